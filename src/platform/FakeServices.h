@@ -1,0 +1,52 @@
+#pragma once
+// A Services implementation for tests and headless runs: records everything the
+// core says and answers from a script (defaults: OK, Yes, no file chosen).
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Services.h"
+
+namespace vetrix {
+
+class FakeServices : public Services {
+ public:
+  // One thing the core showed or asked.
+  struct Record {
+    std::string kind;   // "message", "question", "yesnocancel", "open", "save", "folder", "shell"
+    std::string title;  // title, or the dialog request's title
+    std::string text;   // message text, or the request's file name / filter
+  };
+
+  void MessageBox(std::string_view title, std::string_view text) override;
+  bool Question(std::string_view title, std::string_view text) override;
+  int QuestionYesNoCancel(std::string_view title, std::string_view text) override;
+  void Beep() override { ++beeps; }
+  std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
+  std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;
+  std::optional<std::string> ChooseFolder(std::string_view title,
+                                          std::string_view initialFolder) override;
+  bool ProgressStep() override;
+  double Now() override;
+  void ShellOpen(std::string_view target) override;
+
+  // Only the message boxes, in order.
+  std::vector<Record> Messages() const;
+  // The text of the last message box; empty when there was none.
+  std::string LastMessage() const;
+  void Clear() { records.clear(); }
+
+  std::vector<Record> records;                       // everything, in order
+  std::vector<FileDialogRequest> fileRequests;       // every file dialog request
+  std::deque<bool> questionAnswers;                  // answers to Question; empty: true
+  std::deque<int> yesNoCancelAnswers;                // answers to QuestionYesNoCancel; empty: 1
+  std::deque<std::optional<std::string>> fileAnswers;  // open/save/folder answers; empty: cancel
+  int beeps = 0;                                     // Beep calls
+  int progressSteps = 0;                             // ProgressStep calls
+  int stopAfterSteps = -1;                           // ProgressStep returns false from this count on
+  double clock = 45000.0;                            // what Now returns (a day count)
+  double clockStepPerCall = 0.0;                     // added to the clock after each Now
+};
+
+}  // namespace vetrix

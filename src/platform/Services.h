@@ -1,0 +1,49 @@
+#pragma once
+// The one way the core reaches the operator and the machine around it: message
+// boxes, questions, file choices, the progress step, the clock, the shell.
+// The Qt side implements it with real dialogs; tests use FakeServices.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vetrix {
+
+// What a file dialog shows and starts from.
+struct FileDialogRequest {
+  std::string title;          // dialog caption
+  std::string filter;         // "描述|*.ext|描述|*.ext" pairs, as the exports give them
+  int filterIndex = 1;        // 1-based index of the filter shown first
+  std::string initialFolder;  // folder the dialog opens in; empty: the current one
+  std::string fileName;       // proposed file name
+  std::string defaultExt;     // extension added to a bare name, without the dot
+};
+
+class Services {
+ public:
+  virtual ~Services() = default;
+  // A modal message with an OK button; an empty title shows the application's.
+  virtual void MessageBox(std::string_view title, std::string_view text) = 0;
+  // An OK/Cancel question; true for OK.
+  virtual bool Question(std::string_view title, std::string_view text) = 0;
+  // A Yes/No/Cancel question: 1 yes, 0 no, -1 cancel.
+  virtual int QuestionYesNoCancel(std::string_view title, std::string_view text) = 0;
+  // The system's short warning sound (a refused key).
+  virtual void Beep() = 0;
+  // File choices; nullopt when the operator cancels.
+  virtual std::optional<std::string> OpenFileName(const FileDialogRequest& request) = 0;
+  virtual std::optional<std::string> SaveFileName(const FileDialogRequest& request) = 0;
+  virtual std::optional<std::string> ChooseFolder(std::string_view title,
+                                                  std::string_view initialFolder) = 0;
+  // One step of the running job's progress (the start dialog's bar and clock).
+  // Returns false when the operator asked to stop.
+  virtual bool ProgressStep() = 0;
+  // The current date and time as a day count with fraction (days since 1899-12-30).
+  virtual double Now() = 0;
+  // Opens a document or web address with the desktop's program for it.
+  virtual void ShellOpen(std::string_view target) = 0;
+};
+
+// Days since 1899-12-30 from the system clock, local time.
+double SystemNow();
+
+}  // namespace vetrix

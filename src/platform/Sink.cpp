@@ -1,0 +1,24 @@
+#include "platform/Sink.h"
+
+#include "platform/TextCodec.h"
+#include "platform/TextFile.h"
+
+namespace vetrix {
+
+bool FileSink::commit(std::string* error) {
+  std::string out;
+  if (crlf_) {
+    out.reserve(text_.size() + text_.size() / 16);
+    for (size_t i = 0; i < text_.size(); ++i) {
+      char c = text_[i];
+      if (c == '\n' && (i == 0 || text_[i - 1] != '\r')) out += '\r';
+      out += c;
+    }
+  } else {
+    out = text_;
+  }
+  if (encoding_ == Encoding::Gbk) out = Utf8ToGbk(out);
+  return WriteFileAtomic(path_, out, error);
+}
+
+}  // namespace vetrix

@@ -1,0 +1,94 @@
+#include "platform/qt/QtServices.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+#include <QUrl>
+
+#include "optimiser/Convert.h"
+
+namespace vetrix {
+namespace {
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+QString TitleOrApp(std::string_view title) {
+  return title.empty() ? Q(ApplicationTitle) : Q(title);
+}
+}  // namespace
+
+QString QtFileFilter(std::string_view filter) {
+  QStringList parts = Q(filter).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(';', ' ');
+    out << parts[i] + " (" + patterns + ")";
+  }
+  return out.join(";;");
+}
+
+void QtServices::MessageBox(std::string_view title, std::string_view text) {
+  QMessageBox::information(parent_, TitleOrApp(title), Q(text));
+}
+
+bool QtServices::Question(std::string_view title, std::string_view text) {
+  return QMessageBox::question(parent_, TitleOrApp(title), Q(text),
+                               QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+int QtServices::QuestionYesNoCancel(std::string_view title, std::string_view text) {
+  auto r = QMessageBox::question(parent_, TitleOrApp(title), Q(text),
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  return r == QMessageBox::Yes ? 1 : r == QMessageBox::No ? 0 : -1;
+}
+
+void QtServices::Beep() { QApplication::beep(); }
+
+namespace {
+std::optional<std::string> Chosen(const QString& s) {
+  if (s.isEmpty()) return std::nullopt;
+  return s.toStdString();
+}
+QString StartPath(const FileDialogRequest& r) {
+  QString folder = Q(r.initialFolder);
+  QString name = Q(r.fileName);
+  if (folder.isEmpty()) return name;
+  if (name.isEmpty()) return folder;
+  return folder + "/" + name;
+}
+}  // namespace
+
+std::optional<std::string> QtServices::OpenFileName(const FileDialogRequest& r) {
+  QString selected;
+  QStringList filters = QtFileFilter(r.filter).split(";;");
+  if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) selected = filters[r.filterIndex - 1];
+  return Chosen(QFileDialog::getOpenFileName(parent_, Q(r.title), StartPath(r),
+                                             QtFileFilter(r.filter), &selected));
+}
+
+std::optional<std::string> QtServices::SaveFileName(const FileDialogRequest& r) {
+  QString selected;
+  QStringList filters = QtFileFilter(r.filter).split(";;");
+  if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) selected = filters[r.filterIndex - 1];
+  QString name = QFileDialog::getSaveFileName(parent_, Q(r.title), StartPath(r),
+                                              QtFileFilter(r.filter), &selected);
+  if (!name.isEmpty() && !r.defaultExt.empty() && QFileInfo(name).suffix().isEmpty())
+    name += "." + Q(r.defaultExt);
+  return Chosen(name);
+}
+
+std::optional<std::string> QtServices::ChooseFolder(std::string_view title,
+                                                    std::string_view initialFolder) {
+  return Chosen(QFileDialog::getExistingDirectory(parent_, Q(title), Q(initialFolder)));
+}
+
+bool QtServices::ProgressStep() { return true; }
+
+void QtServices::ShellOpen(std::string_view target) {
+  QString t = Q(target);
+  QUrl url = t.contains("://") ? QUrl(t) : QUrl::fromLocalFile(t);
+  QDesktopServices::openUrl(url);
+}
+
+}  // namespace vetrix

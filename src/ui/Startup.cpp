@@ -1,0 +1,26 @@
+#include "ui/Startup.h"
+
+#include <QDir>
+
+#include "optimiser/Application.h"
+#include "optimiser/Language.h"
+#include "platform/WorkFolder.h"
+#include "platform/qt/QtServices.h"
+
+namespace vetrix {
+
+bool PrepareApplication(const QString& programDir, QtServices* services, QString* error) {
+  std::filesystem::path seed = (programDir + "/data").toStdString();
+  if (!std::filesystem::is_directory(seed)) seed = VETRIX_SOURCE_DATA_DIR;
+  std::filesystem::path folder = DefaultWorkFolder();
+  std::string msg;
+  if (!PrepareWorkFolder(folder, seed, &msg)) {
+    if (error) *error = QString::fromStdString(msg);
+    return false;
+  }
+  App().Init(folder, services);
+  App().LanguageIndex = SystemLanguageIndex();
+  return true;
+}
+
+}  // namespace vetrix

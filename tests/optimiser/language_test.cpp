@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "common/TempFolder.h"
+#include "optimiser/Language.h"
+#include "platform/FakeServices.h"
+#include "platform/TextCodec.h"
+#include "platform/TextFile.h"
+
+namespace vetrix {
+namespace {
+
+TLanguageTable TableOf(std::vector<std::string> lines) {
+  TLanguageTable t;
+  t.LoadLines(lines);
+  return t;
+}
+
+TEST(NextStarField, FieldsAndPositions) {
+  std::string f;
+  int pos = 1;
+  const std::string line = "*753*name*a**";
+  NextStarField(line, pos, f);
+  EXPECT_EQ(f, "753");
+  EXPECT_EQ(pos, 5);
+  NextStarField(line, pos, f);
+  EXPECT_EQ(f, "name");
+  NextStarField(line, pos, f);
+  EXPECT_EQ(f, "a");
+  NextStarField(line, pos, f);
+  EXPECT_EQ(f, "");
+  // Only the first 1000 characters are read.
+  std::string longLine = "*1*n*" + std::string(1200, 'x');
+  pos = 1;
+  NextStarField(longLine, pos, f);
+  NextStarField(longLine, pos, f);
+  NextStarField(longLine, pos, f);
+  EXPECT_EQ(f.size(), 1000u - 5u);
+  EXPECT_EQ(pos, 1001);
+}
+
+TEST(LanguageTable, LinesOfTheFile) {
+  struct Case {
+    const char* line;
+    int id;
+    int column;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"*753*name*简*繁*Eng*", 753, 2, "Eng"},
+      {"*753*name*简*繁*Eng", 753, 1, "繁"},
+      {"*753*name*only*", 753, 0, ""},        // one text: skipped
+      {"*0*zero*零*零*Zero*", 0, 2, "Zero"},  // the digit 0 is a valid id
+      {"*abc*name*a*b*", 0, 0, ""},           // no number: skipped
+      {"*5*name*a**", 5, 1, ""},              // empty field counts as a text
+      {"*5*name*a**", 5, 0, "a"},
+      {"*7*name*a*b*", 7, 2, ""},             // fewer texts than the column
+      {"*-4*name*a*b*", -4, 0, ""},           // negative id ignored
+      {"*10000*name*a*b*", 10000, 0, ""},     // past the highest id ignored
+  };
+  for (const auto& c : cases) {
+    TLanguageTable t = TableOf({c.line});
+    EXPECT_EQ(t.Lookup(c.column, c.id), c.text) << c.line << " col " << c.column;
+  }
+  EXPECT_EQ(TableOf({"*753*name*a*b*c*"}).LanguageLines[753].Texts.size(), 3u);
+  EXPECT_EQ(TableOf({"*10000*name*a*b*"}).Count(), 0);
+}
+
+TEST(LanguageTable, SizeFromTheHighestIdAndLaterLinesReplace) {
+  TLanguageTable t = TableOf({"*3*a*x*y*", "*900*b*p*q*", "*3*c*X*Y*"});
+  EXPECT_EQ(t.Count(), 901);
+  EXPECT_EQ(t.Lookup(0, 3), "X");
+  EXPECT_EQ(t.Lookup(0, 500), "");
+  EXPECT_EQ(t.LanguageLines[500].Id, 0);
+  EXPECT_EQ(t.Lookup(0, 901), "");
+  EXPECT_EQ(t.Lookup(0, -1), "");
+}
+
+TEST(LanguageTable, GbkFileAndMissingFileReportedOncePerAttempt) {
+  test::TempFolder tmp;
+  FakeServices services;
+  TLanguageTable t;
+  t.SetSource(tmp / "language.ini", &services);
+  EXPECT_EQ(t.LanguageText(0, 560), "");
+  EXPECT_EQ(t.LanguageText(0, 561), "");
+  ASSERT_EQ(services.Messages().size(), 1u);
+  EXPECT_EQ(services.Messages()[0].title, "导入语言文件");
+  EXPECT_EQ(services.Messages()[0].text, "语言文件不存在！");
+
+  ASSERT_TRUE(WriteTextLinesGbk(tmp / "language.ini", {"*560*Caption*优化确认*優化確認*Confirm*"}));
+  t.Reset();  // a new attempt, as the language switch makes
+  EXPECT_EQ(t.LanguageText(1, 560), "優化確認");
+  EXPECT_EQ(t.LanguageText(2, 560), "Confirm");
+  EXPECT_EQ(services.Messages().size(), 1u);
+}
+
+TEST(LanguageTable, SystemLanguageColumn) {
+  EXPECT_EQ(SystemLanguageIndex(2052), 0);
+  EXPECT_EQ(SystemLanguageIndex(1028), 1);
+  EXPECT_EQ(SystemLanguageIndex(1033), 2);
+}
+
+TEST(LanguageTable, ShippedFileHasTheStartDialogTexts) {
+  TLanguageTable t;
+  FakeServices services;
+  ASSERT_TRUE(t.LoadLanguageFile(std::filesystem::path(VETRIX_DEFAULT_DATA_DIR) / "language.ini",
+                                 &services));
+  EXPECT_EQ(t.Lookup(0, 560), "优化确认");
+  EXPECT_EQ(t.Lookup(0, 561), "开    始");
+}
+
+}  // namespace
+}  // namespace vetrix

@@ -8,6 +8,7 @@
 #include "machine/MachineSettings.h"
 #include "optimiser/Language.h"
 #include "shapes/Brimlight_Shape.h"
+#include "shapes/Combin_Shape.h"
 #include "platform/SaveMemo.h"
 
 namespace vetrix {
@@ -24,6 +25,7 @@ struct TApplication {
   // --- Special-shape geometry ---
   TSpecialShapes SpecialShapes;       // outlines of the job's special shapes, owned here
   TMachineSettings Machine;           // machine settings the outline geometry reads
+  TShapeNodePools ShapeNodePools;     // node pools of the shape member lists
   // --- end special-shape geometry ---
 
   // Points the state at a working folder and a services implementation.

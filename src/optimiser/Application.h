@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "machine/MachineSettings.h"
 #include "optimiser/Language.h"
+#include "shapes/Brimlight_Shape.h"
+#include "shapes/Combin_Shape.h"
 #include "platform/SaveMemo.h"
 
 namespace vetrix {
@@ -18,6 +21,12 @@ struct TApplication {
   int LanguageIndex = 0;              // language column in use: 0, 1 or 2
   TLanguageTable Language;            // the language table of language.ini
   TSaveMemo SaveMemo;                 // the shared line buffer of text files
+
+  // --- Special-shape geometry ---
+  TSpecialShapes SpecialShapes;       // outlines of the job's special shapes, owned here
+  TMachineSettings Machine;           // machine settings the outline geometry reads
+  TShapeNodePools ShapeNodePools;     // node pools of the shape member lists
+  // --- end special-shape geometry ---
 
   // Points the state at a working folder and a services implementation.
   void Init(std::filesystem::path folder, Services* svc);

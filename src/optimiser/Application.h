@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "optimiser/Language.h"
+#include "platform/PageSettings.h"
 #include "platform/SaveMemo.h"
 
 namespace vetrix {
@@ -18,6 +19,10 @@ struct TApplication {
   int LanguageIndex = 0;              // language column in use: 0, 1 or 2
   TLanguageTable Language;            // the language table of language.ini
   TSaveMemo SaveMemo;                 // the shared line buffer of text files
+
+  // --- Pages ---------------------------------------------------------------
+  TPageSettings PageSettings;         // page size, colours and text boxes of every page
+  // -------------------------------------------------------------------------
 
   // Points the state at a working folder and a services implementation.
   void Init(std::filesystem::path folder, Services* svc);

@@ -13,6 +13,7 @@ constexpr double kMmPerInch = 25.4;
 double NormaliseDegrees(double a) {
   a = std::fmod(a, 360.0);
   if (a < 0) a += 360.0;
+  if (a > 360.0 - 1e-6) a = 0;  // rounding just below a full turn
   return a;
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "optimiser/Language.h"
 #include "shapes/Brimlight_Shape.h"
 #include "shapes/Combin_Shape.h"
+#include "platform/PageSettings.h"
 #include "platform/SaveMemo.h"
 
 namespace vetrix {
@@ -27,6 +28,9 @@ struct TApplication {
   TMachineSettings Machine;           // machine settings the outline geometry reads
   TShapeNodePools ShapeNodePools;     // node pools of the shape member lists
   // --- end special-shape geometry ---
+  // --- Pages ---------------------------------------------------------------
+  TPageSettings PageSettings;         // page size, colours and text boxes of every page
+  // -------------------------------------------------------------------------
 
   // Points the state at a working folder and a services implementation.
   void Init(std::filesystem::path folder, Services* svc);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "optimiser/Language.h"
+#include "optimiser/RunTables.h"
 #include "platform/SaveMemo.h"
 
 namespace vetrix {
@@ -18,6 +19,11 @@ struct TApplication {
   int LanguageIndex = 0;              // language column in use: 0, 1 or 2
   TLanguageTable Language;            // the language table of language.ini
   TSaveMemo SaveMemo;                 // the shared line buffer of text files
+
+  // ---- layout optimiser -------------------------------------------------
+  TRunState Run;                      // run tables, run settings, flags, pools
+  int MachineType = 10001;            // machine type code of the machine output
+  // ---- end layout optimiser ---------------------------------------------
 
   // Points the state at a working folder and a services implementation.
   void Init(std::filesystem::path folder, Services* svc);

@@ -10,6 +10,7 @@
 #include "shapes/Brimlight_Shape.h"
 #include "shapes/Combin_Shape.h"
 #include "platform/PageSettings.h"
+#include "optimiser/RunTables.h"
 #include "platform/SaveMemo.h"
 
 namespace vetrix {
@@ -31,6 +32,10 @@ struct TApplication {
   // --- Pages ---------------------------------------------------------------
   TPageSettings PageSettings;         // page size, colours and text boxes of every page
   // -------------------------------------------------------------------------
+  // ---- layout optimiser -------------------------------------------------
+  TRunState Run;                      // run tables, run settings, flags, pools
+  int MachineType = 10001;            // machine type code of the machine output
+  // ---- end layout optimiser ---------------------------------------------
 
   // Points the state at a working folder and a services implementation.
   void Init(std::filesystem::path folder, Services* svc);

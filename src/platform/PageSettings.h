@@ -11,6 +11,7 @@ struct TPageSettings {
   double PageWidth = 210;                            // page size of the drawing controls, mm
   double PageHeight = 297;
   int PageLeft = 0;                                  // left edge of the drawing control in the panel
+  int PageGap = 8;                                   // room the panel keeps beside the page, pixels
   bool ScreenColours = true;                         // screen colours (highlights, red outlines); cleared while printing
   TPageColor PageHighlightColor{170, 220, 255};      // fill of highlighted items
   int ScreenSizeClass = 0;                           // 1 on a 1024 x 768 screen: larger page texts

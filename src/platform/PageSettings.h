@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/PageCanvas.h"
+#include "platform/PageDrawing.h"
 
 namespace vetrix {
 
@@ -19,5 +20,9 @@ struct TPageSettings {
   int PageTextBoxY = 1000;
   std::string FontName = "宋体";                      // face of every page text
 };
+
+// The page panel's start values: the page size of its view control, the gap
+// beside the page, the page's left edge centred on the desktop, screen colours on.
+void InitPageGeometry(TPageSettings& settings, const TPageDrawing& view, int desktopWidth);
 
 }  // namespace vetrix

@@ -177,6 +177,14 @@ void TPageSet::ShowFirstPage(int returnCode) {
   source_.EnterResultView();
 }
 
+void TPageSet::ShowPreview(const std::function<std::unique_ptr<TPage_Graph>()>& build,
+                           int returnCode) {
+  settings_.ScreenColours = true;  // the design page is built in screen colours
+  std::unique_ptr<TPage_Graph> page = build ? build() : nullptr;
+  AddPreviewPage(page);
+  ShowFirstPage(returnCode);
+}
+
 // ---------------------------------------------------------------------------
 // Navigation and zoom
 

@@ -6,6 +6,7 @@
 // WMF files of the pages. The result controller owns one and feeds it through
 // TPageSetSource; the result window and its page panel serve it through
 // TPageSetWindow and TPagePrinter.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -142,6 +143,10 @@ class TPageSet {
   void AddPreviewPage(std::unique_ptr<TPage_Graph>& page);
   // Shows page 1 and opens the result view; `returnCode` names the window to reopen.
   void ShowFirstPage(int returnCode);
+  // Shows a special shape's design page in the result view: screen colours are
+  // set, `build` makes the page, which is adopted as a preview page, and page 1
+  // is shown; closing the result window reopens the window of `returnCode`.
+  void ShowPreview(const std::function<std::unique_ptr<TPage_Graph>()>& build, int returnCode);
 
   // Navigation and zoom.
   void ShowPage(int index);

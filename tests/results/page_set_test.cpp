@@ -274,6 +274,23 @@ TEST_F(PageSetTest, PreviewPagesAreAdopted) {
   EXPECT_FALSE(settings.ScreenColours);
 }
 
+TEST_F(PageSetTest, PreviewOfADesignPageOpensTheResultView) {
+  settings.ScreenColours = false;
+  bool colouredWhileBuilt = false;
+  set.ShowPreview(
+      [&] {
+        colouredWhileBuilt = settings.ScreenColours;
+        return std::make_unique<TPage_Graph>();
+      },
+      12);
+  EXPECT_TRUE(colouredWhileBuilt);
+  ASSERT_EQ(set.PageCount(), 1);
+  EXPECT_EQ(set.Pages[0]->PageKind, "Pre_View");
+  EXPECT_EQ(window.returnCode, 12);
+  EXPECT_EQ(source.entered, 1);
+  EXPECT_EQ(window.view.Shapes().back().Text, "<1>");
+}
+
 TEST_F(PageSetTest, PrintDialogChoices) {
   MakePages({PageKindSum, PageKindCutGraph, PageKindCutGraph});
   printer.answer = TPrintChoice{TPrintChoice::PageRange, 2, 3};

@@ -148,6 +148,7 @@ struct TBigpeice {
   double ResultLength = 0, ResultWidth = 0, ResultUsableLength = 0, ResultUsableWidth = 0;
   double ResultTrimX1 = 0, ResultTrimY1 = 0, ResultTrimX2 = 0, ResultTrimY2 = 0;
   bool TopOffcut = false;        // the leftover beyond the last strip counts as an offcut
+  std::vector<std::array<double, 2>> LeftoverScratch;  // leftovers of the offcut comparison, reused
 
  private:
   // Member-wise copy; Bigpeice_Assign repairs the owned lists afterwards.

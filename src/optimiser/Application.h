@@ -5,7 +5,15 @@
 #include <filesystem>
 #include <memory>
 
+#include "machine/MachineSettings.h"
 #include "optimiser/Language.h"
+#include "shapes/Brimlight_Shape.h"
+#include "shapes/Combin_Shape.h"
+#include "platform/PageSettings.h"
+#include "optimiser/RunTables.h"
+#include "orderdata/InputSettings.h"
+#include "orderdata/WorkSheetCommands.h"
+#include "platform/IniFile.h"
 #include "platform/SaveMemo.h"
 
 namespace vetrix {
@@ -18,6 +26,35 @@ struct TApplication {
   int LanguageIndex = 0;              // language column in use: 0, 1 or 2
   TLanguageTable Language;            // the language table of language.ini
   TSaveMemo SaveMemo;                 // the shared line buffer of text files
+
+  // --- Special-shape geometry ---
+  TSpecialShapes SpecialShapes;       // outlines of the job's special shapes, owned here
+  TMachineSettings Machine;           // machine settings the outline geometry reads
+  TShapeNodePools ShapeNodePools;     // node pools of the shape member lists
+  // --- end special-shape geometry ---
+  // --- Pages ---------------------------------------------------------------
+  TPageSettings PageSettings;         // page size, colours and text boxes of every page
+  // -------------------------------------------------------------------------
+  // ---- layout optimiser -------------------------------------------------
+  TRunState Run;                      // run tables, run settings, flags, pools
+  int MachineType = 10001;            // machine type code of the machine output
+  // ---- end layout optimiser ---------------------------------------------
+  // --- Window flow and the operator's settings (input and result windows) ---
+  bool StartupPending = false;    // from the result window's creation until the first work sheet is ready
+  bool NoDeleteConfirm = false;   // rows are deleted without the question (set at shut-down)
+  bool OrderImported = false;     // the order totals follow the posts to the piece table
+  bool PeiceTableReady = false;   // the next order-total computation copies the piece table first
+  int PeiceGridState = 0;         // undo state of the grids: 0 nothing, 1 row deleted, 2 row cut
+  bool PageOptionLock = false;    // lets 1个每页 enable the cut route again (nothing sets it)
+  bool RunSettingsTaken = false;  // a run took its settings from the input window
+  int RunCount = 0;               // runs since start-up
+  TWorkSheetState WorkSheet;      // flags and file names of the work sheet being edited
+  TSheetHeader SheetHeader;       // the work sheet's header as the input window shows it
+  TOptimiseSettings OptimiseSettings;  // the optimisation page
+  TDisplaySettings DisplaySettings;    // the display and print page
+  TIniFile VetrixIni;             // Vetrix.ini: read when the input window is made, written at its end
+  TIniFile MachineIni;            // Machine.ini: likewise
+  // --- end of window flow and settings ---
 
   // Points the state at a working folder and a services implementation.
   void Init(std::filesystem::path folder, Services* svc);

@@ -1,0 +1,133 @@
+#include "orderdata/WorkSheetCommands.h"
+
+#include <filesystem>
+
+#include "optimiser/Convert.h"
+#include "optimiser/Language.h"
+#include "platform/Services.h"
+
+namespace vetrix {
+
+namespace {
+constexpr int kYes = 1;
+constexpr int kNo = 0;
+}  // namespace
+
+TWorkSheetCommands::TWorkSheetCommands(Services& services, TLanguageTable& language,
+                                       int& languageIndex, TWorkSheetState& state,
+                                       TWorkSheetIo& io)
+    : services_(services), language_(language), languageIndex_(languageIndex), state_(state),
+      io_(io) {}
+
+std::string TWorkSheetCommands::Text(int id, const char* builtIn) const {
+  std::string t = language_.LanguageText(languageIndex_, id);
+  return t.empty() ? builtIn : t;
+}
+
+std::string ResultFileOfWorkSheet(const std::string& sheetPath) {
+  return ChangeFileExtension(sheetPath, ".KVX");
+}
+
+void TWorkSheetCommands::TakePath(const std::string& path) {
+  state_.FilePath = path;
+  state_.BaseName = FileNameStem(path);
+  state_.WorkFolder = FolderOfPath(path);
+  io_.SheetNameChanged(state_.BaseName);
+}
+
+bool TWorkSheetCommands::NewWorkSheet(bool ask) {
+  if (ask) {
+    int a = services_.QuestionYesNoCancel("提示", "当前工作单未保存！是否要保存？");
+    if (a != kYes && a != kNo) return false;
+    // A cancelled save dialog does not stop the new work sheet.
+    if (a == kYes) Save();
+  }
+  io_.ClearWorkSheet();
+  state_.ResultExists = false;
+  state_.Saved = false;
+  state_.Modified = false;
+  state_.FilePath.clear();
+  state_.BaseName.clear();
+  io_.SheetNameChanged("");
+  io_.ResultExistsChanged(false);
+  return true;
+}
+
+bool TWorkSheetCommands::OpenWithDialog() {
+  FileDialogRequest r;
+  r.title = "打开文件...";
+  r.filter = kOpenFilter;
+  r.filterIndex = 1;
+  auto chosen = services_.OpenFileName(r);
+  if (!chosen) return false;
+  return OpenWorkSheet(*chosen);
+}
+
+bool TWorkSheetCommands::OpenWorkSheet(const std::string& path) {
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::u8path(path), ec)) {
+    services_.MessageBox("打开文件", "要打开的文件不存在！");
+    return false;
+  }
+  std::string error;
+  if (!io_.ReadWorkSheet(path, &error)) {
+    if (!error.empty()) services_.MessageBox("打开文件", error);
+    return false;
+  }
+  TakePath(path);
+  state_.Saved = true;
+  state_.Modified = false;
+  state_.ResultExists =
+      !state_.BaseName.empty() &&
+      std::filesystem::is_regular_file(std::filesystem::u8path(ResultFileOfWorkSheet(path)), ec);
+  io_.ResultExistsChanged(state_.ResultExists);
+  return true;
+}
+
+bool TWorkSheetCommands::Save() {
+  if (state_.Saved && !state_.FilePath.empty()) return SaveWorkSheet(state_.FilePath);
+  return SaveAs();
+}
+
+bool TWorkSheetCommands::SaveAs() {
+  FileDialogRequest r;
+  r.title = Text(766, "另存为") + "...";
+  r.filter = kSaveFilter;
+  r.filterIndex = 1;
+  r.fileName = io_.SheetName();
+  r.defaultExt = "wst";
+  auto chosen = services_.SaveFileName(r);
+  if (!chosen) return false;
+  if (!SaveWorkSheet(*chosen)) return false;
+  TakePath(*chosen);
+  return true;
+}
+
+bool TWorkSheetCommands::SaveWorkSheet(const std::string& path) {
+  if (path.empty()) {
+    services_.MessageBox("保存文件", "文件名不能是空！");
+    return false;
+  }
+  std::string error;
+  if (!io_.WriteWorkSheet(path, &error)) {
+    // The flags stay as they were: the work sheet is still unsaved.
+    services_.MessageBox("保存文件", error.empty() ? path : error);
+    return false;
+  }
+  state_.Saved = true;
+  state_.Modified = false;
+  return true;
+}
+
+bool TWorkSheetCommands::CloseWithPrompt() {
+  if (!state_.Modified) return true;
+  if (state_.Saved && state_.FilePath.empty()) return true;
+  int a = services_.QuestionYesNoCancel(Text(768, "关闭程序"),
+                                        Text(767, "订单还没有保存,请保存!"));
+  if (a == kNo) return true;
+  if (a != kYes) return false;
+  if (!state_.FilePath.empty()) return SaveWorkSheet(state_.FilePath);
+  return SaveAs();
+}
+
+}  // namespace vetrix

@@ -1,0 +1,112 @@
+#include "shapes/qt/NumberEdit.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <cmath>
+
+#include "platform/Services.h"
+
+namespace vetrix {
+
+TNumberKeyFilter::TNumberKeyFilter(NumberKind kind, Services* services, QLineEdit* edit)
+    : QObject(edit), kind_(kind), services_(services) {}
+
+bool TNumberKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  if (!edit) return false;
+  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  char ch = 0;
+  if (key->key() == Qt::Key_Backspace) {
+    ch = kBackspaceKey;
+  } else {
+    const QString text = key->text();
+    if (text.isEmpty() || !text[0].isPrint()) return false;  // arrows, Delete, Enter, Tab ...
+    // Anything outside ASCII is refused like any other letter.
+    ch = (text.size() == 1 && text[0].unicode() < 128) ? static_cast<char>(text[0].unicode()) : '\x01';
+  }
+  const std::string current = edit->text().toStdString();
+  switch (EditKeyPress(kind_, current, ch)) {
+    case KeyDecision::Accept: return false;
+    case KeyDecision::DropSilent: return true;
+    case KeyDecision::DropBeep:
+      if (services_) services_->Beep();
+      return true;
+  }
+  return true;
+}
+
+TNumberKeyFilter* InstallNumberFilter(QLineEdit* edit, NumberKind kind, Services* services) {
+  auto* f = new TNumberKeyFilter(kind, services, edit);
+  edit->installEventFilter(f);
+  return f;
+}
+
+TSpinButton::TSpinButton(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  resize(17, 24);
+}
+
+void TSpinButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const int h = height(), w = width(), half = h / 2;
+  const QRect halves[2] = {QRect(0, 0, w, half), QRect(0, half, w, h - half)};
+  for (int i = 0; i < 2; ++i) {
+    QStyleOptionButton opt;
+    opt.initFrom(this);
+    opt.rect = halves[i];
+    opt.state |= QStyle::State_Raised;
+    if ((i == 0 && pressed_ == 1) || (i == 1 && pressed_ == -1)) opt.state |= QStyle::State_Sunken;
+    style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, this);
+    QStyleOption arrow;
+    arrow.initFrom(this);
+    arrow.rect = halves[i].adjusted(2, 2, -2, -2);
+    style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown,
+                           &arrow, &p, this);
+  }
+}
+
+void TSpinButton::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !isEnabled()) return;
+  pressed_ = event->position().y() < height() / 2.0 ? 1 : -1;
+  update();
+  if (pressed_ == 1)
+    emit upClick();
+  else
+    emit downClick();
+}
+
+void TSpinButton::mouseReleaseEvent(QMouseEvent*) {
+  pressed_ = 0;
+  update();
+}
+
+void AttachSpin(TSpinButton* spin, QLineEdit* edit, double step, SpinRule rule) {
+  const bool whole = rule == SpinRule::IntFloor || rule == SpinRule::IntSigned;
+  const int istep = static_cast<int>(std::lround(step));
+  QObject::connect(spin, &TSpinButton::upClick, edit, [edit, step, istep, whole] {
+    const std::string t = edit->text().toStdString();
+    edit->setText(QString::fromStdString(whole ? EditSpinUpInt(t, istep) : EditSpinUp(t, step)));
+  });
+  QObject::connect(spin, &TSpinButton::downClick, edit, [edit, step, istep, rule] {
+    const std::string t = edit->text().toStdString();
+    std::string out;
+    switch (rule) {
+      case SpinRule::Floor: out = EditSpinDown(t, step); break;
+      case SpinRule::Signed: out = EditSpinDownSigned(t, step); break;
+      case SpinRule::IntFloor: out = EditSpinDownInt(t, istep); break;
+      case SpinRule::IntSigned: out = EditSpinDownIntSigned(t, istep); break;
+    }
+    edit->setText(QString::fromStdString(out));
+  });
+}
+
+void PlaceSpinBeside(TSpinButton* spin, const QLineEdit* edit, int width, int extraHeight) {
+  spin->setGeometry(edit->x() + edit->width() + 2, edit->y(), width, edit->height() + extraHeight);
+}
+
+}  // namespace vetrix

@@ -1,6 +1,6 @@
 #pragma once
 // The order figures of the current work sheet that the totals under the piece
-// grid show, and its modified mark.
+// grid show.
 
 namespace vetrix {
 
@@ -10,7 +10,6 @@ struct TOrderTotals {
   int PieceCount = 0;    // pieces of the selected rows
   int RowCount = 0;      // selected rows that count
   double Thickness = 0;  // thickness of the work sheet (first selected stock sheet or the file's)
-  bool Modified = false; // the work sheet differs from its file
 };
 
 }  // namespace vetrix

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "optimiser/Application.h"
 #include "orderdata/Tables.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
@@ -33,8 +34,7 @@ void SetPositiveOrNull(TDataSet& t, std::string_view field, double value) {
 
 }  // namespace
 
-TUse_Module::TUse_Module(Services& services, TOrderFlags& flags, TOrderTotals& totals,
-                         TInputWindowLink* window, std::function<std::string(int)> text)
+TUse_Module::TUse_Module(TApplication& app, TInputWindowLink* window)
     : ADOWareHouseTable(ADOConnection, WareHouseDef()),
       ADORemainTable(ADOConnection, StayMaterialDef()),
       ADOSmallTable(ADOConnection, SmallPeiceDef()),
@@ -42,11 +42,8 @@ TUse_Module::TUse_Module(Services& services, TOrderFlags& flags, TOrderTotals& t
       ADOMetalTable(ADOConnection, MetalDef(), TLockType::BatchOptimistic),
       ADOManagerTable(ADOConnection, ManagerDef()),
       ADOResultTable(ADOConnection, ResultDef()),
-      services_(services),
-      flags_(flags),
-      totals_(totals),
-      window_(window != nullptr ? *window : defaultWindow_),
-      text_(std::move(text)) {
+      app_(app),
+      window_(window != nullptr ? *window : defaultWindow_) {
   for (Kind k : {Kind::WareHouse, Kind::Remain, Kind::Small, Kind::Peice, Kind::Metal})
     HookTable(k);
   ADOManagerTable.OnAfterPost = [this](TDataSet&) { ManagerPosted = true; };
@@ -104,20 +101,22 @@ void TUse_Module::MarkPosted(const TDataSet& t) {
 }
 
 void TUse_Module::ReportWriteFailure(const TDataSet& t) {
-  services_.MessageBox(kDatabaseTitle, "数据无法写入数据库：" + t.LastError());
+  services().MessageBox(kDatabaseTitle, "数据无法写入数据库：" + t.LastError());
 }
 
-std::string TUse_Module::AllText() const { return text_ ? text_(kAllTextId) : std::string(); }
+std::string TUse_Module::AllText() const { return app_.Text(kAllTextId); }
+
+Services& TUse_Module::services() const { return *app_.services; }
 
 bool TUse_Module::DataModuleCreate(const std::filesystem::path& workFolder) {
-  flags_.OrderImported = false;
+  app_.OrderImported = false;
   std::filesystem::path folder = workFolder / "Data";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   file_ = folder / "Vetrix.sqlite";
   bool existed = std::filesystem::exists(file_, ec);
   if (!ADOConnection.Open(file_, !existed)) {
-    services_.MessageBox(kDatabaseTitle, "数据库文件无法打开：" + file_.string() + "\n" +
+    services().MessageBox(kDatabaseTitle, "数据库文件无法打开：" + file_.string() + "\n" +
                                              ADOConnection.LastError());
     return false;
   }
@@ -127,7 +126,7 @@ bool TUse_Module::DataModuleCreate(const std::filesystem::path& workFolder) {
     bool exists = false;
     std::vector<std::string> missing;
     if (!MissingColumns(ADOConnection, *def, exists, missing)) {
-      services_.MessageBox(kDatabaseTitle, "数据库文件无法打开：" + file_.string() + "\n" +
+      services().MessageBox(kDatabaseTitle, "数据库文件无法打开：" + file_.string() + "\n" +
                                                ADOConnection.LastError());
       ADOConnection.Close();
       return false;
@@ -141,7 +140,7 @@ bool TUse_Module::DataModuleCreate(const std::filesystem::path& workFolder) {
   }
   if (!problems.empty()) {
     // Never repaired in place: the operator's data stays as it is.
-    services_.MessageBox(kDatabaseTitle, "数据库文件的表缺少字段，文件未作改动：" +
+    services().MessageBox(kDatabaseTitle, "数据库文件的表缺少字段，文件未作改动：" +
                                              file_.string() + problems);
     ADOConnection.Close();
     return false;
@@ -152,7 +151,7 @@ bool TUse_Module::DataModuleCreate(const std::filesystem::path& workFolder) {
     for (const TTableDef* def : missingTables)
       ok = ok && ADOConnection.Exec(CreateTableSql(*def));
     if (!ok || !tx.Commit()) {
-      services_.MessageBox(kDatabaseTitle, "数据库文件无法打开：" + file_.string() + "\n" +
+      services().MessageBox(kDatabaseTitle, "数据库文件无法打开：" + file_.string() + "\n" +
                                                ADOConnection.LastError());
       return false;
     }
@@ -161,14 +160,14 @@ bool TUse_Module::DataModuleCreate(const std::filesystem::path& workFolder) {
   ADOResultTable.SetSort("FullName");
   if (!OpenAllTables()) return false;
   ADOCaclUsePeiceTable = ADOUsePeiceTable.Clone();
-  flags_.PeiceTableReady = true;
-  flags_.OrderImported = false;
+  app_.PeiceTableReady = true;
+  app_.OrderImported = false;
   WareHousePosted = SmallPeicePosted = RemainPosted = ManagerPosted = ResultPosted = false;
   return true;
 }
 
 void TUse_Module::DataModuleDestroy() {
-  flags_.OrderImported = false;
+  app_.OrderImported = false;
   RenumberWareHouse();
   RenumberSmallPeice();
   RenumberManager();
@@ -180,7 +179,7 @@ bool TUse_Module::OpenAllTables() {
                       &ADOMetalTable, &ADOManagerTable, &ADOResultTable}) {
     if (t->Active()) continue;
     if (!t->Open()) {
-      services_.MessageBox(kDatabaseTitle, "数据库文件无法打开：" + file_.string() + "\n" +
+      services().MessageBox(kDatabaseTitle, "数据库文件无法打开：" + file_.string() + "\n" +
                                                t->LastError());
       return false;
     }
@@ -245,7 +244,7 @@ void TUse_Module::AfterInsert(Kind kind, TDataSet& t) {
   t.SetNull("Quantity");
   if (kind == Kind::Peice) {
     t.SetBoolean("Selected", true);
-    t.SetBoolean("Rotate", flags_.RotationMode != 1);
+    t.SetBoolean("Rotate", app_.OptimiseSettings.RotationMode != 1);
   } else if (kind == Kind::Metal) {
     t.SetBoolean("Selected", false);
   }
@@ -277,8 +276,8 @@ void TUse_Module::AfterInsert(Kind kind, TDataSet& t) {
 
 bool TUse_Module::BeforeDelete(Kind kind, TDataSet& t) {
   bool sheetTable = kind == Kind::Peice || kind == Kind::Metal;
-  if (sheetTable && flags_.NoDeleteConfirm) return true;
-  if (!flags_.NoDeleteConfirm && !services_.Question("数据删除确认", "删除此行数据,继续进行？"))
+  if (sheetTable && app_.NoDeleteConfirm) return true;
+  if (!app_.NoDeleteConfirm && !services().Question("数据删除确认", "删除此行数据,继续进行？"))
     return false;
   // The delete and the renumbering after it stay pending alone, so that the
   // undo can cancel exactly them.
@@ -288,7 +287,7 @@ bool TUse_Module::BeforeDelete(Kind kind, TDataSet& t) {
   }
   TRowNumbers& n = NumbersOf(kind);
   n.Kept = t.AsInteger("No");
-  if (Given(t, "Length") && Given(t, "Width") && Given(t, "Quantity")) flags_.OrderImported = true;
+  if (Given(t, "Length") && Given(t, "Width") && Given(t, "Quantity")) app_.OrderImported = true;
   n.UndoBookmark = t.GetBookmark();
   n.UndoColumn = window_.GridColumn(GridOf(kind, false));
   return true;
@@ -296,7 +295,7 @@ bool TUse_Module::BeforeDelete(Kind kind, TDataSet& t) {
 
 void TUse_Module::AfterDelete(Kind kind, TDataSet& t) {
   bool sheetTable = kind == Kind::Peice || kind == Kind::Metal;
-  if (sheetTable && flags_.NoDeleteConfirm) return;
+  if (sheetTable && app_.NoDeleteConfirm) return;
   MarkPosted(t);
   TRowNumbers& n = NumbersOf(kind);
   if (n.Kept == n.Last) {
@@ -314,15 +313,15 @@ void TUse_Module::AfterDelete(Kind kind, TDataSet& t) {
     window_.SetGridColumn(grid, column);
   }
   if (sheetTable) window_.FocusGrid(grid);
-  if (kind == Kind::WareHouse || kind == Kind::Remain) flags_.PeiceTableReady = true;
+  if (kind == Kind::WareHouse || kind == Kind::Remain) app_.PeiceTableReady = true;
   window_.EnableUndo(true);
-  flags_.PeiceGridState = TPeiceGridState::Delete;
+  app_.PeiceGridState = kGridUndoDelete;
 }
 
 void TUse_Module::AfterPostPeice() {
-  if (flags_.StartupPending || flags_.NoDeleteConfirm) return;
+  if (app_.StartupPending || app_.NoDeleteConfirm) return;
   UpdateOrderTotals();
-  totals_.Modified = true;
+  app_.WorkSheet.Modified = true;
 }
 
 // ---------------------------------------------------------------- undo
@@ -338,10 +337,10 @@ void TUse_Module::UndoDelete(Kind kind) {
   n.UndoBookmark = 0;
   n.Last = LargestNo(t);
   if (kind == Kind::WareHouse || kind == Kind::Remain) {
-    flags_.OrderImported = true;
-    flags_.PeiceTableReady = true;
+    app_.OrderImported = true;
+    app_.PeiceTableReady = true;
   }
-  if (kind == Kind::Peice || kind == Kind::Metal) flags_.PeiceGridState = TPeiceGridState::Nothing;
+  if (kind == Kind::Peice || kind == Kind::Metal) app_.PeiceGridState = kGridUndoNothing;
 }
 
 void TUse_Module::UndoPaste(Kind kind) {
@@ -351,7 +350,7 @@ void TUse_Module::UndoPaste(Kind kind) {
   else
     window_.ClearCopiedPieceRows();
   window_.EnablePaste(false);
-  flags_.PeiceGridState = TPeiceGridState::Nothing;
+  app_.PeiceGridState = kGridUndoNothing;
 }
 
 void TUse_Module::UndoWareHouseDelete() { UndoDelete(Kind::WareHouse); }
@@ -433,8 +432,8 @@ void TUse_Module::RecalcWareHouseRow() {
     ReportWriteFailure(t);
     return;
   }
-  flags_.OrderImported = false;
-  flags_.PeiceTableReady = false;
+  app_.OrderImported = false;
+  app_.PeiceTableReady = false;
 }
 
 // ---------------------------------------------------------------- filter lists and filters
@@ -480,13 +479,13 @@ void TUse_Module::FillCombos(TDataSet& t, TRowNumbers& numbers, const char* type
 void TUse_Module::FillWareHouseCombos() {
   FillCombos(ADOWareHouseTable, WareHouseNumbers, "ComboBox1", "ComboBox2", "ComboBox3",
              "Factory");
-  flags_.OrderImported = false;
-  flags_.PeiceTableReady = true;
+  app_.OrderImported = false;
+  app_.PeiceTableReady = true;
 }
 
 void TUse_Module::FillRemainCombos() {
   FillCombos(ADORemainTable, RemainNumbers, "ComboBox4", "ComboBox5", "ComboBox6", "Factory");
-  flags_.OrderImported = false;
+  app_.OrderImported = false;
 }
 
 void TUse_Module::FillSmallPeiceCombos() {
@@ -592,8 +591,8 @@ void TUse_Module::SortManagerByOrder() {
 // ---------------------------------------------------------------- totals
 
 void TUse_Module::UpdateOrderTotals() {
-  if (flags_.StartupPending || !flags_.OrderImported) return;
-  if (flags_.PeiceTableReady || !ADOCaclUsePeiceTable || !ADOCaclUsePeiceTable->Active())
+  if (app_.StartupPending || !app_.OrderImported) return;
+  if (app_.PeiceTableReady || !ADOCaclUsePeiceTable || !ADOCaclUsePeiceTable->Active())
     ADOCaclUsePeiceTable = ADOUsePeiceTable.Clone();
   double area = 0;
   int pieces = 0, rows = 0;
@@ -611,12 +610,12 @@ void TUse_Module::UpdateOrderTotals() {
       ++rows;
     }
   }
-  totals_.Area = RoundTo(area / 1000000.0, 2);
-  totals_.Weight = RoundTo(totals_.Area * totals_.Thickness * 2.5, 2);
-  totals_.PieceCount = pieces;
-  totals_.RowCount = rows;
-  window_.SetOrderTotals(FloatToText(totals_.Area), FloatToText(RoundTo(pieces, 2)),
-                         FloatToText(totals_.Weight));
+  app_.OrderTotals.Area = RoundTo(area / 1000000.0, 2);
+  app_.OrderTotals.Weight = RoundTo(app_.OrderTotals.Area * app_.OrderTotals.Thickness * 2.5, 2);
+  app_.OrderTotals.PieceCount = pieces;
+  app_.OrderTotals.RowCount = rows;
+  window_.SetOrderTotals(FloatToText(app_.OrderTotals.Area), FloatToText(RoundTo(pieces, 2)),
+                         FloatToText(app_.OrderTotals.Weight));
 }
 
 void TUse_Module::EnableResultControls() {

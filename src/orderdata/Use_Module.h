@@ -5,19 +5,17 @@
 // hooks that keep the row numbers, the filter lists of the store tabs, the
 // sorted views and the order totals.
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "orderdata/InputWindowLink.h"
-#include "orderdata/OrderFlags.h"
-#include "orderdata/OrderTotals.h"
 #include "platform/DataSet.h"
 
 namespace vetrix {
 
 class Services;
+struct TApplication;
 
 // Numbering state of one numbered table.
 struct TRowNumbers {
@@ -29,9 +27,14 @@ struct TRowNumbers {
 
 class TUse_Module {
  public:
-  // `text` gives a language text by id (the filter lists' "all" entry is 770).
-  TUse_Module(Services& services, TOrderFlags& flags, TOrderTotals& totals,
-              TInputWindowLink* window = nullptr, std::function<std::string(int)> text = {});
+  // Undo states of the grids (TApplication::PeiceGridState).
+  static constexpr int kGridUndoNothing = 0;
+  static constexpr int kGridUndoDelete = 1;
+  static constexpr int kGridUndoPaste = 2;
+
+  // Works on the application's flags, settings, order totals, services and
+  // language table; `window` may be null (no window: nothing shown).
+  explicit TUse_Module(TApplication& app, TInputWindowLink* window = nullptr);
   TUse_Module(const TUse_Module&) = delete;
   TUse_Module& operator=(const TUse_Module&) = delete;
 
@@ -140,12 +143,11 @@ class TUse_Module {
   void ReportWriteFailure(const TDataSet& t);
   std::string AllText() const;
 
-  Services& services_;
-  TOrderFlags& flags_;
-  TOrderTotals& totals_;
+  Services& services() const;
+
+  TApplication& app_;
   TInputWindowLink defaultWindow_;
   TInputWindowLink& window_;
-  std::function<std::string(int)> text_;
   std::filesystem::path file_;
 };
 

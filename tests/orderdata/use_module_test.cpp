@@ -4,6 +4,7 @@
 #include <map>
 
 #include "common/TempFolder.h"
+#include "optimiser/Application.h"
 #include "orderdata/Tables.h"
 #include "orderdata/Use_Module.h"
 #include "platform/FakeServices.h"
@@ -39,7 +40,12 @@ using Fields = std::vector<std::pair<const char*, TFieldValue>>;
 
 class UseModuleTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(m.DataModuleCreate(tmp.path())); }
+  void SetUp() override {
+    app.services = &services;
+    app.workFolder = tmp.path();
+    app.Language.LoadLines({"*770*TDataInput.AllText*全部*全部*All*"});
+    ASSERT_TRUE(m.DataModuleCreate(tmp.path()));
+  }
 
   // Appends a row as the grid does (the hooks number it), then fills it.
   static void AddRow(TDataSet& t, const Fields& fields) {
@@ -66,11 +72,9 @@ class UseModuleTest : public ::testing::Test {
 
   test::TempFolder tmp;
   FakeServices services;
-  TOrderFlags flags;
-  TOrderTotals totals;
+  TApplication app;
   FakeWindow window;
-  TUse_Module m{services, flags, totals, &window,
-                [](int id) { return id == 770 ? std::string("全部") : std::string(); }};
+  TUse_Module m{app, &window};
 };
 
 TEST_F(UseModuleTest, CreatesTheFileWithSevenTablesThatTheShellOpens) {
@@ -91,7 +95,7 @@ TEST_F(UseModuleTest, CreatesTheFileWithSevenTablesThatTheShellOpens) {
   EXPECT_NE(out.find("白玻"), std::string::npos);
   EXPECT_NE(out.find("ok"), std::string::npos);
 
-  TUse_Module again(services, flags, totals);
+  TUse_Module again(app);
   ASSERT_TRUE(again.DataModuleCreate(tmp.path()));
   EXPECT_EQ(again.ADOWareHouseTable.RecordCount(), 1);
   EXPECT_TRUE(services.Messages().empty());
@@ -103,9 +107,9 @@ TEST(UseModuleFile, AFileThatIsNoDatabaseIsReportedAndKept) {
   const std::string text(600, 'x');
   ASSERT_TRUE(WriteFileAtomic(tmp / "Data/Vetrix.sqlite", text));
   FakeServices services;
-  TOrderFlags flags;
-  TOrderTotals totals;
-  TUse_Module m(services, flags, totals);
+  TApplication app;
+  app.services = &services;
+  TUse_Module m(app);
   EXPECT_FALSE(m.DataModuleCreate(tmp.path()));
   ASSERT_EQ(services.Messages().size(), 1u);
   EXPECT_NE(services.LastMessage().find("Vetrix.sqlite"), std::string::npos);
@@ -122,9 +126,9 @@ TEST(UseModuleFile, ATableWithMissingColumnsIsReportedAndNotRepaired) {
   }
   auto before = ReadFileBytes(tmp / "Data/Vetrix.sqlite");
   FakeServices services;
-  TOrderFlags flags;
-  TOrderTotals totals;
-  TUse_Module m(services, flags, totals);
+  TApplication app;
+  app.services = &services;
+  TUse_Module m(app);
   EXPECT_FALSE(m.DataModuleCreate(tmp.path()));
   ASSERT_EQ(services.Messages().size(), 1u);
   EXPECT_NE(services.LastMessage().find("WareHouse: SortNo Type"), std::string::npos)
@@ -148,8 +152,8 @@ TEST_F(UseModuleTest, FilterListsHoldDistinctValuesInOrder) {
   EXPECT_EQ(window.lists["ComboBox3"], (std::vector<std::string>{"全部", "F1", "F2", ""}));
   EXPECT_EQ(m.WareHouseNumbers.Last, 4);
   EXPECT_EQ(w.Sort(), "No");
-  EXPECT_TRUE(flags.PeiceTableReady);
-  EXPECT_FALSE(flags.OrderImported);
+  EXPECT_TRUE(app.PeiceTableReady);
+  EXPECT_FALSE(app.OrderImported);
 }
 
 TEST_F(UseModuleTest, StoreFiltersTakeChoicesAsData) {
@@ -199,22 +203,22 @@ TEST_F(UseModuleTest, SortedViewsNumberTheRowsInTheirOrder) {
 }
 
 TEST_F(UseModuleTest, OrderTotalsCountSelectedCompleteRowsIncludingPendingOnes) {
-  totals.Thickness = 5;
+  app.OrderTotals.Thickness = 5;
   TDataSet& p = m.ADOUsePeiceTable;
   AddRow(p, {{"Length", 1000.0}, {"Width", 1000.0}, {"Quantity", std::int64_t{3}}});
   EXPECT_EQ(window.totals, "");  // OrderImported clear: nothing shown
-  flags.OrderImported = true;
+  app.OrderImported = true;
   AddRow(p, {{"Length", 500.0}, {"Width", 500.0}, {"Quantity", std::int64_t{0}}});
   AddRow(p, {{"Length", 500.0}, {"Width", 500.0}, {"Quantity", std::int64_t{4}},
              {"Selected", std::int64_t{0}}});
   EXPECT_EQ(window.totals, "3|3|37.5");
-  EXPECT_EQ(totals.RowCount, 1);
-  EXPECT_TRUE(totals.Modified);
+  EXPECT_EQ(app.OrderTotals.RowCount, 1);
+  EXPECT_TRUE(app.WorkSheet.Modified);
   EXPECT_GT(p.PendingCount(), 0);  // the totals saw unsent rows
-  flags.StartupPending = true;
+  app.StartupPending = true;
   AddRow(p, {{"Length", 1000.0}, {"Width", 1000.0}, {"Quantity", std::int64_t{1}}});
   EXPECT_EQ(window.totals, "3|3|37.5");
-  flags.StartupPending = false;
+  app.StartupPending = false;
   m.UpdateOrderTotals();
   EXPECT_EQ(window.totals, "4|4|50");
 }
@@ -229,7 +233,7 @@ TEST_F(UseModuleTest, AppendAndInsertKeepTheNumbering) {
 
   TDataSet& p = m.ADOUsePeiceTable;
   AddRows(p, 5);
-  flags.RotationMode = 1;
+  app.OptimiseSettings.RotationMode = 1;
   window.columns["PeiceDBGridEh"] = 4;
   ASSERT_TRUE(p.Locate({{"No", std::int64_t{3}}}));
   ASSERT_TRUE(p.Insert());
@@ -241,7 +245,7 @@ TEST_F(UseModuleTest, AppendAndInsertKeepTheNumbering) {
   EXPECT_EQ(Rows(p), "1:r1 2:r2 3: 4:r3 5:r4 6:r5");
   EXPECT_EQ(m.PeiceNumbers.Last, 6);
   // the last number follows the insert, so deleting the old last-but-one renumbers
-  flags.NoDeleteConfirm = false;
+  app.NoDeleteConfirm = false;
   ASSERT_TRUE(p.Locate({{"No", std::int64_t{5}}}));
   ASSERT_TRUE(p.Delete());
   EXPECT_EQ(Rows(p), "1:r1 2:r2 3: 4:r3 5:r5");
@@ -249,7 +253,7 @@ TEST_F(UseModuleTest, AppendAndInsertKeepTheNumbering) {
   p.First();
   ASSERT_TRUE(p.Append());
   EXPECT_EQ(p.AsInteger("No"), 6);
-  flags.RotationMode = 0;
+  app.OptimiseSettings.RotationMode = 0;
   TDataSet& metal = m.ADOMetalTable;
   AddRows(metal, 1, "Position");
   EXPECT_FALSE(metal.AsBoolean("Selected"));
@@ -274,13 +278,13 @@ TEST_F(UseModuleTest, DeleteAsksRenumbersAndUndoBringsTheRowBack) {
   EXPECT_EQ(p.AsString("Custmer"), "r3");
   EXPECT_TRUE(window.undo);
   EXPECT_EQ(window.focused, "DBGridEh2");
-  EXPECT_EQ(flags.PeiceGridState, TPeiceGridState::Delete);
+  EXPECT_EQ(app.PeiceGridState, TUse_Module::kGridUndoDelete);
   window.columns["DBGridEh2"] = 0;
   m.UndoPeiceDelete();
   EXPECT_EQ(Rows(p), "1:r1 2:r2 3:r3 4:r4 5:r5");
   EXPECT_EQ(p.AsString("Custmer"), "r2");
   EXPECT_EQ(window.columns["DBGridEh2"], 3);
-  EXPECT_EQ(flags.PeiceGridState, TPeiceGridState::Nothing);
+  EXPECT_EQ(app.PeiceGridState, TUse_Module::kGridUndoNothing);
 
   // the last row: no renumbering, no undo offered
   window.undo = false;
@@ -298,7 +302,7 @@ TEST_F(UseModuleTest, DeleteAsksRenumbersAndUndoBringsTheRowBack) {
 TEST_F(UseModuleTest, NoDeleteConfirmDeletesSilentlyWithoutNumbering) {
   TDataSet& p = m.ADOUsePeiceTable;
   AddRows(p, 3);
-  flags.NoDeleteConfirm = true;
+  app.NoDeleteConfirm = true;
   p.First();
   ASSERT_TRUE(p.Delete());
   EXPECT_EQ(Rows(p), "2:r2 3:r3");
@@ -327,7 +331,7 @@ TEST_F(UseModuleTest, ProgramEndRenumbersAndRecomputesPostedStores) {
   ASSERT_TRUE(s.Post());
   m.DataModuleDestroy();
 
-  TUse_Module again(services, flags, totals);
+  TUse_Module again(app);
   ASSERT_TRUE(again.DataModuleCreate(tmp.path()));
   TDataSet& w2 = again.ADOWareHouseTable;
   w2.First();
@@ -344,20 +348,20 @@ TEST_F(UseModuleTest, ProgramEndRenumbersAndRecomputesPostedStores) {
 
 TEST_F(UseModuleTest, RecalcOfOneStockRow) {
   TDataSet& w = m.ADOWareHouseTable;
-  flags.OrderImported = flags.PeiceTableReady = true;
+  app.OrderImported = app.PeiceTableReady = true;
   AddRow(w, {{"Length", 2000.0}, {"Width", 1000.0}, {"Quantity", std::int64_t{3}},
              {"Price", 50.0}, {"Area", 6.00005}, {"Money", 300.00009}});
   m.RecalcWareHouseRow();  // within 0.0001: untouched
   EXPECT_EQ(w.AsFloat("Area"), 6.00005);
-  EXPECT_TRUE(flags.OrderImported);
+  EXPECT_TRUE(app.OrderImported);
   w.Edit();
   w.SetFloat("Price", 10);
   w.Post();
   m.RecalcWareHouseRow();
   EXPECT_EQ(w.AsFloat("Area"), 6);
   EXPECT_EQ(w.AsFloat("Money"), 60);
-  EXPECT_FALSE(flags.OrderImported);
-  EXPECT_FALSE(flags.PeiceTableReady);
+  EXPECT_FALSE(app.OrderImported);
+  EXPECT_FALSE(app.PeiceTableReady);
 }
 
 TEST_F(UseModuleTest, RunFiguresFollowTheRegisterRow) {

@@ -12,6 +12,8 @@
 #include "platform/PageSettings.h"
 #include "optimiser/RunTables.h"
 #include "orderdata/InputSettings.h"
+#include "orderdata/OrderTotals.h"
+#include "orderdata/Use_Module.h"
 #include "orderdata/WorkSheetCommands.h"
 #include "platform/IniFile.h"
 #include "platform/SaveMemo.h"
@@ -55,6 +57,10 @@ struct TApplication {
   TIniFile VetrixIni;             // Vetrix.ini: read when the input window is made, written at its end
   TIniFile MachineIni;            // Machine.ini: likewise
   // --- end of window flow and settings ---
+  // --- Order and stock data ---
+  TOrderTotals OrderTotals;                 // the order figures under the piece grid
+  std::unique_ptr<TUse_Module> Use_Module;  // the database module, made at start-up
+  // --- end of order and stock data ---
 
   // Points the state at a working folder and a services implementation.
   void Init(std::filesystem::path folder, Services* svc);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Database.h"
@@ -21,9 +22,13 @@ enum class TFieldType { AutoInc, Integer, Float, Text, Boolean, DateTime };
 
 // One column of a table.
 struct TFieldDef {
+  TFieldDef(std::string name, TFieldType type = TFieldType::Text, int size = 0,
+            std::string displayFormat = {})
+      : Name(std::move(name)), Type(type), Size(size), DisplayFormat(std::move(displayFormat)) {}
   std::string Name;   // column name as the schema spells it (may hold '+', '-')
   TFieldType Type = TFieldType::Text;
   int Size = 0;       // text length of a text field
+  std::string DisplayFormat;  // how grids show the number ("#.###"; "" plain)
 };
 
 // The fixed description of a table; the only source of identifiers in SQL.

@@ -6,7 +6,7 @@ namespace {
 using K = ControlKind;
 constexpr unsigned H = kHidden, D = kDisabled, C = kChecked;
 
-// Page boxes are laid out for the page area of an 800 x 600 window (about 790 x 480).
+// Page boxes are laid out for the page area of an 800 x 600 window (about 790 x 510).
 constexpr TControlBox kControls[] = {
     // Page 0 数据输入: the work sheet header, the stock-sheet and piece grids.
     {K::Label, "Label1", "TabSheet1", "工作单", 8, 11, 48, 20, 10, 0},
@@ -26,10 +26,10 @@ constexpr TControlBox kControls[] = {
     {K::Spin, "SpinButton3", "TabSheet1", "", 508, 39, 17, 26, 0, 0},
     {K::Label, "Label3", "TabSheet1", "原材料尺寸", 8, 70, 120, 18, 0, 0},
     {K::Grid, "MaterialDBGridEh", "TabSheet1", "", 8, 88, 640, 130, 0, 0},
-    {K::Grid, "PeiceDBGridEh", "TabSheet1", "", 8, 224, 640, 220, 0, 0},
-    {K::Navigator, "DBNavigator1", "TabSheet1", "", 8, 448, 200, 24, 0, 0},
-    {K::Button, "Button16", "TabSheet1", "客户归类", 208, 448, 59, 24, 0, 0},
-    {K::Button, "Button19", "TabSheet1", "尺寸归类", 267, 448, 59, 24, 0, 0},
+    {K::Grid, "PeiceDBGridEh", "TabSheet1", "", 8, 224, 640, 250, 0, 0},
+    {K::Navigator, "DBNavigator1", "TabSheet1", "", 8, 478, 200, 24, 0, 0},
+    {K::Button, "Button16", "TabSheet1", "客户归类", 208, 478, 59, 24, 0, 0},
+    {K::Button, "Button19", "TabSheet1", "尺寸归类", 267, 478, 59, 24, 0, 0},
     {K::GroupBox, "RadioGroup4", "TabSheet1", "优化效果选择", 656, 66, 130, 140, 10, 0},
     {K::Radio, "RadioButton7", "RadioGroup4", "快速", 16, 26, 100, 24, 10, 0},
     {K::Radio, "RadioButton8", "RadioGroup4", "标准", 16, 52, 100, 24, 10, C},
@@ -44,9 +44,9 @@ constexpr TControlBox kControls[] = {
     {K::Button, "Button1", "TabSheet1", "优  化", 656, 340, 130, 40, 12, 0},
     {K::Button, "Button4", "TabSheet1", "退  出", 656, 392, 130, 40, 12, 0},
     {K::Image, "Image1", "TabSheet1", "", 656, 290, 130, 40, 0, H},
-    {K::Label, "Label19", "TabSheet1", "", 340, 452, 150, 18, 0, H},
-    {K::Label, "Label24", "TabSheet1", "", 500, 452, 150, 18, 0, H},
-    {K::Button, "Button30", "TabSheet1", "粘贴", 580, 448, 60, 24, 0, H},
+    {K::Label, "Label19", "TabSheet1", "", 340, 482, 150, 18, 0, H},
+    {K::Label, "Label24", "TabSheet1", "", 500, 482, 150, 18, 0, H},
+    {K::Button, "Button30", "TabSheet1", "粘贴", 580, 478, 60, 24, 0, H},
 
     // Page 1 材料仓库: the stock store.
     {K::GroupBox, "GroupBox1", "TabSheet2", "类型", 8, 2, 150, 50, 0, 0},
@@ -58,24 +58,24 @@ constexpr TControlBox kControls[] = {
     {K::Button, "Button6", "TabSheet2", "选用", 452, 16, 64, 30, 10, 0},
     {K::Button, "Button3", "TabSheet2", "重选", 520, 16, 64, 30, 10, 0},
     {K::Button, "Button21", "TabSheet2", "合并", 588, 16, 64, 30, 10, 0},
-    {K::Grid, "WareHouseDBGridEh", "TabSheet2", "", 8, 56, 776, 338, 0, 0},
-    {K::Navigator, "DBNavigator2", "TabSheet2", "", 8, 398, 240, 24, 0, 0},
-    {K::Button, "Button7", "TabSheet2", "类型归类", 256, 398, 80, 24, 0, 0},
-    {K::Button, "Button8", "TabSheet2", "厚度归类", 340, 398, 80, 24, 0, 0},
-    {K::Button, "Button22", "TabSheet2", "导入材料", 424, 398, 80, 24, 0, 0},
-    {K::Button, "Button23", "TabSheet2", "导出材料", 508, 398, 80, 24, 0, 0},
-    {K::GroupBox, "GroupBox4", "TabSheet2", "总面积", 8, 426, 130, 50, 0, 0},
+    {K::Grid, "WareHouseDBGridEh", "TabSheet2", "", 8, 56, 776, 368, 0, 0},
+    {K::Navigator, "DBNavigator2", "TabSheet2", "", 8, 428, 240, 24, 0, 0},
+    {K::Button, "Button7", "TabSheet2", "类型归类", 256, 428, 80, 24, 0, 0},
+    {K::Button, "Button8", "TabSheet2", "厚度归类", 340, 428, 80, 24, 0, 0},
+    {K::Button, "Button22", "TabSheet2", "导入材料", 424, 428, 80, 24, 0, 0},
+    {K::Button, "Button23", "TabSheet2", "导出材料", 508, 428, 80, 24, 0, 0},
+    {K::GroupBox, "GroupBox4", "TabSheet2", "总面积", 8, 456, 130, 50, 0, 0},
     {K::Panel, "Panel1", "GroupBox4", "0", 1, 20, 128, 26, 0, 0},
-    {K::GroupBox, "GroupBox5", "TabSheet2", "总数量", 144, 426, 130, 50, 0, 0},
+    {K::GroupBox, "GroupBox5", "TabSheet2", "总数量", 144, 456, 130, 50, 0, 0},
     {K::Panel, "Panel2", "GroupBox5", "0", 1, 20, 128, 26, 0, 0},
-    {K::GroupBox, "GroupBox6", "TabSheet2", "总金额", 280, 426, 130, 50, 0, 0},
+    {K::GroupBox, "GroupBox6", "TabSheet2", "总金额", 280, 456, 130, 50, 0, 0},
     {K::Panel, "Panel3", "GroupBox6", "0", 1, 20, 128, 26, 0, 0},
 
     // Page 2 数据全览: the order's stock sheets and pieces with every column.
     {K::Label, "Label8", "TabSheet3", "原 材 料 尺 寸", 8, 2, 200, 18, 0, 0},
     {K::Grid, "DBGridEh1", "TabSheet3", "", 8, 20, 776, 170, 0, 0},
     {K::Label, "Label36", "TabSheet3", "所 需 材 料 尺 寸", 8, 196, 200, 18, 0, 0},
-    {K::Grid, "DBGridEh2", "TabSheet3", "", 8, 214, 776, 262, 0, 0},
+    {K::Grid, "DBGridEh2", "TabSheet3", "", 8, 214, 776, 292, 0, 0},
 
     // Page 4 余料仓库: the remainder store.
     {K::GroupBox, "GroupBox7", "TabSheet5", "类型", 8, 2, 150, 50, 0, 0},
@@ -87,17 +87,17 @@ constexpr TControlBox kControls[] = {
     {K::Button, "Button24", "TabSheet5", "选用", 452, 16, 64, 30, 10, 0},
     {K::Button, "Button15", "TabSheet5", "重选", 520, 16, 64, 30, 10, 0},
     {K::Button, "Button20", "TabSheet5", "合并", 588, 16, 64, 30, 10, 0},
-    {K::Grid, "RemainDBGridEh", "TabSheet5", "", 8, 56, 776, 338, 0, 0},
-    {K::Navigator, "DBNavigator3", "TabSheet5", "", 8, 398, 240, 24, 0, 0},
-    {K::Button, "Button9", "TabSheet5", "类型归类", 256, 398, 80, 24, 0, 0},
-    {K::Button, "Button10", "TabSheet5", "厚度归类", 340, 398, 80, 24, 0, 0},
-    {K::Button, "Button18", "TabSheet5", "导入余料", 424, 398, 80, 24, 0, 0},
-    {K::Button, "Button17", "TabSheet5", "导出余料", 508, 398, 80, 24, 0, 0},
-    {K::GroupBox, "GroupBox10", "TabSheet5", "总面积", 8, 426, 130, 50, 0, 0},
+    {K::Grid, "RemainDBGridEh", "TabSheet5", "", 8, 56, 776, 368, 0, 0},
+    {K::Navigator, "DBNavigator3", "TabSheet5", "", 8, 428, 240, 24, 0, 0},
+    {K::Button, "Button9", "TabSheet5", "类型归类", 256, 428, 80, 24, 0, 0},
+    {K::Button, "Button10", "TabSheet5", "厚度归类", 340, 428, 80, 24, 0, 0},
+    {K::Button, "Button18", "TabSheet5", "导入余料", 424, 428, 80, 24, 0, 0},
+    {K::Button, "Button17", "TabSheet5", "导出余料", 508, 428, 80, 24, 0, 0},
+    {K::GroupBox, "GroupBox10", "TabSheet5", "总面积", 8, 456, 130, 50, 0, 0},
     {K::Panel, "Panel4", "GroupBox10", "0", 1, 20, 128, 26, 0, 0},
-    {K::GroupBox, "GroupBox11", "TabSheet5", "总数量", 144, 426, 130, 50, 0, 0},
+    {K::GroupBox, "GroupBox11", "TabSheet5", "总数量", 144, 456, 130, 50, 0, 0},
     {K::Panel, "Panel5", "GroupBox11", "0", 1, 20, 128, 26, 0, 0},
-    {K::GroupBox, "GroupBox12", "TabSheet5", "总金额", 280, 426, 130, 50, 0, 0},
+    {K::GroupBox, "GroupBox12", "TabSheet5", "总金额", 280, 456, 130, 50, 0, 0},
     {K::Panel, "Panel6", "GroupBox12", "0", 1, 20, 128, 26, 0, 0},
 
     // Page 5 常用尺寸: the common sizes.
@@ -110,10 +110,10 @@ constexpr TControlBox kControls[] = {
     {K::Button, "Button25", "TabSheet8", "选用", 452, 16, 64, 30, 10, 0},
     {K::Button, "Button26", "TabSheet8", "重选", 520, 16, 64, 30, 10, 0},
     {K::Button, "Button27", "TabSheet8", "合并", 588, 16, 64, 30, 10, 0},
-    {K::Grid, "SmallDBGridEh", "TabSheet8", "", 8, 56, 776, 388, 0, 0},
-    {K::Navigator, "DBNavigator4", "TabSheet8", "", 8, 448, 240, 24, 0, 0},
-    {K::Button, "Button11", "TabSheet8", "类型归类", 256, 448, 80, 24, 0, 0},
-    {K::Button, "Button12", "TabSheet8", "厚度归类", 340, 448, 80, 24, 0, 0},
+    {K::Grid, "SmallDBGridEh", "TabSheet8", "", 8, 56, 776, 418, 0, 0},
+    {K::Navigator, "DBNavigator4", "TabSheet8", "", 8, 478, 240, 24, 0, 0},
+    {K::Button, "Button11", "TabSheet8", "类型归类", 256, 478, 80, 24, 0, 0},
+    {K::Button, "Button12", "TabSheet8", "厚度归类", 340, 478, 80, 24, 0, 0},
 
     // Page 6 优化设置: optimisation settings; radio buttons at their places in the groups.
     {K::GroupBox, "RadioGroup9", "TabSheet6", "材料切断方向", 8, 4, 180, 134, 10, 0},
@@ -231,7 +231,7 @@ constexpr TControlBox kControls[] = {
     {K::Label, "Label22", "GroupBox22", "标签列", 112, 64, 46, 20, 0, 0},
     {K::Edit, "Edit22", "GroupBox22", "0", 158, 61, 40, 24, 0, 0},
     {K::Spin, "SpinButton19", "GroupBox22", "", 200, 61, 15, 24, 0, 0},
-    {K::GroupBox, "GroupBox23", "TabSheet7", "标签距离", 568, 280, 222, 158, 10, 0},
+    {K::GroupBox, "GroupBox23", "TabSheet7", "标签距离", 568, 340, 222, 150, 10, 0},
     {K::Label, "Label9", "GroupBox23", "横边距", 6, 28, 46, 20, 0, 0},
     {K::Edit, "Edit15", "GroupBox23", "0", 52, 25, 40, 24, 0, 0},
     {K::Spin, "SpinButton11", "GroupBox23", "", 94, 25, 15, 24, 0, 0},
@@ -261,7 +261,7 @@ constexpr TControlBox kControls[] = {
     {K::Button, "Button14", "TabSheet9", "工作单归类", 92, 4, 100, 28, 0, 0},
     {K::Navigator, "DBNavigator5", "TabSheet9", "", 200, 6, 240, 24, 0, 0},
     {K::Grid, "ManageDBGridEh", "TabSheet9", "", 8, 38, 776, 300, 0, 0},
-    {K::Grid, "DBGridEh3", "TabSheet9", "", 8, 344, 776, 132, 0, 0},
+    {K::Grid, "DBGridEh3", "TabSheet9", "", 8, 344, 776, 162, 0, 0},
 };
 
 constexpr TNumberField kNumberFields[] = {

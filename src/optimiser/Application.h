@@ -5,7 +5,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "machine/MachineSettings.h"
 #include "optimiser/Language.h"
+#include "shapes/Brimlight_Shape.h"
+#include "shapes/Combin_Shape.h"
+#include "platform/PageSettings.h"
+#include "optimiser/RunTables.h"
 #include "orderdata/InputSettings.h"
 #include "orderdata/WorkSheetCommands.h"
 #include "platform/IniFile.h"
@@ -22,6 +27,18 @@ struct TApplication {
   TLanguageTable Language;            // the language table of language.ini
   TSaveMemo SaveMemo;                 // the shared line buffer of text files
 
+  // --- Special-shape geometry ---
+  TSpecialShapes SpecialShapes;       // outlines of the job's special shapes, owned here
+  TMachineSettings Machine;           // machine settings the outline geometry reads
+  TShapeNodePools ShapeNodePools;     // node pools of the shape member lists
+  // --- end special-shape geometry ---
+  // --- Pages ---------------------------------------------------------------
+  TPageSettings PageSettings;         // page size, colours and text boxes of every page
+  // -------------------------------------------------------------------------
+  // ---- layout optimiser -------------------------------------------------
+  TRunState Run;                      // run tables, run settings, flags, pools
+  int MachineType = 10001;            // machine type code of the machine output
+  // ---- end layout optimiser ---------------------------------------------
   // --- Window flow and the operator's settings (input and result windows) ---
   bool StartupPending = false;    // from the result window's creation until the first work sheet is ready
   bool NoDeleteConfirm = false;   // rows are deleted without the question (set at shut-down)

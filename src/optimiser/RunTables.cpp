@@ -1,0 +1,279 @@
+#include "optimiser/RunTables.h"
+
+#include <cmath>
+#include <utility>
+
+#include "optimiser/Solution.h"
+#include "platform/Services.h"
+
+namespace vetrix {
+
+TRunState::TRunState() = default;
+TRunState::~TRunState() = default;
+
+bool TRunState::StepProgress() { return services ? services->ProgressStep() : true; }
+
+int PseudoRandom(TRunState& R, int n) {
+  R.RandomCounter += 1;
+  long double x = std::cos(static_cast<long double>(R.RandomCounter));
+  x = std::sin(x * n);
+  x = std::fabs(x * n);
+  const int result = static_cast<int>(std::llrint(static_cast<double>(x)));  // halves to even
+  if (R.RandomCounter > 1000) R.RandomCounter = 0;
+  return result;
+}
+
+void FillPeiceTable(TRunState& R, const TpeiceNode* head) {
+  if (!head) return;
+  R.PeiceTable.clear();
+  int i = 0;
+  for (const TpeiceNode* p = head; p; p = p->Next, ++i) {
+    TPeice e = *p;
+    e.Customers = nullptr;
+    e.RunIndex = i;
+    e.Placed = 0;
+    e.Remaining = e.Quantity;
+    if (!R.Settings.ToleranceOn) e.WarpLPlus = e.WarpWPlus = e.WarpLMinus = e.WarpWMinus = 0;
+    R.PeiceTable.push_back(std::move(e));
+  }
+  R.RunLast = static_cast<int>(R.PeiceTable.size()) - 1;
+  R.MinPeiceSide = R.PeiceTable[0].LayoutLength;
+  R.RunPieceArea = 0;
+  for (const TPeice& e : R.PeiceTable) {
+    if (e.LayoutLength < R.MinPeiceSide) R.MinPeiceSide = e.LayoutLength;
+    if (e.LayoutWidth < R.MinPeiceSide) R.MinPeiceSide = e.LayoutWidth;
+    R.RunPieceArea += e.Quantity * e.LayoutArea;
+  }
+}
+
+void FillStockTable(TRunState& R, const TBigPeiceRecordNode* head) {
+  R.StockTable.clear();
+  int i = 0;
+  for (const TBigPeiceRecordNode* s = head; s; s = s->Next, ++i) {
+    TBPeice e = *s;
+    e.RunIndex = e.SourceIndex = i;
+    e.BreakLength = e.UsableLength - e.BreakDistance;
+    e.BreakWidth = e.UsableWidth - e.BreakDistance;
+    if (e.Price <= 0.0001) e.Price = 1.0;
+    e.Used = 0;
+    e.Left = e.Quantity;
+    e.Selected = true;
+    R.StockTable.push_back(std::move(e));
+  }
+  R.StockLast = static_cast<int>(R.StockTable.size()) - 1;
+}
+
+void FillPageTable(TRunState& R, const TpeiceNode* head) {
+  R.PagePeiceTable.clear();
+  int i = 0;
+  for (const TpeiceNode* p = head; p; p = p->Next, ++i) {
+    TPeice e = *p;
+    e.Customers = nullptr;
+    e.SourceIndex = e.RunIndex = i;
+    if (e.LayoutLength > e.LayoutWidth) TurnPeice(e);
+    if (!R.Settings.ToleranceOn) e.WarpLPlus = e.WarpWPlus = e.WarpLMinus = e.WarpWMinus = 0;
+    R.PagePeiceTable.push_back(std::move(e));
+  }
+  R.PageLast = static_cast<int>(R.PagePeiceTable.size()) - 1;
+}
+
+void FillPageStockTable(TRunState& R, const TBigPeiceRecordNode* head) {
+  R.PageStockTable.clear();
+  for (const TBigPeiceRecordNode* s = head; s; s = s->Next) {
+    TBPeice e = *s;
+    e.BreakLength = e.UsableLength - e.BreakDistance;
+    e.BreakWidth = e.UsableWidth - e.BreakDistance;
+    R.PageStockTable.push_back(std::move(e));
+  }
+}
+
+int PeiceTableQuantity(const std::vector<TPeice>& table, int last) {
+  int n = 0;
+  for (int i = 0; i <= last && i < static_cast<int>(table.size()); ++i) n += table[i].Quantity;
+  return n;
+}
+
+double PeiceTableArea(const std::vector<TPeice>& table, int last) {
+  double s = 0;
+  for (int i = 0; i <= last && i < static_cast<int>(table.size()); ++i) s += table[i].Quantity * table[i].LayoutArea;
+  return s;
+}
+
+void ResetPeiceArrayCounts(std::vector<TPeice>& table, int last) {
+  for (int i = 0; i <= last && i < static_cast<int>(table.size()); ++i) {
+    table[i].Placed = 0;
+    table[i].Remaining = table[i].Quantity;
+  }
+}
+
+void ResetStockAvailability(TRunState& R) {
+  for (TBPeice& s : R.StockTable) {
+    s.Used = 0;
+    s.Left = s.Quantity;
+    s.Selected = true;
+  }
+}
+
+void MarkAllStockAvailable(TRunState& R) {
+  for (TBPeice& s : R.StockTable) s.Selected = true;
+}
+
+bool SamePeiceKind(const TRunState& R, int a, int b) {
+  if (a < 0 || a > R.PageLast || a >= static_cast<int>(R.PagePeiceTable.size())) return false;
+  if (b < 0 || b >= static_cast<int>(R.PeiceTable.size())) return false;
+  const TPeice& p = R.PagePeiceTable[a];
+  const TPeice& q = R.PeiceTable[b];
+  if (p.ShapeID != q.ShapeID || p.Rotate != q.Rotate) return false;
+  const bool asItLies = p.LayoutLength == q.LayoutLength && p.LayoutWidth == q.LayoutWidth &&
+                        p.Length == q.Length && p.Width == q.Width && p.GridL == q.GridL &&
+                        p.GridW == q.GridW && p.WarpLPlus == q.WarpLPlus && p.WarpWPlus == q.WarpWPlus &&
+                        p.WarpLMinus == q.WarpLMinus && p.WarpWMinus == q.WarpWMinus;
+  const bool turned = p.LayoutLength == q.LayoutWidth && p.LayoutWidth == q.LayoutLength &&
+                      p.Length == q.Width && p.Width == q.Length && p.GridL == q.GridW &&
+                      p.GridW == q.GridL && p.WarpLPlus == q.WarpWPlus && p.WarpWPlus == q.WarpLPlus &&
+                      p.WarpLMinus == q.WarpWMinus && p.WarpWMinus == q.WarpLMinus;
+  return asItLies || turned;
+}
+
+void RefreshPeiceFromPageTable(const TRunState& R, TPeice& p) {
+  if (p.SourceIndex < 0 || p.SourceIndex > R.PageLast ||
+      p.SourceIndex >= static_cast<int>(R.PagePeiceTable.size()))
+    return;
+  const TPeice& e = R.PagePeiceTable[p.SourceIndex];
+  p.No = e.No;
+  p.StockType = e.StockType;
+  p.Custmer = e.Custmer;
+  p.StockFactory = e.StockFactory;
+  p.Remark = e.Remark;
+  p.ExtraText = e.ExtraText;
+  p.Shape = e.Shape;
+  p.Code = e.Code;
+  p.Hob = e.Hob;
+  p.ShapeID = e.ShapeID;
+  p.BX1 = e.BX1; p.BY1 = e.BY1; p.BX2 = e.BX2; p.BY2 = e.BY2;
+  p.Xmove = e.Xmove; p.Ymove = e.Ymove;
+  p.DxfPath = e.DxfPath;
+  p.ShapeCode = e.ShapeCode;
+  p.ErpCode = e.ErpCode;
+  p.StockCode = e.StockCode;
+  p.OrderCode = e.OrderCode;
+}
+
+void RefreshPeicesFromPageTable(const TRunState& R, TpeiceNode* head) {
+  for (; head; head = head->Next) RefreshPeiceFromPageTable(R, *head);
+}
+
+void RefreshBlockFromRunTable(const TRunState& R, TPeice& p) {
+  if (p.RunIndex < 0 || p.RunIndex >= static_cast<int>(R.PeiceTable.size())) return;
+  const TPeice& e = R.PeiceTable[p.RunIndex];
+  p.Thickness = e.Thickness;
+  p.LayoutLength = p.Mark ? e.LayoutWidth : e.LayoutLength;
+  p.LayoutWidth = p.Mark ? e.LayoutLength : e.LayoutWidth;
+  p.Length = p.Mark ? e.Width : e.Length;
+  p.Width = p.Mark ? e.Length : e.Width;
+  p.LayoutArea = p.LayoutLength * p.LayoutWidth;
+  p.NetArea = p.Length * p.Width;
+  p.PerSheet = p.Across * p.Along;
+  p.BlockLength = p.Across * p.LayoutLength;
+  p.BlockWidth = p.Along * p.LayoutWidth;
+  p.BlockArea = p.BlockLength * p.BlockWidth;
+  p.TotalArea = p.Quantity * p.LayoutArea;
+  p.AreaFactor = e.AreaFactor;
+  p.FactorAmount = p.TotalArea * p.AreaFactor;
+  p.OffcutArea = OffcutUsableArea(p.BlockWidth, p.BlockLength, R.Settings.MinOffcutSize);
+  p.GridL = e.GridL;
+  p.GridW = e.GridW;
+  p.WarpLPlus = e.WarpLPlus; p.WarpWPlus = e.WarpWPlus;
+  p.WarpLMinus = e.WarpLMinus; p.WarpWMinus = e.WarpWMinus;
+  p.Shape = e.Shape;
+  p.ShapeID = e.ShapeID;
+  p.BX1 = e.BX1; p.BY1 = e.BY1; p.BX2 = e.BX2; p.BY2 = e.BY2;
+  p.Xmove = e.Xmove; p.Ymove = e.Ymove;
+  p.DxfPath = e.DxfPath;
+  p.ShapeCode = e.ShapeCode;
+  p.ErpCode = e.ErpCode;
+  p.StockCode = e.StockCode;
+  p.OrderCode = e.OrderCode;
+}
+
+void BookPagePeices(TRunState& R, const TpeiceNode* head) {
+  for (; head; head = head->Next) {
+    const int i = head->SourceIndex;
+    if (i < 0 || i > R.PageLast || i >= static_cast<int>(R.PagePeiceTable.size())) continue;
+    R.PagePeiceTable[i].Remaining -= head->Quantity;
+    R.PagePeiceTable[i].Placed += head->Quantity;
+  }
+}
+
+TpeiceNode* LabelPeiceList(TRunState& R, const TpeiceNode* head) {
+  TpeiceNode* list = CopyPeiceNodes(head);
+  const TRunSettings& S = R.Settings;
+  for (TpeiceNode* p = list; p; p = p->Next) {
+    RefreshPeiceFromPageTable(R, *p);
+    p->SheetNo = 0;
+    if (p->SourceIndex >= 0 && p->SourceIndex <= R.PageLast &&
+        p->SourceIndex < static_cast<int>(R.PagePeiceTable.size())) {
+      const int q = R.PagePeiceTable[p->SourceIndex].Quantity;
+      p->Quantity = p->PerSheet = p->Remaining = q;
+    }
+    p->Placed = 0;
+    if (!R.StockTable.empty()) {
+      const TBPeice& k = R.StockTable[0];
+      p->StockFactory = k.Factory;
+      p->StockType = p->StockCode = k.Type;
+      p->Thickness = k.ThickNess;
+    }
+    if ((S.LabelSizeOrder == 2 && p->Length < p->Width) || (S.LabelSizeOrder == 3 && p->Length > p->Width))
+      std::swap(p->Length, p->Width);
+  }
+  return list;
+}
+
+void ResetRunPeiceCounts(TRunState& R) { ResetPeiceArrayCounts(R.PeiceTable, R.RunLast); }
+
+double RemainingPeiceArea(const std::vector<TPeice>& table, int last) {
+  double s = 0;
+  for (int i = 0; i <= last && i < static_cast<int>(table.size()); ++i) s += table[i].Remaining * table[i].LayoutArea;
+  return s;
+}
+
+void SetPeiceStockData(const TRunState& R, TpeiceNode* head, int kind) {
+  if (kind < 0 || kind >= static_cast<int>(R.StockTable.size())) return;
+  const TBPeice& k = R.StockTable[kind];
+  for (; head; head = head->Next) {
+    head->StockFactory = k.Factory;
+    head->StockType = k.Type;
+    head->Thickness = k.ThickNess;
+    head->StockCode = k.Type;
+  }
+}
+
+namespace {
+const TPeice* PageEntry(const TRunState& R, int i) {
+  if (i < 0 || i > R.PageLast || i >= static_cast<int>(R.PagePeiceTable.size())) return nullptr;
+  return &R.PagePeiceTable[i];
+}
+}  // namespace
+
+void SetCountsPerSheetFromOrder(const TRunState& R, TpeiceNode* head) {
+  for (; head; head = head->Next)
+    if (const TPeice* e = PageEntry(R, head->SourceIndex)) head->PerSheet = e->Quantity;
+}
+
+void SetRemainingFromOrder(const TRunState& R, TpeiceNode* head) {
+  for (; head; head = head->Next)
+    if (const TPeice* e = PageEntry(R, head->SourceIndex)) head->Remaining = e->Quantity;
+}
+
+void OrientLabelSizes(const TRunState& R, TpeiceNode* head) {
+  const int order = R.Settings.LabelSizeOrder;
+  for (; head; head = head->Next) {
+    if ((order == 2 && head->Length < head->Width) || (order == 3 && head->Length > head->Width)) {
+      std::swap(head->Length, head->Width);
+      std::swap(head->GridL, head->GridW);
+      std::swap(head->AuxLength, head->AuxWidth);
+    }
+  }
+}
+
+}  // namespace vetrix

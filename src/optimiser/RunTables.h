@@ -1,0 +1,130 @@
+#pragma once
+// The data of one optimisation run: the piece and stock tables the search
+// indexes into, the tables of the result on display, the run settings, the
+// flags the parts of a run raise for each other, the object pools and the
+// deterministic pseudo-random generator. One instance lives in the application
+// object; tests make their own.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "optimiser/Data_Define.h"
+#include "optimiser/ObjectPool.h"
+
+namespace vetrix {
+
+class Services;
+struct TBigpeiceLink;
+struct TSolutionLink;
+
+// Settings of a run, copied from the input window's controls before a run.
+struct TRunSettings {
+  int QualityLevel = 2;          // 1 快速, 2 标准, 3 更好, 4 最好
+  bool CostMode = false;         // rank by material money first (材料总金额) instead of utilisation
+  bool LimitedStock = false;     // stock quantities limit the layout (不超过库存)
+  bool RemainderStockUsed = false;  // a stock kind of the run comes from the remainder store
+  bool ToleranceOn = false;      // size tolerances take part (产品允许误差)
+  bool StepStockMode = false;    // stock sizes are a grid between the two largest kinds (智能选择材料)
+  double StockStep = 0;          // step of that grid in mm (absolute value of the field)
+  int OffcutPreference = 0;      // tie-break of the sheet fill: 0/-1 最大边料优先, 1 短边切断优先
+  int CutDirection = 0;          // 0 长短双向切断, -1 长边方向切断, 1 短边方向切断
+  double MinOffcutSize = 0;      // smallest useful offcut side in mm
+  int LabelSizeOrder = 2;        // 1 输入格式, 2 长前短后, 3 短前长后
+  bool LabelByQuantity = false;  // labels by real quantity (按实际数量)
+  int LabelCountPerKind = 1;     // labels per piece kind: 1 每类型各一, n 设定类型数, 0 by quantity
+  int LabelOffsetA = 0;          // first field of the label distance group (标签距离)
+  int LabelOffsetB = 0;          // second field of the label distance group
+  bool PrintGrinding = false;    // print option 磨边内容
+  bool PrintCutRoute = false;    // print option 切割路线
+  bool PrintCode = false;        // print option 代码
+  bool PrintOrderNo = false;     // print option 订单号
+};
+
+// One gene of a piece order.
+struct TGene {
+  int Seq = 0;     // position + 1, never changed
+  int Piece = -1;  // index into the piece table; -1 while children are built
+};
+
+// One piece order of the genetic search.
+struct TArrangeNo_Type {
+  int Index = 0;             // its row
+  double Fitness = 0;        // best utilisation of its solutions
+  bool Alive = false;        // takes part in the current step
+  std::vector<TGene> Genes;  // the order
+};
+
+// Counters a benchmark can print.
+struct TRunCounters {
+  std::int64_t SheetFills = 0;    // sheet fills run
+  std::int64_t Completions = 0;   // candidate strip sequences completed and scored
+  std::int64_t Judged = 0;        // strip arrangements judged
+  std::int64_t Layouts = 0;       // complete layouts (candidate solutions) built
+};
+
+struct TRunState {
+  TRunState();
+  ~TRunState();
+  TRunState(const TRunState&) = delete;
+  TRunState& operator=(const TRunState&) = delete;
+
+  TRunSettings Settings;                  // settings of the running search
+  std::vector<TPeice> PeiceTable;         // the run's pieces
+  std::vector<TPeice> PagePeiceTable;     // the pieces of the result on display
+  std::vector<TBPeice> StockTable;        // the run's stock kinds
+  std::vector<TBPeice> PageStockTable;    // the stock kinds of the result on display
+  std::vector<TArrangeNo_Type> Population;  // piece orders of the running search
+  int RunLast = -1;                       // last index of PeiceTable
+  int PageLast = -1;                      // last index of PagePeiceTable
+  int StockLast = -1;                     // last index of StockTable
+  double RunPieceArea = 0;                // sum of Quantity x LayoutArea over PeiceTable
+  double MinPeiceSide = 0;                // smallest layout side in PeiceTable
+
+  int CurrentLevel = 1;                   // level of the running search pass
+  bool SingleStockKind = false;           // fewer than two stock kinds
+  bool RunTimedOut = false;               // the time limit has passed (or level 1 is done)
+  bool FewPeicesLeft = false;             // few pieces in the order, or less than half the area left
+  bool StockExhausted = false;            // limited stock ran out
+  bool ResultUnstable = false;            // the result's self-check found a mismatch
+  int RandomCounter = 0;                  // state of PseudoRandom
+
+  TObjectPool<TBigpeiceLink> SheetPool{10};         // laid-out sheets
+  TObjectPool<TSolutionLink> SolutionPool{10};      // candidate solutions
+  TObjectPool<TBigPeiceRecordNode> StockNodePool{100};  // stock list nodes
+
+  Services* services = nullptr;           // progress step and clock; may be null in tests
+  TRunCounters Counters;                  // work done, for benchmarks
+
+  // One step of the start dialog's progress; true when the run may go on.
+  bool StepProgress();
+};
+
+// An integer in 0..n from the deterministic generator (see RandomCounter).
+int PseudoRandom(TRunState& R, int n);
+
+void FillPeiceTable(TRunState& R, const TpeiceNode* head);
+void FillStockTable(TRunState& R, const TBigPeiceRecordNode* head);
+void FillPageTable(TRunState& R, const TpeiceNode* head);
+void FillPageStockTable(TRunState& R, const TBigPeiceRecordNode* head);
+int PeiceTableQuantity(const std::vector<TPeice>& table, int last);
+double PeiceTableArea(const std::vector<TPeice>& table, int last);
+void ResetPeiceArrayCounts(std::vector<TPeice>& table, int last);
+// Used 0, Left := Quantity, available again, for every stock kind of the run.
+void ResetStockAvailability(TRunState& R);
+void MarkAllStockAvailable(TRunState& R);
+bool SamePeiceKind(const TRunState& R, int pageIndex, int runIndex);
+void RefreshPeiceFromPageTable(const TRunState& R, TPeice& p);
+void RefreshPeicesFromPageTable(const TRunState& R, TpeiceNode* head);
+void RefreshBlockFromRunTable(const TRunState& R, TPeice& p);
+void BookPagePeices(TRunState& R, const TpeiceNode* head);
+// The piece list of the label export (a new list).
+TpeiceNode* LabelPeiceList(TRunState& R, const TpeiceNode* head);
+
+void ResetRunPeiceCounts(TRunState& R);
+double RemainingPeiceArea(const std::vector<TPeice>& table, int last);
+void SetPeiceStockData(const TRunState& R, TpeiceNode* head, int kind);
+void SetCountsPerSheetFromOrder(const TRunState& R, TpeiceNode* head);
+void SetRemainingFromOrder(const TRunState& R, TpeiceNode* head);
+void OrientLabelSizes(const TRunState& R, TpeiceNode* head);
+
+}  // namespace vetrix

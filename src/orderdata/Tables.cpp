@@ -1,0 +1,164 @@
+#include "orderdata/Tables.h"
+
+namespace vetrix {
+
+namespace {
+
+using FT = TFieldType;
+
+TFieldDef F(const char* name, FT type, const char* format = "") {
+  return {name, type, type == FT::Text ? 255 : 0, format};
+}
+TFieldDef T50(const char* name) { return {name, FT::Text, 50, ""}; }
+
+// The stock store fields; `fmt` lists the fields shown "#.###".
+std::vector<TFieldDef> StoreFields(const std::vector<std::string>& fmt) {
+  auto f = [&](const char* name, FT type) {
+    TFieldDef d = F(name, type);
+    for (const auto& n : fmt)
+      if (n == name) d.DisplayFormat = "#.###";
+    return d;
+  };
+  return {f("ID", FT::AutoInc),     f("SortNo", FT::Integer), f("No", FT::Integer),
+          f("Type", FT::Text),      f("ThickNess", FT::Float), f("Length", FT::Float),
+          f("Width", FT::Float),    f("Quantity", FT::Integer), f("Area", FT::Float),
+          f("TX1", FT::Float),      f("TX2", FT::Float),      f("TY1", FT::Float),
+          f("TY2", FT::Float),      f("Price", FT::Float),    f("Position", FT::Text),
+          f("Factory", FT::Text),   f("Money", FT::Float),    f("In_Date", FT::DateTime),
+          f("In_Time", FT::DateTime), f("Selected", FT::Boolean)};
+}
+
+// The common-size fields (without ID); `fmt` lists the fields shown "#.###".
+std::vector<TFieldDef> SizeFields(const std::vector<std::string>& fmt) {
+  auto f = [&](TFieldDef d) {
+    for (const auto& n : fmt)
+      if (n == d.Name) d.DisplayFormat = "#.###";
+    return d;
+  };
+  return {f(F("SortNo", FT::Integer)),  f(F("No", FT::Integer)),     f(F("Type", FT::Text)),
+          f(F("ThickNess", FT::Float)), f(F("Length", FT::Float)),   f(F("Width", FT::Float)),
+          f(F("Quantity", FT::Integer)), f(F("Area", FT::Float)),    f(F("Grid_L", FT::Float)),
+          f(F("Grid_W", FT::Float)),    f(F("WarpL+", FT::Float)),   f(F("WarpL-", FT::Float)),
+          f(F("WarpW+", FT::Float)),    f(F("WarpW-", FT::Float)),   f(F("Price", FT::Float)),
+          f(F("Position", FT::Text)),   f(F("Factory", FT::Text)),   f(F("Money", FT::Float)),
+          f(F("De_Date", FT::DateTime)), f(F("De_Time", FT::DateTime)),
+          f(F("Selected", FT::Boolean)), f(F("Shape", FT::Text)),    f(F("G_File", FT::Text)),
+          f(F("Custmer", FT::Text)),    f(T50("Remark")),            f(T50("Code")),
+          f(F("Rotate", FT::Boolean))};
+}
+
+}  // namespace
+
+const TTableDef& WareHouseDef() {
+  static const TTableDef def{"WareHouse", StoreFields({"Area", "Money"})};
+  return def;
+}
+
+const TTableDef& StayMaterialDef() {
+  static const TTableDef def{
+      "StayMaterial", StoreFields({"ThickNess", "Length", "Width", "Area", "TX1", "TX2", "TY1",
+                                   "TY2", "Price", "Money"})};
+  return def;
+}
+
+const TTableDef& MetalDef() {
+  static const TTableDef def = [] {
+    TTableDef d{"Metal", StoreFields({"Area", "Money"})};
+    d.Fields.push_back(F("M_Stay", FT::Boolean));
+    return d;
+  }();
+  return def;
+}
+
+const TTableDef& SmallPeiceDef() {
+  static const TTableDef def{"SmallPeice", SizeFields({})};
+  return def;
+}
+
+const TTableDef& UsePeiceDef() {
+  static const TTableDef def = [] {
+    TTableDef d{"UsePeice", SizeFields({"Length", "Width", "Grid_L", "Grid_W", "WarpL+", "WarpL-",
+                                        "WarpW+", "WarpW-"})};
+    d.Fields.insert(d.Fields.begin(), F("ID", FT::AutoInc));
+    for (TFieldDef f : {F("ShapeID", FT::Integer), F("BX1", FT::Float), F("BX2", FT::Float),
+                        F("BY1", FT::Float), F("BY2", FT::Float), F("Xmove", FT::Float),
+                        F("Ymove", FT::Float), T50("Hob"), F("FullName", FT::Text),
+                        T50("ShapeCode"), T50("ErpCode"), T50("OrderCode"), T50("DxfPath")})
+      d.Fields.push_back(f);
+    return d;
+  }();
+  return def;
+}
+
+const TTableDef& ManagerDef() {
+  static const TTableDef def{
+      "Manager",
+      {F("ID", FT::AutoInc), F("SortNo", FT::Integer), F("No", FT::Integer), F("Order", FT::Text),
+       F("FileName", FT::Text), F("FullName", FT::Text), F("Directory", FT::Text),
+       F("Optima", FT::Boolean), F("M_Dec", FT::Boolean), F("Code", FT::Boolean),
+       F("Product", FT::Boolean), F("O_Date", FT::DateTime), F("O_Time", FT::DateTime),
+       F("P_Date", FT::DateTime), F("P_Time", FT::DateTime), F("C_Type", FT::Text),
+       F("M_Cycle", FT::Boolean), F("Insert_Peice", FT::Boolean), F("Warp", FT::Boolean),
+       F("De_Date", FT::DateTime), F("De_Time", FT::DateTime), F("Selected", FT::Boolean)}};
+  return def;
+}
+
+const TTableDef& ResultDef() {
+  static const TTableDef def{
+      "Result",
+      {F("ID", FT::AutoInc), F("SortNo", FT::Integer), F("No", FT::Integer),
+       F("P_Area", FT::Float, "#.##"), F("M_Area", FT::Float, "#.##"),
+       F("Percent", FT::Float, "#.##"), F("S_Percent", FT::Float, "#.##"),
+       F("L_Percent", FT::Float, "#.##"), F("Waste", FT::Float, "#.##"),
+       F("M_Quantity", FT::Integer), F("M_Money", FT::Float, "#.##"),
+       F("M_Weight", FT::Float, "#.##"), F("FileName", FT::Text), F("FullName", FT::Text),
+       F("Directory", FT::Text), F("O_Time", FT::DateTime, "mm:ss"),
+       F("C_Time", FT::DateTime, "mm:ss"), F("P_Quantity", FT::Integer),
+       F("P_Type", FT::Integer), F("M_Type", FT::Integer)}};
+  return def;
+}
+
+std::vector<const TTableDef*> AllTableDefs() {
+  return {&WareHouseDef(), &StayMaterialDef(), &SmallPeiceDef(), &UsePeiceDef(),
+          &MetalDef(),     &ManagerDef(),      &ResultDef()};
+}
+
+std::string CreateTableSql(const TTableDef& def) {
+  std::string sql = "CREATE TABLE " + QuoteIdentifier(def.Name) + " (";
+  bool first = true;
+  for (const TFieldDef& f : def.Fields) {
+    if (!first) sql += ", ";
+    first = false;
+    sql += QuoteIdentifier(f.Name);
+    switch (f.Type) {
+      case FT::AutoInc: sql += " INTEGER PRIMARY KEY AUTOINCREMENT"; break;
+      case FT::Integer:
+      case FT::Boolean: sql += " INTEGER"; break;
+      case FT::Float:
+      case FT::DateTime: sql += " REAL"; break;
+      case FT::Text: sql += " TEXT"; break;
+    }
+  }
+  sql += ")";
+  return sql;
+}
+
+bool MissingColumns(TDatabase& db, const TTableDef& def, bool& exists,
+                    std::vector<std::string>& missing) {
+  missing.clear();
+  std::vector<std::vector<TSqlValue>> rows;
+  if (!db.Query("SELECT name FROM pragma_table_info(?)", {def.Name}, rows)) return false;
+  exists = !rows.empty();
+  if (!exists) return true;
+  for (const TFieldDef& f : def.Fields) {
+    bool found = false;
+    for (const auto& r : rows) {
+      auto* s = std::get_if<std::string>(&r[0]);
+      if (s != nullptr && TTableDef{"", {TFieldDef(*s)}}.FieldIndex(f.Name) == 0) found = true;
+    }
+    if (!found) missing.push_back(f.Name);
+  }
+  return true;
+}
+
+}  // namespace vetrix

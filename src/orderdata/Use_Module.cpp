@@ -1,0 +1,626 @@
+#include "orderdata/Use_Module.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+#include "orderdata/Tables.h"
+#include "platform/NumberText.h"
+#include "platform/Services.h"
+
+namespace vetrix {
+
+namespace {
+
+constexpr const char* kDatabaseTitle = "数据库错误";
+constexpr int kAllTextId = 770;
+
+bool Given(const TDataSet& t, std::string_view field) { return !t.IsNull(field); }
+
+// Area (m²) and money of a stock row; empty values count 0.
+void StoreFigures(const TDataSet& t, double& area, double& money) {
+  area = t.AsFloat("Length") * t.AsFloat("Width") * t.AsFloat("Quantity") / 1000000.0;
+  money = area * t.AsFloat("Price");
+}
+
+// A figure is stored only when positive.
+void SetPositiveOrNull(TDataSet& t, std::string_view field, double value) {
+  if (value > 0)
+    t.SetFloat(field, value);
+  else
+    t.SetNull(field);
+}
+
+}  // namespace
+
+TUse_Module::TUse_Module(Services& services, TOrderFlags& flags, TOrderTotals& totals,
+                         TInputWindowLink* window, std::function<std::string(int)> text)
+    : ADOWareHouseTable(ADOConnection, WareHouseDef()),
+      ADORemainTable(ADOConnection, StayMaterialDef()),
+      ADOSmallTable(ADOConnection, SmallPeiceDef()),
+      ADOUsePeiceTable(ADOConnection, UsePeiceDef(), TLockType::BatchOptimistic),
+      ADOMetalTable(ADOConnection, MetalDef(), TLockType::BatchOptimistic),
+      ADOManagerTable(ADOConnection, ManagerDef()),
+      ADOResultTable(ADOConnection, ResultDef()),
+      services_(services),
+      flags_(flags),
+      totals_(totals),
+      window_(window != nullptr ? *window : defaultWindow_),
+      text_(std::move(text)) {
+  for (Kind k : {Kind::WareHouse, Kind::Remain, Kind::Small, Kind::Peice, Kind::Metal})
+    HookTable(k);
+  ADOManagerTable.OnAfterPost = [this](TDataSet&) { ManagerPosted = true; };
+  ADOManagerTable.OnAfterDelete = [this](TDataSet&) { ManagerPosted = true; };
+  ADOResultTable.OnAfterPost = [this](TDataSet&) { ResultPosted = true; };
+  ADOResultTable.OnAfterDelete = [this](TDataSet&) { ResultPosted = true; };
+}
+
+// ---------------------------------------------------------------- tables
+
+TDataSet& TUse_Module::TableOf(Kind kind) {
+  switch (kind) {
+    case Kind::WareHouse: return ADOWareHouseTable;
+    case Kind::Remain: return ADORemainTable;
+    case Kind::Small: return ADOSmallTable;
+    case Kind::Peice: return ADOUsePeiceTable;
+    case Kind::Metal: break;
+  }
+  return ADOMetalTable;
+}
+
+TRowNumbers& TUse_Module::NumbersOf(Kind kind) {
+  switch (kind) {
+    case Kind::WareHouse: return WareHouseNumbers;
+    case Kind::Remain: return RemainNumbers;
+    case Kind::Small: return SmallNumbers;
+    case Kind::Peice: return PeiceNumbers;
+    case Kind::Metal: break;
+  }
+  return MetalNumbers;
+}
+
+// The grid whose column cursor a hook saves and restores. The work sheet's
+// tables have a second grid on the overview tab.
+std::string TUse_Module::GridOf(Kind kind, bool insert) {
+  constexpr int kOverviewPage = 2;
+  switch (kind) {
+    case Kind::WareHouse: return "WareHouseDBGridEh";
+    case Kind::Remain: return "RemainDBGridEh";
+    case Kind::Small: return "SmallDBGridEh";
+    case Kind::Peice:
+      if (insert) return "PeiceDBGridEh";
+      return window_.ActivePage() == kOverviewPage ? "DBGridEh2" : "PeiceDBGridEh";
+    case Kind::Metal: break;
+  }
+  return window_.ActivePage() == kOverviewPage ? "DBGridEh1" : "MaterialDBGridEh";
+}
+
+void TUse_Module::MarkPosted(const TDataSet& t) {
+  if (&t.Def() == &WareHouseDef()) WareHousePosted = true;
+  if (&t.Def() == &StayMaterialDef()) RemainPosted = true;
+  if (&t.Def() == &SmallPeiceDef()) SmallPeicePosted = true;
+  if (&t.Def() == &ManagerDef()) ManagerPosted = true;
+  if (&t.Def() == &ResultDef()) ResultPosted = true;
+}
+
+void TUse_Module::ReportWriteFailure(const TDataSet& t) {
+  services_.MessageBox(kDatabaseTitle, "数据无法写入数据库：" + t.LastError());
+}
+
+std::string TUse_Module::AllText() const { return text_ ? text_(kAllTextId) : std::string(); }
+
+bool TUse_Module::DataModuleCreate(const std::filesystem::path& workFolder) {
+  flags_.OrderImported = false;
+  std::filesystem::path folder = workFolder / "Data";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  file_ = folder / "Vetrix.sqlite";
+  bool existed = std::filesystem::exists(file_, ec);
+  if (!ADOConnection.Open(file_, !existed)) {
+    services_.MessageBox(kDatabaseTitle, "数据库文件无法打开：" + file_.string() + "\n" +
+                                             ADOConnection.LastError());
+    return false;
+  }
+  std::vector<const TTableDef*> missingTables;
+  std::string problems;
+  for (const TTableDef* def : AllTableDefs()) {
+    bool exists = false;
+    std::vector<std::string> missing;
+    if (!MissingColumns(ADOConnection, *def, exists, missing)) {
+      services_.MessageBox(kDatabaseTitle, "数据库文件无法打开：" + file_.string() + "\n" +
+                                               ADOConnection.LastError());
+      ADOConnection.Close();
+      return false;
+    }
+    if (!exists) {
+      missingTables.push_back(def);
+    } else if (!missing.empty()) {
+      problems += "\n" + def->Name + ":";
+      for (const auto& m : missing) problems += " " + m;
+    }
+  }
+  if (!problems.empty()) {
+    // Never repaired in place: the operator's data stays as it is.
+    services_.MessageBox(kDatabaseTitle, "数据库文件的表缺少字段，文件未作改动：" +
+                                             file_.string() + problems);
+    ADOConnection.Close();
+    return false;
+  }
+  if (!missingTables.empty()) {
+    TTransaction tx(ADOConnection);
+    bool ok = tx.Active();
+    for (const TTableDef* def : missingTables)
+      ok = ok && ADOConnection.Exec(CreateTableSql(*def));
+    if (!ok || !tx.Commit()) {
+      services_.MessageBox(kDatabaseTitle, "数据库文件无法打开：" + file_.string() + "\n" +
+                                               ADOConnection.LastError());
+      return false;
+    }
+  }
+  ADOResultTable.SetMaster(&ADOManagerTable, "FullName", "FullName");
+  ADOResultTable.SetSort("FullName");
+  if (!OpenAllTables()) return false;
+  ADOCaclUsePeiceTable = ADOUsePeiceTable.Clone();
+  flags_.PeiceTableReady = true;
+  flags_.OrderImported = false;
+  WareHousePosted = SmallPeicePosted = RemainPosted = ManagerPosted = ResultPosted = false;
+  return true;
+}
+
+void TUse_Module::DataModuleDestroy() {
+  flags_.OrderImported = false;
+  RenumberWareHouse();
+  RenumberSmallPeice();
+  RenumberManager();
+}
+
+bool TUse_Module::OpenAllTables() {
+  if (!ADOConnection.Connected()) return false;
+  for (TDataSet* t : {&ADOWareHouseTable, &ADORemainTable, &ADOSmallTable, &ADOUsePeiceTable,
+                      &ADOMetalTable, &ADOManagerTable, &ADOResultTable}) {
+    if (t->Active()) continue;
+    if (!t->Open()) {
+      services_.MessageBox(kDatabaseTitle, "数据库文件无法打开：" + file_.string() + "\n" +
+                                               t->LastError());
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- numbering hooks
+
+void TUse_Module::HookTable(Kind kind) {
+  TDataSet& t = TableOf(kind);
+  t.OnBeforeInsert = [this, kind](TDataSet& d) { return BeforeInsert(kind, d); };
+  t.OnAfterInsert = [this, kind](TDataSet& d) { AfterInsert(kind, d); };
+  t.OnBeforeDelete = [this, kind](TDataSet& d) { return BeforeDelete(kind, d); };
+  t.OnAfterDelete = [this, kind](TDataSet& d) { AfterDelete(kind, d); };
+  switch (kind) {
+    case Kind::WareHouse: t.OnAfterPost = [this](TDataSet&) { WareHousePosted = true; }; break;
+    case Kind::Remain: t.OnAfterPost = [this](TDataSet&) { RemainPosted = true; }; break;
+    case Kind::Small: t.OnAfterPost = [this](TDataSet&) { SmallPeicePosted = true; }; break;
+    case Kind::Peice: t.OnAfterPost = [this](TDataSet&) { AfterPostPeice(); }; break;
+    case Kind::Metal: break;
+  }
+}
+
+int TUse_Module::LargestNo(TDataSet& t) {
+  auto c = t.Clone();
+  int largest = 0;
+  for (c->First(); !c->Eof(); c->Next()) largest = std::max(largest, c->AsInteger("No"));
+  return largest;
+}
+
+void TUse_Module::ShiftNumbers(TDataSet& t, int from, int delta, TBookmark skip) {
+  auto c = t.Clone();
+  TTransaction tx(ADOConnection);
+  for (c->First(); !c->Eof(); c->Next()) {
+    if (c->GetBookmark() == skip || c->IsNull("No")) continue;
+    int no = c->AsInteger("No");
+    if (no < from) continue;
+    c->Edit();
+    c->SetInteger("No", no + delta);
+    c->SetInteger("SortNo", no + delta);
+    if (!c->Post()) {
+      ReportWriteFailure(*c);
+      c->Cancel();
+      break;
+    }
+  }
+  // Each statement that succeeded is mirrored in the buffer: keep them all.
+  tx.Commit();
+  MarkPosted(t);
+}
+
+bool TUse_Module::BeforeInsert(Kind kind, TDataSet& t) {
+  NumbersOf(kind).Kept = t.IsEmpty() ? 0 : t.AsInteger("No");
+  return true;
+}
+
+// An appended row gets the number after the largest; a row inserted in front
+// of row k gets k, and the rows from the old k on move up by one.
+void TUse_Module::AfterInsert(Kind kind, TDataSet& t) {
+  TRowNumbers& n = NumbersOf(kind);
+  t.SetNull("Quantity");
+  if (kind == Kind::Peice) {
+    t.SetBoolean("Selected", true);
+    t.SetBoolean("Rotate", flags_.RotationMode != 1);
+  } else if (kind == Kind::Metal) {
+    t.SetBoolean("Selected", false);
+  }
+  bool appended = t.RecIndex() == t.RecordCount() - 1;
+  int number = n.Kept;
+  if (appended || number <= 0) {
+    number = LargestNo(t) + 1;
+    appended = true;
+  }
+  t.SetInteger("No", number);
+  t.SetInteger("SortNo", number);
+  if (!t.Post()) {
+    ReportWriteFailure(t);
+    t.Cancel();
+    return;
+  }
+  if (!appended) {
+    std::string grid = GridOf(kind, true);
+    TBookmark self = t.GetBookmark();
+    int column = window_.GridColumn(grid);
+    TControlsGuard quiet(t);
+    ShiftNumbers(t, number, +1, self);
+    t.SetSort("No");
+    t.GotoBookmark(self);
+    window_.SetGridColumn(grid, column);
+  }
+  n.Last = LargestNo(t);
+}
+
+bool TUse_Module::BeforeDelete(Kind kind, TDataSet& t) {
+  bool sheetTable = kind == Kind::Peice || kind == Kind::Metal;
+  if (sheetTable && flags_.NoDeleteConfirm) return true;
+  if (!flags_.NoDeleteConfirm && !services_.Question("数据删除确认", "删除此行数据,继续进行？"))
+    return false;
+  // The delete and the renumbering after it stay pending alone, so that the
+  // undo can cancel exactly them.
+  if (sheetTable && t.PendingCount() > 0 && !t.UpdateBatch()) {
+    ReportWriteFailure(t);
+    return false;
+  }
+  TRowNumbers& n = NumbersOf(kind);
+  n.Kept = t.AsInteger("No");
+  if (Given(t, "Length") && Given(t, "Width") && Given(t, "Quantity")) flags_.OrderImported = true;
+  n.UndoBookmark = t.GetBookmark();
+  n.UndoColumn = window_.GridColumn(GridOf(kind, false));
+  return true;
+}
+
+void TUse_Module::AfterDelete(Kind kind, TDataSet& t) {
+  bool sheetTable = kind == Kind::Peice || kind == Kind::Metal;
+  if (sheetTable && flags_.NoDeleteConfirm) return;
+  MarkPosted(t);
+  TRowNumbers& n = NumbersOf(kind);
+  if (n.Kept == n.Last) {
+    n.Last = LargestNo(t);
+    return;
+  }
+  std::string grid = GridOf(kind, false);
+  {
+    TBookmark restore = t.GetBookmark();
+    int column = window_.GridColumn(grid);
+    TControlsGuard quiet(t);
+    if (n.Kept > 0) ShiftNumbers(t, n.Kept + 1, -1, 0);
+    n.Last = LargestNo(t);
+    t.GotoBookmark(restore);
+    window_.SetGridColumn(grid, column);
+  }
+  if (sheetTable) window_.FocusGrid(grid);
+  if (kind == Kind::WareHouse || kind == Kind::Remain) flags_.PeiceTableReady = true;
+  window_.EnableUndo(true);
+  flags_.PeiceGridState = TPeiceGridState::Delete;
+}
+
+void TUse_Module::AfterPostPeice() {
+  if (flags_.StartupPending || flags_.NoDeleteConfirm) return;
+  UpdateOrderTotals();
+  totals_.Modified = true;
+}
+
+// ---------------------------------------------------------------- undo
+
+void TUse_Module::UndoDelete(Kind kind) {
+  TDataSet& t = TableOf(kind);
+  TRowNumbers& n = NumbersOf(kind);
+  std::string grid = GridOf(kind, false);
+  t.CancelBatch();
+  t.GotoBookmark(n.UndoBookmark);
+  window_.FocusGrid(grid);
+  window_.SetGridColumn(grid, n.UndoColumn);
+  n.UndoBookmark = 0;
+  n.Last = LargestNo(t);
+  if (kind == Kind::WareHouse || kind == Kind::Remain) {
+    flags_.OrderImported = true;
+    flags_.PeiceTableReady = true;
+  }
+  if (kind == Kind::Peice || kind == Kind::Metal) flags_.PeiceGridState = TPeiceGridState::Nothing;
+}
+
+void TUse_Module::UndoPaste(Kind kind) {
+  UndoDelete(kind);
+  if (kind == Kind::WareHouse || kind == Kind::Remain)
+    window_.ClearCopiedStockRows();
+  else
+    window_.ClearCopiedPieceRows();
+  window_.EnablePaste(false);
+  flags_.PeiceGridState = TPeiceGridState::Nothing;
+}
+
+void TUse_Module::UndoWareHouseDelete() { UndoDelete(Kind::WareHouse); }
+void TUse_Module::UndoRemainDelete() { UndoDelete(Kind::Remain); }
+void TUse_Module::UndoSmallPeiceDelete() { UndoDelete(Kind::Small); }
+void TUse_Module::UndoPeiceDelete() { UndoDelete(Kind::Peice); }
+void TUse_Module::UndoMetalDelete() { UndoDelete(Kind::Metal); }
+void TUse_Module::UndoWareHousePaste() { UndoPaste(Kind::WareHouse); }
+void TUse_Module::UndoRemainPaste() { UndoPaste(Kind::Remain); }
+void TUse_Module::UndoSmallPeicePaste() { UndoPaste(Kind::Small); }
+void TUse_Module::UndoPeicePaste() { UndoPaste(Kind::Peice); }
+
+// ---------------------------------------------------------------- passes at the end
+
+void TUse_Module::RenumberPass(TDataSet& t, bool recompute, bool clearSelected) {
+  t.Close();
+  if (!t.Open()) return;
+  TControlsGuard quiet(t);
+  auto c = t.Clone();
+  c->SetSort("No");
+  std::vector<TBookmark> order;
+  for (c->First(); !c->Eof(); c->Next()) order.push_back(c->GetBookmark());
+  c->SetSort("");
+  TTransaction tx(ADOConnection);
+  int number = 0;
+  for (TBookmark b : order) {
+    ++number;
+    if (!c->GotoBookmark(b)) continue;
+    c->Edit();
+    c->SetInteger("SortNo", number);
+    c->SetInteger("No", number);
+    if (recompute) {
+      double area = 0, money = 0;
+      StoreFigures(*c, area, money);
+      SetPositiveOrNull(*c, "Area", area);
+      SetPositiveOrNull(*c, "Money", money);
+    }
+    if (clearSelected) c->SetBoolean("Selected", false);
+    if (c->Modified()) {
+      if (!c->Post()) {
+        ReportWriteFailure(*c);
+        c->Cancel();
+        break;
+      }
+    } else {
+      c->Cancel();
+    }
+  }
+  tx.Commit();
+  t.SetSort("");
+  t.First();
+}
+
+void TUse_Module::RenumberWareHouse() {
+  if (WareHousePosted) RenumberPass(ADOWareHouseTable, true, false);
+}
+
+void TUse_Module::RenumberSmallPeice() {
+  if (SmallPeicePosted) RenumberPass(ADOSmallTable, true, true);
+}
+
+void TUse_Module::RenumberManager() {
+  if (ManagerPosted) RenumberPass(ADOManagerTable, false, false);
+}
+
+void TUse_Module::RecalcWareHouseRow() {
+  TDataSet& t = ADOWareHouseTable;
+  if (t.IsEmpty() || !Given(t, "Length") || !Given(t, "Width") || !Given(t, "Quantity")) return;
+  if (t.AsFloat("Length") <= 0 || t.AsFloat("Width") <= 0 || t.AsFloat("Quantity") <= 0) return;
+  double area = 0, money = 0;
+  StoreFigures(t, area, money);
+  if (std::fabs(t.AsFloat("Money") - money) <= 0.0001 &&
+      std::fabs(t.AsFloat("Area") - area) <= 0.0001)
+    return;
+  t.Edit();
+  SetPositiveOrNull(t, "Money", money);
+  SetPositiveOrNull(t, "Area", area);
+  if (!t.Post()) {
+    ReportWriteFailure(t);
+    return;
+  }
+  flags_.OrderImported = false;
+  flags_.PeiceTableReady = false;
+}
+
+// ---------------------------------------------------------------- filter lists and filters
+
+void TUse_Module::FillCombos(TDataSet& t, TRowNumbers& numbers, const char* types,
+                             const char* thicknesses, const char* third,
+                             const char* thirdField) {
+  std::vector<double> thick;
+  std::vector<std::string> type, other;
+  {
+    // Every row counts, whatever filter the table shows.
+    auto c = t.Clone();
+    for (c->First(); !c->Eof(); c->Next()) {
+      if (Given(*c, "ThickNess")) thick.push_back(c->AsFloat("ThickNess"));
+      std::string s = c->AsString("Type");
+      if (!s.empty()) type.push_back(s);
+      s = c->AsString(thirdField);
+      if (!s.empty()) other.push_back(s);
+    }
+  }
+  std::sort(thick.begin(), thick.end());
+  thick.erase(std::unique(thick.begin(), thick.end()), thick.end());
+  for (auto* list : {&type, &other}) {
+    std::sort(list->begin(), list->end());
+    list->erase(std::unique(list->begin(), list->end()), list->end());
+  }
+  auto items = [&](const std::vector<std::string>& values) {
+    std::vector<std::string> out{AllText()};
+    out.insert(out.end(), values.begin(), values.end());
+    out.emplace_back();
+    return out;
+  };
+  std::vector<std::string> thickText;
+  for (double d : thick) thickText.push_back(FloatToText(d));
+  window_.SetFilterList(types, items(type));
+  window_.SetFilterList(thicknesses, items(thickText));
+  window_.SetFilterList(third, items(other));
+  t.SetSort("No");
+  numbers.Last = LargestNo(t);
+  t.First();
+}
+
+void TUse_Module::FillWareHouseCombos() {
+  FillCombos(ADOWareHouseTable, WareHouseNumbers, "ComboBox1", "ComboBox2", "ComboBox3",
+             "Factory");
+  flags_.OrderImported = false;
+  flags_.PeiceTableReady = true;
+}
+
+void TUse_Module::FillRemainCombos() {
+  FillCombos(ADORemainTable, RemainNumbers, "ComboBox4", "ComboBox5", "ComboBox6", "Factory");
+  flags_.OrderImported = false;
+}
+
+void TUse_Module::FillSmallPeiceCombos() {
+  FillCombos(ADOSmallTable, SmallNumbers, "ComboBox7", "ComboBox8", "ComboBox9", "Custmer");
+}
+
+void TUse_Module::FilterStore(TDataSet& t, std::string_view type, std::string_view thickness,
+                              std::string_view third, const char* thirdField) {
+  std::string all = AllText();
+  auto chosen = [&](std::string_view v) { return !v.empty() && v != all; };
+  TFilter filter;
+  if (chosen(type)) filter.push_back({"Type", std::string(type)});
+  if (chosen(thickness)) filter.push_back({"ThickNess", std::string(thickness)});
+  if (chosen(third)) filter.push_back({thirdField, std::string(third)});
+  t.SetFilter(filter);
+  t.SetFiltered(!filter.empty());
+}
+
+void TUse_Module::FilterWareHouse(std::string_view type, std::string_view thickness,
+                                  std::string_view factory) {
+  FilterStore(ADOWareHouseTable, type, thickness, factory, "Factory");
+}
+
+void TUse_Module::FilterRemain(std::string_view type, std::string_view thickness,
+                               std::string_view factory) {
+  FilterStore(ADORemainTable, type, thickness, factory, "Factory");
+}
+
+void TUse_Module::FilterSmallPeice(std::string_view type, std::string_view thickness,
+                                   std::string_view customer) {
+  FilterStore(ADOSmallTable, type, thickness, customer, "Custmer");
+}
+
+// ---------------------------------------------------------------- last numbers and views
+
+int TUse_Module::ReadLastNo(TDataSet& t) {
+  t.SetSort("No");
+  int last = LargestNo(t);
+  t.First();
+  return last;
+}
+
+void TUse_Module::ReadLastManagerNo() { ManagerAppendNo = ReadLastNo(ADOManagerTable); }
+void TUse_Module::ReadLastPeiceNo() { PeiceNumbers.Last = ReadLastNo(ADOUsePeiceTable); }
+void TUse_Module::ReadLastMetalNo() { MetalNumbers.Last = ReadLastNo(ADOMetalTable); }
+
+void TUse_Module::SortAndNumber(TDataSet& t, std::string_view sort, bool keepSort) {
+  TControlsGuard quiet(t);
+  {
+    // Numbered over every row, so rows hidden by a filter keep distinct numbers.
+    auto c = t.Clone();
+    c->SetSort(sort);
+    TTransaction tx(ADOConnection);
+    int number = 0;
+    for (c->First(); !c->Eof(); c->Next()) {
+      ++number;
+      c->Edit();
+      c->SetInteger("No", number);
+      c->SetInteger("SortNo", number);
+      if (c->Modified() && !c->Post()) {
+        ReportWriteFailure(*c);
+        c->Cancel();
+        break;
+      }
+      c->Cancel();
+    }
+    tx.Commit();
+    MarkPosted(t);
+  }
+  t.SetSort(keepSort ? sort : std::string_view("No"));
+  t.First();
+}
+
+void TUse_Module::SortWareHouseByType() {
+  SortAndNumber(ADOWareHouseTable, "Type DESC,ThickNess,Factory", true);
+  WareHouseNumbers.Last = ADOWareHouseTable.RecordCount();
+}
+void TUse_Module::SortWareHouseByThickness() {
+  SortAndNumber(ADOWareHouseTable, "ThickNess DESC,Type,Factory", true);
+  WareHouseNumbers.Last = ADOWareHouseTable.RecordCount();
+}
+void TUse_Module::SortRemainByType() {
+  SortAndNumber(ADORemainTable, "Type DESC,ThickNess,Factory", true);
+  RemainNumbers.Last = LargestNo(ADORemainTable);
+}
+void TUse_Module::SortRemainByThickness() {
+  SortAndNumber(ADORemainTable, "ThickNess DESC,Type,Factory", true);
+  RemainNumbers.Last = LargestNo(ADORemainTable);
+}
+void TUse_Module::SortSmallPeiceByType() {
+  SortAndNumber(ADOSmallTable, "Type DESC,ThickNess,Custmer", true);
+  SmallNumbers.Last = LargestNo(ADOSmallTable);
+}
+void TUse_Module::SortSmallPeiceByThickness() {
+  SortAndNumber(ADOSmallTable, "ThickNess DESC,Type,Custmer", true);
+  SmallNumbers.Last = LargestNo(ADOSmallTable);
+}
+void TUse_Module::SortManagerByOrder() {
+  SortAndNumber(ADOManagerTable, "Order DESC,O_Date,O_Time", false);
+  ManagerAppendNo = std::max(ManagerAppendNo, LargestNo(ADOManagerTable));
+}
+
+// ---------------------------------------------------------------- totals
+
+void TUse_Module::UpdateOrderTotals() {
+  if (flags_.StartupPending || !flags_.OrderImported) return;
+  if (flags_.PeiceTableReady || !ADOCaclUsePeiceTable || !ADOCaclUsePeiceTable->Active())
+    ADOCaclUsePeiceTable = ADOUsePeiceTable.Clone();
+  double area = 0;
+  int pieces = 0, rows = 0;
+  TDataSet& c = *ADOCaclUsePeiceTable;
+  {
+    TControlsGuard quiet(c);
+    for (c.First(); !c.Eof(); c.Next()) {
+      if (!Given(c, "Selected") || !c.AsBoolean("Selected")) continue;
+      if (!Given(c, "Length") || !Given(c, "Width") || !Given(c, "Quantity")) continue;
+      double length = c.AsFloat("Length"), width = c.AsFloat("Width");
+      double quantity = c.AsFloat("Quantity");
+      if (length <= 0 || width <= 0 || quantity <= 0) continue;
+      area += length * width * quantity;
+      pieces += static_cast<int>(quantity);
+      ++rows;
+    }
+  }
+  totals_.Area = RoundTo(area / 1000000.0, 2);
+  totals_.Weight = RoundTo(totals_.Area * totals_.Thickness * 2.5, 2);
+  totals_.PieceCount = pieces;
+  totals_.RowCount = rows;
+  window_.SetOrderTotals(FloatToText(totals_.Area), FloatToText(RoundTo(pieces, 2)),
+                         FloatToText(totals_.Weight));
+}
+
+void TUse_Module::EnableResultControls() {
+  while (ADOResultTable.ControlsDisabled()) ADOResultTable.EnableControls();
+}
+
+}  // namespace vetrix

@@ -1,0 +1,152 @@
+#pragma once
+// The database module: the connection to Data/Vetrix.sqlite and one dataset per
+// table (stock store, remainder store, common sizes, the work sheet's pieces
+// and stock sheets, the work-sheet register and the run figures), with the
+// hooks that keep the row numbers, the filter lists of the store tabs, the
+// sorted views and the order totals.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "orderdata/InputWindowLink.h"
+#include "orderdata/OrderFlags.h"
+#include "orderdata/OrderTotals.h"
+#include "platform/DataSet.h"
+
+namespace vetrix {
+
+class Services;
+
+// Numbering state of one numbered table.
+struct TRowNumbers {
+  int Kept = 0;                // No of the row under the cursor before an insert or delete
+  int Last = 0;                // No of the last row
+  TBookmark UndoBookmark = 0;  // row to return to on undo
+  int UndoColumn = 0;          // grid column to return to on undo
+};
+
+class TUse_Module {
+ public:
+  // `text` gives a language text by id (the filter lists' "all" entry is 770).
+  TUse_Module(Services& services, TOrderFlags& flags, TOrderTotals& totals,
+              TInputWindowLink* window = nullptr, std::function<std::string(int)> text = {});
+  TUse_Module(const TUse_Module&) = delete;
+  TUse_Module& operator=(const TUse_Module&) = delete;
+
+  // Opens Data/Vetrix.sqlite in the working folder, creating the file with the
+  // seven tables when it is missing, and opens every table. A file that is no
+  // database, or a table that lacks columns, is reported and left untouched:
+  // false.
+  bool DataModuleCreate(const std::filesystem::path& workFolder);
+  // Renumbers the stock store, the common sizes and the register when posted to.
+  void DataModuleDestroy();
+  // Opens every table that is closed (not the totals copy).
+  bool OpenAllTables();
+  // The database file's path (once created).
+  const std::filesystem::path& FileName() const { return file_; }
+
+  // Filter lists of the store tabs: "all", the distinct values, one empty item.
+  void FillWareHouseCombos();
+  void FillRemainCombos();
+  void FillSmallPeiceCombos();
+  // Filters from the lists' choices: the "all" text or an empty choice adds no
+  // condition. Values are compared as data, never spliced into query text.
+  void FilterWareHouse(std::string_view type, std::string_view thickness,
+                       std::string_view factory);
+  void FilterRemain(std::string_view type, std::string_view thickness, std::string_view factory);
+  void FilterSmallPeice(std::string_view type, std::string_view thickness,
+                        std::string_view customer);
+
+  // Last numbers: sort by "No", keep the last row's No (0 when empty), first row.
+  void ReadLastManagerNo();
+  void ReadLastPeiceNo();
+  void ReadLastMetalNo();
+
+  // Sorted views: sort, then number the rows 1, 2, 3 ... in that order.
+  void SortWareHouseByType();
+  void SortWareHouseByThickness();
+  void SortRemainByType();
+  void SortRemainByThickness();
+  void SortSmallPeiceByType();
+  void SortSmallPeiceByThickness();
+  void SortManagerByOrder();
+
+  // Area, pieces and weight of the selected pieces into the totals and the labels.
+  void UpdateOrderTotals();
+  // Lets the run figures' grid follow its table again.
+  void EnableResultControls();
+
+  // Renumbering and recomputing passes run at program end (only when posted to).
+  void RenumberWareHouse();
+  void RenumberSmallPeice();
+  void RenumberManager();
+  // Recomputes Area and Money of the stock-store row under the cursor.
+  void RecalcWareHouseRow();
+  // Undo of the last delete / paste in a table.
+  void UndoWareHouseDelete();
+  void UndoRemainDelete();
+  void UndoSmallPeiceDelete();
+  void UndoPeiceDelete();
+  void UndoMetalDelete();
+  void UndoWareHousePaste();
+  void UndoRemainPaste();
+  void UndoSmallPeicePaste();
+  void UndoPeicePaste();
+
+  TDatabase ADOConnection;
+  TDataSet ADOWareHouseTable;
+  TDataSet ADORemainTable;
+  TDataSet ADOSmallTable;
+  TDataSet ADOUsePeiceTable;  // batch
+  TDataSet ADOMetalTable;     // batch
+  TDataSet ADOManagerTable;
+  TDataSet ADOResultTable;    // detail of the register by FullName
+  std::unique_ptr<TDataSet> ADOCaclUsePeiceTable;  // clone of the pieces for the totals
+
+  TRowNumbers WareHouseNumbers, RemainNumbers, SmallNumbers, PeiceNumbers, MetalNumbers;
+  int ManagerAppendNo = 0;  // register append counter
+  bool WareHousePosted = false, SmallPeicePosted = false, RemainPosted = false,
+       ManagerPosted = false, ResultPosted = false;
+
+ private:
+  enum class Kind { WareHouse, Remain, Small, Peice, Metal };
+  TDataSet& TableOf(Kind kind);
+  TRowNumbers& NumbersOf(Kind kind);
+  std::string GridOf(Kind kind, bool insert);
+
+  void HookTable(Kind kind);
+  bool BeforeInsert(Kind kind, TDataSet& t);
+  void AfterInsert(Kind kind, TDataSet& t);
+  bool BeforeDelete(Kind kind, TDataSet& t);
+  void AfterDelete(Kind kind, TDataSet& t);
+  void AfterPostPeice();
+  void UndoDelete(Kind kind);
+  void UndoPaste(Kind kind);
+
+  // Adds `delta` to No (and SortNo) of every row numbered from `from` on, other
+  // than `skip`, across the whole table whatever its filter.
+  void ShiftNumbers(TDataSet& t, int from, int delta, TBookmark skip);
+  static int LargestNo(TDataSet& t);
+  void FillCombos(TDataSet& t, TRowNumbers& numbers, const char* types, const char* thicknesses,
+                  const char* third, const char* thirdField);
+  void FilterStore(TDataSet& t, std::string_view type, std::string_view thickness,
+                   std::string_view third, const char* thirdField);
+  int ReadLastNo(TDataSet& t);
+  void SortAndNumber(TDataSet& t, std::string_view sort, bool keepSort);
+  void RenumberPass(TDataSet& t, bool recompute, bool clearSelected);
+  void MarkPosted(const TDataSet& t);
+  void ReportWriteFailure(const TDataSet& t);
+  std::string AllText() const;
+
+  Services& services_;
+  TOrderFlags& flags_;
+  TOrderTotals& totals_;
+  TInputWindowLink defaultWindow_;
+  TInputWindowLink& window_;
+  std::function<std::string(int)> text_;
+  std::filesystem::path file_;
+};
+
+}  // namespace vetrix

@@ -1,0 +1,173 @@
+#include "platform/Database.h"
+
+#include <sqlite3.h>
+
+namespace vetrix {
+
+std::string QuoteIdentifier(std::string_view name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+TDatabase::~TDatabase() { Close(); }
+
+void TDatabase::Close() {
+  if (db_ == nullptr) return;
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+void TDatabase::SetError(std::string_view what) {
+  error_ = std::string(what);
+  if (db_ != nullptr) {
+    error_ += ": ";
+    error_ += sqlite3_errmsg(db_);
+  }
+}
+
+bool TDatabase::Open(const std::filesystem::path& file, bool create) {
+  Close();
+  error_.clear();
+  int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  int rc = sqlite3_open_v2(file.string().c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    SetError("cannot open " + file.string());
+    Close();
+    return false;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  // Reading the schema is what tells a database from any other file.
+  std::vector<std::vector<TSqlValue>> rows;
+  if (!Query("SELECT count(*) FROM sqlite_master", {}, rows)) {
+    std::string e = error_;
+    Close();
+    error_ = e;
+    return false;
+  }
+  Exec("PRAGMA foreign_keys=OFF");
+  return true;
+}
+
+sqlite3_stmt* TDatabase::Prepare(std::string_view sql, const std::vector<TSqlValue>& params) {
+  if (db_ == nullptr) {
+    error_ = "database not open";
+    return nullptr;
+  }
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, nullptr) !=
+      SQLITE_OK) {
+    SetError("prepare failed");
+    return nullptr;
+  }
+  int i = 1;
+  for (const TSqlValue& v : params) {
+    int rc = SQLITE_OK;
+    if (std::holds_alternative<std::monostate>(v)) {
+      rc = sqlite3_bind_null(st, i);
+    } else if (auto* n = std::get_if<std::int64_t>(&v)) {
+      rc = sqlite3_bind_int64(st, i, *n);
+    } else if (auto* d = std::get_if<double>(&v)) {
+      rc = sqlite3_bind_double(st, i, *d);
+    } else {
+      const std::string& s = std::get<std::string>(v);
+      rc = sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK) {
+      SetError("bind failed");
+      sqlite3_finalize(st);
+      return nullptr;
+    }
+    ++i;
+  }
+  return st;
+}
+
+bool TDatabase::Exec(std::string_view sql) {
+  if (db_ == nullptr) {
+    error_ = "database not open";
+    return false;
+  }
+  std::string text(sql);
+  char* msg = nullptr;
+  if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
+    error_ = msg != nullptr ? msg : "exec failed";
+    sqlite3_free(msg);
+    return false;
+  }
+  return true;
+}
+
+bool TDatabase::Run(std::string_view sql, const std::vector<TSqlValue>& params) {
+  sqlite3_stmt* st = Prepare(sql, params);
+  if (st == nullptr) return false;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+  }
+  bool ok = rc == SQLITE_DONE;
+  if (!ok) SetError("statement failed");
+  sqlite3_finalize(st);
+  return ok;
+}
+
+bool TDatabase::Query(std::string_view sql, const std::vector<TSqlValue>& params,
+                      std::vector<std::vector<TSqlValue>>& rows) {
+  rows.clear();
+  sqlite3_stmt* st = Prepare(sql, params);
+  if (st == nullptr) return false;
+  int rc;
+  int n = sqlite3_column_count(st);
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    std::vector<TSqlValue> row;
+    row.reserve(n);
+    for (int c = 0; c < n; ++c) {
+      switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER: row.emplace_back(std::int64_t{sqlite3_column_int64(st, c)}); break;
+        case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(st, c)); break;
+        case SQLITE_NULL: row.emplace_back(std::monostate{}); break;
+        default: {
+          const unsigned char* t = sqlite3_column_text(st, c);
+          int len = sqlite3_column_bytes(st, c);
+          row.emplace_back(std::string(reinterpret_cast<const char*>(t), len));
+        }
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  bool ok = rc == SQLITE_DONE;
+  if (!ok) SetError("query failed");
+  sqlite3_finalize(st);
+  return ok;
+}
+
+std::int64_t TDatabase::LastInsertRowId() const {
+  return db_ != nullptr ? sqlite3_last_insert_rowid(db_) : 0;
+}
+
+bool TDatabase::InTransaction() const {
+  return db_ != nullptr && sqlite3_get_autocommit(db_) == 0;
+}
+
+// Savepoints nest, so a guarded batch may run inside a caller's transaction.
+TTransaction::TTransaction(TDatabase& db) : db_(db) { active_ = db_.Exec("SAVEPOINT vetrix_tx"); }
+
+TTransaction::~TTransaction() {
+  if (!active_) return;
+  db_.Exec("ROLLBACK TO vetrix_tx");
+  db_.Exec("RELEASE vetrix_tx");
+}
+
+bool TTransaction::Commit() {
+  if (!active_) return false;
+  if (db_.Exec("RELEASE vetrix_tx")) {
+    active_ = false;
+    return true;
+  }
+  return false;  // the destructor rolls back
+}
+
+}  // namespace vetrix

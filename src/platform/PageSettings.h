@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "platform/PageCanvas.h"
+
+namespace vetrix {
+
+// Process-wide page geometry and colours, set by the page panel and the result
+// controller and read when pages are built and rendered.
+struct TPageSettings {
+  double PageWidth = 210;                            // page size of the drawing controls, mm
+  double PageHeight = 297;
+  int PageLeft = 0;                                  // left edge of the drawing control in the panel
+  bool ScreenColours = true;                         // screen colours (highlights, red outlines); cleared while printing
+  TPageColor PageHighlightColor{170, 220, 255};      // fill of highlighted items
+  int ScreenSizeClass = 0;                           // 1 on a 1024 x 768 screen: larger page texts
+  int PageTextBoxX = 1000;                           // text box of page texts, pixels
+  int PageTextBoxY = 1000;
+  std::string FontName = "宋体";                      // face of every page text
+};
+
+}  // namespace vetrix

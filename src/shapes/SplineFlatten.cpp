@@ -1,0 +1,345 @@
+#include "shapes/SplineFlatten.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shapes/Geometry.h"
+
+namespace vetrix {
+
+namespace {
+bool FineStepMachine(int type) { return type == 3 || type == 4 || type == 7 || type == 8; }
+
+double CubicAt(const TSpline_Coefficient& c, double x) {
+  double u = x - c.X;
+  return c.C0 + c.C1 * u + c.C2 * u * u + c.C3 * u * u * u;
+}
+
+void Renumber(TPointRun& run) {
+  for (size_t i = 0; i < run.size(); ++i) run[i].Id = static_cast<int>(i) + 1;
+}
+}  // namespace
+
+void Spline_RotatePoint(double& x, double& y, double cx, double cy, double theta) {
+  double d = PointDistance(cx, cy, x, y);
+  double phi = Geo_VectorAngleDeg(cx, cy, x, y);
+  double a = DegToRad(phi + theta);
+  x = cx + d * std::cos(a);
+  y = cy + d * std::sin(a);
+}
+
+void Spline_RotateRun(TPointRun& run, double cx, double cy, double theta) {
+  for (auto& p : run) Spline_RotatePoint(p.X, p.Y, cx, cy, theta);
+  Renumber(run);
+}
+
+void Spline_AppendRun(TPointRun& out, const TPointRun& run) {
+  out.insert(out.end(), run.begin(), run.end());
+}
+
+bool Spline_IsIncreasing(const TPointRun& r) {
+  if (r.empty()) return false;
+  for (size_t i = 1; i < r.size(); ++i)
+    if (!(r[i].X > r[i - 1].X)) return false;
+  return true;
+}
+
+double Spline_RunExtent(const TPointRun& r) { return r.empty() ? 0 : r.back().X - r.front().X; }
+
+int Spline_PointIndex(const TPointRun& p, const TPoint_Record& c) {
+  for (size_t i = 0; i < p.size(); ++i)
+    if (p[i].X == c.X && p[i].Y == c.Y) return static_cast<int>(i);
+  return -1;
+}
+
+TPointRun Spline_MonotonicRun(const TPointRun& p, int i, double theta) {
+  int n = static_cast<int>(p.size());
+  if (i < 0 || i >= n) return {};
+  TPointRun r = p;
+  double cx = p[i].X, cy = p[i].Y;
+  for (int j = 0; j < n; ++j) {
+    Spline_RotatePoint(r[j].X, r[j].Y, cx, cy, theta);
+    r[j].Id = j;
+  }
+  int first = i;
+  while (first > 0 && r[first - 1].X <= r[first].X) --first;
+  int last = i;
+  while (last + 1 < n && r[last + 1].X >= r[last].X) ++last;
+  if (last <= i) return {};
+  return TPointRun(r.begin() + first, r.begin() + last + 1);
+}
+
+double Spline_BestRotation(const TPointRun& p, const TPoint_Record& c) {
+  if (p.size() < 2) return 0;
+  int idx = Spline_PointIndex(p, c);
+  if (idx < 0) return 0;
+  double best = -365;
+  size_t bestCount = 0;
+  double bestExtent = 0;
+  for (int theta = 0; theta <= 360; ++theta) {
+    TPointRun r = Spline_MonotonicRun(p, idx, theta);
+    size_t count = r.size();
+    double extent = Spline_RunExtent(r);
+    if ((count > bestCount || (count == bestCount && extent > bestExtent)) &&
+        Spline_IsIncreasing(r)) {
+      best = theta;
+      bestCount = count;
+      bestExtent = extent;
+    }
+  }
+  return best;
+}
+
+int Spline_RunIndex(const TPointRun& r, const TPoint_Record& point) {
+  if (r.size() < 2) return -1;
+  for (size_t i = 0; i < r.size(); ++i)
+    if (std::fabs(r[i].X - point.X) < 1e-4 && std::fabs(r[i].Y - point.Y) < 1e-4)
+      return static_cast<int>(i);
+  return -1;
+}
+
+TSpline_Coefficient_Array Spline_Coefficients(const TPointRun& r) {
+  int N = static_cast<int>(r.size());
+  TSpline_Coefficient_Array rows;
+  if (N < 3) return rows;
+  // m[j + 2] holds the slope m_j for j = -2 .. N.
+  std::vector<double> m(N + 3, 0.0);
+  auto M = [&](int j) -> double& { return m[j + 2]; };
+  rows.resize(N - 1);
+  for (int j = 0; j <= N - 2; ++j) {
+    double dx = r[j + 1].X - r[j].X;
+    M(j) = (r[j + 1].Y - r[j].Y) / dx;
+    rows[j].AngleDeg = LineAngleDeg(r[j].X, r[j].Y, r[j + 1].X, r[j + 1].Y);
+  }
+  M(-1) = 2 * M(0) - M(1);
+  M(-2) = 2 * M(-1) - M(0);
+  M(N - 1) = 2 * M(N - 2) - M(N - 3);
+  M(N) = 2 * M(N - 1) - M(N - 2);
+  std::vector<double> t(N, 0.0);
+  {
+    double w1 = std::fabs(M(1) - M(0)), w2 = std::fabs(M(-1) - M(-2));
+    t[0] = w1 < 1e-4 ? M(0) : (w1 * M(-1) + w2 * M(0)) / (w1 + w2);
+  }
+  for (int k = 1; k <= N - 1; ++k) {
+    double w1 = std::fabs(M(k + 1) - M(k)), w2 = std::fabs(M(k - 1) - M(k - 2));
+    if (w1 < 1e-4 && w2 < 1e-4)
+      t[k] = (M(k - 1) + M(k)) / 2;
+    else
+      t[k] = (w1 * M(k - 1) + w2 * M(k)) / (w1 + w2);
+  }
+  for (int k = 0; k <= N - 2; ++k) {
+    double h = r[k + 1].X - r[k].X;
+    TSpline_Coefficient& c = rows[k];
+    c.Slope = M(k);
+    c.C0 = r[k].Y;
+    c.C1 = t[k];
+    c.C2 = (3 * M(k) - 2 * t[k] - t[k + 1]) / h;
+    c.C3 = (t[k] + t[k + 1] - 2 * M(k)) / (h * h);
+    c.X = r[k].X;
+    c.Y = r[k].Y;
+  }
+  return rows;
+}
+
+TPointRun Spline_SampleInterval(const TPointRun& r, int f, double step) {
+  TPointRun out;
+  int last = static_cast<int>(r.size()) - 1;
+  if (f < 0 || f >= last || r.size() < 3 || !Spline_IsIncreasing(r)) return out;
+  double s = std::fabs(step);
+  if (s == 0) return out;
+  TSpline_Coefficient_Array c = Spline_Coefficients(r);
+  double x0 = r[f].X, x1 = r[f + 1].X;
+  for (long j = 0;; ++j) {
+    double x = x0 + static_cast<double>(j) * s;
+    if (!(x < x1)) break;
+    TPoint_Record p;
+    p.Id = static_cast<int>(out.size()) + 1;
+    p.X = x;
+    p.Y = j == 0 ? r[f].Y : CubicAt(c[f], x);
+    out.push_back(p);
+  }
+  return out;
+}
+
+TPointRun Spline_EndPoint(const TPointRun& r) {
+  if (r.size() < 3 || !Spline_IsIncreasing(r)) return {};
+  TSpline_Coefficient_Array c = Spline_Coefficients(r);
+  TPoint_Record p;
+  p.Id = 1;
+  p.X = r.back().X;
+  p.Y = CubicAt(c.back(), p.X);
+  return {p};
+}
+
+void Spline_Flatten(const TPointRun& points, TPointRun& run, double step) {
+  run.clear();
+  int n = static_cast<int>(points.size());
+  for (int i = 0; i < n; ++i) {
+    double theta = Spline_BestRotation(points, points[i]);
+    if (theta < 0 || theta > 360) continue;
+    TPointRun r = Spline_MonotonicRun(points, i, theta);
+    if (r.empty()) continue;
+    int f = Spline_RunIndex(r, points[i]);
+    TPointRun samples = Spline_SampleInterval(r, f, step);
+    Spline_RotateRun(samples, points[i].X, points[i].Y, -theta);
+    Spline_AppendRun(run, samples);
+  }
+  if (n >= 2) {
+    int k = n - 2;
+    double theta = Spline_BestRotation(points, points[k]);
+    if (theta >= 0 && theta <= 360) {
+      TPointRun r = Spline_MonotonicRun(points, k, theta);
+      if (!r.empty()) {
+        TPointRun e = Spline_EndPoint(r);
+        Spline_RotateRun(e, points[k].X, points[k].Y, -theta);
+        Spline_AppendRun(run, e);
+      }
+    }
+  }
+  Renumber(run);
+}
+
+void Spline_TurnRun(const TBrimlight_Shape& s, const TPointRun& run, TPointRun& out) {
+  TPointRun turned = run;
+  for (auto& p : turned) {
+    double x = p.X;
+    p.X = s.MaterialWidth - p.Y;
+    p.Y = x;
+  }
+  out = std::move(turned);
+}
+
+void Spline_CopyRun(const TPointRun& run, bool inOrder, TPointRun& out) {
+  TPointRun copy(run);
+  if (!inOrder) std::reverse(copy.begin(), copy.end());
+  out = std::move(copy);
+}
+
+void Polyline_DropCollinearPoints(TPointRun& run) {
+  if (run.size() < 3) return;
+  // Kept points form a stack whose top two are p_i and p_(i+1) of the walk.
+  TPointRun kept;
+  kept.reserve(run.size());
+  kept.push_back(run[0]);
+  kept.push_back(run[1]);
+  for (size_t j = 2; j < run.size(); ++j) {
+    const TPoint_Record& a = kept[kept.size() - 2];
+    const TPoint_Record& b = kept.back();
+    const TPoint_Record& q = run[j];
+    if (std::fabs(LineAngleDeg(a.X, a.Y, b.X, b.Y) - LineAngleDeg(b.X, b.Y, q.X, q.Y)) < 1e-4)
+      kept.back() = q;
+    else
+      kept.push_back(q);
+  }
+  run = std::move(kept);
+}
+
+void Polyline_DropClosePoints(TPointRun& run, double minDistance) {
+  if (run.size() < 2) return;
+  TPointRun kept;
+  kept.reserve(run.size());
+  kept.push_back(run[0]);
+  for (size_t j = 1; j < run.size(); ++j) {
+    const TPoint_Record& q = run[j];
+    bool lastPoint = j + 1 == run.size();
+    if (PointDistance(kept.back().X, kept.back().Y, q.X, q.Y) < minDistance) {
+      if (lastPoint) {
+        kept.back() = q;  // the last point always stays
+      }
+      continue;
+    }
+    kept.push_back(q);
+  }
+  run = std::move(kept);
+}
+
+void Polyline_ToLineArray(TPoint_Array_Record& run, TLine_Array_Record& out,
+                          const TMachineSettings& machine) {
+  Polyline_DropCollinearPoints(run.Points);
+  if (FineStepMachine(machine.MachineType))
+    Polyline_DropClosePoints(run.Points, machine.InterpMinDistance);
+  out.Count = 0;
+  out.Lines.clear();
+  for (size_t i = 0; i + 1 < run.Points.size(); ++i) {
+    const TPoint_Record& a = run.Points[i];
+    const TPoint_Record& b = run.Points[i + 1];
+    TLine_Record l;
+    l.Id = static_cast<int>(i) + 1;
+    l.Rank = 1000;
+    l.StartPoint.X = a.X;
+    l.StartPoint.Y = a.Y;
+    l.EndPoint.X = b.X;
+    l.EndPoint.Y = b.Y;
+    TLineCoords c{a.X, a.Y, b.X, b.Y};
+    l.Placed = {c, c};
+    double dir = LineAngleDeg(a.X, a.Y, b.X, b.Y);
+    l.Direction = {dir, dir};
+    out.Lines.push_back(l);
+  }
+  out.Count = static_cast<int>(out.Lines.size());
+}
+
+void BrimlightShape_PlaceSpline(TBrimlight_Shape& s, int index, const TMachineSettings& machine) {
+  if (index < 0 || index >= static_cast<int>(s.Splines.size())) return;
+  TSpline_Record& sp = s.Splines[index];
+  double bx = s.ShiftX + s.BreakLeft, by = s.ShiftY + s.BreakBottom;
+  const TPointRun& fit = sp.FitPoints.Points;
+  // 1. Fit points on the sheet.
+  for (int o = 0; o < 2; ++o) sp.PlacedFitPoints[o].Points.clear();
+  TPointRun local;
+  local.reserve(fit.size());
+  for (const TPoint_Record& p : fit) {
+    double u = bx + p.X, v = by + p.Y;
+    TPoint_Record up = p, tu = p;
+    up.X = s.PosX + u;
+    up.Y = s.PosY + v;
+    tu.X = s.PosX + s.MaterialWidth - v;
+    tu.Y = s.PosY + u;
+    sp.PlacedFitPoints[kUpright].Points.push_back(up);
+    sp.PlacedFitPoints[kTurned].Points.push_back(tu);
+    TPoint_Record l = p;
+    l.X = u;
+    l.Y = v;
+    local.push_back(l);
+  }
+  // 3.-4. The flattened run, upright and turned, on the sheet.
+  double step = FineStepMachine(machine.MachineType) ? 0.01 : 0.1;
+  Spline_Flatten(local, sp.FlatRun[kUpright].Points, step);
+  Spline_TurnRun(s, sp.FlatRun[kUpright].Points, sp.FlatRun[kTurned].Points);
+  for (int o = 0; o < 2; ++o) {
+    for (auto& p : sp.FlatRun[o].Points) {
+      p.X += s.PosX;
+      p.Y += s.PosY;
+    }
+    sp.PlacedFitPoints[o].Count = 0;
+    sp.FlatRun[o].Count = 0;
+  }
+  // 5. Ends and directions of the runs.
+  for (int o = 0; o < 2; ++o) {
+    const TPointRun& r = sp.FlatRun[o].Points;
+    sp.FlatRunFirst[o] = r.empty() ? TXY{} : TXY{r.front().X, r.front().Y};
+    sp.FlatRunLast[o] = r.empty() ? TXY{} : TXY{r.back().X, r.back().Y};
+    if (r.size() >= 2) {
+      sp.FlatRunStartDirection[o] = LineAngleDeg(r[0].X, r[0].Y, r[1].X, r[1].Y);
+      size_t n = r.size();
+      sp.FlatRunEndDirection[o] = LineAngleDeg(r[n - 2].X, r[n - 2].Y, r[n - 1].X, r[n - 1].Y);
+    } else {
+      sp.FlatRunStartDirection[o] = 0;
+      sp.FlatRunEndDirection[o] = 0;
+    }
+  }
+  // 6.-8. Runs and segments in cutting direction.
+  for (int o = 0; o < 2; ++o) {
+    Spline_CopyRun(sp.PlacedFitPoints[o].Points, sp.Forward[o], sp.CutFitPoints[o].Points);
+    Spline_CopyRun(sp.FlatRun[o].Points, sp.Forward[o], sp.CutRun[o].Points);
+    Polyline_ToLineArray(sp.CutRun[o], sp.CutSegments[o], machine);
+    const auto& segs = sp.CutSegments[o].Lines;
+    sp.CutSegmentStartDirection[o] = segs.empty() ? 0 : segs.front().Direction[kUpright];
+    sp.CutSegmentEndDirection[o] = segs.empty() ? 0 : segs.back().Direction[kUpright];
+    const TPointRun& r = sp.CutRun[o].Points;
+    sp.CutRunFirst[o] = r.empty() ? TXY{} : TXY{r.front().X, r.front().Y};
+    sp.CutRunLast[o] = r.empty() ? TXY{} : TXY{r.back().X, r.back().Y};
+  }
+}
+
+}  // namespace vetrix

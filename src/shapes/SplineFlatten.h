@@ -1,0 +1,57 @@
+#pragma once
+// Free-curve flattening: the fit points of a curve become a dense point run by
+// Akima's local cubic interpolation, each interval worked in the rotated frame
+// in which the curve is a strictly increasing function of x; the run is cleaned
+// for the machine in use and cut into line segments.
+#include <array>
+#include <vector>
+
+#include "machine/MachineSettings.h"
+#include "shapes/Brimlight_Shape.h"
+
+namespace vetrix {
+
+// One row per interval of a point run.
+struct TSpline_Coefficient {
+  double Slope = 0;   // slope of the interval
+  double C0 = 0;      // y at its start
+  double C1 = 0;      // tangent at its start
+  double C2 = 0, C3 = 0;
+  double X = 0;       // x at its start
+  double Y = 0;       // spare copy of y
+  double AngleDeg = 0;  // inclination of the interval
+};
+using TSpline_Coefficient_Array = std::vector<TSpline_Coefficient>;
+
+using TPointRun = std::vector<TPoint_Record>;
+
+// Places and flattens free curve i for both orientations (every placed and cut field).
+void BrimlightShape_PlaceSpline(TBrimlight_Shape& s, int index, const TMachineSettings& machine);
+// The flattened run of the points with the given step along the rotated x axis.
+void Spline_Flatten(const TPointRun& points, TPointRun& run, double step);
+
+// Steps of the flattening.
+double Spline_BestRotation(const TPointRun& p, const TPoint_Record& c);
+TPointRun Spline_MonotonicRun(const TPointRun& p, int i, double theta);
+int Spline_RunIndex(const TPointRun& r, const TPoint_Record& point);
+TSpline_Coefficient_Array Spline_Coefficients(const TPointRun& r);
+TPointRun Spline_SampleInterval(const TPointRun& r, int f, double step);
+TPointRun Spline_EndPoint(const TPointRun& r);
+void Spline_RotatePoint(double& x, double& y, double cx, double cy, double theta);
+void Spline_RotateRun(TPointRun& run, double cx, double cy, double theta);
+void Spline_AppendRun(TPointRun& out, const TPointRun& run);
+bool Spline_IsIncreasing(const TPointRun& r);
+double Spline_RunExtent(const TPointRun& r);
+int Spline_PointIndex(const TPointRun& p, const TPoint_Record& c);
+// Each point (x, y) becomes (MaterialWidth - y, x).
+void Spline_TurnRun(const TBrimlight_Shape& s, const TPointRun& run, TPointRun& out);
+// A copy of the run, in order or reversed.
+void Spline_CopyRun(const TPointRun& run, bool inOrder, TPointRun& out);
+
+// Clean-up and segments. The run is cleaned in place.
+void Polyline_ToLineArray(TPoint_Array_Record& run, TLine_Array_Record& out,
+                          const TMachineSettings& machine);
+void Polyline_DropClosePoints(TPointRun& run, double minDistance);
+void Polyline_DropCollinearPoints(TPointRun& run);
+
+}  // namespace vetrix

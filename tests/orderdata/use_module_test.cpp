@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+
+#include "common/TempFolder.h"
+#include "orderdata/Tables.h"
+#include "orderdata/Use_Module.h"
+#include "platform/FakeServices.h"
+#include "platform/TextFile.h"
+
+namespace vetrix {
+namespace {
+
+// Records what the module tells the input window.
+struct FakeWindow : TInputWindowLink {
+  void SetFilterList(std::string_view combo, const std::vector<std::string>& items) override {
+    lists[std::string(combo)] = items;
+  }
+  void SetOrderTotals(std::string_view a, std::string_view p, std::string_view w) override {
+    totals = std::string(a) + "|" + std::string(p) + "|" + std::string(w);
+  }
+  int GridColumn(std::string_view grid) override { return columns[std::string(grid)]; }
+  void SetGridColumn(std::string_view grid, int c) override { columns[std::string(grid)] = c; }
+  void FocusGrid(std::string_view grid) override { focused = grid; }
+  int ActivePage() override { return page; }
+  void EnableUndo(bool on) override { undo = on; }
+  void EnablePaste(bool on) override { paste = on; }
+  void ClearCopiedPieceRows() override { copiedPiecesCleared = true; }
+
+  std::map<std::string, std::vector<std::string>> lists;
+  std::map<std::string, int> columns;
+  std::string totals, focused;
+  int page = 0;
+  bool undo = false, paste = true, copiedPiecesCleared = false;
+};
+
+using Fields = std::vector<std::pair<const char*, TFieldValue>>;
+
+class UseModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(m.DataModuleCreate(tmp.path())); }
+
+  // Appends a row as the grid does (the hooks number it), then fills it.
+  static void AddRow(TDataSet& t, const Fields& fields) {
+    t.Last();
+    ASSERT_TRUE(t.Append());
+    ASSERT_TRUE(t.Edit());
+    for (const auto& [name, value] : fields) ASSERT_TRUE(t.SetValue(name, value)) << name;
+    ASSERT_TRUE(t.Post()) << t.LastError();
+  }
+  static void AddRows(TDataSet& t, int n, const char* label = "Custmer") {
+    for (int i = 0; i < n; ++i) AddRow(t, {{label, "r" + std::to_string(i + 1)}});
+  }
+  // "No/SortNo:Custmer" (or Type) of every row in view order.
+  static std::string Rows(TDataSet& t, const char* label = "Custmer") {
+    std::string s;
+    int no = t.FieldIndex("No"), sortNo = t.FieldIndex("SortNo"), text = t.FieldIndex(label);
+    for (int i = 0; i < t.RecordCount(); ++i) {
+      if (!s.empty()) s += ' ';
+      std::string n = t.TextAt(i, no), sn = t.TextAt(i, sortNo);
+      s += (n == sn ? n : n + "/" + sn) + ":" + t.TextAt(i, text);
+    }
+    return s;
+  }
+
+  test::TempFolder tmp;
+  FakeServices services;
+  TOrderFlags flags;
+  TOrderTotals totals;
+  FakeWindow window;
+  TUse_Module m{services, flags, totals, &window,
+                [](int id) { return id == 770 ? std::string("全部") : std::string(); }};
+};
+
+TEST_F(UseModuleTest, CreatesTheFileWithSevenTablesThatTheShellOpens) {
+  auto file = tmp / "Data/Vetrix.sqlite";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  AddRow(m.ADOWareHouseTable, {{"Type", std::string("白玻")}, {"ThickNess", 5.0}});
+  std::string cmd = "/usr/bin/sqlite3 '" + file.string() +
+                    "' '.tables' 'SELECT \"Type\" FROM \"WareHouse\"' 'PRAGMA integrity_check'";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[256];
+  while (fgets(buf, sizeof buf, p) != nullptr) out += buf;
+  ASSERT_EQ(pclose(p), 0) << out;
+  for (const char* t :
+       {"WareHouse", "StayMaterial", "SmallPeice", "UsePeice", "Metal", "Manager", "Result"})
+    EXPECT_NE(out.find(t), std::string::npos) << t << " in " << out;
+  EXPECT_NE(out.find("白玻"), std::string::npos);
+  EXPECT_NE(out.find("ok"), std::string::npos);
+
+  TUse_Module again(services, flags, totals);
+  ASSERT_TRUE(again.DataModuleCreate(tmp.path()));
+  EXPECT_EQ(again.ADOWareHouseTable.RecordCount(), 1);
+  EXPECT_TRUE(services.Messages().empty());
+}
+
+TEST(UseModuleFile, AFileThatIsNoDatabaseIsReportedAndKept) {
+  test::TempFolder tmp;
+  std::filesystem::create_directories(tmp / "Data");
+  const std::string text(600, 'x');
+  ASSERT_TRUE(WriteFileAtomic(tmp / "Data/Vetrix.sqlite", text));
+  FakeServices services;
+  TOrderFlags flags;
+  TOrderTotals totals;
+  TUse_Module m(services, flags, totals);
+  EXPECT_FALSE(m.DataModuleCreate(tmp.path()));
+  ASSERT_EQ(services.Messages().size(), 1u);
+  EXPECT_NE(services.LastMessage().find("Vetrix.sqlite"), std::string::npos);
+  EXPECT_EQ(*ReadFileBytes(tmp / "Data/Vetrix.sqlite"), text);
+}
+
+TEST(UseModuleFile, ATableWithMissingColumnsIsReportedAndNotRepaired) {
+  test::TempFolder tmp;
+  std::filesystem::create_directories(tmp / "Data");
+  {
+    TDatabase db;
+    ASSERT_TRUE(db.Open(tmp / "Data/Vetrix.sqlite", true));
+    ASSERT_TRUE(db.Exec("CREATE TABLE WareHouse (ID INTEGER PRIMARY KEY, No INTEGER)"));
+  }
+  auto before = ReadFileBytes(tmp / "Data/Vetrix.sqlite");
+  FakeServices services;
+  TOrderFlags flags;
+  TOrderTotals totals;
+  TUse_Module m(services, flags, totals);
+  EXPECT_FALSE(m.DataModuleCreate(tmp.path()));
+  ASSERT_EQ(services.Messages().size(), 1u);
+  EXPECT_NE(services.LastMessage().find("WareHouse: SortNo Type"), std::string::npos)
+      << services.LastMessage();
+  EXPECT_EQ(ReadFileBytes(tmp / "Data/Vetrix.sqlite"), before);
+}
+
+TEST_F(UseModuleTest, FilterListsHoldDistinctValuesInOrder) {
+  m.FillWareHouseCombos();
+  EXPECT_EQ(window.lists["ComboBox1"], (std::vector<std::string>{"全部", ""}));
+  EXPECT_EQ(window.lists["ComboBox2"], (std::vector<std::string>{"全部", ""}));
+  EXPECT_EQ(m.WareHouseNumbers.Last, 0);
+  TDataSet& w = m.ADOWareHouseTable;
+  AddRow(w, {{"Type", std::string("a")}, {"ThickNess", 4.0}, {"Factory", std::string("F2")}});
+  AddRow(w, {{"Type", std::string("A")}, {"ThickNess", std::string("4.0")}});
+  AddRow(w, {{"Type", std::string("")}, {"ThickNess", 12.5}, {"Factory", std::string("F1")}});
+  AddRow(w, {{"Type", std::string("A")}, {"ThickNess", 3.0}, {"Factory", std::string("F2")}});
+  m.FillWareHouseCombos();
+  EXPECT_EQ(window.lists["ComboBox1"], (std::vector<std::string>{"全部", "A", "a", ""}));
+  EXPECT_EQ(window.lists["ComboBox2"], (std::vector<std::string>{"全部", "3", "4", "12.5", ""}));
+  EXPECT_EQ(window.lists["ComboBox3"], (std::vector<std::string>{"全部", "F1", "F2", ""}));
+  EXPECT_EQ(m.WareHouseNumbers.Last, 4);
+  EXPECT_EQ(w.Sort(), "No");
+  EXPECT_TRUE(flags.PeiceTableReady);
+  EXPECT_FALSE(flags.OrderImported);
+}
+
+TEST_F(UseModuleTest, StoreFiltersTakeChoicesAsData) {
+  TDataSet& w = m.ADOWareHouseTable;
+  AddRow(w, {{"Type", std::string("it's")}, {"ThickNess", 4.0}, {"Factory", std::string("F")}});
+  AddRow(w, {{"Type", std::string("x') or ('1'='1")}, {"ThickNess", 5.0}});
+  AddRow(w, {{"Type", std::string("it's")}, {"ThickNess", 5.0}});
+  struct Case {
+    const char *type, *thickness, *factory;
+    int rows;
+  };
+  const Case cases[] = {
+      {"全部", "全部", "全部", 3}, {"", "", "", 3},          {"it's", "全部", "全部", 2},
+      {"it's", "4", "", 1},        {"全部", "5.0", "全部", 2}, {"x') or ('1'='1", "", "", 1},
+      {"it's", "", "F", 1},        {"it", "", "", 0},
+  };
+  for (const Case& c : cases) {
+    m.FilterWareHouse(c.type, c.thickness, c.factory);
+    EXPECT_EQ(w.RecordCount(), c.rows) << c.type << " " << c.thickness << " " << c.factory;
+  }
+  m.FilterWareHouse("全部", "全部", "全部");
+  EXPECT_FALSE(w.Filtered());
+}
+
+TEST_F(UseModuleTest, SortedViewsNumberTheRowsInTheirOrder) {
+  TDataSet& s = m.ADOSmallTable;
+  AddRow(s, {{"Type", std::string("B")}, {"ThickNess", 5.0}, {"Custmer", std::string("c2")}});
+  AddRow(s, {{"Type", std::string("A")}, {"ThickNess", 5.0}, {"Custmer", std::string("c9")}});
+  AddRow(s, {{"Type", std::string("A")}, {"ThickNess", 5.0}, {"Custmer", std::string("c1")}});
+  AddRow(s, {{"Type", std::string("Z")}, {"ThickNess", 8.0}, {"Custmer", std::string("c5")}});
+  m.FilterSmallPeice("A", "", "");  // numbering covers hidden rows too
+  m.SortSmallPeiceByThickness();
+  m.FilterSmallPeice("", "", "");
+  EXPECT_EQ(s.Sort(), "ThickNess DESC,Type,Custmer");
+  EXPECT_EQ(Rows(s), "1:c5 2:c1 3:c9 4:c2");
+  m.SortSmallPeiceByType();
+  EXPECT_EQ(Rows(s), "1:c5 2:c2 3:c1 4:c9");
+
+  TDataSet& g = m.ADOManagerTable;
+  AddRow(g, {{"Order", std::string("a")}, {"O_Date", 2.0}});
+  AddRow(g, {{"Order", std::string("b")}, {"O_Date", 1.0}});
+  AddRow(g, {{"Order", std::string("a")}, {"O_Date", 1.0}});
+  m.SortManagerByOrder();
+  EXPECT_EQ(g.Sort(), "No");
+  EXPECT_EQ(Rows(g, "Order"), "1:b 2:a 3:a");
+  EXPECT_EQ(g.AsFloat("O_Date"), 1.0);
+}
+
+TEST_F(UseModuleTest, OrderTotalsCountSelectedCompleteRowsIncludingPendingOnes) {
+  totals.Thickness = 5;
+  TDataSet& p = m.ADOUsePeiceTable;
+  AddRow(p, {{"Length", 1000.0}, {"Width", 1000.0}, {"Quantity", std::int64_t{3}}});
+  EXPECT_EQ(window.totals, "");  // OrderImported clear: nothing shown
+  flags.OrderImported = true;
+  AddRow(p, {{"Length", 500.0}, {"Width", 500.0}, {"Quantity", std::int64_t{0}}});
+  AddRow(p, {{"Length", 500.0}, {"Width", 500.0}, {"Quantity", std::int64_t{4}},
+             {"Selected", std::int64_t{0}}});
+  EXPECT_EQ(window.totals, "3|3|37.5");
+  EXPECT_EQ(totals.RowCount, 1);
+  EXPECT_TRUE(totals.Modified);
+  EXPECT_GT(p.PendingCount(), 0);  // the totals saw unsent rows
+  flags.StartupPending = true;
+  AddRow(p, {{"Length", 1000.0}, {"Width", 1000.0}, {"Quantity", std::int64_t{1}}});
+  EXPECT_EQ(window.totals, "3|3|37.5");
+  flags.StartupPending = false;
+  m.UpdateOrderTotals();
+  EXPECT_EQ(window.totals, "4|4|50");
+}
+
+TEST_F(UseModuleTest, AppendAndInsertKeepTheNumbering) {
+  TDataSet& w = m.ADOWareHouseTable;
+  AddRows(w, 7, "Position");
+  EXPECT_EQ(m.WareHouseNumbers.Last, 7);
+  AddRow(w, {{"Position", std::string("p")}});
+  w.Last();
+  EXPECT_EQ(w.AsInteger("No"), 8);
+
+  TDataSet& p = m.ADOUsePeiceTable;
+  AddRows(p, 5);
+  flags.RotationMode = 1;
+  window.columns["PeiceDBGridEh"] = 4;
+  ASSERT_TRUE(p.Locate({{"No", std::int64_t{3}}}));
+  ASSERT_TRUE(p.Insert());
+  EXPECT_EQ(p.AsInteger("No"), 3);
+  EXPECT_TRUE(p.IsNull("Quantity"));
+  EXPECT_TRUE(p.AsBoolean("Selected"));
+  EXPECT_FALSE(p.AsBoolean("Rotate"));
+  EXPECT_EQ(window.columns["PeiceDBGridEh"], 4);
+  EXPECT_EQ(Rows(p), "1:r1 2:r2 3: 4:r3 5:r4 6:r5");
+  EXPECT_EQ(m.PeiceNumbers.Last, 6);
+  // the last number follows the insert, so deleting the old last-but-one renumbers
+  flags.NoDeleteConfirm = false;
+  ASSERT_TRUE(p.Locate({{"No", std::int64_t{5}}}));
+  ASSERT_TRUE(p.Delete());
+  EXPECT_EQ(Rows(p), "1:r1 2:r2 3: 4:r3 5:r5");
+  // appending from the middle of the table still numbers after the last row
+  p.First();
+  ASSERT_TRUE(p.Append());
+  EXPECT_EQ(p.AsInteger("No"), 6);
+  flags.RotationMode = 0;
+  TDataSet& metal = m.ADOMetalTable;
+  AddRows(metal, 1, "Position");
+  EXPECT_FALSE(metal.AsBoolean("Selected"));
+}
+
+TEST_F(UseModuleTest, DeleteAsksRenumbersAndUndoBringsTheRowBack) {
+  TDataSet& p = m.ADOUsePeiceTable;
+  AddRows(p, 5);
+  ASSERT_TRUE(p.UpdateBatch());
+  window.page = 2;  // overview tab: its grid
+  window.columns["DBGridEh2"] = 3;
+  services.questionAnswers = {false};
+  ASSERT_TRUE(p.Locate({{"No", std::int64_t{2}}}));
+  EXPECT_FALSE(p.Delete());
+  EXPECT_EQ(services.records.back().text, "删除此行数据,继续进行？");
+  EXPECT_EQ(services.records.back().title, "数据删除确认");
+  EXPECT_EQ(Rows(p), "1:r1 2:r2 3:r3 4:r4 5:r5");
+  EXPECT_FALSE(window.undo);
+
+  ASSERT_TRUE(p.Delete());
+  EXPECT_EQ(Rows(p), "1:r1 2:r3 3:r4 4:r5");
+  EXPECT_EQ(p.AsString("Custmer"), "r3");
+  EXPECT_TRUE(window.undo);
+  EXPECT_EQ(window.focused, "DBGridEh2");
+  EXPECT_EQ(flags.PeiceGridState, TPeiceGridState::Delete);
+  window.columns["DBGridEh2"] = 0;
+  m.UndoPeiceDelete();
+  EXPECT_EQ(Rows(p), "1:r1 2:r2 3:r3 4:r4 5:r5");
+  EXPECT_EQ(p.AsString("Custmer"), "r2");
+  EXPECT_EQ(window.columns["DBGridEh2"], 3);
+  EXPECT_EQ(flags.PeiceGridState, TPeiceGridState::Nothing);
+
+  // the last row: no renumbering, no undo offered
+  window.undo = false;
+  p.Last();
+  ASSERT_TRUE(p.Delete());
+  EXPECT_FALSE(window.undo);
+  EXPECT_EQ(m.PeiceNumbers.Last, 4);
+
+  // paste undo also empties the copied rows and the paste controls
+  m.UndoPeicePaste();
+  EXPECT_TRUE(window.copiedPiecesCleared);
+  EXPECT_FALSE(window.paste);
+}
+
+TEST_F(UseModuleTest, NoDeleteConfirmDeletesSilentlyWithoutNumbering) {
+  TDataSet& p = m.ADOUsePeiceTable;
+  AddRows(p, 3);
+  flags.NoDeleteConfirm = true;
+  p.First();
+  ASSERT_TRUE(p.Delete());
+  EXPECT_EQ(Rows(p), "2:r2 3:r3");
+  EXPECT_TRUE(services.records.empty());
+  // a store still renumbers, without the question
+  TDataSet& w = m.ADOWareHouseTable;
+  AddRows(w, 3, "Position");
+  w.First();
+  ASSERT_TRUE(w.Delete());
+  EXPECT_EQ(Rows(w, "Position"), "1:r2 2:r3");
+  EXPECT_TRUE(services.records.empty());
+}
+
+TEST_F(UseModuleTest, ProgramEndRenumbersAndRecomputesPostedStores) {
+  TDataSet& w = m.ADOWareHouseTable;
+  AddRow(w, {{"Length", 2000.0}, {"Width", 1000.0}, {"Quantity", std::int64_t{3}},
+             {"Price", 50.0}, {"Area", 1.0}});
+  AddRow(w, {{"Length", 2000.0}, {"Width", 1000.0}, {"Price", 50.0}, {"Area", 9.0},
+             {"Money", 9.0}});
+  TDataSet& s = m.ADOSmallTable;
+  AddRows(s, 2);
+  s.First();
+  s.Edit();
+  s.SetBoolean("Selected", true);
+  s.SetInteger("No", 9);  // a gap that the end pass closes
+  ASSERT_TRUE(s.Post());
+  m.DataModuleDestroy();
+
+  TUse_Module again(services, flags, totals);
+  ASSERT_TRUE(again.DataModuleCreate(tmp.path()));
+  TDataSet& w2 = again.ADOWareHouseTable;
+  w2.First();
+  EXPECT_EQ(w2.AsFloat("Area"), 6);
+  EXPECT_EQ(w2.AsFloat("Money"), 300);
+  w2.Next();
+  EXPECT_TRUE(w2.IsNull("Area"));
+  EXPECT_TRUE(w2.IsNull("Money"));
+  TDataSet& s2 = again.ADOSmallTable;
+  ASSERT_TRUE(s2.SetSort("No"));
+  EXPECT_EQ(Rows(s2), "1:r2 2:r1");
+  EXPECT_EQ(s2.Sum("Selected"), 0);
+}
+
+TEST_F(UseModuleTest, RecalcOfOneStockRow) {
+  TDataSet& w = m.ADOWareHouseTable;
+  flags.OrderImported = flags.PeiceTableReady = true;
+  AddRow(w, {{"Length", 2000.0}, {"Width", 1000.0}, {"Quantity", std::int64_t{3}},
+             {"Price", 50.0}, {"Area", 6.00005}, {"Money", 300.00009}});
+  m.RecalcWareHouseRow();  // within 0.0001: untouched
+  EXPECT_EQ(w.AsFloat("Area"), 6.00005);
+  EXPECT_TRUE(flags.OrderImported);
+  w.Edit();
+  w.SetFloat("Price", 10);
+  w.Post();
+  m.RecalcWareHouseRow();
+  EXPECT_EQ(w.AsFloat("Area"), 6);
+  EXPECT_EQ(w.AsFloat("Money"), 60);
+  EXPECT_FALSE(flags.OrderImported);
+  EXPECT_FALSE(flags.PeiceTableReady);
+}
+
+TEST_F(UseModuleTest, RunFiguresFollowTheRegisterRow) {
+  // the register is numbered by its writer, not by hooks
+  AddRow(m.ADOManagerTable, {{"FullName", std::string("/w/a.wst")}, {"No", std::int64_t{1}}});
+  AddRow(m.ADOManagerTable, {{"FullName", std::string("/w/b.wst")}, {"No", std::int64_t{2}}});
+  AddRow(m.ADOResultTable, {{"FullName", std::string("/w/b.wst")}, {"P_Area", 2.5}});
+  m.ADOManagerTable.First();
+  EXPECT_EQ(m.ADOResultTable.RecordCount(), 0);
+  m.ADOManagerTable.Next();
+  EXPECT_EQ(m.ADOResultTable.RecordCount(), 1);
+  EXPECT_EQ(m.ADOResultTable.AsFloat("P_Area"), 2.5);
+  m.ReadLastManagerNo();
+  EXPECT_EQ(m.ManagerAppendNo, 2);
+}
+
+}  // namespace
+}  // namespace vetrix

@@ -1,0 +1,404 @@
+#include <gtest/gtest.h>
+
+#include "common/TempFolder.h"
+#include "platform/DataSet.h"
+
+namespace vetrix {
+namespace {
+
+// A small numbered table with an awkward column name.
+const TTableDef& Def() {
+  static const TTableDef def{"Part s",
+                             {{"ID", TFieldType::AutoInc},
+                              {"No", TFieldType::Integer},
+                              {"Name", TFieldType::Text, 50},
+                              {"WarpL+", TFieldType::Float},
+                              {"Flag", TFieldType::Boolean},
+                              {"Owner", TFieldType::Text, 50}}};
+  return def;
+}
+
+class DataSetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(db.Open(tmp / "t.sqlite", true));
+    ASSERT_TRUE(db.Exec(
+        "CREATE TABLE \"Part s\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, \"No\" INTEGER, "
+        "\"Name\" TEXT, \"WarpL+\" REAL, \"Flag\" INTEGER, \"Owner\" TEXT)"));
+  }
+  // Rows 1..n named a, b, c ... written through.
+  void Fill(int n, const char* owner = "") {
+    TDataSet ds(db, Def());
+    ASSERT_TRUE(ds.Open());
+    for (int i = 1; i <= n; ++i) {
+      ASSERT_TRUE(ds.Append());
+      ds.SetInteger("No", i);
+      ds.SetString("Name", std::string(1, static_cast<char>('a' + i - 1)));
+      ds.SetString("Owner", owner);
+      ASSERT_TRUE(ds.Post()) << ds.LastError();
+    }
+  }
+  // "No:Name" of every visible row in view order.
+  static std::string Rows(TDataSet& ds) {
+    std::string s;
+    for (int i = 0; i < ds.RecordCount(); ++i) {
+      if (!s.empty()) s += ' ';
+      s += ds.TextAt(i, ds.FieldIndex("No")) + ":" + ds.TextAt(i, ds.FieldIndex("Name"));
+    }
+    return s;
+  }
+  // The file's rows, read with a fresh dataset.
+  std::string Stored() {
+    TDataSet ds(db, Def());
+    EXPECT_TRUE(ds.Open());
+    EXPECT_TRUE(ds.SetSort("No"));
+    return Rows(ds);
+  }
+
+  test::TempFolder tmp;
+  TDatabase db;
+};
+
+TEST_F(DataSetTest, InsertBeforeWithRenumberingHook) {
+  Fill(5);
+  TDataSet ds(db, Def());
+  ASSERT_TRUE(ds.Open());
+  ASSERT_TRUE(ds.SetSort("No"));
+  int kept = 0;
+  ds.OnBeforeInsert = [&](TDataSet& d) {
+    kept = d.AsInteger("No");
+    return true;
+  };
+  ds.OnAfterInsert = [&](TDataSet& d) {
+    bool appended = d.RecIndex() == d.RecordCount() - 1;
+    int number = appended ? kept + 1 : kept;
+    d.SetInteger("No", number);
+    ASSERT_TRUE(d.Post());
+    TBookmark self = d.GetBookmark();
+    TControlsGuard quiet(d);
+    ASSERT_TRUE(d.SetSort(""));
+    for (d.First(); !d.Eof(); d.Next()) {
+      if (d.GetBookmark() == self || d.AsInteger("No") < number) continue;
+      d.Edit();
+      d.SetInteger("No", d.AsInteger("No") + 1);
+      ASSERT_TRUE(d.Post());
+    }
+    ASSERT_TRUE(d.SetSort("No"));
+    ASSERT_TRUE(d.GotoBookmark(self));
+  };
+  ASSERT_TRUE(ds.Locate({{"No", std::int64_t{3}}}));
+  ASSERT_TRUE(ds.Insert());
+  EXPECT_EQ(ds.State(), TDataSetState::Browse);
+  EXPECT_EQ(ds.AsInteger("No"), 3);
+  EXPECT_EQ(ds.RecIndex(), 2);
+  EXPECT_EQ(Rows(ds), "1:a 2:b 3: 4:c 5:d 6:e");
+  EXPECT_EQ(Stored(), "1:a 2:b 3: 4:c 5:d 6:e");
+
+  ds.Last();
+  ASSERT_TRUE(ds.Append());
+  EXPECT_EQ(ds.AsInteger("No"), 7);
+  EXPECT_EQ(ds.RecIndex(), 6);
+}
+
+TEST_F(DataSetTest, UnchangedInsertIsDroppedWhenTheCursorMoves) {
+  Fill(2);
+  TDataSet ds(db, Def());
+  ASSERT_TRUE(ds.Open());
+  ASSERT_TRUE(ds.Insert());
+  EXPECT_EQ(ds.RecordCount(), 3);
+  EXPECT_EQ(ds.RecIndex(), 0);
+  ds.Next();
+  EXPECT_EQ(ds.RecordCount(), 2);
+  EXPECT_EQ(ds.State(), TDataSetState::Browse);
+  EXPECT_EQ(Stored(), "1:a 2:b");
+}
+
+TEST_F(DataSetTest, DeleteAbortedByItsHookKeepsTheRow) {
+  Fill(3);
+  TDataSet ds(db, Def());
+  ASSERT_TRUE(ds.Open());
+  bool allow = false;
+  int after = 0;
+  ds.OnBeforeDelete = [&](TDataSet&) { return allow; };
+  ds.OnAfterDelete = [&](TDataSet& d) { after = d.AsInteger("No"); };
+  ds.MoveTo(1);
+  EXPECT_FALSE(ds.Delete());
+  EXPECT_EQ(after, 0);
+  EXPECT_EQ(Rows(ds), "1:a 2:b 3:c");
+  EXPECT_EQ(Stored(), "1:a 2:b 3:c");
+  allow = true;
+  EXPECT_TRUE(ds.Delete());
+  EXPECT_EQ(after, 3);  // the row after the deleted one is current
+  EXPECT_EQ(Stored(), "1:a 3:c");
+  ds.Last();
+  EXPECT_TRUE(ds.Delete());
+  EXPECT_EQ(ds.AsString("Name"), "a");  // deleting the last row leaves the new last current
+}
+
+TEST_F(DataSetTest, CancelBatchRestoresDeletedRowAndNeighboursInPlace) {
+  Fill(5);
+  TDataSet ds(db, Def(), TLockType::BatchOptimistic);
+  ASSERT_TRUE(ds.Open());
+  ASSERT_TRUE(ds.SetSort("No"));
+  ds.MoveTo(1);
+  TBookmark deleted = ds.GetBookmark();
+  ASSERT_TRUE(ds.Delete());
+  // renumber the rows after it, as a delete hook does
+  {
+    TControlsGuard quiet(ds);
+    TBookmark here = ds.GetBookmark();
+    for (; !ds.Eof(); ds.Next()) {
+      ds.Edit();
+      ds.SetInteger("No", ds.AsInteger("No") - 1);
+      ASSERT_TRUE(ds.Post());
+    }
+    ds.GotoBookmark(here);
+  }
+  EXPECT_EQ(Rows(ds), "1:a 2:c 3:d 4:e");
+  EXPECT_EQ(ds.PendingCount(), 4);
+  EXPECT_EQ(Stored(), "1:a 2:b 3:c 4:d 5:e");  // nothing sent yet
+  ds.CancelBatch();
+  EXPECT_EQ(Rows(ds), "1:a 2:b 3:c 4:d 5:e");
+  EXPECT_EQ(ds.PendingCount(), 0);
+  ASSERT_TRUE(ds.GotoBookmark(deleted));
+  EXPECT_EQ(ds.AsString("Name"), "b");
+  ds.SetSort("");
+  EXPECT_EQ(Rows(ds), "1:a 2:b 3:c 4:d 5:e");  // physical place kept too
+}
+
+TEST_F(DataSetTest, UpdateBatchSendsAllInOneTransactionAndKeepsTheFileSound) {
+  Fill(3);
+  TDataSet ds(db, Def(), TLockType::BatchOptimistic);
+  ASSERT_TRUE(ds.Open());
+  ds.MoveTo(0);
+  ASSERT_TRUE(ds.Delete());
+  ds.Edit();
+  ds.SetString("Name", "B");
+  ASSERT_TRUE(ds.Post());
+  ASSERT_TRUE(ds.Append());
+  ds.SetInteger("No", 4);
+  ds.SetString("Name", "d");
+  ASSERT_TRUE(ds.Post());
+  EXPECT_TRUE(ds.IsNull("ID"));  // keys come with the batch
+  {
+    TBatchGuard batch(ds);
+    ASSERT_TRUE(batch.Commit()) << ds.LastError();
+  }
+  EXPECT_EQ(ds.PendingCount(), 0);
+  EXPECT_EQ(ds.AsInteger("ID"), 4);
+  EXPECT_EQ(Stored(), "2:B 3:c 4:d");
+  std::vector<std::vector<TSqlValue>> rows;
+  ASSERT_TRUE(db.Query("PRAGMA integrity_check", {}, rows));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(std::get<std::string>(rows[0][0]), "ok");
+}
+
+TEST_F(DataSetTest, FailedBatchWritesNothingAndKeepsItsChanges) {
+  Fill(2);
+  ASSERT_TRUE(db.Exec("CREATE TRIGGER refuse BEFORE INSERT ON \"Part s\" WHEN NEW.Name = 'x' "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  TDataSet ds(db, Def(), TLockType::BatchOptimistic);
+  ASSERT_TRUE(ds.Open());
+  ds.Edit();
+  ds.SetString("Name", "A");
+  ds.Post();
+  ds.Append();
+  ds.SetString("Name", "x");
+  ds.Post();
+  EXPECT_FALSE(ds.UpdateBatch());
+  EXPECT_NE(ds.LastError().find("refused"), std::string::npos);
+  EXPECT_EQ(ds.PendingCount(), 2);
+  EXPECT_EQ(Stored(), "1:a 2:b");
+  {
+    TBatchGuard batch(ds);  // not committed: cancels
+  }
+  EXPECT_EQ(ds.PendingCount(), 0);
+  EXPECT_EQ(Rows(ds), "1:a 2:b");
+}
+
+TEST_F(DataSetTest, CloneSeesPendingEditsWithItsOwnCursor) {
+  Fill(3);
+  TDataSet ds(db, Def(), TLockType::BatchOptimistic);
+  ASSERT_TRUE(ds.Open());
+  auto clone = ds.Clone();
+  ds.MoveTo(2);
+  ds.Edit();
+  ds.SetFloat("WarpL+", 1.5);
+  EXPECT_EQ(clone->Sum("WarpL+"), 0);  // unposted edits stay with their cursor
+  ds.Post();
+  ds.Append();
+  ds.SetFloat("WarpL+", 2);
+  ds.Post();
+  EXPECT_EQ(clone->RecordCount(), 4);
+  EXPECT_EQ(clone->Sum("WarpL+"), 3.5);
+  EXPECT_EQ(clone->RecIndex(), 0);
+  clone->Last();
+  EXPECT_EQ(ds.RecIndex(), 3);
+  ds.CancelBatch();
+  EXPECT_EQ(clone->Sum("WarpL+"), 0);
+  EXPECT_EQ(clone->RecordCount(), 3);
+}
+
+TEST_F(DataSetTest, MasterDetailFollowsTheMaster) {
+  static const TTableDef masterDef{"Owners", {{"Name", TFieldType::Text, 50}}};
+  ASSERT_TRUE(db.Exec("CREATE TABLE Owners (Name TEXT)"));
+  ASSERT_TRUE(db.Exec("INSERT INTO Owners VALUES ('x'), ('y'), ('z')"));
+  Fill(2, "x");
+  {
+    TDataSet more(db, Def());
+    ASSERT_TRUE(more.Open());
+    more.Append();
+    more.SetInteger("No", 3);
+    more.SetString("Name", "c");
+    more.SetString("Owner", "y");
+    more.Post();
+  }
+  TDataSet master(db, masterDef);
+  TDataSet detail(db, Def());
+  ASSERT_TRUE(master.Open());
+  ASSERT_TRUE(detail.Open());
+  ASSERT_TRUE(detail.SetMaster(&master, "Name", "Owner"));
+  int layouts = 0;
+  detail.AddObserver([&](TDataChange c) { layouts += c == TDataChange::Layout; });
+  EXPECT_EQ(Rows(detail), "1:a 2:b");
+  master.Next();
+  EXPECT_GT(layouts, 0);
+  EXPECT_EQ(Rows(detail), "3:c");
+  master.Next();
+  EXPECT_EQ(detail.RecordCount(), 0);
+  ASSERT_TRUE(detail.Append());  // a new detail row takes the master's key
+  detail.SetString("Name", "d");
+  ASSERT_TRUE(detail.Post());
+  EXPECT_EQ(detail.AsString("Owner"), "z");
+  EXPECT_EQ(detail.RecordCount(), 1);
+  EXPECT_FALSE(detail.SetMaster(&master, "Nope", "Owner"));
+}
+
+TEST_F(DataSetTest, BookmarkSurvivesSortAndFilter) {
+  Fill(4);
+  TDataSet ds(db, Def());
+  ASSERT_TRUE(ds.Open());
+  ds.MoveTo(2);
+  ds.Edit();
+  ds.SetBoolean("Flag", true);
+  ds.Post();
+  TBookmark c = ds.GetBookmark();
+  ASSERT_TRUE(ds.SetSort("No DESC"));
+  EXPECT_EQ(ds.RecIndex(), 1);  // the cursor stays on its row
+  ds.First();
+  ASSERT_TRUE(ds.GotoBookmark(c));
+  EXPECT_EQ(ds.AsString("Name"), "c");
+  ASSERT_TRUE(ds.SetFilter({{"Flag", TFieldValue{}}}));  // never set: null
+  ds.SetFiltered(true);
+  EXPECT_EQ(Rows(ds), "4:d 2:b 1:a");
+  EXPECT_FALSE(ds.GotoBookmark(c));  // filtered out
+  ASSERT_TRUE(ds.SetFilter({{"Flag", std::string("True")}}));
+  ASSERT_TRUE(ds.GotoBookmark(c));
+  EXPECT_EQ(ds.RecordCount(), 1);
+  ds.SetFiltered(false);
+  ASSERT_TRUE(ds.GotoBookmark(c));
+  EXPECT_EQ(ds.RecIndex(), 1);
+  EXPECT_FALSE(ds.SetSort("Nope DESC"));
+  EXPECT_EQ(ds.Sort(), "No DESC");
+}
+
+TEST_F(DataSetTest, FilterValuesAreDataNeverQueryText) {
+  Fill(2);
+  TDataSet ds(db, Def());
+  ASSERT_TRUE(ds.Open());
+  const std::string tricky = "a' or '1'='1";
+  ds.First();
+  ds.Edit();
+  ds.SetString("Name", tricky);
+  ds.SetFloat("WarpL+", 4);
+  ASSERT_TRUE(ds.Post());
+  struct Case {
+    TFilter filter;
+    int rows;
+  };
+  const Case cases[] = {
+      {{{"Name", tricky}}, 1},
+      {{{"Name", std::string("a")}}, 0},
+      {{{"Name", std::string("B")}}, 0},      // text compares byte for byte
+      {{{"WarpL+", std::string("4.0")}}, 1},  // numbers as numbers
+      {{{"WarpL+", 4.0}, {"Name", std::string("b")}}, 0},
+      {{{"WarpL+", std::string("abc")}}, 0},  // no number: nothing matches
+      {{{"WarpL+", TFieldValue{}}}, 1},       // null matches null
+      {{}, 2},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ds.SetFilter(c.filter));
+    ds.SetFiltered(true);
+    EXPECT_EQ(ds.RecordCount(), c.rows) << (c.filter.empty() ? "" : c.filter[0].Field);
+  }
+  EXPECT_EQ(Stored(), "1:" + tricky + " 2:b");
+  EXPECT_TRUE(ds.Locate({{"Name", tricky}}));
+}
+
+TEST_F(DataSetTest, ValuesConvertByFieldType) {
+  TDataSet ds(db, Def());
+  ASSERT_TRUE(ds.Open());
+  EXPECT_FALSE(ds.SetString("Name", "x"));  // not editing
+  ASSERT_TRUE(ds.Append());
+  EXPECT_TRUE(ds.SetString("No", "12"));
+  EXPECT_FALSE(ds.SetString("No", "twelve"));
+  EXPECT_EQ(ds.AsInteger("No"), 12);
+  EXPECT_TRUE(ds.SetString("WarpL+", "0.5"));
+  EXPECT_TRUE(ds.SetString("Flag", "True"));
+  EXPECT_FALSE(ds.SetInteger("ID", 5));  // auto-increment is read-only
+  EXPECT_TRUE(ds.SetString("Name", "玻璃"));
+  ASSERT_TRUE(ds.Post());
+  EXPECT_EQ(ds.AsString("WarpL+"), "0.5");
+  EXPECT_EQ(ds.AsString("Flag"), "True");
+  EXPECT_EQ(ds.AsInteger("ID"), 1);
+  ds.Edit();
+  EXPECT_TRUE(ds.SetString("WarpL+", ""));
+  ds.Post();
+  EXPECT_TRUE(ds.IsNull("WarpL+"));
+  EXPECT_EQ(ds.AsFloat("WarpL+"), 0);
+  TDataSet again(db, Def());
+  ASSERT_TRUE(again.Open());
+  EXPECT_EQ(again.AsString("Name"), "玻璃");
+  EXPECT_TRUE(again.AsBoolean("Flag"));
+}
+
+TEST_F(DataSetTest, DisabledControlsGiveOneNotificationAtTheEnd) {
+  Fill(3);
+  TDataSet ds(db, Def());
+  ASSERT_TRUE(ds.Open());
+  std::vector<TDataChange> seen;
+  ds.AddObserver([&](TDataChange c) { seen.push_back(c); });
+  ds.DisableControls();
+  ds.DisableControls();
+  for (ds.First(); !ds.Eof(); ds.Next()) {
+    ds.Edit();
+    ds.SetFloat("WarpL+", 1);
+    ds.Post();
+  }
+  ds.EnableControls();
+  EXPECT_TRUE(seen.empty());
+  ds.EnableControls();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], TDataChange::Layout);
+  seen.clear();
+  ds.Prior();
+  EXPECT_EQ(seen, std::vector<TDataChange>{TDataChange::Cursor});
+}
+
+TEST(Database, RefusesAFileThatIsNoDatabase) {
+  test::TempFolder tmp;
+  std::filesystem::path f = tmp / "x.sqlite";
+  {
+    FILE* out = fopen(f.string().c_str(), "wb");
+    fputs("this is a text file, not a database, and it is long enough to have a header", out);
+    fclose(out);
+  }
+  TDatabase db;
+  EXPECT_FALSE(db.Open(f, true));
+  EXPECT_FALSE(db.LastError().empty());
+  EXPECT_FALSE(db.Connected());
+  EXPECT_EQ(QuoteIdentifier("a\"b"), "\"a\"\"b\"");
+}
+
+}  // namespace
+}  // namespace vetrix

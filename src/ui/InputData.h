@@ -1,16 +1,84 @@
 #pragma once
-// The input window: order pieces and sheets, the stores, the settings pages.
+// The input window: the work sheet's header, its pieces and stock sheets, the
+// stores, the register of work sheets and every optimisation, display, print and
+// label setting, on nine pages. Its controls are laid out from tables
+// (ui/InputDataLayout); the core sees their values through the settings structs.
+#include <QHash>
 #include <QMainWindow>
+#include <memory>
+
+#include "orderdata/WorkSheetCommands.h"
+
+class QAction;
+class QTabWidget;
+class QToolBar;
 
 namespace vetrix {
 
-class TDataInput : public QMainWindow {
+class TWorkSheetFormat;
+
+class TDataInput : public QMainWindow, private TWorkSheetIo {
   Q_OBJECT
  public:
   explicit TDataInput(QWidget* parent = nullptr);
+  ~TDataInput() override;
+
+  // A control of the window by its designer name; null when there is none.
+  template <class T = QWidget>
+  T* Control(const char* name) const {
+    return qobject_cast<T*>(controls_.value(QString::fromUtf8(name)));
+  }
+  // A menu or tool-bar command by the menu item's name ("N1") or the tool
+  // button's name ("ToolButton1").
+  QAction* Action(const char* name) const;
+  QTabWidget* PageControl() const { return pageControl_; }
+
+  // The shape library's repaint timer: on while the window shows or its page is entered.
+  void SetShapeTimer(bool on) { timer1On_ = on; }
+  bool ShapeTimerOn() const { return timer1On_; }
+
+  // The file format the File commands read and write work sheets with.
+  void SetWorkSheetFormat(TWorkSheetFormat* format) { format_ = format; }
+  // The File commands (New, Open, Save, Save As, the exit question).
+  TWorkSheetCommands& Commands() { return *commands_; }
+
+  // Copies the controls into the application's settings structs, and back.
+  void ControlsToSettings();
+  void SettingsToControls();
+
+  // The window's title: the application's, followed by "-" and the work sheet's name.
+  void ShowSheetName(const std::string& baseName);
 
  protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void InitControls();
+  void BuildMenus();
+  void BindHeaderFields();
+  void ReadSettingsFiles();
+  void WriteSettingsFiles();
+  void ReopenPrevious();
+
+  // TWorkSheetIo
+  void ClearWorkSheet() override;
+  std::string SheetName() const override;
+  bool WriteWorkSheet(const std::string& path, std::string* error) override;
+  bool ReadWorkSheet(const std::string& path, std::string* error) override;
+  void SheetNameChanged(const std::string& baseName) override { ShowSheetName(baseName); }
+  void ResultExistsChanged(bool exists) override;
+
+  QHash<QString, QWidget*> controls_;
+  QHash<QString, QAction*> actions_;
+  QTabWidget* pageControl_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  std::unique_ptr<TWorkSheetCommands> commands_;
+  TWorkSheetFormat* format_ = nullptr;
+  bool timer1On_ = false;
+  bool filling_ = false;  // controls are being filled by code: no Modified
 };
 
 }  // namespace vetrix

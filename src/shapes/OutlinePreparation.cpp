@@ -169,27 +169,35 @@ void BrimlightShape_DrawOnCanvas(TBrimlight_Shape& s, const TMachineSettings& ma
 
 // ---------------------------------------------------------------- element ends
 
+namespace {
+// Ends in stored direction of one element, orientation o.
+TElementEnds StoredEnds(const TCircle_Record& c, int o) {
+  return {c.PlacedStart[o], c.PlacedStart[o], c.StartTangent, c.StartTangent};
+}
+TElementEnds StoredEnds(const TLine_Record& l, int o) {
+  return {{l.Placed[o].X1, l.Placed[o].Y1}, {l.Placed[o].X2, l.Placed[o].Y2}, l.Direction[o],
+          l.Direction[o]};
+}
+TElementEnds StoredEnds(const TCircle_Arc_Record& a, int o) {
+  return {a.PlacedStart[o], a.PlacedEnd[o], a.StartTangent[o], a.EndTangent[o]};
+}
+TElementEnds StoredEnds(const TSpline_Record& p, int o) {
+  return {p.FlatRunFirst[o], p.FlatRunLast[o], p.FlatRunStartDirection[o],
+          p.FlatRunEndDirection[o]};
+}
+TElementEnds StoredEnds(const TEllipse_Record& q, int o) {
+  return {q.PlacedStart[o], q.PlacedEnd[o], q.StartTangent[o], q.EndTangent[o]};
+}
+}  // namespace
+
 TElementEnds BrimlightShape_ElementEndsByKey(const TBrimlight_Shape& s, int id) {
   int o = s.Orientation();
-  TElementEnds e;
-  if (int i = BrimlightShape_CircleIndexById(s, id); i >= 0) {
-    const auto& c = s.Circles[i];
-    e = {c.PlacedStart[o], c.PlacedStart[o], c.StartTangent, c.StartTangent};
-  } else if (int i = BrimlightShape_LineIndexById(s, id); i >= 0) {
-    const auto& l = s.Lines[i];
-    e = {{l.Placed[o].X1, l.Placed[o].Y1}, {l.Placed[o].X2, l.Placed[o].Y2}, l.Direction[o],
-         l.Direction[o]};
-  } else if (int i = BrimlightShape_ArcIndexById(s, id); i >= 0) {
-    const auto& a = s.Arcs[i];
-    e = {a.PlacedStart[o], a.PlacedEnd[o], a.StartTangent[o], a.EndTangent[o]};
-  } else if (int i = BrimlightShape_SplineIndexById(s, id); i >= 0) {
-    const auto& p = s.Splines[i];
-    e = {p.FlatRunFirst[o], p.FlatRunLast[o], p.FlatRunStartDirection[o], p.FlatRunEndDirection[o]};
-  } else if (int i = BrimlightShape_EllipseIndexById(s, id); i >= 0) {
-    const auto& q = s.Ellipses[i];
-    e = {q.PlacedStart[o], q.PlacedEnd[o], q.StartTangent[o], q.EndTangent[o]};
-  }
-  return e;
+  if (int i = BrimlightShape_CircleIndexById(s, id); i >= 0) return StoredEnds(s.Circles[i], o);
+  if (int i = BrimlightShape_LineIndexById(s, id); i >= 0) return StoredEnds(s.Lines[i], o);
+  if (int i = BrimlightShape_ArcIndexById(s, id); i >= 0) return StoredEnds(s.Arcs[i], o);
+  if (int i = BrimlightShape_SplineIndexById(s, id); i >= 0) return StoredEnds(s.Splines[i], o);
+  if (int i = BrimlightShape_EllipseIndexById(s, id); i >= 0) return StoredEnds(s.Ellipses[i], o);
+  return {};
 }
 
 TElementEnds BrimlightShape_ElementEnds(const TBrimlight_Shape& s, int position) {
@@ -285,7 +293,9 @@ int BrimlightShape_FindNextElement(const TBrimlight_Shape& s, int currentId, dou
   auto scan = [&](const auto& v, bool circle) {
     for (const auto& e : v) {
       if (e.Id == currentId || e.CutOrder[o] >= 1) continue;
-      TElementEnds ends = BrimlightShape_ElementEndsByKey(s, e.Id);
+      // The ends by id; ids are unique after the renumbering, so the element
+      // in hand is the one the id finds.
+      TElementEnds ends = StoredEnds(e, o);
       if (circle) {
         tryCircle(e.Id, e.Rank, ends.Start, ends.StartDirection);
       } else {

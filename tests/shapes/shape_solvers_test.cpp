@@ -510,3 +510,115 @@ TEST(Parallelogram, GroundCornersKeepTheSideDirection) {
 
 }  // namespace
 }  // namespace vetrix
+
+namespace vetrix {
+namespace {
+
+// Every solver ends with the material size rule: Length, Width and the material
+// sizes rounded to 0.01, the trims added, the area in the unit of the kind.
+TEST(MaterialSizes, EveryKind) {
+  enum Unit { SquareMetres, SquareMillimetres, None };
+  struct Case {
+    const char* name;
+    TBasicShape* shape;
+    Unit unit;
+  };
+  auto trims = [](TBasicShape& s) {
+    s.TrimLeft = 1.234;
+    s.TrimRight = 2.345;
+    s.TrimBottom = 3.456;
+    s.TrimTop = 4.567;
+  };
+  TCircle circle;
+  circle.Radius = 33.333;
+  TEllipse ellipse;
+  ellipse.XAxis = 123.456;
+  ellipse.YAxis = 45.678;
+  ellipse.Rotation = 17;
+  TEchelon trapezoid;
+  trapezoid.LowerBase = 123.456;
+  trapezoid.UpperBase = 78.9;
+  trapezoid.LeftFoot = 11.11;
+  trapezoid.Height = 55.555;
+  trapezoid.JoinCount = 2;
+  TEchelon quad;
+  quad.Kind = 2;
+  quad.BottomSide = 100;
+  quad.LeftSide = quad.RightSide = quad.TopSide = 100;
+  quad.RightDiagonal = 141.4213;
+  TParallelogram para;
+  para.Kind = 1;
+  para.Base = 77.777;
+  para.BaseHeight = 33.333;
+  para.Offset = 12.345;
+  para.JoinCount = 2;
+  TRound_Rectangle rect;
+  rect.Kind = 1;
+  rect.RectLength = 210.005;
+  rect.RectWidth = 99.995;
+  rect.CornerRadius = 10;
+  Ttriangle tri;
+  tri.Kind = 4;
+  tri.SideA = 100.001;
+  tri.SideB = 70.07;
+  tri.SideC = 60.06;
+  TCircle_Chord chord;
+  chord.Kind = 1;
+  chord.ChordLength = 150.15;
+  chord.ArchHeight = 30.03;
+  TSame_Side poly;
+  poly.Kind = 1;
+  poly.SideCount = 7;
+  poly.CircumRadius = 66.666;
+  TCircle_Pie pie;
+  pie.Kind = 1;
+  pie.Radius = 88.888;
+  pie.PieAngleDeg = 75;
+  pie.JoinCount = 3;
+  pie.JoinSpacing = 4;
+  TCircle_Loop loop;
+  loop.Radius = 99.99;
+  loop.InnerRadius = 44.44;
+  loop.LoopAngle = 120;
+  Case cases[] = {{"circle", &circle, SquareMetres},      {"ellipse", &ellipse, SquareMetres},
+                  {"trapezoid", &trapezoid, SquareMetres}, {"quadrangle", &quad, SquareMetres},
+                  {"parallelogram", &para, None},          {"round rectangle", &rect, SquareMillimetres},
+                  {"triangle", &tri, None},                {"chord", &chord, None},
+                  {"polygon", &poly, None},                {"sector", &pie, None},
+                  {"annular sector", &loop, None}};
+  for (Case& c : cases) {
+    trims(*c.shape);
+    c.shape->Grinding = 1.5;
+  }
+  Circle_Update(circle);
+  Ellipse_Update(ellipse);
+  Echelon_Solve(trapezoid);
+  Quadrangle_Solve(quad);
+  Parallelogram_Solve(para);
+  RoundRectangle_Update(rect);
+  Triangle_Solve(tri);
+  CircleChord_Solve(chord);
+  SameSide_Solve(poly);
+  Pie_Solve(pie);
+  CircleLoop_Solve(loop);
+  for (const Case& c : cases) {
+    const TBasicShape& s = *c.shape;
+    SCOPED_TRACE(c.name);
+    EXPECT_GT(s.Length, 0);
+    EXPECT_GT(s.Width, 0);
+    EXPECT_DOUBLE_EQ(s.Length, std::round(s.Length * 100) / 100);
+    EXPECT_DOUBLE_EQ(s.Width, std::round(s.Width * 100) / 100);
+    EXPECT_NEAR(s.MaterialLength, s.Length + 1.234 + 2.345, 0.0101);  // both sides rounded
+    EXPECT_NEAR(s.MaterialWidth, s.Width + 3.456 + 4.567, 0.0101);
+    EXPECT_DOUBLE_EQ(s.MaterialLength, std::round(s.MaterialLength * 100) / 100);
+    double product = s.MaterialLength * s.MaterialWidth;
+    switch (c.unit) {
+      case SquareMetres: EXPECT_DOUBLE_EQ(s.Area, product / 1000000); break;
+      case SquareMillimetres: EXPECT_DOUBLE_EQ(s.Area, product); break;
+      case None: EXPECT_EQ(s.Area, 0); break;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vetrix

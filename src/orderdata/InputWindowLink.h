@@ -26,6 +26,8 @@ class TInputWindowLink {
   virtual void EnableUndo(bool on) {}
   // "粘贴(&P)" (N13) and the paste tool button (ToolButton7).
   virtual void EnablePaste(bool on) {}
+  // The Rotate column of the two piece grids (PeiceDBGridEh, DBGridEh2).
+  virtual void SetRotateColumnReadOnly(bool readOnly) {}
   // Empties the window's list of copied stock rows / piece rows.
   virtual void ClearCopiedStockRows() {}
   virtual void ClearCopiedPieceRows() {}

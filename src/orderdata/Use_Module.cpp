@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "optimiser/Application.h"
+#include "orderdata/Operater.h"
 #include "orderdata/Tables.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
@@ -586,6 +587,18 @@ void TUse_Module::SortSmallPeiceByThickness() {
 void TUse_Module::SortManagerByOrder() {
   SortAndNumber(ADOManagerTable, "Order DESC,O_Date,O_Time", false);
   ManagerAppendNo = std::max(ManagerAppendNo, LargestNo(ADOManagerTable));
+}
+
+void TUse_Module::SortPeiceByCustomer(TOperater& operater) {
+  TDataSet& t = ADOUsePeiceTable;
+  TControlsGuard quiet(t);
+  t.SetSort("Custmer,No");
+  t.First();
+  operater.LoadPieceList();
+  t.SetSort("");
+  operater.StorePieceList(operater.PieceList);
+  t.SetSort("No");
+  t.First();
 }
 
 // ---------------------------------------------------------------- totals

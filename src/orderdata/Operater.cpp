@@ -1,0 +1,398 @@
+#include "orderdata/Operater.h"
+
+#include <functional>
+
+#include "optimiser/Application.h"
+#include "orderdata/InputWindowLink.h"
+#include "orderdata/Use_Module.h"
+#include "platform/NumberText.h"
+
+namespace vetrix {
+
+namespace {
+
+double R2(double v) { return RoundTo(v, 2); }
+
+// A row counts when Length, Width and Quantity hold values that are positive
+// (the sizes after rounding to 0.01).
+bool GivenRow(const TDataSet& t) {
+  if (t.IsNull("Length") || t.IsNull("Width") || t.IsNull("Quantity")) return false;
+  return R2(t.AsFloat("Length")) > 0 && R2(t.AsFloat("Width")) > 0 && t.AsFloat("Quantity") > 0;
+}
+
+void SetPositiveOrNull(TDataSet& t, std::string_view field, double value) {
+  if (value > 0)
+    t.SetFloat(field, value);
+  else
+    t.SetNull(field);
+}
+
+void SetNotNegativeOrNull(TDataSet& t, std::string_view field, double value) {
+  if (value >= 0)
+    t.SetFloat(field, value);
+  else
+    t.SetNull(field);
+}
+
+// Writes one row per given node from the first row on, appending a row after
+// the last one (numbered by the insert hooks) whenever the walk runs past the
+// end; then `spare` empties every row left over, unless the walk ended on a
+// row it had just appended, which stays as the hooks made it.
+template <class Node>
+void StoreWalk(TDataSet& t, const Node* list, const std::function<bool(const Node&)>& given,
+               const std::function<void(TDataSet&, const Node&, int)>& write,
+               const std::function<void(TDataSet&, int)>& spare) {
+  int number = 0;
+  bool justAppended = false;
+  t.First();
+  for (const Node* n = list; n != nullptr; n = n->Next) {
+    if (!given(*n)) continue;
+    if (t.IsEmpty()) t.Append();
+    t.Edit();
+    write(t, *n, ++number);
+    t.Post();
+    t.Next();
+    justAppended = false;
+    if (t.Eof()) {
+      t.Append();
+      justAppended = true;
+    }
+  }
+  if (justAppended || t.IsEmpty()) return;
+  for (;;) {
+    t.Edit();
+    spare(t, ++number);
+    if (t.Modified()) t.Post();
+    t.Cancel();
+    t.Next();
+    if (t.Eof()) break;
+  }
+}
+
+}  // namespace
+
+TOperater::TOperater(TApplication& app, TUse_Module& module, TInputWindowLink* window)
+    : app_(app), module_(module), window_(window) {}
+
+TOperater::~TOperater() {
+  FreeStockNodes(app_.Run.StockNodePool, StockList);
+  FreeStockNodes(app_.Run.StockNodePool, RunStockList);
+  FreePeiceNodes(PieceList);
+  FreePeiceNodes(RunPieceList);
+}
+
+void TOperater::MakeStockNodePool() {
+  FreeStockNodes(app_.Run.StockNodePool, StockList);
+  FreeStockNodes(app_.Run.StockNodePool, RunStockList);
+  app_.Run.StockNodePool.Make(100);
+}
+
+// ---------------------------------------------------------------- loading
+
+void TOperater::LoadStockList() {
+  TStockNodePool& pool = app_.Run.StockNodePool;
+  BreakDistance = R2(app_.SheetHeader.BreakDistance);
+  FreeStockNodes(pool, StockList);
+  TDataSet& t = module_.ADOMetalTable;
+  TBigPeiceRecordNode* list = nullptr;
+  {
+    TControlsGuard quiet(t);
+    for (t.First(); !t.Eof(); t.Next()) {
+      if (!GivenRow(t)) continue;
+      TBigPeiceRecordNode* node = NewStockNode(pool);
+      ClearStockNode(node);
+      node->No = t.AsInteger("No");
+      node->Type = t.AsString("Type");
+      node->Quantity = t.AsInteger("Quantity");
+      node->SheetLength = R2(t.AsFloat("Length"));
+      node->SheetWidth = R2(t.AsFloat("Width"));
+      node->Tx1 = R2(t.AsFloat("TX1"));
+      node->Ty1 = R2(t.AsFloat("TY1"));
+      node->Tx2 = R2(t.AsFloat("TX2"));
+      node->Ty2 = R2(t.AsFloat("TY2"));
+      node->BreakDistance = BreakDistance;
+      node->ThickNess = R2(t.AsFloat("ThickNess"));
+      node->Price = t.AsFloat("Price");
+      node->Selected = t.AsBoolean("Selected");
+      node->FromRemainder = t.AsBoolean("M_Stay");
+      node->Factory = t.AsString("Factory");
+      node->Position = t.AsString("Position");
+      node->UsableLength = node->SheetLength - node->Tx1 - node->Tx2;
+      node->UsableWidth = node->SheetWidth - node->Ty1 - node->Ty2;
+      node->BreakLength = node->UsableLength - BreakDistance;
+      node->BreakWidth = node->UsableWidth - BreakDistance;
+      node->UsableArea = node->UsableLength * node->UsableWidth;
+      node->Area = node->SheetLength * node->SheetWidth;
+      node->SheetValue = node->Area * node->Price / 1000000.0;
+      SheetType = node->Type;
+      PushStockNode(list, node);
+    }
+    t.First();
+  }
+  StockList = ReverseStockNodes(list);
+  NumberStockNodes(StockList, app_.OptimiseSettings.StepStockMode);
+  FreeStockNodes(pool, RunStockList);
+  TBigPeiceRecordNode* copy = CopyStockNodes(pool, StockList);
+  RunStockList = SelectedStockNodes(pool, copy);
+  if (RunStockList != nullptr) {
+    UsableLength = RunStockList->UsableLength;
+    UsableWidth = RunStockList->UsableWidth;
+    Thickness = RunStockList->ThickNess;
+    SheetType = RunStockList->Type;
+  }
+  app_.OrderTotals.Thickness = Thickness;
+}
+
+void TOperater::LoadPieceList() {
+  TDataSet& t = module_.ADOUsePeiceTable;
+  if (!t.Active()) module_.OpenAllTables();
+  const int mode = app_.OptimiseSettings.RotationMode;
+  TpeiceNode* list = nullptr;
+  {
+    TControlsGuard quiet(t);
+    for (t.First(); !t.Eof(); t.Next()) {
+      if (!GivenRow(t)) continue;
+      TpeiceNode* node = NewPeiceNode();
+      node->No = t.AsInteger("No");
+      node->StockType = SheetType;
+      node->Custmer = t.AsString("Custmer");
+      node->Remark = t.AsString("Remark");
+      node->Length = R2(t.AsFloat("Length"));
+      node->Width = R2(t.AsFloat("Width"));
+      node->Quantity = t.AsInteger("Quantity");
+      node->GridL = R2(t.AsFloat("Grid_L"));
+      node->GridW = R2(t.AsFloat("Grid_W"));
+      node->WarpLPlus = R2(t.AsFloat("WarpL+"));
+      node->WarpWPlus = R2(t.AsFloat("WarpW+"));
+      node->WarpLMinus = R2(t.AsFloat("WarpL-"));
+      node->WarpWMinus = R2(t.AsFloat("WarpW-"));
+      node->LayoutLength = node->Length + node->GridL;
+      node->LayoutWidth = node->Width + node->GridW;
+      node->NetArea = node->Length * node->Width;
+      node->LayoutArea = node->LayoutLength * node->LayoutWidth;
+      node->TotalArea = node->Quantity * node->LayoutArea;
+      node->Thickness = Thickness;
+      node->Shape = t.AsString("Shape");
+      node->ShapeID = t.AsInteger("ShapeID");
+      node->BX1 = R2(t.AsFloat("BX1"));
+      node->BY1 = R2(t.AsFloat("BY1"));
+      node->BX2 = R2(t.AsFloat("BX2"));
+      node->BY2 = R2(t.AsFloat("BY2"));
+      node->Xmove = R2(t.AsFloat("Xmove"));
+      node->Ymove = R2(t.AsFloat("Ymove"));
+      node->Code = t.AsString("Code");
+      node->Hob = t.AsString("Hob");
+      node->ShapeCode = t.AsString("ShapeCode");
+      node->ErpCode = t.AsString("ErpCode");
+      node->OrderCode = t.AsString("OrderCode");
+      node->DxfPath = t.AsString("DxfPath");
+      node->Selected = t.AsBoolean("Selected");
+      node->Rotate = mode == 0 ? true : (mode == 1 ? false : t.AsBoolean("Rotate"));
+      // a fresh order line: not placed, one piece per block, one block per sheet
+      node->SheetNo = 0;
+      node->SheetCount = node->Quantity;
+      node->PerSheet = 1;
+      node->Across = 1;
+      node->Along = 1;
+      PushPeiceNode(list, node);
+    }
+    t.First();
+  }
+  FreePeiceNodes(PieceList);
+  PieceList = ReversePeiceNodes(list);
+  FreePeiceNodes(RunPieceList);
+  TpeiceNode* last = nullptr;
+  int index = 0;
+  for (const TpeiceNode* p = PieceList; p != nullptr; p = p->Next) {
+    if (!p->Selected) continue;
+    TpeiceNode* copy = ClonePeiceNode(p);
+    copy->RunIndex = index++;
+    copy->Prev = last;
+    copy->Next = nullptr;
+    if (last != nullptr)
+      last->Next = copy;
+    else
+      RunPieceList = copy;
+    last = copy;
+  }
+}
+
+// ---------------------------------------------------------------- storing
+
+void TOperater::StorePieceList(const TpeiceNode* list) {
+  TDataSet& t = module_.ADOUsePeiceTable;
+  TControlsGuard quiet(t);
+  t.SetSort("");
+  const double gridL = DefaultGrid_L, gridW = DefaultGrid_W;
+  const double plus = WarpPlus, minus = WarpMinus;
+  StoreWalk<TpeiceNode>(
+      t, list,
+      [](const TpeiceNode& n) { return n.Length > 0 && n.Width > 0 && n.Quantity > 0; },
+      [](TDataSet& r, const TpeiceNode& n, int number) {
+        r.SetInteger("No", number);
+        r.SetInteger("SortNo", number);
+        r.SetBoolean("Selected", n.Selected);
+        r.SetString("Custmer", n.Custmer);
+        r.SetFloat("Length", n.Length);
+        r.SetFloat("Width", n.Width);
+        r.SetInteger("Quantity", n.Quantity);
+        r.SetFloat("Grid_L", n.GridL);
+        r.SetFloat("Grid_W", n.GridW);
+        r.SetFloat("WarpL+", n.WarpLPlus);
+        r.SetFloat("WarpW+", n.WarpWPlus);
+        r.SetFloat("WarpL-", n.WarpLMinus);
+        r.SetFloat("WarpW-", n.WarpWMinus);
+        r.SetString("Shape", n.Shape);
+        r.SetInteger("ShapeID", n.ShapeID);
+        r.SetString("Remark", n.Remark);
+        r.SetString("Code", n.Code);
+        r.SetString("Hob", n.Hob);
+        r.SetBoolean("Rotate", n.Rotate);
+        r.SetString("ShapeCode", n.ShapeCode);
+        r.SetString("ErpCode", n.ErpCode);
+        r.SetString("OrderCode", n.OrderCode);
+        r.SetString("DxfPath", n.DxfPath);
+      },
+      [=](TDataSet& r, int number) {
+        r.SetInteger("No", number);
+        r.SetInteger("SortNo", number);
+        for (const char* f : {"Length", "Width", "Quantity", "Custmer", "Shape", "ShapeID",
+                              "Remark", "Code", "Hob"})
+          r.SetNull(f);
+        r.SetBoolean("Selected", true);
+        SetPositiveOrNull(r, "Grid_L", gridL);
+        SetPositiveOrNull(r, "Grid_W", gridW);
+        SetPositiveOrNull(r, "WarpL+", plus);
+        SetPositiveOrNull(r, "WarpW+", plus);
+        SetPositiveOrNull(r, "WarpL-", minus);
+        SetPositiveOrNull(r, "WarpW-", minus);
+      });
+  module_.ReadLastPeiceNo();
+}
+
+void TOperater::StoreStockList(const TBigPeiceRecordNode* list) {
+  TDataSet& t = module_.ADOMetalTable;
+  TControlsGuard quiet(t);
+  t.SetSort("");
+  StoreWalk<TBigPeiceRecordNode>(
+      t, list,
+      [](const TBigPeiceRecordNode& n) {
+        return n.SheetLength > 0 && n.SheetWidth > 0 && n.Quantity > 0;
+      },
+      [](TDataSet& r, const TBigPeiceRecordNode& n, int) {
+        r.SetFloat("Length", n.SheetLength);
+        r.SetFloat("Width", n.SheetWidth);
+        r.SetInteger("Quantity", n.Quantity);
+        r.SetBoolean("Selected", n.Selected);
+        r.SetBoolean("M_Stay", n.FromRemainder);
+        r.SetString("Type", n.Type);
+        SetPositiveOrNull(r, "ThickNess", n.ThickNess);
+        SetNotNegativeOrNull(r, "Price", n.Price);
+        r.SetString("Factory", n.Factory);
+        r.SetString("Position", n.Position);
+        SetNotNegativeOrNull(r, "TX1", n.Tx1);
+        SetNotNegativeOrNull(r, "TY1", n.Ty1);
+        SetNotNegativeOrNull(r, "TX2", n.Tx2);
+        SetNotNegativeOrNull(r, "TY2", n.Ty2);
+      },
+      [](TDataSet& r, int) {
+        for (const char* f : {"Length", "Width", "Quantity", "TX1", "TY1", "TX2", "TY2", "Type",
+                              "Factory", "Position", "ThickNess", "Price"})
+          r.SetNull(f);
+        r.SetBoolean("Selected", false);
+      });
+  module_.ReadLastMetalNo();
+}
+
+TpeiceNode* TOperater::MergeEqualPieces(TpeiceNode* list) {
+  for (TpeiceNode* a = list; a != nullptr; a = a->Next) {
+    if (a->Quantity <= 0) continue;
+    for (TpeiceNode* b = a->Next; b != nullptr; b = b->Next) {
+      if (b->Quantity <= 0) continue;
+      if (a->Shape != b->Shape || a->ShapeID != b->ShapeID) continue;
+      bool same = (a->Length == b->Length && a->Width == b->Width) ||
+                  (a->Length == b->Width && a->Width == b->Length);
+      if (!same) continue;
+      a->Quantity += b->Quantity;
+      b->Quantity = 0;
+      b->Length = b->Width = 0;
+      b->LayoutLength = b->LayoutWidth = 0;
+    }
+  }
+  return list;
+}
+
+// ---------------------------------------------------------------- defaults into the rows
+
+namespace {
+
+// Runs `change` on every piece row (controls off, from the first row), posting
+// the rows it changed, and ends on the first row.
+void EveryPieceRow(TDataSet& t, const std::function<void(TDataSet&)>& change) {
+  TControlsGuard quiet(t);
+  for (t.First(); !t.Eof(); t.Next()) {
+    t.Edit();
+    change(t);
+    if (t.Modified())
+      t.Post();
+    else
+      t.Cancel();
+  }
+  t.First();
+}
+
+}  // namespace
+
+void TOperater::ApplyDefaultGrinding() {
+  DefaultGrid_L = app_.SheetHeader.DefaultGridL;
+  DefaultGrid_W = app_.SheetHeader.DefaultGridW;
+  app_.OrderImported = false;
+  app_.PeiceTableReady = false;
+  const double l = DefaultGrid_L, w = DefaultGrid_W;
+  EveryPieceRow(module_.ADOUsePeiceTable, [l, w](TDataSet& t) {
+    // special shapes keep their own grinding
+    if (!t.AsString("Shape").empty()) return;
+    if (!t.IsNull("ShapeID") && t.AsInteger("ShapeID") > 0) return;
+    SetPositiveOrNull(t, "Grid_L", l);
+    SetPositiveOrNull(t, "Grid_W", w);
+  });
+}
+
+void TOperater::ApplyPlusTolerance() {
+  WarpPlus = app_.OptimiseSettings.TolerancePlus;
+  app_.OrderImported = false;
+  const double v = WarpPlus;
+  EveryPieceRow(module_.ADOUsePeiceTable, [v](TDataSet& t) {
+    SetPositiveOrNull(t, "WarpL+", v);
+    SetPositiveOrNull(t, "WarpW+", v);
+  });
+}
+
+void TOperater::ApplyMinusTolerance() {
+  WarpMinus = app_.OptimiseSettings.ToleranceMinus;
+  app_.OrderImported = false;
+  const double v = WarpMinus;
+  EveryPieceRow(module_.ADOUsePeiceTable, [v](TDataSet& t) {
+    SetPositiveOrNull(t, "WarpL-", v);
+    SetPositiveOrNull(t, "WarpW-", v);
+  });
+}
+
+void TOperater::ClearPieceTolerances() {
+  app_.OrderImported = false;
+  EveryPieceRow(module_.ADOUsePeiceTable, [](TDataSet& t) {
+    for (const char* f : {"WarpL+", "WarpL-", "WarpW+", "WarpW-"}) t.SetNull(f);
+  });
+}
+
+void TOperater::ApplyRotationMode() {
+  const int mode = app_.OptimiseSettings.RotationMode;
+  if (window_ != nullptr) window_->SetRotateColumnReadOnly(mode != 2);
+  if (mode == 2) return;
+  EveryPieceRow(module_.ADOUsePeiceTable,
+                [mode](TDataSet& t) { t.SetBoolean("Rotate", mode != 1); });
+}
+
+void TOperater::RotationModeChanged() { ApplyRotationMode(); }
+
+}  // namespace vetrix

@@ -1,0 +1,81 @@
+#pragma once
+// The work sheet worker: the work sheet's values and the lists a run is built
+// from. This part turns the work sheet's tables (Metal, UsePeice) into the
+// stock-sheet list and the piece list, derives the lists of the selected
+// sheets and pieces, writes lists back into the tables, and spreads the input
+// window's defaults (grinding, tolerances, rotation mode) into the piece rows.
+#include <string>
+
+#include "optimiser/Data_Define.h"
+
+namespace vetrix {
+
+struct TApplication;
+class TInputWindowLink;
+class TUse_Module;
+
+class TOperater {
+ public:
+  // Works on the module's tables and the application's settings; `window` may be null.
+  TOperater(TApplication& app, TUse_Module& module, TInputWindowLink* window = nullptr);
+  ~TOperater();
+  TOperater(const TOperater&) = delete;
+  TOperater& operator=(const TOperater&) = delete;
+
+  // Builds StockList (every given Metal row, table order, kinds numbered) and
+  // RunStockList (copies of the selected ones); the first selected sheet gives
+  // UsableLength, UsableWidth, Thickness and SheetType.
+  void LoadStockList();
+  // Builds PieceList (every given UsePeice row) and RunPieceList (copies of the
+  // selected ones, RunIndex 0, 1, 2 ...).
+  void LoadPieceList();
+  // Writes the list's pieces into the rows in stored order, numbered from 1;
+  // the rows left over are emptied to spare rows with the default grinding and
+  // tolerances. Rows are appended when the list is longer than the table.
+  void StorePieceList(const TpeiceNode* list);
+  // Writes the list's sheets into the Metal rows (numbers kept); the rows left
+  // over are emptied and unselected.
+  void StoreStockList(const TBigPeiceRecordNode* list);
+  // Adds up pieces of equal shape and equal size (also turned); the later one
+  // gets quantity and sizes 0. Returns the list.
+  TpeiceNode* MergeEqualPieces(TpeiceNode* list);
+
+  // The default grinding of the header into every plain (not special-shape) row.
+  void ApplyDefaultGrinding();
+  // The plus / minus tolerance of the settings into every row.
+  void ApplyPlusTolerance();
+  void ApplyMinusTolerance();
+  // Empties the four tolerances of every row.
+  void ClearPieceTolerances();
+  // Mode 2: the Rotate column becomes editable; modes 0 and 1: read-only, and
+  // every row gets Rotate := (mode != 1).
+  void ApplyRotationMode();
+  // The rotation radio buttons changed (the settings struct holds the mode).
+  void RotationModeChanged();
+  // The stock-node pool with 100 fresh nodes.
+  void MakeStockNodePool();
+
+  // --- the work sheet's values ---
+  double BreakDistance = 0;   // smallest break-apart distance, mm (rounded to 0.01)
+  std::string SheetType;      // glass type of the work sheet
+  double UsableLength = 0;    // usable size of the first selected sheet, mm
+  double UsableWidth = 0;
+  double Thickness = 0;       // thickness of the first selected sheet
+  double DefaultGrid_L = 0;   // default grinding of length and width, mm
+  double DefaultGrid_W = 0;
+  double WarpPlus = 0;        // default plus and minus tolerance, mm
+  double WarpMinus = 0;
+
+  // --- the lists (owned; stock nodes belong to the run's stock-node pool) ---
+  TBigPeiceRecordNode* StockList = nullptr;
+  TBigPeiceRecordNode* RunStockList = nullptr;
+  TpeiceNode* PieceList = nullptr;
+  TpeiceNode* RunPieceList = nullptr;
+
+ private:
+  TApplication& app_;
+  TUse_Module& module_;
+  TInputWindowLink* window_;
+};
+
+}  // namespace vetrix

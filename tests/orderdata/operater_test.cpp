@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include "common/TempFolder.h"
+#include "optimiser/Application.h"
+#include "orderdata/Operater.h"
+#include "orderdata/Use_Module.h"
+#include "platform/FakeServices.h"
+
+namespace vetrix {
+namespace {
+
+struct RotateWindow : TInputWindowLink {
+  void SetRotateColumnReadOnly(bool r) override { readOnly = r; }
+  int readOnly = -1;
+};
+
+using Fields = std::vector<std::pair<const char*, TFieldValue>>;
+
+class OperaterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.services = &services;
+    app.workFolder = tmp.path();
+    app.Language.LoadLines({"*770*TDataInput.AllText*全部*全部*All*"});
+    ASSERT_TRUE(m.DataModuleCreate(tmp.path()));
+    o.MakeStockNodePool();
+  }
+  static void AddRow(TDataSet& t, const Fields& fields) {
+    t.Last();
+    ASSERT_TRUE(t.Append());
+    ASSERT_TRUE(t.Edit());
+    for (const auto& [name, value] : fields) ASSERT_TRUE(t.SetValue(name, value)) << name;
+    ASSERT_TRUE(t.Post()) << t.LastError();
+  }
+  void AddPiece(double length, double width, int quantity, const char* customer = "",
+                int shapeId = 0) {
+    AddRow(m.ADOUsePeiceTable, {{"Length", length},
+                                {"Width", width},
+                                {"Quantity", std::int64_t{quantity}},
+                                {"Custmer", std::string(customer)},
+                                {"ShapeID", std::int64_t{shapeId}}});
+  }
+  // "No:Length x Width x Quantity customer" of every piece row in number order.
+  std::string PieceRows() {
+    TDataSet& t = m.ADOUsePeiceTable;
+    t.SetSort("No");
+    std::string s;
+    for (t.First(); !t.Eof(); t.Next()) {
+      if (!s.empty()) s += ' ';
+      s += t.AsString("No") + ":" + t.AsString("Length") + "x" + t.AsString("Width") + "x" +
+           t.AsString("Quantity") + t.AsString("Custmer");
+    }
+    return s;
+  }
+
+  test::TempFolder tmp;
+  FakeServices services;
+  TApplication app;
+  RotateWindow window;
+  TUse_Module m{app, &window};
+  TOperater o{app, m, &window};
+};
+
+TEST_F(OperaterTest, StockListFromTheSheetTable) {
+  app.SheetHeader.BreakDistance = 20.004;
+  TDataSet& t = m.ADOMetalTable;
+  AddRow(t, {{"Type", std::string("白玻")}, {"ThickNess", 5.0}, {"Length", 3300.0},
+             {"Width", 2140.0}, {"Quantity", std::int64_t{4}}, {"TX1", 10.0}, {"TY2", 5.0},
+             {"Price", 30.0}, {"Selected", std::int64_t{0}}});
+  AddRow(t, {{"Type", std::string("绿玻")}, {"ThickNess", 6.0}, {"Length", 2440.0},
+             {"Width", 1830.0}, {"Quantity", std::int64_t{2}}, {"Selected", std::int64_t{1}},
+             {"M_Stay", std::int64_t{1}}, {"Factory", std::string("F")}});
+  AddRow(t, {{"Length", 0.004}, {"Width", 1000.0}, {"Quantity", std::int64_t{1}}});
+  AddRow(t, {{"Length", 1000.0}, {"Width", 1000.0}});
+  o.LoadStockList();
+  ASSERT_EQ(StockNodeCount(o.StockList), 2);
+  const TBigPeiceRecordNode& a = *o.StockList;
+  EXPECT_EQ(a.No, 1);
+  EXPECT_EQ(a.UsableLength, 3290);
+  EXPECT_EQ(a.UsableWidth, 2135);
+  EXPECT_EQ(a.BreakLength, 3270);
+  EXPECT_EQ(a.SheetValue, 3300 * 2140 * 30 / 1e6);
+  EXPECT_EQ(a.Area, 3300.0 * 2140);
+  EXPECT_EQ(o.StockList->Next->No, 2);
+  EXPECT_TRUE(o.StockList->Next->FromRemainder);
+  ASSERT_EQ(StockNodeCount(o.RunStockList), 1);
+  EXPECT_EQ(o.SheetType, "绿玻");
+  EXPECT_EQ(o.Thickness, 6);
+  EXPECT_EQ(o.UsableLength, 2440);
+  EXPECT_EQ(app.OrderTotals.Thickness, 6);
+
+  // nothing selected: the sheet values stay, the type is the last given row's
+  t.First();
+  t.Next();
+  t.Edit();
+  t.SetBoolean("Selected", false);
+  t.Post();
+  o.UsableLength = 111;
+  o.LoadStockList();
+  EXPECT_EQ(o.RunStockList, nullptr);
+  EXPECT_EQ(o.UsableLength, 111);
+  EXPECT_EQ(o.Thickness, 6);
+  EXPECT_EQ(o.SheetType, "绿玻");
+}
+
+TEST_F(OperaterTest, PieceListFromTheRows) {
+  AddPiece(0.004, 500, 1);  // 0 after rounding: not given
+  AddPiece(0.006, 500, 2, "a");
+  AddPiece(1000, 600, 0);   // no quantity
+  AddPiece(1000, 600, 3, "b");
+  m.ADOUsePeiceTable.Last();
+  m.ADOUsePeiceTable.Edit();
+  m.ADOUsePeiceTable.SetFloat("Grid_L", 2);
+  m.ADOUsePeiceTable.SetBoolean("Selected", false);
+  m.ADOUsePeiceTable.Post();
+  AddPiece(300, 200, 1, "c");
+  o.Thickness = 5;
+  o.SheetType = "T";
+  o.LoadPieceList();
+  ASSERT_EQ(PeiceNodeCount(o.PieceList), 3);
+  EXPECT_EQ(o.PieceList->Length, 0.01);
+  const TpeiceNode& b = *o.PieceList->Next;
+  EXPECT_EQ(b.Custmer, "b");
+  EXPECT_EQ(b.LayoutLength, 1002);
+  EXPECT_EQ(b.TotalArea, 3 * 1002.0 * 600);
+  EXPECT_EQ(b.SheetCount, 3);
+  EXPECT_EQ(b.StockType, "T");
+  EXPECT_EQ(b.Thickness, 5);
+  ASSERT_EQ(PeiceNodeCount(o.RunPieceList), 2);
+  EXPECT_EQ(o.RunPieceList->Custmer, "a");
+  EXPECT_EQ(o.RunPieceList->Next->Custmer, "c");
+  EXPECT_EQ(o.RunPieceList->Next->RunIndex, 1);
+}
+
+TEST_F(OperaterTest, MergeAddsUpEqualPiecesOfEqualShape) {
+  AddPiece(1000, 600, 2);
+  AddPiece(600, 1000, 3);
+  AddPiece(600, 1000, 4, "", 7);  // another shape: stays
+  o.LoadPieceList();
+  o.MergeEqualPieces(o.PieceList);
+  EXPECT_EQ(o.PieceList->Quantity, 5);
+  EXPECT_EQ(o.PieceList->Next->Quantity, 0);
+  EXPECT_EQ(o.PieceList->Next->Length, 0);
+  EXPECT_EQ(o.PieceList->Next->Next->Quantity, 4);
+  o.StorePieceList(o.PieceList);
+  EXPECT_EQ(PieceRows(), "1:1000x600x5 2:600x1000x4 3:xx");
+}
+
+TEST_F(OperaterTest, StoringAListReusesRowsAndAppendsWhenLonger) {
+  for (int i = 0; i < 10; ++i) AddPiece(100 + i, 100, 1);
+  app.SheetHeader.DefaultGridL = 2;
+  o.DefaultGrid_L = 2;
+  o.WarpPlus = 0.5;
+  TpeiceNode* list = nullptr;
+  for (int i = 3; i >= 1; --i) {
+    TpeiceNode* n = NewPeiceNode();
+    n->Length = 1000 * i;
+    n->Width = 500;
+    n->Quantity = i;
+    n->Custmer = "c" + std::to_string(i);
+    PushPeiceNode(list, n);
+  }
+  o.StorePieceList(list);
+  EXPECT_EQ(PieceRows(), "1:1000x500x1c1 2:2000x500x2c2 3:3000x500x3c3 4:xx 5:xx 6:xx 7:xx "
+                         "8:xx 9:xx 10:xx");
+  TDataSet& t = m.ADOUsePeiceTable;
+  t.Last();
+  EXPECT_TRUE(t.AsBoolean("Selected"));
+  EXPECT_EQ(t.AsFloat("Grid_L"), 2);
+  EXPECT_TRUE(t.IsNull("Grid_W"));
+  EXPECT_EQ(t.AsFloat("WarpW+"), 0.5);
+  EXPECT_TRUE(t.IsNull("WarpL-"));
+  FreePeiceNodes(list);
+
+  for (int i = 12; i >= 1; --i) {
+    TpeiceNode* n = NewPeiceNode();
+    n->Length = 10 * i;
+    n->Width = 10;
+    n->Quantity = 1;
+    PushPeiceNode(list, n);
+  }
+  o.StorePieceList(list);
+  FreePeiceNodes(list);
+  EXPECT_EQ(t.RecordCount(), 13);
+  t.Last();
+  EXPECT_EQ(t.AsInteger("No"), 13);
+  EXPECT_TRUE(t.IsNull("Length"));
+  t.Prior();
+  EXPECT_EQ(t.AsFloat("Length"), 120);
+  EXPECT_EQ(m.PeiceNumbers.Last, 13);
+}
+
+TEST_F(OperaterTest, StoringStockKeepsNumbersAndEmptiesTheRest) {
+  TDataSet& t = m.ADOMetalTable;
+  for (int i = 0; i < 3; ++i)
+    AddRow(t, {{"Length", 1000.0 + i}, {"Width", 900.0}, {"Quantity", std::int64_t{1}},
+               {"M_Stay", std::int64_t{1}}});
+  TBigPeiceRecordNode* list = NewStockNode(app.Run.StockNodePool);
+  ClearStockNode(list);
+  list->SheetLength = 3000;
+  list->SheetWidth = 2000;
+  list->Quantity = 2;
+  list->Price = -1;
+  list->Tx1 = 5;
+  list->Selected = true;
+  o.StoreStockList(list);
+  FreeStockNodes(app.Run.StockNodePool, list);
+  t.First();
+  EXPECT_EQ(t.AsFloat("Length"), 3000);
+  EXPECT_TRUE(t.IsNull("Price"));
+  EXPECT_EQ(t.AsFloat("TX1"), 5);
+  EXPECT_TRUE(t.IsNull("ThickNess"));
+  EXPECT_FALSE(t.AsBoolean("M_Stay"));
+  t.Next();
+  EXPECT_EQ(t.AsInteger("No"), 2);
+  EXPECT_TRUE(t.IsNull("Length"));
+  EXPECT_FALSE(t.AsBoolean("Selected"));
+  EXPECT_TRUE(t.AsBoolean("M_Stay"));  // left as it was
+  EXPECT_EQ(t.RecordCount(), 3);
+}
+
+TEST_F(OperaterTest, DefaultsGoIntoTheRows) {
+  AddPiece(1000, 600, 1);
+  AddRow(m.ADOUsePeiceTable, {{"Length", 500.0}, {"Width", 500.0}, {"Quantity", std::int64_t{1}},
+                              {"Shape", std::string("圆")}, {"Grid_L", 9.0}});
+  app.SheetHeader.DefaultGridL = 3;
+  app.SheetHeader.DefaultGridW = 0;
+  o.ApplyDefaultGrinding();
+  TDataSet& t = m.ADOUsePeiceTable;
+  t.First();
+  EXPECT_EQ(t.AsFloat("Grid_L"), 3);
+  EXPECT_TRUE(t.IsNull("Grid_W"));
+  t.Next();
+  EXPECT_EQ(t.AsFloat("Grid_L"), 9);  // a special shape keeps its grinding
+
+  app.OptimiseSettings.TolerancePlus = 0.5;
+  app.OptimiseSettings.ToleranceMinus = 0;
+  o.ApplyPlusTolerance();
+  o.ApplyMinusTolerance();
+  for (t.First(); !t.Eof(); t.Next()) {
+    EXPECT_EQ(t.AsFloat("WarpL+"), 0.5);
+    EXPECT_EQ(t.AsFloat("WarpW+"), 0.5);
+    EXPECT_TRUE(t.IsNull("WarpL-"));
+    EXPECT_TRUE(t.IsNull("WarpW-"));
+  }
+  o.ClearPieceTolerances();
+  EXPECT_EQ(t.Sum("WarpL+") + t.Sum("WarpW+"), 0);
+  EXPECT_TRUE(t.IsNull("WarpW+"));
+}
+
+TEST_F(OperaterTest, RotationModeOneClearsEveryRowAndEveryPiece) {
+  AddPiece(1000, 600, 1);
+  AddPiece(800, 600, 1);
+  app.OptimiseSettings.RotationMode = 2;
+  o.RotationModeChanged();
+  EXPECT_EQ(window.readOnly, 0);
+  EXPECT_EQ(m.ADOUsePeiceTable.Sum("Rotate"), 2);
+  app.OptimiseSettings.RotationMode = 1;
+  o.RotationModeChanged();
+  EXPECT_EQ(window.readOnly, 1);
+  EXPECT_EQ(m.ADOUsePeiceTable.Sum("Rotate"), 0);
+  app.OptimiseSettings.RotationMode = 2;
+  m.ADOUsePeiceTable.First();
+  m.ADOUsePeiceTable.Edit();
+  m.ADOUsePeiceTable.SetBoolean("Rotate", true);
+  m.ADOUsePeiceTable.Post();
+  app.OptimiseSettings.RotationMode = 1;
+  o.LoadPieceList();
+  EXPECT_FALSE(o.PieceList->Rotate);
+}
+
+TEST_F(OperaterTest, SortByCustomerStoresAndNumbersInCustomerOrder) {
+  AddPiece(100, 100, 1, "b");
+  AddPiece(200, 100, 1, "a");
+  AddPiece(300, 100, 1, "b");
+  AddPiece(400, 100, 1, "a");
+  m.SortPeiceByCustomer(o);
+  EXPECT_EQ(PieceRows(), "1:200x100x1a 2:400x100x1a 3:100x100x1b 4:300x100x1b 5:xx");
+  EXPECT_EQ(m.ADOUsePeiceTable.Sort(), "No");
+}
+
+}  // namespace
+}  // namespace vetrix

@@ -20,6 +20,10 @@ class TInputWindowLink {
   virtual int GridColumn(std::string_view grid) { return 0; }
   virtual void SetGridColumn(std::string_view grid, int column) {}
   virtual void FocusGrid(std::string_view grid) {}
+  // Focuses a grid with its column cursor on the column of a field.
+  virtual void FocusGridField(std::string_view grid, std::string_view field) {}
+  // Focuses a control of the window by its designer name ("Edit2", "Edit4", ...).
+  virtual void FocusControl(std::string_view name) {}
   // Index of the active tab of PageControl1 (0 order input, 2 overview).
   virtual int ActivePage() { return 0; }
   // "复原(&U)" (N9) and the undo tool button (ToolButton10).

@@ -6,6 +6,7 @@
 #include "orderdata/InputWindowLink.h"
 #include "orderdata/Use_Module.h"
 #include "platform/NumberText.h"
+#include "platform/Services.h"
 
 namespace vetrix {
 
@@ -394,5 +395,179 @@ void TOperater::ApplyRotationMode() {
 }
 
 void TOperater::RotationModeChanged() { ApplyRotationMode(); }
+
+// ---------------------------------------------------------------- checks before a run
+
+namespace {
+
+constexpr const char* kStockGrid = "MaterialDBGridEh";
+constexpr const char* kPieceGrid = "PeiceDBGridEh";
+constexpr const char* kStockCheckTitle = "原材料检查";
+
+bool EmptyOrZero(const TDataSet& t, std::string_view field) {
+  return t.IsNull(field) || t.AsString(field) == "0";
+}
+
+}  // namespace
+
+// Leaves the table on the first row missing Length, Width or Quantity and
+// focuses that field; without such a row only the grid gets the focus.
+static void FocusFirstIncompleteRow(TDataSet& t, TInputWindowLink* window, const char* grid) {
+  TControlsGuard quiet(t);
+  for (t.First(); !t.Eof(); t.Next()) {
+    for (const char* f : {"Length", "Width", "Quantity"}) {
+      if (EmptyOrZero(t, f)) {
+        if (window != nullptr) window->FocusGridField(grid, f);
+        return;
+      }
+    }
+  }
+  if (window != nullptr) window->FocusGrid(grid);
+}
+
+bool TOperater::CheckStockSheets() {
+  Services& services = *app_.services;
+  TDataSet& t = module_.ADOMetalTable;
+  if (RunStockList == nullptr) {
+    services.MessageBox(kStockCheckTitle, "原材料没有正确输入！");
+    FocusFirstIncompleteRow(t, window_, kStockGrid);
+    return false;
+  }
+  TControlsGuard quiet(t);
+  for (const TBigPeiceRecordNode* n = RunStockList; n != nullptr; n = n->Next) {
+    const double l = n->SheetLength, w = n->SheetWidth;
+    const char* field = nullptr;
+    double trim = 0;
+    if (n->Tx1 >= l || n->Tx1 + n->Tx2 >= l) {
+      field = "TX1";
+      trim = n->Tx1;
+    } else if (n->Ty1 >= w || n->Ty1 + n->Ty2 >= w) {
+      field = "TY1";
+      trim = n->Ty1;
+    } else if (n->Tx2 >= l) {
+      field = "TX2";
+      trim = n->Tx2;
+    } else if (n->Ty2 >= w) {
+      field = "TY2";
+      trim = n->Ty2;
+    }
+    if (field == nullptr) continue;
+    services.MessageBox(kStockCheckTitle, "原材料飞边设定不正确！");
+    t.Locate({{"Length", l}, {"Width", w}, {field, trim}});
+    if (window_ != nullptr) window_->FocusGridField(kStockGrid, field);
+    return false;
+  }
+  static constexpr const char* kFields[] = {"Length", "Width", "Quantity"};
+  for (t.First(); !t.Eof(); t.Next()) {
+    for (int i = 0; i < 3; ++i) {
+      if (!EmptyOrZero(t, kFields[i])) continue;
+      bool otherGiven = false;
+      for (int j = 0; j < 3; ++j)
+        if (j != i && t.AsFloat(kFields[j]) > 0) otherGiven = true;
+      if (!otherGiven) continue;
+      if (!services.Question(kStockCheckTitle, "原材料输入可能有误！是否继续？")) {
+        if (window_ != nullptr) window_->FocusGridField(kStockGrid, kFields[i]);
+        return false;
+      }
+    }
+  }
+  t.First();
+  return true;
+}
+
+double TOperater::MinStockSide() const {
+  double side = 0;
+  bool first = true;
+  for (const TBigPeiceRecordNode* n = RunStockList; n != nullptr; n = n->Next) {
+    for (double v : {n->SheetLength, n->SheetWidth}) {
+      if (first || v < side) side = v;
+      first = false;
+    }
+  }
+  return side;
+}
+
+bool TOperater::CheckGrinding() {
+  DefaultGrid_L = app_.SheetHeader.DefaultGridL;
+  DefaultGrid_W = app_.SheetHeader.DefaultGridW;
+  const double side = MinStockSide();
+  const char* control = DefaultGrid_L >= side ? "Edit2" : (DefaultGrid_W >= side ? "Edit23" : nullptr);
+  if (control == nullptr) return true;
+  app_.services->MessageBox("材料磨边检查", "材料磨边设定不正确！");
+  if (window_ != nullptr) window_->FocusControl(control);
+  return false;
+}
+
+bool TOperater::CheckBreakEdge() {
+  BreakDistance = app_.SheetHeader.BreakDistance;
+  if (BreakDistance < MinStockSide() / 2) return true;
+  app_.services->MessageBox("材料掰边位检查", "材料掰边位设定不正确！");
+  if (window_ != nullptr) window_->FocusControl("Edit4");
+  return false;
+}
+
+bool TOperater::PieceFitsStock(const TPeice& piece) const {
+  const double l = piece.LayoutLength, w = piece.LayoutWidth, b = BreakDistance;
+  const bool tolerance = app_.OptimiseSettings.ToleranceOn;
+  for (const TBigPeiceRecordNode* s = RunStockList; s != nullptr; s = s->Next) {
+    const double ul = s->UsableLength, uw = s->UsableWidth;
+    const bool a = l <= uw - b || l == uw;   // length across the sheet's width
+    const bool c1 = w <= uw - b || w == uw;  // width across the sheet's width
+    bool c = l <= ul - b || l == ul;         // length along the sheet's length
+    if (tolerance && !c) {
+      if (l < ul)
+        c = l - piece.WarpLMinus <= ul - b || l + piece.WarpLPlus >= ul - b;
+      else if (l > ul)
+        c = l - piece.WarpLMinus <= ul - b || l - piece.WarpLMinus <= ul;
+    }
+    const bool d = w <= ul - b || w == ul;   // width along the sheet's length
+    // A turned fit counts only for a piece that may be turned.
+    if ((piece.Rotate && a && d) || (c1 && c)) return true;
+  }
+  return false;
+}
+
+bool TOperater::CheckOrderPieces() {
+  Services& services = *app_.services;
+  TDataSet& t = module_.ADOUsePeiceTable;
+  if (RunPieceList == nullptr) {
+    services.MessageBox(kStockCheckTitle, "没有优化材料数据！");
+    FocusFirstIncompleteRow(t, window_, kPieceGrid);
+    return false;
+  }
+  TControlsGuard quiet(t);
+  for (const TpeiceNode* p = RunPieceList; p != nullptr; p = p->Next) {
+    const char* column = nullptr;
+    if (!PieceFitsStock(*p)) {
+      services.MessageBox("订单材料检查", "该材料尺寸超出原材料范围！");
+      column = p->LayoutLength > p->LayoutWidth ? "Length" : "Width";
+    } else if (p->GridL >= p->Length) {
+      services.MessageBox("订单材料检查", "该材料磨边设定不正确！");
+      column = "Grid_L";
+    } else if (p->GridW >= p->Width) {
+      services.MessageBox("订单材料检查", "该材料磨边设定不正确！");
+      column = "Grid_W";
+    } else {
+      const char* title = "订单材料磨边检查";
+      const char* text = "材料磨边输入可能有误！是否继续？";
+      if (p->GridL >= 0.1 * p->Length && !services.Question(title, text))
+        column = "Grid_L";
+      else if (p->GridW >= 0.1 * p->Width && !services.Question(title, text))
+        column = "Grid_W";
+    }
+    if (column == nullptr) continue;
+    t.Locate({{"No", std::int64_t{p->No}}});
+    if (window_ != nullptr) window_->FocusGridField(kPieceGrid, column);
+    return false;
+  }
+  t.First();
+  return true;
+}
+
+bool TOperater::CheckSmartChoice() {
+  if (!app_.OptimiseSettings.StepStockMode || StockNodeCount(RunStockList) == 2) return true;
+  app_.services->MessageBox("智能选料检查", "智能选料时只能输入最大、最小材料范围两种材料！");
+  return false;
+}
 
 }  // namespace vetrix

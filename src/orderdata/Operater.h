@@ -55,6 +55,23 @@ class TOperater {
   // The stock-node pool with 100 fresh nodes.
   void MakeStockNodePool();
 
+  // --- checks before a run: each reports a problem (message or question) and
+  // puts the cursor on the field to correct; false stops the run ---
+  // The selected sheets exist and their trims leave material; every row complete.
+  bool CheckStockSheets();
+  // Both default grinding values are below the smallest stock side.
+  bool CheckGrinding();
+  // The break-apart distance is below half the smallest stock side.
+  bool CheckBreakEdge();
+  // Every selected piece fits a sheet and its grinding is plausible.
+  bool CheckOrderPieces();
+  // The smart material choice has exactly two sheets to span.
+  bool CheckSmartChoice();
+  // Smallest length or width of the selected sheets (0 when there is none).
+  double MinStockSide() const;
+  // True when the piece fits some selected sheet (turned only when it may turn).
+  bool PieceFitsStock(const TPeice& piece) const;
+
   // --- the work sheet's values ---
   double BreakDistance = 0;   // smallest break-apart distance, mm (rounded to 0.01)
   std::string SheetType;      // glass type of the work sheet

@@ -11,7 +11,13 @@ namespace {
 
 struct RotateWindow : TInputWindowLink {
   void SetRotateColumnReadOnly(bool r) override { readOnly = r; }
+  void FocusGridField(std::string_view g, std::string_view f) override {
+    focus = std::string(g) + "." + std::string(f);
+  }
+  void FocusGrid(std::string_view g) override { focus = std::string(g); }
+  void FocusControl(std::string_view c) override { focus = std::string(c); }
   int readOnly = -1;
+  std::string focus;
 };
 
 using Fields = std::vector<std::pair<const char*, TFieldValue>>;
@@ -277,6 +283,185 @@ TEST_F(OperaterTest, SortByCustomerStoresAndNumbersInCustomerOrder) {
   m.SortPeiceByCustomer(o);
   EXPECT_EQ(PieceRows(), "1:200x100x1a 2:400x100x1a 3:100x100x1b 4:300x100x1b 5:xx");
   EXPECT_EQ(m.ADOUsePeiceTable.Sort(), "No");
+}
+
+void AddStock(TDataSet& t, double l, double w, int q, double x1 = 0, double x2 = 0, double y1 = 0,
+              double y2 = 0) {
+  t.Last();
+  ASSERT_TRUE(t.Append());
+  t.Edit();
+  t.SetFloat("Length", l);
+  t.SetFloat("Width", w);
+  t.SetInteger("Quantity", q);
+  t.SetFloat("TX1", x1);
+  t.SetFloat("TX2", x2);
+  t.SetFloat("TY1", y1);
+  t.SetFloat("TY2", y2);
+  t.SetBoolean("Selected", true);
+  ASSERT_TRUE(t.Post());
+}
+
+TEST_F(OperaterTest, StockCheckFindsMissingSheetsAndBadTrims) {
+  TDataSet& t = m.ADOMetalTable;
+  AddStock(t, 3000, 500, 1);
+  AddRow(t, {{"Length", 2000.0}, {"Width", 1000.0}});
+  t.First();
+  t.Edit();
+  t.SetBoolean("Selected", false);
+  t.Post();
+  o.LoadStockList();
+  EXPECT_FALSE(o.CheckStockSheets());
+  EXPECT_EQ(services.LastMessage(), "原材料没有正确输入！");
+  EXPECT_EQ(window.focus, "MaterialDBGridEh.Quantity");
+  EXPECT_EQ(t.AsInteger("No"), 2);
+
+  struct Case {
+    double x1, x2, y1, y2;
+    const char* field;  // the trim blamed; nullptr: passes
+  };
+  const Case cases[] = {{300, 300, 10, 10, nullptr}, {1600, 1500, 0, 0, "TX1"},
+                        {0, 0, 250, 250, "TY1"},     {0, 3000, 0, 0, "TX1"},
+                        {0, 0, 0, 500, "TY1"}};
+  for (const Case& c : cases) {
+    t.First();
+    t.Edit();
+    t.SetBoolean("Selected", true);
+    t.SetFloat("TX1", c.x1);
+    t.SetFloat("TX2", c.x2);
+    t.SetFloat("TY1", c.y1);
+    t.SetFloat("TY2", c.y2);
+    t.Post();
+    t.Last();
+    t.Edit();
+    t.SetInteger("Quantity", 1);  // a complete second row: no question
+    t.Post();
+    services.Clear();
+    window.focus.clear();
+    o.LoadStockList();
+    bool ok = o.CheckStockSheets();
+    EXPECT_EQ(ok, c.field == nullptr) << c.x1 << " " << c.x2;
+    if (c.field != nullptr) {
+      EXPECT_EQ(services.LastMessage(), "原材料飞边设定不正确！");
+      EXPECT_EQ(window.focus, std::string("MaterialDBGridEh.") + c.field);
+      EXPECT_EQ(t.AsInteger("No"), 1);
+    }
+  }
+}
+
+TEST_F(OperaterTest, IncompleteStockRowsAreQuestioned) {
+  TDataSet& t = m.ADOMetalTable;
+  AddStock(t, 2440, 1830, 1);
+  AddRow(t, {{"Length", 3300.0}});
+  AddRow(t, {{"Length", 0.0}});  // nothing given: no question
+  o.LoadStockList();
+  services.questionAnswers = {true, true};
+  EXPECT_TRUE(o.CheckStockSheets());
+  EXPECT_EQ(services.records.size(), 2u);
+  EXPECT_EQ(services.records[0].text, "原材料输入可能有误！是否继续？");
+  services.Clear();
+  services.questionAnswers = {false};
+  EXPECT_FALSE(o.CheckStockSheets());
+  EXPECT_EQ(window.focus, "MaterialDBGridEh.Width");
+  EXPECT_EQ(t.AsInteger("No"), 2);
+}
+
+TEST_F(OperaterTest, GrindingBreakEdgeAndSmartChoiceAgainstTheSmallestSide) {
+  AddStock(m.ADOMetalTable, 2440, 1220, 1);
+  o.LoadStockList();
+  EXPECT_EQ(o.MinStockSide(), 1220);
+  app.SheetHeader.DefaultGridL = 1220;
+  EXPECT_FALSE(o.CheckGrinding());
+  EXPECT_EQ(services.LastMessage(), "材料磨边设定不正确！");
+  EXPECT_EQ(window.focus, "Edit2");
+  app.SheetHeader.DefaultGridL = 1219;
+  app.SheetHeader.DefaultGridW = 1300;
+  EXPECT_FALSE(o.CheckGrinding());
+  EXPECT_EQ(window.focus, "Edit23");
+  app.SheetHeader.DefaultGridW = 0;
+  EXPECT_TRUE(o.CheckGrinding());
+  app.SheetHeader.BreakDistance = 610;
+  EXPECT_FALSE(o.CheckBreakEdge());
+  EXPECT_EQ(services.LastMessage(), "材料掰边位设定不正确！");
+  EXPECT_EQ(window.focus, "Edit4");
+  app.SheetHeader.BreakDistance = 609.99;
+  EXPECT_TRUE(o.CheckBreakEdge());
+
+  app.OptimiseSettings.StepStockMode = true;
+  EXPECT_FALSE(o.CheckSmartChoice());
+  EXPECT_EQ(services.LastMessage(), "智能选料时只能输入最大、最小材料范围两种材料！");
+  AddStock(m.ADOMetalTable, 3300, 2140, 1);
+  o.LoadStockList();
+  EXPECT_TRUE(o.CheckSmartChoice());
+  AddStock(m.ADOMetalTable, 3000, 2000, 1);
+  o.LoadStockList();
+  EXPECT_FALSE(o.CheckSmartChoice());
+  app.OptimiseSettings.StepStockMode = false;
+  EXPECT_TRUE(o.CheckSmartChoice());
+}
+
+TEST_F(OperaterTest, PieceFitOnEdgeCases) {
+  TBigPeiceRecordNode* s = NewStockNode(app.Run.StockNodePool);
+  ClearStockNode(s);
+  s->UsableLength = 2440;
+  s->UsableWidth = 1220;
+  o.RunStockList = s;
+  struct Case {
+    const char* name;
+    double l, w, b, minus, plus;
+    bool tolerance, rotate, fits;
+  };
+  const Case cases[] = {
+      {"equal sizes fit whatever the break", 2440, 1220, 50, 0, 0, false, true, true},
+      {"too long", 2441, 1000, 0, 0, 0, false, true, false},
+      {"long within the break", 2430, 1000, 20, 0, 0, false, true, false},
+      {"... fits with tolerances on", 2430, 1000, 20, 0, 0, true, true, true},
+      {"past the sheet, minus tolerance brings it back", 2450, 1000, 0, 10, 0, true, true, true},
+      {"turned fit", 1000, 2000, 0, 0, 0, false, true, true},
+      {"turned fit refused for a fixed piece", 1000, 2000, 0, 0, 0, false, false, false},
+  };
+  for (const Case& c : cases) {
+    TPeice p;
+    p.LayoutLength = c.l;
+    p.LayoutWidth = c.w;
+    p.WarpLMinus = c.minus;
+    p.WarpLPlus = c.plus;
+    p.Rotate = c.rotate;
+    o.BreakDistance = c.b;
+    app.OptimiseSettings.ToleranceOn = c.tolerance;
+    EXPECT_EQ(o.PieceFitsStock(p), c.fits) << c.name;
+  }
+}
+
+TEST_F(OperaterTest, PieceCheckPutsTheCursorOnTheOffendingField) {
+  AddStock(m.ADOMetalTable, 2440, 1830, 1);
+  o.LoadStockList();
+  o.LoadPieceList();
+  EXPECT_FALSE(o.CheckOrderPieces());
+  EXPECT_EQ(services.LastMessage(), "没有优化材料数据！");
+  AddPiece(500, 400, 1);
+  AddPiece(1000, 500, 2);
+  TDataSet& t = m.ADOUsePeiceTable;
+  t.Edit();
+  t.SetFloat("Grid_L", 100);
+  t.Post();
+  o.LoadPieceList();
+  services.Clear();
+  services.questionAnswers = {false};
+  EXPECT_FALSE(o.CheckOrderPieces());
+  EXPECT_EQ(services.records.back().text, "材料磨边输入可能有误！是否继续？");
+  EXPECT_EQ(services.records.back().title, "订单材料磨边检查");
+  EXPECT_EQ(window.focus, "PeiceDBGridEh.Grid_L");
+  EXPECT_EQ(t.AsInteger("No"), 2);
+  services.questionAnswers = {true};
+  EXPECT_TRUE(o.CheckOrderPieces());
+
+  t.Edit();
+  t.SetFloat("Width", 3000);
+  t.Post();
+  o.LoadPieceList();
+  EXPECT_FALSE(o.CheckOrderPieces());
+  EXPECT_EQ(services.LastMessage(), "该材料尺寸超出原材料范围！");
+  EXPECT_EQ(window.focus, "PeiceDBGridEh.Width");
 }
 
 }  // namespace

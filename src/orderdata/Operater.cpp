@@ -1,10 +1,12 @@
 #include "orderdata/Operater.h"
 
+#include <cmath>
 #include <functional>
 
 #include "optimiser/Application.h"
 #include "orderdata/InputWindowLink.h"
 #include "orderdata/Use_Module.h"
+#include "optimiser/Convert.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
 
@@ -13,6 +15,16 @@ namespace vetrix {
 namespace {
 
 double R2(double v) { return RoundTo(v, 2); }
+
+// What an emptied piece row / sheet row holds no more.
+constexpr const char* kPieceRowFields[] = {
+    "Custmer", "Length", "Width", "Quantity", "Grid_L", "Grid_W", "WarpL+", "WarpW+",
+    "WarpL-", "WarpW-", "ThickNess", "Type", "Area", "Money", "Price", "Shape", "ShapeID",
+    "BX1", "BY1", "BX2", "BY2", "Xmove", "Ymove", "Remark", "OrderCode", "Code", "Hob",
+    "ShapeCode", "ErpCode", "DxfPath"};
+constexpr const char* kSheetRowFields[] = {"Length", "Width", "Quantity", "TX1", "TY1", "TX2",
+                                           "TY2", "Price", "Type", "Factory", "ThickNess",
+                                           "Position", "Area", "Money"};
 
 // A row counts when Length, Width and Quantity hold values that are positive
 // (the sizes after rounding to 0.01).
@@ -253,13 +265,18 @@ void TOperater::StorePieceList(const TpeiceNode* list) {
         r.SetString("ErpCode", n.ErpCode);
         r.SetString("OrderCode", n.OrderCode);
         r.SetString("DxfPath", n.DxfPath);
+        // every field of a reused row is written, so nothing of an earlier piece sticks
+        r.SetFloat("BX1", n.BX1);
+        r.SetFloat("BY1", n.BY1);
+        r.SetFloat("BX2", n.BX2);
+        r.SetFloat("BY2", n.BY2);
+        r.SetFloat("Xmove", n.Xmove);
+        r.SetFloat("Ymove", n.Ymove);
       },
       [=](TDataSet& r, int number) {
         r.SetInteger("No", number);
         r.SetInteger("SortNo", number);
-        for (const char* f : {"Length", "Width", "Quantity", "Custmer", "Shape", "ShapeID",
-                              "Remark", "Code", "Hob"})
-          r.SetNull(f);
+        for (const char* f : kPieceRowFields) r.SetNull(f);
         r.SetBoolean("Selected", true);
         SetPositiveOrNull(r, "Grid_L", gridL);
         SetPositiveOrNull(r, "Grid_W", gridW);
@@ -297,10 +314,9 @@ void TOperater::StoreStockList(const TBigPeiceRecordNode* list) {
         SetNotNegativeOrNull(r, "TY2", n.Ty2);
       },
       [](TDataSet& r, int) {
-        for (const char* f : {"Length", "Width", "Quantity", "TX1", "TY1", "TX2", "TY2", "Type",
-                              "Factory", "Position", "ThickNess", "Price"})
-          r.SetNull(f);
+        for (const char* f : kSheetRowFields) r.SetNull(f);
         r.SetBoolean("Selected", false);
+        r.SetBoolean("M_Stay", false);
       });
   module_.ReadLastMetalNo();
 }
@@ -395,6 +411,180 @@ void TOperater::ApplyRotationMode() {
 }
 
 void TOperater::RotationModeChanged() { ApplyRotationMode(); }
+
+// ---------------------------------------------------------------- tables and register rows
+
+void TOperater::ClearWorkSheetTables() {
+  app_.OrderImported = false;
+  module_.ADOWareHouseTable.SetFiltered(false);
+  TDataSet& p = module_.ADOUsePeiceTable;
+  {
+    TControlsGuard quiet(p);
+    p.SetSort("");
+    int number = 0;
+    for (p.First(); !p.Eof(); p.Next()) {
+      p.Edit();
+      for (const char* f : kPieceRowFields) p.SetNull(f);
+      p.SetBoolean("Selected", true);
+      p.SetInteger("No", ++number);
+      p.SetInteger("SortNo", number);
+      if (p.Modified()) p.Post();
+      p.Cancel();
+    }
+    module_.PeiceNumbers.Last = number;
+    p.SetSort("No");
+    p.First();
+  }
+  app_.OrderImported = true;
+  app_.OrderTotals.Area = app_.OrderTotals.Weight = 0;
+  app_.OrderTotals.PieceCount = 0;
+  if (window_ != nullptr) window_->SetOrderTotals("0", "0", "0");
+  TDataSet& m = module_.ADOMetalTable;
+  {
+    TControlsGuard quiet(m);
+    m.SetSort("");
+    int number = 0;
+    for (m.First(); !m.Eof(); m.Next()) {
+      m.Edit();
+      for (const char* f : kSheetRowFields) m.SetNull(f);
+      m.SetBoolean("Selected", false);
+      m.SetBoolean("M_Stay", false);
+      m.SetInteger("No", ++number);
+      m.SetInteger("SortNo", number);
+      if (m.Modified()) m.Post();
+      m.Cancel();
+    }
+    module_.MetalNumbers.Last = number;
+    if (m.IsEmpty()) m.Append();
+    m.SetSort("No");
+    m.First();
+  }
+  FreePeiceNodes(RunPieceList);
+  for (TDataSet* store : {&module_.ADOWareHouseTable, &module_.ADORemainTable}) {
+    TControlsGuard quiet(*store);
+    TTransaction tx(module_.ADOConnection);
+    for (store->First(); !store->Eof(); store->Next()) {
+      store->Edit();
+      store->SetBoolean("Selected", false);
+      if (store->Modified()) store->Post();
+      store->Cancel();
+    }
+    tx.Commit();
+    store->First();
+  }
+}
+
+void TOperater::RecordHistory(const std::string& fullName, const std::string& folder,
+                              const std::string& fileName) {
+  TDataSet& t = module_.ADOManagerTable;
+  if (!t.Active()) module_.OpenAllTables();
+  TControlsGuard quiet(t);
+  bool found = t.Locate({{"FullName", fullName}});
+  if (!found) found = t.Locate({{"FullName", TFieldValue{}}}) || t.Locate({{"FullName", std::string()}});
+  if (found) {
+    t.Edit();
+  } else {
+    t.Append();
+    t.SetInteger("No", ++module_.ManagerAppendNo);
+    t.SetInteger("SortNo", module_.ManagerAppendNo);
+  }
+  const double today = std::floor(app_.services->Now());
+  t.SetString("FullName", fullName);
+  t.SetString("Directory", folder);
+  t.SetString("FileName", fileName);
+  t.SetString("Order", app_.SheetHeader.SheetName);
+  t.SetBoolean("Optima", app_.WorkSheet.ResultExists);
+  t.SetBoolean("Product", false);
+  t.SetBoolean("Warp", app_.OptimiseSettings.ToleranceOn);
+  t.SetBoolean("M_Dec", false);
+  t.SetBoolean("Code", false);
+  const double production = TextToDate(app_.SheetHeader.ProductionDate);
+  if (production != 0)
+    t.SetFloat("P_Date", production);
+  else
+    t.SetNull("P_Date");
+  t.SetFloat("O_Date", today);
+  t.SetFloat("O_Time", today);
+  t.SetString("C_Type", app_.OptimiseSettings.MachineName);
+  if (!t.Post()) {
+    app_.services->MessageBox("数据库错误", "数据无法写入数据库：" + t.LastError());
+    t.Cancel();
+  }
+  t.Close();
+  t.Open();
+  t.Last();
+}
+
+void TOperater::RecordResult(const std::string& path, const TResultFigures& figures) {
+  if (!app_.RunSettingsTaken || path.empty()) return;
+  TDataSet& manager = module_.ADOManagerTable;
+  TDataSet& t = module_.ADOResultTable;
+  if (!manager.Active() || !t.Active()) module_.OpenAllTables();
+  manager.Locate({{"FullName", path}});
+  TControlsGuard quiet(t);
+  // Found over the whole table: the work sheet's row, else a row without a path.
+  TBookmark row = 0;
+  {
+    auto all = t.Clone();
+    if (all->Locate({{"FullName", path}}) || all->Locate({{"FullName", TFieldValue{}}}) ||
+        all->Locate({{"FullName", std::string()}}))
+      row = all->GetBookmark();
+    if (row != 0) {
+      all->Edit();
+      WriteResultFigures(*all, path, figures);
+      if (all->Modified() && !all->Post()) all->Cancel();
+    }
+  }
+  if (row == 0) {
+    auto all = t.Clone();
+    all->Append();
+    all->SetInteger("No", ++module_.ManagerAppendNo);
+    all->SetInteger("SortNo", module_.ManagerAppendNo);
+    WriteResultFigures(*all, path, figures);
+    if (!all->Post()) all->Cancel();
+  }
+  module_.ResultPosted = true;
+  t.Close();
+  t.Open();
+  t.First();
+  app_.RunSettingsTaken = false;
+}
+
+void TOperater::WriteResultFigures(TDataSet& t, const std::string& path,
+                                   const TResultFigures& f) {
+  t.SetString("FullName", path);
+  std::string folder = path, name = path;
+  size_t slash = path.find_last_of("/\\");
+  if (slash != std::string::npos) {
+    folder = path.substr(0, slash + 1);
+    name = path.substr(slash + 1);
+  } else {
+    folder.clear();
+  }
+  size_t dot = name.find('.');
+  if (dot != std::string::npos) name.resize(dot);
+  t.SetString("Directory", folder);
+  t.SetString("FileName", name);
+  auto figure = [&t](const char* field, double v) {
+    if (v < 0)
+      t.SetNull(field);
+    else
+      t.SetFloat(field, v);
+  };
+  figure("P_Area", f.P_Area);
+  figure("M_Area", f.M_Area);
+  figure("Percent", f.Percent);
+  figure("S_Percent", f.S_Percent);
+  figure("L_Percent", f.L_Percent);
+  figure("Waste", f.Waste);
+  figure("M_Quantity", f.M_Quantity);
+  figure("M_Money", f.M_Money);
+  figure("M_Weight", f.M_Weight);
+  t.SetFloat("O_Time", f.O_Time);
+  t.SetFloat("C_Time", f.C_Time);
+  figure("P_Type", f.P_Type);
+  figure("P_Quantity", f.P_Quantity);
+}
 
 // ---------------------------------------------------------------- checks before a run
 

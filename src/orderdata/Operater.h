@@ -14,6 +14,24 @@ struct TApplication;
 class TInputWindowLink;
 class TUse_Module;
 
+// The figures of a run that the register's run-figures row keeps (from the
+// result statistics); a figure below 0 is stored empty.
+struct TResultFigures {
+  double P_Area = 0;     // area of the pieces, m²
+  double M_Area = 0;     // area of the stock sheets used, m²
+  double Percent = 0;    // utilisation
+  double S_Percent = 0;  // total utilisation
+  double L_Percent = 0;  // utilisation of the last sheet
+  double Waste = 0;      // total loss
+  int M_Quantity = 0;    // stock sheets of the solution
+  double M_Money = 0;    // money of the stock sheets
+  double M_Weight = 0;   // weight of the stock sheets
+  double O_Time = 0;     // optimisation time (day fraction)
+  double C_Time = 0;     // cutting time (day fraction)
+  int P_Type = 0;        // piece kinds
+  int P_Quantity = 0;    // pieces
+};
+
 class TOperater {
  public:
   // Works on the module's tables and the application's settings; `window` may be null.
@@ -55,6 +73,19 @@ class TOperater {
   // The stock-node pool with 100 fresh nodes.
   void MakeStockNodePool();
 
+  // --- the work sheet's tables and register rows ---
+  // Empties the tables of a new work sheet: every piece row and sheet row
+  // becomes a numbered spare row, the totals go to 0, the stores' selections
+  // are cleared, the stock store's filter is switched off.
+  void ClearWorkSheetTables();
+  // Writes the register row of a saved work sheet: its row found by fullName
+  // (or the first row without one) is updated, else a row is appended.
+  void RecordHistory(const std::string& fullName, const std::string& folder,
+                     const std::string& fileName);
+  // Writes the run figures of the work sheet at `path` (only while the run's
+  // settings were taken): its row, or the first row without a path, or a new one.
+  void RecordResult(const std::string& path, const TResultFigures& figures);
+
   // --- checks before a run: each reports a problem (message or question) and
   // puts the cursor on the field to correct; false stops the run ---
   // The selected sheets exist and their trims leave material; every row complete.
@@ -90,6 +121,8 @@ class TOperater {
   TpeiceNode* RunPieceList = nullptr;
 
  private:
+  void WriteResultFigures(class TDataSet& t, const std::string& path, const TResultFigures& f);
+
   TApplication& app_;
   TUse_Module& module_;
   TInputWindowLink* window_;

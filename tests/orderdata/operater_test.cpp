@@ -221,7 +221,7 @@ TEST_F(OperaterTest, StoringStockKeepsNumbersAndEmptiesTheRest) {
   EXPECT_EQ(t.AsInteger("No"), 2);
   EXPECT_TRUE(t.IsNull("Length"));
   EXPECT_FALSE(t.AsBoolean("Selected"));
-  EXPECT_TRUE(t.AsBoolean("M_Stay"));  // left as it was
+  EXPECT_FALSE(t.AsBoolean("M_Stay"));  // an emptied row keeps nothing of its sheet
   EXPECT_EQ(t.RecordCount(), 3);
 }
 
@@ -462,6 +462,99 @@ TEST_F(OperaterTest, PieceCheckPutsTheCursorOnTheOffendingField) {
   EXPECT_FALSE(o.CheckOrderPieces());
   EXPECT_EQ(services.LastMessage(), "该材料尺寸超出原材料范围！");
   EXPECT_EQ(window.focus, "PeiceDBGridEh.Width");
+}
+
+TEST_F(OperaterTest, ANewWorkSheetEmptiesTheRowsAndKeepsThemNumbered) {
+  AddRow(m.ADOUsePeiceTable, {{"Length", 500.0}, {"Width", 400.0}, {"Quantity", std::int64_t{1}},
+                              {"BX1", 5.0}, {"ShapeCode", std::string("S1")},
+                              {"Selected", std::int64_t{0}}});
+  AddPiece(600, 400, 2);
+  AddStock(m.ADOMetalTable, 2440, 1830, 1);
+  m.ADOMetalTable.Edit();
+  m.ADOMetalTable.SetBoolean("M_Stay", true);
+  m.ADOMetalTable.Post();
+  AddRow(m.ADOWareHouseTable, {{"Selected", std::int64_t{1}}, {"Type", std::string("a")}});
+  m.FilterWareHouse("b", "", "");
+  o.ClearWorkSheetTables();
+  EXPECT_EQ(PieceRows(), "1:xx 2:xx");
+  TDataSet& p = m.ADOUsePeiceTable;
+  for (p.First(); !p.Eof(); p.Next()) {
+    EXPECT_TRUE(p.AsBoolean("Selected"));
+    EXPECT_TRUE(p.IsNull("BX1"));
+    EXPECT_TRUE(p.IsNull("ShapeCode"));
+  }
+  TDataSet& s = m.ADOMetalTable;
+  EXPECT_EQ(s.RecordCount(), 1);
+  EXPECT_TRUE(s.IsNull("Length"));
+  EXPECT_FALSE(s.AsBoolean("M_Stay"));
+  EXPECT_EQ(m.MetalNumbers.Last, 1);
+  EXPECT_FALSE(m.ADOWareHouseTable.Filtered());
+  EXPECT_EQ(m.ADOWareHouseTable.Sum("Selected"), 0);
+  EXPECT_TRUE(app.OrderImported);
+
+  // a work sheet without any sheet row gets one
+  s.Delete();
+  EXPECT_EQ(s.RecordCount(), 0);
+  o.ClearWorkSheetTables();
+  EXPECT_EQ(s.RecordCount(), 1);
+}
+
+TEST_F(OperaterTest, RegisterKeepsOneRowPerWorkSheet) {
+  services.clock = 45000.75;
+  app.SheetHeader.SheetName = "单1";
+  app.SheetHeader.ProductionDate = "2026-12-12";
+  app.OptimiseSettings.MachineName = "BOTTERO";
+  m.ReadLastManagerNo();
+  o.RecordHistory("/w/a.wst", "/w/", "a");
+  o.RecordHistory("/w/a.wst", "/w/", "a");
+  TDataSet& g = m.ADOManagerTable;
+  EXPECT_EQ(g.RecordCount(), 1);
+  EXPECT_EQ(g.AsInteger("No"), 1);
+  EXPECT_EQ(g.AsString("Order"), "单1");
+  EXPECT_EQ(g.AsFloat("O_Date"), 45000);
+  EXPECT_EQ(g.AsString("C_Type"), "BOTTERO");
+  EXPECT_FALSE(g.IsNull("P_Date"));
+  // a row without a path is taken over by the next new path, but never before
+  // the work sheet's own row
+  g.Append();
+  g.SetInteger("No", 2);
+  g.Post();
+  o.RecordHistory("/w/a.wst", "/w/", "a");
+  EXPECT_EQ(g.RecordCount(), 2);
+  o.RecordHistory("/w/b.wst", "/w/", "b");
+  EXPECT_EQ(g.RecordCount(), 2);
+  m.ReadLastManagerNo();  // as the input window does when it shows
+  o.RecordHistory("/w/c.wst", "/w/", "c");
+  EXPECT_EQ(g.RecordCount(), 3);
+  EXPECT_EQ(g.AsInteger("No"), 3);
+}
+
+TEST_F(OperaterTest, RunFiguresAreWrittenOncePerWorkSheet) {
+  TResultFigures f;
+  f.P_Area = 3.5;
+  f.M_Money = -1;
+  f.O_Time = 0.001;
+  o.RecordResult("/w/a.wst", f);  // the run's settings were not taken: nothing
+  EXPECT_EQ(m.ADOResultTable.Clone()->RecordCount(), 0);
+  o.RecordHistory("/w/a.wst", "/w/", "a");
+  o.RecordHistory("/w/b.wst", "/w/", "b");
+  app.RunSettingsTaken = true;
+  o.RecordResult("/w/b.wst", f);
+  EXPECT_FALSE(app.RunSettingsTaken);
+  app.RunSettingsTaken = true;
+  f.P_Area = 4;
+  o.RecordResult("/w/b.wst", f);
+  auto all = m.ADOResultTable.Clone();
+  ASSERT_EQ(all->RecordCount(), 1);
+  EXPECT_EQ(all->AsFloat("P_Area"), 4);
+  EXPECT_TRUE(all->IsNull("M_Money"));
+  EXPECT_EQ(all->AsString("FileName"), "b");
+  EXPECT_EQ(all->AsString("Directory"), "/w/");
+  EXPECT_EQ(all->AsInteger("No"), 3);
+  m.ADOManagerTable.First();  // a.wst: no figures shown
+  EXPECT_EQ(m.ADOResultTable.RecordCount(), 0);
+  m.ADOManagerTable.Locate({{"FullName", std::string("/w/b.wst")}});
+  EXPECT_EQ(m.ADOResultTable.RecordCount(), 1);
 }
 
 }  // namespace

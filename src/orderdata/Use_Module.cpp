@@ -562,11 +562,11 @@ void TUse_Module::SortAndNumber(TDataSet& t, std::string_view sort, bool keepSor
 
 void TUse_Module::SortWareHouseByType() {
   SortAndNumber(ADOWareHouseTable, "Type DESC,ThickNess,Factory", true);
-  WareHouseNumbers.Last = ADOWareHouseTable.RecordCount();
+  WareHouseNumbers.Last = LargestNo(ADOWareHouseTable);
 }
 void TUse_Module::SortWareHouseByThickness() {
   SortAndNumber(ADOWareHouseTable, "ThickNess DESC,Type,Factory", true);
-  WareHouseNumbers.Last = ADOWareHouseTable.RecordCount();
+  WareHouseNumbers.Last = LargestNo(ADOWareHouseTable);
 }
 void TUse_Module::SortRemainByType() {
   SortAndNumber(ADORemainTable, "Type DESC,ThickNess,Factory", true);

@@ -12,6 +12,7 @@
 #include "platform/PageSettings.h"
 #include "optimiser/RunTables.h"
 #include "orderdata/InputSettings.h"
+#include "orderdata/Operater.h"
 #include "orderdata/OrderTotals.h"
 #include "orderdata/Use_Module.h"
 #include "orderdata/WorkSheetCommands.h"
@@ -64,6 +65,7 @@ struct TApplication {
   // --- Order and stock data ---
   TOrderTotals OrderTotals;                 // the order figures under the piece grid
   std::unique_ptr<TUse_Module> Use_Module;  // the database module, made at start-up
+  std::unique_ptr<TOperater> OperaterObj;   // the work sheet worker, made with the module
   // --- end of order and stock data ---
 
   // Points the state at a working folder and a services implementation.

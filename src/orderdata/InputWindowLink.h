@@ -20,12 +20,18 @@ class TInputWindowLink {
   virtual int GridColumn(std::string_view grid) { return 0; }
   virtual void SetGridColumn(std::string_view grid, int column) {}
   virtual void FocusGrid(std::string_view grid) {}
+  // Focuses a grid with its column cursor on the column of a field.
+  virtual void FocusGridField(std::string_view grid, std::string_view field) {}
+  // Focuses a control of the window by its designer name ("Edit2", "Edit4", ...).
+  virtual void FocusControl(std::string_view name) {}
   // Index of the active tab of PageControl1 (0 order input, 2 overview).
   virtual int ActivePage() { return 0; }
   // "复原(&U)" (N9) and the undo tool button (ToolButton10).
   virtual void EnableUndo(bool on) {}
   // "粘贴(&P)" (N13) and the paste tool button (ToolButton7).
   virtual void EnablePaste(bool on) {}
+  // The Rotate column of the two piece grids (PeiceDBGridEh, DBGridEh2).
+  virtual void SetRotateColumnReadOnly(bool readOnly) {}
   // Empties the window's list of copied stock rows / piece rows.
   virtual void ClearCopiedStockRows() {}
   virtual void ClearCopiedPieceRows() {}

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "optimiser/Application.h"
+#include "orderdata/Operater.h"
 #include "orderdata/Tables.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
@@ -561,11 +562,11 @@ void TUse_Module::SortAndNumber(TDataSet& t, std::string_view sort, bool keepSor
 
 void TUse_Module::SortWareHouseByType() {
   SortAndNumber(ADOWareHouseTable, "Type DESC,ThickNess,Factory", true);
-  WareHouseNumbers.Last = ADOWareHouseTable.RecordCount();
+  WareHouseNumbers.Last = LargestNo(ADOWareHouseTable);
 }
 void TUse_Module::SortWareHouseByThickness() {
   SortAndNumber(ADOWareHouseTable, "ThickNess DESC,Type,Factory", true);
-  WareHouseNumbers.Last = ADOWareHouseTable.RecordCount();
+  WareHouseNumbers.Last = LargestNo(ADOWareHouseTable);
 }
 void TUse_Module::SortRemainByType() {
   SortAndNumber(ADORemainTable, "Type DESC,ThickNess,Factory", true);
@@ -586,6 +587,18 @@ void TUse_Module::SortSmallPeiceByThickness() {
 void TUse_Module::SortManagerByOrder() {
   SortAndNumber(ADOManagerTable, "Order DESC,O_Date,O_Time", false);
   ManagerAppendNo = std::max(ManagerAppendNo, LargestNo(ADOManagerTable));
+}
+
+void TUse_Module::SortPeiceByCustomer(TOperater& operater) {
+  TDataSet& t = ADOUsePeiceTable;
+  TControlsGuard quiet(t);
+  t.SetSort("Custmer,No");
+  t.First();
+  operater.LoadPieceList();
+  t.SetSort("");
+  operater.StorePieceList(operater.PieceList);
+  t.SetSort("No");
+  t.First();
 }
 
 // ---------------------------------------------------------------- totals

@@ -15,6 +15,7 @@
 namespace vetrix {
 
 class Services;
+class TOperater;
 struct TApplication;
 
 // Numbering state of one numbered table.
@@ -75,6 +76,8 @@ class TUse_Module {
   void SortSmallPeiceByType();
   void SortSmallPeiceByThickness();
   void SortManagerByOrder();
+  // Stores the pieces in customer order (then by number) and numbers them so.
+  void SortPeiceByCustomer(TOperater& operater);
 
   // Area, pieces and weight of the selected pieces into the totals and the labels.
   void UpdateOrderTotals();

@@ -290,7 +290,9 @@ void TDataSet::Rebuild() const {
       if (r.inserting == this) inserting = i;
       continue;
     }
-    if (filtered_ && !RowMatches(i, filter_)) continue;
+    if (filtered_ && !RowMatches(i, filter_) &&
+        std::find(pinned_.begin(), pinned_.end(), r.key) == pinned_.end())
+      continue;
     if (master_ != nullptr) {
       if (!masterOk) continue;
       TFieldValue want;
@@ -563,6 +565,7 @@ bool TDataSet::BeginInsert(bool append) {
     if (MasterValue(mv)) Normalize(def_.Fields[detailField_], mv, editValues_[detailField_]);
   }
   current_ = row.key;
+  if (filtered_) pinned_.push_back(row.key);
   eof_ = bof_ = false;
   SetState(TDataSetState::Insert);
   Changed();
@@ -628,6 +631,7 @@ bool TDataSet::Post() {
     }
     std::vector<TFieldValue> before = r.values;
     r.values = editValues_;
+    if (filtered_) pinned_.push_back(r.key);
     if (lock_ == TLockType::Optimistic && r.status == TRowStatus::Unchanged) {
       if (!WriteUpdate(row, before)) {
         r.values = std::move(before);
@@ -919,6 +923,7 @@ bool TDataSet::SetFilter(const TFilter& filter) {
     if (def_.FieldIndex(c.Field) < 0) return false;
   if (!CheckBrowse()) return false;
   filter_ = filter;
+  pinned_.clear();
   viewVersion_ = 0;
   if (filtered_) First();
   Notify(TDataChange::Layout);
@@ -928,6 +933,7 @@ bool TDataSet::SetFilter(const TFilter& filter) {
 void TDataSet::SetFiltered(bool on) {
   if (!CheckBrowse()) return;
   filtered_ = on;
+  pinned_.clear();
   viewVersion_ = 0;
   First();
   Notify(TDataChange::Layout);

@@ -179,6 +179,8 @@ class TDataSet {
   bool SetSort(std::string_view sort);
   const std::string& Sort() const { return sortText_; }
   // Replaces the filter; applies while Filtered(). False for an unknown field.
+  // Rows inserted or edited through this cursor stay visible until the filter
+  // is set again, as the operator would otherwise lose the row he is typing.
   bool SetFilter(const TFilter& filter);
   const TFilter& Filter() const { return filter_; }
   void SetFiltered(bool on);
@@ -249,6 +251,7 @@ class TDataSet {
   std::vector<SortKey> sortKeys_;
   TFilter filter_;
   bool filtered_ = false;
+  std::vector<TBookmark> pinned_;  // rows shown whatever the filter says
 
   TDataSet* master_ = nullptr;
   int masterField_ = -1;

@@ -335,6 +335,24 @@ TEST_F(DataSetTest, FilterValuesAreDataNeverQueryText) {
   EXPECT_TRUE(ds.Locate({{"Name", tricky}}));
 }
 
+TEST_F(DataSetTest, RowsTypedIntoAFilteredViewStayUntilItIsFilteredAgain) {
+  Fill(3);
+  TDataSet ds(db, Def());
+  ASSERT_TRUE(ds.Open());
+  ASSERT_TRUE(ds.SetFilter({{"Name", std::string("b")}}));
+  ds.SetFiltered(true);
+  ASSERT_TRUE(ds.Append());
+  ds.SetString("Name", "z");
+  ASSERT_TRUE(ds.Post());
+  ds.First();
+  ds.Edit();
+  ds.SetString("Name", "y");
+  ASSERT_TRUE(ds.Post());
+  EXPECT_EQ(Rows(ds), "2:y :z");
+  ds.SetFiltered(true);
+  EXPECT_EQ(ds.RecordCount(), 0);
+}
+
 TEST_F(DataSetTest, ValuesConvertByFieldType) {
   TDataSet ds(db, Def());
   ASSERT_TRUE(ds.Open());

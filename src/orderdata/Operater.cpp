@@ -1,0 +1,763 @@
+#include "orderdata/Operater.h"
+
+#include <cmath>
+#include <functional>
+
+#include "optimiser/Application.h"
+#include "orderdata/InputWindowLink.h"
+#include "orderdata/Use_Module.h"
+#include "optimiser/Convert.h"
+#include "platform/NumberText.h"
+#include "platform/Services.h"
+
+namespace vetrix {
+
+namespace {
+
+double R2(double v) { return RoundTo(v, 2); }
+
+// What an emptied piece row / sheet row holds no more.
+constexpr const char* kPieceRowFields[] = {
+    "Custmer", "Length", "Width", "Quantity", "Grid_L", "Grid_W", "WarpL+", "WarpW+",
+    "WarpL-", "WarpW-", "ThickNess", "Type", "Area", "Money", "Price", "Shape", "ShapeID",
+    "BX1", "BY1", "BX2", "BY2", "Xmove", "Ymove", "Remark", "OrderCode", "Code", "Hob",
+    "ShapeCode", "ErpCode", "DxfPath"};
+constexpr const char* kSheetRowFields[] = {"Length", "Width", "Quantity", "TX1", "TY1", "TX2",
+                                           "TY2", "Price", "Type", "Factory", "ThickNess",
+                                           "Position", "Area", "Money"};
+
+// A row counts when Length, Width and Quantity hold values that are positive
+// (the sizes after rounding to 0.01).
+bool GivenRow(const TDataSet& t) {
+  if (t.IsNull("Length") || t.IsNull("Width") || t.IsNull("Quantity")) return false;
+  return R2(t.AsFloat("Length")) > 0 && R2(t.AsFloat("Width")) > 0 && t.AsFloat("Quantity") > 0;
+}
+
+void SetPositiveOrNull(TDataSet& t, std::string_view field, double value) {
+  if (value > 0)
+    t.SetFloat(field, value);
+  else
+    t.SetNull(field);
+}
+
+void SetNotNegativeOrNull(TDataSet& t, std::string_view field, double value) {
+  if (value >= 0)
+    t.SetFloat(field, value);
+  else
+    t.SetNull(field);
+}
+
+// Writes one row per given node from the first row on, appending a row after
+// the last one (numbered by the insert hooks) whenever the walk runs past the
+// end; then `spare` empties every row left over, unless the walk ended on a
+// row it had just appended, which stays as the hooks made it.
+template <class Node>
+void StoreWalk(TDataSet& t, const Node* list, const std::function<bool(const Node&)>& given,
+               const std::function<void(TDataSet&, const Node&, int)>& write,
+               const std::function<void(TDataSet&, int)>& spare) {
+  int number = 0;
+  bool justAppended = false;
+  t.First();
+  for (const Node* n = list; n != nullptr; n = n->Next) {
+    if (!given(*n)) continue;
+    if (t.IsEmpty()) t.Append();
+    t.Edit();
+    write(t, *n, ++number);
+    t.Post();
+    t.Next();
+    justAppended = false;
+    if (t.Eof()) {
+      t.Append();
+      justAppended = true;
+    }
+  }
+  if (justAppended || t.IsEmpty()) return;
+  for (;;) {
+    t.Edit();
+    spare(t, ++number);
+    if (t.Modified()) t.Post();
+    t.Cancel();
+    t.Next();
+    if (t.Eof()) break;
+  }
+}
+
+}  // namespace
+
+TOperater::TOperater(TApplication& app, TUse_Module& module, TInputWindowLink* window)
+    : app_(app), module_(module), window_(window) {}
+
+TOperater::~TOperater() {
+  FreeStockNodes(app_.Run.StockNodePool, StockList);
+  FreeStockNodes(app_.Run.StockNodePool, RunStockList);
+  FreePeiceNodes(PieceList);
+  FreePeiceNodes(RunPieceList);
+}
+
+void TOperater::MakeStockNodePool() {
+  FreeStockNodes(app_.Run.StockNodePool, StockList);
+  FreeStockNodes(app_.Run.StockNodePool, RunStockList);
+  app_.Run.StockNodePool.Make(100);
+}
+
+// ---------------------------------------------------------------- loading
+
+void TOperater::LoadStockList() {
+  TStockNodePool& pool = app_.Run.StockNodePool;
+  BreakDistance = R2(app_.SheetHeader.BreakDistance);
+  FreeStockNodes(pool, StockList);
+  TDataSet& t = module_.ADOMetalTable;
+  TBigPeiceRecordNode* list = nullptr;
+  {
+    TControlsGuard quiet(t);
+    for (t.First(); !t.Eof(); t.Next()) {
+      if (!GivenRow(t)) continue;
+      TBigPeiceRecordNode* node = NewStockNode(pool);
+      ClearStockNode(node);
+      node->No = t.AsInteger("No");
+      node->Type = t.AsString("Type");
+      node->Quantity = t.AsInteger("Quantity");
+      node->SheetLength = R2(t.AsFloat("Length"));
+      node->SheetWidth = R2(t.AsFloat("Width"));
+      node->Tx1 = R2(t.AsFloat("TX1"));
+      node->Ty1 = R2(t.AsFloat("TY1"));
+      node->Tx2 = R2(t.AsFloat("TX2"));
+      node->Ty2 = R2(t.AsFloat("TY2"));
+      node->BreakDistance = BreakDistance;
+      node->ThickNess = R2(t.AsFloat("ThickNess"));
+      node->Price = t.AsFloat("Price");
+      node->Selected = t.AsBoolean("Selected");
+      node->FromRemainder = t.AsBoolean("M_Stay");
+      node->Factory = t.AsString("Factory");
+      node->Position = t.AsString("Position");
+      node->UsableLength = node->SheetLength - node->Tx1 - node->Tx2;
+      node->UsableWidth = node->SheetWidth - node->Ty1 - node->Ty2;
+      node->BreakLength = node->UsableLength - BreakDistance;
+      node->BreakWidth = node->UsableWidth - BreakDistance;
+      node->UsableArea = node->UsableLength * node->UsableWidth;
+      node->Area = node->SheetLength * node->SheetWidth;
+      node->SheetValue = node->Area * node->Price / 1000000.0;
+      SheetType = node->Type;
+      PushStockNode(list, node);
+    }
+    t.First();
+  }
+  StockList = ReverseStockNodes(list);
+  NumberStockNodes(StockList, app_.OptimiseSettings.StepStockMode);
+  FreeStockNodes(pool, RunStockList);
+  TBigPeiceRecordNode* copy = CopyStockNodes(pool, StockList);
+  RunStockList = SelectedStockNodes(pool, copy);
+  if (RunStockList != nullptr) {
+    UsableLength = RunStockList->UsableLength;
+    UsableWidth = RunStockList->UsableWidth;
+    Thickness = RunStockList->ThickNess;
+    SheetType = RunStockList->Type;
+  }
+  app_.OrderTotals.Thickness = Thickness;
+}
+
+void TOperater::LoadPieceList() {
+  TDataSet& t = module_.ADOUsePeiceTable;
+  if (!t.Active()) module_.OpenAllTables();
+  const int mode = app_.OptimiseSettings.RotationMode;
+  TpeiceNode* list = nullptr;
+  {
+    TControlsGuard quiet(t);
+    for (t.First(); !t.Eof(); t.Next()) {
+      if (!GivenRow(t)) continue;
+      TpeiceNode* node = NewPeiceNode();
+      node->No = t.AsInteger("No");
+      node->StockType = SheetType;
+      node->Custmer = t.AsString("Custmer");
+      node->Remark = t.AsString("Remark");
+      node->Length = R2(t.AsFloat("Length"));
+      node->Width = R2(t.AsFloat("Width"));
+      node->Quantity = t.AsInteger("Quantity");
+      node->GridL = R2(t.AsFloat("Grid_L"));
+      node->GridW = R2(t.AsFloat("Grid_W"));
+      node->WarpLPlus = R2(t.AsFloat("WarpL+"));
+      node->WarpWPlus = R2(t.AsFloat("WarpW+"));
+      node->WarpLMinus = R2(t.AsFloat("WarpL-"));
+      node->WarpWMinus = R2(t.AsFloat("WarpW-"));
+      node->LayoutLength = node->Length + node->GridL;
+      node->LayoutWidth = node->Width + node->GridW;
+      node->NetArea = node->Length * node->Width;
+      node->LayoutArea = node->LayoutLength * node->LayoutWidth;
+      node->TotalArea = node->Quantity * node->LayoutArea;
+      node->Thickness = Thickness;
+      node->Shape = t.AsString("Shape");
+      node->ShapeID = t.AsInteger("ShapeID");
+      node->BX1 = R2(t.AsFloat("BX1"));
+      node->BY1 = R2(t.AsFloat("BY1"));
+      node->BX2 = R2(t.AsFloat("BX2"));
+      node->BY2 = R2(t.AsFloat("BY2"));
+      node->Xmove = R2(t.AsFloat("Xmove"));
+      node->Ymove = R2(t.AsFloat("Ymove"));
+      node->Code = t.AsString("Code");
+      node->Hob = t.AsString("Hob");
+      node->ShapeCode = t.AsString("ShapeCode");
+      node->ErpCode = t.AsString("ErpCode");
+      node->OrderCode = t.AsString("OrderCode");
+      node->DxfPath = t.AsString("DxfPath");
+      node->Selected = t.AsBoolean("Selected");
+      node->Rotate = mode == 0 ? true : (mode == 1 ? false : t.AsBoolean("Rotate"));
+      // a fresh order line: not placed, one piece per block, one block per sheet
+      node->SheetNo = 0;
+      node->SheetCount = node->Quantity;
+      node->PerSheet = 1;
+      node->Across = 1;
+      node->Along = 1;
+      PushPeiceNode(list, node);
+    }
+    t.First();
+  }
+  FreePeiceNodes(PieceList);
+  PieceList = ReversePeiceNodes(list);
+  FreePeiceNodes(RunPieceList);
+  TpeiceNode* last = nullptr;
+  int index = 0;
+  for (const TpeiceNode* p = PieceList; p != nullptr; p = p->Next) {
+    if (!p->Selected) continue;
+    TpeiceNode* copy = ClonePeiceNode(p);
+    copy->RunIndex = index++;
+    copy->Prev = last;
+    copy->Next = nullptr;
+    if (last != nullptr)
+      last->Next = copy;
+    else
+      RunPieceList = copy;
+    last = copy;
+  }
+}
+
+// ---------------------------------------------------------------- storing
+
+void TOperater::StorePieceList(const TpeiceNode* list) {
+  TDataSet& t = module_.ADOUsePeiceTable;
+  TControlsGuard quiet(t);
+  t.SetSort("");
+  const double gridL = DefaultGrid_L, gridW = DefaultGrid_W;
+  const double plus = WarpPlus, minus = WarpMinus;
+  StoreWalk<TpeiceNode>(
+      t, list,
+      [](const TpeiceNode& n) { return n.Length > 0 && n.Width > 0 && n.Quantity > 0; },
+      [](TDataSet& r, const TpeiceNode& n, int number) {
+        r.SetInteger("No", number);
+        r.SetInteger("SortNo", number);
+        r.SetBoolean("Selected", n.Selected);
+        r.SetString("Custmer", n.Custmer);
+        r.SetFloat("Length", n.Length);
+        r.SetFloat("Width", n.Width);
+        r.SetInteger("Quantity", n.Quantity);
+        r.SetFloat("Grid_L", n.GridL);
+        r.SetFloat("Grid_W", n.GridW);
+        r.SetFloat("WarpL+", n.WarpLPlus);
+        r.SetFloat("WarpW+", n.WarpWPlus);
+        r.SetFloat("WarpL-", n.WarpLMinus);
+        r.SetFloat("WarpW-", n.WarpWMinus);
+        r.SetString("Shape", n.Shape);
+        r.SetInteger("ShapeID", n.ShapeID);
+        r.SetString("Remark", n.Remark);
+        r.SetString("Code", n.Code);
+        r.SetString("Hob", n.Hob);
+        r.SetBoolean("Rotate", n.Rotate);
+        r.SetString("ShapeCode", n.ShapeCode);
+        r.SetString("ErpCode", n.ErpCode);
+        r.SetString("OrderCode", n.OrderCode);
+        r.SetString("DxfPath", n.DxfPath);
+        // every field of a reused row is written, so nothing of an earlier piece sticks
+        r.SetFloat("BX1", n.BX1);
+        r.SetFloat("BY1", n.BY1);
+        r.SetFloat("BX2", n.BX2);
+        r.SetFloat("BY2", n.BY2);
+        r.SetFloat("Xmove", n.Xmove);
+        r.SetFloat("Ymove", n.Ymove);
+      },
+      [=](TDataSet& r, int number) {
+        r.SetInteger("No", number);
+        r.SetInteger("SortNo", number);
+        for (const char* f : kPieceRowFields) r.SetNull(f);
+        r.SetBoolean("Selected", true);
+        SetPositiveOrNull(r, "Grid_L", gridL);
+        SetPositiveOrNull(r, "Grid_W", gridW);
+        SetPositiveOrNull(r, "WarpL+", plus);
+        SetPositiveOrNull(r, "WarpW+", plus);
+        SetPositiveOrNull(r, "WarpL-", minus);
+        SetPositiveOrNull(r, "WarpW-", minus);
+      });
+  module_.ReadLastPeiceNo();
+}
+
+void TOperater::StoreStockList(const TBigPeiceRecordNode* list) {
+  TDataSet& t = module_.ADOMetalTable;
+  TControlsGuard quiet(t);
+  t.SetSort("");
+  StoreWalk<TBigPeiceRecordNode>(
+      t, list,
+      [](const TBigPeiceRecordNode& n) {
+        return n.SheetLength > 0 && n.SheetWidth > 0 && n.Quantity > 0;
+      },
+      [](TDataSet& r, const TBigPeiceRecordNode& n, int) {
+        r.SetFloat("Length", n.SheetLength);
+        r.SetFloat("Width", n.SheetWidth);
+        r.SetInteger("Quantity", n.Quantity);
+        r.SetBoolean("Selected", n.Selected);
+        r.SetBoolean("M_Stay", n.FromRemainder);
+        r.SetString("Type", n.Type);
+        SetPositiveOrNull(r, "ThickNess", n.ThickNess);
+        SetNotNegativeOrNull(r, "Price", n.Price);
+        r.SetString("Factory", n.Factory);
+        r.SetString("Position", n.Position);
+        SetNotNegativeOrNull(r, "TX1", n.Tx1);
+        SetNotNegativeOrNull(r, "TY1", n.Ty1);
+        SetNotNegativeOrNull(r, "TX2", n.Tx2);
+        SetNotNegativeOrNull(r, "TY2", n.Ty2);
+      },
+      [](TDataSet& r, int) {
+        for (const char* f : kSheetRowFields) r.SetNull(f);
+        r.SetBoolean("Selected", false);
+        r.SetBoolean("M_Stay", false);
+      });
+  module_.ReadLastMetalNo();
+}
+
+TpeiceNode* TOperater::MergeEqualPieces(TpeiceNode* list) {
+  for (TpeiceNode* a = list; a != nullptr; a = a->Next) {
+    if (a->Quantity <= 0) continue;
+    for (TpeiceNode* b = a->Next; b != nullptr; b = b->Next) {
+      if (b->Quantity <= 0) continue;
+      if (a->Shape != b->Shape || a->ShapeID != b->ShapeID) continue;
+      bool same = (a->Length == b->Length && a->Width == b->Width) ||
+                  (a->Length == b->Width && a->Width == b->Length);
+      if (!same) continue;
+      a->Quantity += b->Quantity;
+      b->Quantity = 0;
+      b->Length = b->Width = 0;
+      b->LayoutLength = b->LayoutWidth = 0;
+    }
+  }
+  return list;
+}
+
+// ---------------------------------------------------------------- defaults into the rows
+
+namespace {
+
+// Runs `change` on every piece row (controls off, from the first row), posting
+// the rows it changed, and ends on the first row.
+void EveryPieceRow(TDataSet& t, const std::function<void(TDataSet&)>& change) {
+  TControlsGuard quiet(t);
+  for (t.First(); !t.Eof(); t.Next()) {
+    t.Edit();
+    change(t);
+    if (t.Modified())
+      t.Post();
+    else
+      t.Cancel();
+  }
+  t.First();
+}
+
+}  // namespace
+
+void TOperater::ApplyDefaultGrinding() {
+  DefaultGrid_L = app_.SheetHeader.DefaultGridL;
+  DefaultGrid_W = app_.SheetHeader.DefaultGridW;
+  app_.OrderImported = false;
+  app_.PeiceTableReady = false;
+  const double l = DefaultGrid_L, w = DefaultGrid_W;
+  EveryPieceRow(module_.ADOUsePeiceTable, [l, w](TDataSet& t) {
+    // special shapes keep their own grinding
+    if (!t.AsString("Shape").empty()) return;
+    if (!t.IsNull("ShapeID") && t.AsInteger("ShapeID") > 0) return;
+    SetPositiveOrNull(t, "Grid_L", l);
+    SetPositiveOrNull(t, "Grid_W", w);
+  });
+}
+
+void TOperater::ApplyPlusTolerance() {
+  WarpPlus = app_.OptimiseSettings.TolerancePlus;
+  app_.OrderImported = false;
+  const double v = WarpPlus;
+  EveryPieceRow(module_.ADOUsePeiceTable, [v](TDataSet& t) {
+    SetPositiveOrNull(t, "WarpL+", v);
+    SetPositiveOrNull(t, "WarpW+", v);
+  });
+}
+
+void TOperater::ApplyMinusTolerance() {
+  WarpMinus = app_.OptimiseSettings.ToleranceMinus;
+  app_.OrderImported = false;
+  const double v = WarpMinus;
+  EveryPieceRow(module_.ADOUsePeiceTable, [v](TDataSet& t) {
+    SetPositiveOrNull(t, "WarpL-", v);
+    SetPositiveOrNull(t, "WarpW-", v);
+  });
+}
+
+void TOperater::ClearPieceTolerances() {
+  app_.OrderImported = false;
+  EveryPieceRow(module_.ADOUsePeiceTable, [](TDataSet& t) {
+    for (const char* f : {"WarpL+", "WarpL-", "WarpW+", "WarpW-"}) t.SetNull(f);
+  });
+}
+
+void TOperater::ApplyRotationMode() {
+  const int mode = app_.OptimiseSettings.RotationMode;
+  if (window_ != nullptr) window_->SetRotateColumnReadOnly(mode != 2);
+  if (mode == 2) return;
+  EveryPieceRow(module_.ADOUsePeiceTable,
+                [mode](TDataSet& t) { t.SetBoolean("Rotate", mode != 1); });
+}
+
+void TOperater::RotationModeChanged() { ApplyRotationMode(); }
+
+// ---------------------------------------------------------------- tables and register rows
+
+void TOperater::ClearWorkSheetTables() {
+  app_.OrderImported = false;
+  module_.ADOWareHouseTable.SetFiltered(false);
+  TDataSet& p = module_.ADOUsePeiceTable;
+  {
+    TControlsGuard quiet(p);
+    p.SetSort("");
+    int number = 0;
+    for (p.First(); !p.Eof(); p.Next()) {
+      p.Edit();
+      for (const char* f : kPieceRowFields) p.SetNull(f);
+      p.SetBoolean("Selected", true);
+      p.SetInteger("No", ++number);
+      p.SetInteger("SortNo", number);
+      if (p.Modified()) p.Post();
+      p.Cancel();
+    }
+    module_.PeiceNumbers.Last = number;
+    p.SetSort("No");
+    p.First();
+  }
+  app_.OrderImported = true;
+  app_.OrderTotals.Area = app_.OrderTotals.Weight = 0;
+  app_.OrderTotals.PieceCount = 0;
+  if (window_ != nullptr) window_->SetOrderTotals("0", "0", "0");
+  TDataSet& m = module_.ADOMetalTable;
+  {
+    TControlsGuard quiet(m);
+    m.SetSort("");
+    int number = 0;
+    for (m.First(); !m.Eof(); m.Next()) {
+      m.Edit();
+      for (const char* f : kSheetRowFields) m.SetNull(f);
+      m.SetBoolean("Selected", false);
+      m.SetBoolean("M_Stay", false);
+      m.SetInteger("No", ++number);
+      m.SetInteger("SortNo", number);
+      if (m.Modified()) m.Post();
+      m.Cancel();
+    }
+    module_.MetalNumbers.Last = number;
+    if (m.IsEmpty()) m.Append();
+    m.SetSort("No");
+    m.First();
+  }
+  FreePeiceNodes(RunPieceList);
+  for (TDataSet* store : {&module_.ADOWareHouseTable, &module_.ADORemainTable}) {
+    TControlsGuard quiet(*store);
+    TTransaction tx(module_.ADOConnection);
+    for (store->First(); !store->Eof(); store->Next()) {
+      store->Edit();
+      store->SetBoolean("Selected", false);
+      if (store->Modified()) store->Post();
+      store->Cancel();
+    }
+    tx.Commit();
+    store->First();
+  }
+}
+
+void TOperater::RecordHistory(const std::string& fullName, const std::string& folder,
+                              const std::string& fileName) {
+  TDataSet& t = module_.ADOManagerTable;
+  if (!t.Active()) module_.OpenAllTables();
+  TControlsGuard quiet(t);
+  bool found = t.Locate({{"FullName", fullName}});
+  if (!found) found = t.Locate({{"FullName", TFieldValue{}}}) || t.Locate({{"FullName", std::string()}});
+  if (found) {
+    t.Edit();
+  } else {
+    t.Append();
+    t.SetInteger("No", ++module_.ManagerAppendNo);
+    t.SetInteger("SortNo", module_.ManagerAppendNo);
+  }
+  const double today = std::floor(app_.services->Now());
+  t.SetString("FullName", fullName);
+  t.SetString("Directory", folder);
+  t.SetString("FileName", fileName);
+  t.SetString("Order", app_.SheetHeader.SheetName);
+  t.SetBoolean("Optima", app_.WorkSheet.ResultExists);
+  t.SetBoolean("Product", false);
+  t.SetBoolean("Warp", app_.OptimiseSettings.ToleranceOn);
+  t.SetBoolean("M_Dec", false);
+  t.SetBoolean("Code", false);
+  const double production = TextToDate(app_.SheetHeader.ProductionDate);
+  if (production != 0)
+    t.SetFloat("P_Date", production);
+  else
+    t.SetNull("P_Date");
+  t.SetFloat("O_Date", today);
+  t.SetFloat("O_Time", today);
+  t.SetString("C_Type", app_.OptimiseSettings.MachineName);
+  if (!t.Post()) {
+    app_.services->MessageBox("数据库错误", "数据无法写入数据库：" + t.LastError());
+    t.Cancel();
+  }
+  t.Close();
+  t.Open();
+  t.Last();
+}
+
+void TOperater::RecordResult(const std::string& path, const TResultFigures& figures) {
+  if (!app_.RunSettingsTaken || path.empty()) return;
+  TDataSet& manager = module_.ADOManagerTable;
+  TDataSet& t = module_.ADOResultTable;
+  if (!manager.Active() || !t.Active()) module_.OpenAllTables();
+  manager.Locate({{"FullName", path}});
+  TControlsGuard quiet(t);
+  // Found over the whole table: the work sheet's row, else a row without a path.
+  TBookmark row = 0;
+  {
+    auto all = t.Clone();
+    if (all->Locate({{"FullName", path}}) || all->Locate({{"FullName", TFieldValue{}}}) ||
+        all->Locate({{"FullName", std::string()}}))
+      row = all->GetBookmark();
+    if (row != 0) {
+      all->Edit();
+      WriteResultFigures(*all, path, figures);
+      if (all->Modified() && !all->Post()) all->Cancel();
+    }
+  }
+  if (row == 0) {
+    auto all = t.Clone();
+    all->Append();
+    all->SetInteger("No", ++module_.ManagerAppendNo);
+    all->SetInteger("SortNo", module_.ManagerAppendNo);
+    WriteResultFigures(*all, path, figures);
+    if (!all->Post()) all->Cancel();
+  }
+  module_.ResultPosted = true;
+  t.Close();
+  t.Open();
+  t.First();
+  app_.RunSettingsTaken = false;
+}
+
+void TOperater::WriteResultFigures(TDataSet& t, const std::string& path,
+                                   const TResultFigures& f) {
+  t.SetString("FullName", path);
+  std::string folder = path, name = path;
+  size_t slash = path.find_last_of("/\\");
+  if (slash != std::string::npos) {
+    folder = path.substr(0, slash + 1);
+    name = path.substr(slash + 1);
+  } else {
+    folder.clear();
+  }
+  size_t dot = name.find('.');
+  if (dot != std::string::npos) name.resize(dot);
+  t.SetString("Directory", folder);
+  t.SetString("FileName", name);
+  auto figure = [&t](const char* field, double v) {
+    if (v < 0)
+      t.SetNull(field);
+    else
+      t.SetFloat(field, v);
+  };
+  figure("P_Area", f.P_Area);
+  figure("M_Area", f.M_Area);
+  figure("Percent", f.Percent);
+  figure("S_Percent", f.S_Percent);
+  figure("L_Percent", f.L_Percent);
+  figure("Waste", f.Waste);
+  figure("M_Quantity", f.M_Quantity);
+  figure("M_Money", f.M_Money);
+  figure("M_Weight", f.M_Weight);
+  t.SetFloat("O_Time", f.O_Time);
+  t.SetFloat("C_Time", f.C_Time);
+  figure("P_Type", f.P_Type);
+  figure("P_Quantity", f.P_Quantity);
+}
+
+// ---------------------------------------------------------------- checks before a run
+
+namespace {
+
+constexpr const char* kStockGrid = "MaterialDBGridEh";
+constexpr const char* kPieceGrid = "PeiceDBGridEh";
+constexpr const char* kStockCheckTitle = "原材料检查";
+
+bool EmptyOrZero(const TDataSet& t, std::string_view field) {
+  return t.IsNull(field) || t.AsString(field) == "0";
+}
+
+}  // namespace
+
+// Leaves the table on the first row missing Length, Width or Quantity and
+// focuses that field; without such a row only the grid gets the focus.
+static void FocusFirstIncompleteRow(TDataSet& t, TInputWindowLink* window, const char* grid) {
+  TControlsGuard quiet(t);
+  for (t.First(); !t.Eof(); t.Next()) {
+    for (const char* f : {"Length", "Width", "Quantity"}) {
+      if (EmptyOrZero(t, f)) {
+        if (window != nullptr) window->FocusGridField(grid, f);
+        return;
+      }
+    }
+  }
+  if (window != nullptr) window->FocusGrid(grid);
+}
+
+bool TOperater::CheckStockSheets() {
+  Services& services = *app_.services;
+  TDataSet& t = module_.ADOMetalTable;
+  if (RunStockList == nullptr) {
+    services.MessageBox(kStockCheckTitle, "原材料没有正确输入！");
+    FocusFirstIncompleteRow(t, window_, kStockGrid);
+    return false;
+  }
+  TControlsGuard quiet(t);
+  for (const TBigPeiceRecordNode* n = RunStockList; n != nullptr; n = n->Next) {
+    const double l = n->SheetLength, w = n->SheetWidth;
+    const char* field = nullptr;
+    double trim = 0;
+    if (n->Tx1 >= l || n->Tx1 + n->Tx2 >= l) {
+      field = "TX1";
+      trim = n->Tx1;
+    } else if (n->Ty1 >= w || n->Ty1 + n->Ty2 >= w) {
+      field = "TY1";
+      trim = n->Ty1;
+    } else if (n->Tx2 >= l) {
+      field = "TX2";
+      trim = n->Tx2;
+    } else if (n->Ty2 >= w) {
+      field = "TY2";
+      trim = n->Ty2;
+    }
+    if (field == nullptr) continue;
+    services.MessageBox(kStockCheckTitle, "原材料飞边设定不正确！");
+    t.Locate({{"Length", l}, {"Width", w}, {field, trim}});
+    if (window_ != nullptr) window_->FocusGridField(kStockGrid, field);
+    return false;
+  }
+  static constexpr const char* kFields[] = {"Length", "Width", "Quantity"};
+  for (t.First(); !t.Eof(); t.Next()) {
+    for (int i = 0; i < 3; ++i) {
+      if (!EmptyOrZero(t, kFields[i])) continue;
+      bool otherGiven = false;
+      for (int j = 0; j < 3; ++j)
+        if (j != i && t.AsFloat(kFields[j]) > 0) otherGiven = true;
+      if (!otherGiven) continue;
+      if (!services.Question(kStockCheckTitle, "原材料输入可能有误！是否继续？")) {
+        if (window_ != nullptr) window_->FocusGridField(kStockGrid, kFields[i]);
+        return false;
+      }
+    }
+  }
+  t.First();
+  return true;
+}
+
+double TOperater::MinStockSide() const {
+  double side = 0;
+  bool first = true;
+  for (const TBigPeiceRecordNode* n = RunStockList; n != nullptr; n = n->Next) {
+    for (double v : {n->SheetLength, n->SheetWidth}) {
+      if (first || v < side) side = v;
+      first = false;
+    }
+  }
+  return side;
+}
+
+bool TOperater::CheckGrinding() {
+  DefaultGrid_L = app_.SheetHeader.DefaultGridL;
+  DefaultGrid_W = app_.SheetHeader.DefaultGridW;
+  const double side = MinStockSide();
+  const char* control = DefaultGrid_L >= side ? "Edit2" : (DefaultGrid_W >= side ? "Edit23" : nullptr);
+  if (control == nullptr) return true;
+  app_.services->MessageBox("材料磨边检查", "材料磨边设定不正确！");
+  if (window_ != nullptr) window_->FocusControl(control);
+  return false;
+}
+
+bool TOperater::CheckBreakEdge() {
+  BreakDistance = app_.SheetHeader.BreakDistance;
+  if (BreakDistance < MinStockSide() / 2) return true;
+  app_.services->MessageBox("材料掰边位检查", "材料掰边位设定不正确！");
+  if (window_ != nullptr) window_->FocusControl("Edit4");
+  return false;
+}
+
+bool TOperater::PieceFitsStock(const TPeice& piece) const {
+  const double l = piece.LayoutLength, w = piece.LayoutWidth, b = BreakDistance;
+  const bool tolerance = app_.OptimiseSettings.ToleranceOn;
+  for (const TBigPeiceRecordNode* s = RunStockList; s != nullptr; s = s->Next) {
+    const double ul = s->UsableLength, uw = s->UsableWidth;
+    const bool a = l <= uw - b || l == uw;   // length across the sheet's width
+    const bool c1 = w <= uw - b || w == uw;  // width across the sheet's width
+    bool c = l <= ul - b || l == ul;         // length along the sheet's length
+    if (tolerance && !c) {
+      if (l < ul)
+        c = l - piece.WarpLMinus <= ul - b || l + piece.WarpLPlus >= ul - b;
+      else if (l > ul)
+        c = l - piece.WarpLMinus <= ul - b || l - piece.WarpLMinus <= ul;
+    }
+    const bool d = w <= ul - b || w == ul;   // width along the sheet's length
+    // A turned fit counts only for a piece that may be turned.
+    if ((piece.Rotate && a && d) || (c1 && c)) return true;
+  }
+  return false;
+}
+
+bool TOperater::CheckOrderPieces() {
+  Services& services = *app_.services;
+  TDataSet& t = module_.ADOUsePeiceTable;
+  if (RunPieceList == nullptr) {
+    services.MessageBox(kStockCheckTitle, "没有优化材料数据！");
+    FocusFirstIncompleteRow(t, window_, kPieceGrid);
+    return false;
+  }
+  TControlsGuard quiet(t);
+  for (const TpeiceNode* p = RunPieceList; p != nullptr; p = p->Next) {
+    const char* column = nullptr;
+    if (!PieceFitsStock(*p)) {
+      services.MessageBox("订单材料检查", "该材料尺寸超出原材料范围！");
+      column = p->LayoutLength > p->LayoutWidth ? "Length" : "Width";
+    } else if (p->GridL >= p->Length) {
+      services.MessageBox("订单材料检查", "该材料磨边设定不正确！");
+      column = "Grid_L";
+    } else if (p->GridW >= p->Width) {
+      services.MessageBox("订单材料检查", "该材料磨边设定不正确！");
+      column = "Grid_W";
+    } else {
+      const char* title = "订单材料磨边检查";
+      const char* text = "材料磨边输入可能有误！是否继续？";
+      if (p->GridL >= 0.1 * p->Length && !services.Question(title, text))
+        column = "Grid_L";
+      else if (p->GridW >= 0.1 * p->Width && !services.Question(title, text))
+        column = "Grid_W";
+    }
+    if (column == nullptr) continue;
+    t.Locate({{"No", std::int64_t{p->No}}});
+    if (window_ != nullptr) window_->FocusGridField(kPieceGrid, column);
+    return false;
+  }
+  t.First();
+  return true;
+}
+
+bool TOperater::CheckSmartChoice() {
+  if (!app_.OptimiseSettings.StepStockMode || StockNodeCount(RunStockList) == 2) return true;
+  app_.services->MessageBox("智能选料检查", "智能选料时只能输入最大、最小材料范围两种材料！");
+  return false;
+}
+
+}  // namespace vetrix

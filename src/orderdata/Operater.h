@@ -1,0 +1,131 @@
+#pragma once
+// The work sheet worker: the work sheet's values and the lists a run is built
+// from. This part turns the work sheet's tables (Metal, UsePeice) into the
+// stock-sheet list and the piece list, derives the lists of the selected
+// sheets and pieces, writes lists back into the tables, and spreads the input
+// window's defaults (grinding, tolerances, rotation mode) into the piece rows.
+#include <string>
+
+#include "optimiser/Data_Define.h"
+
+namespace vetrix {
+
+struct TApplication;
+class TInputWindowLink;
+class TUse_Module;
+
+// The figures of a run that the register's run-figures row keeps (from the
+// result statistics); a figure below 0 is stored empty.
+struct TResultFigures {
+  double P_Area = 0;     // area of the pieces, m²
+  double M_Area = 0;     // area of the stock sheets used, m²
+  double Percent = 0;    // utilisation
+  double S_Percent = 0;  // total utilisation
+  double L_Percent = 0;  // utilisation of the last sheet
+  double Waste = 0;      // total loss
+  int M_Quantity = 0;    // stock sheets of the solution
+  double M_Money = 0;    // money of the stock sheets
+  double M_Weight = 0;   // weight of the stock sheets
+  double O_Time = 0;     // optimisation time (day fraction)
+  double C_Time = 0;     // cutting time (day fraction)
+  int P_Type = 0;        // piece kinds
+  int P_Quantity = 0;    // pieces
+};
+
+class TOperater {
+ public:
+  // Works on the module's tables and the application's settings; `window` may be null.
+  TOperater(TApplication& app, TUse_Module& module, TInputWindowLink* window = nullptr);
+  ~TOperater();
+  TOperater(const TOperater&) = delete;
+  TOperater& operator=(const TOperater&) = delete;
+
+  // Builds StockList (every given Metal row, table order, kinds numbered) and
+  // RunStockList (copies of the selected ones); the first selected sheet gives
+  // UsableLength, UsableWidth, Thickness and SheetType.
+  void LoadStockList();
+  // Builds PieceList (every given UsePeice row) and RunPieceList (copies of the
+  // selected ones, RunIndex 0, 1, 2 ...).
+  void LoadPieceList();
+  // Writes the list's pieces into the rows in stored order, numbered from 1;
+  // the rows left over are emptied to spare rows with the default grinding and
+  // tolerances. Rows are appended when the list is longer than the table.
+  void StorePieceList(const TpeiceNode* list);
+  // Writes the list's sheets into the Metal rows (numbers kept); the rows left
+  // over are emptied and unselected.
+  void StoreStockList(const TBigPeiceRecordNode* list);
+  // Adds up pieces of equal shape and equal size (also turned); the later one
+  // gets quantity and sizes 0. Returns the list.
+  TpeiceNode* MergeEqualPieces(TpeiceNode* list);
+
+  // The default grinding of the header into every plain (not special-shape) row.
+  void ApplyDefaultGrinding();
+  // The plus / minus tolerance of the settings into every row.
+  void ApplyPlusTolerance();
+  void ApplyMinusTolerance();
+  // Empties the four tolerances of every row.
+  void ClearPieceTolerances();
+  // Mode 2: the Rotate column becomes editable; modes 0 and 1: read-only, and
+  // every row gets Rotate := (mode != 1).
+  void ApplyRotationMode();
+  // The rotation radio buttons changed (the settings struct holds the mode).
+  void RotationModeChanged();
+  // The stock-node pool with 100 fresh nodes.
+  void MakeStockNodePool();
+
+  // --- the work sheet's tables and register rows ---
+  // Empties the tables of a new work sheet: every piece row and sheet row
+  // becomes a numbered spare row, the totals go to 0, the stores' selections
+  // are cleared, the stock store's filter is switched off.
+  void ClearWorkSheetTables();
+  // Writes the register row of a saved work sheet: its row found by fullName
+  // (or the first row without one) is updated, else a row is appended.
+  void RecordHistory(const std::string& fullName, const std::string& folder,
+                     const std::string& fileName);
+  // Writes the run figures of the work sheet at `path` (only while the run's
+  // settings were taken): its row, or the first row without a path, or a new one.
+  void RecordResult(const std::string& path, const TResultFigures& figures);
+
+  // --- checks before a run: each reports a problem (message or question) and
+  // puts the cursor on the field to correct; false stops the run ---
+  // The selected sheets exist and their trims leave material; every row complete.
+  bool CheckStockSheets();
+  // Both default grinding values are below the smallest stock side.
+  bool CheckGrinding();
+  // The break-apart distance is below half the smallest stock side.
+  bool CheckBreakEdge();
+  // Every selected piece fits a sheet and its grinding is plausible.
+  bool CheckOrderPieces();
+  // The smart material choice has exactly two sheets to span.
+  bool CheckSmartChoice();
+  // Smallest length or width of the selected sheets (0 when there is none).
+  double MinStockSide() const;
+  // True when the piece fits some selected sheet (turned only when it may turn).
+  bool PieceFitsStock(const TPeice& piece) const;
+
+  // --- the work sheet's values ---
+  double BreakDistance = 0;   // smallest break-apart distance, mm (rounded to 0.01)
+  std::string SheetType;      // glass type of the work sheet
+  double UsableLength = 0;    // usable size of the first selected sheet, mm
+  double UsableWidth = 0;
+  double Thickness = 0;       // thickness of the first selected sheet
+  double DefaultGrid_L = 0;   // default grinding of length and width, mm
+  double DefaultGrid_W = 0;
+  double WarpPlus = 0;        // default plus and minus tolerance, mm
+  double WarpMinus = 0;
+
+  // --- the lists (owned; stock nodes belong to the run's stock-node pool) ---
+  TBigPeiceRecordNode* StockList = nullptr;
+  TBigPeiceRecordNode* RunStockList = nullptr;
+  TpeiceNode* PieceList = nullptr;
+  TpeiceNode* RunPieceList = nullptr;
+
+ private:
+  void WriteResultFigures(class TDataSet& t, const std::string& path, const TResultFigures& f);
+
+  TApplication& app_;
+  TUse_Module& module_;
+  TInputWindowLink* window_;
+};
+
+}  // namespace vetrix

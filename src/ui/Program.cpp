@@ -14,11 +14,8 @@ namespace vetrix {
 namespace {
 // The window-flow state of a fresh start.
 void ResetWindowState(TApplication& app) {
-  app.StartupPending = false;
-  app.NoDeleteConfirm = false;
-  app.OrderImported = false;
-  app.PeiceTableReady = false;
-  app.PeiceGridState = 0;
+  app.OrderFlags = {};
+  app.OrderTotals = {};
   app.PageOptionLock = false;
   app.WorkSheet = {};
   app.SheetHeader = {};

@@ -12,7 +12,6 @@ class TLanguageTable;
 
 // The flags and names of the work sheet being edited.
 struct TWorkSheetState {
-  bool Modified = false;      // changed since it was made, opened or saved
   bool Saved = false;         // it is the content of FilePath
   bool ResultExists = false;  // a stored result belongs to it
   std::string FilePath;       // its file; empty while it was never saved or opened
@@ -43,8 +42,9 @@ class TWorkSheetIo {
 class TWorkSheetCommands {
  public:
   // The language table gives the texts of the save-as title and the exit question.
+  // `modified` is the work sheet's modified mark (set by edits of its rows and header).
   TWorkSheetCommands(Services& services, TLanguageTable& language, int& languageIndex,
-                     TWorkSheetState& state, TWorkSheetIo& io);
+                     TWorkSheetState& state, bool& modified, TWorkSheetIo& io);
 
   // A fresh work sheet. With `ask` the operator is asked first whether to save the
   // current one (Yes/No/Cancel); false when he cancelled and nothing changed.
@@ -76,6 +76,7 @@ class TWorkSheetCommands {
   TLanguageTable& language_;
   int& languageIndex_;
   TWorkSheetState& state_;
+  bool& modified_;
   TWorkSheetIo& io_;
 };
 

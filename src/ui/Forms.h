@@ -13,6 +13,7 @@ namespace vetrix {
 
 class TMainGraph;
 class TDataInput;
+class TUse_Module;
 
 // The on-demand dialogs, in the order FreeDialogForms frees them.
 enum class DialogForm {
@@ -34,6 +35,7 @@ std::string_view DialogFormName(DialogForm form);
 struct TForms {
   // Long-lived windows, created at start-up in this order and living until shut-down.
   QPointer<TMainGraph> MainGraph;  // the result window, the application's main window
+  TUse_Module* Use_Module = nullptr;  // the database module (owned by the program)
   QPointer<TDataInput> DataInput;  // the input window
   QPointer<QWidget> Confirm;       // the start dialog
   QPointer<QWidget> PanelGraph;    // the page panel inside the result window

@@ -9,7 +9,9 @@
 #include <QDate>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,7 +23,10 @@
 
 #include "optimiser/Application.h"
 #include "optimiser/Convert.h"
+#include "orderdata/Use_Module.h"
 #include "orderdata/WorkSheetFormat.h"
+#include "platform/SumList.h"
+#include "platform/NumberText.h"
 #include "platform/qt/DBNavigator.h"
 #include "platform/qt/FormLayout.h"
 #include "ui/Forms.h"
@@ -166,6 +171,7 @@ TDataInput::TDataInput(QWidget* parent) : QMainWindow(parent) {
   pageControl_->setCurrentIndex(0);
   commands_ = std::make_unique<TWorkSheetCommands>(*services, App().Language, App().LanguageIndex,
                                                    App().WorkSheet,
+                                                   App().OrderTotals.Modified,
                                                    static_cast<TWorkSheetIo&>(*this));
   BindHeaderFields();
   ReadSettingsFiles();
@@ -174,10 +180,114 @@ TDataInput::TDataInput(QWidget* parent) : QMainWindow(parent) {
 }
 
 TDataInput::~TDataInput() {
-  App().NoDeleteConfirm = true;
+  App().OrderFlags.NoDeleteConfirm = true;
+  // The sums and the grids let go of the tables before the data module goes.
+  wareHouseSums_.reset();
+  remainSums_.reset();
   ControlsToSettings();
   WriteSettingsFiles();
 }
+
+namespace {
+TDataSet* TableOf(TUse_Module& m, std::string_view table) {
+  if (table == "UsePeice") return &m.ADOUsePeiceTable;
+  if (table == "Metal") return &m.ADOMetalTable;
+  if (table == "WareHouse") return &m.ADOWareHouseTable;
+  if (table == "StayMaterial") return &m.ADORemainTable;
+  if (table == "SmallPeice") return &m.ADOSmallTable;
+  if (table == "Manager") return &m.ADOManagerTable;
+  if (table == "Result") return &m.ADOResultTable;
+  return nullptr;
+}
+
+// A store's three totals, each to the nearest hundredth, into its panels.
+void ShowSums(const TDataInput& w, const std::vector<double>& sums,
+              std::initializer_list<const char*> panels) {
+  int i = 0;
+  for (const char* p : panels) {
+    if (auto* l = w.Control<QLabel>(p)) l->setText(QString::fromStdString(FloatToText(RoundTo(sums[i], 2))));
+    ++i;
+  }
+}
+}  // namespace
+
+void TDataInput::AttachDataModule(TUse_Module* module) {
+  module_ = module;
+  if (!module_) return;
+  for (const auto& g : InputDataGrids()) {
+    TDataSet* ds = TableOf(*module_, g.table);
+    auto* view = Control<QTableView>(g.grid);
+    if (!ds || !view) continue;
+    QAbstractItemModel* old = view->model();
+    BindDataGrid(view, new TDataSetModel(*ds, g.columns, g.readOnly, view));
+    if (old && old->parent() == view) old->deleteLater();
+    ApplyColumnWidths(view, g);
+  }
+  struct NavigatorTable {
+    const char* navigator;
+    const char* table;
+  };
+  for (const auto& n : {NavigatorTable{"DBNavigator1", "UsePeice"}, {"DBNavigator2", "WareHouse"},
+                        {"DBNavigator3", "StayMaterial"}, {"DBNavigator4", "SmallPeice"},
+                        {"DBNavigator5", "Manager"}})
+    Control<TDBNavigator>(n.navigator)->SetDataSet(TableOf(*module_, n.table));
+  wareHouseSums_ = std::make_unique<TDBSumList>(module_->ADOWareHouseTable,
+                                                std::vector<std::string>{"Area", "Quantity", "Money"});
+  wareHouseSums_->OnSumListChanged = [this](const std::vector<double>& s) {
+    ShowSums(*this, s, {"Panel1", "Panel2", "Panel3"});
+  };
+  remainSums_ = std::make_unique<TDBSumList>(module_->ADORemainTable,
+                                             std::vector<std::string>{"Area", "Quantity", "Money"});
+  remainSums_->OnSumListChanged = [this](const std::vector<double>& s) {
+    ShowSums(*this, s, {"Panel4", "Panel5", "Panel6"});
+  };
+  wareHouseSums_->Recalc();
+  remainSums_->Recalc();
+}
+
+TDataSet* TDataInput::GridDataSet(const char* grid) const {
+  auto* view = Control<QTableView>(grid);
+  auto* model = view ? qobject_cast<TDataSetModel*>(view->model()) : nullptr;
+  return model ? &model->DataSet() : nullptr;
+}
+
+void TDataInput::SetFilterList(std::string_view comboBox, const std::vector<std::string>& items) {
+  auto* box = Control<QComboBox>(std::string(comboBox).c_str());
+  if (!box) return;
+  QSignalBlocker block(box);
+  box->clear();
+  for (const auto& i : items) box->addItem(QString::fromStdString(i));
+  box->setCurrentIndex(0);
+}
+
+void TDataInput::SetOrderTotals(std::string_view area, std::string_view pieces,
+                                std::string_view weight) {
+  Control<QLabel>("Label30")->setText(Q(area));
+  Control<QLabel>("Label31")->setText(Q(pieces));
+  Control<QLabel>("Label32")->setText(Q(weight));
+}
+
+int TDataInput::GridColumn(std::string_view grid) {
+  auto* view = Control<QTableView>(std::string(grid).c_str());
+  return view ? std::max(0, view->currentIndex().column()) : 0;
+}
+
+void TDataInput::SetGridColumn(std::string_view grid, int column) {
+  auto* view = Control<QTableView>(std::string(grid).c_str());
+  if (!view || !view->model()) return;
+  const int row = std::max(0, view->currentIndex().row());
+  if (row < view->model()->rowCount()) view->setCurrentIndex(view->model()->index(row, column));
+}
+
+void TDataInput::FocusGrid(std::string_view grid) {
+  if (auto* view = Control<QTableView>(std::string(grid).c_str())) view->setFocus();
+}
+
+int TDataInput::ActivePage() { return pageControl_->currentIndex(); }
+
+void TDataInput::EnableUndo(bool on) { Action("N9")->setEnabled(on); }
+
+void TDataInput::EnablePaste(bool on) { Action("N13")->setEnabled(on); }
 
 QAction* TDataInput::Action(const char* name) const { return actions_.value(U(name)); }
 
@@ -237,7 +347,7 @@ void TDataInput::BuildMenus() {
   auto on = [this](const char* name, std::function<void()> f) {
     connect(actions_.value(U(name)), &QAction::triggered, this, [f] { f(); });
   };
-  on("N1", [this] { commands_->NewWorkSheet(!App().StartupPending); });
+  on("N1", [this] { commands_->NewWorkSheet(!App().OrderFlags.StartupPending); });
   on("N2", [this] { commands_->OpenWithDialog(); });
   on("N7", [this] { ReopenPrevious(); });
   on("N4", [this] { commands_->Save(); });
@@ -262,7 +372,7 @@ void TDataInput::InitControls() {
 
 void TDataInput::BindHeaderFields() {
   auto modified = [] {
-    App().WorkSheet.Modified = true;
+    App().OrderTotals.Modified = true;
   };
   auto* edit1 = Control<QLineEdit>("Edit1");
   auto* edit5 = Control<QLineEdit>("Edit5");
@@ -332,9 +442,9 @@ void TDataInput::ResultExistsChanged(bool exists) { Action("ToolButton11")->setE
 void TDataInput::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (event->spontaneous()) return;
-  if (App().StartupPending) commands_->NewWorkSheet(false);
+  if (App().OrderFlags.StartupPending) commands_->NewWorkSheet(false);
   Action("ToolButton11")->setEnabled(App().WorkSheet.ResultExists);
-  App().OrderImported = true;
+  App().OrderFlags.OrderImported = true;
   App().OptimiseSettings.ToleranceOn = Control<QCheckBox>("CheckBox6")->isChecked();
   // The smallest offcut edit is on until the machine set-up turns it off.
   Control("Edit12")->setEnabled(true);
@@ -360,7 +470,7 @@ void TDataInput::closeEvent(QCloseEvent* event) {
     timer1On_ = true;
     return;
   }
-  App().NoDeleteConfirm = true;
+  App().OrderFlags.NoDeleteConfirm = true;
   event->accept();
   if (TMainGraph* main = Forms().MainGraph.data()) {
     main->KeepOpen = false;
@@ -375,7 +485,7 @@ bool TDataInput::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && watched == Control("Edit1")) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-      App().StartupPending = false;
+      App().OrderFlags.StartupPending = false;
   }
   return QMainWindow::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "orderdata/InputWindowLink.h"
 #include "orderdata/WorkSheetCommands.h"
 
 class QAction;
@@ -16,8 +17,11 @@ class QToolBar;
 namespace vetrix {
 
 class TWorkSheetFormat;
+class TUse_Module;
+class TDBSumList;
+class TDataSet;
 
-class TDataInput : public QMainWindow, private TWorkSheetIo {
+class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindowLink {
   Q_OBJECT
  public:
   explicit TDataInput(QWidget* parent = nullptr);
@@ -39,6 +43,23 @@ class TDataInput : public QMainWindow, private TWorkSheetIo {
 
   // The file format the File commands read and write work sheets with.
   void SetWorkSheetFormat(TWorkSheetFormat* format) { format_ = format; }
+  // Shows the database module's tables in the grids, navigators and sums.
+  void AttachDataModule(TUse_Module* module);
+  TUse_Module* DataModule() const { return module_; }
+  // The dataset a grid shows; null while the grid has no open table.
+  TDataSet* GridDataSet(const char* grid) const;
+
+  // TInputWindowLink: what the database module sets in the window.
+  void SetFilterList(std::string_view comboBox, const std::vector<std::string>& items) override;
+  void SetOrderTotals(std::string_view area, std::string_view pieces,
+                      std::string_view weight) override;
+  int GridColumn(std::string_view grid) override;
+  void SetGridColumn(std::string_view grid, int column) override;
+  void FocusGrid(std::string_view grid) override;
+  int ActivePage() override;
+  void EnableUndo(bool on) override;
+  void EnablePaste(bool on) override;
+
   // The File commands (New, Open, Save, Save As, the exit question).
   TWorkSheetCommands& Commands() { return *commands_; }
 
@@ -77,6 +98,8 @@ class TDataInput : public QMainWindow, private TWorkSheetIo {
   QToolBar* toolBar_ = nullptr;
   std::unique_ptr<TWorkSheetCommands> commands_;
   TWorkSheetFormat* format_ = nullptr;
+  TUse_Module* module_ = nullptr;
+  std::unique_ptr<TDBSumList> wareHouseSums_, remainSums_;
   bool timer1On_ = false;
   bool filling_ = false;  // controls are being filled by code: no Modified
 };

@@ -107,9 +107,13 @@ void ApplyGridColumns(QTableView* view, const TGridLayout& layout) {
   for (int i = 0; i < static_cast<int>(layout.columns.size()); ++i)
     model->setHorizontalHeaderItem(i, new QStandardItem(QString::fromUtf8(layout.columns[i].title)));
   view->setModel(model);
+  ApplyColumnWidths(view, layout);
+  if (layout.readOnly) view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void ApplyColumnWidths(QTableView* view, const TGridLayout& layout) {
   for (int i = 0; i < static_cast<int>(layout.columns.size()); ++i)
     view->setColumnWidth(i, layout.columns[i].width);
-  if (layout.readOnly) view->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
 }  // namespace vetrix

@@ -4,19 +4,11 @@
 // grid adapter over the dataset and the text appliers use the same tables.
 #include <span>
 
+#include "platform/qt/DataSetModel.h"
+
 class QTableView;
 
 namespace vetrix {
-
-// One column of a data grid.
-struct TGridColumn {
-  const char* field;   // field of the table
-  const char* title;   // built-in title (UTF-8)
-  bool twoDecimals;    // display format "#.##"
-  bool readOnly;       // the operator cannot edit it
-  bool checkBox;       // a boolean shown as a check box
-  int width;           // design width in pixels
-};
 
 // One data grid: its designer name, table and columns.
 struct TGridLayout {
@@ -29,8 +21,10 @@ struct TGridLayout {
 // The nine grids of the input window.
 std::span<const TGridLayout> InputDataGrids();
 
-// Gives a grid an empty model with its column titles and widths, until the
-// dataset adapter takes over.
+// Gives a grid an empty model with its column titles and widths (a grid whose
+// table is not open).
 void ApplyGridColumns(QTableView* view, const TGridLayout& layout);
+// Sets the design widths of a grid's columns.
+void ApplyColumnWidths(QTableView* view, const TGridLayout& layout);
 
 }  // namespace vetrix

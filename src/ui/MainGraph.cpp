@@ -15,7 +15,7 @@ TMainGraph::TMainGraph(QWidget* parent) : QMainWindow(parent) {
   setObjectName("MainGraph");
   setWindowTitle(QString::fromUtf8(ApplicationTitle.data(), static_cast<int>(ApplicationTitle.size())));
   setGeometry(0, 0, 800, 600);
-  App().StartupPending = true;
+  App().OrderFlags.StartupPending = true;
   App().RunSettingsTaken = false;
   App().RunCount = 0;
 }
@@ -29,10 +29,10 @@ void TMainGraph::showEvent(QShowEvent* event) {
 }
 
 void TMainGraph::FormPaintStep() {
-  if (!App().StartupPending) return;
+  if (!App().OrderFlags.StartupPending) return;
   if (auto* input = Forms().DataInput.data()) input->show();
   hide();
-  App().StartupPending = false;
+  App().OrderFlags.StartupPending = false;
 }
 
 void TMainGraph::closeEvent(QCloseEvent* event) {

@@ -12,6 +12,8 @@ namespace vetrix {
 class TMainGraph;
 class TDataInput;
 class TWorkSheetFormat;
+class TUse_Module;
+class TInputWindowLink;
 
 // The windows that come from elsewhere in the program, made at their place in the order.
 struct TProgramParts {
@@ -32,9 +34,13 @@ class TProgram {
 
   TMainGraph* MainGraph() const { return mainGraph_.get(); }
   TDataInput* DataInput() const { return dataInput_.get(); }
+  // The database module; null when its database could not be opened.
+  TUse_Module* Use_Module() const { return useModule_.get(); }
 
  private:
   std::unique_ptr<TMainGraph> mainGraph_;
+  std::unique_ptr<TInputWindowLink> windowLink_;
+  std::unique_ptr<TUse_Module> useModule_;
   std::unique_ptr<TDataInput> dataInput_;
   std::unique_ptr<QWidget> confirm_;
 };

@@ -15,7 +15,9 @@
 
 #include "UiFixture.h"
 #include "optimiser/Application.h"
+#include "orderdata/Use_Module.h"
 #include "orderdata/WorkSheetFormat.h"
+#include "platform/DataSet.h"
 #include "platform/qt/FormLayout.h"
 #include "shapes/qt/NumberEdit.h"
 #include "ui/InputData.h"
@@ -156,7 +158,7 @@ TEST(InputData, FileMenuRoundTripsAWorkSheet) {
   ASSERT_FALSE(f.fake.fileRequests.empty());
   EXPECT_EQ(f.fake.fileRequests.back().title, "另存为...");
   EXPECT_EQ(f.fake.fileRequests.back().fileName, "订单1");
-  EXPECT_FALSE(App().WorkSheet.Modified);
+  EXPECT_FALSE(App().OrderTotals.Modified);
   EXPECT_EQ(w->windowTitle(), QString::fromUtf8("岚晶玻璃优化排版软件1.0-订单1"));
 
   // New asks about the work sheet first; No empties it.
@@ -172,7 +174,7 @@ TEST(InputData, FileMenuRoundTripsAWorkSheet) {
   EXPECT_EQ(w->Control<QLineEdit>("Edit1")->text(), QString::fromUtf8("订单1"));
   EXPECT_EQ(w->Control<QLineEdit>("Edit5")->text(), "note");
   EXPECT_EQ(w->Control<QLineEdit>("Edit2")->text(), "1.5");
-  EXPECT_FALSE(App().WorkSheet.Modified);
+  EXPECT_FALSE(App().OrderTotals.Modified);
 
   // Save As under another name; a cancelled dialog changes nothing.
   const std::string copy = (f.tmp / "copy.wst").string();
@@ -187,13 +189,13 @@ TEST(InputData, FileMenuRoundTripsAWorkSheet) {
   QApplication::exec();
 }
 
-// Puts rows into a grid's stand-in model (the dataset adapter replaces it).
-void AddRows(QTableView* view, const std::vector<std::vector<const char*>>& rows) {
-  auto* model = qobject_cast<QStandardItemModel*>(view->model());
+// Appends rows to a table: each row is a list of (field, text) pairs.
+void AddRows(TDataSet& ds, const std::vector<std::vector<std::pair<const char*, const char*>>>& rows) {
   for (const auto& r : rows) {
-    QList<QStandardItem*> items;
-    for (const char* cell : r) items << new QStandardItem(QString::fromUtf8(cell));
-    model->appendRow(items);
+    ASSERT_TRUE(ds.Append()) << ds.LastError();
+    ASSERT_TRUE(ds.Edit()) << ds.LastError();  // the table's insert hook has posted the new row
+    for (const auto& [field, text] : r) EXPECT_TRUE(ds.SetString(field, text)) << field;
+    ASSERT_TRUE(ds.Post()) << ds.LastError();
   }
 }
 
@@ -207,13 +209,24 @@ TEST(InputData, ScreenshotWithASmallOrder) {
   w->Control<QLineEdit>("Edit5")->setText(QString::fromUtf8("钢化 5mm 白玻"));
   w->Control<QLineEdit>("Edit2")->setText("2");
   w->Control<QLineEdit>("Edit23")->setText("2");
-  AddRows(w->Control<QTableView>("MaterialDBGridEh"),
-          {{"", "1", "3300", "2140", "20", "5", "45", "10", "10", "10", "10", "白玻", "A1", "信义", ""},
-           {"", "2", "2440", "1830", "10", "5", "38", "10", "10", "10", "10", "白玻", "A2", "南玻", ""}});
-  AddRows(w->Control<QTableView>("PeiceDBGridEh"),
-          {{"", "1", "华东门窗", "1200", "800", "12", "D0615", "C1", "3", "", "2", "2", "客厅"},
-           {"", "2", "华东门窗", "960", "450", "8", "D0615", "C2", "3", "", "2", "2", "卧室"},
-           {"", "3", "李先生", "1500", "600", "4", "D0616", "C3", "4", "", "2", "2", "阳台"}});
+  ASSERT_NE(program.Use_Module(), nullptr);
+  AddRows(program.Use_Module()->ADOMetalTable,
+          {{{"Selected", "1"}, {"Length", "3300"}, {"Width", "2140"}, {"Quantity", "20"},
+            {"ThickNess", "5"}, {"Price", "45.5"}, {"TX1", "10"}, {"TY1", "10"}, {"TX2", "10"},
+            {"TY2", "10"}, {"Type", "白玻"}, {"Position", "A1"}, {"Factory", "信义"}},
+           {{"Selected", "1"}, {"Length", "2440"}, {"Width", "1830"}, {"Quantity", "10"},
+            {"ThickNess", "5"}, {"Price", "38"}, {"Type", "白玻"}, {"Position", "A2"},
+            {"Factory", "南玻"}}});
+  AddRows(program.Use_Module()->ADOUsePeiceTable,
+          {{{"Selected", "1"}, {"Custmer", "华东门窗"}, {"Length", "1200"}, {"Width", "800"},
+            {"Quantity", "12"}, {"OrderCode", "D0615"}, {"Code", "C1"}, {"Hob", "3"},
+            {"Rotate", "1"}, {"Grid_L", "2"}, {"Grid_W", "2"}, {"Remark", "客厅"}},
+           {{"Selected", "1"}, {"Custmer", "华东门窗"}, {"Length", "960"}, {"Width", "450"},
+            {"Quantity", "8"}, {"OrderCode", "D0615"}, {"Code", "C2"}, {"Rotate", "1"},
+            {"Grid_L", "2"}, {"Grid_W", "2"}, {"Remark", "卧室"}},
+           {{"Selected", "1"}, {"Custmer", "李先生"}, {"Length", "1500.5"}, {"Width", "600"},
+            {"Quantity", "4"}, {"OrderCode", "D0616"}, {"Code", "C3"}, {"Hob", "4"},
+            {"Grid_L", "2"}, {"Grid_W", "2"}, {"Remark", "阳台"}}});
   test::Settle();
   QImage shot = w->grab().toImage();
   EXPECT_EQ(shot.width(), 800);
@@ -225,7 +238,7 @@ TEST(InputData, ScreenshotWithASmallOrder) {
     test::Settle();
     w->grab().toImage().save(QString(VETRIX_TEST_OUTPUT_DIR) + QString("/input_window_page%1.png").arg(page));
   }
-  App().WorkSheet.Modified = false;
+  App().OrderTotals.Modified = false;
   QTimer::singleShot(0, w, [w] { w->close(); });
   QApplication::exec();
 }

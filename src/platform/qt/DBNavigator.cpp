@@ -2,6 +2,8 @@
 
 #include <QToolButton>
 
+#include "platform/DataSet.h"
+
 namespace vetrix {
 
 namespace {
@@ -26,6 +28,52 @@ TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent) {
     connect(b, &QToolButton::clicked, this, [this, i] { emit clicked(i); });
   }
   Arrange();
+}
+
+TDBNavigator::~TDBNavigator() { SetDataSet(nullptr); }
+
+void TDBNavigator::SetDataSet(TDataSet* dataSet) {
+  if (ds_) ds_->RemoveObserver(observer_);
+  ds_ = dataSet;
+  observer_ = 0;
+  if (ds_) {
+    observer_ = ds_->AddObserver([this](TDataChange) { UpdateButtons(); });
+    connect(this, &TDBNavigator::clicked, this, &TDBNavigator::Press, Qt::UniqueConnection);
+  }
+  UpdateButtons();
+}
+
+void TDBNavigator::Press(int button) {
+  if (!ds_ || !ds_->Active()) return;
+  switch (button) {
+    case First: ds_->First(); break;
+    case Prior: ds_->Prior(); break;
+    case Next: ds_->Next(); break;
+    case Last: ds_->Last(); break;
+    case Insert: ds_->Insert(); break;
+    case Delete: ds_->Delete(); break;
+    case Edit: ds_->Edit(); break;
+    case Post: ds_->Post(); break;
+    case Cancel: ds_->Cancel(); break;
+    case Refresh: break;
+  }
+}
+
+void TDBNavigator::UpdateButtons() {
+  const bool active = ds_ && ds_->Active();
+  const bool editing = active && ds_->State() != TDataSetState::Browse;
+  const bool atFirst = !active || ds_->IsEmpty() || ds_->RecIndex() <= 0;
+  const bool atLast = !active || ds_->IsEmpty() || ds_->RecIndex() >= ds_->RecordCount() - 1;
+  buttons_[First]->setEnabled(!atFirst);
+  buttons_[Prior]->setEnabled(!atFirst);
+  buttons_[Next]->setEnabled(!atLast);
+  buttons_[Last]->setEnabled(!atLast);
+  buttons_[Insert]->setEnabled(active);
+  buttons_[Delete]->setEnabled(active && !ds_->IsEmpty());
+  buttons_[Edit]->setEnabled(active && !editing && !ds_->IsEmpty());
+  buttons_[Post]->setEnabled(editing);
+  buttons_[Cancel]->setEnabled(editing);
+  buttons_[Refresh]->setEnabled(active);
 }
 
 void TDBNavigator::SetVisibleButtons(unsigned mask) {

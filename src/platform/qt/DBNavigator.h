@@ -9,6 +9,8 @@ class QToolButton;
 
 namespace vetrix {
 
+class TDataSet;
+
 class TDBNavigator : public QWidget {
   Q_OBJECT
  public:
@@ -23,6 +25,10 @@ class TDBNavigator : public QWidget {
   void SetButtonEnabled(Button b, bool enabled);
   // The button widget.
   QToolButton* button(Button b) const { return buttons_[b]; }
+  // Moves and edits `dataSet` (null: none) and follows its state; the delete
+  // button deletes without a question of its own (the table's hooks ask).
+  void SetDataSet(TDataSet* dataSet);
+  ~TDBNavigator() override;
 
  signals:
   void clicked(int button);
@@ -32,6 +38,10 @@ class TDBNavigator : public QWidget {
 
  private:
   void Arrange();
+  void Press(int button);
+  void UpdateButtons();
+  TDataSet* ds_ = nullptr;
+  int observer_ = 0;
   std::array<QToolButton*, Count> buttons_{};
   unsigned visible_ = (1u << Count) - 1;
 };

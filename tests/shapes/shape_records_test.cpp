@@ -292,6 +292,14 @@ TEST(ShapeRecords, LoadedSizesComeFromTheGeometry) {
 }
 
 TEST(ShapeRecords, RealsAreRoundedToFourDecimals) {
+  {
+    TBrimlight_Shape s;
+    BrimlightShape_AddCircle(s, Circle(120, 80, 50));
+    s.Circles[0].Id = 3;
+    TSaveMemo memo;
+    BrimlightShape_SaveEntities(s, memo);
+    EXPECT_EQ(memo.Get(1), "*CIRCLE*3*120*80*0*50*100*");
+  }
   struct Case {
     double x;
     const char* text;

@@ -105,6 +105,10 @@ def r2000_all(name, crlf):
     msp.add_spline(fit_points=[(300, 0), (320, 20), (340, 0), (360, 20)])
     sp = msp.add_open_spline(control_points=[(400, 0), (410, 30), (430, 30), (440, 0)], degree=3)
     doc.saveas(os.path.join(HERE, name))
+    with open(os.path.join(HERE, name)) as f:
+        lines = f.read().split("\n")
+    i = lines.index("SPLINE")
+    assert lines[lines.index(" 73", i) + 1].strip() == "0", "fit-point curve must carry 73 = 0"
     if crlf:
         path = os.path.join(HERE, name)
         with open(path, "rb") as f:

@@ -47,7 +47,7 @@ TCircle_Record& AddCutCircle(TBrimlight_Shape& s, double x, double y, double r, 
   return rec;
 }
 
-// The Part's rectangle: four lines, only the last one closes its contour.
+// A rectangle of four lines; only the last one closes its contour.
 TBrimlight_Shape Rectangle() {
   TBrimlight_Shape s;
   s.BreakLeft = s.BreakBottom = s.BreakRight = s.BreakTop = 10;

@@ -15,8 +15,6 @@
 #include "orderdata/Operater.h"
 #include "orderdata/OrderTotals.h"
 #include "orderdata/Use_Module.h"
-#include "orderdata/OrderFlags.h"
-#include "orderdata/OrderTotals.h"
 #include "orderdata/WorkSheetCommands.h"
 #include "platform/IniFile.h"
 #include "platform/SaveMemo.h"
@@ -49,8 +47,11 @@ struct TApplication {
   std::unique_ptr<TCut_Best> CutBest; // the run driver, made when the data module starts
   // ---- end layout optimiser ---------------------------------------------
   // --- Window flow and the operator's settings (input and result windows) ---
-  TOrderFlags OrderFlags;         // start-up, delete-question, totals and undo switches
-  TOrderTotals OrderTotals;       // order figures and the work sheet's modified mark
+  bool StartupPending = false;    // from the result window's creation until the first work sheet is ready
+  bool NoDeleteConfirm = false;   // rows are deleted without the question (set at shut-down)
+  bool OrderImported = false;     // the order totals follow the posts to the piece table
+  bool PeiceTableReady = false;   // the next order-total computation copies the piece table first
+  int PeiceGridState = 0;         // undo state of the grids: 0 nothing, 1 row deleted, 2 row cut
   bool PageOptionLock = false;    // lets 1个每页 enable the cut route again (nothing sets it)
   bool RunSettingsTaken = false;  // a run took its settings from the input window
   int RunCount = 0;               // runs since start-up

@@ -12,6 +12,7 @@ class TLanguageTable;
 
 // The flags and names of the work sheet being edited.
 struct TWorkSheetState {
+  bool Modified = false;      // changed since it was made, opened or saved
   bool Saved = false;         // it is the content of FilePath
   bool ResultExists = false;  // a stored result belongs to it
   std::string FilePath;       // its file; empty while it was never saved or opened

@@ -171,7 +171,7 @@ TDataInput::TDataInput(QWidget* parent) : QMainWindow(parent) {
   pageControl_->setCurrentIndex(0);
   commands_ = std::make_unique<TWorkSheetCommands>(*services, App().Language, App().LanguageIndex,
                                                    App().WorkSheet,
-                                                   App().OrderTotals.Modified,
+                                                   App().WorkSheet.Modified,
                                                    static_cast<TWorkSheetIo&>(*this));
   BindHeaderFields();
   ReadSettingsFiles();
@@ -180,7 +180,7 @@ TDataInput::TDataInput(QWidget* parent) : QMainWindow(parent) {
 }
 
 TDataInput::~TDataInput() {
-  App().OrderFlags.NoDeleteConfirm = true;
+  App().NoDeleteConfirm = true;
   // The sums and the grids let go of the tables before the data module goes.
   wareHouseSums_.reset();
   remainSums_.reset();
@@ -347,7 +347,7 @@ void TDataInput::BuildMenus() {
   auto on = [this](const char* name, std::function<void()> f) {
     connect(actions_.value(U(name)), &QAction::triggered, this, [f] { f(); });
   };
-  on("N1", [this] { commands_->NewWorkSheet(!App().OrderFlags.StartupPending); });
+  on("N1", [this] { commands_->NewWorkSheet(!App().StartupPending); });
   on("N2", [this] { commands_->OpenWithDialog(); });
   on("N7", [this] { ReopenPrevious(); });
   on("N4", [this] { commands_->Save(); });
@@ -372,7 +372,7 @@ void TDataInput::InitControls() {
 
 void TDataInput::BindHeaderFields() {
   auto modified = [] {
-    App().OrderTotals.Modified = true;
+    App().WorkSheet.Modified = true;
   };
   auto* edit1 = Control<QLineEdit>("Edit1");
   auto* edit5 = Control<QLineEdit>("Edit5");
@@ -442,9 +442,9 @@ void TDataInput::ResultExistsChanged(bool exists) { Action("ToolButton11")->setE
 void TDataInput::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (event->spontaneous()) return;
-  if (App().OrderFlags.StartupPending) commands_->NewWorkSheet(false);
+  if (App().StartupPending) commands_->NewWorkSheet(false);
   Action("ToolButton11")->setEnabled(App().WorkSheet.ResultExists);
-  App().OrderFlags.OrderImported = true;
+  App().OrderImported = true;
   App().OptimiseSettings.ToleranceOn = Control<QCheckBox>("CheckBox6")->isChecked();
   // The smallest offcut edit is on until the machine set-up turns it off.
   Control("Edit12")->setEnabled(true);
@@ -470,7 +470,7 @@ void TDataInput::closeEvent(QCloseEvent* event) {
     timer1On_ = true;
     return;
   }
-  App().OrderFlags.NoDeleteConfirm = true;
+  App().NoDeleteConfirm = true;
   event->accept();
   if (TMainGraph* main = Forms().MainGraph.data()) {
     main->KeepOpen = false;
@@ -485,7 +485,7 @@ bool TDataInput::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && watched == Control("Edit1")) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-      App().OrderFlags.StartupPending = false;
+      App().StartupPending = false;
   }
   return QMainWindow::eventFilter(watched, event);
 }

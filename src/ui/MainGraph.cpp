@@ -15,7 +15,7 @@ TMainGraph::TMainGraph(QWidget* parent) : QMainWindow(parent) {
   setObjectName("MainGraph");
   setWindowTitle(QString::fromUtf8(ApplicationTitle.data(), static_cast<int>(ApplicationTitle.size())));
   setGeometry(0, 0, 800, 600);
-  App().OrderFlags.StartupPending = true;
+  App().StartupPending = true;
   App().RunSettingsTaken = false;
   App().RunCount = 0;
 }
@@ -29,10 +29,10 @@ void TMainGraph::showEvent(QShowEvent* event) {
 }
 
 void TMainGraph::FormPaintStep() {
-  if (!App().OrderFlags.StartupPending) return;
+  if (!App().StartupPending) return;
   if (auto* input = Forms().DataInput.data()) input->show();
   hide();
-  App().OrderFlags.StartupPending = false;
+  App().StartupPending = false;
 }
 
 void TMainGraph::closeEvent(QCloseEvent* event) {

@@ -48,7 +48,11 @@ class TWindowLinkProxy : public TInputWindowLink {
 
 // The window-flow state of a fresh start.
 void ResetWindowState(TApplication& app) {
-  app.OrderFlags = {};
+  app.StartupPending = false;
+  app.NoDeleteConfirm = false;
+  app.OrderImported = false;
+  app.PeiceTableReady = false;
+  app.PeiceGridState = 0;
   app.OrderTotals = {};
   app.PageOptionLock = false;
   app.WorkSheet = {};
@@ -72,8 +76,7 @@ TProgram::TProgram(TProgramParts parts) {
   auto link = std::make_unique<TWindowLinkProxy>();
   TWindowLinkProxy* proxy = link.get();
   windowLink_ = std::move(link);
-  useModule_ = std::make_unique<TUse_Module>(*App().services, App().OrderFlags, App().OrderTotals,
-                                             windowLink_.get(), [](int id) { return App().Text(id); });
+  useModule_ = std::make_unique<TUse_Module>(App(), windowLink_.get());
   if (!useModule_->DataModuleCreate(App().workFolder)) useModule_.reset();
   Forms().Use_Module = useModule_.get();
   // 3. The input window: visible at once, so its show step runs before the start

@@ -158,7 +158,7 @@ TEST(InputData, FileMenuRoundTripsAWorkSheet) {
   ASSERT_FALSE(f.fake.fileRequests.empty());
   EXPECT_EQ(f.fake.fileRequests.back().title, "另存为...");
   EXPECT_EQ(f.fake.fileRequests.back().fileName, "订单1");
-  EXPECT_FALSE(App().OrderTotals.Modified);
+  EXPECT_FALSE(App().WorkSheet.Modified);
   EXPECT_EQ(w->windowTitle(), QString::fromUtf8("岚晶玻璃优化排版软件1.0-订单1"));
 
   // New asks about the work sheet first; No empties it.
@@ -174,7 +174,7 @@ TEST(InputData, FileMenuRoundTripsAWorkSheet) {
   EXPECT_EQ(w->Control<QLineEdit>("Edit1")->text(), QString::fromUtf8("订单1"));
   EXPECT_EQ(w->Control<QLineEdit>("Edit5")->text(), "note");
   EXPECT_EQ(w->Control<QLineEdit>("Edit2")->text(), "1.5");
-  EXPECT_FALSE(App().OrderTotals.Modified);
+  EXPECT_FALSE(App().WorkSheet.Modified);
 
   // Save As under another name; a cancelled dialog changes nothing.
   const std::string copy = (f.tmp / "copy.wst").string();
@@ -238,7 +238,7 @@ TEST(InputData, ScreenshotWithASmallOrder) {
     test::Settle();
     w->grab().toImage().save(QString(VETRIX_TEST_OUTPUT_DIR) + QString("/input_window_page%1.png").arg(page));
   }
-  App().OrderTotals.Modified = false;
+  App().WorkSheet.Modified = false;
   QTimer::singleShot(0, w, [w] { w->close(); });
   QApplication::exec();
 }

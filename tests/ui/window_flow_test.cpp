@@ -28,14 +28,14 @@ TEST(WindowFlow, StartLeavesTheInputWindowAloneAndExitCanBeCancelled) {
     EXPECT_TRUE(input->isVisible());
     EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(main->ShowCount(), 1);
-    EXPECT_FALSE(App().OrderFlags.StartupPending);
+    EXPECT_FALSE(App().StartupPending);
     EXPECT_FALSE(input->ShapeTimerOn());
     // A fresh work sheet: empty name, today's date, no stored result.
     EXPECT_EQ(input->Control<QLineEdit>("Edit1")->text(), "");
     EXPECT_EQ(input->Control<QLineEdit>("Edit2")->text(), "0");
     EXPECT_EQ(input->Control<QLineEdit>("Edit3")->text(), QDate::currentDate().toString("yyyy-MM-dd"));
     EXPECT_FALSE(input->Action("ToolButton11")->isEnabled());
-    EXPECT_FALSE(App().OrderTotals.Modified);
+    EXPECT_FALSE(App().WorkSheet.Modified);
 
     // With results on show, closing the result window returns to the input window.
     main->KeepOpen = true;
@@ -47,7 +47,7 @@ TEST(WindowFlow, StartLeavesTheInputWindowAloneAndExitCanBeCancelled) {
 
     // Closing the input window asks about the modified work sheet; Cancel keeps it.
     QTest::keyClicks(input->Control<QLineEdit>("Edit1"), "A1");
-    EXPECT_TRUE(App().OrderTotals.Modified);
+    EXPECT_TRUE(App().WorkSheet.Modified);
     f.fake.yesNoCancelAnswers = {-1, 0};
     EXPECT_FALSE(input->close());
     EXPECT_TRUE(input->isVisible());
@@ -66,7 +66,7 @@ TEST(WindowFlow, StartLeavesTheInputWindowAloneAndExitCanBeCancelled) {
   // Destroying the input window wrote both settings files.
   EXPECT_TRUE(std::filesystem::exists(f.Home() / "Vetrix.ini"));
   EXPECT_TRUE(std::filesystem::exists(f.Home() / "Machine.ini"));
-  EXPECT_TRUE(App().OrderFlags.NoDeleteConfirm);
+  EXPECT_TRUE(App().NoDeleteConfirm);
   EXPECT_TRUE(Forms().MainGraph.isNull());
 }
 

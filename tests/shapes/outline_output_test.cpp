@@ -246,9 +246,10 @@ TEST(Placement, CircleCutInAngleOnlyForItsMachine) {
     EXPECT_NEAR(r.PlacedStart[kTurned].X - r.PlacedCentre[kTurned].X, c.dx, 1e-5);
     EXPECT_EQ(r.PlacedEnd[kUpright], r.PlacedStart[kUpright]);
     EXPECT_DOUBLE_EQ(r.SweepDeg, 360);
-    // The operator's settings are never overwritten.
+    // The operator's settings are never overwritten; the values in force are local.
     EXPECT_EQ(m.CircleCutInAngle, 30);
     EXPECT_TRUE(m.CircleCutDirection);
+    EXPECT_EQ(EffectiveCircleCutDirection(m), c.machineType == 2);
   }
 }
 

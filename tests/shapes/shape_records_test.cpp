@@ -6,6 +6,7 @@
 
 #include "common/Golden.h"
 #include "common/TempFolder.h"
+#include "optimiser/List_Records.h"
 #include "platform/SaveMemo.h"
 #include "platform/TextFile.h"
 #include "shapes/EllipseGeometry.h"
@@ -312,6 +313,48 @@ TEST(ShapeRecords, RealsAreRoundedToFourDecimals) {
     BrimlightShape_SaveEntities(s, memo);
     EXPECT_EQ(memo.Get(1), std::string("*CIRCLE*1*") + c.text + "*0*0*1*2*") << c.x;
   }
+}
+
+}  // namespace
+}  // namespace vetrix
+
+namespace vetrix {
+namespace {
+
+// The sections of a work sheet one after the other in one buffer: each reader
+// leaves the shared index on its section's last line for the next one.
+TEST(ShapeRecords, SectionsShareOneLineIndex) {
+  TStockNodePool pool(4);
+  TBigPeiceRecordNode* stock = NewStockNode(pool);
+  ClearStockNode(stock);
+  stock->Type = "白玻";
+  TpeiceNode* peices = NewPeiceNode();
+  peices->Custmer = "张三玻璃店";
+  TSpecialShapes shapes = SampleShapes();
+  TSaveMemo memo;
+  memo.Add("header");
+  WriteStockListText(memo, stock);
+  WritePeiceListText(memo, peices);
+  BrimlightShapes_SaveToMemo(shapes, memo);
+  memo.Add("trailer");
+  FreeStockNodes(pool, stock);
+  FreePeiceNodesWithCustomers(peices);
+
+  int index = 0;
+  TBigPeiceRecordNode* s2 = ReadStockListText(memo, index, pool);
+  EXPECT_EQ(memo.Get(index), "#######");
+  TpeiceNode* p2 = ReadPeiceListText(memo, index);
+  EXPECT_EQ(memo.Get(index), "#######");
+  TSpecialShapes loaded;
+  BrimlightShapes_LoadFromMemo(loaded, memo, index, kMachine);
+  EXPECT_EQ(memo.Get(index + 1), "trailer");
+  ASSERT_EQ(StockNodeCount(s2), 1);
+  ASSERT_EQ(PeiceNodeCount(p2), 1);
+  EXPECT_EQ(s2->Type, "白玻");
+  EXPECT_EQ(p2->Custmer, "张三玻璃店");
+  EXPECT_EQ(loaded.size(), 2u);
+  FreeStockNodes(pool, s2);
+  FreePeiceNodesWithCustomers(p2);
 }
 
 }  // namespace

@@ -21,8 +21,11 @@
 namespace vetrix {
 
 class Services;
+class TCut_Best;
 
 struct TApplication {
+  TApplication();
+  ~TApplication();
   Services* services = nullptr;       // the operator's side (message boxes, clock, ...)
   std::filesystem::path workFolder;   // settings, language.ini, Data/
   int LanguageIndex = 0;              // language column in use: 0, 1 or 2
@@ -40,6 +43,7 @@ struct TApplication {
   // ---- layout optimiser -------------------------------------------------
   TRunState Run;                      // run tables, run settings, flags, pools
   int MachineType = 10001;            // machine type code of the machine output
+  std::unique_ptr<TCut_Best> CutBest; // the run driver, made when the data module starts
   // ---- end layout optimiser ---------------------------------------------
   // --- Window flow and the operator's settings (input and result windows) ---
   bool StartupPending = false;    // from the result window's creation until the first work sheet is ready

@@ -13,21 +13,23 @@ namespace {
 
 constexpr double kGoodEnough = 0.99;  // a fill this full ends the strip search
 
-TPeice& PieceOf(TRunState& R, int run) { return R.PeiceTable[static_cast<std::size_t>(run)]; }
+TPieceHot& PieceOf(TRunState& R, int run) { return R.PieceHot[static_cast<std::size_t>(run)]; }
 
+// Books q pieces (gives them back for q < 0) in the piece table and its hot copy.
 void Book(TRunState& R, int run, int q) {
   if (run < 0 || q == 0) return;
-  TPeice& p = PieceOf(R, run);
+  TPeice& p = R.PeiceTable[static_cast<std::size_t>(run)];
   p.Remaining -= q;
   p.Placed += q;
+  R.PieceHot[static_cast<std::size_t>(run)].Remaining -= q;
 }
 
 double XSize(TRunState& R, int run, bool mark) {
-  const TPeice& p = PieceOf(R, run);
+  const TPieceHot& p = PieceOf(R, run);
   return mark ? p.LayoutWidth : p.LayoutLength;
 }
 double YSize(TRunState& R, int run, bool mark) {
-  const TPeice& p = PieceOf(R, run);
+  const TPieceHot& p = PieceOf(R, run);
   return mark ? p.LayoutLength : p.LayoutWidth;
 }
 
@@ -389,9 +391,16 @@ bool NextRectPeice(TRunState& R, TBigpeice& S, int i, int j, double depth, doubl
       return false;
     }
     const int run = Bigpeice_PieceAt(R, S, rect.OrderPos);
-    if (PieceOf(R, run).Remaining <= 0) continue;
+    const TPieceHot& h = PieceOf(R, run);
+    if (h.Remaining <= 0) continue;
     rect.RunIndex = run;
     rect.Mark = InitialMark(R, S, run);
+    // A piece that fits the free rectangle in no orientation it may take fails
+    // the tries below; passing it over saves their arithmetic.
+    const bool fitsAsMarked = rect.Mark ? (h.LayoutWidth <= length && h.LayoutLength <= depth)
+                                        : (h.LayoutLength <= length && h.LayoutWidth <= depth);
+    const bool fitsTurned = !rect.Mark && h.Rotate && h.LayoutWidth <= length && h.LayoutLength <= depth;
+    if (!fitsAsMarked && !fitsTurned) continue;
     if (TryRect(R, S, rect, depth, length)) {
       rect.Across = Bigpeice_FitAlong(R, S, rect, rect.OrderPos, rect.Along, length, rect.Mark);
       rect.Used = true;
@@ -489,8 +498,19 @@ void StartStrip(TRunState& R, TBigpeice& S, int i) {
 
 }  // namespace
 
-int Bigpeice_PieceAt(const TRunState& R, const TBigpeice& S, int p) {
-  return R.Population[static_cast<std::size_t>(S.Chromosome)].Genes[static_cast<std::size_t>(p)].Piece;
+int Bigpeice_PieceAt(const TRunState&, const TBigpeice& S, int p) {
+  return S.OrderPieces[static_cast<std::size_t>(p)];
+}
+
+void Bigpeice_PrepareHotData(TRunState& R, TBigpeice& S) {
+  const auto& genes = R.Population[static_cast<std::size_t>(S.Chromosome)].Genes;
+  S.OrderPieces.resize(genes.size());
+  for (std::size_t j = 0; j < genes.size(); ++j) S.OrderPieces[j] = genes[j].Piece;
+  R.PieceHot.resize(R.PeiceTable.size());
+  for (std::size_t i = 0; i < R.PeiceTable.size(); ++i) {
+    const TPeice& p = R.PeiceTable[i];
+    R.PieceHot[i] = {p.LayoutLength, p.LayoutWidth, p.Remaining, p.Rotate};
+  }
 }
 
 // ---- sheet fill -------------------------------------------------------------------
@@ -499,6 +519,7 @@ void Bigpeice_FillSheet(TRunState& R, TBigpeice& S, int row, int position) {
   R.Counters.SheetFills += 1;
   S.Chromosome = row;
   S.OrderPos = position;
+  Bigpeice_PrepareHotData(R, S);
   while (S.OrderPos <= S.LastOrderPos && Remaining(R, S, S.OrderPos) <= 0) S.OrderPos += 1;
   if (S.OrderPos > S.LastOrderPos || R.StockTable.empty()) {
     S.Strips.clear();

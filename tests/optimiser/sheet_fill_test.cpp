@@ -123,6 +123,7 @@ struct StripRun {
     S->FrameUsableLength = usableLength;
     S->FrameUsableWidth = 1000;
     S->BreakDistance = 0;
+    Bigpeice_PrepareHotData(R, *S);
   }
   ~StripRun() { Bigpeice_Release(R, link); }
   // Puts a one-piece lead of order position 0 into strip 0 and books it.
@@ -136,6 +137,7 @@ struct StripRun {
     R.PeiceTable[0].Placed += 1;
     S->Strips[0].LeadAlong = 1;
     S->Strips[0].Depth = p.LayoutWidth;
+    Bigpeice_PrepareHotData(R, *S);
   }
 };
 

@@ -22,6 +22,7 @@ namespace vetrix {
 
 class Services;
 class TCut_Best;
+class TGraph_Control;
 
 struct TApplication {
   TApplication();
@@ -65,6 +66,9 @@ struct TApplication {
   TOrderTotals OrderTotals;                 // the order figures under the piece grid
   std::unique_ptr<TUse_Module> Use_Module;  // the database module, made at start-up
   // --- end of order and stock data ---
+  // --- Results (declared last: the controller goes before the run driver and the pools) ---
+  std::unique_ptr<TGraph_Control> GraphControl;  // the result controller, made with the result window
+  // --- end of results ---
 
   // Points the state at a working folder and a services implementation.
   void Init(std::filesystem::path folder, Services* svc);

@@ -34,7 +34,20 @@ TGraph_Control::TGraph_Control(TApplication& app, TPageSetWindow& pageWindow, TP
   app_.PageSettings.PageTextBoxY = 1000;
 }
 
-TGraph_Control::~TGraph_Control() { ClearResults(); }
+TGraph_Control::~TGraph_Control() {
+  if (cutBest_) cutBest_->SetResultSide(nullptr);
+  ClearResults();
+}
+
+void TGraph_Control::ConnectRunDriver(TCut_Best& cutBest) {
+  cutBest_ = &cutBest;
+  RunDriver = [&cutBest] {
+    return TRunHandOff{cutBest.Peices,       cutBest.InputPeices, cutBest.Stocks,
+                       cutBest.InputStocks,  cutBest.WorkSheetFile, cutBest.OrderName,
+                       cutBest.Note,         cutBest.WorkDate,    cutBest.RunTime};
+  };
+  cutBest.SetResultSide(this);
+}
 
 // ---------------------------------------------------------------------------
 // From the run and the input window

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "optimiser/Cut_Best.h"
 #include "optimiser/Solution.h"
 #include "results/PageSet.h"
 #include "results/ResultWindowLink.h"
@@ -68,7 +69,7 @@ struct TRunHandOff {
   double RunTime = 0;          // computing time of the run (days)
 };
 
-class TGraph_Control : public TResultStatistics, public TPageSetSource {
+class TGraph_Control : public TResultStatistics, public TPageSetSource, public TResultSide {
  public:
   // The application gives the run tables, the settings structs, the flags and
   // the services (which must be set). The windows are the page panel, the
@@ -81,6 +82,9 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource {
 
   // Where the run driver's lists and figures are read; set at start-up.
   std::function<TRunHandOff()> RunDriver;
+  // Reads the run's lists and figures from `cutBest` and takes its results
+  // (until the controller is destroyed).
+  void ConnectRunDriver(TCut_Best& cutBest);
   // The order side's register of run figures; may stay null.
   TResultRegister* Register = nullptr;
   // Writes / reads the result file; may stay null until the result file exists.
@@ -154,15 +158,15 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource {
 
   // ---- from the run and the input window ----
   // Takes the ranked solutions of a run; an empty list does nothing.
-  void ShowResults(TSolutionLink* list);
+  void ShowResults(TSolutionLink* list) override;
   // Frees the list copies, the solutions and the pages.
-  void ClearResults();
+  void ClearResults() override;
   // The snapshot of the run's lists and of the input window's options.
   void TakeRunSettings();
   // The input window's command that shows the stored results.
   void ShowFromInput();
   // After the run driver rebuilt its lists without a run: loads ResultFile again.
-  void ReloadResultFile();
+  void ReloadResultFile() override;
 
   // ---- solutions ----
   void NumberSolutions();
@@ -227,6 +231,7 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource {
   void AddStockUse(int kind, int count);
 
   TApplication& app_;
+  TCut_Best* cutBest_ = nullptr;
   TPageSetWindow& pageWindow_;
   TResultWindowLink& window_;
 };

@@ -11,56 +11,12 @@ using testresult::Line;
 using testresult::RecountSheets;
 using testresult::ResultRun;
 using testresult::Stock;
+using testresult::ExpectTotalsMatchTheSheets;
 
 std::vector<int> GroupCounts(const TBigpeiceLink* list) {
   std::vector<int> v;
   for (; list; list = list->Next) v.push_back(list->Sheet->IdenticalSheets);
   return v;
-}
-
-// Every total of the solution on show against what its sheets say of themselves.
-void ExpectTotalsMatchTheSheets(ResultRun& r) {
-  const TGraph_Control& c = *r.control;
-  const TRunState& R = r.app.Run;
-  const testresult::Recount n = RecountSheets(R, c.CurrentSheets);
-  int ordered = 0;
-  for (int i = 0; i <= R.RunLast; ++i) {
-    const int want = R.PeiceTable[static_cast<std::size_t>(i)].Quantity;
-    ordered += want;
-    EXPECT_EQ(n.piecesPerKind.count(i) ? n.piecesPerKind.at(i) : 0, want) << "piece kind " << i;
-  }
-  EXPECT_EQ(c.PieceCount, ordered);
-  EXPECT_NEAR(c.PieceArea, n.pieceArea, 1e-9);
-  EXPECT_NEAR(c.CutArea, n.cutArea, 1e-9);
-  EXPECT_NEAR(c.SheetArea, n.sheetArea, 1e-9);
-  EXPECT_NEAR(c.Money, n.money, 1e-6);
-  EXPECT_EQ(c.SheetCount, n.sheets);
-  EXPECT_EQ(c.PatternCount, n.groups);
-  EXPECT_NEAR(c.Utilisation, n.pieceArea / n.sheetArea, 1e-12);
-  EXPECT_NEAR(c.CutUtilisation, n.cutArea / n.sheetArea, 1e-12);
-  EXPECT_NEAR(c.WasteArea, n.sheetArea - n.pieceArea, 1e-9);
-  EXPECT_NEAR(c.SheetWeight, n.sheetArea * c.Thickness * 2.5, 1e-9);
-  // Sheets per stock kind, as the stock list's use counts hold them.
-  int counted = 0;
-  for (const TBigPeiceRecordNode* e = c.RunStock; e; e = e->Next) counted += e->Used;
-  EXPECT_EQ(counted, n.sheets);
-  for (const auto& [kind, sheets] : n.sheetsPerStock) {
-    const TBPeice& k = R.StockTable.at(static_cast<std::size_t>(kind));
-    int used = 0;
-    for (const TBigPeiceRecordNode* e = c.RunStock; e; e = e->Next)
-      if (SameStockKind(*e, k)) used += e->Used;
-    EXPECT_EQ(used, sheets) << "stock kind " << kind;
-  }
-  // Sheet numbers run without gaps over the used groups.
-  int next = 1;
-  for (const TBigpeiceLink* g = c.CurrentSheets; g; g = g->Next) {
-    if (!g->Sheet->Used) continue;
-    EXPECT_EQ(g->Sheet->FirstNo, next);
-    next += g->Sheet->IdenticalSheets;
-    EXPECT_EQ(g->Sheet->LastNo, next - 1);
-  }
-  EXPECT_FALSE(R.ResultUnstable);
-  EXPECT_FALSE(c.CustomerCheckFailed);
 }
 
 TEST(ResultStatistics, OneGroupGivesTheTotalsForTheLastAndBeforeLastFigures) {

@@ -1,6 +1,7 @@
 #include "optimiser/Application.h"
 
 #include "optimiser/Cut_Best.h"
+#include "results/Graph_Control.h"
 
 namespace vetrix {
 

@@ -23,6 +23,7 @@ namespace vetrix {
 
 class Services;
 class TCut_Best;
+class TGraph_Control;
 
 struct TApplication {
   TApplication();
@@ -67,6 +68,9 @@ struct TApplication {
   std::unique_ptr<TUse_Module> Use_Module;  // the database module, made at start-up
   std::unique_ptr<TOperater> OperaterObj;   // the work sheet worker, made with the module
   // --- end of order and stock data ---
+  // --- Results (declared last: the controller goes before the run driver and the pools) ---
+  std::unique_ptr<TGraph_Control> GraphControl;  // the result controller, made with the result window
+  // --- end of results ---
 
   // Points the state at a working folder and a services implementation.
   void Init(std::filesystem::path folder, Services* svc);

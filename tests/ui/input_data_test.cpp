@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -19,6 +20,7 @@
 #include "orderdata/WorkSheetFormat.h"
 #include "platform/DataSet.h"
 #include "platform/qt/FormLayout.h"
+#include "platform/qt/DBNavigator.h"
 #include "shapes/qt/NumberEdit.h"
 #include "ui/InputData.h"
 #include "ui/InputDataLayout.h"
@@ -197,6 +199,69 @@ void AddRows(TDataSet& ds, const std::vector<std::vector<std::pair<const char*, 
     for (const auto& [field, text] : r) EXPECT_TRUE(ds.SetString(field, text)) << field;
     ASSERT_TRUE(ds.Post()) << ds.LastError();
   }
+}
+
+// Types `text` into a cell of a grid as the operator would, Enter at the end.
+void TypeIntoCell(QTableView* view, int row, int column, const QString& text) {
+  const QModelIndex cell = view->model()->index(row, column);
+  view->setCurrentIndex(cell);
+  test::Settle();
+  view->edit(cell);
+  auto* editor = view->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(editor, &press);
+  }
+  QTest::keyClick(editor, Qt::Key_Return);
+  test::Settle();
+}
+
+TEST(InputData, PiecesAndSheetsTypedIntoTheGridsLandInTheirTables) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* w = program.DataInput();
+  test::Settle();
+  ASSERT_NE(program.Use_Module(), nullptr);
+  TDataSet& pieces = program.Use_Module()->ADOUsePeiceTable;
+  TDataSet& sheets = program.Use_Module()->ADOMetalTable;
+  EXPECT_EQ(w->GridDataSet("PeiceDBGridEh"), &pieces);
+  EXPECT_EQ(w->GridDataSet("DBGridEh2"), &pieces);
+  EXPECT_EQ(w->GridDataSet("MaterialDBGridEh"), &sheets);
+
+  // A new piece row from the navigator, then its customer, length, width and count.
+  emit w->Control<TDBNavigator>("DBNavigator1")->clicked(TDBNavigator::Insert);
+  test::Settle();
+  ASSERT_EQ(pieces.RecordCount(), 1);
+  auto* grid = w->Control<QTableView>("PeiceDBGridEh");
+  TypeIntoCell(grid, 0, 2, "Li");
+  TypeIntoCell(grid, 0, 3, "1200.5");
+  TypeIntoCell(grid, 0, 4, "800");
+  TypeIntoCell(grid, 0, 5, "6");
+  pieces.Post();
+  EXPECT_EQ(pieces.AsString("Custmer"), "Li");
+  EXPECT_DOUBLE_EQ(pieces.AsFloat("Length"), 1200.5);
+  EXPECT_DOUBLE_EQ(pieces.AsFloat("Width"), 800);
+  EXPECT_EQ(pieces.AsInteger("Quantity"), 6);
+  // The overview page shows the same row.
+  auto* overview = w->Control<QTableView>("DBGridEh2");
+  EXPECT_EQ(overview->model()->data(overview->model()->index(0, 3)).toString(), "1200.5");
+
+  ASSERT_TRUE(sheets.Append());
+  auto* stock = w->Control<QTableView>("MaterialDBGridEh");
+  TypeIntoCell(stock, 0, 2, "3300");
+  TypeIntoCell(stock, 0, 3, "2140");
+  TypeIntoCell(stock, 0, 11, QString::fromUtf8("白玻"));
+  sheets.Post();
+  EXPECT_DOUBLE_EQ(sheets.AsFloat("Length"), 3300);
+  EXPECT_DOUBLE_EQ(sheets.AsFloat("Width"), 2140);
+  EXPECT_EQ(sheets.AsString("Type"), "白玻");
+
+  App().OrderTotals.Modified = false;
+  QTimer::singleShot(0, w, [w] { w->close(); });
+  QApplication::exec();
 }
 
 TEST(InputData, ScreenshotWithASmallOrder) {

@@ -453,7 +453,19 @@ void TDataInput::showEvent(QShowEvent* event) {
   const bool step = smart->isChecked() && smart->isEnabled();
   Control("Edit13")->setEnabled(step);
   Control("SpinButton10")->setEnabled(step);
+  OpenTables();
   timer1On_ = true;
+}
+
+void TDataInput::OpenTables() {
+  if (!module_) return;
+  module_->OpenAllTables();
+  module_->ReadLastManagerNo();
+  module_->ADOManagerTable.Last();
+  module_->FillWareHouseCombos();
+  module_->FillRemainCombos();
+  module_->FillSmallPeiceCombos();
+  module_->EnableResultControls();
 }
 
 void TDataInput::hideEvent(QHideEvent* event) {

@@ -83,6 +83,7 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   void ReadSettingsFiles();
   void WriteSettingsFiles();
   void ReopenPrevious();
+  void OpenTables();
 
   // TWorkSheetIo
   void ClearWorkSheet() override;

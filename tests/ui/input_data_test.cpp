@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -230,6 +231,9 @@ TEST(InputData, PiecesAndSheetsTypedIntoTheGridsLandInTheirTables) {
   EXPECT_EQ(w->GridDataSet("PeiceDBGridEh"), &pieces);
   EXPECT_EQ(w->GridDataSet("DBGridEh2"), &pieces);
   EXPECT_EQ(w->GridDataSet("MaterialDBGridEh"), &sheets);
+  // The show step opened the tables and filled the stores' filter lists.
+  EXPECT_EQ(w->Control<QComboBox>("ComboBox1")->itemText(0), QString::fromUtf8("全部"));
+  EXPECT_EQ(w->Control<QComboBox>("ComboBox9")->itemText(0), QString::fromUtf8("全部"));
 
   // A new piece row from the navigator, then its customer, length, width and count.
   emit w->Control<TDBNavigator>("DBNavigator1")->clicked(TDBNavigator::Insert);

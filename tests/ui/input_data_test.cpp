@@ -192,6 +192,30 @@ TEST(InputData, FileMenuRoundTripsAWorkSheet) {
   QApplication::exec();
 }
 
+TEST(InputData, EnterWalksTheHeaderIntoTheStockGrid) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* w = program.DataInput();
+  test::Settle();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_NE(program.Use_Module(), nullptr);
+  ASSERT_TRUE(program.Use_Module()->ADOMetalTable.Append());
+  const char* chain[] = {"Edit1", "Edit5", "Edit2", "Edit4"};
+  w->Control("Edit1")->setFocus();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(w->Control(chain[i])->hasFocus()) << chain[i];
+    QTest::keyClick(w->Control(chain[i]), Qt::Key_Return);
+  }
+  auto* stock = w->Control<QTableView>("MaterialDBGridEh");
+  EXPECT_TRUE(stock->hasFocus());
+  EXPECT_EQ(stock->currentIndex().column(), 1);
+  App().OrderTotals.Modified = false;
+  QTimer::singleShot(0, w, [w] { w->close(); });
+  QApplication::exec();
+}
+
 // Appends rows to a table: each row is a list of (field, text) pairs.
 void AddRows(TDataSet& ds, const std::vector<std::vector<std::pair<const char*, const char*>>>& rows) {
   for (const auto& r : rows) {

@@ -109,6 +109,46 @@ TEST(InputData, RadioHelperRunsTheClickHandlerOnlyOnAChange) {
   EXPECT_EQ(App().SheetHeader.QualityLevel, 4);
 }
 
+TEST(InputData, SettingsStructsFollowTheControlsBothWays) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TDataInput w;
+  w.Control<QLineEdit>("Edit8")->setText("3");
+  w.Control<QLineEdit>("Edit19")->setText("1.5");
+  CheckRadio(w.Control<QRadioButton>("RadioButton22"));
+  CheckRadio(w.Control<QRadioButton>("RadioButton26"));
+  CheckRadio(w.Control<QRadioButton>("RadioButton12"));
+  CheckRadio(w.Control<QRadioButton>("RadioButton16"));
+  w.Control<QCheckBox>("CheckBox2")->setChecked(true);
+  w.ControlsToSettings();
+  const TOptimiseSettings& o = App().OptimiseSettings;
+  const TDisplaySettings& d = App().DisplaySettings;
+  EXPECT_EQ(o.TimeLimitMinutes, 3);
+  EXPECT_DOUBLE_EQ(o.EdgeDistance, 1.5);
+  EXPECT_EQ(o.CutDirection, 2);
+  EXPECT_EQ(o.RotationMode, 2);
+  EXPECT_EQ(d.LayoutsPerPage, 2);
+  EXPECT_FALSE(d.BlackWhitePrint);
+  EXPECT_TRUE(d.ShowHob);
+  EXPECT_TRUE(d.OffcutAtTop);
+  EXPECT_EQ(d.LabelSizeOrder, 2);
+
+  App().OptimiseSettings.RotationMode = 1;
+  App().OptimiseSettings.FullOptimisation = true;
+  App().DisplaySettings.LayoutsPerPage = 12;
+  App().DisplaySettings.LabelsPerType = 5;
+  App().SheetHeader.QualityLevel = 0;  // no button stands for it: none checked
+  w.SettingsToControls();
+  EXPECT_TRUE(w.Control<QRadioButton>("RadioButton25")->isChecked());
+  EXPECT_TRUE(w.Control<QRadioButton>("RadioButton35")->isChecked());
+  EXPECT_FALSE(w.Control<QRadioButton>("RadioButton36")->isChecked());
+  EXPECT_TRUE(w.Control<QRadioButton>("RadioButton27")->isChecked());
+  EXPECT_EQ(w.Control<QLineEdit>("Edit9")->text(), "5");
+  EXPECT_EQ(w.Control<QLineEdit>("Edit19")->text(), "1.5");
+  for (const char* n : {"RadioButton7", "RadioButton8", "RadioButton9", "RadioButton10"})
+    EXPECT_FALSE(w.Control<QRadioButton>(n)->isChecked()) << n;
+}
+
 TEST(InputData, NumberFieldsFilterKeysAndStep) {
   test::UiFixture f;
   ASSERT_TRUE(f.ok);

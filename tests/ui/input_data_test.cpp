@@ -251,7 +251,7 @@ TEST(InputData, EnterWalksTheHeaderIntoTheStockGrid) {
   auto* stock = w->Control<QTableView>("MaterialDBGridEh");
   EXPECT_TRUE(stock->hasFocus());
   EXPECT_EQ(stock->currentIndex().column(), 1);
-  App().OrderTotals.Modified = false;
+  App().WorkSheet.Modified = false;
   QTimer::singleShot(0, w, [w] { w->close(); });
   QApplication::exec();
 }
@@ -327,7 +327,7 @@ TEST(InputData, PiecesAndSheetsTypedIntoTheGridsLandInTheirTables) {
   EXPECT_DOUBLE_EQ(sheets.AsFloat("Width"), 2140);
   EXPECT_EQ(sheets.AsString("Type"), "白玻");
 
-  App().OrderTotals.Modified = false;
+  App().WorkSheet.Modified = false;
   QTimer::singleShot(0, w, [w] { w->close(); });
   QApplication::exec();
 }

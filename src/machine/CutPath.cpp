@@ -299,12 +299,14 @@ TCutSegments Bigpeice_StripCuts(const TBigpeice& sheet) {
       PushFront(edges, Seg(l, t, l, b));
       const TCutSegment end = LayoutSeg(sheet, p.X2, p.Y2, p.X2, p.Y1 + strip.Depth);
       if (Length(end) > 0) PushFront(edges, end);
+      int columns = 0, rows = 0;
+      PlacedGrid(p, columns, rows);
       TCutSegments grid;
-      for (int a = 0; a <= p.PlaceAcross; ++a) {
+      for (int a = 0; a <= columns; ++a) {
         const double x = l + a * p.PlaceLength;
         PushFront(grid, Seg(x, b, x, t));
       }
-      for (int k = 0; k <= p.PlaceAlong; ++k) {
+      for (int k = 0; k <= rows; ++k) {
         const double y = b + k * p.PlaceWidth;
         PushFront(grid, Seg(l, y, rt, y));
       }
@@ -404,9 +406,11 @@ TShapeCells Bigpeice_ShapePieces(const TBigpeice& sheet) {
     ForEachUsedRect(sheet.BestStrips[i], [&](const TFill_Rectangle& r) {
       const TPeice& p = r.Peice;
       if (p.ShapeID <= 0) return;
+      int columns = 0, rows = 0;
+      PlacedGrid(p, columns, rows);
       TShapeCells cells;
-      for (int c = 0; c < p.PlaceAcross; ++c)
-        for (int k = 0; k < p.PlaceAlong; ++k) {
+      for (int c = 0; c < columns; ++c)
+        for (int k = 0; k < rows; ++k) {
           TPeice cell = p;
           cell.Customers = nullptr;
           cell.X1 = cell.TurnX1 = cell.PlaceX1 = p.PlaceX1 + c * p.PlaceLength;

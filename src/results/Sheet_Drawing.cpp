@@ -216,15 +216,17 @@ void TSheetPainter::DrawPlacedPiece(TFill_Rectangle& r) {
   page_.AddRectangle(block);
 
   const TPageFont f = Font(twelve_ ? 8 : 10);
+  int across = 0, along = 0;
+  PlacedGrid(p, across, along);
   if (o_.ShowSizes) {
     const double l = o_.OrderSizesShown ? p.PlaceNetLength : p.PlaceLength;
     const double w = o_.OrderSizesShown ? p.PlaceNetWidth : p.PlaceWidth;
-    AddText(SideText(l, p.PlaceAcross, p.PlaceLength, o_.ShowSizeTotals), f, b.x1 + (twelve_ ? 3 : 5),
+    AddText(SideText(l, across, p.PlaceLength, o_.ShowSizeTotals), f, b.x1 + (twelve_ ? 3 : 5),
             b.y1 + (twelve_ ? 3 : 4));
-    AddText(SideText(w, p.PlaceAlong, p.PlaceWidth, o_.ShowSizeTotals), f, b.x1 - 3,
+    AddText(SideText(w, along, p.PlaceWidth, o_.ShowSizeTotals), f, b.x1 - 3,
             b.y1 + (twelve_ ? 3 : 4), kVertical);
   }
-  if (p.PlaceAcross > 1 || p.PlaceAlong > 1) {
+  if (across > 1 || along > 1) {
     DrawPieceBlock(r);
   } else {
     if (o_.ShowNumbers) {
@@ -261,7 +263,8 @@ void TSheetPainter::DrawShape(const TPeice& p, double cx1, double cy1, double cx
 
 void TSheetPainter::DrawPieceBlock(TFill_Rectangle& r) {
   TPeice& p = r.Peice;
-  const int a = p.PlaceAcross, b = p.PlaceAlong;
+  int a = 0, b = 0;
+  PlacedGrid(p, a, b);
   const double l = p.PlaceLength, w = p.PlaceWidth;
   const double bx1 = p.PlaceX1, by1 = p.PlaceY1, bx2 = p.PlaceX2, by2 = p.PlaceY2;
   SortCustomerNodes(p.Customers);
@@ -338,7 +341,7 @@ void TSheetPainter::DrawStripCuts(const TBP_Line& strip, const TFill_Rectangle& 
 
 void TSheetPainter::OffcutLabel(int region, double lx1, double ly1, double width, double height) {
   if (!(width > 0 && height > 0)) return;
-  if (!FitsEitherWay(width, height, o_.DisplayRemainMinLength, o_.DisplayRemainMinWidth)) return;
+  if (!FitsEitherWay(o_.DisplayRemainMinLength, o_.DisplayRemainMinWidth, width, height)) return;
   double h = RoundTo(width, 2), v = RoundTo(height, 2);
   const TBox sheet = LayoutToSheet(lx1, ly1, lx1 + width, ly1 + height);
   if (g_.BestTurned) std::swap(h, v);
@@ -405,6 +408,11 @@ double SheetHeaderRise(int layoutsPerPage) {
     case 12: return 65;
     default: return 120;
   }
+}
+
+void PlacedGrid(const TPeice& p, int& across, int& along) {
+  across = p.PlaceLength > 0 ? static_cast<int>(std::lround((p.PlaceX2 - p.PlaceX1) / p.PlaceLength)) : 0;
+  along = p.PlaceWidth > 0 ? static_cast<int>(std::lround((p.PlaceY2 - p.PlaceY1) / p.PlaceWidth)) : 0;
 }
 
 bool OrientationDiffers(double length1, double width1, double length2, double width2) {

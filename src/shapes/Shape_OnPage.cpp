@@ -167,6 +167,75 @@ void BrimlightShape_DrawOnPage(TBrimlight_Shape& s, TPage_Graph& page,
     BrimlightShape_DrawSplineOnPage(s, page, i, machine);
 }
 
+namespace {
+
+// A member coordinate pair on the page.
+TPoint_Cad MemberPoint(const TBasicShape& m, double x, double y) {
+  double px = RoundHalfEven(m.Scale * (m.OriginX + x));
+  double py = RoundHalfEven(m.Scale * (m.OriginY + y));
+  MmToScreenPixels(px, py);
+  return {px, py};
+}
+
+}  // namespace
+
+void Circle_DrawOnPage(const TCircle& m, TPage_Graph& page) {
+  const double cx = m.OriginX + m.TotalCentreX, cy = m.OriginY + m.TotalCentreY;
+  TCircleCad item;
+  item.Radius = m.TotalRadius;
+  double x = m.Scale * cx, y = m.Scale * cy;
+  MmToScreenPixels(x, y);
+  item.Centre = {x, y};
+  double x1 = m.Scale * (cx - m.TotalRadius), y1 = m.Scale * (cy - m.TotalRadius);
+  double x2 = m.Scale * (cx + m.TotalRadius), y2 = m.Scale * (cy + m.TotalRadius);
+  MmToScreenPixels(x1, y1);
+  MmToScreenPixels(x2, y2);
+  item.Corner1 = {x1, y1};
+  item.Corner2 = {x2, y2};
+  item.Pen = kRedPen;
+  item.Brush = TPageBrush{};
+  page.AddCircle(item);
+}
+
+void Ellipse_DrawOnPage(const TEllipse& m, TPage_Graph& page) {
+  const double ax = m.Horizontal ? m.TotalXAxis : m.TotalYAxis;
+  const double ay = m.Horizontal ? m.TotalYAxis : m.TotalXAxis;
+  const double cx = m.TotalCentreX, cy = m.TotalCentreY;
+  TEllipseCad item;
+  item.Centre = MemberPoint(m, cx, cy);
+  item.Corner1 = MemberPoint(m, cx - ax / 2 + m.TrimLeft, cy - ay / 2 + m.TrimBottom);
+  item.Corner2 = MemberPoint(m, cx + ax / 2 + m.TrimLeft, cy + ay / 2 + m.TrimBottom);
+  item.AxisX = ax;
+  item.AxisY = ay;
+  item.StartAngle = 0;
+  item.EndAngle = 360;
+  item.Full = true;
+  item.Unrotated = true;
+  item.Pen = kRedPen;
+  page.AddEllipse(item);
+}
+
+void Quadrangle_DrawOnPage(const TQuadrangle& m, TPage_Graph& page, TShapeDrawStyle style) {
+  const double xs[] = {m.LeftBottomX, m.RightBottomX, m.RightTopX, m.LeftTopX};
+  const double ys[] = {m.LeftBottomY, m.RightBottomY, m.RightTopY, m.LeftTopY};
+  for (int k = 0; k < 4; ++k) {
+    TLine_Cad l;
+    l.StartPoint = MemberPoint(m, xs[k], ys[k]);
+    l.EndPoint = MemberPoint(m, xs[(k + 1) % 4], ys[(k + 1) % 4]);
+    l.Pen = style.screen ? kRedPen : TPagePen{};
+    page.AddLine(l);
+  }
+}
+
+void SelfDefine_DrawOnPage(TSelf_Define& m, TPage_Graph& page, const TMachineSettings& machine,
+                           TShapeDrawStyle style) {
+  if (!m.Shape) return;
+  m.Shape->DrawOffsetX = RoundHalfEven(m.OriginX * m.Scale);
+  m.Shape->DrawOffsetY = RoundHalfEven(m.OriginY * m.Scale);
+  m.Shape->Scale = m.Scale;
+  BrimlightShape_DrawOnPage(*m.Shape, page, machine, style);
+}
+
 void Sheet_MapPoint(int& x, int& y, double scaleX, double scaleY, double pageHeight) {
   x = static_cast<int>(RoundHalfEven(x * scaleX));
   y = static_cast<int>(RoundHalfEven(pageHeight - (pageHeight - y) * scaleY));

@@ -4,6 +4,7 @@
 // by the outline's Scale and moved by its DrawOffsetX/Y (page millimetres), then
 // converted to drawing pixels. Used by the sheet layouts of the result pages.
 #include "machine/MachineSettings.h"
+#include "shapes/BasicShape.h"
 #include "shapes/Brimlight_Shape.h"
 #include "shapes/Graph_Page.h"
 
@@ -30,6 +31,15 @@ void BrimlightShape_DrawEllipseOnPage(TBrimlight_Shape& s, TPage_Graph& page, in
                                       const TMachineSettings& machine);
 void BrimlightShape_DrawSplineOnPage(TBrimlight_Shape& s, TPage_Graph& page, int i,
                                      const TMachineSettings& machine);
+
+// Members of a combination on its design page. Every member coordinate is
+// Scale x (Origin + member value), rounded to whole millimetres, then converted.
+void Circle_DrawOnPage(const TCircle& m, TPage_Graph& page);
+void Ellipse_DrawOnPage(const TEllipse& m, TPage_Graph& page);
+void Quadrangle_DrawOnPage(const TQuadrangle& m, TPage_Graph& page, TShapeDrawStyle style = {});
+// The wrapped outline, drawn at the member's origin and scale.
+void SelfDefine_DrawOnPage(TSelf_Define& m, TPage_Graph& page, const TMachineSettings& machine,
+                           TShapeDrawStyle style = {});
 
 // A description-sheet point scaled to the screen: X := round(X x scaleX),
 // Y := round(pageHeight - (pageHeight - Y) x scaleY).

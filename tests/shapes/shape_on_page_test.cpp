@@ -143,3 +143,62 @@ TEST(ShapeOnPage, SheetMapPoint) {
 
 }  // namespace
 }  // namespace vetrix
+
+namespace vetrix {
+namespace {
+
+TEST(MemberOnPage, CircleEllipseQuadrangleAndSelfDefined) {
+  TCircle c;
+  c.Scale = 0.5;
+  c.OriginX = 10;
+  c.OriginY = 20;
+  c.TotalCentreX = 50;
+  c.TotalCentreY = 40;
+  c.TotalRadius = 25;
+  TPage_Graph page;
+  Circle_DrawOnPage(c, page);
+  ASSERT_EQ(page.Circles.size(), 1u);
+  ExpectAt(page.Circles[0].Corner1, 0.5 * 35, 0.5 * 35);
+  ExpectAt(page.Circles[0].Corner2, 0.5 * 85, 0.5 * 85);
+
+  TEllipse e;
+  e.Scale = 1;
+  e.TotalCentreX = 100;
+  e.TotalCentreY = 50;
+  e.TotalXAxis = 200;
+  e.TotalYAxis = 100;
+  e.TrimLeft = 5;
+  e.Horizontal = false;  // axes exchanged
+  Ellipse_DrawOnPage(e, page);
+  ASSERT_EQ(page.Ellipses.size(), 1u);
+  ExpectAt(page.Ellipses[0].Corner1, 100 - 50 + 5, 50 - 100 + e.TrimBottom);
+  EXPECT_TRUE(page.Ellipses[0].Full && page.Ellipses[0].Unrotated);
+
+  TRectangle q;
+  q.Scale = 0.1;
+  q.LeftBottomX = 0;
+  q.LeftBottomY = 0;
+  q.RightBottomX = 1000;
+  q.RightBottomY = 0;
+  q.RightTopX = 1000;
+  q.RightTopY = 200;
+  q.LeftTopX = 0;
+  q.LeftTopY = 200;
+  q.OriginX = 10;
+  Quadrangle_DrawOnPage(q, page, TShapeDrawStyle{false});
+  ASSERT_EQ(page.Lines.size(), 4u);
+  ExpectAt(page.Lines[0].StartPoint, 1, 0);
+  ExpectAt(page.Lines[1].EndPoint, 101, 20);
+  EXPECT_EQ(page.Lines[0].Pen.Color, PageBlack);
+
+  TSelf_Define d;
+  d.Shape = std::make_unique<TBrimlight_Shape>(Plate());
+  d.Scale = 0.5;
+  d.OriginX = 21;
+  SelfDefine_DrawOnPage(d, page, kMachine);
+  EXPECT_EQ(d.Shape->DrawOffsetX, 10);  // round(10.5) to even
+  EXPECT_EQ(page.Lines.size(), 8u);
+}
+
+}  // namespace
+}  // namespace vetrix

@@ -322,16 +322,13 @@ void TSheetPainter::DrawPieceBlock(TFill_Rectangle& r) {
 void TSheetPainter::DrawStripCuts(const TBP_Line& strip, const TFill_Rectangle& r, bool lastStrip) {
   const TPeice& p = r.Peice;
   const double H = strip.Depth;
-  auto cut = [&](double ax, double ay, double bx, double by) {
-    const TBox s = LayoutToSheet(ax, ay, bx, by);
-    // LayoutToSheet orders the corners; a line keeps its ends, so map them directly.
-    double sx1 = ax, sy1 = ay, sx2 = bx, sy2 = by;
+  // A layout-frame line: x and y exchanged on a transposed group.
+  auto cut = [&](double x1, double y1, double x2, double y2) {
     if (g_.BestTurned) {
-      std::swap(sx1, sy1);
-      std::swap(sx2, sy2);
+      std::swap(x1, y1);
+      std::swap(x2, y2);
     }
-    (void)s;
-    if (PointDistance(sx1, sy1, sx2, sy2) > 0) SheetLine(sx1, sy1, sx2, sy2, TPagePen{});
+    if (PointDistance(x1, y1, x2, y2) > 0) SheetLine(x1, y1, x2, y2, TPagePen{});
   };
   cut(p.X2, p.Y2, p.X2, p.Y1 + H);
   if (!g_.TopOffcut && lastStrip)

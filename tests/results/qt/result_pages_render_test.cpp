@@ -55,6 +55,8 @@ struct RealRun {
       if (p.LayoutLength * p.LayoutWidth == 900 * 300) {
         p.ShapeID = R.PagePeiceTable[static_cast<std::size_t>(i)].ShapeID = 1;
         p.Shape = R.PagePeiceTable[static_cast<std::size_t>(i)].Shape = "椭圆";
+        for (TpeiceNode* n = order; n; n = n->Next)
+          if (n->No == p.No) n->Shape = p.Shape;
       }
     }
     // The special shape of order line 3: an ellipse in a 900 x 300 cell.

@@ -113,6 +113,17 @@ TEST(CutPath, EdgeDistanceOneWayAndLifts) {
   EXPECT_TRUE(list[2].LiftAfter);
 }
 
+TEST(CutPath, SplitByAxisPutsHorizontalStrokesFirstAndDropsObliqueOnes) {
+  const TCutSegments in = {S(500, 300, 500, 0, 90), S(900, 200, 100, 200, 0), S(0, 0, 10, 10, 45),
+                           S(0, 100, 800, 100, 0), S(200, 600, 200, 300, 90)};
+  const TCutSegments out = Bigpeice_SplitSegmentsByAxis(in, false);
+  ASSERT_EQ(out.size(), 4u);
+  EXPECT_EQ(out[0], S(0, 100, 800, 100, 0));
+  EXPECT_EQ(out[1], S(100, 200, 900, 200, 0));
+  EXPECT_EQ(out[2], S(200, 300, 200, 600, 90));
+  EXPECT_EQ(out[3], S(500, 0, 500, 300, 90));
+}
+
 TEST(CutPath, OneRectangleFillingTheSheetNeedsNoCut) {
   TBigpeice sheet;
   sheet.SheetLength = sheet.ResultLength = 1000;

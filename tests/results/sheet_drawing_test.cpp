@@ -94,6 +94,29 @@ TEST(SheetDrawingGolden, OneAndFourLayoutsPerPage) {
   }
 }
 
+TEST(SheetDrawingPieceList, ArrangementByLayoutsPerPage) {
+  struct Case {
+    int perPage;
+    double font, secondX, secondY;  // the second entry relative to the header
+  };
+  const Case cases[] = {{1, 12, 150, -5}, {2, 12, 150, -5}, {4, 12, 40, -5}, {6, 14, 40, -5},
+                        {12, 10, 25, -5}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.perPage);
+    SmallResult r = MakeResult();
+    TPage_Graph page;
+    TSheetDrawContext c = r.Context();
+    DrawSheetLayout(*r.sheet->Sheet, page, 8, 100, Options(k.perPage), c);
+    const TText_Cad& header = page.Texts[0];
+    const TText_Cad& second = page.Texts[2];
+    EXPECT_EQ(second.Font.Size, k.font);
+    double dx = k.secondX, dy = k.secondY;
+    MmToScreenPixels(dx, dy);
+    EXPECT_NEAR(second.X - header.X, dx, 1e-5);
+    EXPECT_NEAR(second.Y - header.Y, dy, 1e-5);
+  }
+}
+
 int BlockRectangles(const TBigpeice& g) {
   int n = 0;
   for (const TBP_Line& s : g.BestStrips)

@@ -69,30 +69,4 @@ std::string DumpPage(const TPage_Graph& page) {
   return out;
 }
 
-std::string CompareGolden(const std::string& name, const std::string& text) {
-  const std::filesystem::path file = std::filesystem::path(VETRIX_TEST_DATA_DIR) / name;
-  if (std::getenv("VETRIX_UPDATE_GOLDEN")) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-    return {};
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return "golden file missing: " + file.string();
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string want = ss.str();
-  if (want == text) return {};
-  std::istringstream a(want), b(text);
-  std::string la, lb;
-  for (int n = 1;; ++n) {
-    const bool ga = static_cast<bool>(std::getline(a, la));
-    const bool gb = static_cast<bool>(std::getline(b, lb));
-    if (!ga && !gb) break;
-    if (!ga || !gb || la != lb)
-      return name + " line " + std::to_string(n) + ":\n  want: " + (ga ? la : "<end>") +
-             "\n  got:  " + (gb ? lb : "<end>");
-  }
-  return name + " differs";
-}
-
 }  // namespace vetrix::test

@@ -246,12 +246,12 @@ void ExpectCutsSplitThePieces(const TBigpeice& sheet, const TCutSegments& cuts) 
 }
 
 TEST(CutPath, CutsSplitEveryPieceOfRealLayouts) {
-  using testrun::PieceSpec;
-  using testrun::StockSpec;
+  using testrun::PieceDef;
+  using testrun::StockDef;
   struct Case {
     const char* name;
-    std::vector<PieceSpec> pieces;
-    StockSpec stock;
+    std::vector<PieceDef> pieces;
+    StockDef stock;
     bool firstTurned;
   };
   const Case cases[] = {

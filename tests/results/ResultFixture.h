@@ -33,7 +33,7 @@ struct SmallResult {
 
   // Lays out the pieces on one sheet of the stock; page table lines get
   // customers "客户<n>", codes "C<n>" and racks "R<n>".
-  SmallResult(const std::vector<testrun::PieceSpec>& pieces, const testrun::StockSpec& stock,
+  SmallResult(const std::vector<testrun::PieceDef>& pieces, const testrun::StockDef& stock,
               int orientations = 2, bool firstTurned = true) {
     LoadLanguage(language);
     page.ScreenColours = true;

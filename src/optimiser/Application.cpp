@@ -1,6 +1,12 @@
 #include "optimiser/Application.h"
 
+#include "optimiser/Cut_Best.h"
+#include "results/Graph_Control.h"
+
 namespace vetrix {
+
+TApplication::TApplication() = default;
+TApplication::~TApplication() = default;
 
 void TApplication::Init(std::filesystem::path folder, Services* svc) {
   workFolder = std::move(folder);

@@ -22,8 +22,12 @@
 namespace vetrix {
 
 class Services;
+class TCut_Best;
+class TGraph_Control;
 
 struct TApplication {
+  TApplication();
+  ~TApplication();
   Services* services = nullptr;       // the operator's side (message boxes, clock, ...)
   std::filesystem::path workFolder;   // settings, language.ini, Data/
   int LanguageIndex = 0;              // language column in use: 0, 1 or 2
@@ -41,6 +45,7 @@ struct TApplication {
   // ---- layout optimiser -------------------------------------------------
   TRunState Run;                      // run tables, run settings, flags, pools
   int MachineType = 10001;            // machine type code of the machine output
+  std::unique_ptr<TCut_Best> CutBest; // the run driver, made when the data module starts
   // ---- end layout optimiser ---------------------------------------------
   // --- Window flow and the operator's settings (input and result windows) ---
   bool StartupPending = false;    // from the result window's creation until the first work sheet is ready
@@ -63,6 +68,9 @@ struct TApplication {
   std::unique_ptr<TUse_Module> Use_Module;  // the database module, made at start-up
   std::unique_ptr<TOperater> OperaterObj;   // the work sheet worker, made with the module
   // --- end of order and stock data ---
+  // --- Results (declared last: the controller goes before the run driver and the pools) ---
+  std::unique_ptr<TGraph_Control> GraphControl;  // the result controller, made with the result window
+  // --- end of results ---
 
   // Points the state at a working folder and a services implementation.
   void Init(std::filesystem::path folder, Services* svc);

@@ -148,6 +148,8 @@ struct TBigpeice {
   double ResultLength = 0, ResultWidth = 0, ResultUsableLength = 0, ResultUsableWidth = 0;
   double ResultTrimX1 = 0, ResultTrimY1 = 0, ResultTrimX2 = 0, ResultTrimY2 = 0;
   bool TopOffcut = false;        // the leftover beyond the last strip counts as an offcut
+  std::vector<std::array<double, 2>> LeftoverScratch;  // leftovers of the offcut comparison, reused
+  std::vector<int> OrderPieces;  // piece table entry of every order position of Chromosome
 
  private:
   // Member-wise copy; Bigpeice_Assign repairs the owned lists afterwards.
@@ -214,6 +216,9 @@ int Bigpeice_FitInStrip(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, bool
 int Bigpeice_FitAlong(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, int a, double x, bool m);
 // The piece table entry of order position p of the sheet's chromosome.
 int Bigpeice_PieceAt(const TRunState& R, const TBigpeice& S, int p);
+// Copies the order of Chromosome and the piece sizes and counts into the
+// contiguous arrays the fill reads; the fill does this at its start.
+void Bigpeice_PrepareHotData(TRunState& R, TBigpeice& S);
 
 // ---- finished sheets ----------------------------------------------------------
 void Bigpeice_CommitFill(TRunState& R, TBigpeice& S);

@@ -54,6 +54,15 @@ struct TArrangeNo_Type {
   std::vector<TGene> Genes;  // the order
 };
 
+// What the sheet fill reads of a piece kind in its inner loops, kept
+// contiguous; Remaining follows the piece table's booking.
+struct TPieceHot {
+  double LayoutLength = 0;  // laid-out length
+  double LayoutWidth = 0;   // laid-out width
+  int Remaining = 0;        // pieces still to lay out
+  bool Rotate = true;       // may be turned
+};
+
 // Counters a benchmark can print.
 struct TRunCounters {
   std::int64_t SheetFills = 0;    // sheet fills run
@@ -74,6 +83,7 @@ struct TRunState {
   std::vector<TBPeice> StockTable;        // the run's stock kinds
   std::vector<TBPeice> PageStockTable;    // the stock kinds of the result on display
   std::vector<TArrangeNo_Type> Population;  // piece orders of the running search
+  std::vector<TPieceHot> PieceHot;        // hot copy of PeiceTable for the sheet fill
   int RunLast = -1;                       // last index of PeiceTable
   int PageLast = -1;                      // last index of PagePeiceTable
   int StockLast = -1;                     // last index of StockTable

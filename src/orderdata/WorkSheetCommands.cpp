@@ -15,9 +15,9 @@ constexpr int kNo = 0;
 
 TWorkSheetCommands::TWorkSheetCommands(Services& services, TLanguageTable& language,
                                        int& languageIndex, TWorkSheetState& state,
-                                       TWorkSheetIo& io)
+                                       bool& modified, TWorkSheetIo& io)
     : services_(services), language_(language), languageIndex_(languageIndex), state_(state),
-      io_(io) {}
+      modified_(modified), io_(io) {}
 
 std::string TWorkSheetCommands::Text(int id, const char* builtIn) const {
   std::string t = language_.LanguageText(languageIndex_, id);
@@ -45,7 +45,7 @@ bool TWorkSheetCommands::NewWorkSheet(bool ask) {
   io_.ClearWorkSheet();
   state_.ResultExists = false;
   state_.Saved = false;
-  state_.Modified = false;
+  modified_ = false;
   state_.FilePath.clear();
   state_.BaseName.clear();
   io_.SheetNameChanged("");
@@ -76,7 +76,7 @@ bool TWorkSheetCommands::OpenWorkSheet(const std::string& path) {
   }
   TakePath(path);
   state_.Saved = true;
-  state_.Modified = false;
+  modified_ = false;
   state_.ResultExists =
       !state_.BaseName.empty() &&
       std::filesystem::is_regular_file(std::filesystem::u8path(ResultFileOfWorkSheet(path)), ec);
@@ -115,12 +115,12 @@ bool TWorkSheetCommands::SaveWorkSheet(const std::string& path) {
     return false;
   }
   state_.Saved = true;
-  state_.Modified = false;
+  modified_ = false;
   return true;
 }
 
 bool TWorkSheetCommands::CloseWithPrompt() {
-  if (!state_.Modified) return true;
+  if (!modified_) return true;
   if (state_.Saved && state_.FilePath.empty()) return true;
   int a = services_.QuestionYesNoCancel(Text(768, "关闭程序"),
                                         Text(767, "订单还没有保存,请保存!"));

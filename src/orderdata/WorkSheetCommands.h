@@ -43,8 +43,9 @@ class TWorkSheetIo {
 class TWorkSheetCommands {
  public:
   // The language table gives the texts of the save-as title and the exit question.
+  // `modified` is the work sheet's modified mark (set by edits of its rows and header).
   TWorkSheetCommands(Services& services, TLanguageTable& language, int& languageIndex,
-                     TWorkSheetState& state, TWorkSheetIo& io);
+                     TWorkSheetState& state, bool& modified, TWorkSheetIo& io);
 
   // A fresh work sheet. With `ask` the operator is asked first whether to save the
   // current one (Yes/No/Cancel); false when he cancelled and nothing changed.
@@ -76,6 +77,7 @@ class TWorkSheetCommands {
   TLanguageTable& language_;
   int& languageIndex_;
   TWorkSheetState& state_;
+  bool& modified_;
   TWorkSheetIo& io_;
 };
 

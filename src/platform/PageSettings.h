@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/PageCanvas.h"
+#include "platform/PageDrawing.h"
 
 namespace vetrix {
 
@@ -11,6 +12,7 @@ struct TPageSettings {
   double PageWidth = 210;                            // page size of the drawing controls, mm
   double PageHeight = 297;
   int PageLeft = 0;                                  // left edge of the drawing control in the panel
+  int PageGap = 8;                                   // room the panel keeps beside the page, pixels
   bool ScreenColours = true;                         // screen colours (highlights, red outlines); cleared while printing
   TPageColor PageHighlightColor{170, 220, 255};      // fill of highlighted items
   int ScreenSizeClass = 0;                           // 1 on a 1024 x 768 screen: larger page texts
@@ -18,5 +20,9 @@ struct TPageSettings {
   int PageTextBoxY = 1000;
   std::string FontName = "宋体";                      // face of every page text
 };
+
+// The page panel's start values: the page size of its view control, the gap
+// beside the page, the page's left edge centred on the desktop, screen colours on.
+void InitPageGeometry(TPageSettings& settings, const TPageDrawing& view, int desktopWidth);
 
 }  // namespace vetrix

@@ -81,6 +81,7 @@ void BrimlightShape_AddLine(TBrimlight_Shape& s, const TLine_Record& line) {
   l.Direction = {0, 0};
   l.CutPoints = {};
   l.SheetCutPoints = {};
+  l.OnMaterialEdge = false;
   s.Lines.push_back(std::move(l));
 }
 

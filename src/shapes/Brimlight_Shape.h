@@ -62,6 +62,7 @@ struct TLine_Record {
   TPair<bool> Forward{};             // cut from start to end
   TPair<TLineCoords> CutPoints{};    // local start and end in cutting direction
   TPair<TLineCoords> SheetCutPoints{};  // the same with the placement added
+  bool OnMaterialEdge = false;       // lies on its material rectangle's edge (set by the preparation)
 };
 
 struct TLine_Array_Record {

@@ -115,7 +115,11 @@ void Geo_LineCoefficients(double& A, double& B, double& C, double x1, double y1,
 double Geo_LineAngle(double A, double B, double C) {
   if (std::fabs(A) < kTol) return 0;  // horizontal, or no line at all
   if (std::fabs(B) < kTol) return 90;
-  return LineAngleDeg(0, -C / B, -C / A, 0);
+  // The direction of the line through its two axis intercepts; taken from the
+  // slope, which gives the same angle and also serves lines through the origin,
+  // whose intercepts coincide.
+  (void)C;
+  return LineAngleDeg(0, 0, 1, -A / B);
 }
 
 int Geo_LineIntersection(double& x, double& y, double A1, double B1, double C1, double A2,

@@ -22,6 +22,10 @@ double EffectiveCircleCutInAngle(const TMachineSettings& machine) {
   return machine.MachineType == 2 ? machine.CircleCutInAngle : 0;
 }
 
+bool EffectiveCircleCutDirection(const TMachineSettings& machine) {
+  return machine.MachineType == 2 && machine.CircleCutDirection;
+}
+
 namespace {
 TXY Plus(TXY p, const TBrimlight_Shape& s) { return {p.X + s.PosX, p.Y + s.PosY}; }
 }  // namespace

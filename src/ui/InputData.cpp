@@ -1,21 +1,626 @@
 #include "ui/InputData.h"
 
+#include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <functional>
 
+#include "optimiser/Application.h"
 #include "optimiser/Convert.h"
+#include "orderdata/Use_Module.h"
+#include "orderdata/WorkSheetFormat.h"
+#include "platform/SumList.h"
+#include "platform/NumberText.h"
+#include "platform/qt/DBNavigator.h"
+#include "platform/qt/FormLayout.h"
+#include "ui/Forms.h"
+#include "ui/InputDataLayout.h"
+#include "ui/InputGrids.h"
+#include "ui/MainGraph.h"
 
 namespace vetrix {
 
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+// The pages in the order of their index in the page control.
+struct TPage {
+  const char* name;
+  const char* caption;
+};
+constexpr TPage kPages[] = {
+    {"TabSheet1", "数据输入"}, {"TabSheet2", "材料仓库"}, {"TabSheet3", "数据全览"},
+    {"TabSheet4", "异形库"},   {"TabSheet5", "余料仓库"}, {"TabSheet8", "常用尺寸"},
+    {"TabSheet6", "优化设置"}, {"TabSheet7", "显示打印"}, {"TabSheet9", "优化管理"},
+};
+
+// One entry of the main menu and tool bar. A menu entry with an empty item name
+// is a separator; a "menu" entry opens a submenu named by `item`.
+struct TMenuEntry {
+  const char* menu;        // objectName of the menu it belongs to ("" the menu bar)
+  const char* item;        // objectName of the item (or of the submenu)
+  const char* caption;
+  const char* shortcut;    // "" for none
+  const char* toolButton;  // objectName of its tool button, "" for none
+  const char* hint;        // the tool button's hint
+  bool submenu;
+  bool hidden;
+};
+
+constexpr TMenuEntry kMenu[] = {
+    {"", "F1", "文件(&F)", "", "", "", true, false},
+    {"F1", "N1", "新建(&N)...", "Ctrl+N", "ToolButton1", "新建工作单", false, false},
+    {"F1", "N2", "打开(&O)...", "Ctrl+O", "ToolButton2", "打开文件", false, false},
+    {"F1", "N3", "重新打开", "", "", "", true, false},
+    {"N3", "N7", "", "", "", "", false, false},
+    {"F1", "N4", "保存(&S)", "Ctrl+S", "ToolButton3", "保存文件", false, false},
+    {"F1", "N5", "另存为(&A)...", "", "", "", false, false},
+    {"F1", "", "", "", "", "", false, false},
+    {"F1", "I1", "导入(&I)...", "", "", "", true, false},
+    {"I1", "Excel1", "Excel", "", "", "", false, false},
+    {"I1", "N25", "派尔(&P)", "", "", "", false, false},
+    {"I1", "XMLX2", "XML(&X)", "", "", "", false, false},
+    {"I1", "H3", "澄远(&H)", "", "", "", false, true},
+    {"F1", "N16", "导出(&E)...", "", "", "", true, false},
+    {"N16", "ExcelE1", "Excel(&E)", "", "", "", false, false},
+    {"N16", "XMLX1", "XML(&X)", "", "", "", false, false},
+    {"F1", "", "", "", "", "", false, false},
+    {"F1", "N18", "语言(&L)", "", "", "", true, false},
+    {"N18", "S1", "简体(&S)", "", "", "", false, false},
+    {"N18", "H2", "繁体(&H)", "", "", "", false, false},
+    {"N18", "English1", "English(&E)", "", "", "", false, false},
+    {"F1", "", "", "", "", "", false, false},
+    {"F1", "N6", "打印(&P)...", "Ctrl+P", "ToolButton12", "打印", false, false},
+    {"F1", "", "", "", "", "", false, false},
+    {"F1", "N8", "退出(&X)", "", "", "", false, false},
+    {"", "E1", "编辑(&E)", "", "", "", true, false},
+    {"E1", "N9", "复原(&U)", "Ctrl+U", "ToolButton10", "复原", false, false},
+    {"E1", "N11", "剪切(&T)", "Ctrl+X", "ToolButton5", "剪切", false, false},
+    {"E1", "N12", "复制(&C)", "Ctrl+C", "ToolButton6", "复制", false, false},
+    {"E1", "N13", "粘贴(&P)", "Ctrl+V", "ToolButton7", "粘贴", false, false},
+    {"E1", "N10", "插入(&I)", "Ins", "", "", false, false},
+    {"E1", "N14", "删除(&D)", "Del", "ToolButton8", "删除", false, false},
+    {"E1", "N15", "全选(&L)", "", "", "", false, false},
+    {"", "H1", "帮助(&H)", "", "", "", true, false},
+    {"H1", "N28", "优化软件帮助(&H)", "", "", "", false, false},
+    {"H1", "N27", "联系我们(&C)", "", "", "", false, false},
+    {"H1", "N26", "访问岚晶公司网站(&D)", "", "", "", false, false},
+    {"H1", "N19", "关于(&A)...", "", "", "", false, false},
+};
+
+// The tool bar's buttons in their order; "" is a separator. ToolButton11 has no menu item.
+constexpr const char* kToolBar[] = {"ToolButton1", "ToolButton2", "ToolButton3", "",
+                                    "ToolButton5", "ToolButton6", "ToolButton7", "ToolButton8",
+                                    "ToolButton10", "", "ToolButton12", "ToolButton11"};
+
+// Radio buttons that stand for the values of one setting.
+struct TRadioChoice {
+  const char* button;
+  int value;
+};
+
+int ChosenValue(const TDataInput& w, std::initializer_list<TRadioChoice> choices, int none) {
+  for (const auto& c : choices)
+    if (auto* b = w.Control<QRadioButton>(c.button); b && b->isChecked()) return c.value;
+  return none;
+}
+
+void ChooseValue(const TDataInput& w, std::initializer_list<TRadioChoice> choices, int value) {
+  for (const auto& c : choices) {
+    if (c.value != value) continue;
+    CheckRadio(w.Control<QRadioButton>(c.button));
+    return;
+  }
+  // No button stands for the value: the group shows none checked.
+  if (auto* b = w.Control<QRadioButton>(choices.begin()->button)) UncheckRadios(b->parentWidget());
+}
+
+}  // namespace
+
 TDataInput::TDataInput(QWidget* parent) : QMainWindow(parent) {
   setObjectName("DataInput");
-  setWindowTitle(QString::fromUtf8(ApplicationTitle.data(), static_cast<int>(ApplicationTitle.size())));
   setGeometry(0, 0, 800, 600);
+
+  pageControl_ = new QTabWidget(this);
+  pageControl_->setObjectName("PageControl1");
+  setCentralWidget(pageControl_);
+  QHash<QString, QWidget*> parents;
+  for (const auto& p : kPages) {
+    auto* sheet = new QWidget;
+    sheet->setObjectName(U(p.name));
+    pageControl_->addTab(sheet, U(p.caption));
+    parents.insert(sheet->objectName(), sheet);
+  }
+  controls_ = BuildControls(parents, InputDataControls());
+  controls_.insert(parents);
+  controls_.insert("PageControl1", pageControl_);
+
+  Services* services = App().services;
+  for (const auto& f : InputDataNumberFields()) {
+    auto* edit = Control<QLineEdit>(f.edit);
+    auto* spin = Control<TSpinButton>(f.spin);
+    InstallNumberFilter(edit, f.kind, services);
+    AttachSpin(spin, edit, f.step, f.down);
+  }
+  for (const auto& g : InputDataGrids()) ApplyGridColumns(Control<QTableView>(g.grid), g);
+  // The order page's navigator: first, prior, next, last, insert and delete.
+  Control<TDBNavigator>("DBNavigator1")
+      ->SetVisibleButtons((1u << TDBNavigator::First) | (1u << TDBNavigator::Prior) |
+                          (1u << TDBNavigator::Next) | (1u << TDBNavigator::Last) |
+                          (1u << TDBNavigator::Insert) | (1u << TDBNavigator::Delete));
+
+  BuildMenus();
+  InitControls();
+  pageControl_->setCurrentIndex(0);
+  commands_ = std::make_unique<TWorkSheetCommands>(*services, App().Language, App().LanguageIndex,
+                                                   App().WorkSheet,
+                                                   App().WorkSheet.Modified,
+                                                   static_cast<TWorkSheetIo&>(*this));
+  BindHeaderFields();
+  ReadSettingsFiles();
+  Forms().ClearDialogForms();
+  timer1On_ = false;
+}
+
+TDataInput::~TDataInput() {
+  App().NoDeleteConfirm = true;
+  // The sums and the grids let go of the tables before the data module goes.
+  wareHouseSums_.reset();
+  remainSums_.reset();
+  ControlsToSettings();
+  WriteSettingsFiles();
+}
+
+namespace {
+TDataSet* TableOf(TUse_Module& m, std::string_view table) {
+  if (table == "UsePeice") return &m.ADOUsePeiceTable;
+  if (table == "Metal") return &m.ADOMetalTable;
+  if (table == "WareHouse") return &m.ADOWareHouseTable;
+  if (table == "StayMaterial") return &m.ADORemainTable;
+  if (table == "SmallPeice") return &m.ADOSmallTable;
+  if (table == "Manager") return &m.ADOManagerTable;
+  if (table == "Result") return &m.ADOResultTable;
+  return nullptr;
+}
+
+// A store's three totals, each to the nearest hundredth, into its panels.
+void ShowSums(const TDataInput& w, const std::vector<double>& sums,
+              std::initializer_list<const char*> panels) {
+  int i = 0;
+  for (const char* p : panels) {
+    if (auto* l = w.Control<QLabel>(p)) l->setText(QString::fromStdString(FloatToText(RoundTo(sums[i], 2))));
+    ++i;
+  }
+}
+}  // namespace
+
+void TDataInput::AttachDataModule(TUse_Module* module) {
+  module_ = module;
+  if (!module_) return;
+  for (const auto& g : InputDataGrids()) {
+    TDataSet* ds = TableOf(*module_, g.table);
+    auto* view = Control<QTableView>(g.grid);
+    if (!ds || !view) continue;
+    QAbstractItemModel* old = view->model();
+    BindDataGrid(view, new TDataSetModel(*ds, g.columns, g.readOnly, view));
+    if (old && old->parent() == view) old->deleteLater();
+    ApplyColumnWidths(view, g);
+  }
+  struct NavigatorTable {
+    const char* navigator;
+    const char* table;
+  };
+  for (const auto& n : {NavigatorTable{"DBNavigator1", "UsePeice"}, {"DBNavigator2", "WareHouse"},
+                        {"DBNavigator3", "StayMaterial"}, {"DBNavigator4", "SmallPeice"},
+                        {"DBNavigator5", "Manager"}})
+    Control<TDBNavigator>(n.navigator)->SetDataSet(TableOf(*module_, n.table));
+  wareHouseSums_ = std::make_unique<TDBSumList>(module_->ADOWareHouseTable,
+                                                std::vector<std::string>{"Area", "Quantity", "Money"});
+  wareHouseSums_->OnSumListChanged = [this](const std::vector<double>& s) {
+    ShowSums(*this, s, {"Panel1", "Panel2", "Panel3"});
+  };
+  remainSums_ = std::make_unique<TDBSumList>(module_->ADORemainTable,
+                                             std::vector<std::string>{"Area", "Quantity", "Money"});
+  remainSums_->OnSumListChanged = [this](const std::vector<double>& s) {
+    ShowSums(*this, s, {"Panel4", "Panel5", "Panel6"});
+  };
+  wareHouseSums_->Recalc();
+  remainSums_->Recalc();
+}
+
+TDataSet* TDataInput::GridDataSet(const char* grid) const {
+  auto* view = Control<QTableView>(grid);
+  auto* model = view ? qobject_cast<TDataSetModel*>(view->model()) : nullptr;
+  return model ? &model->DataSet() : nullptr;
+}
+
+void TDataInput::SetFilterList(std::string_view comboBox, const std::vector<std::string>& items) {
+  auto* box = Control<QComboBox>(std::string(comboBox).c_str());
+  if (!box) return;
+  QSignalBlocker block(box);
+  box->clear();
+  for (const auto& i : items) box->addItem(QString::fromStdString(i));
+  box->setCurrentIndex(0);
+}
+
+void TDataInput::SetOrderTotals(std::string_view area, std::string_view pieces,
+                                std::string_view weight) {
+  Control<QLabel>("Label30")->setText(Q(area));
+  Control<QLabel>("Label31")->setText(Q(pieces));
+  Control<QLabel>("Label32")->setText(Q(weight));
+}
+
+int TDataInput::GridColumn(std::string_view grid) {
+  auto* view = Control<QTableView>(std::string(grid).c_str());
+  return view ? std::max(0, view->currentIndex().column()) : 0;
+}
+
+void TDataInput::SetGridColumn(std::string_view grid, int column) {
+  auto* view = Control<QTableView>(std::string(grid).c_str());
+  if (!view || !view->model()) return;
+  const int row = std::max(0, view->currentIndex().row());
+  if (row < view->model()->rowCount()) view->setCurrentIndex(view->model()->index(row, column));
+}
+
+void TDataInput::FocusGrid(std::string_view grid) {
+  if (auto* view = Control<QTableView>(std::string(grid).c_str())) view->setFocus();
+}
+
+int TDataInput::ActivePage() { return pageControl_->currentIndex(); }
+
+void TDataInput::EnableUndo(bool on) { Action("N9")->setEnabled(on); }
+
+void TDataInput::EnablePaste(bool on) { Action("N13")->setEnabled(on); }
+
+QAction* TDataInput::Action(const char* name) const { return actions_.value(U(name)); }
+
+void TDataInput::BuildMenus() {
+  QHash<QString, QMenu*> menus;
+  for (const auto& e : kMenu) {
+    QWidget* owner = *e.menu ? static_cast<QWidget*>(menus.value(U(e.menu))) : menuBar();
+    auto* menu = qobject_cast<QMenu*>(owner);
+    if (e.submenu) {
+      QMenu* sub = menu ? menu->addMenu(U(e.caption)) : menuBar()->addMenu(U(e.caption));
+      sub->setObjectName(U(e.item));
+      sub->menuAction()->setObjectName(U(e.item));
+      menus.insert(U(e.item), sub);
+      actions_.insert(U(e.item), sub->menuAction());
+      continue;
+    }
+    if (!*e.item) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* a = menu->addAction(U(e.caption));
+    a->setObjectName(U(e.item));
+    if (*e.shortcut) a->setShortcut(QKeySequence(U(e.shortcut)));
+    if (*e.toolButton) {
+      a->setIconText(U(e.hint));
+      a->setToolTip(U(e.hint));
+      actions_.insert(U(e.toolButton), a);
+    }
+    a->setVisible(!e.hidden);
+    actions_.insert(U(e.item), a);
+  }
+  menuBar()->setObjectName("MainMenu");
+
+  auto* results = new QAction(U("图形结果"), this);
+  results->setObjectName("ToolButton11");
+  results->setToolTip(U("图形结果"));
+  actions_.insert("ToolButton11", results);
+
+  toolBar_ = addToolBar(U("ToolBar2"));
+  toolBar_->setObjectName("ToolBar2");
+  toolBar_->setMovable(false);
+  toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  for (const char* name : kToolBar) {
+    if (!*name) {
+      toolBar_->addSeparator();
+      continue;
+    }
+    QAction* a = actions_.value(U(name));
+    toolBar_->addAction(a);
+    if (QWidget* b = toolBar_->widgetForAction(a)) {
+      b->setObjectName(U(name));
+      controls_.insert(U(name), b);
+    }
+  }
+
+  // The commands of this window's File menu; the others come with their own windows.
+  auto on = [this](const char* name, std::function<void()> f) {
+    connect(actions_.value(U(name)), &QAction::triggered, this, [f] { f(); });
+  };
+  on("N1", [this] { commands_->NewWorkSheet(!App().StartupPending); });
+  on("N2", [this] { commands_->OpenWithDialog(); });
+  on("N7", [this] { ReopenPrevious(); });
+  on("N4", [this] { commands_->Save(); });
+  on("N5", [this] { commands_->SaveAs(); });
+  on("N8", [this] { close(); });
+  connect(Control<QPushButton>("Button4"), &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TDataInput::InitControls() {
+  setWindowTitle(Q(ApplicationTitle));
+  // The grids turn the Edit commands on while they have the focus.
+  for (const char* name : {"N9", "N10", "N11", "N12", "N13", "N14"}) Action(name)->setEnabled(false);
+  Control<QRadioButton>("RadioButton8")->setChecked(true);
+  for (const char* name : {"Edit6", "Edit7"}) {
+    Control<QLineEdit>(name)->setText("0");
+    Control<QLineEdit>(name)->setEnabled(false);
+  }
+  Control("SpinButton2")->setEnabled(false);
+  Control("SpinButton4")->setEnabled(false);
+  Control<QComboBox>("ComboBox10")->setCurrentIndex(0);
+}
+
+void TDataInput::BindHeaderFields() {
+  auto modified = [] {
+    App().WorkSheet.Modified = true;
+  };
+  auto* edit1 = Control<QLineEdit>("Edit1");
+  auto* edit5 = Control<QLineEdit>("Edit5");
+  auto* edit2 = Control<QLineEdit>("Edit2");
+  auto* edit23 = Control<QLineEdit>("Edit23");
+  auto* edit4 = Control<QLineEdit>("Edit4");
+  connect(edit1, &QLineEdit::textChanged, this, modified);
+  connect(edit5, &QLineEdit::textChanged, this, modified);
+  connect(edit4, &QLineEdit::textChanged, this, modified);
+  connect(edit2, &QLineEdit::textChanged, this, [modified](const QString& t) {
+    App().SheetHeader.DefaultGridL = TextToFloat(t.toStdString());
+    modified();
+  });
+  connect(edit23, &QLineEdit::textChanged, this, [modified](const QString& t) {
+    App().SheetHeader.DefaultGridW = TextToFloat(t.toStdString());
+    modified();
+  });
+  // Enter walks the header: name, note, length grinding, break distance, stock grid.
+  connect(edit1, &QLineEdit::returnPressed, edit5, [edit5] { edit5->setFocus(); });
+  connect(edit5, &QLineEdit::returnPressed, edit2, [edit2] { edit2->setFocus(); });
+  connect(edit2, &QLineEdit::returnPressed, edit4, [edit4] { edit4->setFocus(); });
+  auto* stock = Control<QTableView>("MaterialDBGridEh");
+  connect(edit4, &QLineEdit::returnPressed, stock, [stock] {
+    stock->setFocus();
+    if (QAbstractItemModel* m = stock->model(); m && m->rowCount() > 0)
+      stock->setCurrentIndex(m->index(stock->currentIndex().isValid() ? stock->currentIndex().row() : 0, 1));
+  });
+  // Leaving the name field ends the start-up.
+  edit1->installEventFilter(this);
+}
+
+void TDataInput::ReadSettingsFiles() {
+  if (App().workFolder.empty()) return;
+  App().VetrixIni = TIniFile(App().workFolder / "Vetrix.ini");
+  App().MachineIni = TIniFile(App().workFolder / "Machine.ini");
+  App().WorkSheet.PreviousSheet =
+      App().VetrixIni.ReadString(TIniFile::kProgramSection, "先前的工作单", "");
+  Action("N7")->setText(Q(App().WorkSheet.PreviousSheet));
+}
+
+void TDataInput::WriteSettingsFiles() {
+  if (App().workFolder.empty()) return;
+  TIniFile& ini = App().VetrixIni;
+  if (ini.path().empty()) ini = TIniFile(App().workFolder / "Vetrix.ini");
+  // The work sheet saved or opened last is offered by 重新打开 at the next start.
+  const std::string& last = App().WorkSheet.FilePath;
+  ini.WriteString(TIniFile::kProgramSection, "先前的工作单",
+                  last.empty() ? App().WorkSheet.PreviousSheet : last);
+  std::string error;
+  ini.Save(&error);
+  TIniFile& machine = App().MachineIni;
+  if (machine.path().empty()) machine = TIniFile(App().workFolder / "Machine.ini");
+  machine.Save(&error);
+}
+
+void TDataInput::ReopenPrevious() {
+  commands_->OpenWorkSheet(App().WorkSheet.PreviousSheet);
+  Action("N7")->setEnabled(false);
+}
+
+void TDataInput::ShowSheetName(const std::string& baseName) {
+  setWindowTitle(baseName.empty() ? Q(ApplicationTitle) : Q(ApplicationTitle) + "-" + Q(baseName));
+}
+
+void TDataInput::ResultExistsChanged(bool exists) { Action("ToolButton11")->setEnabled(exists); }
+
+void TDataInput::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (event->spontaneous()) return;
+  if (App().StartupPending) commands_->NewWorkSheet(false);
+  Action("ToolButton11")->setEnabled(App().WorkSheet.ResultExists);
+  App().OrderImported = true;
+  App().OptimiseSettings.ToleranceOn = Control<QCheckBox>("CheckBox6")->isChecked();
+  // The smallest offcut edit is on until the machine set-up turns it off.
+  Control("Edit12")->setEnabled(true);
+  Control("SpinButton9")->setEnabled(true);
+  auto* smart = Control<QCheckBox>("CheckBox20");
+  const bool step = smart->isChecked() && smart->isEnabled();
+  Control("Edit13")->setEnabled(step);
+  Control("SpinButton10")->setEnabled(step);
+  timer1On_ = true;
+}
+
+void TDataInput::hideEvent(QHideEvent* event) {
+  QMainWindow::hideEvent(event);
+  if (!event->spontaneous()) timer1On_ = false;
 }
 
 void TDataInput::closeEvent(QCloseEvent* event) {
+  timer1On_ = false;
+  ControlsToSettings();
+  if (!commands_->CloseWithPrompt()) {
+    // The operator kept the program: the work sheet stays as it is.
+    event->ignore();
+    timer1On_ = true;
+    return;
+  }
+  App().NoDeleteConfirm = true;
   event->accept();
-  QApplication::quit();
+  if (TMainGraph* main = Forms().MainGraph.data()) {
+    main->KeepOpen = false;
+    main->close();
+  } else {
+    QCoreApplication::quit();
+  }
+}
+
+bool TDataInput::eventFilter(QObject* watched, QEvent* event) {
+  // Leaving the field for another control of the window, not the window losing the focus.
+  if (event->type() == QEvent::FocusOut && watched == Control("Edit1")) {
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+      App().StartupPending = false;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// --- the work sheet's header and tables as the File commands see them ---
+
+void TDataInput::ClearWorkSheet() {
+  pageControl_->setCurrentIndex(0);
+  Control<QLineEdit>("Edit1")->clear();
+  Control<QLineEdit>("Edit5")->clear();
+  for (const char* name : {"Edit2", "Edit23", "Edit4", "Edit6", "Edit7"})
+    Control<QLineEdit>(name)->setText("0");
+  Control<QLineEdit>("Edit3")->setText(QDate::currentDate().toString("yyyy-MM-dd"));
+  CheckRadio(Control<QRadioButton>("RadioButton7"));
+  Control<QCheckBox>("CheckBox20")->setChecked(false);
+  CheckRadio(Control<QRadioButton>("RadioButton24"));
+  for (const char* name : {"N9", "N11", "N12", "N13", "N14"}) Action(name)->setEnabled(false);
+  Control("Edit1")->setFocus();
+}
+
+std::string TDataInput::SheetName() const {
+  return Control<QLineEdit>("Edit1")->text().toStdString();
+}
+
+bool TDataInput::WriteWorkSheet(const std::string& path, std::string* error) {
+  ControlsToSettings();
+  if (!format_) {
+    if (error) *error = path;
+    return false;
+  }
+  return format_->Write(path, App().SheetHeader, error);
+}
+
+bool TDataInput::ReadWorkSheet(const std::string& path, std::string* error) {
+  if (!format_) return false;
+  TSheetHeader header = App().SheetHeader;
+  if (!format_->Read(path, header, error)) return false;
+  App().SheetHeader = header;
+  SettingsToControls();
+  pageControl_->setCurrentIndex(0);
+  return true;
+}
+
+// --- controls and settings structs ---
+
+void TDataInput::ControlsToSettings() {
+  auto text = [this](const char* n) { return Control<QLineEdit>(n)->text().toStdString(); };
+  auto num = [&](const char* n) { return TextToFloat(text(n)); };
+  auto whole = [&](const char* n) { return TextToInt(text(n)); };
+  auto ticked = [this](const char* n) { return Control<QAbstractButton>(n)->isChecked(); };
+
+  TSheetHeader& h = App().SheetHeader;
+  h.SheetName = text("Edit1");
+  h.SheetNote = text("Edit5");
+  h.ProductionDate = text("Edit3");
+  h.DefaultGridL = num("Edit2");
+  h.DefaultGridW = num("Edit23");
+  h.BreakDistance = num("Edit4");
+  h.QualityLevel = ChosenValue(*this, {{"RadioButton7", 1}, {"RadioButton8", 2}, {"RadioButton9", 3},
+                                       {"RadioButton10", 4}}, 2);
+
+  TOptimiseSettings& o = App().OptimiseSettings;
+  o.ToleranceOn = ticked("CheckBox6");
+  o.TolerancePlus = num("Edit6");
+  o.ToleranceMinus = num("Edit7");
+  auto* machines = Control<QComboBox>("ComboBox10");
+  o.MachineIndex = machines->currentIndex();
+  o.MachineName = machines->currentText().toStdString();
+  o.CutDirection = ChosenValue(*this, {{"RadioButton21", 0}, {"RadioButton23", 1}, {"RadioButton22", 2}}, -1);
+  o.CutPriority = ChosenValue(*this, {{"RadioButton20", 0}, {"RadioButton6", 1}, {"RadioButton5", 2}}, -1);
+  o.RotationMode = ChosenValue(*this, {{"RadioButton25", 1}, {"RadioButton26", 2}}, 0);
+  o.RankByMoney = ticked("RadioButton18");
+  o.StockLimited = ticked("RadioButton31");
+  o.FullOptimisation = ticked("RadioButton35");
+  o.TimeLimitMinutes = whole("Edit8");
+  o.MinOffcutSize = num("Edit12");
+  o.StepStockMode = ticked("CheckBox20");
+  o.StockStep = num("Edit13");
+  o.EdgeDistance = num("Edit19");
+
+  TDisplaySettings& d = App().DisplaySettings;
+  d.OffcutAtTop = ticked("RadioButton1");
+  d.OffcutAtLeft = ticked("RadioButton3");
+  d.LayoutsPerPage = ChosenValue(*this, {{"RadioButton11", 1}, {"RadioButton12", 2}, {"RadioButton13", 4},
+                                         {"RadioButton44", 6}, {"RadioButton27", 12}}, 0);
+  d.ContinuousDisplay = ticked("RadioButton14");
+  d.BlackWhitePrint = ticked("RadioButton17");
+  d.OrderSizes = ticked("RadioButton28");
+  d.LabelCountMode = ChosenValue(*this, {{"RadioButton32", 0}, {"RadioButton33", 1}, {"RadioButton34", 2}}, 0);
+  d.LabelsPerType = whole("Edit9");
+  d.LabelSizeOrder = ChosenValue(*this, {{"RadioButton37", 1}, {"RadioButton38", 2}, {"RadioButton39", 3}},
+                                 d.LabelSizeOrder);
+  d.LabelsByDrawing = ticked("RadioButton43");
+  struct BoolField {
+    const char* box;
+    bool TDisplaySettings::*member;
+  };
+  static constexpr BoolField kBoxes[] = {
+      {"CheckBox1", &TDisplaySettings::PageSummary},     {"CheckBox10", &TDisplaySettings::PageCutDrawings},
+      {"CheckBox11", &TDisplaySettings::PageSheetUsage}, {"CheckBox12", &TDisplaySettings::PageSizeList},
+      {"CheckBox5", &TDisplaySettings::PageLabels},      {"CheckBox7", &TDisplaySettings::PrintGrinding},
+      {"CheckBox8", &TDisplaySettings::PrintTolerance},  {"CheckBox9", &TDisplaySettings::PrintShapeData},
+      {"CheckBox13", &TDisplaySettings::PrintCutRoute},  {"CheckBox15", &TDisplaySettings::ShowNumbers},
+      {"CheckBox16", &TDisplaySettings::ShowCustomers},  {"CheckBox17", &TDisplaySettings::ShowSizes},
+      {"CheckBox18", &TDisplaySettings::ShowOffcutSizes}, {"CheckBox4", &TDisplaySettings::ShowSizeTotals},
+      {"CheckBox2", &TDisplaySettings::ShowHob},         {"CheckBox3", &TDisplaySettings::PrintCode},
+      {"CheckBox19", &TDisplaySettings::PrintOrderNo},   {"CheckBox14", &TDisplaySettings::EndSound},
+  };
+  for (const auto& b : kBoxes) d.*(b.member) = ticked(b.box);
+  struct NumField {
+    const char* edit;
+    double TDisplaySettings::*member;
+  };
+  static constexpr NumField kNums[] = {
+      {"Edit15", &TDisplaySettings::LabelMarginX}, {"Edit10", &TDisplaySettings::LabelMarginY},
+      {"Edit16", &TDisplaySettings::LabelGapX},    {"Edit17", &TDisplaySettings::LabelGapY},
+      {"Edit11", &TDisplaySettings::LabelOffsetX}, {"Edit14", &TDisplaySettings::LabelOffsetY},
+      {"Edit18", &TDisplaySettings::LabelLength},  {"Edit20", &TDisplaySettings::LabelWidth},
+  };
+  for (const auto& n : kNums) d.*(n.member) = num(n.edit);
+  d.LabelRows = whole("Edit21");
+  d.LabelColumns = whole("Edit22");
+}
+
+void TDataInput::SettingsToControls() {
+  const TSheetHeader& h = App().SheetHeader;
+  auto set = [this](const char* n, const std::string& t) { Control<QLineEdit>(n)->setText(Q(t)); };
+  set("Edit1", h.SheetName);
+  set("Edit5", h.SheetNote);
+  set("Edit3", h.ProductionDate);
+  set("Edit2", FloatToText(h.DefaultGridL));
+  set("Edit23", FloatToText(h.DefaultGridW));
+  set("Edit4", FloatToText(h.BreakDistance));
+  ChooseValue(*this, {{"RadioButton7", 1}, {"RadioButton8", 2}, {"RadioButton9", 3}, {"RadioButton10", 4}},
+              h.QualityLevel);
 }
 
 }  // namespace vetrix

@@ -1,16 +1,107 @@
 #pragma once
-// The input window: order pieces and sheets, the stores, the settings pages.
+// The input window: the work sheet's header, its pieces and stock sheets, the
+// stores, the register of work sheets and every optimisation, display, print and
+// label setting, on nine pages. Its controls are laid out from tables
+// (ui/InputDataLayout); the core sees their values through the settings structs.
+#include <QHash>
 #include <QMainWindow>
+#include <memory>
+
+#include "orderdata/InputWindowLink.h"
+#include "orderdata/WorkSheetCommands.h"
+
+class QAction;
+class QTabWidget;
+class QToolBar;
 
 namespace vetrix {
 
-class TDataInput : public QMainWindow {
+class TWorkSheetFormat;
+class TUse_Module;
+class TDBSumList;
+class TDataSet;
+
+class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindowLink {
   Q_OBJECT
  public:
   explicit TDataInput(QWidget* parent = nullptr);
+  ~TDataInput() override;
+
+  // A control of the window by its designer name; null when there is none.
+  template <class T = QWidget>
+  T* Control(const char* name) const {
+    return qobject_cast<T*>(controls_.value(QString::fromUtf8(name)));
+  }
+  // A menu or tool-bar command by the menu item's name ("N1") or the tool
+  // button's name ("ToolButton1").
+  QAction* Action(const char* name) const;
+  QTabWidget* PageControl() const { return pageControl_; }
+
+  // The shape library's repaint timer: on while the window shows or its page is entered.
+  void SetShapeTimer(bool on) { timer1On_ = on; }
+  bool ShapeTimerOn() const { return timer1On_; }
+
+  // The file format the File commands read and write work sheets with.
+  void SetWorkSheetFormat(TWorkSheetFormat* format) { format_ = format; }
+  // Shows the database module's tables in the grids, navigators and sums.
+  void AttachDataModule(TUse_Module* module);
+  TUse_Module* DataModule() const { return module_; }
+  // The dataset a grid shows; null while the grid has no open table.
+  TDataSet* GridDataSet(const char* grid) const;
+
+  // TInputWindowLink: what the database module sets in the window.
+  void SetFilterList(std::string_view comboBox, const std::vector<std::string>& items) override;
+  void SetOrderTotals(std::string_view area, std::string_view pieces,
+                      std::string_view weight) override;
+  int GridColumn(std::string_view grid) override;
+  void SetGridColumn(std::string_view grid, int column) override;
+  void FocusGrid(std::string_view grid) override;
+  int ActivePage() override;
+  void EnableUndo(bool on) override;
+  void EnablePaste(bool on) override;
+
+  // The File commands (New, Open, Save, Save As, the exit question).
+  TWorkSheetCommands& Commands() { return *commands_; }
+
+  // Copies the controls into the application's settings structs, and back.
+  void ControlsToSettings();
+  void SettingsToControls();
+
+  // The window's title: the application's, followed by "-" and the work sheet's name.
+  void ShowSheetName(const std::string& baseName);
 
  protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void InitControls();
+  void BuildMenus();
+  void BindHeaderFields();
+  void ReadSettingsFiles();
+  void WriteSettingsFiles();
+  void ReopenPrevious();
+
+  // TWorkSheetIo
+  void ClearWorkSheet() override;
+  std::string SheetName() const override;
+  bool WriteWorkSheet(const std::string& path, std::string* error) override;
+  bool ReadWorkSheet(const std::string& path, std::string* error) override;
+  void SheetNameChanged(const std::string& baseName) override { ShowSheetName(baseName); }
+  void ResultExistsChanged(bool exists) override;
+
+  QHash<QString, QWidget*> controls_;
+  QHash<QString, QAction*> actions_;
+  QTabWidget* pageControl_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  std::unique_ptr<TWorkSheetCommands> commands_;
+  TWorkSheetFormat* format_ = nullptr;
+  TUse_Module* module_ = nullptr;
+  std::unique_ptr<TDBSumList> wareHouseSums_, remainSums_;
+  bool timer1On_ = false;
+  bool filling_ = false;  // controls are being filled by code: no Modified
 };
 
 }  // namespace vetrix

@@ -5,11 +5,11 @@
 #include "optimiser/Application.h"
 #include "optimiser/Language.h"
 #include "platform/WorkFolder.h"
-#include "platform/qt/QtServices.h"
+#include "platform/Services.h"
 
 namespace vetrix {
 
-bool PrepareApplication(const QString& programDir, QtServices* services, QString* error) {
+bool PrepareApplication(const QString& programDir, Services* services, QString* error) {
   std::filesystem::path seed = (programDir + "/data").toStdString();
   if (!std::filesystem::is_directory(seed)) seed = VETRIX_SOURCE_DATA_DIR;
   std::filesystem::path folder = DefaultWorkFolder();

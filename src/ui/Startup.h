@@ -4,11 +4,11 @@
 
 namespace vetrix {
 
-class QtServices;
+class Services;
 
 // Prepares the working folder (seeded from the data folder beside the program or
 // of the source tree) and points the application object at it. False with a
 // message when the folder cannot be made.
-bool PrepareApplication(const QString& programDir, QtServices* services, QString* error);
+bool PrepareApplication(const QString& programDir, Services* services, QString* error);
 
 }  // namespace vetrix

@@ -276,3 +276,75 @@ TEST(RunTables, FillTablesAndPageLookups) {
 
 }  // namespace
 }  // namespace vetrix
+
+namespace vetrix {
+namespace {
+
+TEST(ListHelpers, LabelSizesCustomerCountsAndStockNumbers) {
+  TRunState R;
+  struct Case {
+    int order;
+    double length, width;
+    double wantLength, wantWidth;
+  };
+  const Case cases[] = {{1, 300, 500, 300, 500}, {2, 300, 500, 500, 300}, {2, 500, 300, 500, 300},
+                        {3, 500, 300, 300, 500}, {3, 300, 500, 300, 500}};
+  for (const Case& c : cases) {
+    R.Settings.LabelSizeOrder = c.order;
+    TpeiceNode* p = NewPeiceNode();
+    p->Length = c.length;
+    p->Width = c.width;
+    p->GridL = 1;
+    OrientLabelSizes(R, p);
+    EXPECT_EQ(p->Length, c.wantLength) << c.order;
+    EXPECT_EQ(p->Width, c.wantWidth) << c.order;
+    EXPECT_EQ(p->GridL, c.length == c.wantLength ? 1 : 0) << c.order;
+    FreePeiceNodes(p);
+  }
+
+  TCustmer_No_Node* list = nullptr;
+  for (int per : {2, 3}) {
+    TCustmer_No_Node* n = NewCustomerNode();
+    n->PerSheet = per;
+    AppendCustomerNode(list, n);
+  }
+  ResetCustomerTotals(list);
+  ScaleCustomerCounts(list, 4);
+  EXPECT_EQ(list->PerSheet, 2);
+  EXPECT_EQ(list->Total, 8);
+  EXPECT_EQ(list->Next->Total, 12);
+  TCustmer_No_Node* copy = CopyCustomerNodes(list);
+  EXPECT_NE(copy, list);
+  EXPECT_EQ(CustomerNodeCount(copy), 2);
+  FreeCustomerNodes(copy);
+  FreeCustomerNodes(list);
+  EXPECT_EQ(list, nullptr);
+
+  TBigPeiceRecordNode* stock = nullptr;
+  for (int used : {0, 2, 0, 1}) {
+    TBigPeiceRecordNode* n = NewStockNode(R.StockNodePool);
+    ClearStockNode(n);
+    n->Used = used;
+    n->No = 99;
+    JoinStockLists(stock, n);
+  }
+  NumberStockNodes(stock, true);
+  EXPECT_EQ(stock->No, 99);
+  EXPECT_EQ(stock->Next->No, 1);
+  EXPECT_EQ(stock->Next->Next->Next->No, 2);
+  NumberStockNodes(stock, false);
+  EXPECT_EQ(stock->Next->Next->Next->No, 4);
+  FreeStockNodes(R.StockNodePool, stock);
+
+  // Order-line look-ups outside the displayed table leave the nodes alone.
+  TpeiceNode* p = NewPeiceNode();
+  p->SourceIndex = 3;
+  p->PerSheet = 7;
+  SetCountsPerSheetFromOrder(R, p);
+  SetRemainingFromOrder(R, p);
+  EXPECT_EQ(p->PerSheet, 7);
+  FreePeiceNodes(p);
+}
+
+}  // namespace
+}  // namespace vetrix

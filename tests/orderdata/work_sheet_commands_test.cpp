@@ -46,7 +46,8 @@ struct Fixture {
   int column = 0;
   TWorkSheetState state;
   FakeIo io;
-  TWorkSheetCommands cmd{fake, language, column, state, io};
+  bool modified = false;
+  TWorkSheetCommands cmd{fake, language, column, state, modified, io};
 };
 
 TEST(WorkSheetCommands, ExitQuestionCanKeepTheProgramOpen) {
@@ -77,7 +78,7 @@ TEST(WorkSheetCommands, ExitQuestionCanKeepTheProgramOpen) {
   };
   for (const auto& c : cases) {
     Fixture f;
-    f.state.Modified = c.modified;
+    f.modified = c.modified;
     f.state.Saved = c.saved;
     if (c.hasPath) f.state.FilePath = path;
     f.fake.yesNoCancelAnswers = {c.answer};
@@ -89,7 +90,7 @@ TEST(WorkSheetCommands, ExitQuestionCanKeepTheProgramOpen) {
     EXPECT_EQ(questions, c.questions) << c.what;
     EXPECT_EQ(static_cast<int>(f.io.written.size()), c.writes) << c.what;
     if (!c.mayEnd) {
-      EXPECT_TRUE(f.state.Modified) << c.what << ": the work sheet stays modified";
+      EXPECT_TRUE(f.modified) << c.what << ": the work sheet stays modified";
     }
     if (c.questions) {
       EXPECT_EQ(f.fake.records.front().title, "退出") << c.what;
@@ -102,7 +103,7 @@ TEST(WorkSheetCommands, SaveAsOpenAndNew) {
   test::TempFolder tmp;
   Fixture f;
   // Save first goes through the dialog, proposing the sheet's name.
-  f.state.Modified = true;
+  f.modified = true;
   f.fake.fileAnswers = {(tmp / "A1.wst").string()};
   ASSERT_TRUE(f.cmd.Save());
   ASSERT_EQ(f.fake.fileRequests.size(), 1u);
@@ -110,7 +111,7 @@ TEST(WorkSheetCommands, SaveAsOpenAndNew) {
   EXPECT_EQ(f.fake.fileRequests[0].fileName, "A1");
   EXPECT_EQ(f.fake.fileRequests[0].filter, TWorkSheetCommands::kSaveFilter);
   EXPECT_TRUE(f.state.Saved);
-  EXPECT_FALSE(f.state.Modified);
+  EXPECT_FALSE(f.modified);
   EXPECT_EQ(f.io.caption, "A1");
   // Save again writes to the same file without a dialog.
   ASSERT_TRUE(f.cmd.Save());
@@ -131,13 +132,13 @@ TEST(WorkSheetCommands, SaveAsOpenAndNew) {
   EXPECT_EQ(f.state.BaseName, "A1");
 
   // New asks first; Cancel changes nothing, No clears.
-  f.state.Modified = true;
+  f.modified = true;
   f.fake.yesNoCancelAnswers = {-1, 0};
   EXPECT_FALSE(f.cmd.NewWorkSheet(true));
   EXPECT_EQ(f.io.clears, 0);
   EXPECT_TRUE(f.cmd.NewWorkSheet(true));
   EXPECT_EQ(f.io.clears, 1);
-  EXPECT_FALSE(f.state.Saved || f.state.Modified || f.state.ResultExists);
+  EXPECT_FALSE(f.state.Saved || f.modified || f.state.ResultExists);
   EXPECT_TRUE(f.state.FilePath.empty());
   EXPECT_EQ(f.io.caption, "");
   // At start-up nothing is asked.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/PageSettings.h"
 #include "platform/RecordingPageCanvas.h"
 
 namespace vetrix {
@@ -62,6 +63,17 @@ TEST(PageDrawing, YUpDrawingsAreTurnedOverOnReplay) {
   EXPECT_NEAR(canvas.calls[0].Height, 297 * 96 / 25.4, 1e-9);
   EXPECT_EQ(d.ControlHeight(), 1123);
   EXPECT_EQ(d.ControlWidth(), 794);
+}
+
+TEST(PageSettings, PanelCentresThePageOnTheDesktop) {
+  TPageSettings s;
+  s.ScreenColours = false;
+  TPageDrawing view;
+  InitPageGeometry(s, view, 1024);
+  EXPECT_EQ(s.PageWidth, 210);
+  EXPECT_EQ(s.PageHeight, 297);
+  EXPECT_EQ(s.PageLeft, 111);  // round((1024 - 8 - 793.7) / 2)
+  EXPECT_TRUE(s.ScreenColours);
 }
 
 }  // namespace

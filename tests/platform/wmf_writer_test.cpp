@@ -91,6 +91,26 @@ TEST_F(WmfWriterTest, HeadersDescribeTheWholeFile) {
   // Metafile header: size in words covers everything after the placeable header.
   const std::uint32_t words = WordAt(b, 22 + 6) | (WordAt(b, 22 + 8) << 16);
   EXPECT_EQ(words * 2, b.size() - 22);
+  // The records chain exactly to the end; the header knows the largest one and
+  // how many objects live at once.
+  std::size_t at = 40;
+  std::uint32_t largest = 0;
+  int selects = 0, deletes = 0, creates = 0;
+  while (at + 6 <= b.size()) {
+    const std::uint32_t size = WordAt(b, at) | (WordAt(b, at + 2) << 16);
+    ASSERT_GE(size, 3u);
+    largest = std::max(largest, size);
+    const std::uint16_t function = WordAt(b, at + 4);
+    if (function == 0x012D) ++selects;
+    if (function == 0x01F0) ++deletes;
+    if ((function & 0xFF00) == 0x0200 && (function & 0xFF) >= 0xFA) ++creates;
+    at += size * 2;
+  }
+  EXPECT_EQ(at, b.size());
+  EXPECT_EQ(largest, WordAt(b, 22 + 12) | (WordAt(b, 22 + 14) << 16));
+  EXPECT_LE(WordAt(b, 22 + 10), 6);  // at most two pens, brushes and fonts at a time
+  EXPECT_EQ(creates, selects);
+  EXPECT_EQ(creates, deletes);       // every object is freed
   // The last record is the end record.
   EXPECT_EQ(WordAt(b, b.size() - 2), 0);
   EXPECT_EQ(WordAt(b, b.size() - 6), 3);

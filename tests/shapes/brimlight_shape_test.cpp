@@ -269,3 +269,75 @@ TEST(BrimlightShape, ApplicationHoldsTheSpecialShapes) {
 
 }  // namespace
 }  // namespace vetrix
+
+namespace vetrix {
+namespace {
+
+TEST(BrimlightShapeDraw, ArcPolylineEllipseAndSpline) {
+  TRecordingCanvas canvas;
+  TBrimlight_Shape s;
+  s.Canvas = &canvas;
+  BrimlightShape_AddArc(s, Arc(10, 10, 10, 0, 90));
+  TLWPOLYLINE_Record p;
+  p.Vertices = {{1, 0, 0, 0}, {2, 20, 0, 0}, {3, 20, 10, 0}};
+  p.Closed = true;
+  BrimlightShape_AddPolyline(s, p);
+  p.Closed = false;
+  BrimlightShape_AddPolyline(s, p);
+  BrimlightShape_AddPolyline(s, TLWPOLYLINE_Record{});  // no vertices: not drawn
+  BrimlightShape_Normalize(s, kMachine);
+  s.BreakLeft = 1;
+  BrimlightShape_DrawArc(s, 0, kMachine);
+  BrimlightShape_DrawPolyline(s, 0);
+  BrimlightShape_DrawPolyline(s, 1);
+  BrimlightShape_DrawPolyline(s, 2);
+  s.Turned = true;
+  BrimlightShape_DrawPolyline(s, 1);  // u and v exchanged
+  std::vector<std::string> want = {"Arc 1,0,21,20,21,10,11,20", "Polygon 1,0;21,0;21,10",
+                                   "Polyline 1,0;21,0;21,10", "Polyline 0,1;0,21;10,21"};
+  EXPECT_EQ(canvas.Calls, want);
+
+  // A whole axis-aligned ellipse is one canvas ellipse; a partial one is drawn
+  // in short segments.
+  TRecordingCanvas c2;
+  TBrimlight_Shape e;
+  e.Canvas = &c2;
+  TEllipse_Record r;
+  r.Centre.X = 50;
+  r.Centre.Y = 20;
+  r.MajorAxis = 100;
+  r.MinorAxis = 40;
+  r.EndDeg = 360;
+  BrimlightShape_AddEllipse(e, r);
+  r.EndDeg = 90;
+  BrimlightShape_AddEllipse(e, r);
+  BrimlightShape_Normalize(e, kMachine);
+  BrimlightShape_DrawEllipse(e, 0, kMachine);
+  ASSERT_EQ(c2.CallsNamed("Ellipse").size(), 1u);
+  EXPECT_EQ(c2.CallsNamed("Ellipse")[0], "Ellipse 0,0,100,40");
+  BrimlightShape_DrawEllipse(e, 1, kMachine);
+  EXPECT_EQ(c2.CallsNamed("MoveTo").size(), 1u);
+  EXPECT_EQ(c2.CallsNamed("MoveTo")[0], "MoveTo 100,20");
+  EXPECT_EQ(c2.CallsNamed("LineTo").size(), 250u);  // quarter turn in 2 pi / 1000 steps
+  EXPECT_EQ(c2.CallsNamed("LineTo").back(), "LineTo 50,40");
+
+  TRecordingCanvas c3;
+  TBrimlight_Shape sp;
+  sp.Canvas = &c3;
+  TSpline_Record curve;
+  curve.FitPoints.Points = {{1, 0, 0, 0}, {2, 10, 5, 0}, {3, 20, 8, 0}};
+  BrimlightShape_AddSpline(sp, curve);
+  BrimlightShape_AddSpline(sp, TSpline_Record{});
+  BrimlightShape_Normalize(sp, kMachine);
+  BrimlightShape_DrawSpline(sp, 1, kMachine);
+  EXPECT_TRUE(c3.Calls.empty());
+  BrimlightShape_DrawSpline(sp, 0, kMachine);
+  EXPECT_GT(c3.CallsNamed("LineTo").size(), 100u);
+  EXPECT_EQ(c3.Calls.front(), "MoveTo 0,0");
+  EXPECT_EQ(c3.Calls.back(), "LineTo 20,8");
+  BrimlightShape_ClearCanvas(sp);
+  EXPECT_EQ(c3.Calls.back(), "FillClipRect 255,255,255");
+}
+
+}  // namespace
+}  // namespace vetrix

@@ -86,6 +86,8 @@ TEST(Geometry, LineCoefficientsAndAngle) {
   EXPECT_EQ(Geo_LineAngle(0, -1, 4), 0);
   EXPECT_EQ(Geo_LineAngle(0, 0, 4), 0);
   EXPECT_NEAR(Geo_LineAngle(-1, -1, 4), 135, 1e-9);  // y = -x + 4
+  EXPECT_NEAR(Geo_LineAngle(-1, -1, 0), 135, 1e-9);  // the same through the origin
+  EXPECT_NEAR(Geo_LineAngle(2, -1, 1), LineAngleDeg(0, 1, 1, 3), 1e-9);
 }
 
 TEST(Geometry, LineIntersection) {

@@ -1,0 +1,873 @@
+// The staged sheet fill: strips across the sheet, stacked from the Y trim,
+// each led by a block of one piece kind and completed by the strip remainder
+// fill. Both searches are depth-first with backtracking over the working
+// strips of the sheet; they book and give back quantities in the piece table
+// as they go and allocate nothing once the strip arrays have their size.
+#include <cmath>
+
+#include "optimiser/Big_Peice.h"
+
+namespace vetrix {
+
+namespace {
+
+constexpr double kGoodEnough = 0.99;  // a fill this full ends the strip search
+
+TPieceHot& PieceOf(TRunState& R, int run) { return R.PieceHot[static_cast<std::size_t>(run)]; }
+
+// Books q pieces (gives them back for q < 0) in the piece table and its hot copy.
+void Book(TRunState& R, int run, int q) {
+  if (run < 0 || q == 0) return;
+  TPeice& p = R.PeiceTable[static_cast<std::size_t>(run)];
+  p.Remaining -= q;
+  p.Placed += q;
+  R.PieceHot[static_cast<std::size_t>(run)].Remaining -= q;
+}
+
+double XSize(TRunState& R, int run, bool mark) {
+  const TPieceHot& p = PieceOf(R, run);
+  return mark ? p.LayoutWidth : p.LayoutLength;
+}
+double YSize(TRunState& R, int run, bool mark) {
+  const TPieceHot& p = PieceOf(R, run);
+  return mark ? p.LayoutLength : p.LayoutWidth;
+}
+
+bool MayRotate(TRunState& R, int run) { return run >= 0 && PieceOf(R, run).Rotate; }
+
+// A piece that may not rotate keeps its direction on a sheet tried turned.
+bool InitialMark(TRunState& R, const TBigpeice& S, int run) { return S.Turned && !PieceOf(R, run).Rotate; }
+
+void ClearWorkRect(TWorkRect& r) {
+  r.Used = false;
+  r.OrderPos = 0;
+  r.Mark = false;
+  r.RunIndex = -1;
+}
+
+TWorkLine NewWorkLine() {
+  TWorkLine line;
+  line.Rects.resize(3);
+  for (TWorkRect& r : line.Rects) ClearWorkRect(r);
+  return line;
+}
+
+TWorkRect& Lead(TBigpeice& S, int i) { return S.Strips[static_cast<std::size_t>(i)].Rects[0]; }
+
+bool StripInUse(const TBigpeice& S, int i) {
+  return i < static_cast<int>(S.Strips.size()) && !S.Strips[static_cast<std::size_t>(i)].Rects.empty() &&
+         S.Strips[static_cast<std::size_t>(i)].Rects[0].Used;
+}
+
+int LastStripInUse(const TBigpeice& S) {
+  int i = 0;
+  while (StripInUse(S, i)) ++i;
+  return i - 1;
+}
+
+int Remaining(TRunState& R, const TBigpeice& S, int pos) { return PieceOf(R, Bigpeice_PieceAt(R, S, pos)).Remaining; }
+
+// ---- strip search helpers -------------------------------------------------------
+
+void StripsDepth(TBigpeice& S) {
+  double d = 0;
+  for (int i = 0; StripInUse(S, i); ++i) d += Lead(S, i).BlockWidth;
+  S.StripsDepth = d;
+  S.DepthRatio = S.FrameWidth > 0 ? d / S.FrameWidth : 0.0;
+}
+
+int FitCount(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, bool m, double a, double b) {
+  const int run = Bigpeice_PieceAt(R, S, p);
+  const double xs = XSize(R, run, m);
+  const double ys = YSize(R, run, m);
+  const int rem = PieceOf(R, run).Remaining;
+  int across = static_cast<int>(std::trunc(b / xs));
+  int along = static_cast<int>(std::trunc(a / ys));
+  if (across > rem) across = rem;
+  if (along > rem) along = rem;
+  const double rest = b - xs;
+  if (rest > 0 && rest < S.BreakDistance) across = 0;
+  if (rest < 0 || across < 1) along = 0;
+  if (along < 0) along = 0;
+  rect.BlockLength = xs;
+  rect.BlockWidth = along * ys;
+  return along;
+}
+
+bool TryStrip(TRunState& R, TBigpeice& S, int s, double depth, double length) {
+  TWorkRect& L = Lead(S, s);
+  if (L.OrderPos > S.WindowEnd) return false;
+  L.Along = FitCount(R, S, L, L.OrderPos, L.Mark, depth, length);
+  if (L.Along < 1 && !L.Mark && MayRotate(R, Bigpeice_PieceAt(R, S, L.OrderPos))) {
+    L.Mark = true;
+    L.Along = FitCount(R, S, L, L.OrderPos, L.Mark, depth, length);
+  }
+  L.Across = 1;
+  return L.Along > 0;
+}
+
+bool NextStripPeice(TRunState& R, TBigpeice& S, int s, double depth, double length) {
+  TWorkRect& L = Lead(S, s);
+  if (L.OrderPos > S.WindowEnd) return false;
+  L.RunIndex = Bigpeice_PieceAt(R, S, L.OrderPos);
+  if (TryStrip(R, S, s, depth, length)) {
+    L.Used = true;
+    return true;
+  }
+  for (;;) {
+    L.OrderPos += 1;
+    if (L.OrderPos > S.WindowEnd) {
+      L.Mark = false;
+      L.Used = false;
+      return false;
+    }
+    const int run = Bigpeice_PieceAt(R, S, L.OrderPos);
+    if (PieceOf(R, run).Remaining <= 0) continue;
+    L.Mark = InitialMark(R, S, run);
+    L.RunIndex = run;
+    if (TryStrip(R, S, s, depth, length)) {
+      L.Used = true;
+      return true;
+    }
+  }
+}
+
+bool AddStrips(TRunState& R, TBigpeice& S, int a, double d, double b) {
+  bool added = false;
+  while (d >= R.MinPeiceSide) {
+    if (a + 1 >= static_cast<int>(S.Strips.size())) S.Strips.resize(static_cast<std::size_t>(a + 2), NewWorkLine());
+    const TWorkRect& prev = Lead(S, a);
+    TWorkRect& N = Lead(S, a + 1);
+    if (prev.Mark || !MayRotate(R, prev.RunIndex)) {
+      N.OrderPos = prev.OrderPos + 1;
+      N.Mark = false;
+      if (N.OrderPos <= S.WindowEnd) {
+        N.RunIndex = Bigpeice_PieceAt(R, S, N.OrderPos);
+        N.Mark = InitialMark(R, S, N.RunIndex);
+      }
+    } else {
+      N.OrderPos = prev.OrderPos;
+      N.Mark = true;
+    }
+    if (!NextStripPeice(R, S, a + 1, d, b)) break;
+    N.Used = true;
+    N.RunIndex = Bigpeice_PieceAt(R, S, N.OrderPos);
+    N.Quantity = N.Across * N.Along;
+    Book(R, N.RunIndex, N.Quantity);
+    StripsDepth(S);
+    a += 1;
+    d = S.FrameUsableWidth - S.StripsDepth;
+    added = true;
+  }
+  return added;
+}
+
+void FirstStrip(TRunState& R, TBigpeice& S) {
+  TWorkRect& L = Lead(S, 0);
+  L.OrderPos = S.OrderPos;
+  L.RunIndex = Bigpeice_PieceAt(R, S, L.OrderPos);
+  L.Mark = InitialMark(R, S, L.RunIndex);
+  if (!TryStrip(R, S, 0, S.FrameUsableWidth, S.FrameUsableLength)) {
+    L.Used = false;
+    return;
+  }
+  L.Used = true;
+  L.Quantity = L.Across * L.Along;
+  Book(R, L.RunIndex, L.Quantity);
+  AddStrips(R, S, 0, S.FrameUsableWidth - L.BlockWidth, S.FrameUsableLength);
+}
+
+bool ShrinkStrip(TRunState& R, TBigpeice& S, int s) {
+  TWorkRect& L = Lead(S, s);
+  const int q = L.Quantity;
+  L.Along -= 1;
+  bool ok = false;
+  if (L.Along > 0) {
+    L.Quantity = L.Across * L.Along;
+    Book(R, L.RunIndex, -(q - L.Quantity));
+    ok = true;
+  } else {
+    Book(R, L.RunIndex, -q);
+    L.Quantity = 0;
+    if (!L.Mark && MayRotate(R, L.RunIndex)) {
+      L.Used = false;
+      StripsDepth(S);
+      L.Mark = true;
+      L.Along = FitCount(R, S, L, L.OrderPos, true, S.FrameUsableWidth - S.StripsDepth, S.FrameUsableLength);
+      if (L.Along >= 1) {
+        L.Used = true;
+        L.Across = 1;
+        L.Quantity = L.Across * L.Along;
+        Book(R, L.RunIndex, L.Quantity);
+        ok = true;
+      }
+    }
+  }
+  if (!ok) {
+    L.Used = false;
+    L.Mark = false;
+    L.RunIndex = -1;
+    return false;
+  }
+  L.BlockLength = L.Across * XSize(R, L.RunIndex, L.Mark);
+  L.BlockWidth = L.Along * YSize(R, L.RunIndex, L.Mark);
+  return true;
+}
+
+// ---- offcuts of a candidate -----------------------------------------------------
+
+void InsertOffcut(TOffcutEntries& e, double length, double width, double usable) {
+  for (int i = 0; i < 4; ++i) {
+    if (e[static_cast<std::size_t>(i)].UsableArea < usable) {
+      for (int k = 3; k > i; --k) e[static_cast<std::size_t>(k)] = e[static_cast<std::size_t>(k - 1)];
+      TOffcutEntry& t = e[static_cast<std::size_t>(i)];
+      t.Length = length;
+      t.Width = width;
+      t.Area = t.AreaCopy = length * width;
+      t.UsableArea = usable;
+      return;
+    }
+  }
+}
+
+// ---- committed layout from the working strips -----------------------------------
+
+void SaveWorkStrips(TBigpeice& S) {
+  FreeStrips(S.BestStrips);
+  S.BestStrips.resize(S.Strips.size());
+  for (std::size_t i = 0; i < S.Strips.size(); ++i) {
+    const TWorkLine& w = S.Strips[i];
+    TBP_Line& t = S.BestStrips[i];
+    t.Area = w.Area;
+    t.LeadAlong = w.LeadAlong;
+    t.Depth = w.Depth;
+    t.AxisCode.clear();
+    t.Rects.resize(w.Rects.size());
+    for (std::size_t j = 0; j < w.Rects.size(); ++j) {
+      const TWorkRect& r = w.Rects[j];
+      TFill_Rectangle& f = t.Rects[j];
+      f.Peice = TPeice();
+      f.Used = r.Used;
+      f.OrderPos = r.OrderPos;
+      f.RectText.clear();
+      f.Peice.RunIndex = r.RunIndex;
+      f.Peice.Mark = r.Mark;
+      f.Peice.Across = r.Across;
+      f.Peice.Along = r.Along;
+      f.Peice.Quantity = r.Quantity;
+      f.Peice.BlockLength = r.BlockLength;
+      f.Peice.BlockWidth = r.BlockWidth;
+      f.Peice.BlockArea = r.BlockArea;
+    }
+  }
+}
+
+void SaveBest(TRunState& R, TBigpeice& S) {
+  if (!Bigpeice_BetterThan(R, S)) return;
+  Bigpeice_ComputeOffcuts(R, S);
+  S.BestOffcuts = S.Offcuts;
+  SaveWorkStrips(S);
+  S.BestKind = S.StockKind;
+  S.BestRate = S.Utilisation;
+  S.BestTurned = S.Turned;
+  S.BestArea = S.UsedArea;
+  S.KindBestArea = S.UsedArea;
+  S.Threshold = S.Utilisation;
+  S.AcceptFloor = 0.8 * S.BestRate;
+}
+
+void ReturnAllStrips(TRunState& R, TBigpeice& S) {
+  for (TWorkLine& line : S.Strips)
+    for (TWorkRect& r : line.Rects)
+      if (r.Used) {
+        Book(R, r.RunIndex, -r.Quantity);
+        r.Used = false;
+      }
+}
+
+// ---- strip remainder fill helpers ---------------------------------------------
+
+std::vector<TWorkRect>& RectsOf(TBigpeice& S, int i) { return S.Strips[static_cast<std::size_t>(i)].Rects; }
+
+void StripLength(TBigpeice& S, int i) {
+  double l = 0;
+  for (const TWorkRect& r : RectsOf(S, i)) {
+    if (!r.Used) break;
+    l += r.BlockLength;
+  }
+  S.StripLength = l;
+  S.StripLengthRatio = S.FrameUsableLength > 0 ? l / S.FrameUsableLength : 0.0;
+}
+
+void StripFigures(TBigpeice& S, int i) {
+  double l = 0;
+  double a = 0;
+  for (TWorkRect& r : RectsOf(S, i)) {
+    if (!r.Used) break;
+    r.BlockArea = r.BlockLength * r.BlockWidth;
+    l += r.BlockLength;
+    a += r.BlockArea;
+  }
+  S.StripLength = l;
+  S.Strips[static_cast<std::size_t>(i)].Area = a;
+  S.StripLengthRatio = S.FrameUsableLength > 0 ? l / S.FrameUsableLength : 0.0;
+}
+
+void SaveStripBest(TBigpeice& S, int i) {
+  const std::vector<TWorkRect>& rects = RectsOf(S, i);
+  S.BestStripRects.assign(rects.begin(), rects.end());
+  for (TWorkRect& r : S.BestStripRects)
+    if (!r.Used) {
+      r.OrderPos = -1;
+      r.RunIndex = -1;
+    }
+}
+
+void JudgeStrip(TRunState& R, TBigpeice& S, int i) {
+  StripFigures(S, i);
+  S.StripIterations += 1;
+  R.Counters.Judged += 1;
+  const double area = S.Strips[static_cast<std::size_t>(i)].Area;
+  if (area > S.BestStripArea || (area == S.BestStripArea && S.StripLengthRatio < S.BestStripRatio)) {
+    S.BestStripArea = area;
+    S.BestStripRatio = S.StripLengthRatio;
+    SaveStripBest(S, i);
+  }
+}
+
+void ReturnStripRects(TRunState& R, TBigpeice& S, int i) {
+  for (TWorkRect& r : RectsOf(S, i))
+    if (r.Used) {
+      Book(R, r.RunIndex, -r.Quantity);
+      r.Used = false;
+    }
+}
+
+void RestoreStripBest(TRunState& R, TBigpeice& S, int i) {
+  ReturnStripRects(R, S, i);
+  std::vector<TWorkRect>& rects = RectsOf(S, i);
+  if (rects.size() < S.BestStripRects.size()) {
+    const std::size_t old = rects.size();
+    rects.resize(S.BestStripRects.size());
+    for (std::size_t j = old; j < rects.size(); ++j) ClearWorkRect(rects[j]);
+  }
+  for (std::size_t j = 0; j < rects.size(); ++j) {
+    if (j < S.BestStripRects.size()) {
+      rects[j] = S.BestStripRects[j];
+      if (rects[j].Used) Book(R, rects[j].RunIndex, rects[j].Quantity);
+    } else {
+      rects[j].Used = false;
+      rects[j].OrderPos = -1;
+      rects[j].RunIndex = -1;
+    }
+  }
+}
+
+bool TryRect(TRunState& R, TBigpeice& S, TWorkRect& rect, double depth, double length) {
+  if (rect.OrderPos > S.LastOrderPos) return false;
+  rect.Along = Bigpeice_FitInStrip(R, S, rect, rect.OrderPos, rect.Mark, S.AcceptRatio, depth, length);
+  if (rect.Along < 1 && !rect.Mark && MayRotate(R, Bigpeice_PieceAt(R, S, rect.OrderPos))) {
+    rect.Mark = true;
+    rect.Along = Bigpeice_FitInStrip(R, S, rect, rect.OrderPos, rect.Mark, S.AcceptRatio, depth, length);
+  }
+  rect.Across = 1;
+  return rect.Along > 0;
+}
+
+bool NextRectPeice(TRunState& R, TBigpeice& S, int i, int j, double depth, double length) {
+  TWorkRect& rect = RectsOf(S, i)[static_cast<std::size_t>(j)];
+  if (rect.OrderPos > S.LastOrderPos) return false;
+  rect.RunIndex = Bigpeice_PieceAt(R, S, rect.OrderPos);
+  if (TryRect(R, S, rect, depth, length)) {
+    rect.Across = Bigpeice_FitAlong(R, S, rect, rect.OrderPos, rect.Along, length, rect.Mark);
+    rect.Used = true;
+    return true;
+  }
+  for (;;) {
+    rect.OrderPos += 1;
+    if (rect.OrderPos > S.LastOrderPos) {
+      rect.Mark = false;
+      rect.Used = false;
+      return false;
+    }
+    const int run = Bigpeice_PieceAt(R, S, rect.OrderPos);
+    const TPieceHot& h = PieceOf(R, run);
+    if (h.Remaining <= 0) continue;
+    rect.RunIndex = run;
+    rect.Mark = InitialMark(R, S, run);
+    // A piece that fits the free rectangle in no orientation it may take fails
+    // the tries below; passing it over saves their arithmetic.
+    const bool fitsAsMarked = rect.Mark ? (h.LayoutWidth <= length && h.LayoutLength <= depth)
+                                        : (h.LayoutLength <= length && h.LayoutWidth <= depth);
+    const bool fitsTurned = !rect.Mark && h.Rotate && h.LayoutWidth <= length && h.LayoutLength <= depth;
+    if (!fitsAsMarked && !fitsTurned) continue;
+    if (TryRect(R, S, rect, depth, length)) {
+      rect.Across = Bigpeice_FitAlong(R, S, rect, rect.OrderPos, rect.Along, length, rect.Mark);
+      rect.Used = true;
+      return true;
+    }
+  }
+}
+
+bool AddRects(TRunState& R, TBigpeice& S, int i, int j, double d, double x) {
+  bool added = false;
+  while (x >= R.MinPeiceSide) {
+    std::vector<TWorkRect>& rects = RectsOf(S, i);
+    if (j + 1 >= static_cast<int>(rects.size())) {
+      rects.emplace_back();
+      ClearWorkRect(rects.back());
+    }
+    const TWorkRect& prev = rects[static_cast<std::size_t>(j)];
+    TWorkRect& N = rects[static_cast<std::size_t>(j + 1)];
+    if (prev.Mark || !MayRotate(R, prev.RunIndex)) {
+      N.OrderPos = prev.OrderPos + 1;
+      N.Mark = false;
+      if (N.OrderPos <= S.LastOrderPos) {
+        N.RunIndex = Bigpeice_PieceAt(R, S, N.OrderPos);
+        N.Mark = InitialMark(R, S, N.RunIndex);
+      }
+    } else {
+      N.OrderPos = prev.OrderPos;
+      N.Mark = true;
+    }
+    if (!NextRectPeice(R, S, i, j + 1, d, x)) break;
+    N.Used = true;
+    N.RunIndex = Bigpeice_PieceAt(R, S, N.OrderPos);
+    N.Quantity = N.Across * N.Along;
+    Book(R, N.RunIndex, N.Quantity);
+    StripLength(S, i);
+    j += 1;
+    x = S.FrameUsableLength - S.StripLength;
+    added = true;
+  }
+  return added;
+}
+
+bool ShrinkRect(TRunState& R, TBigpeice& S, int i, int j) {
+  TWorkRect& r = RectsOf(S, i)[static_cast<std::size_t>(j)];
+  const int q = r.Quantity;
+  r.Across -= 1;
+  bool ok = false;
+  if (r.Across > 0) {
+    r.Quantity = r.Across * r.Along;
+    Book(R, r.RunIndex, -(q - r.Quantity));
+    ok = true;
+  } else {
+    Book(R, r.RunIndex, -q);
+    r.Quantity = 0;
+    if (!r.Mark && MayRotate(R, r.RunIndex) && j != 0) {
+      r.Used = false;
+      StripLength(S, i);
+      r.Mark = true;
+      const double f = S.FrameUsableLength - S.StripLength;
+      r.Along = Bigpeice_FitInStrip(R, S, r, r.OrderPos, true, S.AcceptRatio, S.StripDepth, f);
+      if (r.Along >= 1) {
+        r.Across = Bigpeice_FitAlong(R, S, r, r.OrderPos, r.Along, f, true);
+        r.Used = true;
+        r.Quantity = r.Across * r.Along;
+        Book(R, r.RunIndex, r.Quantity);
+        ok = r.Across > 0;
+      }
+    }
+  }
+  if (!ok) {
+    r.Used = false;
+    if (j > 0) {
+      r.Mark = false;
+      r.RunIndex = -1;
+    }
+    return false;
+  }
+  r.BlockLength = r.Across * XSize(R, r.RunIndex, r.Mark);
+  r.BlockWidth = r.Along * YSize(R, r.RunIndex, r.Mark);
+  return true;
+}
+
+void StartStrip(TRunState& R, TBigpeice& S, int i) {
+  std::vector<TWorkRect>& rects = RectsOf(S, i);
+  for (std::size_t j = 1; j < rects.size(); ++j) ClearWorkRect(rects[j]);
+  TWorkRect& L = rects[0];
+  S.StripDepth = L.BlockWidth;
+  L.RunIndex = Bigpeice_PieceAt(R, S, L.OrderPos);
+  L.Across = Bigpeice_FitAlong(R, S, L, L.OrderPos, L.Along, S.FrameUsableLength, L.Mark);
+  L.Used = true;
+  L.Quantity = L.Across * L.Along;
+  Book(R, L.RunIndex, L.Quantity);
+  AddRects(R, S, i, 0, S.StripDepth, S.FrameUsableLength - L.BlockLength);
+}
+
+}  // namespace
+
+int Bigpeice_PieceAt(const TRunState&, const TBigpeice& S, int p) {
+  return S.OrderPieces[static_cast<std::size_t>(p)];
+}
+
+void Bigpeice_PrepareHotData(TRunState& R, TBigpeice& S) {
+  const auto& genes = R.Population[static_cast<std::size_t>(S.Chromosome)].Genes;
+  S.OrderPieces.resize(genes.size());
+  for (std::size_t j = 0; j < genes.size(); ++j) S.OrderPieces[j] = genes[j].Piece;
+  R.PieceHot.resize(R.PeiceTable.size());
+  for (std::size_t i = 0; i < R.PeiceTable.size(); ++i) {
+    const TPeice& p = R.PeiceTable[i];
+    R.PieceHot[i] = {p.LayoutLength, p.LayoutWidth, p.Remaining, p.Rotate};
+  }
+}
+
+// ---- sheet fill -------------------------------------------------------------------
+
+void Bigpeice_FillSheet(TRunState& R, TBigpeice& S, int row, int position) {
+  R.Counters.SheetFills += 1;
+  S.Chromosome = row;
+  S.OrderPos = position;
+  Bigpeice_PrepareHotData(R, S);
+  while (S.OrderPos <= S.LastOrderPos && Remaining(R, S, S.OrderPos) <= 0) S.OrderPos += 1;
+  if (S.OrderPos > S.LastOrderPos || R.StockTable.empty()) {
+    S.Strips.clear();
+    S.Used = false;
+    S.IdenticalSheets = 0;
+    return;
+  }
+  S.WindowEnd = Bigpeice_AdvanceOrder(R, S, S.WindowEnd);
+  S.BestRate = -1.0;
+  S.AcceptFloor = 0;
+  FreeStrips(S.BestStrips);
+  if (S.Strips.empty()) S.Strips.assign(3, NewWorkLine());
+  S.BreakDistance = R.StockTable[0].BreakDistance;
+  S.TopOffcut = true;
+
+  const int last = R.StockLast;
+  auto anyLeft = [&R, last](int from) {
+    for (int k = from; k <= last; ++k)
+      if (R.StockTable[static_cast<std::size_t>(k)].Left > 0) return true;
+    return false;
+  };
+  auto anyAvailable = [&R, last](int from) {
+    for (int k = from; k <= last; ++k)
+      if (R.StockTable[static_cast<std::size_t>(k)].Selected) return true;
+    return false;
+  };
+  for (int c = 0; c <= last; ++c) {
+    if (!R.StockExhausted && R.Settings.LimitedStock) {
+      while (c <= last && R.StockTable[static_cast<std::size_t>(c)].Left <= 0) ++c;
+      if (c > last) {
+        // Only when no kind at all has sheets left is the stock exhausted; kinds
+        // before this one have been tried already.
+        if (anyLeft(0)) break;
+        R.StockExhausted = true;
+        ResetStockAvailability(R);
+        c = 0;
+      }
+    }
+    while (c <= last && !R.StockTable[static_cast<std::size_t>(c)].Selected) ++c;
+    if (c > last) {
+      if (anyAvailable(0)) break;
+      R.StockExhausted = true;
+      ResetStockAvailability(R);
+      c = 0;
+    }
+    S.StockKind = c;
+    Bigpeice_FillKind(R, S);
+  }
+
+  if (S.BestRate >= 0) {
+    S.StockKind = S.BestKind;
+    S.UsedArea = S.BestArea;
+    S.Utilisation = S.BestRate;
+  }
+  Bigpeice_CommitFill(R, S);
+  S.Used = S.IdenticalSheets > 0;
+  if (S.Used && R.Settings.LimitedStock) {
+    TBPeice& k = R.StockTable[static_cast<std::size_t>(S.StockKind)];
+    k.Used += S.IdenticalSheets;
+    k.Left -= S.IdenticalSheets;
+  }
+  S.BestStripRects.clear();
+  S.Turned = S.BestTurned;
+  R.StepProgress();
+}
+
+int Bigpeice_AdvanceOrder(TRunState& R, TBigpeice& S, int n) {
+  int i = S.OrderPos;
+  while (i < S.LastOrderPos && n > 0) {
+    if (Remaining(R, S, i) > 0) n -= 1;
+    i += 1;
+  }
+  return i;
+}
+
+void Bigpeice_FillKind(TRunState& R, TBigpeice& S) {
+  const TBPeice& k = R.StockTable[static_cast<std::size_t>(S.StockKind)];
+  S.SheetArea = k.Area;
+  S.KindBestArea = -1.0;
+  const bool turned0 = S.Turned;
+  for (int o = 0; o < S.OrientationCount; ++o) {
+    S.UsedArea = 0;
+    if (!S.Turned) {
+      S.FrameLength = k.SheetLength;
+      S.FrameWidth = k.SheetWidth;
+      S.FrameUsableLength = k.UsableLength;
+      S.FrameUsableWidth = k.UsableWidth;
+      S.FrameTrimX1 = k.Tx1;
+      S.FrameTrimY1 = k.Ty1;
+      S.FrameTrimX2 = k.Tx2;
+      S.FrameTrimY2 = k.Ty2;
+    } else {
+      S.FrameLength = k.SheetWidth;
+      S.FrameWidth = k.SheetLength;
+      S.FrameUsableLength = k.UsableWidth;
+      S.FrameUsableWidth = k.UsableLength;
+      S.FrameTrimX1 = k.Ty1;
+      S.FrameTrimY1 = k.Tx1;
+      S.FrameTrimX2 = k.Ty2;
+      S.FrameTrimY2 = k.Tx2;
+    }
+    Bigpeice_SearchStrips(R, S);
+    ReturnAllStrips(R, S);
+    S.Turned = !S.Turned;
+  }
+  if (S.OrientationCount == 1) S.Turned = turned0;
+}
+
+void Bigpeice_SearchStrips(TRunState& R, TBigpeice& S) {
+  for (TWorkLine& line : S.Strips)
+    for (TWorkRect& r : line.Rects) ClearWorkRect(r);
+  FirstStrip(R, S);
+  if (!Lead(S, 0).Used) return;
+  Bigpeice_EvaluateCandidate(R, S);
+  int steps = 0;
+  do {
+    int i = -1;
+    for (;;) {
+      i = LastStripInUse(S);
+      if (i < 0) return;
+      const bool ok = ShrinkStrip(R, S, i);
+      Bigpeice_EvaluateCandidate(R, S);
+      if (ok && AddStrips(R, S, i, S.FrameUsableWidth - S.StripsDepth, S.FrameUsableLength))
+        Bigpeice_EvaluateCandidate(R, S);
+      if (ok) continue;
+      if (i == 0) return;
+      break;
+    }
+    TWorkRect& L = Lead(S, i);
+    L.OrderPos += 1;
+    bool placed = false;
+    if (L.OrderPos > S.WindowEnd) {
+      L.Mark = false;
+      L.Used = false;
+      L.RunIndex = -1;
+    } else {
+      L.RunIndex = Bigpeice_PieceAt(R, S, L.OrderPos);
+      L.Mark = InitialMark(R, S, L.RunIndex);
+      placed = NextStripPeice(R, S, i, S.FrameUsableWidth - S.StripsDepth, S.FrameUsableLength);
+    }
+    if (placed) {
+      L.Quantity = L.Across * L.Along;
+      Book(R, L.RunIndex, L.Quantity);
+      Bigpeice_EvaluateCandidate(R, S);
+      AddStrips(R, S, i, S.FrameUsableWidth - S.StripsDepth, S.FrameUsableLength);
+      Bigpeice_EvaluateCandidate(R, S);
+    }
+    steps += 1;
+  } while (Lead(S, 0).Used && steps < S.StripBudget && S.BestRate < kGoodEnough);
+}
+
+void Bigpeice_EvaluateCandidate(TRunState& R, TBigpeice& S) {
+  StripsDepth(S);
+  if (S.DepthRatio < S.Threshold) return;
+  R.Counters.Completions += 1;
+  for (int i = 0; StripInUse(S, i); ++i) {
+    TWorkLine& line = S.Strips[static_cast<std::size_t>(i)];
+    line.LeadAlong = line.Rects[0].Along;
+    line.Depth = line.Rects[0].BlockWidth;
+    Bigpeice_FillStripRemainder(R, S, i);
+  }
+  double used = 0;
+  for (int i = 0; StripInUse(S, i); ++i)
+    for (TWorkRect& r : RectsOf(S, i)) {
+      if (!r.Used) break;
+      r.BlockArea = r.BlockLength * r.BlockWidth;
+      used += r.BlockArea;
+    }
+  S.UsedArea = used;
+  if (S.UsedArea >= S.KindBestArea) {
+    S.Utilisation = S.SheetArea > 0 ? S.UsedArea / S.SheetArea : 0.0;
+    SaveBest(R, S);
+  }
+  for (int i = 0; StripInUse(S, i); ++i) {
+    std::vector<TWorkRect>& rects = RectsOf(S, i);
+    TWorkRect& L = rects[0];
+    if (L.Across > 1) {
+      Book(R, L.RunIndex, -(L.Quantity - L.Along));
+      L.Across = 1;
+      L.Quantity = L.Along;
+    }
+    for (std::size_t j = 1; j < rects.size(); ++j)
+      if (rects[j].Used) {
+        Book(R, rects[j].RunIndex, -rects[j].Quantity);
+        rects[j].Used = false;
+      }
+  }
+}
+
+bool Bigpeice_BetterThan(TRunState& R, TBigpeice& S) {
+  if (S.Utilisation > S.BestRate) return true;
+  if (S.Utilisation < S.BestRate) return false;
+  const int pref = R.Settings.OffcutPreference;
+  if (pref != 0 && S.Turned != S.BestTurned) return pref < 0 ? !S.Turned : S.Turned;
+  const int c = Bigpeice_CompareOffcuts(R, S);
+  if (c > 0) return true;
+  if (c < 0) return false;
+  return S.BestKind < S.StockKind;
+}
+
+int Bigpeice_CompareOffcuts(TRunState& R, TBigpeice& S) {
+  Bigpeice_ComputeOffcuts(R, S);
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (S.Offcuts[i].UsableArea > S.BestOffcuts[i].UsableArea) return 1;
+    if (S.Offcuts[i].UsableArea < S.BestOffcuts[i].UsableArea) return -1;
+  }
+  return 0;
+}
+
+void Bigpeice_ComputeOffcuts(TRunState& R, TBigpeice& S) {
+  S.Offcuts = TOffcutEntries{};
+  auto& list = S.LeftoverScratch;
+  list.clear();
+  auto push = [&list](double a, double b) {
+    if (a > 0 && b > 0) list.push_back({a > b ? a : b, a > b ? b : a});
+  };
+  double sum = 0;
+  for (int i = 0; StripInUse(S, i); ++i) {
+    const std::vector<TWorkRect>& rects = RectsOf(S, i);
+    S.StripDepth = rects[0].BlockWidth;
+    double total = 0;
+    for (std::size_t j = 0; j < rects.size(); ++j) {
+      if (!rects[j].Used) continue;
+      push(rects[j].BlockLength, S.StripDepth - rects[j].BlockWidth);
+      total += rects[j].BlockLength;
+      if (j + 1 == rects.size()) push(S.FrameUsableLength - total, S.StripDepth);
+    }
+    sum += S.StripDepth;
+  }
+  push(S.FrameUsableLength, S.FrameUsableWidth - sum);
+  // The leftovers are offered latest first, as a list built by pushing in front would give them.
+  const double minSide = R.Settings.MinOffcutSize;
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    InsertOffcut(S.Offcuts, (*it)[0], (*it)[1], OffcutUsableArea((*it)[0], (*it)[1], minSide));
+}
+
+// ---- strip remainder fill ---------------------------------------------------------
+
+void Bigpeice_FillStripRemainder(TRunState& R, TBigpeice& S, int i) {
+  TWorkLine& line = S.Strips[static_cast<std::size_t>(i)];
+  S.BestStripRatio = 0;
+  S.BestStripArea = 0;
+  const double a = line.Depth * S.FrameUsableLength;
+  S.BestStripRects.clear();
+  S.StripIterations = 0;
+  S.StripBudgetHit = false;
+  S.AcceptRatio = 1.0;
+  const double step = S.AcceptRatio / 10;
+  while (S.AcceptRatio >= 0.0001) {
+    ReturnStripRects(R, S, i);
+    line.Rects[0].Along = line.LeadAlong;
+    line.Rects[0].BlockWidth = line.Depth;
+    Bigpeice_SearchInStrip(R, S, i);
+    if (S.StripBudgetHit) break;
+    S.AcceptRatio -= step;
+    const double f = a > 0 ? S.BestStripArea / a : 0.0;
+    if (f > 0.99) break;
+    if (S.AcceptRatio <= 0.7) {
+      if (f > 0.95) break;
+      if (S.AcceptRatio > 0.3) S.AcceptRatio = 0.3;
+    }
+    if (!R.FewPeicesLeft && S.AcceptRatio < S.AcceptFloor) break;
+  }
+  ReturnStripRects(R, S, i);
+  RestoreStripBest(R, S, i);
+}
+
+void Bigpeice_SearchInStrip(TRunState& R, TBigpeice& S, int i) {
+  StartStrip(R, S, i);
+  JudgeStrip(R, S, i);
+  for (;;) {
+    int j = -1;
+    for (;;) {
+      const std::vector<TWorkRect>& rects = RectsOf(S, i);
+      j = -1;
+      while (j + 1 < static_cast<int>(rects.size()) && rects[static_cast<std::size_t>(j + 1)].Used) ++j;
+      if (j < 0) return;
+      const bool ok = ShrinkRect(R, S, i, j);
+      JudgeStrip(R, S, i);
+      if (ok && AddRects(R, S, i, j, S.StripDepth, S.FrameUsableLength - S.StripLength)) JudgeStrip(R, S, i);
+      if (ok) continue;
+      if (j == 0) return;
+      break;
+    }
+    TWorkRect& r = RectsOf(S, i)[static_cast<std::size_t>(j)];
+    r.OrderPos += 1;
+    bool placed = false;
+    if (r.OrderPos > S.LastOrderPos) {
+      r.Mark = false;
+      r.Used = false;
+    } else {
+      r.RunIndex = Bigpeice_PieceAt(R, S, r.OrderPos);
+      r.Mark = InitialMark(R, S, r.RunIndex);
+      placed = NextRectPeice(R, S, i, j, S.StripDepth, S.FrameUsableLength - S.StripLength);
+    }
+    if (placed) {
+      TWorkRect& p = RectsOf(S, i)[static_cast<std::size_t>(j)];
+      p.Quantity = p.Along * p.Across;
+      Book(R, p.RunIndex, p.Quantity);
+      JudgeStrip(R, S, i);
+      if (AddRects(R, S, i, j, S.StripDepth, S.FrameUsableLength - S.StripLength)) JudgeStrip(R, S, i);
+    }
+    S.StripBudgetHit = S.StripIterations > S.InnerBudget;
+    const TWorkRect& L = RectsOf(S, i)[0];
+    if (!(L.Used && L.Across >= 1 && !S.StripBudgetHit)) return;
+  }
+}
+
+int Bigpeice_FitInStrip(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, bool m, double r, double d, double x) {
+  const int run = Bigpeice_PieceAt(R, S, p);
+  const double xs = XSize(R, run, m);
+  const double ys = YSize(R, run, m);
+  const int rem = PieceOf(R, run).Remaining;
+  int across = static_cast<int>(std::trunc(x / xs));
+  int along = static_cast<int>(std::trunc(d / ys));
+  if (across > rem) across = rem;
+  if (along > rem) along = rem;
+  const double rest = x - xs;
+  if (rest > 0 && rest < S.BreakDistance) across = 0;
+  if (rest < 0 || across < 1) along = 0;
+  if (along < 0) along = 0;
+  rect.BlockLength = xs;
+  rect.BlockWidth = along * ys;
+  if (d * r > rect.BlockWidth) {
+    rect.BlockWidth = 0;
+    return 0;
+  }
+  return along;
+}
+
+int Bigpeice_FitAlong(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, int a, double x, bool m) {
+  if (a <= 0) return 0;
+  const int run = Bigpeice_PieceAt(R, S, p);
+  const double xs = XSize(R, run, m);
+  const double ys = YSize(R, run, m);
+  int n = static_cast<int>(std::trunc(x / xs));
+  const int byQty = static_cast<int>(std::trunc(static_cast<double>(PieceOf(R, run).Remaining) / a));
+  if (byQty < n) n = byQty;
+  double rest = x - n * xs;
+  if (rest < 0) return 0;
+  while (rest < S.BreakDistance && rest > 0) {
+    n -= 1;
+    rest = x - n * xs;
+  }
+  if (n <= 0) return 0;
+  rect.BlockLength = n * xs;
+  rect.BlockWidth = a * ys;
+  return n;
+}
+
+}  // namespace vetrix

@@ -1,0 +1,472 @@
+// A finished sheet: the commit of the chosen layout for its identical sheets,
+// the placement of every block in the layout frame, transposed and on the
+// stock sheet's own frame, the matching of blocks to order lines and
+// customers, and the piece and offcut lists of a sheet.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "optimiser/Big_Peice.h"
+
+namespace vetrix {
+
+namespace {
+
+bool PageIndexValid(const TRunState& R, int i) {
+  return i >= 0 && i <= R.PageLast && i < static_cast<int>(R.PagePeiceTable.size());
+}
+
+bool BestStripInUse(const TBigpeice& S, std::size_t i) {
+  return i < S.BestStrips.size() && !S.BestStrips[i].Rects.empty() && S.BestStrips[i].Rects[0].Used;
+}
+
+// Calls f(strip, rect) for every rectangle in use of every strip in use.
+template <class F>
+void ForEachUsedRect(TBigpeice& S, F f) {
+  for (std::size_t i = 0; BestStripInUse(S, i); ++i)
+    for (TFill_Rectangle& r : S.BestStrips[i].Rects) {
+      if (!r.Used) break;
+      f(S.BestStrips[i], r);
+    }
+}
+template <class F>
+void ForEachUsedRect(const TBigpeice& S, F f) {
+  for (std::size_t i = 0; BestStripInUse(S, i); ++i)
+    for (const TFill_Rectangle& r : S.BestStrips[i].Rects) {
+      if (!r.Used) break;
+      f(S.BestStrips[i], r);
+    }
+}
+
+void Positions(TRunState& R, TBigpeice& S) {
+  ForEachUsedRect(S, [&R](TBP_Line&, TFill_Rectangle& r) {
+    TPeice& p = r.Peice;
+    if (p.RunIndex < 0 || p.RunIndex >= static_cast<int>(R.PeiceTable.size())) return;
+    const TPeice& e = R.PeiceTable[static_cast<std::size_t>(p.RunIndex)];
+    p.LayoutLength = p.Mark ? e.LayoutWidth : e.LayoutLength;
+    p.LayoutWidth = p.Mark ? e.LayoutLength : e.LayoutWidth;
+    p.BlockLength = p.Across * p.LayoutLength;
+    p.BlockWidth = p.Along * p.LayoutWidth;
+  });
+  double leadX = S.ResultTrimX1;
+  double leadY = S.ResultTrimY1;
+  for (std::size_t i = 0; BestStripInUse(S, i); ++i) {
+    double x = leadX;
+    double y = leadY;
+    for (TFill_Rectangle& r : S.BestStrips[i].Rects) {
+      if (!r.Used) break;
+      TPeice& p = r.Peice;
+      p.X1 = x;
+      p.Y1 = y;
+      p.X2 = p.X1 + p.BlockLength;
+      p.Y2 = p.Y1 + p.BlockWidth;
+      x = p.X2;
+    }
+    const TPeice& lead = S.BestStrips[i].Rects[0].Peice;
+    leadX = lead.X1;
+    leadY = lead.Y2;
+  }
+  ForEachUsedRect(S, [&S](TBP_Line&, TFill_Rectangle& r) {
+    TPeice& p = r.Peice;
+    p.TurnX1 = p.X1;
+    p.TurnY1 = p.Y1;
+    p.TurnX2 = p.X2;
+    p.TurnY2 = p.Y2;
+    Bigpeice_TransposeCorners(p.TurnX1, p.TurnY1, p.TurnX2, p.TurnY2);
+    p.TurnAcross = p.Across;
+    p.TurnAlong = p.Along;
+    p.TurnLength = p.LayoutWidth;
+    p.TurnWidth = p.LayoutLength;
+    p.TurnNetLength = p.Width;
+    p.TurnNetWidth = p.Length;
+    p.TurnBlockLength = p.BlockWidth;
+    p.TurnBlockWidth = p.BlockLength;
+    if (S.BestTurned) {
+      p.PlaceX1 = p.TurnX1; p.PlaceY1 = p.TurnY1; p.PlaceX2 = p.TurnX2; p.PlaceY2 = p.TurnY2;
+      p.PlaceAcross = p.TurnAcross; p.PlaceAlong = p.TurnAlong;
+      p.PlaceLength = p.TurnLength; p.PlaceWidth = p.TurnWidth;
+      p.PlaceNetLength = p.TurnNetLength; p.PlaceNetWidth = p.TurnNetWidth;
+      p.PlaceBlockLength = p.TurnBlockLength; p.PlaceBlockWidth = p.TurnBlockWidth;
+    } else {
+      p.PlaceX1 = p.X1; p.PlaceY1 = p.Y1; p.PlaceX2 = p.X2; p.PlaceY2 = p.Y2;
+      p.PlaceAcross = p.Across; p.PlaceAlong = p.Along;
+      p.PlaceLength = p.LayoutLength; p.PlaceWidth = p.LayoutWidth;
+      p.PlaceNetLength = p.Length; p.PlaceNetWidth = p.Width;
+      p.PlaceBlockLength = p.BlockLength; p.PlaceBlockWidth = p.BlockWidth;
+    }
+  });
+}
+
+void LastStripOffcut(TRunState& R, TBigpeice& S) {
+  std::size_t last = 0;
+  bool any = false;
+  for (std::size_t i = 0; BestStripInUse(S, i); ++i) {
+    last = i;
+    any = true;
+  }
+  if (!any) {
+    S.TopOffcut = true;
+    return;
+  }
+  const TPeice& lead = S.BestStrips[last].Rects[0].Peice;
+  const double m = R.Settings.MinOffcutSize;
+  S.TopOffcut = FitsEitherWay(m, m, S.ResultLength, S.ResultWidth - lead.Y2);
+  if (!S.TopOffcut) S.BestStrips[last].Depth = S.ResultWidth - lead.Y1;
+}
+
+}  // namespace
+
+// ---- commit -----------------------------------------------------------------------
+
+TpeiceNode* Bigpeice_FillPieces(const TBigpeice& S) {
+  TpeiceNode* list = nullptr;
+  ForEachUsedRect(S, [&list](const TBP_Line&, const TFill_Rectangle& r) {
+    TpeiceNode* n = NewPeiceNode();
+    static_cast<TPeice&>(*n) = r.Peice;
+    n->Customers = nullptr;
+    n->PerSheet = r.Peice.Quantity;
+    PushPeiceNode(list, n);
+  });
+  return list;
+}
+
+void Bigpeice_BookQuantities(TRunState& R, const TpeiceNode* list) {
+  for (; list; list = list->Next) {
+    if (list->RunIndex < 0 || list->RunIndex >= static_cast<int>(R.PeiceTable.size())) continue;
+    TPeice& e = R.PeiceTable[static_cast<std::size_t>(list->RunIndex)];
+    e.Placed += list->Quantity;
+    e.Remaining -= list->Quantity;
+  }
+}
+
+void Bigpeice_CommitFill(TRunState& R, TBigpeice& S) {
+  S.IdenticalSheets = 0;
+  TpeiceNode* L = Bigpeice_FillPieces(S);
+  if (!L) return;
+  L = MergePeicesByRunIndex(L);
+  int a = 999999999;
+  for (const TpeiceNode* p = L; p; p = p->Next) {
+    if (p->PerSheet <= 0) continue;
+    const int k = R.PeiceTable[static_cast<std::size_t>(p->RunIndex)].Remaining / p->PerSheet;
+    a = std::min(a, k);
+  }
+  int n = a;
+  TBPeice& kind = R.StockTable[static_cast<std::size_t>(S.StockKind)];
+  // The stock count caps the layout only when stock is limited: under step sizes
+  // a remainder kind's count is never reset and would otherwise yield nothing.
+  if (R.Settings.LimitedStock) n = std::min(a, kind.Left);
+  if (R.Settings.LimitedStock && n < 1) {
+    n = a;
+    R.Settings.LimitedStock = false;
+    R.StockExhausted = true;
+    ResetStockAvailability(R);
+  }
+  if (n >= 1) {
+    ScalePeiceCounts(L, n);
+    Bigpeice_BookQuantities(R, L);
+    if (R.RunPieceArea * 0.5 > RemainingPeiceArea(R.PeiceTable, R.RunLast)) R.FewPeicesLeft = true;
+  }
+  FreePeiceNodes(L);
+  S.IdenticalSheets = n > 0 ? n : 0;
+}
+
+// ---- finished sheet -----------------------------------------------------------------
+
+void Bigpeice_TakeStockData(TRunState& R, TBigpeice& S) {
+  if (S.StockKind < 0 || S.StockKind >= static_cast<int>(R.StockTable.size())) return;
+  const TBPeice& k = R.StockTable[static_cast<std::size_t>(S.StockKind)];
+  S.StockType = k.Type;
+  S.SheetLength = k.SheetLength;
+  S.SheetWidth = k.SheetWidth;
+  S.UsableLength = k.UsableLength;
+  S.UsableWidth = k.UsableWidth;
+  S.SheetArea = k.Area;
+  S.UsableArea = k.UsableArea;
+  S.Thickness = k.ThickNess;
+  S.BreakDistance = k.BreakDistance;
+  S.Price = k.Price;
+  S.Tx1 = k.Tx1;
+  S.Ty1 = k.Ty1;
+  S.Tx2 = k.Tx2;
+  S.Ty2 = k.Ty2;
+  S.Turned = S.BestTurned;
+  if (!S.BestTurned) {
+    S.ResultLength = S.SheetLength;
+    S.ResultWidth = S.SheetWidth;
+    S.ResultUsableLength = S.UsableLength;
+    S.ResultUsableWidth = S.UsableWidth;
+    S.ResultTrimX1 = S.Tx1;
+    S.ResultTrimY1 = S.Ty1;
+    S.ResultTrimX2 = S.Tx2;
+    S.ResultTrimY2 = S.Ty2;
+  } else {
+    S.ResultLength = S.SheetWidth;
+    S.ResultWidth = S.SheetLength;
+    S.ResultUsableLength = S.UsableWidth;
+    S.ResultUsableWidth = S.UsableLength;
+    S.ResultTrimX1 = S.Ty1;
+    S.ResultTrimY1 = S.Tx1;
+    S.ResultTrimX2 = S.Ty2;
+    S.ResultTrimY2 = S.Tx2;
+  }
+  S.FrameLength = S.ResultLength;
+  S.FrameWidth = S.ResultWidth;
+  S.FrameUsableLength = S.ResultUsableLength;
+  S.FrameUsableWidth = S.ResultUsableWidth;
+  S.FrameTrimX1 = S.ResultTrimX1;
+  S.FrameTrimY1 = S.ResultTrimY1;
+  S.FrameTrimX2 = S.ResultTrimX2;
+  S.FrameTrimY2 = S.ResultTrimY2;
+}
+
+void Bigpeice_Compute(TRunState& R, TBigpeice& S) {
+  Bigpeice_TakeStockData(R, S);
+  ForEachUsedRect(S, [&R](TBP_Line&, TFill_Rectangle& r) { RefreshBlockFromRunTable(R, r.Peice); });
+  Positions(R, S);
+  const int n = S.IdenticalSheets;
+  ForEachUsedRect(S, [n](TBP_Line&, TFill_Rectangle& r) {
+    if (r.Peice.Customers) {
+      for (TCustmer_No_Node* c = r.Peice.Customers; c; c = c->Next) c->Total = n * c->PerSheet;
+    } else {
+      r.Peice.Quantity = r.Peice.PerSheet * n;
+    }
+  });
+  double net = 0;
+  double used = 0;
+  int count = 0;
+  ForEachUsedRect(S, [&](TBP_Line&, TFill_Rectangle& r) {
+    net += r.Peice.PerSheet * r.Peice.NetArea;
+    used += r.Peice.PerSheet * r.Peice.LayoutArea;
+    count += r.Peice.Quantity;
+  });
+  S.NetArea = net;
+  S.UsedArea = used;
+  S.PeiceCount = count;
+  LastStripOffcut(R, S);
+  S.TotalNetArea = n * S.NetArea;
+  S.TotalUsedArea = n * S.UsedArea;
+}
+
+void Bigpeice_ResetPieceCounters(TBigpeice& S) {
+  const int n = S.IdenticalSheets;
+  ForEachUsedRect(S, [n](TBP_Line&, TFill_Rectangle& r) {
+    TPeice& p = r.Peice;
+    p.No = 0;
+    p.SourceIndex = -1;
+    p.Custmer.clear();
+    FreeCustomerNodes(p.Customers);
+    p.Shape.clear();
+    p.ShapeID = 0;
+    p.PerSheet = p.Across * p.Along;
+    p.Quantity = p.PerSheet * n;
+  });
+}
+
+void Bigpeice_ClearCustomerLists(TBigpeice& S) {
+  for (TBP_Line& line : S.BestStrips)
+    for (TFill_Rectangle& r : line.Rects) FreeCustomerNodes(r.Peice.Customers);
+}
+
+int Bigpeice_PieceCountInSheet(const TBigpeice& S, int k) {
+  int n = 0;
+  ForEachUsedRect(S, [&n, k](const TBP_Line&, const TFill_Rectangle& r) {
+    if (!r.Peice.Customers) {
+      if (r.Peice.SourceIndex == k) n += r.Peice.Quantity;
+    } else {
+      for (const TCustmer_No_Node* c = r.Peice.Customers; c; c = c->Next)
+        if (c->SourceIndex == k) n += c->PerSheet;
+    }
+  });
+  return n;
+}
+
+TCustmer_No_Node* Bigpeice_AddCustomer(const TBigpeice& S, TCustmer_No_Node* list, const TPeice& p, int n) {
+  TCustmer_No_Node* c = NewCustomerNode();
+  c->No = p.No;
+  c->RunIndex = p.RunIndex;
+  c->SourceIndex = p.SourceIndex;
+  c->Custmer = p.Custmer;
+  c->Code = p.Code;
+  c->OrderCode = p.OrderCode;
+  c->Hob = p.Hob;
+  c->PerSheet = n;
+  c->Total = n * S.IdenticalSheets;
+  AppendCustomerNode(list, c);
+  return list;
+}
+
+int FindSourcePeice(const TRunState& R, int r) {
+  for (int i = 0; i <= R.PageLast && i < static_cast<int>(R.PagePeiceTable.size()); ++i)
+    if (R.PagePeiceTable[static_cast<std::size_t>(i)].Remaining > 0 && SamePeiceKind(R, i, r)) return i;
+  return -1;
+}
+
+int FindSourcePeiceFit(const TRunState& R, int r, int n) {
+  int best = -1;
+  for (int i = 0; i <= R.PageLast && i < static_cast<int>(R.PagePeiceTable.size()); ++i) {
+    const int rem = R.PagePeiceTable[static_cast<std::size_t>(i)].Remaining;
+    if (rem < n || !SamePeiceKind(R, i, r)) continue;
+    if (best < 0 || rem < R.PagePeiceTable[static_cast<std::size_t>(best)].Remaining) best = i;
+  }
+  return best;
+}
+
+void BookPagePeice(TRunState& R, int i, int n) {
+  if (!PageIndexValid(R, i)) return;
+  R.PagePeiceTable[static_cast<std::size_t>(i)].Remaining -= n;
+  R.PagePeiceTable[static_cast<std::size_t>(i)].Placed += n;
+}
+
+int MinSheetsFromPage(const TRunState& R, const TpeiceNode* list) {
+  int m = 999999999;
+  for (; list; list = list->Next) {
+    // A block without an order line has nothing to count against; it is passed over.
+    if (!PageIndexValid(R, list->SourceIndex) || list->PerSheet <= 0) continue;
+    const int k = R.PagePeiceTable[static_cast<std::size_t>(list->SourceIndex)].Remaining / list->PerSheet;
+    m = std::min(m, k);
+  }
+  return m;
+}
+
+int Bigpeice_CustomerList(TRunState& R, TBigpeice& S) {
+  ForEachUsedRect(S, [&R, &S](TBP_Line&, TFill_Rectangle& r) {
+    TPeice& p = r.Peice;
+    const int i = FindSourcePeiceFit(R, p.RunIndex, p.PerSheet);
+    if (i >= 0) {
+      p.SourceIndex = i;
+      RefreshPeiceFromPageTable(R, p);
+      BookPagePeice(R, i, p.PerSheet);
+      return;
+    }
+    int c = p.PerSheet;
+    while (c > 0) {
+      const int k = FindSourcePeice(R, p.RunIndex);
+      if (k < 0) break;
+      TPeice line;
+      line.RunIndex = p.RunIndex;
+      line.SourceIndex = k;
+      RefreshPeiceFromPageTable(R, line);
+      const int b = std::min(R.PagePeiceTable[static_cast<std::size_t>(k)].Remaining, c);
+      p.Customers = Bigpeice_AddCustomer(S, p.Customers, line, b);
+      BookPagePeice(R, k, b);
+      c -= b;
+    }
+  });
+  TpeiceNode* L = MergeEqualPeices(Bigpeice_PieceList(S));
+  int m = MinSheetsFromPage(R, L);
+  if (S.IdenticalSheets < m + 1) m = S.IdenticalSheets - 1;
+  if (m < 0) m = 0;
+  ScalePeiceCounts(L, m);
+  BookPagePeices(R, L);
+  FreePeiceNodes(L);
+  S.CustomersDone = true;
+  return m + 1;
+}
+
+TpeiceNode* Bigpeice_PieceList(const TBigpeice& S) {
+  TpeiceNode* list = nullptr;
+  ForEachUsedRect(S, [&list](const TBP_Line&, const TFill_Rectangle& r) {
+    if (r.Peice.Customers) {
+      for (const TCustmer_No_Node* c = r.Peice.Customers; c; c = c->Next) {
+        TpeiceNode* n = NewPeiceNode();
+        static_cast<TPeice&>(*n) = r.Peice;
+        n->Customers = nullptr;
+        n->SourceIndex = c->SourceIndex;
+        n->PerSheet = c->PerSheet;
+        n->Quantity = c->Total;
+        PushPeiceNode(list, n);
+      }
+    } else {
+      TpeiceNode* n = NewPeiceNode();
+      static_cast<TPeice&>(*n) = r.Peice;
+      n->Customers = nullptr;
+      PushPeiceNode(list, n);
+    }
+  });
+  return list;
+}
+
+TpeiceNode* Bigpeice_MergedPieceList(TRunState& R, TBigpeice& S) {
+  FreePeiceNodes(S.PeiceList);
+  S.PeiceList = MergeEqualPeices(Bigpeice_PieceList(S));
+  ScalePeiceCounts(S.PeiceList, S.IdenticalSheets);
+  SetPeiceMarks(S.PeiceList, false);
+  SetPeiceSequence(S.PeiceList, 0);
+  RefreshPeicesFromPageTable(R, S.PeiceList);
+  return S.PeiceList;
+}
+
+TpeiceNode* Bigpeice_PieceListForExport(TRunState& R, TBigpeice& S) {
+  Bigpeice_MergedPieceList(R, S);
+  SortPeicesByNumber(S.PeiceList);
+  SetPeiceSheetNumber(S.PeiceList, S.SheetNo);
+  TpeiceNode* result = nullptr;
+  for (int k = 0; k < S.IdenticalSheets; ++k) {
+    TpeiceNode* copy = CopyPeiceNodes(S.PeiceList);
+    ScalePeiceCounts(copy, 1);
+    SetPeiceStockData(R, copy, S.BestKind);
+    JoinPeiceLists(result, copy);
+  }
+  return result;
+}
+
+TpeiceNode* Bigpeice_ListPieceList(TRunState& R, TBigpeiceLink* head) {
+  TpeiceNode* result = nullptr;
+  for (; head; head = head->Next) JoinPeiceLists(result, Bigpeice_PieceListForExport(R, *head->Sheet));
+  return result;
+}
+
+TpeiceNode* Bigpeice_OffcutList(const TRunState& R, const TBigpeice& S) {
+  if (!S.Used) return nullptr;
+  const double m = R.Settings.MinOffcutSize;
+  TpeiceNode* list = nullptr;
+  for (std::size_t i = 0; BestStripInUse(S, i); ++i) {
+    const TBP_Line& line = S.BestStrips[i];
+    const bool last = !BestStripInUse(S, i + 1);
+    for (std::size_t j = 0; j < line.Rects.size(); ++j) {
+      const TFill_Rectangle& r = line.Rects[j];
+      if (!r.Used) break;
+      const TPeice& p = r.Peice;
+      const double beside = p.Y1 + line.Depth - p.Y2;
+      if (!last || S.TopOffcut) {
+        list = PushSizeNode(list, beside, p.X2 - p.X1, m);
+      } else {
+        for (int k = 0; k < p.Across; ++k) list = PushSizeNode(list, beside, p.LayoutLength, m);
+      }
+      if (j + 1 == line.Rects.size() || !line.Rects[j + 1].Used)
+        list = PushSizeNode(list, line.Depth, S.ResultLength - p.X2, m);
+    }
+    if (last && S.TopOffcut)
+      list = PushSizeNode(list, S.ResultWidth - line.Rects[0].Peice.Y2, S.ResultUsableLength, m);
+  }
+  return list;
+}
+
+void Bigpeice_TransposeCorners(double& x1, double& y1, double& x2, double& y2) {
+  std::swap(x1, y1);
+  std::swap(x2, y2);
+  if (x1 > x2 || y1 > y2) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+}
+
+bool SamePeiceSet(const TpeiceNode* a, const TpeiceNode* b) {
+  TpeiceNode* A = CopyPeiceNodes(a);
+  TpeiceNode* B = CopyPeiceNodes(b);
+  for (TpeiceNode* x = B; x; x = x->Next)
+    for (TpeiceNode* y = A; y; y = y->Next)
+      if (x->SourceIndex == y->SourceIndex) {
+        const int d = std::min(x->PerSheet, y->PerSheet);
+        x->PerSheet -= d;
+        y->PerSheet -= d;
+      }
+  bool same = true;
+  for (TpeiceNode* x = A; x; x = x->Next) same = same && x->PerSheet == 0;
+  for (TpeiceNode* x = B; x; x = x->Next) same = same && x->PerSheet == 0;
+  FreePeiceNodes(A);
+  FreePeiceNodes(B);
+  return same;
+}
+
+}  // namespace vetrix

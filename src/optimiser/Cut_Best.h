@@ -1,0 +1,108 @@
+#pragma once
+// The run driver: takes the order's selected pieces and stock kinds, prepares
+// the run tables and pools, decides the run modes, lets the genetic search
+// produce ranked solutions and hands them to whoever shows results.
+#include <functional>
+#include <string>
+
+#include "optimiser/GA.h"
+
+namespace vetrix {
+
+class Services;
+
+// What the order side holds for a run once the start button has filled it.
+struct TRunOrderData {
+  std::string OrderName;         // order name
+  std::string Note;              // order note
+  double BreakDistance = 0;      // smallest break-apart distance, mm
+  double Thickness = 0;          // glass thickness of the first selected stock kind
+  std::string MachineName;       // chosen cutting machine
+  double TimeLimit = 30.0 / 1440.0;  // time limit of the search, days
+  std::string WorkSheetFile;     // path of the current work sheet
+  double WorkDate = 0;           // production date (days)
+  bool FullOptimisation = false; // keep the ten best solutions (开启全优化)
+};
+
+// The result side as the run driver sees it; the result controller implements it.
+class TResultSide {
+ public:
+  virtual ~TResultSide() = default;
+  // Drops the previous results and the copies of the run lists.
+  virtual void ClearResults() = 0;
+  // Takes the ranked solutions of a run (best first; owned by the search).
+  virtual void ShowResults(TSolutionLink* results) = 0;
+  // Loads the current result file again after a redisplay.
+  virtual void ReloadResultFile() = 0;
+};
+
+class TCut_Best {
+ public:
+  TCut_Best(TRunState& run, Services* services);
+  ~TCut_Best();
+  TCut_Best(const TCut_Best&) = delete;
+  TCut_Best& operator=(const TCut_Best&) = delete;
+
+  // Registers the result side (may be null: the results stay in Results).
+  void SetResultSide(TResultSide* side) { resultSide_ = side; }
+  // Called after the missing-stock message: the start dialog enables its exit button.
+  std::function<void()> EnableStartDialogExit;
+
+  // One optimisation run on copies of the given lists.
+  void Run(const TpeiceNode* pieces, const TBigPeiceRecordNode* stocks, const TRunOrderData& order,
+           const TRunSettings& settings);
+  // The body of a run on the copied lists.
+  void Execute();
+  // Rebuilds the run data without a search and reloads the current result file.
+  void Redisplay(const TpeiceNode* pieces, const TBigPeiceRecordNode* stocks, const TRunOrderData& order,
+                 const TRunSettings& settings);
+  // Frees every run list, the results and the pools.
+  void ClearAll();
+  void PreparePieces();
+  void PrepareSheets();
+  // The step-size grid between the two largest kinds; the given list goes back to the pool.
+  TBigPeiceRecordNode* ExpandStepSizes(TBigPeiceRecordNode* list);
+  void ShowResults();
+  void NumberSolutions(TSolutionLink* list);
+  static bool AllPricesEqual(const TBigPeiceRecordNode* list);
+  static bool AnyRemainderStock(const TBigPeiceRecordNode* list);
+  void FreePools();
+  void NewPools();
+
+  double PieceArea = 0;                    // sum of Quantity x LayoutArea over the piece table
+  int PieceCount = 0;                      // sum of Quantity over the piece table
+  std::string WorkSheetFile;               // path of the current work sheet
+  std::string OrderName;                   // order name
+  std::string Note;                        // order note
+  double BreakDistance = 0;                // smallest break-apart distance
+  double Thickness = 0;                    // glass thickness
+  std::string MachineName;                 // cutting machine
+  double WorkDate = 0;                     // production date
+  TpeiceNode* Peices = nullptr;            // working copy of the selected pieces
+  TpeiceNode* InputPeices = nullptr;       // untouched copy of the selected pieces
+  TBigPeiceRecordNode* Stocks = nullptr;   // working copy of the stock kinds (step sizes expanded)
+  TBigPeiceRecordNode* InputStocks = nullptr;  // untouched copy of the stock kinds
+  double TimeLimit = 0;                    // days
+  double RunTime = 0;                      // days the last search took
+  bool FullOptimisation = false;           // keep ten solutions
+  TSolutionLink* Results = nullptr;        // ranked solutions of the last run (owned by the search)
+  TGA GeneticSearch;                       // the search
+
+  // Most kinds the step-size grid makes.
+  static constexpr int kMaxStepKinds = 200;
+
+ private:
+  void TakeOrderData(const TRunOrderData& order, bool withDate);
+  void CopyLists(const TpeiceNode* pieces, const TBigPeiceRecordNode* stocks);
+
+  TRunState& R_;
+  Services* services_;
+  TResultSide* resultSide_ = nullptr;
+};
+
+// Message texts of a run.
+inline constexpr const char* kRunCheckTitle = "优化结果检查";
+inline constexpr const char* kStockShortText = "原片数量不够,请重新输入！";
+inline constexpr const char* kNoLayoutText = "没有得到优化结果：有玻璃放不进所选原片,或原片超过1000张,请重新输入！";
+
+}  // namespace vetrix

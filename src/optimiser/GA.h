@@ -1,0 +1,81 @@
+#pragma once
+// The genetic search over piece orders: every order of the population is laid
+// out completely, sheet after sheet, and scored by its utilisation; selection,
+// order crossover and swap mutation improve the population for a number of
+// generations that grows with the quality level. Every candidate solution is
+// offered to a ranked list that keeps the best one or the best ten.
+#include <vector>
+
+#include "optimiser/Solution.h"
+
+namespace vetrix {
+
+class TGA {
+ public:
+  explicit TGA(TRunState& run) : R_(run) {}
+  TGA(const TGA&) = delete;
+  TGA& operator=(const TGA&) = delete;
+
+  // One run over the prepared tables; the ranked solutions end in Results.
+  void Run();
+  // Gives the kept solutions back to the pool; Kept and Results empty.
+  void Clear();
+
+  void InitPopulation();
+  void RunLevels();
+  static int GenerationsForLevel(int level);
+  void Generation();
+  void Deduplicate();
+  void Evaluate();
+  void EvaluateChromosome();
+  void SetAlive(bool alive);
+  void SelectBetterHalf();
+  void Compact();
+  void ClearGenes();
+  void Crossover();
+  void Mutate();
+  void SwapGenes(int row);
+  // Lays out chromosome Current completely; null when it cannot be laid out.
+  TSolutionLink* BuildSolution();
+  // Offers a solution to the ranked list, which takes it or gives it back.
+  void KeepBest(TSolutionLink* s);
+  // The first kept solution whose stock kinds are exactly those of s.
+  TSolutionLink* FindSameKinds(TSolutionLink* s);
+
+  int KeepCount = 1;               // places of the ranked list: 10 with full optimisation, else 1
+  TSolutionLink* Results = nullptr;  // ranked solutions after the run, best first (the same list as Kept)
+  int PopulationSize = 8;          // chromosomes
+  double TimeLimit = 0;            // days
+  double RunTime = 0;              // days the last run took
+  int CutDirection = 0;            // 0 both, -1 along the length, 1 along the width
+  bool KeepTen = false;            // full optimisation
+  double StartTime = 0;            // when the run started (days)
+  int PieceCount = 0;              // pieces of the run
+  TSolutionLink* Kept = nullptr;   // the ranked list during the run, worst first
+  int KeptCount = 0;               // solutions in Kept
+  double BestUtilisation = 0;      // best utilisation of the chromosome being laid out
+  int Current = 0;                 // row being laid out
+  int Position = 0;                // order position where the next sheet starts
+  int OrientationCount = 2;        // 2: both sheet orientations are tried; 1: one
+  int FirstOrientation = 1;        // 1: strips run along the sheet's width first; 0: along its length
+  int Tolerance = 0;               // the current solution may use the size tolerances
+  int Window = 0;                  // look-ahead window of the sheet fill
+  int RunLastCopy = 0;             // RunLast at the start of the run
+  int StripBudget = 1000;          // backtracking steps of the strip search
+  int InnerBudget = 1000;          // arrangements judged inside a strip
+
+ private:
+  double Now();
+  void TryDirections();
+  void TryTolerances();
+  void EvaluateAndKeep();
+  int Draw(int n);
+  int DrawOther(int n, int other);
+  void CrossPair(int a, int b, int& freeRow);
+  bool SameOrder(int a, int b) const;
+
+  TRunState& R_;
+  std::vector<char> inChild_;  // scratch of the crossover, sized once per run
+};
+
+}  // namespace vetrix

@@ -1,0 +1,42 @@
+#pragma once
+// Stock-kind and piece lists as records of the work sheet and result files: one
+// field per line of the line buffer, "&&&&&&" in front of every record and
+// "#######" after the last one. The same piece record serves for the order's
+// pieces and for the placed pieces of a result, with their customer lists.
+//
+// Readers take the index of the line in front of the list and leave it on the
+// last line they consumed (normally the list's "#######").
+#include "optimiser/Data_Define.h"
+#include "platform/SaveMemo.h"
+
+namespace vetrix {
+
+// Opens a record.
+inline constexpr const char* kRecordMarker = "&&&&&&";
+// Closes a list.
+inline constexpr const char* kListEndMarker = "#######";
+
+// Number fields of magnitude 0.0001 or less are set to 0 in the list itself,
+// then every kind is written as "&&&&&&" and 31 lines; "#######" at the end.
+void WriteStockListText(TSaveMemo& memo, TBigPeiceRecordNode* head);
+// Every piece as "&&&&&&" and its record; "#######" at the end.
+void WritePeiceListText(TSaveMemo& memo, const TpeiceNode* head);
+// The 74 lines of one piece, then its customer list.
+void WritePeiceText(TSaveMemo& memo, const TPeice& p);
+// Every entry as "&&&&&&" and 7 lines, "#######" at the end; an empty list is
+// written as one placeholder entry (SourceIndex -1) that readers drop.
+void WriteCustomerListText(TSaveMemo& memo, const TCustmer_No_Node* head);
+
+// A stock list in file order, nodes from the pool.
+TBigPeiceRecordNode* ReadStockListText(const TSaveMemo& memo, int& index, TStockNodePool& pool);
+// A piece list in file order; each piece owns the customer list read with it.
+TpeiceNode* ReadPeiceListText(const TSaveMemo& memo, int& index);
+// One piece record into a cleared target, with its customer list.
+void ReadPeiceText(const TSaveMemo& memo, int& index, TPeice& target);
+// A customer list in file order, placeholder entries dropped.
+TCustmer_No_Node* ReadCustomerListText(const TSaveMemo& memo, int& index);
+
+// Frees the customer lists the piece nodes own, then the nodes.
+void FreePeiceNodesWithCustomers(TpeiceNode*& head);
+
+}  // namespace vetrix

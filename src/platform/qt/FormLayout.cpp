@@ -1,0 +1,95 @@
+#include "platform/qt/FormLayout.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include "platform/qt/DBNavigator.h"
+#include "shapes/qt/NumberEdit.h"
+
+namespace vetrix {
+
+namespace {
+QWidget* Make(ControlKind kind, QWidget* parent, const QString& caption) {
+  switch (kind) {
+    case ControlKind::Label: return new QLabel(caption, parent);
+    case ControlKind::Edit: return new QLineEdit(caption, parent);
+    case ControlKind::Spin: return new TSpinButton(parent);
+    case ControlKind::Button: return new QPushButton(caption, parent);
+    case ControlKind::CheckBox: return new QCheckBox(caption, parent);
+    case ControlKind::Radio: return new QRadioButton(caption, parent);
+    case ControlKind::GroupBox: return new QGroupBox(caption, parent);
+    case ControlKind::ComboBox: return new QComboBox(parent);
+    case ControlKind::Panel: {
+      auto* l = new QLabel(caption, parent);
+      l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      l->setAlignment(Qt::AlignCenter);
+      return l;
+    }
+    case ControlKind::Grid: {
+      auto* v = new QTableView(parent);
+      v->verticalHeader()->setDefaultSectionSize(20);
+      v->verticalHeader()->setMinimumWidth(12);
+      v->setSelectionBehavior(QAbstractItemView::SelectItems);
+      v->setSelectionMode(QAbstractItemView::SingleSelection);
+      return v;
+    }
+    case ControlKind::Navigator: return new TDBNavigator(parent);
+    case ControlKind::Memo: return new QPlainTextEdit(caption, parent);
+    case ControlKind::Image: return new QLabel(parent);
+  }
+  return new QWidget(parent);
+}
+}  // namespace
+
+QHash<QString, QWidget*> BuildControls(const QHash<QString, QWidget*>& parents,
+                                       std::span<const TControlBox> table) {
+  QHash<QString, QWidget*> made;
+  for (const auto& c : table) {
+    const QString parentName = U(c.parent);
+    QWidget* parent = made.value(parentName, parents.value(parentName));
+    Q_ASSERT_X(parent, "BuildControls", c.name);
+    if (!parent) continue;
+    QWidget* w = Make(c.kind, parent, U(c.caption));
+    w->setObjectName(U(c.name));
+    w->setGeometry(c.left, c.top, c.width, c.height);
+    if (c.fontPoints > 0) {
+      QFont f = w->font();
+      f.setPointSize(c.fontPoints);
+      w->setFont(f);
+    }
+    if (c.flags & kChecked)
+      if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setChecked(true);
+    if (c.flags & kDisabled) w->setEnabled(false);
+    if (c.flags & kHidden) w->setVisible(false);
+    made.insert(w->objectName(), w);
+  }
+  return made;
+}
+
+void CheckRadio(QRadioButton* button) {
+  if (!button || button->isChecked()) return;
+  button->setChecked(true);
+  emit button->clicked(true);
+}
+
+void UncheckRadios(QWidget* group) {
+  for (auto* b : group->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+    b->setAutoExclusive(false);
+    b->setChecked(false);
+    b->setAutoExclusive(true);
+  }
+}
+
+void SetChecked(QAbstractButton* box, bool checked) {
+  if (box) box->setChecked(checked);
+}
+
+}  // namespace vetrix

@@ -1,0 +1,245 @@
+#pragma once
+// The result controller: takes the ranked solutions of a run, keeps its own
+// copies of the run's lists and solutions, regroups and counts the solution on
+// show, owns the page set that shows it, snapshots the display and print
+// options of the input window and serves the result window's commands
+// (switching solutions, layouts per page, continuous display).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "optimiser/Cut_Best.h"
+#include "optimiser/Solution.h"
+#include "results/PageSet.h"
+#include "results/ResultWindowLink.h"
+
+namespace vetrix {
+
+struct TApplication;
+
+// The totals of the solution on show. Areas in square metres, money in the
+// currency of the prices, weights in kg, utilisations as fractions.
+struct TResultStatistics {
+  double SheetArea = 0;       // stock area of the used sheets
+  double CutArea = 0;         // finished area of the pieces
+  double PieceArea = 0;       // laid-out area of the pieces (finished size plus grinding)
+  int PieceKinds = 0;         // order lines as entered
+  int PieceCount = 0;         // pieces of the run
+  double PieceWeight = 0;     // PieceArea x Thickness x 2.5
+  int PatternCount = 0;       // used sheet groups
+  int SheetCount = 0;         // used sheets
+  std::string StockType;      // type text of the first stock sheet as entered
+  double Utilisation = 0;     // PieceArea / SheetArea
+  double WasteArea = 0;       // SheetArea - PieceArea
+  double CutUtilisation = 0;  // CutArea / SheetArea
+  double CutWasteArea = 0;    // SheetArea - CutArea
+  double Money = 0;           // money of the used sheets
+  double SheetWeight = 0;     // SheetArea x Thickness x 2.5
+  // The groups before the last used one, and the last used group.
+  double PieceAreaBeforeLast = 0;
+  double SheetAreaBeforeLast = 0;
+  double CutAreaBeforeLast = 0;
+  double UtilisationBeforeLast = 0;
+  double WasteBeforeLast = 0;
+  double CutUtilisationBeforeLast = 0;
+  double CutWasteBeforeLast = 0;
+  double LastUtilisation = 0;     // utilisation of one sheet of the last group
+  double LastPricePerUse = 0;     // price of its stock kind / LastUtilisation
+  double LastPieceArea = 0;
+  double LastSheetArea = 0;
+  double LastWaste = 0;
+  int LastSheetCount = 0;
+  double LastCutUtilisation = 0;
+  double LastCutPricePerUse = 0;
+  double LastCutArea = 0;
+  double LastCutWaste = 0;
+};
+
+// What the controller copies from the run driver when a run's results arrive.
+// The lists stay the run driver's; the controller keeps deep copies.
+struct TRunHandOff {
+  const TpeiceNode* Pieces = nullptr;               // prepared piece list
+  const TpeiceNode* InputPieces = nullptr;          // piece list as entered
+  const TBigPeiceRecordNode* Stocks = nullptr;      // prepared stock list
+  const TBigPeiceRecordNode* InputStocks = nullptr; // stock list as entered
+  std::string WorkSheetFile;   // path of the run's work sheet
+  std::string OrderName;       // order name
+  std::string Note;            // order note
+  double WorkDate = 0;         // production date (day count)
+  double RunTime = 0;          // computing time of the run (days)
+};
+
+class TGraph_Control : public TResultStatistics, public TPageSetSource, public TResultSide {
+ public:
+  // The application gives the run tables, the settings structs, the flags and
+  // the services (which must be set). The windows are the page panel, the
+  // printer and the result window; all outlive the controller.
+  TGraph_Control(TApplication& app, TPageSetWindow& pageWindow, TPagePrinter& printer,
+                 TResultWindowLink& window);
+  ~TGraph_Control() override;
+  TGraph_Control(const TGraph_Control&) = delete;
+  TGraph_Control& operator=(const TGraph_Control&) = delete;
+
+  // Where the run driver's lists and figures are read; set at start-up.
+  std::function<TRunHandOff()> RunDriver;
+  // Reads the run's lists and figures from `cutBest` and takes its results
+  // (until the controller is destroyed).
+  void ConnectRunDriver(TCut_Best& cutBest);
+  // The order side's register of run figures; may stay null.
+  TResultRegister* Register = nullptr;
+  // Writes / reads the result file; may stay null until the result file exists.
+  std::function<void(const std::string& path)> SaveResultFile;
+  std::function<void(const std::string& path)> LoadResultFile;
+
+  // ---- the result and its run ----
+  std::string ResultFile;      // the work sheet path with the extension ".ort"
+  std::string BaseName;        // file name of the work sheet without folder and extension
+  std::string WorkSheetFile;   // path of the run's work sheet
+  std::string DialogFolder;    // folder of ResultFile with a trailing separator
+  double ProductionDate = 0;   // production date of the work sheet (day count)
+  std::string OrderName;       // order name of the run
+  std::string Description;     // note of the work sheet
+  std::string MachineName;     // machine choice; then the machine text of the solution on show
+  TBigpeiceLink* CurrentSheets = nullptr;  // sheet groups of the solution on show (its own list)
+  double Thickness = 0;        // glass thickness, mm
+  double Grinding = 0;         // length grinding allowance of the input window, mm
+  double BreakDistance = 0;    // smallest break-off distance of the input window, mm
+  TpeiceNode* RunPieces = nullptr;            // copy of the run's prepared piece list
+  TpeiceNode* OrderPieces = nullptr;          // copy of the piece list as entered
+  TBigPeiceRecordNode* RunStock = nullptr;    // copy of the prepared stock list
+  TBigPeiceRecordNode* OrderStock = nullptr;  // copy of the stock list as entered
+  TSolutionLink* Solutions = nullptr;         // ranked copies of the solutions, best first
+  TSolutionLink* CurrentSolution = nullptr;   // the node of Solutions on show
+  bool SingleSolution = false;  // Solutions holds exactly one solution
+  int CurrentNumber = 0;        // number of the solution on show
+  int SolutionCount = 0;        // number of solutions
+  int FirstNumber = 1;          // number of the first solution
+  double OptimiseTime = 0;      // computing time of the run (days)
+  double CuttingTime = 0;       // total cutting time (days); zero after a run
+  double ResultDate = 0;        // when the result was shown (day count)
+
+  // ---- options snapshot ----
+  bool ShowNumbers = false;      // layouts show piece numbers
+  bool ShowCustomer = false;     // layouts show customers
+  bool ShowSizes = false;        // layouts show sizes
+  bool ShowRack = false;         // layouts show rack numbers
+  bool ShowOffcutSizes = true;   // layouts show offcut sizes
+  bool ShowSizeTotals = false;   // layouts show size totals
+  bool Continuous = false;       // continuous display (else single pages)
+  bool DrawingOrder = false;     // labels in drawing order
+  int OffcutCorner = 0;          // 0 top right, 1 top left, 2 bottom left, 3 bottom right
+  double DisplayRemainMinLength = 300, DisplayRemainMinWidth = 300;  // smallest offcut labelled
+  double StoreRemainMinLength = 300, StoreRemainMinWidth = 300;      // smallest offcut stored
+  std::string RemainPosition;    // storage position of stored remainders
+  bool CustomerCheckFailed = false;  // the per-customer count check failed
+  std::string CustomerCheckText;     // its warning text
+  bool SumChosen = false, SizeListChosen = false, UsageListChosen = false;
+  bool CutGraphChosen = false, LabelsChosen = false;
+  bool EndSound = false;         // a sound when the result is shown
+  int SortStockKind = 0;         // stock kind of the best used group while groups are regrouped
+
+  // ---- result settings that the pages and exports read ----
+  int LayoutsPerPage = 4;        // 1, 2, 4, 6 or 12 layouts on a cut drawing page
+  double CutPageMarginX = 0;     // left and right margin of a cut drawing page
+  double CutPageGapX = 0;        // gap between the layouts of a page
+  double CutGraphScale = 0;      // drawing scale of the layouts
+  bool ColourPagesAllowed = true;  // pages drawn with colour highlights (at most 100 groups)
+  bool OrderSizesShown = false;  // layouts show order sizes (else cut sizes)
+  int LabelSampleMode = 0;       // label sample mode
+  double PageBottomMargin = 0;   // round(PageHeight x 0.05)
+  double PageExtent = 0;         // PageHeight + PageBottomMargin
+  double PageHeightCopy = 0;     // PageHeight when the result view opened
+  bool ResultViewFlag = false;   // cleared when the result view opens
+  int RunErrorCode = 0;          // last error of the run's self-checks (nothing shows it)
+  std::string RunErrorText;
+
+  TResultMenuStates Menus;       // the result window's menu states
+  TPageSet PageSet;              // the pages of the solution on show
+
+  // ---- from the run and the input window ----
+  // Takes the ranked solutions of a run; an empty list does nothing.
+  void ShowResults(TSolutionLink* list) override;
+  // Frees the list copies, the solutions and the pages.
+  void ClearResults() override;
+  // The snapshot of the run's lists and of the input window's options.
+  void TakeRunSettings();
+  // The input window's command that shows the stored results.
+  void ShowFromInput();
+  // After the run driver rebuilt its lists without a run: loads ResultFile again.
+  void ReloadResultFile() override;
+
+  // ---- solutions ----
+  void NumberSolutions();
+  void FirstSolution();
+  void PriorSolution();
+  void NextSolution();
+  void LastSolution();
+  // Statistics, page set, first page, result view, register row, end sound.
+  void BuildPages();
+
+  // ---- display modes ----
+  void SetPagesPerScreen(int n);
+  void SetContinuous(bool on);
+  void SetBottomMargin();
+  void EnterResultView() override;
+  void PlayEndSound();
+  // The end sound's file: Data/优化结束.wav in the working folder.
+  std::string EndSoundFile() const;
+
+  // ---- statistics and checks ----
+  void ComputeStatistics();
+  void CountSheetUse(TBigpeiceLink* list);
+  void SheetStatistics(TBigpeiceLink* list);
+  void PrepareSheets(TBigpeiceLink* list);
+  void MergeSheetGroups();
+  TBigpeiceLink* MergeIdenticalPatterns(TBigpeiceLink* list);
+  TBigpeiceLink* FindSamePattern(TBigpeiceLink* g);
+  void NumberSheets(TBigpeiceLink* list);
+  bool CheckCustomerCounts();
+  static double SumUsedSheetArea(const TBigpeiceLink* list);
+  static double SumUsedPieceArea(const TBigpeiceLink* list);
+  static double UsedArea(const TBigpeiceLink* list);
+  static double LastSheetValue(const TBigpeiceLink* list);
+  static double FirstThickness(const TBigPeiceRecordNode* list);
+  double ComputeLayoutScale(const TBigpeiceLink* list) const;
+  void SetDoubleBuffering(const TSolution& solution);
+  // Records a run error code and text; shows nothing.
+  void SetRunError(int code, const std::string& text);
+  // Pool consistency after a rebuild: every pooled sheet and solution the
+  // controller holds must be counted as handed out. Records an error when not.
+  bool CheckPools();
+
+  // ---- TPageSetSource ----
+  void StepProgress() override;
+  void PrepareSpecialShapes() override;
+  int SheetGroupCount() override;
+  int OrderLineCount() override;
+  int PaintFirstSumPage(TPage_Graph& page) override;
+  int PaintSumContinuation(TPage_Graph& page, int from) override;
+  void DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot slot) override;
+  void PaintSizeList(TPage_Graph& page, int first, int next) override;
+  int PaintUsageList(TPage_Graph& page, int first) override;
+
+ private:
+  void SetPageGeometry(double marginFactor, double gapFactor);
+  void SetPerPageMenuStates();
+  void SetContinuousMenuStates();
+  void MenusChanged();
+  // Frees the pages, repaints the panel, clears the unstable mark and shows `node`.
+  void SwitchTo(TSolutionLink* node);
+  void RecordResult();
+  void AddStockUse(int kind, int count);
+
+  TApplication& app_;
+  TCut_Best* cutBest_ = nullptr;
+  TPageSetWindow& pageWindow_;
+  TResultWindowLink& window_;
+};
+
+// Text of the per-customer check's warning.
+inline constexpr const char* kCustomerCheckText = "原始客户定位出错,或者使用 尺寸归类!";
+// Run error texts of the cross-checks.
+inline constexpr const char* kResultUnstableText = "结果不稳定";
+inline constexpr const char* kMoneyMismatchText = "金额不对应";
+
+}  // namespace vetrix

@@ -1,0 +1,60 @@
+#include "results/qt/QtPagePrinter.h"
+
+#include <QPrintDialog>
+
+#include "platform/qt/QtPageCanvas.h"
+
+namespace vetrix {
+
+QtPagePrinter::QtPagePrinter() : printer_(QPrinter::HighResolution) {
+  printer_.setPageSize(QPageSize(QPageSize::A4));
+  printer_.setPageOrientation(QPageLayout::Portrait);
+  printer_.setFullPage(true);
+}
+
+std::optional<TPrintChoice> QtPagePrinter::PrintDialog(int from, int to, int min, int max) {
+  printer_.setFromTo(0, 0);
+  QPrintDialog dialog(&printer_, parent_);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  dialog.setMinMax(min, max);
+  printer_.setFromTo(from, to);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  TPrintChoice choice;
+  switch (printer_.printRange()) {
+    case QPrinter::PageRange:
+      choice.Choice = TPrintChoice::PageRange;
+      choice.From = printer_.fromPage();
+      choice.To = printer_.toPage();
+      break;
+    case QPrinter::Selection: choice.Choice = TPrintChoice::Selection; break;
+    default:
+      choice.Choice = TPrintChoice::AllPages;
+      choice.From = from;
+      choice.To = to;
+      break;
+  }
+  // The pages are chosen here; the printer itself prints what it is given.
+  printer_.setPrintRange(QPrinter::AllPages);
+  printer_.setFromTo(0, 0);
+  return choice;
+}
+
+bool QtPagePrinter::BeginJob() {
+  printer_.setFullPage(true);
+  firstPage_ = true;
+  return painter_.begin(&printer_);
+}
+
+void QtPagePrinter::PrintPage(const TPageDrawing& drawing) {
+  if (!painter_.isActive()) return;
+  if (!firstPage_) printer_.newPage();
+  firstPage_ = false;
+  QtPageCanvas canvas(painter_, printer_.resolution() / PagePixelsPerInch, {}, false);
+  drawing.Replay(canvas);
+}
+
+void QtPagePrinter::EndJob() {
+  if (painter_.isActive()) painter_.end();
+}
+
+}  // namespace vetrix

@@ -1,0 +1,34 @@
+#pragma once
+// The page set's printer on Qt PrintSupport: the print dialog with page numbers
+// and one print job per printing command, pages scaled from page pixels to the
+// printer's resolution on a full A4 page without border.
+#include <QPainter>
+#include <QPointer>
+#include <QPrinter>
+#include <QWidget>
+
+#include "results/PageSet.h"
+
+namespace vetrix {
+
+class QtPagePrinter : public TPagePrinter {
+ public:
+  QtPagePrinter();
+  // Dialogs are parented to this window.
+  void SetParentWindow(QWidget* w) { parent_ = w; }
+  // The printer, e.g. to send a job to a PDF file.
+  QPrinter& Printer() { return printer_; }
+
+  std::optional<TPrintChoice> PrintDialog(int from, int to, int min, int max) override;
+  bool BeginJob() override;
+  void PrintPage(const TPageDrawing& drawing) override;
+  void EndJob() override;
+
+ private:
+  QPrinter printer_;
+  QPainter painter_;
+  QPointer<QWidget> parent_;
+  bool firstPage_ = true;
+};
+
+}  // namespace vetrix

@@ -1,0 +1,45 @@
+#pragma once
+// Merging of collinear straight segments: duplicates, overlapping pieces, pieces
+// lying inside a longer one and pieces meeting end to start become maximal
+// segments. Serves the line elements of outlines and the straight cut paths of
+// laid-out sheets. Exact comparisons rely on coordinates rounded to 0.001.
+#include <vector>
+
+#include "shapes/Brimlight_Shape.h"
+
+namespace vetrix {
+
+// One straight segment of a list, with the marks of a cut path.
+struct TSegmentNode {
+  double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // end points, mm
+  bool SegmentFlag = false;               // the tool lifts after this segment
+  double SegmentAngle = 0;                // direction in degrees
+};
+
+// A segment list; index 0 is the head.
+using TSegmentList = std::vector<TSegmentNode>;
+
+// Puts every segment into normal form: an oblique or horizontal segment runs from
+// its smaller x, a vertical one from its smaller y.
+void NormalizeSegments(TSegmentList& list);
+// Segment A lies on segment B (B straight within 0.05; A exactly on its line).
+bool SegmentLiesOn(TSegmentNode b, TSegmentNode a);
+// A lies on at least one segment of the list.
+bool SegmentListCovers(const TSegmentList& list, const TSegmentNode& a);
+// One containment pass; the kept nodes come out in reverse order.
+TSegmentList LineNodes_MergePass(const TSegmentList& list);
+// Joins overlapping segments in place.
+void LineNodes_JoinPass(TSegmentList& list);
+// Joins segments that meet end to start.
+void LineNodes_FinishPass(TSegmentList& list);
+// Direction of every segment.
+void LineNodes_SetAngles(TSegmentList& list);
+// Break mark of every segment: set unless the next one continues it.
+void LineNodes_MarkBreaks(TSegmentList& list);
+
+// Merges the line elements of an outline into maximal segments (new ids).
+void BrimlightShape_MergeLines(TBrimlight_Shape& s);
+TSegmentList BrimlightShape_LinesToNodes(const TBrimlight_Shape& s);
+void BrimlightShape_NodesToLines(TBrimlight_Shape& s, const TSegmentList& list);
+
+}  // namespace vetrix

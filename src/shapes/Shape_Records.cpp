@@ -1,0 +1,291 @@
+#include "shapes/Shape_Records.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "optimiser/Convert.h"
+#include "optimiser/Language.h"
+#include "platform/MemoLines.h"
+#include "platform/NumberText.h"
+#include "shapes/Geometry.h"
+
+namespace vetrix {
+
+namespace {
+
+constexpr const char* kShapeMarker = "&&&&&&";
+constexpr const char* kShapeEnd = "#######";
+// Fields of a "*" line are read up to this character of the line.
+constexpr int kStarLineLimit = 1000;
+
+// The header reals, in file order.
+std::array<double*, 28> HeaderReals(TBrimlight_Shape& s) {
+  return {&s.Grinding,    &s.BreakLeft,   &s.BreakBottom,    &s.BreakRight,     &s.BreakTop,
+          &s.PosX,        &s.PosAux1,     &s.PosAux2,        &s.PosY,           &s.Reserved[0],
+          &s.Reserved[1], &s.Reserved[2], &s.Reserved[3],    &s.Reserved[4],    &s.Reserved[5],
+          &s.Scale,       &s.ShiftX,      &s.ShiftY,         &s.MaterialLength, &s.MaterialWidth,
+          &s.MaterialArea, &s.OutlineLength, &s.OutlineWidth, &s.OutlineArea,   &s.MinX,
+          &s.MaxX,        &s.MaxY,        &s.MinY};
+}
+
+// Builds one "*"-separated entity line: the marker, then every value followed by "*".
+class TStarLine {
+ public:
+  explicit TStarLine(const char* marker) : text_(marker) {}
+  TStarLine& Int(int n) { return Add(IntLine(n)); }
+  // Reals are rounded to four decimals, halves to even.
+  TStarLine& Real(double x) { return Add(FloatToText(RoundTo(x, 4))); }
+  TStarLine& Bool(bool b) { return Add(BoolLine(b)); }
+  TStarLine& Point(const TPoint_Record& p) { return Real(p.X).Real(p.Y).Real(p.Z); }
+  const std::string& Text() const { return text_; }
+
+ private:
+  TStarLine& Add(const std::string& v) {
+    text_ += v;
+    text_ += '*';
+    return *this;
+  }
+  std::string text_;
+};
+
+void SaveCircle(const TCircle_Record& c, TSaveMemo& memo) {
+  memo.Add(TStarLine("*CIRCLE*").Int(c.Id).Point(c.Centre).Real(c.Radius).Real(c.Diameter).Text());
+}
+
+void SaveLine(const TLine_Record& l, TSaveMemo& memo) {
+  memo.Add(TStarLine("*LINE*")
+               .Int(l.Id)
+               .Int(l.StartPoint.Id)
+               .Point(l.StartPoint)
+               .Int(l.EndPoint.Id)
+               .Point(l.EndPoint)
+               .Text());
+}
+
+void SaveArc(const TCircle_Arc_Record& a, TSaveMemo& memo) {
+  memo.Add(TStarLine("*CIRCLEARC*")
+               .Int(a.Id)
+               .Point(a.Centre)
+               .Real(a.Radius)
+               .Real(a.Diameter)
+               .Real(a.StartDeg)
+               .Real(a.EndDeg)
+               .Bool(a.Clockwise)
+               .Text());
+}
+
+void SaveSpline(const TSpline_Record& sp, TSaveMemo& memo) {
+  memo.Add(TStarLine("*SPLINE*").Int(sp.Id).Text());
+  for (const auto& p : sp.FitPoints.Points)
+    memo.Add(TStarLine("*SPLINEDATA*").Point(p).Text());
+}
+
+void SaveEllipse(const TEllipse_Record& e, TSaveMemo& memo) {
+  memo.Add(TStarLine("*ELLIPSE*")
+               .Int(e.Id)
+               .Point(e.Centre)
+               .Point(e.MajorEnd)
+               .Real(e.MajorAxis)
+               .Real(e.MinorAxis)
+               .Real(e.AxisRatio)
+               .Real(e.StartRad)
+               .Real(e.EndRad)
+               .Real(e.RotationRad)
+               .Real(e.StartDeg)
+               .Real(e.EndDeg)
+               .Real(e.RotationDeg)
+               .Bool(e.FullTurn)
+               .Bool(e.AxisAligned)
+               .Text());
+}
+
+// Reads the fields of one "*" line in order.
+class TStarReader {
+ public:
+  explicit TStarReader(std::string_view line) : line_(line) {}
+  const std::string& Text() {
+    NextStarField(line_, pos_, field_);
+    return field_;
+  }
+  int Int() { return TextToInt(Text()); }
+  double Real() { return TextToFloat(Text()); }
+  bool Bool() { return TextToBool(Text()); }
+  void Point(TPoint_Record& p) {
+    p.X = Real();
+    p.Y = Real();
+    p.Z = Real();
+  }
+  // Characters of the line after the position.
+  int Remaining() const { return static_cast<int>(line_.size()) - pos_; }
+  int Position() const { return pos_; }
+
+ private:
+  std::string_view line_;
+  int pos_ = 1;  // 1-based, on the "*" in front of the next field
+  std::string field_;
+};
+
+std::string UpperAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+void LoadSpline(TBrimlight_Shape& s, TStarReader& r, const TSaveMemo& memo, int& position) {
+  TSpline_Record sp;
+  sp.Id = r.Int();
+  while (HasNextLine(memo, position)) {
+    const std::string& line = memo.Get(position + 1);
+    TStarReader d(line);
+    if (UpperAscii(d.Text()) != "SPLINEDATA") break;
+    ++position;
+    // One line may carry several points, three values each.
+    do {
+      TPoint_Record p;
+      p.X = d.Real();
+      p.Y = d.Real();
+      d.Real();  // z is not kept: fit points lie in the plane
+      p.Id = static_cast<int>(sp.FitPoints.Points.size()) + 1;
+      sp.FitPoints.Points.push_back(p);
+    } while (d.Remaining() >= 3 && d.Position() < kStarLineLimit);
+  }
+  BrimlightShape_AddSpline(s, std::move(sp));
+}
+
+}  // namespace
+
+void BrimlightShape_SaveEntities(const TBrimlight_Shape& s, TSaveMemo& memo) {
+  // Ascending id; an id held by more than one kind is written once, in the order
+  // circle, line, arc, spline, ellipse. Points and polylines are never written.
+  struct TRef {
+    int Id, Kind, Index;
+  };
+  std::vector<TRef> refs;
+  auto collect = [&refs](const auto& v, int kind) {
+    for (size_t i = 0; i < v.size(); ++i)
+      if (v[i].Id >= 1) refs.push_back({v[i].Id, kind, static_cast<int>(i)});
+  };
+  collect(s.Circles, 0);
+  collect(s.Lines, 1);
+  collect(s.Arcs, 2);
+  collect(s.Splines, 3);
+  collect(s.Ellipses, 4);
+  std::stable_sort(refs.begin(), refs.end(), [](const TRef& a, const TRef& b) {
+    return a.Id != b.Id ? a.Id < b.Id : a.Kind < b.Kind;
+  });
+  for (size_t k = 0; k < refs.size(); ++k) {
+    const TRef& r = refs[k];
+    if (k > 0 && refs[k - 1].Id == r.Id) continue;
+    memo.Add(kShapeMarker);
+    switch (r.Kind) {
+      case 0: SaveCircle(s.Circles[r.Index], memo); break;
+      case 1: SaveLine(s.Lines[r.Index], memo); break;
+      case 2: SaveArc(s.Arcs[r.Index], memo); break;
+      case 3: SaveSpline(s.Splines[r.Index], memo); break;
+      default: SaveEllipse(s.Ellipses[r.Index], memo); break;
+    }
+  }
+  memo.Add(kShapeEnd);
+}
+
+void BrimlightShapes_SaveToMemo(const TSpecialShapes& shapes, TSaveMemo& memo) {
+  for (const auto& p : shapes) {
+    if (!p) continue;
+    TBrimlight_Shape& s = *p;
+    memo.Add(kShapeMarker);
+    memo.Add(IntLine(s.Id));
+    memo.Add(SingleLineText(s.SourceFile));
+    memo.Add(SingleLineText(s.KindName));
+    memo.Add(SingleLineText(s.CustomerName));
+    memo.Add(SingleLineText(s.ExtraText));
+    memo.Add(IntLine(s.Quantity));
+    memo.Add(BoolLine(s.Turned));
+    for (double* v : HeaderReals(s)) memo.Add(FloatLine(*v));
+    BrimlightShape_SaveEntities(s, memo);
+  }
+  memo.Add(kShapeEnd);
+}
+
+void BrimlightShape_LoadEntities(TBrimlight_Shape& s, const TSaveMemo& memo, int& position) {
+  while (HasNextLine(memo, position)) {
+    if (NextMemoLine(memo, position) != kShapeMarker) return;
+    if (!HasNextLine(memo, position)) return;
+    const std::string& line = NextMemoLine(memo, position);
+    // A line that is no "*" entity line is passed over.
+    if (line.empty() || line[0] != '*') continue;
+    TStarReader r(line);
+    const std::string kind = r.Text();
+    if (kind == "CIRCLE") {
+      TCircle_Record c;
+      c.Id = r.Int();
+      r.Point(c.Centre);
+      c.Radius = r.Real();
+      c.Diameter = r.Real();
+      BrimlightShape_AddCircle(s, c);
+    } else if (kind == "ELLIPSE") {
+      TEllipse_Record e;
+      e.Id = r.Int();
+      r.Point(e.Centre);
+      r.Point(e.MajorEnd);
+      e.MajorAxis = r.Real();
+      e.MinorAxis = r.Real();
+      e.AxisRatio = r.Real();
+      e.StartRad = r.Real();
+      e.EndRad = r.Real();
+      e.RotationRad = r.Real();
+      e.StartDeg = r.Real();
+      e.EndDeg = r.Real();
+      e.RotationDeg = r.Real();
+      e.FullTurn = r.Bool();
+      e.AxisAligned = r.Bool();
+      BrimlightShape_AddEllipse(s, e);
+    } else if (kind == "LINE") {
+      TLine_Record l;
+      l.Id = r.Int();
+      l.StartPoint.Id = r.Int();
+      r.Point(l.StartPoint);
+      l.EndPoint.Id = r.Int();
+      r.Point(l.EndPoint);
+      BrimlightShape_AddLine(s, l);
+    } else if (kind == "CIRCLEARC") {
+      TCircle_Arc_Record a;
+      a.Id = r.Int();
+      r.Point(a.Centre);
+      a.Radius = r.Real();
+      a.Diameter = r.Real();
+      a.StartDeg = r.Real();
+      a.EndDeg = r.Real();
+      a.Clockwise = r.Bool();
+      a.StartRad = DegToRad(a.StartDeg);
+      a.EndRad = DegToRad(a.EndDeg);
+      BrimlightShape_AddArc(s, a);
+    } else if (kind == "SPLINE") {
+      LoadSpline(s, r, memo, position);
+    }
+    // Any other kind: its fields carry nothing the outline keeps.
+  }
+}
+
+void BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo, int& position,
+                                  const TMachineSettings& machine) {
+  BrimlightShapes_FreeAll(shapes);
+  while (HasNextLine(memo, position)) {
+    if (NextMemoLine(memo, position) != kShapeMarker) return;
+    auto s = std::make_unique<TBrimlight_Shape>();
+    s->Id = TextToInt(NextMemoLine(memo, position));
+    s->SourceFile = NextMemoLine(memo, position);
+    s->KindName = NextMemoLine(memo, position);
+    s->CustomerName = NextMemoLine(memo, position);
+    s->ExtraText = NextMemoLine(memo, position);
+    s->Quantity = TextToInt(NextMemoLine(memo, position));
+    s->Turned = TextToBool(NextMemoLine(memo, position));
+    for (double* v : HeaderReals(*s)) *v = TextToFloat(NextMemoLine(memo, position));
+    BrimlightShape_LoadEntities(*s, memo, position);
+    BrimlightShape_Normalize(*s, machine);
+    shapes.push_back(std::move(s));
+  }
+}
+
+}  // namespace vetrix

@@ -1,0 +1,26 @@
+#pragma once
+// The special-shape section of the work sheet and result files: every outline
+// of the special-shape list with its header, one field per line, and its
+// entities as "*"-separated lines ("*CIRCLE*", "*LINE*", "*CIRCLEARC*",
+// "*SPLINE*" with its "*SPLINEDATA*" lines, "*ELLIPSE*").
+#include "machine/MachineSettings.h"
+#include "platform/SaveMemo.h"
+#include "shapes/Brimlight_Shape.h"
+
+namespace vetrix {
+
+// Appends the whole section for the shapes: one block per shape, then "#######".
+void BrimlightShapes_SaveToMemo(const TSpecialShapes& shapes, TSaveMemo& memo);
+// Appends the entity blocks of one shape in ascending entity id, then its "#######".
+void BrimlightShape_SaveEntities(const TBrimlight_Shape& s, TSaveMemo& memo);
+
+// Replaces the shapes with those read from the lines after `position` (the line in
+// front of the section); leaves `position` on the line that ended the section.
+// Every loaded shape is normalised.
+void BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo, int& position,
+                                  const TMachineSettings& machine);
+// Reads entity blocks into the shape; leaves `position` on the line that ended them
+// (normally the shape's "#######"). The entities get new ids in file order.
+void BrimlightShape_LoadEntities(TBrimlight_Shape& s, const TSaveMemo& memo, int& position);
+
+}  // namespace vetrix

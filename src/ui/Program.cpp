@@ -1,0 +1,118 @@
+#include "ui/Program.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include "optimiser/Application.h"
+#include "optimiser/Convert.h"
+#include "orderdata/Use_Module.h"
+#include "ui/Forms.h"
+#include "ui/InputData.h"
+#include "ui/MainGraph.h"
+
+namespace vetrix {
+
+namespace {
+// The database module is made before the input window: it reaches the window
+// through this link, which forwards once the window exists.
+class TWindowLinkProxy : public TInputWindowLink {
+ public:
+  TInputWindowLink* target = nullptr;
+  void SetFilterList(std::string_view c, const std::vector<std::string>& items) override {
+    if (target) target->SetFilterList(c, items);
+  }
+  void SetOrderTotals(std::string_view a, std::string_view p, std::string_view w) override {
+    if (target) target->SetOrderTotals(a, p, w);
+  }
+  int GridColumn(std::string_view g) override { return target ? target->GridColumn(g) : 0; }
+  void SetGridColumn(std::string_view g, int c) override {
+    if (target) target->SetGridColumn(g, c);
+  }
+  void FocusGrid(std::string_view g) override {
+    if (target) target->FocusGrid(g);
+  }
+  int ActivePage() override { return target ? target->ActivePage() : 0; }
+  void EnableUndo(bool on) override {
+    if (target) target->EnableUndo(on);
+  }
+  void EnablePaste(bool on) override {
+    if (target) target->EnablePaste(on);
+  }
+  void ClearCopiedStockRows() override {
+    if (target) target->ClearCopiedStockRows();
+  }
+  void ClearCopiedPieceRows() override {
+    if (target) target->ClearCopiedPieceRows();
+  }
+};
+
+// The window-flow state of a fresh start.
+void ResetWindowState(TApplication& app) {
+  app.StartupPending = false;
+  app.NoDeleteConfirm = false;
+  app.OrderImported = false;
+  app.PeiceTableReady = false;
+  app.PeiceGridState = 0;
+  app.OrderTotals = {};
+  app.PageOptionLock = false;
+  app.WorkSheet = {};
+  app.SheetHeader = {};
+  app.OptimiseSettings = {};
+  app.DisplaySettings = {};
+}
+}  // namespace
+
+TProgram::TProgram(TProgramParts parts) {
+  ResetWindowState(App());
+  const QString title = QString::fromUtf8(ApplicationTitle.data(), static_cast<int>(ApplicationTitle.size()));
+  QApplication::setApplicationName(title);
+  // Quitting is explicit: closing the result window for good ends the program.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  // 1. The result window, the main window; it starts invisible and sets StartupPending.
+  mainGraph_ = std::make_unique<TMainGraph>();
+  Forms().MainGraph = mainGraph_.get();
+  // 2. The database module: its connection and every table.
+  auto link = std::make_unique<TWindowLinkProxy>();
+  TWindowLinkProxy* proxy = link.get();
+  windowLink_ = std::move(link);
+  useModule_ = std::make_unique<TUse_Module>(App(), windowLink_.get());
+  if (!useModule_->DataModuleCreate(App().workFolder)) useModule_.reset();
+  Forms().Use_Module = useModule_.get();
+  // 3. The input window: visible at once, so its show step runs before the start
+  //    dialog and the page panel exist.
+  dataInput_ = std::make_unique<TDataInput>();
+  dataInput_->SetWorkSheetFormat(parts.workSheetFormat);
+  dataInput_->AttachDataModule(useModule_.get());
+  proxy->target = dataInput_.get();
+  Forms().DataInput = dataInput_.get();
+  dataInput_->show();
+  // 4. The start dialog, 5. the page panel inside the result window.
+  if (parts.makeConfirm) {
+    confirm_.reset(parts.makeConfirm());
+    Forms().Confirm = confirm_.get();
+  }
+  if (parts.makePanelGraph) Forms().PanelGraph = parts.makePanelGraph(mainGraph_.get());
+  // 6. Only the input window on screen.
+  mainGraph_->hide();
+  dataInput_->show();
+  // 7. Entering the event loop shows the main window once; its first paint hides it again.
+  TMainGraph* main = mainGraph_.get();
+  QTimer::singleShot(0, main, [main] { main->show(); });
+}
+
+TProgram::~TProgram() {
+  Forms().FreeDialogForms();
+  Forms().ImportGraph.reset();
+  delete Forms().PanelGraph.data();  // a child of the result window, freed before it
+  confirm_.reset();
+  dataInput_.reset();  // writes Vetrix.ini and Machine.ini
+  // The data module renumbers and recomputes the tables that were posted to.
+  if (useModule_) useModule_->DataModuleDestroy();
+  useModule_.reset();
+  Forms().Use_Module = nullptr;
+  windowLink_.reset();
+  mainGraph_.reset();
+}
+
+}  // namespace vetrix

@@ -1,0 +1,492 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/LayoutChecker.h"
+#include "optimiser/Cut_Best.h"
+#include "platform/FakeServices.h"
+
+namespace vetrix {
+namespace {
+
+struct Piece {
+  double length, width;
+  int quantity;
+  bool rotate = true;
+};
+struct Stock {
+  double length, width;
+  int quantity = 100;
+  double price = 100;
+  std::string type = "F";
+  bool remainder = false;
+  double trim = 0;
+};
+
+// A run driver over its own run state, with input lists as the order side makes them.
+struct Driver {
+  TRunState R;
+  FakeServices svc;
+  TCut_Best cut{R, &svc};
+  TpeiceNode* pieces = nullptr;
+  TBigPeiceRecordNode* stocks = nullptr;
+  TRunOrderData order;
+  TRunSettings settings;
+
+  Driver(const std::vector<Piece>& ps, const std::vector<Stock>& ss) {
+    R.StockNodePool.Make(100);
+    int no = 1;
+    for (const Piece& p : ps) {
+      TpeiceNode* n = NewPeiceNode();
+      n->No = no++;
+      n->LayoutLength = n->Length = p.length;
+      n->LayoutWidth = n->Width = p.width;
+      n->LayoutArea = n->NetArea = p.length * p.width;
+      n->Quantity = p.quantity;
+      n->Rotate = p.rotate;
+      JoinPeiceLists(pieces, n);
+    }
+    for (const Stock& s : ss) {
+      TBigPeiceRecordNode* n = NewStockNode(R.StockNodePool);
+      ClearStockNode(n);
+      n->SheetLength = s.length;
+      n->SheetWidth = s.width;
+      n->Tx1 = n->Ty1 = n->Tx2 = n->Ty2 = s.trim;
+      n->UsableLength = s.length - 2 * s.trim;
+      n->UsableWidth = s.width - 2 * s.trim;
+      n->Area = s.length * s.width;
+      n->UsableArea = n->UsableLength * n->UsableWidth;
+      n->Quantity = s.quantity;
+      n->Price = s.price;
+      n->Type = s.type;
+      n->FromRemainder = s.remainder;
+      JoinStockLists(stocks, n);
+    }
+    order.TimeLimit = 1.0;  // a day: the fake clock never runs out unless told
+    settings.QualityLevel = 2;
+  }
+  ~Driver() {
+    cut.ClearAll();
+    FreePeiceNodes(pieces);
+    FreeStockNodes(R.StockNodePool, stocks);
+  }
+  void Run() { cut.Run(pieces, stocks, order, settings); }
+
+  // Stock nodes held by every stock list the run knows of.
+  int StockNodesHeld() const {
+    int n = StockNodeCount(stocks) + StockNodeCount(cut.Stocks) + StockNodeCount(cut.InputStocks);
+    for (const TSolutionLink* s = cut.Results; s; s = s->Next) n += StockNodeCount(s->Solution.StockKinds);
+    return n;
+  }
+  int SheetsHeld() const {
+    int n = 0;
+    for (const TSolutionLink* s = cut.Results; s; s = s->Next) n += Bigpeice_ListLength(s->Solution.Sheets);
+    return n;
+  }
+  // Every sheet of every kept solution checked; the best solution lays out the whole order.
+  void ExpectSoundResults() {
+    for (const TSolutionLink* s = cut.Results; s; s = s->Next) {
+      std::vector<check::Sheet> sheets;
+      for (TBigpeiceLink* l = s->Solution.Sheets; l; l = l->Next) {
+        Bigpeice_Compute(R, *l->Sheet);
+        sheets.push_back(check::FromRecord(*l->Sheet));
+        for (const std::string& f : check::CheckSheet(sheets.back(), check::PiecesOf(R), cut.BreakDistance))
+          ADD_FAILURE() << f;
+      }
+      const auto counts = check::CountPieces(sheets);
+      for (int i = 0; i <= R.RunLast; ++i)
+        EXPECT_EQ(counts.count(i) ? counts.at(i) : 0, R.PeiceTable[static_cast<std::size_t>(i)].Quantity);
+    }
+  }
+};
+
+// An order whose sheets fill quickly.
+const std::vector<Piece> kQuick = {{400, 300, 6}, {300, 200, 8}, {500, 100, 5}, {200, 200, 7}, {600, 250, 3},
+                                   {350, 150, 4}, {250, 100, 9}, {450, 350, 2, false}};
+const std::vector<Piece> kMixed = {{700, 400, 3}, {500, 300, 5}, {300, 200, 9}, {250, 120, 7},
+                                   {180, 90, 11}, {640, 210, 4}, {410, 330, 2}, {820, 150, 3, false}};
+
+// ---- ranking ------------------------------------------------------------------------
+
+struct RankFixture : ::testing::Test {
+  TRunState R;
+  std::vector<TSolutionLink*> made;
+  void SetUp() override {
+    R.SheetPool.Make(50);
+    R.SolutionPool.Make(15);
+    R.StockTable.resize(3);
+    for (TBPeice& k : R.StockTable) {
+      k.Area = 1000000;
+      k.Price = 1;
+    }
+  }
+  void TearDown() override {
+    for (TSolutionLink*& s : made) Solution_ReleaseOne(R, s);
+  }
+  // A solution whose sheets have the given kinds and utilisations.
+  TSolutionLink* Make(double util, double cost, double last, int patterns, std::vector<int> kinds,
+                      double sheetUtil = 0.5) {
+    TSolutionLink* s = Solution_New(R);
+    for (int k : kinds) {
+      TBigpeiceLink* l = Bigpeice_NewFromPool(R);
+      l->Sheet->StockKind = k;
+      l->Sheet->Used = true;
+      l->Sheet->IdenticalSheets = 1;
+      l->Sheet->Utilisation = sheetUtil;
+      Bigpeice_Push(s->Solution.Sheets, l);
+    }
+    s->Solution.Utilisation = util;
+    s->Solution.Cost = cost;
+    s->Solution.LastSheetRatio = last;
+    s->Solution.PatternCount = patterns;
+    made.push_back(s);
+    return s;
+  }
+};
+
+TEST_F(RankFixture, CompareCriteriaInOrder) {
+  struct Case {
+    const char* name;
+    bool costMode, single;
+    double ua, ca, la; int pa; std::vector<int> ka; double sa;
+    double ub, cb, lb; int pb; std::vector<int> kb; double sb;
+    int expect;
+  };
+  const Case cases[] = {
+      {"higher utilisation", false, false, 0.8, 9, 0.5, 1, {0}, 0.5, 0.7, 1, 0.5, 1, {0}, 0.5, 1},
+      {"cost first in cost mode", true, false, 0.7, 1, 0.5, 1, {0}, 0.5, 0.8, 2, 0.5, 1, {0}, 0.5, 1},
+      {"cost ignored with one kind", true, true, 0.7, 1, 0.5, 1, {0}, 0.5, 0.8, 2, 0.5, 1, {0}, 0.5, -1},
+      {"less full last sheet", false, false, 0.8, 1, 0.3, 1, {0}, 0.5, 0.8, 1, 0.4, 1, {0}, 0.5, 1},
+      {"fewer stock kinds", false, false, 0.8, 1, 0.3, 2, {0, 0}, 0.5, 0.8, 1, 0.3, 2, {0, 1}, 0.5, 1},
+      {"kinds ignored with one kind", false, true, 0.8, 1, 0.3, 2, {0, 0}, 0.5, 0.8, 1, 0.3, 1, {0, 1}, 0.5, -1},
+      {"fewer patterns", false, false, 0.8, 1, 0.3, 1, {0}, 0.5, 0.8, 1, 0.3, 2, {1}, 0.5, 1},
+      {"last sheets decide", false, false, 0.8, 1, 0.3, 1, {0}, 0.6, 0.8, 1, 0.3, 1, {1}, 0.5, 1},
+      {"equal in everything", false, false, 0.8, 1, 0.3, 1, {0}, 0.5, 0.8, 1, 0.3, 1, {2}, 0.5, 0},
+  };
+  for (const Case& c : cases) {
+    R.Settings.CostMode = c.costMode;
+    R.SingleStockKind = c.single;
+    TSolutionLink* a = Make(c.ua, c.ca, c.la, c.pa, c.ka, c.sa);
+    TSolutionLink* b = Make(c.ub, c.cb, c.lb, c.pb, c.kb, c.sb);
+    EXPECT_EQ(Solution_Compare(R, a, b), c.expect) << c.name;
+    EXPECT_EQ(Solution_Compare(R, b, a), -c.expect) << c.name;
+  }
+}
+
+TEST_F(RankFixture, InsertSortedPutsAnEqualSolutionFirstAndSortListRanksBestFirst) {
+  TSolutionLink* a = Make(0.7, 0, 0.5, 1, {0});
+  TSolutionLink* b = Make(0.9, 0, 0.5, 1, {0});
+  TSolutionLink* c = Make(0.7, 0, 0.5, 1, {0});
+  made.clear();
+  TSolutionLink* list = nullptr;
+  list = Solution_InsertSorted(R, list, a);
+  list = Solution_InsertSorted(R, list, b);
+  list = Solution_InsertSorted(R, list, c);
+  EXPECT_EQ(list, c);  // equal to a: in front of it
+  EXPECT_EQ(list->Next, a);
+  EXPECT_EQ(list->Next->Next, b);  // worst first
+  list = Solution_SortList(R, list);
+  EXPECT_EQ(list, b);
+  EXPECT_EQ(Solution_Count(list), 3);
+  TSolutionLink* single = Solution_SortList(R, nullptr);
+  EXPECT_EQ(single, nullptr);
+  Solution_Release(R, list);
+  EXPECT_EQ(R.SolutionPool.Top(), 0);
+  EXPECT_EQ(R.SheetPool.Top(), 0);
+}
+
+TEST_F(RankFixture, KeptListHoldsTenDistinctKindSetsAndABetterNewSetReplacesTheWorst) {
+  R.StockTable.resize(12);
+  TGA ga(R);
+  ga.KeepTen = true;
+  ga.KeepCount = 10;
+  std::vector<int> kinds = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  for (int i = 0; i < 10; ++i) ga.KeepBest(Make(0.50 + 0.01 * i, 0, 0.5, 1, {kinds[static_cast<std::size_t>(i)]}));
+  made.clear();
+  EXPECT_EQ(ga.KeptCount, 10);
+  // Same set as a kept one but worse: given back.
+  ga.KeepBest(Make(0.55, 0, 0.5, 1, {9}));
+  made.clear();
+  EXPECT_EQ(ga.KeptCount, 10);
+  EXPECT_DOUBLE_EQ(ga.Kept->Solution.Utilisation, 0.50);
+  // A new set, better than the worst kept one: it replaces the worst.
+  ga.KeepBest(Make(0.505, 0, 0.5, 1, {10}));
+  made.clear();
+  EXPECT_EQ(ga.KeptCount, 10);
+  EXPECT_DOUBLE_EQ(ga.Kept->Solution.Utilisation, 0.505);
+  std::set<int> sets;
+  for (TSolutionLink* s = ga.Kept; s; s = s->Next) sets.insert(s->Solution.StockKinds->RunIndex);
+  EXPECT_EQ(sets.size(), 10u);
+  EXPECT_EQ(sets.count(0), 0u);
+  // A better solution with a kept set replaces that one.
+  ga.KeepBest(Make(0.99, 0, 0.5, 1, {3}));
+  made.clear();
+  EXPECT_EQ(ga.KeptCount, 10);
+  TSolutionLink* best = ga.Kept;
+  while (best->Next) best = best->Next;
+  EXPECT_DOUBLE_EQ(best->Solution.Utilisation, 0.99);
+  ga.Clear();
+  EXPECT_EQ(R.SolutionPool.Top(), 0);
+  EXPECT_EQ(R.SheetPool.Top(), 0);
+}
+
+// ---- runs ---------------------------------------------------------------------------
+
+TEST(Run, TotalsPoolInvariantAndSoundSheets) {
+  Driver d(kMixed, {{2440, 1830, 100, 100, "F", false, 10}});
+  d.order.BreakDistance = 5;
+  d.Run();
+  ASSERT_NE(d.cut.Results, nullptr);
+  const TSolution& best = d.cut.Results->Solution;
+  EXPECT_EQ(best.Number, 1);
+  double pieces = 0;
+  int total = 0;
+  for (const TBigpeiceLink* l = best.Sheets; l; l = l->Next) {
+    pieces += l->Sheet->IdenticalSheets * l->Sheet->UsedArea;
+    total += l->Sheet->IdenticalSheets;
+  }
+  EXPECT_DOUBLE_EQ(best.PieceArea, pieces);
+  EXPECT_DOUBLE_EQ(best.PieceArea, d.cut.PieceArea);
+  EXPECT_EQ(best.SheetTotal, total);
+  EXPECT_DOUBLE_EQ(best.SheetArea, total * 2440.0 * 1830.0);
+  EXPECT_DOUBLE_EQ(best.Utilisation, best.PieceArea / best.SheetArea);
+  EXPECT_DOUBLE_EQ(best.Cost, best.SheetArea * 100 / 1e6);
+  EXPECT_EQ(d.R.SheetPool.Top(), d.SheetsHeld());
+  EXPECT_EQ(d.R.SolutionPool.Top(), Solution_Count(d.cut.Results));
+  EXPECT_EQ(d.R.StockNodePool.Top(), d.StockNodesHeld());
+  d.ExpectSoundResults();
+  EXPECT_TRUE(d.svc.Messages().empty());
+}
+
+TEST(Run, LayoutsPerQualityLevelThroughTheProgressHook) {
+  struct Case {
+    int level;
+    int layouts;
+  };
+  const Case cases[] = {{1, 1}, {2, 16}, {3, 32}, {4, 64}};
+  for (const Case& c : cases) {
+    Driver d(kQuick, {{1200, 1000}});
+    d.settings.QualityLevel = c.level;
+    d.settings.CutDirection = 1;
+    d.Run();
+    EXPECT_EQ(d.R.Counters.Layouts, c.layouts) << c.level;
+    // One step per sheet laid out and one per candidate solution.
+    EXPECT_EQ(d.svc.progressSteps, d.R.Counters.SheetFills + d.R.Counters.Layouts) << c.level;
+    EXPECT_EQ(d.R.CurrentLevel, c.level + 1);
+  }
+  // With the tolerances on every order is laid out twice.
+  Driver d(kMixed, {{2440, 1830}});
+  d.settings.QualityLevel = 1;
+  d.settings.ToleranceOn = true;
+  d.Run();
+  EXPECT_EQ(d.R.Counters.Layouts, 2);
+}
+
+TEST(Run, SameInputGivesTheSameResult) {
+  auto fingerprint = [](Driver& d) {
+    std::vector<double> f;
+    for (const TSolutionLink* s = d.cut.Results; s; s = s->Next) {
+      f.push_back(s->Solution.Utilisation);
+      for (const TBigpeiceLink* l = s->Solution.Sheets; l; l = l->Next) {
+        f.push_back(l->Sheet->StockKind);
+        f.push_back(l->Sheet->IdenticalSheets);
+        f.push_back(l->Sheet->UsedArea);
+        f.push_back(l->Sheet->BestTurned);
+      }
+    }
+    return f;
+  };
+  Driver a(kQuick, {{1200, 1000, 100, 90, "F"}, {1500, 1000, 100, 100, "G"}});
+  Driver b(kQuick, {{1200, 1000, 100, 90, "F"}, {1500, 1000, 100, 100, "G"}});
+  a.settings.QualityLevel = b.settings.QualityLevel = 3;
+  a.order.FullOptimisation = b.order.FullOptimisation = true;
+  a.Run();
+  b.Run();
+  EXPECT_FALSE(fingerprint(a).empty());
+  EXPECT_EQ(fingerprint(a), fingerprint(b));
+  // The same driver run again gives the same result too.
+  const auto first = fingerprint(a);
+  a.Run();
+  EXPECT_EQ(fingerprint(a), first);
+  EXPECT_EQ(a.R.SheetPool.Top(), a.SheetsHeld());
+}
+
+TEST(Run, TimeLimitOnTheServicesClock) {
+  Driver d(kQuick, {{1200, 1000}});
+  d.settings.QualityLevel = 4;
+  d.settings.CutDirection = 1;
+  d.svc.clockStepPerCall = 1.0 / 1440;  // every look at the clock is one minute later
+  d.order.TimeLimit = 3.5 / 1440;
+  d.Run();
+  EXPECT_EQ(d.R.Counters.Layouts, 4);  // the fourth order overran the limit
+  EXPECT_TRUE(d.R.RunTimedOut);
+  EXPECT_NE(d.cut.Results, nullptr);
+  // The operator stopping the run from the progress dialog ends it the same way.
+  Driver e(kQuick, {{1200, 1000}});
+  e.settings.QualityLevel = 4;
+  e.svc.stopAfterSteps = 1;
+  e.Run();
+  EXPECT_TRUE(e.R.RunTimedOut);
+  EXPECT_NE(e.cut.Results, nullptr);
+}
+
+TEST(Run, FullOptimisationKeepsDistinctStockKindSets) {
+  Driver d(kQuick, {{1200, 1000, 2, 100, "A"}, {1200, 1000, 3, 120, "B"}, {1500, 1000, 100, 150, "C"},
+                    {1000, 800, 2, 80, "D"}});
+  d.order.FullOptimisation = true;
+  d.settings.LimitedStock = true;
+  d.settings.QualityLevel = 2;
+  d.Run();
+  ASSERT_NE(d.cut.Results, nullptr);
+  std::set<std::set<int>> sets;
+  int n = 0;
+  for (const TSolutionLink* s = d.cut.Results; s; s = s->Next, ++n) {
+    std::set<int> kinds;
+    for (const TBigpeiceLink* l = s->Solution.Sheets; l; l = l->Next) kinds.insert(l->Sheet->StockKind);
+    sets.insert(kinds);
+    if (s->Next) {
+      EXPECT_GE(Solution_Compare(d.R, const_cast<TSolutionLink*>(s), s->Next), 0);
+    }
+  }
+  EXPECT_LE(n, 10);
+  EXPECT_GE(n, 1);
+  EXPECT_EQ(static_cast<int>(sets.size()), n);
+  EXPECT_EQ(d.R.StockNodePool.Top(), d.StockNodesHeld());
+  d.ExpectSoundResults();
+}
+
+TEST(Run, ModeRules) {
+  {
+    Driver d(kMixed, {{2440, 1830}});
+    d.order.FullOptimisation = true;
+    d.settings.CostMode = true;
+    d.settings.LimitedStock = true;
+    d.settings.QualityLevel = 1;
+    d.Run();
+    EXPECT_TRUE(d.R.SingleStockKind);
+    EXPECT_FALSE(d.cut.FullOptimisation);
+    EXPECT_FALSE(d.R.Settings.CostMode);
+    EXPECT_FALSE(d.R.Settings.LimitedStock);
+  }
+  {
+    Driver d(kMixed, {{2440, 1830, 100, 100, "A"}, {3300, 2140, 100, 100, "B"}});
+    d.settings.CostMode = true;
+    d.settings.QualityLevel = 1;
+    d.Run();
+    EXPECT_FALSE(d.R.SingleStockKind);
+    EXPECT_FALSE(d.R.Settings.CostMode);  // equal prices
+  }
+  {
+    Driver d(kMixed, {{2440, 1830, 100, 100, "A", true}});
+    d.settings.QualityLevel = 1;
+    d.Run();
+    EXPECT_TRUE(d.R.Settings.RemainderStockUsed);
+    EXPECT_TRUE(d.R.Settings.LimitedStock || d.R.StockExhausted);  // a remainder sheet always limits
+  }
+  {
+    // Not enough stock: the operator is told, the layout still comes back.
+    Driver d(kMixed, {{1500, 1000, 1, 100, "A"}, {1200, 900, 1, 90, "B"}});
+    d.settings.LimitedStock = true;
+    d.settings.QualityLevel = 1;
+    bool exitEnabled = false;
+    d.cut.EnableStartDialogExit = [&exitEnabled] { exitEnabled = true; };
+    d.Run();
+    EXPECT_TRUE(d.R.StockExhausted);
+    ASSERT_EQ(d.svc.Messages().size(), 1u);
+    EXPECT_EQ(d.svc.Messages()[0].title, kRunCheckTitle);
+    EXPECT_EQ(d.svc.Messages()[0].text, kStockShortText);
+    EXPECT_TRUE(exitEnabled);
+  }
+  {
+    // A piece that fits no sheet: no solution, and the operator is told.
+    Driver d({{3000, 2000, 1}}, {{2440, 1830}});
+    d.settings.QualityLevel = 1;
+    d.Run();
+    EXPECT_EQ(d.cut.Results, nullptr);
+    ASSERT_EQ(d.svc.Messages().size(), 1u);
+    EXPECT_EQ(d.svc.Messages()[0].text, kNoLayoutText);
+  }
+}
+
+TEST(Run, StepSizeGrid) {
+  struct Case {
+    const char* name;
+    Stock a, b;
+    double step;
+    std::vector<std::pair<double, double>> kinds;
+  };
+  const Case cases[] = {
+      {"step 500", {3000, 2000, 7, 55}, {2000, 1500, 3, 40}, 500,
+       {{3000, 2000}, {3000, 1500}, {2500, 2000}, {2500, 1500}, {2000, 2000}, {2000, 1500}}},
+      {"step 400", {3000, 2000, 7, 55}, {2000, 1500, 3, 40}, 400,
+       {{3000, 2000}, {3000, 1600}, {3000, 1500}, {2600, 2000}, {2600, 1600}, {2600, 1500}, {2200, 2000},
+        {2200, 1600}, {2200, 1500}, {2000, 1500}}},
+      {"step 0 refused", {3000, 2000, 7, 55}, {2000, 1500, 3, 40}, 0, {{3000, 2000}, {2000, 1500}}},
+      {"negative step refused", {3000, 2000, 7, 55}, {2000, 1500, 3, 40}, -100, {{3000, 2000}, {2000, 1500}}},
+      {"second sheet longer: no grid", {3000, 1000, 7, 55}, {2000, 1400, 3, 40}, 500, {{3000, 1000}, {2000, 1400}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Driver d({{100, 100, 1}}, {c.a, c.b});
+    d.settings.StockStep = c.step;
+    d.R.Settings.StockStep = c.step;
+    TBigPeiceRecordNode* list = CopyStockNodes(d.R.StockNodePool, d.stocks);
+    list = d.cut.ExpandStepSizes(list);
+    std::vector<std::pair<double, double>> got;
+    for (TBigPeiceRecordNode* k = list; k; k = k->Next) got.push_back({k->SheetLength, k->SheetWidth});
+    EXPECT_EQ(got, c.kinds);
+    if (c.step > 0 && got.size() > 2) {
+      for (TBigPeiceRecordNode* k = list; k; k = k->Next) {
+        EXPECT_EQ(k->Quantity, 7);
+        EXPECT_EQ(k->Price, 55);
+        EXPECT_DOUBLE_EQ(k->Area, k->SheetLength * k->SheetWidth);
+      }
+    }
+    FreeStockNodes(d.R.StockNodePool, list);
+  }
+  // A tiny step makes at most a bounded number of kinds.
+  Driver d({{100, 100, 1}}, {{3000, 2000}, {1000, 500}});
+  d.R.Settings.StockStep = 0.01;
+  TBigPeiceRecordNode* list = d.cut.ExpandStepSizes(CopyStockNodes(d.R.StockNodePool, d.stocks));
+  EXPECT_EQ(StockNodeCount(list), TCut_Best::kMaxStepKinds);
+  FreeStockNodes(d.R.StockNodePool, list);
+  // A run in step mode lays the order out on the grid.
+  Driver e(kQuick, {{3000, 2000}, {2000, 1500}});
+  e.settings.StepStockMode = true;
+  e.settings.StockStep = 500;
+  e.settings.QualityLevel = 1;
+  e.Run();
+  EXPECT_EQ(StockNodeCount(e.cut.Stocks), 6);
+  EXPECT_EQ(StockNodeCount(e.cut.InputStocks), 2);
+  EXPECT_FALSE(e.R.Settings.LimitedStock);
+  ASSERT_NE(e.cut.Results, nullptr);
+  e.ExpectSoundResults();
+}
+
+TEST(Run, RedisplayNeverSearches) {
+  struct Reloads : TResultSide {
+    int cleared = 0, shown = 0, reloaded = 0;
+    void ClearResults() override { ++cleared; }
+    void ShowResults(TSolutionLink*) override { ++shown; }
+    void ReloadResultFile() override { ++reloaded; }
+  } side;
+  Driver d(kQuick, {{3000, 2000}, {2000, 1500}});
+  d.cut.SetResultSide(&side);
+  d.settings.StepStockMode = true;
+  d.settings.StockStep = 500;
+  d.cut.Redisplay(d.pieces, d.stocks, d.order, d.settings);
+  EXPECT_EQ(d.R.Counters.Layouts, 0);
+  EXPECT_EQ(side.reloaded, 1);
+  EXPECT_EQ(side.shown, 0);
+  EXPECT_EQ(StockNodeCount(d.cut.Stocks), 2);
+  d.settings.StepStockMode = false;
+  d.settings.QualityLevel = 1;
+  d.Run();
+  EXPECT_EQ(side.shown, 1);
+  d.cut.SetResultSide(nullptr);
+}
+
+}  // namespace
+}  // namespace vetrix

@@ -1,0 +1,464 @@
+#include "results/PageSet.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "common/TempFolder.h"
+#include "platform/FakeServices.h"
+
+namespace vetrix {
+namespace {
+
+struct LayoutCall {
+  int page;  // 1-based page number
+  int group;
+  TLayoutSlot slot;
+};
+
+class FakeSource : public TPageSetSource {
+ public:
+  void StepProgress() override { ++steps; }
+  void PrepareSpecialShapes() override { ++prepared; }
+  int SheetGroupCount() override { return groups; }
+  int OrderLineCount() override { return lines; }
+  int PaintFirstSumPage(TPage_Graph&) override { return sumPages > 1 ? 1 : -1; }
+  int PaintSumContinuation(TPage_Graph&, int from) override {
+    return from + 1 < sumPages ? from + 1 : -1;
+  }
+  void DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot slot) override {
+    layouts.push_back({page.PageNo, group, slot});
+  }
+  void PaintSizeList(TPage_Graph&, int first, int next) override {
+    sizeBlocks.emplace_back(first, next);
+  }
+  int PaintUsageList(TPage_Graph&, int first) override {
+    const int next = first + usagePerPage;
+    return next < groups ? next : -1;
+  }
+  void EnterResultView() override { ++entered; }
+
+  int groups = 0, lines = 0, sumPages = 1, usagePerPage = 23;
+  int steps = 0, prepared = 0, entered = 0;
+  std::vector<LayoutCall> layouts;
+  std::vector<std::pair<int, int>> sizeBlocks;
+};
+
+class FakeWindow : public TPageSetWindow {
+ public:
+  TPageDrawing& ViewControl() override { return view; }
+  TPageDrawing& PrintControl() override { return print; }
+  void SetViewVisible(bool visible) override { visibility.push_back(visible); }
+  void ViewChanged() override { ++changes; }
+  void SetNavigation(bool f, bool p, bool n, bool l) override { nav = {f, p, n, l}; }
+  void SetZoomButtons(bool out, bool in) override { zoomButtons = {out, in}; }
+  void PrepareZoom() override { ++zoomPrepared; }
+  int DesktopWidth() override { return 1024; }
+  double ScaleY() override { return 1.28; }
+  void SetReturnFormCode(int code) override { returnCode = code; }
+
+  TPageDrawing view, print;
+  std::vector<bool> visibility;
+  std::vector<bool> nav;
+  std::pair<bool, bool> zoomButtons{true, false};
+  int changes = 0, zoomPrepared = 0, returnCode = -1;
+};
+
+class FakePrinter : public TPagePrinter {
+ public:
+  std::optional<TPrintChoice> PrintDialog(int from, int to, int min, int max) override {
+    dialogs.push_back({from, to, min, max});
+    return answer;
+  }
+  bool BeginJob() override {
+    ++jobs;
+    return true;
+  }
+  void PrintPage(const TPageDrawing& drawing) override {
+    printed.push_back(drawing);
+    for (const TDrawingShape& s : drawing.Shapes())
+      if (s.Kind == TDrawingShapeKind::Text && !s.Text.empty() && s.Text[0] == '<')
+        numbers.push_back(s.Text);
+  }
+  void EndJob() override { ++ended; }
+
+  std::optional<TPrintChoice> answer = TPrintChoice{};
+  std::vector<std::vector<int>> dialogs;
+  std::vector<TPageDrawing> printed;
+  std::vector<std::string> numbers;  // page-number texts of the printed pages
+  int jobs = 0, ended = 0;
+};
+
+class PageSetTest : public ::testing::Test {
+ protected:
+  FakeSource source;
+  FakeWindow window;
+  FakePrinter printer;
+  FakeServices services;
+  TPageSettings settings;
+  TPageSet set{source, window, printer, services, settings};
+
+  std::vector<std::string> Kinds() const {
+    std::vector<std::string> k;
+    for (const auto& p : set.Pages) k.push_back(p->PageKind);
+    return k;
+  }
+  // Pages of the given kinds, built directly.
+  void MakePages(std::initializer_list<std::string_view> kinds) {
+    for (std::string_view kind : kinds) {
+      auto page = std::make_unique<TPage_Graph>();
+      page->PageKind = std::string(kind);
+      page->PageNo = set.PageCount() + 1;
+      set.Pages.push_back(std::move(page));
+    }
+  }
+};
+
+TEST_F(PageSetTest, NoReportChosenGivesNoPagesAndEveryOperationDoesNothing) {
+  source.groups = 5;
+  source.lines = 30;
+  set.BuildPageSet();
+  EXPECT_TRUE(set.Pages.empty());
+  EXPECT_EQ(source.prepared, 1);
+  set.NextPage();
+  set.LastPage();
+  set.SetZoom(0.6);
+  set.PrintAll();
+  set.PrintDialog();
+  set.PrintPagesOfKind(2);
+  set.ExportAllWmf("/nonexistent/A1.ort", "A1");
+  std::string folder;
+  set.SaveWmfDialog("/nonexistent/A1.ort", folder);
+  EXPECT_TRUE(window.visibility.empty());
+  EXPECT_EQ(window.zoomPrepared, 0);
+  EXPECT_TRUE(printer.dialogs.empty());
+  EXPECT_EQ(printer.jobs, 0);
+  EXPECT_TRUE(services.records.empty());
+}
+
+TEST_F(PageSetTest, PagesComeInTheirFixedOrderNumberedByPosition) {
+  set.SumChosen = set.CutGraphChosen = set.SizeListChosen = set.UsageListChosen = true;
+  source.sumPages = 2;
+  source.groups = 5;
+  source.lines = 21;
+  set.ColourPagesAllowed = false;
+  set.BuildPageSet();
+  EXPECT_EQ(Kinds(), (std::vector<std::string>{"Sum_Page", "Sum_Page", "Cut_Graph", "Cut_Graph",
+                                                "InputSizes_List", "InputSizes_List",
+                                                "Patterns_List"}));
+  for (int i = 0; i < set.PageCount(); ++i) EXPECT_EQ(set.Pages[i]->PageNo, i + 1);
+  EXPECT_EQ(set.BuildPage, set.Pages.back().get());
+  EXPECT_FALSE(settings.ScreenColours);  // the summary's colour flag stays for later pages
+  EXPECT_EQ(source.steps, 1 + 2);         // the build, then one per cut drawing page
+}
+
+TEST_F(PageSetTest, CutDrawingsFourPerPage) {
+  set.CutGraphChosen = true;
+  set.LayoutsPerPage = 4;
+  source.groups = 9;
+  set.BuildCutGraphPages();
+  ASSERT_EQ(set.PageCount(), 3);
+  ASSERT_EQ(source.layouts.size(), 9u);
+  const TLayoutSlot slots[] = {{8, 178}, {110, 178}, {8, 35}, {110, 35}};
+  for (int g = 0; g < 9; ++g) {
+    EXPECT_EQ(source.layouts[g].group, g);
+    EXPECT_EQ(source.layouts[g].page, g / 4 + 1);
+    EXPECT_EQ(source.layouts[g].slot, slots[g % 4]);
+  }
+  // A full last run leaves no empty page behind.
+  set.ClearPages();
+  source.groups = 8;
+  set.BuildCutGraphPages();
+  EXPECT_EQ(set.PageCount(), 2);
+}
+
+TEST(LayoutSlot, TablesOfEveryLayoutCount) {
+  EXPECT_EQ(LayoutSlot(1, 1), (TLayoutSlot{8, 160}));
+  EXPECT_EQ(LayoutSlot(2, 2), (TLayoutSlot{8, 20}));
+  EXPECT_EQ(LayoutSlot(6, 4), (TLayoutSlot{110, 125}));
+  EXPECT_EQ(LayoutSlot(6, 6), (TLayoutSlot{110, 30}));
+  EXPECT_FALSE(LayoutSlot(4, 5));
+  EXPECT_FALSE(LayoutSlot(3, 1));
+  // 12 per page: four rows of three at x 8, 76 and 146.
+  const double xs[] = {8, 76, 146};
+  const double ys[] = {230, 160, 95, 30};
+  for (int k = 1; k <= 12; ++k)
+    EXPECT_EQ(LayoutSlot(12, k), (TLayoutSlot{xs[(k - 1) % 3], ys[(k - 1) / 3]})) << k;
+}
+
+TEST(PerPageMenuStates, OnlyTheCurrentChoiceIsDisabled) {
+  EXPECT_EQ(PerPageMenuStates(4), (TPerPageMenuStates{true, true, false, true, true}));
+  EXPECT_EQ(PerPageMenuStates(12), (TPerPageMenuStates{true, true, true, true, false}));
+  EXPECT_EQ(PerPageMenuStates(1), (TPerPageMenuStates{false, true, true, true, true}));
+}
+
+TEST_F(PageSetTest, SizeListTwentyLinesAPage) {
+  set.SizeListChosen = true;
+  source.lines = 20;
+  set.BuildSizeListPages();
+  EXPECT_EQ(set.PageCount(), 1);
+  EXPECT_EQ(source.sizeBlocks, (std::vector<std::pair<int, int>>{{0, -1}}));
+  set.ClearPages();
+  source.sizeBlocks.clear();
+  source.lines = 21;
+  set.BuildSizeListPages();
+  EXPECT_EQ(set.PageCount(), 2);
+  EXPECT_EQ(source.sizeBlocks, (std::vector<std::pair<int, int>>{{0, 20}, {20, -1}}));
+}
+
+TEST_F(PageSetTest, UsageListEndsWhenThePainterStopsAdvancing) {
+  set.UsageListChosen = true;
+  source.groups = 50;
+  set.BuildPatternsPages();
+  EXPECT_EQ(set.PageCount(), 3);  // 23 groups a page
+  set.ClearPages();
+  source.usagePerPage = 0;        // a painter that never advances
+  set.BuildPatternsPages();
+  EXPECT_EQ(set.PageCount(), 1);
+}
+
+TEST_F(PageSetTest, NavigationShowsOnePageAndFollowsItWithTheButtons) {
+  MakePages({PageKindSum, PageKindCutGraph, PageKindCutGraph});
+  set.ShowPage(0);
+  EXPECT_EQ(window.nav, (std::vector<bool>{false, false, true, true}));
+  EXPECT_EQ(window.visibility, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(settings.ScreenColours);
+  set.NextPage();
+  EXPECT_EQ(set.PageIndex, 1);
+  EXPECT_EQ(window.nav, (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(set.Pages[1]->PageNoText, "<2>");
+  EXPECT_EQ(window.view.Shapes().back().Text, "<2>");
+  set.LastPage();
+  set.NextPage();
+  EXPECT_EQ(set.PageIndex, 2);
+  EXPECT_EQ(window.nav, (std::vector<bool>{true, true, false, false}));
+  set.FirstPage();
+  set.PriorPage();
+  EXPECT_EQ(set.PageIndex, 0);
+  set.ShowPage(7);
+  EXPECT_EQ(set.PageIndex, 0);
+
+  set.ClearPages();
+  MakePages({PageKindSum});
+  set.ShowFirstPage(3);
+  EXPECT_EQ(window.returnCode, 3);
+  EXPECT_EQ(source.entered, 1);
+  EXPECT_EQ(window.nav, (std::vector<bool>{false, false, false, false}));
+}
+
+TEST_F(PageSetTest, ZoomPlacesTheViewInTheMiddle) {
+  MakePages({PageKindSum});
+  set.SetZoom(0.6);
+  EXPECT_EQ(window.zoomPrepared, 1);
+  EXPECT_EQ(window.view.Zoom, 0.6);
+  EXPECT_EQ(window.view.Top, 13);                                   // round(1.28 x 10)
+  EXPECT_EQ(window.view.Left, (1024 - 8 - window.view.ControlWidth()) / 2);
+  EXPECT_EQ(window.zoomButtons, (std::pair<bool, bool>{false, true}));
+}
+
+TEST_F(PageSetTest, PreviewPagesAreAdopted) {
+  std::unique_ptr<TPage_Graph> none;
+  set.AddPreviewPage(none);
+  EXPECT_TRUE(set.Pages.empty());
+  MakePages({PageKindSum});
+  auto page = std::make_unique<TPage_Graph>();
+  TPage_Graph* raw = page.get();
+  set.ColourPagesAllowed = false;
+  settings.ScreenColours = true;
+  set.AddPreviewPage(page);
+  EXPECT_EQ(page, nullptr);
+  ASSERT_EQ(set.PageCount(), 2);
+  EXPECT_EQ(set.Pages[1].get(), raw);
+  EXPECT_EQ(raw->PageKind, "Pre_View");
+  EXPECT_EQ(raw->PageNo, 2);
+  EXPECT_FALSE(settings.ScreenColours);
+}
+
+TEST_F(PageSetTest, PreviewOfADesignPageOpensTheResultView) {
+  settings.ScreenColours = false;
+  bool colouredWhileBuilt = false;
+  set.ShowPreview(
+      [&] {
+        colouredWhileBuilt = settings.ScreenColours;
+        return std::make_unique<TPage_Graph>();
+      },
+      12);
+  EXPECT_TRUE(colouredWhileBuilt);
+  ASSERT_EQ(set.PageCount(), 1);
+  EXPECT_EQ(set.Pages[0]->PageKind, "Pre_View");
+  EXPECT_EQ(window.returnCode, 12);
+  EXPECT_EQ(source.entered, 1);
+  EXPECT_EQ(window.view.Shapes().back().Text, "<1>");
+}
+
+TEST_F(PageSetTest, PrintDialogChoices) {
+  MakePages({PageKindSum, PageKindCutGraph, PageKindCutGraph});
+  printer.answer = TPrintChoice{TPrintChoice::PageRange, 2, 3};
+  set.PrintDialog();
+  EXPECT_EQ(printer.dialogs.back(), (std::vector<int>{1, 3, 1, 3}));
+  EXPECT_EQ(printer.numbers, (std::vector<std::string>{"<2>", "<3>"}));
+  EXPECT_FALSE(settings.ScreenColours);
+
+  printer.numbers.clear();
+  printer.answer = TPrintChoice{TPrintChoice::AllPages, 0, 0};
+  set.PrintDialog();
+  EXPECT_EQ(printer.numbers, (std::vector<std::string>{"<1>", "<2>", "<3>"}));
+
+  printer.numbers.clear();
+  printer.answer = TPrintChoice{TPrintChoice::Selection, 0, 0};
+  set.PrintDialog();
+  printer.answer = std::nullopt;
+  set.PrintDialog();
+  EXPECT_TRUE(printer.numbers.empty());
+  EXPECT_EQ(printer.jobs, printer.ended);
+}
+
+TEST_F(PageSetTest, PrintingByKind) {
+  MakePages({PageKindSum, PageKindCutGraph, PageKindCutGraph, PageKindSizeList});
+  EXPECT_EQ(set.PageRangeOfKind(PageKindCutGraph), (std::pair<int, int>{2, 3}));
+  EXPECT_EQ(set.PageRangeOfKind(PageKindLabel), (std::pair<int, int>{5, 1}));
+
+  printer.answer = TPrintChoice{TPrintChoice::AllPages, 0, 0};
+  set.PrintPagesOfKind(2);
+  EXPECT_EQ(printer.dialogs.back(), (std::vector<int>{2, 3, 2, 3}));
+  EXPECT_EQ(printer.numbers, (std::vector<std::string>{"<2>", "<3>"}));
+
+  printer.numbers.clear();
+  set.PrintPagesOfKind(0);
+  EXPECT_EQ(printer.dialogs.back(), (std::vector<int>{1, 4, 1, 4}));
+  EXPECT_EQ(printer.numbers.size(), 4u);
+
+  // A kind without pages says so and opens no dialog.
+  const auto dialogs = printer.dialogs.size();
+  set.PrintPagesOfKind(5);
+  set.PrintPagesOfKind(3);
+  EXPECT_EQ(printer.dialogs.size(), dialogs);
+  ASSERT_EQ(services.Messages().size(), 2u);
+  EXPECT_EQ(services.Messages()[0].text, "没有这类页面可以打印！");
+}
+
+TEST_F(PageSetTest, BlackAndWhitePrintingRecoloursOnlyThePrintControl) {
+  MakePages({PageKindCutGraph});
+  TPage_Graph& page = *set.Pages[0];
+  TLine_Cad line;
+  line.Pen.Color = PageRed;
+  page.AddLine(line);
+  TPageFont font;
+  font.Color = PageBlue;
+  page.AddText("客户", font, 10, 10, 0, 1000, 1000);
+  TRectangle_Cad rect;
+  rect.Pen.Color = PageRed;
+  rect.Brush.Color = PageBlue;
+  page.AddRectangle(rect);
+  TArc_Cad arc;
+  arc.Pen.Color = PageRed;
+  arc.StartPoint = {10, 0};
+  arc.MidPoint = {7.07, 7.07};
+  arc.EndPoint = {0, 10};
+  page.AddArc(arc);
+  TSPline_Cad curve;
+  curve.Pen.Color = PageRed;
+  curve.Segments.push_back({});
+  page.AddSpline(curve);
+
+  set.ShowPage(0);
+  set.BlackWhitePrint = true;
+  set.PrintAll();
+  ASSERT_EQ(printer.printed.size(), 1u);
+  const TPageDrawing& printed = printer.printed[0];
+  const TPageDrawing& view = window.view;
+  ASSERT_EQ(printed.Shapes().size(), view.Shapes().size());
+  for (size_t i = 0; i < printed.Shapes().size(); ++i) {
+    const TDrawingShape& p = printed.Shapes()[i];
+    const TDrawingShape& v = view.Shapes()[i];
+    switch (p.Kind) {
+      case TDrawingShapeKind::Rectangle:
+        EXPECT_EQ(p.Pen.Color, PageBlack);
+        EXPECT_EQ(p.Brush.Color, PageWhite);
+        EXPECT_EQ(v.Brush.Color, PageBlue);
+        break;
+      case TDrawingShapeKind::Text:
+        EXPECT_EQ(p.Font.Color, PageBlack);
+        if (v.Text == "客户") {
+          EXPECT_EQ(v.Font.Color, PageBlue);
+        }
+        break;
+      case TDrawingShapeKind::Arc:
+        EXPECT_EQ(p.Pen.Color, PageBlack);
+        EXPECT_EQ(v.Pen.Color, PageRed);
+        break;
+      case TDrawingShapeKind::Line:
+        // The line item turns black; the free curve keeps its colour.
+        EXPECT_EQ(p.Pen.Color, p.Id == page.Lines[0].ShapeId ? PageBlack : PageRed);
+        EXPECT_EQ(v.Pen.Color, PageRed);
+        break;
+      default: break;
+    }
+  }
+}
+
+TEST_F(PageSetTest, ExportAllWmfWritesOneFilePerPageIntoTheResultFolder) {
+  test::TempFolder folder;
+  MakePages({PageKindSum, PageKindCutGraph, PageKindSizeList});
+  const std::string result = (folder / "A1.ort").string();
+  std::filesystem::create_directories(folder / "A1");
+  std::ofstream(folder / "A1" / "A12.WMF") << "old";
+  set.ExportAllWmf(result, "A1");
+  for (int n = 1; n <= 3; ++n) {
+    const auto file = folder / "A1" / ("A1" + std::to_string(n) + ".WMF");
+    ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    EXPECT_GT(std::filesystem::file_size(file), 100u);  // the old file was replaced
+  }
+  EXPECT_TRUE(services.records.empty());
+
+  // The folder cannot be made: a file stands in its place.
+  std::ofstream(folder / "B2") << "x";
+  set.ExportAllWmf((folder / "B2.ort").string(), "B2");
+  ASSERT_EQ(services.Messages().size(), 1u);
+  EXPECT_EQ(services.Messages()[0].title, "WMF文件输出");
+  EXPECT_EQ(services.Messages()[0].text, "WMF文件输出出错！");
+}
+
+TEST_F(PageSetTest, SaveWmfDialogNumbersEveryPage) {
+  test::TempFolder folder;
+  MakePages({PageKindSum, PageKindCutGraph, PageKindSizeList});
+  services.fileAnswers.push_back((folder / "abc.wmf").string());
+  std::string dialogFolder;
+  set.SaveWmfDialog("/jobs/A1.ort", dialogFolder);
+  ASSERT_EQ(services.fileRequests.size(), 1u);
+  const FileDialogRequest& r = services.fileRequests[0];
+  EXPECT_EQ(r.title, "图形文件保存为...");
+  EXPECT_EQ(r.filter, "岚晶图形文件 (*.Wmf)|*.Wmf");
+  EXPECT_EQ(r.initialFolder, "/jobs/");
+  EXPECT_EQ(r.fileName, "图形");
+  EXPECT_EQ(dialogFolder, "/jobs/");
+  for (const char* name : {"abc1.WMF", "abc2.WMF", "abc3.WMF"})
+    EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+
+  // Existing files are asked about; Cancel ends the command.
+  std::filesystem::remove(folder / "abc3.WMF");
+  services.fileAnswers.push_back((folder / "abc.wmf").string());
+  services.questionAnswers = {true, false};
+  set.SaveWmfDialog("/jobs/A1.ort", dialogFolder);
+  EXPECT_EQ(services.records.size(), 1u + 1u + 2u);  // two dialogs, two questions
+  EXPECT_FALSE(std::filesystem::exists(folder / "abc3.WMF"));
+}
+
+TEST_F(PageSetTest, SaveWmfDialogOnePageTakesTheChosenName) {
+  test::TempFolder folder;
+  MakePages({PageKindPreview});
+  services.fileAnswers.push_back((folder / "picture.wmf").string());
+  std::string dialogFolder;
+  set.SaveWmfDialog("/jobs/A1.ort", dialogFolder);
+  EXPECT_TRUE(std::filesystem::exists(folder / "picture.wmf"));
+  EXPECT_EQ(dialogFolder, folder.path().string() + "/");
+  // Asked again over the existing file; Cancel writes nothing.
+  std::filesystem::resize_file(folder / "picture.wmf", 0);
+  services.fileAnswers.push_back((folder / "picture.wmf").string());
+  services.questionAnswers = {false};
+  set.SaveWmfDialog("/jobs/A1.ort", dialogFolder);
+  EXPECT_EQ(std::filesystem::file_size(folder / "picture.wmf"), 0u);
+}
+
+}  // namespace
+}  // namespace vetrix

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <fstream>
+#include <sstream>
+
+#include "UiFixture.h"
+#include "optimiser/Application.h"
+#include "orderdata/Use_Module.h"
+#include "orderdata/WorkSheetFormat.h"
+#include "platform/DataSet.h"
+#include "platform/qt/FormLayout.h"
+#include "shapes/qt/NumberEdit.h"
+#include "ui/InputData.h"
+#include "ui/InputDataLayout.h"
+#include "ui/InputGrids.h"
+#include "ui/Program.h"
+
+namespace vetrix {
+namespace {
+
+// A stand-in for the work-sheet file: the header's name, note and grinding as lines.
+class HeaderOnlyFormat : public TWorkSheetFormat {
+ public:
+  bool Write(const std::string& path, const TSheetHeader& h, std::string*) override {
+    std::ofstream(path) << h.SheetName << "\n" << h.SheetNote << "\n" << h.DefaultGridL << "\n";
+    return true;
+  }
+  bool Read(const std::string& path, TSheetHeader& h, std::string*) override {
+    std::ifstream in(path);
+    std::getline(in, h.SheetName);
+    std::getline(in, h.SheetNote);
+    in >> h.DefaultGridL;
+    return true;
+  }
+};
+
+TEST(InputData, PagesAndControlsCarryTheirDesignerNames) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TDataInput w;
+  QTabWidget* pages = w.PageControl();
+  ASSERT_EQ(pages->count(), 9);
+  const char* tabs[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet5",
+                        "TabSheet8", "TabSheet6", "TabSheet7", "TabSheet9"};
+  const char* captions[] = {"数据输入", "材料仓库", "数据全览", "异形库",  "余料仓库",
+                            "常用尺寸", "优化设置", "显示打印", "优化管理"};
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(pages->widget(i)->objectName(), tabs[i]);
+    EXPECT_EQ(pages->tabText(i), QString::fromUtf8(captions[i]));
+  }
+  for (const auto& c : InputDataControls()) {
+    QWidget* found = w.findChild<QWidget*>(QString::fromUtf8(c.name));
+    ASSERT_NE(found, nullptr) << c.name;
+    EXPECT_EQ(found->parentWidget()->objectName(), QString::fromUtf8(c.parent)) << c.name;
+    EXPECT_EQ(found->geometry(), QRect(c.left, c.top, c.width, c.height)) << c.name;
+  }
+  for (const auto& g : InputDataGrids()) {
+    auto* view = w.Control<QTableView>(g.grid);
+    ASSERT_NE(view, nullptr) << g.grid;
+    EXPECT_EQ(view->model()->columnCount(), static_cast<int>(g.columns.size())) << g.grid;
+  }
+  EXPECT_EQ(w.Control<QTableView>("PeiceDBGridEh")->model()->headerData(2, Qt::Horizontal),
+            QString::fromUtf8("客户名称"));
+  for (const char* name : {"F1", "N1", "N2", "N3", "N7", "N4", "N5", "N6", "N8", "E1", "N9", "N14",
+                           "H1", "N19", "ToolButton1", "ToolButton3", "ToolButton11"})
+    EXPECT_NE(w.Action(name), nullptr) << name;
+  EXPECT_NE(w.findChild<QWidget*>("ToolButton12"), nullptr);
+  EXPECT_EQ(w.Action("ToolButton1"), w.Action("N1"));
+  EXPECT_EQ(w.Action("N1")->shortcut(), QKeySequence("Ctrl+N"));
+  // The Edit commands wait for a grid; the quality level starts at 标准.
+  for (const char* name : {"N9", "N10", "N11", "N12", "N13", "N14"}) EXPECT_FALSE(w.Action(name)->isEnabled());
+  EXPECT_TRUE(w.Control<QRadioButton>("RadioButton8")->isChecked());
+  EXPECT_FALSE(w.Control("Edit6")->isEnabled());
+  EXPECT_FALSE(w.Control("SpinButton4")->isEnabled());
+}
+
+TEST(InputData, RadioHelperRunsTheClickHandlerOnlyOnAChange) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TDataInput w;
+  auto* fast = w.Control<QRadioButton>("RadioButton7");
+  int clicks = 0;
+  QObject::connect(fast, &QRadioButton::clicked, [&] { ++clicks; });
+  CheckRadio(fast);
+  CheckRadio(fast);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(w.Control<QRadioButton>("RadioButton8")->isChecked());
+  UncheckRadios(w.Control("RadioGroup4"));
+  for (const char* n : {"RadioButton7", "RadioButton8", "RadioButton9", "RadioButton10"})
+    EXPECT_FALSE(w.Control<QRadioButton>(n)->isChecked()) << n;
+  // Exclusive again afterwards.
+  CheckRadio(w.Control<QRadioButton>("RadioButton9"));
+  CheckRadio(w.Control<QRadioButton>("RadioButton10"));
+  EXPECT_FALSE(w.Control<QRadioButton>("RadioButton9")->isChecked());
+  w.ControlsToSettings();
+  EXPECT_EQ(App().SheetHeader.QualityLevel, 4);
+}
+
+TEST(InputData, NumberFieldsFilterKeysAndStep) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TDataInput w;
+  auto* grind = w.Control<QLineEdit>("Edit2");
+  grind->clear();
+  QTest::keyClicks(grind, "1.2.5a");
+  EXPECT_EQ(grind->text(), "1.25");
+  EXPECT_EQ(f.fake.beeps, 1);
+  EXPECT_DOUBLE_EQ(App().SheetHeader.DefaultGridL, 1.25);
+  // Stepping down from 0.1 by 0.2 gives 0, never a negative value.
+  grind->setText("0.1");
+  emit w.Control<TSpinButton>("SpinButton1")->downClick();
+  EXPECT_EQ(grind->text(), "0");
+  emit w.Control<TSpinButton>("SpinButton3")->upClick();
+  EXPECT_EQ(w.Control<QLineEdit>("Edit4")->text(), "1");
+  // Signed label offsets: '-' only into an empty box; 横偏移 steps below 0.
+  auto* offsetY = w.Control<QLineEdit>("Edit14");
+  offsetY->clear();
+  QTest::keyClicks(offsetY, "-1-");
+  EXPECT_EQ(offsetY->text(), "-1");
+  auto* offsetX = w.Control<QLineEdit>("Edit11");
+  offsetX->setText("0");
+  emit w.Control<TSpinButton>("SpinButton8")->downClick();
+  EXPECT_EQ(offsetX->text(), "-0.5");
+  auto* minutes = w.Control<QLineEdit>("Edit8");
+  minutes->setText("1");
+  emit w.Control<TSpinButton>("SpinButton5")->downClick();
+  emit w.Control<TSpinButton>("SpinButton5")->downClick();
+  EXPECT_EQ(minutes->text(), "0");
+}
+
+TEST(InputData, FileMenuRoundTripsAWorkSheet) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  HeaderOnlyFormat format;
+  TProgramParts parts;
+  parts.workSheetFormat = &format;
+  TProgram program(parts);
+  TDataInput* w = program.DataInput();
+  test::Settle();
+  const std::string path = (f.tmp / "订单1.wst").string();
+
+  w->Control<QLineEdit>("Edit1")->setText(QString::fromUtf8("订单1"));
+  w->Control<QLineEdit>("Edit5")->setText("note");
+  w->Control<QLineEdit>("Edit2")->setText("1.5");
+  f.fake.fileAnswers = {path};
+  w->Action("N4")->trigger();  // Save of a new work sheet goes through the dialog
+  ASSERT_TRUE(std::filesystem::exists(path));
+  ASSERT_FALSE(f.fake.fileRequests.empty());
+  EXPECT_EQ(f.fake.fileRequests.back().title, "另存为...");
+  EXPECT_EQ(f.fake.fileRequests.back().fileName, "订单1");
+  EXPECT_FALSE(App().WorkSheet.Modified);
+  EXPECT_EQ(w->windowTitle(), QString::fromUtf8("岚晶玻璃优化排版软件1.0-订单1"));
+
+  // New asks about the work sheet first; No empties it.
+  f.fake.yesNoCancelAnswers = {0};
+  w->Action("N1")->trigger();
+  EXPECT_EQ(w->Control<QLineEdit>("Edit1")->text(), "");
+  EXPECT_EQ(w->Control<QLineEdit>("Edit2")->text(), "0");
+  EXPECT_EQ(w->windowTitle(), QString::fromUtf8("岚晶玻璃优化排版软件1.0"));
+
+  // Open brings it back.
+  f.fake.fileAnswers = {path};
+  w->Action("N2")->trigger();
+  EXPECT_EQ(w->Control<QLineEdit>("Edit1")->text(), QString::fromUtf8("订单1"));
+  EXPECT_EQ(w->Control<QLineEdit>("Edit5")->text(), "note");
+  EXPECT_EQ(w->Control<QLineEdit>("Edit2")->text(), "1.5");
+  EXPECT_FALSE(App().WorkSheet.Modified);
+
+  // Save As under another name; a cancelled dialog changes nothing.
+  const std::string copy = (f.tmp / "copy.wst").string();
+  w->Action("N5")->trigger();
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  f.fake.fileAnswers = {copy};
+  w->Action("N5")->trigger();
+  EXPECT_TRUE(std::filesystem::exists(copy));
+  EXPECT_EQ(App().WorkSheet.FilePath, copy);
+
+  QTimer::singleShot(0, w, [w] { w->Action("N8")->trigger(); });
+  QApplication::exec();
+}
+
+// Appends rows to a table: each row is a list of (field, text) pairs.
+void AddRows(TDataSet& ds, const std::vector<std::vector<std::pair<const char*, const char*>>>& rows) {
+  for (const auto& r : rows) {
+    ASSERT_TRUE(ds.Append()) << ds.LastError();
+    ASSERT_TRUE(ds.Edit()) << ds.LastError();  // the table's insert hook has posted the new row
+    for (const auto& [field, text] : r) EXPECT_TRUE(ds.SetString(field, text)) << field;
+    ASSERT_TRUE(ds.Post()) << ds.LastError();
+  }
+}
+
+TEST(InputData, ScreenshotWithASmallOrder) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* w = program.DataInput();
+  test::Settle();
+  w->Control<QLineEdit>("Edit1")->setText(QString::fromUtf8("华东门窗0615"));
+  w->Control<QLineEdit>("Edit5")->setText(QString::fromUtf8("钢化 5mm 白玻"));
+  w->Control<QLineEdit>("Edit2")->setText("2");
+  w->Control<QLineEdit>("Edit23")->setText("2");
+  ASSERT_NE(program.Use_Module(), nullptr);
+  AddRows(program.Use_Module()->ADOMetalTable,
+          {{{"Selected", "1"}, {"Length", "3300"}, {"Width", "2140"}, {"Quantity", "20"},
+            {"ThickNess", "5"}, {"Price", "45.5"}, {"TX1", "10"}, {"TY1", "10"}, {"TX2", "10"},
+            {"TY2", "10"}, {"Type", "白玻"}, {"Position", "A1"}, {"Factory", "信义"}},
+           {{"Selected", "1"}, {"Length", "2440"}, {"Width", "1830"}, {"Quantity", "10"},
+            {"ThickNess", "5"}, {"Price", "38"}, {"Type", "白玻"}, {"Position", "A2"},
+            {"Factory", "南玻"}}});
+  AddRows(program.Use_Module()->ADOUsePeiceTable,
+          {{{"Selected", "1"}, {"Custmer", "华东门窗"}, {"Length", "1200"}, {"Width", "800"},
+            {"Quantity", "12"}, {"OrderCode", "D0615"}, {"Code", "C1"}, {"Hob", "3"},
+            {"Rotate", "1"}, {"Grid_L", "2"}, {"Grid_W", "2"}, {"Remark", "客厅"}},
+           {{"Selected", "1"}, {"Custmer", "华东门窗"}, {"Length", "960"}, {"Width", "450"},
+            {"Quantity", "8"}, {"OrderCode", "D0615"}, {"Code", "C2"}, {"Rotate", "1"},
+            {"Grid_L", "2"}, {"Grid_W", "2"}, {"Remark", "卧室"}},
+           {{"Selected", "1"}, {"Custmer", "李先生"}, {"Length", "1500.5"}, {"Width", "600"},
+            {"Quantity", "4"}, {"OrderCode", "D0616"}, {"Code", "C3"}, {"Hob", "4"},
+            {"Grid_L", "2"}, {"Grid_W", "2"}, {"Remark", "阳台"}}});
+  test::Settle();
+  QImage shot = w->grab().toImage();
+  EXPECT_EQ(shot.width(), 800);
+  const QString out = QString(VETRIX_TEST_OUTPUT_DIR) + "/input_window.png";
+  QDir().mkpath(VETRIX_TEST_OUTPUT_DIR);
+  ASSERT_TRUE(shot.save(out, "PNG")) << out.toStdString();
+  for (int page : {6, 7}) {
+    w->PageControl()->setCurrentIndex(page);
+    test::Settle();
+    w->grab().toImage().save(QString(VETRIX_TEST_OUTPUT_DIR) + QString("/input_window_page%1.png").arg(page));
+  }
+  App().WorkSheet.Modified = false;
+  QTimer::singleShot(0, w, [w] { w->close(); });
+  QApplication::exec();
+}
+
+}  // namespace
+}  // namespace vetrix

@@ -67,16 +67,16 @@ struct TDisplaySettings {
   int LabelsPerType = 3;        // the set number of labels per type
   int LabelSizeOrder = 2;       // 1 as typed, 2 long side first, 3 short side first
   bool LabelsByDrawing = false; // labels in drawing order (else in number order)
-  double LabelMarginX = 0; // label sheet: horizontal margin ("横边距"), mm
-  double LabelMarginY = 0; // vertical margin ("竖边距"), mm
-  double LabelGapX = 0;    // horizontal gap ("横间距"), mm
-  double LabelGapY = 0;    // vertical gap ("竖间距"), mm
-  double LabelOffsetX = 0; // horizontal offset ("横偏移"), mm
-  double LabelOffsetY = 0; // vertical offset ("竖偏移"), mm
-  double LabelLength = 0;  // label length ("标签长"), mm
-  double LabelWidth = 0;   // label width ("标签宽"), mm
-  int LabelRows = 0;             // labels per column ("标签行")
-  int LabelColumns = 0;          // labels per row ("标签列")
+  double LabelMarginX = 0;      // label sheet: horizontal margin ("横边距"), mm
+  double LabelMarginY = 0;      // vertical margin ("竖边距"), mm
+  double LabelGapX = 0;         // horizontal gap ("横间距"), mm
+  double LabelGapY = 0;         // vertical gap ("竖间距"), mm
+  double LabelOffsetX = 0;      // horizontal offset ("横偏移"), mm
+  double LabelOffsetY = 0;      // vertical offset ("竖偏移"), mm
+  double LabelLength = 0;       // label length ("标签长"), mm
+  double LabelWidth = 0;        // label width ("标签宽"), mm
+  int LabelRows = 0;            // labels per column ("标签行")
+  int LabelColumns = 0;         // labels per row ("标签列")
 };
 
 }  // namespace vetrix

@@ -19,7 +19,9 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+#include <climits>
 #include <functional>
+#include <span>
 
 #include "optimiser/Application.h"
 #include "optimiser/Convert.h"
@@ -453,7 +455,19 @@ void TDataInput::showEvent(QShowEvent* event) {
   const bool step = smart->isChecked() && smart->isEnabled();
   Control("Edit13")->setEnabled(step);
   Control("SpinButton10")->setEnabled(step);
+  OpenTables();
   timer1On_ = true;
+}
+
+void TDataInput::OpenTables() {
+  if (!module_) return;
+  module_->OpenAllTables();
+  module_->ReadLastManagerNo();
+  module_->ADOManagerTable.Last();
+  module_->FillWareHouseCombos();
+  module_->FillRemainCombos();
+  module_->FillSmallPeiceCombos();
+  module_->EnableResultControls();
 }
 
 void TDataInput::hideEvent(QHideEvent* event) {
@@ -521,6 +535,7 @@ bool TDataInput::WriteWorkSheet(const std::string& path, std::string* error) {
 
 bool TDataInput::ReadWorkSheet(const std::string& path, std::string* error) {
   if (!format_) return false;
+  ControlsToSettings();  // the pages keep their settings; only the header is read
   TSheetHeader header = App().SheetHeader;
   if (!format_->Read(path, header, error)) return false;
   App().SheetHeader = header;
@@ -531,96 +546,180 @@ bool TDataInput::ReadWorkSheet(const std::string& path, std::string* error) {
 
 // --- controls and settings structs ---
 
-void TDataInput::ControlsToSettings() {
-  auto text = [this](const char* n) { return Control<QLineEdit>(n)->text().toStdString(); };
-  auto num = [&](const char* n) { return TextToFloat(text(n)); };
-  auto whole = [&](const char* n) { return TextToInt(text(n)); };
-  auto ticked = [this](const char* n) { return Control<QAbstractButton>(n)->isChecked(); };
+namespace {
+// How the settings structs and the controls correspond: number edits, check
+// boxes and groups of radio buttons, each bound to one member.
+template <class S>
+struct TNumberBinding {
+  const char* edit;
+  double S::*member;
+};
+template <class S>
+struct TWholeBinding {
+  const char* edit;
+  int S::*member;
+};
+template <class S>
+struct TBoxBinding {
+  const char* box;  // check box or radio button
+  bool S::*member;
+};
+// The value of a choice whose group has no button checked: the member keeps its value.
+constexpr int kKeepValue = INT_MIN;
+template <class S>
+struct TChoiceBinding {
+  std::initializer_list<TRadioChoice> buttons;
+  int S::*member;
+  int none;  // the value when no button is checked, or kKeepValue
+};
+// Two buttons of one group: the first checked means true, the second false.
+template <class S>
+struct TPairBinding {
+  const char* yes;
+  const char* no;
+  bool S::*member;
+};
 
+const TNumberBinding<TSheetHeader> kHeaderNumbers[] = {
+    {"Edit2", &TSheetHeader::DefaultGridL},
+    {"Edit23", &TSheetHeader::DefaultGridW},
+    {"Edit4", &TSheetHeader::BreakDistance},
+};
+const TChoiceBinding<TSheetHeader> kHeaderChoices[] = {
+    {{{"RadioButton7", 1}, {"RadioButton8", 2}, {"RadioButton9", 3}, {"RadioButton10", 4}},
+     &TSheetHeader::QualityLevel, 2},
+};
+
+const TNumberBinding<TOptimiseSettings> kOptimiseNumbers[] = {
+    {"Edit6", &TOptimiseSettings::TolerancePlus},  {"Edit7", &TOptimiseSettings::ToleranceMinus},
+    {"Edit12", &TOptimiseSettings::MinOffcutSize}, {"Edit13", &TOptimiseSettings::StockStep},
+    {"Edit19", &TOptimiseSettings::EdgeDistance},
+};
+const TWholeBinding<TOptimiseSettings> kOptimiseWholes[] = {
+    {"Edit8", &TOptimiseSettings::TimeLimitMinutes},
+};
+const TBoxBinding<TOptimiseSettings> kOptimiseBoxes[] = {
+    {"CheckBox6", &TOptimiseSettings::ToleranceOn},
+    {"CheckBox20", &TOptimiseSettings::StepStockMode},
+};
+const TPairBinding<TOptimiseSettings> kOptimisePairs[] = {
+    {"RadioButton18", "RadioButton19", &TOptimiseSettings::RankByMoney},
+    {"RadioButton31", "RadioButton30", &TOptimiseSettings::StockLimited},
+    {"RadioButton35", "RadioButton36", &TOptimiseSettings::FullOptimisation},
+};
+const TChoiceBinding<TOptimiseSettings> kOptimiseChoices[] = {
+    {{{"RadioButton21", 0}, {"RadioButton23", 1}, {"RadioButton22", 2}}, &TOptimiseSettings::CutDirection, -1},
+    {{{"RadioButton20", 0}, {"RadioButton6", 1}, {"RadioButton5", 2}}, &TOptimiseSettings::CutPriority, -1},
+    {{{"RadioButton24", 0}, {"RadioButton25", 1}, {"RadioButton26", 2}}, &TOptimiseSettings::RotationMode, 0},
+};
+
+const TNumberBinding<TDisplaySettings> kDisplayNumbers[] = {
+    {"Edit15", &TDisplaySettings::LabelMarginX}, {"Edit10", &TDisplaySettings::LabelMarginY},
+    {"Edit16", &TDisplaySettings::LabelGapX},    {"Edit17", &TDisplaySettings::LabelGapY},
+    {"Edit11", &TDisplaySettings::LabelOffsetX}, {"Edit14", &TDisplaySettings::LabelOffsetY},
+    {"Edit18", &TDisplaySettings::LabelLength},  {"Edit20", &TDisplaySettings::LabelWidth},
+};
+const TWholeBinding<TDisplaySettings> kDisplayWholes[] = {
+    {"Edit9", &TDisplaySettings::LabelsPerType},
+    {"Edit21", &TDisplaySettings::LabelRows},
+    {"Edit22", &TDisplaySettings::LabelColumns},
+};
+const TBoxBinding<TDisplaySettings> kDisplayBoxes[] = {
+    {"CheckBox1", &TDisplaySettings::PageSummary},      {"CheckBox10", &TDisplaySettings::PageCutDrawings},
+    {"CheckBox11", &TDisplaySettings::PageSheetUsage},  {"CheckBox12", &TDisplaySettings::PageSizeList},
+    {"CheckBox5", &TDisplaySettings::PageLabels},       {"CheckBox7", &TDisplaySettings::PrintGrinding},
+    {"CheckBox8", &TDisplaySettings::PrintTolerance},   {"CheckBox9", &TDisplaySettings::PrintShapeData},
+    {"CheckBox13", &TDisplaySettings::PrintCutRoute},   {"CheckBox15", &TDisplaySettings::ShowNumbers},
+    {"CheckBox16", &TDisplaySettings::ShowCustomers},   {"CheckBox17", &TDisplaySettings::ShowSizes},
+    {"CheckBox18", &TDisplaySettings::ShowOffcutSizes}, {"CheckBox4", &TDisplaySettings::ShowSizeTotals},
+    {"CheckBox2", &TDisplaySettings::ShowHob},          {"CheckBox3", &TDisplaySettings::PrintCode},
+    {"CheckBox19", &TDisplaySettings::PrintOrderNo},    {"CheckBox14", &TDisplaySettings::EndSound},
+};
+const TChoiceBinding<TDisplaySettings> kDisplayChoices[] = {
+    {{{"RadioButton11", 1}, {"RadioButton12", 2}, {"RadioButton13", 4}, {"RadioButton44", 6},
+      {"RadioButton27", 12}}, &TDisplaySettings::LayoutsPerPage, 0},
+    {{{"RadioButton32", 0}, {"RadioButton33", 1}, {"RadioButton34", 2}}, &TDisplaySettings::LabelCountMode, 0},
+    {{{"RadioButton37", 1}, {"RadioButton38", 2}, {"RadioButton39", 3}}, &TDisplaySettings::LabelSizeOrder, kKeepValue},
+};
+const TPairBinding<TDisplaySettings> kDisplayPairs[] = {
+    {"RadioButton1", "RadioButton2", &TDisplaySettings::OffcutAtTop},
+    {"RadioButton3", "RadioButton4", &TDisplaySettings::OffcutAtLeft},
+    {"RadioButton14", "RadioButton15", &TDisplaySettings::ContinuousDisplay},
+    {"RadioButton17", "RadioButton16", &TDisplaySettings::BlackWhitePrint},
+    {"RadioButton28", "RadioButton29", &TDisplaySettings::OrderSizes},
+    {"RadioButton43", "RadioButton42", &TDisplaySettings::LabelsByDrawing},
+};
+
+// The bindings of one settings struct.
+template <class S>
+struct TBindings {
+  std::span<const TNumberBinding<S>> numbers;
+  std::span<const TWholeBinding<S>> wholes;
+  std::span<const TBoxBinding<S>> boxes;
+  std::span<const TChoiceBinding<S>> choices;
+  std::span<const TPairBinding<S>> pairs;
+};
+
+template <class S>
+void ReadControls(const TDataInput& w, S& s, const TBindings<S>& b) {
+  auto text = [&w](const char* edit) { return w.Control<QLineEdit>(edit)->text().toStdString(); };
+  for (const auto& n : b.numbers) s.*(n.member) = TextToFloat(text(n.edit));
+  for (const auto& n : b.wholes) s.*(n.member) = TextToInt(text(n.edit));
+  for (const auto& x : b.boxes) s.*(x.member) = w.Control<QAbstractButton>(x.box)->isChecked();
+  for (const auto& c : b.choices)
+    s.*(c.member) = ChosenValue(w, c.buttons, c.none == kKeepValue ? s.*(c.member) : c.none);
+  for (const auto& p : b.pairs) s.*(p.member) = w.Control<QRadioButton>(p.yes)->isChecked();
+}
+
+// Radio buttons are checked through CheckRadio, so their click handlers run.
+template <class S>
+void WriteControls(const TDataInput& w, const S& s, const TBindings<S>& b) {
+  auto set = [&w](const char* edit, const std::string& t) {
+    w.Control<QLineEdit>(edit)->setText(QString::fromStdString(t));
+  };
+  for (const auto& n : b.numbers) set(n.edit, FloatToText(s.*(n.member)));
+  for (const auto& n : b.wholes) set(n.edit, std::to_string(s.*(n.member)));
+  for (const auto& x : b.boxes) w.Control<QAbstractButton>(x.box)->setChecked(s.*(x.member));
+  for (const auto& c : b.choices) ChooseValue(w, c.buttons, s.*(c.member));
+  for (const auto& p : b.pairs) CheckRadio(w.Control<QRadioButton>(s.*(p.member) ? p.yes : p.no));
+}
+
+const TBindings<TSheetHeader> kHeader{kHeaderNumbers, {}, {}, kHeaderChoices, {}};
+const TBindings<TOptimiseSettings> kOptimise{kOptimiseNumbers, kOptimiseWholes, kOptimiseBoxes,
+                                             kOptimiseChoices, kOptimisePairs};
+const TBindings<TDisplaySettings> kDisplay{kDisplayNumbers, kDisplayWholes, kDisplayBoxes,
+                                           kDisplayChoices, kDisplayPairs};
+}  // namespace
+
+void TDataInput::ControlsToSettings() {
   TSheetHeader& h = App().SheetHeader;
-  h.SheetName = text("Edit1");
-  h.SheetNote = text("Edit5");
-  h.ProductionDate = text("Edit3");
-  h.DefaultGridL = num("Edit2");
-  h.DefaultGridW = num("Edit23");
-  h.BreakDistance = num("Edit4");
-  h.QualityLevel = ChosenValue(*this, {{"RadioButton7", 1}, {"RadioButton8", 2}, {"RadioButton9", 3},
-                                       {"RadioButton10", 4}}, 2);
+  h.SheetName = Control<QLineEdit>("Edit1")->text().toStdString();
+  h.SheetNote = Control<QLineEdit>("Edit5")->text().toStdString();
+  h.ProductionDate = Control<QLineEdit>("Edit3")->text().toStdString();
+  ReadControls(*this, h, kHeader);
 
   TOptimiseSettings& o = App().OptimiseSettings;
-  o.ToleranceOn = ticked("CheckBox6");
-  o.TolerancePlus = num("Edit6");
-  o.ToleranceMinus = num("Edit7");
+  ReadControls(*this, o, kOptimise);
   auto* machines = Control<QComboBox>("ComboBox10");
   o.MachineIndex = machines->currentIndex();
   o.MachineName = machines->currentText().toStdString();
-  o.CutDirection = ChosenValue(*this, {{"RadioButton21", 0}, {"RadioButton23", 1}, {"RadioButton22", 2}}, -1);
-  o.CutPriority = ChosenValue(*this, {{"RadioButton20", 0}, {"RadioButton6", 1}, {"RadioButton5", 2}}, -1);
-  o.RotationMode = ChosenValue(*this, {{"RadioButton25", 1}, {"RadioButton26", 2}}, 0);
-  o.RankByMoney = ticked("RadioButton18");
-  o.StockLimited = ticked("RadioButton31");
-  o.FullOptimisation = ticked("RadioButton35");
-  o.TimeLimitMinutes = whole("Edit8");
-  o.MinOffcutSize = num("Edit12");
-  o.StepStockMode = ticked("CheckBox20");
-  o.StockStep = num("Edit13");
-  o.EdgeDistance = num("Edit19");
 
-  TDisplaySettings& d = App().DisplaySettings;
-  d.OffcutAtTop = ticked("RadioButton1");
-  d.OffcutAtLeft = ticked("RadioButton3");
-  d.LayoutsPerPage = ChosenValue(*this, {{"RadioButton11", 1}, {"RadioButton12", 2}, {"RadioButton13", 4},
-                                         {"RadioButton44", 6}, {"RadioButton27", 12}}, 0);
-  d.ContinuousDisplay = ticked("RadioButton14");
-  d.BlackWhitePrint = ticked("RadioButton17");
-  d.OrderSizes = ticked("RadioButton28");
-  d.LabelCountMode = ChosenValue(*this, {{"RadioButton32", 0}, {"RadioButton33", 1}, {"RadioButton34", 2}}, 0);
-  d.LabelsPerType = whole("Edit9");
-  d.LabelSizeOrder = ChosenValue(*this, {{"RadioButton37", 1}, {"RadioButton38", 2}, {"RadioButton39", 3}},
-                                 d.LabelSizeOrder);
-  d.LabelsByDrawing = ticked("RadioButton43");
-  struct BoolField {
-    const char* box;
-    bool TDisplaySettings::*member;
-  };
-  static constexpr BoolField kBoxes[] = {
-      {"CheckBox1", &TDisplaySettings::PageSummary},     {"CheckBox10", &TDisplaySettings::PageCutDrawings},
-      {"CheckBox11", &TDisplaySettings::PageSheetUsage}, {"CheckBox12", &TDisplaySettings::PageSizeList},
-      {"CheckBox5", &TDisplaySettings::PageLabels},      {"CheckBox7", &TDisplaySettings::PrintGrinding},
-      {"CheckBox8", &TDisplaySettings::PrintTolerance},  {"CheckBox9", &TDisplaySettings::PrintShapeData},
-      {"CheckBox13", &TDisplaySettings::PrintCutRoute},  {"CheckBox15", &TDisplaySettings::ShowNumbers},
-      {"CheckBox16", &TDisplaySettings::ShowCustomers},  {"CheckBox17", &TDisplaySettings::ShowSizes},
-      {"CheckBox18", &TDisplaySettings::ShowOffcutSizes}, {"CheckBox4", &TDisplaySettings::ShowSizeTotals},
-      {"CheckBox2", &TDisplaySettings::ShowHob},         {"CheckBox3", &TDisplaySettings::PrintCode},
-      {"CheckBox19", &TDisplaySettings::PrintOrderNo},   {"CheckBox14", &TDisplaySettings::EndSound},
-  };
-  for (const auto& b : kBoxes) d.*(b.member) = ticked(b.box);
-  struct NumField {
-    const char* edit;
-    double TDisplaySettings::*member;
-  };
-  static constexpr NumField kNums[] = {
-      {"Edit15", &TDisplaySettings::LabelMarginX}, {"Edit10", &TDisplaySettings::LabelMarginY},
-      {"Edit16", &TDisplaySettings::LabelGapX},    {"Edit17", &TDisplaySettings::LabelGapY},
-      {"Edit11", &TDisplaySettings::LabelOffsetX}, {"Edit14", &TDisplaySettings::LabelOffsetY},
-      {"Edit18", &TDisplaySettings::LabelLength},  {"Edit20", &TDisplaySettings::LabelWidth},
-  };
-  for (const auto& n : kNums) d.*(n.member) = num(n.edit);
-  d.LabelRows = whole("Edit21");
-  d.LabelColumns = whole("Edit22");
+  ReadControls(*this, App().DisplaySettings, kDisplay);
 }
 
 void TDataInput::SettingsToControls() {
   const TSheetHeader& h = App().SheetHeader;
-  auto set = [this](const char* n, const std::string& t) { Control<QLineEdit>(n)->setText(Q(t)); };
-  set("Edit1", h.SheetName);
-  set("Edit5", h.SheetNote);
-  set("Edit3", h.ProductionDate);
-  set("Edit2", FloatToText(h.DefaultGridL));
-  set("Edit23", FloatToText(h.DefaultGridW));
-  set("Edit4", FloatToText(h.BreakDistance));
-  ChooseValue(*this, {{"RadioButton7", 1}, {"RadioButton8", 2}, {"RadioButton9", 3}, {"RadioButton10", 4}},
-              h.QualityLevel);
+  Control<QLineEdit>("Edit1")->setText(Q(h.SheetName));
+  Control<QLineEdit>("Edit5")->setText(Q(h.SheetNote));
+  Control<QLineEdit>("Edit3")->setText(Q(h.ProductionDate));
+  WriteControls(*this, h, kHeader);
+
+  const TOptimiseSettings& o = App().OptimiseSettings;
+  WriteControls(*this, o, kOptimise);
+  auto* machines = Control<QComboBox>("ComboBox10");
+  if (o.MachineIndex >= 0 && o.MachineIndex < machines->count()) machines->setCurrentIndex(o.MachineIndex);
+
+  WriteControls(*this, App().DisplaySettings, kDisplay);
 }
 
 }  // namespace vetrix

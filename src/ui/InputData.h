@@ -83,6 +83,7 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   void ReadSettingsFiles();
   void WriteSettingsFiles();
   void ReopenPrevious();
+  void OpenTables();
 
   // TWorkSheetIo
   void ClearWorkSheet() override;
@@ -101,7 +102,6 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   TUse_Module* module_ = nullptr;
   std::unique_ptr<TDBSumList> wareHouseSums_, remainSums_;
   bool timer1On_ = false;
-  bool filling_ = false;  // controls are being filled by code: no Modified
 };
 
 }  // namespace vetrix

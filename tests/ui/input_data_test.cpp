@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -19,6 +21,7 @@
 #include "orderdata/WorkSheetFormat.h"
 #include "platform/DataSet.h"
 #include "platform/qt/FormLayout.h"
+#include "platform/qt/DBNavigator.h"
 #include "shapes/qt/NumberEdit.h"
 #include "ui/InputData.h"
 #include "ui/InputDataLayout.h"
@@ -106,6 +109,46 @@ TEST(InputData, RadioHelperRunsTheClickHandlerOnlyOnAChange) {
   EXPECT_EQ(App().SheetHeader.QualityLevel, 4);
 }
 
+TEST(InputData, SettingsStructsFollowTheControlsBothWays) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TDataInput w;
+  w.Control<QLineEdit>("Edit8")->setText("3");
+  w.Control<QLineEdit>("Edit19")->setText("1.5");
+  CheckRadio(w.Control<QRadioButton>("RadioButton22"));
+  CheckRadio(w.Control<QRadioButton>("RadioButton26"));
+  CheckRadio(w.Control<QRadioButton>("RadioButton12"));
+  CheckRadio(w.Control<QRadioButton>("RadioButton16"));
+  w.Control<QCheckBox>("CheckBox2")->setChecked(true);
+  w.ControlsToSettings();
+  const TOptimiseSettings& o = App().OptimiseSettings;
+  const TDisplaySettings& d = App().DisplaySettings;
+  EXPECT_EQ(o.TimeLimitMinutes, 3);
+  EXPECT_DOUBLE_EQ(o.EdgeDistance, 1.5);
+  EXPECT_EQ(o.CutDirection, 2);
+  EXPECT_EQ(o.RotationMode, 2);
+  EXPECT_EQ(d.LayoutsPerPage, 2);
+  EXPECT_FALSE(d.BlackWhitePrint);
+  EXPECT_TRUE(d.ShowHob);
+  EXPECT_TRUE(d.OffcutAtTop);
+  EXPECT_EQ(d.LabelSizeOrder, 2);
+
+  App().OptimiseSettings.RotationMode = 1;
+  App().OptimiseSettings.FullOptimisation = true;
+  App().DisplaySettings.LayoutsPerPage = 12;
+  App().DisplaySettings.LabelsPerType = 5;
+  App().SheetHeader.QualityLevel = 0;  // no button stands for it: none checked
+  w.SettingsToControls();
+  EXPECT_TRUE(w.Control<QRadioButton>("RadioButton25")->isChecked());
+  EXPECT_TRUE(w.Control<QRadioButton>("RadioButton35")->isChecked());
+  EXPECT_FALSE(w.Control<QRadioButton>("RadioButton36")->isChecked());
+  EXPECT_TRUE(w.Control<QRadioButton>("RadioButton27")->isChecked());
+  EXPECT_EQ(w.Control<QLineEdit>("Edit9")->text(), "5");
+  EXPECT_EQ(w.Control<QLineEdit>("Edit19")->text(), "1.5");
+  for (const char* n : {"RadioButton7", "RadioButton8", "RadioButton9", "RadioButton10"})
+    EXPECT_FALSE(w.Control<QRadioButton>(n)->isChecked()) << n;
+}
+
 TEST(InputData, NumberFieldsFilterKeysAndStep) {
   test::UiFixture f;
   ASSERT_TRUE(f.ok);
@@ -189,6 +232,30 @@ TEST(InputData, FileMenuRoundTripsAWorkSheet) {
   QApplication::exec();
 }
 
+TEST(InputData, EnterWalksTheHeaderIntoTheStockGrid) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* w = program.DataInput();
+  test::Settle();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_NE(program.Use_Module(), nullptr);
+  ASSERT_TRUE(program.Use_Module()->ADOMetalTable.Append());
+  const char* chain[] = {"Edit1", "Edit5", "Edit2", "Edit4"};
+  w->Control("Edit1")->setFocus();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(w->Control(chain[i])->hasFocus()) << chain[i];
+    QTest::keyClick(w->Control(chain[i]), Qt::Key_Return);
+  }
+  auto* stock = w->Control<QTableView>("MaterialDBGridEh");
+  EXPECT_TRUE(stock->hasFocus());
+  EXPECT_EQ(stock->currentIndex().column(), 1);
+  App().WorkSheet.Modified = false;
+  QTimer::singleShot(0, w, [w] { w->close(); });
+  QApplication::exec();
+}
+
 // Appends rows to a table: each row is a list of (field, text) pairs.
 void AddRows(TDataSet& ds, const std::vector<std::vector<std::pair<const char*, const char*>>>& rows) {
   for (const auto& r : rows) {
@@ -197,6 +264,72 @@ void AddRows(TDataSet& ds, const std::vector<std::vector<std::pair<const char*, 
     for (const auto& [field, text] : r) EXPECT_TRUE(ds.SetString(field, text)) << field;
     ASSERT_TRUE(ds.Post()) << ds.LastError();
   }
+}
+
+// Types `text` into a cell of a grid as the operator would, Enter at the end.
+void TypeIntoCell(QTableView* view, int row, int column, const QString& text) {
+  const QModelIndex cell = view->model()->index(row, column);
+  view->setCurrentIndex(cell);
+  test::Settle();
+  view->edit(cell);
+  auto* editor = view->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(editor, &press);
+  }
+  QTest::keyClick(editor, Qt::Key_Return);
+  test::Settle();
+}
+
+TEST(InputData, PiecesAndSheetsTypedIntoTheGridsLandInTheirTables) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* w = program.DataInput();
+  test::Settle();
+  ASSERT_NE(program.Use_Module(), nullptr);
+  TDataSet& pieces = program.Use_Module()->ADOUsePeiceTable;
+  TDataSet& sheets = program.Use_Module()->ADOMetalTable;
+  EXPECT_EQ(w->GridDataSet("PeiceDBGridEh"), &pieces);
+  EXPECT_EQ(w->GridDataSet("DBGridEh2"), &pieces);
+  EXPECT_EQ(w->GridDataSet("MaterialDBGridEh"), &sheets);
+  // The show step opened the tables and filled the stores' filter lists.
+  EXPECT_EQ(w->Control<QComboBox>("ComboBox1")->itemText(0), QString::fromUtf8("全部"));
+  EXPECT_EQ(w->Control<QComboBox>("ComboBox9")->itemText(0), QString::fromUtf8("全部"));
+
+  // A new piece row from the navigator, then its customer, length, width and count.
+  emit w->Control<TDBNavigator>("DBNavigator1")->clicked(TDBNavigator::Insert);
+  test::Settle();
+  ASSERT_EQ(pieces.RecordCount(), 1);
+  auto* grid = w->Control<QTableView>("PeiceDBGridEh");
+  TypeIntoCell(grid, 0, 2, "Li");
+  TypeIntoCell(grid, 0, 3, "1200.5");
+  TypeIntoCell(grid, 0, 4, "800");
+  TypeIntoCell(grid, 0, 5, "6");
+  pieces.Post();
+  EXPECT_EQ(pieces.AsString("Custmer"), "Li");
+  EXPECT_DOUBLE_EQ(pieces.AsFloat("Length"), 1200.5);
+  EXPECT_DOUBLE_EQ(pieces.AsFloat("Width"), 800);
+  EXPECT_EQ(pieces.AsInteger("Quantity"), 6);
+  // The overview page shows the same row.
+  auto* overview = w->Control<QTableView>("DBGridEh2");
+  EXPECT_EQ(overview->model()->data(overview->model()->index(0, 3)).toString(), "1200.5");
+
+  ASSERT_TRUE(sheets.Append());
+  auto* stock = w->Control<QTableView>("MaterialDBGridEh");
+  TypeIntoCell(stock, 0, 2, "3300");
+  TypeIntoCell(stock, 0, 3, "2140");
+  TypeIntoCell(stock, 0, 11, QString::fromUtf8("白玻"));
+  sheets.Post();
+  EXPECT_DOUBLE_EQ(sheets.AsFloat("Length"), 3300);
+  EXPECT_DOUBLE_EQ(sheets.AsFloat("Width"), 2140);
+  EXPECT_EQ(sheets.AsString("Type"), "白玻");
+
+  App().WorkSheet.Modified = false;
+  QTimer::singleShot(0, w, [w] { w->close(); });
+  QApplication::exec();
 }
 
 TEST(InputData, ScreenshotWithASmallOrder) {

@@ -136,6 +136,7 @@ namespace {
 struct TGridSync : QObject {
   using QObject::QObject;
   bool busy = false;
+  int column = 0;  // the view's column, kept across model resets
 };
 }  // namespace
 
@@ -145,12 +146,16 @@ void BindDataGrid(QTableView* view, TDataSetModel* model) {
   auto follow = [view, model, sync](int row) {
     if (sync->busy) return;
     sync->busy = true;
-    const int column = std::max(0, view->currentIndex().column());
+    const int column = view->currentIndex().isValid() ? view->currentIndex().column() : sync->column;
     if (row >= 0 && row < model->rowCount())
       view->setCurrentIndex(model->index(row, column));
     sync->busy = false;
   };
   QObject::connect(model, &TDataSetModel::cursorMoved, view, follow);
+  QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view,
+                   [sync](const QModelIndex& current, const QModelIndex&) {
+                     if (current.isValid()) sync->column = current.column();
+                   });
   QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
                    [model, sync](const QModelIndex& current, const QModelIndex&) {
                      if (sync->busy || !current.isValid()) return;

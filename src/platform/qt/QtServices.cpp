@@ -23,7 +23,11 @@ QString QtFileFilter(std::string_view filter) {
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1];
     patterns.replace(';', ' ');
-    out << parts[i] + " (" + patterns + ")";
+    // A description that already ends with its patterns is taken as it is.
+    if (parts[i].endsWith("(" + patterns + ")"))
+      out << parts[i];
+    else
+      out << parts[i] + " (" + patterns + ")";
   }
   return out.join(";;");
 }

@@ -5,7 +5,9 @@
 
 #include "optimiser/Application.h"
 #include "optimiser/Convert.h"
+#include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
+#include "results/Graph_Control.h"
 #include "ui/Forms.h"
 #include "ui/InputData.h"
 #include "ui/MainGraph.h"
@@ -44,6 +46,15 @@ class TWindowLinkProxy : public TInputWindowLink {
   void ClearCopiedPieceRows() override {
     if (target) target->ClearCopiedPieceRows();
   }
+  void FocusGridField(std::string_view g, std::string_view f) override {
+    if (target) target->FocusGridField(g, f);
+  }
+  void FocusControl(std::string_view c) override {
+    if (target) target->FocusControl(c);
+  }
+  void SetRotateColumnReadOnly(bool r) override {
+    if (target) target->SetRotateColumnReadOnly(r);
+  }
 };
 
 // The window-flow state of a fresh start.
@@ -78,6 +89,12 @@ TProgram::TProgram(TProgramParts parts) {
   windowLink_ = std::move(link);
   useModule_ = std::make_unique<TUse_Module>(App(), windowLink_.get());
   if (!useModule_->DataModuleCreate(App().workFolder)) useModule_.reset();
+  if (useModule_) {
+    // The work sheet worker reads and writes the module's tables.
+    App().OperaterObj = std::make_unique<TOperater>(App(), *useModule_, windowLink_.get());
+    App().OperaterObj->MakeStockNodePool();
+    if (App().GraphControl) App().GraphControl->Register = App().OperaterObj.get();
+  }
   Forms().Use_Module = useModule_.get();
   // 3. The input window: visible at once, so its show step runs before the start
   //    dialog and the page panel exist.
@@ -109,6 +126,7 @@ TProgram::~TProgram() {
   dataInput_.reset();  // writes Vetrix.ini and Machine.ini
   // The data module renumbers and recomputes the tables that were posted to.
   if (useModule_) useModule_->DataModuleDestroy();
+  App().OperaterObj.reset();
   useModule_.reset();
   Forms().Use_Module = nullptr;
   windowLink_.reset();

@@ -13,4 +13,16 @@ void InitPageGeometry(TPageSettings& settings, const TPageDrawing& view, int des
   settings.ScreenColours = true;
 }
 
+void InitPanelGeometry(TPageSettings& settings, const TPageDrawing& view, int desktopWidth,
+                       double printerPageWidth, double printerPageHeight) {
+  InitPageGeometry(settings, view, desktopWidth);
+  // Without a printer there is no page to measure: the pages are A4 anyway.
+  settings.PrinterPageRatio = printerPageWidth > 0 && printerPageHeight > 0
+                                  ? printerPageWidth / printerPageHeight
+                                  : 210.0 / 297.0;
+  settings.PageBottomMargin = std::nearbyint(settings.PageHeight * 0.05);
+  settings.PageExtent = std::nearbyint(settings.PageHeight + settings.PageBottomMargin);
+  settings.PageGeometryReady = true;
+}
+
 }  // namespace vetrix

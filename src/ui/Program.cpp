@@ -11,6 +11,7 @@
 #include "ui/Forms.h"
 #include "ui/InputData.h"
 #include "ui/MainGraph.h"
+#include "ui/PanelGraph.h"
 
 namespace vetrix {
 
@@ -109,7 +110,10 @@ TProgram::TProgram(TProgramParts parts) {
     confirm_.reset(parts.makeConfirm());
     Forms().Confirm = confirm_.get();
   }
-  if (parts.makePanelGraph) Forms().PanelGraph = parts.makePanelGraph(mainGraph_.get());
+  QWidget* panel = parts.makePanelGraph ? parts.makePanelGraph(mainGraph_.get())
+                                        : new TPanelGraph(mainGraph_.get(), App().PageSettings);
+  Forms().PanelGraph = panel;
+  mainGraph_->SetPanel(qobject_cast<TPanelGraph*>(panel));
   // 6. Only the input window on screen.
   mainGraph_->hide();
   dataInput_->show();

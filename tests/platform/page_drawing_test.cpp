@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/PageSettings.h"
 #include "platform/RecordingPageCanvas.h"
 
@@ -74,6 +76,35 @@ TEST(PageSettings, PanelCentresThePageOnTheDesktop) {
   EXPECT_EQ(s.PageHeight, 297);
   EXPECT_EQ(s.PageLeft, 111);  // round((1024 - 8 - 793.7) / 2)
   EXPECT_TRUE(s.ScreenColours);
+}
+
+TEST(PageSettings, PanelGeometryWithAndWithoutAPrinter) {
+  struct Case {
+    const char* name;
+    double printerWidth, printerHeight;
+    double ratio;
+  };
+  const Case cases[] = {
+      {"A4 printer", 210, 297, 210.0 / 297.0},
+      {"letter printer", 215.9, 279.4, 215.9 / 279.4},
+      {"landscape printer", 297, 210, 297.0 / 210.0},
+      // No printer installed: no page size to divide by, the pages are A4.
+      {"no printer", 0, 0, 210.0 / 297.0},
+      {"printer of no height", 210, 0, 210.0 / 297.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPageSettings s;
+    TPageDrawing view;
+    InitPanelGeometry(s, view, 1024, c.printerWidth, c.printerHeight);
+    EXPECT_DOUBLE_EQ(s.PrinterPageRatio, c.ratio);
+    EXPECT_TRUE(std::isfinite(s.PrinterPageRatio));
+    EXPECT_EQ(s.PageLeft, 111);
+    EXPECT_EQ(s.PageGap, 8);
+    EXPECT_EQ(s.PageBottomMargin, 15);
+    EXPECT_EQ(s.PageExtent, 312);
+    EXPECT_TRUE(s.PageGeometryReady);
+  }
 }
 
 }  // namespace

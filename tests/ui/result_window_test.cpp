@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QTimer>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <filesystem>
+
+#include "UiFixture.h"
+#include "platform/PageSettings.h"
+#include "platform/qt/QtPageCanvas.h"
+#include "results/ResultRun.h"
+#include "results/qt/QtPagePrinter.h"
+#include "ui/MainGraph.h"
+#include "ui/PanelGraph.h"
+
+namespace vetrix {
+namespace {
+
+using testresult::ResultRun;
+
+bool Visible(TMainGraph& w, const char* name) { return w.Action(name)->isVisible(); }
+bool Enabled(TMainGraph& w, const char* name) { return w.Action(name)->isEnabled(); }
+
+// Pages in a PDF file, counted by their page objects.
+int PdfPageCount(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray data = f.readAll();
+  return static_cast<int>(data.count("/Type /Page\n") + data.count("/Type /Page\r") +
+                          data.count("/Type /Page "));
+}
+
+// Accepts the modal dialog that the next command opens.
+void AcceptNextDialog() {
+  QTimer::singleShot(50, [] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
+  });
+}
+
+TEST(PanelGraph, KeysAndWheelScroll) {
+  struct Case {
+    const char* name;
+    TPanelKey key;
+    int position, expected;
+  };
+  // Range 2000, page step 297 (the page height in the result view).
+  const Case cases[] = {
+      {"page down", TPanelKey::PageDown, 100, 397}, {"page up", TPanelKey::PageUp, 400, 103},
+      {"page up at the top", TPanelKey::PageUp, 100, 0}, {"page down at the end", TPanelKey::PageDown, 1900, 2000},
+      {"home", TPanelKey::Home, 700, 0},              {"end", TPanelKey::End, 700, 2000},
+      {"up", TPanelKey::Up, 700, 680},                {"down", TPanelKey::Down, 700, 720},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PanelKeyScroll(c.key, c.position, 2000, 297), c.expected);
+  }
+  // One notch towards the operator on a 1024 x 768 screen scrolls down 154 pixels.
+  EXPECT_EQ(PanelWheelScroll(0, -120, 768 / 600.0), 154);
+  EXPECT_EQ(PanelWheelScroll(300, 120, 1.0), 180);
+
+  // The panel itself: geometry set at creation, keys and the wheel on its scroll bar.
+  test::UiFixture f;
+  TPageSettings settings;
+  QWidget parent;
+  auto* panel = new TPanelGraph(&parent, settings);
+  parent.resize(800, 600);
+  panel->resize(800, 600);
+  parent.show();
+  EXPECT_TRUE(settings.PageGeometryReady);
+  EXPECT_TRUE(std::isfinite(settings.PrinterPageRatio));
+  EXPECT_GT(settings.PrinterPageRatio, 0);
+  EXPECT_EQ(settings.PageExtent, 312);
+  EXPECT_EQ(panel->MyCAD1.ControlWidth(), 794);
+  EXPECT_EQ(panel->MyCAD1.ControlHeight(), 1123);
+  EXPECT_FALSE(panel->findChild<QWidget*>("MyCAD2")->isVisible());
+  QScrollBar* bar = panel->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 297);
+  QTest::keyClick(panel, Qt::Key_PageDown);
+  EXPECT_EQ(bar->value(), 297);
+  QTest::keyClick(panel, Qt::Key_Down);
+  EXPECT_EQ(bar->value(), 317);
+  QTest::keyClick(panel, Qt::Key_End);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  QTest::keyClick(panel, Qt::Key_Home);
+  EXPECT_EQ(bar->value(), 0);
+  QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(panel->viewport(), &wheel);
+  EXPECT_EQ(bar->value(), static_cast<int>(std::nearbyint(120 * panel->ScaleY)));
+}
+
+TEST(ResultWindow, InitialStateShowStepAndResultMode) {
+  test::UiFixture f;
+  App().GraphControl.reset();
+  TMainGraph w;
+  // The start-up state of the tool bar and menus.
+  EXPECT_FALSE(Enabled(w, "ToolButton1"));
+  EXPECT_FALSE(Visible(w, "ToolButton3"));
+  EXPECT_FALSE(Visible(w, "Edit1"));
+  EXPECT_FALSE(Visible(w, "N14"));
+  for (const char* name : {"N5", "U1", "R1", "A1", "FileClose"}) EXPECT_FALSE(Enabled(w, name)) << name;
+  EXPECT_EQ(w.ExitButton()->text(), QString::fromUtf8("退   出"));
+  EXPECT_EQ(w.Action("N18")->text(), QString::fromUtf8("材料仓库减数"));
+
+  // Shown before any result (the input printout): the WMF button, no save button,
+  // no page buttons without pages, no machine entries.
+  App().StartupPending = false;
+  App().MachineType = 5;
+  w.show();
+  test::Settle();
+  EXPECT_TRUE(Visible(w, "ToolButton17"));
+  EXPECT_FALSE(Visible(w, "ToolButton3"));
+  EXPECT_FALSE(Visible(w, "ToolButton18"));
+  EXPECT_FALSE(Visible(w, "ToolButton5"));
+  EXPECT_FALSE(Visible(w, "N14"));
+  EXPECT_FALSE(Visible(w, "Bottero1"));
+  EXPECT_FALSE(Enabled(w, "A3"));  // 易高 machines have no About item
+  EXPECT_FALSE(Visible(w, "ToolButton6"));
+
+  // The first result: the save button for good, the WMF button gone.
+  w.SetResultMode();
+  EXPECT_TRUE(Visible(w, "ToolButton3"));
+  EXPECT_TRUE(Visible(w, "ToolButton1"));
+  EXPECT_FALSE(Visible(w, "ToolButton17"));
+  EXPECT_TRUE(Visible(w, "Edit1"));
+  w.hide();
+  App().MachineType = 10001;
+  w.show();
+  test::Settle();
+  EXPECT_TRUE(Visible(w, "ToolButton3"));
+  EXPECT_FALSE(Visible(w, "ToolButton17"));
+  EXPECT_TRUE(Enabled(w, "A3"));
+
+  // The stock deduction question answered Cancel does nothing more.
+  f.fake.questionAnswers = {false};
+  w.Action("N18")->trigger();  // no controller: nothing asked
+  EXPECT_TRUE(f.fake.records.empty());
+  w.hide();
+}
+
+// A result window with its page panel on a real result controller.
+struct ResultWindowRun {
+  explicit ResultWindowRun(ResultRun& r) : r(r) {
+    App().GraphControl.reset();
+    panel = new TPanelGraph(&window, r.app.PageSettings);
+    window.SetPanel(panel);
+    r.control = std::make_unique<TGraph_Control>(r.app, window, printer, window);
+    r.control->RunDriver = [&r] {
+      return TRunHandOff{r.pieces, r.inputPieces, r.stocks, r.inputStocks, r.workSheet, "订单A", "备注", 46000.0, 0.0125};
+    };
+    r.control->SaveResultFile = [&r](const std::string& path) { r.saved.push_back(path); };
+    window.SetControl(r.control.get());
+    printer.SetParentWindow(&window);
+  }
+  ~ResultWindowRun() {
+    window.SetControl(nullptr);
+    r.control.reset();
+  }
+  ResultRun& r;
+  TMainGraph window;
+  TPanelGraph* panel = nullptr;
+  QtPagePrinter printer;
+};
+
+TEST(ResultWindow, ResultPagesZoomSolutionsPrintAndPictures) {
+  test::UiFixture f;
+  App().StartupPending = false;
+  ResultRun r;
+  r.Order({{100, 100, 25}, {200, 150, 6}}, {}, {{500, 400}});
+  TSolutionLink* first = r.FillSolution("甲");
+  r.AddSolution(Bigpeice_CloneList(r.app.Run, first->Solution.Sheets), "乙");
+  r.app.DisplaySettings.EndSound = true;
+  ResultWindowRun w(r);
+  TMainGraph& win = w.window;
+  App().StartupPending = false;  // the window's creation marks the start-up
+  r.control->ShowResults(r.solutions);
+  test::Settle();
+
+  // The result view: maximised window, page 1, tool bar of a result.
+  TGraph_Control& c = *r.control;
+  EXPECT_TRUE(win.isVisible());
+  EXPECT_TRUE(win.KeepOpen);
+  const int pages = c.PageSet.PageCount();
+  ASSERT_GE(pages, 3);
+  EXPECT_EQ(c.PageSet.PageIndex, 0);
+  EXPECT_GT(w.panel->MyCAD1.Shapes().size(), 0u);
+  EXPECT_TRUE(Visible(win, "ToolButton3"));
+  EXPECT_FALSE(Visible(win, "ToolButton17"));
+  EXPECT_TRUE(Visible(win, "ToolButton20"));
+  EXPECT_TRUE(Enabled(win, "ToolButton20"));
+  EXPECT_TRUE(Enabled(win, "ToolButton10"));
+  EXPECT_FALSE(Enabled(win, "ToolButton11"));
+  EXPECT_TRUE(Enabled(win, "C2"));
+  EXPECT_TRUE(Enabled(win, "ToolButton12"));
+  // No audio output: the end of the run beeps; the sound file is the shipped one.
+  EXPECT_EQ(win.EndSoundCount(), 1);
+  EXPECT_EQ(f.fake.beeps, 1);
+  EXPECT_EQ(win.EndSoundFile(), c.EndSoundFile());
+
+  const QString out = QString(VETRIX_TEST_OUTPUT_DIR);
+  QDir().mkpath(out);
+  win.grab().save(out + "/result_window_page1.png");
+
+  // Page forward to the last page and back.
+  win.Action("ToolButton20")->trigger();
+  EXPECT_EQ(c.PageSet.PageIndex, 1);
+  EXPECT_TRUE(Enabled(win, "ToolButton18"));
+  win.grab().save(out + "/result_window_page2.png");
+  win.Action("ToolButton21")->trigger();
+  EXPECT_EQ(c.PageSet.PageIndex, pages - 1);
+  EXPECT_FALSE(Enabled(win, "ToolButton20"));
+  win.grab().save(out + "/result_window_page_last.png");
+  win.Action("ToolButton18")->trigger();
+  EXPECT_EQ(c.PageSet.PageIndex, 0);
+
+  // Zoom out and in: exactly one of the two buttons is on.
+  win.Action("ToolButton10")->trigger();
+  EXPECT_DOUBLE_EQ(w.panel->MyCAD1.Zoom, 0.6);
+  EXPECT_FALSE(Enabled(win, "ToolButton10"));
+  EXPECT_TRUE(Enabled(win, "ToolButton11"));
+  EXPECT_EQ(w.panel->ViewWidget()->width(), w.panel->MyCAD1.ControlWidth());
+  win.Action("ToolButton11")->trigger();
+  EXPECT_DOUBLE_EQ(w.panel->MyCAD1.Zoom, 1.0);
+  EXPECT_TRUE(Enabled(win, "ToolButton10"));
+  EXPECT_FALSE(Enabled(win, "ToolButton11"));
+
+  // Switch to the second solution and back.
+  win.Action("N17")->trigger();
+  EXPECT_EQ(c.CurrentNumber, 2);
+  EXPECT_FALSE(Enabled(win, "N17"));
+  EXPECT_TRUE(Enabled(win, "F1"));
+  EXPECT_EQ(c.PageSet.PageCount(), pages);
+  win.Action("F1")->trigger();
+  EXPECT_EQ(c.CurrentNumber, 1);
+
+  // Print every page to a PDF file.
+  const QString pdf = QString::fromStdString((r.folder / "pages.pdf").string());
+  w.printer.Printer().setOutputFormat(QPrinter::PdfFormat);
+  w.printer.Printer().setOutputFileName(pdf);
+  win.Action("ToolButton12")->trigger();
+  EXPECT_EQ(PdfPageCount(pdf), pages);
+  // The summary pages alone, through the print dialog.
+  QFile::remove(pdf);
+  AcceptNextDialog();
+  win.Action("S3")->trigger();
+  int summaries = 0;
+  for (const auto& p : c.PageSet.Pages) summaries += p->PageKind == PageKindSum;
+  EXPECT_EQ(PdfPageCount(pdf), summaries);
+
+  // Every page as a numbered WMF file beside the result file.
+  win.Action("WMF1")->trigger();
+  for (int n = 1; n <= pages; ++n) {
+    const auto file = r.folder / "订单A" / ("订单A" + std::to_string(n) + ".WMF");
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    EXPECT_GT(std::filesystem::file_size(file), 100u);
+  }
+
+  // Exit: back to the input window while results are held.
+  win.ExitButton()->click();
+  EXPECT_FALSE(win.isVisible());
+}
+
+}  // namespace
+}  // namespace vetrix

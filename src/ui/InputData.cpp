@@ -575,7 +575,9 @@ void TDataInput::ClearWorkSheet() {
   Control<QLineEdit>("Edit3")->setText(QDate::currentDate().toString("yyyy-MM-dd"));
   CheckRadio(Control<QRadioButton>("RadioButton7"));
   Control<QCheckBox>("CheckBox20")->setChecked(false);
-  CheckRadio(Control<QRadioButton>("RadioButton24"));
+  // The work sheet made at start-up keeps the rotation choice of the settings
+  // file, so every choice, 方向可设定 included, survives a restart.
+  if (!App().StartupPending) CheckRadio(Control<QRadioButton>("RadioButton24"));
   for (const char* name : {"N9", "N11", "N12", "N13", "N14"}) Action(name)->setEnabled(false);
   Control("Edit1")->setFocus();
 }

@@ -30,6 +30,7 @@
 #include "orderdata/OptimiseCommand.h"
 #include "orderdata/Operater.h"
 #include "orderdata/SettingsFile.h"
+#include "orderdata/UseSelectedStock.h"
 #include "orderdata/Use_Module.h"
 #include "orderdata/WorkSheetFormat.h"
 #include "platform/SumList.h"
@@ -790,13 +791,16 @@ namespace vetrix {
 void TDataInput::BindOptimiseControls() {
   connect(Control<QPushButton>("Button1"), &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Control<QPushButton>("Button2"), &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(Control<QPushButton>("Button6"), &QPushButton::clicked, this, [this] {
+    if (module_) UseSelectedStock(App(), *module_, App().OperaterObj.get());
+  });
   connect(Control<QCheckBox>("CheckBox6"), &QCheckBox::toggled, this, [this] { CheckBox6Click(); });
-  connect(Control<QLineEdit>("Edit6"), &QLineEdit::textChanged, this, [this](const QString& t) {
+  connect(Control<QLineEdit>("Edit6"), &QLineEdit::textChanged, this, [](const QString& t) {
     App().OptimiseSettings.TolerancePlus = TextToFloat(t.toStdString());
     if (auto* op = App().OperaterObj.get()) op->ApplyPlusTolerance();
     App().WorkSheet.Modified = true;
   });
-  connect(Control<QLineEdit>("Edit7"), &QLineEdit::textChanged, this, [this](const QString& t) {
+  connect(Control<QLineEdit>("Edit7"), &QLineEdit::textChanged, this, [](const QString& t) {
     App().OptimiseSettings.ToleranceMinus = TextToFloat(t.toStdString());
     if (auto* op = App().OperaterObj.get()) op->ApplyMinusTolerance();
     App().WorkSheet.Modified = true;

@@ -74,6 +74,7 @@ TEST(Optimise, SmallOrderRunsAtLevelOneThroughTheStartDialog) {
   EXPECT_FALSE(confirm->ProgressBar()->isVisible());
   test::Settle();
   EXPECT_TRUE(confirm->StockTableShown());
+  confirm->grab().save("start_dialog.png");
   EXPECT_EQ(TConfirm::CountSelectedSheets(App().OperaterObj->RunStockList), 1);
 
   // 开    始: the bar moves on every progress step and ends full; the result window takes over.
@@ -94,6 +95,7 @@ TEST(Optimise, SmallOrderRunsAtLevelOneThroughTheStartDialog) {
   EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(confirm->ElapsedText()).hasMatch())
       << confirm->ElapsedText().toStdString();
   EXPECT_NE(confirm->ElapsedText(), "00:00:00");
+  confirm->grab().save("start_dialog_run.png");
   ASSERT_NE(App().GraphControl, nullptr);
   EXPECT_GE(App().GraphControl->SolutionCount, 1);
   EXPECT_EQ(App().GraphControl->PieceCount, 8);

@@ -88,7 +88,7 @@ TConfirm::TConfirm(QWidget* parent) : QWidget(parent) {
   button1_->setGeometry(470, 510, 130, 40);
   progressBar_ = new QProgressBar(this);
   progressBar_->setObjectName("ProgressBar1");
-  progressBar_->setGeometry(100, 440, 600, 22);
+  progressBar_->setGeometry(100, 444, 600, 22);
   progressBar_->setRange(0, 100);
   progressBar_->setTextVisible(false);
   progressBar_->hide();
@@ -96,15 +96,15 @@ TConfirm::TConfirm(QWidget* parent) : QWidget(parent) {
   big.setPointSize(15);
   progressTitle_ = new QLabel(QString::fromUtf8("优化进程"), this);
   progressTitle_->setObjectName("ProgressTitle");
-  progressTitle_->setGeometry(300, 405, 200, 30);
+  progressTitle_->setGeometry(300, 412, 200, 30);
   progressTitle_->setFont(big);
   timeCaption_ = new QLabel(QString::fromUtf8("优化时间:"), this);
   timeCaption_->setObjectName("TimeCaption");
-  timeCaption_->setGeometry(150, 470, 150, 30);
+  timeCaption_->setGeometry(150, 472, 150, 30);
   timeCaption_->setFont(big);
   timeText_ = new QLabel(this);
   timeText_->setObjectName("TimeText");
-  timeText_->setGeometry(400, 470, 200, 30);
+  timeText_->setGeometry(400, 472, 200, 30);
   timeText_->setFont(big);
   timeText_->setStyleSheet("color: red");
   for (QLabel* l : {progressTitle_, timeCaption_, timeText_}) l->hide();
@@ -176,7 +176,7 @@ void TConfirm::PaintStockTable(QPainter& p) {
   const int h = 30, pitch = 10 + h;
   const double c = 0.8;
   const int L = 40, W = static_cast<int>(std::nearbyint(660 * c));
-  const int y0 = 230;
+  const int y0 = 258;
   QFont title = font();
   title.setPointSize(18);
   p.setPen(Qt::black);
@@ -185,12 +185,12 @@ void TConfirm::PaintStockTable(QPainter& p) {
   QFont unit = font();
   unit.setPointSize(8);
   p.setFont(unit);
-  p.drawText(200 + 320, y0 + 18, Text(735, "单位:mm"));
+  p.drawText(200 + 320, y0 + 8, Text(735, "单位:mm"));
 
   QFont grid = font();
   grid.setPointSize(11);
   p.setFont(grid);
-  const int y1 = y0 + pitch / 2;
+  const int y1 = y0 + 12;
   const int n = CountSelectedSheets(stock);
   for (int j = 0; j <= n + 1; ++j) p.drawLine(L, y1 + j * pitch, L + W, y1 + j * pitch);
   const int bottom = y1 + pitch + n * pitch;

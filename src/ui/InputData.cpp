@@ -650,7 +650,7 @@ const TNumberBinding<TSheetHeader> kHeaderNumbers[] = {
 };
 const TChoiceBinding<TSheetHeader> kHeaderChoices[] = {
     {{{"RadioButton7", 1}, {"RadioButton8", 2}, {"RadioButton9", 3}, {"RadioButton10", 4}},
-     &TSheetHeader::QualityLevel, 2},
+     &TSheetHeader::QualityLevel, kKeepValue},
 };
 
 const TNumberBinding<TOptimiseSettings> kOptimiseNumbers[] = {

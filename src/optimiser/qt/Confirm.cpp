@@ -231,8 +231,9 @@ void TConfirm::Button2Click() {
   if (!op || !run || running_) return;
   TRunRequest& request = App().RunRequest;
   if (TDataInput* input = Forms().DataInput.data()) input->ControlsToSettings();
+  // No quality button checked: the level of the previous run.
   const int level = App().SheetHeader.QualityLevel;
-  if (level >= 1 && level <= 4) request.Settings.QualityLevel = level;
+  request.Settings.QualityLevel = level >= 1 && level <= 4 ? level : App().Run.Settings.QualityLevel;
   App().Run.CurrentLevel = request.Settings.QualityLevel;
   // The print options are those of the moment the run starts.
   const TDisplaySettings& d = App().DisplaySettings;

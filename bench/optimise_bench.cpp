@@ -74,6 +74,7 @@ struct Outcome {
   int sheets = 0, patterns = 0, lowerBound = 0;
   double utilisation = 0, seconds = 0;
   long long layouts = 0;
+  long long sheetFills = 0, completions = 0, judged = 0;  // work counters of the sheet fill
   bool valid = false;
 };
 
@@ -131,6 +132,9 @@ Outcome RunInstance(const Options& o, const std::string& itemsPath, const std::s
   cut.Run(pieces, stock, order, settings);
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   out.layouts = R.Counters.Layouts;
+  out.sheetFills = R.Counters.SheetFills;
+  out.completions = R.Counters.Completions;
+  out.judged = R.Counters.Judged;
   out.lowerBound = static_cast<int>(std::ceil(itemArea / (binL * binW) - 1e-9));
 
   const TSolutionLink* best = cut.Results;
@@ -306,6 +310,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Outcome r = RunInstance(o, o.items, o.bins);
+  std::printf("sheet_fills=%lld completions=%lld judged=%lld\n", r.sheetFills, r.completions, r.judged);
   Print("", r);
   return r.valid ? 0 : 1;
 }

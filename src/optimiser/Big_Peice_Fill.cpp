@@ -285,6 +285,48 @@ void ReturnAllStrips(TRunState& R, TBigpeice& S) {
       }
 }
 
+inline int FitInStrip(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, bool m, double r, double d, double x) {
+  const int run = Bigpeice_PieceAt(R, S, p);
+  const double xs = XSize(R, run, m);
+  const double ys = YSize(R, run, m);
+  const int rem = PieceOf(R, run).Remaining;
+  int across = static_cast<int>(std::trunc(x / xs));
+  int along = static_cast<int>(std::trunc(d / ys));
+  if (across > rem) across = rem;
+  if (along > rem) along = rem;
+  const double rest = x - xs;
+  if (rest > 0 && rest < S.BreakDistance) across = 0;
+  if (rest < 0 || across < 1) along = 0;
+  if (along < 0) along = 0;
+  rect.BlockLength = xs;
+  rect.BlockWidth = along * ys;
+  if (d * r > rect.BlockWidth) {
+    rect.BlockWidth = 0;
+    return 0;
+  }
+  return along;
+}
+
+inline int FitAlong(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, int a, double x, bool m) {
+  if (a <= 0) return 0;
+  const int run = Bigpeice_PieceAt(R, S, p);
+  const double xs = XSize(R, run, m);
+  const double ys = YSize(R, run, m);
+  int n = static_cast<int>(std::trunc(x / xs));
+  const int byQty = static_cast<int>(std::trunc(static_cast<double>(PieceOf(R, run).Remaining) / a));
+  if (byQty < n) n = byQty;
+  double rest = x - n * xs;
+  if (rest < 0) return 0;
+  while (rest < S.BreakDistance && rest > 0) {
+    n -= 1;
+    rest = x - n * xs;
+  }
+  if (n <= 0) return 0;
+  rect.BlockLength = n * xs;
+  rect.BlockWidth = a * ys;
+  return n;
+}
+
 // ---- strip remainder fill helpers ---------------------------------------------
 
 std::vector<TWorkRect>& RectsOf(TBigpeice& S, int i) { return S.Strips[static_cast<std::size_t>(i)].Rects; }
@@ -365,10 +407,10 @@ void RestoreStripBest(TRunState& R, TBigpeice& S, int i) {
 
 bool TryRect(TRunState& R, TBigpeice& S, TWorkRect& rect, double depth, double length) {
   if (rect.OrderPos > S.LastOrderPos) return false;
-  rect.Along = Bigpeice_FitInStrip(R, S, rect, rect.OrderPos, rect.Mark, S.AcceptRatio, depth, length);
+  rect.Along = FitInStrip(R, S, rect, rect.OrderPos, rect.Mark, S.AcceptRatio, depth, length);
   if (rect.Along < 1 && !rect.Mark && MayRotate(R, Bigpeice_PieceAt(R, S, rect.OrderPos))) {
     rect.Mark = true;
-    rect.Along = Bigpeice_FitInStrip(R, S, rect, rect.OrderPos, rect.Mark, S.AcceptRatio, depth, length);
+    rect.Along = FitInStrip(R, S, rect, rect.OrderPos, rect.Mark, S.AcceptRatio, depth, length);
   }
   rect.Across = 1;
   return rect.Along > 0;
@@ -379,7 +421,7 @@ bool NextRectPeice(TRunState& R, TBigpeice& S, int i, int j, double depth, doubl
   if (rect.OrderPos > S.LastOrderPos) return false;
   rect.RunIndex = Bigpeice_PieceAt(R, S, rect.OrderPos);
   if (TryRect(R, S, rect, depth, length)) {
-    rect.Across = Bigpeice_FitAlong(R, S, rect, rect.OrderPos, rect.Along, length, rect.Mark);
+    rect.Across = FitAlong(R, S, rect, rect.OrderPos, rect.Along, length, rect.Mark);
     rect.Used = true;
     return true;
   }
@@ -402,7 +444,7 @@ bool NextRectPeice(TRunState& R, TBigpeice& S, int i, int j, double depth, doubl
     const bool fitsTurned = !rect.Mark && h.Rotate && h.LayoutWidth <= length && h.LayoutLength <= depth;
     if (!fitsAsMarked && !fitsTurned) continue;
     if (TryRect(R, S, rect, depth, length)) {
-      rect.Across = Bigpeice_FitAlong(R, S, rect, rect.OrderPos, rect.Along, length, rect.Mark);
+      rect.Across = FitAlong(R, S, rect, rect.OrderPos, rect.Along, length, rect.Mark);
       rect.Used = true;
       return true;
     }
@@ -460,9 +502,9 @@ bool ShrinkRect(TRunState& R, TBigpeice& S, int i, int j) {
       StripLength(S, i);
       r.Mark = true;
       const double f = S.FrameUsableLength - S.StripLength;
-      r.Along = Bigpeice_FitInStrip(R, S, r, r.OrderPos, true, S.AcceptRatio, S.StripDepth, f);
+      r.Along = FitInStrip(R, S, r, r.OrderPos, true, S.AcceptRatio, S.StripDepth, f);
       if (r.Along >= 1) {
-        r.Across = Bigpeice_FitAlong(R, S, r, r.OrderPos, r.Along, f, true);
+        r.Across = FitAlong(R, S, r, r.OrderPos, r.Along, f, true);
         r.Used = true;
         r.Quantity = r.Across * r.Along;
         Book(R, r.RunIndex, r.Quantity);
@@ -489,7 +531,7 @@ void StartStrip(TRunState& R, TBigpeice& S, int i) {
   TWorkRect& L = rects[0];
   S.StripDepth = L.BlockWidth;
   L.RunIndex = Bigpeice_PieceAt(R, S, L.OrderPos);
-  L.Across = Bigpeice_FitAlong(R, S, L, L.OrderPos, L.Along, S.FrameUsableLength, L.Mark);
+  L.Across = FitAlong(R, S, L, L.OrderPos, L.Along, S.FrameUsableLength, L.Mark);
   L.Used = true;
   L.Quantity = L.Across * L.Along;
   Book(R, L.RunIndex, L.Quantity);
@@ -829,45 +871,11 @@ void Bigpeice_SearchInStrip(TRunState& R, TBigpeice& S, int i) {
 }
 
 int Bigpeice_FitInStrip(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, bool m, double r, double d, double x) {
-  const int run = Bigpeice_PieceAt(R, S, p);
-  const double xs = XSize(R, run, m);
-  const double ys = YSize(R, run, m);
-  const int rem = PieceOf(R, run).Remaining;
-  int across = static_cast<int>(std::trunc(x / xs));
-  int along = static_cast<int>(std::trunc(d / ys));
-  if (across > rem) across = rem;
-  if (along > rem) along = rem;
-  const double rest = x - xs;
-  if (rest > 0 && rest < S.BreakDistance) across = 0;
-  if (rest < 0 || across < 1) along = 0;
-  if (along < 0) along = 0;
-  rect.BlockLength = xs;
-  rect.BlockWidth = along * ys;
-  if (d * r > rect.BlockWidth) {
-    rect.BlockWidth = 0;
-    return 0;
-  }
-  return along;
+  return FitInStrip(R, S, rect, p, m, r, d, x);
 }
 
 int Bigpeice_FitAlong(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, int a, double x, bool m) {
-  if (a <= 0) return 0;
-  const int run = Bigpeice_PieceAt(R, S, p);
-  const double xs = XSize(R, run, m);
-  const double ys = YSize(R, run, m);
-  int n = static_cast<int>(std::trunc(x / xs));
-  const int byQty = static_cast<int>(std::trunc(static_cast<double>(PieceOf(R, run).Remaining) / a));
-  if (byQty < n) n = byQty;
-  double rest = x - n * xs;
-  if (rest < 0) return 0;
-  while (rest < S.BreakDistance && rest > 0) {
-    n -= 1;
-    rest = x - n * xs;
-  }
-  if (n <= 0) return 0;
-  rect.BlockLength = n * xs;
-  rect.BlockWidth = a * ys;
-  return n;
+  return FitAlong(R, S, rect, p, a, x, m);
 }
 
 }  // namespace vetrix

@@ -53,6 +53,12 @@ void TCut_Best::Run(const TpeiceNode* pieces, const TBigPeiceRecordNode* stocks,
 }
 
 void TCut_Best::PreparePieces() {
+  // A piece without a positive size cannot be laid out; the fill divides by its sides.
+  for (TpeiceNode* p = Peices; p;) {
+    TpeiceNode* next = p->Next;
+    if (!(p->LayoutLength > 0 && p->LayoutWidth > 0)) RemovePeiceNode(Peices, p);
+    p = next;
+  }
   Peices = NormalizePeiceList(Peices);
   NumberPeiceSources(Peices);
   if (Peices) {

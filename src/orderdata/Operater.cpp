@@ -6,6 +6,7 @@
 #include "optimiser/Application.h"
 #include "orderdata/InputWindowLink.h"
 #include "orderdata/Use_Module.h"
+#include "results/Graph_Control.h"
 #include "optimiser/Convert.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
@@ -548,6 +549,27 @@ void TOperater::RecordResult(const std::string& path, const TResultFigures& figu
   t.Open();
   t.First();
   app_.RunSettingsTaken = false;
+}
+
+// The register shows the figures of the summary page: areas and loss of the
+// finished sizes, utilisation with and without grinding, the last sheet group's.
+void TOperater::RecordResult(const std::string& path, const TResultStatistics& s,
+                             double optimiseTime, double cuttingTime) {
+  TResultFigures f;
+  f.P_Area = s.CutArea;
+  f.M_Area = s.SheetArea;
+  f.Percent = s.Utilisation;
+  f.S_Percent = s.CutUtilisation;
+  f.L_Percent = s.LastCutUtilisation;
+  f.Waste = s.CutWasteArea;
+  f.M_Quantity = s.SheetCount;
+  f.M_Money = s.Money;
+  f.M_Weight = s.SheetWeight;
+  f.O_Time = optimiseTime;
+  f.C_Time = cuttingTime;
+  f.P_Type = s.PieceKinds;
+  f.P_Quantity = s.PieceCount;
+  RecordResult(path, f);
 }
 
 void TOperater::WriteResultFigures(TDataSet& t, const std::string& path,

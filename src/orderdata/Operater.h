@@ -7,6 +7,7 @@
 #include <string>
 
 #include "optimiser/Data_Define.h"
+#include "results/ResultWindowLink.h"
 
 namespace vetrix {
 
@@ -32,11 +33,11 @@ struct TResultFigures {
   int P_Quantity = 0;    // pieces
 };
 
-class TOperater {
+class TOperater : public TResultRegister {
  public:
   // Works on the module's tables and the application's settings; `window` may be null.
   TOperater(TApplication& app, TUse_Module& module, TInputWindowLink* window = nullptr);
-  ~TOperater();
+  ~TOperater() override;
   TOperater(const TOperater&) = delete;
   TOperater& operator=(const TOperater&) = delete;
 
@@ -85,6 +86,9 @@ class TOperater {
   // Writes the run figures of the work sheet at `path` (only while the run's
   // settings were taken): its row, or the first row without a path, or a new one.
   void RecordResult(const std::string& path, const TResultFigures& figures);
+  // The result controller's call: the statistics of the result shown as run figures.
+  void RecordResult(const std::string& path, const TResultStatistics& statistics,
+                    double optimiseTime, double cuttingTime) override;
 
   // --- checks before a run: each reports a problem (message or question) and
   // puts the cursor on the field to correct; false stops the run ---

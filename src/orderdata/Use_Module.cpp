@@ -299,8 +299,11 @@ void TUse_Module::AfterDelete(Kind kind, TDataSet& t) {
   if (sheetTable && app_.NoDeleteConfirm) return;
   MarkPosted(t);
   TRowNumbers& n = NumbersOf(kind);
-  if (n.Kept == n.Last) {
-    n.Last = LargestNo(t);
+  // The last row went when nothing is numbered after it any more; asked of the
+  // table itself, so a stale last number cannot skip a renumbering.
+  const int largest = LargestNo(t);
+  if (n.Kept > largest) {
+    n.Last = largest;
     return;
   }
   std::string grid = GridOf(kind, false);

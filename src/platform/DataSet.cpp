@@ -622,7 +622,15 @@ bool TDataSet::Post() {
   if (!buffer_) return false;
   if (state_ == TDataSetState::Browse) return true;
   int row = buffer_->Find(current_);
-  if (row < 0) return false;
+  if (row < 0 || buffer_->rows[row].status == TRowStatus::Deleted) {
+    // Another cursor deleted the row meanwhile: the edit has nowhere to go.
+    error_ = "the row was deleted";
+    editValues_.clear();
+    modified_ = false;
+    SetState(TDataSetState::Browse);
+    Notify(TDataChange::Layout);
+    return false;
+  }
   detail::TRow& r = buffer_->rows[row];
   if (state_ == TDataSetState::Edit) {
     if (!modified_) {

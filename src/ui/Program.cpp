@@ -50,6 +50,15 @@ class TWindowLinkProxy : public TInputWindowLink {
   void ClearCopiedPieceRows() override {
     if (target) target->ClearCopiedPieceRows();
   }
+  void FocusGridField(std::string_view g, std::string_view f) override {
+    if (target) target->FocusGridField(g, f);
+  }
+  void FocusControl(std::string_view c) override {
+    if (target) target->FocusControl(c);
+  }
+  void SetRotateColumnReadOnly(bool r) override {
+    if (target) target->SetRotateColumnReadOnly(r);
+  }
 };
 
 // The window-flow state of a fresh start.
@@ -99,6 +108,7 @@ TProgram::TProgram(TProgramParts parts) {
     // The work sheet worker reads and writes the module's tables.
     App().OperaterObj = std::make_unique<TOperater>(App(), *useModule_, windowLink_.get());
     App().OperaterObj->MakeStockNodePool();
+    if (App().GraphControl) App().GraphControl->Register = App().OperaterObj.get();
   }
   Forms().Use_Module = useModule_.get();
   // 3. The input window: visible at once, so its show step runs before the start

@@ -11,13 +11,13 @@
 
 namespace vetrix::testrun {
 
-struct PieceSpec {
+struct PieceDef {
   double length, width;
   int quantity;
   bool rotate = true;
 };
 
-struct StockSpec {
+struct StockDef {
   double length, width;
   int quantity = 100;
   double trim = 0;  // the same trim on all four edges
@@ -27,11 +27,11 @@ struct StockSpec {
 };
 
 // Fills R's piece and stock tables and one piece order (the prepared order).
-inline void Prepare(TRunState& R, const std::vector<PieceSpec>& pieces, const std::vector<StockSpec>& stocks,
+inline void Prepare(TRunState& R, const std::vector<PieceDef>& pieces, const std::vector<StockDef>& stocks,
                     double breakDistance = 0) {
   TpeiceNode* head = nullptr;
   int no = 1;
-  for (const PieceSpec& p : pieces) {
+  for (const PieceDef& p : pieces) {
     TpeiceNode* n = NewPeiceNode();
     n->No = no++;
     n->LayoutLength = n->Length = p.length;
@@ -47,7 +47,7 @@ inline void Prepare(TRunState& R, const std::vector<PieceSpec>& pieces, const st
   FreePeiceNodes(head);
 
   TBigPeiceRecordNode* stock = nullptr;
-  for (const StockSpec& s : stocks) {
+  for (const StockDef& s : stocks) {
     TBigPeiceRecordNode* n = NewStockNode(R.StockNodePool);
     ClearStockNode(n);
     n->SheetLength = s.length;

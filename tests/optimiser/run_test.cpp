@@ -400,6 +400,15 @@ TEST(Run, ModeRules) {
     EXPECT_TRUE(exitEnabled);
   }
   {
+    // A piece without a size is left out instead of breaking the fill.
+    Driver d({{0, 300, 2}, {400, 300, 2}}, {{1200, 1000}});
+    d.settings.QualityLevel = 1;
+    d.Run();
+    EXPECT_EQ(d.R.RunLast, 0);
+    ASSERT_NE(d.cut.Results, nullptr);
+    d.ExpectSoundResults();
+  }
+  {
     // A piece that fits no sheet: no solution, and the operator is told.
     Driver d({{3000, 2000, 1}}, {{2440, 1830}});
     d.settings.QualityLevel = 1;

@@ -8,9 +8,9 @@ namespace {
 
 using testrun::ExpectSound;
 using testrun::FillOne;
-using testrun::PieceSpec;
+using testrun::PieceDef;
 using testrun::Prepare;
-using testrun::StockSpec;
+using testrun::StockDef;
 
 int PiecesPerSheet(const TBigpeice& S) {
   int n = 0;
@@ -29,8 +29,8 @@ int PiecesPerSheet(const TBigpeice& S) {
 TEST(SheetFill, GoldenSingleSheetLayouts) {
   struct Case {
     const char* name;
-    PieceSpec piece;
-    StockSpec stock;
+    PieceDef piece;
+    StockDef stock;
     int perSheet;
     int identical;
     double utilisation;
@@ -114,7 +114,7 @@ struct StripRun {
   TRunState R;
   TBigpeiceLink* link = nullptr;
   TBigpeice* S = nullptr;
-  StripRun(std::vector<PieceSpec> pieces, double usableLength) {
+  StripRun(std::vector<PieceDef> pieces, double usableLength) {
     Prepare(R, pieces, {{usableLength, 1000}});
     link = Bigpeice_NewFromPool(R);
     S = link->Sheet.get();
@@ -257,9 +257,9 @@ TEST(SheetFillTieBreak, LargerLeftoversBeatTheLaterKind) {
   // 400 x 500 one. Equal utilisation (0.5): the larger leftover wins.
   for (bool swap : {false, true}) {
     TRunState R;
-    StockSpec a{1000, 600, 5, 0, "A"};
-    StockSpec b{1500, 400, 5, 0, "B"};
-    Prepare(R, {{500, 300, 2}}, swap ? std::vector<StockSpec>{b, a} : std::vector<StockSpec>{a, b});
+    StockDef a{1000, 600, 5, 0, "A"};
+    StockDef b{1500, 400, 5, 0, "B"};
+    Prepare(R, {{500, 300, 2}}, swap ? std::vector<StockDef>{b, a} : std::vector<StockDef>{a, b});
     TBigpeiceLink* l = FillOne(R);
     EXPECT_EQ(R.StockTable[static_cast<std::size_t>(l->Sheet->StockKind)].Type, "A") << swap;
     EXPECT_DOUBLE_EQ(l->Sheet->Utilisation, 0.5);
@@ -437,7 +437,7 @@ TEST(SheetFill, MixedOrdersPassTheIndependentCheck) {
   };
   for (int order = 0; order < 6; ++order) {
     SCOPED_TRACE(order);
-    std::vector<PieceSpec> pieces;
+    std::vector<PieceDef> pieces;
     const int kinds = next(3, 12);
     for (int k = 0; k < kinds; ++k)
       pieces.push_back({static_cast<double>(next(10, 160) * 10), static_cast<double>(next(10, 120) * 5), next(1, 9),

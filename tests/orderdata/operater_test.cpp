@@ -4,6 +4,7 @@
 #include "optimiser/Application.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
+#include "results/Graph_Control.h"
 #include "platform/FakeServices.h"
 
 namespace vetrix {
@@ -555,6 +556,24 @@ TEST_F(OperaterTest, RunFiguresAreWrittenOncePerWorkSheet) {
   EXPECT_EQ(m.ADOResultTable.RecordCount(), 0);
   m.ADOManagerTable.Locate({{"FullName", std::string("/w/b.wst")}});
   EXPECT_EQ(m.ADOResultTable.RecordCount(), 1);
+
+  // the result controller's call: the summary page's figures
+  TResultStatistics st;
+  st.CutArea = 12.5;
+  st.SheetArea = 20;
+  st.CutUtilisation = 0.625;
+  st.SheetCount = 4;
+  st.PieceKinds = 3;
+  app.RunSettingsTaken = true;
+  TResultRegister& reg = o;
+  reg.RecordResult("/w/b.wst", st, 0.01, 0.02);
+  all = m.ADOResultTable.Clone();
+  ASSERT_EQ(all->RecordCount(), 1);
+  EXPECT_EQ(all->AsFloat("P_Area"), 12.5);
+  EXPECT_EQ(all->AsFloat("S_Percent"), 0.625);
+  EXPECT_EQ(all->AsInteger("M_Quantity"), 4);
+  EXPECT_EQ(all->AsInteger("P_Type"), 3);
+  EXPECT_EQ(all->AsFloat("C_Time"), 0.02);
 }
 
 }  // namespace

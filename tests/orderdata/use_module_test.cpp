@@ -299,6 +299,17 @@ TEST_F(UseModuleTest, DeleteAsksRenumbersAndUndoBringsTheRowBack) {
   EXPECT_FALSE(window.paste);
 }
 
+TEST_F(UseModuleTest, AStaleLastNumberDoesNotSkipTheRenumbering) {
+  TDataSet& s = m.ADOSmallTable;
+  AddRows(s, 4);
+  m.SmallNumbers.Last = 2;  // as if rows had come in without the hooks
+  s.Locate({{"No", std::int64_t{2}}});
+  ASSERT_TRUE(s.Delete());
+  EXPECT_EQ(Rows(s), "1:r1 2:r3 3:r4");
+  EXPECT_EQ(m.SmallNumbers.Last, 3);
+  EXPECT_TRUE(window.undo);
+}
+
 TEST_F(UseModuleTest, NoDeleteConfirmDeletesSilentlyWithoutNumbering) {
   TDataSet& p = m.ADOUsePeiceTable;
   AddRows(p, 3);

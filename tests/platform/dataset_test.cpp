@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/TempFolder.h"
 #include "platform/DataSet.h"
 
@@ -237,6 +239,15 @@ TEST_F(DataSetTest, CloneSeesPendingEditsWithItsOwnCursor) {
   ds.CancelBatch();
   EXPECT_EQ(clone->Sum("WarpL+"), 0);
   EXPECT_EQ(clone->RecordCount(), 3);
+  // an edit whose row another cursor deleted is dropped, not stuck
+  clone->First();
+  clone->Edit();
+  clone->SetString("Name", "x");
+  ds.First();
+  ASSERT_TRUE(ds.Delete());
+  EXPECT_FALSE(clone->Post());
+  EXPECT_EQ(clone->State(), TDataSetState::Browse);
+  EXPECT_EQ(clone->RecordCount(), 2);
 }
 
 TEST_F(DataSetTest, MasterDetailFollowsTheMaster) {
@@ -401,6 +412,80 @@ TEST_F(DataSetTest, DisabledControlsGiveOneNotificationAtTheEnd) {
   seen.clear();
   ds.Prior();
   EXPECT_EQ(seen, std::vector<TDataChange>{TDataChange::Cursor});
+}
+
+// Every row of the buffer as "ID:No:Name" in ID order (pending rows without ID last).
+std::string Snapshot(TDataSet& ds) {
+  auto c = ds.Clone();
+  c->SetSort("ID");
+  std::vector<std::string> rows;
+  for (c->First(); !c->Eof(); c->Next())
+    rows.push_back(c->AsString("ID") + ":" + c->AsString("No") + ":" + c->AsString("Name"));
+  std::sort(rows.begin(), rows.end());
+  std::string s;
+  for (auto& r : rows) s += r + " ";
+  return s;
+}
+
+// Random edits through two cursors; whatever is sent must be exactly what the
+// buffer shows, and a cancelled batch must give back what was sent.
+TEST_F(DataSetTest, RandomEditsKeepBufferAndFileInStep) {
+  Fill(6);
+  for (TLockType lock : {TLockType::Optimistic, TLockType::BatchOptimistic}) {
+    TDataSet ds(db, Def(), lock);
+    ASSERT_TRUE(ds.Open());
+    auto other = ds.Clone();
+    unsigned seed = 12345;
+    auto next = [&seed](int n) {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+    };
+    std::string sent = Snapshot(ds);
+    for (int step = 0; step < 400; ++step) {
+      TDataSet& c = next(3) == 0 ? *other : ds;
+      switch (next(9)) {
+        case 0: c.Insert(); c.SetInteger("No", next(50)); break;
+        case 1: c.Append(); c.SetString("Name", std::string(1, 'a' + next(26))); break;
+        case 2:
+          if (c.Edit()) c.SetString("Name", std::string(1, 'a' + next(26)));
+          break;
+        case 3: c.Post(); break;
+        case 4: c.Cancel(); break;
+        case 5: c.Delete(); break;
+        case 6: c.MoveTo(next(c.RecordCount() + 1)); break;
+        case 7: c.SetSort(next(2) ? "Name DESC,No" : ""); break;
+        case 8:
+          ds.Post();
+          other->Post();
+          if (next(2)) {
+            ASSERT_TRUE(ds.UpdateBatch()) << ds.LastError();
+            sent = Snapshot(ds);
+          } else {
+            ds.CancelBatch();
+            if (lock == TLockType::BatchOptimistic) {
+              EXPECT_EQ(Snapshot(ds), sent) << step;
+            }
+          }
+          break;
+      }
+      EXPECT_EQ(ds.RecordCount(), other->RecordCount() + (ds.State() == TDataSetState::Insert) -
+                                      (other->State() == TDataSetState::Insert))
+          << step;
+      if (lock == TLockType::Optimistic && ds.State() == TDataSetState::Browse &&
+          other->State() == TDataSetState::Browse) {
+        TDataSet fresh(db, Def());
+        ASSERT_TRUE(fresh.Open());
+        EXPECT_EQ(Snapshot(fresh), Snapshot(ds)) << step;
+      }
+    }
+    ds.Post();
+    other->Post();
+    EXPECT_EQ(other->State(), TDataSetState::Browse);  // never stuck in an edit
+    ASSERT_TRUE(ds.UpdateBatch());
+    TDataSet fresh(db, Def());
+    ASSERT_TRUE(fresh.Open());
+    EXPECT_EQ(Snapshot(fresh), Snapshot(ds));
+  }
 }
 
 TEST(Database, RefusesAFileThatIsNoDatabase) {

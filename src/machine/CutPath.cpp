@@ -1,0 +1,459 @@
+#include "machine/CutPath.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "results/Sheet_Drawing.h"
+#include "shapes/Geometry.h"
+
+namespace vetrix {
+
+namespace {
+
+constexpr double kTol = 1e-4;
+
+bool StripInUse(const TBigpeice& s, std::size_t i) {
+  return i < s.BestStrips.size() && !s.BestStrips[i].Rects.empty() && s.BestStrips[i].Rects[0].Used;
+}
+
+template <class F>
+void ForEachUsedRect(const TBP_Line& strip, F f) {
+  for (const TFill_Rectangle& r : strip.Rects) {
+    if (!r.Used) break;
+    f(r);
+  }
+}
+
+TCutSegment Seg(double x1, double y1, double x2, double y2) {
+  TCutSegment s;
+  s.X1 = x1;
+  s.Y1 = y1;
+  s.X2 = x2;
+  s.Y2 = y2;
+  return s;
+}
+
+// A layout-frame stroke in sheet coordinates.
+TCutSegment LayoutSeg(const TBigpeice& sheet, double x1, double y1, double x2, double y2) {
+  if (sheet.BestTurned) return Seg(y1, x1, y2, x2);
+  return Seg(x1, y1, x2, y2);
+}
+
+double Length(const TCutSegment& s) { return PointDistance(s.X1, s.Y1, s.X2, s.Y2); }
+
+void PushFront(TCutSegments& list, const TCutSegment& s) { list.insert(list.begin(), s); }
+
+void Append(TCutSegments& list, const TCutSegments& more) {
+  list.insert(list.end(), more.begin(), more.end());
+}
+
+void Coefficients(const TCutSegment& s, double& a, double& b, double& c) {
+  Geo_LineCoefficients(a, b, c, s.X1, s.Y1, s.X2, s.Y2);
+}
+
+bool SameLine(const TCutSegment& n, const TCutSegment& m) {
+  double a1, b1, c1, a2, b2, c2;
+  Coefficients(n, a1, b1, c1);
+  Coefficients(m, a2, b2, c2);
+  return std::fabs(a1 - a2) < kTol && std::fabs(b1 - b2) < kTol && std::fabs(c1 - c2) < kTol;
+}
+
+// Segment a lies on segment b.
+bool LiesOn(TCutSegment b, TCutSegment a) {
+  if (std::fabs(b.X1 - b.X2) <= 0.05) {
+    if (b.Y1 > b.Y2) std::swap(b.Y1, b.Y2);
+    return a.X1 == a.X2 && a.X1 == b.X1 && a.Y1 >= b.Y1 && a.Y1 <= b.Y2 && a.Y2 >= b.Y1 &&
+           a.Y2 <= b.Y2;
+  }
+  if (std::fabs(b.Y1 - b.Y2) <= 0.05) {
+    if (b.X1 > b.X2) std::swap(b.X1, b.X2);
+    return a.Y1 == a.Y2 && a.Y1 == b.Y1 && a.X1 >= b.X1 && a.X1 <= b.X2 && a.X2 >= b.X1 &&
+           a.X2 <= b.X2;
+  }
+  if (b.X1 > b.X2) {
+    std::swap(b.X1, b.X2);
+    std::swap(b.Y1, b.Y2);
+  }
+  if (a.X1 > a.X2) {
+    std::swap(a.X1, a.X2);
+    std::swap(a.Y1, a.Y2);
+  }
+  return SameLine(b, a) && a.X1 >= b.X1 && a.X1 <= b.X2 && a.X2 >= b.X1 && a.X2 <= b.X2;
+}
+
+bool Horizontal(const TCutSegment& s) { return s.Y1 == s.Y2; }
+bool Vertical(const TCutSegment& s) { return s.X1 == s.X2; }
+
+// The double scan of the join passes: `join` may extend n from m and says
+// whether m is taken into n (and removed).
+template <class Join>
+void JoinScan(TCutSegments& list, Join join) {
+  CutSegments_Normalize(list);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    for (std::size_t j = i + 1; j < list.size();) {
+      if (join(list[i], list[j]))
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(j));
+      else
+        ++j;
+    }
+  }
+}
+
+}  // namespace
+
+// ---- segment list operations -----------------------------------------------------
+
+void CutSegments_Normalize(TCutSegments& segments) {
+  for (TCutSegment& s : segments) {
+    if (s.X1 != s.X2) {
+      if (s.X1 > s.X2) {
+        std::swap(s.X1, s.X2);
+        std::swap(s.Y1, s.Y2);
+      }
+    } else if (s.Y1 > s.Y2) {
+      std::swap(s.Y1, s.Y2);
+    }
+  }
+}
+
+TCutSegments CutSegments_MergePass(const TCutSegments& segments) {
+  TCutSegments result;
+  for (const TCutSegment& n : segments) {
+    bool done = false;
+    for (const TCutSegment& r : result)
+      if (LiesOn(r, n)) {
+        done = true;
+        break;
+      }
+    if (done) continue;
+    for (TCutSegment& r : result)
+      if (LiesOn(n, r)) {
+        r = n;
+        done = true;
+        break;
+      }
+    if (!done) PushFront(result, n);
+  }
+  return result;
+}
+
+void CutSegments_JoinPass(TCutSegments& segments) {
+  JoinScan(segments, [](TCutSegment& n, const TCutSegment& m) {
+    if (Horizontal(n) && Horizontal(m) && n.Y1 == m.Y1) {
+      if (n.X1 < m.X1 && m.X1 < n.X2 && m.X2 >= n.X2) return n.X2 = m.X2, true;
+      if (n.X1 < m.X2 && m.X2 < n.X2 && m.X1 <= n.X1) return n.X1 = m.X1, true;
+      return false;
+    }
+    if (Vertical(n) && Vertical(m) && n.X1 == m.X1) {
+      if (n.Y1 < m.Y1 && m.Y1 < n.Y2 && m.Y2 >= n.Y2) return n.Y2 = m.Y2, true;
+      if (n.Y1 < m.Y2 && m.Y2 < n.Y2 && m.Y1 <= n.Y1) return n.Y1 = m.Y1, true;
+      return false;
+    }
+    if (SameLine(n, m)) {
+      if (n.X1 < m.X1 && m.X1 < n.X2 && m.X2 >= n.X2) {
+        n.X2 = m.X2;
+        n.Y2 = m.Y2;
+        return true;
+      }
+      if (n.X1 < m.X2 && m.X2 < n.X2 && m.X1 <= n.X1) {
+        n.X1 = m.X1;
+        n.Y1 = m.Y1;
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
+void CutSegments_FinishPass(TCutSegments& segments) {
+  JoinScan(segments, [](TCutSegment& n, const TCutSegment& m) {
+    if (Horizontal(n) && Horizontal(m) && n.Y1 == m.Y1) {
+      if (n.X2 == m.X1) return n.X2 = m.X2, true;
+      if (n.X1 == m.X2) return n.X1 = m.X1, true;
+      return false;
+    }
+    if (Vertical(n) && Vertical(m) && n.X1 == m.X1) {
+      if (n.Y2 == m.Y1) return n.Y2 = m.Y2, true;
+      if (n.Y1 == m.Y2) return n.Y1 = m.Y1, true;
+      return false;
+    }
+    if (SameLine(n, m)) {
+      if (n.X2 == m.X1) {
+        n.X2 = m.X2;
+        n.Y2 = m.Y2;
+        return true;
+      }
+      if (n.X1 == m.X2) {
+        n.X1 = m.X1;
+        n.Y1 = m.Y1;
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
+void CutSegments_SetAngles(TCutSegments& segments) {
+  for (TCutSegment& s : segments) s.Angle = LineAngleDeg(s.X1, s.Y1, s.X2, s.Y2);
+}
+
+void CutSegments_MarkBreaks(TCutSegments& segments) {
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    TCutSegment& n = segments[i];
+    if (i + 1 == segments.size()) {
+      n.LiftAfter = true;
+      break;
+    }
+    const TCutSegment& m = segments[i + 1];
+    n.LiftAfter = !(std::fabs(n.X2 - m.X1) < kTol && std::fabs(n.Angle - m.Angle) < kTol &&
+                    std::fabs(n.Y2 - m.Y1) < kTol);
+  }
+}
+
+// ---- ordering --------------------------------------------------------------------
+
+TCutSegments Segments_OrderNearest(const TCutSegments& segments, bool twoWay) {
+  TCutSegments rest = segments;
+  CutSegments_Normalize(rest);
+  TCutSegments out;
+  out.reserve(rest.size());
+  double cx = 0, cy = 0;
+  while (!rest.empty()) {
+    std::size_t best = 0;
+    bool fromEnd = false;
+    double bestDist = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+      const TCutSegment& s = rest[i];
+      double d = PointDistance(cx, cy, s.X1, s.Y1);
+      bool end = false;
+      if (twoWay) {
+        const double e = PointDistance(cx, cy, s.X2, s.Y2);
+        if (e < d) {
+          d = e;
+          end = true;
+        }
+      }
+      if (d < bestDist) {
+        bestDist = d;
+        best = i;
+        fromEnd = end;
+      }
+    }
+    TCutSegment s = rest[best];
+    rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(best));
+    if (fromEnd) {
+      std::swap(s.X1, s.X2);
+      std::swap(s.Y1, s.Y2);
+    }
+    out.push_back(s);
+    cx = s.X2;
+    cy = s.Y2;
+  }
+  return out;
+}
+
+void Segments_OrientOneWay(TCutSegments& segments) {
+  for (TCutSegment& s : segments)
+    if (s.X1 > s.X2 || s.Y1 > s.Y2) {
+      std::swap(s.X1, s.X2);
+      std::swap(s.Y1, s.Y2);
+    }
+}
+
+TShapeCells Pieces_OrderNearest(const TShapeCells& cells, double x, double y) {
+  TShapeCells rest = cells;
+  TShapeCells out;
+  out.reserve(rest.size());
+  while (!rest.empty()) {
+    std::size_t best = 0;
+    double bestDist = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+      const double d = PointDistance(x, y, rest[i].X1, rest[i].Y1);
+      if (d < bestDist) {
+        bestDist = d;
+        best = i;
+      }
+    }
+    out.push_back(rest[best]);
+    x = rest[best].X1;
+    y = rest[best].Y1;
+    rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(best));
+  }
+  return out;
+}
+
+// ---- building --------------------------------------------------------------------
+
+TCutSegments Bigpeice_StripCuts(const TBigpeice& sheet) {
+  TCutSegments edges;
+  TCutSegments grids;
+  for (std::size_t i = 0; StripInUse(sheet, i); ++i) {
+    const TBP_Line& strip = sheet.BestStrips[i];
+    ForEachUsedRect(strip, [&](const TFill_Rectangle& r) {
+      const TPeice& p = r.Peice;
+      const double l = p.PlaceX1, b = p.PlaceY1, rt = p.PlaceX2, t = p.PlaceY2;
+      PushFront(edges, Seg(l, b, rt, b));
+      PushFront(edges, Seg(rt, b, rt, t));
+      PushFront(edges, Seg(rt, t, l, t));
+      PushFront(edges, Seg(l, t, l, b));
+      const TCutSegment end = LayoutSeg(sheet, p.X2, p.Y2, p.X2, p.Y1 + strip.Depth);
+      if (Length(end) > 0) PushFront(edges, end);
+      int columns = 0, rows = 0;
+      PlacedGrid(p, columns, rows);
+      TCutSegments grid;
+      for (int a = 0; a <= columns; ++a) {
+        const double x = l + a * p.PlaceLength;
+        PushFront(grid, Seg(x, b, x, t));
+      }
+      for (int k = 0; k <= rows; ++k) {
+        const double y = b + k * p.PlaceWidth;
+        PushFront(grid, Seg(l, y, rt, y));
+      }
+      Append(grids, grid);
+    });
+  }
+  Append(edges, grids);
+  return edges;
+}
+
+TCutSegments Bigpeice_StripBoundaryCuts(const TBigpeice& sheet) {
+  TCutSegments out;
+  for (std::size_t i = 0; StripInUse(sheet, i); ++i) {
+    if (!StripInUse(sheet, i + 1) && !sheet.TopOffcut) break;
+    const TPeice& p = sheet.BestStrips[i].Rects[0].Peice;
+    if (!sheet.BestTurned)
+      PushFront(out, Seg(p.PlaceX1, p.PlaceY2, sheet.SheetLength, p.PlaceY2));
+    else
+      PushFront(out, Seg(p.PlaceX2, p.PlaceY1, p.PlaceX2, sheet.SheetWidth));
+  }
+  return out;
+}
+
+TCutSegments Bigpeice_LastStripEndCuts(const TBigpeice& sheet) {
+  TCutSegments out;
+  if (sheet.TopOffcut) return out;
+  std::size_t last = 0;
+  bool any = false;
+  for (std::size_t i = 0; StripInUse(sheet, i); ++i) {
+    last = i;
+    any = true;
+  }
+  if (!any) return out;
+  ForEachUsedRect(sheet.BestStrips[last], [&](const TFill_Rectangle& r) {
+    const TPeice& p = r.Peice;
+    for (int k = 0; k <= p.Across; ++k) {
+      const double x = p.X1 + k * p.LayoutLength;
+      const TCutSegment s = LayoutSeg(sheet, x, p.Y2, x, sheet.ResultWidth);
+      if (Length(s) > 0) out.push_back(s);
+    }
+  });
+  return out;
+}
+
+void Bigpeice_DropBorderSegments(const TBigpeice& sheet, TCutSegments& segments) {
+  std::erase_if(segments, [&sheet](const TCutSegment& s) {
+    return SegmentOnSheetBorder(sheet, s.X1, s.Y1, s.X2, s.Y2) ||
+           (std::fabs(s.X1 - s.X2) < kTol && std::fabs(s.Y1 - s.Y2) < kTol);
+  });
+}
+
+void Bigpeice_MergeAndOrderSegments(TCutSegments& segments, const TCutPathSettings& settings) {
+  CutSegments_Normalize(segments);
+  for (;;) {
+    const std::size_t before = segments.size();
+    for (int k = 0; k < 10; ++k) segments = CutSegments_MergePass(segments);
+    if (segments.size() == before) break;
+  }
+  CutSegments_JoinPass(segments);
+  CutSegments_FinishPass(segments);
+  if ((settings.MachineType == 7 || settings.MachineType == 10) && !settings.TwoWayCutting)
+    Segments_OrientOneWay(segments);
+  segments = Segments_OrderNearest(segments, settings.TwoWayCutting);
+}
+
+TCutSegments Bigpeice_CutSegments(const TBigpeice& sheet, const TCutPathSettings& settings) {
+  TCutSegments segments;
+  if (sheet.Tx1 > 0) segments.push_back(Seg(sheet.Tx1, 0, sheet.Tx1, sheet.SheetWidth));
+  if (sheet.Ty1 > 0) segments.push_back(Seg(0, sheet.Ty1, sheet.SheetLength, sheet.Ty1));
+  Append(segments, Bigpeice_StripCuts(sheet));
+  Append(segments, Bigpeice_StripBoundaryCuts(sheet));
+  Append(segments, Bigpeice_LastStripEndCuts(sheet));
+  Bigpeice_DropBorderSegments(sheet, segments);
+  Bigpeice_MergeAndOrderSegments(segments, settings);
+  Bigpeice_DropBorderSegments(sheet, segments);
+  for (TCutSegment& s : segments) s.LiftAfter = true;
+  CutSegments_SetAngles(segments);
+  return segments;
+}
+
+void Bigpeice_SetEdgeDistance(const TBigpeice& sheet, TCutSegments& segments, double edgeDistance) {
+  if (!(edgeDistance > 0)) return;
+  const double L = sheet.SheetLength, W = sheet.SheetWidth;
+  for (TCutSegment& s : segments) {
+    for (double* v : {&s.X1, &s.Y1, &s.X2, &s.Y2})
+      if (!(*v > 0)) *v = edgeDistance;
+    for (double* v : {&s.X1, &s.X2})
+      if (*v >= L) *v = L - edgeDistance;
+    for (double* v : {&s.Y1, &s.Y2})
+      if (*v >= W) *v = W - edgeDistance;
+  }
+}
+
+TShapeCells Bigpeice_ShapePieces(const TBigpeice& sheet) {
+  TShapeCells out;
+  for (std::size_t i = 0; StripInUse(sheet, i); ++i) {
+    ForEachUsedRect(sheet.BestStrips[i], [&](const TFill_Rectangle& r) {
+      const TPeice& p = r.Peice;
+      if (p.ShapeID <= 0) return;
+      int columns = 0, rows = 0;
+      PlacedGrid(p, columns, rows);
+      TShapeCells cells;
+      for (int c = 0; c < columns; ++c)
+        for (int k = 0; k < rows; ++k) {
+          TPeice cell = p;
+          cell.Customers = nullptr;
+          cell.X1 = cell.TurnX1 = cell.PlaceX1 = p.PlaceX1 + c * p.PlaceLength;
+          cell.Y1 = cell.TurnY1 = cell.PlaceY1 = p.PlaceY1 + k * p.PlaceWidth;
+          cell.X2 = cell.TurnX2 = cell.PlaceX2 = p.PlaceX1 + (c + 1) * p.PlaceLength;
+          cell.Y2 = cell.TurnY2 = cell.PlaceY2 = p.PlaceY1 + (k + 1) * p.PlaceWidth;
+          cell.LayoutLength = cell.PlaceLength = p.PlaceLength;
+          cell.LayoutWidth = cell.PlaceWidth = p.PlaceWidth;
+          cells.insert(cells.begin(), cell);
+        }
+      out.insert(out.end(), cells.begin(), cells.end());
+    });
+  }
+  return out;
+}
+
+TCutSegments Bigpeice_SplitSegmentsByAxis(const TCutSegments& segments, bool twoWay) {
+  TCutSegments h, v;
+  for (const TCutSegment& s : segments) {
+    if (s.Y1 == s.Y2)
+      h.push_back(s);
+    else if (s.X1 == s.X2)
+      v.push_back(s);
+  }
+  Segments_OrientOneWay(h);
+  Segments_OrientOneWay(v);
+  TCutSegments out = Segments_OrderNearest(h, twoWay);
+  Append(out, Segments_OrderNearest(v, twoWay));
+  return out;
+}
+
+TCutPath Bigpeice_PrepareCutPath(const TBigpeice& sheet, const TCutPathSettings& settings) {
+  TCutPath path;
+  path.Segments = Bigpeice_CutSegments(sheet, settings);
+  Bigpeice_SetEdgeDistance(sheet, path.Segments, settings.EdgeDistance);
+  CutSegments_MarkBreaks(path.Segments);
+  double x = 0, y = 0;
+  if (!path.Segments.empty()) {
+    x = path.Segments.back().X1;
+    y = path.Segments.back().Y1;
+  }
+  if (settings.MachineType > 0) path.Shapes = Pieces_OrderNearest(Bigpeice_ShapePieces(sheet), x, y);
+  return path;
+}
+
+}  // namespace vetrix

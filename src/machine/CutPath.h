@@ -1,0 +1,74 @@
+#pragma once
+// The cut path of one laid-out sheet: its straight knife strokes, built from the
+// staged guillotine layout (trims, strips, blocks and their grids of pieces),
+// with strokes on the sheet border dropped, collinear strokes joined, the order
+// chosen so that the knife travels little, the ends kept a safety distance
+// inside the sheet and the lifts marked; and the special-shape cells of the
+// sheet in nearest-next order. Every per-sheet machine writer starts here.
+#include <vector>
+
+#include "optimiser/Big_Peice.h"
+
+namespace vetrix {
+
+// One straight knife stroke in sheet millimetres (origin at the sheet corner,
+// X along the sheet length, Y along its width).
+struct TCutSegment {
+  double X1 = 0, Y1 = 0;   // start
+  double X2 = 0, Y2 = 0;   // end
+  double Angle = 0;        // inclination from start to end, degrees in [0, 180)
+  bool LiftAfter = true;   // the next stroke does not continue this one
+  bool operator==(const TCutSegment&) const = default;
+};
+using TCutSegments = std::vector<TCutSegment>;
+
+// A special-shape piece of the sheet: the block's piece record, its corner
+// fields (all three sets) holding the cell, its size fields the cell's pitches.
+using TShapeCells = std::vector<TPeice>;
+
+// The machine settings the builder reads.
+struct TCutPathSettings {
+  int MachineType = 10001;       // machine format; 0 builds no shape cells
+  bool TwoWayCutting = true;     // strokes may run either way
+  double EdgeDistance = 0;       // knife-down distance from the border, mm; 0 or less: off
+};
+
+struct TCutPath {
+  TCutSegments Segments;   // the straight strokes in cutting order
+  TShapeCells Shapes;      // the special-shape cells in nearest-next order
+};
+
+// The entry of every per-sheet writer.
+TCutPath Bigpeice_PrepareCutPath(const TBigpeice& sheet, const TCutPathSettings& settings);
+
+// Steps.
+TCutSegments Bigpeice_CutSegments(const TBigpeice& sheet, const TCutPathSettings& settings);
+TCutSegments Bigpeice_StripCuts(const TBigpeice& sheet);
+TCutSegments Bigpeice_StripBoundaryCuts(const TBigpeice& sheet);
+TCutSegments Bigpeice_LastStripEndCuts(const TBigpeice& sheet);
+void Bigpeice_DropBorderSegments(const TBigpeice& sheet, TCutSegments& segments);
+void Bigpeice_MergeAndOrderSegments(TCutSegments& segments, const TCutPathSettings& settings);
+void Bigpeice_SetEdgeDistance(const TBigpeice& sheet, TCutSegments& segments, double edgeDistance);
+TShapeCells Bigpeice_ShapePieces(const TBigpeice& sheet);
+
+// Horizontal strokes first, then vertical ones, each group one-way and in
+// nearest-next order; oblique strokes are dropped; lifts are left as they are.
+TCutSegments Bigpeice_SplitSegmentsByAxis(const TCutSegments& segments, bool twoWay);
+
+// Nearest-next order from (0, 0); with `twoWay` a stroke may be taken from its end.
+TCutSegments Segments_OrderNearest(const TCutSegments& segments, bool twoWay);
+// Every stroke runs from its lower to its higher coordinate.
+void Segments_OrientOneWay(TCutSegments& segments);
+// Cells in nearest-next order of their lower left corners, from (x, y).
+TShapeCells Pieces_OrderNearest(const TShapeCells& cells, double x, double y);
+
+// Segment list operations shared with the outline merge: normal form, the
+// containment, overlap and end-to-start joins, directions and lift marks.
+void CutSegments_Normalize(TCutSegments& segments);
+TCutSegments CutSegments_MergePass(const TCutSegments& segments);
+void CutSegments_JoinPass(TCutSegments& segments);
+void CutSegments_FinishPass(TCutSegments& segments);
+void CutSegments_SetAngles(TCutSegments& segments);
+void CutSegments_MarkBreaks(TCutSegments& segments);
+
+}  // namespace vetrix

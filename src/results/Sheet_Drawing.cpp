@@ -1,0 +1,457 @@
+#include "results/Sheet_Drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/NumberText.h"
+#include "shapes/Geometry.h"
+#include "shapes/Shape_OnPage.h"
+
+namespace vetrix {
+
+namespace {
+
+constexpr double kVertical = 4.7;  // angle of a text set along a vertical edge
+constexpr double kTol = 1e-4;
+
+bool StripInUse(const TBigpeice& g, std::size_t i) {
+  return i < g.BestStrips.size() && !g.BestStrips[i].Rects.empty() && g.BestStrips[i].Rects[0].Used;
+}
+
+// Index of the last strip in use; -1 when none.
+int LastUsedStrip(const TBigpeice& g) {
+  int last = -1;
+  for (std::size_t i = 0; StripInUse(g, i); ++i) last = static_cast<int>(i);
+  return last;
+}
+
+struct TBox {
+  double x1, y1, x2, y2;  // lower left, upper right
+};
+
+class TSheetPainter {
+ public:
+  TSheetPainter(TBigpeice& g, TPage_Graph& page, double x0, double y0, const TSheetDrawOptions& o,
+                TSheetDrawContext& c)
+      : g_(g), page_(page), x0_(x0), y0_(y0), o_(o), c_(c), s_(o.CutGraphScale),
+        twelve_(o.LayoutsPerPage == 12) {
+    L_ = g.SheetLength;
+    W_ = g.SheetWidth;
+    if (g.StockKind >= 0 && g.StockKind < static_cast<int>(c.Run.StockTable.size())) {
+      const TBPeice& k = c.Run.StockTable[static_cast<std::size_t>(g.StockKind)];
+      if (k.SheetLength > 0 && k.SheetWidth > 0) {
+        L_ = k.SheetLength;
+        W_ = k.SheetWidth;
+      }
+    }
+    // Offcuts at another corner than the top right: the layout is mirrored so
+    // that its leftovers lie where the operator wants them.
+    mirrorX_ = o.OffcutCorner == 1 || o.OffcutCorner == 2;
+    mirrorY_ = o.OffcutCorner == 2 || o.OffcutCorner == 3;
+  }
+
+  void Draw();
+
+ private:
+  TPageFont Font(double size, TPageColor color = PageBlack) const {
+    TPageFont f;
+    f.Name = c_.Page.FontName;
+    f.Size = size;
+    f.Color = color;
+    return f;
+  }
+  std::string Text(int id) { return c_.Language.LanguageText(c_.LanguageIndex, id); }
+
+  // Page millimetres to a text item.
+  void AddText(const std::string& text, const TPageFont& font, double x, double y,
+               double angle = 0) {
+    MmToScreenPixels(x, y);
+    const double box = angle > 0 ? 100 : 0;
+    page_.AddText(text, font, x, y, angle, angle > 0 ? box : c_.Page.PageTextBoxX,
+                  angle > 0 ? box : c_.Page.PageTextBoxY);
+  }
+  void AddLineMm(double x1, double y1, double x2, double y2, const TPagePen& pen) {
+    TLine_Cad l;
+    MmToScreenPixels(x1, y1);
+    MmToScreenPixels(x2, y2);
+    l.StartPoint = {x1, y1};
+    l.EndPoint = {x2, y2};
+    l.Pen = pen;
+    page_.AddLine(l);
+  }
+
+  // Sheet frame to the sheet as drawn (mirrored for another offcut corner).
+  double Mx(double x) const { return mirrorX_ ? L_ - x : x; }
+  double My(double y) const { return mirrorY_ ? W_ - y : y; }
+  // Page millimetres of a sheet-frame point.
+  double Px(double x) const { return x0_ + Mx(x) * s_; }
+  double Py(double y) const { return y0_ + My(y) * s_; }
+  // Page box of a sheet-frame box.
+  TBox PageBox(double x1, double y1, double x2, double y2) const {
+    const double a = Px(x1), b = Px(x2), c = Py(y1), d = Py(y2);
+    return {std::min(a, b), std::min(c, d), std::max(a, b), std::max(c, d)};
+  }
+  // A layout-frame box in the sheet frame.
+  TBox LayoutToSheet(double x1, double y1, double x2, double y2) const {
+    if (g_.BestTurned) Bigpeice_TransposeCorners(x1, y1, x2, y2);
+    return {x1, y1, x2, y2};
+  }
+  void SheetLine(double x1, double y1, double x2, double y2, const TPagePen& pen) {
+    AddLineMm(Px(x1), Py(y1), Px(x2), Py(y2), pen);
+  }
+
+  void DrawPieceList(double x, double y);
+  void DrawSheetPieces();
+  void DrawPlacedPiece(TFill_Rectangle& r);
+  void DrawPieceBlock(TFill_Rectangle& r);
+  void DrawShape(const TPeice& p, double cx1, double cy1, double cx2, double cy2);
+  void DrawStripCuts(const TBP_Line& strip, const TFill_Rectangle& r, bool lastStrip);
+  void DrawOffcutSizes(const TBP_Line& strip, const TFill_Rectangle& r, bool lastInStrip,
+                       bool firstOfLastStrip);
+  void OffcutLabel(int region, double lx1, double ly1, double width, double height);
+  void DrawTrimMarks();
+  void DrawStripLines();
+
+  TBigpeice& g_;
+  TPage_Graph& page_;
+  double x0_, y0_;
+  const TSheetDrawOptions& o_;
+  TSheetDrawContext& c_;
+  double s_;
+  bool twelve_;
+  double L_ = 0, W_ = 0;
+  bool mirrorX_ = false, mirrorY_ = false;
+};
+
+void TSheetPainter::Draw() {
+  g_.DrawValues[0] = x0_;
+  g_.DrawValues[1] = y0_;
+  const TPageFont header = Font(twelve_ ? 11 : 15);
+  const double hx = x0_ - 3;
+  const double hy = y0_ + SheetHeaderRise(o_.LayoutsPerPage);
+  AddText(SheetHeaderText(g_, o_.PatternCount, Text(719), Text(672)), header, hx, hy);
+  DrawPieceList(hx, hy);
+
+  TRectangle_Cad outline;
+  MmToScreenPixels(outline.Corner1.X = x0_, outline.Corner1.Y = y0_);
+  double ox = x0_ + L_ * s_, oy = y0_ + W_ * s_;
+  MmToScreenPixels(ox, oy);
+  outline.Corner2 = {ox, oy};
+  outline.Pen = TPagePen{};
+  outline.Brush = TPageBrush{PageBlack, TPageBrushStyle::Solid};
+  outline.Highlight = true;
+  page_.AddRectangle(outline);
+
+  TPageFont side = header;
+  side.Color = c_.Page.ScreenColours ? PageRed : PageBlack;
+  AddText(FloatToText(L_), side, x0_ + L_ * s_ / 2 - 5, y0_ + W_ * s_ + 7);
+  AddText(FloatToText(W_), side, x0_ + L_ * s_, y0_ + W_ * s_ / 2 - 5, kVertical);
+
+  DrawSheetPieces();
+  DrawTrimMarks();
+  DrawStripLines();
+}
+
+void TSheetPainter::DrawPieceList(double x, double y) {
+  FreePeiceNodes(g_.PeiceList);
+  TpeiceNode* list = Bigpeice_MergedPieceList(c_.Run, g_);
+  SortPeicesByNumber(list);
+  const int per = o_.LayoutsPerPage;
+  if (per == 1 || per == 2) {
+    const TPageFont f = Font(c_.Page.ScreenSizeClass > 0 ? 14 : 12);
+    for (const TpeiceNode* p = list; p; p = p->Next) {
+      AddText(PieceListEntry(*p, false, o_.PrintGrinding), f, x + 150, y);
+      y -= 5;
+    }
+    return;
+  }
+  const double size = per == 6 ? 14 : per == 12 ? 10 : 12;
+  const double step = per == 12 ? 25 : 40;
+  const TPageFont f = Font(size);
+  int col = 0;
+  for (const TpeiceNode* p = list; p; p = p->Next) {
+    if (col == 0) y -= 5;
+    AddText(PieceListEntry(*p, per == 4 && o_.PrintCode, o_.PrintGrinding), f, x + col * step, y);
+    col = 1 - col;
+  }
+}
+
+void TSheetPainter::DrawSheetPieces() {
+  const int last = LastUsedStrip(g_);
+  for (std::size_t i = 0; StripInUse(g_, i); ++i) {
+    TBP_Line& strip = g_.BestStrips[i];
+    std::size_t n = 0;
+    while (n < strip.Rects.size() && strip.Rects[n].Used) ++n;
+    for (std::size_t k = 0; k < n; ++k) {
+      TFill_Rectangle& r = strip.Rects[k];
+      DrawPlacedPiece(r);
+      DrawStripCuts(strip, r, static_cast<int>(i) == last);
+      DrawOffcutSizes(strip, r, k + 1 == n, k == 0 && static_cast<int>(i) == last);
+    }
+  }
+}
+
+// "l", "lxa", "lxa(a*l)": one side of a block's size text.
+std::string SideText(double shown, int count, double cut, bool totals) {
+  std::string t = FloatToText(shown);
+  if (count > 1) {
+    t += "x" + std::to_string(count);
+    if (totals) t += "(" + FloatToText(RoundTo(count * cut, 1)) + ")";
+  }
+  return t;
+}
+
+void TSheetPainter::DrawPlacedPiece(TFill_Rectangle& r) {
+  TPeice& p = r.Peice;
+  const TBox b = PageBox(p.PlaceX1, p.PlaceY1, p.PlaceX2, p.PlaceY2);
+  TRectangle_Cad block;
+  double ax = b.x1, ay = b.y1, bx = b.x2, by = b.y2;
+  MmToScreenPixels(ax, ay);
+  MmToScreenPixels(bx, by);
+  block.Corner1 = {ax, ay};
+  block.Corner2 = {bx, by};
+  block.Pen = TPagePen{};
+  block.Brush = TPageBrush{};
+  page_.AddRectangle(block);
+
+  const TPageFont f = Font(twelve_ ? 8 : 10);
+  int across = 0, along = 0;
+  PlacedGrid(p, across, along);
+  if (o_.ShowSizes) {
+    const double l = o_.OrderSizesShown ? p.PlaceNetLength : p.PlaceLength;
+    const double w = o_.OrderSizesShown ? p.PlaceNetWidth : p.PlaceWidth;
+    AddText(SideText(l, across, p.PlaceLength, o_.ShowSizeTotals), f, b.x1 + (twelve_ ? 3 : 5),
+            b.y1 + (twelve_ ? 3 : 4));
+    AddText(SideText(w, along, p.PlaceWidth, o_.ShowSizeTotals), f, b.x1 - 3,
+            b.y1 + (twelve_ ? 3 : 4), kVertical);
+  }
+  if (across > 1 || along > 1) {
+    DrawPieceBlock(r);
+  } else {
+    if (o_.ShowNumbers) {
+      std::string t = std::to_string(p.No);
+      double x = b.x1 + (b.x2 - b.x1) / 2 - 2;
+      if (o_.ShowRack && !p.Hob.empty()) {
+        t += "(" + p.Hob + ")";
+        x -= 2;
+      }
+      AddText(t, f, x, b.y1 + (b.y2 - b.y1) / 2 + 2);
+    }
+    DrawShape(p, p.PlaceX1, p.PlaceY1, p.PlaceX2, p.PlaceY2);
+  }
+  if (!p.Customers) {
+    if (o_.ShowCustomer) AddText(p.Custmer, f, b.x1 + 5, b.y2 - 5);
+    if (o_.PrintOrderNo) AddText(p.OrderCode, f, b.x1 + 5, b.y2 - 10);
+  }
+}
+
+void TSheetPainter::DrawShape(const TPeice& p, double cx1, double cy1, double cx2, double cy2) {
+  if (p.ShapeID <= 0) return;
+  TBrimlight_Shape* shape = FindBrimlightShape(c_.Shapes, p.ShapeID);
+  if (!shape) return;
+  shape->Turned = OrientationDiffers(p.PlaceLength, p.PlaceWidth, shape->MaterialLength,
+                                     shape->MaterialWidth);
+  // The cell's lower left corner on the sheet as drawn.
+  shape->PosX = std::min(Mx(cx1), Mx(cx2));
+  shape->PosY = std::min(My(cy1), My(cy2));
+  shape->DrawOffsetX = x0_;
+  shape->DrawOffsetY = y0_;
+  shape->Scale = s_;
+  BrimlightShape_DrawOnPage(*shape, page_, c_.Machine, TShapeDrawStyle{c_.Page.ScreenColours});
+}
+
+void TSheetPainter::DrawPieceBlock(TFill_Rectangle& r) {
+  TPeice& p = r.Peice;
+  int a = 0, b = 0;
+  PlacedGrid(p, a, b);
+  const double l = p.PlaceLength, w = p.PlaceWidth;
+  const double bx1 = p.PlaceX1, by1 = p.PlaceY1, bx2 = p.PlaceX2, by2 = p.PlaceY2;
+  SortCustomerNodes(p.Customers);
+  ResetCustomerTotals(p.Customers);
+  for (int t = 1; t <= b - 1; ++t) SheetLine(bx1, by1 + t * w, bx2, by1 + t * w, TPagePen{});
+  for (int t = 1; t <= a - 1; ++t) SheetLine(bx1 + t * l, by1, bx1 + t * l, by2, TPagePen{});
+
+  const TPageFont f = Font(twelve_ ? 8 : 11);
+  TCustmer_No_Node* entry = p.Customers;
+  for (int row = 1; row <= b; ++row) {
+    for (int col = 1; col <= a; ++col) {
+      const double cx1 = bx1 + (col - 1) * l, cy1 = by1 + (row - 1) * w;
+      const double cx2 = cx1 + l, cy2 = cy1 + w;
+      const TBox cell = PageBox(cx1, cy1, cx2, cy2);
+      double nx = (cell.x1 + cell.x2) / 2;
+      double ny = (cell.y1 + cell.y2) / 2 + 2;
+      if (!o_.ShowSizeTotals)
+        nx -= 2;
+      else if (!twelve_)
+        ny += 2;
+      if (!o_.ShowNumbers) continue;
+      if (p.Customers) {
+        while (entry && entry->PerSheet <= 0) entry = entry->Next;
+        if (!entry) continue;
+        std::string t = std::to_string(entry->No);
+        double x = nx;
+        if (o_.ShowRack && !entry->Hob.empty()) {
+          t += "(" + entry->Hob + ")";
+          x -= 3;
+        }
+        AddText(t, f, x, ny);
+        if (o_.ShowCustomer) AddText(entry->Custmer, f, cell.x1 + 5, cell.y2 - 2);
+        if (o_.PrintOrderNo) AddText(entry->OrderCode, f, cell.x1 + 5, cell.y2 - 4);
+        --entry->PerSheet;
+      } else {
+        std::string t = std::to_string(p.No);
+        double x = nx;
+        if (o_.ShowRack && !p.Hob.empty()) {
+          t += "(" + p.Hob + ")";
+          x -= 3;
+        }
+        AddText(t, f, x, ny);
+      }
+    }
+  }
+  if (p.ShapeID > 0)
+    for (int row = 1; row <= b; ++row)
+      for (int col = 1; col <= a; ++col) {
+        const double cx1 = bx1 + (col - 1) * l, cy1 = by1 + (row - 1) * w;
+        DrawShape(p, cx1, cy1, cx1 + l, cy1 + w);
+      }
+  ScaleCustomerCounts(p.Customers, g_.IdenticalSheets);
+}
+
+void TSheetPainter::DrawStripCuts(const TBP_Line& strip, const TFill_Rectangle& r, bool lastStrip) {
+  const TPeice& p = r.Peice;
+  const double H = strip.Depth;
+  // A layout-frame line: x and y exchanged on a transposed group.
+  auto cut = [&](double x1, double y1, double x2, double y2) {
+    if (g_.BestTurned) {
+      std::swap(x1, y1);
+      std::swap(x2, y2);
+    }
+    if (PointDistance(x1, y1, x2, y2) > 0) SheetLine(x1, y1, x2, y2, TPagePen{});
+  };
+  cut(p.X2, p.Y2, p.X2, p.Y1 + H);
+  if (!g_.TopOffcut && lastStrip)
+    for (int k = 1; k <= p.Across - 1; ++k)
+      cut(p.X1 + k * p.LayoutLength, p.Y2, p.X1 + k * p.LayoutLength, p.Y1 + H);
+}
+
+void TSheetPainter::OffcutLabel(int region, double lx1, double ly1, double width, double height) {
+  if (!(width > 0 && height > 0)) return;
+  if (!FitsEitherWay(o_.DisplayRemainMinLength, o_.DisplayRemainMinWidth, width, height)) return;
+  double h = RoundTo(width, 2), v = RoundTo(height, 2);
+  const TBox sheet = LayoutToSheet(lx1, ly1, lx1 + width, ly1 + height);
+  if (g_.BestTurned) std::swap(h, v);
+  const TBox b = PageBox(sheet.x1, sheet.y1, sheet.x2, sheet.y2);
+  double hx = 5, hy = 4, vx = -2, vy = 4;
+  if (twelve_) {
+    switch (region) {
+      case 1: hx = 3; hy = 2; vx = -2; vy = 4; break;
+      case 2: hx = g_.BestTurned ? 2 : 3; hy = 3; vx = -3; vy = 2; break;
+      default: hx = 2; hy = 3; vx = -3; vy = 3; break;
+    }
+  }
+  const TPageFont f = Font(twelve_ ? 8 : 12);
+  AddText(FloatToText(h), f, b.x1 + hx, b.y1 + hy);
+  AddText(FloatToText(v), f, b.x1 + vx, b.y1 + vy, kVertical);
+}
+
+void TSheetPainter::DrawOffcutSizes(const TBP_Line& strip, const TFill_Rectangle& r,
+                                    bool lastInStrip, bool firstOfLastStrip) {
+  if (!o_.ShowOffcutSizes) return;
+  const TPeice& p = r.Peice;
+  const double H = strip.Depth;
+  OffcutLabel(1, p.X1, p.Y2, p.X2 - p.X1, p.Y1 + H - p.Y2);
+  if (lastInStrip) OffcutLabel(2, p.X2, p.Y1, g_.ResultLength - p.X2, p.Y2 - p.Y1);
+  if (firstOfLastStrip) OffcutLabel(3, p.X1, p.Y2, g_.ResultUsableLength, g_.ResultWidth - p.Y2);
+}
+
+void TSheetPainter::DrawTrimMarks() {
+  const TPagePen pen{PageRed, 2, TPagePenStyle::Solid};
+  const TPageFont f = Font(8);
+  const double tx = g_.Tx1, ty = g_.Ty1;
+  if (tx > 0) {
+    SheetLine(tx, 0, tx, W_, pen);
+    AddText(">" + FloatToText(tx) + "<", f, Px(tx) - 5, y0_ + W_ * s_ + 5);
+  }
+  if (ty > 0) {
+    SheetLine(0, ty, L_, ty, pen);
+    AddText(">" + FloatToText(ty) + "<", f, x0_ + L_ * s_, Py(ty) - 5, kVertical);
+  }
+}
+
+void TSheetPainter::DrawStripLines() {
+  const TPagePen pen{PageRed, 2, TPagePenStyle::Solid};
+  const int last = LastUsedStrip(g_);
+  for (int i = 0; i <= last; ++i) {
+    const TPeice& p = g_.BestStrips[static_cast<std::size_t>(i)].Rects[0].Peice;
+    double x1, y1, x2, y2;
+    if (!g_.BestTurned) {
+      x1 = p.PlaceX1; y1 = p.PlaceY2; x2 = g_.SheetLength; y2 = p.PlaceY2;
+    } else {
+      x1 = p.PlaceX2; y1 = p.PlaceY1; x2 = p.PlaceX2; y2 = g_.SheetWidth;
+    }
+    if (SegmentOnSheetBorder(g_, x1, y1, x2, y2)) continue;
+    if (i < last || g_.TopOffcut) SheetLine(x1, y1, x2, y2, pen);
+  }
+}
+
+}  // namespace
+
+double SheetHeaderRise(int layoutsPerPage) {
+  switch (layoutsPerPage) {
+    case 4: return 99;
+    case 6: return 80;
+    case 12: return 65;
+    default: return 120;
+  }
+}
+
+void PlacedGrid(const TPeice& p, int& across, int& along) {
+  across = p.PlaceLength > 0 ? static_cast<int>(std::lround((p.PlaceX2 - p.PlaceX1) / p.PlaceLength)) : 0;
+  along = p.PlaceWidth > 0 ? static_cast<int>(std::lround((p.PlaceY2 - p.PlaceY1) / p.PlaceWidth)) : 0;
+}
+
+bool OrientationDiffers(double length1, double width1, double length2, double width2) {
+  return (length1 > width1) != (length2 > width2);
+}
+
+bool SegmentOnSheetBorder(const TBigpeice& group, double x1, double y1, double x2, double y2) {
+  const double L = group.SheetLength, W = group.SheetWidth;
+  return (std::fabs(x1) <= kTol && std::fabs(x2) <= kTol) ||
+         (std::fabs(y1) <= kTol && std::fabs(y2) <= kTol) ||
+         (std::fabs(x1 - L) <= kTol && std::fabs(x2 - L) <= kTol) ||
+         (std::fabs(y1 - W) <= kTol && std::fabs(y2 - W) <= kTol);
+}
+
+std::string SheetHeaderText(const TBigpeice& g, int patternCount, const std::string& caption719,
+                            const std::string& caption672) {
+  std::string t = caption719 + "(" + std::to_string(g.SheetNo) + "/" + std::to_string(patternCount) +
+                  ")[" + std::to_string(g.FirstNo);
+  if (g.LastNo > g.FirstNo) t += "-" + std::to_string(g.LastNo);
+  t += "]" + FloatToText(g.SheetLength) + "x" + FloatToText(g.SheetWidth) + "=" +
+       std::to_string(g.IdenticalSheets) + caption672 + " " +
+       FloatToText(RoundTo(g.Utilisation * 100, 2)) + "%";
+  return t;
+}
+
+std::string PieceListEntry(const TPeice& p, bool withCode, bool printGrinding) {
+  std::string t = std::to_string(p.No) + ")";
+  if (withCode && !p.Code.empty()) t += "[" + p.Code + "]";
+  // With grinding shown, the finished size and its allowance add up to the cut size.
+  auto side = [printGrinding](double cut, double finished, double grinding) {
+    if (printGrinding && grinding > 0)
+      return "{" + FloatToText(RoundTo(finished, 1)) + "+" + FloatToText(RoundTo(grinding, 1)) + "}";
+    return FloatToText(RoundTo(cut, 1));
+  };
+  t += side(p.LayoutLength, p.Length, p.GridL) + "x" + side(p.LayoutWidth, p.Width, p.GridW) + "=" +
+       std::to_string(p.Quantity);
+  return t;
+}
+
+void DrawSheetLayout(TBigpeice& group, TPage_Graph& page, double x0, double y0,
+                     const TSheetDrawOptions& options, TSheetDrawContext& context) {
+  TSheetPainter(group, page, x0, y0, options, context).Draw();
+}
+
+}  // namespace vetrix

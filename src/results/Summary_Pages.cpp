@@ -1,0 +1,183 @@
+#include "results/Summary_Pages.h"
+
+#include <cmath>
+
+#include "optimiser/Convert.h"
+#include "platform/NumberText.h"
+
+namespace vetrix {
+
+namespace {
+
+constexpr const char* kTitle = "岚晶玻璃优化排版软件1.0";
+constexpr double kBorders[] = {5, 18, 33, 55, 77, 98, 109, 118, 127, 136, 145, 161, 180, 200};
+constexpr double kFooter = 15;  // a page ends once a row's text lies below this
+
+std::string HoursMinutes(double days) { return TimeToText(days).substr(0, 5); }
+
+// The table title, header texts and header grid; returns the header text y.
+double TableHeader(TReportWriter& w, double titleY, double titleSize, double unitY, double yh,
+                   double rowHeight) {
+  w.SetFont(titleSize);
+  w.Text(w.Caption(685), 82, titleY);
+  w.SetFont(11);
+  w.Text(w.Caption(686), 180, unitY);
+  const bool english = w.LanguageIndex() == 2;
+  w.Text(w.Caption(687), 7, yh);
+  w.Text(w.Caption(688), 21, yh);
+  w.Text(w.Caption(689), 39, yh);
+  w.Text(w.Caption(690), 61, yh);
+  w.Text(w.Caption(691), english ? 77.5 : 82.5, yh);
+  w.Text(w.Caption(773), english ? 100 : 98, yh);
+  w.Text("TX1", 110, yh);
+  w.Text("TY1", 119, yh);
+  w.Text("TX2", 128, yh);
+  w.Text("TY2", 137, yh);
+  w.Text(w.Caption(693), english ? 151 : 145, yh);
+  w.Text(w.Caption(694), 165, yh);
+  w.Text(w.Caption(695), 185, yh);
+  const double top = RoundHalfEven(yh + 3);
+  const double bottom = top - rowHeight;
+  w.Line(5, top, 200, top);
+  w.Line(5, bottom, 200, bottom);
+  for (double x : kBorders) w.Line(x, top, x, bottom);
+  return yh;
+}
+
+bool Listed(const TBigPeiceRecordNode* e, bool stepStockMode) {
+  if (stepStockMode && e->Used < 1) return false;
+  if (e->FromRemainder && e->Used < 1) return false;
+  return true;
+}
+
+// Rows from `entry` on; returns where the next page starts.
+TBigPeiceRecordNode* TableRows(TReportWriter& w, const TSummaryFigures& f, TBigPeiceRecordNode* entry,
+                               double y, double rowHeight, bool firstPage) {
+  while (entry) {
+    if (!Listed(entry, f.StepStockMode)) {
+      entry = entry->Next;
+      continue;
+    }
+    // A row goes onto this page only when its grid stays on the page.
+    if (y - rowHeight + 3 - rowHeight < 0) return entry;
+    y -= rowHeight;
+    w.Text(std::to_string(entry->No), 9, y);
+    if (firstPage) {
+      const double raise = GbkLength(entry->Type) > 4 ? 3 : 0;
+      double bw = 15, bh = 30;
+      MmToScreenPixels(bw, bh);
+      w.TextBox(entry->Type, 19, y + raise, bw, bh);
+    } else {
+      w.Text(entry->Type, 19, y);
+    }
+    w.Text(Hundredths(entry->SheetLength), 38, y);
+    w.Text(Hundredths(entry->SheetWidth), 60, y);
+    w.Text(std::to_string(entry->Quantity) + "/" + std::to_string(entry->Used), 80, y);
+    w.Text(Hundredths(entry->ThickNess), 102, y);
+    w.Text(Hundredths(entry->Tx1), 111, y);
+    w.Text(Hundredths(entry->Ty1), 120, y);
+    w.Text(Hundredths(entry->Tx2), 129, y);
+    w.Text(Hundredths(entry->Ty2), 138, y);
+    w.Text(FloatToText(entry->BreakDistance), 150, y);
+    w.Text(Hundredths(entry->UsedArea), 162, y);
+    const double money = entry->UsedMoney > 1e-4 ? RoundHalfEven(entry->UsedMoney) : 0;
+    w.Text(FloatToText(money), 183, y);
+    const double top = y + 3, bottom = top - rowHeight;
+    for (double x : kBorders) w.Line(x, top, x, bottom);
+    w.Line(5, bottom, 200, bottom);
+    y = RoundHalfEven(y);
+    entry = entry->Next;
+    if (y < kFooter) return entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void DrawCustomerWarning(TReportWriter& w, const TSummaryFigures& f, double& x, double& y) {
+  x = 31;
+  if (!f.ResultUnstable) return;
+  y -= 30;
+  if (f.CustomerCheckFailed) {
+    w.SetFont(18, false, PageRed);
+    w.Text(f.CustomerCheckText, 31, y);
+  }
+}
+
+TBigPeiceRecordNode* PaintSummaryPage(TPage_Graph& page, const TSummaryFigures& f,
+                                      TReportContext& context) {
+  TReportWriter w(page, context);
+  w.Step();
+  w.SetFont(18);
+  page.AddText(kTitle, TPageFont{context.Page.FontName,
+                                  18.0 + (context.Page.ScreenSizeClass > 0 ? 4 : 0)},
+               250, [] {
+                 double x = 0, y = 292;
+                 MmToScreenPixels(x, y);
+                 return y;
+               }(),
+               0, 1000, 1500);
+  w.SetFont(15);
+  double y = 292 - 12;
+  auto row = [&](int id1, const std::string& v1, int id2, const std::string& v2) {
+    if (id1 >= 0) w.Text(w.Caption(id1), 5, y);
+    if (!v1.empty() || id1 >= 0) w.Text(v1, 65, y);
+    if (id2 >= 0) {
+      w.Text(w.Caption(id2), 90, y);
+      w.Text(v2, 155, y);
+    }
+  };
+  row(659, f.OrderName, -1, "");
+  y -= 9;
+  row(660, f.Description, -1, "");
+  y -= 9;
+  row(661, Hundredths(f.CutArea), -1, "");
+  w.Text(w.Caption(662), 90, y);
+  y -= 9;
+  row(663, Hundredths(f.SheetArea), -1, "");
+  w.Text(w.Caption(662), 90, y);
+  y -= 9;
+  row(783, PercentText(f.CutUtilisation), 664, Hundredths(f.CutWasteArea));
+  y -= 9;
+  row(665, PercentText(f.CutUtilisationBeforeLast), 666, Hundredths(f.CutAreaBeforeLast));
+  y -= 9;
+  row(667, PercentText(f.LastCutUtilisation), 668, Hundredths(f.LastCutArea));
+  y -= 9;
+  // The last group's waste shares the caption id of the waste before it.
+  row(669, Hundredths(f.CutWasteBeforeLast), 669, Hundredths(f.LastCutWaste));
+  y -= 9;
+  row(670, std::to_string(f.PieceKinds), 671, std::to_string(f.PieceCount));
+  w.Text(w.Caption(672), 190, y);
+  y -= 9;
+  row(673, FloatToText(f.Thickness), 674, Hundredths(f.PieceWeight));
+  w.Text("Kg", 190, y);
+  y -= 9;
+  row(675, std::to_string(f.PatternCount), 676, std::to_string(f.SheetCount));
+  y -= 9;
+  row(677, Hundredths(f.Money > 1e-4 ? f.Money : 0), 678, Hundredths(f.SheetWeight));
+  w.Text("Kg", 190, y);
+  y -= 9;
+  row(679, f.MachineName, 680, HoursMinutes(f.CuttingTime));
+  y -= 9;
+  row(681, TimeToText(f.OptimiseTime), 682, DateToText(f.ProductionDate));
+  y -= 9;
+  row(683, Hundredths(f.Grinding), 684, QualityLevelName(f.CurrentLevel, context.LanguageIndex));
+
+  double x = 0;
+  DrawCustomerWarning(w, f, x, y);
+  w.SetFont(15);
+  y -= 27;
+  const double yh = TableHeader(w, y, 15, y - 2, y - 14, 11);
+  NumberStockNodes(f.RunStock, f.StepStockMode);
+  return TableRows(w, f, f.RunStock, yh, 11, true);
+}
+
+TBigPeiceRecordNode* PaintSummaryContinued(TPage_Graph& page, const TSummaryFigures& f,
+                                           TBigPeiceRecordNode* entry, TReportContext& context) {
+  TReportWriter w(page, context);
+  w.Step();
+  const double yh = TableHeader(w, 280, 18, 278, 263, 14);
+  return TableRows(w, f, entry, yh, 14, false);
+}
+
+}  // namespace vetrix

@@ -1,0 +1,259 @@
+// Every kind of result page of a real run, built through the page set with the
+// painters behind its source interface and rendered to PNG files in the test
+// output folder: summary, cut drawings at 1 and 4 layouts per page (one with a
+// special-shape outline), size list and sheet usage.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+
+#include <filesystem>
+#include <numbers>
+
+#include "platform/FakeServices.h"
+#include "platform/qt/QtPageCanvas.h"
+#include "results/List_Pages.h"
+#include "results/PageSet.h"
+#include "results/ResultFixture.h"
+#include "results/Summary_Pages.h"
+
+namespace vetrix {
+namespace {
+
+using testresult::LoadLanguage;
+
+// A run of several sheets: the fill repeated until the order is laid out.
+struct RealRun {
+  std::unique_ptr<TRunState> run = std::make_unique<TRunState>();
+  TRunState& R = *run;
+  TSpecialShapes shapes;
+  TMachineSettings machine;
+  TPageSettings page;
+  TLanguageTable language;
+  TStockNodePool pool{100};
+  TBigpeiceLink* sheets = nullptr;
+  TpeiceNode* order = nullptr;
+  TBigPeiceRecordNode* stock = nullptr;
+  std::vector<TBigpeiceLink*> groups;
+
+  RealRun() {
+    LoadLanguage(language);
+    testrun::Prepare(R, {{600, 400, 14}, {500, 350, 9}, {900, 300, 5}, {1500, 700, 3}},
+                     {{2440, 1830, 40, 10, "5F白玻"}});
+    for (int i = 0; i <= R.RunLast; ++i) {
+      TpeiceNode* n = NewPeiceNode();
+      static_cast<TPeice&>(*n) = R.PeiceTable[static_cast<std::size_t>(i)];
+      n->Custmer = i == 1 ? "华东玻璃工程有限公司" : "客户" + std::to_string(n->No);
+      n->Code = "C" + std::to_string(n->No);
+      n->Remaining = n->Quantity;
+      n->Placed = 0;
+      JoinPeiceLists(order, n);
+    }
+    FillPageTable(R, order);
+    for (int i = 0; i <= R.RunLast; ++i) {
+      TPeice& p = R.PeiceTable[static_cast<std::size_t>(i)];
+      if (p.LayoutLength * p.LayoutWidth == 900 * 300) {
+        p.ShapeID = R.PagePeiceTable[static_cast<std::size_t>(i)].ShapeID = 1;
+        p.Shape = R.PagePeiceTable[static_cast<std::size_t>(i)].Shape = "椭圆";
+        for (TpeiceNode* n = order; n; n = n->Next)
+          if (n->No == p.No) n->Shape = p.Shape;
+      }
+    }
+    // The special shape of order line 3: an ellipse in a 900 x 300 cell.
+    auto shape = std::make_unique<TBrimlight_Shape>();
+    shape->Id = 1;
+    TEllipse_Record e;
+    e.Centre.X = 450;
+    e.Centre.Y = 150;
+    e.MajorAxis = 880;
+    e.MinorAxis = 280;
+    e.StartDeg = 0;
+    e.EndDeg = 360;
+    BrimlightShape_AddEllipse(*shape, e);
+    BrimlightShape_Normalize(*shape, machine);
+    shapes.push_back(std::move(shape));
+
+    for (int k = 0; k < 20 && RemainingPeiceArea(R.PeiceTable, R.RunLast) > 0; ++k) {
+      TBigpeiceLink* l = testrun::FillOne(R);
+      if (!l->Sheet->Used || l->Sheet->IdenticalSheets < 1) {
+        Bigpeice_Release(R, l);
+        break;
+      }
+      groups.push_back(l);
+    }
+    int no = 1;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      TBigpeice& S = *groups[i]->Sheet;
+      Bigpeice_CustomerList(R, S);
+      Bigpeice_Compute(R, S);
+      S.SheetNo = static_cast<int>(i) + 1;
+      S.FirstNo = no;
+      S.LastNo = no + S.IdenticalSheets - 1;
+      no += S.IdenticalSheets;
+      S.Utilisation = S.UsedArea / S.SheetArea;
+      S.NetUtilisation = S.NetArea / S.SheetArea;
+      S.TotalSheetArea = S.IdenticalSheets * S.SheetArea;
+      S.Money = S.TotalSheetArea * S.Price;
+    }
+    for (std::size_t i = groups.size(); i-- > 0;) {
+      TBigpeiceLink* l = groups[i];
+      Bigpeice_Push(sheets, l);
+    }
+    TBigPeiceRecordNode* s = NewStockNode(pool);
+    ClearStockNode(s);
+    static_cast<TBPeice&>(*s) = R.StockTable[0];
+    s->Used = no - 1;
+    s->UsedArea = s->Used * s->Area / 1e6;
+    s->UsedMoney = s->UsedArea * s->Price;
+    stock = s;
+  }
+  ~RealRun() {
+    Bigpeice_ReleaseList(R, sheets);
+    FreePeiceNodes(order);
+    FreeStockNodes(pool, stock);
+  }
+};
+
+class RunSource : public TPageSetSource {
+ public:
+  RunSource(RealRun& run, TSheetDrawOptions options) : run_(run), options_(options) {
+    figures_.OrderName = "样例工作单";
+    figures_.Description = "渲染测试";
+    figures_.PatternCount = static_cast<int>(run.groups.size());
+    for (TBigpeiceLink* l = run.sheets; l; l = l->Next) {
+      const TBigpeice& g = *l->Sheet;
+      figures_.SheetCount += g.IdenticalSheets;
+      figures_.SheetArea += g.TotalSheetArea / 1e6;
+      figures_.CutArea += g.TotalUsedArea / 1e6;
+    }
+    figures_.CutUtilisation = figures_.CutArea / figures_.SheetArea;
+    figures_.CutWasteArea = figures_.SheetArea - figures_.CutArea;
+    figures_.PieceKinds = run.R.RunLast + 1;
+    figures_.Thickness = 5;
+    figures_.CurrentLevel = 2;
+    figures_.PieceCount = PeiceListQuantity(run.order);
+    figures_.ProductionDate = 46000;
+    figures_.MachineName = "BOTTERO";
+    figures_.RunStock = run.stock;
+    options_.PatternCount = figures_.PatternCount;
+  }
+  void StepProgress() override {}
+  void PrepareSpecialShapes() override {}
+  int SheetGroupCount() override { return static_cast<int>(run_.groups.size()); }
+  int OrderLineCount() override { return PeiceNodeCount(run_.order); }
+  int PaintFirstSumPage(TPage_Graph& page) override {
+    TReportContext c = Context();
+    return Index(PaintSummaryPage(page, figures_, c));
+  }
+  int PaintSumContinuation(TPage_Graph& page, int from) override {
+    TReportContext c = Context();
+    TBigPeiceRecordNode* e = run_.stock;
+    for (int i = 0; i < from && e; ++i) e = e->Next;
+    return Index(PaintSummaryContinued(page, figures_, e, c));
+  }
+  void DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot slot) override {
+    TSheetDrawContext c{run_.R, run_.shapes, run_.machine, run_.page, run_.language, 0};
+    vetrix::DrawSheetLayout(*run_.groups[static_cast<std::size_t>(group)]->Sheet, page, slot.X,
+                            slot.Y, options_, c);
+  }
+  void PaintSizeList(TPage_Graph& page, int first, int next) override {
+    TReportContext c = Context();
+    const TpeiceNode* a = run_.order;
+    for (int i = 0; i < first && a; ++i) a = a->Next;
+    const TpeiceNode* b = nullptr;
+    if (next >= 0) {
+      b = run_.order;
+      for (int i = 0; i < next && b; ++i) b = b->Next;
+    }
+    vetrix::PaintSizeList(page, a, b, TSizeListOptions{true, true}, c);
+  }
+  int PaintUsageList(TPage_Graph& page, int first) override {
+    TReportContext c = Context();
+    const TBigpeiceLink* g = run_.sheets;
+    for (int i = 0; i < first && g; ++i) g = g->Next;
+    PaintSheetUsage(page, g, c);
+    if (!g) return -1;
+    int i = 0;
+    for (const TBigpeiceLink* h = run_.sheets; h != g; h = h->Next) ++i;
+    return i;
+  }
+  void EnterResultView() override {}
+
+ private:
+  TReportContext Context() { return TReportContext{run_.page, run_.language, 0, {}}; }
+  int Index(const TBigPeiceRecordNode* e) const {
+    if (!e) return -1;
+    int i = 0;
+    for (const TBigPeiceRecordNode* s = run_.stock; s != e; s = s->Next) ++i;
+    return i;
+  }
+  RealRun& run_;
+  TSheetDrawOptions options_;
+  TSummaryFigures figures_;
+};
+
+class Controls : public TPageSetWindow {
+ public:
+  TPageDrawing& ViewControl() override { return view; }
+  TPageDrawing& PrintControl() override { return print; }
+  void SetViewVisible(bool) override {}
+  void ViewChanged() override {}
+  void SetNavigation(bool, bool, bool, bool) override {}
+  void SetZoomButtons(bool, bool) override {}
+  void PrepareZoom() override {}
+  int DesktopWidth() override { return 800; }
+  double ScaleY() override { return 1; }
+  void SetReturnFormCode(int) override {}
+  TPageDrawing view, print;
+};
+
+class NoPrinter : public TPagePrinter {
+ public:
+  std::optional<TPrintChoice> PrintDialog(int, int, int, int) override { return std::nullopt; }
+  bool BeginJob() override { return false; }
+  void PrintPage(const TPageDrawing&) override {}
+  void EndJob() override {}
+};
+
+TEST(ResultPagesRender, EveryPageKindOfARealRun) {
+  RealRun run;
+  ASSERT_GE(run.groups.size(), 2u);
+  QDir().mkpath(VETRIX_TEST_OUTPUT_DIR);
+  for (int perPage : {1, 4}) {
+    SCOPED_TRACE(perPage);
+    TSheetDrawOptions options;
+    options.LayoutsPerPage = perPage;
+    options.CutGraphScale = perPage == 1 ? 0.06 : 0.038;
+    options.DisplayRemainMinLength = options.DisplayRemainMinWidth = 200;
+    RunSource source(run, options);
+    Controls controls;
+    NoPrinter printer;
+    FakeServices services;
+    TPageSet set(source, controls, printer, services, run.page);
+    set.SumChosen = set.CutGraphChosen = set.SizeListChosen = set.UsageListChosen = true;
+    set.LayoutsPerPage = perPage;
+    set.BuildPageSet();
+    ASSERT_GE(set.PageCount(), 4);
+    int shapes = 0;
+    for (int i = 0; i < set.PageCount(); ++i) {
+      TPage_Graph& page = *set.Pages[static_cast<std::size_t>(i)];
+      shapes += static_cast<int>(page.Ellipses.size());
+      TPageDrawing drawing;
+      page.DrawControl = &drawing;
+      page.Render(i + 1, run.page);
+      page.DrawControl = nullptr;
+      const QImage image = RenderDrawingImage(drawing, 1.5);
+      ASSERT_FALSE(image.isNull());
+      const QString name = QString("%1/result_%2per_page%3_%4.png")
+                               .arg(VETRIX_TEST_OUTPUT_DIR)
+                               .arg(perPage)
+                               .arg(i + 1)
+                               .arg(QString::fromStdString(page.PageKind));
+      EXPECT_TRUE(image.save(name, "PNG")) << name.toStdString();
+    }
+    EXPECT_GT(shapes, 0) << "the special shape is drawn on the cut drawings";
+  }
+}
+
+}  // namespace
+}  // namespace vetrix

@@ -1,0 +1,252 @@
+// Summary, size list and sheet usage pages: golden item dumps of a small run,
+// the page breaks of the stock table (a row goes to the next page when it would
+// leave the page), the size list block of 20 lines and the usage table at 23
+// groups a page.
+#include <gtest/gtest.h>
+
+#include "common/PageDump.h"
+#include "optimiser/RunFixture.h"
+#include "results/List_Pages.h"
+#include "results/ResultFixture.h"
+#include "results/Summary_Pages.h"
+
+namespace vetrix {
+namespace {
+
+struct Fixture {
+  TPageSettings page;
+  TLanguageTable language;
+  TStockNodePool pool{100};
+  int steps = 0;
+  TReportContext Context() {
+    return TReportContext{page, language, 0, [this] { ++steps; }};
+  }
+  Fixture() { testresult::LoadLanguage(language); }
+};
+
+// Stock kinds 1..n: 3660 x 2440, every third from the remainder store and
+// unused, the others used once.
+TBigPeiceRecordNode* StockList(TStockNodePool& pool, int n) {
+  TBigPeiceRecordNode* head = nullptr;
+  for (int i = 1; i <= n; ++i) {
+    TBigPeiceRecordNode* s = NewStockNode(pool);
+    ClearStockNode(s);
+    s->Type = i == 2 ? "5mm超白浮法玻璃" : "5F";
+    s->SheetLength = 3660;
+    s->SheetWidth = 2440;
+    s->ThickNess = 5;
+    s->Quantity = 10 + i;
+    s->Used = i % 3 == 0 ? 0 : 1;
+    s->FromRemainder = i % 3 == 0;
+    s->Tx1 = s->Ty1 = 10;
+    s->BreakDistance = 2.5;
+    s->UsedArea = s->Used * 8.9304;
+    s->UsedMoney = s->Used * 1234.567;
+    JoinStockLists(head, s);
+  }
+  return head;
+}
+
+TSummaryFigures Figures(TBigPeiceRecordNode* stock) {
+  TSummaryFigures f;
+  f.OrderName = "样例工作单";
+  f.Description = "小批量";
+  f.CutArea = 14.56789;
+  f.SheetArea = 17.8608;
+  f.CutUtilisation = 14.56789 / 17.8608;
+  f.CutWasteArea = 17.8608 - 14.56789;
+  f.CutUtilisationBeforeLast = 0.9123;
+  f.CutAreaBeforeLast = 8.147;
+  f.LastCutUtilisation = 0.7189;
+  f.LastCutArea = 6.42;
+  f.CutWasteBeforeLast = 0.78;
+  f.LastCutWaste = 2.51;
+  f.PieceKinds = 3;
+  f.PieceCount = 27;
+  f.Thickness = 5;
+  f.PieceWeight = 182.1;
+  f.PatternCount = 2;
+  f.SheetCount = 2;
+  f.Money = 1234.567;
+  f.SheetWeight = 223.26;
+  f.CuttingTime = 0;
+  f.OptimiseTime = (3 * 60 + 27) / 86400.0;
+  f.ProductionDate = 46000;
+  f.Grinding = 2.125;
+  f.CurrentLevel = 2;
+  f.MachineName = "BOTTERO";
+  f.RunStock = stock;
+  return f;
+}
+
+int CountText(const TPage_Graph& page, const std::string& text) {
+  int n = 0;
+  for (const TText_Cad& t : page.Texts) n += t.Text == text;
+  return n;
+}
+
+TEST(SummaryPages, GoldenFirstPageOfASmallRun) {
+  Fixture fx;
+  TBigPeiceRecordNode* stock = StockList(fx.pool, 3);
+  TSummaryFigures f = Figures(stock);
+  TPage_Graph page;
+  page.PageKind = PageKindSum;
+  TReportContext c = fx.Context();
+  EXPECT_EQ(PaintSummaryPage(page, f, c), nullptr);
+  EXPECT_EQ(fx.steps, 1);
+  // Money 1234.567 in row 12, 1235 in the table; grinding 2.125 -> 2.12; the
+  // remainder kind 3 is not listed.
+  EXPECT_EQ(CountText(page, "1234.57"), 1);
+  EXPECT_EQ(CountText(page, "1235"), 2);
+  EXPECT_EQ(CountText(page, "2.12"), 1);
+  EXPECT_EQ(CountText(page, "13/0"), 0);
+  const std::string diff = test::CompareGolden("pages/summary_page.txt", test::DumpPage(page));
+  EXPECT_TRUE(diff.empty()) << diff;
+  FreeStockNodes(fx.pool, stock);
+}
+
+TEST(SummaryPages, RowsThatWouldLeaveThePageGoToTheNext) {
+  struct Case {
+    const char* name;
+    bool warning;
+    int listedOnFirst;
+  };
+  // 14 kinds, 10 of them listed (kinds 3, 6, 9, 12 are unused remainders).
+  const Case cases[] = {{"no warning", false, 9}, {"warning", true, 6}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Fixture fx;
+    TBigPeiceRecordNode* stock = StockList(fx.pool, 14);
+    TSummaryFigures f = Figures(stock);
+    f.ResultUnstable = k.warning;
+    f.CustomerCheckFailed = k.warning;
+    f.CustomerCheckText = "客户数量检查不通过";
+    TPage_Graph first;
+    TReportContext c = fx.Context();
+    TBigPeiceRecordNode* next = PaintSummaryPage(first, f, c);
+    ASSERT_NE(next, nullptr);
+    int rows = 0;
+    double lowest = 1e9;
+    for (const TLine_Cad& l : first.Lines) lowest = std::min(lowest, l.EndPoint.Y);
+    for (int no = 1; no <= 14; ++no) rows += CountText(first, std::to_string(no)) > 0;
+    EXPECT_GE(lowest, 0) << "a row reaches below the page";
+    EXPECT_EQ(CountText(first, "客户数量检查不通过"), k.warning ? 1 : 0);
+    // Every kind on the page is a listed one; the rest follow on continuation pages.
+    int listed = 0;
+    for (const TText_Cad& t : first.Texts) listed += t.Text.find('/') != std::string::npos && t.Text != "单位:mm";
+    EXPECT_EQ(listed, k.listedOnFirst);
+    int total = listed;
+    while (next) {
+      TPage_Graph more;
+      next = PaintSummaryContinued(more, f, next, c);
+      for (const TText_Cad& t : more.Texts)
+        total += t.Text.find('/') != std::string::npos && t.Text != "单位:mm";
+    }
+    EXPECT_EQ(total, 10);
+    FreeStockNodes(fx.pool, stock);
+    (void)rows;
+  }
+}
+
+TEST(SummaryPages, ContinuationHoldsEighteenRowsAndSkipsUnusedKinds) {
+  Fixture fx;
+  TBigPeiceRecordNode* stock = StockList(fx.pool, 40);
+  TSummaryFigures f = Figures(stock);
+  f.StepStockMode = true;
+  TPage_Graph first;
+  TReportContext c = fx.Context();
+  TBigPeiceRecordNode* next = PaintSummaryPage(first, f, c);
+  ASSERT_NE(next, nullptr);
+  TPage_Graph more;
+  next = PaintSummaryContinued(more, f, next, c);
+  int rows = 0;
+  for (const TText_Cad& t : more.Texts) rows += t.Text.find("/1") != std::string::npos;
+  EXPECT_EQ(rows, 18);
+  const std::string diff = test::CompareGolden("pages/summary_continued.txt", test::DumpPage(more));
+  EXPECT_TRUE(diff.empty()) << diff;
+  FreeStockNodes(fx.pool, stock);
+}
+
+TpeiceNode* OrderLines(int n) {
+  TpeiceNode* head = nullptr;
+  for (int i = 1; i <= n; ++i) {
+    TpeiceNode* p = NewPeiceNode();
+    p->No = i;
+    p->Custmer = i == 2 ? "华东玻璃工程有限公司" : (i % 4 == 0 ? "" : "客户" + std::to_string(i));
+    p->Code = i % 5 == 0 ? "" : "K" + std::to_string(i);
+    p->LayoutLength = 1000 + i * 10.125;
+    p->LayoutWidth = 500 + i;
+    p->Quantity = i;
+    p->Shape = i == 3 ? "圆" : "";
+    p->GridL = i % 2 ? 2 : 0;
+    p->GridW = 0;
+    p->Remark = i == 1 ? "加急" : "";
+    JoinPeiceLists(head, p);
+  }
+  return head;
+}
+
+TEST(SizeList, GoldenPagesAcrossThePageBreak) {
+  Fixture fx;
+  TpeiceNode* lines = OrderLines(25);
+  TpeiceNode* split = lines;
+  for (int i = 0; i < 20; ++i) split = split->Next;
+  TSizeListOptions o;
+  o.ShowShapeText = true;
+  o.PrintGrinding = true;
+  TReportContext c = fx.Context();
+  TPage_Graph first, second;
+  first.PageKind = second.PageKind = PageKindSizeList;
+  PaintSizeList(first, lines, split, o, c);
+  PaintSizeList(second, split, nullptr, o, c);
+  EXPECT_EQ(fx.steps, 2);
+  // The 20th row of the first page ends 17 mm above the foot.
+  double lowest = 1e9;
+  for (const TLine_Cad& l : first.Lines) lowest = std::min(lowest, std::min(l.StartPoint.Y, l.EndPoint.Y));
+  double foot = 0, y17 = 17;
+  MmToScreenPixels(foot, y17);
+  EXPECT_NEAR(lowest, y17, 1e-6);
+  EXPECT_EQ(CountText(first, "代码"), 1);
+  const std::string diff =
+      test::CompareGolden("pages/size_list.txt", test::DumpPage(first) + test::DumpPage(second));
+  EXPECT_TRUE(diff.empty()) << diff;
+  FreePeiceNodes(lines);
+}
+
+TEST(SheetUsage, GoldenPagesAcrossTwentyThreeGroups) {
+  Fixture fx;
+  TRunState R;
+  TBigpeiceLink* head = nullptr;
+  R.SheetPool.Make(30);
+  for (int i = 24; i >= 1; --i) {
+    TBigpeiceLink* l = Bigpeice_NewFromPool(R);
+    TBigpeice& g = *l->Sheet;
+    g.SheetNo = i;
+    g.StockType = i == 10 ? "5mm超白浮法玻璃" : "5F";
+    g.SheetLength = 3660;
+    g.SheetWidth = 2440;
+    g.IdenticalSheets = i % 3 + 1;
+    g.NetUtilisation = 0.8 + i / 1000.0;
+    g.Tx1 = g.Ty1 = 10;
+    g.BreakDistance = 2.5;
+    g.TotalSheetArea = g.IdenticalSheets * 3660.0 * 2440.0;
+    g.Money = g.TotalSheetArea * 100;
+    Bigpeice_Push(head, l);
+  }
+  TReportContext c = fx.Context();
+  const TBigpeiceLink* current = head;
+  TPage_Graph first, second;
+  first.PageKind = second.PageKind = PageKindPatterns;
+  PaintSheetUsage(first, current, c);
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->Sheet->SheetNo, 24);
+  PaintSheetUsage(second, current, c);
+  EXPECT_EQ(current, nullptr);
+  const std::string diff =
+      test::CompareGolden("pages/sheet_usage.txt", test::DumpPage(first) + test::DumpPage(second));
+  EXPECT_TRUE(diff.empty()) << diff;
+  Bigpeice_ReleaseList(R, head);
+}
+
+}  // namespace
+}  // namespace vetrix

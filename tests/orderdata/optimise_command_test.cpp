@@ -143,6 +143,11 @@ TEST_F(OptimiseCommandTest, CancelledSaveLetsTheRunGoOnButLeavesTheSheetUnsaved)
   EXPECT_FALSE(app.WorkSheet.Saved);
   EXPECT_TRUE(app.WorkSheet.Modified);
   EXPECT_TRUE(run.Order.WorkSheetFile.empty());
+  services.Clear();
+  services.yesNoCancelAnswers = {-1};
+  EXPECT_FALSE(commands.CloseWithPrompt());
+  ASSERT_EQ(services.records.size(), 1u);
+  EXPECT_EQ(services.records[0].kind, "yesnocancel");
 
   // Completing the dialog saves and the run names the file.
   services.Clear();

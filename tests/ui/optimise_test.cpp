@@ -102,6 +102,18 @@ TEST(Optimise, SmallOrderRunsAtLevelOneThroughTheStartDialog) {
   EXPECT_TRUE(program.MainGraph()->isVisible());
   EXPECT_TRUE(program.MainGraph()->KeepOpen);
   EXPECT_FALSE(confirm->isVisible());
+
+  // Closing the result window returns to the input window; a second run goes the same way.
+  EXPECT_FALSE(program.MainGraph()->close());
+  EXPECT_TRUE(input->isVisible());
+  input->Control<QPushButton>("Button1")->click();
+  ASSERT_TRUE(confirm->isVisible());
+  EXPECT_FALSE(confirm->ProgressBar()->isVisible());
+  EXPECT_TRUE(confirm->findChild<QPushButton*>("Button2")->isEnabled());
+  confirm->findChild<QPushButton*>("Button2")->click();
+  EXPECT_GE(App().GraphControl->SolutionCount, 1);
+  EXPECT_TRUE(program.MainGraph()->isVisible());
+  EXPECT_FALSE(confirm->isVisible());
   App().WorkSheet.Modified = false;
 }
 

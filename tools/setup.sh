@@ -33,6 +33,9 @@ vetrix_install_packages() {
 
 vetrix_build() {
   local top="$1"
+  # Let a fresh clone in another folder (as CI makes) reuse the compiler cache.
+  export CCACHE_BASEDIR="$top"
+  export CCACHE_NOHASHDIR=true
   local jobs
   jobs=$(nproc 2>/dev/null || echo 2)
   if [ ! -f "$top/build/CMakeCache.txt" ]; then

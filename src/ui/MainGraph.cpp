@@ -12,6 +12,7 @@
 
 #include "optimiser/Application.h"
 #include "optimiser/Convert.h"
+#include "optimiser/qt/Confirm.h"
 #include "platform/Services.h"
 #include "results/Graph_Control.h"
 #include "ui/Forms.h"
@@ -285,7 +286,7 @@ void TMainGraph::FormShow() {
       a->setEnabled(false);
     }
   }
-  const int machine = App().MachineType;
+  const int machine = App().Machine.MachineType;
   Action("A3")->setEnabled(!(machine == 3 || machine == 5 || machine == 8 || machine == 10005));
   const TGraph_Control* c = Control();
   SetPageButtons(c && c->PageSet.PageCount() > 0);
@@ -314,6 +315,10 @@ void TMainGraph::MenuStatesChanged(const TResultMenuStates& s) {
       {"P1", s.P1}, {"C1", s.C1}, {"ToolButton12", s.ToolButton12}};
   for (const auto& [name, on] : items) Action(name)->setEnabled(on);
   SetPageButtons(s.PageButtonsVisible);
+}
+
+void TMainGraph::FillProgress() {
+  if (auto* confirm = qobject_cast<TConfirm*>(Forms().Confirm.data())) confirm->FillProgress();
 }
 
 void TMainGraph::ShowResultView() {

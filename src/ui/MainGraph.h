@@ -68,7 +68,7 @@ class TMainGraph : public QMainWindow, public TResultWindowLink, public TPageSet
   void SetResultMode() override;
   void SetViewMode() override;
   void SetKeepOpen(bool keep) override { KeepOpen = keep; }
-  void FillProgress() override {}
+  void FillProgress() override;
   void ShowResultView() override;
   void SetDoubleBuffering(bool on) override;
   void RefreshPanel() override;

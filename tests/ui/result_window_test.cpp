@@ -111,7 +111,7 @@ TEST(ResultWindow, InitialStateShowStepAndResultMode) {
   // Shown before any result (the input printout): the WMF button, no save button,
   // no page buttons without pages, no machine entries.
   App().StartupPending = false;
-  App().MachineType = 5;
+  App().Machine.MachineType = 5;
   w.show();
   test::Settle();
   EXPECT_TRUE(Visible(w, "ToolButton17"));
@@ -130,7 +130,7 @@ TEST(ResultWindow, InitialStateShowStepAndResultMode) {
   EXPECT_FALSE(Visible(w, "ToolButton17"));
   EXPECT_TRUE(Visible(w, "Edit1"));
   w.hide();
-  App().MachineType = 10001;
+  App().Machine.MachineType = 10001;
   w.show();
   test::Settle();
   EXPECT_TRUE(Visible(w, "ToolButton3"));

@@ -35,6 +35,8 @@ TFill_Rectangle Block(double x1, double y1, double x2, double y2, double pieceX,
   p.LayoutWidth = p.PlaceWidth = pieceY;
   p.Across = static_cast<int>((x2 - x1) / pieceX + 0.5);
   p.Along = static_cast<int>((y2 - y1) / pieceY + 0.5);
+  p.PlaceAcross = p.Across;
+  p.PlaceAlong = p.Along;
   p.ShapeID = shape;
   return r;
 }

@@ -273,6 +273,8 @@ void TOperater::StorePieceList(const TpeiceNode* list) {
         r.SetFloat("BY2", n.BY2);
         r.SetFloat("Xmove", n.Xmove);
         r.SetFloat("Ymove", n.Ymove);
+        // fields a piece does not carry: emptied, never left from the row's former piece
+        for (const char* f : {"ThickNess", "Type", "Area", "Money", "Price"}) r.SetNull(f);
       },
       [=](TDataSet& r, int number) {
         r.SetInteger("No", number);
@@ -313,6 +315,8 @@ void TOperater::StoreStockList(const TBigPeiceRecordNode* list) {
         SetNotNegativeOrNull(r, "TY1", n.Ty1);
         SetNotNegativeOrNull(r, "TX2", n.Tx2);
         SetNotNegativeOrNull(r, "TY2", n.Ty2);
+        r.SetNull("Area");
+        r.SetNull("Money");
       },
       [](TDataSet& r, int) {
         for (const char* f : kSheetRowFields) r.SetNull(f);
@@ -322,12 +326,18 @@ void TOperater::StoreStockList(const TBigPeiceRecordNode* list) {
   module_.ReadLastMetalNo();
 }
 
-TpeiceNode* TOperater::MergeEqualPieces(TpeiceNode* list) {
+namespace {
+
+// Adds every later piece of equal shape and size (also turned) to the earlier
+// one; the later one keeps quantity and sizes 0. With `sameSelection` only
+// pieces whose selection agrees are merged.
+void MergePieceNodes(TpeiceNode* list, bool sameSelection) {
   for (TpeiceNode* a = list; a != nullptr; a = a->Next) {
     if (a->Quantity <= 0) continue;
     for (TpeiceNode* b = a->Next; b != nullptr; b = b->Next) {
       if (b->Quantity <= 0) continue;
       if (a->Shape != b->Shape || a->ShapeID != b->ShapeID) continue;
+      if (sameSelection && a->Selected != b->Selected) continue;
       bool same = (a->Length == b->Length && a->Width == b->Width) ||
                   (a->Length == b->Width && a->Width == b->Length);
       if (!same) continue;
@@ -337,7 +347,22 @@ TpeiceNode* TOperater::MergeEqualPieces(TpeiceNode* list) {
       b->LayoutLength = b->LayoutWidth = 0;
     }
   }
+}
+
+}  // namespace
+
+TpeiceNode* TOperater::MergeEqualPieces(TpeiceNode* list) {
+  MergePieceNodes(list, false);
   return list;
+}
+
+// Merged over every given row, not only the selected ones: writing back a list
+// of the selected rows alone would overwrite the others.
+void TOperater::GroupEqualSizes() {
+  LoadPieceList();
+  MergePieceNodes(PieceList, true);
+  StorePieceList(PieceList);
+  LoadPieceList();
 }
 
 // ---------------------------------------------------------------- defaults into the rows

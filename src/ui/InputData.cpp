@@ -25,6 +25,7 @@
 
 #include "optimiser/Application.h"
 #include "optimiser/Convert.h"
+#include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
 #include "orderdata/WorkSheetFormat.h"
 #include "platform/SumList.h"
@@ -384,13 +385,26 @@ void TDataInput::BindHeaderFields() {
   connect(edit1, &QLineEdit::textChanged, this, modified);
   connect(edit5, &QLineEdit::textChanged, this, modified);
   connect(edit4, &QLineEdit::textChanged, this, modified);
-  connect(edit2, &QLineEdit::textChanged, this, [modified](const QString& t) {
+  // The default grinding goes into every plain piece row at once.
+  auto grinding = [] {
+    if (App().OperaterObj) App().OperaterObj->ApplyDefaultGrinding();
+  };
+  connect(edit2, &QLineEdit::textChanged, this, [modified, grinding](const QString& t) {
     App().SheetHeader.DefaultGridL = TextToFloat(t.toStdString());
     modified();
+    grinding();
   });
-  connect(edit23, &QLineEdit::textChanged, this, [modified](const QString& t) {
+  connect(edit23, &QLineEdit::textChanged, this, [modified, grinding](const QString& t) {
     App().SheetHeader.DefaultGridW = TextToFloat(t.toStdString());
     modified();
+    grinding();
+  });
+  // 客户归类 stores the pieces in customer order; 尺寸归类 adds up equal sizes.
+  connect(Control<QPushButton>("Button16"), &QPushButton::clicked, this, [this] {
+    if (module_ && App().OperaterObj) module_->SortPeiceByCustomer(*App().OperaterObj);
+  });
+  connect(Control<QPushButton>("Button19"), &QPushButton::clicked, this, [] {
+    if (App().OperaterObj) App().OperaterObj->GroupEqualSizes();
   });
   // Enter walks the header: name, note, length grinding, break distance, stock grid.
   connect(edit1, &QLineEdit::returnPressed, edit5, [edit5] { edit5->setFocus(); });
@@ -517,6 +531,7 @@ void TDataInput::ClearWorkSheet() {
   Control<QCheckBox>("CheckBox20")->setChecked(false);
   CheckRadio(Control<QRadioButton>("RadioButton24"));
   for (const char* name : {"N9", "N11", "N12", "N13", "N14"}) Action(name)->setEnabled(false);
+  if (format_) format_->Clear();
   Control("Edit1")->setFocus();
 }
 
@@ -540,6 +555,8 @@ bool TDataInput::ReadWorkSheet(const std::string& path, std::string* error) {
   if (!format_->Read(path, header, error)) return false;
   App().SheetHeader = header;
   SettingsToControls();
+  // The rows last: the header's change handlers have run on the old rows.
+  format_->Show();
   pageControl_->setCurrentIndex(0);
   return true;
 }

@@ -99,7 +99,10 @@ TProgram::TProgram(TProgramParts parts) {
   // 3. The input window: visible at once, so its show step runs before the start
   //    dialog and the page panel exist.
   dataInput_ = std::make_unique<TDataInput>();
-  dataInput_->SetWorkSheetFormat(parts.workSheetFormat);
+  // Work sheets are read and written by the work sheet worker unless a part says otherwise.
+  TWorkSheetFormat* format = parts.workSheetFormat;
+  if (format == nullptr) format = App().OperaterObj.get();
+  dataInput_->SetWorkSheetFormat(format);
   dataInput_->AttachDataModule(useModule_.get());
   proxy->target = dataInput_.get();
   Forms().DataInput = dataInput_.get();

@@ -119,6 +119,26 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   void Show() override { ShowWorkSheet(); }
   void Clear() override { NewWorkSheet(); }
 
+  // --- store rows into the work sheet ---
+  // "选用" of the remainder store: every selected remainder row becomes a stock
+  // row of the work sheet (the first row without sizes, else a new one); a type
+  // or thickness that differs from a filled stock row is asked about, and
+  // Cancel ends the copying (rows copied so far stay).
+  void UseSelectedRemains();
+  // "重选" of the common sizes: no row selected.
+  void ClearSmallPeiceSelection();
+  // "选用" of the common sizes: every selected complete row becomes a piece row
+  // (the first row without a complete size, else a new one).
+  void UseSelectedSmallPeices();
+  // "合并" of the common sizes, after the question: equal sizes (also turned)
+  // added up into one row, renumbered from 1, the rows left over emptied.
+  void MergeSmallPeiceRows();
+  // Every complete common-size row as a plain piece (no shape), in table order.
+  TpeiceNode* LoadSmallPeiceList();
+  // Writes a piece list into the common-size rows, numbered from 1, unselected;
+  // the rows left over are emptied.
+  void StoreSmallPeiceList(const TpeiceNode* list);
+
   // --- checks before a run: each reports a problem (message or question) and
   // puts the cursor on the field to correct; false stops the run ---
   // The selected sheets exist and their trims leave material; every row complete.

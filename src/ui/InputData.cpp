@@ -406,6 +406,18 @@ void TDataInput::BindHeaderFields() {
   connect(Control<QPushButton>("Button19"), &QPushButton::clicked, this, [] {
     if (App().OperaterObj) App().OperaterObj->GroupEqualSizes();
   });
+  // The remainder and common-size stores' rows into the work sheet.
+  struct TStoreButton {
+    const char* button;
+    void (TOperater::*command)();
+  };
+  for (const auto& b : {TStoreButton{"Button24", &TOperater::UseSelectedRemains},
+                        {"Button25", &TOperater::UseSelectedSmallPeices},
+                        {"Button26", &TOperater::ClearSmallPeiceSelection},
+                        {"Button27", &TOperater::MergeSmallPeiceRows}})
+    connect(Control<QPushButton>(b.button), &QPushButton::clicked, this, [command = b.command] {
+      if (App().OperaterObj) (App().OperaterObj.get()->*command)();
+    });
   // Enter walks the header: name, note, length grinding, break distance, stock grid.
   connect(edit1, &QLineEdit::returnPressed, edit5, [edit5] { edit5->setFocus(); });
   connect(edit5, &QLineEdit::returnPressed, edit2, [edit2] { edit2->setFocus(); });

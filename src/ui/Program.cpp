@@ -93,6 +93,7 @@ TProgram::TProgram(TProgramParts parts) {
     // The work sheet worker reads and writes the module's tables.
     App().OperaterObj = std::make_unique<TOperater>(App(), *useModule_, windowLink_.get());
     App().OperaterObj->MakeStockNodePool();
+    App().ShapeOperaterObj = std::make_unique<TShape_Operater>(App(), *useModule_);
     if (App().GraphControl) App().GraphControl->Register = App().OperaterObj.get();
   }
   Forms().Use_Module = useModule_.get();
@@ -129,6 +130,7 @@ TProgram::~TProgram() {
   dataInput_.reset();  // writes Vetrix.ini and Machine.ini
   // The data module renumbers and recomputes the tables that were posted to.
   if (useModule_) useModule_->DataModuleDestroy();
+  App().ShapeOperaterObj.reset();
   App().OperaterObj.reset();
   useModule_.reset();
   Forms().Use_Module = nullptr;

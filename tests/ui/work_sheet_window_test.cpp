@@ -57,6 +57,11 @@ TEST(WorkSheetWindow, FileMenuSavesAndOpensTheTables) {
   // The default grinding goes into the plain rows at once; the special shape keeps its own.
   w->Control<QLineEdit>("Edit2")->setText("2");
   EXPECT_EQ(Pieces(pieces), "1000x500x2/2 500x1000x3/2 400x400x1/1 ");
+  // A row of its own grinding, which the file must bring back as it was.
+  pieces.Locate({{"No", std::int64_t{2}}});
+  pieces.Edit();
+  pieces.SetFloat("Grid_L", 3);
+  pieces.Post();
 
   const std::string path = (f.tmp / "订单1.wst").string();
   f.fake.fileAnswers = {path};
@@ -80,7 +85,7 @@ TEST(WorkSheetWindow, FileMenuSavesAndOpensTheTables) {
   EXPECT_EQ(w->Control<QLineEdit>("Edit1")->text(), "");
   f.fake.fileAnswers = {path};
   w->Action("N2")->trigger();
-  EXPECT_EQ(Pieces(pieces), "1000x500x2/2 500x1000x3/2 400x400x1/1 ");
+  EXPECT_EQ(Pieces(pieces), "1000x500x2/2 500x1000x3/3 400x400x1/1 ");
   EXPECT_EQ(w->Control<QLineEdit>("Edit1")->text(), QString::fromUtf8("订单1"));
   EXPECT_EQ(w->Control<QLineEdit>("Edit2")->text(), "2");
   sheets.First();
@@ -91,8 +96,14 @@ TEST(WorkSheetWindow, FileMenuSavesAndOpensTheTables) {
   w->Control<QLineEdit>("Edit5")->setText("x");
   f.fake.yesNoCancelAnswers = {-1};
   w->Action("N1")->trigger();
-  EXPECT_EQ(Pieces(pieces), "1000x500x2/2 500x1000x3/2 400x400x1/1 ");
+  EXPECT_EQ(Pieces(pieces), "1000x500x2/2 500x1000x3/3 400x400x1/1 ");
   EXPECT_EQ(w->Control<QLineEdit>("Edit1")->text(), QString::fromUtf8("订单1"));
+
+  // "选用" of the common sizes: a selected size becomes a piece row.
+  AddRow(program.Use_Module()->ADOSmallTable,
+         {{"Selected", "1"}, {"Length", "600"}, {"Width", "400"}, {"Quantity", "2"}});
+  emit w->Control<QPushButton>("Button25")->clicked();
+  EXPECT_NE(Pieces(pieces).find("600x400x2/"), std::string::npos) << Pieces(pieces);
 
   App().WorkSheet.Modified = false;
   QTimer::singleShot(0, w, [w] { w->close(); });

@@ -37,6 +37,8 @@ class TProgram {
   TDataInput* DataInput() const { return dataInput_.get(); }
   // The database module; null when its database could not be opened.
   TUse_Module* Use_Module() const { return useModule_.get(); }
+  // The printer of the result pages.
+  QtPagePrinter* Printer() const { return printer_.get(); }
 
  private:
   std::unique_ptr<QtPagePrinter> printer_;

@@ -61,8 +61,9 @@ bool TStock_Deduction::DeductCommand() {
   Services& services = *app_.services;
   if (!module || !control_.CurrentSolution) return false;
   if (!services.Question(kDeductTitle, kDeductQuestion)) return false;
-  const std::string workSheet =
-      control_.ResultFileIO ? control_.ResultFileIO->ShownWorkSheet() : control_.WorkSheetFile;
+  // The work sheet of the result on show: after Open, the one beside the opened file.
+  std::string workSheet = control_.ResultFileIO ? control_.ResultFileIO->ShownWorkSheet() : std::string();
+  if (workSheet.empty()) workSheet = control_.WorkSheetFile;
   // A booked result booked again takes the sheets out of the stores twice.
   if (!workSheet.empty() && AlreadyDeducted(workSheet) && !services.Question(kDeductTitle, kDeductAgainQuestion))
     return false;

@@ -161,6 +161,78 @@ TEST_F(ResultFileTest, WrittenReadAndWrittenAgainIsByteIdenticalAndShowsTheSameR
   EXPECT_EQ(StatisticsText(c), second);
 }
 
+// The statistics of every solution, shown one after the other from the first.
+std::vector<std::string> EverySolution(TGraph_Control& c) {
+  std::vector<std::string> all;
+  c.FirstSolution();
+  for (int n = 1; n <= c.SolutionCount; ++n) {
+    all.push_back(StatisticsText(c) + testresult::DumpPages(c.PageSet));
+    c.NextSolution();
+  }
+  return all;
+}
+
+TEST(ResultFileRun, ARunsFileReadBackOnARedisplayShowsEverySolutionAsBefore) {
+  ResultRun r;
+  TRunState& R = r.app.Run;
+  struct OrderLine {
+    double length, width;
+    int quantity;
+    const char* customer;
+  };
+  const OrderLine lines[] = {{400, 300, 4, "甲"}, {400, 300, 2, "乙"}, {300, 200, 8, "甲"},
+                             {500, 100, 5, "乙"}, {200, 200, 7, "丙"}, {600, 250, 3, "丙"}};
+  int no = 1;
+  for (const OrderLine& l : lines) {
+    TpeiceNode* n = NewPeiceNode();
+    n->No = no++;
+    n->LayoutLength = n->Length = l.length;
+    n->LayoutWidth = n->Width = l.width;
+    n->LayoutArea = n->NetArea = l.length * l.width;
+    n->Quantity = l.quantity;
+    n->Rotate = true;
+    n->Custmer = l.customer;
+    JoinPeiceLists(r.pieces, n);
+  }
+  const double sizes[][3] = {{1200, 1000, 2}, {1500, 1000, 100}, {1000, 800, 2}};
+  for (const auto& s : sizes) {
+    TBigPeiceRecordNode* n = NewStockNode(R.StockNodePool);
+    ClearStockNode(n);
+    n->SheetLength = n->UsableLength = s[0];
+    n->SheetWidth = n->UsableWidth = s[1];
+    n->Area = n->UsableArea = s[0] * s[1];
+    n->Quantity = static_cast<int>(s[2]);
+    n->Price = s[0] / 10;
+    n->Type = "F";
+    n->ThickNess = 5;
+    JoinStockLists(r.stocks, n);
+  }
+  r.cut = std::make_unique<TCut_Best>(R, &r.services);
+  r.control->ConnectRunDriver(*r.cut);
+  r.control->ResultFileIO->Connect();
+  TRunOrderData order;
+  order.OrderName = "订单A";
+  order.WorkSheetFile = r.workSheet;
+  order.TimeLimit = 1.0;
+  order.FullOptimisation = true;
+  TRunSettings settings;
+  settings.QualityLevel = 2;
+  settings.LimitedStock = true;
+  r.cut->Run(r.pieces, r.stocks, order, settings);
+  TGraph_Control& c = *r.control;
+  ASSERT_GE(c.SolutionCount, 2);
+  const std::filesystem::path file = r.folder / "订单A.ort";
+  const std::string written = Bytes(file);
+  const std::vector<std::string> before = EverySolution(c);
+
+  r.cut->Redisplay(r.pieces, r.stocks, order, settings);
+  EXPECT_EQ(c.ResultFileIO->ShownFile(), U8(file));
+  ASSERT_TRUE(c.ResultFileIO->SaveResultFile(U8(r.folder / "again.ort")));
+  EXPECT_EQ(Bytes(r.folder / "again.ort"), written);
+  EXPECT_EQ(EverySolution(c), before);
+  EXPECT_TRUE(c.CheckPools());
+}
+
 TEST_F(ResultFileTest, HeaderAndListsStandWhereTheReaderLooksForThem) {
   TSaveMemo memo;
   ASSERT_TRUE(memo.LoadFromFile(file));

@@ -196,7 +196,7 @@ std::map<RemainderKey, int> StoredRemainders(TDataSet& t) {
 TEST_F(StockDeductionTest, OffcutsAreStoredPerStockKindWithTheirGroupsCounts) {
   // Two stock kinds of different glass: every remainder takes the type, maker,
   // thickness and price of the sheet it was cut from.
-  r.Order({{400, 300, 6}, {700, 500, 2}},
+  r.Order({{400, 300, 24}, {700, 500, 2}},
           {}, {{1000, 700, 100, 0, 0, 0, 0, "F", 80, 6}, {800, 800, 100, 0, 0, 0, 0, "G", 120, 8}});
   int k = 0;
   for (TBigPeiceRecordNode* s = r.stocks; s; s = s->Next) s->Factory = k++ == 0 ? "甲" : "乙";
@@ -224,6 +224,9 @@ TEST_F(StockDeductionTest, OffcutsAreStoredPerStockKindWithTheirGroupsCounts) {
     FreePeiceNodes(offcuts);
   }
   ASSERT_GE(groups, 2);
+  bool repeated = false;  // a group of several identical sheets stores its offcuts that often
+  for (const TBigpeiceLink* g = c.CurrentSheets; g; g = g->Next) repeated = repeated || g->Sheet->IdenticalSheets > 1;
+  ASSERT_TRUE(repeated);
   ASSERT_FALSE(expected.empty());
   bool kindsDiffer = false;
   for (const auto& [key, n] : expected) kindsDiffer = kindsDiffer || std::get<0>(key) == "G";

@@ -371,6 +371,9 @@ bool TResult_File::LoadResultFile(const std::string& path) {
   shownFile_ = path;
   shownWorkSheet_ = path == c.ResultFile && !c.WorkSheetFile.empty() ? c.WorkSheetFile
                                                                      : ChangeFileExtension(path, ".wst");
+  // The checks of the result read run afresh; a mark left by the result shown
+  // before must not stick to this one.
+  R.ResultUnstable = false;
   c.BuildPages();
   return true;
 }

@@ -447,5 +447,24 @@ TEST_F(ResultFileTest, WrongFilesAreRefusedBeforeAnythingShownIsCleared) {
   EXPECT_EQ(c.Solutions, shown);
 }
 
+TEST_F(ResultFileTest, FilesCutShortLoadWithoutHarm) {
+  TGraph_Control& c = *r.control;
+  TSaveMemo whole;
+  ASSERT_TRUE(whole.LoadFromFile(file));
+  const std::filesystem::path cut = r.folder / "cut.ort";
+  for (int lines = 11; lines < whole.Count(); lines += 23) {
+    SCOPED_TRACE("first " + std::to_string(lines) + " lines");
+    TSaveMemo part;
+    for (int i = 0; i < lines; ++i) part.Add(whole.Get(i));
+    ASSERT_TRUE(part.SaveToFile(cut));
+    c.ResultFileIO->LoadResultFile(U8(cut));
+    EXPECT_TRUE(c.CheckPools());
+  }
+  // The whole file still loads as before.
+  ASSERT_TRUE(c.ResultFileIO->LoadResultFile(U8(file)));
+  EXPECT_EQ(c.SolutionCount, 2);
+  testresult::ExpectTotalsMatchTheSheets(r);
+}
+
 }  // namespace
 }  // namespace vetrix

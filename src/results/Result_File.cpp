@@ -260,10 +260,6 @@ TSolutionLink* TResult_File::ReadSolutions(int& index) {
     for (std::size_t k = 0; k < 4; ++k) s.CarriedC[k] = in.Float();
     s.CarriedCount = in.Int();
     s.CarriedTime = in.Time();
-    // The solution block holds no texts: every solution of a result was cut
-    // for the machine and thickness of its header.
-    s.MachineName = control_.MachineName;
-    s.Thickness = control_.Thickness;
     s.Sheets = ReadSheets(index);
     link->Prev = last;
     if (last) last->Next = link; else head = link;
@@ -345,15 +341,44 @@ bool TResult_File::LoadResultFile(const std::string& path) {
   }
   TGraph_Control& c = control_;
   TRunState& R = app_.Run;
+  // Everything after the header is read aside first: a file that breaks off or
+  // holds no solution is refused while the result on show still stands.
+  int index = kHeaderLines - 1;
+  TBigPeiceRecordNode* orderStock = ReadStockListText(memo, index, R.StockNodePool);
+  TBigPeiceRecordNode* runStock = ReadStockListText(memo, index, R.StockNodePool);
+  TpeiceNode* orderPieces = ReadPeiceListText(memo, index);
+  TpeiceNode* runPieces = ReadPeiceListText(memo, index);
+  TSpecialShapes shapes;
+  BrimlightShapes_LoadFromMemo(shapes, memo, index, app_.Machine);
+  TSolutionLink* solutions = ReadSolutions(index);
+  bool complete = solutions != nullptr && memo.Get(index) == kListEndMarker;
+  for (int i = index + 1; i < memo.Count() && complete; ++i) complete = memo.Get(i).empty();
+  if (!complete) {
+    Solution_Release(R, solutions);
+    FreePeiceNodesWithCustomers(runPieces);
+    FreePeiceNodesWithCustomers(orderPieces);
+    FreeStockNodes(R.StockNodePool, runStock);
+    FreeStockNodes(R.StockNodePool, orderStock);
+    services.MessageBox(kOpenMessageTitle, kOpenDamagedText);
+    return false;
+  }
+
   c.ClearResults();
-  int index = -1;
-  ReadHeader(index);
-  c.OrderStock = ReadStockListText(memo, index, R.StockNodePool);
-  c.RunStock = ReadStockListText(memo, index, R.StockNodePool);
-  c.OrderPieces = ReadPeiceListText(memo, index);
-  c.RunPieces = ReadPeiceListText(memo, index);
-  BrimlightShapes_LoadFromMemo(app_.SpecialShapes, memo, index, app_.Machine);
-  c.Solutions = ReadSolutions(index);
+  int header = -1;
+  ReadHeader(header);
+  c.OrderStock = orderStock;
+  c.RunStock = runStock;
+  c.OrderPieces = orderPieces;
+  c.RunPieces = runPieces;
+  BrimlightShapes_FreeAll(app_.SpecialShapes);
+  app_.SpecialShapes = std::move(shapes);
+  // The solution block holds no texts: every solution of a result was cut for
+  // the machine and thickness of its header.
+  for (TSolutionLink* s = solutions; s; s = s->Next) {
+    s->Solution.MachineName = c.MachineName;
+    s->Solution.Thickness = c.Thickness;
+  }
+  c.Solutions = solutions;
 
   c.EndSound = false;
   c.CurrentSolution = c.Solutions;

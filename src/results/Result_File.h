@@ -30,8 +30,9 @@ class TResult_File {
   // Writes the result on show to `path`; false (with a message) when the file
   // could not be written.
   bool SaveResultFile(const std::string& path);
-  // Reads `path` and shows it. A file that cannot be read or is no result file
-  // is refused with a message before anything shown is cleared: false.
+  // Reads `path` and shows it. A file that cannot be read, is no result file,
+  // breaks off or holds no solution is refused with a message before anything
+  // shown is cleared: false.
   bool LoadResultFile(const std::string& path);
 
   // Save: writes to the file the result on show came from (the run's result
@@ -79,6 +80,7 @@ inline constexpr const char* kOpenMessageTitle = "打开文件";
 inline constexpr const char* kOpenMissingText = "要打开的文件不存在！";
 inline constexpr const char* kOpenUnreadableText = "文件无法读取：";
 inline constexpr const char* kOpenNotResultText = "此文件不是优化结果文件,不能打开！";
+inline constexpr const char* kOpenDamagedText = "此优化结果文件不完整,不能打开！";
 inline constexpr const char* kSaveMessageTitle = "保存文件";
 inline constexpr const char* kSaveFailedText = "文件无法保存：";
 

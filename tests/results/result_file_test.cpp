@@ -447,22 +447,32 @@ TEST_F(ResultFileTest, WrongFilesAreRefusedBeforeAnythingShownIsCleared) {
   EXPECT_EQ(c.Solutions, shown);
 }
 
-TEST_F(ResultFileTest, FilesCutShortLoadWithoutHarm) {
+TEST_F(ResultFileTest, FilesCutShortAreRefusedAndTheResultOnShowStays) {
   TGraph_Control& c = *r.control;
   TSaveMemo whole;
   ASSERT_TRUE(whole.LoadFromFile(file));
   const std::filesystem::path cut = r.folder / "cut.ort";
-  for (int lines = 11; lines < whole.Count(); lines += 23) {
+  const TSolutionLink* shown = c.Solutions;
+  const std::string stats = StatisticsText(c);
+  for (int lines = 12; lines < whole.Count(); lines += 23) {
     SCOPED_TRACE("first " + std::to_string(lines) + " lines");
     TSaveMemo part;
     for (int i = 0; i < lines; ++i) part.Add(whole.Get(i));
     ASSERT_TRUE(part.SaveToFile(cut));
-    c.ResultFileIO->LoadResultFile(U8(cut));
+    r.services.Clear();
+    EXPECT_FALSE(c.ResultFileIO->LoadResultFile(U8(cut)));
+    EXPECT_EQ(r.services.LastMessage(), "此优化结果文件不完整,不能打开！");
+    EXPECT_EQ(c.Solutions, shown);
     EXPECT_TRUE(c.CheckPools());
   }
-  // The whole file still loads as before.
-  ASSERT_TRUE(c.ResultFileIO->LoadResultFile(U8(file)));
+  EXPECT_EQ(StatisticsText(c), stats);
+  EXPECT_EQ(r.app.SpecialShapes.size(), 2u);
+  // Blank lines after the end do no harm.
+  whole.Add("");
+  ASSERT_TRUE(whole.SaveToFile(cut));
+  ASSERT_TRUE(c.ResultFileIO->LoadResultFile(U8(cut)));
   EXPECT_EQ(c.SolutionCount, 2);
+  EXPECT_EQ(StatisticsText(c), stats);
   testresult::ExpectTotalsMatchTheSheets(r);
 }
 

@@ -89,7 +89,8 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource, public T
   void ConnectRunDriver(TCut_Best& cutBest);
   // The order side's register of run figures; may stay null.
   TResultRegister* Register = nullptr;
-  // Writes / reads the result file; may stay null until the result file exists.
+  // Writes / reads the result file: set by ResultFileIO when the controller is
+  // made (tests may put their own in).
   std::function<void(const std::string& path)> SaveResultFile;
   std::function<void(const std::string& path)> LoadResultFile;
 

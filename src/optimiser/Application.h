@@ -12,6 +12,7 @@
 #include "platform/PageSettings.h"
 #include "optimiser/RunTables.h"
 #include "orderdata/InputSettings.h"
+#include "orderdata/OptimiseCommand.h"
 #include "orderdata/Operater.h"
 #include "orderdata/OrderTotals.h"
 #include "orderdata/Use_Module.h"
@@ -44,7 +45,6 @@ struct TApplication {
   // -------------------------------------------------------------------------
   // ---- layout optimiser -------------------------------------------------
   TRunState Run;                      // run tables, run settings, flags, pools
-  int MachineType = 10001;            // machine type code of the machine output
   std::unique_ptr<TCut_Best> CutBest; // the run driver, made when the data module starts
   // ---- end layout optimiser ---------------------------------------------
   // --- Window flow and the operator's settings (input and result windows) ---
@@ -63,6 +63,10 @@ struct TApplication {
   TIniFile VetrixIni;             // Vetrix.ini: read when the input window is made, written at its end
   TIniFile MachineIni;            // Machine.ini: likewise
   // --- end of window flow and settings ---
+  // --- Optimise command, settings files and the start dialog ---
+  TRunRequest RunRequest;         // what 优  化 collected for the start dialog
+  std::string LabelFile;          // the custom label template file ("标签文件名")
+  // --- end of optimise command ---
   // --- Order and stock data ---
   TOrderTotals OrderTotals;                 // the order figures under the piece grid
   std::unique_ptr<TUse_Module> Use_Module;  // the database module, made at start-up

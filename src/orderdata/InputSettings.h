@@ -30,7 +30,7 @@ struct TOptimiseSettings {
   bool RankByMoney = false;     // rank solutions by material money, else by utilisation
   bool StockLimited = false;    // sheets used may not exceed the stock counts
   bool FullOptimisation = false;  // the full optimisation is switched on
-  int TimeLimitMinutes = 0;     // time limit of a run, minutes
+  double TimeLimitMinutes = 0;  // time limit of a run, minutes
   double MinOffcutSize = 0;     // top cut-off distance, mm
   bool StepStockMode = false;   // stepped stock sizes are chosen
   double StockStep = 0;         // step of the stepped stock sizes, mm

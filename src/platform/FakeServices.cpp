@@ -51,6 +51,7 @@ std::optional<std::string> FakeServices::ChooseFolder(std::string_view title,
 
 bool FakeServices::ProgressStep() {
   ++progressSteps;
+  if (TProgressView* view = ProgressView()) view->StepProgress();
   return stopAfterSteps < 0 || progressSteps < stopAfterSteps;
 }
 

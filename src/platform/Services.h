@@ -18,9 +18,21 @@ struct FileDialogRequest {
   std::string defaultExt;     // extension added to a bare name, without the dot
 };
 
+// The window that shows a running job's progress (the start dialog during a
+// run). The services forward every progress step to it.
+class TProgressView {
+ public:
+  virtual ~TProgressView() = default;
+  // One step: the bar moves on and the elapsed time is brought up to date.
+  virtual void StepProgress() = 0;
+};
+
 class Services {
  public:
   virtual ~Services() = default;
+  // The view that receives the progress steps; null while no job shows its progress.
+  void SetProgressView(TProgressView* view) { progressView_ = view; }
+  TProgressView* ProgressView() const { return progressView_; }
   // A modal message with an OK button; an empty title shows the application's.
   virtual void MessageBox(std::string_view title, std::string_view text) = 0;
   // An OK/Cancel question; true for OK.
@@ -41,6 +53,9 @@ class Services {
   virtual double Now() = 0;
   // Opens a document or web address with the desktop's program for it.
   virtual void ShellOpen(std::string_view target) = 0;
+
+ private:
+  TProgressView* progressView_ = nullptr;
 };
 
 // Days since 1899-12-30 from the system clock, local time.

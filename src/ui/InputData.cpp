@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QMenuBar>
 #include <QPushButton>
@@ -25,6 +26,11 @@
 
 #include "optimiser/Application.h"
 #include "optimiser/Convert.h"
+#include "machine/MachineSettings.h"
+#include "orderdata/OptimiseCommand.h"
+#include "orderdata/Operater.h"
+#include "orderdata/SettingsFile.h"
+#include "orderdata/UseSelectedStock.h"
 #include "orderdata/Use_Module.h"
 #include "orderdata/WorkSheetFormat.h"
 #include "platform/SumList.h"
@@ -176,6 +182,7 @@ TDataInput::TDataInput(QWidget* parent) : QMainWindow(parent) {
                                                    App().WorkSheet.Modified,
                                                    static_cast<TWorkSheetIo&>(*this));
   BindHeaderFields();
+  BindOptimiseControls();
   ReadSettingsFiles();
   Forms().ClearDialogForms();
   timer1On_ = false;
@@ -406,28 +413,82 @@ void TDataInput::BindHeaderFields() {
   edit1->installEventFilter(this);
 }
 
+namespace {
+// The window's controls as the settings file reads and writes them.
+class TWindowSettingsControls : public TSettingsControls {
+ public:
+  explicit TWindowSettingsControls(const TDataInput& w) : w_(w) {}
+  bool Checked(std::string_view name) const override {
+    auto* b = w_.Control<QAbstractButton>(std::string(name).c_str());
+    return b && b->isChecked();
+  }
+  void SetChecked(std::string_view name, bool checked) override {
+    const std::string n(name);
+    if (auto* r = w_.Control<QRadioButton>(n.c_str())) {
+      if (checked) {
+        CheckRadio(r);
+      } else if (r->isChecked()) {
+        // Only this button goes off; the rest of its group stays as it is.
+        r->setAutoExclusive(false);
+        r->setChecked(false);
+        r->setAutoExclusive(true);
+      }
+      return;
+    }
+    if (auto* b = w_.Control<QAbstractButton>(n.c_str())) SetChecked(b, checked);
+  }
+  std::string Text(std::string_view name) const override {
+    const std::string n(name);
+    if (auto* e = w_.Control<QLineEdit>(n.c_str())) return e->text().toStdString();
+    if (auto* m = w_.Control<QPlainTextEdit>(n.c_str())) return m->toPlainText().toStdString();
+    return {};
+  }
+  void SetText(std::string_view name, std::string_view text) override {
+    const std::string n(name);
+    if (auto* e = w_.Control<QLineEdit>(n.c_str())) e->setText(Q(text));
+    else if (auto* m = w_.Control<QPlainTextEdit>(n.c_str())) m->setPlainText(Q(text));
+  }
+
+ private:
+  static void SetChecked(QAbstractButton* b, bool checked) { vetrix::SetChecked(b, checked); }
+  const TDataInput& w_;
+};
+}  // namespace
+
 void TDataInput::ReadSettingsFiles() {
   if (App().workFolder.empty()) return;
   App().VetrixIni = TIniFile(App().workFolder / "Vetrix.ini");
   App().MachineIni = TIniFile(App().workFolder / "Machine.ini");
-  App().WorkSheet.PreviousSheet =
-      App().VetrixIni.ReadString(TIniFile::kProgramSection, "先前的工作单", "");
+  TWindowSettingsControls controls(*this);
+  LoadSettings(App().VetrixIni, controls, App());
   Action("N7")->setText(Q(App().WorkSheet.PreviousSheet));
+  FillMachineList();
+  ReadMachineIni(App().MachineIni, App().Machine);
+  ControlsToSettings();
 }
 
 void TDataInput::WriteSettingsFiles() {
   if (App().workFolder.empty()) return;
   TIniFile& ini = App().VetrixIni;
   if (ini.path().empty()) ini = TIniFile(App().workFolder / "Vetrix.ini");
-  // The work sheet saved or opened last is offered by 重新打开 at the next start.
-  const std::string& last = App().WorkSheet.FilePath;
-  ini.WriteString(TIniFile::kProgramSection, "先前的工作单",
-                  last.empty() ? App().WorkSheet.PreviousSheet : last);
+  TWindowSettingsControls controls(*this);
+  SaveSettings(ini, controls, App());
   std::string error;
   ini.Save(&error);
   TIniFile& machine = App().MachineIni;
   if (machine.path().empty()) machine = TIniFile(App().workFolder / "Machine.ini");
+  WriteMachineIni(machine, App().Machine);
   machine.Save(&error);
+}
+
+void TDataInput::FillMachineList() {
+  auto* list = Control<QComboBox>("ComboBox10");
+  QSignalBlocker block(list);
+  list->clear();
+  list->addItem(QString());
+  for (int n = 1; n <= kMachineBrands; ++n)
+    list->addItem(QString::fromStdString(MachineBrandName(n, App().LanguageIndex)));
+  list->setCurrentIndex(MachineListItem(App().Machine.MachineType));
 }
 
 void TDataInput::ReopenPrevious() {
@@ -515,7 +576,9 @@ void TDataInput::ClearWorkSheet() {
   Control<QLineEdit>("Edit3")->setText(QDate::currentDate().toString("yyyy-MM-dd"));
   CheckRadio(Control<QRadioButton>("RadioButton7"));
   Control<QCheckBox>("CheckBox20")->setChecked(false);
-  CheckRadio(Control<QRadioButton>("RadioButton24"));
+  // The work sheet made at start-up keeps the rotation choice of the settings
+  // file, so every choice, 方向可设定 included, survives a restart.
+  if (!App().StartupPending) CheckRadio(Control<QRadioButton>("RadioButton24"));
   for (const char* name : {"N9", "N11", "N12", "N13", "N14"}) Action(name)->setEnabled(false);
   Control("Edit1")->setFocus();
 }
@@ -587,16 +650,13 @@ const TNumberBinding<TSheetHeader> kHeaderNumbers[] = {
 };
 const TChoiceBinding<TSheetHeader> kHeaderChoices[] = {
     {{{"RadioButton7", 1}, {"RadioButton8", 2}, {"RadioButton9", 3}, {"RadioButton10", 4}},
-     &TSheetHeader::QualityLevel, 2},
+     &TSheetHeader::QualityLevel, kKeepValue},
 };
 
 const TNumberBinding<TOptimiseSettings> kOptimiseNumbers[] = {
     {"Edit6", &TOptimiseSettings::TolerancePlus},  {"Edit7", &TOptimiseSettings::ToleranceMinus},
     {"Edit12", &TOptimiseSettings::MinOffcutSize}, {"Edit13", &TOptimiseSettings::StockStep},
-    {"Edit19", &TOptimiseSettings::EdgeDistance},
-};
-const TWholeBinding<TOptimiseSettings> kOptimiseWholes[] = {
-    {"Edit8", &TOptimiseSettings::TimeLimitMinutes},
+    {"Edit19", &TOptimiseSettings::EdgeDistance}, {"Edit8", &TOptimiseSettings::TimeLimitMinutes},
 };
 const TBoxBinding<TOptimiseSettings> kOptimiseBoxes[] = {
     {"CheckBox6", &TOptimiseSettings::ToleranceOn},
@@ -685,7 +745,7 @@ void WriteControls(const TDataInput& w, const S& s, const TBindings<S>& b) {
 }
 
 const TBindings<TSheetHeader> kHeader{kHeaderNumbers, {}, {}, kHeaderChoices, {}};
-const TBindings<TOptimiseSettings> kOptimise{kOptimiseNumbers, kOptimiseWholes, kOptimiseBoxes,
+const TBindings<TOptimiseSettings> kOptimise{kOptimiseNumbers, {}, kOptimiseBoxes,
                                              kOptimiseChoices, kOptimisePairs};
 const TBindings<TDisplaySettings> kDisplay{kDisplayNumbers, kDisplayWholes, kDisplayBoxes,
                                            kDisplayChoices, kDisplayPairs};
@@ -720,6 +780,88 @@ void TDataInput::SettingsToControls() {
   if (o.MachineIndex >= 0 && o.MachineIndex < machines->count()) machines->setCurrentIndex(o.MachineIndex);
 
   WriteControls(*this, App().DisplaySettings, kDisplay);
+}
+
+}  // namespace vetrix
+
+namespace vetrix {
+
+// --- the optimise command and the controls of the optimisation page ---
+
+void TDataInput::BindOptimiseControls() {
+  connect(Control<QPushButton>("Button1"), &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(Control<QPushButton>("Button2"), &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(Control<QPushButton>("Button6"), &QPushButton::clicked, this, [this] {
+    if (module_) UseSelectedStock(App(), *module_, App().OperaterObj.get());
+  });
+  connect(Control<QCheckBox>("CheckBox6"), &QCheckBox::toggled, this, [this] { CheckBox6Click(); });
+  connect(Control<QLineEdit>("Edit6"), &QLineEdit::textChanged, this, [](const QString& t) {
+    App().OptimiseSettings.TolerancePlus = TextToFloat(t.toStdString());
+    if (auto* op = App().OperaterObj.get()) op->ApplyPlusTolerance();
+    App().WorkSheet.Modified = true;
+  });
+  connect(Control<QLineEdit>("Edit7"), &QLineEdit::textChanged, this, [](const QString& t) {
+    App().OptimiseSettings.ToleranceMinus = TextToFloat(t.toStdString());
+    if (auto* op = App().OperaterObj.get()) op->ApplyMinusTolerance();
+    App().WorkSheet.Modified = true;
+  });
+  // The operator's machine choice: the item's index is the machine type.
+  connect(Control<QComboBox>("ComboBox10"), &QComboBox::activated, this, [this](int item) {
+    App().Machine.MachineType = item;
+    App().OptimiseSettings.MachineName = Control<QComboBox>("ComboBox10")->currentText().toStdString();
+  });
+}
+
+void TDataInput::Button1Click() {
+  // Every run ranks by utilisation.
+  CheckRadio(Control<QRadioButton>("RadioButton19"));
+  ControlsToSettings();
+  TOperater* op = App().OperaterObj.get();
+  if (!op) return;
+  App().RunRequest = TRunRequest{};
+  if (!PrepareOptimiseRun(App(), *op, *commands_, App().RunRequest)) return;
+  QWidget* confirm = Forms().Confirm.data();
+  if (!confirm) return;
+  confirm->show();
+  hide();
+}
+
+void TDataInput::Button2Click() {
+  for (const char* name : {"RadioButton19", "RadioButton21", "RadioButton20", "RadioButton24",
+                           "RadioButton36", "RadioButton30"})
+    CheckRadio(Control<QRadioButton>(name));
+  vetrix::SetChecked(Control<QCheckBox>("CheckBox6"), false);
+  // The machine stays as chosen: the defaults are about the optimisation.
+  Control<QLineEdit>("Edit12")->setText("0");
+  Control("Edit12")->setEnabled(true);
+  Control("SpinButton9")->setEnabled(true);
+  vetrix::SetChecked(Control<QCheckBox>("CheckBox20"), false);
+  Control<QLineEdit>("Edit13")->setText("100");
+  Control("Edit13")->setEnabled(false);
+  Control("SpinButton10")->setEnabled(false);
+  Control<QLineEdit>("Edit19")->setText("0");
+  App().OptimiseSettings.EdgeDistance = 0;
+  Control<QLineEdit>("Edit8")->setText("30");
+  App().Machine.MachineFileCounter = 1;
+  App().Machine.MachineShapeCounter = 1;
+  ControlsToSettings();
+}
+
+void TDataInput::CheckBox6Click() {
+  const bool on = Control<QCheckBox>("CheckBox6")->isChecked();
+  App().OptimiseSettings.ToleranceOn = on;
+  for (const char* name : {"Edit6", "Edit7", "SpinButton2", "SpinButton4"}) Control(name)->setEnabled(on);
+  TOperater* op = App().OperaterObj.get();
+  if (!op) return;
+  if (on) {
+    App().OptimiseSettings.TolerancePlus = TextToFloat(Control<QLineEdit>("Edit6")->text().toStdString());
+    App().OptimiseSettings.ToleranceMinus = TextToFloat(Control<QLineEdit>("Edit7")->text().toStdString());
+    op->ApplyPlusTolerance();
+    op->ApplyMinusTolerance();
+    App().WorkSheet.Modified = true;
+  } else {
+    op->ClearPieceTolerances();
+  }
 }
 
 }  // namespace vetrix

@@ -67,6 +67,16 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   void ControlsToSettings();
   void SettingsToControls();
 
+  // 优  化: the settings become a run request, the checks run, the work sheet is
+  // saved and the start dialog replaces this window.
+  void Button1Click();
+  // 默   认 of the optimisation page.
+  void Button2Click();
+  // The tolerance check box: the edits follow it, the piece rows get or lose the tolerances.
+  void CheckBox6Click();
+  // The machine list: an empty item and the brand names in the current language.
+  void FillMachineList();
+
   // The window's title: the application's, followed by "-" and the work sheet's name.
   void ShowSheetName(const std::string& baseName);
 
@@ -80,6 +90,7 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   void InitControls();
   void BuildMenus();
   void BindHeaderFields();
+  void BindOptimiseControls();
   void ReadSettingsFiles();
   void WriteSettingsFiles();
   void ReopenPrevious();

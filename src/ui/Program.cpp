@@ -5,12 +5,16 @@
 
 #include "optimiser/Application.h"
 #include "optimiser/Convert.h"
+#include "optimiser/Cut_Best.h"
+#include "optimiser/qt/Confirm.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
 #include "results/Graph_Control.h"
+#include "results/qt/QtPagePrinter.h"
 #include "ui/Forms.h"
 #include "ui/InputData.h"
 #include "ui/MainGraph.h"
+#include "ui/MainGraphLink.h"
 
 namespace vetrix {
 
@@ -83,7 +87,18 @@ TProgram::TProgram(TProgramParts parts) {
   // 1. The result window, the main window; it starts invisible and sets StartupPending.
   mainGraph_ = std::make_unique<TMainGraph>();
   Forms().MainGraph = mainGraph_.get();
-  // 2. The database module: its connection and every table.
+  // 2. The database module. Its creation first makes the run driver and the
+  //    result controller, which live until the end of the program.
+  resultLink_ = std::make_unique<TMainGraphLink>();
+  printer_ = std::make_unique<QtPagePrinter>();
+  printer_->SetParentWindow(mainGraph_.get());
+  App().CutBest = std::make_unique<TCut_Best>(App().Run, App().services);
+  App().GraphControl = std::make_unique<TGraph_Control>(App(), *resultLink_, *printer_, *resultLink_);
+  App().GraphControl->ConnectRunDriver(*App().CutBest);
+  App().CutBest->EnableStartDialogExit = [] {
+    if (auto* confirm = qobject_cast<TConfirm*>(Forms().Confirm.data())) confirm->EnableExit();
+  };
+  //    Then its connection and every table, and the work sheet worker on them.
   auto link = std::make_unique<TWindowLinkProxy>();
   TWindowLinkProxy* proxy = link.get();
   windowLink_ = std::move(link);
@@ -105,10 +120,8 @@ TProgram::TProgram(TProgramParts parts) {
   Forms().DataInput = dataInput_.get();
   dataInput_->show();
   // 4. The start dialog, 5. the page panel inside the result window.
-  if (parts.makeConfirm) {
-    confirm_.reset(parts.makeConfirm());
-    Forms().Confirm = confirm_.get();
-  }
+  confirm_.reset(parts.makeConfirm ? parts.makeConfirm() : new TConfirm);
+  Forms().Confirm = confirm_.get();
   if (parts.makePanelGraph) Forms().PanelGraph = parts.makePanelGraph(mainGraph_.get());
   // 6. Only the input window on screen.
   mainGraph_->hide();
@@ -126,11 +139,16 @@ TProgram::~TProgram() {
   dataInput_.reset();  // writes Vetrix.ini and Machine.ini
   // The data module renumbers and recomputes the tables that were posted to.
   if (useModule_) useModule_->DataModuleDestroy();
+  // The result controller lets go of the run driver before it goes.
+  App().GraphControl.reset();
+  App().CutBest.reset();
   App().OperaterObj.reset();
   useModule_.reset();
   Forms().Use_Module = nullptr;
   windowLink_.reset();
   mainGraph_.reset();
+  printer_.reset();
+  resultLink_.reset();
 }
 
 }  // namespace vetrix

@@ -14,10 +14,12 @@ class TDataInput;
 class TWorkSheetFormat;
 class TUse_Module;
 class TInputWindowLink;
+class TMainGraphLink;
+class QtPagePrinter;
 
 // The windows that come from elsewhere in the program, made at their place in the order.
 struct TProgramParts {
-  std::function<QWidget*()> makeConfirm;                // the start dialog
+  std::function<QWidget*()> makeConfirm;                // the start dialog (default: TConfirm)
   std::function<QWidget*(TMainGraph*)> makePanelGraph;  // the page panel inside the result window
   TWorkSheetFormat* workSheetFormat = nullptr;          // the work-sheet file format
 };
@@ -38,6 +40,8 @@ class TProgram {
   TUse_Module* Use_Module() const { return useModule_.get(); }
 
  private:
+  std::unique_ptr<TMainGraphLink> resultLink_;
+  std::unique_ptr<QtPagePrinter> printer_;
   std::unique_ptr<TMainGraph> mainGraph_;
   std::unique_ptr<TInputWindowLink> windowLink_;
   std::unique_ptr<TUse_Module> useModule_;

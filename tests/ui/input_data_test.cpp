@@ -130,7 +130,7 @@ TEST(InputData, SettingsStructsFollowTheControlsBothWays) {
   EXPECT_EQ(d.LayoutsPerPage, 2);
   EXPECT_FALSE(d.BlackWhitePrint);
   EXPECT_TRUE(d.ShowHob);
-  EXPECT_TRUE(d.OffcutAtTop);
+  EXPECT_FALSE(d.OffcutAtTop);  // a fresh settings file puts offcuts at the bottom
   EXPECT_EQ(d.LabelSizeOrder, 2);
 
   App().OptimiseSettings.RotationMode = 1;

@@ -87,7 +87,10 @@ std::optional<std::string> QtServices::ChooseFolder(std::string_view title,
   return Chosen(QFileDialog::getExistingDirectory(parent_, Q(title), Q(initialFolder)));
 }
 
-bool QtServices::ProgressStep() { return true; }
+bool QtServices::ProgressStep() {
+  if (TProgressView* view = ProgressView()) view->StepProgress();
+  return true;
+}
 
 void QtServices::ShellOpen(std::string_view target) {
   QString t = Q(target);

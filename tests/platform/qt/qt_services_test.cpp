@@ -14,5 +14,21 @@ TEST(QtFileFilter, PairsBecomeQtFilters) {
   EXPECT_EQ(QtFileFilter(""), QString());
 }
 
+// The progress steps of a run reach the view that shows them, and only while it is set.
+TEST(QtServices, ProgressStepsGoToTheProgressView) {
+  struct CountingView : TProgressView {
+    void StepProgress() override { ++steps; }
+    int steps = 0;
+  } view;
+  QtServices services;
+  EXPECT_TRUE(services.ProgressStep());
+  services.SetProgressView(&view);
+  EXPECT_TRUE(services.ProgressStep());
+  EXPECT_TRUE(services.ProgressStep());
+  services.SetProgressView(nullptr);
+  EXPECT_TRUE(services.ProgressStep());
+  EXPECT_EQ(view.steps, 2);
+}
+
 }  // namespace
 }  // namespace vetrix

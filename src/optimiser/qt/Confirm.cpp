@@ -1,0 +1,307 @@
+#include "optimiser/qt/Confirm.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <cmath>
+#include <cstdio>
+
+#include "optimiser/Application.h"
+#include "optimiser/Convert.h"
+#include "optimiser/Cut_Best.h"
+#include "orderdata/Operater.h"
+#include "orderdata/Use_Module.h"
+#include "platform/NumberText.h"
+#include "ui/Forms.h"
+#include "ui/InputData.h"
+
+namespace vetrix {
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+// A text of the language table in the current column, or the built-in one.
+QString Text(int id, const char* builtIn) {
+  const std::string t = App().Text(id);
+  return t.empty() ? QString::fromUtf8(builtIn) : Q(t);
+}
+
+// Caption labels with their language ids and built-in texts, and the figure beside each.
+struct TFigureRow {
+  const char* caption;
+  int textId;
+  const char* builtIn;
+  const char* figure;
+  int left, top;
+};
+constexpr TFigureRow kRows[] = {
+    {"Label3", 754, "生产单", "Label14", 40, 40},     {"Label4", 755, "注释", "Label15", 420, 40},
+    {"Label5", 756, "玻璃面积", "Label16", 40, 80},   {"Label6", 757, "玻璃厚度", "Label17", 420, 80},
+    {"Label7", 758, "玻璃种类", "Label18", 40, 120},  {"Label8", 759, "玻璃数量", "Label19", 420, 120},
+    {"Label9", 761, "玻璃掰边", "Label20", 40, 160},  {"Label10", 762, "单向磨边", "Label21", 420, 160},
+    {"Label1", 760, "切割机类型", "Label2", 40, 200},
+};
+
+// Repaints closer together than this only move the bar's value.
+constexpr qint64 kRepaintMs = 40;
+
+QString Figure(double v) { return Q(FloatToText(RoundTo(v, 2))); }
+
+}  // namespace
+
+std::string ElapsedTimeText(double days) {
+  long long s = std::llround(std::max(0.0, days) * 86400.0);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", (s / 3600) % 24, (s / 60) % 60, s % 60);
+  return text;
+}
+
+TConfirm::TConfirm(QWidget* parent) : QWidget(parent) {
+  setObjectName("Confirm");
+  setGeometry(0, 0, 800, 570);
+  setWindowTitle(QString::fromUtf8("岚晶") + Text(753, "优化确认"));
+  QFont font = this->font();
+  font.setPointSize(12);
+  for (const TFigureRow& r : kRows) {
+    auto* caption = new QLabel(this);
+    caption->setObjectName(r.caption);
+    caption->setGeometry(r.left, r.top, 110, 28);
+    caption->setFont(font);
+    caption->hide();
+    auto* figure = new QLabel(this);
+    figure->setObjectName(r.figure);
+    figure->setGeometry(r.left + 115, r.top, 240, 28);
+    figure->setFont(font);
+    figure->setStyleSheet("color: red");
+    figure->hide();
+  }
+  button2_ = new QPushButton(QString::fromUtf8("开    始"), this);
+  button2_->setObjectName("Button2");
+  button2_->setGeometry(200, 510, 130, 40);
+  button1_ = new QPushButton(QString::fromUtf8("退    出"), this);
+  button1_->setObjectName("Button1");
+  button1_->setGeometry(470, 510, 130, 40);
+  progressBar_ = new QProgressBar(this);
+  progressBar_->setObjectName("ProgressBar1");
+  progressBar_->setGeometry(100, 444, 600, 22);
+  progressBar_->setRange(0, 100);
+  progressBar_->setTextVisible(false);
+  progressBar_->hide();
+  QFont big = this->font();
+  big.setPointSize(15);
+  progressTitle_ = new QLabel(QString::fromUtf8("优化进程"), this);
+  progressTitle_->setObjectName("ProgressTitle");
+  progressTitle_->setGeometry(300, 412, 200, 30);
+  progressTitle_->setFont(big);
+  timeCaption_ = new QLabel(QString::fromUtf8("优化时间:"), this);
+  timeCaption_->setObjectName("TimeCaption");
+  timeCaption_->setGeometry(150, 472, 150, 30);
+  timeCaption_->setFont(big);
+  timeText_ = new QLabel(this);
+  timeText_->setObjectName("TimeText");
+  timeText_->setGeometry(400, 472, 200, 30);
+  timeText_->setFont(big);
+  timeText_->setStyleSheet("color: red");
+  for (QLabel* l : {progressTitle_, timeCaption_, timeText_}) l->hide();
+  connect(button2_, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
+}
+
+QLabel* TConfirm::Label(const char* name) const { return findChild<QLabel*>(QString::fromUtf8(name)); }
+
+void TConfirm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (running_) return;
+  tableShown_ = false;
+  // The stock table is painted once the dialog is on screen.
+  QTimer::singleShot(1, this, [this] {
+    tableShown_ = true;
+    update();
+  });
+  ShowRunData();
+  progressBar_->hide();
+  for (QLabel* l : {progressTitle_, timeCaption_, timeText_}) l->hide();
+  button1_->setEnabled(true);
+  button2_->setEnabled(true);
+}
+
+void TConfirm::ShowRunData() {
+  setWindowTitle(Q(ApplicationTitle));
+  const TRunOrderData& order = App().RunRequest.Order;
+  if (TUse_Module* m = Forms().Use_Module) {
+    // The figures are those of the tables now, whatever the grids did last.
+    App().OrderImported = true;
+    App().PeiceTableReady = true;
+    m->UpdateOrderTotals();
+  }
+  const TOrderTotals& totals = App().OrderTotals;
+  const QString figures[] = {
+      Q(order.OrderName),                  Q(order.Note),
+      Figure(totals.Area),                 Figure(order.Thickness),
+      Figure(totals.RowCount),             Figure(totals.PieceCount),
+      Figure(order.BreakDistance),         Figure(App().SheetHeader.DefaultGridL),
+      Q(order.MachineName),
+  };
+  int i = 0;
+  for (const TFigureRow& r : kRows) {
+    QLabel* caption = Label(r.caption);
+    caption->setText(Text(r.textId, r.builtIn));
+    caption->show();
+    QLabel* figure = Label(r.figure);
+    figure->setText(figures[i++]);
+    figure->show();
+  }
+}
+
+int TConfirm::CountSelectedSheets(const TBigPeiceRecordNode* list) {
+  int n = 0;
+  for (; list; list = list->Next) n += list->Selected ? 1 : 0;
+  return n;
+}
+
+void TConfirm::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (!tableShown_) return;
+  QPainter p(this);
+  PaintStockTable(p);
+}
+
+void TConfirm::PaintStockTable(QPainter& p) {
+  const TBigPeiceRecordNode* stock = App().OperaterObj ? App().OperaterObj->RunStockList : nullptr;
+  const int h = 30, pitch = 10 + h;
+  const double c = 0.8;
+  const int L = 40, W = static_cast<int>(std::nearbyint(660 * c));
+  const int y0 = 258;
+  QFont title = font();
+  title.setPointSize(18);
+  p.setPen(Qt::black);
+  p.setFont(title);
+  p.drawText(200, y0, Text(736, "玻璃原片规格表"));
+  QFont unit = font();
+  unit.setPointSize(8);
+  p.setFont(unit);
+  p.drawText(200 + 320, y0 + 8, Text(735, "单位:mm"));
+
+  QFont grid = font();
+  grid.setPointSize(11);
+  p.setFont(grid);
+  const int y1 = y0 + 12;
+  const int n = CountSelectedSheets(stock);
+  for (int j = 0; j <= n + 1; ++j) p.drawLine(L, y1 + j * pitch, L + W, y1 + j * pitch);
+  const int bottom = y1 + pitch + n * pitch;
+  p.drawLine(L, y1, L, bottom);
+  p.drawLine(L + W, y1, L + W, bottom);
+  for (int x : {130, 194, 253, 344, 402, 462, 522, 582}) {
+    const int gx = static_cast<int>(std::nearbyint(c * x)) + 40;
+    p.drawLine(gx, y1, gx, bottom);
+  }
+  // Header and rows; texts sit in the cell's lower part.
+  const int columns[] = {35, 112, 161, 221, 295, 342, 390, 438, 489};
+  const QString header[] = {Text(737, "类型"), Text(738, "长度"), Text(739, "宽度"), Text(740, "数量"),
+                            "TX1", "TY1", "TX2", "TY2", Text(692, "厚度")};
+  auto row = [&](int y, const QString* cells) {
+    for (int k = 0; k < 9; ++k) p.drawText(columns[k] + 40, y + 27, cells[k]);
+  };
+  row(y1, header);
+  int y = y1 + pitch;
+  for (const TBigPeiceRecordNode* s = stock; s; s = s->Next) {
+    if (!s->Selected) continue;
+    const QString cells[] = {Q(s->Type),
+                             Q(FloatToText(s->SheetLength)),
+                             Q(FloatToText(s->SheetWidth)),
+                             QString::number(s->Quantity),
+                             Q(FloatToText(s->Tx1)),
+                             Q(FloatToText(s->Ty1)),
+                             Q(FloatToText(s->Tx2)),
+                             Q(FloatToText(s->Ty2)),
+                             Q(FloatToText(s->ThickNess))};
+    row(y, cells);
+    y += pitch;
+  }
+}
+
+void TConfirm::Button2Click() {
+  TOperater* op = App().OperaterObj.get();
+  TCut_Best* run = App().CutBest.get();
+  if (!op || !run || running_) return;
+  TRunRequest& request = App().RunRequest;
+  if (TDataInput* input = Forms().DataInput.data()) input->ControlsToSettings();
+  // No quality button checked: the level of the previous run.
+  const int level = App().SheetHeader.QualityLevel;
+  request.Settings.QualityLevel = level >= 1 && level <= 4 ? level : App().Run.Settings.QualityLevel;
+  App().Run.CurrentLevel = request.Settings.QualityLevel;
+  // The print options are those of the moment the run starts.
+  const TDisplaySettings& d = App().DisplaySettings;
+  request.Settings.PrintGrinding = d.PrintGrinding;
+  request.Settings.PrintCutRoute = d.PrintCutRoute;
+  request.Settings.PrintCode = d.PrintCode;
+  request.Settings.PrintOrderNo = d.PrintOrderNo;
+  BeginProgress();
+  running_ = true;
+  Services* services = App().services;
+  services->SetProgressView(this);
+  run->Run(op->RunPieceList, op->RunStockList, request.Order, request.Settings);
+  services->SetProgressView(nullptr);
+  running_ = false;
+}
+
+void TConfirm::Button1Click() {
+  App().StartupPending = false;
+  close();
+}
+
+void TConfirm::EnableExit() { button1_->setEnabled(true); }
+
+void TConfirm::closeEvent(QCloseEvent* event) {
+  if (running_) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+  if (TDataInput* input = Forms().DataInput.data()) input->show();
+}
+
+void TConfirm::BeginProgress() {
+  progressBar_->setValue(progressBar_->minimum());
+  progressBar_->show();
+  button1_->setEnabled(false);
+  button2_->setEnabled(false);
+  for (QLabel* l : {progressTitle_, timeCaption_, timeText_}) l->show();
+  timeText_->clear();
+  runClock_ = App().services->Now();
+  sinceRepaint_.invalidate();
+  StepProgress();
+}
+
+QString TConfirm::ElapsedText() const { return timeText_->text(); }
+
+void TConfirm::StepProgress() {
+  // The bar starts again from its beginning once it passed its end.
+  int v = progressBar_->value() + 1;
+  if (v > progressBar_->maximum()) v = progressBar_->minimum();
+  progressBar_->setValue(v);
+  timeText_->setText(Q(ElapsedTimeText(App().services->Now() - runClock_)));
+  if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kRepaintMs) return;
+  RefreshNow();
+}
+
+void TConfirm::FillProgress() {
+  if (!isVisible()) return;
+  progressBar_->setValue(progressBar_->maximum());
+  RefreshNow();
+}
+
+void TConfirm::RefreshNow() {
+  sinceRepaint_.start();
+  // The run holds the window thread: the dialog paints now, and the window
+  // system's requests (expose, move) are served; the operator's input waits.
+  repaint();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace vetrix

@@ -1,0 +1,74 @@
+#pragma once
+// The start dialog: between the input window and the result. It shows the
+// figures of the order about to be optimised and the table of its stock
+// sheets, starts the run, and while the run blocks the window thread it shows
+// a progress bar and the elapsed time, repainting itself at the progress steps.
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include "optimiser/Data_Define.h"
+#include "platform/Services.h"
+
+class QLabel;
+class QPaintEvent;
+class QProgressBar;
+class QPushButton;
+
+namespace vetrix {
+
+class TConfirm : public QWidget, public TProgressView {
+  Q_OBJECT
+ public:
+  explicit TConfirm(QWidget* parent = nullptr);
+
+  // The figures of the order and the captions of the labels.
+  void ShowRunData();
+  // 开    始: the run with the quality level of the input window.
+  void Button2Click();
+  // 退    出: back to the input window.
+  void Button1Click();
+  // The bar at its start, the buttons off, the clock started.
+  void BeginProgress();
+  // One step of the bar (it starts again after its end) and the elapsed time.
+  void StepProgress() override;
+  // The bar to its end (the result view opens).
+  void FillProgress();
+  // Kinds of a stock list whose Selected is set.
+  static int CountSelectedSheets(const TBigPeiceRecordNode* list);
+  // The elapsed time of the run as it shows ("hh:mm:ss").
+  QString ElapsedText() const;
+  // A run is in progress (the dialog cannot be closed meanwhile).
+  bool Running() const { return running_; }
+  // The stock table is painted (after the dialog's one-shot timer).
+  bool StockTableShown() const { return tableShown_; }
+  // The exit button again, after a run that found too little stock.
+  void EnableExit();
+
+  QLabel* Label(const char* name) const;
+  QProgressBar* ProgressBar() const { return progressBar_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void PaintStockTable(class QPainter& p);
+  void RefreshNow();
+
+  QProgressBar* progressBar_ = nullptr;
+  QPushButton* button1_ = nullptr;
+  QPushButton* button2_ = nullptr;
+  QLabel* progressTitle_ = nullptr;
+  QLabel* timeCaption_ = nullptr;
+  QLabel* timeText_ = nullptr;
+  double runClock_ = 0;      // when the run started (day count)
+  bool running_ = false;
+  bool tableShown_ = false;
+  QElapsedTimer sinceRepaint_;
+};
+
+// Days as "hh:mm:ss" (hours of the day, each part two digits).
+std::string ElapsedTimeText(double days);
+
+}  // namespace vetrix

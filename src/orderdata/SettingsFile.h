@@ -1,0 +1,40 @@
+#pragma once
+// The settings file Vetrix.ini: the operator's optimisation, display, print and
+// label settings, the machine type and the last work sheet, in the section
+// "程序参数". It is read once into the input window's controls when the window
+// is made and written from them once when it goes; in between the controls are
+// the settings. Keys the program does not know stay in the file.
+#include <string>
+#include <string_view>
+
+namespace vetrix {
+
+struct TApplication;
+class TIniFile;
+
+// The input window's controls as the settings file sees them, by designer name.
+class TSettingsControls {
+ public:
+  virtual ~TSettingsControls() = default;
+  // Check box or radio button. A radio button set true checks itself and
+  // unchecks the rest of its group (its click handler runs); set false it is
+  // only unchecked, so a group whose keys are all false shows none checked.
+  virtual bool Checked(std::string_view control) const = 0;
+  virtual void SetChecked(std::string_view control, bool checked) = 0;
+  // Text of an edit (or the one line of a list).
+  virtual std::string Text(std::string_view control) const = 0;
+  virtual void SetText(std::string_view control, std::string_view text) = 0;
+};
+
+// Reads the file into the controls and the application: the previous work
+// sheet, the label file, the knife-down safety distance and the machine type.
+// Missing keys give their defaults.
+void LoadSettings(const TIniFile& ini, TSettingsControls& controls, TApplication& app);
+// Writes the controls and the application's values back into the file's keys
+// (the file object only; the caller saves it).
+void SaveSettings(TIniFile& ini, const TSettingsControls& controls, TApplication& app);
+
+// The label template number that stands for a custom label file.
+inline constexpr int kCustomLabelTemplate = 5;
+
+}  // namespace vetrix

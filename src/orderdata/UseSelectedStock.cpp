@@ -1,0 +1,71 @@
+#include "orderdata/UseSelectedStock.h"
+
+#include "optimiser/Application.h"
+#include "orderdata/Operater.h"
+#include "orderdata/Use_Module.h"
+#include "platform/DataSet.h"
+#include "platform/Services.h"
+
+namespace vetrix {
+
+namespace {
+
+// The fields copied from a store row, as text.
+constexpr const char* kCopied[] = {"Type", "Factory", "ThickNess", "Length", "Width", "Quantity",
+                                   "TX1",  "TY1",     "TX2",       "TY2",    "Price", "Position"};
+
+bool EmptySheetRow(const TDataSet& t) {
+  return t.IsNull("Length") && t.IsNull("Width") && t.IsNull("Quantity");
+}
+
+}  // namespace
+
+bool UseSelectedStock(TApplication& app, TUse_Module& module, TOperater* op) {
+  Services& services = *app.services;
+  TDataSet& store = module.ADOWareHouseTable;
+  TDataSet& sheets = module.ADOMetalTable;
+  for (store.First(); !store.Eof(); store.Next()) {
+    if (!store.AsBoolean("Selected")) continue;
+    const std::string type = store.AsString("Type");
+    const bool storeThickness = !store.IsNull("ThickNess");
+    const double thickness = store.AsFloat("ThickNess");
+    sheets.First();
+    for (;;) {
+      if (sheets.Eof()) {
+        if (!sheets.Append()) return false;
+        break;
+      }
+      const std::string rowType = sheets.AsString("Type");
+      if (!rowType.empty() && rowType != type &&
+          !services.Question(kUseStockTitle, kTypeDiffersText)) {
+        sheets.First();
+        return false;
+      }
+      if (!sheets.IsNull("ThickNess") &&
+          (!storeThickness || sheets.AsFloat("ThickNess") != thickness) &&
+          !services.Question(kUseStockTitle, kThicknessDiffersText)) {
+        sheets.First();
+        return false;
+      }
+      if (EmptySheetRow(sheets)) break;
+      sheets.Next();
+    }
+    sheets.Edit();
+    for (const char* f : kCopied) {
+      if (store.IsNull(f))
+        sheets.SetNull(f);
+      else
+        sheets.SetString(f, store.AsString(f));
+    }
+    sheets.SetBoolean("Selected", true);
+    sheets.SetBoolean("M_Stay", false);
+    if (sheets.Modified()) sheets.Post();
+    else sheets.Cancel();
+    if (op) op->Thickness = sheets.AsFloat("ThickNess");
+    sheets.First();
+  }
+  store.First();
+  return true;
+}
+
+}  // namespace vetrix

@@ -1,0 +1,153 @@
+// 优  化 on a small order in the real program: checks, the start dialog with
+// the order's figures and stock table, a level-1 run with a very short time
+// limit, the progress bar moving on every step up to its end, and the result
+// window in front.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+#include "UiFixture.h"
+#include "optimiser/Application.h"
+#include "optimiser/qt/Confirm.h"
+#include "orderdata/Use_Module.h"
+#include "platform/qt/FormLayout.h"
+#include "results/Graph_Control.h"
+#include "ui/Forms.h"
+#include "ui/InputData.h"
+#include "ui/MainGraph.h"
+#include "ui/Program.h"
+
+namespace vetrix {
+namespace {
+
+void AddRow(TDataSet& ds, const std::vector<std::pair<const char*, const char*>>& fields) {
+  ASSERT_TRUE(ds.Append()) << ds.LastError();
+  ASSERT_TRUE(ds.Edit()) << ds.LastError();
+  for (const auto& [field, text] : fields) EXPECT_TRUE(ds.SetString(field, text)) << field;
+  ASSERT_TRUE(ds.Post()) << ds.LastError();
+}
+
+TEST(Optimise, SmallOrderRunsAtLevelOneThroughTheStartDialog) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* input = program.DataInput();
+  test::Settle();
+  ASSERT_NE(program.Use_Module(), nullptr);
+  TUse_Module& m = *program.Use_Module();
+  AddRow(m.ADOMetalTable, {{"Type", "白玻"}, {"ThickNess", "5"}, {"Length", "2440"}, {"Width", "1830"},
+                           {"Quantity", "20"}, {"Selected", "1"}});
+  AddRow(m.ADOUsePeiceTable, {{"Length", "600"}, {"Width", "400"}, {"Quantity", "5"}, {"Selected", "1"}});
+  AddRow(m.ADOUsePeiceTable, {{"Length", "1000"}, {"Width", "800"}, {"Quantity", "3"}, {"Selected", "1"}});
+  input->Control<QLineEdit>("Edit1")->setText(QString::fromUtf8("小订单"));
+  input->Control<QLineEdit>("Edit5")->setText(QString::fromUtf8("试"));
+  input->Control<QLineEdit>("Edit8")->setText("0.02");
+  CheckRadio(input->Control<QRadioButton>("RadioButton18"));  // 材料总金额: the command switches it back
+  CheckRadio(input->Control<QRadioButton>("RadioButton7"));   // 快速: level 1
+
+  // 优  化: the work sheet is unsaved, the reminder shows and the save dialog is cancelled.
+  input->Control<QPushButton>("Button1")->click();
+  auto* confirm = qobject_cast<TConfirm*>(Forms().Confirm.data());
+  ASSERT_NE(confirm, nullptr);
+  ASSERT_TRUE(confirm->isVisible()) << f.fake.LastMessage();
+  EXPECT_FALSE(input->isVisible());
+  EXPECT_TRUE(input->Control<QRadioButton>("RadioButton19")->isChecked());
+  EXPECT_EQ(f.fake.LastMessage(), "订单还没有保存,请保存!");
+  EXPECT_FALSE(App().WorkSheet.Saved);
+  EXPECT_DOUBLE_EQ(App().RunRequest.Order.TimeLimit, 0.02 / 1440);
+
+  // The figures: name, note, area 5 x 0.24 + 3 x 0.8 = 3.6 m², thickness, lines, pieces.
+  auto text = [confirm](const char* label) { return confirm->Label(label)->text().toStdString(); };
+  EXPECT_EQ(text("Label14"), "小订单");
+  EXPECT_EQ(text("Label15"), "试");
+  EXPECT_EQ(text("Label16"), "3.6");
+  EXPECT_EQ(text("Label17"), "5");
+  EXPECT_EQ(text("Label18"), "2");
+  EXPECT_EQ(text("Label19"), "8");
+  EXPECT_EQ(text("Label3"), "生产单");
+  EXPECT_TRUE(confirm->Label("Label16")->isVisible());
+  EXPECT_FALSE(confirm->ProgressBar()->isVisible());
+  test::Settle();
+  EXPECT_TRUE(confirm->StockTableShown());
+  confirm->grab().save("start_dialog.png");
+  EXPECT_EQ(TConfirm::CountSelectedSheets(App().OperaterObj->RunStockList), 1);
+
+  // 开    始: the bar moves on every progress step and ends full; the result window takes over.
+  std::vector<int> values;
+  QObject::connect(confirm->ProgressBar(), &QProgressBar::valueChanged,
+                   [&values](int v) { values.push_back(v); });
+  f.fake.clockStepPerCall = 1.0 / 86400;  // a second per clock reading
+  f.fake.progressSteps = 0;
+  confirm->findChild<QPushButton*>("Button2")->click();
+  EXPECT_FALSE(confirm->Running());
+  EXPECT_EQ(App().Run.Settings.QualityLevel, 1);
+  EXPECT_FALSE(App().Run.Settings.CostMode);
+  ASSERT_GT(f.fake.progressSteps, 0);
+  ASSERT_GE(values.size(), 2u);
+  EXPECT_EQ(values[0], 0);  // the bar starts at its beginning, then steps
+  EXPECT_EQ(values[1], 1);
+  EXPECT_EQ(values.back(), confirm->ProgressBar()->maximum());
+  EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(confirm->ElapsedText()).hasMatch())
+      << confirm->ElapsedText().toStdString();
+  EXPECT_NE(confirm->ElapsedText(), "00:00:00");
+  confirm->grab().save("start_dialog_run.png");
+  ASSERT_NE(App().GraphControl, nullptr);
+  EXPECT_GE(App().GraphControl->SolutionCount, 1);
+  EXPECT_EQ(App().GraphControl->PieceCount, 8);
+  EXPECT_TRUE(program.MainGraph()->isVisible());
+  EXPECT_TRUE(program.MainGraph()->KeepOpen);
+  EXPECT_FALSE(confirm->isVisible());
+
+  // Closing the result window returns to the input window; a second run goes the same way.
+  EXPECT_FALSE(program.MainGraph()->close());
+  EXPECT_TRUE(input->isVisible());
+  input->Control<QPushButton>("Button1")->click();
+  ASSERT_TRUE(confirm->isVisible());
+  EXPECT_FALSE(confirm->ProgressBar()->isVisible());
+  EXPECT_TRUE(confirm->findChild<QPushButton*>("Button2")->isEnabled());
+  confirm->findChild<QPushButton*>("Button2")->click();
+  EXPECT_GE(App().GraphControl->SolutionCount, 1);
+  EXPECT_TRUE(program.MainGraph()->isVisible());
+  EXPECT_FALSE(confirm->isVisible());
+  App().WorkSheet.Modified = false;
+}
+
+TEST(Optimise, ExitOfTheStartDialogReturnsToTheInputWindow) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* input = program.DataInput();
+  test::Settle();
+  // Without stock the first check speaks and the input window stays.
+  input->Control<QPushButton>("Button1")->click();
+  EXPECT_EQ(f.fake.LastMessage(), "原材料没有正确输入！");
+  EXPECT_TRUE(input->isVisible());
+  auto* confirm = qobject_cast<TConfirm*>(Forms().Confirm.data());
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_FALSE(confirm->isVisible());
+
+  TUse_Module& m = *program.Use_Module();
+  AddRow(m.ADOMetalTable, {{"Length", "2440"}, {"Width", "1830"}, {"Quantity", "2"}, {"Selected", "1"}});
+  AddRow(m.ADOUsePeiceTable, {{"Length", "600"}, {"Width", "400"}, {"Quantity", "1"}, {"Selected", "1"}});
+  input->Control<QPushButton>("Button1")->click();
+  ASSERT_TRUE(confirm->isVisible());
+  confirm->findChild<QPushButton*>("Button1")->click();
+  EXPECT_FALSE(confirm->isVisible());
+  EXPECT_TRUE(input->isVisible());
+  EXPECT_FALSE(App().StartupPending);
+  App().WorkSheet.Modified = false;
+}
+
+TEST(Optimise, ElapsedTimeText) {
+  EXPECT_EQ(ElapsedTimeText(0), "00:00:00");
+  EXPECT_EQ(ElapsedTimeText(3725.0 / 86400), "01:02:05");
+  EXPECT_EQ(ElapsedTimeText(-1), "00:00:00");
+}
+
+}  // namespace
+}  // namespace vetrix

@@ -31,6 +31,7 @@ TCutSegment Seg(double x1, double y1, double x2, double y2) {
   s.Y1 = y1;
   s.X2 = x2;
   s.Y2 = y2;
+  s.SegmentFlag = true;  // a lift until the merge finds a continuation
   return s;
 }
 
@@ -48,174 +49,13 @@ void Append(TCutSegments& list, const TCutSegments& more) {
   list.insert(list.end(), more.begin(), more.end());
 }
 
-void Coefficients(const TCutSegment& s, double& a, double& b, double& c) {
-  Geo_LineCoefficients(a, b, c, s.X1, s.Y1, s.X2, s.Y2);
-}
-
-bool SameLine(const TCutSegment& n, const TCutSegment& m) {
-  double a1, b1, c1, a2, b2, c2;
-  Coefficients(n, a1, b1, c1);
-  Coefficients(m, a2, b2, c2);
-  return std::fabs(a1 - a2) < kTol && std::fabs(b1 - b2) < kTol && std::fabs(c1 - c2) < kTol;
-}
-
-// Segment a lies on segment b.
-bool LiesOn(TCutSegment b, TCutSegment a) {
-  if (std::fabs(b.X1 - b.X2) <= 0.05) {
-    if (b.Y1 > b.Y2) std::swap(b.Y1, b.Y2);
-    return a.X1 == a.X2 && a.X1 == b.X1 && a.Y1 >= b.Y1 && a.Y1 <= b.Y2 && a.Y2 >= b.Y1 &&
-           a.Y2 <= b.Y2;
-  }
-  if (std::fabs(b.Y1 - b.Y2) <= 0.05) {
-    if (b.X1 > b.X2) std::swap(b.X1, b.X2);
-    return a.Y1 == a.Y2 && a.Y1 == b.Y1 && a.X1 >= b.X1 && a.X1 <= b.X2 && a.X2 >= b.X1 &&
-           a.X2 <= b.X2;
-  }
-  if (b.X1 > b.X2) {
-    std::swap(b.X1, b.X2);
-    std::swap(b.Y1, b.Y2);
-  }
-  if (a.X1 > a.X2) {
-    std::swap(a.X1, a.X2);
-    std::swap(a.Y1, a.Y2);
-  }
-  return SameLine(b, a) && a.X1 >= b.X1 && a.X1 <= b.X2 && a.X2 >= b.X1 && a.X2 <= b.X2;
-}
-
-bool Horizontal(const TCutSegment& s) { return s.Y1 == s.Y2; }
-bool Vertical(const TCutSegment& s) { return s.X1 == s.X2; }
-
-// The double scan of the join passes: `join` may extend n from m and says
-// whether m is taken into n (and removed).
-template <class Join>
-void JoinScan(TCutSegments& list, Join join) {
-  CutSegments_Normalize(list);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    for (std::size_t j = i + 1; j < list.size();) {
-      if (join(list[i], list[j]))
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(j));
-      else
-        ++j;
-    }
-  }
-}
-
 }  // namespace
-
-// ---- segment list operations -----------------------------------------------------
-
-void CutSegments_Normalize(TCutSegments& segments) {
-  for (TCutSegment& s : segments) {
-    if (s.X1 != s.X2) {
-      if (s.X1 > s.X2) {
-        std::swap(s.X1, s.X2);
-        std::swap(s.Y1, s.Y2);
-      }
-    } else if (s.Y1 > s.Y2) {
-      std::swap(s.Y1, s.Y2);
-    }
-  }
-}
-
-TCutSegments CutSegments_MergePass(const TCutSegments& segments) {
-  TCutSegments result;
-  for (const TCutSegment& n : segments) {
-    bool done = false;
-    for (const TCutSegment& r : result)
-      if (LiesOn(r, n)) {
-        done = true;
-        break;
-      }
-    if (done) continue;
-    for (TCutSegment& r : result)
-      if (LiesOn(n, r)) {
-        r = n;
-        done = true;
-        break;
-      }
-    if (!done) PushFront(result, n);
-  }
-  return result;
-}
-
-void CutSegments_JoinPass(TCutSegments& segments) {
-  JoinScan(segments, [](TCutSegment& n, const TCutSegment& m) {
-    if (Horizontal(n) && Horizontal(m) && n.Y1 == m.Y1) {
-      if (n.X1 < m.X1 && m.X1 < n.X2 && m.X2 >= n.X2) return n.X2 = m.X2, true;
-      if (n.X1 < m.X2 && m.X2 < n.X2 && m.X1 <= n.X1) return n.X1 = m.X1, true;
-      return false;
-    }
-    if (Vertical(n) && Vertical(m) && n.X1 == m.X1) {
-      if (n.Y1 < m.Y1 && m.Y1 < n.Y2 && m.Y2 >= n.Y2) return n.Y2 = m.Y2, true;
-      if (n.Y1 < m.Y2 && m.Y2 < n.Y2 && m.Y1 <= n.Y1) return n.Y1 = m.Y1, true;
-      return false;
-    }
-    if (SameLine(n, m)) {
-      if (n.X1 < m.X1 && m.X1 < n.X2 && m.X2 >= n.X2) {
-        n.X2 = m.X2;
-        n.Y2 = m.Y2;
-        return true;
-      }
-      if (n.X1 < m.X2 && m.X2 < n.X2 && m.X1 <= n.X1) {
-        n.X1 = m.X1;
-        n.Y1 = m.Y1;
-        return true;
-      }
-    }
-    return false;
-  });
-}
-
-void CutSegments_FinishPass(TCutSegments& segments) {
-  JoinScan(segments, [](TCutSegment& n, const TCutSegment& m) {
-    if (Horizontal(n) && Horizontal(m) && n.Y1 == m.Y1) {
-      if (n.X2 == m.X1) return n.X2 = m.X2, true;
-      if (n.X1 == m.X2) return n.X1 = m.X1, true;
-      return false;
-    }
-    if (Vertical(n) && Vertical(m) && n.X1 == m.X1) {
-      if (n.Y2 == m.Y1) return n.Y2 = m.Y2, true;
-      if (n.Y1 == m.Y2) return n.Y1 = m.Y1, true;
-      return false;
-    }
-    if (SameLine(n, m)) {
-      if (n.X2 == m.X1) {
-        n.X2 = m.X2;
-        n.Y2 = m.Y2;
-        return true;
-      }
-      if (n.X1 == m.X2) {
-        n.X1 = m.X1;
-        n.Y1 = m.Y1;
-        return true;
-      }
-    }
-    return false;
-  });
-}
-
-void CutSegments_SetAngles(TCutSegments& segments) {
-  for (TCutSegment& s : segments) s.Angle = LineAngleDeg(s.X1, s.Y1, s.X2, s.Y2);
-}
-
-void CutSegments_MarkBreaks(TCutSegments& segments) {
-  for (std::size_t i = 0; i < segments.size(); ++i) {
-    TCutSegment& n = segments[i];
-    if (i + 1 == segments.size()) {
-      n.LiftAfter = true;
-      break;
-    }
-    const TCutSegment& m = segments[i + 1];
-    n.LiftAfter = !(std::fabs(n.X2 - m.X1) < kTol && std::fabs(n.Angle - m.Angle) < kTol &&
-                    std::fabs(n.Y2 - m.Y1) < kTol);
-  }
-}
 
 // ---- ordering --------------------------------------------------------------------
 
 TCutSegments Segments_OrderNearest(const TCutSegments& segments, bool twoWay) {
   TCutSegments rest = segments;
-  CutSegments_Normalize(rest);
+  NormalizeSegments(rest);
   TCutSegments out;
   out.reserve(rest.size());
   double cx = 0, cy = 0;
@@ -359,14 +199,14 @@ void Bigpeice_DropBorderSegments(const TBigpeice& sheet, TCutSegments& segments)
 }
 
 void Bigpeice_MergeAndOrderSegments(TCutSegments& segments, const TCutPathSettings& settings) {
-  CutSegments_Normalize(segments);
+  NormalizeSegments(segments);
   for (;;) {
     const std::size_t before = segments.size();
-    for (int k = 0; k < 10; ++k) segments = CutSegments_MergePass(segments);
+    for (int k = 0; k < 10; ++k) segments = LineNodes_MergePass(segments);
     if (segments.size() == before) break;
   }
-  CutSegments_JoinPass(segments);
-  CutSegments_FinishPass(segments);
+  LineNodes_JoinPass(segments);
+  LineNodes_FinishPass(segments);
   if ((settings.MachineType == 7 || settings.MachineType == 10) && !settings.TwoWayCutting)
     Segments_OrientOneWay(segments);
   segments = Segments_OrderNearest(segments, settings.TwoWayCutting);
@@ -382,8 +222,8 @@ TCutSegments Bigpeice_CutSegments(const TBigpeice& sheet, const TCutPathSettings
   Bigpeice_DropBorderSegments(sheet, segments);
   Bigpeice_MergeAndOrderSegments(segments, settings);
   Bigpeice_DropBorderSegments(sheet, segments);
-  for (TCutSegment& s : segments) s.LiftAfter = true;
-  CutSegments_SetAngles(segments);
+  for (TCutSegment& s : segments) s.SegmentFlag = true;
+  LineNodes_SetAngles(segments);
   return segments;
 }
 
@@ -446,7 +286,7 @@ TCutPath Bigpeice_PrepareCutPath(const TBigpeice& sheet, const TCutPathSettings&
   TCutPath path;
   path.Segments = Bigpeice_CutSegments(sheet, settings);
   Bigpeice_SetEdgeDistance(sheet, path.Segments, settings.EdgeDistance);
-  CutSegments_MarkBreaks(path.Segments);
+  LineNodes_MarkBreaks(path.Segments);
   double x = 0, y = 0;
   if (!path.Segments.empty()) {
     x = path.Segments.back().X1;

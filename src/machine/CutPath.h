@@ -8,19 +8,17 @@
 #include <vector>
 
 #include "optimiser/Big_Peice.h"
+#include "shapes/SegmentMerge.h"
 
 namespace vetrix {
 
 // One straight knife stroke in sheet millimetres (origin at the sheet corner,
-// X along the sheet length, Y along its width).
-struct TCutSegment {
-  double X1 = 0, Y1 = 0;   // start
-  double X2 = 0, Y2 = 0;   // end
-  double Angle = 0;        // inclination from start to end, degrees in [0, 180)
-  bool LiftAfter = true;   // the next stroke does not continue this one
-  bool operator==(const TCutSegment&) const = default;
-};
-using TCutSegments = std::vector<TCutSegment>;
+// X along the sheet length, Y along its width): a segment node whose
+// SegmentAngle is its inclination in degrees [0, 180) and whose SegmentFlag
+// marks a lift after it (the next stroke does not continue it). The cut path
+// shares the segment list operations of the outline merge.
+using TCutSegment = TSegmentNode;
+using TCutSegments = TSegmentList;
 
 // A special-shape piece of the sheet: the block's piece record, its corner
 // fields (all three sets) holding the cell, its size fields the cell's pitches.
@@ -61,14 +59,5 @@ TCutSegments Segments_OrderNearest(const TCutSegments& segments, bool twoWay);
 void Segments_OrientOneWay(TCutSegments& segments);
 // Cells in nearest-next order of their lower left corners, from (x, y).
 TShapeCells Pieces_OrderNearest(const TShapeCells& cells, double x, double y);
-
-// Segment list operations shared with the outline merge: normal form, the
-// containment, overlap and end-to-start joins, directions and lift marks.
-void CutSegments_Normalize(TCutSegments& segments);
-TCutSegments CutSegments_MergePass(const TCutSegments& segments);
-void CutSegments_JoinPass(TCutSegments& segments);
-void CutSegments_FinishPass(TCutSegments& segments);
-void CutSegments_SetAngles(TCutSegments& segments);
-void CutSegments_MarkBreaks(TCutSegments& segments);
 
 }  // namespace vetrix

@@ -73,8 +73,10 @@ void Positions(TRunState& R, TBigpeice& S) {
     p.TurnX2 = p.X2;
     p.TurnY2 = p.Y2;
     Bigpeice_TransposeCorners(p.TurnX1, p.TurnY1, p.TurnX2, p.TurnY2);
-    p.TurnAcross = p.Across;
-    p.TurnAlong = p.Along;
+    // The turned set lies along the other axis: its pieces across are the
+    // layout's pieces along, as its lengths are the layout's widths.
+    p.TurnAcross = p.Along;
+    p.TurnAlong = p.Across;
     p.TurnLength = p.LayoutWidth;
     p.TurnWidth = p.LayoutLength;
     p.TurnNetLength = p.Width;

@@ -1,5 +1,6 @@
 #include "results/Graph_Control.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "optimiser/Application.h"
@@ -7,6 +8,9 @@
 #include "platform/Services.h"
 #include "results/Result_File.h"
 #include "results/Stock_Deduction.h"
+#include "results/List_Pages.h"
+#include "results/Summary_Pages.h"
+#include "shapes/OutlinePreparation.h"
 
 namespace vetrix {
 
@@ -377,32 +381,145 @@ void TGraph_Control::PlayEndSound() {
 
 void TGraph_Control::StepProgress() { app_.services->ProgressStep(); }
 
-// The outlines of special shapes are prepared by the shape geometry once it
-// offers that step; until then the layouts draw without it.
-void TGraph_Control::PrepareSpecialShapes() {}
+void TGraph_Control::PrepareSpecialShapes() {
+  TSpecialShapes& shapes = app_.SpecialShapes;
+  if (shapes.empty()) return;
+  BrimlightShapes_PrepareOutput(shapes, static_cast<int>(shapes.size()) - 1, app_.Machine);
+}
 
 int TGraph_Control::SheetGroupCount() { return Bigpeice_ListLength(CurrentSheets); }
 
 int TGraph_Control::OrderLineCount() { return PeiceNodeCount(OrderPieces); }
 
-// The page painters are added with the report pages; until then the pages stay empty.
-int TGraph_Control::PaintFirstSumPage(TPage_Graph&) {
-  StepProgress();
+TSheetDrawOptions TGraph_Control::SheetDrawOptions() const {
+  const TRunSettings& run = app_.Run.Settings;
+  TSheetDrawOptions o;
+  o.LayoutsPerPage = LayoutsPerPage;
+  o.OffcutCorner = OffcutCorner;
+  o.ShowNumbers = ShowNumbers;
+  o.ShowCustomer = ShowCustomer;
+  o.ShowSizes = ShowSizes;
+  o.ShowRack = ShowRack;
+  o.ShowOffcutSizes = ShowOffcutSizes;
+  o.ShowSizeTotals = ShowSizeTotals;
+  o.OrderSizesShown = OrderSizesShown;
+  o.DisplayRemainMinLength = DisplayRemainMinLength;
+  o.DisplayRemainMinWidth = DisplayRemainMinWidth;
+  o.PrintGrinding = run.PrintGrinding;
+  o.PrintCode = run.PrintCode;
+  o.PrintOrderNo = run.PrintOrderNo;
+  o.PatternCount = PatternCount;
+  o.CutGraphScale = CutGraphScale;
+  return o;
+}
+
+TSummaryFigures TGraph_Control::SummaryFigures() {
+  TSummaryFigures f;
+  f.OrderName = OrderName;
+  f.Description = Description;
+  f.CutArea = CutArea;
+  f.SheetArea = SheetArea;
+  f.CutUtilisation = CutUtilisation;
+  f.CutWasteArea = CutWasteArea;
+  f.CutUtilisationBeforeLast = CutUtilisationBeforeLast;
+  f.CutAreaBeforeLast = CutAreaBeforeLast;
+  f.LastCutUtilisation = LastCutUtilisation;
+  f.LastCutArea = LastCutArea;
+  f.CutWasteBeforeLast = CutWasteBeforeLast;
+  f.LastCutWaste = LastCutWaste;
+  f.PieceKinds = PieceKinds;
+  f.PieceCount = PieceCount;
+  f.Thickness = Thickness;
+  f.PieceWeight = PieceWeight;
+  f.PatternCount = PatternCount;
+  f.SheetCount = SheetCount;
+  f.Money = Money;
+  f.SheetWeight = SheetWeight;
+  f.CuttingTime = CuttingTime;
+  f.OptimiseTime = OptimiseTime;
+  f.ProductionDate = ProductionDate;
+  f.Grinding = Grinding;
+  f.CustomerCheckFailed = CustomerCheckFailed;
+  f.CustomerCheckText = CustomerCheckText;
+  f.ResultUnstable = app_.Run.ResultUnstable;
+  // The level the operator chose for the run; the search's own pass counter
+  // ends one past the last pass it ran.
+  f.CurrentLevel = std::clamp(app_.Run.Settings.QualityLevel, 1, 4);
+  f.MachineName = MachineName;
+  f.StepStockMode = app_.Run.Settings.StepStockMode;
+  f.RunStock = RunStock;
+  return f;
+}
+
+TReportContext TGraph_Control::ReportContext() {
+  return TReportContext{app_.PageSettings, app_.Language, app_.LanguageIndex,
+                        [this] { StepProgress(); }};
+}
+
+// The page set names the summary's continuation by the stock entry's position
+// in RunStock (-1: the table is complete).
+namespace {
+
+int StockIndex(const TBigPeiceRecordNode* list, const TBigPeiceRecordNode* entry) {
+  if (!entry) return -1;
+  int i = 0;
+  for (const TBigPeiceRecordNode* e = list; e; e = e->Next, ++i)
+    if (e == entry) return i;
   return -1;
 }
 
-int TGraph_Control::PaintSumContinuation(TPage_Graph&, int) {
-  StepProgress();
-  return -1;
+template <class Node>
+Node* NthNode(Node* list, int n) {
+  if (n < 0) return nullptr;
+  while (list && n-- > 0) list = list->Next;
+  return list;
 }
 
-void TGraph_Control::DrawSheetLayout(TPage_Graph&, int, TLayoutSlot) {}
+}  // namespace
 
-void TGraph_Control::PaintSizeList(TPage_Graph&, int, int) { StepProgress(); }
+int TGraph_Control::PaintFirstSumPage(TPage_Graph& page) {
+  const TSummaryFigures figures = SummaryFigures();
+  TReportContext context = ReportContext();
+  return StockIndex(RunStock, PaintSummaryPage(page, figures, context));
+}
 
-int TGraph_Control::PaintUsageList(TPage_Graph&, int) {
-  StepProgress();
-  return -1;
+int TGraph_Control::PaintSumContinuation(TPage_Graph& page, int from) {
+  TBigPeiceRecordNode* entry = NthNode(RunStock, from);
+  if (!entry) return -1;
+  const TSummaryFigures figures = SummaryFigures();
+  TReportContext context = ReportContext();
+  return StockIndex(RunStock, PaintSummaryContinued(page, figures, entry, context));
+}
+
+void TGraph_Control::DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot slot) {
+  TBigpeiceLink* g = NthNode(CurrentSheets, group);
+  if (!g || !g->Sheet) return;
+  const TSheetDrawOptions options = SheetDrawOptions();
+  TSheetDrawContext context{app_.Run,          app_.SpecialShapes, app_.Machine,
+                            app_.PageSettings, app_.Language,      app_.LanguageIndex};
+  vetrix::DrawSheetLayout(*g->Sheet, page, slot.X, slot.Y, options, context);
+}
+
+void TGraph_Control::PaintSizeList(TPage_Graph& page, int first, int next) {
+  const TpeiceNode* from = NthNode(static_cast<const TpeiceNode*>(OrderPieces), first);
+  const TpeiceNode* end = next >= 0 ? NthNode(static_cast<const TpeiceNode*>(OrderPieces), next) : nullptr;
+  TSizeListOptions options;
+  // The shape column follows the input window when the page is built; the
+  // grinding columns follow the print options taken at the start of the run.
+  options.ShowShapeText = app_.DisplaySettings.PrintShapeData;
+  options.PrintGrinding = app_.Run.Settings.PrintGrinding;
+  TReportContext context = ReportContext();
+  vetrix::PaintSizeList(page, from, end, options, context);
+}
+
+int TGraph_Control::PaintUsageList(TPage_Graph& page, int first) {
+  const TBigpeiceLink* current = NthNode(static_cast<const TBigpeiceLink*>(CurrentSheets), first);
+  TReportContext context = ReportContext();
+  PaintSheetUsage(page, current, context);
+  if (!current) return -1;
+  int i = 0;
+  for (const TBigpeiceLink* g = CurrentSheets; g && g != current; g = g->Next) ++i;
+  return i;
 }
 
 }  // namespace vetrix

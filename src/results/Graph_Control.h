@@ -11,7 +11,10 @@
 #include "optimiser/Cut_Best.h"
 #include "optimiser/Solution.h"
 #include "results/PageSet.h"
+#include "results/ReportPage.h"
 #include "results/ResultWindowLink.h"
+#include "results/Sheet_Drawing.h"
+#include "results/Summary_Pages.h"
 
 namespace vetrix {
 
@@ -230,6 +233,12 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource, public T
   void DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot slot) override;
   void PaintSizeList(TPage_Graph& page, int first, int next) override;
   int PaintUsageList(TPage_Graph& page, int first) override;
+
+  // What the painters read, filled from the options snapshot, the run's print
+  // options and the statistics of the solution on show.
+  TSheetDrawOptions SheetDrawOptions() const;
+  TSummaryFigures SummaryFigures();
+  TReportContext ReportContext();
 
  private:
   void SetPageGeometry(double marginFactor, double gapFactor);

@@ -408,8 +408,8 @@ double SheetHeaderRise(int layoutsPerPage) {
 }
 
 void PlacedGrid(const TPeice& p, int& across, int& along) {
-  across = p.PlaceLength > 0 ? static_cast<int>(std::lround((p.PlaceX2 - p.PlaceX1) / p.PlaceLength)) : 0;
-  along = p.PlaceWidth > 0 ? static_cast<int>(std::lround((p.PlaceY2 - p.PlaceY1) / p.PlaceWidth)) : 0;
+  across = p.PlaceAcross;
+  along = p.PlaceAlong;
 }
 
 bool OrientationDiffers(double length1, double width1, double length2, double width2) {

@@ -56,8 +56,7 @@ bool OrientationDiffers(double length1, double width1, double length2, double wi
 // Both ends of the segment lie on one border of the group's sheet (within 1e-4).
 bool SegmentOnSheetBorder(const TBigpeice& group, double x1, double y1, double x2, double y2);
 
-// Pieces of a placed block along the sheet's X and Y (its box over one piece's
-// size on the sheet frame).
+// Pieces of a placed block along the sheet's X and Y (its sheet-frame counts).
 void PlacedGrid(const TPeice& p, int& across, int& along);
 
 // The header text: "(ordinal/patterns)[first-last]LxW=n<sheets> util%" with the

@@ -161,15 +161,18 @@ void TPage_Graph::DrawTexts() {
   for (TText_Cad& t : Texts) {
     double w = t.BoxWidth < 10 ? 1000 : t.BoxWidth;
     double h = t.BoxHeight < 10 ? 1000 : t.BoxHeight;
-    double x = t.X;
+    double angle = 0;
     if (t.Angle > 1e-4) {
-      // A turned text gets a small box, moved left by nine tenths of it.
+      // A page text turns clockwise by its angle about its anchor, so that 4.7
+      // sets it along a vertical edge reading upward from the anchor: the side
+      // lengths, trim marks and offcut sizes start just below the point they
+      // name and run up beside it. It gets a small box of its own.
       w = h = 100;
-      x -= w * 9 / 10;
+      angle = std::fmod(360.0 - std::fmod(t.Angle * kRadToDeg, 360.0), 360.0);
     }
-    const TPoint_Cad corner = ScalePoint({x, t.Y});
-    t.ShapeId = DrawControl->AddText(t.Text, t.Font, corner, ScaleValue(w), ScaleValue(h),
-                                     t.Angle * kRadToDeg, kTextStyle);
+    const TPoint_Cad corner = ScalePoint({t.X, t.Y});
+    t.ShapeId = DrawControl->AddText(t.Text, t.Font, corner, ScaleValue(w), ScaleValue(h), angle,
+                                     kTextStyle);
   }
   DrawControl->Refresh();
 }

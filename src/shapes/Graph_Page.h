@@ -38,7 +38,7 @@ struct TText_Cad {
   int ItemNo = 0;
   int ShapeId = 0;
   std::string Text;          // UTF-8
-  double Angle = 0;          // rotation in radians, counter-clockwise (4.7: along a vertical edge)
+  double Angle = 0;          // rotation in radians, clockwise (4.7: along a vertical edge, reading up)
   TPageFont Font;            // the item's own copy of the font
   double X = 0, Y = 0;       // box corner: the text hangs from here
   double BoxWidth = 0, BoxHeight = 0;

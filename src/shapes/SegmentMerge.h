@@ -14,6 +14,7 @@ struct TSegmentNode {
   double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;  // end points, mm
   bool SegmentFlag = false;               // the tool lifts after this segment
   double SegmentAngle = 0;                // direction in degrees
+  bool operator==(const TSegmentNode&) const = default;
 };
 
 // A segment list; index 0 is the head.

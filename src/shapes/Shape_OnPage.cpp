@@ -177,6 +177,57 @@ TPoint_Cad MemberPoint(const TBasicShape& m, double x, double y) {
   return {px, py};
 }
 
+void MemberLine(const TBasicShape& m, TPage_Graph& page, double x1, double y1, double x2, double y2,
+                TShapeDrawStyle style) {
+  TLine_Cad l;
+  l.StartPoint = MemberPoint(m, x1, y1);
+  l.EndPoint = MemberPoint(m, x2, y2);
+  l.Pen = style.screen ? kRedPen : TPagePen{};
+  page.AddLine(l);
+}
+
+// A closed run of lines through the corners.
+void MemberPolygon(const TBasicShape& m, TPage_Graph& page, const double* xs, const double* ys, int n,
+                   TShapeDrawStyle style) {
+  for (int k = 0; k < n; ++k)
+    MemberLine(m, page, xs[k], ys[k], xs[(k + 1) % n], ys[(k + 1) % n], style);
+}
+
+void QuadrangleLines(const TQuadrangle& m, TPage_Graph& page, TShapeDrawStyle style) {
+  const double xs[] = {m.LeftBottomX, m.RightBottomX, m.RightTopX, m.LeftTopX};
+  const double ys[] = {m.LeftBottomY, m.RightBottomY, m.RightTopY, m.LeftTopY};
+  MemberPolygon(m, page, xs, ys, 4, style);
+}
+
+// A circular arc of the member's frame from `start` to `end` radians,
+// counter-clockwise; the radius stays unscaled like that of a circle member.
+void MemberArc(const TBasicShape& m, TPage_Graph& page, double cx, double cy, double radius,
+               double start, double end) {
+  const double mid = (start + end) / 2;
+  TArc_Cad item;
+  item.Radius = radius;
+  item.StartAngle = start * 180 / std::numbers::pi;
+  item.EndAngle = end * 180 / std::numbers::pi;
+  item.Centre = MemberPoint(m, cx, cy);
+  item.StartPoint = MemberPoint(m, cx + radius * std::cos(start), cy + radius * std::sin(start));
+  item.MidPoint = MemberPoint(m, cx + radius * std::cos(mid), cy + radius * std::sin(mid));
+  item.EndPoint = MemberPoint(m, cx + radius * std::cos(end), cy + radius * std::sin(end));
+  item.Pen = kRedPen;
+  page.AddArc(item);
+}
+
+// A whole circle of the member's frame (a full ring's arcs).
+void MemberCircle(const TBasicShape& m, TPage_Graph& page, double cx, double cy, double radius) {
+  TCircleCad item;
+  item.Radius = radius;
+  item.Centre = MemberPoint(m, cx, cy);
+  item.Corner1 = MemberPoint(m, cx - radius, cy - radius);
+  item.Corner2 = MemberPoint(m, cx + radius, cy + radius);
+  item.Pen = kRedPen;
+  item.Brush = TPageBrush{};
+  page.AddCircle(item);
+}
+
 }  // namespace
 
 void Circle_DrawOnPage(const TCircle& m, TPage_Graph& page) {
@@ -216,15 +267,115 @@ void Ellipse_DrawOnPage(const TEllipse& m, TPage_Graph& page) {
 }
 
 void Quadrangle_DrawOnPage(const TQuadrangle& m, TPage_Graph& page, TShapeDrawStyle style) {
-  const double xs[] = {m.LeftBottomX, m.RightBottomX, m.RightTopX, m.LeftTopX};
-  const double ys[] = {m.LeftBottomY, m.RightBottomY, m.RightTopY, m.LeftTopY};
-  for (int k = 0; k < 4; ++k) {
-    TLine_Cad l;
-    l.StartPoint = MemberPoint(m, xs[k], ys[k]);
-    l.EndPoint = MemberPoint(m, xs[(k + 1) % 4], ys[(k + 1) % 4]);
-    l.Pen = style.screen ? kRedPen : TPagePen{};
-    page.AddLine(l);
+  QuadrangleLines(m, page, style);
+}
+
+void Echelon_DrawOnPage(TEchelon& m, TPage_Graph& page, TShapeDrawStyle style) {
+  for (int i = 1; i <= m.JoinCount; ++i) {
+    Echelon_PlaceJoinedCopy(m, i);
+    QuadrangleLines(m, page, style);
   }
+}
+
+void Parallelogram_DrawOnPage(TParallelogram& m, TPage_Graph& page, TShapeDrawStyle style) {
+  for (int i = 1; i <= m.JoinCount; ++i) {
+    Parallelogram_PlaceJoinedCopy(m, i);
+    QuadrangleLines(m, page, style);
+  }
+}
+
+void Triangle_DrawOnPage(Ttriangle& m, TPage_Graph& page, TShapeDrawStyle style) {
+  for (int i = 1; i <= m.JoinCount; ++i) {
+    Triangle_PlaceVertices(m, i);
+    const double xs[] = {m.BaseStartX, m.BaseEndX, m.ApexX};
+    const double ys[] = {m.BaseStartY, m.BaseEndY, m.ApexY};
+    MemberPolygon(m, page, xs, ys, 3, style);
+  }
+}
+
+void RoundRectangle_DrawOnPage(TRound_Rectangle& m, TPage_Graph& page, TShapeDrawStyle style) {
+  if (m.Kind != 1 && m.Kind != 2) {
+    m.RectOffsetY = 0;
+    const double x = m.TrimLeft + m.RectOffsetX, y = m.TrimBottom;
+    const double xs[] = {x, x + m.TotalRectLength, x + m.TotalRectLength, x};
+    const double ys[] = {y, y, y + m.TotalRectWidth, y + m.TotalRectWidth};
+    MemberPolygon(m, page, xs, ys, 4, style);
+    return;
+  }
+  TXY j[9];
+  for (int k = 1; k <= 8; ++k) {
+    RoundRectangle_JointPoint(m, k);
+    j[k] = {m.JointX, m.JointY};
+  }
+  for (int k = 1; k <= 7; k += 2) MemberLine(m, page, j[k].X, j[k].Y, j[k + 1].X, j[k + 1].Y, style);
+  if (m.Kind != 1) return;
+  // Corner arcs counter-clockwise from the bottom side: right bottom, right top,
+  // left top, left bottom.
+  const double q = std::numbers::pi / 2;
+  const TXY centres[4] = {{j[2].X, j[3].Y}, {j[5].X, j[4].Y}, {j[6].X, j[7].Y}, {j[1].X, j[8].Y}};
+  for (int k = 0; k < 4; ++k)
+    MemberArc(m, page, centres[k].X, centres[k].Y, m.TotalCornerRadius, (k - 1) * q, k * q);
+}
+
+void SameSide_DrawOnPage(const TSame_Side& m, TPage_Graph& page, TShapeDrawStyle style) {
+  if (m.SideCount <= 2) return;
+  for (int i = 0; i < m.SideCount; ++i) {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    SameSide_Vertices(m, i, x1, y1);
+    SameSide_Vertices(m, i + 1, x2, y2);
+    MemberLine(m, page, x1, y1, x2, y2, style);
+  }
+}
+
+void CircleChord_DrawOnPage(TCircle_Chord& m, TPage_Graph& page, TShapeDrawStyle style) {
+  CircleChord_Points(m);
+  MemberLine(m, page, m.Corner1X, m.Corner1Y, m.Corner3X, m.Corner3Y, style);
+  // The arc bulges from the chord away from the centre; the two ends and the
+  // crown (Corner2) fix it, whichever way the segment lies.
+  double cx = m.TotalCentreX, cy = m.TotalCentreY;
+  if (m.Vertical) std::swap(cx, cy);
+  cx += m.TrimLeft;
+  cy += m.TrimBottom;
+  const double a1 = std::atan2(m.Corner1Y - cy, m.Corner1X - cx);
+  const double a3 = std::atan2(m.Corner3Y - cy, m.Corner3X - cx);
+  const double crown = std::atan2(m.Corner2Y - cy, m.Corner2X - cx);
+  // Counter-clockwise from `start`, the sweep to the crown must be shorter than to the end.
+  auto sweep = [](double from, double to) {
+    double d = std::fmod(to - from, 2 * std::numbers::pi);
+    return d < 0 ? d + 2 * std::numbers::pi : d;
+  };
+  double start = a3, end = a1;
+  if (sweep(start, crown) > sweep(start, end)) std::swap(start, end);
+  MemberArc(m, page, cx, cy, m.TotalRadius, start, start + sweep(start, end));
+}
+
+void Pie_DrawOnPage(TCircle_Pie& m, TPage_Graph& page, TShapeDrawStyle style) {
+  for (int i = 1; i <= m.JoinCount; ++i) {
+    double cx = 0, cy = 0, start = 0;
+    Pie_Points(m, i, cx, cy, start);
+    MemberLine(m, page, cx, cy, m.ArcStartX, m.ArcStartY, style);
+    MemberLine(m, page, cx, cy, m.ArcEndX, m.ArcEndY, style);
+    MemberArc(m, page, cx, cy, m.TotalRadius, start, start + m.PieAngle);
+  }
+}
+
+void CircleLoop_DrawOnPage(TCircle_Loop& m, TPage_Graph& page, TShapeDrawStyle style) {
+  CircleLoop_UpdateParts(m);
+  const TCircle_Arc& outer = m.OuterArc;
+  const TCircle_Arc& inner = m.InnerArc;
+  // A full ring has no sides, and an arc of a whole turn has no three distinct
+  // points to be drawn through: its arcs are circles.
+  if (std::fabs(m.LoopAngle - 2 * std::numbers::pi) <= 1e-4) {
+    MemberCircle(m, page, outer.MatCentreX, outer.MatCentreY, outer.TotalRadius);
+    MemberCircle(m, page, inner.MatCentreX, inner.MatCentreY, inner.TotalRadius);
+    return;
+  }
+  MemberArc(m, page, outer.MatCentreX, outer.MatCentreY, outer.TotalRadius, outer.Rotation,
+            outer.Rotation + outer.ArcAngle);
+  MemberLine(m, page, m.SideB.StartX, m.SideB.StartY, m.SideB.EndX, m.SideB.EndY, style);
+  MemberArc(m, page, inner.MatCentreX, inner.MatCentreY, inner.TotalRadius, inner.Rotation,
+            inner.Rotation + inner.ArcAngle);
+  MemberLine(m, page, m.SideA.StartX, m.SideA.StartY, m.SideA.EndX, m.SideA.EndY, style);
 }
 
 void SelfDefine_DrawOnPage(TSelf_Define& m, TPage_Graph& page, const TMachineSettings& machine,

@@ -7,6 +7,8 @@
 #include "shapes/BasicShape.h"
 #include "shapes/Brimlight_Shape.h"
 #include "shapes/Graph_Page.h"
+#include "shapes/PolygonShapes.h"
+#include "shapes/RoundShapes.h"
 
 namespace vetrix {
 
@@ -37,6 +39,21 @@ void BrimlightShape_DrawSplineOnPage(TBrimlight_Shape& s, TPage_Graph& page, int
 void Circle_DrawOnPage(const TCircle& m, TPage_Graph& page);
 void Ellipse_DrawOnPage(const TEllipse& m, TPage_Graph& page);
 void Quadrangle_DrawOnPage(const TQuadrangle& m, TPage_Graph& page, TShapeDrawStyle style = {});
+// Every joined copy, placed by the shape's own placement routine.
+void Echelon_DrawOnPage(TEchelon& m, TPage_Graph& page, TShapeDrawStyle style = {});
+void Parallelogram_DrawOnPage(TParallelogram& m, TPage_Graph& page, TShapeDrawStyle style = {});
+void Triangle_DrawOnPage(Ttriangle& m, TPage_Graph& page, TShapeDrawStyle style = {});
+// Kind 0 the rectangle; 1 the sides between the corners and the four corner
+// arcs; 2 only the sides between the corners.
+void RoundRectangle_DrawOnPage(TRound_Rectangle& m, TPage_Graph& page, TShapeDrawStyle style = {});
+// One line per side; nothing below three sides.
+void SameSide_DrawOnPage(const TSame_Side& m, TPage_Graph& page, TShapeDrawStyle style = {});
+// The chord line and its arc.
+void CircleChord_DrawOnPage(TCircle_Chord& m, TPage_Graph& page, TShapeDrawStyle style = {});
+// Every copy: two radius lines and the arc.
+void Pie_DrawOnPage(TCircle_Pie& m, TPage_Graph& page, TShapeDrawStyle style = {});
+// Outer arc, one side, inner arc, other side; a full ring is two circles.
+void CircleLoop_DrawOnPage(TCircle_Loop& m, TPage_Graph& page, TShapeDrawStyle style = {});
 // The wrapped outline, drawn at the member's origin and scale.
 void SelfDefine_DrawOnPage(TSelf_Define& m, TPage_Graph& page, const TMachineSettings& machine,
                            TShapeDrawStyle style = {});

@@ -16,8 +16,8 @@
 namespace vetrix {
 
 void PrintTo(const TCutSegment& s, std::ostream* os) {
-  *os << "(" << s.X1 << "," << s.Y1 << ")-(" << s.X2 << "," << s.Y2 << ") a=" << s.Angle
-      << (s.LiftAfter ? " lift" : "");
+  *os << "(" << s.X1 << "," << s.Y1 << ")-(" << s.X2 << "," << s.Y2 << ") a=" << s.SegmentAngle
+      << (s.SegmentFlag ? " lift" : "");
 }
 
 namespace {
@@ -35,6 +35,8 @@ TFill_Rectangle Block(double x1, double y1, double x2, double y2, double pieceX,
   p.LayoutWidth = p.PlaceWidth = pieceY;
   p.Across = static_cast<int>((x2 - x1) / pieceX + 0.5);
   p.Along = static_cast<int>((y2 - y1) / pieceY + 0.5);
+  p.PlaceAcross = p.Across;
+  p.PlaceAlong = p.Along;
   p.ShapeID = shape;
   return r;
 }
@@ -66,7 +68,7 @@ void MakeSheet(TBigpeice& s) {
 
 TCutSegment S(double x1, double y1, double x2, double y2, double angle) {
   TCutSegment s;
-  s.X1 = x1; s.Y1 = y1; s.X2 = x2; s.Y2 = y2; s.Angle = angle; s.LiftAfter = true;
+  s.X1 = x1; s.Y1 = y1; s.X2 = x2; s.Y2 = y2; s.SegmentAngle = angle; s.SegmentFlag = true;
   return s;
 }
 
@@ -107,10 +109,10 @@ TEST(CutPath, EdgeDistanceOneWayAndLifts) {
 
   // Continuing strokes in one direction keep the knife down; a turn lifts it.
   TCutSegments list = {S(0, 0, 10, 0, 0), S(10, 0, 20, 0, 0), S(20, 0, 20, 10, 90)};
-  CutSegments_MarkBreaks(list);
-  EXPECT_FALSE(list[0].LiftAfter);
-  EXPECT_TRUE(list[1].LiftAfter);
-  EXPECT_TRUE(list[2].LiftAfter);
+  LineNodes_MarkBreaks(list);
+  EXPECT_FALSE(list[0].SegmentFlag);
+  EXPECT_TRUE(list[1].SegmentFlag);
+  EXPECT_TRUE(list[2].SegmentFlag);
 }
 
 TEST(CutPath, SplitByAxisPutsHorizontalStrokesFirstAndDropsObliqueOnes) {

@@ -362,6 +362,36 @@ TEST(FinishedSheet, PlacementInTheThreeFrames) {
   Bigpeice_Release(R, l);
 }
 
+// Every block's counts agree with its box in each frame: pieces across times
+// the piece length spans the box along X, pieces along times the width spans
+// it along Y. On a turned layout the turned and sheet sets count along the
+// other axis than the layout frame.
+TEST(FinishedSheet, BlockCountsFollowTheirFrame) {
+  bool turnedBlockChecked = false;
+  for (bool firstTurned : {false, true}) {
+    TRunState R;
+    Prepare(R, {{300, 120, 12}, {250, 200, 5}}, {{1020, 620, 5, 10}});
+    TBigpeiceLink* l = FillOne(R, 1, firstTurned);
+    ASSERT_TRUE(l->Sheet->Used);
+    const TBigpeice& S = *l->Sheet;
+    for (const TBP_Line& strip : S.BestStrips)
+      for (const TFill_Rectangle& r : strip.Rects) {
+        if (!r.Used) break;
+        const TPeice& p = r.Peice;
+        SCOPED_TRACE(std::to_string(p.Across) + "x" + std::to_string(p.Along));
+        EXPECT_NEAR(p.Across * p.LayoutLength, p.X2 - p.X1, 1e-9);
+        EXPECT_NEAR(p.Along * p.LayoutWidth, p.Y2 - p.Y1, 1e-9);
+        EXPECT_NEAR(p.TurnAcross * p.TurnLength, p.TurnX2 - p.TurnX1, 1e-9);
+        EXPECT_NEAR(p.TurnAlong * p.TurnWidth, p.TurnY2 - p.TurnY1, 1e-9);
+        EXPECT_NEAR(p.PlaceAcross * p.PlaceLength, p.PlaceX2 - p.PlaceX1, 1e-9);
+        EXPECT_NEAR(p.PlaceAlong * p.PlaceWidth, p.PlaceY2 - p.PlaceY1, 1e-9);
+        if (S.BestTurned && p.Across != p.Along) turnedBlockChecked = true;
+      }
+    Bigpeice_Release(R, l);
+  }
+  EXPECT_TRUE(turnedBlockChecked) << "a turned layout with a block of unequal counts";
+}
+
 TEST(FinishedSheet, CustomerSplitOverOrderLines) {
   struct Case {
     const char* name;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -328,6 +329,36 @@ TEST(GraphControl, ShowFromInputAndReloadTakeTheSnapshotAgain) {
   EXPECT_EQ(r.control->RunPieces, nullptr);
   EXPECT_EQ(r.control->RunStock, nullptr);
   EXPECT_EQ(r.app.Run.StockNodePool.Top(), StockNodeCount(r.stocks) + StockNodeCount(r.inputStocks));
+}
+
+// A stock table longer than the first summary page goes on over continuation
+// pages: the page set asks for them by position in the stock list, and every
+// stock kind is listed once.
+TEST(GraphControl, SummaryStockTableContinuesOverPages) {
+  ResultRun r;
+  std::vector<Stock> stock;
+  for (int k = 1; k <= 60; ++k) {
+    Stock s{1000.0 + k, 800};
+    s.type = "T" + std::to_string(k);
+    stock.push_back(s);
+  }
+  r.Order({{100, 100, 25}}, {}, stock);
+  r.FillSolution();
+  r.control->ShowResults(r.solutions);
+  const TPageSet& set = r.control->PageSet;
+  std::vector<int> listed(61, 0);
+  int sumPages = 0;
+  for (const auto& page : set.Pages) {
+    if (page->PageKind != PageKindSum) continue;
+    ++sumPages;
+    for (const TText_Cad& t : page->Texts)
+      if (t.Text.size() > 1 && t.Text[0] == 'T' && std::isdigit(static_cast<unsigned char>(t.Text[1])))
+        ++listed[static_cast<std::size_t>(std::stoi(t.Text.substr(1)))];
+  }
+  EXPECT_GE(sumPages, 3);
+  for (int k = 1; k <= 60; ++k) EXPECT_EQ(listed[static_cast<std::size_t>(k)], 1) << "T" << k;
+  // The summary pages come first, the cut drawings after them.
+  EXPECT_EQ(set.Pages[static_cast<std::size_t>(sumPages)]->PageKind, PageKindCutGraph);
 }
 
 }  // namespace

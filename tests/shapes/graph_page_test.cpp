@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/RecordingPageCanvas.h"
 
 namespace vetrix {
@@ -115,11 +117,25 @@ TEST(PageGraph, TextBoxRules) {
   EXPECT_EQ(s[0].BoxHeight, 1000);
   EXPECT_EQ(s[1].BoxWidth, 100);
   EXPECT_EQ(s[1].BoxHeight, 100);
-  EXPECT_EQ(s[1].Points[0].X, 110);
-  EXPECT_NEAR(s[1].Angle, 30 * 180 / 3.14159265358979, 1e-9);
+  EXPECT_EQ(s[1].Points[0].X, 200);  // turned about its anchor
+  EXPECT_NEAR(s[1].Angle, 360 - std::fmod(30 * 180 / 3.14159265358979, 360), 1e-9);
   EXPECT_EQ(s[2].BoxWidth, 120);
   EXPECT_EQ(s[2].BoxHeight, 40);
   EXPECT_TRUE(s[0].TextStyle.WordWrap);
+}
+
+// A text set along a vertical edge (4.7) reads upward from its anchor: the
+// canvas turns it about a quarter turn counter-clockwise, about the anchor.
+TEST(PageGraph, VerticalTextReadsUpwardFromItsAnchor) {
+  TPageDrawing drawing;
+  TPage_Graph page;
+  page.AddText("1220", TPageFont{}, 300, 400, 4.7, 1000, 1000);
+  page.DrawControl = &drawing;
+  page.Render(1, TPageSettings{});
+  const TDrawingShape& t = drawing.Shapes()[0];
+  EXPECT_NEAR(t.Angle, 90, 1);
+  EXPECT_EQ(t.Points[0].X, 300);
+  EXPECT_EQ(t.Points[0].Y, 400);
 }
 
 // Items are drawn by kind whatever the order of adding: rectangles, texts,

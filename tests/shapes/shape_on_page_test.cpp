@@ -6,7 +6,12 @@
 #include <cmath>
 #include <numbers>
 
+#include <map>
+#include <utility>
+
 #include "shapes/Brimlight_Shape.h"
+#include "shapes/PolygonShapes.h"
+#include "shapes/RoundShapes.h"
 #include "shapes/Shape_OnPage.h"
 
 namespace vetrix {
@@ -198,6 +203,201 @@ TEST(MemberOnPage, CircleEllipseQuadrangleAndSelfDefined) {
   SelfDefine_DrawOnPage(d, page, kMachine);
   EXPECT_EQ(d.Shape->DrawOffsetX, 10);  // round(10.5) to even
   EXPECT_EQ(page.Lines.size(), 8u);
+}
+
+// Every end of a line or an arc meets another end: the items close round the
+// member (each copy on its own).
+void ExpectClosed(const TPage_Graph& page) {
+  std::map<std::pair<long, long>, int> ends;
+  auto add = [&ends](const TPoint_Cad& p) { ++ends[{std::lround(p.X * 100), std::lround(p.Y * 100)}]; };
+  for (const TLine_Cad& l : page.Lines) {
+    add(l.StartPoint);
+    add(l.EndPoint);
+  }
+  for (const TArc_Cad& a : page.Arcs) {
+    add(a.StartPoint);
+    add(a.EndPoint);
+  }
+  for (const auto& [point, n] : ends) EXPECT_EQ(n % 2, 0) << "open end at " << point.first << "," << point.second;
+}
+
+// The three points of every arc lie on its circle (radius in page mm at scale 1).
+void ExpectArcsRound(const TPage_Graph& page) {
+  for (const TArc_Cad& a : page.Arcs) {
+    const double r = PageMm(a.Radius, 0).X - PageMm(0, 0).X;
+    for (const TPoint_Cad& p : {a.StartPoint, a.MidPoint, a.EndPoint})
+      EXPECT_NEAR(std::hypot(p.X - a.Centre.X, p.Y - a.Centre.Y), r, 4.0);  // whole-mm rounding
+  }
+}
+
+TEST(MemberOnPage, JoinedPolygonCopiesEachClosed) {
+  {
+    TEchelon e;
+    e.Kind = 0;
+    e.UpperBase = 600;
+    e.LowerBase = 1000;
+    e.Height = 400;
+    e.LeftFoot = 200;
+    e.JoinCount = 3;
+    e.Scale = 1;
+    Echelon_Solve(e);
+    TPage_Graph page;
+    Echelon_DrawOnPage(e, page);
+    EXPECT_EQ(page.Lines.size(), 12u);
+    ExpectClosed(page);
+    for (const TLine_Cad& l : page.Lines) EXPECT_FALSE(l.StartPoint == l.EndPoint);
+  }
+  {
+    TParallelogram p;
+    p.Kind = 1;
+    p.Base = 800;
+    p.BaseHeight = 300;
+    p.Offset = 200;
+    p.JoinCount = 2;
+    p.Scale = 1;
+    Parallelogram_Solve(p);
+    TPage_Graph page;
+    Parallelogram_DrawOnPage(p, page, TShapeDrawStyle{false});
+    ASSERT_EQ(page.Lines.size(), 8u);
+    ExpectClosed(page);
+    EXPECT_EQ(page.Lines[0].Pen.Color, PageBlack);
+    // The second copy follows the first along the row.
+    EXPECT_GT(page.Lines[4].StartPoint.X, page.Lines[0].StartPoint.X);
+  }
+  {
+    Ttriangle t;
+    t.Kind = 1;
+    t.SideA = 1000;
+    t.Height = 500;
+    t.ApexOffset = 500;
+    t.JoinCount = 2;
+    t.Scale = 1;
+    Triangle_Solve(t);
+    TPage_Graph page;
+    Triangle_DrawOnPage(t, page);
+    EXPECT_EQ(page.Lines.size(), 3u * static_cast<std::size_t>(t.JoinCount));
+    ExpectClosed(page);
+    EXPECT_EQ(page.Lines[0].Pen.Color, PageRed);
+    for (const TLine_Cad& l : page.Lines) EXPECT_FALSE(l.StartPoint == l.EndPoint);
+  }
+  {
+    TSame_Side p;
+    p.SideCount = 6;
+    p.Kind = 1;
+    p.CircumRadius = 200;
+    p.Scale = 1;
+    SameSide_Solve(p);
+    TPage_Graph page;
+    SameSide_DrawOnPage(p, page);
+    EXPECT_EQ(page.Lines.size(), 6u);
+    ExpectClosed(page);
+    TSame_Side two;
+    two.SideCount = 2;
+    TPage_Graph none;
+    SameSide_DrawOnPage(two, none);
+    EXPECT_TRUE(none.Lines.empty());
+  }
+}
+
+TEST(MemberOnPage, RoundedRectangleByKind) {
+  for (int kind : {0, 1, 2}) {
+    SCOPED_TRACE(kind);
+    TRound_Rectangle r;
+    r.Kind = kind;
+    r.RectLength = 1000;
+    r.RectWidth = 600;
+    r.CornerRadius = 100;
+    r.CornerLength = 150;
+    r.CornerWidth = 80;
+    r.TrimLeft = 10;
+    r.TrimBottom = 20;
+    r.RectOffsetX = 5;
+    r.RectOffsetY = 7;
+    r.Scale = 1;
+    RoundRectangle_Update(r);
+    TPage_Graph page;
+    RoundRectangle_DrawOnPage(r, page);
+    ASSERT_EQ(page.Lines.size(), 4u);
+    EXPECT_EQ(page.Arcs.size(), kind == 1 ? 4u : 0u);
+    if (kind == 0) {
+      EXPECT_EQ(r.RectOffsetY, 0);
+      ExpectAt(page.Lines[0].StartPoint, 15, 20);
+      ExpectAt(page.Lines[1].EndPoint, 1015, 620);
+    } else {
+      // The sides stop where the corners start.
+      ExpectAt(page.Lines[0].StartPoint, 10 + r.TotalCornerLength, 20);
+    }
+    if (kind == 1) {
+      ExpectClosed(page);
+      ExpectArcsRound(page);
+    }
+  }
+}
+
+TEST(MemberOnPage, ChordPieAndAnnularSector) {
+  for (bool vertical : {false, true}) {
+    SCOPED_TRACE(vertical);
+    TCircle_Chord c;
+    c.Kind = 2;
+    c.Radius = 100;
+    c.ChordLength = 160;
+    c.Horizontal = !vertical;
+    c.Vertical = vertical;
+    c.Scale = 1;
+    CircleChord_Solve(c);
+    TPage_Graph page;
+    CircleChord_DrawOnPage(c, page);
+    ASSERT_EQ(page.Lines.size(), 1u);
+    ASSERT_EQ(page.Arcs.size(), 1u);
+    ExpectClosed(page);
+    ExpectArcsRound(page);
+    // The arc runs over the crown, not round the other side of the circle.
+    ExpectAt(page.Arcs[0].MidPoint, std::round(c.Corner2X), std::round(c.Corner2Y));
+  }
+
+  TCircle_Pie p;
+  p.Kind = 1;
+  p.Radius = 100;
+  p.PieAngleDeg = 60;
+  p.JoinCount = 3;
+  p.Scale = 1;
+  Pie_Solve(p);
+  TPage_Graph pies;
+  Pie_DrawOnPage(p, pies);
+  EXPECT_EQ(pies.Lines.size(), 6u);
+  EXPECT_EQ(pies.Arcs.size(), 3u);
+  ExpectClosed(pies);
+  ExpectArcsRound(pies);
+  for (std::size_t k = 0; k < pies.Arcs.size(); ++k) {
+    EXPECT_EQ(pies.Lines[2 * k].StartPoint, pies.Arcs[k].Centre);
+    EXPECT_NEAR(pies.Arcs[k].EndAngle - pies.Arcs[k].StartAngle, 60, 1e-9);
+  }
+
+  TCircle_Loop l;
+  l.Radius = 200;
+  l.InnerRadius = 100;
+  l.LoopAngle = 120;
+  l.Scale = 1;
+  CircleLoop_Solve(l);
+  TPage_Graph loop;
+  CircleLoop_DrawOnPage(l, loop);
+  ASSERT_EQ(loop.Arcs.size(), 2u);
+  EXPECT_EQ(loop.Lines.size(), 2u);
+  ExpectClosed(loop);
+  ExpectArcsRound(loop);
+
+  TCircle_Loop ring;
+  ring.Radius = 200;
+  ring.InnerRadius = 100;
+  ring.LoopAngle = 360;
+  ring.Scale = 1;
+  CircleLoop_Solve(ring);
+  TPage_Graph full;
+  CircleLoop_DrawOnPage(ring, full);
+  EXPECT_TRUE(full.Lines.empty());
+  EXPECT_TRUE(full.Arcs.empty());
+  ASSERT_EQ(full.Circles.size(), 2u);
+  EXPECT_EQ(full.Circles[0].Centre, full.Circles[1].Centre);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "orderdata/OptimiseCommand.h"
 #include "orderdata/Operater.h"
 #include "orderdata/OrderTotals.h"
+#include "orderdata/Shape_Operater.h"
 #include "orderdata/Use_Module.h"
 #include "orderdata/WorkSheetCommands.h"
 #include "platform/IniFile.h"
@@ -71,6 +72,7 @@ struct TApplication {
   TOrderTotals OrderTotals;                 // the order figures under the piece grid
   std::unique_ptr<TUse_Module> Use_Module;  // the database module, made at start-up
   std::unique_ptr<TOperater> OperaterObj;   // the work sheet worker, made with the module
+  std::unique_ptr<TShape_Operater> ShapeOperaterObj;  // registers finished shapes, made with the module
   // --- end of order and stock data ---
   // --- Results (declared last: the controller goes before the run driver and the pools) ---
   std::unique_ptr<TGraph_Control> GraphControl;  // the result controller, made with the result window

@@ -9,6 +9,7 @@
 #include "results/Graph_Control.h"
 #include "optimiser/Convert.h"
 #include "platform/NumberText.h"
+#include "platform/Database.h"
 #include "platform/Services.h"
 
 namespace vetrix {
@@ -273,6 +274,8 @@ void TOperater::StorePieceList(const TpeiceNode* list) {
         r.SetFloat("BY2", n.BY2);
         r.SetFloat("Xmove", n.Xmove);
         r.SetFloat("Ymove", n.Ymove);
+        // fields a piece does not carry: emptied, never left from the row's former piece
+        for (const char* f : {"ThickNess", "Type", "Area", "Money", "Price"}) r.SetNull(f);
       },
       [=](TDataSet& r, int number) {
         r.SetInteger("No", number);
@@ -313,6 +316,8 @@ void TOperater::StoreStockList(const TBigPeiceRecordNode* list) {
         SetNotNegativeOrNull(r, "TY1", n.Ty1);
         SetNotNegativeOrNull(r, "TX2", n.Tx2);
         SetNotNegativeOrNull(r, "TY2", n.Ty2);
+        r.SetNull("Area");
+        r.SetNull("Money");
       },
       [](TDataSet& r, int) {
         for (const char* f : kSheetRowFields) r.SetNull(f);
@@ -322,12 +327,18 @@ void TOperater::StoreStockList(const TBigPeiceRecordNode* list) {
   module_.ReadLastMetalNo();
 }
 
-TpeiceNode* TOperater::MergeEqualPieces(TpeiceNode* list) {
+namespace {
+
+// Adds every later piece of equal shape and size (also turned) to the earlier
+// one; the later one keeps quantity and sizes 0. With `sameSelection` only
+// pieces whose selection agrees are merged.
+void MergePieceNodes(TpeiceNode* list, bool sameSelection) {
   for (TpeiceNode* a = list; a != nullptr; a = a->Next) {
     if (a->Quantity <= 0) continue;
     for (TpeiceNode* b = a->Next; b != nullptr; b = b->Next) {
       if (b->Quantity <= 0) continue;
       if (a->Shape != b->Shape || a->ShapeID != b->ShapeID) continue;
+      if (sameSelection && a->Selected != b->Selected) continue;
       bool same = (a->Length == b->Length && a->Width == b->Width) ||
                   (a->Length == b->Width && a->Width == b->Length);
       if (!same) continue;
@@ -337,7 +348,22 @@ TpeiceNode* TOperater::MergeEqualPieces(TpeiceNode* list) {
       b->LayoutLength = b->LayoutWidth = 0;
     }
   }
+}
+
+}  // namespace
+
+TpeiceNode* TOperater::MergeEqualPieces(TpeiceNode* list) {
+  MergePieceNodes(list, false);
   return list;
+}
+
+// Merged over every given row, not only the selected ones: writing back a list
+// of the selected rows alone would overwrite the others.
+void TOperater::GroupEqualSizes() {
+  LoadPieceList();
+  MergePieceNodes(PieceList, true);
+  StorePieceList(PieceList);
+  LoadPieceList();
 }
 
 // ---------------------------------------------------------------- defaults into the rows
@@ -606,6 +632,193 @@ void TOperater::WriteResultFigures(TDataSet& t, const std::string& path,
   t.SetFloat("C_Time", f.C_Time);
   figure("P_Type", f.P_Type);
   figure("P_Quantity", f.P_Quantity);
+}
+
+// ---------------------------------------------------------------- store rows into the work sheet
+
+namespace {
+
+// Length, Width and Quantity positive (the quantity as a whole number).
+bool CompleteSize(const TDataSet& t) {
+  return t.AsFloat("Length") > 0 && t.AsFloat("Width") > 0 && t.AsInteger("Quantity") >= 1;
+}
+
+}  // namespace
+
+void TOperater::UseSelectedRemains() {
+  Services& services = *app_.services;
+  TDataSet& remain = module_.ADORemainTable;
+  TDataSet& metal = module_.ADOMetalTable;
+  static constexpr const char* kTitle = "选用玻璃原材料";
+  static constexpr const char* kCopied[] = {"Type", "Factory", "ThickNess", "Length", "Width",
+                                            "Quantity", "TX1", "TY1", "TX2", "TY2",
+                                            "Price", "Position"};
+  TControlsGuard quietMetal(metal);
+  for (remain.First(); !remain.Eof(); remain.Next()) {
+    if (!remain.AsBoolean("Selected")) continue;
+    const std::string type = remain.AsString("Type");
+    const std::string thickness = remain.AsString("ThickNess");
+    bool found = false;
+    for (metal.First(); !metal.Eof(); metal.Next()) {
+      const std::string rowType = metal.AsString("Type");
+      const std::string rowThickness = metal.AsString("ThickNess");
+      if ((!rowType.empty() && rowType != type &&
+           !services.Question(kTitle, "选用材料类型不一致,继续进行？")) ||
+          (!rowThickness.empty() && rowThickness != thickness &&
+           !services.Question(kTitle, "选用材料厚度不一致,继续进行？"))) {
+        metal.First();
+        remain.First();
+        return;
+      }
+      if (metal.IsNull("Length") && metal.IsNull("Width") && metal.IsNull("Quantity")) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      metal.Last();
+      metal.Append();
+    }
+    metal.Edit();
+    for (const char* f : kCopied) metal.SetValue(f, remain.Value(f));
+    metal.SetBoolean("Selected", true);
+    metal.SetBoolean("M_Stay", true);
+    metal.SetNull("Area");
+    metal.SetNull("Money");
+    if (!metal.Post()) metal.Cancel();
+    metal.First();
+  }
+  remain.First();
+}
+
+void TOperater::ClearSmallPeiceSelection() {
+  TDataSet& t = module_.ADOSmallTable;
+  TControlsGuard quiet(t);
+  TTransaction tx(module_.ADOConnection);
+  for (t.First(); !t.Eof(); t.Next()) {
+    t.Edit();
+    t.SetBoolean("Selected", false);
+    if (t.Modified()) t.Post();
+    t.Cancel();
+  }
+  tx.Commit();
+  t.First();
+}
+
+void TOperater::UseSelectedSmallPeices() {
+  TDataSet& small = module_.ADOSmallTable;
+  TDataSet& pieces = module_.ADOUsePeiceTable;
+  TControlsGuard quietSmall(small);
+  TControlsGuard quietPieces(pieces);
+  for (small.First(); !small.Eof(); small.Next()) {
+    if (!small.AsBoolean("Selected") || !CompleteSize(small)) continue;
+    pieces.First();
+    while (!pieces.Eof() && CompleteSize(pieces)) pieces.Next();
+    if (pieces.Eof()) pieces.Append();
+    pieces.Edit();
+    for (const char* f : {"Length", "Width", "Quantity", "Custmer", "Code", "Remark"})
+      pieces.SetValue(f, small.Value(f));
+    pieces.SetNull("Shape");
+    // A plain piece: nothing of a special shape the row may have held stays.
+    for (const char* f : {"ShapeID", "BX1", "BY1", "BX2", "BY2", "Xmove", "Ymove"})
+      pieces.SetNull(f);
+    pieces.SetBoolean("Selected", true);
+    if (!pieces.Post()) pieces.Cancel();
+  }
+  small.First();
+  pieces.First();
+}
+
+TpeiceNode* TOperater::LoadSmallPeiceList() {
+  TDataSet& t = module_.ADOSmallTable;
+  if (!t.Active()) module_.OpenAllTables();
+  TpeiceNode* list = nullptr;
+  {
+    TControlsGuard quiet(t);
+    for (t.First(); !t.Eof(); t.Next()) {
+      if (!GivenRow(t)) continue;
+      TpeiceNode* node = NewPeiceNode();
+      node->No = t.AsInteger("No");
+      node->Custmer = t.AsString("Custmer");
+      node->Remark = t.AsString("Remark");
+      node->Code = t.AsString("Code");
+      node->Selected = t.AsBoolean("Selected");
+      node->Length = R2(t.AsFloat("Length"));
+      node->Width = R2(t.AsFloat("Width"));
+      node->Quantity = t.AsInteger("Quantity");
+      node->GridL = R2(t.AsFloat("Grid_L"));
+      node->GridW = R2(t.AsFloat("Grid_W"));
+      node->WarpLPlus = R2(t.AsFloat("WarpL+"));
+      node->WarpWPlus = R2(t.AsFloat("WarpW+"));
+      node->WarpLMinus = R2(t.AsFloat("WarpL-"));
+      node->WarpWMinus = R2(t.AsFloat("WarpW-"));
+      node->LayoutLength = node->Length + node->GridL;
+      node->LayoutWidth = node->Width + node->GridW;
+      node->NetArea = node->Length * node->Width;
+      node->LayoutArea = node->LayoutLength * node->LayoutWidth;
+      node->TotalArea = node->Quantity * node->LayoutArea;
+      node->Thickness = Thickness;
+      node->ShapeID = -1;
+      PushPeiceNode(list, node);
+    }
+    t.First();
+  }
+  return ReversePeiceNodes(list);
+}
+
+void TOperater::StoreSmallPeiceList(const TpeiceNode* list) {
+  TDataSet& t = module_.ADOSmallTable;
+  TControlsGuard quiet(t);
+  t.SetSort("");
+  const double gridL = DefaultGrid_L, gridW = DefaultGrid_W;
+  const double plus = WarpPlus, minus = WarpMinus;
+  TTransaction tx(module_.ADOConnection);
+  StoreWalk<TpeiceNode>(
+      t, list,
+      [](const TpeiceNode& n) { return n.Length > 0 && n.Width > 0 && n.Quantity > 0; },
+      [](TDataSet& r, const TpeiceNode& n, int number) {
+        r.SetInteger("No", number);
+        r.SetInteger("SortNo", number);
+        r.SetBoolean("Selected", false);
+        r.SetString("Custmer", n.Custmer);
+        r.SetFloat("Length", n.Length);
+        r.SetFloat("Width", n.Width);
+        r.SetInteger("Quantity", n.Quantity);
+        r.SetFloat("Grid_L", n.GridL);
+        r.SetFloat("Grid_W", n.GridW);
+        r.SetFloat("WarpL+", n.WarpLPlus);
+        r.SetFloat("WarpW+", n.WarpWPlus);
+        r.SetFloat("WarpL-", n.WarpLMinus);
+        r.SetFloat("WarpW-", n.WarpWMinus);
+        r.SetNull("Shape");
+        r.SetString("Remark", n.Remark);
+        r.SetString("Code", n.Code);
+      },
+      [=](TDataSet& r, int number) {
+        r.SetInteger("No", number);
+        r.SetInteger("SortNo", number);
+        for (const char* f : {"Length", "Width", "Quantity", "Custmer", "Type", "ThickNess",
+                              "Shape", "Remark", "Code"})
+          r.SetNull(f);
+        r.SetBoolean("Selected", false);
+        SetPositiveOrNull(r, "Grid_L", gridL);
+        SetPositiveOrNull(r, "Grid_W", gridW);
+        SetPositiveOrNull(r, "WarpL+", plus);
+        SetPositiveOrNull(r, "WarpW+", plus);
+        SetPositiveOrNull(r, "WarpL-", minus);
+        SetPositiveOrNull(r, "WarpW-", minus);
+      });
+  tx.Commit();
+  t.SetSort("No");
+  t.First();
+}
+
+void TOperater::MergeSmallPeiceRows() {
+  if (!app_.services->Question("相同数据合并", "常用规格相同数据进行合并,继续进行？")) return;
+  TpeiceNode* list = LoadSmallPeiceList();
+  MergeEqualPieces(list);
+  StoreSmallPeiceList(list);
+  FreePeiceNodes(list);
 }
 
 // ---------------------------------------------------------------- checks before a run

@@ -4,9 +4,13 @@
 // stock-sheet list and the piece list, derives the lists of the selected
 // sheets and pieces, writes lists back into the tables, and spreads the input
 // window's defaults (grinding, tolerances, rotation mode) into the piece rows.
+// It also reads and writes the work sheet file (.wst): a header of fourteen
+// lines closed by an empty one, then the stock sheets, the pieces and the
+// special shapes, each section closed by "#######".
 #include <string>
 
 #include "optimiser/Data_Define.h"
+#include "orderdata/WorkSheetFormat.h"
 #include "results/ResultWindowLink.h"
 
 namespace vetrix {
@@ -33,7 +37,7 @@ struct TResultFigures {
   int P_Quantity = 0;    // pieces
 };
 
-class TOperater : public TResultRegister {
+class TOperater : public TResultRegister, public TWorkSheetFormat {
  public:
   // Works on the module's tables and the application's settings; `window` may be null.
   TOperater(TApplication& app, TUse_Module& module, TInputWindowLink* window = nullptr);
@@ -58,6 +62,10 @@ class TOperater : public TResultRegister {
   // Adds up pieces of equal shape and equal size (also turned); the later one
   // gets quantity and sizes 0. Returns the list.
   TpeiceNode* MergeEqualPieces(TpeiceNode* list);
+  // "尺寸归类": the piece rows with equal shape and size (also turned) added up
+  // and written back, numbered from 1. Only rows of the same selection merge, so
+  // no row is lost and the run keeps exactly the selected quantities.
+  void GroupEqualSizes();
 
   // The default grinding of the header into every plain (not special-shape) row.
   void ApplyDefaultGrinding();
@@ -90,6 +98,47 @@ class TOperater : public TResultRegister {
   void RecordResult(const std::string& path, const TResultStatistics& statistics,
                     double optimiseTime, double cuttingTime) override;
 
+  // --- the work sheet file ---
+  // Writes the work sheet to `path` (header, stock sheets and pieces rebuilt from
+  // the tables, special shapes), sends the tables' pending rows to the database
+  // and writes the register row; false with a message text when the file cannot
+  // be written.
+  bool SaveWorkSheet(const std::string& path, std::string* error);
+  // Reads `path` and shows it in the tables (no window needed); false (nothing
+  // changed) when it is no work sheet or cannot be read.
+  bool OpenWorkSheet(const std::string& path, std::string* error);
+  // The lists just read into the tables; the work sheet counts as saved and unmodified.
+  void ShowWorkSheet();
+  // A new work sheet: empty tables, no special shapes.
+  void NewWorkSheet();
+  // Appends the fifteen header lines to the line buffer.
+  void WriteHeader(const TSheetHeader& header);
+  // TWorkSheetFormat: the File commands of the input window.
+  bool Write(const std::string& path, const TSheetHeader& header, std::string* error) override;
+  bool Read(const std::string& path, TSheetHeader& header, std::string* error) override;
+  void Show() override { ShowWorkSheet(); }
+  void Clear() override { NewWorkSheet(); }
+
+  // --- store rows into the work sheet ---
+  // "选用" of the remainder store: every selected remainder row becomes a stock
+  // row of the work sheet (the first row without sizes, else a new one); a type
+  // or thickness that differs from a filled stock row is asked about, and
+  // Cancel ends the copying (rows copied so far stay).
+  void UseSelectedRemains();
+  // "重选" of the common sizes: no row selected.
+  void ClearSmallPeiceSelection();
+  // "选用" of the common sizes: every selected complete row becomes a piece row
+  // (the first row without a complete size, else a new one).
+  void UseSelectedSmallPeices();
+  // "合并" of the common sizes, after the question: equal sizes (also turned)
+  // added up into one row, renumbered from 1, the rows left over emptied.
+  void MergeSmallPeiceRows();
+  // Every complete common-size row as a plain piece (no shape), in table order.
+  TpeiceNode* LoadSmallPeiceList();
+  // Writes a piece list into the common-size rows, numbered from 1, unselected;
+  // the rows left over are emptied.
+  void StoreSmallPeiceList(const TpeiceNode* list);
+
   // --- checks before a run: each reports a problem (message or question) and
   // puts the cursor on the field to correct; false stops the run ---
   // The selected sheets exist and their trims leave material; every row complete.
@@ -108,6 +157,10 @@ class TOperater : public TResultRegister {
   bool PieceFitsStock(const TPeice& piece) const;
 
   // --- the work sheet's values ---
+  std::string WorkSheetName;  // name of the work sheet ("工作单")
+  std::string Note;           // its note ("注释")
+  double WorkDate = 0;        // production date, days since 1899-12-30 (0: none)
+  std::string MachineName;    // the cutting machine the work sheet was saved with
   double BreakDistance = 0;   // smallest break-apart distance, mm (rounded to 0.01)
   std::string SheetType;      // glass type of the work sheet
   double UsableLength = 0;    // usable size of the first selected sheet, mm
@@ -126,6 +179,8 @@ class TOperater : public TResultRegister {
 
  private:
   void WriteResultFigures(class TDataSet& t, const std::string& path, const TResultFigures& f);
+  // Sends the pending rows of the two work-sheet tables to the database.
+  void UpdateWorkSheetTables();
 
   TApplication& app_;
   TUse_Module& module_;

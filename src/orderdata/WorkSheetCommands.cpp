@@ -1,6 +1,7 @@
 #include "orderdata/WorkSheetCommands.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "optimiser/Convert.h"
 #include "optimiser/Language.h"
@@ -25,7 +26,30 @@ std::string TWorkSheetCommands::Text(int id, const char* builtIn) const {
 }
 
 std::string ResultFileOfWorkSheet(const std::string& sheetPath) {
-  return ChangeFileExtension(sheetPath, ".KVX");
+  return ChangeFileExtension(sheetPath, ".ort");
+}
+
+std::string FileNameProposal(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool reserved =
+        u < 0x20 || u == 0x7f || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+    out += reserved ? '_' : c;
+  }
+  // No leading or trailing blanks and dots: "." and ".." name no file of their own.
+  const size_t first = out.find_first_not_of(" .");
+  if (first == std::string::npos) return {};
+  const size_t last = out.find_last_not_of(" .");
+  return out.substr(first, last - first + 1);
+}
+
+bool TWorkSheetCommands::AskToSave() {
+  int a = services_.QuestionYesNoCancel("提示", "当前工作单未保存！是否要保存？");
+  if (a == kNo) return true;
+  if (a != kYes) return false;
+  // A save that is cancelled or fails keeps the work sheet: the command stops.
+  return Save();
 }
 
 void TWorkSheetCommands::TakePath(const std::string& path) {
@@ -36,12 +60,7 @@ void TWorkSheetCommands::TakePath(const std::string& path) {
 }
 
 bool TWorkSheetCommands::NewWorkSheet(bool ask) {
-  if (ask) {
-    int a = services_.QuestionYesNoCancel("提示", "当前工作单未保存！是否要保存？");
-    if (a != kYes && a != kNo) return false;
-    // A cancelled save dialog does not stop the new work sheet.
-    if (a == kYes) Save();
-  }
+  if (ask && !AskToSave()) return false;
   io_.ClearWorkSheet();
   state_.ResultExists = false;
   state_.Saved = false;
@@ -69,6 +88,8 @@ bool TWorkSheetCommands::OpenWorkSheet(const std::string& path) {
     services_.MessageBox("打开文件", "要打开的文件不存在！");
     return false;
   }
+  // A modified work sheet is offered for saving first, as a new one would be.
+  if (modified_ && !AskToSave()) return false;
   std::string error;
   if (!io_.ReadWorkSheet(path, &error)) {
     if (!error.empty()) services_.MessageBox("打开文件", error);
@@ -94,7 +115,7 @@ bool TWorkSheetCommands::SaveAs() {
   r.title = Text(766, "另存为") + "...";
   r.filter = kSaveFilter;
   r.filterIndex = 1;
-  r.fileName = io_.SheetName();
+  r.fileName = FileNameProposal(io_.SheetName());
   r.defaultExt = "wst";
   auto chosen = services_.SaveFileName(r);
   if (!chosen) return false;

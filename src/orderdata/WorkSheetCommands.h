@@ -4,6 +4,7 @@
 // operator through the services; the file itself is read and written by a
 // TWorkSheetIo, so the commands do not depend on the window or the file format.
 #include <string>
+#include <string_view>
 
 namespace vetrix {
 
@@ -48,11 +49,13 @@ class TWorkSheetCommands {
                      TWorkSheetState& state, bool& modified, TWorkSheetIo& io);
 
   // A fresh work sheet. With `ask` the operator is asked first whether to save the
-  // current one (Yes/No/Cancel); false when he cancelled and nothing changed.
+  // current one (Yes/No/Cancel); false when he cancelled, or the save was
+  // cancelled or failed, and nothing changed.
   bool NewWorkSheet(bool ask);
   // The open dialog, then OpenWorkSheet of the chosen file; false when cancelled or failed.
   bool OpenWithDialog();
-  // Reads a work sheet file; "要打开的文件不存在！" for a missing one.
+  // Reads a work sheet file; "要打开的文件不存在！" for a missing one. A modified
+  // work sheet is offered for saving first; Cancel there changes nothing.
   bool OpenWorkSheet(const std::string& path);
   // Saves to FilePath when the work sheet was saved before, else SaveAs.
   bool Save();
@@ -71,6 +74,9 @@ class TWorkSheetCommands {
 
  private:
   std::string Text(int id, const char* builtIn) const;
+  // "当前工作单未保存！是否要保存？": true to go on (No, or Yes and saved); false
+  // when the operator cancelled or the save did not happen.
+  bool AskToSave();
   void TakePath(const std::string& path);
 
   Services& services_;
@@ -81,7 +87,10 @@ class TWorkSheetCommands {
   TWorkSheetIo& io_;
 };
 
-// The result file that belongs to a work sheet: its name with the extension ".KVX".
+// The result file that belongs to a work sheet: its name with the extension ".ort".
 std::string ResultFileOfWorkSheet(const std::string& sheetPath);
+// A text as a file name of its own: no folder separators, reserved or control
+// characters (each becomes "_"), no leading or trailing blanks and dots.
+std::string FileNameProposal(std::string_view name);
 
 }  // namespace vetrix

@@ -12,9 +12,16 @@ class TWorkSheetFormat {
   virtual ~TWorkSheetFormat() = default;
   // Writes the header and the tables to `path`; false with a message text on failure.
   virtual bool Write(const std::string& path, const TSheetHeader& header, std::string* error) = 0;
-  // Reads `path` into `header` and the tables; false (nothing changed) when it is
-  // no work sheet, with a message text when there is one to show.
+  // Reads `path` into `header` (and the other settings the file holds) and keeps
+  // its lists for Show; false (nothing changed) when it is no work sheet, with a
+  // message text when there is one to show.
   virtual bool Read(const std::string& path, TSheetHeader& header, std::string* error) = 0;
+  // Puts the lists of the work sheet just read into the tables; called once the
+  // window shows the header read, so that the header's change handlers cannot
+  // overwrite the rows of the file.
+  virtual void Show() {}
+  // Empties the tables and the special shapes of a new work sheet.
+  virtual void Clear() {}
 };
 
 }  // namespace vetrix

@@ -391,14 +391,39 @@ void TDataInput::BindHeaderFields() {
   connect(edit1, &QLineEdit::textChanged, this, modified);
   connect(edit5, &QLineEdit::textChanged, this, modified);
   connect(edit4, &QLineEdit::textChanged, this, modified);
-  connect(edit2, &QLineEdit::textChanged, this, [modified](const QString& t) {
+  // The default grinding goes into every plain piece row at once.
+  auto grinding = [] {
+    if (App().OperaterObj) App().OperaterObj->ApplyDefaultGrinding();
+  };
+  connect(edit2, &QLineEdit::textChanged, this, [modified, grinding](const QString& t) {
     App().SheetHeader.DefaultGridL = TextToFloat(t.toStdString());
     modified();
+    grinding();
   });
-  connect(edit23, &QLineEdit::textChanged, this, [modified](const QString& t) {
+  connect(edit23, &QLineEdit::textChanged, this, [modified, grinding](const QString& t) {
     App().SheetHeader.DefaultGridW = TextToFloat(t.toStdString());
     modified();
+    grinding();
   });
+  // 客户归类 stores the pieces in customer order; 尺寸归类 adds up equal sizes.
+  connect(Control<QPushButton>("Button16"), &QPushButton::clicked, this, [this] {
+    if (module_ && App().OperaterObj) module_->SortPeiceByCustomer(*App().OperaterObj);
+  });
+  connect(Control<QPushButton>("Button19"), &QPushButton::clicked, this, [] {
+    if (App().OperaterObj) App().OperaterObj->GroupEqualSizes();
+  });
+  // The remainder and common-size stores' rows into the work sheet.
+  struct TStoreButton {
+    const char* button;
+    void (TOperater::*command)();
+  };
+  for (const auto& b : {TStoreButton{"Button24", &TOperater::UseSelectedRemains},
+                        {"Button25", &TOperater::UseSelectedSmallPeices},
+                        {"Button26", &TOperater::ClearSmallPeiceSelection},
+                        {"Button27", &TOperater::MergeSmallPeiceRows}})
+    connect(Control<QPushButton>(b.button), &QPushButton::clicked, this, [command = b.command] {
+      if (App().OperaterObj) (App().OperaterObj.get()->*command)();
+    });
   // Enter walks the header: name, note, length grinding, break distance, stock grid.
   connect(edit1, &QLineEdit::returnPressed, edit5, [edit5] { edit5->setFocus(); });
   connect(edit5, &QLineEdit::returnPressed, edit2, [edit2] { edit2->setFocus(); });
@@ -580,6 +605,7 @@ void TDataInput::ClearWorkSheet() {
   // file, so every choice, 方向可设定 included, survives a restart.
   if (!App().StartupPending) CheckRadio(Control<QRadioButton>("RadioButton24"));
   for (const char* name : {"N9", "N11", "N12", "N13", "N14"}) Action(name)->setEnabled(false);
+  if (format_) format_->Clear();
   Control("Edit1")->setFocus();
 }
 
@@ -603,6 +629,8 @@ bool TDataInput::ReadWorkSheet(const std::string& path, std::string* error) {
   if (!format_->Read(path, header, error)) return false;
   App().SheetHeader = header;
   SettingsToControls();
+  // The rows last: the header's change handlers have run on the old rows.
+  format_->Show();
   pageControl_->setCurrentIndex(0);
   return true;
 }

@@ -108,13 +108,17 @@ TProgram::TProgram(TProgramParts parts) {
     // The work sheet worker reads and writes the module's tables.
     App().OperaterObj = std::make_unique<TOperater>(App(), *useModule_, windowLink_.get());
     App().OperaterObj->MakeStockNodePool();
+    App().ShapeOperaterObj = std::make_unique<TShape_Operater>(App(), *useModule_);
     if (App().GraphControl) App().GraphControl->Register = App().OperaterObj.get();
   }
   Forms().Use_Module = useModule_.get();
   // 3. The input window: visible at once, so its show step runs before the start
   //    dialog and the page panel exist.
   dataInput_ = std::make_unique<TDataInput>();
-  dataInput_->SetWorkSheetFormat(parts.workSheetFormat);
+  // Work sheets are read and written by the work sheet worker unless a part says otherwise.
+  TWorkSheetFormat* format = parts.workSheetFormat;
+  if (format == nullptr) format = App().OperaterObj.get();
+  dataInput_->SetWorkSheetFormat(format);
   dataInput_->AttachDataModule(useModule_.get());
   proxy->target = dataInput_.get();
   Forms().DataInput = dataInput_.get();
@@ -142,6 +146,7 @@ TProgram::~TProgram() {
   // The result controller lets go of the run driver before it goes.
   App().GraphControl.reset();
   App().CutBest.reset();
+  App().ShapeOperaterObj.reset();
   App().OperaterObj.reset();
   useModule_.reset();
   Forms().Use_Module = nullptr;

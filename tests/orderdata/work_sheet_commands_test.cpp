@@ -122,7 +122,7 @@ TEST(WorkSheetCommands, SaveAsOpenAndNew) {
   f.fake.fileAnswers = {(tmp / "none.wst").string()};
   EXPECT_FALSE(f.cmd.OpenWithDialog());
   EXPECT_EQ(f.fake.LastMessage(), "要打开的文件不存在！");
-  std::ofstream(tmp / "A1.KVX") << "r";
+  std::ofstream(tmp / "A1.ort") << "r";
   EXPECT_TRUE(f.cmd.OpenWorkSheet((tmp / "A1.wst").string()));
   EXPECT_TRUE(f.state.ResultExists);
   EXPECT_TRUE(f.io.resultButton);
@@ -149,6 +149,70 @@ TEST(WorkSheetCommands, SaveAsOpenAndNew) {
   // An empty path is refused.
   EXPECT_FALSE(f.cmd.SaveWorkSheet(""));
   EXPECT_EQ(f.fake.LastMessage(), "文件名不能是空！");
+}
+
+TEST(WorkSheetCommands, CancelledOrFailedSavesStopNewAndOpen) {
+  test::TempFolder tmp;
+  const std::string other = (tmp / "other.wst").string();
+  std::ofstream(other) << "sheet";
+  struct Case {
+    const char* what;
+    bool open;            // Open (else New)
+    bool modified;
+    int answer;           // to the save question
+    bool dialogChooses;   // the save dialog's answer
+    bool writeFails;
+    bool goesOn;          // the command's verdict
+    int questions;
+  };
+  const Case cases[] = {
+      {"New, Cancel", false, false, -1, false, false, false, 1},
+      {"New, Yes, dialog cancelled", false, false, 1, false, false, false, 1},
+      {"New, Yes, save fails", false, true, 1, true, true, false, 1},
+      {"New, Yes, saved", false, true, 1, true, false, true, 1},
+      {"New, No", false, true, 0, false, false, true, 1},
+      {"Open unmodified asks nothing", true, false, -1, false, false, true, 0},
+      {"Open, Cancel", true, true, -1, false, false, false, 1},
+      {"Open, Yes, dialog cancelled", true, true, 1, false, false, false, 1},
+      {"Open, Yes, save fails", true, true, 1, true, true, false, 1},
+      {"Open, No", true, true, 0, false, false, true, 1},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    f.modified = c.modified;
+    f.state.BaseName = "A1";
+    f.fake.yesNoCancelAnswers = {c.answer};
+    if (c.dialogChooses) f.fake.fileAnswers = {(tmp / "A1.wst").string()};
+    f.io.failWrite = c.writeFails;
+    const bool done = c.open ? f.cmd.OpenWorkSheet(other) : f.cmd.NewWorkSheet(true);
+    EXPECT_EQ(done, c.goesOn) << c.what;
+    int questions = 0;
+    for (const auto& r : f.fake.records) questions += r.kind == "yesnocancel";
+    EXPECT_EQ(questions, c.questions) << c.what;
+    if (c.questions) {
+      EXPECT_EQ(f.fake.records.front().text, "当前工作单未保存！是否要保存？") << c.what;
+    }
+    const int changes = c.open ? static_cast<int>(f.io.read.size()) : f.io.clears;
+    EXPECT_EQ(changes, c.goesOn ? 1 : 0) << c.what;
+    if (!c.goesOn) {
+      EXPECT_EQ(f.modified, c.modified) << c.what;
+      EXPECT_EQ(f.state.BaseName, "A1") << c.what;
+    }
+  }
+}
+
+TEST(WorkSheetCommands, TheProposedFileNameIsOneSafeComponent) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"订单1", "订单1"},          {"../../etc/passwd", "_.._etc_passwd"},
+      {"a\\b:c*d?e", "a_b_c_d_e"}, {" .. ", ""},
+      {"x\ny", "x_y"},            {"单.2024. ", "单.2024"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(FileNameProposal(in), out) << in;
+  Fixture f;
+  f.io.name = "../订单/1";
+  EXPECT_FALSE(f.cmd.SaveAs());
+  ASSERT_EQ(f.fake.fileRequests.size(), 1u);
+  EXPECT_EQ(f.fake.fileRequests[0].fileName, "_订单_1");
 }
 
 }  // namespace

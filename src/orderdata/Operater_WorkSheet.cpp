@@ -1,0 +1,219 @@
+// The work sheet file (.wst) and the life of a work sheet in the tables: new,
+// save, open and show. The file is built whole in the line buffer and written
+// in one piece; it is read by loading it whole and walking its lines.
+#include <cmath>
+#include <filesystem>
+
+#include "optimiser/Application.h"
+#include "optimiser/Convert.h"
+#include "optimiser/List_Records.h"
+#include "orderdata/InputWindowLink.h"
+#include "orderdata/Operater.h"
+#include "orderdata/Use_Module.h"
+#include "platform/MemoLines.h"
+#include "platform/Services.h"
+#include "shapes/Shape_Records.h"
+
+namespace vetrix {
+
+namespace {
+
+// The header's lines before the empty line that closes it.
+constexpr int kHeaderLines = 14;
+
+// The header as the file holds it.
+struct TFileHeader {
+  std::string Name, Note;
+  double GridL = 0, GridW = 0, Thickness = 0, BreakDistance = 0;
+  std::string MachineName;
+  double WorkDate = 0;
+  bool ToleranceOn = false;
+  double WarpPlus = 0, WarpMinus = 0;
+  bool StepStockMode = false;
+  double StockStep = 0;
+  int RotationMode = 0;
+};
+
+// The header of the buffer's first fifteen lines; false when the fifteenth line
+// is missing or not empty (no work sheet, or one of another layout).
+bool ParseHeader(const TSaveMemo& memo, TFileHeader& h) {
+  if (memo.Count() <= kHeaderLines || !memo.Get(kHeaderLines).empty()) return false;
+  int i = 0;
+  auto next = [&]() -> const std::string& { return memo.Get(i++); };
+  h.Name = next();
+  h.Note = next();
+  h.GridL = TextToFloat(next());
+  h.GridW = TextToFloat(next());
+  h.Thickness = TextToFloat(next());
+  h.BreakDistance = TextToFloat(next());
+  h.MachineName = next();
+  h.WorkDate = TextToDate(next());
+  h.ToleranceOn = TextToBool(next());
+  h.WarpPlus = TextToFloat(next());
+  h.WarpMinus = TextToFloat(next());
+  h.StepStockMode = TextToBool(next());
+  h.StockStep = std::fabs(TextToFloat(next()));
+  h.RotationMode = TextToInt(next());
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- writing
+
+void TOperater::WriteHeader(const TSheetHeader& header) {
+  const TOptimiseSettings& o = app_.OptimiseSettings;
+  WorkSheetName = header.SheetName;
+  Note = header.SheetNote;
+  DefaultGrid_L = header.DefaultGridL;
+  DefaultGrid_W = header.DefaultGridW;
+  WorkDate = TextToDate(header.ProductionDate);
+  if (WorkDate == 0) WorkDate = std::floor(app_.services->Now());
+  MachineName = o.MachineName;
+  WarpPlus = o.TolerancePlus;
+  WarpMinus = o.ToleranceMinus;
+  // The header names the thickness of the list's first sheet.
+  const double thickness = StockList != nullptr ? StockList->ThickNess : 0;
+  TSaveMemo& memo = app_.SaveMemo;
+  memo.Add(SingleLineText(WorkSheetName));
+  memo.Add(SingleLineText(Note));
+  memo.Add(FloatLine(DefaultGrid_L));
+  memo.Add(FloatLine(DefaultGrid_W));
+  memo.Add(FloatLine(thickness));
+  memo.Add(FloatLine(header.BreakDistance));
+  memo.Add(SingleLineText(MachineName));
+  memo.Add(DateToText(WorkDate));
+  memo.Add(BoolLine(o.ToleranceOn));
+  memo.Add(FloatLine(WarpPlus));
+  memo.Add(FloatLine(WarpMinus));
+  memo.Add(BoolLine(o.StepStockMode));
+  memo.Add(FloatLine(std::fabs(o.StockStep)));
+  memo.Add(IntLine(o.RotationMode));
+  memo.Add("");
+}
+
+bool TOperater::Write(const std::string& path, const TSheetHeader& header, std::string* error) {
+  if (&header != &app_.SheetHeader) app_.SheetHeader = header;
+  return SaveWorkSheet(path, error);
+}
+
+bool TOperater::SaveWorkSheet(const std::string& path, std::string* error) {
+  if (path.empty()) {
+    if (error) *error = "文件名不能是空！";
+    return false;
+  }
+  // The lists are rebuilt from the tables first, so that the header's thickness
+  // is that of the sheets being saved, not of an earlier load.
+  LoadStockList();
+  LoadPieceList();
+  TSaveMemo& memo = app_.SaveMemo;
+  memo.Clear();
+  memo.BeginUpdate();
+  WriteHeader(app_.SheetHeader);
+  WriteStockListText(memo, StockList);
+  WritePeiceListText(memo, PieceList);
+  BrimlightShapes_SaveToMemo(app_.SpecialShapes, memo);
+  memo.EndUpdate();
+  if (!memo.SaveToFile(std::filesystem::path(path), error)) return false;
+  UpdateWorkSheetTables();
+  RecordHistory(path, FolderOfPath(path), FileNameStem(path));
+  return true;
+}
+
+void TOperater::UpdateWorkSheetTables() {
+  for (TDataSet* t : {&module_.ADOUsePeiceTable, &module_.ADOMetalTable}) {
+    if (!t->Active() || t->PendingCount() == 0) continue;
+    if (t->State() != TDataSetState::Browse) t->Post();
+    if (!t->UpdateBatch()) {
+      app_.services->MessageBox("数据库错误", "数据无法写入数据库：" + t->LastError());
+      continue;
+    }
+    // What an undo would have cancelled is in the database now.
+    app_.PeiceGridState = TUse_Module::kGridUndoNothing;
+    if (window_ != nullptr) window_->EnableUndo(false);
+  }
+}
+
+// ---------------------------------------------------------------- reading
+
+bool TOperater::Read(const std::string& path, TSheetHeader& header, std::string* error) {
+  TSaveMemo& memo = app_.SaveMemo;
+  app_.OrderImported = false;
+  if (!memo.LoadFromFile(std::filesystem::path(path))) {
+    if (error) *error = "文件无法读取：" + path;
+    return false;
+  }
+  TFileHeader h;
+  // Not a work sheet of this layout: nothing is taken over, and nothing is said.
+  if (!ParseHeader(memo, h)) return false;
+
+  int index = kHeaderLines;  // on the empty line; every section reader starts after it
+  TStockNodePool& pool = app_.Run.StockNodePool;
+  TBigPeiceRecordNode* stock = ReadStockListText(memo, index, pool);
+  TpeiceNode* pieces = ReadPeiceListText(memo, index);
+  // The order pieces of a work sheet have no customer lists of a result.
+  for (TpeiceNode* p = pieces; p != nullptr; p = p->Next) FreeCustomerNodes(p->Customers);
+  BrimlightShapes_LoadFromMemo(app_.SpecialShapes, memo, index, app_.Machine);
+  FreeStockNodes(pool, StockList);
+  StockList = stock;
+  FreePeiceNodes(PieceList);
+  PieceList = pieces;
+
+  WorkSheetName = h.Name;
+  Note = h.Note;
+  DefaultGrid_L = h.GridL;
+  DefaultGrid_W = h.GridW;
+  Thickness = h.Thickness;
+  app_.OrderTotals.Thickness = Thickness;
+  BreakDistance = h.BreakDistance;
+  MachineName = h.MachineName;
+  WorkDate = h.WorkDate;
+  WarpPlus = h.WarpPlus;
+  WarpMinus = h.WarpMinus;
+  header.SheetName = WorkSheetName;
+  header.SheetNote = Note;
+  header.DefaultGridL = DefaultGrid_L;
+  header.DefaultGridW = DefaultGrid_W;
+  header.BreakDistance = BreakDistance;
+  header.ProductionDate = DateToText(WorkDate);
+  TOptimiseSettings& o = app_.OptimiseSettings;
+  o.ToleranceOn = h.ToleranceOn;
+  o.TolerancePlus = WarpPlus;
+  o.ToleranceMinus = WarpMinus;
+  o.StepStockMode = h.StepStockMode;
+  o.StockStep = h.StockStep;
+  o.RotationMode = h.RotationMode == 1 || h.RotationMode == 2 ? h.RotationMode : 0;
+  return true;
+}
+
+bool TOperater::OpenWorkSheet(const std::string& path, std::string* error) {
+  TSheetHeader header = app_.SheetHeader;
+  if (!Read(path, header, error)) return false;
+  app_.SheetHeader = header;
+  ShowWorkSheet();
+  return true;
+}
+
+void TOperater::ShowWorkSheet() {
+  app_.OrderImported = false;
+  StoreStockList(StockList);
+  StorePieceList(PieceList);
+  UpdateWorkSheetTables();
+  app_.PeiceTableReady = true;
+  app_.OrderImported = true;
+  module_.UpdateOrderTotals();
+  app_.WorkSheet.Modified = false;
+  app_.WorkSheet.Saved = true;
+}
+
+// ---------------------------------------------------------------- new
+
+void TOperater::NewWorkSheet() {
+  ClearWorkSheetTables();
+  app_.NoDeleteConfirm = false;
+  WorkSheetName.clear();
+  Note.clear();
+  BrimlightShapes_FreeAll(app_.SpecialShapes);
+}
+
+}  // namespace vetrix

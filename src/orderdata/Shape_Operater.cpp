@@ -1,0 +1,62 @@
+#include "orderdata/Shape_Operater.h"
+
+#include <algorithm>
+
+#include "optimiser/Application.h"
+#include "orderdata/Use_Module.h"
+
+namespace vetrix {
+
+TShape_Operater::TShape_Operater(TApplication& app, TUse_Module& module)
+    : app_(app), module_(module) {}
+
+int TShape_Operater::MaxShapeId(const TSpecialShapes& shapes) {
+  int id = 0;
+  for (const auto& s : shapes)
+    if (s) id = std::max(id, s->Id);
+  return id;
+}
+
+void TShape_Operater::AddShape(std::unique_ptr<TBrimlight_Shape>& shape) {
+  if (!shape) return;
+  shape->Id = MaxShapeId(app_.SpecialShapes) + 1;
+  AddShapePiece(*shape);
+  app_.SpecialShapes.push_back(std::move(shape));
+  shape.reset();
+}
+
+void TShape_Operater::AddShapePiece(const TBrimlight_Shape& shape) {
+  TDataSet& t = module_.ADOUsePeiceTable;
+  if (!t.Active()) module_.OpenAllTables();
+  TControlsGuard quiet(t);
+  t.First();
+  while (!t.Eof() && t.AsFloat("Length") > 0 && t.AsFloat("Width") > 0 &&
+         t.AsInteger("Quantity") >= 1)
+    t.Next();
+  if (t.Eof()) {
+    t.Last();
+    t.Append();
+  }
+  t.Edit();
+  t.SetBoolean("Selected", true);
+  t.SetString("Custmer", shape.CustomerName);
+  t.SetFloat("Length", shape.MaterialLength);
+  t.SetFloat("Width", shape.MaterialWidth);
+  t.SetInteger("Quantity", shape.Quantity);
+  // The six reals after the placement values carry the grinding of length and
+  // width and the four tolerances.
+  const char* perSide[] = {"Grid_L", "Grid_W", "WarpL+", "WarpW+", "WarpL-", "WarpW-"};
+  for (int i = 0; i < 6; ++i) t.SetFloat(perSide[i], shape.Reserved[static_cast<size_t>(i)]);
+  t.SetString("Shape", shape.KindName);
+  t.SetInteger("ShapeID", shape.Id);
+  t.SetFloat("BX1", shape.BreakLeft);
+  t.SetFloat("BY1", shape.BreakBottom);
+  t.SetFloat("BX2", shape.BreakRight);
+  t.SetFloat("BY2", shape.BreakTop);
+  t.SetFloat("Xmove", shape.ShiftX);
+  t.SetFloat("Ymove", shape.ShiftY);
+  t.SetString("Remark", shape.ExtraText);
+  if (!t.Post()) t.Cancel();
+}
+
+}  // namespace vetrix

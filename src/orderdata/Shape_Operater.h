@@ -1,0 +1,32 @@
+#pragma once
+// Registers finished special shapes with the work sheet: each shape gets the
+// next id, joins the special-shape list and is ordered as one piece row.
+#include <memory>
+
+#include "shapes/Brimlight_Shape.h"
+
+namespace vetrix {
+
+struct TApplication;
+class TUse_Module;
+
+class TShape_Operater {
+ public:
+  // Works on the application's special shapes and the module's piece table.
+  TShape_Operater(TApplication& app, TUse_Module& module);
+
+  // Takes the shape over (the caller's pointer becomes empty): id = the largest
+  // id of the list + 1, its piece row written, the shape appended to the list.
+  void AddShape(std::unique_ptr<TBrimlight_Shape>& shape);
+  // The largest id of the shapes; 0 when there is none.
+  static int MaxShapeId(const TSpecialShapes& shapes);
+  // Writes the shape's piece row into the first row without a complete size
+  // (Length and Width positive, Quantity at least 1), else into a new row.
+  void AddShapePiece(const TBrimlight_Shape& shape);
+
+ private:
+  TApplication& app_;
+  TUse_Module& module_;
+};
+
+}  // namespace vetrix

@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "common/Golden.h"
+#include "common/TempFolder.h"
+#include "optimiser/Application.h"
+#include "optimiser/Convert.h"
+#include "orderdata/Operater.h"
+#include "orderdata/Use_Module.h"
+#include "platform/FakeServices.h"
+#include "platform/TextCodec.h"
+#include "shapes/Brimlight_Shape.h"
+
+namespace vetrix {
+namespace {
+
+using Fields = std::vector<std::pair<const char*, TFieldValue>>;
+
+std::string FileBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// One work sheet worker over its own database, as the program has it.
+struct Sheet {
+  explicit Sheet(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    app.services = &services;
+    app.workFolder = folder;
+    ok = m.DataModuleCreate(folder);
+    o.MakeStockNodePool();
+    services.clock = 46368.6;  // 2026-12-12, in the afternoon
+    app.SheetHeader.ProductionDate = "2026-12-10";
+  }
+  void AddRow(TDataSet& t, const Fields& fields) {
+    t.Last();
+    ASSERT_TRUE(t.Append());
+    ASSERT_TRUE(t.Edit());
+    for (const auto& [name, value] : fields) ASSERT_TRUE(t.SetValue(name, value)) << name;
+    ASSERT_TRUE(t.Post()) << t.LastError();
+  }
+  // "Length x Width x Quantity customer" of every given piece row in number order.
+  std::string Pieces() {
+    TDataSet& t = m.ADOUsePeiceTable;
+    t.SetSort("No");
+    std::string s;
+    for (t.First(); !t.Eof(); t.Next()) {
+      if (t.IsNull("Length")) continue;
+      s += t.AsString("No") + ":" + t.AsString("Length") + "x" + t.AsString("Width") + "x" +
+           t.AsString("Quantity") + t.AsString("Custmer") + " ";
+    }
+    return s;
+  }
+
+  FakeServices services;
+  TApplication app;
+  TUse_Module m{app};
+  TOperater o{app, m};
+  bool ok = false;
+};
+
+// A small order: two stock kinds (one from the remainder store, unselected),
+// three pieces of two customers with Chinese texts, one special shape.
+void FillOrder(Sheet& s) {
+  TSheetHeader& h = s.app.SheetHeader;
+  h.SheetName = "华东门窗0615";
+  h.SheetNote = "钢化 5mm 白玻";
+  h.DefaultGridL = 2;
+  h.DefaultGridW = 1.5;
+  h.BreakDistance = 12.5;
+  TOptimiseSettings& o = s.app.OptimiseSettings;
+  o.MachineName = "BOTTERO";
+  o.ToleranceOn = true;
+  o.TolerancePlus = 0.5;
+  o.ToleranceMinus = 0;
+  o.StepStockMode = true;
+  o.StockStep = -50;
+  o.RotationMode = 2;
+  s.AddRow(s.m.ADOMetalTable, {{"Selected", std::int64_t{1}}, {"Length", 3300.0},
+                               {"Width", 2140.0}, {"Quantity", std::int64_t{20}},
+                               {"ThickNess", 5.0}, {"Price", 45.5}, {"TX1", 10.0},
+                               {"TY1", 10.0}, {"TX2", 10.0}, {"TY2", 10.0},
+                               {"Type", std::string("白玻")}, {"Position", std::string("A1")},
+                               {"Factory", std::string("信义")}});
+  s.AddRow(s.m.ADOMetalTable, {{"Selected", std::int64_t{0}}, {"Length", 2440.0},
+                               {"Width", 1830.0}, {"Quantity", std::int64_t{2}},
+                               {"ThickNess", 5.0}, {"M_Stay", std::int64_t{1}},
+                               {"Type", std::string("白玻")}});
+  s.AddRow(s.m.ADOUsePeiceTable,
+           {{"Custmer", std::string("华东门窗")}, {"Length", 1200.0}, {"Width", 800.0},
+            {"Quantity", std::int64_t{12}}, {"Grid_L", 2.0}, {"Grid_W", 1.5},
+            {"WarpL+", 0.5}, {"WarpW+", 0.5}, {"OrderCode", std::string("D0615")},
+            {"Code", std::string("C1")}, {"Hob", std::string("3")}, {"Rotate", std::int64_t{1}},
+            {"Remark", std::string("客厅")}});
+  s.AddRow(s.m.ADOUsePeiceTable,
+           {{"Custmer", std::string("李先生")}, {"Length", 1500.25}, {"Width", 600.0},
+            {"Quantity", std::int64_t{4}}, {"Rotate", std::int64_t{0}},
+            {"Remark", std::string("阳台")}, {"Selected", std::int64_t{0}}});
+  s.AddRow(s.m.ADOUsePeiceTable,
+           {{"Custmer", std::string("华东门窗")}, {"Length", 520.0}, {"Width", 320.0},
+            {"Quantity", std::int64_t{1}}, {"Shape", std::string("圆")},
+            {"ShapeID", std::int64_t{1}}, {"BX1", 10.0}, {"BY1", 10.0}, {"BX2", 10.0},
+            {"BY2", 10.0}, {"Rotate", std::int64_t{1}}});
+  auto shape = std::make_unique<TBrimlight_Shape>();
+  shape->Id = 1;
+  shape->KindName = "圆";
+  shape->CustomerName = "华东门窗";
+  shape->Quantity = 1;
+  shape->BreakLeft = shape->BreakBottom = shape->BreakRight = shape->BreakTop = 10;
+  TCircle_Record c;
+  c.Centre = {0, 250, 150, 0};
+  c.Radius = 150;
+  c.Diameter = 300;
+  TLine_Record l;
+  l.StartPoint = {0, 100, 0, 0};
+  l.EndPoint = {0, 400, 0, 0};
+  BrimlightShape_AddCircle(*shape, c);
+  BrimlightShape_AddLine(*shape, l);
+  BrimlightShape_Normalize(*shape, s.app.Machine);
+  s.app.SpecialShapes.push_back(std::move(shape));
+}
+
+TEST(WorkSheetFile, AnEmptyWorkSheetIsItsHeaderAndThreeClosedSections) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  s.o.NewWorkSheet();
+  const auto path = tmp / "empty.wst";
+  std::string error;
+  ASSERT_TRUE(s.o.SaveWorkSheet(path.string(), &error)) << error;
+  const std::string bytes = FileBytes(path);
+  EXPECT_EQ(bytes,
+            "\r\n\r\n0\r\n0\r\n0\r\n0\r\n\r\n2026-12-10\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n\r\n"
+            "#######\r\n#######\r\n#######\r\n");
+  EXPECT_EQ(test::CompareGolden("worksheet/empty.wst", bytes), "");
+  // A production date that is no date is saved as today's.
+  s.app.SheetHeader.ProductionDate = "morgen";
+  ASSERT_TRUE(s.o.SaveWorkSheet(path.string(), &error));
+  EXPECT_NE(FileBytes(path).find("\r\n2026-12-12\r\n"), std::string::npos);
+}
+
+TEST(WorkSheetFile, AnOrderWritesByteExactAndComesBackTheSame) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  FillOrder(s);
+  const auto first = tmp / "订单1.wst";
+  std::string error;
+  ASSERT_TRUE(s.o.SaveWorkSheet(first.string(), &error)) << error;
+  const std::string bytes = FileBytes(first);
+  EXPECT_EQ(test::CompareGolden("worksheet/order.wst", bytes), "");
+  // GBK on disk: the work sheet's name is the first line.
+  EXPECT_EQ(bytes.substr(0, bytes.find("\r\n")), Utf8ToGbk("华东门窗0615"));
+
+  // Opened by a program with other tables, settings and shapes, and saved again.
+  Sheet t(tmp / "db2");
+  ASSERT_TRUE(t.ok);
+  t.AddRow(t.m.ADOUsePeiceTable, {{"Length", 1.0}, {"Width", 1.0}, {"Quantity", std::int64_t{1}},
+                                  {"BX1", 7.0}, {"ThickNess", 8.0}});
+  for (int i = 0; i < 4; ++i)
+    t.AddRow(t.m.ADOMetalTable, {{"Length", 9.0}, {"Width", 9.0}, {"Quantity", std::int64_t{9}},
+                                 {"Money", 3.0}});
+  ASSERT_TRUE(t.o.OpenWorkSheet(first.string(), &error)) << error;
+  EXPECT_EQ(t.app.SheetHeader.SheetName, "华东门窗0615");
+  EXPECT_EQ(t.app.SheetHeader.ProductionDate, "2026-12-10");
+  EXPECT_EQ(t.app.OptimiseSettings.StockStep, 50);
+  EXPECT_TRUE(t.app.OptimiseSettings.ToleranceOn);
+  EXPECT_EQ(t.app.OptimiseSettings.RotationMode, 2);
+  EXPECT_EQ(t.o.Thickness, 5);
+  EXPECT_EQ(t.o.MachineName, "BOTTERO");
+  EXPECT_FALSE(t.app.WorkSheet.Modified);
+  EXPECT_EQ(t.Pieces(), "1:1200x800x12华东门窗 2:1500.25x600x4李先生 3:520x320x1华东门窗 ");
+  TDataSet& p = t.m.ADOUsePeiceTable;
+  p.First();
+  EXPECT_TRUE(p.IsNull("ThickNess"));  // nothing of the row's former piece stays
+  EXPECT_EQ(p.AsFloat("BX1"), 0);
+  p.Next();
+  EXPECT_FALSE(p.AsBoolean("Selected"));
+  EXPECT_EQ(p.AsString("Remark"), "阳台");
+  ASSERT_EQ(t.app.SpecialShapes.size(), 1u);
+  EXPECT_EQ(t.app.SpecialShapes[0]->CustomerName, "华东门窗");
+  TDataSet& m = t.m.ADOMetalTable;
+  m.First();
+  EXPECT_EQ(m.AsString("Factory"), "信义");
+  EXPECT_TRUE(m.IsNull("Money"));
+  m.Next();
+  EXPECT_TRUE(m.AsBoolean("M_Stay"));
+  m.Last();
+  EXPECT_TRUE(m.IsNull("Length"));
+  // The opened rows are in the database, not only pending in the tables.
+  EXPECT_EQ(p.PendingCount(), 0);
+  EXPECT_EQ(m.PendingCount(), 0);
+
+  // The machine is the program's choice, not the work sheet's.
+  t.app.OptimiseSettings.MachineName = "BOTTERO";
+  const auto second = tmp / "订单2.wst";
+  ASSERT_TRUE(t.o.SaveWorkSheet(second.string(), &error)) << error;
+  EXPECT_EQ(FileBytes(second), bytes);
+}
+
+TEST(WorkSheetFile, OddFilesOpenAsFarAsTheyGo) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  FillOrder(s);
+  const auto good = tmp / "good.wst";
+  std::string error;
+  ASSERT_TRUE(s.o.SaveWorkSheet(good.string(), &error));
+  const std::string bytes = FileBytes(good);
+  auto lines = [&](int n) {  // the first n lines of the good file
+    size_t at = 0;
+    for (int i = 0; i < n; ++i) at = bytes.find("\r\n", at) + 2;
+    return bytes.substr(0, at);
+  };
+  const size_t stockEnd = bytes.find("#######\r\n") + 9;
+  auto replaceLine = [&](int line, const std::string& text) {
+    size_t at = 0;
+    for (int i = 1; i < line; ++i) at = bytes.find("\r\n", at) + 2;
+    std::string b = bytes;
+    b.replace(at, b.find("\r\n", at) - at, text);
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool opens;
+    int pieces, shapes;
+    double breakDistance, step;
+  };
+  const Case cases[] = {
+      {"the whole file", bytes, true, 3, 1, 12.5, 50},
+      {"ends after the stock section", bytes.substr(0, stockEnd), true, 0, 0, 12.5, 50},
+      {"ends after the header", lines(15), true, 0, 0, 12.5, 50},
+      {"abc as break distance", replaceLine(6, "abc"), true, 3, 1, 0, 50},
+      {"-50 as step", replaceLine(13, "-50"), true, 3, 1, 12.5, 50},
+      {"line 15 not empty", replaceLine(15, "x"), false, 0, 0, 0, 0},
+      {"a header of thirteen lines", lines(13) + "\r\n" + bytes.substr(lines(15).size()), false,
+       0, 0, 0, 0},
+      {"only fourteen lines", lines(14), false, 0, 0, 0, 0},
+      {"an empty file", "", false, 0, 0, 0, 0},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    Sheet t(tmp / ("case" + std::to_string(++n)));
+    ASSERT_TRUE(t.ok);
+    t.AddRow(t.m.ADOUsePeiceTable, {{"Length", 100.0}, {"Width", 100.0},
+                                    {"Quantity", std::int64_t{1}}});
+    t.app.SheetHeader.SheetName = "before";
+    t.app.OptimiseSettings.StockStep = 7;
+    const auto path = tmp / "odd.wst";
+    WriteBytes(path, c.bytes);
+    error.clear();
+    EXPECT_EQ(t.o.OpenWorkSheet(path.string(), &error), c.opens) << c.what;
+    EXPECT_EQ(error, "") << c.what;
+    EXPECT_TRUE(t.services.records.empty()) << c.what;
+    if (!c.opens) {
+      EXPECT_EQ(t.app.SheetHeader.SheetName, "before") << c.what;
+      EXPECT_EQ(t.app.OptimiseSettings.StockStep, 7) << c.what;
+      EXPECT_EQ(t.Pieces(), "1:100x100x1 ") << c.what;
+      continue;
+    }
+    EXPECT_EQ(t.app.SheetHeader.SheetName, "华东门窗0615") << c.what;
+    EXPECT_EQ(t.app.SheetHeader.BreakDistance, c.breakDistance) << c.what;
+    EXPECT_EQ(t.app.OptimiseSettings.StockStep, c.step) << c.what;
+    EXPECT_EQ(PeiceNodeCount(t.o.PieceList), c.pieces) << c.what;
+    EXPECT_EQ(static_cast<int>(t.app.SpecialShapes.size()), c.shapes) << c.what;
+    const int stock = c.bytes.size() >= stockEnd ? 2 : 0;
+    EXPECT_EQ(StockNodeCount(t.o.StockList), stock) << c.what;
+  }
+  Sheet t(tmp / "db3");
+  EXPECT_FALSE(t.o.OpenWorkSheet((tmp / "none.wst").string(), &error));
+  EXPECT_NE(error, "");
+}
+
+TEST(WorkSheetFile, SavesKeepOneRegisterRowAndAFailedSaveNone) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  FillOrder(s);
+  s.m.ReadLastManagerNo();
+  const std::string path = (tmp / "a.wst").string();
+  std::string error;
+  ASSERT_TRUE(s.o.SaveWorkSheet(path, &error));
+  ASSERT_TRUE(s.o.SaveWorkSheet(path, &error));
+  TDataSet& g = s.m.ADOManagerTable;
+  ASSERT_EQ(g.RecordCount(), 1);
+  g.First();
+  EXPECT_EQ(g.AsString("FullName"), path);
+  EXPECT_EQ(g.AsString("FileName"), "a");
+  EXPECT_EQ(g.AsString("Order"), "华东门窗0615");
+  // The saved rows went to the database with the file.
+  EXPECT_EQ(s.m.ADOUsePeiceTable.PendingCount(), 0);
+
+  EXPECT_FALSE(s.o.SaveWorkSheet((tmp / "no" / "such" / "b.wst").string(), &error));
+  EXPECT_NE(error, "");
+  EXPECT_EQ(g.RecordCount(), 1);
+  EXPECT_FALSE(s.o.SaveWorkSheet("", &error));
+  EXPECT_EQ(error, "文件名不能是空！");
+}
+
+TEST(WorkSheetFile, GroupingEqualSizesKeepsUnselectedRows) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  auto piece = [&](double l, double w, int q, bool selected, const char* shape = "") {
+    s.AddRow(s.m.ADOUsePeiceTable, {{"Length", l}, {"Width", w}, {"Quantity", std::int64_t{q}},
+                                    {"Selected", std::int64_t{selected}},
+                                    {"Shape", std::string(shape)}});
+  };
+  piece(1000, 500, 2, true);
+  piece(700, 300, 1, false);
+  piece(500, 1000, 3, true);
+  piece(300, 700, 4, false);
+  piece(1000, 500, 5, false);
+  piece(1000, 500, 6, true, "圆");
+  s.o.GroupEqualSizes();
+  EXPECT_EQ(s.Pieces(), "1:1000x500x5 2:700x300x5 3:1000x500x5 4:1000x500x6 ");
+  EXPECT_EQ(PeiceNodeCount(s.o.RunPieceList), 2);
+}
+
+}  // namespace
+}  // namespace vetrix

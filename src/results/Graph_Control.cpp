@@ -6,6 +6,8 @@
 #include "optimiser/Application.h"
 #include "optimiser/Convert.h"
 #include "platform/Services.h"
+#include "results/Result_File.h"
+#include "results/Stock_Deduction.h"
 #include "results/List_Pages.h"
 #include "results/Summary_Pages.h"
 #include "shapes/OutlinePreparation.h"
@@ -36,6 +38,9 @@ TGraph_Control::TGraph_Control(TApplication& app, TPageSetWindow& pageWindow, TP
       window_(window) {
   app_.PageSettings.PageTextBoxX = 1000;
   app_.PageSettings.PageTextBoxY = 1000;
+  ResultFileIO = std::make_unique<TResult_File>(app, *this, window);
+  ResultFileIO->Connect();
+  StockBooking = std::make_unique<TStock_Deduction>(app, *this);
 }
 
 TGraph_Control::~TGraph_Control() {
@@ -204,6 +209,10 @@ void TGraph_Control::SwitchTo(TSolutionLink* node) {
   CurrentSolution = node;
   app_.Run.ResultUnstable = false;
   BuildPages();
+}
+
+void TGraph_Control::RebuildPages() {
+  if (CurrentSolution) SwitchTo(CurrentSolution);
 }
 
 void TGraph_Control::FirstSolution() {

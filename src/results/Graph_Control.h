@@ -19,6 +19,8 @@
 namespace vetrix {
 
 struct TApplication;
+class TResult_File;
+class TStock_Deduction;
 
 // The totals of the solution on show. Areas in square metres, money in the
 // currency of the prices, weights in kg, utilisations as fractions.
@@ -90,7 +92,8 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource, public T
   void ConnectRunDriver(TCut_Best& cutBest);
   // The order side's register of run figures; may stay null.
   TResultRegister* Register = nullptr;
-  // Writes / reads the result file; may stay null until the result file exists.
+  // Writes / reads the result file: set by ResultFileIO when the controller is
+  // made (tests may put their own in).
   std::function<void(const std::string& path)> SaveResultFile;
   std::function<void(const std::string& path)> LoadResultFile;
 
@@ -158,6 +161,14 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource, public T
 
   TResultMenuStates Menus;       // the result window's menu states
   TPageSet PageSet;              // the pages of the solution on show
+
+  // ---- the result file and the stock booking ----
+  std::unique_ptr<TResult_File> ResultFileIO;      // the .ort file: save, save as, open
+  std::unique_ptr<TStock_Deduction> StockBooking;  // stock deduction and remainder storage
+  // Frees the pages, repaints the panel, clears the unstable mark and builds
+  // the pages of the solution on show again (after a display minimum changed).
+  void RebuildPages();
+  // ---- end of the result file and the stock booking ----
 
   // ---- from the run and the input window ----
   // Takes the ranked solutions of a run; an empty list does nothing.

@@ -58,6 +58,9 @@ class TResultWindowLink {
   // The media player's file for the end-of-run sound (notification off); the
   // window decides when to play it.
   virtual void SetEndSound(const std::string& file) {}
+  // The improve button (ToolButton23, 优化提高); a result read from a file
+  // cannot be improved.
+  virtual void SetImproveEnabled(bool on) {}
 };
 
 // The order side's register of run figures (the worker of the work sheets

@@ -226,6 +226,11 @@ void BrimlightShape_MergeLines(TBrimlight_Shape& s) {
   }
   LineNodes_JoinPass(list);
   LineNodes_FinishPass(list);
+  // Nothing merged: the lines stay as they are. Rewriting them would reverse
+  // their order on every call, so an outline prepared again (each page build,
+  // each export) would come out different and a reopened result file would
+  // no longer be written back byte for byte.
+  if (list.size() == s.Lines.size()) return;
   BrimlightShape_NodesToLines(s, list);
 }
 

@@ -352,10 +352,32 @@ TEST(SegmentMerge, TableOfMerges) {
   EXPECT_EQ(Merged({{0, 10, 0, 0}, {0, 5, 0, 30}}), (V{{0, 0, 0, 30}}));
   EXPECT_EQ(Merged({{0, 0, 10, 5}, {10, 5, 20, 10}}), (V{{0, 0, 20, 10}}));
   EXPECT_EQ(Merged({{0, 0, 10, 5}, {0, 0.001, 10, 5.001}}).size(), 2u);
-  // Distinct lines keep their number, in reverse order, with new ids.
+  // Distinct lines stay as they are: a merge that finds nothing to merge must
+  // not reorder them, or every new preparation would give another outline.
   EXPECT_EQ(Merged({{0, 0, 10, 0}, {0, 0, 0, 10}, {5, 5, 9, 9}}),
-            (V{{5, 5, 9, 9}, {0, 0, 0, 10}, {0, 0, 10, 0}}));
+            (V{{0, 0, 10, 0}, {0, 0, 0, 10}, {5, 5, 9, 9}}));
+  // Once something merges, the survivors come out in the merge passes' order.
+  EXPECT_EQ(Merged({{0, 0, 10, 0}, {10, 0, 20, 0}, {0, 0, 0, 10}, {5, 5, 9, 9}}),
+            (V{{5, 5, 9, 9}, {0, 0, 0, 10}, {0, 0, 20, 0}}));
   EXPECT_TRUE(Merged({}).empty());
+}
+
+TEST(SegmentMerge, PreparingTwiceGivesTheSameOutline) {
+  TBrimlight_Shape s;
+  for (auto a : std::vector<std::array<double, 4>>{
+           {0, 0, 100, 0}, {100, 0, 200, 0}, {200, 0, 200, 80}, {200, 80, 0, 80}, {0, 80, 0, 0}})
+    BrimlightShape_AddLine(s, Line(a[0], a[1], a[2], a[3]));
+  BrimlightShape_PrepareContours(s, TMachineSettings{});
+  auto lines = [&] {
+    std::vector<std::array<double, 5>> out;
+    for (const auto& l : s.Lines)
+      out.push_back({double(l.Id), l.StartPoint.X, l.StartPoint.Y, l.EndPoint.X, l.EndPoint.Y});
+    return out;
+  };
+  const auto once = lines();
+  ASSERT_EQ(once.size(), 4u);
+  BrimlightShape_PrepareContours(s, TMachineSettings{});
+  EXPECT_EQ(lines(), once);
 }
 
 TEST(SegmentMerge, JoinAndFinishPassesAlone) {

@@ -1,0 +1,446 @@
+#include "results/Result_File.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "optimiser/Application.h"
+#include "optimiser/Convert.h"
+#include "optimiser/List_Records.h"
+#include "platform/MemoLines.h"
+#include "platform/NumberText.h"
+#include "platform/Services.h"
+#include "results/Graph_Control.h"
+#include "shapes/Shape_Records.h"
+
+namespace vetrix {
+
+namespace {
+
+constexpr int kHeaderLines = 11;
+
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+bool StripInUse(const TBigpeice& S, std::size_t i) {
+  return i < S.BestStrips.size() && !S.BestStrips[i].Rects.empty() && S.BestStrips[i].Rects[0].Used;
+}
+
+// True when a record follows; the line that ends a list is consumed either way.
+bool NextRecordFollows(const TSaveMemo& memo, int& index) {
+  if (!HasNextLine(memo, index)) return false;
+  return NextMemoLine(memo, index) == kRecordMarker;
+}
+
+// "hh:nn:ss" (also without seconds) as a fraction of a day; 0 for bad text.
+double TextToTime(std::string_view text) {
+  int parts[3] = {0, 0, 0};
+  int k = 0;
+  std::size_t i = 0;
+  while (k < 3 && i < text.size()) {
+    const std::size_t start = i;
+    int v = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - start < 6) v = v * 10 + (text[i++] - '0');
+    if (i == start) return 0;
+    parts[k++] = v;
+    if (i < text.size()) {
+      if (text[i] != ':') return 0;
+      ++i;
+    }
+  }
+  if (k < 2 || i != text.size() || parts[1] > 59 || parts[2] > 59) return 0;
+  return (parts[0] * 3600.0 + parts[1] * 60.0 + parts[2]) / 86400.0;
+}
+
+// A chosen name without an extension gets ".ort".
+std::string WithResultExtension(const std::string& name) {
+  const std::size_t slash = name.find_last_of("/\\");
+  const std::size_t dot = name.find('.', slash == std::string::npos ? 0 : slash + 1);
+  return dot == std::string::npos ? name + ".ort" : name;
+}
+
+class TLineReader {
+ public:
+  TLineReader(const TSaveMemo& memo, int& index) : memo_(memo), index_(index) {}
+  const std::string& Text() { return NextMemoLine(memo_, index_); }
+  // Numbers of the solution and sheet records are read at full precision: the
+  // utilisations carry more than nine decimals, and a result read back must
+  // write the same bytes again. Bad text reads as 0.
+  double Float() {
+    double v = 0;
+    return TryTextToFloat(Text(), v) ? v : 0.0;
+  }
+  int Int() { return TextToInt(Text()); }
+  bool Bool() { return TextToBool(Text()); }
+  double Time() { return TextToTime(Text()); }
+
+ private:
+  const TSaveMemo& memo_;
+  int& index_;
+};
+
+}  // namespace
+
+TResult_File::TResult_File(TApplication& app, TGraph_Control& control, TResultWindowLink& window)
+    : app_(app), control_(control), window_(window) {}
+
+void TResult_File::Connect() {
+  control_.SaveResultFile = [this](const std::string& path) {
+    // The run's result file: what Save writes to from now on.
+    shownFile_ = path;
+    shownWorkSheet_ = control_.WorkSheetFile;
+    if (!path.empty()) SaveResultFile(path);
+  };
+  control_.LoadResultFile = [this](const std::string& path) { LoadResultFile(path); };
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+bool TResult_File::SaveResultFile(const std::string& path) {
+  TSaveMemo& memo = app_.SaveMemo;
+  memo.Clear();
+  memo.BeginUpdate();
+  WriteHeader();
+  WriteStockListText(memo, control_.OrderStock);
+  WriteStockListText(memo, control_.RunStock);
+  WritePeiceListText(memo, control_.OrderPieces);
+  WritePeiceListText(memo, control_.RunPieces);
+  BrimlightShapes_SaveToMemo(app_.SpecialShapes, memo);
+  WriteSolutions(control_.Solutions);
+  memo.EndUpdate();
+  std::string error;
+  if (!memo.SaveToFile(PathOf(path), &error)) {
+    app_.services->MessageBox(kSaveMessageTitle, std::string(kSaveFailedText) + path + "\n" + error);
+    return false;
+  }
+  return true;
+}
+
+void TResult_File::WriteHeader() {
+  TSaveMemo& memo = app_.SaveMemo;
+  const TGraph_Control& c = control_;
+  memo.Add(SingleLineText(c.OrderName));
+  memo.Add(SingleLineText(c.Description));
+  memo.Add(FloatLine(c.Grinding));
+  memo.Add(FloatLine(c.Thickness));
+  memo.Add(FloatLine(c.BreakDistance));
+  memo.Add(SingleLineText(c.MachineName));
+  memo.Add(TimeToText(c.CuttingTime));
+  memo.Add(TimeToText(c.OptimiseTime));
+  memo.Add(DateToText(c.ResultDate));
+  memo.Add(IntLine(app_.Run.CurrentLevel));
+  memo.Add("");
+}
+
+void TResult_File::WriteSolutions(TSolutionLink* list) {
+  TSaveMemo& memo = app_.SaveMemo;
+  for (TSolutionLink* link = list; link; link = link->Next) {
+    const TSolution& s = link->Solution;
+    memo.Add(kRecordMarker);
+    memo.Add(IntLine(s.Number));
+    memo.Add(FloatLine(s.PieceArea));
+    memo.Add(FloatLine(s.SheetArea));
+    memo.Add(IntLine(s.PatternCount));
+    memo.Add(IntLine(s.SheetTotal));
+    memo.Add(FloatLine(s.Utilisation));
+    memo.Add(FloatLine(s.CarriedA[0]));
+    memo.Add(FloatLine(s.Cost));
+    for (double v : s.CarriedB) memo.Add(FloatLine(v));
+    memo.Add(FloatLine(s.LastSheetRatio));
+    for (int k = 0; k < 3; ++k) memo.Add(FloatLine(s.CarriedC[static_cast<std::size_t>(k)]));
+    memo.Add(FloatLine(s.CarriedC[2]));  // the file repeats the value before
+    memo.Add(IntLine(s.CarriedCount));
+    memo.Add(TimeToText(s.CarriedTime));
+    WriteSheets(s.Sheets);
+  }
+  memo.Add(kListEndMarker);
+}
+
+void TResult_File::WriteSheets(TBigpeiceLink* list) {
+  TSaveMemo& memo = app_.SaveMemo;
+  for (TBigpeiceLink* g = list; g; g = g->Next) {
+    memo.Add(kRecordMarker);
+    WriteSheetToResultText(*g->Sheet);
+  }
+  memo.Add(kListEndMarker);
+}
+
+void TResult_File::WriteSheetToResultText(TBigpeice& S) {
+  TSaveMemo& memo = app_.SaveMemo;
+  memo.Add(IntLine(S.StockKind));
+  memo.Add(IntLine(S.IdenticalSheets));
+  memo.Add(SingleLineText(S.StockType));
+  for (double v : {S.SheetLength, S.SheetWidth, S.UsableLength, S.UsableWidth, S.SheetArea, S.UsableArea,
+                   S.UsedArea, S.Utilisation, S.NetArea, S.NetUtilisation})
+    memo.Add(FloatLine(v));
+  memo.Add(IntLine(S.PeiceCount));
+  for (double v : {S.TotalSheetArea, S.TotalNetArea, S.TotalUsedArea, S.Thickness, S.BreakDistance, S.Tx1,
+                   S.Ty1, S.Tx2, S.Ty2})
+    memo.Add(FloatLine(v));
+  memo.Add(IntLine(S.SheetNo));
+  for (double v : {S.Price, S.KeptValue, S.Money}) memo.Add(FloatLine(v));
+  memo.Add(BoolLine(S.BestTurned));
+  memo.Add(IntLine(S.BestKind));
+  memo.Add(FloatLine(S.BestRate));
+  memo.Add(FloatLine(S.BestArea));
+  memo.Add(BoolLine(S.Turned));
+  for (double v : {S.ResultLength, S.ResultWidth, S.ResultUsableLength, S.ResultUsableWidth, S.ResultTrimX1,
+                   S.ResultTrimY1, S.ResultTrimX2, S.ResultTrimY2})
+    memo.Add(FloatLine(v));
+  // The strips in use, each with its rectangles in use. The piece copy of a
+  // rectangle carries the strip's and the rectangle's index in its placed and
+  // remaining counts.
+  for (std::size_t i = 0; StripInUse(S, i); ++i) {
+    TBP_Line& line = S.BestStrips[i];
+    memo.Add(kRecordMarker);
+    memo.Add(FloatLine(line.Area));
+    memo.Add(IntLine(line.LeadAlong));
+    memo.Add(FloatLine(line.Depth));
+    for (std::size_t j = 0; j < line.Rects.size() && line.Rects[j].Used; ++j) {
+      TFill_Rectangle& r = line.Rects[j];
+      memo.Add(kRecordMarker);
+      memo.Add(BoolLine(r.Used));
+      memo.Add(IntLine(r.OrderPos));
+      memo.Add(SingleLineText(r.RectText));
+      r.Peice.Placed = static_cast<int>(i);
+      r.Peice.Remaining = static_cast<int>(j);
+      WritePeiceText(memo, r.Peice);
+    }
+    memo.Add(kListEndMarker);
+  }
+  memo.Add(kListEndMarker);
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+bool TResult_File::HeaderValid(const TSaveMemo& memo) {
+  // The empty line ends the header, and the stock list as entered follows it.
+  if (memo.Count() <= kHeaderLines || !memo.Get(kHeaderLines - 1).empty()) return false;
+  const std::string& next = memo.Get(kHeaderLines);
+  return next == kRecordMarker || next == kListEndMarker;
+}
+
+void TResult_File::ReadHeader(int& index) {
+  TLineReader in(app_.SaveMemo, index);
+  TGraph_Control& c = control_;
+  c.OrderName = in.Text();
+  c.Description = in.Text();
+  c.Grinding = TextToFloat(in.Text());
+  c.Thickness = TextToFloat(in.Text());
+  c.BreakDistance = TextToFloat(in.Text());
+  c.MachineName = in.Text();
+  c.CuttingTime = in.Time();
+  c.OptimiseTime = in.Time();
+  c.ResultDate = TextToDate(in.Text());
+  app_.Run.CurrentLevel = in.Int();
+  in.Text();  // the empty line
+}
+
+TSolutionLink* TResult_File::ReadSolutions(int& index) {
+  const TSaveMemo& memo = app_.SaveMemo;
+  TLineReader in(memo, index);
+  TSolutionLink* head = nullptr;
+  TSolutionLink* last = nullptr;
+  while (NextRecordFollows(memo, index)) {
+    TSolutionLink* link = Solution_New(app_.Run);
+    link->Solution = TSolution{};
+    TSolution& s = link->Solution;
+    s.Number = in.Int();
+    s.PieceArea = in.Float();
+    s.SheetArea = in.Float();
+    s.PatternCount = in.Int();
+    s.SheetTotal = in.Int();
+    s.Utilisation = in.Float();
+    s.CarriedA[0] = in.Float();
+    s.Cost = in.Float();
+    for (double& v : s.CarriedB) v = in.Float();
+    s.LastSheetRatio = in.Float();
+    for (std::size_t k = 0; k < 4; ++k) s.CarriedC[k] = in.Float();
+    s.CarriedCount = in.Int();
+    s.CarriedTime = in.Time();
+    s.Sheets = ReadSheets(index);
+    link->Prev = last;
+    if (last) last->Next = link; else head = link;
+    last = link;
+  }
+  return head;
+}
+
+TBigpeiceLink* TResult_File::ReadSheets(int& index) {
+  const TSaveMemo& memo = app_.SaveMemo;
+  TBigpeiceLink* head = nullptr;
+  TBigpeiceLink* last = nullptr;
+  while (NextRecordFollows(memo, index)) {
+    TBigpeiceLink* link = Bigpeice_NewFromPool(app_.Run);
+    link->Sheet = std::make_unique<TBigpeice>();  // pooled sheets keep old values
+    ReadSheetFromResultText(index, *link->Sheet);
+    link->Prev = last;
+    if (last) last->Next = link; else head = link;
+    last = link;
+  }
+  return head;
+}
+
+void TResult_File::ReadSheetFromResultText(int& index, TBigpeice& S) {
+  const TSaveMemo& memo = app_.SaveMemo;
+  TLineReader in(memo, index);
+  S.StockKind = in.Int();
+  S.IdenticalSheets = in.Int();
+  S.StockType = in.Text();
+  for (double* v : {&S.SheetLength, &S.SheetWidth, &S.UsableLength, &S.UsableWidth, &S.SheetArea, &S.UsableArea,
+                    &S.UsedArea, &S.Utilisation, &S.NetArea, &S.NetUtilisation})
+    *v = in.Float();
+  S.PeiceCount = in.Int();
+  for (double* v : {&S.TotalSheetArea, &S.TotalNetArea, &S.TotalUsedArea, &S.Thickness, &S.BreakDistance, &S.Tx1,
+                    &S.Ty1, &S.Tx2, &S.Ty2})
+    *v = in.Float();
+  S.SheetNo = in.Int();
+  for (double* v : {&S.Price, &S.KeptValue, &S.Money}) *v = in.Float();
+  S.BestTurned = in.Bool();
+  S.BestKind = in.Int();
+  S.BestRate = in.Float();
+  S.BestArea = in.Float();
+  S.Turned = in.Bool();
+  for (double* v : {&S.ResultLength, &S.ResultWidth, &S.ResultUsableLength, &S.ResultUsableWidth, &S.ResultTrimX1,
+                    &S.ResultTrimY1, &S.ResultTrimX2, &S.ResultTrimY2})
+    *v = in.Float();
+  FreeStrips(S.BestStrips);
+  while (NextRecordFollows(memo, index)) {
+    TBP_Line line;
+    line.Area = in.Float();
+    line.LeadAlong = in.Int();
+    line.Depth = in.Float();
+    while (NextRecordFollows(memo, index)) {
+      TFill_Rectangle r;
+      r.Used = in.Bool();
+      r.OrderPos = in.Int();
+      r.RectText = in.Text();
+      ReadPeiceText(memo, index, r.Peice);
+      line.Rects.push_back(std::move(r));
+    }
+    if (line.Rects.empty()) break;  // a strip without rectangles ends the layout
+    S.BestStrips.push_back(std::move(line));
+  }
+  S.Used = StripInUse(S, 0);
+}
+
+bool TResult_File::LoadResultFile(const std::string& path) {
+  TSaveMemo& memo = app_.SaveMemo;
+  Services& services = *app_.services;
+  // The file is read and its header checked before the result on show is
+  // given up, so a wrong file leaves the operator's result as it was.
+  if (!memo.LoadFromFile(PathOf(path))) {
+    services.MessageBox(kOpenMessageTitle, std::string(kOpenUnreadableText) + path);
+    return false;
+  }
+  if (!HeaderValid(memo)) {
+    services.MessageBox(kOpenMessageTitle, kOpenNotResultText);
+    return false;
+  }
+  TGraph_Control& c = control_;
+  TRunState& R = app_.Run;
+  // Everything after the header is read aside first: a file that breaks off or
+  // holds no solution is refused while the result on show still stands.
+  int index = kHeaderLines - 1;
+  TBigPeiceRecordNode* orderStock = ReadStockListText(memo, index, R.StockNodePool);
+  TBigPeiceRecordNode* runStock = ReadStockListText(memo, index, R.StockNodePool);
+  TpeiceNode* orderPieces = ReadPeiceListText(memo, index);
+  TpeiceNode* runPieces = ReadPeiceListText(memo, index);
+  TSpecialShapes shapes;
+  BrimlightShapes_LoadFromMemo(shapes, memo, index, app_.Machine);
+  TSolutionLink* solutions = ReadSolutions(index);
+  bool complete = solutions != nullptr && memo.Get(index) == kListEndMarker;
+  for (int i = index + 1; i < memo.Count() && complete; ++i) complete = memo.Get(i).empty();
+  if (!complete) {
+    Solution_Release(R, solutions);
+    FreePeiceNodesWithCustomers(runPieces);
+    FreePeiceNodesWithCustomers(orderPieces);
+    FreeStockNodes(R.StockNodePool, runStock);
+    FreeStockNodes(R.StockNodePool, orderStock);
+    services.MessageBox(kOpenMessageTitle, kOpenDamagedText);
+    return false;
+  }
+
+  c.ClearResults();
+  int header = -1;
+  ReadHeader(header);
+  c.OrderStock = orderStock;
+  c.RunStock = runStock;
+  c.OrderPieces = orderPieces;
+  c.RunPieces = runPieces;
+  BrimlightShapes_FreeAll(app_.SpecialShapes);
+  app_.SpecialShapes = std::move(shapes);
+  // The solution block holds no texts: every solution of a result was cut for
+  // the machine and thickness of its header.
+  for (TSolutionLink* s = solutions; s; s = s->Next) {
+    s->Solution.MachineName = c.MachineName;
+    s->Solution.Thickness = c.Thickness;
+  }
+  c.Solutions = solutions;
+
+  c.EndSound = false;
+  c.CurrentSolution = c.Solutions;
+  c.NumberSolutions();
+  c.CurrentNumber = c.CurrentSolution ? c.CurrentSolution->Solution.Number : 0;
+  // Solution navigation starts at the first solution, as after a run.
+  c.Menus.F1 = c.Menus.P2 = false;
+  c.Menus.N17 = c.Menus.L2 = c.FirstNumber < c.SolutionCount;
+  window_.MenuStatesChanged(c.Menus);
+  // The run tables as after a run, so that statistics and painters work.
+  FillPeiceTable(R, c.RunPieces);
+  FillStockTable(R, c.RunStock);
+  window_.SetImproveEnabled(false);
+
+  shownFile_ = path;
+  shownWorkSheet_ = path == c.ResultFile && !c.WorkSheetFile.empty() ? c.WorkSheetFile
+                                                                     : ChangeFileExtension(path, ".wst");
+  // The checks of the result read run afresh; a mark left by the result shown
+  // before must not stick to this one.
+  R.ResultUnstable = false;
+  c.BuildPages();
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Commands of the result window
+
+void TResult_File::Save() {
+  if (!control_.Solutions || shownFile_.empty()) return;
+  SaveResultFile(shownFile_);
+}
+
+void TResult_File::SaveAs() {
+  if (!control_.Solutions) return;
+  control_.DialogFolder = FolderOfPath(control_.ResultFile);
+  FileDialogRequest request;
+  request.title = kSaveAsTitle;
+  request.filter = kResultFileFilter;
+  request.filterIndex = 1;
+  request.initialFolder = control_.DialogFolder;
+  request.fileName = control_.OrderName;
+  request.defaultExt = "ort";
+  const std::optional<std::string> name = app_.services->SaveFileName(request);
+  if (!name || name->empty()) return;
+  SaveResultFile(WithResultExtension(*name));
+}
+
+void TResult_File::OpenDialog() {
+  control_.DialogFolder = FolderOfPath(control_.ResultFile);
+  FileDialogRequest request;
+  request.title = kOpenTitle;
+  request.filter = kResultFileFilter;
+  request.filterIndex = 1;
+  request.initialFolder = control_.DialogFolder;
+  const std::optional<std::string> name = app_.services->OpenFileName(request);
+  if (!name) return;
+  std::error_code ec;
+  if (name->empty() || !std::filesystem::is_regular_file(PathOf(*name), ec)) {
+    app_.services->MessageBox(kOpenMessageTitle, kOpenMissingText);
+    return;
+  }
+  LoadResultFile(*name);
+}
+
+}  // namespace vetrix

@@ -1,0 +1,291 @@
+#include "results/Stock_Deduction.h"
+
+#include <algorithm>
+
+#include "optimiser/Application.h"
+#include "optimiser/Big_Peice.h"
+#include "optimiser/Convert.h"
+#include "platform/NumberText.h"
+#include "platform/Services.h"
+#include "results/Graph_Control.h"
+#include "results/Result_File.h"
+
+namespace vetrix {
+
+namespace {
+
+// A store figure: empty when it is not positive, as the stores keep them.
+void SetPositiveOrNull(TDataSet& t, const char* field, double v) {
+  if (v > 0)
+    t.SetFloat(field, v);
+  else
+    t.SetNull(field);
+}
+
+// Area and Money of the store row in edit, from its size, count and price.
+void SetStoreFigures(TDataSet& t, double length, double width, int quantity) {
+  const double area = length * width * quantity / 1000000.0;
+  SetPositiveOrNull(t, "Area", area);
+  SetPositiveOrNull(t, "Money", area * t.AsFloat("Price"));
+}
+
+// The row holds the entry's stock kind, as it lies or turned (length and width
+// exchanged together with their trims).
+bool RowHoldsKind(const TDataSet& t, const TBPeice& e) {
+  if (t.AsString("Type") != e.Type || t.AsString("Factory") != e.Factory || t.AsFloat("ThickNess") != e.ThickNess)
+    return false;
+  const double L = t.AsFloat("Length"), W = t.AsFloat("Width");
+  const double X1 = t.AsFloat("TX1"), Y1 = t.AsFloat("TY1"), X2 = t.AsFloat("TX2"), Y2 = t.AsFloat("TY2");
+  const bool asItLies = L == e.SheetLength && W == e.SheetWidth && X1 == e.Tx1 && Y1 == e.Ty1 && X2 == e.Tx2 &&
+                        Y2 == e.Ty2;
+  const bool turned = W == e.SheetLength && L == e.SheetWidth && Y1 == e.Tx1 && X1 == e.Ty1 && Y2 == e.Tx2 &&
+                      X2 == e.Ty2;
+  return asItLies || turned;
+}
+
+const TBigPeiceRecordNode* NthStock(const TBigPeiceRecordNode* list, int n) {
+  if (n < 0) return nullptr;
+  for (; list && n > 0; --n) list = list->Next;
+  return list;
+}
+
+}  // namespace
+
+TStock_Deduction::TStock_Deduction(TApplication& app, TGraph_Control& control) : app_(app), control_(control) {}
+
+// ---------------------------------------------------------------------------
+// Deduction
+
+bool TStock_Deduction::DeductCommand() {
+  TUse_Module* module = app_.Use_Module.get();
+  Services& services = *app_.services;
+  if (!module || !control_.CurrentSolution) return false;
+  if (!services.Question(kDeductTitle, kDeductQuestion)) return false;
+  // The work sheet of the result on show: after Open, the one beside the opened file.
+  std::string workSheet = control_.ResultFileIO ? control_.ResultFileIO->ShownWorkSheet() : std::string();
+  if (workSheet.empty()) workSheet = control_.WorkSheetFile;
+  // A booked result booked again takes the sheets out of the stores twice.
+  if (!workSheet.empty() && AlreadyDeducted(workSheet) && !services.Question(kDeductTitle, kDeductAgainQuestion))
+    return false;
+  Shortfalls.clear();
+  DeductWarehouseStock(control_.RunStock);
+  DeductRemainderStock(control_.RunStock);
+  if (!workSheet.empty()) MarkDeducted(workSheet);
+  ReportShortfalls();
+  return true;
+}
+
+void TStock_Deduction::DeductWarehouseStock(TBigPeiceRecordNode* list) {
+  if (TUse_Module* module = app_.Use_Module.get()) Deduct(module->ADOWareHouseTable, list, false);
+}
+
+void TStock_Deduction::DeductRemainderStock(TBigPeiceRecordNode* list) {
+  if (TUse_Module* module = app_.Use_Module.get()) Deduct(module->ADORemainTable, list, true);
+}
+
+void TStock_Deduction::Deduct(TDataSet& t, TBigPeiceRecordNode* list, bool fromRemainder) {
+  if (!t.Active() && !t.Open()) return;
+  TControlsGuard quiet(t);
+  t.SetFilter({});
+  t.SetFiltered(true);
+  for (const TBigPeiceRecordNode* e = list; e; e = e->Next) {
+    if (e->Used <= 0 || e->FromRemainder != fromRemainder) continue;
+    int a = e->Used;
+    for (t.First(); !t.Eof() && a > 0; t.Next()) {
+      const double L = t.AsFloat("Length"), W = t.AsFloat("Width");
+      if (L <= 0 || W <= 0 || !RowHoldsKind(t, *e)) continue;
+      const int q = std::max(t.AsInteger("Quantity"), 0);
+      const int left = std::max(q - a, 0);
+      t.Edit();
+      t.SetInteger("Quantity", left);
+      // The row's totals follow its new count.
+      SetStoreFigures(t, L, W, left);
+      if (!t.Post()) {
+        ReportWriteFailure(t);
+        t.Cancel();
+        continue;
+      }
+      a = q < a ? a - q : 0;
+    }
+    // What the store could not cover is reported, not silently dropped.
+    if (a > 0)
+      Shortfalls.push_back({fromRemainder, e->Type, e->Factory, e->ThickNess, e->SheetLength, e->SheetWidth, a});
+  }
+  t.First();
+}
+
+void TStock_Deduction::ReportShortfalls() {
+  if (Shortfalls.empty()) return;
+  std::string text = kDeductShortText;
+  for (const TStockShortfall& s : Shortfalls) {
+    text += "\n";
+    text += s.FromRemainder ? kRemainStoreName : kStockStoreName;
+    text += " " + s.Type;
+    if (!s.Factory.empty()) text += " " + s.Factory;
+    text += " " + FloatToText(s.ThickNess) + "mm " + FloatToText(s.Length) + "x" + FloatToText(s.Width) + ": " +
+            std::to_string(s.Missing);
+  }
+  app_.services->MessageBox(kDeductTitle, text);
+}
+
+void TStock_Deduction::ReportWriteFailure(const TDataSet& t) {
+  app_.services->MessageBox("数据库错误", "数据无法写入数据库：" + t.LastError());
+}
+
+// ---------------------------------------------------------------------------
+// The register row
+
+bool TStock_Deduction::AlreadyDeducted(const std::string& workSheet) {
+  TUse_Module* module = app_.Use_Module.get();
+  if (!module || workSheet.empty()) return false;
+  TDataSet& m = module->ADOManagerTable;
+  if (!m.Active() && !module->OpenAllTables()) return false;
+  auto all = m.Clone();  // the whole register, whatever the grid shows
+  return all->Locate({{"FullName", workSheet}}) && all->AsBoolean("M_Dec");
+}
+
+void TStock_Deduction::MarkDeducted(const std::string& workSheet) {
+  TUse_Module* module = app_.Use_Module.get();
+  if (!module || workSheet.empty()) return;
+  TDataSet& m = module->ADOManagerTable;
+  if (!m.Active() && !module->OpenAllTables()) return;
+  auto all = m.Clone();
+  if (all->Locate({{"FullName", workSheet}})) {
+    all->Edit();
+  } else {
+    all->Append();
+    all->SetInteger("No", ++module->ManagerAppendNo);
+    all->SetInteger("SortNo", module->ManagerAppendNo);
+    all->SetString("FullName", workSheet);
+    all->SetString("Directory", FolderOfPath(workSheet));
+    all->SetString("FileName", FileNameStem(workSheet));
+    all->SetString("Order", control_.OrderName);
+    all->SetBoolean("Optima", true);
+  }
+  all->SetBoolean("M_Dec", true);
+  if (!all->Post()) {
+    ReportWriteFailure(*all);
+    all->Cancel();
+    return;
+  }
+  module->ManagerPosted = true;
+}
+
+// ---------------------------------------------------------------------------
+// Remainders
+
+void TStock_Deduction::StoreRemainders() {
+  TUse_Module* module = app_.Use_Module.get();
+  if (!module || !control_.CurrentSolution) return;
+  TpeiceNode* offcuts = CollectOffcuts(control_.CurrentSheets);
+  TBigPeiceRecordNode* remainders = CollectRemainders(offcuts);
+  FreePeiceNodes(offcuts);
+  RemainderDefaults(remainders);
+  TDataSet& t = module->ADORemainTable;
+  if (t.Active() || t.Open()) {
+    TControlsGuard quiet(t);
+    for (const TBigPeiceRecordNode* r = remainders; r; r = r->Next) AddRemainderRow(*r);
+  }
+  FreeStockNodes(app_.Run.StockNodePool, remainders);
+}
+
+TpeiceNode* TStock_Deduction::CollectOffcuts(TBigpeiceLink* list) {
+  TpeiceNode* all = nullptr;
+  for (TBigpeiceLink* g = list; g; g = g->Next) {
+    const TBigpeice& S = *g->Sheet;
+    TpeiceNode* offcuts = Bigpeice_OffcutList(app_.Run, S);
+    SetOffcutCounts(offcuts, S.IdenticalSheets);
+    for (TpeiceNode* o = offcuts; o; o = o->Next) o->RunIndex = S.StockKind;
+    JoinPeiceLists(all, offcuts);
+  }
+  return all;
+}
+
+void TStock_Deduction::SetOffcutCounts(TpeiceNode* list, int count) {
+  for (; list; list = list->Next) list->Quantity = count;
+}
+
+TBigPeiceRecordNode* TStock_Deduction::CollectRemainders(const TpeiceNode* offcuts) {
+  TBigPeiceRecordNode* list = nullptr;
+  const double minL = control_.StoreRemainMinLength, minW = control_.StoreRemainMinWidth;
+  for (const TpeiceNode* o = offcuts; o; o = o->Next) {
+    double L = o->LayoutLength, W = o->LayoutWidth;
+    if (!FitsEitherWay(minL, minW, L, W)) continue;
+    if (W > L) std::swap(L, W);
+    TBigPeiceRecordNode* n = NewStockNode(app_.Run.StockNodePool);
+    ClearStockNode(n);
+    n->SheetLength = L;
+    n->SheetWidth = W;
+    n->Area = L * W;
+    n->Quantity = o->Quantity;
+    n->RunIndex = n->SourceIndex = o->RunIndex;
+    PushStockNode(list, n);
+  }
+  return list;
+}
+
+void TStock_Deduction::RemainderDefaults(TBigPeiceRecordNode* list) {
+  const bool step = app_.Run.Settings.StepStockMode;
+  int number = 1;
+  for (TBigPeiceRecordNode* r = list; r; r = r->Next) {
+    if (!step || r->Quantity > 0) r->No = number++;
+    // Each remainder is glass of its own sheet group's stock kind.
+    const TBigPeiceRecordNode* kind = NthStock(control_.RunStock, r->RunIndex);
+    if (!kind) kind = control_.RunStock;
+    if (kind) {
+      r->Type = kind->Type;
+      r->Factory = kind->Factory;
+      r->ThickNess = kind->ThickNess;
+      r->Price = kind->Price;
+    }
+    r->Position = control_.RemainPosition;
+  }
+}
+
+void TStock_Deduction::AddRemainderRow(const TBPeice& r) {
+  TUse_Module* module = app_.Use_Module.get();
+  if (!module) return;
+  TDataSet& t = module->ADORemainTable;
+  {
+    // Matched over the whole store, not only the rows its filter shows.
+    auto all = t.Clone();
+    for (all->First(); !all->Eof(); all->Next()) {
+      if (all->AsString("Type") != r.Type || all->AsString("Factory") != r.Factory ||
+          all->AsFloat("ThickNess") != r.ThickNess)
+        continue;
+      const double L = all->AsFloat("Length"), W = all->AsFloat("Width");
+      if (!((L == r.SheetLength && W == r.SheetWidth) || (L == r.SheetWidth && W == r.SheetLength))) continue;
+      const int q = all->AsInteger("Quantity") + r.Quantity;
+      all->Edit();
+      all->SetInteger("Quantity", q);
+      SetStoreFigures(*all, L, W, q);
+      if (!all->Post()) {
+        ReportWriteFailure(*all);
+        all->Cancel();
+      }
+      module->RemainPosted = true;
+      return;
+    }
+  }
+  // A new row after the last; the store numbers it.
+  if (!t.Append()) return;
+  if (t.State() == TDataSetState::Browse) t.Edit();
+  t.SetFloat("Length", r.SheetLength);
+  t.SetFloat("Width", r.SheetWidth);
+  t.SetInteger("Quantity", r.Quantity);
+  t.SetBoolean("Selected", false);
+  t.SetString("Type", r.Type);
+  t.SetString("Factory", r.Factory);
+  t.SetFloat("ThickNess", r.ThickNess);
+  t.SetFloat("Price", r.Price);
+  t.SetString("Position", r.Position);
+  SetStoreFigures(t, r.SheetLength, r.SheetWidth, r.Quantity);
+  if (!t.Post()) {
+    ReportWriteFailure(t);
+    t.Cancel();
+    return;
+  }
+  module->RemainPosted = true;
+}
+
+}  // namespace vetrix

@@ -1,0 +1,91 @@
+#pragma once
+// Booking a result against the stores: the sheets the solution on show uses are
+// subtracted from the stock store (WareHouse) and the remainder store
+// (StayMaterial), and the reusable offcuts of its sheets are added to the
+// remainder store. The work-sheet register row remembers that a work sheet's
+// result was deducted (M_Dec), so that it is not deducted twice unnoticed.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "optimiser/Data_Define.h"
+
+namespace vetrix {
+
+struct TApplication;
+struct TBigpeiceLink;
+class TDataSet;
+class TGraph_Control;
+class TUse_Module;
+
+// A stock kind of the solution that the store could not cover in full.
+struct TStockShortfall {
+  bool FromRemainder = false;  // the remainder store (else the stock store)
+  std::string Type;            // glass type
+  std::string Factory;         // maker
+  double ThickNess = 0;        // thickness, mm
+  double Length = 0, Width = 0;  // sheet size, mm
+  int Missing = 0;             // sheets that were not deducted
+};
+
+class TStock_Deduction {
+ public:
+  TStock_Deduction(TApplication& app, TGraph_Control& control);
+
+  // The result window's command 材料仓库减数: asks first; when the work sheet's
+  // result was deducted before, asks again; deducts the sheets of the solution
+  // on show from both stores, marks the register row and reports the sheets
+  // the stores could not cover. True when the stores were booked.
+  bool DeductCommand();
+  // The entries of the list with a use count from the stock store / from the
+  // remainder store are subtracted from the matching rows of that store.
+  void DeductWarehouseStock(TBigPeiceRecordNode* list);
+  void DeductRemainderStock(TBigPeiceRecordNode* list);
+  // What the last deductions could not cover (cleared by DeductCommand).
+  std::vector<TStockShortfall> Shortfalls;
+
+  // The register row of a work sheet says its result was deducted.
+  bool AlreadyDeducted(const std::string& workSheet);
+  // Sets M_Dec on the work sheet's register row (a row is added when the
+  // register has none).
+  void MarkDeducted(const std::string& workSheet);
+
+  // Stores the offcuts of the solution on show as remainders (TRemainMin, mode 0).
+  void StoreRemainders();
+  // The offcuts of every sheet group in list order, each counted for the
+  // group's identical sheets and carrying the group's stock kind in RunIndex.
+  TpeiceNode* CollectOffcuts(TBigpeiceLink* list);
+  static void SetOffcutCounts(TpeiceNode* list, int count);
+  // A remainder node (larger side first) for every offcut that reaches the
+  // store minimums either way round; the list runs from the last offcut to the
+  // first. Nodes from the stock node pool; RunIndex is the offcut's stock kind.
+  TBigPeiceRecordNode* CollectRemainders(const TpeiceNode* offcuts);
+  // Numbers the remainders and gives each the type, maker, thickness and price
+  // of its own stock kind, and the storage position.
+  void RemainderDefaults(TBigPeiceRecordNode* list);
+  // Adds the remainder's count to the matching remainder store row, or appends one.
+  void AddRemainderRow(const TBPeice& remainder);
+
+  // The remainder exports of the export side, run by TRemainMin in modes 1
+  // and 2 once the minimums are taken; empty until that side sets them.
+  std::function<void()> ExportRemainderXml;
+  std::function<void()> ExportRemainderXls;
+
+ private:
+  void Deduct(TDataSet& table, TBigPeiceRecordNode* list, bool fromRemainder);
+  void ReportShortfalls();
+  void ReportWriteFailure(const TDataSet& table);
+
+  TApplication& app_;
+  TGraph_Control& control_;
+};
+
+// Texts of the stock deduction.
+inline constexpr const char* kDeductTitle = "方案采用材料库减数";
+inline constexpr const char* kDeductQuestion = "从材料库中减去此方案使用的材料数量,继续进行？";
+inline constexpr const char* kDeductAgainQuestion = "此工作单的优化结果已经从材料库中减过数,再减一次？";
+inline constexpr const char* kDeductShortText = "以下材料库存数量不够,未能全部减数：";
+inline constexpr const char* kStockStoreName = "材料仓库";
+inline constexpr const char* kRemainStoreName = "余料仓库";
+
+}  // namespace vetrix

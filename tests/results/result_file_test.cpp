@@ -1,0 +1,480 @@
+// The result file: a result written, read back and written again gives the
+// same bytes, the same statistics, the same sheet groups and the same pages;
+// the file's block layout; Save, Save As and Open with their faults mended.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/TempFolder.h"
+#include "optimiser/Convert.h"
+#include "optimiser/List_Records.h"
+#include "platform/MemoLines.h"
+#include "platform/TextFile.h"
+#include "results/PageDump.h"
+#include "results/ResultRun.h"
+#include "results/Result_File.h"
+#include "shapes/Shape_Records.h"
+
+namespace vetrix {
+namespace {
+
+using testresult::ResultRun;
+
+std::string Bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string U8(const std::filesystem::path& p) {
+  const auto s = p.u8string();
+  return {s.begin(), s.end()};
+}
+
+// Everything the statistics of a shown result say, as one comparable text.
+std::string StatisticsText(const TGraph_Control& c) {
+  const TResultStatistics& s = c;
+  std::string t;
+  auto add = [&t](const char* name, double v) { t += std::string(name) + "=" + FloatToText(v) + "\n"; };
+  add("SheetArea", s.SheetArea);
+  add("CutArea", s.CutArea);
+  add("PieceArea", s.PieceArea);
+  add("PieceKinds", s.PieceKinds);
+  add("PieceCount", s.PieceCount);
+  add("PieceWeight", s.PieceWeight);
+  add("PatternCount", s.PatternCount);
+  add("SheetCount", s.SheetCount);
+  add("Utilisation", s.Utilisation);
+  add("WasteArea", s.WasteArea);
+  add("CutUtilisation", s.CutUtilisation);
+  add("CutWasteArea", s.CutWasteArea);
+  add("Money", s.Money);
+  add("SheetWeight", s.SheetWeight);
+  add("PieceAreaBeforeLast", s.PieceAreaBeforeLast);
+  add("SheetAreaBeforeLast", s.SheetAreaBeforeLast);
+  add("CutAreaBeforeLast", s.CutAreaBeforeLast);
+  add("UtilisationBeforeLast", s.UtilisationBeforeLast);
+  add("WasteBeforeLast", s.WasteBeforeLast);
+  add("CutUtilisationBeforeLast", s.CutUtilisationBeforeLast);
+  add("CutWasteBeforeLast", s.CutWasteBeforeLast);
+  add("LastUtilisation", s.LastUtilisation);
+  add("LastPricePerUse", s.LastPricePerUse);
+  add("LastPieceArea", s.LastPieceArea);
+  add("LastSheetArea", s.LastSheetArea);
+  add("LastWaste", s.LastWaste);
+  add("LastSheetCount", s.LastSheetCount);
+  add("LastCutUtilisation", s.LastCutUtilisation);
+  add("LastCutPricePerUse", s.LastCutPricePerUse);
+  add("LastCutArea", s.LastCutArea);
+  add("LastCutWaste", s.LastCutWaste);
+  add("Thickness", c.Thickness);
+  add("SolutionCount", c.SolutionCount);
+  add("CurrentNumber", c.CurrentNumber);
+  add("Unstable", c.CustomerCheckFailed);
+  t += "StockType=" + s.StockType + "\nMachine=" + c.MachineName + "\nOrder=" + c.OrderName + "\n";
+  // The sheet groups on show with their layouts.
+  for (const TBigpeiceLink* g = c.CurrentSheets; g; g = g->Next) {
+    const TBigpeice& S = *g->Sheet;
+    t += "group kind " + std::to_string(S.StockKind) + " x" + std::to_string(S.IdenticalSheets) + " sheets " +
+         std::to_string(S.FirstNo) + "-" + std::to_string(S.LastNo) + (S.Used ? " used" : "") +
+         (S.Turned ? " turned" : "") + "\n";
+    for (const TBP_Line& line : S.BestStrips) {
+      if (line.Rects.empty() || !line.Rects[0].Used) break;  // the layout ends here
+      t += " strip " + FloatToText(line.Depth) + ":";
+      for (const TFill_Rectangle& r : line.Rects)
+        if (r.Used)
+          t += " [" + std::to_string(r.Peice.RunIndex) + " " + std::to_string(r.Peice.Across) + "x" +
+               std::to_string(r.Peice.Along) + " @" + FloatToText(r.Peice.X1) + "," + FloatToText(r.Peice.Y1) +
+               " q" + std::to_string(r.Peice.Quantity) + " c" + std::to_string(CustomerNodeCount(r.Peice.Customers)) +
+               "]";
+      t += "\n";
+    }
+  }
+  return t;
+}
+
+// Page kinds in order: the structure of the page set.
+std::string PageKinds(const TPageSet& set) {
+  std::string t;
+  for (const auto& p : set.Pages) t += p->PageKind + " ";
+  return t;
+}
+
+// A result of two solutions whose sheets serve two customers per size, with
+// the special shapes of the record fixture in the job.
+class ResultFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    r.control->ResultFileIO->Connect();  // the fixture's recorder out, the real file in
+    TSaveMemo shapes;
+    ASSERT_TRUE(shapes.LoadFromFile(std::string(VETRIX_TEST_DATA_DIR) + "/records/shapes.txt"));
+    int index = -1;
+    BrimlightShapes_LoadFromMemo(r.app.SpecialShapes, shapes, index, r.app.Machine);
+    ASSERT_EQ(r.app.SpecialShapes.size(), 2u);
+    r.app.Run.CurrentLevel = 3;
+    r.Order({{400, 300, 9}, {300, 200, 14}, {550, 120, 6}},
+            {{400, 300, 5, "甲"}, {400, 300, 4, "乙"}, {300, 200, 14, "丙"}, {550, 120, 6, "丁"}},
+            {{1200, 1000, 100, 5, 5, 5, 5, "F", 100, 5}, {1500, 1000, 100, 0, 0, 0, 0, "C", 150, 5}});
+    r.FillSolution("切割机");
+    r.FillSolution("切割机");
+    r.control->ShowResults(r.solutions);
+    file = r.folder / "订单A.ort";
+  }
+
+  ResultRun r;
+  std::filesystem::path file;
+};
+
+TEST_F(ResultFileTest, WrittenReadAndWrittenAgainIsByteIdenticalAndShowsTheSameResult) {
+  TGraph_Control& c = *r.control;
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const std::string first = Bytes(file);
+  const std::string stats = StatisticsText(c);
+  const std::string kinds = PageKinds(c.PageSet);
+  // Meaningful item by item once the page painters fill the pages; until then
+  // it compares the page-number items and the page structure.
+  const std::string pages = testresult::DumpPages(c.PageSet);
+  ASSERT_FALSE(c.CustomerCheckFailed);
+  ASSERT_EQ(c.SolutionCount, 2);
+
+  ASSERT_TRUE(c.ResultFileIO->LoadResultFile(U8(file)));
+  EXPECT_EQ(StatisticsText(c), stats);
+  EXPECT_EQ(PageKinds(c.PageSet), kinds);
+  EXPECT_EQ(testresult::DumpPages(c.PageSet), pages);
+  testresult::ExpectTotalsMatchTheSheets(r);
+  EXPECT_EQ(r.app.SpecialShapes.size(), 2u);
+  EXPECT_EQ(r.app.Run.CurrentLevel, 3);
+  EXPECT_EQ(c.OptimiseTime, 18.0 / 1440.0);  // the fixture's run time, whole seconds
+  EXPECT_FALSE(r.link.menus.F1);
+  EXPECT_TRUE(r.link.menus.N17);  // two solutions: the next one can be chosen
+  EXPECT_TRUE(c.CheckPools());
+
+  const std::filesystem::path again = r.folder / "again.ort";
+  ASSERT_TRUE(c.ResultFileIO->SaveResultFile(U8(again)));
+  EXPECT_EQ(Bytes(again), first);
+
+  // The second solution shows the same after the round trip as well.
+  c.NextSolution();
+  const std::string second = StatisticsText(c);
+  ASSERT_TRUE(c.ResultFileIO->LoadResultFile(U8(again)));
+  c.NextSolution();
+  EXPECT_EQ(StatisticsText(c), second);
+}
+
+// The statistics of every solution, shown one after the other from the first.
+std::vector<std::string> EverySolution(TGraph_Control& c) {
+  std::vector<std::string> all;
+  c.FirstSolution();
+  for (int n = 1; n <= c.SolutionCount; ++n) {
+    all.push_back(StatisticsText(c) + testresult::DumpPages(c.PageSet));
+    c.NextSolution();
+  }
+  return all;
+}
+
+TEST(ResultFileRun, ARunsFileReadBackOnARedisplayShowsEverySolutionAsBefore) {
+  ResultRun r;
+  TRunState& R = r.app.Run;
+  struct OrderLine {
+    double length, width;
+    int quantity;
+    const char* customer;
+  };
+  const OrderLine lines[] = {{400, 300, 4, "甲"}, {400, 300, 2, "乙"}, {300, 200, 8, "甲"},
+                             {500, 100, 5, "乙"}, {200, 200, 7, "丙"}, {600, 250, 3, "丙"}};
+  int no = 1;
+  for (const OrderLine& l : lines) {
+    TpeiceNode* n = NewPeiceNode();
+    n->No = no++;
+    n->LayoutLength = n->Length = l.length;
+    n->LayoutWidth = n->Width = l.width;
+    n->LayoutArea = n->NetArea = l.length * l.width;
+    n->Quantity = l.quantity;
+    n->Rotate = true;
+    n->Custmer = l.customer;
+    JoinPeiceLists(r.pieces, n);
+  }
+  const double sizes[][3] = {{1200, 1000, 2}, {1500, 1000, 100}, {1000, 800, 2}};
+  for (const auto& s : sizes) {
+    TBigPeiceRecordNode* n = NewStockNode(R.StockNodePool);
+    ClearStockNode(n);
+    n->SheetLength = n->UsableLength = s[0];
+    n->SheetWidth = n->UsableWidth = s[1];
+    n->Area = n->UsableArea = s[0] * s[1];
+    n->Quantity = static_cast<int>(s[2]);
+    n->Price = s[0] / 10;
+    n->Type = "F";
+    n->ThickNess = 5;
+    JoinStockLists(r.stocks, n);
+  }
+  r.cut = std::make_unique<TCut_Best>(R, &r.services);
+  r.control->ConnectRunDriver(*r.cut);
+  r.control->ResultFileIO->Connect();
+  TRunOrderData order;
+  order.OrderName = "订单A";
+  order.WorkSheetFile = r.workSheet;
+  order.TimeLimit = 1.0;
+  order.FullOptimisation = true;
+  TRunSettings settings;
+  settings.QualityLevel = 2;
+  settings.LimitedStock = true;
+  r.cut->Run(r.pieces, r.stocks, order, settings);
+  TGraph_Control& c = *r.control;
+  ASSERT_GE(c.SolutionCount, 2);
+  const std::filesystem::path file = r.folder / "订单A.ort";
+  const std::string written = Bytes(file);
+  const std::vector<std::string> before = EverySolution(c);
+
+  r.cut->Redisplay(r.pieces, r.stocks, order, settings);
+  EXPECT_EQ(c.ResultFileIO->ShownFile(), U8(file));
+  ASSERT_TRUE(c.ResultFileIO->SaveResultFile(U8(r.folder / "again.ort")));
+  EXPECT_EQ(Bytes(r.folder / "again.ort"), written);
+  EXPECT_EQ(EverySolution(c), before);
+  EXPECT_TRUE(c.CheckPools());
+}
+
+TEST_F(ResultFileTest, HeaderAndListsStandWhereTheReaderLooksForThem) {
+  TSaveMemo memo;
+  ASSERT_TRUE(memo.LoadFromFile(file));
+  EXPECT_EQ(memo.Get(0), "订单A");
+  EXPECT_EQ(memo.Get(1), "备注");
+  EXPECT_EQ(memo.Get(5), "切割机");  // the machine text of the solution on show
+  EXPECT_EQ(memo.Get(6), "00:00:00");  // no cutting time after a run
+  EXPECT_EQ(memo.Get(7), "00:18:00");
+  EXPECT_EQ(memo.Get(8), DateToText(r.services.clock));
+  EXPECT_EQ(memo.Get(9), "3");
+  EXPECT_EQ(memo.Get(10), "");
+  int index = 10;
+  TStockNodePool pool(10);
+  TBigPeiceRecordNode* stock = ReadStockListText(memo, index, pool);
+  EXPECT_EQ(StockNodeCount(stock), 2);
+  FreeStockNodes(pool, stock);
+  stock = ReadStockListText(memo, index, pool);
+  FreeStockNodes(pool, stock);
+  TpeiceNode* pieces = ReadPeiceListText(memo, index);
+  EXPECT_EQ(PeiceNodeCount(pieces), 4);  // as entered
+  FreePeiceNodesWithCustomers(pieces);
+  pieces = ReadPeiceListText(memo, index);
+  EXPECT_EQ(PeiceNodeCount(pieces), 3);  // as prepared
+  FreePeiceNodesWithCustomers(pieces);
+  TSpecialShapes shapes;
+  BrimlightShapes_LoadFromMemo(shapes, memo, index, r.app.Machine);
+  EXPECT_EQ(shapes.size(), 2u);
+  // Two solution blocks, then one "#######" for the list; the 18th line of a
+  // block repeats the 17th.
+  EXPECT_EQ(memo.Get(index + 1), kRecordMarker);
+  EXPECT_EQ(memo.Get(index + 2), "1");
+  EXPECT_EQ(memo.Get(index + 18), memo.Get(index + 17));
+  r.app.SaveMemo = memo;
+  TSolutionLink* read = r.control->ResultFileIO->ReadSolutions(index);
+  EXPECT_EQ(Solution_Count(read), 2);
+  EXPECT_EQ(read->Next->Solution.Number, 2);
+  EXPECT_EQ(index, memo.Count() - 1);
+  EXPECT_EQ(memo.Get(index), kListEndMarker);
+  Solution_Release(r.app.Run, read);
+}
+
+TEST_F(ResultFileTest, SheetWithStripsOfTwoOneAndFourRectanglesKeepsItsLayout) {
+  // One group with three strips of 2, 1 and 4 rectangles, a trailing unused
+  // rectangle in the last strip and an unused strip after it.
+  TRunState& R = r.app.Run;
+  TBigpeiceLink* g = Bigpeice_NewFromPool(R);
+  g->Sheet = std::make_unique<TBigpeice>();
+  TBigpeice& S = *g->Sheet;
+  S.StockKind = 1;
+  S.IdenticalSheets = 3;
+  S.StockType = "C";
+  S.BestTurned = true;
+  S.BestKind = 1;
+  S.ResultLength = 1000;
+  S.ResultWidth = 1500;
+  int k = 0;
+  for (int n : {2, 1, 4, 0}) {
+    TBP_Line line;
+    line.Area = 1000.5 * n;
+    line.LeadAlong = n;
+    line.Depth = 100 + n;
+    for (int j = 0; j < n + 1; ++j) {
+      TFill_Rectangle rect;
+      rect.Used = j < n;
+      rect.OrderPos = ++k;
+      rect.RectText = "r" + std::to_string(k);
+      rect.Peice.RunIndex = k % 3;
+      rect.Peice.Across = j + 1;
+      if (j == 0 && n == 4) {
+        rect.Peice.Customers = NewCustomerNode();
+        rect.Peice.Customers->SourceIndex = 2;
+        rect.Peice.Customers->Custmer = "甲";
+      }
+      line.Rects.push_back(std::move(rect));
+    }
+    S.BestStrips.push_back(std::move(line));
+  }
+  TResult_File& io = *r.control->ResultFileIO;
+  TSaveMemo& memo = r.app.SaveMemo;
+  memo.Clear();
+  io.WriteSheets(g);
+
+  // The file: group marker, 40 values, then strips of 2, 1 and 4 rectangle records.
+  int index = 0;
+  EXPECT_EQ(memo.Get(0), kRecordMarker);
+  index = 40;
+  EXPECT_EQ(memo.Get(index - 8), "-1");  // turned as laid out (line 32 of the record)
+  for (int n : {2, 1, 4}) {
+    ASSERT_EQ(NextMemoLine(memo, index), kRecordMarker);
+    index += 3;
+    for (int j = 0; j < n; ++j) {
+      ASSERT_EQ(NextMemoLine(memo, index), kRecordMarker) << "strip of " << n;
+      EXPECT_EQ(NextMemoLine(memo, index), "-1");
+      index += 2;
+      TPeice p;
+      ReadPeiceText(memo, index, p);
+      FreeCustomerNodes(p.Customers);
+    }
+    EXPECT_EQ(NextMemoLine(memo, index), kListEndMarker);
+  }
+  EXPECT_EQ(NextMemoLine(memo, index), kListEndMarker);  // after the strips
+  EXPECT_EQ(NextMemoLine(memo, index), kListEndMarker);  // after the groups
+  EXPECT_EQ(index, memo.Count() - 1);
+  // Written pieces carry the strip's and the rectangle's index.
+  EXPECT_EQ(S.BestStrips[2].Rects[3].Peice.Placed, 2);
+  EXPECT_EQ(S.BestStrips[2].Rects[3].Peice.Remaining, 3);
+
+  index = -1;
+  TBigpeiceLink* back = io.ReadSheets(index);
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->Next, nullptr);
+  const TBigpeice& B = *back->Sheet;
+  EXPECT_TRUE(B.Used);  // restored from the first strip
+  EXPECT_TRUE(B.BestTurned);
+  EXPECT_EQ(B.IdenticalSheets, 3);
+  ASSERT_EQ(B.BestStrips.size(), 3u);
+  const int counts[] = {2, 1, 4};
+  for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(B.BestStrips[i].Rects.size(), static_cast<std::size_t>(counts[i]));
+    EXPECT_EQ(B.BestStrips[i].Depth, S.BestStrips[i].Depth);
+    EXPECT_EQ(B.BestStrips[i].LeadAlong, S.BestStrips[i].LeadAlong);
+    for (std::size_t j = 0; j < B.BestStrips[i].Rects.size(); ++j) {
+      EXPECT_EQ(B.BestStrips[i].Rects[j].RectText, S.BestStrips[i].Rects[j].RectText);
+      EXPECT_EQ(B.BestStrips[i].Rects[j].Peice.Across, S.BestStrips[i].Rects[j].Peice.Across);
+    }
+  }
+  ASSERT_NE(B.BestStrips[2].Rects[0].Peice.Customers, nullptr);
+  EXPECT_EQ(B.BestStrips[2].Rects[0].Peice.Customers->Custmer, "甲");
+  // A group without a strip in use is read back unused.
+  memo.Clear();
+  S.BestStrips[0].Rects[0].Used = false;
+  io.WriteSheets(g);
+  index = -1;
+  TBigpeiceLink* unused = io.ReadSheets(index);
+  EXPECT_FALSE(unused->Sheet->Used);
+  EXPECT_TRUE(unused->Sheet->BestStrips.empty());
+  Bigpeice_Release(R, g);
+  Bigpeice_Release(R, back);
+  Bigpeice_Release(R, unused);
+}
+
+TEST_F(ResultFileTest, SaveAfterOpeningAnotherFileWritesThatFile) {
+  TGraph_Control& c = *r.control;
+  TResult_File& io = *c.ResultFileIO;
+  // Save As with a bare name: the result file extension is added.
+  const std::filesystem::path other = r.folder / "另一个";
+  r.services.fileAnswers.push_back(U8(other));
+  io.SaveAs();
+  ASSERT_EQ(r.services.fileRequests.size(), 1u);
+  const FileDialogRequest& ask = r.services.fileRequests[0];
+  EXPECT_EQ(ask.title, "另存为...");
+  EXPECT_EQ(ask.filter, "岚晶玻璃优化排版结果 (*.ort)|*.ort");
+  EXPECT_EQ(ask.fileName, "订单A");
+  EXPECT_EQ(ask.initialFolder, FolderOfPath(c.ResultFile));
+  const std::filesystem::path otherFile = r.folder / "另一个.ort";
+  ASSERT_TRUE(std::filesystem::exists(otherFile));
+  EXPECT_FALSE(std::filesystem::exists(other));
+  EXPECT_EQ(io.ShownFile(), c.ResultFile);  // Save As leaves the file Save writes to
+
+  // Open the other file, then Save: the opened file is written, the run's is not.
+  r.services.fileAnswers.push_back(U8(otherFile));
+  io.OpenDialog();
+  EXPECT_EQ(r.services.fileRequests.back().title, "打开文件...");
+  EXPECT_EQ(io.ShownFile(), U8(otherFile));
+  EXPECT_EQ(io.ShownWorkSheet(), U8(r.folder / "另一个.wst"));
+  EXPECT_EQ(c.ResultFile, U8(file));  // the run's names stay for the WMF output
+  std::filesystem::remove(file);
+  std::filesystem::remove(otherFile);
+  io.Save();
+  EXPECT_TRUE(std::filesystem::exists(otherFile));
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  // A reload after a redisplay goes back to the run's file.
+  c.ReloadResultFile();
+  EXPECT_FALSE(r.services.Messages().empty());  // the run's file was removed: reported
+}
+
+TEST_F(ResultFileTest, WrongFilesAreRefusedBeforeAnythingShownIsCleared) {
+  TGraph_Control& c = *r.control;
+  TResult_File& io = *c.ResultFileIO;
+  const TSolutionLink* shown = c.Solutions;
+  const int pages = c.PageSet.PageCount();
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"header without its empty line", std::string("订单\r\n备注\r\n0\r\n5\r\n0\r\nm\r\n00:00:00\r\n00:00:00\r\n"
+                                                    "2023-01-01\r\n2\r\nnot empty\r\n#######\r\n")},
+      {"empty file", ""},
+      {"header only", "a\r\nb\r\n0\r\n0\r\n0\r\nm\r\n00:00:00\r\n00:00:00\r\n2023-01-01\r\n2\r\n\r\n"},
+      {"work sheet like text", "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj\r\n\r\nsomething else\r\n"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::filesystem::path bad = r.folder / "bad.ort";
+    std::ofstream(bad, std::ios::binary) << k.text;
+    r.services.Clear();
+    EXPECT_FALSE(io.LoadResultFile(U8(bad)));
+    EXPECT_EQ(r.services.LastMessage(), "此文件不是优化结果文件,不能打开！");
+    EXPECT_EQ(c.Solutions, shown);
+    EXPECT_EQ(c.PageSet.PageCount(), pages);
+    EXPECT_EQ(io.ShownFile(), c.ResultFile);
+  }
+  // A missing file chosen in the open dialog.
+  r.services.Clear();
+  r.services.fileAnswers.push_back(U8(r.folder / "没有.ort"));
+  io.OpenDialog();
+  ASSERT_EQ(r.services.Messages().size(), 1u);
+  EXPECT_EQ(r.services.Messages()[0].title, "打开文件");
+  EXPECT_EQ(r.services.Messages()[0].text, "要打开的文件不存在！");
+  EXPECT_EQ(c.Solutions, shown);
+}
+
+TEST_F(ResultFileTest, FilesCutShortAreRefusedAndTheResultOnShowStays) {
+  TGraph_Control& c = *r.control;
+  TSaveMemo whole;
+  ASSERT_TRUE(whole.LoadFromFile(file));
+  const std::filesystem::path cut = r.folder / "cut.ort";
+  const TSolutionLink* shown = c.Solutions;
+  const std::string stats = StatisticsText(c);
+  for (int lines = 12; lines < whole.Count(); lines += 23) {
+    SCOPED_TRACE("first " + std::to_string(lines) + " lines");
+    TSaveMemo part;
+    for (int i = 0; i < lines; ++i) part.Add(whole.Get(i));
+    ASSERT_TRUE(part.SaveToFile(cut));
+    r.services.Clear();
+    EXPECT_FALSE(c.ResultFileIO->LoadResultFile(U8(cut)));
+    EXPECT_EQ(r.services.LastMessage(), "此优化结果文件不完整,不能打开！");
+    EXPECT_EQ(c.Solutions, shown);
+    EXPECT_TRUE(c.CheckPools());
+  }
+  EXPECT_EQ(StatisticsText(c), stats);
+  EXPECT_EQ(r.app.SpecialShapes.size(), 2u);
+  // Blank lines after the end do no harm.
+  whole.Add("");
+  ASSERT_TRUE(whole.SaveToFile(cut));
+  ASSERT_TRUE(c.ResultFileIO->LoadResultFile(U8(cut)));
+  EXPECT_EQ(c.SolutionCount, 2);
+  EXPECT_EQ(StatisticsText(c), stats);
+  testresult::ExpectTotalsMatchTheSheets(r);
+}
+
+}  // namespace
+}  // namespace vetrix

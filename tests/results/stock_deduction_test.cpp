@@ -1,0 +1,313 @@
+// Booking a result against the stores: the sheets of the solution on show come
+// off the matching stock and remainder rows, what cannot be covered is
+// reported, a booked work sheet asks before it is booked again, and the
+// offcuts go to the remainder store as rows of their own stock kind.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
+
+#include "optimiser/Big_Peice.h"
+#include "orderdata/Use_Module.h"
+#include "results/ResultRun.h"
+#include "results/Stock_Deduction.h"
+
+namespace vetrix {
+namespace {
+
+using testresult::ResultRun;
+using Fields = std::vector<std::pair<const char*, TFieldValue>>;
+
+void AddRow(TDataSet& t, const Fields& fields) {
+  t.Last();
+  ASSERT_TRUE(t.Append());
+  if (t.State() == TDataSetState::Browse) {
+    ASSERT_TRUE(t.Edit());
+  }
+  for (const auto& [name, value] : fields) ASSERT_TRUE(t.SetValue(name, value)) << name;
+  ASSERT_TRUE(t.Post()) << t.LastError();
+}
+
+// A store row of a sheet kind: type, factory, thickness, length, width, trims, count, price.
+Fields Sheet(const char* type, const char* factory, double thick, double length, double width, double tx1,
+             double ty1, double tx2, double ty2, int quantity, double price = 100) {
+  return {{"Type", std::string(type)}, {"Factory", std::string(factory)}, {"ThickNess", thick},
+          {"Length", length},          {"Width", width},                  {"TX1", tx1},
+          {"TY1", ty1},                {"TX2", tx2},                      {"TY2", ty2},
+          {"Quantity", std::int64_t{quantity}}, {"Price", price}};
+}
+
+// Quantity of every row in number order ("-" for an empty one).
+std::vector<std::string> Quantities(TDataSet& t) {
+  auto c = t.Clone();
+  c->SetSort("No");
+  std::vector<std::string> q;
+  for (c->First(); !c->Eof(); c->Next()) q.push_back(c->IsNull("Quantity") ? "-" : c->AsString("Quantity"));
+  return q;
+}
+
+class StockDeductionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    r.app.Language.LoadLines({"*770*TDataInput.AllText*全部*全部*All*"});
+    r.app.Use_Module = std::make_unique<TUse_Module>(r.app);
+    ASSERT_TRUE(r.app.Use_Module->DataModuleCreate(r.folder.path()));
+    m = r.app.Use_Module.get();
+  }
+  // 25 pieces of 100 x 100 on sheets of 520 x 110 trimmed by 10 and 5: five
+  // sheets of one kind, by maker 甲, thickness 6.
+  void FiveSheets(bool fromRemainder = false) {
+    r.Order({{100, 100, 25}}, {}, {{520, 110, 100, 10, 5, 10, 5, "F", 80, 6}});
+    for (TBigPeiceRecordNode* s = r.stocks; s; s = s->Next) {
+      s->Factory = "甲";
+      s->FromRemainder = fromRemainder;
+    }
+    r.FillSolution();
+    r.control->ShowResults(r.solutions);
+    ASSERT_EQ(r.control->SheetCount, 5);
+    ASSERT_EQ(r.control->RunStock->Used, 5);
+  }
+  TStock_Deduction& booking() { return *r.control->StockBooking; }
+
+  ResultRun r;
+  TUse_Module* m = nullptr;
+};
+
+TEST_F(StockDeductionTest, UseCountFiveTakesThreeThenTwoOfFourAndMatchesTurnedRows) {
+  TDataSet& w = m->ADOWareHouseTable;
+  AddRow(w, Sheet("F", "甲", 6, 520, 110, 10, 5, 10, 5, 3));      // as it lies
+  AddRow(w, Sheet("F", "甲", 6, 110, 520, 10, 5, 10, 5, 9));      // turned, trims not exchanged: no match
+  AddRow(w, Sheet("F", "甲", 6, 110, 520, 5, 10, 5, 10, 4));      // stored turned with its trims
+  AddRow(w, Sheet("G", "甲", 6, 520, 110, 10, 5, 10, 5, 7));      // other type
+  AddRow(w, Sheet("F", "乙", 6, 520, 110, 10, 5, 10, 5, 7));      // other maker
+  AddRow(w, Sheet("F", "甲", 5, 520, 110, 10, 5, 10, 5, 7));      // other thickness
+  AddRow(w, Sheet("F", "甲", 6, 0, 110, 10, 5, 10, 5, 7));        // no length: never matched
+  AddRow(w, Sheet("F", "甲", 6, 520, 110, 10, 5, 10, 5, 8));      // not needed any more
+  TDataSet& s = m->ADORemainTable;
+  AddRow(s, Sheet("F", "甲", 6, 520, 110, 10, 5, 10, 5, 6));
+  // The operator's filter of the stock tab does not hide rows from the deduction.
+  ASSERT_TRUE(w.SetFilter({{"Type", std::string("G")}}));
+  w.SetFiltered(true);
+  FiveSheets();
+
+  EXPECT_TRUE(booking().DeductCommand());
+  EXPECT_EQ(Quantities(w), (std::vector<std::string>{"0", "9", "2", "7", "7", "7", "7", "8"}));
+  EXPECT_EQ(Quantities(s), (std::vector<std::string>{"6"}));  // kinds from the stock store only
+  EXPECT_TRUE(booking().Shortfalls.empty());
+  EXPECT_TRUE(r.services.Messages().empty());
+  // The totals of a changed row follow its count; a row at 0 has none.
+  auto c = w.Clone();
+  c->SetSort("No");
+  c->First();
+  EXPECT_TRUE(c->IsNull("Area"));
+  EXPECT_TRUE(c->IsNull("Money"));
+  c->Next();
+  c->Next();
+  EXPECT_DOUBLE_EQ(c->AsFloat("Area"), 110 * 520 * 2 / 1e6);
+  EXPECT_DOUBLE_EQ(c->AsFloat("Money"), 110 * 520 * 2 / 1e6 * 100);
+}
+
+TEST_F(StockDeductionTest, SheetsTheStoreCannotCoverAreReported) {
+  TDataSet& s = m->ADORemainTable;
+  AddRow(s, Sheet("F", "甲", 6, 520, 110, 10, 5, 10, 5, 2));
+  AddRow(m->ADOWareHouseTable, Sheet("F", "甲", 6, 520, 110, 10, 5, 10, 5, 50));
+  FiveSheets(/*fromRemainder=*/true);
+  EXPECT_TRUE(booking().DeductCommand());
+  EXPECT_EQ(Quantities(s), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(Quantities(m->ADOWareHouseTable), (std::vector<std::string>{"50"}));  // remainder kinds only
+  ASSERT_EQ(booking().Shortfalls.size(), 1u);
+  EXPECT_TRUE(booking().Shortfalls[0].FromRemainder);
+  EXPECT_EQ(booking().Shortfalls[0].Missing, 3);
+  ASSERT_EQ(r.services.Messages().size(), 1u);
+  EXPECT_EQ(r.services.Messages()[0].title, "方案采用材料库减数");
+  EXPECT_EQ(r.services.Messages()[0].text, "以下材料库存数量不够,未能全部减数：\n余料仓库 F 甲 6mm 520x110: 3");
+}
+
+TEST_F(StockDeductionTest, ABookedWorkSheetIsBookedAgainOnlyWhenTheOperatorConfirms) {
+  TDataSet& w = m->ADOWareHouseTable;
+  AddRow(w, Sheet("F", "甲", 6, 520, 110, 10, 5, 10, 5, 20));
+  AddRow(m->ADOManagerTable, {{"FullName", r.workSheet}, {"M_Dec", false}, {"Order", std::string("订单A")}});
+  FiveSheets();
+  TStock_Deduction& b = booking();
+
+  // Cancel on the first question: nothing happens.
+  r.services.questionAnswers = {false};
+  EXPECT_FALSE(b.DeductCommand());
+  EXPECT_EQ(Quantities(w), (std::vector<std::string>{"20"}));
+  EXPECT_FALSE(b.AlreadyDeducted(r.workSheet));
+
+  r.services.Clear();
+  EXPECT_TRUE(b.DeductCommand());
+  EXPECT_EQ(r.services.records.size(), 1u);  // one question
+  EXPECT_EQ(r.services.records[0].text, "从材料库中减去此方案使用的材料数量,继续进行？");
+  EXPECT_EQ(Quantities(w), (std::vector<std::string>{"15"}));
+  EXPECT_TRUE(b.AlreadyDeducted(r.workSheet));
+  EXPECT_EQ(m->ADOManagerTable.RecordCount(), 1);
+
+  // Again: a second question; Cancel keeps the store.
+  r.services.Clear();
+  r.services.questionAnswers = {true, false};
+  EXPECT_FALSE(b.DeductCommand());
+  ASSERT_EQ(r.services.records.size(), 2u);
+  EXPECT_EQ(r.services.records[1].text, "此工作单的优化结果已经从材料库中减过数,再减一次？");
+  EXPECT_EQ(Quantities(w), (std::vector<std::string>{"15"}));
+
+  // Confirmed: booked once more.
+  r.services.questionAnswers = {true, true};
+  EXPECT_TRUE(b.DeductCommand());
+  EXPECT_EQ(Quantities(w), (std::vector<std::string>{"10"}));
+
+  // The mark is kept in the database file.
+  TDatabase db;
+  ASSERT_TRUE(db.Open(m->FileName(), false));
+  std::vector<std::vector<TSqlValue>> rows;
+  ASSERT_TRUE(db.Query("SELECT \"M_Dec\" FROM \"Manager\" WHERE \"FullName\" = ?", {r.workSheet}, rows));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(std::get<std::int64_t>(rows[0][0]), 1);
+}
+
+TEST_F(StockDeductionTest, AWorkSheetWithoutRegisterRowGetsOneMarkedDeducted) {
+  FiveSheets();
+  EXPECT_TRUE(booking().DeductCommand());
+  ASSERT_EQ(m->ADOManagerTable.RecordCount(), 1);
+  auto c = m->ADOManagerTable.Clone();
+  c->First();
+  EXPECT_EQ(c->AsString("FullName"), r.workSheet);
+  EXPECT_EQ(c->AsString("FileName"), "订单A");
+  EXPECT_TRUE(c->AsBoolean("M_Dec"));
+  ASSERT_EQ(booking().Shortfalls.size(), 1u);  // an empty store covers nothing
+  EXPECT_EQ(booking().Shortfalls[0].Missing, 5);
+}
+
+// ---------------------------------------------------------------------------
+// Remainders
+
+// Every stored remainder, keyed by type, maker, thickness, length and width.
+using RemainderKey = std::tuple<std::string, std::string, double, double, double>;
+std::map<RemainderKey, int> StoredRemainders(TDataSet& t) {
+  std::map<RemainderKey, int> rows;
+  auto c = t.Clone();
+  for (c->First(); !c->Eof(); c->Next())
+    rows[{c->AsString("Type"), c->AsString("Factory"), c->AsFloat("ThickNess"), c->AsFloat("Length"),
+          c->AsFloat("Width")}] += c->AsInteger("Quantity");
+  return rows;
+}
+
+TEST_F(StockDeductionTest, OffcutsAreStoredPerStockKindWithTheirGroupsCounts) {
+  // Two stock kinds of different glass: every remainder takes the type, maker,
+  // thickness and price of the sheet it was cut from.
+  r.Order({{400, 300, 24}, {700, 500, 2}},
+          {}, {{1000, 700, 100, 0, 0, 0, 0, "F", 80, 6}, {800, 800, 100, 0, 0, 0, 0, "G", 120, 8}});
+  int k = 0;
+  for (TBigPeiceRecordNode* s = r.stocks; s; s = s->Next) s->Factory = k++ == 0 ? "甲" : "乙";
+  r.FillSolution();
+  r.control->ShowResults(r.solutions);
+  TGraph_Control& c = *r.control;
+  c.StoreRemainMinLength = 150;
+  c.StoreRemainMinWidth = 90;
+  c.RemainPosition = "A区";
+
+  // What the sheets leave, worked out group by group.
+  std::map<RemainderKey, int> expected;
+  TRunState& R = r.app.Run;
+  int groups = 0;
+  for (const TBigpeiceLink* g = c.CurrentSheets; g; g = g->Next) {
+    const TBigpeice& S = *g->Sheet;
+    if (!S.Used) continue;
+    ++groups;
+    const TBigPeiceRecordNode* kind = c.RunStock;
+    for (int i = 0; i < S.StockKind; ++i) kind = kind->Next;
+    TpeiceNode* offcuts = Bigpeice_OffcutList(R, S);
+    for (const TpeiceNode* o = offcuts; o; o = o->Next)
+      if (FitsEitherWay(150, 90, o->LayoutLength, o->LayoutWidth))
+        expected[{kind->Type, kind->Factory, kind->ThickNess, o->LayoutLength, o->LayoutWidth}] += S.IdenticalSheets;
+    FreePeiceNodes(offcuts);
+  }
+  ASSERT_GE(groups, 2);
+  bool repeated = false;  // a group of several identical sheets stores its offcuts that often
+  for (const TBigpeiceLink* g = c.CurrentSheets; g; g = g->Next) repeated = repeated || g->Sheet->IdenticalSheets > 1;
+  ASSERT_TRUE(repeated);
+  ASSERT_FALSE(expected.empty());
+  bool kindsDiffer = false;
+  for (const auto& [key, n] : expected) kindsDiffer = kindsDiffer || std::get<0>(key) == "G";
+  ASSERT_TRUE(kindsDiffer) << "both stock kinds leave offcuts";
+
+  TDataSet& s = m->ADORemainTable;
+  booking().StoreRemainders();
+  EXPECT_EQ(StoredRemainders(s), expected);
+  auto row = s.Clone();
+  for (row->First(); !row->Eof(); row->Next()) {
+    EXPECT_EQ(row->AsString("Position"), "A区");
+    EXPECT_FALSE(row->AsBoolean("Selected"));
+    EXPECT_TRUE(row->IsNull("TX1"));
+    EXPECT_DOUBLE_EQ(row->AsFloat("Price"), row->AsString("Type") == "F" ? 80 : 120);
+    EXPECT_DOUBLE_EQ(row->AsFloat("Money"), row->AsFloat("Area") * row->AsFloat("Price"));
+    EXPECT_GT(row->AsInteger("No"), 0);
+  }
+  // Storing the same solution again doubles the counts, in the same rows.
+  const int rows = s.RecordCount();
+  booking().StoreRemainders();
+  std::map<RemainderKey, int> twice;
+  for (const auto& [key, n] : expected) twice[key] = 2 * n;
+  EXPECT_EQ(StoredRemainders(s), twice);
+  EXPECT_EQ(s.RecordCount(), rows);
+  // No pooled node is left behind.
+  EXPECT_TRUE(c.CheckPools());
+}
+
+TEST_F(StockDeductionTest, RemaindersReachTheMinimumsEitherWayRoundLargerSideFirst) {
+  FiveSheets();
+  TGraph_Control& c = *r.control;
+  struct Case {
+    double length, width, minL, minW;
+    bool stored;
+  };
+  const Case cases[] = {
+      {400, 250, 300, 300, false},  // too narrow for a square minimum
+      {400, 250, 400, 200, true},   // fits the minimum as it lies
+      {400, 250, 200, 400, true},   // fits it turned
+      {300, 300, 300, 300, true},   // exactly the minimum
+      {299.9, 500, 300, 300, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.length) + "x" + std::to_string(k.width));
+    c.StoreRemainMinLength = k.minL;
+    c.StoreRemainMinWidth = k.minW;
+    TpeiceNode* offcut = NewPeiceNode();
+    offcut->LayoutLength = k.width;  // given narrow side first: stored larger side first
+    offcut->LayoutWidth = k.length;
+    offcut->Quantity = 3;
+    TBigPeiceRecordNode* rem = booking().CollectRemainders(offcut);
+    ASSERT_EQ(rem != nullptr, k.stored);
+    if (rem) {
+      EXPECT_EQ(rem->SheetLength, std::max(k.length, k.width));
+      EXPECT_EQ(rem->SheetWidth, std::min(k.length, k.width));
+      EXPECT_EQ(rem->Quantity, 3);
+    }
+    FreeStockNodes(r.app.Run.StockNodePool, rem);
+    FreePeiceNodes(offcut);
+  }
+  // The list runs from the last offcut to the first and is numbered in list order.
+  c.StoreRemainMinLength = c.StoreRemainMinWidth = 1;
+  TpeiceNode* offcuts = nullptr;
+  for (double l : {10.0, 20.0, 30.0}) {
+    TpeiceNode* o = NewPeiceNode();
+    o->LayoutLength = l;
+    o->LayoutWidth = 5;
+    o->Quantity = 1;
+    JoinPeiceLists(offcuts, o);
+  }
+  TBigPeiceRecordNode* rem = booking().CollectRemainders(offcuts);
+  booking().RemainderDefaults(rem);
+  ASSERT_EQ(StockNodeCount(rem), 3);
+  EXPECT_EQ(rem->SheetLength, 30);
+  EXPECT_EQ(rem->No, 1);
+  EXPECT_EQ(rem->Next->Next->SheetLength, 10);
+  EXPECT_EQ(rem->Next->Next->No, 3);
+  EXPECT_EQ(rem->Factory, "甲");
+  FreeStockNodes(r.app.Run.StockNodePool, rem);
+  FreePeiceNodes(offcuts);
+}
+
+}  // namespace
+}  // namespace vetrix

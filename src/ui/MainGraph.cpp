@@ -15,6 +15,10 @@
 #include "optimiser/qt/Confirm.h"
 #include "platform/Services.h"
 #include "results/Graph_Control.h"
+#include "results/Result_File.h"
+#include "results/Stock_Deduction.h"
+#include "results/qt/DispRemainMin.h"
+#include "results/qt/RemainMin.h"
 #include "ui/Forms.h"
 #include "ui/InputData.h"
 #include "ui/PanelGraph.h"
@@ -132,8 +136,6 @@ constexpr const char* kMachineEntries[] = {
     "A4", "A5", "A6", "A7", "A8", "A9", "A10", "A11", "A12",
     "S5", "S6", "S7", "S8", "S9", "S10", "S11", "S12", "S13", "S14"};
 
-constexpr const char* kDeductTitle = "方案采用材料库减数";
-constexpr const char* kDeductQuestion = "从材料库中减去此方案使用的材料数量,继续进行？";
 
 }  // namespace
 
@@ -226,8 +228,17 @@ void TMainGraph::ConnectCommands() {
   on("P2", [](TGraph_Control& c) { c.PriorSolution(); });
   on("N17", [](TGraph_Control& c) { c.NextSolution(); });
   on("L2", [](TGraph_Control& c) { c.LastSolution(); });
-  // Stock.
+  // The result file.
+  for (const char* name : {"ToolButton2", "O1"})
+    on(name, [](TGraph_Control& c) { c.ResultFileIO->OpenDialog(); });
+  on("ToolButton3", [](TGraph_Control& c) { c.ResultFileIO->Save(); });
+  on("A2", [](TGraph_Control& c) { c.ResultFileIO->SaveAs(); });
+  // Stock and remainders.
   connect(Action("N18"), &QAction::triggered, this, [this] { DeductStock(); });
+  on("N20", [this](TGraph_Control& c) { OpenRemainderDialog(c, -1); });
+  on("N21", [this](TGraph_Control& c) { OpenRemainderDialog(c, 0); });
+  on("N32", [this](TGraph_Control& c) { OpenRemainderDialog(c, 1); });
+  on("EXCEL1", [this](TGraph_Control& c) { OpenRemainderDialog(c, 2); });
   // The clipboard on the focused text field.
   auto edit = [this](const char* name, std::function<void(QLineEdit&)> f) {
     connect(Action(name), &QAction::triggered, this, [f] {
@@ -251,10 +262,30 @@ void TMainGraph::InitMenus() {
 }
 
 void TMainGraph::DeductStock() {
-  TGraph_Control* c = Control();
-  if (!c || !App().services) return;
-  if (!App().services->Question(kDeductTitle, kDeductQuestion)) return;
-  // The booking of the sheets comes with the stock deduction of the result side.
+  // The booking asks 方案采用材料库减数 itself before it touches a store.
+  if (TGraph_Control* c = Control()) c->StockBooking->DeductCommand();
+}
+
+void TMainGraph::OpenRemainderDialog(TGraph_Control& c, int mode) {
+  Forms().FreeDialogForms();
+  QDialog* dialog = nullptr;
+  if (mode < 0) {
+    auto* d = Forms().SetDialog(DialogForm::DispRemainMin, std::make_unique<TDispRemainMin>(App(), c));
+    connect(d, &TDispRemainMin::closed, this, [this] { EnableWithPanel(true); });
+    dialog = d;
+  } else {
+    auto* d = Forms().SetDialog(DialogForm::RemainMin, std::make_unique<TRemainMin>(App(), c));
+    d->Model.RemainMode = mode;
+    connect(d, &TRemainMin::closed, this, [this] { EnableWithPanel(true); });
+    dialog = d;
+  }
+  dialog->show();
+  EnableWithPanel(false);
+}
+
+void TMainGraph::EnableWithPanel(bool on) {
+  setEnabled(on);
+  if (panel_) panel_->setEnabled(on);
 }
 
 void TMainGraph::Zoom(double scale) {

@@ -62,6 +62,9 @@ class TMainGraph : public QMainWindow, public TResultWindowLink, public TPageSet
 
   // The stock deduction command: asks, then deducts the current solution's sheets.
   void DeductStock();
+  // Opens the remainder sizes shown (mode -1) or the remainder dialog in its
+  // mode (0 store, 1 XML, 2 Excel); this window and the panel wait until it closes.
+  void OpenRemainderDialog(TGraph_Control& control, int mode);
 
   // ---- TResultWindowLink ----
   void MenuStatesChanged(const TResultMenuStates& states) override;
@@ -99,6 +102,7 @@ class TMainGraph : public QMainWindow, public TResultWindowLink, public TPageSet
   void FormShow();
   void SetPageButtons(bool on);
   void Zoom(double scale);
+  void EnableWithPanel(bool on);
 
   int showCount_ = 0;
   QHash<QString, QAction*> actions_;

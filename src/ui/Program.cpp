@@ -101,16 +101,16 @@ TProgram::TProgram(TProgramParts parts) {
   auto link = std::make_unique<TWindowLinkProxy>();
   TWindowLinkProxy* proxy = link.get();
   windowLink_ = std::move(link);
-  useModule_ = std::make_unique<TUse_Module>(App(), windowLink_.get());
-  if (!useModule_->DataModuleCreate(App().workFolder)) useModule_.reset();
-  if (useModule_) {
+  App().Use_Module = std::make_unique<TUse_Module>(App(), windowLink_.get());
+  if (!App().Use_Module->DataModuleCreate(App().workFolder)) App().Use_Module.reset();
+  if (App().Use_Module) {
     // The work sheet worker reads and writes the module's tables.
-    App().OperaterObj = std::make_unique<TOperater>(App(), *useModule_, windowLink_.get());
+    App().OperaterObj = std::make_unique<TOperater>(App(), *App().Use_Module, windowLink_.get());
     App().OperaterObj->MakeStockNodePool();
-    App().ShapeOperaterObj = std::make_unique<TShape_Operater>(App(), *useModule_);
+    App().ShapeOperaterObj = std::make_unique<TShape_Operater>(App(), *App().Use_Module);
     if (App().GraphControl) App().GraphControl->Register = App().OperaterObj.get();
   }
-  Forms().Use_Module = useModule_.get();
+  Forms().Use_Module = App().Use_Module.get();
   // 3. The input window: visible at once, so its show step runs before the start
   //    dialog and the page panel exist.
   dataInput_ = std::make_unique<TDataInput>();
@@ -118,7 +118,7 @@ TProgram::TProgram(TProgramParts parts) {
   TWorkSheetFormat* format = parts.workSheetFormat;
   if (format == nullptr) format = App().OperaterObj.get();
   dataInput_->SetWorkSheetFormat(format);
-  dataInput_->AttachDataModule(useModule_.get());
+  dataInput_->AttachDataModule(App().Use_Module.get());
   proxy->target = dataInput_.get();
   Forms().DataInput = dataInput_.get();
   dataInput_->show();
@@ -137,6 +137,8 @@ TProgram::TProgram(TProgramParts parts) {
   QTimer::singleShot(0, main, [main] { main->show(); });
 }
 
+TUse_Module* TProgram::Use_Module() const { return App().Use_Module.get(); }
+
 TProgram::~TProgram() {
   Forms().FreeDialogForms();
   Forms().ImportGraph.reset();
@@ -144,13 +146,13 @@ TProgram::~TProgram() {
   confirm_.reset();
   dataInput_.reset();  // writes Vetrix.ini and Machine.ini
   // The data module renumbers and recomputes the tables that were posted to.
-  if (useModule_) useModule_->DataModuleDestroy();
+  if (App().Use_Module) App().Use_Module->DataModuleDestroy();
   // The result controller lets go of the run driver before it goes.
   App().GraphControl.reset();
   App().CutBest.reset();
   App().ShapeOperaterObj.reset();
   App().OperaterObj.reset();
-  useModule_.reset();
+  App().Use_Module.reset();
   Forms().Use_Module = nullptr;
   windowLink_.reset();
   mainGraph_.reset();

@@ -36,7 +36,8 @@ class TProgram {
   TMainGraph* MainGraph() const { return mainGraph_.get(); }
   TDataInput* DataInput() const { return dataInput_.get(); }
   // The database module; null when its database could not be opened.
-  TUse_Module* Use_Module() const { return useModule_.get(); }
+  // It is the application's, so that the result side reaches the stores too.
+  TUse_Module* Use_Module() const;
   // The printer of the result pages.
   QtPagePrinter* Printer() const { return printer_.get(); }
 
@@ -44,7 +45,6 @@ class TProgram {
   std::unique_ptr<QtPagePrinter> printer_;
   std::unique_ptr<TMainGraph> mainGraph_;
   std::unique_ptr<TInputWindowLink> windowLink_;
-  std::unique_ptr<TUse_Module> useModule_;
   std::unique_ptr<TDataInput> dataInput_;
   std::unique_ptr<QWidget> confirm_;
 };

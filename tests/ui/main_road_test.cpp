@@ -202,6 +202,46 @@ TEST(MainRoad, OrderRunResultPagesPrintPicturesAndEnd) {
       EXPECT_TRUE(std::filesystem::exists(file)) << file;
     }
 
+    // The result file: saved from the window, then opened again.
+    const std::filesystem::path ort = f.Home() / "订单甲.ort";
+    EXPECT_EQ(c.ResultFile, ort.string());
+    std::filesystem::remove(ort);
+    main->Action("ToolButton3")->trigger();
+    ASSERT_TRUE(std::filesystem::exists(ort)) << f.fake.LastMessage();
+    const int solutions = c.SolutionCount;
+    const int sheetCount = c.SheetCount;
+    f.fake.fileAnswers = {ort.string()};
+    main->Action("O1")->trigger();
+    EXPECT_EQ(c.SolutionCount, solutions);
+    EXPECT_EQ(c.PieceCount, 12);
+    EXPECT_EQ(c.SheetCount, sheetCount);
+    EXPECT_EQ(c.PageSet.PageCount(), pages);
+    EXPECT_EQ(c.PageSet.Pages[0]->PageKind, PageKindSum);
+    EXPECT_TRUE(main->isVisible());
+
+    // The stock deduction: the store's matching rows lose the sheets the solution uses.
+    TDataSet& store = m.ADOWareHouseTable;
+    ASSERT_TRUE(store.Active() || store.Open());
+    for (const char* size : {"2440", "3300"}) {
+      ASSERT_TRUE(store.Append()) << store.LastError();
+      ASSERT_TRUE(store.Edit()) << store.LastError();
+      store.SetString("Type", "白玻");
+      store.SetString("Length", size);
+      store.SetString("Width", std::string(size) == "2440" ? "1830" : "2140");
+      store.SetString("Quantity", "50");
+      ASSERT_TRUE(store.Post()) << store.LastError();
+    }
+    int used = 0;
+    for (const TBigPeiceRecordNode* e = c.RunStock; e; e = e->Next) used += std::max(e->Used, 0);
+    EXPECT_EQ(used, c.SheetCount);
+    f.fake.questionAnswers = {false};  // Cancel changes nothing
+    main->Action("N18")->trigger();
+    f.fake.questionAnswers = {true, true};
+    main->Action("N18")->trigger();
+    int left = 0;
+    for (store.First(); !store.Eof(); store.Next()) left += store.AsInteger("Quantity");
+    EXPECT_EQ(left, 100 - used);
+
     // Closing the result window returns to the input window; closing that ends the program.
     main->ExitButton()->click();
     EXPECT_FALSE(main->isVisible());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -241,6 +242,17 @@ TEST(MainRoad, OrderRunResultPagesPrintPicturesAndEnd) {
     int left = 0;
     for (store.First(); !store.Eof(); store.Next()) left += store.AsInteger("Quantity");
     EXPECT_EQ(left, 100 - used);
+
+    // 余料入库 opens the remainder dialog; the result window waits until it closes.
+    main->Action("N21")->trigger();
+    auto* remain = qobject_cast<QDialog*>(Forms().Dialog(DialogForm::RemainMin));
+    ASSERT_NE(remain, nullptr);
+    EXPECT_TRUE(remain->isVisible());
+    EXPECT_FALSE(main->isEnabled());
+    EXPECT_FALSE(panel->isEnabled());
+    remain->reject();
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_TRUE(panel->isEnabled());
 
     // Closing the result window returns to the input window; closing that ends the program.
     main->ExitButton()->click();

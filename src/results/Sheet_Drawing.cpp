@@ -431,7 +431,7 @@ std::string SheetHeaderText(const TBigpeice& g, int patternCount, const std::str
   if (g.LastNo > g.FirstNo) t += "-" + std::to_string(g.LastNo);
   t += "]" + FloatToText(g.SheetLength) + "x" + FloatToText(g.SheetWidth) + "=" +
        std::to_string(g.IdenticalSheets) + caption672 + " " +
-       FloatToText(RoundTo(g.Utilisation * 100, 2)) + "%";
+       FloatToText(RoundTo(g.NetUtilisation * 100, 2)) + "%";
   return t;
 }
 

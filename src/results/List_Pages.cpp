@@ -105,7 +105,7 @@ void PaintSheetUsage(TPage_Graph& page, const TBigpeiceLink*& current, TReportCo
     w.Text(Hundredths(g.SheetLength), 38, y);
     w.Text(Hundredths(g.SheetWidth), 60, y);
     w.Text(std::to_string(g.IdenticalSheets), 79, y);
-    w.Text(FloatToText(RoundTo(g.NetUtilisation * 100, 2)) + "%", 93, y);
+    w.Text(FloatToText(RoundTo(g.Utilisation * 100, 2)) + "%", 93, y);
     w.Text(Hundredths(g.Tx1), 111, y);
     w.Text(Hundredths(g.Ty1), 120, y);
     w.Text(Hundredths(g.Tx2), 129, y);

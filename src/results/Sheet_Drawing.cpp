@@ -63,13 +63,13 @@ class TSheetPainter {
   }
   std::string Text(int id) { return c_.Language.LanguageText(c_.LanguageIndex, id); }
 
-  // Page millimetres to a text item.
+  // Page millimetres to a text item; `box` > 0 gives a square text box of that
+  // many drawing units instead of the page's text box.
   void AddText(const std::string& text, const TPageFont& font, double x, double y,
-               double angle = 0) {
+               double angle = 0, double box = 0) {
     MmToScreenPixels(x, y);
-    const double box = angle > 0 ? 100 : 0;
-    page_.AddText(text, font, x, y, angle, angle > 0 ? box : c_.Page.PageTextBoxX,
-                  angle > 0 ? box : c_.Page.PageTextBoxY);
+    page_.AddText(text, font, x, y, angle, box > 0 ? box : c_.Page.PageTextBoxX,
+                  box > 0 ? box : c_.Page.PageTextBoxY);
   }
   void AddLineMm(double x1, double y1, double x2, double y2, const TPagePen& pen) {
     TLine_Cad l;
@@ -224,7 +224,7 @@ void TSheetPainter::DrawPlacedPiece(TFill_Rectangle& r) {
     AddText(SideText(l, across, p.PlaceLength, o_.ShowSizeTotals), f, b.x1 + (twelve_ ? 3 : 5),
             b.y1 + (twelve_ ? 3 : 4));
     AddText(SideText(w, along, p.PlaceWidth, o_.ShowSizeTotals), f, b.x1 - 3,
-            b.y1 + (twelve_ ? 3 : 4), kVertical);
+            b.y1 + (twelve_ ? 3 : 4), kVertical, 100);
   }
   if (across > 1 || along > 1) {
     DrawPieceBlock(r);
@@ -431,7 +431,7 @@ std::string SheetHeaderText(const TBigpeice& g, int patternCount, const std::str
   if (g.LastNo > g.FirstNo) t += "-" + std::to_string(g.LastNo);
   t += "]" + FloatToText(g.SheetLength) + "x" + FloatToText(g.SheetWidth) + "=" +
        std::to_string(g.IdenticalSheets) + caption672 + " " +
-       FloatToText(RoundTo(g.Utilisation * 100, 2)) + "%";
+       FloatToText(RoundTo(g.NetUtilisation * 100, 2)) + "%";
   return t;
 }
 

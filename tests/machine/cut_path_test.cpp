@@ -219,6 +219,19 @@ void ExpectCutsSplitThePieces(const TBigpeice& sheet, const TCutSegments& cuts) 
       EXPECT_FALSE(crosses) << "cut " << s.X1 << "," << s.Y1 << "-" << s.X2 << "," << s.Y2
                             << " crosses a piece";
     }
+    // Every cut runs along the side of a piece: it parts a piece from another
+    // piece, an offcut or the sheet edge, never two pieces of waste.
+    bool alongAPiece = false;
+    for (const PieceBox& p : pieces) {
+      if (s.X1 == s.X2)
+        alongAPiece |= (std::fabs(s.X1 - p.x1) < 1e-6 || std::fabs(s.X1 - p.x2) < 1e-6) &&
+                       std::min(std::max(s.Y1, s.Y2), p.y2) - std::max(std::min(s.Y1, s.Y2), p.y1) > 1e-6;
+      else
+        alongAPiece |= (std::fabs(s.Y1 - p.y1) < 1e-6 || std::fabs(s.Y1 - p.y2) < 1e-6) &&
+                       std::min(std::max(s.X1, s.X2), p.x2) - std::max(std::min(s.X1, s.X2), p.x1) > 1e-6;
+    }
+    EXPECT_TRUE(alongAPiece) << "cut " << s.X1 << "," << s.Y1 << "-" << s.X2 << "," << s.Y2
+                             << " touches no piece";
   }
   for (const PieceBox& p : pieces) {
     xs.insert({p.x1, p.x2});

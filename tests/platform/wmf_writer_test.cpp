@@ -28,16 +28,17 @@ int Count(const std::string& text, const std::string& pattern) {
 }
 
 // libwmf measures texts with the standard PostScript faces; without the
-// ghostscript fonts installed, a font map points them at the DejaVu faces.
+// ghostscript fonts installed, a font map points them at the DejaVu faces of
+// fonts-dejavu-core (which has no italic faces: the upright ones stand in).
 std::filesystem::path WriteFontMap(const std::filesystem::path& folder) {
   const std::string d = "/usr/share/fonts/truetype/dejavu/";
   const char* map[][2] = {
-      {"Times-Roman", "DejaVuSerif.ttf"},          {"Times-Italic", "DejaVuSerif-Italic.ttf"},
-      {"Times-Bold", "DejaVuSerif-Bold.ttf"},      {"Times-BoldItalic", "DejaVuSerif-BoldItalic.ttf"},
-      {"Helvetica", "DejaVuSans.ttf"},             {"Helvetica-Oblique", "DejaVuSans-Oblique.ttf"},
-      {"Helvetica-Bold", "DejaVuSans-Bold.ttf"},   {"Helvetica-BoldOblique", "DejaVuSans-BoldOblique.ttf"},
-      {"Courier", "DejaVuSansMono.ttf"},           {"Courier-Oblique", "DejaVuSansMono-Oblique.ttf"},
-      {"Courier-Bold", "DejaVuSansMono-Bold.ttf"}, {"Courier-BoldOblique", "DejaVuSansMono-BoldOblique.ttf"},
+      {"Times-Roman", "DejaVuSerif.ttf"},          {"Times-Italic", "DejaVuSerif.ttf"},
+      {"Times-Bold", "DejaVuSerif-Bold.ttf"},      {"Times-BoldItalic", "DejaVuSerif-Bold.ttf"},
+      {"Helvetica", "DejaVuSans.ttf"},             {"Helvetica-Oblique", "DejaVuSans.ttf"},
+      {"Helvetica-Bold", "DejaVuSans-Bold.ttf"},   {"Helvetica-BoldOblique", "DejaVuSans-Bold.ttf"},
+      {"Courier", "DejaVuSansMono.ttf"},           {"Courier-Oblique", "DejaVuSansMono.ttf"},
+      {"Courier-Bold", "DejaVuSansMono-Bold.ttf"}, {"Courier-BoldOblique", "DejaVuSansMono-Bold.ttf"},
       {"Symbol", "DejaVuSans.ttf"},                {"ZapfDingbats", "DejaVuSans.ttf"},
   };
   const auto path = folder / "Fontmap";

@@ -59,6 +59,7 @@ struct SmallResult {
     S.FirstNo = 1;
     S.LastNo = S.IdenticalSheets;
     S.Utilisation = S.UsedArea / S.SheetArea;
+    S.NetUtilisation = S.NetArea / S.SheetArea;  // as the result statistics set it
   }
   ~SmallResult() {
     if (sheet) Bigpeice_Release(R, sheet);

@@ -226,7 +226,8 @@ TEST(SheetUsage, GoldenPagesAcrossTwentyThreeGroups) {
     g.SheetLength = 3660;
     g.SheetWidth = 2440;
     g.IdenticalSheets = i % 3 + 1;
-    g.NetUtilisation = 0.8 + i / 1000.0;
+    g.Utilisation = 0.8 + i / 1000.0;  // piece area / stock area is the column shown
+    g.NetUtilisation = 0.7;
     g.Tx1 = g.Ty1 = 10;
     g.BreakDistance = 2.5;
     g.TotalSheetArea = g.IdenticalSheets * 3660.0 * 2440.0;

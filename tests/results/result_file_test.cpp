@@ -115,6 +115,14 @@ class ResultFileTest : public ::testing::Test {
     r.Order({{400, 300, 9}, {300, 200, 14}, {550, 120, 6}},
             {{400, 300, 5, "甲"}, {400, 300, 4, "乙"}, {300, 200, 14, "丙"}, {550, 120, 6, "丁"}},
             {{1200, 1000, 100, 5, 5, 5, 5, "F", 100, 5}, {1500, 1000, 100, 0, 0, 0, 0, "C", 150, 5}});
+    // The 300 x 200 pieces are cut as the first special shape, so the cut
+    // drawings hold its outline.
+    shapeId = r.app.SpecialShapes[0]->Id;
+    for (TpeiceNode* list : {r.pieces, r.inputPieces})
+      for (TpeiceNode* n = list; n; n = n->Next)
+        if (n->Length == 300 && n->Width == 200) n->ShapeID = shapeId;
+    for (TPeice& p : r.app.Run.PeiceTable)
+      if (p.Length == 300 && p.Width == 200) p.ShapeID = shapeId;
     r.FillSolution("切割机");
     r.FillSolution("切割机");
     r.control->ShowResults(r.solutions);
@@ -123,7 +131,26 @@ class ResultFileTest : public ::testing::Test {
 
   ResultRun r;
   std::filesystem::path file;
+  int shapeId = 0;
 };
+
+// Every page kind is there, each page holds more than its page number, and the
+// special shape's outline is on the cut drawings: the dumps compare real pages.
+void ExpectEveryPageKindDrawn(const TPageSet& set) {
+  for (std::string_view kind : {PageKindSum, PageKindCutGraph, PageKindSizeList, PageKindPatterns}) {
+    int pages = 0;
+    for (const auto& p : set.Pages) {
+      if (p->PageKind != kind) continue;
+      ++pages;
+      EXPECT_GT(p->Texts.size(), 1u) << kind << " page " << p->PageNo;
+    }
+    EXPECT_GT(pages, 0) << kind;
+  }
+  std::size_t outlines = 0;
+  for (const auto& p : set.Pages)
+    if (p->PageKind == PageKindCutGraph) outlines += p->Circles.size() + p->Arcs.size() + p->Curves.size();
+  EXPECT_GT(outlines, 0u) << "special shape outlines on the cut drawings";
+}
 
 TEST_F(ResultFileTest, WrittenReadAndWrittenAgainIsByteIdenticalAndShowsTheSameResult) {
   TGraph_Control& c = *r.control;
@@ -131,8 +158,7 @@ TEST_F(ResultFileTest, WrittenReadAndWrittenAgainIsByteIdenticalAndShowsTheSameR
   const std::string first = Bytes(file);
   const std::string stats = StatisticsText(c);
   const std::string kinds = PageKinds(c.PageSet);
-  // Meaningful item by item once the page painters fill the pages; until then
-  // it compares the page-number items and the page structure.
+  ExpectEveryPageKindDrawn(c.PageSet);
   const std::string pages = testresult::DumpPages(c.PageSet);
   ASSERT_FALSE(c.CustomerCheckFailed);
   ASSERT_EQ(c.SolutionCount, 2);
@@ -155,10 +181,10 @@ TEST_F(ResultFileTest, WrittenReadAndWrittenAgainIsByteIdenticalAndShowsTheSameR
 
   // The second solution shows the same after the round trip as well.
   c.NextSolution();
-  const std::string second = StatisticsText(c);
+  const std::string second = StatisticsText(c) + testresult::DumpPages(c.PageSet);
   ASSERT_TRUE(c.ResultFileIO->LoadResultFile(U8(again)));
   c.NextSolution();
-  EXPECT_EQ(StatisticsText(c), second);
+  EXPECT_EQ(StatisticsText(c) + testresult::DumpPages(c.PageSet), second);
 }
 
 // The statistics of every solution, shown one after the other from the first.

@@ -20,7 +20,8 @@ TEST(SheetDrawingTexts, HeaderAndPieceListEntries) {
   g.SheetLength = 3660;
   g.SheetWidth = 2440;
   g.IdenticalSheets = 3;
-  g.Utilisation = 0.87654;
+  g.NetUtilisation = 0.87654;  // the header shows the cut utilisation
+  g.Utilisation = 0.9;
   EXPECT_EQ(SheetHeaderText(g, 9, "", ""), "(2/9)[3-5]3660x2440=3 87.65%");
   EXPECT_EQ(SheetHeaderText(g, 9, "方式", "片"), "方式(2/9)[3-5]3660x2440=3片 87.65%");
   g.LastNo = 3;

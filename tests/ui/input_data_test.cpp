@@ -377,6 +377,13 @@ TEST(InputData, PiecesAndSheetsTypedIntoTheGridsLandInTheirTables) {
   EXPECT_EQ(sheets.AsInteger("Quantity"), 20);
   EXPECT_EQ(sheets.AsString("Type"), "白玻");
   EXPECT_EQ(grid->model()->data(grid->model()->index(0, 3)).toString(), "1200.5");
+  // 重新打开: the previous work sheet (as read from the settings file) opens once.
+  App().WorkSheet.PreviousSheet = path;
+  ASSERT_TRUE(w->Action("N7")->isEnabled());
+  w->Action("N7")->trigger();
+  EXPECT_EQ(App().WorkSheet.FilePath, path);
+  EXPECT_FALSE(w->Action("N7")->isEnabled());
+  EXPECT_TRUE(pieces.Locate({{"Length", 1200.5}}));
 
   App().WorkSheet.Modified = false;
   QTimer::singleShot(0, w, [w] { w->close(); });

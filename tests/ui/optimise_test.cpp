@@ -97,6 +97,12 @@ TEST(Optimise, SmallOrderRunsAtLevelOneThroughTheStartDialog) {
     EXPECT_EQ(s.PrintCutRoute, route);
     EXPECT_EQ(s.PrintCode, code);
     EXPECT_EQ(s.PrintOrderNo, orderNo);
+    // what the layout drawings of the result pages read
+    ASSERT_NE(App().GraphControl, nullptr);
+    const TSheetDrawOptions o = App().GraphControl->SheetDrawOptions();
+    EXPECT_EQ(o.PrintGrinding, grinding);
+    EXPECT_EQ(o.PrintCode, code);
+    EXPECT_EQ(o.PrintOrderNo, orderNo);
   };
   setPrintOptions(false, true, true, false);
   confirm->findChild<QPushButton*>("Button2")->click();

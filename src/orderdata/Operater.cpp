@@ -507,6 +507,9 @@ void TOperater::RecordHistory(const std::string& fullName, const std::string& fo
   if (!t.Active()) module_.OpenAllTables();
   TControlsGuard quiet(t);
   bool found = t.Locate({{"FullName", fullName}});
+  // The stock deduction marks the work sheet's own row; saving the sheet again
+  // must not clear that mark, or the stock could be deducted twice.
+  const bool ownRow = found;
   if (!found) found = t.Locate({{"FullName", TFieldValue{}}}) || t.Locate({{"FullName", std::string()}});
   if (found) {
     t.Edit();
@@ -523,7 +526,7 @@ void TOperater::RecordHistory(const std::string& fullName, const std::string& fo
   t.SetBoolean("Optima", app_.WorkSheet.ResultExists);
   t.SetBoolean("Product", false);
   t.SetBoolean("Warp", app_.OptimiseSettings.ToleranceOn);
-  t.SetBoolean("M_Dec", false);
+  if (!ownRow || t.IsNull("M_Dec")) t.SetBoolean("M_Dec", false);
   t.SetBoolean("Code", false);
   const double production = TextToDate(app_.SheetHeader.ProductionDate);
   if (production != 0)

@@ -197,6 +197,32 @@ TEST_F(OperaterTest, StoringAListReusesRowsAndAppendsWhenLonger) {
   EXPECT_EQ(m.PeiceNumbers.Last, 13);
 }
 
+TEST_F(OperaterTest, AReusedRowKeepsNothingOfItsFormerPiece) {
+  AddRow(m.ADOUsePeiceTable, {{"Length", 900.0}, {"Width", 900.0}, {"Quantity", std::int64_t{1}},
+                              {"Shape", std::string("圆")}, {"ShapeID", std::int64_t{4}},
+                              {"BX1", 5.0}, {"BY1", 6.0}, {"BX2", 7.0}, {"BY2", 8.0},
+                              {"Xmove", 3.0}, {"Ymove", 2.0}, {"ThickNess", 5.0}});
+  AddPiece(800, 800, 1);
+  TpeiceNode* list = NewPeiceNode();
+  list->Length = 500;
+  list->Width = 400;
+  list->Quantity = 2;
+  o.StorePieceList(list);
+  FreePeiceNodes(list);
+  TDataSet& t = m.ADOUsePeiceTable;
+  t.SetSort("No");
+  t.First();
+  EXPECT_EQ(t.AsFloat("Length"), 500);
+  EXPECT_EQ(t.AsString("Shape"), "");
+  EXPECT_EQ(t.AsInteger("ShapeID"), 0);
+  for (const char* f : {"BX1", "BY1", "BX2", "BY2", "Xmove", "Ymove"})
+    EXPECT_EQ(t.AsFloat(f), 0) << f;
+  EXPECT_TRUE(t.IsNull("ThickNess"));
+  t.Next();  // the row left over is emptied
+  EXPECT_TRUE(t.IsNull("Length"));
+  EXPECT_TRUE(t.IsNull("ShapeID"));
+}
+
 TEST_F(OperaterTest, StoringStockKeepsNumbersAndEmptiesTheRest) {
   TDataSet& t = m.ADOMetalTable;
   for (int i = 0; i < 3; ++i)
@@ -528,6 +554,28 @@ TEST_F(OperaterTest, RegisterKeepsOneRowPerWorkSheet) {
   o.RecordHistory("/w/c.wst", "/w/", "c");
   EXPECT_EQ(g.RecordCount(), 3);
   EXPECT_EQ(g.AsInteger("No"), 3);
+}
+
+TEST_F(OperaterTest, SavingAgainKeepsTheDeductedMark) {
+  m.ReadLastManagerNo();
+  o.RecordHistory("/w/a.wst", "/w/", "a");
+  TDataSet& g = m.ADOManagerTable;
+  ASSERT_TRUE(g.Locate({{"FullName", std::string("/w/a.wst")}}));
+  EXPECT_FALSE(g.AsBoolean("M_Dec"));
+  g.Edit();  // as the stock deduction marks the work sheet
+  g.SetBoolean("M_Dec", true);
+  ASSERT_TRUE(g.Post());
+  o.RecordHistory("/w/a.wst", "/w/", "a");
+  ASSERT_TRUE(g.Locate({{"FullName", std::string("/w/a.wst")}}));
+  EXPECT_TRUE(g.AsBoolean("M_Dec"));
+  // a row taken over by another work sheet starts without the mark
+  g.Edit();
+  g.SetNull("FullName");
+  ASSERT_TRUE(g.Post());
+  o.RecordHistory("/w/b.wst", "/w/", "b");
+  ASSERT_TRUE(g.Locate({{"FullName", std::string("/w/b.wst")}}));
+  EXPECT_EQ(g.RecordCount(), 1);
+  EXPECT_FALSE(g.AsBoolean("M_Dec"));
 }
 
 TEST_F(OperaterTest, RunFiguresAreWrittenOncePerWorkSheet) {

@@ -20,6 +20,7 @@
 #include "orderdata/Use_Module.h"
 #include "orderdata/WorkSheetFormat.h"
 #include "platform/DataSet.h"
+#include "platform/Database.h"
 #include "platform/qt/FormLayout.h"
 #include "platform/qt/DBNavigator.h"
 #include "shapes/qt/NumberEdit.h"
@@ -321,11 +322,68 @@ TEST(InputData, PiecesAndSheetsTypedIntoTheGridsLandInTheirTables) {
   auto* stock = w->Control<QTableView>("MaterialDBGridEh");
   TypeIntoCell(stock, 0, 2, "3300");
   TypeIntoCell(stock, 0, 3, "2140");
+  TypeIntoCell(stock, 0, 4, "20");
   TypeIntoCell(stock, 0, 11, QString::fromUtf8("白玻"));
   sheets.Post();
   EXPECT_DOUBLE_EQ(sheets.AsFloat("Length"), 3300);
   EXPECT_DOUBLE_EQ(sheets.AsFloat("Width"), 2140);
+  EXPECT_EQ(sheets.AsInteger("Quantity"), 20);
   EXPECT_EQ(sheets.AsString("Type"), "白玻");
+
+  // Save through the File menu: the typed rows are in the database file's tables.
+  const std::string path = (f.tmp / "typed.wst").string();
+  f.fake.fileAnswers = {path};
+  w->Action("N4")->trigger();
+  ASSERT_TRUE(std::filesystem::exists(path));
+  EXPECT_FALSE(App().WorkSheet.Modified);
+  {
+    TDatabase db;
+    ASSERT_TRUE(db.Open(program.Use_Module()->FileName(), false));
+    std::vector<std::vector<TSqlValue>> rows;
+    ASSERT_TRUE(db.Query("SELECT \"Custmer\", \"Quantity\" FROM \"UsePeice\" WHERE \"Length\" = ? AND "
+                         "\"Width\" = ?", {1200.5, 800.0}, rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(rows[0][0]), "Li");
+    EXPECT_EQ(std::get<std::int64_t>(rows[0][1]), 6);
+    ASSERT_TRUE(db.Query("SELECT \"Type\" FROM \"Metal\" WHERE \"Length\" = ? AND \"Width\" = ?",
+                         {3300.0, 2140.0}, rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(rows[0][0]), "白玻");
+  }
+  // Save As a copy; New empties the tables; Open of the copy brings the typed rows back.
+  const std::string copy = (f.tmp / "typed copy.wst").string();
+  f.fake.fileAnswers = {copy};
+  w->Action("N5")->trigger();
+  ASSERT_TRUE(std::filesystem::exists(copy));
+  w->Action("N1")->trigger();
+  auto rowsWith = [](TDataSet& t, const char* field) {
+    int n = 0;
+    for (t.First(); !t.Eof(); t.Next()) n += t.IsNull(field) ? 0 : 1;
+    return n;
+  };
+  EXPECT_EQ(rowsWith(pieces, "Length"), 0);
+  EXPECT_EQ(rowsWith(sheets, "Length"), 0);
+  f.fake.fileAnswers = {copy};
+  w->Action("N2")->trigger();
+  EXPECT_EQ(App().WorkSheet.FilePath, copy);
+  ASSERT_EQ(rowsWith(pieces, "Length"), 1);
+  ASSERT_TRUE(pieces.Locate({{"Length", 1200.5}}));
+  EXPECT_EQ(pieces.AsString("Custmer"), "Li");
+  EXPECT_DOUBLE_EQ(pieces.AsFloat("Width"), 800);
+  EXPECT_EQ(pieces.AsInteger("Quantity"), 6);
+  ASSERT_EQ(rowsWith(sheets, "Length"), 1);
+  ASSERT_TRUE(sheets.Locate({{"Length", 3300.0}}));
+  EXPECT_DOUBLE_EQ(sheets.AsFloat("Width"), 2140);
+  EXPECT_EQ(sheets.AsInteger("Quantity"), 20);
+  EXPECT_EQ(sheets.AsString("Type"), "白玻");
+  EXPECT_EQ(grid->model()->data(grid->model()->index(0, 3)).toString(), "1200.5");
+  // 重新打开: the previous work sheet (as read from the settings file) opens once.
+  App().WorkSheet.PreviousSheet = path;
+  ASSERT_TRUE(w->Action("N7")->isEnabled());
+  w->Action("N7")->trigger();
+  EXPECT_EQ(App().WorkSheet.FilePath, path);
+  EXPECT_FALSE(w->Action("N7")->isEnabled());
+  EXPECT_TRUE(pieces.Locate({{"Length", 1200.5}}));
 
   App().WorkSheet.Modified = false;
   QTimer::singleShot(0, w, [w] { w->close(); });

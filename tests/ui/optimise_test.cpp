@@ -4,6 +4,7 @@
 // window in front.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -83,10 +84,32 @@ TEST(Optimise, SmallOrderRunsAtLevelOneThroughTheStartDialog) {
                    [&values](int v) { values.push_back(v); });
   f.fake.clockStepPerCall = 1.0 / 86400;  // a second per clock reading
   f.fake.progressSteps = 0;
+  // The print options are the input window's check boxes at the moment the run starts.
+  auto setPrintOptions = [input](bool grinding, bool route, bool code, bool orderNo) {
+    input->Control<QCheckBox>("CheckBox7")->setChecked(grinding);   // 磨边内容
+    input->Control<QCheckBox>("CheckBox13")->setChecked(route);     // 切割路线
+    input->Control<QCheckBox>("CheckBox3")->setChecked(code);       // 代码
+    input->Control<QCheckBox>("CheckBox19")->setChecked(orderNo);   // 订单号
+  };
+  auto expectPrintOptions = [](bool grinding, bool route, bool code, bool orderNo) {
+    const TRunSettings& s = App().Run.Settings;
+    EXPECT_EQ(s.PrintGrinding, grinding);
+    EXPECT_EQ(s.PrintCutRoute, route);
+    EXPECT_EQ(s.PrintCode, code);
+    EXPECT_EQ(s.PrintOrderNo, orderNo);
+    // what the layout drawings of the result pages read
+    ASSERT_NE(App().GraphControl, nullptr);
+    const TSheetDrawOptions o = App().GraphControl->SheetDrawOptions();
+    EXPECT_EQ(o.PrintGrinding, grinding);
+    EXPECT_EQ(o.PrintCode, code);
+    EXPECT_EQ(o.PrintOrderNo, orderNo);
+  };
+  setPrintOptions(false, true, true, false);
   confirm->findChild<QPushButton*>("Button2")->click();
   EXPECT_FALSE(confirm->Running());
   EXPECT_EQ(App().Run.Settings.QualityLevel, 1);
   EXPECT_FALSE(App().Run.Settings.CostMode);
+  expectPrintOptions(false, true, true, false);
   ASSERT_GT(f.fake.progressSteps, 0);
   ASSERT_GE(values.size(), 2u);
   EXPECT_EQ(values[0], 0);  // the bar starts at its beginning, then steps
@@ -110,7 +133,9 @@ TEST(Optimise, SmallOrderRunsAtLevelOneThroughTheStartDialog) {
   ASSERT_TRUE(confirm->isVisible());
   EXPECT_FALSE(confirm->ProgressBar()->isVisible());
   EXPECT_TRUE(confirm->findChild<QPushButton*>("Button2")->isEnabled());
+  setPrintOptions(true, false, false, true);
   confirm->findChild<QPushButton*>("Button2")->click();
+  expectPrintOptions(true, false, false, true);
   EXPECT_GE(App().GraphControl->SolutionCount, 1);
   EXPECT_TRUE(program.MainGraph()->isVisible());
   EXPECT_FALSE(confirm->isVisible());

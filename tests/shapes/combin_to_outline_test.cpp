@@ -359,6 +359,8 @@ std::vector<KindCase> Kinds() {
                        x.YAxis = 80;
                        x.Rotation = rot;
                        x.Grinding = g;
+                       x.Horizontal = !vertical;
+                       x.Vertical = vertical;
                        Ellipse_Update(x);
                      }});
       for (double h : {30.0, 150.0})
@@ -368,6 +370,12 @@ std::vector<KindCase> Kinds() {
                        x.Radius = 100;
                        x.ArchHeight = h;
                        x.Grinding = g;
+                       // Laid across, as the dialog's orientation buttons set it:
+                       // sizes exchanged and chord points mirrored together.
+                       x.Horizontal = !vertical;
+                       x.Vertical = vertical;
+                       x.TrimLeft = 3;
+                       x.TrimBottom = 7;
                        CircleChord_Solve(x);
                      }});
       for (double angle : {60.0, 90.0, 120.0, 180.0, 250.0})
@@ -381,6 +389,8 @@ std::vector<KindCase> Kinds() {
                          x.JoinCount = n;
                          x.JoinSpacing = 10;
                          x.Grinding = g;
+                         x.Horizontal = !vertical;
+                         x.Vertical = vertical;
                          Pie_Solve(x);
                        }});
         }

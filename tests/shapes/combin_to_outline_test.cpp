@@ -332,7 +332,10 @@ std::vector<KindCase> Kinds() {
                        r.CornerRadius = 25;
                        r.CornerLength = 40;
                        r.CornerWidth = 20;
+                       r.Grinding = g;
                        r.Vertical = vertical;
+                       r.TrimLeft = 3;
+                       r.TrimBottom = 4;
                        RoundRectangle_Update(r);
                      }});
       for (int n : {3, 5, 6, 8})
@@ -359,8 +362,6 @@ std::vector<KindCase> Kinds() {
                        x.YAxis = 80;
                        x.Rotation = rot;
                        x.Grinding = g;
-                       x.Horizontal = !vertical;
-                       x.Vertical = vertical;
                        Ellipse_Update(x);
                      }});
       for (double h : {30.0, 150.0})
@@ -389,8 +390,11 @@ std::vector<KindCase> Kinds() {
                          x.JoinCount = n;
                          x.JoinSpacing = 10;
                          x.Grinding = g;
-                         x.Horizontal = !vertical;
-                         x.Vertical = vertical;
+                         // A row of sectors may run along the width; a single or
+                         // a large sector always lies along the length.
+                         bool across = vertical && n > 1 && angle < 180;
+                         x.Horizontal = !across;
+                         x.Vertical = across;
                          Pie_Solve(x);
                        }});
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Services.h"
+#include "shapes/Combin_Shape.h"
 
 namespace vetrix {
 
@@ -206,6 +207,7 @@ void TCut_Best::ClearAll() {
 void TCut_Best::FreePools() {
   Bigpeice_FreePool(R_);
   Solution_FreePool(R_);
+  ShapeLists_DisposePools();
 }
 
 void TCut_Best::NewPools() {

@@ -165,8 +165,16 @@ void ConvertTriangle(TMemberEntities& m, Ttriangle& t) {
 void ConvertChord(TMemberEntities& m, TCircle_Chord& c) {
   CircleChord_Points(c);
   m.Line(c.Corner1X, c.Corner1Y, c.Corner3X, c.Corner3Y);
-  m.Arc(c.TotalCentreX + c.TrimLeft, c.TotalCentreY + c.TrimBottom, c.TotalRadius,
-        c.ChordRotation, c.ChordRotation + c.TotalChordAngle);
+  double start = c.ChordRotation, end = c.ChordRotation + c.TotalChordAngle;
+  if (!c.Vertical) {
+    m.Arc(c.TotalCentreX + c.TrimLeft, c.TotalCentreY + c.TrimBottom, c.TotalRadius, start, end);
+    return;
+  }
+  // A segment laid across has its chord points mirrored on the diagonal; the arc
+  // is mirrored with them (centre x and y exchanged, the angle t becoming
+  // pi/2 - t), or it would no longer meet its chord.
+  m.Arc(c.TotalCentreY + c.TrimLeft, c.TotalCentreX + c.TrimBottom, c.TotalRadius,
+        std::numbers::pi / 2 - end, std::numbers::pi / 2 - start);
 }
 
 void ConvertPolygon(TMemberEntities& m, TSame_Side& p) {

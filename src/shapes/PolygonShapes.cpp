@@ -457,7 +457,11 @@ void RoundRectangle_Update(TRound_Rectangle& r) {
 }
 
 void RoundRectangle_JointPoint(TRound_Rectangle& r, int i) {
-  double L = r.RectLength, W = r.RectWidth, cl = r.TotalCornerLength, cw = r.TotalCornerWidth;
+  // The joints of the ground outline: its sides are the ground length and width,
+  // like those of the square-cornered kind, so that the grinding allowance is
+  // not lost from the outline that is cut (the corners are already ground).
+  double L = r.TotalRectLength, W = r.TotalRectWidth;
+  double cl = r.TotalCornerLength, cw = r.TotalCornerWidth;
   double x0 = r.TrimLeft, y0 = r.TrimBottom;
   switch (i) {
     case 1: r.JointX = x0 + cl; r.JointY = y0; break;

@@ -7,6 +7,7 @@
 #include "common/LayoutChecker.h"
 #include "optimiser/Cut_Best.h"
 #include "platform/FakeServices.h"
+#include "shapes/Combin_Shape.h"
 
 namespace vetrix {
 namespace {
@@ -258,6 +259,23 @@ TEST(Run, TotalsPoolInvariantAndSoundSheets) {
   EXPECT_EQ(d.R.StockNodePool.Top(), d.StockNodesHeld());
   d.ExpectSoundResults();
   EXPECT_TRUE(d.svc.Messages().empty());
+}
+
+TEST(Run, StartEmptiesTheShapeNodePools) {
+  ShapeLists_ForgetPools();
+  TCombin_Shape c;
+  for (int i = 1; i <= 4; ++i) ShapeList_Add(c.Chords, i, std::make_unique<TCircle_Chord>());
+  ShapeList_Add(c.Circles, 5, std::make_unique<TCircle>());
+  Combin_ReleaseMembers(c);
+  const TShapeNodePools& p = ShapeNodePools();
+  ASSERT_EQ(p.FreeCount[static_cast<int>(TShapeListKind::Chords)], 4);
+  Driver d({{500, 300, 2}}, {{2440, 1830}});
+  d.Run();
+  for (int k = 0; k < kShapeListKinds; ++k) {
+    EXPECT_EQ(p.FreeCount[k], 0) << k;
+    EXPECT_EQ(p.Allocated[k], 0) << k;
+  }
+  ShapeLists_ForgetPools();
 }
 
 TEST(Run, LayoutsPerQualityLevelThroughTheProgressHook) {

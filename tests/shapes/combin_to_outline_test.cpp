@@ -332,7 +332,10 @@ std::vector<KindCase> Kinds() {
                        r.CornerRadius = 25;
                        r.CornerLength = 40;
                        r.CornerWidth = 20;
+                       r.Grinding = g;
                        r.Vertical = vertical;
+                       r.TrimLeft = 3;
+                       r.TrimBottom = 4;
                        RoundRectangle_Update(r);
                      }});
       for (int n : {3, 5, 6, 8})
@@ -368,6 +371,12 @@ std::vector<KindCase> Kinds() {
                        x.Radius = 100;
                        x.ArchHeight = h;
                        x.Grinding = g;
+                       // Laid across, as the dialog's orientation buttons set it:
+                       // sizes exchanged and chord points mirrored together.
+                       x.Horizontal = !vertical;
+                       x.Vertical = vertical;
+                       x.TrimLeft = 3;
+                       x.TrimBottom = 7;
                        CircleChord_Solve(x);
                      }});
       for (double angle : {60.0, 90.0, 120.0, 180.0, 250.0})
@@ -381,6 +390,11 @@ std::vector<KindCase> Kinds() {
                          x.JoinCount = n;
                          x.JoinSpacing = 10;
                          x.Grinding = g;
+                         // A row of sectors may run along the width; a single or
+                         // a large sector always lies along the length.
+                         bool across = vertical && n > 1 && angle < 180;
+                         x.Horizontal = !across;
+                         x.Vertical = across;
                          Pie_Solve(x);
                        }});
         }

@@ -6,6 +6,8 @@
 #include <numeric>
 #include <random>
 #include <set>
+#include <sstream>
+#include <string>
 
 #include "shapes/Geometry.h"
 #include "shapes/OutlineLookups.h"
@@ -545,6 +547,145 @@ TBrimlight_Shape Mixed() {
   s.BreakLeft = s.BreakBottom = s.BreakRight = s.BreakTop = 10;
   BrimlightShape_Normalize(s, TMachineSettings{});
   return s;
+}
+
+// Every field of an outline, doubles bit for bit, so that two preparations can
+// be compared as a whole.
+class TDump {
+ public:
+  std::string Text() const { return out_.str(); }
+  TDump& operator()(double v) {
+    out_ << std::hexfloat << v << ' ';
+    return *this;
+  }
+  TDump& operator()(int v) {
+    out_ << v << ' ';
+    return *this;
+  }
+  TDump& operator()(bool v) { return (*this)(int(v)); }
+  TDump& operator()(const std::string& v) {
+    out_ << '"' << v << "\" ";
+    return *this;
+  }
+  TDump& operator()(const TXY& p) { return (*this)(p.X)(p.Y); }
+  TDump& operator()(const TLineCoords& c) { return (*this)(c.X1)(c.Y1)(c.X2)(c.Y2); }
+  TDump& operator()(const TPoint_Record& p) { return (*this)(p.Id)(p.X)(p.Y)(p.Z); }
+  TDump& operator()(const TPoint_Array_Record& a) {
+    (*this)(a.Count)(int(a.Points.size()));
+    for (const auto& p : a.Points) (*this)(p);
+    return *this;
+  }
+  TDump& operator()(const TLine_Record& l) {
+    out_ << "\nL ";
+    return (*this)(l.Id)(l.StartPoint)(l.EndPoint)(l.Skip)(l.Placed)(l.Break)(l.CutOrder)(l.Rank)(
+        l.Direction)(l.Forward)(l.CutPoints)(l.SheetCutPoints)(l.OnMaterialEdge);
+  }
+  TDump& operator()(const TLine_Array_Record& a) {
+    (*this)(a.Count)(int(a.Lines.size()));
+    for (const auto& l : a.Lines) (*this)(l);
+    return *this;
+  }
+  TDump& operator()(const TCircle_Arc_Record& a) {
+    out_ << "\nA ";
+    return (*this)(a.Id)(a.Rank)(a.Radius)(a.Diameter)(a.Centre)(a.StartRad)(a.EndRad)(a.SweepRad)(
+        a.AbsSweepRad)(a.StartDeg)(a.EndDeg)(a.SweepDeg)(a.AbsSweepDeg)(a.Clockwise)(a.Skip)(
+        a.PlacedCentre)(a.PlacedStart)(a.PlacedEnd)(a.PlacedMiddle)(a.StartTangent)(a.EndTangent)(
+        a.PlacedStartRad)(a.PlacedEndRad)(a.PlacedSweepRad)(a.PlacedStartDeg)(a.PlacedEndDeg)(
+        a.PlacedSweepDeg)(a.Break)(a.CutOrder)(a.CutCentre)(a.CutStartTangent)(a.CutEndTangent)(
+        a.Forward)(a.CutStart)(a.CutEnd)(a.SheetCutStart)(a.SheetCutEnd)(a.CutStartRad)(
+        a.CutEndRad)(a.CutSweepRad)(a.CutStartDeg)(a.CutEndDeg)(a.CutSweepDeg);
+  }
+  TDump& operator()(const TCircle_Arc_Array_Record& a) {
+    (*this)(a.Count)(int(a.Arcs.size()));
+    for (const auto& e : a.Arcs) (*this)(e);
+    return *this;
+  }
+  TDump& operator()(const TCircle_Record& c) {
+    out_ << "\nC ";
+    return (*this)(c.Id)(c.Rank)(c.Radius)(c.Diameter)(c.Centre)(c.Skip)(c.Break)(c.CutOrder)(
+        c.Forward)(c.StartRad)(c.EndRad)(c.SweepRad)(c.AbsSweepRad)(c.StartDeg)(c.EndDeg)(
+        c.SweepDeg)(c.AbsSweepDeg)(c.PlacedCentre)(c.PlacedStart)(c.PlacedEnd)(c.StartTangent)(
+        c.StartTangentCopy);
+  }
+  TDump& operator()(const TEllipse_Record& e) {
+    out_ << "\nE ";
+    return (*this)(e.Id)(e.Rank)(e.Centre)(e.MajorEnd)(e.MajorAxis)(e.MinorAxis)(e.AxisRatio)(
+        e.StartRad)(e.EndRad)(e.RotationRad)(e.SweepRad)(e.AbsSweepRad)(e.StartDeg)(e.EndDeg)(
+        e.RotationDeg)(e.SweepDeg)(e.AbsSweepDeg)(e.FullTurn)(e.AxisAligned)(e.Clockwise)(e.Skip)(
+        e.PlacedCentre)(e.PlacedStart)(e.PlacedEnd)(e.StartTangent)(e.EndTangent)(
+        e.PlacedRotationDeg)(e.PlacedStartDeg)(e.PlacedEndDeg)(e.PlacedSweepDeg)(
+        e.PlacedRotationRad)(e.PlacedStartRad)(e.PlacedEndRad)(e.PlacedSweepRad)(e.FlatPoints)(
+        e.FlatLines)(e.FlatArcs)(e.Break)(e.CutOrder)(e.CutCentre)(e.CutStart)(e.CutEnd)(
+        e.CutStartTangent)(e.CutEndTangent)(e.CutStartDeg)(e.CutEndDeg)(e.CutSweepDeg)(
+        e.CutRotationDeg)(e.CutStartRad)(e.CutEndRad)(e.CutSweepRad)(e.CutRotationRad)(
+        e.SheetCutCentre)(e.SheetCutStart)(e.SheetCutEnd)(e.Forward)(e.ArcApproximation);
+  }
+  TDump& operator()(const TLWPOLYLINE_Record& p) {
+    out_ << "\nP ";
+    (*this)(p.Id)(p.CutOrder)(p.Rank)(p.VertexCount)(p.Closed)(p.Skip);
+    for (const auto& v : p.Vertices) (*this)(v);
+    return *this;
+  }
+  TDump& operator()(const TSpline_Record& p) {
+    out_ << "\nS ";
+    return (*this)(p.Id)(p.Rank)(p.ControlPointCount)(p.FitPointCount)(p.ControlPoints)(
+        p.FitPoints)(p.Skip)(p.PlacedFitPoints)(p.FlatRun)(p.FlatRunFirst)(p.FlatRunLast)(
+        p.FlatRunStartDirection)(p.FlatRunEndDirection)(p.Break)(p.CutOrder)(p.CutRunFirst)(
+        p.CutRunLast)(p.CutSegmentStartDirection)(p.CutSegmentEndDirection)(p.CutFitPoints)(
+        p.CutRun)(p.CutSegments)(p.Forward);
+  }
+  template <class T, size_t N>
+  TDump& operator()(const std::array<T, N>& a) {
+    for (const auto& v : a) (*this)(v);
+    return *this;
+  }
+  template <class T>
+  TDump& operator()(const std::vector<T>& v) {
+    out_ << "\n#" << v.size() << ' ';
+    for (const auto& e : v) (*this)(e);
+    return *this;
+  }
+  TDump& operator()(const TBrimlight_Shape& s) {
+    (*this)(s.Id)(s.OutputNo)(s.ProgramLineNo)(s.SourceFile)(s.KindName)(s.CustomerName)(
+        s.ExtraText)(s.Quantity)(s.Turned)(s.Grinding)(s.BreakLeft)(s.BreakBottom)(s.BreakRight)(
+        s.BreakTop)(s.PosX)(s.PosAux1)(s.PosAux2)(s.PosY)(s.Reserved)(s.Scale)(s.ShiftX)(s.ShiftY)(
+        s.MaterialLength)(s.MaterialWidth)(s.MaterialArea)(s.OutlineLength)(s.OutlineWidth)(
+        s.OutlineArea)(s.MinX)(s.MaxX)(s.MaxY)(s.MinY)(s.SheetLength)(s.SheetWidth)(s.ReservedInts)(
+        s.ReservedReals)(s.DrawOffsetX)(s.DrawOffsetY)(s.DatNo)(s.NextEntityId);
+    return (*this)(s.Points)(s.Lines)(s.Circles)(s.Arcs)(s.Ellipses)(s.Polylines)(s.Splines);
+  }
+
+ private:
+  std::ostringstream out_;
+};
+
+std::string Dump(const TBrimlight_Shape& s) { return TDump{}(s).Text(); }
+
+// Preparation runs again on every page build and export: a second run must
+// leave every field of the outline exactly as the first left it.
+TEST(Prepare, PreparingTwiceChangesNothing) {
+  for (bool turned : {false, true})
+    for (bool ccw : {true, false})
+      for (double corner : {1.0, 360.0}) {
+        TBrimlight_Shape s = Mixed();
+        // A polygon edge in two pieces and a lone diagonal, beside the slot.
+        BrimlightShape_AddLine(s, Line(0, 150, 40, 150));
+        BrimlightShape_AddLine(s, Line(40, 150, 90, 150));
+        BrimlightShape_AddLine(s, Line(90, 150, 120, 190));
+        BrimlightShape_Normalize(s, TMachineSettings{});
+        s.Turned = turned;
+        TMachineSettings m = Strict(ccw);
+        m.MaxCornerAngle = corner;
+        BrimlightShape_PrepareContours(s, m);
+        const std::string once = Dump(s);
+        ASSERT_EQ(s.Lines.size(), 4u);  // the split edge came together
+        BrimlightShape_PrepareContours(s, m);
+        EXPECT_EQ(Dump(s), once) << "turned " << turned << " ccw " << ccw << " corner " << corner;
+        TSpecialShapes list;
+        list.push_back(std::make_unique<TBrimlight_Shape>(s));
+        BrimlightShapes_PrepareOutput(list, 0, m);
+        EXPECT_EQ(Dump(*list[0]), once) << "turned " << turned << " ccw " << ccw;
+      }
 }
 
 TEST(Chain, CutOrdersHaveNoGapsInBothOrientations) {

@@ -10,6 +10,7 @@
 #include "platform/SaveMemo.h"
 #include "platform/TextFile.h"
 #include "shapes/EllipseGeometry.h"
+#include "shapes/OutlinePreparation.h"
 #include "shapes/Shape_Records.h"
 
 namespace vetrix {
@@ -159,6 +160,27 @@ TEST(ShapeRecords, RoundTripIsByteIdentical) {
   BrimlightShapes_SaveToMemo(shapes, out);
   test::TempFolder tmp;
   EXPECT_EQ(FileBytes(out, tmp / "again.txt"), golden);
+}
+
+// A result file is read, its outlines prepared for the pages and written again;
+// opening the written file and doing the same must give the same bytes.
+TEST(ShapeRecords, PreparedOutlinesAreWrittenBackUnchanged) {
+  auto cycle = [](const TSaveMemo& in) {
+    TSpecialShapes shapes;
+    int position = -1;
+    BrimlightShapes_LoadFromMemo(shapes, in, position, kMachine);
+    BrimlightShapes_PrepareOutput(shapes, static_cast<int>(shapes.size()) - 1, kMachine);
+    TSaveMemo out;
+    BrimlightShapes_SaveToMemo(shapes, out);
+    return out;
+  };
+  TSaveMemo in;
+  ASSERT_TRUE(in.LoadFromFile(std::string(VETRIX_TEST_DATA_DIR) + "/records/shapes.txt"));
+  TSaveMemo once = cycle(in);
+  ASSERT_GT(once.Count(), 2);
+  TSaveMemo twice = cycle(once);
+  ASSERT_EQ(twice.Count(), once.Count());
+  for (int i = 0; i < once.Count(); ++i) EXPECT_EQ(twice.Get(i), once.Get(i)) << "line " << i;
 }
 
 TEST(ShapeRecords, EmptyListIsOneLine) {

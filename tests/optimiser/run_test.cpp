@@ -275,6 +275,7 @@ TEST(Run, LayoutsPerQualityLevelThroughTheProgressHook) {
     // One step per sheet laid out and one per candidate solution.
     EXPECT_EQ(d.svc.progressSteps, d.R.Counters.SheetFills + d.R.Counters.Layouts) << c.level;
     EXPECT_EQ(d.R.CurrentLevel, c.level + 1);
+    d.ExpectSoundResults();
   }
   // With the tolerances on every order is laid out twice.
   Driver d(kMixed, {{2440, 1830}});
@@ -311,6 +312,7 @@ TEST(Run, SameInputGivesTheSameResult) {
   a.Run();
   EXPECT_EQ(fingerprint(a), first);
   EXPECT_EQ(a.R.SheetPool.Top(), a.SheetsHeld());
+  a.ExpectSoundResults();
 }
 
 TEST(Run, TimeLimitOnTheServicesClock) {
@@ -323,6 +325,7 @@ TEST(Run, TimeLimitOnTheServicesClock) {
   EXPECT_EQ(d.R.Counters.Layouts, 4);  // the fourth order overran the limit
   EXPECT_TRUE(d.R.RunTimedOut);
   EXPECT_NE(d.cut.Results, nullptr);
+  d.ExpectSoundResults();
   // The operator stopping the run from the progress dialog ends it the same way.
   Driver e(kQuick, {{1200, 1000}});
   e.settings.QualityLevel = 4;
@@ -330,6 +333,7 @@ TEST(Run, TimeLimitOnTheServicesClock) {
   e.Run();
   EXPECT_TRUE(e.R.RunTimedOut);
   EXPECT_NE(e.cut.Results, nullptr);
+  e.ExpectSoundResults();
 }
 
 TEST(Run, FullOptimisationKeepsDistinctStockKindSets) {
@@ -472,6 +476,23 @@ TEST(Run, StepSizeGrid) {
   EXPECT_FALSE(e.R.Settings.LimitedStock);
   ASSERT_NE(e.cut.Results, nullptr);
   e.ExpectSoundResults();
+  // Sheets from the remainder store on the grid: their count of one sheet does
+  // not cap the layout, since stock does not limit a run on step sizes; the
+  // twelve equal pieces are cut from one layout on identical sheets.
+  Driver f({{1000, 1000, 12}}, {{3000, 2000, 1, 100, "F", true}, {2000, 1500, 1, 100, "F", true}});
+  f.settings.StepStockMode = true;
+  f.settings.StockStep = 500;
+  f.settings.QualityLevel = 1;
+  f.Run();
+  EXPECT_FALSE(f.R.Settings.LimitedStock);
+  EXPECT_FALSE(f.R.Settings.RemainderStockUsed);
+  ASSERT_NE(f.cut.Results, nullptr);
+  const TBigpeiceLink* sheets = f.cut.Results->Solution.Sheets;
+  ASSERT_NE(sheets, nullptr);
+  EXPECT_GT(sheets->Sheet->IdenticalSheets, 1);
+  EXPECT_EQ(sheets->Next, nullptr);
+  EXPECT_TRUE(f.svc.Messages().empty());
+  f.ExpectSoundResults();
 }
 
 TEST(Run, RedisplayNeverSearches) {

@@ -421,6 +421,19 @@ TEST(Run, ModeRules) {
     ASSERT_EQ(d.svc.Messages().size(), 1u);
     EXPECT_EQ(d.svc.Messages()[0].text, kNoLayoutText);
   }
+  {
+    // An order that needs more than 1000 sheet layouts: no solution, the
+    // operator is told, and every sheet went back to the pool.
+    std::vector<Piece> many;
+    for (int i = 0; i < 1001; ++i) many.push_back({600 + i * 0.25, 900, 1, false});
+    Driver d(many, {{1000, 1000}});
+    d.settings.QualityLevel = 1;
+    d.Run();
+    EXPECT_EQ(d.cut.Results, nullptr);
+    EXPECT_EQ(d.R.SheetPool.Top(), 0);
+    ASSERT_EQ(d.svc.Messages().size(), 1u);
+    EXPECT_EQ(d.svc.Messages()[0].text, kNoLayoutText);
+  }
 }
 
 TEST(Run, StepSizeGrid) {

@@ -69,14 +69,14 @@ int Remaining(TRunState& R, const TBigpeice& S, int pos) { return PieceOf(R, Big
 
 // ---- strip search helpers -------------------------------------------------------
 
-void StripsDepth(TBigpeice& S) {
+void Bigpeice_StripsDepth(TBigpeice& S) {
   double d = 0;
   for (int i = 0; StripInUse(S, i); ++i) d += Lead(S, i).BlockWidth;
   S.StripsDepth = d;
   S.DepthRatio = S.FrameWidth > 0 ? d / S.FrameWidth : 0.0;
 }
 
-int FitCount(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, bool m, double a, double b) {
+int Bigpeice_FitCount(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, bool m, double a, double b) {
   const int run = Bigpeice_PieceAt(R, S, p);
   const double xs = XSize(R, run, m);
   const double ys = YSize(R, run, m);
@@ -94,23 +94,23 @@ int FitCount(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, bool m, double 
   return along;
 }
 
-bool TryStrip(TRunState& R, TBigpeice& S, int s, double depth, double length) {
+bool Bigpeice_TryStrip(TRunState& R, TBigpeice& S, int s, double depth, double length) {
   TWorkRect& L = Lead(S, s);
   if (L.OrderPos > S.WindowEnd) return false;
-  L.Along = FitCount(R, S, L, L.OrderPos, L.Mark, depth, length);
+  L.Along = Bigpeice_FitCount(R, S, L, L.OrderPos, L.Mark, depth, length);
   if (L.Along < 1 && !L.Mark && MayRotate(R, Bigpeice_PieceAt(R, S, L.OrderPos))) {
     L.Mark = true;
-    L.Along = FitCount(R, S, L, L.OrderPos, L.Mark, depth, length);
+    L.Along = Bigpeice_FitCount(R, S, L, L.OrderPos, L.Mark, depth, length);
   }
   L.Across = 1;
   return L.Along > 0;
 }
 
-bool NextStripPeice(TRunState& R, TBigpeice& S, int s, double depth, double length) {
+bool Bigpeice_NextStripPeice(TRunState& R, TBigpeice& S, int s, double depth, double length) {
   TWorkRect& L = Lead(S, s);
   if (L.OrderPos > S.WindowEnd) return false;
   L.RunIndex = Bigpeice_PieceAt(R, S, L.OrderPos);
-  if (TryStrip(R, S, s, depth, length)) {
+  if (Bigpeice_TryStrip(R, S, s, depth, length)) {
     L.Used = true;
     return true;
   }
@@ -125,14 +125,14 @@ bool NextStripPeice(TRunState& R, TBigpeice& S, int s, double depth, double leng
     if (PieceOf(R, run).Remaining <= 0) continue;
     L.Mark = InitialMark(R, S, run);
     L.RunIndex = run;
-    if (TryStrip(R, S, s, depth, length)) {
+    if (Bigpeice_TryStrip(R, S, s, depth, length)) {
       L.Used = true;
       return true;
     }
   }
 }
 
-bool AddStrips(TRunState& R, TBigpeice& S, int a, double d, double b) {
+bool Bigpeice_AddStrips(TRunState& R, TBigpeice& S, int a, double d, double b) {
   bool added = false;
   while (d >= R.MinPeiceSide) {
     if (a + 1 >= static_cast<int>(S.Strips.size())) S.Strips.resize(static_cast<std::size_t>(a + 2), NewWorkLine());
@@ -149,12 +149,12 @@ bool AddStrips(TRunState& R, TBigpeice& S, int a, double d, double b) {
       N.OrderPos = prev.OrderPos;
       N.Mark = true;
     }
-    if (!NextStripPeice(R, S, a + 1, d, b)) break;
+    if (!Bigpeice_NextStripPeice(R, S, a + 1, d, b)) break;
     N.Used = true;
     N.RunIndex = Bigpeice_PieceAt(R, S, N.OrderPos);
     N.Quantity = N.Across * N.Along;
     Book(R, N.RunIndex, N.Quantity);
-    StripsDepth(S);
+    Bigpeice_StripsDepth(S);
     a += 1;
     d = S.FrameUsableWidth - S.StripsDepth;
     added = true;
@@ -162,22 +162,22 @@ bool AddStrips(TRunState& R, TBigpeice& S, int a, double d, double b) {
   return added;
 }
 
-void FirstStrip(TRunState& R, TBigpeice& S) {
+void Bigpeice_FirstStrip(TRunState& R, TBigpeice& S) {
   TWorkRect& L = Lead(S, 0);
   L.OrderPos = S.OrderPos;
   L.RunIndex = Bigpeice_PieceAt(R, S, L.OrderPos);
   L.Mark = InitialMark(R, S, L.RunIndex);
-  if (!TryStrip(R, S, 0, S.FrameUsableWidth, S.FrameUsableLength)) {
+  if (!Bigpeice_TryStrip(R, S, 0, S.FrameUsableWidth, S.FrameUsableLength)) {
     L.Used = false;
     return;
   }
   L.Used = true;
   L.Quantity = L.Across * L.Along;
   Book(R, L.RunIndex, L.Quantity);
-  AddStrips(R, S, 0, S.FrameUsableWidth - L.BlockWidth, S.FrameUsableLength);
+  Bigpeice_AddStrips(R, S, 0, S.FrameUsableWidth - L.BlockWidth, S.FrameUsableLength);
 }
 
-bool ShrinkStrip(TRunState& R, TBigpeice& S, int s) {
+bool Bigpeice_ShrinkStrip(TRunState& R, TBigpeice& S, int s) {
   TWorkRect& L = Lead(S, s);
   const int q = L.Quantity;
   L.Along -= 1;
@@ -191,9 +191,9 @@ bool ShrinkStrip(TRunState& R, TBigpeice& S, int s) {
     L.Quantity = 0;
     if (!L.Mark && MayRotate(R, L.RunIndex)) {
       L.Used = false;
-      StripsDepth(S);
+      Bigpeice_StripsDepth(S);
       L.Mark = true;
-      L.Along = FitCount(R, S, L, L.OrderPos, true, S.FrameUsableWidth - S.StripsDepth, S.FrameUsableLength);
+      L.Along = Bigpeice_FitCount(R, S, L, L.OrderPos, true, S.FrameUsableWidth - S.StripsDepth, S.FrameUsableLength);
       if (L.Along >= 1) {
         L.Used = true;
         L.Across = 1;
@@ -216,7 +216,7 @@ bool ShrinkStrip(TRunState& R, TBigpeice& S, int s) {
 
 // ---- offcuts of a candidate -----------------------------------------------------
 
-void InsertOffcut(TOffcutEntries& e, double length, double width, double usable) {
+void Bigpeice_InsertOffcut(TOffcutEntries& e, double length, double width, double usable) {
   for (int i = 0; i < 4; ++i) {
     if (e[static_cast<std::size_t>(i)].UsableArea < usable) {
       for (int k = 3; k > i; --k) e[static_cast<std::size_t>(k)] = e[static_cast<std::size_t>(k - 1)];
@@ -262,7 +262,7 @@ void SaveWorkStrips(TBigpeice& S) {
   }
 }
 
-void SaveBest(TRunState& R, TBigpeice& S) {
+void Bigpeice_SaveBest(TRunState& R, TBigpeice& S) {
   if (!Bigpeice_BetterThan(R, S)) return;
   Bigpeice_ComputeOffcuts(R, S);
   S.BestOffcuts = S.Offcuts;
@@ -276,7 +276,7 @@ void SaveBest(TRunState& R, TBigpeice& S) {
   S.AcceptFloor = 0.8 * S.BestRate;
 }
 
-void ReturnAllStrips(TRunState& R, TBigpeice& S) {
+void Bigpeice_ReturnAllStrips(TRunState& R, TBigpeice& S) {
   for (TWorkLine& line : S.Strips)
     for (TWorkRect& r : line.Rects)
       if (r.Used) {
@@ -331,7 +331,7 @@ inline int FitAlong(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, int a, d
 
 std::vector<TWorkRect>& RectsOf(TBigpeice& S, int i) { return S.Strips[static_cast<std::size_t>(i)].Rects; }
 
-void StripLength(TBigpeice& S, int i) {
+void Bigpeice_StripLength(TBigpeice& S, int i) {
   double l = 0;
   for (const TWorkRect& r : RectsOf(S, i)) {
     if (!r.Used) break;
@@ -341,7 +341,7 @@ void StripLength(TBigpeice& S, int i) {
   S.StripLengthRatio = S.FrameUsableLength > 0 ? l / S.FrameUsableLength : 0.0;
 }
 
-void StripFigures(TBigpeice& S, int i) {
+void Bigpeice_StripFigures(TBigpeice& S, int i) {
   double l = 0;
   double a = 0;
   for (TWorkRect& r : RectsOf(S, i)) {
@@ -355,7 +355,7 @@ void StripFigures(TBigpeice& S, int i) {
   S.StripLengthRatio = S.FrameUsableLength > 0 ? l / S.FrameUsableLength : 0.0;
 }
 
-void SaveStripBest(TBigpeice& S, int i) {
+void Bigpeice_SaveStripBest(TBigpeice& S, int i) {
   const std::vector<TWorkRect>& rects = RectsOf(S, i);
   S.BestStripRects.assign(rects.begin(), rects.end());
   for (TWorkRect& r : S.BestStripRects)
@@ -365,19 +365,19 @@ void SaveStripBest(TBigpeice& S, int i) {
     }
 }
 
-void JudgeStrip(TRunState& R, TBigpeice& S, int i) {
-  StripFigures(S, i);
+void Bigpeice_JudgeStrip(TRunState& R, TBigpeice& S, int i) {
+  Bigpeice_StripFigures(S, i);
   S.StripIterations += 1;
   R.Counters.Judged += 1;
   const double area = S.Strips[static_cast<std::size_t>(i)].Area;
   if (area > S.BestStripArea || (area == S.BestStripArea && S.StripLengthRatio < S.BestStripRatio)) {
     S.BestStripArea = area;
     S.BestStripRatio = S.StripLengthRatio;
-    SaveStripBest(S, i);
+    Bigpeice_SaveStripBest(S, i);
   }
 }
 
-void ReturnStripRects(TRunState& R, TBigpeice& S, int i) {
+void Bigpeice_ReturnStripRects(TRunState& R, TBigpeice& S, int i) {
   for (TWorkRect& r : RectsOf(S, i))
     if (r.Used) {
       Book(R, r.RunIndex, -r.Quantity);
@@ -385,8 +385,8 @@ void ReturnStripRects(TRunState& R, TBigpeice& S, int i) {
     }
 }
 
-void RestoreStripBest(TRunState& R, TBigpeice& S, int i) {
-  ReturnStripRects(R, S, i);
+void Bigpeice_RestoreStripBest(TRunState& R, TBigpeice& S, int i) {
+  Bigpeice_ReturnStripRects(R, S, i);
   std::vector<TWorkRect>& rects = RectsOf(S, i);
   if (rects.size() < S.BestStripRects.size()) {
     const std::size_t old = rects.size();
@@ -405,7 +405,7 @@ void RestoreStripBest(TRunState& R, TBigpeice& S, int i) {
   }
 }
 
-bool TryRect(TRunState& R, TBigpeice& S, TWorkRect& rect, double depth, double length) {
+bool Bigpeice_TryRect(TRunState& R, TBigpeice& S, TWorkRect& rect, double depth, double length) {
   if (rect.OrderPos > S.LastOrderPos) return false;
   rect.Along = FitInStrip(R, S, rect, rect.OrderPos, rect.Mark, S.AcceptRatio, depth, length);
   if (rect.Along < 1 && !rect.Mark && MayRotate(R, Bigpeice_PieceAt(R, S, rect.OrderPos))) {
@@ -416,11 +416,11 @@ bool TryRect(TRunState& R, TBigpeice& S, TWorkRect& rect, double depth, double l
   return rect.Along > 0;
 }
 
-bool NextRectPeice(TRunState& R, TBigpeice& S, int i, int j, double depth, double length) {
+bool Bigpeice_NextRectPeice(TRunState& R, TBigpeice& S, int i, int j, double depth, double length) {
   TWorkRect& rect = RectsOf(S, i)[static_cast<std::size_t>(j)];
   if (rect.OrderPos > S.LastOrderPos) return false;
   rect.RunIndex = Bigpeice_PieceAt(R, S, rect.OrderPos);
-  if (TryRect(R, S, rect, depth, length)) {
+  if (Bigpeice_TryRect(R, S, rect, depth, length)) {
     rect.Across = FitAlong(R, S, rect, rect.OrderPos, rect.Along, length, rect.Mark);
     rect.Used = true;
     return true;
@@ -443,7 +443,7 @@ bool NextRectPeice(TRunState& R, TBigpeice& S, int i, int j, double depth, doubl
                                         : (h.LayoutLength <= length && h.LayoutWidth <= depth);
     const bool fitsTurned = !rect.Mark && h.Rotate && h.LayoutWidth <= length && h.LayoutLength <= depth;
     if (!fitsAsMarked && !fitsTurned) continue;
-    if (TryRect(R, S, rect, depth, length)) {
+    if (Bigpeice_TryRect(R, S, rect, depth, length)) {
       rect.Across = FitAlong(R, S, rect, rect.OrderPos, rect.Along, length, rect.Mark);
       rect.Used = true;
       return true;
@@ -451,7 +451,7 @@ bool NextRectPeice(TRunState& R, TBigpeice& S, int i, int j, double depth, doubl
   }
 }
 
-bool AddRects(TRunState& R, TBigpeice& S, int i, int j, double d, double x) {
+bool Bigpeice_AddRects(TRunState& R, TBigpeice& S, int i, int j, double d, double x) {
   bool added = false;
   while (x >= R.MinPeiceSide) {
     std::vector<TWorkRect>& rects = RectsOf(S, i);
@@ -472,12 +472,12 @@ bool AddRects(TRunState& R, TBigpeice& S, int i, int j, double d, double x) {
       N.OrderPos = prev.OrderPos;
       N.Mark = true;
     }
-    if (!NextRectPeice(R, S, i, j + 1, d, x)) break;
+    if (!Bigpeice_NextRectPeice(R, S, i, j + 1, d, x)) break;
     N.Used = true;
     N.RunIndex = Bigpeice_PieceAt(R, S, N.OrderPos);
     N.Quantity = N.Across * N.Along;
     Book(R, N.RunIndex, N.Quantity);
-    StripLength(S, i);
+    Bigpeice_StripLength(S, i);
     j += 1;
     x = S.FrameUsableLength - S.StripLength;
     added = true;
@@ -485,7 +485,7 @@ bool AddRects(TRunState& R, TBigpeice& S, int i, int j, double d, double x) {
   return added;
 }
 
-bool ShrinkRect(TRunState& R, TBigpeice& S, int i, int j) {
+bool Bigpeice_ShrinkRect(TRunState& R, TBigpeice& S, int i, int j) {
   TWorkRect& r = RectsOf(S, i)[static_cast<std::size_t>(j)];
   const int q = r.Quantity;
   r.Across -= 1;
@@ -499,7 +499,7 @@ bool ShrinkRect(TRunState& R, TBigpeice& S, int i, int j) {
     r.Quantity = 0;
     if (!r.Mark && MayRotate(R, r.RunIndex) && j != 0) {
       r.Used = false;
-      StripLength(S, i);
+      Bigpeice_StripLength(S, i);
       r.Mark = true;
       const double f = S.FrameUsableLength - S.StripLength;
       r.Along = FitInStrip(R, S, r, r.OrderPos, true, S.AcceptRatio, S.StripDepth, f);
@@ -525,7 +525,7 @@ bool ShrinkRect(TRunState& R, TBigpeice& S, int i, int j) {
   return true;
 }
 
-void StartStrip(TRunState& R, TBigpeice& S, int i) {
+void Bigpeice_StartStrip(TRunState& R, TBigpeice& S, int i) {
   std::vector<TWorkRect>& rects = RectsOf(S, i);
   for (std::size_t j = 1; j < rects.size(); ++j) ClearWorkRect(rects[j]);
   TWorkRect& L = rects[0];
@@ -535,7 +535,7 @@ void StartStrip(TRunState& R, TBigpeice& S, int i) {
   L.Used = true;
   L.Quantity = L.Across * L.Along;
   Book(R, L.RunIndex, L.Quantity);
-  AddRects(R, S, i, 0, S.StripDepth, S.FrameUsableLength - L.BlockLength);
+  Bigpeice_AddRects(R, S, i, 0, S.StripDepth, S.FrameUsableLength - L.BlockLength);
 }
 
 }  // namespace
@@ -664,7 +664,7 @@ void Bigpeice_FillKind(TRunState& R, TBigpeice& S) {
       S.FrameTrimY2 = k.Tx2;
     }
     Bigpeice_SearchStrips(R, S);
-    ReturnAllStrips(R, S);
+    Bigpeice_ReturnAllStrips(R, S);
     S.Turned = !S.Turned;
   }
   if (S.OrientationCount == 1) S.Turned = turned0;
@@ -673,7 +673,7 @@ void Bigpeice_FillKind(TRunState& R, TBigpeice& S) {
 void Bigpeice_SearchStrips(TRunState& R, TBigpeice& S) {
   for (TWorkLine& line : S.Strips)
     for (TWorkRect& r : line.Rects) ClearWorkRect(r);
-  FirstStrip(R, S);
+  Bigpeice_FirstStrip(R, S);
   if (!Lead(S, 0).Used) return;
   Bigpeice_EvaluateCandidate(R, S);
   int steps = 0;
@@ -682,9 +682,9 @@ void Bigpeice_SearchStrips(TRunState& R, TBigpeice& S) {
     for (;;) {
       i = LastStripInUse(S);
       if (i < 0) return;
-      const bool ok = ShrinkStrip(R, S, i);
+      const bool ok = Bigpeice_ShrinkStrip(R, S, i);
       Bigpeice_EvaluateCandidate(R, S);
-      if (ok && AddStrips(R, S, i, S.FrameUsableWidth - S.StripsDepth, S.FrameUsableLength))
+      if (ok && Bigpeice_AddStrips(R, S, i, S.FrameUsableWidth - S.StripsDepth, S.FrameUsableLength))
         Bigpeice_EvaluateCandidate(R, S);
       if (ok) continue;
       if (i == 0) return;
@@ -700,13 +700,13 @@ void Bigpeice_SearchStrips(TRunState& R, TBigpeice& S) {
     } else {
       L.RunIndex = Bigpeice_PieceAt(R, S, L.OrderPos);
       L.Mark = InitialMark(R, S, L.RunIndex);
-      placed = NextStripPeice(R, S, i, S.FrameUsableWidth - S.StripsDepth, S.FrameUsableLength);
+      placed = Bigpeice_NextStripPeice(R, S, i, S.FrameUsableWidth - S.StripsDepth, S.FrameUsableLength);
     }
     if (placed) {
       L.Quantity = L.Across * L.Along;
       Book(R, L.RunIndex, L.Quantity);
       Bigpeice_EvaluateCandidate(R, S);
-      AddStrips(R, S, i, S.FrameUsableWidth - S.StripsDepth, S.FrameUsableLength);
+      Bigpeice_AddStrips(R, S, i, S.FrameUsableWidth - S.StripsDepth, S.FrameUsableLength);
       Bigpeice_EvaluateCandidate(R, S);
     }
     steps += 1;
@@ -714,7 +714,7 @@ void Bigpeice_SearchStrips(TRunState& R, TBigpeice& S) {
 }
 
 void Bigpeice_EvaluateCandidate(TRunState& R, TBigpeice& S) {
-  StripsDepth(S);
+  Bigpeice_StripsDepth(S);
   if (S.DepthRatio < S.Threshold) return;
   R.Counters.Completions += 1;
   for (int i = 0; StripInUse(S, i); ++i) {
@@ -733,7 +733,7 @@ void Bigpeice_EvaluateCandidate(TRunState& R, TBigpeice& S) {
   S.UsedArea = used;
   if (S.UsedArea >= S.KindBestArea) {
     S.Utilisation = S.SheetArea > 0 ? S.UsedArea / S.SheetArea : 0.0;
-    SaveBest(R, S);
+    Bigpeice_SaveBest(R, S);
   }
   for (int i = 0; StripInUse(S, i); ++i) {
     std::vector<TWorkRect>& rects = RectsOf(S, i);
@@ -795,7 +795,7 @@ void Bigpeice_ComputeOffcuts(TRunState& R, TBigpeice& S) {
   // The leftovers are offered latest first, as a list built by pushing in front would give them.
   const double minSide = R.Settings.MinOffcutSize;
   for (auto it = list.rbegin(); it != list.rend(); ++it)
-    InsertOffcut(S.Offcuts, (*it)[0], (*it)[1], OffcutUsableArea((*it)[0], (*it)[1], minSide));
+    Bigpeice_InsertOffcut(S.Offcuts, (*it)[0], (*it)[1], OffcutUsableArea((*it)[0], (*it)[1], minSide));
 }
 
 // ---- strip remainder fill ---------------------------------------------------------
@@ -811,7 +811,7 @@ void Bigpeice_FillStripRemainder(TRunState& R, TBigpeice& S, int i) {
   S.AcceptRatio = 1.0;
   const double step = S.AcceptRatio / 10;
   while (S.AcceptRatio >= 0.0001) {
-    ReturnStripRects(R, S, i);
+    Bigpeice_ReturnStripRects(R, S, i);
     line.Rects[0].Along = line.LeadAlong;
     line.Rects[0].BlockWidth = line.Depth;
     Bigpeice_SearchInStrip(R, S, i);
@@ -825,13 +825,13 @@ void Bigpeice_FillStripRemainder(TRunState& R, TBigpeice& S, int i) {
     }
     if (!R.FewPeicesLeft && S.AcceptRatio < S.AcceptFloor) break;
   }
-  ReturnStripRects(R, S, i);
-  RestoreStripBest(R, S, i);
+  Bigpeice_ReturnStripRects(R, S, i);
+  Bigpeice_RestoreStripBest(R, S, i);
 }
 
 void Bigpeice_SearchInStrip(TRunState& R, TBigpeice& S, int i) {
-  StartStrip(R, S, i);
-  JudgeStrip(R, S, i);
+  Bigpeice_StartStrip(R, S, i);
+  Bigpeice_JudgeStrip(R, S, i);
   for (;;) {
     int j = -1;
     for (;;) {
@@ -839,9 +839,9 @@ void Bigpeice_SearchInStrip(TRunState& R, TBigpeice& S, int i) {
       j = -1;
       while (j + 1 < static_cast<int>(rects.size()) && rects[static_cast<std::size_t>(j + 1)].Used) ++j;
       if (j < 0) return;
-      const bool ok = ShrinkRect(R, S, i, j);
-      JudgeStrip(R, S, i);
-      if (ok && AddRects(R, S, i, j, S.StripDepth, S.FrameUsableLength - S.StripLength)) JudgeStrip(R, S, i);
+      const bool ok = Bigpeice_ShrinkRect(R, S, i, j);
+      Bigpeice_JudgeStrip(R, S, i);
+      if (ok && Bigpeice_AddRects(R, S, i, j, S.StripDepth, S.FrameUsableLength - S.StripLength)) Bigpeice_JudgeStrip(R, S, i);
       if (ok) continue;
       if (j == 0) return;
       break;
@@ -855,14 +855,14 @@ void Bigpeice_SearchInStrip(TRunState& R, TBigpeice& S, int i) {
     } else {
       r.RunIndex = Bigpeice_PieceAt(R, S, r.OrderPos);
       r.Mark = InitialMark(R, S, r.RunIndex);
-      placed = NextRectPeice(R, S, i, j, S.StripDepth, S.FrameUsableLength - S.StripLength);
+      placed = Bigpeice_NextRectPeice(R, S, i, j, S.StripDepth, S.FrameUsableLength - S.StripLength);
     }
     if (placed) {
       TWorkRect& p = RectsOf(S, i)[static_cast<std::size_t>(j)];
       p.Quantity = p.Along * p.Across;
       Book(R, p.RunIndex, p.Quantity);
-      JudgeStrip(R, S, i);
-      if (AddRects(R, S, i, j, S.StripDepth, S.FrameUsableLength - S.StripLength)) JudgeStrip(R, S, i);
+      Bigpeice_JudgeStrip(R, S, i);
+      if (Bigpeice_AddRects(R, S, i, j, S.StripDepth, S.FrameUsableLength - S.StripLength)) Bigpeice_JudgeStrip(R, S, i);
     }
     S.StripBudgetHit = S.StripIterations > S.InnerBudget;
     const TWorkRect& L = RectsOf(S, i)[0];

@@ -38,7 +38,7 @@ void ForEachUsedRect(const TBigpeice& S, F f) {
     }
 }
 
-void Positions(TRunState& R, TBigpeice& S) {
+void Bigpeice_Positions(TRunState& R, TBigpeice& S) {
   ForEachUsedRect(S, [&R](TBP_Line&, TFill_Rectangle& r) {
     TPeice& p = r.Peice;
     if (p.RunIndex < 0 || p.RunIndex >= static_cast<int>(R.PeiceTable.size())) return;
@@ -99,7 +99,7 @@ void Positions(TRunState& R, TBigpeice& S) {
   });
 }
 
-void LastStripOffcut(TRunState& R, TBigpeice& S) {
+void Bigpeice_LastStripOffcut(TRunState& R, TBigpeice& S) {
   std::size_t last = 0;
   bool any = false;
   for (std::size_t i = 0; BestStripInUse(S, i); ++i) {
@@ -224,7 +224,7 @@ void Bigpeice_TakeStockData(TRunState& R, TBigpeice& S) {
 void Bigpeice_Compute(TRunState& R, TBigpeice& S) {
   Bigpeice_TakeStockData(R, S);
   ForEachUsedRect(S, [&R](TBP_Line&, TFill_Rectangle& r) { RefreshBlockFromRunTable(R, r.Peice); });
-  Positions(R, S);
+  Bigpeice_Positions(R, S);
   const int n = S.IdenticalSheets;
   ForEachUsedRect(S, [n](TBP_Line&, TFill_Rectangle& r) {
     if (r.Peice.Customers) {
@@ -244,7 +244,7 @@ void Bigpeice_Compute(TRunState& R, TBigpeice& S) {
   S.NetArea = net;
   S.UsedArea = used;
   S.PeiceCount = count;
-  LastStripOffcut(R, S);
+  Bigpeice_LastStripOffcut(R, S);
   S.TotalNetArea = n * S.NetArea;
   S.TotalUsedArea = n * S.UsedArea;
 }

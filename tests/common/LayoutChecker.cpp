@@ -69,6 +69,7 @@ std::vector<std::string> CheckSheet(const Sheet& s, const std::vector<Piece>& pi
   auto span = [&s](const Block& b) {
     return s.stripsAlongY ? Span{b.y1, b.x1, b.y2, b.x2} : Span{b.x1, b.y1, b.x2, b.y2};
   };
+  const double uStart = s.stripsAlongY ? uy1 : ux1;
   const double uEnd = s.stripsAlongY ? uy2 : ux2;
   std::map<int, std::vector<Span>> strips;
   for (const Block& b : s.blocks) strips[b.strip].push_back(span(b));
@@ -81,11 +82,19 @@ std::vector<std::string> CheckSheet(const Sheet& s, const std::vector<Piece>& pi
     }
     bands.push_back({v1, v2});
     std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.u1 < b.u1; });
-    for (std::size_t k = 1; k < spans.size(); ++k)
+    // Every leftover along the strip, in front of, between and after its blocks,
+    // is 0 or at least the break-apart distance.
+    auto gapFault = [&](double gap, const char* where) {
+      if (gap > kEps && gap < breakDistance - kEps)
+        fault("strip " + std::to_string(index) + " leaves " + std::to_string(gap) + " " + where +
+              ", less than the break-apart distance");
+    };
+    gapFault(spans[0].u1 - uStart, "in front of its first block");
+    for (std::size_t k = 1; k < spans.size(); ++k) {
       if (spans[k].u1 < spans[k - 1].u2 - kEps) fault("strip " + std::to_string(index) + " has blocks that overlap along it");
-    const double rest = uEnd - spans.back().u2;
-    if (rest > kEps && rest < breakDistance - kEps)
-      fault("strip " + std::to_string(index) + " leaves " + std::to_string(rest) + " at its end, less than the break-apart distance");
+      else gapFault(spans[k].u1 - spans[k - 1].u2, "between two blocks");
+    }
+    gapFault(uEnd - spans.back().u2, "at its end");
   }
   std::sort(bands.begin(), bands.end());
   for (std::size_t k = 1; k < bands.size(); ++k)

@@ -3,6 +3,7 @@
 // prepares them, so that the sheet fill can be driven directly.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -87,19 +88,33 @@ inline void SetSearchParameters(TRunState& R, TBigpeice& S, int orientations = 2
   S.InnerBudget = 1000;
 }
 
-// Fills one sheet from position 0 and computes its finished figures.
-inline TBigpeiceLink* FillOne(TRunState& R, int orientations = 2, bool firstTurned = true, int position = 0) {
-  TBigpeiceLink* l = Bigpeice_NewFromPool(R);
-  SetSearchParameters(R, *l->Sheet, orientations, firstTurned);
-  Bigpeice_FillSheet(R, *l->Sheet, 0, position);
-  if (l->Sheet->Used) Bigpeice_Compute(R, *l->Sheet);
-  return l;
-}
-
 // Runs the independent checker on a finished sheet and reports every fault.
 inline void ExpectSound(const TRunState& R, const TBigpeice& S, double breakDistance = 0) {
   const auto faults = check::CheckSheet(check::FromRecord(S), check::PiecesOf(R), breakDistance);
   for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// Fills one sheet from position 0 and computes its finished figures. Every
+// sheet filled this way is checked: its layout is sound and the fill booked in
+// the piece table exactly the pieces the sheet holds, copies counted.
+inline TBigpeiceLink* FillOne(TRunState& R, int orientations = 2, bool firstTurned = true, int position = 0) {
+  std::vector<int> placedBefore;
+  for (const TPeice& p : R.PeiceTable) placedBefore.push_back(p.Placed);
+  TBigpeiceLink* l = Bigpeice_NewFromPool(R);
+  SetSearchParameters(R, *l->Sheet, orientations, firstTurned);
+  Bigpeice_FillSheet(R, *l->Sheet, 0, position);
+  std::map<int, int> placed;
+  if (l->Sheet->Used) {
+    Bigpeice_Compute(R, *l->Sheet);
+    ExpectSound(R, *l->Sheet, R.StockTable.empty() ? 0 : R.StockTable[0].BreakDistance);
+    placed = check::CountPieces({check::FromRecord(*l->Sheet)});
+  }
+  for (std::size_t i = 0; i < R.PeiceTable.size(); ++i) {
+    const int booked = R.PeiceTable[i].Placed - placedBefore[i];
+    const int held = placed.count(static_cast<int>(i)) ? placed.at(static_cast<int>(i)) : 0;
+    EXPECT_EQ(booked, held) << "piece " << i << ": booked and laid out differ";
+  }
+  return l;
 }
 
 }  // namespace vetrix::testrun

@@ -293,6 +293,7 @@ TEST(Run, LayoutsPerQualityLevelThroughTheProgressHook) {
     // One step per sheet laid out and one per candidate solution.
     EXPECT_EQ(d.svc.progressSteps, d.R.Counters.SheetFills + d.R.Counters.Layouts) << c.level;
     EXPECT_EQ(d.R.CurrentLevel, c.level + 1);
+    d.ExpectSoundResults();
   }
   // With the tolerances on every order is laid out twice.
   Driver d(kMixed, {{2440, 1830}});
@@ -329,6 +330,7 @@ TEST(Run, SameInputGivesTheSameResult) {
   a.Run();
   EXPECT_EQ(fingerprint(a), first);
   EXPECT_EQ(a.R.SheetPool.Top(), a.SheetsHeld());
+  a.ExpectSoundResults();
 }
 
 TEST(Run, TimeLimitOnTheServicesClock) {
@@ -341,6 +343,7 @@ TEST(Run, TimeLimitOnTheServicesClock) {
   EXPECT_EQ(d.R.Counters.Layouts, 4);  // the fourth order overran the limit
   EXPECT_TRUE(d.R.RunTimedOut);
   EXPECT_NE(d.cut.Results, nullptr);
+  d.ExpectSoundResults();
   // The operator stopping the run from the progress dialog ends it the same way.
   Driver e(kQuick, {{1200, 1000}});
   e.settings.QualityLevel = 4;
@@ -348,6 +351,7 @@ TEST(Run, TimeLimitOnTheServicesClock) {
   e.Run();
   EXPECT_TRUE(e.R.RunTimedOut);
   EXPECT_NE(e.cut.Results, nullptr);
+  e.ExpectSoundResults();
 }
 
 TEST(Run, FullOptimisationKeepsDistinctStockKindSets) {
@@ -435,6 +439,19 @@ TEST(Run, ModeRules) {
     ASSERT_EQ(d.svc.Messages().size(), 1u);
     EXPECT_EQ(d.svc.Messages()[0].text, kNoLayoutText);
   }
+  {
+    // An order that needs more than 1000 sheet layouts: no solution, the
+    // operator is told, and every sheet went back to the pool.
+    std::vector<Piece> many;
+    for (int i = 0; i < 1001; ++i) many.push_back({600 + i * 0.25, 900, 1, false});
+    Driver d(many, {{1000, 1000}});
+    d.settings.QualityLevel = 1;
+    d.Run();
+    EXPECT_EQ(d.cut.Results, nullptr);
+    EXPECT_EQ(d.R.SheetPool.Top(), 0);
+    ASSERT_EQ(d.svc.Messages().size(), 1u);
+    EXPECT_EQ(d.svc.Messages()[0].text, kNoLayoutText);
+  }
 }
 
 TEST(Run, StepSizeGrid) {
@@ -490,6 +507,23 @@ TEST(Run, StepSizeGrid) {
   EXPECT_FALSE(e.R.Settings.LimitedStock);
   ASSERT_NE(e.cut.Results, nullptr);
   e.ExpectSoundResults();
+  // Sheets from the remainder store on the grid: their count of one sheet does
+  // not cap the layout, since stock does not limit a run on step sizes; the
+  // twelve equal pieces are cut from one layout on identical sheets.
+  Driver f({{1000, 1000, 12}}, {{3000, 2000, 1, 100, "F", true}, {2000, 1500, 1, 100, "F", true}});
+  f.settings.StepStockMode = true;
+  f.settings.StockStep = 500;
+  f.settings.QualityLevel = 1;
+  f.Run();
+  EXPECT_FALSE(f.R.Settings.LimitedStock);
+  EXPECT_FALSE(f.R.Settings.RemainderStockUsed);
+  ASSERT_NE(f.cut.Results, nullptr);
+  const TBigpeiceLink* sheets = f.cut.Results->Solution.Sheets;
+  ASSERT_NE(sheets, nullptr);
+  EXPECT_GT(sheets->Sheet->IdenticalSheets, 1);
+  EXPECT_EQ(sheets->Next, nullptr);
+  EXPECT_TRUE(f.svc.Messages().empty());
+  f.ExpectSoundResults();
 }
 
 TEST(Run, RedisplayNeverSearches) {

@@ -428,6 +428,35 @@ TEST(FinishedSheet, CustomerSplitOverOrderLines) {
   }
 }
 
+// The order lines changed after the run: the block's piece matches no line and
+// its source number points past the end of the page table. Nothing is read or
+// booked there; the sheet keeps its own count.
+TEST(FinishedSheet, ABlockWithoutAnOrderLineIsPassedOver) {
+  TRunState R;
+  Prepare(R, {{100, 100, 5}}, {{500, 100}});
+  TBigpeiceLink* l = FillOne(R);
+  ASSERT_EQ(PiecesPerSheet(*l->Sheet), 5);
+  TpeiceNode* line = NewPeiceNode();
+  line->LayoutLength = line->Length = 300;
+  line->LayoutWidth = line->Width = 200;
+  line->Quantity = 4;
+  FillPageTable(R, line);
+  FreePeiceNodes(line);
+  ResetPeiceArrayCounts(R.PagePeiceTable, R.PageLast);
+  ASSERT_EQ(R.PageLast, 0);
+  TPeice& block = l->Sheet->BestStrips[0].Rects[0].Peice;
+  block.SourceIndex = 3;  // left from the order as it was
+  Bigpeice_ResetPieceCounters(*l->Sheet);
+  EXPECT_EQ(Bigpeice_CustomerList(R, *l->Sheet), l->Sheet->IdenticalSheets);
+  EXPECT_EQ(CustomerNodeCount(block.Customers), 0);
+  EXPECT_EQ(R.PagePeiceTable[0].Remaining, 4);
+  EXPECT_EQ(R.PagePeiceTable[0].Placed, 0);
+  TpeiceNode* merged = Bigpeice_MergedPieceList(R, *l->Sheet);
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged->Quantity, 5 * l->Sheet->IdenticalSheets);
+  Bigpeice_Release(R, l);
+}
+
 TEST(FinishedSheet, SamePeiceSetComparesCountsPerLine) {
   auto list = [](std::vector<std::pair<int, int>> v) {
     TpeiceNode* h = nullptr;

@@ -362,6 +362,11 @@ void TDataInput::BuildMenus() {
   on("N4", [this] { commands_->Save(); });
   on("N5", [this] { commands_->SaveAs(); });
   on("N8", [this] { close(); });
+  // 图形结果: the stored result in the result window; this window stays open behind it.
+  on("ToolButton11", [this] {
+    ControlsToSettings();
+    if (App().OperaterObj) App().OperaterObj->ShowResults();
+  });
   connect(Control<QPushButton>("Button4"), &QPushButton::clicked, this, [this] { close(); });
 }
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <filesystem>
 
 #include "UiFixture.h"
 #include "optimiser/Application.h"
@@ -238,6 +239,16 @@ TEST(Optimise, StoredResultShowsAgainAfterNewAndOpen) {
   // The run driver holds the reopened work sheet's lists, not a search.
   EXPECT_EQ(App().CutBest->WorkSheetFile, sheet);
   EXPECT_EQ(App().CutBest->PieceCount, 8);
+
+  // The result file gone meanwhile: a message, and the result window stays closed.
+  EXPECT_FALSE(main->close());
+  std::filesystem::remove(f.Home() / "回看单.ort");
+  results->trigger();
+  test::Settle();
+  EXPECT_EQ(f.fake.Messages().size(), messages + 1);
+  EXPECT_NE(f.fake.LastMessage().find("回看单.ort"), std::string::npos) << f.fake.LastMessage();
+  EXPECT_FALSE(main->isVisible());
+  EXPECT_TRUE(input->isVisible());
   App().WorkSheet.Modified = false;
 }
 

@@ -4,7 +4,9 @@
 #include <functional>
 
 #include "optimiser/Application.h"
+#include "optimiser/Cut_Best.h"
 #include "orderdata/InputWindowLink.h"
+#include "orderdata/OptimiseCommand.h"
 #include "orderdata/Use_Module.h"
 #include "results/Graph_Control.h"
 #include "optimiser/Convert.h"
@@ -156,6 +158,18 @@ void TOperater::LoadStockList() {
     SheetType = RunStockList->Type;
   }
   app_.OrderTotals.Thickness = Thickness;
+}
+
+void TOperater::ShowResults() {
+  TCut_Best* run = app_.CutBest.get();
+  if (!run) return;
+  // Built afresh: after New or Open the lists of the last run belong to
+  // another work sheet (or there are none yet).
+  LoadStockList();
+  LoadPieceList();
+  TRunSettings settings = app_.Run.Settings;
+  TakePrintOptions(app_.DisplaySettings, settings);
+  run->Redisplay(RunPieceList, RunStockList, RunOrderOf(app_, *this), settings);
 }
 
 void TOperater::LoadPieceList() {

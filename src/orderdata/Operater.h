@@ -52,6 +52,10 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   // Builds PieceList (every given UsePeice row) and RunPieceList (copies of the
   // selected ones, RunIndex 0, 1, 2 ...).
   void LoadPieceList();
+  // "图形结果": the lists and order values of the work sheet as it stands go
+  // to the run driver, which rebuilds its run data without a search and has
+  // the result controller reload the work sheet's result file and show it.
+  void ShowResults();
   // Writes the list's pieces into the rows in stored order, numbered from 1;
   // the rows left over are emptied to spare rows with the default grinding and
   // tolerances. Rows are appended when the list is longer than the table.

@@ -42,6 +42,29 @@ double RunTimeLimitDays(double minutes) {
   return days > 0 ? days : kFallbackMinutes / 1440.0;
 }
 
+TRunOrderData RunOrderOf(const TApplication& app, const TOperater& op) {
+  const TSheetHeader& h = app.SheetHeader;
+  const TOptimiseSettings& o = app.OptimiseSettings;
+  TRunOrderData order;
+  order.OrderName = h.SheetName;
+  order.Note = h.SheetNote;
+  order.TimeLimit = RunTimeLimitDays(o.TimeLimitMinutes);
+  order.MachineName = o.MachineName;
+  order.FullOptimisation = o.FullOptimisation;
+  order.BreakDistance = op.BreakDistance;
+  order.Thickness = op.Thickness;
+  order.WorkSheetFile = app.WorkSheet.FilePath;
+  order.WorkDate = TextToDate(h.ProductionDate);
+  return order;
+}
+
+void TakePrintOptions(const TDisplaySettings& d, TRunSettings& s) {
+  s.PrintGrinding = d.PrintGrinding;
+  s.PrintCutRoute = d.PrintCutRoute;
+  s.PrintCode = d.PrintCode;
+  s.PrintOrderNo = d.PrintOrderNo;
+}
+
 bool PrepareOptimiseRun(TApplication& app, TOperater& op, TWorkSheetCommands& commands,
                         TRunRequest& run) {
   const TSheetHeader& h = app.SheetHeader;
@@ -85,10 +108,8 @@ bool PrepareOptimiseRun(TApplication& app, TOperater& op, TWorkSheetCommands& co
   if (s.StepStockMode) s.StockStep = std::fabs(o.StockStep);
   if (!op.CheckSmartChoice()) return false;
 
-  order.BreakDistance = op.BreakDistance;
-  order.Thickness = op.Thickness;
-  order.WorkSheetFile = app.WorkSheet.FilePath;
-  order.WorkDate = TextToDate(h.ProductionDate);
+  // The saved work sheet's path and the lists' break distance and thickness.
+  order = RunOrderOf(app, op);
   return true;
 }
 

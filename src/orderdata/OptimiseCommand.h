@@ -9,6 +9,7 @@
 namespace vetrix {
 
 struct TApplication;
+struct TDisplaySettings;
 class TOperater;
 class TWorkSheetCommands;
 
@@ -23,6 +24,13 @@ struct TRunRequest {
 // The time limit of a run in days from the minutes of the time-limit field;
 // nothing usable (empty, 0, negative) gives 30 minutes.
 double RunTimeLimitDays(double minutes);
+
+// The order values a run copies, from the settings structs and the lists
+// last built by `op` (break distance, thickness).
+TRunOrderData RunOrderOf(const TApplication& app, const TOperater& op);
+
+// The four print options of the display page (磨边内容, 切割路线, 代码, 订单号).
+void TakePrintOptions(const TDisplaySettings& d, TRunSettings& s);
 
 // The command after the window has checked 材料利用率 and copied its controls
 // into the settings structs. Each failing check has shown its message and

@@ -174,6 +174,8 @@ TDataInput::TDataInput(QWidget* parent) : QMainWindow(parent) {
                           (1u << TDBNavigator::Next) | (1u << TDBNavigator::Last) |
                           (1u << TDBNavigator::Insert) | (1u << TDBNavigator::Delete));
 
+  connect(qApp, &QApplication::focusChanged, this,
+          [this](QWidget* old, QWidget* now) { GridFocusChanged(old, now); });
   BuildMenus();
   InitControls();
   pageControl_->setCurrentIndex(0);
@@ -362,6 +364,11 @@ void TDataInput::BuildMenus() {
   on("N4", [this] { commands_->Save(); });
   on("N5", [this] { commands_->SaveAs(); });
   on("N8", [this] { close(); });
+  // 图形结果: the stored result in the result window; this window stays open behind it.
+  on("ToolButton11", [this] {
+    ControlsToSettings();
+    if (App().OperaterObj) App().OperaterObj->ShowResults();
+  });
   connect(Control<QPushButton>("Button4"), &QPushButton::clicked, this, [this] { close(); });
 }
 
@@ -577,6 +584,31 @@ void TDataInput::closeEvent(QCloseEvent* event) {
     main->close();
   } else {
     QCoreApplication::quit();
+  }
+}
+
+void TDataInput::GridFocusChanged(QWidget* old, QWidget* now) {
+  // Only moves inside this window count: another window or dialog taking the
+  // focus leaves no grid. A cell editor is the grid's own child, so editing
+  // neither enters nor leaves it.
+  if (!now || now->window() != this) return;
+  auto inside = [](QWidget* w, QWidget* grid) { return w && grid && (w == grid || grid->isAncestorOf(w)); };
+  struct TGridSwitch {
+    const char* grid;
+    bool onEnter;  // entering switches the totals on; leaving always switches them off
+  };
+  static constexpr TGridSwitch kGrids[] = {
+      {"PeiceDBGridEh", true},     {"DBGridEh2", true},      {"MaterialDBGridEh", false},
+      {"DBGridEh1", false},        {"WareHouseDBGridEh", true}, {"RemainDBGridEh", true},
+      {"SmallDBGridEh", false},    {"ManageDBGridEh", true}};
+  // Leaving first, then entering, as the focus passes from one grid to the next.
+  for (const TGridSwitch& g : kGrids) {
+    QWidget* grid = Control(g.grid);
+    if (inside(old, grid) && !inside(now, grid)) App().OrderImported = false;
+  }
+  for (const TGridSwitch& g : kGrids) {
+    QWidget* grid = Control(g.grid);
+    if (g.onEnter && !inside(old, grid) && inside(now, grid)) App().OrderImported = true;
   }
 }
 

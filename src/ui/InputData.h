@@ -88,6 +88,9 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
 
  private:
   void InitControls();
+  // The order totals follow posts to the piece table only while a grid that
+  // edits the order has the focus (or a command has switched them on).
+  void GridFocusChanged(QWidget* old, QWidget* now);
   void BuildMenus();
   void BindHeaderFields();
   void BindOptimiseControls();

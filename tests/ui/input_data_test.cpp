@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -282,6 +283,48 @@ void TypeIntoCell(QTableView* view, int row, int column, const QString& text) {
   }
   QTest::keyClick(editor, Qt::Key_Return);
   test::Settle();
+}
+
+// The totals under the piece grid follow the rows the operator types.
+TEST(InputData, OrderTotalsFollowPieceRowsTypedIntoTheGrid) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* w = program.DataInput();
+  test::Settle();
+  auto* grid = w->Control<QTableView>("PeiceDBGridEh");
+  auto* navigator = w->Control<TDBNavigator>("DBNavigator1");
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  const char* rows[][3] = {{"600", "400", "5"}, {"1000", "800", "3"}};
+  for (int row = 0; row < 2; ++row) {
+    emit navigator->clicked(TDBNavigator::Insert);
+    test::Settle();
+    grid->setFocus();
+    // The navigator inserts the new row before the current one, at the top here.
+    for (int col = 0; col < 3; ++col) TypeIntoCell(grid, 0, col + 3, rows[row][col]);
+  }
+  TDataSet& pieces = program.Use_Module()->ADOUsePeiceTable;
+  ASSERT_TRUE(pieces.Post()) << pieces.LastError();  // the row is left
+  ASSERT_EQ(pieces.RecordCount(), 2);
+  // 5 x 0.24 + 3 x 0.8 m²
+  EXPECT_EQ(w->Control<QLabel>("Label30")->text(), "3.6");
+  EXPECT_EQ(w->Control<QLabel>("Label31")->text(), "8");
+  // Away from the order grids the totals wait: a post leaves them as they are.
+  w->Control("Edit1")->setFocus();
+  EXPECT_FALSE(App().OrderImported);
+  ASSERT_TRUE(pieces.Edit());
+  pieces.SetString("Quantity", "4");
+  ASSERT_TRUE(pieces.Post());
+  EXPECT_EQ(w->Control<QLabel>("Label31")->text(), "8");
+  // Back in the overview's piece grid they follow again.
+  w->Control("DBGridEh2")->setFocus();
+  EXPECT_TRUE(App().OrderImported);
+  ASSERT_TRUE(pieces.Edit());
+  pieces.SetString("Quantity", "6");
+  ASSERT_TRUE(pieces.Post());
+  EXPECT_EQ(w->Control<QLabel>("Label31")->text(), "11");
+  App().WorkSheet.Modified = false;
 }
 
 TEST(InputData, PiecesAndSheetsTypedIntoTheGridsLandInTheirTables) {

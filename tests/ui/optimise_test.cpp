@@ -4,6 +4,7 @@
 // window in front.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <filesystem>
 
 #include "UiFixture.h"
 #include "optimiser/Application.h"
@@ -165,6 +167,88 @@ TEST(Optimise, ExitOfTheStartDialogReturnsToTheInputWindow) {
   EXPECT_FALSE(confirm->isVisible());
   EXPECT_TRUE(input->isVisible());
   EXPECT_FALSE(App().StartupPending);
+  App().WorkSheet.Modified = false;
+}
+
+// 图形结果 after New and Open of the run's work sheet: the stored result comes
+// back in the result window with the same pages and totals, the input window
+// staying open behind it.
+TEST(Optimise, StoredResultShowsAgainAfterNewAndOpen) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* input = program.DataInput();
+  TMainGraph* main = program.MainGraph();
+  test::Settle();
+  TUse_Module& m = *program.Use_Module();
+  AddRow(m.ADOMetalTable, {{"Type", "白玻"}, {"ThickNess", "5"}, {"Length", "2440"}, {"Width", "1830"},
+                           {"Quantity", "20"}, {"Selected", "1"}});
+  AddRow(m.ADOUsePeiceTable, {{"Length", "600"}, {"Width", "400"}, {"Quantity", "5"}, {"Selected", "1"}});
+  AddRow(m.ADOUsePeiceTable, {{"Length", "1000"}, {"Width", "800"}, {"Quantity", "3"}, {"Selected", "1"}});
+  input->Control<QLineEdit>("Edit1")->setText(QString::fromUtf8("回看单"));
+  input->Control<QLineEdit>("Edit8")->setText("0.02");
+  CheckRadio(input->Control<QRadioButton>("RadioButton7"));
+  QAction* results = input->Action("ToolButton11");
+  EXPECT_FALSE(results->isEnabled());
+
+  const std::string sheet = (f.Home() / "回看单.wst").string();
+  f.fake.fileAnswers = {sheet};
+  input->Control<QPushButton>("Button1")->click();
+  auto* confirm = qobject_cast<TConfirm*>(Forms().Confirm.data());
+  ASSERT_NE(confirm, nullptr);
+  ASSERT_TRUE(confirm->isVisible()) << f.fake.LastMessage();
+  f.fake.clockStepPerCall = 1.0 / 86400;
+  confirm->findChild<QPushButton*>("Button2")->click();
+  ASSERT_NE(App().GraphControl, nullptr);
+  TGraph_Control& c = *App().GraphControl;
+  ASSERT_TRUE(main->isVisible());
+  const int pages = c.PageSet.PageCount();
+  ASSERT_GE(pages, 3);
+  const TResultStatistics before = c;
+  EXPECT_FALSE(main->close());
+  input->Action("N4")->trigger();  // 保存
+  EXPECT_FALSE(App().WorkSheet.Modified);
+
+  // New, then Open of the work sheet: its result file is found beside it.
+  input->Action("N1")->trigger();
+  EXPECT_TRUE(input->Control<QLineEdit>("Edit1")->text().isEmpty());
+  EXPECT_FALSE(results->isEnabled());
+  f.fake.fileAnswers = {sheet};
+  input->Action("N2")->trigger();
+  ASSERT_EQ(App().WorkSheet.FilePath, sheet) << f.fake.LastMessage();
+  ASSERT_TRUE(results->isEnabled());
+  c.ClearResults();
+  ASSERT_EQ(c.PageSet.PageCount(), 0);
+
+  const size_t messages = f.fake.Messages().size();
+  results->trigger();
+  test::Settle();
+  EXPECT_EQ(f.fake.Messages().size(), messages) << f.fake.LastMessage();
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_TRUE(main->KeepOpen);
+  EXPECT_TRUE(input->isVisible());
+  EXPECT_EQ(c.ResultFile, (f.Home() / "回看单.ort").string());
+  EXPECT_EQ(c.OrderName, "回看单");
+  EXPECT_EQ(c.PageSet.PageCount(), pages);
+  EXPECT_EQ(c.PageSet.PageIndex, 0);
+  EXPECT_EQ(c.PieceCount, before.PieceCount);
+  EXPECT_EQ(c.SheetCount, before.SheetCount);
+  EXPECT_DOUBLE_EQ(c.PieceArea, before.PieceArea);
+  EXPECT_DOUBLE_EQ(c.SheetArea, before.SheetArea);
+  EXPECT_DOUBLE_EQ(c.Utilisation, before.Utilisation);
+  // The run driver holds the reopened work sheet's lists, not a search.
+  EXPECT_EQ(App().CutBest->WorkSheetFile, sheet);
+  EXPECT_EQ(App().CutBest->PieceCount, 8);
+
+  // The result file gone meanwhile: a message, and the result window stays closed.
+  EXPECT_FALSE(main->close());
+  std::filesystem::remove(f.Home() / "回看单.ort");
+  results->trigger();
+  test::Settle();
+  EXPECT_EQ(f.fake.Messages().size(), messages + 1);
+  EXPECT_NE(f.fake.LastMessage().find("回看单.ort"), std::string::npos) << f.fake.LastMessage();
+  EXPECT_FALSE(main->isVisible());
+  EXPECT_TRUE(input->isVisible());
   App().WorkSheet.Modified = false;
 }
 

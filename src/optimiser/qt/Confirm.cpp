@@ -236,11 +236,7 @@ void TConfirm::Button2Click() {
   request.Settings.QualityLevel = level >= 1 && level <= 4 ? level : App().Run.Settings.QualityLevel;
   App().Run.CurrentLevel = request.Settings.QualityLevel;
   // The print options are those of the moment the run starts.
-  const TDisplaySettings& d = App().DisplaySettings;
-  request.Settings.PrintGrinding = d.PrintGrinding;
-  request.Settings.PrintCutRoute = d.PrintCutRoute;
-  request.Settings.PrintCode = d.PrintCode;
-  request.Settings.PrintOrderNo = d.PrintOrderNo;
+  TakePrintOptions(App().DisplaySettings, request.Settings);
   BeginProgress();
   running_ = true;
   Services* services = App().services;

@@ -105,9 +105,10 @@ std::string DateToText(double days) {
 
 std::string TimeToText(double days) {
   double frac = days - std::floor(days);
+  if (!(frac >= 0 && frac < 1)) frac = 0;  // NaN or infinite input: midnight
   long secs = static_cast<long>(std::floor(frac * 86400.0 + 0.5));
   if (secs >= 86400) secs = 86399;
-  char buf[16];
+  char buf[32];
   std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", secs / 3600, secs / 60 % 60, secs % 60);
   return buf;
 }

@@ -172,6 +172,27 @@ void TOperater::ShowResults() {
   run->Redisplay(RunPieceList, RunStockList, RunOrderOf(app_, *this), settings);
 }
 
+namespace {
+// The sizes, grinding and tolerances of a piece row (rounded to 0.01) and the
+// layout sizes and areas that follow from them.
+void ReadPieceSizes(const TDataSet& t, TpeiceNode& node) {
+  node.Length = R2(t.AsFloat("Length"));
+  node.Width = R2(t.AsFloat("Width"));
+  node.Quantity = t.AsInteger("Quantity");
+  node.GridL = R2(t.AsFloat("Grid_L"));
+  node.GridW = R2(t.AsFloat("Grid_W"));
+  node.WarpLPlus = R2(t.AsFloat("WarpL+"));
+  node.WarpWPlus = R2(t.AsFloat("WarpW+"));
+  node.WarpLMinus = R2(t.AsFloat("WarpL-"));
+  node.WarpWMinus = R2(t.AsFloat("WarpW-"));
+  node.LayoutLength = node.Length + node.GridL;
+  node.LayoutWidth = node.Width + node.GridW;
+  node.NetArea = node.Length * node.Width;
+  node.LayoutArea = node.LayoutLength * node.LayoutWidth;
+  node.TotalArea = node.Quantity * node.LayoutArea;
+}
+}  // namespace
+
 void TOperater::LoadPieceList() {
   TDataSet& t = module_.ADOUsePeiceTable;
   if (!t.Active()) module_.OpenAllTables();
@@ -186,20 +207,7 @@ void TOperater::LoadPieceList() {
       node->StockType = SheetType;
       node->Custmer = t.AsString("Custmer");
       node->Remark = t.AsString("Remark");
-      node->Length = R2(t.AsFloat("Length"));
-      node->Width = R2(t.AsFloat("Width"));
-      node->Quantity = t.AsInteger("Quantity");
-      node->GridL = R2(t.AsFloat("Grid_L"));
-      node->GridW = R2(t.AsFloat("Grid_W"));
-      node->WarpLPlus = R2(t.AsFloat("WarpL+"));
-      node->WarpWPlus = R2(t.AsFloat("WarpW+"));
-      node->WarpLMinus = R2(t.AsFloat("WarpL-"));
-      node->WarpWMinus = R2(t.AsFloat("WarpW-"));
-      node->LayoutLength = node->Length + node->GridL;
-      node->LayoutWidth = node->Width + node->GridW;
-      node->NetArea = node->Length * node->Width;
-      node->LayoutArea = node->LayoutLength * node->LayoutWidth;
-      node->TotalArea = node->Quantity * node->LayoutArea;
+      ReadPieceSizes(t, *node);
       node->Thickness = Thickness;
       node->Shape = t.AsString("Shape");
       node->ShapeID = t.AsInteger("ShapeID");
@@ -760,20 +768,7 @@ TpeiceNode* TOperater::LoadSmallPeiceList() {
       node->Remark = t.AsString("Remark");
       node->Code = t.AsString("Code");
       node->Selected = t.AsBoolean("Selected");
-      node->Length = R2(t.AsFloat("Length"));
-      node->Width = R2(t.AsFloat("Width"));
-      node->Quantity = t.AsInteger("Quantity");
-      node->GridL = R2(t.AsFloat("Grid_L"));
-      node->GridW = R2(t.AsFloat("Grid_W"));
-      node->WarpLPlus = R2(t.AsFloat("WarpL+"));
-      node->WarpWPlus = R2(t.AsFloat("WarpW+"));
-      node->WarpLMinus = R2(t.AsFloat("WarpL-"));
-      node->WarpWMinus = R2(t.AsFloat("WarpW-"));
-      node->LayoutLength = node->Length + node->GridL;
-      node->LayoutWidth = node->Width + node->GridW;
-      node->NetArea = node->Length * node->Width;
-      node->LayoutArea = node->LayoutLength * node->LayoutWidth;
-      node->TotalArea = node->Quantity * node->LayoutArea;
+      ReadPieceSizes(t, *node);
       node->Thickness = Thickness;
       node->ShapeID = -1;
       PushPeiceNode(list, node);

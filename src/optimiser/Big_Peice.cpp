@@ -1,5 +1,7 @@
 #include "optimiser/Big_Peice.h"
 
+#include "optimiser/NodeList.h"
+
 #include <utility>
 
 namespace vetrix {
@@ -115,46 +117,16 @@ TBigpeiceLink* Bigpeice_Clone(TRunState& R, const TBigpeiceLink* link) {
 }
 
 TBigpeiceLink* Bigpeice_CloneList(TRunState& R, const TBigpeiceLink* head) {
-  TBigpeiceLink* first = nullptr;
-  TBigpeiceLink* last = nullptr;
-  for (; head; head = head->Next) {
-    TBigpeiceLink* c = Bigpeice_Clone(R, head);
-    c->Prev = last;
-    if (last) last->Next = c; else first = c;
-    last = c;
-  }
-  return first;
+  return NodeList_Copy(head, [&](const TBigpeiceLink* n) { return Bigpeice_Clone(R, n); });
 }
 
 // ---- lists --------------------------------------------------------------------
 
-void Bigpeice_Push(TBigpeiceLink*& head, TBigpeiceLink*& link) {
-  if (!link) return;
-  link->Next = head;
-  link->Prev = nullptr;
-  if (head) head->Prev = link;
-  head = link;
-  link = nullptr;
-}
+void Bigpeice_Push(TBigpeiceLink*& head, TBigpeiceLink*& link) { NodeList_Push(head, link); }
 
-TBigpeiceLink* Bigpeice_ReverseList(TBigpeiceLink* head) {
-  TBigpeiceLink* result = nullptr;
-  while (head) {
-    TBigpeiceLink* next = head->Next;
-    head->Next = result;
-    head->Prev = next;
-    result = head;
-    head = next;
-  }
-  if (result) result->Prev = nullptr;
-  return result;
-}
+TBigpeiceLink* Bigpeice_ReverseList(TBigpeiceLink* head) { return NodeList_Reverse(head); }
 
-int Bigpeice_ListLength(const TBigpeiceLink* head) {
-  int n = 0;
-  for (; head; head = head->Next) ++n;
-  return n;
-}
+int Bigpeice_ListLength(const TBigpeiceLink* head) { return NodeList_Count(head); }
 
 int Bigpeice_UsedCount(const TBigpeiceLink* head) {
   int n = 0;

@@ -1,5 +1,7 @@
 #include "optimiser/Data_Define.h"
 
+#include "optimiser/NodeList.h"
+
 #include <utility>
 
 namespace vetrix {
@@ -69,51 +71,14 @@ void FreePeiceNodes(TpeiceNode*& head) {
 }
 
 TpeiceNode* CopyPeiceNodes(const TpeiceNode* head) {
-  TpeiceNode* first = nullptr;
-  TpeiceNode* last = nullptr;
-  for (const TpeiceNode* p = head; p; p = p->Next) {
-    TpeiceNode* c = ClonePeiceNode(p);
-    c->Prev = last;
-    if (last) last->Next = c; else first = c;
-    last = c;
-  }
-  return first;
+  return NodeList_Copy(head, [](const TpeiceNode* n) { return ClonePeiceNode(n); });
 }
 
-void PushPeiceNode(TpeiceNode*& head, TpeiceNode*& node) {
-  if (!node) return;
-  node->Next = head;
-  node->Prev = nullptr;
-  if (head) head->Prev = node;
-  head = node;
-  node = nullptr;
-}
+void PushPeiceNode(TpeiceNode*& head, TpeiceNode*& node) { NodeList_Push(head, node); }
 
-void JoinPeiceLists(TpeiceNode*& head, TpeiceNode* node) {
-  if (!node) return;
-  if (!head) {
-    head = node;
-    node->Prev = nullptr;
-    return;
-  }
-  TpeiceNode* last = head;
-  while (last->Next) last = last->Next;
-  last->Next = node;
-  node->Prev = last;
-}
+void JoinPeiceLists(TpeiceNode*& head, TpeiceNode* node) { NodeList_Join(head, node); }
 
-TpeiceNode* ReversePeiceNodes(TpeiceNode* head) {
-  TpeiceNode* result = nullptr;
-  while (head) {
-    TpeiceNode* next = head->Next;
-    head->Next = result;
-    head->Prev = next;
-    result = head;
-    head = next;
-  }
-  if (result) result->Prev = nullptr;
-  return result;
-}
+TpeiceNode* ReversePeiceNodes(TpeiceNode* head) { return NodeList_Reverse(head); }
 
 int RemovePeiceNode(TpeiceNode*& head, TpeiceNode*& node) {
   if (!head || !node) return 0;
@@ -125,11 +90,7 @@ int RemovePeiceNode(TpeiceNode*& head, TpeiceNode*& node) {
   return 1;
 }
 
-int PeiceNodeCount(const TpeiceNode* head) {
-  int n = 0;
-  for (; head; head = head->Next) ++n;
-  return n;
-}
+int PeiceNodeCount(const TpeiceNode* head) { return NodeList_Count(head); }
 
 double PeiceListArea(const TpeiceNode* head) {
   double s = 0;
@@ -365,57 +326,16 @@ TBigPeiceRecordNode* CloneStockNode(TStockNodePool& pool, const TBigPeiceRecordN
 }
 
 TBigPeiceRecordNode* CopyStockNodes(TStockNodePool& pool, const TBigPeiceRecordNode* head) {
-  TBigPeiceRecordNode* first = nullptr;
-  TBigPeiceRecordNode* last = nullptr;
-  for (; head; head = head->Next) {
-    TBigPeiceRecordNode* c = CloneStockNode(pool, head);
-    c->Prev = last;
-    if (last) last->Next = c; else first = c;
-    last = c;
-  }
-  return first;
+  return NodeList_Copy(head, [&](const TBigPeiceRecordNode* n) { return CloneStockNode(pool, n); });
 }
 
-void PushStockNode(TBigPeiceRecordNode*& head, TBigPeiceRecordNode*& node) {
-  if (!node) return;
-  node->Next = head;
-  node->Prev = nullptr;
-  if (head) head->Prev = node;
-  head = node;
-  node = nullptr;
-}
+void PushStockNode(TBigPeiceRecordNode*& head, TBigPeiceRecordNode*& node) { NodeList_Push(head, node); }
 
-void JoinStockLists(TBigPeiceRecordNode*& head, TBigPeiceRecordNode* node) {
-  if (!node) return;
-  if (!head) {
-    head = node;
-    node->Prev = nullptr;
-    return;
-  }
-  TBigPeiceRecordNode* last = head;
-  while (last->Next) last = last->Next;
-  last->Next = node;
-  node->Prev = last;
-}
+void JoinStockLists(TBigPeiceRecordNode*& head, TBigPeiceRecordNode* node) { NodeList_Join(head, node); }
 
-TBigPeiceRecordNode* ReverseStockNodes(TBigPeiceRecordNode* head) {
-  TBigPeiceRecordNode* result = nullptr;
-  while (head) {
-    TBigPeiceRecordNode* next = head->Next;
-    head->Next = result;
-    head->Prev = next;
-    result = head;
-    head = next;
-  }
-  if (result) result->Prev = nullptr;
-  return result;
-}
+TBigPeiceRecordNode* ReverseStockNodes(TBigPeiceRecordNode* head) { return NodeList_Reverse(head); }
 
-int StockNodeCount(const TBigPeiceRecordNode* head) {
-  int n = 0;
-  for (; head; head = head->Next) ++n;
-  return n;
-}
+int StockNodeCount(const TBigPeiceRecordNode* head) { return NodeList_Count(head); }
 
 double StockListUsedArea(const TBigPeiceRecordNode* head) {
   double s = 0;

@@ -191,6 +191,19 @@ void ReadPieceSizes(const TDataSet& t, TpeiceNode& node) {
   node.LayoutArea = node.LayoutLength * node.LayoutWidth;
   node.TotalArea = node.Quantity * node.LayoutArea;
 }
+// The customer, sizes, grinding and tolerances of a piece into a table row.
+void WritePieceSizes(TDataSet& r, const TpeiceNode& n) {
+  r.SetString("Custmer", n.Custmer);
+  r.SetFloat("Length", n.Length);
+  r.SetFloat("Width", n.Width);
+  r.SetInteger("Quantity", n.Quantity);
+  r.SetFloat("Grid_L", n.GridL);
+  r.SetFloat("Grid_W", n.GridW);
+  r.SetFloat("WarpL+", n.WarpLPlus);
+  r.SetFloat("WarpW+", n.WarpWPlus);
+  r.SetFloat("WarpL-", n.WarpLMinus);
+  r.SetFloat("WarpW-", n.WarpWMinus);
+}
 }  // namespace
 
 void TOperater::LoadPieceList() {
@@ -269,16 +282,7 @@ void TOperater::StorePieceList(const TpeiceNode* list) {
         r.SetInteger("No", number);
         r.SetInteger("SortNo", number);
         r.SetBoolean("Selected", n.Selected);
-        r.SetString("Custmer", n.Custmer);
-        r.SetFloat("Length", n.Length);
-        r.SetFloat("Width", n.Width);
-        r.SetInteger("Quantity", n.Quantity);
-        r.SetFloat("Grid_L", n.GridL);
-        r.SetFloat("Grid_W", n.GridW);
-        r.SetFloat("WarpL+", n.WarpLPlus);
-        r.SetFloat("WarpW+", n.WarpWPlus);
-        r.SetFloat("WarpL-", n.WarpLMinus);
-        r.SetFloat("WarpW-", n.WarpWMinus);
+        WritePieceSizes(r, n);
         r.SetString("Shape", n.Shape);
         r.SetInteger("ShapeID", n.ShapeID);
         r.SetString("Remark", n.Remark);
@@ -792,16 +796,7 @@ void TOperater::StoreSmallPeiceList(const TpeiceNode* list) {
         r.SetInteger("No", number);
         r.SetInteger("SortNo", number);
         r.SetBoolean("Selected", false);
-        r.SetString("Custmer", n.Custmer);
-        r.SetFloat("Length", n.Length);
-        r.SetFloat("Width", n.Width);
-        r.SetInteger("Quantity", n.Quantity);
-        r.SetFloat("Grid_L", n.GridL);
-        r.SetFloat("Grid_W", n.GridW);
-        r.SetFloat("WarpL+", n.WarpLPlus);
-        r.SetFloat("WarpW+", n.WarpWPlus);
-        r.SetFloat("WarpL-", n.WarpLMinus);
-        r.SetFloat("WarpW-", n.WarpWMinus);
+        WritePieceSizes(r, n);
         r.SetNull("Shape");
         r.SetString("Remark", n.Remark);
         r.SetString("Code", n.Code);

@@ -1,0 +1,65 @@
+#pragma once
+// Reads the cell values of the first worksheet of an .xlsx workbook (a zip of
+// XML parts): shared strings, inline strings, formula string results, booleans
+// and numbers. Sizes are bounded where they enter (the file, every part read,
+// the number of cells and the length of a text); documents with a DTD are
+// refused, so no entity is ever expanded. Cell formats, formulas and every
+// other sheet are ignored.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+
+namespace vetrix {
+
+// Upper bounds of what a read accepts.
+struct TXlsxLimits {
+  std::uintmax_t MaxFileBytes = 64u << 20;   // the .xlsx file itself
+  std::size_t MaxPartBytes = 128u << 20;     // one unpacked XML part
+  std::size_t MaxCells = 2'000'000;          // cells with a value in the sheet
+  std::size_t MaxTextLength = 32767;         // characters kept of one text (longer texts are cut)
+  int MaxRow = 1'048'576;                    // the largest row and column a workbook may hold
+  int MaxColumn = 16'384;
+};
+
+// The values of one worksheet, addressed (row, column) from 1; column 1 is A.
+class TXlsxSheet {
+ public:
+  // The cell's value as text: a number in the shortest decimal form with up to
+  // 15 significant digits ('.' as separator), a boolean as "TRUE" / "FALSE",
+  // an error as its code (#N/A); "" for an empty or missing cell.
+  std::string Text(int row, int column) const;
+  // Puts a value (used by the reader).
+  void Set(int row, int column, std::string text);
+  // The number of cells that hold a value.
+  std::size_t CellCount() const { return cells_.size(); }
+  // The largest row number that holds a value (0 for an empty sheet).
+  int LastRow() const { return lastRow_; }
+
+ private:
+  static std::uint64_t Key(int row, int column) {
+    return (static_cast<std::uint64_t>(row) << 20) | static_cast<std::uint64_t>(column);
+  }
+  std::unordered_map<std::uint64_t, std::string> cells_;
+  int lastRow_ = 0;
+};
+
+enum class TXlsxStatus {
+  Ok,
+  CannotOpen,   // the file is missing or cannot be read
+  NotWorkbook,  // not a zip, or no workbook / worksheet inside, or broken XML
+  TooLarge,     // a limit of TXlsxLimits was passed
+};
+
+struct TXlsxReadResult {
+  TXlsxStatus Status = TXlsxStatus::Ok;
+  std::string Message;  // what went wrong (empty when Status is Ok)
+  TXlsxSheet Sheet;     // the first worksheet's values (empty unless Status is Ok)
+};
+
+// Reads the first worksheet of the workbook at `path`.
+TXlsxReadResult ReadXlsxFirstSheet(const std::filesystem::path& path,
+                                   const TXlsxLimits& limits = {});
+
+}  // namespace vetrix

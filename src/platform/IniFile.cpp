@@ -78,7 +78,7 @@ std::string TIniFile::ToText() const {
 
 bool TIniFile::Save(std::string* error) const {
   std::vector<std::string> lines = SplitLines(ToText());
-  return WriteTextLinesGbk(path_, lines, error);
+  return WriteTextLines(path_, lines, error);
 }
 
 const TIniFile::Entry* TIniFile::Find(std::string_view section, std::string_view key) const {

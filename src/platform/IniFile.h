@@ -1,5 +1,5 @@
 #pragma once
-// Settings files of the form "[section]" / "key=value", GBK on disk. Keys keep
+// Settings files of the form "[section]" / "key=value", GB18030 on disk. Keys keep
 // their order; keys the program does not know survive a rewrite.
 #include <filesystem>
 #include <string>
@@ -21,7 +21,7 @@ class TIniFile {
   bool Load();
   // Parses settings text (for tests and in-memory use).
   void LoadFromText(std::string_view text);
-  // Writes the whole file (GBK, CR LF); false with a message when it fails.
+  // Writes the whole file (GB18030, CR LF); false with a message when it fails.
   bool Save(std::string* error = nullptr) const;
   // The file text as it would be written (UTF-8, CR LF).
   std::string ToText() const;

@@ -21,7 +21,7 @@ bool TSaveMemo::LoadFromFile(const std::filesystem::path& path) {
 }
 
 bool TSaveMemo::SaveToFile(const std::filesystem::path& path, std::string* error) const {
-  return WriteTextLinesGbk(path, lines_, error);
+  return WriteTextLines(path, lines_, error);
 }
 
 }  // namespace vetrix

@@ -25,9 +25,9 @@ class TSaveMemo {
   }
   // Replaces the buffer with the lines of a text (CR, LF or CR LF breaks).
   void SetText(std::string_view text);
-  // Replaces the buffer with a file's lines (UTF-8 or GBK); false when unreadable.
+  // Replaces the buffer with a file's lines (UTF-8 after a BOM, else GB18030); false when unreadable.
   bool LoadFromFile(const std::filesystem::path& path);
-  // Writes every line followed by CR LF, GBK-encoded, whole; false with a message on failure.
+  // Writes every line followed by CR LF, GB18030-encoded, whole; false with a message on failure.
   bool SaveToFile(const std::filesystem::path& path, std::string* error = nullptr) const;
   // The lines themselves.
   const std::vector<std::string>& Lines() const { return lines_; }

@@ -17,7 +17,9 @@ bool FileSink::commit(std::string* error) {
   } else {
     out = text_;
   }
-  if (encoding_ == Encoding::Gbk) out = Utf8ToGbk(out);
+  replaced_ = false;
+  if (encoding_ == Encoding::Gb18030) out = Utf8ToGb18030(out);
+  if (encoding_ == Encoding::Gbk) out = Utf8ToGbk(out, &replaced_);
   return WriteFileAtomic(path_, out, error);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Output sinks: writers produce UTF-8 text with '\n' line ends into a sink; the
-// file sink turns it into the on-disk form (GBK or UTF-8, CR LF) and writes it whole.
+// file sink turns it into the on-disk form (GB18030, GBK or UTF-8, CR LF) and writes it whole.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,19 +33,24 @@ class StringSink : public TextSink {
 // Collects the text and writes the file on commit(); nothing reaches the disk before.
 class FileSink : public TextSink {
  public:
-  enum class Encoding { Gbk, Utf8 };
-  explicit FileSink(std::filesystem::path path, Encoding encoding = Encoding::Gbk,
+  // Gb18030 for the program's own files; Gbk for readers that take nothing else
+  // (characters GBK cannot hold become '?', and replaced() says so).
+  enum class Encoding { Gb18030, Gbk, Utf8 };
+  explicit FileSink(std::filesystem::path path, Encoding encoding = Encoding::Gb18030,
                     bool crlf = true)
       : path_(std::move(path)), encoding_(encoding), crlf_(crlf) {}
   void write(std::string_view text) override { text_.append(text); }
   // Converts and writes the whole file; false with a message when it fails.
   bool commit(std::string* error = nullptr);
+  // True when the last commit had to replace characters (plain GBK only).
+  bool replaced() const { return replaced_; }
 
  private:
   std::filesystem::path path_;
   Encoding encoding_;
   bool crlf_;
   std::string text_;
+  bool replaced_ = false;
 };
 
 }  // namespace vetrix

@@ -11,7 +11,8 @@ namespace {
 // Runs iconv over the whole input; an unconvertible or invalid sequence is
 // replaced by `replacement` and skipped by `skip` input bytes.
 std::string Convert(const char* to, const char* from, std::string_view in,
-                    std::string_view replacement) {
+                    std::string_view replacement, bool* replaced = nullptr) {
+  if (replaced) *replaced = false;
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
   std::string out;
@@ -28,6 +29,7 @@ std::string Convert(const char* to, const char* from, std::string_view in,
       if (errno == E2BIG) continue;
       // EILSEQ or EINVAL: drop one input character and put the replacement.
       out.append(replacement);
+      if (replaced) *replaced = true;
       size_t skip = 1;
       if (std::string_view(from) == "UTF-8") {
         unsigned char c = static_cast<unsigned char>(*inPtr);
@@ -93,9 +95,10 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
-std::string Utf8ToGbk(std::string_view utf8) {
+std::string Utf8ToGbk(std::string_view utf8, bool* replaced) {
+  if (replaced) *replaced = false;
   if (IsAscii(utf8)) return std::string(utf8);
-  return Convert("GBK", "UTF-8", utf8, "?");
+  return Convert("GBK", "UTF-8", utf8, "?", replaced);
 }
 
 std::string GbkToUtf8(std::string_view gbk) {
@@ -103,12 +106,21 @@ std::string GbkToUtf8(std::string_view gbk) {
   return Convert("UTF-8", "GBK", gbk, "\xEF\xBF\xBD");
 }
 
+std::string Utf8ToGb18030(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
+  return Convert("GB18030", "UTF-8", utf8, "?");
+}
+
+std::string Gb18030ToUtf8(std::string_view bytes) {
+  if (IsAscii(bytes)) return std::string(bytes);
+  return Convert("UTF-8", "GB18030", bytes, "\xEF\xBF\xBD");
+}
+
 std::string DecodeFileText(std::string_view bytes) {
   if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
       static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
     return std::string(bytes.substr(3));
-  if (IsValidUtf8(bytes)) return std::string(bytes);
-  return GbkToUtf8(bytes);
+  return Gb18030ToUtf8(bytes);
 }
 
 }  // namespace vetrix

@@ -1,6 +1,8 @@
 #pragma once
-// Conversion between the UTF-8 text kept in memory and the GBK code page of
-// the files that the plants' Windows systems read and write.
+// Conversion between the UTF-8 text kept in memory and the code pages of the
+// files on disk: GB18030 for the program's own text files (a superset of the
+// GBK code page of the plants' Windows systems: GBK text keeps its bytes and
+// every other character is kept as well), plain GBK where a reader needs it.
 #include <string>
 #include <string_view>
 
@@ -9,14 +11,22 @@ namespace vetrix {
 // True when the bytes are well-formed UTF-8 (plain ASCII included).
 bool IsValidUtf8(std::string_view bytes);
 
-// UTF-8 to GBK. Characters GBK cannot hold become '?'.
-std::string Utf8ToGbk(std::string_view utf8);
+// UTF-8 to GBK. Characters GBK cannot hold become '?'; `replaced`, when given,
+// tells whether any did.
+std::string Utf8ToGbk(std::string_view utf8, bool* replaced = nullptr);
+
+// UTF-8 to GB18030: every character is kept. Bytes that are not UTF-8 become '?'.
+std::string Utf8ToGb18030(std::string_view utf8);
+
+// GB18030 (and so GBK) to UTF-8. Bytes that are not GB18030 become U+FFFD.
+std::string Gb18030ToUtf8(std::string_view bytes);
 
 // GBK to UTF-8. Bytes that are not GBK become U+FFFD.
 std::string GbkToUtf8(std::string_view gbk);
 
-// Decodes the bytes of a text file: a UTF-8 BOM is dropped and the rest taken as
-// UTF-8; valid UTF-8 stays as it is; anything else is read as GBK.
+// Decodes the bytes of one of the program's own text files: after a UTF-8 BOM
+// the rest is UTF-8, anything else is GB18030. The bytes are never judged by
+// whether they happen to be valid UTF-8: short GBK texts (叶石) are.
 std::string DecodeFileText(std::string_view bytes);
 
 }  // namespace vetrix

@@ -1,13 +1,15 @@
 #include "platform/TextFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <random>
+#include <system_error>
 
 #include "platform/TextCodec.h"
 
@@ -26,41 +28,127 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
   return data;
 }
 
+namespace {
+
+// The file a save goes to: a symbolic link is followed to the file it names
+// (relative links from the link's folder), so the link stays a link.
+std::filesystem::path SaveTarget(const std::filesystem::path& path) {
+  std::filesystem::path p = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec))) return p;
+    std::filesystem::path next = std::filesystem::read_symlink(p, ec);
+    if (ec) return p;
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+  return p;
+}
+
+// Temporary files of a save are ".<name>.tmp<process id>"; the prefix is the part
+// before the id.
+std::string TempPrefix(const std::filesystem::path& target) {
+  return "." + target.filename().string() + ".tmp";
+}
+
+// Removes temporary files of earlier saves of this target that no running
+// process owns any more (a save that was killed leaves its temporary file).
+void RemoveStaleTemps(const std::filesystem::path& folder, const std::filesystem::path& target) {
+  const std::string prefix = TempPrefix(target);
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    const long id = std::stol(digits);
+    const bool owned = id > 0 && id != ::getpid() && (::kill(static_cast<pid_t>(id), 0) == 0 ||
+                                                      errno == EPERM);
+    if (owned) continue;
+    std::error_code rm;
+    if (it->is_regular_file(rm) && !it->is_symlink(rm)) std::filesystem::remove(it->path(), rm);
+  }
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      std::string* error) {
   auto fail = [&](const std::string& what) {
     if (error) *error = what;
     return false;
   };
-  std::filesystem::path folder = path.parent_path();
+  const std::filesystem::path target = SaveTarget(path);
+  std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  std::random_device rd;
-  std::filesystem::path tmp =
-      folder / ("." + path.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists) {
+    if (!S_ISREG(old.st_mode)) return fail(path.string() + ": " + std::strerror(EISDIR));
+    // A file nobody may write is not replaced behind the user's back.
+    if ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
+      return fail("文件是只读的，不能覆盖：" + path.string());
+  }
+
+  RemoveStaleTemps(folder, target);
+  const std::filesystem::path tmp = folder / (TempPrefix(target) + std::to_string(::getpid()));
+  ::unlink(tmp.c_str());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return fail(path.string() + ": " + std::strerror(errno));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      std::string msg = path.string() + ": " + std::strerror(errno);
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return fail(msg);
+  auto abandon = [&](int err) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(tmp.c_str());
+    return fail(path.string() + ": " + std::strerror(err));
+  };
+  if (exists) {
+    // The new file keeps the old one's access rights (and owner, where allowed).
+    if (::fchmod(fd, old.st_mode & 07777) != 0) return abandon(errno);
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // Not the owner: the file becomes ours, which is what writing it makes it anyway.
     }
-    done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    std::string msg = path.string() + ": " + std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return fail(msg);
+  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) return abandon(errno);
+  const int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) return abandon(errno);
+
+  if (exists && old.st_nlink > 1) {
+    // Renaming would split a hard link: the other names would keep the old text.
+    // The new text is safe in the temporary file; copy it into the file itself.
+    int out = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (out >= 0 && WriteAll(out, bytes) &&
+        ::ftruncate(out, static_cast<off_t>(bytes.size())) == 0 && ::fsync(out) == 0) {
+      ::close(out);
+      ::unlink(tmp.c_str());
+      return true;
+    }
+    if (out >= 0) ::close(out);
+    // Could not write in place: the rename below still keeps the new text.
   }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::string msg = path.string() + ": " + std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return fail(msg);
-  }
+  if (std::rename(tmp.c_str(), target.c_str()) != 0) return abandon(errno);
+  SyncFolder(folder);
   return true;
 }
 
@@ -102,9 +190,9 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
   return SplitLines(DecodeFileText(*bytes));
 }
 
-bool WriteTextLinesGbk(const std::filesystem::path& path, const std::vector<std::string>& lines,
+bool WriteTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines,
                        std::string* error) {
-  return WriteFileAtomic(path, Utf8ToGbk(JoinLinesCrlf(lines)), error);
+  return WriteFileAtomic(path, Utf8ToGb18030(JoinLinesCrlf(lines)), error);
 }
 
 }  // namespace vetrix

@@ -12,8 +12,12 @@ namespace vetrix {
 // The raw bytes of a file; nullopt when it cannot be read.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 
-// Writes the bytes whole (temporary file, then rename). On failure returns false
-// and, when `error` is given, a description of what went wrong.
+// Writes the bytes whole (temporary file, then rename, then the folder synced).
+// A symbolic link is saved through to the file it names; an existing file keeps
+// its access rights, a hard-linked one its links; a file without write access is
+// refused. Temporary files that killed saves of this file left are removed.
+// On failure returns false, the old file intact, and when `error` is given a
+// description of what went wrong.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      std::string* error = nullptr);
 
@@ -23,11 +27,11 @@ std::vector<std::string> SplitLines(std::string_view text);
 // Joins lines, each followed by CR LF.
 std::string JoinLinesCrlf(const std::vector<std::string>& lines);
 
-// Reads a text file (UTF-8 with or without BOM, else GBK) into UTF-8 lines.
+// Reads one of the program's text files (UTF-8 after a BOM, else GB18030) into UTF-8 lines.
 std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path);
 
-// Writes UTF-8 lines as a GBK file with CR LF line ends, whole.
-bool WriteTextLinesGbk(const std::filesystem::path& path, const std::vector<std::string>& lines,
+// Writes UTF-8 lines as a GB18030 file with CR LF line ends, whole.
+bool WriteTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines,
                        std::string* error = nullptr);
 
 }  // namespace vetrix

@@ -86,7 +86,7 @@ TEST(LanguageTable, GbkFileAndMissingFileReportedOncePerAttempt) {
   EXPECT_EQ(services.Messages()[0].title, "导入语言文件");
   EXPECT_EQ(services.Messages()[0].text, "语言文件不存在！");
 
-  ASSERT_TRUE(WriteTextLinesGbk(tmp / "language.ini", {"*560*Caption*优化确认*優化確認*Confirm*"}));
+  ASSERT_TRUE(WriteTextLines(tmp / "language.ini", {"*560*Caption*优化确认*優化確認*Confirm*"}));
   t.Reset();  // a new attempt, as the language switch makes
   EXPECT_EQ(t.LanguageText(1, 560), "優化確認");
   EXPECT_EQ(t.LanguageText(2, 560), "Confirm");

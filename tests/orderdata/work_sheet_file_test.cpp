@@ -205,6 +205,32 @@ TEST(WorkSheetFile, AnOrderWritesByteExactAndComesBackTheSame) {
   EXPECT_EQ(FileBytes(second), bytes);
 }
 
+// Short names whose GBK bytes happen to be valid UTF-8, and characters GBK
+// cannot hold: a work sheet saved, cleared and opened again shows them as typed.
+TEST(WorkSheetFile, NamesComeBackAsTypedThroughSaveNewOpen) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  const char* names[] = {"叶石", "谢", "台郑", "姚卢陆", "毛钱莫", "订单😀€한", "™ ½ é ñ"};
+  int n = 0;
+  for (const char* name : names) {
+    s.o.NewWorkSheet();
+    s.app.SheetHeader.SheetName = name;
+    s.app.SheetHeader.SheetNote = name;
+    s.AddRow(s.m.ADOUsePeiceTable, {{"Custmer", std::string(name)}, {"Length", 100.0},
+                                    {"Width", 100.0}, {"Quantity", std::int64_t{1}}});
+    const auto path = tmp / ("n" + std::to_string(++n) + ".wst");
+    std::string error;
+    ASSERT_TRUE(s.o.SaveWorkSheet(path.string(), &error)) << error;
+    s.o.NewWorkSheet();
+    s.app.SheetHeader.SheetName.clear();
+    ASSERT_TRUE(s.o.OpenWorkSheet(path.string(), &error)) << name;
+    EXPECT_EQ(s.app.SheetHeader.SheetName, name);
+    EXPECT_EQ(s.app.SheetHeader.SheetNote, name);
+    EXPECT_EQ(s.Pieces(), "1:100x100x1" + std::string(name) + " ");
+  }
+}
+
 TEST(WorkSheetFile, OddFilesOpenAsFarAsTheyGo) {
   test::TempFolder tmp;
   Sheet s(tmp / "db");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "common/TempFolder.h"
 #include "platform/IniFile.h"
@@ -21,7 +22,32 @@ TEST(TextCodec, GbkRoundTripOfChineseText) {
   EXPECT_EQ(GbkToUtf8(gbk), utf8);
   EXPECT_EQ(DecodeFileText(gbk), utf8);
   EXPECT_EQ(DecodeFileText("\xEF\xBB\xBF" + utf8), utf8);
-  EXPECT_EQ(DecodeFileText(utf8), utf8);
+  EXPECT_EQ(Utf8ToGb18030(utf8), gbk);  // GBK text keeps its bytes in GB18030
+}
+
+// Short GBK texts are often valid UTF-8 as well; the program's own files are
+// read as GB18030 all the same, only a byte-order mark makes them UTF-8.
+TEST(TextCodec, OwnFilesAreGb18030UnlessTheyStartWithABom) {
+  for (const char* name : {"叶石", "谢", "台郑", "姚卢陆", "毛钱莫", "A1 客户", "plain"}) {
+    const std::string bytes = Utf8ToGb18030(name);
+    EXPECT_EQ(DecodeFileText(bytes), name) << name;
+    EXPECT_EQ(DecodeFileText("\xEF\xBB\xBF" + std::string(name)), name) << name;
+  }
+  EXPECT_TRUE(IsValidUtf8(Utf8ToGbk("叶石")));  // why guessing cannot work
+}
+
+// Characters outside GBK survive a GB18030 file; plain GBK replaces them and says so.
+TEST(TextCodec, Gb18030KeepsWhatGbkCannotHold) {
+  for (const char* text : {"订单😀€한", "™ ½ é ñ", "/home/작업/주문.wst", "岚晶"}) {
+    const std::string bytes = Utf8ToGb18030(text);
+    EXPECT_EQ(bytes.find('?'), std::string::npos) << text;
+    EXPECT_EQ(Gb18030ToUtf8(bytes), text) << text;
+  }
+  bool replaced = false;
+  EXPECT_EQ(Utf8ToGbk("订单😀", &replaced), Utf8ToGbk("订单") + "?");
+  EXPECT_TRUE(replaced);
+  Utf8ToGbk("订单", &replaced);
+  EXPECT_FALSE(replaced);
 }
 
 TEST(TextFile, LineBreaksOfEveryKind) {
@@ -60,6 +86,13 @@ TEST(FileSink, WritesWholeOrNothing) {
     ASSERT_TRUE(sink.commit());
   }
   EXPECT_EQ(*ReadFileBytes(target), Utf8ToGbk("第一行\r\nsecond"));
+  {
+    FileSink gbk(target, FileSink::Encoding::Gbk);
+    gbk.write("程序😀");
+    ASSERT_TRUE(gbk.commit());
+    EXPECT_TRUE(gbk.replaced());
+    EXPECT_EQ(*ReadFileBytes(target), Utf8ToGbk("程序") + "?");
+  }
   // A write into a folder that does not exist fails and reports it.
   FileSink bad(tmp / "no-such-folder" / "x.txt");
   bad.line("x");
@@ -75,10 +108,67 @@ TEST(FileSink, WritesWholeOrNothing) {
   EXPECT_EQ(files, 1);
 }
 
+// What a save does to the file system around the target.
+TEST(TextFile, SaveThroughLinksKeepingRightsAndRefusingReadOnly) {
+  namespace fs = std::filesystem;
+  test::TempFolder tmp;
+  fs::create_directories(tmp / "real");
+  const auto real = tmp / "real" / "a.wst";
+  ASSERT_TRUE(WriteFileAtomic(real, "old"));
+
+  // A symbolic link (relative, as users make them) stays a link; its file changes.
+  const auto link = tmp / "link.wst";
+  fs::create_symlink(fs::path("real") / "a.wst", link);
+  ASSERT_TRUE(WriteFileAtomic(link, "via link"));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  EXPECT_EQ(*ReadFileBytes(real), "via link");
+
+  // A hard link keeps seeing the same file.
+  const auto hard = tmp / "hard.wst";
+  fs::create_hard_link(real, hard);
+  ASSERT_TRUE(WriteFileAtomic(real, "both names"));
+  EXPECT_EQ(*ReadFileBytes(hard), "both names");
+  EXPECT_EQ(fs::hard_link_count(real), 2u);
+  ASSERT_TRUE(WriteFileAtomic(hard, "short"));
+  EXPECT_EQ(*ReadFileBytes(real), "short");
+
+  // Access rights stay as they were.
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(WriteFileAtomic(real, "private"));
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  // A read-only file is refused with a message and left as it is.
+  const auto locked = tmp / "locked.wst";
+  ASSERT_TRUE(WriteFileAtomic(locked, "keep me"));
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic(locked, "lost", &error));
+  EXPECT_EQ(error, "文件是只读的，不能覆盖：" + locked.string());
+  EXPECT_EQ(*ReadFileBytes(locked), "keep me");
+}
+
+TEST(TextFile, ASaveRemovesTemporaryFilesThatKilledSavesLeft) {
+  namespace fs = std::filesystem;
+  test::TempFolder tmp;
+  const auto target = tmp / "a.wst";
+  // A save killed earlier (its process is gone) and one of another file.
+  const auto stale = tmp / ".a.wst.tmp999999999";
+  const auto other = tmp / ".b.wst.tmp999999999";
+  // A save of the same file under way in a live process.
+  const auto live = tmp / (".a.wst.tmp" + std::to_string(::getppid()));
+  for (const auto& p : {stale, other, live}) ASSERT_TRUE(WriteFileAtomic(p, "half"));
+  ASSERT_TRUE(WriteFileAtomic(target, "whole"));
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(other));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_EQ(*ReadFileBytes(target), "whole");
+}
+
 TEST(IniFile, RoundTripKeepsUnknownKeysAndOrder) {
   test::TempFolder tmp;
   auto path = tmp / "Vetrix.ini";
-  ASSERT_TRUE(WriteTextLinesGbk(path, {"[程序参数]", "未知键=保留我", "时间限制=5", "切割机器=3",
+  ASSERT_TRUE(WriteTextLines(path, {"[程序参数]", "未知键=保留我", "时间限制=5", "切割机器=3",
                                        "[其他]", "x=1"}));
   TIniFile ini(path);
   EXPECT_EQ(ini.ReadInteger("程序参数", "时间限制", 0), 5);
@@ -99,6 +189,19 @@ TEST(IniFile, RoundTripKeepsUnknownKeysAndOrder) {
   EXPECT_EQ(*ReadFileBytes(path),
             Utf8ToGbk("[程序参数]\r\n未知键=保留我\r\n时间限制=7\r\n切割机器=3\r\n新键=1\r\n"
                       "比例=0.5\r\n[其他]\r\nx=1\r\n"));
+}
+
+TEST(IniFile, KeepsTextOutsideGbk) {
+  test::TempFolder tmp;
+  auto path = tmp / "Vetrix.ini";
+  const std::string last = (tmp / "작업" / "订单😀.wst").string();
+  {
+    TIniFile ini(path);
+    ini.WriteString("程序参数", "上次工作单", last);
+    ASSERT_TRUE(ini.Save());
+  }
+  TIniFile back(path);
+  EXPECT_EQ(back.ReadString("程序参数", "上次工作单", ""), last);
 }
 
 TEST(IniFile, MissingFileGivesDefaultsAndNewSection) {

@@ -25,12 +25,12 @@ bool Checked(TDataInput* w, const char* name) { return w->Control<QRadioButton>(
 TEST(SettingsFiles, RadioGroupsFollowTheLastTrueKeyAndSurviveARestart) {
   test::UiFixture f;
   ASSERT_TRUE(f.ok);
-  ASSERT_TRUE(WriteTextLinesGbk(f.Home() / "Vetrix.ini",
+  ASSERT_TRUE(WriteTextLines(f.Home() / "Vetrix.ini",
                                 {"[程序参数]", "旧键=中文值", "长边切割优先=1", "短边切割优先=1",
                                  "最大边料优先=0", "1个每页=0", "2个每页=0", "4个每页=0", "6个每页=0",
                                  "12个每页=0", "无材质方向=0", "有材质方向=0", "方向可设定=1",
                                  "选用切割机器=4", "优化时间限制=25"}));
-  ASSERT_TRUE(WriteTextLinesGbk(f.Home() / "Machine.ini", {"[程序参数]", "机器码编号=4001", "切割又向=0"}));
+  ASSERT_TRUE(WriteTextLines(f.Home() / "Machine.ini", {"[程序参数]", "机器码编号=4001", "切割又向=0"}));
   {
     TProgram program;
     TDataInput* w = program.DataInput();

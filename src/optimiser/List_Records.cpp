@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "optimiser/Convert.h"
+#include "platform/Convert.h"
 #include "platform/MemoLines.h"
 
 namespace vetrix {

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <functional>
 
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "optimiser/Cut_Best.h"
 #include "orderdata/InputWindowLink.h"
 #include "orderdata/OptimiseCommand.h"
 #include "orderdata/Use_Module.h"
 #include "results/Graph_Control.h"
-#include "optimiser/Convert.h"
+#include "platform/Convert.h"
 #include "platform/NumberText.h"
 #include "platform/Database.h"
 #include "platform/Services.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "optimiser/Application.h"
-#include "optimiser/Convert.h"
+#include "app/Application.h"
+#include "platform/Convert.h"
 #include "optimiser/List_Records.h"
 #include "orderdata/InputWindowLink.h"
 #include "orderdata/Operater.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "optimiser/Application.h"
-#include "optimiser/Convert.h"
+#include "app/Application.h"
+#include "platform/Convert.h"
 #include "orderdata/Operater.h"
 #include "orderdata/WorkSheetCommands.h"
 #include "platform/NumberText.h"

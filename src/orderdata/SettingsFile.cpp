@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
 

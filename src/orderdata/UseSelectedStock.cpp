@@ -1,6 +1,6 @@
 #include "orderdata/UseSelectedStock.h"
 
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
 #include "platform/DataSet.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Tables.h"
 #include "platform/NumberText.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "optimiser/Convert.h"
-#include "optimiser/Language.h"
+#include "platform/Convert.h"
+#include "platform/Language.h"
 #include "platform/Services.h"
 
 namespace vetrix {

@@ -1,6 +1,6 @@
 #include "results/DispRemainMinModel.h"
 
-#include "optimiser/Convert.h"
+#include "platform/Convert.h"
 #include "platform/NumberText.h"
 #include "results/Graph_Control.h"
 #include "results/RemainMinModel.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "optimiser/Application.h"
-#include "optimiser/Convert.h"
+#include "app/Application.h"
+#include "platform/Convert.h"
 #include "platform/Services.h"
 #include "results/Result_File.h"
 #include "results/Stock_Deduction.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "results/Graph_Control.h"
 
 namespace vetrix {

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <tuple>
 
-#include "optimiser/Convert.h"
+#include "platform/Convert.h"
 #include "platform/Services.h"
 #include "platform/WmfWriter.h"
 

@@ -1,7 +1,7 @@
 #include "results/RemainMinModel.h"
 
-#include "optimiser/Application.h"
-#include "optimiser/Convert.h"
+#include "app/Application.h"
+#include "platform/Convert.h"
 #include "platform/NumberText.h"
 #include "results/Graph_Control.h"
 #include "results/Stock_Deduction.h"

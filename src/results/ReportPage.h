@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "optimiser/Language.h"
+#include "platform/Language.h"
 #include "platform/PageSettings.h"
 #include "shapes/Graph_Page.h"
 

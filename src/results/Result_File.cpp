@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "optimiser/Application.h"
-#include "optimiser/Convert.h"
+#include "app/Application.h"
+#include "platform/Convert.h"
 #include "optimiser/List_Records.h"
 #include "platform/MemoLines.h"
 #include "platform/NumberText.h"

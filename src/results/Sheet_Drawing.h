@@ -7,9 +7,9 @@
 // machine writers share.
 #include <string>
 
-#include "machine/MachineSettings.h"
+#include "shapes/MachineSettings.h"
 #include "optimiser/Big_Peice.h"
-#include "optimiser/Language.h"
+#include "platform/Language.h"
 #include "platform/PageSettings.h"
 #include "shapes/Brimlight_Shape.h"
 #include "shapes/Graph_Page.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "optimiser/Big_Peice.h"
-#include "optimiser/Convert.h"
+#include "platform/Convert.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "results/Graph_Control.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "optimiser/Convert.h"
+#include "platform/Convert.h"
 #include "platform/NumberText.h"
 
 namespace vetrix {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/MachineSettings.h"
+#include "shapes/MachineSettings.h"
 #include "platform/Canvas.h"
 
 namespace vetrix {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "optimiser/Application.h"
+#include "app/Application.h"
 
 namespace vetrix {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "machine/MachineSettings.h"
+#include "shapes/MachineSettings.h"
 #include "platform/SaveMemo.h"
 #include "shapes/Brimlight_Shape.h"
 

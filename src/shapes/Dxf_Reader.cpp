@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "optimiser/Convert.h"
+#include "platform/Convert.h"
 #include "shapes/EllipseGeometry.h"
 #include "shapes/Geometry.h"
 

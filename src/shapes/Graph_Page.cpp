@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "optimiser/Application.h"
-#include "optimiser/Convert.h"
+#include "app/Application.h"
+#include "platform/Convert.h"
 
 namespace vetrix {
 

@@ -2,7 +2,7 @@
 // Placed coordinates of outline elements: one element taken to the sheet for the
 // upright and the turned position of its piece at once, with its directions,
 // angles and the placed form of its cut copy.
-#include "machine/MachineSettings.h"
+#include "shapes/MachineSettings.h"
 #include "shapes/Brimlight_Shape.h"
 
 namespace vetrix {

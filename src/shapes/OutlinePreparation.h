@@ -4,7 +4,7 @@
 // turned piece (cut order, direction, break flags), and lines on the material
 // rectangle's edges marked not to be cut. Machine writers then place the outline
 // per laid-out piece and mark lines on the sheet's straight cuts.
-#include "machine/MachineSettings.h"
+#include "shapes/MachineSettings.h"
 #include "shapes/Brimlight_Shape.h"
 #include "shapes/SegmentMerge.h"
 

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <utility>
 
-#include "optimiser/Convert.h"
+#include "platform/Convert.h"
 #include "shapes/Geometry.h"
 
 namespace vetrix {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "optimiser/Convert.h"
+#include "platform/Convert.h"
 #include "platform/NumberText.h"
 #include "shapes/Geometry.h"
 #include "shapes/OutlinePlacement.h"

@@ -3,7 +3,7 @@
 // placed on its sheet (upright or turned, by the outline's Turned flag), scaled
 // by the outline's Scale and moved by its DrawOffsetX/Y (page millimetres), then
 // converted to drawing pixels. Used by the sheet layouts of the result pages.
-#include "machine/MachineSettings.h"
+#include "shapes/MachineSettings.h"
 #include "shapes/BasicShape.h"
 #include "shapes/Brimlight_Shape.h"
 #include "shapes/Graph_Page.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "optimiser/Convert.h"
-#include "optimiser/Language.h"
+#include "platform/Convert.h"
+#include "platform/Language.h"
 #include "platform/MemoLines.h"
 #include "platform/NumberText.h"
 #include "shapes/Geometry.h"

@@ -3,7 +3,7 @@
 // of the special-shape list with its header, one field per line, and its
 // entities as "*"-separated lines ("*CIRCLE*", "*LINE*", "*CIRCLEARC*",
 // "*SPLINE*" with its "*SPLINEDATA*" lines, "*ELLIPSE*").
-#include "machine/MachineSettings.h"
+#include "shapes/MachineSettings.h"
 #include "platform/SaveMemo.h"
 #include "shapes/Brimlight_Shape.h"
 

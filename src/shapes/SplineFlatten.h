@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "machine/MachineSettings.h"
+#include "shapes/MachineSettings.h"
 #include "shapes/Brimlight_Shape.h"
 
 namespace vetrix {

@@ -24,9 +24,9 @@
 #include <functional>
 #include <span>
 
-#include "optimiser/Application.h"
-#include "optimiser/Convert.h"
-#include "machine/MachineSettings.h"
+#include "app/Application.h"
+#include "platform/Convert.h"
+#include "shapes/MachineSettings.h"
 #include "orderdata/OptimiseCommand.h"
 #include "orderdata/Operater.h"
 #include "orderdata/SettingsFile.h"

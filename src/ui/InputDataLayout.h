@@ -5,7 +5,7 @@
 #include <span>
 
 #include "platform/qt/FormLayout.h"
-#include "shapes/qt/NumberEdit.h"
+#include "platform/qt/NumberEdit.h"
 
 namespace vetrix {
 

@@ -10,9 +10,9 @@
 #include <QToolBar>
 #include <functional>
 
-#include "optimiser/Application.h"
-#include "optimiser/Convert.h"
-#include "optimiser/qt/Confirm.h"
+#include "app/Application.h"
+#include "platform/Convert.h"
+#include "ui/Confirm.h"
 #include "platform/Services.h"
 #include "results/Graph_Control.h"
 #include "results/Result_File.h"

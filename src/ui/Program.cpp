@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "optimiser/Application.h"
-#include "optimiser/Convert.h"
+#include "app/Application.h"
+#include "platform/Convert.h"
 #include "optimiser/Cut_Best.h"
-#include "optimiser/qt/Confirm.h"
+#include "ui/Confirm.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
 #include "results/Graph_Control.h"

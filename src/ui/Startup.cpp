@@ -2,8 +2,8 @@
 
 #include <QDir>
 
-#include "optimiser/Application.h"
-#include "optimiser/Language.h"
+#include "app/Application.h"
+#include "platform/Language.h"
 #include "platform/WorkFolder.h"
 #include "platform/Services.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/LayoutChecker.h"
 #include "common/TempFolder.h"
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "optimiser/Cut_Best.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"

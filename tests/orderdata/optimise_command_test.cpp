@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TempFolder.h"
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "orderdata/OptimiseCommand.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "orderdata/SettingsFile.h"
 #include "platform/IniFile.h"
 

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "common/TempFolder.h"
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "orderdata/Tables.h"
 #include "orderdata/Use_Module.h"
 #include "platform/FakeServices.h"

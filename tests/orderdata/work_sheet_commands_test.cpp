@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "common/TempFolder.h"
-#include "optimiser/Language.h"
+#include "platform/Language.h"
 #include "orderdata/WorkSheetCommands.h"
 #include "platform/FakeServices.h"
 

@@ -6,8 +6,8 @@
 
 #include "common/Golden.h"
 #include "common/TempFolder.h"
-#include "optimiser/Application.h"
-#include "optimiser/Convert.h"
+#include "app/Application.h"
+#include "platform/Convert.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
 #include "platform/FakeServices.h"

@@ -11,7 +11,7 @@
 
 #include "common/LayoutChecker.h"
 #include "common/TempFolder.h"
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "optimiser/Cut_Best.h"
 #include "optimiser/RunFixture.h"
 #include "platform/FakeServices.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "common/TempFolder.h"
-#include "optimiser/Convert.h"
+#include "platform/Convert.h"
 #include "optimiser/List_Records.h"
 #include "platform/MemoLines.h"
 #include "platform/TextFile.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "platform/RecordingCanvas.h"
 #include "shapes/Brimlight_Shape.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "shapes/BasicShape.h"
 #include "shapes/Combin_Shape.h"
 

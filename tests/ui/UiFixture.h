@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "common/TempFolder.h"
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "platform/FakeServices.h"
 #include "ui/Startup.h"
 

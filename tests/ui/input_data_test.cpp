@@ -17,14 +17,14 @@
 #include <sstream>
 
 #include "UiFixture.h"
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "orderdata/Use_Module.h"
 #include "orderdata/WorkSheetFormat.h"
 #include "platform/DataSet.h"
 #include "platform/Database.h"
 #include "platform/qt/FormLayout.h"
 #include "platform/qt/DBNavigator.h"
-#include "shapes/qt/NumberEdit.h"
+#include "platform/qt/NumberEdit.h"
 #include "ui/InputData.h"
 #include "ui/InputDataLayout.h"
 #include "ui/InputGrids.h"

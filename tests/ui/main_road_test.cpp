@@ -18,8 +18,8 @@
 #include <filesystem>
 
 #include "UiFixture.h"
-#include "optimiser/Application.h"
-#include "optimiser/qt/Confirm.h"
+#include "app/Application.h"
+#include "ui/Confirm.h"
 #include "orderdata/Use_Module.h"
 #include "platform/IniFile.h"
 #include "platform/qt/DBNavigator.h"

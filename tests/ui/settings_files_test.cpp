@@ -10,7 +10,7 @@
 #include <QRadioButton>
 
 #include "UiFixture.h"
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "platform/IniFile.h"
 #include "platform/TextFile.h"
 #include "platform/qt/FormLayout.h"

@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "common/TempFolder.h"
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "platform/qt/QtServices.h"
 #include "ui/InputData.h"
 #include "ui/Startup.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "UiFixture.h"
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "platform/IniFile.h"
 #include "ui/Forms.h"
 #include "ui/InputData.h"

@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "UiFixture.h"
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "orderdata/Use_Module.h"
 #include "platform/DataSet.h"
 #include "platform/TextCodec.h"

@@ -12,7 +12,7 @@
 #include <QTableView>
 
 #include "platform/qt/DBNavigator.h"
-#include "shapes/qt/NumberEdit.h"
+#include "platform/qt/NumberEdit.h"
 
 namespace vetrix {
 

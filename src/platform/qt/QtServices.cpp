@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "optimiser/Convert.h"
+#include "platform/Convert.h"
 
 namespace vetrix {
 namespace {

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "platform/qt/FormLayout.h"
 #include "results/qt/RemainMinForm.h"
 

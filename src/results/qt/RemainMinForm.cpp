@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "shapes/qt/NumberEdit.h"
+#include "platform/qt/NumberEdit.h"
 
 namespace vetrix {
 

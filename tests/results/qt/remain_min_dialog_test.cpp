@@ -11,7 +11,7 @@
 #include "results/Stock_Deduction.h"
 #include "results/qt/DispRemainMin.h"
 #include "results/qt/RemainMin.h"
-#include "shapes/qt/NumberEdit.h"
+#include "platform/qt/NumberEdit.h"
 
 namespace vetrix {
 namespace {

@@ -1,4 +1,4 @@
-#include "optimiser/Convert.h"
+#include "platform/Convert.h"
 
 #include <array>
 #include <cmath>

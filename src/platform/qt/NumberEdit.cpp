@@ -1,4 +1,4 @@
-#include "shapes/qt/NumberEdit.h"
+#include "platform/qt/NumberEdit.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

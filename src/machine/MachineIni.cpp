@@ -1,4 +1,4 @@
-#include "machine/MachineSettings.h"
+#include "shapes/MachineSettings.h"
 
 #include "platform/IniFile.h"
 

@@ -1,10 +1,10 @@
-#include "shapes/EditHelpers.h"
+#include "platform/EditHelpers.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
-#include "optimiser/Convert.h"
+#include "platform/Convert.h"
 
 namespace vetrix {
 namespace {

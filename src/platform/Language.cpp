@@ -1,8 +1,8 @@
-#include "optimiser/Language.h"
+#include "platform/Language.h"
 
 #include <cstdlib>
 
-#include "optimiser/Convert.h"
+#include "platform/Convert.h"
 #include "platform/Services.h"
 #include "platform/TextFile.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TempFolder.h"
-#include "optimiser/Language.h"
+#include "platform/Language.h"
 #include "platform/FakeServices.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"

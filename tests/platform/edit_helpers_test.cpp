@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "shapes/EditHelpers.h"
+#include "platform/EditHelpers.h"
 
 namespace vetrix {
 namespace {

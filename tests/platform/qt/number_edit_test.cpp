@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "platform/FakeServices.h"
-#include "shapes/qt/NumberEdit.h"
+#include "platform/qt/NumberEdit.h"
 
 namespace vetrix {
 namespace {

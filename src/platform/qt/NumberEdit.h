@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QWidget>
 
-#include "shapes/EditHelpers.h"
+#include "platform/EditHelpers.h"
 
 namespace vetrix {
 

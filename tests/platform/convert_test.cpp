@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "optimiser/Convert.h"
+#include "platform/Convert.h"
 
 namespace vetrix {
 namespace {

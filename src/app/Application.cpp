@@ -1,4 +1,4 @@
-#include "optimiser/Application.h"
+#include "app/Application.h"
 
 #include "optimiser/Cut_Best.h"
 #include "results/Graph_Control.h"

@@ -1,4 +1,4 @@
-#include "optimiser/qt/Confirm.h"
+#include "ui/Confirm.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -10,8 +10,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "optimiser/Application.h"
-#include "optimiser/Convert.h"
+#include "app/Application.h"
+#include "platform/Convert.h"
 #include "optimiser/Cut_Best.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "machine/MachineSettings.h"
-#include "optimiser/Language.h"
+#include "shapes/MachineSettings.h"
+#include "platform/Language.h"
 #include "shapes/Brimlight_Shape.h"
 #include "shapes/Combin_Shape.h"
 #include "platform/PageSettings.h"

@@ -4,7 +4,6 @@
 #include <limits>
 #include <utility>
 
-#include "results/Sheet_Drawing.h"
 #include "shapes/Geometry.h"
 
 namespace vetrix {

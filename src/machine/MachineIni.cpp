@@ -1,4 +1,4 @@
-#include "shapes/MachineSettings.h"
+#include "machine/MachineIni.h"
 
 #include "platform/IniFile.h"
 

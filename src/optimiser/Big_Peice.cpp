@@ -2,6 +2,7 @@
 
 #include "optimiser/NodeList.h"
 
+#include <cmath>
 #include <utility>
 
 namespace vetrix {
@@ -9,6 +10,25 @@ namespace vetrix {
 TBigpeice::~TBigpeice() {
   FreePeiceNodes(PeiceList);
   FreeStrips(BestStrips);
+}
+
+// ---- geometry of a laid-out sheet --------------------------------------------
+
+void PlacedGrid(const TPeice& p, int& across, int& along) {
+  across = p.PlaceAcross;
+  along = p.PlaceAlong;
+}
+
+namespace {
+constexpr double kBorderTol = 1e-4;
+}  // namespace
+
+bool SegmentOnSheetBorder(const TBigpeice& group, double x1, double y1, double x2, double y2) {
+  const double L = group.SheetLength, W = group.SheetWidth;
+  return (std::fabs(x1) <= kBorderTol && std::fabs(x2) <= kBorderTol) ||
+         (std::fabs(y1) <= kBorderTol && std::fabs(y2) <= kBorderTol) ||
+         (std::fabs(x1 - L) <= kBorderTol && std::fabs(x2 - L) <= kBorderTol) ||
+         (std::fabs(y1 - W) <= kBorderTol && std::fabs(y2 - W) <= kBorderTol);
 }
 
 // ---- strip records ------------------------------------------------------------

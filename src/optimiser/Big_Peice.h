@@ -179,6 +179,13 @@ void Bigpeice_ReleaseList(TRunState& R, TBigpeiceLink*& head);
 void Bigpeice_FreePool(TRunState& R);
 void Bigpeice_Clear(TBigpeice& sheet);
 
+// ---- geometry of a laid-out sheet --------------------------------------------
+// Both ends of the segment lie on one border of the group's sheet (within 1e-4).
+bool SegmentOnSheetBorder(const TBigpeice& group, double x1, double y1, double x2, double y2);
+
+// Pieces of a placed block along the sheet's X and Y (its sheet-frame counts).
+void PlacedGrid(const TPeice& p, int& across, int& along);
+
 // ---- copies -------------------------------------------------------------------
 void Bigpeice_Assign(TBigpeiceLink* target, const TBigpeiceLink* source);
 TBigpeiceLink* Bigpeice_Clone(TRunState& R, const TBigpeiceLink* link);

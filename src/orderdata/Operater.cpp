@@ -3,12 +3,11 @@
 #include <cmath>
 #include <functional>
 
-#include "app/Application.h"
+#include "orderdata/Session.h"
 #include "optimiser/Cut_Best.h"
 #include "orderdata/InputWindowLink.h"
 #include "orderdata/OptimiseCommand.h"
 #include "orderdata/Use_Module.h"
-#include "results/Graph_Control.h"
 #include "platform/Convert.h"
 #include "platform/NumberText.h"
 #include "platform/Database.h"
@@ -88,7 +87,7 @@ void StoreWalk(TDataSet& t, const Node* list, const std::function<bool(const Nod
 
 }  // namespace
 
-TOperater::TOperater(TApplication& app, TUse_Module& module, TInputWindowLink* window)
+TOperater::TOperater(TSession& app, TUse_Module& module, TInputWindowLink* window)
     : app_(app), module_(module), window_(window) {}
 
 TOperater::~TOperater() {

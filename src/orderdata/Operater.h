@@ -11,11 +11,11 @@
 
 #include "optimiser/Data_Define.h"
 #include "orderdata/WorkSheetFormat.h"
-#include "results/ResultWindowLink.h"
+#include "orderdata/ResultRegister.h"
 
 namespace vetrix {
 
-struct TApplication;
+struct TSession;
 class TInputWindowLink;
 class TUse_Module;
 
@@ -40,7 +40,7 @@ struct TResultFigures {
 class TOperater : public TResultRegister, public TWorkSheetFormat {
  public:
   // Works on the module's tables and the application's settings; `window` may be null.
-  TOperater(TApplication& app, TUse_Module& module, TInputWindowLink* window = nullptr);
+  TOperater(TSession& app, TUse_Module& module, TInputWindowLink* window = nullptr);
   ~TOperater() override;
   TOperater(const TOperater&) = delete;
   TOperater& operator=(const TOperater&) = delete;
@@ -186,7 +186,7 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   // Sends the pending rows of the two work-sheet tables to the database.
   void UpdateWorkSheetTables();
 
-  TApplication& app_;
+  TSession& app_;
   TUse_Module& module_;
   TInputWindowLink* window_;
 };

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/Application.h"
+#include "orderdata/Session.h"
 #include "platform/Convert.h"
 #include "optimiser/List_Records.h"
 #include "orderdata/InputWindowLink.h"

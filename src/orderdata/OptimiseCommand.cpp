@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/Application.h"
+#include "orderdata/Session.h"
 #include "platform/Convert.h"
 #include "orderdata/Operater.h"
 #include "orderdata/WorkSheetCommands.h"
@@ -42,7 +42,7 @@ double RunTimeLimitDays(double minutes) {
   return days > 0 ? days : kFallbackMinutes / 1440.0;
 }
 
-TRunOrderData RunOrderOf(const TApplication& app, const TOperater& op) {
+TRunOrderData RunOrderOf(const TSession& app, const TOperater& op) {
   const TSheetHeader& h = app.SheetHeader;
   const TOptimiseSettings& o = app.OptimiseSettings;
   TRunOrderData order;
@@ -65,7 +65,7 @@ void TakePrintOptions(const TDisplaySettings& d, TRunSettings& s) {
   s.PrintOrderNo = d.PrintOrderNo;
 }
 
-bool PrepareOptimiseRun(TApplication& app, TOperater& op, TWorkSheetCommands& commands,
+bool PrepareOptimiseRun(TSession& app, TOperater& op, TWorkSheetCommands& commands,
                         TRunRequest& run) {
   const TSheetHeader& h = app.SheetHeader;
   const TOptimiseSettings& o = app.OptimiseSettings;

@@ -8,7 +8,7 @@
 
 namespace vetrix {
 
-struct TApplication;
+struct TSession;
 struct TDisplaySettings;
 class TOperater;
 class TWorkSheetCommands;
@@ -27,7 +27,7 @@ double RunTimeLimitDays(double minutes);
 
 // The order values a run copies, from the settings structs and the lists
 // last built by `op` (break distance, thickness).
-TRunOrderData RunOrderOf(const TApplication& app, const TOperater& op);
+TRunOrderData RunOrderOf(const TSession& app, const TOperater& op);
 
 // The four print options of the display page (磨边内容, 切割路线, 代码, 订单号).
 void TakePrintOptions(const TDisplaySettings& d, TRunSettings& s);
@@ -36,7 +36,7 @@ void TakePrintOptions(const TDisplaySettings& d, TRunSettings& s);
 // into the settings structs. Each failing check has shown its message and
 // focused its field: false, and the input window stays. True: `run` is filled
 // and the start dialog opens.
-bool PrepareOptimiseRun(TApplication& app, TOperater& op, TWorkSheetCommands& commands,
+bool PrepareOptimiseRun(TSession& app, TOperater& op, TWorkSheetCommands& commands,
                         TRunRequest& run);
 
 // The built-in texts of the save reminder before a run.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/Application.h"
+#include "orderdata/Session.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
 
@@ -131,7 +131,7 @@ void WriteKey(TIniFile& ini, const TSettingsControls& c, const TSettingKey& k) {
 
 }  // namespace
 
-void LoadSettings(const TIniFile& ini, TSettingsControls& controls, TApplication& app) {
+void LoadSettings(const TIniFile& ini, TSettingsControls& controls, TSession& app) {
   const auto s = TIniFile::kProgramSection;
   app.WorkSheet.PreviousSheet = ini.ReadString(s, kPreviousSheetKey, "");
   ReadKeys(ini, controls, std::begin(kControlKeys), std::end(kControlKeys));
@@ -151,7 +151,7 @@ void LoadSettings(const TIniFile& ini, TSettingsControls& controls, TApplication
     app.LabelFile.clear();
 }
 
-void SaveSettings(TIniFile& ini, const TSettingsControls& controls, TApplication& app) {
+void SaveSettings(TIniFile& ini, const TSettingsControls& controls, TSession& app) {
   const auto s = TIniFile::kProgramSection;
   // The work sheet saved or opened last; without one the old entry stays.
   if (!app.WorkSheet.FilePath.empty()) ini.WriteString(s, kPreviousSheetKey, app.WorkSheet.FilePath);

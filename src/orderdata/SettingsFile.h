@@ -9,7 +9,7 @@
 
 namespace vetrix {
 
-struct TApplication;
+struct TSession;
 class TIniFile;
 
 // The input window's controls as the settings file sees them, by designer name.
@@ -29,10 +29,10 @@ class TSettingsControls {
 // Reads the file into the controls and the application: the previous work
 // sheet, the label file, the knife-down safety distance and the machine type.
 // Missing keys give their defaults.
-void LoadSettings(const TIniFile& ini, TSettingsControls& controls, TApplication& app);
+void LoadSettings(const TIniFile& ini, TSettingsControls& controls, TSession& app);
 // Writes the controls and the application's values back into the file's keys
 // (the file object only; the caller saves it).
-void SaveSettings(TIniFile& ini, const TSettingsControls& controls, TApplication& app);
+void SaveSettings(TIniFile& ini, const TSettingsControls& controls, TSession& app);
 
 // The label template number that stands for a custom label file.
 inline constexpr int kCustomLabelTemplate = 5;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/Application.h"
+#include "orderdata/Session.h"
 #include "orderdata/Use_Module.h"
 
 namespace vetrix {
 
-TShape_Operater::TShape_Operater(TApplication& app, TUse_Module& module)
+TShape_Operater::TShape_Operater(TSession& app, TUse_Module& module)
     : app_(app), module_(module) {}
 
 int TShape_Operater::MaxShapeId(const TSpecialShapes& shapes) {

@@ -7,13 +7,13 @@
 
 namespace vetrix {
 
-struct TApplication;
+struct TSession;
 class TUse_Module;
 
 class TShape_Operater {
  public:
   // Works on the application's special shapes and the module's piece table.
-  TShape_Operater(TApplication& app, TUse_Module& module);
+  TShape_Operater(TSession& app, TUse_Module& module);
 
   // Takes the shape over (the caller's pointer becomes empty): id = the largest
   // id of the list + 1, its piece row written, the shape appended to the list.
@@ -25,7 +25,7 @@ class TShape_Operater {
   void AddShapePiece(const TBrimlight_Shape& shape);
 
  private:
-  TApplication& app_;
+  TSession& app_;
   TUse_Module& module_;
 };
 

@@ -1,6 +1,6 @@
 #include "orderdata/UseSelectedStock.h"
 
-#include "app/Application.h"
+#include "orderdata/Session.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
 #include "platform/DataSet.h"
@@ -20,7 +20,7 @@ bool EmptySheetRow(const TDataSet& t) {
 
 }  // namespace
 
-bool UseSelectedStock(TApplication& app, TUse_Module& module, TOperater* op) {
+bool UseSelectedStock(TSession& app, TUse_Module& module, TOperater* op) {
   Services& services = *app.services;
   TDataSet& store = module.ADOWareHouseTable;
   TDataSet& sheets = module.ADOMetalTable;

@@ -5,14 +5,14 @@
 
 namespace vetrix {
 
-struct TApplication;
+struct TSession;
 class TUse_Module;
 class TOperater;
 
 // Copies every selected WareHouse row into table Metal. The operator's Cancel
 // on a type or thickness question ends the command at once (rows copied so
 // far stay): false. `op` (may be null) takes the thickness of the last target.
-bool UseSelectedStock(TApplication& app, TUse_Module& module, TOperater* op);
+bool UseSelectedStock(TSession& app, TUse_Module& module, TOperater* op);
 
 inline constexpr const char* kUseStockTitle = "选用玻璃原材料";
 inline constexpr const char* kTypeDiffersText = "选用材料类型不一致,继续进行？";

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "app/Application.h"
+#include "orderdata/Session.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Tables.h"
 #include "platform/NumberText.h"
@@ -35,7 +35,7 @@ void SetPositiveOrNull(TDataSet& t, std::string_view field, double value) {
 
 }  // namespace
 
-TUse_Module::TUse_Module(TApplication& app, TInputWindowLink* window)
+TUse_Module::TUse_Module(TSession& app, TInputWindowLink* window)
     : ADOWareHouseTable(ADOConnection, WareHouseDef()),
       ADORemainTable(ADOConnection, StayMaterialDef()),
       ADOSmallTable(ADOConnection, SmallPeiceDef()),

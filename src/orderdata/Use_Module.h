@@ -16,7 +16,7 @@ namespace vetrix {
 
 class Services;
 class TOperater;
-struct TApplication;
+struct TSession;
 
 // Numbering state of one numbered table.
 struct TRowNumbers {
@@ -28,14 +28,14 @@ struct TRowNumbers {
 
 class TUse_Module {
  public:
-  // Undo states of the grids (TApplication::PeiceGridState).
+  // Undo states of the grids (TSession::PeiceGridState).
   static constexpr int kGridUndoNothing = 0;
   static constexpr int kGridUndoDelete = 1;
   static constexpr int kGridUndoPaste = 2;
 
   // Works on the application's flags, settings, order totals, services and
   // language table; `window` may be null (no window: nothing shown).
-  explicit TUse_Module(TApplication& app, TInputWindowLink* window = nullptr);
+  explicit TUse_Module(TSession& app, TInputWindowLink* window = nullptr);
   TUse_Module(const TUse_Module&) = delete;
   TUse_Module& operator=(const TUse_Module&) = delete;
 
@@ -148,7 +148,7 @@ class TUse_Module {
 
   Services& services() const;
 
-  TApplication& app_;
+  TSession& app_;
   TInputWindowLink defaultWindow_;
   TInputWindowLink& window_;
   std::filesystem::path file_;

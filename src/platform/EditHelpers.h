@@ -1,6 +1,6 @@
 #pragma once
 // Number edit boxes: which typed keys a box takes, and what its up/down buttons
-// write back. Plain functions on the box's text; the Qt side (shapes/qt/NumberEdit)
+// write back. Plain functions on the box's text; the Qt side (platform/qt/NumberEdit)
 // asks them and carries out the answer.
 #include <string>
 #include <string_view>

@@ -7,7 +7,7 @@
 
 namespace vetrix {
 
-TDispRemainMinModel::TDispRemainMinModel(TApplication& app, TGraph_Control& control)
+TDispRemainMinModel::TDispRemainMinModel(TSession& app, TGraph_Control& control)
     : app_(app), control_(control) {}
 
 TDispRemainMinTexts TDispRemainMinModel::FormShow() const {

@@ -6,7 +6,7 @@
 
 namespace vetrix {
 
-struct TApplication;
+struct TSession;
 class TGraph_Control;
 
 // Captions and edit texts of TDispRemainMin when it shows.
@@ -19,13 +19,13 @@ struct TDispRemainMinTexts {
 
 class TDispRemainMinModel {
  public:
-  TDispRemainMinModel(TApplication& app, TGraph_Control& control);
+  TDispRemainMinModel(TSession& app, TGraph_Control& control);
   TDispRemainMinTexts FormShow() const;
   // 确   定: takes the minimums (0 for bad text) and rebuilds the pages.
   void Button1Click(std::string_view edit1, std::string_view edit2);
 
  private:
-  TApplication& app_;
+  TSession& app_;
   TGraph_Control& control_;
 };
 

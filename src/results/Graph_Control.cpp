@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Application.h"
+#include "orderdata/Session.h"
 #include "platform/Convert.h"
 #include "platform/Services.h"
 #include "results/Result_File.h"
@@ -30,7 +30,7 @@ int WholeOrZero(double v) {
 
 }  // namespace
 
-TGraph_Control::TGraph_Control(TApplication& app, TPageSetWindow& pageWindow, TPagePrinter& printer,
+TGraph_Control::TGraph_Control(TSession& app, TPageSetWindow& pageWindow, TPagePrinter& printer,
                                TResultWindowLink& window)
     : PageSet(*this, pageWindow, printer, *app.services, app.PageSettings),
       app_(app),

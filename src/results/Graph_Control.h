@@ -10,6 +10,7 @@
 
 #include "optimiser/Cut_Best.h"
 #include "optimiser/Solution.h"
+#include "orderdata/ResultRegister.h"
 #include "results/PageSet.h"
 #include "results/ReportPage.h"
 #include "results/ResultWindowLink.h"
@@ -18,47 +19,9 @@
 
 namespace vetrix {
 
-struct TApplication;
+struct TSession;
 class TResult_File;
 class TStock_Deduction;
-
-// The totals of the solution on show. Areas in square metres, money in the
-// currency of the prices, weights in kg, utilisations as fractions.
-struct TResultStatistics {
-  double SheetArea = 0;       // stock area of the used sheets
-  double CutArea = 0;         // finished area of the pieces
-  double PieceArea = 0;       // laid-out area of the pieces (finished size plus grinding)
-  int PieceKinds = 0;         // order lines as entered
-  int PieceCount = 0;         // pieces of the run
-  double PieceWeight = 0;     // PieceArea x Thickness x 2.5
-  int PatternCount = 0;       // used sheet groups
-  int SheetCount = 0;         // used sheets
-  std::string StockType;      // type text of the first stock sheet as entered
-  double Utilisation = 0;     // PieceArea / SheetArea
-  double WasteArea = 0;       // SheetArea - PieceArea
-  double CutUtilisation = 0;  // CutArea / SheetArea
-  double CutWasteArea = 0;    // SheetArea - CutArea
-  double Money = 0;           // money of the used sheets
-  double SheetWeight = 0;     // SheetArea x Thickness x 2.5
-  // The groups before the last used one, and the last used group.
-  double PieceAreaBeforeLast = 0;
-  double SheetAreaBeforeLast = 0;
-  double CutAreaBeforeLast = 0;
-  double UtilisationBeforeLast = 0;
-  double WasteBeforeLast = 0;
-  double CutUtilisationBeforeLast = 0;
-  double CutWasteBeforeLast = 0;
-  double LastUtilisation = 0;     // utilisation of one sheet of the last group
-  double LastPricePerUse = 0;     // price of its stock kind / LastUtilisation
-  double LastPieceArea = 0;
-  double LastSheetArea = 0;
-  double LastWaste = 0;
-  int LastSheetCount = 0;
-  double LastCutUtilisation = 0;
-  double LastCutPricePerUse = 0;
-  double LastCutArea = 0;
-  double LastCutWaste = 0;
-};
 
 // What the controller copies from the run driver when a run's results arrive.
 // The lists stay the run driver's; the controller keeps deep copies.
@@ -79,7 +42,7 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource, public T
   // The application gives the run tables, the settings structs, the flags and
   // the services (which must be set). The windows are the page panel, the
   // printer and the result window; all outlive the controller.
-  TGraph_Control(TApplication& app, TPageSetWindow& pageWindow, TPagePrinter& printer,
+  TGraph_Control(TSession& app, TPageSetWindow& pageWindow, TPagePrinter& printer,
                  TResultWindowLink& window);
   ~TGraph_Control() override;
   TGraph_Control(const TGraph_Control&) = delete;
@@ -250,7 +213,7 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource, public T
   void RecordResult();
   void AddStockUse(int kind, int count);
 
-  TApplication& app_;
+  TSession& app_;
   TCut_Best* cutBest_ = nullptr;
   TPageSetWindow& pageWindow_;
   TResultWindowLink& window_;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Application.h"
+#include "orderdata/Session.h"
 #include "results/Graph_Control.h"
 
 namespace vetrix {

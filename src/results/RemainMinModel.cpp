@@ -1,6 +1,6 @@
 #include "results/RemainMinModel.h"
 
-#include "app/Application.h"
+#include "orderdata/Session.h"
 #include "platform/Convert.h"
 #include "platform/NumberText.h"
 #include "results/Graph_Control.h"
@@ -8,13 +8,13 @@
 
 namespace vetrix {
 
-std::string LanguageCaption(TApplication& app, int id, const char* builtIn) {
+std::string LanguageCaption(TSession& app, int id, const char* builtIn) {
   TLanguageTable& table = app.Language;
   std::string text = table.LanguageText(app.LanguageIndex, id);
   return table.Count() > id ? text : std::string(builtIn);
 }
 
-TRemainMinModel::TRemainMinModel(TApplication& app, TGraph_Control& control) : app_(app), control_(control) {}
+TRemainMinModel::TRemainMinModel(TSession& app, TGraph_Control& control) : app_(app), control_(control) {}
 
 TRemainMinTexts TRemainMinModel::FormShow() const {
   TRemainMinTexts t;

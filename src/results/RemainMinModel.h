@@ -8,7 +8,7 @@
 
 namespace vetrix {
 
-struct TApplication;
+struct TSession;
 class TGraph_Control;
 
 // What TRemainMin does when confirmed.
@@ -28,7 +28,7 @@ struct TRemainMinTexts {
 
 class TRemainMinModel {
  public:
-  TRemainMinModel(TApplication& app, TGraph_Control& control);
+  TRemainMinModel(TSession& app, TGraph_Control& control);
   int RemainMode = kRemainStore;  // set by the result window before showing
   // Captions in the current language (the mode names the export in the
   // title), the controller's minimums and an empty position.
@@ -38,13 +38,13 @@ class TRemainMinModel {
   void Button1Click(std::string_view edit1, std::string_view edit2, std::string_view edit3);
 
  private:
-  TApplication& app_;
+  TSession& app_;
   TGraph_Control& control_;
 };
 
 // A caption from the language table: the text of `id` in the current column
 // when the table reaches the id, else the dialog's own text.
-std::string LanguageCaption(TApplication& app, int id, const char* builtIn);
+std::string LanguageCaption(TSession& app, int id, const char* builtIn);
 
 // Title texts of TRemainMin in its export modes.
 inline constexpr const char* kRemainXmlCaption = "余料尺寸导出XML文件";

@@ -1,9 +1,12 @@
 #pragma once
-// What the result controller needs of the result window, the start dialog and
-// the order side, without any widget. The menu states are a plain struct the
-// result window binds to its actions (by designer name); the window link's
-// defaults do nothing, so the controller runs and tests without windows.
+// What the result controller needs of the result window and the start dialog,
+// without any widget (the order side's part is orderdata/ResultRegister.h).
+// The menu states are a plain struct the result window binds to its actions
+// (by designer name); the window link's defaults do nothing, so the controller
+// runs and tests without windows.
 #include <string>
+
+#include "orderdata/ResultRegister.h"
 
 namespace vetrix {
 
@@ -61,19 +64,6 @@ class TResultWindowLink {
   // The improve button (ToolButton23, 优化提高); a result read from a file
   // cannot be improved.
   virtual void SetImproveEnabled(bool on) {}
-};
-
-// The order side's register of run figures (the worker of the work sheets
-// implements it). Called once per run, when its first result is built, with the
-// work sheet's path and the figures of the result shown.
-struct TResultStatistics;
-class TResultRegister {
- public:
-  virtual ~TResultRegister() = default;
-  // Writes the Result row of the work sheet `path`. `optimiseTime` and
-  // `cuttingTime` are day fractions.
-  virtual void RecordResult(const std::string& path, const TResultStatistics& figures,
-                            double optimiseTime, double cuttingTime) = 0;
 };
 
 }  // namespace vetrix

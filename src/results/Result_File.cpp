@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/Application.h"
+#include "orderdata/Session.h"
 #include "platform/Convert.h"
 #include "optimiser/List_Records.h"
 #include "platform/MemoLines.h"
@@ -81,7 +81,7 @@ class TLineReader {
 
 }  // namespace
 
-TResult_File::TResult_File(TApplication& app, TGraph_Control& control, TResultWindowLink& window)
+TResult_File::TResult_File(TSession& app, TGraph_Control& control, TResultWindowLink& window)
     : app_(app), control_(control), window_(window) {}
 
 void TResult_File::Connect() {

@@ -14,7 +14,7 @@
 
 namespace vetrix {
 
-struct TApplication;
+struct TSession;
 class TGraph_Control;
 class TResultWindowLink;
 
@@ -22,7 +22,7 @@ class TResult_File {
  public:
   // Works on the controller's result and the application's line buffer, pools,
   // special shapes and services; `window` disables the improve button on load.
-  TResult_File(TApplication& app, TGraph_Control& control, TResultWindowLink& window);
+  TResult_File(TSession& app, TGraph_Control& control, TResultWindowLink& window);
 
   // Lets the controller write the file after a run and read it on a redisplay.
   void Connect();
@@ -65,7 +65,7 @@ class TResult_File {
   void ReadSheetFromResultText(int& index, TBigpeice& sheet);
 
  private:
-  TApplication& app_;
+  TSession& app_;
   TGraph_Control& control_;
   TResultWindowLink& window_;
   std::string shownFile_;

@@ -13,7 +13,6 @@ namespace vetrix {
 namespace {
 
 constexpr double kVertical = 4.7;  // angle of a text set along a vertical edge
-constexpr double kTol = 1e-4;
 
 bool StripInUse(const TBigpeice& g, std::size_t i) {
   return i < g.BestStrips.size() && !g.BestStrips[i].Rects.empty() && g.BestStrips[i].Rects[0].Used;
@@ -407,21 +406,8 @@ double SheetHeaderRise(int layoutsPerPage) {
   }
 }
 
-void PlacedGrid(const TPeice& p, int& across, int& along) {
-  across = p.PlaceAcross;
-  along = p.PlaceAlong;
-}
-
 bool OrientationDiffers(double length1, double width1, double length2, double width2) {
   return (length1 > width1) != (length2 > width2);
-}
-
-bool SegmentOnSheetBorder(const TBigpeice& group, double x1, double y1, double x2, double y2) {
-  const double L = group.SheetLength, W = group.SheetWidth;
-  return (std::fabs(x1) <= kTol && std::fabs(x2) <= kTol) ||
-         (std::fabs(y1) <= kTol && std::fabs(y2) <= kTol) ||
-         (std::fabs(x1 - L) <= kTol && std::fabs(x2 - L) <= kTol) ||
-         (std::fabs(y1 - W) <= kTol && std::fabs(y2 - W) <= kTol);
 }
 
 std::string SheetHeaderText(const TBigpeice& g, int patternCount, const std::string& caption719,

@@ -53,12 +53,6 @@ double SheetHeaderRise(int layoutsPerPage);
 // Exactly one of length1 > width1 and length2 > width2 holds.
 bool OrientationDiffers(double length1, double width1, double length2, double width2);
 
-// Both ends of the segment lie on one border of the group's sheet (within 1e-4).
-bool SegmentOnSheetBorder(const TBigpeice& group, double x1, double y1, double x2, double y2);
-
-// Pieces of a placed block along the sheet's X and Y (its sheet-frame counts).
-void PlacedGrid(const TPeice& p, int& across, int& along);
-
 // The header text: "(ordinal/patterns)[first-last]LxW=n<sheets> util%" with the
 // two captions around it.
 std::string SheetHeaderText(const TBigpeice& group, int patternCount, const std::string& caption719,

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Application.h"
+#include "orderdata/Session.h"
 #include "optimiser/Big_Peice.h"
 #include "platform/Convert.h"
 #include "platform/NumberText.h"
@@ -51,7 +51,7 @@ const TBigPeiceRecordNode* NthStock(const TBigPeiceRecordNode* list, int n) {
 
 }  // namespace
 
-TStock_Deduction::TStock_Deduction(TApplication& app, TGraph_Control& control) : app_(app), control_(control) {}
+TStock_Deduction::TStock_Deduction(TSession& app, TGraph_Control& control) : app_(app), control_(control) {}
 
 // ---------------------------------------------------------------------------
 // Deduction

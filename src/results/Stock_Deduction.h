@@ -12,7 +12,7 @@
 
 namespace vetrix {
 
-struct TApplication;
+struct TSession;
 struct TBigpeiceLink;
 class TDataSet;
 class TGraph_Control;
@@ -30,7 +30,7 @@ struct TStockShortfall {
 
 class TStock_Deduction {
  public:
-  TStock_Deduction(TApplication& app, TGraph_Control& control);
+  TStock_Deduction(TSession& app, TGraph_Control& control);
 
   // The result window's command 材料仓库减数: asks first; when the work sheet's
   // result was deducted before, asks again; deducts the sheets of the solution
@@ -76,7 +76,7 @@ class TStock_Deduction {
   void ReportShortfalls();
   void ReportWriteFailure(const TDataSet& table);
 
-  TApplication& app_;
+  TSession& app_;
   TGraph_Control& control_;
 };
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-#include "app/Application.h"
-
 namespace vetrix {
 
-TShapeNodePools& ShapeNodePools() { return App().ShapeNodePools; }
+TShapeNodePools& ShapeNodePools() {
+  // Plain counters shared by every member list of the process.
+  static TShapeNodePools pools;
+  return pools;
+}
 
 TCircle* Combin_FindCircle(const TCombin_Shape& c, int id) { return ShapeList_Find(c.Circles, id); }
 TEllipse* Combin_FindEllipse(const TCombin_Shape& c, int id) {

@@ -83,7 +83,7 @@ class TCombin_Shape : public TBasicShape {
   int ViewCode = 0;   // number of the shape kind in the shape library
 };
 
-// The process-wide pools (held by the application object).
+// The process-wide pools.
 TShapeNodePools& ShapeNodePools();
 
 // A node for the list's kind: a released one when there is one, else a new one.

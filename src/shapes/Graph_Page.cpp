@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/Application.h"
 #include "platform/Convert.h"
 
 namespace vetrix {
@@ -80,8 +79,6 @@ const TText_Cad* TPage_Graph::PageNumberItem() const {
   if (pageNoItem_ < 0 || pageNoItem_ >= static_cast<int>(Texts.size())) return nullptr;
   return &Texts[static_cast<size_t>(pageNoItem_)];
 }
-
-void TPage_Graph::Render(int pageNo) { Render(pageNo, App().PageSettings); }
 
 void TPage_Graph::Render(int pageNo, const TPageSettings& settings) {
   if (DrawControl)

@@ -141,8 +141,7 @@ class TPage_Graph {
   // Draws the page as page `pageNo` into DrawControl: clears it, sets its Y
   // direction, places the page number, then rectangles, texts, lines, circles,
   // arcs, ellipses and curves (later ones on top). Without a drawing control
-  // only the page-number item is placed. The first form reads App().PageSettings.
-  void Render(int pageNo);
+  // only the page-number item is placed.
   void Render(int pageNo, const TPageSettings& settings);
 
   // Steps of Render.

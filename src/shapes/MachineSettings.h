@@ -2,12 +2,12 @@
 // The machine settings: which cutting table the programs are written for and
 // its motion and cutting parameters. MachineType is the operator's choice
 // (kept in Vetrix.ini); the other fields live in Machine.ini (section
-// "程序参数"), read when the input window is made and written when it goes.
+// "程序参数"), read when the input window is made and written when it goes
+// (machine/MachineIni.h). The struct sits here because outline preparation
+// reads it as well as the machine writers.
 #include <string>
 
 namespace vetrix {
-
-class TIniFile;
 
 struct TMachineSettings {
   int MachineType = 10001;           // selected machine format (10001: Bottero, the start value)
@@ -36,19 +36,5 @@ struct TMachineSettings {
   double FirstCutCorrectionX = 0;    // correction of the first cut along X ("X向第一刀修正")
   double FirstCutCorrectionY = 0;    // correction of the first cut along Y ("Y向第一刀修正")
 };
-
-// Brands in the machine list (items 1 to 7 after the empty item 0).
-inline constexpr int kMachineBrands = 7;
-// The machine list's item of a machine type: the code itself for 0 to 7, 1 for
-// 10001, 5 for 10005, 0 for 11111; -1 (no item) for any other code.
-int MachineListItem(int machineType);
-
-// Reads every Machine.ini key with its default (a missing or unreadable key
-// keeps the default), then the rules that follow the reading: counters above
-// 4000 start again at 0; two-way cutting is forced on unless the machine type
-// is 7, 9 or 10. MachineType is not read here (it comes from Vetrix.ini).
-void ReadMachineIni(const TIniFile& ini, TMachineSettings& m);
-// Writes every field under its key, in the file's order.
-void WriteMachineIni(TIniFile& ini, const TMachineSettings& m);
 
 }  // namespace vetrix

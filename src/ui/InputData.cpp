@@ -26,7 +26,7 @@
 
 #include "app/Application.h"
 #include "platform/Convert.h"
-#include "shapes/MachineSettings.h"
+#include "machine/MachineIni.h"
 #include "orderdata/OptimiseCommand.h"
 #include "orderdata/Operater.h"
 #include "orderdata/SettingsFile.h"

@@ -1,7 +1,7 @@
 // Machine.ini: defaults, the rules after reading, and a round trip.
 #include <gtest/gtest.h>
 
-#include "shapes/MachineSettings.h"
+#include "machine/MachineIni.h"
 #include "platform/IniFile.h"
 
 namespace vetrix {

@@ -1,6 +1,6 @@
 #pragma once
 // The Qt side of the number edit boxes: a key filter that asks the plain filter
-// functions (shapes/EditHelpers) about every typed key, and the small up/down
+// functions (platform/EditHelpers) about every typed key, and the small up/down
 // button that stands beside a box and steps its value.
 #include <QLineEdit>
 #include <QObject>

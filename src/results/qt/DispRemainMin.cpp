@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/Application.h"
+#include "orderdata/Session.h"
 #include "platform/qt/FormLayout.h"
 #include "results/qt/RemainMinForm.h"
 
@@ -24,7 +24,7 @@ constexpr TControlBox kControls[] = {
 
 }  // namespace
 
-TDispRemainMin::TDispRemainMin(TApplication& app, TGraph_Control& control, QWidget* parent)
+TDispRemainMin::TDispRemainMin(TSession& app, TGraph_Control& control, QWidget* parent)
     : QDialog(parent), Model(app, control) {
   setObjectName("DispRemainMin");
   setModal(false);

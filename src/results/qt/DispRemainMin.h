@@ -14,7 +14,7 @@ namespace vetrix {
 class TDispRemainMin : public QDialog {
   Q_OBJECT
  public:
-  TDispRemainMin(TApplication& app, TGraph_Control& control, QWidget* parent = nullptr);
+  TDispRemainMin(TSession& app, TGraph_Control& control, QWidget* parent = nullptr);
 
   TDispRemainMinModel Model;
   QWidget* Control(const char* name) const { return controls_.value(QString::fromUtf8(name)); }

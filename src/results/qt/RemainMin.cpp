@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/Application.h"
+#include "orderdata/Session.h"
 #include "platform/qt/FormLayout.h"
 #include "results/qt/RemainMinForm.h"
 
@@ -26,7 +26,7 @@ constexpr TControlBox kControls[] = {
 
 }  // namespace
 
-TRemainMin::TRemainMin(TApplication& app, TGraph_Control& control, QWidget* parent)
+TRemainMin::TRemainMin(TSession& app, TGraph_Control& control, QWidget* parent)
     : QDialog(parent), Model(app, control) {
   setObjectName("RemainMin");
   setModal(false);

@@ -15,7 +15,7 @@ namespace vetrix {
 class TRemainMin : public QDialog {
   Q_OBJECT
  public:
-  TRemainMin(TApplication& app, TGraph_Control& control, QWidget* parent = nullptr);
+  TRemainMin(TSession& app, TGraph_Control& control, QWidget* parent = nullptr);
 
   TRemainMinModel Model;  // RemainMode is set here before the dialog is shown
   // A control by its designer name.

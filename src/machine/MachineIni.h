@@ -1,0 +1,24 @@
+#pragma once
+// Machine.ini: reading and writing the machine settings, and the machine list
+// of the input window.
+#include "shapes/MachineSettings.h"
+
+namespace vetrix {
+
+class TIniFile;
+
+// Brands in the machine list (items 1 to 7 after the empty item 0).
+inline constexpr int kMachineBrands = 7;
+// The machine list's item of a machine type: the code itself for 0 to 7, 1 for
+// 10001, 5 for 10005, 0 for 11111; -1 (no item) for any other code.
+int MachineListItem(int machineType);
+
+// Reads every Machine.ini key with its default (a missing or unreadable key
+// keeps the default), then the rules that follow the reading: counters above
+// 4000 start again at 0; two-way cutting is forced on unless the machine type
+// is 7, 9 or 10. MachineType is not read here (it comes from Vetrix.ini).
+void ReadMachineIni(const TIniFile& ini, TMachineSettings& m);
+// Writes every field under its key, in the file's order.
+void WriteMachineIni(TIniFile& ini, const TMachineSettings& m);
+
+}  // namespace vetrix

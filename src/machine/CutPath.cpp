@@ -218,6 +218,7 @@ TCutSegments Bigpeice_CutSegments(const TBigpeice& sheet, const TCutPathSettings
   Append(segments, Bigpeice_StripCuts(sheet));
   Append(segments, Bigpeice_StripBoundaryCuts(sheet));
   Append(segments, Bigpeice_LastStripEndCuts(sheet));
+  Bigpeice_MirrorSegments(sheet, segments, settings.OffcutCorner);
   Bigpeice_DropBorderSegments(sheet, segments);
   Bigpeice_MergeAndOrderSegments(segments, settings);
   Bigpeice_DropBorderSegments(sheet, segments);
@@ -266,6 +267,41 @@ TShapeCells Bigpeice_ShapePieces(const TBigpeice& sheet) {
   return out;
 }
 
+namespace {
+bool MirrorsX(int corner) { return corner == 1 || corner == 2; }
+bool MirrorsY(int corner) { return corner == 2 || corner == 3; }
+}  // namespace
+
+void Bigpeice_MirrorSegments(const TBigpeice& sheet, TCutSegments& segments, int offcutCorner) {
+  const double L = sheet.SheetLength, W = sheet.SheetWidth;
+  for (TCutSegment& s : segments) {
+    if (MirrorsX(offcutCorner)) {
+      s.X1 = L - s.X1;
+      s.X2 = L - s.X2;
+    }
+    if (MirrorsY(offcutCorner)) {
+      s.Y1 = W - s.Y1;
+      s.Y2 = W - s.Y2;
+    }
+  }
+}
+
+void Bigpeice_MirrorCells(const TBigpeice& sheet, TShapeCells& cells, int offcutCorner) {
+  const double L = sheet.SheetLength, W = sheet.SheetWidth;
+  for (TPeice& c : cells) {
+    if (MirrorsX(offcutCorner)) {
+      const double x1 = L - c.X2, x2 = L - c.X1;
+      c.X1 = c.TurnX1 = c.PlaceX1 = x1;
+      c.X2 = c.TurnX2 = c.PlaceX2 = x2;
+    }
+    if (MirrorsY(offcutCorner)) {
+      const double y1 = W - c.Y2, y2 = W - c.Y1;
+      c.Y1 = c.TurnY1 = c.PlaceY1 = y1;
+      c.Y2 = c.TurnY2 = c.PlaceY2 = y2;
+    }
+  }
+}
+
 TCutSegments Bigpeice_SplitSegmentsByAxis(const TCutSegments& segments, bool twoWay) {
   TCutSegments h, v;
   for (const TCutSegment& s : segments) {
@@ -291,7 +327,11 @@ TCutPath Bigpeice_PrepareCutPath(const TBigpeice& sheet, const TCutPathSettings&
     x = path.Segments.back().X1;
     y = path.Segments.back().Y1;
   }
-  if (settings.MachineType > 0) path.Shapes = Pieces_OrderNearest(Bigpeice_ShapePieces(sheet), x, y);
+  if (settings.MachineType > 0) {
+    TShapeCells cells = Bigpeice_ShapePieces(sheet);
+    Bigpeice_MirrorCells(sheet, cells, settings.OffcutCorner);
+    path.Shapes = Pieces_OrderNearest(cells, x, y);
+  }
   return path;
 }
 

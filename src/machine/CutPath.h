@@ -29,6 +29,9 @@ struct TCutPathSettings {
   int MachineType = 10001;       // machine format; 0 builds no shape cells
   bool TwoWayCutting = true;     // strokes may run either way
   double EdgeDistance = 0;       // knife-down distance from the border, mm; 0 or less: off
+  int OffcutCorner = 0;          // corner of the offcuts: 0 top right, 1 top left,
+                                 // 2 bottom left, 3 bottom right (the layout mirrored
+                                 // the same way as the printed drawing)
 };
 
 struct TCutPath {
@@ -48,6 +51,10 @@ void Bigpeice_DropBorderSegments(const TBigpeice& sheet, TCutSegments& segments)
 void Bigpeice_MergeAndOrderSegments(TCutSegments& segments, const TCutPathSettings& settings);
 void Bigpeice_SetEdgeDistance(const TBigpeice& sheet, TCutSegments& segments, double edgeDistance);
 TShapeCells Bigpeice_ShapePieces(const TBigpeice& sheet);
+// The layout mirrored so that its offcuts lie at the corner the drawing shows
+// them: across the sheet's length for corners 1 and 2, across its width for 2 and 3.
+void Bigpeice_MirrorSegments(const TBigpeice& sheet, TCutSegments& segments, int offcutCorner);
+void Bigpeice_MirrorCells(const TBigpeice& sheet, TShapeCells& cells, int offcutCorner);
 
 // Horizontal strokes first, then vertical ones, each group one-way and in
 // nearest-next order; oblique strokes are dropped; lifts are left as they are.

@@ -6,6 +6,7 @@
 #include "orderdata/Session.h"
 #include "platform/Convert.h"
 #include "platform/Services.h"
+#include "results/Machine_Export.h"
 #include "results/Result_File.h"
 #include "results/Stock_Deduction.h"
 #include "results/List_Pages.h"
@@ -41,6 +42,7 @@ TGraph_Control::TGraph_Control(TSession& app, TPageSetWindow& pageWindow, TPageP
   ResultFileIO = std::make_unique<TResult_File>(app, *this, window);
   ResultFileIO->Connect();
   StockBooking = std::make_unique<TStock_Deduction>(app, *this);
+  MachineExport = std::make_unique<TMachine_Export>(app, *this);
 }
 
 TGraph_Control::~TGraph_Control() {

@@ -14,7 +14,9 @@
 #include "platform/Convert.h"
 #include "ui/Confirm.h"
 #include "platform/Services.h"
+#include "machine/qt/MachineOutNo.h"
 #include "results/Graph_Control.h"
+#include "results/Machine_Export.h"
 #include "results/Result_File.h"
 #include "results/Stock_Deduction.h"
 #include "results/qt/DispRemainMin.h"
@@ -136,6 +138,21 @@ constexpr const char* kMachineEntries[] = {
     "A4", "A5", "A6", "A7", "A8", "A9", "A10", "A11", "A12",
     "S5", "S6", "S7", "S8", "S9", "S10", "S11", "S12", "S13", "S14"};
 
+// The machine submenu of a machine type with its "全部" and "选择" items; an
+// item is shown only when the export it calls exists.
+struct MachineMenuEntry {
+  int machineType;
+  const char* submenu;
+  const char* allItem;
+  const char* rangeItem;
+};
+
+constexpr MachineMenuEntry kMachineMenus[] = {
+    {1, "Bottero1", "A4", "S5"}, {14, "Bottero1", "A4", "S5"}, {10001, "Bottero1", "A4", "S5"},
+    {2, "F2", "A9", "S11"},      {3, "V1", "A8", "S10"},       {8, "V1", "A8", "S10"},
+    {4, "N28", "A7", "S9"},      {5, "N27", "A6", "S8"},       {10005, "N27", "A6", "S8"},
+    {9, "N31", "A11", nullptr},
+};
 
 }  // namespace
 
@@ -248,6 +265,12 @@ void TMainGraph::ConnectCommands() {
   edit("CutItem", [](QLineEdit& e) { e.cut(); });
   edit("CopyItem", [](QLineEdit& e) { e.copy(); });
   edit("PasteItem", [](QLineEdit& e) { e.paste(); });
+  // Machine programs.
+  on("ToolButton5", [](TGraph_Control& c) { c.MachineExport->CommandAll(); });
+  for (const char* name : {"A4", "A6", "A7", "A8", "A9", "A11"})
+    on(name, [](TGraph_Control& c) { c.MachineExport->CommandAll(); });
+  for (const char* name : {"S5", "S8", "S9", "S10", "S11"})
+    on(name, [this](TGraph_Control& c) { OpenMachineRange(c); });
   // Exit: back to the input window while results are held.
   connect(Action("X1"), &QAction::triggered, this, [this] { close(); });
   connect(exitButton_, &QPushButton::clicked, this, [this] { close(); });
@@ -283,6 +306,21 @@ void TMainGraph::OpenRemainderDialog(TGraph_Control& c, int mode) {
   EnableWithPanel(false);
 }
 
+void TMainGraph::OpenMachineRange(TGraph_Control& c) {
+  Forms().FreeDialogForms();
+  int used = 0;
+  for (const TBigpeiceLink* n = c.CurrentSheets; n; n = n->Next)
+    if (n->Sheet->Used) ++used;
+  auto* d = Forms().SetDialog(
+      DialogForm::MachineOutNo,
+      std::make_unique<TMachineOutNo>(*App().services, used, [&c](int first, int last) {
+        c.MachineExport->CommandRange(first, last);
+      }));
+  connect(d, &TMachineOutNo::closed, this, [this] { EnableWithPanel(true); });
+  d->show();
+  EnableWithPanel(false);
+}
+
 void TMainGraph::EnableWithPanel(bool on) {
   setEnabled(on);
   if (panel_) panel_->setEnabled(on);
@@ -306,7 +344,7 @@ void TMainGraph::SetPageButtons(bool on) {
 void TMainGraph::FormShow() {
   if (panel_) panel_->ScrollHome();
   if (auto* input = Forms().DataInput.data()) input->SetShapeTimer(false);
-  // The machine-program entries stay hidden until their export commands exist.
+  // The machine-program entries of the machine type, for the exports that exist.
   Action("N14")->setVisible(false);
   Action("N14")->setEnabled(false);
   Action("ToolButton5")->setVisible(false);
@@ -318,6 +356,23 @@ void TMainGraph::FormShow() {
     }
   }
   const int machine = App().Machine.MachineType;
+  auto show = [this](const char* name) {
+    if (QAction* a = name ? Action(name) : nullptr) {
+      a->setVisible(true);
+      a->setEnabled(true);
+    }
+  };
+  if (TMachine_Export::HasAllCommand(machine)) show("ToolButton5");
+  for (const MachineMenuEntry& e : kMachineMenus) {
+    if (e.machineType != machine) continue;
+    const bool all = TMachine_Export::HasAllCommand(machine);
+    const bool range = e.rangeItem && TMachine_Export::HasRangeCommand(machine);
+    if (!all && !range) continue;
+    show("N14");
+    show(e.submenu);
+    if (all) show(e.allItem);
+    if (range) show(e.rangeItem);
+  }
   Action("A3")->setEnabled(!(machine == 3 || machine == 5 || machine == 8 || machine == 10005));
   const TGraph_Control* c = Control();
   SetPageButtons(c && c->PageSet.PageCount() > 0);

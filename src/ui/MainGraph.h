@@ -102,6 +102,8 @@ class TMainGraph : public QMainWindow, public TResultWindowLink, public TPageSet
   void FormShow();
   void SetPageButtons(bool on);
   void Zoom(double scale);
+  // The sheet-range dialog of the machine exports.
+  void OpenMachineRange(TGraph_Control& c);
   void EnableWithPanel(bool on);
 
   int showCount_ = 0;

@@ -1,0 +1,112 @@
+#include "machine/Cut_Machine.h"
+
+#include <system_error>
+
+#include "machine/PathFormats.h"
+#include "platform/NumberText.h"
+#include "platform/Services.h"
+#include "platform/Sink.h"
+#include "shapes/OutlinePreparation.h"
+
+namespace vetrix {
+
+namespace {
+
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8Of(const std::filesystem::path& p) {
+  const std::u8string s = p.u8string();
+  return std::string(s.begin(), s.end());
+}
+
+// "0.00" form of a value already rounded to hundredths.
+std::string TwoDecimals(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", RoundTo(v, 2));
+  std::string s(buf);
+  if (s == "-0.00") s = "0.00";
+  return s;
+}
+
+}  // namespace
+
+bool TCut_Machine::Begin(const std::filesystem::path& folder, TMachineJob& job) {
+  std::error_code ec;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+    std::filesystem::create_directories(folder, ec);
+    if (!std::filesystem::is_directory(folder, ec)) {
+      services_.MessageBox(kFileOutputTitle, kFileOutputErrorText);
+      return false;
+    }
+  }
+  if (job.Shapes && !job.Shapes->empty())
+    BrimlightShapes_PrepareOutput(*job.Shapes, static_cast<int>(job.Shapes->size()) - 1,
+                                  job.Machine);
+  job.Flags = {};
+  return true;
+}
+
+bool TCut_Machine::WriteFile(const std::filesystem::path& path, const TBigpeice& sheet,
+                             TMachineJob& job, TPathWords& words) {
+  FileSink file(path);
+  Bigpeice_WritePathProgram(sheet, job, words, file);
+  std::string error;
+  if (file.commit(&error)) return true;
+  services_.MessageBox(kFileOutputTitle, kFileOutputErrorText);
+  return false;
+}
+
+void TCut_Machine::Report(const TMachineJob& job) {
+  Flags = job.Flags;
+  if (job.Flags.MachineCodeError) services_.MessageBox(kMachineCheckTitle, kMachineCodeErrorText);
+  if (job.Flags.SheetGuardError) services_.MessageBox(kMachineCheckTitle, kSheetGuardErrorText);
+}
+
+bool TCut_Machine::ExportGcode(const std::string& chosenName, const TBigpeiceLink* sheets,
+                               TMachineJob job) {
+  const std::filesystem::path chosen = PathOf(chosenName);
+  const std::filesystem::path folder = chosen.parent_path();
+  const std::string stem = SafeFileComponent(Utf8Of(chosen.stem()));
+  job.Machine.InterpMinDistance = 0.5;
+  if (!Begin(folder, job)) return false;
+  auto words = MakeGcodeWords(job.Machine.SegmentedSimultaneous, job.Machine.ContourCutDirection);
+  int k = 0;
+  for (const TBigpeiceLink* n = sheets; n; n = n->Next) {
+    if (!n->Sheet->Used) continue;
+    ++k;
+    if (!WriteFile(folder / PathOf(GcodeFileName(stem, k, *n->Sheet)), *n->Sheet, job, *words))
+      return false;
+  }
+  Report(job);
+  return true;
+}
+
+bool TCut_Machine::ExportNcComma(const std::string& folderName, const std::string& orderName,
+                                 const TBigpeiceLink* sheets, TMachineJob job) {
+  const std::filesystem::path folder = PathOf(folderName);
+  if (!Begin(folder, job)) return false;
+  auto words = MakeNcCommaWords();
+  int n = 0;
+  for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
+    if (!s->Sheet->Used) continue;
+    ++n;
+    if (!WriteFile(folder / PathOf(NcCommaFileName(orderName, n)), *s->Sheet, job, *words))
+      return false;
+  }
+  Report(job);
+  return true;
+}
+
+bool TCut_Machine::ExportOwn(const std::string& fileName, double thickness) {
+  FileSink file(PathOf(fileName));
+  file.line("*" + TwoDecimals(thickness) + "*");
+  file.line("!!!");
+  std::string error;
+  if (file.commit(&error)) return true;
+  services_.MessageBox(kFileOutputTitle, kFileOutputErrorText);
+  return false;
+}
+
+}  // namespace vetrix

@@ -1,0 +1,54 @@
+#pragma once
+// The machine writer: one export of the used sheets of a solution into the
+// program files of a cutting table. Every export follows one skeleton: the
+// target folder made when missing, the special-shape outlines prepared, the
+// error flags cleared, each used sheet written into its own file through a
+// sink, then the messages of the two checks.
+#include <filesystem>
+#include <string>
+
+#include "machine/PathProgram.h"
+#include "optimiser/Big_Peice.h"
+
+namespace vetrix {
+
+class Services;
+
+inline constexpr const char* kMachineCheckTitle = "机器码输出检查";
+inline constexpr const char* kMachineCodeErrorText = "机器码出错,请联系供应商！";
+inline constexpr const char* kSheetGuardErrorText = "原片保护机器码出错,请联系供应商！";
+inline constexpr const char* kFileOutputTitle = "文件输出";
+inline constexpr const char* kFileOutputErrorText = "文件输出出错！";
+
+class TCut_Machine {
+ public:
+  explicit TCut_Machine(Services& services) : services_(services) {}
+
+  // G-code: one file "<stem>_<k>_<n>_<L>_<W>.g" per used sheet, in the folder
+  // of `chosenName` (made when missing), stem = its file name without
+  // extension. The job's interpolation distance is 0.5 for this export.
+  // False when a folder or file could not be written (the operator was told).
+  bool ExportGcode(const std::string& chosenName, const TBigpeiceLink* sheets, TMachineJob job);
+  // Comma-separated NC: the folder `folderName` (made when missing) receives
+  // "<order>-<nnn>.NC" per used sheet.
+  bool ExportNcComma(const std::string& folderName, const std::string& orderName,
+                     const TBigpeiceLink* sheets, TMachineJob job);
+  // The program's own machine file: "*<thickness 0.00>*" and "!!!".
+  bool ExportOwn(const std::string& fileName, double thickness);
+
+  // The flags of the last export.
+  TMachineOutFlags Flags;
+
+ private:
+  // Skeleton steps 1 to 3; false (after the message) when the folder cannot be made.
+  bool Begin(const std::filesystem::path& folder, TMachineJob& job);
+  // Writes one sheet's program; false (after the message) when the file cannot be written.
+  bool WriteFile(const std::filesystem::path& path, const TBigpeice& sheet, TMachineJob& job,
+                 TPathWords& words);
+  // Skeleton step 5: the messages of the checks.
+  void Report(const TMachineJob& job);
+
+  Services& services_;
+};
+
+}  // namespace vetrix

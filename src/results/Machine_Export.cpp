@@ -1,0 +1,113 @@
+#include "results/Machine_Export.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "machine/PathFormats.h"
+#include "optimiser/Application.h"
+#include "platform/Services.h"
+#include "results/Graph_Control.h"
+
+namespace vetrix {
+
+namespace {
+
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+}  // namespace
+
+TMachine_Export::TMachine_Export(TApplication& app, TGraph_Control& control)
+    : CutMachine(*app.services), app_(app), control_(control) {}
+
+bool TMachine_Export::HasAllCommand(int machineType) {
+  return machineType == 9 || machineType == 13;
+}
+
+bool TMachine_Export::HasRangeCommand(int machineType) { return machineType == 0; }
+
+void TMachine_Export::CommandAll() {
+  switch (app_.Machine.MachineType) {
+    case 9: ExportGcodeFolder(); break;
+    case 13: ExportNcComma(); break;
+    default: break;
+  }
+}
+
+void TMachine_Export::CommandRange(int first, int last) {
+  if (app_.Machine.MachineType == 0) ExportOwnRange(first, last);
+}
+
+TMachineJob TMachine_Export::Job() const {
+  TMachineJob job;
+  job.Machine = app_.Machine;
+  job.EdgeDistance = app_.OptimiseSettings.EdgeDistance;
+  job.OffcutCorner = control_.OffcutCorner;
+  job.Shapes = &app_.SpecialShapes;
+  return job;
+}
+
+std::string TMachine_Export::AskName(const char* title, const char* filter,
+                                     const std::string& folder, const std::string& name) {
+  FileDialogRequest r;
+  r.title = title;
+  r.filter = filter;
+  r.filterIndex = 1;
+  r.initialFolder = folder;
+  r.fileName = name;
+  auto chosen = app_.services->SaveFileName(r);
+  return chosen ? *chosen : std::string();
+}
+
+void TMachine_Export::RememberFolder(const std::string& chosen) {
+  std::filesystem::path folder = PathOf(chosen).parent_path();
+  const std::u8string s = folder.u8string();
+  std::string text(s.begin(), s.end());
+  if (!text.empty() && text.back() != '/') text += '/';
+  app_.Machine.MachineFolder = text;
+}
+
+bool TMachine_Export::ConfirmFile(const std::string& chosen) {
+  std::error_code ec;
+  if (!std::filesystem::exists(PathOf(chosen), ec)) return true;
+  return app_.services->Question(kOverwriteTitle, kOverwriteFileText);
+}
+
+bool TMachine_Export::ConfirmFolder(const std::string& chosen) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(PathOf(chosen), ec)) return true;
+  return app_.services->Question(kOverwriteTitle, kOverwriteFolderText);
+}
+
+void TMachine_Export::ExportGcodeFolder() {
+  if (app_.Machine.MachineType != 9) return;
+  const std::string chosen = AskName("输出机器码...", "机器码文件目录 (*.Files)|*.Files",
+                                     kGcodeInitialFolder, SafeFileComponent(control_.OrderName));
+  if (chosen.empty()) return;
+  RememberFolder(chosen);
+  CutMachine.ExportGcode(chosen, control_.CurrentSheets, Job());
+}
+
+void TMachine_Export::ExportNcComma() {
+  const std::string chosen = AskName("输出机器码...", "文件目录 (*.NC)|*.NC",
+                                     app_.Machine.MachineFolder,
+                                     SafeFileComponent(control_.OrderName));
+  if (chosen.empty()) return;
+  RememberFolder(chosen);
+  if (!ConfirmFolder(chosen)) return;
+  CutMachine.ExportNcComma(chosen, control_.OrderName, control_.CurrentSheets, Job());
+}
+
+void TMachine_Export::ExportOwnRange(int /*first*/, int /*last*/) {
+  const std::string name = "D" + std::to_string(app_.Machine.MachineFileCounter);
+  ++app_.Machine.MachineFileCounter;
+  const std::string chosen = AskName("输出岚晶机器码...", "岚晶玻璃优化排版结果 (*.ort)|*.ort",
+                                     app_.Machine.MachineFolder, name);
+  if (chosen.empty()) return;
+  RememberFolder(chosen);
+  if (!ConfirmFile(chosen)) return;
+  CutMachine.ExportOwn(chosen, control_.Thickness);
+}
+
+}  // namespace vetrix

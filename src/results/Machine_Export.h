@@ -1,0 +1,60 @@
+#pragma once
+// The result window's machine program commands: for the machine type chosen,
+// the save dialog with its title, filter and proposed name, the question before
+// an existing file or folder is written over, and the hand-over of the used
+// sheets of the solution on show to the machine writer. The machine settings
+// an export needs for itself are taken into the export's own copy; only the
+// file counter and the last folder chosen are kept.
+#include <string>
+
+#include "machine/Cut_Machine.h"
+
+namespace vetrix {
+
+struct TApplication;
+class TGraph_Control;
+
+inline constexpr const char* kOverwriteTitle = "同名文件覆盖确认";
+inline constexpr const char* kOverwriteFileText = "文件已存在，是否覆盖？";
+inline constexpr const char* kOverwriteFolderText = "文件夹已存在，是否覆盖？";
+// Where the G-code dialog opens, whatever the last machine folder was.
+inline constexpr const char* kGcodeInitialFolder = "C:\\Program Files\\DoredEvodev\\gcode";
+
+class TMachine_Export {
+ public:
+  TMachine_Export(TApplication& app, TGraph_Control& control);
+
+  // The machine types whose export of all used sheets exists.
+  static bool HasAllCommand(int machineType);
+  // The machine types whose sheet-range export exists.
+  static bool HasRangeCommand(int machineType);
+
+  // The machine button and the "全部" command: the export of the machine type.
+  void CommandAll();
+  // The range dialog's OK: the range export of the machine type.
+  void CommandRange(int first, int last);
+
+  void ExportGcodeFolder();
+  void ExportNcComma();
+  void ExportOwnRange(int first, int last);
+
+  // The writer (its flags tell what the last export found).
+  TCut_Machine CutMachine;
+
+ private:
+  // The export's own settings: a copy of the saved ones with the job's shapes.
+  TMachineJob Job() const;
+  // Shows the save dialog; the chosen name, or empty when cancelled.
+  std::string AskName(const char* title, const char* filter, const std::string& folder,
+                      const std::string& name);
+  // The last folder chosen becomes the machine folder.
+  void RememberFolder(const std::string& chosen);
+  // The question before writing over an existing file or folder; true to go on.
+  bool ConfirmFile(const std::string& chosen);
+  bool ConfirmFolder(const std::string& chosen);
+
+  TApplication& app_;
+  TGraph_Control& control_;
+};
+
+}  // namespace vetrix

@@ -266,5 +266,53 @@ TEST(ResultWindow, ResultPagesZoomSolutionsPrintAndPictures) {
   EXPECT_FALSE(win.isVisible());
 }
 
+// The machine entries follow the machine type and show only exports that exist;
+// the machine button writes the programs of the solution on show.
+TEST(ResultWindow, MachineEntriesAndTheMachineButton) {
+  test::UiFixture f;
+  App().StartupPending = false;
+  ResultRun r;
+  r.Order({{100, 100, 25}, {200, 150, 6}}, {}, {{500, 400}});
+  r.FillSolution();
+  ResultWindowRun w(r);
+  TMainGraph& win = w.window;
+  App().StartupPending = false;
+  r.control->ShowResults(r.solutions);
+  test::Settle();
+  struct Case {
+    int type;
+    bool button, menu, gcodeMenu;
+  } cases[] = {{9, true, true, true}, {13, true, false, false}, {5, false, false, false},
+               {1, false, false, false}, {0, false, false, false}};
+  for (const Case& c : cases) {
+    win.hide();
+    App().Machine.MachineType = r.app.Machine.MachineType = c.type;
+    win.show();
+    test::Settle();
+    EXPECT_EQ(Visible(win, "ToolButton5"), c.button) << c.type;
+    EXPECT_EQ(Enabled(win, "ToolButton5"), c.button) << c.type;
+    EXPECT_EQ(Visible(win, "N14"), c.menu) << c.type;
+    EXPECT_EQ(Visible(win, "N31"), c.gcodeMenu) << c.type;
+    EXPECT_EQ(Visible(win, "A11"), c.gcodeMenu) << c.type;
+    EXPECT_FALSE(Visible(win, "S13")) << c.type;  // no range export of G-code
+    EXPECT_FALSE(Visible(win, "Bottero1")) << c.type;
+  }
+  win.hide();
+  App().Machine.MachineType = r.app.Machine.MachineType = 9;
+  win.show();
+  test::Settle();
+  const std::filesystem::path out = r.folder.path() / "g";
+  r.services.fileAnswers = {(out / "订单A").string()};
+  win.Action("ToolButton5")->trigger();
+  std::error_code ec;
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(out, ec)) {
+    EXPECT_EQ(e.path().extension(), ".g");
+    ++files;
+  }
+  EXPECT_GT(files, 0);
+  win.hide();
+}
+
 }  // namespace
 }  // namespace vetrix

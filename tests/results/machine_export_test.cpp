@@ -1,0 +1,192 @@
+// The result window's machine program commands on a real result: the dialog and
+// overwrite questions, what an export leaves of the saved settings, and the
+// printed cut drawing against the replayed G-code of the same sheet for every
+// offcut corner.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "ResultRun.h"
+#include "common/GcodeReplay.h"
+#include "machine/PathFormats.h"
+#include "platform/TextFile.h"
+#include "results/Machine_Export.h"
+#include "shapes/Graph_Page.h"
+
+namespace vetrix {
+namespace {
+
+using testresult::ResultRun;
+
+// The main road's order: three piece lines on two stock sizes.
+void MainRoadOrder(ResultRun& r) {
+  r.Order({{600, 400, 5}, {1000, 800, 3}, {450, 300, 4}}, {}, {{2440, 1830}, {3300, 2140}});
+  r.FillSolution();
+  r.control->ShowResults(r.solutions);
+  r.control->OrderName = "订单甲";
+}
+
+std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(MachineExport, GcodeCommandAndWhatItLeavesOfTheSettings) {
+  ResultRun r;
+  MainRoadOrder(r);
+  r.app.Machine.MachineType = 9;
+  r.app.Machine.InterpMinDistance = 3;
+  r.app.Machine.MachineFolder = "somewhere/";
+  const std::filesystem::path out = r.folder.path() / "out";
+  // A cancelled dialog writes nothing.
+  r.control->MachineExport->CommandAll();
+  ASSERT_EQ(r.services.fileRequests.size(), 1u);
+  EXPECT_EQ(r.services.fileRequests[0].title, "输出机器码...");
+  EXPECT_EQ(r.services.fileRequests[0].filter, "机器码文件目录 (*.Files)|*.Files");
+  EXPECT_EQ(r.services.fileRequests[0].initialFolder, kGcodeInitialFolder);
+  EXPECT_EQ(r.services.fileRequests[0].fileName, "订单甲");
+  EXPECT_FALSE(std::filesystem::exists(out));
+
+  r.services.fileAnswers = {(out / "订单甲").string()};
+  r.control->MachineExport->CommandAll();
+  const auto files = FilesIn(out);
+  int used = 0;
+  for (const TBigpeiceLink* g = r.control->CurrentSheets; g; g = g->Next) used += g->Sheet->Used;
+  ASSERT_EQ(static_cast<int>(files.size()), used);
+  EXPECT_EQ(files[0].filename().string().rfind("订单甲_1_", 0), 0u) << files[0];
+  for (const auto& f : files) {
+    const test::GReplay rep = test::ReplayGcode(ReadFileBytes(f).value_or(""));
+    EXPECT_TRUE(rep.ok) << f << ": " << rep.error;
+  }
+  for (const auto& m : r.services.Messages()) EXPECT_NE(m.title, kMachineCheckTitle) << m.text;
+  // The export's own values stay its own; the folder chosen is kept.
+  EXPECT_EQ(r.app.Machine.MachineType, 9);
+  EXPECT_EQ(r.app.Machine.InterpMinDistance, 3);
+  EXPECT_EQ(r.app.Machine.MachineFolder, (out.string() + "/"));
+  // Other machine types do not write G-code.
+  r.app.Machine.MachineType = 13;
+  r.services.fileAnswers = {(r.folder.path() / "other" / "x").string()};
+  r.control->MachineExport->ExportGcodeFolder();
+  EXPECT_FALSE(std::filesystem::exists(r.folder.path() / "other"));
+}
+
+TEST(MachineExport, CommaNcCommandAsksBeforeAnExistingFolder) {
+  ResultRun r;
+  MainRoadOrder(r);
+  r.app.Machine.MachineType = 13;
+  const std::filesystem::path folder = r.folder.path() / "A20";
+  r.services.fileAnswers = {folder.string()};
+  r.control->MachineExport->CommandAll();
+  EXPECT_EQ(r.services.fileRequests.back().filter, "文件目录 (*.NC)|*.NC");
+  ASSERT_FALSE(FilesIn(folder).empty());
+  EXPECT_EQ(FilesIn(folder)[0].filename().string(), "订单甲-001.NC");
+  const auto before = ReadFileBytes(FilesIn(folder)[0]);
+  ASSERT_TRUE(WriteFileAtomic(FilesIn(folder)[0], "old"));
+  // The folder exists now: Cancel writes nothing, OK writes the programs again.
+  r.services.fileAnswers = {folder.string()};
+  r.services.questionAnswers = {false};
+  r.control->MachineExport->CommandAll();
+  EXPECT_EQ(r.services.records.back().kind, "question");
+  EXPECT_EQ(r.services.records.back().title, kOverwriteTitle);
+  EXPECT_EQ(r.services.records.back().text, kOverwriteFolderText);
+  EXPECT_EQ(ReadFileBytes(FilesIn(folder)[0]), std::string("old"));
+  r.services.fileAnswers = {folder.string()};
+  r.services.questionAnswers = {true};
+  r.control->MachineExport->CommandAll();
+  EXPECT_EQ(ReadFileBytes(FilesIn(folder)[0]), before);
+}
+
+TEST(MachineExport, OwnMachineFileKeepsTheMachineType) {
+  ResultRun r;
+  MainRoadOrder(r);
+  r.app.Machine.MachineType = 0;
+  r.app.Machine.MachineFileCounter = 7;
+  r.control->MachineExport->CommandRange(1, 1);  // cancelled: the counter moves on all the same
+  EXPECT_EQ(r.services.fileRequests.back().fileName, "D7");
+  EXPECT_EQ(r.services.fileRequests.back().title, "输出岚晶机器码...");
+  EXPECT_EQ(r.app.Machine.MachineFileCounter, 8);
+  const std::filesystem::path file = r.folder.path() / "D8.ort";
+  r.services.fileAnswers = {file.string()};
+  r.control->MachineExport->CommandRange(1, 1);
+  EXPECT_EQ(ReadFileBytes(file).value_or(""), "*5.00*\r\n!!!\r\n");
+  EXPECT_EQ(r.app.Machine.MachineType, 0);
+  // An existing file is replaced only after the question.
+  r.services.fileAnswers = {file.string()};
+  r.services.questionAnswers = {false};
+  ASSERT_TRUE(WriteFileAtomic(file, "keep"));
+  r.control->MachineExport->CommandRange(1, 1);
+  EXPECT_EQ(r.services.records.back().text, kOverwriteFileText);
+  EXPECT_EQ(ReadFileBytes(file).value_or(""), "keep");
+}
+
+// The pieces of a sheet as the cut drawing prints them: the blocks (page
+// rectangles inside the sheet outline) split by the lines drawn across them,
+// in sheet millimetres.
+std::vector<test::GPiece> DrawnPieces(const TPage_Graph& page, double L, double W) {
+  const TRectangle_Cad& outline = page.Rectangles.at(0);
+  const double ox = std::min(outline.Corner1.X, outline.Corner2.X);
+  const double oy = std::min(outline.Corner1.Y, outline.Corner2.Y);
+  const double sx = std::fabs(outline.Corner2.X - outline.Corner1.X) / L;
+  const double sy = std::fabs(outline.Corner2.Y - outline.Corner1.Y) / W;
+  auto X = [&](double px) { return std::round((px - ox) / sx * 100) / 100; };
+  auto Y = [&](double py) { return std::round((py - oy) / sy * 100) / 100; };
+  std::vector<test::GPiece> pieces;
+  for (std::size_t i = 1; i < page.Rectangles.size(); ++i) {
+    const TRectangle_Cad& r = page.Rectangles[i];
+    const double x1 = std::min(X(r.Corner1.X), X(r.Corner2.X)), x2 = std::max(X(r.Corner1.X), X(r.Corner2.X));
+    const double y1 = std::min(Y(r.Corner1.Y), Y(r.Corner2.Y)), y2 = std::max(Y(r.Corner1.Y), Y(r.Corner2.Y));
+    std::vector<double> xs{x1, x2}, ys{y1, y2};
+    for (const TLine_Cad& l : page.Lines) {
+      const double a = X(l.StartPoint.X), b = X(l.EndPoint.X), c = Y(l.StartPoint.Y), d = Y(l.EndPoint.Y);
+      if (a == b && a > x1 && a < x2 && std::min(c, d) == y1 && std::max(c, d) == y2) xs.push_back(a);
+      if (c == d && c > y1 && c < y2 && std::min(a, b) == x1 && std::max(a, b) == x2) ys.push_back(c);
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    for (std::size_t u = 0; u + 1 < xs.size(); ++u)
+      for (std::size_t v = 0; v + 1 < ys.size(); ++v) pieces.push_back({xs[u], ys[v], xs[u + 1], ys[v + 1]});
+  }
+  return pieces;
+}
+
+// For each offcut corner, the printed drawing of the first sheet and its G-code
+// program describe the same cuts: the replayed straight cuts separate exactly
+// the pieces the drawing shows.
+TEST(MachineExport, PrintedDrawingAndProgramAgreeForEveryOffcutCorner) {
+  for (int corner = 0; corner < 4; ++corner) {
+    SCOPED_TRACE("corner " + std::to_string(corner));
+    ResultRun r;
+    MainRoadOrder(r);
+    r.app.Machine.MachineType = 9;
+    r.control->OffcutCorner = corner;
+    const TBigpeice& sheet = *r.control->CurrentSheets->Sheet;
+    TPage_Graph page;
+    r.control->DrawSheetLayout(page, 0, TLayoutSlot{20, 30});
+    const std::vector<test::GPiece> pieces = DrawnPieces(page, sheet.SheetLength, sheet.SheetWidth);
+    int expected = 0;
+    for (const TBP_Line& strip : sheet.BestStrips)
+      for (const TFill_Rectangle& rect : strip.Rects) {
+        if (!rect.Used) break;
+        expected += rect.Peice.PlaceAcross * rect.Peice.PlaceAlong;
+      }
+    ASSERT_EQ(static_cast<int>(pieces.size()), expected);
+
+    const std::filesystem::path out = r.folder.path() / ("c" + std::to_string(corner));
+    r.services.fileAnswers = {(out / "P").string()};
+    r.control->MachineExport->CommandAll();
+    const auto files = FilesIn(out);
+    ASSERT_FALSE(files.empty());
+    const test::GReplay rep = test::ReplayGcode(ReadFileBytes(files[0]).value_or(""));
+    ASSERT_TRUE(rep.ok) << rep.error;
+    EXPECT_EQ(test::StrokesOutsideSheet(rep, sheet.SheetLength, sheet.SheetWidth), "");
+    EXPECT_EQ(test::SeparationFaults(rep.strokes, pieces, sheet.SheetLength, sheet.SheetWidth), "");
+  }
+}
+
+}  // namespace
+}  // namespace vetrix

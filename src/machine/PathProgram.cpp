@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/NumberText.h"
-#include "results/Sheet_Drawing.h"
 #include "shapes/Geometry.h"
 #include "shapes/OutlineLookups.h"
 #include "shapes/OutlinePlacement.h"

@@ -8,7 +8,7 @@
 
 #include "machine/CutPath.h"
 #include "machine/MachineOut.h"
-#include "machine/MachineSettings.h"
+#include "shapes/MachineSettings.h"
 #include "optimiser/Big_Peice.h"
 #include "platform/Sink.h"
 #include "shapes/Brimlight_Shape.h"

@@ -14,6 +14,10 @@ TBigpeice::~TBigpeice() {
 
 // ---- geometry of a laid-out sheet --------------------------------------------
 
+bool OrientationDiffers(double length1, double width1, double length2, double width2) {
+  return (length1 > width1) != (length2 > width2);
+}
+
 void PlacedGrid(const TPeice& p, int& across, int& along) {
   across = p.PlaceAcross;
   along = p.PlaceAlong;

@@ -186,6 +186,10 @@ bool SegmentOnSheetBorder(const TBigpeice& group, double x1, double y1, double x
 // Pieces of a placed block along the sheet's X and Y (its sheet-frame counts).
 void PlacedGrid(const TPeice& p, int& across, int& along);
 
+// Exactly one of length1 > width1 and length2 > width2 holds: a piece of the
+// first size lies turned in a cell of the second.
+bool OrientationDiffers(double length1, double width1, double length2, double width2);
+
 // ---- copies -------------------------------------------------------------------
 void Bigpeice_Assign(TBigpeiceLink* target, const TBigpeiceLink* source);
 TBigpeiceLink* Bigpeice_Clone(TRunState& R, const TBigpeiceLink* link);

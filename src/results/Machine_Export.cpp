@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "machine/PathFormats.h"
-#include "optimiser/Application.h"
+#include "orderdata/Session.h"
 #include "platform/Services.h"
 #include "results/Graph_Control.h"
 
@@ -18,7 +18,7 @@ std::filesystem::path PathOf(const std::string& utf8) {
 
 }  // namespace
 
-TMachine_Export::TMachine_Export(TApplication& app, TGraph_Control& control)
+TMachine_Export::TMachine_Export(TSession& app, TGraph_Control& control)
     : CutMachine(*app.services), app_(app), control_(control) {}
 
 bool TMachine_Export::HasAllCommand(int machineType) {

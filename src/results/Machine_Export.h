@@ -11,7 +11,7 @@
 
 namespace vetrix {
 
-struct TApplication;
+struct TSession;
 class TGraph_Control;
 
 inline constexpr const char* kOverwriteTitle = "同名文件覆盖确认";
@@ -22,7 +22,7 @@ inline constexpr const char* kGcodeInitialFolder = "C:\\Program Files\\DoredEvod
 
 class TMachine_Export {
  public:
-  TMachine_Export(TApplication& app, TGraph_Control& control);
+  TMachine_Export(TSession& app, TGraph_Control& control);
 
   // The machine types whose export of all used sheets exists.
   static bool HasAllCommand(int machineType);
@@ -53,7 +53,7 @@ class TMachine_Export {
   bool ConfirmFile(const std::string& chosen);
   bool ConfirmFolder(const std::string& chosen);
 
-  TApplication& app_;
+  TSession& app_;
   TGraph_Control& control_;
 };
 

@@ -406,10 +406,6 @@ double SheetHeaderRise(int layoutsPerPage) {
   }
 }
 
-bool OrientationDiffers(double length1, double width1, double length2, double width2) {
-  return (length1 > width1) != (length2 > width2);
-}
-
 std::string SheetHeaderText(const TBigpeice& g, int patternCount, const std::string& caption719,
                             const std::string& caption672) {
   std::string t = caption719 + "(" + std::to_string(g.SheetNo) + "/" + std::to_string(patternCount) +

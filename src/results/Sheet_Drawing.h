@@ -50,8 +50,6 @@ struct TSheetDrawContext {
 // Height of the header above the layout origin by layouts per page.
 double SheetHeaderRise(int layoutsPerPage);
 
-// Exactly one of length1 > width1 and length2 > width2 holds.
-bool OrientationDiffers(double length1, double width1, double length2, double width2);
 
 // The header text: "(ordinal/patterns)[first-last]LxW=n<sheets> util%" with the
 // two captions around it.

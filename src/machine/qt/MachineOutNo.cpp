@@ -3,10 +3,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "optimiser/Convert.h"
+#include "platform/Convert.h"
 #include "platform/Services.h"
 #include "platform/qt/FormLayout.h"
-#include "shapes/qt/NumberEdit.h"
+#include "platform/qt/NumberEdit.h"
 
 namespace vetrix {
 

@@ -10,7 +10,7 @@
 
 #include "machine/qt/MachineOutNo.h"
 #include "platform/FakeServices.h"
-#include "shapes/qt/NumberEdit.h"
+#include "platform/qt/NumberEdit.h"
 
 namespace vetrix {
 namespace {

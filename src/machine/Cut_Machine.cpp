@@ -2,7 +2,10 @@
 
 #include <system_error>
 
+#include "machine/Bottero.h"
 #include "machine/PathFormats.h"
+#include "platform/SaveMemo.h"
+#include "shapes/Dat_File.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "platform/Sink.h"
@@ -97,6 +100,46 @@ bool TCut_Machine::ExportNcComma(const std::string& folderName, const std::strin
   }
   Report(job);
   return true;
+}
+
+bool TCut_Machine::ExportBottero(const std::string& fileName, TBigpeiceLink* sheets,
+                                 TMachineJob job, int& shapeCounter, bool range, int first,
+                                 int last) {
+  job.Machine.MachineType = 1;
+  job.Machine.InterpMinDistance = 3.0;
+  const std::filesystem::path file = PathOf(fileName);
+  const std::filesystem::path folder = file.parent_path();
+  if (!Begin(folder, job)) return false;
+  if (job.Shapes) {
+    TSaveMemo memo;
+    for (auto& shape : *job.Shapes) {
+      ++shapeCounter;
+      std::string error;
+      if (!BrimlightShape_WriteDatFile(*shape, folder, shapeCounter, memo, job.Machine, &error)) {
+        services_.MessageBox(kFileOutputTitle, error.empty() ? kFileOutputErrorText : error);
+        return false;
+      }
+    }
+  }
+  static const TSpecialShapes kNoShapes;
+  FileSink out(file);
+  for (TBigpeiceLink* n = sheets; n; n = n->Next) {
+    TBigpeice& sheet = *n->Sheet;
+    if (!sheet.Used || (range && (sheet.SheetNo < first || sheet.SheetNo > last))) continue;
+    sheet.BotteroFlag = 1;
+    Bigpeice_BotteroCode(sheet, job.Shapes ? *job.Shapes : kNoShapes, job.Flags);
+    if (job.Flags.MachineCodeError) break;
+    out.line(sheet.BotteroText);
+  }
+  Flags = job.Flags;
+  if (job.Flags.MachineCodeError) {
+    services_.MessageBox(kMachineCheckTitle, range ? kBotteroErrorRangeText : kBotteroErrorAllText);
+    return false;
+  }
+  std::string error;
+  if (out.commit(&error)) return true;
+  services_.MessageBox(kFileOutputTitle, kFileOutputErrorText);
+  return false;
 }
 
 bool TCut_Machine::ExportOwn(const std::string& fileName, double thickness) {

@@ -19,6 +19,8 @@ inline constexpr const char* kMachineCodeErrorText = "机器码出错,请联系�
 inline constexpr const char* kSheetGuardErrorText = "原片保护机器码出错,请联系供应商！";
 inline constexpr const char* kFileOutputTitle = "文件输出";
 inline constexpr const char* kFileOutputErrorText = "文件输出出错！";
+inline constexpr const char* kBotteroErrorAllText = "保德罗机器码产生出错,请设定好优化设置!";
+inline constexpr const char* kBotteroErrorRangeText = "保德罗机器码产生出错,请联系岚晶软件!";
 
 class TCut_Machine {
  public:
@@ -33,6 +35,13 @@ class TCut_Machine {
   // "<order>-<nnn>.NC" per used sheet.
   bool ExportNcComma(const std::string& folderName, const std::string& orderName,
                      const TBigpeiceLink* sheets, TMachineJob job);
+  // Bottero: the .Dat outline file of every special shape of the job beside the
+  // program, numbered on from `shapeCounter` (which keeps the last number
+  // given), then one line per used sheet (with `range`, only the sheets whose
+  // number lies in [first, last]). A sheet whose line cannot be formed stops
+  // the export with a message and no program; the .Dat files stay.
+  bool ExportBottero(const std::string& fileName, TBigpeiceLink* sheets, TMachineJob job,
+                     int& shapeCounter, bool range = false, int first = 0, int last = 0);
   // The program's own machine file: "*<thickness 0.00>*" and "!!!".
   bool ExportOwn(const std::string& fileName, double thickness);
 

@@ -22,13 +22,19 @@ TMachine_Export::TMachine_Export(TSession& app, TGraph_Control& control)
     : CutMachine(*app.services), app_(app), control_(control) {}
 
 bool TMachine_Export::HasAllCommand(int machineType) {
-  return machineType == 9 || machineType == 13;
+  switch (machineType) {
+    case 1: case 14: case 10001: case 9: case 13: return true;
+    default: return false;
+  }
 }
 
-bool TMachine_Export::HasRangeCommand(int machineType) { return machineType == 0; }
+bool TMachine_Export::HasRangeCommand(int machineType) {
+  return machineType == 0 || machineType == 1 || machineType == 10001;
+}
 
 void TMachine_Export::CommandAll() {
   switch (app_.Machine.MachineType) {
+    case 1: case 14: case 10001: ExportBotteroAll(); break;
     case 9: ExportGcodeFolder(); break;
     case 13: ExportNcComma(); break;
     default: break;
@@ -36,7 +42,11 @@ void TMachine_Export::CommandAll() {
 }
 
 void TMachine_Export::CommandRange(int first, int last) {
-  if (app_.Machine.MachineType == 0) ExportOwnRange(first, last);
+  switch (app_.Machine.MachineType) {
+    case 0: ExportOwnRange(first, last); break;
+    case 1: case 10001: ExportBotteroRange(first, last); break;
+    default: break;
+  }
 }
 
 TMachineJob TMachine_Export::Job() const {
@@ -78,6 +88,42 @@ bool TMachine_Export::ConfirmFolder(const std::string& chosen) {
   std::error_code ec;
   if (!std::filesystem::is_directory(PathOf(chosen), ec)) return true;
   return app_.services->Question(kOverwriteTitle, kOverwriteFolderText);
+}
+
+TBigpeiceLink* TMachine_Export::FindSheetByNumber(int number) const {
+  for (TBigpeiceLink* g = control_.CurrentSheets; g; g = g->Next)
+    if (g->Sheet->Used && g->Sheet->SheetNo == number) return g;
+  return nullptr;
+}
+
+void TMachine_Export::ExportBotteroAll() {
+  const int type = app_.Machine.MachineType;
+  if (type != 1 && type != 10001 && type != 14) return;
+  const std::string name = "B" + std::to_string(app_.Machine.MachineFileCounter);
+  ++app_.Machine.MachineFileCounter;
+  const std::string chosen = AskName("输出保特罗(Bottero)机器码...", "保特罗(Bottero)文件 (*.bot)|*.bot",
+                                     app_.Machine.MachineFolder, name);
+  if (chosen.empty()) return;
+  if (!ConfirmFile(chosen)) return;
+  RememberFolder(chosen);
+  CutMachine.ExportBottero(chosen, control_.CurrentSheets, Job(), app_.Machine.MachineShapeCounter);
+}
+
+void TMachine_Export::ExportBotteroRange(int first, int last) {
+  const int type = app_.Machine.MachineType;
+  if (type != 1 && type != 10001) return;
+  const std::string name = "B" + std::to_string(app_.Machine.MachineFileCounter);
+  ++app_.Machine.MachineFileCounter;
+  const std::string chosen = AskName("输出保德罗(Bottero)机器码...", "保德罗(Bottero)文件 (*.Bot)|*.bot",
+                                     app_.Machine.MachineFolder, name);
+  if (chosen.empty()) return;
+  RememberFolder(chosen);
+  if (!ConfirmFile(chosen)) return;
+  // The physical sheets of the range are numbered from 1 while it is written.
+  if (TBigpeiceLink* from = FindSheetByNumber(first)) control_.NumberSheets(from);
+  CutMachine.ExportBottero(chosen, control_.CurrentSheets, Job(), app_.Machine.MachineShapeCounter,
+                           true, first, last);
+  control_.NumberSheets(control_.CurrentSheets);
 }
 
 void TMachine_Export::ExportGcodeFolder() {

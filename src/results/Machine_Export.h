@@ -34,6 +34,8 @@ class TMachine_Export {
   // The range dialog's OK: the range export of the machine type.
   void CommandRange(int first, int last);
 
+  void ExportBotteroAll();
+  void ExportBotteroRange(int first, int last);
   void ExportGcodeFolder();
   void ExportNcComma();
   void ExportOwnRange(int first, int last);
@@ -52,6 +54,8 @@ class TMachine_Export {
   // The question before writing over an existing file or folder; true to go on.
   bool ConfirmFile(const std::string& chosen);
   bool ConfirmFolder(const std::string& chosen);
+  // The used sheet numbered `number`, or none.
+  TBigpeiceLink* FindSheetByNumber(int number) const;
 
   TSession& app_;
   TGraph_Control& control_;

@@ -124,6 +124,53 @@ TEST(MachineExport, OwnMachineFileKeepsTheMachineType) {
   EXPECT_EQ(ReadFileBytes(file).value_or(""), "keep");
 }
 
+TEST(MachineExport, BotteroCommandsCountersAndRangeNumbering) {
+  ResultRun r;
+  MainRoadOrder(r);
+  r.app.Machine.MachineType = 14;
+  r.app.Machine.MachineFileCounter = 7;
+  r.app.Machine.InterpMinDistance = 0.5;
+  r.control->MachineExport->CommandAll();  // cancelled
+  EXPECT_EQ(r.services.fileRequests.back().fileName, "B7");
+  EXPECT_EQ(r.services.fileRequests.back().title, "输出保特罗(Bottero)机器码...");
+  EXPECT_EQ(r.app.Machine.MachineFileCounter, 8);
+  const std::filesystem::path file = r.folder.path() / "B8.bot";
+  r.services.fileAnswers = {file.string()};
+  r.control->MachineExport->CommandAll();
+  const std::string all = ReadFileBytes(file).value_or("");
+  int used = 0;
+  for (const TBigpeiceLink* g = r.control->CurrentSheets; g; g = g->Next) used += g->Sheet->Used;
+  EXPECT_EQ(static_cast<int>(std::count(all.begin(), all.end(), '\n')), used);
+  // The export's own machine type and interpolation distance stay its own.
+  EXPECT_EQ(r.app.Machine.MachineType, 14);
+  EXPECT_EQ(r.app.Machine.InterpMinDistance, 0.5);
+
+  // The range of sheet 2 alone: its physical sheets numbered from 1 while it is
+  // written, the solution's numbering as before afterwards.
+  ASSERT_GE(used, 2);
+  r.app.Machine.MachineType = 1;
+  std::vector<std::pair<int, int>> numbers;
+  for (const TBigpeiceLink* g = r.control->CurrentSheets; g; g = g->Next)
+    numbers.emplace_back(g->Sheet->FirstNo, g->Sheet->LastNo);
+  const std::filesystem::path range = r.folder.path() / "R.bot";
+  r.services.fileAnswers = {range.string()};
+  r.control->MachineExport->CommandRange(2, 2);
+  const std::string line = ReadFileBytes(range).value_or("");
+  const TBigpeice& second = *r.control->CurrentSheets->Next->Sheet;
+  EXPECT_EQ(line.rfind("[P2H1", 0), 0u) << line;
+  EXPECT_EQ(static_cast<int>(std::count(line.begin(), line.end(), '\n')), 1);
+  std::vector<std::pair<int, int>> after;
+  for (const TBigpeiceLink* g = r.control->CurrentSheets; g; g = g->Next)
+    after.emplace_back(g->Sheet->FirstNo, g->Sheet->LastNo);
+  EXPECT_EQ(after, numbers);
+  EXPECT_EQ(second.SheetNo, 2);
+  // Type 14 has no range export.
+  r.app.Machine.MachineType = 14;
+  const std::size_t asked = r.services.fileRequests.size();
+  r.control->MachineExport->CommandRange(1, 1);
+  EXPECT_EQ(r.services.fileRequests.size(), asked);
+}
+
 // The pieces of a sheet as the cut drawing prints them: the blocks (page
 // rectangles inside the sheet outline) split by the lines drawn across them,
 // in sheet millimetres.

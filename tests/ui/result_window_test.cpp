@@ -281,9 +281,11 @@ TEST(ResultWindow, MachineEntriesAndTheMachineButton) {
   test::Settle();
   struct Case {
     int type;
-    bool button, menu, gcodeMenu;
-  } cases[] = {{9, true, true, true}, {13, true, false, false}, {5, false, false, false},
-               {1, false, false, false}, {0, false, false, false}};
+    bool button, menu, gcodeMenu, bottero, botteroRange;
+  } cases[] = {{9, true, true, true, false, false},     {13, true, false, false, false, false},
+               {5, false, false, false, false, false},  {1, true, true, false, true, true},
+               {10001, true, true, false, true, true},  {14, true, true, false, true, false},
+               {0, false, false, false, false, false}};
   for (const Case& c : cases) {
     win.hide();
     App().Machine.MachineType = r.app.Machine.MachineType = c.type;
@@ -295,7 +297,9 @@ TEST(ResultWindow, MachineEntriesAndTheMachineButton) {
     EXPECT_EQ(Visible(win, "N31"), c.gcodeMenu) << c.type;
     EXPECT_EQ(Visible(win, "A11"), c.gcodeMenu) << c.type;
     EXPECT_FALSE(Visible(win, "S13")) << c.type;  // no range export of G-code
-    EXPECT_FALSE(Visible(win, "Bottero1")) << c.type;
+    EXPECT_EQ(Visible(win, "Bottero1"), c.bottero) << c.type;
+    EXPECT_EQ(Visible(win, "A4"), c.bottero) << c.type;
+    EXPECT_EQ(Visible(win, "S5"), c.botteroRange) << c.type;
   }
   win.hide();
   App().Machine.MachineType = r.app.Machine.MachineType = 9;

@@ -1,0 +1,179 @@
+// The Bottero program line: the words of the worked example, trims, turned
+// layouts, repeat counts, halves rounded to even, shape references, and the
+// export with its .Dat files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/Golden.h"
+#include "common/TempFolder.h"
+#include "machine/Bottero.h"
+#include "machine/Cut_Machine.h"
+#include "platform/FakeServices.h"
+#include "platform/TextFile.h"
+#include "shapes/OutlinePreparation.h"
+
+namespace vetrix {
+namespace {
+
+TFill_Rectangle Block(double x1, double y1, int columns, int rows, double pitchX, double pitchY,
+                      int shape = 0) {
+  TFill_Rectangle r;
+  r.Used = true;
+  TPeice& p = r.Peice;
+  p.X1 = p.PlaceX1 = x1;
+  p.Y1 = p.PlaceY1 = y1;
+  p.X2 = p.PlaceX2 = x1 + columns * pitchX;
+  p.Y2 = p.PlaceY2 = y1 + rows * pitchY;
+  p.LayoutLength = p.PlaceLength = pitchX;
+  p.LayoutWidth = p.PlaceWidth = pitchY;
+  p.Across = p.PlaceAcross = columns;
+  p.Along = p.PlaceAlong = rows;
+  p.ShapeID = shape;
+  return r;
+}
+
+// 3210 x 2250, sheet 1, one copy, one strip of 600 holding 4 pieces 800 x 600.
+void ExampleSheet(TBigpeice& s) {
+  s.SheetNo = 1;
+  s.FirstNo = s.LastNo = 1;
+  s.IdenticalSheets = 1;
+  s.Used = true;
+  s.SheetLength = 3210;
+  s.SheetWidth = 2250;
+  s.BestStrips.resize(2);
+  s.BestStrips[0].Depth = 600;
+  s.BestStrips[0].Rects = {Block(0, 0, 4, 1, 800, 600), TFill_Rectangle{}};
+  s.BestStrips[1].Rects = {TFill_Rectangle{}};
+}
+
+std::string Line(TBigpeice& s, const TSpecialShapes& shapes = {}) {
+  TMachineOutFlags flags;
+  Bigpeice_BotteroCode(s, shapes, flags);
+  EXPECT_FALSE(flags.MachineCodeError);
+  return s.BotteroText;
+}
+
+// The words of a line without its check words.
+std::string WithoutChecks(const std::string& line) {
+  std::string out;
+  for (std::size_t i = 0; i < line.size();) {
+    if (line[i] == 'N') {
+      ++i;
+      while (i < line.size() && std::isxdigit(static_cast<unsigned char>(line[i]))) ++i;
+      out += "|";
+      continue;
+    }
+    out += line[i++];
+  }
+  return out;
+}
+
+TEST(Bottero, WorkedExample) {
+  TBigpeice s;
+  ExampleSheet(s);
+  const std::string line = Line(s);
+  EXPECT_EQ(WithoutChecks(line), "[P1H1R7D64R57E4|X7D64|Y1770|V4Z1F40|W1770|]");
+  EXPECT_EQ(line, "[P1H1R7D64R57E4N11X7D64N22Y1770N23V4Z1F40N34W1770N5]");
+  EXPECT_EQ(s.BestStrips[0].AxisCode, "Y");
+  EXPECT_EQ(s.BestStrips[0].Rects[0].RectText, "Z");
+}
+
+TEST(Bottero, WordsByCase) {
+  struct Case {
+    const char* name;
+    void (*change)(TBigpeice&);
+    const char* want;  // the line with "|" for every check word
+  } cases[] = {
+      {"sheets 3 to 5", [](TBigpeice& s) { s.FirstNo = 3; s.LastNo = 5; },
+       "[P1H3-5R7D64R57E4|X7D64|Y1770|V4Z1F40|W1770|]"},
+      {"left trim 10", [](TBigpeice& s) { s.Tx1 = 10; },
+       "[P1H1R7D64R57E4xC8|X7D00|Y1770|V4Z1F40|W1770|]"},
+      {"bottom trim 5", [](TBigpeice& s) { s.Ty1 = 5; },
+       "[P1H1R7D64R57E4y64|X7D64|Y1770|V4Z1F40|W1770|]"},
+      {"halves to even", [](TBigpeice& s) { s.BestStrips[0].Depth = 60.25; },
+       "[P1H1R7D64R57E4|X7D64|Y25A|V4Z1F40|W1770|]"},
+      {"rows and columns", [](TBigpeice& s) { s.BestStrips[0].Rects[0] = Block(0, 0, 2, 3, 800, 200); },
+       "[P1H1R7D64R57E4|X7D64|Y1770|V2Z1F40|V3W7D0|]"},
+      {"turned: strips on X, blocks on Y", [](TBigpeice& s) {
+         s.BestTurned = true;
+         s.BestStrips[0].Rects[0] = Block(0, 0, 1, 3, 600, 750);
+       },
+       "[P1H1R7D64R57E4|X1770|V3Y1D4C|Z1770|]"},
+      {"two blocks in a strip", [](TBigpeice& s) {
+         s.BestStrips[0].Rects = {Block(0, 0, 2, 1, 800, 600), Block(1600, 0, 1, 2, 500, 300),
+                                  TFill_Rectangle{}};
+       },
+       "[P1H1R7D64R57E4|X7D64|Y1770|V2Z1F40|W1770|Z1388|V2WBB8|]"},
+      {"sheet number 26 in hex", [](TBigpeice& s) { s.SheetNo = 26; s.FirstNo = s.LastNo = 30; },
+       "[P1AH1ER7D64R57E4|X7D64|Y1770|V4Z1F40|W1770|]"},
+  };
+  for (const Case& c : cases) {
+    TBigpeice s;
+    ExampleSheet(s);
+    c.change(s);
+    EXPECT_EQ(WithoutChecks(Line(s)), c.want) << c.name;
+  }
+  EXPECT_EQ(AxisLetterCode("W"), 4);
+  EXPECT_EQ(AxisLetterCode("x"), 0);  // letters compare case-sensitively
+  EXPECT_EQ(AxisCodeLetter(7), "");
+  EXPECT_EQ(BotteroHex(0), "0");
+}
+
+std::unique_ptr<TBrimlight_Shape> Square(int id) {
+  auto s = std::make_unique<TBrimlight_Shape>();
+  s->BreakLeft = s->BreakBottom = s->BreakRight = s->BreakTop = 5;
+  const double pts[5][2] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};
+  for (int k = 0; k < 4; ++k) {
+    TLine_Record l;
+    l.StartPoint.X = pts[k][0];
+    l.StartPoint.Y = pts[k][1];
+    l.EndPoint.X = pts[k + 1][0];
+    l.EndPoint.Y = pts[k + 1][1];
+    BrimlightShape_AddLine(*s, l);
+  }
+  BrimlightShape_Normalize(*s, TMachineSettings{});
+  s->Id = id;
+  return s;
+}
+
+TEST(Bottero, ExportWritesTheDatFilesAndOneLinePerSheet) {
+  test::TempFolder tmp;
+  FakeServices services;
+  TCut_Machine writer(services);
+  TSpecialShapes shapes;
+  for (int id : {1, 2, 3}) shapes.push_back(Square(id));
+  auto* a = new TBigpeiceLink;
+  auto* b = new TBigpeiceLink;
+  a->Next = b;
+  b->Prev = a;
+  ExampleSheet(*a->Sheet);
+  ExampleSheet(*b->Sheet);
+  b->Sheet->SheetNo = 2;
+  b->Sheet->FirstNo = 2;
+  b->Sheet->LastNo = 3;
+  b->Sheet->BestStrips[0].Rects[0] = Block(0, 0, 3, 1, 110, 110, 2);
+  TMachineJob job;
+  job.Machine.MachineType = 10001;
+  job.Shapes = &shapes;
+  int counter = 12;
+  ASSERT_TRUE(writer.ExportBottero((tmp.path() / "B7.bot").string(), a, job, counter));
+  EXPECT_EQ(counter, 15);
+  for (int n : {13, 14, 15})
+    EXPECT_TRUE(std::filesystem::exists(tmp.path() / (std::to_string(n) + ".Dat"))) << n;
+  const std::string bytes = ReadFileBytes(tmp.path() / "B7.bot").value_or("");
+  EXPECT_EQ(test::CompareGolden("machine/two_sheets.bot", bytes), "");
+  EXPECT_EQ(WithoutChecks(b->Sheet->BotteroText),
+            "[P2H2-3R7D64R57E4|X7D64|Y1770|V3Z44C|W44C|SE|]");
+  EXPECT_EQ(test::CompareGolden("machine/square_14.Dat", ReadFileBytes(tmp.path() / "14.Dat").value_or("")), "");
+  EXPECT_TRUE(services.Messages().empty());
+
+  // The range form writes the sheets numbered within the range only.
+  ASSERT_TRUE(writer.ExportBottero((tmp.path() / "R.bot").string(), a, job, counter, true, 2, 2));
+  EXPECT_EQ(ReadFileBytes(tmp.path() / "R.bot").value_or(""), b->Sheet->BotteroText + "\r\n");
+  delete b;
+  delete a;
+}
+
+}  // namespace
+}  // namespace vetrix

@@ -15,7 +15,7 @@ class TGcodeWords : public TPathWords {
  public:
   TGcodeWords(bool simultaneous, bool circleClockwise)
       : simultaneous_(simultaneous), circleClockwise_(circleClockwise) {}
-  void Header(TextSink& out) override {
+  void Header(TextSink& out, const TBigpeice&) override {
     for (const char* w : {"G17", "G92 X0 Y0", "G90", "G20"}) out.line(w);
   }
   void Footer(TextSink& out) override {
@@ -25,8 +25,31 @@ class TGcodeWords : public TPathWords {
       for (const char* w : {"M14", "M04", "G90G00X0Y0Z0", "M23", "M24", "M2"}) out.line(w);
     }
   }
-  void ToolUp(TextSink& out) override { out.line(simultaneous_ ? "M10" : "M14"); }
-  void ToolDown(TextSink& out, bool first) override {
+  void StraightTravel(TextSink& out, const TPathMove& m) override {
+    if (!m.First) ToolUp(out);
+    Move(out, m.X, m.Y);
+  }
+  void StraightCut(TextSink& out, const TPathMove& m) override {
+    ToolDown(out, m.First);
+    Cut(out, m.X, m.Y);
+  }
+  void ShapeTravel(TextSink& out, const TPathMove& m) override {
+    ToolUp(out);
+    Move(out, m.X, m.Y);
+    ToolDown(out, false);
+  }
+  void ShapeCut(TextSink& out, const TPathMove& m) override { Cut(out, m.X, m.Y); }
+  void Arc(TextSink& out, const TPathArc& a) override {
+    ArcWord(out, a.Sweep < 0, a.X, a.Y, a.CentreX - a.StartX, a.CentreY - a.StartY);
+  }
+  void Circle(TextSink& out, const TPathArc& a) override {
+    ArcWord(out, circleClockwise_, a.X, a.Y, a.CentreX - a.StartX, a.CentreY - a.StartY);
+  }
+  bool TravelOnEveryLift() const override { return true; }
+
+ private:
+  void ToolUp(TextSink& out) { out.line(simultaneous_ ? "M10" : "M14"); }
+  void ToolDown(TextSink& out, bool first) {
     if (simultaneous_) {
       out.line("M09");
       return;
@@ -34,22 +57,12 @@ class TGcodeWords : public TPathWords {
     if (first) out.line("M03");
     out.line("M13");
   }
-  void Move(TextSink& out, double x, double y) override {
+  static void Move(TextSink& out, double x, double y) {
     out.line("G00 X" + GcodeNumber(x) + " Y" + GcodeNumber(y) + " ");
   }
-  void Cut(TextSink& out, double x, double y) override {
+  static void Cut(TextSink& out, double x, double y) {
     out.line("G01 X" + GcodeNumber(x) + " Y" + GcodeNumber(y));
   }
-  void Arc(TextSink& out, double sx, double sy, double cx, double cy, double x, double y,
-           double sweep) override {
-    ArcWord(out, sweep < 0, x, y, cx - sx, cy - sy);
-  }
-  void Circle(TextSink& out, double sx, double sy, double cx, double cy) override {
-    ArcWord(out, circleClockwise_, sx, sy, cx - sx, cy - sy);
-  }
-  bool TravelOnEveryLift() const override { return true; }
-
- private:
   static void ArcWord(TextSink& out, bool clockwise, double x, double y, double i, double j) {
     out.line(std::string("G") + (clockwise ? "02" : "03") + " X" + GcodeNumber(x) + " Y" +
              GcodeNumber(y) + " I" + GcodeNumber(i) + " J" + GcodeNumber(j) + " ");
@@ -60,15 +73,12 @@ class TGcodeWords : public TPathWords {
 
 class TNcCommaWords : public TPathWords {
  public:
-  void Move(TextSink& out, double x, double y) override { Record(out, x, y, 0, false); }
-  void Cut(TextSink& out, double x, double y) override { Record(out, x, y, 0, true); }
-  void Arc(TextSink& out, double, double, double, double, double x, double y,
-           double sweep) override {
-    Record(out, x, y, -sweep, true);
-  }
-  void Circle(TextSink& out, double sx, double sy, double, double) override {
-    Record(out, sx, sy, -360, true);
-  }
+  void StraightTravel(TextSink& out, const TPathMove& m) override { Record(out, m.X, m.Y, 0, false); }
+  void StraightCut(TextSink& out, const TPathMove& m) override { Record(out, m.X, m.Y, 0, true); }
+  void ShapeTravel(TextSink& out, const TPathMove& m) override { Record(out, m.X, m.Y, 0, false); }
+  void ShapeCut(TextSink& out, const TPathMove& m) override { Record(out, m.X, m.Y, 0, true); }
+  void Arc(TextSink& out, const TPathArc& a) override { Record(out, a.X, a.Y, -a.Sweep, true); }
+  void Circle(TextSink& out, const TPathArc& a) override { Record(out, a.X, a.Y, -360, true); }
   bool TravelOnEveryLift() const override { return false; }
 
  private:

@@ -27,8 +27,9 @@ class TPathWalk {
 
   void Run() {
     const TCutPath path = Bigpeice_PrepareCutPath(sheet_, CutPathSettingsOf(job_));
-    words_.Header(out_);
+    words_.Header(out_, sheet_);
     StraightCuts(path.Segments);
+    words_.StraightCutsEnd(out_);
     if (job_.Shapes)
       for (const TPeice& cell : path.Shapes) Shape(cell, path.Segments);
     words_.Footer(out_);
@@ -38,24 +39,42 @@ class TPathWalk {
   void CheckSheetPoint(double x, double y) {
     MachineOut_CheckPoint(sheet_.SheetLength, sheet_.SheetWidth, x, y, job_.Flags);
   }
+  void CheckShapePoint(double x, double y) { MachineOut_CheckInSheet(*shape_, x, y, job_.Flags); }
+
+  TPathMove MoveTo(double x, double y, double angle) const {
+    TPathMove m;
+    m.FromX = x_;
+    m.FromY = y_;
+    m.X = x;
+    m.Y = y;
+    m.Angle = angle;
+    m.LastAngle = lastAngle_;
+    return m;
+  }
 
   void StraightCuts(const TCutSegments& segments) {
-    double direction = 0;
+    double cx = words_.FirstContinuityX(), cy = words_.FirstContinuityY();
+    double direction = words_.FirstContinuityAngle();
     bool first = true;
     for (const TCutSegment& s : segments) {
       const double d = LineAngleDeg(s.X1, s.Y1, s.X2, s.Y2);
-      const bool continues = Near(s.X1, s.Y1, x_, y_) &&
-                             SameDirection(direction, d, job_.Machine.MaxCornerAngle);
-      if (!continues) {
-        if (!first) words_.ToolUp(out_);
-        words_.Move(out_, s.X1, s.Y1);
+      const bool continues =
+          Near(s.X1, s.Y1, cx, cy) && SameDirection(direction, d, job_.Machine.MaxCornerAngle);
+      // A cut that does not start where the knife stands is never cut on to.
+      if (!continues || !Near(s.X1, s.Y1, x_, y_)) {
+        TPathMove m = MoveTo(s.X1, s.Y1, d);
+        m.First = first;
+        words_.StraightTravel(out_, m);
+        x_ = s.X1;
+        y_ = s.Y1;
       }
-      words_.ToolDown(out_, first);
-      words_.Cut(out_, s.X2, s.Y2);
+      TPathMove m = MoveTo(s.X2, s.Y2, d);
+      m.First = first;
+      words_.StraightCut(out_, m);
       CheckSheetPoint(s.X1, s.Y1);
       CheckSheetPoint(s.X2, s.Y2);
-      x_ = s.X2;
-      y_ = s.Y2;
+      x_ = cx = s.X2;
+      y_ = cy = s.Y2;
       direction = d;
       first = false;
     }
@@ -73,6 +92,8 @@ class TPathWalk {
     BrimlightShape_SkipLinesOnCuts(*s, segments);
     shape_ = s;
     o_ = s->Orientation();
+    words_.ShapeBegin(out_, s->Id);
+    lastAngle_ = 0;
     bool lift = true;
     const int last = BrimlightShape_MaxCutOrder(*s);
     for (int n = 1; n <= last; ++n) {
@@ -87,27 +108,22 @@ class TPathWalk {
       else if ((i = BrimlightShape_EllipseByCutOrder(*s, n)) >= 0)
         lift = EllipseElement(i, lift);
     }
+    words_.ShapeEnd(out_, s->Id);
   }
 
-  // Brings the knife to the start of an element. The knife travels when the
-  // element starts a contour, and also whenever it stands anywhere else than
-  // at the element's start: cutting on from there would cut glass that the
-  // layout does not cut.
-  void Arrive(double x, double y, bool lift) {
+  // Brings the knife to the start of an element and returns the direction the
+  // element starts in: its own after a travel, the running one when the knife
+  // cuts on. The knife travels when the element starts a contour, and whenever
+  // it stands anywhere else than at the element's start: cutting on from there
+  // would cut glass that the layout does not cut.
+  double Arrive(double x, double y, double startDirection, bool lift) {
     const bool there = Near(x, y, x_, y_);
-    if (there && !(lift && words_.TravelOnEveryLift())) return;
-    words_.ToolUp(out_);
-    words_.Move(out_, x, y);
-    words_.ToolDown(out_, false);
+    if (there && !(lift && words_.TravelOnEveryLift())) return lastAngle_;
+    words_.ShapeTravel(out_, MoveTo(x, y, startDirection));
+    CheckShapePoint(x, y);
     x_ = x;
     y_ = y;
-  }
-
-  void CutTo(double x, double y) {
-    words_.Cut(out_, x, y);
-    MachineOut_CheckInSheet(*shape_, x, y, job_.Flags);
-    x_ = x;
-    y_ = y;
+    return startDirection;
   }
 
   bool LineElement(int i, bool lift) {
@@ -116,9 +132,13 @@ class TPathWalk {
     if (l.Skip) return false;
     BrimlightShape_LineMachineCoords(*shape_, i);
     const TLineCoords& p = l.SheetCutPoints[o_];
-    Arrive(p.X1, p.Y1, lift);
-    MachineOut_CheckInSheet(*shape_, p.X1, p.Y1, job_.Flags);
-    CutTo(p.X2, p.Y2);
+    const double c = Arrive(p.X1, p.Y1, RoundTo(LineAngleDeg(p.X1, p.Y1, p.X2, p.Y2), 6), lift);
+    CheckShapePoint(p.X1, p.Y1);
+    lastAngle_ = c;
+    words_.ShapeCut(out_, MoveTo(p.X2, p.Y2, c));
+    CheckShapePoint(p.X2, p.Y2);
+    x_ = p.X2;
+    y_ = p.Y2;
     return l.Break[o_];
   }
 
@@ -126,13 +146,24 @@ class TPathWalk {
     BrimlightShape_ArcMachineCoords(*shape_, i);
     const TCircle_Arc_Record& a = shape_->Arcs[static_cast<std::size_t>(i)];
     const TXY& c = a.PlacedCentre[o_];
-    const TXY& st = a.SheetCutStart[o_];
-    const TXY& en = a.SheetCutEnd[o_];
-    const double sweep = a.CutSweepDeg[o_];
-    Arrive(st.X, st.Y, lift);
-    MachineOut_CheckInSheet(*shape_, st.X, st.Y, job_.Flags);
-    words_.Arc(out_, st.X, st.Y, c.X, c.Y, en.X, en.Y, sweep);
-    MachineOut_CheckInSheet(*shape_, en.X, en.Y, job_.Flags);
+    const TXY st{RoundTo(a.SheetCutStart[o_].X, 6), RoundTo(a.SheetCutStart[o_].Y, 6)};
+    const TXY en{RoundTo(a.SheetCutEnd[o_].X, 6), RoundTo(a.SheetCutEnd[o_].Y, 6)};
+    const double sweep = RoundTo(a.CutSweepDeg[o_], 6);
+    TPathArc arc;
+    arc.StartAngle = Arrive(st.X, st.Y, RoundTo(a.CutStartTangent[o_], 6), lift);
+    CheckShapePoint(st.X, st.Y);
+    arc.StartX = st.X;
+    arc.StartY = st.Y;
+    arc.CentreX = c.X;
+    arc.CentreY = c.Y;
+    arc.X = en.X;
+    arc.Y = en.Y;
+    arc.Radius = a.Radius;
+    arc.Sweep = sweep;
+    arc.EndAngle = RoundTo(arc.StartAngle + sweep, 6);
+    words_.Arc(out_, arc);
+    lastAngle_ = arc.EndAngle;
+    CheckShapePoint(en.X, en.Y);
     // The extents of the arc as cut, from its start angle over its sweep.
     const double start = RadToDeg(std::atan2(st.Y - c.Y, st.X - c.X));
     const double from = sweep < 0 ? start + sweep : start;
@@ -149,9 +180,18 @@ class TPathWalk {
     const TCircle_Record& c = shape_->Circles[static_cast<std::size_t>(i)];
     const TXY& m = c.PlacedCentre[o_];
     const double sx = RoundTo(c.PlacedStart[o_].X, 6), sy = RoundTo(c.PlacedStart[o_].Y, 6);
-    Arrive(sx, sy, lift);
-    MachineOut_CheckInSheet(*shape_, sx, sy, job_.Flags);
-    words_.Circle(out_, sx, sy, m.X, m.Y);
+    TPathArc arc;
+    arc.StartAngle = Arrive(sx, sy, RoundTo(c.StartTangent, 6), lift);
+    CheckShapePoint(sx, sy);
+    arc.StartX = arc.X = sx;
+    arc.StartY = arc.Y = sy;
+    arc.CentreX = m.X;
+    arc.CentreY = m.Y;
+    arc.Radius = c.Radius;
+    arc.Sweep = 360;
+    arc.EndAngle = RoundTo(arc.StartAngle + 360, 6);
+    words_.Circle(out_, arc);
+    lastAngle_ = arc.EndAngle;
     MachineOut_CheckExtent(shape_->SheetLength, shape_->SheetWidth,
                            TArcExtent{m.X - c.Radius, m.X + c.Radius, m.Y - c.Radius,
                                       m.Y + c.Radius},
@@ -162,30 +202,52 @@ class TPathWalk {
   }
 
   // The straight pieces of a flattened curve; a piece that does not start where
-  // the knife stands (a gap in the run) is reached by a travel.
-  void Pieces(const std::vector<TLine_Record>& pieces, bool lift) {
+  // the knife stands (a gap in the run) is reached by a travel. The direction
+  // of each piece is its inclination brought next to the running reference.
+  void Pieces(const std::vector<TLine_Record>& pieces, double startDirection, bool lift,
+              bool referenceFromLift, bool ellipse) {
+    words_.CurveBegin(out_, ellipse);
+    double reference = 0;
     bool started = false;
     for (const TLine_Record& p : pieces) {
-      if (std::fabs(p.EndPoint.X - p.StartPoint.X) <= kSamePoint &&
-          std::fabs(p.EndPoint.Y - p.StartPoint.Y) <= kSamePoint)
-        continue;
-      Arrive(p.StartPoint.X, p.StartPoint.Y, !started && lift);
-      if (!started) MachineOut_CheckInSheet(*shape_, p.StartPoint.X, p.StartPoint.Y, job_.Flags);
-      started = true;
-      CutTo(p.EndPoint.X, p.EndPoint.Y);
+      const double sx = p.StartPoint.X, sy = p.StartPoint.Y;
+      const double ex = p.EndPoint.X, ey = p.EndPoint.Y;
+      const bool empty = std::fabs(ex - sx) <= kSamePoint && std::fabs(ey - sy) <= kSamePoint;
+      if (!started) {
+        if (empty) continue;
+        const bool travels = !Near(sx, sy, x_, y_) || (lift && words_.TravelOnEveryLift());
+        const double c = Arrive(sx, sy, startDirection, lift);
+        reference = travels || referenceFromLift ? c : 0;
+        CheckShapePoint(sx, sy);
+        started = true;
+      }
+      const double c = MachineOut_NearestAngle(reference, LineAngleDeg(sx, sy, ex, ey));
+      if (!Near(sx, sy, x_, y_)) {
+        words_.PieceTravel(out_, MoveTo(sx, sy, c));
+        CheckShapePoint(sx, sy);
+      }
+      if (!empty) {
+        words_.PieceCut(out_, MoveTo(ex, ey, c));
+        lastAngle_ = reference = c;
+      }
+      x_ = ex;
+      y_ = ey;
+      CheckShapePoint(ex, ey);
     }
+    words_.CurveEnd(out_, ellipse);
   }
 
   bool SplineElement(int i, bool lift) {
     BrimlightShape_PlaceSpline(*shape_, i, job_.Machine);
     const TSpline_Record& sp = shape_->Splines[static_cast<std::size_t>(i)];
-    Pieces(sp.CutSegments[o_].Lines, lift);
+    Pieces(sp.CutSegments[o_].Lines, sp.CutSegmentStartDirection[o_], lift, true, false);
     return sp.Break[o_];
   }
 
   bool EllipseElement(int i, bool lift) {
     BrimlightShape_EllipseMachineCoords(*shape_, i, job_.Machine);
-    Pieces(shape_->Ellipses[static_cast<std::size_t>(i)].FlatLines[o_].Lines, lift);
+    const TEllipse_Record& e = shape_->Ellipses[static_cast<std::size_t>(i)];
+    Pieces(e.FlatLines[o_].Lines, e.CutStartTangent[o_], lift, false, true);
     // The element after an ellipse always starts with a lift.
     return true;
   }
@@ -195,6 +257,7 @@ class TPathWalk {
   TPathWords& words_;
   TextSink& out_;
   double x_ = 0, y_ = 0;  // where the knife stands
+  double lastAngle_ = 0;  // direction of the last contour move
   TBrimlight_Shape* shape_ = nullptr;
   int o_ = kUpright;
 };

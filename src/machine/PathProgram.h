@@ -1,17 +1,19 @@
 #pragma once
-// The frame of the machine programs that describe a sheet as a knife path of
-// points: the straight cuts of the sheet's cut path, then the outlines of its
-// special shapes element by element in their cut order. What a format writes
-// for a move, a cut, an arc or a lift is a small table of words (TPathWords);
-// the walk over the sheet is one and the same for every such format.
+// The frame of the machine programs that describe a sheet as a knife path:
+// the straight cuts of the sheet's cut path, then the outline of every special
+// shape on it, element by element in cut order. The walk, the knife position,
+// the directions and the sheet checks are the frame's; what a format writes
+// for a travel, a cut, an arc or the begin of a shape is its table of words
+// (TPathWords). The knife never cuts on from where it stands to an element
+// that starts elsewhere: it travels there first.
 #include <string>
 
 #include "machine/CutPath.h"
 #include "machine/MachineOut.h"
-#include "shapes/MachineSettings.h"
 #include "optimiser/Big_Peice.h"
 #include "platform/Sink.h"
 #include "shapes/Brimlight_Shape.h"
+#include "shapes/MachineSettings.h"
 
 namespace vetrix {
 
@@ -28,29 +30,59 @@ struct TMachineJob {
 // The cut path settings of a job.
 TCutPathSettings CutPathSettingsOf(const TMachineJob& job);
 
-// The words of one point-path format. Coordinates are sheet millimetres; each
-// word formats its own numbers.
+// One straight knife movement: from where the knife stands to (X, Y), in the
+// direction Angle (degrees; the inclination for straight cuts, the running
+// contour direction for shapes).
+struct TPathMove {
+  double FromX = 0, FromY = 0;
+  double X = 0, Y = 0;
+  double Angle = 0;
+  bool First = false;      // the first straight cut of the sheet
+  double LastAngle = 0;    // direction of the previous contour move (shape travels)
+};
+
+// An arc or a full circle of a shape outline.
+struct TPathArc {
+  double StartX = 0, StartY = 0;   // where the knife stands
+  double CentreX = 0, CentreY = 0;
+  double X = 0, Y = 0;             // end (the start again for a circle)
+  double Radius = 0;
+  double Sweep = 0;                // degrees, positive counter-clockwise; 360 for a circle
+  double StartAngle = 0;           // contour direction at the start
+  double EndAngle = 0;             // StartAngle + Sweep
+};
+
 class TPathWords {
  public:
   virtual ~TPathWords() = default;
-  virtual void Header(TextSink&) {}
+  // Before and after the sheet's program.
+  virtual void Header(TextSink&, const TBigpeice&) {}
   virtual void Footer(TextSink&) {}
-  // Knife up before a travel.
-  virtual void ToolUp(TextSink&) {}
-  // Knife down before a cut; `first` for the first straight cut of the sheet.
-  virtual void ToolDown(TextSink&, bool /*first*/) {}
-  // Travel without cutting.
-  virtual void Move(TextSink& out, double x, double y) = 0;
-  // Straight cut to (x, y).
-  virtual void Cut(TextSink& out, double x, double y) = 0;
-  // Arc from (sx, sy) about (cx, cy) to (x, y); sweep in degrees, positive counter-clockwise.
-  virtual void Arc(TextSink& out, double sx, double sy, double cx, double cy, double x, double y,
-                   double sweep) = 0;
-  // Full circle from and back to (sx, sy) about (cx, cy).
-  virtual void Circle(TextSink& out, double sx, double sy, double cx, double cy) = 0;
-  // True: an element that starts with a lift is always preceded by knife up,
-  // travel and knife down, even when the knife stands at its start already.
-  // False: the travel is written only when the knife stands elsewhere.
+  // The continuity point and direction before the first straight cut: a first
+  // cut that starts there in that direction needs no travel.
+  virtual double FirstContinuityX() const { return 0; }
+  virtual double FirstContinuityY() const { return 0; }
+  virtual double FirstContinuityAngle() const { return 0; }
+  // Straight cuts.
+  virtual void StraightTravel(TextSink& out, const TPathMove& m) = 0;
+  virtual void StraightCut(TextSink& out, const TPathMove& m) = 0;
+  virtual void StraightCutsEnd(TextSink&) {}
+  // A shape's outline.
+  virtual void ShapeBegin(TextSink&, int /*id*/) {}
+  virtual void ShapeEnd(TextSink&, int /*id*/) {}
+  // Knife up, travel to the element's start, knife down.
+  virtual void ShapeTravel(TextSink& out, const TPathMove& m) = 0;
+  virtual void ShapeCut(TextSink& out, const TPathMove& m) = 0;
+  virtual void Arc(TextSink& out, const TPathArc& a) = 0;
+  virtual void Circle(TextSink& out, const TPathArc& a) = 0;
+  // A flattened ellipse or free curve, piece by piece.
+  virtual void CurveBegin(TextSink&, bool /*ellipse*/) {}
+  virtual void CurveEnd(TextSink&, bool /*ellipse*/) {}
+  virtual void PieceTravel(TextSink& out, const TPathMove& m) { ShapeTravel(out, m); }
+  virtual void PieceCut(TextSink& out, const TPathMove& m) { ShapeCut(out, m); }
+  // True: an element that starts a contour is always preceded by a travel,
+  // even when the knife stands at its start already. False: only when the
+  // knife stands elsewhere.
   virtual bool TravelOnEveryLift() const = 0;
 };
 

@@ -3,6 +3,8 @@
 #include <system_error>
 
 #include "machine/Bottero.h"
+#include "machine/Champion.h"
+#include "platform/Convert.h"
 #include "machine/PathFormats.h"
 #include "platform/SaveMemo.h"
 #include "shapes/Dat_File.h"
@@ -61,10 +63,31 @@ bool TCut_Machine::WriteFile(const std::filesystem::path& path, const TBigpeice&
   return false;
 }
 
-void TCut_Machine::Report(const TMachineJob& job) {
+void TCut_Machine::Report(const TMachineJob& job, const std::string& prefix) {
   Flags = job.Flags;
-  if (job.Flags.MachineCodeError) services_.MessageBox(kMachineCheckTitle, kMachineCodeErrorText);
-  if (job.Flags.SheetGuardError) services_.MessageBox(kMachineCheckTitle, kSheetGuardErrorText);
+  if (job.Flags.MachineCodeError)
+    services_.MessageBox(kMachineCheckTitle, prefix + kMachineCodeErrorText);
+  if (job.Flags.SheetGuardError)
+    services_.MessageBox(kMachineCheckTitle, prefix + kSheetGuardErrorText);
+}
+
+bool TCut_Machine::ExportChampion(const std::string& fileName, const TBigpeiceLink* sheets,
+                                  TMachineJob job, bool range, int first, int last) {
+  const std::filesystem::path chosen = PathOf(fileName);
+  const std::filesystem::path folder = chosen.parent_path();
+  const std::string stem = SafeFileComponent(FileNameStem(Utf8Of(chosen.filename())));
+  if (!Begin(folder, job)) return false;
+  auto words = MakeChampionWords(job.Machine);
+  int n = 0;
+  for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
+    const TBigpeice& sheet = *s->Sheet;
+    if (!sheet.Used || (range && (sheet.SheetNo < first || sheet.SheetNo > last))) continue;
+    const std::string name = ChampionFileName(stem, ++n);
+    words->SetFileName(name);
+    if (!WriteFile(folder / PathOf(name), sheet, job, *words)) return false;
+  }
+  Report(job, "Osia");
+  return true;
 }
 
 bool TCut_Machine::ExportGcode(const std::string& chosenName, const TBigpeiceLink* sheets,

@@ -42,6 +42,10 @@ class TCut_Machine {
   // the export with a message and no program; the .Dat files stay.
   bool ExportBottero(const std::string& fileName, TBigpeiceLink* sheets, TMachineJob job,
                      int& shapeCounter, bool range = false, int first = 0, int last = 0);
+  // Champion: one file "<stem>_<n>.Sia" per used sheet (with `range`, the
+  // sheets numbered within [first, last]) in the folder of `fileName`.
+  bool ExportChampion(const std::string& fileName, const TBigpeiceLink* sheets, TMachineJob job,
+                      bool range = false, int first = 0, int last = 0);
   // The program's own machine file: "*<thickness 0.00>*" and "!!!".
   bool ExportOwn(const std::string& fileName, double thickness);
 
@@ -55,7 +59,7 @@ class TCut_Machine {
   bool WriteFile(const std::filesystem::path& path, const TBigpeice& sheet, TMachineJob& job,
                  TPathWords& words);
   // Skeleton step 5: the messages of the checks.
-  void Report(const TMachineJob& job);
+  void Report(const TMachineJob& job, const std::string& prefix = "");
 
   Services& services_;
 };

@@ -221,7 +221,7 @@ class TPathWalk {
         CheckShapePoint(sx, sy);
         started = true;
       }
-      const double c = MachineOut_NearestAngle(reference, LineAngleDeg(sx, sy, ex, ey));
+      const double c = MachineOut_NearestAngle(LineAngleDeg(sx, sy, ex, ey), reference);
       if (!Near(sx, sy, x_, y_)) {
         words_.PieceTravel(out_, MoveTo(sx, sy, c));
         CheckShapePoint(sx, sy);

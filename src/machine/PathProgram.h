@@ -55,6 +55,8 @@ struct TPathArc {
 class TPathWords {
  public:
   virtual ~TPathWords() = default;
+  // The name (without folder) of the file the next sheet is written to.
+  virtual void SetFileName(const std::string&) {}
   // Before and after the sheet's program.
   virtual void Header(TextSink&, const TBigpeice&) {}
   virtual void Footer(TextSink&) {}

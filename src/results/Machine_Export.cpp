@@ -23,18 +23,19 @@ TMachine_Export::TMachine_Export(TSession& app, TGraph_Control& control)
 
 bool TMachine_Export::HasAllCommand(int machineType) {
   switch (machineType) {
-    case 1: case 14: case 10001: case 9: case 13: return true;
+    case 1: case 14: case 10001: case 4: case 9: case 13: return true;
     default: return false;
   }
 }
 
 bool TMachine_Export::HasRangeCommand(int machineType) {
-  return machineType == 0 || machineType == 1 || machineType == 10001;
+  return machineType == 0 || machineType == 1 || machineType == 10001 || machineType == 4;
 }
 
 void TMachine_Export::CommandAll() {
   switch (app_.Machine.MachineType) {
     case 1: case 14: case 10001: ExportBotteroAll(); break;
+    case 4: ExportChampionAll(); break;
     case 9: ExportGcodeFolder(); break;
     case 13: ExportNcComma(); break;
     default: break;
@@ -45,6 +46,7 @@ void TMachine_Export::CommandRange(int first, int last) {
   switch (app_.Machine.MachineType) {
     case 0: ExportOwnRange(first, last); break;
     case 1: case 10001: ExportBotteroRange(first, last); break;
+    case 4: ExportChampionRange(first, last); break;
     default: break;
   }
 }
@@ -123,6 +125,28 @@ void TMachine_Export::ExportBotteroRange(int first, int last) {
   if (TBigpeiceLink* from = FindSheetByNumber(first)) control_.NumberSheets(from);
   CutMachine.ExportBottero(chosen, control_.CurrentSheets, Job(), app_.Machine.MachineShapeCounter,
                            true, first, last);
+  control_.NumberSheets(control_.CurrentSheets);
+}
+
+void TMachine_Export::ExportChampionAll() { ExportChampion(false, 0, 0); }
+
+void TMachine_Export::ExportChampionRange(int first, int last) { ExportChampion(true, first, last); }
+
+void TMachine_Export::ExportChampion(bool range, int first, int last) {
+  if (app_.Machine.MachineType != 4) return;
+  ++app_.Machine.MachineFileCounter;
+  const std::string name = "O" + std::to_string(app_.Machine.MachineFileCounter);
+  const std::string chosen =
+      AskName("输出卓大机器码...", "卓大文件 (*.Sia)|*.Sia", app_.Machine.MachineFolder, name);
+  if (chosen.empty()) return;
+  RememberFolder(chosen);
+  if (!ConfirmFile(chosen)) return;
+  if (!range) {
+    CutMachine.ExportChampion(chosen, control_.CurrentSheets, Job());
+    return;
+  }
+  if (TBigpeiceLink* from = FindSheetByNumber(first)) control_.NumberSheets(from);
+  CutMachine.ExportChampion(chosen, control_.CurrentSheets, Job(), true, first, last);
   control_.NumberSheets(control_.CurrentSheets);
 }
 

@@ -36,6 +36,8 @@ class TMachine_Export {
 
   void ExportBotteroAll();
   void ExportBotteroRange(int first, int last);
+  void ExportChampionAll();
+  void ExportChampionRange(int first, int last);
   void ExportGcodeFolder();
   void ExportNcComma();
   void ExportOwnRange(int first, int last);
@@ -54,6 +56,7 @@ class TMachine_Export {
   // The question before writing over an existing file or folder; true to go on.
   bool ConfirmFile(const std::string& chosen);
   bool ConfirmFolder(const std::string& chosen);
+  void ExportChampion(bool range, int first, int last);
   // The used sheet numbered `number`, or none.
   TBigpeiceLink* FindSheetByNumber(int number) const;
 

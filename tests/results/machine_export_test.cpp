@@ -171,6 +171,34 @@ TEST(MachineExport, BotteroCommandsCountersAndRangeNumbering) {
   EXPECT_EQ(r.services.fileRequests.size(), asked);
 }
 
+TEST(MachineExport, ChampionCommands) {
+  ResultRun r;
+  MainRoadOrder(r);
+  r.app.Machine.MachineType = 4;
+  r.app.Machine.MachineFileCounter = 7;
+  r.control->MachineExport->CommandAll();  // cancelled: the counter moved before the name
+  EXPECT_EQ(r.services.fileRequests.back().fileName, "O8");
+  EXPECT_EQ(r.services.fileRequests.back().filter, "卓大文件 (*.Sia)|*.Sia");
+  EXPECT_EQ(r.app.Machine.MachineFileCounter, 8);
+  const std::filesystem::path out = r.folder.path() / "sia";
+  std::filesystem::create_directories(out);
+  r.services.fileAnswers = {(out / "O9.Sia").string()};
+  r.control->MachineExport->CommandAll();
+  int used = 0;
+  for (const TBigpeiceLink* g = r.control->CurrentSheets; g; g = g->Next) used += g->Sheet->Used;
+  EXPECT_EQ(static_cast<int>(FilesIn(out).size()), used);
+  EXPECT_TRUE(std::filesystem::exists(out / "O9_1.Sia"));
+  // The range of sheet 2: one file, its physical sheets numbered from 1.
+  const std::filesystem::path range = r.folder.path() / "range";
+  std::filesystem::create_directories(range);
+  r.services.fileAnswers = {(range / "R.Sia").string()};
+  r.control->MachineExport->CommandRange(2, 2);
+  ASSERT_EQ(FilesIn(range).size(), 1u);
+  const std::string text = ReadFileBytes(range / "R_1.Sia").value_or("");
+  EXPECT_NE(text.find("\r\n;2)"), std::string::npos);
+  EXPECT_NE(text.find("[1"), std::string::npos);
+}
+
 // The pieces of a sheet as the cut drawing prints them: the blocks (page
 // rectangles inside the sheet outline) split by the lines drawn across them,
 // in sheet millimetres.

@@ -143,6 +143,32 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   // the rows left over are emptied.
   void StoreSmallPeiceList(const TpeiceNode* list);
 
+  // --- store maintenance of the stock store (WareHouse) and the remainder
+  // store (StayMaterial) ---
+  // "重选": no row of the store selected; the cursor ends on the first row.
+  void ClearWareHouseSelection();
+  void ClearRemainSelection();
+  // "合并", after the question: rows of the same sheet kind (type, thickness,
+  // sizes and trims, also turned) become the first such row with the counts
+  // added up; the merged rows stand at the top in table order, the rows left
+  // over are emptied (never deleted), then every row's Area and Money are
+  // computed again. Cancel changes nothing.
+  void MergeWareHouseRows();
+  void MergeRemainRows();
+  // Every row whose Length, Width and Quantity are filled in and positive as a
+  // stock node (from the stock node pool), in table order, numbered from 1.
+  TBigPeiceRecordNode* LoadWareHouseNodes();
+  TBigPeiceRecordNode* LoadRemainNodes();
+  // Writes the nodes with positive sizes and count onto the rows from the first
+  // on and empties the rows left over.
+  void StoreWareHouseNodes(const TBigPeiceRecordNode* list);
+  void StoreRemainNodes(const TBigPeiceRecordNode* list);
+  // Area := Length x Width x Quantity / 1e6 and Money := Area x Price on every
+  // row (0 for a row without sizes), unrounded; the table ends sorted by No on
+  // its first row.
+  void RecalcWareHouseRows();
+  void RecalcRemainRows();
+
   // --- checks before a run: each reports a problem (message or question) and
   // puts the cursor on the field to correct; false stops the run ---
   // The selected sheets exist and their trims leave material; every row complete.
@@ -185,6 +211,12 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   void WriteResultFigures(class TDataSet& t, const std::string& path, const TResultFigures& f);
   // Sends the pending rows of the two work-sheet tables to the database.
   void UpdateWorkSheetTables();
+  // The store maintenance on one store table; `remainder` marks StayMaterial.
+  void ClearStoreSelection(class TDataSet& t);
+  void MergeStoreRows(class TDataSet& t, bool remainder, const char* question);
+  TBigPeiceRecordNode* LoadStoreNodes(class TDataSet& t, bool remainder);
+  void StoreStoreNodes(class TDataSet& t, const TBigPeiceRecordNode* list);
+  void RecalcStoreRows(class TDataSet& t);
 
   TSession& app_;
   TUse_Module& module_;

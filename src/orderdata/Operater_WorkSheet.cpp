@@ -210,6 +210,9 @@ void TOperater::ShowWorkSheet() {
 
 void TOperater::NewWorkSheet() {
   ClearWorkSheetTables();
+  // A new order starts with nothing chosen from the stores.
+  ClearWareHouseSelection();
+  ClearRemainSelection();
   app_.NoDeleteConfirm = false;
   WorkSheetName.clear();
   Note.clear();

@@ -1,5 +1,6 @@
 #include "ui/InputData.h"
 
+#include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
@@ -427,10 +428,20 @@ void TDataInput::BindHeaderFields() {
   for (const auto& b : {TStoreButton{"Button24", &TOperater::UseSelectedRemains},
                         {"Button25", &TOperater::UseSelectedSmallPeices},
                         {"Button26", &TOperater::ClearSmallPeiceSelection},
-                        {"Button27", &TOperater::MergeSmallPeiceRows}})
+                        {"Button27", &TOperater::MergeSmallPeiceRows},
+                        {"Button3", &TOperater::ClearWareHouseSelection},
+                        {"Button21", &TOperater::MergeWareHouseRows},
+                        {"Button15", &TOperater::ClearRemainSelection},
+                        {"Button20", &TOperater::MergeRemainRows}})
     connect(Control<QPushButton>(b.button), &QPushButton::clicked, this, [command = b.command] {
       if (App().OperaterObj) (App().OperaterObj.get()->*command)();
     });
+  // A value typed into the stock store's grid brings the row's Area and Money
+  // (and the page's totals) up to date at once.
+  auto* wareHouseGrid = Control<QTableView>("WareHouseDBGridEh");
+  connect(wareHouseGrid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+    if (module_) module_->RecalcWareHouseRow();
+  });
   // Enter walks the header: name, note, length grinding, break distance, stock grid.
   connect(edit1, &QLineEdit::returnPressed, edit5, [edit5] { edit5->setFocus(); });
   connect(edit5, &QLineEdit::returnPressed, edit2, [edit2] { edit2->setFocus(); });

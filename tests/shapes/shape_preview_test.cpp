@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "platform/RecordingCanvas.h"
+#include "shapes/Brimlight_Shape.h"
 #include "shapes/PolygonShapes.h"
 #include "shapes/RoundShapes.h"
 #include "shapes/ShapePreview.h"
@@ -204,6 +207,28 @@ TEST(ShapePreview, PolygonsPerKindAndTooFewSidesDrawNothing) {
   Circle_DrawOnCanvas(c);
   TEchelon q;
   Echelon_DrawPolygon(q);
+}
+
+TEST(ShapePreview, ASelfDefinedMemberDrawsItsOutlineAtItsOriginAndScale) {
+  TSelf_Define m;
+  TRecordingCanvas dc;
+  m.Canvas = &dc;
+  SelfDefine_DrawOnCanvas(m, TMachineSettings{});  // no outline yet: nothing
+  EXPECT_TRUE(dc.Calls.empty());
+  m.Shape = std::make_unique<TBrimlight_Shape>();
+  TLine_Record l;
+  l.StartPoint = {0, 0, 0, 0};
+  l.EndPoint = {0, 600, 0, 0};
+  BrimlightShape_AddLine(*m.Shape, l);
+  m.Scale = 0.5;
+  m.OriginX = 30;
+  m.OriginY = -11;
+  SelfDefine_DrawOnCanvas(m, TMachineSettings{});
+  EXPECT_EQ(m.Shape->DrawOffsetX, 15);
+  EXPECT_EQ(m.Shape->DrawOffsetY, -6);  // -5.5 to the even neighbour
+  EXPECT_EQ(m.Shape->Scale, 0.5);
+  EXPECT_EQ(m.Shape->Canvas, &dc);
+  EXPECT_EQ(dc.Calls, (std::vector<std::string>{"MoveTo 15,-6", "LineTo 315,-6"}));
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <QString>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "platform/qt/QtCanvas.h"
+#include "shapes/Brimlight_Shape.h"
 #include "shapes/PolygonShapes.h"
 #include "shapes/RoundShapes.h"
 #include "shapes/ShapePreview.h"
@@ -202,6 +204,54 @@ const PreviewCase kCases[] = {
          SameSide_Vertices(s, (i + 1) % 6, x1, y1);
          on.push_back({20 + (x0 + x1) / 2, 20 + (y0 + y1) / 2});
        }
+     }},
+    {"general_quadrangle",
+     [](TCanvas& dc, auto& on, auto& in) {
+       TEchelon q;
+       Prepare(q, dc);
+       q.LeftBottomX = 0, q.LeftBottomY = 0, q.RightBottomX = 320, q.RightBottomY = 30;
+       q.RightTopX = 260, q.RightTopY = 220, q.LeftTopX = 40, q.LeftTopY = 180;
+       Echelon_DrawPolygon(q);
+       on = {{20 + 160, 20 + 15}, {20 + 290, 20 + 125}, {20 + 150, 20 + 200}, {20 + 20, 20 + 90}};
+     }},
+    {"ellipse_segment",
+     [](TCanvas& dc, auto& on, auto& in) {
+       TEllipse_Chord e;
+       e.CentreX = 200;
+       e.CentreY = 150;
+       e.XAxis = 300;
+       e.YAxis = 200;
+       e.ChordLevel = 150;
+       e.Canvas = &dc;
+       EllipseChord_DrawOnCanvas(e);  // in canvas units as they stand
+       on = {{200, 250}, {200, 150}, {60, 150}, {340, 150}};
+       in = {{200, 200}, {200, 100}};
+     }},
+    {"self_defined",
+     [](TCanvas& dc, auto& on, auto& in) {
+       TSelf_Define m;
+       m.Shape = std::make_unique<TBrimlight_Shape>();
+       TCircle_Arc_Record a;
+       a.Centre = {0, 300, 0, 0};
+       a.Radius = 300;
+       a.StartRad = 0;
+       a.EndRad = kPi;
+       a.StartDeg = 0;
+       a.EndDeg = 180;
+       TLine_Record l;
+       l.StartPoint = {0, 0, 0, 0};
+       l.EndPoint = {0, 600, 0, 0};
+       BrimlightShape_AddArc(*m.Shape, a);
+       BrimlightShape_AddLine(*m.Shape, l);
+       m.Canvas = &dc;
+       m.Scale = 0.5;
+       m.OriginX = 40;
+       m.OriginY = 40;
+       SelfDefine_DrawOnCanvas(m, TMachineSettings{});
+       // Half a circle of 150 on a 300 line from (20, 20).
+       on = {{20 + 150, 20}, {20, 20}, {320, 20}, {20 + 150, 20 + 150},
+             {20 + 150 + 150 * std::cos(kPi / 4), 20 + 150 * std::sin(kPi / 4)}};
+       in = {{20 + 150, 20 + 75}};
      }},
 };
 

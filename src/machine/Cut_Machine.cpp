@@ -4,6 +4,7 @@
 
 #include "machine/Bottero.h"
 #include "machine/Champion.h"
+#include "machine/Ivaco.h"
 #include "platform/Convert.h"
 #include "machine/PathFormats.h"
 #include "platform/SaveMemo.h"
@@ -57,6 +58,14 @@ bool TCut_Machine::WriteFile(const std::filesystem::path& path, const TBigpeice&
                              TMachineJob& job, TPathWords& words) {
   FileSink file(path);
   Bigpeice_WritePathProgram(sheet, job, words, file);
+  // A number too wide for its field would shift every field after it: the
+  // export stops before the file is written.
+  if (!words.Fits()) {
+    job.Flags.MachineCodeError = true;
+    Flags = job.Flags;
+    services_.MessageBox(kMachineCheckTitle, kMachineCodeErrorText);
+    return false;
+  }
   std::string error;
   if (file.commit(&error)) return true;
   services_.MessageBox(kFileOutputTitle, kFileOutputErrorText);
@@ -163,6 +172,24 @@ bool TCut_Machine::ExportBottero(const std::string& fileName, TBigpeiceLink* she
   if (out.commit(&error)) return true;
   services_.MessageBox(kFileOutputTitle, kFileOutputErrorText);
   return false;
+}
+
+bool TCut_Machine::ExportIvaco(const std::string& folderName, const std::string& orderName,
+                               const TBigpeiceLink* sheets, TMachineJob job, bool range, int first,
+                               int last) {
+  const std::filesystem::path folder = PathOf(folderName);
+  job.Machine.InterpMinDistance = 2.0;
+  if (!Begin(folder, job)) return false;
+  auto words = MakeIvacoWords();
+  int n = 0;
+  for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
+    const TBigpeice& sheet = *s->Sheet;
+    if (!sheet.Used || (range && (sheet.SheetNo < first || sheet.SheetNo > last))) continue;
+    if (!WriteFile(folder / PathOf(IvacoFileName(orderName, ++n)), sheet, job, *words))
+      return false;
+  }
+  Report(job);
+  return true;
 }
 
 bool TCut_Machine::ExportOwn(const std::string& fileName, double thickness) {

@@ -46,6 +46,12 @@ class TCut_Machine {
   // sheets numbered within [first, last]) in the folder of `fileName`.
   bool ExportChampion(const std::string& fileName, const TBigpeiceLink* sheets, TMachineJob job,
                       bool range = false, int first = 0, int last = 0);
+  // IVACO: the folder `folderName` (made when missing) receives
+  // "<order>-<nnn>.gla" per used sheet (with `range`, the sheets numbered
+  // within [first, last]). The job's interpolation distance is 2.0.
+  bool ExportIvaco(const std::string& folderName, const std::string& orderName,
+                   const TBigpeiceLink* sheets, TMachineJob job, bool range = false, int first = 0,
+                   int last = 0);
   // The program's own machine file: "*<thickness 0.00>*" and "!!!".
   bool ExportOwn(const std::string& fileName, double thickness);
 

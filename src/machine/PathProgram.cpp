@@ -58,10 +58,9 @@ class TPathWalk {
     bool first = true;
     for (const TCutSegment& s : segments) {
       const double d = LineAngleDeg(s.X1, s.Y1, s.X2, s.Y2);
-      const bool continues =
-          Near(s.X1, s.Y1, cx, cy) && SameDirection(direction, d, job_.Machine.MaxCornerAngle);
-      // A cut that does not start where the knife stands is never cut on to.
-      if (!continues || !Near(s.X1, s.Y1, x_, y_)) {
+      const bool continues = words_.ContinuesAt(s.X1 - cx, s.Y1 - cy) &&
+                             SameDirection(direction, d, job_.Machine.MaxCornerAngle);
+      if (!continues) {
         TPathMove m = MoveTo(s.X1, s.Y1, d);
         m.First = first;
         words_.StraightTravel(out_, m);
@@ -222,9 +221,11 @@ class TPathWalk {
         started = true;
       }
       const double c = MachineOut_NearestAngle(LineAngleDeg(sx, sy, ex, ey), reference);
-      if (!Near(sx, sy, x_, y_)) {
+      if (std::fabs(sx - x_) > words_.PieceGap() || std::fabs(sy - y_) > words_.PieceGap()) {
         words_.PieceTravel(out_, MoveTo(sx, sy, c));
         CheckShapePoint(sx, sy);
+        x_ = sx;
+        y_ = sy;
       }
       if (!empty) {
         words_.PieceCut(out_, MoveTo(ex, ey, c));
@@ -247,6 +248,26 @@ class TPathWalk {
   bool EllipseElement(int i, bool lift) {
     BrimlightShape_EllipseMachineCoords(*shape_, i, job_.Machine);
     const TEllipse_Record& e = shape_->Ellipses[static_cast<std::size_t>(i)];
+    if (words_.EllipticArcs() && e.AxisAligned) {
+      TPathEllipse el;
+      el.StartX = e.SheetCutStart[o_].X;
+      el.StartY = e.SheetCutStart[o_].Y;
+      Arrive(el.StartX, el.StartY, e.CutStartTangent[o_], lift);
+      CheckShapePoint(el.StartX, el.StartY);
+      el.CentreX = e.SheetCutCentre[o_].X;
+      el.CentreY = e.SheetCutCentre[o_].Y;
+      el.X = e.SheetCutEnd[o_].X;
+      el.Y = e.SheetCutEnd[o_].Y;
+      el.MajorAxis = e.MajorAxis;
+      el.MinorAxis = e.MinorAxis;
+      el.RotationDeg = e.CutRotationDeg[o_];
+      el.Sweep = e.CutSweepDeg[o_];
+      words_.EllipticArc(out_, el);
+      CheckShapePoint(el.X, el.Y);
+      x_ = el.X;
+      y_ = el.Y;
+      return e.Break[o_];
+    }
     Pieces(e.FlatLines[o_].Lines, e.CutStartTangent[o_], lift, false, true);
     // The element after an ellipse always starts with a lift.
     return true;

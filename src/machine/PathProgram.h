@@ -6,6 +6,7 @@
 // for a travel, a cut, an arc or the begin of a shape is its table of words
 // (TPathWords). The knife never cuts on from where it stands to an element
 // that starts elsewhere: it travels there first.
+#include <cmath>
 #include <string>
 
 #include "machine/CutPath.h"
@@ -52,6 +53,16 @@ struct TPathArc {
   double EndAngle = 0;             // StartAngle + Sweep
 };
 
+// An elliptic arc of a shape outline that is not rotated.
+struct TPathEllipse {
+  double StartX = 0, StartY = 0;
+  double CentreX = 0, CentreY = 0;
+  double X = 0, Y = 0;             // end
+  double MajorAxis = 0, MinorAxis = 0;  // full axis lengths
+  double RotationDeg = 0;          // rotation in the current orientation
+  double Sweep = 0;                // degrees, positive counter-clockwise
+};
+
 class TPathWords {
  public:
   virtual ~TPathWords() = default;
@@ -65,6 +76,19 @@ class TPathWords {
   virtual double FirstContinuityX() const { return 0; }
   virtual double FirstContinuityY() const { return 0; }
   virtual double FirstContinuityAngle() const { return 0; }
+  // A straight cut whose start lies this close to the last end (dx, dy) and
+  // runs on in the same direction needs no travel.
+  virtual bool ContinuesAt(double dx, double dy) const {
+    return std::fabs(dx) <= 1e-4 && std::fabs(dy) <= 1e-4;
+  }
+  // A piece of a flattened curve whose start lies farther than this from the
+  // knife (in X or Y) is reached by a travel.
+  virtual double PieceGap() const { return 1e-4; }
+  // True: an ellipse that is not rotated is written as one elliptic arc.
+  virtual bool EllipticArcs() const { return false; }
+  virtual void EllipticArc(TextSink&, const TPathEllipse&) {}
+  // False when a number did not fit its field: the file must not be written.
+  virtual bool Fits() const { return true; }
   // Straight cuts.
   virtual void StraightTravel(TextSink& out, const TPathMove& m) = 0;
   virtual void StraightCut(TextSink& out, const TPathMove& m) = 0;

@@ -1,5 +1,7 @@
 #include "platform/Convert.h"
 
+#include <charconv>
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -174,9 +176,10 @@ std::string FitField(std::string text, int width, bool& fits) {
 
 std::string FixedFloatText(int width, int decimals, double x, bool& fits) {
   if (decimals < 0) decimals = 0;
+  // The point is written whatever the process locale says.
   char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
-  std::string s(buf);
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
+  std::string s(buf, r.ec == std::errc() ? r.ptr : buf);
   // "-0.00" carries no sign worth writing.
   bool allZero = true;
   for (char c : s)

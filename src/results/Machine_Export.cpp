@@ -23,18 +23,22 @@ TMachine_Export::TMachine_Export(TSession& app, TGraph_Control& control)
 
 bool TMachine_Export::HasAllCommand(int machineType) {
   switch (machineType) {
-    case 1: case 14: case 10001: case 4: case 9: case 13: return true;
+    case 1: case 14: case 10001: case 3: case 8: case 4: case 9: case 13: return true;
     default: return false;
   }
 }
 
 bool TMachine_Export::HasRangeCommand(int machineType) {
-  return machineType == 0 || machineType == 1 || machineType == 10001 || machineType == 4;
+  switch (machineType) {
+    case 0: case 1: case 10001: case 3: case 8: case 4: return true;
+    default: return false;
+  }
 }
 
 void TMachine_Export::CommandAll() {
   switch (app_.Machine.MachineType) {
     case 1: case 14: case 10001: ExportBotteroAll(); break;
+    case 3: case 8: ExportIvacoAll(); break;
     case 4: ExportChampionAll(); break;
     case 9: ExportGcodeFolder(); break;
     case 13: ExportNcComma(); break;
@@ -46,6 +50,7 @@ void TMachine_Export::CommandRange(int first, int last) {
   switch (app_.Machine.MachineType) {
     case 0: ExportOwnRange(first, last); break;
     case 1: case 10001: ExportBotteroRange(first, last); break;
+    case 3: case 8: ExportIvacoRange(first, last); break;
     case 4: ExportChampionRange(first, last); break;
     default: break;
   }
@@ -147,6 +152,29 @@ void TMachine_Export::ExportChampion(bool range, int first, int last) {
   }
   if (TBigpeiceLink* from = FindSheetByNumber(first)) control_.NumberSheets(from);
   CutMachine.ExportChampion(chosen, control_.CurrentSheets, Job(), true, first, last);
+  control_.NumberSheets(control_.CurrentSheets);
+}
+
+void TMachine_Export::ExportIvacoAll() { ExportIvaco(false, 0, 0); }
+
+void TMachine_Export::ExportIvacoRange(int first, int last) { ExportIvaco(true, first, last); }
+
+void TMachine_Export::ExportIvaco(bool range, int first, int last) {
+  const int type = app_.Machine.MachineType;
+  if (type != 3 && type != 8) return;
+  const std::string chosen =
+      AskName("输出意维高(IVACO)机器码...", "意维高(IVACO)文件目录 (*.Files)|*.Files",
+              app_.Machine.MachineFolder, SafeFileComponent(control_.OrderName));
+  if (chosen.empty()) return;
+  RememberFolder(chosen);
+  if (!ConfirmFolder(chosen)) return;
+  if (!range) {
+    CutMachine.ExportIvaco(chosen, control_.OrderName, control_.CurrentSheets, Job());
+    return;
+  }
+  if (TBigpeiceLink* from = FindSheetByNumber(first)) control_.NumberSheets(from);
+  CutMachine.ExportIvaco(chosen, control_.OrderName, control_.CurrentSheets, Job(), true, first,
+                         last);
   control_.NumberSheets(control_.CurrentSheets);
 }
 

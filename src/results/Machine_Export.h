@@ -38,6 +38,8 @@ class TMachine_Export {
   void ExportBotteroRange(int first, int last);
   void ExportChampionAll();
   void ExportChampionRange(int first, int last);
+  void ExportIvacoAll();
+  void ExportIvacoRange(int first, int last);
   void ExportGcodeFolder();
   void ExportNcComma();
   void ExportOwnRange(int first, int last);
@@ -57,6 +59,7 @@ class TMachine_Export {
   bool ConfirmFile(const std::string& chosen);
   bool ConfirmFolder(const std::string& chosen);
   void ExportChampion(bool range, int first, int last);
+  void ExportIvaco(bool range, int first, int last);
   // The used sheet numbered `number`, or none.
   TBigpeiceLink* FindSheetByNumber(int number) const;
 

@@ -199,6 +199,28 @@ TEST(MachineExport, ChampionCommands) {
   EXPECT_NE(text.find("[1"), std::string::npos);
 }
 
+// The IVACO range export writes IVACO programs of the chosen sheets.
+TEST(MachineExport, IvacoCommands) {
+  ResultRun r;
+  MainRoadOrder(r);
+  r.app.Machine.MachineType = 8;
+  r.app.Machine.InterpMinDistance = 0.5;
+  const std::filesystem::path all = r.folder.path() / "all";
+  r.services.fileAnswers = {all.string()};
+  r.control->MachineExport->CommandAll();
+  EXPECT_EQ(r.services.fileRequests.back().title, "输出意维高(IVACO)机器码...");
+  int used = 0;
+  for (const TBigpeiceLink* g = r.control->CurrentSheets; g; g = g->Next) used += g->Sheet->Used;
+  EXPECT_EQ(static_cast<int>(FilesIn(all).size()), used);
+  EXPECT_TRUE(std::filesystem::exists(all / "订单甲-001.gla"));
+  EXPECT_EQ(r.app.Machine.InterpMinDistance, 0.5);
+  const std::filesystem::path range = r.folder.path() / "range";
+  r.services.fileAnswers = {range.string()};
+  r.control->MachineExport->CommandRange(2, 2);
+  ASSERT_EQ(FilesIn(range).size(), 1u);
+  EXPECT_EQ(ReadFileBytes(range / "订单甲-001.gla"), ReadFileBytes(all / "订单甲-002.gla"));
+}
+
 // The pieces of a sheet as the cut drawing prints them: the blocks (page
 // rectangles inside the sheet outline) split by the lines drawn across them,
 // in sheet millimetres.

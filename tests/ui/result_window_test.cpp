@@ -285,7 +285,8 @@ TEST(ResultWindow, MachineEntriesAndTheMachineButton) {
   } cases[] = {{9, true, true, true, false, false},     {13, true, false, false, false, false},
                {5, false, false, false, false, false},  {1, true, true, false, true, true},
                {10001, true, true, false, true, true},  {14, true, true, false, true, false},
-               {4, true, true, false, false, false},   {0, false, false, false, false, false}};
+               {4, true, true, false, false, false},   {3, true, true, false, false, false},
+               {0, false, false, false, false, false}};
   for (const Case& c : cases) {
     win.hide();
     App().Machine.MachineType = r.app.Machine.MachineType = c.type;
@@ -300,6 +301,9 @@ TEST(ResultWindow, MachineEntriesAndTheMachineButton) {
     EXPECT_EQ(Visible(win, "N28"), c.type == 4) << c.type;
     EXPECT_EQ(Visible(win, "A7"), c.type == 4) << c.type;
     EXPECT_EQ(Visible(win, "S9"), c.type == 4) << c.type;
+    EXPECT_EQ(Visible(win, "V1"), c.type == 3) << c.type;
+    EXPECT_EQ(Visible(win, "A8"), c.type == 3) << c.type;
+    EXPECT_EQ(Visible(win, "S10"), c.type == 3) << c.type;
     EXPECT_EQ(Visible(win, "Bottero1"), c.bottero) << c.type;
     EXPECT_EQ(Visible(win, "A4"), c.bottero) << c.type;
     EXPECT_EQ(Visible(win, "S5"), c.botteroRange) << c.type;

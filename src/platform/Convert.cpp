@@ -176,10 +176,7 @@ std::string FitField(std::string text, int width, bool& fits) {
 
 std::string FixedFloatText(int width, int decimals, double x, bool& fits) {
   if (decimals < 0) decimals = 0;
-  // The point is written whatever the process locale says.
-  char buf[512];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
-  std::string s(buf, r.ec == std::errc() ? r.ptr : buf);
+  std::string s = FixedPointText(x, decimals);
   // "-0.00" carries no sign worth writing.
   bool allZero = true;
   for (char c : s)

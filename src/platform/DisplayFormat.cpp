@@ -1,7 +1,6 @@
 #include "platform/DisplayFormat.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "platform/NumberText.h"
 
@@ -20,9 +19,7 @@ std::string FormatFloat(std::string_view pattern, double value) {
     if (fracPart[i] == '0') minFrac = i + 1;
 
   const double rounded = RoundTo(value, decimals);
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(rounded));
-  std::string digits(buf);
+  std::string digits = FixedPointText(std::fabs(rounded), decimals);
   std::string whole = digits.substr(0, digits.find('.'));
   std::string frac = decimals > 0 ? digits.substr(digits.find('.') + 1) : "";
   while (static_cast<int>(frac.size()) > minFrac && frac.back() == '0') frac.pop_back();

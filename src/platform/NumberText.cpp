@@ -2,8 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 namespace vetrix {
@@ -23,11 +21,14 @@ std::string FloatToText(double value) {
   if (value == 0) return "0";
   // 15 significant digits, then strip the zeros that carry nothing.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", value);
-  std::string s(buf);
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+  std::string s(buf, res.ptr);
   size_t e = s.find('e');
   std::string mant = s.substr(0, e);
-  int exp10 = std::atoi(s.c_str() + e + 1);
+  int exp10 = 0;
+  std::string_view expText(s.c_str() + e + 1, s.size() - e - 1);
+  if (!expText.empty() && expText.front() == '+') expText.remove_prefix(1);
+  std::from_chars(expText.data(), expText.data() + expText.size(), exp10);
   bool negative = mant[0] == '-';
   if (negative) mant.erase(0, 1);
   std::string digits;
@@ -60,6 +61,17 @@ std::string FloatToText(double value) {
     out += digits.substr(static_cast<size_t>(pointExp));
   }
   return out;
+}
+
+std::string FixedPointText(double value, int decimals) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  decimals = decimals < 0 ? 0 : (decimals > 100 ? 100 : decimals);
+  // The largest double has 309 whole digits.
+  char buf[420];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  if (res.ec != std::errc()) return "0";
+  return std::string(buf, res.ptr);
 }
 
 double RoundHalfEven(double value) { return std::nearbyint(value); }

@@ -12,6 +12,10 @@ namespace vetrix {
 // Negative zero is written as 0.
 std::string FloatToText(double value);
 
+// Fixed form with exactly `decimals` decimals (0..100) and '.', as printf's "%.*f"
+// writes it in the C locale: 12.5 with 3 decimals is "12.500"; "-0.000" keeps its sign.
+std::string FixedPointText(double value, int decimals);
+
 // Whole number rounded half to even (the floating-point unit's rounding).
 double RoundHalfEven(double value);
 

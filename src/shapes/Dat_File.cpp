@@ -1,11 +1,11 @@
 #include "shapes/Dat_File.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/NumberText.h"
 #include "shapes/OutlineLookups.h"
 #include "shapes/OutlinePlacement.h"
 #include "shapes/SplineFlatten.h"
@@ -20,9 +20,7 @@ constexpr double kDatMinSegment = 1e-4;
 
 // Fixed decimals with a point; a value that rounds to zero carries no minus sign.
 std::string Fixed(double v, int decimals) {
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  std::string s(buf);
+  std::string s = FixedPointText(v, decimals);
   if (!s.empty() && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos)
     s.erase(0, 1);
   return s;

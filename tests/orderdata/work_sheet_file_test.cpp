@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/CommaLocale.h"
 #include "common/Golden.h"
 #include "common/TempFolder.h"
 #include "app/Application.h"
@@ -229,6 +230,27 @@ TEST(WorkSheetFile, NamesComeBackAsTypedThroughSaveNewOpen) {
     EXPECT_EQ(s.app.SheetHeader.SheetNote, name);
     EXPECT_EQ(s.Pieces(), "1:100x100x1" + std::string(name) + " ");
   }
+}
+
+// The locale the program runs under never changes a byte of a work sheet, nor
+// a value read back from one.
+TEST(WorkSheetFile, ACommaLocaleWritesAndReadsTheSameOrder) {
+  test::CommaLocale comma;
+  VETRIX_REQUIRE_COMMA_LOCALE(comma);
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  FillOrder(s);
+  const auto path = tmp / "订单1.wst";
+  std::string error;
+  ASSERT_TRUE(s.o.SaveWorkSheet(path.string(), &error)) << error;
+  EXPECT_EQ(test::CompareGolden("worksheet/order.wst", FileBytes(path)), "");
+  Sheet t(tmp / "db2");
+  ASSERT_TRUE(t.ok);
+  ASSERT_TRUE(t.o.OpenWorkSheet(path.string(), &error)) << error;
+  EXPECT_EQ(t.Pieces(), "1:1200x800x12华东门窗 2:1500.25x600x4李先生 3:520x320x1华东门窗 ");
+  EXPECT_EQ(t.app.SheetHeader.BreakDistance, 12.5);
+  EXPECT_EQ(t.app.OptimiseSettings.TolerancePlus, 0.5);
 }
 
 TEST(WorkSheetFile, OddFilesOpenAsFarAsTheyGo) {

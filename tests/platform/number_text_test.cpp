@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "common/CommaLocale.h"
+#include "platform/DisplayFormat.h"
+#include "platform/IniFile.h"
 #include "platform/NumberText.h"
 
 namespace vetrix {
@@ -43,6 +46,42 @@ TEST(RoundTo, ValuesOutsideTheIntegerRangeAreLeftAsTheyAre) {
   std::int64_t n = 7;
   EXPECT_FALSE(TryRoundToInt64(9.3e18, n));
   EXPECT_EQ(n, 7);
+}
+
+// Qt sets the C library's locale from LANG; a comma locale must not change a
+// byte of a number written to a file or the value of one read back.
+TEST(NumberTextUnderACommaLocale, WritesAndReadsWithAPoint) {
+  test::CommaLocale comma;
+  VETRIX_REQUIRE_COMMA_LOCALE(comma);
+  const FormCase general[] = {{12.5, "12.5"},       {-1234.5678, "-1234.5678"},
+                              {1.0 / 3.0, "0.333333333333333"}, {2.5e-7, "2.5E-7"},
+                              {1e15, "1E15"},        {0.0001, "0.0001"}};
+  for (const auto& c : general) EXPECT_EQ(FloatToText(c.value), c.text) << c.text;
+  EXPECT_EQ(FixedPointText(120.5, 6), "120.500000");
+  EXPECT_EQ(FixedPointText(-0.125, 2), "-0.12");
+  EXPECT_EQ(FixedPointText(3, 0), "3");
+  EXPECT_EQ(FormatFloat("0.00", 1.5), "1.50");
+  EXPECT_EQ(FormatFloat("#.##", -2.5), "-2.5");
+  double v = 0;
+  ASSERT_TRUE(TryTextToFloat("12.5", v));
+  EXPECT_EQ(v, 12.5);
+  EXPECT_FALSE(TryTextToFloat("12,5", v));
+  TIniFile ini;
+  ini.WriteFloat("Cut", "Trim", 12.25);
+  EXPECT_NE(ini.ToText().find("Trim=12.25"), std::string::npos) << ini.ToText();
+  EXPECT_EQ(ini.ReadFloat("Cut", "Trim", 0), 12.25);
+}
+
+TEST(FixedPointText, MatchesTheCLocalesFixedForm) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  } cases[] = {{0, 6, "0.000000"},       {1e-7, 6, "0.000000"},  {2.5, 0, "2"},
+               {3.5, 0, "4"},            {1234.56789, 2, "1234.57"}, {-5, 1, "-5.0"},
+               {1e20, 1, "100000000000000000000.0"}, {0.1, 10, "0.1000000000"}};
+  for (const auto& c : cases) EXPECT_EQ(FixedPointText(c.value, c.decimals), c.text) << c.text;
+  EXPECT_EQ(FixedPointText(1e308, 100).size(), 309u + 1 + 100);
 }
 
 }  // namespace

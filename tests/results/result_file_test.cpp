@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/CommaLocale.h"
 #include "common/TempFolder.h"
 #include "platform/Convert.h"
 #include "optimiser/List_Records.h"
@@ -185,6 +186,22 @@ TEST_F(ResultFileTest, WrittenReadAndWrittenAgainIsByteIdenticalAndShowsTheSameR
   ASSERT_TRUE(c.ResultFileIO->LoadResultFile(U8(again)));
   c.NextSolution();
   EXPECT_EQ(StatisticsText(c) + testresult::DumpPages(c.PageSet), second);
+}
+
+// The locale the program runs under never changes a byte of a result file,
+// nor a figure read back from one.
+TEST_F(ResultFileTest, ACommaLocaleWritesAndReadsTheSameResult) {
+  TGraph_Control& c = *r.control;
+  const std::string first = Bytes(file);
+  const std::string stats = StatisticsText(c);
+  test::CommaLocale comma;
+  VETRIX_REQUIRE_COMMA_LOCALE(comma);
+  const std::filesystem::path again = r.folder / "comma.ort";
+  ASSERT_TRUE(c.ResultFileIO->SaveResultFile(U8(again)));
+  const std::string bytes = Bytes(again);
+  EXPECT_TRUE(bytes == first) << "written under the comma locale:\n" << bytes.substr(0, 300);
+  ASSERT_TRUE(c.ResultFileIO->LoadResultFile(U8(file)));
+  EXPECT_EQ(StatisticsText(c), stats);
 }
 
 // The statistics of every solution, shown one after the other from the first.

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "common/CommaLocale.h"
 #include "common/Golden.h"
 #include "common/TempFolder.h"
 #include "platform/SaveMemo.h"
@@ -94,7 +95,7 @@ TEST(DatFile, RectangleMatchesGolden) {
 
 // A circle, a skipped line that carries a break, an arc and a line closing the
 // second contour, and a line left open at the end.
-TEST(DatFile, MixedOutlineMatchesGolden) {
+TBrimlight_Shape MixedOutline() {
   TBrimlight_Shape s;
   s.MaterialLength = 400.5;
   s.MaterialWidth = 300.25;
@@ -119,6 +120,11 @@ TEST(DatFile, MixedOutlineMatchesGolden) {
   AddCutLine(s, 250, 180, 280, 150, 4, true).CutPoints[kUpright] = {280, 150, 250, 180};
   AddCutLine(s, 10, 20, 110, 20, 5, false);
   AddCutLine(s, -5.0000004, -1e-7, 0.1234567, -2.5, 6, false);
+  return s;
+}
+
+TEST(DatFile, MixedOutlineMatchesGolden) {
+  TBrimlight_Shape s = MixedOutline();
   test::TempFolder tmp;
   std::string bytes = WriteAndRead(s, tmp.path(), 12);
   EXPECT_EQ(test::CompareGolden("dat/mixed.Dat", bytes), "");
@@ -137,6 +143,20 @@ TEST(DatFile, MixedOutlineMatchesGolden) {
   EXPECT_EQ(lines[35], "20.000000 20.000000 0 10.000000 110.000000 1000 ");
   // Values that round to zero carry no minus sign.
   EXPECT_EQ(lines[36], "0.000000 -2.500000 0 -5.000000 0.123457 1000 ");
+}
+
+// The locale the program runs under never changes a byte of a .Dat file.
+TEST(DatFile, ACommaLocaleWritesTheSameBytes) {
+  test::CommaLocale comma;
+  VETRIX_REQUIRE_COMMA_LOCALE(comma);
+  test::TempFolder tmp;
+  TBrimlight_Shape mixed = MixedOutline();
+  EXPECT_EQ(test::CompareGolden("dat/mixed.Dat", WriteAndRead(mixed, tmp.path(), 12)), "");
+  TBrimlight_Shape rect = Rectangle();
+  rect.Turned = true;
+  rect.PosX = 500;
+  rect.PosY = 700;
+  EXPECT_EQ(test::CompareGolden("dat/rectangle.Dat", WriteAndRead(rect, tmp.path(), 3)), "");
 }
 
 TEST(DatFile, ShapeWithoutElements) {

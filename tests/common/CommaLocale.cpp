@@ -1,0 +1,72 @@
+#include "common/CommaLocale.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace vetrix::test {
+namespace {
+
+bool DecimalCommaNow() {
+  const std::lconv* lc = std::localeconv();
+  return lc && lc->decimal_point && std::strcmp(lc->decimal_point, ",") == 0;
+}
+
+bool TrySet(const char* name) {
+  if (!std::setlocale(LC_ALL, name)) return false;
+  if (DecimalCommaNow()) return true;
+  std::setlocale(LC_ALL, "C");
+  return false;
+}
+
+}  // namespace
+
+CommaLocale::CommaLocale() {
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "ru_RU.UTF-8", "fr_FR.UTF-8"})
+    if (TrySet(name)) {
+      active_ = true;
+      return;
+    }
+  // Generate de_DE.UTF-8 once into the build folder; test programs running at
+  // the same time each write their own copy and rename it into place.
+  namespace fs = std::filesystem;
+#ifdef VETRIX_TEST_OUTPUT_DIR
+  const fs::path root = fs::path(VETRIX_TEST_OUTPUT_DIR) / "locales";
+#else
+  const fs::path root = fs::temp_directory_path() / "vetrix-locales";
+#endif
+  const fs::path target = root / "de_DE.UTF-8";
+  std::error_code ec;
+  if (!fs::exists(target / "LC_NUMERIC", ec)) {
+    fs::create_directories(root, ec);
+    const fs::path part = root / ("de_DE.UTF-8.part" + std::to_string(::getpid()));
+    const std::string cmd = "localedef -i de_DE -f UTF-8 '" + part.string() + "' >/dev/null 2>&1";
+    const int rc = std::system(cmd.c_str());
+    if (fs::exists(part / "LC_NUMERIC", ec)) {
+      fs::rename(part, target, ec);
+      if (ec) fs::remove_all(part, ec);  // another program was first
+    } else {
+      fs::remove_all(part, ec);
+      why_ = "localedef -i de_DE -f UTF-8 failed (exit " + std::to_string(rc) + ")";
+      return;
+    }
+  }
+  ::setenv("LOCPATH", root.c_str(), 1);
+  if (TrySet("de_DE.UTF-8")) {
+    active_ = true;
+    return;
+  }
+  ::unsetenv("LOCPATH");
+  why_ = "the generated de_DE.UTF-8 in " + root.string() + " could not be set";
+}
+
+CommaLocale::~CommaLocale() {
+  std::setlocale(LC_ALL, "C");
+  ::unsetenv("LOCPATH");
+}
+
+}  // namespace vetrix::test

@@ -2,8 +2,11 @@
 
 #include "optimiser/NodeList.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace vetrix {
 
@@ -186,10 +189,27 @@ void Bigpeice_NumberSheets(TBigpeiceLink* head, int first) {
   for (; head; head = head->Next) head->Sheet->SheetNo = first++;
 }
 
+namespace {
+// Orders the sheets held by the links of a list, keeping the links in place.
+// Stable: sheets that compare equal keep their order, so that a result read
+// back from its file numbers its patterns as it did when it was written.
+template <class Before>
+void StableSortSheets(TBigpeiceLink* head, Before before) {
+  std::vector<std::unique_ptr<TBigpeice>> sheets;
+  for (TBigpeiceLink* p = head; p; p = p->Next) sheets.push_back(std::move(p->Sheet));
+  std::stable_sort(sheets.begin(), sheets.end(),
+                   [&before](const std::unique_ptr<TBigpeice>& a, const std::unique_ptr<TBigpeice>& b) {
+                     return before(*a, *b);
+                   });
+  std::size_t i = 0;
+  for (TBigpeiceLink* p = head; p; p = p->Next) p->Sheet = std::move(sheets[i++]);
+}
+}  // namespace
+
 TBigpeiceLink* Bigpeice_SortByCount(TBigpeiceLink* head) {
-  for (TBigpeiceLink* q = head; q; q = q->Next)
-    for (TBigpeiceLink* r = q->Next; r; r = r->Next)
-      if (q->Sheet->IdenticalSheets < r->Sheet->IdenticalSheets) std::swap(q->Sheet, r->Sheet);
+  StableSortSheets(head, [](const TBigpeice& a, const TBigpeice& b) {
+    return a.IdenticalSheets > b.IdenticalSheets;
+  });
   return head;
 }
 
@@ -218,16 +238,16 @@ int Bigpeice_BestStockKind(const TRunState& R, const TBigpeiceLink* head) {
 }
 
 TBigpeiceLink* Bigpeice_SortByStockKind(TBigpeiceLink* head, int key) {
-  for (TBigpeiceLink* q = head; q; q = q->Next) {
-    for (TBigpeiceLink* r = q->Next; r; r = r->Next) {
-      const TBigpeice& a = *q->Sheet;
-      const TBigpeice& b = *r->Sheet;
-      const bool swap = (!a.Used && b.Used) || (a.StockKind == key && b.StockKind != key) ||
-                        (a.StockKind != key && b.StockKind != key && a.StockKind > b.StockKind) ||
-                        (a.StockKind == b.StockKind && Bigpeice_Compare(q, r) < 0);
-      if (swap) std::swap(q->Sheet, r->Sheet);
-    }
-  }
+  // Used sheets first; the other kinds in ascending order, the key kind last;
+  // within a kind the better utilisation, then the larger group, first.
+  StableSortSheets(head, [key](const TBigpeice& a, const TBigpeice& b) {
+    if (a.Used != b.Used) return a.Used;
+    const bool aKey = a.StockKind == key, bKey = b.StockKind == key;
+    if (aKey != bKey) return bKey;
+    if (a.StockKind != b.StockKind) return a.StockKind < b.StockKind;
+    if (a.Utilisation != b.Utilisation) return a.Utilisation > b.Utilisation;
+    return a.IdenticalSheets > b.IdenticalSheets;
+  });
   return head;
 }
 

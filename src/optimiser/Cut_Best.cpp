@@ -8,7 +8,9 @@
 namespace vetrix {
 
 TCut_Best::TCut_Best(TRunState& run, Services* services) : GeneticSearch(run), R_(run), services_(services) {
-  if (!R_.services) R_.services = services;
+  // The run reports through this driver's services; the run state may still
+  // hold those of an earlier driver that are gone.
+  if (services) R_.services = services;
 }
 
 TCut_Best::~TCut_Best() {
@@ -181,6 +183,8 @@ void TCut_Best::Redisplay(const TpeiceNode* pieces, const TBigPeiceRecordNode* s
                           const TRunSettings& settings) {
   R_.Settings = settings;
   TakeOrderData(order, false);
+  // The reopened result is dated as its work sheet.
+  WorkDate = order.WorkDate;
   R_.ResultUnstable = false;
   CopyLists(pieces, stocks);
   PreparePieces();

@@ -117,7 +117,7 @@ bool TWorkSheetCommands::SaveAs() {
   r.filterIndex = 1;
   r.fileName = FileNameProposal(io_.SheetName());
   r.defaultExt = "wst";
-  auto chosen = services_.SaveFileName(r);
+  auto chosen = ChooseSaveFile(services_, r);
   if (!chosen) return false;
   if (!SaveWorkSheet(*chosen)) return false;
   TakePath(*chosen);

@@ -138,12 +138,19 @@ double DecimalScale(double x) {
 
 namespace {
 size_t LastSeparator(std::string_view path) { return path.find_last_of("\\/"); }
+
+// Where the extension of a file name starts: its last dot, unless that dot
+// opens the name (".wst" is a name, not an extension); npos without one.
+size_t ExtensionDot(std::string_view name) {
+  size_t dot = name.rfind('.');
+  return dot == 0 ? std::string_view::npos : dot;
+}
 }  // namespace
 
 std::string FileNameStem(std::string_view path) {
   size_t sep = LastSeparator(path);
   std::string_view name = sep == std::string_view::npos ? path : path.substr(sep + 1);
-  size_t dot = name.find('.');
+  size_t dot = ExtensionDot(name);
   return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
 }
 
@@ -155,8 +162,8 @@ std::string FolderOfPath(std::string_view path) {
 std::string ChangeFileExtension(std::string_view path, std::string_view extension) {
   size_t sep = LastSeparator(path);
   size_t nameStart = sep == std::string_view::npos ? 0 : sep + 1;
-  size_t dot = path.find('.', nameStart);
-  std::string out(dot == std::string_view::npos ? path : path.substr(0, dot));
+  size_t dot = ExtensionDot(path.substr(nameStart));
+  std::string out(dot == std::string_view::npos ? path : path.substr(0, nameStart + dot));
   out += extension;
   return out;
 }

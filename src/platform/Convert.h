@@ -31,12 +31,14 @@ void RoundMicro(double& x);
 // 10 to the number of decimals of x, counted to 6 decimals (2 -> 1, 2.5 -> 10, 0.125 -> 1000).
 double DecimalScale(double x);
 
-// The last path component ("\" or "/" separated), cut before its first ".".
+// The last path component ("\" or "/" separated) without its extension: cut
+// before its last "." ("窗.A.wst" -> "窗.A"); a leading dot starts no extension.
 std::string FileNameStem(std::string_view path);
 // The path up to and including its last separator; empty when it has none.
 std::string FolderOfPath(std::string_view path);
-// The path with the last component cut before its first "." and `extension`
-// (given with its dot) appended; folder names are never touched.
+// The path with the last component's extension (from its last ".") replaced by
+// `extension` (given with its dot), or `extension` appended when it has none;
+// folder names are never touched ("窗.A.wst" -> "窗.A.ort").
 std::string ChangeFileExtension(std::string_view path, std::string_view extension);
 
 // x with `decimals` decimals, right-aligned in `width` characters. A text wider

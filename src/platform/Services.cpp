@@ -2,8 +2,32 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 namespace vetrix {
+
+std::string WithDefaultExtension(const std::string& name, std::string_view ext) {
+  if (ext.empty()) return name;
+  const std::size_t slash = name.find_last_of("/\\");
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t dot = name.rfind('.');
+  // A dot that opens the name (".ort") starts no extension.
+  if (dot != std::string::npos && dot > start) return name;
+  return name + "." + std::string(ext);
+}
+
+std::optional<std::string> ChooseSaveFile(Services& services, const FileDialogRequest& request) {
+  std::optional<std::string> chosen = services.SaveFileName(request);
+  if (!chosen || chosen->empty()) return std::nullopt;
+  const std::string name = WithDefaultExtension(*chosen, request.defaultExt);
+  std::error_code ec;
+  const auto u8 = std::u8string(name.begin(), name.end());
+  if (std::filesystem::exists(std::filesystem::path(u8), ec) &&
+      !services.Question(kOverwriteTitle, kOverwriteQuestion))
+    return std::nullopt;
+  return name;
+}
 
 double SystemNow() {
   using namespace std::chrono;

@@ -118,6 +118,9 @@ void TGraph_Control::TakeRunSettings() {
   OrderName = run.OrderName;
   Description = run.Note;
   ProductionDate = run.WorkDate;
+  // A run's result has the level it was asked for; a result read from its
+  // file takes the level stored there.
+  QualityLevel = R.Settings.QualityLevel;
 
   const TSheetHeader& header = app_.SheetHeader;
   const TDisplaySettings& d = app_.DisplaySettings;
@@ -444,9 +447,9 @@ TSummaryFigures TGraph_Control::SummaryFigures() {
   f.CustomerCheckFailed = CustomerCheckFailed;
   f.CustomerCheckText = CustomerCheckText;
   f.ResultUnstable = app_.Run.ResultUnstable;
-  // The level the operator chose for the run; the search's own pass counter
-  // ends one past the last pass it ran.
-  f.CurrentLevel = std::clamp(app_.Run.Settings.QualityLevel, 1, 4);
+  // The result's own level, not the level of the current settings: a result
+  // reopened after a run at another level still shows the level it was made at.
+  f.CurrentLevel = std::clamp(QualityLevel, 1, 4);
   f.MachineName = MachineName;
   f.StepStockMode = app_.Run.Settings.StepStockMode;
   f.RunStock = RunStock;

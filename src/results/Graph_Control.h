@@ -67,6 +67,7 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource, public T
   std::string WorkSheetFile;   // path of the run's work sheet
   std::string DialogFolder;    // folder of ResultFile with a trailing separator
   double ProductionDate = 0;   // production date of the work sheet (day count)
+  int QualityLevel = 2;        // quality level the shown result was asked for (as in its file)
   std::string OrderName;       // order name of the run
   std::string Description;     // note of the work sheet
   std::string MachineName;     // machine choice; then the machine text of the solution on show

@@ -52,13 +52,6 @@ double TextToTime(std::string_view text) {
   return (parts[0] * 3600.0 + parts[1] * 60.0 + parts[2]) / 86400.0;
 }
 
-// A chosen name without an extension gets ".ort".
-std::string WithResultExtension(const std::string& name) {
-  const std::size_t slash = name.find_last_of("/\\");
-  const std::size_t dot = name.find('.', slash == std::string::npos ? 0 : slash + 1);
-  return dot == std::string::npos ? name + ".ort" : name;
-}
-
 class TLineReader {
  public:
   TLineReader(const TSaveMemo& memo, int& index) : memo_(memo), index_(index) {}
@@ -129,7 +122,9 @@ void TResult_File::WriteHeader() {
   memo.Add(TimeToText(c.CuttingTime));
   memo.Add(TimeToText(c.OptimiseTime));
   memo.Add(DateToText(c.ResultDate));
-  memo.Add(IntLine(app_.Run.CurrentLevel));
+  // The level the run was asked for (the search's own pass counter ends one
+  // past the last pass it ran).
+  memo.Add(IntLine(c.QualityLevel));
   memo.Add("");
 }
 
@@ -234,7 +229,10 @@ void TResult_File::ReadHeader(int& index) {
   c.CuttingTime = in.Time();
   c.OptimiseTime = in.Time();
   c.ResultDate = TextToDate(in.Text());
-  app_.Run.CurrentLevel = in.Int();
+  // Files written before the level was stored as asked carry the search's pass
+  // counter, one above (2, 3, 5 for levels 1, 2, 4). Nothing in the file tells
+  // the two apart, so the number is taken as it stands.
+  c.QualityLevel = in.Int();
   in.Text();  // the empty line
 }
 
@@ -421,9 +419,10 @@ void TResult_File::SaveAs() {
   request.initialFolder = control_.DialogFolder;
   request.fileName = control_.OrderName;
   request.defaultExt = "ort";
-  const std::optional<std::string> name = app_.services->SaveFileName(request);
-  if (!name || name->empty()) return;
-  SaveResultFile(WithResultExtension(*name));
+  // ".ort" is added to a bare name before the overwrite question is asked.
+  const std::optional<std::string> name = ChooseSaveFile(*app_.services, request);
+  if (!name) return;
+  SaveResultFile(*name);
 }
 
 void TResult_File::OpenDialog() {

@@ -51,6 +51,34 @@ TEST_F(SheetListFixture, SortByStockKindPutsTheKeyLast) {
   Bigpeice_ReleaseList(R, head);
 }
 
+// A result read back from its file is regrouped by count, then ordered by kind
+// and utilisation again: patterns that tie keep the order they were stored in,
+// so sheet 1 of a printed copy is sheet 1 on screen.
+TEST_F(SheetListFixture, TiesKeepTheirOrderThroughTheRegrouping) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, double>> sheets;  // count, utilisation, in stored order
+  } cases[] = {
+      {"two tied patterns before a larger group", {{1, 0.9907}, {1, 0.9907}, {2, 0.8}}},
+      {"three tied among others", {{3, 0.95}, {1, 0.9}, {1, 0.9}, {1, 0.9}, {2, 0.7}}},
+      {"all tied", {{1, 0.5}, {1, 0.5}, {1, 0.5}, {1, 0.5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TBigpeiceLink*> links;
+    for (const auto& [count, utilisation] : c.sheets) links.push_back(Sheet(0, count, utilisation));
+    for (std::size_t i = 0; i < links.size(); ++i) links[i]->Sheet->SheetNo = static_cast<int>(i) + 1;
+    TBigpeiceLink* head = Bigpeice_SortByCount(List(links));
+    head = Bigpeice_SortByStockKind(head, Bigpeice_BestStockKind(R, head));
+    std::vector<int> order;
+    for (TBigpeiceLink* l = head; l; l = l->Next) order.push_back(l->Sheet->SheetNo);
+    std::vector<int> stored(links.size());
+    for (std::size_t i = 0; i < stored.size(); ++i) stored[i] = static_cast<int>(i) + 1;
+    EXPECT_EQ(order, stored);
+    Bigpeice_ReleaseList(R, head);
+  }
+}
+
 TEST_F(SheetListFixture, CompareAndBestStockKind) {
   TBigpeiceLink* a = Sheet(0, 2, 0.8);
   TBigpeiceLink* b = Sheet(3, 2, 0.8);

@@ -67,13 +67,19 @@ TEST(Rounding, MicroAndDecimalScale) {
 }
 
 TEST(FileNames, LastComponentOnly) {
-  EXPECT_EQ(FileNameStem("D:\\jobs\\a.b.wst"), "a");
+  // Only the last extension goes: two work sheets 窗.A and 窗.B keep apart.
+  EXPECT_EQ(FileNameStem("D:\\jobs\\a.b.wst"), "a.b");
+  EXPECT_EQ(FileNameStem("/w/窗.A.wst"), "窗.A");
+  EXPECT_EQ(FileNameStem("/w/.wst"), ".wst");
   EXPECT_EQ(FileNameStem("/home/u/jobs.2024/order.wst"), "order");
   EXPECT_EQ(FileNameStem("plain"), "plain");
   EXPECT_EQ(FolderOfPath("D:\\jobs\\a.wst"), "D:\\jobs\\");
   EXPECT_EQ(FolderOfPath("a.wst"), "");
   EXPECT_EQ(ChangeFileExtension("D:\\jobs.2024\\a.wst", ".ort"), "D:\\jobs.2024\\a.ort");
-  EXPECT_EQ(ChangeFileExtension("/w/jobs.2024/a.b.wst", ".ort"), "/w/jobs.2024/a.ort");
+  EXPECT_EQ(ChangeFileExtension("/w/jobs.2024/a.b.wst", ".ort"), "/w/jobs.2024/a.b.ort");
+  EXPECT_EQ(ChangeFileExtension("/w/窗.A.wst", ".ort"), "/w/窗.A.ort");
+  EXPECT_EQ(ChangeFileExtension("/w/窗.B.wst", ".ort"), "/w/窗.B.ort");
+  EXPECT_EQ(ChangeFileExtension("/w/.wst", ".ort"), "/w/.wst.ort");
   EXPECT_EQ(ChangeFileExtension("/w/jobs.2024/a", ".ort"), "/w/jobs.2024/a.ort");
 }
 

@@ -112,7 +112,8 @@ class ResultFileTest : public ::testing::Test {
     int index = -1;
     BrimlightShapes_LoadFromMemo(r.app.SpecialShapes, shapes, index, r.app.Machine);
     ASSERT_EQ(r.app.SpecialShapes.size(), 2u);
-    r.app.Run.CurrentLevel = 3;
+    r.app.Run.CurrentLevel = 4;  // the search's pass counter, one past its last pass
+    r.app.Run.Settings.QualityLevel = 3;
     r.Order({{400, 300, 9}, {300, 200, 14}, {550, 120, 6}},
             {{400, 300, 5, "甲"}, {400, 300, 4, "乙"}, {300, 200, 14, "丙"}, {550, 120, 6, "丁"}},
             {{1200, 1000, 100, 5, 5, 5, 5, "F", 100, 5}, {1500, 1000, 100, 0, 0, 0, 0, "C", 150, 5}});
@@ -170,7 +171,7 @@ TEST_F(ResultFileTest, WrittenReadAndWrittenAgainIsByteIdenticalAndShowsTheSameR
   EXPECT_EQ(testresult::DumpPages(c.PageSet), pages);
   testresult::ExpectTotalsMatchTheSheets(r);
   EXPECT_EQ(r.app.SpecialShapes.size(), 2u);
-  EXPECT_EQ(r.app.Run.CurrentLevel, 3);
+  EXPECT_EQ(c.QualityLevel, 3);  // the level asked for, not the pass counter
   EXPECT_EQ(c.OptimiseTime, 18.0 / 1440.0);  // the fixture's run time, whole seconds
   EXPECT_FALSE(r.link.menus.F1);
   EXPECT_TRUE(r.link.menus.N17);  // two solutions: the next one can be chosen

@@ -75,10 +75,11 @@ std::optional<std::string> QtServices::SaveFileName(const FileDialogRequest& r) 
   QString selected;
   QStringList filters = QtFileFilter(r.filter).split(";;");
   if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) selected = filters[r.filterIndex - 1];
+  // No question here: the name typed may still get its extension, and the
+  // overwrite question is asked about the final name (ChooseSaveFile).
   QString name = QFileDialog::getSaveFileName(parent_, Q(r.title), StartPath(r),
-                                              QtFileFilter(r.filter), &selected);
-  if (!name.isEmpty() && !r.defaultExt.empty() && QFileInfo(name).suffix().isEmpty())
-    name += "." + Q(r.defaultExt);
+                                              QtFileFilter(r.filter), &selected,
+                                              QFileDialog::DontConfirmOverwrite);
   return Chosen(name);
 }
 

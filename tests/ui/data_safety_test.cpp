@@ -1,0 +1,245 @@
+// Work sheets and their results through the real windows, as an operator
+// would find them faulty: two work sheets with dotted names keep their own
+// results, a reopened result keeps its date and level, Save As asks before it
+// replaces a file whose name got its extension added.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <filesystem>
+#include <fstream>
+
+#include "UiFixture.h"
+#include "optimiser/Application.h"
+#include "optimiser/qt/Confirm.h"
+#include "orderdata/Use_Module.h"
+#include "platform/qt/FormLayout.h"
+#include "results/Graph_Control.h"
+#include "ui/Forms.h"
+#include "ui/InputData.h"
+#include "ui/MainGraph.h"
+#include "ui/PanelGraph.h"
+#include "ui/Program.h"
+
+namespace vetrix {
+namespace {
+
+// Types `text` into a cell of a grid as the operator would, Enter at the end.
+void TypeIntoCell(QTableView* view, int row, int column, const QString& text) {
+  const QModelIndex cell = view->model()->index(row, column);
+  view->setCurrentIndex(cell);
+  test::Settle();
+  view->edit(cell);
+  auto* editor = view->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(editor, &press);
+  }
+  QTest::keyClick(editor, Qt::Key_Return);
+  test::Settle();
+}
+
+void TypeInto(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(edit, &press);
+  }
+}
+
+// Every text of a page drawing, one after the other.
+std::string PageTexts(const TPageDrawing& d) {
+  std::string all;
+  for (const TDrawingShape& s : d.Shapes())
+    if (s.Kind == TDrawingShapeKind::Text) all += s.Text + "\n";
+  return all;
+}
+
+std::string FileBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Piece {
+  const char* length;
+  const char* width;
+  const char* count;
+};
+
+// A fresh work sheet typed into the input window: its name, a date, the pieces
+// and one stock row of 2440 x 1830.
+void EnterOrder(TProgram& program, const char* name, const char* date, std::vector<Piece> pieces) {
+  TDataInput* input = program.DataInput();
+  TUse_Module& m = *program.Use_Module();
+  TypeInto(input->Control<QLineEdit>("Edit1"), QString::fromUtf8(name));
+  TypeInto(input->Control<QLineEdit>("Edit3"), date);
+  auto* grid = input->Control<QTableView>("PeiceDBGridEh");
+  for (std::size_t row = 0; row < pieces.size(); ++row) {
+    ASSERT_TRUE(m.ADOUsePeiceTable.Append());
+    test::Settle();
+    const int r = static_cast<int>(row);
+    TypeIntoCell(grid, r, 3, pieces[row].length);
+    TypeIntoCell(grid, r, 4, pieces[row].width);
+    TypeIntoCell(grid, r, 5, pieces[row].count);
+    ASSERT_TRUE(m.ADOUsePeiceTable.Edit());
+    m.ADOUsePeiceTable.SetString("Selected", "1");
+    ASSERT_TRUE(m.ADOUsePeiceTable.Post()) << m.ADOUsePeiceTable.LastError();
+  }
+  auto* stock = input->Control<QTableView>("MaterialDBGridEh");
+  if (m.ADOMetalTable.RecordCount() == 0) ASSERT_TRUE(m.ADOMetalTable.Append());
+  TypeIntoCell(stock, 0, 2, "2440");
+  TypeIntoCell(stock, 0, 3, "1830");
+  ASSERT_TRUE(m.ADOMetalTable.Edit());
+  m.ADOMetalTable.SetString("Quantity", "20");
+  m.ADOMetalTable.SetString("Selected", "1");
+  ASSERT_TRUE(m.ADOMetalTable.Post()) << m.ADOMetalTable.LastError();
+  input->Control<QLineEdit>("Edit8")->setText("0.01");  // a short time limit
+}
+
+// 优  化 with the save dialog answered by `sheet`, 开    始, and the result
+// window closed again.
+void RunAndClose(TProgram& program, test::UiFixture& f, const std::filesystem::path& sheet,
+                 const char* levelRadio) {
+  TDataInput* input = program.DataInput();
+  CheckRadio(input->Control<QRadioButton>(levelRadio));
+  f.fake.fileAnswers = {sheet.string()};
+  input->Control<QPushButton>("Button1")->click();
+  auto* confirm = qobject_cast<TConfirm*>(Forms().Confirm.data());
+  ASSERT_NE(confirm, nullptr);
+  ASSERT_TRUE(confirm->isVisible()) << f.fake.LastMessage();
+  f.fake.clockStepPerCall = 1.0 / 86400;
+  confirm->findChild<QPushButton*>("Button2")->click();
+  test::Settle();
+  ASSERT_NE(App().GraphControl, nullptr);
+  ASSERT_TRUE(program.MainGraph()->isVisible());
+  EXPECT_FALSE(program.MainGraph()->close());
+  input->Action("N4")->trigger();  // 保存
+  ASSERT_FALSE(App().WorkSheet.Modified);
+}
+
+// Two work sheets whose names differ after a dot each keep their own result:
+// the second run leaves the first one's result file alone, and after a
+// restart the first work sheet's result comes back with its own date and
+// quality level, not those of the last run or of today.
+TEST(DataSafety, DottedWorkSheetNamesKeepTheirOwnResultsDatesAndLevels) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  const auto sheetA = f.Home() / "窗.A.wst";
+  const auto sheetB = f.Home() / "窗.B.wst";
+  {
+    TProgram program;
+    test::Settle();
+    EnterOrder(program, "窗A", "2026-11-03", {{"600", "400", "5"}});
+    RunAndClose(program, f, sheetA, "RadioButton7");  // 快速: level 1
+    ASSERT_TRUE(std::filesystem::exists(f.Home() / "窗.A.ort"));
+    const std::string resultA = FileBytes(f.Home() / "窗.A.ort");
+
+    program.DataInput()->Action("N1")->trigger();  // 新建
+    EnterOrder(program, "窗B", "2026-11-04", {{"1000", "800", "3"}, {"500", "300", "2"}});
+    RunAndClose(program, f, sheetB, "RadioButton10");  // 最好: level 4
+    ASSERT_TRUE(std::filesystem::exists(f.Home() / "窗.B.ort"));
+    EXPECT_FALSE(std::filesystem::exists(f.Home() / "窗.ort"));
+    EXPECT_TRUE(FileBytes(f.Home() / "窗.A.ort") == resultA) << "the second run replaced the first result";
+    App().WorkSheet.Modified = false;
+  }
+  // A restart: open 窗.A, 图形结果.
+  TProgram program;
+  test::Settle();
+  TDataInput* input = program.DataInput();
+  CheckRadio(input->Control<QRadioButton>("RadioButton10"));  // the settings now say 最好
+  f.fake.fileAnswers = {sheetA.string()};
+  input->Action("N2")->trigger();
+  ASSERT_EQ(App().WorkSheet.FilePath, sheetA.string()) << f.fake.LastMessage();
+  QAction* results = input->Action("ToolButton11");
+  ASSERT_TRUE(results->isEnabled());
+  const std::size_t messages = f.fake.Messages().size();
+  results->trigger();
+  test::Settle();
+  ASSERT_EQ(f.fake.Messages().size(), messages) << f.fake.LastMessage();
+  ASSERT_NE(App().GraphControl, nullptr);
+  TGraph_Control& c = *App().GraphControl;
+  EXPECT_EQ(c.ResultFile, (f.Home() / "窗.A.ort").string());
+  EXPECT_EQ(c.PieceCount, 5);
+  EXPECT_EQ(c.OrderName, "窗A");
+  EXPECT_EQ(c.QualityLevel, 1);
+  ASSERT_TRUE(program.MainGraph()->isVisible());
+  const std::string summary = PageTexts(program.MainGraph()->Panel()->MyCAD1);
+  EXPECT_NE(summary.find("2026-11-03"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("1899-12-30"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("快速"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("最好"), std::string::npos) << summary;
+  App().WorkSheet.Modified = false;
+}
+
+// Save As with a bare name: the extension is added first, and a file of that
+// final name is only replaced when the operator agrees; the same for the work
+// sheet's Save As.
+TEST(DataSafety, SaveAsAsksBeforeReplacingTheFileNamedWithItsExtension) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  test::Settle();
+  EnterOrder(program, "覆盖", "2026-11-03", {{"600", "400", "5"}});
+  RunAndClose(program, f, f.Home() / "覆盖.wst", "RadioButton7");
+  TMainGraph* main = program.MainGraph();
+  TDataInput* input = program.DataInput();
+
+  const auto existing = f.Home() / "abc.ort";
+  std::ofstream(existing, std::ios::binary) << "keep me";
+  const std::string bare = (f.Home() / "abc").string();
+  auto questions = [&f] {
+    int n = 0;
+    for (const auto& r : f.fake.records)
+      n += r.kind == "question" && r.title == "同名文件覆盖确认" && r.text == "文件已存在，是否覆盖？";
+    return n;
+  };
+  // The result window: 另存为, "abc", refused, then agreed.
+  input->Action("ToolButton11")->trigger();
+  test::Settle();
+  ASSERT_TRUE(main->isVisible());
+  f.fake.fileAnswers = {bare};
+  f.fake.questionAnswers = {false};
+  main->Action("A2")->trigger();
+  EXPECT_EQ(questions(), 1);
+  EXPECT_EQ(FileBytes(existing), "keep me");
+  EXPECT_FALSE(std::filesystem::exists(bare));
+  f.fake.fileAnswers = {bare};
+  f.fake.questionAnswers = {true};
+  main->Action("A2")->trigger();
+  EXPECT_EQ(questions(), 2);
+  EXPECT_NE(FileBytes(existing), "keep me");
+  EXPECT_EQ(FileBytes(existing), FileBytes(f.Home() / "覆盖.ort"));
+  // A new name: nothing to ask.
+  f.fake.fileAnswers = {(f.Home() / "new").string()};
+  main->Action("A2")->trigger();
+  EXPECT_EQ(questions(), 2);
+  EXPECT_TRUE(std::filesystem::exists(f.Home() / "new.ort"));
+  EXPECT_FALSE(main->close());
+
+  // The work sheet: 另存为 "abc" where abc.wst exists.
+  const auto sheet = f.Home() / "abc.wst";
+  std::ofstream(sheet, std::ios::binary) << "keep me";
+  f.fake.fileAnswers = {bare};
+  f.fake.questionAnswers = {false};
+  input->Action("N5")->trigger();
+  EXPECT_EQ(questions(), 3);
+  EXPECT_EQ(FileBytes(sheet), "keep me");
+  EXPECT_EQ(App().WorkSheet.FilePath, (f.Home() / "覆盖.wst").string());
+  f.fake.fileAnswers = {bare};
+  f.fake.questionAnswers = {true};
+  input->Action("N5")->trigger();
+  EXPECT_EQ(questions(), 4);
+  EXPECT_NE(FileBytes(sheet), "keep me");
+  EXPECT_EQ(App().WorkSheet.FilePath, sheet.string());
+  App().WorkSheet.Modified = false;
+}
+
+}  // namespace
+}  // namespace vetrix

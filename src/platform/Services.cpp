@@ -24,7 +24,7 @@ std::optional<std::string> ChooseSaveFile(Services& services, const FileDialogRe
   std::error_code ec;
   const auto u8 = std::u8string(name.begin(), name.end());
   if (std::filesystem::exists(std::filesystem::path(u8), ec) &&
-      !services.Question(kOverwriteTitle, kOverwriteQuestion))
+      !services.Question("同名文件覆盖确认", "文件已存在，是否覆盖？"))
     return std::nullopt;
   return name;
 }

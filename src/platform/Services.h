@@ -58,14 +58,11 @@ class Services {
   TProgressView* progressView_ = nullptr;
 };
 
-// The title and text of the question before an existing file is replaced.
-inline constexpr std::string_view kOverwriteTitle = "同名文件覆盖确认";
-inline constexpr std::string_view kOverwriteQuestion = "文件已存在，是否覆盖？";
-
 // The save dialog, with the name made final before anything is asked about it:
 // the request's default extension is added to a name without one ("abc" ->
 // "abc.ort"), then an existing file of that final name is only replaced when
-// the operator agrees to the overwrite question. nullopt when the dialog is
+// the operator agrees to the overwrite question ("文件已存在，是否覆盖？").
+// nullopt when the dialog is
 // cancelled, the name is empty or the overwrite is refused.
 std::optional<std::string> ChooseSaveFile(Services& services, const FileDialogRequest& request);
 

@@ -18,6 +18,8 @@ constexpr int kSizeListLines = 20;  // order lines on one size list page
 
 const char* const kWmfTitle = "WMF文件输出";
 const char* const kWmfError = "WMF文件输出出错！";
+const char* const kOverwriteTitle = "同名文件覆盖确认";
+const char* const kOverwriteQuestion = "文件已存在，是否覆盖？";
 const char* const kPrintTitle = "打印";
 const char* const kNoPagesOfKind = "没有这类页面可以打印！";
 

@@ -14,8 +14,8 @@
 #include <fstream>
 
 #include "UiFixture.h"
-#include "optimiser/Application.h"
-#include "optimiser/qt/Confirm.h"
+#include "app/Application.h"
+#include "ui/Confirm.h"
 #include "orderdata/Use_Module.h"
 #include "platform/qt/FormLayout.h"
 #include "results/Graph_Control.h"

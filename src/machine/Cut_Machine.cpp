@@ -4,6 +4,7 @@
 
 #include "machine/Bottero.h"
 #include "machine/Champion.h"
+#include "machine/Eagle.h"
 #include "machine/Ivaco.h"
 #include "platform/Convert.h"
 #include "machine/PathFormats.h"
@@ -187,6 +188,49 @@ bool TCut_Machine::ExportIvaco(const std::string& folderName, const std::string&
     if (!sheet.Used || (range && (sheet.SheetNo < first || sheet.SheetNo > last))) continue;
     if (!WriteFile(folder / PathOf(IvacoFileName(orderName, ++n)), sheet, job, *words))
       return false;
+  }
+  Report(job);
+  return true;
+}
+
+bool TCut_Machine::ExportEagle(const std::string& folderName, const std::string& orderName,
+                               const TBigpeiceLink* sheets, TMachineJob job, bool range, int first,
+                               int last) {
+  const std::filesystem::path folder = PathOf(folderName);
+  if (!Begin(folder, job)) return false;
+  const std::string stem = range ? orderName : FileNameStem(Utf8Of(folder.filename()));
+  auto inRange = [&](const TBigpeice& s) {
+    return s.Used && (!range || (s.SheetNo >= first && s.SheetNo <= last));
+  };
+  int count = 0;
+  for (const TBigpeiceLink* s = sheets; s; s = s->Next)
+    if (inRange(*s->Sheet)) count += s->Sheet->IdenticalSheets;
+  FileSink index(folder / PathOf(SafeFileComponent(orderName) + ".Cp~"));
+  index.line(std::to_string(count));
+  std::string error;
+  if (!index.commit(&error)) {
+    services_.MessageBox(kFileOutputTitle, kFileOutputErrorText);
+    return false;
+  }
+  int n = 0;
+  for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
+    const TBigpeice& sheet = *s->Sheet;
+    if (!inRange(sheet)) continue;
+    std::string text;
+    if (!Bigpeice_EagleProgram(sheet, job, text)) {
+      job.Flags.MachineCodeError = true;
+      Flags = job.Flags;
+      services_.MessageBox(kMachineCheckTitle, kMachineCodeErrorText);
+      return false;
+    }
+    for (int copy = 0; copy < sheet.IdenticalSheets; ++copy) {
+      FileSink file(folder / PathOf(EagleFileName(stem, ++n)));
+      file.line(text);
+      if (!file.commit(&error)) {
+        services_.MessageBox(kFileOutputTitle, kFileOutputErrorText);
+        return false;
+      }
+    }
   }
   Report(job);
   return true;

@@ -52,6 +52,12 @@ class TCut_Machine {
   bool ExportIvaco(const std::string& folderName, const std::string& orderName,
                    const TBigpeiceLink* sheets, TMachineJob job, bool range = false, int first = 0,
                    int last = 0);
+  // Eagle: the folder `folderName` (made when missing) receives one program
+  // "<stem>-<nnn>.Cp!" per physical sheet (stem: the folder's name up to its
+  // first point; for a range, the order name) and the index "<order>.Cp~".
+  bool ExportEagle(const std::string& folderName, const std::string& orderName,
+                   const TBigpeiceLink* sheets, TMachineJob job, bool range = false, int first = 0,
+                   int last = 0);
   // The program's own machine file: "*<thickness 0.00>*" and "!!!".
   bool ExportOwn(const std::string& fileName, double thickness);
 

@@ -82,13 +82,7 @@ class TPathWalk {
   void Shape(const TPeice& cell, const TCutSegments& segments) {
     TBrimlight_Shape* s = FindBrimlightShape(*job_.Shapes, cell.ShapeID);
     if (!s) return;
-    s->Turned = OrientationDiffers(s->MaterialLength, s->MaterialWidth, cell.PlaceLength,
-                                   cell.PlaceWidth);
-    s->PosX = cell.X1;
-    s->PosY = cell.Y1;
-    s->SheetLength = sheet_.SheetLength;
-    s->SheetWidth = sheet_.SheetWidth;
-    BrimlightShape_SkipLinesOnCuts(*s, segments);
+    BrimlightShape_PlaceInCell(*s, cell, sheet_, segments);
     shape_ = s;
     o_ = s->Orientation();
     words_.ShapeBegin(out_, s->Id);
@@ -284,6 +278,17 @@ class TPathWalk {
 };
 
 }  // namespace
+
+void BrimlightShape_PlaceInCell(TBrimlight_Shape& s, const TPeice& cell, const TBigpeice& sheet,
+                                const TCutSegments& segments) {
+  s.Turned = OrientationDiffers(s.MaterialLength, s.MaterialWidth, cell.PlaceLength,
+                                cell.PlaceWidth);
+  s.PosX = cell.X1;
+  s.PosY = cell.Y1;
+  s.SheetLength = sheet.SheetLength;
+  s.SheetWidth = sheet.SheetWidth;
+  BrimlightShape_SkipLinesOnCuts(s, segments);
+}
 
 TCutPathSettings CutPathSettingsOf(const TMachineJob& job) {
   TCutPathSettings s;

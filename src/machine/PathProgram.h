@@ -112,6 +112,13 @@ class TPathWords {
   virtual bool TravelOnEveryLift() const = 0;
 };
 
+// Places a special shape in its cell of the sheet for writing: turned when the
+// cell lies the other way round, at the cell's lower left corner, with the
+// sheet's size for the sheet checks, and its lines on the sheet's straight
+// cuts (or on its material edge) marked not to be cut.
+void BrimlightShape_PlaceInCell(TBrimlight_Shape& s, const TPeice& cell, const TBigpeice& sheet,
+                                const TCutSegments& segments);
+
 // Writes the program of one laid-out sheet into `out`: header, straight cuts,
 // special shapes, footer. Points off the sheet set job.Flags.SheetGuardError.
 void Bigpeice_WritePathProgram(const TBigpeice& sheet, TMachineJob& job, TPathWords& words,

@@ -23,14 +23,15 @@ TMachine_Export::TMachine_Export(TSession& app, TGraph_Control& control)
 
 bool TMachine_Export::HasAllCommand(int machineType) {
   switch (machineType) {
-    case 1: case 14: case 10001: case 3: case 8: case 4: case 9: case 13: return true;
+    case 1: case 14: case 10001: case 3: case 8: case 4: case 5: case 10005: case 9: case 13:
+      return true;
     default: return false;
   }
 }
 
 bool TMachine_Export::HasRangeCommand(int machineType) {
   switch (machineType) {
-    case 0: case 1: case 10001: case 3: case 8: case 4: return true;
+    case 0: case 1: case 10001: case 3: case 8: case 4: case 5: case 10005: return true;
     default: return false;
   }
 }
@@ -40,6 +41,7 @@ void TMachine_Export::CommandAll() {
     case 1: case 14: case 10001: ExportBotteroAll(); break;
     case 3: case 8: ExportIvacoAll(); break;
     case 4: ExportChampionAll(); break;
+    case 5: case 10005: ExportEagleAll(); break;
     case 9: ExportGcodeFolder(); break;
     case 13: ExportNcComma(); break;
     default: break;
@@ -52,6 +54,7 @@ void TMachine_Export::CommandRange(int first, int last) {
     case 1: case 10001: ExportBotteroRange(first, last); break;
     case 3: case 8: ExportIvacoRange(first, last); break;
     case 4: ExportChampionRange(first, last); break;
+    case 5: case 10005: ExportEagleRange(first, last); break;
     default: break;
   }
 }
@@ -176,6 +179,21 @@ void TMachine_Export::ExportIvaco(bool range, int first, int last) {
   CutMachine.ExportIvaco(chosen, control_.OrderName, control_.CurrentSheets, Job(), true, first,
                          last);
   control_.NumberSheets(control_.CurrentSheets);
+}
+
+void TMachine_Export::ExportEagleAll() { ExportEagle(false, 0, 0); }
+
+void TMachine_Export::ExportEagleRange(int first, int last) { ExportEagle(true, first, last); }
+
+void TMachine_Export::ExportEagle(bool range, int first, int last) {
+  const std::string chosen =
+      AskName("输出易高(EAGLE)机器码...", "易高(易高)文件目录 (*.FilesX)|*.FilesX",
+              app_.Machine.MachineFolder, SafeFileComponent(control_.OrderName));
+  if (chosen.empty()) return;
+  RememberFolder(chosen);
+  if (!ConfirmFolder(chosen)) return;
+  CutMachine.ExportEagle(chosen, control_.OrderName, control_.CurrentSheets, Job(), range, first,
+                         last);
 }
 
 void TMachine_Export::ExportGcodeFolder() {

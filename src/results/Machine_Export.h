@@ -26,6 +26,10 @@ class TMachine_Export {
 
   // The machine types whose export of all used sheets exists.
   static bool HasAllCommand(int machineType);
+  // The machine types whose machine button exports (10005 exports from its menu only).
+  static bool HasButtonCommand(int machineType) {
+    return machineType != 10005 && HasAllCommand(machineType);
+  }
   // The machine types whose sheet-range export exists.
   static bool HasRangeCommand(int machineType);
 
@@ -40,6 +44,8 @@ class TMachine_Export {
   void ExportChampionRange(int first, int last);
   void ExportIvacoAll();
   void ExportIvacoRange(int first, int last);
+  void ExportEagleAll();
+  void ExportEagleRange(int first, int last);
   void ExportGcodeFolder();
   void ExportNcComma();
   void ExportOwnRange(int first, int last);
@@ -60,6 +66,7 @@ class TMachine_Export {
   bool ConfirmFolder(const std::string& chosen);
   void ExportChampion(bool range, int first, int last);
   void ExportIvaco(bool range, int first, int last);
+  void ExportEagle(bool range, int first, int last);
   // The used sheet numbered `number`, or none.
   TBigpeiceLink* FindSheetByNumber(int number) const;
 

@@ -362,7 +362,7 @@ void TMainGraph::FormShow() {
       a->setEnabled(true);
     }
   };
-  if (TMachine_Export::HasAllCommand(machine)) show("ToolButton5");
+  if (TMachine_Export::HasButtonCommand(machine)) show("ToolButton5");
   for (const MachineMenuEntry& e : kMachineMenus) {
     if (e.machineType != machine) continue;
     const bool all = TMachine_Export::HasAllCommand(machine);

@@ -286,6 +286,7 @@ TEST(ResultWindow, MachineEntriesAndTheMachineButton) {
                {5, false, false, false, false, false},  {1, true, true, false, true, true},
                {10001, true, true, false, true, true},  {14, true, true, false, true, false},
                {4, true, true, false, false, false},   {3, true, true, false, false, false},
+               {5, true, true, false, false, false},   {10005, false, true, false, false, false},
                {0, false, false, false, false, false}};
   for (const Case& c : cases) {
     win.hide();
@@ -304,6 +305,8 @@ TEST(ResultWindow, MachineEntriesAndTheMachineButton) {
     EXPECT_EQ(Visible(win, "V1"), c.type == 3) << c.type;
     EXPECT_EQ(Visible(win, "A8"), c.type == 3) << c.type;
     EXPECT_EQ(Visible(win, "S10"), c.type == 3) << c.type;
+    for (const char* eagle : {"N27", "A6", "S8"})
+      EXPECT_EQ(Visible(win, eagle), c.type == 5 || c.type == 10005) << c.type << eagle;
     EXPECT_EQ(Visible(win, "Bottero1"), c.bottero) << c.type;
     EXPECT_EQ(Visible(win, "A4"), c.bottero) << c.type;
     EXPECT_EQ(Visible(win, "S5"), c.botteroRange) << c.type;

@@ -356,7 +356,11 @@ void TMainGraph::FormShow() {
     }
   }
   const int machine = App().Machine.MachineType;
-  auto show = [this](const char* name) {
+  // Without a result there are no sheets to write.
+  const TGraph_Control* held = Control();
+  const bool sheets = held && held->CurrentSheets;
+  auto show = [this, sheets](const char* name) {
+    if (!sheets) return;
     if (QAction* a = name ? Action(name) : nullptr) {
       a->setVisible(true);
       a->setEnabled(true);

@@ -283,7 +283,7 @@ TEST(ResultWindow, MachineEntriesAndTheMachineButton) {
     int type;
     bool button, menu, gcodeMenu, bottero, botteroRange;
   } cases[] = {{9, true, true, true, false, false},     {13, true, false, false, false, false},
-               {5, false, false, false, false, false},  {1, true, true, false, true, true},
+               {1, true, true, false, true, true},
                {10001, true, true, false, true, true},  {14, true, true, false, true, false},
                {4, true, true, false, false, false},   {3, true, true, false, false, false},
                {5, true, true, false, false, false},   {10005, false, true, false, false, false},

@@ -6,6 +6,7 @@
 #include "machine/Champion.h"
 #include "machine/Eagle.h"
 #include "machine/Ivaco.h"
+#include "machine/NcNumbered.h"
 #include "platform/Convert.h"
 #include "machine/PathFormats.h"
 #include "platform/SaveMemo.h"
@@ -231,6 +232,22 @@ bool TCut_Machine::ExportEagle(const std::string& folderName, const std::string&
         return false;
       }
     }
+  }
+  Report(job);
+  return true;
+}
+
+bool TCut_Machine::ExportNcNumbered(const std::string& folderName, const std::string& orderName,
+                                    const TBigpeiceLink* sheets, TMachineJob job) {
+  const std::filesystem::path folder = PathOf(folderName);
+  if (!Begin(folder, job)) return false;
+  auto words = MakeNcNumberedWords(job.Machine);
+  int n = 0;
+  for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
+    if (!s->Sheet->Used) continue;
+    const std::string name = NcNumberedFileName(orderName, ++n);
+    words->SetFileName(name);
+    if (!WriteFile(folder / PathOf(name), *s->Sheet, job, *words)) return false;
   }
   Report(job);
   return true;

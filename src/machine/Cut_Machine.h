@@ -58,6 +58,10 @@ class TCut_Machine {
   bool ExportEagle(const std::string& folderName, const std::string& orderName,
                    const TBigpeiceLink* sheets, TMachineJob job, bool range = false, int first = 0,
                    int last = 0);
+  // N-numbered NC: the folder `folderName` (made when missing) receives
+  // "<order>-<nnn>.NC" per used sheet.
+  bool ExportNcNumbered(const std::string& folderName, const std::string& orderName,
+                        const TBigpeiceLink* sheets, TMachineJob job);
   // The program's own machine file: "*<thickness 0.00>*" and "!!!".
   bool ExportOwn(const std::string& fileName, double thickness);
 

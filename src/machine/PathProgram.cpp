@@ -90,16 +90,23 @@ class TPathWalk {
     bool lift = true;
     const int last = BrimlightShape_MaxCutOrder(*s);
     for (int n = 1; n <= last; ++n) {
-      if (int i = BrimlightShape_CircleByCutOrder(*s, n); i >= 0)
+      int i = BrimlightShape_CircleByCutOrder(*s, n);
+      if (i >= 0) {
+        words_.ElementBegin(out_, true);
         lift = CircleElement(i, lift);
-      else if ((i = BrimlightShape_LineByCutOrder(*s, n)) >= 0)
+      } else if ((i = BrimlightShape_LineByCutOrder(*s, n)) >= 0) {
+        words_.ElementBegin(out_, false);
         lift = LineElement(i, lift);
-      else if ((i = BrimlightShape_ArcByCutOrder(*s, n)) >= 0)
+      } else if ((i = BrimlightShape_ArcByCutOrder(*s, n)) >= 0) {
+        words_.ElementBegin(out_, false);
         lift = ArcElement(i, lift);
-      else if ((i = BrimlightShape_SplineByCutOrder(*s, n)) >= 0)
+      } else if ((i = BrimlightShape_SplineByCutOrder(*s, n)) >= 0) {
+        words_.ElementBegin(out_, false);
         lift = SplineElement(i, lift);
-      else if ((i = BrimlightShape_EllipseByCutOrder(*s, n)) >= 0)
+      } else if ((i = BrimlightShape_EllipseByCutOrder(*s, n)) >= 0) {
+        words_.ElementBegin(out_, false);
         lift = EllipseElement(i, lift);
+      }
     }
     words_.ShapeEnd(out_, s->Id);
   }

@@ -93,6 +93,8 @@ class TPathWords {
   virtual void StraightTravel(TextSink& out, const TPathMove& m) = 0;
   virtual void StraightCut(TextSink& out, const TPathMove& m) = 0;
   virtual void StraightCutsEnd(TextSink&) {}
+  // Before each element of a shape's outline, ahead of its travel.
+  virtual void ElementBegin(TextSink&, bool /*circle*/) {}
   // A shape's outline.
   virtual void ShapeBegin(TextSink&, int /*id*/) {}
   virtual void ShapeEnd(TextSink&, int /*id*/) {}

@@ -23,7 +23,8 @@ TMachine_Export::TMachine_Export(TSession& app, TGraph_Control& control)
 
 bool TMachine_Export::HasAllCommand(int machineType) {
   switch (machineType) {
-    case 1: case 14: case 10001: case 3: case 8: case 4: case 5: case 10005: case 9: case 13:
+    case 1: case 14: case 10001: case 2: case 3: case 8: case 4: case 5: case 10005: case 9:
+    case 12: case 13:
       return true;
     default: return false;
   }
@@ -31,7 +32,7 @@ bool TMachine_Export::HasAllCommand(int machineType) {
 
 bool TMachine_Export::HasRangeCommand(int machineType) {
   switch (machineType) {
-    case 0: case 1: case 10001: case 3: case 8: case 4: case 5: case 10005: return true;
+    case 0: case 1: case 10001: case 2: case 3: case 8: case 4: case 5: case 10005: return true;
     default: return false;
   }
 }
@@ -42,7 +43,9 @@ void TMachine_Export::CommandAll() {
     case 3: case 8: ExportIvacoAll(); break;
     case 4: ExportChampionAll(); break;
     case 5: case 10005: ExportEagleAll(); break;
+    case 2: ExportFushan(); break;
     case 9: ExportGcodeFolder(); break;
+    case 12: ExportNcNumbered(); break;
     case 13: ExportNcComma(); break;
     default: break;
   }
@@ -53,6 +56,7 @@ void TMachine_Export::CommandRange(int first, int last) {
     case 0: ExportOwnRange(first, last); break;
     case 1: case 10001: ExportBotteroRange(first, last); break;
     case 3: case 8: ExportIvacoRange(first, last); break;
+    case 2: ExportFushan(); break;
     case 4: ExportChampionRange(first, last); break;
     case 5: case 10005: ExportEagleRange(first, last); break;
     default: break;
@@ -194,6 +198,20 @@ void TMachine_Export::ExportEagle(bool range, int first, int last) {
   if (!ConfirmFolder(chosen)) return;
   CutMachine.ExportEagle(chosen, control_.OrderName, control_.CurrentSheets, Job(), range, first,
                          last);
+}
+
+void TMachine_Export::ExportNcNumbered() {
+  const std::string chosen = AskName("输出机器码...", "机器码文件目录 (*.NC)|*.NC",
+                                     app_.Machine.MachineFolder,
+                                     SafeFileComponent(control_.OrderName));
+  if (chosen.empty()) return;
+  RememberFolder(chosen);
+  if (!ConfirmFolder(chosen)) return;
+  CutMachine.ExportNcNumbered(chosen, control_.OrderName, control_.CurrentSheets, Job());
+}
+
+void TMachine_Export::ExportFushan() {
+  app_.services->MessageBox(kMachineCheckTitle, kFushanNotWrittenText);
 }
 
 void TMachine_Export::ExportGcodeFolder() {

@@ -18,6 +18,8 @@ inline constexpr const char* kOverwriteTitle = "同名文件覆盖确认";
 inline constexpr const char* kOverwriteFileText = "文件已存在，是否覆盖？";
 inline constexpr const char* kOverwriteFolderText = "文件夹已存在，是否覆盖？";
 // Where the G-code dialog opens, whatever the last machine folder was.
+inline constexpr const char* kFushanNotWrittenText =
+    "富山(FUSHAN)机器码文件格式未定义,没有输出文件！";
 inline constexpr const char* kGcodeInitialFolder = "C:\\Program Files\\DoredEvodev\\gcode";
 
 class TMachine_Export {
@@ -46,6 +48,9 @@ class TMachine_Export {
   void ExportIvacoRange(int first, int last);
   void ExportEagleAll();
   void ExportEagleRange(int first, int last);
+  void ExportNcNumbered();
+  // The Fushan list file has no defined content: the operator is told so.
+  void ExportFushan();
   void ExportGcodeFolder();
   void ExportNcComma();
   void ExportOwnRange(int first, int last);

@@ -82,6 +82,16 @@ GReplay ReplayGcode(const std::string& text) {
   while (std::getline(in, line) && r.ok) {
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // The numbered dialect: a program name line, parameter assignments and
+    // feeds from registers carry no motion.
+    if (!line.empty() && line[0] == '%') continue;
+    {
+      std::istringstream tokens(line);
+      std::string kept, t;
+      while (tokens >> t)
+        if (t.find('=') == std::string::npos && t.rfind("FR", 0) != 0) kept += t + " ";
+      line = kept;
+    }
     std::vector<Word> words;
     std::string error;
     if (!SplitWords(line, words, error)) {
@@ -96,15 +106,18 @@ GReplay ReplayGcode(const std::string& text) {
         if (n == 0 || n == 1 || n == 2 || n == 3) {
           if (w.text.size() != 2) fail("motion word G" + w.text);
           motion = n;
-        } else if (n == 17 || n == 20 || n == 90 || n == 92) {
+        } else if (n == 17 || n == 20 || n == 90 || n == 92 || n == 40 || n == 41 || n == 42 ||
+                   n == 137 || n == 140 || n == 141) {
         } else {
           fail("unknown word G" + w.text);
         }
       } else if (w.letter == 'M') {
-        if (n == 3 || n == 13 || n == 9) down = true;
-        else if (n == 14 || n == 10 || n == 4) down = false;
-        else if (n == 2 || n == 23 || n == 24) {
+        if (n == 3 || n == 13 || n == 9 || n == 50) down = true;
+        else if (n == 14 || n == 10 || n == 4 || n == 51) down = false;
+        else if (n == 2 || n == 23 || n == 24 || n == 30 || n == 52 || n == 53) {
         } else fail("unknown word M" + w.text);
+      } else if (w.letter == 'N') {
+        if (&w != &words.front()) fail("block number inside a line");
       } else if (w.letter == 'X' || w.letter == 'Y' || w.letter == 'Z' || w.letter == 'I' ||
                  w.letter == 'J') {
         if (axis.count(w.letter)) fail(std::string("word twice: ") + w.letter);

@@ -221,6 +221,31 @@ TEST(MachineExport, IvacoCommands) {
   EXPECT_EQ(ReadFileBytes(range / "订单甲-001.gla"), ReadFileBytes(all / "订单甲-002.gla"));
 }
 
+// The N-numbered export writes a folder of numbered programs; the Fushan
+// command says that its file is not written instead of doing nothing.
+TEST(MachineExport, NumberedNcAndFushanCommands) {
+  ResultRun r;
+  MainRoadOrder(r);
+  r.app.Machine.MachineType = 12;
+  const std::filesystem::path folder = r.folder.path() / "nc";
+  r.services.fileAnswers = {folder.string()};
+  r.control->MachineExport->CommandAll();
+  EXPECT_EQ(r.services.fileRequests.back().filter, "机器码文件目录 (*.NC)|*.NC");
+  ASSERT_FALSE(FilesIn(folder).empty());
+  EXPECT_EQ(FilesIn(folder)[0].filename().string(), "订单甲-001.NC");
+  for (const auto& f : FilesIn(folder)) {
+    const test::GReplay rep = test::ReplayGcode(ReadFileBytes(f).value_or(""));
+    EXPECT_TRUE(rep.ok) << f << ": " << rep.error;
+  }
+  r.app.Machine.MachineType = 2;
+  const std::size_t asked = r.services.fileRequests.size();
+  r.control->MachineExport->CommandAll();
+  r.control->MachineExport->CommandRange(1, 1);
+  EXPECT_EQ(r.services.fileRequests.size(), asked);
+  ASSERT_GE(r.services.Messages().size(), 2u);
+  EXPECT_EQ(r.services.LastMessage(), kFushanNotWrittenText);
+}
+
 // The pieces of a sheet as the cut drawing prints them: the blocks (page
 // rectangles inside the sheet outline) split by the lines drawn across them,
 // in sheet millimetres.

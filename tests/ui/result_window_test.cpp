@@ -287,6 +287,7 @@ TEST(ResultWindow, MachineEntriesAndTheMachineButton) {
                {10001, true, true, false, true, true},  {14, true, true, false, true, false},
                {4, true, true, false, false, false},   {3, true, true, false, false, false},
                {5, true, true, false, false, false},   {10005, false, true, false, false, false},
+               {12, true, false, false, false, false}, {2, true, true, false, false, false},
                {0, false, false, false, false, false}};
   for (const Case& c : cases) {
     win.hide();
@@ -305,6 +306,8 @@ TEST(ResultWindow, MachineEntriesAndTheMachineButton) {
     EXPECT_EQ(Visible(win, "V1"), c.type == 3) << c.type;
     EXPECT_EQ(Visible(win, "A8"), c.type == 3) << c.type;
     EXPECT_EQ(Visible(win, "S10"), c.type == 3) << c.type;
+    for (const char* fushan : {"F2", "A9", "S11"})
+      EXPECT_EQ(Visible(win, fushan), c.type == 2) << c.type << fushan;
     for (const char* eagle : {"N27", "A6", "S8"})
       EXPECT_EQ(Visible(win, eagle), c.type == 5 || c.type == 10005) << c.type << eagle;
     EXPECT_EQ(Visible(win, "Bottero1"), c.bottero) << c.type;

@@ -1,0 +1,66 @@
+#include "shapebuild/Circle_Cad.h"
+
+#include "shapes/Geometry.h"
+#include "shapes/PrimitiveDrawing.h"
+#include "shapes/RoundShapes.h"
+
+namespace vetrix {
+
+namespace {
+TDesignRules CircleRules() {
+  TDesignRules r;
+  r.Names = {"Edit6", "Edit7", "Edit8"};
+  r.FullViewport = true;
+  r.LabelsFromPixels = true;
+  return r;
+}
+}  // namespace
+
+TCircle_Cad::TCircle_Cad(TShapeForm& form, TBuilderEnv& env)
+    : TPrimitive_Cad("TCircle_Cad", TShapeListKind::Circles, form, env, CircleRules()) {}
+
+std::unique_ptr<TBasicShape> TCircle_Cad::Build() {
+  const TOrderFields f = ReadOrderFields();
+  double r = 0, d = 0;
+  if (Checked("RadioButton3")) {
+    if (Checked("RadioButton1")) {
+      r = Float("Edit9");
+      d = 2 * r;
+    } else if (Checked("RadioButton2")) {
+      d = Float("Edit10");
+      r = d / 2;
+    }
+    if (!(r > 0 && d > 0)) {
+      Message("半径或直径不能为0，请重新输入！");
+      return nullptr;
+    }
+  } else if (Checked("RadioButton4")) {
+    const double x1 = Float("Edit11"), y1 = Float("Edit12");
+    const double x2 = Float("Edit13"), y2 = Float("Edit14");
+    const double x3 = Float("Edit15"), y3 = Float("Edit16");
+    const double s12 = PointDistance(x1, y1, x2, y2);
+    const double s13 = PointDistance(x1, y1, x3, y3);
+    const double s23 = PointDistance(x2, y2, x3, y3);
+    if (!IsTriangle(s23, s13, s12)) {
+      Message("三点不能在同一条直线上，请重新输入！");
+      return nullptr;
+    }
+    r = CircumRadius(s23, s13, s12);
+  } else {
+    return nullptr;
+  }
+  // In the three-point way d is still 0, so the scale comes from the edges alone.
+  double a = d + f.Left + f.Right, b = d + f.Bottom + f.Top;
+  const int scale = Cad_ScaleFactor(a, b);
+  auto c = std::make_unique<TCircle>();
+  WriteOrderFields(*c, f);
+  c->Radius = r;
+  c->Diameter = d;
+  c->Scale = scale;
+  Circle_Update(*c);
+  return c;
+}
+
+void TCircle_Cad::DrawShape(TBasicShape& shape) { Circle_DrawOnCanvas(static_cast<TCircle&>(shape)); }
+
+}  // namespace vetrix

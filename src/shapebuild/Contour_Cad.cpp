@@ -1,0 +1,69 @@
+#include "shapebuild/Contour_Cad.h"
+
+#include "platform/Services.h"
+#include "shapes/OutlinePreparation.h"
+
+namespace vetrix {
+
+bool Outline_IsEmpty(const TBrimlight_Shape& o) {
+  return o.Circles.empty() && o.Lines.empty() && o.Arcs.empty() && o.Ellipses.empty() &&
+         o.Splines.empty();
+}
+
+TContour_Cad::TContour_Cad(std::string_view builderClass, TShapeForm& form, TBuilderEnv& env,
+                           TDesignRules rules)
+    : TShape_Cad(builderClass, form, env, rules) {}
+
+std::unique_ptr<TBasicShape> TContour_Cad::Build() {
+  TOrderFields order = ReadOrderFields();
+  if (!ReadAndCheck(order)) return nullptr;
+  auto define = std::make_unique<TSelf_Define>();
+  define->TypeName = info_.TypeName;
+  WriteOrderFields(*define, order);
+  auto outline = std::make_unique<TBrimlight_Shape>();
+  int counter = 0;
+  BuildContour(*outline, counter);
+  if (Outline_IsEmpty(*outline) && !rules_.EmptyOutlineGoesOn) return nullptr;
+  define->Shape = std::move(outline);
+  SelfDefine_Update(*define, env_.machine);
+  if (define->Length > 0 && define->Width > 0) {
+    define->Area = define->MaterialLength * define->MaterialWidth;
+    double a = define->MaterialLength, b = define->MaterialWidth;
+    define->Scale = Cad_ScaleFactor(a, b);
+    return define;
+  }
+  if (rules_.PlainZeroSizeMessage)
+    Message(kMsgZeroSize);
+  else
+    env_.services.MessageBox(kTitleShapeCheck, kMsgZeroSize);
+  return nullptr;
+}
+
+void TContour_Cad::DrawShape(TBasicShape& shape) {
+  auto& define = static_cast<TSelf_Define&>(shape);
+  if (!define.Shape) return;
+  TBrimlight_Shape& o = *define.Shape;
+  const double keptScale = o.Scale;
+  o.Canvas = define.Canvas;
+  o.Scale = define.Scale;
+  o.Turned = false;
+  o.PosX = o.PosY = 0;
+  o.DrawOffsetX = o.DrawOffsetY = 0;
+  BrimlightShape_DrawOnCanvas(o, env_.machine);
+  o.Canvas = nullptr;
+  o.Scale = keptScale;
+}
+
+void TContour_Cad::AddToOrder() {
+  // A failed design adds nothing, not even the outline of an earlier one.
+  if (!Design() || !held_) return;
+  if (!ConfirmAddToOrder()) return;
+  auto& define = static_cast<TSelf_Define&>(*held_);
+  std::unique_ptr<TBrimlight_Shape> outline = std::move(define.Shape);
+  if (outline)
+    HandOver(outline);
+  else
+    env_.services.MessageBox(kTitleBadShape, kMsgBadShape);
+}
+
+}  // namespace vetrix

@@ -1,0 +1,52 @@
+#include "shapebuild/Primitive_Cad.h"
+
+#include <type_traits>
+
+#include "platform/Services.h"
+#include "shapes/CombinToOutline.h"
+
+namespace vetrix {
+
+namespace {
+// Moves the shape into member list `kind` of the combination as member 1.
+void PutMember(TCombin_Shape& c, TShapeListKind kind, std::unique_ptr<TBasicShape>& shape) {
+  Combin_ForEachList(c, [&](auto& list) {
+    using L = std::remove_reference_t<decltype(list)>;
+    using T = typename L::Object;
+    if (L::Kind != kind || !shape) return;
+    ShapeList_Add(list, 1, std::unique_ptr<T>(static_cast<T*>(shape.release())));
+  });
+}
+// Takes member 1 of list `kind` back out of the combination.
+void TakeMember(TCombin_Shape& c, TShapeListKind kind, std::unique_ptr<TBasicShape>& shape) {
+  Combin_ForEachList(c, [&](auto& list) {
+    using L = std::remove_reference_t<decltype(list)>;
+    if (L::Kind != kind) return;
+    for (auto& node : list.Nodes)
+      if (node.Id == 1 && node.Obj) shape.reset(node.Obj.release());
+  });
+}
+}  // namespace
+
+TPrimitive_Cad::TPrimitive_Cad(std::string_view builderClass, TShapeListKind list,
+                               TShapeForm& form, TBuilderEnv& env, TDesignRules rules)
+    : TShape_Cad(builderClass, form, env, rules), list_(list) {}
+
+void TPrimitive_Cad::AddToOrder() {
+  // A failed design adds nothing, not even the shape of an earlier one.
+  if (!Design() || !held_) return;
+  if (!ConfirmAddToOrder()) return;
+  TCombin_Shape combin;
+  PutMember(combin, list_, held_);
+  std::unique_ptr<TBrimlight_Shape> outline = Combin_ToBrimlightShape(combin);
+  if (outline) {
+    HandOver(outline);
+    Combin_ReleaseMembers(combin);
+  } else {
+    TakeMember(combin, list_, held_);
+    Combin_ReleaseMembers(combin);
+    env_.services.MessageBox(kTitleBadShape, kMsgBadShape);
+  }
+}
+
+}  // namespace vetrix

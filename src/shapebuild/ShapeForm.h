@@ -1,0 +1,32 @@
+#pragma once
+// A shape dialog as its builder sees it: controls looked up by their designer
+// names ("Edit6", "RadioButton1", "Label24"), so a builder reads the text at the
+// moment it runs and tests drive a builder without any window.
+#include <string>
+#include <string_view>
+
+#include "platform/Canvas.h"
+
+namespace vetrix {
+
+class TShapeForm {
+ public:
+  virtual ~TShapeForm() = default;
+  // Text of an edit, label or button; "" for a name the form does not have.
+  virtual std::string Text(std::string_view name) const = 0;
+  // Writes the text of an edit or label.
+  virtual void SetText(std::string_view name, const std::string& text) = 0;
+  // Whether a radio button or check box is checked; false for an unknown name.
+  virtual bool Checked(std::string_view name) const = 0;
+  // Text of a grid cell (column, row; row 0 is the header); "" outside the grid.
+  virtual std::string Cell(std::string_view grid, int col, int row) const {
+    return {};
+  }
+  // Moves and sizes the preview image (`Image1`). A change of size gives a new,
+  // white picture; a move alone keeps the picture.
+  virtual void PlaceImage(int left, int top, int width, int height) = 0;
+  // The canvas of the preview picture.
+  virtual TCanvas& ImageCanvas() = 0;
+};
+
+}  // namespace vetrix

@@ -1,0 +1,158 @@
+#include "shapebuild/Shape_Cad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "optimiser/Convert.h"
+#include "orderdata/Shape_Operater.h"
+#include "platform/NumberText.h"
+#include "platform/Services.h"
+#include "shapes/Brimlight_Shape.h"
+
+namespace vetrix {
+
+namespace {
+constexpr TColor kRed{255, 0, 0};
+// Preview extents beyond this many logical units are drawn at a tenth of the
+// scale, so that the canvas's integer coordinates never overflow.
+constexpr double kMaxPreviewUnits = 1e9;
+
+const TBuilderInfo& InfoOf(std::string_view builderClass) {
+  const TBuilderInfo* info = FindBuilderInfo(builderClass);
+  if (!info) throw std::logic_error("builder missing from the builder table");
+  return *info;
+}
+}  // namespace
+
+int Cad_ScaleFactor(double& a, double& b) {
+  double k = 1;
+  if (std::abs(a - std::trunc(a)) > 1e-12) k = std::max(k, DecimalScale(a));
+  if (std::abs(b - std::trunc(b)) > 1e-12) k = std::max(k, DecimalScale(b));
+  k = std::min(k, 1e6);
+  a *= k;
+  b *= k;
+  return static_cast<int>(k);
+}
+
+TPixelBox Cad_CenterImage(int width, int height, const TPixelBox& box) {
+  return {static_cast<int>(RoundHalfEven(box.Left + (box.Width - width) / 2.0)),
+          static_cast<int>(RoundHalfEven(box.Top + (box.Height - height) / 2.0)), width, height};
+}
+
+TShape_Cad::TShape_Cad(std::string_view builderClass, TShapeForm& form, TBuilderEnv& env,
+                       TDesignRules rules)
+    : form_(form), env_(env), info_(InfoOf(builderClass)), rules_(rules) {}
+
+TShape_Cad::~TShape_Cad() = default;
+
+double TShape_Cad::Float(std::string_view name) const { return TextToFloat(form_.Text(name)); }
+int TShape_Cad::Int(std::string_view name) const { return TextToInt(form_.Text(name)); }
+bool TShape_Cad::Checked(std::string_view name) const { return form_.Checked(name); }
+void TShape_Cad::Message(std::string_view text) const { env_.services.MessageBox("", text); }
+
+TOrderFields TShape_Cad::ReadOrderFields() const {
+  TOrderFields f;
+  f.Customer = form_.Text(rules_.Names.Customer);
+  f.Count = Int(rules_.Names.Quantity);
+  f.Grinding = Float(rules_.Names.Grinding);
+  f.Left = Float("Edit1");
+  f.Bottom = Float("Edit4");
+  f.Right = Float("Edit3");
+  f.Top = Float("Edit2");
+  return f;
+}
+
+void TShape_Cad::WriteOrderFields(TBasicShape& s, const TOrderFields& f) {
+  s.Customer = f.Customer;
+  s.Count = f.Count;
+  s.Grinding = f.Grinding;
+  s.TrimLeft = f.Left;
+  s.TrimBottom = f.Bottom;
+  s.TrimRight = f.Right;
+  s.TrimTop = f.Top;
+}
+
+bool TShape_Cad::Design() {
+  const TPixelBox box = env_.preview;
+  form_.PlaceImage(box.Left, box.Top, box.Width, box.Height);
+  {
+    TCanvas& canvas = form_.ImageCanvas();
+    canvas.ResetMapping();
+    canvas.SetBrush({kWhite, TBrushStyle::Solid});
+    canvas.FillClipRect(kWhite);
+  }
+  int w = box.Width, h = box.Height;
+  form_.SetText("Label6", "0");
+  form_.SetText("Label8", "0");
+
+  std::unique_ptr<TBasicShape> shape = Build();
+  if (!shape) return false;
+  if (rules_.RequirePositiveGlass && !(shape->MaterialLength > 0 && shape->MaterialWidth > 0))
+    return false;
+
+  double scale = shape->Scale > 0 ? shape->Scale : 1;
+  const double longest = std::max(std::abs(shape->MaterialLength), std::abs(shape->MaterialWidth));
+  while (longest * scale > kMaxPreviewUnits) scale /= 10;
+  shape->Scale = scale;
+  const double lpx = RoundHalfEven(shape->MaterialLength * scale);
+  const double wpx = RoundHalfEven(shape->MaterialWidth * scale);
+
+  auto shrink = [this](int side, double longer, double shorter) {
+    const double v = side - (longer - shorter) / longer * side;
+    return static_cast<int>(rules_.RoundShrink ? RoundHalfEven(v) : std::ceil(v));
+  };
+  if (wpx < lpx)
+    h = shrink(h, lpx, wpx);
+  else if (wpx > 0)
+    w = shrink(w, wpx, lpx);
+  form_.PlaceImage(box.Left, box.Top, w, h);
+
+  TCanvas& canvas = form_.ImageCanvas();
+  const int vw = rules_.FullViewport ? w : w - 1;
+  const int vh = rules_.FullViewport ? h : h - 1;
+  canvas.SetIsotropicMapping({0, 0}, {static_cast<int>(lpx), static_cast<int>(wpx)}, {0, h - 1},
+                             {vw, -vh});
+  canvas.SetPen({kRed, 1});
+  shape->Canvas = &canvas;
+  canvas.FillClipRect(kWhite);
+  DrawShape(*shape);
+  shape->Canvas = nullptr;
+
+  held_ = std::move(shape);
+  const TPixelBox placed = Cad_CenterImage(w, h, box);
+  form_.PlaceImage(placed.Left, placed.Top, w, h);
+
+  const TBasicShape& s = *held_;
+  if (rules_.LabelsFromPixels) {
+    form_.SetText("Label6", FloatToText(lpx / scale));
+    form_.SetText("Label8", FloatToText(wpx / scale));
+  } else {
+    form_.SetText("Label6", FloatToText(s.MaterialLength));
+    form_.SetText("Label8", FloatToText(s.MaterialWidth));
+  }
+  switch (info_.Area) {
+    case TAreaUnit::SquareMetres: form_.SetText("Label24", FloatToText(RoundTo(s.Area, 2))); break;
+    case TAreaUnit::SquareMillimetres:
+      form_.SetText("Label24", FloatToText(RoundTo(s.Area / 1000000, 2)));
+      break;
+    case TAreaUnit::None: break;
+  }
+  return true;
+}
+
+bool TShape_Cad::ConfirmAddToOrder() {
+  // A piece ordered zero times would fill an order row that no run can use.
+  if (!held_ || held_->Count < 1) {
+    env_.services.MessageBox(kTitleBadShape, kMsgBadShape);
+    return false;
+  }
+  return env_.services.Question(kTitleAddToOrder, kMsgAddToOrder);
+}
+
+void TShape_Cad::HandOver(std::unique_ptr<TBrimlight_Shape>& outline) {
+  BrimlightShape_Normalize(*outline, env_.machine);
+  if (env_.shapeOperater) env_.shapeOperater->AddShape(outline);
+}
+
+}  // namespace vetrix

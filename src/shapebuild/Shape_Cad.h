@@ -1,0 +1,119 @@
+#pragma once
+// What every shape builder shares: reading the order block of its dialog, the
+// preview (Design), the preview scale and the hand-over to the order. A builder
+// is one small class on TPrimitive_Cad (one parametric shape) or TContour_Cad
+// (an outline of lines, arcs, circles, ellipses and curves); it adds only its
+// own fields, checks and geometry.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "shapebuild/BuilderTable.h"
+#include "shapebuild/ScreenMetrics.h"
+#include "shapebuild/ShapeForm.h"
+#include "shapes/BasicShape.h"
+
+namespace vetrix {
+
+class Services;
+class TShape_Operater;
+struct TMachineSettings;
+
+// Messages and titles of the frame.
+inline constexpr std::string_view kMsgZeroSize = "长度或宽度不能为0，请重新输入！";
+inline constexpr std::string_view kTitleShapeCheck = "异形有效性检查";
+inline constexpr std::string_view kMsgAddToOrder = "将异形加入订单,继续进行？";
+inline constexpr std::string_view kTitleAddToOrder = "异形加入订单";
+inline constexpr std::string_view kMsgBadShape = "图形不正确,请重新输入！";
+inline constexpr std::string_view kTitleBadShape = "加入异形订单";
+
+// What a builder uses besides its dialog.
+struct TBuilderEnv {
+  Services& services;                 // messages and the add-to-order question
+  const TMachineSettings& machine;    // read by the outline normalisation
+  TShape_Operater* shapeOperater;     // takes finished outlines into the order
+  TPixelBox preview;                  // the preview box of the dialogs
+};
+
+// Designer names of the order-block edits a builder reads (most dialogs use the
+// defaults; the circle dialog numbers them differently).
+struct TOrderFieldNames {
+  const char* Customer = "Edit25";
+  const char* Quantity = "Edit13";
+  const char* Grinding = "Edit23";
+};
+
+// The order block's values as a builder reads them.
+struct TOrderFields {
+  std::string Customer;  // free text
+  int Count = 0;         // quantity
+  double Grinding = 0;   // grinding allowance of the shape
+  double Left = 0, Bottom = 0, Right = 0, Top = 0;  // break-off edges
+};
+
+// Where a builder's Design departs from the frame.
+struct TDesignRules {
+  TOrderFieldNames Names;             // edits of the order block
+  bool FullViewport = false;          // map onto W x H instead of (W - 1) x (H - 1)
+  bool LabelsFromPixels = false;      // glass labels show the rounded pixel sizes / scale
+  bool RoundShrink = false;           // the shorter image side is rounded, not ceiled
+  bool RequirePositiveGlass = false;  // a shape without glass length and width is dropped
+  bool EmptyOutlineGoesOn = false;    // contour: an empty outline goes on to the size check
+  bool PlainZeroSizeMessage = false;  // contour: the size message comes without a title
+};
+
+// Makes a and b whole by the least power of ten (at most 10^6) and returns it.
+int Cad_ScaleFactor(double& a, double& b);
+// The box of an image of width x height centred in the preview box.
+TPixelBox Cad_CenterImage(int width, int height, const TPixelBox& box);
+
+class TShape_Cad {
+ public:
+  virtual ~TShape_Cad();
+  TShape_Cad(const TShape_Cad&) = delete;
+  TShape_Cad& operator=(const TShape_Cad&) = delete;
+
+  // Builds the shape from the dialog, previews it, holds it and writes the glass
+  // labels. False when nothing was built (the previous shape stays held).
+  bool Design();
+  // Designs again and, after the question, hands the shape to the order. Nothing
+  // happens when the design fails.
+  virtual void AddToOrder() = 0;
+
+  // The shape of the last successful Design; nullptr when none is held.
+  TBasicShape* HeldShape() const { return held_.get(); }
+  // The builder's row of the builder table.
+  const TBuilderInfo& Info() const { return info_; }
+
+ protected:
+  TShape_Cad(std::string_view builderClass, TShapeForm& form, TBuilderEnv& env,
+             TDesignRules rules = {});
+
+  // A new shape from the dialog, or nullptr after the builder's message.
+  virtual std::unique_ptr<TBasicShape> Build() = 0;
+  // Draws the shape on its canvas (shape.Canvas, shape.Scale set).
+  virtual void DrawShape(TBasicShape& shape) = 0;
+
+  // The order block read from the dialog (bad text reads as 0).
+  TOrderFields ReadOrderFields() const;
+  // Writes the order block's values into a shape.
+  static void WriteOrderFields(TBasicShape& s, const TOrderFields& f);
+  // Dialog values by designer name.
+  double Float(std::string_view name) const;
+  int Int(std::string_view name) const;
+  bool Checked(std::string_view name) const;
+  // A message without title.
+  void Message(std::string_view text) const;
+  // The quantity check and the add-to-order question; true to go on.
+  bool ConfirmAddToOrder();
+  // Normalises the outline and hands it to the order (the pointer becomes empty).
+  void HandOver(std::unique_ptr<TBrimlight_Shape>& outline);
+
+  TShapeForm& form_;
+  TBuilderEnv& env_;
+  const TBuilderInfo& info_;
+  TDesignRules rules_;
+  std::unique_ptr<TBasicShape> held_;  // the shape of the last successful Design
+};
+
+}  // namespace vetrix

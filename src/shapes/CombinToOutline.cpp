@@ -89,6 +89,14 @@ void ConvertEllipse(TMemberEntities& m, TEllipse& e) {
   r.StartDeg = e.StartAngleDeg;
   r.EndDeg = e.EndAngleDeg;
   r.RotationDeg = e.Rotation;
+  if (e.Vertical) {
+    // A turned ellipse keeps its turn in the outline: its X axis stands along Y,
+    // so the order gets the glass length and width the ellipse was sized with.
+    r.RotationDeg += 90;
+    r.RotationRad = DegToRad(r.RotationDeg);
+    r.MajorEnd = {0, -r.MajorEnd.Y, r.MajorEnd.X, 0};
+    r.AxisAligned = false;
+  }
   r.FullTurn = e.FullTurn;
   r.AxisAligned = e.AxisAligned;
   m.Ellipses.push_back(r);

@@ -131,6 +131,21 @@ INSTANTIATE_TEST_SUITE_P(
                                   "椭圆"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The turned placement reaches the order: the outline is as long and wide as
+// the glass the dialog showed, for a plain and for a rotated ellipse.
+TEST_F(BuilderFixture, TurnedEllipseReachesTheOrderTurned) {
+  form.Set({{"Edit1", "20"}, {"Edit2", "20"}, {"Edit3", "20"}, {"Edit4", "20"}, {"Edit13", "2"},
+            {"Edit6", "1000"}, {"Edit7", "800"}, {"Edit8", "0"}});
+  form.checked = {"RadioButton2"};
+  TEllipse_Cad cad(form, env);
+  cad.AddToOrder();
+  form.texts["Edit8"] = "30";
+  cad.AddToOrder();
+  ASSERT_EQ(app.SpecialShapes.size(), 2u);
+  EXPECT_EQ(form.Text("Label6"), "894.4");  // sampled every degree, to 0.01
+  EXPECT_EQ(ShapeRows(), "椭圆:840x1040x2/1 椭圆:894.396x993.932x2/2 ");
+}
+
 TEST_F(BuilderFixture, EllipseWithoutAnAxisShowsTheAxesMessage) {
   form.Set({{"Edit6", "0"}, {"Edit7", "800"}});
   form.checked = {"RadioButton1"};

@@ -1,0 +1,403 @@
+#include "shapedialogs/ShapeDialog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "machine/MachineSettings.h"
+#include "optimiser/Language.h"
+#include "platform/NumberText.h"
+#include "platform/Services.h"
+#include "shapes/qt/NumberEdit.h"
+
+namespace vetrix {
+
+namespace {
+constexpr const char* kEdges[] = {"Edit1", "Edit2", "Edit3", "Edit4"};
+constexpr const char* kEdgeSpins[] = {"SpinButton1", "SpinButton2", "SpinButton3", "SpinButton4"};
+
+// The order block at its 800 x 600 design boxes.
+std::vector<TControlBox> OrderBlockTable(const TOrderBlock& o) {
+  using K = ControlKind;
+  return {
+      {K::Button, "Button3", "", o.DesignCaption, 10, 8, 90, 41, 14, 0},
+      {K::Button, "Button4", "", o.ClearCaption, 104, 8, 90, 41, 14, 0},
+      {K::Button, "Button1", "", "加入订单", 201, 8, 90, 41, 12, 0},
+      {K::Button, "Button7", "", o.ReportCaption, 296, 8, 90, 41, 14, kHidden},
+      {K::Button, "Button2", "", "退  出", 296, 8, 90, 41, 14, 0},
+      {K::Image, "Image1", "", "", 102, 120, 200, 200, 0, 0},
+      {K::Label, "Label1", "", "左掰边", 12, 186, 81, 24, 14, 0},
+      {K::Edit, "Edit1", "", "0", 10, 213, 50, 32, 14, 0},
+      {K::Spin, "SpinButton1", "", "", 60, 213, 25, 32, 0, 0},
+      {K::Label, "Label2", "", "上掰边", 122, 72, 77, 24, 14, 0},
+      {K::Edit, "Edit2", "", "0", 202, 72, 50, 32, 14, 0},
+      {K::Spin, "SpinButton2", "", "", 252, 72, 25, 32, 0, 0},
+      {K::Label, "Label3", "", "右掰边", 319, 186, 81, 24, 14, 0},
+      {K::Edit, "Edit3", "", "0", 317, 213, 50, 32, 14, 0},
+      {K::Spin, "SpinButton3", "", "", 367, 213, 25, 32, 0, 0},
+      {K::Label, "Label4", "", "下掰边", 114, 362, 81, 24, 14, 0},
+      {K::Edit, "Edit4", "", "0", 194, 357, 50, 32, 14, 0},
+      {K::Spin, "SpinButton4", "", "", 244, 357, 25, 32, 0, 0},
+      {K::GroupBox, "Panel1", "", "", 8, 412, 129, 113, 14, 0},
+      {K::CheckBox, "CheckBox1", "Panel1", o.AllEdgesCaption, 8, 16, 137, 25, 18, 0},
+      {K::Edit, "Edit5", "Panel1", "0", 6, 56, 91, 32, 0, kDisabled},
+      {K::Spin, "SpinButton5", "Panel1", "", 97, 56, 25, 32, 0, kDisabled},
+      {K::Label, "Label5", "", "玻璃长:", 18, 325, 81, 24, 14, 0},
+      {K::Label, "Label6", "", "0", 98, 325, 209, 24, 14, 0},
+      {K::Label, "Label7", "", "玻璃宽:", 314, 256, 81, 24, 14, 0},
+      {K::Label, "Label8", "", "0", 314, 288, 92, 24, 14, 0},
+      {K::Label, o.AreaLabel, "", "面   积", 151, 397, 74, 24, 14, 0},
+      {K::Label, "Label24", "", "0", 250, 397, 157, 24, 14, 0},
+      {K::Label, o.CustomerLabel, "", "客户名称", 151, 434, 113, 24, 14, 0},
+      {K::Edit, o.CustomerEdit, "", "", 252, 429, 133, 32, 14, 0},
+      {K::Label, o.QuantityLabel, "", "数   量", 151, 470, 57, 24, 14, 0},
+      {K::Edit, o.QuantityEdit, "", "1", 252, 469, 106, 32, 14, 0},
+      {K::Spin, o.QuantitySpin, "", "", 358, 469, 25, 32, 0, 0},
+      {K::Label, o.GrindingLabel, "", "异形磨边", 152, 512, 98, 24, 14, 0},
+      {K::Edit, o.GrindingEdit, "", "0", 252, 508, 106, 32, 14, 0},
+      {K::Spin, o.GrindingSpin, "", "", 358, 508, 25, 32, 0, 0},
+  };
+}
+
+// Which edit a spin button belongs to: SpinButton7 -> Edit7.
+QString EditOfSpin(const QString& spin) {
+  QString edit = spin;
+  edit.replace(QStringLiteral("SpinButton"), QStringLiteral("Edit"));
+  return edit;
+}
+
+const TMachineSettings& DefaultMachine() {
+  static const TMachineSettings machine;
+  return machine;
+}
+}  // namespace
+
+TShapeDialog::TShapeDialog(const TShapeDialogContext& context, const TShapeDialogSpec& spec,
+                           QWidget* parent)
+    : QDialog(parent), context_(context), spec_(spec) {
+  setObjectName(QString::fromUtf8(spec.FormName));
+  setWindowTitle(QString::fromUtf8(spec.Title));
+  resize(800, 600);
+  env_ = std::make_unique<TBuilderEnv>(TBuilderEnv{
+      *context_.services, context_.machine ? *context_.machine : DefaultMachine(),
+      context_.shapeOperater, context_.screen.PreviewBox()});
+  BuildForm();
+}
+
+TShapeDialog::~TShapeDialog() {
+  // FormDestroy: the builder goes with its dialog.
+  builder_.reset();
+}
+
+void TShapeDialog::BuildForm() {
+  const std::vector<TControlBox> order = OrderBlockTable(spec_.Order);
+  QHash<QString, QWidget*> parents{{QString(), this}};
+  controls_ = BuildControls(parents, order);
+  for (const auto& c : order) orderControls_.push_back(controls_.value(U(c.name)));
+  parents = controls_;
+  parents.insert(QString(), this);
+  QHash<QString, QWidget*> shape = BuildControls(parents, spec_.Controls);
+  for (const auto& c : spec_.Controls) shapeControls_.push_back(shape.value(U(c.name)));
+  for (auto it = shape.begin(); it != shape.end(); ++it) controls_.insert(it.key(), it.value());
+
+  for (const char* red : {"Label6", "Label8", "Label24"}) {
+    QWidget* w = Control(red);
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    w->setPalette(p);
+  }
+  for (auto* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+
+  // Number fields: the order block's and the shape's.
+  const TOrderBlock& o = spec_.Order;
+  std::vector<TNumberField> fields;
+  for (int i = 0; i < 4; ++i) fields.push_back({kEdges[i], kEdgeSpins[i], o.EdgeKind});
+  fields.push_back({"Edit5", "SpinButton5", o.EdgeKind});
+  fields.push_back({o.QuantityEdit, o.QuantitySpin, o.QuantityKind});
+  fields.push_back({o.GrindingEdit, o.GrindingSpin, o.GrindingKind});
+  fields.insert(fields.end(), spec_.Fields.begin(), spec_.Fields.end());
+  for (const TNumberField& f : fields) {
+    QLineEdit* edit = Edit(f.Edit);
+    if (!edit) continue;
+    InstallNumberFilter(edit, f.Kind.Filter, context_.services);
+    if (auto* spin = qobject_cast<TSpinButton*>(Control(f.Spin))) {
+      const TFieldKind kind = f.Kind;
+      connect(spin, &TSpinButton::upClick, this, [this, edit, kind] { Step(edit, kind, true); });
+      connect(spin, &TSpinButton::downClick, this, [this, edit, kind] { Step(edit, kind, false); });
+    }
+  }
+  // Enter never reaches a button: every edit takes it, and moves on by the chain.
+  for (auto* edit : findChildren<QLineEdit*>()) edit->installEventFilter(this);
+
+  auto* image = qobject_cast<QLabel*>(Control("Image1"));
+  image->setScaledContents(false);
+  canvas_.Resize(image->size());
+  RefreshPicture();
+
+  connect(qobject_cast<QPushButton*>(Control("Button3")), &QPushButton::clicked, this,
+          &TShapeDialog::Button3Click);
+  connect(qobject_cast<QPushButton*>(Control("Button1")), &QPushButton::clicked, this,
+          &TShapeDialog::Button1Click);
+  connect(qobject_cast<QPushButton*>(Control("Button4")), &QPushButton::clicked, this,
+          &TShapeDialog::Button4Click);
+  connect(qobject_cast<QPushButton*>(Control("Button2")), &QPushButton::clicked, this,
+          &QWidget::close);
+  connect(Check("CheckBox1"), &QCheckBox::toggled, this, &TShapeDialog::UpdateTrimEdits);
+  connect(Edit("Edit5"), &QLineEdit::textChanged, this, [this](const QString& text) {
+    for (const char* e : kEdges) Edit(e)->setText(text);
+  });
+}
+
+void TShapeDialog::FinishCreate() {
+  ResetOrderBlock();
+  SetEdit("Label24", "0");
+  if (spec_.ShapeScaledFirst) {
+    ScaleShapeControls();
+    ScaleOrderControls();
+  } else {
+    ScaleOrderControls();
+    ScaleShapeControls();
+  }
+}
+
+void TShapeDialog::ResetOrderBlock() {
+  for (const char* e : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}) SetEdit(e, "0");
+  SetEdit(spec_.Order.QuantityEdit, "1");
+  SetEdit(spec_.Order.GrindingEdit, "0");
+  SetEdit(spec_.Order.CustomerEdit, "");
+  SetEdit("Label6", "0");
+  SetEdit("Label8", "0");
+}
+
+// ------------------------------------------------------------------ handlers
+
+void TShapeDialog::Button3Click() {
+  if (builder_) builder_->Design();
+  RefreshPicture();
+}
+
+void TShapeDialog::Button1Click() {
+  if (builder_) builder_->AddToOrder();
+  RefreshPicture();
+}
+
+void TShapeDialog::Button4Click() {
+  ResetOrderBlock();
+  SetEdit("Label24", "0");
+  if (auto* box = Check("CheckBox1")) box->setChecked(false);
+  ClearShapeFields();
+}
+
+void TShapeDialog::UpdateTrimEdits() {
+  const bool alike = Check("CheckBox1")->isChecked();
+  for (int i = 0; i < 4; ++i) {
+    Control(kEdges[i])->setEnabled(!alike);
+    Control(kEdgeSpins[i])->setEnabled(!alike);
+  }
+  Control("Edit5")->setEnabled(alike);
+  Control("SpinButton5")->setEnabled(alike);
+}
+
+void TShapeDialog::Step(QLineEdit* edit, const TFieldKind& kind, bool up) {
+  const std::string text = edit->text().toStdString();
+  // The strict steps refuse text that is no number (an empty field counts as 0)
+  // and leave it in the field.
+  if ((up ? kind.StrictUp : kind.StrictDown) && !text.empty()) {
+    double value = 0;
+    if (!TryTextToFloat(text, value)) {
+      context_.services->MessageBox("", "“" + text + "”不是有效的数值。");
+      return;
+    }
+  }
+  std::string out;
+  if (up) {
+    out = kind.UpWhole ? EditSpinUpInt(text, static_cast<int>(kind.UpStep))
+                       : EditSpinUp(text, kind.UpStep);
+  } else {
+    switch (kind.Down) {
+      case TDownRule::Floor: out = EditSpinDown(text, kind.DownStep); break;
+      case TDownRule::Signed: out = EditSpinDownSigned(text, kind.DownStep); break;
+      case TDownRule::IntFloor: out = EditSpinDownInt(text, static_cast<int>(kind.DownStep)); break;
+    }
+  }
+  edit->setText(QString::fromStdString(out));
+}
+
+// ------------------------------------------------------------------ show, close, keys
+
+void TShapeDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;
+  // FormShow.
+  canvas_.FillClipRect(kWhite);
+  RefreshPicture();
+  ResetOrderBlock();
+  ResetShapeFields();
+  UpdateTrimEdits();
+  UpdateModeControls();
+  builder_.reset();
+  builder_ = CreateBuilder(*this, *env_);
+  ApplyCaptions();
+  ShowShapeDefaults();
+  for (const char* e : kEdges) SetEdit(e, "20");
+}
+
+void TShapeDialog::closeEvent(QCloseEvent* event) {
+  // FormClose: the dialog only hides; the input window comes back.
+  QDialog::closeEvent(event);
+  if (context_.showInput) context_.showInput();
+}
+
+void TShapeDialog::keyPressEvent(QKeyEvent* event) {
+  // Escape does not close a shape dialog; Enter never presses a button.
+  if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+      event->key() == Qt::Key_Enter) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool TShapeDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+  const QString from = watched->objectName();
+  for (const TEnterStep& s : spec_.EnterChain) {
+    if (from != U(s.From)) continue;
+    if (s.When && !Checked(s.When)) continue;
+    if (s.When2 && !Checked(s.When2)) continue;
+    if (QWidget* to = Control(s.To)) to->setFocus(Qt::OtherFocusReason);
+    break;
+  }
+  return true;
+}
+
+// ------------------------------------------------------------------ captions and scaling
+
+void TShapeDialog::ApplyCaptions() {
+  if (!context_.language) return;
+  const int column = context_.languageIndex ? *context_.languageIndex : 0;
+  const TOrderBlock& o = spec_.Order;
+  const TCaptionId frame[] = {
+      {235, "Button3"}, {236, "Button4"}, {237, "Button1"},      {238, "Button7"},
+      {239, "Button2"}, {240, "Label1"},  {241, "Label3"},       {242, "Label2"},
+      {243, "Label4"},  {244, "Label5"},  {245, "Label7"},       {246, "CheckBox1"},
+      {247, o.AreaLabel}, {248, o.CustomerLabel}, {249, o.QuantityLabel}, {250, o.GrindingLabel},
+  };
+  auto apply = [&](const TCaptionId& c) {
+    const std::string text = context_.language->LanguageText(column, c.Id);
+    if (text.empty()) return;  // the table does not reach the id: the form's text stays
+    if (!*c.Control)
+      setWindowTitle(QString::fromStdString(text));
+    else
+      SetText(c.Control, text);
+  };
+  for (const auto& c : frame) apply(c);
+  for (const auto& c : spec_.Captions) apply(c);
+}
+
+void TShapeDialog::ScaleControls(const std::vector<QWidget*>& controls) {
+  const TScreenMetrics& s = context_.screen;
+  if (!s.Scaled()) return;
+  const double sx = s.ScaleX(), sy = s.ScaleY();
+  // Edits first: each spin button is placed beside its scaled edit.
+  for (QWidget* w : controls) {
+    if (qobject_cast<TSpinButton*>(w)) continue;
+    const QRect g = w->geometry();
+    int top = ScalePixel(g.top(), sy);
+    const QString name = w->objectName();
+    if (name == QLatin1String("Label3") || name == QLatin1String("Label4")) top -= 3;
+    w->setGeometry(ScalePixel(g.left(), sx), top, ScalePixel(g.width(), sx),
+                   ScalePixel(g.height(), sy));
+    // The picture keeps its font; controls inside a group take the group's.
+    if (name == QLatin1String("Image1") || w->parentWidget() != this) continue;
+    QFont f = w->font();
+    f.setPointSize(f.pointSize() + 4);
+    w->setFont(f);
+  }
+  for (QWidget* w : controls) {
+    auto* spin = qobject_cast<TSpinButton*>(w);
+    if (!spin) continue;
+    QWidget* edit = Control(EditOfSpin(spin->objectName()));
+    if (!edit) continue;
+    bool shorter = false;
+    for (const char* n : spec_.ShortSpins) shorter = shorter || spin->objectName() == U(n);
+    spin->setGeometry(edit->x() + edit->width() + 2, edit->y(),
+                      ScalePixel(spin->width(), sx), edit->height() - (shorter ? 10 : 0));
+  }
+}
+
+void TShapeDialog::ScaleOrderControls() { ScaleControls(orderControls_); }
+void TShapeDialog::ScaleShapeControls() { ScaleControls(shapeControls_); }
+
+// ------------------------------------------------------------------ the form side
+
+std::string TShapeDialog::Text(std::string_view name) const {
+  QWidget* w = Control(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+  QString t;
+  if (auto* e = qobject_cast<QLineEdit*>(w))
+    t = e->text();
+  else if (auto* l = qobject_cast<QLabel*>(w))
+    t = l->text();
+  else if (auto* b = qobject_cast<QAbstractButton*>(w))
+    t = b->text();
+  else if (auto* g = qobject_cast<QGroupBox*>(w))
+    t = g->title();
+  return t.toStdString();
+}
+
+void TShapeDialog::SetText(std::string_view name, const std::string& text) {
+  QWidget* w = Control(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+  const QString t = QString::fromStdString(text);
+  if (auto* e = qobject_cast<QLineEdit*>(w))
+    e->setText(t);
+  else if (auto* l = qobject_cast<QLabel*>(w))
+    l->setText(t);
+  else if (auto* b = qobject_cast<QAbstractButton*>(w))
+    b->setText(t);
+  else if (auto* g = qobject_cast<QGroupBox*>(w))
+    g->setTitle(t);
+}
+
+bool TShapeDialog::Checked(std::string_view name) const {
+  auto* b = qobject_cast<QAbstractButton*>(
+      Control(QString::fromUtf8(name.data(), static_cast<int>(name.size()))));
+  return b && b->isChecked();
+}
+
+void TShapeDialog::PlaceImage(int left, int top, int width, int height) {
+  Control("Image1")->setGeometry(left, top, width, height);
+  canvas_.Resize({width, height});
+  RefreshPicture();
+}
+
+void TShapeDialog::RefreshPicture() {
+  if (auto* image = qobject_cast<QLabel*>(Control("Image1")))
+    image->setPixmap(QPixmap::fromImage(canvas_.Image()));
+}
+
+QLineEdit* TShapeDialog::Edit(const char* name) const {
+  return qobject_cast<QLineEdit*>(Control(name));
+}
+QRadioButton* TShapeDialog::Radio(const char* name) const {
+  return qobject_cast<QRadioButton*>(Control(name));
+}
+QCheckBox* TShapeDialog::Check(const char* name) const {
+  return qobject_cast<QCheckBox*>(Control(name));
+}
+void TShapeDialog::SetEdit(const char* name, const char* text) {
+  SetText(name, text);
+}
+void TShapeDialog::SetEnabled(std::initializer_list<const char*> names, bool enabled) {
+  for (const char* n : names)
+    if (QWidget* w = Control(n)) w->setEnabled(enabled);
+}
+
+}  // namespace vetrix

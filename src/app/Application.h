@@ -13,6 +13,7 @@
 #include "orderdata/Session.h"
 #include "orderdata/Shape_Operater.h"
 #include "platform/IniFile.h"
+#include "shapebuild/ScreenMetrics.h"
 
 namespace vetrix {
 
@@ -25,6 +26,7 @@ struct TApplication : TSession {
   ~TApplication();
   TIniFile VetrixIni;             // Vetrix.ini: read when the input window is made, written at its end
   TIniFile MachineIni;            // Machine.ini: likewise
+  TScreenMetrics Screen;          // the screen the windows scale to, set once by the input window
   // --- Optimise command, settings files and the start dialog ---
   TRunRequest RunRequest;         // what 优  化 collected for the start dialog
   // --- end of optimise command ---

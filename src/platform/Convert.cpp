@@ -126,7 +126,7 @@ double DecimalScale(double x) {
   double c = RoundTo(x, 6);
   double value = 1;
   // Six decimals at most; the bound also keeps huge values from looping.
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < 6; ++i) {
     double r = RoundTo(c, 6);
     double frac = r - std::trunc(r);
     if (!(frac > 0.00001)) break;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "optimiser/Convert.h"
+#include "platform/Convert.h"
 #include "orderdata/Shape_Operater.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"

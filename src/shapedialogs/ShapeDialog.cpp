@@ -10,11 +10,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "machine/MachineSettings.h"
-#include "optimiser/Language.h"
+#include "app/Application.h"
+#include "shapes/MachineSettings.h"
+#include "platform/Language.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
-#include "shapes/qt/NumberEdit.h"
+#include "platform/qt/NumberEdit.h"
 
 namespace vetrix {
 
@@ -77,6 +78,18 @@ const TMachineSettings& DefaultMachine() {
   return machine;
 }
 }  // namespace
+
+TShapeDialogContext ShapeDialogContextFromApp() {
+  TApplication& app = App();
+  TShapeDialogContext c;
+  c.services = app.services;
+  c.language = &app.Language;
+  c.languageIndex = &app.LanguageIndex;
+  c.screen = app.Screen;
+  c.shapeOperater = app.ShapeOperaterObj.get();
+  c.machine = &app.Machine;
+  return c;
+}
 
 TShapeDialog::TShapeDialog(const TShapeDialogContext& context, const TShapeDialogSpec& spec,
                            QWidget* parent)

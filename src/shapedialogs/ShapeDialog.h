@@ -18,7 +18,7 @@
 #include "shapebuild/ScreenMetrics.h"
 #include "shapebuild/ShapeForm.h"
 #include "shapebuild/Shape_Cad.h"
-#include "shapes/EditHelpers.h"
+#include "platform/EditHelpers.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -125,6 +125,9 @@ struct TShapeDialogContext {
   const TMachineSettings* machine = nullptr; // read by the outline normalisation
   std::function<void()> showInput;           // closing shows the input window again
 };
+
+// The context of the program's application object (the opener adds showInput).
+TShapeDialogContext ShapeDialogContextFromApp();
 
 class TShapeDialog : public QDialog, public TShapeForm {
   Q_OBJECT

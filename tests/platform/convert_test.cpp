@@ -64,6 +64,9 @@ TEST(Rounding, MicroAndDecimalScale) {
   const double in[] = {2, 2.5, 0.125, -2.5, 1e12, 0.1234567};
   const double out[] = {1, 10, 1000, 1, 1, 1000000};
   for (size_t i = 0; i < std::size(in); ++i) EXPECT_EQ(DecimalScale(in[i]), out[i]) << in[i];
+  // Whatever the value, at most six decimals are counted.
+  for (double v : {9e12 + 0.1234567, 1.0 / 3, 2.0 / 3 * 1e5, 1e-7, 123456.7890123})
+    EXPECT_LE(DecimalScale(v), 1e6) << v;
 }
 
 TEST(FileNames, LastComponentOnly) {

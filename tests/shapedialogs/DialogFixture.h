@@ -10,12 +10,12 @@
 #include <filesystem>
 
 #include "common/TempFolder.h"
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "orderdata/Shape_Operater.h"
 #include "orderdata/Use_Module.h"
 #include "platform/FakeServices.h"
 #include "shapedialogs/ShapeDialog.h"
-#include "shapes/qt/NumberEdit.h"
+#include "platform/qt/NumberEdit.h"
 
 namespace vetrix::test {
 

@@ -1,7 +1,7 @@
 #include "shapebuild/Circle_Cad.h"
 
 #include "shapes/Geometry.h"
-#include "shapes/PrimitiveDrawing.h"
+#include "shapes/ShapePreview.h"
 #include "shapes/RoundShapes.h"
 
 namespace vetrix {

@@ -1,7 +1,7 @@
 #include "shapebuild/Ellipse_Cad.h"
 
 #include "shapes/EllipseGeometry.h"
-#include "shapes/PrimitiveDrawing.h"
+#include "shapes/ShapePreview.h"
 #include "shapes/RoundShapes.h"
 
 namespace vetrix {

@@ -201,7 +201,12 @@ void TUse_Module::HookTable(Kind kind) {
     case Kind::Remain: t.OnAfterPost = [this](TDataSet&) { RemainPosted = true; }; break;
     case Kind::Small: t.OnAfterPost = [this](TDataSet&) { SmallPeicePosted = true; }; break;
     case Kind::Peice: t.OnAfterPost = [this](TDataSet&) { AfterPostPeice(); }; break;
-    case Kind::Metal: break;
+    case Kind::Metal:
+      // A stock sheet typed or changed is a change of the work sheet, as a piece is.
+      t.OnAfterPost = [this](TDataSet&) {
+        if (!app_.StartupPending && !app_.NoDeleteConfirm) app_.WorkSheet.Modified = true;
+      };
+      break;
   }
 }
 
@@ -291,6 +296,8 @@ bool TUse_Module::BeforeDelete(Kind kind, TDataSet& t) {
   if (Given(t, "Length") && Given(t, "Width") && Given(t, "Quantity")) app_.OrderImported = true;
   n.UndoBookmark = t.GetBookmark();
   n.UndoColumn = window_.GridColumn(GridOf(kind, false));
+  n.UndoValues = sheetTable ? std::vector<TFieldValue>{} : RowValues(t);
+  n.UndoDeleted = true;
   return true;
 }
 
@@ -298,6 +305,9 @@ void TUse_Module::AfterDelete(Kind kind, TDataSet& t) {
   bool sheetTable = kind == Kind::Peice || kind == Kind::Metal;
   if (sheetTable && app_.NoDeleteConfirm) return;
   MarkPosted(t);
+  // A deleted row of the work sheet is a change, and the totals lose it at once.
+  if (sheetTable) app_.WorkSheet.Modified = true;
+  if (kind == Kind::Peice) RefreshOrderTotals();
   TRowNumbers& n = NumbersOf(kind);
   // The last row went when nothing is numbered after it any more; asked of the
   // table itself, so a stale last number cannot skip a renumbering.
@@ -333,23 +343,112 @@ void TUse_Module::AfterPostPeice() {
 void TUse_Module::UndoDelete(Kind kind) {
   TDataSet& t = TableOf(kind);
   TRowNumbers& n = NumbersOf(kind);
+  const bool sheetTable = kind == Kind::Peice || kind == Kind::Metal;
   std::string grid = GridOf(kind, false);
-  t.CancelBatch();
+  if (!sheetTable && !n.UndoValues.empty()) {
+    RestoreStoreRow(kind);
+  } else {
+    t.CancelBatch();
+  }
   t.GotoBookmark(n.UndoBookmark);
   window_.FocusGrid(grid);
   window_.SetGridColumn(grid, n.UndoColumn);
   n.UndoBookmark = 0;
+  n.UndoValues.clear();
   n.Last = LargestNo(t);
   if (kind == Kind::WareHouse || kind == Kind::Remain) {
     app_.OrderImported = true;
     app_.PeiceTableReady = true;
   }
-  if (kind == Kind::Peice || kind == Kind::Metal) app_.PeiceGridState = kGridUndoNothing;
+  if (sheetTable) {
+    app_.PeiceGridState = kGridUndoNothing;
+    app_.WorkSheet.Modified = true;
+  }
+  if (kind == Kind::Peice) RefreshOrderTotals();
+}
+
+std::vector<TFieldValue> TUse_Module::RowValues(const TDataSet& t) {
+  std::vector<TFieldValue> values;
+  for (const TFieldDef& f : t.Def().Fields) values.push_back(t.Value(f.Name));
+  return values;
+}
+
+void TUse_Module::RestoreStoreRow(Kind kind) {
+  TDataSet& t = TableOf(kind);
+  TRowNumbers& n = NumbersOf(kind);
+  const auto& fields = t.Def().Fields;
+  auto write = [&](TDataSet& d) {
+    for (std::size_t i = 0; i < fields.size() && i < n.UndoValues.size(); ++i)
+      if (fields[i].Type != TFieldType::AutoInc) d.SetValue(fields[i].Name, n.UndoValues[i]);
+  };
+  if (!n.UndoDeleted) {
+    // A cut row is still there, emptied: its values go back in.
+    if (!t.GotoBookmark(n.UndoBookmark) || !t.Edit()) return;
+    write(t);
+    if (!t.Post()) {
+      ReportWriteFailure(t);
+      t.Cancel();
+    }
+    MarkPosted(t);
+    return;
+  }
+  // A deleted row comes back under its number; the rows after it move down again.
+  int no = 0;
+  const int noField = t.FieldIndex("No");
+  if (const auto* v = std::get_if<std::int64_t>(&n.UndoValues[noField])) no = static_cast<int>(*v);
+  TControlsGuard quiet(t);
+  if (no > 0) ShiftNumbers(t, no, +1, 0);
+  auto c = t.Clone();  // a clone runs no hooks: the row is not numbered again
+  if (!c->Append()) return;
+  write(*c);
+  if (!c->Post()) {
+    ReportWriteFailure(*c);
+    c->Cancel();
+    return;
+  }
+  n.UndoBookmark = c->GetBookmark();
+  MarkPosted(t);
+}
+
+bool TUse_Module::KindOf(const TDataSet& t, Kind& kind) {
+  for (Kind k : {Kind::WareHouse, Kind::Remain, Kind::Small, Kind::Peice, Kind::Metal}) {
+    if (&TableOf(k) != &t) continue;
+    kind = k;
+    return true;
+  }
+  return false;
+}
+
+bool TUse_Module::BeforeCut(TDataSet& t) {
+  Kind kind;
+  if (!KindOf(t, kind) || !t.Active() || t.IsEmpty()) return false;
+  const bool sheetTable = kind == Kind::Peice || kind == Kind::Metal;
+  if (t.State() != TDataSetState::Browse && !t.Post()) {
+    ReportWriteFailure(t);
+    return false;
+  }
+  if (sheetTable && t.PendingCount() > 0 && !t.UpdateBatch()) {
+    ReportWriteFailure(t);
+    return false;
+  }
+  TRowNumbers& n = NumbersOf(kind);
+  n.UndoBookmark = t.GetBookmark();
+  n.UndoColumn = window_.GridColumn(GridOf(kind, false));
+  n.UndoValues = sheetTable ? std::vector<TFieldValue>{} : RowValues(t);
+  n.UndoDeleted = false;
+  return true;
+}
+
+void TUse_Module::RefreshOrderTotals() {
+  const bool following = app_.OrderImported;
+  app_.OrderImported = true;
+  UpdateOrderTotals();
+  app_.OrderImported = following;
 }
 
 void TUse_Module::UndoPaste(Kind kind) {
   UndoDelete(kind);
-  if (kind == Kind::WareHouse || kind == Kind::Remain)
+  if (kind == Kind::WareHouse || kind == Kind::Remain || kind == Kind::Metal)
     window_.ClearCopiedStockRows();
   else
     window_.ClearCopiedPieceRows();
@@ -366,6 +465,7 @@ void TUse_Module::UndoWareHousePaste() { UndoPaste(Kind::WareHouse); }
 void TUse_Module::UndoRemainPaste() { UndoPaste(Kind::Remain); }
 void TUse_Module::UndoSmallPeicePaste() { UndoPaste(Kind::Small); }
 void TUse_Module::UndoPeicePaste() { UndoPaste(Kind::Peice); }
+void TUse_Module::UndoMetalPaste() { UndoPaste(Kind::Metal); }
 
 // ---------------------------------------------------------------- passes at the end
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "orderdata/InputWindowLink.h"
 #include "platform/DataSet.h"
@@ -24,6 +25,10 @@ struct TRowNumbers {
   int Last = 0;                // No of the last row
   TBookmark UndoBookmark = 0;  // row to return to on undo
   int UndoColumn = 0;          // grid column to return to on undo
+  // The row's values before the delete or cut that the undo takes back, kept
+  // for the stores, whose changes are written at once and cannot be cancelled.
+  std::vector<TFieldValue> UndoValues;
+  bool UndoDeleted = false;    // the undo brings back a deleted row (else a cut one)
 };
 
 class TUse_Module {
@@ -100,6 +105,12 @@ class TUse_Module {
   void UndoRemainPaste();
   void UndoSmallPeicePaste();
   void UndoPeicePaste();
+  void UndoMetalPaste();
+  // Before a cut of the current row of `t` (one of the five numbered tables):
+  // the work sheet's tables send what is pending, so that the undo cancels the
+  // cut alone, the stores keep the row's values; the row and the grid's column
+  // are kept for the undo. False when pending changes could not be written.
+  bool BeforeCut(TDataSet& t);
 
   TDatabase ADOConnection;
   TDataSet ADOWareHouseTable;
@@ -130,6 +141,12 @@ class TUse_Module {
   void AfterPostPeice();
   void UndoDelete(Kind kind);
   void UndoPaste(Kind kind);
+  bool KindOf(const TDataSet& t, Kind& kind);
+  static std::vector<TFieldValue> RowValues(const TDataSet& t);
+  // Puts a store row back as it was before its delete or cut.
+  void RestoreStoreRow(Kind kind);
+  // The totals under the piece grid after a delete or an undo, whatever grid has the focus.
+  void RefreshOrderTotals();
 
   // Adds `delta` to No (and SortNo) of every row numbered from `from` on, other
   // than `skip`, across the whole table whatever its filter.

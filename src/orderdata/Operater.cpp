@@ -995,6 +995,33 @@ bool TOperater::CheckOrderPieces() {
   return true;
 }
 
+bool TOperater::CheckPieceRowsUsable() {
+  TDataSet& t = module_.ADOUsePeiceTable;
+  TControlsGuard quiet(t);
+  for (t.First(); !t.Eof(); t.Next()) {
+    if (!t.AsBoolean("Selected")) continue;
+    const char* wrong = nullptr;
+    bool any = false;
+    for (const char* f : {"Length", "Width", "Quantity"}) {
+      if (t.IsNull(f)) continue;
+      any = true;
+      const double v = std::string_view(f) == "Quantity" ? t.AsFloat(f) : R2(t.AsFloat(f));
+      if (v <= 0 && wrong == nullptr) wrong = f;
+    }
+    if (!any) continue;
+    if (wrong == nullptr)
+      for (const char* f : {"Length", "Width", "Quantity"})
+        if (t.IsNull(f) && wrong == nullptr) wrong = f;
+    if (wrong == nullptr) continue;
+    app_.services->MessageBox("订单材料检查", "第" + std::to_string(t.AsInteger("No")) +
+                                                "行的长度、宽度或数量不正确（须大于0），不能优化！");
+    if (window_ != nullptr) window_->FocusGridField(kPieceGrid, wrong);
+    return false;
+  }
+  t.First();
+  return true;
+}
+
 bool TOperater::CheckSmartChoice() {
   if (!app_.OptimiseSettings.StepStockMode || StockNodeCount(RunStockList) == 2) return true;
   app_.services->MessageBox("智能选料检查", "智能选料时只能输入最大、最小材料范围两种材料！");

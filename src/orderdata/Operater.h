@@ -179,6 +179,10 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   bool CheckBreakEdge();
   // Every selected piece fits a sheet and its grinding is plausible.
   bool CheckOrderPieces();
+  // A selected piece row with a length, width or count that is not above 0
+  // cannot be run: it is named in a message (and focused) instead of being
+  // left out without a word. Rows with none of the three are empty rows.
+  bool CheckPieceRowsUsable();
   // The smart material choice has exactly two sheets to span.
   bool CheckSmartChoice();
   // Smallest length or width of the selected sheets (0 when there is none).

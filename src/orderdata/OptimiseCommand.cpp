@@ -86,6 +86,7 @@ bool PrepareOptimiseRun(TSession& app, TOperater& op, TWorkSheetCommands& comman
 
   op.LoadStockList();
   if (!op.CheckStockSheets() || !op.CheckGrinding() || !op.CheckBreakEdge()) return false;
+  if (!op.CheckPieceRowsUsable()) return false;
   op.LoadPieceList();
   s.ToleranceOn = o.ToleranceOn;
   if (!op.CheckOrderPieces()) return false;

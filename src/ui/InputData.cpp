@@ -34,11 +34,13 @@
 #include "orderdata/UseSelectedStock.h"
 #include "orderdata/Use_Module.h"
 #include "orderdata/WorkSheetFormat.h"
+#include "platform/Services.h"
 #include "platform/SumList.h"
 #include "platform/NumberText.h"
 #include "platform/qt/DBNavigator.h"
 #include "platform/qt/FormLayout.h"
 #include "ui/Forms.h"
+#include "ui/GridEntry.h"
 #include "ui/InputDataLayout.h"
 #include "ui/InputGrids.h"
 #include "ui/MainGraph.h"
@@ -178,6 +180,7 @@ TDataInput::TDataInput(QWidget* parent) : QMainWindow(parent) {
   connect(qApp, &QApplication::focusChanged, this,
           [this](QWidget* old, QWidget* now) { GridFocusChanged(old, now); });
   BuildMenus();
+  BindGridEntry();
   InitControls();
   pageControl_->setCurrentIndex(0);
   commands_ = std::make_unique<TWorkSheetCommands>(*services, App().Language, App().LanguageIndex,
@@ -243,6 +246,7 @@ void TDataInput::AttachDataModule(TUse_Module* module) {
                         {"DBNavigator3", "StayMaterial"}, {"DBNavigator4", "SmallPeice"},
                         {"DBNavigator5", "Manager"}})
     Control<TDBNavigator>(n.navigator)->SetDataSet(TableOf(*module_, n.table));
+  SetRotateColumnReadOnly(App().OptimiseSettings.RotationMode != 2);
   wareHouseSums_ = std::make_unique<TDBSumList>(module_->ADOWareHouseTable,
                                                 std::vector<std::string>{"Area", "Quantity", "Money"});
   wareHouseSums_->OnSumListChanged = [this](const std::vector<double>& s) {
@@ -298,6 +302,47 @@ void TDataInput::FocusGrid(std::string_view grid) {
 int TDataInput::ActivePage() { return pageControl_->currentIndex(); }
 
 void TDataInput::EnableUndo(bool on) { Action("N9")->setEnabled(on); }
+
+int TDataInput::PageOf(QWidget* w) const {
+  for (QWidget* p = w; p; p = p->parentWidget())
+    if (const int i = pageControl_->indexOf(p); i >= 0) return i;
+  return -1;
+}
+
+void TDataInput::FocusGridField(std::string_view grid, std::string_view field) {
+  auto* view = Control<QTableView>(std::string(grid).c_str());
+  auto* model = view ? qobject_cast<TDataSetModel*>(view->model()) : nullptr;
+  if (!model) return;
+  if (const int page = PageOf(view); page >= 0) pageControl_->setCurrentIndex(page);
+  view->setFocus();
+  const int wanted = model->DataSet().FieldIndex(field);
+  const int row = model->DataSet().RecIndex();
+  for (int c = 0; c < model->columnCount(); ++c) {
+    if (model->FieldOf(c) != wanted || row < 0 || row >= model->rowCount()) continue;
+    view->setCurrentIndex(model->index(row, c));
+    view->scrollTo(model->index(row, c));
+    return;
+  }
+}
+
+void TDataInput::FocusControl(std::string_view name) {
+  QWidget* w = Control(std::string(name).c_str());
+  if (!w) return;
+  if (const int page = PageOf(w); page >= 0) pageControl_->setCurrentIndex(page);
+  w->setFocus();
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->selectAll();
+}
+
+void TDataInput::SetRotateColumnReadOnly(bool readOnly) {
+  for (const char* grid : {"PeiceDBGridEh", "DBGridEh2"}) {
+    auto* view = Control<QTableView>(grid);
+    auto* model = view ? qobject_cast<TDataSetModel*>(view->model()) : nullptr;
+    if (!model) continue;
+    const int rotate = model->DataSet().FieldIndex("Rotate");
+    for (int c = 0; c < model->columnCount(); ++c)
+      if (model->FieldOf(c) == rotate) model->SetColumnReadOnly(c, readOnly);
+  }
+}
 
 void TDataInput::EnablePaste(bool on) { Action("N13")->setEnabled(on); }
 
@@ -365,6 +410,12 @@ void TDataInput::BuildMenus() {
   on("N4", [this] { commands_->Save(); });
   on("N5", [this] { commands_->SaveAs(); });
   on("N8", [this] { close(); });
+  on("N12", [this] { CopyRow(); });
+  on("N11", [this] { CutRow(); });
+  on("N13", [this] { PasteRow(); });
+  on("N14", [this] { DeleteRow(); });
+  on("N10", [this] { InsertRow(); });
+  on("N9", [this] { Undo(); });
   // 图形结果: the stored result in the result window; this window stays open behind it.
   on("ToolButton11", [this] {
     ControlsToSettings();
@@ -598,28 +649,232 @@ void TDataInput::closeEvent(QCloseEvent* event) {
   }
 }
 
+namespace {
+// What entering and leaving a grid does to the Edit commands and to the totals.
+enum class TPaste { Keep, FromPeice, FromStock, OnFromStock };
+struct TGridFocus {
+  const char* grid;
+  bool totalsOnEnter;    // entering lets the totals follow the piece table
+  bool rowCommandsOn;    // entering turns Insert, Cut, Copy and Delete on
+  TPaste paste;          // what entering does to Paste
+  const char* offOnLeave[6];  // commands turned off on leaving
+};
+constexpr TGridFocus kGridFocus[] = {
+    {"PeiceDBGridEh", true, true, TPaste::FromPeice, {"N9", "N10", "N11", "N12", "N13", "N14"}},
+    {"DBGridEh2", true, true, TPaste::FromPeice, {"N9", "N10", "N11", "N12", "N13", "N14"}},
+    {"MaterialDBGridEh", false, true, TPaste::OnFromStock, {"N9", "N10", "N11", "N12", "N13", "N14"}},
+    {"DBGridEh1", false, true, TPaste::OnFromStock, {"N9", "N10", "N11", "N12", "N13", "N14"}},
+    {"WareHouseDBGridEh", true, true, TPaste::FromStock, {"N10", "N13", "N14"}},
+    {"RemainDBGridEh", true, true, TPaste::FromStock, {"N10", "N13", "N14"}},
+    {"SmallDBGridEh", false, true, TPaste::FromPeice, {"N10", "N13", "N14"}},
+    {"ManageDBGridEh", true, false, TPaste::Keep, {"N14"}},
+};
+}  // namespace
+
 void TDataInput::GridFocusChanged(QWidget* old, QWidget* now) {
   // Only moves inside this window count: another window or dialog taking the
   // focus leaves no grid. A cell editor is the grid's own child, so editing
   // neither enters nor leaves it.
   if (!now || now->window() != this) return;
   auto inside = [](QWidget* w, QWidget* grid) { return w && grid && (w == grid || grid->isAncestorOf(w)); };
-  struct TGridSwitch {
-    const char* grid;
-    bool onEnter;  // entering switches the totals on; leaving always switches them off
-  };
-  static constexpr TGridSwitch kGrids[] = {
-      {"PeiceDBGridEh", true},     {"DBGridEh2", true},      {"MaterialDBGridEh", false},
-      {"DBGridEh1", false},        {"WareHouseDBGridEh", true}, {"RemainDBGridEh", true},
-      {"SmallDBGridEh", false},    {"ManageDBGridEh", true}};
   // Leaving first, then entering, as the focus passes from one grid to the next.
-  for (const TGridSwitch& g : kGrids) {
+  for (const TGridFocus& g : kGridFocus) {
     QWidget* grid = Control(g.grid);
-    if (inside(old, grid) && !inside(now, grid)) App().OrderImported = false;
+    if (!inside(old, grid) || inside(now, grid)) continue;
+    App().OrderImported = false;
+    for (const char* name : g.offOnLeave)
+      if (name) Action(name)->setEnabled(false);
   }
-  for (const TGridSwitch& g : kGrids) {
+  for (const TGridFocus& g : kGridFocus) {
     QWidget* grid = Control(g.grid);
-    if (g.onEnter && !inside(old, grid) && inside(now, grid)) App().OrderImported = true;
+    if (inside(old, grid) || !inside(now, grid)) continue;
+    if (g.totalsOnEnter) App().OrderImported = true;
+    for (const char* name : {"N10", "N11", "N12", "N14"}) Action(name)->setEnabled(g.rowCommandsOn);
+    if (!g.rowCommandsOn) Action("N14")->setEnabled(true);  // the register: Delete only
+    switch (g.paste) {
+      case TPaste::Keep: break;
+      case TPaste::FromPeice: EnablePaste(PeiceClipboard.HoldsRow()); break;
+      case TPaste::FromStock: EnablePaste(StockClipboard.HoldsRow()); break;
+      case TPaste::OnFromStock:
+        if (StockClipboard.HoldsRow()) EnablePaste(true);
+        break;
+    }
+  }
+}
+
+// --- the row commands ---
+
+struct TDataInput::TRowGrid {
+  int page;
+  const char* grid;
+  const char* table;
+  TRowTable rowTable;
+  bool manager;  // the register: Delete only
+  void (TUse_Module::*undoDelete)();
+  void (TUse_Module::*undoCut)();
+};
+
+const TDataInput::TRowGrid* TDataInput::FocusedRowGrid(TDataSet** table) const {
+  static const TRowGrid kRowGrids[] = {
+      {0, "PeiceDBGridEh", "UsePeice", TRowTable::UsePeice, false, &TUse_Module::UndoPeiceDelete,
+       &TUse_Module::UndoPeicePaste},
+      {2, "DBGridEh2", "UsePeice", TRowTable::UsePeice, false, &TUse_Module::UndoPeiceDelete,
+       &TUse_Module::UndoPeicePaste},
+      {0, "MaterialDBGridEh", "Metal", TRowTable::Metal, false, &TUse_Module::UndoMetalDelete,
+       &TUse_Module::UndoMetalPaste},
+      {2, "DBGridEh1", "Metal", TRowTable::Metal, false, &TUse_Module::UndoMetalDelete,
+       &TUse_Module::UndoMetalPaste},
+      {1, "WareHouseDBGridEh", "WareHouse", TRowTable::WareHouse, false,
+       &TUse_Module::UndoWareHouseDelete, &TUse_Module::UndoWareHousePaste},
+      {4, "RemainDBGridEh", "StayMaterial", TRowTable::StayMaterial, false,
+       &TUse_Module::UndoRemainDelete, &TUse_Module::UndoRemainPaste},
+      {5, "SmallDBGridEh", "SmallPeice", TRowTable::SmallPeice, false,
+       &TUse_Module::UndoSmallPeiceDelete, &TUse_Module::UndoSmallPeicePaste},
+      {8, "ManageDBGridEh", "Manager", TRowTable::UsePeice, true, nullptr, nullptr},
+  };
+  if (!module_) return nullptr;
+  QWidget* focus = focusWidget();
+  for (const TRowGrid& g : kRowGrids) {
+    if (g.page != pageControl_->currentIndex()) continue;
+    auto* view = Control<QTableView>(g.grid);
+    if (!view || !focus || !(focus == view || view->isAncestorOf(focus))) continue;
+    TDataSet* t = TableOf(*module_, g.table);
+    if (!t || !t->Active()) return nullptr;
+    // The cursor follows the grid's row a moment later; a command acts on the row shown.
+    const int row = view->currentIndex().row();
+    if (row >= 0 && row != t->RecIndex()) t->MoveTo(row);
+    *table = t;
+    return &g;
+  }
+  return nullptr;
+}
+
+namespace {
+void ReportWriteFailure(const TDataSet& t) {
+  App().services->MessageBox("数据库错误", "数据无法写入数据库：" + t.LastError());
+}
+}  // namespace
+
+void TDataInput::CopyRow() {
+  TDataSet* t = nullptr;
+  const TRowGrid* g = FocusedRowGrid(&t);
+  if (!g || g->manager) return;
+  TRowClipboard& clip = UsesStockClipboard(g->rowTable) ? StockClipboard : PeiceClipboard;
+  clip.CopyRow(g->rowTable, *t);
+  if (clip.HoldsRow()) EnablePaste(true);
+}
+
+void TDataInput::CutRow() {
+  TDataSet* t = nullptr;
+  const TRowGrid* g = FocusedRowGrid(&t);
+  if (!g || g->manager || t->IsEmpty()) return;
+  if (!App().services->Question("数据删除确认", "剪切此行数据,继续进行？")) return;
+  if (!module_->BeforeCut(*t)) return;
+  TRowClipboard& clip = UsesStockClipboard(g->rowTable) ? StockClipboard : PeiceClipboard;
+  if (!clip.CutRow(g->rowTable, *t)) {
+    ReportWriteFailure(*t);
+    return;
+  }
+  EnablePaste(true);
+  EnableUndo(true);
+  App().PeiceGridState = TUse_Module::kGridUndoPaste;
+}
+
+void TDataInput::PasteRow() {
+  TDataSet* t = nullptr;
+  const TRowGrid* g = FocusedRowGrid(&t);
+  if (!g || g->manager || t->IsEmpty()) return;
+  if (!t->IsNull("Length") && !t->IsNull("Width") && !t->IsNull("Quantity") &&
+      !App().services->Question("数据删除确认", "覆盖此行数据,继续进行？"))
+    return;
+  const TRowClipboard& clip = UsesStockClipboard(g->rowTable) ? StockClipboard : PeiceClipboard;
+  if (!clip.HoldsRow()) return;
+  if (!clip.PasteRow(g->rowTable, *t)) {
+    ReportWriteFailure(*t);
+    return;
+  }
+  if (g->rowTable == TRowTable::WareHouse || g->rowTable == TRowTable::StayMaterial)
+    App().PeiceTableReady = true;
+}
+
+void TDataInput::DeleteRow() {
+  TDataSet* t = nullptr;
+  const TRowGrid* g = FocusedRowGrid(&t);
+  if (!g || t->IsEmpty()) return;
+  // The table's hooks ask, renumber and offer the undo.
+  t->Delete();
+}
+
+void TDataInput::InsertRow() {
+  TDataSet* t = nullptr;
+  const TRowGrid* g = FocusedRowGrid(&t);
+  if (!g || g->manager) return;
+  auto* view = Control<QTableView>(g->grid);
+  const int column = view->currentIndex().isValid() ? view->currentIndex().column() : 0;
+  if (!t->Insert()) return;
+  if (t->RecIndex() >= 0 && t->RecIndex() < view->model()->rowCount())
+    view->setCurrentIndex(view->model()->index(t->RecIndex(), column));
+}
+
+void TDataInput::Undo() {
+  TDataSet* t = nullptr;
+  const TRowGrid* g = FocusedRowGrid(&t);
+  const int state = App().PeiceGridState;
+  if (g && !g->manager) {
+    if (state == TUse_Module::kGridUndoDelete) (module_->*g->undoDelete)();
+    if (state == TUse_Module::kGridUndoPaste) (module_->*g->undoCut)();
+  }
+  EnableUndo(false);
+}
+
+void TDataInput::BindGridEntry() {
+  struct TNumbersOf {
+    const char* grid;
+    TRowNumbers TUse_Module::*numbers;
+  };
+  static constexpr TNumbersOf kNumbers[] = {
+      {"PeiceDBGridEh", &TUse_Module::PeiceNumbers}, {"DBGridEh2", &TUse_Module::PeiceNumbers},
+      {"MaterialDBGridEh", &TUse_Module::MetalNumbers}, {"DBGridEh1", &TUse_Module::MetalNumbers},
+      {"WareHouseDBGridEh", &TUse_Module::WareHouseNumbers},
+      {"RemainDBGridEh", &TUse_Module::RemainNumbers}, {"SmallDBGridEh", &TUse_Module::SmallNumbers}};
+  for (const TNumbersOf& n : kNumbers) {
+    const TGridEntryRule* rule = GridEntryRule(n.grid);
+    auto* view = Control<QTableView>(n.grid);
+    if (!rule || !view) continue;
+    auto* entry = new TGridEntry(view, *rule, App().services);
+    entry->LastNo = [this, numbers = n.numbers] { return module_ ? (module_->*numbers).Last : 0; };
+    if (std::string_view(n.grid) == "WareHouseDBGridEh")
+      entry->BeforeLeaveRow = [this](TDataSet&) {
+        if (module_) module_->RecalcWareHouseRow();
+      };
+    if (std::string_view(n.grid) != "PeiceDBGridEh") continue;
+    // A new piece row takes the default grinding and, with tolerances on, the tolerances.
+    entry->FillNewRow = [this](TDataSet& t) {
+      auto value = [this](const char* edit) {
+        return TextToFloat(Control<QLineEdit>(edit)->text().toStdString());
+      };
+      const double gridL = value("Edit2"), gridW = value("Edit23");
+      if (t.IsNull("Grid_L") && t.IsNull("Grid_W") && gridL >= 0) {
+        t.SetFloat("Grid_L", gridL);
+        // A negative width grinding is no grinding: the cell stays empty.
+        if (gridW >= 0) t.SetFloat("Grid_W", gridW);
+      }
+      const bool noTolerances = t.IsNull("WarpL+") && t.IsNull("WarpL-") && t.IsNull("WarpW+") &&
+                                t.IsNull("WarpW-");
+      if (Control<QCheckBox>("CheckBox6")->isChecked() && noTolerances) {
+        const double plus = value("Edit6"), minus = value("Edit7");
+        if (plus >= 0) {
+          t.SetFloat("WarpL+", plus);
+          t.SetFloat("WarpW+", plus);
+        }
+        if (minus >= 0) {
+          t.SetFloat("WarpL-", minus);
+          t.SetFloat("WarpW-", minus);
+        }
+      }
+      App().OrderImported = true;
+      App().PeiceTableReady = true;
+    };
   }
 }
 
@@ -876,6 +1131,16 @@ void TDataInput::BindOptimiseControls() {
     if (auto* op = App().OperaterObj.get()) op->ApplyMinusTolerance();
     App().WorkSheet.Modified = true;
   });
+  // The rotation choice reaches every piece row and the 可旋转 columns.
+  for (const auto& [button, mode] : {std::pair{"RadioButton24", 0}, {"RadioButton25", 1}, {"RadioButton26", 2}})
+    connect(Control<QRadioButton>(button), &QRadioButton::toggled, this, [this, mode](bool on) {
+      if (!on) return;
+      App().OptimiseSettings.RotationMode = mode;
+      if (auto* op = App().OperaterObj.get())
+        op->RotationModeChanged();
+      else
+        SetRotateColumnReadOnly(mode != 2);
+    });
   // The operator's machine choice: the item's index is the machine type.
   connect(Control<QComboBox>("ComboBox10"), &QComboBox::activated, this, [this](int item) {
     App().Machine.MachineType = item;

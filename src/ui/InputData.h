@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "orderdata/InputWindowLink.h"
+#include "orderdata/RowClipboard.h"
 #include "orderdata/WorkSheetCommands.h"
 
 class QAction;
@@ -59,6 +60,23 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   int ActivePage() override;
   void EnableUndo(bool on) override;
   void EnablePaste(bool on) override;
+  void FocusGridField(std::string_view grid, std::string_view field) override;
+  void FocusControl(std::string_view name) override;
+  void SetRotateColumnReadOnly(bool readOnly) override;
+  void ClearCopiedStockRows() override { StockClipboard.Clear(); }
+  void ClearCopiedPieceRows() override { PeiceClipboard.Clear(); }
+
+  // The row commands of the Edit menu and its tool buttons, on the row of the
+  // grid that has the focus on the active page; without such a grid they do nothing.
+  void CopyRow();
+  void CutRow();
+  void PasteRow();
+  void DeleteRow();
+  void InsertRow();
+  // Takes back the last delete or cut (once).
+  void Undo();
+  // The row last copied or cut from a stock-sheet table / a piece table.
+  TRowClipboard StockClipboard, PeiceClipboard;
 
   // The File commands (New, Open, Save, Save As, the exit question).
   TWorkSheetCommands& Commands() { return *commands_; }
@@ -91,6 +109,14 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   // The order totals follow posts to the piece table only while a grid that
   // edits the order has the focus (or a command has switched them on).
   void GridFocusChanged(QWidget* old, QWidget* now);
+  // The fast entry of the editable grids.
+  void BindGridEntry();
+  // The page that holds a control.
+  int PageOf(QWidget* w) const;
+  // The table of the focused grid of the active page, its cursor on the grid's
+  // current row; null when no grid of the page has the focus.
+  struct TRowGrid;
+  const TRowGrid* FocusedRowGrid(TDataSet** table) const;
   void BuildMenus();
   void BindHeaderFields();
   void BindOptimiseControls();

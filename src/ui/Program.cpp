@@ -74,6 +74,7 @@ void ResetWindowState(TApplication& app) {
   app.SheetHeader = {};
   app.OptimiseSettings = {};
   app.DisplaySettings = {};
+  app.Machine = {};  // read again from the settings files at start-up
 }
 }  // namespace
 

@@ -293,26 +293,23 @@ TEST(InputData, OrderTotalsFollowPieceRowsTypedIntoTheGrid) {
   TDataInput* w = program.DataInput();
   test::Settle();
   auto* grid = w->Control<QTableView>("PeiceDBGridEh");
-  auto* navigator = w->Control<TDBNavigator>("DBNavigator1");
   w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-  const char* rows[][3] = {{"600", "400", "5"}, {"1000", "800", "3"}};
-  for (int row = 0; row < 2; ++row) {
-    emit navigator->clicked(TDBNavigator::Insert);
-    test::Settle();
-    grid->setFocus();
-    // The navigator inserts the new row before the current one, at the top here.
-    for (int col = 0; col < 3; ++col) TypeIntoCell(grid, 0, col + 3, rows[row][col]);
-  }
+  // Down opens the first row, Enter at 数量 the next one.
+  grid->setFocus();
+  test::PressKey(w, Qt::Key_Down);
+  test::TypeRow(w, {"600", "400", "5"});
+  test::TypeRow(w, {"1000", "800", "3"});
   TDataSet& pieces = program.Use_Module()->ADOUsePeiceTable;
-  ASSERT_TRUE(pieces.Post()) << pieces.LastError();  // the row is left
-  ASSERT_EQ(pieces.RecordCount(), 2);
+  ASSERT_EQ(pieces.RecordCount(), 3);  // the third is the new, empty row
+  EXPECT_TRUE(pieces.IsNull("Length"));
   // 5 x 0.24 + 3 x 0.8 m²
   EXPECT_EQ(w->Control<QLabel>("Label30")->text(), "3.6");
   EXPECT_EQ(w->Control<QLabel>("Label31")->text(), "8");
   // Away from the order grids the totals wait: a post leaves them as they are.
   w->Control("Edit1")->setFocus();
   EXPECT_FALSE(App().OrderImported);
+  ASSERT_TRUE(pieces.Locate({{"No", std::int64_t{1}}}));
   ASSERT_TRUE(pieces.Edit());
   pieces.SetString("Quantity", "4");
   ASSERT_TRUE(pieces.Post());
@@ -323,7 +320,7 @@ TEST(InputData, OrderTotalsFollowPieceRowsTypedIntoTheGrid) {
   ASSERT_TRUE(pieces.Edit());
   pieces.SetString("Quantity", "6");
   ASSERT_TRUE(pieces.Post());
-  EXPECT_EQ(w->Control<QLabel>("Label31")->text(), "11");
+  EXPECT_EQ(w->Control<QLabel>("Label31")->text(), "9");
   App().WorkSheet.Modified = false;
 }
 
@@ -343,16 +340,16 @@ TEST(InputData, PiecesAndSheetsTypedIntoTheGridsLandInTheirTables) {
   EXPECT_EQ(w->Control<QComboBox>("ComboBox1")->itemText(0), QString::fromUtf8("全部"));
   EXPECT_EQ(w->Control<QComboBox>("ComboBox9")->itemText(0), QString::fromUtf8("全部"));
 
-  // A new piece row from the navigator, then its customer, length, width and count.
-  emit w->Control<TDBNavigator>("DBNavigator1")->clicked(TDBNavigator::Insert);
-  test::Settle();
-  ASSERT_EQ(pieces.RecordCount(), 1);
+  // A new piece row from the keyboard, then its customer, length, width and count.
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
   auto* grid = w->Control<QTableView>("PeiceDBGridEh");
-  TypeIntoCell(grid, 0, 2, "Li");
-  TypeIntoCell(grid, 0, 3, "1200.5");
-  TypeIntoCell(grid, 0, 4, "800");
-  TypeIntoCell(grid, 0, 5, "6");
-  pieces.Post();
+  grid->setFocus();
+  test::PressKey(w, Qt::Key_Down);
+  ASSERT_EQ(pieces.RecordCount(), 1);
+  test::ClickCell(grid, 0, 2);
+  test::TypeRow(w, {"Li", "1200.5", "800", "6"});
+  ASSERT_TRUE(pieces.Locate({{"No", std::int64_t{1}}}));
   EXPECT_EQ(pieces.AsString("Custmer"), "Li");
   EXPECT_DOUBLE_EQ(pieces.AsFloat("Length"), 1200.5);
   EXPECT_DOUBLE_EQ(pieces.AsFloat("Width"), 800);
@@ -361,13 +358,13 @@ TEST(InputData, PiecesAndSheetsTypedIntoTheGridsLandInTheirTables) {
   auto* overview = w->Control<QTableView>("DBGridEh2");
   EXPECT_EQ(overview->model()->data(overview->model()->index(0, 3)).toString(), "1200.5");
 
-  ASSERT_TRUE(sheets.Append());
+  // The stock grid has its one row of a new work sheet.
   auto* stock = w->Control<QTableView>("MaterialDBGridEh");
-  TypeIntoCell(stock, 0, 2, "3300");
-  TypeIntoCell(stock, 0, 3, "2140");
-  TypeIntoCell(stock, 0, 4, "20");
-  TypeIntoCell(stock, 0, 11, QString::fromUtf8("白玻"));
-  sheets.Post();
+  test::ClickCell(stock, 0, 2);
+  test::TypeRow(w, {"3300", "2140", "20"});
+  test::ClickCell(stock, 0, 11);
+  test::TypeRow(w, {"白玻"});
+  ASSERT_TRUE(sheets.Locate({{"No", std::int64_t{1}}}));
   EXPECT_DOUBLE_EQ(sheets.AsFloat("Length"), 3300);
   EXPECT_DOUBLE_EQ(sheets.AsFloat("Width"), 2140);
   EXPECT_EQ(sheets.AsInteger("Quantity"), 20);

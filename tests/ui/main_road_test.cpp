@@ -36,23 +36,6 @@
 namespace vetrix {
 namespace {
 
-// Types `text` into a cell of a grid as the operator would, Enter at the end.
-void TypeIntoCell(QTableView* view, int row, int column, const QString& text) {
-  const QModelIndex cell = view->model()->index(row, column);
-  view->setCurrentIndex(cell);
-  test::Settle();
-  view->edit(cell);
-  auto* editor = view->findChild<QLineEdit*>();
-  ASSERT_NE(editor, nullptr);
-  editor->selectAll();
-  for (QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(editor, &press);
-  }
-  QTest::keyClick(editor, Qt::Key_Return);
-  test::Settle();
-}
-
 // Pages in a PDF file, counted by their page objects.
 int PdfPageCount(const QString& file) {
   QFile f(file);
@@ -94,34 +77,44 @@ TEST(MainRoad, OrderRunResultPagesPrintPicturesAndEnd) {
     const char* pieces[][4] = {{"张三玻璃店", "600", "400", "5"},
                                {"李四门窗", "1000", "800", "3"},
                                {"王五装饰", "450", "300", "4"}};
+    input->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(input));
+    // Down in the empty piece grid opens its first row; Enter at 数量 opens the
+    // next one, the customer carried over, which the next customer replaces.
+    pieceGrid->setFocus();
+    test::PressKey(input, Qt::Key_Down);
     for (int row = 0; row < 3; ++row) {
-      ASSERT_TRUE(m.ADOUsePeiceTable.Append());
-      test::Settle();
-      for (int col = 0; col < 4; ++col)
-        TypeIntoCell(pieceGrid, row, col + 2, QString::fromUtf8(pieces[row][col]));
-      ASSERT_EQ(m.ADOUsePeiceTable.AsString("Custmer"), pieces[row][0]);
-      ASSERT_TRUE(m.ADOUsePeiceTable.Edit());
-      m.ADOUsePeiceTable.SetString("Selected", "1");
-      ASSERT_TRUE(m.ADOUsePeiceTable.Post()) << m.ADOUsePeiceTable.LastError();
+      test::ClickCell(pieceGrid, row, 2);
+      test::TypeRow(input, {pieces[row][0], pieces[row][1], pieces[row][2], pieces[row][3]});
     }
-    ASSERT_EQ(m.ADOUsePeiceTable.RecordCount(), 3);
+    auto givenRows = [](TDataSet& t) {
+      int n = 0;
+      for (int i = 0; i < t.RecordCount(); ++i) n += t.TextAt(i, t.FieldIndex("Length")).empty() ? 0 : 1;
+      return n;
+    };
+    ASSERT_EQ(givenRows(m.ADOUsePeiceTable), 3);
+    for (int row = 0; row < 3; ++row) {
+      EXPECT_EQ(m.ADOUsePeiceTable.TextAt(row, m.ADOUsePeiceTable.FieldIndex("Custmer")), pieces[row][0]);
+      EXPECT_EQ(m.ADOUsePeiceTable.TextAt(row, m.ADOUsePeiceTable.FieldIndex("Quantity")), pieces[row][3]);
+    }
+    // The stock sheets: sizes and count row after row, then the type, then the ticks.
     auto* stockGrid = input->Control<QTableView>("MaterialDBGridEh");
     const char* sheets[][3] = {{"2440", "1830", "白玻"}, {"3300", "2140", "白玻"}};
+    test::ClickCell(stockGrid, 0, 2);
+    for (const auto& sheet : sheets) test::TypeRow(input, {sheet[0], sheet[1], "10"});
     for (int row = 0; row < 2; ++row) {
-      // Enter in the last column opens the next row; otherwise the row is appended.
-      if (m.ADOMetalTable.RecordCount() <= row) {
-        ASSERT_TRUE(m.ADOMetalTable.Append());
-      }
-      TypeIntoCell(stockGrid, row, 11, QString::fromUtf8(sheets[row][2]));
-      TypeIntoCell(stockGrid, row, 2, sheets[row][0]);
-      TypeIntoCell(stockGrid, row, 3, sheets[row][1]);
-      // The sheet count and the tick of the rows to use.
-      ASSERT_TRUE(m.ADOMetalTable.Edit());
-      m.ADOMetalTable.SetString("Quantity", "10");
-      m.ADOMetalTable.SetString("Selected", "1");
-      ASSERT_TRUE(m.ADOMetalTable.Post()) << m.ADOMetalTable.LastError();
+      test::ClickCell(stockGrid, row, 11);
+      test::TypeRow(input, {sheets[row][2]});
+      test::ClickCell(stockGrid, row, 1);
+      test::PressKey(input, Qt::Key_Left);
+      test::PressKey(input, Qt::Key_Space);
     }
-    ASSERT_EQ(m.ADOMetalTable.RecordCount(), 2);
+    ASSERT_EQ(givenRows(m.ADOMetalTable), 2);
+    for (int row = 0; row < 2; ++row) {
+      EXPECT_EQ(m.ADOMetalTable.TextAt(row, m.ADOMetalTable.FieldIndex("Length")), sheets[row][0]);
+      EXPECT_EQ(m.ADOMetalTable.TextAt(row, m.ADOMetalTable.FieldIndex("Type")), sheets[row][2]);
+      EXPECT_EQ(m.ADOMetalTable.TextAt(row, m.ADOMetalTable.FieldIndex("Selected")), "True");
+    }
     input->Control<QLineEdit>("Edit8")->setText("0.02");   // a short time limit
     CheckRadio(input->Control<QRadioButton>("RadioButton8"));  // 标准: level 2
     input->grab().save(out + "/main_road_input_window.png");

@@ -1,0 +1,253 @@
+#include "ui/GridEntry.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <cmath>
+#include <cstring>
+
+#include "platform/DataSet.h"
+#include "platform/NumberText.h"
+#include "platform/Services.h"
+#include "platform/qt/DataSetModel.h"
+
+namespace vetrix {
+
+namespace {
+
+constexpr TGridEntryRule kRules[] = {
+    // grid, row end, first entry, '.' exempt, '+' at, '-' at, carried, skips
+    {"PeiceDBGridEh", 5, 3, {2, 8}, {2, 8}, {2, 8}, {"Custmer"}, {-1, -1}},
+    {"DBGridEh2", 11, 2, {2, -1}, {1, -1}, {kEveryColumn, -1},
+     {"Custmer", "Code", "Hob", "Remark"}, {5, 9}},
+    {"MaterialDBGridEh", 4, 2, {-1, -1}, {-1, -1}, {-1, -1}, {}, {-1, -1}},
+    {"DBGridEh1", 10, 2, {-1, -1}, {-1, -1}, {-1, -1}, {}, {-1, -1}},
+    {"WareHouseDBGridEh", 15, 2, {-1, -1}, {-1, -1}, {-1, -1}, {}, {-1, -1}},
+    {"RemainDBGridEh", 15, 2, {-1, -1}, {-1, -1}, {-1, -1}, {}, {-1, -1}},
+    {"SmallDBGridEh", 11, 2, {2, -1}, {1, -1}, {1, -1}, {"Custmer"}, {-1, -1}},
+};
+
+bool At(const int (&positions)[2], int p) { return positions[0] == p || positions[1] == p; }
+
+// Number fields that may hold a negative value: the size tolerances.
+bool MayBeNegative(const std::string& field) { return field.rfind("Warp", 0) == 0; }
+
+enum class TKey { Accept, Drop, Beep };
+
+// What a typed character does in a cell: `number` and `whole` describe the
+// field, `after` is the cell's text as it would be with the key in.
+TKey CellKey(const TGridEntryRule& r, int position, const TFieldDef* field, QChar c,
+             const QString& after) {
+  const bool number = field && (field->Type == TFieldType::Float || field->Type == TFieldType::Integer);
+  if (c == '+') return At(r.plusAt, position) ? TKey::Accept : TKey::Beep;
+  if (c == '-') {
+    const bool allowed = r.minusAt[0] == kEveryColumn || At(r.minusAt, position);
+    if (!allowed || (number && !MayBeNegative(field->Name))) return TKey::Beep;
+    return TKey::Accept;
+  }
+  if (!number) return TKey::Accept;
+  if (c.isDigit()) return TKey::Accept;
+  if (c == '.') {
+    if (field->Type == TFieldType::Integer) return TKey::Beep;
+    return after.count('.') > 1 ? TKey::Drop : TKey::Accept;
+  }
+  // Letters and other signs never make a number.
+  return TKey::Beep;
+}
+
+// The cell's text as a value the field can hold: empty, or a number (whole
+// where the field is whole, not below 0 unless it is a tolerance).
+bool CellTextFits(const TFieldDef& field, const QString& text) {
+  if (field.Type != TFieldType::Float && field.Type != TFieldType::Integer) return true;
+  const std::string s = text.trimmed().toStdString();
+  if (s.empty()) return true;
+  double v = 0;
+  if (!TryTextToFloat(s, v) || !std::isfinite(v)) return false;
+  if (v < 0 && !MayBeNegative(field.Name)) return false;
+  if (field.Type == TFieldType::Integer && (v != std::floor(v) || std::fabs(v) > 2.0e9)) return false;
+  return true;
+}
+
+class TGridEntryDelegate : public QStyledItemDelegate {
+ public:
+  TGridEntryDelegate(TGridEntry* entry, QTableView* view, const TGridEntryRule& rule,
+                     Services* services)
+      : QStyledItemDelegate(view), entry_(entry), view_(view), rule_(rule), services_(services) {}
+
+  void setModelData(QWidget* editor, QAbstractItemModel* model,
+                    const QModelIndex& index) const override {
+    auto* m = qobject_cast<TDataSetModel*>(model);
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (m && edit) {
+      const int field = m->FieldOf(index.column());
+      if (field >= 0 && !CellTextFits(m->DataSet().Def().Fields[field], edit->text())) {
+        // Refused as a whole: the cell keeps what it held.
+        if (services_) services_->Beep();
+        return;
+      }
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+  }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* editor = qobject_cast<QLineEdit*>(object);
+    if (!editor || event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(object, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      emit commitData(editor);
+      emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+      entry_->Enter();
+      return true;
+    }
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return QStyledItemDelegate::eventFilter(object, event);
+    const QString text = key->text();
+    if (text.size() != 1 || !text[0].isPrint()) return QStyledItemDelegate::eventFilter(object, event);
+    auto* m = qobject_cast<TDataSetModel*>(view_->model());
+    const QModelIndex cell = view_->currentIndex();
+    const TFieldDef* field = nullptr;
+    if (m && cell.isValid() && m->FieldOf(cell.column()) >= 0)
+      field = &m->DataSet().Def().Fields[m->FieldOf(cell.column())];
+    QString after = editor->text();
+    int cursor = editor->cursorPosition();
+    if (editor->hasSelectedText()) {
+      cursor = editor->selectionStart();
+      after.remove(cursor, editor->selectedText().size());
+    }
+    after.insert(cursor, text);
+    const int position = view_->horizontalHeader()->visualIndex(cell.column());
+    switch (CellKey(rule_, position, field, text[0], after)) {
+      case TKey::Accept: return QStyledItemDelegate::eventFilter(object, event);
+      case TKey::Beep:
+        if (services_) services_->Beep();
+        return true;
+      case TKey::Drop: return true;
+    }
+    return true;
+  }
+
+ private:
+  TGridEntry* entry_;
+  QTableView* view_;
+  const TGridEntryRule& rule_;
+  Services* services_;
+};
+
+bool BlankRow(const TDataSet& t) {
+  for (const char* f : {"Length", "Width", "Quantity"})
+    if (t.FieldIndex(f) >= 0 && !t.IsNull(f)) return false;
+  return true;
+}
+
+}  // namespace
+
+const TGridEntryRule* GridEntryRule(const char* grid) {
+  for (const auto& r : kRules)
+    if (std::strcmp(r.grid, grid) == 0) return &r;
+  return nullptr;
+}
+
+TGridEntry::TGridEntry(QTableView* view, const TGridEntryRule& rule, Services* services)
+    : QObject(view), view_(view), rule_(rule), services_(services) {
+  view_->setItemDelegate(new TGridEntryDelegate(this, view_, rule_, services_));
+  view_->installEventFilter(this);
+}
+
+int TGridEntry::Position() const {
+  const QModelIndex cell = view_->currentIndex();
+  return cell.isValid() ? view_->horizontalHeader()->visualIndex(cell.column()) : 0;
+}
+
+int TGridEntry::LogicalAt(int position) const {
+  return view_->horizontalHeader()->logicalIndex(position);
+}
+
+TDataSet* TGridEntry::DataSet() const {
+  auto* m = qobject_cast<TDataSetModel*>(view_->model());
+  return m && m->DataSet().Active() ? &m->DataSet() : nullptr;
+}
+
+void TGridEntry::SyncCursor() const {
+  TDataSet* t = DataSet();
+  const QModelIndex cell = view_->currentIndex();
+  if (t && cell.isValid() && t->RecIndex() != cell.row()) t->MoveTo(cell.row());
+}
+
+void TGridEntry::Enter() {
+  TDataSet* t = DataSet();
+  if (!t) return;
+  if (t->IsEmpty()) {
+    NextRow();
+    return;
+  }
+  const int p = Position();
+  if (p >= rule_.rowEnd) {
+    NextRow();
+    return;
+  }
+  const int next = p + (At(rule_.skipFrom, p) ? 2 : 1);
+  const int row = std::max(0, view_->currentIndex().row());
+  if (next < view_->model()->columnCount()) view_->setCurrentIndex(view_->model()->index(row, LogicalAt(next)));
+}
+
+void TGridEntry::NextRow() {
+  TDataSet* t = DataSet();
+  if (!t) return;
+  SyncCursor();
+  if (t->State() != TDataSetState::Browse && !t->Post()) return;
+  std::vector<std::pair<const char*, std::string>> carried;
+  for (const char* f : rule_.carry)
+    if (f && t->FieldIndex(f) >= 0 && !t->IsEmpty()) carried.emplace_back(f, t->AsString(f));
+  if (!t->IsEmpty() && BeforeLeaveRow) BeforeLeaveRow(*t);
+  // The row with the table's last number, or the last row shown, goes on to a new row.
+  const bool last = t->IsEmpty() || t->RecIndex() >= t->RecordCount() - 1 ||
+                    (LastNo && t->AsInteger("No") == LastNo());
+  if (last ? !t->Append() : (t->Next(), false)) return;
+  if (t->State() != TDataSetState::Browse) return;  // the new row could not be stored
+  const int row = t->RecIndex();
+  auto* model = view_->model();
+  view_->setCurrentIndex(model->index(row, LogicalAt(0)));
+  view_->setCurrentIndex(model->index(row, LogicalAt(rule_.firstEntry)));
+  if (carried.empty() || t->FieldIndex("Custmer") < 0 || !t->AsString("Custmer").empty()) return;
+  if (!t->Edit()) return;
+  for (const auto& [field, value] : carried) t->SetString(field, value);
+  if (FillNewRow) FillNewRow(*t);
+  if (!t->Modified() || !t->Post()) t->Cancel();
+}
+
+bool TGridEntry::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != view_ || event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+  // Keys a cell editor lets through are the editor's: its own filter decided.
+  if (QWidget* f = view_->focusWidget(); f && f != view_ && view_->isAncestorOf(f)) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+  if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    Enter();
+    return true;
+  }
+  // Typing into an empty grid starts its first row.
+  if (!key->text().isEmpty() && key->text()[0].isPrint() && DataSet() && DataSet()->IsEmpty()) {
+    if (!DataSet()->Append()) return true;
+    view_->setCurrentIndex(view_->model()->index(DataSet()->RecIndex(), LogicalAt(rule_.firstEntry)));
+    return false;
+  }
+  if (key->key() == Qt::Key_Down) {
+    TDataSet* t = DataSet();
+    if (!t) return false;
+    const QModelIndex cell = view_->currentIndex();
+    if (!t->IsEmpty() && cell.isValid() && cell.row() < view_->model()->rowCount() - 1) return false;
+    // Down from the last row appends one, unless that row is still blank.
+    SyncCursor();
+    if (!t->IsEmpty() && BlankRow(*t)) return true;
+    const int column = cell.isValid() ? cell.column() : LogicalAt(rule_.firstEntry);
+    if (t->State() != TDataSetState::Browse && !t->Post()) return true;
+    if (!t->Append()) return true;
+    view_->setCurrentIndex(view_->model()->index(t->RecIndex(), column));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace vetrix

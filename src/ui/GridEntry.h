@@ -1,0 +1,68 @@
+#pragma once
+// Fast entry in the input window's data grids: Enter walks through a row and,
+// at its end, on to the next row or to a new one with values carried over;
+// number cells take only what makes a number (one '.', signs where a column
+// allows them); Down on a filled last row appends a row. The rules of each grid
+// are a row of a table; positions count in the grid's current column order.
+#include <QObject>
+#include <functional>
+
+class QTableView;
+
+namespace vetrix {
+
+class Services;
+class TDataSet;
+
+// The fast-entry rules of one grid.
+struct TGridEntryRule {
+  const char* grid;          // objectName of the grid
+  int rowEnd;                // Enter from this position on goes to the next row
+  int firstEntry;            // position selected in the row moved to
+  int dotExempt[2];          // positions where '.' is always accepted (-1: none)
+  int plusAt[2];             // positions that accept '+' (-1: none)
+  int minusAt[2];            // positions that accept '-' (-1: none; kEveryColumn first: all)
+  const char* carry[4];      // fields of the row left carried into the next row (nullptr ends)
+  int skipFrom[2];           // positions from which Enter skips one column (-1: none)
+};
+
+// '-' accepted in every column (the overview's piece grid: negative tolerances).
+inline constexpr int kEveryColumn = -2;
+
+// The seven editable grids of the input window, in no particular order.
+const TGridEntryRule* GridEntryRule(const char* grid);
+
+class TGridEntry : public QObject {
+  Q_OBJECT
+ public:
+  // Puts the rules on `view` (which must show a dataset); owned by the view.
+  TGridEntry(QTableView* view, const TGridEntryRule& rule, Services* services);
+
+  // Before the row is left by Enter (the stock store recomputes its figures).
+  std::function<void(TDataSet&)> BeforeLeaveRow;
+  // Fills the row moved to after the carried fields (the piece grid's defaults);
+  // the row is in edit.
+  std::function<void(TDataSet&)> FillNewRow;
+  // The table's last row number as the data module keeps it.
+  std::function<int()> LastNo;
+
+  // Enter at the current cell: one column on, or on to the next row.
+  void Enter();
+  // The next row (a new one after the table's last), carried values filled in.
+  void NextRow();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  int Position() const;          // visual position of the current column
+  int LogicalAt(int position) const;
+  TDataSet* DataSet() const;
+  void SyncCursor() const;       // the dataset's cursor onto the view's current row
+
+  QTableView* view_;
+  const TGridEntryRule& rule_;
+  Services* services_;
+};
+
+}  // namespace vetrix

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TempFolder.h"
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "orderdata/RowClipboard.h"
 #include "orderdata/Use_Module.h"
 #include "platform/FakeServices.h"

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "UiFixture.h"
-#include "optimiser/Application.h"
+#include "app/Application.h"
 #include "orderdata/Use_Module.h"
 #include "platform/DataSet.h"
 #include "platform/qt/DataSetModel.h"

@@ -103,12 +103,22 @@ constexpr MenuEntry kMenus[] = {
     {"C2", "P2", "前一个(&P)"},
     {"C2", "N17", "后一个(&N)"},
     {"C2", "L2", "最后面(&L)"},
+    {"N6", "N22", "每页图形", "", true},
+    {"N22", "N110", "每页1图"},
+    {"N22", "N23", "每页2图"},
+    {"N22", "N41", "每页4图"},
+    {"N22", "N61", "每页6图"},
+    {"N22", "N121", "每页12图"},
+    {"N6", "N24", "显示方式", "", true},
+    {"N24", "N25", "连续显示(&C)"},
+    {"N24", "N26", "单页显示(&S)"},
     {"", "N13", "打印(&P)", "", true},
     {"N13", "S2", "打印全部(&A)"},
     {"N13", "S3", "打印汇总(&S)"},
     {"N13", "S4", "打印图形(&G)"},
     {"N13", "M1", "打印材料表(&M)"},
     {"N13", "M2", "打印尺寸表(&L)"},
+    {"N13", "N11", "打印标签(&M)"},
     {"N13", "", ""},
     {"N13", "C1", "选择打印(&C)"},
     {"", "Help1", "帮助(&H)", "", true},
@@ -231,9 +241,16 @@ void TMainGraph::ConnectCommands() {
   on("ToolButton12", [](TGraph_Control& c) { c.PageSet.PrintAll(); });
   for (const char* name : {"P1", "C1", "ToolButton6"})
     on(name, [](TGraph_Control& c) { c.PageSet.PrintDialog(); });
-  const std::pair<const char*, int> kinds[] = {{"S2", 0}, {"S3", 1}, {"S4", 2}, {"M1", 3}, {"M2", 4}};
+  const std::pair<const char*, int> kinds[] = {{"S2", 0}, {"S3", 1}, {"S4", 2},
+                                               {"M1", 3}, {"M2", 4}, {"N11", 5}};
   for (const auto& [name, kind] : kinds)
     on(name, [kind](TGraph_Control& c) { c.PageSet.PrintPagesOfKind(kind); });
+  // Layouts per page and the continuous or single-page display.
+  const std::pair<const char*, int> perPage[] = {{"N110", 1}, {"N23", 2}, {"N41", 4}, {"N61", 6}, {"N121", 12}};
+  for (const auto& [name, n] : perPage)
+    on(name, [n](TGraph_Control& c) { c.SetPagesPerScreen(n); });
+  on("N25", [](TGraph_Control& c) { c.SetContinuous(true); });
+  on("N26", [](TGraph_Control& c) { c.SetContinuous(false); });
   on("WMF1", [](TGraph_Control& c) { c.PageSet.ExportAllWmf(c.ResultFile, c.BaseName); });
   on("ToolButton17", [](TGraph_Control& c) { c.PageSet.SaveWmfDialog(c.ResultFile, c.DialogFolder); });
   on("ToolButton18", [](TGraph_Control& c) { c.PageSet.FirstPage(); });
@@ -402,6 +419,8 @@ void TMainGraph::MenuStatesChanged(const TResultMenuStates& s) {
   const std::pair<const char*, bool> items[] = {
       {"C2", s.C2}, {"F1", s.F1}, {"P2", s.P2}, {"N17", s.N17}, {"L2", s.L2},
       {"S2", s.S2}, {"S3", s.S3}, {"S4", s.S4}, {"M1", s.M1},   {"M2", s.M2},
+      {"N11", s.N11}, {"N110", s.N110}, {"N23", s.N23}, {"N41", s.N41}, {"N61", s.N61},
+      {"N121", s.N121}, {"N25", s.N25}, {"N26", s.N26},
       {"P1", s.P1}, {"C1", s.C1}, {"ToolButton12", s.ToolButton12}};
   for (const auto& [name, on] : items) Action(name)->setEnabled(on);
   SetPageButtons(s.PageButtonsVisible);

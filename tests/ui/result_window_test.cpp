@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QAction>
 #include <QDialog>
 #include <QDir>
@@ -329,6 +331,46 @@ TEST(ResultWindow, MachineEntriesAndTheMachineButton) {
   }
   EXPECT_GT(files, 0);
   win.hide();
+}
+
+// The 显示 menu's submenus: layouts per page and continuous or single pages
+// change the pages shown; the item of the current choice is off. 打印标签
+// follows the label page choice.
+TEST(ResultWindow, DisplaySubmenusChangeThePagesShown) {
+  test::UiFixture f;
+  App().StartupPending = false;
+  ResultRun r;
+  r.Order({{100, 100, 25}, {200, 150, 6}}, {}, {{500, 400}});
+  r.FillSolution("甲");
+  ResultWindowRun w(r);
+  TMainGraph& win = w.window;
+  App().StartupPending = false;
+  r.control->ShowResults(r.solutions);
+  test::Settle();
+  TGraph_Control& c = *r.control;
+  for (const char* name : {"N22", "N24", "N110", "N23", "N41", "N61", "N121", "N25", "N26", "N11"})
+    EXPECT_TRUE(Visible(win, name)) << name;
+  EXPECT_EQ(Enabled(win, "N11"), c.Menus.N11);
+  struct Case {
+    const char* item;
+    int layouts;
+  } cases[] = {{"N110", 1}, {"N23", 2}, {"N61", 6}, {"N121", 12}, {"N41", 4}};
+  std::map<int, int> pages;
+  for (const Case& k : cases) {
+    win.Action(k.item)->trigger();
+    test::Settle();
+    EXPECT_EQ(c.LayoutsPerPage, k.layouts) << k.item;
+    pages[k.layouts] = c.PageSet.PageCount();
+    if (k.layouts != 12) EXPECT_FALSE(Enabled(win, k.item)) << k.item;
+  }
+  // One layout per page needs more pages than twelve.
+  EXPECT_GT(pages[1], pages[12]);
+  const bool continuous = c.Continuous;
+  win.Action(continuous ? "N26" : "N25")->trigger();
+  test::Settle();
+  EXPECT_EQ(c.Continuous, !continuous);
+  EXPECT_EQ(Enabled(win, "N25"), continuous);
+  EXPECT_EQ(Enabled(win, "N26"), !continuous);
 }
 
 }  // namespace

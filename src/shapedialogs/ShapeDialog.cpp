@@ -1,6 +1,7 @@
 #include "shapedialogs/ShapeDialog.h"
 
 #include <QCheckBox>
+#include <cstdlib>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "platform/qt/NumberEdit.h"
+#include "shapedialogs/ShapeGrid.h"
 
 namespace vetrix {
 
@@ -118,6 +120,13 @@ void TShapeDialog::BuildForm() {
   QHash<QString, QWidget*> shape = BuildControls(parents, spec_.Controls);
   for (const auto& c : spec_.Controls) shapeControls_.push_back(shape.value(U(c.name)));
   for (auto it = shape.begin(); it != shape.end(); ++it) controls_.insert(it.key(), it.value());
+  for (const TGridSpec& g : spec_.Grids) {
+    auto* grid = new TShapeGrid(*g.Kind, g.Rows, context_.services, this);
+    grid->setObjectName(U(g.Name));
+    grid->setGeometry(g.Left, g.Top, g.Width, g.Height);
+    controls_.insert(grid->objectName(), grid);
+    shapeControls_.push_back(grid);
+  }
 
   for (const char* red : {"Label6", "Label8", "Label24"}) {
     QWidget* w = Control(red);
@@ -204,6 +213,7 @@ void TShapeDialog::Button4Click() {
   ResetOrderBlock();
   SetEdit("Label24", "0");
   if (auto* box = Check("CheckBox1")) box->setChecked(false);
+  for (const TGridSpec& g : spec_.Grids) Grid_ClearCells(*Grid(g.Name));
   ClearShapeFields();
 }
 
@@ -256,6 +266,7 @@ void TShapeDialog::showEvent(QShowEvent* event) {
   UpdateModeControls();
   builder_.reset();
   builder_ = CreateBuilder(*this, *env_);
+  for (const TGridSpec& g : spec_.Grids) Grid(g.Name)->InitGridHeaders(context_.screen.ScaleX());
   ApplyCaptions();
   ShowShapeDefaults();
   for (const char* e : kEdges) SetEdit(e, "20");
@@ -367,6 +378,13 @@ std::string TShapeDialog::Text(std::string_view name) const {
 }
 
 void TShapeDialog::SetText(std::string_view name, const std::string& text) {
+  // "StringGrid1:2": the header cell of column 2.
+  if (const size_t colon = name.find(':'); colon != std::string_view::npos) {
+    const std::string grid(name.substr(0, colon));
+    if (TShapeGrid* g = Grid(grid.c_str()))
+      g->SetCell(std::atoi(std::string(name.substr(colon + 1)).c_str()), 0, text);
+    return;
+  }
   QWidget* w = Control(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
   const QString t = QString::fromStdString(text);
   if (auto* e = qobject_cast<QLineEdit*>(w))
@@ -394,6 +412,15 @@ void TShapeDialog::PlaceImage(int left, int top, int width, int height) {
 void TShapeDialog::RefreshPicture() {
   if (auto* image = qobject_cast<QLabel*>(Control("Image1")))
     image->setPixmap(QPixmap::fromImage(canvas_.Image()));
+}
+
+std::string TShapeDialog::Cell(std::string_view grid, int col, int row) const {
+  const TShapeGrid* g = Grid(std::string(grid).c_str());
+  return g ? g->Cell(col, row) : std::string();
+}
+
+TShapeGrid* TShapeDialog::Grid(const char* name) const {
+  return qobject_cast<TShapeGrid*>(Control(name));
 }
 
 QLineEdit* TShapeDialog::Edit(const char* name) const {

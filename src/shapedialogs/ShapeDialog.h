@@ -82,6 +82,18 @@ struct TCaptionId {
   const char* Control;
 };
 
+class TShapeGrid;
+struct TGridKind;
+
+// A string grid of a dialog: its designer name, kind, row count (header row
+// included) and design box.
+struct TGridSpec {
+  const char* Name;
+  const TGridKind* Kind;
+  int Rows;
+  int Left, Top, Width, Height;
+};
+
 // Names and captions of the order block where a dialog departs from the frame.
 struct TOrderBlock {
   const char* CustomerLabel = "Label11";
@@ -110,7 +122,9 @@ struct TShapeDialogSpec {
   std::span<const TControlBox> Controls;      // the shape's own controls, parents first
   std::span<const TNumberField> Fields;       // the shape's number fields
   std::span<const TEnterStep> EnterChain;     // the whole chain, order block included
-  std::span<const TCaptionId> Captions;       // the dialog's own text ids
+  std::span<const TCaptionId> Captions;       // the dialog's own text ids; "StringGrid1:2"
+                                              // names a header cell of a grid
+  std::span<const TGridSpec> Grids;           // the dialog's string grids
   bool ShapeScaledFirst = false;              // ScaleShapeControls before ScaleOrderControls
   std::span<const char* const> ShortSpins;    // spins 10 pixels shorter than their edit
 };
@@ -153,6 +167,7 @@ class TShapeDialog : public QDialog, public TShapeForm {
   std::string Text(std::string_view name) const override;
   void SetText(std::string_view name, const std::string& text) override;
   bool Checked(std::string_view name) const override;
+  std::string Cell(std::string_view grid, int col, int row) const override;
   void PlaceImage(int left, int top, int width, int height) override;
   TCanvas& ImageCanvas() override { return canvas_; }
 
@@ -178,6 +193,7 @@ class TShapeDialog : public QDialog, public TShapeForm {
   QLineEdit* Edit(const char* name) const;
   QRadioButton* Radio(const char* name) const;
   QCheckBox* Check(const char* name) const;
+  TShapeGrid* Grid(const char* name) const;
   void SetEdit(const char* name, const char* text);
   void SetEnabled(std::initializer_list<const char*> names, bool enabled);
 

@@ -18,6 +18,11 @@ bool NonZeroMultipleOf(double e, double step) {
   double q = e / step;
   return std::fabs(q - std::trunc(q)) < kTol;
 }
+// An inclination above 0 and below about 0.018 degree: such an edge is moved
+// as the horizontal edge it nearly is.
+bool NearlyHorizontal(double e) { return NonZeroMultipleOf(e, 180); }
+// A vertical line (within 0.009 degree of 90).
+bool NearlyVertical(double e) { return NonZeroMultipleOf(e, 90) && !NearlyHorizontal(e); }
 }  // namespace
 
 double DegToRad(double x) { return x / 180 * kPi; }
@@ -173,8 +178,9 @@ bool Geo_OffsetLineUp(double& A2, double& B2, double& C2, double A, double B, do
   B2 = B;
   C2 = C;
   double e = Geo_LineAngle(A, B, C);
-  if (NonZeroMultipleOf(e, 90) || std::fabs(B) < kTol) return false;
-  SlopeForm(A2, B2, C2, A, B, -C / B + d / std::cos(DegToRad(e)));
+  if (NearlyVertical(e) || std::fabs(B) < kTol) return false;
+  if (NearlyHorizontal(e)) e = 0;
+  SlopeForm(A2, B2, C2, A, B, -C / B + d / std::fabs(std::cos(DegToRad(e))));
   return true;
 }
 
@@ -184,7 +190,8 @@ bool Geo_OffsetLineDown(double& A2, double& B2, double& C2, double A, double B, 
   B2 = B;
   C2 = C;
   double e = Geo_LineAngle(A, B, C);
-  if (NonZeroMultipleOf(e, 90) || std::fabs(B) < kTol) return false;
+  if (NearlyVertical(e) || std::fabs(B) < kTol) return false;
+  if (NearlyHorizontal(e)) e = 0;
   SlopeForm(A2, B2, C2, A, B, -C / B - std::fabs(d / std::cos(DegToRad(e))));
   return true;
 }
@@ -195,7 +202,7 @@ bool Geo_OffsetLineAlongX(double& A2, double& B2, double& C2, double A, double B
   B2 = B;
   C2 = C;
   double e = Geo_LineAngle(A, B, C);
-  if (NonZeroMultipleOf(e, 180)) return false;
+  if (NearlyHorizontal(e)) e = 0;
   if (std::fabs(B) < kTol) {
     if (std::fabs(A) < kTol) return false;
     A2 = 1;
@@ -214,7 +221,7 @@ bool Geo_OffsetLineAlongY(double& A2, double& B2, double& C2, double A, double B
   B2 = B;
   C2 = C;
   double e = Geo_LineAngle(A, B, C);
-  if (NonZeroMultipleOf(e, 180)) return false;
+  if (NearlyHorizontal(e)) e = 0;
   if (std::fabs(B) < kTol) {
     if (std::fabs(A) < kTol) return false;
     A2 = 1;

@@ -131,7 +131,7 @@ TEST(Geometry, OffsetLines) {
   c = 10;
   ASSERT_NEAR(Geo_LineAngle(a, b, c), 120, 1e-9);
   ASSERT_TRUE(Geo_OffsetLineUp(A, B, C, a, b, c, 5));
-  EXPECT_NEAR(C, 10 - 10, 1e-9);  // d / cos(120) = -10: the intercept moves down
+  EXPECT_NEAR(C, 10 + 10, 1e-9);  // d / |cos(120)| = 10: up is up for a falling line too
   EXPECT_NEAR(A, a, 1e-12);
   EXPECT_EQ(B, -1);
   ASSERT_TRUE(Geo_OffsetLineAlongX(A, B, C, a, b, c, 5));

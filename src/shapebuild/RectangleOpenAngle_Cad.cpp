@@ -1,0 +1,58 @@
+#include "shapebuild/RectangleOpenAngle_Cad.h"
+
+#include "shapebuild/OffsetOutline.h"
+
+namespace vetrix {
+
+TRectangleOpenAngle_Cad::TRectangleOpenAngle_Cad(TShapeForm& form, TBuilderEnv& env)
+    : TRectangleCorners_Cad("TRectangleOpenAngle_Cad", kCornerDialogFields, kCornerSideMessage,
+                            form, env) {}
+
+void TRectangleOpenAngle_Cad::BuildContour(TBrimlight_Shape& outline, int& counter) {
+  if (!ReadContour()) return;
+  const double L = L_, W = W_;
+  const TXY N[12] = {{BL_.W, 0},          {L - BR_.W, 0},        {L - BR_.W, BR_.H},
+                     {L, BR_.H},          {L, W - TR_.H},        {L - TR_.W, W - TR_.H},
+                     {L - TR_.W, W},      {TL_.W, W},            {TL_.W, W - TL_.H},
+                     {0, W - TL_.H},      {0, BL_.H},            {BL_.W, BL_.H}};
+  using M = TEdgeMove;
+  using X = TEdgeAxis;
+  const TOffsetEdge edges[12] = {
+      {N[0], N[1], M::Down, X::Horizontal},     // bottom
+      {N[1], N[2], M::Right, X::Vertical},      // bottom-right wall
+      {N[2], N[3], M::Down, X::Horizontal},     // bottom-right floor
+      {N[3], N[4], M::Right, X::Vertical},      // right
+      {N[4], N[5], M::Up, X::Horizontal},       // top-right floor
+      {N[5], N[6], M::Right, X::Vertical},      // top-right wall
+      {N[6], N[7], M::Up, X::Horizontal},       // top
+      {N[7], N[8], M::Left, X::Vertical},       // top-left wall
+      {N[8], N[9], M::Up, X::Horizontal},       // top-left floor
+      {N[9], N[10], M::Left, X::Vertical},      // left
+      {N[10], N[11], M::Down, X::Horizontal},   // bottom-left floor
+      {N[11], N[0], M::Left, X::Vertical},      // bottom-left wall
+  };
+  TLineEq m[12];
+  for (int i = 0; i < 12; ++i) m[i] = Offset_MoveEdge(edges[i], G_);
+  TXY Q[12];
+  for (int i = 0; i < 12; ++i) Q[i] = N[i];
+  // One notch: main edges a (before) and b (after), its wall and floor lines in
+  // the order of the loop (e1, e2), its points i, j, k.
+  auto notch = [&](int a, int e1, int e2, int b, int i, int j, int k) {
+    const bool absent = Offset_SamePoint(N[i], N[j]) || Offset_SamePoint(N[j], N[k]) ||
+                        Offset_SamePoint(N[i], N[k]);
+    if (absent) {
+      Q[i] = Q[j] = Q[k] = Offset_Meet(m[a], m[b], N[i]);
+    } else {
+      Q[i] = Offset_Meet(m[a], m[e1], N[i]);
+      Q[j] = Offset_Meet(m[e1], m[e2], N[j]);
+      Q[k] = Offset_Meet(m[e2], m[b], N[k]);
+    }
+  };
+  notch(0, 1, 2, 3, 1, 2, 3);    // bottom-right
+  notch(3, 4, 5, 6, 4, 5, 6);    // top-right
+  notch(6, 7, 8, 9, 7, 8, 9);    // top-left
+  notch(9, 10, 11, 0, 10, 11, 0);  // bottom-left
+  Offset_AddLoop(outline, Q, counter);
+}
+
+}  // namespace vetrix

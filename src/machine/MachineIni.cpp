@@ -1,5 +1,6 @@
 #include "machine/MachineIni.h"
 
+#include "machine/AccessCode.h"
 #include "platform/IniFile.h"
 
 namespace vetrix {
@@ -40,6 +41,7 @@ const TMachineKey kKeys[] = {
     {"切割方向", nullptr, nullptr, &M::ContourCutDirection},
     {"X向第一刀修正", nullptr, &M::FirstCutCorrectionX},
     {"Y向第一刀修正", nullptr, &M::FirstCutCorrectionY},
+    {"参数密码", nullptr, nullptr, nullptr, &M::AccessCodeHash},
 };
 
 constexpr int kMaxCounter = 4000;
@@ -62,6 +64,7 @@ void ReadMachineIni(const TIniFile& ini, TMachineSettings& m) {
     if (k.flag) m.*k.flag = ini.ReadBool(s, k.key, m.*k.flag);
     if (k.text) m.*k.text = ini.ReadString(s, k.key, m.*k.text);
   }
+  if (m.AccessCodeHash.empty()) m.AccessCodeHash = kDefaultAccessCodeHash;
   if (m.MachineFileCounter > kMaxCounter) m.MachineFileCounter = 0;
   if (m.MachineShapeCounter > kMaxCounter) m.MachineShapeCounter = 0;
   if (m.MachineType != 7 && m.MachineType != 9 && m.MachineType != 10) m.TwoWayCutting = true;

@@ -35,6 +35,8 @@ struct TMachineSettings {
                                      // mostly run clockwise and chains without arcs as found
   double FirstCutCorrectionX = 0;    // correction of the first cut along X ("X向第一刀修正")
   double FirstCutCorrectionY = 0;    // correction of the first cut along Y ("Y向第一刀修正")
+  std::string AccessCodeHash;        // salted hash of the parameter windows' access code
+                                     // ("参数密码"); empty: the code the program ships with
 };
 
 }  // namespace vetrix

@@ -43,6 +43,7 @@
 #include "ui/GridEntry.h"
 #include "ui/InputDataLayout.h"
 #include "ui/InputGrids.h"
+#include "ui/MachineParaOpener.h"
 #include "ui/MainGraph.h"
 
 namespace vetrix {
@@ -493,6 +494,7 @@ void TDataInput::BindHeaderFields() {
   connect(wareHouseGrid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
     if (module_) module_->RecalcWareHouseRow();
   });
+  connect(Control<QPushButton>("Button28"), &QPushButton::clicked, this, [this] { OpenMachineParameters(*this); });
   // Enter walks the header: name, note, length grinding, break distance, stock grid.
   connect(edit1, &QLineEdit::returnPressed, edit5, [edit5] { edit5->setFocus(); });
   connect(edit5, &QLineEdit::returnPressed, edit2, [edit2] { edit2->setFocus(); });

@@ -1,0 +1,52 @@
+#include "machine/AccessCode.h"
+
+#include "platform/Sha256.h"
+
+namespace vetrix {
+
+namespace {
+
+constexpr std::string_view kScheme = "sha256:";
+
+}  // namespace
+
+std::string AccessCodeHash(std::string_view salt, std::string_view code) {
+  std::string data(salt);
+  data += code;
+  return std::string(kScheme) + std::string(salt) + ":" + HexText(Sha256(data));
+}
+
+bool AccessCodeMatches(std::string_view stored, std::string_view typed) {
+  if (stored.substr(0, kScheme.size()) != kScheme) return false;
+  const std::string_view rest = stored.substr(kScheme.size());
+  const std::size_t colon = rest.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  const std::string_view salt = rest.substr(0, colon);
+  const std::string_view digest = rest.substr(colon + 1);
+  const std::string wanted = AccessCodeHash(salt, typed).substr(kScheme.size() + colon + 1);
+  if (digest.size() != wanted.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < wanted.size(); ++i)
+    diff |= static_cast<unsigned char>(digest[i] ^ wanted[i]);
+  return diff == 0;
+}
+
+}  // namespace vetrix
+
+namespace vetrix {
+
+TAccessCodeAnswer AccessCodeAnswer(int machineType, bool codeMatches) {
+  switch (machineType) {
+    case 4:
+      return codeMatches ? TAccessCodeAnswer::Unlock : TAccessCodeAnswer::LockWithMessage;
+    case 7:
+    case 9:
+    case 10:
+    case 12:
+      return codeMatches ? TAccessCodeAnswer::Unlock : TAccessCodeAnswer::Nothing;
+    default:
+      return TAccessCodeAnswer::Message;
+  }
+}
+
+}  // namespace vetrix

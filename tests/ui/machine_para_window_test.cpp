@@ -1,0 +1,64 @@
+// 切割机器参数 of the input window: the parameter window of the machine type,
+// the input window disabled while it is open, the settings in Machine.ini at the end.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "UiFixture.h"
+#include "app/Application.h"
+#include "machine/AccessCode.h"
+#include "machine/qt/MachinePara.h"
+#include "platform/IniFile.h"
+#include "platform/TextFile.h"
+#include "ui/Forms.h"
+#include "ui/InputData.h"
+#include "ui/Program.h"
+
+namespace vetrix {
+namespace {
+
+TEST(MachineParaWindow, OpensTheTypesWindowAndTheSettingsReachMachineIni) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  ASSERT_TRUE(WriteTextLines(f.Home() / "Vetrix.ini", {"[程序参数]", "选用切割机器=1"}));
+  {
+    TProgram program;
+    TDataInput* w = program.DataInput();
+    test::Settle();
+    // Bottero has no parameters: nothing opens, the window stays enabled.
+    w->Control<QPushButton>("Button28")->click();
+    EXPECT_TRUE(w->isEnabled());
+    for (DialogForm d : {DialogForm::MachinePara, DialogForm::PowerlandPara, DialogForm::CatchPara})
+      EXPECT_EQ(Forms().Dialog(d), nullptr);
+
+    App().Machine.MachineType = 9;
+    w->Control<QPushButton>("Button28")->click();
+    auto* para = qobject_cast<TMachineParaForm*>(Forms().Dialog(DialogForm::PowerlandPara));
+    ASSERT_NE(para, nullptr);
+    EXPECT_TRUE(para->isVisible());
+    EXPECT_FALSE(w->isEnabled());
+    auto* x = qobject_cast<QLineEdit*>(para->Control("Edit2"));
+    EXPECT_FALSE(x->isEnabled());
+    para->Button2Click();
+    ASSERT_NE(para->PasswordDlg(), nullptr);
+    QTest::keyClicks(para->PasswordDlg()->Control("Password"), "102938");
+    QTest::mouseClick(qobject_cast<QPushButton*>(para->PasswordDlg()->Control("OKBtn")), Qt::LeftButton);
+    ASSERT_TRUE(x->isEnabled());
+    x->setFocus();
+    x->clear();
+    QTest::keyClicks(x, "-1.5");
+    EXPECT_EQ(App().Machine.FirstCutCorrectionX, -1.5);
+    QTest::mouseClick(qobject_cast<QPushButton*>(para->Control("Button1")), Qt::LeftButton);
+    EXPECT_FALSE(para->isVisible());
+    EXPECT_TRUE(w->isEnabled());
+    App().WorkSheet.Modified = false;
+  }
+  TIniFile machine(f.Home() / "Machine.ini");
+  const auto s = TIniFile::kProgramSection;
+  EXPECT_EQ(machine.ReadString(s, "X向第一刀修正", ""), "-1.5");
+  EXPECT_TRUE(AccessCodeMatches(machine.ReadString(s, "参数密码", ""), "102938"));
+}
+
+}  // namespace
+}  // namespace vetrix

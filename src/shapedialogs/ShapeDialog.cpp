@@ -28,7 +28,7 @@ constexpr const char* kEdgeSpins[] = {"SpinButton1", "SpinButton2", "SpinButton3
 // The order block at its 800 x 600 design boxes.
 std::vector<TControlBox> OrderBlockTable(const TOrderBlock& o) {
   using K = ControlKind;
-  return {
+  std::vector<TControlBox> table = {
       {K::Button, "Button3", "", o.DesignCaption, 10, 8, 90, 41, 14, 0},
       {K::Button, "Button4", "", o.ClearCaption, 104, 8, 90, 41, 14, 0},
       {K::Button, "Button1", "", "加入订单", 201, 8, 90, 41, 12, 0},
@@ -66,6 +66,12 @@ std::vector<TControlBox> OrderBlockTable(const TOrderBlock& o) {
       {K::Edit, o.GrindingEdit, "", "0", 252, 508, 106, 32, 14, 0},
       {K::Spin, o.GrindingSpin, "", "", 358, 508, 25, 32, 0, 0},
   };
+  for (TControlBox& c : table) {
+    if (*c.parent == 0) c.top -= o.Raise;  // the panel's controls move with the panel
+    if (std::string_view(c.name) == "Button1") c.left = o.AddLeft;
+    if (std::string_view(c.name) == "Button2") c.left = o.ExitLeft;
+  }
+  return table;
 }
 
 // Which edit a spin button belongs to: SpinButton7 -> Edit7.

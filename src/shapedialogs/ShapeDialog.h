@@ -109,6 +109,9 @@ struct TOrderBlock {
   const char* ClearCaption = "清 空";
   const char* ReportCaption = "报  表";
   const char* AllEdgesCaption = "掰边一致";
+  int Raise = 0;                             // the whole block stands this many pixels higher
+  int AddLeft = 201;                         // left of "加入订单"
+  int ExitLeft = 296;                        // left of "退  出"
   TFieldKind EdgeKind = kLengthField;        // Edit1 to Edit5
   TFieldKind QuantityKind = kCountField;
   TFieldKind GrindingKind = kSignedGrindingField;

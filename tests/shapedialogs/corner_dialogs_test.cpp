@@ -1,0 +1,99 @@
+// The chamfer and notch dialogs on screen: defaults and Design, the corner
+// boxes enabling their fields and the Enter chain, Clear, the order.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+
+#include "shapedialogs/CadRectangleCorners.h"
+#include "shapedialogs/DialogFixture.h"
+
+namespace vetrix::test {
+namespace {
+
+class CornerDialogTest : public DialogFixture {
+ protected:
+  template <class D>
+  D& Open() {
+    auto d = std::make_unique<D>(context);
+    D& ref = *d;
+    dialog = std::move(d);
+    dialog->show();
+    return ref;
+  }
+  std::unique_ptr<TShapeDialog> dialog;
+};
+
+TEST_F(CornerDialogTest, DefaultsDesignTheGlassAndAddItToTheOrder) {
+  struct Case {
+    bool notch;
+    const char* row;
+    size_t lines;
+    const char* picture;
+  } cases[] = {{false, "矩形倒角:2040x1540x1/1 ", 8, "CadRectangleCutAngle.png"},
+               {true, "矩形倒角:2040x1540x1/1 矩形开角:2040x1540x1/2 ", 12,
+                "CadRectangleOpenAngle.png"}};
+  for (const auto& c : cases) {
+    TShapeDialog& d = c.notch ? static_cast<TShapeDialog&>(Open<TCadRectangleOpenAngle>())
+                              : Open<TCadRectangleCutAngle>();
+    EXPECT_EQ(Text(d, "Edit6"), "2000");
+    EXPECT_EQ(Text(d, "Edit17"), "300");
+    EXPECT_TRUE(d.Checked("CheckBox5"));
+    EXPECT_EQ(d.Control("Edit23")->y(), 501);  // the order block stands 7 pixels higher
+    Click(d, "Button3");
+    EXPECT_EQ(Text(d, "Label6"), "2040");
+    EXPECT_EQ(Text(d, "Label8"), "1540");
+    EXPECT_EQ(Text(d, "Label24"), "3.14");
+    SavePicture(d, c.picture);
+    Click(d, "Button1");
+    EXPECT_EQ(ShapeRows(), c.row);
+    EXPECT_EQ(app.SpecialShapes.back()->Lines.size(), c.lines);
+  }
+}
+
+TEST_F(CornerDialogTest, CornerBoxesEnableTheirFieldsAndGuardTheEnterChain) {
+  auto& d = Open<TCadRectangleCutAngle>();
+  QTest::mouseClick(qobject_cast<QCheckBox*>(d.Control("CheckBox3")), Qt::LeftButton, {},
+                    QPoint(6, 8));
+  ASSERT_FALSE(d.Checked("CheckBox3"));
+  EXPECT_FALSE(d.Control("Edit11")->isEnabled());
+  EXPECT_FALSE(d.Control("SpinButton12")->isEnabled());
+  EXPECT_TRUE(d.Control("Edit8")->isEnabled());
+  auto enter = [&](const char* from) {
+    QLineEdit* e = EditOf(d, from);
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_Return);
+    return d.focusWidget()->objectName().toStdString();
+  };
+  EXPECT_EQ(enter("Edit23"), "Edit6");
+  EXPECT_EQ(enter("Edit7"), "Edit8");
+  EXPECT_EQ(enter("Edit8"), "Edit9");
+  EXPECT_EQ(enter("Edit9"), "Edit9");  // the top-right corner is off
+  EXPECT_EQ(enter("Edit16"), "Edit17");
+  // With only the top-left corner on, the chamfer outline has five sides.
+  for (const char* c : {"CheckBox4", "CheckBox5"}) SetChecked(qobject_cast<QCheckBox*>(d.Control(c)), false);
+  Click(d, "Button3");
+  EXPECT_EQ(static_cast<TSelf_Define*>(d.Builder()->HeldShape())->Shape->Lines.size(), 5u);
+  // The grinding allowance takes no sign and steps by 0.5, not below 0.
+  services.beeps = 0;
+  Type(d, "Edit23", "-1");
+  EXPECT_EQ(Text(d, "Edit23"), "1");
+  EXPECT_EQ(services.beeps, 1);
+  EditOf(d, "Edit23")->setText("0.3");
+  Spin(d, "SpinButton23", false);
+  EXPECT_EQ(Text(d, "Edit23"), "0");
+}
+
+TEST_F(CornerDialogTest, ClearZeroesTheShapeAndChecksEveryCorner) {
+  auto& d = Open<TCadRectangleOpenAngle>();
+  SetChecked(qobject_cast<QCheckBox*>(d.Control("CheckBox2")), false);
+  Click(d, "Button4");
+  for (const char* e : {"Edit6", "Edit7", "Edit8", "Edit17"}) EXPECT_EQ(Text(d, e), "0") << e;
+  EXPECT_TRUE(d.Checked("CheckBox2"));
+  EXPECT_TRUE(d.Control("Edit8")->isEnabled());
+  EXPECT_EQ(d.focusWidget(), d.Control("Edit6"));
+  Click(d, "Button3");
+  EXPECT_EQ(services.LastMessage(), "矩形边长应大于0，请重新输入！");
+}
+
+}  // namespace
+}  // namespace vetrix::test

@@ -35,6 +35,8 @@
 #include "orderdata/Use_Module.h"
 #include "orderdata/WorkSheetFormat.h"
 #include "platform/Services.h"
+#include "results/Graph_Control.h"
+#include "results/InputPrintout.h"
 #include "platform/SumList.h"
 #include "platform/NumberText.h"
 #include "platform/qt/DBNavigator.h"
@@ -417,6 +419,12 @@ void TDataInput::BuildMenus() {
   on("N14", [this] { DeleteRow(); });
   on("N10", [this] { InsertRow(); });
   on("N9", [this] { Undo(); });
+  // 打印: the work sheet's printout in the result window.
+  on("N6", [this] {
+    ControlsToSettings();
+    if (App().OperaterObj && App().GraphControl)
+      PrintInputData(App(), *App().OperaterObj, App().GraphControl->PageSet);
+  });
   // 图形结果: the stored result in the result window; this window stays open behind it.
   on("ToolButton11", [this] {
     ControlsToSettings();

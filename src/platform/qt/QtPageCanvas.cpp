@@ -44,7 +44,8 @@ QBrush ToQBrush(const TPageBrush& brush) {
 
 QFont ToQFont(const TPageFont& font, int deviceDpiY) {
   QFont f;
-  f.setFamilies(QStringList{QString::fromStdString(font.Name), QStringLiteral("Noto Serif CJK SC"),
+  f.setFamilies(QStringList{QString::fromStdString(font.Name), QStringLiteral("WenQuanYi Zen Hei"),
+                            QStringLiteral("Noto Serif CJK SC"),
                             QStringLiteral("Noto Sans CJK SC")});
   // Text height in page pixels is size x 96 / 72; the painter's scale does the rest.
   const int dpi = deviceDpiY > 0 ? deviceDpiY : 96;

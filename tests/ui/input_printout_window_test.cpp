@@ -1,0 +1,102 @@
+// 打印 of the input window: the work sheet's printout in the result window,
+// printed to PDF with searchable text, every page rendered to PNG.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTimer>
+#include <cstdio>
+#include <filesystem>
+
+#include "UiFixture.h"
+#include "app/Application.h"
+#include "orderdata/Use_Module.h"
+#include "platform/DataSet.h"
+#include "results/Graph_Control.h"
+#include "results/qt/QtPagePrinter.h"
+#include "ui/InputData.h"
+#include "ui/MainGraph.h"
+#include "ui/Program.h"
+
+namespace vetrix {
+namespace {
+
+void AddRow(TDataSet& ds, const std::vector<std::pair<const char*, std::string>>& fields) {
+  ds.Last();
+  ASSERT_TRUE(ds.Append()) << ds.LastError();
+  ASSERT_TRUE(ds.Edit()) << ds.LastError();
+  for (const auto& [field, text] : fields) EXPECT_TRUE(ds.SetString(field, text)) << field;
+  ASSERT_TRUE(ds.Post()) << ds.LastError();
+}
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* f = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    pclose(f);
+  }
+  return out;
+}
+
+TEST(InputPrintoutWindow, ThreeHundredPiecesToPdfAndPng) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* w = program.DataInput();
+  test::Settle();
+  TDataSet& pieces = program.Use_Module()->ADOUsePeiceTable;
+  TDataSet& sheets = program.Use_Module()->ADOMetalTable;
+  AddRow(sheets, {{"Selected", "1"}, {"Length", "3300"}, {"Width", "2140"}, {"Quantity", "20"},
+                  {"ThickNess", "5"}, {"Type", "白玻"}});
+  for (int i = 1; i <= 300; ++i)
+    AddRow(pieces, {{"No", std::to_string(i)}, {"Selected", "1"}, {"Custmer", "华东门窗"},
+                    {"Length", std::to_string(1000 + i)}, {"Width", "500.25"}, {"Quantity", "2"}});
+  w->Control<QLineEdit>("Edit1")->setText(QString::fromUtf8("A-20261201"));
+
+  // Without a selected piece nothing is shown.
+  TGraph_Control& c = *App().GraphControl;
+  const int before = c.PageSet.PageCount();
+  w->Action("N6")->trigger();
+  test::Settle();
+  ASSERT_GT(c.PageSet.PageCount(), before + 5);
+  EXPECT_TRUE(program.MainGraph()->isVisible());
+  for (int i = before; i < c.PageSet.PageCount(); ++i)
+    EXPECT_EQ(c.PageSet.Pages[static_cast<size_t>(i)]->PageKind, PageKindPreview);
+  const int pages = c.PageSet.PageCount();
+
+  // The result window's 打印 sends every page into one PDF.
+  const std::filesystem::path out = std::filesystem::path(VETRIX_TEST_OUTPUT_DIR) / "input_printout";
+  std::filesystem::remove_all(out);
+  std::filesystem::create_directories(out);
+  const auto pdf = out / "printout.pdf";
+  program.Printer()->Printer().setOutputFormat(QPrinter::PdfFormat);
+  program.Printer()->Printer().setOutputFileName(QString::fromStdString(pdf.string()));
+  program.MainGraph()->Action("ToolButton12")->trigger();
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+
+  if (!std::filesystem::exists("/usr/bin/pdftotext") || !std::filesystem::exists("/usr/bin/pdftoppm"))
+    GTEST_SKIP() << "poppler-utils missing";
+  // Real text: the work sheet's name, piece numbers and sizes read back.
+  const std::string text = Shell("pdftotext -layout '" + pdf.string() + "' -");
+  EXPECT_NE(text.find("A-20261201"), std::string::npos);
+  EXPECT_NE(text.find("华东门窗"), std::string::npos);
+  // 300 rows of 2 pieces; (1001 + ... + 1300) x 500.25 x 2 / 1e6 = 345.32 m2.
+  for (const char* s : {"1001", "1300", "500.25", "玻璃规格清单", "345.32", "数量: 600"})
+    EXPECT_NE(text.find(s), std::string::npos) << s;
+  // Every page as a PNG.
+  Shell("pdftoppm -r 40 -png '" + pdf.string() + "' '" + (out / "page").string() + "'");
+  int pngs = 0;
+  for (const auto& e : std::filesystem::directory_iterator(out))
+    if (e.path().extension() == ".png" && std::filesystem::file_size(e.path()) > 1000) ++pngs;
+  EXPECT_EQ(pngs, pages);
+
+  App().WorkSheet.Modified = false;
+  QTimer::singleShot(0, w, [w] { w->close(); });
+  QApplication::exec();
+}
+
+}  // namespace
+}  // namespace vetrix

@@ -13,6 +13,7 @@
 #include "orderdata/Session.h"
 #include "orderdata/Shape_Operater.h"
 #include "platform/IniFile.h"
+#include "results/Label_Data.h"
 #include "shapebuild/ScreenMetrics.h"
 
 namespace vetrix {
@@ -34,6 +35,7 @@ struct TApplication : TSession {
   std::unique_ptr<TOperater> OperaterObj;   // the work sheet worker, made with the module
   std::unique_ptr<TShape_Operater> ShapeOperaterObj;  // registers finished shapes, made with the module
   // --- end of order and stock data ---
+  TLabel_Data LabelData;          // the label template last read (打开标签文件)
   // --- Results (declared last: the controller goes before the run driver and the pools) ---
   std::unique_ptr<TGraph_Control> GraphControl;  // the result controller, made with the result window
   // --- end of results ---

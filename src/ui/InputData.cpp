@@ -431,6 +431,9 @@ void TDataInput::BuildMenus() {
     if (App().OperaterObj) App().OperaterObj->ShowResults();
   });
   connect(Control<QPushButton>("Button4"), &QPushButton::clicked, this, [this] { close(); });
+  // 打开标签文件: a label template's layout values into the label settings.
+  connect(Control<QPushButton>("Button29"), &QPushButton::clicked, this,
+          [this] { OpenLabelTemplate(); });
 }
 
 void TDataInput::InitControls() {
@@ -1116,6 +1119,23 @@ void TDataInput::SettingsToControls() {
   if (o.MachineIndex >= 0 && o.MachineIndex < machines->count()) machines->setCurrentIndex(o.MachineIndex);
 
   WriteControls(*this, App().DisplaySettings, kDisplay);
+}
+
+void TDataInput::OpenLabelTemplate() {
+  Services* services = App().services;
+  FileDialogRequest request;
+  request.title = "打开文件...";
+  request.filter = "标签文件 (*.xml)|*.xml";
+  request.filterIndex = 1;
+  request.defaultExt = "xml";
+  const std::optional<std::string> path = services->OpenFileName(request);
+  if (!path) return;
+  ControlsToSettings();
+  if (!App().LabelData.LoadFromFile(std::filesystem::u8path(*path), *services)) return;
+  App().LabelData.ShowLayout(App().DisplaySettings);
+  WriteControls(*this, App().DisplaySettings, kDisplay);
+  App().LabelFile = *path;
+  Control<QPlainTextEdit>("Memo1")->setPlainText(Q(*path));
 }
 
 }  // namespace vetrix

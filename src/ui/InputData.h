@@ -84,6 +84,8 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   // Copies the controls into the application's settings structs, and back.
   void ControlsToSettings();
   void SettingsToControls();
+  // 打开标签文件: reads a label template and shows its layout values.
+  void OpenLabelTemplate();
 
   // 优  化: the settings become a run request, the checks run, the work sheet is
   // saved and the start dialog replaces this window.

@@ -253,8 +253,8 @@ constexpr TControlBox kControls[] = {
     {K::Button, "Button5", "TabSheet7", "默   认", 8, 400, 120, 32, 10, 0},
     {K::CheckBox, "CheckBox14", "TabSheet7", "优化结束提示音", 176, 404, 160, 24, 10, C | H},
     {K::Label, "Label7", "TabSheet7", "标签模板", 8, 444, 70, 20, 10, H},
-    {K::Memo, "Memo1", "TabSheet7", "", 80, 440, 200, 30, 0, H},
-    {K::Button, "Button29", "TabSheet7", "打开标签文件", 290, 440, 110, 28, 0, H | D},
+    {K::Memo, "Memo1", "TabSheet7", "", 80, 440, 200, 30, 0, 0},
+    {K::Button, "Button29", "TabSheet7", "打开标签文件", 290, 440, 110, 28, 0, 0},
 
     // Page 8 优化管理: the register of work sheets and their run figures.
     {K::Button, "Button13", "TabSheet9", "打开", 8, 4, 80, 28, 0, 0},

@@ -4,6 +4,9 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <fstream>
 #include <QPrinter>
 #include <QTimer>
 #include <cstdio>
@@ -92,6 +95,40 @@ TEST(InputPrintoutWindow, ThreeHundredPiecesToPdfAndPng) {
   for (const auto& e : std::filesystem::directory_iterator(out))
     if (e.path().extension() == ".png" && std::filesystem::file_size(e.path()) > 1000) ++pngs;
   EXPECT_EQ(pngs, pages);
+
+  App().WorkSheet.Modified = false;
+  QTimer::singleShot(0, w, [w] { w->close(); });
+  QApplication::exec();
+}
+
+TEST(LabelTemplateWindow, OpenLabelFileShowsItsLayoutValues) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* w = program.DataInput();
+  test::Settle();
+  const std::string path = (f.tmp / "标签.xml").string();
+  std::ofstream(path, std::ios::binary)
+      << "<Label><Label_Columns>3</Label_Columns><Label_Width>60.5</Label_Width></Label>";
+  auto* button = w->Control<QPushButton>("Button29");
+  ASSERT_TRUE(button->isEnabled());
+  // Cancel in the file dialog changes nothing.
+  button->click();
+  EXPECT_EQ(w->Control<QLineEdit>("Edit22")->text(), QString::fromUtf8("0"));
+  ASSERT_EQ(f.fake.fileRequests.size(), 1u);
+  EXPECT_EQ(f.fake.fileRequests[0].filter, "标签文件 (*.xml)|*.xml");
+  f.fake.fileAnswers = {path};
+  button->click();
+  EXPECT_EQ(w->Control<QLineEdit>("Edit22")->text(), "3");
+  EXPECT_EQ(w->Control<QLineEdit>("Edit18")->text(), "60.5");
+  EXPECT_EQ(w->Control<QLineEdit>("Edit20")->text(), "0");
+  EXPECT_EQ(w->Control<QPlainTextEdit>("Memo1")->toPlainText(), QString::fromStdString(path));
+  EXPECT_EQ(App().LabelFile, path);
+  // A file that is gone: the message, the values stay.
+  f.fake.fileAnswers = {(f.tmp / "gone.xml").string()};
+  button->click();
+  EXPECT_EQ(f.fake.LastMessage(), "标签文件不存在！");
+  EXPECT_EQ(w->Control<QLineEdit>("Edit22")->text(), "3");
 
   App().WorkSheet.Modified = false;
   QTimer::singleShot(0, w, [w] { w->close(); });

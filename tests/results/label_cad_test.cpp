@@ -1,0 +1,90 @@
+// Lable.ini and the sample label of the label layout.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "common/TempFolder.h"
+#include "platform/IniFile.h"
+#include "platform/TextCodec.h"
+#include "results/Label_Cad.h"
+
+namespace vetrix {
+namespace {
+
+std::string FileText(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return GbkToUtf8(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
+TEST(LableIni, DefaultsWithoutAFileAndAllSeventeenKeysWrittenInOrder) {
+  test::TempFolder tmp;
+  const auto file = TLabel_Cad::LayoutFile(tmp.path());
+  const TLabelLayoutTexts t = TLabel_Cad::LoadSettings(file);
+  EXPECT_EQ(t, TLabelLayoutTexts{});
+  ASSERT_TRUE(TLabel_Cad::SaveSettings(file, t));
+  EXPECT_EQ(FileText(file),
+            "[程序参数]\r\n页左边距=0\r\n页上边距=0\r\n页右边距=0\r\n页下边距=0\r\n纵向=1\r\n"
+            "横向=0\r\n纸宽=210\r\n纸高=297\r\n标签宽度=30\r\n标签高度=20\r\n标签横间距=10\r\n"
+            "标签纵间距=5\r\n行间距=0\r\n字间距=0\r\n字大小=25\r\n标签列数=5\r\n标签行数=12\r\n");
+}
+
+TEST(LableIni, RoundTripKeepsTypedTextsAndOtherKeys) {
+  test::TempFolder tmp;
+  const auto file = TLabel_Cad::LayoutFile(tmp.path());
+  {
+    TIniFile other(file);
+    other.WriteString("其他", "保留", "是");
+    ASSERT_TRUE(other.Save());
+  }
+  TLabelLayoutTexts t;
+  t.LeftMargin = "10";
+  t.TopMargin = "7.5";
+  t.Portrait = false;
+  t.Landscape = true;
+  t.LabelGapX = "abc";  // the gaps take any text and keep it
+  t.LineSpacing = "-3";
+  t.TextSize = "24";
+  ASSERT_TRUE(TLabel_Cad::SaveSettings(file, t));
+  EXPECT_EQ(TLabel_Cad::LoadSettings(file), t);
+  EXPECT_EQ(TIniFile(file).ReadString("其他", "保留", ""), "是");
+
+  // Read as numbers: bad text is 0, 7.5 stays 7.5; landscape turns paper and margins.
+  TLabel_Cad cad;
+  const TSampleLabel s = cad.Design(t, 2, 3, 1);
+  EXPECT_EQ(cad.LabelGapX, 0);
+  EXPECT_EQ(cad.PaperWidth, 297);
+  EXPECT_EQ(cad.PaperHeight, 210);
+  EXPECT_EQ(cad.LeftMargin, 7.5);
+  EXPECT_EQ(cad.TopMargin, 10);
+  EXPECT_EQ(s.X, 2 + 7.5);
+  EXPECT_EQ(s.Y, 3 + 10);
+  EXPECT_EQ(s.FontSize, 5);
+  EXPECT_EQ(s.LineSpacing, -3);
+  EXPECT_EQ(s.Lines, (std::vector<std::string>{"序号1客户岚晶", "长1000宽800"}));
+}
+
+TEST(LabelCad, SampleLabel) {
+  struct Case {
+    const char* textSize;
+    int mode;
+    int font;
+    size_t lines;
+  };
+  for (const Case& c : {Case{"25", 0, 5, 3}, Case{"24", 2, 5, 3}, Case{"12", 1, 2, 2}, Case{"x", 0, 0, 3}}) {
+    TLabelLayoutTexts t;
+    t.TextSize = c.textSize;
+    t.LeftMargin = "10";
+    t.TopMargin = "20";
+    TLabel_Cad cad;
+    const TSampleLabel s = cad.Design(t, 0, 0, c.mode);
+    EXPECT_EQ(s.FontSize, c.font) << c.textSize;
+    ASSERT_EQ(s.Lines.size(), c.lines) << c.mode;
+    if (c.lines == 3) EXPECT_EQ(s.Lines[2], "备注钢化");
+    EXPECT_EQ(s.X, 10);  // portrait: margins as typed
+    EXPECT_EQ(s.Y, 20);
+  }
+}
+
+}  // namespace
+}  // namespace vetrix

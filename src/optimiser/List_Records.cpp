@@ -1,11 +1,13 @@
 #include "optimiser/List_Records.h"
 
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <string>
 #include <variant>
 
 #include "platform/Convert.h"
+#include "platform/Limits.h"
 #include "platform/MemoLines.h"
 
 namespace vetrix {
@@ -173,6 +175,9 @@ TBigPeiceRecordNode* ReadStockListText(const TSaveMemo& memo, int& index, TStock
     TBigPeiceRecordNode* node = NewStockNode(pool);
     ClearStockNode(node);  // pooled nodes keep their old contents; Left and SheetValue stay 0
     ReadRecord(memo, index, static_cast<TBPeice&>(*node), kStockFields);
+    // Trims and break distances below zero are no values: read as unreadable ones.
+    for (double* v : {&node->Tx1, &node->Ty1, &node->Tx2, &node->Ty2, &node->BreakDistance})
+      if (*v < 0) *v = 0;
     node->Prev = last;
     node->Next = nullptr;
     if (last)
@@ -201,6 +206,11 @@ TCustmer_No_Node* ReadCustomerListText(const TSaveMemo& memo, int& index) {
 void ReadPeiceText(const TSaveMemo& memo, int& index, TPeice& target) {
   target = TPeice();
   ReadRecord(memo, index, target, kPeiceFields);
+  // Grinding and break-apart edges below zero are no values: read as unreadable
+  // ones. (Tolerances keep their sign here; the run checks refuse one below zero.)
+  for (double* v : {&target.GridL, &target.GridW, &target.BX1, &target.BY1, &target.BX2,
+                    &target.BY2})
+    if (*v < 0) *v = 0;
   target.Customers = ReadCustomerListText(memo, index);
 }
 
@@ -219,6 +229,74 @@ TpeiceNode* ReadPeiceListText(const TSaveMemo& memo, int& index) {
     last = node;
   }
   return head;
+}
+
+namespace {
+
+// The first field of a record beyond its bound, as "长度 1e+300", or "".
+struct TBoundCheck {
+  std::string fault;
+  void Size(const char* name, double v) {
+    if (fault.empty() && !SizeInBounds(v)) fault = std::string(name) + " " + FloatToText(v);
+  }
+  void Count(const char* name, std::int64_t n) {
+    if (fault.empty() && !CountInBounds(n)) fault = std::string(name) + " " + std::to_string(n);
+  }
+};
+
+std::string BoundsMessage(const char* list, int record, const std::string& fault) {
+  return std::string("文件中") + list + "的第 " + std::to_string(record) + " 条记录超出范围（" +
+         fault + "；尺寸 0 到 " + FloatToText(kMaxSizeMm) + " mm，数量 0 到 " +
+         std::to_string(kMaxCount) + "），文件不能打开！";
+}
+
+}  // namespace
+
+std::string CheckStockListBounds(const TBigPeiceRecordNode* head) {
+  int record = 0;
+  for (const TBigPeiceRecordNode* n = head; n; n = n->Next) {
+    ++record;
+    TBoundCheck c;
+    c.Count("编号", n->No);
+    c.Count("数量", n->Quantity);
+    c.Count("已用", n->Used);
+    c.Size("长度", n->SheetLength);
+    c.Size("宽度", n->SheetWidth);
+    c.Size("可用长度", n->UsableLength);
+    c.Size("可用宽度", n->UsableWidth);
+    c.Size("厚度", n->ThickNess);
+    c.Size("掰边位", n->BreakDistance);
+    for (double t : {n->Tx1, n->Ty1, n->Tx2, n->Ty2}) c.Size("飞边", t);
+    if (!c.fault.empty()) return BoundsMessage("原材料", record, c.fault);
+  }
+  return "";
+}
+
+std::string CheckPeiceListBounds(const TpeiceNode* head) {
+  int record = 0;
+  for (const TpeiceNode* p = head; p; p = p->Next) {
+    ++record;
+    TBoundCheck c;
+    c.Count("编号", p->No);
+    c.Count("数量", p->Quantity);
+    c.Count("块数", std::int64_t{p->Across} * p->Along);
+    c.Count("张数", p->SheetCount);
+    c.Size("长度", p->Length);
+    c.Size("宽度", p->Width);
+    c.Size("排版长度", p->LayoutLength);
+    c.Size("排版宽度", p->LayoutWidth);
+    c.Size("厚度", p->Thickness);
+    for (double g : {p->GridL, p->GridW}) c.Size("磨边", g);
+    for (double w : {p->WarpLPlus, p->WarpWPlus, p->WarpLMinus, p->WarpWMinus})
+      c.Size("公差", std::fabs(w));
+    for (double b : {p->BX1, p->BY1, p->BX2, p->BY2}) c.Size("掰边", b);
+    for (const TCustmer_No_Node* k = p->Customers; k && c.fault.empty(); k = k->Next) {
+      c.Count("每张块数", k->PerSheet);
+      c.Count("总块数", k->Total);
+    }
+    if (!c.fault.empty()) return BoundsMessage("材料", record, c.fault);
+  }
+  return "";
 }
 
 void FreePeiceNodesWithCustomers(TpeiceNode*& head) {

@@ -6,6 +6,8 @@
 //
 // Readers take the index of the line in front of the list and leave it on the
 // last line they consumed (normally the list's "#######").
+#include <string>
+
 #include "optimiser/Data_Define.h"
 #include "platform/SaveMemo.h"
 
@@ -35,6 +37,13 @@ TpeiceNode* ReadPeiceListText(const TSaveMemo& memo, int& index);
 void ReadPeiceText(const TSaveMemo& memo, int& index, TPeice& target);
 // A customer list in file order, placeholder entries dropped.
 TCustmer_No_Node* ReadCustomerListText(const TSaveMemo& memo, int& index);
+
+// "" when every count and size of the list read from a file lies within the
+// program's bounds (platform/Limits.h), otherwise the message that refuses the
+// file, naming the record. Readers set trims, grinding, break-apart edges and
+// break distances below zero to 0, as unreadable values.
+std::string CheckStockListBounds(const TBigPeiceRecordNode* head);
+std::string CheckPeiceListBounds(const TpeiceNode* head);
 
 // Frees the customer lists the piece nodes own, then the nodes.
 void FreePeiceNodesWithCustomers(TpeiceNode*& head);

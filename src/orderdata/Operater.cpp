@@ -11,6 +11,7 @@
 #include "platform/Convert.h"
 #include "platform/NumberText.h"
 #include "platform/Database.h"
+#include "platform/Limits.h"
 #include "platform/Services.h"
 
 namespace vetrix {
@@ -856,6 +857,14 @@ static void FocusFirstIncompleteRow(TDataSet& t, TInputWindowLink* window, const
   if (window != nullptr) window->FocusGrid(grid);
 }
 
+namespace {
+// The message that names a row whose count or size is beyond the bounds.
+std::string OutOfBoundsText(const char* what, int row) {
+  return "第 " + std::to_string(row) + " 行" + what + "的数值超出范围（尺寸 0 到 " +
+         FloatToText(kMaxSizeMm) + " mm，数量 0 到 " + std::to_string(kMaxCount) + "）！";
+}
+}  // namespace
+
 bool TOperater::CheckStockSheets() {
   Services& services = *app_.services;
   TDataSet& t = module_.ADOMetalTable;
@@ -866,10 +875,26 @@ bool TOperater::CheckStockSheets() {
   }
   TControlsGuard quiet(t);
   for (const TBigPeiceRecordNode* n = RunStockList; n != nullptr; n = n->Next) {
+    // Values beyond the program's bounds would overflow the run's counts.
+    const char* field = !CountInBounds(n->Quantity) ? "Quantity"
+                        : !SizeInBounds(n->SheetLength) ? "Length"
+                        : !SizeInBounds(n->SheetWidth) ? "Width"
+                                                        : nullptr;
+    if (field == nullptr) continue;
+    services.MessageBox(kStockCheckTitle, OutOfBoundsText("原材料", n->No));
+    t.Locate({{"No", std::int64_t{n->No}}});
+    if (window_ != nullptr) window_->FocusGridField(kStockGrid, field);
+    return false;
+  }
+  for (const TBigPeiceRecordNode* n = RunStockList; n != nullptr; n = n->Next) {
     const double l = n->SheetLength, w = n->SheetWidth;
     const char* field = nullptr;
     double trim = 0;
-    if (n->Tx1 >= l || n->Tx1 + n->Tx2 >= l) {
+    // A trim below zero would make the usable sheet larger than the sheet.
+    if (n->Tx1 < 0 || n->Ty1 < 0 || n->Tx2 < 0 || n->Ty2 < 0) {
+      field = n->Tx1 < 0 ? "TX1" : n->Ty1 < 0 ? "TY1" : n->Tx2 < 0 ? "TX2" : "TY2";
+      trim = n->Tx1 < 0 ? n->Tx1 : n->Ty1 < 0 ? n->Ty1 : n->Tx2 < 0 ? n->Tx2 : n->Ty2;
+    } else if (n->Tx1 >= l || n->Tx1 + n->Tx2 >= l) {
       field = "TX1";
       trim = n->Tx1;
     } else if (n->Ty1 >= w || n->Ty1 + n->Ty2 >= w) {
@@ -922,7 +947,9 @@ bool TOperater::CheckGrinding() {
   DefaultGrid_L = app_.SheetHeader.DefaultGridL;
   DefaultGrid_W = app_.SheetHeader.DefaultGridW;
   const double side = MinStockSide();
-  const char* control = DefaultGrid_L >= side ? "Edit2" : (DefaultGrid_W >= side ? "Edit23" : nullptr);
+  const char* control = DefaultGrid_L >= side || DefaultGrid_L < 0   ? "Edit2"
+                        : DefaultGrid_W >= side || DefaultGrid_W < 0 ? "Edit23"
+                                                                     : nullptr;
   if (control == nullptr) return true;
   app_.services->MessageBox("材料磨边检查", "材料磨边设定不正确！");
   if (window_ != nullptr) window_->FocusControl(control);
@@ -931,7 +958,7 @@ bool TOperater::CheckGrinding() {
 
 bool TOperater::CheckBreakEdge() {
   BreakDistance = app_.SheetHeader.BreakDistance;
-  if (BreakDistance < MinStockSide() / 2) return true;
+  if (BreakDistance >= 0 && BreakDistance < MinStockSide() / 2) return true;
   app_.services->MessageBox("材料掰边位检查", "材料掰边位设定不正确！");
   if (window_ != nullptr) window_->FocusControl("Edit4");
   return false;
@@ -969,7 +996,21 @@ bool TOperater::CheckOrderPieces() {
   TControlsGuard quiet(t);
   for (const TpeiceNode* p = RunPieceList; p != nullptr; p = p->Next) {
     const char* column = nullptr;
-    if (!PieceFitsStock(*p)) {
+    const bool tolerance = app_.OptimiseSettings.ToleranceOn;
+    if (!CountInBounds(p->Quantity) || !SizeInBounds(p->Length) || !SizeInBounds(p->Width)) {
+      services.MessageBox("订单材料检查", OutOfBoundsText("订单材料", p->No));
+      column = !CountInBounds(p->Quantity) ? "Quantity" : !SizeInBounds(p->Length) ? "Length" : "Width";
+    } else if (p->GridL < 0 || p->GridW < 0) {
+      services.MessageBox("订单材料检查", "该材料磨边设定不正确！");
+      column = p->GridL < 0 ? "Grid_L" : "Grid_W";
+    } else if (tolerance && (p->WarpLPlus < 0 || p->WarpWPlus < 0 || p->WarpLMinus < 0 ||
+                             p->WarpWMinus < 0)) {
+      services.MessageBox("订单材料检查", "该材料公差设定不正确！");
+      column = p->WarpLPlus < 0 ? "WarpL+" : p->WarpWPlus < 0 ? "WarpW+" : p->WarpLMinus < 0 ? "WarpL-" : "WarpW-";
+    } else if (p->BX1 < 0 || p->BY1 < 0 || p->BX2 < 0 || p->BY2 < 0) {
+      services.MessageBox("订单材料检查", "该材料掰边设定不正确！");
+      column = p->BX1 < 0 ? "BX1" : p->BY1 < 0 ? "BY1" : p->BX2 < 0 ? "BX2" : "BY2";
+    } else if (!PieceFitsStock(*p)) {
       services.MessageBox("订单材料检查", "该材料尺寸超出原材料范围！");
       column = p->LayoutLength > p->LayoutWidth ? "Length" : "Width";
     } else if (p->GridL >= p->Length) {

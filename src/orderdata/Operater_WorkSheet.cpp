@@ -153,7 +153,17 @@ bool TOperater::Read(const std::string& path, TSheetHeader& header, std::string*
   TpeiceNode* pieces = ReadPeiceListText(memo, index);
   // The order pieces of a work sheet have no customer lists of a result.
   for (TpeiceNode* p = pieces; p != nullptr; p = p->Next) FreeCustomerNodes(p->Customers);
-  BrimlightShapes_LoadFromMemo(app_.SpecialShapes, memo, index, app_.Machine);
+  // A file with values beyond the program's bounds is refused whole: nothing of
+  // the work sheet on show is given up for it.
+  std::string fault = CheckStockListBounds(stock);
+  if (fault.empty()) fault = CheckPeiceListBounds(pieces);
+  if (fault.empty()) BrimlightShapes_LoadFromMemo(app_.SpecialShapes, memo, index, app_.Machine, &fault);
+  if (!fault.empty()) {
+    FreeStockNodes(pool, stock);
+    FreePeiceNodes(pieces);
+    if (error) *error = fault;
+    return false;
+  }
   FreeStockNodes(pool, StockList);
   StockList = stock;
   FreePeiceNodes(PieceList);

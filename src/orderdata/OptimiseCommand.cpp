@@ -84,6 +84,11 @@ bool PrepareOptimiseRun(TSession& app, TOperater& op, TWorkSheetCommands& comman
   run.TolerancePlus = o.ToleranceOn ? RoundTo(o.TolerancePlus, 2) : 0;
   run.ToleranceMinus = o.ToleranceOn ? RoundTo(o.ToleranceMinus, 2) : 0;
 
+  // Tolerances below zero would lay pieces larger than they are.
+  if (o.ToleranceOn && (o.TolerancePlus < 0 || o.ToleranceMinus < 0)) {
+    app.services->MessageBox("订单材料检查", "公差设定不正确！");
+    return false;
+  }
   op.LoadStockList();
   if (!op.CheckStockSheets() || !op.CheckGrinding() || !op.CheckBreakEdge()) return false;
   if (!op.CheckPieceRowsUsable()) return false;

@@ -711,7 +711,8 @@ void TUse_Module::UpdateOrderTotals() {
   if (app_.PeiceTableReady || !ADOCaclUsePeiceTable || !ADOCaclUsePeiceTable->Active())
     ADOCaclUsePeiceTable = ADOUsePeiceTable.Clone();
   double area = 0;
-  int pieces = 0, rows = 0;
+  std::int64_t pieces = 0;  // a sum of counts: 64 bits, never wrapped
+  int rows = 0;
   TDataSet& c = *ADOCaclUsePeiceTable;
   {
     TControlsGuard quiet(c);
@@ -722,7 +723,7 @@ void TUse_Module::UpdateOrderTotals() {
       double quantity = c.AsFloat("Quantity");
       if (length <= 0 || width <= 0 || quantity <= 0) continue;
       area += length * width * quantity;
-      pieces += static_cast<int>(quantity);
+      pieces += quantity < 9e18 ? static_cast<std::int64_t>(quantity) : std::int64_t{0};
       ++rows;
     }
   }
@@ -730,7 +731,7 @@ void TUse_Module::UpdateOrderTotals() {
   app_.OrderTotals.Weight = RoundTo(app_.OrderTotals.Area * app_.OrderTotals.Thickness * 2.5, 2);
   app_.OrderTotals.PieceCount = pieces;
   app_.OrderTotals.RowCount = rows;
-  window_.SetOrderTotals(FloatToText(app_.OrderTotals.Area), FloatToText(RoundTo(pieces, 2)),
+  window_.SetOrderTotals(FloatToText(app_.OrderTotals.Area), std::to_string(pieces),
                          FloatToText(app_.OrderTotals.Weight));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/DataSet.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 #include "platform/NumberText.h"
@@ -823,10 +824,15 @@ double TDataSet::AsFloat(std::string_view field) const { return NumberOf(Value(f
 
 int TDataSet::AsInteger(std::string_view field) const {
   TFieldValue v = Value(field);
-  if (auto* n = std::get_if<std::int64_t>(&v)) return static_cast<int>(*n);
   std::int64_t r = 0;
-  if (!TryRoundToInt64(NumberOf(v), r)) return 0;
-  return static_cast<int>(r);
+  if (auto* n = std::get_if<std::int64_t>(&v))
+    r = *n;
+  else if (!TryRoundToInt64(NumberOf(v), r))
+    return 0;
+  // Beyond the range of int the value saturates, so that a bound check still
+  // sees a huge number instead of a wrapped, maybe negative one.
+  return static_cast<int>(std::clamp<std::int64_t>(r, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
 }
 
 bool TDataSet::AsBoolean(std::string_view field) const {

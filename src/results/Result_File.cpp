@@ -6,6 +6,7 @@
 #include "orderdata/Session.h"
 #include "platform/Convert.h"
 #include "optimiser/List_Records.h"
+#include "platform/Limits.h"
 #include "platform/MemoLines.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
@@ -324,6 +325,38 @@ void TResult_File::ReadSheetFromResultText(int& index, TBigpeice& S) {
   S.Used = StripInUse(S, 0);
 }
 
+namespace {
+
+// "" when every sheet of the solutions has counts and sizes within the bounds.
+std::string CheckSolutionBounds(const TSolutionLink* solutions) {
+  int number = 0;
+  for (const TSolutionLink* s = solutions; s; s = s->Next) {
+    for (const TBigpeiceLink* l = s->Solution.Sheets; l; l = l->Next) {
+      ++number;
+      if (!l->Sheet) continue;
+      const TBigpeice& S = *l->Sheet;
+      bool ok = CountInBounds(S.IdenticalSheets) && CountInBounds(S.PeiceCount) &&
+                CountInBounds(S.SheetNo);
+      for (double v : {S.SheetLength, S.SheetWidth, S.UsableLength, S.UsableWidth,
+                       S.ResultLength, S.ResultWidth, S.ResultUsableLength, S.ResultUsableWidth})
+        ok = ok && SizeInBounds(v);
+      for (const TBP_Line& line : S.BestStrips)
+        for (const TFill_Rectangle& r : line.Rects) {
+          const TPeice& p = r.Peice;
+          ok = ok && CountInBounds(p.Quantity) && CountInBounds(std::int64_t{p.Across} * p.Along) &&
+               CountInBounds(p.SheetCount) && SizeInBounds(p.LayoutLength) &&
+               SizeInBounds(p.LayoutWidth);
+        }
+      if (!ok)
+        return "文件中第 " + std::to_string(number) +
+               " 张原片的数量或尺寸超出范围，此优化结果文件不能打开！";
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
 bool TResult_File::LoadResultFile(const std::string& path) {
   TSaveMemo& memo = app_.SaveMemo;
   Services& services = *app_.services;
@@ -347,17 +380,26 @@ bool TResult_File::LoadResultFile(const std::string& path) {
   TpeiceNode* orderPieces = ReadPeiceListText(memo, index);
   TpeiceNode* runPieces = ReadPeiceListText(memo, index);
   TSpecialShapes shapes;
-  BrimlightShapes_LoadFromMemo(shapes, memo, index, app_.Machine);
-  TSolutionLink* solutions = ReadSolutions(index);
+  std::string fault;
+  BrimlightShapes_LoadFromMemo(shapes, memo, index, app_.Machine, &fault);
+  TSolutionLink* solutions = fault.empty() ? ReadSolutions(index) : nullptr;
   bool complete = solutions != nullptr && memo.Get(index) == kListEndMarker;
   for (int i = index + 1; i < memo.Count() && complete; ++i) complete = memo.Get(i).empty();
-  if (!complete) {
+  // Counts and sizes beyond the program's bounds would overflow the run tables
+  // and the sheet figures: such a file is refused like a damaged one, with the reason.
+  for (auto list : {orderStock, runStock})
+    if (fault.empty()) fault = CheckStockListBounds(list);
+  for (auto list : {orderPieces, runPieces})
+    if (fault.empty()) fault = CheckPeiceListBounds(list);
+  if (fault.empty() && complete) fault = CheckSolutionBounds(solutions);
+  if (!complete || !fault.empty()) {
     Solution_Release(R, solutions);
     FreePeiceNodesWithCustomers(runPieces);
     FreePeiceNodesWithCustomers(orderPieces);
     FreeStockNodes(R.StockNodePool, runStock);
     FreeStockNodes(R.StockNodePool, orderStock);
-    services.MessageBox(kOpenMessageTitle, kOpenDamagedText);
+    BrimlightShapes_FreeAll(shapes);
+    services.MessageBox(kOpenMessageTitle, fault.empty() ? std::string(kOpenDamagedText) : fault);
     return false;
   }
 

@@ -8,6 +8,7 @@
 #include "platform/Convert.h"
 #include "shapes/EllipseGeometry.h"
 #include "shapes/Geometry.h"
+#include "shapes/ShapeBounds.h"
 
 namespace vetrix {
 
@@ -287,11 +288,14 @@ void BrimlightShape_ReadDxfLines(TBrimlight_Shape& s, const TSaveMemo& memo) {
   BrimlightShape_PolylinesToLines(s);
 }
 
-bool BrimlightShape_ReadDxf(TBrimlight_Shape& s, TSaveMemo& memo) {
+bool BrimlightShape_ReadDxf(TBrimlight_Shape& s, TSaveMemo& memo, std::string* error) {
   memo.Clear();
   if (!memo.LoadFromFile(s.SourceFile)) return false;
   BrimlightShape_ReadDxfLines(s, memo);
-  return true;
+  std::string fault = BrimlightShape_CheckBounds(s);
+  if (fault.empty()) return true;
+  if (error) *error = fault;
+  return false;
 }
 
 }  // namespace vetrix

@@ -3,6 +3,8 @@
 // LWPOLYLINE and SPLINE, every coordinate taken as millimetres. The text is
 // scanned as pairs of a group-code line and a value line; an entity starts at
 // the value of a group code 0 and ends before the next group code 0.
+#include <string>
+
 #include "platform/SaveMemo.h"
 #include "shapes/Brimlight_Shape.h"
 
@@ -10,8 +12,9 @@ namespace vetrix {
 
 // Reads the file named by the shape's SourceFile into the line buffer and the
 // shape's entity arrays, polylines turned into lines. False when the file
-// cannot be read (nothing is added then).
-bool BrimlightShape_ReadDxf(TBrimlight_Shape& s, TSaveMemo& memo);
+// cannot be read (nothing is added then), or, with the message in `error`, when
+// the drawing is beyond the bounds of BrimlightShape_CheckBounds.
+bool BrimlightShape_ReadDxf(TBrimlight_Shape& s, TSaveMemo& memo, std::string* error = nullptr);
 // Reads the entities of DXF text already in the line buffer.
 void BrimlightShape_ReadDxfLines(TBrimlight_Shape& s, const TSaveMemo& memo);
 

@@ -8,8 +8,10 @@
 #include "platform/Convert.h"
 #include "platform/Language.h"
 #include "platform/MemoLines.h"
+#include "platform/Limits.h"
 #include "platform/NumberText.h"
 #include "shapes/Geometry.h"
+#include "shapes/ShapeBounds.h"
 
 namespace vetrix {
 
@@ -268,11 +270,11 @@ void BrimlightShape_LoadEntities(TBrimlight_Shape& s, const TSaveMemo& memo, int
   }
 }
 
-void BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo, int& position,
-                                  const TMachineSettings& machine) {
-  BrimlightShapes_FreeAll(shapes);
+bool BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo, int& position,
+                                  const TMachineSettings& machine, std::string* error) {
+  TSpecialShapes loaded;
   while (HasNextLine(memo, position)) {
-    if (NextMemoLine(memo, position) != kShapeMarker) return;
+    if (NextMemoLine(memo, position) != kShapeMarker) break;
     auto s = std::make_unique<TBrimlight_Shape>();
     s->Id = TextToInt(NextMemoLine(memo, position));
     s->SourceFile = NextMemoLine(memo, position);
@@ -282,10 +284,24 @@ void BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo,
     s->Quantity = TextToInt(NextMemoLine(memo, position));
     s->Turned = TextToBool(NextMemoLine(memo, position));
     for (double* v : HeaderReals(*s)) *v = TextToFloat(NextMemoLine(memo, position));
+    // Grinding and break-off edges below zero are no values: read as unreadable ones.
+    for (double* v : {&s->Grinding, &s->BreakLeft, &s->BreakBottom, &s->BreakRight, &s->BreakTop})
+      if (*v < 0) *v = 0;
     BrimlightShape_LoadEntities(*s, memo, position);
+    std::string fault = BrimlightShape_CheckBounds(*s);
+    if (fault.empty() && !CountInBounds(s->Quantity))
+      fault = "异形图形的数量超出范围（0 到 " + std::to_string(kMaxCount) + "）：" + s->KindName;
+    if (!fault.empty()) {
+      if (error) *error = fault;
+      BrimlightShapes_FreeAll(loaded);
+      return false;
+    }
     BrimlightShape_Normalize(*s, machine);
-    shapes.push_back(std::move(s));
+    loaded.push_back(std::move(s));
   }
+  BrimlightShapes_FreeAll(shapes);
+  shapes = std::move(loaded);
+  return true;
 }
 
 }  // namespace vetrix

@@ -3,8 +3,10 @@
 // of the special-shape list with its header, one field per line, and its
 // entities as "*"-separated lines ("*CIRCLE*", "*LINE*", "*CIRCLEARC*",
 // "*SPLINE*" with its "*SPLINEDATA*" lines, "*ELLIPSE*").
-#include "shapes/MachineSettings.h"
+#include <string>
+
 #include "platform/SaveMemo.h"
+#include "shapes/MachineSettings.h"
 #include "shapes/Brimlight_Shape.h"
 
 namespace vetrix {
@@ -16,9 +18,11 @@ void BrimlightShape_SaveEntities(const TBrimlight_Shape& s, TSaveMemo& memo);
 
 // Replaces the shapes with those read from the lines after `position` (the line in
 // front of the section); leaves `position` on the line that ended the section.
-// Every loaded shape is normalised.
-void BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo, int& position,
-                                  const TMachineSettings& machine);
+// Every loaded shape is normalised. A shape beyond the bounds of
+// BrimlightShape_CheckBounds refuses the whole section: false with the message,
+// and `shapes` stays as it was.
+bool BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo, int& position,
+                                  const TMachineSettings& machine, std::string* error = nullptr);
 // Reads entity blocks into the shape; leaves `position` on the line that ended them
 // (normally the shape's "#######"). The entities get new ids in file order.
 void BrimlightShape_LoadEntities(TBrimlight_Shape& s, const TSaveMemo& memo, int& position);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Limits.h"
 #include "shapes/Geometry.h"
 
 namespace vetrix {
@@ -174,6 +175,13 @@ TPointRun Spline_EndPoint(const TPointRun& r) {
 void Spline_Flatten(const TPointRun& points, TPointRun& run, double step) {
   run.clear();
   int n = static_cast<int>(points.size());
+  // A long curve is flattened with a coarser step, so that its run never holds
+  // more than kMaxFlatPoints points: no interval is longer than its chord.
+  double chords = 0;
+  for (int i = 1; i < n; ++i)
+    chords += PointDistance(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y);
+  if (!std::isfinite(chords)) return;
+  step = std::max(std::fabs(step), chords / kMaxFlatPoints);
   for (int i = 0; i < n; ++i) {
     double theta = Spline_BestRotation(points, points[i]);
     if (theta < 0 || theta > 360) continue;

@@ -27,7 +27,8 @@ using TPointRun = std::vector<TPoint_Record>;
 
 // Places and flattens free curve i for both orientations (every placed and cut field).
 void BrimlightShape_PlaceSpline(TBrimlight_Shape& s, int index, const TMachineSettings& machine);
-// The flattened run of the points with the given step along the rotated x axis.
+// The flattened run of the points with the given step along the rotated x axis;
+// the step grows for a long curve so that the run stays under kMaxFlatPoints.
 void Spline_Flatten(const TPointRun& points, TPointRun& run, double step);
 
 // Steps of the flattening.

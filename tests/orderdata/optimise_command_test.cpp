@@ -186,5 +186,53 @@ TEST_F(OptimiseCommandTest, FailingChecksEndTheCommandInTheirOrder) {
   EXPECT_DOUBLE_EQ(run.Settings.StockStep, 100);
 }
 
+// Values that made layouts with pieces larger than their sheet, or overflowed
+// the run's counts, are refused before the run with a message, nothing saved.
+TEST_F(OptimiseCommandTest, NegativeEdgesAndValuesBeyondTheBoundsStopTheRun) {
+  struct Case {
+    const char* what;
+    Fields stock, piece;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"stock trim -500", {{"TX1", -500.0}}, {}, "原材料飞边设定不正确！"},
+      {"stock trim -1 at the far end", {{"TY2", -1.0}}, {}, "原材料飞边设定不正确！"},
+      {"piece grinding -50", {}, {{"Grid_L", -50.0}}, "该材料磨边设定不正确！"},
+      {"piece break-apart -5", {}, {{"BY2", -5.0}}, "该材料掰边设定不正确！"},
+      {"sheet of 1e300", {{"Length", 1e300}}, {},
+       "第 1 行原材料的数值超出范围（尺寸 0 到 100000 mm，数量 0 到 1000000）！"},
+      {"3000000000 pieces", {}, {{"Quantity", std::int64_t{3000000000}}},
+       "第 1 行订单材料的数值超出范围（尺寸 0 到 100000 mm，数量 0 到 1000000）！"},
+      {"3000000000 sheets", {{"Quantity", std::int64_t{3000000000}}}, {},
+       "第 1 行原材料的数值超出范围（尺寸 0 到 100000 mm，数量 0 到 1000000）！"},
+  };
+  for (const Case& c : cases) {
+    for (TDataSet* t : {&m.ADOMetalTable, &m.ADOUsePeiceTable})
+      while (!t->IsEmpty()) {
+        t->First();
+        ASSERT_TRUE(t->Delete());
+      }
+    services.Clear();
+    io.written.clear();
+    SmallOrder();
+    for (auto [table, fields] : {std::pair{&m.ADOMetalTable, &c.stock},
+                                 std::pair{&m.ADOUsePeiceTable, &c.piece}}) {
+      table->Last();
+      ASSERT_TRUE(table->Edit());
+      for (const auto& [name, value] : *fields) ASSERT_TRUE(table->SetValue(name, value)) << c.what;
+      ASSERT_TRUE(table->Post()) << c.what;
+    }
+    EXPECT_FALSE(Prepare()) << c.what;
+    EXPECT_EQ(services.LastMessage(), c.message) << c.what;
+    EXPECT_TRUE(io.written.empty()) << c.what;
+  }
+  // Tolerances below zero, when they apply.
+  services.Clear();
+  app.OptimiseSettings.ToleranceOn = true;
+  app.OptimiseSettings.ToleranceMinus = -3;
+  EXPECT_FALSE(Prepare());
+  EXPECT_EQ(services.LastMessage(), "公差设定不正确！");
+}
+
 }  // namespace
 }  // namespace vetrix

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdio>
 #include <map>
 
@@ -221,6 +223,24 @@ TEST_F(UseModuleTest, OrderTotalsCountSelectedCompleteRowsIncludingPendingOnes) 
   app.StartupPending = false;
   m.UpdateOrderTotals();
   EXPECT_EQ(window.totals, "4|4|50");
+}
+
+// Counts beyond the range of int are summed in 64 bits, never wrapped; a row's
+// count read as an int saturates, so the run's bound check still sees it.
+TEST_F(UseModuleTest, OrderTotalsOfHugeQuantitiesDoNotWrap) {
+  app.OrderImported = true;
+  TDataSet& p = m.ADOUsePeiceTable;
+  AddRow(p, {{"Length", 1000.0}, {"Width", 1000.0}, {"Quantity", std::int64_t{3000000000}}});
+  AddRow(p, {{"Length", 1000.0}, {"Width", 1000.0}, {"Quantity", std::int64_t{2}}});
+  EXPECT_EQ(app.OrderTotals.PieceCount, 3000000002);
+  EXPECT_EQ(window.totals.substr(window.totals.find('|')), "|3000000002|" +
+                                                              window.totals.substr(window.totals.rfind('|') + 1));
+  p.First();
+  EXPECT_EQ(p.AsInteger("Quantity"), std::numeric_limits<int>::max());
+  ASSERT_TRUE(p.Edit());
+  ASSERT_TRUE(p.SetValue("Quantity", -5e12));
+  EXPECT_EQ(p.AsInteger("Quantity"), std::numeric_limits<int>::min());
+  p.Cancel();
 }
 
 TEST_F(UseModuleTest, AppendAndInsertKeepTheNumbering) {

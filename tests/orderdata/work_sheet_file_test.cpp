@@ -327,6 +327,81 @@ TEST(WorkSheetFile, OddFilesOpenAsFarAsTheyGo) {
   EXPECT_NE(error, "");
 }
 
+// Hostile values in a work sheet: counts and sizes beyond the bounds, a free
+// curve kilometres long. The file is refused with a message naming what is
+// wrong, and the work sheet on show stays; negative trims and grinding are
+// read as unreadable values (0) and so never reach a run.
+TEST(WorkSheetFile, ValuesBeyondTheBoundsRefuseTheFileAndKeepTheSheet) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  FillOrder(s);
+  const auto good = tmp / "good.wst";
+  std::string error;
+  ASSERT_TRUE(s.o.SaveWorkSheet(good.string(), &error));
+  const std::string bytes = FileBytes(good);
+  // The file with the n-th line (1-based) of the first record after `after` replaced.
+  auto field = [&](const std::string& after, int n, const std::string& text) {
+    size_t at = bytes.find(after);
+    for (int i = 0; i < n; ++i) at = bytes.find("\r\n", at) + 2;
+    std::string b = bytes;
+    b.replace(at, b.find("\r\n", at) - at, text);
+    return b;
+  };
+  const std::string stock = "\r\n\r\n&&&&&&\r\n";  // the header's empty line, the first kind
+  const std::string piece = "#######\r\n&&&&&&\r\n";  // the end of the stock list, the first piece
+  const size_t lineEntity = bytes.find("*LINE*");
+  ASSERT_NE(lineEntity, std::string::npos);
+  const size_t afterLine = bytes.find("\r\n", lineEntity) + 2;
+  const std::string spline = bytes.substr(0, afterLine) +
+                             "&&&&&&\r\n*SPLINE*9*\r\n*SPLINEDATA*0*0*0*\r\n"
+                             "*SPLINEDATA*1000000*10*0*\r\n*SPLINEDATA*2000000*0*0*\r\n" +
+                             bytes.substr(afterLine);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* message;  // the start of the message; "" when the file opens
+  };
+  const Case cases[] = {
+      {"2147483647 sheets", field(stock, 8, "2147483647"), "文件中原材料的第 1 条记录超出范围（数量 2147483647"},
+      {"a sheet of 1e300", field(stock, 11, "1e300"), "文件中原材料的第 1 条记录超出范围（长度 "},
+      {"2147483647 pieces", field(piece, 12, "2147483647"), "文件中材料的第 1 条记录超出范围（数量 2147483647"},
+      {"a piece numbered -7", field(piece, 2, "-7"), "文件中材料的第 1 条记录超出范围（编号 -7"},
+      {"a curve 2 km long", spline, "异形图形超出允许的尺寸（最大 20000 mm）"},
+      {"a trim of -500", field(stock, 19, "-500"), ""},
+      {"a break-apart edge of -5", field(piece, 32, "-5"), ""},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    Sheet t(tmp / ("case" + std::to_string(++n)));
+    ASSERT_TRUE(t.ok);
+    t.AddRow(t.m.ADOUsePeiceTable, {{"Length", 100.0}, {"Width", 100.0},
+                                    {"Quantity", std::int64_t{1}}});
+    t.app.SheetHeader.SheetName = "before";
+    auto keep = std::make_unique<TBrimlight_Shape>();
+    keep->KindName = "留";
+    t.app.SpecialShapes.push_back(std::move(keep));
+    const auto path = tmp / "hostile.wst";
+    WriteBytes(path, c.bytes);
+    error.clear();
+    const bool opened = t.o.OpenWorkSheet(path.string(), &error);
+    if (*c.message == 0) {
+      ASSERT_TRUE(opened) << c.what << ": " << error;
+      ASSERT_NE(t.o.StockList, nullptr);
+      EXPECT_EQ(t.o.StockList->Tx1, n == 6 ? 0 : 10) << c.what;
+      ASSERT_NE(t.o.PieceList, nullptr);
+      EXPECT_EQ(t.o.PieceList->BX1, 0) << c.what;
+      continue;
+    }
+    EXPECT_FALSE(opened) << c.what;
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.what << ": " << error;
+    EXPECT_EQ(t.app.SheetHeader.SheetName, "before") << c.what;
+    EXPECT_EQ(t.Pieces(), "1:100x100x1 ") << c.what;
+    ASSERT_EQ(t.app.SpecialShapes.size(), 1u) << c.what;
+    EXPECT_EQ(t.app.SpecialShapes[0]->KindName, "留") << c.what;
+  }
+}
+
 TEST(WorkSheetFile, SavesKeepOneRegisterRowAndAFailedSaveNone) {
   test::TempFolder tmp;
   Sheet s(tmp / "db");

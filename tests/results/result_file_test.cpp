@@ -520,5 +520,33 @@ TEST_F(ResultFileTest, FilesCutShortAreRefusedAndTheResultOnShowStays) {
   testresult::ExpectTotalsMatchTheSheets(r);
 }
 
+// Counts beyond the bounds overflowed the run tables and the finished-sheet
+// figures: such a file is refused with the reason, the result on show stays.
+TEST_F(ResultFileTest, CountsBeyondTheBoundsRefuseTheFile) {
+  TGraph_Control& c = *r.control;
+  TSaveMemo whole;
+  ASSERT_TRUE(whole.LoadFromFile(file));
+  int first = 0;
+  while (first < whole.Count() && whole.Get(first) != "&&&&&&") ++first;
+  ASSERT_LT(first, whole.Count());
+  const TSolutionLink* shown = c.Solutions;
+  const std::string stats = StatisticsText(c);
+  // The first stock kind's quantity (its 6th line), then its length (9th).
+  for (const auto& [line, value] : {std::pair{6, "2147483647"}, std::pair{9, "1e300"}}) {
+    SCOPED_TRACE(value);
+    TSaveMemo hostile;
+    for (int i = 0; i < whole.Count(); ++i) hostile.Add(i == first + line ? value : whole.Get(i));
+    const std::filesystem::path bad = r.folder / "hostile.ort";
+    ASSERT_TRUE(hostile.SaveToFile(bad));
+    r.services.Clear();
+    EXPECT_FALSE(c.ResultFileIO->LoadResultFile(U8(bad)));
+    EXPECT_EQ(r.services.LastMessage().rfind("文件中原材料的第 1 条记录超出范围", 0), 0u)
+        << r.services.LastMessage();
+    EXPECT_EQ(c.Solutions, shown);
+    EXPECT_TRUE(c.CheckPools());
+  }
+  EXPECT_EQ(StatisticsText(c), stats);
+}
+
 }  // namespace
 }  // namespace vetrix

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/Limits.h"
+
 #include <cmath>
 #include <numbers>
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/Limits.h"
 #include "shapes/Geometry.h"
 #include "shapes/OutlineLookups.h"
 #include "shapes/OutlinePlacement.h"
@@ -54,6 +57,18 @@ TEST(SplineFlatten, TwoFitPointsGiveNothing) {
   TPointRun out;
   Spline_Flatten(Pts({{0, 0}, {10, 5}}), out, 0.1);
   EXPECT_TRUE(out.empty());
+}
+
+// A curve metres long at the fine step would be millions of points: the step
+// grows so that the run stays under the cap, and the curve still ends right.
+TEST(SplineFlatten, ALongCurveStaysUnderThePointCap) {
+  TPointRun out;
+  Spline_Flatten(Pts({{0, 0}, {10000, 10}, {20000, 0}}), out, 0.01);
+  EXPECT_LE(out.size(), static_cast<size_t>(kMaxFlatPoints) + 3);
+  EXPECT_GT(out.size(), 1000u);
+  ASSERT_FALSE(out.empty());
+  EXPECT_NEAR(out.back().X, 20000, 1e-6);
+  EXPECT_NEAR(out.back().Y, 0, 1e-6);
 }
 
 TEST(SplineFlatten, RisingCurveHoldsEveryFitPointAndItsSamples) {

@@ -11,6 +11,8 @@
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
 #include "platform/MemoLines.h"
+#include "platform/TextCodec.h"
+#include "platform/TextFile.h"
 #include "platform/Services.h"
 #include "shapes/Shape_Records.h"
 
@@ -20,6 +22,11 @@ namespace {
 
 // The header's lines before the empty line that closes it.
 constexpr int kHeaderLines = 14;
+// The first bytes of a file, in which a work sheet's header must lie.
+constexpr size_t kHeaderProbeBytes = 64 * 1024;
+// The largest work sheet opened: far beyond any order, short of memory trouble.
+constexpr std::uintmax_t kMaxWorkSheetBytes = std::uintmax_t{256} << 20;
+constexpr const char* kNotWorkSheetText = "此文件不是工作单文件,不能打开！";
 
 // The header as the file holds it.
 struct TFileHeader {
@@ -125,7 +132,7 @@ void TOperater::UpdateWorkSheetTables() {
     if (!t->Active() || t->PendingCount() == 0) continue;
     if (t->State() != TDataSetState::Browse) t->Post();
     if (!t->UpdateBatch()) {
-      app_.services->MessageBox("数据库错误", "数据无法写入数据库：" + t->LastError());
+      module_.ReportWriteFailure(*t);
       continue;
     }
     // What an undo would have cancelled is in the database now.
@@ -139,13 +146,26 @@ void TOperater::UpdateWorkSheetTables() {
 bool TOperater::Read(const std::string& path, TSheetHeader& header, std::string* error) {
   TSaveMemo& memo = app_.SaveMemo;
   app_.OrderImported = false;
-  if (!memo.LoadFromFile(std::filesystem::path(path))) {
-    if (error) *error = "文件无法读取：" + path;
+  const std::filesystem::path file(path);
+  auto fail = [error](std::string text) {
+    if (error) *error = std::move(text);
     return false;
-  }
+  };
+  // The header is judged from the file's first bytes, before the whole file is
+  // read: any other file is refused at once, however large.
+  auto head = ReadFileHead(file, kHeaderProbeBytes);
+  if (!head) return fail("文件无法读取：" + path);
+  TSaveMemo probe;
+  probe.SetText(DecodeFileText(*head));
   TFileHeader h;
-  // Not a work sheet of this layout: nothing is taken over, and nothing is said.
-  if (!ParseHeader(memo, h)) return false;
+  if (!ParseHeader(probe, h)) return fail(kNotWorkSheetText);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec || size > kMaxWorkSheetBytes)
+    return fail("文件太大，不能打开（最大 " + std::to_string(kMaxWorkSheetBytes >> 20) + " MB）：" + path);
+  if (!memo.LoadFromFile(file)) return fail("文件无法读取：" + path);
+  // Not a work sheet of this layout: nothing is taken over.
+  if (!ParseHeader(memo, h)) return fail(kNotWorkSheetText);
 
   int index = kHeaderLines;  // on the empty line; every section reader starts after it
   TStockNodePool& pool = app_.Run.StockNodePool;

@@ -102,6 +102,12 @@ void TUse_Module::MarkPosted(const TDataSet& t) {
 }
 
 void TUse_Module::ReportWriteFailure(const TDataSet& t) {
+  // A read-only database was announced at start; every save would fail again
+  // in each table, so the failure is told once.
+  if (ADOConnection.ReadOnly()) {
+    if (readOnlyWriteReported_) return;
+    readOnlyWriteReported_ = true;
+  }
   services().MessageBox(kDatabaseTitle, "数据无法写入数据库：" + t.LastError());
 }
 
@@ -121,6 +127,10 @@ bool TUse_Module::DataModuleCreate(const std::filesystem::path& workFolder) {
                                              ADOConnection.LastError());
     return false;
   }
+  readOnlyWriteReported_ = false;
+  if (ADOConnection.ReadOnly())
+    services().MessageBox(kDatabaseTitle,
+                          "数据库文件是只读的，可以查看，但修改不能保存：" + file_.string());
   std::vector<const TTableDef*> missingTables;
   std::string problems;
   for (const TTableDef* def : AllTableDefs()) {
@@ -640,22 +650,12 @@ void TUse_Module::SortAndNumber(TDataSet& t, std::string_view sort, bool keepSor
   TControlsGuard quiet(t);
   {
     // Numbered over every row, so rows hidden by a filter keep distinct numbers.
+    // One pass over the sorted rows: a post per row would rebuild the sorted
+    // view once per row, and a store of thousands of rows would take minutes.
     auto c = t.Clone();
     c->SetSort(sort);
     TTransaction tx(ADOConnection);
-    int number = 0;
-    for (c->First(); !c->Eof(); c->Next()) {
-      ++number;
-      c->Edit();
-      c->SetInteger("No", number);
-      c->SetInteger("SortNo", number);
-      if (c->Modified() && !c->Post()) {
-        ReportWriteFailure(*c);
-        c->Cancel();
-        break;
-      }
-      c->Cancel();
-    }
+    if (!c->NumberView({"No", "SortNo"})) ReportWriteFailure(*c);
     tx.Commit();
     MarkPosted(t);
   }

@@ -127,7 +127,12 @@ class TUse_Module {
   bool WareHousePosted = false, SmallPeicePosted = false, RemainPosted = false,
        ManagerPosted = false, ResultPosted = false;
 
+  // "数据无法写入数据库" with the table's error; on a read-only database only the
+  // first failure is told (the start-up message already said why).
+  void ReportWriteFailure(const TDataSet& t);
+
  private:
+  bool readOnlyWriteReported_ = false;
   enum class Kind { WareHouse, Remain, Small, Peice, Metal };
   TDataSet& TableOf(Kind kind);
   TRowNumbers& NumbersOf(Kind kind);
@@ -160,7 +165,6 @@ class TUse_Module {
   void SortAndNumber(TDataSet& t, std::string_view sort, bool keepSort);
   void RenumberPass(TDataSet& t, bool recompute, bool clearSelected);
   void MarkPosted(const TDataSet& t);
-  void ReportWriteFailure(const TDataSet& t);
   std::string AllText() const;
 
   Services& services() const;

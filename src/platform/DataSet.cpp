@@ -619,6 +619,40 @@ bool TDataSet::WriteUpdate(int row, const std::vector<TFieldValue>& before) {
   return true;
 }
 
+bool TDataSet::NumberView(const std::vector<std::string_view>& fields) {
+  if (!buffer_ || state_ != TDataSetState::Browse) return false;
+  Sync();
+  std::vector<int> columns;
+  for (std::string_view f : fields) {
+    int c = def_.FieldIndex(f);
+    if (c < 0) return false;
+    columns.push_back(c);
+  }
+  const std::vector<int> order = view_;
+  bool ok = true;
+  for (size_t k = 0; k < order.size() && ok; ++k) {
+    detail::TRow& r = buffer_->rows[order[k]];
+    const TFieldValue number = static_cast<std::int64_t>(k + 1);
+    bool same = true;
+    for (int c : columns) same = same && r.values[c] == number;
+    if (same) continue;
+    std::vector<TFieldValue> before = r.values;
+    for (int c : columns) r.values[c] = number;
+    if (lock_ == TLockType::Optimistic && r.status == TRowStatus::Unchanged) {
+      if (!WriteUpdate(order[k], before)) {
+        r.values = std::move(before);
+        ok = false;
+      }
+    } else if (r.status == TRowStatus::Unchanged) {
+      r.original = std::move(before);
+      r.status = TRowStatus::Modified;
+    }
+  }
+  Changed();
+  Sync();
+  return ok;
+}
+
 bool TDataSet::Post() {
   if (!buffer_) return false;
   if (state_ == TDataSetState::Browse) return true;

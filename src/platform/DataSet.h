@@ -199,6 +199,11 @@ class TDataSet {
   // --- change notification ---
   // Observers hear of every change; while controls are disabled they hear
   // nothing, and one Layout change follows the last EnableControls.
+  // Writes 1, 2, 3 ... into the given integer fields of every row of the view,
+  // in view order, as one change (one rebuild and one notification at the end,
+  // whatever the number of rows). Rows that already hold their number are not
+  // written. False, with LastError, at the first row the database refuses.
+  bool NumberView(const std::vector<std::string_view>& fields);
   int AddObserver(Observer observer);
   void RemoveObserver(int id);
   void DisableControls();

@@ -30,6 +30,10 @@ void TDatabase::SetError(std::string_view what) {
   }
 }
 
+bool TDatabase::ReadOnly() const {
+  return db_ != nullptr && sqlite3_db_readonly(db_, "main") == 1;
+}
+
 bool TDatabase::Open(const std::filesystem::path& file, bool create) {
   Close();
   error_.clear();
@@ -41,6 +45,9 @@ bool TDatabase::Open(const std::filesystem::path& file, bool create) {
     return false;
   }
   sqlite3_extended_result_codes(db_, 1);
+  // Another program (or a second copy of this one) may hold the file for a
+  // moment: wait for it instead of failing at once.
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // Reading the schema is what tells a database from any other file.
   std::vector<std::vector<TSqlValue>> rows;
   if (!Query("SELECT count(*) FROM sqlite_master", {}, rows)) {

@@ -36,6 +36,10 @@ class TDatabase {
   void Close();
   // True while a connection is open.
   bool Connected() const { return db_ != nullptr; }
+  // True when the file could be opened for reading only (write-protected file or folder).
+  bool ReadOnly() const;
+  // How long a statement waits for a lock another connection holds.
+  static constexpr int kBusyTimeoutMs = 5000;
   // Runs SQL text without parameters (schema statements). False with LastError().
   bool Exec(std::string_view sql);
   // Runs one statement with bound parameters. False with LastError().

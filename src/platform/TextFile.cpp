@@ -28,6 +28,16 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
   return data;
 }
 
+std::optional<std::string> ReadFileHead(const std::filesystem::path& path, size_t limit) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string data(limit, '\0');
+  in.read(data.data(), static_cast<std::streamsize>(limit));
+  if (in.bad()) return std::nullopt;
+  data.resize(static_cast<size_t>(in.gcount()));
+  return data;
+}
+
 namespace {
 
 // The file a save goes to: a symbolic link is followed to the file it names

@@ -12,6 +12,9 @@ namespace vetrix {
 // The raw bytes of a file; nullopt when it cannot be read.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 
+// At most the first `limit` bytes of a file; nullopt when it cannot be read.
+std::optional<std::string> ReadFileHead(const std::filesystem::path& path, size_t limit);
+
 // Writes the bytes whole (temporary file, then rename, then the folder synced).
 // A symbolic link is saved through to the file it names; an existing file keeps
 // its access rights, a hard-linked one its links; a file without write access is

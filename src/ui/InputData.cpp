@@ -180,8 +180,8 @@ TDataInput::TDataInput(QWidget* parent) : QMainWindow(parent) {
                           (1u << TDBNavigator::Next) | (1u << TDBNavigator::Last) |
                           (1u << TDBNavigator::Insert) | (1u << TDBNavigator::Delete));
 
-  connect(qApp, &QApplication::focusChanged, this,
-          [this](QWidget* old, QWidget* now) { GridFocusChanged(old, now); });
+  focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
+                             [this](QWidget* old, QWidget* now) { GridFocusChanged(old, now); });
   BuildMenus();
   BindGridEntry();
   InitControls();
@@ -198,6 +198,9 @@ TDataInput::TDataInput(QWidget* parent) : QMainWindow(parent) {
 }
 
 TDataInput::~TDataInput() {
+  // The children are destroyed after this body, and focus moves while they go:
+  // the handler must not reach this window any more by then.
+  disconnect(focusConnection_);
   App().NoDeleteConfirm = true;
   // The sums and the grids let go of the tables before the data module goes.
   wareHouseSums_.reset();

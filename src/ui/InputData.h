@@ -140,6 +140,7 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   QTabWidget* pageControl_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   std::unique_ptr<TWorkSheetCommands> commands_;
+  QMetaObject::Connection focusConnection_;  // the application's focus changes, cut at destruction
   TWorkSheetFormat* format_ = nullptr;
   TUse_Module* module_ = nullptr;
   std::unique_ptr<TDBSumList> wareHouseSums_, remainSums_;

@@ -84,9 +84,10 @@ std::vector<std::string> CheckSheet(const Sheet& s, const std::vector<Piece>& pi
     std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.u1 < b.u1; });
     // Every leftover along the strip, in front of, between and after its blocks,
     // is 0 or at least the break-apart distance.
+    const auto strip = index;  // a structured binding: captured through a copy
     auto gapFault = [&](double gap, const char* where) {
       if (gap > kEps && gap < breakDistance - kEps)
-        fault("strip " + std::to_string(index) + " leaves " + std::to_string(gap) + " " + where +
+        fault("strip " + std::to_string(strip) + " leaves " + std::to_string(gap) + " " + where +
               ", less than the break-apart distance");
     };
     gapFault(spans[0].u1 - uStart, "in front of its first block");

@@ -306,7 +306,8 @@ TEST(WorkSheetFile, OddFilesOpenAsFarAsTheyGo) {
     WriteBytes(path, c.bytes);
     error.clear();
     EXPECT_EQ(t.o.OpenWorkSheet(path.string(), &error), c.opens) << c.what;
-    EXPECT_EQ(error, "") << c.what;
+    // A file that is no work sheet is refused with a word, never silently.
+    EXPECT_EQ(error, c.opens ? "" : "此文件不是工作单文件,不能打开！") << c.what;
     EXPECT_TRUE(t.services.records.empty()) << c.what;
     if (!c.opens) {
       EXPECT_EQ(t.app.SheetHeader.SheetName, "before") << c.what;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include <sqlite3.h>
 
 #include "common/TempFolder.h"
 #include "platform/DataSet.h"
@@ -393,9 +397,9 @@ TEST_F(DataSetTest, ValuesConvertByFieldType) {
 
 TEST_F(DataSetTest, DisabledControlsGiveOneNotificationAtTheEnd) {
   Fill(3);
+  std::vector<TDataChange> seen;  // outlives the dataset, which notifies when it closes
   TDataSet ds(db, Def());
   ASSERT_TRUE(ds.Open());
-  std::vector<TDataChange> seen;
   ds.AddObserver([&](TDataChange c) { seen.push_back(c); });
   ds.DisableControls();
   ds.DisableControls();
@@ -501,6 +505,55 @@ TEST(Database, RefusesAFileThatIsNoDatabase) {
   EXPECT_FALSE(db.LastError().empty());
   EXPECT_FALSE(db.Connected());
   EXPECT_EQ(QuoteIdentifier("a\"b"), "\"a\"\"b\"");
+}
+
+}  // namespace
+}  // namespace vetrix
+
+namespace vetrix {
+namespace {
+
+// Renumbering in a sort order: one pass, every row numbered by its place in
+// the view, written through or kept pending as the lock type says.
+TEST_F(DataSetTest, NumberViewNumbersEveryRowInViewOrder) {
+  Fill(5);
+  TDataSet ds(db, Def());
+  ASSERT_TRUE(ds.Open());
+  ASSERT_TRUE(ds.SetSort("Name DESC"));
+  int notices = 0;
+  ds.AddObserver([&](TDataChange) { ++notices; });
+  ASSERT_TRUE(ds.NumberView({"No", "Flag"}));
+  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(Rows(ds), "1:e 2:d 3:c 4:b 5:a");
+  EXPECT_EQ(Stored(), "1:e 2:d 3:c 4:b 5:a");
+  ds.Last();
+  EXPECT_EQ(ds.AsInteger("Flag"), 5);
+
+  TDataSet batch(db, Def(), TLockType::BatchOptimistic);
+  ASSERT_TRUE(batch.Open());
+  ASSERT_TRUE(batch.SetSort("Name"));
+  ASSERT_TRUE(batch.NumberView({"No"}));
+  EXPECT_EQ(batch.PendingCount(), 4);  // the middle row already held its number
+  EXPECT_EQ(Stored(), "1:e 2:d 3:c 4:b 5:a");
+  ASSERT_TRUE(batch.UpdateBatch());
+  EXPECT_EQ(Stored(), "1:a 2:b 3:c 4:d 5:e");
+}
+
+// Another connection holding the file for a moment makes a write wait, not fail.
+TEST_F(DataSetTest, AWriteWaitsForALockHeldElsewhere) {
+  Fill(1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((tmp / "t.sqlite").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  const bool written = db.Run("UPDATE \"Part s\" SET \"Name\" = ?", {std::string("z")});
+  release.join();
+  sqlite3_close(other);
+  EXPECT_TRUE(written) << db.LastError();
+  EXPECT_FALSE(db.ReadOnly());
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ class TInputWindowLink {
   virtual void EnablePaste(bool on) {}
   // The Rotate column of the two piece grids (PeiceDBGridEh, DBGridEh2).
   virtual void SetRotateColumnReadOnly(bool readOnly) {}
+  // The work sheet's header (name, note, grinding, break distance, date) was
+  // read from a file into the settings: the boxes show it.
+  virtual void ShowSheetHeader() {}
   // Empties the window's list of copied stock rows / piece rows.
   virtual void ClearCopiedStockRows() {}
   virtual void ClearCopiedPieceRows() {}

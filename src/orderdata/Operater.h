@@ -123,6 +123,28 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   void Show() override { ShowWorkSheet(); }
   void Clear() override { NewWorkSheet(); }
 
+  // --- order exchange files (XML) ---
+  // "导出" / "XML(&X)": the save dialog, the overwrite question, then WriteXml.
+  // False when cancelled or the file could not be written (with a message).
+  bool ExportXml();
+  // Writes the work sheet (header, stock sheets and pieces as the tables hold
+  // them) to `path` as an order exchange file; false with a message text.
+  bool WriteXml(const std::string& path, std::string* error);
+  // The header values and the two lists, fresh from the settings and the tables.
+  void ReadFormForXml();
+  // "导入" / "XML(&X)": the open dialog, then ReadXml.
+  bool ImportXml();
+  // Reads an order exchange file into the header, the lists and the tables.
+  // A missing, unreadable or malformed file is reported and changes nothing: false.
+  bool ReadXml(const std::string& path);
+  // "导入" / "派尔(&P)": the open dialog, then ReadPartnerOrder.
+  bool ImportPartnerOrder();
+  // Reads a partner order file: its sheets into Metal, its items into UsePeice,
+  // the first item's order code and description as name and note. A missing or
+  // malformed file, or a sheet or item without its two attributes, is reported
+  // and changes nothing: false.
+  bool ReadPartnerOrder(const std::string& path);
+
   // --- store rows into the work sheet ---
   // "选用" of the remainder store: every selected remainder row becomes a stock
   // row of the work sheet (the first row without sizes, else a new one); a type
@@ -222,9 +244,29 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   void StoreStoreNodes(class TDataSet& t, const TBigPeiceRecordNode* list);
   void RecalcStoreRows(class TDataSet& t);
 
+  // The lists just read become the work sheet's: header into the window first
+  // (its change handlers act on the old rows), then the rows, then the totals.
+  void TakeImportedOrder(TBigPeiceRecordNode* stock, TpeiceNode* pieces);
+  // Reports a file that could not be loaded; true when it was loaded.
+  bool XmlLoaded(const struct TXmlLoadResult& result);
+
   TSession& app_;
   TUse_Module& module_;
   TInputWindowLink* window_;
+  bool ownXmlImported_ = false;  // the open dialog's filter is the own format's from now on
 };
+
+// Texts of the order exchange files.
+inline constexpr const char* kXmlExportTitle = "Xml数据交换文件...";
+inline constexpr const char* kXmlFilter = "数据文件 (*.xml)|*.xml";
+inline constexpr const char* kPartnerFilter = "派尔文件(*.xml)|*.xml";
+inline constexpr const char* kXmlOpenTitle = "打开文件...";
+inline constexpr const char* kXmlMessageTitle = "打开文件";
+inline constexpr const char* kXmlMissingText = "要打开的文件不存在！";
+inline constexpr const char* kXmlMalformedText = "此文件不是有效的XML文件,不能导入：";
+inline constexpr const char* kFileOverwriteTitle = "同名文件覆盖确认";
+inline constexpr const char* kFileOverwriteText = "文件已存在，是否覆盖？";
+inline constexpr const char* kXmlSaveTitle = "保存文件";
+inline constexpr const char* kXmlSaveFailedText = "文件无法保存：";
 
 }  // namespace vetrix

@@ -428,6 +428,16 @@ void TDataInput::BuildMenus() {
     if (App().OperaterObj && App().GraphControl)
       PrintInputData(App(), *App().OperaterObj, App().GraphControl->PageSet);
   });
+  // The order exchange files: the worker reads the settings the boxes hold.
+  auto exchange = [this](bool (TOperater::*command)()) {
+    return [this, command] {
+      ControlsToSettings();
+      if (TOperater* op = App().OperaterObj.get()) (op->*command)();
+    };
+  };
+  on("XMLX1", exchange(&TOperater::ExportXml));
+  on("XMLX2", exchange(&TOperater::ImportXml));
+  on("N25", exchange(&TOperater::ImportPartnerOrder));
   // 图形结果: the stored result in the result window; this window stays open behind it.
   on("ToolButton11", [this] {
     ControlsToSettings();
@@ -1107,6 +1117,15 @@ void TDataInput::ControlsToSettings() {
   o.MachineName = machines->currentText().toStdString();
 
   ReadControls(*this, App().DisplaySettings, kDisplay);
+}
+
+void TDataInput::ShowSheetHeader() {
+  const TSheetHeader& h = App().SheetHeader;
+  Control<QLineEdit>("Edit1")->setText(Q(h.SheetName));
+  Control<QLineEdit>("Edit5")->setText(Q(h.SheetNote));
+  Control<QLineEdit>("Edit3")->setText(Q(h.ProductionDate));
+  for (const auto& n : kHeaderNumbers)
+    Control<QLineEdit>(n.edit)->setText(QString::fromStdString(FloatToText(h.*(n.member))));
 }
 
 void TDataInput::SettingsToControls() {

@@ -77,6 +77,8 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   void Undo();
   // The row last copied or cut from a stock-sheet table / a piece table.
   TRowClipboard StockClipboard, PeiceClipboard;
+  // The header boxes (name, note, grinding, break distance, date) from the settings.
+  void ShowSheetHeader() override;
 
   // The File commands (New, Open, Save, Save As, the exit question).
   TWorkSheetCommands& Commands() { return *commands_; }

@@ -59,6 +59,9 @@ class TWindowLinkProxy : public TInputWindowLink {
   void SetRotateColumnReadOnly(bool r) override {
     if (target) target->SetRotateColumnReadOnly(r);
   }
+  void ShowSheetHeader() override {
+    if (target) target->ShowSheetHeader();
+  }
 };
 
 // The window-flow state of a fresh start.

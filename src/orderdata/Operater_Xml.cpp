@@ -1,0 +1,386 @@
+// Order exchange files: the work sheet in the program's own XML form (written
+// and read) and the partner ordering system's order file (read only). A file is
+// read whole into new lists before anything of the work sheet changes, so a
+// file that cannot be read leaves the work sheet as it was.
+#include <cmath>
+#include <filesystem>
+#include <pugixml.hpp>
+#include <string_view>
+
+#include "orderdata/Session.h"
+#include "platform/Convert.h"
+#include "optimiser/List_Records.h"
+#include "orderdata/InputWindowLink.h"
+#include "orderdata/Operater.h"
+#include "orderdata/Use_Module.h"
+#include "platform/NumberText.h"
+#include "platform/Services.h"
+#include "platform/XmlFile.h"
+
+namespace vetrix {
+
+namespace {
+
+// The code page the exchange files are written in, as their declaration names it.
+constexpr const char* kXmlEncoding = "GB2312";
+
+std::string BoolText(bool b) { return b ? "-1" : "0"; }
+
+void Add(pugi::xml_node parent, const char* name, std::string_view text) {
+  parent.append_child(name).text().set(std::string(text).c_str());
+}
+void AddFloat(pugi::xml_node parent, const char* name, double v) { Add(parent, name, FloatToText(v)); }
+void AddInt(pugi::xml_node parent, const char* name, int v) { Add(parent, name, std::to_string(v)); }
+void AddBool(pugi::xml_node parent, const char* name, bool v) { Add(parent, name, BoolText(v)); }
+
+// An element whose own text ("Material_1") comes before its children.
+pugi::xml_node AddNumbered(pugi::xml_node parent, const char* name, int n) {
+  pugi::xml_node e = parent.append_child(name);
+  e.append_child(pugi::node_pcdata).set_value((std::string(name) + "_" + std::to_string(n)).c_str());
+  return e;
+}
+
+bool Is(pugi::xml_node n, const char* name) { return std::string_view(n.name()) == name; }
+std::string Text(pugi::xml_node n) { return n.text().get(); }
+double Float(pugi::xml_node n) { return TextToFloat(n.text().get()); }
+int Int(pugi::xml_node n) { return TextToInt(n.text().get()); }
+bool Bool(pugi::xml_node n) { return TextToBool(n.text().get()); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- own format: writing
+
+void TOperater::ReadFormForXml() {
+  const TSheetHeader& h = app_.SheetHeader;
+  WorkSheetName = h.SheetName;
+  Note = h.SheetNote;
+  DefaultGrid_L = h.DefaultGridL;
+  DefaultGrid_W = h.DefaultGridW;
+  BreakDistance = h.BreakDistance;
+  WorkDate = TextToDate(h.ProductionDate);
+  MachineName = app_.OptimiseSettings.MachineName;
+  WarpPlus = app_.OptimiseSettings.TolerancePlus;
+  WarpMinus = app_.OptimiseSettings.ToleranceMinus;
+  LoadStockList();
+  LoadPieceList();
+  Thickness = StockList != nullptr ? StockList->ThickNess : 0;
+}
+
+bool TOperater::ExportXml() {
+  ReadFormForXml();
+  Services& s = *app_.services;
+  FileDialogRequest request;
+  request.title = kXmlExportTitle;
+  request.filter = kXmlFilter;
+  request.filterIndex = 1;
+  request.initialFolder = app_.WorkSheet.WorkFolder;
+  request.fileName = FileNameProposal(WorkSheetName + "Xml.xml");
+  request.defaultExt = "xml";
+  const std::optional<std::string> name = s.SaveFileName(request);
+  if (!name) return false;
+  std::error_code ec;
+  if (std::filesystem::exists(*name, ec) && !s.Question(kFileOverwriteTitle, kFileOverwriteText))
+    return false;
+  std::string error;
+  if (!WriteXml(*name, &error)) {
+    s.MessageBox(kXmlSaveTitle, std::string(kXmlSaveFailedText) + error);
+    return false;
+  }
+  return true;
+}
+
+bool TOperater::WriteXml(const std::string& path, std::string* error) {
+  ReadFormForXml();
+  pugi::xml_document doc;
+  pugi::xml_node root = doc.append_child("Brimlight");
+  Add(root, "Order", WorkSheetName);
+  Add(root, "Description", Note);
+  AddFloat(root, "Grid", DefaultGrid_L);
+  AddFloat(root, "DM", BreakDistance);
+  Add(root, "Work_Date", DateToText(WorkDate));
+  int n = 0;
+  for (const TBigPeiceRecordNode* s = StockList; s != nullptr; s = s->Next) {
+    pugi::xml_node e = AddNumbered(root, "Material", ++n);
+    AddBool(e, "Selected", s->Selected);
+    AddInt(e, "Material_No", n);
+    Add(e, "GlassType", s->Type);
+    AddFloat(e, "Material_Length", s->SheetLength);
+    AddFloat(e, "Material_Width", s->SheetWidth);
+    AddInt(e, "Quantity", s->Quantity);
+    AddFloat(e, "Price", s->Price);
+    AddFloat(e, "TX1", s->Tx1);
+    AddFloat(e, "TX2", s->Tx2);
+    AddFloat(e, "TY1", s->Ty1);
+    AddFloat(e, "TY2", s->Ty2);
+    AddFloat(e, "ThickNess", s->ThickNess);
+    Add(e, "Factory", s->Factory);
+    Add(e, "Position", s->Position);
+    AddBool(e, "IsLeftOff", s->FromRemainder);
+  }
+  n = 0;
+  for (const TpeiceNode* p = PieceList; p != nullptr; p = p->Next) {
+    pugi::xml_node e = AddNumbered(root, "Peice", ++n);
+    AddBool(e, "Selected", p->Selected);
+    AddInt(e, "Peice_No", p->No);
+    Add(e, "Custmer", p->Custmer);
+    AddFloat(e, "Peice_Length", p->Length);
+    AddFloat(e, "Peice_Width", p->Width);
+    AddInt(e, "Quantity", p->Quantity);
+    Add(e, "Shape", p->Shape);
+    Add(e, "Code", p->Code);
+    Add(e, "ERP_Code", p->ErpCode);
+    Add(e, "Hob", p->Hob);
+    AddBool(e, "Can_Rotate", p->Rotate);
+    Add(e, "Remark", p->Remark);
+    AddFloat(e, "Grid_L", p->GridL);
+    AddFloat(e, "Grid_W", p->GridW);
+    AddFloat(e, "T_L_P_max", p->WarpLPlus);
+    AddFloat(e, "T_L_N_max", p->WarpLMinus);
+    AddFloat(e, "T_W_P_max", p->WarpWPlus);
+    AddFloat(e, "T_W_N_max", p->WarpWMinus);
+  }
+  return SaveXmlDocument(path, doc, kXmlEncoding, error);
+}
+
+// ---------------------------------------------------------------- reading
+
+bool TOperater::XmlLoaded(const TXmlLoadResult& result) {
+  switch (result.Status) {
+    case TXmlLoadStatus::Ok:
+      return true;
+    case TXmlLoadStatus::Missing:
+      app_.services->MessageBox(kXmlMessageTitle, kXmlMissingText);
+      return false;
+    case TXmlLoadStatus::Unreadable:
+      app_.services->MessageBox(kXmlMessageTitle, result.Message);
+      return false;
+    case TXmlLoadStatus::Malformed:
+      app_.services->MessageBox(kXmlMessageTitle, std::string(kXmlMalformedText) + result.Message);
+      return false;
+  }
+  return false;
+}
+
+void TOperater::TakeImportedOrder(TBigPeiceRecordNode* stock, TpeiceNode* pieces) {
+  TStockNodePool& pool = app_.Run.StockNodePool;
+  FreeStockNodes(pool, StockList);
+  StockList = stock;
+  FreePeiceNodes(PieceList);
+  PieceList = pieces;
+  if (window_ != nullptr) window_->ShowSheetHeader();
+  app_.OrderImported = false;
+  StoreStockList(StockList);
+  StorePieceList(PieceList);
+  app_.OrderImported = true;
+  app_.PeiceTableReady = true;
+  module_.UpdateOrderTotals();
+}
+
+bool TOperater::ImportXml() {
+  FileDialogRequest request;
+  request.title = kXmlOpenTitle;
+  request.filter = kXmlFilter;
+  request.filterIndex = 1;
+  request.defaultExt = "xml";
+  // The dialog is shared with the partner import, which shows this filter from now on.
+  ownXmlImported_ = true;
+  const std::optional<std::string> name = app_.services->OpenFileName(request);
+  if (!name) return false;
+  return ReadXml(*name);
+}
+
+bool TOperater::ReadXml(const std::string& path) {
+  pugi::xml_document doc;
+  if (!XmlLoaded(LoadXmlFile(path, doc))) return false;
+  // The header as the worker holds it; the file's elements overwrite it.
+  std::string name = WorkSheetName, note = Note;
+  double grid = DefaultGrid_L, breakDistance = BreakDistance, date = WorkDate;
+  TStockNodePool& pool = app_.Run.StockNodePool;
+  TBigPeiceRecordNode* stock = nullptr;
+  TpeiceNode* pieces = nullptr;
+  for (pugi::xml_node e = doc.document_element().first_child(); e; e = e.next_sibling()) {
+    if (e.type() != pugi::node_element) continue;
+    if (Is(e, "Order")) {
+      name = Text(e);
+    } else if (Is(e, "Description")) {
+      note = Text(e);
+    } else if (Is(e, "Grid")) {
+      grid = Float(e);
+    } else if (Is(e, "DM")) {
+      breakDistance = Float(e);
+    } else if (Is(e, "Work_Date")) {
+      date = TextToDate(e.text().get());
+    } else if (Is(e, "Material")) {
+      TBigPeiceRecordNode* s = NewStockNode(pool);
+      ClearStockNode(s);
+      for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
+        if (Is(c, "Selected")) s->Selected = Bool(c);
+        else if (Is(c, "Material_No")) s->RunIndex = Int(c);
+        else if (Is(c, "GlassType")) s->Type = Text(c);
+        else if (Is(c, "Material_Length")) s->SheetLength = Float(c);
+        else if (Is(c, "Material_Width")) s->SheetWidth = Float(c);
+        else if (Is(c, "Quantity")) s->Quantity = Int(c);
+        else if (Is(c, "Price")) s->Price = Float(c);
+        else if (Is(c, "TX1")) s->Tx1 = Float(c);
+        else if (Is(c, "TX2")) s->Tx2 = Float(c);
+        else if (Is(c, "TY1")) s->Ty1 = Float(c);
+        else if (Is(c, "TY2")) s->Ty2 = Float(c);
+        else if (Is(c, "ThickNess")) s->ThickNess = Float(c);
+        else if (Is(c, "Factory")) s->Factory = Text(c);
+        else if (Is(c, "Position")) s->Position = Text(c);
+        else if (Is(c, "IsLeftOff")) s->FromRemainder = Bool(c);
+      }
+      PushStockNode(stock, s);
+    } else if (Is(e, "Peice")) {
+      TpeiceNode* p = NewPeiceNode();
+      p->Rotate = false;  // a fresh record: every field zero, empty or false
+      for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
+        if (Is(c, "Selected")) p->Selected = Bool(c);
+        else if (Is(c, "Peice_No")) p->No = Int(c);
+        else if (Is(c, "Custmer")) p->Custmer = Text(c);
+        else if (Is(c, "Peice_Length")) p->Length = Float(c);
+        else if (Is(c, "Peice_Width")) p->Width = Float(c);
+        else if (Is(c, "Quantity")) p->Quantity = Int(c);
+        else if (Is(c, "Code")) p->Code = Text(c);
+        else if (Is(c, "ERP_Code")) p->ErpCode = Text(c);
+        else if (Is(c, "Hob")) p->Hob = Text(c);
+        else if (Is(c, "Can_Rotate")) p->Rotate = Bool(c);
+        else if (Is(c, "Remark")) p->Remark = Text(c);
+        else if (Is(c, "Grid_L")) p->GridL = Float(c);
+        else if (Is(c, "Grid_W")) p->GridW = Float(c);
+        else if (Is(c, "T_L_P_max")) p->WarpLPlus = Float(c);
+        else if (Is(c, "T_L_N_max")) p->WarpLMinus = Float(c);
+        else if (Is(c, "T_W_P_max")) p->WarpWPlus = Float(c);
+        else if (Is(c, "T_W_N_max")) p->WarpWMinus = Float(c);
+      }
+      // A piece read from a file is never a special shape, whatever "Shape" says.
+      p->Shape.clear();
+      p->ShapeID = 0;
+      p->Customers = nullptr;
+      PushPeiceNode(pieces, p);
+    }
+  }
+  WorkSheetName = name;
+  Note = note;
+  DefaultGrid_L = grid;
+  BreakDistance = breakDistance;
+  WorkDate = date;
+  TSheetHeader& h = app_.SheetHeader;
+  h.SheetName = WorkSheetName;
+  h.SheetNote = Note;
+  h.DefaultGridL = DefaultGrid_L;
+  // The file has no width grinding: the box keeps the value it shows.
+  DefaultGrid_W = h.DefaultGridW;
+  h.BreakDistance = BreakDistance;
+  h.ProductionDate = DateToText(WorkDate);
+  TakeImportedOrder(ReverseStockNodes(stock), ReversePeiceNodes(pieces));
+  return true;
+}
+
+// ---------------------------------------------------------------- partner order file
+
+bool TOperater::ImportPartnerOrder() {
+  FileDialogRequest request;
+  request.title = kXmlOpenTitle;
+  request.filter = ownXmlImported_ ? kXmlFilter : kPartnerFilter;
+  request.filterIndex = 1;
+  request.defaultExt = "xml";
+  const std::optional<std::string> name = app_.services->OpenFileName(request);
+  if (!name) return false;
+  return ReadPartnerOrder(*name);
+}
+
+bool TOperater::ReadPartnerOrder(const std::string& path) {
+  pugi::xml_document doc;
+  if (!XmlLoaded(LoadXmlFile(path, doc))) return false;
+  TStockNodePool& pool = app_.Run.StockNodePool;
+  TBigPeiceRecordNode* stock = nullptr;
+  TpeiceNode* pieces = nullptr;
+  // Both attributes are required on every sheet and item; the first one
+  // missing ends the import before anything changed.
+  std::string missing;
+  auto attribute = [&missing](pugi::xml_node e, const char* name) -> std::string {
+    pugi::xml_attribute a = e.attribute(name);
+    if (!a && missing.empty()) missing = std::string(e.name()) + " 缺少属性 " + name;
+    return a.value();
+  };
+  for (pugi::xml_node list = doc.document_element().first_child(); list; list = list.next_sibling()) {
+    if (Is(list, "Sheets")) {
+      for (pugi::xml_node e = list.child("Sheet"); e; e = e.next_sibling("Sheet")) {
+        TBigPeiceRecordNode* s = NewStockNode(pool);
+        ClearStockNode(s);
+        s->PalCode = attribute(e, "PalCode");
+        s->Type = attribute(e, "SheetType");
+        s->Selected = true;
+        for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
+          if (Is(c, "StockPos")) s->Position = Text(c);
+          else if (Is(c, "Factory")) s->Factory = Text(c);
+          else if (Is(c, "Description")) s->Description = Text(c);
+          else if (Is(c, "ThickNess")) s->ThickNess = Float(c);
+          else if (Is(c, "Height")) s->SheetLength = Float(c);
+          else if (Is(c, "Width")) s->SheetWidth = Float(c);
+          else if (Is(c, "Num")) s->Quantity = Int(c);
+          else if (Is(c, "Price")) s->Price = Float(c);
+          else if (Is(c, "TX1")) s->Tx1 = Float(c);
+          else if (Is(c, "TX2")) s->Tx2 = Float(c);
+          else if (Is(c, "TY1")) s->Ty1 = Float(c);
+          else if (Is(c, "TY2")) s->Ty2 = Float(c);
+          else if (Is(c, "IsLeftOff")) s->FromRemainder = Bool(c);
+        }
+        PushStockNode(stock, s);
+      }
+    } else if (Is(list, "OrderItems")) {
+      for (pugi::xml_node e = list.child("OrderItem"); e; e = e.next_sibling("OrderItem")) {
+        TpeiceNode* p = NewPeiceNode();
+        p->ErpCode = attribute(e, "PalCode");
+        p->StockType = attribute(e, "SheetType");
+        p->Selected = true;
+        p->Rotate = false;
+        double mbx1 = 0, mbx2 = 0, mby1 = 0, mby2 = 0;
+        for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
+          if (Is(c, "CustomerName")) p->Custmer = Text(c);
+          else if (Is(c, "OrderCode")) p->OrderCode = Text(c);
+          else if (Is(c, "UserCode")) p->Code = Text(c);
+          else if (Is(c, "Height")) p->Length = Float(c);
+          else if (Is(c, "Width")) p->Width = Float(c);
+          else if (Is(c, "Num")) p->Quantity = Int(c);
+          else if (Is(c, "ShapeCode")) p->ShapeCode = Text(c);
+          else if (Is(c, "DxfPath")) p->DxfPath = Text(c);
+          else if (Is(c, "MBX1")) mbx1 = Float(c);
+          else if (Is(c, "MBX2")) mbx2 = Float(c);
+          else if (Is(c, "MBY1")) mby1 = Float(c);
+          else if (Is(c, "MBY2")) mby2 = Float(c);
+          else if (Is(c, "PosX")) p->WarpLPlus = Float(c);
+          else if (Is(c, "NegX")) p->WarpLMinus = Float(c);
+          else if (Is(c, "PosY")) p->WarpWPlus = Float(c);
+          else if (Is(c, "NegY")) p->WarpWMinus = Float(c);
+          else if (Is(c, "Description")) p->Remark = Text(c);
+        }
+        p->GridL = mbx1 + mbx2;
+        p->GridW = mby1 + mby2;
+        p->Shape.clear();
+        p->ShapeID = 0;
+        p->Customers = nullptr;
+        PushPeiceNode(pieces, p);
+      }
+    }
+  }
+  stock = ReverseStockNodes(stock);
+  pieces = ReversePeiceNodes(pieces);
+  if (!missing.empty()) {
+    FreeStockNodes(pool, stock);
+    FreePeiceNodes(pieces);
+    app_.services->MessageBox(kXmlMessageTitle, std::string(kXmlMalformedText) + missing);
+    return false;
+  }
+  if (pieces != nullptr) {
+    WorkSheetName = pieces->OrderCode;
+    Note = pieces->Remark;
+    app_.SheetHeader.SheetName = WorkSheetName;
+    app_.SheetHeader.SheetNote = Note;
+  }
+  TakeImportedOrder(stock, pieces);
+  return true;
+}
+
+}  // namespace vetrix

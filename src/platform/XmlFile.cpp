@@ -1,0 +1,215 @@
+#include "platform/XmlFile.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <optional>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "platform/TextCodec.h"
+#include "platform/TextFile.h"
+
+namespace vetrix {
+namespace {
+
+class TIconv {
+ public:
+  TIconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~TIconv() {
+    if (ok()) iconv_close(cd_);
+  }
+  TIconv(const TIconv&) = delete;
+  TIconv& operator=(const TIconv&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  // Converts as much as it can; stops at the first sequence it cannot take
+  // (the input pointer rests on it) and returns false there.
+  bool Run(const char*& in, size_t& left, std::string& out) {
+    char buf[4096];
+    while (left > 0) {
+      char* o = buf;
+      size_t oleft = sizeof buf;
+      const size_t r = iconv(cd_, const_cast<char**>(&in), &left, &o, &oleft);
+      out.append(buf, sizeof buf - oleft);
+      if (r == static_cast<size_t>(-1) && errno != E2BIG) return false;
+    }
+    char* o = buf;
+    size_t oleft = sizeof buf;
+    iconv(cd_, nullptr, nullptr, &o, &oleft);
+    out.append(buf, sizeof buf - oleft);
+    return true;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+// The length of the UTF-8 sequence that starts with `c`.
+size_t Utf8Length(unsigned char c) { return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1; }
+
+unsigned CodePoint(std::string_view s) {
+  const unsigned char c = static_cast<unsigned char>(s[0]);
+  const size_t n = std::min(Utf8Length(c), s.size());
+  unsigned cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+  for (size_t i = 1; i < n; ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+  return cp;
+}
+
+// UTF-8 markup into the code page; a character the code page lacks becomes a
+// character reference (only text and attribute values hold such characters).
+std::string EncodeMarkup(std::string_view utf8, std::string_view encoding) {
+  std::string upper(encoding);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (upper == "UTF-8") return std::string(utf8);
+  TIconv cv(upper.c_str(), "UTF-8");
+  if (!cv.ok()) return std::string(utf8);
+  std::string out;
+  const char* in = utf8.data();
+  size_t left = utf8.size();
+  while (!cv.Run(in, left, out)) {
+    const size_t n = std::min(Utf8Length(static_cast<unsigned char>(*in)), left);
+    out += "&#" + std::to_string(CodePoint(std::string_view(in, n))) + ";";
+    in += n;
+    left -= n;
+  }
+  return out;
+}
+
+std::string WithCrlf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+struct TStringWriter : pugi::xml_writer {
+  std::string text;
+  void write(const void* data, size_t size) override {
+    text.append(static_cast<const char*>(data), size);
+  }
+};
+
+TXmlLoadResult Fail(TXmlLoadStatus status, std::string message) { return {status, std::move(message)}; }
+
+// The encoding named in the declaration, upper case; empty when there is none.
+std::string DeclaredEncoding(std::string_view bytes) {
+  if (bytes.substr(0, 5) != "<?xml") return {};
+  const size_t end = bytes.find("?>");
+  if (end == std::string_view::npos) return {};
+  const std::string_view decl = bytes.substr(0, end);
+  const size_t at = decl.find("encoding");
+  if (at == std::string_view::npos) return {};
+  size_t i = at + 8;
+  while (i < decl.size() && (decl[i] == ' ' || decl[i] == '=' || decl[i] == '\t')) ++i;
+  if (i >= decl.size() || (decl[i] != '"' && decl[i] != '\'')) return {};
+  const char quote = decl[i];
+  const size_t close = decl.find(quote, i + 1);
+  if (close == std::string_view::npos) return {};
+  std::string name(decl.substr(i + 1, close - i - 1));
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// The bytes as UTF-8, by their byte-order mark or declared encoding.
+std::optional<std::string> ToUtf8(std::string_view bytes, std::string& problem) {
+  auto starts = [&bytes](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+  const char* from = nullptr;
+  std::string declared;
+  if (starts("\xEF\xBB\xBF")) {
+    bytes.remove_prefix(3);
+  } else if (starts("\xFF\xFE") || starts("\xFE\xFF")) {
+    from = "UTF-16";
+  } else {
+    declared = DeclaredEncoding(bytes);
+    // The Chinese code pages are read as their common superset.
+    if (declared == "GB2312" || declared == "GBK" || declared == "GB18030" || declared == "CP936" ||
+        declared == "EUC-CN")
+      from = "GB18030";
+    else if (!declared.empty() && declared != "UTF-8")
+      from = declared.c_str();
+  }
+  if (from == nullptr) {
+    if (!IsValidUtf8(bytes)) {
+      problem = "文本不是 UTF-8 编码";
+      return std::nullopt;
+    }
+    return std::string(bytes);
+  }
+  TIconv cv("UTF-8", from);
+  if (!cv.ok()) {
+    problem = "不支持的编码 " + declared;
+    return std::nullopt;
+  }
+  std::string out;
+  const char* in = bytes.data();
+  size_t left = bytes.size();
+  if (!cv.Run(in, left, out)) {
+    problem = "第 " + std::to_string(in - bytes.data()) + " 字节不是 " + (declared.empty() ? from : declared) +
+              " 编码";
+    return std::nullopt;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string XmlDocumentBytes(const pugi::xml_document& doc, std::string_view encoding) {
+  TStringWriter w;
+  doc.save(w, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+  const std::string decl =
+      "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\"?>\n";
+  return WithCrlf(decl + EncodeMarkup(w.text, encoding));
+}
+
+bool SaveXmlDocument(const std::filesystem::path& path, const pugi::xml_document& doc,
+                     std::string_view encoding, std::string* error) {
+  return WriteFileAtomic(path, XmlDocumentBytes(doc, encoding), error);
+}
+
+TXmlLoadResult ParseXmlBytes(std::string_view bytes, pugi::xml_document& doc) {
+  doc.reset();
+  std::string problem;
+  const std::optional<std::string> text = ToUtf8(bytes, problem);
+  if (!text) return Fail(TXmlLoadStatus::Malformed, problem);
+  pugi::xml_document parsed;
+  const pugi::xml_parse_result r = parsed.load_buffer(
+      text->data(), text->size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
+  if (!r) {
+    const auto upTo = text->begin() + std::min<std::ptrdiff_t>(r.offset, text->size());
+    const long line = 1 + std::count(text->begin(), upTo, '\n');
+    return Fail(TXmlLoadStatus::Malformed, "第 " + std::to_string(line) + " 行: " + r.description());
+  }
+  int roots = 0;
+  for (pugi::xml_node n = parsed.first_child(); n; n = n.next_sibling())
+    if (n.type() == pugi::node_element) ++roots;
+  if (roots != 1)
+    return Fail(TXmlLoadStatus::Malformed, roots == 0 ? "没有根元素" : "有多个根元素");
+  for (pugi::xml_node n = parsed.first_child(); n; n = n.next_sibling())
+    if (n.type() == pugi::node_doctype)
+      return Fail(TXmlLoadStatus::Malformed, "不接受文档类型定义 (DTD)");
+  doc.reset(parsed);
+  return {};
+}
+
+TXmlLoadResult LoadXmlFile(const std::filesystem::path& path, pugi::xml_document& doc,
+                           std::size_t maxBytes) {
+  doc.reset();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return Fail(TXmlLoadStatus::Missing, path.string());
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return Fail(TXmlLoadStatus::Unreadable, "文件无法读取：" + path.string());
+  if (size > maxBytes)
+    return Fail(TXmlLoadStatus::Unreadable,
+                "文件太大：" + path.string() + " (" + std::to_string(size) + " 字节)");
+  const std::optional<std::string> bytes = ReadFileBytes(path);
+  if (!bytes) return Fail(TXmlLoadStatus::Unreadable, "文件无法读取：" + path.string());
+  return ParseXmlBytes(*bytes, doc);
+}
+
+}  // namespace vetrix

@@ -8,6 +8,7 @@
 #include "platform/Services.h"
 #include "results/Machine_Export.h"
 #include "results/Result_File.h"
+#include "results/Result_Xml.h"
 #include "results/Stock_Deduction.h"
 #include "results/List_Pages.h"
 #include "results/Summary_Pages.h"
@@ -42,6 +43,8 @@ TGraph_Control::TGraph_Control(TSession& app, TPageSetWindow& pageWindow, TPageP
   ResultFileIO = std::make_unique<TResult_File>(app, *this, window);
   ResultFileIO->Connect();
   StockBooking = std::make_unique<TStock_Deduction>(app, *this);
+  ResultXml = std::make_unique<TResult_Xml>(app, *this);
+  StockBooking->ExportRemainderXml = [this] { ResultXml->ExportRemainderXml(); };
   MachineExport = std::make_unique<TMachine_Export>(app, *this);
 }
 

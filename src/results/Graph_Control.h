@@ -21,6 +21,7 @@ namespace vetrix {
 
 struct TSession;
 class TResult_File;
+class TResult_Xml;
 class TStock_Deduction;
 class TMachine_Export;
 
@@ -130,6 +131,7 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource, public T
   // ---- the result file and the stock booking ----
   std::unique_ptr<TResult_File> ResultFileIO;      // the .ort file: save, save as, open
   std::unique_ptr<TStock_Deduction> StockBooking;  // stock deduction and remainder storage
+  std::unique_ptr<TResult_Xml> ResultXml;          // the result, layout and remainder XML exports
   std::unique_ptr<TMachine_Export> MachineExport;  // the machine program commands
   // Frees the pages, repaints the panel, clears the unstable mark and builds
   // the pages of the solution on show again (after a display minimum changed).

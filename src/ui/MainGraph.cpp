@@ -18,6 +18,7 @@
 #include "results/Graph_Control.h"
 #include "results/Machine_Export.h"
 #include "results/Result_File.h"
+#include "results/Result_Xml.h"
 #include "results/Stock_Deduction.h"
 #include "results/qt/DispRemainMin.h"
 #include "results/qt/RemainMin.h"
@@ -78,6 +79,7 @@ constexpr MenuEntry kMenus[] = {
     {"N14", "S6", "超佳(&S)", "", true},
     {"N12", "WMF1", "图像WMF(&W)"},
     {"N12", "XmlX1", "Xml(&X)"},
+    {"N12", "N30", "派尔(&P)"},
     {"File1", "", ""},
     {"File1", "X1", "退出(&X)"},
     {"", "Edit1", "编辑(&E)", "", true},
@@ -251,6 +253,8 @@ void TMainGraph::ConnectCommands() {
     on(name, [n](TGraph_Control& c) { c.SetPagesPerScreen(n); });
   on("N25", [](TGraph_Control& c) { c.SetContinuous(true); });
   on("N26", [](TGraph_Control& c) { c.SetContinuous(false); });
+  on("XmlX1", [](TGraph_Control& c) { c.ResultXml->ExportResultXml(); });
+  on("N30", [](TGraph_Control& c) { c.ResultXml->ExportPalImport(); });
   on("WMF1", [](TGraph_Control& c) { c.PageSet.ExportAllWmf(c.ResultFile, c.BaseName); });
   on("ToolButton17", [](TGraph_Control& c) { c.PageSet.SaveWmfDialog(c.ResultFile, c.DialogFolder); });
   on("ToolButton18", [](TGraph_Control& c) { c.PageSet.FirstPage(); });

@@ -6,6 +6,7 @@
 #include "machine/Champion.h"
 #include "machine/Eagle.h"
 #include "machine/Ivaco.h"
+#include "machine/MorningSun.h"
 #include "machine/NcNumbered.h"
 #include "platform/Convert.h"
 #include "machine/PathFormats.h"
@@ -248,6 +249,21 @@ bool TCut_Machine::ExportNcNumbered(const std::string& folderName, const std::st
     const std::string name = NcNumberedFileName(orderName, ++n);
     words->SetFileName(name);
     if (!WriteFile(folder / PathOf(name), *s->Sheet, job, *words)) return false;
+  }
+  Report(job);
+  return true;
+}
+
+bool TCut_Machine::ExportMorningSun(const std::string& folderName, const std::string& orderName,
+                                    const TBigpeiceLink* sheets, TMachineJob job) {
+  const std::filesystem::path folder = PathOf(folderName);
+  if (!Begin(folder, job)) return false;
+  auto words = MakeMorningSunWords(job.Machine);
+  int n = 0;
+  for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
+    if (!s->Sheet->Used) continue;
+    if (!WriteFile(folder / PathOf(MorningSunFileName(orderName, ++n)), *s->Sheet, job, *words))
+      return false;
   }
   Report(job);
   return true;

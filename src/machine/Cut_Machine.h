@@ -62,6 +62,10 @@ class TCut_Machine {
   // "<order>-<nnn>.NC" per used sheet.
   bool ExportNcNumbered(const std::string& folderName, const std::string& orderName,
                         const TBigpeiceLink* sheets, TMachineJob job);
+  // MorningSun: the folder `folderName` (made when missing) receives
+  // "<order><n>.NC" per used sheet.
+  bool ExportMorningSun(const std::string& folderName, const std::string& orderName,
+                        const TBigpeiceLink* sheets, TMachineJob job);
   // The program's own machine file: "*<thickness 0.00>*" and "!!!".
   bool ExportOwn(const std::string& fileName, double thickness);
 

@@ -24,7 +24,7 @@ TMachine_Export::TMachine_Export(TSession& app, TGraph_Control& control)
 bool TMachine_Export::HasAllCommand(int machineType) {
   switch (machineType) {
     case 1: case 14: case 10001: case 2: case 3: case 8: case 4: case 5: case 10005: case 9:
-    case 12: case 13:
+    case 11: case 12: case 13:
       return true;
     default: return false;
   }
@@ -45,6 +45,7 @@ void TMachine_Export::CommandAll() {
     case 5: case 10005: ExportEagleAll(); break;
     case 2: ExportFushan(); break;
     case 9: ExportGcodeFolder(); break;
+    case 11: ExportMorningSun(); break;
     case 12: ExportNcNumbered(); break;
     case 13: ExportNcComma(); break;
     default: break;
@@ -208,6 +209,16 @@ void TMachine_Export::ExportNcNumbered() {
   RememberFolder(chosen);
   if (!ConfirmFolder(chosen)) return;
   CutMachine.ExportNcNumbered(chosen, control_.OrderName, control_.CurrentSheets, Job());
+}
+
+void TMachine_Export::ExportMorningSun() {
+  const std::string chosen =
+      AskName("输出朝阳(MorningSUN)机器码...", "朝阳(MorningSUN)文件目录 (*.NC)|*.NC",
+              app_.Machine.MachineFolder, SafeFileComponent(control_.OrderName));
+  if (chosen.empty()) return;
+  RememberFolder(chosen);
+  if (!ConfirmFolder(chosen)) return;
+  CutMachine.ExportMorningSun(chosen, control_.OrderName, control_.CurrentSheets, Job());
 }
 
 void TMachine_Export::ExportFushan() {

@@ -49,6 +49,7 @@ class TMachine_Export {
   void ExportEagleAll();
   void ExportEagleRange(int first, int last);
   void ExportNcNumbered();
+  void ExportMorningSun();
   // The Fushan list file has no defined content: the operator is told so.
   void ExportFushan();
   void ExportGcodeFolder();

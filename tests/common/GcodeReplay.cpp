@@ -66,7 +66,8 @@ bool SplitWords(const std::string& line, std::vector<Word>& words, std::string& 
 
 }  // namespace
 
-GReplay ReplayGcode(const std::string& text) {
+GReplay ReplayGcode(const std::string& text, GDialect dialect) {
+  const bool sun = dialect == GDialect::MorningSun;
   GReplay r;
   double x = 0, y = 0;
   bool down = false;
@@ -99,6 +100,7 @@ GReplay ReplayGcode(const std::string& text) {
       break;
     }
     int motion = -1;
+    bool sizeLine = false;
     std::map<char, double> axis;
     for (const Word& w : words) {
       const int n = static_cast<int>(w.value);
@@ -106,13 +108,16 @@ GReplay ReplayGcode(const std::string& text) {
         if (n == 0 || n == 1 || n == 2 || n == 3) {
           if (w.text.size() != 2) fail("motion word G" + w.text);
           motion = n;
+        } else if (sun && n == 50) {
+          sizeLine = true;
         } else if (n == 17 || n == 20 || n == 90 || n == 92 || n == 40 || n == 41 || n == 42 ||
                    n == 137 || n == 140 || n == 141) {
         } else {
           fail("unknown word G" + w.text);
         }
       } else if (w.letter == 'M') {
-        if (n == 3 || n == 13 || n == 9 || n == 50) down = true;
+        if (sun && (n == 3 || n == 10)) down = n == 10;
+        else if (n == 3 || n == 13 || n == 9 || n == 50) down = true;
         else if (n == 14 || n == 10 || n == 4 || n == 51) down = false;
         else if (n == 2 || n == 23 || n == 24 || n == 30 || n == 52 || n == 53) {
         } else fail("unknown word M" + w.text);
@@ -129,6 +134,7 @@ GReplay ReplayGcode(const std::string& text) {
     if (!r.ok) break;
     const bool hasG92 = std::any_of(words.begin(), words.end(),
                                     [](const Word& w) { return w.letter == 'G' && w.value == 92; });
+    if (sizeLine) continue;
     if (hasG92) {
       if (axis.count('X')) x = axis['X'];
       if (axis.count('Y')) y = axis['Y'];

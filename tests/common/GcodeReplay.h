@@ -27,8 +27,12 @@ struct GReplay {
   int travels = 0;        // G00 moves
 };
 
+// The knife words of a dialect: standard (M03/M13/M09/M50 down, M14/M10/M04/M51
+// up) or that of the MorningSun tables (M10 down, M03 up, G50 the sheet size).
+enum class GDialect { Standard, MorningSun };
+
 // Replays a program (LF or CR LF line ends). The knife starts up at (0, 0).
-GReplay ReplayGcode(const std::string& text);
+GReplay ReplayGcode(const std::string& text, GDialect dialect = GDialect::Standard);
 
 // Every point of every stroke lies on the sheet [0, L] x [0, W] (within tol).
 // Empty when it does, else the first stroke that leaves it.

@@ -237,6 +237,17 @@ TEST(MachineExport, NumberedNcAndFushanCommands) {
     const test::GReplay rep = test::ReplayGcode(ReadFileBytes(f).value_or(""));
     EXPECT_TRUE(rep.ok) << f << ": " << rep.error;
   }
+  r.app.Machine.MachineType = 11;
+  const std::filesystem::path sun = r.folder.path() / "sun";
+  r.services.fileAnswers = {sun.string()};
+  r.control->MachineExport->CommandAll();
+  EXPECT_EQ(r.services.fileRequests.back().title, "输出朝阳(MorningSUN)机器码...");
+  ASSERT_FALSE(FilesIn(sun).empty());
+  EXPECT_EQ(FilesIn(sun)[0].filename().string(), "订单甲1.NC");
+  for (const auto& f : FilesIn(sun)) {
+    const test::GReplay rep = test::ReplayGcode(ReadFileBytes(f).value_or(""), test::GDialect::MorningSun);
+    EXPECT_TRUE(rep.ok) << f << ": " << rep.error;
+  }
   r.app.Machine.MachineType = 2;
   const std::size_t asked = r.services.fileRequests.size();
   r.control->MachineExport->CommandAll();

@@ -290,6 +290,7 @@ TEST(ResultWindow, MachineEntriesAndTheMachineButton) {
                {4, true, true, false, false, false},   {3, true, true, false, false, false},
                {5, true, true, false, false, false},   {10005, false, true, false, false, false},
                {12, true, false, false, false, false}, {2, true, true, false, false, false},
+               {11, true, false, false, false, false},
                {0, false, false, false, false, false}};
   for (const Case& c : cases) {
     win.hide();

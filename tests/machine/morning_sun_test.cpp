@@ -1,0 +1,133 @@
+// MorningSun programs: the worked example, a golden program of the slot sheet
+// read by the G-code reader in the table's dialect, and the cases of the format.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/GcodeReplay.h"
+#include "common/Golden.h"
+#include "common/TempFolder.h"
+#include "machine/Cut_Machine.h"
+#include "machine/MorningSun.h"
+#include "platform/FakeServices.h"
+#include "platform/TextFile.h"
+#include "shapes/Geometry.h"
+#include "shapes/OutlinePreparation.h"
+
+namespace vetrix {
+namespace {
+
+TFill_Rectangle Block(double x1, double y1, double x2, double y2, double pieceX, double pieceY,
+                      int shape = 0) {
+  TFill_Rectangle r;
+  r.Used = true;
+  TPeice& p = r.Peice;
+  p.X1 = p.PlaceX1 = x1;
+  p.Y1 = p.PlaceY1 = y1;
+  p.X2 = p.PlaceX2 = x2;
+  p.Y2 = p.PlaceY2 = y2;
+  p.LayoutLength = p.PlaceLength = pieceX;
+  p.LayoutWidth = p.PlaceWidth = pieceY;
+  p.Across = p.PlaceAcross = static_cast<int>((x2 - x1) / pieceX + 0.5);
+  p.Along = p.PlaceAlong = static_cast<int>((y2 - y1) / pieceY + 0.5);
+  p.ShapeID = shape;
+  return r;
+}
+
+TLine_Record Line(double x1, double y1, double x2, double y2) {
+  TLine_Record l;
+  l.StartPoint.X = x1;
+  l.StartPoint.Y = y1;
+  l.EndPoint.X = x2;
+  l.EndPoint.Y = y2;
+  return l;
+}
+
+std::unique_ptr<TBrimlight_Shape> Slot(int id) {
+  auto s = std::make_unique<TBrimlight_Shape>();
+  s->BreakLeft = s->BreakBottom = s->BreakRight = s->BreakTop = 5;
+  BrimlightShape_AddLine(*s, Line(0, 0, 150, 0));
+  TCircle_Arc_Record a;
+  a.Centre.X = 150;
+  a.Centre.Y = 50;
+  a.Radius = 50;
+  a.StartDeg = -90;
+  a.EndDeg = 90;
+  a.StartRad = DegToRad(-90);
+  a.EndRad = DegToRad(90);
+  BrimlightShape_AddArc(*s, a);
+  BrimlightShape_AddLine(*s, Line(150, 100, 0, 100));
+  BrimlightShape_AddLine(*s, Line(0, 100, 0, 0));
+  TCircle_Record c;
+  c.Centre.X = 60;
+  c.Centre.Y = 50;
+  c.Radius = 20;
+  c.Diameter = 40;
+  BrimlightShape_AddCircle(*s, c);
+  BrimlightShape_Normalize(*s, TMachineSettings{});
+  s->Id = id;
+  return s;
+}
+
+TEST(MorningSun, WorkedExampleAndEmptySheet) {
+  test::TempFolder tmp;
+  FakeServices services;
+  TCut_Machine writer(services);
+  TBigpeiceLink a, b;
+  a.Next = &b;
+  TBigpeice& s = *a.Sheet;
+  s.Used = true;
+  s.SheetLength = s.ResultLength = 2440;
+  s.SheetWidth = s.ResultWidth = 1830;
+  s.TopOffcut = true;
+  s.BestStrips.resize(2);
+  s.BestStrips[0].Depth = 1000;
+  s.BestStrips[0].Rects = {Block(0, 0, 2440, 1000, 2440, 1000), TFill_Rectangle{}};
+  s.BestStrips[1].Rects = {TFill_Rectangle{}};
+  b.Sheet->Used = true;
+  b.Sheet->SheetLength = 2440;
+  b.Sheet->SheetWidth = 1830;
+  TMachineJob job;
+  job.Machine.MachineType = 11;
+  ASSERT_TRUE(writer.ExportMorningSun((tmp.path() / "A12").string(), "A12", &a, job));
+  const std::string one = ReadFileBytes(tmp.path() / "A12" / "A121.NC").value_or("");
+  EXPECT_EQ(one, "G50 X2440 Y1830\r\nG00 X0 Y0 Z0\r\nG00 X0.000 Y1000.000 \r\nM10\r\n"
+                 "G01 X2440.000 Y1000.000 \r\nM03\r\nG00 X0 Y0 Z0\r\nM30\r\n");
+  EXPECT_EQ(ReadFileBytes(tmp.path() / "A12" / "A122.NC").value_or(""),
+            "G50 X2440 Y1830\r\nG00 X0 Y0 Z0\r\nM03\r\nG00 X0 Y0 Z0\r\nM30\r\n");
+  const test::GReplay r = test::ReplayGcode(one, test::GDialect::MorningSun);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_NEAR(r.cutLength, 2440, 1e-9);
+  a.Next = nullptr;
+}
+
+TEST(MorningSun, GoldenSlotSheet) {
+  TSpecialShapes shapes;
+  shapes.push_back(Slot(7));
+  TMachineJob job;
+  job.Machine.MachineType = 11;
+  job.Shapes = &shapes;
+  BrimlightShapes_PrepareOutput(shapes, 0, job.Machine);
+  TBigpeice s;
+  s.Used = true;
+  s.SheetLength = s.ResultLength = 1000;
+  s.SheetWidth = s.ResultWidth = 600;
+  s.TopOffcut = true;
+  s.BestStrips.resize(2);
+  s.BestStrips[0].Depth = 300;
+  s.BestStrips[0].Rects = {Block(0, 0, 400, 300, 400, 300), Block(400, 0, 610, 110, 210, 110, 7),
+                           TFill_Rectangle{}};
+  s.BestStrips[1].Rects = {TFill_Rectangle{}};
+  StringSink out;
+  Bigpeice_WritePathProgram(s, job, *MakeMorningSunWords(job.Machine), out);
+  EXPECT_EQ(test::CompareGolden("machine/slot_sheet_morning_sun.NC", out.text()), "");
+  const test::GReplay r = test::ReplayGcode(out.text(), test::GDialect::MorningSun);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(test::StrokesOutsideSheet(r, 1000, 600), "");
+  // The hole: one G03 turn with offsets from its start.
+  EXPECT_NE(out.text().find("G03 X485.000 Y55.000 I-20.000 J0.000 \n"), std::string::npos);
+  EXPECT_EQ(MorningSunFileName("A12", 1), "A121.NC");
+}
+
+}  // namespace
+}  // namespace vetrix

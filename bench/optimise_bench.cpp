@@ -4,8 +4,15 @@
 // independent layout checker and prints its figures.
 //
 //   optimise_bench --items FILE_items.csv --bins FILE_bins.csv [--level 1..4]
-//                  [--minutes M] [--rotate 0|1] [--trim MM] [--break MM] [--dump FILE]
+//                  [--minutes M] [--rotate 0|1] [--trim MM] [--break MM]
+//                  [--dump FILE] [--compare FILE]
 //   optimise_bench --dir DIR [--level N] [...]   every instance of a folder
+//
+// --dump writes every kept solution in rank order (sheets, strips, blocks with
+// full precision) and the work counters of the search; --compare reads such a
+// dump and says whether this run's layouts are identical to it (exit status 3
+// when they differ). Lines starting with '#' are figures that may differ
+// between two builds making the same layouts and are not compared.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -29,7 +36,7 @@ using namespace vetrix;
 namespace {
 
 struct Options {
-  std::string items, bins, dir, dump;
+  std::string items, bins, dir, dump, compare;
   int level = 2;
   double minutes = 1;
   bool rotate = true;
@@ -76,7 +83,37 @@ struct Outcome {
   long long layouts = 0;
   long long sheetFills = 0, completions = 0, judged = 0;  // work counters of the sheet fill
   bool valid = false;
+  int compared = -1;  // --compare: 1 identical, 0 different, -1 not compared
 };
+
+// 1 when the dump in path holds the same lines as text (lines starting with '#'
+// left out), else 0 with the first difference on stderr.
+int CompareDump(const std::string& path, const std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "cannot read %s\n", path.c_str());
+    return 0;
+  }
+  auto lines = [](std::istream& s) {
+    std::vector<std::string> v;
+    std::string line;
+    while (std::getline(s, line))
+      if (line.empty() || line[0] != '#') v.push_back(line);
+    return v;
+  };
+  std::istringstream now(text);
+  const auto a = lines(in);
+  const auto b = lines(now);
+  for (std::size_t i = 0; i < a.size() || i < b.size(); ++i) {
+    const std::string x = i < a.size() ? a[i] : "(end)";
+    const std::string y = i < b.size() ? b[i] : "(end)";
+    if (x != y) {
+      std::fprintf(stderr, "first difference at line %zu:\n  dump: %s\n  now:  %s\n", i + 1, x.c_str(), y.c_str());
+      return 0;
+    }
+  }
+  return 1;
+}
 
 Outcome RunInstance(const Options& o, const std::string& itemsPath, const std::string& binsPath) {
   Outcome out;
@@ -142,33 +179,40 @@ Outcome RunInstance(const Options& o, const std::string& itemsPath, const std::s
     out.sheets = best->Solution.SheetTotal;
     out.patterns = best->Solution.PatternCount;
     out.utilisation = best->Solution.Utilisation;
-    std::vector<check::Sheet> sheets;
+    // Every kept solution passes the independent layout checker.
     bool valid = true;
     const auto kinds = check::PiecesOf(R);
-    for (TBigpeiceLink* l = best->Solution.Sheets; l; l = l->Next) {
-      if (!l->Sheet->Used) continue;
-      Bigpeice_Compute(R, *l->Sheet);
-      sheets.push_back(check::FromRecord(*l->Sheet));
-      for (const std::string& f : check::CheckSheet(sheets.back(), kinds, o.breakDistance)) {
-        std::fprintf(stderr, "  fault: %s\n", f.c_str());
-        valid = false;
+    for (const TSolutionLink* s = best; s; s = s->Next) {
+      std::vector<check::Sheet> sheets;
+      for (TBigpeiceLink* l = s->Solution.Sheets; l; l = l->Next) {
+        if (!l->Sheet->Used) continue;
+        Bigpeice_Compute(R, *l->Sheet);
+        sheets.push_back(check::FromRecord(*l->Sheet));
+        for (const std::string& f : check::CheckSheet(sheets.back(), kinds, o.breakDistance)) {
+          std::fprintf(stderr, "  fault: %s\n", f.c_str());
+          valid = false;
+        }
       }
-    }
-    const auto counts = check::CountPieces(sheets);
-    for (int i = 0; i <= R.RunLast; ++i) {
-      const int want = R.PeiceTable[static_cast<std::size_t>(i)].Quantity;
-      const int got = counts.count(i) ? counts.at(i) : 0;
-      if (want != got) {
-        std::fprintf(stderr, "  fault: piece kind %d laid out %d times, ordered %d\n", i, got, want);
-        valid = false;
+      const auto counts = check::CountPieces(sheets);
+      for (int i = 0; i <= R.RunLast; ++i) {
+        const int want = R.PeiceTable[static_cast<std::size_t>(i)].Quantity;
+        const int got = counts.count(i) ? counts.at(i) : 0;
+        if (want != got) {
+          std::fprintf(stderr, "  fault: piece kind %d laid out %d times, ordered %d\n", i, got, want);
+          valid = false;
+        }
       }
+      int physical = 0;
+      for (const auto& sh : sheets) physical += sh.copies;
+      if (physical != s->Solution.SheetTotal) valid = false;
     }
-    int physical = 0;
-    for (const auto& s : sheets) physical += s.copies;
-    if (physical != out.sheets) valid = false;
     out.valid = valid;
 
-    if (!o.dump.empty()) {
+    if (!o.dump.empty() || !o.compare.empty()) {
+      std::ostringstream f;
+      f.precision(17);
+      f << "C," << out.layouts << "," << out.sheetFills << "," << out.completions << "\n";
+      f << "# judged=" << out.judged << "\n";
       // Item ids per piece kind, handed out as the pieces are listed.
       std::vector<std::deque<const Item*>> ids(R.PeiceTable.size());
       for (const Item& it : items)
@@ -181,7 +225,6 @@ Outcome RunInstance(const Options& o, const std::string& itemsPath, const std::s
             break;
           }
         }
-      std::ofstream f(o.dump);
       int sheetNo = 0;
       for (TBigpeiceLink* l = best->Solution.Sheets; l; l = l->Next) {
         const TBigpeice& S = *l->Sheet;
@@ -209,6 +252,31 @@ Outcome RunInstance(const Options& o, const std::string& itemsPath, const std::s
           }
         }
       }
+      // Every kept solution in rank order, block by block as the search left it.
+      int rank = 0;
+      for (const TSolutionLink* s = best; s; s = s->Next, ++rank) {
+        const TSolution& sol = s->Solution;
+        f << "K," << rank << "," << sol.SheetTotal << "," << sol.PatternCount << "," << sol.Utilisation << ","
+          << sol.PieceArea << "," << sol.SheetArea << "\n";
+        int pattern = 0;
+        for (const TBigpeiceLink* l = sol.Sheets; l; l = l->Next, ++pattern) {
+          const TBigpeice& S = *l->Sheet;
+          f << "KS," << rank << "," << pattern << "," << S.Used << "," << S.StockKind << "," << S.IdenticalSheets << ","
+            << S.BestTurned << "," << S.UsedArea << "\n";
+          for (std::size_t i = 0; i < S.BestStrips.size(); ++i) {
+            const TBP_Line& line = S.BestStrips[i];
+            for (std::size_t j = 0; j < line.Rects.size(); ++j) {
+              const TFill_Rectangle& r = line.Rects[j];
+              if (!r.Used) continue;
+              const TPeice& p = r.Peice;
+              f << "KB," << rank << "," << pattern << "," << i << "," << j << "," << p.RunIndex << "," << p.Mark << ","
+                << p.Across << "," << p.Along << "," << p.BlockLength << "," << p.BlockWidth << "\n";
+            }
+          }
+        }
+      }
+      if (!o.dump.empty()) std::ofstream(o.dump, std::ios::binary) << f.str();
+      if (!o.compare.empty()) out.compared = CompareDump(o.compare, f.str());
     }
   }
   FreePeiceNodes(pieces);
@@ -250,6 +318,7 @@ int main(int argc, char** argv) {
     else if (k == "--bins") o.bins = v;
     else if (k == "--dir") o.dir = v;
     else if (k == "--dump") o.dump = v;
+    else if (k == "--compare") o.compare = v;
     else if (k == "--level") o.level = std::atoi(v.c_str());
     else if (k == "--minutes") o.minutes = std::atof(v.c_str());
     else if (k == "--rotate") o.rotate = std::atoi(v.c_str()) != 0;
@@ -279,6 +348,7 @@ int main(int argc, char** argv) {
       const fs::path bins = items.parent_path() / (stem + "_bins.csv");
       Options one = o;
       one.dump.clear();
+      one.compare.clear();
       const Outcome r = RunInstance(one, items.string(), bins.string());
       std::string prefix = stem + " ";
       if (best.count(stem)) {
@@ -306,11 +376,13 @@ int main(int argc, char** argv) {
   }
   if (o.items.empty() || o.bins.empty()) {
     std::fprintf(stderr, "usage: optimise_bench --items FILE --bins FILE [--level N] [--minutes M] [--rotate 0|1] "
-                         "[--trim MM] [--break MM] [--dump FILE] | --dir DIR ...\n");
+                         "[--trim MM] [--break MM] [--dump FILE] [--compare FILE] | --dir DIR ...\n");
     return 2;
   }
   const Outcome r = RunInstance(o, o.items, o.bins);
   std::printf("sheet_fills=%lld completions=%lld judged=%lld\n", r.sheetFills, r.completions, r.judged);
   Print("", r);
-  return r.valid ? 0 : 1;
+  if (r.compared >= 0) std::printf("identical=%s\n", r.compared ? "yes" : "no");
+  if (!r.valid) return 1;
+  return r.compared == 0 ? 3 : 0;
 }

@@ -150,6 +150,10 @@ struct TBigpeice {
   bool TopOffcut = false;        // the leftover beyond the last strip counts as an offcut
   std::vector<std::array<double, 2>> LeftoverScratch;  // leftovers of the offcut comparison, reused
   std::vector<int> OrderPieces;  // piece table entry of every order position of Chromosome
+  // Strip remainder fill: for every order position p, the first position from p
+  // on whose piece may fill enough of the strip's depth (the others cannot be placed).
+  std::vector<int> DepthNext;
+  std::vector<unsigned char> KindFitsDepth;  // per piece table entry, scratch of DepthNext
 
  private:
   // Member-wise copy; Bigpeice_Assign repairs the owned lists afterwards.

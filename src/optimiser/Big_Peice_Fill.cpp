@@ -426,7 +426,9 @@ bool Bigpeice_NextRectPeice(TRunState& R, TBigpeice& S, int i, int j, double dep
     return true;
   }
   for (;;) {
-    rect.OrderPos += 1;
+    // Positions whose piece cannot fill enough of the depth fail every try below.
+    rect.OrderPos = rect.OrderPos < S.LastOrderPos ? S.DepthNext[static_cast<std::size_t>(rect.OrderPos + 1)]
+                                                   : S.LastOrderPos + 1;
     if (rect.OrderPos > S.LastOrderPos) {
       rect.Mark = false;
       rect.Used = false;
@@ -829,7 +831,43 @@ void Bigpeice_FillStripRemainder(TRunState& R, TBigpeice& S, int i) {
   Bigpeice_RestoreStripBest(R, S, i);
 }
 
+// Fills S.DepthNext for a strip of the given depth at the current acceptance
+// ratio. A piece is placed in the strip remainder only when its block fills at
+// least AcceptRatio of the depth, counting no more pieces than remain; during
+// one strip fill the counts only fall below today's, so a piece that fails now
+// fails throughout and its positions can be passed over.
+static void Bigpeice_PrepareDepthNext(TRunState& R, TBigpeice& S, double depth) {
+  const double need = depth * S.AcceptRatio;
+  auto fills = [depth, need](double ys, int rem) {
+    int along = static_cast<int>(std::trunc(depth / ys));
+    if (along > rem) along = rem;
+    return along >= 1 && !(need > along * ys);
+  };
+  const std::size_t kinds = R.PieceHot.size();
+  S.KindFitsDepth.resize(kinds);
+  for (std::size_t k = 0; k < kinds; ++k) {
+    const TPieceHot& h = R.PieceHot[k];
+    bool ok = false;
+    if (h.Remaining > 0) {
+      if (h.Rotate)
+        ok = fills(h.LayoutWidth, h.Remaining) || fills(h.LayoutLength, h.Remaining);
+      else
+        ok = fills(S.Turned ? h.LayoutLength : h.LayoutWidth, h.Remaining);
+    }
+    S.KindFitsDepth[k] = ok ? 1 : 0;
+  }
+  const int last = S.LastOrderPos;
+  S.DepthNext.resize(static_cast<std::size_t>(last + 2));
+  int next = last + 1;
+  S.DepthNext[static_cast<std::size_t>(last + 1)] = next;
+  for (int p = last; p >= 0; --p) {
+    if (S.KindFitsDepth[static_cast<std::size_t>(Bigpeice_PieceAt(R, S, p))]) next = p;
+    S.DepthNext[static_cast<std::size_t>(p)] = next;
+  }
+}
+
 void Bigpeice_SearchInStrip(TRunState& R, TBigpeice& S, int i) {
+  Bigpeice_PrepareDepthNext(R, S, RectsOf(S, i)[0].BlockWidth);
   Bigpeice_StartStrip(R, S, i);
   Bigpeice_JudgeStrip(R, S, i);
   for (;;) {

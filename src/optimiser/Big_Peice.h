@@ -143,6 +143,7 @@ struct TBigpeice {
   double BestStripArea = 0;      // area of that arrangement
   std::vector<TWorkRect> BestStripRects;  // that arrangement
   int StripIterations = 0;       // arrangements judged in the current strip fill
+  std::size_t StripSlots = 0;    // rectangle slots the current strip fill reached
   bool StripBudgetHit = false;   // StripIterations went past InnerBudget
   double AcceptFloor = 0;        // 0.8 x BestRate
   double ResultLength = 0, ResultWidth = 0, ResultUsableLength = 0, ResultUsableWidth = 0;

@@ -4,8 +4,10 @@
 // strips of the sheet; they book and give back quantities in the piece table
 // as they go and allocate nothing once the strip arrays have their size.
 #include <cmath>
+#include <cstring>
 
 #include "optimiser/Big_Peice.h"
+#include "optimiser/StripMemo.h"
 
 namespace vetrix {
 
@@ -457,6 +459,7 @@ bool Bigpeice_AddRects(TRunState& R, TBigpeice& S, int i, int j, double d, doubl
   bool added = false;
   while (x >= R.MinPeiceSide) {
     std::vector<TWorkRect>& rects = RectsOf(S, i);
+    if (static_cast<std::size_t>(j + 2) > S.StripSlots) S.StripSlots = static_cast<std::size_t>(j + 2);
     if (j + 1 >= static_cast<int>(rects.size())) {
       rects.emplace_back();
       ClearWorkRect(rects.back());
@@ -540,6 +543,93 @@ void Bigpeice_StartStrip(TRunState& R, TBigpeice& S, int i) {
   Bigpeice_AddRects(R, S, i, 0, S.StripDepth, S.FrameUsableLength - L.BlockLength);
 }
 
+// ---- remembered strip remainder fills -------------------------------------------
+
+TStripMemo& MemoOf(TRunState& R) {
+  if (!R.StripMemo) R.StripMemo = std::make_unique<TStripMemo>();
+  return *R.StripMemo;
+}
+
+std::int64_t Bits(double v) {
+  std::int64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// Every value the remainder fill of strip i reads, with the strip's blocks given
+// back: the lead block, the frame, the settings of the fill and the counts of
+// the pieces at the lead's order position and after it that could stand in the
+// strip's depth (the others are passed over whatever their count).
+void RemainderKey(TRunState& R, TBigpeice& S, int i, std::vector<std::int64_t>& key) {
+  const TWorkLine& line = S.Strips[static_cast<std::size_t>(i)];
+  const TWorkRect& L = line.Rects[0];
+  const double depth = line.Depth;
+  key.clear();
+  key.insert(key.end(), {L.OrderPos, L.Mark ? 1 : 0, line.LeadAlong, Bits(depth), Bits(L.BlockLength),
+                         Bits(S.FrameUsableLength), S.Turned ? 1 : 0, Bits(S.AcceptFloor), R.FewPeicesLeft ? 1 : 0,
+                         Bits(S.BreakDistance), S.InnerBudget, S.LastOrderPos, Bits(R.MinPeiceSide)});
+  auto stands = [depth](double ys) { return std::trunc(depth / ys) >= 1; };
+  for (int p = L.OrderPos; p <= S.LastOrderPos; ++p) {
+    const TPieceHot& h = PieceOf(R, Bigpeice_PieceAt(R, S, p));
+    const bool fits = p == L.OrderPos ||
+                      (h.Rotate ? stands(h.LayoutWidth) || stands(h.LayoutLength)
+                                : stands(S.Turned ? h.LayoutLength : h.LayoutWidth));
+    if (fits) key.push_back(h.Remaining);
+  }
+}
+
+// Leaves strip i as the remembered fill left it.
+void ApplyOutcome(TRunState& R, TBigpeice& S, int i, const TStripOutcome& o) {
+  std::vector<TWorkRect>& rects = RectsOf(S, i);
+  while (rects.size() < o.SlotsNeeded) {
+    rects.emplace_back();
+    ClearWorkRect(rects.back());
+  }
+  for (std::size_t j = 0; j < rects.size(); ++j) {
+    if (j < o.Rects.size()) {
+      rects[j] = o.Rects[j];
+      Book(R, rects[j].RunIndex, rects[j].Quantity);
+    } else {
+      rects[j].Used = false;
+      rects[j].OrderPos = -1;
+      rects[j].RunIndex = -1;
+    }
+  }
+  S.Strips[static_cast<std::size_t>(i)].Area = o.LineArea;
+  S.StripDepth = o.StripDepth;
+  S.StripLength = o.StripLength;
+  S.StripLengthRatio = o.StripLengthRatio;
+  S.AcceptRatio = o.AcceptRatio;
+  S.BestStripArea = o.BestStripArea;
+  S.BestStripRatio = o.BestStripRatio;
+  S.StripIterations = o.StripIterations;
+  S.StripBudgetHit = o.StripBudgetHit;
+  R.Counters.Judged += o.Judged;
+}
+
+// Remembers what the fill of strip i left; a fill that left the strip without
+// its lead block is not remembered.
+void StoreOutcome(TRunState& R, TBigpeice& S, int i, std::int64_t judged, TStripMemo& memo) {
+  const std::vector<TWorkRect>& rects = RectsOf(S, i);
+  std::size_t used = 0;
+  while (used < rects.size() && rects[used].Used) ++used;
+  if (used == 0) return;
+  TStripOutcome& o = memo.Scratch();
+  o.Rects.assign(rects.begin(), rects.begin() + static_cast<std::ptrdiff_t>(used));
+  o.SlotsNeeded = S.StripSlots;
+  o.LineArea = S.Strips[static_cast<std::size_t>(i)].Area;
+  o.StripDepth = S.StripDepth;
+  o.StripLength = S.StripLength;
+  o.StripLengthRatio = S.StripLengthRatio;
+  o.AcceptRatio = S.AcceptRatio;
+  o.BestStripArea = S.BestStripArea;
+  o.BestStripRatio = S.BestStripRatio;
+  o.StripIterations = S.StripIterations;
+  o.StripBudgetHit = S.StripBudgetHit;
+  o.Judged = R.Counters.Judged - judged;
+  memo.Store(o);
+}
+
 }  // namespace
 
 int Bigpeice_PieceAt(const TRunState&, const TBigpeice& S, int p) {
@@ -561,6 +651,7 @@ void Bigpeice_PrepareHotData(TRunState& R, TBigpeice& S) {
 
 void Bigpeice_FillSheet(TRunState& R, TBigpeice& S, int row, int position) {
   R.Counters.SheetFills += 1;
+  MemoOf(R).Clear();
   S.Chromosome = row;
   S.OrderPos = position;
   Bigpeice_PrepareHotData(R, S);
@@ -804,6 +895,17 @@ void Bigpeice_ComputeOffcuts(TRunState& R, TBigpeice& S) {
 
 void Bigpeice_FillStripRemainder(TRunState& R, TBigpeice& S, int i) {
   TWorkLine& line = S.Strips[static_cast<std::size_t>(i)];
+  // The search starts from the strip with its blocks given back; in a situation
+  // met before on this sheet its answer is taken as it was found then.
+  Bigpeice_ReturnStripRects(R, S, i);
+  TStripMemo& memo = MemoOf(R);
+  RemainderKey(R, S, i, memo.Key());
+  if (const TStripOutcome* known = memo.Find()) {
+    ApplyOutcome(R, S, i, *known);
+    return;
+  }
+  const std::int64_t judged = R.Counters.Judged;
+  S.StripSlots = 0;
   S.BestStripRatio = 0;
   S.BestStripArea = 0;
   const double a = line.Depth * S.FrameUsableLength;
@@ -829,6 +931,7 @@ void Bigpeice_FillStripRemainder(TRunState& R, TBigpeice& S, int i) {
   }
   Bigpeice_ReturnStripRects(R, S, i);
   Bigpeice_RestoreStripBest(R, S, i);
+  StoreOutcome(R, S, i, judged, memo);
 }
 
 // Fills S.DepthNext for a strip of the given depth at the current acceptance

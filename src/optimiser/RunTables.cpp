@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "optimiser/Solution.h"
+#include "optimiser/StripMemo.h"
 #include "platform/Services.h"
 
 namespace vetrix {

@@ -5,6 +5,7 @@
 // deterministic pseudo-random generator. One instance lives in the application
 // object; tests make their own.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ struct TRunCounters {
   std::int64_t Layouts = 0;       // complete layouts (candidate solutions) built
 };
 
+class TStripMemo;
+
 struct TRunState {
   TRunState();
   ~TRunState();
@@ -104,6 +107,7 @@ struct TRunState {
 
   Services* services = nullptr;           // progress step and clock; may be null in tests
   TRunCounters Counters;                  // work done, for benchmarks
+  std::unique_ptr<TStripMemo> StripMemo;  // strip remainder fills of the sheet being laid out
 
   // One step of the start dialog's progress; true when the run may go on.
   bool StepProgress();

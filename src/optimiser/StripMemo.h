@@ -1,0 +1,61 @@
+#pragma once
+// Results of strip remainder fills, kept while one sheet is laid out. The strip
+// search completes many candidate strip sequences, and most of them ask the
+// remainder fill of a strip again in a situation it has met before: the same
+// lead block, the same frame and the same counts of the pieces it could place.
+// The fill is deterministic, so its answer is looked up instead of searched
+// again. A key holds every value the fill reads; entries are compared in full,
+// never by hash alone.
+#include <cstdint>
+#include <vector>
+
+#include "optimiser/Big_Peice.h"
+
+namespace vetrix {
+
+// What a strip remainder fill leaves behind.
+struct TStripOutcome {
+  std::vector<TWorkRect> Rects;   // the strip's rectangles in use, lead first
+  std::size_t SlotsNeeded = 0;    // rectangle slots the search used
+  double LineArea = 0;            // the strip's Area as the search left it
+  double StripDepth = 0, StripLength = 0, StripLengthRatio = 0, AcceptRatio = 0;
+  double BestStripArea = 0, BestStripRatio = 0;
+  int StripIterations = 0;
+  bool StripBudgetHit = false;
+  std::int64_t Judged = 0;        // arrangements the search judged
+};
+
+class TStripMemo {
+ public:
+  // Forgets every entry (the piece order or the run changed).
+  void Clear();
+  // The key being built: append every value the fill reads, then Find or Store.
+  std::vector<std::int64_t>& Key() { return key_; }
+  // The stored outcome of the current key, or null.
+  const TStripOutcome* Find();
+  // Stores the outcome for the current key (not stored yet).
+  void Store(const TStripOutcome& outcome);
+  // An outcome to fill before Store, kept to reuse its buffer.
+  TStripOutcome& Scratch() { return scratch_; }
+
+ private:
+  struct Entry {
+    std::uint64_t Hash = 0;
+    std::size_t KeyAt = 0, KeyLength = 0;
+    TStripOutcome Outcome;
+  };
+  std::uint64_t HashKey() const;
+  int Lookup(std::uint64_t hash) const;  // entry index or -1
+  void Grow();
+
+  std::vector<std::int64_t> key_;
+  TStripOutcome scratch_;
+  std::vector<std::int64_t> keys_;  // every stored key, one after the other
+  std::vector<Entry> entries_;
+  std::vector<int> table_;          // open addressing: entry index + 1, 0 for empty
+  std::size_t bytes_ = 0;           // rough size of what is stored
+
+  static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;  // cleared beyond this
+};
+
+}  // namespace vetrix

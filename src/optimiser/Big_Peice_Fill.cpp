@@ -3,6 +3,8 @@
 // fill. Both searches are depth-first with backtracking over the working
 // strips of the sheet; they book and give back quantities in the piece table
 // as they go and allocate nothing once the strip arrays have their size.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -550,6 +552,22 @@ TStripMemo& MemoOf(TRunState& R) {
   return *R.StripMemo;
 }
 
+// The remainder fill ends its passes once the acceptance ratio falls below
+// AcceptFloor; the ratios it checks follow a fixed sequence, so what the floor
+// changes is only the first checked ratio below it.
+std::int64_t FloorStep(double floor) {
+  double ratio = 1.0;
+  const double step = ratio / 10;
+  std::int64_t n = 0;
+  while (ratio >= 0.0001) {
+    ratio -= step;
+    if (ratio <= 0.7 && ratio > 0.3) ratio = 0.3;
+    if (ratio < floor) return n;
+    n += 1;
+  }
+  return n;
+}
+
 std::int64_t Bits(double v) {
   std::int64_t b;
   std::memcpy(&b, &v, sizeof b);
@@ -559,14 +577,17 @@ std::int64_t Bits(double v) {
 // Every value the remainder fill of strip i reads, with the strip's blocks given
 // back: the lead block, the frame, the settings of the fill and the counts of
 // the pieces at the lead's order position and after it that could stand in the
-// strip's depth (the others are passed over whatever their count).
+// strip's depth (the others are passed over whatever their count). A count is
+// only ever compared with numbers of pieces that fit into the strip, which the
+// strip's area bounds, and falls during the fill by at most that bound; counts
+// above twice the bound therefore lead to the same fill and are keyed alike.
 void RemainderKey(TRunState& R, TBigpeice& S, int i, std::vector<std::int64_t>& key) {
   const TWorkLine& line = S.Strips[static_cast<std::size_t>(i)];
   const TWorkRect& L = line.Rects[0];
   const double depth = line.Depth;
   key.clear();
   key.insert(key.end(), {L.OrderPos, L.Mark ? 1 : 0, line.LeadAlong, Bits(depth), Bits(L.BlockLength),
-                         Bits(S.FrameUsableLength), S.Turned ? 1 : 0, Bits(S.AcceptFloor), R.FewPeicesLeft ? 1 : 0,
+                         Bits(S.FrameUsableLength), S.Turned ? 1 : 0, FloorStep(S.AcceptFloor), R.FewPeicesLeft ? 1 : 0,
                          Bits(S.BreakDistance), S.InnerBudget, S.LastOrderPos, Bits(R.MinPeiceSide)});
   auto stands = [depth](double ys) { return std::trunc(depth / ys) >= 1; };
   for (int p = L.OrderPos; p <= S.LastOrderPos; ++p) {
@@ -574,7 +595,10 @@ void RemainderKey(TRunState& R, TBigpeice& S, int i, std::vector<std::int64_t>& 
     const bool fits = p == L.OrderPos ||
                       (h.Rotate ? stands(h.LayoutWidth) || stands(h.LayoutLength)
                                 : stands(S.Turned ? h.LayoutLength : h.LayoutWidth));
-    if (fits) key.push_back(h.Remaining);
+    if (!fits) continue;
+    const double bound = std::floor(S.FrameUsableLength * depth / (h.LayoutLength * h.LayoutWidth));
+    const std::int64_t cap = bound < 1e9 ? 2 * static_cast<std::int64_t>(bound) + 4 : INT64_MAX;
+    key.push_back(std::min<std::int64_t>(h.Remaining, cap));
   }
 }
 

@@ -373,6 +373,7 @@ void Bigpeice_JudgeStrip(TRunState& R, TBigpeice& S, int i) {
   Bigpeice_StripFigures(S, i);
   S.StripIterations += 1;
   R.Counters.Judged += 1;
+  R.FillTick(1);
   const double area = S.Strips[static_cast<std::size_t>(i)].Area;
   if (area > S.BestStripArea || (area == S.BestStripArea && S.StripLengthRatio < S.BestStripRatio)) {
     S.BestStripArea = area;
@@ -726,6 +727,14 @@ void Bigpeice_FillSheet(TRunState& R, TBigpeice& S, int row, int position) {
     }
     S.StockKind = c;
     Bigpeice_FillKind(R, S);
+    if (R.LayoutStopped) break;
+  }
+  if (R.LayoutStopped) {
+    // The layout in progress stops: the sheet is dropped half-made.
+    S.Used = false;
+    S.IdenticalSheets = 0;
+    S.BestStripRects.clear();
+    return;
   }
 
   if (S.BestRate >= 0) {
@@ -742,7 +751,7 @@ void Bigpeice_FillSheet(TRunState& R, TBigpeice& S, int row, int position) {
   }
   S.BestStripRects.clear();
   S.Turned = S.BestTurned;
-  R.StepProgress();
+  R.NoteStepAnswer(R.StepProgress());
 }
 
 int Bigpeice_AdvanceOrder(TRunState& R, TBigpeice& S, int n) {
@@ -783,6 +792,7 @@ void Bigpeice_FillKind(TRunState& R, TBigpeice& S) {
     Bigpeice_SearchStrips(R, S);
     Bigpeice_ReturnAllStrips(R, S);
     S.Turned = !S.Turned;
+    if (R.LayoutStopped) break;
   }
   if (S.OrientationCount == 1) S.Turned = turned0;
 }
@@ -798,7 +808,7 @@ void Bigpeice_SearchStrips(TRunState& R, TBigpeice& S) {
     int i = -1;
     for (;;) {
       i = LastStripInUse(S);
-      if (i < 0) return;
+      if (i < 0 || R.LayoutStopped) return;
       const bool ok = Bigpeice_ShrinkStrip(R, S, i);
       Bigpeice_EvaluateCandidate(R, S);
       if (ok && Bigpeice_AddStrips(R, S, i, S.FrameUsableWidth - S.StripsDepth, S.FrameUsableLength))
@@ -827,14 +837,14 @@ void Bigpeice_SearchStrips(TRunState& R, TBigpeice& S) {
       Bigpeice_EvaluateCandidate(R, S);
     }
     steps += 1;
-  } while (Lead(S, 0).Used && steps < S.StripBudget && S.BestRate < kGoodEnough);
+  } while (Lead(S, 0).Used && steps < S.StripBudget && S.BestRate < kGoodEnough && !R.LayoutStopped);
 }
 
 void Bigpeice_EvaluateCandidate(TRunState& R, TBigpeice& S) {
   Bigpeice_StripsDepth(S);
   if (S.DepthRatio < S.Threshold) return;
   R.Counters.Completions += 1;
-  for (int i = 0; StripInUse(S, i); ++i) {
+  for (int i = 0; StripInUse(S, i) && !R.LayoutStopped; ++i) {
     TWorkLine& line = S.Strips[static_cast<std::size_t>(i)];
     line.LeadAlong = line.Rects[0].Along;
     line.Depth = line.Rects[0].BlockWidth;
@@ -926,6 +936,7 @@ void Bigpeice_FillStripRemainder(TRunState& R, TBigpeice& S, int i) {
   RemainderKey(R, S, i, memo.Key());
   if (const TStripOutcome* known = memo.Find()) {
     ApplyOutcome(R, S, i, *known);
+    R.FillTick(1);
     return;
   }
   const std::int64_t judged = R.Counters.Judged;
@@ -943,7 +954,7 @@ void Bigpeice_FillStripRemainder(TRunState& R, TBigpeice& S, int i) {
     line.Rects[0].Along = line.LeadAlong;
     line.Rects[0].BlockWidth = line.Depth;
     Bigpeice_SearchInStrip(R, S, i);
-    if (S.StripBudgetHit) break;
+    if (S.StripBudgetHit || R.LayoutStopped) break;
     S.AcceptRatio -= step;
     const double f = a > 0 ? S.BestStripArea / a : 0.0;
     if (f > 0.99) break;
@@ -955,7 +966,7 @@ void Bigpeice_FillStripRemainder(TRunState& R, TBigpeice& S, int i) {
   }
   Bigpeice_ReturnStripRects(R, S, i);
   Bigpeice_RestoreStripBest(R, S, i);
-  StoreOutcome(R, S, i, judged, memo);
+  if (!R.LayoutStopped) StoreOutcome(R, S, i, judged, memo);
 }
 
 // Fills S.DepthNext for a strip of the given depth at the current acceptance
@@ -1031,7 +1042,7 @@ void Bigpeice_SearchInStrip(TRunState& R, TBigpeice& S, int i) {
     }
     S.StripBudgetHit = S.StripIterations > S.InnerBudget;
     const TWorkRect& L = RectsOf(S, i)[0];
-    if (!(L.Used && L.Across >= 1 && !S.StripBudgetHit)) return;
+    if (!(L.Used && L.Across >= 1 && !S.StripBudgetHit) || R.LayoutStopped) return;
   }
 }
 

@@ -34,6 +34,13 @@ void TGA::Run() {
   RunTime = 0;
   StartTime = Now();
   R_.RunTimedOut = false;
+  R_.RunStartTime = StartTime;
+  R_.RunTimeLimit = TimeLimit;
+  R_.SolutionKept = false;
+  R_.StopAsked = false;
+  R_.LayoutStopped = false;
+  R_.FillWork = 0;
+  R_.LastFillStep = StartTime;
   if (R_.Settings.StepStockMode) {
     R_.Settings.LimitedStock = false;
     R_.Settings.RemainderStockUsed = false;
@@ -54,6 +61,9 @@ void TGA::Run() {
   Results = Kept;
   RunTime = Now() - StartTime;
   R_.Population.clear();
+  R_.RunTimeLimit = -1;
+  R_.SolutionKept = false;
+  R_.LayoutStopped = false;
 }
 
 void TGA::InitPopulation() {
@@ -226,8 +236,10 @@ void TGA::EvaluateAndKeep() {
     if (s->Solution.Utilisation > BestUtilisation) BestUtilisation = s->Solution.Utilisation;
     KeepBest(s);
   }
+  R_.SolutionKept = Kept != nullptr;
   // The operator may stop the run from the progress dialog: what is kept stays.
-  if (!R_.StepProgress()) R_.RunTimedOut = true;
+  // A layout stopped half-way (time limit or operator) ends the run as well.
+  if (!R_.StepProgress() || R_.StopAsked || R_.LayoutStopped) R_.RunTimedOut = true;
 }
 
 TSolutionLink* TGA::BuildSolution() {
@@ -253,7 +265,7 @@ TSolutionLink* TGA::BuildSolution() {
     S.StripBudget = StripBudget;
     S.InnerBudget = InnerBudget;
     Bigpeice_FillSheet(R_, S, Current, Position);
-    if (!S.Used) {
+    if (!S.Used || R_.LayoutStopped) {
       Bigpeice_Release(R_, l);
       Bigpeice_ReleaseList(R_, sheets);
       return nullptr;

@@ -14,6 +14,22 @@ TRunState::~TRunState() = default;
 
 bool TRunState::StepProgress() { return services ? services->ProgressStep() : true; }
 
+void TRunState::NoteStepAnswer(bool goOn) {
+  if (!goOn) StopAsked = true;
+  if (SolutionKept && StopAsked) LayoutStopped = true;
+}
+
+void TRunState::FillTick(int work) {
+  FillWork += work;
+  if (FillWork < kFillWorkPerLook) return;
+  FillWork = 0;
+  const double now = services ? services->Now() : SystemNow();
+  if (now - LastFillStep < kFillStepDays) return;
+  LastFillStep = now;
+  NoteStepAnswer(StepProgress());
+  if (SolutionKept && RunTimeLimit >= 0 && now - RunStartTime > RunTimeLimit) LayoutStopped = true;
+}
+
 int PseudoRandom(TRunState& R, int n) {
   R.RandomCounter += 1;
   long double x = std::cos(static_cast<long double>(R.RandomCounter));

@@ -109,8 +109,28 @@ struct TRunState {
   TRunCounters Counters;                  // work done, for benchmarks
   std::unique_ptr<TStripMemo> StripMemo;  // strip remainder fills of the sheet being laid out
 
+  // Stopping a layout in progress: the search sets the first two fields, the
+  // sheet fill reports its work through FillTick and unwinds once LayoutStopped.
+  double RunStartTime = 0;     // services clock when the search started (days)
+  double RunTimeLimit = -1;    // time limit of the search (days); negative: none
+  bool SolutionKept = false;   // the search keeps at least one solution
+  bool StopAsked = false;      // a progress step was answered with stop
+  bool LayoutStopped = false;  // the layout in progress stops; its partial result is dropped
+  int FillWork = 0;            // fill work since the clock was last read
+  double LastFillStep = 0;     // services clock of the fill's last progress step
+
   // One step of the start dialog's progress; true when the run may go on.
   bool StepProgress();
+  // Work done by the sheet fill (a judged arrangement counts one). Every so
+  // often it reads the clock; at most every kFillStepDays it reports a progress
+  // step, and there the layout in progress stops when a solution is kept and
+  // the time limit has passed or the operator asked to stop.
+  void FillTick(int work);
+  // Reads a progress step's answer: once a solution is kept, stop means the layout in progress stops.
+  void NoteStepAnswer(bool goOn);
+
+  static constexpr int kFillWorkPerLook = 65536;           // fill work between looks at the clock
+  static constexpr double kFillStepDays = 0.2 / 86400.0;   // at most this long between progress steps
 };
 
 // An integer in 0..n from the deterministic generator (see RandomCounter).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -340,7 +341,9 @@ TEST(Run, TimeLimitOnTheServicesClock) {
   d.svc.clockStepPerCall = 1.0 / 1440;  // every look at the clock is one minute later
   d.order.TimeLimit = 3.5 / 1440;
   d.Run();
-  EXPECT_EQ(d.R.Counters.Layouts, 4);  // the fourth order overran the limit
+  // The fourth order overran the limit: its layout, in progress when the fill
+  // looked at the clock past the limit, stops half-way and is dropped.
+  EXPECT_EQ(d.R.Counters.Layouts, 3);
   EXPECT_TRUE(d.R.RunTimedOut);
   EXPECT_NE(d.cut.Results, nullptr);
   d.ExpectSoundResults();
@@ -352,6 +355,75 @@ TEST(Run, TimeLimitOnTheServicesClock) {
   EXPECT_TRUE(e.R.RunTimedOut);
   EXPECT_NE(e.cut.Results, nullptr);
   e.ExpectSoundResults();
+}
+
+// Many distinct sizes: one layout takes many thousands of judged arrangements.
+std::vector<Piece> ManySizes(int n) {
+  std::vector<Piece> out;
+  unsigned seed = 12345;
+  auto next = [&seed](int lo, int hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + static_cast<int>((seed >> 16) % static_cast<unsigned>(hi - lo + 1));
+  };
+  for (int i = 0; i < n; ++i) out.push_back({static_cast<double>(next(80, 700)), static_cast<double>(next(60, 500)), 1});
+  return out;
+}
+
+TEST(Run, LayoutInProgressStopsOnceTheLimitHasPassedAndASolutionIsKept) {
+  // With the tolerances on, every order is laid out twice before the search
+  // looks at its limit between orders; the second layout is the one in progress.
+  auto makeDriver = [] {
+    auto d = std::make_unique<Driver>(ManySizes(40), std::vector<Stock>{{1000, 1000}});
+    d->settings.QualityLevel = 4;
+    d->settings.CutDirection = 1;
+    d->settings.ToleranceOn = true;
+    d->svc.clockStepPerCall = 1.0 / 1440;  // every look at the clock is one minute later
+    return d;
+  };
+  auto full = makeDriver();
+  full->order.TimeLimit = 1.0;  // never reached in the first order's two layouts
+  full->settings.QualityLevel = 1;
+  full->Run();
+  ASSERT_EQ(full->R.Counters.Layouts, 2);
+  const auto oneLayoutFills = full->R.Counters.SheetFills / 2;
+  // The progress display keeps moving inside a layout, not only between sheets.
+  EXPECT_GT(full->svc.progressSteps, full->R.Counters.SheetFills + full->R.Counters.Layouts);
+
+  // Time limit: the first layout is finished although the limit passes during
+  // it (no solution is kept yet); the second stops and is dropped.
+  auto timed = makeDriver();
+  timed->order.TimeLimit = 0.5 / 1440;
+  timed->Run();
+  EXPECT_EQ(timed->R.Counters.Layouts, 1);
+  EXPECT_LT(timed->R.Counters.SheetFills, 2 * oneLayoutFills);
+  EXPECT_TRUE(timed->R.RunTimedOut);
+  ASSERT_NE(timed->cut.Results, nullptr);
+  EXPECT_EQ(timed->cut.Results->Next, nullptr);
+  timed->ExpectSoundResults();
+
+  // The operator's stop during the second layout ends the run the same way.
+  const int stepsOfFirstLayout = [&] {
+    auto probe = makeDriver();
+    probe->settings.QualityLevel = 1;
+    probe->settings.ToleranceOn = false;
+    probe->Run();
+    return probe->svc.progressSteps;
+  }();
+  auto stopped = makeDriver();
+  stopped->svc.stopAfterSteps = stepsOfFirstLayout + 2;
+  stopped->Run();
+  EXPECT_EQ(stopped->R.Counters.Layouts, 1);
+  EXPECT_TRUE(stopped->R.RunTimedOut);
+  ASSERT_NE(stopped->cut.Results, nullptr);
+  stopped->ExpectSoundResults();
+
+  // A stop asked before any solution is kept lets the first layout finish.
+  auto early = makeDriver();
+  early->svc.stopAfterSteps = 1;
+  early->Run();
+  EXPECT_EQ(early->R.Counters.Layouts, 1);
+  ASSERT_NE(early->cut.Results, nullptr);
+  early->ExpectSoundResults();
 }
 
 TEST(Run, FullOptimisationKeepsDistinctStockKindSets) {

@@ -51,7 +51,9 @@ std::optional<std::string> FakeServices::ChooseFolder(std::string_view title,
 
 bool FakeServices::ProgressStep() {
   ++progressSteps;
-  if (TProgressView* view = ProgressView()) view->StepProgress();
+  TProgressView* view = ProgressView();
+  if (view) view->StepProgress();
+  if (view && view->StopRequested()) return false;
   return stopAfterSteps < 0 || progressSteps < stopAfterSteps;
 }
 

@@ -25,6 +25,8 @@ class TProgressView {
   virtual ~TProgressView() = default;
   // One step: the bar moves on and the elapsed time is brought up to date.
   virtual void StepProgress() = 0;
+  // The operator asked to stop the run (the progress step answers stop).
+  virtual bool StopRequested() const { return false; }
 };
 
 class Services {

@@ -1,6 +1,8 @@
 #include "ui/Confirm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPainter>
@@ -49,6 +51,29 @@ constexpr TFigureRow kRows[] = {
 
 // Repaints closer together than this only move the bar's value.
 constexpr qint64 kRepaintMs = 40;
+constexpr const char* kStopRunTitle = "优化";
+constexpr const char* kStopRunText = "是否停止优化？已得到的优化结果将保留。";
+
+bool IsUserInput(QEvent::Type t) {
+  switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+      return true;
+    default:
+      return false;
+  }
+}
 
 QString Figure(double v) { return Q(FloatToText(RoundTo(v, 2))); }
 
@@ -237,13 +262,19 @@ void TConfirm::Button2Click() {
   App().Run.CurrentLevel = request.Settings.QualityLevel;
   // The print options are those of the moment the run starts.
   TakePrintOptions(App().DisplaySettings, request.Settings);
-  BeginProgress();
   running_ = true;
+  stopRequested_ = false;
+  // During the run the operator's input reaches this dialog (to close it) and
+  // the question it asks, nothing else.
+  qApp->installEventFilter(this);
+  BeginProgress();
   Services* services = App().services;
   services->SetProgressView(this);
   run->Run(op->RunPieceList, op->RunStockList, request.Order, request.Settings);
+  qApp->removeEventFilter(this);
   services->SetProgressView(nullptr);
   running_ = false;
+  stopRequested_ = false;
 }
 
 void TConfirm::Button1Click() {
@@ -253,8 +284,26 @@ void TConfirm::Button1Click() {
 
 void TConfirm::EnableExit() { button1_->setEnabled(true); }
 
+bool TConfirm::eventFilter(QObject* watched, QEvent* event) {
+  if (running_ && watched->isWidgetType() && IsUserInput(event->type())) {
+    QWidget* top = static_cast<QWidget*>(watched)->window();
+    if (top != this && top != QApplication::activeModalWidget()) return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TConfirm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 void TConfirm::closeEvent(QCloseEvent* event) {
   if (running_) {
+    // The run stops at its next progress step; what it has kept is shown as usual.
+    if (!stopRequested_ && App().services->Question(kStopRunTitle, kStopRunText)) stopRequested_ = true;
     event->ignore();
     return;
   }
@@ -295,9 +344,10 @@ void TConfirm::FillProgress() {
 void TConfirm::RefreshNow() {
   sinceRepaint_.start();
   // The run holds the window thread: the dialog paints now, and the window
-  // system's requests (expose, move) are served; the operator's input waits.
+  // system's requests (expose, move, close) are served; during a run the
+  // operator's input to this dialog too (see eventFilter), else it waits.
   repaint();
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  QCoreApplication::processEvents(running_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace vetrix

@@ -31,6 +31,8 @@ class TConfirm : public QWidget, public TProgressView {
   void BeginProgress();
   // One step of the bar (it starts again after its end) and the elapsed time.
   void StepProgress() override;
+  // Closing the dialog during a run asked to stop it, and the operator agreed.
+  bool StopRequested() const override { return stopRequested_; }
   // The bar to its end (the result view opens).
   void FillProgress();
   // Kinds of a stock list whose Selected is set.
@@ -50,6 +52,8 @@ class TConfirm : public QWidget, public TProgressView {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
@@ -64,6 +68,7 @@ class TConfirm : public QWidget, public TProgressView {
   QLabel* timeText_ = nullptr;
   double runClock_ = 0;      // when the run started (day count)
   bool running_ = false;
+  bool stopRequested_ = false;  // the run in progress stops at its next progress step
   bool tableShown_ = false;
   QElapsedTimer sinceRepaint_;
 };

@@ -6,6 +6,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -142,6 +145,67 @@ TEST(Optimise, SmallOrderRunsAtLevelOneThroughTheStartDialog) {
   EXPECT_TRUE(program.MainGraph()->isVisible());
   EXPECT_FALSE(confirm->isVisible());
   App().WorkSheet.Modified = false;
+}
+
+// Closing the start dialog during a run (its close button or Esc) asks; a yes
+// stops the run once its first solution is kept, and that solution is shown.
+TEST(Optimise, ClosingTheStartDialogDuringARunAsksAndStopsIt) {
+  struct Case {
+    const char* name;
+    bool escape;  // Esc instead of the close button
+    bool answer;  // the operator's answer to the question
+  };
+  const Case cases[] = {{"close button, yes", false, true}, {"Esc, yes", true, true}, {"close button, no", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    TProgram program;
+    TDataInput* input = program.DataInput();
+    test::Settle();
+    TUse_Module& m = *program.Use_Module();
+    AddRow(m.ADOMetalTable, {{"Length", "2440"}, {"Width", "1830"}, {"Quantity", "20"}, {"Selected", "1"}});
+    AddRow(m.ADOUsePeiceTable, {{"Length", "600"}, {"Width", "400"}, {"Quantity", "5"}, {"Selected", "1"}});
+    AddRow(m.ADOUsePeiceTable, {{"Length", "1000"}, {"Width", "800"}, {"Quantity", "3"}, {"Selected", "1"}});
+    AddRow(m.ADOUsePeiceTable, {{"Length", "700"}, {"Width", "350"}, {"Quantity", "4"}, {"Selected", "1"}});
+    input->Control<QLineEdit>("Edit8")->setText("30");
+    CheckRadio(input->Control<QRadioButton>("RadioButton10"));  // level 4: many layouts when nobody stops it
+    input->Control<QPushButton>("Button1")->click();
+    auto* confirm = qobject_cast<TConfirm*>(Forms().Confirm.data());
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_TRUE(confirm->isVisible()) << f.fake.LastMessage();
+    test::Settle();
+    f.fake.Clear();
+    f.fake.questionAnswers = {c.answer};
+    // The operator's close arrives while the run holds the window thread.
+    if (c.escape)
+      QCoreApplication::postEvent(confirm, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    else
+      QCoreApplication::postEvent(confirm, new QCloseEvent());
+    const auto layoutsBefore = App().Run.Counters.Layouts;
+    confirm->findChild<QPushButton*>("Button2")->click();
+    EXPECT_FALSE(confirm->Running());
+    const auto layouts = App().Run.Counters.Layouts - layoutsBefore;
+    int questions = 0;
+    for (const auto& r : f.fake.records)
+      if (r.kind == "question") {
+        ++questions;
+        EXPECT_EQ(r.text, "是否停止优化？已得到的优化结果将保留。");
+      }
+    EXPECT_EQ(questions, 1);
+    // A yes stops the run after its first layout; a no lets the search go on.
+    if (c.answer)
+      EXPECT_EQ(layouts, 1);
+    else
+      EXPECT_GT(layouts, 16);
+    ASSERT_NE(App().GraphControl, nullptr);
+    EXPECT_GE(App().GraphControl->SolutionCount, 1);
+    EXPECT_EQ(App().GraphControl->PieceCount, 12);
+    EXPECT_TRUE(program.MainGraph()->isVisible());
+    EXPECT_FALSE(confirm->isVisible());
+    EXPECT_FALSE(program.MainGraph()->close());
+    App().WorkSheet.Modified = false;
+  }
 }
 
 TEST(Optimise, ExitOfTheStartDialogReturnsToTheInputWindow) {

@@ -89,8 +89,10 @@ std::optional<std::string> QtServices::ChooseFolder(std::string_view title,
 }
 
 bool QtServices::ProgressStep() {
-  if (TProgressView* view = ProgressView()) view->StepProgress();
-  return true;
+  TProgressView* view = ProgressView();
+  if (!view) return true;
+  view->StepProgress();
+  return !view->StopRequested();
 }
 
 void QtServices::ShellOpen(std::string_view target) {

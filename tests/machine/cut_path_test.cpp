@@ -12,6 +12,7 @@
 #include "machine/CutPath.h"
 #include "optimiser/RunFixture.h"
 #include "results/Sheet_Drawing.h"
+#include "machine/MachineSheets.h"
 
 namespace vetrix {
 
@@ -22,24 +23,7 @@ void PrintTo(const TCutSegment& s, std::ostream* os) {
 
 namespace {
 
-TFill_Rectangle Block(double x1, double y1, double x2, double y2, double pieceX, double pieceY,
-                      int shape = 0) {
-  TFill_Rectangle r;
-  r.Used = true;
-  TPeice& p = r.Peice;
-  p.X1 = p.PlaceX1 = x1;
-  p.Y1 = p.PlaceY1 = y1;
-  p.X2 = p.PlaceX2 = x2;
-  p.Y2 = p.PlaceY2 = y2;
-  p.LayoutLength = p.PlaceLength = pieceX;
-  p.LayoutWidth = p.PlaceWidth = pieceY;
-  p.Across = static_cast<int>((x2 - x1) / pieceX + 0.5);
-  p.Along = static_cast<int>((y2 - y1) / pieceY + 0.5);
-  p.PlaceAcross = p.Across;
-  p.PlaceAlong = p.Along;
-  p.ShapeID = shape;
-  return r;
-}
+using test::Block;
 
 //  600 +-----------+------------------+
 //      |     C     |                  |

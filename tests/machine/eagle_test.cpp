@@ -14,9 +14,13 @@
 #include "platform/TextFile.h"
 #include "shapes/Geometry.h"
 #include "shapes/OutlinePreparation.h"
+#include "machine/MachineSheets.h"
 
 namespace vetrix {
 namespace {
+
+using test::Block;
+using test::Line;
 
 struct EagleRecord {
   int no = 0;
@@ -55,15 +59,6 @@ std::vector<EagleRecord> ReadEagle(const std::string& bytes, std::string& error)
     out.push_back(e);
   }
   return out;
-}
-
-TLine_Record Line(double x1, double y1, double x2, double y2) {
-  TLine_Record l;
-  l.StartPoint.X = x1;
-  l.StartPoint.Y = y1;
-  l.EndPoint.X = x2;
-  l.EndPoint.Y = y2;
-  return l;
 }
 
 TEllipse_Record Ellipse(double cx, double cy, double a, double b, double from, double to) {
@@ -117,23 +112,6 @@ std::unique_ptr<TBrimlight_Shape> Mixed(int id, int fitPoints) {
   BrimlightShape_Normalize(*s, TMachineSettings{});
   s->Id = id;
   return s;
-}
-
-TFill_Rectangle Block(double x1, double y1, double x2, double y2, double pieceX, double pieceY,
-                      int shape = 0) {
-  TFill_Rectangle r;
-  r.Used = true;
-  TPeice& p = r.Peice;
-  p.X1 = p.PlaceX1 = x1;
-  p.Y1 = p.PlaceY1 = y1;
-  p.X2 = p.PlaceX2 = x2;
-  p.Y2 = p.PlaceY2 = y2;
-  p.LayoutLength = p.PlaceLength = pieceX;
-  p.LayoutWidth = p.PlaceWidth = pieceY;
-  p.Across = p.PlaceAcross = static_cast<int>((x2 - x1) / pieceX + 0.5);
-  p.Along = p.PlaceAlong = static_cast<int>((y2 - y1) / pieceY + 0.5);
-  p.ShapeID = shape;
-  return r;
 }
 
 void MakeSheet(TBigpeice& s, double materialX, double materialY) {

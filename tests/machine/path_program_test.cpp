@@ -21,9 +21,13 @@
 #include "platform/TextFile.h"
 #include "shapes/Geometry.h"
 #include "shapes/OutlinePreparation.h"
+#include "machine/MachineSheets.h"
 
 namespace vetrix {
 namespace {
+
+using test::Block;
+using test::Line;
 
 constexpr double kPi = std::numbers::pi;
 
@@ -73,23 +77,6 @@ TEST(MachineOut, ArcExtentAndSheetCheck) {
 
 // ---- a sheet with straight cuts and one special shape --------------------------
 
-TFill_Rectangle Block(double x1, double y1, double x2, double y2, double pieceX, double pieceY,
-                      int shape = 0) {
-  TFill_Rectangle r;
-  r.Used = true;
-  TPeice& p = r.Peice;
-  p.X1 = p.PlaceX1 = x1;
-  p.Y1 = p.PlaceY1 = y1;
-  p.X2 = p.PlaceX2 = x2;
-  p.Y2 = p.PlaceY2 = y2;
-  p.LayoutLength = p.PlaceLength = pieceX;
-  p.LayoutWidth = p.PlaceWidth = pieceY;
-  p.Across = p.PlaceAcross = static_cast<int>((x2 - x1) / pieceX + 0.5);
-  p.Along = p.PlaceAlong = static_cast<int>((y2 - y1) / pieceY + 0.5);
-  p.ShapeID = shape;
-  return r;
-}
-
 //  600 +------------------------------------------+
 //      |              offcut                      |
 //  410 +---------+                                |
@@ -121,15 +108,6 @@ void MakeSheet(TBigpeice& s, int shapeId) {
 // The pieces of the sheet above, for the separation check.
 std::vector<test::GPiece> SheetPieces() {
   return {{0, 0, 400, 300}, {400, 0, 550, 200}, {550, 0, 700, 200}, {0, 300, 210, 410}};
-}
-
-TLine_Record Line(double x1, double y1, double x2, double y2) {
-  TLine_Record l;
-  l.StartPoint.X = x1;
-  l.StartPoint.Y = y1;
-  l.EndPoint.X = x2;
-  l.EndPoint.Y = y2;
-  return l;
 }
 
 // A slot 200 x 100 (a straight end, a round end of radius 50) with a hole of

@@ -3,6 +3,7 @@
 // placed on a sheet, and a straight outline element.
 #include "optimiser/Big_Peice.h"
 #include "shapes/Brimlight_Shape.h"
+#include "shapes/Geometry.h"
 
 namespace vetrix::test {
 
@@ -33,6 +34,33 @@ inline TLine_Record Line(double x1, double y1, double x2, double y2) {
   l.EndPoint.X = x2;
   l.EndPoint.Y = y2;
   return l;
+}
+
+// The contour of a slot 200 x 100: a straight end at x = 0, a round end of
+// radius 50 about (150, 50), drawn counter-clockwise from the origin.
+inline void AddSlotContour(TBrimlight_Shape& s) {
+  BrimlightShape_AddLine(s, Line(0, 0, 150, 0));
+  TCircle_Arc_Record a;
+  a.Centre.X = 150;
+  a.Centre.Y = 50;
+  a.Radius = 50;
+  a.StartDeg = -90;
+  a.EndDeg = 90;
+  a.StartRad = DegToRad(-90);
+  a.EndRad = DegToRad(90);
+  BrimlightShape_AddArc(s, a);
+  BrimlightShape_AddLine(s, Line(150, 100, 0, 100));
+  BrimlightShape_AddLine(s, Line(0, 100, 0, 0));
+}
+
+// A round hole of radius r about (x, y).
+inline void AddHole(TBrimlight_Shape& s, double x, double y, double r) {
+  TCircle_Record c;
+  c.Centre.X = x;
+  c.Centre.Y = y;
+  c.Radius = r;
+  c.Diameter = 2 * r;
+  BrimlightShape_AddCircle(s, c);
 }
 
 }  // namespace vetrix::test

@@ -33,24 +33,8 @@ std::unique_ptr<TBrimlight_Shape> Outline(int id) {
 // Slot: lines and a half circle, with a round hole.
 std::unique_ptr<TBrimlight_Shape> Slot(int id, const TMachineSettings& m) {
   auto s = Outline(id);
-  BrimlightShape_AddLine(*s, Line(0, 0, 150, 0));
-  TCircle_Arc_Record a;
-  a.Centre.X = 150;
-  a.Centre.Y = 50;
-  a.Radius = 50;
-  a.StartDeg = -90;
-  a.EndDeg = 90;
-  a.StartRad = DegToRad(-90);
-  a.EndRad = DegToRad(90);
-  BrimlightShape_AddArc(*s, a);
-  BrimlightShape_AddLine(*s, Line(150, 100, 0, 100));
-  BrimlightShape_AddLine(*s, Line(0, 100, 0, 0));
-  TCircle_Record c;
-  c.Centre.X = 60;
-  c.Centre.Y = 50;
-  c.Radius = 20;
-  c.Diameter = 40;
-  BrimlightShape_AddCircle(*s, c);
+  test::AddSlotContour(*s);
+  test::AddHole(*s, 60, 50, 20);
   BrimlightShape_Normalize(*s, m);
   s->Id = id;
   return s;

@@ -84,24 +84,8 @@ TEllipse_Record Ellipse(double cx, double cy, double a, double b, double from, d
 std::unique_ptr<TBrimlight_Shape> Mixed(int id, int fitPoints) {
   auto s = std::make_unique<TBrimlight_Shape>();
   s->BreakLeft = s->BreakBottom = s->BreakRight = s->BreakTop = 5;
-  BrimlightShape_AddLine(*s, Line(0, 0, 150, 0));
-  TCircle_Arc_Record a;
-  a.Centre.X = 150;
-  a.Centre.Y = 50;
-  a.Radius = 50;
-  a.StartDeg = -90;
-  a.EndDeg = 90;
-  a.StartRad = DegToRad(-90);
-  a.EndRad = DegToRad(90);
-  BrimlightShape_AddArc(*s, a);
-  BrimlightShape_AddLine(*s, Line(150, 100, 0, 100));
-  BrimlightShape_AddLine(*s, Line(0, 100, 0, 0));
-  TCircle_Record c;
-  c.Centre.X = 40;
-  c.Centre.Y = 50;
-  c.Radius = 15;
-  c.Diameter = 30;
-  BrimlightShape_AddCircle(*s, c);
+  test::AddSlotContour(*s);
+  test::AddHole(*s, 40, 50, 15);
   BrimlightShape_AddEllipse(*s, Ellipse(100, 50, 40, 20, 0, 360));
   if (fitPoints > 0) {
     TSpline_Record sp;

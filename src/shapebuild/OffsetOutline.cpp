@@ -1,5 +1,6 @@
 #include "shapebuild/OffsetOutline.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "shapes/Geometry.h"
@@ -61,6 +62,80 @@ void Offset_AddLoop(TBrimlight_Shape& o, std::span<const TXY> q, int& counter) {
     l.EndPoint = {counter, b.X, b.Y, 0};
     BrimlightShape_AddLine(o, l);
   }
+}
+
+void Offset_ArcAngles(TXY c, TXY start, TXY end, double& startDeg, double& endDeg) {
+  startDeg = Geo_VectorAngleDeg(c.X, c.Y, start.X, start.Y);
+  endDeg = Geo_VectorAngleDeg(c.X, c.Y, end.X, end.Y);
+  if (startDeg >= 360 - kGeoTolerance) startDeg = 0;
+  // Counter-clockwise from the start: an end at or behind it lies one turn on.
+  if (endDeg <= startDeg + kGeoTolerance) endDeg += 360;
+}
+
+bool Offset_LineCircle(const TLineEq& line, TXY c, double r, TCrossPick pick, TXY nearTo,
+                       TXY& point) {
+  const double n = std::hypot(line.A, line.B);
+  if (n < 1e-12 || r <= 0) return false;
+  // Foot of the centre on the line and the half chord along the line.
+  const double d = (line.A * c.X + line.B * c.Y + line.C) / n;
+  if (std::fabs(d) > r + kGeoTolerance) return false;
+  const TXY foot{c.X - line.A / n * d, c.Y - line.B / n * d};
+  const double h = std::sqrt(std::max(0.0, r * r - d * d));
+  TXY dir{-line.B / n, line.A / n};
+  // First is the smaller X, on a vertical line the smaller Y.
+  if (dir.X < -1e-12 || (std::fabs(dir.X) <= 1e-12 && dir.Y < 0)) dir = {-dir.X, -dir.Y};
+  const TXY first{foot.X - dir.X * h, foot.Y - dir.Y * h};
+  const TXY second{foot.X + dir.X * h, foot.Y + dir.Y * h};
+  switch (pick) {
+    case TCrossPick::First: point = first; break;
+    case TCrossPick::Second: point = second; break;
+    case TCrossPick::Nearest:
+      point = std::hypot(first.X - nearTo.X, first.Y - nearTo.Y) <=
+                      std::hypot(second.X - nearTo.X, second.Y - nearTo.Y)
+                  ? first
+                  : second;
+      break;
+  }
+  return true;
+}
+
+TMovedArc Offset_MoveArc(const TOffsetArc& arc, const TArcEnd& start,
+                                  const TArcEnd& end, double g) {
+  TCircle_Record circle;
+  circle.Centre = {0, arc.Centre.X, arc.Centre.Y, 0};
+  circle.Radius = arc.Radius;
+  circle.Diameter = 2 * arc.Radius;
+  TCircle_Record moved;
+  Geo_CopyRecordOffset(circle, arc.GlassInside, moved, g);
+
+  TXY a, b;
+  const bool hitStart =
+      Offset_LineCircle(start.Edge, arc.Centre, moved.Radius, start.Pick, arc.Start, a);
+  const bool hitEnd = Offset_LineCircle(end.Edge, arc.Centre, moved.Radius, end.Pick, arc.End, b);
+  if (!hitStart) a = start.Fallback;
+  if (!hitEnd) b = end.Fallback;
+  const bool hit = hitStart && hitEnd && moved.Radius > kGeoTolerance;
+
+  TMovedArc out{{}, a, b};
+  TCircle_Arc_Record& r = out.Record;
+  r.Radius = hit ? moved.Radius : 0;
+  r.Diameter = 2 * r.Radius;
+  r.Centre = {0, arc.Centre.X, arc.Centre.Y, 0};
+  Offset_ArcAngles(arc.Centre, a, b, r.StartDeg, r.EndDeg);
+  r.SweepDeg = r.EndDeg - r.StartDeg;
+  r.AbsSweepDeg = std::fabs(r.SweepDeg);
+  r.StartRad = DegToRad(r.StartDeg);
+  r.EndRad = DegToRad(r.EndDeg);
+  r.SweepRad = DegToRad(r.SweepDeg);
+  r.AbsSweepRad = DegToRad(r.AbsSweepDeg);
+  return out;
+}
+
+bool Offset_AddArc(TBrimlight_Shape& o, TCircle_Arc_Record arc, int& counter) {
+  if (arc.Radius <= kGeoTolerance || arc.EndDeg - arc.StartDeg <= kGeoTolerance) return false;
+  arc.Id = ++counter;
+  BrimlightShape_AddArc(o, arc);
+  return true;
 }
 
 }  // namespace vetrix

@@ -2,7 +2,9 @@
 // Outlines of the rectangle family grown by the grinding allowance: every
 // straight edge is moved outward parallel to itself, neighbouring moved edges
 // are intersected again for the new corners, and the corners are emitted as a
-// closed loop of line elements, leaving out pairs of no length.
+// closed loop of line elements, leaving out pairs of no length. An arc keeps its
+// centre, changes its radius by the allowance and ends where the neighbouring
+// moved edges meet the new circle.
 #include <span>
 
 #include "shapes/Brimlight_Shape.h"
@@ -45,5 +47,51 @@ bool Offset_SamePoint(TXY a, TXY b);
 // Adds the closed loop q[0] -> q[1] -> ... -> q[0] as line elements; a pair
 // whose ends are the same point is left out. Numbers continue `counter`.
 void Offset_AddLoop(TBrimlight_Shape& outline, std::span<const TXY> q, int& counter);
+
+// Which crossing of a moved edge with the offset circle an arc end takes.
+enum class TCrossPick {
+  First,    // the one with the smaller X (on a vertical edge the smaller Y)
+  Second,   // the other one
+  Nearest,  // the one nearer to the shape's own end point
+};
+
+// One end of an arc: the moved neighbouring edge it lies on, which crossing it
+// takes and where it falls back to when the edge misses the circle.
+struct TArcEnd {
+  TLineEq Edge;
+  TCrossPick Pick = TCrossPick::Nearest;
+  TXY Fallback;
+};
+
+// One arc of the shape, counter-clockwise from Start to End around Centre.
+struct TOffsetArc {
+  TXY Centre;
+  double Radius = 0;
+  bool GlassInside = true;  // the arc bulges outward (grows); false: a hollow (shrinks)
+  TXY Start, End;           // the shape's own end points
+};
+
+// Counter-clockwise angles (degrees) from the centre to the two ends: the start
+// in [0, 360), the end above it by up to one turn (an end at or just past 0
+// becomes 360 and more).
+void Offset_ArcAngles(TXY centre, TXY start, TXY end, double& startDeg, double& endDeg);
+// Where a line meets a circle; false when it misses. A line that touches the
+// circle within 0.0001 counts as touching it (rounding never drops a tangent end).
+bool Offset_LineCircle(const TLineEq& line, TXY centre, double radius, TCrossPick pick,
+                       TXY nearTo, TXY& point);
+// The offset arc: its record and its two end points, which the neighbouring
+// straight elements run to and from.
+struct TMovedArc {
+  TCircle_Arc_Record Record;
+  TXY Start, End;
+};
+// The arc grown by the allowance g (its radius by |g|, outward in the glass's
+// sense), its ends on the moved edges. An end whose edge misses the circle
+// takes its fallback point, and the radius becomes 0 (not emitted).
+TMovedArc Offset_MoveArc(const TOffsetArc& arc, const TArcEnd& start,
+                                  const TArcEnd& end, double g);
+// Adds the arc when its radius and its sweep exceed 0.0001; true when added.
+// Its number continues `counter`.
+bool Offset_AddArc(TBrimlight_Shape& outline, TCircle_Arc_Record arc, int& counter);
 
 }  // namespace vetrix

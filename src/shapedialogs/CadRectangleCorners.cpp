@@ -63,7 +63,19 @@ constexpr TEnterStep kEnterChain[] = {
     {"Edit15", "Edit16", "CheckBox5"}, {"Edit16", "Edit17", "CheckBox5"},
 };
 
-TShapeDialogSpec CornerSpec(const char* formName, const char* title, int addLeft, int exitLeft) {
+// Both dialogs share the texts of the shape; the chamfer dialog's title text
+// would name the wrong shape on the notch dialog, which keeps its own title.
+#define CORNER_CAPTIONS                                                                       \
+  {470, "Label10"}, {471, "Label13"}, {472, "GroupBox1"}, {473, "GroupBox2"},                  \
+      {474, "GroupBox3"}, {475, "GroupBox4"}, {476, "Label9"}, {476, "Label16"},              \
+      {476, "Label18"}, {476, "Label20"}, {477, "Label14"}, {477, "Label17"},                 \
+      {477, "Label19"}, {477, "Label21"}
+constexpr TCaptionId kCutCaptions[] = {{469, ""}, CORNER_CAPTIONS};
+constexpr TCaptionId kOpenCaptions[] = {CORNER_CAPTIONS};
+#undef CORNER_CAPTIONS
+
+TShapeDialogSpec CornerSpec(const char* formName, const char* title, int addLeft, int exitLeft,
+                            std::span<const TCaptionId> captions) {
   TShapeDialogSpec s;
   s.FormName = formName;
   s.Title = title;
@@ -74,10 +86,11 @@ TShapeDialogSpec CornerSpec(const char* formName, const char* title, int addLeft
   s.Controls = kControls;
   s.Fields = kFields;
   s.EnterChain = kEnterChain;
+  s.Captions = captions;
   return s;
 }
-const TShapeDialogSpec kCutSpec = CornerSpec("CadRectangleCutAngle", "矩形倒角", 198, 293);
-const TShapeDialogSpec kOpenSpec = CornerSpec("CadRectangleOpenAngle", "矩形开角", 201, 296);
+const TShapeDialogSpec kCutSpec = CornerSpec("CadRectangleCutAngle", "矩形倒角", 198, 293, kCutCaptions);
+const TShapeDialogSpec kOpenSpec = CornerSpec("CadRectangleOpenAngle", "矩形开角", 201, 296, kOpenCaptions);
 }  // namespace
 
 TCadRectangleCorners::TCadRectangleCorners(const TShapeDialogContext& context,

@@ -95,5 +95,31 @@ TEST_F(CornerDialogTest, ClearZeroesTheShapeAndChecksEveryCorner) {
   EXPECT_EQ(services.LastMessage(), "矩形边长应大于0，请重新输入！");
 }
 
+// The corner texts come from the language table in both dialogs; only the
+// chamfer dialog takes its title from it, the notch dialog keeps "矩形开角".
+TEST_F(CornerDialogTest, CaptionsOfBothDialogsComeFromTheLanguageTable) {
+  app.Language.LoadLines({
+      "*469*Caption*矩形倒角*矩形倒角*Chamfered Rectangle*",
+      "*470*Label10*矩形长度*矩形長度*Length*",
+      "*472*GroupBox1*左上角*左上角*Top left*",
+      "*475*GroupBox4*右下角*右下角*Bottom right*",
+      "*476*Label9*角   宽*角   寬*Width*",
+      "*477*Label14*角   高*角   高*Height*",
+  });
+  app.LanguageIndex = 2;
+  for (bool notch : {false, true}) {
+    TShapeDialog& d = notch ? static_cast<TShapeDialog&>(Open<TCadRectangleOpenAngle>())
+                            : Open<TCadRectangleCutAngle>();
+    EXPECT_EQ(d.windowTitle(), QString::fromUtf8(notch ? "矩形开角" : "Chamfered Rectangle"));
+    EXPECT_EQ(Text(d, "Label10"), "Length");
+    EXPECT_EQ(Text(d, "GroupBox1"), "Top left");
+    EXPECT_EQ(Text(d, "GroupBox4"), "Bottom right");
+    for (const char* w : {"Label9", "Label16", "Label18", "Label20"}) EXPECT_EQ(Text(d, w), "Width");
+    for (const char* h : {"Label14", "Label17", "Label19", "Label21"})
+      EXPECT_EQ(Text(d, h), "Height");
+    EXPECT_EQ(Text(d, "Label13"), "矩形宽度");  // 471 is not in the table
+  }
+}
+
 }  // namespace
 }  // namespace vetrix::test

@@ -22,6 +22,10 @@ class TShapeForm {
   virtual std::string Cell(std::string_view grid, int col, int row) const {
     return {};
   }
+  // Writes a grid cell; nothing outside the grid.
+  virtual void SetCell(std::string_view grid, int col, int row, const std::string& text) {}
+  // Empties every cell of a grid below its header row and right of its row numbers.
+  virtual void ClearCells(std::string_view grid) {}
   // Moves and sizes the preview image (`Image1`). A change of size gives a new,
   // white picture; a move alone keeps the picture.
   virtual void PlaceImage(int left, int top, int width, int height) = 0;

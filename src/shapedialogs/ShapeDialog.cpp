@@ -425,6 +425,16 @@ std::string TShapeDialog::Cell(std::string_view grid, int col, int row) const {
   return g ? g->Cell(col, row) : std::string();
 }
 
+void TShapeDialog::SetCell(std::string_view grid, int col, int row, const std::string& text) {
+  TShapeGrid* g = Grid(std::string(grid).c_str());
+  if (g && col >= 1 && row >= 1 && col < g->ColCount() && row < g->RowCount())
+    g->SetCell(col, row, text);
+}
+
+void TShapeDialog::ClearCells(std::string_view grid) {
+  if (TShapeGrid* g = Grid(std::string(grid).c_str())) Grid_ClearCells(*g);
+}
+
 TShapeGrid* TShapeDialog::Grid(const char* name) const {
   return qobject_cast<TShapeGrid*>(Control(name));
 }

@@ -171,6 +171,8 @@ class TShapeDialog : public QDialog, public TShapeForm {
   void SetText(std::string_view name, const std::string& text) override;
   bool Checked(std::string_view name) const override;
   std::string Cell(std::string_view grid, int col, int row) const override;
+  void SetCell(std::string_view grid, int col, int row, const std::string& text) override;
+  void ClearCells(std::string_view grid) override;
   void PlaceImage(int left, int top, int width, int height) override;
   TCanvas& ImageCanvas() override { return canvas_; }
 

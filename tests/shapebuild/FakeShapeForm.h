@@ -28,6 +28,14 @@ class FakeShapeForm : public TShapeForm {
     auto it = cells.find(std::string(grid) + ":" + std::to_string(col) + ":" + std::to_string(row));
     return it == cells.end() ? std::string() : it->second;
   }
+  void SetCell(std::string_view grid, int col, int row, const std::string& text) override {
+    cells[std::string(grid) + ":" + std::to_string(col) + ":" + std::to_string(row)] = text;
+  }
+  void ClearCells(std::string_view grid) override {
+    const std::string prefix = std::string(grid) + ":";
+    for (auto it = cells.begin(); it != cells.end();)
+      it = it->first.compare(0, prefix.size(), prefix) == 0 ? cells.erase(it) : std::next(it);
+  }
   void PlaceImage(int left, int top, int width, int height) override {
     if (width != image.Width || height != image.Height) canvas.Calls.clear();
     image = {left, top, width, height};

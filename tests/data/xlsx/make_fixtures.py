@@ -111,3 +111,25 @@ with open(path("grid.xlsx"), "rb") as f:
     data = f.read()
 with open(path("truncated.xlsx"), "wb") as f:
     f.write(data[: len(data) // 2])
+
+# Points of free curves as an operator keeps them: a header row of texts,
+# curve 1 in A:B (20 points), curve 2 in C:D (8 points), a lone point of
+# curve 3 in E14:F14 below eleven empty cells, curve 4 in G5:H7 below three
+# empty cells; texts in the shared string table.
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.append(["X1", "Y1", "X2", "Y2", "X3", "Y3", "X4", "Y4"])
+for i in range(20):
+    ws.cell(row=2 + i, column=1, value=i * 50)
+    ws.cell(row=2 + i, column=2, value=300 + (i % 5) * 12.5)
+for i in range(8):
+    ws.cell(row=2 + i, column=3, value=1000 + i * 10)
+    ws.cell(row=2 + i, column=4, value=i * i)
+ws["E14"] = 7
+ws["F14"] = 8
+for i in range(3):
+    ws.cell(row=5 + i, column=7, value=2000 + i)
+    ws.cell(row=5 + i, column=8, value=-i)
+wb.save(path("points_inline.xlsx"))
+to_shared_strings(path("points_inline.xlsx"), path("points.xlsx"))
+os.remove(path("points_inline.xlsx"))

@@ -160,6 +160,7 @@ class TChampionWords : public TPathWords {
                      RoundHalfEven(MachineOut_RampShapeSpeed(m_.ShapeSpeed, d) / 3)));
   }
   bool TravelOnEveryLift() const override { return true; }
+  bool EllipseHandsOnItsBreak() const override { return true; }
 
  private:
   static double Distance(const TPathMove& mv) { return PointDistance(mv.FromX, mv.FromY, mv.X, mv.Y); }

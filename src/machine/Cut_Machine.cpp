@@ -3,8 +3,10 @@
 #include <system_error>
 
 #include "machine/Bottero.h"
+#include "machine/Catch.h"
 #include "machine/Champion.h"
 #include "machine/Eagle.h"
+#include "machine/EntityList.h"
 #include "machine/Ivaco.h"
 #include "machine/MorningSun.h"
 #include "machine/NcNumbered.h"
@@ -162,7 +164,7 @@ bool TCut_Machine::ExportBottero(const std::string& fileName, TBigpeiceLink* she
     TBigpeice& sheet = *n->Sheet;
     if (!sheet.Used || (range && (sheet.SheetNo < first || sheet.SheetNo > last))) continue;
     sheet.BotteroFlag = 1;
-    Bigpeice_BotteroCode(sheet, job.Shapes ? *job.Shapes : kNoShapes, job.Flags);
+    BotteroLine(sheet, job.Shapes ? *job.Shapes : kNoShapes, job.Flags);
     if (job.Flags.MachineCodeError) break;
     out.line(sheet.BotteroText);
   }
@@ -264,6 +266,61 @@ bool TCut_Machine::ExportMorningSun(const std::string& folderName, const std::st
     if (!s->Sheet->Used) continue;
     if (!WriteFile(folder / PathOf(MorningSunFileName(orderName, ++n)), *s->Sheet, job, *words))
       return false;
+  }
+  Report(job);
+  return true;
+}
+
+bool TCut_Machine::ExportNc(const std::string& fileName, const TBigpeiceLink* sheets,
+                            TMachineJob job) {
+  if (job.Machine.MachineType != 6) return false;
+  const std::filesystem::path file = PathOf(fileName);
+  if (!Begin(file.parent_path(), job)) return false;
+  FileSink out(file);
+  for (const TBigpeiceLink* s = sheets; s; s = s->Next)
+    if (s->Sheet->Used) Bigpeice_WriteNcSheet(*s->Sheet, job, out);
+  out.line("!!!");
+  std::string error;
+  if (!out.commit(&error)) {
+    services_.MessageBox(kFileOutputTitle, kFileOutputErrorText);
+    return false;
+  }
+  Report(job);
+  return true;
+}
+
+bool TCut_Machine::ExportCatch(const std::string& folderName, const std::string& orderName,
+                               const TBigpeiceLink* sheets, TMachineJob job) {
+  const std::filesystem::path folder = PathOf(folderName);
+  if (!Begin(folder, job)) return false;
+  auto words = MakeCatchWords(job.Machine);
+  int n = 0;
+  for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
+    if (!s->Sheet->Used) continue;
+    if (!WriteFile(folder / PathOf(CatchFileName(orderName, ++n)), *s->Sheet, job, *words))
+      return false;
+  }
+  Report(job);
+  return true;
+}
+
+bool TCut_Machine::ExportCatchVariant(const std::string& folderName, const std::string& orderName,
+                                      const TBigpeiceLink* sheets, TMachineJob job) {
+  const std::filesystem::path folder = PathOf(folderName);
+  // This form writes no shapes: their outlines are not prepared.
+  job.Shapes = nullptr;
+  if (!Begin(folder, job)) return false;
+  int n = 0;
+  for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
+    if (!s->Sheet->Used) continue;
+    FileSink file(folder / PathOf(CatchFileName(orderName, ++n)));
+    Bigpeice_WriteCatchVariantSheet(*s->Sheet, job, file);
+    std::string error;
+    if (!file.commit(&error)) {
+      Flags = job.Flags;
+      services_.MessageBox(kFileOutputTitle, kFileOutputErrorText);
+      return false;
+    }
   }
   Report(job);
   return true;

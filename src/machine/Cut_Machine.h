@@ -5,8 +5,10 @@
 // error flags cleared, each used sheet written into its own file through a
 // sink, then the messages of the two checks.
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "machine/Bottero.h"
 #include "machine/PathProgram.h"
 #include "optimiser/Big_Peice.h"
 
@@ -66,11 +68,28 @@ class TCut_Machine {
   // "<order><n>.NC" per used sheet.
   bool ExportMorningSun(const std::string& folderName, const std::string& orderName,
                         const TBigpeiceLink* sheets, TMachineJob job);
+  // Entity list: every used sheet into the one file `fileName`, closed by
+  // "!!!". Writes only for machine type 6.
+  bool ExportNc(const std::string& fileName, const TBigpeiceLink* sheets, TMachineJob job);
+  // CATCH, first form: the folder `folderName` (made when missing) receives
+  // "<order><n>" (no extension) per used sheet, straight cuts and shapes.
+  bool ExportCatch(const std::string& folderName, const std::string& orderName,
+                   const TBigpeiceLink* sheets, TMachineJob job);
+  // CATCH, second form: the same files with the straight cuts only, those
+  // along X first.
+  bool ExportCatchVariant(const std::string& folderName, const std::string& orderName,
+                          const TBigpeiceLink* sheets, TMachineJob job);
   // The program's own machine file: "*<thickness 0.00>*" and "!!!".
   bool ExportOwn(const std::string& fileName, double thickness);
 
   // The flags of the last export.
   TMachineOutFlags Flags;
+
+  // Builds the Bottero line of one sheet. A builder that cannot form a line
+  // sets MachineCodeError; the layouts the optimiser makes never do, so a test
+  // puts its own builder here to try the export's stop.
+  std::function<void(TBigpeice&, const TSpecialShapes&, TMachineOutFlags&)> BotteroLine =
+      Bigpeice_BotteroCode;
 
  private:
   // Skeleton steps 1 to 3; false (after the message) when the folder cannot be made.

@@ -44,6 +44,7 @@ class TMorningSunWords : public TPathWords {
     ArcLine(out, false, a.X, a.Y, a.CentreX - a.StartX, a.CentreY - a.StartY);
   }
   bool TravelOnEveryLift() const override { return true; }
+  bool EllipseHandsOnItsBreak() const override { return true; }
 
  private:
   static void Move(TextSink& out, double x, double y) {

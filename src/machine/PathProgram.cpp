@@ -1,5 +1,6 @@
 #include "machine/PathProgram.h"
 
+#include <array>
 #include <cmath>
 
 #include "platform/NumberText.h"
@@ -67,7 +68,10 @@ class TPathWalk {
         x_ = s.X1;
         y_ = s.Y1;
       }
+      // The cut's own length, not the distance from where the knife stands.
       TPathMove m = MoveTo(s.X2, s.Y2, d);
+      m.FromX = s.X1;
+      m.FromY = s.Y1;
       m.First = first;
       words_.StraightCut(out_, m);
       CheckSheetPoint(s.X1, s.Y1);
@@ -135,7 +139,10 @@ class TPathWalk {
     const double c = Arrive(p.X1, p.Y1, RoundTo(LineAngleDeg(p.X1, p.Y1, p.X2, p.Y2), 6), lift);
     CheckShapePoint(p.X1, p.Y1);
     lastAngle_ = c;
-    words_.ShapeCut(out_, MoveTo(p.X2, p.Y2, c));
+    TPathMove m = MoveTo(p.X2, p.Y2, c);
+    m.FromX = p.X1;
+    m.FromY = p.Y1;
+    words_.ShapeCut(out_, m);
     CheckShapePoint(p.X2, p.Y2);
     x_ = p.X2;
     y_ = p.Y2;
@@ -229,7 +236,10 @@ class TPathWalk {
         y_ = sy;
       }
       if (!empty) {
-        words_.PieceCut(out_, MoveTo(ex, ey, c));
+        TPathMove m = MoveTo(ex, ey, c);
+        m.FromX = sx;
+        m.FromY = sy;
+        words_.PieceCut(out_, m);
         lastAngle_ = reference = c;
       }
       x_ = ex;
@@ -249,6 +259,7 @@ class TPathWalk {
   bool EllipseElement(int i, bool lift) {
     BrimlightShape_EllipseMachineCoords(*shape_, i, job_.Machine);
     const TEllipse_Record& e = shape_->Ellipses[static_cast<std::size_t>(i)];
+    if (words_.FourArcEllipses() && e.FullTurn && e.AxisAligned) return FourArcs(e);
     if (words_.EllipticArcs() && e.AxisAligned) {
       TPathEllipse el;
       el.StartX = e.SheetCutStart[o_].X;
@@ -270,8 +281,33 @@ class TPathWalk {
       return e.Break[o_];
     }
     Pieces(e.FlatLines[o_].Lines, e.CutStartTangent[o_], lift, false, true);
-    // The element after an ellipse always starts with a lift.
-    return true;
+    return words_.EllipseHandsOnItsBreak() ? e.Break[o_] : true;
+  }
+
+  // The four arcs of a whole ellipse about its four centres (left, below,
+  // right, above), counter-clockwise from the upper left junction: the left
+  // arc down to the lower left junction, the bottom arc (centre above) to the
+  // lower right one, the right arc up, the top arc (centre below) back.
+  bool FourArcs(const TEllipse_Record& e) {
+    const std::array<TXY, 8>& p = e.ArcApproximation[o_];
+    TPathFourArcs f;
+    f.FromX = x_;
+    f.FromY = y_;
+    f.StartX = p[4].X;
+    f.StartY = p[4].Y;
+    const int centre[4] = {0, 3, 2, 1};
+    for (int k = 0; k < 4; ++k) {
+      const TXY& c = p[static_cast<std::size_t>(centre[k])];
+      const TXY& a = p[static_cast<std::size_t>(4 + k)];
+      const TXY& b = p[static_cast<std::size_t>(4 + (k + 1) % 4)];
+      f.Arcs[k] = {c.X, c.Y, a.X, a.Y, b.X, b.Y};
+    }
+    CheckShapePoint(f.StartX, f.StartY);
+    lastAngle_ = words_.FourArcEllipse(out_, f);
+    for (const TPathFourArcs::Piece& a : f.Arcs) CheckShapePoint(a.X, a.Y);
+    x_ = f.StartX;
+    y_ = f.StartY;
+    return e.Break[o_];
   }
 
   const TBigpeice& sheet_;

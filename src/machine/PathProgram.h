@@ -53,6 +53,18 @@ struct TPathArc {
   double EndAngle = 0;             // StartAngle + Sweep
 };
 
+// A whole ellipse that is not rotated, as four circular arcs, each starting
+// where the one before ends; the first starts at Start.
+struct TPathFourArcs {
+  double FromX = 0, FromY = 0;     // where the knife stands
+  double StartX = 0, StartY = 0;
+  struct Piece {
+    double CentreX = 0, CentreY = 0;
+    double StartX = 0, StartY = 0;
+    double X = 0, Y = 0;           // end
+  } Arcs[4];
+};
+
 // An elliptic arc of a shape outline that is not rotated.
 struct TPathEllipse {
   double StartX = 0, StartY = 0;
@@ -87,6 +99,13 @@ class TPathWords {
   // True: an ellipse that is not rotated is written as one elliptic arc.
   virtual bool EllipticArcs() const { return false; }
   virtual void EllipticArc(TextSink&, const TPathEllipse&) {}
+  // True: a whole ellipse that is not rotated is written as four circular
+  // arcs, always after a travel to its start; returns the direction at its end.
+  virtual bool FourArcEllipses() const { return false; }
+  virtual double FourArcEllipse(TextSink&, const TPathFourArcs&) { return 0; }
+  // True: the element after an ellipse starts with a lift only when the
+  // ellipse's contour breaks there. False: always.
+  virtual bool EllipseHandsOnItsBreak() const { return false; }
   // False when a number did not fit its field: the file must not be written.
   virtual bool Fits() const { return true; }
   // Straight cuts.

@@ -23,8 +23,8 @@ TMachine_Export::TMachine_Export(TSession& app, TGraph_Control& control)
 
 bool TMachine_Export::HasAllCommand(int machineType) {
   switch (machineType) {
-    case 1: case 14: case 10001: case 2: case 3: case 8: case 4: case 5: case 10005: case 9:
-    case 11: case 12: case 13:
+    case 1: case 14: case 10001: case 2: case 3: case 8: case 4: case 5: case 10005: case 6:
+    case 7: case 9: case 10: case 11: case 12: case 13:
       return true;
     default: return false;
   }
@@ -44,7 +44,10 @@ void TMachine_Export::CommandAll() {
     case 4: ExportChampionAll(); break;
     case 5: case 10005: ExportEagleAll(); break;
     case 2: ExportFushan(); break;
+    case 6: ExportNcAll(); break;
+    case 7: ExportCatchAll(); break;
     case 9: ExportGcodeFolder(); break;
+    case 10: ExportCatchVariant(); break;
     case 11: ExportMorningSun(); break;
     case 12: ExportNcNumbered(); break;
     case 13: ExportNcComma(); break;
@@ -199,6 +202,38 @@ void TMachine_Export::ExportEagle(bool range, int first, int last) {
   if (!ConfirmFolder(chosen)) return;
   CutMachine.ExportEagle(chosen, control_.OrderName, control_.CurrentSheets, Job(), range, first,
                          last);
+}
+
+void TMachine_Export::ExportNcAll() {
+  if (app_.Machine.MachineType != 6) return;
+  ++app_.Machine.MachineFileCounter;
+  const std::string name = "S" + std::to_string(app_.Machine.MachineFileCounter);
+  const std::string chosen =
+      AskName("输出切割机器码...", "机器码文件 (*.NC)|*.NC", app_.Machine.MachineFolder, name);
+  if (chosen.empty()) return;
+  RememberFolder(chosen);
+  if (!ConfirmFile(chosen)) return;
+  CutMachine.ExportNc(chosen, control_.CurrentSheets, Job());
+}
+
+void TMachine_Export::ExportCatchAll() {
+  const std::string chosen =
+      AskName("输出凯奇(CATCH)机器码...", "凯奇(CATCH)文件目录 (*.CAT)|*.CAT",
+              app_.Machine.MachineFolder, SafeFileComponent(control_.OrderName));
+  if (chosen.empty()) return;
+  RememberFolder(chosen);
+  if (!ConfirmFolder(chosen)) return;
+  CutMachine.ExportCatch(chosen, control_.OrderName, control_.CurrentSheets, Job());
+}
+
+void TMachine_Export::ExportCatchVariant() {
+  const std::string chosen =
+      AskName("输出凯奇(CATCH)机器码...", "凯奇(CATCH)文件目录 (*.CAT)|*.CAT",
+              app_.Machine.MachineFolder, SafeFileComponent(control_.OrderName));
+  if (chosen.empty()) return;
+  RememberFolder(chosen);
+  if (!ConfirmFolder(chosen)) return;
+  CutMachine.ExportCatchVariant(chosen, control_.OrderName, control_.CurrentSheets, Job());
 }
 
 void TMachine_Export::ExportNcNumbered() {

@@ -48,6 +48,9 @@ class TMachine_Export {
   void ExportIvacoRange(int first, int last);
   void ExportEagleAll();
   void ExportEagleRange(int first, int last);
+  void ExportNcAll();
+  void ExportCatchAll();
+  void ExportCatchVariant();
   void ExportNcNumbered();
   void ExportMorningSun();
   // The Fushan list file has no defined content: the operator is told so.

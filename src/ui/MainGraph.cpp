@@ -164,6 +164,8 @@ constexpr MachineMenuEntry kMachineMenus[] = {
     {2, "F2", "A9", "S11"},      {3, "V1", "A8", "S10"},       {8, "V1", "A8", "S10"},
     {4, "N28", "A7", "S9"},      {5, "N27", "A6", "S8"},       {10005, "N27", "A6", "S8"},
     {9, "N31", "A11", nullptr},
+    {6, "N29", "A10", nullptr},  {7, "N29", "A10", nullptr},  {10, "N29", "A10", nullptr},
+    {11, "N29", "A10", nullptr},
 };
 
 }  // namespace
@@ -290,6 +292,8 @@ void TMainGraph::ConnectCommands() {
   on("ToolButton5", [](TGraph_Control& c) { c.MachineExport->CommandAll(); });
   for (const char* name : {"A4", "A6", "A7", "A8", "A9", "A11"})
     on(name, [](TGraph_Control& c) { c.MachineExport->CommandAll(); });
+  // The CATCH submenu's item writes the second CATCH form under each type that shows it.
+  on("A10", [](TGraph_Control& c) { c.MachineExport->ExportCatchVariant(); });
   for (const char* name : {"S5", "S8", "S9", "S10", "S11"})
     on(name, [this](TGraph_Control& c) { OpenMachineRange(c); });
   // Exit: back to the input window while results are held.

@@ -68,6 +68,7 @@ bool SplitWords(const std::string& line, std::vector<Word>& words, std::string& 
 
 GReplay ReplayGcode(const std::string& text, GDialect dialect) {
   const bool sun = dialect == GDialect::MorningSun;
+  const bool cat = dialect == GDialect::Catch;
   GReplay r;
   double x = 0, y = 0;
   bool down = false;
@@ -86,6 +87,7 @@ GReplay ReplayGcode(const std::string& text, GDialect dialect) {
     // The numbered dialect: a program name line, parameter assignments and
     // feeds from registers carry no motion.
     if (!line.empty() && line[0] == '%') continue;
+    if (cat && !line.empty() && line[0] == '(') continue;
     {
       std::istringstream tokens(line);
       std::string kept, t;
@@ -106,7 +108,7 @@ GReplay ReplayGcode(const std::string& text, GDialect dialect) {
       const int n = static_cast<int>(w.value);
       if (w.letter == 'G') {
         if (n == 0 || n == 1 || n == 2 || n == 3) {
-          if (w.text.size() != 2) fail("motion word G" + w.text);
+          if (w.text.size() != 2 && !(cat && w.text.size() == 1)) fail("motion word G" + w.text);
           motion = n;
         } else if (sun && n == 50) {
           sizeLine = true;
@@ -116,11 +118,18 @@ GReplay ReplayGcode(const std::string& text, GDialect dialect) {
           fail("unknown word G" + w.text);
         }
       } else if (w.letter == 'M') {
-        if (sun && (n == 3 || n == 10)) down = n == 10;
+        if (cat) {
+          if (n == 10 || n == 11) down = n == 10;
+          else if (n != 3 && n != 5 && n != 30) fail("unknown word M" + w.text);
+        } else if (sun && (n == 3 || n == 10)) down = n == 10;
         else if (n == 3 || n == 13 || n == 9 || n == 50) down = true;
         else if (n == 14 || n == 10 || n == 4 || n == 51) down = false;
         else if (n == 2 || n == 23 || n == 24 || n == 30 || n == 52 || n == 53) {
         } else fail("unknown word M" + w.text);
+      } else if (cat && w.letter == 'S') {
+        if (n == 0 || n == 4) down = n == 4;
+        else fail("unknown word S" + w.text);
+      } else if (cat && (w.letter == 'C' || w.letter == 'F')) {
       } else if (w.letter == 'N') {
         if (&w != &words.front()) fail("block number inside a line");
       } else if (w.letter == 'X' || w.letter == 'Y' || w.letter == 'Z' || w.letter == 'I' ||
@@ -162,8 +171,8 @@ GReplay ReplayGcode(const std::string& text, GDialect dialect) {
         if (!axis.count('I') || !axis.count('J')) fail("arc without I and J");
         s.arc = true;
         s.clockwise = motion == 2;
-        s.cx = x + axis['I'];
-        s.cy = y + axis['J'];
+        s.cx = cat ? axis['I'] : x + axis['I'];
+        s.cy = cat ? axis['J'] : y + axis['J'];
         const double r0 = std::hypot(x - s.cx, y - s.cy);
         const double r1 = std::hypot(nx - s.cx, ny - s.cy);
         if (std::fabs(r0 - r1) > 2e-3) fail("arc end not on its circle");

@@ -28,8 +28,11 @@ struct GReplay {
 };
 
 // The knife words of a dialect: standard (M03/M13/M09/M50 down, M14/M10/M04/M51
-// up) or that of the MorningSun tables (M10 down, M03 up, G50 the sheet size).
-enum class GDialect { Standard, MorningSun };
+// up), that of the MorningSun tables (M10 down, M03 up, G50 the sheet size) or
+// that of the CATCH tables (S4 or M10 down, S0 or M11 up, M3 and M5 switch the
+// table, parenthesised table parameters, direction words C and feeds F; arc
+// centres I and J absolute, motion words of one or two digits).
+enum class GDialect { Standard, MorningSun, Catch };
 
 // Replays a program (LF or CR LF line ends). The knife starts up at (0, 0).
 GReplay ReplayGcode(const std::string& text, GDialect dialect = GDialect::Standard);

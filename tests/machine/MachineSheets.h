@@ -1,9 +1,14 @@
 #pragma once
 // Hand-made sheet parts for the machine writer tests: a block of equal pieces
-// placed on a sheet, and a straight outline element.
+// placed on a sheet, straight outline elements, outlines of every element kind,
+// and a sheet carrying three special shapes.
+#include <memory>
+
+#include "machine/PathProgram.h"
 #include "optimiser/Big_Peice.h"
 #include "shapes/Brimlight_Shape.h"
 #include "shapes/Geometry.h"
+#include "shapes/OutlinePreparation.h"
 
 namespace vetrix::test {
 
@@ -62,5 +67,94 @@ inline void AddHole(TBrimlight_Shape& s, double x, double y, double r) {
   c.Diameter = 2 * r;
   BrimlightShape_AddCircle(s, c);
 }
+
+// A special shape with 5 mm margins and no elements yet.
+inline std::unique_ptr<TBrimlight_Shape> Outline(int id) {
+  auto s = std::make_unique<TBrimlight_Shape>();
+  s->BreakLeft = s->BreakBottom = s->BreakRight = s->BreakTop = 5;
+  s->Id = id;
+  return s;
+}
+
+// A whole ellipse 80 x 40, not rotated, in the box from the origin.
+inline void AddOval(TBrimlight_Shape& s) {
+  TEllipse_Record e;
+  e.Centre.X = 40;
+  e.Centre.Y = 20;
+  e.MajorEnd.X = 40;
+  e.MajorAxis = 80;
+  e.MinorAxis = 40;
+  e.AxisRatio = 0.5;
+  e.StartDeg = 0;
+  e.EndDeg = 360;
+  e.EndRad = DegToRad(360);
+  e.SweepDeg = e.AbsSweepDeg = 360;
+  e.FullTurn = true;
+  e.AxisAligned = true;
+  BrimlightShape_AddEllipse(s, e);
+}
+
+// A free curve through four points from the origin, closed by two lines.
+inline void AddFreeCurve(TBrimlight_Shape& s) {
+  TSpline_Record sp;
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {20.0, 15.0}, {40.0, 20.0}, {60.0, 30.0}})
+    sp.FitPoints.Points.push_back({0, x, y, 0});
+  BrimlightShape_AddSpline(s, sp);
+  BrimlightShape_AddLine(s, Line(60, 30, 60, 0));
+  BrimlightShape_AddLine(s, Line(60, 0, 0, 0));
+}
+
+// Sheet 3 of 2440 x 1830 x 6 mm, two identical sheets numbered 3 and 4, one
+// strip carrying a slot with a hole (1), a whole ellipse (2) and a free curve
+// (3), each in a block of its own material size; shapes prepared for the type.
+struct ThreeShapesSheet {
+  explicit ThreeShapesSheet(int machineType) {
+    job.Machine.MachineType = machineType;
+    auto slot = Outline(1);
+    AddSlotContour(*slot);
+    AddHole(*slot, 60, 50, 20);
+    auto oval = Outline(2);
+    AddOval(*oval);
+    auto curve = Outline(3);
+    AddFreeCurve(*curve);
+    for (auto* shape : {&slot, &oval, &curve}) {
+      const int id = (*shape)->Id;
+      BrimlightShape_Normalize(**shape, job.Machine);
+      (*shape)->Id = id;
+      shapes.push_back(std::move(*shape));
+    }
+    job.Shapes = &shapes;
+    BrimlightShapes_PrepareOutput(shapes, 2, job.Machine);
+    s.SheetNo = 3;
+    s.FirstNo = 3;
+    s.LastNo = 4;
+    s.IdenticalSheets = 2;
+    s.Thickness = 6;
+    s.Used = true;
+    s.SheetLength = s.ResultLength = 2440;
+    s.SheetWidth = s.ResultWidth = 1830;
+    s.TopOffcut = true;
+    s.BestStrips.resize(2);
+    s.BestStrips[0].Depth = 110;
+    double x = 0;
+    for (int k = 0; k < 3; ++k) {
+      const TBrimlight_Shape& a = *shapes[static_cast<std::size_t>(k)];
+      s.BestStrips[0].Rects.push_back(Block(x, 0, x + a.MaterialLength, a.MaterialWidth,
+                                            a.MaterialLength, a.MaterialWidth, k + 1));
+      x += a.MaterialLength;
+    }
+    s.BestStrips[0].Rects.push_back(TFill_Rectangle{});
+    s.BestStrips[1].Rects = {TFill_Rectangle{}};
+  }
+  // The program of the sheet in the given words.
+  std::string Program(TPathWords& words) {
+    StringSink out;
+    Bigpeice_WritePathProgram(s, job, words, out);
+    return out.text();
+  }
+  TSpecialShapes shapes;
+  TMachineJob job;
+  TBigpeice s;
+};
 
 }  // namespace vetrix::test

@@ -175,5 +175,54 @@ TEST(Bottero, ExportWritesTheDatFilesAndOneLinePerSheet) {
   delete a;
 }
 
+// A sheet whose line cannot be formed stops the export there: its message, no
+// program (an older one of that name stays as it was), the .Dat files written
+// before the sheets stay, and the sheets after it are not built.
+TEST(Bottero, ExportStopsAtTheSheetWhoseLineCannotBeFormed) {
+  struct Case {
+    bool range;
+    const char* message;
+  } cases[] = {{false, kBotteroErrorAllText}, {true, kBotteroErrorRangeText}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.range ? "range" : "all sheets");
+    test::TempFolder tmp;
+    FakeServices services;
+    TCut_Machine writer(services);
+    // The second sheet asks for a check word of level 7.
+    writer.BotteroLine = [](TBigpeice& s, const TSpecialShapes& shapes, TMachineOutFlags& flags) {
+      Bigpeice_BotteroCode(s, shapes, flags);
+      if (s.SheetNo == 2) flags.MachineCodeError = true;
+    };
+    TSpecialShapes shapes;
+    for (int id : {1, 2, 3}) shapes.push_back(Square(id));
+    TBigpeiceLink sheets[3];
+    for (int k = 0; k < 3; ++k) {
+      if (k < 2) sheets[k].Next = &sheets[k + 1];
+      ExampleSheet(*sheets[k].Sheet);
+      sheets[k].Sheet->SheetNo = sheets[k].Sheet->FirstNo = sheets[k].Sheet->LastNo = k + 1;
+    }
+    const std::filesystem::path bot = tmp.path() / "B7.bot";
+    ASSERT_TRUE(WriteFileAtomic(bot, "old"));
+    TMachineJob job;
+    job.Machine.MachineType = 1;
+    job.Shapes = &shapes;
+    int counter = 12;
+    EXPECT_FALSE(writer.ExportBottero(bot.string(), &sheets[0], job, counter, c.range, 1, 3));
+    EXPECT_TRUE(writer.Flags.MachineCodeError);
+    ASSERT_EQ(services.Messages().size(), 1u);
+    EXPECT_EQ(services.LastMessage(), c.message);
+    EXPECT_EQ(services.Messages()[0].title, kMachineCheckTitle);
+    EXPECT_EQ(ReadFileBytes(bot).value_or(""), "old");
+    EXPECT_EQ(counter, 15);
+    for (int n : {13, 14, 15})
+      EXPECT_TRUE(std::filesystem::exists(tmp.path() / (std::to_string(n) + ".Dat"))) << n;
+    EXPECT_EQ(sheets[0].Sheet->BotteroFlag, 1);
+    EXPECT_EQ(sheets[1].Sheet->BotteroFlag, 1);
+    EXPECT_EQ(sheets[2].Sheet->BotteroFlag, 0);
+    EXPECT_EQ(sheets[2].Sheet->BotteroText, "");
+    for (auto& s : sheets) s.Next = nullptr;
+  }
+}
+
 }  // namespace
 }  // namespace vetrix

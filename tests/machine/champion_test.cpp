@@ -23,103 +23,14 @@ namespace {
 using test::Block;
 using test::Line;
 
-std::unique_ptr<TBrimlight_Shape> Outline(int id) {
-  auto s = std::make_unique<TBrimlight_Shape>();
-  s->BreakLeft = s->BreakBottom = s->BreakRight = s->BreakTop = 5;
-  s->Id = id;
-  return s;
-}
-
-// Slot: lines and a half circle, with a round hole.
-std::unique_ptr<TBrimlight_Shape> Slot(int id, const TMachineSettings& m) {
-  auto s = Outline(id);
-  test::AddSlotContour(*s);
-  test::AddHole(*s, 60, 50, 20);
-  BrimlightShape_Normalize(*s, m);
-  s->Id = id;
-  return s;
-}
-
-// A full ellipse 80 x 40.
-std::unique_ptr<TBrimlight_Shape> Oval(int id, const TMachineSettings& m) {
-  auto s = Outline(id);
-  TEllipse_Record e;
-  e.Centre.X = 40;
-  e.Centre.Y = 20;
-  e.MajorEnd.X = 40;
-  e.MajorAxis = 80;
-  e.MinorAxis = 40;
-  e.AxisRatio = 0.5;
-  e.StartDeg = 0;
-  e.EndDeg = 360;
-  e.EndRad = DegToRad(360);
-  e.SweepDeg = e.AbsSweepDeg = 360;
-  e.FullTurn = true;
-  e.AxisAligned = true;
-  BrimlightShape_AddEllipse(*s, e);
-  BrimlightShape_Normalize(*s, m);
-  s->Id = id;
-  return s;
-}
-
-// A free curve closed by two lines.
-std::unique_ptr<TBrimlight_Shape> Curve(int id, const TMachineSettings& m) {
-  auto s = Outline(id);
-  TSpline_Record sp;
-  for (auto [x, y] : {std::pair{0.0, 0.0}, {20.0, 15.0}, {40.0, 20.0}, {60.0, 30.0}})
-    sp.FitPoints.Points.push_back({0, x, y, 0});
-  BrimlightShape_AddSpline(*s, sp);
-  BrimlightShape_AddLine(*s, Line(60, 30, 60, 0));
-  BrimlightShape_AddLine(*s, Line(60, 0, 0, 0));
-  BrimlightShape_Normalize(*s, m);
-  s->Id = id;
-  return s;
-}
-
-struct Sheet {
-  Sheet() {
-    job.Machine.MachineType = 4;
-    shapes.push_back(Slot(1, job.Machine));
-    shapes.push_back(Oval(2, job.Machine));
-    shapes.push_back(Curve(3, job.Machine));
-    job.Shapes = &shapes;
-    BrimlightShapes_PrepareOutput(shapes, 2, job.Machine);
-    s.SheetNo = 3;
-    s.FirstNo = 3;
-    s.LastNo = 4;
-    s.IdenticalSheets = 2;
-    s.Thickness = 6;
-    s.Used = true;
-    s.SheetLength = s.ResultLength = 2440;
-    s.SheetWidth = s.ResultWidth = 1830;
-    s.TopOffcut = true;
-    s.BestStrips.resize(2);
-    s.BestStrips[0].Depth = 110;
-    const TBrimlight_Shape& a = *shapes[0];
-    const TBrimlight_Shape& b = *shapes[1];
-    const TBrimlight_Shape& c = *shapes[2];
-    double x = 0;
-    s.BestStrips[0].Rects.push_back(Block(x, 0, x + a.MaterialLength, a.MaterialWidth,
-                                          a.MaterialLength, a.MaterialWidth, 1));
-    x += a.MaterialLength;
-    s.BestStrips[0].Rects.push_back(Block(x, 0, x + b.MaterialLength, b.MaterialWidth,
-                                          b.MaterialLength, b.MaterialWidth, 2));
-    x += b.MaterialLength;
-    s.BestStrips[0].Rects.push_back(Block(x, 0, x + c.MaterialLength, c.MaterialWidth,
-                                          c.MaterialLength, c.MaterialWidth, 3));
-    s.BestStrips[0].Rects.push_back(TFill_Rectangle{});
-    s.BestStrips[1].Rects = {TFill_Rectangle{}};
-  }
+// The three-shapes sheet in Champion words.
+struct Sheet : test::ThreeShapesSheet {
+  Sheet() : ThreeShapesSheet(4) {}
   std::string Program(const std::string& name = "O8_1.Sia") {
     auto words = MakeChampionWords(job.Machine);
     words->SetFileName(name);
-    StringSink out;
-    Bigpeice_WritePathProgram(s, job, *words, out);
-    return out.text();
+    return ThreeShapesSheet::Program(*words);
   }
-  TSpecialShapes shapes;
-  TMachineJob job;
-  TBigpeice s;
 };
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -257,6 +257,58 @@ TEST(MachineExport, NumberedNcAndFushanCommands) {
   EXPECT_EQ(r.services.LastMessage(), kFushanNotWrittenText);
 }
 
+// The entity-list command asks for one file under the counted name; the CATCH
+// commands fill a folder with one program without extension per used sheet.
+TEST(MachineExport, EntityListAndCatchCommands) {
+  ResultRun r;
+  MainRoadOrder(r);
+  int used = 0;
+  for (const TBigpeiceLink* g = r.control->CurrentSheets; g; g = g->Next) used += g->Sheet->Used;
+  r.app.Machine.MachineType = 6;
+  r.app.Machine.MachineFileCounter = 7;
+  r.control->MachineExport->CommandAll();  // cancelled: the counter moved before the name
+  EXPECT_EQ(r.services.fileRequests.back().title, "输出切割机器码...");
+  EXPECT_EQ(r.services.fileRequests.back().filter, "机器码文件 (*.NC)|*.NC");
+  EXPECT_EQ(r.services.fileRequests.back().fileName, "S8");
+  EXPECT_EQ(r.app.Machine.MachineFileCounter, 8);
+  const std::filesystem::path file = r.folder.path() / "S9.NC";
+  r.services.fileAnswers = {file.string()};
+  r.control->MachineExport->CommandAll();
+  const std::string list = ReadFileBytes(file).value_or("");
+  EXPECT_EQ(static_cast<int>(std::count(list.begin(), list.end(), '#')), 6 * used);
+  ASSERT_GE(list.size(), 5u);
+  EXPECT_EQ(list.substr(list.size() - 5), "!!!\r\n");
+
+  for (int type : {7, 10}) {
+    SCOPED_TRACE(type);
+    r.app.Machine.MachineType = type;
+    const std::filesystem::path folder = r.folder.path() / ("cat" + std::to_string(type));
+    r.services.fileAnswers = {folder.string()};
+    r.control->MachineExport->CommandAll();
+    EXPECT_EQ(r.services.fileRequests.back().title, "输出凯奇(CATCH)机器码...");
+    EXPECT_EQ(r.services.fileRequests.back().filter, "凯奇(CATCH)文件目录 (*.CAT)|*.CAT");
+    EXPECT_EQ(r.services.fileRequests.back().fileName, "订单甲");
+    const auto files = FilesIn(folder);
+    ASSERT_EQ(static_cast<int>(files.size()), used);
+    EXPECT_EQ(files[0].filename().string(), "订单甲1");
+    for (const auto& f : files) {
+      const std::string text = ReadFileBytes(f).value_or("");
+      const test::GReplay rep = test::ReplayGcode(text, test::GDialect::Catch);
+      EXPECT_TRUE(rep.ok) << f << ": " << rep.error;
+      EXPECT_GT(rep.cutLength, 0) << f;
+      // Only the first form writes knife directions.
+      EXPECT_EQ(text.find(" C") != std::string::npos, type == 7) << f;
+    }
+    // Written again only after the question.
+    r.services.fileAnswers = {folder.string()};
+    r.services.questionAnswers = {false};
+    ASSERT_TRUE(WriteFileAtomic(files[0], "old"));
+    r.control->MachineExport->CommandAll();
+    EXPECT_EQ(r.services.records.back().text, kOverwriteFolderText);
+    EXPECT_EQ(ReadFileBytes(files[0]), std::string("old"));
+  }
+}
+
 // The pieces of a sheet as the cut drawing prints them: the blocks (page
 // rectangles inside the sheet outline) split by the lines drawn across them,
 // in sheet millimetres.

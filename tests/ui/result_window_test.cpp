@@ -15,6 +15,7 @@
 
 #include "UiFixture.h"
 #include "platform/PageSettings.h"
+#include "platform/TextFile.h"
 #include "platform/qt/QtPageCanvas.h"
 #include "results/ResultRun.h"
 #include "results/qt/QtPagePrinter.h"
@@ -290,7 +291,8 @@ TEST(ResultWindow, MachineEntriesAndTheMachineButton) {
                {4, true, true, false, false, false},   {3, true, true, false, false, false},
                {5, true, true, false, false, false},   {10005, false, true, false, false, false},
                {12, true, false, false, false, false}, {2, true, true, false, false, false},
-               {11, true, false, false, false, false},
+               {11, true, true, false, false, false},  {6, true, true, false, false, false},
+               {7, true, true, false, false, false},   {10, true, true, false, false, false},
                {0, false, false, false, false, false}};
   for (const Case& c : cases) {
     win.hide();
@@ -313,6 +315,10 @@ TEST(ResultWindow, MachineEntriesAndTheMachineButton) {
       EXPECT_EQ(Visible(win, fushan), c.type == 2) << c.type << fushan;
     for (const char* eagle : {"N27", "A6", "S8"})
       EXPECT_EQ(Visible(win, eagle), c.type == 5 || c.type == 10005) << c.type << eagle;
+    const bool catchMenu = c.type == 6 || c.type == 7 || c.type == 10 || c.type == 11;
+    EXPECT_EQ(Visible(win, "N29"), catchMenu) << c.type;
+    EXPECT_EQ(Visible(win, "A10"), catchMenu) << c.type;
+    EXPECT_FALSE(Visible(win, "S12")) << c.type;  // no range export of the CATCH forms
     EXPECT_EQ(Visible(win, "Bottero1"), c.bottero) << c.type;
     EXPECT_EQ(Visible(win, "A4"), c.bottero) << c.type;
     EXPECT_EQ(Visible(win, "S5"), c.botteroRange) << c.type;
@@ -328,6 +334,24 @@ TEST(ResultWindow, MachineEntriesAndTheMachineButton) {
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(out, ec)) {
     EXPECT_EQ(e.path().extension(), ".g");
+    ++files;
+  }
+  EXPECT_GT(files, 0);
+  // Under the MorningSun type the CATCH submenu's item writes the second CATCH
+  // form, the machine button the MorningSun programs.
+  win.hide();
+  App().Machine.MachineType = r.app.Machine.MachineType = 11;
+  win.show();
+  test::Settle();
+  const std::filesystem::path cat = r.folder.path() / "cat";
+  r.services.fileAnswers = {(cat / "订单A").string()};
+  win.Action("A10")->trigger();
+  EXPECT_EQ(r.services.fileRequests.back().title, "输出凯奇(CATCH)机器码...");
+  files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(cat / "订单A", ec)) {
+    EXPECT_EQ(e.path().extension(), "");
+    const std::string text = ReadFileBytes(e.path()).value_or("");
+    EXPECT_EQ(text.rfind("(UCG,2,X0X6000,Y0Y3000)\r\nG0 X0 Y0\r\nM3\r\n", 0), 0u) << text;
     ++files;
   }
   EXPECT_GT(files, 0);

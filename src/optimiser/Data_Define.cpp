@@ -391,12 +391,13 @@ TBigPeiceRecordNode* MergeStockKinds(TStockNodePool& pool, TBigPeiceRecordNode* 
     if (p->UsableLength < p->UsableWidth) TurnStock(*p);
   for (TBigPeiceRecordNode* a = head; a; a = a->Next) {
     for (TBigPeiceRecordNode* b = a->Next; b; b = b->Next) {
-      // Sheets of another glass, price, store or trim set are another kind.
+      // Sheets of another glass, maker, price, store or trim set are another
+      // kind: the stock booking takes a kind's sheets from the rows of its maker.
       const bool same = a->UsableLength == b->UsableLength && a->UsableWidth == b->UsableWidth &&
                         a->BreakDistance == b->BreakDistance && a->Tx1 == b->Tx1 && a->Ty1 == b->Ty1 &&
                         a->Tx2 == b->Tx2 && a->Ty2 == b->Ty2 && a->Type == b->Type &&
-                        a->ThickNess == b->ThickNess && a->Price == b->Price &&
-                        a->FromRemainder == b->FromRemainder;
+                        a->Factory == b->Factory && a->ThickNess == b->ThickNess &&
+                        a->Price == b->Price && a->FromRemainder == b->FromRemainder;
       if (!same) continue;
       a->Quantity += b->Quantity;
       b->Quantity = 0;

@@ -31,6 +31,15 @@ TRemainMinTexts TRemainMinModel::FormShow() const {
   return t;
 }
 
+bool TRemainMinModel::CanConfirm() const {
+  const TStock_Deduction& booking = *control_.StockBooking;
+  switch (RemainMode) {
+    case kRemainExportXml: return static_cast<bool>(booking.ExportRemainderXml);
+    case kRemainExportXls: return static_cast<bool>(booking.ExportRemainderXls);
+    default: return true;
+  }
+}
+
 void TRemainMinModel::Button1Click(std::string_view edit1, std::string_view edit2, std::string_view edit3) {
   control_.StoreRemainMinLength = TextToFloat(edit1);
   control_.StoreRemainMinWidth = TextToFloat(edit2);

@@ -36,6 +36,8 @@ class TRemainMinModel {
   // 确   定: takes the minimums (0 for bad text) and the position, then stores
   // or exports the remainders by the mode. The dialog closes first.
   void Button1Click(std::string_view edit1, std::string_view edit2, std::string_view edit3);
+  // False while the mode's export has no writer: 确   定 would do nothing.
+  bool CanConfirm() const;
 
  private:
   TSession& app_;

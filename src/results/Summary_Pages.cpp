@@ -7,6 +7,9 @@
 
 namespace vetrix {
 
+// Caption id of the last pattern's waste area.
+constexpr int kLastWasteCaption = 784;
+
 namespace {
 
 constexpr const char* kTitle = "岚晶玻璃优化排版软件1.0";
@@ -119,11 +122,17 @@ TBigPeiceRecordNode* PaintSummaryPage(TPage_Graph& page, const TSummaryFigures& 
                0, 1000, 1500);
   w.SetFont(15);
   double y = 292 - 12;
+  // A caption newer than an installed language file shows its built-in text.
+  auto caption = [&w](int id) {
+    std::string t = w.Caption(id);
+    if (t.empty() && id == kLastWasteCaption) t = "最后方式损耗面积：";
+    return t;
+  };
   auto row = [&](int id1, const std::string& v1, int id2, const std::string& v2) {
-    if (id1 >= 0) w.Text(w.Caption(id1), 5, y);
+    if (id1 >= 0) w.Text(caption(id1), 5, y);
     if (!v1.empty() || id1 >= 0) w.Text(v1, 65, y);
     if (id2 >= 0) {
-      w.Text(w.Caption(id2), 90, y);
+      w.Text(caption(id2), 90, y);
       w.Text(v2, 155, y);
     }
   };
@@ -143,8 +152,7 @@ TBigPeiceRecordNode* PaintSummaryPage(TPage_Graph& page, const TSummaryFigures& 
   y -= 9;
   row(667, PercentText(f.LastCutUtilisation), 668, Hundredths(f.LastCutArea));
   y -= 9;
-  // The last group's waste shares the caption id of the waste before it.
-  row(669, Hundredths(f.CutWasteBeforeLast), 669, Hundredths(f.LastCutWaste));
+  row(669, Hundredths(f.CutWasteBeforeLast), kLastWasteCaption, Hundredths(f.LastCutWaste));
   y -= 9;
   row(670, std::to_string(f.PieceKinds), 671, std::to_string(f.PieceCount));
   w.Text(w.Caption(672), 190, y);

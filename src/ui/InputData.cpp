@@ -78,6 +78,8 @@ struct TMenuEntry {
   bool hidden;
 };
 
+// Commands whose work is not built yet are hidden (`hidden`), so that every
+// visible, enabled command does what it says.
 constexpr TMenuEntry kMenu[] = {
     {"", "F1", "文件(&F)", "", "", "", true, false},
     {"F1", "N1", "新建(&N)...", "Ctrl+N", "ToolButton1", "新建工作单", false, false},
@@ -87,21 +89,21 @@ constexpr TMenuEntry kMenu[] = {
     {"F1", "N4", "保存(&S)", "Ctrl+S", "ToolButton3", "保存文件", false, false},
     {"F1", "N5", "另存为(&A)...", "", "", "", false, false},
     {"F1", "", "", "", "", "", false, false},
-    {"F1", "I1", "导入(&I)...", "", "", "", true, false},
-    {"I1", "Excel1", "Excel", "", "", "", false, false},
-    {"I1", "N25", "派尔(&P)", "", "", "", false, false},
-    {"I1", "XMLX2", "XML(&X)", "", "", "", false, false},
+    {"F1", "I1", "导入(&I)...", "", "", "", true, true},
+    {"I1", "Excel1", "Excel", "", "", "", false, true},
+    {"I1", "N25", "派尔(&P)", "", "", "", false, true},
+    {"I1", "XMLX2", "XML(&X)", "", "", "", false, true},
     {"I1", "H3", "澄远(&H)", "", "", "", false, true},
-    {"F1", "N16", "导出(&E)...", "", "", "", true, false},
-    {"N16", "ExcelE1", "Excel(&E)", "", "", "", false, false},
-    {"N16", "XMLX1", "XML(&X)", "", "", "", false, false},
+    {"F1", "N16", "导出(&E)...", "", "", "", true, true},
+    {"N16", "ExcelE1", "Excel(&E)", "", "", "", false, true},
+    {"N16", "XMLX1", "XML(&X)", "", "", "", false, true},
     {"F1", "", "", "", "", "", false, false},
-    {"F1", "N18", "语言(&L)", "", "", "", true, false},
-    {"N18", "S1", "简体(&S)", "", "", "", false, false},
-    {"N18", "H2", "繁体(&H)", "", "", "", false, false},
-    {"N18", "English1", "English(&E)", "", "", "", false, false},
+    {"F1", "N18", "语言(&L)", "", "", "", true, true},
+    {"N18", "S1", "简体(&S)", "", "", "", false, true},
+    {"N18", "H2", "繁体(&H)", "", "", "", false, true},
+    {"N18", "English1", "English(&E)", "", "", "", false, true},
     {"F1", "", "", "", "", "", false, false},
-    {"F1", "N6", "打印(&P)...", "Ctrl+P", "ToolButton12", "打印", false, false},
+    {"F1", "N6", "打印(&P)...", "Ctrl+P", "ToolButton12", "打印", false, true},
     {"F1", "", "", "", "", "", false, false},
     {"F1", "N8", "退出(&X)", "", "", "", false, false},
     {"", "E1", "编辑(&E)", "", "", "", true, false},
@@ -111,12 +113,12 @@ constexpr TMenuEntry kMenu[] = {
     {"E1", "N13", "粘贴(&P)", "Ctrl+V", "ToolButton7", "粘贴", false, false},
     {"E1", "N10", "插入(&I)", "Ins", "", "", false, false},
     {"E1", "N14", "删除(&D)", "Del", "ToolButton8", "删除", false, false},
-    {"E1", "N15", "全选(&L)", "", "", "", false, false},
-    {"", "H1", "帮助(&H)", "", "", "", true, false},
-    {"H1", "N28", "优化软件帮助(&H)", "", "", "", false, false},
-    {"H1", "N27", "联系我们(&C)", "", "", "", false, false},
-    {"H1", "N26", "访问岚晶公司网站(&D)", "", "", "", false, false},
-    {"H1", "N19", "关于(&A)...", "", "", "", false, false},
+    {"E1", "N15", "全选(&L)", "", "", "", false, true},
+    {"", "H1", "帮助(&H)", "", "", "", true, true},
+    {"H1", "N28", "优化软件帮助(&H)", "", "", "", false, true},
+    {"H1", "N27", "联系我们(&C)", "", "", "", false, true},
+    {"H1", "N26", "访问岚晶公司网站(&D)", "", "", "", false, true},
+    {"H1", "N19", "关于(&A)...", "", "", "", false, true},
 };
 
 // The tool bar's buttons in their order; "" is a separator. ToolButton11 has no menu item.
@@ -363,6 +365,7 @@ void TDataInput::BuildMenus() {
       QMenu* sub = menu ? menu->addMenu(U(e.caption)) : menuBar()->addMenu(U(e.caption));
       sub->setObjectName(U(e.item));
       sub->menuAction()->setObjectName(U(e.item));
+      sub->menuAction()->setVisible(!e.hidden);
       menus.insert(U(e.item), sub);
       actions_.insert(U(e.item), sub->menuAction());
       continue;

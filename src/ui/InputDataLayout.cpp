@@ -123,7 +123,7 @@ constexpr TControlBox kControls[] = {
     {K::GroupBox, "RadioGroup3", "TabSheet6", "优先切割方向", 8, 144, 180, 130, 10, 0},
     {K::Radio, "RadioButton20", "RadioGroup3", "最大边料优先", 10, 28, 160, 24, 10, C},
     {K::Radio, "RadioButton6", "RadioGroup3", "短边切断优先", 10, 62, 160, 24, 10, 0},
-    {K::Radio, "RadioButton5", "RadioGroup3", "最大边料优先", 10, 98, 160, 24, 10, 0},
+    {K::Radio, "RadioButton5", "RadioGroup3", "长边切割优先", 10, 98, 160, 24, 10, 0},
     {K::GroupBox, "RadioGroup10", "TabSheet6", "材质方向", 8, 280, 180, 140, 10, 0},
     {K::Radio, "RadioButton24", "RadioGroup10", "方向全旋转", 18, 30, 150, 24, 10, C},
     {K::Radio, "RadioButton25", "RadioGroup10", "方向不旋转", 18, 70, 150, 24, 10, 0},

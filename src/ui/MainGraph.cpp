@@ -307,6 +307,7 @@ void TMainGraph::InitMenus() {
   Action("Edit1")->setVisible(false);
   Action("N14")->setVisible(false);
   for (const char* name : {"N5", "U1", "R1", "A1", "L1", "FileClose"}) Action(name)->setEnabled(false);
+  HideCommandsNotBuilt();
 }
 
 void TMainGraph::DeductStock() {
@@ -417,7 +418,13 @@ void TMainGraph::SetResultMode() {
   SetPageButtons(c && c->PageSet.PageCount() > 0);
   Action("ToolButton6")->setVisible(false);
   Action("ToolButton6")->setEnabled(false);
-  for (const char* name : {"File1", "Edit1", "N13", "Help1", "N15"}) Action(name)->setVisible(true);
+  for (const char* name : {"File1", "Edit1", "N13", "N15"}) Action(name)->setVisible(true);
+  HideCommandsNotBuilt();
+}
+
+void TMainGraph::HideCommandsNotBuilt() {
+  // Their work is not built yet: a visible, enabled command must do what it says.
+  for (const char* name : {"XmlX1", "N33", "A3", "Help1"}) Action(name)->setVisible(false);
 }
 
 // A stored result shown again gets the same tool bar and menus as a fresh one.

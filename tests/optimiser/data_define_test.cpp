@@ -140,6 +140,7 @@ TEST_F(StockFixture, MergeStockKindsFoldsOnlyTrulyEqualKinds) {
       {"equal kinds fold", [](TBigPeiceRecordNode&) {}, 1},
       {"turned equal kind folds", [](TBigPeiceRecordNode& b) { TurnStock(b); }, 1},
       {"other glass", [](TBigPeiceRecordNode& b) { b.Type = "G"; }, 2},
+      {"other maker", [](TBigPeiceRecordNode& b) { b.Factory = "乙"; }, 2},
       {"other thickness", [](TBigPeiceRecordNode& b) { b.ThickNess = 6; }, 2},
       {"other price", [](TBigPeiceRecordNode& b) { b.Price = 12; }, 2},
       {"remainder store", [](TBigPeiceRecordNode& b) { b.FromRemainder = true; }, 2},

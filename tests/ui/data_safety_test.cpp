@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "app/Application.h"
 #include "ui/Confirm.h"
 #include "orderdata/Use_Module.h"
+#include "platform/qt/DBNavigator.h"
 #include "platform/qt/FormLayout.h"
 #include "results/Graph_Control.h"
 #include "ui/Forms.h"
@@ -238,6 +240,97 @@ TEST(DataSafety, SaveAsAsksBeforeReplacingTheFileNamedWithItsExtension) {
   EXPECT_EQ(questions(), 4);
   EXPECT_NE(FileBytes(sheet), "keep me");
   EXPECT_EQ(App().WorkSheet.FilePath, sheet.string());
+  App().WorkSheet.Modified = false;
+}
+
+// Each choice of the cut priority names what it does: the settings file keeps
+// the long-side choice under its own key, and the window shows that name.
+TEST(DataSafety, CutPriorityChoicesCarryTheirOwnCaptions) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  test::Settle();
+  TDataInput* input = program.DataInput();
+  const QString largest = input->Control<QRadioButton>("RadioButton20")->text();
+  const QString shortSide = input->Control<QRadioButton>("RadioButton6")->text();
+  const QString longSide = input->Control<QRadioButton>("RadioButton5")->text();
+  EXPECT_EQ(largest, QString::fromUtf8("最大边料优先"));
+  EXPECT_EQ(longSide, QString::fromUtf8("长边切割优先"));
+  EXPECT_NE(largest, longSide);
+  EXPECT_NE(shortSide, longSide);
+}
+
+// Pieces in number order as "length x width x count".
+std::string PieceRows(TDataSet& t) {
+  auto c = t.Clone();
+  c->SetSort("No");
+  std::string s;
+  for (c->First(); !c->Eof(); c->Next())
+    s += c->AsString("Length") + "x" + c->AsString("Width") + "x" + c->AsString("Quantity") + " ";
+  return s;
+}
+
+// Commands whose work is not built are hidden; 复原 takes back a deleted row.
+TEST(DataSafety, HiddenUnbuiltCommandsAndAWorkingUndo) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  test::Settle();
+  TDataInput* input = program.DataInput();
+  for (const char* name : {"N6", "ToolButton12", "Excel1", "N25", "XMLX1", "XMLX2", "ExcelE1", "S1", "H2",
+                           "English1", "N26", "N27", "N28", "N19", "N15", "I1", "N16", "N18", "H1"}) {
+    ASSERT_NE(input->Action(name), nullptr) << name;
+    EXPECT_FALSE(input->Action(name)->isVisible()) << name;
+  }
+  for (const char* name : {"N1", "N2", "N4", "N5", "N8", "N9", "N14"})
+    EXPECT_TRUE(input->Action(name)->isVisible()) << name;
+
+  // 复原 after a delete in the piece grid brings the row back where it was.
+  EnterOrder(program, "复原", "2026-11-03", {{"600", "400", "5"}, {"700", "500", "2"}, {"800", "300", "1"}});
+  TDataSet& pieces = program.Use_Module()->ADOUsePeiceTable;
+  const std::string before = PieceRows(pieces);
+  ASSERT_EQ(before, "600x400x5 700x500x2 800x300x1 ");
+  auto* grid = input->Control<QTableView>("PeiceDBGridEh");
+  grid->setFocus();
+  ASSERT_TRUE(pieces.Locate({{"Length", 700.0}}));
+  test::Settle();
+  f.fake.questionAnswers = {true};
+  emit input->Control<TDBNavigator>("DBNavigator1")->clicked(TDBNavigator::Delete);
+  test::Settle();
+  ASSERT_EQ(PieceRows(pieces), "600x400x5 800x300x1 ");
+  QAction* undo = input->Action("N9");
+  ASSERT_TRUE(undo->isEnabled());
+  undo->trigger();
+  test::Settle();
+  EXPECT_EQ(PieceRows(pieces), before);
+  EXPECT_EQ(pieces.AsString("Length"), "700");
+  EXPECT_FALSE(undo->isEnabled());
+
+  // The result window and the remainder export dialogs.
+  RunAndClose(program, f, f.Home() / "复原.wst", "RadioButton7");
+  input->Action("ToolButton11")->trigger();
+  test::Settle();
+  TMainGraph* main = program.MainGraph();
+  ASSERT_TRUE(main->isVisible());
+  for (const char* name : {"XmlX1", "N33", "A3", "Help1"}) EXPECT_FALSE(main->Action(name)->isVisible()) << name;
+  for (const char* name : {"N32", "EXCEL1"}) {
+    main->Action(name)->trigger();
+    test::Settle();
+    auto* d = qobject_cast<QDialog*>(Forms().Dialog(DialogForm::RemainMin));
+    ASSERT_NE(d, nullptr) << name;
+    EXPECT_FALSE(d->findChild<QWidget*>("Button1")->isVisible()) << name;
+    EXPECT_TRUE(d->findChild<QWidget*>("Button2")->isVisible()) << name;
+    d->reject();
+    test::Settle();
+  }
+  main->Action("N21")->trigger();  // 余料入库 stores: its OK stays
+  test::Settle();
+  auto* d = qobject_cast<QDialog*>(Forms().Dialog(DialogForm::RemainMin));
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(d->findChild<QWidget*>("Button1")->isVisible());
+  d->reject();
+  test::Settle();
+  EXPECT_FALSE(main->close());
   App().WorkSheet.Modified = false;
 }
 

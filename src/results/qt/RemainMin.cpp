@@ -51,6 +51,8 @@ void TRemainMin::showEvent(QShowEvent* event) {
   Edit("Edit1")->setText(QString::fromStdString(t.Edit1));
   Edit("Edit2")->setText(QString::fromStdString(t.Edit2));
   Edit("Edit3")->setText(QString::fromStdString(t.Edit3));
+  // An export that is not built yet offers no OK: it would close without a word.
+  Control("Button1")->setVisible(Model.CanConfirm());
   CentreOnDesktop(*this);
   QDialog::showEvent(event);
 }

@@ -424,7 +424,7 @@ void TMainGraph::SetResultMode() {
 
 void TMainGraph::HideCommandsNotBuilt() {
   // Their work is not built yet: a visible, enabled command must do what it says.
-  for (const char* name : {"XmlX1", "N33", "A3", "Help1"}) Action(name)->setVisible(false);
+  for (const char* name : {"N33", "A3", "Help1"}) Action(name)->setVisible(false);
 }
 
 // A stored result shown again gets the same tool bar and menus as a fresh one.

@@ -62,10 +62,16 @@ class StockDeductionTest : public ::testing::Test {
       s->Factory = "甲";
       s->FromRemainder = fromRemainder;
     }
+    Restock();
     r.FillSolution();
     r.control->ShowResults(r.solutions);
     ASSERT_EQ(r.control->SheetCount, 5);
     ASSERT_EQ(r.control->RunStock->Used, 5);
+  }
+  // The run's stock table again from the list, after a test gave the kinds their maker or store.
+  void Restock() {
+    FillStockTable(r.app.Run, r.stocks);
+    ResetStockAvailability(r.app.Run);
   }
   TStock_Deduction& booking() { return *r.control->StockBooking; }
 
@@ -200,6 +206,7 @@ TEST_F(StockDeductionTest, OffcutsAreStoredPerStockKindWithTheirGroupsCounts) {
           {}, {{1000, 700, 100, 0, 0, 0, 0, "F", 80, 6}, {800, 800, 100, 0, 0, 0, 0, "G", 120, 8}});
   int k = 0;
   for (TBigPeiceRecordNode* s = r.stocks; s; s = s->Next) s->Factory = k++ == 0 ? "甲" : "乙";
+  Restock();
   r.FillSolution();
   r.control->ShowResults(r.solutions);
   TGraph_Control& c = *r.control;
@@ -253,6 +260,74 @@ TEST_F(StockDeductionTest, OffcutsAreStoredPerStockKindWithTheirGroupsCounts) {
   EXPECT_EQ(s.RecordCount(), rows);
   // No pooled node is left behind.
   EXPECT_TRUE(c.CheckPools());
+}
+
+// Equal sheets of two makers through the run itself: one of 甲 and ten of 乙,
+// five used. The run keeps the makers apart, so the booking takes each maker's
+// sheets from its own rows without a shortfall, and each used sheet's offcut
+// is stored with the maker it came from.
+TEST_F(StockDeductionTest, SheetsOfTwoMakersAreBookedAgainstTheirOwnRows) {
+  TRunState& R = r.app.Run;
+  for (int no = 1; no <= 5; ++no) {
+    TpeiceNode* n = NewPeiceNode();
+    n->No = no;
+    n->LayoutLength = n->Length = 400;
+    n->LayoutWidth = n->Width = 90;
+    n->LayoutArea = n->NetArea = 400 * 90;
+    n->Quantity = 1;
+    JoinPeiceLists(r.pieces, n);
+  }
+  for (const auto& [maker, count] : {std::pair{"甲", 1}, std::pair{"乙", 10}}) {
+    TBigPeiceRecordNode* n = NewStockNode(R.StockNodePool);
+    ClearStockNode(n);
+    n->SheetLength = n->UsableLength = 500;
+    n->SheetWidth = n->UsableWidth = 100;
+    n->Area = n->UsableArea = 500 * 100;
+    n->Quantity = count;
+    n->Price = 100;
+    n->Type = "F";
+    n->Factory = maker;
+    n->ThickNess = 6;
+    JoinStockLists(r.stocks, n);
+  }
+  TDataSet& w = m->ADOWareHouseTable;
+  AddRow(w, Sheet("F", "甲", 6, 500, 100, 0, 0, 0, 0, 1));
+  AddRow(w, Sheet("F", "乙", 6, 500, 100, 0, 0, 0, 0, 10));
+
+  r.cut = std::make_unique<TCut_Best>(R, &r.services);
+  r.control->ConnectRunDriver(*r.cut);
+  TRunOrderData order;
+  order.OrderName = "订单A";
+  order.WorkSheetFile = r.workSheet;
+  order.TimeLimit = 1.0;
+  TRunSettings settings;
+  settings.QualityLevel = 1;
+  settings.LimitedStock = true;
+  r.cut->Run(r.pieces, r.stocks, order, settings);
+  TGraph_Control& c = *r.control;
+  ASSERT_NE(c.Solutions, nullptr);
+  ASSERT_EQ(c.SheetCount, 5);
+
+  EXPECT_TRUE(booking().DeductCommand());
+  EXPECT_TRUE(booking().Shortfalls.empty());
+  EXPECT_TRUE(r.services.Messages().empty());
+  const std::vector<std::string> left = Quantities(w);
+  ASSERT_EQ(left.size(), 2u);
+  const int usedA = 1 - std::stoi(left[0]), usedB = 10 - std::stoi(left[1]);
+  EXPECT_GE(usedA, 0);
+  EXPECT_EQ(usedA + usedB, 5);
+
+  // Every used sheet leaves the same offcuts, all above a 10 x 5 minimum: each
+  // maker gets them as often as its sheets were used.
+  c.StoreRemainMinLength = 10;
+  c.StoreRemainMinWidth = 5;
+  booking().StoreRemainders();
+  std::map<std::string, int> perMaker;
+  for (const auto& [key, n] : StoredRemainders(m->ADORemainTable)) perMaker[std::get<1>(key)] += n;
+  const int perSheet = (perMaker["甲"] + perMaker["乙"]) / 5;
+  ASSERT_GT(perSheet, 0);
+  EXPECT_EQ(perMaker["甲"], usedA * perSheet);
+  EXPECT_EQ(perMaker["乙"], usedB * perSheet);
 }
 
 TEST_F(StockDeductionTest, RemaindersReachTheMinimumsEitherWayRoundLargerSideFirst) {

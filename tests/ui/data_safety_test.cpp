@@ -95,7 +95,9 @@ void EnterOrder(TProgram& program, const char* name, const char* date, std::vect
     ASSERT_TRUE(m.ADOUsePeiceTable.Post()) << m.ADOUsePeiceTable.LastError();
   }
   auto* stock = input->Control<QTableView>("MaterialDBGridEh");
-  if (m.ADOMetalTable.RecordCount() == 0) ASSERT_TRUE(m.ADOMetalTable.Append());
+  if (m.ADOMetalTable.RecordCount() == 0) {
+    ASSERT_TRUE(m.ADOMetalTable.Append());
+  }
   TypeIntoCell(stock, 0, 2, "2440");
   TypeIntoCell(stock, 0, 3, "1830");
   ASSERT_TRUE(m.ADOMetalTable.Edit());
@@ -260,13 +262,14 @@ TEST(DataSafety, CutPriorityChoicesCarryTheirOwnCaptions) {
   EXPECT_NE(shortSide, longSide);
 }
 
-// Pieces in number order as "length x width x count".
+// Pieces in number order as "length x width x count"; the grid's blank entry row is left out.
 std::string PieceRows(TDataSet& t) {
   auto c = t.Clone();
   c->SetSort("No");
   std::string s;
   for (c->First(); !c->Eof(); c->Next())
-    s += c->AsString("Length") + "x" + c->AsString("Width") + "x" + c->AsString("Quantity") + " ";
+    if (!c->AsString("Length").empty())
+      s += c->AsString("Length") + "x" + c->AsString("Width") + "x" + c->AsString("Quantity") + " ";
   return s;
 }
 
@@ -277,12 +280,14 @@ TEST(DataSafety, HiddenUnbuiltCommandsAndAWorkingUndo) {
   TProgram program;
   test::Settle();
   TDataInput* input = program.DataInput();
-  for (const char* name : {"N6", "ToolButton12", "Excel1", "N25", "XMLX1", "XMLX2", "ExcelE1", "S1", "H2",
-                           "English1", "N26", "N27", "N28", "N19", "N15", "I1", "N16", "N18", "H1"}) {
+  for (const char* name : {"Excel1", "ExcelE1", "S1", "H2", "English1", "N26", "N27", "N28", "N19", "N15",
+                           "N18", "H1"}) {
     ASSERT_NE(input->Action(name), nullptr) << name;
     EXPECT_FALSE(input->Action(name)->isVisible()) << name;
   }
-  for (const char* name : {"N1", "N2", "N4", "N5", "N8", "N9", "N14"})
+  // The built ones stay, with the menus that hold them.
+  for (const char* name : {"N1", "N2", "N4", "N5", "N8", "N9", "N14", "N6", "ToolButton12", "I1", "N25", "XMLX2",
+                           "N16", "XMLX1"})
     EXPECT_TRUE(input->Action(name)->isVisible()) << name;
 
   // 复原 after a delete in the piece grid brings the row back where it was.
@@ -312,24 +317,20 @@ TEST(DataSafety, HiddenUnbuiltCommandsAndAWorkingUndo) {
   test::Settle();
   TMainGraph* main = program.MainGraph();
   ASSERT_TRUE(main->isVisible());
-  for (const char* name : {"XmlX1", "N33", "A3", "Help1"}) EXPECT_FALSE(main->Action(name)->isVisible()) << name;
-  for (const char* name : {"N32", "EXCEL1"}) {
+  for (const char* name : {"N33", "A3", "Help1"}) EXPECT_FALSE(main->Action(name)->isVisible()) << name;
+  EXPECT_TRUE(main->Action("XmlX1")->isVisible());
+  // The remainder dialog offers its OK only where the mode has a writer.
+  const std::pair<const char*, bool> modes[] = {{"EXCEL1", false}, {"N32", true}, {"N21", true}};
+  for (const auto& [name, offered] : modes) {
     main->Action(name)->trigger();
     test::Settle();
     auto* d = qobject_cast<QDialog*>(Forms().Dialog(DialogForm::RemainMin));
     ASSERT_NE(d, nullptr) << name;
-    EXPECT_FALSE(d->findChild<QWidget*>("Button1")->isVisible()) << name;
+    EXPECT_EQ(d->findChild<QWidget*>("Button1")->isVisible(), offered) << name;
     EXPECT_TRUE(d->findChild<QWidget*>("Button2")->isVisible()) << name;
     d->reject();
     test::Settle();
   }
-  main->Action("N21")->trigger();  // 余料入库 stores: its OK stays
-  test::Settle();
-  auto* d = qobject_cast<QDialog*>(Forms().Dialog(DialogForm::RemainMin));
-  ASSERT_NE(d, nullptr);
-  EXPECT_TRUE(d->findChild<QWidget*>("Button1")->isVisible());
-  d->reject();
-  test::Settle();
   EXPECT_FALSE(main->close());
   App().WorkSheet.Modified = false;
 }

@@ -85,23 +85,17 @@ void TImageCanvas::ArcFigure(ArcKind kind, int x1, int y1, int x2, int y2, int x
                              int x4, int y4) {
   const QRectF box = Box(x1, y1, x2, y2);
   const QPointF c = box.center();
-  // Angles of the two rays as seen in logical units (counter-clockwise with Y up
-  // when the mapping turns Y upward); Qt measures them on the device.
+  // Angles of the two rays as they are seen on the picture, measured on the
+  // device. A mapping that turns Y upward shows the logical counter-clockwise
+  // direction (with Y up) as counter-clockwise on the picture too, so the
+  // figure always runs counter-clockwise on the device from ray 3 to ray 4.
   const QPointF d3 = map_.map(QPointF(x3, y3)) - map_.map(c);
   const QPointF d4 = map_.map(QPointF(x4, y4)) - map_.map(c);
   const double a3 = std::atan2(-d3.y(), d3.x()) * 180 / std::numbers::pi;
   const double a4 = std::atan2(-d4.y(), d4.x()) * 180 / std::numbers::pi;
   double sweep = a4 - a3;
-  // The logical direction counter-clockwise becomes clockwise on the device when
-  // the mapping mirrors one axis.
-  const bool mirrored = map_.determinant() < 0;
-  if (mirrored) {
-    while (sweep >= 0) sweep -= 360;
-    while (sweep < -360) sweep += 360;
-  } else {
-    while (sweep <= 0) sweep += 360;
-    while (sweep > 360) sweep -= 360;
-  }
+  while (sweep <= 0) sweep += 360;
+  while (sweep > 360) sweep -= 360;
   Painter p(image_, QTransform(), pen_, brush_);
   const QRectF dbox = map_.mapRect(box);
   const int start = static_cast<int>(std::lround(a3 * 16)), span = static_cast<int>(std::lround(sweep * 16));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/ImageCanvas.h"
 #include "platform/qt/QtCanvas.h"
 #include "shapes/Brimlight_Shape.h"
 #include "shapes/PolygonShapes.h"
@@ -289,6 +290,25 @@ TEST_P(ShapePreviewImage, OutlineLiesWhereTheShapeSaysAndTheInsideStaysWhite) {
     EXPECT_EQ(img.pixel(x, y), qRgb(255, 255, 255)) << "inside at " << p.X << "," << p.Y;
   }
   EXPECT_EQ(img.pixel(kW - 1, 0), qRgb(255, 255, 255));  // cleared corner
+}
+
+// The dialogs draw their previews on a picture canvas: the same figures land
+// on the same pixels (arcs, chords and sectors the same way round).
+TEST_P(ShapePreviewImage, ThePictureCanvasDrawsTheSameOutline) {
+  TImageCanvas dc(QSize(kW, kH));
+  std::vector<Point> on, in;
+  SetPreviewMappingAt(dc, kW, kH, kW, kH);
+  TCircle blank;
+  blank.Canvas = &dc;
+  Shape_ClearCanvas(blank);
+  GetParam().draw(dc, on, in);
+  const QImage& img = dc.Image();
+  ASSERT_FALSE(on.empty());
+  for (const Point& p : on) EXPECT_TRUE(DarkNear(img, p)) << "outline at " << p.X << "," << p.Y;
+  for (const Point& p : in) {
+    const int x = static_cast<int>(std::lround(p.X)), y = kH - static_cast<int>(std::lround(p.Y));
+    EXPECT_EQ(img.pixel(x, y), qRgb(255, 255, 255)) << "inside at " << p.X << "," << p.Y;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ShapePreviewImage, ::testing::ValuesIn(kCases),

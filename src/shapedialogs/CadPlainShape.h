@@ -1,0 +1,42 @@
+#pragma once
+// Base of the dialogs whose shape is a handful of length fields and at most one
+// pair of radio buttons that enable nothing: the show writes the defaults of a
+// table, Clear writes "0" into every shape field and checks the first radio
+// button again, and the focus goes to the first field.
+#include <span>
+
+#include "shapedialogs/ShapeDialog.h"
+
+namespace vetrix {
+
+// A field and the text the show writes into it.
+struct TFieldDefault {
+  const char* Edit;
+  const char* Text;
+};
+
+// What one such dialog adds to its frame table.
+struct TPlainShapeSpec {
+  const TShapeDialogSpec& Dialog;
+  std::span<const TFieldDefault> Defaults;  // the show's values, in this order
+  const char* FirstRadio = nullptr;         // checked at creation and by Clear; none: no radios
+  // Makes the dialog's builder.
+  std::unique_ptr<TShape_Cad> (*MakeBuilder)(TShapeForm& form, TBuilderEnv& env) = nullptr;
+};
+
+class TCadPlainShape : public TShapeDialog {
+  Q_OBJECT
+ protected:
+  TCadPlainShape(const TShapeDialogContext& context, const TPlainShapeSpec& spec,
+                 QWidget* parent);
+
+  std::unique_ptr<TShape_Cad> CreateBuilder(TShapeForm& form, TBuilderEnv& env) override;
+  void ResetShapeFields() override;
+  void ShowShapeDefaults() override;
+  void ClearShapeFields() override;
+
+ private:
+  const TPlainShapeSpec& plain_;
+};
+
+}  // namespace vetrix

@@ -275,6 +275,10 @@ void TShapeDialog::showEvent(QShowEvent* event) {
   for (const TGridSpec& g : spec_.Grids) Grid(g.Name)->InitGridHeaders(context_.screen.ScaleX());
   ApplyCaptions();
   ShowShapeDefaults();
+  ShowEdgeDefaults();
+}
+
+void TShapeDialog::ShowEdgeDefaults() {
   for (const char* e : kEdges) SetEdit(e, "20");
 }
 

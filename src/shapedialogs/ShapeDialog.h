@@ -186,6 +186,8 @@ class TShapeDialog : public QDialog, public TShapeForm {
   virtual void ResetShapeFields() = 0;
   // The shape defaults and radio states that the show writes last.
   virtual void ShowShapeDefaults() = 0;
+  // The break-off edges the show writes after the shape defaults: "20" each.
+  virtual void ShowEdgeDefaults();
   // The shape fields, radios and focus after Clear.
   virtual void ClearShapeFields() = 0;
   // Enables the shape fields by the radio buttons and check boxes.

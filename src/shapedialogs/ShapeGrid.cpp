@@ -60,6 +60,9 @@ TShapeGrid::TShapeGrid(const TGridKind& kind, int rowCount, Services* services, 
   verticalHeader()->setDefaultSectionSize(24);
   setSelectionMode(QAbstractItemView::ContiguousSelection);
   setTabKeyNavigation(false);
+  // Narrow columns show the start of their text (row numbers, headers with
+  // leading blanks) rather than an ellipsis.
+  setTextElideMode(Qt::ElideNone);
   setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                   QAbstractItemView::EditKeyPressed);
   setItemDelegate(new TGridDelegate(this));

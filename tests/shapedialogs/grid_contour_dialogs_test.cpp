@@ -1,0 +1,204 @@
+// The seven free-contour dialogs on screen: what the show writes, the Enter
+// step into the grids, Design and the hand-over to the order, Clear, the
+// captions, the Enter walk of the elliptic-arc grid and the import of curve
+// points through "导入数据".
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "shapedialogs/CadGridContours.h"
+#include "shapedialogs/DialogFixture.h"
+#include "shapedialogs/ShapeGrid.h"
+
+namespace vetrix::test {
+namespace {
+
+struct DialogCase {
+  const char* name;
+  std::function<std::unique_ptr<TShapeDialog>(const TShapeDialogContext&)> make;
+  const char* title;
+  const char* focusGrid;      // after show and Clear
+  const char* enterGrid;      // Enter in the quantity
+  const char* sample;         // "grid:col:row=text" written by the show
+  const char* bottomEdge;     // Edit4 after show
+  const char* glass;          // "length x width" after Design, "" for any size
+  const char* kind;           // the order row's shape
+  const char* clearMessage;   // "title|text" after Clear and Design, "" for none
+  size_t elements;            // entities of the outline handed over
+};
+void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
+
+template <class D>
+std::unique_ptr<TShapeDialog> Make(const TShapeDialogContext& c) {
+  return std::make_unique<D>(c);
+}
+
+const DialogCase kCases[] = {
+    {"Lines", Make<TCadLines>, "自定义直线", "StringGrid1", "StringGrid1",
+     "StringGrid1:3:1=1000", "20", "1040x1040", "自定义直线", "|长度或宽度不能为0，请重新输入！", 2},
+    {"Arcs", Make<TCadArcs>, "自定义圆弧", "StringGrid1", "StringGrid1", "StringGrid1:5:1=290",
+     "20", "2040x2040", "自定义圆弧", "异形有效性检查|长度或宽度不能为0，请重新输入！", 2},
+    {"Spline", Make<TCadSpline>, "自定义自由曲线", "StringGrid1", "StringGrid1",
+     "StringGrid1:2:7=100", "20", "", "自由曲线", "", 1},
+    {"LinesArcs", Make<TCadLinesArcs>, "自定义直线和圆弧", "StringGrid2", "StringGrid1",
+     "StringGrid2:4:2=1000", "20", "2040x2040", "自定义线、弧", "", 4},
+    {"LinesArcsSpline", Make<TCadLinesArcsSpline>, "自定义直线、圆弧和自由曲线", "StringGrid2",
+     "StringGrid2", "StringGrid3:4:5=280", "20", "", "自定义线、弧、曲线", "", 6},
+    {"EllipseArcs", Make<TCadEllipseArcs>, "自定义椭圆弧", "StringGrid1", "StringGrid1",
+     "StringGrid1:7:1=30", "0", "", "自定义椭圆弧", "异形有效性检查|长度或宽度不能为0，请重新输入！",
+     1},
+    {"LinesArcsEllipseS", Make<TCadLinesArcsEllipseS>, "自定义直线、圆弧和椭圆弧", "StringGrid2",
+     "StringGrid2", "StringGrid3:4:1=800", "20", "", "自定义线、弧、椭圆", "", 5},
+};
+
+class GridDialogTest : public DialogFixture, public ::testing::WithParamInterface<DialogCase> {
+ protected:
+  TShapeDialog& Open(const DialogCase& c) {
+    dialog = c.make(context);
+    dialog->show();
+    return *dialog;
+  }
+  static std::string Sample(TShapeDialog& d, const std::string& at) {
+    const size_t a = at.find(':'), b = at.find(':', a + 1), eq = at.find('=');
+    return at.substr(0, a) + ":" + at.substr(a + 1, b - a - 1) + ":" + at.substr(b + 1, eq - b - 1) +
+           "=" +
+           d.Cell(at.substr(0, a), std::stoi(at.substr(a + 1)), std::stoi(at.substr(b + 1)));
+  }
+  std::string LastMessage() {
+    const auto m = services.Messages();
+    return m.empty() ? std::string() : m.back().title + "|" + m.back().text;
+  }
+  std::unique_ptr<TShapeDialog> dialog;
+};
+
+TEST_P(GridDialogTest, ShowDesignAndAddToOrder) {
+  const DialogCase& c = GetParam();
+  TShapeDialog& d = Open(c);
+  EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.title));
+  EXPECT_EQ(Sample(d, c.sample), c.sample);
+  EXPECT_EQ(d.focusWidget(), d.Control(c.focusGrid));
+  for (const char* e : {"Edit1", "Edit2", "Edit3"}) EXPECT_EQ(Text(d, e), "20") << e;
+  EXPECT_EQ(Text(d, "Edit4"), c.bottomEdge);
+  EXPECT_EQ(Text(d, "Edit13"), "1");
+  EXPECT_EQ(Text(d, "Edit23"), "0");
+  EXPECT_FALSE(d.Control("Edit23")->isEnabled());
+  EXPECT_FALSE(d.Control("SpinButton23")->isEnabled());
+
+  QLineEdit* quantity = EditOf(d, "Edit13");
+  quantity->setFocus();
+  QTest::keyClick(quantity, Qt::Key_Return);
+  EXPECT_EQ(d.focusWidget(), d.Control(c.enterGrid));
+
+  Click(d, "Button3");
+  EXPECT_TRUE(services.Messages().empty()) << LastMessage();
+  if (*c.glass)
+    EXPECT_EQ(Text(d, "Label6") + "x" + Text(d, "Label8"), c.glass);
+  else
+    EXPECT_NE(Text(d, "Label6"), "0");
+  SavePicture(d, ("Cad" + std::string(c.name) + ".png").c_str());
+  Click(d, "Button1");
+  EXPECT_EQ(ShapeRows().substr(0, ShapeRows().find(':')), c.kind);
+  ASSERT_FALSE(app.SpecialShapes.empty());
+  const TBrimlight_Shape& o = *app.SpecialShapes.back();
+  EXPECT_EQ(o.Lines.size() + o.Arcs.size() + o.Ellipses.size() + o.Splines.size(), c.elements);
+}
+
+TEST_P(GridDialogTest, ClearEmptiesTheGridsAndDesignGivesTheBuildersAnswer) {
+  const DialogCase& c = GetParam();
+  TShapeDialog& d = Open(c);
+  Click(d, "Button4");
+  const std::string at = c.sample;
+  EXPECT_EQ(Sample(d, at), at.substr(0, at.find('=') + 1));
+  EXPECT_EQ(d.Cell(at.substr(0, at.find(':')), 0, 50), "  50");
+  EXPECT_EQ(d.focusWidget(), d.Control(c.focusGrid));
+  Click(d, "Button3");
+  EXPECT_EQ(LastMessage(), c.clearMessage);
+  EXPECT_EQ(Text(d, "Label6"), "0");
+  // Nothing designed: "加入订单" adds nothing either.
+  Click(d, "Button1");
+  EXPECT_EQ(ShapeRows(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, GridDialogTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GridDialogTest, CaptionsOfTheThreeGridDialog) {
+  app.Language.LoadLines({
+      "*309*Label13*椭圆弧参数*橢圓弧參數*Elliptic arcs*",
+      "*313*StringGrid3*横径长*橫徑長*Width*",
+      "*364*StringGrid2*序号*序號*No.*",
+      "*371*Label9*圆 弧 参 数*圓 弧 參 數*Arcs*",
+      "*372*Caption*自定义直线、圆弧和椭圆弧*自定義直線、圓弧和橢圓弧*Lines, arcs and elliptic arcs*",
+  });
+  app.LanguageIndex = 2;
+  TShapeDialog& d = Open(kCases[6]);
+  EXPECT_EQ(d.windowTitle(), QString("Lines, arcs and elliptic arcs"));
+  EXPECT_EQ(Text(d, "Label13"), "Elliptic arcs");
+  EXPECT_EQ(Text(d, "Label9"), "Arcs");
+  EXPECT_EQ(Text(d, "Label10"), "直 线 参 数");
+  EXPECT_EQ(d.Cell("StringGrid3", 3, 0), "Width");
+  EXPECT_EQ(d.Cell("StringGrid3", 4, 0), "竖径长");
+  EXPECT_EQ(d.Cell("StringGrid2", 0, 0), "No.");
+  EXPECT_EQ(d.Cell("StringGrid1", 0, 0), "序号");
+}
+
+// Enter never leads into the rotation column; from it, too, the walk goes on
+// to the next row; the last row (100) keeps its row.
+TEST_F(GridDialogTest, EllipseArcGridWalksToColumnSixThenTheNextRow) {
+  TShapeDialog& d = Open(kCases[6]);
+  auto* g = qobject_cast<TShapeGrid*>(d.Control("StringGrid3"));
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(d.Cell("StringGrid3", 0, 100), "  100");
+  struct Step {
+    int col, row, toCol, toRow;
+  } steps[] = {{5, 1, 6, 1}, {6, 1, 1, 2}, {7, 3, 1, 4}, {6, 100, 1, 100}};
+  for (const auto& s : steps) {
+    g->setFocus();
+    g->setCurrentCell(s.row, s.col);
+    QTest::keyClick(g, Qt::Key_Return);
+    EXPECT_EQ(g->currentColumn(), s.toCol) << s.col << "," << s.row;
+    EXPECT_EQ(g->currentRow(), s.toRow) << s.col << "," << s.row;
+  }
+  // A row typed into row 100 is used.
+  Click(d, "Button4");
+  const char* row[] = {"0", "0", "1000", "800", "0", "360"};
+  for (int c = 0; c < 6; ++c) d.SetCell("StringGrid3", c + 1, 100, row[c]);
+  Click(d, "Button3");  // Clear set the break-off edges to 0
+  EXPECT_EQ(Text(d, "Label6"), "1000");
+  EXPECT_EQ(Text(d, "Label8"), "800");
+}
+
+TEST_F(GridDialogTest, ImportFillsThePointGridOrLeavesItAsItWas) {
+  TShapeDialog& d = Open(kCases[2]);
+  // A file that is no workbook: the message, the default curve stays.
+  const std::string bad = (tmp / "bad.xlsx").string();
+  std::FILE* f = std::fopen(bad.c_str(), "wb");
+  std::fputs("no workbook", f);
+  std::fclose(f);
+  services.fileAnswers.push_back(bad);
+  Click(d, "Button5");
+  EXPECT_EQ(LastMessage(), "|请选择EXCEL(.XLS)电子表格文件!");
+  EXPECT_EQ(d.Cell("StringGrid1", 2, 7), "100");
+  EXPECT_EQ(d.focusWidget(), d.Control("StringGrid1"));
+  // The fixture: a header row, two curves, a lone point, a short curve.
+  services.Clear();
+  services.fileAnswers.push_back(
+      (std::filesystem::path(VETRIX_TEST_DATA_DIR) / "xlsx" / "points.xlsx").string());
+  Click(d, "Button5");
+  EXPECT_TRUE(services.Messages().empty());
+  EXPECT_EQ(services.fileRequests.back().title, "打开文件...");
+  EXPECT_EQ(d.Cell("StringGrid1", 1, 20), "950");
+  EXPECT_EQ(d.Cell("StringGrid1", 2, 7), "312.5");  // the default curve is gone
+  EXPECT_EQ(d.Cell("StringGrid1", 4, 8), "49");
+  EXPECT_EQ(d.Cell("StringGrid1", 5, 13), "");
+  EXPECT_EQ(d.Cell("StringGrid1", 7, 4), "2000");
+  Click(d, "Button3");
+  EXPECT_TRUE(services.Messages().empty());
+  SavePicture(d, "CadSplineImported.png");
+  Click(d, "Button1");
+  ASSERT_FALSE(app.SpecialShapes.empty());
+  EXPECT_EQ(app.SpecialShapes.back()->Splines.size(), 3u);
+}
+
+}  // namespace
+}  // namespace vetrix::test

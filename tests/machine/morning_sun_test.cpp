@@ -91,5 +91,60 @@ TEST(MorningSun, GoldenSlotSheet) {
   EXPECT_EQ(MorningSunFileName("A12", 1), "A121.NC");
 }
 
+// A "D": the right half of an ellipse 200 x 100 closed by its straight side. The
+// side goes on where the half ellipse ends, so the knife stays down between them.
+TEST(MorningSun, TheElementAfterAnEllipseGoesOnWithoutALift) {
+  auto d = test::Outline(5);
+  TEllipse_Record e;
+  e.Centre.Y = 50;
+  e.MajorEnd.X = 100;
+  e.MajorAxis = 200;
+  e.MinorAxis = 100;
+  e.AxisRatio = 0.5;
+  e.StartDeg = -90;
+  e.EndDeg = 90;
+  e.StartRad = DegToRad(-90);
+  e.EndRad = DegToRad(90);
+  e.SweepDeg = e.AbsSweepDeg = 180;
+  e.SweepRad = e.AbsSweepRad = DegToRad(180);
+  e.AxisAligned = true;
+  BrimlightShape_AddEllipse(*d, e);
+  BrimlightShape_AddLine(*d, Line(0, 100, 0, 0));
+  TMachineJob job;
+  job.Machine.MachineType = 11;
+  BrimlightShape_Normalize(*d, job.Machine);
+  d->Id = 5;
+  TSpecialShapes shapes;
+  shapes.push_back(std::move(d));
+  BrimlightShapes_PrepareOutput(shapes, 0, job.Machine);
+  job.Shapes = &shapes;
+  TBigpeice s;
+  s.Used = true;
+  s.SheetLength = s.ResultLength = 1000;
+  s.SheetWidth = s.ResultWidth = 600;
+  s.TopOffcut = true;
+  s.BestStrips.resize(2);
+  const TBrimlight_Shape& shape = *shapes[0];
+  s.BestStrips[0].Depth = shape.MaterialWidth;
+  s.BestStrips[0].Rects = {Block(0, 0, shape.MaterialLength, shape.MaterialWidth,
+                                 shape.MaterialLength, shape.MaterialWidth, 5),
+                           TFill_Rectangle{}};
+  s.BestStrips[1].Rects = {TFill_Rectangle{}};
+  StringSink out;
+  Bigpeice_WritePathProgram(s, job, *MakeMorningSunWords(job.Machine), out);
+  const int o = shape.Orientation();
+  ASSERT_EQ(shape.Ellipses[0].CutOrder[o], 1);
+  ASSERT_FALSE(shape.Ellipses[0].Break[o]);
+  const test::GReplay r = test::ReplayGcode(out.text(), test::GDialect::MorningSun);
+  ASSERT_TRUE(r.ok) << r.error;
+  // The contour is one run: after the travel to its start the knife is not
+  // lifted before the end of the program.
+  const std::string& text = out.text();
+  const auto start = text.find("G00 X5.000 Y5.000 \nM10\n");
+  ASSERT_NE(start, std::string::npos) << text;
+  EXPECT_EQ(text.find("M03", start), text.rfind("M03\nG00 X0 Y0 Z0\nM30"));
+  EXPECT_EQ(text.rfind("G01 X5.000 Y5.000 \nM03\nG00 X0 Y0 Z0"), text.rfind("G01"));
+}
+
 }  // namespace
 }  // namespace vetrix

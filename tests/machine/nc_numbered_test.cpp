@@ -56,6 +56,7 @@ TEST(NcNumbered, WorkedExample) {
             "N106 G137\r\nN107 G41\r\nN108 FR920\r\nN109 G00 X10 Y1000 \r\n"
             "N110 G01 X2430 Y1000 M50\r\nN111 M51\r\nN112 G40\r\nN113 G140\r\n"
             "N114 G90 G00 X0 Y0 Z0\r\nN115 M52\r\nN116 M53\r\nM30\r\n");
+  EXPECT_EQ(NcNumberedFileName("A12", 3), "A12-003.NC");
   EXPECT_EQ(NcNumberedFileName("A12", 1000), "A12-1000.NC");
   const test::GReplay r =
       test::ReplayGcode(ReadFileBytes(tmp.path() / "A12" / "A12-001.NC").value_or(""));

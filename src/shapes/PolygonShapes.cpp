@@ -428,6 +428,9 @@ void RoundRectangle_Update(TRound_Rectangle& r) {
       break;
     case 1:
       r.TypeName = "正圆角矩形";
+      // A round corner fits both sides: the radius is clamped here, once, and
+      // the arcs, the joints and the preview all take this one value.
+      r.CornerRadius = std::min({r.CornerRadius, r.RectLength / 2, r.RectWidth / 2});
       r.CornerLength = r.CornerWidth = r.CornerRadius;
       break;
     case 2:

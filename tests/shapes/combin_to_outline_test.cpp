@@ -322,22 +322,25 @@ std::vector<KindCase> Kinds() {
                      }});
       // A rounded rectangle is converted in its own frame whatever its Vertical flag
       // says (only its sizes are exchanged), so only the upright one is compared.
+      // A radius above half the width is clamped to it.
       for (int kind = 0; kind <= 2 && !vertical; ++kind)
-        k.push_back({"round rectangle kind " + std::to_string(kind) + tag, [=](TCombin_Shape& c) {
-                       auto& r = ShapeList_Add(c.RoundRectangles, 1,
-                                               std::make_unique<TRound_Rectangle>());
-                       r.Kind = kind;
-                       r.RectLength = 300;
-                       r.RectWidth = 150;
-                       r.CornerRadius = 25;
-                       r.CornerLength = 40;
-                       r.CornerWidth = 20;
-                       r.Grinding = g;
-                       r.Vertical = vertical;
-                       r.TrimLeft = 3;
-                       r.TrimBottom = 4;
-                       RoundRectangle_Update(r);
-                     }});
+        for (double radius : {25.0, 100.0})
+          k.push_back({"round rectangle kind " + std::to_string(kind) + " r" + std::to_string(radius) + tag,
+                       [=](TCombin_Shape& c) {
+                         auto& r = ShapeList_Add(c.RoundRectangles, 1,
+                                                 std::make_unique<TRound_Rectangle>());
+                         r.Kind = kind;
+                         r.RectLength = 300;
+                         r.RectWidth = 150;
+                         r.CornerRadius = radius;
+                         r.CornerLength = 40;
+                         r.CornerWidth = 20;
+                         r.Grinding = g;
+                         r.Vertical = vertical;
+                         r.TrimLeft = 3;
+                         r.TrimBottom = 4;
+                         RoundRectangle_Update(r);
+                       }});
       for (int n : {3, 5, 6, 8})
         k.push_back({"polygon " + std::to_string(n) + tag, [=](TCombin_Shape& c) {
                        auto& p = ShapeList_Add(c.Polygons, 1, std::make_unique<TSame_Side>());

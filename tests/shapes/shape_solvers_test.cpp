@@ -275,8 +275,11 @@ TEST(RoundRectangle, CornersClampAndAreaIsSquareMillimetres) {
   r.TrimLeft = 10;
   RoundRectangle_Update(r);
   EXPECT_EQ(r.TypeName, "正圆角矩形");
+  // A round corner takes the radius that fits the width, on both sides.
+  EXPECT_EQ(r.CornerRadius, 50);
+  EXPECT_EQ(r.TotalCornerRadius, 50);
   EXPECT_EQ(r.CornerWidth, 50);
-  EXPECT_EQ(r.CornerLength, 100);
+  EXPECT_EQ(r.CornerLength, 50);
   EXPECT_DOUBLE_EQ(r.MaterialLength, 210);
   EXPECT_DOUBLE_EQ(r.Area, 210 * 100);
   const char* names[] = {"无圆角矩形", "正圆角矩形", "椭圆角矩形"};

@@ -39,8 +39,20 @@ KeyDecision EditKeyPressSignedDecimal(std::string_view text, char key) {
   return EditKeyPressDecimal(text, key);
 }
 
+KeyDecision EditKeyPressAnySignDecimal(std::string_view text, char key) {
+  if (key == '-') return KeyDecision::Accept;
+  return EditKeyPressDecimal(text, key);
+}
+
+KeyDecision EditKeyPressOneSignDecimal(std::string_view text, char key) {
+  if (key == '-') return HasChar(text, '-') ? KeyDecision::DropSilent : KeyDecision::Accept;
+  return EditKeyPressDecimal(text, key);
+}
+
 KeyDecision EditKeyPress(NumberKind kind, std::string_view text, char key) {
   switch (kind) {
+    case NumberKind::AnySignDecimal: return EditKeyPressAnySignDecimal(text, key);
+    case NumberKind::OneSignDecimal: return EditKeyPressOneSignDecimal(text, key);
     case NumberKind::Integer: return EditKeyPressInteger(text, key);
     case NumberKind::Decimal: return EditKeyPressDecimal(text, key);
     case NumberKind::SignedInteger: return EditKeyPressSignedInteger(text, key);

@@ -26,8 +26,21 @@ KeyDecision EditKeyPressSignedInteger(std::string_view text, char key);
 // Digits, backspace, one '.' and '-' into an empty box; the other two silently.
 KeyDecision EditKeyPressSignedDecimal(std::string_view text, char key);
 
+// Angles and feet that may lie either way: digits, backspace, one '.' (a second
+// silently) and '-' at any place, as often as it is typed.
+KeyDecision EditKeyPressAnySignDecimal(std::string_view text, char key);
+// The same with one '-' at any place; a second '-' is dropped silently.
+KeyDecision EditKeyPressOneSignDecimal(std::string_view text, char key);
+
 // The kinds of number box, one per filter.
-enum class NumberKind { Integer, Decimal, SignedInteger, SignedDecimal };
+enum class NumberKind {
+  Integer,
+  Decimal,
+  SignedInteger,
+  SignedDecimal,
+  AnySignDecimal,  // EditKeyPressAnySignDecimal
+  OneSignDecimal,  // EditKeyPressOneSignDecimal
+};
 // The filter of a kind of box.
 KeyDecision EditKeyPress(NumberKind kind, std::string_view text, char key);
 

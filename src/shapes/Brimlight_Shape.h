@@ -163,6 +163,8 @@ struct TLWPOLYLINE_Record {
   int Rank = 0;
   int VertexCount = 0;               // as read from the file
   std::vector<TPoint_Record> Vertices;
+  std::vector<double> Bulges;        // per vertex: tan(sweep / 4) of the arc to the next vertex
+                                     // (positive counter-clockwise, 0 a straight line); may be short
   bool Closed = false;
   bool Skip = false;
 };

@@ -1,11 +1,19 @@
 #include "shapes/Dxf_Reader.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <initializer_list>
+#include <map>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/Convert.h"
+#include "platform/Limits.h"
+#include "platform/NumberText.h"
 #include "shapes/EllipseGeometry.h"
 #include "shapes/Geometry.h"
 #include "shapes/ShapeBounds.h"
@@ -14,14 +22,43 @@ namespace vetrix {
 
 namespace {
 
+constexpr double kPi = std::numbers::pi;
+constexpr int kNoCode = INT_MIN;
+// Blocks inside blocks are placed up to this depth; deeper ones (or a block that
+// inserts itself) are left out.
+constexpr int kMaxBlockDepth = 16;
+// Points an evaluated control-point curve gets at most (the fit-point bound of a curve).
+constexpr int kMaxCurvePoints = 400;
+// Ends of elements nearer than this meet (lines are kept to 0.001 mm).
+constexpr double kJoinTolerance = 0.01;
+
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
 }
 
+// The number of a group-code line, whatever its padding (" 10", "10", "  10");
+// kNoCode when the line holds no whole number.
+int CodeOf(std::string_view line) {
+  line = Trimmed(line);
+  if (line.empty() || line.size() > 6) return kNoCode;
+  bool negative = false;
+  if (line.front() == '-') {
+    negative = true;
+    line.remove_prefix(1);
+    if (line.empty()) return kNoCode;
+  }
+  int v = 0;
+  for (char c : line) {
+    if (c < '0' || c > '9') return kNoCode;
+    v = v * 10 + (c - '0');
+  }
+  return negative ? -v : v;
+}
+
 // A group-code line of code 0: it opens the next entity (or section end).
-bool IsCodeZero(std::string_view line) { return Trimmed(line) == "0"; }
+bool IsCodeZero(std::string_view line) { return CodeOf(line) == 0; }
 
 enum class TStep { Ok, Missing, NoLines };
 
@@ -41,9 +78,9 @@ class TDxfCursor {
     return IsCodeZero(line) || line == "ENDSEC";
   }
   // The code stands on the line right after the position: moves onto it.
-  bool Directly(std::string_view code) {
+  bool Directly(int code) {
     int c = pos_ + 1;
-    if (c < m_.Count() && m_.Get(c) == code) {
+    if (c < m_.Count() && CodeOf(m_.Get(c)) == code) {
       pos_ = c;
       return true;
     }
@@ -51,10 +88,10 @@ class TDxfCursor {
   }
   // Skips code/value pairs forward to the first of the codes; stays at the
   // entity's end when none follows.
-  bool SkipTo(std::initializer_list<std::string_view> codes) {
+  bool SkipTo(std::initializer_list<int> codes) {
     while (!AtEntityEnd()) {
-      const std::string& line = m_.Get(pos_ + 1);
-      for (std::string_view code : codes)
+      const int line = CodeOf(m_.Get(pos_ + 1));
+      for (int code : codes)
         if (line == code) {
           ++pos_;
           return true;
@@ -64,7 +101,7 @@ class TDxfCursor {
     }
     return false;
   }
-  bool SkipTo(std::string_view code) { return SkipTo({code}); }
+  bool SkipTo(int code) { return SkipTo({code}); }
   // The value after the code the position stands on; false when the lines ran out.
   bool Value(double& v) {
     if (pos_ + 1 >= m_.Count()) return false;
@@ -77,173 +114,950 @@ class TDxfCursor {
     return true;
   }
   // A code directly after the position and its value.
-  TStep Direct(std::string_view code, double& v) {
+  TStep Direct(int code, double& v) {
     if (pos_ + 1 >= m_.Count()) return TStep::NoLines;
     if (!Directly(code)) return TStep::Missing;
     return Value(v) ? TStep::Ok : TStep::NoLines;
   }
-  // Codes that must follow one after the other, each directly after the previous value.
-  TStep DirectGroup(std::initializer_list<std::string_view> codes, double* out) {
-    for (std::string_view code : codes) {
+  // Codes that must follow one after the other, each directly after the previous
+  // value. A z code (30 to 39) may be left out: the coordinate is 0 then.
+  TStep DirectGroup(std::initializer_list<int> codes, double* out) {
+    for (int code : codes) {
+      const bool optional = code >= 30 && code <= 39;
+      if (optional && (pos_ + 1 >= m_.Count() || CodeOf(m_.Get(pos_ + 1)) != code)) {
+        *out++ = 0;
+        continue;
+      }
       TStep step = Direct(code, *out++);
       if (step != TStep::Ok) return step;
     }
     return TStep::Ok;
   }
   // The code the position stands on.
-  bool On(std::string_view code) const { return m_.Get(pos_) == code; }
+  bool On(int code) const { return CodeOf(m_.Get(pos_)) == code; }
+  int Position() const { return pos_; }
 
  private:
   const TSaveMemo& m_;
   int& pos_;
 };
 
-// Reads a point list of x codes with their y and z codes following directly
-// (10/20/30 or 11/21/31); the position stands on the first x code. False when the
-// lines ran out inside a point; a missing y or z code ends the list.
-bool ReadPointList(TDxfCursor& k, std::string_view xCode, std::string_view yCode,
-                   std::string_view zCode, std::vector<TPoint_Record>& points) {
-  while (k.On(xCode)) {
-    TPoint_Record p;
-    if (!k.Value(p.X)) return false;
-    points.push_back(p);
-    TStep step = k.Direct(yCode, points.back().Y);
-    if (step == TStep::NoLines) return false;
-    if (step == TStep::Missing) return true;
-    step = k.Direct(zCode, points.back().Z);
-    if (step == TStep::NoLines) return false;
-    if (step == TStep::Missing) return true;
-    if (!k.Directly(xCode)) return true;
+// Calls f(code, value) for every pair of the entity whose name is on line `pos`,
+// until f returns false or the entity ends. Returns the last line consumed;
+// `truncated` tells that a code line had no value line.
+template <class F>
+int ForEachPair(const TSaveMemo& m, int pos, F f, bool* truncated = nullptr) {
+  int last = pos;
+  for (int c = pos + 1; c < m.Count(); c += 2) {
+    const std::string& line = m.Get(c);
+    const int code = CodeOf(line);
+    if (code == 0 || line == "ENDSEC") break;
+    if (c + 1 >= m.Count()) {
+      if (truncated) *truncated = true;
+      return c;
+    }
+    last = c + 1;
+    if (!f(code, m.Get(c + 1))) break;
+  }
+  return last;
+}
+
+// The value of the first pair of a code in the entity at `pos`; false when none.
+bool EntityValue(const TSaveMemo& m, int pos, int code, std::string& value) {
+  bool found = false;
+  ForEachPair(m, pos, [&](int c, const std::string& v) {
+    if (c != code) return true;
+    value = v;
+    found = true;
+    return false;
+  });
+  return found;
+}
+
+// Where the drawing plane of an entity faces, by its extrusion (210/220/230).
+enum class TFacing { Up, Down, Tilted };
+
+TFacing EntityFacing(const TSaveMemo& m, int pos) {
+  double n[3] = {0, 0, 1};
+  ForEachPair(m, pos, [&](int c, const std::string& v) {
+    if (c >= 210 && c <= 230 && (c - 210) % 10 == 0) n[(c - 210) / 10] = TextToFloat(v);
+    return true;
+  });
+  const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  if (!(len > 0) || !std::isfinite(len)) return TFacing::Up;
+  if (std::fabs(n[0]) / len > 1e-6 || std::fabs(n[1]) / len > 1e-6) return TFacing::Tilted;
+  return n[2] > 0 ? TFacing::Up : TFacing::Down;
+}
+
+bool InPaperSpace(const TSaveMemo& m, int pos) {
+  std::string v;
+  return EntityValue(m, pos, 67, v) && TextToInt(v) == 1;
+}
+
+// Adds an arc running counter-clockwise from `start` to `end` degrees.
+void AddDxfArc(TBrimlight_Shape& s, const TPoint_Record& centre, double radius, double start,
+               double end) {
+  TCircle_Arc_Record a;
+  a.Centre = centre;
+  a.Centre.Id = 0;
+  a.Radius = radius;
+  a.Diameter = 2 * radius;
+  // An arc crossing 0 degrees starts below 0.
+  if (end < start) start -= 360;
+  a.StartDeg = start;
+  a.StartRad = DegToRad(start);
+  a.EndDeg = end;
+  a.EndRad = DegToRad(end);
+  BrimlightShape_AddArc(s, a);
+}
+
+// Adds an ellipse as a drawing defines it: centre, end of the major axis
+// relative to the centre, axis ratio and parameters running counter-clockwise.
+void AddDxfEllipse(TBrimlight_Shape& s, const TPoint_Record& centre, const TPoint_Record& major,
+                   double ratio, double p0, double p1) {
+  TEllipse_Record e;
+  e.Centre = centre;
+  e.Centre.Id = 0;
+  e.MajorEnd = major;
+  e.MajorEnd.Id = 0;
+  e.AxisRatio = ratio;
+  // An arc passing parameter 0 ends a turn further on.
+  if (p1 < p0) p1 += 2 * kPi;
+  // Turning both the parameters and the axis angle by half a turn describes the
+  // same points as the drawing.
+  e.StartRad = p0 - kPi;
+  e.EndRad = p1 - kPi;
+  EllipseArc_Setup(e);
+  BrimlightShape_AddEllipse(s, e);
+}
+
+// The ellipse record back in the drawing's terms (major end, parameters).
+void EllipseParameters(const TEllipse_Record& e, double& p0, double& p1) {
+  p0 = e.StartRad + kPi;
+  p1 = e.EndRad + kPi;
+}
+
+// A point of an ellipse record at drawing parameter p.
+TXY EllipsePoint(const TEllipse_Record& e, double p) {
+  const double mx = e.MajorEnd.X, my = e.MajorEnd.Y, r = e.AxisRatio;
+  return {e.Centre.X + mx * std::cos(p) - my * r * std::sin(p),
+          e.Centre.Y + my * std::cos(p) + mx * r * std::sin(p)};
+}
+
+// x' = A x + b y + Tx, y' = C x + D y + Ty.
+struct TAffine {
+  double A = 1, B = 0, C = 0, D = 1, Tx = 0, Ty = 0;
+
+  TXY Map(double x, double y) const { return {A * x + B * y + Tx, C * x + D * y + Ty}; }
+  TXY MapVector(double x, double y) const { return {A * x + B * y, C * x + D * y}; }
+  double Det() const { return A * D - B * C; }
+  // Maps circles onto circles (turn, uniform scale, perhaps a mirror).
+  bool Similar() const {
+    const double c1 = A * A + C * C, c2 = B * B + D * D;
+    return std::fabs(c1 - c2) <= 1e-9 * std::max(c1, c2) &&
+           std::fabs(A * B + C * D) <= 1e-9 * std::max(c1, c2);
+  }
+  // this after `first`.
+  TAffine After(const TAffine& f) const {
+    return {A * f.A + B * f.C, A * f.B + B * f.D, C * f.A + D * f.C, C * f.B + D * f.D,
+            A * f.Tx + B * f.Ty + Tx, C * f.Tx + D * f.Ty + Ty};
+  }
+};
+
+TPoint_Record MapPoint(const TAffine& t, const TPoint_Record& p) {
+  TXY q = t.Map(p.X, p.Y);
+  TPoint_Record r = p;
+  r.X = q.X;
+  r.Y = q.Y;
+  return r;
+}
+
+double AngleDeg(const TXY& v) { return RadToDeg(std::atan2(v.Y, v.X)); }
+
+// Adds the image of the elliptic arc C + U cos t + V sin t, t from p0 to p1
+// counter-clockwise, under t: an ellipse with its principal axes.
+void AddMappedEllipse(TBrimlight_Shape& s, const TAffine& t, const TPoint_Record& centre,
+                      TXY u, TXY v, double p0, double p1) {
+  const TPoint_Record c = MapPoint(t, centre);
+  u = t.MapVector(u.X, u.Y);
+  v = t.MapVector(v.X, v.Y);
+  if (u.X * v.Y - u.Y * v.X < 0) {
+    // A mirror turns the run: the same points run counter-clockwise backwards.
+    v = {-v.X, -v.Y};
+    const double q0 = -p1, q1 = -p0;
+    p0 = q0;
+    p1 = q1;
+  }
+  const double uu = u.X * u.X + u.Y * u.Y, vv = v.X * v.X + v.Y * v.Y, uv = u.X * v.X + u.Y * v.Y;
+  const double phi = 0.5 * std::atan2(2 * uv, uu - vv);
+  TXY m1{u.X * std::cos(phi) + v.X * std::sin(phi), u.Y * std::cos(phi) + v.Y * std::sin(phi)};
+  TXY m2{-u.X * std::sin(phi) + v.X * std::cos(phi), -u.Y * std::sin(phi) + v.Y * std::cos(phi)};
+  double a = std::hypot(m1.X, m1.Y), b = std::hypot(m2.X, m2.Y);
+  double shift = phi;
+  if (b > a) {
+    std::swap(m1, m2);
+    m2 = {-m2.X, -m2.Y};
+    std::swap(a, b);
+    shift += kPi / 2;
+  }
+  if (!(a > 0)) return;
+  TPoint_Record major;
+  major.X = m1.X;
+  major.Y = m1.Y;
+  const bool full = std::fabs(p1 - p0 - 2 * kPi) < 1e-9;
+  double q0 = p0 - shift, q1 = p1 - shift;
+  if (full) {
+    q0 = 0;
+    q1 = 2 * kPi;
+  } else {
+    q0 = std::remainder(q0, 2 * kPi);
+    if (q0 < 0) q0 += 2 * kPi;
+    q1 = q0 + (p1 - p0);
+  }
+  AddDxfEllipse(s, c, major, b / a, q0, q1);
+}
+
+// Appends the entities of `from` to `to`, each mapped by t; false when the entity
+// bound was reached.
+bool AppendMapped(TBrimlight_Shape& to, const TBrimlight_Shape& from, const TAffine& t) {
+  auto room = [&to] {
+    return to.Lines.size() + to.Circles.size() + to.Arcs.size() + to.Ellipses.size() +
+               to.Splines.size() + to.Polylines.size() <
+           static_cast<size_t>(kMaxShapeEntities);
+  };
+  const bool similar = t.Similar();
+  const double scale = std::sqrt(std::fabs(t.Det()));
+  const bool mirror = t.Det() < 0;
+  for (const auto& l : from.Lines) {
+    if (!room()) return false;
+    TLine_Record n;
+    n.StartPoint = MapPoint(t, l.StartPoint);
+    n.EndPoint = MapPoint(t, l.EndPoint);
+    BrimlightShape_AddLine(to, n);
+  }
+  for (const auto& c : from.Circles) {
+    if (!room()) return false;
+    if (similar) {
+      TCircle_Record n;
+      n.Centre = MapPoint(t, c.Centre);
+      n.Radius = c.Radius * scale;
+      n.Diameter = 2 * n.Radius;
+      BrimlightShape_AddCircle(to, n);
+    } else {
+      AddMappedEllipse(to, t, c.Centre, {c.Radius, 0}, {0, c.Radius}, 0, 2 * kPi);
+    }
+  }
+  for (const auto& a : from.Arcs) {
+    if (!room()) return false;
+    if (similar) {
+      const double sweep = a.EndDeg - a.StartDeg;
+      double start = AngleDeg(t.MapVector(std::cos(a.StartRad), std::sin(a.StartRad)));
+      if (mirror) start = AngleDeg(t.MapVector(std::cos(a.EndRad), std::sin(a.EndRad)));
+      AddDxfArc(to, MapPoint(t, a.Centre), a.Radius * scale, start, start + sweep);
+    } else {
+      AddMappedEllipse(to, t, a.Centre, {a.Radius, 0}, {0, a.Radius}, a.StartRad, a.EndRad);
+    }
+  }
+  for (const auto& e : from.Ellipses) {
+    if (!room()) return false;
+    double p0 = 0, p1 = 0;
+    EllipseParameters(e, p0, p1);
+    const double r = e.AxisRatio;
+    AddMappedEllipse(to, t, e.Centre, {e.MajorEnd.X, e.MajorEnd.Y},
+                     {-e.MajorEnd.Y * r, e.MajorEnd.X * r}, p0, p1);
+  }
+  for (const auto& sp : from.Splines) {
+    if (!room()) return false;
+    TSpline_Record n = sp;
+    for (auto& p : n.ControlPoints.Points) p = MapPoint(t, p);
+    for (auto& p : n.FitPoints.Points) p = MapPoint(t, p);
+    BrimlightShape_AddSpline(to, std::move(n));
   }
   return true;
 }
 
+// Millimetres per unit of $INSUNITS, with the unit's name; 0 for a code that
+// names no length the plants could use.
+struct TUnit {
+  int Code;
+  double Millimetres;
+  const char* Name;
+};
+constexpr TUnit kUnits[] = {
+    {1, 25.4, "英寸"},         {2, 304.8, "英尺"},         {3, 1609344, "英里"},
+    {4, 1, "毫米"},            {5, 10, "厘米"},            {6, 1000, "米"},
+    {7, 1000000, "千米"},      {8, 25.4e-6, "微英寸"},     {9, 0.0254, "密耳"},
+    {10, 914.4, "码"},         {11, 1e-7, "埃"},           {12, 1e-6, "纳米"},
+    {13, 1e-3, "微米"},        {14, 100, "分米"},          {15, 10000, "十米"},
+    {16, 100000, "百米"},      {21, 1200000.0 / 3937, "美国测量英尺"},
+};
+
+const TUnit* FindUnit(int code) {
+  for (const TUnit& u : kUnits)
+    if (u.Code == code) return &u;
+  return nullptr;
+}
+
+// $INSUNITS of the header; 0 when the drawing names none.
+int DrawingUnits(const TSaveMemo& m) {
+  for (int i = 1; i + 2 < m.Count(); ++i) {
+    if (Trimmed(m.Get(i)) != "$INSUNITS" || CodeOf(m.Get(i - 1)) != 9) continue;
+    if (CodeOf(m.Get(i + 1)) == 70) return TextToInt(m.Get(i + 2));
+    return 0;
+  }
+  return 0;
+}
+
+void ScaleShape(TBrimlight_Shape& s, double k) {
+  auto pt = [k](TPoint_Record& p) {
+    p.X *= k;
+    p.Y *= k;
+    p.Z *= k;
+  };
+  for (auto& l : s.Lines) {
+    pt(l.StartPoint);
+    pt(l.EndPoint);
+    l.StartPoint.X = RoundMilli(l.StartPoint.X);
+    l.StartPoint.Y = RoundMilli(l.StartPoint.Y);
+    l.EndPoint.X = RoundMilli(l.EndPoint.X);
+    l.EndPoint.Y = RoundMilli(l.EndPoint.Y);
+    TLineCoords c{l.StartPoint.X, l.StartPoint.Y, l.EndPoint.X, l.EndPoint.Y};
+    l.Placed = {c, c};
+  }
+  for (auto& c : s.Circles) {
+    pt(c.Centre);
+    c.Radius *= k;
+    c.Diameter *= k;
+  }
+  for (auto& a : s.Arcs) {
+    pt(a.Centre);
+    a.Radius *= k;
+    a.Diameter *= k;
+  }
+  for (auto& e : s.Ellipses) {
+    pt(e.Centre);
+    pt(e.MajorEnd);
+    EllipseArc_Setup(e);
+  }
+  for (auto& sp : s.Splines) {
+    for (auto& p : sp.ControlPoints.Points) pt(p);
+    for (auto& p : sp.FitPoints.Points) pt(p);
+  }
+}
+
+// Ends of the open elements that meet no other end.
+int CountOpenContours(const TBrimlight_Shape& s) {
+  std::vector<TXY> ends;
+  for (const auto& l : s.Lines) {
+    ends.push_back({l.StartPoint.X, l.StartPoint.Y});
+    ends.push_back({l.EndPoint.X, l.EndPoint.Y});
+  }
+  for (const auto& a : s.Arcs) {
+    if (a.EndDeg - a.StartDeg >= 360 - 1e-9) continue;
+    ends.push_back({a.Centre.X + a.Radius * std::cos(a.StartRad),
+                    a.Centre.Y + a.Radius * std::sin(a.StartRad)});
+    ends.push_back({a.Centre.X + a.Radius * std::cos(a.EndRad),
+                    a.Centre.Y + a.Radius * std::sin(a.EndRad)});
+  }
+  for (const auto& e : s.Ellipses) {
+    if (e.FullTurn) continue;
+    double p0 = 0, p1 = 0;
+    EllipseParameters(e, p0, p1);
+    ends.push_back(EllipsePoint(e, p0));
+    ends.push_back(EllipsePoint(e, p1));
+  }
+  for (const auto& sp : s.Splines) {
+    const auto& p = sp.FitPoints.Points;
+    if (p.size() < 2) continue;
+    ends.push_back({p.front().X, p.front().Y});
+    ends.push_back({p.back().X, p.back().Y});
+  }
+  // Ends in cells of the tolerance's size; an end meets another in its own or a
+  // neighbouring cell.
+  auto cell = [](double v) { return static_cast<long long>(std::floor(v / kJoinTolerance)); };
+  std::unordered_map<long long, std::vector<int>> grid;
+  auto key = [](long long x, long long y) { return x * 1000003LL + y; };
+  for (int i = 0; i < static_cast<int>(ends.size()); ++i)
+    grid[key(cell(ends[i].X), cell(ends[i].Y))].push_back(i);
+  int loose = 0;
+  for (int i = 0; i < static_cast<int>(ends.size()); ++i) {
+    const long long cx = cell(ends[i].X), cy = cell(ends[i].Y);
+    bool met = false;
+    for (long long dx = -1; dx <= 1 && !met; ++dx)
+      for (long long dy = -1; dy <= 1 && !met; ++dy) {
+        auto it = grid.find(key(cx + dx, cy + dy));
+        if (it == grid.end()) continue;
+        for (int j : it->second)
+          if (j != i && std::hypot(ends[j].X - ends[i].X, ends[j].Y - ends[i].Y) <= kJoinTolerance) {
+            met = true;
+            break;
+          }
+      }
+    if (!met) ++loose;
+  }
+  return (loose + 1) / 2;
+}
+
+// A block definition: where its entities stand and its base point.
+struct TBlockDef {
+  int First = 0, Last = 0;  // lines of its entities' names, Last excluded
+  double BaseX = 0, BaseY = 0;
+  std::unique_ptr<TBrimlight_Shape> Read;  // its entities once read (polylines turned)
+  bool Reading = false;                    // being read: an INSERT of it inside is a loop
+};
+
+struct TReadContext {
+  const TSaveMemo& memo;
+  TDxfReport& report;
+  std::map<std::string, TBlockDef> blocks;
+};
+
+// The blocks of the BLOCKS section by name.
+void IndexBlocks(TReadContext& ctx) {
+  const TSaveMemo& m = ctx.memo;
+  bool inBlocks = false;
+  TBlockDef* open = nullptr;
+  for (int i = 1; i < m.Count(); ++i) {
+    if (!IsCodeZero(m.Get(i - 1))) continue;
+    const std::string& name = m.Get(i);
+    if (name == "SECTION") {
+      std::string v;
+      inBlocks = EntityValue(m, i, 2, v) && Trimmed(v) == "BLOCKS";
+      continue;
+    }
+    if (name == "ENDSEC") {
+      inBlocks = false;
+      open = nullptr;
+      continue;
+    }
+    if (!inBlocks) continue;
+    if (name == "BLOCK") {
+      std::string blockName;
+      double bx = 0, by = 0;
+      int last = ForEachPair(m, i, [&](int c, const std::string& v) {
+        if (c == 2) blockName = std::string(Trimmed(v));
+        if (c == 10) bx = TextToFloat(v);
+        if (c == 20) by = TextToFloat(v);
+        return true;
+      });
+      TBlockDef& b = ctx.blocks[blockName];
+      b.First = last + 1;
+      b.Last = last + 1;
+      b.BaseX = bx;
+      b.BaseY = by;
+      open = &b;
+    } else if (name == "ENDBLK") {
+      if (open) open->Last = i;
+      open = nullptr;
+    }
+  }
+}
+
+void ReadRange(TBrimlight_Shape& s, TReadContext& ctx, int from, int to, bool topLevel,
+               int depth);
+
+// A block placed by an INSERT (also a rectangular array of it).
+bool ReadInsert(TBrimlight_Shape& s, TReadContext& ctx, int& position, int depth) {
+  const TSaveMemo& m = ctx.memo;
+  // Seen from below (extrusion 0, 0, -1) the placed block lies mirrored in x.
+  const bool mirrored = EntityFacing(m, position) == TFacing::Down;
+  std::string name;
+  double x = 0, y = 0, sx = 1, sy = 1, rot = 0, dx = 0, dy = 0;
+  int cols = 1, rows = 1;
+  position = ForEachPair(m, position, [&](int c, const std::string& v) {
+    switch (c) {
+      case 2: name = std::string(Trimmed(v)); break;
+      case 10: x = TextToFloat(v); break;
+      case 20: y = TextToFloat(v); break;
+      case 41: sx = TextToFloat(v); break;
+      case 42: sy = TextToFloat(v); break;
+      case 50: rot = TextToFloat(v); break;
+      case 70: cols = TextToInt(v); break;
+      case 71: rows = TextToInt(v); break;
+      case 44: dx = TextToFloat(v); break;
+      case 45: dy = TextToFloat(v); break;
+      default: break;
+    }
+    return true;
+  });
+  auto it = ctx.blocks.find(name);
+  if (it == ctx.blocks.end() || depth >= kMaxBlockDepth || it->second.Reading) {
+    ++ctx.report.MissingBlocks;
+    return false;
+  }
+  TBlockDef& b = it->second;
+  if (!b.Read) {
+    b.Reading = true;
+    auto inner = std::make_unique<TBrimlight_Shape>();
+    ReadRange(*inner, ctx, b.First, b.Last, false, depth + 1);
+    BrimlightShape_PolylinesToLines(*inner);
+    b.Reading = false;
+    b.Read = std::move(inner);
+  }
+  cols = std::clamp(cols, 1, 1000);
+  rows = std::clamp(rows, 1, 1000);
+  const double r = DegToRad(rot), cr = std::cos(r), sr = std::sin(r);
+  for (int row = 0; row < rows; ++row)
+    for (int col = 0; col < cols; ++col) {
+      // Block point p: insertion + turn(scale(p - base) + array step).
+      const double ox = col * dx, oy = row * dy;
+      TAffine t{cr * sx, -sr * sy, sr * sx, cr * sy, 0, 0};
+      const TXY step = TAffine{cr, -sr, sr, cr, 0, 0}.Map(ox, oy);
+      const TXY base = t.MapVector(b.BaseX, b.BaseY);
+      t.Tx = x + step.X - base.X;
+      t.Ty = y + step.Y - base.Y;
+      if (mirrored) t = TAffine{-1, 0, 0, 1, 0, 0}.After(t);
+      if (!AppendMapped(s, *b.Read, t)) {
+        ++ctx.report.MissingBlocks;
+        return true;
+      }
+    }
+  return true;
+}
+
+// Structure around the entities and their own parts: never "left out".
+bool IsStructure(const std::string& name) {
+  for (const char* n : {"SECTION", "ENDSEC", "EOF", "BLOCK", "ENDBLK", "VERTEX", "SEQEND"})
+    if (name == n) return true;
+  return false;
+}
+
+void ReadRange(TBrimlight_Shape& s, TReadContext& ctx, int from, int to, bool topLevel,
+               int depth) {
+  const TSaveMemo& m = ctx.memo;
+  TDxfReport& report = ctx.report;
+  // Outside any section (a bare entity list) everything is geometry.
+  std::string section = topLevel ? "" : "ENTITIES";
+  // An entity name counts only as the value of a group code 0; the same word as a
+  // layer, block or text value starts nothing.
+  for (int i = std::max(from, 1); i < to && i < m.Count(); ++i) {
+    if (!IsCodeZero(m.Get(i - 1))) continue;
+    const std::string& name = m.Get(i);
+    // A code line after a value "0" is no name: names begin with a letter.
+    if (name.empty() || name[0] < 'A' || name[0] > 'Z') continue;
+    if (topLevel && name == "SECTION") {
+      std::string v;
+      section = EntityValue(m, i, 2, v) ? std::string(Trimmed(v)) : "";
+      continue;
+    }
+    if (topLevel && name == "ENDSEC") {
+      section = "?";
+      continue;
+    }
+    // Block definitions are geometry only where an INSERT places them.
+    if (section != "" && section != "ENTITIES") continue;
+    if (IsStructure(name)) continue;
+    if (InPaperSpace(m, i)) {
+      ++report.PaperSpace;
+      continue;
+    }
+    const bool planar = name == "CIRCLE" || name == "ARC" || name == "ELLIPSE" ||
+                        name == "LWPOLYLINE" || name == "POLYLINE" || name == "INSERT";
+    if (planar && EntityFacing(m, i) == TFacing::Tilted) {
+      ++report.OffPlane;
+      continue;
+    }
+    bool read = true;
+    if (name == "LINE")
+      read = BrimlightShape_ReadDxfLine(s, m, i);
+    else if (name == "CIRCLE")
+      read = BrimlightShape_ReadDxfCircle(s, m, i);
+    else if (name == "ARC")
+      read = BrimlightShape_ReadDxfArc(s, m, i);
+    else if (name == "ELLIPSE")
+      read = BrimlightShape_ReadDxfEllipse(s, m, i);
+    else if (name == "LWPOLYLINE")
+      read = BrimlightShape_ReadDxfPolyline(s, m, i, &report);
+    else if (name == "POLYLINE")
+      read = BrimlightShape_ReadDxfPolyline2d(s, m, i);
+    else if (name == "SPLINE")
+      read = BrimlightShape_ReadDxfSpline(s, m, i);
+    else if (name == "INSERT") {
+      ReadInsert(s, ctx, i, depth);
+      continue;
+    } else
+      read = false;
+    if (!read) report.Skip(name);
+  }
+}
+
+// The arc of a polyline segment with a bulge.
+void AddBulgeArc(TBrimlight_Shape& s, const TPoint_Record& p1, const TPoint_Record& p2,
+                 double bulge) {
+  const double chord = std::hypot(p2.X - p1.X, p2.Y - p1.Y);
+  const double mx = (p1.X + p2.X) / 2, my = (p1.Y + p2.Y) / 2;
+  // Left normal of the chord; the centre lies on it at (chord / 2)(1 - b^2) / (2b).
+  const double nx = -(p2.Y - p1.Y) / chord, ny = (p2.X - p1.X) / chord;
+  const double off = chord / 2 * (1 - bulge * bulge) / (2 * bulge);
+  TPoint_Record c;
+  c.X = mx + nx * off;
+  c.Y = my + ny * off;
+  c.Z = p1.Z;
+  const double radius = chord * (1 + bulge * bulge) / (4 * std::fabs(bulge));
+  const double a1 = RadToDeg(std::atan2(p1.Y - c.Y, p1.X - c.X));
+  const double a2 = RadToDeg(std::atan2(p2.Y - c.Y, p2.X - c.X));
+  // A positive bulge runs counter-clockwise from p1 to p2, a negative one from p2 to p1.
+  double start = bulge > 0 ? a1 : a2, end = bulge > 0 ? a2 : a1;
+  if (end < start) end += 360;
+  AddDxfArc(s, c, radius, start, end);
+}
+
 }  // namespace
+
+void TDxfReport::Skip(const std::string& kind) {
+  for (auto& [k, n] : Skipped)
+    if (k == kind) {
+      ++n;
+      return;
+    }
+  Skipped.push_back({kind, 1});
+}
+
+std::string DxfReport_Message(const TDxfReport& r) {
+  std::string lines;
+  auto line = [&lines](const std::string& text) { lines += "\n" + text; };
+  if (!r.Skipped.empty()) {
+    std::string kinds;
+    for (const auto& [k, n] : r.Skipped)
+      kinds += (kinds.empty() ? "" : "、") + k + " " + std::to_string(n) + " 个";
+    line("未读入的图元：" + kinds);
+  }
+  if (r.PaperSpace) line("图纸空间的图元未读入：" + std::to_string(r.PaperSpace) + " 个");
+  if (r.OffPlane) line("不在图形平面上的图元未读入：" + std::to_string(r.OffPlane) + " 个");
+  if (r.MissingBlocks)
+    line("无法展开的图块引用：" + std::to_string(r.MissingBlocks) + " 个");
+  if (r.BadVertexCounts)
+    line("顶点数与文件所记不符的多段线：" + std::to_string(r.BadVertexCounts) + " 条");
+  if (r.OpenContours) line("未闭合的轮廓：" + std::to_string(r.OpenContours) + " 个");
+  if (const TUnit* u = FindUnit(r.Units); u && r.Units != 4)
+    line(std::string("图形单位已换算：") + u->Name + " → 毫米（× " + FloatToText(r.UnitFactor) +
+         "）");
+  else if (r.Units != 0 && r.Units != 4 && !u)
+    line("图形单位（$INSUNITS = " + std::to_string(r.Units) + "）无法换算，按毫米读入");
+  if (lines.empty()) return "";
+  return "读入DXF图形时有以下情况，请在加入订单前核对：" + lines;
+}
 
 bool BrimlightShape_ReadDxfLine(TBrimlight_Shape& s, const TSaveMemo& memo, int& position) {
   TDxfCursor k(memo, position);
-  if (!k.SkipTo(" 10")) return false;
+  if (!k.SkipTo(10)) return false;
   bool added = false;
   for (;;) {
     double v[6] = {};
     if (!k.Value(v[0])) return added;
-    if (k.DirectGroup({" 20", " 30", " 11", " 21", " 31"}, v + 1) != TStep::Ok) return added;
+    if (k.DirectGroup({20, 30, 11, 21, 31}, v + 1) != TStep::Ok) return added;
     TLine_Record l;
     l.StartPoint = {0, v[0], v[1], v[2]};
     l.EndPoint = {0, v[3], v[4], v[5]};
     BrimlightShape_AddLine(s, l);
     added = true;
-    if (!k.Directly(" 10")) return added;
+    if (!k.Directly(10)) return added;
   }
 }
 
 bool BrimlightShape_ReadDxfCircle(TBrimlight_Shape& s, const TSaveMemo& memo, int& position) {
+  // A circle seen from below (extrusion 0, 0, -1) lies mirrored in x.
+  const double mx = EntityFacing(memo, position) == TFacing::Down ? -1 : 1;
   TDxfCursor k(memo, position);
-  if (!k.SkipTo(" 10")) return false;
+  if (!k.SkipTo(10)) return false;
   bool added = false;
   for (;;) {
     double v[4] = {};
     if (!k.Value(v[0])) return added;
-    if (k.DirectGroup({" 20", " 30", " 40"}, v + 1) != TStep::Ok) return added;
+    if (k.DirectGroup({20, 30, 40}, v + 1) != TStep::Ok) return added;
     TCircle_Record c;
-    c.Centre = {0, v[0], v[1], v[2]};
+    c.Centre = {0, mx * v[0], v[1], v[2]};
     c.Radius = v[3];
     c.Diameter = 2 * c.Radius;
     BrimlightShape_AddCircle(s, c);
     added = true;
-    if (!k.Directly(" 10")) return added;
+    if (!k.Directly(10)) return added;
   }
 }
 
 bool BrimlightShape_ReadDxfArc(TBrimlight_Shape& s, const TSaveMemo& memo, int& position) {
+  const bool mirrored = EntityFacing(memo, position) == TFacing::Down;
   TDxfCursor k(memo, position);
-  if (!k.SkipTo(" 10")) return false;
+  if (!k.SkipTo(10)) return false;
   bool added = false;
   for (;;) {
     double v[4] = {};
     if (!k.Value(v[0])) return added;
-    if (k.DirectGroup({" 20", " 30", " 40"}, v + 1) != TStep::Ok) return added;
+    if (k.DirectGroup({20, 30, 40}, v + 1) != TStep::Ok) return added;
     double start = 0, end = 0;
-    if (!k.SkipTo(" 50") || !k.Value(start)) return added;
-    if (k.Direct(" 51", end) != TStep::Ok) return added;
-    TCircle_Arc_Record a;
-    a.Centre = {0, v[0], v[1], v[2]};
-    a.Radius = v[3];
-    a.Diameter = 2 * a.Radius;
-    // Arcs run counter-clockwise from start to end; one crossing 0 degrees starts below 0.
-    if (end < start) start -= 360;
-    a.StartDeg = start;
-    a.StartRad = DegToRad(start);
-    a.EndDeg = end;
-    a.EndRad = DegToRad(end);
-    BrimlightShape_AddArc(s, a);
+    if (!k.SkipTo(50) || !k.Value(start)) return added;
+    if (k.Direct(51, end) != TStep::Ok) return added;
+    TPoint_Record c{0, v[0], v[1], v[2]};
+    if (mirrored) {
+      // Seen from below, x turns round and the arc runs the other way.
+      c.X = -c.X;
+      const double s0 = 180 - end, e0 = 180 - start;
+      start = s0;
+      end = e0;
+    }
+    AddDxfArc(s, c, v[3], start, end);
     added = true;
-    if (!k.Directly(" 10")) return added;
+    if (!k.Directly(10)) return added;
   }
 }
 
 bool BrimlightShape_ReadDxfEllipse(TBrimlight_Shape& s, const TSaveMemo& memo, int& position) {
+  const bool mirrored = EntityFacing(memo, position) == TFacing::Down;
   TDxfCursor k(memo, position);
-  if (!k.SkipTo(" 10")) return false;
+  if (!k.SkipTo(10)) return false;
   double v[6] = {};
   if (!k.Value(v[0])) return false;
-  if (k.DirectGroup({" 20", " 30", " 11", " 21", " 31"}, v + 1) != TStep::Ok) return false;
+  if (k.DirectGroup({20, 30, 11, 21, 31}, v + 1) != TStep::Ok) return false;
   double ratio = 0, p[2] = {};
-  if (!k.SkipTo(" 40") || !k.Value(ratio)) return false;
-  if (k.DirectGroup({" 41", " 42"}, p) != TStep::Ok) return false;
-  TEllipse_Record e;
-  e.Centre = {0, v[0], v[1], v[2]};
-  e.MajorEnd = {0, v[3], v[4], v[5]};
-  e.AxisRatio = ratio;
-  // Turning both the parameters and the axis angle by half a turn describes the
-  // same points as the drawing.
-  e.StartRad = p[0] - std::numbers::pi;
-  e.EndRad = p[1] - std::numbers::pi;
-  EllipseArc_Setup(e);
-  BrimlightShape_AddEllipse(s, e);
+  if (!k.SkipTo(40) || !k.Value(ratio)) return false;
+  if (k.DirectGroup({41, 42}, p) != TStep::Ok) return false;
+  if (mirrored) {
+    // Seen from below, the parameters run clockwise: the same points counter-clockwise.
+    const double p0 = -p[1], p1 = -p[0];
+    p[0] = p0;
+    p[1] = p1;
+  }
+  AddDxfEllipse(s, {0, v[0], v[1], v[2]}, {0, v[3], v[4], v[5]}, ratio, p[0], p[1]);
   return true;
 }
 
-bool BrimlightShape_ReadDxfPolyline(TBrimlight_Shape& s, const TSaveMemo& memo, int& position) {
+bool BrimlightShape_ReadDxfPolyline(TBrimlight_Shape& s, const TSaveMemo& memo, int& position,
+                                    TDxfReport* report) {
+  const bool mirrored = EntityFacing(memo, position) == TFacing::Down;
   TDxfCursor k(memo, position);
   TLWPOLYLINE_Record pl;
   int flags = 0;
-  if (!k.SkipTo(" 90") || !k.Value(pl.VertexCount)) return false;
-  if (!k.SkipTo(" 70") || !k.Value(flags)) return false;
+  if (!k.SkipTo(90) || !k.Value(pl.VertexCount)) return false;
+  if (!k.SkipTo(70) || !k.Value(flags)) return false;
   // Bit 1 closes the polyline; other bits (such as 128, line-type generation) do not open it.
   pl.Closed = (flags & 1) != 0;
-  if (!k.SkipTo(" 10")) return false;
-  while (k.On(" 10")) {
+  if (!k.SkipTo(10)) return false;
+  while (k.On(10)) {
     TPoint_Record v;
     if (!k.Value(v.X)) return false;
     pl.Vertices.push_back(v);
-    TStep step = k.Direct(" 20", pl.Vertices.back().Y);
+    pl.Bulges.push_back(0);
+    TStep step = k.Direct(20, pl.Vertices.back().Y);
     if (step == TStep::NoLines) return false;
     if (step == TStep::Missing) break;
-    // A bulge or width code after a vertex ends the list there.
-    if (!k.Directly(" 10")) break;
+    // Widths (40, 41), the bulge (42) and the vertex id (91) belong to the vertex.
+    for (;;) {
+      double value = 0;
+      if (k.Directly(42)) {
+        if (!k.Value(value)) return false;
+        pl.Bulges.back() = value;
+      } else if (k.Directly(40) || k.Directly(41) || k.Directly(91)) {
+        if (!k.Value(value)) return false;
+      } else {
+        break;
+      }
+    }
+    if (!k.Directly(10)) break;
+  }
+  if (report && pl.VertexCount != static_cast<int>(pl.Vertices.size())) ++report->BadVertexCounts;
+  if (mirrored) {
+    for (auto& v : pl.Vertices) v.X = -v.X;
+    for (double& b : pl.Bulges) b = -b;
+  }
+  BrimlightShape_AddPolyline(s, pl);
+  return true;
+}
+
+bool BrimlightShape_ReadDxfPolyline2d(TBrimlight_Shape& s, const TSaveMemo& memo, int& position) {
+  const bool mirrored = EntityFacing(memo, position) == TFacing::Down;
+  int flags = 0;
+  position = ForEachPair(memo, position, [&](int c, const std::string& v) {
+    if (c == 70) flags = TextToInt(v);
+    return true;
+  });
+  // Meshes (16) and polyface meshes (64) are surfaces, not outlines.
+  const bool surface = (flags & (16 | 64)) != 0;
+  TLWPOLYLINE_Record pl;
+  pl.Closed = (flags & 1) != 0;
+  // The VERTEX entities up to SEQEND.
+  for (int i = position + 2; i < memo.Count(); i = position + 2) {
+    if (!IsCodeZero(memo.Get(i - 1)) || memo.Get(i) != "VERTEX") {
+      if (i < memo.Count() && IsCodeZero(memo.Get(i - 1)) && memo.Get(i) == "SEQEND") position = i;
+      break;
+    }
+    TPoint_Record p;
+    double bulge = 0;
+    int vflags = 0;
+    bool truncated = false;
+    position = ForEachPair(memo, i, [&](int c, const std::string& v) {
+      switch (c) {
+        case 10: p.X = TextToFloat(v); break;
+        case 20: p.Y = TextToFloat(v); break;
+        case 30: p.Z = TextToFloat(v); break;
+        case 42: bulge = TextToFloat(v); break;
+        case 70: vflags = TextToInt(v); break;
+        default: break;
+      }
+      return true;
+    }, &truncated);
+    if (truncated) return false;
+    // The frame points of a curve-fitted polyline are not on the curve.
+    if (vflags & 16) continue;
+    pl.Vertices.push_back(p);
+    pl.Bulges.push_back(bulge);
+  }
+  if (surface || pl.Vertices.empty()) return false;
+  pl.VertexCount = static_cast<int>(pl.Vertices.size());
+  if (mirrored) {
+    for (auto& v : pl.Vertices) v.X = -v.X;
+    for (double& b : pl.Bulges) b = -b;
   }
   BrimlightShape_AddPolyline(s, pl);
   return true;
 }
 
 bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, int& position) {
-  TDxfCursor k(memo, position);
   TSpline_Record sp;
-  if (!k.SkipTo(" 73") || !k.Value(sp.ControlPointCount)) return false;
-  if (!k.SkipTo(" 74") || !k.Value(sp.FitPointCount)) return false;
-  // Control points (10) come before fit points (11); many programs write a curve
-  // by its fit points alone.
-  if (!k.SkipTo({" 10", " 11"})) return false;
-  if (k.On(" 10")) {
-    if (!ReadPointList(k, " 10", " 20", " 30", sp.ControlPoints.Points)) return false;
-    if (k.SkipTo(" 11") && !ReadPointList(k, " 11", " 21", " 31", sp.FitPoints.Points))
-      return false;
-  } else if (!ReadPointList(k, " 11", " 21", " 31", sp.FitPoints.Points)) {
-    return false;
+  int degree = 3;
+  std::vector<double> knots, weights;
+  // State of the two point lists: the code expected next inside a point (0 none),
+  // and whether the list has ended at a missing y code.
+  int expectControl = 0, expectFit = 0;
+  bool controlEnded = false, fitEnded = false;
+  auto& control = sp.ControlPoints.Points;
+  auto& fit = sp.FitPoints.Points;
+  bool truncated = false;
+  position = ForEachPair(memo, position, [&](int c, const std::string& v) {
+    if (expectControl == 20 && c != 20) controlEnded = true;
+    if (expectFit == 21 && c != 21) fitEnded = true;
+    if (expectControl && c != expectControl) expectControl = 0;
+    if (expectFit && c != expectFit) expectFit = 0;
+    const double x = TextToFloat(v);
+    switch (c) {
+      case 71: degree = TextToInt(v); break;
+      case 73: sp.ControlPointCount = TextToInt(v); break;
+      case 74: sp.FitPointCount = TextToInt(v); break;
+      case 40: knots.push_back(x); break;
+      case 41: weights.push_back(x); break;
+      case 10:
+        if (!controlEnded) {
+          control.push_back({0, x, 0, 0});
+          expectControl = 20;
+        }
+        break;
+      case 20:
+        if (expectControl == 20) {
+          control.back().Y = x;
+          expectControl = 30;
+        }
+        break;
+      case 30:
+        if (expectControl == 30) control.back().Z = x;
+        expectControl = 0;
+        break;
+      case 11:
+        if (!fitEnded) {
+          fit.push_back({0, x, 0, 0});
+          expectFit = 21;
+        }
+        break;
+      case 21:
+        if (expectFit == 21) {
+          fit.back().Y = x;
+          expectFit = 31;
+        }
+        break;
+      case 31:
+        if (expectFit == 31) fit.back().Z = x;
+        expectFit = 0;
+        break;
+      default: break;
+    }
+    return true;
+  }, &truncated);
+  if (truncated) return false;
+  if (fit.empty()) {
+    // Most programs keep a curve by its control points: the curve is evaluated
+    // from them, and its points define it from here on.
+    if (control.size() < 2) return false;
+    fit = Spline_Evaluate(control, knots, weights, degree, kMaxCurvePoints);
+    if (fit.size() < 2) return false;
   }
   BrimlightShape_AddSpline(s, std::move(sp));
   return true;
+}
+
+std::vector<TPoint_Record> Spline_Evaluate(const std::vector<TPoint_Record>& control,
+                                           const std::vector<double>& knotsIn,
+                                           const std::vector<double>& weightsIn, int degree,
+                                           int maxPoints) {
+  const int n = static_cast<int>(control.size());
+  if (n < 2 || maxPoints < 2) return {};
+  const int p = std::clamp(degree, 1, n - 1);
+  std::vector<double> knots = knotsIn;
+  bool knotsOk = static_cast<int>(knots.size()) == n + p + 1;
+  for (size_t i = 1; knotsOk && i < knots.size(); ++i)
+    if (!(knots[i] >= knots[i - 1]) || !std::isfinite(knots[i])) knotsOk = false;
+  if (knotsOk && !(knots[n] > knots[p])) knotsOk = false;
+  if (!knotsOk) {
+    // A curve without usable knots: clamped and uniform.
+    knots.assign(n + p + 1, 0);
+    for (int i = 0; i <= n + p; ++i) knots[i] = std::clamp(i - p, 0, n - p);
+  }
+  std::vector<double> w(n, 1.0);
+  if (static_cast<int>(weightsIn.size()) == n)
+    for (int i = 0; i < n; ++i)
+      if (weightsIn[i] > 0 && std::isfinite(weightsIn[i])) w[i] = weightsIn[i];
+
+  auto at = [&](double t) {
+    // de Boor in homogeneous coordinates.
+    int span = p;
+    while (span < n - 1 && !(t < knots[span + 1])) ++span;
+    std::vector<double> hx(p + 1), hy(p + 1), hz(p + 1), hw(p + 1);
+    for (int j = 0; j <= p; ++j) {
+      const int i = span - p + j;
+      hx[j] = control[i].X * w[i];
+      hy[j] = control[i].Y * w[i];
+      hz[j] = control[i].Z * w[i];
+      hw[j] = w[i];
+    }
+    for (int r = 1; r <= p; ++r)
+      for (int j = p; j >= r; --j) {
+        const int i = span - p + j;
+        const double den = knots[i + p - r + 1] - knots[i];
+        const double a = den > 0 ? (t - knots[i]) / den : 0;
+        hx[j] = (1 - a) * hx[j - 1] + a * hx[j];
+        hy[j] = (1 - a) * hy[j - 1] + a * hy[j];
+        hz[j] = (1 - a) * hz[j - 1] + a * hz[j];
+        hw[j] = (1 - a) * hw[j - 1] + a * hw[j];
+      }
+    TPoint_Record q;
+    q.X = hx[p] / hw[p];
+    q.Y = hy[p] / hw[p];
+    q.Z = hz[p] / hw[p];
+    return q;
+  };
+
+  // Points spread over the spans of the curve by parameter, denser where the
+  // control polygon is longer.
+  std::vector<std::pair<double, double>> spans;
+  for (int i = p; i < n; ++i)
+    if (knots[i + 1] > knots[i]) spans.push_back({knots[i], knots[i + 1]});
+  if (spans.empty()) return {};
+  double polygon = 0;
+  for (int i = 1; i < n; ++i)
+    polygon += std::hypot(control[i].X - control[i - 1].X, control[i].Y - control[i - 1].Y);
+  std::vector<TPoint_Record> out;
+  if (static_cast<int>(spans.size()) >= maxPoints) {
+    // More spans than points: evenly over the whole range.
+    const double a = spans.front().first, b = spans.back().second;
+    for (int k = 0; k < maxPoints; ++k) out.push_back(at(a + (b - a) * k / (maxPoints - 1)));
+    spans.clear();
+  }
+  const int spanCount = std::max(1, static_cast<int>(spans.size()));
+  int perSpan = std::max(8, static_cast<int>(std::ceil(polygon / 2.0 / spanCount)));
+  perSpan = std::max(1, std::min(perSpan, (maxPoints - 1) / spanCount));
+  if (!spans.empty()) out.push_back(at(spans.front().first));
+  for (const auto& [a, b] : spans)
+    for (int k = 1; k <= perSpan; ++k) out.push_back(at(a + (b - a) * k / perSpan));
+  for (const auto& q : out)
+    if (!std::isfinite(q.X) || !std::isfinite(q.Y)) return {};
+  return out;
 }
 
 void BrimlightShape_PolylinesToLines(TBrimlight_Shape& s) {
@@ -251,47 +1065,43 @@ void BrimlightShape_PolylinesToLines(TBrimlight_Shape& s) {
   s.Polylines.clear();
   for (const auto& p : polylines) {
     const auto& v = p.Vertices;
-    TLine_Record l;
-    for (size_t i = 0; i + 1 < v.size(); ++i) {
-      l.StartPoint = v[i];
-      l.EndPoint = v[i + 1];
+    auto segment = [&](size_t from, size_t to) {
+      const double bulge = from < p.Bulges.size() ? p.Bulges[from] : 0;
+      const bool apart = v[from].X != v[to].X || v[from].Y != v[to].Y;
+      if (bulge != 0 && std::isfinite(bulge) && apart) {
+        AddBulgeArc(s, v[from], v[to], bulge);
+        return;
+      }
+      TLine_Record l;
+      l.StartPoint = v[from];
+      l.EndPoint = v[to];
       BrimlightShape_AddLine(s, l);
-    }
-    if (p.Closed && v.size() >= 2) {
-      l.StartPoint = v.back();
-      l.EndPoint = v.front();
-      BrimlightShape_AddLine(s, l);
-    }
+    };
+    for (size_t i = 0; i + 1 < v.size(); ++i) segment(i, i + 1);
+    if (p.Closed && v.size() >= 2) segment(v.size() - 1, 0);
   }
 }
 
-void BrimlightShape_ReadDxfLines(TBrimlight_Shape& s, const TSaveMemo& memo) {
+void BrimlightShape_ReadDxfLines(TBrimlight_Shape& s, const TSaveMemo& memo, TDxfReport* report) {
+  TDxfReport local;
+  TDxfReport& r = report ? *report : local;
   s.NextEntityId = 0;
-  // An entity name counts only as the value of a group code 0; the same word as a
-  // layer, block or text value starts nothing.
-  for (int i = 1; i < memo.Count(); ++i) {
-    if (!IsCodeZero(memo.Get(i - 1))) continue;
-    const std::string& name = memo.Get(i);
-    if (name == "LINE")
-      BrimlightShape_ReadDxfLine(s, memo, i);
-    else if (name == "CIRCLE")
-      BrimlightShape_ReadDxfCircle(s, memo, i);
-    else if (name == "ARC")
-      BrimlightShape_ReadDxfArc(s, memo, i);
-    else if (name == "ELLIPSE")
-      BrimlightShape_ReadDxfEllipse(s, memo, i);
-    else if (name == "LWPOLYLINE")
-      BrimlightShape_ReadDxfPolyline(s, memo, i);
-    else if (name == "SPLINE")
-      BrimlightShape_ReadDxfSpline(s, memo, i);
-  }
+  TReadContext ctx{memo, r, {}};
+  IndexBlocks(ctx);
+  ReadRange(s, ctx, 1, memo.Count(), true, 0);
   BrimlightShape_PolylinesToLines(s);
+  r.Units = DrawingUnits(memo);
+  const TUnit* unit = FindUnit(r.Units);
+  r.UnitFactor = unit ? unit->Millimetres : 1;
+  if (r.UnitFactor != 1) ScaleShape(s, r.UnitFactor);
+  r.OpenContours = CountOpenContours(s);
 }
 
-bool BrimlightShape_ReadDxf(TBrimlight_Shape& s, TSaveMemo& memo, std::string* error) {
+bool BrimlightShape_ReadDxf(TBrimlight_Shape& s, TSaveMemo& memo, std::string* error,
+                            TDxfReport* report) {
   memo.Clear();
   if (!memo.LoadFromFile(s.SourceFile)) return false;
-  BrimlightShape_ReadDxfLines(s, memo);
+  BrimlightShape_ReadDxfLines(s, memo, report);
   std::string fault = BrimlightShape_CheckBounds(s);
   if (fault.empty()) return true;
   if (error) *error = fault;

@@ -1,35 +1,74 @@
 #pragma once
 // Reading a DXF drawing into an entity outline: LINE, CIRCLE, ARC, ELLIPSE,
-// LWPOLYLINE and SPLINE, every coordinate taken as millimetres. The text is
-// scanned as pairs of a group-code line and a value line; an entity starts at
-// the value of a group code 0 and ends before the next group code 0.
+// LWPOLYLINE, POLYLINE (with its VERTEX entities), SPLINE and INSERT (the
+// block's entities placed, scaled and turned). The text is scanned as pairs of
+// a group-code line and a value line; an entity starts at the value of a group
+// code 0 and ends before the next group code 0. Group codes are compared as
+// numbers, whatever their padding. Block definitions are geometry only where
+// an INSERT places them; entities in paper space are not read. Coordinates come
+// out in millimetres when the drawing names its unit ($INSUNITS).
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/SaveMemo.h"
 #include "shapes/Brimlight_Shape.h"
 
 namespace vetrix {
 
+// What a reading left out or changed, for the operator to read before the
+// drawing goes into the order.
+struct TDxfReport {
+  std::vector<std::pair<std::string, int>> Skipped;  // entity kinds not read, with counts
+  int PaperSpace = 0;      // entities in paper space (title frames, notes), not cut geometry
+  int OffPlane = 0;        // entities whose extrusion leaves the drawing plane
+  int MissingBlocks = 0;   // INSERTs of undefined blocks, nested too deep or beyond the entity bound
+  int BadVertexCounts = 0; // polylines whose vertex count differs from the vertices read
+  int OpenContours = 0;    // contours whose ends do not meet (counted after reading)
+  int Units = 0;           // $INSUNITS of the drawing (0: none given)
+  double UnitFactor = 1;   // millimetres per drawing unit (1: none given or millimetres)
+
+  // Counts one entity of a kind that was not read.
+  void Skip(const std::string& kind);
+};
+
+// The operator's text of a report; "" when nothing was left out or converted.
+std::string DxfReport_Message(const TDxfReport& report);
+
 // Reads the file named by the shape's SourceFile into the line buffer and the
-// shape's entity arrays, polylines turned into lines. False when the file
-// cannot be read (nothing is added then), or, with the message in `error`, when
-// the drawing is beyond the bounds of BrimlightShape_CheckBounds.
-bool BrimlightShape_ReadDxf(TBrimlight_Shape& s, TSaveMemo& memo, std::string* error = nullptr);
+// shape's entity arrays, polylines turned into lines and arcs. False when the
+// file cannot be read (nothing is added then), or, with the message in `error`,
+// when the drawing is beyond the bounds of BrimlightShape_CheckBounds.
+bool BrimlightShape_ReadDxf(TBrimlight_Shape& s, TSaveMemo& memo, std::string* error = nullptr,
+                            TDxfReport* report = nullptr);
 // Reads the entities of DXF text already in the line buffer.
-void BrimlightShape_ReadDxfLines(TBrimlight_Shape& s, const TSaveMemo& memo);
+void BrimlightShape_ReadDxfLines(TBrimlight_Shape& s, const TSaveMemo& memo,
+                                 TDxfReport* report = nullptr);
 
 // Entity readers: `position` is the line holding the entity's name; each reads its
 // entity (LINE, CIRCLE and ARC also further coordinate groups that follow directly),
 // adds it and leaves `position` on the last line it consumed, never past the group
-// code 0 of the next entity. True when something was added.
+// code 0 of the next entity (POLYLINE: of the entity after its SEQEND). True when
+// something was added.
 bool BrimlightShape_ReadDxfLine(TBrimlight_Shape& s, const TSaveMemo& memo, int& position);
 bool BrimlightShape_ReadDxfCircle(TBrimlight_Shape& s, const TSaveMemo& memo, int& position);
 bool BrimlightShape_ReadDxfArc(TBrimlight_Shape& s, const TSaveMemo& memo, int& position);
 bool BrimlightShape_ReadDxfEllipse(TBrimlight_Shape& s, const TSaveMemo& memo, int& position);
-bool BrimlightShape_ReadDxfPolyline(TBrimlight_Shape& s, const TSaveMemo& memo, int& position);
+bool BrimlightShape_ReadDxfPolyline(TBrimlight_Shape& s, const TSaveMemo& memo, int& position,
+                                    TDxfReport* report = nullptr);
+bool BrimlightShape_ReadDxfPolyline2d(TBrimlight_Shape& s, const TSaveMemo& memo, int& position);
 bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, int& position);
 
-// Replaces every polyline by its lines (closing line included) and empties Polylines.
+// Replaces every polyline by its lines and bulge arcs (closing element included)
+// and empties Polylines.
 void BrimlightShape_PolylinesToLines(TBrimlight_Shape& s);
+
+// Points of the B-spline of degree `degree` with these control points, knots and
+// weights (empty: all 1), from the first to the last parameter of its range; at
+// most `maxPoints` points. Empty when the data do not make a curve.
+std::vector<TPoint_Record> Spline_Evaluate(const std::vector<TPoint_Record>& control,
+                                           const std::vector<double>& knots,
+                                           const std::vector<double>& weights, int degree,
+                                           int maxPoints);
 
 }  // namespace vetrix

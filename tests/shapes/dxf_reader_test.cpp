@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -69,17 +70,53 @@ void ExpectPoints(const std::vector<TPoint_Record>& pts, const std::vector<doubl
   }
 }
 
-// Each fixture written by make_fixtures.py reads back as the generator described it.
+// Distance from a point to the polyline through the points.
+double DistanceToPolyline(double x, double y, const std::vector<TPoint_Record>& p) {
+  double best = 1e300;
+  for (size_t i = 0; i + 1 < p.size(); ++i) {
+    const double dx = p[i + 1].X - p[i].X, dy = p[i + 1].Y - p[i].Y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((x - p[i].X) * dx + (y - p[i].Y) * dy) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    best = std::min(best, std::hypot(x - p[i].X - t * dx, y - p[i].Y - t * dy));
+  }
+  return best;
+}
+
+bool HasArcEnds(const TBrimlight_Shape& s, const std::vector<double>& v) {
+  constexpr double kEndTol = 0.01;
+  for (const auto& a : s.Arcs) {
+    const double x1 = a.Centre.X + a.Radius * std::cos(a.StartRad);
+    const double y1 = a.Centre.Y + a.Radius * std::sin(a.StartRad);
+    const double x2 = a.Centre.X + a.Radius * std::cos(a.EndRad);
+    const double y2 = a.Centre.Y + a.Radius * std::sin(a.EndRad);
+    auto at = [&](double x, double y, double ex, double ey) {
+      return std::hypot(x - ex, y - ey) <= kEndTol;
+    };
+    if ((at(x1, y1, v[0], v[1]) && at(x2, y2, v[2], v[3])) ||
+        (at(x1, y1, v[2], v[3]) && at(x2, y2, v[0], v[1])))
+      return true;
+  }
+  return false;
+}
+
+// Each fixture written by make_fixtures.py reads back as the generator described it;
+// "bbox" is ezdxf's own extent, met within 0.2 mm by the read and prepared outline.
 TEST(DxfReader, FixturesMatchWhatTheGeneratorPrinted) {
   auto expected = ReadExpected();
-  ASSERT_EQ(expected.size(), 4u);
+  ASSERT_EQ(expected.size(), 13u);
   for (const TExpected& e : expected) {
     SCOPED_TRACE(e.file);
     TBrimlight_Shape s;
     s.SourceFile = std::string(VETRIX_TEST_DATA_DIR) + "/dxf/" + e.file;
     TSaveMemo memo;
-    ASSERT_TRUE(BrimlightShape_ReadDxf(s, memo));
-    EXPECT_GT(memo.Count(), 100);  // the drawing stays in the buffer
+    TDxfReport report;
+    std::string error;
+    ASSERT_TRUE(BrimlightShape_ReadDxf(s, memo, &error, &report)) << error;
+    bool closed = false;
+    std::map<std::string, int> skipped;
+    int curveNo = 0;
+    EXPECT_GT(memo.Count(), 50);  // the drawing stays in the buffer
     EXPECT_TRUE(s.Polylines.empty());
     const TSpline_Record* spline = nullptr;
     size_t splineNo = 0;
@@ -141,7 +178,11 @@ TEST(DxfReader, FixturesMatchWhatTheGeneratorPrinted) {
       } else if (k == "spline") {
         ASSERT_LT(splineNo, s.Splines.size());
         spline = &s.Splines[splineNo++];
-        EXPECT_EQ(spline->FitPoints.Points.size(), std::stoul(f[2]));
+        // A curve of control points alone gets the points of its evaluation.
+        if (std::stoi(f[2]) > 0)
+          EXPECT_EQ(spline->FitPoints.Points.size(), std::stoul(f[2]));
+        else
+          EXPECT_GE(spline->FitPoints.Points.size(), 16u);
         EXPECT_EQ(spline->FitPointCount, std::stoi(f[2]));
         EXPECT_EQ(spline->ControlPoints.Points.size(), std::stoul(f[4]));
         EXPECT_EQ(spline->ControlPointCount, std::stoi(f[4]));
@@ -158,9 +199,55 @@ TEST(DxfReader, FixturesMatchWhatTheGeneratorPrinted) {
         EXPECT_NEAR(s.MinY, v[1], kTol);
         EXPECT_NEAR(s.MaxX, v[2], kTol);
         EXPECT_NEAR(s.MaxY, v[3], kTol);
+      } else if (k == "bbox") {
+        v = Numbers(f, 1);
+        constexpr double kBoxTol = 0.2;
+        TBrimlight_Shape prepared = s;
+        BrimlightShape_Extents(prepared, kMachine);
+        EXPECT_NEAR(prepared.MinX, v[0], kBoxTol);
+        EXPECT_NEAR(prepared.MinY, v[1], kBoxTol);
+        EXPECT_NEAR(prepared.MaxX, v[2], kBoxTol);
+        EXPECT_NEAR(prepared.MaxY, v[3], kBoxTol);
+        BrimlightShape_Normalize(prepared, kMachine);
+        EXPECT_NEAR(prepared.OutlineLength, v[2] - v[0], kBoxTol);
+        EXPECT_NEAR(prepared.OutlineWidth, v[3] - v[1], kBoxTol);
+      } else if (k == "closed") {
+        closed = true;
+      } else if (k == "skipped") {
+        skipped[f[1]] = std::stoi(f[2]);
+      } else if (k == "paperspace") {
+        EXPECT_EQ(report.PaperSpace, std::stoi(f[1]));
+      } else if (k == "units") {
+        EXPECT_EQ(report.Units, std::stoi(f[1]));
+        EXPECT_DOUBLE_EQ(report.UnitFactor, std::stod(f[2]));
+      } else if (k == "circle_at") {
+        v = Numbers(f, 1);
+        bool found = false;
+        for (const auto& c : s.Circles)
+          found = found || (Near(c.Centre.X, v[0]) && Near(c.Centre.Y, v[1]) &&
+                            (v.size() < 3 || Near(c.Radius, v[2])));
+        EXPECT_TRUE(found) << "circle at " << v[0] << " " << v[1];
+      } else if (k == "arc_ends") {
+        EXPECT_TRUE(HasArcEnds(s, Numbers(f, 1)));
+      } else if (k == "curve") {
+        // Points ezdxf computes on the curve lie on the evaluated curve.
+        ASSERT_LT(static_cast<size_t>(curveNo), s.Splines.size());
+        const auto& pts = s.Splines[curveNo++].FitPoints.Points;
+        v = Numbers(f, 1);
+        for (size_t i = 0; i + 1 < v.size(); i += 2)
+          EXPECT_LT(DistanceToPolyline(v[i], v[i + 1], pts), 0.05) << "curve point " << i / 2;
       } else {
         ADD_FAILURE() << "unknown fact " << k;
       }
+    }
+    // What the import leaves out is reported, and only that.
+    std::map<std::string, int> reported(report.Skipped.begin(), report.Skipped.end());
+    if (closed) {
+      EXPECT_EQ(reported, skipped);
+      EXPECT_EQ(report.OpenContours, 0);
+      EXPECT_EQ(report.BadVertexCounts, 0);
+      EXPECT_EQ(report.MissingBlocks, 0);
+      EXPECT_EQ(report.OffPlane, 0);
     }
     // Ids in reading order, polyline lines last, all distinct.
     std::map<int, int> ids;
@@ -251,10 +338,18 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DxfCounts,
     ::testing::Values(
         TCountCase{"plain_line", kLine + kEnd, 1, 0, 0, 0, 0},
+        // Codes are numbers whatever their padding, and z may be left out.
         TCountCase{"codes_without_blank",
                    Dxf({{"0", "LINE"}, {"10", "0"}, {"20", "0"}, {"30", "0"}, {"11", "1"},
                         {"21", "0"}, {"31", "0"}}),
-                   0, 0, 0, 0, 0},
+                   1, 0, 0, 0, 0},
+        TCountCase{"codes_padded_two_blanks_and_no_z",
+                   Dxf({{"  0", "LINE"}, {"  10", "0"}, {"  20", "0"}, {"  11", "1"},
+                        {"  21", "0"}, {"0", "CIRCLE"}, {"10", "5"}, {"20", "5"}, {"40", "2"},
+                        {"0", "ARC"}, {"10", "0"}, {"20", "0"}, {"40", "5"}, {"50", "0"},
+                        {"51", "90"}, {"0", "ELLIPSE"}, {"10", "0"}, {"20", "0"}, {"11", "5"},
+                        {"21", "0"}, {"40", "0.5"}, {"41", "0"}, {"42", "1"}}),
+                   1, 1, 1, 1, 0},
         TCountCase{"two_groups_in_one_line_entity",
                    kLine + Dxf({{" 10", "1"}, {" 20", "1"}, {" 30", "0"}, {" 11", "2"},
                                 {" 21", "2"}, {" 31", "0"}}),
@@ -349,11 +444,13 @@ TEST(DxfReader, PolylineClosingFlagAndVertexList) {
     const char* flags;
     bool bulge;
     size_t lines;
-  } cases[] = {{"1", false, 4}, {"0", false, 3}, {"129", false, 4}, {"128", false, 3},
-               {"0", true, 1}};
+    size_t arcs;
+  } cases[] = {{"1", false, 4, 0}, {"0", false, 3, 0}, {"129", false, 4, 0}, {"128", false, 3, 0},
+               {"0", true, 2, 1}, {"1", true, 3, 1}};
   for (const Case& c : cases) {
     TBrimlight_Shape s = poly(c.flags, c.bulge);
     EXPECT_EQ(s.Lines.size(), c.lines) << "70 = " << c.flags << (c.bulge ? " with bulge" : "");
+    EXPECT_EQ(s.Arcs.size(), c.arcs) << "70 = " << c.flags << (c.bulge ? " with bulge" : "");
     EXPECT_TRUE(s.Polylines.empty());
   }
   TBrimlight_Shape s = poly("1", false);
@@ -394,6 +491,187 @@ TEST(DxfReader, LineRoundsToThousandthsAndKeepsZ) {
   EXPECT_DOUBLE_EQ(s.Lines[0].StartPoint.Z, 7.5);
   EXPECT_EQ(s.Lines[0].StartPoint.Id, 0);
   EXPECT_EQ(s.Lines[0].Id, 1);
+}
+
+// A bulge of 1 is a half circle: positive runs counter-clockwise from the vertex
+// to the next (below the chord here), negative clockwise (above it).
+TEST(DxfReader, PolylineBulgesBecomeArcsOnTheirSide) {
+  for (const char* bulge : {"1", "-1"}) {
+    SCOPED_TRACE(bulge);
+    TDxfReport r;
+    TSaveMemo memo;
+    memo.SetText(Dxf({{"  0", "LWPOLYLINE"}, {" 90", "2"}, {" 70", "0"}, {" 10", "0"},
+                      {" 20", "0"}, {" 42", bulge}, {" 10", "100"}, {" 20", "0"}}) +
+                 kEnd);
+    TBrimlight_Shape s;
+    BrimlightShape_ReadDxfLines(s, memo, &r);
+    ASSERT_EQ(s.Arcs.size(), 1u);
+    ASSERT_EQ(s.Lines.size(), 0u);
+    const auto& a = s.Arcs[0];
+    EXPECT_NEAR(a.Centre.X, 50, 1e-9);
+    EXPECT_NEAR(a.Centre.Y, 0, 1e-9);
+    EXPECT_NEAR(a.Radius, 50, 1e-9);
+    EXPECT_NEAR(a.EndDeg - a.StartDeg, 180, 1e-9);
+    const double mid = (a.StartRad + a.EndRad) / 2;
+    EXPECT_NEAR(a.Centre.Y + a.Radius * std::sin(mid), bulge[0] == '-' ? 50 : -50, 1e-9);
+    EXPECT_EQ(r.BadVertexCounts, 0);
+    EXPECT_EQ(r.OpenContours, 1);
+  }
+}
+
+// Hand-written pairs for the mends: each case a drawing and what reading gives.
+struct TMendCase {
+  const char* name;
+  std::string text;
+  double minX, minY, maxX, maxY;  // extent of what was read
+  int paper, offPlane, missing, badCounts;
+};
+
+std::ostream& operator<<(std::ostream& os, const TMendCase& c) { return os << c.name; }
+
+class DxfMends : public ::testing::TestWithParam<TMendCase> {};
+
+TEST_P(DxfMends, ReadAndReport) {
+  const TMendCase& c = GetParam();
+  TSaveMemo memo;
+  memo.SetText(c.text);
+  TBrimlight_Shape s;
+  TDxfReport r;
+  BrimlightShape_ReadDxfLines(s, memo, &r);
+  BrimlightShape_Extents(s, kMachine);
+  EXPECT_NEAR(s.MinX, c.minX, 1e-6);
+  EXPECT_NEAR(s.MinY, c.minY, 1e-6);
+  EXPECT_NEAR(s.MaxX, c.maxX, 1e-6);
+  EXPECT_NEAR(s.MaxY, c.maxY, 1e-6);
+  EXPECT_EQ(r.PaperSpace, c.paper);
+  EXPECT_EQ(r.OffPlane, c.offPlane);
+  EXPECT_EQ(r.MissingBlocks, c.missing);
+  EXPECT_EQ(r.BadVertexCounts, c.badCounts);
+}
+
+const std::string kSquare = Dxf({{"  0", "LWPOLYLINE"}, {" 90", "4"}, {" 70", "1"}, {" 10", "0"},
+                                 {" 20", "0"}, {" 10", "10"}, {" 20", "0"}, {" 10", "10"},
+                                 {" 20", "10"}, {" 10", "0"}, {" 20", "10"}});
+const std::string kBlocks = Dxf({{"  0", "SECTION"}, {"  2", "BLOCKS"}, {"  0", "BLOCK"},
+                                 {"  2", "SQ"}, {" 70", "0"}, {" 10", "5"}, {" 20", "5"}}) +
+                            kSquare +
+                            Dxf({{"  0", "ENDBLK"}, {"  0", "BLOCK"}, {"  2", "TWO"},
+                                 {" 10", "0"}, {" 20", "0"}, {"  0", "INSERT"}, {"  2", "SQ"},
+                                 {" 10", "0"}, {" 20", "0"}, {" 41", "2"}, {" 42", "2"},
+                                 {"  0", "INSERT"}, {"  2", "TWO"}, {" 10", "0"}, {" 20", "0"},
+                                 {"  0", "ENDBLK"}, {"  0", "ENDSEC"}, {"  0", "SECTION"},
+                                 {"  2", "ENTITIES"}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DxfMends,
+    ::testing::Values(
+        // Seen from below: the arc centre's x turns round, and the arc runs 90..180.
+        TMendCase{"arc_from_below",
+                  Dxf({{"  0", "ARC"}, {" 10", "10"}, {" 20", "0"}, {" 30", "0"}, {" 40", "5"},
+                       {"210", "0"}, {"220", "0"}, {"230", "-1"}, {" 50", "0"}, {" 51", "90"}}),
+                  -15, 0, -10, 5, 0, 0, 0, 0},
+        TMendCase{"circle_from_below",
+                  Dxf({{"  0", "CIRCLE"}, {" 10", "10"}, {" 20", "3"}, {" 30", "0"},
+                       {" 40", "2"}, {"210", "0"}, {"220", "0"}, {"230", "-1"}}),
+                  -12, 1, -8, 5, 0, 0, 0, 0},
+        // The ellipse's points stay in world coordinates; its parameters run clockwise.
+        TMendCase{"ellipse_from_below",
+                  Dxf({{"  0", "ELLIPSE"}, {" 10", "0"}, {" 20", "0"}, {" 30", "0"},
+                       {" 11", "10"}, {" 21", "0"}, {" 31", "0"}, {"210", "0"}, {"220", "0"},
+                       {"230", "-1"}, {" 40", "0.5"}, {" 41", "0"},
+                       {" 42", "1.5707963267948966"}}),
+                  0, -5, 10, 0, 0, 0, 0, 0},
+        TMendCase{"polyline_from_below",
+                  Dxf({{"  0", "LWPOLYLINE"}, {" 90", "2"}, {" 70", "0"}, {" 10", "1"},
+                       {" 20", "0"}, {" 10", "4"}, {" 20", "2"}, {"210", "0"}, {"220", "0"},
+                       {"230", "-1"}}),
+                  -4, 0, -1, 2, 0, 0, 0, 0},
+        TMendCase{"tilted_circle_left_out",
+                  Dxf({{"  0", "CIRCLE"}, {" 10", "10"}, {" 20", "3"}, {" 30", "0"},
+                       {" 40", "2"}, {"210", "1"}, {"220", "0"}, {"230", "0"}}) + kSquare,
+                  0, 0, 10, 10, 0, 1, 0, 0},
+        TMendCase{"paper_space_left_out",
+                  Dxf({{"  0", "LINE"}, {" 67", "1"}, {" 10", "0"}, {" 20", "0"},
+                       {" 11", "500"}, {" 21", "0"}}) + kSquare,
+                  0, 0, 10, 10, 1, 0, 0, 0},
+        TMendCase{"vertex_count_differs",
+                  Dxf({{"  0", "LWPOLYLINE"}, {" 90", "5"}, {" 70", "0"}, {" 10", "0"},
+                       {" 20", "0"}, {" 10", "10"}, {" 20", "10"}}),
+                  0, 0, 10, 10, 0, 0, 0, 1},
+        // The block's own square is no geometry; TWO places it doubled, from its
+        // base point (5, 5); TWO inserting itself is left out.
+        TMendCase{"nested_blocks",
+                  kBlocks + Dxf({{"  0", "INSERT"}, {"  2", "TWO"}, {" 10", "100"},
+                                 {" 20", "0"}, {" 50", "90"}}) + kEnd,
+                  90, -10, 110, 10, 0, 0, 1, 0},
+        TMendCase{"undefined_block",
+                  kBlocks + Dxf({{"  0", "INSERT"}, {"  2", "NONE"}, {" 10", "100"},
+                                 {" 20", "0"}}) + kSquare + kEnd,
+                  0, 0, 10, 10, 0, 0, 1, 0},
+        // R12: frame points of a fitted curve (vertex flag 16) are not on the outline;
+        // a polyface mesh is a surface.
+        TMendCase{"r12_polyline_fit_frame_and_mesh",
+                  Dxf({{"  0", "POLYLINE"}, {" 66", "1"}, {" 70", "1"}, {"  0", "VERTEX"},
+                       {" 10", "0"}, {" 20", "0"}, {"  0", "VERTEX"}, {" 10", "99"},
+                       {" 20", "99"}, {" 70", "16"}, {"  0", "VERTEX"}, {" 10", "20"},
+                       {" 20", "0"}, {"  0", "VERTEX"}, {" 10", "20"}, {" 20", "8"},
+                       {"  0", "SEQEND"}, {"  0", "POLYLINE"}, {" 70", "64"}, {"  0", "VERTEX"},
+                       {" 10", "500"}, {" 20", "500"}, {"  0", "SEQEND"}}) + kEnd,
+                  0, 0, 20, 8, 0, 0, 0, 0}));
+
+TEST(DxfReader, UnitsConvertToMillimetresAndTheReportSaysWhatWasLeftOut) {
+  TSaveMemo memo;
+  memo.SetText(Dxf({{"  0", "SECTION"}, {"  2", "HEADER"}, {"  9", "$INSUNITS"}, {" 70", "5"},
+                    {"  0", "ENDSEC"}, {"  0", "SECTION"}, {"  2", "ENTITIES"},
+                    {"  0", "TEXT"}, {"  1", "NOTE"}, {"  0", "LINE"}, {" 10", "0"}, {" 20", "0"},
+                    {" 11", "10"}, {" 21", "2.5"}, {"  0", "DIMENSION"}, {"  0", "TEXT"},
+                    {"  0", "POLYLINE"}, {" 70", "64"}, {"  0", "SEQEND"}}) +
+               kEnd);
+  TBrimlight_Shape s;
+  TDxfReport r;
+  BrimlightShape_ReadDxfLines(s, memo, &r);
+  ASSERT_EQ(s.Lines.size(), 1u);
+  EXPECT_DOUBLE_EQ(s.Lines[0].EndPoint.X, 100);
+  EXPECT_DOUBLE_EQ(s.Lines[0].EndPoint.Y, 25);
+  EXPECT_EQ(r.Units, 5);
+  EXPECT_DOUBLE_EQ(r.UnitFactor, 10);
+  const std::vector<std::pair<std::string, int>> skipped = {
+      {"TEXT", 2}, {"DIMENSION", 1}, {"POLYLINE", 1}};
+  EXPECT_EQ(r.Skipped, skipped);
+  EXPECT_EQ(r.OpenContours, 1);
+  EXPECT_EQ(DxfReport_Message(r),
+            "读入DXF图形时有以下情况，请在加入订单前核对：\n"
+            "未读入的图元：TEXT 2 个、DIMENSION 1 个、POLYLINE 1 个\n"
+            "未闭合的轮廓：1 个\n"
+            "图形单位已换算：厘米 → 毫米（× 10）");
+  // A clean drawing in millimetres has nothing to say.
+  EXPECT_EQ(DxfReport_Message(TDxfReport{}), "");
+  TDxfReport mm;
+  mm.Units = 4;
+  EXPECT_EQ(DxfReport_Message(mm), "");
+}
+
+TEST(DxfReader, SplineEvaluationFollowsDegreeKnotsAndWeights) {
+  std::vector<TPoint_Record> control = {{0, 0, 0, 0}, {0, 10, 0, 0}, {0, 10, 10, 0}};
+  // Degree 1 runs straight through its control points.
+  auto line = Spline_Evaluate(control, {0, 0, 1, 2, 2}, {}, 1, 400);
+  ASSERT_GE(line.size(), 3u);
+  EXPECT_DOUBLE_EQ(line.front().X, 0);
+  EXPECT_DOUBLE_EQ(line.back().Y, 10);
+  for (const auto& p : line) EXPECT_TRUE(p.X == 10 || p.Y == 0) << p.X << " " << p.Y;
+  // A rational quadratic with the middle weight cos 45 degrees is a quarter circle,
+  // also when the knots do not fit (clamped uniform ones are taken).
+  for (const std::vector<double>& knots :
+       {std::vector<double>{0, 0, 0, 1, 1, 1}, std::vector<double>{5, 1}}) {
+    auto arc = Spline_Evaluate(control, knots, {1, std::sqrt(0.5), 1}, 2, 400);
+    ASSERT_GE(arc.size(), 9u);
+    for (const auto& p : arc) EXPECT_NEAR(std::hypot(p.X, p.Y - 10), 10, 1e-9);
+  }
+  // Never more points than asked for, and no curve from too little.
+  std::vector<TPoint_Record> many(2000);
+  for (size_t i = 0; i < many.size(); ++i) many[i].X = static_cast<double>(i);
+  EXPECT_LE(Spline_Evaluate(many, {}, {}, 3, 400).size(), 400u);
+  EXPECT_TRUE(Spline_Evaluate({control[0]}, {}, {}, 3, 400).empty());
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ class TShape_Cad {
 
   // Builds the shape from the dialog, previews it, holds it and writes the glass
   // labels. False when nothing was built (the previous shape stays held).
-  bool Design();
+  virtual bool Design();
   // Designs again and, after the question, hands the shape to the order. Nothing
   // happens when the design fails.
   virtual void AddToOrder() = 0;

@@ -337,6 +337,19 @@ def paper_frame():
     note("bbox", *bbox_of(msp.query("LWPOLYLINE")))
 
 
+def pane_1000x500():
+    """A pane of 1000 x 500 with a hole, for the import through the dialog."""
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (1000, 0), (1000, 500), (0, 500)], close=True)
+    msp.add_circle((250, 250), 50)
+    save(doc, "pane_1000x500.dxf")
+    note("lines 4")
+    note("circles 1")
+    note("closed")
+    note("bbox", *bbox_of(msp))
+
+
 r12_basic()
 r2000_all("r2000_all.dxf", crlf=False)
 r2000_all("r2000_all_crlf.dxf", crlf=True)
@@ -350,6 +363,7 @@ control_spline()
 block_holes()
 inches()
 paper_frame()
+pane_1000x500()
 with open(os.path.join(HERE, "expected.txt"), "w") as f:
     f.write("\n".join(expected) + "\n")
 print("\n".join(expected))

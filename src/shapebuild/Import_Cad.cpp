@@ -1,0 +1,180 @@
+#include "shapebuild/Import_Cad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "orderdata/Shape_Operater.h"
+#include "platform/NumberText.h"
+#include "platform/SaveMemo.h"
+#include "platform/Services.h"
+#include "shapes/Dxf_Reader.h"
+#include "shapes/OutlinePreparation.h"
+
+namespace vetrix {
+
+namespace {
+constexpr TColor kRed{255, 0, 0};
+// Glass sides below this are no glass.
+constexpr double kMinGlass = 0.0001;
+
+std::string Rounded(double v) { return FloatToText(RoundTo(v, 2)); }
+}  // namespace
+
+TImport_Cad::TImport_Cad(TShapeForm& form, TBuilderEnv& env) : TShape_Cad("TImport_Cad", form, env) {}
+
+void TImport_Cad::OpenFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), ec)) {
+    env_.services.MessageBox(kTitleOpenFile, kMsgFileMissing);
+    return;
+  }
+  drawing_.reset();
+  std::string note;
+  drawing_ = Build(path, note);
+  if (drawing_) Draw(*drawing_);
+  // What was left out, read with the drawing in front of the operator.
+  if (!note.empty()) env_.services.MessageBox(kTitleReadDxf, note);
+}
+
+std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, std::string& note) {
+  const TPixelBox box = env_.preview;
+  form_.PlaceImage(box.Left, box.Top, box.Width, box.Height);
+  {
+    TCanvas& canvas = form_.ImageCanvas();
+    canvas.ResetMapping();
+    canvas.SetBrush({kWhite, TBrushStyle::Solid});
+    canvas.FillClipRect(kWhite);
+  }
+  for (const char* e : {"Edit1", "Edit2", "Edit3", "Edit4"}) form_.SetText(e, "0");
+  form_.SetText("Edit25", "");
+  form_.SetText("Edit13", "1");
+  form_.SetText("Edit23", "0");
+  form_.SetText("Edit8", "0");
+  form_.SetText("Edit9", "0");
+
+  auto d = std::make_unique<TBrimlight_Shape>();
+  d->KindName = path;
+  d->CustomerName = form_.Text("Edit25");
+  d->Quantity = Int("Edit13");
+  d->Grinding = Float("Edit23");
+  d->BreakLeft = Float("Edit1");
+  d->BreakBottom = Float("Edit4");
+  d->BreakRight = Float("Edit3");
+  d->BreakTop = Float("Edit2");
+  d->ShiftX = Float("Edit8");
+  d->ShiftY = Float("Edit9");
+  d->SourceFile = path;
+
+  TSaveMemo memo;
+  TDxfReport report;
+  std::string fault;
+  if (!BrimlightShape_ReadDxf(*d, memo, &fault, &report)) {
+    note = fault.empty() ? "文件无法读取：" + path : fault;
+    return nullptr;
+  }
+  note = DxfReport_Message(report);
+  BrimlightShape_Normalize(*d, env_.machine);
+  if (d->MaterialLength < kMinGlass || d->MaterialWidth < kMinGlass) return nullptr;
+  const double longest = std::max(d->MaterialLength, d->MaterialWidth);
+  scale_ = longest > 0 ? box.Width / longest : 1.0;
+  ShowGlass(*d, true);
+  return d;
+}
+
+void TImport_Cad::ShowGlass(TBrimlight_Shape& d, bool drawingFields) {
+  form_.SetText("Label10", Rounded(d.MaterialLength));
+  form_.SetText("Label14", Rounded(d.MaterialWidth));
+  form_.SetText("Label24", Rounded(d.MaterialArea));
+  if (drawingFields) {
+    form_.SetText("Edit6", Rounded(d.OutlineLength));
+    form_.SetText("Edit7", Rounded(d.OutlineWidth));
+  }
+  const TPixelBox box = env_.preview;
+  int w = box.Width, h = box.Height;
+  const double lpx = RoundHalfEven(d.MaterialLength * scale_);
+  const double wpx = RoundHalfEven(d.MaterialWidth * scale_);
+  if (wpx < lpx)
+    h = static_cast<int>(std::ceil(h - (lpx - wpx) / lpx * h));
+  else if (wpx > 0)
+    w = static_cast<int>(std::ceil(w - (wpx - lpx) / wpx * w));
+  // The picture is one pixel larger each way than the drawing's viewport.
+  const TPixelBox placed = Cad_CenterImage(w + 1, h + 1, box);
+  form_.PlaceImage(placed.Left, placed.Top, placed.Width, placed.Height);
+  TCanvas& canvas = form_.ImageCanvas();
+  canvas.SetIsotropicMapping({0, 0},
+                             {std::max(1, static_cast<int>(lpx)), std::max(1, static_cast<int>(wpx))},
+                             {0, h}, {w, -h});
+  canvas.SetPen({kRed, 1});
+}
+
+void TImport_Cad::Draw(TBrimlight_Shape& d) {
+  TCanvas& canvas = form_.ImageCanvas();
+  d.Canvas = &canvas;
+  d.Scale = scale_;
+  d.Turned = false;
+  d.PosX = d.PosY = 0;
+  d.DrawOffsetX = d.DrawOffsetY = 0;
+  BrimlightShape_ClearCanvas(d);
+  BrimlightShape_DrawOnCanvas(d, env_.machine);
+  // The picture belongs to the dialog; the drawing keeps no pointer into it.
+  d.Canvas = nullptr;
+}
+
+bool TImport_Cad::Design() {
+  if (!drawing_) return false;
+  TBrimlight_Shape& d = *drawing_;
+  const double length = Float("Edit6"), width = Float("Edit7");
+  const double left = Float("Edit1"), bottom = Float("Edit4");
+  const double right = Float("Edit3"), top = Float("Edit2");
+  const double glassLength = length + left + right, glassWidth = width + bottom + top;
+  // Fields cleared to zero leave no glass to scale the preview by: the drawing
+  // and its preview stay as they were.
+  if (!(glassLength >= kMinGlass && glassWidth >= kMinGlass)) {
+    env_.services.MessageBox(kTitleShapeCheck, kMsgZeroSize);
+    return false;
+  }
+  d.CustomerName = form_.Text("Edit25");
+  d.Quantity = Int("Edit13");
+  d.Grinding = Float("Edit23");
+  d.BreakLeft = left;
+  d.BreakBottom = bottom;
+  d.BreakRight = right;
+  d.BreakTop = top;
+  d.ShiftX = Float("Edit8");
+  d.ShiftY = Float("Edit9");
+  d.OutlineLength = length;
+  d.OutlineWidth = width;
+  d.MaterialLength = glassLength;
+  d.MaterialWidth = glassWidth;
+  d.MaterialArea = glassLength * glassWidth / 1000000;
+  scale_ = env_.preview.Width / std::max(glassLength, glassWidth);
+  const TPixelBox box = env_.preview;
+  form_.PlaceImage(box.Left, box.Top, box.Width, box.Height);
+  form_.ImageCanvas().ResetMapping();
+  ShowGlass(d, false);
+  Draw(d);
+  return true;
+}
+
+void TImport_Cad::AddToOrder() {
+  // A drawing whose sizes leave no glass is not added, nor one ordered zero times.
+  if (drawing_ && !Design()) return;
+  if (drawing_ && drawing_->Quantity < 1) {
+    env_.services.MessageBox(kTitleBadShape, kMsgBadShape);
+    return;
+  }
+  if (!env_.services.Question(kTitleAddToOrder, kMsgAddToOrder)) return;
+  if (!drawing_) {
+    env_.services.MessageBox(kTitleBadShape, kMsgNotReady);
+    return;
+  }
+  BrimlightShape_Normalize(*drawing_, env_.machine);
+  // The order gets its own copy: the held drawing can be added again.
+  std::unique_ptr<TBrimlight_Shape> copy = BrimlightShape_Clone(drawing_.get(), env_.machine);
+  copy->Canvas = nullptr;
+  if (env_.shapeOperater) env_.shapeOperater->AddShape(copy);
+}
+
+}  // namespace vetrix

@@ -37,6 +37,11 @@ constexpr TEnterStep kEnterChain[] = {
 constexpr TFieldDefault kDefaults[] = {
     {"Edit6", "1000"}, {"Edit7", "800"}, {"Edit8", "700"}, {"Edit9", "400"}, {"Edit10", "900"}};
 
+constexpr TCaptionId kCaptions[] = {
+    {251, ""},        {252, "GroupBox1"}, {253, "Label9"}, {254, "Label10"},
+    {255, "Label13"}, {256, "Label14"},   {257, "Label15"},
+};
+
 TShapeDialogSpec PentagonSpec() {
   TShapeDialogSpec s;
   s.FormName = "CadAngle90_5Side";
@@ -44,6 +49,7 @@ TShapeDialogSpec PentagonSpec() {
   s.Controls = kControls;
   s.Fields = kFields;
   s.EnterChain = kEnterChain;
+  s.Captions = kCaptions;
   return s;
 }
 const TShapeDialogSpec kSpec = PentagonSpec();

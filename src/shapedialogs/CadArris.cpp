@@ -32,6 +32,10 @@ constexpr const char* kShortSpins[] = {"SpinButton7"};
 
 constexpr TFieldDefault kDefaults[] = {{"Edit6", "1000"}, {"Edit7", "800"}};
 
+constexpr TCaptionId kCaptions[] = {
+    {266, ""}, {267, "GroupBox1"}, {268, "Label9"}, {269, "Label10"},
+};
+
 TShapeDialogSpec ArrisSpec() {
   TShapeDialogSpec s;
   s.FormName = "CadArris";
@@ -39,6 +43,7 @@ TShapeDialogSpec ArrisSpec() {
   s.Controls = kControls;
   s.Fields = kFields;
   s.EnterChain = kEnterChain;
+  s.Captions = kCaptions;
   s.ShortSpins = kShortSpins;
   return s;
 }

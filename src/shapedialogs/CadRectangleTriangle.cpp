@@ -40,6 +40,11 @@ constexpr TEnterStep kEnterChain[] = {
 constexpr TFieldDefault kDefaults[] = {
     {"Edit6", "1000"}, {"Edit7", "800"}, {"Edit8", "700"}, {"Edit9", "400"}};
 
+constexpr TCaptionId kCaptions[] = {
+    {489, ""},        {490, "GroupBox1"}, {491, "Label9"}, {492, "Label10"},
+    {493, "GroupBox2"}, {494, "Label14"},   {495, "Label13"},
+};
+
 TShapeDialogSpec TriangleSpec() {
   TShapeDialogSpec s;
   s.FormName = "CadRectangleTriangle";
@@ -47,6 +52,7 @@ TShapeDialogSpec TriangleSpec() {
   s.Controls = kControls;
   s.Fields = kFields;
   s.EnterChain = kEnterChain;
+  s.Captions = kCaptions;
   return s;
 }
 const TShapeDialogSpec kSpec = TriangleSpec();

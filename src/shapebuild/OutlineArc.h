@@ -1,0 +1,28 @@
+#pragma once
+// What the arc-cornered rectangles add to the grown outlines of OffsetOutline:
+// the centre of an arc through two points, the crossing of two grown circles,
+// single line elements, the angle range these builders give their arcs, and
+// the message when the allowance leaves an arc without its ends.
+#include <string_view>
+
+#include "shapebuild/OffsetOutline.h"
+
+namespace vetrix {
+
+// Said when the grinding allowance leaves an arc without its circle or a moved
+// edge without a crossing with it: such an outline would not close.
+inline constexpr std::string_view kMsgArcGrinding = "磨边量过大，圆弧无法生成，请重新输入！";
+
+// Centre of the arc of radius r through a and b that lies on the side of the
+// chord that `side` points to. r must be at least half the chord.
+TXY Arc_CentreOnSide(TXY a, TXY b, double r, TXY side);
+// The crossing of two circles nearer to `near`; false when they do not cross.
+bool Arc_CirclesCrossing(TXY c1, double r1, TXY c2, double r2, TXY near, TXY& at);
+// The record's angles counter-clockwise about `centre` from `from` to `to`,
+// turned back by a whole turn when the end passes 360: the end lies in
+// (0, 360] and the start may be negative. Sweep and radians follow.
+void Arc_SetAngles(TCircle_Arc_Record& arc, TXY centre, TXY from, TXY to);
+// Appends the line a -> b as a line element numbered from the counter.
+void Outline_AddLine(TBrimlight_Shape& outline, TXY a, TXY b, int& counter);
+
+}  // namespace vetrix

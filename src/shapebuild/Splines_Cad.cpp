@@ -58,8 +58,12 @@ void TSplines_Cad::ImportExcel() {
 }
 
 bool TSplines_Cad::ReadExcel(const std::string& fileName) {
-  const TXlsxReadResult r =
-      ReadXlsxFirstSheet(std::filesystem::path(std::u8string(fileName.begin(), fileName.end())));
+  return ReadExcel(fileName, TXlsxLimits{});
+}
+
+bool TSplines_Cad::ReadExcel(const std::string& fileName, const TXlsxLimits& limits) {
+  const TXlsxReadResult r = ReadXlsxFirstSheet(
+      std::filesystem::path(std::u8string(fileName.begin(), fileName.end())), limits);
   if (r.Status != TXlsxStatus::Ok) {
     Message(kMsgNotWorkbook);
     return false;

@@ -9,6 +9,7 @@
 namespace vetrix {
 
 class TXlsxSheet;
+struct TXlsxLimits;
 
 // Texts of the import.
 inline constexpr std::string_view kTitleOpenWorkbook = "打开文件...";
@@ -36,8 +37,10 @@ class TSplines_Cad : public TGridContour_Cad {
   void ImportExcel();
   // Reads the first sheet of the workbook into the point grid. The grid is
   // emptied and filled only after a good read; a file that cannot be read as a
-  // workbook is named and leaves the grid as it was. True when read.
+  // workbook, or one beyond the reader's limits, is named and leaves the grid
+  // as it was. True when read.
   bool ReadExcel(const std::string& fileName);
+  bool ReadExcel(const std::string& fileName, const TXlsxLimits& limits);
 };
 
 }  // namespace vetrix

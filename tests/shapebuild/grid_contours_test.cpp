@@ -436,6 +436,16 @@ TEST_F(GridContourTest, ImportOfABadFileNamesItAndKeepsTheGrid) {
     EXPECT_EQ(form.cells.size(), 2u) << file;
     EXPECT_EQ(form.Cell("StringGrid1", 1, 1), "7") << file;
   }
+  // A workbook beyond the reader's limits: the same message, the grid kept.
+  services.Clear();
+  {
+    TSplines_Cad cad(form, env);
+    TXlsxLimits small;
+    small.MaxFileBytes = 1000;
+    EXPECT_FALSE(cad.ReadExcel(Fixture("points.xlsx"), small));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"|请选择EXCEL(.XLS)电子表格文件!"}));
+    EXPECT_EQ(form.cells.size(), 2u);
+  }
   // Cancelling the file dialog changes nothing either.
   services.Clear();
   TSplines_Cad cad(form, env);

@@ -256,5 +256,69 @@ TEST(Catch, SecondFormCutsAlongXThenAlongY) {
   for (const test::GStroke& s : withShapes.strokes) EXPECT_FALSE(s.arc);
 }
 
+// The ellipse placed turned in its cell (the cell stands upright): still four
+// counter-clockwise arcs joining on its outline, inside the cell, the knife
+// direction rising by one whole turn.
+TEST(Catch, TurnedEllipseKeepsItsFourArcs) {
+  test::ThreeShapesSheet sheet(7);
+  const TBrimlight_Shape& oval = *sheet.shapes[1];
+  sheet.s.BestStrips[0].Depth = oval.MaterialLength;
+  sheet.s.BestStrips[0].Rects = {Block(500, 0, 500 + oval.MaterialWidth, oval.MaterialLength,
+                                       oval.MaterialWidth, oval.MaterialLength, 2),
+                                 TFill_Rectangle{}};
+  const std::string text = sheet.Program(*MakeCatchWords(sheet.job.Machine));
+  ASSERT_TRUE(oval.Turned);
+  const test::GReplay r = test::ReplayGcode(text, test::GDialect::Catch);
+  ASSERT_TRUE(r.ok) << r.error;
+  std::vector<test::GStroke> arcs;
+  for (const test::GStroke& st : r.strokes)
+    if (st.arc) arcs.push_back(st);
+  ASSERT_EQ(arcs.size(), 4u);
+  double length = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_FALSE(arcs[k].clockwise);
+    EXPECT_NEAR(arcs[k].x2, arcs[(k + 1) % 4].x1, 1e-9);
+    EXPECT_NEAR(arcs[k].y2, arcs[(k + 1) % 4].y1, 1e-9);
+    length += arcs[k].length;
+  }
+  EXPECT_NEAR(length, 193.8, 2.0);
+  // Inside the cell: the arcs measured from its corner lie within its size.
+  test::GReplay cell;
+  for (test::GStroke st : arcs) {
+    st.x1 -= 500;
+    st.x2 -= 500;
+    st.cx -= 500;
+    cell.strokes.push_back(st);
+  }
+  EXPECT_EQ(test::StrokesOutsideSheet(cell, oval.MaterialWidth, oval.MaterialLength), "");
+  std::vector<double> directions;
+  for (const auto& l : Lines(text))
+    if (l.rfind("G3 ", 0) == 0) directions.push_back(std::stod(l.substr(l.find(" C") + 2)));
+  ASSERT_EQ(directions.size(), 4u);
+  for (std::size_t k = 1; k < 4; ++k) {
+    EXPECT_GT(directions[k], directions[k - 1]);
+    EXPECT_LT(directions[k], directions[k - 1] + 180);
+  }
+}
+
+// A shape over the sheet's far end: every file written, the guard message once.
+TEST(Catch, PointsOffTheSheetAreReportedAfterTheExport) {
+  test::TempFolder tmp;
+  FakeServices services;
+  TCut_Machine writer(services);
+  test::ThreeShapesSheet sheet(7);
+  TBigpeiceLink a, b;
+  a.Next = &b;
+  PlainSheet(*a.Sheet, 800, {Block(0, 0, 1000, 800, 1000, 800)});
+  PlainSheet(*b.Sheet, 110, {Block(2300, 0, 2510, 110, 210, 110, 1)});
+  ASSERT_TRUE(writer.ExportCatch((tmp.path() / "G").string(), "G", &a, sheet.job));
+  EXPECT_TRUE(std::filesystem::exists(tmp.path() / "G" / "G1"));
+  EXPECT_TRUE(std::filesystem::exists(tmp.path() / "G" / "G2"));
+  ASSERT_EQ(services.Messages().size(), 1u);
+  EXPECT_EQ(services.Messages()[0].title, kMachineCheckTitle);
+  EXPECT_EQ(services.Messages()[0].text, kSheetGuardErrorText);
+  a.Next = nullptr;
+}
+
 }  // namespace
 }  // namespace vetrix

@@ -151,5 +151,29 @@ TEST(EntityList, LinesOnTheMaterialEdgeAreLeftOut) {
   EXPECT_NE(lines[begin + 2].find("*REM*Shape-1 End*"), std::string::npos) << lines[begin + 2];
 }
 
+// A shape over the sheet's far end: the file is written, the guard message once.
+TEST(EntityList, PointsOffTheSheetAreReportedAfterTheExport) {
+  test::TempFolder tmp;
+  FakeServices services;
+  TCut_Machine writer(services);
+  test::ThreeShapesSheet sheet(6);
+  TBigpeiceLink a;
+  TBigpeice& s = *a.Sheet;
+  s.Used = true;
+  s.SheetLength = s.ResultLength = 2440;
+  s.SheetWidth = s.ResultWidth = 1830;
+  s.TopOffcut = true;
+  s.BestStrips.resize(2);
+  s.BestStrips[0].Depth = 110;
+  s.BestStrips[0].Rects = {Block(2300, 0, 2510, 110, 210, 110, 1), TFill_Rectangle{}};
+  s.BestStrips[1].Rects = {TFill_Rectangle{}};
+  const std::filesystem::path file = tmp.path() / "S1.NC";
+  ASSERT_TRUE(writer.ExportNc(file.string(), &a, sheet.job));
+  EXPECT_NE(ReadFileBytes(file).value_or("").find("*REM*Shape-1 End*\r\n!!!\r\n"), std::string::npos);
+  ASSERT_EQ(services.Messages().size(), 1u);
+  EXPECT_EQ(services.Messages()[0].title, kMachineCheckTitle);
+  EXPECT_EQ(services.Messages()[0].text, kSheetGuardErrorText);
+}
+
 }  // namespace
 }  // namespace vetrix

@@ -76,6 +76,7 @@ TShapeDialogSpec QuadrangleSpec() {
   s.Title = "普通四边形辅助设计";
   s.Order.QuantityEdit = "Edit24";
   s.Order.QuantitySpin = "SpinButton24";
+  s.Order.ShowKeepsQuantity = true;
   s.Order.DesignCaption = "设 计";
   s.Order.ClearCaption = "清  空";
   s.Order.ReportCaption = "报 表";

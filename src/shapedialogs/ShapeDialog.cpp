@@ -30,10 +30,10 @@ std::vector<TControlBox> OrderBlockTable(const TOrderBlock& o) {
   using K = ControlKind;
   std::vector<TControlBox> table = {
       {K::Button, "Button3", "", o.DesignCaption, 10, 8, 90, 41, 14, 0},
-      {K::Button, "Button4", "", o.ClearCaption, 104, 8, 90, 41, 14, 0},
+      {K::Button, o.ClearButton, "", o.ClearCaption, 104, 8, 90, 41, 14, 0},
       {K::Button, "Button1", "", "加入订单", 201, 8, 90, 41, 12, 0},
-      {K::Button, "Button7", "", o.ReportCaption, 296, 8, 90, 41, 14, kHidden},
-      {K::Button, "Button2", "", "退  出", 296, 8, 90, 41, 14, 0},
+      {K::Button, o.ReportButton, "", o.ReportCaption, 296, 8, 90, 41, 14, kHidden},
+      {K::Button, o.ExitButton, "", o.ExitCaption, 296, 8, 90, 41, 14, 0},
       {K::Image, "Image1", "", "", 102, 120, 200, 200, 0, 0},
       {K::Label, "Label1", "", "左掰边", 12, 186, 81, 24, 14, 0},
       {K::Edit, "Edit1", "", "0", 10, 213, 50, 32, 14, 0},
@@ -69,7 +69,7 @@ std::vector<TControlBox> OrderBlockTable(const TOrderBlock& o) {
   for (TControlBox& c : table) {
     if (*c.parent == 0) c.top -= o.Raise;  // the panel's controls move with the panel
     if (std::string_view(c.name) == "Button1") c.left = o.AddLeft;
-    if (std::string_view(c.name) == "Button2") c.left = o.ExitLeft;
+    if (std::string_view(c.name) == o.ExitButton) c.left = o.ExitLeft;
   }
   return table;
 }
@@ -172,9 +172,9 @@ void TShapeDialog::BuildForm() {
           &TShapeDialog::Button3Click);
   connect(qobject_cast<QPushButton*>(Control("Button1")), &QPushButton::clicked, this,
           &TShapeDialog::Button1Click);
-  connect(qobject_cast<QPushButton*>(Control("Button4")), &QPushButton::clicked, this,
+  connect(qobject_cast<QPushButton*>(Control(spec_.Order.ClearButton)), &QPushButton::clicked, this,
           &TShapeDialog::Button4Click);
-  connect(qobject_cast<QPushButton*>(Control("Button2")), &QPushButton::clicked, this,
+  connect(qobject_cast<QPushButton*>(Control(spec_.Order.ExitButton)), &QPushButton::clicked, this,
           &QWidget::close);
   connect(Check("CheckBox1"), &QCheckBox::toggled, this, &TShapeDialog::UpdateTrimEdits);
   connect(Edit("Edit5"), &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -194,11 +194,12 @@ void TShapeDialog::FinishCreate() {
   }
 }
 
-void TShapeDialog::ResetOrderBlock() {
+void TShapeDialog::ResetOrderBlock(bool atShow) {
+  const TOrderBlock& o = spec_.Order;
   for (const char* e : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5"}) SetEdit(e, "0");
-  SetEdit(spec_.Order.QuantityEdit, "1");
-  SetEdit(spec_.Order.GrindingEdit, "0");
-  SetEdit(spec_.Order.CustomerEdit, "");
+  if (!(atShow && o.ShowKeepsQuantity)) SetEdit(o.QuantityEdit, "1");
+  if (!(atShow && o.ShowKeepsGrinding)) SetEdit(o.GrindingEdit, "0");
+  if (!(atShow && o.ShowKeepsCustomer)) SetEdit(o.CustomerEdit, "");
   SetEdit("Label6", "0");
   SetEdit("Label8", "0");
 }
@@ -266,7 +267,7 @@ void TShapeDialog::showEvent(QShowEvent* event) {
   // FormShow.
   canvas_.FillClipRect(kWhite);
   RefreshPicture();
-  ResetOrderBlock();
+  ResetOrderBlock(true);
   ResetShapeFields();
   UpdateTrimEdits();
   UpdateModeControls();
@@ -320,8 +321,8 @@ void TShapeDialog::ApplyCaptions() {
   const int column = context_.languageIndex ? *context_.languageIndex : 0;
   const TOrderBlock& o = spec_.Order;
   const TCaptionId frame[] = {
-      {235, "Button3"}, {236, "Button4"}, {237, "Button1"},      {238, "Button7"},
-      {239, "Button2"}, {240, "Label1"},  {241, "Label3"},       {242, "Label2"},
+      {235, "Button3"}, {236, o.ClearButton}, {237, "Button1"},  {238, o.ReportButton},
+      {239, o.ExitButton}, {240, "Label1"},  {241, "Label3"},       {242, "Label2"},
       {243, "Label4"},  {244, "Label5"},  {245, "Label7"},       {246, "CheckBox1"},
       {247, o.AreaLabel}, {248, o.CustomerLabel}, {249, o.QuantityLabel}, {250, o.GrindingLabel},
   };

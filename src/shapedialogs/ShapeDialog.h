@@ -109,6 +109,13 @@ struct TOrderBlock {
   const char* ClearCaption = "清 空";
   const char* ReportCaption = "报  表";
   const char* AllEdgesCaption = "掰边一致";
+  const char* ExitCaption = "退  出";
+  const char* ClearButton = "Button4";       // the buttons' designer names
+  const char* ReportButton = "Button7";
+  const char* ExitButton = "Button2";
+  bool ShowKeepsCustomer = false;            // a new show leaves the customer as typed
+  bool ShowKeepsQuantity = false;            // ... the quantity
+  bool ShowKeepsGrinding = false;            // ... the grinding allowance
   int Raise = 0;                             // the whole block stands this many pixels higher
   int AddLeft = 201;                         // left of "加入订单"
   int ExitLeft = 296;                        // left of "退  出"
@@ -214,7 +221,8 @@ class TShapeDialog : public QDialog, public TShapeForm {
 
  private:
   void BuildForm();
-  void ResetOrderBlock();
+  // The order block's values at creation and Clear; a show may keep some.
+  void ResetOrderBlock(bool atShow = false);
   void ApplyCaptions();
   void ScaleControls(const std::vector<QWidget*>& controls);
   void ScaleOrderControls();

@@ -328,6 +328,9 @@ INSTANTIATE_TEST_SUITE_P(
              "", ""},
         Case{"SquareCorners", S::RoundRectangle, {}, {"RadioButton1"}, "1500x1000", "", "", "",
              "无圆角矩形", ""},
+        // Above half the width the corners round the short sides fully, no more.
+        Case{"Radius800", S::RoundRectangle, {{"Edit8", "800"}}, {}, "1500x1000", "1540", "1040", "",
+             "正圆角矩形", ""},
         Case{"RadiusZero", S::RoundRectangle, {{"Edit8", "0"}}, {}, "1500x1000", "", "", "",
              "正圆角矩形", ""},
         Case{"FractionalSize", S::RoundRectangle, {{"Edit6", "1000.5"}}, {}, "1000.5x1000", "1040.5",

@@ -87,6 +87,9 @@ TEST_F(QuadrangleDialogTest, GrindingTakesALeadingMinusAndClearEmptiesEveryField
   Spin(d, "SpinButton23", false);
   EXPECT_EQ(Text(d, "Edit23"), "-0.5");
   Type(d, "Edit24", "4");
+  d.hide();
+  d.show();  // a new show keeps the quantity
+  EXPECT_EQ(Text(d, "Edit24"), "4");
   ClickRadio("RadioButton2");
   Click(d, "Button4");
   EXPECT_EQ(Text(d, "Edit24"), "1");

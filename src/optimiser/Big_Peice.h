@@ -71,6 +71,15 @@ struct TWorkLine {
   std::vector<TWorkRect> Rects;
 };
 
+// A piece kind in one direction, as a pass of the strip remainder search
+// over a strip of fixed depth sees it.
+struct TStripFit {
+  double XSize = 0;      // X extent of one piece
+  double YSize = 0;      // Y extent of one piece
+  int AlongInDepth = 0;  // pieces that stand in the strip's depth, counts left aside
+  bool Exact = false;    // the table may stand for the division (quotients in int range)
+};
+
 // One laid-out sheet.
 struct TBigpeice {
   TBigpeice() = default;
@@ -155,6 +164,8 @@ struct TBigpeice {
   // on whose piece may fill enough of the strip's depth (the others cannot be placed).
   std::vector<int> DepthNext;
   std::vector<unsigned char> KindFitsDepth;  // per piece table entry, scratch of DepthNext
+  const TStripFit* PassFits = nullptr;  // per piece table entry and direction (2k, 2k+1) in the current pass
+  double DepthNeed = 0;              // StripDepth x AcceptRatio of the current pass
 
  private:
   // Member-wise copy; Bigpeice_Assign repairs the owned lists afterwards.
@@ -216,6 +227,8 @@ int Bigpeice_BestStockKind(const TRunState& R, const TBigpeiceLink* head);
 TBigpeiceLink* Bigpeice_SortByStockKind(TBigpeiceLink* head, int key);
 
 // ---- sheet fill ---------------------------------------------------------------
+// The fill books pieces in R.PieceHot only; Bigpeice_FillSheet and
+// Bigpeice_FillStripRemainder carry the counts over to PeiceTable as they end.
 // Lays out one sheet from the piece order of Population[row], starting at position.
 void Bigpeice_FillSheet(TRunState& R, TBigpeice& S, int row, int position);
 int Bigpeice_AdvanceOrder(TRunState& R, TBigpeice& S, int n);

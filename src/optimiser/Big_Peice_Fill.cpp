@@ -19,13 +19,24 @@ constexpr double kGoodEnough = 0.99;  // a fill this full ends the strip search
 
 TPieceHot& PieceOf(TRunState& R, int run) { return R.PieceHot[static_cast<std::size_t>(run)]; }
 
-// Books q pieces (gives them back for q < 0) in the piece table and its hot copy.
+// Books q pieces (gives them back for q < 0) in the hot copy of the piece
+// table; the piece table itself takes the fill's net booking at its end
+// (SyncPieceTable), so the search touches one small array only.
 void Book(TRunState& R, int run, int q) {
   if (run < 0 || q == 0) return;
-  TPeice& p = R.PeiceTable[static_cast<std::size_t>(run)];
-  p.Remaining -= q;
-  p.Placed += q;
   R.PieceHot[static_cast<std::size_t>(run)].Remaining -= q;
+}
+
+void FillStripRemainder(TRunState& R, TBigpeice& S, int i);
+
+// Carries the counts the fill booked in the hot copy over to the piece table.
+void SyncPieceTable(TRunState& R) {
+  for (std::size_t k = 0; k < R.PieceHot.size() && k < R.PeiceTable.size(); ++k) {
+    TPeice& p = R.PeiceTable[k];
+    const int q = p.Remaining - R.PieceHot[k].Remaining;
+    p.Remaining -= q;
+    p.Placed += q;
+  }
 }
 
 double XSize(TRunState& R, int run, bool mark) {
@@ -289,7 +300,7 @@ void Bigpeice_ReturnAllStrips(TRunState& R, TBigpeice& S) {
       }
 }
 
-inline int FitInStrip(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, bool m, double r, double d, double x) {
+inline int FitInStripPlain(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, bool m, double r, double d, double x) {
   const int run = Bigpeice_PieceAt(R, S, p);
   const double xs = XSize(R, run, m);
   const double ys = YSize(R, run, m);
@@ -311,13 +322,37 @@ inline int FitInStrip(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, bool m
   return along;
 }
 
+// FitInStrip of the strip remainder search, at the depth and acceptance ratio
+// of the pass that Bigpeice_PrepareStripPass prepared: the same answer from the
+// pass's fit table, without dividing. Pieces along X only matter through "at
+// least one", which for x >= xs always holds; a size whose quotient could leave
+// the int range goes the plain way.
+inline int FitInStripPass(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, bool m, double x) {
+  const int run = Bigpeice_PieceAt(R, S, p);
+  const TStripFit& f = S.PassFits[static_cast<std::size_t>(run) * 2 + (m ? 1 : 0)];
+  if (!f.Exact) return FitInStripPlain(R, S, rect, p, m, S.AcceptRatio, S.StripDepth, x);
+  const int rem = PieceOf(R, run).Remaining;
+  int along = f.AlongInDepth;
+  if (along > rem) along = rem;
+  const double rest = x - f.XSize;
+  if (rest < 0 || rem < 1 || (rest > 0 && rest < S.BreakDistance)) along = 0;
+  if (along < 0) along = 0;
+  rect.BlockLength = f.XSize;
+  rect.BlockWidth = along * f.YSize;
+  if (S.DepthNeed > rect.BlockWidth) {
+    rect.BlockWidth = 0;
+    return 0;
+  }
+  return along;
+}
+
 inline int FitAlong(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, int a, double x, bool m) {
   if (a <= 0) return 0;
   const int run = Bigpeice_PieceAt(R, S, p);
   const double xs = XSize(R, run, m);
   const double ys = YSize(R, run, m);
   int n = static_cast<int>(std::trunc(x / xs));
-  const int byQty = static_cast<int>(std::trunc(static_cast<double>(PieceOf(R, run).Remaining) / a));
+  const int byQty = PieceOf(R, run).Remaining / a;  // a > 0: the quotient truncated, as in floating point
   if (byQty < n) n = byQty;
   double rest = x - n * xs;
   if (rest < 0) return 0;
@@ -410,12 +445,12 @@ void Bigpeice_RestoreStripBest(TRunState& R, TBigpeice& S, int i) {
   }
 }
 
-bool Bigpeice_TryRect(TRunState& R, TBigpeice& S, TWorkRect& rect, double depth, double length) {
+bool Bigpeice_TryRect(TRunState& R, TBigpeice& S, TWorkRect& rect, double length) {
   if (rect.OrderPos > S.LastOrderPos) return false;
-  rect.Along = FitInStrip(R, S, rect, rect.OrderPos, rect.Mark, S.AcceptRatio, depth, length);
+  rect.Along = FitInStripPass(R, S, rect, rect.OrderPos, rect.Mark, length);
   if (rect.Along < 1 && !rect.Mark && MayRotate(R, Bigpeice_PieceAt(R, S, rect.OrderPos))) {
     rect.Mark = true;
-    rect.Along = FitInStrip(R, S, rect, rect.OrderPos, rect.Mark, S.AcceptRatio, depth, length);
+    rect.Along = FitInStripPass(R, S, rect, rect.OrderPos, rect.Mark, length);
   }
   rect.Across = 1;
   return rect.Along > 0;
@@ -425,7 +460,7 @@ bool Bigpeice_NextRectPeice(TRunState& R, TBigpeice& S, int i, int j, double dep
   TWorkRect& rect = RectsOf(S, i)[static_cast<std::size_t>(j)];
   if (rect.OrderPos > S.LastOrderPos) return false;
   rect.RunIndex = Bigpeice_PieceAt(R, S, rect.OrderPos);
-  if (Bigpeice_TryRect(R, S, rect, depth, length)) {
+  if (Bigpeice_TryRect(R, S, rect, length)) {
     rect.Across = FitAlong(R, S, rect, rect.OrderPos, rect.Along, length, rect.Mark);
     rect.Used = true;
     return true;
@@ -450,7 +485,7 @@ bool Bigpeice_NextRectPeice(TRunState& R, TBigpeice& S, int i, int j, double dep
                                         : (h.LayoutLength <= length && h.LayoutWidth <= depth);
     const bool fitsTurned = !rect.Mark && h.Rotate && h.LayoutWidth <= length && h.LayoutLength <= depth;
     if (!fitsAsMarked && !fitsTurned) continue;
-    if (Bigpeice_TryRect(R, S, rect, depth, length)) {
+    if (Bigpeice_TryRect(R, S, rect, length)) {
       rect.Across = FitAlong(R, S, rect, rect.OrderPos, rect.Along, length, rect.Mark);
       rect.Used = true;
       return true;
@@ -510,7 +545,7 @@ bool Bigpeice_ShrinkRect(TRunState& R, TBigpeice& S, int i, int j) {
       Bigpeice_StripLength(S, i);
       r.Mark = true;
       const double f = S.FrameUsableLength - S.StripLength;
-      r.Along = FitInStrip(R, S, r, r.OrderPos, true, S.AcceptRatio, S.StripDepth, f);
+      r.Along = FitInStripPass(R, S, r, r.OrderPos, true, f);
       if (r.Along >= 1) {
         r.Across = FitAlong(R, S, r, r.OrderPos, r.Along, f, true);
         r.Used = true;
@@ -590,16 +625,11 @@ void RemainderKey(TRunState& R, TBigpeice& S, int i, std::vector<std::int64_t>& 
   key.insert(key.end(), {L.OrderPos, L.Mark ? 1 : 0, line.LeadAlong, Bits(depth), Bits(L.BlockLength),
                          Bits(S.FrameUsableLength), S.Turned ? 1 : 0, FloorStep(S.AcceptFloor), R.FewPeicesLeft ? 1 : 0,
                          Bits(S.BreakDistance), S.InnerBudget, S.LastOrderPos, Bits(R.MinPeiceSide)});
-  auto stands = [depth](double ys) { return std::trunc(depth / ys) >= 1; };
+  const TDepthTable& t = MemoOf(R).Table(R.PieceHot, depth, S.FrameUsableLength, S.Turned);
   for (int p = L.OrderPos; p <= S.LastOrderPos; ++p) {
-    const TPieceHot& h = PieceOf(R, Bigpeice_PieceAt(R, S, p));
-    const bool fits = p == L.OrderPos ||
-                      (h.Rotate ? stands(h.LayoutWidth) || stands(h.LayoutLength)
-                                : stands(S.Turned ? h.LayoutLength : h.LayoutWidth));
-    if (!fits) continue;
-    const double bound = std::floor(S.FrameUsableLength * depth / (h.LayoutLength * h.LayoutWidth));
-    const std::int64_t cap = bound < 1e9 ? 2 * static_cast<std::int64_t>(bound) + 4 : INT64_MAX;
-    key.push_back(std::min<std::int64_t>(h.Remaining, cap));
+    const std::size_t k = static_cast<std::size_t>(Bigpeice_PieceAt(R, S, p));
+    if (p != L.OrderPos && !t.Stands[k]) continue;
+    key.push_back(std::min<std::int64_t>(PieceOf(R, static_cast<int>(k)).Remaining, t.KeyCap[k]));
   }
 }
 
@@ -729,6 +759,7 @@ void Bigpeice_FillSheet(TRunState& R, TBigpeice& S, int row, int position) {
     Bigpeice_FillKind(R, S);
     if (R.LayoutStopped) break;
   }
+  SyncPieceTable(R);
   if (R.LayoutStopped) {
     // The layout in progress stops: the sheet is dropped half-made.
     S.Used = false;
@@ -848,7 +879,7 @@ void Bigpeice_EvaluateCandidate(TRunState& R, TBigpeice& S) {
     TWorkLine& line = S.Strips[static_cast<std::size_t>(i)];
     line.LeadAlong = line.Rects[0].Along;
     line.Depth = line.Rects[0].BlockWidth;
-    Bigpeice_FillStripRemainder(R, S, i);
+    FillStripRemainder(R, S, i);
   }
   double used = 0;
   for (int i = 0; StripInUse(S, i); ++i)
@@ -928,6 +959,13 @@ void Bigpeice_ComputeOffcuts(TRunState& R, TBigpeice& S) {
 // ---- strip remainder fill ---------------------------------------------------------
 
 void Bigpeice_FillStripRemainder(TRunState& R, TBigpeice& S, int i) {
+  FillStripRemainder(R, S, i);
+  SyncPieceTable(R);
+}
+
+namespace {
+
+void FillStripRemainder(TRunState& R, TBigpeice& S, int i) {
   TWorkLine& line = S.Strips[static_cast<std::size_t>(i)];
   // The search starts from the strip with its blocks given back; in a situation
   // met before on this sheet its answer is taken as it was found then.
@@ -969,17 +1007,26 @@ void Bigpeice_FillStripRemainder(TRunState& R, TBigpeice& S, int i) {
   if (!R.LayoutStopped) StoreOutcome(R, S, i, judged, memo);
 }
 
-// Fills S.DepthNext for a strip of the given depth at the current acceptance
-// ratio. A piece is placed in the strip remainder only when its block fills at
-// least AcceptRatio of the depth, counting no more pieces than remain; during
-// one strip fill the counts only fall below today's, so a piece that fails now
-// fails throughout and its positions can be passed over.
-static void Bigpeice_PrepareDepthNext(TRunState& R, TBigpeice& S, double depth) {
+}  // namespace
+
+// Prepares a pass of the strip remainder search over a strip of the given
+// depth at the current acceptance ratio.
+// S.PassFits: per piece kind and direction its sizes and how many pieces stand
+// in the depth, so that a fit needs no division.
+// S.DepthNext: a piece is placed in the strip remainder only when its block
+// fills at least AcceptRatio of the depth, counting no more pieces than remain;
+// during one strip fill the counts only fall below today's, so a piece that
+// fails now fails throughout and its positions can be passed over. The pass
+// reads it only after the lead's position.
+static void Bigpeice_PrepareStripPass(TRunState& R, TBigpeice& S, double depth, int leadPos) {
   const double need = depth * S.AcceptRatio;
-  auto fills = [depth, need](double ys, int rem) {
-    int along = static_cast<int>(std::trunc(depth / ys));
+  S.DepthNeed = need;
+  const TDepthTable& t = MemoOf(R).Table(R.PieceHot, depth, S.FrameUsableLength, S.Turned);
+  S.PassFits = t.Fits.data();
+  auto fills = [need](const TStripFit& f, int rem) {
+    int along = f.AlongInDepth;
     if (along > rem) along = rem;
-    return along >= 1 && !(need > along * ys);
+    return along >= 1 && !(need > along * f.YSize);
   };
   const std::size_t kinds = R.PieceHot.size();
   S.KindFitsDepth.resize(kinds);
@@ -988,9 +1035,9 @@ static void Bigpeice_PrepareDepthNext(TRunState& R, TBigpeice& S, double depth) 
     bool ok = false;
     if (h.Remaining > 0) {
       if (h.Rotate)
-        ok = fills(h.LayoutWidth, h.Remaining) || fills(h.LayoutLength, h.Remaining);
+        ok = fills(t.Fits[2 * k], h.Remaining) || fills(t.Fits[2 * k + 1], h.Remaining);
       else
-        ok = fills(S.Turned ? h.LayoutLength : h.LayoutWidth, h.Remaining);
+        ok = fills(t.Fits[2 * k + (S.Turned ? 1 : 0)], h.Remaining);
     }
     S.KindFitsDepth[k] = ok ? 1 : 0;
   }
@@ -998,14 +1045,14 @@ static void Bigpeice_PrepareDepthNext(TRunState& R, TBigpeice& S, double depth) 
   S.DepthNext.resize(static_cast<std::size_t>(last + 2));
   int next = last + 1;
   S.DepthNext[static_cast<std::size_t>(last + 1)] = next;
-  for (int p = last; p >= 0; --p) {
+  for (int p = last; p >= 0 && p >= leadPos; --p) {
     if (S.KindFitsDepth[static_cast<std::size_t>(Bigpeice_PieceAt(R, S, p))]) next = p;
     S.DepthNext[static_cast<std::size_t>(p)] = next;
   }
 }
 
 void Bigpeice_SearchInStrip(TRunState& R, TBigpeice& S, int i) {
-  Bigpeice_PrepareDepthNext(R, S, RectsOf(S, i)[0].BlockWidth);
+  Bigpeice_PrepareStripPass(R, S, RectsOf(S, i)[0].BlockWidth, RectsOf(S, i)[0].OrderPos);
   Bigpeice_StartStrip(R, S, i);
   Bigpeice_JudgeStrip(R, S, i);
   for (;;) {
@@ -1047,7 +1094,7 @@ void Bigpeice_SearchInStrip(TRunState& R, TBigpeice& S, int i) {
 }
 
 int Bigpeice_FitInStrip(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, bool m, double r, double d, double x) {
-  return FitInStrip(R, S, rect, p, m, r, d, x);
+  return FitInStripPlain(R, S, rect, p, m, r, d, x);
 }
 
 int Bigpeice_FitAlong(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, int a, double x, bool m) {

@@ -19,9 +19,7 @@ void TRunState::NoteStepAnswer(bool goOn) {
   if (SolutionKept && StopAsked) LayoutStopped = true;
 }
 
-void TRunState::FillTick(int work) {
-  FillWork += work;
-  if (FillWork < kFillWorkPerLook) return;
+void TRunState::FillLook() {
   FillWork = 0;
   const double now = services ? services->Now() : SystemNow();
   if (now - LastFillStep < kFillStepDays) return;

@@ -125,7 +125,12 @@ struct TRunState {
   // often it reads the clock; at most every kFillStepDays it reports a progress
   // step, and there the layout in progress stops when a solution is kept and
   // the time limit has passed or the operator asked to stop.
-  void FillTick(int work);
+  void FillTick(int work) {
+    FillWork += work;
+    if (FillWork >= kFillWorkPerLook) FillLook();
+  }
+  // FillTick's look at the clock once enough work has been done.
+  void FillLook();
   // Reads a progress step's answer: once a solution is kept, stop means the layout in progress stops.
   void NoteStepAnswer(bool goOn);
 

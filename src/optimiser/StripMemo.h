@@ -7,6 +7,7 @@
 // again. A key holds every value the fill reads; entries are compared in full,
 // never by hash alone.
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "optimiser/Big_Peice.h"
@@ -25,6 +26,16 @@ struct TStripOutcome {
   std::int64_t Judged = 0;        // arrangements the search judged
 };
 
+// What a strip of one depth, in a frame of one usable length and orientation,
+// makes of every piece kind: it depends on sizes only, not on counts.
+struct TDepthTable {
+  double Depth = 0, FrameLength = 0;
+  bool Turned = false;
+  std::vector<TStripFit> Fits;          // per piece kind and direction (2k, 2k+1)
+  std::vector<unsigned char> Stands;    // per piece kind: one piece stands in the depth in a direction it may take
+  std::vector<std::int64_t> KeyCap;     // per piece kind: counts above this lead to the same remainder fill
+};
+
 class TStripMemo {
  public:
   // Forgets every entry (the piece order or the run changed).
@@ -37,6 +48,8 @@ class TStripMemo {
   void Store(const TStripOutcome& outcome);
   // An outcome to fill before Store, kept to reuse its buffer.
   TStripOutcome& Scratch() { return scratch_; }
+  // The table of a strip depth, made on first asking and kept until Clear.
+  const TDepthTable& Table(const std::vector<TPieceHot>& hot, double depth, double frameLength, bool turned);
 
  private:
   struct Entry {
@@ -53,6 +66,8 @@ class TStripMemo {
   std::vector<std::int64_t> keys_;  // every stored key, one after the other
   std::vector<Entry> entries_;
   std::vector<int> table_;          // open addressing: entry index + 1, 0 for empty
+  std::deque<TDepthTable> depths_;  // the tables of the depths met (references stay valid)
+  std::vector<int> depthIndex_;     // open addressing over depths_: index + 1, 0 for empty
   std::size_t bytes_ = 0;           // rough size of what is stored
 
   static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;  // cleared beyond this

@@ -160,10 +160,12 @@ struct TBigpeice {
   bool TopOffcut = false;        // the leftover beyond the last strip counts as an offcut
   std::vector<std::array<double, 2>> LeftoverScratch;  // leftovers of the offcut comparison, reused
   std::vector<int> OrderPieces;  // piece table entry of every order position of Chromosome
-  // Strip remainder fill: for every order position p, the first position from p
-  // on whose piece may fill enough of the strip's depth (the others cannot be placed).
-  std::vector<int> DepthNext;
-  std::vector<unsigned char> KindFitsDepth;  // per piece table entry, scratch of DepthNext
+  // Strip remainder fill, current pass: for every order position from the
+  // lead's on, the shortest X size it may fit with (infinite: none) and the next
+  // position with a shorter one.
+  std::vector<double> PassMinLength;
+  std::vector<int> PassNextShorter;
+  std::vector<double> KindMinLength;  // per piece table entry, scratch of PassMinLength
   const TStripFit* PassFits = nullptr;  // per piece table entry and direction (2k, 2k+1) in the current pass
   double DepthNeed = 0;              // StripDepth x AcceptRatio of the current pass
 

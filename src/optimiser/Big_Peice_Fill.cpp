@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "optimiser/Big_Peice.h"
 #include "optimiser/StripMemo.h"
@@ -456,19 +457,29 @@ bool Bigpeice_TryRect(TRunState& R, TBigpeice& S, TWorkRect& rect, double length
   return rect.Along > 0;
 }
 
+// The first order position from p on that may fit a free length in the pass
+// (see Bigpeice_PrepareStripPass); LastOrderPos + 1 when none.
+inline int NextFitCandidate(const TBigpeice& S, int p, double length) {
+  const int last = S.LastOrderPos;
+  while (p <= last && !(S.PassMinLength[static_cast<std::size_t>(p)] <= length))
+    p = S.PassNextShorter[static_cast<std::size_t>(p)];
+  return p > last ? last + 1 : p;
+}
+
 bool Bigpeice_NextRectPeice(TRunState& R, TBigpeice& S, int i, int j, double depth, double length) {
   TWorkRect& rect = RectsOf(S, i)[static_cast<std::size_t>(j)];
   if (rect.OrderPos > S.LastOrderPos) return false;
   rect.RunIndex = Bigpeice_PieceAt(R, S, rect.OrderPos);
-  if (Bigpeice_TryRect(R, S, rect, length)) {
+  // The try fails for a position that cannot fit the free length.
+  if (S.PassMinLength[static_cast<std::size_t>(rect.OrderPos)] <= length && Bigpeice_TryRect(R, S, rect, length)) {
     rect.Across = FitAlong(R, S, rect, rect.OrderPos, rect.Along, length, rect.Mark);
     rect.Used = true;
     return true;
   }
   for (;;) {
-    // Positions whose piece cannot fill enough of the depth fail every try below.
-    rect.OrderPos = rect.OrderPos < S.LastOrderPos ? S.DepthNext[static_cast<std::size_t>(rect.OrderPos + 1)]
-                                                   : S.LastOrderPos + 1;
+    // Positions whose piece cannot fill enough of the depth within the free
+    // length fail every try below.
+    rect.OrderPos = NextFitCandidate(S, rect.OrderPos + 1, length);
     if (rect.OrderPos > S.LastOrderPos) {
       rect.Mark = false;
       rect.Used = false;
@@ -604,6 +615,20 @@ std::int64_t FloorStep(double floor) {
   return n;
 }
 
+// The smallest acceptance ratio a remainder fill may search with: the fill's
+// passes follow the same fixed sequence of ratios and stop below the floor
+// (unless few pieces are left) or below the smallest ratio.
+double LowestPassRatio(double floor, bool fewLeft) {
+  double ratio = 1.0;
+  const double step = ratio / 10;
+  for (;;) {
+    const double searched = ratio;
+    ratio -= step;
+    if (ratio <= 0.7 && ratio > 0.3) ratio = 0.3;
+    if ((!fewLeft && ratio < floor) || !(ratio >= 0.0001)) return searched;
+  }
+}
+
 std::int64_t Bits(double v) {
   std::int64_t b;
   std::memcpy(&b, &v, sizeof b);
@@ -626,9 +651,20 @@ void RemainderKey(TRunState& R, TBigpeice& S, int i, std::vector<std::int64_t>& 
                          Bits(S.FrameUsableLength), S.Turned ? 1 : 0, FloorStep(S.AcceptFloor), R.FewPeicesLeft ? 1 : 0,
                          Bits(S.BreakDistance), S.InnerBudget, S.LastOrderPos, Bits(R.MinPeiceSide)});
   const TDepthTable& t = MemoOf(R).Table(R.PieceHot, depth, S.FrameUsableLength, S.Turned);
+  // A piece whose block cannot fill the smallest searched share of the depth in
+  // any direction it may take, however many there are, is never placed.
+  const double need = depth * LowestPassRatio(S.AcceptFloor, R.FewPeicesLeft);
+  auto mayFill = [&t, need](std::size_t k, int m) {
+    const TStripFit& f = t.Fits[2 * k + static_cast<std::size_t>(m)];
+    return !f.Exact || (f.AlongInDepth >= 1 && !(need > f.AlongInDepth * f.YSize));
+  };
   for (int p = L.OrderPos; p <= S.LastOrderPos; ++p) {
     const std::size_t k = static_cast<std::size_t>(Bigpeice_PieceAt(R, S, p));
-    if (p != L.OrderPos && !t.Stands[k]) continue;
+    if (p != L.OrderPos) {
+      if (!t.Stands[k]) continue;
+      const TPieceHot& h = PieceOf(R, static_cast<int>(k));
+      if (!(h.Rotate ? mayFill(k, 0) || mayFill(k, 1) : mayFill(k, S.Turned ? 1 : 0))) continue;
+    }
     key.push_back(std::min<std::int64_t>(PieceOf(R, static_cast<int>(k)).Remaining, t.KeyCap[k]));
   }
 }
@@ -1013,11 +1049,14 @@ void FillStripRemainder(TRunState& R, TBigpeice& S, int i) {
 // depth at the current acceptance ratio.
 // S.PassFits: per piece kind and direction its sizes and how many pieces stand
 // in the depth, so that a fit needs no division.
-// S.DepthNext: a piece is placed in the strip remainder only when its block
-// fills at least AcceptRatio of the depth, counting no more pieces than remain;
-// during one strip fill the counts only fall below today's, so a piece that
-// fails now fails throughout and its positions can be passed over. The pass
-// reads it only after the lead's position.
+// S.PassMinLength, S.PassNextShorter: a piece is placed in the strip remainder
+// only when its block fills at least AcceptRatio of the depth, counting no more
+// pieces than remain, and its X size fits the free length. During one strip
+// fill the counts only fall below today's, so the shortest X size among the
+// directions that fill the depth today bounds every later fit of the position
+// (infinite: it never fits). PassNextShorter links a position to the next one
+// with a shorter bound, so that the positions that cannot fit a free length are
+// passed over in a few steps. The pass reads both only after the lead's position.
 static void Bigpeice_PrepareStripPass(TRunState& R, TBigpeice& S, double depth, int leadPos) {
   const double need = depth * S.AcceptRatio;
   S.DepthNeed = need;
@@ -1028,26 +1067,31 @@ static void Bigpeice_PrepareStripPass(TRunState& R, TBigpeice& S, double depth, 
     if (along > rem) along = rem;
     return along >= 1 && !(need > along * f.YSize);
   };
+  constexpr double kNever = std::numeric_limits<double>::infinity();
   const std::size_t kinds = R.PieceHot.size();
-  S.KindFitsDepth.resize(kinds);
+  S.KindMinLength.resize(kinds);
   for (std::size_t k = 0; k < kinds; ++k) {
     const TPieceHot& h = R.PieceHot[k];
-    bool ok = false;
+    double shortest = kNever;
     if (h.Remaining > 0) {
-      if (h.Rotate)
-        ok = fills(t.Fits[2 * k], h.Remaining) || fills(t.Fits[2 * k + 1], h.Remaining);
-      else
-        ok = fills(t.Fits[2 * k + (S.Turned ? 1 : 0)], h.Remaining);
+      for (int m = 0; m < 2; ++m) {
+        if (!h.Rotate && m != (S.Turned ? 1 : 0)) continue;
+        const TStripFit& f = t.Fits[2 * k + static_cast<std::size_t>(m)];
+        if (fills(f, h.Remaining) && f.XSize < shortest) shortest = f.XSize;
+      }
     }
-    S.KindFitsDepth[k] = ok ? 1 : 0;
+    S.KindMinLength[k] = shortest;
   }
   const int last = S.LastOrderPos;
-  S.DepthNext.resize(static_cast<std::size_t>(last + 2));
-  int next = last + 1;
-  S.DepthNext[static_cast<std::size_t>(last + 1)] = next;
+  S.PassMinLength.resize(static_cast<std::size_t>(last + 2));
+  S.PassNextShorter.resize(static_cast<std::size_t>(last + 2));
+  S.PassNextShorter[static_cast<std::size_t>(last + 1)] = last + 1;
   for (int p = last; p >= 0 && p >= leadPos; --p) {
-    if (S.KindFitsDepth[static_cast<std::size_t>(Bigpeice_PieceAt(R, S, p))]) next = p;
-    S.DepthNext[static_cast<std::size_t>(p)] = next;
+    const double len = S.KindMinLength[static_cast<std::size_t>(Bigpeice_PieceAt(R, S, p))];
+    S.PassMinLength[static_cast<std::size_t>(p)] = len;
+    int q = p + 1;
+    while (q <= last && S.PassMinLength[static_cast<std::size_t>(q)] >= len) q = S.PassNextShorter[static_cast<std::size_t>(q)];
+    S.PassNextShorter[static_cast<std::size_t>(p)] = q;
   }
 }
 

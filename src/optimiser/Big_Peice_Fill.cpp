@@ -647,7 +647,12 @@ void RemainderKey(TRunState& R, TBigpeice& S, int i, std::vector<std::int64_t>& 
   const TWorkRect& L = line.Rects[0];
   const double depth = line.Depth;
   key.clear();
-  key.insert(key.end(), {L.OrderPos, L.Mark ? 1 : 0, line.LeadAlong, Bits(depth), Bits(L.BlockLength),
+  // The fill widens the lead over the strip length and sets its length anew;
+  // only when it cannot widen it does the length the lead came with count.
+  TWorkRect widened = L;
+  widened.Along = line.LeadAlong;
+  const bool leadLengthRead = FitAlong(R, S, widened, L.OrderPos, line.LeadAlong, S.FrameUsableLength, L.Mark) <= 0;
+  key.insert(key.end(), {L.OrderPos, L.Mark ? 1 : 0, line.LeadAlong, Bits(depth), leadLengthRead ? 1 : 0, leadLengthRead ? Bits(L.BlockLength) : 0,
                          Bits(S.FrameUsableLength), S.Turned ? 1 : 0, FloorStep(S.AcceptFloor), R.FewPeicesLeft ? 1 : 0,
                          Bits(S.BreakDistance), S.InnerBudget, S.LastOrderPos, Bits(R.MinPeiceSide)});
   const TDepthTable& t = MemoOf(R).Table(R.PieceHot, depth, S.FrameUsableLength, S.Turned);

@@ -30,9 +30,9 @@ bool Arc_CirclesCrossing(TXY c1, double r1, TXY c2, double r2, TXY near, TXY& at
   return true;
 }
 
-void Arc_SetAngles(TCircle_Arc_Record& r, TXY centre, TXY from, TXY to) {
+void Arc_SetAngles(TCircle_Arc_Record& r, TXY centre, TXY from, TXY to, bool zeroEnd) {
   Offset_ArcAngles(centre, from, to, r.StartDeg, r.EndDeg);
-  if (r.EndDeg > 360 + kGeoTolerance) {
+  if (r.EndDeg > 360 + kGeoTolerance || (zeroEnd && std::fabs(r.EndDeg - 360) <= kGeoTolerance)) {
     r.StartDeg -= 360;
     r.EndDeg -= 360;
   }
@@ -42,6 +42,28 @@ void Arc_SetAngles(TCircle_Arc_Record& r, TXY centre, TXY from, TXY to) {
   r.EndRad = DegToRad(r.EndDeg);
   r.SweepRad = DegToRad(r.SweepDeg);
   r.AbsSweepRad = DegToRad(r.AbsSweepDeg);
+}
+
+bool Arc_GrowCorner(const TCornerArc& c, const TLineEq& inEdge, const TLineEq& outEdge, double g,
+                    TXY& qIn, TXY& qOut, TCircle_Arc_Record& record) {
+  const TXY m{(c.In.X + c.Out.X) / 2, (c.In.Y + c.Out.Y) / 2};
+  const TXY beyond{c.Corner.X - m.X, c.Corner.Y - m.Y};
+  const TXY centre =
+      Arc_CentreOnSide(c.In, c.Out, c.Radius, c.Outward ? TXY{-beyond.X, -beyond.Y} : beyond);
+  // Counter-clockwise about the centre: an outward arc from the entering point
+  // to the leaving one, an inward arc the other way round.
+  const TXY from = c.Outward ? c.In : c.Out, to = c.Outward ? c.Out : c.In;
+  const TLineEq& fromEdge = c.Outward ? inEdge : outEdge;
+  const TLineEq& toEdge = c.Outward ? outEdge : inEdge;
+  const TMovedArc moved = Offset_MoveArc({centre, c.Radius, c.Outward, from, to},
+                                         {fromEdge, TCrossPick::Nearest, from},
+                                         {toEdge, TCrossPick::Nearest, to}, g);
+  if (moved.Record.Radius <= kGeoTolerance) return false;
+  qIn = c.Outward ? moved.Start : moved.End;
+  qOut = c.Outward ? moved.End : moved.Start;
+  record = moved.Record;
+  Arc_SetAngles(record, centre, moved.Start, moved.End, !c.Outward);
+  return true;
 }
 
 void Outline_AddLine(TBrimlight_Shape& outline, TXY a, TXY b, int& counter) {

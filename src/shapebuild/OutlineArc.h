@@ -1,7 +1,8 @@
 #pragma once
 // What the arc-cornered rectangles add to the grown outlines of OffsetOutline:
 // the centre of an arc through two points, the crossing of two grown circles,
-// single line elements, the angle range these builders give their arcs, and
+// single line elements, the angle range these builders give their arcs, an arc
+// that replaces a corner grown by the allowance, and
 // the message when the allowance leaves an arc without its ends.
 #include <string_view>
 
@@ -20,8 +21,25 @@ TXY Arc_CentreOnSide(TXY a, TXY b, double r, TXY side);
 bool Arc_CirclesCrossing(TXY c1, double r1, TXY c2, double r2, TXY near, TXY& at);
 // The record's angles counter-clockwise about `centre` from `from` to `to`,
 // turned back by a whole turn when the end passes 360: the end lies in
-// (0, 360] and the start may be negative. Sweep and radians follow.
-void Arc_SetAngles(TCircle_Arc_Record& arc, TXY centre, TXY from, TXY to);
+// (0, 360] and the start may be negative. With `zeroEnd` an end at 360 is
+// written as 0 (the corner arcs that cut in). Sweep and radians follow.
+void Arc_SetAngles(TCircle_Arc_Record& arc, TXY centre, TXY from, TXY to, bool zeroEnd = false);
+// One arc that replaces a corner: the point where the walk round the glass
+// enters it, the point where it leaves, the corner itself, the radius and
+// whether the arc bulges out of the glass (centre on the glass side) or cuts
+// in (centre beyond the corner).
+struct TCornerArc {
+  TXY In, Out, Corner;
+  double Radius = 0;
+  bool Outward = false;
+};
+// The arc grown by g: its circle grows (outward) or shrinks by |g|, and its
+// ends move to the crossings of the moved edges they lie on that are nearest
+// to them. False when the allowance leaves the arc without its circle or an
+// end. qIn and qOut take the moved ends; the record its radius, centre and
+// angles (counter-clockwise, in the range of Arc_SetAngles).
+bool Arc_GrowCorner(const TCornerArc& arc, const TLineEq& inEdge, const TLineEq& outEdge, double g,
+                    TXY& qIn, TXY& qOut, TCircle_Arc_Record& record);
 // Appends the line a -> b as a line element numbered from the counter.
 void Outline_AddLine(TBrimlight_Shape& outline, TXY a, TXY b, int& counter);
 

@@ -126,7 +126,7 @@ bool TRectangle2AngleArc_Cad::Contour(TBrimlight_Shape& outline, int& counter, b
                             {(P[4].X + P[5].X) / 2, W + std::fabs(g)}, meet))
       Q[4] = Q[5] = meet;
   }
-  for (int k = 0; k < 2; ++k) Arc_SetAngles(arcs[k], centres[k], Q[from[k]], Q[to[k]]);
+  for (int k = 0; k < 2; ++k) Arc_SetAngles(arcs[k], centres[k], Q[from[k]], Q[to[k]], !out);
   const TXY lines[4][2] = {{Q[0], Q[1]}, {Q[1], Q[2]}, {Q[2], Q[3]}, {Q[4], Q[5]}};
   for (const auto& l : lines)
     if (!Offset_SamePoint(l[0], l[1])) Outline_AddLine(outline, l[0], l[1], counter);

@@ -1,8 +1,9 @@
 #pragma once
-// Base of the dialogs whose shape is a handful of length fields and at most one
-// pair of radio buttons that enable nothing: the show writes the defaults of a
-// table, Clear writes "0" into every shape field and checks the first radio
-// button again, and the focus goes to the first field.
+// Base of the dialogs whose shape is a handful of length fields and at most two
+// pairs of radio buttons: the show writes the defaults of a table, Clear writes
+// "0" into every shape field and checks the first radio button again, and the
+// focus goes to the first field. One radio button may enable the radius field
+// (Edit8 with its spin).
 #include <span>
 
 #include "shapedialogs/ShapeDialog.h"
@@ -22,6 +23,10 @@ struct TPlainShapeSpec {
   const char* FirstRadio = nullptr;         // checked at creation and by Clear; none: no radios
   // Makes the dialog's builder.
   std::unique_ptr<TShape_Cad> (*MakeBuilder)(TShapeForm& form, TBuilderEnv& env) = nullptr;
+  const char* SecondRadio = nullptr;              // of the second group: checked at creation
+  const char* ShowRadios[2] = {nullptr, nullptr};  // checked by the show before its defaults
+  const char* EnablingRadio = nullptr;  // Edit8 and SpinButton8 enabled while it is checked;
+                                        // RadioButton3 and RadioButton4 run the rule
 };
 
 class TCadPlainShape : public TShapeDialog {
@@ -34,6 +39,7 @@ class TCadPlainShape : public TShapeDialog {
   void ResetShapeFields() override;
   void ShowShapeDefaults() override;
   void ClearShapeFields() override;
+  void UpdateModeControls() override;
 
  private:
   const TPlainShapeSpec& plain_;

@@ -35,7 +35,8 @@ void TCadPlainShape::ShowShapeDefaults() {
 }
 
 void TCadPlainShape::ClearShapeFields() {
-  for (const TFieldDefault& d : plain_.Defaults) SetEdit(d.Edit, "0");
+  for (const TFieldDefault& d : plain_.Defaults)
+    if (!d.KeptByClear) SetEdit(d.Edit, "0");
   if (plain_.FirstRadio) CheckRadio(Radio(plain_.FirstRadio));
   Edit("Edit6")->setFocus(Qt::OtherFocusReason);
 }

@@ -14,6 +14,7 @@ namespace vetrix {
 struct TFieldDefault {
   const char* Edit;
   const char* Text;
+  bool KeptByClear = false;  // Clear leaves the field as it is
 };
 
 // What one such dialog adds to its frame table.

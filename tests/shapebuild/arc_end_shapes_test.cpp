@@ -13,13 +13,14 @@
 #include "shapebuild/BuilderFixture.h"
 #include "shapebuild/OutlineJudge.h"
 #include "shapebuild/Rectangle1AngleArc_Cad.h"
+#include "shapebuild/RectangleArcAngleChord_Cad.h"
 #include "shapebuild/Rectangle_Chord_Cad.h"
 #include "shapebuild/Triangle90Arc_Cad.h"
 
 namespace vetrix::test {
 namespace {
 
-enum class Kind { OneArc, Triangle, Chord, RoundEnds };
+enum class Kind { OneArc, Triangle, Chord, RoundEnds, Arched };
 
 template <class Cad>
 struct Open : Cad {
@@ -131,6 +132,15 @@ class ArcEndShapeTest : public BuilderFixture, public ::testing::WithParamInterf
                             : NetArc({0, 0}, {0, H}, R, mid, true, true));
         return net;
       }
+      case Kind::Arched: {
+        const double R = F("Edit8"), rc = F("Edit9");
+        std::vector<JPiece> net{JSeg({0, W}, {0, rc}), JArc({rc, rc}, rc, 180, 270),
+                                JSeg({rc, 0}, {L - rc, 0}), JArc({L - rc, rc}, rc, 270, 360),
+                                JSeg({L, rc}, {L, W})};
+        net.push_back(first ? NetArc({L, W}, {0, W}, R, {L / 2, W - 1}, false, false)
+                            : NetArc({0, W}, {L, W}, R, {L / 2, W + 1}, false, true));
+        return net;
+      }
     }
     return {};
   }
@@ -140,6 +150,7 @@ class ArcEndShapeTest : public BuilderFixture, public ::testing::WithParamInterf
       case Kind::Triangle: return Open<TTriangle90Arc_Cad>(form, env).Contour();
       case Kind::Chord: return Open<TRectangle_Chord_Cad>(form, env).Contour();
       case Kind::RoundEnds: return Open<TRectangle_TwoArc_Cad>(form, env).Contour();
+      case Kind::Arched: return Open<TRectangleArcAngleChord_Cad>(form, env).Contour();
     }
     return nullptr;
   }
@@ -149,6 +160,7 @@ class ArcEndShapeTest : public BuilderFixture, public ::testing::WithParamInterf
       case Kind::Triangle: return std::make_unique<TTriangle90Arc_Cad>(form, env);
       case Kind::Chord: return std::make_unique<TRectangle_Chord_Cad>(form, env);
       case Kind::RoundEnds: return std::make_unique<TRectangle_TwoArc_Cad>(form, env);
+      case Kind::Arched: return std::make_unique<TRectangleArcAngleChord_Cad>(form, env);
     }
     return nullptr;
   }
@@ -201,6 +213,13 @@ Fields Ends(const char* L, const char* H, const char* R, bool first, const char*
           {"RadioButton3", *R ? "0" : "1"}, {"Edit23", g}};
 }
 
+// Arched top with rounded bottom corners: length, height, top radius ("" for a
+// half circle), corner radius, arc up.
+Fields Arched(const char* L, const char* W, const char* R, const char* rc, bool up, const char* g) {
+  return {{"Edit6", L}, {"Edit7", W}, {"Edit8", *R ? R : "0"}, {"Edit9", rc},
+          {"RadioButton1", up ? "1" : "0"}, {"RadioButton3", *R ? "0" : "1"}, {"Edit23", g}};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Outlines, ArcEndShapeTest,
     ::testing::Values(
@@ -251,6 +270,24 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"RoundEndsHollow", Kind::RoundEnds, Ends("1000", "800", "500", false, "2"), 2, 2,
              {{0, -300, 400, 498, -53.826, 53.826}, {1, 1300, 400, 498, 126.174, 233.826}},
              "-6.061,-2 1006.061,802"},
+        Case{"ArchedUp", Kind::Arched, Arched("1000", "800", "800", "30", true, "0"), 3, 3,
+             {{0, 500, 175.5, 800, 51.318, 128.682},
+              {1, 30, 30, 30, 180, 270},
+              {2, 970, 30, 30, 270, 360}}},
+        Case{"ArchedDown", Kind::Arched, Arched("1000", "800", "800", "30", false, "0"), 3, 3,
+             {{0, 500, 1424.5, 800, 231.318, 308.682}}},
+        Case{"ArchedHalfCircle", Kind::Arched, Arched("1000", "800", "", "30", true, "0"), 3, 3,
+             {{0, 500, 800, 500, 0, 180}}},
+        Case{"ArchedGround", Kind::Arched, Arched("1000", "800", "800", "30", true, "5"), 3, 3,
+             {{1, 30, 30, 35, 180, 270}, {2, 970, 30, 35, 270, 360}}},
+        Case{"ArchedDownGround", Kind::Arched, Arched("1000", "800", "800", "30", false, "3"), 3, 3,
+             {}},
+        // Corners of half the length: no bottom line, the corner arcs meet.
+        Case{"ArchedCornersMeet", Kind::Arched, Arched("1000", "800", "800", "500", true, "2"), 2,
+             3, {}},
+        // Corners as high as the sides: no straight sides.
+        Case{"ArchedCornersToTheTop", Kind::Arched, Arched("1000", "300", "800", "300", true, "0"),
+             1, 3, {}},
         Case{"RoundEndsHalfHollow", Kind::RoundEnds, Ends("1000", "800", "", false, "0"), 2, 2,
              {{0, 0, 400, 400, -90, 90}, {1, 1000, 400, 400, 90, 270}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -315,6 +352,21 @@ TEST_F(ArcEndShapeTest, ChecksShowTheirMessagesInOrder) {
        "两端圆弧深度之和应小于矩形长度,请重新输入！"},
       {Kind::RoundEnds, Ends("1000", "800", "", false, "2"), shape, grinding},
       {Kind::RoundEnds, Ends("1000", "800", "", true, "2"), "", ""},
+      {Kind::Arched, Arched("0", "800", "800", "30", true, "0"), data, "矩形长应大于0,请重新输入！"},
+      {Kind::Arched, Arched("1000", "0", "800", "30", true, "0"), data, "矩形宽应大于0,请重新输入！"},
+      {Kind::Arched, Arched("1000", "800", "400", "30", true, "0"), data,
+       "圆弦直径不小于矩形长度,请重新输入！"},
+      {Kind::Arched, Arched("1000", "800", "500", "30", true, "0"), "", ""},
+      {Kind::Arched, Arched("1000", "800", "800", "0", true, "0"), data,
+       "圆角半径应大于0,请重新输入！"},
+      {Kind::Arched, Arched("1000", "800", "800", "501", true, "0"), data,
+       "两圆角半径应小于矩形长度,请重新输入！"},
+      {Kind::Arched, Arched("1000", "300", "800", "400", true, "0"), data,
+       "圆角半径应小于矩形宽度,请重新输入！"},
+      // Mended: a dipping half-circle top through the glass, or ground past its ends.
+      {Kind::Arched, Arched("1000", "300", "", "30", false, "0"), data,
+       "圆弧深度应小于矩形宽度,请重新输入！"},
+      {Kind::Arched, Arched("1000", "800", "", "30", false, "2"), shape, grinding},
   };
   for (const auto& k : checks) {
     services.Clear();

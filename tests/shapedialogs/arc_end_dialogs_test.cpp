@@ -10,6 +10,7 @@
 
 #include "shapebuild/OutlineJudge.h"
 #include "shapedialogs/CadRectangle1AngleArc.h"
+#include "shapedialogs/CadRectangleArcAngleChord.h"
 #include "shapedialogs/CadRectangleChord.h"
 #include "shapedialogs/CadRectangleTwoArc.h"
 #include "shapedialogs/CadTriangle90Arc.h"
@@ -165,6 +166,33 @@ TEST_F(ArcEndDialogTest, RoundEndsTakeHalfTheHeight) {
   Click(d, "Button4");
   EXPECT_EQ(Text(d, "Edit8"), "0");
   EXPECT_TRUE(d.Control("Edit8")->isEnabled());
+}
+
+TEST_F(ArcEndDialogTest, ArchedTopWithRoundedCorners) {
+  TShapeDialog& d = Open<TCadRectangleArcAngleChord>();
+  EXPECT_EQ(d.windowTitle().toStdString(), "双圆角矩形圆弦辅助设计");
+  EXPECT_TRUE(d.Checked("RadioButton1"));
+  EXPECT_TRUE(d.Checked("RadioButton3"));
+  EXPECT_FALSE(d.Control("Edit8")->isEnabled());
+  EXPECT_EQ(Text(d, "Edit9"), "30");
+  // A half-circle top of 500 over sides of 800.
+  DesignAndAdd(d, "1040", "1340", "CadRectangleArcAngleChord.png", "圆角矩形圆弦:1040x1340x1/1 ");
+  EXPECT_EQ(Text(d, "Edit8"), "500");
+  EXPECT_EQ(app.SpecialShapes.back()->Arcs.size(), 3u);
+  EXPECT_EQ(Enter(d, "Edit7"), "Edit9");
+  EXPECT_EQ(Enter(d, "Edit9"), "Edit9");
+  Choose(d, "RadioButton4");
+  EXPECT_TRUE(d.Control("Edit8")->isEnabled());
+  EXPECT_EQ(Enter(d, "Edit9"), "Edit8");
+  Refusals(d, {{"Edit8", "400", "圆弦直径不小于矩形长度,请重新输入！"},
+               {"Edit8", "500", ""},
+               {"Edit9", "501", "两圆角半径应小于矩形长度,请重新输入！"}});
+  Choose(d, "RadioButton2");
+  Click(d, "Button4");
+  EXPECT_TRUE(d.Checked("RadioButton1"));
+  EXPECT_TRUE(d.Checked("RadioButton4"));
+  EXPECT_EQ(Text(d, "Edit9"), "501");  // the corner radius stays
+  for (const char* e : {"Edit6", "Edit7", "Edit8"}) EXPECT_EQ(Text(d, e), "0") << e;
 }
 
 }  // namespace

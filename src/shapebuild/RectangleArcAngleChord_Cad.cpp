@@ -1,0 +1,116 @@
+#include "shapebuild/RectangleArcAngleChord_Cad.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Convert.h"
+#include "platform/NumberText.h"
+#include "platform/Services.h"
+#include "shapebuild/OutlineArc.h"
+#include "shapes/Geometry.h"
+
+namespace vetrix {
+
+TRectangleArcAngleChord_Cad::TRectangleArcAngleChord_Cad(TShapeForm& form, TBuilderEnv& env)
+    : TContour_Cad("TRectangleArcAngleChord_Cad", form, env) {}
+
+namespace {
+// The top arc's radius; with "半圆" half the length is written into Edit8 first.
+double ReadRadius(TShapeForm& form, double L) {
+  if (form.Checked("RadioButton3")) form.SetText("Edit8", FloatToText(L / 2));
+  return TextToFloat(form.Text("Edit8"));
+}
+}  // namespace
+
+bool TRectangleArcAngleChord_Cad::ReadAndCheck(TOrderFields&) {
+  const double L = Float("Edit6"), W = Float("Edit7"), R = ReadRadius(form_, L),
+               rc = Float("Edit9");
+  const double depth = R - std::sqrt(std::max(0.0, R * R - L * L / 4));
+  const struct {
+    bool fails;
+    const char* text;
+  } checks[] = {
+      {L <= 1e-4, "矩形长应大于0,请重新输入！"},
+      {W <= 1e-4, "矩形宽应大于0,请重新输入！"},
+      {2 * R < L, "圆弦直径不小于矩形长度,请重新输入！"},
+      {rc <= 1e-4, "圆角半径应大于0,请重新输入！"},
+      {2 * rc > L, "两圆角半径应小于矩形长度,请重新输入！"},
+      {W < rc, "圆角半径应小于矩形宽度,请重新输入！"},
+      // A top that dips into the glass must leave glass under it.
+      {!Checked("RadioButton1") && depth >= W, "圆弧深度应小于矩形宽度,请重新输入！"},
+  };
+  for (const auto& c : checks)
+    if (c.fails) {
+      env_.services.MessageBox("数据有效性检查", c.text);
+      return false;
+    }
+  TBrimlight_Shape trial;
+  int counter = 0;
+  bool arcFailed = false;
+  Contour(trial, counter, arcFailed);
+  if (arcFailed) {
+    env_.services.MessageBox(kTitleShapeCheck, kMsgArcGrinding);
+    return false;
+  }
+  return true;
+}
+
+void TRectangleArcAngleChord_Cad::BuildContour(TBrimlight_Shape& outline, int& counter) {
+  bool arcFailed = false;
+  Contour(outline, counter, arcFailed);
+}
+
+bool TRectangleArcAngleChord_Cad::Contour(TBrimlight_Shape& outline, int& counter,
+                                          bool& arcFailed) {
+  const double g = Float("Edit23"), L = Float("Edit6"), W = Float("Edit7");
+  const double R = ReadRadius(form_, L), rc = Float("Edit9");
+  const bool up = Checked("RadioButton1");
+  if (L <= 1e-4 || W <= 1e-4 || 2 * R < L || rc <= 1e-4 || 2 * rc > L || W < rc) return false;
+  const TXY topLeft{0, W}, topRight{L, W};
+  const double J = std::sqrt(std::max(0.0, R * R - L * L / 4));
+  const TXY centre{L / 2, up ? W - J : W + J};
+  using M = TEdgeMove;
+  using X = TEdgeAxis;
+  const TLineEq left = Offset_MoveEdge({topLeft, {0, rc}, M::Left, X::Vertical}, g);
+  const TLineEq right = Offset_MoveEdge({{L, rc}, topRight, M::Right, X::Vertical}, g);
+  // An arched top runs over its centre from the right corner to the left one,
+  // a dipping top under its centre from the left corner to the right one.
+  const TArcEnd atLeft{left, TCrossPick::Nearest, topLeft};
+  const TArcEnd atRight{right, TCrossPick::Nearest, topRight};
+  const TMovedArc moved =
+      up ? Offset_MoveArc({centre, R, true, topRight, topLeft}, atRight, atLeft, g)
+         : Offset_MoveArc({centre, R, false, topLeft, topRight}, atLeft, atRight, g);
+  if (moved.Record.Radius <= kGeoTolerance) {
+    arcFailed = true;
+    return false;
+  }
+  TCircle_Arc_Record top = moved.Record;
+  Arc_SetAngles(top, centre, moved.Start, moved.End);
+  const TXY q0 = up ? moved.End : moved.Start, q5 = up ? moved.Start : moved.End;
+  // The bottom corners are quarter circles about their own centres, grown by
+  // the allowance with the edges that meet them.
+  const double a = std::fabs(g), r = rc + a;
+  auto corner = [r](TXY c, double from) {
+    TCircle_Arc_Record k;
+    k.Radius = r;
+    k.Diameter = 2 * r;
+    k.Centre = {0, c.X, c.Y, 0};
+    k.StartDeg = from;
+    k.EndDeg = from + 90;
+    k.SweepDeg = k.AbsSweepDeg = 90;
+    k.StartRad = DegToRad(k.StartDeg);
+    k.EndRad = DegToRad(k.EndDeg);
+    k.SweepRad = k.AbsSweepRad = DegToRad(90);
+    return k;
+  };
+  const TXY q1{-a, rc}, q2{rc, -a}, q3{L - rc, -a}, q4{L + a, rc};
+  const TXY lines[3][2] = {{q0, q1}, {q2, q3}, {q4, q5}};
+  for (const auto& l : lines)
+    if (!Offset_SamePoint(l[0], l[1])) Outline_AddLine(outline, l[0], l[1], counter);
+  Offset_AddArc(outline, top, counter);
+  Offset_AddArc(outline, corner({rc, rc}, 180), counter);
+  Offset_AddArc(outline, corner({L - rc, rc}, 270), counter);
+  return true;
+}
+
+}  // namespace vetrix

@@ -249,6 +249,29 @@ void Quadrangle_Solve(TEchelon& q) {
 // ---------------------------------------------------------------- trapezoid
 
 namespace {
+// The extent along the row of every placed copy (no trims, laid along).
+double RowLength(TEchelon& e) {
+  const bool vertical = e.Vertical;
+  const double left = e.TrimLeft, bottom = e.TrimBottom;
+  e.Vertical = false;
+  e.TrimLeft = e.TrimBottom = 0;
+  bool first = true;
+  double minX = 0, maxX = 0;
+  for (int i = 1; i <= e.JoinCount; ++i) {
+    Echelon_PlaceJoinedCopy(e, i);
+    for (double x : {e.LeftBottomX, e.RightBottomX, e.RightTopX, e.LeftTopX}) {
+      if (first) minX = maxX = x;
+      first = false;
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+    }
+  }
+  e.Vertical = vertical;
+  e.TrimLeft = left;
+  e.TrimBottom = bottom;
+  return maxX - minX;
+}
+
 void RightTrapezoidLimits(TEchelon& e) {
   if (e.JoinCount > 2) e.JoinCount = 2;
   if (e.UpperBase == e.LowerBase) e.JoinCount = 1;
@@ -313,10 +336,9 @@ void Echelon_Solve(TEchelon& e) {
   e.TotalUpperBase = e.TotalLowerBase - e.TotalLeftFoot + e.TotalRightFoot;
   e.TotalLeftDiagonal = SideFromAngle(e.TopRightAngle, e.TotalSlantRight, e.TotalLowerBase);
   e.TotalRightDiagonal = SideFromAngle(e.BottomLeftAngle, e.TotalSlantLeft, e.TotalLowerBase);
-  int n = e.JoinCount;
-  e.Length = Int((n + 1) / 2.0) * e.TotalLowerBase + Int(n / 2.0) * e.TotalUpperBase +
-             Int(n / 2.0) * e.JoinStepRight + Int((n - 1) / 2.0) * e.JoinStepLeft;
-  if (n % 2 == 0 || e.TotalLeftFoot < 0) e.Length += std::fabs(e.TotalLeftFoot);
+  // The row is as long as its copies reach, a top that overhangs the bottom's
+  // right end included, so that the glass holds the outline that is cut.
+  e.Length = RowLength(e);
   e.Width = e.TotalHeight;
   BasicShape_MaterialSize(e, e.Vertical);
   e.Area = e.MaterialLength * e.MaterialWidth / 1000000;

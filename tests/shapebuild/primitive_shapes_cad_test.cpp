@@ -1,5 +1,5 @@
-// The triangle, regular polygon, parallelogram, general quadrangle and rounded
-// rectangle builders with the worked values of their dialogs: ground size, glass
+// The triangle, regular polygon, parallelogram, general quadrangle, rounded
+// rectangle, segment, trapezoid and ring builders with the worked values of their dialogs: ground size, glass
 // labels, type name and every refusal; and for each shape built, the outline
 // handed to the order is exactly as large as the size the builder reported.
 #include <gtest/gtest.h>
@@ -10,6 +10,9 @@
 #include "platform/Convert.h"
 #include "platform/NumberText.h"
 #include "shapebuild/BuilderFixture.h"
+#include "shapebuild/Chord_Cad.h"
+#include "shapebuild/Echelon_Cad.h"
+#include "shapebuild/Loop_Cad.h"
 #include "shapebuild/Parallelogram_Cad.h"
 #include "shapebuild/Quadrangle_Cad.h"
 #include "shapebuild/Round_Rectangle_Cad.h"
@@ -19,7 +22,7 @@
 namespace vetrix::test {
 namespace {
 
-enum class Shape { Triangle, Polygon, Parallelogram, Quadrangle, RoundRectangle };
+enum class Shape { Triangle, Polygon, Parallelogram, Quadrangle, RoundRectangle, Chord, Trapezoid, Ring };
 
 using Fields = std::vector<std::pair<const char*, const char*>>;
 
@@ -47,6 +50,15 @@ Defaults DefaultsOf(Shape s) {
     case Shape::RoundRectangle:
       return {{{"Edit11", "1"}, {"Edit6", "1500"}, {"Edit7", "1000"}, {"Edit8", "100"}},
               {"RadioButton2"}};
+    case Shape::Chord:
+      return {{{"Edit13", "1"}, {"Edit6", "1000"}, {"Edit7", "300"}}, {"RadioButton1", "RadioButton5"}};
+    case Shape::Trapezoid:
+      return {{{"Edit13", "1"}, {"Edit21", "1"}, {"Edit22", "0"}, {"Edit6", "500"}, {"Edit7", "1000"},
+               {"Edit8", "800"}, {"Edit9", "500"}, {"Edit10", "1000"}, {"Edit11", "800"},
+               {"Edit12", "300"}},
+              {"RadioButton1"}};
+    case Shape::Ring:
+      return {{{"Edit13", "1"}, {"Edit6", "1000"}, {"Edit7", "800"}, {"Edit8", "60"}}, {}};
   }
   return {};
 }
@@ -58,6 +70,9 @@ std::unique_ptr<TShape_Cad> MakeBuilder(Shape s, TShapeForm& form, TBuilderEnv& 
     case Shape::Parallelogram: return std::make_unique<TParallelogram_Cad>(form, env);
     case Shape::Quadrangle: return std::make_unique<TQuadrangle_Cad>(form, env);
     case Shape::RoundRectangle: return std::make_unique<TRound_Rectangle_Cad>(form, env);
+    case Shape::Chord: return std::make_unique<TChord_Cad>(form, env);
+    case Shape::Trapezoid: return std::make_unique<TEchelon_Cad>(form, env);
+    case Shape::Ring: return std::make_unique<TLoop_Cad>(form, env);
   }
   return nullptr;
 }
@@ -337,6 +352,83 @@ INSTANTIATE_TEST_SUITE_P(
              "1040", "", "", ""},
         Case{"NoWidth", S::RoundRectangle, {{"Edit7", ""}}, {}, "", "", "", "", "", kZero},
         Case{"NoLength", S::RoundRectangle, {{"Edit6", "0"}}, {}, "", "", "", "", "", kZero}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Segment, StraightShapeCadTest,
+    ::testing::Values(
+        Case{"ChordAndRise", S::Chord, {}, {}, "1000x300", "1040", "340", "0.35", "圆弦", ""},
+        Case{"ChordAndRiseAcross", S::Chord, {}, {"RadioButton1", "RadioButton4"}, "300x1000", "340",
+             "1040", "", "", ""},
+        Case{"RadiusAndChord", S::Chord, {{"Edit8", "600"}, {"Edit9", "1000"}},
+             {"RadioButton2", "RadioButton5"}, "1000x268.34", "", "", "", "", ""},
+        Case{"RadiusAndRiseOverHalf", S::Chord, {{"Edit10", "500"}, {"Edit11", "800"}},
+             {"RadioButton3", "RadioButton5"}, "1000x800", "", "", "", "", ""},
+        Case{"FullDisc", S::Chord, {{"Edit10", "500"}, {"Edit11", "1000"}},
+             {"RadioButton3", "RadioButton5"}, "1000x1000", "", "", "", "", ""},
+        Case{"ChordEqualsDiameter", S::Chord, {{"Edit8", "500"}, {"Edit9", "1000"}},
+             {"RadioButton2", "RadioButton5"}, "1000x500", "", "", "", "", ""},
+        Case{"Grinding5", S::Chord, {{"Edit23", "5"}}, {}, "1016.53x310", "", "", "", "", ""},
+        Case{"ChordOverDiameter", S::Chord, {{"Edit8", "400"}, {"Edit9", "1000"}},
+             {"RadioButton2", "RadioButton5"}, "", "", "", "", "", "弦宽不能大于直径，请重新输入！"},
+        Case{"RiseOverDiameter", S::Chord, {{"Edit10", "400"}, {"Edit11", "801"}},
+             {"RadioButton3", "RadioButton5"}, "", "", "", "", "", "拱高不能大于直径，请重新输入！"},
+        Case{"NoRise", S::Chord, {{"Edit7", "0"}}, {}, "", "", "", "", "", "弦长或拱高不能为0，请重新输入！"},
+        Case{"NoRadiusWithChord", S::Chord, {{"Edit8", ""}, {"Edit9", "1000"}},
+             {"RadioButton2", "RadioButton5"}, "", "", "", "", "", "半径或弦宽不能为0，请重新输入！"},
+        Case{"NoRadiusWithRise", S::Chord, {{"Edit10", "0"}, {"Edit11", "100"}},
+             {"RadioButton3", "RadioButton5"}, "", "", "", "", "", "半径或拱高不能为0，请重新输入！"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Trapezoid, StraightShapeCadTest,
+    ::testing::Values(
+        Case{"Right", S::Trapezoid, {}, {}, "1000x800", "1040", "840", "0.87", "直角梯形", ""},
+        Case{"General", S::Trapezoid, {}, {"RadioButton2"}, "1000x800", "", "", "", "梯形", ""},
+        Case{"GeneralFootLeft", S::Trapezoid, {{"Edit12", "-100"}}, {"RadioButton2"}, "1100x800", "",
+             "", "", "", ""},
+        Case{"TopLonger", S::Trapezoid, {{"Edit6", "1000"}, {"Edit7", "500"}}, {}, "1000x800", "", "",
+             "", "", ""},
+        Case{"RightThreeCopiesArePair", S::Trapezoid, {{"Edit21", "3"}}, {}, "1500x800", "", "", "",
+             "", ""},
+        Case{"GeneralTwoCopiesGap10", S::Trapezoid, {{"Edit21", "2"}, {"Edit22", "10"}},
+             {"RadioButton2"}, "1810.31x800", "", "", "", "", ""},
+        Case{"GeneralThreeCopiesGap10", S::Trapezoid, {{"Edit21", "3"}, {"Edit22", "10"}},
+             {"RadioButton2"}, "2520.99x800", "", "", "", "", ""},
+        Case{"RightLegOnTheRight", S::Trapezoid, {{"Edit12", "500"}}, {"RadioButton2"}, "1000x800", "",
+             "", "", "直角梯形", ""},
+        // A top reaching past the bottom's right end: the glass reaches it too.
+        Case{"TopOverhangsRight", S::Trapezoid, {{"Edit12", "600"}}, {"RadioButton2"}, "1100x800", "",
+             "", "", "", ""},
+        Case{"TopOverhangsRightThreeCopies", S::Trapezoid,
+             {{"Edit12", "600"}, {"Edit21", "3"}, {"Edit22", "10"}}, {"RadioButton2"}, "2622.58x800", "", "", "", "", ""},
+        Case{"Grinding5", S::Trapezoid, {{"Edit23", "5"}}, {}, "1010.9x810", "", "", "", "", ""},
+        Case{"GangCountZero", S::Trapezoid, {{"Edit21", "0"}}, {"RadioButton2"}, "1000x800", "", "", "",
+             "", ""},
+        Case{"NoHeight", S::Trapezoid, {{"Edit11", "0"}}, {"RadioButton2"}, "", "", "", "", "",
+             "梯形的上底长、下底长或梯形高不能为0，请重新输入！"},
+        Case{"NoTop", S::Trapezoid, {{"Edit6", "x"}}, {}, "", "", "", "", "",
+             "梯形的上底长、下底长或梯形高不能为0，请重新输入！"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Ring, StraightShapeCadTest,
+    ::testing::Values(
+        Case{"Sector60", S::Ring, {}, {}, "1000x307.18", "1040", "347.18", "0.36", "部分环", ""},
+        Case{"FullRing", S::Ring, {{"Edit8", "360"}}, {}, "2000x2000", "", "", "", "部分环", ""},
+        Case{"Half", S::Ring, {{"Edit8", "180"}}, {}, "2000x1000", "", "", "", "", ""},
+        Case{"ThreeQuarters", S::Ring, {{"Edit8", "270"}}, {}, "2000x1707.11", "", "", "", "", ""},
+        Case{"Grinding5", S::Ring, {{"Edit23", "5"}}, {}, "1015x317.85", "", "", "", "", ""},
+        Case{"QuarterDisc", S::Ring, {{"Edit7", "0"}, {"Edit8", "90"}}, {}, "1414.21x1000", "", "", "",
+             "", ""},
+        Case{"NoOuter", S::Ring, {{"Edit6", "0"}}, {}, "", "", "", "", "", "外圆半径不能为0，请重新输入！"},
+        Case{"InnerBelowZero", S::Ring, {{"Edit7", "-1"}}, {}, "", "", "", "", "",
+             "内圆半径不能小于0，请重新输入！"},
+        Case{"InnerEqualsOuter", S::Ring, {{"Edit7", "1000"}}, {}, "", "", "", "", "",
+             "内圆半径不能大于或等于外圆半径，请重新输入！"},
+        Case{"NoAngle", S::Ring, {{"Edit8", ""}}, {}, "", "", "", "", "", "圆心角不能为0，请重新输入！"},
+        Case{"AngleOver360", S::Ring, {{"Edit8", "360.5"}}, {}, "", "", "", "", "",
+             "圆心角不能大于360，请重新输入！"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -49,15 +49,21 @@ std::unique_ptr<TBasicShape> TCircle_Cad::Build() {
   } else {
     return nullptr;
   }
-  // In the three-point way d is still 0, so the scale comes from the edges alone.
   double a = d + f.Left + f.Right, b = d + f.Bottom + f.Top;
-  const int scale = Cad_ScaleFactor(a, b);
+  int scale = Cad_ScaleFactor(a, b);
   auto c = std::make_unique<TCircle>();
   WriteOrderFields(*c, f);
   c->Radius = r;
   c->Diameter = d;
   c->Scale = scale;
   Circle_Update(*c);
+  if (Checked("RadioButton4") && !Checked("RadioButton3")) {
+    // Through three points the diameter is known only now: the scale follows the
+    // glass the order gets, so the labels show that size and not a rounded one.
+    a = c->MaterialLength;
+    b = c->MaterialWidth;
+    c->Scale = Cad_ScaleFactor(a, b);
+  }
   return c;
 }
 

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         CircleCase{"ThreePoints", "points",
                    {{"Edit11", "0"}, {"Edit12", "0"}, {"Edit13", "1000"}, {"Edit14", "0"},
                     {"Edit15", "0"}, {"Edit16", "1000"}},
-                   "1454", "1454", "2.11", "Isotropic 0,0,1454,1454,0,199,200,-200", ""},
+                   "1454.21", "1454.21", "2.11", "Isotropic 0,0,145421,145421,0,199,200,-200", ""},
         CircleCase{"GrindingSignDropped", "radius", {{"Edit9", "500"}, {"Edit8", "-2"}}, "1044",
                    "1044", "1.09", "", ""},
         CircleCase{"RadiusText", "radius", {{"Edit9", "abc"}}, "", "", "", "",
@@ -82,6 +82,22 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Edit15", "0"}, {"Edit16", "300"}},
                    "", "", "", "", "三点不能在同一条直线上，请重新输入！"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Through three points the glass labels and the order row show one size.
+TEST_F(BuilderFixture, ThreePointCircleLabelsTheSizeTheOrderGets) {
+  form.Set({{"Edit1", "20"}, {"Edit2", "20"}, {"Edit3", "20"}, {"Edit4", "20"}, {"Edit7", "1"},
+            {"Edit11", "0"}, {"Edit12", "0"}, {"Edit13", "1000"}, {"Edit14", "0"}, {"Edit15", "0"},
+            {"Edit16", "1000"}});
+  form.checked = {"RadioButton4"};
+  TCircle_Cad cad(form, env);
+  cad.AddToOrder();
+  EXPECT_EQ(form.Text("Label6"), "1454.21");
+  EXPECT_EQ(form.Text("Label8"), "1454.21");
+  TDataSet& t = module.ADOUsePeiceTable;
+  t.First();
+  EXPECT_NEAR(t.AsFloat("Length"), 1454.21, 0.01);
+  EXPECT_NEAR(t.AsFloat("Width"), 1454.21, 0.01);
+}
 
 TEST_F(BuilderFixture, CircleWithNeitherModeBuildsNothingSilently) {
   form.Set({{"Edit9", "500"}});

@@ -29,7 +29,7 @@ constexpr const char* kEdgeSpins[] = {"SpinButton1", "SpinButton2", "SpinButton3
 std::vector<TControlBox> OrderBlockTable(const TOrderBlock& o) {
   using K = ControlKind;
   std::vector<TControlBox> table = {
-      {K::Button, "Button3", "", o.DesignCaption, 10, 8, 90, 41, 14, 0},
+      {K::Button, o.DesignButton, "", o.DesignCaption, 10, 8, 90, 41, 14, 0},
       {K::Button, o.ClearButton, "", o.ClearCaption, 104, 8, 90, 41, 14, 0},
       {K::Button, "Button1", "", "加入订单", 201, 8, 90, 41, 12, 0},
       {K::Button, o.ReportButton, "", o.ReportCaption, 296, 8, 90, 41, 14, kHidden},
@@ -51,10 +51,10 @@ std::vector<TControlBox> OrderBlockTable(const TOrderBlock& o) {
       {K::CheckBox, "CheckBox1", "Panel1", o.AllEdgesCaption, 8, 16, 137, 25, 18, 0},
       {K::Edit, "Edit5", "Panel1", "0", 6, 56, 91, 32, 0, kDisabled},
       {K::Spin, "SpinButton5", "Panel1", "", 97, 56, 25, 32, 0, kDisabled},
-      {K::Label, "Label5", "", "玻璃长:", 18, 325, 81, 24, 14, 0},
-      {K::Label, "Label6", "", "0", 98, 325, 209, 24, 14, 0},
-      {K::Label, "Label7", "", "玻璃宽:", 314, 256, 81, 24, 14, 0},
-      {K::Label, "Label8", "", "0", 314, 288, 92, 24, 14, 0},
+      {K::Label, o.GlassLengthCaption, "", "玻璃长:", 18, 325, 81, 24, 14, 0},
+      {K::Label, o.GlassLength, "", "0", 98, 325, 209, 24, 14, 0},
+      {K::Label, o.GlassWidthCaption, "", "玻璃宽:", 314, 256, 81, 24, 14, 0},
+      {K::Label, o.GlassWidth, "", "0", 314, 288, 92, 24, 14, 0},
       {K::Label, o.AreaLabel, "", "面   积", 151, 397, 74, 24, 14, 0},
       {K::Label, "Label24", "", "0", 250, 397, 157, 24, 14, 0},
       {K::Label, o.CustomerLabel, "", "客户名称", 151, 434, 113, 24, 14, 0},
@@ -134,7 +134,7 @@ void TShapeDialog::BuildForm() {
     shapeControls_.push_back(grid);
   }
 
-  for (const char* red : {"Label6", "Label8", "Label24"}) {
+  for (const char* red : {spec_.Order.GlassLength, spec_.Order.GlassWidth, "Label24"}) {
     QWidget* w = Control(red);
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, Qt::red);
@@ -168,8 +168,8 @@ void TShapeDialog::BuildForm() {
   canvas_.Resize(image->size());
   RefreshPicture();
 
-  connect(qobject_cast<QPushButton*>(Control("Button3")), &QPushButton::clicked, this,
-          &TShapeDialog::Button3Click);
+  connect(qobject_cast<QPushButton*>(Control(spec_.Order.DesignButton)), &QPushButton::clicked,
+          this, &TShapeDialog::Button3Click);
   connect(qobject_cast<QPushButton*>(Control("Button1")), &QPushButton::clicked, this,
           &TShapeDialog::Button1Click);
   connect(qobject_cast<QPushButton*>(Control(spec_.Order.ClearButton)), &QPushButton::clicked, this,
@@ -192,6 +192,7 @@ void TShapeDialog::FinishCreate() {
     ScaleOrderControls();
     ScaleShapeControls();
   }
+  if (spec_.KeepBuilder) builder_ = CreateBuilder(*this, *env_);
 }
 
 void TShapeDialog::ResetOrderBlock(bool atShow) {
@@ -200,8 +201,8 @@ void TShapeDialog::ResetOrderBlock(bool atShow) {
   if (!(atShow && o.ShowKeepsQuantity)) SetEdit(o.QuantityEdit, "1");
   if (!(atShow && o.ShowKeepsGrinding)) SetEdit(o.GrindingEdit, "0");
   if (!(atShow && o.ShowKeepsCustomer)) SetEdit(o.CustomerEdit, "");
-  SetEdit("Label6", "0");
-  SetEdit("Label8", "0");
+  SetEdit(o.GlassLength, "0");
+  SetEdit(o.GlassWidth, "0");
 }
 
 // ------------------------------------------------------------------ handlers
@@ -271,8 +272,10 @@ void TShapeDialog::showEvent(QShowEvent* event) {
   ResetShapeFields();
   UpdateTrimEdits();
   UpdateModeControls();
-  builder_.reset();
-  builder_ = CreateBuilder(*this, *env_);
+  if (!spec_.KeepBuilder || !builder_) {
+    builder_.reset();
+    builder_ = CreateBuilder(*this, *env_);
+  }
   for (const TGridSpec& g : spec_.Grids) Grid(g.Name)->InitGridHeaders(context_.screen.ScaleX());
   ApplyCaptions();
   ShowShapeDefaults();
@@ -321,9 +324,10 @@ void TShapeDialog::ApplyCaptions() {
   const int column = context_.languageIndex ? *context_.languageIndex : 0;
   const TOrderBlock& o = spec_.Order;
   const TCaptionId frame[] = {
-      {235, "Button3"}, {236, o.ClearButton}, {237, "Button1"},  {238, o.ReportButton},
+      {235, o.DesignButton}, {236, o.ClearButton}, {237, "Button1"}, {238, o.ReportButton},
       {239, o.ExitButton}, {240, "Label1"},  {241, "Label3"},       {242, "Label2"},
-      {243, "Label4"},  {244, "Label5"},  {245, "Label7"},       {246, "CheckBox1"},
+      {243, "Label4"},  {244, o.GlassLengthCaption}, {245, o.GlassWidthCaption},
+      {246, "CheckBox1"},
       {247, o.AreaLabel}, {248, o.CustomerLabel}, {249, o.QuantityLabel}, {250, o.GrindingLabel},
   };
   auto apply = [&](const TCaptionId& c) {

@@ -110,9 +110,14 @@ struct TOrderBlock {
   const char* ReportCaption = "报  表";
   const char* AllEdgesCaption = "掰边一致";
   const char* ExitCaption = "退  出";
-  const char* ClearButton = "Button4";       // the buttons' designer names
+  const char* DesignButton = "Button3";      // the buttons' designer names
+  const char* ClearButton = "Button4";
   const char* ReportButton = "Button7";
   const char* ExitButton = "Button2";
+  const char* GlassLengthCaption = "Label5";  // caption and value of the glass length
+  const char* GlassLength = "Label6";
+  const char* GlassWidthCaption = "Label7";   // caption and value of the glass width
+  const char* GlassWidth = "Label8";
   bool ShowKeepsCustomer = false;            // a new show leaves the customer as typed
   bool ShowKeepsQuantity = false;            // ... the quantity
   bool ShowKeepsGrinding = false;            // ... the grinding allowance
@@ -137,6 +142,8 @@ struct TShapeDialogSpec {
   std::span<const TGridSpec> Grids;           // the dialog's string grids
   bool ShapeScaledFirst = false;              // ScaleShapeControls before ScaleOrderControls
   std::span<const char* const> ShortSpins;    // spins 10 pixels shorter than their edit
+  bool KeepBuilder = false;                   // the builder is made once, with the dialog,
+                                              // and keeps its shape while hidden
 };
 
 // What a dialog uses of the program.
@@ -167,7 +174,7 @@ class TShapeDialog : public QDialog, public TShapeForm {
   const QImage& Picture() const { return canvas_.Image(); }
 
   // The buttons' handlers.
-  void Button3Click();  // 设计: the builder's Design
+  void Button3Click();  // 设计 (the order block's Design button): the builder's Design
   void Button1Click();  // 加入订单: the builder's AddToOrder
   void Button4Click();  // 清空: ClearFields
   // Enables the four edges or the common edge after CheckBox1.
@@ -210,6 +217,8 @@ class TShapeDialog : public QDialog, public TShapeForm {
   TShapeGrid* Grid(const char* name) const;
   void SetEdit(const char* name, const char* text);
   void SetEnabled(std::initializer_list<const char*> names, bool enabled);
+  // Shows the preview picture as the builder last drew it.
+  void RefreshPicture();
 
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -228,7 +237,6 @@ class TShapeDialog : public QDialog, public TShapeForm {
   void ScaleOrderControls();
   void ScaleShapeControls();
   void Step(QLineEdit* edit, const TFieldKind& kind, bool up);
-  void RefreshPicture();
 
   QHash<QString, QWidget*> controls_;
   std::vector<QWidget*> orderControls_;  // in table order

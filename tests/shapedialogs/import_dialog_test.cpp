@@ -1,0 +1,191 @@
+// The drawing import dialog on screen: its show, "读入DXF" through the file
+// dialog, edges and Design, Clear, the order hand-over, the drawing kept while
+// hidden, a new dialog per opening, and the fixtures read through it.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "shapebuild/Import_Cad.h"
+#include "shapedialogs/DialogFixture.h"
+#include "shapedialogs/ImportGraph.h"
+
+namespace vetrix::test {
+namespace {
+
+std::string Fixture(const std::string& name) {
+  return std::string(VETRIX_TEST_DATA_DIR) + "/dxf/" + name;
+}
+
+class ImportDialogTest : public DialogFixture {
+ protected:
+  void SetUp() override {
+    DialogFixture::SetUp();
+    dialog = std::make_unique<TImportGraph>(context);
+    dialog->show();
+  }
+  // Chooses the file in the file dialog of "读入DXF".
+  void Read(const std::string& path) {
+    services.fileAnswers.push_back(path);
+    Click(d(), "Button3");
+  }
+  const TBrimlight_Shape* Drawing() {
+    auto* cad = dynamic_cast<TImport_Cad*>(d().Builder());
+    return cad ? cad->Drawing() : nullptr;
+  }
+  TImportGraph& d() { return *dialog; }
+  std::unique_ptr<TImportGraph> dialog;
+};
+
+TEST_F(ImportDialogTest, ReadsAPaneAddsEdgesAndHandsItToTheOrder) {
+  EXPECT_EQ(d().windowTitle(), QString::fromUtf8("导入图形辅助设计"));
+  EXPECT_EQ(d().objectName(), "ImportGraph");
+  EXPECT_EQ(Text(d(), "Button3"), "读入DXF");
+  EXPECT_EQ(Text(d(), "Button7"), "设  计");
+  EXPECT_EQ(Text(d(), "Label9"), "玻璃长:");
+  EXPECT_EQ(Text(d(), "Label5"), "图形长度:");
+  EXPECT_FALSE(d().Control("Button5")->isVisible());
+  EXPECT_FALSE(d().Control("Edit23")->isEnabled());
+  EXPECT_EQ(Text(d(), "Edit1"), "0");  // the edges start at 0
+  EXPECT_EQ(Text(d(), "Edit13"), "1");
+  EXPECT_EQ(Text(d(), "Label10"), "0");
+
+  Read(Fixture("pane_1000x500.dxf"));
+  ASSERT_EQ(services.fileRequests.size(), 1u);
+  EXPECT_EQ(services.fileRequests[0].title, "打开文件...");
+  EXPECT_EQ(services.fileRequests[0].filter, "DXF文件(*.DXF)|*.DXF;*.dxf");
+  EXPECT_EQ(services.fileRequests[0].defaultExt, "DXF");
+  EXPECT_TRUE(services.Messages().empty());
+  EXPECT_EQ(Text(d(), "Label10"), "1000");
+  EXPECT_EQ(Text(d(), "Label14"), "500");
+  EXPECT_EQ(Text(d(), "Label24"), "0.5");
+  EXPECT_EQ(Text(d(), "Edit6"), "1000");
+  EXPECT_EQ(Text(d(), "Edit7"), "500");
+  EXPECT_EQ(d().Control("Image1")->geometry(), QRect(100, 162, 201, 101));
+  EXPECT_EQ(d().Picture().size(), QSize(201, 101));
+
+  for (const char* e : {"Edit1", "Edit2", "Edit3", "Edit4"}) Type(d(), e, "20");
+  EditOf(d(), "Edit25")->setText(QString::fromUtf8("华东"));
+  Click(d(), "Button7");
+  EXPECT_EQ(Text(d(), "Label10"), "1040");
+  EXPECT_EQ(Text(d(), "Label14"), "540");
+  EXPECT_EQ(Text(d(), "Label24"), "0.56");
+  // The red outline is on the picture, inside its white margin of the edges.
+  const QImage& picture = d().Picture();
+  int red = 0;
+  for (int x = 0; x < picture.width(); ++x) red += picture.pixelColor(x, 50) == QColor(Qt::red);
+  EXPECT_GE(red, 2);
+  EXPECT_EQ(picture.pixelColor(1, 50), QColor(Qt::white));
+  SavePicture(d(), "ImportGraph.png");
+
+  Click(d(), "Button1");
+  const std::string name = Fixture("pane_1000x500.dxf");
+  EXPECT_EQ(ShapeRows(), name + ":1040x540x1/1 ");
+  ASSERT_EQ(app.SpecialShapes.size(), 1u);
+  EXPECT_EQ(app.SpecialShapes[0]->CustomerName, "华东");
+  Click(d(), "Button1");
+  EXPECT_EQ(ShapeRows(), name + ":1040x540x1/1 " + name + ":1040x540x1/2 ");
+}
+
+TEST_F(ImportDialogTest, ClearThenDesignKeepsTheDrawingAndItsPicture) {
+  Read(Fixture("pane_1000x500.dxf"));
+  const QImage before = d().Picture();
+  Click(d(), "Button4");
+  for (const char* e : {"Edit1", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Label10",
+                        "Label14", "Label24"})
+    EXPECT_EQ(Text(d(), e), "0") << e;
+  EXPECT_EQ(d().focusWidget(), d().Control("Edit6"));
+  EXPECT_EQ(d().Picture(), before);
+  Click(d(), "Button7");
+  EXPECT_EQ(services.LastMessage(), "长度或宽度不能为0，请重新输入！");
+  EXPECT_EQ(d().Picture(), before);
+  ASSERT_NE(Drawing(), nullptr);
+  Click(d(), "Button1");
+  EXPECT_EQ(ShapeRows(), "");
+}
+
+TEST_F(ImportDialogTest, HiddenAndShownAgainKeepsTheDrawingWithZeroFields) {
+  Read(Fixture("pane_1000x500.dxf"));
+  const TBrimlight_Shape* held = Drawing();
+  ASSERT_NE(held, nullptr);
+  Click(d(), "Button2");
+  EXPECT_EQ(inputShown, 1);
+  d().show();
+  EXPECT_EQ(Drawing(), held);
+  EXPECT_EQ(Text(d(), "Edit6"), "0");
+  EXPECT_EQ(Text(d(), "Label10"), "0");
+  EXPECT_EQ(Text(d(), "Edit1"), "0");
+  // Design reads the zero sizes back: refused, nothing divided by zero.
+  Click(d(), "Button7");
+  EXPECT_EQ(services.LastMessage(), "长度或宽度不能为0，请重新输入！");
+}
+
+TEST_F(ImportDialogTest, EnterWalksTheChainAndNoFileChosenChangesNothing) {
+  const std::pair<const char*, const char*> steps[] = {
+      {"Edit1", "Edit2"},  {"Edit4", "Edit25"}, {"Edit5", "Edit25"}, {"Edit13", "Edit6"},
+      {"Edit7", "Edit8"},  {"Edit8", "Edit9"},  {"Edit9", "Edit9"},
+  };
+  for (const auto& [from, to] : steps) {
+    QWidget* w = d().Control(from);
+    w->setEnabled(true);
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_Return);
+    EXPECT_EQ(d().focusWidget(), d().Control(to)) << from;
+  }
+  Click(d(), "Button3");  // the file dialog is cancelled
+  EXPECT_EQ(Drawing(), nullptr);
+  EXPECT_TRUE(services.Messages().empty());
+  // Shifts go below zero, sizes do not.
+  Spin(d(), "SpinButton8", false);
+  EXPECT_EQ(Text(d(), "Edit8"), "-1");
+  Spin(d(), "SpinButton6", false);
+  EXPECT_EQ(Text(d(), "Edit6"), "0");
+}
+
+TEST_F(ImportDialogTest, ANewDialogForEachOpeningAndTheOldOneFreedFirst) {
+  std::unique_ptr<QWidget> slot;
+  TImportGraph* first = ImportGraph_Renew(slot, context);
+  QPointer<QObject> watch(first);
+  bool freedFirst = false;
+  QObject::connect(first, &QObject::destroyed, [&freedFirst] { freedFirst = true; });
+  TImportGraph* second = ImportGraph_Renew(slot, context);
+  EXPECT_TRUE(freedFirst);
+  EXPECT_TRUE(watch.isNull());
+  EXPECT_EQ(slot.get(), second);
+  second->show();
+  auto* cad = dynamic_cast<TImport_Cad*>(second->Builder());
+  ASSERT_NE(cad, nullptr);
+  EXPECT_EQ(cad->Drawing(), nullptr);
+}
+
+// The fixtures read through the dialog show the sizes the generator printed.
+TEST_F(ImportDialogTest, FixturesComeInWithTheGeneratorsSizes) {
+  std::ifstream in(std::string(VETRIX_TEST_DATA_DIR) + "/dxf/expected.txt");
+  std::string line, file;
+  int files = 0;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string key;
+    words >> key;
+    if (key == "file") words >> file;
+    if (key != "extent" && key != "bbox") continue;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    words >> x0 >> y0 >> x1 >> y1;
+    SCOPED_TRACE(file);
+    Read(Fixture(file));
+    ASSERT_NE(Drawing(), nullptr);
+    const double tol = key == "bbox" ? 0.2 : 0.01;
+    EXPECT_NEAR(std::stod(Text(d(), "Edit6")), x1 - x0, tol);
+    EXPECT_NEAR(std::stod(Text(d(), "Edit7")), y1 - y0, tol);
+    EXPECT_NEAR(std::stod(Text(d(), "Label10")), x1 - x0, tol);
+    ++files;
+  }
+  EXPECT_EQ(files, 14);
+}
+
+}  // namespace
+}  // namespace vetrix::test

@@ -705,12 +705,23 @@ void AddBulgeArc(TBrimlight_Shape& s, const TPoint_Record& p1, const TPoint_Reco
 }  // namespace
 
 void TDxfReport::Skip(const std::string& kind) {
+  // Names come from the file: a damaged one must not make the message endless.
+  constexpr size_t kMaxKinds = 20, kMaxName = 32;
+  std::string name = kind.size() > kMaxName ? kind.substr(0, kMaxName) : kind;
   for (auto& [k, n] : Skipped)
-    if (k == kind) {
+    if (k == name) {
       ++n;
       return;
     }
-  Skipped.push_back({kind, 1});
+  if (Skipped.size() >= kMaxKinds) {
+    // Further kinds are counted together under "...".
+    if (Skipped.back().first == "...") {
+      ++Skipped.back().second;
+      return;
+    }
+    name = "...";
+  }
+  Skipped.push_back({name, 1});
 }
 
 std::string DxfReport_Message(const TDxfReport& r) {

@@ -644,6 +644,12 @@ TEST(DxfReader, UnitsConvertToMillimetresAndTheReportSaysWhatWasLeftOut) {
             "未读入的图元：TEXT 2 个、DIMENSION 1 个、POLYLINE 1 个\n"
             "未闭合的轮廓：1 个\n"
             "图形单位已换算：厘米 → 毫米（× 10）");
+  // Kinds named by the file are bounded in number and length.
+  TDxfReport many;
+  for (int i = 0; i < 30; ++i) many.Skip("KIND" + std::to_string(i) + std::string(100, 'X'));
+  ASSERT_EQ(many.Skipped.size(), 21u);
+  EXPECT_EQ(many.Skipped[0].first.size(), 32u);
+  EXPECT_EQ(many.Skipped.back(), (std::pair<std::string, int>{"...", 10}));
   // A clean drawing in millimetres has nothing to say.
   EXPECT_EQ(DxfReport_Message(TDxfReport{}), "");
   TDxfReport mm;

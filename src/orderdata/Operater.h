@@ -8,6 +8,7 @@
 // lines closed by an empty one, then the stock sheets, the pieces and the
 // special shapes, each section closed by "#######".
 #include <string>
+#include <vector>
 
 #include "optimiser/Data_Define.h"
 #include "orderdata/WorkSheetFormat.h"
@@ -18,6 +19,7 @@ namespace vetrix {
 struct TSession;
 class TInputWindowLink;
 class TUse_Module;
+class TXlsxBook;
 
 // The figures of a run that the register's run-figures row keeps (from the
 // result statistics); a figure below 0 is stored empty.
@@ -145,6 +147,33 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   // and changes nothing: false.
   bool ReadPartnerOrder(const std::string& path);
 
+  // --- Excel workbooks (.xlsx) of the piece table and the two stores ---
+  // "导出" / "Excel(&E)": the piece table into a workbook (A1 the work sheet's
+  // name, row 2 the headers, one row per table row from row 3), saved under the
+  // chosen name and opened for the operator. False when cancelled or not written.
+  bool ExportPiecesToExcel();
+  // "导入" / "Excel": the open dialog, then ReadPiecesExcel.
+  bool ImportPiecesFromExcel();
+  // "导入" / "澄远(&H)": the open dialog, then ReadLabelledExcel.
+  bool ImportLabelledExcel();
+  // The good rows of the first sheet (own column layout, rows 1 to 1000, ending
+  // at the eleventh bad row in a row) into empty piece rows, else appended rows.
+  // A file that is no readable workbook is reported and changes nothing: false.
+  bool ReadPiecesExcel(const std::string& path);
+  // The same for a customer's layout: name and note from the labelled cells A2
+  // and H2, pieces from row 5 on.
+  bool ReadLabelledExcel(const std::string& path);
+  // "导出材料" / "导出余料": the store into a workbook (row 1 the headers).
+  bool ExportWareHouseToExcel();
+  bool ExportRemainsToExcel();
+  // "导入材料" / "导入余料": the open dialog, then the reader.
+  bool ImportWareHouseFromExcel();
+  bool ImportRemainsFromExcel();
+  // The good rows of a store sheet appended to the store, unselected, with
+  // their area and money computed from the sizes and the price.
+  bool ReadWareHouseExcel(const std::string& path);
+  bool ReadRemainsExcel(const std::string& path);
+
   // --- store rows into the work sheet ---
   // "选用" of the remainder store: every selected remainder row becomes a stock
   // row of the work sheet (the first row without sizes, else a new one); a type
@@ -247,6 +276,14 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   // The lists just read become the work sheet's: header into the window first
   // (its change handlers act on the old rows), then the rows, then the totals.
   void TakeImportedOrder(TBigPeiceRecordNode* stock, TpeiceNode* pieces);
+  // The Excel exchange: file dialogs, the store sheet, the piece rows.
+  struct TExcelPiece;
+  std::string AskExcelFile(bool save, const std::string& fileName);
+  bool SaveExcel(const TXlsxBook& book, const std::string& path);
+  bool ExportStoreToExcel(class TDataSet& t, const std::string& fileName);
+  bool ReadStoreExcel(class TDataSet& t, const std::string& path);
+  void StoreExcelPieces(const std::vector<TExcelPiece>& rows);
+
   // Reports a file that could not be loaded; true when it was loaded.
   bool XmlLoaded(const struct TXmlLoadResult& result);
 
@@ -268,5 +305,10 @@ inline constexpr const char* kFileOverwriteTitle = "同名文件覆盖确认";
 inline constexpr const char* kFileOverwriteText = "文件已存在，是否覆盖？";
 inline constexpr const char* kXmlSaveTitle = "保存文件";
 inline constexpr const char* kXmlSaveFailedText = "文件无法保存：";
+// Texts of the Excel exchange.
+inline constexpr const char* kExcelFilter = "Excel文件(*.xlsx)|*.xlsx;*.XLSX";
+inline constexpr const char* kExcelErrorTitle = "数据导出错误";
+inline constexpr const char* kExcelMissingText = "您的Excel可能没有安装好！";
+inline constexpr const char* kExcelNotWorkbookText = "请选择EXCEL(.XLS)电子表格文件!";
 
 }  // namespace vetrix

@@ -90,12 +90,12 @@ constexpr TMenuEntry kMenu[] = {
     {"F1", "N5", "另存为(&A)...", "", "", "", false, false},
     {"F1", "", "", "", "", "", false, false},
     {"F1", "I1", "导入(&I)...", "", "", "", true, false},
-    {"I1", "Excel1", "Excel", "", "", "", false, true},
+    {"I1", "Excel1", "Excel", "", "", "", false, false},
     {"I1", "N25", "派尔(&P)", "", "", "", false, false},
     {"I1", "XMLX2", "XML(&X)", "", "", "", false, false},
-    {"I1", "H3", "澄远(&H)", "", "", "", false, true},
+    {"I1", "H3", "澄远(&H)", "", "", "", false, false},
     {"F1", "N16", "导出(&E)...", "", "", "", true, false},
-    {"N16", "ExcelE1", "Excel(&E)", "", "", "", false, true},
+    {"N16", "ExcelE1", "Excel(&E)", "", "", "", false, false},
     {"N16", "XMLX1", "XML(&X)", "", "", "", false, false},
     {"F1", "", "", "", "", "", false, false},
     {"F1", "N18", "语言(&L)", "", "", "", true, true},
@@ -441,6 +441,17 @@ void TDataInput::BuildMenus() {
   on("XMLX1", exchange(&TOperater::ExportXml));
   on("XMLX2", exchange(&TOperater::ImportXml));
   on("N25", exchange(&TOperater::ImportPartnerOrder));
+  on("ExcelE1", exchange(&TOperater::ExportPiecesToExcel));
+  on("Excel1", exchange(&TOperater::ImportPiecesFromExcel));
+  on("H3", exchange(&TOperater::ImportLabelledExcel));
+  // The stores' Excel buttons.
+  using TExcelCommand = std::pair<const char*, bool (TOperater::*)()>;
+  for (const auto& [button, command] :
+       {TExcelCommand{"Button23", &TOperater::ExportWareHouseToExcel},
+        TExcelCommand{"Button22", &TOperater::ImportWareHouseFromExcel},
+        TExcelCommand{"Button17", &TOperater::ExportRemainsToExcel},
+        TExcelCommand{"Button18", &TOperater::ImportRemainsFromExcel}})
+    connect(Control<QPushButton>(button), &QPushButton::clicked, this, exchange(command));
   // 图形结果: the stored result in the result window; this window stays open behind it.
   on("ToolButton11", [this] {
     ControlsToSettings();

@@ -1,0 +1,74 @@
+#include "platform/XlsxWriter.h"
+
+#include <xlsxwriter.h>
+
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+namespace vetrix {
+
+namespace {
+
+std::filesystem::path Utf8Path(const std::string& s) {
+  return std::filesystem::path(std::u8string(s.begin(), s.end()));
+}
+
+}  // namespace
+
+void TXlsxBook::Text(int row, int column, std::string text) {
+  if (row < 1 || column < 1 || row > kMaxRow || column > kMaxColumn) return;
+  cells_[{row, column}] = std::move(text);
+}
+
+void TXlsxBook::Number(int row, int column, double value) {
+  if (row < 1 || column < 1 || row > kMaxRow || column > kMaxColumn) return;
+  cells_[{row, column}] = value;
+}
+
+bool TXlsxBook::Save(const std::string& path, std::string* error) const {
+  auto fail = [error](const std::string& what) {
+    if (error) *error = what;
+    return false;
+  };
+  const std::filesystem::path target = Utf8Path(path);
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  // The workbook is written beside the target and renamed over it, so a failed
+  // write never leaves a half file under the chosen name.
+  std::random_device rd;
+  const std::filesystem::path tmp =
+      folder / ("." + target.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
+  lxw_workbook_options options = {};
+  options.constant_memory = LXW_FALSE;
+  options.tmpdir = nullptr;
+  lxw_workbook* book = workbook_new_opt(tmp.c_str(), &options);
+  if (book == nullptr) return fail(path);
+  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+  lxw_error status = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+  for (const auto& [at, value] : cells_) {
+    if (status != LXW_NO_ERROR) break;
+    const auto row = static_cast<lxw_row_t>(at.first - 1);
+    const auto col = static_cast<lxw_col_t>(at.second - 1);
+    if (const auto* text = std::get_if<std::string>(&value)) {
+      // An empty text leaves the cell blank, as a spreadsheet keeps it.
+      if (!text->empty()) status = worksheet_write_string(sheet, row, col, text->c_str(), nullptr);
+    } else {
+      status = worksheet_write_number(sheet, row, col, std::get<double>(value), nullptr);
+    }
+  }
+  const lxw_error closed = workbook_close(book);
+  std::error_code ec;
+  if (status != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
+    std::filesystem::remove(tmp, ec);
+    return fail(path + ": " + lxw_strerror(status != LXW_NO_ERROR ? status : closed));
+  }
+  std::filesystem::rename(tmp, target, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    return fail(path + ": " + ec.message());
+  }
+  return true;
+}
+
+}  // namespace vetrix

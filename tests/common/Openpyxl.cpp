@@ -1,0 +1,50 @@
+#include "common/Openpyxl.h"
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+
+namespace vetrix::test {
+
+namespace {
+
+std::string Run(const std::string& script, const std::filesystem::path& file) {
+  const std::string cmd = "/usr/bin/python3 -c \"" + script + "\" '" + file.string() + "' 2>&1";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    pclose(p);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string OpenpyxlCells(const std::filesystem::path& file) {
+  return Run(
+      "import sys, openpyxl\n"
+      "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+      "for row in ws.iter_rows():\n"
+      "  for c in row:\n"
+      "    if c.value is not None: print(c.coordinate + '=' + repr(c.value))",
+      file);
+}
+
+std::vector<std::string> OpenpyxlRows(const std::filesystem::path& file) {
+  const std::string out = Run(
+      "import sys, openpyxl\n"
+      "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+      "for row in ws.iter_rows(values_only=True):\n"
+      "  cells = ['' if v is None else str(v) for v in row]\n"
+      "  while cells and cells[-1] == '': cells.pop()\n"
+      "  print('|'.join(cells))",
+      file);
+  std::vector<std::string> rows;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  return rows;
+}
+
+}  // namespace vetrix::test

@@ -1,0 +1,68 @@
+#!/usr/bin/python3
+"""Writes the .xlsx fixtures of the order-side Excel import tests.
+
+Run by hand with Debian's python3-openpyxl: /usr/bin/python3 make_order_fixtures.py
+The files it writes are committed; the tests never run it.
+"""
+import os
+
+import openpyxl
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def path(name):
+    return os.path.join(HERE, name)
+
+
+# The own piece layout: a title and the header rows, bad rows (a quantity of
+# 2.5, a length in words), a gap of ten empty rows that does not end the
+# reading, then one of eleven empty rows that does.
+wb = openpyxl.Workbook()
+ws = wb.active
+ws["A1"] = "订单1"
+ws.append(["长度", "宽度", "数量", "客户名称", "订单号", "代码", "铁架号", "备注", "异形", "面积"])
+ws.append([1200, 800, 2, "华东", "D1", "C1", 3, "客厅", "圆", 1.92])
+ws.append([600, 400, 2.5, "坏"])
+ws.append(["长", 400, 1, "坏"])
+ws.append(["500.5", "300", "1", "李"])
+for _ in range(10):
+    ws.append([])
+ws.append([700, 700, 4, "after ten"])
+for _ in range(11):
+    ws.append([])
+ws.append([900, 900, 9, "never read"])
+wb.save(path("order_pieces.xlsx"))
+
+# The labelled layout: name and note after a colon, pieces from row 5.
+wb = openpyxl.Workbook()
+ws = wb.active
+ws["A2"] = "工作单:A-17"
+ws["H2"] = "备注：加急"
+ws["A4"] = "序"
+ws.append([1, "王五", "U1", 1500, 600, None, None, 3, "边", None, None, "PAL-9"])
+ws.append([2, "赵六", "U2", 0, 600, None, None, 3])
+ws.append([3, "钱七", "U3", 800, 700.5, None, None, 1, None, None, None, 77])
+wb.save(path("order_labelled.xlsx"))
+
+# Labelled cells without a colon, and with two.
+wb = openpyxl.Workbook()
+ws = wb.active
+ws["A2"] = "B-9"
+ws["H2"] = "备注:a:b"
+ws.append([1, "王五", "U1", 1500, 600, None, None, 3])
+ws.move_range("A3:H3", rows=2)
+wb.save(path("order_labelled_bare.xlsx"))
+
+# A store sheet whose area and money disagree with its sizes, a row without
+# them, then eleven bad rows and a row that is never read.
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.append(["Length", "Width", "Quantity", "Type", "ThickNess", "Factory", "Position", "Price",
+           "Area", "Money", "修边X1", "修边Y1", "修边X2", "修边Y2"])
+ws.append([3300, 2140, 2, "白玻", 5, "信义", "A1", 40, 99, 99, 10, 11, 12, 13])
+ws.append([2440, 1830, 1, "灰玻", 6, "南玻", "B2", 50])
+for _ in range(11):
+    ws.append([0, 0, 0])
+ws.append([1000, 1000, 1, "never read"])
+wb.save(path("order_store.xlsx"))

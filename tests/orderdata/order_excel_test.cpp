@@ -1,0 +1,225 @@
+// Excel workbooks of the order side: the piece table and the stores written
+// as .xlsx files (read back by openpyxl) and read from workbooks written by
+// openpyxl (tests/data/xlsx/make_order_fixtures.py).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/Application.h"
+#include "common/Openpyxl.h"
+#include "common/TempFolder.h"
+#include "orderdata/Operater.h"
+#include "orderdata/Use_Module.h"
+#include "platform/Convert.h"
+#include "platform/FakeServices.h"
+
+namespace vetrix {
+namespace {
+
+using Fields = std::vector<std::pair<const char*, TFieldValue>>;
+
+std::filesystem::path Fixture(const std::string& name) {
+  return std::filesystem::path(VETRIX_TEST_DATA_DIR) / "xlsx" / name;
+}
+
+using test::OpenpyxlCells;
+
+// One work sheet worker over its own database.
+struct Sheet {
+  explicit Sheet(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    app.services = &services;
+    app.workFolder = folder;
+    ok = m.DataModuleCreate(folder);
+    o.MakeStockNodePool();
+  }
+  void AddRow(TDataSet& t, const Fields& fields) {
+    t.Last();
+    ASSERT_TRUE(t.Append());
+    ASSERT_TRUE(t.Edit());
+    for (const auto& [name, value] : fields) ASSERT_TRUE(t.SetValue(name, value)) << name;
+    ASSERT_TRUE(t.Post()) << t.LastError();
+  }
+  // The rows with a length, in number order, as the named fields' texts.
+  std::string Rows(TDataSet& t, std::initializer_list<const char*> fields) {
+    t.SetSort("No");
+    std::string s;
+    for (t.First(); !t.Eof(); t.Next()) {
+      if (t.AsString("Length").empty()) continue;
+      for (const char* f : fields) s += t.AsString(f) + " ";
+      s += "| ";
+    }
+    return s;
+  }
+
+  FakeServices services;
+  TApplication app;
+  TUse_Module m{app};
+  TOperater o{app, m};
+  bool ok = false;
+};
+
+TEST(OrderExcel, PieceExportIsReadByOpenpyxlAndImportsBackIntoAnEmptyOrder) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  s.app.SheetHeader.SheetName = "订单1";
+  s.AddRow(s.m.ADOUsePeiceTable, {{"Length", 1200.0}, {"Width", 800.0}, {"Quantity", std::int64_t{2}},
+                                  {"Custmer", std::string("华东")}, {"OrderCode", std::string("D1")},
+                                  {"Code", std::string("C1")}, {"Hob", std::string("3")},
+                                  {"Remark", std::string("客厅")}, {"Shape", std::string("圆")}});
+  // A row with quantity 0 writes its sizes and count only; an empty row writes nothing.
+  s.AddRow(s.m.ADOUsePeiceTable, {{"Length", 500.5}, {"Width", 300.0}, {"Quantity", std::int64_t{0}},
+                                  {"Custmer", std::string("不写")}});
+  s.AddRow(s.m.ADOUsePeiceTable, {});
+  s.AddRow(s.m.ADOUsePeiceTable, {{"Length", 700.0}, {"Width", 450.0}, {"Quantity", std::int64_t{1}}});
+  const auto path = tmp / "pieces";
+  s.services.fileAnswers = {path.string()};
+  ASSERT_TRUE(s.o.ExportPiecesToExcel());
+  ASSERT_EQ(s.services.fileRequests.size(), 1u);
+  EXPECT_EQ(s.services.fileRequests[0].fileName, "订单1.xlsx");
+  EXPECT_EQ(s.services.fileRequests[0].filter, kExcelFilter);
+  // The default extension is added; the finished workbook is opened for the operator.
+  EXPECT_EQ(s.services.records.back().kind, "shell");
+  EXPECT_EQ(s.services.records.back().text, path.string() + ".xlsx");
+  EXPECT_EQ(OpenpyxlCells(path.string() + ".xlsx"),
+            "A1='订单1'\nA2='长度'\nB2='宽度'\nC2='数量'\nD2='客户名称'\nE2='订单号'\nF2='代码'\n"
+            "G2='铁架号'\nH2='备注'\nI2='异形'\nJ2='面积'\n"
+            "A3='1200'\nB3='800'\nC3='2'\nD3='华东'\nE3='D1'\nF3='C1'\nG3='3'\nH3='客厅'\nI3='圆'\nJ3=1.92\n"
+            "A4='500.5'\nB4='300'\nC4='0'\n"
+            "A6='700'\nB6='450'\nC6='1'\nJ6=0.315\n");
+  // Read back into an empty order: the same pieces; the name, header and bad rows are skipped.
+  Sheet t(tmp / "db2");
+  ASSERT_TRUE(t.ok);
+  ASSERT_TRUE(t.o.ReadPiecesExcel(path.string() + ".xlsx"));
+  const auto fields = {"Length", "Width", "Quantity", "Custmer", "OrderCode", "Code", "Hob", "Remark", "Shape"};
+  EXPECT_EQ(t.Rows(t.m.ADOUsePeiceTable, fields), "1200 800 2 华东 D1 C1 3 客厅 圆 | 700 450 1       | ");
+  // Into the order it came from: the pieces a second time, the empty row filled first.
+  ASSERT_TRUE(s.o.ReadPiecesExcel(path.string() + ".xlsx"));
+  EXPECT_EQ(s.Rows(s.m.ADOUsePeiceTable, {"Length", "Quantity"}),
+            "1200 2 | 500.5 0 | 1200 2 | 700 1 | 700 1 | ");
+  EXPECT_TRUE(t.services.Messages().empty());
+}
+
+TEST(OrderExcel, PieceImportFillsEmptyRowsAppendsAndStopsAtTheEleventhBadRow) {
+  test::TempFolder tmp;
+  Sheet t(tmp / "db");
+  ASSERT_TRUE(t.ok);
+  // 1 filled row, then an empty one that the first good sheet row fills.
+  t.AddRow(t.m.ADOUsePeiceTable, {{"Length", 100.0}, {"Width", 100.0}, {"Quantity", std::int64_t{1}},
+                                  {"Custmer", std::string("原")}});
+  t.AddRow(t.m.ADOUsePeiceTable, {{"Grid_L", 4.0}});
+  ASSERT_TRUE(t.o.ReadPiecesExcel(Fixture("order_pieces.xlsx").string()));
+  // A quantity of 2.5 and a length in words are bad rows; ten empty rows in a
+  // row do not end the reading, eleven do.
+  EXPECT_EQ(t.Rows(t.m.ADOUsePeiceTable, {"Length", "Width", "Quantity", "Custmer", "Hob", "Grid_L"}),
+            "100 100 1 原   | 1200 800 2 华东 3 4 | 500.5 300 1 李   | 700 700 4 after ten   | ");
+  // 3 good rows, 2 table rows: 11 rows appended before the filling.
+  EXPECT_EQ(t.m.ADOUsePeiceTable.RecordCount(), 13);
+  EXPECT_TRUE(t.services.Messages().empty());
+  EXPECT_TRUE(t.app.OrderImported);
+}
+
+TEST(OrderExcel, LabelledImportTakesNameNoteAndItsColumns) {
+  struct Case {
+    const char* file;
+    const char* name;
+    const char* note;
+    const char* rows;
+  };
+  const Case cases[] = {
+      {"order_labelled.xlsx", "A-17", "加急",
+       "王五 U1 1500 600 3 边 PAL-9   | 钱七 U3 800 700.5 1  77   | "},
+      // A cell without a colon is its whole text; the first colon of two divides.
+      {"order_labelled_bare.xlsx", "B-9", "a:b", "王五 U1 1500 600 3     | "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::TempFolder tmp;
+    Sheet t(tmp / "db");
+    ASSERT_TRUE(t.ok);
+    t.AddRow(t.m.ADOUsePeiceTable, {{"Hob", std::string("旧")}, {"Shape", std::string("旧")}});
+    ASSERT_TRUE(t.o.ReadLabelledExcel(Fixture(c.file).string()));
+    EXPECT_EQ(t.app.SheetHeader.SheetName, c.name);
+    EXPECT_EQ(t.app.SheetHeader.SheetNote, c.note);
+    EXPECT_EQ(t.o.WorkSheetName, c.name);
+    EXPECT_EQ(t.Rows(t.m.ADOUsePeiceTable,
+                     {"Custmer", "Code", "Length", "Width", "Quantity", "Remark", "ErpCode", "Hob", "Shape"}),
+              c.rows);
+  }
+}
+
+TEST(OrderExcel, StoreExportAndImportAppendWithAreaAndMoneyFromTheSizes) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  for (TDataSet* store : {&s.m.ADOWareHouseTable, &s.m.ADORemainTable}) {
+    SCOPED_TRACE(store->Def().Name);
+    const bool remainder = store == &s.m.ADORemainTable;
+    s.AddRow(*store, {{"Length", 3300.0}, {"Width", 2140.0}, {"Quantity", std::int64_t{2}},
+                      {"Type", std::string("白玻")}, {"ThickNess", 5.0}, {"Factory", std::string("信义")},
+                      {"Position", std::string("A1")}, {"Price", 40.0}, {"TX1", 10.0}, {"TY1", 11.0},
+                      {"TX2", 12.0}, {"TY2", 13.0}, {"Selected", true}});
+    s.AddRow(*store, {});
+    s.AddRow(*store, {{"Length", 2000.0}, {"Width", 1000.0}, {"Quantity", std::int64_t{1}}, {"Price", 10.5}});
+    const auto path = tmp / (store->Def().Name + ".xlsx");
+    s.services.fileAnswers = {path.string()};
+    ASSERT_TRUE(remainder ? s.o.ExportRemainsToExcel() : s.o.ExportWareHouseToExcel());
+    EXPECT_EQ(OpenpyxlCells(path),
+              "A1='Length'\nB1='Width'\nC1='Quantity'\nD1='Type'\nE1='ThickNess'\nF1='Factory'\n"
+              "G1='Position'\nH1='Price'\nI1='Area'\nJ1='Money'\nK1='修边X1'\nL1='修边Y1'\nM1='修边X2'\n"
+              "N1='修边Y2'\nA2='3300'\nB2='2140'\nC2='2'\nD2='白玻'\nE2='5'\nF2='信义'\nG2='A1'\nH2='40'\n"
+              "I2=14.124\nJ2=564.96\nK2='10'\nL2='11'\nM2='12'\nN2='13'\n"
+              "A4='2000'\nB4='1000'\nC4='1'\nH4='10.5'\nI4=2\nJ4=21\n");
+    // An outside sheet: appended, unselected, area and money computed from
+    // the sizes and price; the eleventh bad row in a row ends the reading.
+    ASSERT_TRUE(remainder ? s.o.ReadRemainsExcel(Fixture("order_store.xlsx").string())
+                          : s.o.ReadWareHouseExcel(Fixture("order_store.xlsx").string()));
+    const auto fields = {"Length", "Width", "Quantity", "Type", "ThickNess", "Factory", "Position", "Price",
+                         "Area", "Money", "TX1", "TY1", "TX2", "TY2", "Selected"};
+    EXPECT_EQ(s.Rows(*store, fields),
+              "3300 2140 2 白玻 5 信义 A1 40   10 11 12 13 True | "
+              "2000 1000 1     10.5        | "
+              "3300 2140 2 白玻 5 信义 A1 40 14.124 564.96 10 11 12 13 False | "
+              "2440 1830 1 灰玻 6 南玻 B2 50 4.4652 223.26 0 0 0 0 False | ");
+    // The exported sheet read back into its own store adds its two valid rows again.
+    ASSERT_TRUE(remainder ? s.o.ReadRemainsExcel(path.string()) : s.o.ReadWareHouseExcel(path.string()));
+    EXPECT_EQ(store->RecordCount(), 7);
+  }
+  EXPECT_TRUE(s.services.Messages().empty());
+}
+
+TEST(OrderExcel, FilesThatAreNoWorkbookChangeNothingAndAFailedWriteIsReported) {
+  test::TempFolder tmp;
+  Sheet t(tmp / "db");
+  ASSERT_TRUE(t.ok);
+  t.AddRow(t.m.ADOUsePeiceTable, {{"Length", 100.0}, {"Width", 100.0}, {"Quantity", std::int64_t{1}}});
+  std::ofstream(tmp / "text.xlsx") << "Length\tWidth\n1\t1\n";
+  for (const std::filesystem::path& p : {tmp / "text.xlsx", tmp / "missing.xlsx", Fixture("truncated.xlsx")}) {
+    SCOPED_TRACE(p.string());
+    t.services.Clear();
+    EXPECT_FALSE(t.o.ReadPiecesExcel(p.string()));
+    EXPECT_FALSE(t.o.ReadLabelledExcel(p.string()));
+    EXPECT_FALSE(t.o.ReadWareHouseExcel(p.string()));
+    ASSERT_EQ(t.services.Messages().size(), 3u);
+    EXPECT_EQ(t.services.LastMessage().rfind("请选择EXCEL(.XLS)电子表格文件!", 0), 0u);
+    EXPECT_EQ(t.m.ADOUsePeiceTable.RecordCount(), 1);
+    EXPECT_EQ(t.m.ADOWareHouseTable.RecordCount(), 0);
+  }
+  // A file that cannot be written: the Excel message, no success, nothing left behind.
+  t.services.Clear();
+  t.services.fileAnswers = {(tmp / "no" / "such" / "x.xlsx").string()};
+  EXPECT_FALSE(t.o.ExportPiecesToExcel());
+  ASSERT_EQ(t.services.Messages().size(), 1u);
+  EXPECT_EQ(t.services.Messages()[0].title, "数据导出错误");
+  EXPECT_EQ(t.services.LastMessage().rfind("您的Excel可能没有安装好！", 0), 0u);
+  // Cancelled dialogs do nothing.
+  t.services.Clear();
+  EXPECT_FALSE(t.o.ExportRemainsToExcel());
+  EXPECT_FALSE(t.o.ImportPiecesFromExcel());
+  EXPECT_TRUE(t.services.Messages().empty());
+}
+
+}  // namespace
+}  // namespace vetrix

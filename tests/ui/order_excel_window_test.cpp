@@ -1,0 +1,108 @@
+// The Excel commands of the input window (File menu and the store pages),
+// run through the real window with the services fake answering the dialogs.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+
+#include "UiFixture.h"
+#include "app/Application.h"
+#include "orderdata/Use_Module.h"
+#include "platform/DataSet.h"
+#include "ui/InputData.h"
+#include "ui/Program.h"
+
+namespace vetrix {
+namespace {
+
+void AddRow(TDataSet& ds, const std::vector<std::pair<const char*, const char*>>& fields) {
+  ds.Last();
+  ASSERT_TRUE(ds.Append()) << ds.LastError();
+  ASSERT_TRUE(ds.Edit()) << ds.LastError();
+  for (const auto& [field, text] : fields) EXPECT_TRUE(ds.SetString(field, text)) << field;
+  ASSERT_TRUE(ds.Post()) << ds.LastError();
+}
+
+// "Length x Width x Quantity customer" of every row with a length, in number order.
+std::string Rows(TDataSet& t, const char* text) {
+  t.SetSort("No");
+  std::string s;
+  for (t.First(); !t.Eof(); t.Next())
+    if (!t.AsString("Length").empty())
+      s += t.AsString("Length") + "x" + t.AsString("Width") + "x" + t.AsString("Quantity") + t.AsString(text) + " ";
+  return s;
+}
+
+std::filesystem::path Fixture(const char* name) {
+  return std::filesystem::path(VETRIX_TEST_DATA_DIR) / "xlsx" / name;
+}
+
+TEST(OrderExcelWindow, FileMenuAndStoreButtonsExchangeWorkbooks) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* w = program.DataInput();
+  test::Settle();
+  for (const char* item : {"ExcelE1", "Excel1", "H3"}) {
+    EXPECT_TRUE(w->Action(item)->isVisible()) << item;
+    EXPECT_TRUE(w->Action(item)->isEnabled()) << item;
+  }
+  TDataSet& pieces = program.Use_Module()->ADOUsePeiceTable;
+  AddRow(pieces, {{"Custmer", "华东门窗"}, {"Length", "1000"}, {"Width", "500"}, {"Quantity", "2"}});
+  AddRow(pieces, {{"Length", "600"}, {"Width", "400"}, {"Quantity", "3"}});
+  w->Control<QLineEdit>("Edit1")->setText(QString::fromUtf8("订单1"));
+  const std::string before = Rows(pieces, "Custmer");
+
+  // Export, a new work sheet, and the workbook imported back.
+  const std::string path = (f.tmp / "订单1.xlsx").string();
+  f.fake.fileAnswers = {path};
+  w->Action("ExcelE1")->trigger();
+  ASSERT_TRUE(std::filesystem::exists(path));
+  f.fake.yesNoCancelAnswers = {0};
+  w->Action("N1")->trigger();
+  EXPECT_EQ(Rows(pieces, "Custmer"), "");
+  f.fake.fileAnswers = {path};
+  w->Action("Excel1")->trigger();
+  EXPECT_EQ(Rows(pieces, "Custmer"), before);
+
+  // The labelled layout names the work sheet in the window.
+  f.fake.yesNoCancelAnswers = {0};
+  w->Action("N1")->trigger();
+  f.fake.fileAnswers = {Fixture("order_labelled.xlsx").string()};
+  w->Action("H3")->trigger();
+  EXPECT_EQ(w->Control<QLineEdit>("Edit1")->text(), "A-17");
+  EXPECT_EQ(w->Control<QLineEdit>("Edit5")->text(), QString::fromUtf8("加急"));
+  EXPECT_EQ(Rows(pieces, "Custmer"), "1500x600x3王五 800x700.5x1钱七 ");
+  EXPECT_TRUE(f.fake.Messages().empty()) << f.fake.LastMessage();
+
+  // The stores: 导入余料 appends the sheet's rows, 导出材料 writes the stock store.
+  TDataSet& remains = program.Use_Module()->ADORemainTable;
+  f.fake.fileAnswers = {Fixture("order_store.xlsx").string()};
+  w->Control<QPushButton>("Button18")->click();
+  EXPECT_EQ(Rows(remains, "Type"), "3300x2140x2白玻 2440x1830x1灰玻 ");
+  TDataSet& stock = program.Use_Module()->ADOWareHouseTable;
+  f.fake.fileAnswers = {Fixture("order_store.xlsx").string()};
+  w->Control<QPushButton>("Button22")->click();
+  const std::string store = (f.tmp / "stock.xlsx").string();
+  f.fake.fileAnswers = {store};
+  w->Control<QPushButton>("Button23")->click();
+  ASSERT_TRUE(std::filesystem::exists(store));
+  f.fake.fileAnswers = {store};
+  w->Control<QPushButton>("Button22")->click();
+  EXPECT_EQ(Rows(stock, "Type"), "3300x2140x2白玻 2440x1830x1灰玻 3300x2140x2白玻 2440x1830x1灰玻 ");
+  const std::string remainFile = (f.tmp / "remain.xlsx").string();
+  f.fake.fileAnswers = {remainFile};
+  w->Control<QPushButton>("Button17")->click();
+  EXPECT_TRUE(std::filesystem::exists(remainFile));
+  EXPECT_TRUE(f.fake.Messages().empty()) << f.fake.LastMessage();
+
+  App().WorkSheet.Modified = false;
+  QTimer::singleShot(0, w, [w] { w->close(); });
+  QApplication::exec();
+}
+
+}  // namespace
+}  // namespace vetrix

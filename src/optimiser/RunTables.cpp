@@ -223,13 +223,17 @@ void BookPagePeices(TRunState& R, const TpeiceNode* head) {
 TpeiceNode* LabelPeiceList(TRunState& R, const TpeiceNode* head) {
   TpeiceNode* list = CopyPeiceNodes(head);
   const TRunSettings& S = R.Settings;
-  for (TpeiceNode* p = list; p; p = p->Next) {
+  // The page table is built from this list in its order: entry i is node i.
+  int index = 0;
+  for (TpeiceNode* p = list; p; p = p->Next, ++index) {
+    p->SourceIndex = index;
     RefreshPeiceFromPageTable(R, *p);
     p->SheetNo = 0;
     if (p->SourceIndex >= 0 && p->SourceIndex <= R.PageLast &&
         p->SourceIndex < static_cast<int>(R.PagePeiceTable.size())) {
       const int q = R.PagePeiceTable[p->SourceIndex].Quantity;
-      p->Quantity = p->PerSheet = p->Remaining = q;
+      p->PerSheet = p->Remaining = q;
+      p->Quantity = !S.LabelByQuantity && S.LabelCountPerKind > 0 ? S.LabelCountPerKind : q;
     }
     p->Placed = 0;
     if (!R.StockTable.empty()) {
@@ -238,8 +242,6 @@ TpeiceNode* LabelPeiceList(TRunState& R, const TpeiceNode* head) {
       p->StockType = p->StockCode = k.Type;
       p->Thickness = k.ThickNess;
     }
-    if ((S.LabelSizeOrder == 2 && p->Length < p->Width) || (S.LabelSizeOrder == 3 && p->Length > p->Width))
-      std::swap(p->Length, p->Width);
   }
   return list;
 }
@@ -286,6 +288,8 @@ void OrientLabelSizes(const TRunState& R, TpeiceNode* head) {
     if ((order == 2 && head->Length < head->Width) || (order == 3 && head->Length > head->Width)) {
       std::swap(head->Length, head->Width);
       std::swap(head->GridL, head->GridW);
+      std::swap(head->WarpLPlus, head->WarpWPlus);
+      std::swap(head->WarpLMinus, head->WarpWMinus);
       std::swap(head->AuxLength, head->AuxWidth);
     }
   }

@@ -156,7 +156,11 @@ void RefreshPeiceFromPageTable(const TRunState& R, TPeice& p);
 void RefreshPeicesFromPageTable(const TRunState& R, TpeiceNode* head);
 void RefreshBlockFromRunTable(const TRunState& R, TPeice& p);
 void BookPagePeices(TRunState& R, const TpeiceNode* head);
-// The piece list of the label export (a new list).
+// The piece list of the label export in piece-number order (a new list) from
+// the list the page table was built from (node i refreshed from entry i): each
+// kind once with its label count (the order quantity, or the count per kind
+// when labels are not by quantity), sheet number 0, stamped with the first
+// stock kind. Sizes stay as entered; OrientLabelSizes puts them in label order.
 TpeiceNode* LabelPeiceList(TRunState& R, const TpeiceNode* head);
 
 void ResetRunPeiceCounts(TRunState& R);
@@ -164,6 +168,9 @@ double RemainingPeiceArea(const std::vector<TPeice>& table, int last);
 void SetPeiceStockData(const TRunState& R, TpeiceNode* head, int kind);
 void SetCountsPerSheetFromOrder(const TRunState& R, TpeiceNode* head);
 void SetRemainingFromOrder(const TRunState& R, TpeiceNode* head);
+// Length and width in the label size order (2 long side first, 3 short side
+// first, else as entered); exchanged sizes take their grinding allowances and
+// tolerances with them.
 void OrientLabelSizes(const TRunState& R, TpeiceNode* head);
 
 }  // namespace vetrix

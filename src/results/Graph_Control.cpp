@@ -8,6 +8,7 @@
 #include "platform/Services.h"
 #include "results/Machine_Export.h"
 #include "results/Result_File.h"
+#include "results/Result_Excel.h"
 #include "results/Result_Xml.h"
 #include "results/Stock_Deduction.h"
 #include "results/List_Pages.h"
@@ -45,6 +46,8 @@ TGraph_Control::TGraph_Control(TSession& app, TPageSetWindow& pageWindow, TPageP
   StockBooking = std::make_unique<TStock_Deduction>(app, *this);
   ResultXml = std::make_unique<TResult_Xml>(app, *this);
   StockBooking->ExportRemainderXml = [this] { ResultXml->ExportRemainderXml(); };
+  ResultExcel = std::make_unique<TResult_Excel>(app, *this);
+  StockBooking->ExportRemainderXls = [this] { ResultExcel->ExportRemainderXls(); };
   MachineExport = std::make_unique<TMachine_Export>(app, *this);
 }
 

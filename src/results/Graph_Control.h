@@ -22,6 +22,7 @@ namespace vetrix {
 struct TSession;
 class TResult_File;
 class TResult_Xml;
+class TResult_Excel;
 class TStock_Deduction;
 class TMachine_Export;
 
@@ -132,6 +133,7 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource, public T
   std::unique_ptr<TResult_File> ResultFileIO;      // the .ort file: save, save as, open
   std::unique_ptr<TStock_Deduction> StockBooking;  // stock deduction and remainder storage
   std::unique_ptr<TResult_Xml> ResultXml;          // the result, layout and remainder XML exports
+  std::unique_ptr<TResult_Excel> ResultExcel;      // the remainder and label data workbooks
   std::unique_ptr<TMachine_Export> MachineExport;  // the machine program commands
   // Frees the pages, repaints the panel, clears the unstable mark and builds
   // the pages of the solution on show again (after a display minimum changed).

@@ -18,6 +18,7 @@
 #include "results/Graph_Control.h"
 #include "results/Machine_Export.h"
 #include "results/Result_File.h"
+#include "results/Result_Excel.h"
 #include "results/Result_Xml.h"
 #include "results/Stock_Deduction.h"
 #include "results/qt/DispRemainMin.h"
@@ -279,6 +280,7 @@ void TMainGraph::ConnectCommands() {
   on("N21", [this](TGraph_Control& c) { OpenRemainderDialog(c, 0); });
   on("N32", [this](TGraph_Control& c) { OpenRemainderDialog(c, 1); });
   on("EXCEL1", [this](TGraph_Control& c) { OpenRemainderDialog(c, 2); });
+  on("N33", [](TGraph_Control& c) { c.ResultExcel->ExportLabelData(); });
   // The clipboard on the focused text field.
   auto edit = [this](const char* name, std::function<void(QLineEdit&)> f) {
     connect(Action(name), &QAction::triggered, this, [f] {
@@ -424,7 +426,7 @@ void TMainGraph::SetResultMode() {
 
 void TMainGraph::HideCommandsNotBuilt() {
   // Their work is not built yet: a visible, enabled command must do what it says.
-  for (const char* name : {"N33", "A3", "Help1"}) Action(name)->setVisible(false);
+  for (const char* name : {"A3", "Help1"}) Action(name)->setVisible(false);
 }
 
 // A stored result shown again gets the same tool bar and menus as a fresh one.

@@ -277,7 +277,7 @@ void TOperater::StorePieceList(const TpeiceNode* list) {
   const double plus = WarpPlus, minus = WarpMinus;
   StoreWalk<TpeiceNode>(
       t, list,
-      [](const TpeiceNode& n) { return n.Length > 0 && n.Width > 0 && n.Quantity > 0; },
+      [](const TpeiceNode& n) { return StoredPiece(n); },
       [](TDataSet& r, const TpeiceNode& n, int number) {
         r.SetInteger("No", number);
         r.SetInteger("SortNo", number);
@@ -324,9 +324,7 @@ void TOperater::StoreStockList(const TBigPeiceRecordNode* list) {
   t.SetSort("");
   StoreWalk<TBigPeiceRecordNode>(
       t, list,
-      [](const TBigPeiceRecordNode& n) {
-        return n.SheetLength > 0 && n.SheetWidth > 0 && n.Quantity > 0;
-      },
+      [](const TBigPeiceRecordNode& n) { return StoredSheet(n); },
       [](TDataSet& r, const TBigPeiceRecordNode& n, int) {
         r.SetFloat("Length", n.SheetLength);
         r.SetFloat("Width", n.SheetWidth);
@@ -791,7 +789,7 @@ void TOperater::StoreSmallPeiceList(const TpeiceNode* list) {
   TTransaction tx(module_.ADOConnection);
   StoreWalk<TpeiceNode>(
       t, list,
-      [](const TpeiceNode& n) { return n.Length > 0 && n.Width > 0 && n.Quantity > 0; },
+      [](const TpeiceNode& n) { return StoredPiece(n); },
       [](TDataSet& r, const TpeiceNode& n, int number) {
         r.SetInteger("No", number);
         r.SetInteger("SortNo", number);
@@ -1062,6 +1060,31 @@ bool TOperater::CheckPieceRowsUsable() {
   t.First();
   return true;
 }
+
+namespace {
+// Rows with a length, width or quantity typed in that are not complete rows.
+// A row with none of the three is a spare row, whatever else it holds (a new
+// piece row carries the customer of the row above).
+std::vector<int> IncompleteRows(TDataSet& t) {
+  std::vector<int> rows;
+  TControlsGuard quiet(t);
+  for (t.First(); !t.Eof(); t.Next()) {
+    if (GivenRow(t)) continue;
+    if (t.IsNull("Length") && t.IsNull("Width") && t.IsNull("Quantity")) continue;
+    rows.push_back(t.AsInteger("No"));
+  }
+  t.First();
+  return rows;
+}
+}  // namespace
+
+std::vector<int> TOperater::IncompletePieceRows() {
+  TDataSet& t = module_.ADOUsePeiceTable;
+  if (!t.Active()) module_.OpenAllTables();
+  return IncompleteRows(t);
+}
+
+std::vector<int> TOperater::IncompleteStockRows() { return IncompleteRows(module_.ADOMetalTable); }
 
 bool TOperater::CheckSmartChoice() {
   if (!app_.OptimiseSettings.StepStockMode || StockNodeCount(RunStockList) == 2) return true;

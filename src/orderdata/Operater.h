@@ -39,6 +39,13 @@ struct TResultFigures {
   int P_Quantity = 0;    // pieces
 };
 
+// The nodes a list writes into the tables: sizes and quantity above 0. Others
+// are left out (a merged-away piece has quantity 0).
+inline bool StoredPiece(const TPeice& n) { return n.Length > 0 && n.Width > 0 && n.Quantity > 0; }
+inline bool StoredSheet(const TBPeice& n) {
+  return n.SheetLength > 0 && n.SheetWidth > 0 && n.Quantity > 0;
+}
+
 class TOperater : public TResultRegister, public TWorkSheetFormat {
  public:
   // Works on the module's tables and the application's settings; `window` may be null.
@@ -234,6 +241,11 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   // cannot be run: it is named in a message (and focused) instead of being
   // left out without a word. Rows with none of the three are empty rows.
   bool CheckPieceRowsUsable();
+  // The numbers (No) of the piece rows and of the sheet rows that hold a
+  // length, width or quantity but are no complete row (each above 0): the
+  // lists leave them out, so a saved work sheet would lose them.
+  std::vector<int> IncompletePieceRows();
+  std::vector<int> IncompleteStockRows();
   // The smart material choice has exactly two sheets to span.
   bool CheckSmartChoice();
   // Smallest length or width of the selected sheets (0 when there is none).
@@ -290,6 +302,9 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   TSession& app_;
   TUse_Module& module_;
   TInputWindowLink* window_;
+  // The records of the file just read that the tables leave out, said once
+  // the rows are shown; empty when every record was taken.
+  std::string skippedOnOpen_;
   bool ownXmlImported_ = false;  // the open dialog's filter is the own format's from now on
 };
 

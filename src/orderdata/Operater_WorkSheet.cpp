@@ -3,6 +3,7 @@
 // in one piece; it is read by loading it whole and walking its lines.
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "orderdata/Session.h"
 #include "platform/Convert.h"
@@ -64,6 +65,38 @@ bool ParseHeader(const TSaveMemo& memo, TFileHeader& h) {
   return true;
 }
 
+// "3、5、8" of at most ten numbers; a longer list ends "等 12 处".
+std::string NumbersText(const std::vector<int>& numbers) {
+  constexpr size_t kShown = 10;
+  std::string s;
+  for (size_t i = 0; i < numbers.size() && i < kShown; ++i)
+    s += (i == 0 ? "" : "、") + std::to_string(numbers[i]);
+  if (numbers.size() > kShown) s += " 等 " + std::to_string(numbers.size()) + " 处";
+  return s;
+}
+
+// "材料第 3、5 行，原材料第 2 行" of the rows (or records) of each list; "" for none.
+std::string ListsText(const std::vector<int>& pieces, const std::vector<int>& stock,
+                      const char* unit) {
+  std::string s;
+  if (!pieces.empty()) s += "订单材料第 " + NumbersText(pieces) + " " + unit;
+  if (!stock.empty())
+    s += (s.empty() ? "" : "，") + std::string("原材料第 ") + NumbersText(stock) + " " + unit;
+  return s;
+}
+
+// The 1-based places of the records that the tables will not take.
+template <class Node, class Keep>
+std::vector<int> LeftOutRecords(const Node* list, Keep keep) {
+  std::vector<int> places;
+  int place = 0;
+  for (const Node* n = list; n != nullptr; n = n->Next) {
+    ++place;
+    if (!keep(*n)) places.push_back(place);
+  }
+  return places;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- writing
@@ -107,6 +140,16 @@ bool TOperater::Write(const std::string& path, const TSheetHeader& header, std::
 bool TOperater::SaveWorkSheet(const std::string& path, std::string* error) {
   if (path.empty()) {
     if (error) *error = "文件名不能是空！";
+    return false;
+  }
+  // Rows the operator began but did not complete are not part of the lists: he
+  // is told which, and may keep the work sheet unsaved to complete them.
+  const std::string incomplete = ListsText(IncompletePieceRows(), IncompleteStockRows(), "行");
+  if (!incomplete.empty() &&
+      !app_.services->Question("保存文件", incomplete +
+                                               "的长度、宽度或数量不完整（须大于0），不会保存到"
+                                               "工作单中。是否继续保存？")) {
+    if (error) error->clear();  // the operator's choice: nothing more to say
     return false;
   }
   // The lists are rebuilt from the tables first, so that the header's thickness
@@ -184,6 +227,12 @@ bool TOperater::Read(const std::string& path, TSheetHeader& header, std::string*
     if (error) *error = fault;
     return false;
   }
+  // Records without sizes and quantity above 0 (a damaged number reads as 0)
+  // cannot stand in the tables; they are named once the rows are shown.
+  skippedOnOpen_ = ListsText(LeftOutRecords(pieces, StoredPiece), LeftOutRecords(stock, StoredSheet),
+                             "条记录");
+  if (!skippedOnOpen_.empty())
+    skippedOnOpen_ = "文件中" + skippedOnOpen_ + "的长度、宽度或数量不正确（须大于0），没有读入！";
   FreeStockNodes(pool, StockList);
   StockList = stock;
   FreePeiceNodes(PieceList);
@@ -234,6 +283,10 @@ void TOperater::ShowWorkSheet() {
   module_.UpdateOrderTotals();
   app_.WorkSheet.Modified = false;
   app_.WorkSheet.Saved = true;
+  if (!skippedOnOpen_.empty()) {
+    app_.services->MessageBox("打开文件", skippedOnOpen_);
+    skippedOnOpen_.clear();
+  }
 }
 
 // ---------------------------------------------------------------- new

@@ -131,8 +131,9 @@ bool TWorkSheetCommands::SaveWorkSheet(const std::string& path) {
   }
   std::string error;
   if (!io_.WriteWorkSheet(path, &error)) {
-    // The flags stay as they were: the work sheet is still unsaved.
-    services_.MessageBox("保存文件", error.empty() ? path : error);
+    // The flags stay as they were: the work sheet is still unsaved. Without a
+    // text the operator declined the save himself: nothing to tell him.
+    if (!error.empty()) services_.MessageBox("保存文件", error);
     return false;
   }
   state_.Saved = true;

@@ -30,7 +30,8 @@ class TWorkSheetIo {
   virtual void ClearWorkSheet() = 0;
   // The work sheet's name as the header holds it (proposed file name).
   virtual std::string SheetName() const = 0;
-  // Writes the work sheet to `path`; false with a message text when it fails.
+  // Writes the work sheet to `path`; false with a message text when it fails,
+  // false without one when the operator declined the save.
   virtual bool WriteWorkSheet(const std::string& path, std::string* error) = 0;
   // Reads `path` into the header and the tables; false (tables untouched) when
   // the file is no work sheet, with a message text when there is one to show.

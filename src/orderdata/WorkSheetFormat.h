@@ -10,7 +10,8 @@ namespace vetrix {
 class TWorkSheetFormat {
  public:
   virtual ~TWorkSheetFormat() = default;
-  // Writes the header and the tables to `path`; false with a message text on failure.
+  // Writes the header and the tables to `path`; false with a message text on
+  // failure, false without one when the operator declined the save.
   virtual bool Write(const std::string& path, const TSheetHeader& header, std::string* error) = 0;
   // Reads `path` into `header` (and the other settings the file holds) and keeps
   // its lists for Show; false (nothing changed) when it is no work sheet, with a

@@ -17,7 +17,7 @@ class FakeIo : public TWorkSheetIo {
   std::string SheetName() const override { return name; }
   bool WriteWorkSheet(const std::string& path, std::string* error) override {
     if (failWrite) {
-      *error = "写入失败";
+      *error = writeError;
       return false;
     }
     written.push_back(path);
@@ -33,6 +33,7 @@ class FakeIo : public TWorkSheetIo {
 
   std::string name = "A1";
   bool failWrite = false, readOk = true, resultButton = false;
+  std::string writeError = "写入失败";  // empty: the operator declined the save
   int clears = 0;
   std::vector<std::string> written, read;
   std::string caption = "?";
@@ -199,6 +200,16 @@ TEST(WorkSheetCommands, CancelledOrFailedSavesStopNewAndOpen) {
       EXPECT_EQ(f.state.BaseName, "A1") << c.what;
     }
   }
+  // A save the operator declined stops the command as a failed one, without a
+  // message of its own.
+  Fixture f;
+  f.state.Saved = true;
+  f.state.FilePath = other;
+  f.io.failWrite = true;
+  f.io.writeError.clear();
+  EXPECT_FALSE(f.cmd.NewWorkSheet(true));
+  EXPECT_TRUE(f.fake.Messages().empty());
+  EXPECT_EQ(f.io.clears, 0);
 }
 
 TEST(WorkSheetCommands, TheProposedFileNameIsOneSafeComponent) {

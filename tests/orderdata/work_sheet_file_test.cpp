@@ -403,6 +403,73 @@ TEST(WorkSheetFile, ValuesBeyondTheBoundsRefuseTheFileAndKeepTheSheet) {
   }
 }
 
+// Rows the operator began but did not complete are named before a save (which
+// he may decline, keeping them to complete); records a file holds without
+// sizes or quantity (a damaged number reads as 0) are named after an open.
+TEST(WorkSheetFile, RowsLeftOutAreNamedOnSaveAndOnOpen) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  FillOrder(s);
+  s.AddRow(s.m.ADOUsePeiceTable, {{"Custmer", std::string("王")}, {"Length", 900.0},
+                                  {"Quantity", std::int64_t{3}}, {"Remark", std::string("厨房")}});
+  s.AddRow(s.m.ADOUsePeiceTable, {{"Length", 500.0}, {"Width", 400.0},
+                                  {"Quantity", std::int64_t{0}}});
+  // A new row with only the customer carried from the row above is a spare row.
+  s.AddRow(s.m.ADOUsePeiceTable, {{"Custmer", std::string("王")}});
+  s.AddRow(s.m.ADOMetalTable, {{"Length", 2000.0}, {"Width", 1000.0}});
+  const auto path = tmp / "a.wst";
+  std::string error = "x";
+  s.services.questionAnswers = {false};
+  EXPECT_FALSE(s.o.SaveWorkSheet(path.string(), &error));
+  EXPECT_EQ(error, "");
+  EXPECT_FALSE(std::filesystem::exists(path));
+  ASSERT_EQ(s.services.records.size(), 1u);
+  EXPECT_EQ(s.services.records[0].kind, "question");
+  EXPECT_EQ(s.services.records[0].text,
+            "订单材料第 4、5 行，原材料第 3 行的长度、宽度或数量不完整（须大于0），"
+            "不会保存到工作单中。是否继续保存？");
+  // Nothing typed was touched: the rows are there to be completed.
+  EXPECT_EQ(s.Pieces(), "1:1200x800x12华东门窗 2:1500.25x600x4李先生 3:520x320x1华东门窗 4:900xx3王 "
+                        "5:500x400x0 ");
+
+  s.services.Clear();
+  ASSERT_TRUE(s.o.SaveWorkSheet(path.string(), &error)) << error;  // answered Yes
+  EXPECT_EQ(s.services.records.size(), 1u);
+  const std::string bytes = FileBytes(path);
+  // Complete rows alone: no question for them.
+  Sheet t(tmp / "db2");
+  ASSERT_TRUE(t.ok);
+  ASSERT_TRUE(t.o.OpenWorkSheet(path.string(), &error)) << error;
+  EXPECT_TRUE(t.services.records.empty());
+  EXPECT_EQ(t.Pieces(), "1:1200x800x12华东门窗 2:1500.25x600x4李先生 3:520x320x1华东门窗 ");
+  ASSERT_TRUE(t.o.SaveWorkSheet(path.string(), &error)) << error;
+  EXPECT_TRUE(t.services.records.empty());
+
+  // The second sheet's length and the first piece's quantity damaged.
+  auto damage = [](std::string b, size_t at, int line, const std::string& text) {
+    for (int i = 0; i < line; ++i) at = b.find("\r\n", at) + 2;
+    b.replace(at, b.find("\r\n", at) - at, text);
+    return b;
+  };
+  const size_t secondSheet = bytes.find("&&&&&&\r\n", bytes.find("\r\n\r\n&&&&&&") + 5);
+  const size_t firstPiece = bytes.find("#######\r\n&&&&&&\r\n") + 9;
+  ASSERT_LT(secondSheet, firstPiece);
+  WriteBytes(path, damage(damage(bytes, firstPiece, 11, "三"), secondSheet, 9, "24x0"));
+  Sheet u(tmp / "db3");
+  ASSERT_TRUE(u.ok);
+  ASSERT_TRUE(u.o.OpenWorkSheet(path.string(), &error)) << error;
+  EXPECT_EQ(u.services.LastMessage(),
+            "文件中订单材料第 1 条记录，原材料第 2 条记录的长度、宽度或数量不正确（须大于0），没有读入！");
+  EXPECT_EQ(u.services.Messages().size(), 1u);
+  EXPECT_EQ(u.Pieces(), "1:1500.25x600x4李先生 2:520x320x1华东门窗 ");
+  TDataSet& m = u.m.ADOMetalTable;
+  m.First();
+  EXPECT_EQ(m.AsFloat("Length"), 3300);
+  m.Next();
+  EXPECT_TRUE(m.Eof() || m.IsNull("Length"));
+}
+
 TEST(WorkSheetFile, SavesKeepOneRegisterRowAndAFailedSaveNone) {
   test::TempFolder tmp;
   Sheet s(tmp / "db");

@@ -1198,8 +1198,9 @@ void TDataInput::BindOptimiseControls() {
     App().WorkSheet.Modified = true;
   });
   // The rotation choice reaches every piece row and the 可旋转 columns.
+  // Each binding copied by name: clang before 16 cannot capture a structured binding.
   for (const auto& [button, mode] : {std::pair{"RadioButton24", 0}, {"RadioButton25", 1}, {"RadioButton26", 2}})
-    connect(Control<QRadioButton>(button), &QRadioButton::toggled, this, [this, mode](bool on) {
+    connect(Control<QRadioButton>(button), &QRadioButton::toggled, this, [this, mode = mode](bool on) {
       if (!on) return;
       App().OptimiseSettings.RotationMode = mode;
       if (auto* op = App().OperaterObj.get())

@@ -248,12 +248,13 @@ void TMainGraph::ConnectCommands() {
     on(name, [](TGraph_Control& c) { c.PageSet.PrintDialog(); });
   const std::pair<const char*, int> kinds[] = {{"S2", 0}, {"S3", 1}, {"S4", 2},
                                                {"M1", 3}, {"M2", 4}, {"N11", 5}};
+  // Bindings copied by name: clang before 16 cannot capture a structured binding.
   for (const auto& [name, kind] : kinds)
-    on(name, [kind](TGraph_Control& c) { c.PageSet.PrintPagesOfKind(kind); });
+    on(name, [kind = kind](TGraph_Control& c) { c.PageSet.PrintPagesOfKind(kind); });
   // Layouts per page and the continuous or single-page display.
   const std::pair<const char*, int> perPage[] = {{"N110", 1}, {"N23", 2}, {"N41", 4}, {"N61", 6}, {"N121", 12}};
   for (const auto& [name, n] : perPage)
-    on(name, [n](TGraph_Control& c) { c.SetPagesPerScreen(n); });
+    on(name, [n = n](TGraph_Control& c) { c.SetPagesPerScreen(n); });
   on("N25", [](TGraph_Control& c) { c.SetContinuous(true); });
   on("N26", [](TGraph_Control& c) { c.SetContinuous(false); });
   on("XmlX1", [](TGraph_Control& c) { c.ResultXml->ExportResultXml(); });

@@ -268,12 +268,12 @@ TEST_F(DataSetTest, MasterDetailFollowsTheMaster) {
     more.SetString("Owner", "y");
     more.Post();
   }
+  int layouts = 0;  // outlives the datasets, which notify when they close
   TDataSet master(db, masterDef);
   TDataSet detail(db, Def());
   ASSERT_TRUE(master.Open());
   ASSERT_TRUE(detail.Open());
   ASSERT_TRUE(detail.SetMaster(&master, "Name", "Owner"));
-  int layouts = 0;
   detail.AddObserver([&](TDataChange c) { layouts += c == TDataChange::Layout; });
   EXPECT_EQ(Rows(detail), "1:a 2:b");
   master.Next();
@@ -517,10 +517,10 @@ namespace {
 // the view, written through or kept pending as the lock type says.
 TEST_F(DataSetTest, NumberViewNumbersEveryRowInViewOrder) {
   Fill(5);
+  int notices = 0;  // outlives the dataset, which notifies when it closes
   TDataSet ds(db, Def());
   ASSERT_TRUE(ds.Open());
   ASSERT_TRUE(ds.SetSort("Name DESC"));
-  int notices = 0;
   ds.AddObserver([&](TDataChange) { ++notices; });
   ASSERT_TRUE(ds.NumberView({"No", "Flag"}));
   EXPECT_EQ(notices, 1);

@@ -2,7 +2,8 @@
 // The parametric special shapes: a common base with count, grinding, the four
 // break-off edges, size, material size and preview origin, and one class per kind
 // with its given and solved values. The classes are plain data with no virtual
-// operations; the solvers are free functions (PolygonShapes.h, RoundShapes.h).
+// operations but the destructor (a builder hands any kind on as a TBasicShape);
+// the solvers are free functions (PolygonShapes.h, RoundShapes.h).
 // Total... values describe the ground outline (grinding applied).
 #include <memory>
 #include <string>
@@ -14,6 +15,14 @@ namespace vetrix {
 
 class TBasicShape {
  public:
+  TBasicShape() = default;
+  TBasicShape(const TBasicShape&) = default;
+  TBasicShape& operator=(const TBasicShape&) = default;
+  TBasicShape(TBasicShape&&) = default;
+  TBasicShape& operator=(TBasicShape&&) = default;
+  // Owners hold a kind through its base: deleting it must free what the kind owns.
+  virtual ~TBasicShape() = default;
+
   int Id = 0;                 // member id inside a combination (1 for a single shape)
   std::string TypeName;       // kind name shown to the user
   int Kind = 0;               // which parameters were given, or the corner kind

@@ -22,21 +22,20 @@ start=$SECONDS
 cmake --build "$tree" -j "$jobs"
 echo "sanitize: build took $((SECONDS - start)) s"
 
-# Leak reports stay on; libraries outside the project (Qt, fontconfig) keep some
-# memory for the life of the process, which tools/lsan.supp names.
+# Leak reports stay on, with nothing suppressed.
 export ASAN_OPTIONS="abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$top/tools/lsan.supp:print_suppressions=0"
 start=$SECONDS
 (cd "$tree" && ctest --output-on-failure -j "$jobs")
 echo "sanitize: tests took $((SECONDS - start)) s"
 
-# Seeds: the fixtures of each reader.
+# Seeds: the fixtures of each reader (for result files a saved result of two solutions).
 seeds_for() {
   case "$1" in
     fuzz_dxf) echo "$top/tests/data/dxf" ;;
     fuzz_shape_records) echo "$top/tests/data/records" ;;
-    fuzz_work_sheet | fuzz_result_file) echo "$top/tests/data/worksheet" ;;
+    fuzz_work_sheet) echo "$top/tests/data/worksheet" ;;
+    fuzz_result_file) echo "$top/tests/fuzz/seeds/result" ;;
     fuzz_ini | fuzz_language) echo "$top/data" ;;
   esac
 }
@@ -57,6 +56,6 @@ for bin in "$tree"/tests/fuzz/fuzz_*; do
     echo "sanitize: $name found a fault; the input is in $work"
     exit 1
   }
-  grep -E '^stat::number_of_executed_runs' "$work/log.txt" || true
+  grep -E '^stat::number_of_executed_units' "$work/log.txt" || true
 done
 echo "sanitize: fuzzing took $((SECONDS - start)) s"

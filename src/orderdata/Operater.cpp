@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 
 #include "orderdata/Session.h"
 #include "optimiser/Cut_Best.h"
@@ -1085,6 +1086,37 @@ std::vector<int> TOperater::IncompletePieceRows() {
 }
 
 std::vector<int> TOperater::IncompleteStockRows() { return IncompleteRows(module_.ADOMetalTable); }
+
+namespace {
+// The first complete row with a typed count or size beyond the bounds, as the
+// message that names it; "" when there is none.
+std::string RowBeyondBounds(TDataSet& t, const char* what,
+                            std::initializer_list<const char*> sizes) {
+  TControlsGuard quiet(t);
+  std::string text;
+  for (t.First(); !t.Eof() && text.empty(); t.Next()) {
+    if (!GivenRow(t)) continue;
+    bool beyond = t.AsFloat("Quantity") > static_cast<double>(kMaxCount);
+    for (const char* f : sizes) beyond = beyond || std::fabs(t.AsFloat(f)) > kMaxSizeMm;
+    if (beyond) text = OutOfBoundsText(what, t.AsInteger("No"));
+  }
+  t.First();
+  return text;
+}
+}  // namespace
+
+std::string TOperater::RowBeyondBoundsText() {
+  TDataSet& pieces = module_.ADOUsePeiceTable;
+  if (!pieces.Active()) module_.OpenAllTables();
+  std::string text =
+      RowBeyondBounds(pieces, "订单材料",
+                      {"Length", "Width", "Grid_L", "Grid_W", "WarpL+", "WarpW+", "WarpL-",
+                       "WarpW-", "BX1", "BY1", "BX2", "BY2"});
+  if (text.empty())
+    text = RowBeyondBounds(module_.ADOMetalTable, "原材料",
+                           {"Length", "Width", "ThickNess", "TX1", "TY1", "TX2", "TY2"});
+  return text;
+}
 
 bool TOperater::CheckSmartChoice() {
   if (!app_.OptimiseSettings.StepStockMode || StockNodeCount(RunStockList) == 2) return true;

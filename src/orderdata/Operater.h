@@ -246,6 +246,10 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   // lists leave them out, so a saved work sheet would lose them.
   std::vector<int> IncompletePieceRows();
   std::vector<int> IncompleteStockRows();
+  // The message naming the first complete piece row, else sheet row, with a
+  // typed count or size beyond the program's bounds; "" when there is none.
+  // Such a row cannot be written as typed, nor opened again.
+  std::string RowBeyondBoundsText();
   // The smart material choice has exactly two sheets to span.
   bool CheckSmartChoice();
   // Smallest length or width of the selected sheets (0 when there is none).

@@ -142,6 +142,12 @@ bool TOperater::SaveWorkSheet(const std::string& path, std::string* error) {
     if (error) *error = "文件名不能是空！";
     return false;
   }
+  // A count or size beyond the bounds would be written as another number, and
+  // the file refused when opened: the row is named and nothing is written.
+  if (std::string beyond = RowBeyondBoundsText(); !beyond.empty()) {
+    if (error) *error = beyond;
+    return false;
+  }
   // Rows the operator began but did not complete are not part of the lists: he
   // is told which, and may keep the work sheet unsaved to complete them.
   const std::string incomplete = ListsText(IncompletePieceRows(), IncompleteStockRows(), "行");

@@ -470,6 +470,41 @@ TEST(WorkSheetFile, RowsLeftOutAreNamedOnSaveAndOnOpen) {
   EXPECT_TRUE(m.Eof() || m.IsNull("Length"));
 }
 
+// A count or size beyond the bounds typed into a row would be saved as another
+// number (or not open again): the save names the row and writes nothing.
+TEST(WorkSheetFile, TypedValuesBeyondTheBoundsStopTheSave) {
+  test::TempFolder tmp;
+  struct Case {
+    const char* what;
+    bool piece;
+    Fields fields;
+    const char* message;
+  };
+  const char* bounds = "的数值超出范围（尺寸 0 到 100000 mm，数量 0 到 1000000）！";
+  const Case cases[] = {
+      {"3000000000 pieces", true,
+       {{"Length", 500.0}, {"Width", 400.0}, {"Quantity", std::int64_t{3000000000}}}, "第 4 行订单材料"},
+      {"grinding of 1e6", true,
+       {{"Length", 500.0}, {"Width", 400.0}, {"Quantity", std::int64_t{1}}, {"Grid_L", 1e6}},
+       "第 4 行订单材料"},
+      {"a trim of 2e5", false,
+       {{"Length", 2000.0}, {"Width", 1000.0}, {"Quantity", std::int64_t{1}}, {"TY2", 2e5}},
+       "第 3 行原材料"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    Sheet s(tmp / ("db" + std::to_string(++n)));
+    ASSERT_TRUE(s.ok);
+    FillOrder(s);
+    s.AddRow(c.piece ? s.m.ADOUsePeiceTable : s.m.ADOMetalTable, c.fields);
+    const auto path = tmp / ("a" + std::to_string(n) + ".wst");
+    std::string error;
+    EXPECT_FALSE(s.o.SaveWorkSheet(path.string(), &error)) << c.what;
+    EXPECT_EQ(error, c.message + std::string(bounds)) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(path)) << c.what;
+  }
+}
+
 TEST(WorkSheetFile, SavesKeepOneRegisterRowAndAFailedSaveNone) {
   test::TempFolder tmp;
   Sheet s(tmp / "db");

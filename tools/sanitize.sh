@@ -12,7 +12,7 @@ vetrix_install_packages
 
 tree="$top/build-sanitize"
 seconds="${VETRIX_FUZZ_SECONDS:-60}"
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs="${VETRIX_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 export CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=true
 if [ ! -f "$tree/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$top" -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -23,7 +23,8 @@ FLOORS = [
     ["results"],
     ["shapebuild"],
     ["app"],
-    ["shapedialogs", "ui"],
+    ["shapedialogs"],
+    ["ui"],  # the windows open the shape dialogs (the shape library page)
 ]
 QT_ONLY = {"shapedialogs", "ui"}
 FLOOR_OF = {name: i for i, names in enumerate(FLOORS) for name in names}

@@ -47,6 +47,8 @@
 #include "ui/InputGrids.h"
 #include "ui/MachineParaOpener.h"
 #include "ui/MainGraph.h"
+#include "ui/PanelGraph.h"
+#include "ui/ShapeLibrary.h"
 
 namespace vetrix {
 
@@ -167,6 +169,7 @@ TDataInput::TDataInput(QWidget* parent) : QMainWindow(parent) {
   controls_ = BuildControls(parents, InputDataControls());
   controls_.insert(parents);
   controls_.insert("PageControl1", pageControl_);
+  controls_.insert(BuildShapeLibrary(*parents.value("TabSheet4"), *this, TPanelGraph::DesktopWidth()));
 
   Services* services = App().services;
   for (const auto& f : InputDataNumberFields()) {

@@ -1,0 +1,241 @@
+// The shape library page of the input window: fifty buttons laid out from the
+// desktop width with their pictures, each opening its shape dialog with the
+// entry's choices, and shapes reaching the order from there.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <filesystem>
+#include <set>
+
+#include "UiFixture.h"
+#include "app/Application.h"
+#include "orderdata/Use_Module.h"
+#include "shapedialogs/ShapeDialog.h"
+#include "ui/Forms.h"
+#include "ui/InputData.h"
+#include "ui/Program.h"
+#include "ui/ShapeLibrary.h"
+
+namespace vetrix {
+namespace {
+
+// The entries whose dialogs are not there yet: the DXF import, the sector and
+// the two hole patterns.
+const std::set<int> kHidden = {1, 12, 13, 23, 25, 26, 43, 44};
+
+TShapeLibraryButton* Button(TDataInput& w, int n) {
+  return w.Control<TShapeLibraryButton>(QStringLiteral("BitBtn%1").arg(n).toUtf8().constData());
+}
+
+QWidget* LibraryPage(TDataInput& w) { return w.Control("TabSheet4"); }
+
+// Red pixels of a picture inside the box (x0, y0)-(x1, y1), ends included.
+int RedPixels(const QImage& image, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = std::max(0, y0); y <= std::min(image.height() - 1, y1); ++y)
+    for (int x = std::max(0, x0); x <= std::min(image.width() - 1, x1); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      n += c.alpha() > 0 && c.red() > 200 && c.green() < 80;
+    }
+  return n;
+}
+
+class ShapeLibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(f.ok);
+    program = std::make_unique<TProgram>();
+    w = program->DataInput();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->PageControl()->setCurrentWidget(LibraryPage(*w));
+    test::Settle();
+  }
+  void TearDown() override {
+    Forms().FreeDialogForms();
+    App().WorkSheet.Modified = false;
+    program.reset();
+  }
+  // Presses button n as the operator does; the dialog it opened.
+  TShapeDialog* Press(int n) {
+    TShapeLibraryButton* b = Button(*w, n);
+    if (!b) return nullptr;
+    QTest::mouseClick(b, Qt::LeftButton);
+    test::Settle();
+    for (int i = 0; i < static_cast<int>(DialogForm::Count); ++i)
+      if (auto* d = qobject_cast<TShapeDialog*>(Forms().Dialog(static_cast<DialogForm>(i))))
+        return d;
+    return nullptr;
+  }
+
+  test::UiFixture f;
+  std::unique_ptr<TProgram> program;
+  TDataInput* w = nullptr;
+};
+
+TEST_F(ShapeLibraryTest, ButtonsFollowTheDesktopWidth) {
+  const struct {
+    int desktop;
+    TPixelBox first, last;
+  } cases[] = {{800, {8, 8, 70, 65}, {710, 296, 70, 65}},
+               {1024, {8, 8, 90, 84}, {908, 380, 90, 84}},
+               {1280, {8, 8, 112, 104}, {1133, 468, 112, 104}},
+               {1920, {8, 8, 168, 156}, {1691, 700, 168, 156}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.desktop);
+    LayOutShapeLibrary(*LibraryPage(*w), c.desktop);
+    const TPaletteGeometry g = PaletteGeometry(c.desktop);
+    for (int n = 1; n <= kPaletteButtons; ++n) {
+      TShapeLibraryButton* b = Button(*w, n);
+      ASSERT_NE(b, nullptr) << n;
+      const TPixelBox box = g.Button(n);
+      EXPECT_EQ(b->geometry(), QRect(box.Left, box.Top, box.Width, box.Height)) << n;
+      EXPECT_EQ(b->Picture().size(), QSize(box.Width, box.Height)) << n;
+    }
+    const QRect first = Button(*w, 1)->geometry(), last = Button(*w, 50)->geometry();
+    EXPECT_EQ(first, QRect(c.first.Left, c.first.Top, c.first.Width, c.first.Height));
+    EXPECT_EQ(last, QRect(c.last.Left, c.last.Top, c.last.Width, c.last.Height));
+  }
+  LayOutShapeLibrary(*LibraryPage(*w), 800);
+}
+
+TEST_F(ShapeLibraryTest, CaptionsPicturesAndTheHiddenEntries) {
+  LayOutShapeLibrary(*LibraryPage(*w), 800);
+  for (int n = 1; n <= kPaletteButtons; ++n) {
+    SCOPED_TRACE(n);
+    TShapeLibraryButton* b = Button(*w, n);
+    EXPECT_EQ(b->text().toStdString(), PaletteCaption(n));
+    EXPECT_EQ(b->font().pointSize(), PaletteFontPoints(n));
+    EXPECT_EQ(b->isVisible(), !kHidden.contains(n));
+    // Every picture but the first one shows inside its button.
+    const int red = RedPixels(b->Picture(), 0, 0, 69, 64);
+    if (n == 1)
+      EXPECT_EQ(red, 0);
+    else
+      EXPECT_GT(red, 20);
+  }
+  // Arcs turn counter-clockwise on the screen: the half circle of 025 is a dome
+  // over its line, the quarter circle of 026 bulges to the upper right.
+  const QImage& half = Button(*w, 25)->Picture();
+  EXPECT_GT(RedPixels(half, 30, 13, 40, 17), 0);
+  EXPECT_EQ(RedPixels(half, 20, 50, 50, 64), 0);
+  const QImage& quarter = Button(*w, 26)->Picture();
+  EXPECT_GT(RedPixels(quarter, 45, 10, 60, 30), 0);
+  EXPECT_EQ(RedPixels(quarter, 0, 0, 12, 64), 0);
+
+  const std::filesystem::path out = std::filesystem::path(VETRIX_TEST_OUTPUT_DIR) / "ShapeLibrary.png";
+  EXPECT_TRUE(w->grab().save(QString::fromStdString(out.string()), "PNG"));
+}
+
+// What an entry's dialog shows right after the press.
+struct EntryCase {
+  int button;
+  const char* form;
+  std::vector<const char*> checked;                       // radio buttons checked
+  std::vector<std::pair<const char*, const char*>> texts;  // edits and their texts
+};
+
+TEST_F(ShapeLibraryTest, EveryButtonOpensItsDialogWithTheEntrysChoices) {
+  const std::vector<EntryCase> cases = {
+      {2, "CadCircle", {"RadioButton3", "RadioButton1"}, {}},
+      {3, "CadEllipse", {}, {}},
+      {4, "CADRoundRectangle", {}, {}},
+      {5, "CadRectangleTwoArc", {}, {}},
+      {6, "CadRectangleTwoArc", {}, {}},
+      {7, "CadParallelogram", {}, {}},
+      {8, "CadParallelogram", {}, {}},
+      {9, "CadEchelon", {}, {}},
+      {10, "CadEchelon", {}, {}},
+      {11, "CadLines", {}, {}},
+      {14, "CadTriangle", {}, {}},
+      {15, "CadTriangle", {}, {}},
+      {16, "CadLoop", {}, {{"Edit8", "360"}}},
+      {17, "CadArris", {}, {}},
+      {18, "CadLoop", {}, {{"Edit8", "60"}}},
+      {19, "CadQuadrangle", {}, {}},
+      {20, "CadChord", {}, {}},
+      {21, "CadArcs", {}, {}},
+      {22, "CadSameSide", {}, {}},
+      {24, "CadRectangleTriangle", {}, {}},
+      {27, "CadRectangleCutAngle", {}, {}},
+      {28, "CadRectangleCutAngle", {}, {}},
+      {29, "CadRectangleCutAngle", {}, {}},
+      {30, "CadRectangleCutAngle", {}, {}},
+      {31, "CadSpline", {}, {}},
+      {32, "CadRectangleChord", {}, {}},
+      {33, "CadRectangleChord", {}, {}},
+      {34, "CadRectangle1AngleArc", {}, {}},
+      {35, "CadRectangle1AngleArc", {}, {}},
+      {36, "CadRectangle2AngleArc", {}, {}},
+      {37, "CadRectangle2AngleArc", {}, {}},
+      {38, "CadRectangleArcAngleChord", {}, {}},
+      {39, "CadRectangle4InArc", {}, {}},
+      {40, "CadRectangleOpenAngle", {}, {}},
+      {41, "CadLinesArcs", {}, {}},
+      {42, "CadLinesArcsSpline", {}, {}},
+      {45, "CadEllipseArcs", {}, {}},
+      {46, "CadLinesArcsEllipseS", {}, {}},
+      {47, "CadTriangle90Arc", {}, {}},
+      {48, "CadTriangle90Arc", {}, {}},
+      {49, "CadRectangleMidArc", {}, {}},
+      {50, "CadAngle90_5Side", {}, {}},
+  };
+  ASSERT_EQ(cases.size() + kHidden.size(), static_cast<size_t>(kPaletteButtons));
+  QPointer<TShapeDialog> previous;
+  for (const EntryCase& c : cases) {
+    SCOPED_TRACE(c.button);
+    ASSERT_TRUE(w->isVisible());
+    TShapeDialog* d = Press(c.button);
+    ASSERT_NE(d, nullptr);
+    // The earlier dialog was freed: only the new one exists.
+    EXPECT_TRUE(previous.isNull());
+    EXPECT_EQ(Forms().DialogCount(), 1);
+    EXPECT_EQ(d->objectName().toStdString(), c.form);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->isMaximized());
+    EXPECT_FALSE(w->isVisible());
+    for (const char* r : c.checked) EXPECT_TRUE(d->Checked(r)) << r;
+    for (const auto& [edit, text] : c.texts) EXPECT_EQ(d->Text(edit), text) << edit;
+    // Leaving the dialog brings the input window back.
+    d->close();
+    test::Settle();
+    EXPECT_TRUE(w->isVisible());
+    previous = d;
+  }
+}
+
+TEST_F(ShapeLibraryTest, OneShapePerFamilyReachesTheOrderFromThePalette) {
+  // A round shape, a straight-sided one, a trapezoid row, a ring, a segment, a
+  // per-corner rectangle, an arc-cornered one and a grid contour, each on the
+  // dialog's shown values.
+  const int buttons[] = {2, 14, 10, 16, 20, 27, 39, 11};
+  TDataSet& pieces = Forms().Use_Module->ADOUsePeiceTable;
+  size_t shapes = App().SpecialShapes.size();
+  for (int n : buttons) {
+    SCOPED_TRACE(n);
+    TShapeDialog* d = Press(n);
+    ASSERT_NE(d, nullptr);
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(d->Control("Button1")), Qt::LeftButton);
+    test::Settle();
+    ASSERT_EQ(App().SpecialShapes.size(), shapes + 1) << f.fake.LastMessage();
+    shapes = App().SpecialShapes.size();
+    const TBrimlight_Shape& s = *App().SpecialShapes.back();
+    bool found = false;
+    for (pieces.First(); !pieces.Eof(); pieces.Next()) {
+      if (pieces.AsInteger("ShapeID") != s.Id) continue;
+      found = true;
+      EXPECT_EQ(pieces.AsString("Shape"), s.KindName);
+      EXPECT_GT(pieces.AsFloat("Length"), 0);
+      EXPECT_GT(pieces.AsFloat("Width"), 0);
+      EXPECT_EQ(pieces.AsInteger("Quantity"), 1);
+    }
+    EXPECT_TRUE(found);
+    d->close();
+    test::Settle();
+  }
+}
+
+}  // namespace
+}  // namespace vetrix

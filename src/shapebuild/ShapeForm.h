@@ -18,6 +18,9 @@ class TShapeForm {
   virtual void SetText(std::string_view name, const std::string& text) = 0;
   // Whether a radio button or check box is checked; false for an unknown name.
   virtual bool Checked(std::string_view name) const = 0;
+  // Checks a radio button as the operator would (its group's others clear and
+  // its click handler runs); nothing for an unknown name.
+  virtual void CheckRadio(std::string_view name) {}
   // Text of a grid cell (column, row; row 0 is the header); "" outside the grid.
   virtual std::string Cell(std::string_view grid, int col, int row) const {
     return {};

@@ -418,6 +418,11 @@ bool TShapeDialog::Checked(std::string_view name) const {
   return b && b->isChecked();
 }
 
+void TShapeDialog::CheckRadio(std::string_view name) {
+  vetrix::CheckRadio(qobject_cast<QRadioButton*>(
+      Control(QString::fromUtf8(name.data(), static_cast<int>(name.size())))));
+}
+
 void TShapeDialog::PlaceImage(int left, int top, int width, int height) {
   Control("Image1")->setGeometry(left, top, width, height);
   canvas_.Resize({width, height});

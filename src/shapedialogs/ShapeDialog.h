@@ -184,6 +184,9 @@ class TShapeDialog : public QDialog, public TShapeForm {
   std::string Text(std::string_view name) const override;
   void SetText(std::string_view name, const std::string& text) override;
   bool Checked(std::string_view name) const override;
+  void CheckRadio(std::string_view name) override;
+  // The platform's CheckRadio, which the member above would hide.
+  static void CheckRadio(QRadioButton* button) { vetrix::CheckRadio(button); }
   std::string Cell(std::string_view grid, int col, int row) const override;
   void SetCell(std::string_view grid, int col, int row, const std::string& text) override;
   void ClearCells(std::string_view grid) override;

@@ -24,6 +24,11 @@ class FakeShapeForm : public TShapeForm {
   bool Checked(std::string_view name) const override {
     return checked.count(std::string(name)) > 0;
   }
+  // The fake knows no groups: the radios a builder checks are listed apart.
+  void CheckRadio(std::string_view name) override {
+    checked.insert(std::string(name));
+    radiosChecked.emplace_back(name);
+  }
   std::string Cell(std::string_view grid, int col, int row) const override {
     auto it = cells.find(std::string(grid) + ":" + std::to_string(col) + ":" + std::to_string(row));
     return it == cells.end() ? std::string() : it->second;
@@ -49,6 +54,7 @@ class FakeShapeForm : public TShapeForm {
 
   std::map<std::string, std::string> texts;
   std::set<std::string> checked;
+  std::vector<std::string> radiosChecked;  // by the builder, in order
   std::map<std::string, std::string> cells;  // "grid:col:row"
   TPixelBox image;
   TRecordingCanvas canvas;  // what was drawn since the picture was last sized

@@ -1,5 +1,5 @@
 // The triangle, regular polygon, parallelogram, general quadrangle, rounded
-// rectangle, segment, trapezoid and ring builders with the worked values of their dialogs: ground size, glass
+// rectangle, segment, trapezoid, ring and sector builders with the worked values of their dialogs: ground size, glass
 // labels, type name and every refusal; and for each shape built, the outline
 // handed to the order is exactly as large as the size the builder reported.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "shapebuild/Echelon_Cad.h"
 #include "shapebuild/Loop_Cad.h"
 #include "shapebuild/Parallelogram_Cad.h"
+#include "shapebuild/Pie_Cad.h"
 #include "shapebuild/Quadrangle_Cad.h"
 #include "shapebuild/Round_Rectangle_Cad.h"
 #include "shapebuild/SameSide_Cad.h"
@@ -22,7 +23,7 @@
 namespace vetrix::test {
 namespace {
 
-enum class Shape { Triangle, Polygon, Parallelogram, Quadrangle, RoundRectangle, Chord, Trapezoid, Ring };
+enum class Shape { Triangle, Polygon, Parallelogram, Quadrangle, RoundRectangle, Chord, Trapezoid, Ring, Sector };
 
 using Fields = std::vector<std::pair<const char*, const char*>>;
 
@@ -59,6 +60,10 @@ Defaults DefaultsOf(Shape s) {
               {"RadioButton1"}};
     case Shape::Ring:
       return {{{"Edit13", "1"}, {"Edit6", "1000"}, {"Edit7", "800"}, {"Edit8", "60"}}, {}};
+    case Shape::Sector:
+      return {{{"Edit13", "1"}, {"Edit21", "1"}, {"Edit22", "0"}, {"Edit6", "1000"}, {"Edit7", "30"},
+               {"Edit8", "0"}},
+              {"RadioButton1", "RadioButton3"}};
   }
   return {};
 }
@@ -73,6 +78,7 @@ std::unique_ptr<TShape_Cad> MakeBuilder(Shape s, TShapeForm& form, TBuilderEnv& 
     case Shape::Chord: return std::make_unique<TChord_Cad>(form, env);
     case Shape::Trapezoid: return std::make_unique<TEchelon_Cad>(form, env);
     case Shape::Ring: return std::make_unique<TLoop_Cad>(form, env);
+    case Shape::Sector: return std::make_unique<TPie_Cad>(form, env);
   }
   return nullptr;
 }
@@ -430,6 +436,81 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AngleOver360", S::Ring, {{"Edit8", "360.5"}}, {}, "", "", "", "", "",
              "圆心角不能大于360，请重新输入！"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Sector, StraightShapeCadTest,
+    ::testing::Values(
+        Case{"Angle30", S::Sector, {}, {}, "1000x500", "1040", "540", "0.56", "扇形", ""},
+        Case{"Angle90", S::Sector, {{"Edit7", "90"}}, {}, "1000x1000", "", "", "", "", ""},
+        Case{"Angle120", S::Sector, {{"Edit7", "120"}}, {}, "1500x1000", "", "", "", "", ""},
+        Case{"Angle180", S::Sector, {{"Edit7", "180"}}, {}, "2000x1000", "", "", "", "", ""},
+        Case{"Angle270", S::Sector, {{"Edit7", "270"}}, {}, "2000x1707.11", "", "", "", "", ""},
+        Case{"Angle359.9", S::Sector, {{"Edit7", "359.9"}}, {}, "2000x2000", "", "", "", "", ""},
+        Case{"Chord1000", S::Sector, {{"Edit8", "1000"}}, {"RadioButton2", "RadioButton3"},
+             "1000x866.03", "", "", "", "", ""},
+        Case{"Chord1500", S::Sector, {{"Edit8", "1500"}}, {"RadioButton2", "RadioButton3"},
+             "1125x1000", "", "", "", "", ""},
+        Case{"ChordIsDiameter", S::Sector, {{"Edit8", "2000"}}, {"RadioButton2", "RadioButton3"},
+             "2000x1000", "", "", "", "", ""},
+        Case{"ThreeAlongGap10", S::Sector, {{"Edit21", "3"}, {"Edit22", "10"}}, {},
+             "1074.24x1000", "", "", "", "", ""},
+        Case{"ThreeAcrossGap10", S::Sector, {{"Edit21", "3"}, {"Edit22", "10"}},
+             {"RadioButton1", "RadioButton4"}, "1000x1074.24", "", "", "", "", ""},
+        Case{"TwoAlong", S::Sector, {{"Edit21", "2"}}, {}, "785.59x1000", "", "", "", "", ""},
+        Case{"FourQuartersFan", S::Sector, {{"Edit7", "90"}, {"Edit21", "4"}},
+             {"RadioButton1", "RadioButton5"}, "2000x2000", "", "", "", "", ""},
+        Case{"FiveQuartersFanHoldsFour", S::Sector, {{"Edit7", "90"}, {"Edit21", "5"}},
+             {"RadioButton1", "RadioButton5"}, "2000x2000", "", "", "", "", ""},
+        Case{"TwoQuartersFanGap20", S::Sector, {{"Edit7", "90"}, {"Edit21", "2"}, {"Edit22", "20"}},
+             {"RadioButton1", "RadioButton5"}, "2020x1000", "", "", "", "", ""},
+        Case{"Angle200IsSingle", S::Sector, {{"Edit7", "200"}, {"Edit21", "3"}}, {},
+             "2000x1173.65", "", "", "", "", ""},
+        Case{"Grinding5", S::Sector, {{"Edit23", "5"}}, {}, "1024.32x512.16", "", "", "", "", ""},
+        // One sector is laid along whatever direction was chosen.
+        Case{"SingleAcrossLaidAlong", S::Sector, {}, {"RadioButton1", "RadioButton4"}, "1000x500", "",
+             "", "", "", ""},
+        Case{"SingleFanLaidAlong", S::Sector, {}, {"RadioButton1", "RadioButton5"}, "1000x500", "", "",
+             "", "", ""},
+        // The cleared count: one sector, never an empty row.
+        Case{"GangCountZero", S::Sector, {{"Edit21", "0"}}, {}, "1000x500", "", "", "", "", ""},
+        Case{"GangCountTooLarge", S::Sector, {{"Edit21", "1001"}}, {}, "", "", "", "", "",
+             "组拼数量不能大于1000，请重新输入！"},
+        Case{"NoRadius", S::Sector, {{"Edit6", "x"}}, {}, "", "", "", "", "",
+             "半径不能为0，请重新输入！"},
+        Case{"NoAngle", S::Sector, {{"Edit7", "0"}}, {}, "", "", "", "", "",
+             "圆心角不能为0，请重新输入！"},
+        Case{"Angle360", S::Sector, {{"Edit7", "360"}}, {}, "", "", "", "", "",
+             "圆心角不能大于或等于360，请重新输入！"},
+        Case{"NoChord", S::Sector, {}, {"RadioButton2", "RadioButton3"}, "", "", "", "", "",
+             "弦宽不能为0，请重新输入！"},
+        Case{"ChordOverDiameter", S::Sector, {{"Edit8", "2001"}}, {"RadioButton2", "RadioButton3"},
+             "", "", "", "", "", "弦宽不能大于直径，请重新输入！"},
+        Case{"NoWay", S::Sector, {}, {"RadioButton3"}, "", "", "", "", "", ""}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n)
+        if (ch == '.') ch = '_';
+      return n;
+    });
+
+// A single sector shows the direction it is laid in: the builder checks "横向"
+// in the dialog before it reads the direction; a row keeps the chosen one.
+TEST_F(BuilderFixture, SectorCountOfOneChecksAlongInTheDialog) {
+  form.Set({{"Edit6", "1000"}, {"Edit7", "30"}, {"Edit13", "1"}, {"Edit22", "0"}});
+  for (const char* count : {"1", "", "2"}) {
+    form.texts["Edit21"] = count;
+    form.checked = {"RadioButton1", "RadioButton5"};
+    form.radiosChecked.clear();
+    TPie_Cad cad(form, env);
+    ASSERT_TRUE(cad.Design()) << count;
+    const bool single = std::string(count) != "2";
+    EXPECT_EQ(form.radiosChecked, single ? std::vector<std::string>{"RadioButton3"}
+                                         : std::vector<std::string>{})
+        << count;
+    auto& p = static_cast<TCircle_Pie&>(*cad.HeldShape());
+    EXPECT_EQ(p.Rotated, !single) << count;
+  }
+}
 
 }  // namespace
 }  // namespace vetrix::test

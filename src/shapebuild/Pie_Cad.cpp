@@ -1,0 +1,77 @@
+#include "shapebuild/Pie_Cad.h"
+
+#include "shapebuild/Ganging.h"
+#include "shapes/RoundShapes.h"
+#include "shapes/ShapePreview.h"
+
+namespace vetrix {
+
+TPie_Cad::TPie_Cad(TShapeForm& form, TBuilderEnv& env)
+    : TPrimitive_Cad("TPie_Cad", TShapeListKind::Pies, form, env) {}
+
+std::unique_ptr<TBasicShape> TPie_Cad::Build() {
+  const TOrderFields f = ReadOrderFields();
+  const int gang = Int("Edit21");
+  const double spacing = Float("Edit22");
+  const double radius = Float("Edit6");
+  auto p = std::make_unique<TCircle_Pie>();
+  WriteOrderFields(*p, f);
+  p->TypeName = "扇形";
+  p->JoinCount = Cad_GangCount(gang);
+  p->JoinSpacing = spacing;
+  // A single sector has no direction: the dialog shows the one it is laid in.
+  const bool single = gang <= 1;
+  if (single) form_.CheckRadio("RadioButton3");
+  p->Horizontal = single || Checked("RadioButton3");
+  p->Vertical = !single && !p->Horizontal && Checked("RadioButton4");
+  p->Rotated = !single && !p->Horizontal && !p->Vertical && Checked("RadioButton5");
+  p->Radius = radius;
+
+  if (!(radius > 0)) {
+    Message("半径不能为0，请重新输入！");
+    return nullptr;
+  }
+  if (Checked("RadioButton1")) {
+    p->Kind = 1;
+    p->PieAngleDeg = Float("Edit7");
+    if (!(p->PieAngleDeg > 0)) {
+      Message("圆心角不能为0，请重新输入！");
+      return nullptr;
+    }
+    if (p->PieAngleDeg >= 360) {
+      Message("圆心角不能大于或等于360，请重新输入！");
+      return nullptr;
+    }
+  } else if (Checked("RadioButton2")) {
+    p->Kind = 2;
+    p->ChordWidth = Float("Edit8");
+    if (!(p->ChordWidth > 0)) {
+      Message("弦宽不能为0，请重新输入！");
+      return nullptr;
+    }
+    if (p->ChordWidth > 2 * radius) {
+      Message("弦宽不能大于直径，请重新输入！");
+      return nullptr;
+    }
+  } else {
+    return nullptr;
+  }
+  if (gang > kMaxGangCount) {
+    Message(kMsgGangCountTooLarge);
+    return nullptr;
+  }
+
+  Pie_Solve(*p);
+  if (!(p->Length > 0 && p->Width > 0)) {
+    Message(kMsgZeroSize);
+    return nullptr;
+  }
+  p->Area = p->MaterialLength * p->MaterialWidth;
+  double a = p->MaterialLength, b = p->MaterialWidth;
+  p->Scale = Cad_ScaleFactor(a, b);
+  return p;
+}
+
+void TPie_Cad::DrawShape(TBasicShape& shape) { Pie_DrawOnCanvas(static_cast<TCircle_Pie&>(shape)); }
+
+}  // namespace vetrix

@@ -28,9 +28,10 @@ constexpr TControlBox kControls[] = {
     {K::Radio, "RadioButton2", "RadioGroup1", "竖向", 165, 43, 100, 28, 0, 0},
 };
 
-// The grinding goes up by 1 and down by whole numbers, not below 0.
+// The grinding steps by 1 either way and keeps its sign and fraction: an
+// inner allowance is negative.
 constexpr TFieldKind kEllipseGrinding{NumberKind::SignedDecimal, 1, false, 1,
-                                      TDownRule::IntFloor, false, false};
+                                      TDownRule::Signed, false, false};
 
 constexpr TNumberField kFields[] = {
     {"Edit6", "SpinButton6", kLengthField},

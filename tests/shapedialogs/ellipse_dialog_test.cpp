@@ -51,13 +51,14 @@ TEST_F(EllipseDialogTest, DesignsBothPlacementsAndAddsTheShapeToTheOrder) {
   EXPECT_EQ(app.SpecialShapes[0]->Ellipses.size(), 1u);
 }
 
-TEST_F(EllipseDialogTest, GrindingStepsDownByWholeNumbersAndEnterWalksTheChain) {
+TEST_F(EllipseDialogTest, GrindingStepsKeepSignAndFractionAndEnterWalksTheChain) {
   TCadEllipse& d = Open();
   struct Case {
     const char* before;
     bool up;
     const char* after;
-  } cases[] = {{"2.5", false, "0"}, {"3", false, "2"}, {"-2", false, "0"}, {"2.5", true, "3.5"}};
+  } cases[] = {{"2.5", false, "1.5"}, {"3", false, "2"},   {"0.5", false, "-0.5"},
+               {"-2", false, "-3"},  {"2.5", true, "3.5"}, {"-0.5", true, "0.5"}};
   for (const auto& c : cases) {
     EditOf(d, "Edit23")->setText(c.before);
     Spin(d, "SpinButton23", c.up);

@@ -20,6 +20,7 @@
 #include "shapedialogs/CadGridContours.h"
 #include "shapedialogs/CadLoop.h"
 #include "shapedialogs/CadParallelogram.h"
+#include "shapedialogs/CadPie.h"
 #include "shapedialogs/CadQuadrangle.h"
 #include "shapedialogs/CadRectangle1AngleArc.h"
 #include "shapedialogs/CadRectangle2AngleArc.h"
@@ -61,6 +62,7 @@ constexpr TDialogRow kDialogs[] = {
     {DialogForm::CadEchelon, &Make<TCadEchelon>},
     {DialogForm::CadLines, &Make<TCadLines>},
     {DialogForm::CadTriangle, &Make<TCadTriangle>},
+    {DialogForm::CadPie, &Make<TCadPie>},
     {DialogForm::CadLoop, &Make<TCadLoop>},
     {DialogForm::CadArris, &Make<TCadArris>},
     {DialogForm::CadQuadrangle, &Make<TCadQuadrangle>},

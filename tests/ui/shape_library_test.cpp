@@ -21,9 +21,9 @@
 namespace vetrix {
 namespace {
 
-// The entries whose dialogs are not there yet: the DXF import, the sector and
-// the two hole patterns.
-const std::set<int> kHidden = {1, 12, 13, 23, 25, 26, 43, 44};
+// The entries whose dialogs are not there yet: the DXF import and the two hole
+// patterns.
+const std::set<int> kHidden = {1, 43, 44};
 
 TShapeLibraryButton* Button(TDataInput& w, int n) {
   return w.Control<TShapeLibraryButton>(QStringLiteral("BitBtn%1").arg(n).toUtf8().constData());
@@ -149,6 +149,8 @@ TEST_F(ShapeLibraryTest, EveryButtonOpensItsDialogWithTheEntrysChoices) {
       {9, "CadEchelon", {}, {}},
       {10, "CadEchelon", {}, {}},
       {11, "CadLines", {}, {}},
+      {12, "CadPie", {"RadioButton3"}, {}},
+      {13, "CadPie", {"RadioButton5"}, {}},
       {14, "CadTriangle", {}, {}},
       {15, "CadTriangle", {}, {}},
       {16, "CadLoop", {}, {{"Edit8", "360"}}},
@@ -158,7 +160,10 @@ TEST_F(ShapeLibraryTest, EveryButtonOpensItsDialogWithTheEntrysChoices) {
       {20, "CadChord", {}, {}},
       {21, "CadArcs", {}, {}},
       {22, "CadSameSide", {}, {}},
+      {23, "CadPie", {"RadioButton4"}, {}},
       {24, "CadRectangleTriangle", {}, {}},
+      {25, "CadPie", {"RadioButton1", "RadioButton3"}, {{"Edit7", "180"}}},
+      {26, "CadPie", {"RadioButton1", "RadioButton3"}, {{"Edit7", "90"}}},
       {27, "CadRectangleCutAngle", {}, {}},
       {28, "CadRectangleCutAngle", {}, {}},
       {29, "CadRectangleCutAngle", {}, {}},
@@ -208,9 +213,9 @@ TEST_F(ShapeLibraryTest, EveryButtonOpensItsDialogWithTheEntrysChoices) {
 
 TEST_F(ShapeLibraryTest, OneShapePerFamilyReachesTheOrderFromThePalette) {
   // A round shape, a straight-sided one, a trapezoid row, a ring, a segment, a
-  // per-corner rectangle, an arc-cornered one and a grid contour, each on the
+  // half circle, a per-corner rectangle, an arc-cornered one and a grid contour, each on the
   // dialog's shown values.
-  const int buttons[] = {2, 14, 10, 16, 20, 27, 39, 11};
+  const int buttons[] = {2, 14, 10, 16, 20, 25, 27, 39, 11};
   TDataSet& pieces = Forms().Use_Module->ADOUsePeiceTable;
   size_t shapes = App().SpecialShapes.size();
   for (int n : buttons) {

@@ -18,6 +18,7 @@
 #include "shapedialogs/CadEchelon.h"
 #include "shapedialogs/CadEllipse.h"
 #include "shapedialogs/CadGridContours.h"
+#include "shapedialogs/CadHolePatterns.h"
 #include "shapedialogs/CadLoop.h"
 #include "shapedialogs/CadParallelogram.h"
 #include "shapedialogs/CadPie.h"
@@ -85,6 +86,8 @@ constexpr TDialogRow kDialogs[] = {
     {DialogForm::CadTriangle90Arc, &Make<TCadTriangle90Arc>},
     {DialogForm::CadRectangleMidArc, &Make<TCadRectangleMidArc>},
     {DialogForm::CadAngle90_5Side, &Make<TCadAngle90_5Side>},
+    {DialogForm::CadHolesPosition, &Make<TCadHolesPosition>},
+    {DialogForm::CadHole4Position, &Make<TCadHole4Position>},
 };
 
 TDialogMaker MakerOf(DialogForm form) {

@@ -21,9 +21,8 @@
 namespace vetrix {
 namespace {
 
-// The entries whose dialogs are not there yet: the DXF import and the two hole
-// patterns.
-const std::set<int> kHidden = {1, 43, 44};
+// The entry whose dialog is not there yet: the DXF import.
+const std::set<int> kHidden = {1};
 
 TShapeLibraryButton* Button(TDataInput& w, int n) {
   return w.Control<TShapeLibraryButton>(QStringLiteral("BitBtn%1").arg(n).toUtf8().constData());
@@ -180,6 +179,8 @@ TEST_F(ShapeLibraryTest, EveryButtonOpensItsDialogWithTheEntrysChoices) {
       {40, "CadRectangleOpenAngle", {}, {}},
       {41, "CadLinesArcs", {}, {}},
       {42, "CadLinesArcsSpline", {}, {}},
+      {43, "CadHolesPosition", {}, {}},
+      {44, "CadHole4Position", {}, {}},
       {45, "CadEllipseArcs", {}, {}},
       {46, "CadLinesArcsEllipseS", {}, {}},
       {47, "CadTriangle90Arc", {}, {}},
@@ -213,9 +214,9 @@ TEST_F(ShapeLibraryTest, EveryButtonOpensItsDialogWithTheEntrysChoices) {
 
 TEST_F(ShapeLibraryTest, OneShapePerFamilyReachesTheOrderFromThePalette) {
   // A round shape, a straight-sided one, a trapezoid row, a ring, a segment, a
-  // half circle, a per-corner rectangle, an arc-cornered one and a grid contour, each on the
-  // dialog's shown values.
-  const int buttons[] = {2, 14, 10, 16, 20, 25, 27, 39, 11};
+  // half circle, a per-corner rectangle, an arc-cornered one, a grid contour and
+  // a hole pattern, each on the dialog's shown values.
+  const int buttons[] = {2, 14, 10, 16, 20, 25, 27, 39, 11, 43};
   TDataSet& pieces = Forms().Use_Module->ADOUsePeiceTable;
   size_t shapes = App().SpecialShapes.size();
   for (int n : buttons) {

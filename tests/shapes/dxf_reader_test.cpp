@@ -104,7 +104,7 @@ bool HasArcEnds(const TBrimlight_Shape& s, const std::vector<double>& v) {
 // "bbox" is ezdxf's own extent, met within 0.2 mm by the read and prepared outline.
 TEST(DxfReader, FixturesMatchWhatTheGeneratorPrinted) {
   auto expected = ReadExpected();
-  ASSERT_EQ(expected.size(), 14u);
+  ASSERT_EQ(expected.size(), 15u);
   for (const TExpected& e : expected) {
     SCOPED_TRACE(e.file);
     TBrimlight_Shape s;

@@ -350,6 +350,20 @@ def pane_1000x500():
     note("bbox", *bbox_of(msp))
 
 
+def ellipse_through_zero():
+    """An elliptic arc that runs counter-clockwise through parameter 0: from
+    5.5 rad on to 0.5 rad (73.5 degrees), rotated by 20 degrees."""
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    a = math.radians(20)
+    major = (50 * math.cos(a), 50 * math.sin(a), 0)
+    msp.add_ellipse((100, 80), major_axis=major, ratio=0.4, start_param=5.5, end_param=0.5)
+    save(doc, "ellipse_through_zero.dxf")
+    note("lines 0")
+    note("ellipses 1")
+    note("bbox", *bbox_of(msp))
+
+
 r12_basic()
 r2000_all("r2000_all.dxf", crlf=False)
 r2000_all("r2000_all_crlf.dxf", crlf=True)
@@ -364,6 +378,7 @@ block_holes()
 inches()
 paper_frame()
 pane_1000x500()
+ellipse_through_zero()
 with open(os.path.join(HERE, "expected.txt"), "w") as f:
     f.write("\n".join(expected) + "\n")
 print("\n".join(expected))

@@ -1,5 +1,6 @@
 #include "optimiser/Cut_Best.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Services.h"
@@ -143,38 +144,50 @@ bool TCut_Best::AnyRemainderStock(const TBigPeiceRecordNode* list) {
 }
 
 TBigPeiceRecordNode* TCut_Best::ExpandStepSizes(TBigPeiceRecordNode* list) {
-  const double step = R_.Settings.StockStep;
+  const double typed = R_.Settings.StockStep;
   SortStockByArea(list);
-  if (!(step > 0) || StockNodeCount(list) < 2) return list;
+  if (!(typed > 0) || StockNodeCount(list) < 2) return list;
   const TBigPeiceRecordNode* A = list;
   const TBigPeiceRecordNode* B = list->Next;
   // The grid lies between the two sheets; when the second is longer or wider
   // than the first, a grid would invent sheets larger than any in stock.
   if (B->SheetLength > A->SheetLength || B->SheetWidth > A->SheetWidth) return list;
-  TBigPeiceRecordNode* result = nullptr;
-  int made = 0;
-  auto add = [&](double L, double W) {
-    if (made >= kMaxStepKinds) return;
-    TBigPeiceRecordNode* k = CloneStockNode(R_.StockNodePool, A);
-    k->SheetLength = L;
-    k->SheetWidth = W;
-    k->Area = L * W;
-    k->UsableLength = L - k->Tx1 - k->Tx2;
-    k->UsableWidth = W - k->Ty1 - k->Ty2;
-    k->UsableArea = k->UsableLength * k->UsableWidth;
-    k->BreakLength = k->UsableLength - BreakDistance;
-    k->BreakWidth = k->UsableWidth - BreakDistance;
-    k->Prev = k->Next = nullptr;
-    JoinStockLists(result, k);
-    ++made;
+  const double spanL = A->SheetLength - B->SheetLength, spanW = A->SheetWidth - B->SheetWidth;
+  // Steps that fit a side, and whether the smaller sheet's size needs a step of its own.
+  auto steps = [](double span, double step) { return static_cast<long>(std::floor(span / step + 1e-9)); };
+  auto offGrid = [&](double span, double step) { return std::fabs(span - steps(span, step) * step) > 1e-6; };
+  auto kinds = [&](double step) {
+    const double perLength = static_cast<double>(steps(spanW, step) + 1 + (offGrid(spanW, step) ? 1 : 0));
+    return static_cast<double>(steps(spanL, step) + 1) * perLength + (offGrid(spanL, step) ? 1 : 0);
   };
-  auto whole = [](double q) { return q == std::trunc(q); };
-  for (double L = A->SheetLength; L >= B->SheetLength && made < kMaxStepKinds; L -= step) {
-    for (double W = A->SheetWidth; W >= B->SheetWidth && made < kMaxStepKinds; W -= step) add(L, W);
-    if (!whole((A->SheetWidth - B->SheetWidth) / step)) add(L, B->SheetWidth);
+  // A step too fine for the cap is coarsened to a multiple of the typed one, so
+  // that the grid still spans both sheets instead of stopping near the larger.
+  // A grid has at least spanL x spanW / step^2 kinds and more than span / step
+  // along either side: no finer step can fit, so the search starts there.
+  const double finest = std::max(std::sqrt(spanL * spanW / kMaxStepKinds), std::max(spanL, spanW) / kMaxStepKinds);
+  double k = std::max(1.0, std::floor(finest / typed));
+  while (kinds(typed * k) > kMaxStepKinds) ++k;
+  const double step = typed * k;
+  TBigPeiceRecordNode* result = nullptr;
+  auto add = [&](double L, double W) {
+    TBigPeiceRecordNode* n = CloneStockNode(R_.StockNodePool, A);
+    n->SheetLength = L;
+    n->SheetWidth = W;
+    n->Area = L * W;
+    n->UsableLength = L - n->Tx1 - n->Tx2;
+    n->UsableWidth = W - n->Ty1 - n->Ty2;
+    n->UsableArea = n->UsableLength * n->UsableWidth;
+    n->BreakLength = n->UsableLength - BreakDistance;
+    n->BreakWidth = n->UsableWidth - BreakDistance;
+    n->Prev = n->Next = nullptr;
+    JoinStockLists(result, n);
+  };
+  for (long i = 0; i <= steps(spanL, step); ++i) {
+    const double L = A->SheetLength - static_cast<double>(i) * step;
+    for (long j = 0; j <= steps(spanW, step); ++j) add(L, A->SheetWidth - static_cast<double>(j) * step);
+    if (offGrid(spanW, step)) add(L, B->SheetWidth);
   }
-  if (!whole((A->SheetLength - B->SheetLength) / step)) add(B->SheetLength, B->SheetWidth);
-  if (!result) return list;
+  if (offGrid(spanL, step)) add(B->SheetLength, B->SheetWidth);
   FreeStockNodes(R_.StockNodePool, list);
   return result;
 }

@@ -1119,9 +1119,18 @@ std::string TOperater::RowBeyondBoundsText() {
 }
 
 bool TOperater::CheckSmartChoice() {
-  if (!app_.OptimiseSettings.StepStockMode || StockNodeCount(RunStockList) == 2) return true;
-  app_.services->MessageBox("智能选料检查", "智能选料时只能输入最大、最小材料范围两种材料！");
-  return false;
+  if (!app_.OptimiseSettings.StepStockMode) return true;
+  if (StockNodeCount(RunStockList) != 2) {
+    app_.services->MessageBox("智能选料检查", "智能选料时只能输入最大、最小材料范围两种材料！");
+    return false;
+  }
+  // Without a step there is no grid of sizes: the run would quietly use the two sheets alone.
+  if (!(std::fabs(app_.OptimiseSettings.StockStep) > 0)) {
+    app_.services->MessageBox("智能选料检查", "智能选料的步进间距必须大于0！");
+    if (window_ != nullptr) window_->FocusControl("Edit13");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace vetrix

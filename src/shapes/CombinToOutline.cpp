@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "shapes/Geometry.h"
@@ -50,6 +51,29 @@ struct TMemberEntities {
     c.Diameter = 2 * r;
     Circles.push_back(c);
   }
+  // Turns the lines, arcs and circles made so far over onto the diagonal through
+  // (x0, y0): a member laid across is its upright outline with x and y exchanged.
+  void MirrorOnDiagonal(double x0, double y0) {
+    auto flip = [x0, y0](double& x, double& y) {
+      const double dx = x - x0, dy = y - y0;
+      x = x0 + dy;
+      y = y0 + dx;
+    };
+    for (TSegment& g : Lines) {
+      flip(g.X1, g.Y1);
+      flip(g.X2, g.Y2);
+    }
+    for (TCircle_Arc_Record& a : Arcs) {
+      double cx = a.Centre.X, cy = a.Centre.Y;
+      flip(cx, cy);
+      const double start = a.StartRad, end = a.EndRad, r = a.Radius;
+      a = {};
+      TMemberEntities one;
+      one.Arc(cx, cy, r, kPi / 2 - end, kPi / 2 - start);
+      a = one.Arcs.back();
+    }
+    for (TCircle_Record& c : Circles) flip(c.Centre.X, c.Centre.Y);
+  }
   void AddTo(TBrimlight_Shape& s) const {
     for (const TSegment& g : Lines) {
       TLine_Record l;
@@ -89,16 +113,17 @@ void ConvertEllipse(TMemberEntities& m, TEllipse& e) {
   r.StartDeg = e.StartAngleDeg;
   r.EndDeg = e.EndAngleDeg;
   r.RotationDeg = e.Rotation;
+  r.FullTurn = e.FullTurn;
   if (e.Vertical) {
     // A turned ellipse keeps its turn in the outline: its X axis stands along Y,
     // so the order gets the glass length and width the ellipse was sized with.
     r.RotationDeg += 90;
     r.RotationRad = DegToRad(r.RotationDeg);
     r.MajorEnd = {0, -r.MajorEnd.Y, r.MajorEnd.X, 0};
-    r.AxisAligned = false;
   }
-  r.FullTurn = e.FullTurn;
-  r.AxisAligned = e.AxisAligned;
+  // Upright only without a turn, as the outline's own recomputation says: what
+  // reads the record before that must not lay a turned ellipse along x.
+  r.AxisAligned = std::fabs(r.RotationDeg) < 0.0001;
   m.Ellipses.push_back(r);
 }
 
@@ -116,7 +141,16 @@ void ConvertParallelogram(TMemberEntities& m, TParallelogram& p) {
   }
 }
 
-void ConvertRoundRectangle(TMemberEntities& m, TRound_Rectangle& r) {
+void ConvertRoundRectangle(TMemberEntities& m, TRound_Rectangle& shape) {
+  // Laid across, the outline is the rectangle of the exchanged sizes, its
+  // corners exchanged with them.
+  TRound_Rectangle r = shape;
+  if (r.Vertical) {
+    std::swap(r.RectLength, r.RectWidth);
+    std::swap(r.TotalRectLength, r.TotalRectWidth);
+    std::swap(r.CornerLength, r.CornerWidth);
+    std::swap(r.TotalCornerLength, r.TotalCornerWidth);
+  }
   if (r.Kind != 1 && r.Kind != 2) {
     double L = r.TotalRectLength, W = r.TotalRectWidth;
     m.Line(0, 0, L, 0);
@@ -209,12 +243,14 @@ void ConvertLoop(TMemberEntities& m, TCircle_Loop& l) {
   if (std::fabs(l.LoopAngle - 2 * kPi) <= 0.0001) {
     m.Circle(mx, my, l.TotalRadius);
     m.Circle(mx, my, l.TotalInnerRadius);
+    if (l.Vertical) m.MirrorOnDiagonal(l.TrimLeft, l.TrimBottom);
     return;
   }
   m.Line(l.OuterArc.ArcEndX, l.OuterArc.ArcEndY, l.InnerArc.ArcEndX, l.InnerArc.ArcEndY);
   m.Line(l.InnerArc.ArcStartX, l.InnerArc.ArcStartY, l.OuterArc.ArcStartX, l.OuterArc.ArcStartY);
   m.Arc(mx, my, l.TotalRadius, l.LoopRotation, l.LoopRotation + l.LoopAngle);
   m.Arc(mx, my, l.TotalInnerRadius, l.LoopRotation, l.LoopRotation + l.LoopAngle);
+  if (l.Vertical) m.MirrorOnDiagonal(l.TrimLeft, l.TrimBottom);
 }
 
 void CopyBaseFields(TBasicShape& to, const TBasicShape& from) {

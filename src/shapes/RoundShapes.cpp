@@ -147,19 +147,19 @@ void PieRowLayout(TCircle_Pie& p) {
     p.PieHeight = R + R * std::cos(v);
     p.TotalCentreX = p.TotalChord / 2;
     p.TotalCentreY = R * std::cos(v);
+    // A sector of half a turn or more is never joined: it starts as a single one.
     p.JoinCount = 1;
+    p.PieStart = (p.Rotated || p.Horizontal) ? 0 : kPi / 2 - th;
   } else {
     p.PieOffsetLeft = p.PieOffsetRight = std::fabs(p.JoinSpacing / std::cos(v));
     p.TotalChord = 2 * R * std::sin(v);
     p.PieHeight = R;
     p.TotalCentreX = p.TotalChord / 2;
     if (p.JoinCount <= 1 && th <= kPi) {
-      if (!p.Rotated && !p.Horizontal)
-        p.PieStart = kPi / 2 - th;
-      else if (th <= kPi / 2)
-        p.TotalCentreX = 0;
-      else
-        p.TotalCentreX = std::cos(kPi - p.PieStart - t) * R;
+      // A single sector's centre and sizes as it lies along; laid across, its
+      // outline is their mirror on the diagonal (see Pie_Points).
+      if (!p.Rotated && !p.Horizontal) p.PieStart = kPi / 2 - th;
+      p.TotalCentreX = th <= kPi / 2 ? 0 : std::cos(kPi - t) * R;
     }
     p.TotalCentreY = 0;
   }
@@ -168,10 +168,10 @@ void PieRowLayout(TCircle_Pie& p) {
   p.Width = p.PieHeight;
   if (p.JoinCount <= 1 && th <= kPi) {
     if (t <= kPi / 2) {
-      p.Length = std::cos(p.PieStart) * R;
-      p.Width = std::sin(t + p.PieStart) * R;
+      p.Length = R;
+      p.Width = std::sin(t) * R;
     } else {
-      p.Length = (std::cos(kPi - p.PieStart - t) + 1) * R;
+      p.Length = (std::cos(kPi - t) + 1) * R;
       p.Width = R;
     }
   }
@@ -249,8 +249,8 @@ void Pie_Points(TCircle_Pie& p, int i, double& centreX, double& centreY, double&
   }
   if (p.JoinCount <= 1 && th <= kPi) {
     startAngle = p.PieStart;
-    centreX = p.TotalCentreX;
-    centreY = p.TotalCentreY;
+    centreX = p.Horizontal ? p.TotalCentreX : p.TotalCentreY;
+    centreY = p.Horizontal ? p.TotalCentreY : p.TotalCentreX;
   }
   centreX += p.TrimLeft;
   centreY += p.TrimBottom;

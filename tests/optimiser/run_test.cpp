@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -562,12 +565,55 @@ TEST(Run, StepSizeGrid) {
     }
     FreeStockNodes(d.R.StockNodePool, list);
   }
-  // A tiny step makes at most a bounded number of kinds.
-  Driver d({{100, 100, 1}}, {{3000, 2000}, {1000, 500}});
-  d.R.Settings.StockStep = 0.01;
-  TBigPeiceRecordNode* list = d.cut.ExpandStepSizes(CopyStockNodes(d.R.StockNodePool, d.stocks));
-  EXPECT_EQ(StockNodeCount(list), TCut_Best::kMaxStepKinds);
-  FreeStockNodes(d.R.StockNodePool, list);
+  // A step too fine for the cap is coarsened to a multiple of it: the grid keeps
+  // under the cap, still runs from one real sheet to the other and spans the range.
+  struct Fine {
+    Stock a, b;
+    double step;
+  };
+  const Fine fine[] = {
+      {{3000, 2000}, {2000, 1500}, 10},
+      {{3000, 2000}, {1000, 500}, 0.01},
+      {{3000, 2000}, {3000, 1000}, 1},  // one length: the widths alone are counted
+  };
+  // The sides' sizes from the larger sheet down: equal gaps, a multiple of the
+  // typed step, then at most one shorter gap to the smaller sheet.
+  auto expectEvenSteps = [](std::vector<double> sizes, double typed) {
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    if (sizes.size() < 3) return;
+    const double gap = sizes[0] - sizes[1];
+    EXPECT_NEAR(gap / typed, std::round(gap / typed), 1e-6) << gap;
+    for (std::size_t i = 1; i + 1 < sizes.size(); ++i) {
+      const double g = sizes[i] - sizes[i + 1];
+      if (i + 2 < sizes.size()) EXPECT_NEAR(g, gap, 1e-6) << sizes[i];
+      else EXPECT_LE(g, gap + 1e-6) << sizes[i];
+    }
+  };
+  for (const Fine& c : fine) {
+    SCOPED_TRACE(c.step);
+    Driver d({{100, 100, 1}}, {c.a, c.b});
+    d.R.Settings.StockStep = c.step;
+    TBigPeiceRecordNode* list = d.cut.ExpandStepSizes(CopyStockNodes(d.R.StockNodePool, d.stocks));
+    std::vector<std::pair<double, double>> got;
+    std::vector<double> lengths, widths;
+    for (TBigPeiceRecordNode* k = list; k; k = k->Next) {
+      got.push_back({k->SheetLength, k->SheetWidth});
+      lengths.push_back(k->SheetLength);
+      widths.push_back(k->SheetWidth);
+      EXPECT_TRUE(k->SheetLength <= c.a.length && k->SheetLength >= c.b.length && k->SheetWidth <= c.a.width &&
+                  k->SheetWidth >= c.b.width)
+          << k->SheetLength << " x " << k->SheetWidth;
+    }
+    ASSERT_FALSE(got.empty());
+    EXPECT_LE(got.size(), static_cast<std::size_t>(TCut_Best::kMaxStepKinds));
+    EXPECT_GT(got.size(), static_cast<std::size_t>(TCut_Best::kMaxStepKinds) / 2);  // not coarser than needed
+    EXPECT_EQ(got.front(), std::make_pair(c.a.length, c.a.width));
+    EXPECT_EQ(got.back(), std::make_pair(c.b.length, c.b.width));
+    expectEvenSteps(lengths, c.step);
+    expectEvenSteps(widths, c.step);
+    FreeStockNodes(d.R.StockNodePool, list);
+  }
   // A run in step mode lays the order out on the grid.
   Driver e(kQuick, {{3000, 2000}, {2000, 1500}});
   e.settings.StepStockMode = true;

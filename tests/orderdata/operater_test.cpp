@@ -414,6 +414,7 @@ TEST_F(OperaterTest, GrindingBreakEdgeAndSmartChoiceAgainstTheSmallestSide) {
   EXPECT_TRUE(o.CheckBreakEdge());
 
   app.OptimiseSettings.StepStockMode = true;
+  app.OptimiseSettings.StockStep = 100;
   EXPECT_FALSE(o.CheckSmartChoice());
   EXPECT_EQ(services.LastMessage(), "智能选料时只能输入最大、最小材料范围两种材料！");
   AddStock(m.ADOMetalTable, 3300, 2140, 1);

@@ -186,6 +186,24 @@ TEST_F(OptimiseCommandTest, FailingChecksEndTheCommandInTheirOrder) {
   EXPECT_DOUBLE_EQ(run.Settings.StockStep, 100);
 }
 
+// Stepped sizes without a step would run on the two sheets alone: refused with a word.
+TEST_F(OptimiseCommandTest, SteppedSizesWithoutAStepAreRefused) {
+  AddRow(m.ADOUsePeiceTable, {{"Length", 600.0}, {"Width", 400.0}, {"Quantity", std::int64_t{3}},
+                              {"Selected", std::int64_t{1}}});
+  AddRow(m.ADOMetalTable, {{"Length", 2000.0}, {"Width", 1500.0}, {"Quantity", std::int64_t{1}},
+                           {"Selected", std::int64_t{1}}});
+  AddRow(m.ADOMetalTable, {{"Length", 3000.0}, {"Width", 2000.0}, {"Quantity", std::int64_t{1}},
+                           {"Selected", std::int64_t{1}}});
+  app.OptimiseSettings.StepStockMode = true;
+  app.OptimiseSettings.StockStep = 0;
+  EXPECT_FALSE(Prepare());
+  EXPECT_EQ(services.LastMessage(), "智能选料的步进间距必须大于0！");
+  services.Clear();
+  app.OptimiseSettings.StockStep = 100;
+  EXPECT_TRUE(Prepare()) << services.LastMessage();
+  EXPECT_DOUBLE_EQ(run.Settings.StockStep, 100);
+}
+
 // Values that made layouts with pieces larger than their sheet, or overflowed
 // the run's counts, are refused before the run with a message, nothing saved.
 TEST_F(OptimiseCommandTest, NegativeEdgesAndValuesBeyondTheBoundsStopTheRun) {

@@ -320,10 +320,8 @@ std::vector<KindCase> Kinds() {
                        q.TrimBottom = 4;
                        Quadrangle_Solve(q);
                      }});
-      // A rounded rectangle is converted in its own frame whatever its Vertical flag
-      // says (only its sizes are exchanged), so only the upright one is compared.
       // A radius above half the width is clamped to it.
-      for (int kind = 0; kind <= 2 && !vertical; ++kind)
+      for (int kind = 0; kind <= 2; ++kind)
         for (double radius : {25.0, 100.0})
           k.push_back({"round rectangle kind " + std::to_string(kind) + " r" + std::to_string(radius) + tag,
                        [=](TCombin_Shape& c) {
@@ -365,6 +363,8 @@ std::vector<KindCase> Kinds() {
                        x.YAxis = 80;
                        x.Rotation = rot;
                        x.Grinding = g;
+                       x.Horizontal = !vertical;
+                       x.Vertical = vertical;
                        Ellipse_Update(x);
                      }});
       for (double h : {30.0, 150.0})
@@ -393,11 +393,8 @@ std::vector<KindCase> Kinds() {
                          x.JoinCount = n;
                          x.JoinSpacing = 10;
                          x.Grinding = g;
-                         // A row of sectors may run along the width; a single or
-                         // a large sector always lies along the length.
-                         bool across = vertical && n > 1 && angle < 180;
-                         x.Horizontal = !across;
-                         x.Vertical = across;
+                         x.Horizontal = !vertical;
+                         x.Vertical = vertical;
                          Pie_Solve(x);
                        }});
         }
@@ -420,6 +417,10 @@ std::vector<KindCase> Kinds() {
                        x.InnerRadius = 60;
                        x.LoopAngle = angle;
                        x.Grinding = g;
+                       x.Horizontal = !vertical;
+                       x.Vertical = vertical;
+                       x.TrimLeft = 3;
+                       x.TrimBottom = 4;
                        CircleLoop_Solve(x);
                      }});
     }
@@ -449,6 +450,10 @@ TEST(CombinToOutlineKinds, VerticesInsideExtentMatchesAndEndsJoin) {
       }
       EXPECT_LE(best, 0.05) << "end " << i;
     }
+    // A turned ellipse is not taken for an upright one by what reads the
+    // outline as made (the machine's arc approximation of a whole ellipse).
+    for (const TEllipse_Record& e : s->Ellipses)
+      EXPECT_EQ(e.AxisAligned, std::fabs(e.RotationDeg) < 1e-4) << e.RotationDeg;
     BrimlightShape_Normalize(*s, kMachine);
     EXPECT_NEAR(s->OutlineLength, c.Length, 0.01);
     EXPECT_NEAR(s->OutlineWidth, c.Width, 0.01);

@@ -120,7 +120,7 @@ bool TUse_Module::DataModuleCreate(const std::filesystem::path& workFolder) {
   std::filesystem::path folder = workFolder / "Data";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  file_ = folder / "Vetrix.sqlite";
+  file_ = DatabaseFile(workFolder);
   bool existed = std::filesystem::exists(file_, ec);
   if (!ADOConnection.Open(file_, !existed)) {
     services().MessageBox(kDatabaseTitle, "数据库文件无法打开：" + file_.string() + "\n" +

@@ -55,6 +55,10 @@ class TUse_Module {
   bool OpenAllTables();
   // The database file's path (once created).
   const std::filesystem::path& FileName() const { return file_; }
+  // The database file of a working folder.
+  static std::filesystem::path DatabaseFile(const std::filesystem::path& workFolder) {
+    return workFolder / "Data" / "Vetrix.sqlite";
+  }
 
   // Filter lists of the store tabs: "all", the distinct values, one empty item.
   void FillWareHouseCombos();

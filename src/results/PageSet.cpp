@@ -22,6 +22,7 @@ const char* const kOverwriteTitle = "同名文件覆盖确认";
 const char* const kOverwriteQuestion = "文件已存在，是否覆盖？";
 const char* const kPrintTitle = "打印";
 const char* const kNoPagesOfKind = "没有这类页面可以打印！";
+const char* const kPrintNotStarted = "打印无法开始，请检查打印机！";
 
 // The slot tables of the cut drawing pages, millimetres.
 const TLayoutSlot kSlots1[] = {{8, 160}};
@@ -233,7 +234,11 @@ void TPageSet::PrintOne(int index) {
 
 void TPageSet::PrintAll() {
   settings_.ScreenColours = false;
-  if (Pages.empty() || !printer_.BeginJob()) return;
+  if (Pages.empty()) return;
+  if (!printer_.BeginJob()) {
+    services_.MessageBox(kPrintTitle, kPrintNotStarted);
+    return;
+  }
   for (int i = 0; i < PageCount(); ++i) PrintOne(i);
   printer_.EndJob();
 }
@@ -243,7 +248,11 @@ void TPageSet::PrintRange(int from, int to) {
   settings_.ScreenColours = false;
   const int first = std::max(from, 1);
   const int last = std::min(to, PageCount());
-  if (first > last || !printer_.BeginJob()) return;
+  if (first > last) return;
+  if (!printer_.BeginJob()) {
+    services_.MessageBox(kPrintTitle, kPrintNotStarted);
+    return;
+  }
   for (int n = first; n <= last; ++n) PrintOne(n - 1);
   printer_.EndJob();
 }

@@ -431,14 +431,14 @@ void TDataInput::BuildMenus() {
   // 打印: the work sheet's printout in the result window.
   on("N6", [this] {
     ControlsToSettings();
-    if (App().OperaterObj && App().GraphControl)
+    if (DatabaseOpen() && App().GraphControl)
       PrintInputData(App(), *App().OperaterObj, App().GraphControl->PageSet);
   });
   // The order exchange files: the worker reads the settings the boxes hold.
   auto exchange = [this](bool (TOperater::*command)()) {
     return [this, command] {
       ControlsToSettings();
-      if (TOperater* op = App().OperaterObj.get()) (op->*command)();
+      if (DatabaseOpen()) (App().OperaterObj.get()->*command)();
     };
   };
   on("XMLX1", exchange(&TOperater::ExportXml));
@@ -458,7 +458,7 @@ void TDataInput::BuildMenus() {
   // 图形结果: the stored result in the result window; this window stays open behind it.
   on("ToolButton11", [this] {
     ControlsToSettings();
-    if (App().OperaterObj) App().OperaterObj->ShowResults();
+    if (DatabaseOpen()) App().OperaterObj->ShowResults();
   });
   connect(Control<QPushButton>("Button4"), &QPushButton::clicked, this, [this] { close(); });
   // 打开标签文件: a label template's layout values into the label settings.
@@ -957,14 +957,17 @@ std::string TDataInput::SheetName() const {
 bool TDataInput::WriteWorkSheet(const std::string& path, std::string* error) {
   ControlsToSettings();
   if (!format_) {
-    if (error) *error = path;
+    if (error) *error = NoDatabaseText();
     return false;
   }
   return format_->Write(path, App().SheetHeader, error);
 }
 
 bool TDataInput::ReadWorkSheet(const std::string& path, std::string* error) {
-  if (!format_) return false;
+  if (!format_) {
+    if (error) *error = NoDatabaseText();
+    return false;
+  }
   ControlsToSettings();  // the pages keep their settings; only the header is read
   TSheetHeader header = App().SheetHeader;
   if (!format_->Read(path, header, error)) return false;
@@ -1218,12 +1221,22 @@ void TDataInput::BindOptimiseControls() {
   });
 }
 
+std::string TDataInput::NoDatabaseText() {
+  return "数据库文件无法打开，本功能不能使用：" + TUse_Module::DatabaseFile(App().workFolder).string();
+}
+
+bool TDataInput::DatabaseOpen() {
+  if (App().OperaterObj) return true;
+  App().services->MessageBox("数据库错误", NoDatabaseText());
+  return false;
+}
+
 void TDataInput::Button1Click() {
   // Every run ranks by utilisation.
   CheckRadio(Control<QRadioButton>("RadioButton19"));
   ControlsToSettings();
+  if (!DatabaseOpen()) return;
   TOperater* op = App().OperaterObj.get();
-  if (!op) return;
   App().RunRequest = TRunRequest{};
   if (!PrepareOptimiseRun(App(), *op, *commands_, App().RunRequest)) return;
   QWidget* confirm = Forms().Confirm.data();

@@ -75,6 +75,9 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   void InsertRow();
   // Takes back the last delete or cut (once).
   void Undo();
+  // Without its database the work sheet commands cannot work: they say so, and where it is.
+  static std::string NoDatabaseText();
+  bool DatabaseOpen();
   // The row last copied or cut from a stock-sheet table / a piece table.
   TRowClipboard StockClipboard, PeiceClipboard;
   // The header boxes (name, note, grinding, break distance, date) from the settings.

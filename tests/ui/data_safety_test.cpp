@@ -335,5 +335,38 @@ TEST(DataSafety, HiddenUnbuiltCommandsAndAWorkingUndo) {
   App().WorkSheet.Modified = false;
 }
 
+// Without its database the commands that need it say so and name the file;
+// none of them does nothing without a word.
+TEST(DataSafety, AnUnreadableDatabaseIsNamedByEveryCommandThatNeedsIt) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  const std::filesystem::path db = f.Home() / "Data" / "Vetrix.sqlite";
+  std::filesystem::create_directories(db.parent_path());
+  {
+    std::ofstream garbage(db, std::ios::binary);
+    garbage << std::string(4096, 'x');
+  }
+  TProgram program;
+  test::Settle();
+  ASSERT_EQ(program.Use_Module(), nullptr);
+  TDataInput* input = program.DataInput();
+  const std::string expected = "数据库文件无法打开，本功能不能使用：" + db.string();
+  f.fake.Clear();
+  input->Control<QPushButton>("Button1")->click();  // 优  化
+  test::Settle();
+  EXPECT_EQ(f.fake.LastMessage(), expected);
+  EXPECT_TRUE(input->isVisible());
+  std::ofstream(f.Home() / "无库.wst") << "x";  // a file to open
+  for (const char* name : {"N4", "N2", "N6", "XMLX1", "XMLX2", "N25"}) {
+    SCOPED_TRACE(name);
+    f.fake.Clear();
+    f.fake.fileAnswers = {(f.Home() / "无库.wst").string()};
+    input->Action(name)->trigger();
+    test::Settle();
+    EXPECT_EQ(f.fake.LastMessage(), expected);
+  }
+  App().WorkSheet.Modified = false;
+}
+
 }  // namespace
 }  // namespace vetrix

@@ -269,6 +269,40 @@ TEST(ResultWindow, ResultPagesZoomSolutionsPrintAndPictures) {
   EXPECT_FALSE(win.isVisible());
 }
 
+// With no printer the print command says so, and the printer stays usable:
+// the same pages then go to a PDF file.
+TEST(ResultWindow, APrintThatCannotStartSaysSoAndLeavesThePrinterUsable) {
+  test::UiFixture f;
+  App().StartupPending = false;
+  ResultRun r;
+  r.Order({{100, 100, 25}, {200, 150, 6}}, {}, {{500, 400}});
+  r.FillSolution("甲");
+  ResultWindowRun w(r);
+  TMainGraph& win = w.window;
+  App().StartupPending = false;
+  r.control->ShowResults(r.solutions);
+  test::Settle();
+  const int pages = r.control->PageSet.PageCount();
+  ASSERT_GE(pages, 1);
+
+  // The test machine has no printer: the job cannot start.
+  const std::size_t before = r.services.Messages().size();
+  win.Action("ToolButton12")->trigger();
+  test::Settle();
+  ASSERT_EQ(r.services.Messages().size(), before + 1);
+  EXPECT_EQ(r.services.Messages().back().title, "打印");
+  EXPECT_EQ(r.services.Messages().back().text, "打印无法开始，请检查打印机！");
+
+  const QString pdf = QString::fromStdString((r.folder / "pages.pdf").string());
+  w.printer.Printer().setOutputFormat(QPrinter::PdfFormat);
+  w.printer.Printer().setOutputFileName(pdf);
+  EXPECT_EQ(w.printer.Printer().outputFileName(), pdf);
+  win.Action("ToolButton12")->trigger();
+  test::Settle();
+  EXPECT_EQ(PdfPageCount(pdf), pages);
+  EXPECT_EQ(r.services.Messages().size(), before + 1);
+}
+
 // The machine entries follow the machine type and show only exports that exist;
 // the machine button writes the programs of the solution on show.
 TEST(ResultWindow, MachineEntriesAndTheMachineButton) {

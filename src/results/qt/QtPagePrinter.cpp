@@ -6,25 +6,40 @@
 
 namespace vetrix {
 
-QtPagePrinter::QtPagePrinter() : printer_(QPrinter::HighResolution) {
-  printer_.setPageSize(QPageSize(QPageSize::A4));
-  printer_.setPageOrientation(QPageLayout::Portrait);
-  printer_.setFullPage(true);
+QtPagePrinter::QtPagePrinter() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  printer_->setPageSize(QPageSize(QPageSize::A4));
+  printer_->setPageOrientation(QPageLayout::Portrait);
+  printer_->setFullPage(true);
+}
+
+void QtPagePrinter::RenewPrinter() {
+  const QPrinter& old = *printer_;
+  auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (old.outputFormat() == QPrinter::NativeFormat && !old.printerName().isEmpty())
+    fresh->setPrinterName(old.printerName());
+  fresh->setOutputFormat(old.outputFormat());
+  if (!old.outputFileName().isEmpty()) fresh->setOutputFileName(old.outputFileName());
+  fresh->setPageLayout(old.pageLayout());
+  fresh->setFullPage(true);
+  fresh->setCopyCount(old.copyCount());
+  fresh->setColorMode(old.colorMode());
+  fresh->setDocName(old.docName());
+  printer_ = std::move(fresh);
 }
 
 std::optional<TPrintChoice> QtPagePrinter::PrintDialog(int from, int to, int min, int max) {
-  printer_.setFromTo(0, 0);
-  QPrintDialog dialog(&printer_, parent_);
+  printer_->setFromTo(0, 0);
+  QPrintDialog dialog(printer_.get(), parent_);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
   dialog.setMinMax(min, max);
-  printer_.setFromTo(from, to);
+  printer_->setFromTo(from, to);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   TPrintChoice choice;
-  switch (printer_.printRange()) {
+  switch (printer_->printRange()) {
     case QPrinter::PageRange:
       choice.Choice = TPrintChoice::PageRange;
-      choice.From = printer_.fromPage();
-      choice.To = printer_.toPage();
+      choice.From = printer_->fromPage();
+      choice.To = printer_->toPage();
       break;
     case QPrinter::Selection: choice.Choice = TPrintChoice::Selection; break;
     default:
@@ -34,22 +49,24 @@ std::optional<TPrintChoice> QtPagePrinter::PrintDialog(int from, int to, int min
       break;
   }
   // The pages are chosen here; the printer itself prints what it is given.
-  printer_.setPrintRange(QPrinter::AllPages);
-  printer_.setFromTo(0, 0);
+  printer_->setPrintRange(QPrinter::AllPages);
+  printer_->setFromTo(0, 0);
   return choice;
 }
 
 bool QtPagePrinter::BeginJob() {
-  printer_.setFullPage(true);
+  printer_->setFullPage(true);
   firstPage_ = true;
-  return painter_.begin(&printer_);
+  if (painter_.begin(printer_.get())) return true;
+  RenewPrinter();
+  return false;
 }
 
 void QtPagePrinter::PrintPage(const TPageDrawing& drawing) {
   if (!painter_.isActive()) return;
-  if (!firstPage_) printer_.newPage();
+  if (!firstPage_) printer_->newPage();
   firstPage_ = false;
-  QtPageCanvas canvas(painter_, printer_.resolution() / PagePixelsPerInch, {}, false);
+  QtPageCanvas canvas(painter_, printer_->resolution() / PagePixelsPerInch, {}, false);
   drawing.Replay(canvas);
 }
 

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QWidget>
+#include <memory>
 
 #include "results/PageSet.h"
 
@@ -17,7 +18,7 @@ class QtPagePrinter : public TPagePrinter {
   // Dialogs are parented to this window.
   void SetParentWindow(QWidget* w) { parent_ = w; }
   // The printer, e.g. to send a job to a PDF file.
-  QPrinter& Printer() { return printer_; }
+  QPrinter& Printer() { return *printer_; }
 
   std::optional<TPrintChoice> PrintDialog(int from, int to, int min, int max) override;
   bool BeginJob() override;
@@ -25,7 +26,12 @@ class QtPagePrinter : public TPagePrinter {
   void EndJob() override;
 
  private:
-  QPrinter printer_;
+  // A print that could not start may leave the printer taken for active, so it
+  // would refuse every later change (a PDF file name): it is made afresh with
+  // the same settings.
+  void RenewPrinter();
+
+  std::unique_ptr<QPrinter> printer_;
   QPainter painter_;
   QPointer<QWidget> parent_;
   bool firstPage_ = true;

@@ -353,7 +353,7 @@ def pane_1000x500():
 def ellipse_through_zero():
     """An elliptic arc that runs counter-clockwise through parameter 0: from
     5.5 rad on to 0.5 rad (73.5 degrees), rotated by 20 degrees."""
-    doc = ezdxf.new("R2000")
+    doc = ezdxf.new("R2000", units=4)
     msp = doc.modelspace()
     a = math.radians(20)
     major = (50 * math.cos(a), 50 * math.sin(a), 0)

@@ -616,6 +616,48 @@ void TUse_Module::FilterStore(TDataSet& t, std::string_view type, std::string_vi
   if (chosen(third)) filter.push_back({thirdField, std::string(third)});
   t.SetFilter(filter);
   t.SetFiltered(!filter.empty());
+  NumberShownRowsFirst(t);
+}
+
+void TUse_Module::NumberShownRowsFirst(TDataSet& t) {
+  if (!t.Active()) return;
+  TControlsGuard quiet(t);
+  // The rows shown, in the order they are shown, then the hidden ones in the
+  // order of their old numbers: the shown rows read 1..n and no number is
+  // left to two rows.
+  std::vector<TBookmark> order;
+  for (t.First(); !t.Eof(); t.Next()) order.push_back(t.GetBookmark());
+  std::vector<TBookmark> shown = order;
+  std::sort(shown.begin(), shown.end());
+  auto c = t.Clone();
+  c->SetSort("No");
+  for (c->First(); !c->Eof(); c->Next()) {
+    const TBookmark b = c->GetBookmark();
+    if (!std::binary_search(shown.begin(), shown.end(), b)) order.push_back(b);
+  }
+  c->SetSort("");
+  TTransaction tx(ADOConnection);
+  int number = 0;
+  for (TBookmark b : order) {
+    ++number;
+    if (!c->GotoBookmark(b)) continue;
+    if (!c->IsNull("No") && !c->IsNull("SortNo") && c->AsInteger("No") == number &&
+        c->AsInteger("SortNo") == number)
+      continue;
+    c->Edit();
+    c->SetInteger("SortNo", number);
+    c->SetInteger("No", number);
+    if (!c->Post()) {
+      ReportWriteFailure(*c);
+      c->Cancel();
+      break;
+    }
+  }
+  tx.Commit();
+  c.reset();
+  MarkPosted(t);
+  t.SetSort("No");
+  t.First();
 }
 
 void TUse_Module::FilterWareHouse(std::string_view type, std::string_view thickness,

@@ -66,6 +66,8 @@ class TUse_Module {
   void FillSmallPeiceCombos();
   // Filters from the lists' choices: the "all" text or an empty choice adds no
   // condition. Values are compared as data, never spliced into query text.
+  // The rows shown are then numbered 1..n in their order, the hidden rows
+  // after them, and the table is shown by number.
   void FilterWareHouse(std::string_view type, std::string_view thickness,
                        std::string_view factory);
   void FilterRemain(std::string_view type, std::string_view thickness, std::string_view factory);
@@ -168,6 +170,8 @@ class TUse_Module {
   int ReadLastNo(TDataSet& t);
   void SortAndNumber(TDataSet& t, std::string_view sort, bool keepSort);
   void RenumberPass(TDataSet& t, bool recompute, bool clearSelected);
+  // Numbers the rows the filter shows 1..n in their order, then the hidden ones.
+  void NumberShownRowsFirst(TDataSet& t);
   void MarkPosted(const TDataSet& t);
   std::string AllText() const;
 

@@ -1,7 +1,9 @@
 #include "platform/DisplayFormat.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "platform/Convert.h"
 #include "platform/NumberText.h"
 
 namespace vetrix {
@@ -29,6 +31,25 @@ std::string FormatFloat(std::string_view pattern, double value) {
   if (!frac.empty()) out += "." + frac;
   if (!out.empty() && rounded < 0) out.insert(out.begin(), '-');
   return out;
+}
+
+std::string FormatDateTime(std::string_view pattern, double days) {
+  if (!std::isfinite(days)) return {};
+  if (pattern == "mm:ss") {
+    const double secs = std::nearbyint(std::fabs(days) * 86400.0);
+    if (secs > 1e12) return {};
+    const long long s = static_cast<long long>(secs);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%s%02lld:%02lld", days < 0 ? "-" : "", s / 60, s % 60);
+    return buf;
+  }
+  const double day = std::floor(days);
+  // A time of day that rounds to midnight is no time of day.
+  const bool time = std::nearbyint((days - day) * 86400.0) != 0 &&
+                    std::nearbyint((days - day) * 86400.0) != 86400;
+  if (day == 0 && time) return TimeToText(days);
+  if (!time) return DateToText(std::nearbyint(days));
+  return DateToText(days) + " " + TimeToText(days);
 }
 
 }  // namespace vetrix

@@ -11,4 +11,10 @@ namespace vetrix {
 // pattern gives the shortest text.
 std::string FormatFloat(std::string_view pattern, double value);
 
+// A date-time value (days since 1899-12-30) as the grids show it. "mm:ss" is a
+// duration: whole minutes (not wrapped at the hour) and seconds. Otherwise the
+// date "yyyy-mm-dd" when the day is not 0, the time "hh:nn:ss" when there is a
+// time of day, both joined by a blank when both are there.
+std::string FormatDateTime(std::string_view pattern, double days);
+
 }  // namespace vetrix

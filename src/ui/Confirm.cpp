@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <algorithm>
 #include <QPushButton>
 #include <QTimer>
 #include <cmath>
@@ -86,9 +87,22 @@ std::string ElapsedTimeText(double days) {
   return text;
 }
 
+TStockTableFit FitStockTable(int sheets) {
+  constexpr int kTop = 270, kLimit = kProgressTitleTop - 6, kPitch = 40, kSmallest = 14;
+  TStockTableFit f{kTop, kPitch, std::max(0, sheets), 0};
+  const int room = kLimit - kTop;
+  if ((f.rows + 1) * f.pitch > room) f.pitch = std::max(kSmallest, room / (f.rows + 1));
+  if ((f.rows + 1) * f.pitch > room) f.rows = room / f.pitch - 1;
+  f.bottom = kTop + (f.rows + 1) * f.pitch;
+  return f;
+}
+
 TConfirm::TConfirm(QWidget* parent) : QWidget(parent) {
   setObjectName("Confirm");
-  setGeometry(0, 0, 800, 570);
+  // The frame's corner, not the client area's, goes to the screen's corner, so
+  // the title bar stays on the screen and the window can be moved.
+  resize(800, 570);
+  move(0, 0);
   setWindowTitle(QString::fromUtf8("岚晶") + Text(753, "优化确认"));
   QFont font = this->font();
   font.setPointSize(12);
@@ -121,7 +135,7 @@ TConfirm::TConfirm(QWidget* parent) : QWidget(parent) {
   big.setPointSize(15);
   progressTitle_ = new QLabel(QString::fromUtf8("优化进程"), this);
   progressTitle_->setObjectName("ProgressTitle");
-  progressTitle_->setGeometry(300, 412, 200, 30);
+  progressTitle_->setGeometry(300, kProgressTitleTop, 200, 30);
   progressTitle_->setFont(big);
   timeCaption_ = new QLabel(QString::fromUtf8("优化时间:"), this);
   timeCaption_->setObjectName("TimeCaption");
@@ -198,10 +212,12 @@ void TConfirm::paintEvent(QPaintEvent* event) {
 
 void TConfirm::PaintStockTable(QPainter& p) {
   const TBigPeiceRecordNode* stock = App().OperaterObj ? App().OperaterObj->RunStockList : nullptr;
-  const int h = 30, pitch = 10 + h;
+  const int n = CountSelectedSheets(stock);
+  const TStockTableFit fit = FitStockTable(n);
+  const int pitch = fit.pitch;
   const double c = 0.8;
   const int L = 40, W = static_cast<int>(std::nearbyint(660 * c));
-  const int y0 = 258;
+  const int y0 = fit.top - 12;
   QFont title = font();
   title.setPointSize(18);
   p.setPen(Qt::black);
@@ -213,12 +229,12 @@ void TConfirm::PaintStockTable(QPainter& p) {
   p.drawText(200 + 320, y0 + 8, Text(735, "单位:mm"));
 
   QFont grid = font();
-  grid.setPointSize(11);
+  // The cell font follows the row pitch: 11 points at the full 40 pixels.
+  grid.setPointSize(std::max(7, std::min(11, pitch * 11 / 40 + 1)));
   p.setFont(grid);
-  const int y1 = y0 + 12;
-  const int n = CountSelectedSheets(stock);
-  for (int j = 0; j <= n + 1; ++j) p.drawLine(L, y1 + j * pitch, L + W, y1 + j * pitch);
-  const int bottom = y1 + pitch + n * pitch;
+  const int y1 = fit.top;
+  for (int j = 0; j <= fit.rows + 1; ++j) p.drawLine(L, y1 + j * pitch, L + W, y1 + j * pitch);
+  const int bottom = fit.bottom;
   p.drawLine(L, y1, L, bottom);
   p.drawLine(L + W, y1, L + W, bottom);
   for (int x : {130, 194, 253, 344, 402, 462, 522, 582}) {
@@ -229,13 +245,21 @@ void TConfirm::PaintStockTable(QPainter& p) {
   const int columns[] = {35, 112, 161, 221, 295, 342, 390, 438, 489};
   const QString header[] = {Text(737, "类型"), Text(738, "长度"), Text(739, "宽度"), Text(740, "数量"),
                             "TX1", "TY1", "TX2", "TY2", Text(692, "厚度")};
+  const int baseline = pitch * 27 / 40;
   auto row = [&](int y, const QString* cells) {
-    for (int k = 0; k < 9; ++k) p.drawText(columns[k] + 40, y + 27, cells[k]);
+    for (int k = 0; k < 9; ++k) p.drawText(columns[k] + 40, y + baseline, cells[k]);
   };
   row(y1, header);
   int y = y1 + pitch;
-  for (const TBigPeiceRecordNode* s = stock; s; s = s->Next) {
+  int drawn = 0;
+  for (const TBigPeiceRecordNode* s = stock; s && drawn < fit.rows; s = s->Next) {
     if (!s->Selected) continue;
+    ++drawn;
+    if (drawn == fit.rows && fit.rows < n) {
+      const QString more[] = {"...", "", "", "", "", "", "", "", ""};
+      row(y, more);
+      break;
+    }
     const QString cells[] = {Q(s->Type),
                              Q(FloatToText(s->SheetLength)),
                              Q(FloatToText(s->SheetWidth)),

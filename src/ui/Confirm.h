@@ -76,4 +76,17 @@ class TConfirm : public QWidget, public TProgressView {
 // Days as "hh:mm:ss" (hours of the day, each part two digits).
 std::string ElapsedTimeText(double days);
 
+// The stock table of the start dialog fitted above the progress display: its
+// row pitch shrinks with the number of sheet kinds, and kinds beyond what
+// fits at the smallest pitch are summed up in one last row.
+struct TStockTableFit {
+  int top;     // top line of the table
+  int pitch;   // height of a row, header included
+  int rows;    // sheet rows drawn (the last one "..." when sheets do not all fit)
+  int bottom;  // bottom line of the table
+};
+TStockTableFit FitStockTable(int sheets);
+// Top of the progress title "优化进程", which the table stays above.
+inline constexpr int kProgressTitleTop = 412;
+
 }  // namespace vetrix

@@ -154,7 +154,10 @@ void ChooseValue(const TDataInput& w, std::initializer_list<TRadioChoice> choice
 
 TDataInput::TDataInput(QWidget* parent) : QMainWindow(parent) {
   setObjectName("DataInput");
-  setGeometry(0, 0, 800, 600);
+  // The frame's corner goes to the screen's corner, so the title bar stays on
+  // the screen and the window can be moved.
+  resize(800, 600);
+  move(0, 0);
 
   pageControl_ = new QTabWidget(this);
   pageControl_->setObjectName("PageControl1");
@@ -197,9 +200,13 @@ TDataInput::TDataInput(QWidget* parent) : QMainWindow(parent) {
                                                    static_cast<TWorkSheetIo&>(*this));
   BindHeaderFields();
   BindOptimiseControls();
+  BindStorePages();
+  BindSettingsPages();
+  UpdateCutDirection();
   ReadSettingsFiles();
   Forms().ClearDialogForms();
   timer1On_ = false;
+  AdjustInputCaptions();
 }
 
 TDataInput::~TDataInput() {
@@ -599,6 +606,7 @@ void TDataInput::ReadSettingsFiles() {
   TWindowSettingsControls controls(*this);
   LoadSettings(App().VetrixIni, controls, App());
   Action("N7")->setText(Q(App().WorkSheet.PreviousSheet));
+  SetupFormForMachine();
   FillMachineList();
   ReadMachineIni(App().MachineIni, App().Machine);
   ControlsToSettings();
@@ -646,13 +654,8 @@ void TDataInput::showEvent(QShowEvent* event) {
   Action("ToolButton11")->setEnabled(App().WorkSheet.ResultExists);
   App().OrderImported = true;
   App().OptimiseSettings.ToleranceOn = Control<QCheckBox>("CheckBox6")->isChecked();
-  // The smallest offcut edit is on until the machine set-up turns it off.
-  Control("Edit12")->setEnabled(true);
-  Control("SpinButton9")->setEnabled(true);
-  auto* smart = Control<QCheckBox>("CheckBox20");
-  const bool step = smart->isChecked() && smart->isEnabled();
-  Control("Edit13")->setEnabled(step);
-  Control("SpinButton10")->setEnabled(step);
+  EnableMinOffcutEdit();
+  UpdateSmartStep();
   OpenTables();
   timer1On_ = true;
 }
@@ -923,6 +926,7 @@ void TDataInput::BindGridEntry() {
 
 bool TDataInput::eventFilter(QObject* watched, QEvent* event) {
   // Leaving the field for another control of the window, not the window losing the focus.
+  Edit9Left(watched, event);
   if (event->type() == QEvent::FocusOut && watched == Control("Edit1")) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
@@ -1218,6 +1222,8 @@ void TDataInput::BindOptimiseControls() {
   connect(Control<QComboBox>("ComboBox10"), &QComboBox::activated, this, [this](int item) {
     App().Machine.MachineType = item;
     App().OptimiseSettings.MachineName = Control<QComboBox>("ComboBox10")->currentText().toStdString();
+    App().OptimiseSettings.MachineIndex = item;
+    SetupFormForMachine();
   });
 }
 

@@ -102,6 +102,25 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   // The machine list: an empty item and the brand names in the current language.
   void FillMachineList();
 
+  // The store filters: the page's three boxes become the table's filter, and
+  // the rows shown are numbered 1..n (nothing while the program starts or ends).
+  void FilterWareHouse();
+  void FilterRemain();
+  void FilterSmallPeice();
+  // The cut priorities that the chosen cut direction allows, and its default.
+  void UpdateCutDirection();
+  // The step of the stepped stock sizes is open while its check box is ticked and enabled.
+  void UpdateSmartStep();
+  // The top cut-off distance can be entered (until the machine set-up says otherwise).
+  void EnableMinOffcutEdit();
+  // 默   认 of the display and print page.
+  void Button5Click();
+  // Fits the window to the chosen machine type: which distances can be
+  // entered, which choices are fixed, whether the parameter button works.
+  void SetupFormForMachine();
+  // The captions this edition sets last.
+  void AdjustInputCaptions();
+
   // The window's title: the application's, followed by "-" and the work sheet's name.
   void ShowSheetName(const std::string& baseName);
 
@@ -128,6 +147,11 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   void BindHeaderFields();
   void BindOptimiseControls();
   void ReadSettingsFiles();
+  void BindStorePages();
+  void BindSettingsPages();
+  void RunStoreFilter(int page);
+  // Leaving the set number of labels: at least 1 stays there.
+  void Edit9Left(QObject* watched, QEvent* event);
   void WriteSettingsFiles();
   void ReopenPrevious();
   void OpenTables();

@@ -174,7 +174,10 @@ constexpr MachineMenuEntry kMachineMenus[] = {
 TMainGraph::TMainGraph(QWidget* parent) : QMainWindow(parent) {
   setObjectName("MainGraph");
   setWindowTitle(QString::fromUtf8(ApplicationTitle.data(), static_cast<int>(ApplicationTitle.size())));
-  setGeometry(0, 0, 800, 600);
+  // The frame's corner goes to the screen's corner, so the title bar stays on
+  // the screen and the window can be moved.
+  resize(800, 600);
+  move(0, 0);
   App().StartupPending = true;
   App().RunSettingsTaken = false;
   App().RunCount = 0;

@@ -180,6 +180,28 @@ TEST_F(UseModuleTest, StoreFiltersTakeChoicesAsData) {
   EXPECT_FALSE(w.Filtered());
 }
 
+// A filter numbers the rows it shows 1..n in their order; the hidden rows
+// follow, so no number is ever held by two rows.
+TEST_F(UseModuleTest, FilterNumbersShownRowsFirstAndNeverTwice) {
+  TDataSet& s = m.ADOSmallTable;
+  const char* types[] = {"A", "B", "A", "B", "C"};
+  for (int i = 0; i < 5; ++i)
+    AddRow(s, {{"Type", std::string(types[i])}, {"Custmer", "c" + std::to_string(i + 1)}});
+  m.FilterSmallPeice("B", "", "");
+  EXPECT_EQ(Rows(s), "1:c2 2:c4");
+  m.FilterSmallPeice("", "", "");
+  EXPECT_EQ(Rows(s), "1:c2 2:c4 3:c1 4:c3 5:c5");
+  m.FilterSmallPeice("A", "", "");
+  EXPECT_EQ(Rows(s), "1:c1 2:c3");
+  m.FilterSmallPeice("全部", "全部", "全部");
+  EXPECT_EQ(Rows(s), "1:c1 2:c3 3:c2 4:c4 5:c5");
+  // The numbers are stored: a fresh cursor over the file reads them.
+  s.Close();
+  ASSERT_TRUE(s.Open());
+  s.SetSort("No");
+  EXPECT_EQ(Rows(s), "1:c1 2:c3 3:c2 4:c4 5:c5");
+}
+
 TEST_F(UseModuleTest, SortedViewsNumberTheRowsInTheirOrder) {
   TDataSet& s = m.ADOSmallTable;
   AddRow(s, {{"Type", std::string("B")}, {"ThickNess", 5.0}, {"Custmer", std::string("c2")}});
@@ -188,8 +210,10 @@ TEST_F(UseModuleTest, SortedViewsNumberTheRowsInTheirOrder) {
   AddRow(s, {{"Type", std::string("Z")}, {"ThickNess", 8.0}, {"Custmer", std::string("c5")}});
   m.FilterSmallPeice("A", "", "");  // numbering covers hidden rows too
   m.SortSmallPeiceByThickness();
-  m.FilterSmallPeice("", "", "");
   EXPECT_EQ(s.Sort(), "ThickNess DESC,Type,Custmer");
+  // A filter then shows the rows by their numbers, which keep the sorted order.
+  m.FilterSmallPeice("", "", "");
+  EXPECT_EQ(s.Sort(), "No");
   EXPECT_EQ(Rows(s), "1:c5 2:c1 3:c9 4:c2");
   m.SortSmallPeiceByType();
   EXPECT_EQ(Rows(s), "1:c5 2:c2 3:c1 4:c9");

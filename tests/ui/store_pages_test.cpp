@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "orderdata/Use_Module.h"
 #include "platform/DataSet.h"
+#include "platform/Convert.h"
 #include "platform/qt/DBNavigator.h"
 #include "ui/InputData.h"
 #include "ui/Program.h"
@@ -104,6 +108,216 @@ TEST(StorePages, TypedStockRowsShowAreaMoneyAndTotalsAndMerge) {
   test::Settle();
   for (TDataSet* t : {&store, &program.Use_Module()->ADORemainTable})
     for (t->First(); !t->Eof(); t->Next()) EXPECT_FALSE(t->AsBoolean("Selected")) << t->Def().Name;
+  App().WorkSheet.Modified = false;
+}
+
+
+// Rows put into the database file before the program starts, as a plant's
+// stores hold them from earlier sessions.
+struct TSeedRow {
+  std::vector<std::pair<const char*, TFieldValue>> fields;
+};
+void Seed(const test::UiFixture& f, const char* table, const std::vector<TSeedRow>& rows) {
+  TUse_Module seed(App());
+  ASSERT_TRUE(seed.DataModuleCreate(App().workFolder));
+  TDataSet* t = table == std::string("WareHouse")      ? &seed.ADOWareHouseTable
+                : table == std::string("StayMaterial") ? &seed.ADORemainTable
+                : table == std::string("SmallPeice")   ? &seed.ADOSmallTable
+                : table == std::string("Manager")      ? &seed.ADOManagerTable
+                                                       : &seed.ADOResultTable;
+  int no = 0;
+  for (const TSeedRow& r : rows) {
+    t->Last();
+    ASSERT_TRUE(t->Append()) << t->LastError();
+    ASSERT_TRUE(t->Edit());
+    if (t->FieldIndex("SortNo") >= 0) t->SetInteger("SortNo", ++no);
+    if (t->FieldIndex("No") >= 0) t->SetInteger("No", no);
+    for (const auto& [name, value] : r.fields) ASSERT_TRUE(t->SetValue(name, value)) << name;
+    ASSERT_TRUE(t->Post()) << t->LastError();
+  }
+  (void)f;
+}
+
+// Picks an item of a filter box from its list with the mouse, as the operator does.
+void Choose(QComboBox* box, const QString& text) {
+  const int item = box->findText(text);
+  ASSERT_GE(item, 0) << text.toStdString();
+  if (item == box->currentIndex()) return;
+  box->showPopup();
+  test::Settle();
+  QAbstractItemView* list = box->view();
+  const QRect r = list->visualRect(list->model()->index(item, 0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+  test::Settle();
+  ASSERT_EQ(box->currentText(), text);
+}
+
+// "No:column text" of every row the grid shows.
+std::string GridRows(QTableView* grid, int column) {
+  std::string s;
+  QAbstractItemModel* m = grid->model();
+  for (int r = 0; r < m->rowCount(); ++r) {
+    if (!s.empty()) s += ' ';
+    s += m->index(r, 1).data().toString().toStdString() + ":" +
+         m->index(r, column).data().toString().toStdString();
+  }
+  return s;
+}
+
+// Every number of a table, over all rows whatever the filter shows.
+std::multiset<int> AllNumbers(TDataSet& t) {
+  std::multiset<int> numbers;
+  auto c = t.Clone();
+  for (c->First(); !c->Eof(); c->Next()) numbers.insert(c->AsInteger("No"));
+  return numbers;
+}
+
+TSeedRow Stock(const char* type, double thickness, const char* factory, int quantity) {
+  return {{{"Type", std::string(type)}, {"ThickNess", thickness}, {"Factory", std::string(factory)},
+           {"Length", 2000.0}, {"Width", 1000.0}, {"Quantity", std::int64_t{quantity}},
+           {"Price", 10.0}, {"Area", 2.0 * quantity}, {"Money", 20.0 * quantity}}};
+}
+
+// The filter boxes of the stock store: each choice shows the matching rows,
+// numbered 1..n; the hidden rows keep distinct numbers after them; the totals
+// follow; a quote in a value is a plain character and the empty item sets no
+// condition.
+TEST(StorePages, StockFiltersShowMatchingRowsNumberedWithTotals) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  Seed(f, "WareHouse",
+       {Stock("白玻", 5, "F1", 1), Stock("绿玻", 5, "F2", 2), Stock("白玻", 6, "F1", 4),
+        Stock("绿玻", 6, "F'q", 8), Stock("绿玻", 5, "F2", 16)});
+  TProgram program;
+  TDataInput* w = program.DataInput();
+  test::Settle();
+  ASSERT_FALSE(App().StartupPending);
+  w->PageControl()->setCurrentIndex(1);
+  auto* grid = w->Control<QTableView>("WareHouseDBGridEh");
+  TDataSet& store = program.Use_Module()->ADOWareHouseTable;
+  auto* type = w->Control<QComboBox>("ComboBox1");
+  auto* thick = w->Control<QComboBox>("ComboBox2");
+  auto* factory = w->Control<QComboBox>("ComboBox3");
+  EXPECT_EQ(type->itemText(0), "全部");
+  EXPECT_EQ(thick->count(), 4);  // 全部, 5, 6 and the empty item
+  struct Case {
+    const char *type, *thickness, *factory;
+    const char* rows;  // No:Factory of the rows shown
+    const char *area, *count, *money;
+  };
+  const Case cases[] = {
+      {"绿玻", "全部", "全部", "1:F2 2:F'q 3:F2", "52", "26", "520"},
+      {"绿玻", "5", "全部", "1:F2 2:F2", "36", "18", "360"},
+      {"全部", "全部", "F'q", "1:F'q", "16", "8", "160"},
+      {"白玻", "全部", "", "1:F1 2:F1", "10", "5", "100"},
+      {"全部", "6", "全部", "1:F1 2:F'q", "24", "12", "240"},
+      {"", "", "", "1:F1 2:F'q 3:F1 4:F2 5:F2", "62", "31", "620"},
+      {"白玻", "全部", "F2", "", "0", "0", "0"},
+  };
+  for (const Case& c : cases) {
+    Choose(factory, QString::fromUtf8(c.factory));
+    Choose(thick, QString::fromUtf8(c.thickness));
+    Choose(type, QString::fromUtf8(c.type));
+    EXPECT_EQ(GridRows(grid, 3), c.rows) << c.type << c.thickness << c.factory;
+    EXPECT_EQ(PanelText(w, "Panel1"), c.area) << c.type << c.thickness << c.factory;
+    EXPECT_EQ(PanelText(w, "Panel2"), c.count);
+    EXPECT_EQ(PanelText(w, "Panel3"), c.money);
+    EXPECT_EQ(AllNumbers(store), (std::multiset<int>{1, 2, 3, 4, 5}));
+  }
+  // Sorting by thickness numbers the rows in that order.
+  for (QComboBox* box : {type, thick, factory}) Choose(box, "全部");
+  w->Control<QPushButton>("Button8")->click();
+  test::Settle();
+  EXPECT_EQ(GridRows(grid, 4), "1:6 2:6 3:5 4:5 5:5");
+  EXPECT_EQ(AllNumbers(store), (std::multiset<int>{1, 2, 3, 4, 5}));
+  App().WorkSheet.Modified = false;
+}
+
+// The remainder store filters on its own boxes; the common sizes' third box
+// is the customer; 重选 clears every selection of the common sizes.
+TEST(StorePages, RemainderAndCommonSizeFiltersAndReselect) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  Seed(f, "StayMaterial", {Stock("绿玻", 5, "F1", 1), Stock("白玻", 5, "F1", 1), Stock("绿玻", 8, "F2", 1)});
+  auto small = [](const char* type, const char* customer) {
+    return TSeedRow{{{"Type", std::string(type)}, {"ThickNess", 5.0},
+                     {"Custmer", std::string(customer)}, {"Length", 500.0}, {"Width", 400.0},
+                     {"Quantity", std::int64_t{1}}, {"Selected", std::int64_t{1}}}};
+  };
+  Seed(f, "SmallPeice", {small("白玻", "甲"), small("绿玻", "乙"), small("白玻", "乙")});
+  TProgram program;
+  TDataInput* w = program.DataInput();
+  test::Settle();
+  w->PageControl()->setCurrentIndex(4);
+  Choose(w->Control<QComboBox>("ComboBox4"), "绿玻");
+  EXPECT_EQ(GridRows(w->Control<QTableView>("RemainDBGridEh"), 3), "1:5 2:8");
+  EXPECT_EQ(PanelText(w, "Panel5"), "2");
+  Choose(w->Control<QComboBox>("ComboBox5"), "8");
+  EXPECT_EQ(GridRows(w->Control<QTableView>("RemainDBGridEh"), 3), "1:8");
+
+  w->PageControl()->setCurrentIndex(5);
+  auto* smallGrid = w->Control<QTableView>("SmallDBGridEh");
+  Choose(w->Control<QComboBox>("ComboBox9"), "乙");
+  EXPECT_EQ(GridRows(smallGrid, 3), "1:绿玻 2:白玻");
+  TDataSet& sizes = program.Use_Module()->ADOSmallTable;
+  EXPECT_EQ(AllNumbers(sizes), (std::multiset<int>{1, 2, 3}));
+  // 重选 clears the rows the operator sees; the hidden row keeps its tick.
+  w->Control<QPushButton>("Button26")->click();
+  test::Settle();
+  auto c = sizes.Clone();
+  std::string ticks;
+  for (c->First(); !c->Eof(); c->Next())
+    ticks += c->AsString("Custmer") + (c->AsBoolean("Selected") ? "+" : "-");
+  EXPECT_EQ(ticks, "甲+乙-乙-");
+  App().WorkSheet.Modified = false;
+}
+
+// The register shows its dates and run times readably; 打开 opens the work
+// sheet of the current row and names a missing file.
+TEST(StorePages, RegisterShowsDatesAndTimesAndOpensItsSheet) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  const std::string missing = (f.Home() / "gone.ord").string();
+  Seed(f, "Manager",
+       {{{{"Order", std::string("单一")}, {"FullName", missing}, {"P_Date", TextToDate("2026-12-10")},
+          {"O_Date", TextToDate("2026-12-11")}, {"O_Time", TextToDate("2026-12-11")}}}});
+  Seed(f, "Result", {{{{"FullName", missing}, {"O_Time", 90.0 / 86400}, {"C_Time", 3725.0 / 86400}}}});
+  TProgram program;
+  TDataInput* w = program.DataInput();
+  test::Settle();
+  w->PageControl()->setCurrentIndex(8);
+  test::Settle();
+  auto* manager = w->Control<QTableView>("ManageDBGridEh");
+  ASSERT_EQ(manager->model()->rowCount(), 1);
+  EXPECT_EQ(manager->model()->index(0, 10).data().toString(), "2026-12-10");
+  EXPECT_EQ(manager->model()->index(0, 11).data().toString(), "2026-12-11");
+  EXPECT_EQ(manager->model()->index(0, 12).data().toString(), "2026-12-11");
+  auto* result = w->Control<QTableView>("DBGridEh3");
+  ASSERT_EQ(result->model()->rowCount(), 1);
+  EXPECT_EQ(result->model()->index(0, 10).data().toString(), "01:30");
+  EXPECT_EQ(result->model()->index(0, 12).data().toString(), "62:05");
+  w->Control<QPushButton>("Button13")->click();
+  test::Settle();
+  EXPECT_EQ(f.fake.LastMessage(), "要打开的文件不存在！");
+  w->grab().save("store_page_register.png");
+  App().WorkSheet.Modified = false;
+}
+
+// Pictures of the store pages after a filter, for a person to look at.
+TEST(StorePages, PicturesOfTheStorePages) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  Seed(f, "WareHouse", {Stock("白玻", 5, "F1", 1), Stock("绿玻", 5, "F2", 2), Stock("绿玻", 6, "F3", 4)});
+  TProgram program;
+  TDataInput* w = program.DataInput();
+  test::Settle();
+  w->PageControl()->setCurrentIndex(1);
+  Choose(w->Control<QComboBox>("ComboBox1"), "绿玻");
+  for (int page : {1, 4, 5, 8}) {
+    w->PageControl()->setCurrentIndex(page);
+    test::Settle();
+    EXPECT_TRUE(w->grab().save(QString("store_page_%1.png").arg(page)));
+  }
   App().WorkSheet.Modified = false;
 }
 

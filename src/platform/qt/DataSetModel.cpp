@@ -69,6 +69,13 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
   }
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   if (std::holds_alternative<std::monostate>(value)) return QString();
+  if (role == Qt::DisplayRole && def.Type == TFieldType::DateTime) {
+    double v = 0;
+    if (const auto* d = std::get_if<double>(&value)) v = *d;
+    else if (const auto* i = std::get_if<std::int64_t>(&value)) v = static_cast<double>(*i);
+    else return QString::fromStdString(current ? ds_.AsString(def.Name) : ds_.TextAt(row, field));
+    return QString::fromStdString(FormatDateTime(def.DisplayFormat, v));
+  }
   const bool number = def.Type == TFieldType::Float || def.Type == TFieldType::Integer;
   if (role == Qt::DisplayRole && number) {
     const std::string format = col.twoDecimals ? std::string("#.##") : def.DisplayFormat;

@@ -32,7 +32,10 @@ TEST(MachineParaWindow, OpensTheTypesWindowAndTheSettingsReachMachineIni) {
     for (DialogForm d : {DialogForm::MachinePara, DialogForm::PowerlandPara, DialogForm::CatchPara})
       EXPECT_EQ(Forms().Dialog(d), nullptr);
 
+    // A machine with parameters: the window is fitted to it, the button works.
     App().Machine.MachineType = 9;
+    w->SetupFormForMachine();
+    ASSERT_TRUE(w->Control("Button28")->isEnabled());
     w->Control<QPushButton>("Button28")->click();
     auto* para = qobject_cast<TMachineParaForm*>(Forms().Dialog(DialogForm::PowerlandPara));
     ASSERT_NE(para, nullptr);

@@ -184,7 +184,7 @@ TEST_F(ImportDialogTest, FixturesComeInWithTheGeneratorsSizes) {
     EXPECT_NEAR(std::stod(Text(d(), "Label10")), x1 - x0, tol);
     ++files;
   }
-  EXPECT_EQ(files, 14);
+  EXPECT_EQ(files, 15);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "shapedialogs/CadSameSide.h"
 #include "shapedialogs/CadTriangle.h"
 #include "shapedialogs/CadTriangle90Arc.h"
+#include "shapedialogs/ImportGraph.h"
 #include "ui/Forms.h"
 
 namespace vetrix {
@@ -217,7 +218,7 @@ void TShapeLibraryButton::paintEvent(QPaintEvent* event) {
 
 bool ShapeEntryAvailable(int n) {
   const TShapeEntry* e = EntryOf(n);
-  return e && e->Form != DialogForm::Count && MakerOf(e->Form);
+  return e && (e->Form == DialogForm::Count || MakerOf(e->Form));
 }
 
 QHash<QString, QWidget*> BuildShapeLibrary(QWidget& page, QWidget& inputWindow, int desktopWidth) {
@@ -252,7 +253,10 @@ void OpenShapeEntry(int n, QWidget& inputWindow) {
   context.showInput = [input] {
     if (input) input->show();
   };
-  TShapeDialog* d = Forms().SetDialog(entry.Form, MakerOf(entry.Form)(context));
+  // The DXF import keeps its own slot: a new dialog replaces the old one there.
+  TShapeDialog* d = entry.Form == DialogForm::Count
+                        ? ImportGraph_Renew(Forms().ImportGraph, context)
+                        : Forms().SetDialog(entry.Form, MakerOf(entry.Form)(context));
   d->showMaximized();
   if (entry.PresetsBeforeHide) ApplyPresets(*d, entry.Presets);
   inputWindow.hide();

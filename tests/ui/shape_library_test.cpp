@@ -18,11 +18,15 @@
 #include "ui/Program.h"
 #include "ui/ShapeLibrary.h"
 
+#include "shapedialogs/ImportGraph.h"
+
 namespace vetrix {
 namespace {
 
-// The entry whose dialog is not there yet: the DXF import.
-const std::set<int> kHidden = {1};
+// Entries whose dialogs are not there yet: none.
+const std::set<int> kHidden = {};
+// The entry with a dialog slot of its own, tested apart: the DXF import.
+const std::set<int> kOwnSlot = {1};
 
 TShapeLibraryButton* Button(TDataInput& w, int n) {
   return w.Control<TShapeLibraryButton>(QStringLiteral("BitBtn%1").arg(n).toUtf8().constData());
@@ -188,7 +192,7 @@ TEST_F(ShapeLibraryTest, EveryButtonOpensItsDialogWithTheEntrysChoices) {
       {49, "CadRectangleMidArc", {}, {}},
       {50, "CadAngle90_5Side", {}, {}},
   };
-  ASSERT_EQ(cases.size() + kHidden.size(), static_cast<size_t>(kPaletteButtons));
+  ASSERT_EQ(cases.size() + kOwnSlot.size(), static_cast<size_t>(kPaletteButtons));
   QPointer<TShapeDialog> previous;
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(c.button);
@@ -205,6 +209,29 @@ TEST_F(ShapeLibraryTest, EveryButtonOpensItsDialogWithTheEntrysChoices) {
     for (const char* r : c.checked) EXPECT_TRUE(d->Checked(r)) << r;
     for (const auto& [edit, text] : c.texts) EXPECT_EQ(d->Text(edit), text) << edit;
     // Leaving the dialog brings the input window back.
+    d->close();
+    test::Settle();
+    EXPECT_TRUE(w->isVisible());
+    previous = d;
+  }
+}
+
+TEST_F(ShapeLibraryTest, TheDxfEntryOpensANewImportDialogEachTime) {
+  QPointer<QWidget> previous;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    TShapeLibraryButton* b = Button(*w, 1);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isVisible());
+    QTest::mouseClick(b, Qt::LeftButton);
+    test::Settle();
+    auto* d = qobject_cast<TImportGraph*>(Forms().ImportGraph.get());
+    ASSERT_NE(d, nullptr);
+    // The dialog of the earlier press was freed, not left behind.
+    EXPECT_TRUE(previous.isNull());
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(d->isMaximized());
+    EXPECT_FALSE(w->isVisible());
     d->close();
     test::Settle();
     EXPECT_TRUE(w->isVisible());

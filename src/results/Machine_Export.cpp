@@ -168,17 +168,21 @@ void TMachine_Export::ExportChampion(bool range, int first, int last) {
 
 void TMachine_Export::ExportIvacoAll() { ExportIvaco(false, 0, 0); }
 
+std::string TMachine_Export::AskFolder(const char* title, const char* filter) {
+  const std::string chosen = AskName(title, filter, app_.Machine.MachineFolder,
+                                     SafeFileComponent(control_.OrderName));
+  if (chosen.empty()) return {};
+  RememberFolder(chosen);
+  return ConfirmFolder(chosen) ? chosen : std::string();
+}
+
 void TMachine_Export::ExportIvacoRange(int first, int last) { ExportIvaco(true, first, last); }
 
 void TMachine_Export::ExportIvaco(bool range, int first, int last) {
   const int type = app_.Machine.MachineType;
   if (type != 3 && type != 8) return;
-  const std::string chosen =
-      AskName("输出意维高(IVACO)机器码...", "意维高(IVACO)文件目录 (*.Files)|*.Files",
-              app_.Machine.MachineFolder, SafeFileComponent(control_.OrderName));
+  const std::string chosen = AskFolder("输出意维高(IVACO)机器码...", "意维高(IVACO)文件目录 (*.Files)|*.Files");
   if (chosen.empty()) return;
-  RememberFolder(chosen);
-  if (!ConfirmFolder(chosen)) return;
   if (!range) {
     CutMachine.ExportIvaco(chosen, control_.OrderName, control_.CurrentSheets, Job());
     return;
@@ -194,12 +198,8 @@ void TMachine_Export::ExportEagleAll() { ExportEagle(false, 0, 0); }
 void TMachine_Export::ExportEagleRange(int first, int last) { ExportEagle(true, first, last); }
 
 void TMachine_Export::ExportEagle(bool range, int first, int last) {
-  const std::string chosen =
-      AskName("输出易高(EAGLE)机器码...", "易高(易高)文件目录 (*.FilesX)|*.FilesX",
-              app_.Machine.MachineFolder, SafeFileComponent(control_.OrderName));
+  const std::string chosen = AskFolder("输出易高(EAGLE)机器码...", "易高(易高)文件目录 (*.FilesX)|*.FilesX");
   if (chosen.empty()) return;
-  RememberFolder(chosen);
-  if (!ConfirmFolder(chosen)) return;
   CutMachine.ExportEagle(chosen, control_.OrderName, control_.CurrentSheets, Job(), range, first,
                          last);
 }
@@ -217,42 +217,26 @@ void TMachine_Export::ExportNcAll() {
 }
 
 void TMachine_Export::ExportCatchAll() {
-  const std::string chosen =
-      AskName("输出凯奇(CATCH)机器码...", "凯奇(CATCH)文件目录 (*.CAT)|*.CAT",
-              app_.Machine.MachineFolder, SafeFileComponent(control_.OrderName));
+  const std::string chosen = AskFolder("输出凯奇(CATCH)机器码...", "凯奇(CATCH)文件目录 (*.CAT)|*.CAT");
   if (chosen.empty()) return;
-  RememberFolder(chosen);
-  if (!ConfirmFolder(chosen)) return;
   CutMachine.ExportCatch(chosen, control_.OrderName, control_.CurrentSheets, Job());
 }
 
 void TMachine_Export::ExportCatchVariant() {
-  const std::string chosen =
-      AskName("输出凯奇(CATCH)机器码...", "凯奇(CATCH)文件目录 (*.CAT)|*.CAT",
-              app_.Machine.MachineFolder, SafeFileComponent(control_.OrderName));
+  const std::string chosen = AskFolder("输出凯奇(CATCH)机器码...", "凯奇(CATCH)文件目录 (*.CAT)|*.CAT");
   if (chosen.empty()) return;
-  RememberFolder(chosen);
-  if (!ConfirmFolder(chosen)) return;
   CutMachine.ExportCatchVariant(chosen, control_.OrderName, control_.CurrentSheets, Job());
 }
 
 void TMachine_Export::ExportNcNumbered() {
-  const std::string chosen = AskName("输出机器码...", "机器码文件目录 (*.NC)|*.NC",
-                                     app_.Machine.MachineFolder,
-                                     SafeFileComponent(control_.OrderName));
+  const std::string chosen = AskFolder("输出机器码...", "机器码文件目录 (*.NC)|*.NC");
   if (chosen.empty()) return;
-  RememberFolder(chosen);
-  if (!ConfirmFolder(chosen)) return;
   CutMachine.ExportNcNumbered(chosen, control_.OrderName, control_.CurrentSheets, Job());
 }
 
 void TMachine_Export::ExportMorningSun() {
-  const std::string chosen =
-      AskName("输出朝阳(MorningSUN)机器码...", "朝阳(MorningSUN)文件目录 (*.NC)|*.NC",
-              app_.Machine.MachineFolder, SafeFileComponent(control_.OrderName));
+  const std::string chosen = AskFolder("输出朝阳(MorningSUN)机器码...", "朝阳(MorningSUN)文件目录 (*.NC)|*.NC");
   if (chosen.empty()) return;
-  RememberFolder(chosen);
-  if (!ConfirmFolder(chosen)) return;
   CutMachine.ExportMorningSun(chosen, control_.OrderName, control_.CurrentSheets, Job());
 }
 
@@ -270,12 +254,8 @@ void TMachine_Export::ExportGcodeFolder() {
 }
 
 void TMachine_Export::ExportNcComma() {
-  const std::string chosen = AskName("输出机器码...", "文件目录 (*.NC)|*.NC",
-                                     app_.Machine.MachineFolder,
-                                     SafeFileComponent(control_.OrderName));
+  const std::string chosen = AskFolder("输出机器码...", "文件目录 (*.NC)|*.NC");
   if (chosen.empty()) return;
-  RememberFolder(chosen);
-  if (!ConfirmFolder(chosen)) return;
   CutMachine.ExportNcComma(chosen, control_.OrderName, control_.CurrentSheets, Job());
 }
 

@@ -73,6 +73,9 @@ class TMachine_Export {
   // The question before writing over an existing file or folder; true to go on.
   bool ConfirmFile(const std::string& chosen);
   bool ConfirmFolder(const std::string& chosen);
+  // The save dialog for a program folder named after the order, then the
+  // question before writing into an existing one; empty when either is declined.
+  std::string AskFolder(const char* title, const char* filter);
   void ExportChampion(bool range, int first, int last);
   void ExportIvaco(bool range, int first, int last);
   void ExportEagle(bool range, int first, int last);

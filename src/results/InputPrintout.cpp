@@ -60,6 +60,10 @@ void TInputPrintout::RowGrid(TPage_Graph& page, double y, const double (&columns
 
 void TInputPrintout::BreakPage(double& y, std::unique_ptr<TPage_Graph>& page) {
   if (y > BreakLine) return;
+  NewPage(y, page);
+}
+
+void TInputPrintout::NewPage(double& y, std::unique_ptr<TPage_Graph>& page) {
   sink_(page);
   page = std::make_unique<TPage_Graph>();
   y = app_.PageSettings.PageHeight - ContinuationTop;
@@ -159,15 +163,13 @@ void TInputPrintout::PrintPieceTable(double& y, std::unique_ptr<TPage_Graph>& pa
   if (op_.RunPieceList == nullptr) return;
   const double bigger = app_.PageSettings.ScreenSizeClass > 0 ? 4 : 0;
   y -= 10;
+  // The title, the captions and the first row stay on one page: when the first
+  // row would go to the next page, the table starts there. Left behind, the
+  // title would stand alone under the last stock rows, over the page number.
+  if (y - 10 + 2 - RowHeight <= BreakLine) NewPage(y, page);
   Text(*page, Caption(745), 15 + bigger, 85, y);
   Text(*page, Caption(735), 11 + bigger, 183, y - 1);
-  y -= RowHeight;
-  BreakPage(y, page);
-  y += RowHeight;
-  BreakPage(y, page);
   y -= 10;
-  // The captions go on the page that holds their grid row.
-  BreakPage(y, page);
   static constexpr struct {
     int id;
     double x;

@@ -33,19 +33,26 @@ class TInputPrintout {
   void PrintStockTable(double& y, std::unique_ptr<TPage_Graph>& page);
   void PrintPieceTable(double& y, std::unique_ptr<TPage_Graph>& page);
 
-  // Lowest top line of a table row (mm above the foot of the page); a row whose
-  // top would not lie above it starts a new page.
-  static constexpr double BreakLine = 20;
-  // Top line of the first row on a continuation page, mm below the page top.
-  static constexpr double ContinuationTop = 30;
   // Height of a table row, mm.
   static constexpr double RowHeight = 7;
+  // Every page carries its number this far above its foot (mm), text hanging
+  // below that line.
+  static constexpr double PageNumberLine = 35;
+  // Lowest top line of a table row (mm above the foot of the page); a row whose
+  // top would not lie above it starts a new page. Rows end above the page
+  // number, which would otherwise be printed into a row's quantity cell.
+  static constexpr double BreakLine = PageNumberLine + RowHeight;
+  // Top line of the first row on a continuation page, mm below the page top.
+  static constexpr double ContinuationTop = 30;
 
  private:
   void Text(TPage_Graph& page, const std::string& text, double size, double x, double y);
   void Line(TPage_Graph& page, double x1, double y1, double x2, double y2);
   void RowGrid(TPage_Graph& page, double y, const double (&columns)[8]);
+  // A new page when a row's top `y` is not above the break line.
   void BreakPage(double& y, std::unique_ptr<TPage_Graph>& page);
+  // Hands the page over and starts the next one, `y` at its first row's top.
+  void NewPage(double& y, std::unique_ptr<TPage_Graph>& page);
   std::string Caption(int id);
 
   TSession& app_;

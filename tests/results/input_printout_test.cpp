@@ -81,20 +81,37 @@ class InputPrintoutTest : public ::testing::Test {
     return printout.Build();
   }
 
-  // Checks the row grids on every page: each row lies whole on its page and
-  // above the break line's row bottom, and no two rows overlap.
+  // Checks the row grids on every page: each row lies whole on its page, no
+  // two rows overlap, and none reaches down to the page number, whose text
+  // would otherwise stand in a row's cells.
   void ExpectRowsInsidePages() {
     const double top = app.PageSettings.PageHeight;
     for (size_t i = 0; i < pages.size(); ++i) {
+      const size_t items = pages[i]->Texts.size();
+      pages[i]->Render(static_cast<int>(i) + 1, app.PageSettings);
+      ASSERT_EQ(pages[i]->Texts.size(), items + 1) << "the page number is placed";
+      const TText_Cad number = pages[i]->Texts.back();
+      ASSERT_EQ(number.Text, "<" + std::to_string(i + 1) + ">");
+      const double numberTop = Mm(number.Y);
+      std::vector<double> rowTops;
       for (const TLine_Cad& l : pages[i]->Lines) {
         const double y1 = Mm(l.StartPoint.Y), y2 = Mm(l.EndPoint.Y);
         EXPECT_LE(std::max(y1, y2), top) << "page " << i + 1;
-        EXPECT_GE(std::min(y1, y2), TInputPrintout::BreakLine - TInputPrintout::RowHeight)
-            << "page " << i + 1;
+        EXPECT_GT(std::min(y1, y2), numberTop) << "page " << i + 1;
+        // A row's vertical lines run from its top line down one row height.
+        if (!Near(l.StartPoint.X, l.EndPoint.X)) continue;
+        EXPECT_NEAR(y1 - y2, TInputPrintout::RowHeight, 1e-3) << "page " << i + 1;
+        if (Near(Mm(l.StartPoint.X), 5)) rowTops.push_back(y1);
       }
-      for (const TText_Cad& t : pages[i]->Texts) {
+      std::sort(rowTops.begin(), rowTops.end());
+      for (size_t k = 1; k < rowTops.size(); ++k)
+        EXPECT_GE(rowTops[k] - rowTops[k - 1], TInputPrintout::RowHeight - 1e-3)
+            << "rows overlap on page " << i + 1;
+      for (size_t k = 0; k < items; ++k) {
+        const TText_Cad& t = pages[i]->Texts[k];
         EXPECT_LE(Mm(t.Y), top) << t.Text;
-        EXPECT_GT(Mm(t.Y), TInputPrintout::BreakLine - TInputPrintout::RowHeight) << t.Text;
+        // The text's own height (points to mm) hangs below its y.
+        EXPECT_GT(Mm(t.Y) - t.Font.Size * 25.4 / 72, numberTop) << t.Text;
       }
     }
   }
@@ -153,6 +170,34 @@ TEST_F(InputPrintoutTest, ALongStockListBreaksPagesAsThePieceTableDoes) {
   const auto pieceRows = TextsAt(*pages.back(), 9);
   ASSERT_EQ(pieceRows.size(), 1u);
   EXPECT_EQ(pieceRows[0]->Text, "1");
+}
+
+// Wherever the stock table ends, the piece table's title, captions and first
+// row stand together on one page, above the page number.
+TEST_F(InputPrintoutTest, ThePieceTableStartsWithItsTitleCaptionsAndFirstRow) {
+  AddPiece(1, 500, 400, 1);
+  AddPiece(2, 600, 400, 1);
+  int sheets = 0;
+  for (int total : {20, 26, 27, 28, 29, 30, 31}) {
+    SCOPED_TRACE(total);
+    for (; sheets < total; ++sheets) AddSheet(sheets + 1, 2000 + sheets, 1500);
+    ASSERT_TRUE(Build());
+    const TPage_Graph* start = nullptr;
+    for (const auto& p : pages)
+      for (const TText_Cad& t : p->Texts)
+        if (t.Text == "玻璃规格清单") start = p.get();
+    ASSERT_NE(start, nullptr);
+    const auto titles = TextsAt(*start, 85);
+    const auto captions = TextsAt(*start, 8);
+    auto rows = TextsAt(*start, 9);
+    std::erase_if(rows, [](const TText_Cad* t) { return t->Text == "No"; });  // stock caption
+    ASSERT_FALSE(captions.empty());
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0]->Text, "1");
+    EXPECT_NEAR(Mm(captions.back()->Y), Mm(titles.back()->Y) - 10, 1e-3);
+    EXPECT_NEAR(Mm(rows[0]->Y), Mm(captions.back()->Y) - 7, 1e-3);
+    ExpectRowsInsidePages();
+  }
 }
 
 TEST_F(InputPrintoutTest, HeaderAndPieceTableWithoutStock) {

@@ -11,6 +11,9 @@
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
 
 #include "UiFixture.h"
 #include "app/Application.h"
@@ -52,8 +55,11 @@ TEST(InputPrintoutWindow, ThreeHundredPiecesToPdfAndPng) {
   test::Settle();
   TDataSet& pieces = program.Use_Module()->ADOUsePeiceTable;
   TDataSet& sheets = program.Use_Module()->ADOMetalTable;
-  AddRow(sheets, {{"Selected", "1"}, {"Length", "3300"}, {"Width", "2140"}, {"Quantity", "20"},
-                  {"ThickNess", "5"}, {"Type", "白玻"}});
+  // Stock sheets enough to go on over a page.
+  constexpr int kSheets = 40;
+  for (int i = 1; i <= kSheets; ++i)
+    AddRow(sheets, {{"No", std::to_string(i)}, {"Selected", "1"}, {"Length", std::to_string(3300 + i)},
+                    {"Width", "2140"}, {"Quantity", "20"}, {"ThickNess", "5"}, {"Type", "白玻"}});
   for (int i = 1; i <= 300; ++i)
     AddRow(pieces, {{"No", std::to_string(i)}, {"Selected", "1"}, {"Custmer", "华东门窗"},
                     {"Length", std::to_string(1000 + i)}, {"Width", "500.25"}, {"Quantity", "2"}});
@@ -69,6 +75,18 @@ TEST(InputPrintoutWindow, ThreeHundredPiecesToPdfAndPng) {
   for (int i = before; i < c.PageSet.PageCount(); ++i)
     EXPECT_EQ(c.PageSet.Pages[static_cast<size_t>(i)]->PageKind, PageKindPreview);
   const int pages = c.PageSet.PageCount();
+  // From the page items: every sheet and every piece printed once.
+  std::map<std::string, int> sheetRows, pieceRows;
+  for (int i = before; i < pages; ++i)
+    for (const TText_Cad& t : c.PageSet.Pages[static_cast<size_t>(i)]->Texts) {
+      const double x = t.X * 25.4 / PagePixelsPerInch;
+      if (std::abs(x - 15) < 1e-3) ++sheetRows[t.Text];
+      if (std::abs(x - 9) < 1e-3 && t.Text != "No") ++pieceRows[t.Text];
+    }
+  ASSERT_EQ(sheetRows.size(), static_cast<size_t>(kSheets));
+  ASSERT_EQ(pieceRows.size(), 300u);
+  for (const auto& [no, n] : sheetRows) EXPECT_EQ(n, 1) << "sheet " << no;
+  for (const auto& [no, n] : pieceRows) EXPECT_EQ(n, 1) << "piece " << no;
 
   // The result window's 打印 sends every page into one PDF.
   const std::filesystem::path out = std::filesystem::path(VETRIX_TEST_OUTPUT_DIR) / "input_printout";
@@ -87,8 +105,26 @@ TEST(InputPrintoutWindow, ThreeHundredPiecesToPdfAndPng) {
   EXPECT_NE(text.find("A-20261201"), std::string::npos);
   EXPECT_NE(text.find("华东门窗"), std::string::npos);
   // 300 rows of 2 pieces; (1001 + ... + 1300) x 500.25 x 2 / 1e6 = 345.32 m2.
-  for (const char* s : {"1001", "1300", "500.25", "玻璃规格清单", "345.32", "数量: 600"})
+  for (const char* s : {"玻璃规格清单", "345.32", "数量: 600"})
     EXPECT_NE(text.find(s), std::string::npos) << s;
+  // Each row reads back whole, with the digits of its number and sizes.
+  std::set<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string joined, word;
+    while (words >> word) joined += (joined.empty() ? "" : " ") + word;
+    lines.insert(joined);
+  }
+  for (int i = 1; i <= kSheets; ++i) {
+    const std::string row = std::to_string(i) + " 白玻 " + std::to_string(3300 + i) + " 2140 20";
+    EXPECT_TRUE(lines.count(row)) << row;
+  }
+  for (int i = 1; i <= 300; ++i) {
+    const std::string row =
+        std::to_string(i) + " 华东门窗 " + std::to_string(1000 + i) + " 500.25 2";
+    EXPECT_TRUE(lines.count(row)) << row;
+  }
   // Every page as a PNG.
   Shell("pdftoppm -r 40 -png '" + pdf.string() + "' '" + (out / "page").string() + "'");
   int pngs = 0;

@@ -44,6 +44,9 @@ QBrush ToQBrush(const TPageBrush& brush) {
 
 QFont ToQFont(const TPageFont& font, int deviceDpiY) {
   QFont f;
+  // WenQuanYi before the Noto faces: the PDF writer maps a glyph back to the
+  // lowest character that uses it, and the Noto faces share their ideographs'
+  // glyphs with the Kangxi radicals, so a printed 户 would read back as a radical.
   f.setFamilies(QStringList{QString::fromStdString(font.Name), QStringLiteral("WenQuanYi Zen Hei"),
                             QStringLiteral("Noto Serif CJK SC"),
                             QStringLiteral("Noto Sans CJK SC")});
@@ -53,6 +56,11 @@ QFont ToQFont(const TPageFont& font, int deviceDpiY) {
   f.setBold(font.Bold);
   f.setItalic(font.Italic);
   f.setUnderline(font.Underline);
+  // Page texts are Latin, digits and ideographs, none of which needs shaping.
+  // Shaped runs can pick glyph variants (the CJK faces do so for digits after
+  // letters) that the PDF writer cannot map back to characters, so printed
+  // order numbers lost their digits to text search and copying.
+  f.setStyleStrategy(QFont::PreferNoShaping);
   return f;
 }
 

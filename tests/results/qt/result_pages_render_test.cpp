@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QImage>
 
+#include <cstdio>
 #include <filesystem>
 #include <numbers>
 
 #include "platform/FakeServices.h"
+#include "results/qt/QtPagePrinter.h"
 #include "platform/qt/QtPageCanvas.h"
 #include "results/List_Pages.h"
 #include "results/PageSet.h"
@@ -21,6 +23,9 @@ namespace vetrix {
 namespace {
 
 using testresult::LoadLanguage;
+
+// The order number of an order line: letters, then digits.
+std::string OrderCode(int no) { return "DD20261201-" + std::to_string(4000 + no); }
 
 // A run of several sheets: the fill repeated until the order is laid out.
 struct RealRun {
@@ -45,6 +50,8 @@ struct RealRun {
       static_cast<TPeice&>(*n) = R.PeiceTable[static_cast<std::size_t>(i)];
       n->Custmer = i == 1 ? "华东玻璃工程有限公司" : "客户" + std::to_string(n->No);
       n->Code = "C" + std::to_string(n->No);
+      n->OrderCode = OrderCode(n->No);
+      R.PeiceTable[static_cast<std::size_t>(i)].OrderCode = n->OrderCode;
       n->Remaining = n->Quantity;
       n->Placed = 0;
       JoinPeiceLists(order, n);
@@ -253,6 +260,42 @@ TEST(ResultPagesRender, EveryPageKindOfARealRun) {
     }
     EXPECT_GT(shapes, 0) << "the special shape is drawn on the cut drawings";
   }
+}
+
+// The cut drawings with order numbers printed to a PDF: every order number
+// reads back from the file with its digits.
+TEST(ResultPagesRender, PrintedOrderNumbersAreSearchableText) {
+  if (!std::filesystem::exists("/usr/bin/pdftotext")) GTEST_SKIP() << "pdftotext missing";
+  RealRun run;
+  TSheetDrawOptions options;
+  options.LayoutsPerPage = 1;
+  options.CutGraphScale = 0.06;
+  options.PrintOrderNo = true;
+  RunSource source(run, options);
+  Controls controls;
+  QtPagePrinter printer;
+  FakeServices services;
+  TPageSet set(source, controls, printer, services, run.page);
+  set.CutGraphChosen = true;
+  set.LayoutsPerPage = 1;
+  set.BuildPageSet();
+  ASSERT_GE(set.PageCount(), 2);
+  const std::filesystem::path pdf =
+      std::filesystem::path(VETRIX_TEST_OUTPUT_DIR) / "result_order_numbers.pdf";
+  std::filesystem::remove(pdf);
+  printer.Printer().setOutputFormat(QPrinter::PdfFormat);
+  printer.Printer().setOutputFileName(QString::fromStdString(pdf.string()));
+  set.PrintAll();
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  std::string text;
+  if (FILE* f = popen(("pdftotext '" + pdf.string() + "' -").c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    pclose(f);
+  }
+  for (const TpeiceNode* n = run.order; n; n = n->Next)
+    EXPECT_NE(text.find(OrderCode(n->No)), std::string::npos) << OrderCode(n->No) << "\n" << text;
 }
 
 }  // namespace

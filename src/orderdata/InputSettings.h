@@ -79,4 +79,13 @@ struct TDisplaySettings {
   int LabelColumns = 0;         // labels per row ("标签列")
 };
 
+// The web pages of the Help menu, the About box and the order page's labels,
+// from Vetrix.ini (never written back). Only http and https addresses are kept;
+// an empty one leaves the command that opens it disabled.
+struct TWebPages {
+  std::string MakerPage;     // the maker's site ("公司网址")
+  std::string ContactPage;   // the maker's contact page ("联系网址")
+  std::string ResellerPage;  // the reseller's page of this edition ("经销商网址")
+};
+
 }  // namespace vetrix

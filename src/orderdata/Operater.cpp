@@ -466,27 +466,29 @@ void TOperater::RotationModeChanged() { ApplyRotationMode(); }
 
 // ---------------------------------------------------------------- tables and register rows
 
+void TOperater::EmptyPieceRows() {
+  TDataSet& p = module_.ADOUsePeiceTable;
+  TControlsGuard quiet(p);
+  p.SetSort("");
+  int number = 0;
+  for (p.First(); !p.Eof(); p.Next()) {
+    p.Edit();
+    for (const char* f : kPieceRowFields) p.SetNull(f);
+    p.SetBoolean("Selected", true);
+    p.SetInteger("No", ++number);
+    p.SetInteger("SortNo", number);
+    if (p.Modified()) p.Post();
+    p.Cancel();
+  }
+  module_.PeiceNumbers.Last = number;
+  p.SetSort("No");
+  p.First();
+}
+
 void TOperater::ClearWorkSheetTables() {
   app_.OrderImported = false;
   module_.ADOWareHouseTable.SetFiltered(false);
-  TDataSet& p = module_.ADOUsePeiceTable;
-  {
-    TControlsGuard quiet(p);
-    p.SetSort("");
-    int number = 0;
-    for (p.First(); !p.Eof(); p.Next()) {
-      p.Edit();
-      for (const char* f : kPieceRowFields) p.SetNull(f);
-      p.SetBoolean("Selected", true);
-      p.SetInteger("No", ++number);
-      p.SetInteger("SortNo", number);
-      if (p.Modified()) p.Post();
-      p.Cancel();
-    }
-    module_.PeiceNumbers.Last = number;
-    p.SetSort("No");
-    p.First();
-  }
+  EmptyPieceRows();
   app_.OrderImported = true;
   app_.OrderTotals.Area = app_.OrderTotals.Weight = 0;
   app_.OrderTotals.PieceCount = 0;

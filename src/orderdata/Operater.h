@@ -8,6 +8,7 @@
 // lines closed by an empty one, then the stock sheets, the pieces and the
 // special shapes, each section closed by "#######".
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "optimiser/Data_Define.h"
@@ -181,6 +182,22 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   bool ReadWareHouseExcel(const std::string& path);
   bool ReadRemainsExcel(const std::string& path);
 
+  // --- piece rows from the clipboard ---
+  // "粘贴" of the order page: TAB-separated lines of the clipboard (a range
+  // copied from a spreadsheet) become the order's pieces, one line a piece, in
+  // the column layout of the Excel import (length, width, quantity, customer,
+  // order number, code, rack, remark, shape; at most 15 fields a line). A line
+  // whose length, width or quantity is not above 0 or beyond the program's
+  // bounds is left out (a heading line so), and named unless it is the first.
+  // The order's rows are replaced only when there is a piece to paste and,
+  // if they hold any piece, after the operator agrees. False when nothing changed.
+  bool PastePieces();
+  // Every piece row emptied, selected and numbered from 1 in stored order; the
+  // last piece number becomes the number of rows. Nothing of the piece a row
+  // held stays (its rotation aside), so a piece written into the row later
+  // carries no code, shape or file of the one before.
+  void EmptyPieceRows();
+
   // --- store rows into the work sheet ---
   // "选用" of the remainder store: every selected remainder row becomes a stock
   // row of the work sheet (the first row without sizes, else a new one); a type
@@ -324,6 +341,22 @@ inline constexpr const char* kFileOverwriteTitle = "同名文件覆盖确认";
 inline constexpr const char* kFileOverwriteText = "文件已存在，是否覆盖？";
 inline constexpr const char* kXmlSaveTitle = "保存文件";
 inline constexpr const char* kXmlSaveFailedText = "文件无法保存：";
+// Texts of the clipboard paste.
+inline constexpr const char* kPasteTitle = "粘贴尺寸数据";
+inline constexpr const char* kPasteReplaceText = "粘贴的尺寸将替换工作单中全部要切割尺寸,继续进行？";
+inline constexpr const char* kPasteNothingText = "剪贴板中没有可以粘贴的尺寸数据！";
+inline constexpr const char* kPasteTooLargeText = "剪贴板中的数据太多,不能粘贴！";
+inline constexpr const char* kPasteSkippedText = "以下行的长度、宽度或数量不正确,没有粘贴：";
+// The most text and the most lines a paste takes: as many pieces as an Excel import.
+inline constexpr size_t kMaxPasteBytes = 1 << 20;
+inline constexpr int kMaxPasteLines = 1000;
+// Fields taken from one pasted line; text after the fifteenth is ignored.
+inline constexpr int kMaxPasteFields = 15;
+
+// The field of `line` that starts at the 1-based position `pos`, up to the next
+// TAB or the line end, into `field`; `pos` is left after that TAB (or past the end).
+void NextTabField(std::string_view line, int& pos, std::string& field);
+
 // Texts of the Excel exchange.
 inline constexpr const char* kExcelFilter = "Excel文件(*.xlsx)|*.xlsx;*.XLSX";
 inline constexpr const char* kExcelErrorTitle = "数据导出错误";

@@ -2,7 +2,8 @@
 // exported as .xlsx files and read back from the first sheet of a workbook.
 // A workbook is read whole before anything changes, so one that cannot be
 // read leaves the tables as they were; imported pieces fill empty piece rows
-// or are appended, and store rows are always appended.
+// or are appended, and store rows are always appended. Piece rows copied from
+// a spreadsheet and pasted from the clipboard take the same column layout.
 #include <filesystem>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "orderdata/WorkSheetCommands.h"
 #include "platform/Convert.h"
 #include "platform/DataSet.h"
+#include "platform/Limits.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "platform/XlsxReader.h"
@@ -240,6 +242,105 @@ bool TOperater::ReadLabelledExcel(const std::string& path) {
   app_.SheetHeader.SheetName = name;
   app_.SheetHeader.SheetNote = note;
   if (window_ != nullptr) window_->ShowSheetHeader();
+  return true;
+}
+
+// ---------------------------------------------------------------- clipboard
+
+void NextTabField(std::string_view line, int& pos, std::string& field) {
+  field.clear();
+  size_t i = pos > 1 ? static_cast<size_t>(pos - 1) : 0;
+  while (i < line.size() && line[i] != '\t') field += line[i++];
+  pos = static_cast<int>(i) + 2;
+}
+
+namespace {
+
+// The lines of a text, whatever ends them (CR LF, LF or CR).
+std::vector<std::string_view> TextLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+// The line numbers of a message: the first twenty, then "...".
+std::string LineList(const std::vector<int>& numbers) {
+  std::string s;
+  for (size_t i = 0; i < numbers.size() && i < 20; ++i) s += (i ? ", " : "") + std::to_string(numbers[i]);
+  if (numbers.size() > 20) s += ", ...";
+  return s;
+}
+
+}  // namespace
+
+bool TOperater::PastePieces() {
+  Services& services = *app_.services;
+  const std::string text = services.ClipboardText();
+  if (text.size() > kMaxPasteBytes) {
+    services.MessageBox(kPasteTitle, kPasteTooLargeText);
+    return false;
+  }
+  // A copied range may or may not start with its heading line: every line is
+  // read, and a heading is left out as a line without sizes. Only lines after
+  // the first are worth naming when they are left out.
+  std::vector<TExcelPiece> rows;
+  std::vector<int> skipped;
+  const std::vector<std::string_view> lines = TextLines(text);
+  std::vector<std::string> fields;
+  std::string field;
+  for (size_t l = 0; l < lines.size(); ++l) {
+    const std::string_view line = lines[l];
+    if (line.empty()) continue;
+    fields.clear();
+    const int n = static_cast<int>(line.size());
+    for (int pos = 1; static_cast<int>(fields.size()) < kMaxPasteFields && pos <= n;) {
+      NextTabField(line, pos, field);
+      fields.push_back(field);
+    }
+    fields.resize(kMaxPasteFields);
+    const double length = TextToFloat(fields[0]), width = TextToFloat(fields[1]);
+    const int quantity = TextToInt(fields[2]);
+    if (!GoodRow(length, width, quantity) || !SizeInBounds(length) || !SizeInBounds(width) ||
+        !CountInBounds(quantity)) {
+      if (l > 0) skipped.push_back(static_cast<int>(l) + 1);
+      continue;
+    }
+    if (static_cast<int>(rows.size()) == kMaxPasteLines) {
+      services.MessageBox(kPasteTitle, kPasteTooLargeText);
+      return false;
+    }
+    TExcelPiece p{length, width, quantity, {}};
+    int c = 3;
+    for (const char* f : kPieceTextFields) p.Texts.emplace_back(f, fields[c++]);
+    rows.push_back(std::move(p));
+  }
+  if (rows.empty()) {
+    services.MessageBox(kPasteTitle, kPasteNothingText);
+    return false;
+  }
+  // The pasted pieces replace the order's: the operator agrees first when
+  // there is an order to lose.
+  TDataSet& t = module_.ADOUsePeiceTable;
+  bool holdsPieces = false;
+  {
+    TControlsGuard quiet(t);
+    const TBookmark at = t.GetBookmark();
+    for (t.First(); !t.Eof() && !holdsPieces; t.Next())
+      holdsPieces = !t.IsNull("Length") || !t.IsNull("Width") || !t.IsNull("Quantity");
+    t.GotoBookmark(at);
+  }
+  if (holdsPieces && !services.Question(kPasteTitle, kPasteReplaceText)) return false;
+  app_.OrderImported = false;
+  EmptyPieceRows();
+  StoreExcelPieces(rows);
+  if (!skipped.empty()) services.MessageBox(kPasteTitle, kPasteSkippedText + LineList(skipped));
   return true;
 }
 

@@ -59,6 +59,7 @@ struct TSession {
   TSheetHeader SheetHeader;       // the work sheet's header as the input window shows it
   TOptimiseSettings OptimiseSettings;  // the optimisation page
   TDisplaySettings DisplaySettings;    // the display and print page
+  TWebPages WebPages;                  // the web pages the Help menu opens
   // --- end of window flow and settings ---
   std::string LabelFile;          // the custom label template file ("标签文件名")
   // --- Order and stock data ---

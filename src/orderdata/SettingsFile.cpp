@@ -1,5 +1,6 @@
 #include "orderdata/SettingsFile.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "orderdata/Session.h"
@@ -107,6 +108,9 @@ constexpr const char* kLabelFileKey = "标签文件名";
 constexpr const char* kLanguageKey = "语言选择";
 constexpr const char* kEdgeDistanceKey = "距原片边部最小距离";
 constexpr const char* kMachineKey = "选用切割机器";
+constexpr const char* kMakerPageKey = "公司网址";
+constexpr const char* kContactPageKey = "联系网址";
+constexpr const char* kResellerPageKey = "经销商网址";
 // The machine type is written right after this key.
 constexpr std::string_view kMachineAfterKey = "得最优效果";
 
@@ -149,6 +153,25 @@ void LoadSettings(const TIniFile& ini, TSettingsControls& controls, TSession& ap
     controls.SetText("Memo1", app.LabelFile);
   else
     app.LabelFile.clear();
+  app.WebPages.MakerPage = WebAddressOrEmpty(ini.ReadString(s, kMakerPageKey, ""));
+  app.WebPages.ContactPage = WebAddressOrEmpty(ini.ReadString(s, kContactPageKey, ""));
+  app.WebPages.ResellerPage = WebAddressOrEmpty(ini.ReadString(s, kResellerPageKey, ""));
+}
+
+std::string WebAddressOrEmpty(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  auto startsWith = [text](std::string_view scheme) {
+    if (text.size() <= scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(text[i])) != scheme[i]) return false;
+    return true;
+  };
+  if (!startsWith("http://") && !startsWith("https://")) return {};
+  // One address: no blanks or control characters inside it.
+  for (char c : text)
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return {};
+  return std::string(text);
 }
 
 void SaveSettings(TIniFile& ini, const TSettingsControls& controls, TSession& app) {

@@ -27,12 +27,18 @@ class TSettingsControls {
 };
 
 // Reads the file into the controls and the application: the previous work
-// sheet, the label file, the knife-down safety distance and the machine type.
+// sheet, the label file, the knife-down safety distance, the machine type and
+// the web pages.
 // Missing keys give their defaults.
 void LoadSettings(const TIniFile& ini, TSettingsControls& controls, TSession& app);
 // Writes the controls and the application's values back into the file's keys
 // (the file object only; the caller saves it).
 void SaveSettings(TIniFile& ini, const TSettingsControls& controls, TSession& app);
+
+// The address when it is a plain http or https address (blanks around it
+// dropped); otherwise "". A settings file cannot make the Help menu open a
+// local file or program through the desktop.
+std::string WebAddressOrEmpty(std::string_view text);
 
 // The label template number that stands for a custom label file.
 inline constexpr int kCustomLabelTemplate = 5;

@@ -30,6 +30,7 @@ class FakeServices : public Services {
   bool ProgressStep() override;
   double Now() override;
   void ShellOpen(std::string_view target) override;
+  std::string ClipboardText() override { return clipboard; }
 
   // Only the message boxes, in order.
   std::vector<Record> Messages() const;
@@ -42,6 +43,7 @@ class FakeServices : public Services {
   std::deque<bool> questionAnswers;                  // answers to Question; empty: true
   std::deque<int> yesNoCancelAnswers;                // answers to QuestionYesNoCancel; empty: 1
   std::deque<std::optional<std::string>> fileAnswers;  // open/save/folder answers; empty: cancel
+  std::string clipboard;                             // what ClipboardText returns
   int beeps = 0;                                     // Beep calls
   int progressSteps = 0;                             // ProgressStep calls
   int stopAfterSteps = -1;                           // ProgressStep returns false from this count on

@@ -1,6 +1,7 @@
 #pragma once
 // The one way the core reaches the operator and the machine around it: message
-// boxes, questions, file choices, the progress step, the clock, the shell.
+// boxes, questions, file choices, the progress step, the clock, the shell,
+// the clipboard.
 // The Qt side implements it with real dialogs; tests use FakeServices.
 #include <optional>
 #include <string>
@@ -55,6 +56,8 @@ class Services {
   virtual double Now() = 0;
   // Opens a document or web address with the desktop's program for it.
   virtual void ShellOpen(std::string_view target) = 0;
+  // The text on the system clipboard (UTF-8); empty when it holds no text.
+  virtual std::string ClipboardText() = 0;
 
  private:
   TProgressView* progressView_ = nullptr;

@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <climits>
+#include <filesystem>
 #include <functional>
 #include <span>
 
@@ -41,6 +42,7 @@
 #include "platform/NumberText.h"
 #include "platform/qt/DBNavigator.h"
 #include "platform/qt/FormLayout.h"
+#include "ui/AboutForm.h"
 #include "ui/Forms.h"
 #include "ui/GridEntry.h"
 #include "ui/InputDataLayout.h"
@@ -48,6 +50,7 @@
 #include "ui/MachineParaOpener.h"
 #include "ui/MainGraph.h"
 #include "ui/PanelGraph.h"
+#include "ui/RecordView.h"
 #include "ui/ShapeLibrary.h"
 
 namespace vetrix {
@@ -116,12 +119,15 @@ constexpr TMenuEntry kMenu[] = {
     {"E1", "N10", "插入(&I)", "Ins", "", "", false, false},
     {"E1", "N14", "删除(&D)", "Del", "ToolButton8", "删除", false, false},
     {"E1", "N15", "全选(&L)", "", "", "", false, true},
-    {"", "H1", "帮助(&H)", "", "", "", true, true},
-    {"H1", "N28", "优化软件帮助(&H)", "", "", "", false, true},
-    {"H1", "N27", "联系我们(&C)", "", "", "", false, true},
-    {"H1", "N26", "访问岚晶公司网站(&D)", "", "", "", false, true},
-    {"H1", "N19", "关于(&A)...", "", "", "", false, true},
+    {"", "H1", "帮助(&H)", "", "", "", true, false},
+    {"H1", "N28", "优化软件帮助(&H)", "", "", "", false, false},
+    {"H1", "N27", "联系我们(&C)", "", "", "", false, false},
+    {"H1", "N26", "访问岚晶公司网站(&D)", "", "", "", false, false},
+    {"H1", "N19", "关于(&A)...", "", "", "", false, false},
 };
+
+// The program's guide, opened by 优化软件帮助 from the working folder's Help folder.
+constexpr const char8_t* kHelpDocument = u8"岚晶玻璃优化排版软件快速入门.doc";
 
 // The tool bar's buttons in their order; "" is a separator. ToolButton11 has no menu item.
 constexpr const char* kToolBar[] = {"ToolButton1", "ToolButton2", "ToolButton3", "",
@@ -471,6 +477,72 @@ void TDataInput::BuildMenus() {
   // 打开标签文件: a label template's layout values into the label settings.
   connect(Control<QPushButton>("Button29"), &QPushButton::clicked, this,
           [this] { OpenLabelTemplate(); });
+  // 粘贴: piece rows copied from a spreadsheet replace the order's pieces.
+  connect(Control<QPushButton>("Button30"), &QPushButton::clicked, this, [this] {
+    ControlsToSettings();
+    if (DatabaseOpen()) App().OperaterObj->PastePieces();
+  });
+  // The Help menu: the help document and the maker's pages open in the
+  // desktop's programs for them; the About box.
+  on("N28", [this] { OpenHelpDocument(); });
+  on("N27", [] { App().services->ShellOpen(App().WebPages.ContactPage); });
+  on("N26", [] { App().services->ShellOpen(App().WebPages.MakerPage); });
+  on("N19", [this] { OpenAboutBox(*this); });
+  EnableWebCommands();
+  // A double-click on a piece or stock-sheet grid shows its current row in a record view.
+  struct TRecordGrid {
+    const char* grid;
+    bool pieces;
+  };
+  for (const TRecordGrid& g : {TRecordGrid{"PeiceDBGridEh", true}, {"DBGridEh2", true},
+                               {"MaterialDBGridEh", false}, {"DBGridEh1", false}}) {
+    auto* view = Control<QTableView>(g.grid);
+    // A double-click opens the row's view; typing still edits the cell.
+    view->setEditTriggers(view->editTriggers() & ~QAbstractItemView::DoubleClicked);
+    connect(view, &QAbstractItemView::doubleClicked, this, [this, grid = g.grid, pieces = g.pieces] {
+      if (pieces)
+        ShowPeiceData(grid);
+      else
+        ShowMaterialData(grid);
+    });
+  }
+}
+
+void TDataInput::EnableWebCommands() {
+  Action("N27")->setEnabled(!App().WebPages.ContactPage.empty());
+  Action("N26")->setEnabled(!App().WebPages.MakerPage.empty());
+}
+
+void TDataInput::OpenHelpDocument() {
+  // The guide is kept in the working folder's Help folder.
+  const std::filesystem::path document = App().workFolder / "Help" / std::filesystem::path(kHelpDocument);
+  const std::u8string name = document.u8string();
+  const std::string path(name.begin(), name.end());
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(document, error)) {
+    App().services->MessageBox("帮助", "帮助文件不存在：" + path);
+    return;
+  }
+  App().services->ShellOpen(path);
+}
+
+void TDataInput::ShowPeiceData(const char* grid) { ShowRecordView(grid, PeiceDataSpec(), DialogForm::PeiceData); }
+
+void TDataInput::ShowMaterialData(const char* grid) {
+  ShowRecordView(grid, MaterialDataSpec(), DialogForm::MaterialData);
+}
+
+void TDataInput::ShowRecordView(const char* grid, const TRecordViewSpec& spec, DialogForm slot) {
+  TDataSet* table = GridDataSet(grid);
+  if (!table || !table->Active()) return;
+  // The view shows the grid's row: the cursor follows the grid a moment later.
+  const int row = Control<QTableView>(grid)->currentIndex().row();
+  if (row >= 0 && row != table->RecIndex()) table->MoveTo(row);
+  Forms().FreeDialogForms();
+  auto* view = Forms().SetDialog(slot, std::make_unique<TRecordView>(spec, *table, App().services));
+  connect(view, &TRecordView::closed, this, [this] { setEnabled(true); });
+  view->show();
+  setEnabled(false);
 }
 
 void TDataInput::InitControls() {
@@ -606,6 +678,7 @@ void TDataInput::ReadSettingsFiles() {
   TWindowSettingsControls controls(*this);
   LoadSettings(App().VetrixIni, controls, App());
   Action("N7")->setText(Q(App().WorkSheet.PreviousSheet));
+  EnableWebCommands();
   SetupFormForMachine();
   FillMachineList();
   ReadMachineIni(App().MachineIni, App().Machine);

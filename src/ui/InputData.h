@@ -18,6 +18,8 @@ class QToolBar;
 namespace vetrix {
 
 class TWorkSheetFormat;
+struct TRecordViewSpec;
+enum class DialogForm;
 class TUse_Module;
 class TDBSumList;
 class TDataSet;
@@ -121,6 +123,14 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   // The captions this edition sets last.
   void AdjustInputCaptions();
 
+  // 优化软件帮助: the program's guide from the working folder's Help folder, in
+  // the desktop's program for it; a missing guide is reported.
+  void OpenHelpDocument();
+  // The record views of the current piece row / stock-sheet row of a grid:
+  // the input window waits until the view closes.
+  void ShowPeiceData(const char* grid = "PeiceDBGridEh");
+  void ShowMaterialData(const char* grid = "MaterialDBGridEh");
+
   // The window's title: the application's, followed by "-" and the work sheet's name.
   void ShowSheetName(const std::string& baseName);
 
@@ -144,6 +154,9 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   struct TRowGrid;
   const TRowGrid* FocusedRowGrid(TDataSet** table) const;
   void BuildMenus();
+  // 联系我们 and 访问岚晶公司网站 work while the settings give their addresses.
+  void EnableWebCommands();
+  void ShowRecordView(const char* grid, const TRecordViewSpec& spec, DialogForm slot);
   void BindHeaderFields();
   void BindOptimiseControls();
   void ReadSettingsFiles();

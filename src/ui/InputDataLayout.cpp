@@ -46,7 +46,7 @@ constexpr TControlBox kControls[] = {
     {K::Image, "Image1", "TabSheet1", "", 656, 290, 130, 40, 0, H},
     {K::Label, "Label19", "TabSheet1", "", 340, 482, 150, 18, 0, H},
     {K::Label, "Label24", "TabSheet1", "", 500, 482, 150, 18, 0, H},
-    {K::Button, "Button30", "TabSheet1", "粘贴", 580, 478, 60, 24, 0, H},
+    {K::Button, "Button30", "TabSheet1", "粘贴", 580, 478, 60, 24, 0, 0},
 
     // Page 1 材料仓库: the stock store.
     {K::GroupBox, "GroupBox1", "TabSheet2", "类型", 8, 2, 150, 50, 0, 0},

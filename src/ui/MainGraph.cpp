@@ -12,6 +12,7 @@
 
 #include "app/Application.h"
 #include "platform/Convert.h"
+#include "ui/AboutForm.h"
 #include "ui/Confirm.h"
 #include "platform/Services.h"
 #include "machine/qt/MachineOutNo.h"
@@ -302,6 +303,8 @@ void TMainGraph::ConnectCommands() {
   on("A10", [](TGraph_Control& c) { c.MachineExport->ExportCatchVariant(); });
   for (const char* name : {"S5", "S8", "S9", "S10", "S11"})
     on(name, [this](TGraph_Control& c) { OpenMachineRange(c); });
+  // 关于: the About box; this window waits until it closes.
+  connect(Action("A3"), &QAction::triggered, this, [this] { OpenAboutBox(*this); });
   // Exit: back to the input window while results are held.
   connect(Action("X1"), &QAction::triggered, this, [this] { close(); });
   connect(exitButton_, &QPushButton::clicked, this, [this] { close(); });
@@ -313,7 +316,6 @@ void TMainGraph::InitMenus() {
   Action("Edit1")->setVisible(false);
   Action("N14")->setVisible(false);
   for (const char* name : {"N5", "U1", "R1", "A1", "L1", "FileClose"}) Action(name)->setEnabled(false);
-  HideCommandsNotBuilt();
 }
 
 void TMainGraph::DeductStock() {
@@ -424,13 +426,7 @@ void TMainGraph::SetResultMode() {
   SetPageButtons(c && c->PageSet.PageCount() > 0);
   Action("ToolButton6")->setVisible(false);
   Action("ToolButton6")->setEnabled(false);
-  for (const char* name : {"File1", "Edit1", "N13", "N15"}) Action(name)->setVisible(true);
-  HideCommandsNotBuilt();
-}
-
-void TMainGraph::HideCommandsNotBuilt() {
-  // Their work is not built yet: a visible, enabled command must do what it says.
-  for (const char* name : {"A3", "Help1"}) Action(name)->setVisible(false);
+  for (const char* name : {"File1", "Edit1", "N13", "Help1", "N15"}) Action(name)->setVisible(true);
 }
 
 // A stored result shown again gets the same tool bar and menus as a fresh one.

@@ -98,8 +98,6 @@ class TMainGraph : public QMainWindow, public TResultWindowLink, public TPageSet
   void BuildToolBar();
   void ConnectCommands();
   void InitMenus();
-  // Hides the commands whose work is not built yet.
-  void HideCommandsNotBuilt();
   // The show step: machine menus hidden, page buttons by the pages held.
   void FormShow();
   void SetPageButtons(bool on);

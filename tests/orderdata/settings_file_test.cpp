@@ -110,6 +110,42 @@ TEST(SettingsFile, RoundTripKeepsUnknownKeysAndWritesInFileOrder) {
   EXPECT_EQ(text.find("\r\n", best) + 2, machine);
 }
 
+// The Help menu's pages come from the file as they stand; only a plain web
+// address is taken, so the file cannot make a menu item open a local program.
+TEST(SettingsFile, WebPagesAreTakenOnlyAsWebAddresses) {
+  struct Case {
+    const char* value;
+    const char* taken;
+  };
+  const Case cases[] = {
+      {"https://example.org/contact", "https://example.org/contact"},
+      {"  HTTP://example.org/  ", "HTTP://example.org/"},
+      {"", ""},
+      {"http://", ""},
+      {"file:///usr/bin/xterm", ""},
+      {"/usr/bin/xterm", ""},
+      {"example.org", ""},
+      {"javascript:alert(1)", ""},
+      {"https://example.org/a b", ""},
+      {"https://example.org/\x01", ""},
+  };
+  for (const Case& c : cases) {
+    TIniFile ini;
+    ini.LoadFromText(std::string("[程序参数]\r\n公司网址=") + c.value + "\r\n联系网址=" + c.value +
+                     "\r\n经销商网址=" + c.value + "\r\n");
+    const std::string stored = Value(ini, "联系网址");
+    MapControls controls;
+    TApplication app;
+    LoadSettings(ini, controls, app);
+    EXPECT_EQ(app.WebPages.MakerPage, c.taken) << c.value;
+    EXPECT_EQ(app.WebPages.ContactPage, c.taken) << c.value;
+    EXPECT_EQ(app.WebPages.ResellerPage, c.taken) << c.value;
+    // Read, never written: the plant's entry stays as it typed it.
+    SaveSettings(ini, controls, app);
+    EXPECT_EQ(Value(ini, "联系网址"), stored);
+  }
+}
+
 TEST(SettingsFile, EdgeCasesOfTheReader) {
   struct Case {
     const char* name;

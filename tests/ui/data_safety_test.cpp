@@ -280,14 +280,13 @@ TEST(DataSafety, HiddenUnbuiltCommandsAndAWorkingUndo) {
   TProgram program;
   test::Settle();
   TDataInput* input = program.DataInput();
-  for (const char* name : {"S1", "H2", "English1", "N26", "N27", "N28", "N19", "N15",
-                           "N18", "H1"}) {
+  for (const char* name : {"S1", "H2", "English1", "N15", "N18"}) {
     ASSERT_NE(input->Action(name), nullptr) << name;
     EXPECT_FALSE(input->Action(name)->isVisible()) << name;
   }
   // The built ones stay, with the menus that hold them.
   for (const char* name : {"N1", "N2", "N4", "N5", "N8", "N9", "N14", "N6", "ToolButton12", "I1", "N25", "XMLX2",
-                           "N16", "XMLX1", "Excel1", "ExcelE1", "H3"})
+                           "N16", "XMLX1", "Excel1", "ExcelE1", "H3", "H1", "N26", "N27", "N28", "N19"})
     EXPECT_TRUE(input->Action(name)->isVisible()) << name;
 
   // 复原 after a delete in the piece grid brings the row back where it was.
@@ -317,7 +316,7 @@ TEST(DataSafety, HiddenUnbuiltCommandsAndAWorkingUndo) {
   test::Settle();
   TMainGraph* main = program.MainGraph();
   ASSERT_TRUE(main->isVisible());
-  for (const char* name : {"A3", "Help1"}) EXPECT_FALSE(main->Action(name)->isVisible()) << name;
+  for (const char* name : {"A3", "Help1"}) EXPECT_TRUE(main->Action(name)->isVisible()) << name;
   EXPECT_TRUE(main->Action("XmlX1")->isVisible());
   // The remainder dialog offers its OK only where the mode has a writer.
   const std::pair<const char*, bool> modes[] = {{"EXCEL1", true}, {"N32", true}, {"N21", true}};

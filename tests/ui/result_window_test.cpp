@@ -138,7 +138,8 @@ TEST(ResultWindow, InitialStateShowStepAndResultMode) {
   test::Settle();
   EXPECT_TRUE(Visible(w, "ToolButton3"));
   EXPECT_FALSE(Visible(w, "ToolButton17"));
-  EXPECT_FALSE(Visible(w, "A3"));  // 关于 is hidden until its dialog is built
+  EXPECT_TRUE(Visible(w, "A3"));
+  EXPECT_TRUE(Enabled(w, "A3"));
 
   // The stock deduction question answered Cancel does nothing more.
   f.fake.questionAnswers = {false};

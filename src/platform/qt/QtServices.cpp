@@ -1,6 +1,7 @@
 #include "platform/qt/QtServices.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -99,6 +100,11 @@ void QtServices::ShellOpen(std::string_view target) {
   QString t = Q(target);
   QUrl url = t.contains("://") ? QUrl(t) : QUrl::fromLocalFile(t);
   QDesktopServices::openUrl(url);
+}
+
+std::string QtServices::ClipboardText() {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  return clipboard ? clipboard->text().toStdString() : std::string();
 }
 
 }  // namespace vetrix

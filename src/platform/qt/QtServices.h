@@ -23,6 +23,7 @@ class QtServices : public Services {
   bool ProgressStep() override;
   double Now() override { return SystemNow(); }
   void ShellOpen(std::string_view target) override;
+  std::string ClipboardText() override;
 
  private:
   QPointer<QWidget> parent_;

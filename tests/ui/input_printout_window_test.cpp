@@ -60,14 +60,19 @@ TEST(InputPrintoutWindow, ThreeHundredPiecesToPdfAndPng) {
   for (int i = 1; i <= kSheets; ++i)
     AddRow(sheets, {{"No", std::to_string(i)}, {"Selected", "1"}, {"Length", std::to_string(3300 + i)},
                     {"Width", "2140"}, {"Quantity", "20"}, {"ThickNess", "5"}, {"Type", "白玻"}});
+  // Without a selected piece nothing is made and the result window stays shut.
+  TGraph_Control& c = *App().GraphControl;
+  const int before = c.PageSet.PageCount();
+  w->Action("ToolButton12")->trigger();
+  test::Settle();
+  EXPECT_EQ(c.PageSet.PageCount(), before);
+  EXPECT_FALSE(program.MainGraph()->isVisible());
+
   for (int i = 1; i <= 300; ++i)
     AddRow(pieces, {{"No", std::to_string(i)}, {"Selected", "1"}, {"Custmer", "华东门窗"},
                     {"Length", std::to_string(1000 + i)}, {"Width", "500.25"}, {"Quantity", "2"}});
   w->Control<QLineEdit>("Edit1")->setText(QString::fromUtf8("A-20261201"));
 
-  // Without a selected piece nothing is shown.
-  TGraph_Control& c = *App().GraphControl;
-  const int before = c.PageSet.PageCount();
   w->Action("N6")->trigger();
   test::Settle();
   ASSERT_GT(c.PageSet.PageCount(), before + 5);

@@ -364,7 +364,9 @@ void MergeEqualStockNodes(TBigPeiceRecordNode* head) {
   for (TBigPeiceRecordNode* a = head; a; a = a->Next) {
     if (a->Quantity <= 0) continue;
     for (TBigPeiceRecordNode* b = a->Next; b; b = b->Next) {
-      if (b->Quantity <= 0 || !SameStockKind(*a, *b)) continue;
+      // Sheets of another maker stay on their own row: the stock booking takes
+      // a maker's sheets from that maker's rows only.
+      if (b->Quantity <= 0 || !SameStockKind(*a, *b) || a->Factory != b->Factory) continue;
       a->Quantity += b->Quantity;
       b->Quantity = 0;
       b->SheetLength = b->SheetWidth = b->UsableLength = b->UsableWidth = 0;

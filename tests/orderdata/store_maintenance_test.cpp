@@ -40,6 +40,7 @@ struct Sheet {
   std::int64_t count;
   double tx1, ty1, tx2, ty2, price;
   std::string position;
+  std::string factory = {};
 };
 
 class StoreMaintenanceTest : public ::testing::TestWithParam<StoreCase> {
@@ -63,6 +64,11 @@ class StoreMaintenanceTest : public ::testing::TestWithParam<StoreCase> {
     Add({{"Type", s.type}, {"ThickNess", s.thick}, {"Length", s.length}, {"Width", s.width},
          {"Quantity", s.count}, {"TX1", s.tx1}, {"TY1", s.ty1}, {"TX2", s.tx2}, {"TY2", s.ty2},
          {"Price", s.price}, {"Position", s.position}, {"Selected", selected}});
+    if (!s.factory.empty()) {
+      ASSERT_TRUE(T().Edit());
+      ASSERT_TRUE(T().SetString("Factory", s.factory));
+      ASSERT_TRUE(T().Post()) << T().LastError();
+    }
   }
   void Merge() { (o.*(GetParam().merge))(); }
   // "No:type/thick LxWxQ tx1,ty1,tx2,ty2 price position area money" per row in number order.
@@ -115,6 +121,32 @@ TEST_P(StoreMaintenanceTest, KindsFollowTypeThicknessSizesAndTrimsAlsoTurned) {
             "3:Low-E/8 2440x1830x1 10,5,20,0 80 R 4.4652 357.216\n"
             "4:Low-E/6 2440x1830x1 10,5,0,20 80 S 4.4652 357.216\n"
             "5:/ xx ,,,   0 0\n");
+}
+
+// A maker's sheets are booked against that maker's rows, so a merge that
+// folded them into another maker's row would leave one store count too high
+// and the other too low.
+TEST_P(StoreMaintenanceTest, RowsOfTwoMakersStayApart) {
+  struct Row {
+    const char* factory;
+    double length, width;
+    std::int64_t count;
+  };
+  const Row rows[] = {{"甲", 2440, 1830, 1},  {"乙", 2440, 1830, 10}, {"甲", 2440, 1830, 2},
+                      {"乙", 1830, 2440, 3},  // 乙's first row turned
+                      {"", 2440, 1830, 4},    {"", 2440, 1830, 5}};
+  for (const Row& r : rows) Add({"浮法", 5, r.length, r.width, r.count, 0, 0, 0, 0, 50, "", r.factory});
+  Merge();
+  T().SetSort("No");
+  std::string got;
+  for (T().First(); !T().Eof(); T().Next())
+    got += T().AsString("Factory") + ":" + T().AsString("Length") + "x" + T().AsString("Width") + "x" +
+           T().AsString("Quantity") + "\n";
+  EXPECT_EQ(got,
+            "甲:2440x1830x3\n"
+            "乙:2440x1830x13\n"
+            ":2440x1830x9\n"
+            ":xx\n:xx\n:xx\n");
 }
 
 TEST_P(StoreMaintenanceTest, IncompleteRowsDropOutAndOddValuesComeBackSound) {

@@ -167,6 +167,28 @@ bool TUse_Module::DataModuleCreate(const std::filesystem::path& workFolder) {
       return false;
     }
   }
+  return OpenTables();
+}
+
+bool TUse_Module::CreateInMemory(const std::filesystem::path& workFolder) {
+  app_.OrderImported = false;
+  file_ = DatabaseFile(workFolder);
+  if (!ADOConnection.OpenInMemory()) return false;
+  bool ok = false;
+  {
+    TTransaction tx(ADOConnection);
+    ok = tx.Active();
+    for (const TTableDef* def : AllTableDefs()) ok = ok && ADOConnection.Exec(CreateTableSql(*def));
+    ok = ok && tx.Commit();
+  }
+  if (!ok) {
+    ADOConnection.Close();
+    return false;
+  }
+  return OpenTables();
+}
+
+bool TUse_Module::OpenTables() {
   ADOResultTable.SetMaster(&ADOManagerTable, "FullName", "FullName");
   ADOResultTable.SetSort("FullName");
   if (!OpenAllTables()) return false;

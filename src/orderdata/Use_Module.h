@@ -49,6 +49,13 @@ class TUse_Module {
   // database, or a table that lacks columns, is reported and left untouched:
   // false.
   bool DataModuleCreate(const std::filesystem::path& workFolder);
+  // When the database file cannot be opened: the same tables in a database in
+  // memory, so that the work sheet typed can still be saved to its file.
+  // FileName() stays the file that failed, for the messages that name it.
+  bool CreateInMemory(const std::filesystem::path& workFolder);
+  // True for the tables made by CreateInMemory: the stores and the register
+  // are not the operator's and must not be offered.
+  bool InMemory() const { return ADOConnection.InMemory(); }
   // Renumbers the stock store, the common sizes and the register when posted to.
   void DataModuleDestroy();
   // Opens every table that is closed (not the totals copy).
@@ -138,6 +145,8 @@ class TUse_Module {
   void ReportWriteFailure(const TDataSet& t);
 
  private:
+  // Opens the tables of a connected database; the end of both creations.
+  bool OpenTables();
   bool readOnlyWriteReported_ = false;
   enum class Kind { WareHouse, Remain, Small, Peice, Metal };
   TDataSet& TableOf(Kind kind);

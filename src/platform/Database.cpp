@@ -20,6 +20,7 @@ void TDatabase::Close() {
   if (db_ == nullptr) return;
   sqlite3_close_v2(db_);
   db_ = nullptr;
+  inMemory_ = false;
 }
 
 void TDatabase::SetError(std::string_view what) {
@@ -56,6 +57,21 @@ bool TDatabase::Open(const std::filesystem::path& file, bool create) {
     error_ = e;
     return false;
   }
+  Exec("PRAGMA foreign_keys=OFF");
+  return true;
+}
+
+bool TDatabase::OpenInMemory() {
+  Close();
+  error_.clear();
+  if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY,
+                      nullptr) != SQLITE_OK) {
+    SetError("cannot open a database in memory");
+    Close();
+    return false;
+  }
+  inMemory_ = true;
+  sqlite3_extended_result_codes(db_, 1);
   Exec("PRAGMA foreign_keys=OFF");
   return true;
 }

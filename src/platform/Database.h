@@ -32,6 +32,10 @@ class TDatabase {
   // is only opened (never truncated). Checks that the file is a database.
   // False with LastError() on failure.
   bool Open(const std::filesystem::path& file, bool create);
+  // Opens an empty database that lives in memory only and is gone when closed.
+  bool OpenInMemory();
+  // True while the connection is one made by OpenInMemory.
+  bool InMemory() const { return db_ != nullptr && inMemory_; }
   // Closes the connection (nothing when closed).
   void Close();
   // True while a connection is open.
@@ -61,6 +65,7 @@ class TDatabase {
   void SetError(std::string_view what);
 
   sqlite3* db_ = nullptr;
+  bool inMemory_ = false;
   std::string error_;
 };
 

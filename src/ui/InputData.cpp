@@ -253,7 +253,11 @@ void ShowSums(const TDataInput& w, const std::vector<double>& sums,
 void TDataInput::AttachDataModule(TUse_Module* module) {
   module_ = module;
   if (!module_) return;
+  // Tables in memory stand in for the work sheet's only: the stores and the
+  // register shown empty would take rows that are lost at the end.
+  const bool sheetOnly = module_->InMemory();
   for (const auto& g : InputDataGrids()) {
+    if (sheetOnly && g.table != std::string_view("UsePeice") && g.table != std::string_view("Metal")) continue;
     TDataSet* ds = TableOf(*module_, g.table);
     auto* view = Control<QTableView>(g.grid);
     if (!ds || !view) continue;
@@ -269,8 +273,10 @@ void TDataInput::AttachDataModule(TUse_Module* module) {
   for (const auto& n : {NavigatorTable{"DBNavigator1", "UsePeice"}, {"DBNavigator2", "WareHouse"},
                         {"DBNavigator3", "StayMaterial"}, {"DBNavigator4", "SmallPeice"},
                         {"DBNavigator5", "Manager"}})
-    Control<TDBNavigator>(n.navigator)->SetDataSet(TableOf(*module_, n.table));
+    if (!sheetOnly || n.table == std::string_view("UsePeice"))
+      Control<TDBNavigator>(n.navigator)->SetDataSet(TableOf(*module_, n.table));
   SetRotateColumnReadOnly(App().OptimiseSettings.RotationMode != 2);
+  if (sheetOnly) return;
   wareHouseSums_ = std::make_unique<TDBSumList>(module_->ADOWareHouseTable,
                                                 std::vector<std::string>{"Area", "Quantity", "Money"});
   wareHouseSums_->OnSumListChanged = [this](const std::vector<double>& s) {
@@ -605,8 +611,8 @@ void TDataInput::BindHeaderFields() {
                         {"Button21", &TOperater::MergeWareHouseRows},
                         {"Button15", &TOperater::ClearRemainSelection},
                         {"Button20", &TOperater::MergeRemainRows}})
-    connect(Control<QPushButton>(b.button), &QPushButton::clicked, this, [command = b.command] {
-      if (App().OperaterObj) (App().OperaterObj.get()->*command)();
+    connect(Control<QPushButton>(b.button), &QPushButton::clicked, this, [this, command = b.command] {
+      if (DatabaseOpen()) (App().OperaterObj.get()->*command)();
     });
   // A value typed into the stock store's grid brings the row's Area and Money
   // (and the page's totals) up to date at once.
@@ -1267,7 +1273,7 @@ void TDataInput::BindOptimiseControls() {
   connect(Control<QPushButton>("Button1"), &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Control<QPushButton>("Button2"), &QPushButton::clicked, this, [this] { Button2Click(); });
   connect(Control<QPushButton>("Button6"), &QPushButton::clicked, this, [this] {
-    if (module_) UseSelectedStock(App(), *module_, App().OperaterObj.get());
+    if (module_ && DatabaseOpen()) UseSelectedStock(App(), *module_, App().OperaterObj.get());
   });
   connect(Control<QCheckBox>("CheckBox6"), &QCheckBox::toggled, this, [this] { CheckBox6Click(); });
   connect(Control<QLineEdit>("Edit6"), &QLineEdit::textChanged, this, [](const QString& t) {
@@ -1305,7 +1311,7 @@ std::string TDataInput::NoDatabaseText() {
 }
 
 bool TDataInput::DatabaseOpen() {
-  if (App().OperaterObj) return true;
+  if (App().Use_Module && App().OperaterObj) return true;
   App().services->MessageBox("数据库错误", NoDatabaseText());
   return false;
 }

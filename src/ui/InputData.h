@@ -77,7 +77,9 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   void InsertRow();
   // Takes back the last delete or cut (once).
   void Undo();
-  // Without its database the work sheet commands cannot work: they say so, and where it is.
+  // Without its database the commands that need it (the stores, the register,
+  // the run and the exchanges) cannot work: they say so, and where it is. The
+  // work sheet itself is still typed, saved and opened.
   static std::string NoDatabaseText();
   bool DatabaseOpen();
   // The row last copied or cut from a stock-sheet table / a piece table.

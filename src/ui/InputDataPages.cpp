@@ -77,11 +77,11 @@ void TDataInput::BindStorePages() {
                         {"Button12", &TUse_Module::SortSmallPeiceByThickness},
                         {"Button14", &TUse_Module::SortManagerByOrder}})
     connect(Control<QPushButton>(b.button), &QPushButton::clicked, this, [this, sort = b.sort] {
-      if (module_) (module_->*sort)();
+      if (module_ && DatabaseOpen()) (module_->*sort)();
     });
   // 打开: the work sheet of the register's current row.
   connect(Control<QPushButton>("Button13"), &QPushButton::clicked, this, [this] {
-    if (!module_) return;
+    if (!module_ || !DatabaseOpen()) return;
     TDataSet& t = module_->ADOManagerTable;
     const std::string path = t.Active() && !t.IsEmpty() ? t.AsString("FullName") : std::string();
     commands_->OpenWorkSheet(path);
@@ -89,7 +89,7 @@ void TDataInput::BindStorePages() {
 }
 
 void TDataInput::RunStoreFilter(int page) {
-  if (App().StartupPending || App().NoDeleteConfirm || !module_) return;
+  if (App().StartupPending || App().NoDeleteConfirm || !module_ || module_->InMemory()) return;
   const TStoreFilter& f = kStoreFilters[page];
   auto text = [this](const char* name) {
     auto* box = Control<QComboBox>(name);

@@ -106,13 +106,21 @@ TProgram::TProgram(TProgramParts parts) {
   TWindowLinkProxy* proxy = link.get();
   windowLink_ = std::move(link);
   App().Use_Module = std::make_unique<TUse_Module>(App(), windowLink_.get());
-  if (!App().Use_Module->DataModuleCreate(App().workFolder)) App().Use_Module.reset();
-  if (App().Use_Module) {
+  if (!App().Use_Module->DataModuleCreate(App().workFolder)) {
+    App().Use_Module.reset();
+    // The pieces and stock sheets live in tables: without the database they
+    // are kept in memory, so that what the operator types can still be saved
+    // to the work sheet's file. The stores and the register stay closed.
+    memoryTables_ = std::make_unique<TUse_Module>(App(), windowLink_.get());
+    if (!memoryTables_->CreateInMemory(App().workFolder)) memoryTables_.reset();
+  }
+  TUse_Module* sheetTables = App().Use_Module ? App().Use_Module.get() : memoryTables_.get();
+  if (sheetTables) {
     // The work sheet worker reads and writes the module's tables.
-    App().OperaterObj = std::make_unique<TOperater>(App(), *App().Use_Module, windowLink_.get());
+    App().OperaterObj = std::make_unique<TOperater>(App(), *sheetTables, windowLink_.get());
     App().OperaterObj->MakeStockNodePool();
-    App().ShapeOperaterObj = std::make_unique<TShape_Operater>(App(), *App().Use_Module);
-    if (App().GraphControl) App().GraphControl->Register = App().OperaterObj.get();
+    App().ShapeOperaterObj = std::make_unique<TShape_Operater>(App(), *sheetTables);
+    if (App().GraphControl && App().Use_Module) App().GraphControl->Register = App().OperaterObj.get();
   }
   Forms().Use_Module = App().Use_Module.get();
   // 3. The input window: visible at once, so its show step runs before the start
@@ -122,7 +130,7 @@ TProgram::TProgram(TProgramParts parts) {
   TWorkSheetFormat* format = parts.workSheetFormat;
   if (format == nullptr) format = App().OperaterObj.get();
   dataInput_->SetWorkSheetFormat(format);
-  dataInput_->AttachDataModule(App().Use_Module.get());
+  dataInput_->AttachDataModule(sheetTables);
   proxy->target = dataInput_.get();
   Forms().DataInput = dataInput_.get();
   dataInput_->show();
@@ -157,6 +165,7 @@ TProgram::~TProgram() {
   App().ShapeOperaterObj.reset();
   App().OperaterObj.reset();
   App().Use_Module.reset();
+  memoryTables_.reset();
   Forms().Use_Module = nullptr;
   windowLink_.reset();
   mainGraph_.reset();

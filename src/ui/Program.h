@@ -45,6 +45,8 @@ class TProgram {
   std::unique_ptr<QtPagePrinter> printer_;
   std::unique_ptr<TMainGraph> mainGraph_;
   std::unique_ptr<TInputWindowLink> windowLink_;
+  // The work sheet's tables in memory while the database file cannot be opened.
+  std::unique_ptr<TUse_Module> memoryTables_;
   std::unique_ptr<TDataInput> dataInput_;
   std::unique_ptr<QWidget> confirm_;
 };

@@ -356,7 +356,7 @@ TEST(DataSafety, AnUnreadableDatabaseIsNamedByEveryCommandThatNeedsIt) {
   EXPECT_EQ(f.fake.LastMessage(), expected);
   EXPECT_TRUE(input->isVisible());
   std::ofstream(f.Home() / "无库.wst") << "x";  // a file to open
-  for (const char* name : {"N4", "N2", "N6", "XMLX1", "XMLX2", "N25"}) {
+  for (const char* name : {"N6", "XMLX1", "XMLX2", "N25"}) {
     SCOPED_TRACE(name);
     f.fake.Clear();
     f.fake.fileAnswers = {(f.Home() / "无库.wst").string()};
@@ -364,6 +364,114 @@ TEST(DataSafety, AnUnreadableDatabaseIsNamedByEveryCommandThatNeedsIt) {
     test::Settle();
     EXPECT_EQ(f.fake.LastMessage(), expected);
   }
+  // The stores' and the register's buttons: 选用 of the stock store, sorting,
+  // 合并 and 重选, the common sizes, the register's 打开, the Excel exchange.
+  for (const char* name : {"Button6", "Button7", "Button9", "Button11", "Button14", "Button13", "Button21",
+                           "Button3", "Button20", "Button15", "Button24", "Button25", "Button27", "Button23",
+                           "Button22"}) {
+    SCOPED_TRACE(name);
+    f.fake.Clear();
+    input->Control<QPushButton>(name)->click();
+    test::Settle();
+    EXPECT_EQ(f.fake.LastMessage(), expected);
+    EXPECT_EQ(f.fake.records.size(), 1u);
+  }
+  App().WorkSheet.Modified = false;
+}
+
+// Without its database the work sheet typed is still kept: the grids take the
+// rows, 保存 writes them to the work sheet's file, and that file is the one a
+// session with its database writes and opens.
+TEST(DataSafety, WithoutADatabaseTheTypedWorkSheetIsSavedAndOpens) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  const std::filesystem::path db = f.Home() / "Data" / "Vetrix.sqlite";
+  std::filesystem::create_directories(db.parent_path());
+  {
+    std::ofstream garbage(db, std::ios::binary);
+    garbage << std::string(4096, 'x');
+  }
+  const std::filesystem::path sheet = f.Home() / "无库单.wst";
+  const std::filesystem::path again = f.Home() / "有库单.wst";
+  // The rows as the piece grid and the stock grid show them; the blank row
+  // the entry keeps open at the end is left out.
+  auto shown = [](TDataInput* w) {
+    std::string rows;
+    for (const char* grid : {"PeiceDBGridEh", "MaterialDBGridEh"}) {
+      const QAbstractItemModel* m = w->Control<QTableView>(grid)->model();
+      if (!m) return std::string("no grid ") + grid;
+      for (int r = 0; r < m->rowCount(); ++r) {
+        if (m->data(m->index(r, 3)).toString().isEmpty()) continue;
+        for (int c = 2; c < 6; ++c) rows += m->data(m->index(r, c)).toString().toStdString() + ",";
+        rows += "\n";
+      }
+    }
+    return rows;
+  };
+  std::string typed;
+  {
+    TProgram program;
+    test::Settle();
+    ASSERT_EQ(program.Use_Module(), nullptr);
+    TDataInput* w = program.DataInput();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    TypeInto(w->Control<QLineEdit>("Edit1"), QString::fromUtf8("叶石"));
+    auto* pieces = w->Control<QTableView>("PeiceDBGridEh");
+    ASSERT_NE(pieces->model(), nullptr);
+    pieces->setFocus();
+    test::PressKey(w, Qt::Key_Down);
+    test::ClickCell(pieces, 0, 2);
+    test::TypeRow(w, {"谢", "600", "400", "5"});
+    test::ClickCell(pieces, 1, 3);
+    test::TypeRow(w, {"700", "500", "2"});
+    test::ClickCell(w->Control<QTableView>("MaterialDBGridEh"), 0, 2);
+    test::TypeRow(w, {"2440", "1830", "10"});
+    typed = shown(w);
+    ASSERT_NE(typed.find("谢,600,400,5,"), std::string::npos) << typed;
+    ASSERT_NE(typed.find("2440,1830,10,"), std::string::npos) << typed;
+    EXPECT_TRUE(App().WorkSheet.Modified);
+    // 保存 of a work sheet never saved asks for its file.
+    f.fake.Clear();
+    f.fake.fileAnswers = {sheet.string()};
+    w->Action("N4")->trigger();
+    test::Settle();
+    EXPECT_TRUE(f.fake.Messages().empty()) << f.fake.LastMessage();
+    ASSERT_TRUE(std::filesystem::exists(sheet));
+    EXPECT_FALSE(App().WorkSheet.Modified);
+    // New, then open: the rows come back.
+    w->Action("N1")->trigger();
+    test::Settle();
+    ASSERT_NE(shown(w), typed);
+    f.fake.fileAnswers = {sheet.string()};
+    w->Action("N2")->trigger();
+    test::Settle();
+    EXPECT_EQ(shown(w), typed);
+    EXPECT_EQ(w->Control<QLineEdit>("Edit1")->text(), QString::fromUtf8("叶石"));
+    // The run still needs the database and says so.
+    f.fake.Clear();
+    w->Control<QPushButton>("Button1")->click();
+    test::Settle();
+    EXPECT_EQ(f.fake.LastMessage(), "数据库文件无法打开，本功能不能使用：" + db.string());
+    App().WorkSheet.Modified = false;
+  }
+  // With a database again the file opens with the same rows, and saved anew
+  // it is the same file byte for byte.
+  std::filesystem::remove(db);
+  TProgram program;
+  test::Settle();
+  ASSERT_NE(program.Use_Module(), nullptr);
+  TDataInput* w = program.DataInput();
+  f.fake.Clear();
+  f.fake.fileAnswers = {sheet.string()};
+  w->Action("N2")->trigger();
+  test::Settle();
+  EXPECT_EQ(shown(w), typed);
+  f.fake.fileAnswers = {again.string()};
+  w->Action("N5")->trigger();
+  test::Settle();
+  ASSERT_TRUE(std::filesystem::exists(again)) << f.fake.LastMessage();
+  EXPECT_EQ(FileBytes(again), FileBytes(sheet));
   App().WorkSheet.Modified = false;
 }
 

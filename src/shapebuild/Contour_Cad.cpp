@@ -1,6 +1,7 @@
 #include "shapebuild/Contour_Cad.h"
 
 #include "platform/Services.h"
+#include "shapes/Combin_Shape.h"
 #include "shapes/OutlinePreparation.h"
 
 namespace vetrix {
@@ -64,6 +65,17 @@ void TContour_Cad::AddToOrder() {
     HandOver(outline);
   else
     env_.services.MessageBox(kTitleBadShape, kMsgBadShape);
+}
+
+void TContour_Cad::Report() {
+  if (!Design() || !held_ || !env_.showDesignPage) return;
+  held_->Id = 1;  // the only member of its combination
+  TCombin_Shape combin;
+  ShapeList_Add(combin.SelfDefines, 1,
+                std::unique_ptr<TSelf_Define>(static_cast<TSelf_Define*>(held_.release())));
+  env_.showDesignPage(combin, info_.ShapeKindCode);
+  held_.reset(combin.SelfDefines.Nodes.front().Obj.release());
+  Combin_ReleaseMembers(combin);
 }
 
 }  // namespace vetrix

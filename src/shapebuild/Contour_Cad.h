@@ -9,6 +9,7 @@ namespace vetrix {
 class TContour_Cad : public TShape_Cad {
  public:
   void AddToOrder() override;
+  void Report() override;
 
  protected:
   TContour_Cad(std::string_view builderClass, TShapeForm& form, TBuilderEnv& env,

@@ -49,4 +49,14 @@ void TPrimitive_Cad::AddToOrder() {
   }
 }
 
+void TPrimitive_Cad::Report() {
+  if (!Design() || !held_ || !env_.showDesignPage) return;
+  held_->Id = 1;  // the only member of its combination
+  TCombin_Shape combin;
+  PutMember(combin, list_, held_);
+  env_.showDesignPage(combin, info_.ShapeKindCode);
+  TakeMember(combin, list_, held_);
+  Combin_ReleaseMembers(combin);
+}
+
 }  // namespace vetrix

@@ -10,6 +10,7 @@ namespace vetrix {
 class TPrimitive_Cad : public TShape_Cad {
  public:
   void AddToOrder() override;
+  void Report() override;
 
  protected:
   TPrimitive_Cad(std::string_view builderClass, TShapeListKind list, TShapeForm& form,

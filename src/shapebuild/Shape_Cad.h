@@ -4,6 +4,7 @@
 // is one small class on TPrimitive_Cad (one parametric shape) or TContour_Cad
 // (an outline of lines, arcs, circles, ellipses and curves); it adds only its
 // own fields, checks and geometry.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@ namespace vetrix {
 
 class Services;
 class TShape_Operater;
+class TCombin_Shape;
 struct TMachineSettings;
 
 // Messages and titles of the frame.
@@ -33,6 +35,9 @@ struct TBuilderEnv {
   const TMachineSettings& machine;    // read by the outline normalisation
   TShape_Operater* shapeOperater;     // takes finished outlines into the order
   TPixelBox preview;                  // the preview box of the dialogs
+  // Shows the design page of a combination in the result view; the number is the
+  // shape kind's number in the shape library. None: the report does nothing.
+  std::function<void(TCombin_Shape&, int)> showDesignPage = nullptr;
 };
 
 // Designer names of the order-block edits a builder reads (most dialogs use the
@@ -79,6 +84,9 @@ class TShape_Cad {
   // Designs again and, after the question, hands the shape to the order. Nothing
   // happens when the design fails.
   virtual void AddToOrder() = 0;
+  // Designs again and shows the shape's design page with its description sheet.
+  // Nothing happens when the design fails; the drawing import has no such page.
+  virtual void Report() {}
 
   // The shape of the last successful Design; nullptr when none is held.
   TBasicShape* HeldShape() const { return held_.get(); }

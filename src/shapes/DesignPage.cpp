@@ -1,0 +1,242 @@
+#include "shapes/DesignPage.h"
+
+#include <cmath>
+#include <type_traits>
+
+#include "platform/Convert.h"
+#include "platform/NumberText.h"
+#include "shapes/Geometry.h"
+#include "shapes/SheetWriter.h"
+#include "shapes/Shape_OnPage.h"
+
+namespace vetrix {
+
+double SheetMmToPixels(double mm) {
+  double x = mm, y = 0;
+  MmToScreenPixels(x, y);
+  return x;
+}
+
+// ---- value formats ----
+
+std::string SheetWhole(int v) { return std::to_string(v); }
+std::string SheetPlain(double v) { return FloatToText(v); }
+std::string SheetTwo(double v) { return FloatToText(RoundTo(v, 2)); }
+std::string SheetThree(double v) { return FloatToText(RoundTo(v, 3)); }
+std::string SheetAngle(double radians) { return SheetTwo(RadToDeg(radians)); }
+std::string SheetAreaMm2(double area) { return SheetTwo(area / 1000000.0); }
+std::string SheetPoint(std::string_view label, double x, double y) {
+  return std::string(label) + SheetTwo(x) + "," + SheetTwo(y) + ")";
+}
+
+bool SheetHasTotals(const TBasicShape& s) { return std::fabs(s.Grinding) >= 0.0001; }
+
+// ---- body writer ----
+
+TSheetWriter::TSheetWriter(double& yRef, TPage_Graph& page, const TDesignPageContext& ctx, bool enlarge)
+    : y(yRef), page_(page), ctx_(ctx) {
+  font_.Name = ctx.Page.FontName;
+  font_.Color = PageBlack;
+  font_.Size = enlarge && ctx.Page.ScreenSizeClass > 0 ? 16 : 12;
+}
+
+void TSheetWriter::Start(const TBasicShape& s, double gap) {
+  y -= gap;
+  Shape_WriteSheetHeader(s, y, page_, ctx_);
+}
+
+void TSheetWriter::Row() { y -= kSheetRowStep; }
+
+void TSheetWriter::Text(double offset, std::string_view text) {
+  int x = static_cast<int>(30 + offset);
+  int unusedY = 0;
+  Sheet_MapPoint(x, unusedY, ctx_.ScaleX, 1.0, 0);
+  page_.AddText(std::string(text), font_, x, RoundHalfEven(y), 0, ctx_.Page.PageTextBoxX,
+                ctx_.Page.PageTextBoxY);
+}
+
+void TSheetWriter::Pair(double labelOffset, std::string_view label, double valueOffset,
+                        std::string_view value) {
+  Text(labelOffset, label);
+  Text(valueOffset, value);
+}
+
+void TSheetWriter::Close() { Sheet_DrawFrame(y, page_, ctx_); }
+
+// ---- header and closing line ----
+
+void Shape_WriteSheetHeader(const TBasicShape& s, double& y, TPage_Graph& page,
+                            const TDesignPageContext& ctx) {
+  TPageFont font;
+  font.Name = ctx.Page.FontName;
+  font.Size = 14;
+  font.Color = PageBlack;
+  auto text = [&](double xmm, const std::string& t) {
+    page.AddText(t, font, SheetMmToPixels(xmm), y, 0, ctx.Page.PageTextBoxX, ctx.Page.PageTextBoxY);
+  };
+  text(10, "序号:");
+  text(22, SheetWhole(s.Id));
+  text(30, "异形种类:");
+  text(55, s.TypeName);
+  text(70, "客户名称:");
+  text(93, s.Customer);
+  text(120, "数量:");
+  text(133, SheetWhole(s.Count));
+  y -= SheetMmToPixels(5);
+  text(10, "材料长度:");
+  text(35, SheetPlain(s.MaterialLength));
+  text(55, "材料宽度:");
+  text(78, SheetPlain(s.MaterialWidth));
+  text(95, "掰边左:");
+  text(113, SheetPlain(s.TrimLeft));
+  text(122, "掰边上:");
+  text(140, SheetPlain(s.TrimTop));
+  text(148, "掰边右:");
+  text(166, SheetPlain(s.TrimRight));
+  text(175, "掰边下:");
+  text(192, SheetPlain(s.TrimBottom));
+}
+
+void Sheet_DrawFrame(double& y, TPage_Graph& page, const TDesignPageContext& ctx) {
+  y -= kSheetRowStep;
+  const double lineY = RoundHalfEven(y);
+  // The line spans the page less 20 mm on each side, under the sheet's last row.
+  TLine_Cad line;
+  line.StartPoint = {SheetMmToPixels(20), lineY};
+  line.EndPoint = {SheetMmToPixels(ctx.Page.PageWidth - 20), lineY};
+  line.Pen = TPagePen{PageBlack, 1, TPagePenStyle::Solid};
+  page.AddLine(line);
+}
+
+// ---- member order ----
+
+namespace {
+
+// Calls f(member, list kind) for the first member of id `id` in the member order.
+template <class F>
+void WithMember(TCombin_Shape& c, int id, F&& f) {
+  bool found = false;
+  Combin_ForEachList(c, [&](auto& list) {
+    if (found) return;
+    using L = std::remove_reference_t<decltype(list)>;
+    for (auto& node : list.Nodes) {
+      if (node.Id != id || !node.Obj) continue;
+      found = true;
+      f(*node.Obj, std::integral_constant<TShapeListKind, L::Kind>{});
+      return;
+    }
+  });
+}
+
+template <class T, TShapeListKind K>
+void DrawMember(T& m, std::integral_constant<TShapeListKind, K>, TPage_Graph& page,
+                const TDesignPageContext& ctx) {
+  const TShapeDrawStyle style{ctx.Page.ScreenColours};
+  if constexpr (K == TShapeListKind::Circles) Circle_DrawOnPage(m, page);
+  else if constexpr (K == TShapeListKind::Ellipses) Ellipse_DrawOnPage(m, page);
+  else if constexpr (K == TShapeListKind::Trapezoids) Echelon_DrawOnPage(m, page, style);
+  else if constexpr (K == TShapeListKind::Quadrangles) Quadrangle_DrawOnPage(m, page, style);
+  else if constexpr (K == TShapeListKind::Parallelograms) Parallelogram_DrawOnPage(m, page, style);
+  else if constexpr (K == TShapeListKind::RoundRectangles) RoundRectangle_DrawOnPage(m, page, style);
+  else if constexpr (K == TShapeListKind::Triangles) Triangle_DrawOnPage(m, page, style);
+  else if constexpr (K == TShapeListKind::Chords) CircleChord_DrawOnPage(m, page, style);
+  else if constexpr (K == TShapeListKind::Polygons) SameSide_DrawOnPage(m, page, style);
+  else if constexpr (K == TShapeListKind::Pies) Pie_DrawOnPage(m, page, style);
+  else if constexpr (K == TShapeListKind::Loops) CircleLoop_DrawOnPage(m, page, style);
+  else if constexpr (K == TShapeListKind::SelfDefines) SelfDefine_DrawOnPage(m, page, ctx.Machine, style);
+}
+
+template <class T, TShapeListKind K>
+void WriteMember(T& m, std::integral_constant<TShapeListKind, K>, double& y, TPage_Graph& page,
+                 const TDesignPageContext& ctx) {
+  if constexpr (K == TShapeListKind::Circles) Circle_WriteSheet(m, y, page, ctx);
+  else if constexpr (K == TShapeListKind::Ellipses) Ellipse_WriteSheet(m, y, page, ctx);
+  else if constexpr (K == TShapeListKind::Trapezoids) Echelon_WriteSheet(m, y, page, ctx);
+  else if constexpr (K == TShapeListKind::Quadrangles) Quadrangle_WriteSheet(m, y, page, ctx);
+  else if constexpr (K == TShapeListKind::Parallelograms) Parallelogram_WriteSheet(m, y, page, ctx);
+  else if constexpr (K == TShapeListKind::RoundRectangles) RoundRectangle_WriteSheet(m, y, page, ctx);
+  else if constexpr (K == TShapeListKind::Triangles) Triangle_WriteSheet(m, y, page, ctx);
+  else if constexpr (K == TShapeListKind::Chords) CircleChord_WriteSheet(m, y, page, ctx);
+  else if constexpr (K == TShapeListKind::Polygons) SameSide_WriteSheet(m, y, page, ctx);
+  else if constexpr (K == TShapeListKind::Pies) Pie_WriteSheet(m, y, page, ctx);
+  else if constexpr (K == TShapeListKind::Loops) CircleLoop_WriteSheet(m, y, page, ctx);
+  else if constexpr (K == TShapeListKind::SelfDefines) SelfDefine_WriteSheet(m, y, page, ctx);
+}
+
+}  // namespace
+
+void Combin_DrawOnPage(TCombin_Shape& c, TPage_Graph& page, const TDesignPageContext& ctx) {
+  const int n = Combin_MaxMemberId(c);
+  for (int id = 1; id <= n; ++id)
+    WithMember(c, id, [&](auto& m, auto kind) {
+      m.TrimLeft = c.TrimLeft;
+      m.TrimBottom = c.TrimBottom;
+      m.TrimRight = c.TrimRight;
+      m.TrimTop = c.TrimTop;
+      m.OriginX = c.OriginX;
+      m.OriginY = c.OriginY;
+      m.Scale = c.Scale;
+      DrawMember(m, kind, page, ctx);
+    });
+}
+
+void Combin_WriteSheets(TCombin_Shape& c, TPage_Graph& page, const TDesignPageContext& ctx) {
+  const int n = Combin_MaxMemberId(c);
+  for (int id = 1; id <= n; ++id)
+    WithMember(c, id, [&](auto& m, auto kind) { WriteMember(m, kind, c.SheetY, page, ctx); });
+}
+
+// ---- the page ----
+
+std::unique_ptr<TPage_Graph> Combin_BuildDesignPage(TCombin_Shape& c, const TDesignPageContext& ctx) {
+  auto page = std::make_unique<TPage_Graph>();
+  const double pageWidth = ctx.Page.PageWidth;
+  const double pageHeight = ctx.Page.PageHeight;
+
+  TPageFont title;
+  title.Name = ctx.Page.FontName;
+  title.Size = 18;
+  title.Color = PageBlack;
+  double tx = 70, ty = pageHeight - 15;
+  MmToScreenPixels(tx, ty);
+  page->AddText(ProductShortName() + "玻璃异形辅助设计", title, tx, ty, 0, ctx.Page.PageTextBoxX,
+                ctx.Page.PageTextBoxY);
+
+  double length = 0, width = 0;
+  Combin_GetExtent(c, length, width);
+  c.MaterialLength = length;
+  c.MaterialWidth = width;
+  if (!(length > 0) || !(width > 0)) return nullptr;
+
+  // The drawing takes half the page height, or the page width less 20 mm when
+  // it is the longer one.
+  const double across = pageWidth - 20;
+  const double scale = across / pageHeight * 2 > length / width ? (pageHeight / 2) / width
+                                                                : across / length;
+  c.Scale = scale;
+  const double x0 = (pageWidth - length * scale) / scale / 2;
+  const double x1 = length + x0;
+  const double y1 = (pageHeight - 25) / scale;
+  const double y0 = y1 - width;
+  c.OriginX = x0;
+  c.OriginY = y0;
+
+  TRectangle_Cad frame;
+  double fx1 = x0 * scale, fy1 = y0 * scale, fx2 = x1 * scale, fy2 = y1 * scale;
+  MmToScreenPixels(fx1, fy1);
+  MmToScreenPixels(fx2, fy2);
+  frame.Corner1 = {fx1, fy1};
+  frame.Corner2 = {fx2, fy2};
+  frame.Pen = TPagePen{PageBlack, 1, TPagePenStyle::Solid};
+  frame.Brush = TPageBrush{};
+  frame.Highlight = false;
+  page->AddRectangle(frame);
+
+  Combin_Update(c);
+  Combin_DrawOnPage(c, *page, ctx);
+  c.SheetY = SheetMmToPixels(y0 * scale);
+  Combin_WriteSheets(c, *page, ctx);
+  return page;
+}
+
+}  // namespace vetrix

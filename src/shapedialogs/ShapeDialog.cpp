@@ -12,6 +12,8 @@
 #include <QRadioButton>
 
 #include "app/Application.h"
+#include "results/Graph_Control.h"
+#include "shapes/DesignPage.h"
 #include "shapes/MachineSettings.h"
 #include "platform/Language.h"
 #include "platform/NumberText.h"
@@ -96,6 +98,12 @@ TShapeDialogContext ShapeDialogContextFromApp() {
   c.screen = app.Screen;
   c.shapeOperater = app.ShapeOperaterObj.get();
   c.machine = &app.Machine;
+  c.showDesignPage = [](TCombin_Shape& combin, int code) {
+    TApplication& a = App();
+    if (!a.GraphControl) return;
+    const TDesignPageContext page{a.PageSettings, a.Machine, a.Screen.ScaleX()};
+    a.GraphControl->PageSet.ShowPreview([&] { return Combin_BuildDesignPage(combin, page); }, code);
+  };
   return c;
 }
 
@@ -107,7 +115,7 @@ TShapeDialog::TShapeDialog(const TShapeDialogContext& context, const TShapeDialo
   resize(800, 600);
   env_ = std::make_unique<TBuilderEnv>(TBuilderEnv{
       *context_.services, context_.machine ? *context_.machine : DefaultMachine(),
-      context_.shapeOperater, context_.screen.PreviewBox()});
+      context_.shapeOperater, context_.screen.PreviewBox(), context_.showDesignPage});
   BuildForm();
 }
 
@@ -174,6 +182,8 @@ void TShapeDialog::BuildForm() {
           &TShapeDialog::Button1Click);
   connect(qobject_cast<QPushButton*>(Control(spec_.Order.ClearButton)), &QPushButton::clicked, this,
           &TShapeDialog::Button4Click);
+  connect(qobject_cast<QPushButton*>(Control(spec_.Order.ReportButton)), &QPushButton::clicked, this,
+          &TShapeDialog::ReportClick);
   connect(qobject_cast<QPushButton*>(Control(spec_.Order.ExitButton)), &QPushButton::clicked, this,
           &QWidget::close);
   connect(Check("CheckBox1"), &QCheckBox::toggled, this, &TShapeDialog::UpdateTrimEdits);
@@ -214,6 +224,11 @@ void TShapeDialog::Button3Click() {
 
 void TShapeDialog::Button1Click() {
   if (builder_) builder_->AddToOrder();
+  RefreshPicture();
+}
+
+void TShapeDialog::ReportClick() {
+  if (builder_) builder_->Report();
   RefreshPicture();
 }
 

@@ -155,6 +155,9 @@ struct TShapeDialogContext {
   TShape_Operater* shapeOperater = nullptr;  // takes the finished shapes into the order
   const TMachineSettings* machine = nullptr; // read by the outline normalisation
   std::function<void()> showInput;           // closing shows the input window again
+  // Shows a combination's design page in the result view (the builders' report);
+  // the number is the shape kind's number in the shape library.
+  std::function<void(TCombin_Shape&, int)> showDesignPage;
 };
 
 // The context of the program's application object (the opener adds showInput).
@@ -177,6 +180,7 @@ class TShapeDialog : public QDialog, public TShapeForm {
   void Button3Click();  // 设计 (the order block's Design button): the builder's Design
   void Button1Click();  // 加入订单: the builder's AddToOrder
   void Button4Click();  // 清空: ClearFields
+  void ReportClick();   // 报表 (kept hidden): the builder's Report
   // Enables the four edges or the common edge after CheckBox1.
   void UpdateTrimEdits();
 

@@ -168,6 +168,9 @@ struct TBigpeice {
   std::vector<double> KindMinLength;  // per piece table entry, scratch of PassMinLength
   const TStripFit* PassFits = nullptr;  // per piece table entry and direction (2k, 2k+1) in the current pass
   double DepthNeed = 0;              // StripDepth x AcceptRatio of the current pass
+  // Running sums of BlockLength and BlockArea over the strip's rectangles in
+  // use, up to each one, as the strip remainder search last judged them.
+  std::vector<double> StripSumLength, StripSumArea;
 
  private:
   // Member-wise copy; Bigpeice_Assign repairs the owned lists afterwards.

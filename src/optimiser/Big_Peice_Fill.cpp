@@ -347,14 +347,24 @@ inline int FitInStripPass(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, bo
   return along;
 }
 
+// A margin far above the rounding of a product and a quotient of doubles.
+constexpr double kClearlyMore = 1.0 + 1e-9;
+
 inline int FitAlong(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, int a, double x, bool m) {
   if (a <= 0) return 0;
   const int run = Bigpeice_PieceAt(R, S, p);
   const double xs = XSize(R, run, m);
   const double ys = YSize(R, run, m);
-  int n = static_cast<int>(std::trunc(x / xs));
-  const int byQty = PieceOf(R, run).Remaining / a;  // a > 0: the quotient truncated, as in floating point
-  if (byQty < n) n = byQty;
+  const int rem = PieceOf(R, run).Remaining;
+  const int byQty = a == 1 ? rem : rem / a;  // a > 0: the quotient truncated, as in floating point
+  // n is the smaller of byQty and the pieces along the length, trunc(x / xs).
+  // When x clearly holds byQty pieces, the quotient (rounded as it may be) is
+  // at least byQty and the division is not needed.
+  int n = byQty;
+  if (!(xs > 0 && byQty >= 0 && x >= static_cast<double>(byQty) * xs * kClearlyMore)) {
+    const int along = static_cast<int>(std::trunc(x / xs));
+    if (along < n) n = along;
+  }
   double rest = x - n * xs;
   if (rest < 0) return 0;
   while (rest < S.BreakDistance && rest > 0) {
@@ -378,21 +388,39 @@ void Bigpeice_StripLength(TBigpeice& S, int i) {
     l += r.BlockLength;
   }
   S.StripLength = l;
-  S.StripLengthRatio = S.FrameUsableLength > 0 ? l / S.FrameUsableLength : 0.0;
 }
 
-void Bigpeice_StripFigures(TBigpeice& S, int i) {
-  double l = 0;
-  double a = 0;
-  for (TWorkRect& r : RectsOf(S, i)) {
+// The strip's length and area, summed over its rectangles in use in order. The
+// running sums are kept per rectangle: rectangles before `from` are as they
+// were when last summed, so their sums are taken as they are and the totals
+// come out exactly as a sum from the first rectangle would.
+void Bigpeice_StripFigures(TBigpeice& S, int i, int from) {
+  std::vector<TWorkRect>& rects = RectsOf(S, i);
+  if (S.StripSumLength.size() < rects.size()) {
+    S.StripSumLength.resize(rects.size());
+    S.StripSumArea.resize(rects.size());
+  }
+  const std::size_t first = static_cast<std::size_t>(from);
+  double l = first > 0 ? S.StripSumLength[first - 1] : 0.0;
+  double a = first > 0 ? S.StripSumArea[first - 1] : 0.0;
+  for (std::size_t k = first; k < rects.size(); ++k) {
+    TWorkRect& r = rects[k];
     if (!r.Used) break;
     r.BlockArea = r.BlockLength * r.BlockWidth;
     l += r.BlockLength;
     a += r.BlockArea;
+    S.StripSumLength[k] = l;
+    S.StripSumArea[k] = a;
   }
   S.StripLength = l;
   S.Strips[static_cast<std::size_t>(i)].Area = a;
-  S.StripLengthRatio = S.FrameUsableLength > 0 ? l / S.FrameUsableLength : 0.0;
+}
+
+// The share of the usable length the strip's blocks take. The search compares
+// it only when an arrangement ties with the best one in area, so it is worked
+// out there and once as the fill ends, not at every step.
+double LengthRatio(const TBigpeice& S) {
+  return S.FrameUsableLength > 0 ? S.StripLength / S.FrameUsableLength : 0.0;
 }
 
 void Bigpeice_SaveStripBest(TBigpeice& S, int i) {
@@ -405,16 +433,24 @@ void Bigpeice_SaveStripBest(TBigpeice& S, int i) {
     }
 }
 
-void Bigpeice_JudgeStrip(TRunState& R, TBigpeice& S, int i) {
-  Bigpeice_StripFigures(S, i);
+// Judges the arrangement of strip i; the rectangles before `from` have not
+// changed since the last judgement of the pass.
+void Bigpeice_JudgeStrip(TRunState& R, TBigpeice& S, int i, int from) {
+  Bigpeice_StripFigures(S, i, from);
   S.StripIterations += 1;
   R.Counters.Judged += 1;
   R.FillTick(1);
   const double area = S.Strips[static_cast<std::size_t>(i)].Area;
-  if (area > S.BestStripArea || (area == S.BestStripArea && S.StripLengthRatio < S.BestStripRatio)) {
+  if (area > S.BestStripArea) {
     S.BestStripArea = area;
-    S.BestStripRatio = S.StripLengthRatio;
+    S.BestStripRatio = LengthRatio(S);
     Bigpeice_SaveStripBest(S, i);
+  } else if (area == S.BestStripArea) {
+    const double ratio = LengthRatio(S);
+    if (ratio < S.BestStripRatio) {
+      S.BestStripRatio = ratio;
+      Bigpeice_SaveStripBest(S, i);
+    }
   }
 }
 
@@ -504,7 +540,9 @@ bool Bigpeice_NextRectPeice(TRunState& R, TBigpeice& S, int i, int j, double dep
   }
 }
 
-bool Bigpeice_AddRects(TRunState& R, TBigpeice& S, int i, int j, double d, double x) {
+// Adds blocks after rectangle j while the free length x takes one; last is
+// left at the last rectangle in use.
+bool Bigpeice_AddRects(TRunState& R, TBigpeice& S, int i, int j, double d, double x, int& last) {
   bool added = false;
   while (x >= R.MinPeiceSide) {
     std::vector<TWorkRect>& rects = RectsOf(S, i);
@@ -536,6 +574,7 @@ bool Bigpeice_AddRects(TRunState& R, TBigpeice& S, int i, int j, double d, doubl
     x = S.FrameUsableLength - S.StripLength;
     added = true;
   }
+  last = j;
   return added;
 }
 
@@ -589,7 +628,8 @@ void Bigpeice_StartStrip(TRunState& R, TBigpeice& S, int i) {
   L.Used = true;
   L.Quantity = L.Across * L.Along;
   Book(R, L.RunIndex, L.Quantity);
-  Bigpeice_AddRects(R, S, i, 0, S.StripDepth, S.FrameUsableLength - L.BlockLength);
+  int last = 0;
+  Bigpeice_AddRects(R, S, i, 0, S.StripDepth, S.FrameUsableLength - L.BlockLength, last);
 }
 
 // ---- remembered strip remainder fills -------------------------------------------
@@ -659,9 +699,16 @@ void RemainderKey(TRunState& R, TBigpeice& S, int i, std::vector<std::int64_t>& 
   // A piece whose block cannot fill the smallest searched share of the depth in
   // any direction it may take, however many there are, is never placed.
   const double need = depth * LowestPassRatio(S.AcceptFloor, R.FewPeicesLeft);
-  auto mayFill = [&t, need](std::size_t k, int m) {
+  // No free length the search offers is longer than the strip beside the lead
+  // with one piece along X (the lead keeps at least one while the search goes
+  // on), and a piece longer than that in every direction is never placed.
+  // Without a widened lead the search starts from the length it came with, so
+  // then every length counts.
+  const double longest = leadLengthRead ? std::numeric_limits<double>::infinity()
+                                        : S.FrameUsableLength - XSize(R, Bigpeice_PieceAt(R, S, L.OrderPos), L.Mark);
+  auto mayFill = [&t, need, longest](std::size_t k, int m) {
     const TStripFit& f = t.Fits[2 * k + static_cast<std::size_t>(m)];
-    return !f.Exact || (f.AlongInDepth >= 1 && !(need > f.AlongInDepth * f.YSize));
+    return (!f.Exact || (f.AlongInDepth >= 1 && !(need > f.AlongInDepth * f.YSize))) && !(f.XSize > longest);
   };
   for (int p = L.OrderPos; p <= S.LastOrderPos; ++p) {
     const std::size_t k = static_cast<std::size_t>(Bigpeice_PieceAt(R, S, p));
@@ -1045,6 +1092,7 @@ void FillStripRemainder(TRunState& R, TBigpeice& S, int i) {
   }
   Bigpeice_ReturnStripRects(R, S, i);
   Bigpeice_RestoreStripBest(R, S, i);
+  S.StripLengthRatio = LengthRatio(S);
   if (!R.LayoutStopped) StoreOutcome(R, S, i, judged, memo);
 }
 
@@ -1103,18 +1151,26 @@ static void Bigpeice_PrepareStripPass(TRunState& R, TBigpeice& S, double depth, 
 void Bigpeice_SearchInStrip(TRunState& R, TBigpeice& S, int i) {
   Bigpeice_PrepareStripPass(R, S, RectsOf(S, i)[0].BlockWidth, RectsOf(S, i)[0].OrderPos);
   Bigpeice_StartStrip(R, S, i);
-  Bigpeice_JudgeStrip(R, S, i);
+  Bigpeice_JudgeStrip(R, S, i, 0);
+  // The rectangles in use are always the first ones of the strip; last is the
+  // index of the last of them, kept as the search changes the strip.
+  int last = -1;
+  {
+    const std::vector<TWorkRect>& rects = RectsOf(S, i);
+    while (last + 1 < static_cast<int>(rects.size()) && rects[static_cast<std::size_t>(last + 1)].Used) ++last;
+  }
   for (;;) {
     int j = -1;
     for (;;) {
-      const std::vector<TWorkRect>& rects = RectsOf(S, i);
-      j = -1;
-      while (j + 1 < static_cast<int>(rects.size()) && rects[static_cast<std::size_t>(j + 1)].Used) ++j;
+      j = last;
       if (j < 0) return;
       const bool ok = Bigpeice_ShrinkRect(R, S, i, j);
-      Bigpeice_JudgeStrip(R, S, i);
-      if (ok && Bigpeice_AddRects(R, S, i, j, S.StripDepth, S.FrameUsableLength - S.StripLength)) Bigpeice_JudgeStrip(R, S, i);
-      if (ok) continue;
+      Bigpeice_JudgeStrip(R, S, i, j);
+      if (ok) {
+        if (Bigpeice_AddRects(R, S, i, j, S.StripDepth, S.FrameUsableLength - S.StripLength, last)) Bigpeice_JudgeStrip(R, S, i, j + 1);
+        continue;
+      }
+      last = j - 1;
       if (j == 0) return;
       break;
     }
@@ -1133,8 +1189,8 @@ void Bigpeice_SearchInStrip(TRunState& R, TBigpeice& S, int i) {
       TWorkRect& p = RectsOf(S, i)[static_cast<std::size_t>(j)];
       p.Quantity = p.Along * p.Across;
       Book(R, p.RunIndex, p.Quantity);
-      Bigpeice_JudgeStrip(R, S, i);
-      if (Bigpeice_AddRects(R, S, i, j, S.StripDepth, S.FrameUsableLength - S.StripLength)) Bigpeice_JudgeStrip(R, S, i);
+      Bigpeice_JudgeStrip(R, S, i, j);
+      if (Bigpeice_AddRects(R, S, i, j, S.StripDepth, S.FrameUsableLength - S.StripLength, last)) Bigpeice_JudgeStrip(R, S, i, j + 1);
     }
     S.StripBudgetHit = S.StripIterations > S.InnerBudget;
     const TWorkRect& L = RectsOf(S, i)[0];

@@ -224,6 +224,45 @@ TEST(StripRemainder, FitInStripRefusesShallowBlocksAndFitAlongKeepsTheBreakDista
   }
 }
 
+TEST(StripRemainder, ARememberedFillIsNotReusedWhenAPieceThatFitsCameBack) {
+  // Lead 400 x 100 in a strip 1000 long; the 600 x 100 piece fills the rest
+  // exactly. The first fill runs while that piece is booked elsewhere; once it
+  // is back, the same strip must take it instead of the remembered answer.
+  StripRun run({{400, 100, 1}, {600, 100, 1}}, 1000);
+  run.Lead();
+  auto setSecond = [&run](int remaining) {
+    run.R.PeiceTable[1].Remaining = remaining;
+    run.R.PieceHot[1].Remaining = remaining;
+  };
+  setSecond(0);
+  Bigpeice_FillStripRemainder(run.R, *run.S, 0);
+  EXPECT_FALSE(run.S->Strips[0].Rects[1].Used);
+  setSecond(1);
+  run.R.PeiceTable[1].Placed = 0;
+  Bigpeice_FillStripRemainder(run.R, *run.S, 0);
+  ASSERT_TRUE(run.S->Strips[0].Rects[1].Used);
+  EXPECT_EQ(run.S->Strips[0].Rects[1].RunIndex, 1);
+  EXPECT_EQ(run.R.PeiceTable[1].Placed, 1);
+  EXPECT_DOUBLE_EQ(run.S->BestStripArea, 100000);
+}
+
+TEST(StripRemainder, FitAlongCountsPiecesAsTheRoundedQuotient) {
+  // 9.1 is 7 x 1.3 rounded, yet 9.1 / 1.3 rounds to just below 7: the block
+  // takes 6 pieces, as the quotient says, not the 7 the product suggests.
+  StripRun run({{1.3, 1, 7}}, 1000);
+  run.S->BreakDistance = 0;
+  TWorkRect rect;
+  struct Case {
+    double free;
+    int across;
+  };
+  const Case cases[] = {{9.1, 6}, {9.2, 7}, {1000, 7}, {1.3, 1}, {1.2, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Bigpeice_FitAlong(run.R, *run.S, rect, 0, 1, c.free, false), c.across) << c.free;
+    if (c.across > 0) EXPECT_DOUBLE_EQ(rect.BlockLength, c.across * 1.3) << c.free;
+  }
+}
+
 TEST(SheetFillTieBreak, OffcutPreferenceOrientationAndLaterKind) {
   struct Case {
     const char* name;

@@ -165,7 +165,6 @@ struct TBigpeice {
   // position with a shorter one.
   std::vector<double> PassMinLength;
   std::vector<int> PassNextShorter;
-  std::vector<double> KindMinLength;  // per piece table entry, scratch of PassMinLength
   const TStripFit* PassFits = nullptr;  // per piece table entry and direction (2k, 2k+1) in the current pass
   double DepthNeed = 0;              // StripDepth x AcceptRatio of the current pass
   // Running sums of BlockLength and BlockArea over the strip's rectangles in

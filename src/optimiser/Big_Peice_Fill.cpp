@@ -695,7 +695,8 @@ void RemainderKey(TRunState& R, TBigpeice& S, int i, std::vector<std::int64_t>& 
   key.insert(key.end(), {L.OrderPos, L.Mark ? 1 : 0, line.LeadAlong, Bits(depth), leadLengthRead ? 1 : 0, leadLengthRead ? Bits(L.BlockLength) : 0,
                          Bits(S.FrameUsableLength), S.Turned ? 1 : 0, FloorStep(S.AcceptFloor), R.FewPeicesLeft ? 1 : 0,
                          Bits(S.BreakDistance), S.InnerBudget, S.LastOrderPos, Bits(R.MinPeiceSide)});
-  const TDepthTable& t = MemoOf(R).Table(R.PieceHot, depth, S.FrameUsableLength, S.Turned);
+  TStripMemo& memo = MemoOf(R);
+  const TDepthTable& t = memo.Table(R.PieceHot, depth, S.FrameUsableLength, S.Turned);
   // A piece whose block cannot fill the smallest searched share of the depth in
   // any direction it may take, however many there are, is never placed.
   const double need = depth * LowestPassRatio(S.AcceptFloor, R.FewPeicesLeft);
@@ -710,13 +711,22 @@ void RemainderKey(TRunState& R, TBigpeice& S, int i, std::vector<std::int64_t>& 
     const TStripFit& f = t.Fits[2 * k + static_cast<std::size_t>(m)];
     return (!f.Exact || (f.AlongInDepth >= 1 && !(need > f.AlongInDepth * f.YSize))) && !(f.XSize > longest);
   };
-  for (int p = L.OrderPos; p <= S.LastOrderPos; ++p) {
-    const std::size_t k = static_cast<std::size_t>(Bigpeice_PieceAt(R, S, p));
-    if (p != L.OrderPos) {
-      if (!t.Stands[k]) continue;
-      const TPieceHot& h = PieceOf(R, static_cast<int>(k));
-      if (!(h.Rotate ? mayFill(k, 0) || mayFill(k, 1) : mayFill(k, S.Turned ? 1 : 0))) continue;
+  // Which positions pass depends on sizes only: they are listed once per sheet.
+  bool known = false;
+  std::vector<int>& positions = memo.KeyPositions(L.OrderPos, t, need, longest, known);
+  if (!known) {
+    for (int p = L.OrderPos; p <= S.LastOrderPos; ++p) {
+      const std::size_t k = static_cast<std::size_t>(Bigpeice_PieceAt(R, S, p));
+      if (p != L.OrderPos) {
+        if (!t.Stands[k]) continue;
+        const TPieceHot& h = PieceOf(R, static_cast<int>(k));
+        if (!(h.Rotate ? mayFill(k, 0) || mayFill(k, 1) : mayFill(k, S.Turned ? 1 : 0))) continue;
+      }
+      positions.push_back(p);
     }
+  }
+  for (const int p : positions) {
+    const std::size_t k = static_cast<std::size_t>(Bigpeice_PieceAt(R, S, p));
     key.push_back(std::min<std::int64_t>(PieceOf(R, static_cast<int>(k)).Remaining, t.KeyCap[k]));
   }
 }
@@ -1121,26 +1131,22 @@ static void Bigpeice_PrepareStripPass(TRunState& R, TBigpeice& S, double depth, 
     return along >= 1 && !(need > along * f.YSize);
   };
   constexpr double kNever = std::numeric_limits<double>::infinity();
-  const std::size_t kinds = R.PieceHot.size();
-  S.KindMinLength.resize(kinds);
-  for (std::size_t k = 0; k < kinds; ++k) {
-    const TPieceHot& h = R.PieceHot[k];
-    double shortest = kNever;
-    if (h.Remaining > 0) {
-      for (int m = 0; m < 2; ++m) {
-        if (!h.Rotate && m != (S.Turned ? 1 : 0)) continue;
-        const TStripFit& f = t.Fits[2 * k + static_cast<std::size_t>(m)];
-        if (fills(f, h.Remaining) && f.XSize < shortest) shortest = f.XSize;
-      }
-    }
-    S.KindMinLength[k] = shortest;
-  }
+  const bool turned = S.Turned;
   const int last = S.LastOrderPos;
   S.PassMinLength.resize(static_cast<std::size_t>(last + 2));
   S.PassNextShorter.resize(static_cast<std::size_t>(last + 2));
   S.PassNextShorter[static_cast<std::size_t>(last + 1)] = last + 1;
   for (int p = last; p >= 0 && p >= leadPos; --p) {
-    const double len = S.KindMinLength[static_cast<std::size_t>(Bigpeice_PieceAt(R, S, p))];
+    const std::size_t k = static_cast<std::size_t>(Bigpeice_PieceAt(R, S, p));
+    const TPieceHot& h = R.PieceHot[k];
+    double len = kNever;
+    if (h.Remaining > 0) {
+      for (int m = 0; m < 2; ++m) {
+        if (!h.Rotate && m != (turned ? 1 : 0)) continue;
+        const TStripFit& f = t.Fits[2 * k + static_cast<std::size_t>(m)];
+        if (fills(f, h.Remaining) && f.XSize < len) len = f.XSize;
+      }
+    }
     S.PassMinLength[static_cast<std::size_t>(p)] = len;
     int q = p + 1;
     while (q <= last && S.PassMinLength[static_cast<std::size_t>(q)] >= len) q = S.PassNextShorter[static_cast<std::size_t>(q)];

@@ -14,6 +14,7 @@ void TStripMemo::Clear() {
   bytes_ = 0;
   depths_.clear();
   std::fill(depthIndex_.begin(), depthIndex_.end(), 0);
+  positions_.clear();
 }
 
 namespace {
@@ -91,6 +92,20 @@ const TDepthTable& TStripMemo::Table(const std::vector<TPieceHot>& hot, double d
   while (depthIndex_[at] != 0) at = (at + 1) & mask;
   depthIndex_[at] = static_cast<int>(depths_.size());
   return t;
+}
+
+std::size_t TStripMemo::PositionsHash::operator()(const PositionsKey& k) const {
+  std::uint64_t h = static_cast<std::uint64_t>(k.Lead) * 0x9E3779B97F4A7C15ull;
+  h ^= reinterpret_cast<std::uintptr_t>(k.Table) * 0xBF58476D1CE4E5B9ull;
+  h ^= (k.Need + (h << 6) + (h >> 2)) * 0x94D049BB133111EBull;
+  h ^= (k.Longest + (h << 6) + (h >> 2)) * 0x9E3779B97F4A7C15ull;
+  return static_cast<std::size_t>(h ^ (h >> 31));
+}
+
+std::vector<int>& TStripMemo::KeyPositions(int lead, const TDepthTable& t, double need, double longest, bool& known) {
+  const auto [it, added] = positions_.try_emplace(PositionsKey{lead, &t, BitsOf(need), BitsOf(longest)});
+  known = !added;
+  return it->second;
 }
 
 std::uint64_t TStripMemo::HashKey() const {

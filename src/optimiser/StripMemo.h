@@ -8,6 +8,7 @@
 // never by hash alone.
 #include <cstdint>
 #include <deque>
+#include <unordered_map>
 #include <vector>
 
 #include "optimiser/Big_Peice.h"
@@ -50,6 +51,11 @@ class TStripMemo {
   TStripOutcome& Scratch() { return scratch_; }
   // The table of a strip depth, made on first asking and kept until Clear.
   const TDepthTable& Table(const std::vector<TPieceHot>& hot, double depth, double frameLength, bool turned);
+  // The order positions whose counts go into the key of a fill led from order
+  // position lead in a strip of table t, with the depth share need and the
+  // longest free length longest. Empty and `known` false on first asking: the
+  // caller lists them; kept until Clear.
+  std::vector<int>& KeyPositions(int lead, const TDepthTable& t, double need, double longest, bool& known);
 
  private:
   struct Entry {
@@ -69,6 +75,17 @@ class TStripMemo {
   std::deque<TDepthTable> depths_;  // the tables of the depths met (references stay valid)
   std::vector<int> depthIndex_;     // open addressing over depths_: index + 1, 0 for empty
   std::size_t bytes_ = 0;           // rough size of what is stored
+
+  struct PositionsKey {
+    int Lead = 0;
+    const TDepthTable* Table = nullptr;
+    std::uint64_t Need = 0, Longest = 0;
+    bool operator==(const PositionsKey&) const = default;
+  };
+  struct PositionsHash {
+    std::size_t operator()(const PositionsKey& k) const;
+  };
+  std::unordered_map<PositionsKey, std::vector<int>, PositionsHash> positions_;
 
   static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;  // cleared beyond this
 };

@@ -259,7 +259,9 @@ TEST(StripRemainder, FitAlongCountsPiecesAsTheRoundedQuotient) {
   const Case cases[] = {{9.1, 6}, {9.2, 7}, {1000, 7}, {1.3, 1}, {1.2, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(Bigpeice_FitAlong(run.R, *run.S, rect, 0, 1, c.free, false), c.across) << c.free;
-    if (c.across > 0) EXPECT_DOUBLE_EQ(rect.BlockLength, c.across * 1.3) << c.free;
+    if (c.across > 0) {
+      EXPECT_DOUBLE_EQ(rect.BlockLength, c.across * 1.3) << c.free;
+    }
   }
 }
 

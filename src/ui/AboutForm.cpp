@@ -57,6 +57,11 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   connect(qobject_cast<QPushButton*>(Control("Button1")), &QPushButton::clicked, this, [this] { close(); });
 }
 
+TAboutForm::~TAboutForm() {
+  // Freed while open, as the next dialog's opener frees it: its window is usable again.
+  if (isVisible()) emit closed();
+}
+
 void TAboutForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // The box shows no text of the language table, but the table is loaded when

@@ -12,6 +12,7 @@ class TAboutForm : public QDialog {
   Q_OBJECT
  public:
   explicit TAboutForm(QWidget* parent = nullptr);
+  ~TAboutForm() override;
 
   // A control by its designer name; null when there is none.
   QWidget* Control(const char* name) const { return controls_.value(QString::fromUtf8(name)); }

@@ -88,7 +88,18 @@ TRecordView::TRecordView(const TRecordViewSpec& spec, TDataSet& table, Services*
   CentreOnDesktop(*this);
 }
 
-TRecordView::~TRecordView() { table_.RemoveObserver(observer_); }
+TRecordView::~TRecordView() {
+  // Freed while open (another dialog's opener frees every dialog): what was
+  // typed stays in the row, and the input window does not stay disabled.
+  if (isVisible()) {
+    UpdateRecord();
+    emit closed();
+  }
+  // The boxes go after this body: a box losing the focus on its way must not
+  // post into a view that is gone.
+  for (QObject* child : children()) QObject::disconnect(child, nullptr, this, nullptr);
+  table_.RemoveObserver(observer_);
+}
 
 QWidget* TRecordView::FieldControl(const char* field) const {
   return Control(("DB" + std::string(field)).c_str());

@@ -342,6 +342,17 @@ TEST(MenusWindow, RecordViewsEditTheCurrentRow) {
     EXPECT_EQ(pieces.AsBoolean("Selected"), std::string_view(button) == "Button6");
   }
 
+  // A view freed while open, as the next dialog's opener frees it, keeps what
+  // was typed and leaves the input window usable.
+  DoubleClickCell(grid, 2, 3);
+  view = qobject_cast<TRecordView*>(Forms().Dialog(DialogForm::PeiceData));
+  ASSERT_NE(view, nullptr);
+  TypeInto(view->FieldControl("Remark"), QString::fromUtf8("加急"));
+  Forms().FreeDialogForms();
+  ASSERT_TRUE(pieces.MoveTo(2));
+  EXPECT_EQ(pieces.AsString("Remark"), "加急");
+  EXPECT_TRUE(w->isEnabled());
+
   // The stock-sheet grid of the order page: the view fills the empty first row.
   w->PageControl()->setCurrentIndex(0);
   test::Settle();

@@ -18,7 +18,6 @@
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "orderdata/Use_Module.h"
-#include "platform/DataSet.h"
 #include "results/Graph_Control.h"
 #include "results/qt/QtPagePrinter.h"
 #include "ui/InputData.h"
@@ -28,12 +27,22 @@
 namespace vetrix {
 namespace {
 
-void AddRow(TDataSet& ds, const std::vector<std::pair<const char*, std::string>>& fields) {
-  ds.Last();
-  ASSERT_TRUE(ds.Append()) << ds.LastError();
-  ASSERT_TRUE(ds.Edit()) << ds.LastError();
-  for (const auto& [field, text] : fields) EXPECT_TRUE(ds.SetString(field, text)) << field;
-  ASSERT_TRUE(ds.Post()) << ds.LastError();
+// A work sheet in the program's XML exchange form: `sheets` stock sheets of
+// 3300+i x 2140 and `pieces` pieces of 1000+i x 500.25, two each, all chosen.
+std::string WorkSheetXml(int sheets, int pieces) {
+  std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Brimlight><Order>A-20261201</Order>";
+  for (int i = 1; i <= sheets; ++i)
+    x += "<Material>Material_" + std::to_string(i) + "<Selected>True</Selected><Material_No>" +
+         std::to_string(i) + "</Material_No><GlassType>白玻</GlassType><Material_Length>" +
+         std::to_string(3300 + i) +
+         "</Material_Length><Material_Width>2140</Material_Width><Quantity>20</Quantity>"
+         "<ThickNess>5</ThickNess></Material>";
+  for (int i = 1; i <= pieces; ++i)
+    x += "<Peice>Peice_" + std::to_string(i) + "<Selected>True</Selected><Peice_No>" +
+         std::to_string(i) + "</Peice_No><Custmer>华东门窗</Custmer><Peice_Length>" +
+         std::to_string(1000 + i) +
+         "</Peice_Length><Peice_Width>500.25</Peice_Width><Quantity>2</Quantity></Peice>";
+  return x + "</Brimlight>";
 }
 
 std::string Shell(const std::string& command) {
@@ -53,13 +62,15 @@ TEST(InputPrintoutWindow, ThreeHundredPiecesToPdfAndPng) {
   TProgram program;
   TDataInput* w = program.DataInput();
   test::Settle();
-  TDataSet& pieces = program.Use_Module()->ADOUsePeiceTable;
-  TDataSet& sheets = program.Use_Module()->ADOMetalTable;
-  // Stock sheets enough to go on over a page.
+  // Stock sheets enough to go on over a page, brought in through the XML import.
   constexpr int kSheets = 40;
-  for (int i = 1; i <= kSheets; ++i)
-    AddRow(sheets, {{"No", std::to_string(i)}, {"Selected", "1"}, {"Length", std::to_string(3300 + i)},
-                    {"Width", "2140"}, {"Quantity", "20"}, {"ThickNess", "5"}, {"Type", "白玻"}});
+  const std::string stockOnly = (f.tmp / "stock.xml").string();
+  const std::string order = (f.tmp / "order.xml").string();
+  std::ofstream(stockOnly, std::ios::binary) << WorkSheetXml(kSheets, 0);
+  std::ofstream(order, std::ios::binary) << WorkSheetXml(kSheets, 300);
+  f.fake.fileAnswers = {stockOnly};
+  w->Action("XMLX2")->trigger();
+  ASSERT_TRUE(f.fake.Messages().empty()) << f.fake.LastMessage();
   // Without a selected piece nothing is made and the result window stays shut.
   TGraph_Control& c = *App().GraphControl;
   const int before = c.PageSet.PageCount();
@@ -68,11 +79,10 @@ TEST(InputPrintoutWindow, ThreeHundredPiecesToPdfAndPng) {
   EXPECT_EQ(c.PageSet.PageCount(), before);
   EXPECT_FALSE(program.MainGraph()->isVisible());
 
-  for (int i = 1; i <= 300; ++i)
-    AddRow(pieces, {{"No", std::to_string(i)}, {"Selected", "1"}, {"Custmer", "华东门窗"},
-                    {"Length", std::to_string(1000 + i)}, {"Width", "500.25"}, {"Quantity", "2"}});
-  w->Control<QLineEdit>("Edit1")->setText(QString::fromUtf8("A-20261201"));
-
+  f.fake.fileAnswers = {order};
+  w->Action("XMLX2")->trigger();
+  ASSERT_TRUE(f.fake.Messages().empty()) << f.fake.LastMessage();
+  ASSERT_EQ(w->Control<QLineEdit>("Edit1")->text(), QString::fromUtf8("A-20261201"));
   w->Action("N6")->trigger();
   test::Settle();
   ASSERT_GT(c.PageSet.PageCount(), before + 5);

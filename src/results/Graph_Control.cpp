@@ -6,6 +6,7 @@
 #include "orderdata/Session.h"
 #include "platform/Convert.h"
 #include "platform/Services.h"
+#include "results/Label_Cad.h"
 #include "results/Machine_Export.h"
 #include "results/Result_File.h"
 #include "results/Result_Excel.h"
@@ -49,6 +50,20 @@ TGraph_Control::TGraph_Control(TSession& app, TPageSetWindow& pageWindow, TPageP
   ResultExcel = std::make_unique<TResult_Excel>(app, *this);
   StockBooking->ExportRemainderXls = [this] { ResultExcel->ExportRemainderXls(); };
   MachineExport = std::make_unique<TMachine_Export>(app, *this);
+  PageSet.LabelPages = [this] { return BuildLabelPages(); };
+}
+
+TLabelPages TGraph_Control::BuildLabelPages() {
+  if (CurrentSolution == nullptr) return {};
+  TLabel_Cad layout;
+  layout.ReadDialog(TLabel_Cad::LoadSettings(TLabel_Cad::LayoutFile(app_.workFolder)));
+  layout.ComputeLayout();
+  TpeiceNode* list = ResultExcel->LabelList();
+  TLabelPages pages =
+      TLabel_Pages::Build(layout, list, app_.Run.Settings.LabelOffsetA, app_.Run.Settings.LabelOffsetB,
+                          LabelSampleMode, app_.PageSettings.PageTextBoxX, app_.PageSettings.PageTextBoxY);
+  FreePeiceNodes(list);
+  return pages;
 }
 
 TGraph_Control::~TGraph_Control() {

@@ -138,6 +138,9 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource, public T
   // Frees the pages, repaints the panel, clears the unstable mark and builds
   // the pages of the solution on show again (after a display minimum changed).
   void RebuildPages();
+  // The label sheets of the solution on show on the layout of Lable.ini
+  // (打印标签); none without a solution.
+  TLabelPages BuildLabelPages();
   // ---- end of the result file and the stock booking ----
 
   // ---- from the run and the input window ----

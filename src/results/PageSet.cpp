@@ -22,6 +22,7 @@ const char* const kOverwriteTitle = "同名文件覆盖确认";
 const char* const kOverwriteQuestion = "文件已存在，是否覆盖？";
 const char* const kPrintTitle = "打印";
 const char* const kNoPagesOfKind = "没有这类页面可以打印！";
+const char* const kLabelPrintTitle = "打印标签";
 const char* const kPrintNotStarted = "打印无法开始，请检查打印机！";
 
 // The slot tables of the cut drawing pages, millimetres.
@@ -283,6 +284,10 @@ std::pair<int, int> TPageSet::PageRangeOfKind(std::string_view kind) {
 
 void TPageSet::PrintPagesOfKind(int kind) {
   if (Pages.empty()) return;
+  if (kind == 5 && LabelPages) {
+    PrintLabels();
+    return;
+  }
   static constexpr std::string_view kKinds[] = {PageKindSum, PageKindCutGraph, PageKindPatterns,
                                                 PageKindSizeList, PageKindLabel};
   int first = 1, last = PageCount();
@@ -302,6 +307,44 @@ void TPageSet::PrintPagesOfKind(int kind) {
     PrintRange(choice->From, choice->To);
   else
     PrintRange(first, last);
+}
+
+void TPageSet::PrintLabels() {
+  TLabelPages labels = LabelPages();
+  if (!labels.Error.empty()) {
+    services_.MessageBox(kLabelPrintTitle, labels.Error);
+    return;
+  }
+  const int count = static_cast<int>(labels.Pages.size());
+  if (count == 0) {
+    services_.MessageBox(kPrintTitle, kNoPagesOfKind);
+    return;
+  }
+  const auto choice = printer_.PrintDialog(1, count, 1, count);
+  if (!choice || choice->Choice == TPrintChoice::Selection) return;
+  int first = 1, last = count;
+  if (choice->Choice == TPrintChoice::PageRange) {
+    first = std::max(choice->From, 1);
+    last = std::min(choice->To, count);
+  }
+  if (first > last) return;
+  settings_.ScreenColours = false;
+  printer_.UsePaper(labels.PaperWidth, labels.PaperHeight);
+  if (!printer_.BeginJob()) {
+    printer_.RestorePaper();
+    services_.MessageBox(kPrintTitle, kPrintNotStarted);
+    return;
+  }
+  TPageDrawing& control = window_.PrintControl();
+  for (int n = first; n <= last; ++n) {
+    TPage_Graph& page = *labels.Pages[static_cast<size_t>(n - 1)];
+    page.DrawControl = &control;
+    page.Render(n, settings_);
+    printer_.PrintPage(control);
+    page.DrawControl = nullptr;
+  }
+  printer_.EndJob();
+  printer_.RestorePaper();
 }
 
 void TPageSet::PrintBlackAndWhite(TPageDrawing& control, int index) {

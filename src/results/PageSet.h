@@ -15,6 +15,7 @@
 
 #include "platform/PageDrawing.h"
 #include "platform/PageSettings.h"
+#include "results/Label_Pages.h"
 #include "shapes/Graph_Page.h"
 
 namespace vetrix {
@@ -99,6 +100,10 @@ class TPagePrinter {
   virtual bool BeginJob() = 0;
   virtual void PrintPage(const TPageDrawing& drawing) = 0;
   virtual void EndJob() = 0;
+  // Label sheets have paper of their own: the page size (mm, as the paper
+  // lies) of the jobs that follow, until RestorePaper puts the one before back.
+  virtual void UsePaper(double widthMm, double heightMm) { (void)widthMm, (void)heightMm; }
+  virtual void RestorePaper() {}
 };
 
 // Enabled states of the layouts-per-page menu items 1, 2, 4, 6 and 12 per page:
@@ -126,6 +131,8 @@ class TPageSet {
   int LayoutsPerPage = 4;          // 1, 2, 4, 6 or 12
   bool ColourPagesAllowed = true;  // colour flag given to summary and preview pages
   bool BlackWhitePrint = false;    // print in black and white
+  // Lays out the label sheets of the solution on show; unset, there are none.
+  std::function<TLabelPages()> LabelPages;
 
   std::vector<std::unique_ptr<TPage_Graph>> Pages;  // in display order
   int PageIndex = 0;                                 // index of the page shown
@@ -162,6 +169,9 @@ class TPageSet {
   void PrintDialog();
   // Kind 0 all pages; 1 summary, 2 cut drawings, 3 sheet usage, 4 size list, 5 labels.
   void PrintPagesOfKind(int kind);
+  // The label sheets (LabelPages) with the print dialog over their pages, on
+  // their own paper. They are not pages of the view.
+  void PrintLabels();
   // Smallest and largest 1-based position of the pages of a kind; (count + 1, 1)
   // when there is none. Clears the colour flag.
   std::pair<int, int> PageRangeOfKind(std::string_view kind);

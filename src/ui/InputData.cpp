@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QMenuBar>
 #include <QPushButton>
@@ -38,6 +39,7 @@
 #include "platform/Services.h"
 #include "results/Graph_Control.h"
 #include "results/InputPrintout.h"
+#include "results/qt/CadLabel.h"
 #include "platform/SumList.h"
 #include "platform/NumberText.h"
 #include "platform/qt/DBNavigator.h"
@@ -129,10 +131,11 @@ constexpr TMenuEntry kMenu[] = {
 // The program's guide, opened by 优化软件帮助 from the working folder's Help folder.
 constexpr const char8_t* kHelpDocument = u8"岚晶玻璃优化排版软件快速入门.doc";
 
-// The tool bar's buttons in their order; "" is a separator. ToolButton11 has no menu item.
+// The tool bar's buttons in their order; "" is a separator. ToolButton11 and
+// ToolButton16 have no menu item.
 constexpr const char* kToolBar[] = {"ToolButton1", "ToolButton2", "ToolButton3", "",
                                     "ToolButton5", "ToolButton6", "ToolButton7", "ToolButton8",
-                                    "ToolButton10", "", "ToolButton12", "ToolButton11"};
+                                    "ToolButton10", "", "ToolButton12", "ToolButton11", "ToolButton16"};
 
 // Radio buttons that stand for the values of one setting.
 struct TRadioChoice {
@@ -414,6 +417,11 @@ void TDataInput::BuildMenus() {
   results->setToolTip(U("图形结果"));
   actions_.insert("ToolButton11", results);
 
+  auto* labels = new QAction(U("标签"), this);
+  labels->setObjectName("ToolButton16");
+  labels->setToolTip(U("标签辅助设计"));
+  actions_.insert("ToolButton16", labels);
+
   toolBar_ = addToolBar(U("ToolBar2"));
   toolBar_->setObjectName("ToolBar2");
   toolBar_->setMovable(false);
@@ -479,6 +487,7 @@ void TDataInput::BuildMenus() {
     ControlsToSettings();
     if (DatabaseOpen()) App().OperaterObj->ShowResults();
   });
+  on("ToolButton16", [this] { OpenLabelLayout(); });
   connect(Control<QPushButton>("Button4"), &QPushButton::clicked, this, [this] { close(); });
   // 打开标签文件: a label template's layout values into the label settings.
   connect(Control<QPushButton>("Button29"), &QPushButton::clicked, this,
@@ -1244,6 +1253,24 @@ void TDataInput::SettingsToControls() {
   if (o.MachineIndex >= 0 && o.MachineIndex < machines->count()) machines->setCurrentIndex(o.MachineIndex);
 
   WriteControls(*this, App().DisplaySettings, kDisplay);
+}
+
+void TDataInput::OpenLabelLayout() {
+  // The sample label reads the label offsets the boxes hold now.
+  ControlsToSettings();
+  Forms().FreeDialogForms();
+  TApplication& app = App();
+  const int sampleMode = app.GraphControl ? app.GraphControl->LabelSampleMode : 0;
+  auto* dialog = Forms().SetDialog(
+      DialogForm::CadLabel,
+      std::make_unique<TCadLabel>(app, app.Screen.ScreenWidth, app.Screen.ScreenHeight,
+                                  TLabel_Cad::LayoutFile(app.workFolder), sampleMode));
+  QPointer<TDataInput> input(this);
+  connect(dialog, &TCadLabel::closed, this, [input] {
+    if (input) input->show();
+  });
+  dialog->showMaximized();
+  hide();
 }
 
 void TDataInput::OpenLabelTemplate() {

@@ -95,6 +95,8 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   void SettingsToControls();
   // 打开标签文件: reads a label template and shows its layout values.
   void OpenLabelTemplate();
+  // The label button: the label layout dialog opens maximised in place of this window.
+  void OpenLabelLayout();
 
   // 优  化: the settings become a run request, the checks run, the work sheet is
   // saved and the start dialog replaces this window.

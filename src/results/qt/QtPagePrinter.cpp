@@ -74,4 +74,21 @@ void QtPagePrinter::EndJob() {
   if (painter_.isActive()) painter_.end();
 }
 
+void QtPagePrinter::UsePaper(double widthMm, double heightMm) {
+  if (!savedLayout_) savedLayout_ = printer_->pageLayout();
+  // Paper wider than high is described upright and turned, as printers take it.
+  const bool landscape = widthMm > heightMm;
+  const QSizeF upright = landscape ? QSizeF(heightMm, widthMm) : QSizeF(widthMm, heightMm);
+  printer_->setPageSize(QPageSize(upright, QPageSize::Millimeter));
+  printer_->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  printer_->setFullPage(true);
+}
+
+void QtPagePrinter::RestorePaper() {
+  if (!savedLayout_) return;
+  printer_->setPageLayout(*savedLayout_);
+  printer_->setFullPage(true);
+  savedLayout_.reset();
+}
+
 }  // namespace vetrix

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "results/PageSet.h"
 
@@ -24,6 +25,8 @@ class QtPagePrinter : public TPagePrinter {
   bool BeginJob() override;
   void PrintPage(const TPageDrawing& drawing) override;
   void EndJob() override;
+  void UsePaper(double widthMm, double heightMm) override;
+  void RestorePaper() override;
 
  private:
   // A print that could not start may leave the printer taken for active, so it
@@ -35,6 +38,7 @@ class QtPagePrinter : public TPagePrinter {
   QPainter painter_;
   QPointer<QWidget> parent_;
   bool firstPage_ = true;
+  std::optional<QPageLayout> savedLayout_;  // the page layout UsePaper replaced
 };
 
 }  // namespace vetrix

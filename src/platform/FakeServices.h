@@ -31,6 +31,8 @@ class FakeServices : public Services {
   double Now() override;
   void ShellOpen(std::string_view target) override;
   std::string ClipboardText() override { return clipboard; }
+  int ScreenWidth() override { return screenWidth; }
+  int ScreenHeight() override { return screenHeight; }
 
   // Only the message boxes, in order.
   std::vector<Record> Messages() const;
@@ -49,6 +51,7 @@ class FakeServices : public Services {
   int stopAfterSteps = -1;                           // ProgressStep returns false from this count on
   double clock = 45000.0;                            // what Now returns (a day count)
   double clockStepPerCall = 0.0;                     // added to the clock after each Now
+  int screenWidth = 800, screenHeight = 600;         // the primary screen's size
 };
 
 }  // namespace vetrix

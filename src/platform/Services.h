@@ -58,6 +58,9 @@ class Services {
   virtual void ShellOpen(std::string_view target) = 0;
   // The text on the system clipboard (UTF-8); empty when it holds no text.
   virtual std::string ClipboardText() = 0;
+  // Width and height of the primary screen in pixels.
+  virtual int ScreenWidth() = 0;
+  virtual int ScreenHeight() = 0;
 
  private:
   TProgressView* progressView_ = nullptr;

@@ -19,6 +19,7 @@
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
 #include "platform/NumberText.h"
+#include "shapebuild/ScreenMetrics.h"
 #include "ui/Forms.h"
 #include "ui/InputData.h"
 
@@ -87,13 +88,15 @@ std::string ElapsedTimeText(double days) {
   return text;
 }
 
-TStockTableFit FitStockTable(int sheets) {
-  constexpr int kTop = 270, kLimit = kProgressTitleTop - 6, kPitch = 40, kSmallest = 14;
-  TStockTableFit f{kTop, kPitch, std::max(0, sheets), 0};
-  const int room = kLimit - kTop;
-  if ((f.rows + 1) * f.pitch > room) f.pitch = std::max(kSmallest, room / (f.rows + 1));
+TStockTableFit FitStockTable(int sheets, double scaleY) {
+  const int top = ScalePixel(270, scaleY);
+  const int limit = ScalePixel(kProgressTitleTop, scaleY) - ScalePixel(6, scaleY);
+  const int smallest = ScalePixel(14, scaleY);
+  TStockTableFit f{top, ScalePixel(40, scaleY), std::max(0, sheets), 0};
+  const int room = limit - top;
+  if ((f.rows + 1) * f.pitch > room) f.pitch = std::max(smallest, room / (f.rows + 1));
   if ((f.rows + 1) * f.pitch > room) f.rows = room / f.pitch - 1;
-  f.bottom = kTop + (f.rows + 1) * f.pitch;
+  f.bottom = top + (f.rows + 1) * f.pitch;
   return f;
 }
 
@@ -149,6 +152,26 @@ TConfirm::TConfirm(QWidget* parent) : QWidget(parent) {
   for (QLabel* l : {progressTitle_, timeCaption_, timeText_}) l->hide();
   connect(button2_, &QPushButton::clicked, this, [this] { Button2Click(); });
   connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
+  ScaleToScreen();
+}
+
+void TConfirm::ScaleToScreen() {
+  const TScreenMetrics& screen = App().Screen;
+  if (screen.ScreenWidth == 800 && screen.ScreenHeight == 600) return;
+  const double sx = screen.ScaleX(), sy = screen.ScaleY();
+  // The dialog is designed for the 800 x 600 screen: it grows with its controls.
+  resize(ScalePixel(width(), sx), ScalePixel(height(), sy));
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const bool text = qobject_cast<QLabel*>(w) || qobject_cast<QPushButton*>(w);
+    if (!text && !qobject_cast<QProgressBar*>(w)) continue;
+    const QRect r = w->geometry();
+    w->setGeometry(ScalePixel(r.x(), sx), ScalePixel(r.y(), sy), ScalePixel(r.width(), sx),
+                   ScalePixel(r.height(), sy));
+    if (!text) continue;
+    QFont f = w->font();
+    f.setPointSize(f.pointSize() + 4);
+    w->setFont(f);
+  }
 }
 
 QLabel* TConfirm::Label(const char* name) const { return findChild<QLabel*>(QString::fromUtf8(name)); }
@@ -213,24 +236,32 @@ void TConfirm::paintEvent(QPaintEvent* event) {
 void TConfirm::PaintStockTable(QPainter& p) {
   const TBigPeiceRecordNode* stock = App().OperaterObj ? App().OperaterObj->RunStockList : nullptr;
   const int n = CountSelectedSheets(stock);
-  const TStockTableFit fit = FitStockTable(n);
+  const TScreenMetrics& screen = App().Screen;
+  const double sx = screen.ScaleX(), sy = screen.ScaleY();
+  // The texts grow with the dialog only when it grew both ways.
+  const int grow = sx > 1 && sy > 1 ? 4 : 0;
+  const TStockTableFit fit = FitStockTable(n, sy);
   const int pitch = fit.pitch;
-  const double c = 0.8;
-  const int L = 40, W = static_cast<int>(std::nearbyint(660 * c));
-  const int y0 = fit.top - 12;
+  const double c = 0.8 * sx;
+  const int L = ScalePixel(40, sx), W = static_cast<int>(std::nearbyint(660 * c));
+  const int y0 = fit.top - ScalePixel(12, sy);
   QFont title = font();
-  title.setPointSize(18);
+  title.setPointSize(18 + grow);
   p.setPen(Qt::black);
   p.setFont(title);
-  p.drawText(200, y0, Text(736, "玻璃原片规格表"));
+  // The language table holds no title for this table (its 736 is the "No" of
+  // the printouts), so the built-in one shows in every language.
+  const QString caption = QString::fromUtf8("玻璃原片规格表");
+  p.drawText(ScalePixel(200, sx), y0, caption);
   QFont unit = font();
-  unit.setPointSize(8);
+  unit.setPointSize(8 + grow);
   p.setFont(unit);
-  p.drawText(200 + 320, y0 + 8, Text(735, "单位:mm"));
+  p.drawText(ScalePixel(200, sx) + 320, y0 + 8, Text(735, "单位:mm"));
 
   QFont grid = font();
-  // The cell font follows the row pitch: 11 points at the full 40 pixels.
-  grid.setPointSize(std::max(7, std::min(11, pitch * 11 / 40 + 1)));
+  // The cell font follows the row pitch: 11 points at the full 40 design pixels.
+  const int designPitch = static_cast<int>(std::nearbyint(pitch / sy));
+  grid.setPointSize(std::max(7, std::min(11, designPitch * 11 / 40 + 1)) + grow);
   p.setFont(grid);
   const int y1 = fit.top;
   for (int j = 0; j <= fit.rows + 1; ++j) p.drawLine(L, y1 + j * pitch, L + W, y1 + j * pitch);
@@ -247,8 +278,10 @@ void TConfirm::PaintStockTable(QPainter& p) {
                             "TX1", "TY1", "TX2", "TY2", Text(692, "厚度")};
   const int baseline = pitch * 27 / 40;
   auto row = [&](int y, const QString* cells) {
-    for (int k = 0; k < 9; ++k) p.drawText(columns[k] + 40, y + baseline, cells[k]);
+    for (int k = 0; k < 9; ++k)
+      p.drawText(static_cast<int>(std::nearbyint(columns[k] * sx + 40)), y + baseline, cells[k]);
   };
+  painted_ = {caption, fit, {}};
   row(y1, header);
   int y = y1 + pitch;
   int drawn = 0;
@@ -258,6 +291,7 @@ void TConfirm::PaintStockTable(QPainter& p) {
     if (drawn == fit.rows && fit.rows < n) {
       const QString more[] = {"...", "", "", "", "", "", "", "", ""};
       row(y, more);
+      painted_.types.push_back(more[0]);
       break;
     }
     const QString cells[] = {Q(s->Type),
@@ -270,6 +304,7 @@ void TConfirm::PaintStockTable(QPainter& p) {
                              Q(FloatToText(s->Ty2)),
                              Q(FloatToText(s->ThickNess))};
     row(y, cells);
+    painted_.types.push_back(cells[0]);
     y += pitch;
   }
 }

@@ -5,6 +5,7 @@
 // a progress bar and the elapsed time, repainting itself at the progress steps.
 #include <QElapsedTimer>
 #include <QWidget>
+#include <vector>
 
 #include "optimiser/Data_Define.h"
 #include "platform/Services.h"
@@ -15,6 +16,20 @@ class QProgressBar;
 class QPushButton;
 
 namespace vetrix {
+
+// The stock table of the start dialog fitted above the progress display: its
+// row pitch shrinks with the number of sheet kinds, and kinds beyond what
+// fits at the smallest pitch are summed up in one last row.
+struct TStockTableFit {
+  int top;     // top line of the table
+  int pitch;   // height of a row, header included
+  int rows;    // sheet rows drawn (the last one "..." when sheets do not all fit)
+  int bottom;  // bottom line of the table
+};
+// The fit on a dialog scaled by `scaleY` from its 800 x 600 design.
+TStockTableFit FitStockTable(int sheets, double scaleY = 1.0);
+// Top of the progress title "优化进程" in the design, which the table stays above.
+inline constexpr int kProgressTitleTop = 412;
 
 class TConfirm : public QWidget, public TProgressView {
   Q_OBJECT
@@ -46,6 +61,15 @@ class TConfirm : public QWidget, public TProgressView {
   // The exit button again, after a run that found too little stock.
   void EnableExit();
 
+  // What the last paint of the stock table drew: its title, its fit and the
+  // first cell of each sheet row ("..." for kinds that did not fit).
+  struct TPaintedTable {
+    QString title;
+    TStockTableFit fit{};
+    std::vector<QString> types;
+  };
+  const TPaintedTable& PaintedStockTable() const { return painted_; }
+
   QLabel* Label(const char* name) const;
   QProgressBar* ProgressBar() const { return progressBar_; }
 
@@ -59,6 +83,9 @@ class TConfirm : public QWidget, public TProgressView {
  private:
   void PaintStockTable(class QPainter& p);
   void RefreshNow();
+  // Once, at creation: the dialog, its buttons, labels and progress bar grow
+  // with the screen factors the input window set.
+  void ScaleToScreen();
 
   QProgressBar* progressBar_ = nullptr;
   QPushButton* button1_ = nullptr;
@@ -71,22 +98,11 @@ class TConfirm : public QWidget, public TProgressView {
   bool stopRequested_ = false;  // the run in progress stops at its next progress step
   bool tableShown_ = false;
   QElapsedTimer sinceRepaint_;
+  TPaintedTable painted_;
 };
 
 // Days as "hh:mm:ss" (hours of the day, each part two digits).
 std::string ElapsedTimeText(double days);
 
-// The stock table of the start dialog fitted above the progress display: its
-// row pitch shrinks with the number of sheet kinds, and kinds beyond what
-// fits at the smallest pitch are summed up in one last row.
-struct TStockTableFit {
-  int top;     // top line of the table
-  int pitch;   // height of a row, header included
-  int rows;    // sheet rows drawn (the last one "..." when sheets do not all fit)
-  int bottom;  // bottom line of the table
-};
-TStockTableFit FitStockTable(int sheets);
-// Top of the progress title "优化进程", which the table stays above.
-inline constexpr int kProgressTitleTop = 412;
 
 }  // namespace vetrix

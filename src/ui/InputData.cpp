@@ -163,6 +163,8 @@ void ChooseValue(const TDataInput& w, std::initializer_list<TRadioChoice> choice
 
 TDataInput::TDataInput(QWidget* parent) : QMainWindow(parent) {
   setObjectName("DataInput");
+  // Only an exact 1024 x 768 screen asks for the larger page texts (ScaleToScreen).
+  App().PageSettings.ScreenSizeClass = 0;
   // The frame's corner goes to the screen's corner, so the title bar stays on
   // the screen and the window can be moved.
   resize(800, 600);
@@ -202,6 +204,7 @@ TDataInput::TDataInput(QWidget* parent) : QMainWindow(parent) {
   BuildMenus();
   BindGridEntry();
   InitControls();
+  ScaleToScreen();
   pageControl_->setCurrentIndex(0);
   commands_ = std::make_unique<TWorkSheetCommands>(*services, App().Language, App().LanguageIndex,
                                                    App().WorkSheet,
@@ -267,7 +270,7 @@ void TDataInput::AttachDataModule(TUse_Module* module) {
     QAbstractItemModel* old = view->model();
     BindDataGrid(view, new TDataSetModel(*ds, g.columns, g.readOnly, view));
     if (old && old->parent() == view) old->deleteLater();
-    ApplyColumnWidths(view, g);
+    ApplyColumnWidths(view);
   }
   struct NavigatorTable {
     const char* navigator;

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <memory>
+#include <vector>
 
 #include "orderdata/InputWindowLink.h"
 #include "orderdata/RowClipboard.h"
@@ -13,6 +14,7 @@
 
 class QAction;
 class QTabWidget;
+class QTableView;
 class QToolBar;
 
 namespace vetrix {
@@ -126,6 +128,10 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   void SetupFormForMachine();
   // The captions this edition sets last.
   void AdjustInputCaptions();
+  // Once, at creation: the screen's size sets the scale factors and the preview
+  // box every later window uses; on a screen larger than the 800 x 600 design
+  // the controls, fonts and grid columns of this window grow with it.
+  void ScaleToScreen();
 
   // 优化软件帮助: the program's guide from the working folder's Help folder, in
   // the desktop's program for it; a missing guide is reported.
@@ -172,6 +178,8 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   void WriteSettingsFiles();
   void ReopenPrevious();
   void OpenTables();
+  // A grid's column widths: the design widths, or those the screen scaling gave.
+  void ApplyColumnWidths(QTableView* view) const;
 
   // TWorkSheetIo
   void ClearWorkSheet() override;
@@ -191,6 +199,7 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   TUse_Module* module_ = nullptr;
   std::unique_ptr<TDBSumList> wareHouseSums_, remainSums_;
   bool timer1On_ = false;
+  QHash<QString, std::vector<int>> columnWidths_;  // by grid, once the screen scaling set them
 };
 
 }  // namespace vetrix

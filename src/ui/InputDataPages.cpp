@@ -20,6 +20,7 @@
 #include "platform/Convert.h"
 #include "platform/qt/FormLayout.h"
 #include "ui/InputData.h"
+#include "ui/ShapeLibrary.h"
 
 namespace vetrix {
 
@@ -250,6 +251,7 @@ void TDataInput::SetupFormForMachine() {
   Enable(*this, {"RadioButton20", "RadioButton5", "RadioButton6"}, true);
   if (const TCutRule* r = CheckedCutRule(*this)) EnablePriorities(*this, *r);
   Control("CheckBox13")->setEnabled(Checked(*this, "RadioButton11"));
+  RestoreButtons(*Control("TabSheet4"));
   if (type == 5 || type == 10005) Control<QRadioButton>("RadioButton10")->setText(Q(App().Text(772)));
   auto* list = Control<QComboBox>("ComboBox10");
   {
@@ -293,7 +295,13 @@ void TDataInput::SetupFormForMachine() {
   if (type == 1 || type == 10001) Control<QLineEdit>("Edit19")->setText("0");
   if (type == 5) Control("Image1")->setVisible(true);
   // This edition's knife-down distance is kept but not shown.
-  if (type == 10005) Enable(*this, {"Edit19", "SpinButton16"}, true);
+  if (type == 10005) {
+    Enable(*this, {"Edit19", "SpinButton16"}, true);
+    // This edition has no shape library.
+    DisableButtons(*Control("TabSheet4"));
+    timer1On_ = false;
+    HideButtons(*Control("TabSheet4"));
+  }
   if (type == 11111) {
     SetChecked(Control<QCheckBox>("CheckBox13"), false);
     Control("CheckBox13")->setEnabled(false);

@@ -244,6 +244,21 @@ void LayOutShapeLibrary(QWidget& page, int desktopWidth) {
     b->Place(g, screen.ScaleX(), screen.ScaleY());
 }
 
+void DisableButtons(QWidget& page) {
+  for (auto* b : page.findChildren<TShapeLibraryButton*>(Qt::FindDirectChildrenOnly)) b->setEnabled(false);
+}
+
+void HideButtons(QWidget& page) {
+  for (auto* b : page.findChildren<TShapeLibraryButton*>(Qt::FindDirectChildrenOnly)) b->setVisible(false);
+}
+
+void RestoreButtons(QWidget& page) {
+  for (auto* b : page.findChildren<TShapeLibraryButton*>(Qt::FindDirectChildrenOnly)) {
+    b->setEnabled(true);
+    b->setVisible(ShapeEntryAvailable(b->Number()));
+  }
+}
+
 void OpenShapeEntry(int n, QWidget& inputWindow) {
   if (!ShapeEntryAvailable(n)) return;
   const TShapeEntry& entry = *EntryOf(n);

@@ -38,6 +38,14 @@ QHash<QString, QWidget*> BuildShapeLibrary(QWidget& page, QWidget& inputWindow, 
 // Lays the buttons of `page` out again for another desktop width.
 void LayOutShapeLibrary(QWidget& page, int desktopWidth);
 
+// The palette of an edition without the shape library: every button disabled
+// (the window also stops the repaint timer), then hidden.
+void DisableButtons(QWidget& page);
+void HideButtons(QWidget& page);
+// The palette back after such an edition: each button whose entry has its dialog
+// enabled and shown.
+void RestoreButtons(QWidget& page);
+
 // Opens entry n: frees the on-demand dialogs, creates and shows the entry's
 // dialog, sets the entry's choices in it and hides the input window, which the
 // dialog shows again when it closes.

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
 #include <QUrl>
 
@@ -105,6 +106,16 @@ void QtServices::ShellOpen(std::string_view target) {
 std::string QtServices::ClipboardText() {
   const QClipboard* clipboard = QGuiApplication::clipboard();
   return clipboard ? clipboard->text().toStdString() : std::string();
+}
+
+int QtServices::ScreenWidth() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->size().width() : 800;
+}
+
+int QtServices::ScreenHeight() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->size().height() : 600;
 }
 
 }  // namespace vetrix

@@ -24,6 +24,8 @@ class QtServices : public Services {
   double Now() override { return SystemNow(); }
   void ShellOpen(std::string_view target) override;
   std::string ClipboardText() override;
+  int ScreenWidth() override;
+  int ScreenHeight() override;
 
  private:
   QPointer<QWidget> parent_;

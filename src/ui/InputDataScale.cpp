@@ -142,12 +142,12 @@ void TDataInput::ScaleToScreen() {
     place(name, r.x() + dLeft, r.y() + dTop, r.width() + dWidth, r.height() + dHeight);
   };
 
-  // Every control's box scaled from its design box (the hidden paste button
-  // keeps its own); the rules below then change some of them.
+  // Every control's box scaled from its design box; the rules below then
+  // change some of them. The paste button is shown in the navigator row, so it
+  // grows and moves with that row.
   for (const TControlBox& c : InputDataControls())
-    if (std::string_view(c.name) != "Button30")
-      place(c.name, ScalePixel(c.left, sx), ScalePixel(c.top, sy), ScalePixel(c.width, sx),
-            ScalePixel(c.height, sy));
+    place(c.name, ScalePixel(c.left, sx), ScalePixel(c.top, sy), ScalePixel(c.width, sx),
+          ScalePixel(c.height, sy));
 
   // The order page's grouping buttons stand beside its navigator, at its height.
   const QRect nav = box("DBNavigator1");

@@ -1,6 +1,7 @@
 #include "shapebuild/Contour_Cad.h"
 
 #include "platform/Services.h"
+#include "shapebuild/OutlineArc.h"
 #include "shapes/Combin_Shape.h"
 #include "shapes/OutlinePreparation.h"
 
@@ -76,6 +77,28 @@ void TContour_Cad::Report() {
   env_.showDesignPage(combin, info_.ShapeKindCode);
   held_.reset(combin.SelfDefines.Nodes.front().Obj.release());
   Combin_ReleaseMembers(combin);
+}
+
+bool TArcContour_Cad::ReadAndCheck(TOrderFields&) {
+  for (const TValueCheck& c : ValueChecks())
+    if (c.Fails) {
+      env_.services.MessageBox("数据有效性检查", c.Text);
+      return false;
+    }
+  TBrimlight_Shape trial;
+  int counter = 0;
+  bool arcFailed = false;
+  Contour(trial, counter, arcFailed);
+  if (arcFailed) {
+    env_.services.MessageBox(kTitleShapeCheck, kMsgArcGrinding);
+    return false;
+  }
+  return true;
+}
+
+void TArcContour_Cad::BuildContour(TBrimlight_Shape& outline, int& counter) {
+  bool arcFailed = false;
+  Contour(outline, counter, arcFailed);
 }
 
 }  // namespace vetrix

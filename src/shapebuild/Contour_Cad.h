@@ -2,6 +2,8 @@
 // Base of the builders that fill an outline with lines, arcs, circles, ellipses
 // and curves: Build wraps the outline in a TSelf_Define; AddToOrder hands the
 // outline over and keeps the empty define until the next Design.
+#include <vector>
+
 #include "shapebuild/Shape_Cad.h"
 
 namespace vetrix {
@@ -23,6 +25,30 @@ class TContour_Cad : public TShape_Cad {
 
   std::unique_ptr<TBasicShape> Build() final;
   void DrawShape(TBasicShape& shape) final;
+};
+
+// One check of a builder's typed values: the message when it fails.
+struct TValueCheck {
+  bool Fails;
+  const char* Text;
+};
+
+// Base of the contour builders with arcs grown by the grinding allowance. The
+// typed values are checked in order and the first that fails is told under
+// "数据有效性检查"; then the contour is run once, so that an allowance that
+// leaves an arc without its ends is refused before anything is built.
+class TArcContour_Cad : public TContour_Cad {
+ protected:
+  using TContour_Cad::TContour_Cad;
+
+  // The checks of the typed values, in the order they are told.
+  virtual std::vector<TValueCheck> ValueChecks() = 0;
+  // The outline's elements; false (nothing added) when the parameters fail the
+  // checks or the allowance leaves an arc without its ends (arcFailed).
+  virtual bool Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) = 0;
+
+  bool ReadAndCheck(TOrderFields& order) final;
+  void BuildContour(TBrimlight_Shape& outline, int& counter) final;
 };
 
 // True when the outline holds no circle, line, arc, ellipse or curve.

@@ -9,15 +9,12 @@
 namespace vetrix {
 
 TRectangle1AngleArc_Cad::TRectangle1AngleArc_Cad(TShapeForm& form, TBuilderEnv& env)
-    : TContour_Cad("TRectangle1AngleArc_Cad", form, env) {}
+    : TArcContour_Cad("TRectangle1AngleArc_Cad", form, env) {}
 
-bool TRectangle1AngleArc_Cad::ReadAndCheck(TOrderFields&) {
+std::vector<TValueCheck> TRectangle1AngleArc_Cad::ValueChecks() {
   const double L = Float("Edit6"), W = Float("Edit7"), w = Float("Edit8"), h = Float("Edit9"),
                r = Float("Edit10");
-  const struct {
-    bool fails;
-    const char* text;
-  } checks[] = {
+  return {
       {L <= 1e-4, "矩形长应大于0,请重新输入！"},
       {W <= 1e-4, "矩形宽应大于0,请重新输入！"},
       {w <= 1e-4, "圆角宽应大于0,请重新输入！"},
@@ -26,25 +23,6 @@ bool TRectangle1AngleArc_Cad::ReadAndCheck(TOrderFields&) {
       {w >= L, "圆角宽不大于矩形长,请重新输入！"},
       {h >= W, "圆角高不大于矩形宽,请重新输入！"},
   };
-  for (const auto& c : checks)
-    if (c.fails) {
-      env_.services.MessageBox("数据有效性检查", c.text);
-      return false;
-    }
-  TBrimlight_Shape trial;
-  int counter = 0;
-  bool arcFailed = false;
-  Contour(trial, counter, arcFailed);
-  if (arcFailed) {
-    env_.services.MessageBox(kTitleShapeCheck, kMsgArcGrinding);
-    return false;
-  }
-  return true;
-}
-
-void TRectangle1AngleArc_Cad::BuildContour(TBrimlight_Shape& outline, int& counter) {
-  bool arcFailed = false;
-  Contour(outline, counter, arcFailed);
 }
 
 bool TRectangle1AngleArc_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {

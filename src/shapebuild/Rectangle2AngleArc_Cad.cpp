@@ -8,8 +8,6 @@
 namespace vetrix {
 
 namespace {
-constexpr std::string_view kTitle = "数据有效性检查";
-
 struct TParams {
   double L, W, w, h, r;
   bool outward;
@@ -18,15 +16,12 @@ struct TParams {
 }  // namespace
 
 TRectangle2AngleArc_Cad::TRectangle2AngleArc_Cad(TShapeForm& form, TBuilderEnv& env)
-    : TContour_Cad("TRectangle2AngleArc_Cad", form, env) {}
+    : TArcContour_Cad("TRectangle2AngleArc_Cad", form, env) {}
 
-bool TRectangle2AngleArc_Cad::ReadAndCheck(TOrderFields&) {
+std::vector<TValueCheck> TRectangle2AngleArc_Cad::ValueChecks() {
   const double L = Float("Edit6"), W = Float("Edit7"), w = Float("Edit8"), h = Float("Edit9"),
                r = Float("Edit10");
-  const struct {
-    bool fails;
-    const char* text;
-  } checks[] = {
+  return {
       {L <= 1e-4, "矩形长应大于0,请重新输入！"},
       {W <= 1e-4, "矩形宽应大于0,请重新输入！"},
       {w <= 1e-4, "圆角宽应大于0,请重新输入！"},
@@ -35,26 +30,6 @@ bool TRectangle2AngleArc_Cad::ReadAndCheck(TOrderFields&) {
       {2 * w > L, "圆角宽不大于矩形长,请重新输入！"},
       {h > W, "圆角高不大于矩形宽,请重新输入！"},
   };
-  for (const auto& c : checks)
-    if (c.fails) {
-      env_.services.MessageBox(kTitle, c.text);
-      return false;
-    }
-  // An allowance that leaves an arc without its circle or its ends.
-  TBrimlight_Shape trial;
-  int counter = 0;
-  bool arcFailed = false;
-  Contour(trial, counter, arcFailed);
-  if (arcFailed) {
-    env_.services.MessageBox(kTitleShapeCheck, kMsgArcGrinding);
-    return false;
-  }
-  return true;
-}
-
-void TRectangle2AngleArc_Cad::BuildContour(TBrimlight_Shape& outline, int& counter) {
-  bool arcFailed = false;
-  Contour(outline, counter, arcFailed);
 }
 
 bool TRectangle2AngleArc_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {

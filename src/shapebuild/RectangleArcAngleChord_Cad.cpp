@@ -12,7 +12,7 @@
 namespace vetrix {
 
 TRectangleArcAngleChord_Cad::TRectangleArcAngleChord_Cad(TShapeForm& form, TBuilderEnv& env)
-    : TContour_Cad("TRectangleArcAngleChord_Cad", form, env) {}
+    : TArcContour_Cad("TRectangleArcAngleChord_Cad", form, env) {}
 
 namespace {
 // The top arc's radius; with "半圆" half the length is written into Edit8 first.
@@ -22,14 +22,11 @@ double ReadRadius(TShapeForm& form, double L) {
 }
 }  // namespace
 
-bool TRectangleArcAngleChord_Cad::ReadAndCheck(TOrderFields&) {
+std::vector<TValueCheck> TRectangleArcAngleChord_Cad::ValueChecks() {
   const double L = Float("Edit6"), W = Float("Edit7"), R = ReadRadius(form_, L),
                rc = Float("Edit9");
   const double depth = R - std::sqrt(std::max(0.0, R * R - L * L / 4));
-  const struct {
-    bool fails;
-    const char* text;
-  } checks[] = {
+  return {
       {L <= 1e-4, "矩形长应大于0,请重新输入！"},
       {W <= 1e-4, "矩形宽应大于0,请重新输入！"},
       {2 * R < L, "圆弦直径不小于矩形长度,请重新输入！"},
@@ -39,25 +36,6 @@ bool TRectangleArcAngleChord_Cad::ReadAndCheck(TOrderFields&) {
       // A top that dips into the glass must leave glass under it.
       {!Checked("RadioButton1") && depth >= W, "圆弧深度应小于矩形宽度,请重新输入！"},
   };
-  for (const auto& c : checks)
-    if (c.fails) {
-      env_.services.MessageBox("数据有效性检查", c.text);
-      return false;
-    }
-  TBrimlight_Shape trial;
-  int counter = 0;
-  bool arcFailed = false;
-  Contour(trial, counter, arcFailed);
-  if (arcFailed) {
-    env_.services.MessageBox(kTitleShapeCheck, kMsgArcGrinding);
-    return false;
-  }
-  return true;
-}
-
-void TRectangleArcAngleChord_Cad::BuildContour(TBrimlight_Shape& outline, int& counter) {
-  bool arcFailed = false;
-  Contour(outline, counter, arcFailed);
 }
 
 bool TRectangleArcAngleChord_Cad::Contour(TBrimlight_Shape& outline, int& counter,

@@ -7,18 +7,13 @@
 
 namespace vetrix {
 
-class TRectangleArcAngleChord_Cad : public TContour_Cad {
+class TRectangleArcAngleChord_Cad : public TArcContour_Cad {
  public:
   TRectangleArcAngleChord_Cad(TShapeForm& form, TBuilderEnv& env);
 
  protected:
-  bool ReadAndCheck(TOrderFields& order) override;
-  void BuildContour(TBrimlight_Shape& outline, int& counter) override;
-
- private:
-  // The outline's elements; false (nothing added) when the parameters fail the
-  // checks or the allowance leaves the top arc without its ends (arcFailed).
-  bool Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed);
+  std::vector<TValueCheck> ValueChecks() override;
+  bool Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) override;
 };
 
 }  // namespace vetrix

@@ -12,13 +12,6 @@
 namespace vetrix {
 
 namespace {
-constexpr std::string_view kTitle = "数据有效性检查";
-
-struct TCheck {
-  bool fails;
-  const char* text;
-};
-
 // The radius in Edit8; with "半圆" (RadioButton3) half the chord is written
 // there first, so that the dialog shows the radius used.
 double ReadRadius(TShapeForm& form, double chord) {
@@ -30,37 +23,18 @@ double ReadRadius(TShapeForm& form, double chord) {
 // ------------------------------------------------------------------ arched top
 
 TRectangle_Chord_Cad::TRectangle_Chord_Cad(TShapeForm& form, TBuilderEnv& env)
-    : TContour_Cad("TRectangle_Chord_Cad", form, env) {}
+    : TArcContour_Cad("TRectangle_Chord_Cad", form, env) {}
 
-bool TRectangle_Chord_Cad::ReadAndCheck(TOrderFields&) {
+std::vector<TValueCheck> TRectangle_Chord_Cad::ValueChecks() {
   const double L = Float("Edit6"), W = Float("Edit7"), R = ReadRadius(form_, L);
   const double depth = R - std::sqrt(std::max(0.0, R * R - L * L / 4));
-  const TCheck checks[] = {
+  return {
       {L <= 1e-4, "矩形长应大于0,请重新输入！"},
       {W <= 1e-4, "矩形宽应大于0,请重新输入！"},
       {2 * R < L, "圆弧直径矩形长度,请重新输入！"},
       // A hollow top must leave glass under it.
       {Checked("RadioButton1") && depth >= W, "圆弧深度应小于矩形宽度,请重新输入！"},
   };
-  for (const auto& c : checks)
-    if (c.fails) {
-      env_.services.MessageBox(kTitle, c.text);
-      return false;
-    }
-  TBrimlight_Shape trial;
-  int counter = 0;
-  bool arcFailed = false;
-  Contour(trial, counter, arcFailed);
-  if (arcFailed) {
-    env_.services.MessageBox(kTitleShapeCheck, kMsgArcGrinding);
-    return false;
-  }
-  return true;
-}
-
-void TRectangle_Chord_Cad::BuildContour(TBrimlight_Shape& outline, int& counter) {
-  bool arcFailed = false;
-  Contour(outline, counter, arcFailed);
 }
 
 bool TRectangle_Chord_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {
@@ -101,12 +75,12 @@ bool TRectangle_Chord_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool
 // ------------------------------------------------------------------ round ends
 
 TRectangle_TwoArc_Cad::TRectangle_TwoArc_Cad(TShapeForm& form, TBuilderEnv& env)
-    : TContour_Cad("TRectangle_TwoArc_Cad", form, env) {}
+    : TArcContour_Cad("TRectangle_TwoArc_Cad", form, env) {}
 
-bool TRectangle_TwoArc_Cad::ReadAndCheck(TOrderFields&) {
+std::vector<TValueCheck> TRectangle_TwoArc_Cad::ValueChecks() {
   const double L = Float("Edit6"), H = Float("Edit7"), R = ReadRadius(form_, H);
   const double depth = R - std::sqrt(std::max(0.0, R * R - H * H / 4));
-  const TCheck checks[] = {
+  return {
       {L <= 1e-4, "矩形长应大于0,请重新输入！"},
       {H <= 1e-4, "矩形宽应大于0,请重新输入！"},
       // The end arcs span the height: a smaller diameter cannot close them.
@@ -114,25 +88,6 @@ bool TRectangle_TwoArc_Cad::ReadAndCheck(TOrderFields&) {
       // Hollow ends must not meet inside the glass.
       {!Checked("RadioButton1") && 2 * depth >= L, "两端圆弧深度之和应小于矩形长度,请重新输入！"},
   };
-  for (const auto& c : checks)
-    if (c.fails) {
-      env_.services.MessageBox(kTitle, c.text);
-      return false;
-    }
-  TBrimlight_Shape trial;
-  int counter = 0;
-  bool arcFailed = false;
-  Contour(trial, counter, arcFailed);
-  if (arcFailed) {
-    env_.services.MessageBox(kTitleShapeCheck, kMsgArcGrinding);
-    return false;
-  }
-  return true;
-}
-
-void TRectangle_TwoArc_Cad::BuildContour(TBrimlight_Shape& outline, int& counter) {
-  bool arcFailed = false;
-  Contour(outline, counter, arcFailed);
 }
 
 bool TRectangle_TwoArc_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {

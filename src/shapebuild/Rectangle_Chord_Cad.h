@@ -8,28 +8,22 @@
 
 namespace vetrix {
 
-class TRectangle_Chord_Cad : public TContour_Cad {
+class TRectangle_Chord_Cad : public TArcContour_Cad {
  public:
   TRectangle_Chord_Cad(TShapeForm& form, TBuilderEnv& env);
 
  protected:
-  bool ReadAndCheck(TOrderFields& order) override;
-  void BuildContour(TBrimlight_Shape& outline, int& counter) override;
-
- private:
-  bool Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed);
+  std::vector<TValueCheck> ValueChecks() override;
+  bool Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) override;
 };
 
-class TRectangle_TwoArc_Cad : public TContour_Cad {
+class TRectangle_TwoArc_Cad : public TArcContour_Cad {
  public:
   TRectangle_TwoArc_Cad(TShapeForm& form, TBuilderEnv& env);
 
  protected:
-  bool ReadAndCheck(TOrderFields& order) override;
-  void BuildContour(TBrimlight_Shape& outline, int& counter) override;
-
- private:
-  bool Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed);
+  std::vector<TValueCheck> ValueChecks() override;
+  bool Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) override;
 };
 
 }  // namespace vetrix

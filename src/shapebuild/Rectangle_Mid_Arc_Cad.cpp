@@ -7,23 +7,16 @@
 
 namespace vetrix {
 
-namespace {
-constexpr std::string_view kTitle = "数据有效性检查";
-}  // namespace
-
 TRectangle_Mid_Arc_Cad::TRectangle_Mid_Arc_Cad(TShapeForm& form, TBuilderEnv& env)
-    : TContour_Cad("TRectangle_Mid_Arc_Cad", form, env) {}
+    : TArcContour_Cad("TRectangle_Mid_Arc_Cad", form, env) {}
 
-bool TRectangle_Mid_Arc_Cad::ReadAndCheck(TOrderFields&) {
+std::vector<TValueCheck> TRectangle_Mid_Arc_Cad::ValueChecks() {
   const double L = Float("Edit6"), W = Float("Edit7"), xl = Float("Edit8"), xr = Float("Edit9"),
                R = Float("Edit10");
   const bool up = Checked("RadioButton1");
   const double c = (xr - xl) / 2;
   const double depth = R - std::sqrt(std::max(0.0, R * R - c * c));
-  const struct {
-    bool fails;
-    const char* text;
-  } checks[] = {
+  return {
       {L <= 1e-4, "矩形长应大于0,请重新输入！"},
       {W <= 1e-4, "矩形宽应大于0,请重新输入！"},
       {xl <= 1e-4, "左弧端点位置应大于0,请重新输入！"},
@@ -34,25 +27,6 @@ bool TRectangle_Mid_Arc_Cad::ReadAndCheck(TOrderFields&) {
       {xr > L, "右弧端点位置不应大于矩形长度,请重新输入！"},
       {up && depth >= W, "圆弧深度应小于矩形宽度,请重新输入！"},
   };
-  for (const auto& k : checks)
-    if (k.fails) {
-      env_.services.MessageBox(kTitle, k.text);
-      return false;
-    }
-  TBrimlight_Shape trial;
-  int counter = 0;
-  bool arcFailed = false;
-  Contour(trial, counter, arcFailed);
-  if (arcFailed) {
-    env_.services.MessageBox(kTitleShapeCheck, kMsgArcGrinding);
-    return false;
-  }
-  return true;
-}
-
-void TRectangle_Mid_Arc_Cad::BuildContour(TBrimlight_Shape& outline, int& counter) {
-  bool arcFailed = false;
-  Contour(outline, counter, arcFailed);
 }
 
 bool TRectangle_Mid_Arc_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {

@@ -8,37 +8,15 @@
 namespace vetrix {
 
 TTriangle90Arc_Cad::TTriangle90Arc_Cad(TShapeForm& form, TBuilderEnv& env)
-    : TContour_Cad("TTriangle90Arc_Cad", form, env) {}
+    : TArcContour_Cad("TTriangle90Arc_Cad", form, env) {}
 
-bool TTriangle90Arc_Cad::ReadAndCheck(TOrderFields&) {
+std::vector<TValueCheck> TTriangle90Arc_Cad::ValueChecks() {
   const double L = Float("Edit6"), W = Float("Edit7"), r = Float("Edit8");
-  const struct {
-    bool fails;
-    const char* text;
-  } checks[] = {
+  return {
       {L <= 1e-4, "三角长应大于0,请重新输入！"},
       {W <= 1e-4, "三角宽应大于0,请重新输入！"},
       {std::hypot(L, W) / 2 > r, "圆弧直径应大于两弧点间距离,请重新输入！"},
   };
-  for (const auto& c : checks)
-    if (c.fails) {
-      env_.services.MessageBox("数据有效性检查", c.text);
-      return false;
-    }
-  TBrimlight_Shape trial;
-  int counter = 0;
-  bool arcFailed = false;
-  Contour(trial, counter, arcFailed);
-  if (arcFailed) {
-    env_.services.MessageBox(kTitleShapeCheck, kMsgArcGrinding);
-    return false;
-  }
-  return true;
-}
-
-void TTriangle90Arc_Cad::BuildContour(TBrimlight_Shape& outline, int& counter) {
-  bool arcFailed = false;
-  Contour(outline, counter, arcFailed);
 }
 
 bool TTriangle90Arc_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {

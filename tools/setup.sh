@@ -6,7 +6,7 @@ VETRIX_PACKAGES=(
   qt6-base-dev libgl-dev
   libsqlite3-dev sqlite3 libpugixml-dev libxlsxwriter-dev libzip-dev
   libgtest-dev libgmock-dev
-  fonts-noto-cjk fonts-wqy-zenhei fonts-dejavu-core poppler-utils
+  fonts-noto-cjk fonts-wqy-zenhei fonts-dejavu-core poppler-utils qt6-translations-l10n
   libxml2-utils libwmf-bin python3 python3-openpyxl python3-ezdxf
 )
 

@@ -27,6 +27,10 @@ void TLanguageTable::SetSource(std::filesystem::path file, Services* services) {
   services_ = services;
 }
 
+void TLanguageTable::EnsureLoaded() {
+  if (!loaded_ && !file_.empty()) LoadLanguageFile(file_, services_);
+}
+
 void TLanguageTable::Reset() {
   LanguageLines.clear();
   loaded_ = false;
@@ -67,10 +71,15 @@ void TLanguageTable::LoadLines(const std::vector<std::string>& lines) {
 }
 
 std::string TLanguageTable::Lookup(int column, int id) const {
-  if (id < 0 || id >= Count() || column < 0) return {};
+  const std::string* text = Find(column, id);
+  return text ? *text : std::string();
+}
+
+const std::string* TLanguageTable::Find(int column, int id) const {
+  if (id < 0 || id >= Count() || column < 0) return nullptr;
   const auto& texts = LanguageLines[static_cast<size_t>(id)].Texts;
-  if (column >= static_cast<int>(texts.size())) return {};
-  return texts[static_cast<size_t>(column)].Text;
+  if (column >= static_cast<int>(texts.size())) return nullptr;
+  return &texts[static_cast<size_t>(column)].Text;
 }
 
 std::string TLanguageTable::LanguageText(int column, int id) {

@@ -38,10 +38,18 @@ class TLanguageTable {
   std::string LanguageText(int column, int id);
   // The table's text without any loading.
   std::string Lookup(int column, int id) const;
+  // The table's text of an id in a column, or nullptr when the table has none:
+  // the id lies beyond the last line, its line is missing, or the line is
+  // shorter than the column. An empty text is a text.
+  const std::string* Find(int column, int id) const;
   // True once a file was loaded (the table exists, possibly empty).
   bool Loaded() const { return loaded_; }
   // Number of entries: highest id + 1 (0 when not loaded).
   int Count() const { return static_cast<int>(LanguageLines.size()); }
+  // Loads the file given by SetSource when no table was loaded yet, trying
+  // again (and reporting a missing file again) at every call until one loads.
+  // The windows' text appliers call it each time they run.
+  void EnsureLoaded();
   // Forgets the table and the failed attempt, so the next lookup loads again.
   void Reset();
   // File and services used by an implicit load from LanguageText.

@@ -10,8 +10,11 @@ namespace vetrix {
 
 std::string LanguageCaption(TSession& app, int id, const char* builtIn) {
   TLanguageTable& table = app.Language;
-  std::string text = table.LanguageText(app.LanguageIndex, id);
-  return table.Count() > id ? text : std::string(builtIn);
+  table.EnsureLoaded();
+  // A line that stops short of the column keeps the built-in text, as an id
+  // beyond the table's end does.
+  const std::string* text = table.Find(app.LanguageIndex, id);
+  return text ? *text : std::string(builtIn);
 }
 
 TRemainMinModel::TRemainMinModel(TSession& app, TGraph_Control& control) : app_(app), control_(control) {}

@@ -94,7 +94,7 @@ constexpr TGridSpec kLinesArcsSplineGrids[] = {THREE_GRIDS(kPointGrid, 101)};
 constexpr TCaptionId kLinesArcsSplineCaptions[] = {
     {375, ""},         {370, "Label10"}, {371, "Label9"},
     LINE_HEADERS("StringGrid2"),         ARC_HEADERS("StringGrid1"),
-    {309, "Label13"},  {374, "Label13"}, {364, "StringGrid3:0"}};
+    {374, "Label13"},  {364, "StringGrid3:0"}};
 constexpr TGridDefault kLinesArcsSplineDefaults[] = {
     ARC_ROWS("StringGrid1"),
     LINE_ROWS("StringGrid2"),

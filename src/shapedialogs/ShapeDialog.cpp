@@ -19,6 +19,7 @@
 #include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "platform/qt/NumberEdit.h"
+#include "platform/qt/TextApplier.h"
 #include "shapedialogs/ShapeGrid.h"
 
 namespace vetrix {
@@ -117,6 +118,7 @@ TShapeDialog::TShapeDialog(const TShapeDialogContext& context, const TShapeDialo
       *context_.services, context_.machine ? *context_.machine : DefaultMachine(),
       context_.shapeOperater, context_.screen.PreviewBox(), context_.showDesignPage});
   BuildForm();
+  BuildTextEntries();
 }
 
 TShapeDialog::~TShapeDialog() {
@@ -334,9 +336,7 @@ bool TShapeDialog::eventFilter(QObject* watched, QEvent* event) {
 
 // ------------------------------------------------------------------ captions and scaling
 
-void TShapeDialog::ApplyCaptions() {
-  if (!context_.language) return;
-  const int column = context_.languageIndex ? *context_.languageIndex : 0;
+void TShapeDialog::BuildTextEntries() {
   const TOrderBlock& o = spec_.Order;
   const TCaptionId frame[] = {
       {235, o.DesignButton}, {236, o.ClearButton}, {237, "Button1"}, {238, o.ReportButton},
@@ -345,16 +345,32 @@ void TShapeDialog::ApplyCaptions() {
       {246, "CheckBox1"},
       {247, o.AreaLabel}, {248, o.CustomerLabel}, {249, o.QuantityLabel}, {250, o.GrindingLabel},
   };
-  auto apply = [&](const TCaptionId& c) {
-    const std::string text = context_.language->LanguageText(column, c.Id);
-    if (text.empty()) return;  // the table does not reach the id: the form's text stays
-    if (!*c.Control)
-      setWindowTitle(QString::fromStdString(text));
-    else
-      SetText(c.Control, text);
+  // "StringGrid1:2" names the header cell of column 2 of the grid.
+  auto entry = [this](const TCaptionId& c) {
+    const std::string_view name(c.Control);
+    const size_t colon = name.find(':');
+    if (colon == std::string_view::npos) return TTextEntry{c.Id, c.Control};
+    textNames_.emplace_back(name.substr(0, colon));
+    return TTextEntry{c.Id, textNames_.back().c_str(), TTextProperty::HeaderCell,
+                      std::atoi(std::string(name.substr(colon + 1)).c_str())};
   };
-  for (const auto& c : frame) apply(c);
-  for (const auto& c : spec_.Captions) apply(c);
+  // A control that the dialog captions with an id of its own takes no
+  // common text: the common text would only stand where the table stops short.
+  auto ownsControl = [this](const char* control) {
+    for (const TCaptionId& c : spec_.Captions)
+      if (std::string_view(c.Control) == control) return true;
+    return false;
+  };
+  for (const auto& c : frame)
+    if (!ownsControl(c.Control)) textEntries_.push_back(entry(c));
+  for (const auto& c : spec_.Captions) textEntries_.push_back(entry(c));
+}
+
+void TShapeDialog::ApplyCaptions() {
+  if (!context_.language) return;
+  const int column = context_.languageIndex ? *context_.languageIndex : 0;
+  context_.language->EnsureLoaded();
+  ApplyTexts(*this, textEntries_, *context_.language, column);
 }
 
 void TShapeDialog::ScaleControls(const std::vector<QWidget*>& controls) {

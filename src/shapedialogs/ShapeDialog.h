@@ -11,10 +11,14 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <deque>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "platform/qt/FormLayout.h"
 #include "platform/qt/ImageCanvas.h"
+#include "platform/qt/TextApplier.h"
 #include "shapebuild/ScreenMetrics.h"
 #include "shapebuild/ShapeForm.h"
 #include "shapebuild/Shape_Cad.h"
@@ -175,6 +179,8 @@ class TShapeDialog : public QDialog, public TShapeForm {
   TShape_Cad* Builder() const { return builder_.get(); }
   // The preview picture.
   const QImage& Picture() const { return canvas_.Image(); }
+  // The dialog's language texts: the common block, then its own entries.
+  std::span<const TTextEntry> TextEntries() const { return textEntries_; }
 
   // The buttons' handlers.
   void Button3Click();  // 设计 (the order block's Design button): the builder's Design
@@ -239,6 +245,7 @@ class TShapeDialog : public QDialog, public TShapeForm {
   void BuildForm();
   // The order block's values at creation and Clear; a show may keep some.
   void ResetOrderBlock(bool atShow = false);
+  void BuildTextEntries();
   void ApplyCaptions();
   void ScaleControls(const std::vector<QWidget*>& controls);
   void ScaleOrderControls();
@@ -251,6 +258,8 @@ class TShapeDialog : public QDialog, public TShapeForm {
   TImageCanvas canvas_;
   std::unique_ptr<TBuilderEnv> env_;
   std::unique_ptr<TShape_Cad> builder_;
+  std::vector<TTextEntry> textEntries_;
+  std::deque<std::string> textNames_;  // grid names of the header-cell entries
 };
 
 }  // namespace vetrix

@@ -21,6 +21,8 @@
 #include "platform/NumberText.h"
 #include "shapebuild/ScreenMetrics.h"
 #include "ui/Forms.h"
+#include "ui/texts/LanguageSwitch.h"
+#include "ui/texts/WindowTexts.h"
 #include "ui/InputData.h"
 
 namespace vetrix {
@@ -111,11 +113,14 @@ TConfirm::TConfirm(QWidget* parent) : QWidget(parent) {
   font.setPointSize(12);
   for (const TFigureRow& r : kRows) {
     auto* caption = new QLabel(this);
+    caption->setTextFormat(Qt::PlainText);
     caption->setObjectName(r.caption);
     caption->setGeometry(r.left, r.top, 110, 28);
     caption->setFont(font);
     caption->hide();
+    // The order's name and note are the operator's text, shown as typed.
     auto* figure = new QLabel(this);
+    figure->setTextFormat(Qt::PlainText);
     figure->setObjectName(r.figure);
     figure->setGeometry(r.left + 115, r.top, 240, 28);
     figure->setFont(font);
@@ -179,6 +184,7 @@ QLabel* TConfirm::Label(const char* name) const { return findChild<QLabel*>(QStr
 void TConfirm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (running_) return;
+  ApplyLanguage(*this, ConfirmTexts());
   tableShown_ = false;
   // The stock table is painted once the dialog is on screen.
   QTimer::singleShot(1, this, [this] {

@@ -54,6 +54,7 @@
 #include "ui/PanelGraph.h"
 #include "ui/RecordView.h"
 #include "ui/ShapeLibrary.h"
+#include "ui/texts/LanguageSwitch.h"
 
 namespace vetrix {
 
@@ -105,10 +106,10 @@ constexpr TMenuEntry kMenu[] = {
     {"N16", "ExcelE1", "Excel(&E)", "", "", "", false, false},
     {"N16", "XMLX1", "XML(&X)", "", "", "", false, false},
     {"F1", "", "", "", "", "", false, false},
-    {"F1", "N18", "语言(&L)", "", "", "", true, true},
-    {"N18", "S1", "简体(&S)", "", "", "", false, true},
-    {"N18", "H2", "繁体(&H)", "", "", "", false, true},
-    {"N18", "English1", "English(&E)", "", "", "", false, true},
+    {"F1", "N18", "语言(&L)", "", "", "", true, false},
+    {"N18", "S1", "简体(&S)", "", "", "", false, false},
+    {"N18", "H2", "繁体(&H)", "", "", "", false, false},
+    {"N18", "English1", "English(&E)", "", "", "", false, false},
     {"F1", "", "", "", "", "", false, false},
     {"F1", "N6", "打印(&P)...", "Ctrl+P", "ToolButton12", "打印", false, false},
     {"F1", "", "", "", "", "", false, false},
@@ -268,7 +269,12 @@ void TDataInput::AttachDataModule(TUse_Module* module) {
     auto* view = Control<QTableView>(g.grid);
     if (!ds || !view) continue;
     QAbstractItemModel* old = view->model();
-    BindDataGrid(view, new TDataSetModel(*ds, g.columns, g.readOnly, view));
+    auto* model = new TDataSetModel(*ds, g.columns, g.readOnly, view);
+    // The column titles stay in the language they were captioned in.
+    if (old && old->columnCount() == model->columnCount())
+      for (int c = 0; c < model->columnCount(); ++c)
+        model->SetColumnTitle(c, old->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    BindDataGrid(view, model);
     if (old && old->parent() == view) old->deleteLater();
     ApplyColumnWidths(view);
   }
@@ -458,6 +464,10 @@ void TDataInput::BuildMenus() {
   on("N14", [this] { DeleteRow(); });
   on("N10", [this] { InsertRow(); });
   on("N9", [this] { Undo(); });
+  // The language items: the column of language.ini the program speaks.
+  on("S1", [this] { SetLanguage(this, 0); });
+  on("H2", [this] { SetLanguage(this, 1); });
+  on("English1", [this] { SetLanguage(this, 2); });
   // 打印: the work sheet's printout in the result window.
   on("N6", [this] {
     ControlsToSettings();
@@ -698,6 +708,9 @@ void TDataInput::ReadSettingsFiles() {
   Action("N7")->setText(Q(App().WorkSheet.PreviousSheet));
   EnableWebCommands();
   SetupFormForMachine();
+  // The window is built with its Simplified Chinese texts; another language
+  // captions it before it is first shown.
+  if (App().LanguageIndex != 0) SetLanguage(this, App().LanguageIndex);
   FillMachineList();
   ReadMachineIni(App().MachineIni, App().Machine);
   ControlsToSettings();

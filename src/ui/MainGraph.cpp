@@ -16,6 +16,8 @@
 #include "ui/Confirm.h"
 #include "platform/Services.h"
 #include "machine/qt/MachineOutNo.h"
+#include "ui/texts/LanguageSwitch.h"
+#include "ui/texts/WindowTexts.h"
 #include "results/Graph_Control.h"
 #include "results/Machine_Export.h"
 #include "results/Result_File.h"
@@ -350,6 +352,7 @@ void TMainGraph::OpenMachineRange(TGraph_Control& c) {
       std::make_unique<TMachineOutNo>(*App().services, used, [&c](int first, int last) {
         c.MachineExport->CommandRange(first, last);
       }));
+  d->SetLanguage(&App().Language, App().LanguageIndex);
   connect(d, &TMachineOutNo::closed, this, [this] { EnableWithPanel(true); });
   d->show();
   EnableWithPanel(false);
@@ -376,6 +379,7 @@ void TMainGraph::SetPageButtons(bool on) {
 }
 
 void TMainGraph::FormShow() {
+  ApplyLanguage(*this, ResultWindowTexts());
   if (panel_) panel_->ScrollHome();
   if (auto* input = Forms().DataInput.data()) input->SetShapeTimer(false);
   // The machine-program entries of the machine type, for the exports that exist.

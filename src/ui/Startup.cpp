@@ -6,6 +6,7 @@
 #include "platform/Language.h"
 #include "platform/WorkFolder.h"
 #include "platform/Services.h"
+#include "ui/texts/LanguageSwitch.h"
 
 namespace vetrix {
 
@@ -20,6 +21,8 @@ bool PrepareApplication(const QString& programDir, Services* services, QString* 
   }
   App().Init(folder, services);
   App().LanguageIndex = SystemLanguageIndex();
+  // Qt's own dialogs speak the program's language from the start.
+  LoadQtTranslations(App().LanguageIndex);
   return true;
 }
 

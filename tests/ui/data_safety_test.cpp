@@ -280,13 +280,14 @@ TEST(DataSafety, HiddenUnbuiltCommandsAndAWorkingUndo) {
   TProgram program;
   test::Settle();
   TDataInput* input = program.DataInput();
-  for (const char* name : {"S1", "H2", "English1", "N15", "N18"}) {
+  for (const char* name : {"N15"}) {
     ASSERT_NE(input->Action(name), nullptr) << name;
     EXPECT_FALSE(input->Action(name)->isVisible()) << name;
   }
   // The built ones stay, with the menus that hold them.
   for (const char* name : {"N1", "N2", "N4", "N5", "N8", "N9", "N14", "N6", "ToolButton12", "I1", "N25", "XMLX2",
-                           "N16", "XMLX1", "Excel1", "ExcelE1", "H3", "H1", "N26", "N27", "N28", "N19"})
+                           "N16", "XMLX1", "Excel1", "ExcelE1", "H3", "H1", "N26", "N27", "N28", "N19",
+                           "N18", "S1", "H2", "English1"})
     EXPECT_TRUE(input->Action(name)->isVisible()) << name;
 
   // 复原 after a delete in the piece grid brings the row back where it was.

@@ -21,6 +21,8 @@ TEST(Startup, MainWindowCarriesTheTitleAndCloses) {
       << error.toStdString();
   EXPECT_TRUE(std::filesystem::exists(tmp / "home" / "language.ini"));
   EXPECT_EQ(App().Language.LanguageText(0, 560), "优化确认");
+  // The program's own language, whatever the session's locale.
+  App().LanguageIndex = 0;
 
   TDataInput input;
   input.show();

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "platform/Convert.h"
+#include "platform/Language.h"
 #include "platform/Services.h"
 #include "platform/qt/FormLayout.h"
 #include "platform/qt/NumberEdit.h"
@@ -23,7 +24,17 @@ constexpr TControlBox kControls[] = {
     {ControlKind::Button, "Button2", "MachineOutNo", "取   消", 144, 98, 80, 26, 0, 0},
 };
 
+constexpr TTextEntry kTexts[] = {
+    {580, ""}, {581, "Label1"}, {582, "Label2"}, {583, "Button1"}, {584, "Button2"}};
+
 }  // namespace
+
+std::span<const TTextEntry> TMachineOutNo::TextEntries() { return kTexts; }
+
+void TMachineOutNo::SetLanguage(TLanguageTable* table, int column) {
+  language_ = table;
+  languageColumn_ = column;
+}
 
 TMachineOutNo::TMachineOutNo(Services& services, int usedSheets,
                              std::function<void(int, int)> rangeCommand, QWidget* parent)
@@ -56,6 +67,10 @@ QLineEdit* TMachineOutNo::Edit(const char* name) const {
 void TMachineOutNo::showEvent(QShowEvent* event) {
   Edit("Edit1")->setText("1");
   Edit("Edit2")->setText(QString::number(usedSheets_));
+  if (language_) {
+    language_->EnsureLoaded();
+    ApplyTexts(*this, kTexts, *language_, languageColumn_);
+  }
   QDialog::showEvent(event);
 }
 

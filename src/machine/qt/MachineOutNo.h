@@ -5,12 +5,16 @@
 #include <QDialog>
 #include <QHash>
 #include <functional>
+#include <span>
+
+#include "platform/qt/TextApplier.h"
 
 class QLineEdit;
 
 namespace vetrix {
 
 class Services;
+class TLanguageTable;
 
 inline constexpr const char* kRangeRefusedText = "结束图号不应小于开始图号,请重新输入!";
 
@@ -23,6 +27,11 @@ class TMachineOutNo : public QDialog {
                 QWidget* parent = nullptr);
 
   QWidget* Control(const char* name) const { return controls_.value(QString::fromUtf8(name)); }
+  // The language table and column the dialog takes its texts from at each
+  // showing; without a table the built-in texts stay.
+  void SetLanguage(TLanguageTable* table, int column);
+  // The dialog's language texts.
+  static std::span<const TTextEntry> TextEntries();
   void Button1Click();
   void Button2Click();
 
@@ -39,6 +48,8 @@ class TMachineOutNo : public QDialog {
   int usedSheets_;
   std::function<void(int, int)> rangeCommand_;
   QHash<QString, QWidget*> controls_;
+  TLanguageTable* language_ = nullptr;
+  int languageColumn_ = 0;
 };
 
 }  // namespace vetrix

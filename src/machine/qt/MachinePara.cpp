@@ -16,6 +16,7 @@
 #include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "platform/qt/FormLayout.h"
+#include "platform/qt/TextApplier.h"
 #include "platform/qt/NumberEdit.h"
 
 namespace vetrix {
@@ -312,20 +313,8 @@ void TMachineParaForm::FormShow() {
   }
   SetLocked(true);
   if (language_) {
-    for (const auto& [id, name] : spec_.textIds) {
-      const std::string t = language_->LanguageText(languageIndex_, id);
-      if (t.empty()) continue;  // a short line keeps the built-in text
-      const QString text = QString::fromStdString(t);
-      if (!*name) {
-        setWindowTitle(text);
-      } else if (auto* label = qobject_cast<QLabel*>(Control(name))) {
-        label->setText(text);
-      } else if (auto* button = qobject_cast<QAbstractButton*>(Control(name))) {
-        button->setText(text);
-      } else if (auto* group = qobject_cast<QGroupBox*>(Control(name))) {
-        group->setTitle(text);
-      }
-    }
+    language_->EnsureLoaded();
+    ApplyTexts(*this, spec_.textIds, *language_, languageIndex_);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "machine/qt/PasswordDlg.h"
+#include "platform/qt/TextApplier.h"
 #include "shapes/MachineSettings.h"
 
 class QLineEdit;
@@ -69,7 +70,7 @@ struct TParaFormSpec {
   bool codeButton = false;          // has 密   码 (Button2)
   // Places of the radio buttons in their group (left, top), first and second.
   int firstLeft = 90, firstTop = 22, secondLeft = 310, secondTop = 22;
-  std::vector<std::pair<int, const char*>> textIds;  // language ids of the captions ("" = title)
+  std::vector<TTextEntry> textIds;  // language texts of the captions ("" = title)
 };
 
 // The specs of the six windows.

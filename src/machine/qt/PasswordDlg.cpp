@@ -6,6 +6,7 @@
 
 #include "platform/Language.h"
 #include "platform/qt/FormLayout.h"
+#include "platform/qt/TextApplier.h"
 
 namespace vetrix {
 
@@ -19,10 +20,12 @@ constexpr TControlBox kControls[] = {
 };
 
 // Language ids of the window texts ("" = the title).
-constexpr std::pair<int, const char*> kTextIds[] = {
+constexpr TTextEntry kTextIds[] = {
     {598, ""}, {599, "Label1"}, {600, "OKBtn"}, {601, "CancelBtn"}};
 
 }  // namespace
+
+std::span<const TTextEntry> TPasswordDlg::TextEntries() { return kTextIds; }
 
 TPasswordDlg::TPasswordDlg(TLanguageTable* language, int languageIndex, QWidget* parent)
     : QDialog(parent), language_(language), languageIndex_(languageIndex) {
@@ -46,14 +49,8 @@ void TPasswordDlg::showEvent(QShowEvent* event) {
   Password()->clear();
   Password()->setFocus();
   if (language_) {
-    for (const auto& [id, name] : kTextIds) {
-      const std::string t = language_->LanguageText(languageIndex_, id);
-      if (t.empty()) continue;
-      const QString text = QString::fromStdString(t);
-      if (!*name) setWindowTitle(text);
-      else if (auto* label = qobject_cast<QLabel*>(Control(name))) label->setText(text);
-      else if (auto* button = qobject_cast<QPushButton*>(Control(name))) button->setText(text);
-    }
+    language_->EnsureLoaded();
+    ApplyTexts(*this, kTextIds, *language_, languageIndex_);
   }
   QDialog::showEvent(event);
 }

@@ -4,6 +4,9 @@
 // OK hands the typed text over through `codeEntered` and closes.
 #include <QDialog>
 #include <QHash>
+#include <span>
+
+#include "platform/qt/TextApplier.h"
 
 class QLineEdit;
 
@@ -19,6 +22,9 @@ class TPasswordDlg : public QDialog {
 
   // A control by its designer name (Label1, Password, OKBtn, CancelBtn).
   QWidget* Control(const char* name) const { return controls_.value(QString::fromUtf8(name)); }
+
+  // The dialog's language texts.
+  static std::span<const TTextEntry> TextEntries();
 
   void OKBtnClick();
   void CancelBtnClick();

@@ -31,7 +31,10 @@ void SetUpMinimumForm(QWidget& form, const QHash<QString, QWidget*>& controls, S
 
 void SetCaption(QWidget* control, const std::string& text) {
   const QString caption = QString::fromStdString(text);
-  if (auto* label = qobject_cast<QLabel*>(control)) label->setText(caption);
+  if (auto* label = qobject_cast<QLabel*>(control)) {
+    label->setTextFormat(Qt::PlainText);
+    label->setText(caption);
+  }
   else if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(caption);
 }
 

@@ -87,7 +87,8 @@ TEST(LabelLayoutDialog, TypedSettingsAreKeptInLableIniWhenTheDialogGoes) {
   EXPECT_TRUE(d->isMaximized());
   EXPECT_FALSE(input->isVisible());
   EXPECT_EQ(d->windowTitle(), QString::fromUtf8("标签辅助设计"));
-  EXPECT_EQ(qobject_cast<QPushButton*>(d->Control("Button3"))->text(), QString::fromUtf8("设 计"));
+  // The shipped language file gives the design button the shape dialogs' text.
+  EXPECT_EQ(qobject_cast<QPushButton*>(d->Control("Button3"))->text(), QString::fromUtf8("设  计"));
   EXPECT_EQ(Texts(*d), (std::vector<std::string>{"0", "0", "0", "0", "210", "297", "30", "20", "10", "5", "0",
                                                   "0", "25", "5", "12"}));
   EXPECT_TRUE(qobject_cast<QRadioButton*>(d->Control("RadioButton1"))->isChecked());

@@ -33,6 +33,7 @@
 #include "platform/Language.h"
 #include "platform/qt/TextApplier.h"
 #include "results/Graph_Control.h"
+#include "results/qt/CadLabel.h"
 #include "results/qt/DispRemainMin.h"
 #include "results/qt/RemainMin.h"
 #include "shapedialogs/CADRoundRectangle.h"
@@ -124,6 +125,9 @@ class EveryWindow {
     auto password = std::make_unique<TPasswordDlg>(&App().Language, App().LanguageIndex);
     add(password.get(), TPasswordDlg::TextEntries());
     owned.push_back(std::move(password));
+    auto label = std::make_unique<TCadLabel>(App(), 800, 600, App().workFolder / "Lable.ini", 0);
+    add(label.get(), TCadLabel::TextEntries());
+    owned.push_back(std::move(label));
     auto range = std::make_unique<TMachineOutNo>(*App().services, 3, nullptr);
     range->SetLanguage(&App().Language, App().LanguageIndex);
     add(range.get(), TMachineOutNo::TextEntries());
@@ -166,7 +170,7 @@ TEST(LanguageTexts, EveryEntryReachesOneControlOfItsWindowAndNoControlTwice) {
   TProgram program;
   test::Settle();
   EveryWindow every(program);
-  ASSERT_EQ(every.windows.size(), 6u + std::size(kShapeDialogs));
+  ASSERT_EQ(every.windows.size(), 7u + std::size(kShapeDialogs));
   for (const TTextWindow& w : every.windows) {
     ASSERT_NE(w.window, nullptr);
     EXPECT_FALSE(w.entries.empty()) << w.window->objectName().toStdString();
@@ -390,6 +394,33 @@ TEST(LanguageTexts, ShippedTextsFitTheirControlsInEveryLanguage) {
       EXPECT_TRUE(input->grab().save(QString::fromStdString(out.string()), "PNG")) << out;
     }
     input->PageControl()->setCurrentIndex(0);
+  }
+}
+
+// The dialogs too: the machine forms, the range dialog and every shape dialog
+// show the shipped texts whole in each language.
+TEST(LanguageTexts, ShippedTextsFitEveryDialogInEveryLanguage) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  test::Settle();
+  for (int column = 0; column < 3; ++column) {
+    App().LanguageIndex = column;
+    EveryWindow every(program);  // the dialogs take the column as they are made and shown
+    for (const TTextWindow& w : every.windows) {
+      if (w.window == program.DataInput() || w.window == program.MainGraph() ||
+          w.window == Forms().Confirm.data())
+        continue;
+      w.window->show();
+      test::Settle();
+      for (QWidget* c : CaptionControls(*w.window, w.entries)) {
+        const QString caption = CaptionOf(c);
+        EXPECT_LE(NeededWidth(c, caption), c->width())
+            << "column " << column << ": " << w.window->objectName().toStdString() << "."
+            << c->objectName().toStdString() << " \"" << caption.toStdString() << "\"";
+      }
+      w.window->hide();
+    }
   }
 }
 

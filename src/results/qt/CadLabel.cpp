@@ -16,6 +16,7 @@
 #include "platform/Services.h"
 #include "platform/qt/FormLayout.h"
 #include "platform/qt/NumberEdit.h"
+#include "platform/qt/TextApplier.h"
 #include "results/RemainMinModel.h"
 #include "results/qt/RemainMinForm.h"
 
@@ -124,23 +125,16 @@ constexpr const char* kEnterChain[] = {"Edit1", "Edit2",  "Edit3",  "Edit4",  "E
                                        "Edit8", "Edit9",  "Edit10", "Edit11", "Edit12",
                                        "Edit21", "Edit13", "Edit5", "Edit6"};
 
-// The captions in the language in use: (control, language id, built-in text).
-struct TCaption {
-  const char* control;
-  int id;
-  const char* text;
-};
-constexpr TCaption kCaptions[] = {
-    {"Button3", 235, "设 计"},      {"Button1", 236, "清  空"},      {"Button7", 238, "报 表"},
-    {"Button2", 239, "退  出"},      {"Label1", 338, "页左边距"},     {"Label3", 339, "页右边距"},
-    {"Label2", 340, "页上边距"},     {"Label4", 341, "页下边距"},     {"RadioGroup1", 342, "打印方向"},
-    {"RadioButton1", 343, "纵向"},   {"RadioButton2", 344, "横向"},   {"GroupBox1", 345, "纸张大小"},
-    {"Label9", 346, "宽度(mm)"},     {"Label5", 347, "高度(mm)"},     {"GroupBox3", 348, "标签大小(mm)"},
-    {"Label8", 349, "宽   度"},      {"Label10", 350, "高   度"},     {"Label11", 351, "横间距"},
-    {"Label12", 352, "纵间距"},      {"GroupBox2", 353, "标签内容"},  {"Label20", 354, "行间距"},
-    {"Label21", 355, "字间距"},      {"Label14", 356, "字大小"},      {"Label6", 357, "字   体"},
-    {"Button4", 358, "字体设置"},    {"GroupBox4", 359, "标签最大行列"}, {"Label7", 360, "列  数"},
-    {"Label13", 361, "行  数"},
+// The dialog's language texts; it shares four ids with the shape dialogs' buttons.
+constexpr TTextEntry kTexts[] = {
+    {235, "Button3"},   {236, "Button1"},     {238, "Button7"},      {239, "Button2"},
+    {337, ""},          {338, "Label1"},      {339, "Label3"},       {340, "Label2"},
+    {341, "Label4"},    {342, "RadioGroup1"}, {343, "RadioButton1"}, {344, "RadioButton2"},
+    {345, "GroupBox1"}, {346, "Label9"},      {347, "Label5"},       {348, "GroupBox3"},
+    {349, "Label8"},    {350, "Label10"},     {351, "Label11"},      {352, "Label12"},
+    {353, "GroupBox2"}, {354, "Label20"},     {355, "Label21"},      {356, "Label14"},
+    {357, "Label6"},    {358, "Button4"},     {359, "GroupBox4"},    {360, "Label7"},
+    {361, "Label13"},
 };
 
 constexpr const char* kTitle = "标签辅助设计";
@@ -239,19 +233,12 @@ void TCadLabel::ShowTexts(const TLabelLayoutTexts& t) {
 }
 
 void TCadLabel::ApplyLanguage() {
-  // A language file without the dialog's entries leaves the built-in texts.
-  auto caption = [this](int id, const char* builtIn) {
-    const std::string text = LanguageCaption(app_, id, builtIn);
-    return text.empty() ? std::string(builtIn) : text;
-  };
-  setWindowTitle(QString::fromStdString(caption(337, kTitle)));
-  for (const TCaption& c : kCaptions) {
-    QWidget* w = Control(c.control);
-    const std::string text = caption(c.id, c.text);
-    if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(QString::fromStdString(text));
-    else SetCaption(w, text);
-  }
+  // Where the language file has no text for an entry, the built-in one stays.
+  app_.Language.EnsureLoaded();
+  ApplyTexts(*this, kTexts, app_.Language, app_.LanguageIndex);
 }
+
+std::span<const TTextEntry> TCadLabel::TextEntries() { return kTexts; }
 
 void TCadLabel::ScaleToScreen() {
   if (screenWidth_ <= 800 && screenHeight_ <= 600) return;

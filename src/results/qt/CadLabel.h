@@ -9,7 +9,9 @@
 #include <QHash>
 #include <filesystem>
 #include <memory>
+#include <span>
 
+#include "platform/qt/TextApplier.h"
 #include "results/Label_Cad.h"
 
 class QLineEdit;
@@ -32,6 +34,8 @@ class TCadLabel : public QDialog {
   QWidget* Control(const char* name) const { return controls_.value(QString::fromUtf8(name)); }
   // The working object while the dialog lives (made afresh by every show).
   TLabel_Cad* Label_Cad() const { return labelCad_.get(); }
+  // The dialog's language texts.
+  static std::span<const TTextEntry> TextEntries();
   // What the boxes hold, as Lable.ini keeps it.
   TLabelLayoutTexts DialogTexts() const;
 

@@ -420,22 +420,10 @@ constexpr TTextEntry kConfirm[] = {
     {561, "Button2"},
     {563, "Button1"},
 };
-// The label sheet dialog shares four ids with the shape dialogs' buttons.
-constexpr TTextEntry kCadLabel[] = {
-    {235, "Button3"},   {236, "Button1"},   {238, "Button7"},  {239, "Button2"},
-    {337, ""},          {338, "Label1"},    {339, "Label3"},   {340, "Label2"},
-    {341, "Label4"},    {342, "RadioGroup1"}, {343, "RadioButton1"}, {344, "RadioButton2"},
-    {345, "GroupBox1"}, {346, "Label9"},    {347, "Label5"},   {348, "GroupBox3"},
-    {349, "Label8"},    {350, "Label10"},   {351, "Label11"},  {352, "Label12"},
-    {353, "GroupBox2"}, {354, "Label20"},   {355, "Label21"},  {356, "Label14"},
-    {357, "Label6"},    {358, "Button4"},   {359, "GroupBox4"}, {360, "Label7"},
-    {361, "Label13"},
-};
 }  // namespace
 
 std::span<const TTextEntry> InputWindowTexts() { return kInputWindow; }
 std::span<const TTextEntry> ResultWindowTexts() { return kResultWindow; }
 std::span<const TTextEntry> ConfirmTexts() { return kConfirm; }
-std::span<const TTextEntry> CadLabelTexts() { return kCadLabel; }
 
 }  // namespace vetrix

@@ -15,8 +15,5 @@ std::span<const TTextEntry> InputWindowTexts();
 std::span<const TTextEntry> ResultWindowTexts();
 // The start dialog's title and buttons (its labels take their texts as it fills them).
 std::span<const TTextEntry> ConfirmTexts();
-// The label sheet dialog: its title, buttons, labels and group boxes, applied
-// each time it shows.
-std::span<const TTextEntry> CadLabelTexts();
 
 }  // namespace vetrix

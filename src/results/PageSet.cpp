@@ -434,4 +434,9 @@ void TPageSet::SaveWmfDialog(const std::string& resultFile, std::string& dialogF
   }
 }
 
+void Combin_ShowPreview(TPageSet& pages, TCombin_Shape& combin, const TDesignPageContext& context,
+                        int code) {
+  pages.ShowPreview([&] { return Combin_BuildDesignPage(combin, context); }, code);
+}
+
 }  // namespace vetrix

@@ -16,6 +16,7 @@
 #include "platform/PageDrawing.h"
 #include "platform/PageSettings.h"
 #include "results/Label_Pages.h"
+#include "shapes/DesignPage.h"
 #include "shapes/Graph_Page.h"
 
 namespace vetrix {
@@ -197,5 +198,11 @@ class TPageSet {
   Services& services_;
   TPageSettings& settings_;
 };
+
+// Shows the design page of a combination (with its description sheets) in the
+// result view as a preview page; closing the result window reopens the window of
+// `code`, the shape kind's number in the shape library.
+void Combin_ShowPreview(TPageSet& pages, TCombin_Shape& combin, const TDesignPageContext& context,
+                        int code);
 
 }  // namespace vetrix

@@ -13,7 +13,6 @@
 
 #include "app/Application.h"
 #include "results/Graph_Control.h"
-#include "shapes/DesignPage.h"
 #include "shapes/MachineSettings.h"
 #include "platform/Language.h"
 #include "platform/NumberText.h"
@@ -103,7 +102,7 @@ TShapeDialogContext ShapeDialogContextFromApp() {
     TApplication& a = App();
     if (!a.GraphControl) return;
     const TDesignPageContext page{a.PageSettings, a.Machine, a.Screen.ScaleX()};
-    a.GraphControl->PageSet.ShowPreview([&] { return Combin_BuildDesignPage(combin, page); }, code);
+    Combin_ShowPreview(a.GraphControl->PageSet, combin, page, code);
   };
   return c;
 }

@@ -6,6 +6,7 @@
 
 #include "common/TempFolder.h"
 #include "platform/FakeServices.h"
+#include "shapes/PolygonShapes.h"
 
 namespace vetrix {
 namespace {
@@ -289,6 +290,38 @@ TEST_F(PageSetTest, PreviewOfADesignPageOpensTheResultView) {
   EXPECT_EQ(window.returnCode, 12);
   EXPECT_EQ(source.entered, 1);
   EXPECT_EQ(window.view.Shapes().back().Text, "<1>");
+}
+
+TEST_F(PageSetTest, DesignPageOfACombinationIsShownInScreenColours) {
+  // A trapezoid member: its lines are drawn red although the last pages were
+  // built for printing; the page is the result view's first, of kind "Pre_View".
+  settings.ScreenColours = false;
+  TMachineSettings machine;
+  TCombin_Shape c;
+  auto e = std::make_unique<TEchelon>();
+  e->Id = 1;
+  e->UpperBase = 500;
+  e->LowerBase = 1000;
+  e->Height = 400;
+  e->LeftFoot = 250;
+  e->JoinCount = 1;
+  Echelon_Solve(*e);
+  ShapeList_Add(c.Trapezoids, 1, std::move(e));
+  Combin_ShowPreview(set, c, TDesignPageContext{settings, machine, 1.0}, 9);
+  ASSERT_EQ(set.PageCount(), 1);
+  const TPage_Graph& page = *set.Pages[0];
+  EXPECT_EQ(page.PageKind, "Pre_View");
+  ASSERT_GE(page.Lines.size(), 5u);  // the four sides and the sheet's closing line
+  EXPECT_EQ(page.Lines[0].Pen.Color, PageRed);
+  EXPECT_EQ(page.Lines.back().Pen.Color, PageBlack);
+  EXPECT_EQ(window.returnCode, 9);
+  EXPECT_EQ(source.entered, 1);
+  Combin_ReleaseMembers(c);
+
+  // A combination without extent adds no page but still opens the view.
+  TCombin_Shape empty;
+  Combin_ShowPreview(set, empty, TDesignPageContext{settings, machine, 1.0}, 9);
+  EXPECT_EQ(set.PageCount(), 1);
 }
 
 TEST_F(PageSetTest, PrintDialogChoices) {

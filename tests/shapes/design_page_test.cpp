@@ -189,6 +189,14 @@ TEST(DescriptionSheet, HeaderRowsAndBodyGrid) {
   EXPECT_EQ(big.Find("序号:")->Font.Size, 14);
   EXPECT_EQ(big.Find("左 垂 点:")->X, RoundHalfEven(30 * 1.28));
   EXPECT_EQ(big.Find("右对角线:")->X, RoundHalfEven(455 * 1.28));
+  // The circle keeps its 14-point millimetre rows on every screen.
+  Sheet bigCircle;
+  bigCircle.settings.ScreenSizeClass = 1;
+  bigCircle.ctx.ScaleX = 1.28;
+  TCircle circle;
+  Circle_WriteSheet(circle, bigCircle.y, bigCircle.page, bigCircle.ctx);
+  EXPECT_EQ(bigCircle.Find("直 径 长:")->Font.Size, 14);
+  EXPECT_NEAR(bigCircle.Find("直 径 长:")->X, Px(145), 1e-6);
 }
 
 TEST(DescriptionSheet, TotalsRowsOnlyWithAGrindingAllowance) {

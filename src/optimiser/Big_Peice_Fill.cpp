@@ -493,15 +493,6 @@ bool Bigpeice_TryRect(TRunState& R, TBigpeice& S, TWorkRect& rect, double length
   return rect.Along > 0;
 }
 
-// The first order position from p on that may fit a free length in the pass
-// (see Bigpeice_PrepareStripPass); LastOrderPos + 1 when none.
-inline int NextFitCandidate(const TBigpeice& S, int p, double length) {
-  const int last = S.LastOrderPos;
-  while (p <= last && !(S.PassMinLength[static_cast<std::size_t>(p)] <= length))
-    p = S.PassNextShorter[static_cast<std::size_t>(p)];
-  return p > last ? last + 1 : p;
-}
-
 bool Bigpeice_NextRectPeice(TRunState& R, TBigpeice& S, int i, int j, double depth, double length) {
   TWorkRect& rect = RectsOf(S, i)[static_cast<std::size_t>(j)];
   if (rect.OrderPos > S.LastOrderPos) return false;
@@ -512,26 +503,41 @@ bool Bigpeice_NextRectPeice(TRunState& R, TBigpeice& S, int i, int j, double dep
     rect.Used = true;
     return true;
   }
+  // The scan for the next candidate works on locals: a store to the rectangle
+  // would otherwise make the compiler reload the pass data at every position.
+  const int lastPos = S.LastOrderPos;
+  const double* minLength = S.PassMinLength.data();
+  const int* nextShorter = S.PassNextShorter.data();
+  const int* order = S.OrderPieces.data();
+  const TPieceHot* hot = R.PieceHot.data();
+  const bool turned = S.Turned;
+  int pos = rect.OrderPos;
   for (;;) {
     // Positions whose piece cannot fill enough of the depth within the free
-    // length fail every try below.
-    rect.OrderPos = NextFitCandidate(S, rect.OrderPos + 1, length);
-    if (rect.OrderPos > S.LastOrderPos) {
+    // length fail every try below: the pass links each position to the next
+    // one that may fit a shorter length (see Bigpeice_PrepareStripPass).
+    pos += 1;
+    while (pos <= lastPos && !(minLength[pos] <= length)) pos = nextShorter[pos];
+    if (pos > lastPos) {
+      rect.OrderPos = lastPos + 1;
       rect.Mark = false;
       rect.Used = false;
       return false;
     }
-    const int run = Bigpeice_PieceAt(R, S, rect.OrderPos);
-    const TPieceHot& h = PieceOf(R, run);
+    const int run = order[pos];
+    const TPieceHot& h = hot[run];
     if (h.Remaining <= 0) continue;
-    rect.RunIndex = run;
-    rect.Mark = InitialMark(R, S, run);
+    // A piece that may not rotate keeps its direction on a sheet tried turned.
+    const bool mark = turned && !h.Rotate;
     // A piece that fits the free rectangle in no orientation it may take fails
     // the tries below; passing it over saves their arithmetic.
-    const bool fitsAsMarked = rect.Mark ? (h.LayoutWidth <= length && h.LayoutLength <= depth)
-                                        : (h.LayoutLength <= length && h.LayoutWidth <= depth);
-    const bool fitsTurned = !rect.Mark && h.Rotate && h.LayoutWidth <= length && h.LayoutLength <= depth;
+    const bool fitsAsMarked = mark ? (h.LayoutWidth <= length && h.LayoutLength <= depth)
+                                   : (h.LayoutLength <= length && h.LayoutWidth <= depth);
+    const bool fitsTurned = !mark && h.Rotate && h.LayoutWidth <= length && h.LayoutLength <= depth;
     if (!fitsAsMarked && !fitsTurned) continue;
+    rect.OrderPos = pos;
+    rect.RunIndex = run;
+    rect.Mark = mark;
     if (Bigpeice_TryRect(R, S, rect, length)) {
       rect.Across = FitAlong(R, S, rect, rect.OrderPos, rect.Along, length, rect.Mark);
       rect.Used = true;
@@ -569,7 +575,9 @@ bool Bigpeice_AddRects(TRunState& R, TBigpeice& S, int i, int j, double d, doubl
     N.RunIndex = Bigpeice_PieceAt(R, S, N.OrderPos);
     N.Quantity = N.Across * N.Along;
     Book(R, N.RunIndex, N.Quantity);
-    Bigpeice_StripLength(S, i);
+    // The rectangles before N are the ones in use and S.StripLength is their
+    // length summed in order, so adding N's continues that same sum.
+    S.StripLength += N.BlockLength;
     j += 1;
     x = S.FrameUsableLength - S.StripLength;
     added = true;
@@ -628,6 +636,7 @@ void Bigpeice_StartStrip(TRunState& R, TBigpeice& S, int i) {
   L.Used = true;
   L.Quantity = L.Across * L.Along;
   Book(R, L.RunIndex, L.Quantity);
+  S.StripLength = L.BlockLength;  // the lead is the one rectangle in use
   int last = 0;
   Bigpeice_AddRects(R, S, i, 0, S.StripDepth, S.FrameUsableLength - L.BlockLength, last);
 }

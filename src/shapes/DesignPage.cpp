@@ -61,6 +61,15 @@ void TSheetWriter::Pair(double labelOffset, std::string_view label, double value
   Text(valueOffset, value);
 }
 
+void TSheetWriter::JoinRow(std::string_view area, double grinding, double joinSpacing,
+                           int joinCount) {
+  Row();
+  Pair(0, "材料面积:", 70, area);
+  Pair(150, "异形磨边:", 220, SheetPlain(grinding));
+  Pair(295, "拼合间距:", 365, SheetPlain(joinSpacing));
+  Pair(425, "拼合数量:", 495, SheetWhole(joinCount));
+}
+
 void TSheetWriter::Close() { Sheet_DrawFrame(y, page_, ctx_); }
 
 // ---- header and closing line ----

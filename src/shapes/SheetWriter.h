@@ -36,6 +36,9 @@ class TSheetWriter {
   void Text(double offset, std::string_view text);
   // A label and its value at their two offsets.
   void Pair(double labelOffset, std::string_view label, double valueOffset, std::string_view value);
+  // The first body row of the kinds that can be joined: material area (in the
+  // kind's own form), grinding allowance, join spacing and join count.
+  void JoinRow(std::string_view area, double grinding, double joinSpacing, int joinCount);
   // The closing line.
   void Close();
 

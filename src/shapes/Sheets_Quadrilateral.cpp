@@ -41,11 +41,7 @@ void JoinedCopies(TSheetWriter& w, TEchelon& m, Place place) {
 void Echelon_WriteSheet(TEchelon& m, double& y, TPage_Graph& page, const TDesignPageContext& ctx) {
   TSheetWriter w(y, page, ctx, /*enlarge=*/false);
   w.Start(m, 30);
-  w.Row();
-  w.Pair(0, "材料面积:", 70, SheetTwo(m.Area));
-  w.Pair(150, "异形磨边:", 220, SheetPlain(m.Grinding));
-  w.Pair(295, "拼合间距:", 365, SheetPlain(m.JoinSpacing));
-  w.Pair(425, "拼合数量:", 495, SheetWhole(m.JoinCount));
+  w.JoinRow(SheetTwo(m.Area), m.Grinding, m.JoinSpacing, m.JoinCount);
   w.Row();
   w.Pair(0, "上 底 长:", 70, SheetTwo(m.UpperBase));
   w.Pair(150, "下 底 长:", 220, SheetTwo(m.LowerBase));
@@ -120,11 +116,7 @@ void Parallelogram_WriteSheet(TParallelogram& m, double& y, TPage_Graph& page,
                               const TDesignPageContext& ctx) {
   TSheetWriter w(y, page, ctx);
   w.Start(m, 30);
-  w.Row();
-  w.Pair(0, "材料面积:", 70, SheetAreaMm2(m.Area));
-  w.Pair(150, "异形磨边:", 220, SheetPlain(m.Grinding));
-  w.Pair(295, "拼合间距:", 365, SheetPlain(m.JoinSpacing));
-  w.Pair(425, "拼合数量:", 495, SheetWhole(m.JoinCount));
+  w.JoinRow(SheetAreaMm2(m.Area), m.Grinding, m.JoinSpacing, m.JoinCount);
   w.Row();
   w.Pair(0, "底 边 长:", 70, SheetTwo(m.Base));
   w.Pair(150, "底 边 高:", 220, SheetTwo(m.BaseHeight));

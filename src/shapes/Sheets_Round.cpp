@@ -13,11 +13,7 @@ namespace vetrix {
 void Triangle_WriteSheet(Ttriangle& m, double& y, TPage_Graph& page, const TDesignPageContext& ctx) {
   TSheetWriter w(y, page, ctx);
   w.Start(m, 10);
-  w.Row();
-  w.Pair(0, "材料面积:", 70, SheetAreaMm2(m.Area));
-  w.Pair(150, "异形磨边:", 220, SheetPlain(m.Grinding));
-  w.Pair(295, "拼合间距:", 365, SheetPlain(m.JoinSpacing));
-  w.Pair(425, "拼合数量:", 495, SheetWhole(m.JoinCount));
+  w.JoinRow(SheetAreaMm2(m.Area), m.Grinding, m.JoinSpacing, m.JoinCount);
   w.Row();
   w.Pair(0, "底 边 长:", 70, SheetTwo(m.SideA));
   w.Pair(150, "左 边 长:", 220, SheetTwo(m.SideB));
@@ -195,11 +191,7 @@ void SameSide_WriteSheet(TSame_Side& m, double& y, TPage_Graph& page, const TDes
 void Pie_WriteSheet(TCircle_Pie& m, double& y, TPage_Graph& page, const TDesignPageContext& ctx) {
   TSheetWriter w(y, page, ctx);
   w.Start(m, 10);
-  w.Row();
-  w.Pair(0, "材料面积:", 70, SheetAreaMm2(m.Area));
-  w.Pair(150, "异形磨边:", 220, SheetPlain(m.Grinding));
-  w.Pair(295, "拼合间距:", 365, SheetPlain(m.JoinSpacing));
-  w.Pair(425, "拼合数量:", 495, SheetWhole(m.JoinCount));
+  w.JoinRow(SheetAreaMm2(m.Area), m.Grinding, m.JoinSpacing, m.JoinCount);
   w.Row();
   w.Text(0, "半 径 长:" + SheetTwo(m.Radius));
   w.Text(150, "弦    宽:" + SheetTwo(m.ChordWidth));

@@ -325,22 +325,17 @@ inline int FitInStripPlain(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, b
 
 // FitInStrip of the strip remainder search, at the depth and acceptance ratio
 // of the pass that Bigpeice_PrepareStripPass prepared: the same answer from the
-// pass's fit table, without dividing. Pieces along X only matter through "at
-// least one", which for x >= xs always holds; a size whose quotient could leave
-// the int range goes the plain way.
-inline int FitInStripPass(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, bool m, double x) {
-  const int run = Bigpeice_PieceAt(R, S, p);
-  const TStripFit& f = S.PassFits[static_cast<std::size_t>(run) * 2 + (m ? 1 : 0)];
-  if (!f.Exact) return FitInStripPlain(R, S, rect, p, m, S.AcceptRatio, S.StripDepth, x);
-  const int rem = PieceOf(R, run).Remaining;
+// pass's fit table f (f.Exact), without dividing. Pieces along X only matter
+// through "at least one", which for x >= xs always holds.
+inline int FitInDepth(const TStripFit& f, int rem, double x, double breakDistance, double need, TWorkRect& rect) {
   int along = f.AlongInDepth;
   if (along > rem) along = rem;
   const double rest = x - f.XSize;
-  if (rest < 0 || rem < 1 || (rest > 0 && rest < S.BreakDistance)) along = 0;
+  if (rest < 0 || rem < 1 || (rest > 0 && rest < breakDistance)) along = 0;
   if (along < 0) along = 0;
   rect.BlockLength = f.XSize;
   rect.BlockWidth = along * f.YSize;
-  if (S.DepthNeed > rect.BlockWidth) {
+  if (need > rect.BlockWidth) {
     rect.BlockWidth = 0;
     return 0;
   }
@@ -350,12 +345,13 @@ inline int FitInStripPass(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, bo
 // A margin far above the rounding of a product and a quotient of doubles.
 constexpr double kClearlyMore = 1.0 + 1e-9;
 
-inline int FitAlong(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, int a, double x, bool m) {
+// Pieces of run h along X in a block a pieces deep that fits the free length
+// x (0: none); the block's sizes are set only when it fits.
+inline int FitAlongHot(const TPieceHot& h, bool m, int a, double x, double breakDistance, TWorkRect& rect) {
   if (a <= 0) return 0;
-  const int run = Bigpeice_PieceAt(R, S, p);
-  const double xs = XSize(R, run, m);
-  const double ys = YSize(R, run, m);
-  const int rem = PieceOf(R, run).Remaining;
+  const double xs = m ? h.LayoutWidth : h.LayoutLength;
+  const double ys = m ? h.LayoutLength : h.LayoutWidth;
+  const int rem = h.Remaining;
   const int byQty = a == 1 ? rem : rem / a;  // a > 0: the quotient truncated, as in floating point
   // n is the smaller of byQty and the pieces along the length, trunc(x / xs).
   // When x clearly holds byQty pieces, the quotient (rounded as it may be) is
@@ -367,7 +363,7 @@ inline int FitAlong(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, int a, d
   }
   double rest = x - n * xs;
   if (rest < 0) return 0;
-  while (rest < S.BreakDistance && rest > 0) {
+  while (rest < breakDistance && rest > 0) {
     n -= 1;
     rest = x - n * xs;
   }
@@ -377,44 +373,14 @@ inline int FitAlong(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, int a, d
   return n;
 }
 
+inline int FitAlong(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, int a, double x, bool m) {
+  if (a <= 0) return 0;
+  return FitAlongHot(PieceOf(R, Bigpeice_PieceAt(R, S, p)), m, a, x, S.BreakDistance, rect);
+}
+
 // ---- strip remainder fill helpers ---------------------------------------------
 
 std::vector<TWorkRect>& RectsOf(TBigpeice& S, int i) { return S.Strips[static_cast<std::size_t>(i)].Rects; }
-
-void Bigpeice_StripLength(TBigpeice& S, int i) {
-  double l = 0;
-  for (const TWorkRect& r : RectsOf(S, i)) {
-    if (!r.Used) break;
-    l += r.BlockLength;
-  }
-  S.StripLength = l;
-}
-
-// The strip's length and area, summed over its rectangles in use in order. The
-// running sums are kept per rectangle: rectangles before `from` are as they
-// were when last summed, so their sums are taken as they are and the totals
-// come out exactly as a sum from the first rectangle would.
-void Bigpeice_StripFigures(TBigpeice& S, int i, int from) {
-  std::vector<TWorkRect>& rects = RectsOf(S, i);
-  if (S.StripSumLength.size() < rects.size()) {
-    S.StripSumLength.resize(rects.size());
-    S.StripSumArea.resize(rects.size());
-  }
-  const std::size_t first = static_cast<std::size_t>(from);
-  double l = first > 0 ? S.StripSumLength[first - 1] : 0.0;
-  double a = first > 0 ? S.StripSumArea[first - 1] : 0.0;
-  for (std::size_t k = first; k < rects.size(); ++k) {
-    TWorkRect& r = rects[k];
-    if (!r.Used) break;
-    r.BlockArea = r.BlockLength * r.BlockWidth;
-    l += r.BlockLength;
-    a += r.BlockArea;
-    S.StripSumLength[k] = l;
-    S.StripSumArea[k] = a;
-  }
-  S.StripLength = l;
-  S.Strips[static_cast<std::size_t>(i)].Area = a;
-}
 
 // The share of the usable length the strip's blocks take. The search compares
 // it only when an arrangement ties with the best one in area, so it is worked
@@ -431,27 +397,6 @@ void Bigpeice_SaveStripBest(TBigpeice& S, int i) {
       r.OrderPos = -1;
       r.RunIndex = -1;
     }
-}
-
-// Judges the arrangement of strip i; the rectangles before `from` have not
-// changed since the last judgement of the pass.
-void Bigpeice_JudgeStrip(TRunState& R, TBigpeice& S, int i, int from) {
-  Bigpeice_StripFigures(S, i, from);
-  S.StripIterations += 1;
-  R.Counters.Judged += 1;
-  R.FillTick(1);
-  const double area = S.Strips[static_cast<std::size_t>(i)].Area;
-  if (area > S.BestStripArea) {
-    S.BestStripArea = area;
-    S.BestStripRatio = LengthRatio(S);
-    Bigpeice_SaveStripBest(S, i);
-  } else if (area == S.BestStripArea) {
-    const double ratio = LengthRatio(S);
-    if (ratio < S.BestStripRatio) {
-      S.BestStripRatio = ratio;
-      Bigpeice_SaveStripBest(S, i);
-    }
-  }
 }
 
 void Bigpeice_ReturnStripRects(TRunState& R, TBigpeice& S, int i) {
@@ -482,164 +427,329 @@ void Bigpeice_RestoreStripBest(TRunState& R, TBigpeice& S, int i) {
   }
 }
 
-bool Bigpeice_TryRect(TRunState& R, TBigpeice& S, TWorkRect& rect, double length) {
-  if (rect.OrderPos > S.LastOrderPos) return false;
-  rect.Along = FitInStripPass(R, S, rect, rect.OrderPos, rect.Mark, length);
-  if (rect.Along < 1 && !rect.Mark && MayRotate(R, Bigpeice_PieceAt(R, S, rect.OrderPos))) {
-    rect.Mark = true;
-    rect.Along = FitInStripPass(R, S, rect, rect.OrderPos, rect.Mark, length);
+// One pass of the strip remainder search over strip i at the acceptance ratio
+// that Bigpeice_PrepareStripPass prepared. The search is depth-first over the
+// rectangles after the lead: the last rectangle in use gives up one column at
+// a time and, once empty, takes the next piece of the order that fits; after
+// every change the free length is filled again greedily and the arrangement
+// is judged. The pass keeps the strip's figures and the pass data in locals
+// and writes them back as it ends; the rectangles are the strip's own.
+class TStripPass {
+ public:
+  TStripPass(TRunState& R, TBigpeice& S, int i)
+      : R_(R), S_(S), line_(S.Strips[static_cast<std::size_t>(i)]), rects_(line_.Rects), i_(i),
+        order_(S.OrderPieces.data()), hot_(R.PieceHot.data()), fits_(S.PassFits), minLength_(S.PassMinLength.data()),
+        nextShorter_(S.PassNextShorter.data()), lastPos_(S.LastOrderPos), usable_(S.FrameUsableLength), need_(S.DepthNeed),
+        breakDistance_(S.BreakDistance), minSide_(R.MinPeiceSide), turned_(S.Turned), iterations_(S.StripIterations),
+        budget_(S.InnerBudget), bestArea_(S.BestStripArea), bestRatio_(S.BestStripRatio), slots_(S.StripSlots) {
+    Attach();
   }
-  rect.Across = 1;
-  return rect.Along > 0;
-}
 
-bool Bigpeice_NextRectPeice(TRunState& R, TBigpeice& S, int i, int j, double depth, double length) {
-  TWorkRect& rect = RectsOf(S, i)[static_cast<std::size_t>(j)];
-  if (rect.OrderPos > S.LastOrderPos) return false;
-  rect.RunIndex = Bigpeice_PieceAt(R, S, rect.OrderPos);
-  // The try fails for a position that cannot fit the free length.
-  if (S.PassMinLength[static_cast<std::size_t>(rect.OrderPos)] <= length && Bigpeice_TryRect(R, S, rect, length)) {
-    rect.Across = FitAlong(R, S, rect, rect.OrderPos, rect.Along, length, rect.Mark);
-    rect.Used = true;
-    return true;
-  }
-  // The scan for the next candidate works on locals: a store to the rectangle
-  // would otherwise make the compiler reload the pass data at every position.
-  const int lastPos = S.LastOrderPos;
-  const double* minLength = S.PassMinLength.data();
-  const int* nextShorter = S.PassNextShorter.data();
-  const int* order = S.OrderPieces.data();
-  const TPieceHot* hot = R.PieceHot.data();
-  const bool turned = S.Turned;
-  int pos = rect.OrderPos;
-  for (;;) {
-    // Positions whose piece cannot fill enough of the depth within the free
-    // length fail every try below: the pass links each position to the next
-    // one that may fit a shorter length (see Bigpeice_PrepareStripPass).
-    pos += 1;
-    while (pos <= lastPos && !(minLength[pos] <= length)) pos = nextShorter[pos];
-    if (pos > lastPos) {
-      rect.OrderPos = lastPos + 1;
-      rect.Mark = false;
-      rect.Used = false;
-      return false;
+  void Run() {
+    Start();
+    Judge(0);
+    // The rectangles in use are always the first ones of the strip; last is the
+    // index of the last of them, kept as the search changes the strip.
+    int last = -1;
+    while (last + 1 < size_ && rects_[static_cast<std::size_t>(last + 1)].Used) ++last;
+    for (;;) {
+      int j = -1;
+      for (;;) {
+        j = last;
+        if (j < 0) return Finish();
+        const bool ok = Shrink(j);
+        Judge(j);
+        if (ok) {
+          if (Add(j, usable_ - length_, last)) Judge(j + 1);
+          continue;
+        }
+        last = j - 1;
+        if (j == 0) return Finish();
+        break;
+      }
+      bool placed = false;
+      {
+        TWorkRect& r = W_[j];
+        r.OrderPos += 1;
+        if (r.OrderPos > lastPos_) {
+          r.Mark = false;
+          r.Used = false;
+        } else {
+          r.RunIndex = order_[r.OrderPos];
+          r.Mark = turned_ && !hot_[r.RunIndex].Rotate;
+          placed = Next(j, usable_ - length_);
+        }
+        if (placed) {
+          r.Quantity = r.Along * r.Across;
+          Book(r.RunIndex, r.Quantity);
+        }
+      }
+      if (placed) {
+        Judge(j);
+        if (Add(j, usable_ - length_, last)) Judge(j + 1);
+      }
+      const bool hit = iterations_ > budget_;
+      S_.StripBudgetHit = hit;
+      const TWorkRect& L = W_[0];
+      if (!(L.Used && L.Across >= 1 && !hit) || R_.LayoutStopped) return Finish();
     }
-    const int run = order[pos];
-    const TPieceHot& h = hot[run];
-    if (h.Remaining <= 0) continue;
-    // A piece that may not rotate keeps its direction on a sheet tried turned.
-    const bool mark = turned && !h.Rotate;
-    // A piece that fits the free rectangle in no orientation it may take fails
-    // the tries below; passing it over saves their arithmetic.
-    const bool fitsAsMarked = mark ? (h.LayoutWidth <= length && h.LayoutLength <= depth)
-                                   : (h.LayoutLength <= length && h.LayoutWidth <= depth);
-    const bool fitsTurned = !mark && h.Rotate && h.LayoutWidth <= length && h.LayoutLength <= depth;
-    if (!fitsAsMarked && !fitsTurned) continue;
-    rect.OrderPos = pos;
-    rect.RunIndex = run;
-    rect.Mark = mark;
-    if (Bigpeice_TryRect(R, S, rect, length)) {
-      rect.Across = FitAlong(R, S, rect, rect.OrderPos, rect.Along, length, rect.Mark);
+  }
+
+ private:
+  // Points at the strip's rectangles and makes the running sums as long.
+  void Attach() {
+    W_ = rects_.data();
+    size_ = static_cast<int>(rects_.size());
+    if (S_.StripSumLength.size() < rects_.size()) {
+      S_.StripSumLength.resize(rects_.size());
+      S_.StripSumArea.resize(rects_.size());
+    }
+    sumLength_ = S_.StripSumLength.data();
+    sumArea_ = S_.StripSumArea.data();
+  }
+
+  void Finish() {
+    S_.StripLength = length_;
+    line_.Area = area_;
+    S_.StripIterations = iterations_;
+    S_.BestStripArea = bestArea_;
+    S_.BestStripRatio = bestRatio_;
+    S_.StripSlots = slots_;
+  }
+
+  void Book(int run, int q) {
+    if (run < 0 || q == 0) return;
+    hot_[run].Remaining -= q;
+  }
+  bool MayRotate(int run) const { return run >= 0 && hot_[run].Rotate; }
+
+  // FitInStrip at the pass's depth and ratio for order position p (piece run).
+  int Fit(TWorkRect& rect, int p, int run, bool m, double x) {
+    const TStripFit& f = fits_[static_cast<std::size_t>(run) * 2 + (m ? 1 : 0)];
+    if (!f.Exact) return FitInStripPlain(R_, S_, rect, p, m, S_.AcceptRatio, depth_, x);
+    return FitInDepth(f, hot_[run].Remaining, x, breakDistance_, need_, rect);
+  }
+
+  bool TryRect(TWorkRect& rect, double length) {
+    if (rect.OrderPos > lastPos_) return false;
+    const int run = order_[rect.OrderPos];
+    rect.Along = Fit(rect, rect.OrderPos, run, rect.Mark, length);
+    if (rect.Along < 1 && !rect.Mark && MayRotate(run)) {
+      rect.Mark = true;
+      rect.Along = Fit(rect, rect.OrderPos, run, true, length);
+    }
+    rect.Across = 1;
+    return rect.Along > 0;
+  }
+
+  // Places rectangle j: the piece at its order position if it fits the free
+  // length, else the next one of the order that does.
+  bool Next(int j, double length) {
+    TWorkRect& rect = W_[j];
+    if (rect.OrderPos > lastPos_) return false;
+    rect.RunIndex = order_[rect.OrderPos];
+    // The try fails for a position that cannot fit the free length.
+    if (minLength_[rect.OrderPos] <= length && TryRect(rect, length)) {
+      rect.Across = FitAlongHot(hot_[rect.RunIndex], rect.Mark, rect.Along, length, breakDistance_, rect);
       rect.Used = true;
       return true;
     }
-  }
-}
-
-// Adds blocks after rectangle j while the free length x takes one; last is
-// left at the last rectangle in use.
-bool Bigpeice_AddRects(TRunState& R, TBigpeice& S, int i, int j, double d, double x, int& last) {
-  bool added = false;
-  while (x >= R.MinPeiceSide) {
-    std::vector<TWorkRect>& rects = RectsOf(S, i);
-    if (static_cast<std::size_t>(j + 2) > S.StripSlots) S.StripSlots = static_cast<std::size_t>(j + 2);
-    if (j + 1 >= static_cast<int>(rects.size())) {
-      rects.emplace_back();
-      ClearWorkRect(rects.back());
-    }
-    const TWorkRect& prev = rects[static_cast<std::size_t>(j)];
-    TWorkRect& N = rects[static_cast<std::size_t>(j + 1)];
-    if (prev.Mark || !MayRotate(R, prev.RunIndex)) {
-      N.OrderPos = prev.OrderPos + 1;
-      N.Mark = false;
-      if (N.OrderPos <= S.LastOrderPos) {
-        N.RunIndex = Bigpeice_PieceAt(R, S, N.OrderPos);
-        N.Mark = InitialMark(R, S, N.RunIndex);
+    const double depth = depth_;
+    int pos = rect.OrderPos;
+    for (;;) {
+      // Positions whose piece cannot fill enough of the depth within the free
+      // length fail every try below: the pass links each position to the next
+      // one that may fit a shorter length (see Bigpeice_PrepareStripPass).
+      pos += 1;
+      while (pos <= lastPos_ && !(minLength_[pos] <= length)) pos = nextShorter_[pos];
+      if (pos > lastPos_) {
+        rect.OrderPos = lastPos_ + 1;
+        rect.Mark = false;
+        rect.Used = false;
+        return false;
       }
+      const int run = order_[pos];
+      const TPieceHot& h = hot_[run];
+      if (h.Remaining <= 0) continue;
+      // A piece that may not rotate keeps its direction on a sheet tried turned.
+      const bool mark = turned_ && !h.Rotate;
+      // A piece that fits the free rectangle in no orientation it may take fails
+      // the tries below; passing it over saves their arithmetic.
+      const bool fitsAsMarked = mark ? (h.LayoutWidth <= length && h.LayoutLength <= depth)
+                                     : (h.LayoutLength <= length && h.LayoutWidth <= depth);
+      const bool fitsTurned = !mark && h.Rotate && h.LayoutWidth <= length && h.LayoutLength <= depth;
+      if (!fitsAsMarked && !fitsTurned) continue;
+      rect.OrderPos = pos;
+      rect.RunIndex = run;
+      rect.Mark = mark;
+      if (TryRect(rect, length)) {
+        rect.Across = FitAlongHot(h, rect.Mark, rect.Along, length, breakDistance_, rect);
+        rect.Used = true;
+        return true;
+      }
+    }
+  }
+
+  // Adds blocks after rectangle j while the free length x takes one; last is
+  // left at the last rectangle in use.
+  bool Add(int j, double x, int& last) {
+    bool added = false;
+    while (x >= minSide_) {
+      if (static_cast<std::size_t>(j + 2) > slots_) slots_ = static_cast<std::size_t>(j + 2);
+      if (j + 1 >= size_) {
+        rects_.emplace_back();
+        ClearWorkRect(rects_.back());
+        Attach();
+      }
+      const TWorkRect& prev = W_[j];
+      TWorkRect& N = W_[j + 1];
+      if (prev.Mark || !MayRotate(prev.RunIndex)) {
+        N.OrderPos = prev.OrderPos + 1;
+        N.Mark = false;
+        if (N.OrderPos <= lastPos_) {
+          N.RunIndex = order_[N.OrderPos];
+          N.Mark = turned_ && !hot_[N.RunIndex].Rotate;
+        }
+      } else {
+        N.OrderPos = prev.OrderPos;
+        N.Mark = true;
+      }
+      if (!Next(j + 1, x)) break;
+      N.Used = true;
+      N.RunIndex = order_[N.OrderPos];
+      N.Quantity = N.Across * N.Along;
+      Book(N.RunIndex, N.Quantity);
+      // The rectangles before N are the ones in use and length_ is their
+      // length summed in order, so adding N's continues that same sum.
+      length_ += N.BlockLength;
+      j += 1;
+      x = usable_ - length_;
+      added = true;
+    }
+    last = j;
+    return added;
+  }
+
+  // Rectangle j gives up a column; an empty one that may still turn is tried
+  // turned (not the lead). False: it is empty.
+  bool Shrink(int j) {
+    TWorkRect& r = W_[j];
+    const int q = r.Quantity;
+    r.Across -= 1;
+    bool ok = false;
+    if (r.Across > 0) {
+      r.Quantity = r.Across * r.Along;
+      Book(r.RunIndex, -(q - r.Quantity));
+      ok = true;
     } else {
-      N.OrderPos = prev.OrderPos;
-      N.Mark = true;
+      Book(r.RunIndex, -q);
+      r.Quantity = 0;
+      if (!r.Mark && MayRotate(r.RunIndex) && j != 0) {
+        r.Used = false;
+        // The rectangles before j are as the last judgement summed them.
+        length_ = sumLength_[j - 1];
+        r.Mark = true;
+        const double f = usable_ - length_;
+        const int run = order_[r.OrderPos];
+        r.Along = Fit(r, r.OrderPos, run, true, f);
+        if (r.Along >= 1) {
+          r.Across = FitAlongHot(hot_[run], true, r.Along, f, breakDistance_, r);
+          r.Used = true;
+          r.Quantity = r.Across * r.Along;
+          Book(r.RunIndex, r.Quantity);
+          ok = r.Across > 0;
+        }
+      }
     }
-    if (!Bigpeice_NextRectPeice(R, S, i, j + 1, d, x)) break;
-    N.Used = true;
-    N.RunIndex = Bigpeice_PieceAt(R, S, N.OrderPos);
-    N.Quantity = N.Across * N.Along;
-    Book(R, N.RunIndex, N.Quantity);
-    // The rectangles before N are the ones in use and S.StripLength is their
-    // length summed in order, so adding N's continues that same sum.
-    S.StripLength += N.BlockLength;
-    j += 1;
-    x = S.FrameUsableLength - S.StripLength;
-    added = true;
-  }
-  last = j;
-  return added;
-}
-
-bool Bigpeice_ShrinkRect(TRunState& R, TBigpeice& S, int i, int j) {
-  TWorkRect& r = RectsOf(S, i)[static_cast<std::size_t>(j)];
-  const int q = r.Quantity;
-  r.Across -= 1;
-  bool ok = false;
-  if (r.Across > 0) {
-    r.Quantity = r.Across * r.Along;
-    Book(R, r.RunIndex, -(q - r.Quantity));
-    ok = true;
-  } else {
-    Book(R, r.RunIndex, -q);
-    r.Quantity = 0;
-    if (!r.Mark && MayRotate(R, r.RunIndex) && j != 0) {
+    if (!ok) {
       r.Used = false;
-      Bigpeice_StripLength(S, i);
-      r.Mark = true;
-      const double f = S.FrameUsableLength - S.StripLength;
-      r.Along = FitInStripPass(R, S, r, r.OrderPos, true, f);
-      if (r.Along >= 1) {
-        r.Across = FitAlong(R, S, r, r.OrderPos, r.Along, f, true);
-        r.Used = true;
-        r.Quantity = r.Across * r.Along;
-        Book(R, r.RunIndex, r.Quantity);
-        ok = r.Across > 0;
+      if (j > 0) {
+        r.Mark = false;
+        r.RunIndex = -1;
+      }
+      return false;
+    }
+    const TPieceHot& h = hot_[r.RunIndex];
+    r.BlockLength = r.Across * (r.Mark ? h.LayoutWidth : h.LayoutLength);
+    r.BlockWidth = r.Along * (r.Mark ? h.LayoutLength : h.LayoutWidth);
+    return true;
+  }
+
+  void Start() {
+    for (int j = 1; j < size_; ++j) ClearWorkRect(W_[j]);
+    TWorkRect& L = W_[0];
+    depth_ = L.BlockWidth;
+    S_.StripDepth = depth_;
+    L.RunIndex = order_[L.OrderPos];
+    L.Across = FitAlongHot(hot_[L.RunIndex], L.Mark, L.Along, usable_, breakDistance_, L);
+    L.Used = true;
+    L.Quantity = L.Across * L.Along;
+    Book(L.RunIndex, L.Quantity);
+    length_ = L.BlockLength;  // the lead is the one rectangle in use
+    int last = 0;
+    Add(0, usable_ - length_, last);
+  }
+
+  // Judges the arrangement; the rectangles before `from` have not changed
+  // since the last judgement of the pass, so their running sums of length and
+  // area stand and the totals come out as a sum from the first one would.
+  void Judge(int from) {
+    double l = from > 0 ? sumLength_[from - 1] : 0.0;
+    double a = from > 0 ? sumArea_[from - 1] : 0.0;
+    for (int k = from; k < size_; ++k) {
+      TWorkRect& r = W_[k];
+      if (!r.Used) break;
+      r.BlockArea = r.BlockLength * r.BlockWidth;
+      l += r.BlockLength;
+      a += r.BlockArea;
+      sumLength_[k] = l;
+      sumArea_[k] = a;
+    }
+    length_ = l;
+    area_ = a;
+    iterations_ += 1;
+    R_.Counters.Judged += 1;
+    R_.FillTick(1);
+    // The share of the usable length is compared only when an arrangement
+    // ties with the best one in area.
+    if (a > bestArea_) {
+      bestArea_ = a;
+      bestRatio_ = Ratio();
+      Bigpeice_SaveStripBest(S_, i_);
+    } else if (a == bestArea_) {
+      const double ratio = Ratio();
+      if (ratio < bestRatio_) {
+        bestRatio_ = ratio;
+        Bigpeice_SaveStripBest(S_, i_);
       }
     }
   }
-  if (!ok) {
-    r.Used = false;
-    if (j > 0) {
-      r.Mark = false;
-      r.RunIndex = -1;
-    }
-    return false;
-  }
-  r.BlockLength = r.Across * XSize(R, r.RunIndex, r.Mark);
-  r.BlockWidth = r.Along * YSize(R, r.RunIndex, r.Mark);
-  return true;
-}
+  double Ratio() const { return usable_ > 0 ? length_ / usable_ : 0.0; }
 
-void Bigpeice_StartStrip(TRunState& R, TBigpeice& S, int i) {
-  std::vector<TWorkRect>& rects = RectsOf(S, i);
-  for (std::size_t j = 1; j < rects.size(); ++j) ClearWorkRect(rects[j]);
-  TWorkRect& L = rects[0];
-  S.StripDepth = L.BlockWidth;
-  L.RunIndex = Bigpeice_PieceAt(R, S, L.OrderPos);
-  L.Across = FitAlong(R, S, L, L.OrderPos, L.Along, S.FrameUsableLength, L.Mark);
-  L.Used = true;
-  L.Quantity = L.Across * L.Along;
-  Book(R, L.RunIndex, L.Quantity);
-  S.StripLength = L.BlockLength;  // the lead is the one rectangle in use
-  int last = 0;
-  Bigpeice_AddRects(R, S, i, 0, S.StripDepth, S.FrameUsableLength - L.BlockLength, last);
-}
+  TRunState& R_;
+  TBigpeice& S_;
+  TWorkLine& line_;
+  std::vector<TWorkRect>& rects_;
+  const int i_;
+  const int* const order_;
+  TPieceHot* const hot_;
+  const TStripFit* const fits_;
+  const double* const minLength_;
+  const int* const nextShorter_;
+  const int lastPos_;
+  const double usable_, need_, breakDistance_, minSide_;
+  const bool turned_;
+  double depth_ = 0;
+  TWorkRect* W_ = nullptr;
+  int size_ = 0;
+  double* sumLength_ = nullptr;
+  double* sumArea_ = nullptr;
+  double length_ = 0, area_ = 0;
+  int iterations_;
+  const int budget_;
+  double bestArea_, bestRatio_;
+  std::size_t slots_;
+};
 
 // ---- remembered strip remainder fills -------------------------------------------
 
@@ -1165,52 +1275,7 @@ static void Bigpeice_PrepareStripPass(TRunState& R, TBigpeice& S, double depth, 
 
 void Bigpeice_SearchInStrip(TRunState& R, TBigpeice& S, int i) {
   Bigpeice_PrepareStripPass(R, S, RectsOf(S, i)[0].BlockWidth, RectsOf(S, i)[0].OrderPos);
-  Bigpeice_StartStrip(R, S, i);
-  Bigpeice_JudgeStrip(R, S, i, 0);
-  // The rectangles in use are always the first ones of the strip; last is the
-  // index of the last of them, kept as the search changes the strip.
-  int last = -1;
-  {
-    const std::vector<TWorkRect>& rects = RectsOf(S, i);
-    while (last + 1 < static_cast<int>(rects.size()) && rects[static_cast<std::size_t>(last + 1)].Used) ++last;
-  }
-  for (;;) {
-    int j = -1;
-    for (;;) {
-      j = last;
-      if (j < 0) return;
-      const bool ok = Bigpeice_ShrinkRect(R, S, i, j);
-      Bigpeice_JudgeStrip(R, S, i, j);
-      if (ok) {
-        if (Bigpeice_AddRects(R, S, i, j, S.StripDepth, S.FrameUsableLength - S.StripLength, last)) Bigpeice_JudgeStrip(R, S, i, j + 1);
-        continue;
-      }
-      last = j - 1;
-      if (j == 0) return;
-      break;
-    }
-    TWorkRect& r = RectsOf(S, i)[static_cast<std::size_t>(j)];
-    r.OrderPos += 1;
-    bool placed = false;
-    if (r.OrderPos > S.LastOrderPos) {
-      r.Mark = false;
-      r.Used = false;
-    } else {
-      r.RunIndex = Bigpeice_PieceAt(R, S, r.OrderPos);
-      r.Mark = InitialMark(R, S, r.RunIndex);
-      placed = Bigpeice_NextRectPeice(R, S, i, j, S.StripDepth, S.FrameUsableLength - S.StripLength);
-    }
-    if (placed) {
-      TWorkRect& p = RectsOf(S, i)[static_cast<std::size_t>(j)];
-      p.Quantity = p.Along * p.Across;
-      Book(R, p.RunIndex, p.Quantity);
-      Bigpeice_JudgeStrip(R, S, i, j);
-      if (Bigpeice_AddRects(R, S, i, j, S.StripDepth, S.FrameUsableLength - S.StripLength, last)) Bigpeice_JudgeStrip(R, S, i, j + 1);
-    }
-    S.StripBudgetHit = S.StripIterations > S.InnerBudget;
-    const TWorkRect& L = RectsOf(S, i)[0];
-    if (!(L.Used && L.Across >= 1 && !S.StripBudgetHit) || R.LayoutStopped) return;
-  }
+  TStripPass(R, S, i).Run();
 }
 
 int Bigpeice_FitInStrip(TRunState& R, TBigpeice& S, TWorkRect& rect, int p, bool m, double r, double d, double x) {

@@ -509,6 +509,11 @@ class TStripPass {
   }
 
   void Finish() {
+    // The pass's judgements count as fill work once it ends: a pass judges
+    // little more than the strip's budget, so the clock is still read often.
+    const int judged = iterations_ - S_.StripIterations;
+    R_.Counters.Judged += judged;
+    R_.FillTick(judged);
     S_.StripLength = length_;
     line_.Area = area_;
     S_.StripIterations = iterations_;
@@ -517,10 +522,8 @@ class TStripPass {
     S_.StripSlots = slots_;
   }
 
-  void Book(int run, int q) {
-    if (run < 0 || q == 0) return;
-    hot_[run].Remaining -= q;
-  }
+  // Every rectangle the pass books or gives back is in use and has its piece.
+  void Book(int run, int q) { hot_[run].Remaining -= q; }
   bool MayRotate(int run) const { return run >= 0 && hot_[run].Rotate; }
 
   // FitInStrip at the pass's depth and ratio for order position p (piece run).
@@ -708,8 +711,6 @@ class TStripPass {
     length_ = l;
     area_ = a;
     iterations_ += 1;
-    R_.Counters.Judged += 1;
-    R_.FillTick(1);
     // The share of the usable length is compared only when an arrangement
     // ties with the best one in area.
     if (a > bestArea_) {

@@ -15,6 +15,7 @@ void TStripMemo::Clear() {
   depths_.clear();
   std::fill(depthIndex_.begin(), depthIndex_.end(), 0);
   positions_.clear();
+  lastTable_ = nullptr;
 }
 
 namespace {
@@ -63,6 +64,15 @@ void MakeDepthTable(TDepthTable& t, const std::vector<TPieceHot>& hot) {
 }  // namespace
 
 const TDepthTable& TStripMemo::Table(const std::vector<TPieceHot>& hot, double depth, double frameLength, bool turned) {
+  // A fill asks for its strip's table again at every pass.
+  if (lastTable_ && BitsOf(lastTable_->Depth) == BitsOf(depth) && BitsOf(lastTable_->FrameLength) == BitsOf(frameLength) &&
+      lastTable_->Turned == turned)
+    return *lastTable_;
+  lastTable_ = &LookupTable(hot, depth, frameLength, turned);
+  return *lastTable_;
+}
+
+const TDepthTable& TStripMemo::LookupTable(const std::vector<TPieceHot>& hot, double depth, double frameLength, bool turned) {
   const std::uint64_t h = DepthHash(depth, frameLength, turned);
   if (!depthIndex_.empty()) {
     const std::size_t mask = depthIndex_.size() - 1;
@@ -131,7 +141,8 @@ int TStripMemo::Lookup(std::uint64_t hash) const {
 }
 
 const TStripOutcome* TStripMemo::Find() {
-  const int e = Lookup(HashKey());
+  foundHash_ = HashKey();
+  const int e = Lookup(foundHash_);
   return e < 0 ? nullptr : &entries_[static_cast<std::size_t>(e)].Outcome;
 }
 
@@ -151,7 +162,7 @@ void TStripMemo::Store(const TStripOutcome& outcome) {
   if (bytes_ + size > kMaxBytes) Clear();
   if ((entries_.size() + 1) * 2 > table_.size()) Grow();
   Entry e;
-  e.Hash = HashKey();
+  e.Hash = foundHash_;
   e.KeyAt = keys_.size();
   e.KeyLength = key_.size();
   e.Outcome = outcome;

@@ -45,7 +45,8 @@ class TStripMemo {
   std::vector<std::int64_t>& Key() { return key_; }
   // The stored outcome of the current key, or null.
   const TStripOutcome* Find();
-  // Stores the outcome for the current key (not stored yet).
+  // Stores the outcome for the current key, as Find last looked it up (not
+  // stored yet).
   void Store(const TStripOutcome& outcome);
   // An outcome to fill before Store, kept to reuse its buffer.
   TStripOutcome& Scratch() { return scratch_; }
@@ -64,10 +65,13 @@ class TStripMemo {
     TStripOutcome Outcome;
   };
   std::uint64_t HashKey() const;
+  const TDepthTable& LookupTable(const std::vector<TPieceHot>& hot, double depth, double frameLength, bool turned);
   int Lookup(std::uint64_t hash) const;  // entry index or -1
   void Grow();
 
   std::vector<std::int64_t> key_;
+  std::uint64_t foundHash_ = 0;            // hash of the key Find last looked up
+  const TDepthTable* lastTable_ = nullptr; // the table Table last gave
   TStripOutcome scratch_;
   std::vector<std::int64_t> keys_;  // every stored key, one after the other
   std::vector<Entry> entries_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "optimiser/List_Records.h"
 #include "orderdata/Session.h"
 #include "platform/Convert.h"
 #include "platform/Services.h"
@@ -86,8 +87,10 @@ void TGraph_Control::ConnectRunDriver(TCut_Best& cutBest) {
 
 void TGraph_Control::ClearResults() {
   TRunState& R = app_.Run;
-  FreePeiceNodes(RunPieces);
-  FreePeiceNodes(OrderPieces);
+  // A result file's piece lists bring their customer lists with them (the
+  // run's copies have none).
+  FreePeiceNodesWithCustomers(RunPieces);
+  FreePeiceNodesWithCustomers(OrderPieces);
   FreeStockNodes(R.StockNodePool, RunStock);
   FreeStockNodes(R.StockNodePool, OrderStock);
   Solution_Release(R, Solutions);
@@ -123,8 +126,8 @@ void TGraph_Control::ShowResults(TSolutionLink* list) {
 void TGraph_Control::TakeRunSettings() {
   TRunState& R = app_.Run;
   const TRunHandOff run = RunDriver ? RunDriver() : TRunHandOff{};
-  FreePeiceNodes(RunPieces);
-  FreePeiceNodes(OrderPieces);
+  FreePeiceNodesWithCustomers(RunPieces);
+  FreePeiceNodesWithCustomers(OrderPieces);
   FreeStockNodes(R.StockNodePool, RunStock);
   FreeStockNodes(R.StockNodePool, OrderStock);
   RunPieces = CopyPeiceNodes(run.Pieces);

@@ -17,6 +17,7 @@
 #include "platform/Limits.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
+#include "platform/TextCodec.h"
 #include "platform/XlsxReader.h"
 #include "platform/XlsxWriter.h"
 
@@ -282,7 +283,9 @@ std::string LineList(const std::vector<int>& numbers) {
 
 bool TOperater::PastePieces() {
   Services& services = *app_.services;
-  const std::string text = services.ClipboardText();
+  // Bytes that are not UTF-8 become U+FFFD here, so that what is pasted is
+  // what a save writes and what the file gives back.
+  const std::string text = ValidUtf8(services.ClipboardText());
   if (text.size() > kMaxPasteBytes) {
     services.MessageBox(kPasteTitle, kPasteTooLargeText);
     return false;

@@ -8,8 +8,20 @@
 namespace vetrix {
 namespace {
 
+// The bytes to step over at a UTF-8 sequence that cannot be converted: the
+// whole character when it is well-formed (the code page lacks it), else the
+// broken part only. A byte below 0x80 is never part of a broken sequence, so a
+// line end after a bad byte is always kept.
+size_t Utf8Skip(const char* p, size_t left) {
+  const unsigned char c = static_cast<unsigned char>(*p);
+  const size_t need = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 1;
+  size_t k = 1;
+  while (k < need && k < left && (static_cast<unsigned char>(p[k]) & 0xC0) == 0x80) ++k;
+  return k;
+}
+
 // Runs iconv over the whole input; an unconvertible or invalid sequence is
-// replaced by `replacement` and skipped by `skip` input bytes.
+// replaced by `replacement` and conversion goes on after it.
 std::string Convert(const char* to, const char* from, std::string_view in,
                     std::string_view replacement, bool* replaced = nullptr) {
   if (replaced) *replaced = false;
@@ -30,12 +42,7 @@ std::string Convert(const char* to, const char* from, std::string_view in,
       // EILSEQ or EINVAL: drop one input character and put the replacement.
       out.append(replacement);
       if (replaced) *replaced = true;
-      size_t skip = 1;
-      if (std::string_view(from) == "UTF-8") {
-        unsigned char c = static_cast<unsigned char>(*inPtr);
-        skip = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        if (skip > inLeft) skip = inLeft;
-      }
+      const size_t skip = std::string_view(from) == "UTF-8" ? Utf8Skip(inPtr, inLeft) : 1;
       inPtr += skip;
       inLeft -= skip;
     }
@@ -93,6 +100,11 @@ bool IsValidUtf8(std::string_view s) {
     i += len;
   }
   return true;
+}
+
+std::string ValidUtf8(std::string_view text) {
+  if (IsValidUtf8(text)) return std::string(text);
+  return Convert("UTF-8", "UTF-8", text, "\xEF\xBF\xBD");
 }
 
 std::string Utf8ToGbk(std::string_view utf8, bool* replaced) {

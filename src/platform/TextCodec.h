@@ -11,11 +11,15 @@ namespace vetrix {
 // True when the bytes are well-formed UTF-8 (plain ASCII included).
 bool IsValidUtf8(std::string_view bytes);
 
+// The text with every byte sequence that is not UTF-8 replaced by U+FFFD.
+std::string ValidUtf8(std::string_view text);
+
 // UTF-8 to GBK. Characters GBK cannot hold become '?'; `replaced`, when given,
 // tells whether any did.
 std::string Utf8ToGbk(std::string_view utf8, bool* replaced = nullptr);
 
-// UTF-8 to GB18030: every character is kept. Bytes that are not UTF-8 become '?'.
+// UTF-8 to GB18030: every character is kept. Bytes that are not UTF-8 become
+// '?' and the text goes on after them (a line end that follows is kept).
 std::string Utf8ToGb18030(std::string_view utf8);
 
 // GB18030 (and so GBK) to UTF-8. Bytes that are not GB18030 become U+FFFD.

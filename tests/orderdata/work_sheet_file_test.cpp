@@ -232,6 +232,34 @@ TEST(WorkSheetFile, NamesComeBackAsTypedThroughSaveNewOpen) {
   }
 }
 
+// A text that is not UTF-8 never breaks a saved work sheet: the paste takes
+// its bad bytes as U+FFFD, and a bad byte that reaches the writer some other way
+// becomes '?' without the line end after it, so every later field stays in its line.
+TEST(WorkSheetFile, TextsThatAreNotUtf8SaveAndOpenAgain) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  s.services.clipboard = "1001\t500\t2\t\xff\r\n800\t400\t1\t李\xe6\x9d\r\n";
+  ASSERT_TRUE(s.o.PastePieces());
+  const std::string pasted = s.Pieces();
+  EXPECT_EQ(pasted, "1:1001x500x2\xEF\xBF\xBD 2:800x400x1李\xEF\xBF\xBD ");
+  std::string error;
+  const auto first = tmp / "pasted.wst";
+  ASSERT_TRUE(s.o.SaveWorkSheet(first.string(), &error)) << error;
+  s.o.NewWorkSheet();
+  ASSERT_TRUE(s.o.OpenWorkSheet(first.string(), &error)) << error;
+  EXPECT_EQ(s.Pieces(), pasted);
+
+  s.AddRow(s.m.ADOUsePeiceTable, {{"Custmer", std::string("客户\xff")}, {"Length", 300.0},
+                                  {"Width", 200.0}, {"Quantity", std::int64_t{3}},
+                                  {"Remark", std::string("\xf0\x9f\x98")}});
+  const auto second = tmp / "bad_bytes.wst";
+  ASSERT_TRUE(s.o.SaveWorkSheet(second.string(), &error)) << error;
+  s.o.NewWorkSheet();
+  ASSERT_TRUE(s.o.OpenWorkSheet(second.string(), &error)) << error;
+  EXPECT_EQ(s.Pieces(), pasted + "3:300x200x3客户? ");
+}
+
 // The locale the program runs under never changes a byte of a work sheet, nor
 // a value read back from one.
 TEST(WorkSheetFile, ACommaLocaleWritesAndReadsTheSameOrder) {

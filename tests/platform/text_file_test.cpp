@@ -50,6 +50,27 @@ TEST(TextCodec, Gb18030KeepsWhatGbkCannotHold) {
   EXPECT_FALSE(replaced);
 }
 
+// A byte sequence that is not UTF-8 is replaced and the text goes on after
+// it: the bytes that follow, a line end above all, are never swallowed.
+TEST(TextCodec, ABadSequenceIsReplacedAndNothingAfterItIsLost) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\xff\r\nb", "a?\r\nb"},
+      {"\xfe\xff\t1", "??\t1"},
+      {"x\xe5\xae\r\n", "x?\r\n"},            // a character cut short
+      {"\xf0\x9f\x98\n5", "?\n5"},
+      {"\xc3", "?"},
+      {"\x80\xbf客", "??" + Utf8ToGb18030("客")},  // continuation bytes alone
+      {"\xed\xa0\x80z", "?z"},                   // a surrogate
+  };
+  for (const auto& [in, out] : cases) {
+    EXPECT_EQ(Utf8ToGb18030(in), out) << in;
+    EXPECT_EQ(Utf8ToGbk(in), out) << in;
+    EXPECT_TRUE(IsValidUtf8(ValidUtf8(in))) << in;
+  }
+  EXPECT_EQ(ValidUtf8("a\xff\r\n客"), "a\xEF\xBF\xBD\r\n客");
+  EXPECT_EQ(ValidUtf8("客😀"), "客😀");
+}
+
 TEST(TextFile, LineBreaksOfEveryKind) {
   EXPECT_EQ(SplitLines("a\r\nb\rc\nd"), (std::vector<std::string>{"a", "b", "c", "d"}));
   EXPECT_EQ(SplitLines("a\r\n\r\nb\r\n"), (std::vector<std::string>{"a", "", "b"}));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -12,6 +13,7 @@
 
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
+#include "platform/XmlStream.h"
 
 namespace vetrix {
 namespace {
@@ -116,43 +118,88 @@ std::string DeclaredEncoding(std::string_view bytes) {
   return name;
 }
 
-// The bytes as UTF-8, by their byte-order mark or declared encoding.
+// The bytes as UTF-8 through one code page; nullopt with the place of the
+// first byte that is not in it.
+std::optional<std::string> Decode(std::string_view bytes, const char* from, size_t& badAt) {
+  TIconv cv("UTF-8", from);
+  if (!cv.ok()) return std::nullopt;
+  std::string out;
+  const char* in = bytes.data();
+  size_t left = bytes.size();
+  if (!cv.Run(in, left, out)) {
+    badAt = static_cast<size_t>(in - bytes.data());
+    return std::nullopt;
+  }
+  return out;
+}
+
+// The bytes as UTF-8, by their byte-order mark or declared encoding. Every
+// byte must belong to that encoding: a file whose bytes are in another one
+// (UTF-8 saved under a GB2312 declaration) is refused, never read as mojibake.
 std::optional<std::string> ToUtf8(std::string_view bytes, std::string& problem) {
   auto starts = [&bytes](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
-  const char* from = nullptr;
+  std::string from;
   std::string declared;
   if (starts("\xEF\xBB\xBF")) {
     bytes.remove_prefix(3);
   } else if (starts("\xFF\xFE") || starts("\xFE\xFF")) {
-    from = "UTF-16";
+    from = declared = "UTF-16";
   } else {
     declared = DeclaredEncoding(bytes);
-    // The Chinese code pages are read as their common superset.
-    if (declared == "GB2312" || declared == "GBK" || declared == "GB18030" || declared == "CP936" ||
-        declared == "EUC-CN")
-      from = "GB18030";
-    else if (!declared.empty() && declared != "UTF-8")
-      from = declared.c_str();
+    if (declared == "UTF8") declared = "UTF-8";
+    if (declared != "UTF-8") from = declared;
   }
-  if (from == nullptr) {
+  if (from.empty()) {
     if (!IsValidUtf8(bytes)) {
       problem = "文本不是 UTF-8 编码";
       return std::nullopt;
     }
     return std::string(bytes);
   }
-  TIconv cv("UTF-8", from);
-  if (!cv.ok()) {
+  if (!TIconv("UTF-8", from.c_str()).ok()) {
     problem = "不支持的编码 " + declared;
     return std::nullopt;
   }
+  size_t badAt = 0;
+  if (std::optional<std::string> text = Decode(bytes, from.c_str(), badAt)) return text;
+  // Windows writes the GBK code page under a GB2312 declaration; such a file is
+  // taken, unless its bytes are UTF-8 text, which GBK would turn into mojibake.
+  const bool gb2312 = declared == "GB2312" || declared == "EUC-CN" || declared == "CSGB2312";
+  size_t gbkBadAt = 0;
+  if (gb2312 && !IsValidUtf8(bytes))
+    if (std::optional<std::string> text = Decode(bytes, "CP936", gbkBadAt)) return text;
+  problem = "第 " + std::to_string(badAt + 1) + " 字节不是 " + declared + " 编码";
+  return std::nullopt;
+}
+
+// The markup as XML 1.0 can hold it. A control character is dropped (XML has
+// no way to write one; pugixml would write a reference no reader accepts), as
+// are U+FFFE and U+FFFF, and bytes that are not UTF-8 become U+FFFD. A CR in a
+// text is written as a reference, so that it is not read as a line end: a
+// CR LF pair comes back as it went.
+std::string XmlSafeMarkup(std::string_view markup) {
+  const std::string valid = ValidUtf8(markup);
   std::string out;
-  const char* in = bytes.data();
-  size_t left = bytes.size();
-  if (!cv.Run(in, left, out)) {
-    problem = "第 " + std::to_string(in - bytes.data()) + " 字节不是 " + (declared.empty() ? from : declared) +
-              " 编码";
-    return std::nullopt;
+  out.reserve(valid.size());
+  for (size_t i = 0; i < valid.size(); ++i) {
+    const char c = valid[i];
+    if (c == '&' && i + 4 < valid.size() && valid[i + 1] == '#' && std::isdigit(static_cast<unsigned char>(valid[i + 2])) &&
+        std::isdigit(static_cast<unsigned char>(valid[i + 3])) && valid[i + 4] == ';') {
+      // pugixml writes a control character as two digits; '&' of a text is always "&amp;".
+      const int code = (valid[i + 2] - '0') * 10 + (valid[i + 3] - '0');
+      if (code == 9 || code == 10 || code == 13) out.append(valid, i, 5);
+      i += 4;
+    } else if (c == '\r') {
+      out += "&#13;";
+    } else if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n') {
+      // never written raw by pugixml; dropped all the same
+    } else if (static_cast<unsigned char>(c) == 0xEF && i + 2 < valid.size() &&
+               static_cast<unsigned char>(valid[i + 1]) == 0xBF &&
+               (static_cast<unsigned char>(valid[i + 2]) == 0xBE || static_cast<unsigned char>(valid[i + 2]) == 0xBF)) {
+      i += 2;
+    } else {
+      out += c;
+    }
   }
   return out;
 }
@@ -164,7 +211,7 @@ std::string XmlDocumentBytes(const pugi::xml_document& doc, std::string_view enc
   doc.save(w, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
   const std::string decl =
       "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\"?>\n";
-  return WithCrlf(decl + EncodeMarkup(w.text, encoding));
+  return WithCrlf(decl + EncodeMarkup(XmlSafeMarkup(w.text), encoding));
 }
 
 bool SaveXmlDocument(const std::filesystem::path& path, const pugi::xml_document& doc,
@@ -175,25 +222,24 @@ bool SaveXmlDocument(const std::filesystem::path& path, const pugi::xml_document
 TXmlLoadResult ParseXmlBytes(std::string_view bytes, pugi::xml_document& doc) {
   doc.reset();
   std::string problem;
-  const std::optional<std::string> text = ToUtf8(bytes, problem);
+  std::optional<std::string> text = ToUtf8(bytes, problem);
   if (!text) return Fail(TXmlLoadStatus::Malformed, problem);
-  pugi::xml_document parsed;
-  const pugi::xml_parse_result r = parsed.load_buffer(
-      text->data(), text->size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
+  // A full check first, by a reader that holds one node at a time: pugixml
+  // takes much that is not XML, and the tree it builds is bounded here by what
+  // it will hold, not by the size of the file.
+  if (!CheckXmlText(*text, kMaxXmlNodes, problem)) return Fail(TXmlLoadStatus::Malformed, problem);
+  // The tree points into its own copy of the text; the UTF-8 copy goes first.
+  void* buffer = pugi::get_memory_allocation_function()(text->size() + 1);
+  if (buffer == nullptr) return Fail(TXmlLoadStatus::Unreadable, "内存不足");
+  std::memcpy(buffer, text->data(), text->size());
+  const size_t size = text->size();
+  text.reset();
+  const pugi::xml_parse_result r =
+      doc.load_buffer_inplace_own(buffer, size, pugi::parse_default, pugi::encoding_utf8);
   if (!r) {
-    const auto upTo = text->begin() + std::min<std::ptrdiff_t>(r.offset, text->size());
-    const long line = 1 + std::count(text->begin(), upTo, '\n');
-    return Fail(TXmlLoadStatus::Malformed, "第 " + std::to_string(line) + " 行: " + r.description());
+    doc.reset();
+    return Fail(TXmlLoadStatus::Malformed, r.description());
   }
-  int roots = 0;
-  for (pugi::xml_node n = parsed.first_child(); n; n = n.next_sibling())
-    if (n.type() == pugi::node_element) ++roots;
-  if (roots != 1)
-    return Fail(TXmlLoadStatus::Malformed, roots == 0 ? "没有根元素" : "有多个根元素");
-  for (pugi::xml_node n = parsed.first_child(); n; n = n.next_sibling())
-    if (n.type() == pugi::node_doctype)
-      return Fail(TXmlLoadStatus::Malformed, "不接受文档类型定义 (DTD)");
-  doc.reset(parsed);
   return {};
 }
 

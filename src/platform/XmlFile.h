@@ -1,10 +1,11 @@
 #pragma once
 // XML exchange files on disk. Written: a declaration naming the file's code
 // page, the text in that code page (characters it lacks as character
-// references, so nothing is lost), CR LF line ends, written whole. Read: the
-// code page the file declares (or its byte-order mark), bounded in size, and
-// refused when it carries a document type declaration, so no entity is ever
-// declared or expanded.
+// references, so nothing is lost; characters XML 1.0 cannot hold dropped),
+// CR LF line ends, written whole. Read: the code page the file declares (or
+// its byte-order mark), every byte of it; bounded in size and in the number of
+// nodes a tree of it holds; refused when it is not well-formed XML or carries
+// a document type declaration, so no entity is ever declared or expanded.
 #include <cstddef>
 #include <filesystem>
 #include <pugixml.hpp>
@@ -36,6 +37,10 @@ struct TXmlLoadResult {
 
 // Largest XML file that is read.
 inline constexpr std::size_t kMaxXmlFileBytes = 64u << 20;
+// Most elements, attributes and texts a read file may hold together: an order
+// of 100,000 pieces holds about 3.8 million, and the tree of this many stays
+// within a few hundred megabytes.
+inline constexpr std::size_t kMaxXmlNodes = 5'000'000;
 
 // Parses the bytes of an outside XML file into `doc` (UTF-8 in memory).
 TXmlLoadResult ParseXmlBytes(std::string_view bytes, pugi::xml_document& doc);

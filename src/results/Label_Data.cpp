@@ -6,6 +6,7 @@
 #include "orderdata/InputSettings.h"
 #include "platform/Convert.h"
 #include "platform/Services.h"
+#include "platform/XmlFile.h"
 
 namespace vetrix {
 
@@ -33,10 +34,9 @@ bool TLabel_Data::LoadFromFile(const std::filesystem::path& path, Services& serv
   }
   Clear();
   pugi::xml_document doc;
-  const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
-  if (!parsed) {
-    services.MessageBox(kTitle, std::string("标签文件读取错误：") + parsed.description() +
-                                    " (" + std::to_string(parsed.offset) + ")");
+  const TXmlLoadResult loaded = LoadXmlFile(path, doc);
+  if (!loaded) {
+    services.MessageBox(kTitle, "标签文件读取错误：" + loaded.Message);
     return false;
   }
   for (pugi::xml_node n : doc.document_element().children()) {

@@ -26,8 +26,12 @@ std::string FileBytes(const std::filesystem::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// True when xmllint finds the file well-formed and the program's own XML
+// reader reads it back as well.
 bool XmllintAccepts(const std::filesystem::path& p) {
-  return std::system(("xmllint --noout '" + p.string() + "'").c_str()) == 0;
+  pugi::xml_document doc;
+  return std::system(("xmllint --noout '" + p.string() + "'").c_str()) == 0 &&
+         static_cast<bool>(LoadXmlFile(p, doc));
 }
 
 // Writes one of the three files and parses it back.

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <charconv>
 #include <memory>
 #include <pugixml.hpp>
 #include <string_view>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "platform/NumberText.h"
+#include "platform/TextCodec.h"
+#include "platform/XmlStream.h"
 
 namespace vetrix {
 
@@ -26,6 +29,76 @@ void TXlsxSheet::Set(int row, int column, std::string text) {
   }
   cells_[Key(row, column)] = std::move(text);
   if (row > lastRow_) lastRow_ = row;
+}
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The code unit of an escape "_xHHHH_" at `at`, or -1 when there is none.
+long EscapeAt(std::string_view s, size_t at) {
+  if (at + 7 > s.size() || s[at] != '_' || s[at + 1] != 'x' || s[at + 6] != '_') return -1;
+  long v = 0;
+  for (size_t k = at + 2; k < at + 6; ++k) {
+    const int d = HexDigit(s[k]);
+    if (d < 0) return -1;
+    v = v * 16 + d;
+  }
+  return v;
+}
+
+void AppendUtf8(std::string& out, unsigned long cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string DecodeXlsxEscapes(std::string_view text) {
+  if (text.find("_x") == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    long unit = EscapeAt(text, i);
+    if (unit < 0) {
+      out += text[i++];
+      continue;
+    }
+    i += 7;
+    unsigned long cp = static_cast<unsigned long>(unit);
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      const long low = EscapeAt(text, i);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<unsigned long>(low) - 0xDC00);
+        i += 7;
+      } else {
+        cp = 0xFFFD;
+      }
+    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+      cp = 0xFFFD;
+    }
+    // A NUL has no place in a text of the program.
+    if (cp != 0) AppendUtf8(out, cp);
+  }
+  return out;
 }
 
 namespace {
@@ -100,14 +173,28 @@ TFailure ReadPart(zip_t* zip, const std::string& name, const TXlsxLimits& limits
   return result;
 }
 
-// Parses a part; a document type declaration is refused, so no entity is
-// declared and none can be expanded.
-TFailure ParsePart(const std::string& name, const std::string& bytes, pugi::xml_document& doc) {
+// Most elements, attributes and texts of a part that is read as a tree (the
+// workbook and the relationships); the sheet and its texts are read as a stream.
+constexpr std::size_t kMaxTreeNodes = 1'000'000;
+
+// The text of a part as UTF-8 (a byte-order mark dropped); a part whose bytes
+// are not UTF-8 is refused: a bad byte read into a text would end up in files
+// that no longer read back.
+TFailure Utf8Part(const std::string& name, std::string& bytes) {
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+  if (!IsValidUtf8(bytes)) return NotWorkbook(name + ": 文本不是 UTF-8 编码");
+  return {};
+}
+
+// Parses a part after a full check of it; a document type declaration is
+// refused, so no entity is declared and none can be expanded.
+TFailure ParsePart(const std::string& name, std::string& bytes, pugi::xml_document& doc) {
+  if (TFailure f = Utf8Part(name, bytes)) return f;
+  std::string problem;
+  if (!CheckXmlText(bytes, kMaxTreeNodes, problem)) return NotWorkbook(name + ": " + problem);
   const pugi::xml_parse_result r =
-      doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_doctype);
+      doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!r) return NotWorkbook(name + ": " + r.description());
-  for (pugi::xml_node n = doc.first_child(); n; n = n.next_sibling())
-    if (n.type() == pugi::node_doctype) return NotWorkbook(name + ": 不接受 DTD");
   return {};
 }
 
@@ -189,18 +276,6 @@ void CutText(std::string& text, size_t maxChars) {
   }
 }
 
-// The text of a string item (<si> or <is>): its <t>, or the <t> of its runs;
-// phonetic runs (<rPh>) are not part of the text.
-std::string StringItemText(pugi::xml_node item) {
-  std::string text;
-  for (pugi::xml_node c = item.first_child(); c; c = c.next_sibling()) {
-    const std::string_view n = LocalName(c.name());
-    if (n == "t") text += c.text().get();
-    else if (n == "r") text += Child(c, "t").text().get();
-  }
-  return text;
-}
-
 // "B12" -> column 2, row 12; false when the reference is no cell reference.
 bool ParseCellReference(std::string_view ref, int& row, int& column) {
   size_t i = 0;
@@ -222,6 +297,14 @@ bool ParseCellReference(std::string_view ref, int& row, int& column) {
   return true;
 }
 
+// A whole number ("12", " 3 "); false for anything else.
+bool TryTextToInt64(std::string_view text, long long& out) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
 // The text of a number cell as the rest of the program writes numbers.
 std::string NumberText(std::string_view raw) {
   double v = 0;
@@ -229,47 +312,187 @@ std::string NumberText(std::string_view raw) {
   return std::string(raw);
 }
 
-TFailure ReadCells(const pugi::xml_document& sheetDoc, const std::vector<std::string>& shared,
-                   const TXlsxLimits& limits, TXlsxSheet& sheet) {
-  pugi::xml_node data = Child(Child(sheetDoc, "worksheet"), "sheetData");
-  int row = 0;
-  for (pugi::xml_node r = data.first_child(); r; r = r.next_sibling()) {
-    if (LocalName(r.name()) != "row") continue;
-    const int stated = r.attribute("r").as_int(0);
-    row = stated > 0 ? stated : row + 1;
-    int column = 0;
-    for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
-      if (LocalName(c.name()) != "c") continue;
-      int cellRow = row, cellColumn = column + 1;
-      if (const char* ref = c.attribute("r").value(); *ref) {
-        if (!ParseCellReference(ref, cellRow, cellColumn))
-          return NotWorkbook(std::string("单元格地址无效：") + ref);
+// Collects the text of a string item (<si> or <is>) as a stream passes it: its
+// <t>, or the <t> of its runs; phonetic runs (<rPh>) are not part of the text.
+// Fed every node from the item's start element on; `itemDepth` is the depth
+// of that element.
+class TStringItem {
+ public:
+  void Start(int itemDepth) {
+    depth_ = itemDepth;
+    text_.clear();
+    inT_ = false;
+    tDepth_ = 0;
+  }
+  void Feed(const TXmlStream& xml) {
+    if (xml.Kind() == TXmlStream::TKind::Element) {
+      const int d = xml.Depth();
+      const std::string_view n = xml.LocalName();
+      if (n == "r" && d == depth_ + 1) inRun_ = !xml.IsEmptyElement();
+      if (n == "t" && !xml.IsEmptyElement() &&
+          (d == depth_ + 1 || (inRun_ && d == depth_ + 2))) {
+        inT_ = true;
+        tDepth_ = d;
       }
-      column = cellColumn;
-      if (cellRow > limits.MaxRow || cellColumn > limits.MaxColumn)
-        return TooLarge("单元格超出工作表范围");
-      const std::string_view type = c.attribute("t").value();
-      const pugi::xml_node v = Child(c, "v");
-      std::string text;
-      if (type == "s") {
-        const long index = v ? v.text().as_llong(-1) : -1;
-        if (index >= 0 && static_cast<size_t>(index) < shared.size()) text = shared[index];
-      } else if (type == "inlineStr") {
-        text = StringItemText(Child(c, "is"));
-      } else if (type == "b") {
-        if (v) text = v.text().as_int(0) != 0 ? "TRUE" : "FALSE";
-      } else if (type == "str" || type == "e" || type == "d") {
-        text = v.text().get();
-      } else if (v) {
-        text = NumberText(v.text().get());
-      }
-      if (text.empty()) continue;
-      CutText(text, limits.MaxTextLength);
-      if (sheet.CellCount() >= limits.MaxCells)
-        return TooLarge("单元格超过 " + std::to_string(limits.MaxCells) + " 个");
-      sheet.Set(cellRow, cellColumn, std::move(text));
+    } else if (xml.Kind() == TXmlStream::TKind::EndElement) {
+      if (inT_ && xml.Depth() == tDepth_) inT_ = false;
+      if (xml.Depth() == depth_ + 1 && xml.LocalName() == "r") inRun_ = false;
+    } else if (xml.Kind() == TXmlStream::TKind::Text && inT_) {
+      text_ += xml.Value();
     }
   }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  int depth_ = 0;
+  bool inRun_ = false;
+  bool inT_ = false;
+  int tDepth_ = 0;
+  std::string text_;
+};
+
+// The shared strings, read as a stream: what is kept grows with the texts
+// only, never with the markup around them.
+TFailure ReadSharedStrings(const std::string& name, std::string& bytes, const TXlsxLimits& limits,
+                           std::vector<std::string>& shared) {
+  if (TFailure f = Utf8Part(name, bytes)) return f;
+  TXmlStream xml(bytes);
+  TStringItem item;
+  bool inItem = false;
+  while (xml.Next()) {
+    if (!inItem) {
+      if (xml.Kind() == TXmlStream::TKind::Element && xml.Depth() == 1 && xml.LocalName() == "si") {
+        if (shared.size() >= limits.MaxCells)
+          return TooLarge("共享文本超过 " + std::to_string(limits.MaxCells) + " 个");
+        item.Start(1);
+        if (xml.IsEmptyElement()) {
+          shared.emplace_back();
+        } else {
+          inItem = true;
+        }
+      }
+      continue;
+    }
+    if (xml.Kind() == TXmlStream::TKind::EndElement && xml.Depth() == 1) {
+      std::string text = DecodeXlsxEscapes(item.Take());
+      CutText(text, limits.MaxTextLength);
+      shared.push_back(std::move(text));
+      inItem = false;
+      continue;
+    }
+    item.Feed(xml);
+  }
+  if (xml.Failed()) return NotWorkbook(name + ": " + xml.Error());
+  return {};
+}
+
+// The cells of the sheet, read as a stream: <worksheet><sheetData><row><c>.
+TFailure ReadCells(const std::string& name, std::string& bytes,
+                   const std::vector<std::string>& shared, const TXlsxLimits& limits,
+                   TXlsxSheet& sheet) {
+  if (TFailure f = Utf8Part(name, bytes)) return f;
+  TXmlStream xml(bytes);
+  using K = TXmlStream::TKind;
+  bool inData = false, dataSeen = false;
+  int row = 0, column = 0;
+  // The cell being read.
+  bool inCell = false;
+  int cellRow = 0, cellColumn = 0;
+  std::string type, value;
+  bool inV = false, inIs = false;
+  TStringItem inlineText;
+  auto finishCell = [&]() -> TFailure {
+    inCell = false;
+    std::string text;
+    if (type == "s") {
+      long long index = -1;
+      if (!value.empty() && TryTextToInt64(value, index) && index >= 0 &&
+          static_cast<unsigned long long>(index) < shared.size())
+        text = shared[static_cast<size_t>(index)];
+    } else if (type == "inlineStr") {
+      text = DecodeXlsxEscapes(inlineText.Take());
+    } else if (type == "b") {
+      long long b = 0;
+      if (!value.empty()) text = TryTextToInt64(value, b) && b != 0 ? "TRUE" : "FALSE";
+    } else if (type == "str") {
+      text = DecodeXlsxEscapes(value);
+    } else if (type == "e" || type == "d") {
+      text = value;
+    } else if (!value.empty()) {
+      text = NumberText(value);
+    }
+    if (text.empty()) return {};
+    CutText(text, limits.MaxTextLength);
+    if (sheet.CellCount() >= limits.MaxCells)
+      return TooLarge("单元格超过 " + std::to_string(limits.MaxCells) + " 个");
+    sheet.Set(cellRow, cellColumn, std::move(text));
+    return {};
+  };
+  while (xml.Next()) {
+    const K kind = xml.Kind();
+    const int depth = xml.Depth();
+    if (!inData) {
+      if (kind == K::Element && depth == 0 && xml.LocalName() != "worksheet")
+        return NotWorkbook(name + ": 不是工作表");
+      if (kind == K::Element && depth == 1 && xml.LocalName() == "sheetData" && !dataSeen) {
+        dataSeen = true;
+        inData = !xml.IsEmptyElement();
+      }
+      continue;
+    }
+    if (kind == K::EndElement && depth == 1) {
+      inData = false;
+      continue;
+    }
+    if (!inCell) {
+      if (kind != K::Element) continue;
+      if (depth == 2 && xml.LocalName() == "row") {
+        long long stated = 0;
+        const std::string r = xml.Attribute("r");
+        if (!r.empty() && (!TryTextToInt64(r, stated) || stated < 1 || stated > limits.MaxRow))
+          stated = 0;
+        row = stated > 0 ? static_cast<int>(stated) : row + 1;
+        column = 0;
+      } else if (depth == 3 && xml.LocalName() == "c") {
+        cellRow = row;
+        cellColumn = column + 1;
+        const std::string ref = xml.Attribute("r");
+        if (!ref.empty() && !ParseCellReference(ref, cellRow, cellColumn))
+          return NotWorkbook("单元格地址无效：" + ref);
+        column = cellColumn;
+        if (cellRow > limits.MaxRow || cellColumn > limits.MaxColumn)
+          return TooLarge("单元格超出工作表范围");
+        type = xml.Attribute("t");
+        value.clear();
+        inV = inIs = false;
+        inlineText.Start(4);
+        inCell = true;
+        if (xml.IsEmptyElement())
+          if (TFailure f = finishCell()) return f;
+      }
+      continue;
+    }
+    // Inside a cell.
+    if (kind == K::EndElement && depth == 3) {
+      if (TFailure f = finishCell()) return f;
+      continue;
+    }
+    if (kind == K::Element && depth == 4) {
+      inV = xml.LocalName() == "v" && !xml.IsEmptyElement();
+      inIs = xml.LocalName() == "is" && !xml.IsEmptyElement();
+      continue;
+    }
+    if (kind == K::EndElement && depth == 4) {
+      inV = inIs = false;
+      continue;
+    }
+    if (inV && kind == K::Text && depth == 5) {
+      value += xml.Value();
+    } else if (inIs) {
+      inlineText.Feed(xml);
+    }
+  }
+  if (xml.Failed()) return NotWorkbook(name + ": " + xml.Error());
   return {};
 }
 
@@ -297,22 +520,16 @@ TFailure ReadWorkbook(zip_t* zip, const TXlsxLimits& limits, TXlsxSheet& sheet) 
 
   std::vector<std::string> shared;
   {
-    pugi::xml_document doc;
-    if (TFailure f = LoadPart(zip, sharedPart, limits, doc, found)) return f;
-    for (pugi::xml_node si : Child(doc, "sst").children()) {
-      if (LocalName(si.name()) != "si") continue;
-      if (shared.size() >= limits.MaxCells)
-        return TooLarge("共享文本超过 " + std::to_string(limits.MaxCells) + " 个");
-      std::string text = StringItemText(si);
-      CutText(text, limits.MaxTextLength);
-      shared.push_back(std::move(text));
-    }
+    std::string bytes;
+    if (TFailure f = ReadPart(zip, sharedPart, limits, bytes, found)) return f;
+    if (found)
+      if (TFailure f = ReadSharedStrings(sharedPart, bytes, limits, shared)) return f;
   }
 
-  pugi::xml_document sheetDoc;
-  if (TFailure f = LoadPart(zip, sheetPart, limits, sheetDoc, found)) return f;
+  std::string bytes;
+  if (TFailure f = ReadPart(zip, sheetPart, limits, bytes, found)) return f;
   if (!found) return NotWorkbook("找不到第一个工作表");
-  return ReadCells(sheetDoc, shared, limits, sheet);
+  return ReadCells(sheetPart, bytes, shared, limits, sheet);
 }
 
 }  // namespace

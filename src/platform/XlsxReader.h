@@ -1,14 +1,17 @@
 #pragma once
 // Reads the cell values of the first worksheet of an .xlsx workbook (a zip of
 // XML parts): shared strings, inline strings, formula string results, booleans
-// and numbers. Sizes are bounded where they enter (the file, every part read,
-// the number of cells and the length of a text); documents with a DTD are
-// refused, so no entity is ever expanded. Cell formats, formulas and every
-// other sheet are ignored.
+// and numbers, texts with their "_xHHHH_" escapes decoded. Sizes are bounded
+// where they enter (the file, every part read, the number of cells and the
+// length of a text); the sheet and its shared strings are read as a stream,
+// so memory grows with the values, not with the markup. A part that is not
+// UTF-8 or not well-formed XML is refused, as is one with a DTD, so no entity
+// is ever expanded. Cell formats, formulas and every other sheet are ignored.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace vetrix {
@@ -57,6 +60,11 @@ struct TXlsxReadResult {
   std::string Message;  // what went wrong (empty when Status is Ok)
   TXlsxSheet Sheet;     // the first worksheet's values (empty unless Status is Ok)
 };
+
+// A text of a workbook with its escapes decoded: "_xHHHH_" stands for the
+// UTF-16 code unit HHHH (a surrogate pair for two), so "_x000D_" is a CR and
+// "_x005F_x0041_" the literal text "_x0041_".
+std::string DecodeXlsxEscapes(std::string_view text);
 
 // Reads the first worksheet of the workbook at `path`.
 TXlsxReadResult ReadXlsxFirstSheet(const std::filesystem::path& path,

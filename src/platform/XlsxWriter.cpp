@@ -6,6 +6,8 @@
 #include <random>
 #include <system_error>
 
+#include "platform/TextCodec.h"
+
 namespace vetrix {
 
 namespace {
@@ -14,7 +16,29 @@ std::filesystem::path Utf8Path(const std::string& s) {
   return std::filesystem::path(std::u8string(s.begin(), s.end()));
 }
 
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
 }  // namespace
+
+std::string EncodeXlsxEscapes(std::string_view text) {
+  const std::string valid = ValidUtf8(text);
+  std::string out;
+  out.reserve(valid.size());
+  for (size_t i = 0; i < valid.size(); ++i) {
+    const char c = valid[i];
+    if (c == '_' && i + 6 < valid.size() && valid[i + 1] == 'x' && IsHex(valid[i + 2]) &&
+        IsHex(valid[i + 3]) && IsHex(valid[i + 4]) && IsHex(valid[i + 5]) && valid[i + 6] == '_') {
+      out += "_x005F_";  // the underscore itself, so the rest stays literal
+    } else if (c == '\xEF' && i + 2 < valid.size() && valid[i + 1] == '\xBF' &&
+               (valid[i + 2] == '\xBE' || valid[i + 2] == '\xBF')) {
+      out += valid[i + 2] == '\xBE' ? "_xFFFE_" : "_xFFFF_";
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 void TXlsxBook::Text(int row, int column, std::string text) {
   if (row < 1 || column < 1 || row > kMaxRow || column > kMaxColumn) return;
@@ -52,7 +76,9 @@ bool TXlsxBook::Save(const std::string& path, std::string* error) const {
     const auto col = static_cast<lxw_col_t>(at.second - 1);
     if (const auto* text = std::get_if<std::string>(&value)) {
       // An empty text leaves the cell blank, as a spreadsheet keeps it.
-      if (!text->empty()) status = worksheet_write_string(sheet, row, col, text->c_str(), nullptr);
+      // libxlsxwriter writes control characters as escapes itself.
+      if (!text->empty())
+        status = worksheet_write_string(sheet, row, col, EncodeXlsxEscapes(*text).c_str(), nullptr);
     } else {
       status = worksheet_write_number(sheet, row, col, std::get<double>(value), nullptr);
     }

@@ -4,10 +4,17 @@
 // folder, then renamed over the target), so a failed write leaves no half file.
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
 namespace vetrix {
+
+// A text as a workbook stores it: a literal "_xHHHH_" is escaped as
+// "_x005F_xHHHH_" (else a reader would take it for an escape), U+FFFE and
+// U+FFFF, which XML cannot hold, as escapes, bytes that are not UTF-8 as U+FFFD.
+// Control characters are left to the library, which escapes them.
+std::string EncodeXlsxEscapes(std::string_view text);
 
 class TXlsxBook {
  public:

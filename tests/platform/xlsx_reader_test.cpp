@@ -2,10 +2,13 @@
 // and on broken, hostile and oversized workbooks.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
+#include "common/PeakMemory.h"
 #include "common/TempFolder.h"
 #include "platform/XlsxReader.h"
+#include "platform/XlsxWriter.h"
 
 namespace vetrix {
 namespace {
@@ -113,6 +116,121 @@ TEST(XlsxReader, EachLimitIsEnforced) {
   const TXlsxReadResult r = ReadXlsxFirstSheet(Fixture("grid_shared.xlsx"), text);
   ASSERT_EQ(r.Status, TXlsxStatus::Ok) << r.Message;
   EXPECT_EQ(r.Sheet.Text(1, 3), "备");
+}
+
+// What /usr/bin/python3 prints for a script given the file.
+std::string Python(const std::string& script, const std::filesystem::path& file) {
+  const std::string cmd = "/usr/bin/python3 -c \"" + script + "\" '" + file.string() + "' 2>&1";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+std::string Hex(const std::string& s) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : s) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+// Texts with characters a workbook stores as "_xHHHH_" escapes, and texts
+// that look like escapes: written by the program, the program's reader reads
+// them as they were typed, and openpyxl finds them stored as the format
+// defines. (openpyxl 3.0 decodes no escape but the escaped underscore
+// "_x005F_", so it shows the others as they are stored.)
+TEST(XlsxEscapes, TextsComeBackThroughOpenpyxlAndTheReader) {
+  struct TCase {
+    std::string text;
+    std::string openpyxlSees;
+  };
+  const TCase cases[] = {
+      {"行1\r\n行2", "行1_x000D_\n行2"},
+      {"行1\r行2", "行1_x000D_行2"},
+      {"a\x01" "b\x0B" "c\x1F" "d", "a_x0001_b_x000B_c_x001F_d"},
+      {"_x0041_客户", "_x0041_客户"},
+      {"literal _x000D_ text", "literal _x000D_ text"},
+      {"_x00zz_ and _x12_", "_x00zz_ and _x12_"},
+      {"tab\tand\nline", "tab\tand\nline"},
+      {"喆😀", "喆😀"},
+      {"x\xEF\xBF\xBEy", "x_xFFFE_y"},
+      {"__x0041__", "__x0041__"},
+  };
+  test::TempFolder tmp;
+  const auto file = tmp / "escapes.xlsx";
+  TXlsxBook book;
+  int row = 0;
+  for (const TCase& c : cases) book.Text(++row, 1, c.text);
+  std::string error;
+  ASSERT_TRUE(book.Save(file.string(), &error)) << error;
+
+  const TXlsxReadResult r = ReadXlsxFirstSheet(file);
+  ASSERT_EQ(r.Status, TXlsxStatus::Ok) << r.Message;
+  std::string expected;
+  row = 0;
+  for (const TCase& c : cases) {
+    EXPECT_EQ(r.Sheet.Text(++row, 1), c.text) << row;
+    expected += Hex(c.openpyxlSees) + "\n";
+  }
+  EXPECT_EQ(Python("import sys, openpyxl\n"
+                   "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                   "for (v,) in ws.iter_rows(values_only=True): print(v.encode('utf-8').hex())",
+                   file),
+            expected);
+}
+
+TEST(XlsxEscapes, DecodedAsTheFormatDefinesThem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"_x000D_", "\r"},
+      {"行1_x000D_\n行2", "行1\r\n行2"},
+      {"_x005F_x0041_客户", "_x0041_客户"},  // as a spreadsheet program re-saves "_x0041_客户"
+      {"_x0041__x0042_", "AB"},
+      {"_xd83d__xde00_", "😀"},            // a surrogate pair
+      {"_xD83D_x", "\xEF\xBF\xBDx"},       // half a pair
+      {"_x0000_a", "a"},
+      {"_X0041_ _x041_ _x00411_", "_X0041_ _x041_ _x00411_"},
+      {"x_", "x_"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(DecodeXlsxEscapes(in), out) << in;
+}
+
+// A part whose bytes are not UTF-8 refuses the workbook: a bad byte taken into
+// a text ends up in files that no longer read back.
+TEST(XlsxReader, PartsThatAreNotUtf8RefuseTheWorkbook) {
+  const TXlsxReadResult r = ReadXlsxFirstSheet(Fixture("customer_ff.xlsx"));
+  EXPECT_EQ(r.Status, TXlsxStatus::NotWorkbook);
+  EXPECT_NE(r.Message.find("UTF-8"), std::string::npos) << r.Message;
+  EXPECT_EQ(r.Sheet.CellCount(), 0u);
+}
+
+// A small workbook may unpack to a sheet of millions of empty elements or
+// shared strings (tests/data/xlsx/make_codec_fixtures.py): the sheet is read as
+// a stream and stays small; a table of more texts than cells can hold is
+// refused and says why.
+TEST(XlsxReader, SmallFilesThatUnpackHugeStayWithinMemory) {
+  const auto cells = Fixture("empty_cells.xlsx");
+  const auto texts = Fixture("empty_texts.xlsx");
+  ASSERT_LT(std::filesystem::file_size(cells), 1u << 20);
+  ASSERT_LT(std::filesystem::file_size(texts), 1u << 20);
+
+  TXlsxReadResult r;
+  std::size_t peak = test::PeakMemoryGrowth([&] { r = ReadXlsxFirstSheet(cells); });
+  ASSERT_EQ(r.Status, TXlsxStatus::Ok) << r.Message;
+  EXPECT_EQ(r.Sheet.CellCount(), 1u);
+  EXPECT_EQ(r.Sheet.Text(9999, 1), "x");
+  EXPECT_LT(peak, 1u << 30);
+
+  peak = test::PeakMemoryGrowth([&] { r = ReadXlsxFirstSheet(texts); });
+  EXPECT_EQ(r.Status, TXlsxStatus::TooLarge);
+  EXPECT_NE(r.Message.find("共享文本超过"), std::string::npos) << r.Message;
+  EXPECT_LT(peak, 1u << 30);
 }
 
 }  // namespace

@@ -91,6 +91,109 @@ double Spline_BestRotation(const TPointRun& p, const TPoint_Record& c) {
   return best;
 }
 
+namespace {
+// Spline_BestRotation for every point of a curve at once. The rotation keeps
+// distances, so whether one point lies further along the turned x axis than the
+// one before depends, beyond the rounding, only on the chord between them: each
+// chord is judged once per turn for all points. Only chords that stand so nearly
+// across the axis that the rounding may decide are judged through
+// Spline_RotatePoint about the point in question, as the single search does;
+// the extent of each run comes from its two end points turned the same way. The
+// turns chosen are those of Spline_BestRotation (-365 where it gives 0 for want
+// of a curve is given as 0 too).
+std::vector<double> BestRotations(const TPointRun& p) {
+  const int n = static_cast<int>(p.size());
+  std::vector<double> best(n, 0);
+  if (n < 2) return best;
+  double lo = HUGE_VAL, hi = -HUGE_VAL, largest = 0;
+  for (const auto& q : p) {
+    lo = std::min({lo, q.X, q.Y});
+    hi = std::max({hi, q.X, q.Y});
+    largest = std::max({largest, std::fabs(q.X), std::fabs(q.Y)});
+  }
+  if (!std::isfinite(hi - lo) || !std::isfinite(largest)) {
+    for (int i = 0; i < n; ++i) best[i] = Spline_BestRotation(p, p[i]);
+    return best;
+  }
+  // Far above what the turning of a point can be off by (the angle of a point
+  // about the centre comes from an arc cosine, good to about 1.5e-8 rad).
+  const double eps = 1e-7 * (2 * (hi - lo) + 1) + 1e-9 * largest;
+  std::vector<size_t> bestCount(n, 0);
+  std::vector<double> bestExtent(n, 0), choice(n, -365);
+  std::vector<signed char> cls(n - 1);
+  std::vector<int> blockStart(n), blockEnd(n), flats(n);
+  auto turnedX = [&](int j, int centre, double theta) {
+    double x = p[j].X, y = p[j].Y;
+    Spline_RotatePoint(x, y, p[centre].X, p[centre].Y, theta);
+    return x;
+  };
+  for (int t = 0; t <= 360; ++t) {
+    const double theta = t;
+    const double a = DegToRad(theta), ca = std::cos(a), sa = std::sin(a);
+    // Chord classes: 1 rises, -1 falls, 2 joins two equal points (turned alike,
+    // so it neither rises nor falls), 0 too near across the axis to say.
+    bool unsure = false;
+    for (int k = 0; k + 1 < n; ++k) {
+      const double d = (p[k + 1].X - p[k].X) * ca - (p[k + 1].Y - p[k].Y) * sa;
+      if (p[k + 1].X == p[k].X && p[k + 1].Y == p[k].Y)
+        cls[k] = 2;
+      else
+        cls[k] = d > eps ? 1 : (d < -eps ? -1 : 0);
+      if (cls[k] == 0) unsure = true;
+    }
+    // Points a run of chords judged not falling reaches back and forth to, and
+    // the chords between equal points before each point.
+    blockStart[0] = 0;
+    for (int j = 1; j < n; ++j) blockStart[j] = cls[j - 1] >= 1 ? blockStart[j - 1] : j;
+    blockEnd[n - 1] = n - 1;
+    for (int j = n - 2; j >= 0; --j) blockEnd[j] = cls[j] >= 1 ? blockEnd[j + 1] : j;
+    flats[0] = 0;
+    for (int k = 0; k + 1 < n; ++k) flats[k + 1] = flats[k] + (cls[k] == 2 ? 1 : 0);
+    for (int i = 0; i < n; ++i) {
+      // Chord k (from point k) does not fall along the axis, as turned about i.
+      auto rises = [&](int k) {
+        if (cls[k] != 0) return cls[k] >= 1;
+        return turnedX(k + 1, i, theta) >= turnedX(k, i, theta);
+      };
+      auto strictly = [&](int k) {
+        if (cls[k] != 0) return cls[k] == 1;
+        return turnedX(k + 1, i, theta) > turnedX(k, i, theta);
+      };
+      if (i + 1 >= n || !rises(i)) continue;
+      int first = i, last = i;
+      bool increasing = true;
+      if (!unsure) {
+        first = blockStart[i];
+        last = blockEnd[i];
+        increasing = flats[last] == flats[first];
+      } else {
+        for (;;) {
+          first = blockStart[first];
+          if (first == 0 || !rises(first - 1)) break;
+          --first;
+        }
+        for (;;) {
+          last = blockEnd[last];
+          if (last + 1 >= n || !rises(last)) break;
+          ++last;
+        }
+        for (int k = first; k < last && increasing; ++k)
+          if (cls[k] != 1) increasing = strictly(k);
+      }
+      if (!increasing) continue;
+      const size_t count = static_cast<size_t>(last - first + 1);
+      const double extent = turnedX(last, i, theta) - turnedX(first, i, theta);
+      if (count > bestCount[i] || (count == bestCount[i] && extent > bestExtent[i])) {
+        choice[i] = theta;
+        bestCount[i] = count;
+        bestExtent[i] = extent;
+      }
+    }
+  }
+  return choice;
+}
+}  // namespace
+
 int Spline_RunIndex(const TPointRun& r, const TPoint_Record& point) {
   if (r.size() < 2) return -1;
   for (size_t i = 0; i < r.size(); ++i)
@@ -182,8 +285,15 @@ void Spline_Flatten(const TPointRun& points, TPointRun& run, double step) {
     chords += PointDistance(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y);
   if (!std::isfinite(chords)) return;
   step = std::max(std::fabs(step), chords / kMaxFlatPoints);
+  // The best turn about each point, found for all points at once; a point found
+  // again further on turns as its first appearance does.
+  const std::vector<double> turns = BestRotations(points);
+  auto bestTurn = [&](int i) {
+    const int idx = Spline_PointIndex(points, points[i]);
+    return idx < 0 ? 0.0 : turns[idx];
+  };
   for (int i = 0; i < n; ++i) {
-    double theta = Spline_BestRotation(points, points[i]);
+    double theta = bestTurn(i);
     if (theta < 0 || theta > 360) continue;
     TPointRun r = Spline_MonotonicRun(points, i, theta);
     if (r.empty()) continue;
@@ -194,7 +304,7 @@ void Spline_Flatten(const TPointRun& points, TPointRun& run, double step) {
   }
   if (n >= 2) {
     int k = n - 2;
-    double theta = Spline_BestRotation(points, points[k]);
+    double theta = bestTurn(k);
     if (theta >= 0 && theta <= 360) {
       TPointRun r = Spline_MonotonicRun(points, k, theta);
       if (!r.empty()) {

@@ -128,6 +128,21 @@ std::string Gb18030ToUtf8(std::string_view bytes) {
   return Convert("UTF-8", "GB18030", bytes, "\xEF\xBF\xBD");
 }
 
+bool CharsetToUtf8(std::string_view bytes, const char* charset, std::string& out) {
+  if (IsAscii(bytes)) {
+    out.assign(bytes);
+    return true;
+  }
+  iconv_t cd = iconv_open("UTF-8", charset);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_close(cd);
+  bool replaced = false;
+  std::string text = Convert("UTF-8", charset, bytes, "", &replaced);
+  if (replaced) return false;
+  out = std::move(text);
+  return true;
+}
+
 std::string DecodeFileText(std::string_view bytes) {
   if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
       static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)

@@ -28,6 +28,11 @@ std::string Gb18030ToUtf8(std::string_view bytes);
 // GBK to UTF-8. Bytes that are not GBK become U+FFFD.
 std::string GbkToUtf8(std::string_view gbk);
 
+// Bytes in the named character set (an iconv name such as "CP1252") to UTF-8.
+// False, with `out` untouched, when the set is unknown or a byte sequence is
+// not of it.
+bool CharsetToUtf8(std::string_view bytes, const char* charset, std::string& out);
+
 // Decodes the bytes of one of the program's own text files: after a UTF-8 BOM
 // the rest is UTF-8, anything else is GB18030. The bytes are never judged by
 // whether they happen to be valid UTF-8: short GBK texts (叶石) are.

@@ -72,11 +72,37 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
   std::string fault;
   if (!BrimlightShape_ReadDxf(*d, memo, &fault, &report)) {
     note = fault.empty() ? "文件无法读取：" + path : fault;
-    return nullptr;
+    // A drawing in millimetres that declares a larger unit (metres, as many
+    // programs set for new drawings) is too large only by that unit: the
+    // operator says how to read it.
+    if (report.UnitFactor <= 1) return nullptr;
+    auto asDrawn = std::make_unique<TBrimlight_Shape>();
+    asDrawn->KindName = d->KindName;
+    asDrawn->CustomerName = d->CustomerName;
+    asDrawn->Quantity = d->Quantity;
+    asDrawn->Grinding = d->Grinding;
+    asDrawn->BreakLeft = d->BreakLeft;
+    asDrawn->BreakBottom = d->BreakBottom;
+    asDrawn->BreakRight = d->BreakRight;
+    asDrawn->BreakTop = d->BreakTop;
+    asDrawn->ShiftX = d->ShiftX;
+    asDrawn->ShiftY = d->ShiftY;
+    asDrawn->SourceFile = d->SourceFile;
+    TDxfReport plain;
+    std::string plainFault;
+    if (!BrimlightShape_ReadDxf(*asDrawn, memo, &plainFault, &plain, true)) return nullptr;
+    if (!env_.services.Question(kTitleReadDxf, fault + "\n" + std::string(kMsgAskMillimetres)))
+      return nullptr;
+    d = std::move(asDrawn);
+    report = plain;
   }
   note = DxfReport_Message(report);
   BrimlightShape_Normalize(*d, env_.machine);
-  if (d->MaterialLength < kMinGlass || d->MaterialWidth < kMinGlass) return nullptr;
+  if (d->MaterialLength < kMinGlass || d->MaterialWidth < kMinGlass) {
+    // Nothing that cuts glass: said, never a white preview without a word.
+    note = std::string(kMsgNoGlass) + path + (note.empty() ? "" : "\n" + note);
+    return nullptr;
+  }
   const double longest = std::max(d->MaterialLength, d->MaterialWidth);
   scale_ = longest > 0 ? box.Width / longest : 1.0;
   ShowGlass(*d, true);

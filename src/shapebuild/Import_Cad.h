@@ -17,6 +17,8 @@ inline constexpr std::string_view kMsgFileMissing = "要打开的文件不存在
 inline constexpr std::string_view kTitleOpenFile = "打开文件";
 inline constexpr std::string_view kMsgNotReady = "图形还没有准备好,请重新输入！";
 inline constexpr std::string_view kTitleReadDxf = "读入DXF";
+inline constexpr std::string_view kMsgNoGlass = "图形的尺寸为零，不能读入：";
+inline constexpr std::string_view kMsgAskMillimetres = "是否把图形中的数值按毫米读入？";
 
 class TImport_Cad : public TShape_Cad {
  public:

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,23 @@ int SegmentRows(const std::vector<TLine_Record>& segments, std::vector<std::stri
   return n;
 }
 
+// Index of the first element of a kind with each upright cut order (the outline
+// is written upright).
+class TOrderTable {
+ public:
+  template <class V>
+  explicit TOrderTable(const V& v) {
+    for (int i = 0; i < static_cast<int>(v.size()); ++i) at_.emplace(v[i].CutOrder[kUpright], i);
+  }
+  int At(int k) const {
+    auto it = at_.find(k);
+    return it == at_.end() ? -1 : it->second;
+  }
+
+ private:
+  std::unordered_map<int, int> at_;  // emplace keeps the first
+};
+
 void ResetPlacement(TBrimlight_Shape& s) {
   s.Turned = false;
   s.PosX = 0;
@@ -67,11 +85,15 @@ bool BrimlightShape_DatLines(TBrimlight_Shape& s, TSaveMemo& memo,
   std::vector<std::pair<int, int>> contours;  // first and last row of each closed contour
   int running = 0, first = 1;
   const int last = BrimlightShape_MaxCutOrder(s);
+  // The first element of each kind at each upright cut order, looked up once:
+  // asking the outline for every cut order walked it whole each time.
+  const TOrderTable circles(s.Circles), lines(s.Lines), arcs(s.Arcs), splines(s.Splines),
+      ellipses(s.Ellipses);
   for (int k = 1; k <= last; ++k) {
     ResetPlacement(s);
     int written = -1;  // rows of the element written for k; -1 when none qualifies
     bool closes = false;
-    int i = BrimlightShape_CircleByCutOrder(s, k);
+    int i = circles.At(k);
     if (i >= 0 && !s.Circles[i].Skip) {
       BrimlightShape_CircleMachineCoords(s, i, machine);
       const TCircle_Record& c = s.Circles[i];
@@ -80,7 +102,7 @@ bool BrimlightShape_DatLines(TBrimlight_Shape& s, TSaveMemo& memo,
       written = 1;
       closes = c.Break[kUpright];
     }
-    if (written < 0 && (i = BrimlightShape_LineByCutOrder(s, k)) >= 0 && !s.Lines[i].Skip) {
+    if (written < 0 && (i = lines.At(k)) >= 0 && !s.Lines[i].Skip) {
       BrimlightShape_LineMachineCoords(s, i);
       const TLine_Record& l = s.Lines[i];
       const TLineCoords& p = l.SheetCutPoints[kUpright];
@@ -88,7 +110,7 @@ bool BrimlightShape_DatLines(TBrimlight_Shape& s, TSaveMemo& memo,
       written = 1;
       closes = l.Break[kUpright];
     }
-    if (written < 0 && (i = BrimlightShape_ArcByCutOrder(s, k)) >= 0 && !s.Arcs[i].Skip) {
+    if (written < 0 && (i = arcs.At(k)) >= 0 && !s.Arcs[i].Skip) {
       BrimlightShape_ArcMachineCoords(s, i);
       const TCircle_Arc_Record& a = s.Arcs[i];
       const TXY& m = a.PlacedCentre[kUpright];
@@ -97,12 +119,12 @@ bool BrimlightShape_DatLines(TBrimlight_Shape& s, TSaveMemo& memo,
       written = 1;
       closes = a.Break[kUpright];
     }
-    if (written < 0 && (i = BrimlightShape_SplineByCutOrder(s, k)) >= 0 && !s.Splines[i].Skip) {
+    if (written < 0 && (i = splines.At(k)) >= 0 && !s.Splines[i].Skip) {
       BrimlightShape_PlaceSpline(s, i, machine);
       written = SegmentRows(s.Splines[i].CutSegments[kUpright].Lines, rows);
       closes = s.Splines[i].Break[kUpright];
     }
-    if (written < 0 && (i = BrimlightShape_EllipseByCutOrder(s, k)) >= 0 &&
+    if (written < 0 && (i = ellipses.At(k)) >= 0 &&
         !s.Ellipses[i].Skip) {
       BrimlightShape_EllipseMachineCoords(s, i, machine);
       written = SegmentRows(s.Ellipses[i].FlatLines[kUpright].Lines, rows);
@@ -110,7 +132,9 @@ bool BrimlightShape_DatLines(TBrimlight_Shape& s, TSaveMemo& memo,
     }
     if (written < 0) continue;
     running += written;
-    if (closes) {
+    // A contour gets a table row only when it holds element rows: a closing
+    // element that left no row (an ellipse or curve of no size) ends nothing.
+    if (closes && running >= first) {
       contours.emplace_back(first, running);
       first = running + 1;
     }

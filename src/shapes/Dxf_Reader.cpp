@@ -1,7 +1,14 @@
 #include "shapes/Dxf_Reader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
 #include <cmath>
 #include <initializer_list>
 #include <map>
@@ -9,13 +16,18 @@
 #include <numbers>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Convert.h"
 #include "platform/Limits.h"
 #include "platform/NumberText.h"
+#include "platform/TextCodec.h"
+#include "platform/TextFile.h"
 #include "shapes/EllipseGeometry.h"
 #include "shapes/Geometry.h"
+#include "shapes/SegmentMerge.h"
 #include "shapes/ShapeBounds.h"
 
 namespace vetrix {
@@ -31,6 +43,16 @@ constexpr int kMaxBlockDepth = 16;
 constexpr int kMaxCurvePoints = 400;
 // Ends of elements nearer than this meet (lines are kept to 0.001 mm).
 constexpr double kJoinTolerance = 0.01;
+
+// Numbers of a drawing are bounded as they are read: no drawing unit makes a
+// glass of 1e12 units, and a larger value (or 1e300) would overflow the counts
+// and cells that later steps derive from coordinates. A drawing holding one is
+// refused by its extent.
+constexpr double kMaxDxfValue = 1e12;
+
+double DxfFloat(std::string_view text) {
+  return std::clamp(TextToFloat(text), -kMaxDxfValue, kMaxDxfValue);
+}
 
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -59,6 +81,316 @@ int CodeOf(std::string_view line) {
 
 // A group-code line of code 0: it opens the next entity (or section end).
 bool IsCodeZero(std::string_view line) { return CodeOf(line) == 0; }
+
+
+// ---------------------------------------------------------------- the file
+//
+// A drawing is read as the format defines its text: lines end in CR, LF, CR LF
+// or any run of CRs before an LF (as files copied between systems come); the
+// text is UTF-8 from version AC1021 ($ACADVER) on and in the code page of
+// $DWGCODEPAGE before it, with \U+XXXX standing for a character in both. A
+// binary drawing (its sentinel, then group codes of one or two bytes and values
+// of the types the code fixes) is turned into the same lines first.
+
+constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
+// Lines and bytes of a drawing kept at most: a drawing of kMaxShapeEntities cut
+// entities and its tables stays far below, and the buffer below 512 MB.
+constexpr size_t kMaxDxfLines = 6000000;
+constexpr long long kMaxDxfBytes = 128LL << 20;
+constexpr size_t kMaxDxfRecords = 3 * static_cast<size_t>(kMaxShapeEntities);
+
+void SplitDxfLines(std::string_view b, std::vector<std::string>& lines) {
+  size_t start = 0, i = 0;
+  while (i < b.size()) {
+    const char c = b[i];
+    if (c != '\r' && c != '\n') {
+      ++i;
+      continue;
+    }
+    lines.emplace_back(b.substr(start, i - start));
+    if (c == '\n') {
+      ++i;
+    } else {
+      while (i < b.size() && b[i] == '\r') ++i;
+      if (i < b.size() && b[i] == '\n') ++i;
+    }
+    start = i;
+  }
+  if (start < b.size()) lines.emplace_back(b.substr(start));
+}
+
+// A character of plane 16's private use area standing for a byte that is not
+// text in the drawing's encoding: names keep apart what their bytes keep apart.
+void AppendByteMark(std::string& out, unsigned char byte) {
+  const unsigned cp = 0x10FF00u + byte;
+  out += static_cast<char>(0xF0 | (cp >> 18));
+  out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+  out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out += static_cast<char>(0x80 | (cp & 0x3F));
+}
+
+void AppendCodePoint(std::string& out, unsigned cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// UTF-8 as it stands; every byte of a sequence that is not UTF-8 marked.
+std::string Utf8Kept(std::string_view b) {
+  std::string out;
+  out.reserve(b.size());
+  size_t i = 0;
+  while (i < b.size()) {
+    const unsigned char c = static_cast<unsigned char>(b[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n > 1 && i + n <= b.size() && IsValidUtf8(b.substr(i, n))) {
+      out.append(b.substr(i, n));
+      i += n;
+    } else if (n == 1) {
+      out += static_cast<char>(c);
+      ++i;
+    } else {
+      AppendByteMark(out, c);
+      ++i;
+    }
+  }
+  return out;
+}
+
+// \U+XXXX (four hex digits, as CAD programs write characters their code page
+// lacks) becomes the character.
+std::string Unescaped(std::string s) {
+  size_t at = s.find("\\U+");
+  if (at == std::string::npos) return s;
+  std::string out;
+  size_t from = 0;
+  auto hex = [](char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                        : c >= 'a' && c <= 'f'   ? c - 'a' + 10
+                                                                 : -1;
+  };
+  while (at != std::string::npos) {
+    unsigned cp = 0;
+    bool ok = at + 7 <= s.size();
+    for (size_t k = 0; ok && k < 4; ++k) {
+      const int h = hex(s[at + 3 + k]);
+      if (h < 0) ok = false;
+      cp = cp * 16 + static_cast<unsigned>(h < 0 ? 0 : h);
+    }
+    if (ok && cp >= 0xD800 && cp <= 0xDFFF) ok = false;
+    out.append(s, from, at - from);
+    if (ok) {
+      AppendCodePoint(out, cp);
+      from = at + 7;
+    } else {
+      out += '\\';
+      from = at + 1;
+    }
+    at = s.find("\\U+", from);
+  }
+  out.append(s, from, std::string::npos);
+  return out;
+}
+
+// The value of a header variable in lines not yet decoded ("" when none).
+std::string HeaderValue(const std::vector<std::string>& lines, std::string_view name, int code) {
+  const size_t end = std::min<size_t>(lines.size(), 4000);
+  for (size_t i = 1; i + 2 < end; ++i) {
+    if (Trimmed(lines[i]) != name || CodeOf(lines[i - 1]) != 9) continue;
+    if (CodeOf(lines[i + 1]) == code) return std::string(Trimmed(lines[i + 2]));
+    return "";
+  }
+  return "";
+}
+
+// The iconv name of a drawing code page ("ANSI_936" and the like); the plants'
+// GB18030 when the drawing names none or one without a number.
+std::string CharsetOf(std::string codepage) {
+  for (char& c : codepage) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (codepage.rfind("ANSI_", 0) != 0) return "GB18030";
+  const std::string number = codepage.substr(5);
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+    return "GB18030";
+  if (number == "936") return "GB18030";
+  return "CP" + number;
+}
+
+// The lines of a drawing, decoded as its version says.
+void DecodeDxfLines(std::vector<std::string>& lines) {
+  const std::string version = HeaderValue(lines, "$ACADVER", 1);
+  bool utf8 = false;
+  if (version.size() >= 6 && version.rfind("AC", 0) == 0) {
+    int v = 0;
+    utf8 = TryTextToInt(version.substr(2, 4), v) && v >= 1021;
+  }
+  const std::string charset = CharsetOf(HeaderValue(lines, "$DWGCODEPAGE", 3));
+  for (std::string& line : lines) {
+    bool ascii = true;
+    for (unsigned char c : line)
+      if (c >= 0x80) ascii = false;
+    if (!ascii) {
+      std::string text;
+      if (utf8) {
+        line = Utf8Kept(line);
+      } else if (CharsetToUtf8(line, charset.c_str(), text)) {
+        line = std::move(text);
+      } else {
+        // Not of the code page: each byte above ASCII kept as itself.
+        text.clear();
+        for (unsigned char c : line) {
+          if (c < 0x80)
+            text += static_cast<char>(c);
+          else
+            AppendByteMark(text, c);
+        }
+        line = std::move(text);
+      }
+    }
+    if (line.find("\\U+") != std::string::npos) line = Unescaped(std::move(line));
+  }
+}
+
+// Types of the values of a binary drawing by group code.
+enum class TBinType { Text, Double, Int16, Int32, Int64, Byte, Chunk };
+
+TBinType BinaryTypeOf(int code) {
+  auto in = [code](int lo, int hi) { return code >= lo && code <= hi; };
+  if (in(310, 319) || code == 1004) return TBinType::Chunk;
+  if (in(290, 299)) return TBinType::Byte;
+  if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) ||
+      in(1060, 1070))
+    return TBinType::Int16;
+  if (in(90, 99) || in(420, 459) || code == 1071) return TBinType::Int32;
+  if (in(160, 169)) return TBinType::Int64;
+  if (in(10, 59) || in(110, 149) || in(210, 239) || in(460, 469) || in(1010, 1059))
+    return TBinType::Double;
+  return TBinType::Text;
+}
+
+// The lines of a binary drawing, values as a text drawing writes them. Stops at
+// the end of the data or at a value cut short.
+void BinaryDxfLines(std::string_view b, std::vector<std::string>& lines) {
+  size_t i = kBinarySentinel.size();
+  // Version R12 writes one byte per group code (255: two follow), later ones two.
+  const bool twoBytes = b.size() > i + 1 && b[i] == 0 && b[i + 1] == 0;
+  auto u8 = [&](size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(b[k])); };
+  auto little = [&](size_t k, int n) {
+    unsigned long long v = 0;
+    for (int j = n - 1; j >= 0; --j) v = (v << 8) | u8(k + static_cast<size_t>(j));
+    return v;
+  };
+  while (i < b.size()) {
+    int code = 0;
+    if (twoBytes) {
+      if (i + 2 > b.size()) return;
+      code = static_cast<int>(little(i, 2));
+      i += 2;
+    } else {
+      code = static_cast<int>(u8(i++));
+      if (code == 255) {
+        if (i + 2 > b.size()) return;
+        code = static_cast<int>(little(i, 2));
+        i += 2;
+      }
+    }
+    std::string value;
+    switch (BinaryTypeOf(code)) {
+      case TBinType::Chunk: {
+        if (i >= b.size()) return;
+        const size_t n = u8(i++);
+        if (i + n > b.size()) return;
+        static const char* kHex = "0123456789ABCDEF";
+        for (size_t k = 0; k < n; ++k) {
+          value += kHex[u8(i + k) >> 4];
+          value += kHex[u8(i + k) & 15];
+        }
+        i += n;
+        break;
+      }
+      case TBinType::Byte:
+        if (i >= b.size()) return;
+        value = std::to_string(u8(i++));
+        break;
+      case TBinType::Int16:
+        if (i + 2 > b.size()) return;
+        value = std::to_string(static_cast<int16_t>(little(i, 2)));
+        i += 2;
+        break;
+      case TBinType::Int32:
+        if (i + 4 > b.size()) return;
+        value = std::to_string(static_cast<int32_t>(little(i, 4)));
+        i += 4;
+        break;
+      case TBinType::Int64:
+        if (i + 8 > b.size()) return;
+        value = std::to_string(static_cast<long long>(little(i, 8)));
+        i += 8;
+        break;
+      case TBinType::Double: {
+        if (i + 8 > b.size()) return;
+        const unsigned long long bits = little(i, 8);
+        double d = 0;
+        std::memcpy(&d, &bits, sizeof d);
+        value = FloatToText(d);
+        i += 8;
+        break;
+      }
+      case TBinType::Text: {
+        const size_t end = b.find('\0', i);
+        if (end == std::string_view::npos) return;
+        value = std::string(b.substr(i, end - i));
+        i = end + 1;
+        break;
+      }
+    }
+    lines.push_back(std::to_string(code));
+    lines.push_back(std::move(value));
+    if (code == 0 && lines.back() == "EOF") return;
+  }
+}
+
+// What a file that is no drawing is, for the message that refuses it.
+std::string KindOfFile(std::string_view b) {
+  auto starts = [&](std::string_view p) { return b.substr(0, p.size()) == p; };
+  if (b.empty()) return "空文件";
+  if (starts("AC10") || starts("AC1.")) return "DWG图形";
+  if (starts("%PDF")) return "PDF文件";
+  if (starts("PK\x03\x04")) return "压缩文件或Office文档";
+  if (starts("\x89PNG") || starts("\xFF\xD8\xFF") || starts("GIF8") || starts("BM"))
+    return "图片";
+  size_t control = 0;
+  for (size_t i = 0; i < std::min<size_t>(b.size(), 4096); ++i) {
+    const unsigned char c = static_cast<unsigned char>(b[i]);
+    if (c < 0x20 && c != '\r' && c != '\n' && c != '\t') ++control;
+  }
+  return control ? "二进制文件" : "文本文件";
+}
+
+// A text of DXF structure: a group code 0 line followed by SECTION, or a
+// group code 0 and an entity name among its first lines.
+bool LooksLikeDxf(const std::vector<std::string>& lines) {
+  const size_t end = std::min<size_t>(lines.size(), 2000);
+  for (size_t i = 0; i + 1 < end; ++i) {
+    if (CodeOf(lines[i]) != 0) continue;
+    const std::string_view v = Trimmed(lines[i + 1]);
+    if (v == "SECTION" || v == "LINE" || v == "CIRCLE" || v == "ARC" || v == "LWPOLYLINE" ||
+        v == "POLYLINE" || v == "SPLINE" || v == "ELLIPSE" || v == "INSERT" || v == "EOF")
+      return true;
+  }
+  return false;
+}
 
 enum class TStep { Ok, Missing, NoLines };
 
@@ -105,7 +437,7 @@ class TDxfCursor {
   // The value after the code the position stands on; false when the lines ran out.
   bool Value(double& v) {
     if (pos_ + 1 >= m_.Count()) return false;
-    v = TextToFloat(m_.Get(++pos_));
+    v = DxfFloat(m_.Get(++pos_));
     return true;
   }
   bool Value(int& v) {
@@ -180,7 +512,7 @@ enum class TFacing { Up, Down, Tilted };
 TFacing EntityFacing(const TSaveMemo& m, int pos) {
   double n[3] = {0, 0, 1};
   ForEachPair(m, pos, [&](int c, const std::string& v) {
-    if (c >= 210 && c <= 230 && (c - 210) % 10 == 0) n[(c - 210) / 10] = TextToFloat(v);
+    if (c >= 210 && c <= 230 && (c - 210) % 10 == 0) n[(c - 210) / 10] = DxfFloat(v);
     return true;
   });
   const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
@@ -445,6 +777,62 @@ void ScaleShape(TBrimlight_Shape& s, double k) {
   }
 }
 
+// Removes the round elements that have no size: a circle or arc of radius 0, an
+// ellipse without length or width (a block inserted with a scale of 0 leaves
+// them). They cut nothing, and a contour of them would have no element rows.
+// Returns how many were removed.
+int DropZeroSize(TBrimlight_Shape& s) {
+  constexpr double kNoSize = 0.0005;  // below the 0.001 mm the outline keeps
+  const size_t before = s.Circles.size() + s.Arcs.size() + s.Ellipses.size();
+  std::erase_if(s.Circles, [](const TCircle_Record& c) { return std::fabs(c.Radius) < kNoSize; });
+  std::erase_if(s.Arcs, [](const TCircle_Arc_Record& a) { return std::fabs(a.Radius) < kNoSize; });
+  std::erase_if(s.Ellipses, [](const TEllipse_Record& e) {
+    return std::fabs(e.MajorAxis) < kNoSize || std::fabs(e.MinorAxis) < kNoSize;
+  });
+  return static_cast<int>(before - s.Circles.size() - s.Arcs.size() - s.Ellipses.size());
+}
+
+// Removes closed elements drawn more than once in exactly the same place (a
+// hole would be cut twice): circles, whole ellipses and closed curves. Returns
+// how many were removed.
+int DropDuplicates(TBrimlight_Shape& s) {
+  int dropped = 0;
+  {
+    std::set<std::tuple<double, double, double>> seen;
+    std::erase_if(s.Circles, [&](const TCircle_Record& c) {
+      const bool again = !seen.insert({c.Centre.X + 0.0, c.Centre.Y + 0.0, c.Radius + 0.0}).second;
+      dropped += again;
+      return again;
+    });
+  }
+  {
+    std::set<std::vector<double>> seen;
+    std::erase_if(s.Ellipses, [&](const TEllipse_Record& e) {
+      if (!e.FullTurn) return false;
+      const bool again = !seen.insert({e.Centre.X + 0.0, e.Centre.Y + 0.0, e.MajorEnd.X + 0.0,
+                                       e.MajorEnd.Y + 0.0, e.AxisRatio + 0.0}).second;
+      dropped += again;
+      return again;
+    });
+  }
+  {
+    std::set<std::vector<double>> seen;
+    std::erase_if(s.Splines, [&](const TSpline_Record& sp) {
+      const auto& p = sp.FitPoints.Points;
+      if (p.size() < 3 || p.front().X != p.back().X || p.front().Y != p.back().Y) return false;
+      std::vector<double> key;
+      for (const auto& q : p) {
+        key.push_back(q.X + 0.0);
+        key.push_back(q.Y + 0.0);
+      }
+      const bool again = !seen.insert(key).second;
+      dropped += again;
+      return again;
+    });
+  }
+  return dropped;
+}
+
 // Ends of the open elements that meet no other end.
 int CountOpenContours(const TBrimlight_Shape& s) {
   std::vector<TXY> ends;
@@ -474,13 +862,23 @@ int CountOpenContours(const TBrimlight_Shape& s) {
   }
   // Ends in cells of the tolerance's size; an end meets another in its own or a
   // neighbouring cell.
+  // Ends beyond any glass (block scales can carry them there) meet nothing;
+  // the drawing is refused by its extent anyway.
+  constexpr double kFar = 1e12;
+  auto far = [](const TXY& p) { return !(std::fabs(p.X) <= kFar && std::fabs(p.Y) <= kFar); };
   auto cell = [](double v) { return static_cast<long long>(std::floor(v / kJoinTolerance)); };
-  std::unordered_map<long long, std::vector<int>> grid;
-  auto key = [](long long x, long long y) { return x * 1000003LL + y; };
+  std::unordered_map<unsigned long long, std::vector<int>> grid;
+  auto key = [](long long x, long long y) {
+    return static_cast<unsigned long long>(x) * 1000003ULL + static_cast<unsigned long long>(y);
+  };
   for (int i = 0; i < static_cast<int>(ends.size()); ++i)
-    grid[key(cell(ends[i].X), cell(ends[i].Y))].push_back(i);
+    if (!far(ends[i])) grid[key(cell(ends[i].X), cell(ends[i].Y))].push_back(i);
   int loose = 0;
   for (int i = 0; i < static_cast<int>(ends.size()); ++i) {
+    if (far(ends[i])) {
+      ++loose;
+      continue;
+    }
     const long long cx = cell(ends[i].X), cy = cell(ends[i].Y);
     bool met = false;
     for (long long dx = -1; dx <= 1 && !met; ++dx)
@@ -498,6 +896,12 @@ int CountOpenContours(const TBrimlight_Shape& s) {
   return (loose + 1) / 2;
 }
 
+// Entities of a shape as the bound counts them, a polyline by its vertices.
+size_t ShapeEntities(const TBrimlight_Shape& s, size_t polylineVertices) {
+  return s.Lines.size() + s.Circles.size() + s.Arcs.size() + s.Ellipses.size() +
+         s.Splines.size() + polylineVertices;
+}
+
 // A block definition: where its entities stand and its base point.
 struct TBlockDef {
   int First = 0, Last = 0;  // lines of its entities' names, Last excluded
@@ -510,7 +914,57 @@ struct TReadContext {
   const TSaveMemo& memo;
   TDxfReport& report;
   std::map<std::string, TBlockDef> blocks;
+  std::set<std::string> hiddenLayers;  // off or frozen, by LayerKey
 };
+
+// Layer names are one name whatever the case of their letters.
+std::string LayerKey(std::string_view name) {
+  std::string k(Trimmed(name));
+  for (char& c : k)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return k;
+}
+
+// The layers of the layer table that are off (a negative colour) or frozen
+// (flag 1): what lies on them is not shown, and is no glass.
+void IndexLayers(TReadContext& ctx) {
+  const TSaveMemo& m = ctx.memo;
+  bool inTables = false;
+  for (int i = 1; i < m.Count(); ++i) {
+    if (!IsCodeZero(m.Get(i - 1))) continue;
+    const std::string& name = m.Get(i);
+    if (name == "SECTION") {
+      std::string v;
+      inTables = EntityValue(m, i, 2, v) && Trimmed(v) == "TABLES";
+      continue;
+    }
+    if (name == "ENDSEC") {
+      if (inTables) return;
+      continue;
+    }
+    if (!inTables || name != "LAYER") continue;
+    std::string layer;
+    int flags = 0, colour = 7;
+    bool named = false;
+    ForEachPair(m, i, [&](int c, const std::string& v) {
+      if (c == 2) {
+        layer = v;
+        named = true;
+      }
+      if (c == 70) flags = TextToInt(v);
+      if (c == 62) colour = TextToInt(v);
+      return true;
+    });
+    if (named && ((flags & 1) != 0 || colour < 0)) ctx.hiddenLayers.insert(LayerKey(layer));
+  }
+}
+
+// The entity lies on a layer that is off or frozen.
+bool OnHiddenLayer(const TReadContext& ctx, int pos, std::string& layer) {
+  if (ctx.hiddenLayers.empty()) return false;
+  if (!EntityValue(ctx.memo, pos, 8, layer)) layer = "0";
+  return ctx.hiddenLayers.count(LayerKey(layer)) > 0;
+}
 
 // The blocks of the BLOCKS section by name.
 void IndexBlocks(TReadContext& ctx) {
@@ -536,8 +990,8 @@ void IndexBlocks(TReadContext& ctx) {
       double bx = 0, by = 0;
       int last = ForEachPair(m, i, [&](int c, const std::string& v) {
         if (c == 2) blockName = std::string(Trimmed(v));
-        if (c == 10) bx = TextToFloat(v);
-        if (c == 20) by = TextToFloat(v);
+        if (c == 10) bx = DxfFloat(v);
+        if (c == 20) by = DxfFloat(v);
         return true;
       });
       TBlockDef& b = ctx.blocks[blockName];
@@ -567,15 +1021,15 @@ bool ReadInsert(TBrimlight_Shape& s, TReadContext& ctx, int& position, int depth
   position = ForEachPair(m, position, [&](int c, const std::string& v) {
     switch (c) {
       case 2: name = std::string(Trimmed(v)); break;
-      case 10: x = TextToFloat(v); break;
-      case 20: y = TextToFloat(v); break;
-      case 41: sx = TextToFloat(v); break;
-      case 42: sy = TextToFloat(v); break;
-      case 50: rot = TextToFloat(v); break;
+      case 10: x = DxfFloat(v); break;
+      case 20: y = DxfFloat(v); break;
+      case 41: sx = DxfFloat(v); break;
+      case 42: sy = DxfFloat(v); break;
+      case 50: rot = DxfFloat(v); break;
       case 70: cols = TextToInt(v); break;
       case 71: rows = TextToInt(v); break;
-      case 44: dx = TextToFloat(v); break;
-      case 45: dy = TextToFloat(v); break;
+      case 44: dx = DxfFloat(v); break;
+      case 45: dy = DxfFloat(v); break;
       default: break;
     }
     return true;
@@ -628,9 +1082,14 @@ void ReadRange(TBrimlight_Shape& s, TReadContext& ctx, int from, int to, bool to
   TDxfReport& report = ctx.report;
   // Outside any section (a bare entity list) everything is geometry.
   std::string section = topLevel ? "" : "ENTITIES";
+  size_t vertices = 0;  // of the polylines read here so far
+  for (const auto& p : s.Polylines) vertices += std::max<size_t>(1, p.Vertices.size());
   // An entity name counts only as the value of a group code 0; the same word as a
   // layer, block or text value starts nothing.
   for (int i = std::max(from, 1); i < to && i < m.Count(); ++i) {
+    // Entities are counted as they are read (a polyline by its sides): past the
+    // bound the drawing is refused, and reading on would only fill the memory.
+    if (ShapeEntities(s, vertices) > static_cast<size_t>(kMaxShapeEntities)) return;
     if (!IsCodeZero(m.Get(i - 1))) continue;
     const std::string& name = m.Get(i);
     // A code line after a value "0" is no name: names begin with a letter.
@@ -651,6 +1110,10 @@ void ReadRange(TBrimlight_Shape& s, TReadContext& ctx, int from, int to, bool to
       ++report.PaperSpace;
       continue;
     }
+    if (std::string layer; OnHiddenLayer(ctx, i, layer)) {
+      report.Hide(std::string(Trimmed(layer)));
+      continue;
+    }
     const bool planar = name == "CIRCLE" || name == "ARC" || name == "ELLIPSE" ||
                         name == "LWPOLYLINE" || name == "POLYLINE" || name == "INSERT";
     if (planar && EntityFacing(m, i) == TFacing::Tilted) {
@@ -666,10 +1129,11 @@ void ReadRange(TBrimlight_Shape& s, TReadContext& ctx, int from, int to, bool to
       read = BrimlightShape_ReadDxfArc(s, m, i);
     else if (name == "ELLIPSE")
       read = BrimlightShape_ReadDxfEllipse(s, m, i);
-    else if (name == "LWPOLYLINE")
-      read = BrimlightShape_ReadDxfPolyline(s, m, i, &report);
-    else if (name == "POLYLINE")
-      read = BrimlightShape_ReadDxfPolyline2d(s, m, i);
+    else if (name == "LWPOLYLINE" || name == "POLYLINE") {
+      read = name == "LWPOLYLINE" ? BrimlightShape_ReadDxfPolyline(s, m, i, &report)
+                                  : BrimlightShape_ReadDxfPolyline2d(s, m, i);
+      if (read) vertices += std::max<size_t>(1, s.Polylines.back().Vertices.size());
+    }
     else if (name == "SPLINE")
       read = BrimlightShape_ReadDxfSpline(s, m, i);
     else if (name == "INSERT") {
@@ -704,6 +1168,24 @@ void AddBulgeArc(TBrimlight_Shape& s, const TPoint_Record& p1, const TPoint_Reco
 
 }  // namespace
 
+void TDxfReport::Hide(const std::string& layer) {
+  constexpr size_t kMaxLayers = 20, kMaxName = 32;
+  std::string name = layer.size() > kMaxName ? layer.substr(0, kMaxName) : layer;
+  for (auto& [k, n] : Hidden)
+    if (k == name) {
+      ++n;
+      return;
+    }
+  if (Hidden.size() >= kMaxLayers) {
+    if (Hidden.back().first == "...") {
+      ++Hidden.back().second;
+      return;
+    }
+    name = "...";
+  }
+  Hidden.push_back({name, 1});
+}
+
 void TDxfReport::Skip(const std::string& kind) {
   // Names come from the file: a damaged one must not make the message endless.
   constexpr size_t kMaxKinds = 20, kMaxName = 32;
@@ -733,14 +1215,24 @@ std::string DxfReport_Message(const TDxfReport& r) {
       kinds += (kinds.empty() ? "" : "、") + k + " " + std::to_string(n) + " 个";
     line("未读入的图元：" + kinds);
   }
+  if (!r.Hidden.empty()) {
+    std::string layers;
+    for (const auto& [k, n] : r.Hidden)
+      layers += (layers.empty() ? "" : "、") + k + " " + std::to_string(n) + " 个";
+    line("关闭或冻结的图层上的图元未读入：" + layers);
+  }
   if (r.PaperSpace) line("图纸空间的图元未读入：" + std::to_string(r.PaperSpace) + " 个");
   if (r.OffPlane) line("不在图形平面上的图元未读入：" + std::to_string(r.OffPlane) + " 个");
   if (r.MissingBlocks)
     line("无法展开的图块引用：" + std::to_string(r.MissingBlocks) + " 个");
   if (r.BadVertexCounts)
     line("顶点数与文件所记不符的多段线：" + std::to_string(r.BadVertexCounts) + " 条");
+  if (r.Duplicates) line("重复画出的封闭图元只读入一次：" + std::to_string(r.Duplicates) + " 个");
+  if (r.ZeroSize) line("大小为零的图元未读入：" + std::to_string(r.ZeroSize) + " 个");
   if (r.OpenContours) line("未闭合的轮廓：" + std::to_string(r.OpenContours) + " 个");
-  if (const TUnit* u = FindUnit(r.Units); u && r.Units != 4)
+  if (const TUnit* u = FindUnit(r.Units); u && r.Units != 4 && r.AsMillimetres)
+    line(DxfReport_UnitNote(r));
+  else if (const TUnit* u = FindUnit(r.Units); u && r.Units != 4)
     line(std::string("图形单位已换算：") + u->Name + " → 毫米（× " + FloatToText(r.UnitFactor) +
          "）");
   else if (r.Units != 0 && r.Units != 4 && !u)
@@ -835,11 +1327,12 @@ bool BrimlightShape_ReadDxfEllipse(TBrimlight_Shape& s, const TSaveMemo& memo, i
 bool BrimlightShape_ReadDxfPolyline(TBrimlight_Shape& s, const TSaveMemo& memo, int& position,
                                     TDxfReport* report) {
   const bool mirrored = EntityFacing(memo, position) == TFacing::Down;
+  // The flags (70) may be left out: 0 then, an open polyline.
+  int flags = 0;
+  if (std::string v; EntityValue(memo, position, 70, v)) flags = TextToInt(v);
   TDxfCursor k(memo, position);
   TLWPOLYLINE_Record pl;
-  int flags = 0;
   if (!k.SkipTo(90) || !k.Value(pl.VertexCount)) return false;
-  if (!k.SkipTo(70) || !k.Value(flags)) return false;
   // Bit 1 closes the polyline; other bits (such as 128, line-type generation) do not open it.
   pl.Closed = (flags & 1) != 0;
   if (!k.SkipTo(10)) return false;
@@ -897,10 +1390,10 @@ bool BrimlightShape_ReadDxfPolyline2d(TBrimlight_Shape& s, const TSaveMemo& memo
     bool truncated = false;
     position = ForEachPair(memo, i, [&](int c, const std::string& v) {
       switch (c) {
-        case 10: p.X = TextToFloat(v); break;
-        case 20: p.Y = TextToFloat(v); break;
-        case 30: p.Z = TextToFloat(v); break;
-        case 42: bulge = TextToFloat(v); break;
+        case 10: p.X = DxfFloat(v); break;
+        case 20: p.Y = DxfFloat(v); break;
+        case 30: p.Z = DxfFloat(v); break;
+        case 42: bulge = DxfFloat(v); break;
         case 70: vflags = TextToInt(v); break;
         default: break;
       }
@@ -932,15 +1425,21 @@ bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, in
   bool controlEnded = false, fitEnded = false;
   auto& control = sp.ControlPoints.Points;
   auto& fit = sp.FitPoints.Points;
+  TXY tangent[2];
+  bool hasTangent[2] = {false, false};
   bool truncated = false;
   position = ForEachPair(memo, position, [&](int c, const std::string& v) {
     if (expectControl == 20 && c != 20) controlEnded = true;
     if (expectFit == 21 && c != 21) fitEnded = true;
     if (expectControl && c != expectControl) expectControl = 0;
     if (expectFit && c != expectFit) expectFit = 0;
-    const double x = TextToFloat(v);
+    const double x = DxfFloat(v);
     switch (c) {
       case 71: degree = TextToInt(v); break;
+      case 12: tangent[0].X = x; hasTangent[0] = true; break;
+      case 22: tangent[0].Y = x; break;
+      case 13: tangent[1].X = x; hasTangent[1] = true; break;
+      case 23: tangent[1].Y = x; break;
       case 73: sp.ControlPointCount = TextToInt(v); break;
       case 74: sp.FitPointCount = TextToInt(v); break;
       case 40: knots.push_back(x); break;
@@ -982,14 +1481,150 @@ bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, in
     return true;
   }, &truncated);
   if (truncated) return false;
-  if (fit.empty()) {
-    // Most programs keep a curve by its control points: the curve is evaluated
-    // from them, and its points define it from here on.
-    if (control.size() < 2) return false;
-    fit = Spline_Evaluate(control, knots, weights, degree, kMaxCurvePoints);
-    if (fit.size() < 2) return false;
+  // The curve is what its control points and knots make, whenever the file has
+  // them (CAD programs write them beside the fit points); a curve of fit points
+  // alone is the cubic through them. Its evaluated points define it from here on.
+  const int n = static_cast<int>(control.size());
+  const int p = std::clamp(degree, 1, std::max(1, n - 1));
+  bool knotsFit = n >= 2 && static_cast<int>(knots.size()) == n + p + 1;
+  for (size_t i = 1; knotsFit && i < knots.size(); ++i)
+    if (!(knots[i] >= knots[i - 1])) knotsFit = false;
+  if (knotsFit && !(knots[n] > knots[p])) knotsFit = false;
+  std::vector<TPoint_Record> curve;
+  if (knotsFit || (n >= 2 && fit.size() < 2)) {
+    curve = Spline_Evaluate(control, knots, weights, degree, kMaxCurvePoints);
+  } else if (fit.size() >= 2) {
+    std::vector<TPoint_Record> ctrl;
+    std::vector<double> kn;
+    const bool given = hasTangent[0] && hasTangent[1];
+    if (Spline_Interpolate(fit, given ? &tangent[0] : nullptr, given ? &tangent[1] : nullptr,
+                           ctrl, kn))
+      curve = Spline_Evaluate(ctrl, kn, {}, 3, kMaxCurvePoints);
   }
+  if (curve.size() < 2) return false;
+  fit = std::move(curve);
   BrimlightShape_AddSpline(s, std::move(sp));
+  return true;
+}
+
+bool Spline_Interpolate(const std::vector<TPoint_Record>& fit, const TXY* startTangent,
+                        const TXY* endTangent, std::vector<TPoint_Record>& control,
+                        std::vector<double>& knots) {
+  const int count = static_cast<int>(fit.size());
+  if (count < 2) return false;
+  const int n = count - 1;  // last fit point
+  // Parameters by chord length.
+  std::vector<double> t(count, 0);
+  for (int k = 1; k < count; ++k)
+    t[k] = t[k - 1] + std::hypot(fit[k].X - fit[k - 1].X, fit[k].Y - fit[k - 1].Y);
+  const double length = t[n];
+  if (!(length > 0) || !std::isfinite(length)) return false;
+  for (double& v : t) v /= length;
+  t[n] = 1;
+  // End tangents: as the file gives them, else from the first and last five
+  // points (each the blend of the chords on either side, weighted by how much
+  // the chords beyond them turn); as long as the chords together.
+  auto chord = [&](int k) {  // chord k from point k to k + 1, extended past the ends
+    auto d = [&](int a) { return TXY{fit[a + 1].X - fit[a].X, fit[a + 1].Y - fit[a].Y}; };
+    auto lin = [](TXY a, TXY b) { return TXY{2 * a.X - b.X, 2 * a.Y - b.Y}; };
+    if (n == 1) return d(0);
+    if (k >= 0 && k < n) return d(k);
+    const TXY q0 = lin(d(0), d(1)), qn = lin(d(n - 1), d(n - 2));
+    if (k == -1) return q0;
+    if (k == -2) return lin(q0, d(0));
+    if (k == n) return qn;
+    return lin(qn, d(n - 1));  // k == n + 1
+  };
+  auto cross = [](TXY a, TXY b) { return std::fabs(a.X * b.Y - a.Y * b.X); };
+  auto estimate = [&](int k) {  // at fit point k (0 or n)
+    const TXY a = chord(k - 2), b = chord(k - 1), c = chord(k), d = chord(k + 1);
+    const double v1 = cross(a, b), v2 = cross(c, d);
+    const double alpha = v1 + v2 > 0 ? v1 / (v1 + v2) : 0.5;
+    return TXY{(1 - alpha) * b.X + alpha * c.X, (1 - alpha) * b.Y + alpha * c.Y};
+  };
+  TXY ends[2] = {startTangent ? *startTangent : estimate(0), endTangent ? *endTangent : estimate(n)};
+  for (TXY& e : ends) {
+    const double len = std::hypot(e.X, e.Y);
+    if (!(len > 0) || !std::isfinite(len)) return false;
+    e = {e.X / len * length, e.Y / len * length};
+  }
+  // Knots: four at each end and the inner parameters; n + 3 control points.
+  const int m = n + 3;
+  knots.assign(4, 0.0);
+  for (int k = 1; k < n; ++k) knots.push_back(t[k]);
+  knots.insert(knots.end(), 4, 1.0);
+  // Rows: the curve at each parameter, and its derivative at the two ends.
+  auto basis = [&](double u, std::vector<double>& row) {
+    row.assign(m, 0.0);
+    if (u >= knots[m]) {
+      row[m - 1] = 1;
+      return;
+    }
+    int span = 3;
+    while (span < m - 1 && !(u < knots[span + 1])) ++span;
+    double N[4] = {1, 0, 0, 0}, left[4] = {}, right[4] = {};
+    for (int j = 1; j <= 3; ++j) {
+      left[j] = u - knots[span + 1 - j];
+      right[j] = knots[span + j] - u;
+      double saved = 0;
+      for (int r = 0; r < j; ++r) {
+        const double den = right[r + 1] + left[j - r];
+        const double temp = den != 0 ? N[r] / den : 0;
+        N[r] = saved + right[r + 1] * temp;
+        saved = left[j - r] * temp;
+      }
+      N[j] = saved;
+    }
+    for (int j = 0; j <= 3; ++j) row[span - 3 + j] = N[j];
+  };
+  std::vector<std::vector<double>> a(m);
+  std::vector<TXY> rhs(m);
+  int r = 0;
+  for (int k = 0; k <= n; ++k) {
+    basis(t[k], a[r]);
+    rhs[r++] = {fit[k].X, fit[k].Y};
+    if (k == 0) {
+      a[r].assign(m, 0.0);
+      a[r][0] = -1;
+      a[r][1] = 1;
+      const double f = knots[4] / 3;
+      rhs[r++] = {ends[0].X * f, ends[0].Y * f};
+    }
+    if (k == n - 1) {
+      a[r].assign(m, 0.0);
+      a[r][m - 2] = -1;
+      a[r][m - 1] = 1;
+      const double f = (1 - knots[knots.size() - 5]) / 3;
+      rhs[r++] = {ends[1].X * f, ends[1].Y * f};
+    }
+  }
+  // Gaussian elimination with the largest pivot.
+  for (int col = 0; col < m; ++col) {
+    int best = col;
+    for (int i = col + 1; i < m; ++i)
+      if (std::fabs(a[i][col]) > std::fabs(a[best][col])) best = i;
+    if (!(std::fabs(a[best][col]) > 1e-300)) return false;
+    std::swap(a[best], a[col]);
+    std::swap(rhs[best], rhs[col]);
+    for (int i = col + 1; i < m; ++i) {
+      const double f = a[i][col] / a[col][col];
+      if (f == 0) continue;
+      for (int j = col; j < m; ++j) a[i][j] -= f * a[col][j];
+      rhs[i].X -= f * rhs[col].X;
+      rhs[i].Y -= f * rhs[col].Y;
+    }
+  }
+  control.assign(m, TPoint_Record{});
+  for (int i = m - 1; i >= 0; --i) {
+    double x = rhs[i].X, y = rhs[i].Y;
+    for (int j = i + 1; j < m; ++j) {
+      x -= a[i][j] * control[j].X;
+      y -= a[i][j] * control[j].Y;
+    }
+    control[i].X = x / a[i][i];
+    control[i].Y = y / a[i][i];
+    if (!std::isfinite(control[i].X) || !std::isfinite(control[i].Y)) return false;
+  }
   return true;
 }
 
@@ -1053,22 +1688,77 @@ std::vector<TPoint_Record> Spline_Evaluate(const std::vector<TPoint_Record>& con
   double polygon = 0;
   for (int i = 1; i < n; ++i)
     polygon += std::hypot(control[i].X - control[i - 1].X, control[i].Y - control[i - 1].Y);
-  std::vector<TPoint_Record> out;
+  std::vector<std::pair<double, TPoint_Record>> out;  // by parameter
   if (static_cast<int>(spans.size()) >= maxPoints) {
     // More spans than points: evenly over the whole range.
     const double a = spans.front().first, b = spans.back().second;
-    for (int k = 0; k < maxPoints; ++k) out.push_back(at(a + (b - a) * k / (maxPoints - 1)));
+    for (int k = 0; k < maxPoints; ++k) {
+      const double t = a + (b - a) * k / (maxPoints - 1);
+      out.push_back({t, at(t)});
+    }
     spans.clear();
   }
   const int spanCount = std::max(1, static_cast<int>(spans.size()));
-  int perSpan = std::max(8, static_cast<int>(std::ceil(polygon / 2.0 / spanCount)));
-  perSpan = std::max(1, std::min(perSpan, (maxPoints - 1) / spanCount));
-  if (!spans.empty()) out.push_back(at(spans.front().first));
+  // Room is kept for the points where the curve turns in x or y, so that its
+  // extent is that of the curve, not of the points around its extremes.
+  const int reserve = std::min(4 * spanCount, maxPoints / 4);
+  // The wish (a point every 2 units of the control polygon) is bounded before it
+  // becomes a count: a polygon of 1e12 units would overflow it.
+  const int cap = std::max(1, (maxPoints - 1 - reserve) / spanCount);
+  const double wish = std::ceil(polygon / 2.0 / spanCount);
+  int perSpan = !(wish < cap) ? cap : std::max(8, static_cast<int>(wish));
+  perSpan = std::max(1, std::min(perSpan, cap));
+  if (!spans.empty()) out.push_back({spans.front().first, at(spans.front().first)});
   for (const auto& [a, b] : spans)
-    for (int k = 1; k <= perSpan; ++k) out.push_back(at(a + (b - a) * k / perSpan));
-  for (const auto& q : out)
-    if (!std::isfinite(q.X) || !std::isfinite(q.Y)) return {};
-  return out;
+    for (int k = 1; k <= perSpan; ++k) {
+      const double t = a + (b - a) * k / perSpan;
+      out.push_back({t, at(t)});
+    }
+  // The extremes in x and in y inside each span: where probes turn, the turning
+  // point is narrowed down to the last bit of the parameter.
+  std::vector<std::pair<double, TPoint_Record>> extremes;
+  constexpr int kProbes = 16;
+  for (const auto& [a, b] : spans) {
+    double t[kProbes + 1];
+    TPoint_Record q[kProbes + 1];
+    for (int k = 0; k <= kProbes; ++k) {
+      t[k] = a + (b - a) * k / kProbes;
+      q[k] = at(t[k]);
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+      auto f = [axis](const TPoint_Record& r) { return axis == 0 ? r.X : r.Y; };
+      for (int k = 1; k < kProbes; ++k) {
+        const double d1 = f(q[k]) - f(q[k - 1]), d2 = f(q[k + 1]) - f(q[k]);
+        const bool top = d1 > 0 && d2 <= 0, bottom = d1 < 0 && d2 >= 0;
+        if (!top && !bottom) continue;
+        double lo = t[k - 1], hi = t[k + 1];
+        for (int it = 0; it < 100 && hi - lo > 1e-15 * (1 + std::fabs(lo)); ++it) {
+          const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+          const double f1 = f(at(m1)), f2 = f(at(m2));
+          if (top ? f1 < f2 : f1 > f2)
+            lo = m1;
+          else
+            hi = m2;
+        }
+        const double tm = (lo + hi) / 2;
+        extremes.push_back({tm, at(tm)});
+      }
+    }
+  }
+  for (const auto& e : extremes) {
+    if (static_cast<int>(out.size()) >= maxPoints) break;
+    out.push_back(e);
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::vector<TPoint_Record> points;
+  points.reserve(out.size());
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (i > 0 && out[i].first == out[i - 1].first) continue;
+    if (!std::isfinite(out[i].second.X) || !std::isfinite(out[i].second.Y)) return {};
+    points.push_back(out[i].second);
+  }
+  return points;
 }
 
 void BrimlightShape_PolylinesToLines(TBrimlight_Shape& s) {
@@ -1079,7 +1769,10 @@ void BrimlightShape_PolylinesToLines(TBrimlight_Shape& s) {
     auto segment = [&](size_t from, size_t to) {
       const double bulge = from < p.Bulges.size() ? p.Bulges[from] : 0;
       const bool apart = v[from].X != v[to].X || v[from].Y != v[to].Y;
-      if (bulge != 0 && std::isfinite(bulge) && apart) {
+      // A bulge whose arc leaves the chord by less than the outline's 0.001 mm
+      // is a straight side (its radius would run to kilometres).
+      const double chord = std::hypot(v[to].X - v[from].X, v[to].Y - v[from].Y);
+      if (bulge != 0 && std::isfinite(bulge) && apart && std::fabs(bulge) * chord / 2 >= 0.0005) {
         AddBulgeArc(s, v[from], v[to], bulge);
         return;
       }
@@ -1093,30 +1786,140 @@ void BrimlightShape_PolylinesToLines(TBrimlight_Shape& s) {
   }
 }
 
-void BrimlightShape_ReadDxfLines(TBrimlight_Shape& s, const TSaveMemo& memo, TDxfReport* report) {
+void BrimlightShape_ReadDxfLines(TBrimlight_Shape& s, const TSaveMemo& memo, TDxfReport* report,
+                                 bool asMillimetres) {
   TDxfReport local;
   TDxfReport& r = report ? *report : local;
   s.NextEntityId = 0;
-  TReadContext ctx{memo, r, {}};
+  TReadContext ctx{memo, r, {}, {}};
+  IndexLayers(ctx);
   IndexBlocks(ctx);
   ReadRange(s, ctx, 1, memo.Count(), true, 0);
   BrimlightShape_PolylinesToLines(s);
   r.Units = DrawingUnits(memo);
   const TUnit* unit = FindUnit(r.Units);
   r.UnitFactor = unit ? unit->Millimetres : 1;
+  r.AsMillimetres = asMillimetres && r.UnitFactor != 1;
+  if (r.AsMillimetres) r.UnitFactor = 1;
   if (r.UnitFactor != 1) ScaleShape(s, r.UnitFactor);
-  r.OpenContours = CountOpenContours(s);
+  r.ZeroSize = DropZeroSize(s);
+  r.Duplicates = DropDuplicates(s);
+  // Lines drawn twice or overlapping are merged before cutting: their ends are
+  // judged as the merged lines have them.
+  TBrimlight_Shape merged;
+  merged.Lines = s.Lines;
+  merged.Arcs = s.Arcs;
+  merged.Ellipses = s.Ellipses;
+  merged.Splines = s.Splines;
+  BrimlightShape_MergeLines(merged);
+  r.OpenContours = CountOpenContours(merged);
+}
+
+bool BrimlightShape_LoadDxf(TSaveMemo& memo, const std::string& path, std::string* error) {
+  memo.Clear();
+  std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
+  if (!in) return false;
+  // The file is read in pieces and its lines kept only up to a bound that no
+  // drawing of kMaxShapeEntities entities comes near, so that a huge file is
+  // refused before it fills the memory.
+  std::string head(kBinarySentinel.size(), '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  std::vector<std::string> lines;
+  bool tooLarge = false;
+  std::string sample = head;  // the file's first bytes, to say what it is
+  if (head == kBinarySentinel) {
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<long long>(in.tellg());
+    if (size > kMaxDxfBytes) {
+      tooLarge = true;
+    } else {
+      std::string bytes(static_cast<size_t>(std::max(0LL, size)), '\0');
+      in.seekg(0);
+      in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      bytes.resize(static_cast<size_t>(in.gcount()));
+      BinaryDxfLines(bytes, lines);
+      tooLarge = lines.size() > kMaxDxfLines;
+    }
+  } else {
+    std::string carry = head, chunk(1 << 20, '\0');
+    long long kept = 0;
+    size_t records = 0;  // group codes 0: entities, table entries, objects
+    bool first = true;
+    for (;;) {
+      in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+      const size_t got = static_cast<size_t>(in.gcount());
+      const bool last = got == 0;
+      carry.append(chunk, 0, got);
+      if (first && carry.size() >= 3 && carry.compare(0, 3, "\xEF\xBB\xBF") == 0) carry.erase(0, 3);
+      if (first) sample = carry.substr(0, 4096);
+      first = false;
+      // Complete lines only: up to the last LF, or in a file of CRs alone up to
+      // the last CR that is followed by text; the rest waits for more.
+      size_t cut = carry.size();
+      if (!last) {
+        const size_t lf = carry.rfind('\n');
+        if (lf != std::string::npos) {
+          cut = lf + 1;
+        } else {
+          size_t cr = carry.find_last_not_of('\r');
+          cr = cr == std::string::npos ? std::string::npos : carry.rfind('\r', cr);
+          cut = cr == std::string::npos ? 0 : cr + 1;
+        }
+      }
+      if (carry.size() - cut > static_cast<size_t>(kMaxDxfBytes)) {
+        tooLarge = true;
+        break;
+      }
+      const size_t before = lines.size();
+      SplitDxfLines(std::string_view(carry).substr(0, cut), lines);
+      for (size_t k = before; k < lines.size(); ++k) {
+        kept += static_cast<long long>(lines[k].size());
+        if (k % 2 == 0 && Trimmed(lines[k]) == "0") ++records;
+      }
+      carry.erase(0, cut);
+      if (lines.size() > kMaxDxfLines || kept > kMaxDxfBytes || records > kMaxDxfRecords) {
+        tooLarge = true;
+        break;
+      }
+      if (last) break;
+    }
+  }
+  if (tooLarge) {
+    if (error)
+      *error = "异形图形的图元太多（最多 " + std::to_string(kMaxShapeEntities) + " 个）：" + path;
+    return false;
+  }
+  if (!LooksLikeDxf(lines)) {
+    if (error) *error = "文件不是DXF图形（" + KindOfFile(sample) + "）：" + path;
+    return false;
+  }
+  DecodeDxfLines(lines);
+  for (auto& line : lines) memo.Add(std::move(line));
+  return true;
 }
 
 bool BrimlightShape_ReadDxf(TBrimlight_Shape& s, TSaveMemo& memo, std::string* error,
-                            TDxfReport* report) {
-  memo.Clear();
-  if (!memo.LoadFromFile(s.SourceFile)) return false;
-  BrimlightShape_ReadDxfLines(s, memo, report);
+                            TDxfReport* report, bool asMillimetres) {
+  if (!BrimlightShape_LoadDxf(memo, s.SourceFile, error)) return false;
+  TDxfReport local;
+  TDxfReport& r = report ? *report : local;
+  BrimlightShape_ReadDxfLines(s, memo, &r, asMillimetres);
   std::string fault = BrimlightShape_CheckBounds(s);
   if (fault.empty()) return true;
-  if (error) *error = fault;
+  // A size refused after a unit conversion names the unit that made it.
+  const std::string unit = DxfReport_UnitNote(r);
+  if (error) *error = unit.empty() ? fault : fault + "\n" + unit;
   return false;
+}
+
+std::string DxfReport_UnitNote(const TDxfReport& r) {
+  const TUnit* u = FindUnit(r.Units);
+  if (!u || r.Units == 4) return "";
+  const std::string declared = std::string(u->Name) + "（$INSUNITS = " + std::to_string(r.Units) + "）";
+  if (r.AsMillimetres) return "图形声明的单位是" + declared + "，按毫米读入";
+  return "图形声明的单位是" + declared + "，数值已乘以 " + FloatToText(u->Millimetres) +
+         " 换算为毫米";
 }
 
 }  // namespace vetrix

@@ -1,12 +1,16 @@
 #pragma once
 // Reading a DXF drawing into an entity outline: LINE, CIRCLE, ARC, ELLIPSE,
 // LWPOLYLINE, POLYLINE (with its VERTEX entities), SPLINE and INSERT (the
-// block's entities placed, scaled and turned). The text is scanned as pairs of
-// a group-code line and a value line; an entity starts at the value of a group
+// block's entities placed, scaled and turned). A file is text (lines ending in
+// any mix of CR and LF; UTF-8 from version AC1021 on, the drawing's code page
+// before, \U+XXXX escapes in both) or binary; it is scanned as pairs of a
+// group-code line and a value line; an entity starts at the value of a group
 // code 0 and ends before the next group code 0. Group codes are compared as
 // numbers, whatever their padding. Block definitions are geometry only where
-// an INSERT places them; entities in paper space are not read. Coordinates come
-// out in millimetres when the drawing names its unit ($INSUNITS).
+// an INSERT places them; entities in paper space and on layers that are off or
+// frozen are not read. Numbers are bounded as they are read and entities
+// counted, so that no drawing overflows a conversion or the memory. Coordinates
+// come out in millimetres when the drawing names its unit ($INSUNITS).
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,30 +24,47 @@ namespace vetrix {
 // drawing goes into the order.
 struct TDxfReport {
   std::vector<std::pair<std::string, int>> Skipped;  // entity kinds not read, with counts
+  std::vector<std::pair<std::string, int>> Hidden;  // entities left out by layer (off or frozen)
   int PaperSpace = 0;      // entities in paper space (title frames, notes), not cut geometry
   int OffPlane = 0;        // entities whose extrusion leaves the drawing plane
   int MissingBlocks = 0;   // INSERTs of undefined blocks, nested too deep or beyond the entity bound
   int BadVertexCounts = 0; // polylines whose vertex count differs from the vertices read
+  int Duplicates = 0;      // closed elements drawn again in the same place, read once
+  int ZeroSize = 0;        // circles, arcs and ellipses of no size (a block scaled by 0)
   int OpenContours = 0;    // contours whose ends do not meet (counted after reading)
   int Units = 0;           // $INSUNITS of the drawing (0: none given)
   double UnitFactor = 1;   // millimetres per drawing unit (1: none given or millimetres)
+  bool AsMillimetres = false;  // the operator had the numbers read as millimetres
 
   // Counts one entity of a kind that was not read.
   void Skip(const std::string& kind);
+  // Counts one entity left out because its layer is off or frozen.
+  void Hide(const std::string& layer);
 };
 
 // The operator's text of a report; "" when nothing was left out or converted.
 std::string DxfReport_Message(const TDxfReport& report);
+// The unit the drawing declares and what reading made of it; "" for millimetres
+// or no unit.
+std::string DxfReport_UnitNote(const TDxfReport& report);
 
 // Reads the file named by the shape's SourceFile into the line buffer and the
 // shape's entity arrays, polylines turned into lines and arcs. False when the
 // file cannot be read (nothing is added then), or, with the message in `error`,
-// when the drawing is beyond the bounds of BrimlightShape_CheckBounds.
+// when the drawing is no drawing or beyond the bounds of BrimlightShape_CheckBounds
+// (the unit it declares named). With `asMillimetres` the numbers are taken as
+// millimetres whatever unit the drawing declares (the operator's answer for a
+// drawing whose declared unit makes the glass impossibly large).
 bool BrimlightShape_ReadDxf(TBrimlight_Shape& s, TSaveMemo& memo, std::string* error = nullptr,
-                            TDxfReport* report = nullptr);
+                            TDxfReport* report = nullptr, bool asMillimetres = false);
+// Loads the drawing file into the line buffer as text lines (a binary drawing
+// turned into them, the text decoded by the drawing's version and code page).
+// False when the file cannot be read, or, with the message in `error`, when it
+// is no drawing.
+bool BrimlightShape_LoadDxf(TSaveMemo& memo, const std::string& path, std::string* error = nullptr);
 // Reads the entities of DXF text already in the line buffer.
 void BrimlightShape_ReadDxfLines(TBrimlight_Shape& s, const TSaveMemo& memo,
-                                 TDxfReport* report = nullptr);
+                                 TDxfReport* report = nullptr, bool asMillimetres = false);
 
 // Entity readers: `position` is the line holding the entity's name; each reads its
 // entity (LINE, CIRCLE and ARC also further coordinate groups that follow directly),
@@ -62,6 +83,14 @@ bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, in
 // Replaces every polyline by its lines and bulge arcs (closing element included)
 // and empties Polylines.
 void BrimlightShape_PolylinesToLines(TBrimlight_Shape& s);
+
+// Control points and knots of the cubic B-spline through the fit points (x and
+// y), parameters by chord length, with the end tangents given (their directions;
+// nullptr: estimated from the first and last five points). False when the points
+// make no curve.
+bool Spline_Interpolate(const std::vector<TPoint_Record>& fit, const TXY* startTangent,
+                        const TXY* endTangent, std::vector<TPoint_Record>& control,
+                        std::vector<double>& knots);
 
 // Points of the B-spline of degree `degree` with these control points, knots and
 // weights (empty: all 1), from the first to the last parameter of its range; at

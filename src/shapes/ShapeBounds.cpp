@@ -15,6 +15,9 @@ namespace {
 // the extent walk of an arc endless.
 constexpr double kMaxAngleDeg = 7200;
 constexpr double kMaxAngleRad = kMaxAngleDeg * 3.14159265358979323846 / 180;
+// An arc's radius may be far beyond the glass (a nearly straight edge); beyond
+// this its points lose the precision a cut needs.
+constexpr double kMaxArcRadiusMm = 1e9;
 
 class TBounds {
  public:
@@ -33,6 +36,26 @@ class TBounds {
     if (!ok_) return;
     Point(x - r, y - r);
     Point(x + r, y + r);
+  }
+  // An arc by what it draws: its ends and the points where it crosses the axes'
+  // directions, not its whole circle (a slightly bowed edge has a radius of many
+  // metres). Angles in degrees, counter-clockwise from start to end.
+  void Arc(double x, double y, double r, double startDeg, double endDeg) {
+    if (!(r >= 0 && r <= kMaxArcRadiusMm) || !std::isfinite(startDeg) || !std::isfinite(endDeg))
+      ok_ = false;
+    if (!ok_) return;
+    if (endDeg - startDeg >= 360) {
+      Point(x - r, y - r);
+      Point(x + r, y + r);
+      return;
+    }
+    auto at = [&](double deg) {
+      const double t = deg * 3.14159265358979323846 / 180;
+      Point(x + r * std::cos(t), y + r * std::sin(t));
+    };
+    at(startDeg);
+    at(endDeg);
+    for (double q = std::ceil(startDeg / 90) * 90; q < endDeg; q += 90) at(q);
   }
   void Angles(std::initializer_list<double> v, double limit) {
     for (double a : v)
@@ -74,9 +97,9 @@ std::string BrimlightShape_CheckBounds(const TBrimlight_Shape& s) {
     b.Point(l.EndPoint.X, l.EndPoint.Y);
   }
   for (const auto& a : s.Arcs) {
-    b.Round(a.Centre.X, a.Centre.Y, a.Radius);
     b.Angles({a.StartDeg, a.EndDeg}, kMaxAngleDeg);
     b.Angles({a.StartRad, a.EndRad}, kMaxAngleRad);
+    b.Arc(a.Centre.X, a.Centre.Y, a.Radius, a.StartDeg, a.EndDeg);
   }
   for (const auto& p : s.Polylines)
     for (const auto& v : p.Vertices) b.Point(v.X, v.Y);

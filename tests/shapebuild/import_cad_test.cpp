@@ -141,8 +141,10 @@ TEST_F(ImportCadTest, MessagesOfTheImport) {
   cad.OpenFile(empty);
   EXPECT_EQ(cad.Drawing(), nullptr);
   EXPECT_EQ(form.Text("Edit2"), "0");
+  // It says that nothing of it makes glass, then what was left out.
   EXPECT_EQ(services.LastMessage(),
-            "读入DXF图形时有以下情况，请在加入订单前核对：\n未读入的图元：TEXT 1 个");
+            "图形的尺寸为零，不能读入：" + empty +
+                "\n读入DXF图形时有以下情况，请在加入订单前核对：\n未读入的图元：TEXT 1 个");
 }
 
 TEST_F(ImportCadTest, ADrawingInInchesComesInMillimetres) {

@@ -187,5 +187,49 @@ TEST_F(ImportDialogTest, FixturesComeInWithTheGeneratorsSizes) {
   EXPECT_EQ(files, 15);
 }
 
+
+// A drawing in millimetres that declares metres: "读入DXF" names the unit and
+// asks; No leaves nothing read, Yes reads the numbers as millimetres and says so.
+TEST_F(ImportDialogTest, DeclaredMetresAreNamedAndReadAsMillimetresWhenTheOperatorSaysSo) {
+  services.questionAnswers = {false};
+  Read(Fixture("metres_declared.dxf"));
+  EXPECT_EQ(Drawing(), nullptr);
+  std::vector<FakeServices::Record> asked;
+  for (const auto& r : services.records)
+    if (r.kind == "question") asked.push_back(r);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].title, "读入DXF");
+  EXPECT_NE(asked[0].text.find("异形图形超出允许的尺寸"), std::string::npos) << asked[0].text;
+  EXPECT_NE(asked[0].text.find("图形声明的单位是米（$INSUNITS = 6）"), std::string::npos);
+  EXPECT_NE(asked[0].text.find("是否把图形中的数值按毫米读入？"), std::string::npos);
+  EXPECT_NE(services.LastMessage().find("米（$INSUNITS = 6）"), std::string::npos)
+      << services.LastMessage();
+
+  services.Clear();
+  services.questionAnswers = {true};
+  Read(Fixture("metres_declared.dxf"));
+  ASSERT_NE(Drawing(), nullptr);
+  EXPECT_EQ(Text(d(), "Edit6"), "1200");
+  EXPECT_EQ(Text(d(), "Edit7"), "800");
+  EXPECT_NE(services.LastMessage().find("按毫米读入"), std::string::npos) << services.LastMessage();
+}
+
+// Files that give no glass are refused with a message that says why: a DWG
+// drawing saved under a DXF name, a text of notes, a drawing of no size.
+TEST_F(ImportDialogTest, FilesThatGiveNoGlassAreRefusedWithTheReason) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"drawing_saved_as_dwg.dxf", "文件不是DXF图形（DWG图形）"},
+      {"notes_not_drawing.dxf", "文件不是DXF图形（文本文件）"},
+      {"hostile_polyline.dxf", "异形图形超出允许的尺寸"},
+      {"nothing_to_cut.dxf", "图形的尺寸为零，不能读入："}};
+  for (const auto& [file, message] : cases) {
+    SCOPED_TRACE(file);
+    services.Clear();
+    Read(Fixture(file));
+    EXPECT_EQ(Drawing(), nullptr);
+    EXPECT_EQ(services.LastMessage().rfind(message, 0), 0u) << services.LastMessage();
+  }
+}
+
 }  // namespace
 }  // namespace vetrix::test

@@ -1,4 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+// The address sanitizer's shadow memory would count in the peak.
+#if defined(__SANITIZE_ADDRESS__)
+#define VETRIX_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VETRIX_TEST_ASAN 1
+#endif
+#endif
+
+#include <cstdio>
 
 #include <algorithm>
 #include <cmath>
@@ -178,17 +190,24 @@ TEST(DxfReader, FixturesMatchWhatTheGeneratorPrinted) {
       } else if (k == "spline") {
         ASSERT_LT(splineNo, s.Splines.size());
         spline = &s.Splines[splineNo++];
-        // A curve of control points alone gets the points of its evaluation.
-        if (std::stoi(f[2]) > 0)
-          EXPECT_EQ(spline->FitPoints.Points.size(), std::stoul(f[2]));
-        else
-          EXPECT_GE(spline->FitPoints.Points.size(), 16u);
+        // Every curve gets the points of its evaluation: of its control points,
+        // or of the cubic through its fit points.
+        EXPECT_GE(spline->FitPoints.Points.size(), 16u);
         EXPECT_EQ(spline->FitPointCount, std::stoi(f[2]));
         EXPECT_EQ(spline->ControlPoints.Points.size(), std::stoul(f[4]));
         EXPECT_EQ(spline->ControlPointCount, std::stoi(f[4]));
       } else if (k == "fit") {
+        // The curve runs from its first fit point through each to its last.
         ASSERT_NE(spline, nullptr);
-        ExpectPoints(spline->FitPoints.Points, Numbers(f, 1), "fit");
+        const auto& pts = spline->FitPoints.Points;
+        v = Numbers(f, 1);
+        ASSERT_GE(pts.size(), 2u);
+        EXPECT_NEAR(pts.front().X, v[0], kTol);
+        EXPECT_NEAR(pts.front().Y, v[1], kTol);
+        EXPECT_NEAR(pts.back().X, v[v.size() - 2], kTol);
+        EXPECT_NEAR(pts.back().Y, v.back(), kTol);
+        for (size_t i = 0; i + 1 < v.size(); i += 2)
+          EXPECT_LT(DistanceToPolyline(v[i], v[i + 1], pts), 0.01) << "fit point " << i / 2;
       } else if (k == "control") {
         ASSERT_NE(spline, nullptr);
         ExpectPoints(spline->ControlPoints.Points, Numbers(f, 1), "control");
@@ -395,12 +414,18 @@ INSTANTIATE_TEST_SUITE_P(
         TCountCase{"empty_file", "", 0, 0, 0, 0, 0}));
 
 TEST(DxfReader, TextWhereNumbersBelongReadsAsZero) {
-  TBrimlight_Shape s = ReadText(Dxf({{"  0", "CIRCLE"}, {" 10", "abc"}, {" 20", "5"},
-                                     {" 30", ""}, {" 40", "1e400x"}}));
+  TSaveMemo memo;
+  memo.SetText(Dxf({{"  0", "CIRCLE"}, {" 10", "abc"}, {" 20", "5"}, {" 30", ""}, {" 40", "2"},
+                    {"  0", "CIRCLE"}, {" 10", "1"}, {" 20", "1"}, {" 40", "1e400x"}}));
+  TBrimlight_Shape s;
+  TDxfReport r;
+  BrimlightShape_ReadDxfLines(s, memo, &r);
   ASSERT_EQ(s.Circles.size(), 1u);
   EXPECT_EQ(s.Circles[0].Centre.X, 0);
   EXPECT_EQ(s.Circles[0].Centre.Y, 5);
-  EXPECT_EQ(s.Circles[0].Radius, 0);
+  EXPECT_EQ(s.Circles[0].Radius, 2);
+  // The radius that reads as 0 makes a circle of no size: left out, and said.
+  EXPECT_EQ(r.ZeroSize, 1);
 }
 
 TEST(DxfReader, ArcCrossingZeroStartsBelowZero) {
@@ -474,10 +499,14 @@ TEST(DxfReader, SplineKeepsBothPointListsAndStopsAListAtAMissingCode) {
   const auto& sp = s.Splines[0];
   ASSERT_EQ(sp.ControlPoints.Points.size(), 2u);
   EXPECT_EQ(sp.ControlPoints.Points[1].Z, 6);
-  ASSERT_EQ(sp.FitPoints.Points.size(), 2u);
-  EXPECT_EQ(sp.FitPoints.Points[0].X, 7);
-  EXPECT_EQ(sp.FitPoints.Points[1].Y, 11);
-  EXPECT_EQ(sp.FitPoints.Points[1].Z, 0);
+  // Without usable knots the curve is the cubic through the fit points (7, 8)
+  // and (10, 11): the list ended at the point without z.
+  ASSERT_GE(sp.FitPoints.Points.size(), 2u);
+  EXPECT_NEAR(sp.FitPoints.Points.front().X, 7, 1e-9);
+  EXPECT_NEAR(sp.FitPoints.Points.front().Y, 8, 1e-9);
+  EXPECT_NEAR(sp.FitPoints.Points.back().X, 10, 1e-9);
+  EXPECT_NEAR(sp.FitPoints.Points.back().Y, 11, 1e-9);
+  for (const auto& p : sp.FitPoints.Points) EXPECT_NEAR(p.Y - p.X, 1, 1e-9);
   EXPECT_EQ(sp.FitPoints.Count, 0);
   EXPECT_EQ(sp.FitPoints.Points[0].Id, 0);
 }
@@ -678,6 +707,66 @@ TEST(DxfReader, SplineEvaluationFollowsDegreeKnotsAndWeights) {
   for (size_t i = 0; i < many.size(); ++i) many[i].X = static_cast<double>(i);
   EXPECT_LE(Spline_Evaluate(many, {}, {}, 3, 400).size(), 400u);
   EXPECT_TRUE(Spline_Evaluate({control[0]}, {}, {}, 3, 400).empty());
+}
+
+
+// Coordinates far beyond any glass are bounded as they are read, before any
+// step converts them to counts or cells; the import then refuses the drawing
+// by its extent.
+TEST(DxfReader, HostileCoordinatesAreBoundedAsTheyAreRead) {
+  for (const char* file : {"hostile_polyline.dxf", "hostile_spline.dxf"}) {
+    SCOPED_TRACE(file);
+    TSaveMemo memo;
+    ASSERT_TRUE(memo.LoadFromFile(std::string(VETRIX_TEST_DATA_DIR) + "/dxf/" + file));
+    TBrimlight_Shape s;
+    TDxfReport r;
+    BrimlightShape_ReadDxfLines(s, memo, &r);
+    double largest = 0;
+    auto take = [&](const TPoint_Record& p) {
+      largest = std::max({largest, std::fabs(p.X), std::fabs(p.Y), std::fabs(p.Z)});
+    };
+    for (const auto& l : s.Lines) {
+      take(l.StartPoint);
+      take(l.EndPoint);
+    }
+    for (const auto& sp : s.Splines) {
+      for (const auto& p : sp.ControlPoints.Points) take(p);
+      for (const auto& p : sp.FitPoints.Points) take(p);
+    }
+    EXPECT_GT(largest, 1e9);
+    EXPECT_LE(largest, 1e12);
+    EXPECT_GE(r.OpenContours, 1);
+  }
+}
+
+
+// A drawing far beyond the entity bound (1.2 million LINEs, about 100 MB, made
+// here: too large to keep as a fixture) is refused before it fills the memory.
+TEST(DxfReader, AHugeDrawingIsRefusedWithinItsMemory) {
+  const std::string path = std::string(VETRIX_TEST_OUTPUT_DIR) + "/huge_lines.dxf";
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("0\nSECTION\n2\nENTITIES\n", f);
+    for (int i = 0; i < 1200000; ++i)
+      std::fprintf(f, "0\nLINE\n8\n0\n10\n%d.5\n20\n%d.25\n30\n0.0\n11\n%d.5\n21\n%d.75\n31\n0.0\n",
+                   i % 1000, i / 1000, i % 1000 + 1, i / 1000);
+    std::fputs("0\nENDSEC\n0\nEOF\n", f);
+    std::fclose(f);
+  }
+  TBrimlight_Shape s;
+  s.SourceFile = path;
+  TSaveMemo memo;
+  std::string error;
+  EXPECT_FALSE(BrimlightShape_ReadDxf(s, memo, &error));
+  std::remove(path.c_str());
+  EXPECT_EQ(error.rfind("异形图形的图元太多（最多 100000 个）", 0), 0u) << error;
+#if !defined(VETRIX_TEST_ASAN)
+  // The peak of this test's process (ctest runs each test on its own).
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  EXPECT_LT(usage.ru_maxrss, 512L * 1024) << "peak kB";
+#endif
 }
 
 }  // namespace

@@ -21,18 +21,12 @@ def note(*fields):
 
 
 def outline_extent(msp):
-    """Extent as the outline measures it: every entity exactly, but a curve given by
-    fit points by its fit points (the outline's curve through them is not ezdxf's)."""
+    """Extent of every entity the outline reads, curves as ezdxf makes them (a
+    curve of fit points alone is the cubic through them)."""
     read = ("LINE", "CIRCLE", "ARC", "ELLIPSE", "LWPOLYLINE", "SPLINE")
-    box = ezdxf.bbox.extents(e for e in msp if e.dxftype() in read
-                             and not (e.dxftype() == "SPLINE" and e.fit_points))
-    xs = [box.extmin.x, box.extmax.x]
-    ys = [box.extmin.y, box.extmax.y]
-    for sp in msp.query("SPLINE"):
-        for p in sp.fit_points:
-            xs.append(p[0])
-            ys.append(p[1])
-    return (round(min(xs), 4), round(min(ys), 4), round(max(xs), 4), round(max(ys), 4))
+    box = ezdxf.bbox.extents((e for e in msp if e.dxftype() in read), fast=False)
+    return (round(box.extmin.x, 4), round(box.extmin.y, 4), round(box.extmax.x, 4),
+            round(box.extmax.y, 4))
 
 
 def bbox_of(entities, factor=1.0):
@@ -364,6 +358,439 @@ def ellipse_through_zero():
     note("bbox", *bbox_of(msp))
 
 
+# ---------------------------------------------------------------------------
+# Drawings compared with ezdxf's own geometry. For each, compare.txt gets a block
+# "file NAME", then "size W H" (extent of the cut geometry), "area A" (the areas
+# of its closed loops added up), "perimeter P" and any notes of the case, and
+# outlines/NAME.txt the loops ezdxf makes of it, one "loop x y x y ..." per line,
+# flattened within 0.001 mm. A drawing the import must refuse gets "refused" and
+# the start of its message instead.
+
+compared = []
+
+
+def cnote(*fields):
+    compared.append(" ".join(str(f) for f in fields))
+
+
+def hidden_layers(doc):
+    """Names of the layers that are off or frozen (or whose name is in a case
+    other than the entity's: DXF layer names are matched without case)."""
+    out = set()
+    for layer in doc.layers:
+        if layer.is_off() or layer.is_frozen():
+            out.add(layer.dxf.name.upper())
+    return out
+
+
+def cut_entities(doc, layout=None, hidden=None, depth=0):
+    """The entities that cut glass: model space, blocks placed, layers that are
+    off or frozen left out (a block's entities on layer 0 take the INSERT's)."""
+    if hidden is None:
+        hidden = hidden_layers(doc)
+    layout = doc.modelspace() if layout is None else layout
+    for e in layout:
+        layer = e.dxf.get("layer", "0").upper()
+        if layer in hidden:
+            continue
+        if e.dxftype() == "INSERT":
+            # A scale of 0 squashes the block to nothing (ezdxf would take it as 1).
+            if 0 in (e.dxf.get("xscale", 1), e.dxf.get("yscale", 1)):
+                continue
+            yield from cut_entities(doc, e.virtual_entities(), hidden, depth + 1)
+        elif e.dxftype() in ("LINE", "ARC", "CIRCLE", "ELLIPSE", "LWPOLYLINE", "POLYLINE",
+                             "SPLINE"):
+            yield e
+
+
+def flattened(e):
+    try:
+        p = ezdxf.path.make_path(e)
+    except ValueError:  # ezdxf's word for an ellipse without an axis: no size
+        return []
+    return [(v.x, v.y) for v in p.flattening(distance=0.0005, segments=16)]
+
+
+def loops_of(doc):
+    """Each cut entity flattened; exact duplicates of closed ones dropped; then
+    chained end to end into loops (ends within 0.01 mm meet)."""
+    pieces = []
+    seen = set()
+    for e in cut_entities(doc):
+        pts = flattened(e)
+        if len(pts) < 2:
+            continue
+        xs = [p[0] for p in pts]
+        ys = [p[1] for p in pts]
+        if max(xs) - min(xs) < 0.001 and max(ys) - min(ys) < 0.001:
+            continue  # no size: cuts nothing
+        closed = math.hypot(pts[0][0] - pts[-1][0], pts[0][1] - pts[-1][1]) < 0.01
+        if closed and shoelace(pts) < 0.001:
+            continue  # a circle squashed flat: cuts nothing
+        if closed:
+            key = tuple(sorted((round(x, 4), round(y, 4)) for x, y in pts))
+            if key in seen:
+                continue
+            seen.add(key)
+        pieces.append(pts)
+    pieces = merged_lines(pieces)
+    loops = []
+    while pieces:
+        loop = pieces.pop(0)
+        grown = True
+        while grown and math.hypot(loop[0][0] - loop[-1][0], loop[0][1] - loop[-1][1]) >= 0.01:
+            grown = False
+            for i, q in enumerate(pieces):
+                if math.hypot(q[0][0] - loop[-1][0], q[0][1] - loop[-1][1]) < 0.01:
+                    loop += q[1:]
+                elif math.hypot(q[-1][0] - loop[-1][0], q[-1][1] - loop[-1][1]) < 0.01:
+                    loop += list(reversed(q))[1:]
+                else:
+                    continue
+                pieces.pop(i)
+                grown = True
+                break
+        loops.append(loop)
+    return loops
+
+
+def merged_lines(pieces):
+    """Straight pieces along one axis-parallel line that overlap or meet become
+    one, as a cut does not go over the same edge twice."""
+    groups = {}
+    rest = []
+    for p in pieces:
+        if len(p) == 2 and abs(p[0][1] - p[1][1]) < 1e-9:
+            key = ("h", round(p[0][1], 6))
+            groups.setdefault(key, []).append(sorted((p[0][0], p[1][0])))
+        elif len(p) == 2 and abs(p[0][0] - p[1][0]) < 1e-9:
+            key = ("v", round(p[0][0], 6))
+            groups.setdefault(key, []).append(sorted((p[0][1], p[1][1])))
+        else:
+            rest.append(p)
+    for (kind, c), spans in groups.items():
+        spans.sort()
+        merged = [list(spans[0])]
+        for a, b in spans[1:]:
+            if a < merged[-1][1] - 1e-9:  # overlaps (pieces that only meet stay)
+                merged[-1][1] = max(merged[-1][1], b)
+            else:
+                merged.append([a, b])
+        for a, b in merged:
+            rest.append([(a, c), (b, c)] if kind == "h" else [(c, a), (c, b)])
+    return rest
+
+
+def shoelace(loop):
+    return abs(sum(loop[i][0] * loop[i + 1][1] - loop[i + 1][0] * loop[i][1]
+                   for i in range(len(loop) - 1))) / 2
+
+
+def compare_fixture(name, doc, *notes):
+    """Writes name (unless doc is None: the file is there already) and what ezdxf
+    makes of it."""
+    path = os.path.join(HERE, name)
+    if doc is not None:
+        doc.saveas(path)
+    doc = ezdxf.readfile(path)
+    loops = loops_of(doc)
+    pts = [p for loop in loops for p in loop]
+    xs = [p[0] for p in pts]
+    ys = [p[1] for p in pts]
+    cnote("file", name)
+    cnote("size", round(max(xs) - min(xs), 4), round(max(ys) - min(ys), 4))
+    closed = [l for l in loops
+              if math.hypot(l[0][0] - l[-1][0], l[0][1] - l[-1][1]) < 0.01]
+    cnote("area", round(sum(shoelace(l) for l in closed), 3))
+    cnote("perimeter", round(sum(math.hypot(l[i + 1][0] - l[i][0], l[i + 1][1] - l[i][1])
+                                 for l in loops for i in range(len(l) - 1)), 3))
+    cnote("loops", len(loops))
+    for n in notes:
+        cnote(*n)
+    os.makedirs(os.path.join(HERE, "outlines"), exist_ok=True)
+    with open(os.path.join(HERE, "outlines", name[:-4] + ".txt"), "w") as f:
+        for loop in loops:
+            f.write("loop " + " ".join("%.4f %.4f" % p for p in loop) + "\n")
+
+
+def refused_fixture(name, text, *notes):
+    """A drawing written as raw text that the import must refuse."""
+    with open(os.path.join(HERE, name), "w") as f:
+        f.write(text)
+    cnote("file", name)
+    cnote("refused")
+    for n in notes:
+        cnote(*n)
+
+
+def raw_pairs(pairs):
+    return "".join("%s\n%s\n" % (c, v) for c, v in pairs)
+
+
+def hostile_coordinates():
+    """Coordinates far beyond any glass, as a damaged or hostile file holds them:
+    a POLYLINE whose vertex has y = 1e20, and a SPLINE of control points with an
+    x of 1e21. Reading must bound them before converting anything."""
+    refused_fixture("hostile_polyline.dxf",
+                    raw_pairs([(0, "POLYLINE"), (0, "VERTEX"), (20, "1e20"), (0, "VERTEX")]),
+                    ("message", "异形图形超出允许的尺寸"))
+    refused_fixture("hostile_spline.dxf",
+                    raw_pairs([(0, "SECTION"), (2, "ENTITIES"), (0, "SPLINE"), (71, 3),
+                               (73, 4), (74, 0), (10, 0), (20, 0), (10, "1e21"), (20, 10),
+                               (10, 20), (20, 10), (10, 30), (20, 0), (0, "ENDSEC"),
+                               (0, "EOF")]),
+                    ("message", "异形图形超出允许的尺寸"))
+
+
+def zero_size():
+    """A 600 x 400 pane with a block of one hole (radius 20) placed twice: at
+    (150, 200) as drawn and at (450, 200) with an x scale of 0, and an ellipse
+    whose axis and ratio are 0. The squashed hole and the ellipse cut nothing."""
+    doc = ezdxf.new("R2000", units=4)
+    blk = doc.blocks.new("HOLE")
+    blk.add_circle((0, 0), 20)
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (600, 0), (600, 400), (0, 400)], close=True)
+    msp.add_blockref("HOLE", (150, 200))
+    msp.add_blockref("HOLE", (450, 200))
+    e = msp.add_ellipse((300, 300), major_axis=(10, 0, 0), ratio=0.5)
+    name = "zero_size.dxf"
+    doc.saveas(os.path.join(HERE, name))
+    # ezdxf will not write an ellipse without an axis: the file gets one by hand.
+    with open(os.path.join(HERE, name)) as f:
+        text = f.read()
+    start = text.index("ELLIPSE\n")
+    i = text.index("\n 11\n10.0\n", start)
+    text = text[:i] + "\n 11\n0.0\n" + text[i + len("\n 11\n10.0\n"):]
+    j = text.index("\n 40\n0.5\n", start)
+    text = text[:j] + "\n 40\n0.0\n" + text[j + len("\n 40\n0.5\n"):]
+    # Nor a block reference of scale 0: the second one gets its 41 by hand.
+    k = text.index("INSERT\n", text.index("INSERT\n", text.index("ENTITIES")) + 1)
+    k = text.index("\n 30\n", k)
+    k = text.index("\n", k + 5) + 1
+    text = text[:k] + " 41\n0.0\n" + text[k:]
+    with open(os.path.join(HERE, name), "w") as f:
+        f.write(text)
+    check = ezdxf.readfile(os.path.join(HERE, name))
+    assert [i.dxf.xscale for i in check.modelspace().query("INSERT")] == [1, 0]
+    compare_fixture(name, None, ("zerosize", 2))
+
+
+def slot(msp_or_block, cx, cy, length, width):
+    """A slot (two half-round ends) as one closed polyline centred at (cx, cy)."""
+    r = width / 2
+    a = length / 2 - r
+    msp_or_block.add_lwpolyline([(cx - a, cy - r, 0), (cx + a, cy - r, 1), (cx + a, cy + r, 0),
+                                 (cx - a, cy + r, 1)], format="xyb", close=True)
+
+
+def named_blocks(doc):
+    """Four blocks whose names differ only in characters outside ASCII: two hinge
+    slots (铰链上, 铰链下) and two holes (孔1, 存1), each inserted once in a
+    1200 x 800 pane."""
+    blocks = {"铰链上": lambda b: slot(b, 0, 0, 60, 20), "铰链下": lambda b: slot(b, 0, 0, 40, 16),
+              "孔1": lambda b: b.add_circle((0, 0), 10), "存1": lambda b: b.add_circle((0, 0), 25)}
+    for name, draw in blocks.items():
+        draw(doc.blocks.new(name))
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (1200, 0), (1200, 800), (0, 800)], close=True)
+    for name, at in zip(blocks, [(100, 700), (100, 100), (600, 400), (900, 400)]):
+        msp.add_blockref(name, at)
+    return doc
+
+
+def encodings():
+    doc = named_blocks(ezdxf.new("R2010", units=4))
+    compare_fixture("r2010_utf8_blocks.dxf", doc)
+    with open(os.path.join(HERE, "r2010_utf8_blocks.dxf"), "rb") as f:
+        assert "铰链上".encode("utf-8") in f.read()
+    doc = ezdxf.new("R2000", units=4)
+    doc.encoding = "cp936"
+    doc = named_blocks(doc)
+    path = os.path.join(HERE, "r2000_gbk_blocks.dxf")
+    doc.saveas(path)
+    # ezdxf writes the GBK bytes but names its default code page: named by hand.
+    with open(path, "rb") as f:
+        data = f.read().replace(b"$DWGCODEPAGE\n  3\nANSI_1252", b"$DWGCODEPAGE\n  3\nANSI_936")
+    with open(path, "wb") as f:
+        f.write(data)
+    compare_fixture("r2000_gbk_blocks.dxf", None)
+    with open(os.path.join(HERE, "r2000_gbk_blocks.dxf"), "rb") as f:
+        data = f.read()
+        assert "铰链上".encode("gbk") in data and b"ANSI_936" in data
+    doc = named_blocks(ezdxf.new("R2000", units=4))
+    compare_fixture("r2000_escaped_blocks.dxf", doc)
+    with open(os.path.join(HERE, "r2000_escaped_blocks.dxf"), "rb") as f:
+        assert b"\\U+94f0" in f.read().replace(b"\\U+94F0", b"\\U+94f0")
+
+
+def large_arcs():
+    """Edges bowed by arcs of large radius: a 1500 x 815 segmental window (sides
+    800) whose
+    top is an ARC of radius 18800; a 3000 x 605 panel whose top edge is a polyline
+    side of bulge 0.00333 (radius 225 m); a 1000 x 500 rectangle polyline with a
+    bulge of 1e-9 on one side."""
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    R = 18800.0
+    h = math.sqrt(R * R - 750 * 750)
+    a = math.degrees(math.asin(750 / R))
+    msp.add_line((0, 800), (0, 0))
+    msp.add_line((0, 0), (1500, 0))
+    msp.add_line((1500, 0), (1500, 800))
+    msp.add_arc((750, 800 - h), R, 90 - a, 90 + a)
+    compare_fixture("segmental_window.dxf", doc)
+    doc = ezdxf.new("R2000", units=4)
+    doc.modelspace().add_lwpolyline([(0, 0, 0), (3000, 0, 0), (3000, 600, 10 / 3000),
+                                     (0, 600, 0)], format="xyb", close=True)
+    compare_fixture("curved_panel.dxf", doc)
+    doc = ezdxf.new("R2000", units=4)
+    doc.modelspace().add_lwpolyline([(0, 0, 0), (1000, 0, 1e-9), (1000, 500, 0), (0, 500, 0)],
+                                    format="xyb", close=True)
+    compare_fixture("tiny_bulge.dxf", doc)
+
+
+def lwpolyline_without_flags():
+    """An open LWPOLYLINE (three sides of 700 x 400) without its optional group 70,
+    closed by a LINE."""
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 400), (0, 0), (700, 0), (700, 400)])
+    msp.add_line((700, 400), (0, 400))
+    name = "lwpolyline_no_flags.dxf"
+    doc.saveas(os.path.join(HERE, name))
+    with open(os.path.join(HERE, name)) as f:
+        text = f.read()
+    start = text.index("LWPOLYLINE\n", text.index("ENTITIES"))
+    i = text.index("\n 70\n0\n", start)
+    text = text[:i] + "\n" + text[i + len("\n 70\n0\n"):]
+    with open(os.path.join(HERE, name), "w") as f:
+        f.write(text)
+    assert " 70\n" not in text[start:text.index("\nLINE\n", start)]
+    compare_fixture(name, None)
+
+
+def hidden_layers_fixture():
+    """A 900 x 700 pane on layer GLASS with a hole; a 1300 x 1200 frame on layer
+    FRAME, which is off, and a circle on layer NOTES, which is frozen."""
+    doc = ezdxf.new("R2000", units=4)
+    doc.layers.add("GLASS")
+    doc.layers.add("FRAME").off()
+    doc.layers.add("NOTES").freeze()
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (900, 0), (900, 700), (0, 700)], close=True,
+                       dxfattribs={"layer": "GLASS"})
+    msp.add_circle((450, 350), 40, dxfattribs={"layer": "GLASS"})
+    msp.add_lwpolyline([(-200, -200), (1100, -200), (1100, 1000), (-200, 1000)], close=True,
+                       dxfattribs={"layer": "FRAME"})
+    msp.add_circle((1000, 900), 300, dxfattribs={"layer": "NOTES"})
+    compare_fixture("hidden_layers.dxf", doc, ("says", "关闭或冻结的图层上的图元未读入：FRAME"))
+
+
+def drawn_twice():
+    """An 800 x 600 pane of LINEs whose bottom edge is drawn as two overlapping
+    lines, with a hole of radius 30 drawn twice in the same place."""
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (500, 0))
+    msp.add_line((300, 0), (800, 0))
+    msp.add_line((800, 0), (800, 600))
+    msp.add_line((800, 600), (0, 600))
+    msp.add_line((0, 600), (0, 0))
+    msp.add_circle((400, 300), 30)
+    msp.add_circle((400, 300), 30)
+    compare_fixture("drawn_twice.dxf", doc, ("open", 0), ("says", "重复画出的封闭图元只读入一次：1"))
+
+
+def file_forms():
+    """The same 500 x 300 pane with a hole as a binary drawing (R2000 and R12) and
+    as text whose lines end CR CR LF; and files that are no drawing."""
+    def pane(version):
+        doc = ezdxf.new(version, units=4)
+        msp = doc.modelspace()
+        msp.add_line((0, 0), (500, 0))
+        msp.add_line((500, 0), (500, 300))
+        msp.add_line((500, 300), (0, 300))
+        msp.add_line((0, 300), (0, 0))
+        msp.add_circle((250, 150), 40)
+        return doc
+    pane("R2000").saveas(os.path.join(HERE, "binary_r2000.dxf"), fmt="bin")
+    compare_fixture("binary_r2000.dxf", None)
+    pane("R12").saveas(os.path.join(HERE, "binary_r12.dxf"), fmt="bin")
+    compare_fixture("binary_r12.dxf", None)
+    # ezdxf reads the drawing before its line ends are made CR CR LF (it
+    # cannot read them so).
+    compare_fixture("crcrlf.dxf", pane("R2000"))
+    path = os.path.join(HERE, "crcrlf.dxf")
+    with open(path, "rb") as f:
+        data = f.read().replace(b"\r\n", b"\n").replace(b"\n", b"\r\r\n")
+    with open(path, "wb") as f:
+        f.write(data)
+    refused_fixture("drawing_saved_as_dwg.dxf", "AC1018\x00\x00\x00\x00\x00\x06\x01" + "\x00" * 20,
+                    ("message", "文件不是DXF图形（DWG图形）"))
+    # A drawing with nothing that cuts glass: a text and a circle of radius 0.
+    with open(os.path.join(HERE, "nothing_to_cut.dxf"), "w") as f:
+        f.write(raw_pairs([(0, "SECTION"), (2, "ENTITIES"), (0, "TEXT"), (1, "NOTE"),
+                           (0, "CIRCLE"), (10, 5), (20, 5), (40, 0), (0, "ENDSEC"),
+                           (0, "EOF")]))
+    refused_fixture("notes_not_drawing.dxf", "glass 1000 x 500\nhole 50\n",
+                    ("message", "文件不是DXF图形（文本文件）"))
+
+
+def declared_metres():
+    """A 1200 x 800 pane with a hole, drawn in millimetres in a drawing that
+    declares metres ($INSUNITS = 6, ezdxf's own default for new drawings)."""
+    doc = ezdxf.new("R2000", units=6)
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (1200, 0), (1200, 800), (0, 800)], close=True)
+    msp.add_circle((600, 400), 50)
+    compare_fixture("metres_declared.dxf", doc, ("declared", "米（$INSUNITS = 6）"))
+
+
+ARCH = [(0, 0), (100, 500), (300, 800), (500, 500), (600, 0)]
+
+
+def splines():
+    """Curves as CAD programs write them, each closed by a LINE: an arch through
+    five fit points with its control points and knots beside them; the same arch
+    from its fit points alone; the same with end tangents given; and a curve of
+    10 m through five fit points."""
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    sp = msp.add_spline(fit_points=ARCH)
+    tool = sp.construction_tool()
+    sp.control_points = list(tool.control_points)
+    sp.knots = list(tool.knots())
+    msp.add_line((600, 0), (0, 0))
+    compare_fixture("spline_fit_and_control.dxf", doc)
+    with open(os.path.join(HERE, "spline_fit_and_control.dxf")) as f:
+        lines = f.read().split("\n")
+    i = lines.index("SPLINE")
+    assert int(lines[lines.index(" 73", i) + 1]) > 0 and int(lines[lines.index(" 74", i) + 1]) == 5
+
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    msp.add_spline(fit_points=ARCH)
+    msp.add_line((600, 0), (0, 0))
+    compare_fixture("spline_fit_only.dxf", doc)
+
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    sp = msp.add_spline(fit_points=ARCH)
+    sp.dxf.start_tangent = (0.3, 1, 0)
+    sp.dxf.end_tangent = (0.3, -1, 0)
+    msp.add_line((600, 0), (0, 0))
+    compare_fixture("spline_fit_tangents.dxf", doc)
+
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    msp.add_spline(fit_points=[(0, 0), (2500, 400), (5000, 0), (7500, -400), (10000, 0)])
+    msp.add_line((10000, 0), (10000, -1000))
+    msp.add_line((10000, -1000), (0, -1000))
+    msp.add_line((0, -1000), (0, 0))
+    compare_fixture("spline_10m.dxf", doc)
+
+
 r12_basic()
 r2000_all("r2000_all.dxf", crlf=False)
 r2000_all("r2000_all_crlf.dxf", crlf=True)
@@ -379,6 +806,19 @@ inches()
 paper_frame()
 pane_1000x500()
 ellipse_through_zero()
+hostile_coordinates()
+zero_size()
+encodings()
+large_arcs()
+lwpolyline_without_flags()
+hidden_layers_fixture()
+drawn_twice()
+file_forms()
+declared_metres()
+splines()
 with open(os.path.join(HERE, "expected.txt"), "w") as f:
     f.write("\n".join(expected) + "\n")
+with open(os.path.join(HERE, "compare.txt"), "w") as f:
+    f.write("\n".join(compared) + "\n")
 print("\n".join(expected))
+print("\n".join(compared))

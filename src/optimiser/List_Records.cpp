@@ -8,6 +8,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Limits.h"
+#include "platform/ValueRules.h"
 #include "platform/MemoLines.h"
 
 namespace vetrix {
@@ -236,11 +237,13 @@ namespace {
 // The first field of a record beyond its bound, as "长度 1e+300", or "".
 struct TBoundCheck {
   std::string fault;
-  void Size(const char* name, double v) {
-    if (fault.empty() && !SizeInBounds(v)) fault = std::string(name) + " " + FloatToText(v);
+  void Size(const char* name, double v, TValueKind kind = TValueKind::Size) {
+    if (fault.empty() && CheckValue(kind, v) != TValueFault::None)
+      fault = std::string(name) + " " + FloatToText(v);
   }
   void Count(const char* name, std::int64_t n) {
-    if (fault.empty() && !CountInBounds(n)) fault = std::string(name) + " " + std::to_string(n);
+    if (fault.empty() && CheckValue(TValueKind::Count, static_cast<double>(n)) != TValueFault::None)
+      fault = std::string(name) + " " + std::to_string(n);
   }
 };
 
@@ -288,7 +291,7 @@ std::string CheckPeiceListBounds(const TpeiceNode* head) {
     c.Size("厚度", p->Thickness);
     for (double g : {p->GridL, p->GridW}) c.Size("磨边", g);
     for (double w : {p->WarpLPlus, p->WarpWPlus, p->WarpLMinus, p->WarpWMinus})
-      c.Size("公差", std::fabs(w));
+      c.Size("公差", w, TValueKind::SignedSize);
     for (double b : {p->BX1, p->BY1, p->BX2, p->BY2}) c.Size("掰边", b);
     for (const TCustmer_No_Node* k = p->Customers; k && c.fault.empty(); k = k->Next) {
       c.Count("每张块数", k->PerSheet);

@@ -13,6 +13,7 @@
 #include "platform/NumberText.h"
 #include "platform/Database.h"
 #include "platform/Limits.h"
+#include "platform/ValueRules.h"
 #include "platform/Services.h"
 
 namespace vetrix {
@@ -1090,16 +1091,19 @@ std::vector<int> TOperater::IncompletePieceRows() {
 std::vector<int> TOperater::IncompleteStockRows() { return IncompleteRows(module_.ADOMetalTable); }
 
 namespace {
-// The first complete row with a typed count or size beyond the bounds, as the
+// The first complete row with a number that breaks its value rule, as the
 // message that names it; "" when there is none.
-std::string RowBeyondBounds(TDataSet& t, const char* what,
-                            std::initializer_list<const char*> sizes) {
+std::string RowBeyondBounds(TDataSet& t, const char* what) {
   TControlsGuard quiet(t);
+  std::vector<std::pair<std::string, TValueKind>> numbers;
+  for (const TFieldDef& f : t.Def().Fields)
+    if (const TValueRule* r = FieldValueRule(f.Name)) numbers.emplace_back(f.Name, r->Kind);
   std::string text;
   for (t.First(); !t.Eof() && text.empty(); t.Next()) {
     if (!GivenRow(t)) continue;
-    bool beyond = t.AsFloat("Quantity") > static_cast<double>(kMaxCount);
-    for (const char* f : sizes) beyond = beyond || std::fabs(t.AsFloat(f)) > kMaxSizeMm;
+    bool beyond = false;
+    for (const auto& [field, kind] : numbers)
+      beyond = beyond || (!t.IsNull(field) && CheckValue(kind, t.AsFloat(field)) != TValueFault::None);
     if (beyond) text = OutOfBoundsText(what, t.AsInteger("No"));
   }
   t.First();
@@ -1110,13 +1114,8 @@ std::string RowBeyondBounds(TDataSet& t, const char* what,
 std::string TOperater::RowBeyondBoundsText() {
   TDataSet& pieces = module_.ADOUsePeiceTable;
   if (!pieces.Active()) module_.OpenAllTables();
-  std::string text =
-      RowBeyondBounds(pieces, "订单材料",
-                      {"Length", "Width", "Grid_L", "Grid_W", "WarpL+", "WarpW+", "WarpL-",
-                       "WarpW-", "BX1", "BY1", "BX2", "BY2"});
-  if (text.empty())
-    text = RowBeyondBounds(module_.ADOMetalTable, "原材料",
-                           {"Length", "Width", "ThickNess", "TX1", "TY1", "TX2", "TY2"});
+  std::string text = RowBeyondBounds(pieces, "订单材料");
+  if (text.empty()) text = RowBeyondBounds(module_.ADOMetalTable, "原材料");
   return text;
 }
 

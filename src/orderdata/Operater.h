@@ -7,8 +7,10 @@
 // It also reads and writes the work sheet file (.wst): a header of fourteen
 // lines closed by an empty one, then the stock sheets, the pieces and the
 // special shapes, each section closed by "#######".
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "optimiser/Data_Define.h"
@@ -319,6 +321,12 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
 
   // Reports a file that could not be loaded; true when it was loaded.
   bool XmlLoaded(const struct TXmlLoadResult& result);
+  // Ends an import with what it took and what it left out, by row; an import
+  // that took nothing says so instead. Returns `tookAny`.
+  bool ReportImport(const char* title, const std::string& taken, const std::string& leftOut,
+                    bool tookAny);
+  // True when the order holds a piece or stock row with a size or count given.
+  bool OrderHoldsRows();
 
   TSession& app_;
   TUse_Module& module_;
@@ -356,6 +364,21 @@ inline constexpr int kMaxPasteFields = 15;
 // The field of `line` that starts at the 1-based position `pos`, up to the next
 // TAB or the line end, into `field`; `pos` is left after that TAB (or past the end).
 void NextTabField(std::string_view line, int& pos, std::string& field);
+
+// Texts that end an import.
+inline constexpr const char* kImportTitle = "导入数据";
+inline constexpr const char* kImportNothingText = "文件中没有可以导入的尺寸数据,工作单没有改变！";
+inline constexpr const char* kPieceListName = "订单材料";
+inline constexpr const char* kStockListName = "原材料";
+inline constexpr const char* kStoreListName = "库存材料";
+// "导入了 7 行订单材料、2 行原材料。" of the lists with rows taken.
+std::string ImportTakenText(std::initializer_list<std::pair<int, const char*>> lists);
+// "订单材料以下行的数值不正确或超出范围（…）,没有导入：3, 5"; "" for no rows.
+std::string ImportLeftOutText(const char* list, const std::vector<int>& rows);
+// An import that would replace the order's rows asks first.
+inline constexpr const char* kImportReplaceText = "导入的数据将替换工作单中全部要切割尺寸和原材料,继续进行？";
+// An XML file with none of the elements its import reads.
+inline constexpr const char* kXmlNoOrderText = "此文件中没有可以导入的订单数据,不能导入：";
 
 // Texts of the Excel exchange.
 inline constexpr const char* kExcelFilter = "Excel文件(*.xlsx)|*.xlsx;*.XLSX";

@@ -4,6 +4,7 @@
 // read leaves the tables as they were; imported pieces fill empty piece rows
 // or are appended, and store rows are always appended. Piece rows copied from
 // a spreadsheet and pasted from the clipboard take the same column layout.
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 
@@ -18,16 +19,13 @@
 #include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "platform/TextCodec.h"
+#include "platform/ValueRules.h"
 #include "platform/XlsxReader.h"
 #include "platform/XlsxWriter.h"
 
 namespace vetrix {
 
 namespace {
-
-// Rows of an import sheet that are examined, and the run of bad rows that ends it.
-constexpr int kLastSheetRow = 1000;
-constexpr int kBadRowsInARow = 10;
 
 bool GoodRow(double length, double width, int quantity) { return length > 0 && width > 0 && quantity > 0; }
 
@@ -43,20 +41,43 @@ std::string LabelValue(const std::string& cell) {
   return cell;
 }
 
-// Calls `good` for each good row from `first` until row 1000 or the eleventh bad row in a row.
+// A number column of an import sheet: the field it fills and its column.
+struct TNumberColumn {
+  const char* Field;
+  int Column;
+};
+
+// The numbers of a good sheet row, in the order of its columns.
+using TSheetRowNumbers = std::vector<double>;
+
+// Walks the rows from `first` to the sheet's last one. A row whose number
+// columns all follow the value rules goes to `good`; any other is put in
+// `leftOut`, except blank rows (nothing in the first three columns: length,
+// width, quantity) and headings (rows before the first good one without a
+// number in those three).
 template <class F>
-void WalkGoodRows(const TXlsxSheet& sheet, int first, int lengthColumn, int widthColumn,
-                  int quantityColumn, F good) {
-  int bad = 0;
-  for (int row = first; row <= kLastSheetRow; ++row) {
-    const double length = TextToFloat(sheet.Text(row, lengthColumn));
-    const double width = TextToFloat(sheet.Text(row, widthColumn));
-    const int quantity = TextToInt(sheet.Text(row, quantityColumn));
-    if (GoodRow(length, width, quantity)) {
-      bad = 0;
-      good(row, length, width, quantity);
-    } else if (++bad > kBadRowsInARow) {
-      break;
+void WalkRows(const TXlsxSheet& sheet, int first, const std::vector<TNumberColumn>& columns,
+              std::vector<int>& leftOut, F good) {
+  TSheetRowNumbers values(columns.size());
+  bool anyGood = false;
+  for (int row = first; row <= sheet.LastRow(); ++row) {
+    bool blank = true, numberInKeys = false, ok = true;
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const TNumberColumn& c = columns[i];
+      const std::string text = sheet.Text(row, c.Column);
+      const bool key = i < 3;
+      if (key && !text.empty()) blank = false;
+      const TValueFault fault = sheet.IsDate(row, c.Column)
+                                    ? TValueFault::Date
+                                    : ReadFieldValue(*FieldValueRule(c.Field), text, values[i]);
+      if (key && fault != TValueFault::NotNumber && fault != TValueFault::Empty) numberInKeys = true;
+      if (fault != TValueFault::None) ok = false;
+    }
+    if (ok) {
+      anyGood = true;
+      good(row, values);
+    } else if (!blank && (anyGood || numberInKeys)) {
+      leftOut.push_back(row);
     }
   }
 }
@@ -189,8 +210,10 @@ void TOperater::StoreExcelPieces(const std::vector<TExcelPiece>& rows) {
         t.Post();
       }
     }
+    // The rows are filled in table order: the search for the next empty row
+    // goes on from the row just filled.
+    t.First();
     for (const TExcelPiece& p : rows) {
-      t.First();
       while (!t.Eof() && !EmptySize(t)) t.Next();
       if (t.Eof()) {
         t.Last();
@@ -202,6 +225,7 @@ void TOperater::StoreExcelPieces(const std::vector<TExcelPiece>& rows) {
       t.SetInteger("Quantity", p.Quantity);
       for (const auto& [field, text] : p.Texts) t.SetString(field, text);
       if (!t.Post()) t.Cancel();
+      t.Next();
     }
     t.SetSort("No");
     t.First();
@@ -211,18 +235,33 @@ void TOperater::StoreExcelPieces(const std::vector<TExcelPiece>& rows) {
   module_.UpdateOrderTotals();
 }
 
+namespace {
+const std::vector<TNumberColumn> kPieceColumns = {{"Length", 1}, {"Width", 2}, {"Quantity", 3}};
+const std::vector<TNumberColumn> kLabelledColumns = {{"Length", 4}, {"Width", 5}, {"Quantity", 8}};
+}  // namespace
+
+bool TOperater::ReportImport(const char* title, const std::string& taken,
+                             const std::string& leftOut, bool tookAny) {
+  std::string text = tookAny ? taken : kImportNothingText;
+  if (!leftOut.empty()) text += "\n" + leftOut;
+  app_.services->MessageBox(title, text);
+  return tookAny;
+}
+
 bool TOperater::ReadPiecesExcel(const std::string& path) {
   const std::optional<TXlsxSheet> sheet = ReadSheet(*app_.services, path);
   if (!sheet) return false;
   std::vector<TExcelPiece> rows;
-  WalkGoodRows(*sheet, 1, 1, 2, 3, [&](int row, double l, double w, int q) {
-    TExcelPiece p{l, w, q, {}};
+  std::vector<int> leftOut;
+  WalkRows(*sheet, 1, kPieceColumns, leftOut, [&](int row, const TSheetRowNumbers& v) {
+    TExcelPiece p{v[0], v[1], static_cast<int>(v[2]), {}};
     int c = 4;
     for (const char* f : kPieceTextFields) p.Texts.emplace_back(f, sheet->Text(row, c++));
     rows.push_back(std::move(p));
   });
-  StoreExcelPieces(rows);
-  return true;
+  if (!rows.empty()) StoreExcelPieces(rows);
+  return ReportImport(kImportTitle, ImportTakenText({{static_cast<int>(rows.size()), kPieceListName}}),
+                      ImportLeftOutText(kPieceListName, leftOut), !rows.empty());
 }
 
 bool TOperater::ReadLabelledExcel(const std::string& path) {
@@ -231,19 +270,24 @@ bool TOperater::ReadLabelledExcel(const std::string& path) {
   const std::string name = LabelValue(sheet->Text(2, 1));
   const std::string note = LabelValue(sheet->Text(2, 8));
   std::vector<TExcelPiece> rows;
-  WalkGoodRows(*sheet, 5, 4, 5, 8, [&](int row, double l, double w, int q) {
-    rows.push_back({l, w, q,
+  std::vector<int> leftOut;
+  WalkRows(*sheet, 5, kLabelledColumns, leftOut, [&](int row, const TSheetRowNumbers& v) {
+    rows.push_back({v[0], v[1], static_cast<int>(v[2]),
                     {{"Custmer", sheet->Text(row, 2)}, {"Code", sheet->Text(row, 3)},
                      {"Remark", sheet->Text(row, 9)}, {"ErpCode", sheet->Text(row, 12)},
                      {"Hob", ""}, {"Shape", ""}}});
   });
-  StoreExcelPieces(rows);
-  WorkSheetName = name;
-  Note = note;
-  app_.SheetHeader.SheetName = name;
-  app_.SheetHeader.SheetNote = note;
-  if (window_ != nullptr) window_->ShowSheetHeader();
-  return true;
+  // A workbook without a piece changes nothing, its name and note included.
+  if (!rows.empty()) {
+    StoreExcelPieces(rows);
+    WorkSheetName = name;
+    Note = note;
+    app_.SheetHeader.SheetName = name;
+    app_.SheetHeader.SheetNote = note;
+    if (window_ != nullptr) window_->ShowSheetHeader();
+  }
+  return ReportImport(kImportTitle, ImportTakenText({{static_cast<int>(rows.size()), kPieceListName}}),
+                      ImportLeftOutText(kPieceListName, leftOut), !rows.empty());
 }
 
 // ---------------------------------------------------------------- clipboard
@@ -281,6 +325,22 @@ std::string LineList(const std::vector<int>& numbers) {
 
 }  // namespace
 
+std::string ImportTakenText(std::initializer_list<std::pair<int, const char*>> lists) {
+  std::string s;
+  for (const auto& [rows, list] : lists) {
+    if (rows == 0) continue;
+    s += (s.empty() ? "导入了 " : "、") + std::to_string(rows) + " 行" + list;
+  }
+  if (s.empty() && lists.size() > 0) s = std::string("导入了 0 行") + lists.begin()->second;
+  return s + "。";
+}
+
+std::string ImportLeftOutText(const char* list, const std::vector<int>& rows) {
+  if (rows.empty()) return "";
+  return std::string(list) + "以下行的数值不正确或超出范围" + ValueBoundsText() + ",没有导入：" +
+         LineList(rows);
+}
+
 bool TOperater::PastePieces() {
   Services& services = *app_.services;
   // Bytes that are not UTF-8 become U+FFFD here, so that what is pasted is
@@ -308,13 +368,17 @@ bool TOperater::PastePieces() {
       fields.push_back(field);
     }
     fields.resize(kMaxPasteFields);
-    const double length = TextToFloat(fields[0]), width = TextToFloat(fields[1]);
-    const int quantity = TextToInt(fields[2]);
-    if (!GoodRow(length, width, quantity) || !SizeInBounds(length) || !SizeInBounds(width) ||
-        !CountInBounds(quantity)) {
+    double values[3] = {0, 0, 0};
+    bool good = true;
+    for (int i = 0; i < 3; ++i)
+      good = good && ReadFieldValue(*FieldValueRule(kPieceColumns[i].Field), fields[i], values[i]) ==
+                         TValueFault::None;
+    if (!good) {
       if (l > 0) skipped.push_back(static_cast<int>(l) + 1);
       continue;
     }
+    const double length = values[0], width = values[1];
+    const int quantity = static_cast<int>(values[2]);
     if (static_cast<int>(rows.size()) == kMaxPasteLines) {
       services.MessageBox(kPasteTitle, kPasteTooLargeText);
       return false;
@@ -396,34 +460,50 @@ bool TOperater::ExportStoreToExcel(TDataSet& t, const std::string& fileName) {
 bool TOperater::ReadStoreExcel(TDataSet& t, const std::string& path) {
   const std::optional<TXlsxSheet> sheet = ReadSheet(*app_.services, path);
   if (!sheet) return false;
+  static const std::vector<TNumberColumn> kColumns = {
+      {"Length", 1}, {"Width", 2}, {"Quantity", 3}, {"ThickNess", 5}, {"Price", 8},
+      {"TX1", 11},   {"TY1", 12},  {"TX2", 13},     {"TY2", 14}};
+  std::vector<int> leftOut;
+  int taken = 0;
   TControlsGuard quiet(t);
   t.SetSort("");
-  WalkGoodRows(*sheet, 1, 1, 2, 3, [&](int row, double l, double w, int q) {
+  WalkRows(*sheet, 1, kColumns, leftOut, [&](int row, const TSheetRowNumbers& v) {
+    const double l = v[0], w = v[1];
+    const int q = static_cast<int>(v[2]);
     t.Last();
     // The new row is numbered and posted at once; its values are an edit of it.
-    if (!t.Append() || !t.Edit()) return;
+    if (!t.Append() || !t.Edit()) {
+      leftOut.push_back(row);
+      return;
+    }
     t.SetFloat("Length", l);
     t.SetFloat("Width", w);
     t.SetInteger("Quantity", q);
     t.SetString("Type", sheet->Text(row, 4));
-    t.SetFloat("ThickNess", TextToFloat(sheet->Text(row, 5)));
+    t.SetFloat("ThickNess", v[3]);
     t.SetString("Factory", sheet->Text(row, 6));
     t.SetString("Position", sheet->Text(row, 7));
-    const double price = TextToFloat(sheet->Text(row, 8));
+    const double price = v[4];
     t.SetFloat("Price", price);
     // A sheet's area and money may disagree with its sizes and price (or be
     // missing): the store's totals are built from them, so they are computed.
     const double area = l * w * q / 1000000.0;
     t.SetFloat("Area", area);
     t.SetFloat("Money", area * price);
-    int c = 11;
-    for (const char* f : kStoreTrimFields) t.SetFloat(f, TextToFloat(sheet->Text(row, c++)));
+    for (int i = 0; i < 4; ++i) t.SetFloat(kStoreTrimFields[i], v[5 + i]);
     t.SetBoolean("Selected", false);
-    if (!t.Post()) t.Cancel();
+    if (t.Post()) {
+      ++taken;
+    } else {
+      t.Cancel();
+      leftOut.push_back(row);
+    }
   });
+  std::sort(leftOut.begin(), leftOut.end());
   t.SetSort("No");
   t.First();
-  return true;
+  return ReportImport(kImportTitle, ImportTakenText({{taken, kStoreListName}}),
+                      ImportLeftOutText(kStoreListName, leftOut), taken > 0);
 }
 
 }  // namespace vetrix

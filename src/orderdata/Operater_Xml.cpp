@@ -15,6 +15,7 @@
 #include "orderdata/Use_Module.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
+#include "platform/ValueRules.h"
 #include "platform/XmlFile.h"
 
 namespace vetrix {
@@ -42,9 +43,24 @@ pugi::xml_node AddNumbered(pugi::xml_node parent, const char* name, int n) {
 
 bool Is(pugi::xml_node n, const char* name) { return std::string_view(n.name()) == name; }
 std::string Text(pugi::xml_node n) { return n.text().get(); }
-double Float(pugi::xml_node n) { return TextToFloat(n.text().get()); }
 int Int(pugi::xml_node n) { return TextToInt(n.text().get()); }
 bool Bool(pugi::xml_node n) { return TextToBool(n.text().get()); }
+
+// Reads the numbers of one record by the value rules of the fields they fill;
+// a record with one number that breaks its rule is left out whole.
+struct TRecordNumbers {
+  bool ok = true;
+  double Read(pugi::xml_node n, const char* field) {
+    double v = 0;
+    if (ReadFieldValue(*FieldValueRule(field), n.text().get(), v) != TValueFault::None) ok = false;
+    return v;
+  }
+  // Every key value (length, width, quantity) was given above 0.
+  void Keys(double length, double width, double quantity) {
+    for (double v : {length, width, quantity})
+      if (!(v > 0)) ok = false;
+  }
+};
 
 }  // namespace
 
@@ -189,6 +205,20 @@ bool TOperater::ImportXml() {
   return ReadXml(*name);
 }
 
+bool TOperater::OrderHoldsRows() {
+  for (TDataSet* t : {&module_.ADOUsePeiceTable, &module_.ADOMetalTable}) {
+    if (!t->Active()) continue;
+    TControlsGuard quiet(*t);
+    const TBookmark at = t->GetBookmark();
+    bool holds = false;
+    for (t->First(); !t->Eof() && !holds; t->Next())
+      holds = !t->IsNull("Length") || !t->IsNull("Width") || !t->IsNull("Quantity");
+    t->GotoBookmark(at);
+    if (holds) return true;
+  }
+  return false;
+}
+
 bool TOperater::ReadXml(const std::string& path) {
   pugi::xml_document doc;
   if (!XmlLoaded(LoadXmlFile(path, doc))) return false;
@@ -198,67 +228,118 @@ bool TOperater::ReadXml(const std::string& path) {
   TStockNodePool& pool = app_.Run.StockNodePool;
   TBigPeiceRecordNode* stock = nullptr;
   TpeiceNode* pieces = nullptr;
+  bool readable = false;  // an element of the order was found
+  int stockRecords = 0, pieceRecords = 0;
+  std::vector<int> stockLeftOut, pieceLeftOut;
+  std::string headerLeftOut;
   for (pugi::xml_node e = doc.document_element().first_child(); e; e = e.next_sibling()) {
     if (e.type() != pugi::node_element) continue;
+    bool known = false;
+    for (const char* n : {"Order", "Description", "Grid", "DM", "Work_Date", "Material", "Peice"})
+      known = known || Is(e, n);
+    if (!known) continue;
+    readable = true;
     if (Is(e, "Order")) {
       name = Text(e);
     } else if (Is(e, "Description")) {
       note = Text(e);
-    } else if (Is(e, "Grid")) {
-      grid = Float(e);
-    } else if (Is(e, "DM")) {
-      breakDistance = Float(e);
+    } else if (Is(e, "Grid") || Is(e, "DM")) {
+      double v = 0;
+      if (ReadValue(TValueKind::Size, e.text().get(), v) == TValueFault::None)
+        (Is(e, "Grid") ? grid : breakDistance) = v;
+      else
+        headerLeftOut += std::string(headerLeftOut.empty() ? "" : "、") + e.name();
     } else if (Is(e, "Work_Date")) {
       date = TextToDate(e.text().get());
     } else if (Is(e, "Material")) {
+      ++stockRecords;
       TBigPeiceRecordNode* s = NewStockNode(pool);
       ClearStockNode(s);
+      TRecordNumbers num;
+      double quantity = 0;
       for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
         if (Is(c, "Selected")) s->Selected = Bool(c);
         else if (Is(c, "Material_No")) s->RunIndex = Int(c);
         else if (Is(c, "GlassType")) s->Type = Text(c);
-        else if (Is(c, "Material_Length")) s->SheetLength = Float(c);
-        else if (Is(c, "Material_Width")) s->SheetWidth = Float(c);
-        else if (Is(c, "Quantity")) s->Quantity = Int(c);
-        else if (Is(c, "Price")) s->Price = Float(c);
-        else if (Is(c, "TX1")) s->Tx1 = Float(c);
-        else if (Is(c, "TX2")) s->Tx2 = Float(c);
-        else if (Is(c, "TY1")) s->Ty1 = Float(c);
-        else if (Is(c, "TY2")) s->Ty2 = Float(c);
-        else if (Is(c, "ThickNess")) s->ThickNess = Float(c);
+        else if (Is(c, "Material_Length")) s->SheetLength = num.Read(c, "Length");
+        else if (Is(c, "Material_Width")) s->SheetWidth = num.Read(c, "Width");
+        else if (Is(c, "Quantity")) quantity = num.Read(c, "Quantity");
+        else if (Is(c, "Price")) s->Price = num.Read(c, "Price");
+        else if (Is(c, "TX1")) s->Tx1 = num.Read(c, "TX1");
+        else if (Is(c, "TX2")) s->Tx2 = num.Read(c, "TX2");
+        else if (Is(c, "TY1")) s->Ty1 = num.Read(c, "TY1");
+        else if (Is(c, "TY2")) s->Ty2 = num.Read(c, "TY2");
+        else if (Is(c, "ThickNess")) s->ThickNess = num.Read(c, "ThickNess");
         else if (Is(c, "Factory")) s->Factory = Text(c);
         else if (Is(c, "Position")) s->Position = Text(c);
         else if (Is(c, "IsLeftOff")) s->FromRemainder = Bool(c);
       }
+      num.Keys(s->SheetLength, s->SheetWidth, quantity);
+      if (!num.ok) {
+        stockLeftOut.push_back(stockRecords);
+        FreeStockNodes(pool, s);
+        continue;
+      }
+      s->Quantity = static_cast<int>(quantity);
       PushStockNode(stock, s);
     } else if (Is(e, "Peice")) {
+      ++pieceRecords;
       TpeiceNode* p = NewPeiceNode();
       p->Rotate = false;  // a fresh record: every field zero, empty or false
+      TRecordNumbers num;
+      double quantity = 0;
       for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
         if (Is(c, "Selected")) p->Selected = Bool(c);
         else if (Is(c, "Peice_No")) p->No = Int(c);
         else if (Is(c, "Custmer")) p->Custmer = Text(c);
-        else if (Is(c, "Peice_Length")) p->Length = Float(c);
-        else if (Is(c, "Peice_Width")) p->Width = Float(c);
-        else if (Is(c, "Quantity")) p->Quantity = Int(c);
+        else if (Is(c, "Peice_Length")) p->Length = num.Read(c, "Length");
+        else if (Is(c, "Peice_Width")) p->Width = num.Read(c, "Width");
+        else if (Is(c, "Quantity")) quantity = num.Read(c, "Quantity");
         else if (Is(c, "Code")) p->Code = Text(c);
         else if (Is(c, "ERP_Code")) p->ErpCode = Text(c);
         else if (Is(c, "Hob")) p->Hob = Text(c);
         else if (Is(c, "Can_Rotate")) p->Rotate = Bool(c);
         else if (Is(c, "Remark")) p->Remark = Text(c);
-        else if (Is(c, "Grid_L")) p->GridL = Float(c);
-        else if (Is(c, "Grid_W")) p->GridW = Float(c);
-        else if (Is(c, "T_L_P_max")) p->WarpLPlus = Float(c);
-        else if (Is(c, "T_L_N_max")) p->WarpLMinus = Float(c);
-        else if (Is(c, "T_W_P_max")) p->WarpWPlus = Float(c);
-        else if (Is(c, "T_W_N_max")) p->WarpWMinus = Float(c);
+        else if (Is(c, "Grid_L")) p->GridL = num.Read(c, "Grid_L");
+        else if (Is(c, "Grid_W")) p->GridW = num.Read(c, "Grid_W");
+        else if (Is(c, "T_L_P_max")) p->WarpLPlus = num.Read(c, "WarpL+");
+        else if (Is(c, "T_L_N_max")) p->WarpLMinus = num.Read(c, "WarpL-");
+        else if (Is(c, "T_W_P_max")) p->WarpWPlus = num.Read(c, "WarpW+");
+        else if (Is(c, "T_W_N_max")) p->WarpWMinus = num.Read(c, "WarpW-");
       }
+      num.Keys(p->Length, p->Width, quantity);
+      if (!num.ok) {
+        pieceLeftOut.push_back(pieceRecords);
+        FreePeiceNodes(p);
+        continue;
+      }
+      p->Quantity = static_cast<int>(quantity);
       // A piece read from a file is never a special shape, whatever "Shape" says.
       p->Shape.clear();
       p->ShapeID = 0;
       p->Customers = nullptr;
       PushPeiceNode(pieces, p);
     }
+  }
+  stock = ReverseStockNodes(stock);
+  pieces = ReversePeiceNodes(pieces);
+  std::string leftOut = ImportLeftOutText(kStockListName, stockLeftOut);
+  if (!pieceLeftOut.empty())
+    leftOut += (leftOut.empty() ? "" : "\n") + ImportLeftOutText(kPieceListName, pieceLeftOut);
+  if (!headerLeftOut.empty())
+    leftOut += (leftOut.empty() ? "" : "\n") + std::string("表头的数值不正确或超出范围,没有导入：") +
+               headerLeftOut;
+  // A file that is no order, or whose every sheet and piece is refused, changes nothing.
+  const int stockTaken = StockNodeCount(stock), piecesTaken = PeiceNodeCount(pieces);
+  const bool nothing = !readable || (stockRecords + pieceRecords > 0 && stockTaken + piecesTaken == 0);
+  if (nothing || (OrderHoldsRows() && !app_.services->Question(kXmlMessageTitle, kImportReplaceText))) {
+    FreeStockNodes(pool, stock);
+    FreePeiceNodes(pieces);
+    if (!readable)
+      app_.services->MessageBox(kXmlMessageTitle, std::string(kXmlNoOrderText) + path);
+    else if (nothing)
+      ReportImport(kXmlMessageTitle, "", leftOut, false);
+    return false;
   }
   WorkSheetName = name;
   Note = note;
@@ -273,8 +354,10 @@ bool TOperater::ReadXml(const std::string& path) {
   DefaultGrid_W = h.DefaultGridW;
   h.BreakDistance = BreakDistance;
   h.ProductionDate = DateToText(WorkDate);
-  TakeImportedOrder(ReverseStockNodes(stock), ReversePeiceNodes(pieces));
-  return true;
+  TakeImportedOrder(stock, pieces);
+  return ReportImport(kXmlMessageTitle,
+                      ImportTakenText({{stockTaken, kStockListName}, {piecesTaken, kPieceListName}}),
+                      leftOut, true);
 }
 
 // ---------------------------------------------------------------- partner order file
@@ -304,60 +387,94 @@ bool TOperater::ReadPartnerOrder(const std::string& path) {
     if (!a && missing.empty()) missing = std::string(e.name()) + " 缺少属性 " + name;
     return a.value();
   };
+  bool readable = false;  // a list of the order was found
+  int stockRecords = 0, pieceRecords = 0;
+  std::vector<int> stockLeftOut, pieceLeftOut;
+  std::string firstCode, firstRemark;  // of the first item, taken or not
   for (pugi::xml_node list = doc.document_element().first_child(); list; list = list.next_sibling()) {
     if (Is(list, "Sheets")) {
+      readable = true;
       for (pugi::xml_node e = list.child("Sheet"); e; e = e.next_sibling("Sheet")) {
+        ++stockRecords;
         TBigPeiceRecordNode* s = NewStockNode(pool);
         ClearStockNode(s);
         s->PalCode = attribute(e, "PalCode");
         s->Type = attribute(e, "SheetType");
         s->Selected = true;
+        TRecordNumbers num;
+        double quantity = 0;
         for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
           if (Is(c, "StockPos")) s->Position = Text(c);
           else if (Is(c, "Factory")) s->Factory = Text(c);
           else if (Is(c, "Description")) s->Description = Text(c);
-          else if (Is(c, "ThickNess")) s->ThickNess = Float(c);
-          else if (Is(c, "Height")) s->SheetLength = Float(c);
-          else if (Is(c, "Width")) s->SheetWidth = Float(c);
-          else if (Is(c, "Num")) s->Quantity = Int(c);
-          else if (Is(c, "Price")) s->Price = Float(c);
-          else if (Is(c, "TX1")) s->Tx1 = Float(c);
-          else if (Is(c, "TX2")) s->Tx2 = Float(c);
-          else if (Is(c, "TY1")) s->Ty1 = Float(c);
-          else if (Is(c, "TY2")) s->Ty2 = Float(c);
+          else if (Is(c, "ThickNess")) s->ThickNess = num.Read(c, "ThickNess");
+          else if (Is(c, "Height")) s->SheetLength = num.Read(c, "Length");
+          else if (Is(c, "Width")) s->SheetWidth = num.Read(c, "Width");
+          else if (Is(c, "Num")) quantity = num.Read(c, "Quantity");
+          else if (Is(c, "Price")) s->Price = num.Read(c, "Price");
+          else if (Is(c, "TX1")) s->Tx1 = num.Read(c, "TX1");
+          else if (Is(c, "TX2")) s->Tx2 = num.Read(c, "TX2");
+          else if (Is(c, "TY1")) s->Ty1 = num.Read(c, "TY1");
+          else if (Is(c, "TY2")) s->Ty2 = num.Read(c, "TY2");
           else if (Is(c, "IsLeftOff")) s->FromRemainder = Bool(c);
         }
+        num.Keys(s->SheetLength, s->SheetWidth, quantity);
+        if (!num.ok) {
+          stockLeftOut.push_back(stockRecords);
+          FreeStockNodes(pool, s);
+          continue;
+        }
+        s->Quantity = static_cast<int>(quantity);
         PushStockNode(stock, s);
       }
     } else if (Is(list, "OrderItems")) {
+      readable = true;
       for (pugi::xml_node e = list.child("OrderItem"); e; e = e.next_sibling("OrderItem")) {
+        ++pieceRecords;
         TpeiceNode* p = NewPeiceNode();
         p->ErpCode = attribute(e, "PalCode");
         p->StockType = attribute(e, "SheetType");
         p->Selected = true;
         p->Rotate = false;
+        TRecordNumbers num;
+        double quantity = 0;
         double mbx1 = 0, mbx2 = 0, mby1 = 0, mby2 = 0;
         for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
           if (Is(c, "CustomerName")) p->Custmer = Text(c);
           else if (Is(c, "OrderCode")) p->OrderCode = Text(c);
           else if (Is(c, "UserCode")) p->Code = Text(c);
-          else if (Is(c, "Height")) p->Length = Float(c);
-          else if (Is(c, "Width")) p->Width = Float(c);
-          else if (Is(c, "Num")) p->Quantity = Int(c);
+          else if (Is(c, "Height")) p->Length = num.Read(c, "Length");
+          else if (Is(c, "Width")) p->Width = num.Read(c, "Width");
+          else if (Is(c, "Num")) quantity = num.Read(c, "Quantity");
           else if (Is(c, "ShapeCode")) p->ShapeCode = Text(c);
           else if (Is(c, "DxfPath")) p->DxfPath = Text(c);
-          else if (Is(c, "MBX1")) mbx1 = Float(c);
-          else if (Is(c, "MBX2")) mbx2 = Float(c);
-          else if (Is(c, "MBY1")) mby1 = Float(c);
-          else if (Is(c, "MBY2")) mby2 = Float(c);
-          else if (Is(c, "PosX")) p->WarpLPlus = Float(c);
-          else if (Is(c, "NegX")) p->WarpLMinus = Float(c);
-          else if (Is(c, "PosY")) p->WarpWPlus = Float(c);
-          else if (Is(c, "NegY")) p->WarpWMinus = Float(c);
+          else if (Is(c, "MBX1")) mbx1 = num.Read(c, "Grid_L");
+          else if (Is(c, "MBX2")) mbx2 = num.Read(c, "Grid_L");
+          else if (Is(c, "MBY1")) mby1 = num.Read(c, "Grid_W");
+          else if (Is(c, "MBY2")) mby2 = num.Read(c, "Grid_W");
+          else if (Is(c, "PosX")) p->WarpLPlus = num.Read(c, "WarpL+");
+          else if (Is(c, "NegX")) p->WarpLMinus = num.Read(c, "WarpL-");
+          else if (Is(c, "PosY")) p->WarpWPlus = num.Read(c, "WarpW+");
+          else if (Is(c, "NegY")) p->WarpWMinus = num.Read(c, "WarpW-");
           else if (Is(c, "Description")) p->Remark = Text(c);
+        }
+        if (pieceRecords == 1) {
+          firstCode = p->OrderCode;
+          firstRemark = p->Remark;
         }
         p->GridL = mbx1 + mbx2;
         p->GridW = mby1 + mby2;
+        num.Keys(p->Length, p->Width, quantity);
+        // The grinding of the two sides together follows the rule of one grinding.
+        if (CheckValue(TValueKind::Size, p->GridL) != TValueFault::None ||
+            CheckValue(TValueKind::Size, p->GridW) != TValueFault::None)
+          num.ok = false;
+        if (!num.ok) {
+          pieceLeftOut.push_back(pieceRecords);
+          FreePeiceNodes(p);
+          continue;
+        }
+        p->Quantity = static_cast<int>(quantity);
         p->Shape.clear();
         p->ShapeID = 0;
         p->Customers = nullptr;
@@ -367,20 +484,34 @@ bool TOperater::ReadPartnerOrder(const std::string& path) {
   }
   stock = ReverseStockNodes(stock);
   pieces = ReversePeiceNodes(pieces);
-  if (!missing.empty()) {
+  std::string leftOut = ImportLeftOutText(kStockListName, stockLeftOut);
+  if (!pieceLeftOut.empty())
+    leftOut += (leftOut.empty() ? "" : "\n") + ImportLeftOutText(kPieceListName, pieceLeftOut);
+  const int stockTaken = StockNodeCount(stock), piecesTaken = PeiceNodeCount(pieces);
+  // A file that is no partner order, or whose every sheet and item is refused, changes nothing.
+  const bool nothing = !readable || (stockRecords + pieceRecords > 0 && stockTaken + piecesTaken == 0);
+  if (!missing.empty() || nothing ||
+      (OrderHoldsRows() && !app_.services->Question(kXmlMessageTitle, kImportReplaceText))) {
     FreeStockNodes(pool, stock);
     FreePeiceNodes(pieces);
-    app_.services->MessageBox(kXmlMessageTitle, std::string(kXmlMalformedText) + missing);
+    if (!missing.empty())
+      app_.services->MessageBox(kXmlMessageTitle, std::string(kXmlMalformedText) + missing);
+    else if (!readable)
+      app_.services->MessageBox(kXmlMessageTitle, std::string(kXmlNoOrderText) + path);
+    else if (nothing)
+      ReportImport(kXmlMessageTitle, "", leftOut, false);
     return false;
   }
-  if (pieces != nullptr) {
-    WorkSheetName = pieces->OrderCode;
-    Note = pieces->Remark;
+  if (pieceRecords > 0) {
+    WorkSheetName = firstCode;
+    Note = firstRemark;
     app_.SheetHeader.SheetName = WorkSheetName;
     app_.SheetHeader.SheetNote = Note;
   }
   TakeImportedOrder(stock, pieces);
-  return true;
+  return ReportImport(kXmlMessageTitle,
+                      ImportTakenText({{stockTaken, kStockListName}, {piecesTaken, kPieceListName}}),
+                      leftOut, true);
 }
 
 }  // namespace vetrix

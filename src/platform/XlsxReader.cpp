@@ -21,6 +21,14 @@ std::string TXlsxSheet::Text(int row, int column) const {
   return it == cells_.end() ? std::string() : it->second;
 }
 
+bool TXlsxSheet::IsDate(int row, int column) const {
+  return row >= 1 && column >= 1 && dates_.count(Key(row, column)) != 0;
+}
+
+void TXlsxSheet::MarkDate(int row, int column) {
+  if (row >= 1 && column >= 1) dates_.insert(Key(row, column));
+}
+
 void TXlsxSheet::Set(int row, int column, std::string text) {
   if (row < 1 || column < 1) return;
   if (text.empty()) {
@@ -386,10 +394,53 @@ TFailure ReadSharedStrings(const std::string& name, std::string& bytes, const TX
   return {};
 }
 
+// True for a number format that shows a date or a time: the built-in ones, and
+// custom codes with a date or time letter outside quotes, brackets and escapes.
+bool DateFormat(int id, std::string_view code) {
+  if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
+      (id >= 50 && id <= 58))
+    return true;
+  if (id < 164) return false;
+  std::string plain;
+  for (size_t i = 0; i < code.size(); ++i) {
+    const char c = code[i];
+    if (c == '"') {
+      i = code.find('"', i + 1);
+      if (i == std::string_view::npos) break;
+    } else if (c == '[') {
+      i = code.find(']', i + 1);
+      if (i == std::string_view::npos) break;
+    } else if (c == '\\' || c == '_' || c == '*') {
+      ++i;
+    } else {
+      plain += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+  }
+  for (size_t at; (at = plain.find("general")) != std::string::npos;) plain.erase(at, 7);
+  return plain.find_first_of("ymdhs") != std::string::npos;
+}
+
+// For every cell style (the "s" of a cell), whether it shows a date.
+std::vector<bool> DateStyles(const pugi::xml_document& styles) {
+  pugi::xml_node sheet = Child(styles, "styleSheet");
+  std::unordered_map<int, std::string> codes;
+  for (pugi::xml_node f : Child(sheet, "numFmts").children())
+    if (LocalName(f.name()) == "numFmt")
+      codes[f.attribute("numFmtId").as_int(-1)] = f.attribute("formatCode").value();
+  std::vector<bool> dates;
+  for (pugi::xml_node xf : Child(sheet, "cellXfs").children()) {
+    if (LocalName(xf.name()) != "xf") continue;
+    const int id = xf.attribute("numFmtId").as_int(0);
+    const auto code = codes.find(id);
+    dates.push_back(DateFormat(id, code == codes.end() ? std::string_view() : code->second));
+  }
+  return dates;
+}
+
 // The cells of the sheet, read as a stream: <worksheet><sheetData><row><c>.
 TFailure ReadCells(const std::string& name, std::string& bytes,
-                   const std::vector<std::string>& shared, const TXlsxLimits& limits,
-                   TXlsxSheet& sheet) {
+                   const std::vector<std::string>& shared, const std::vector<bool>& dateStyles,
+                   const TXlsxLimits& limits, TXlsxSheet& sheet) {
   if (TFailure f = Utf8Part(name, bytes)) return f;
   TXmlStream xml(bytes);
   using K = TXmlStream::TKind;
@@ -399,11 +450,13 @@ TFailure ReadCells(const std::string& name, std::string& bytes,
   bool inCell = false;
   int cellRow = 0, cellColumn = 0;
   std::string type, value;
+  bool dateStyle = false;  // the cell's style shows a date
   bool inV = false, inIs = false;
   TStringItem inlineText;
   auto finishCell = [&]() -> TFailure {
     inCell = false;
     std::string text;
+    bool date = type == "d";  // an ISO date text
     if (type == "s") {
       long long index = -1;
       if (!value.empty() && TryTextToInt64(value, index) && index >= 0 &&
@@ -420,12 +473,14 @@ TFailure ReadCells(const std::string& name, std::string& bytes,
       text = value;
     } else if (!value.empty()) {
       text = NumberText(value);
+      date = dateStyle;
     }
     if (text.empty()) return {};
     CutText(text, limits.MaxTextLength);
     if (sheet.CellCount() >= limits.MaxCells)
       return TooLarge("单元格超过 " + std::to_string(limits.MaxCells) + " 个");
     sheet.Set(cellRow, cellColumn, std::move(text));
+    if (date) sheet.MarkDate(cellRow, cellColumn);
     return {};
   };
   while (xml.Next()) {
@@ -463,6 +518,10 @@ TFailure ReadCells(const std::string& name, std::string& bytes,
         if (cellRow > limits.MaxRow || cellColumn > limits.MaxColumn)
           return TooLarge("单元格超出工作表范围");
         type = xml.Attribute("t");
+        long long style = 0;
+        dateStyle = TryTextToInt64(xml.Attribute("s"), style) && style >= 0 &&
+                    static_cast<unsigned long long>(style) < dateStyles.size() &&
+                    dateStyles[static_cast<size_t>(style)];
         value.clear();
         inV = inIs = false;
         inlineText.Start(4);
@@ -526,10 +585,19 @@ TFailure ReadWorkbook(zip_t* zip, const TXlsxLimits& limits, TXlsxSheet& sheet) 
       if (TFailure f = ReadSharedStrings(sharedPart, bytes, limits, shared)) return f;
   }
 
+  std::vector<bool> dateStyles;
+  {
+    std::string stylesPart = workbookRels.TargetOfType("/styles");
+    if (stylesPart.empty()) stylesPart = FolderOf(workbookPart) + "styles.xml";
+    pugi::xml_document doc;
+    if (TFailure f = LoadPart(zip, stylesPart, limits, doc, found)) return f;
+    if (found) dateStyles = DateStyles(doc);
+  }
+
   std::string bytes;
   if (TFailure f = ReadPart(zip, sheetPart, limits, bytes, found)) return f;
   if (!found) return NotWorkbook("找不到第一个工作表");
-  return ReadCells(sheetPart, bytes, shared, limits, sheet);
+  return ReadCells(sheetPart, bytes, shared, dateStyles, limits, sheet);
 }
 
 }  // namespace

@@ -6,13 +6,15 @@
 // length of a text); the sheet and its shared strings are read as a stream,
 // so memory grows with the values, not with the markup. A part that is not
 // UTF-8 or not well-formed XML is refused, as is one with a DTD, so no entity
-// is ever expanded. Cell formats, formulas and every other sheet are ignored.
+// is ever expanded. Of the cell formats only one thing is kept: which numbers
+// are shown as dates. Formulas and every other sheet are ignored.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vetrix {
 
@@ -39,12 +41,18 @@ class TXlsxSheet {
   std::size_t CellCount() const { return cells_.size(); }
   // The largest row number that holds a value (0 for an empty sheet).
   int LastRow() const { return lastRow_; }
+  // True for a number cell shown as a date or time: its text is a day count,
+  // not the number the operator sees.
+  bool IsDate(int row, int column) const;
+  // Marks a cell as a date (used by the reader).
+  void MarkDate(int row, int column);
 
  private:
   static std::uint64_t Key(int row, int column) {
     return (static_cast<std::uint64_t>(row) << 20) | static_cast<std::uint64_t>(column);
   }
   std::unordered_map<std::uint64_t, std::string> cells_;
+  std::unordered_set<std::uint64_t> dates_;
   int lastRow_ = 0;
 };
 

@@ -11,7 +11,9 @@
 #include "platform/DataSet.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
+#include "platform/ValueRules.h"
 #include "platform/qt/DataSetModel.h"
+#include "platform/qt/NumberEdit.h"
 
 namespace vetrix {
 
@@ -57,13 +59,16 @@ TKey CellKey(const TGridEntryRule& r, int position, const TFieldDef* field, QCha
   return TKey::Beep;
 }
 
-// The cell's text as a value the field can hold: empty, or a number (whole
-// where the field is whole, not below 0 unless it is a tolerance).
+// The cell's text as a value the field can hold: empty, or a number by the
+// field's value rule (every other door asks the same rule). A field without a
+// rule takes a number whole where the field is whole.
 bool CellTextFits(const TFieldDef& field, const QString& text) {
   if (field.Type != TFieldType::Float && field.Type != TFieldType::Integer) return true;
   const std::string s = text.trimmed().toStdString();
   if (s.empty()) return true;
   double v = 0;
+  if (const TValueRule* rule = FieldValueRule(field.Name))
+    return ReadValue(rule->Kind, s, v) == TValueFault::None;
   if (!TryTextToFloat(s, v) || !std::isfinite(v)) return false;
   if (v < 0 && !MayBeNegative(field.Name)) return false;
   if (field.Type == TFieldType::Integer && (v != std::floor(v) || std::fabs(v) > 2.0e9)) return false;
@@ -110,16 +115,27 @@ class TGridEntryDelegate : public QStyledItemDelegate {
     const TFieldDef* field = nullptr;
     if (m && cell.isValid() && m->FieldOf(cell.column()) >= 0)
       field = &m->DataSet().Def().Fields[m->FieldOf(cell.column())];
+    // The session's decimal separator is the decimal point in a number cell:
+    // the cell holds '.', as every number text of the program does.
+    QChar typed = text[0];
+    const bool number = field && (field->Type == TFieldType::Float || field->Type == TFieldType::Integer);
+    const bool separator = number && typed != '.' && IsLocaleDecimalSeparator(typed);
+    if (separator) typed = '.';
     QString after = editor->text();
     int cursor = editor->cursorPosition();
     if (editor->hasSelectedText()) {
       cursor = editor->selectionStart();
       after.remove(cursor, editor->selectedText().size());
     }
-    after.insert(cursor, text);
+    after.insert(cursor, typed);
     const int position = view_->horizontalHeader()->visualIndex(cell.column());
-    switch (CellKey(rule_, position, field, text[0], after)) {
-      case TKey::Accept: return QStyledItemDelegate::eventFilter(object, event);
+    switch (CellKey(rule_, position, field, typed, after)) {
+      case TKey::Accept:
+        if (separator) {
+          editor->insert(QStringLiteral("."));
+          return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
       case TKey::Beep:
         if (services_) services_->Beep();
         return true;

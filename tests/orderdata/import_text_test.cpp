@@ -122,7 +122,8 @@ TEST(ImportTexts, RemarksComeBackThroughTheOwnXmlAndThePieceWorkbook) {
   Sheet t(tmp / "db2");
   ASSERT_TRUE(t.ok);
   ASSERT_TRUE(t.o.ReadXml(xml.string()));
-  EXPECT_TRUE(t.services.Messages().empty());
+  ASSERT_EQ(t.services.Messages().size(), 1u);
+  EXPECT_EQ(t.services.LastMessage(), "导入了 5 行订单材料。");
   EXPECT_EQ(t.Pieces(), expected);
 
   // The workbook export carries the customer and the remark as well.

@@ -99,10 +99,13 @@ TEST(OrderExcel, PieceExportIsReadByOpenpyxlAndImportsBackIntoAnEmptyOrder) {
   ASSERT_TRUE(s.o.ReadPiecesExcel(path.string() + ".xlsx"));
   EXPECT_EQ(s.Rows(s.m.ADOUsePeiceTable, {"Length", "Quantity"}),
             "1200 2 | 500.5 0 | 1200 2 | 700 1 | 700 1 | ");
-  EXPECT_TRUE(t.services.Messages().empty());
+  // The import says what it took, and names the row of quantity 0 it left out.
+  ASSERT_EQ(t.services.Messages().size(), 1u);
+  EXPECT_EQ(t.services.LastMessage(),
+            "导入了 2 行订单材料。\n" + ImportLeftOutText(kPieceListName, {4}));
 }
 
-TEST(OrderExcel, PieceImportFillsEmptyRowsAppendsAndStopsAtTheEleventhBadRow) {
+TEST(OrderExcel, PieceImportFillsEmptyRowsAppendsAndReadsToTheLastRow) {
   test::TempFolder tmp;
   Sheet t(tmp / "db");
   ASSERT_TRUE(t.ok);
@@ -111,13 +114,16 @@ TEST(OrderExcel, PieceImportFillsEmptyRowsAppendsAndStopsAtTheEleventhBadRow) {
                                   {"Custmer", std::string("原")}});
   t.AddRow(t.m.ADOUsePeiceTable, {{"Grid_L", 4.0}});
   ASSERT_TRUE(t.o.ReadPiecesExcel(Fixture("order_pieces.xlsx").string()));
-  // A quantity of 2.5 and a length in words are bad rows; ten empty rows in a
-  // row do not end the reading, eleven do.
+  // A quantity of 2.5 and a length in words are bad rows, named; empty rows
+  // end nothing: the rows after them are read to the sheet's last.
   EXPECT_EQ(t.Rows(t.m.ADOUsePeiceTable, {"Length", "Width", "Quantity", "Custmer", "Hob", "Grid_L"}),
-            "100 100 1 原   | 1200 800 2 华东 3 4 | 500.5 300 1 李   | 700 700 4 after ten   | ");
-  // 3 good rows, 2 table rows: 11 rows appended before the filling.
-  EXPECT_EQ(t.m.ADOUsePeiceTable.RecordCount(), 13);
-  EXPECT_TRUE(t.services.Messages().empty());
+            "100 100 1 原   | 1200 800 2 华东 3 4 | 500.5 300 1 李   | 700 700 4 after ten   | "
+            "900 900 9 after eleven   | ");
+  // 4 good rows, 2 table rows: 12 rows appended before the filling.
+  EXPECT_EQ(t.m.ADOUsePeiceTable.RecordCount(), 14);
+  ASSERT_EQ(t.services.Messages().size(), 1u);
+  EXPECT_EQ(t.services.LastMessage(),
+            "导入了 4 行订单材料。\n" + ImportLeftOutText(kPieceListName, {4, 5}));
   EXPECT_TRUE(t.app.OrderImported);
 }
 
@@ -173,7 +179,8 @@ TEST(OrderExcel, StoreExportAndImportAppendWithAreaAndMoneyFromTheSizes) {
               "I2=14.124\nJ2=564.96\nK2='10'\nL2='11'\nM2='12'\nN2='13'\n"
               "A4='2000'\nB4='1000'\nC4='1'\nH4='10.5'\nI4=2\nJ4=21\n");
     // An outside sheet: appended, unselected, area and money computed from
-    // the sizes and price; the eleventh bad row in a row ends the reading.
+    // the sizes and price; bad rows are named and the reading goes on.
+    s.services.Clear();
     ASSERT_TRUE(remainder ? s.o.ReadRemainsExcel(Fixture("order_store.xlsx").string())
                           : s.o.ReadWareHouseExcel(Fixture("order_store.xlsx").string()));
     const auto fields = {"Length", "Width", "Quantity", "Type", "ThickNess", "Factory", "Position", "Price",
@@ -182,12 +189,18 @@ TEST(OrderExcel, StoreExportAndImportAppendWithAreaAndMoneyFromTheSizes) {
               "3300 2140 2 白玻 5 信义 A1 40   10 11 12 13 True | "
               "2000 1000 1     10.5        | "
               "3300 2140 2 白玻 5 信义 A1 40 14.124 564.96 10 11 12 13 False | "
-              "2440 1830 1 灰玻 6 南玻 B2 50 4.4652 223.26 0 0 0 0 False | ");
+              "2440 1830 1 灰玻 6 南玻 B2 50 4.4652 223.26 0 0 0 0 False | "
+              "1000 1000 1 after eleven 0   0 1 0 0 0 0 0 False | ");
+    ASSERT_EQ(s.services.Messages().size(), 1u);
+    EXPECT_EQ(s.services.LastMessage(),
+              "导入了 3 行库存材料。\n" +
+                  ImportLeftOutText(kStoreListName, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
     // The exported sheet read back into its own store adds its two valid rows again.
     ASSERT_TRUE(remainder ? s.o.ReadRemainsExcel(path.string()) : s.o.ReadWareHouseExcel(path.string()));
-    EXPECT_EQ(store->RecordCount(), 7);
+    EXPECT_EQ(store->RecordCount(), 8);
+    EXPECT_EQ(s.services.LastMessage(), "导入了 2 行库存材料。");
+    s.services.Clear();
   }
-  EXPECT_TRUE(s.services.Messages().empty());
 }
 
 TEST(OrderExcel, FilesThatAreNoWorkbookChangeNothingAndAFailedWriteIsReported) {

@@ -171,7 +171,11 @@ TEST(OrderXml, ARoundTripGivesTheSameWorkSheet) {
   t.app.SheetHeader.DefaultGridW = 4;
   t.app.OptimiseSettings.RotationMode = 2;
   ASSERT_TRUE(t.o.ReadXml(first.string()));
-  EXPECT_TRUE(t.services.records.empty());
+  // The order it replaces is asked about; the import ends saying what it took.
+  ASSERT_EQ(t.services.records.size(), 2u);
+  EXPECT_EQ(t.services.records[0].kind, "question");
+  EXPECT_EQ(t.services.records[0].text, kImportReplaceText);
+  EXPECT_EQ(t.services.records[1].text, "导入了 2 行原材料、3 行订单材料。");
   EXPECT_EQ(t.app.SheetHeader.SheetName, "华东门窗0615");
   EXPECT_EQ(t.app.SheetHeader.SheetNote, "钢化 5mm 白玻 喆");
   EXPECT_EQ(t.app.SheetHeader.DefaultGridL, 2);
@@ -201,7 +205,7 @@ TEST(OrderXml, ARoundTripGivesTheSameWorkSheet) {
 }
 
 // What the reader accepts beyond the files it writes.
-TEST(OrderXml, ReaderTakesAnyOrderExtraChildrenAndSkipsIncompletePieces) {
+TEST(OrderXml, ReaderTakesAnyOrderExtraChildrenAndRefusesIncompletePieces) {
   test::TempFolder tmp;
   const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Other>";
   struct Case {
@@ -209,6 +213,7 @@ TEST(OrderXml, ReaderTakesAnyOrderExtraChildrenAndSkipsIncompletePieces) {
     std::string body;
     std::string pieces;  // "Length x Width x Quantity" of the piece rows
     int stock;
+    const char* message;  // what the import ends with
   };
   const Case cases[] = {
       {"children in another order, extra ones",
@@ -216,13 +221,13 @@ TEST(OrderXml, ReaderTakesAnyOrderExtraChildrenAndSkipsIncompletePieces) {
        "<Peice_Length>300.5</Peice_Length></Peice><Unknown/>"
        "<Material><IsLeftOff>True</IsLeftOff><Quantity>2</Quantity><Material_Width>1000</Material_Width>"
        "<Material_Length>2000</Material_Length></Material>",
-       "300.5x200x3 ", 1},
+       "300.5x200x3 ", 1, "导入了 1 行原材料、1 行订单材料。"},
       {"a piece without quantity",
        "<Peice><Peice_Length>300</Peice_Length><Peice_Width>200</Peice_Width></Peice>"
        "<Peice><Peice_Length>100</Peice_Length><Peice_Width>100</Peice_Width><Quantity>abc</Quantity></Peice>",
-       "", 0},
+       "9x9x9 ", 0, ""},
       {"only the header", "<Order>x</Order><Description/><Grid>1</Grid><DM>2</DM><Work_Date>2026-01-02</Work_Date>",
-       "", 0},
+       "", 0, "导入了 0 行原材料。"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -233,7 +238,12 @@ TEST(OrderXml, ReaderTakesAnyOrderExtraChildrenAndSkipsIncompletePieces) {
     t.AddRow(t.m.ADOMetalTable, {{"Length", 9.0}, {"Width", 9.0}, {"Quantity", std::int64_t{9}}});
     const auto path = tmp / "in.xml";
     WriteBytes(path, head + c.body + "</Other>");
-    ASSERT_TRUE(t.o.ReadXml(path.string()));
+    // Pieces that are all refused change nothing, and are named.
+    const bool refused = *c.message == 0;
+    EXPECT_EQ(t.o.ReadXml(path.string()), !refused);
+    EXPECT_EQ(t.services.LastMessage(),
+              refused ? kImportNothingText + std::string("\n") + ImportLeftOutText(kPieceListName, {1, 2})
+                      : std::string(c.message));
     std::string pieces;
     TDataSet& p = t.m.ADOUsePeiceTable;
     for (p.First(); !p.Eof(); p.Next())
@@ -365,7 +375,9 @@ TEST(PartnerOrderXml, SheetsAndItemsArriveInTheirFields) {
   FillOrder(t);
   const auto path = std::filesystem::path(VETRIX_TEST_DATA_DIR) / "xml" / "partner_order.xml";
   ASSERT_TRUE(t.o.ReadPartnerOrder(path.string()));
-  EXPECT_TRUE(t.services.records.empty());
+  ASSERT_EQ(t.services.records.size(), 2u);
+  EXPECT_EQ(t.services.records[0].text, kImportReplaceText);
+  EXPECT_EQ(t.services.records[1].text.rfind("导入了 ", 0), 0u) << t.services.records[1].text;
   // OrderItems come first in the file; the sheets read the same.
   EXPECT_EQ(t.Stock(),
             "Selected=1 Type=浮法白玻 Length=3660 Width=2440 Quantity=10 Price=38.5 TX1=5 TX2=6 TY1=7 "

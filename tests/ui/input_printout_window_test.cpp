@@ -70,7 +70,9 @@ TEST(InputPrintoutWindow, ThreeHundredPiecesToPdfAndPng) {
   std::ofstream(order, std::ios::binary) << WorkSheetXml(kSheets, 300);
   f.fake.fileAnswers = {stockOnly};
   w->Action("XMLX2")->trigger();
-  ASSERT_TRUE(f.fake.Messages().empty()) << f.fake.LastMessage();
+  ASSERT_EQ(f.fake.Messages().size(), 1u);
+  ASSERT_EQ(f.fake.LastMessage(), "导入了 40 行原材料。");
+  f.fake.Clear();
   // Without a selected piece nothing is made and the result window stays shut.
   TGraph_Control& c = *App().GraphControl;
   const int before = c.PageSet.PageCount();
@@ -81,7 +83,9 @@ TEST(InputPrintoutWindow, ThreeHundredPiecesToPdfAndPng) {
 
   f.fake.fileAnswers = {order};
   w->Action("XMLX2")->trigger();
-  ASSERT_TRUE(f.fake.Messages().empty()) << f.fake.LastMessage();
+  ASSERT_EQ(f.fake.Messages().size(), 1u);
+  ASSERT_EQ(f.fake.LastMessage(), "导入了 40 行原材料、300 行订单材料。");
+  f.fake.Clear();
   ASSERT_EQ(w->Control<QLineEdit>("Edit1")->text(), QString::fromUtf8("A-20261201"));
   w->Action("N6")->trigger();
   test::Settle();

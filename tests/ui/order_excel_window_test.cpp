@@ -10,6 +10,7 @@
 
 #include "UiFixture.h"
 #include "app/Application.h"
+#include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
 #include "platform/DataSet.h"
 #include "ui/InputData.h"
@@ -76,13 +77,15 @@ TEST(OrderExcelWindow, FileMenuAndStoreButtonsExchangeWorkbooks) {
   EXPECT_EQ(w->Control<QLineEdit>("Edit1")->text(), "A-17");
   EXPECT_EQ(w->Control<QLineEdit>("Edit5")->text(), QString::fromUtf8("加急"));
   EXPECT_EQ(Rows(pieces, "Custmer"), "1500x600x3王五 800x700.5x1钱七 ");
-  EXPECT_TRUE(f.fake.Messages().empty()) << f.fake.LastMessage();
+  // The import ends saying what it took and naming the row of length 0 it left out.
+  EXPECT_EQ(f.fake.LastMessage(), "导入了 2 行订单材料。\n" + ImportLeftOutText(kPieceListName, {6}));
+  f.fake.Clear();
 
   // The stores: 导入余料 appends the sheet's rows, 导出材料 writes the stock store.
   TDataSet& remains = program.Use_Module()->ADORemainTable;
   f.fake.fileAnswers = {Fixture("order_store.xlsx").string()};
   w->Control<QPushButton>("Button18")->click();
-  EXPECT_EQ(Rows(remains, "Type"), "3300x2140x2白玻 2440x1830x1灰玻 ");
+  EXPECT_EQ(Rows(remains, "Type"), "3300x2140x2白玻 2440x1830x1灰玻 1000x1000x1after eleven ");
   TDataSet& stock = program.Use_Module()->ADOWareHouseTable;
   f.fake.fileAnswers = {Fixture("order_store.xlsx").string()};
   w->Control<QPushButton>("Button22")->click();
@@ -92,12 +95,17 @@ TEST(OrderExcelWindow, FileMenuAndStoreButtonsExchangeWorkbooks) {
   ASSERT_TRUE(std::filesystem::exists(store));
   f.fake.fileAnswers = {store};
   w->Control<QPushButton>("Button22")->click();
-  EXPECT_EQ(Rows(stock, "Type"), "3300x2140x2白玻 2440x1830x1灰玻 3300x2140x2白玻 2440x1830x1灰玻 ");
+  EXPECT_EQ(Rows(stock, "Type"),
+            "3300x2140x2白玻 2440x1830x1灰玻 1000x1000x1after eleven 3300x2140x2白玻 2440x1830x1灰玻 "
+            "1000x1000x1after eleven ");
   const std::string remainFile = (f.tmp / "remain.xlsx").string();
   f.fake.fileAnswers = {remainFile};
   w->Control<QPushButton>("Button17")->click();
   EXPECT_TRUE(std::filesystem::exists(remainFile));
-  EXPECT_TRUE(f.fake.Messages().empty()) << f.fake.LastMessage();
+  // Every store import said what it took; nothing else was said.
+  const auto messages = f.fake.Messages();
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[2].text, "导入了 3 行库存材料。");
 
   App().WorkSheet.Modified = false;
   QTimer::singleShot(0, w, [w] { w->close(); });

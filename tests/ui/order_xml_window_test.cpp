@@ -84,7 +84,9 @@ TEST(OrderXmlWindow, FileMenuExportsAndImportsOrderFiles) {
   EXPECT_EQ(Pieces(pieces), "");
   f.fake.fileAnswers = {path};
   w->Action("XMLX2")->trigger();
-  EXPECT_TRUE(f.fake.Messages().empty()) << f.fake.LastMessage();
+  ASSERT_EQ(f.fake.Messages().size(), 1u);
+  EXPECT_EQ(f.fake.LastMessage(), "导入了 1 行原材料、2 行订单材料。");
+  f.fake.Clear();
   EXPECT_EQ(Pieces(pieces), before);
   EXPECT_EQ(Text(w, "Edit1"), QString::fromUtf8("订单1"));
   EXPECT_EQ(Text(w, "Edit5"), QString::fromUtf8("加急"));

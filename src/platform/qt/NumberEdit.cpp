@@ -1,6 +1,7 @@
 #include "platform/qt/NumberEdit.h"
 
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -10,6 +11,11 @@
 #include "platform/Services.h"
 
 namespace vetrix {
+
+bool IsLocaleDecimalSeparator(QChar c) {
+  const QString point = QLocale().decimalPoint();
+  return c != '.' && point.size() == 1 && point[0] == c;
+}
 
 TNumberKeyFilter::TNumberKeyFilter(NumberKind kind, Services* services, QLineEdit* edit)
     : QObject(edit), kind_(kind), services_(services) {}
@@ -21,6 +27,7 @@ bool TNumberKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (!edit) return false;
   if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
   char ch = 0;
+  bool separator = false;
   if (key->key() == Qt::Key_Backspace) {
     ch = kBackspaceKey;
   } else {
@@ -28,10 +35,20 @@ bool TNumberKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (text.isEmpty() || !text[0].isPrint()) return false;  // arrows, Delete, Enter, Tab ...
     // Anything outside ASCII is refused like any other letter.
     ch = (text.size() == 1 && text[0].unicode() < 128) ? static_cast<char>(text[0].unicode()) : '\x01';
+    // The session's decimal separator goes in as the decimal point.
+    if (text.size() == 1 && IsLocaleDecimalSeparator(text[0])) {
+      separator = true;
+      ch = '.';
+    }
   }
   const std::string current = edit->text().toStdString();
   switch (EditKeyPress(kind_, current, ch)) {
-    case KeyDecision::Accept: return false;
+    case KeyDecision::Accept:
+      if (separator) {
+        edit->insert(QStringLiteral("."));
+        return true;
+      }
+      return false;
     case KeyDecision::DropSilent: return true;
     case KeyDecision::DropBeep:
       if (services_) services_->Beep();

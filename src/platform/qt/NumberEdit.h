@@ -29,6 +29,11 @@ class TNumberKeyFilter : public QObject {
   Services* services_;
 };
 
+// True when `c` is the decimal separator of the session's locale and not '.'
+// (the ',' of de_DE, fr_FR, ru_RU ...): a number box takes it as the decimal
+// point and holds '.' in its text.
+bool IsLocaleDecimalSeparator(QChar c);
+
 // Puts a key filter of the given kind on the box (owned by the box).
 TNumberKeyFilter* InstallNumberFilter(QLineEdit* edit, NumberKind kind, Services* services);
 

@@ -16,8 +16,8 @@ def path(name):
 
 
 # The own piece layout: a title and the header rows, bad rows (a quantity of
-# 2.5, a length in words), a gap of ten empty rows that does not end the
-# reading, then one of eleven empty rows that does.
+# 2.5, a length in words), a gap of ten empty rows, then one of eleven: empty
+# rows end no reading.
 wb = openpyxl.Workbook()
 ws = wb.active
 ws["A1"] = "订单1"
@@ -31,7 +31,7 @@ for _ in range(10):
 ws.append([700, 700, 4, "after ten"])
 for _ in range(11):
     ws.append([])
-ws.append([900, 900, 9, "never read"])
+ws.append([900, 900, 9, "after eleven"])
 wb.save(path("order_pieces.xlsx"))
 
 # The labelled layout: name and note after a colon, pieces from row 5.
@@ -55,7 +55,7 @@ ws.move_range("A3:H3", rows=2)
 wb.save(path("order_labelled_bare.xlsx"))
 
 # A store sheet whose area and money disagree with its sizes, a row without
-# them, then eleven bad rows and a row that is never read.
+# them, then eleven bad rows and a good row after them.
 wb = openpyxl.Workbook()
 ws = wb.active
 ws.append(["Length", "Width", "Quantity", "Type", "ThickNess", "Factory", "Position", "Price",
@@ -64,5 +64,5 @@ ws.append([3300, 2140, 2, "白玻", 5, "信义", "A1", 40, 99, 99, 10, 11, 12, 1
 ws.append([2440, 1830, 1, "灰玻", 6, "南玻", "B2", 50])
 for _ in range(11):
     ws.append([0, 0, 0])
-ws.append([1000, 1000, 1, "never read"])
+ws.append([1000, 1000, 1, "after eleven"])
 wb.save(path("order_store.xlsx"))

@@ -1,0 +1,89 @@
+#include "platform/ValueRules.h"
+
+#include <cmath>
+
+#include "platform/NumberText.h"
+
+namespace vetrix {
+
+namespace {
+
+using K = TValueKind;
+
+constexpr TValueRule kRules[] = {
+    {"Length", K::Size, true},      {"Width", K::Size, true},     {"Quantity", K::Count, true},
+    {"ThickNess", K::Size, false},  {"TX1", K::Size, false},      {"TX2", K::Size, false},
+    {"TY1", K::Size, false},        {"TY2", K::Size, false},      {"Grid_L", K::Size, false},
+    {"Grid_W", K::Size, false},     {"BX1", K::Size, false},      {"BX2", K::Size, false},
+    {"BY1", K::Size, false},        {"BY2", K::Size, false},      {"WarpL+", K::SignedSize, false},
+    {"WarpL-", K::SignedSize, false}, {"WarpW+", K::SignedSize, false},
+    {"WarpW-", K::SignedSize, false}, {"Xmove", K::SignedSize, false},
+    {"Ymove", K::SignedSize, false}, {"Price", K::Price, false},  {"Area", K::Figure, false},
+    {"Money", K::Figure, false},    {"No", K::Count, false},      {"SortNo", K::Count, false},
+    {"ShapeID", K::Count, false},
+};
+
+}  // namespace
+
+const TValueRule* FieldValueRule(std::string_view field) {
+  for (const TValueRule& r : kRules)
+    if (field == r.Field) return &r;
+  return nullptr;
+}
+
+TValueFault CheckValue(TValueKind kind, double v) {
+  if (std::isnan(v)) return TValueFault::NotNumber;
+  switch (kind) {
+    case K::Size:
+      if (v < 0) return TValueFault::Negative;
+      return v <= kMaxSizeMm ? TValueFault::None : TValueFault::Beyond;
+    case K::SignedSize:
+      return std::fabs(v) <= kMaxSizeMm ? TValueFault::None : TValueFault::Beyond;
+    case K::Count:
+      if (v < 0) return TValueFault::Negative;
+      if (v > static_cast<double>(kMaxCount)) return TValueFault::Beyond;
+      return v == std::floor(v) ? TValueFault::None : TValueFault::NotWhole;
+    case K::Price:
+      if (v < 0) return TValueFault::Negative;
+      return v <= kMaxPrice ? TValueFault::None : TValueFault::Beyond;
+    case K::Figure:
+      if (v < 0) return TValueFault::Negative;
+      return std::isfinite(v) ? TValueFault::None : TValueFault::Beyond;
+  }
+  return TValueFault::Beyond;
+}
+
+TValueFault CheckFieldValue(const TValueRule& rule, double value) {
+  const TValueFault f = CheckValue(rule.Kind, value);
+  if (f == TValueFault::None && rule.Key && !(value > 0)) return TValueFault::Zero;
+  return f;
+}
+
+TValueFault ReadValue(TValueKind kind, std::string_view text, double& out, bool key) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (text.empty()) {
+    if (key) return TValueFault::Empty;
+    out = 0;
+    return TValueFault::None;
+  }
+  double v = 0;
+  if (!TryTextToFloat(text, v)) return TValueFault::NotNumber;
+  // Whole counts stay exact; other numbers are read to 9 decimals, as every number text is.
+  if (kind != K::Count) v = RoundTo(v, 9);
+  TValueFault f = CheckValue(kind, v);
+  if (f == TValueFault::None && key && !(v > 0)) f = TValueFault::Zero;
+  if (f == TValueFault::None) out = v == 0 ? 0 : v;  // no negative zero
+  return f;
+}
+
+TValueFault ReadFieldValue(const TValueRule& rule, std::string_view text, double& out) {
+  return ReadValue(rule.Kind, text, out, rule.Key);
+}
+
+std::string ValueBoundsText() {
+  return "（尺寸 0 到 " + FloatToText(kMaxSizeMm) + " mm，数量 0 到 " + std::to_string(kMaxCount) +
+         " 的整数）";
+}
+
+}  // namespace vetrix

@@ -1,0 +1,68 @@
+#pragma once
+// What every number of a piece row, stock row, store row and work-sheet header
+// may hold, stated once. Every door a value comes in by (a typed cell, the row
+// clipboard, the clipboard paste, the Excel and XML imports, the work-sheet and
+// result files, the store pages) asks these rules, so that a value one door
+// takes is taken the same way by every other, can be saved, and opens again.
+//
+// The number rules: a number is a decimal text with '.' (blanks around, a sign,
+// an exponent), never "inf", "nan" or a date, read rounded to 9 decimals; a
+// count is a whole number. The bounds are those of platform/Limits.h.
+#include <string>
+#include <string_view>
+
+#include "platform/Limits.h"
+
+namespace vetrix {
+
+// The most a price per square metre may be; money and area are bounded by
+// what the sizes, counts and prices allow.
+inline constexpr double kMaxPrice = 1e9;
+
+enum class TValueKind {
+  Size,        // a length, width, thickness, trim, grinding, break-apart edge: 0 to kMaxSizeMm
+  SignedSize,  // a size tolerance or shift: -kMaxSizeMm to kMaxSizeMm
+  Count,       // a quantity or number: a whole number 0 to kMaxCount
+  Price,       // a price per m²: 0 to kMaxPrice
+  Figure,      // an area or money computed from the others: finite, not below 0
+};
+
+enum class TValueFault {
+  None,
+  Empty,      // a value the row cannot do without is missing
+  NotNumber,  // text that is no number by the number rules
+  Date,       // a date where a number belongs
+  NotWhole,   // a count with decimals
+  Negative,   // below 0 where that makes no value
+  Zero,       // 0 for a length, width or quantity (no piece, no sheet)
+  Beyond,     // outside the bounds
+};
+
+// The rule of one number field of a row; fields share their names across the
+// piece, stock and store tables.
+struct TValueRule {
+  const char* Field;
+  TValueKind Kind;
+  bool Key;  // a length, width or quantity: the row is none without it above 0
+};
+
+// The rule of a number field by its name; nullptr for a field that is no
+// number the operator gives (texts, flags, dates, identities).
+const TValueRule* FieldValueRule(std::string_view field);
+
+// Judges a number already read (NaN and infinities are beyond every bound).
+TValueFault CheckValue(TValueKind kind, double value);
+// The same for a field; a key field must be above 0.
+TValueFault CheckFieldValue(const TValueRule& rule, double value);
+
+// Reads a number of `kind` from the text a door received; on None `out` holds
+// it. An empty text reads 0 (Empty where `key` is set).
+TValueFault ReadValue(TValueKind kind, std::string_view text, double& out, bool key = false);
+// The same by the field's rule.
+TValueFault ReadFieldValue(const TValueRule& rule, std::string_view text, double& out);
+
+// "（尺寸 0 到 100000 mm，数量 0 到 1000000 的整数）": the bounds as the messages
+// that refuse a value state them.
+std::string ValueBoundsText();
+
+}  // namespace vetrix

@@ -1,0 +1,276 @@
+// The same values through every door a piece or store row comes in by: the
+// clipboard paste, the two piece workbooks, the store workbook, the own and
+// the partner order file and the work sheet file. Each door takes a value the
+// same way or refuses its row by name, and what it took saves and opens again.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/Application.h"
+#include "common/TempFolder.h"
+#include "orderdata/Operater.h"
+#include "orderdata/Use_Module.h"
+#include "platform/FakeServices.h"
+
+namespace vetrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Sheet {
+  explicit Sheet(const fs::path& folder) {
+    fs::create_directories(folder);
+    app.services = &services;
+    app.workFolder = folder;
+    ok = m.DataModuleCreate(folder);
+    o.MakeStockNodePool();
+    app.SheetHeader.ProductionDate = "2026-12-10";
+  }
+  // "Length x Width x Quantity" of every row with a length, in number order.
+  static std::string Rows(TDataSet& t) {
+    t.SetSort("No");
+    std::string s;
+    for (t.First(); !t.Eof(); t.Next())
+      if (!t.IsNull("Length"))
+        s += t.AsString("Length") + "x" + t.AsString("Width") + "x" + t.AsString("Quantity") + " ";
+    return s;
+  }
+  std::string Messages() const {
+    std::string s;
+    for (const auto& m : services.Messages()) s += m.text + "\n";
+    return s;
+  }
+
+  FakeServices services;
+  TApplication app;
+  TUse_Module m{app};
+  TOperater o{app, m};
+  bool ok = false;
+};
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+std::string FileBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One hostile (or borderline) value, in the length or the quantity of the
+// second row: as text, as a workbook cell (a Python value for openpyxl), and
+// what the row shows when it is taken (nullptr: refused).
+struct Value {
+  const char* name;
+  const char* field;  // "Length" or "Quantity"
+  const char* text;
+  const char* cell;
+  const char* taken;
+};
+
+const Value kValues[] = {
+    {"negative length", "Length", "-5", "-5", nullptr},
+    {"zero length", "Length", "0", "0", nullptr},
+    {"1e12 length", "Length", "1e12", "1e12", nullptr},
+    {"1e300 length", "Length", "1e300", "1e300", nullptr},
+    {"NaN text length", "Length", "NaN", "'NaN'", nullptr},
+    {"2^31 length", "Length", "2147483648", "2147483648", nullptr},
+    {"100000.5 length", "Length", "100000.5", "100000.5", nullptr},
+    {"date length", "Length", "2024-01-01", "datetime.datetime(2024, 1, 1)", nullptr},
+    {"the largest length", "Length", "100000", "100000", "100000x500x3 "},
+    {"a length with decimals", "Length", "1830.5", "1830.5", "1830.5x500x3 "},
+    {"negative quantity", "Quantity", "-5", "-5", nullptr},
+    {"zero quantity", "Quantity", "0", "0", nullptr},
+    {"1e12 quantity", "Quantity", "1e12", "1e12", nullptr},
+    {"1e300 quantity", "Quantity", "1e300", "1e300", nullptr},
+    {"NaN text quantity", "Quantity", "NaN", "'NaN'", nullptr},
+    {"2^31 quantity", "Quantity", "2147483648", "2147483648", nullptr},
+    {"100000.5 quantity", "Quantity", "100000.5", "100000.5", nullptr},
+    {"date quantity", "Quantity", "2024-01-01", "datetime.datetime(2024, 1, 1)", nullptr},
+    {"the largest quantity", "Quantity", "1000000", "1000000", "1000x500x1000000 "},
+};
+
+const char* kGoodRow = "1200x800x2 ";
+
+// The second row's length, width and quantity texts with the value in its field.
+std::string L(const Value& v) { return std::string(v.field) == "Length" ? v.text : "1000"; }
+std::string Q(const Value& v) { return std::string(v.field) == "Quantity" ? v.text : "3"; }
+std::string CellL(const Value& v) { return std::string(v.field) == "Length" ? v.cell : "1000"; }
+std::string CellQ(const Value& v) { return std::string(v.field) == "Quantity" ? v.cell : "3"; }
+
+// Writes the three workbooks of every value with openpyxl in one run: pieces
+// (own layout), pieces (labelled layout, rows from 5), stock store.
+void MakeWorkbooks(const fs::path& folder) {
+  std::string py = "import datetime, openpyxl\n";
+  py += "def book(path, rows):\n"
+        "  wb = openpyxl.Workbook(); ws = wb.active\n"
+        "  for r, cells in rows:\n"
+        "    for c, v in cells: ws.cell(row=r, column=c, value=v)\n"
+        "  wb.save(path)\n";
+  int n = 0;
+  for (const Value& v : kValues) {
+    const std::string base = (folder / std::to_string(n++)).string();
+    const std::string l = CellL(v), q = CellQ(v);
+    py += "book('" + base + "-pieces.xlsx', [(1, [(1, 1200), (2, 800), (3, 2)]), (2, [(1, " + l +
+          "), (2, 500), (3, " + q + ")])])\n";
+    py += "book('" + base + "-labelled.xlsx', [(2, [(1, '单号:L1')]), (4, [(4, '长'), (5, '宽'), (8, '数量')]), "
+          "(5, [(4, 1200), (5, 800), (8, 2)]), (6, [(4, " + l + "), (5, 500), (8, " + q + ")])])\n";
+    py += "book('" + base + "-store.xlsx', [(1, [(1, 1200), (2, 800), (3, 2)]), (2, [(1, " + l +
+          "), (2, 500), (3, " + q + ")])])\n";
+  }
+  const fs::path script = folder / "make.py";
+  WriteBytes(script, py);
+  ASSERT_EQ(std::system(("/usr/bin/python3 '" + script.string() + "'").c_str()), 0);
+}
+
+// The door's verdict on the second row: its rows as taken, else the message
+// that must name it.
+void ExpectVerdict(Sheet& s, TDataSet& t, const Value& v, const std::string& named) {
+  if (v.taken != nullptr) {
+    EXPECT_EQ(Sheet::Rows(t), std::string(kGoodRow) + v.taken);
+  } else {
+    EXPECT_EQ(Sheet::Rows(t), kGoodRow);
+    EXPECT_NE(s.Messages().find(named), std::string::npos) << s.Messages();
+  }
+}
+
+// What the work sheet holds saves, and the saved file opens to the same rows.
+void ExpectSavesAndReopens(Sheet& s, const fs::path& folder) {
+  const fs::path file = folder / "saved.wst";
+  std::string error;
+  ASSERT_TRUE(s.o.SaveWorkSheet(file.string(), &error)) << error;
+  Sheet again(folder / "reopened");
+  ASSERT_TRUE(again.ok);
+  ASSERT_TRUE(again.o.OpenWorkSheet(file.string(), &error)) << error;
+  EXPECT_EQ(Sheet::Rows(again.m.ADOUsePeiceTable), Sheet::Rows(s.m.ADOUsePeiceTable));
+}
+
+TEST(ValueDoors, EveryDoorTakesAValueTheSameWayOrNamesTheRowItRefuses) {
+  test::TempFolder tmp;
+  MakeWorkbooks(tmp.path());
+  // A work sheet file of two pieces to put each value into.
+  std::string sheetFile;
+  {
+    Sheet s(tmp / "template");
+    ASSERT_TRUE(s.ok);
+    s.services.clipboard = "1200\t800\t2\n1000\t500\t3\n";
+    ASSERT_TRUE(s.o.PastePieces());
+    std::string error;
+    ASSERT_TRUE(s.o.SaveWorkSheet((tmp / "template.wst").string(), &error)) << error;
+    sheetFile = FileBytes(tmp / "template.wst");
+  }
+  int n = 0;
+  for (const Value& v : kValues) {
+    SCOPED_TRACE(v.name);
+    const fs::path base = tmp / std::to_string(n);
+    const std::string book = (tmp / std::to_string(n++)).string();
+    const std::string l = L(v), q = Q(v);
+    {
+      SCOPED_TRACE("clipboard paste");
+      Sheet s(base / "paste");
+      ASSERT_TRUE(s.ok);
+      s.services.clipboard = "1200\t800\t2\r\n" + l + "\t500\t" + q + "\r\n";
+      s.o.PastePieces();
+      ExpectVerdict(s, s.m.ADOUsePeiceTable, v, "：2");
+      ExpectSavesAndReopens(s, base / "paste");
+    }
+    {
+      SCOPED_TRACE("piece workbook");
+      Sheet s(base / "pieces");
+      ASSERT_TRUE(s.ok);
+      s.o.ReadPiecesExcel(book + "-pieces.xlsx");
+      ExpectVerdict(s, s.m.ADOUsePeiceTable, v, "：2");
+      ExpectSavesAndReopens(s, base / "pieces");
+    }
+    {
+      SCOPED_TRACE("labelled piece workbook");
+      Sheet s(base / "labelled");
+      ASSERT_TRUE(s.ok);
+      s.o.ReadLabelledExcel(book + "-labelled.xlsx");
+      ExpectVerdict(s, s.m.ADOUsePeiceTable, v, "：6");
+      ExpectSavesAndReopens(s, base / "labelled");
+    }
+    {
+      SCOPED_TRACE("stock store workbook");
+      Sheet s(base / "store");
+      ASSERT_TRUE(s.ok);
+      s.o.ReadWareHouseExcel(book + "-store.xlsx");
+      ExpectVerdict(s, s.m.ADOWareHouseTable, v, "：2");
+      // The store's rows are in the database: a second start shows them as they are.
+      const std::string rows = Sheet::Rows(s.m.ADOWareHouseTable);
+      s.m.ADOWareHouseTable.First();
+      for (; !s.m.ADOWareHouseTable.Eof(); s.m.ADOWareHouseTable.Next())
+        EXPECT_LT(s.m.ADOWareHouseTable.AsFloat("Area"), 1e12);
+      Sheet again(base / "store");
+      ASSERT_TRUE(again.ok);
+      EXPECT_EQ(Sheet::Rows(again.m.ADOWareHouseTable), rows);
+    }
+    {
+      SCOPED_TRACE("own order file");
+      Sheet s(base / "xml");
+      ASSERT_TRUE(s.ok);
+      const fs::path file = base / "order.xml";
+      WriteBytes(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Brimlight><Order>X</Order>"
+                       "<Peice>Peice_1<Peice_Length>1200</Peice_Length><Peice_Width>800</Peice_Width>"
+                       "<Quantity>2</Quantity></Peice>"
+                       "<Peice>Peice_2<Peice_Length>" + l + "</Peice_Length><Peice_Width>500</Peice_Width>"
+                       "<Quantity>" + q + "</Quantity></Peice></Brimlight>");
+      s.o.ReadXml(file.string());
+      ExpectVerdict(s, s.m.ADOUsePeiceTable, v, "：2");
+      ExpectSavesAndReopens(s, base / "xml");
+    }
+    {
+      SCOPED_TRACE("partner order file");
+      Sheet s(base / "partner");
+      ASSERT_TRUE(s.ok);
+      const fs::path file = base / "partner.xml";
+      WriteBytes(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Export><OrderItems>"
+                       "<OrderItem PalCode=\"1\" SheetType=\"T\"><Height>1200</Height><Width>800</Width>"
+                       "<Num>2</Num></OrderItem>"
+                       "<OrderItem PalCode=\"2\" SheetType=\"T\"><Height>" + l + "</Height><Width>500</Width>"
+                       "<Num>" + q + "</Num></OrderItem></OrderItems></Export>");
+      s.o.ReadPartnerOrder(file.string());
+      ExpectVerdict(s, s.m.ADOUsePeiceTable, v, "：2");
+      ExpectSavesAndReopens(s, base / "partner");
+    }
+    {
+      SCOPED_TRACE("work sheet file");
+      // The second piece record: its number line, then quantity, length, width at 11, 12, 13.
+      std::string bytes = sheetFile;
+      const std::string record = "&&&&&&\r\n2\r\n";
+      const size_t at = bytes.find(record);
+      ASSERT_NE(at, std::string::npos);
+      size_t line = at + 8;  // the number line
+      auto nthLine = [&bytes](size_t from, int n) {
+        for (int i = 0; i < n; ++i) from = bytes.find("\r\n", from) + 2;
+        return from;
+      };
+      const size_t quantity = nthLine(line, 10), length = nthLine(line, 11);
+      ASSERT_EQ(bytes.substr(quantity, 3), "3\r\n");
+      ASSERT_EQ(bytes.substr(length, 6), "1000\r\n");
+      if (std::string(v.field) == "Length")
+        bytes.replace(length, 4, v.text);
+      else
+        bytes.replace(quantity, 1, v.text);
+      const fs::path file = base / "edited.wst";
+      fs::create_directories(base);
+      WriteBytes(file, bytes);
+      Sheet s(base / "sheet");
+      ASSERT_TRUE(s.ok);
+      std::string error;
+      if (s.o.OpenWorkSheet(file.string(), &error)) {
+        ExpectVerdict(s, s.m.ADOUsePeiceTable, v, "第 2 条记录");
+        ExpectSavesAndReopens(s, base / "sheet");
+      } else {
+        // Refused whole, naming the record; nothing of it was taken.
+        EXPECT_EQ(v.taken, nullptr);
+        EXPECT_NE(error.find("第 2 条记录"), std::string::npos) << error;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vetrix

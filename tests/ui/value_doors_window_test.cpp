@@ -1,0 +1,225 @@
+// Values as the operator brings them in through the input window: a decimal
+// comma typed under a comma-decimal session, numbers pasted into a cell
+// editor, and order files of the wrong kind through the File menu.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTableView>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "UiFixture.h"
+#include "app/Application.h"
+#include "common/CommaLocale.h"
+#include "orderdata/Operater.h"
+#include "orderdata/Use_Module.h"
+#include "platform/DataSet.h"
+#include "ui/InputData.h"
+#include "ui/Program.h"
+
+namespace vetrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// "Length x Width x Quantity" of every row with a length, in number order.
+std::string Rows(TDataSet& t) {
+  t.SetSort("No");
+  std::string s;
+  for (t.First(); !t.Eof(); t.Next())
+    if (!t.IsNull("Length"))
+      s += t.AsString("Length") + "x" + t.AsString("Width") + "x" + t.AsString("Quantity") + " ";
+  return s;
+}
+
+// The program with its input window active and a fresh work sheet.
+struct Window {
+  Window() {
+    w = program.DataInput();
+    test::Settle();
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    pieces = &program.Use_Module()->ADOUsePeiceTable;
+    sheets = &program.Use_Module()->ADOMetalTable;
+  }
+  ~Window() {
+    App().WorkSheet.Modified = false;
+    QTimer::singleShot(0, w, [this] { w->close(); });
+    QApplication::exec();
+  }
+  QTableView* Grid(const char* name) const { return w->Control<QTableView>(name); }
+  // Piece rows typed from the first row of the empty piece grid on: customer,
+  // length, width, count each.
+  void TypePieces(std::initializer_list<std::initializer_list<const char*>> rows) {
+    auto* grid = Grid("PeiceDBGridEh");
+    grid->setFocus();
+    test::PressKey(w, Qt::Key_Down);
+    int row = 0;
+    for (const auto& r : rows) {
+      test::ClickCell(grid, row++, 2);
+      test::TypeRow(w, r);
+    }
+  }
+  void TypeSheet(int row, std::initializer_list<const char*> cells) {
+    test::ClickCell(Grid("MaterialDBGridEh"), row, 2);
+    test::TypeRow(w, cells);
+  }
+  // Saves the work sheet under `path` through 文件 › 另存为.
+  void SaveAs(const fs::path& path) {
+    f.fake.fileAnswers = {path.string()};
+    w->Action("N5")->trigger();
+    test::Settle();
+  }
+
+  test::UiFixture f;
+  TProgram program;
+  TDataInput* w = nullptr;
+  TDataSet* pieces = nullptr;
+  TDataSet* sheets = nullptr;
+};
+
+// The session's locale as LANG=de_DE.UTF-8 makes it: the C library's and Qt's.
+struct GermanSession {
+  GermanSession() : before(QLocale()) { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+  ~GermanSession() { QLocale::setDefault(before); }
+  test::CommaLocale comma;
+  QLocale before;
+};
+
+TEST(DecimalSeparatorWindow, ACommaTypedUnderACommaSessionIsTheDecimalPoint) {
+  GermanSession session;
+  VETRIX_REQUIRE_COMMA_LOCALE(session.comma);
+  ASSERT_EQ(QLocale().decimalPoint(), ",");
+  Window x;
+  x.TypeSheet(0, {"2440", "1830,5", "10"});
+  x.TypePieces({{"甲店", "400,75", "300,5", "2"}, {"乙店", "1,2,5", "100", "3"}});
+  // The comma is the decimal point; a second separator is refused.
+  EXPECT_EQ(Rows(*x.sheets), "2440x1830.5x10 ");
+  EXPECT_EQ(Rows(*x.pieces), "400.75x300.5x2 1.25x100x3 ");
+  // A count stays whole: the comma beeps there as the point does.
+  x.f.fake.beeps = 0;
+  test::ClickCell(x.Grid("PeiceDBGridEh"), 1, 5);
+  test::TypeRow(x.w, {"4,5"});
+  EXPECT_EQ(x.f.fake.beeps, 1);
+  EXPECT_EQ(Rows(*x.pieces), "400.75x300.5x2 1.25x100x45 ");
+  // The header's number boxes take it the same way.
+  QLineEdit* grinding = x.w->Control<QLineEdit>("Edit2");
+  grinding->setFocus();
+  grinding->selectAll();
+  test::TypeKeys(x.w, "2,5");
+  EXPECT_EQ(grinding->text(), "2.5");
+  // The work sheet is written with the point, whatever the session.
+  const fs::path file = x.f.tmp / "komma.wst";
+  x.SaveAs(file);
+  const std::string bytes = FileBytes(file);
+  for (const char* line : {"\r\n1830.5\r\n", "\r\n400.75\r\n", "\r\n300.5\r\n", "\r\n2.5\r\n"})
+    EXPECT_NE(bytes.find(line), std::string::npos) << line;
+}
+
+// Texts put into a cell editor past its key filter, as a paste into the editor
+// brings them: each is judged by the value rule every other door asks.
+TEST(DecimalSeparatorWindow, ACellEditorJudgesAValueByTheRuleOfEveryDoor) {
+  Window x;
+  x.TypePieces({{"甲店", "1200", "800", "2"}});
+  struct Case {
+    int column;  // 3 length, 5 quantity
+    const char* text;
+    const char* rows;  // the piece rows after Enter
+  } cases[] = {
+      {3, "-5", "1200x800x2 "},          {3, "0", "0x800x2 "},
+      {3, "1e12", "0x800x2 "},           {3, "1e300", "0x800x2 "},
+      {3, "NaN", "0x800x2 "},            {3, "2147483648", "0x800x2 "},
+      {3, "100000.5", "0x800x2 "},       {3, "2024-01-01", "0x800x2 "},
+      {3, "100000", "100000x800x2 "},    {3, "1830.5", "1830.5x800x2 "},
+      {5, "-5", "1830.5x800x2 "},        {5, "1e12", "1830.5x800x2 "},
+      {5, "2147483648", "1830.5x800x2 "}, {5, "100000.5", "1830.5x800x2 "},
+      {5, "1000000", "1830.5x800x1000000 "},
+  };
+  auto* grid = x.Grid("PeiceDBGridEh");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    test::ClickCell(grid, 0, c.column);
+    test::TypeKeys(x.w, "7");
+    auto* editor = qobject_cast<QLineEdit*>(x.w->focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QString::fromUtf8(c.text));
+    test::PressKey(x.w, Qt::Key_Return);
+    EXPECT_EQ(Rows(*x.pieces), c.rows);
+  }
+  // What the cells took saves, and opens again as it was.
+  const fs::path file = x.f.tmp / "cells.wst";
+  x.SaveAs(file);
+  ASSERT_TRUE(fs::exists(file)) << x.f.fake.LastMessage();
+  x.f.fake.yesNoCancelAnswers = {0};
+  x.w->Action("N1")->trigger();
+  EXPECT_EQ(Rows(*x.pieces), "");
+  x.f.fake.fileAnswers = {file.string()};
+  x.w->Action("N2")->trigger();
+  test::Settle();
+  EXPECT_EQ(Rows(*x.pieces), "1830.5x800x1000000 ");
+}
+
+TEST(OrderFileKindWindow, AFileOfTheOtherKindChangesNothingAndReplacingAsksFirst) {
+  Window x;
+  x.TypeSheet(0, {"2440", "1830", "10"});
+  x.TypePieces({{"甲店", "1200", "800", "2"}, {"乙店", "600", "400", "3"}});
+  x.w->Control<QLineEdit>("Edit1")->setText(QString::fromUtf8("订单1"));
+  const std::string order = "2440x1830x10 | 1200x800x2 600x400x3 ";
+  auto state = [&x] { return Rows(*x.sheets) + "| " + Rows(*x.pieces); };
+  ASSERT_EQ(state(), order);
+  // The own order file of this work sheet, through 导出 › XML.
+  const fs::path own = x.f.tmp / "own.xml";
+  x.f.fake.fileAnswers = {own.string()};
+  x.w->Action("XMLX1")->trigger();
+  ASSERT_TRUE(fs::exists(own));
+  const fs::path partner = fs::path(VETRIX_TEST_DATA_DIR) / "xml" / "partner_order.xml";
+
+  // 导入 › 派尔 of the own file, 导入 › XML of the partner file: refused, nothing changed.
+  for (const auto& [action, file] : {std::pair{"N25", own}, std::pair{"XMLX2", partner}}) {
+    SCOPED_TRACE(action);
+    const size_t messages = x.f.fake.Messages().size();
+    x.f.fake.fileAnswers = {file.string()};
+    x.w->Action(action)->trigger();
+    test::Settle();
+    ASSERT_EQ(x.f.fake.Messages().size(), messages + 1);
+    EXPECT_EQ(x.f.fake.LastMessage().rfind(kXmlNoOrderText, 0), 0u) << x.f.fake.LastMessage();
+    EXPECT_EQ(state(), order);
+    EXPECT_EQ(x.w->Control<QLineEdit>("Edit1")->text(), QString::fromUtf8("订单1"));
+  }
+
+  // A partner file of the right kind replaces the order only after the question.
+  auto questions = [&x] {
+    std::vector<std::string> q;
+    for (const auto& r : x.f.fake.records)
+      if (r.kind == "question") q.push_back(r.text);
+    return q;
+  };
+  const size_t asked = questions().size();
+  x.f.fake.questionAnswers = {false};
+  x.f.fake.fileAnswers = {partner.string()};
+  x.w->Action("N25")->trigger();
+  test::Settle();
+  ASSERT_EQ(questions().size(), asked + 1);
+  EXPECT_EQ(questions().back(), kImportReplaceText);
+  EXPECT_EQ(state(), order);
+  x.f.fake.questionAnswers = {true};
+  x.f.fake.fileAnswers = {partner.string()};
+  x.w->Action("N25")->trigger();
+  test::Settle();
+  EXPECT_EQ(Rows(*x.pieces), "1200x800x2 600x400x3 ");
+  EXPECT_EQ(x.w->Control<QLineEdit>("Edit1")->text(), "PO-7");
+  // The import ends saying what it took.
+  EXPECT_NE(x.f.fake.LastMessage().find("导入了"), std::string::npos) << x.f.fake.LastMessage();
+}
+
+}  // namespace
+}  // namespace vetrix

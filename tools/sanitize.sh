@@ -58,6 +58,9 @@ seeds_for() {
     fuzz_shape_records) echo "$top/tests/data/records" ;;
     fuzz_work_sheet) echo "$top/tests/data/worksheet" ;;
     fuzz_ini | fuzz_language) echo "$top/data" ;;
+    fuzz_order_xml) echo "$top/tests/data/xml" ;;
+    fuzz_xlsx) echo "$top/tests/data/xlsx" ;;
+    fuzz_dat) echo "$top/tests/data/records"; echo "$top/tests/data/dxf" ;;
   esac
   echo "$top/tests/fuzz/seeds/${1#fuzz_}"
   echo "$top/tests/fuzz/reproducers/${1#fuzz_}"

@@ -1,12 +1,15 @@
 #pragma once
-// What the order-side fuzz targets share: a work sheet worker over a database
-// of its own (a new one for every input, so that one input never changes what
-// the next one finds), the tables' rows as text for comparing, and the check
-// that what an import took saves as a work sheet and opens again the same.
+// What the order-side fuzz targets share: work sheet workers over databases of
+// their own, the tables' rows as text for comparing, and the check that what an
+// import took saves as a work sheet and opens again the same. A worker is made
+// once per run and emptied before every input (a new database per input costs
+// more than the import itself under the sanitizers): a new work sheet, empty
+// stores, the header and settings as made.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +68,19 @@ struct Sheet {
     if (!m.DataModuleCreate(folder)) Fail("the database of a fuzz sheet cannot be made");
     o.MakeStockNodePool();
     app.SheetHeader.ProductionDate = "2026-12-10";
+    // Rotation set per piece: every piece's own flag is kept and written.
+    app.OptimiseSettings.RotationMode = 2;
+  }
+
+  // A field's text; an empty number field is 0, as every reader and the
+  // optimiser take it (a work sheet writes it so).
+  static std::string Value(const TDataSet& t, std::string_view field) {
+    static constexpr std::string_view kNumbers[] = {
+        "Grid_L", "Grid_W", "WarpL+", "WarpL-", "WarpW+", "WarpW-", "Price", "TX1", "TX2",
+        "TY1", "TY2", "ThickNess", "Area", "Money"};
+    for (std::string_view n : kNumbers)
+      if (n == field && t.IsNull(field)) return "0";
+    return t.AsString(field);
   }
 
   // The rows that count (length, width and quantity positive, sizes to 0.01),
@@ -76,13 +92,19 @@ struct Sheet {
       if (t.IsNull("Length") || t.IsNull("Width") || t.IsNull("Quantity")) continue;
       if (!(RoundTo(t.AsFloat("Length"), 2) > 0 && RoundTo(t.AsFloat("Width"), 2) > 0 && t.AsFloat("Quantity") > 0))
         continue;
-      for (const char* f : fields) s += std::string(f) + "=" + t.AsString(f) + " ";
+      for (const char* f : fields) s += std::string(f) + "=" + Value(t, f) + " ";
       s += "|\n";
     }
     return s;
   }
-  // The piece rows: every field an order file, a workbook or the paste fills.
-  std::string Pieces() {
+  // The piece rows: every field an order file, a workbook or the paste fills
+  // (the order code only where the format carries it: not in the own XML).
+  std::string Pieces(bool orderCode = true) {
+    if (!orderCode)
+      return Rows(m.ADOUsePeiceTable,
+                  {"Selected", "Custmer", "Length", "Width", "Quantity", "Shape", "Code",
+                   "ErpCode", "Hob", "Rotate", "Remark", "Grid_L", "Grid_W", "WarpL+", "WarpL-",
+                   "WarpW+", "WarpW-"});
     return Rows(m.ADOUsePeiceTable,
                 {"Selected", "Custmer", "Length", "Width", "Quantity", "Shape", "Code", "ErpCode",
                  "Hob", "Rotate", "Remark", "Grid_L", "Grid_W", "WarpL+", "WarpL-", "WarpW+",
@@ -101,12 +123,39 @@ struct Sheet {
     return "name=" + o.WorkSheetName + " note=" + o.Note + " sheet=" + app.SheetHeader.SheetName +
            " sheetnote=" + app.SheetHeader.SheetNote;
   }
-  std::string Order() { return Header() + "\n" + Stock() + Pieces(); }
+  std::string Order(bool orderCode = true) {
+    return Header() + "\n" + Stock() + Pieces(orderCode);
+  }
 
-  ~Sheet() {
-    std::error_code ec;
-    m.ADOConnection.Close();
-    std::filesystem::remove_all(folder, ec);
+  // The worker named `name`, emptied for the next input.
+  static Sheet& Fresh(const std::string& name) {
+    static std::map<std::string, std::unique_ptr<Sheet>>* sheets =
+        new std::map<std::string, std::unique_ptr<Sheet>>;
+    std::unique_ptr<Sheet>& s = (*sheets)[name];
+    if (!s) s = std::make_unique<Sheet>(name);
+    s->Reset();
+    return *s;
+  }
+
+  void Reset() {
+    services.records.clear();
+    services.fileRequests.clear();
+    services.fileAnswers.clear();
+    services.questionAnswers.clear();
+    services.clipboard.clear();
+    app.SheetHeader = TSheetHeader{};
+    app.SheetHeader.ProductionDate = "2026-12-10";
+    app.OptimiseSettings.RotationMode = 2;
+    o.NewWorkSheet();
+    for (TDataSet* t : {&m.ADOWareHouseTable, &m.ADORemainTable}) {
+      t->SetFiltered(false);
+      for (t->First(); !t->IsEmpty();) {
+        t->First();
+        if (!t->Delete()) Fail("a store row of a fuzz sheet cannot be deleted");
+      }
+    }
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      if (e.path().filename() != "Data") std::filesystem::remove_all(e.path());
   }
 
   std::filesystem::path folder;
@@ -124,7 +173,7 @@ inline void CheckSavesAndReopens(Sheet& s, const char* door) {
   if (!s.o.SaveWorkSheet(path.string(), &error))
     Fail(std::string(door) + ": what the import took cannot be saved: " + error, s.Order());
   KeepWritten(path);
-  Sheet again("reopen");
+  Sheet& again = Sheet::Fresh("reopen");
   if (!again.o.OpenWorkSheet(path.string(), &error))
     Fail(std::string(door) + ": the saved work sheet does not open again: " + error, s.Order());
   const std::string before = s.Stock() + s.Pieces(), after = again.Stock() + again.Pieces();

@@ -20,14 +20,15 @@ void CheckWritesAndReadsBack(Sheet& s, const char* door) {
   if (!s.o.WriteXml(out.string(), &error))
     Fail(std::string(door) + ": the imported order cannot be written as XML: " + error);
   vetrix::fuzz::KeepWritten(out);
-  Sheet back("xml-back");
+  Sheet& back = Sheet::Fresh("xml-back");
   if (!back.o.ReadXml(out.string()))
     Fail(std::string(door) + ": the XML the program wrote is refused: " +
              back.services.LastMessage(),
          s.Order());
-  if (s.Order() != back.Order())
-    Fail(std::string(door) + ": the written XML reads back to other rows", s.Order(),
-         back.Order());
+  // The own XML has no element for the order code of the partner's pieces.
+  if (s.Order(false) != back.Order(false))
+    Fail(std::string(door) + ": the written XML reads back to other rows", s.Order(false),
+         back.Order(false));
 }
 
 }  // namespace
@@ -36,14 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto file = vetrix::fuzz::RunFolder() / "order.xml";
   vetrix::fuzz::WriteFile(file, data, size);
   {
-    Sheet own("own");
+    Sheet& own = Sheet::Fresh("own");
     if (own.o.ReadXml(file.string())) {
       CheckWritesAndReadsBack(own, "own order XML");
       vetrix::fuzz::CheckSavesAndReopens(own, "own order XML");
     }
   }
   {
-    Sheet partner("partner");
+    Sheet& partner = Sheet::Fresh("partner");
     if (partner.o.ReadPartnerOrder(file.string())) {
       CheckWritesAndReadsBack(partner, "partner order XML");
       vetrix::fuzz::CheckSavesAndReopens(partner, "partner order XML");

@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using vetrix::fuzz::Fail;
   using vetrix::fuzz::Sheet;
-  Sheet s("paste");
+  Sheet& s = Sheet::Fresh("paste");
   s.services.clipboard.assign(reinterpret_cast<const char*>(data), size);
   if (!s.o.PastePieces()) return 0;
   const auto out = s.folder / "pasted.xlsx";
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!s.o.ExportPiecesToExcel())
     Fail("paste: the pasted pieces cannot be exported: " + s.services.LastMessage());
   vetrix::fuzz::KeepWritten(out);
-  Sheet back("paste-back");
+  Sheet& back = Sheet::Fresh("paste-back");
   if (!back.o.ReadPiecesExcel(out.string()))
     Fail("paste: the exported workbook is refused: " + back.services.LastMessage());
   if (s.Pieces() != back.Pieces())

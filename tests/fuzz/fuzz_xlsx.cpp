@@ -24,7 +24,7 @@ void CheckPieceExport(Sheet& s, const char* door) {
     Fail(std::string(door) + ": the imported pieces cannot be exported: " +
          s.services.LastMessage());
   vetrix::fuzz::KeepWritten(out);
-  Sheet back("xlsx-back");
+  Sheet& back = Sheet::Fresh("xlsx-back");
   if (!back.o.ReadPiecesExcel(out.string()))
     Fail(std::string(door) + ": the exported workbook is refused: " + back.services.LastMessage());
   if (s.Pieces() != back.Pieces())
@@ -42,21 +42,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (r.Status != vetrix::TXlsxStatus::Ok) return 0;
   (void)vetrix::PointCellsFromSheet(r.Sheet);
   {
-    Sheet s("pieces");
+    Sheet& s = Sheet::Fresh("pieces");
     if (s.o.ReadPiecesExcel(file.string())) {
       CheckPieceExport(s, "piece workbook");
       vetrix::fuzz::CheckSavesAndReopens(s, "piece workbook");
     }
   }
   {
-    Sheet s("labelled");
+    Sheet& s = Sheet::Fresh("labelled");
     if (s.o.ReadLabelledExcel(file.string())) {
       // (The piece export has no column for the ERP code this layout carries.)
       vetrix::fuzz::CheckSavesAndReopens(s, "labelled order workbook");
     }
   }
   {
-    Sheet s("stores");
+    Sheet& s = Sheet::Fresh("stores");
     if (s.o.ReadWareHouseExcel(file.string())) {
       const auto out = s.folder / "store.xlsx";
       s.services.fileAnswers = {out.string()};
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Fail("stock store workbook: the imported rows cannot be exported: " +
              s.services.LastMessage());
       vetrix::fuzz::KeepWritten(out);
-      Sheet back("store-back");
+      Sheet& back = Sheet::Fresh("store-back");
       if (!back.o.ReadWareHouseExcel(out.string()))
         Fail("stock store workbook: the exported workbook is refused");
       if (s.Store(s.m.ADOWareHouseTable) != back.Store(back.m.ADOWareHouseTable))

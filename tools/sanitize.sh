@@ -22,7 +22,7 @@ jobs="${VETRIX_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 groups="${VETRIX_SANITIZE_GROUPS:-}"
 export CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=true
 build_qt=ON
-if [ -n "$groups" ] && ! tr ' ' '\n' <<<"$groups" | grep -Eq '(^|_)qt($|_)|^shapedialogs|^ui'; then
+if [ -n "$groups" ] && ! tr ' ' '\n' <<<"$groups" | grep -Eq '(^|_|/)qt($|_|/)|^shapedialogs|^ui'; then
   build_qt=OFF
 fi
 if [ ! -f "$tree/CMakeCache.txt" ]; then

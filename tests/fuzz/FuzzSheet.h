@@ -20,6 +20,7 @@
 #include "orderdata/Use_Module.h"
 #include "platform/Convert.h"
 #include "platform/FakeServices.h"
+#include "platform/MemoLines.h"
 
 namespace vetrix::fuzz {
 
@@ -73,14 +74,16 @@ struct Sheet {
   }
 
   // A field's text; an empty number field is 0, as every reader and the
-  // optimiser take it (a work sheet writes it so).
+  // optimiser take it (a work sheet writes it so). A work sheet field is one
+  // line: its writer turns a line break into a blank, and so does the compare
+  // (a line break taken by an import is named in tests/fuzz/pending/).
   static std::string Value(const TDataSet& t, std::string_view field) {
     static constexpr std::string_view kNumbers[] = {
         "Grid_L", "Grid_W", "WarpL+", "WarpL-", "WarpW+", "WarpW-", "Price", "TX1", "TX2",
         "TY1", "TY2", "ThickNess", "Area", "Money"};
     for (std::string_view n : kNumbers)
       if (n == field && t.IsNull(field)) return "0";
-    return t.AsString(field);
+    return SingleLineText(t.AsString(field));
   }
 
   // The rows that count (length, width and quantity positive, sizes to 0.01),

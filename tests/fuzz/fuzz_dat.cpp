@@ -94,6 +94,9 @@ void DxfDrawing(const uint8_t* data, size_t size, const TMachineSettings& machin
   fuzz::WriteFile(file, data, size);
   TBrimlight_Shape d;
   d.SourceFile = file.string();
+  // Margins as an operator types them in the import dialog: the glass then has
+  // a size even where the drawing has none.
+  d.BreakLeft = d.BreakBottom = d.BreakRight = d.BreakTop = 10;
   TSaveMemo memo;
   std::string fault;
   TDxfReport report;

@@ -29,6 +29,7 @@
 #include "common/LayoutChecker.h"
 #include "optimiser/Cut_Best.h"
 #include "platform/FakeServices.h"
+#include "platform/Limits.h"
 
 namespace fs = std::filesystem;
 using namespace vetrix;
@@ -56,25 +57,49 @@ struct Item {
   double w, h;
 };
 
-std::vector<std::vector<std::string>> ReadCsv(const std::string& path) {
-  std::vector<std::vector<std::string>> rows;
+// One data line of a CSV file: its line number and its cells.
+struct CsvRow {
+  int line = 0;
+  std::vector<std::string> cells;
+};
+
+std::vector<CsvRow> ReadCsv(const std::string& path) {
+  std::vector<CsvRow> rows;
   std::ifstream in(path);
   std::string line;
   bool header = true;
+  int number = 0;
   while (std::getline(in, line)) {
+    ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
     if (header) {
       header = false;
       continue;
     }
-    std::vector<std::string> cells;
+    CsvRow row{number, {}};
     std::stringstream ss(line);
     std::string cell;
-    while (std::getline(ss, cell, ',')) cells.push_back(cell);
-    rows.push_back(cells);
+    while (std::getline(ss, cell, ',')) row.cells.push_back(cell);
+    rows.push_back(std::move(row));
   }
   return rows;
+}
+
+// A size cell: a whole number text within the program's size bounds and above
+// zero. Anything else (NaN, inf, a word, a negative size) refuses the instance
+// with the file and line: such a size would reach integer conversions and the
+// search as garbage.
+bool ReadSize(const std::string& path, const CsvRow& row, std::size_t column, double& out) {
+  const std::string cell = column < row.cells.size() ? row.cells[column] : std::string();
+  const char* begin = cell.c_str();
+  char* end = nullptr;
+  out = std::strtod(begin, &end);
+  while (end != begin && (*end == ' ' || *end == '\t')) ++end;
+  if (end != begin && *end == '\0' && out > 0 && SizeInBounds(out)) return true;
+  std::fprintf(stderr, "%s line %d: the size \"%s\" is not a number from 0 to %g: instance refused\n",
+               path.c_str(), row.line, cell.c_str(), kMaxSizeMm);
+  return false;
 }
 
 struct Outcome {
@@ -118,15 +143,19 @@ int CompareDump(const std::string& path, const std::string& text) {
 Outcome RunInstance(const Options& o, const std::string& itemsPath, const std::string& binsPath) {
   Outcome out;
   std::vector<Item> items;
-  for (const auto& r : ReadCsv(itemsPath))
-    if (r.size() >= 3) items.push_back({std::atoi(r[0].c_str()), std::atof(r[1].c_str()), std::atof(r[2].c_str())});
+  for (const auto& r : ReadCsv(itemsPath)) {
+    if (r.cells.size() < 3) continue;
+    Item it{std::atoi(r.cells[0].c_str()), 0, 0};
+    if (!ReadSize(itemsPath, r, 1, it.w) || !ReadSize(itemsPath, r, 2, it.h)) return out;
+    items.push_back(it);
+  }
   const auto bins = ReadCsv(binsPath);
-  if (items.empty() || bins.empty() || bins[0].size() < 3) {
+  if (items.empty() || bins.empty() || bins[0].cells.size() < 3) {
     std::fprintf(stderr, "cannot read %s / %s\n", itemsPath.c_str(), binsPath.c_str());
     return out;
   }
-  const double binL = std::atof(bins[0][1].c_str());
-  const double binW = std::atof(bins[0][2].c_str());
+  double binL = 0, binW = 0;
+  if (!ReadSize(binsPath, bins[0], 1, binL) || !ReadSize(binsPath, bins[0], 2, binW)) return out;
 
   TRunState R;
   BenchServices svc;

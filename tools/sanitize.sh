@@ -1,24 +1,45 @@
 #!/usr/bin/env bash
 # Second build tree (build-sanitize) with clang and -fsanitize=address,undefined:
-# builds everything, runs every test there, then builds the fuzz targets of
-# tests/fuzz and runs each from the fixtures for VETRIX_FUZZ_SECONDS (60) seconds.
+# builds the program and the tests, runs every test there, then builds the fuzz
+# targets of tests/fuzz, replays every input that ever broke a reader
+# (tests/fuzz/reproducers/<target>/) and fuzzes each target from its seeds for
+# VETRIX_FUZZ_SECONDS (60) seconds.
 # A finding stops the script with a non-zero status; fuzz findings are kept in
 # build-sanitize/fuzz/<target>/ (crash-*, timeout-*, oom-*).
+#
+# VETRIX_SANITIZE_GROUPS limits the test programs built and run to the named
+# groups of tests/ (as "machine optimiser ui"); without Qt groups the Qt side is
+# not built. VETRIX_JOBS sets the build and test jobs (default: every core).
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$top/tools/setup.sh"
 VETRIX_PACKAGES+=(clang libclang-rt-14-dev)
 vetrix_install_packages
 
-tree="$top/build-sanitize"
+tree="${VETRIX_SANITIZE_TREE:-$top/build-sanitize}"
 seconds="${VETRIX_FUZZ_SECONDS:-60}"
 jobs="${VETRIX_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+groups="${VETRIX_SANITIZE_GROUPS:-}"
 export CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=true
+build_qt=ON
+if [ -n "$groups" ] && ! tr ' ' '\n' <<<"$groups" | grep -Eq '(^|_|/)qt($|_|/)|^shapedialogs|^ui'; then
+  build_qt=OFF
+fi
 if [ ! -f "$tree/CMakeCache.txt" ]; then
+  # -O1 with line tables only: the sanitizers' usual build, far quicker to
+  # compile than -O2 -g, and its reports still name files and lines.
   CC=clang CXX=clang++ cmake -S "$top" -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVETRIX_SANITIZE=ON -DVETRIX_FUZZ=ON
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DVETRIX_SANITIZE=ON -DVETRIX_FUZZ=ON -DVETRIX_BUILD_BENCH=OFF \
+    -DVETRIX_BUILD_QT="$build_qt" -DVETRIX_TEST_GROUPS="${groups// /;}"
 fi
 start=$SECONDS
+# The fuzz targets and the core first, so that a broken reader shows early.
+fuzz_targets=()
+for f in "$top"/tests/fuzz/fuzz_*.cpp; do fuzz_targets+=("$(basename "$f" .cpp)"); done
+cmake --build "$tree" -j "$jobs" --target "${fuzz_targets[@]}"
+echo "sanitize: core and fuzz targets built in $((SECONDS - start)) s"
 cmake --build "$tree" -j "$jobs"
 echo "sanitize: build took $((SECONDS - start)) s"
 
@@ -29,29 +50,47 @@ start=$SECONDS
 (cd "$tree" && ctest --output-on-failure -j "$jobs")
 echo "sanitize: tests took $((SECONDS - start)) s"
 
-# Seeds: the fixtures of each reader (for result files a saved result of two solutions).
+# Seeds: the fixtures of each reader and files the program writes
+# (tests/fuzz/seeds/<target>/); reproducers are seeds too.
 seeds_for() {
   case "$1" in
     fuzz_dxf) echo "$top/tests/data/dxf" ;;
     fuzz_shape_records) echo "$top/tests/data/records" ;;
     fuzz_work_sheet) echo "$top/tests/data/worksheet" ;;
-    fuzz_result_file) echo "$top/tests/fuzz/seeds/result" ;;
     fuzz_ini | fuzz_language) echo "$top/data" ;;
+    fuzz_order_xml) echo "$top/tests/data/xml" ;;
+    fuzz_xlsx) echo "$top/tests/data/xlsx" ;;
+    fuzz_dat) echo "$top/tests/data/records"; echo "$top/tests/data/dxf" ;;
   esac
+  echo "$top/tests/fuzz/seeds/${1#fuzz_}"
+  echo "$top/tests/fuzz/reproducers/${1#fuzz_}"
 }
+fuzz_options=(-timeout=10 -rss_limit_mb=2048 -max_len=65536)
 start=$SECONDS
-for bin in "$tree"/tests/fuzz/fuzz_*; do
-  [ -x "$bin" ] || continue
-  name="$(basename "$bin")"
+for name in "${fuzz_targets[@]}"; do
+  bin="$tree/tests/fuzz/$name"
   work="$tree/fuzz/$name"
   mkdir -p "$work/corpus"
-  seeds="$(seeds_for "$name")"
-  if [ -n "$seeds" ]; then
-    find "$seeds" -maxdepth 1 -type f ! -name '*.py' -exec cp -n {} "$work/corpus/" \;
+  reproducers=()
+  if [ -d "$top/tests/fuzz/reproducers/${name#fuzz_}" ]; then
+    while IFS= read -r -d '' f; do reproducers+=("$f"); done \
+      < <(find "$top/tests/fuzz/reproducers/${name#fuzz_}" -type f -print0 | sort -z)
   fi
+  if [ ${#reproducers[@]} -gt 0 ]; then
+    echo "sanitize: $name replays ${#reproducers[@]} reproducer(s)"
+    (cd "$work" && "$bin" "${fuzz_options[@]}" "${reproducers[@]}" >"$work/replay.txt" 2>&1) || {
+      tail -n 60 "$work/replay.txt"
+      echo "sanitize: $name fails on a reproducer (log: $work/replay.txt)"
+      exit 1
+    }
+  fi
+  for seeds in $(seeds_for "$name"); do
+    [ -d "$seeds" ] || continue
+    find "$seeds" -maxdepth 1 -type f ! -name '*.py' -exec cp -n {} "$work/corpus/" \;
+  done
   echo "sanitize: fuzzing $name for $seconds s"
-  (cd "$work" && "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=65536 -print_final_stats=1 corpus >"$work/log.txt" 2>&1) || {
+  (cd "$work" && "$bin" "${fuzz_options[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+    corpus >"$work/log.txt" 2>&1) || {
     tail -n 60 "$work/log.txt"
     echo "sanitize: $name found a fault; the input is in $work"
     exit 1

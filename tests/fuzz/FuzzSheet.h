@@ -1,0 +1,186 @@
+#pragma once
+// What the order-side fuzz targets share: work sheet workers over databases of
+// their own, the tables' rows as text for comparing, and the check that what an
+// import took saves as a work sheet and opens again the same. A worker is made
+// once per run and emptied before every input (a new database per input costs
+// more than the import itself under the sanitizers): a new work sheet, empty
+// stores, the header and settings as made.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/Application.h"
+#include "common/TempFolder.h"
+#include "orderdata/Operater.h"
+#include "orderdata/Use_Module.h"
+#include "platform/Convert.h"
+#include "platform/FakeServices.h"
+#include "platform/MemoLines.h"
+
+namespace vetrix::fuzz {
+
+// Stops the run with the finding; libFuzzer keeps the input that led here.
+[[noreturn]] inline void Fail(std::string_view what, const std::string& a = {},
+                              const std::string& b = {}) {
+  std::fprintf(stderr, "FUZZ CHECK FAILED: %.*s\n", static_cast<int>(what.size()), what.data());
+  if (!a.empty() || !b.empty())
+    std::fprintf(stderr, "--- first:\n%s\n--- second:\n%s\n", a.c_str(), b.c_str());
+  std::abort();
+}
+
+// The folder every input of a run works in (removed at exit).
+inline const std::filesystem::path& RunFolder() {
+  static test::TempFolder* folder = new test::TempFolder;
+  return folder->path();
+}
+
+// Seeds from files the program writes: with VETRIX_FUZZ_WRITTEN naming a
+// folder, every file a target has the program write is copied there (as
+// <stem>-<n><extension>), to be kept under tests/fuzz/seeds/<target>/.
+inline void KeepWritten(const std::filesystem::path& file) {
+  static int n = 0;
+  const char* folder = std::getenv("VETRIX_FUZZ_WRITTEN");
+  if (folder == nullptr || *folder == '\0') return;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const auto name = file.stem().string() + "-" + std::to_string(++n) + file.extension().string();
+  std::filesystem::copy_file(file, std::filesystem::path(folder) / name,
+                             std::filesystem::copy_options::overwrite_existing, ec);
+}
+
+inline void WriteFile(const std::filesystem::path& p, const uint8_t* data, size_t size) {
+  std::ofstream(p, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+// One work sheet worker over a new database in RunFolder()/<name>.
+struct Sheet {
+  explicit Sheet(const std::string& name) : folder(RunFolder() / name) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    app.services = &services;
+    app.workFolder = folder;
+    app.WorkSheet.WorkFolder = folder.string();
+    if (!m.DataModuleCreate(folder)) Fail("the database of a fuzz sheet cannot be made");
+    o.MakeStockNodePool();
+    app.SheetHeader.ProductionDate = "2026-12-10";
+    // Rotation set per piece: every piece's own flag is kept and written.
+    app.OptimiseSettings.RotationMode = 2;
+  }
+
+  // A field's text; an empty number field is 0, as every reader and the
+  // optimiser take it (a work sheet writes it so). A work sheet field is one
+  // line: its writer turns a line break into a blank, and so does the compare
+  // (a line break taken by an import is named in tests/fuzz/pending/).
+  static std::string Value(const TDataSet& t, std::string_view field) {
+    static constexpr std::string_view kNumbers[] = {
+        "Grid_L", "Grid_W", "WarpL+", "WarpL-", "WarpW+", "WarpW-", "Price", "TX1", "TX2",
+        "TY1", "TY2", "ThickNess", "Area", "Money"};
+    for (std::string_view n : kNumbers)
+      if (n == field && t.IsNull(field)) return "0";
+    return SingleLineText(t.AsString(field));
+  }
+
+  // The rows that count (length, width and quantity positive, sizes to 0.01),
+  // in number order, as "field=value" texts.
+  static std::string Rows(TDataSet& t, std::initializer_list<const char*> fields) {
+    t.SetSort("No");
+    std::string s;
+    for (t.First(); !t.Eof(); t.Next()) {
+      if (t.IsNull("Length") || t.IsNull("Width") || t.IsNull("Quantity")) continue;
+      if (!(RoundTo(t.AsFloat("Length"), 2) > 0 && RoundTo(t.AsFloat("Width"), 2) > 0 && t.AsFloat("Quantity") > 0))
+        continue;
+      for (const char* f : fields) s += std::string(f) + "=" + Value(t, f) + " ";
+      s += "|\n";
+    }
+    return s;
+  }
+  // The piece rows: every field an order file, a workbook or the paste fills
+  // (the order code only where the format carries it: not in the own XML).
+  std::string Pieces(bool orderCode = true) {
+    if (!orderCode)
+      return Rows(m.ADOUsePeiceTable,
+                  {"Selected", "Custmer", "Length", "Width", "Quantity", "Shape", "Code",
+                   "ErpCode", "Hob", "Rotate", "Remark", "Grid_L", "Grid_W", "WarpL+", "WarpL-",
+                   "WarpW+", "WarpW-"});
+    return Rows(m.ADOUsePeiceTable,
+                {"Selected", "Custmer", "Length", "Width", "Quantity", "Shape", "Code", "ErpCode",
+                 "Hob", "Rotate", "Remark", "Grid_L", "Grid_W", "WarpL+", "WarpL-", "WarpW+",
+                 "WarpW-", "OrderCode"});
+  }
+  std::string Stock() {
+    return Rows(m.ADOMetalTable, {"Selected", "Type", "Length", "Width", "Quantity", "Price",
+                                  "TX1", "TX2", "TY1", "TY2", "ThickNess", "Factory", "Position",
+                                  "M_Stay"});
+  }
+  std::string Store(TDataSet& t) {
+    return Rows(t, {"Type", "Length", "Width", "Quantity", "Price", "TX1", "TX2", "TY1", "TY2",
+                    "ThickNess", "Factory", "Position", "Area", "Money"});
+  }
+  std::string Header() {
+    return "name=" + o.WorkSheetName + " note=" + o.Note + " sheet=" + app.SheetHeader.SheetName +
+           " sheetnote=" + app.SheetHeader.SheetNote;
+  }
+  std::string Order(bool orderCode = true) {
+    return Header() + "\n" + Stock() + Pieces(orderCode);
+  }
+
+  // The worker named `name`, emptied for the next input.
+  static Sheet& Fresh(const std::string& name) {
+    static std::map<std::string, std::unique_ptr<Sheet>>* sheets =
+        new std::map<std::string, std::unique_ptr<Sheet>>;
+    std::unique_ptr<Sheet>& s = (*sheets)[name];
+    if (!s) s = std::make_unique<Sheet>(name);
+    s->Reset();
+    return *s;
+  }
+
+  void Reset() {
+    services.records.clear();
+    services.fileRequests.clear();
+    services.fileAnswers.clear();
+    services.questionAnswers.clear();
+    services.clipboard.clear();
+    app.SheetHeader = TSheetHeader{};
+    app.SheetHeader.ProductionDate = "2026-12-10";
+    app.OptimiseSettings.RotationMode = 2;
+    o.NewWorkSheet();
+    for (TDataSet* t : {&m.ADOWareHouseTable, &m.ADORemainTable}) {
+      t->SetFiltered(false);
+      for (t->First(); !t->IsEmpty();) {
+        t->First();
+        if (!t->Delete()) Fail("a store row of a fuzz sheet cannot be deleted");
+      }
+    }
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      if (e.path().filename() != "Data") std::filesystem::remove_all(e.path());
+  }
+
+  std::filesystem::path folder;
+  FakeServices services;
+  TApplication app;
+  TUse_Module m{app};
+  TOperater o{app, m};
+};
+
+// What an import took is saved as a work sheet; the save succeeds, and the file
+// opens in another worker with the same rows and header.
+inline void CheckSavesAndReopens(Sheet& s, const char* door) {
+  const auto path = s.folder / "order.wst";
+  std::string error;
+  if (!s.o.SaveWorkSheet(path.string(), &error))
+    Fail(std::string(door) + ": what the import took cannot be saved: " + error, s.Order());
+  KeepWritten(path);
+  Sheet& again = Sheet::Fresh("reopen");
+  if (!again.o.OpenWorkSheet(path.string(), &error))
+    Fail(std::string(door) + ": the saved work sheet does not open again: " + error, s.Order());
+  const std::string before = s.Stock() + s.Pieces(), after = again.Stock() + again.Pieces();
+  if (before != after) Fail(std::string(door) + ": the reopened work sheet differs", before, after);
+}
+
+}  // namespace vetrix::fuzz

@@ -69,7 +69,6 @@ void FillStockTable(TRunState& R, const TBigPeiceRecordNode* head) {
     e.RunIndex = e.SourceIndex = i;
     e.BreakLength = e.UsableLength - e.BreakDistance;
     e.BreakWidth = e.UsableWidth - e.BreakDistance;
-    if (e.Price <= 0.0001) e.Price = 1.0;
     e.Used = 0;
     e.Left = e.Quantity;
     e.Selected = true;

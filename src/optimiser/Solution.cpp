@@ -51,6 +51,8 @@ int Solution_Count(const TSolutionLink* head) {
   return n;
 }
 
+double RunPrice(double price) { return price <= 0.0001 ? 1.0 : price; }
+
 void Solution_Evaluate(TRunState& R, TSolution& S) {
   S.PieceArea = S.SheetArea = S.Cost = 0;
   S.PatternCount = S.SheetTotal = 0;
@@ -59,7 +61,8 @@ void Solution_Evaluate(TRunState& R, TSolution& S) {
     const TBigpeice& sh = *l->Sheet;
     const bool validKind = sh.StockKind >= 0 && sh.StockKind < static_cast<int>(R.StockTable.size());
     const double kindArea = validKind ? R.StockTable[static_cast<std::size_t>(sh.StockKind)].Area : 0.0;
-    const double kindPrice = validKind ? R.StockTable[static_cast<std::size_t>(sh.StockKind)].Price : 0.0;
+    const double kindPrice =
+        validKind ? RunPrice(R.StockTable[static_cast<std::size_t>(sh.StockKind)].Price) : 0.0;
     if (sh.Used) {
       const int n = sh.IdenticalSheets;
       S.PatternCount += 1;

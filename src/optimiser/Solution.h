@@ -45,6 +45,10 @@ void Solution_Release(TRunState& R, TSolutionLink*& head);
 void Solution_ReleaseOne(TRunState& R, TSolutionLink*& link);
 int Solution_Remove(TRunState& R, TSolutionLink*& head, TSolutionLink*& link);
 int Solution_Count(const TSolutionLink* head);
+// What a run weighs a square metre of a sheet kind at: its price, or 1 for a
+// kind without a price, so that the cost still counts the glass. The kinds
+// keep the operator's price, which is all that the result pages show.
+double RunPrice(double price);
 void Solution_Evaluate(TRunState& R, TSolution& S);
 void Solution_BuildKindList(TRunState& R, TSolution& S);
 int Solution_Compare(TRunState& R, TSolutionLink* a, TSolutionLink* b);

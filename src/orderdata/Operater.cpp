@@ -53,14 +53,21 @@ void SetNotNegativeOrNull(TDataSet& t, std::string_view field, double value) {
     t.SetNull(field);
 }
 
+// Rows written between two progress steps of a long walk.
+constexpr int kRowsPerProgressStep = 1000;
+
 // Writes one row per given node from the first row on, appending a row after
 // the last one (numbered by the insert hooks) whenever the walk runs past the
 // end; then `spare` empties every row left over, unless the walk ended on a
-// row it had just appended, which stays as the hooks made it.
+// row it had just appended, which stays as the hooks made it: the number
+// after the last one written. The appends are one batch, so a walk costs in
+// proportion to its rows; a long walk reports its progress.
 template <class Node>
-void StoreWalk(TDataSet& t, const Node* list, const std::function<bool(const Node&)>& given,
+void StoreWalk(TUse_Module& module, Services* services, TDataSet& t, const Node* list,
+               const std::function<bool(const Node&)>& given,
                const std::function<void(TDataSet&, const Node&, int)>& write,
                const std::function<void(TDataSet&, int)>& spare) {
+  TAppendBatch batch(module, t);
   int number = 0;
   bool justAppended = false;
   t.First();
@@ -76,6 +83,14 @@ void StoreWalk(TDataSet& t, const Node* list, const std::function<bool(const Nod
       t.Append();
       justAppended = true;
     }
+    if (services != nullptr && number % kRowsPerProgressStep == 0) services->ProgressStep();
+  }
+  if (justAppended) {
+    t.Edit();
+    t.SetInteger("No", number + 1);
+    t.SetInteger("SortNo", number + 1);
+    if (t.Modified()) t.Post();
+    t.Cancel();
   }
   if (justAppended || t.IsEmpty()) return;
   for (;;) {
@@ -278,7 +293,7 @@ void TOperater::StorePieceList(const TpeiceNode* list) {
   const double gridL = DefaultGrid_L, gridW = DefaultGrid_W;
   const double plus = WarpPlus, minus = WarpMinus;
   StoreWalk<TpeiceNode>(
-      t, list,
+      module_, app_.services, t, list,
       [](const TpeiceNode& n) { return StoredPiece(n); },
       [](TDataSet& r, const TpeiceNode& n, int number) {
         r.SetInteger("No", number);
@@ -325,7 +340,7 @@ void TOperater::StoreStockList(const TBigPeiceRecordNode* list) {
   TControlsGuard quiet(t);
   t.SetSort("");
   StoreWalk<TBigPeiceRecordNode>(
-      t, list,
+      module_, app_.services, t, list,
       [](const TBigPeiceRecordNode& n) { return StoredSheet(n); },
       [](TDataSet& r, const TBigPeiceRecordNode& n, int) {
         r.SetFloat("Length", n.SheetLength);
@@ -472,10 +487,14 @@ void TOperater::EmptyPieceRows() {
   TControlsGuard quiet(p);
   p.SetSort("");
   int number = 0;
+  // An emptied row is a new row of the order: it turns as a new row does, not
+  // as the piece it held was marked.
+  const bool rotate = app_.OptimiseSettings.RotationMode != 1;
   for (p.First(); !p.Eof(); p.Next()) {
     p.Edit();
     for (const char* f : kPieceRowFields) p.SetNull(f);
     p.SetBoolean("Selected", true);
+    p.SetBoolean("Rotate", rotate);
     p.SetInteger("No", ++number);
     p.SetInteger("SortNo", number);
     if (p.Modified()) p.Post();
@@ -792,7 +811,7 @@ void TOperater::StoreSmallPeiceList(const TpeiceNode* list) {
   const double plus = WarpPlus, minus = WarpMinus;
   TTransaction tx(module_.ADOConnection);
   StoreWalk<TpeiceNode>(
-      t, list,
+      module_, app_.services, t, list,
       [](const TpeiceNode& n) { return StoredPiece(n); },
       [](TDataSet& r, const TpeiceNode& n, int number) {
         r.SetInteger("No", number);
@@ -966,20 +985,18 @@ bool TOperater::CheckBreakEdge() {
   return false;
 }
 
+// The run lays every piece out at its cut size, on a sheet it fills or with
+// at least the break-apart distance left beside it; the tolerances travel with
+// the piece to the machines and labels but make no piece smaller in the run.
+// So the check asks the same: a piece that fits only through its tolerance
+// would pass here and then find no sheet in the run.
 bool TOperater::PieceFitsStock(const TPeice& piece) const {
   const double l = piece.LayoutLength, w = piece.LayoutWidth, b = BreakDistance;
-  const bool tolerance = app_.OptimiseSettings.ToleranceOn;
   for (const TBigPeiceRecordNode* s = RunStockList; s != nullptr; s = s->Next) {
     const double ul = s->UsableLength, uw = s->UsableWidth;
     const bool a = l <= uw - b || l == uw;   // length across the sheet's width
     const bool c1 = w <= uw - b || w == uw;  // width across the sheet's width
-    bool c = l <= ul - b || l == ul;         // length along the sheet's length
-    if (tolerance && !c) {
-      if (l < ul)
-        c = l - piece.WarpLMinus <= ul - b || l + piece.WarpLPlus >= ul - b;
-      else if (l > ul)
-        c = l - piece.WarpLMinus <= ul - b || l - piece.WarpLMinus <= ul;
-    }
+    const bool c = l <= ul - b || l == ul;   // length along the sheet's length
     const bool d = w <= ul - b || w == ul;   // width along the sheet's length
     // A turned fit counts only for a piece that may be turned.
     if ((piece.Rotate && a && d) || (c1 && c)) return true;

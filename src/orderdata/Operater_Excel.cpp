@@ -198,6 +198,7 @@ void TOperater::StoreExcelPieces(const std::vector<TExcelPiece>& rows) {
   TDataSet& t = module_.ADOUsePeiceTable;
   {
     TControlsGuard quiet(t);
+    TAppendBatch batch(module_, t);
     t.SetSort("");
     // Room for every good row at once (and ten spare rows), so the filling
     // pass seldom appends one by one.
@@ -466,6 +467,7 @@ bool TOperater::ReadStoreExcel(TDataSet& t, const std::string& path) {
   std::vector<int> leftOut;
   int taken = 0;
   TControlsGuard quiet(t);
+  TAppendBatch batch(module_, t);
   t.SetSort("");
   WalkRows(*sheet, 1, kColumns, leftOut, [&](int row, const TSheetRowNumbers& v) {
     const double l = v[0], w = v[1];

@@ -2,6 +2,9 @@
 // the same sheet kind and computing every row's area and money again.
 #include "orderdata/Operater.h"
 
+#include <cstddef>
+#include <vector>
+
 #include "orderdata/Session.h"
 #include "orderdata/Use_Module.h"
 #include "platform/Convert.h"
@@ -131,9 +134,15 @@ TBigPeiceRecordNode* TOperater::LoadStoreNodes(TDataSet& t, bool remainder) {
 void TOperater::StoreStoreNodes(TDataSet& t, const TBigPeiceRecordNode* list) {
   TControlsGuard quiet(t);
   TTransaction tx(module_.ADOConnection);
-  t.First();
-  for (const TBigPeiceRecordNode* n = list; n != nullptr && !t.Eof(); n = n->Next) {
+  // The rows in the order the page shows them (its sort and filter), taken
+  // before the first write: a written row may move in a sorted view, and a
+  // walk along the view would then meet it again and miss the row it passed.
+  std::vector<TBookmark> rows;
+  for (t.First(); !t.Eof(); t.Next()) rows.push_back(t.GetBookmark());
+  std::size_t row = 0;
+  for (const TBigPeiceRecordNode* n = list; n != nullptr && row < rows.size(); n = n->Next) {
     if (n->SheetLength <= 0 || n->SheetWidth <= 0 || n->Quantity <= 0) continue;
+    if (!t.GotoBookmark(rows[row++])) continue;
     t.Edit();
     t.SetFloat("Length", n->SheetLength);
     t.SetFloat("Width", n->SheetWidth);
@@ -152,10 +161,10 @@ void TOperater::StoreStoreNodes(TDataSet& t, const TBigPeiceRecordNode* list) {
     SetZeroOrMoreOrNull(t, "TX2", n->Tx2);
     SetZeroOrMoreOrNull(t, "TY2", n->Ty2);
     PostIfModified(t);
-    t.Next();
   }
   // The rows left over keep their numbers and dates and lose their sheet.
-  for (; !t.Eof(); t.Next()) {
+  for (; row < rows.size(); ++row) {
+    if (!t.GotoBookmark(rows[row])) continue;
     t.Edit();
     for (const char* f : {"Length", "Width", "Quantity", "TX1", "TY1", "TX2", "TY2", "Type", "Factory",
                           "Position", "ThickNess", "Price"})

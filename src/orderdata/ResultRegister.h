@@ -22,7 +22,7 @@ struct TResultStatistics {
   double WasteArea = 0;       // SheetArea - PieceArea
   double CutUtilisation = 0;  // CutArea / SheetArea
   double CutWasteArea = 0;    // SheetArea - CutArea
-  double Money = 0;           // money of the used sheets
+  double Money = 0;           // money of the used sheets at the operator's prices
   double SheetWeight = 0;     // SheetArea x Thickness x 2.5
   // The groups before the last used one, and the last used group.
   double PieceAreaBeforeLast = 0;

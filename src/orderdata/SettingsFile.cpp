@@ -57,8 +57,6 @@ constexpr TSettingKey kControlKeys[] = {
     {"短边方向切割", KeyKind::Flag, "0", "RadioButton23"},
     {"无材质方向", KeyKind::Flag, "1", "RadioButton24"},
     {"有材质方向", KeyKind::Flag, "0", "RadioButton25"},
-    // The third rotation choice has its own key, so it survives a restart.
-    {"方向可设定", KeyKind::Flag, "0", "RadioButton26"},
     {"订货尺寸", KeyKind::Flag, "1", "RadioButton28"},
     {"切割尺寸", KeyKind::Flag, "0", "RadioButton29"},
     {"数量不限制", KeyKind::Flag, "1", "RadioButton30"},

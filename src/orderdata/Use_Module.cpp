@@ -289,7 +289,7 @@ void TUse_Module::AfterInsert(Kind kind, TDataSet& t) {
   bool appended = t.RecIndex() == t.RecordCount() - 1;
   int number = n.Kept;
   if (appended || number <= 0) {
-    number = LargestNo(t) + 1;
+    number = (n.Batches > 0 ? n.BatchLargest : LargestNo(t)) + 1;
     appended = true;
   }
   t.SetInteger("No", number);
@@ -309,7 +309,26 @@ void TUse_Module::AfterInsert(Kind kind, TDataSet& t) {
     t.GotoBookmark(self);
     window_.SetGridColumn(grid, column);
   }
-  n.Last = LargestNo(t);
+  if (n.Batches > 0) {
+    n.BatchLargest = appended ? std::max(n.BatchLargest, number) : LargestNo(t);
+    n.Last = n.BatchLargest;
+  } else {
+    n.Last = LargestNo(t);
+  }
+}
+
+void TUse_Module::BeginAppendBatch(TDataSet& t) {
+  Kind kind;
+  if (!KindOf(t, kind)) return;
+  TRowNumbers& n = NumbersOf(kind);
+  if (n.Batches++ == 0) n.BatchLargest = LargestNo(t);
+}
+
+void TUse_Module::EndAppendBatch(TDataSet& t) {
+  Kind kind;
+  if (!KindOf(t, kind)) return;
+  TRowNumbers& n = NumbersOf(kind);
+  if (n.Batches > 0 && --n.Batches == 0) n.Last = LargestNo(t);
 }
 
 bool TUse_Module::BeforeDelete(Kind kind, TDataSet& t) {

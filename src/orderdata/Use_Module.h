@@ -29,6 +29,8 @@ struct TRowNumbers {
   // for the stores, whose changes are written at once and cannot be cancelled.
   std::vector<TFieldValue> UndoValues;
   bool UndoDeleted = false;    // the undo brings back a deleted row (else a cut one)
+  int Batches = 0;             // append batches open on the table (TAppendBatch)
+  int BatchLargest = 0;        // while a batch is open: the table's largest No
 };
 
 class TUse_Module {
@@ -144,6 +146,13 @@ class TUse_Module {
   // first failure is told (the start-up message already said why).
   void ReportWriteFailure(const TDataSet& t);
 
+  // Many rows about to be appended to one of the five numbered tables: its
+  // largest number is looked up once here, and every appended row takes the
+  // next one, so that appending n rows costs n steps, not n times the table.
+  // Calls nest; EndAppendBatch of the outermost looks the last number up again.
+  void BeginAppendBatch(TDataSet& t);
+  void EndAppendBatch(TDataSet& t);
+
  private:
   // Opens the tables of a connected database; the end of both creations.
   bool OpenTables();
@@ -190,6 +199,21 @@ class TUse_Module {
   TInputWindowLink defaultWindow_;
   TInputWindowLink& window_;
   std::filesystem::path file_;
+};
+
+// An append batch for a scope (see TUse_Module::BeginAppendBatch).
+class TAppendBatch {
+ public:
+  TAppendBatch(TUse_Module& module, TDataSet& table) : module_(module), table_(table) {
+    module_.BeginAppendBatch(table_);
+  }
+  ~TAppendBatch() { module_.EndAppendBatch(table_); }
+  TAppendBatch(const TAppendBatch&) = delete;
+  TAppendBatch& operator=(const TAppendBatch&) = delete;
+
+ private:
+  TUse_Module& module_;
+  TDataSet& table_;
 };
 
 }  // namespace vetrix

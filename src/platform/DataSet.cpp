@@ -1,8 +1,9 @@
 #include "platform/DataSet.h"
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <limits>
+#include <unordered_map>
 
 #include "platform/NumberText.h"
 
@@ -27,11 +28,29 @@ struct TTableBuffer {
   std::uint64_t version = 1;          // bumped by every change
   std::vector<TDataSet*> cursors;     // every open cursor over the buffer
 
+  // Row index of a key, -1 when there is none. The index of keys is kept up to
+  // date by appends and rebuilt after any other change of the row order, so
+  // that appending and posting row after row stays linear.
   int Find(TBookmark key) const {
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
-      if (rows[i].key == key) return i;
-    return -1;
+    if (!whereValid) {
+      where.clear();
+      where.reserve(rows.size());
+      for (int i = 0; i < static_cast<int>(rows.size()); ++i) where.emplace(rows[i].key, i);
+      whereValid = true;
+    }
+    auto it = where.find(key);
+    return it == where.end() ? -1 : it->second;
   }
+  void Push(TRow row) {
+    rows.push_back(std::move(row));
+    if (whereValid) where.emplace(rows.back().key, static_cast<int>(rows.size()) - 1);
+  }
+  // Rows were inserted in the middle or erased: the index is rebuilt when next asked.
+  void Reshaped() { whereValid = false; }
+
+ private:
+  mutable std::unordered_map<TBookmark, int> where;
+  mutable bool whereValid = false;
 };
 
 }  // namespace detail
@@ -225,6 +244,7 @@ void TDataSet::Close() {
   if (state_ == TDataSetState::Insert) {
     int row = buffer_->Find(current_);
     if (row >= 0) buffer_->rows.erase(buffer_->rows.begin() + row);
+    buffer_->Reshaped();
   }
   editValues_.clear();
   modified_ = false;
@@ -336,6 +356,91 @@ void TDataSet::Changed() {
   if (!buffer_) return;
   buffer_->version++;
   for (TDataSet* c : std::vector<TDataSet*>(buffer_->cursors)) c->Notify(TDataChange::Layout);
+}
+
+void TDataSet::ChangedRow(TRowChange change, int row, const std::vector<char>& changedFields) {
+  if (!buffer_) return;
+  const std::uint64_t old = buffer_->version++;
+  const std::vector<TDataSet*> cursors = buffer_->cursors;
+  // Every view is brought up to date before anyone hears of the change, as an
+  // observer may read any cursor.
+  for (TDataSet* c : cursors)
+    if (c->viewVersion_ == old && c->PatchView(change, row, changedFields))
+      c->viewVersion_ = buffer_->version;
+  for (TDataSet* c : cursors) c->Notify(TDataChange::Layout);
+}
+
+bool TDataSet::ViewLess(int a, int b) const {
+  const auto& rows = buffer_->rows;
+  for (const SortKey& k : sortKeys_) {
+    int c = CompareValues(rows[a].values[k.field], rows[b].values[k.field]);
+    if (c != 0) return k.descending ? c > 0 : c < 0;
+  }
+  return a < b;
+}
+
+bool TDataSet::PatchView(TRowChange change, int row, const std::vector<char>& changedFields) const {
+  // A detail view follows its master's row as well: it is always rebuilt.
+  if (master_ != nullptr) return false;
+  const auto& rows = buffer_->rows;
+  const detail::TRow& r = rows[row];
+  const bool pinned = std::find(pinned_.begin(), pinned_.end(), r.key) != pinned_.end();
+  if (change == TRowChange::Edited) {
+    // The row keeps its place unless a value that orders or selects it changed.
+    for (const SortKey& k : sortKeys_)
+      if (changedFields[k.field]) return false;
+    if (filtered_ && !pinned) {
+      for (const TFilterCondition& c : filter_) {
+        const int f = def_.FieldIndex(c.Field);
+        if (f < 0 || changedFields[f]) return false;
+      }
+    }
+    return true;
+  }
+  const int size = static_cast<int>(view_.size());
+  if (change == TRowChange::Appended) {
+    // A row being inserted shows only in its own cursor's view, where it was asked for.
+    if (r.inserting != this) return true;
+    const int at = std::clamp(insertPos_, 0, size);
+    view_.insert(view_.begin() + at, row);
+    pos_ = at;
+    current_ = r.key;
+    return true;
+  }
+  // Where the current row stands in the view; it must be where pos_ says.
+  int cur = -1;
+  if (current_ != 0) {
+    if (pos_ < 0 || pos_ >= size || rows[view_[pos_]].key != current_) return false;
+    cur = pos_;
+  }
+  // Posted: a row inserted through some cursor is now an ordinary row. The
+  // view, less any row of its own being inserted, is ordered by the sort
+  // keys and then by row index; the row goes where a rebuild would put it.
+  if (state_ == TDataSetState::Insert) return false;
+  if (cur >= 0 && view_[cur] == row) {
+    view_.erase(view_.begin() + cur);
+    cur = -1;
+  } else if (std::find(view_.begin(), view_.end(), row) != view_.end()) {
+    return false;
+  }
+  const bool shown = !filtered_ || pinned || RowMatches(row, filter_);
+  if (shown) {
+    auto at = std::lower_bound(view_.begin(), view_.end(), row,
+                               [this](int a, int b) { return ViewLess(a, b); });
+    const int k = static_cast<int>(at - view_.begin());
+    view_.insert(at, row);
+    if (r.key == current_) cur = k;
+    else if (cur >= k) ++cur;
+  }
+  if (cur >= 0) {
+    pos_ = cur;
+  } else if (view_.empty()) {
+    pos_ = -1;
+  } else {
+    pos_ = std::clamp(pos_, 0, static_cast<int>(view_.size()) - 1);
+  }
+  current_ = pos_ >= 0 ? rows[view_[pos_]].key : 0;
+  return true;
 }
 
 void TDataSet::Notify(TDataChange change) {
@@ -552,11 +657,13 @@ bool TDataSet::BeginInsert(bool append) {
   row.inserting = this;
   row.values.resize(def_.Fields.size());
   int at = CurrentRow();
-  if (append || at < 0) {
-    buffer_->rows.push_back(row);
+  const bool atEnd = append || at < 0;
+  if (atEnd) {
+    buffer_->Push(row);
     insertPos_ = static_cast<int>(view_.size());
   } else {
     buffer_->rows.insert(buffer_->rows.begin() + at, row);
+    buffer_->Reshaped();
     insertPos_ = pos_;
   }
   editValues_ = row.values;
@@ -569,7 +676,10 @@ bool TDataSet::BeginInsert(bool append) {
   if (filtered_) pinned_.push_back(row.key);
   eof_ = bof_ = false;
   SetState(TDataSetState::Insert);
-  Changed();
+  if (atEnd)
+    ChangedRow(TRowChange::Appended, static_cast<int>(buffer_->rows.size()) - 1, {});
+  else
+    Changed();
   Sync();
   if (OnAfterInsert) OnAfterInsert(*this);
   return true;
@@ -667,12 +777,16 @@ bool TDataSet::Post() {
     return false;
   }
   detail::TRow& r = buffer_->rows[row];
-  if (state_ == TDataSetState::Edit) {
+  const bool edited = state_ == TDataSetState::Edit;
+  std::vector<char> changedFields;  // per field: the edit changed it
+  if (edited) {
     if (!modified_) {
       SetState(TDataSetState::Browse);
       return true;
     }
     std::vector<TFieldValue> before = r.values;
+    changedFields.resize(before.size());
+    for (size_t i = 0; i < before.size(); ++i) changedFields[i] = before[i] != editValues_[i];
     r.values = editValues_;
     if (filtered_) pinned_.push_back(r.key);
     if (lock_ == TLockType::Optimistic && r.status == TRowStatus::Unchanged) {
@@ -701,7 +815,7 @@ bool TDataSet::Post() {
   editValues_.clear();
   modified_ = false;
   SetState(TDataSetState::Browse);
-  Changed();
+  ChangedRow(edited ? TRowChange::Edited : TRowChange::Posted, row, changedFields);
   Sync();
   if (OnAfterPost) OnAfterPost(*this);
   return true;
@@ -719,6 +833,7 @@ void TDataSet::Cancel() {
   if (state_ != TDataSetState::Insert) return;
   int row = buffer_->Find(current_);
   if (row >= 0) buffer_->rows.erase(buffer_->rows.begin() + row);
+  buffer_->Reshaped();
   editValues_.clear();
   modified_ = false;
   current_ = 0;
@@ -752,6 +867,7 @@ bool TDataSet::Delete() {
       }
     }
     buffer_->rows.erase(buffer_->rows.begin() + row);
+    buffer_->Reshaped();
   } else {
     if (r.status == TRowStatus::Unchanged) r.original = r.values;
     r.status = TRowStatus::Deleted;
@@ -810,6 +926,7 @@ bool TDataSet::UpdateBatch() {
   std::erase_if(rows, [](const detail::TRow& r) {
     return r.status == TRowStatus::Deleted && r.inserting == nullptr;
   });
+  buffer_->Reshaped();
   for (auto& r : rows) {
     if (r.inserting != nullptr) continue;
     r.status = TRowStatus::Unchanged;
@@ -826,6 +943,7 @@ void TDataSet::CancelBatch() {
   std::erase_if(rows, [](const detail::TRow& r) {
     return r.status == TRowStatus::Inserted && r.inserting == nullptr;
   });
+  buffer_->Reshaped();
   for (auto& r : rows) {
     if (r.status == TRowStatus::Modified || r.status == TRowStatus::Deleted) {
       r.values = std::move(r.original);

@@ -217,9 +217,21 @@ class TDataSet {
     bool descending;
   };
 
+  // What happened to one row, for views that follow it without a rebuild.
+  enum class TRowChange {
+    Appended,  // a row being inserted was added after the last row
+    Posted,    // an inserted row was posted and shows like any other
+    Edited,    // values of a row changed in place
+  };
+
   void Sync() const;
   void Rebuild() const;
   void Changed();  // the buffer changed: every cursor rereads
+  // One row changed: views that can place it are brought up to date at once
+  // (appending and posting row after row stays linear), the others reread.
+  void ChangedRow(TRowChange change, int row, const std::vector<char>& changedFields);
+  bool PatchView(TRowChange change, int row, const std::vector<char>& changedFields) const;
+  bool ViewLess(int a, int b) const;  // view order of two row indexes
   void Notify(TDataChange change);
   void SetState(TDataSetState state);
   bool RowMatches(int row, const TFilter& filter) const;

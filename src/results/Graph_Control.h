@@ -125,6 +125,9 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource, public T
   bool ResultViewFlag = false;   // cleared when the result view opens
   int RunErrorCode = 0;          // last error of the run's self-checks (nothing shows it)
   std::string RunErrorText;
+  // The used sheets' money at the run's prices (unpriced sheets at 1), which
+  // the run's own cost is checked against; the pages show Money.
+  double RunCost = 0;
 
   TResultMenuStates Menus;       // the result window's menu states
   TPageSet PageSet;              // the pages of the solution on show

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "orderdata/Session.h"
+#include "optimiser/Solution.h"
 #include "results/Graph_Control.h"
 
 namespace vetrix {
@@ -218,7 +219,7 @@ void TGraph_Control::SheetStatistics(TBigpeiceLink* list) {
   MergeSheetGroups();
   list = CurrentSheets;
   NumberSheets(list);
-  Money = 0;
+  Money = RunCost = 0;
   double pieces = 0, sheets = 0, cut = 0;
   int number = 0;
   for (TBigpeiceLink* g = list; g; g = g->Next) {
@@ -251,9 +252,11 @@ void TGraph_Control::SheetStatistics(TBigpeiceLink* list) {
     pieces += S.IdenticalSheets * S.UsedArea;
     sheets += S.TotalSheetArea;
     Money += S.Money;
+    RunCost += S.TotalSheetArea * RunPrice(S.Price);
     cut += S.IdenticalSheets * S.NetArea;
   }
   Money /= 1000000.0;
+  RunCost /= 1000000.0;
 }
 
 void TGraph_Control::ComputeStatistics() {
@@ -289,7 +292,7 @@ void TGraph_Control::ComputeStatistics() {
                         std::fabs(sol.SheetArea / 1000000.0 - SheetArea) > kTolerance ||
                         std::fabs(LastUtilisation - sol.LastSheetRatio) > kTolerance;
   if (unstable) SetRunError(-1, kResultUnstableText);
-  if (std::fabs(Money - sol.Cost) > kTolerance) SetRunError(-1, kMoneyMismatchText);
+  if (std::fabs(RunCost - sol.Cost) > kTolerance) SetRunError(-1, kMoneyMismatchText);
 
   SheetWeight = SheetArea * Thickness * 2.5;
   MachineName = sol.MachineName;

@@ -185,6 +185,13 @@ TDataSet* TGridEntry::DataSet() const {
   return m && m->DataSet().Active() ? &m->DataSet() : nullptr;
 }
 
+void TGridEntry::FillAppendedRow() {
+  TDataSet* t = DataSet();
+  if (!t || !FillNewRow || t->State() != TDataSetState::Browse || !t->Edit()) return;
+  FillNewRow(*t);
+  if (!t->Modified() || !t->Post()) t->Cancel();
+}
+
 void TGridEntry::SyncCursor() const {
   TDataSet* t = DataSet();
   const QModelIndex cell = view_->currentIndex();
@@ -246,6 +253,7 @@ bool TGridEntry::eventFilter(QObject* watched, QEvent* event) {
   // Typing into an empty grid starts its first row.
   if (!key->text().isEmpty() && key->text()[0].isPrint() && DataSet() && DataSet()->IsEmpty()) {
     if (!DataSet()->Append()) return true;
+    FillAppendedRow();
     view_->setCurrentIndex(view_->model()->index(DataSet()->RecIndex(), LogicalAt(rule_.firstEntry)));
     return false;
   }
@@ -260,6 +268,7 @@ bool TGridEntry::eventFilter(QObject* watched, QEvent* event) {
     const int column = cell.isValid() ? cell.column() : LogicalAt(rule_.firstEntry);
     if (t->State() != TDataSetState::Browse && !t->Post()) return true;
     if (!t->Append()) return true;
+    FillAppendedRow();
     view_->setCurrentIndex(view_->model()->index(t->RecIndex(), column));
     return true;
   }

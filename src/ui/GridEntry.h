@@ -40,8 +40,9 @@ class TGridEntry : public QObject {
 
   // Before the row is left by Enter (the stock store recomputes its figures).
   std::function<void(TDataSet&)> BeforeLeaveRow;
-  // Fills the row moved to after the carried fields (the piece grid's defaults);
-  // the row is in edit.
+  // Fills a new row (the piece grid's defaults): the row moved to by Enter
+  // after the carried fields, and the rows the grid appends itself (the first
+  // row typed into an empty grid, Down from the last row); the row is in edit.
   std::function<void(TDataSet&)> FillNewRow;
   // The table's last row number as the data module keeps it.
   std::function<int()> LastNo;
@@ -58,6 +59,8 @@ class TGridEntry : public QObject {
   int Position() const;          // visual position of the current column
   int LogicalAt(int position) const;
   TDataSet* DataSet() const;
+  // FillNewRow on the row just appended, posted when it changed anything.
+  void FillAppendedRow();
   void SyncCursor() const;       // the dataset's cursor onto the view's current row
 
   QTableView* view_;

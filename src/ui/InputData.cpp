@@ -46,6 +46,7 @@
 #include "platform/qt/FormLayout.h"
 #include "ui/AboutForm.h"
 #include "ui/Forms.h"
+#include "ui/BusyProgress.h"
 #include "ui/GridEntry.h"
 #include "ui/InputDataLayout.h"
 #include "ui/InputGrids.h"
@@ -449,8 +450,12 @@ void TDataInput::BuildMenus() {
   }
 
   // The commands of this window's File menu; the others come with their own windows.
+  // A command that reads or fills many rows shows its progress after a second.
   auto on = [this](const char* name, std::function<void()> f) {
-    connect(actions_.value(U(name)), &QAction::triggered, this, [f] { f(); });
+    connect(actions_.value(U(name)), &QAction::triggered, this, [this, f] {
+      TBusyProgress busy(App().services, this);
+      f();
+    });
   };
   on("N1", [this] { commands_->NewWorkSheet(!App().StartupPending); });
   on("N2", [this] { commands_->OpenWithDialog(); });
@@ -477,6 +482,7 @@ void TDataInput::BuildMenus() {
   // The order exchange files: the worker reads the settings the boxes hold.
   auto exchange = [this](bool (TOperater::*command)()) {
     return [this, command] {
+      TBusyProgress busy(App().services, this);
       ControlsToSettings();
       if (DatabaseOpen()) (App().OperaterObj.get()->*command)();
     };
@@ -507,6 +513,7 @@ void TDataInput::BuildMenus() {
           [this] { OpenLabelTemplate(); });
   // 粘贴: piece rows copied from a spreadsheet replace the order's pieces.
   connect(Control<QPushButton>("Button30"), &QPushButton::clicked, this, [this] {
+    TBusyProgress busy(App().services, this);
     ControlsToSettings();
     if (DatabaseOpen()) App().OperaterObj->PastePieces();
   });
@@ -1050,9 +1057,9 @@ void TDataInput::ClearWorkSheet() {
   Control<QLineEdit>("Edit3")->setText(QDate::currentDate().toString("yyyy-MM-dd"));
   CheckRadio(Control<QRadioButton>("RadioButton7"));
   Control<QCheckBox>("CheckBox20")->setChecked(false);
-  // The work sheet made at start-up keeps the rotation choice of the settings
-  // file, so every choice, 方向可设定 included, survives a restart.
-  if (!App().StartupPending) CheckRadio(Control<QRadioButton>("RadioButton24"));
+  // The rotation choice belongs to the work sheet: a new one, at start-up as
+  // later, turns every piece (the rows' own marks went with the old order).
+  CheckRadio(Control<QRadioButton>("RadioButton24"));
   for (const char* name : {"N9", "N11", "N12", "N13", "N14"}) Action(name)->setEnabled(false);
   if (format_) format_->Clear();
   Control("Edit1")->setFocus();

@@ -269,7 +269,8 @@ TEST(RunTables, FillTablesAndPageLookups) {
   s->Quantity = 4;
   FillStockTable(R, s);
   FillPageStockTable(R, s);
-  EXPECT_EQ(R.StockTable[0].Price, 1.0);
+  EXPECT_EQ(R.StockTable[0].Price, 0.0);  // the operator's price; the cost weighs it at 1
+  EXPECT_EQ(RunPrice(R.StockTable[0].Price), 1.0);
   EXPECT_EQ(R.PageStockTable[0].Price, 0.0);
   EXPECT_EQ(R.StockTable[0].Left, 4);
   FreeStockNodes(pool, s);

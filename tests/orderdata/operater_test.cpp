@@ -442,8 +442,10 @@ TEST_F(OperaterTest, PieceFitOnEdgeCases) {
       {"equal sizes fit whatever the break", 2440, 1220, 50, 0, 0, false, true, true},
       {"too long", 2441, 1000, 0, 0, 0, false, true, false},
       {"long within the break", 2430, 1000, 20, 0, 0, false, true, false},
-      {"... fits with tolerances on", 2430, 1000, 20, 0, 0, true, true, true},
-      {"past the sheet, minus tolerance brings it back", 2450, 1000, 0, 10, 0, true, true, true},
+      // The run makes no piece smaller for its tolerances, so neither does the check.
+      {"... with tolerances on as well", 2430, 1000, 20, 0, 5, true, true, false},
+      {"past the sheet, within its minus tolerance", 2450, 1000, 0, 10, 0, true, true, false},
+      {"on the sheet with tolerances on", 2440, 1000, 0, 10, 5, true, true, true},
       {"turned fit", 1000, 2000, 0, 0, 0, false, true, true},
       {"turned fit refused for a fixed piece", 1000, 2000, 0, 0, 0, false, false, false},
   };

@@ -75,7 +75,9 @@ TEST(SettingsFile, RoundTripKeepsUnknownKeysAndWritesInFileOrder) {
   EXPECT_EQ(app.Machine.MachineType, 7);
   EXPECT_EQ(app.LabelFile, "标签.xml");
   EXPECT_EQ(c.texts["Memo1"], "标签.xml");
-  EXPECT_TRUE(c.flags["RadioButton26"]);
+  // The rotation choice belongs to the work sheet: a 方向可设定 key left by an
+  // older version is no setting, only a key kept as it stands.
+  EXPECT_EQ(c.flags.count("RadioButton26"), 0u);
   EXPECT_FALSE(c.flags["RadioButton24"]);
 
   app.LanguageIndex = 2;

@@ -101,6 +101,39 @@ TEST(GridEntry, EnterAtTheCountOfTheLastRowCarriesTheRowOn) {
   EXPECT_EQ(x.w->Control<QLabel>("Label30")->text(), "1.32");
 }
 
+// Every new piece row takes the default grinding and (tolerances on) the
+// tolerances, the first row of a new work sheet as much as the rows after it,
+// whether it is begun by typing into the empty grid or by Down.
+TEST(GridEntry, TheFirstPieceRowTakesTheDefaultsToo) {
+  for (const bool byDown : {false, true}) {
+    SCOPED_TRACE(byDown ? "Down" : "typed into the empty grid");
+    Window x;
+    x.w->Control<QLineEdit>("Edit2")->setText("2");
+    x.w->Control<QLineEdit>("Edit23")->setText("3");
+    SetChecked(x.w->Control<QCheckBox>("CheckBox6"), true);
+    x.w->Control<QLineEdit>("Edit6")->setText("1");
+    x.w->Control<QLineEdit>("Edit7")->setText("0.5");
+    auto* grid = x.Grid("PeiceDBGridEh");
+    grid->setFocus();
+    ASSERT_TRUE(x.pieces->IsEmpty());
+    if (byDown) {
+      test::PressKey(x.w, Qt::Key_Down);
+      test::ClickCell(grid, 0, 3);
+    }
+    test::TypeRow(x.w, {"600", "400", "5"});
+    test::TypeRow(x.w, {"300", "200", "2"});
+    ASSERT_EQ(x.pieces->RecordCount(), 3);
+    const char* expected[][2] = {{"Grid_L", "2"}, {"Grid_W", "3"},   {"WarpL+", "1"},
+                                 {"WarpW+", "1"}, {"WarpL-", "0.5"}, {"WarpW-", "0.5"}};
+    for (int row = 0; row < 2; ++row)
+      for (const auto& [field, text] : expected)
+        EXPECT_EQ(x.pieces->TextAt(row, x.pieces->FieldIndex(field)), text)
+            << "row " << row + 1 << " " << field;
+    EXPECT_EQ(x.pieces->TextAt(0, x.pieces->FieldIndex("Length")), "600");
+    EXPECT_EQ(x.pieces->TextAt(1, x.pieces->FieldIndex("Length")), "300");
+  }
+}
+
 // Keys in the cells: one '.' per number, no letters or minus in a size, signs
 // where a column takes them; a value typed some other way is refused whole.
 TEST(GridEntry, NumberCellsTakeOnlyNumbers) {

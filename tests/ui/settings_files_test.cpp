@@ -42,7 +42,9 @@ TEST(SettingsFiles, RadioGroupsFollowTheLastTrueKeyAndSurviveARestart) {
     // A group whose keys are all false shows none checked.
     for (const char* n : {"RadioButton11", "RadioButton12", "RadioButton13", "RadioButton44", "RadioButton27"})
       EXPECT_FALSE(Checked(w, n)) << n;
-    EXPECT_TRUE(Checked(w, "RadioButton26"));
+    // The rotation choice is the new work sheet's, whatever the file holds.
+    EXPECT_TRUE(Checked(w, "RadioButton24"));
+    EXPECT_FALSE(Checked(w, "RadioButton26"));
     EXPECT_EQ(w->Control<QLineEdit>("Edit8")->text(), "25");
     EXPECT_EQ(App().Machine.MachineType, 4);
     EXPECT_EQ(w->Control<QComboBox>("ComboBox10")->currentIndex(), 4);
@@ -69,7 +71,8 @@ TEST(SettingsFiles, RadioGroupsFollowTheLastTrueKeyAndSurviveARestart) {
   const auto s = TIniFile::kProgramSection;
   EXPECT_EQ(ini.ReadString(s, "旧键", ""), "中文值");
   EXPECT_EQ(ini.ReadString(s, "选用切割机器", ""), "4");
-  EXPECT_EQ(ini.ReadString(s, "方向可设定", ""), "1");
+  EXPECT_EQ(ini.ReadString(s, "无材质方向", ""), "0");
+  EXPECT_EQ(ini.ReadString(s, "有材质方向", ""), "0");
   EXPECT_EQ(ini.ReadString(s, "优化时间限制", ""), "30");
   TIniFile machine(f.Home() / "Machine.ini");
   EXPECT_EQ(machine.ReadString(s, "机器码编号", ""), "1");
@@ -78,9 +81,9 @@ TEST(SettingsFiles, RadioGroupsFollowTheLastTrueKeyAndSurviveARestart) {
     TProgram program;
     TDataInput* w = program.DataInput();
     test::Settle();
-    EXPECT_TRUE(Checked(w, "RadioButton26"));
-    EXPECT_FALSE(Checked(w, "RadioButton24"));
-    EXPECT_EQ(App().OptimiseSettings.RotationMode, 2);
+    EXPECT_TRUE(Checked(w, "RadioButton24"));
+    EXPECT_FALSE(Checked(w, "RadioButton26"));
+    EXPECT_EQ(App().OptimiseSettings.RotationMode, 0);
     EXPECT_EQ(App().Machine.MachineType, 4);
     App().WorkSheet.Modified = false;
   }

@@ -233,6 +233,74 @@ TEST(StorePages, StockFiltersShowMatchingRowsNumberedWithTotals) {
   App().WorkSheet.Modified = false;
 }
 
+// 合并 works on the rows as the page shows them, after every sort and filter
+// the page offers: a row typed at the end as a second copy of a kind merges
+// into the first row of that kind, no other row is copied or lost, and the
+// database holds the sheets it held before (60 + 50 + 10 + the copy's 60).
+TEST(StorePages, MergeAfterEverySortAndFilterKeepsTheSheets) {
+  struct Case {
+    const char* name;
+    const char* filterBox;  // a filter chosen first
+    const char* choice;
+    const char* sortButton;  // then a sort
+  };
+  const Case cases[] = {
+      {"as stored", nullptr, nullptr, nullptr},
+      {"类型归类", nullptr, nullptr, "Button7"},
+      {"厚度归类", nullptr, nullptr, "Button8"},
+      {"type filter", "ComboBox1", "茶玻", nullptr},
+      {"thickness filter", "ComboBox2", "8", nullptr},
+      {"factory filter", "ComboBox3", "F3", nullptr},
+      {"thickness filter, then 类型归类", "ComboBox2", "8", "Button7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    Seed(f, "WareHouse", {Stock("白玻", 5, "F1", 10), Stock("绿玻", 8, "F2", 50), Stock("茶玻", 8, "F3", 60)});
+    TProgram program;
+    TDataInput* w = program.DataInput();
+    test::Settle();
+    w->PageControl()->setCurrentIndex(1);
+    auto* grid = w->Control<QTableView>("WareHouseDBGridEh");
+    TDataSet& store = program.Use_Module()->ADOWareHouseTable;
+    if (c.filterBox) Choose(w->Control<QComboBox>(c.filterBox), QString::fromUtf8(c.choice));
+    if (c.sortButton) {
+      w->Control<QPushButton>(c.sortButton)->click();
+      test::Settle();
+    }
+    // Down from the last row shown, then the copy of the 茶玻 row: the sizes
+    // first, the columns the page sorts by last.
+    const int last = grid->model()->rowCount() - 1;
+    ASSERT_GE(last, 0);
+    test::ClickCell(grid, last, 5);
+    test::PressKey(w, Qt::Key_Down);
+    ASSERT_EQ(grid->model()->rowCount(), last + 2);
+    const std::pair<int, const char*> cells[] = {{5, "2000"}, {6, "1000"}, {7, "60"}, {8, "10"},
+                                                 {4, "8"},    {3, "F3"},   {2, "茶玻"}};
+    for (const auto& [column, text] : cells) TypeIntoCell(grid, store.RecIndex(), column, QString::fromUtf8(text));
+    w->Control<QPushButton>("Button21")->click();
+    test::Settle();
+    ASSERT_FALSE(f.fake.records.empty());
+    EXPECT_EQ(f.fake.records.back().text, "仓库相同数据进行合并,继续进行？");
+    // What the database file holds now.
+    TUse_Module check(App());
+    ASSERT_TRUE(check.DataModuleCreate(App().workFolder));
+    std::multiset<std::string> kinds;
+    int sheets = 0, rows = 0;
+    TDataSet& t = check.ADOWareHouseTable;
+    for (t.First(); !t.Eof(); t.Next(), ++rows) {
+      if (t.IsNull("Quantity")) continue;
+      kinds.insert(t.AsString("Type") + ":" + t.AsString("Quantity"));
+      sheets += t.AsInteger("Quantity");
+    }
+    EXPECT_EQ(kinds, (std::multiset<std::string>{"白玻:10", "绿玻:50", "茶玻:120"}));
+    EXPECT_EQ(sheets, 180);
+    EXPECT_EQ(rows, 4);
+    App().WorkSheet.Modified = false;
+  }
+}
+
 // The remainder store filters on its own boxes; the common sizes' third box
 // is the customer; 重选 clears every selection of the common sizes.
 TEST(StorePages, RemainderAndCommonSizeFiltersAndReselect) {

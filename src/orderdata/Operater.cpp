@@ -758,6 +758,7 @@ void TOperater::UseSelectedSmallPeices() {
   }
   small.First();
   pieces.First();
+  module_.RefreshOrderTotals();
 }
 
 TpeiceNode* TOperater::LoadSmallPeiceList() {

@@ -59,8 +59,12 @@ void TPageFit::Fit(QWidget* page) {
 }
 
 bool TPageFit::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Resize)
-    if (auto* page = qobject_cast<QWidget*>(watched); page && boxes_.contains(page)) Fit(page);
+  // A page that is not shown may hold a size its window never gave it (the
+  // default one of a page never laid out): it is fitted when it shows.
+  const bool resized = event->type() == QEvent::Resize, shown = event->type() == QEvent::Show;
+  if (resized || shown)
+    if (auto* page = qobject_cast<QWidget*>(watched); page && boxes_.contains(page) && (shown || page->isVisible()))
+      Fit(page);
   return QObject::eventFilter(watched, event);
 }
 

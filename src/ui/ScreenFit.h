@@ -25,7 +25,7 @@ class TPageFit : public QObject {
  public:
   // Keeps the present boxes of `controls` (each inside one of `pages`, at any
   // depth) as their laid-out boxes and fits them to their page whenever the
-  // page changes its size. Owned by `parent`.
+  // page shows or changes its size while shown. Owned by `parent`.
   TPageFit(const std::vector<QWidget*>& pages, const std::vector<QWidget*>& controls, QObject* parent);
 
   // The controls of `page` fitted to its present size.

@@ -162,7 +162,7 @@ TEST(OperatorDay, LabelLayoutSetInTheDialogIsPrintedAsSoonAsTheDialogIsLeft) {
   TMainGraph* main = program.MainGraph();
   test::Settle();
   ImportOrder(f, *input, OrderXml("标签单", {{"600", "400", 25, "甲"}, {"500", "300", 6, "乙"}}));
-  ASSERT_TRUE(f.fake.Messages().empty()) << f.fake.LastMessage();
+  ASSERT_EQ(f.fake.LastMessage(), "导入了 1 行原材料、2 行订单材料。");
   ASSERT_NE(RunOrder(f, *input, "标签单.wst"), nullptr) << f.fake.LastMessage();
   ASSERT_TRUE(main->isVisible());
   EXPECT_FALSE(main->close());  // back to the input window

@@ -6,7 +6,7 @@
 
 namespace vetrix {
 
-double TGA::Now() { return R_.services ? R_.services->Now() : SystemNow(); }
+double TGA::Now() { return R_.services ? R_.services->RunClock() : SystemNow(); }
 
 int TGA::Draw(int n) { return PseudoRandom(R_, n); }
 

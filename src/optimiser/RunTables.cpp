@@ -21,7 +21,7 @@ void TRunState::NoteStepAnswer(bool goOn) {
 
 void TRunState::FillLook() {
   FillWork = 0;
-  const double now = services ? services->Now() : SystemNow();
+  const double now = services ? services->RunClock() : SystemNow();
   if (now - LastFillStep < kFillStepDays) return;
   LastFillStep = now;
   NoteStepAnswer(StepProgress());

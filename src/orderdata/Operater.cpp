@@ -777,6 +777,7 @@ void TOperater::UseSelectedSmallPeices() {
   }
   small.First();
   pieces.First();
+  module_.RefreshOrderTotals();
 }
 
 TpeiceNode* TOperater::LoadSmallPeiceList() {

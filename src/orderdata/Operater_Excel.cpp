@@ -408,6 +408,7 @@ bool TOperater::PastePieces() {
   app_.OrderImported = false;
   EmptyPieceRows();
   StoreExcelPieces(rows);
+  module_.RefreshOrderTotals();
   if (!skipped.empty()) services.MessageBox(kPasteTitle, kPasteSkippedText + LineList(skipped));
   return true;
 }

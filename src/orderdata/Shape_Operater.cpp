@@ -57,6 +57,7 @@ void TShape_Operater::AddShapePiece(const TBrimlight_Shape& shape) {
   t.SetFloat("Ymove", shape.ShiftY);
   t.SetString("Remark", shape.ExtraText);
   if (!t.Post()) t.Cancel();
+  module_.RefreshOrderTotals();
 }
 
 }  // namespace vetrix

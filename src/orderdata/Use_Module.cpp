@@ -791,25 +791,37 @@ void TUse_Module::SortPeiceByCustomer(TOperater& operater) {
 
 void TUse_Module::UpdateOrderTotals() {
   if (app_.StartupPending || !app_.OrderImported) return;
-  if (app_.PeiceTableReady || !ADOCaclUsePeiceTable || !ADOCaclUsePeiceTable->Active())
+  // The totals' copy is made anew only when it no longer reads the piece
+  // table's buffer (the table was opened again): a copy on the buffer sees
+  // every change already, and dropping it would tell the grids to reset, which
+  // closes a cell being edited.
+  if (!ADOCaclUsePeiceTable || !ADOCaclUsePeiceTable->SharesBufferWith(ADOUsePeiceTable))
     ADOCaclUsePeiceTable = ADOUsePeiceTable.Clone();
   double area = 0;
   std::int64_t pieces = 0;  // a sum of counts: 64 bits, never wrapped
   int rows = 0;
+  auto add = [&](const TDataSet& r) {
+    if (!Given(r, "Selected") || !r.AsBoolean("Selected")) return;
+    if (!Given(r, "Length") || !Given(r, "Width") || !Given(r, "Quantity")) return;
+    double length = r.AsFloat("Length"), width = r.AsFloat("Width");
+    double quantity = r.AsFloat("Quantity");
+    if (length <= 0 || width <= 0 || quantity <= 0) return;
+    area += length * width * quantity;
+    pieces += quantity < 9e18 ? static_cast<std::int64_t>(quantity) : std::int64_t{0};
+    ++rows;
+  };
+  // A row being edited counts with the cells committed so far, not as it was
+  // last posted.
+  const TDataSet& live = ADOUsePeiceTable;
+  const bool editing = live.State() == TDataSetState::Edit || live.State() == TDataSetState::Insert;
+  const TBookmark edited = editing ? live.GetBookmark() : 0;
   TDataSet& c = *ADOCaclUsePeiceTable;
   {
     TControlsGuard quiet(c);
-    for (c.First(); !c.Eof(); c.Next()) {
-      if (!Given(c, "Selected") || !c.AsBoolean("Selected")) continue;
-      if (!Given(c, "Length") || !Given(c, "Width") || !Given(c, "Quantity")) continue;
-      double length = c.AsFloat("Length"), width = c.AsFloat("Width");
-      double quantity = c.AsFloat("Quantity");
-      if (length <= 0 || width <= 0 || quantity <= 0) continue;
-      area += length * width * quantity;
-      pieces += quantity < 9e18 ? static_cast<std::int64_t>(quantity) : std::int64_t{0};
-      ++rows;
-    }
+    for (c.First(); !c.Eof(); c.Next())
+      if (!editing || c.GetBookmark() != edited) add(c);
   }
+  if (editing) add(live);
   app_.OrderTotals.Area = RoundTo(area / 1000000.0, 2);
   app_.OrderTotals.Weight = RoundTo(app_.OrderTotals.Area * app_.OrderTotals.Thickness * 2.5, 2);
   app_.OrderTotals.PieceCount = pieces;

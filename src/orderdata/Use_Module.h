@@ -101,6 +101,9 @@ class TUse_Module {
 
   // Area, pieces and weight of the selected pieces into the totals and the labels.
   void UpdateOrderTotals();
+  // The same, whatever grid has the focus: after a delete or an undo, and
+  // after a door that adds piece rows (shape dialogs, paste, common sizes).
+  void RefreshOrderTotals();
   // Lets the run figures' grid follow its table again.
   void EnableResultControls();
 
@@ -174,8 +177,6 @@ class TUse_Module {
   static std::vector<TFieldValue> RowValues(const TDataSet& t);
   // Puts a store row back as it was before its delete or cut.
   void RestoreStoreRow(Kind kind);
-  // The totals under the piece grid after a delete or an undo, whatever grid has the focus.
-  void RefreshOrderTotals();
 
   // Adds `delta` to No (and SortNo) of every row numbered from `from` on, other
   // than `skip`, across the whole table whatever its filter.

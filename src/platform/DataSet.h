@@ -89,6 +89,8 @@ class TDataSet {
   bool Active() const { return buffer_ != nullptr; }
   // A new cursor over the same buffer: no sort, filter, master or events; first row.
   std::unique_ptr<TDataSet> Clone();
+  // Both are open on one buffer (one is a clone of the other, or both of a third).
+  bool SharesBufferWith(const TDataSet& other) const { return buffer_ && buffer_ == other.buffer_; }
   const TTableDef& Def() const { return def_; }
   TLockType LockType() const { return lock_; }
   TDataSetState State() const { return state_; }

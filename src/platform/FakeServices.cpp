@@ -8,6 +8,7 @@ void FakeServices::MessageBox(std::string_view title, std::string_view text) {
 
 bool FakeServices::Question(std::string_view title, std::string_view text) {
   records.push_back({"question", std::string(title), std::string(text)});
+  clock += secondsPerQuestion / 86400;
   if (questionAnswers.empty()) return true;
   bool a = questionAnswers.front();
   questionAnswers.pop_front();

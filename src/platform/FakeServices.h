@@ -33,6 +33,7 @@ class FakeServices : public Services {
   std::string ClipboardText() override { return clipboard; }
   int ScreenWidth() override { return screenWidth; }
   int ScreenHeight() override { return screenHeight; }
+  TScreenArea AvailableArea() override { return {0, 0, screenWidth, screenHeight - taskBarHeight}; }
 
   // Only the message boxes, in order.
   std::vector<Record> Messages() const;
@@ -51,7 +52,9 @@ class FakeServices : public Services {
   int stopAfterSteps = -1;                           // ProgressStep returns false from this count on
   double clock = 45000.0;                            // what Now returns (a day count)
   double clockStepPerCall = 0.0;                     // added to the clock after each Now
+  double secondsPerQuestion = 0.0;                   // the clock moves on this much while a question is open
   int screenWidth = 800, screenHeight = 600;         // the primary screen's size
+  int taskBarHeight = 0;                             // rows at the screen's foot that windows leave free
 };
 
 }  // namespace vetrix

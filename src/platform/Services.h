@@ -19,6 +19,11 @@ struct FileDialogRequest {
   std::string defaultExt;     // extension added to a bare name, without the dot
 };
 
+// A rectangle of the screen in pixels.
+struct TScreenArea {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
 // The window that shows a running job's progress (the start dialog during a
 // run). The services forward every progress step to it.
 class TProgressView {
@@ -28,6 +33,9 @@ class TProgressView {
   virtual void StepProgress() = 0;
   // The operator asked to stop the run (the progress step answers stop).
   virtual bool StopRequested() const { return false; }
+  // Days the job stood still while the view asked the operator a question
+  // (the job waits for the answer): not part of the job's own time.
+  virtual double HeldDays() const { return 0; }
 };
 
 class Services {
@@ -54,6 +62,9 @@ class Services {
   virtual bool ProgressStep() = 0;
   // The current date and time as a day count with fraction (days since 1899-12-30).
   virtual double Now() = 0;
+  // The clock a running job measures its own time by: Now() less the time the
+  // progress view held the job with a question.
+  double RunClock() { return Now() - (progressView_ ? progressView_->HeldDays() : 0.0); }
   // Opens a document or web address with the desktop's program for it.
   virtual void ShellOpen(std::string_view target) = 0;
   // The text on the system clipboard (UTF-8); empty when it holds no text.
@@ -61,6 +72,9 @@ class Services {
   // Width and height of the primary screen in pixels.
   virtual int ScreenWidth() = 0;
   virtual int ScreenHeight() = 0;
+  // The part of the primary screen that windows may take (without task bars
+  // and docks); the whole screen unless told otherwise.
+  virtual TScreenArea AvailableArea() { return {0, 0, ScreenWidth(), ScreenHeight()}; }
 
  private:
   TProgressView* progressView_ = nullptr;

@@ -201,11 +201,13 @@ void TInputPrintout::PrintPieceTable(double& y, std::unique_ptr<TPage_Graph>& pa
 }
 
 void PrintInputData(TSession& app, TOperater& op, TPageSet& pages) {
+  // The printout follows the pages already there; its first page is shown.
+  const int first = pages.PageCount();
   TInputPrintout printout(app, op, [&pages](std::unique_ptr<TPage_Graph>& page) {
     pages.AddPreviewPage(page);
   });
   if (!printout.Build()) return;
-  pages.ShowFirstPage(0);
+  pages.ShowFirstPage(0, first);
 }
 
 }  // namespace vetrix

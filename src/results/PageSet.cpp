@@ -18,6 +18,12 @@ constexpr int kSizeListLines = 20;  // order lines on one size list page
 
 const char* const kWmfTitle = "WMF文件输出";
 const char* const kWmfError = "WMF文件输出出错！";
+
+// Where the pages went: one file per page, numbered after the name.
+std::string WmfWrittenText(int files, const std::string& folder) {
+  return "已输出 " + std::to_string(files) + " 个WMF文件（每页一个）到文件夹：\n" + folder;
+}
+
 const char* const kOverwriteTitle = "同名文件覆盖确认";
 const char* const kOverwriteQuestion = "文件已存在，是否覆盖？";
 const char* const kPrintTitle = "打印";
@@ -172,19 +178,21 @@ void TPageSet::AddPreviewPage(std::unique_ptr<TPage_Graph>& page) {
   BuildPage->PageKind = std::string(PageKindPreview);
 }
 
-void TPageSet::ShowFirstPage(int returnCode) {
+void TPageSet::ShowFirstPage(int returnCode, int first) {
   window_.SetReturnFormCode(returnCode);
-  PageIndex = 0;
-  ShowPage(0);
+  if (first < 0 || first >= PageCount()) first = 0;
+  PageIndex = first;
+  ShowPage(first);
   source_.EnterResultView();
 }
 
 void TPageSet::ShowPreview(const std::function<std::unique_ptr<TPage_Graph>()>& build,
                            int returnCode) {
   settings_.ScreenColours = true;  // the design page is built in screen colours
+  const int first = PageCount();
   std::unique_ptr<TPage_Graph> page = build ? build() : nullptr;
   AddPreviewPage(page);
-  ShowFirstPage(returnCode);
+  ShowFirstPage(returnCode, first);
 }
 
 // ---------------------------------------------------------------------------
@@ -397,6 +405,7 @@ void TPageSet::ExportAllWmf(const std::string& resultFile, const std::string& ba
       return;
     }
   }
+  services_.MessageBox(kWmfTitle, WmfWrittenText(PageCount(), folder));
 }
 
 void TPageSet::SaveWmfDialog(const std::string& resultFile, std::string& dialogFolder) {
@@ -432,6 +441,7 @@ void TPageSet::SaveWmfDialog(const std::string& resultFile, std::string& dialogF
       return;
     }
   }
+  services_.MessageBox(kWmfTitle, WmfWrittenText(PageCount(), folder));
 }
 
 void Combin_ShowPreview(TPageSet& pages, TCombin_Shape& combin, const TDesignPageContext& context,

@@ -149,11 +149,13 @@ class TPageSet {
   void ClearPages();
   // Adopts a prepared page as a "Pre_View" page; the caller's pointer is emptied.
   void AddPreviewPage(std::unique_ptr<TPage_Graph>& page);
-  // Shows page 1 and opens the result view; `returnCode` names the window to reopen.
-  void ShowFirstPage(int returnCode);
+  // Shows page `first` + 1 (page 1 unless told) and opens the result view;
+  // `returnCode` names the window to reopen.
+  void ShowFirstPage(int returnCode, int first = 0);
   // Shows a special shape's design page in the result view: screen colours are
-  // set, `build` makes the page, which is adopted as a preview page, and page 1
-  // is shown; closing the result window reopens the window of `returnCode`.
+  // set, `build` makes the page, which is adopted as a preview page and shown
+  // (after the pages already there); closing the result window reopens the
+  // window of `returnCode`.
   void ShowPreview(const std::function<std::unique_ptr<TPage_Graph>()>& build, int returnCode);
 
   // Navigation and zoom.

@@ -85,7 +85,8 @@ void TPage_Graph::Render(int pageNo, const TPageSettings& settings) {
     DrawControl->XYMode = PageKind == PageKindLabel ? TXYMode::Mode0 : TXYMode::Mode1;
   ClearDrawing();
   PlacePanel(settings);
-  DrawPageNumber(pageNo, settings);
+  // A label sheet is cut into labels: a page number would print on one of them.
+  if (PageKind != PageKindLabel) DrawPageNumber(pageNo, settings);
   DrawRectangles(settings);
   DrawTexts();
   DrawLines();
@@ -117,8 +118,6 @@ void TPage_Graph::DrawPageNumber(int pageNo, const TPageSettings& settings) {
   font.Color = PageBlack;
   double x = settings.PageWidth / 2 - 10;
   double y = 35;
-  if (PageKind == PageKindLabel)
-    y = (DrawControl ? DrawControl->PageHeight : settings.PageHeight) - 35;
   MmToScreenPixels(x, y);
   PageNoText = "<" + std::to_string(pageNo) + ">";
   TText_Cad* item = nullptr;

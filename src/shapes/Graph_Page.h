@@ -139,9 +139,9 @@ class TPage_Graph {
   void AddSpline(const TSPline_Cad& item);
 
   // Draws the page as page `pageNo` into DrawControl: clears it, sets its Y
-  // direction, places the page number, then rectangles, texts, lines, circles,
-  // arcs, ellipses and curves (later ones on top). Without a drawing control
-  // only the page-number item is placed.
+  // direction, places the page number (not on a label sheet), then rectangles,
+  // texts, lines, circles, arcs, ellipses and curves (later ones on top).
+  // Without a drawing control only the page-number item is placed.
   void Render(int pageNo, const TPageSettings& settings);
 
   // Steps of Render.

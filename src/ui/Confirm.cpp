@@ -343,7 +343,8 @@ void TConfirm::Button2Click() {
 }
 
 void TConfirm::Button1Click() {
-  App().StartupPending = false;
+  // During a run the button asks to stop it, as the close box does.
+  if (!running_) App().StartupPending = false;
   close();
 }
 
@@ -368,7 +369,14 @@ void TConfirm::keyPressEvent(QKeyEvent* event) {
 void TConfirm::closeEvent(QCloseEvent* event) {
   if (running_) {
     // The run stops at its next progress step; what it has kept is shown as usual.
-    if (!stopRequested_ && App().services->Question(kStopRunTitle, kStopRunText)) stopRequested_ = true;
+    if (!stopRequested_) {
+      // The run waits for the answer: the time the question is open is not
+      // search time.
+      Services& services = *App().services;
+      const double asked = services.Now();
+      if (services.Question(kStopRunTitle, kStopRunText)) stopRequested_ = true;
+      heldDays_ += std::max(0.0, services.Now() - asked);
+    }
     event->ignore();
     return;
   }
@@ -379,11 +387,13 @@ void TConfirm::closeEvent(QCloseEvent* event) {
 void TConfirm::BeginProgress() {
   progressBar_->setValue(progressBar_->minimum());
   progressBar_->show();
-  button1_->setEnabled(false);
+  // 退    出 stays on: it stops the run (after the question).
+  button1_->setEnabled(true);
   button2_->setEnabled(false);
   for (QLabel* l : {progressTitle_, timeCaption_, timeText_}) l->show();
   timeText_->clear();
-  runClock_ = App().services->Now();
+  heldDays_ = 0;
+  runClock_ = App().services->RunClock();
   sinceRepaint_.invalidate();
   StepProgress();
 }
@@ -395,7 +405,7 @@ void TConfirm::StepProgress() {
   int v = progressBar_->value() + 1;
   if (v > progressBar_->maximum()) v = progressBar_->minimum();
   progressBar_->setValue(v);
-  timeText_->setText(Q(ElapsedTimeText(App().services->Now() - runClock_)));
+  timeText_->setText(Q(ElapsedTimeText(App().services->RunClock() - runClock_)));
   if (sinceRepaint_.isValid() && sinceRepaint_.elapsed() < kRepaintMs) return;
   RefreshNow();
 }

@@ -40,14 +40,16 @@ class TConfirm : public QWidget, public TProgressView {
   void ShowRunData();
   // 开    始: the run with the quality level of the input window.
   void Button2Click();
-  // 退    出: back to the input window.
+  // 退    出: back to the input window; during a run, asks to stop it.
   void Button1Click();
-  // The bar at its start, the buttons off, the clock started.
+  // The bar at its start, 开    始 off, the clock started.
   void BeginProgress();
   // One step of the bar (it starts again after its end) and the elapsed time.
   void StepProgress() override;
   // Closing the dialog during a run asked to stop it, and the operator agreed.
   bool StopRequested() const override { return stopRequested_; }
+  // How long the stop question of this run was open (the run waited meanwhile).
+  double HeldDays() const override { return heldDays_; }
   // The bar to its end (the result view opens).
   void FillProgress();
   // Kinds of a stock list whose Selected is set.
@@ -94,6 +96,7 @@ class TConfirm : public QWidget, public TProgressView {
   QLabel* timeCaption_ = nullptr;
   QLabel* timeText_ = nullptr;
   double runClock_ = 0;      // when the run started (day count)
+  double heldDays_ = 0;      // days the stop question of this run was open
   bool running_ = false;
   bool stopRequested_ = false;  // the run in progress stops at its next progress step
   bool tableShown_ = false;

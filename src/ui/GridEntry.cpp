@@ -1,5 +1,6 @@
 #include "ui/GridEntry.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -75,6 +76,17 @@ bool CellTextFits(const TFieldDef& field, const QString& text) {
   return true;
 }
 
+// Left with the caret at the start of the text, or Right with it at the end
+// (or the whole text selected): the key is for the grid, not the caret.
+bool AtEdge(const QLineEdit& editor, int key) {
+  const int length = static_cast<int>(editor.text().size());
+  const bool all = editor.hasSelectedText() && editor.selectionStart() == 0 &&
+                   static_cast<int>(editor.selectedText().size()) == length;
+  if (key == Qt::Key_Left) return all || (!editor.hasSelectedText() && editor.cursorPosition() == 0);
+  if (key == Qt::Key_Right) return all || (!editor.hasSelectedText() && editor.cursorPosition() == length);
+  return false;
+}
+
 class TGridEntryDelegate : public QStyledItemDelegate {
  public:
   TGridEntryDelegate(TGridEntry* entry, QTableView* view, const TGridEntryRule& rule,
@@ -105,6 +117,21 @@ class TGridEntryDelegate : public QStyledItemDelegate {
       emit commitData(editor);
       emit closeEditor(editor, QAbstractItemDelegate::NoHint);
       entry_->Enter();
+      return true;
+    }
+    // Tab leaves the grid for the next control of the window (Shift+Tab the
+    // one before); Left at the start of the text and Right at its end go to
+    // the cell beside. The cell's text is committed first in each case.
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if ((tab && !(key->modifiers() & Qt::AltModifier)) ||
+        (key->modifiers() == Qt::NoModifier && AtEdge(*editor, key->key()))) {
+      const int move = key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier)
+                           ? Qt::Key_Backtab
+                           : key->key();
+      emit commitData(editor);
+      emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+      QKeyEvent forward(QEvent::KeyPress, move, Qt::NoModifier);
+      QApplication::sendEvent(view_, &forward);
       return true;
     }
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return QStyledItemDelegate::eventFilter(object, event);
@@ -169,6 +196,8 @@ TGridEntry::TGridEntry(QTableView* view, const TGridEntryRule& rule, Services* s
     : QObject(view), view_(view), rule_(rule), services_(services) {
   view_->setItemDelegate(new TGridEntryDelegate(this, view_, rule_, services_));
   view_->installEventFilter(this);
+  // Enter walks the cells; Tab goes on to the window's next control.
+  view_->setTabKeyNavigation(false);
 }
 
 int TGridEntry::Position() const {
@@ -245,6 +274,15 @@ bool TGridEntry::eventFilter(QObject* watched, QEvent* event) {
   // Keys a cell editor lets through are the editor's: its own filter decided.
   if (QWidget* f = view_->focusWidget(); f && f != view_ && view_->isAncestorOf(f)) return false;
   auto* key = static_cast<QKeyEvent*>(event);
+  // Ctrl+Tab leaves the grid as Tab does (it would turn the page otherwise).
+  if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier)) {
+    QKeyEvent forward(QEvent::KeyPress,
+                      key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) ? Qt::Key_Backtab
+                                                                                               : Qt::Key_Tab,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view_, &forward);
+    return true;
+  }
   if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
   if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
     Enter();

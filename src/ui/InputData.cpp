@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <climits>
@@ -54,6 +55,7 @@
 #include "ui/MainGraph.h"
 #include "ui/PanelGraph.h"
 #include "ui/RecordView.h"
+#include "ui/ScreenFit.h"
 #include "ui/ShapeLibrary.h"
 #include "ui/texts/LanguageSwitch.h"
 
@@ -221,6 +223,7 @@ TDataInput::TDataInput(QWidget* parent) : QMainWindow(parent) {
   Forms().ClearDialogForms();
   timer1On_ = false;
   AdjustInputCaptions();
+  FitToScreen();
 }
 
 TDataInput::~TDataInput() {
@@ -761,6 +764,11 @@ void TDataInput::ResultExistsChanged(bool exists) { Action("ToolButton11")->setE
 void TDataInput::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (event->spontaneous()) return;
+  if (!frameFitted_) {
+    // The frame's size is known once the window is on the screen.
+    frameFitted_ = true;
+    QTimer::singleShot(0, this, [this] { FitFrameToArea(*this, App().services->AvailableArea()); });
+  }
   if (App().StartupPending) commands_->NewWorkSheet(false);
   Action("ToolButton11")->setEnabled(App().WorkSheet.ResultExists);
   App().OrderImported = true;
@@ -1004,6 +1012,12 @@ void TDataInput::BindGridEntry() {
       entry->BeforeLeaveRow = [this](TDataSet&) {
         if (module_) module_->RecalcWareHouseRow();
       };
+    // The order totals follow a piece cell as soon as it is committed, not
+    // only when its row is left (and never while it is still being typed).
+    if (n.numbers == &TUse_Module::PeiceNumbers)
+      connect(view->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this] {
+        if (module_ && !App().StartupPending) module_->RefreshOrderTotals();
+      });
     if (std::string_view(n.grid) != "PeiceDBGridEh") continue;
     // A new piece row takes the default grinding and, with tolerances on, the tolerances.
     entry->FillNewRow = [this](TDataSet& t) {

@@ -25,6 +25,7 @@ enum class DialogForm;
 class TUse_Module;
 class TDBSumList;
 class TDataSet;
+class TPageFit;
 
 class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindowLink {
   Q_OBJECT
@@ -157,6 +158,8 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   void GridFocusChanged(QWidget* old, QWidget* now);
   // The fast entry of the editable grids.
   void BindGridEntry();
+  // The frame on the screen's free area, the pages' controls on the room left.
+  void FitToScreen();
   // The page that holds a control.
   int PageOf(QWidget* w) const;
   // The table of the focused grid of the active page, its cursor on the grid's
@@ -200,6 +203,8 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   std::unique_ptr<TDBSumList> wareHouseSums_, remainSums_;
   bool timer1On_ = false;
   QHash<QString, std::vector<int>> columnWidths_;  // by grid, once the screen scaling set them
+  TPageFit* pageFit_ = nullptr;     // the pages' controls on the room they get (owned as a child)
+  bool frameFitted_ = false;        // the frame was fitted once the window system showed it
 };
 
 }  // namespace vetrix

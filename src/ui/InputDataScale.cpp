@@ -1,6 +1,6 @@
 // The input window on screens larger than its 800 x 600 design: the scale
 // factors every window uses, and the controls, fonts and grid columns of this
-// window grown from their design boxes.
+// window grown from their design boxes; the window on the screen's free area.
 #include <QFont>
 #include <QHeaderView>
 #include <QTabWidget>
@@ -16,6 +16,7 @@
 #include "ui/InputDataLayout.h"
 #include "ui/InputGrids.h"
 #include "ui/PanelGraph.h"
+#include "ui/ScreenFit.h"
 #include "ui/ShapeLibrary.h"
 
 namespace vetrix {
@@ -109,6 +110,18 @@ const TControlBox& Design(const char* name) {
 
 }  // namespace
 
+void TDataInput::FitToScreen() {
+  FitFrameToArea(*this, App().services->AvailableArea());
+  if (pageFit_) return;
+  // The controls of the pages keep the boxes the screen scaling gave them as
+  // long as their page has room for them.
+  std::vector<QWidget*> pages, controls;
+  for (int i = 0; i < pageControl_->count(); ++i) pages.push_back(pageControl_->widget(i));
+  for (QWidget* w : controls_)
+    if (w != pageControl_ && std::find(pages.begin(), pages.end(), w) == pages.end()) controls.push_back(w);
+  pageFit_ = new TPageFit(pages, controls, this);
+}
+
 void TDataInput::ScaleToScreen() {
   Services* services = App().services;
   TScreenMetrics& screen = App().Screen;
@@ -128,9 +141,9 @@ void TDataInput::ScaleToScreen() {
   LayOutShapeLibrary(*Control("TabSheet4"), TPanelGraph::DesktopWidth());
   if (!screen.Scaled()) return;
 
-  // The window is designed as the whole 800 x 600 screen; it takes the whole
-  // screen it is scaled to, or the grown controls would not fit in it.
-  resize(screen.ScreenWidth, screen.ScreenHeight);
+  // The window is designed as the whole 800 x 600 screen; its frame takes the
+  // screen's free area (FitToScreen), and the pages draw their controls in
+  // where that leaves them less room than the screen they are scaled to.
   GrowFont(pageControl_, 4);
 
   auto box = [this](const char* name) { return Control(name)->geometry(); };

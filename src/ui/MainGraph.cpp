@@ -459,6 +459,10 @@ void TMainGraph::ShowResultView() {
     panel_->show();
   }
   if (auto* confirm = Forms().Confirm.data()) confirm->hide();
+  // Shown already behind the input window, it comes to the front all the same:
+  // the operator goes on in the window that 图形结果 named.
+  raise();
+  activateWindow();
 }
 
 void TMainGraph::SetDoubleBuffering(bool on) {

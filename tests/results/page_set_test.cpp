@@ -442,7 +442,11 @@ TEST_F(PageSetTest, ExportAllWmfWritesOneFilePerPageIntoTheResultFolder) {
     ASSERT_TRUE(std::filesystem::exists(file)) << file;
     EXPECT_GT(std::filesystem::file_size(file), 100u);  // the old file was replaced
   }
-  EXPECT_TRUE(services.records.empty());
+  // The operator is told how many files went where.
+  ASSERT_EQ(services.records.size(), 1u);
+  EXPECT_EQ(services.Messages()[0].title, "WMF文件输出");
+  EXPECT_EQ(services.Messages()[0].text, "已输出 3 个WMF文件（每页一个）到文件夹：\n" + (folder / "A1").string());
+  services.Clear();
 
   // The folder cannot be made: a file stands in its place.
   std::ofstream(folder / "B2") << "x";
@@ -467,13 +471,16 @@ TEST_F(PageSetTest, SaveWmfDialogNumbersEveryPage) {
   EXPECT_EQ(dialogFolder, "/jobs/");
   for (const char* name : {"abc1.WMF", "abc2.WMF", "abc3.WMF"})
     EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+  EXPECT_EQ(services.LastMessage(), "已输出 3 个WMF文件（每页一个）到文件夹：\n" + folder.path().string() + "/");
+  services.Clear();
+  services.fileRequests.clear();
 
   // Existing files are asked about; Cancel ends the command.
   std::filesystem::remove(folder / "abc3.WMF");
   services.fileAnswers.push_back((folder / "abc.wmf").string());
   services.questionAnswers = {true, false};
   set.SaveWmfDialog("/jobs/A1.ort", dialogFolder);
-  EXPECT_EQ(services.records.size(), 1u + 1u + 2u);  // two dialogs, two questions
+  EXPECT_EQ(services.records.size(), 1u + 2u);  // the dialog, two questions
   EXPECT_FALSE(std::filesystem::exists(folder / "abc3.WMF"));
 }
 

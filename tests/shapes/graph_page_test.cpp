@@ -222,9 +222,7 @@ TEST(PageGraph, LabelPagesCountYFromTheTop) {
   EXPECT_EQ(drawing.XYMode, TXYMode::Mode0);
   TRecordingPageCanvas canvas;
   drawing.Replay(canvas);
-  const auto texts = canvas.Of("text");
-  ASSERT_EQ(texts.size(), 1u);
-  EXPECT_NEAR(texts[0].Points[0].Y, (297 - 35) * kPx, 1e-5);  // still 35 mm above the foot
+  EXPECT_TRUE(canvas.Of("text").empty());  // a label sheet carries no page number
   EXPECT_NEAR(canvas.Of("line")[0].Points[0].Y, 10 * kPx, 1e-5);
 }
 

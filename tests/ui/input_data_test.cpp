@@ -460,7 +460,8 @@ TEST(InputData, ScreenshotWithASmallOrder) {
             {"Grid_L", "2"}, {"Grid_W", "2"}, {"Remark", "阳台"}}});
   test::Settle();
   QImage shot = w->grab().toImage();
-  EXPECT_EQ(shot.width(), 800);
+  // The frame, borders included, takes the 800 pixels of the screen.
+  EXPECT_EQ(w->frameGeometry().width(), 800);
   const QString out = QString(VETRIX_TEST_OUTPUT_DIR) + "/input_window.png";
   QDir().mkpath(VETRIX_TEST_OUTPUT_DIR);
   ASSERT_TRUE(shot.save(out, "PNG")) << out.toStdString();

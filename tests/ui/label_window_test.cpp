@@ -1,5 +1,6 @@
 // Labels: the label layout dialog opened from the input window's label button
-// and driven by keys and buttons, its settings kept in Lable.ini; the labels
+// and driven by keys and buttons, its settings kept in Lable.ini as it is
+// left; the labels
 // of a result printed from the result window into a PDF file.
 #include <gtest/gtest.h>
 
@@ -147,17 +148,17 @@ TEST(LabelLayoutDialog, TypedSettingsAreKeptInLableIniWhenTheDialogGoes) {
   std::filesystem::create_directories(shots);
   d->grab().save(QString::fromStdString((shots / "label_layout_dialog.png").string()));
 
-  // 退  出 hides the dialog; the file is written when the dialog goes, here
-  // when the label button makes a new one.
+  // 退  出 hides the dialog and writes the file: the layout takes effect as
+  // the dialog is left.
   QTest::mouseClick(d->Control("Button2"), Qt::LeftButton);
   test::Settle();
   EXPECT_FALSE(d->isVisible());
   EXPECT_TRUE(input->isVisible());
-  EXPECT_FALSE(std::filesystem::exists(file));
-  d = OpenDialog(*input);
-  ASSERT_NE(d, nullptr);
   ASSERT_TRUE(std::filesystem::exists(file));
   const std::string written = Bytes(file);
+  d = OpenDialog(*input);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(Bytes(file), written);
   EXPECT_EQ(Gb18030ToUtf8(written),
             "[程序参数]\r\n页左边距=0\r\n页上边距=7.5\r\n页右边距=0\r\n页下边距=0\r\n纵向=0\r\n"
             "横向=1\r\n纸宽=2.10\r\n纸高=297\r\n标签宽度=46.5\r\n标签高度=20\r\n标签横间距=a-1\r\n"

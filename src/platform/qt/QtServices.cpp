@@ -17,6 +17,31 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<i
 QString TitleOrApp(std::string_view title) {
   return title.empty() ? Q(ApplicationTitle) : Q(title);
 }
+
+// The window the operator works in when a box is asked for: a modal dialog
+// before the window under it, else the active window. Right after a box
+// closed no window is active yet: then the window the last box belonged to,
+// else `fallback`.
+QWidget* AskingWindow(QWidget* fallback, const QPointer<QWidget>& lastOwner) {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  if (lastOwner && lastOwner->isVisible()) return lastOwner;
+  return fallback;
+}
+
+// A box over the window that asked; that window is in front and active again
+// when the box closes, whichever window the window system would pick.
+template <class Show>
+auto OverAskingWindow(QWidget* fallback, QPointer<QWidget>& lastOwner, Show show) {
+  QPointer<QWidget> owner = AskingWindow(fallback, lastOwner);
+  auto answer = show(owner.data());
+  if (owner && owner->isVisible()) {
+    owner->raise();
+    owner->activateWindow();
+  }
+  lastOwner = owner;
+  return answer;
+}
 }  // namespace
 
 QString QtFileFilter(std::string_view filter) {
@@ -35,17 +60,23 @@ QString QtFileFilter(std::string_view filter) {
 }
 
 void QtServices::MessageBox(std::string_view title, std::string_view text) {
-  QMessageBox::information(parent_, TitleOrApp(title), Q(text));
+  OverAskingWindow(parent_, lastOwner_, [&](QWidget* owner) {
+    return QMessageBox::information(owner, TitleOrApp(title), Q(text));
+  });
 }
 
 bool QtServices::Question(std::string_view title, std::string_view text) {
-  return QMessageBox::question(parent_, TitleOrApp(title), Q(text),
-                               QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+  return OverAskingWindow(parent_, lastOwner_, [&](QWidget* owner) {
+           return QMessageBox::question(owner, TitleOrApp(title), Q(text),
+                                        QMessageBox::Ok | QMessageBox::Cancel);
+         }) == QMessageBox::Ok;
 }
 
 int QtServices::QuestionYesNoCancel(std::string_view title, std::string_view text) {
-  auto r = QMessageBox::question(parent_, TitleOrApp(title), Q(text),
+  auto r = OverAskingWindow(parent_, lastOwner_, [&](QWidget* owner) {
+    return QMessageBox::question(owner, TitleOrApp(title), Q(text),
                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  });
   return r == QMessageBox::Yes ? 1 : r == QMessageBox::No ? 0 : -1;
 }
 
@@ -69,8 +100,9 @@ std::optional<std::string> QtServices::OpenFileName(const FileDialogRequest& r) 
   QString selected;
   QStringList filters = QtFileFilter(r.filter).split(";;");
   if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) selected = filters[r.filterIndex - 1];
-  return Chosen(QFileDialog::getOpenFileName(parent_, Q(r.title), StartPath(r),
-                                             QtFileFilter(r.filter), &selected));
+  return Chosen(OverAskingWindow(parent_, lastOwner_, [&](QWidget* owner) {
+    return QFileDialog::getOpenFileName(owner, Q(r.title), StartPath(r), QtFileFilter(r.filter), &selected);
+  }));
 }
 
 std::optional<std::string> QtServices::SaveFileName(const FileDialogRequest& r) {
@@ -79,15 +111,18 @@ std::optional<std::string> QtServices::SaveFileName(const FileDialogRequest& r) 
   if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) selected = filters[r.filterIndex - 1];
   // No question here: the name typed may still get its extension, and the
   // overwrite question is asked about the final name (ChooseSaveFile).
-  QString name = QFileDialog::getSaveFileName(parent_, Q(r.title), StartPath(r),
-                                              QtFileFilter(r.filter), &selected,
-                                              QFileDialog::DontConfirmOverwrite);
+  QString name = OverAskingWindow(parent_, lastOwner_, [&](QWidget* owner) {
+    return QFileDialog::getSaveFileName(owner, Q(r.title), StartPath(r), QtFileFilter(r.filter), &selected,
+                                        QFileDialog::DontConfirmOverwrite);
+  });
   return Chosen(name);
 }
 
 std::optional<std::string> QtServices::ChooseFolder(std::string_view title,
                                                     std::string_view initialFolder) {
-  return Chosen(QFileDialog::getExistingDirectory(parent_, Q(title), Q(initialFolder)));
+  return Chosen(OverAskingWindow(parent_, lastOwner_, [&](QWidget* owner) {
+    return QFileDialog::getExistingDirectory(owner, Q(title), Q(initialFolder));
+  }));
 }
 
 bool QtServices::ProgressStep() {
@@ -116,6 +151,13 @@ int QtServices::ScreenWidth() {
 int QtServices::ScreenHeight() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->size().height() : 600;
+}
+
+TScreenArea QtServices::AvailableArea() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return Services::AvailableArea();
+  const QRect r = screen->availableGeometry();
+  return {r.x(), r.y(), r.width(), r.height()};
 }
 
 }  // namespace vetrix

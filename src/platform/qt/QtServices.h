@@ -9,7 +9,10 @@ namespace vetrix {
 
 class QtServices : public Services {
  public:
-  // Dialogs are parented to the window given here (may change as windows switch).
+  // Message boxes, questions and file dialogs belong to the window the
+  // operator works in when they are asked, which is in front and active again
+  // when they close; the window given here stands in while no window of the
+  // program is active.
   void SetParentWindow(QWidget* w) { parent_ = w; }
 
   void MessageBox(std::string_view title, std::string_view text) override;
@@ -26,9 +29,11 @@ class QtServices : public Services {
   std::string ClipboardText() override;
   int ScreenWidth() override;
   int ScreenHeight() override;
+  TScreenArea AvailableArea() override;
 
  private:
   QPointer<QWidget> parent_;
+  QPointer<QWidget> lastOwner_;  // the window the last box or dialog belonged to
 };
 
 // "描述|*.a;*.b|描述|*.c" as the file dialogs of Qt want it: "描述 (*.a *.b);;描述 (*.c)".

@@ -205,10 +205,14 @@ TCadLabel::TCadLabel(TSession& app, int screenWidth, int screenHeight, std::file
 TCadLabel::~TCadLabel() {
   // The settings are kept when the dialog goes, with what its boxes hold.
   if (!labelCad_) return;
+  SaveLayout();
+  labelCad_.reset();
+}
+
+void TCadLabel::SaveLayout() {
   std::string error;
   if (!TLabel_Cad::SaveSettings(layoutFile_, DialogTexts(), &error) && app_.services)
     app_.services->MessageBox(kTitle, error);
-  labelCad_.reset();
 }
 
 QLineEdit* TCadLabel::Edit(const char* name) const { return qobject_cast<QLineEdit*>(Control(name)); }
@@ -312,6 +316,9 @@ void TCadLabel::Button1Click() {
 void TCadLabel::Button2Click() { close(); }
 
 void TCadLabel::done(int result) {
+  // The layout takes effect as the dialog is left (退  出 or the close box):
+  // the label sheets printed next are laid out on it.
+  if (labelCad_ && isVisible()) SaveLayout();
   QDialog::done(result);
   emit closed();
 }

@@ -4,7 +4,8 @@
 // label columns and rows of a label sheet, kept in Lable.ini, with a sample
 // label drawn by its design button. Shown maximised without being modal; the
 // input window hides while it shows and comes back when `closed` is emitted.
-// Lable.ini is written when the dialog is destroyed, with what its boxes hold.
+// Lable.ini is written when the dialog is left and when it is destroyed, with
+// what its boxes hold.
 #include <QDialog>
 #include <QHash>
 #include <filesystem>
@@ -57,6 +58,8 @@ class TCadLabel : public QDialog {
   void ShowTexts(const TLabelLayoutTexts& texts);
   void ApplyLanguage();
   void ScaleToScreen();
+  // What the boxes hold into Lable.ini; a message when it cannot be written.
+  void SaveLayout();
 
   TSession& app_;
   int screenWidth_;

@@ -1,0 +1,590 @@
+// An operator's day through the real windows, where it used to trip: the
+// label layout just set, the window a message box returns to, order totals
+// that follow every door, the run time of a stopped run, keyboard entry,
+// what the outputs say, and windows that fit the screen.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTabWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "UiFixture.h"
+#include "app/Application.h"
+#include "orderdata/Use_Module.h"
+#include "platform/NumberText.h"
+#include "platform/qt/FormLayout.h"
+#include "platform/qt/QtServices.h"
+#include "results/Graph_Control.h"
+#include "results/qt/CadLabel.h"
+#include "results/qt/QtPagePrinter.h"
+#include "shapedialogs/ShapeDialog.h"
+#include "ui/Confirm.h"
+#include "ui/Forms.h"
+#include "ui/InputData.h"
+#include "ui/MainGraph.h"
+#include "ui/PanelGraph.h"
+#include "ui/Program.h"
+
+namespace vetrix {
+namespace {
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* f = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    pclose(f);
+  }
+  return out;
+}
+
+// An order in the program's XML exchange form: one stock sheet kind and the
+// piece rows given (length, width, quantity, customer).
+struct PieceRow {
+  const char* length;
+  const char* width;
+  int quantity;
+  const char* customer;
+};
+std::string OrderXml(const char* name, const std::vector<PieceRow>& pieces) {
+  std::string x = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Brimlight><Order>") + name +
+                  "</Order><Material>Material_1<Selected>True</Selected><Material_No>1</Material_No>"
+                  "<GlassType>白玻</GlassType><Material_Length>2440</Material_Length>"
+                  "<Material_Width>1830</Material_Width><Quantity>50</Quantity><ThickNess>5</ThickNess>"
+                  "</Material>";
+  int no = 0;
+  for (const PieceRow& p : pieces) {
+    const std::string n = std::to_string(++no);
+    x += "<Peice>Peice_" + n + "<Selected>True</Selected><Peice_No>" + n + "</Peice_No><Custmer>" +
+         p.customer + "</Custmer><Peice_Length>" + p.length + "</Peice_Length><Peice_Width>" + p.width +
+         "</Peice_Width><Quantity>" + std::to_string(p.quantity) + "</Quantity></Peice>";
+  }
+  return x + "</Brimlight>";
+}
+
+// The order brought in through 导入 › XML, as an operator opens a plant's order file.
+void ImportOrder(test::UiFixture& f, TDataInput& input, const std::string& xml) {
+  const std::string file = (f.tmp / "order.xml").string();
+  std::ofstream(file, std::ios::binary) << xml;
+  f.fake.fileAnswers = {file};
+  input.Action("XMLX2")->trigger();
+  test::Settle();
+}
+
+// 优  化 and 开    始 at level 1 with a short time limit; the save reminder's
+// dialog saves the work sheet as `sheet` in the working folder. The result
+// window shows when it returns.
+TConfirm* RunOrder(test::UiFixture& f, TDataInput& input, const char* sheet) {
+  f.fake.fileAnswers = {(f.Home() / sheet).string()};
+  input.Control<QLineEdit>("Edit8")->setText("0.02");
+  CheckRadio(input.Control<QRadioButton>("RadioButton7"));  // 快速
+  input.Control<QPushButton>("Button1")->click();
+  auto* confirm = qobject_cast<TConfirm*>(Forms().Confirm.data());
+  if (!confirm || !confirm->isVisible()) return nullptr;
+  test::Settle();
+  f.fake.clockStepPerCall = 0;
+  confirm->findChild<QPushButton*>("Button2")->click();
+  test::Settle();
+  return confirm;
+}
+
+// A word of `pdftotext -bbox`, in points from the page's top left corner.
+struct PdfWord {
+  int page;
+  double xMin, yMin, xMax, yMax;
+  std::string text;
+};
+std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf) {
+  const std::string html = Shell("/usr/bin/pdftotext -bbox '" + pdf.string() + "' -");
+  std::vector<PdfWord> words;
+  int page = 0;
+  const QRegularExpression re(
+      R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  for (auto it = re.globalMatch(QString::fromStdString(html)); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (m.captured(0).startsWith("<page")) {
+      ++page;
+      continue;
+    }
+    words.push_back({page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                     m.captured(4).toDouble(), m.captured(5).toStdString()});
+  }
+  return words;
+}
+
+constexpr double kPointsPerMm = 72 / 25.4;
+
+// Accepts the print dialog that the next command opens.
+void AcceptPrintDialogSoon() {
+  QTimer::singleShot(50, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+  });
+}
+
+// ---------------------------------------------------------------------------
+// 1. The label layout set in the dialog is the one 打印标签 prints, without
+// page numbers on the labels.
+
+void Retype(QLineEdit* e, const char* keys) {
+  e->setFocus();
+  e->selectAll();
+  QTest::keyClick(e, Qt::Key_Backspace);
+  QTest::keyClicks(e, QString::fromUtf8(keys));
+}
+
+TEST(OperatorDay, LabelLayoutSetInTheDialogIsPrintedAsSoonAsTheDialogIsLeft) {
+  if (!std::filesystem::exists("/usr/bin/pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* input = program.DataInput();
+  TMainGraph* main = program.MainGraph();
+  test::Settle();
+  ImportOrder(f, *input, OrderXml("标签单", {{"600", "400", 25, "甲"}, {"500", "300", 6, "乙"}}));
+  ASSERT_EQ(f.fake.LastMessage(), "导入了 1 行原材料、2 行订单材料。");
+  ASSERT_NE(RunOrder(f, *input, "标签单.wst"), nullptr) << f.fake.LastMessage();
+  ASSERT_TRUE(main->isVisible());
+  EXPECT_FALSE(main->close());  // back to the input window
+  ASSERT_TRUE(input->isVisible());
+
+  // 3 columns x 6 rows of 60 x 40 mm labels 5 mm apart, margins 10; 设 计, then 退  出.
+  QTest::mouseClick(input->Control("ToolButton16"), Qt::LeftButton);
+  test::Settle();
+  auto* dialog = qobject_cast<TCadLabel*>(Forms().Dialog(DialogForm::CadLabel));
+  ASSERT_NE(dialog, nullptr);
+  auto edit = [dialog](const char* name) { return qobject_cast<QLineEdit*>(dialog->Control(name)); };
+  for (const char* margin : {"Edit1", "Edit2", "Edit3", "Edit4"}) Retype(edit(margin), "10");
+  Retype(edit("Edit9"), "60");
+  Retype(edit("Edit10"), "40");
+  Retype(edit("Edit11"), "5");  // three 60 mm labels and two gaps fill the 190 mm between the margins
+  Retype(edit("Edit5"), "3");
+  Retype(edit("Edit6"), "6");
+  QTest::mouseClick(dialog->Control("Button3"), Qt::LeftButton);
+  QTest::mouseClick(dialog->Control("Button2"), Qt::LeftButton);
+  test::Settle();
+  EXPECT_FALSE(dialog->isVisible());
+  ASSERT_TRUE(input->isVisible());
+
+  // 图形结果, then 打印标签 into a PDF file.
+  input->Action("ToolButton11")->trigger();
+  test::Settle();
+  ASSERT_TRUE(main->isVisible());
+  const std::filesystem::path out = std::filesystem::path(VETRIX_TEST_OUTPUT_DIR) / "operator_day";
+  std::filesystem::create_directories(out);
+  const auto pdf = out / "labels_3x6.pdf";
+  std::filesystem::remove(pdf);
+  program.Printer()->Printer().setOutputFormat(QPrinter::PdfFormat);
+  program.Printer()->Printer().setOutputFileName(QString::fromStdString(pdf.string()));
+  ASSERT_TRUE(main->Action("N11")->isEnabled());
+  AcceptPrintDialogSoon();
+  main->Action("N11")->trigger();
+  test::Settle();
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << f.fake.LastMessage();
+  Shell("/usr/bin/pdftoppm -r 50 -png -f 1 -l 1 '" + pdf.string() + "' '" + (out / "labels_3x6").string() + "'");
+
+  // 31 labels: 18 on the first sheet, 13 on the second. Every word lies in
+  // one label of the 3 x 6 grid (pitch 65 x 45 mm from 10, 10 mm), and no
+  // page number is printed on a sheet.
+  const std::vector<PdfWord> words = PdfWords(pdf);
+  ASSERT_FALSE(words.empty());
+  std::set<std::pair<int, int>> labelsUsed;  // (page, label index)
+  const double tolerance = 0.5;              // points
+  for (const PdfWord& w : words) {
+    EXPECT_FALSE(QRegularExpression("^<\\d+>$").match(QString::fromStdString(w.text)).hasMatch())
+        << "page number on label sheet " << w.page;
+    const double xMm = w.xMin / kPointsPerMm, yMm = w.yMin / kPointsPerMm;
+    const int column = static_cast<int>((xMm - 10 + tolerance) / 65);
+    const int row = static_cast<int>((yMm - 10 + tolerance) / 45);
+    ASSERT_GE(xMm, 10 - tolerance) << w.text;
+    ASSERT_GE(yMm, 10 - tolerance) << w.text;
+    ASSERT_LT(column, 3) << w.text << " at " << xMm << " mm";
+    ASSERT_LT(row, 6) << w.text << " at " << yMm << " mm";
+    const double left = (10 + column * 65) * kPointsPerMm, top = (10 + row * 45) * kPointsPerMm;
+    EXPECT_LE(w.xMax, left + 60 * kPointsPerMm + tolerance) << w.text;
+    EXPECT_LE(w.yMax, top + 40 * kPointsPerMm + tolerance) << w.text;
+    labelsUsed.insert({w.page, row * 3 + column});
+  }
+  std::vector<int> perPage;
+  for (const auto& [page, label] : labelsUsed) {
+    perPage.resize(std::max(perPage.size(), static_cast<size_t>(page) + 1));
+    ++perPage[static_cast<size_t>(page)];
+  }
+  EXPECT_EQ(perPage, (std::vector<int>{0, 18, 13}));
+  App().WorkSheet.Modified = false;
+}
+
+// ---------------------------------------------------------------------------
+// 2. A message box returns to the window that asked; 图形结果 brings the
+// result window to the front.
+
+TEST(OperatorDay, MessageBoxesOfTheResultWindowReturnToIt) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* input = program.DataInput();
+  TMainGraph* main = program.MainGraph();
+  test::Settle();
+  ImportOrder(f, *input, OrderXml("仓库单", {{"600", "400", 5, "甲"}}));
+  ASSERT_NE(RunOrder(f, *input, "仓库单.wst"), nullptr) << f.fake.LastMessage();
+  ASSERT_TRUE(main->isVisible());
+  // Back to the input window, then 图形结果: the input window stays open behind the result.
+  EXPECT_FALSE(main->close());
+  input->Action("ToolButton11")->trigger();
+  test::Settle();
+  ASSERT_TRUE(main->isVisible());
+  ASSERT_TRUE(input->isVisible());
+
+  // From here the program's own dialogs answer, as in the running program,
+  // which hands them the input window.
+  QtServices qt;
+  qt.SetParentWindow(input);
+  App().services = &qt;
+  struct Shown {
+    QString text;
+    QWidget* owner;
+  };
+  std::vector<Shown> boxes;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&boxes] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    boxes.push_back({box->text(), box->parentWidget() ? box->parentWidget()->window() : nullptr});
+    if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+  });
+  closer.start(20);
+
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  // 功能 › 材料仓库减数 › 确定: a question, then what was booked.
+  main->Action("N18")->trigger();
+  test::Settle();
+  ASSERT_GE(boxes.size(), 2u);
+  for (const Shown& b : boxes)
+    EXPECT_EQ(b.owner, main) << b.text.toStdString() << " over "
+                             << (b.owner ? b.owner->objectName().toStdString() : std::string("nothing"));
+  EXPECT_TRUE(QTest::qWaitForWindowActive(main, 500));
+  EXPECT_EQ(QApplication::activeWindow(), main);
+
+  // The operator turns to the input window; 图形结果 brings the result window back in front.
+  input->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(input));
+  boxes.clear();
+  input->Action("ToolButton11")->trigger();
+  test::Settle();
+  EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(main, 500));
+  EXPECT_EQ(QApplication::activeWindow(), main);
+  closer.stop();
+  App().services = &f.fake;
+  App().WorkSheet.Modified = false;
+}
+
+// ---------------------------------------------------------------------------
+// 3. The order totals follow rows added by every door.
+
+std::string Totals(TDataInput& input) {
+  return input.Control<QLabel>("Label30")->text().toStdString() + " m2, " +
+         input.Control<QLabel>("Label31")->text().toStdString() + " pieces";
+}
+
+TEST(OperatorDay, OrderTotalsFollowRowsAddedByEveryDoor) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* input = program.DataInput();
+  test::Settle();
+  TUse_Module& m = *program.Use_Module();
+  EXPECT_EQ(Totals(*input), "0 m2, 0 pieces");
+
+  // A circle of radius 600, twice, from its dialog in the shape library.
+  input->PageControl()->setCurrentWidget(input->Control("TabSheet4"));
+  test::Settle();
+  QTest::mouseClick(input->Control("BitBtn2"), Qt::LeftButton);
+  test::Settle();
+  auto* circle = qobject_cast<TShapeDialog*>(Forms().Dialog(DialogForm::CadCircle));
+  ASSERT_NE(circle, nullptr);
+  Retype(qobject_cast<QLineEdit*>(circle->Control("Edit9")), "600");
+  Retype(qobject_cast<QLineEdit*>(circle->Control("Edit7")), "2");
+  QTest::mouseClick(circle->Control("Button1"), Qt::LeftButton);
+  test::Settle();
+  TDataSet& pieces = m.ADOUsePeiceTable;
+  double length = 0, width = 0;
+  int quantity = 0;
+  for (pieces.First(); !pieces.Eof(); pieces.Next())
+    if (!pieces.IsNull("Length")) {
+      length = pieces.AsFloat("Length");
+      width = pieces.AsFloat("Width");
+      quantity = pieces.AsInteger("Quantity");
+    }
+  ASSERT_EQ(quantity, 2) << f.fake.LastMessage();
+  ASSERT_GT(length, 1200);
+  circle->close();
+  test::Settle();
+  EXPECT_EQ(Totals(*input), FloatToText(RoundTo(length * width * 2 / 1e6, 2)) + " m2, 2 pieces");
+
+  // 粘贴: rows copied from a spreadsheet replace the order.
+  input->PageControl()->setCurrentIndex(0);
+  f.fake.clipboard = "1000\t500\t3\r\n800\t600\t4\r\n";
+  input->Control<QPushButton>("Button30")->click();
+  test::Settle();
+  EXPECT_EQ(Totals(*input), "3.42 m2, 7 pieces");
+
+  // 常用尺寸 › 选用: a chosen common size joins the order.
+  TDataSet& small = m.ADOSmallTable;
+  ASSERT_TRUE(small.Active() || small.Open());
+  ASSERT_TRUE(small.Append());
+  ASSERT_TRUE(small.Edit());
+  small.SetString("Length", "700");
+  small.SetString("Width", "500");
+  small.SetString("Quantity", "2");
+  small.SetBoolean("Selected", true);
+  ASSERT_TRUE(small.Post()) << small.LastError();
+  input->PageControl()->setCurrentWidget(input->Control("TabSheet8"));
+  test::Settle();
+  input->Control<QPushButton>("Button25")->click();
+  test::Settle();
+  EXPECT_EQ(Totals(*input), "4.12 m2, 9 pieces");
+  App().WorkSheet.Modified = false;
+}
+
+// ---------------------------------------------------------------------------
+// 4. The time the stop question is open is not search time; 退    出 stops a run.
+
+TEST(OperatorDay, StoppedRunTimeLeavesOutTheStopQuestion) {
+  struct Case {
+    const char* name;
+    bool exitButton;  // 退    出 instead of Esc
+  };
+  for (const Case& c : {Case{"Esc", false}, Case{"exit button", true}}) {
+    SCOPED_TRACE(c.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    TProgram program;
+    TDataInput* input = program.DataInput();
+    test::Settle();
+    ImportOrder(f, *input,
+                OrderXml("停止单", {{"600", "400", 5, "甲"}, {"1000", "800", 3, "乙"}, {"700", "350", 4, "丙"}}));
+    input->Control<QLineEdit>("Edit8")->setText("30");
+    CheckRadio(input->Control<QRadioButton>("RadioButton10"));  // 最好: a long search unless stopped
+    input->Control<QPushButton>("Button1")->click();
+    auto* confirm = qobject_cast<TConfirm*>(Forms().Confirm.data());
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_TRUE(confirm->isVisible()) << f.fake.LastMessage();
+    test::Settle();
+    f.fake.Clear();
+    // The clock stands still while the search runs; the question stays open 20 s.
+    f.fake.clockStepPerCall = 0;
+    f.fake.secondsPerQuestion = 20;
+    f.fake.questionAnswers = {true};
+    auto* exit = confirm->findChild<QPushButton*>("Button1");
+    if (c.exitButton) {
+      // The operator's click arrives while the run holds the window thread.
+      QTimer::singleShot(0, exit, [exit] {
+        EXPECT_TRUE(exit->isVisible());
+        EXPECT_TRUE(exit->isEnabled());
+        QTest::mouseClick(exit, Qt::LeftButton);
+      });
+    } else {
+      QCoreApplication::postEvent(confirm, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    }
+    confirm->findChild<QPushButton*>("Button2")->click();
+    test::Settle();
+    int questions = 0;
+    for (const auto& r : f.fake.records) questions += r.kind == "question" && r.text == "是否停止优化？已得到的优化结果将保留。";
+    EXPECT_EQ(questions, 1);
+    ASSERT_NE(App().GraphControl, nullptr);
+    EXPECT_GE(App().GraphControl->SolutionCount, 1);
+    EXPECT_EQ(ElapsedTimeText(App().GraphControl->OptimiseTime), "00:00:00");
+    EXPECT_EQ(confirm->ElapsedText(), "00:00:00");
+    // The summary page says so too.
+    std::string summary;
+    for (const TText_Cad& t : App().GraphControl->PageSet.Pages[0]->Texts) summary += t.Text + "\n";
+    EXPECT_NE(summary.find("00:00:00"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("00:00:20"), std::string::npos) << summary;
+    App().WorkSheet.Modified = false;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// 5. Keyboard entry: Tab between the header fields and the grids in reading
+// order; Left and Right at the ends of a cell's text go to the cell beside;
+// the totals follow a cell once it is committed.
+
+TEST(OperatorDay, TabWalksTheHeaderAndTheGridsAndArrowsLeaveACellAtItsEnds) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* input = program.DataInput();
+  test::Settle();
+  input->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(input));
+  const std::vector<const char*> order = {"Edit1", "Edit5", "Edit3", "Edit2", "Edit23", "Edit4",
+                                          "MaterialDBGridEh", "PeiceDBGridEh"};
+  input->Control("Edit1")->setFocus();
+  for (size_t i = 1; i < order.size(); ++i) {
+    test::PressKey(input, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), input->Control(order[i])) << "Tab to " << order[i];
+  }
+  for (size_t i = order.size() - 1; i > 0; --i) {
+    test::PressKey(input, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), input->Control(order[i - 1])) << "Shift+Tab to " << order[i - 1];
+  }
+  // Ctrl+Tab leaves a grid too, and stays on the page.
+  input->Control("MaterialDBGridEh")->setFocus();
+  test::PressKey(input, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::focusWidget(), input->Control("PeiceDBGridEh"));
+  EXPECT_EQ(input->PageControl()->currentIndex(), 0);
+
+  // A stock sheet typed, Tab in the middle of typing: the cell keeps what was
+  // typed and the piece grid takes over.
+  auto* stock = input->Control<QTableView>("MaterialDBGridEh");
+  stock->setFocus();
+  test::PressKey(input, Qt::Key_Down);
+  test::ClickCell(stock, 0, 2);
+  test::TypeRow(input, {"2440"});
+  test::TypeKeys(input, "1830");
+  test::PressKey(input, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), input->Control("PeiceDBGridEh"));
+  TUse_Module& m = *program.Use_Module();
+  EXPECT_EQ(m.ADOMetalTable.AsString("Width"), "1830");
+
+  // A piece row typed with Right between the cells: 1610 stays 1610.
+  auto* pieces = input->Control<QTableView>("PeiceDBGridEh");
+  test::PressKey(input, Qt::Key_Down);
+  test::ClickCell(pieces, 0, 3);
+  test::TypeKeys(input, "1610");
+  test::PressKey(input, Qt::Key_Right);
+  EXPECT_EQ(pieces->currentIndex().column(), 4);
+  test::TypeKeys(input, "1000");
+  test::PressKey(input, Qt::Key_Right);
+  test::TypeKeys(input, "2");
+  // Still being typed: the totals wait.
+  EXPECT_EQ(Totals(*input), "0 m2, 0 pieces");
+  // Left with the caret inside the text moves the caret; at its start, the cell.
+  test::PressKey(input, Qt::Key_Left);
+  EXPECT_EQ(pieces->currentIndex().column(), 5);
+  test::PressKey(input, Qt::Key_Left);
+  EXPECT_EQ(pieces->currentIndex().column(), 4);
+  TDataSet& t = m.ADOUsePeiceTable;
+  EXPECT_EQ(t.AsString("Length"), "1610");
+  EXPECT_EQ(t.AsString("Width"), "1000");
+  EXPECT_EQ(t.AsString("Quantity"), "2");
+  // Committed, and the row not yet left: the totals follow.
+  EXPECT_EQ(Totals(*input), "3.22 m2, 2 pieces");
+  // A slip mended in the same row: the totals follow the mended cell.
+  test::ClickCell(pieces, 0, 3);
+  test::TypeKeys(input, "1500");
+  test::PressKey(input, Qt::Key_Right);
+  EXPECT_EQ(Totals(*input), "3 m2, 2 pieces");
+  App().WorkSheet.Modified = false;
+}
+
+// ---------------------------------------------------------------------------
+// 6. Outputs say what they did: WMF pictures name their folder and count; the
+// input printout opens on its own first page.
+
+TEST(OperatorDay, WmfPicturesAreNamedAndThePrintoutShowsItsFirstPage) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* input = program.DataInput();
+  TMainGraph* main = program.MainGraph();
+  test::Settle();
+  ImportOrder(f, *input, OrderXml("图像单", {{"600", "400", 5, "甲"}, {"1000", "800", 3, "乙"}}));
+  ASSERT_NE(RunOrder(f, *input, "图像单.wst"), nullptr) << f.fake.LastMessage();
+  ASSERT_TRUE(main->isVisible());
+  TGraph_Control& c = *App().GraphControl;
+  const int pages = c.PageSet.PageCount();
+  ASSERT_GE(pages, 3);
+
+  f.fake.Clear();
+  main->Action("WMF1")->trigger();
+  const std::filesystem::path folder = f.Home() / "图像单";
+  for (int n = 1; n <= pages; ++n)
+    EXPECT_TRUE(std::filesystem::exists(folder / ("图像单" + std::to_string(n) + ".WMF"))) << n;
+  ASSERT_EQ(f.fake.Messages().size(), 1u);
+  EXPECT_EQ(f.fake.Messages()[0].title, "WMF文件输出");
+  EXPECT_EQ(f.fake.Messages()[0].text,
+            "已输出 " + std::to_string(pages) + " 个WMF文件（每页一个）到文件夹：\n" + folder.string());
+
+  // 打印 of the input window: the printout follows the result's pages, and
+  // its first page is the one shown.
+  EXPECT_FALSE(main->close());
+  input->Action("N6")->trigger();
+  test::Settle();
+  ASSERT_GT(c.PageSet.PageCount(), pages);
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_EQ(c.PageSet.PageIndex, pages);
+  EXPECT_EQ(c.PageSet.Pages[static_cast<size_t>(pages)]->PageKind, PageKindPreview);
+  std::string shown;
+  for (const TDrawingShape& s : main->Panel()->MyCAD1.Shapes())
+    if (s.Kind == TDrawingShapeKind::Text) shown += s.Text + "\n";
+  EXPECT_NE(shown.find("玻璃规格清单"), std::string::npos) << shown;
+  EXPECT_TRUE(main->Action("ToolButton19")->isEnabled());  // the result's pages lie before it
+  App().WorkSheet.Modified = false;
+}
+
+// ---------------------------------------------------------------------------
+// 7. The input window's frame on the screen's free area, every shown control
+// inside it, on the four screen sizes.
+
+TEST(OperatorDay, InputWindowFitsTheFreeScreenAreaOnEveryScreenSize) {
+  const QSize screens[] = {{800, 600}, {1024, 768}, {1280, 1024}, {1920, 1080}};
+  const QString out = QString(VETRIX_TEST_OUTPUT_DIR) + "/operator_day";
+  QDir().mkpath(out);
+  for (const QSize& size : screens) {
+    const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    SCOPED_TRACE(name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    f.fake.screenWidth = size.width();
+    f.fake.screenHeight = size.height();
+    f.fake.taskBarHeight = 40;  // a task bar along the foot of the screen
+    const QRect free(0, 0, size.width(), size.height() - 40);
+    TProgram program;
+    TDataInput* input = program.DataInput();
+    test::Settle();
+    ASSERT_TRUE(input->isVisible());
+    EXPECT_TRUE(free.contains(input->frameGeometry()))
+        << "frame " << input->frameGeometry().x() << "," << input->frameGeometry().y() << " "
+        << input->frameGeometry().width() << "x" << input->frameGeometry().height();
+    for (int page = 0; page < input->PageControl()->count(); ++page) {
+      input->PageControl()->setCurrentIndex(page);
+      test::Settle();
+      for (QWidget* w : input->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->objectName().isEmpty()) continue;
+        const QRect global(w->mapToGlobal(QPoint(0, 0)), w->size());
+        EXPECT_TRUE(free.contains(global))
+            << "page " << page << ": " << w->objectName().toStdString() << " at " << global.x() << ","
+            << global.y() << " " << global.width() << "x" << global.height();
+      }
+      input->grab().save(out + QString("/input_%1_page%2.png").arg(QString::fromStdString(name)).arg(page));
+    }
+    App().WorkSheet.Modified = false;
+  }
+}
+
+}  // namespace
+}  // namespace vetrix

@@ -130,7 +130,8 @@ struct Sheet {
     return Header() + "\n" + Stock() + Pieces(orderCode);
   }
 
-  // The worker named `name`, emptied for the next input.
+  // The worker named `name`, emptied for the next input (also when just made,
+  // so that every input starts from the same tables).
   static Sheet& Fresh(const std::string& name) {
     static std::map<std::string, std::unique_ptr<Sheet>>* sheets =
         new std::map<std::string, std::unique_ptr<Sheet>>;
@@ -149,14 +150,16 @@ struct Sheet {
     app.SheetHeader = TSheetHeader{};
     app.SheetHeader.ProductionDate = "2026-12-10";
     app.OptimiseSettings.RotationMode = 2;
-    o.NewWorkSheet();
-    for (TDataSet* t : {&m.ADOWareHouseTable, &m.ADORemainTable}) {
+    // Every row goes, so that an input of many rows never slows the next one.
+    for (TDataSet* t :
+         {&m.ADOUsePeiceTable, &m.ADOMetalTable, &m.ADOWareHouseTable, &m.ADORemainTable}) {
       t->SetFiltered(false);
-      for (t->First(); !t->IsEmpty();) {
+      while (!t->IsEmpty()) {
         t->First();
-        if (!t->Delete()) Fail("a store row of a fuzz sheet cannot be deleted");
+        if (!t->Delete()) Fail("a row of a fuzz sheet cannot be deleted");
       }
     }
+    o.NewWorkSheet();
     for (const auto& e : std::filesystem::directory_iterator(folder))
       if (e.path().filename() != "Data") std::filesystem::remove_all(e.path());
   }

@@ -9,6 +9,7 @@
 #include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "platform/Limits.h"
+#include "platform/ValueRules.h"
 #include "shapes/Brimlight_Shape.h"
 #include "shapes/ShapeBounds.h"
 
@@ -48,55 +49,41 @@ TShape_Cad::TShape_Cad(std::string_view builderClass, TShapeForm& form, TBuilder
 
 TShape_Cad::~TShape_Cad() = default;
 
-namespace {
-bool Blank(std::string_view text) {
-  return text.find_first_not_of(" \t") == std::string_view::npos;
-}
-}  // namespace
-
 void TShape_Cad::RefuseField(std::string_view name, std::string_view what) const {
   if (!fieldRefusal_.empty()) return;
   fieldRefusal_ = "“" + form_.Caption(name) + "”" + std::string(what);
 }
 
 double TShape_Cad::Float(std::string_view name) const {
-  const std::string text = form_.Text(name);
-  if (Blank(text)) return 0;
-  double v = 0;
-  if (!TryTextToFloat(text, v)) {
-    RefuseField(name, "不是有效的数值，请重新输入！");
-    return 0;
-  }
+  // A size field by the program's one rule for sizes; one whose keys take a
+  // sign by the rule for signed sizes.
   const bool sign = form_.Signed(name);
-  if (!(std::fabs(v) <= kMaxSizeMm) || (v < 0 && !sign)) {
-    RefuseField(name, "超出允许的范围（" + FloatToText(sign ? -kMaxSizeMm : 0) + " 到 " +
-                          FloatToText(kMaxSizeMm) + "），请重新输入！");
-    return 0;
+  double v = 0;
+  switch (ReadValue(sign ? TValueKind::SignedSize : TValueKind::Size, form_.Text(name), v)) {
+    case TValueFault::None: return v;
+    case TValueFault::NotNumber:
+    case TValueFault::Date:
+    case TValueFault::NotWhole: RefuseField(name, "不是有效的数值，请重新输入！"); break;
+    default:
+      RefuseField(name, "超出允许的范围（" + FloatToText(sign ? -kMaxSizeMm : 0) + " 到 " +
+                            FloatToText(kMaxSizeMm) + "），请重新输入！");
+      break;
   }
-  return TextToFloat(text);
+  return 0;
 }
 
 int TShape_Cad::Int(std::string_view name) const {
-  const std::string text = form_.Text(name);
-  if (Blank(text)) return 0;
-  int v = 0;
-  if (!TryTextToInt(text, v)) {
-    double d = 0;
-    // Digits beyond the 32-bit range are a number, only too large.
-    if (TryTextToFloat(text, d) && d == std::trunc(d))
-      v = d > 0 ? kMaxCount + 1 : -kMaxCount - 1;
-    else {
-      RefuseField(name, "不是有效的整数，请重新输入！");
-      return 0;
-    }
+  double v = 0;
+  switch (ReadValue(TValueKind::Count, form_.Text(name), v)) {
+    case TValueFault::None: return static_cast<int>(v);
+    case TValueFault::NotNumber:
+    case TValueFault::Date:
+    case TValueFault::NotWhole: RefuseField(name, "不是有效的整数，请重新输入！"); break;
+    default:
+      RefuseField(name, "超出允许的范围（0 到 " + std::to_string(kMaxCount) + "），请重新输入！");
+      break;
   }
-  const bool sign = form_.Signed(name);
-  if (v > kMaxCount || v < (sign ? -kMaxCount : 0)) {
-    RefuseField(name, std::string("超出允许的范围（") + (sign ? "-" + std::to_string(kMaxCount) : "0") +
-                          " 到 " + std::to_string(kMaxCount) + "），请重新输入！");
-    return 0;
-  }
-  return v;
+  return 0;
 }
 
 int TShape_Cad::GangCount(std::string_view name) const {

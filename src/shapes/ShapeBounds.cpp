@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/Limits.h"
+#include "platform/ValueRules.h"
 #include "shapes/Geometry.h"
 
 namespace vetrix {
@@ -80,7 +81,8 @@ std::string ShapeSize_Check(double length, double width, double glassLength, dou
   if (!(length <= kMaxShapeSizeMm) || !(width <= kMaxShapeSizeMm))
     return "异形图形超出允许的尺寸（最大 " + std::to_string(static_cast<int>(kMaxShapeSizeMm)) +
            " mm），请重新输入！";
-  if (!SizeInBounds(glassLength) || !SizeInBounds(glassWidth))
+  if (CheckValue(TValueKind::Size, glassLength) != TValueFault::None ||
+      CheckValue(TValueKind::Size, glassWidth) != TValueFault::None)
     return "玻璃尺寸超出允许的范围（最大 " + std::to_string(static_cast<int>(kMaxSizeMm)) +
            " mm），请重新输入！";
   return "";

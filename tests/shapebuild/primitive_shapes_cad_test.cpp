@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TooManySides", S::Polygon, {{"Edit9", "361"}}, {}, "", "", "", "", "",
              "正多边形的边数不能大于360，请重新输入！"},
         Case{"SidesBeyondACount", S::Polygon, {{"Edit9", "2000000000"}}, {}, "", "", "", "", "",
-             "“Edit9”超出允许的范围（-1000000 到 1000000），请重新输入！"},
+             "“Edit9”超出允许的范围（0 到 1000000），请重新输入！"},
         Case{"TwoSides", S::Polygon, {{"Edit9", "2"}}, {}, "", "", "", "", "",
              "正多边形的边数不能小于3，请重新输入！"},
         Case{"TwoSidesNoRadius", S::Polygon, {{"Edit9", "2"}, {"Edit6", "0"}}, {}, "", "", "", "", "",

@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Polygon, StraightShapeCadTest,
     ::testing::Values(
-        Case{"DefaultPentagon", S::Polygon, {}, {}, "1902.11x1809.02", "1942.11", "1849.02", "3.59",
+        Case{"DefaultPentagon", S::Polygon, {}, {}, "1902.11x1809.02", "1942.113", "1849.017", "3.59",
              "五边形", ""},
         Case{"Triangle", S::Polygon, {{"Edit9", "3"}}, {}, "1732.05x1500", "", "", "", "三边形", ""},
         Case{"Square", S::Polygon, {{"Edit9", "4"}}, {}, "1414.21x1414.21", "", "", "", "", ""},

@@ -97,6 +97,44 @@ std::vector<int> LeftOutRecords(const Node* list, Keep keep) {
   return places;
 }
 
+// Takes the order rows of the left-out shapes out of the list; their 1-based
+// places in the file.
+std::vector<int> DropShapeRows(TpeiceNode*& list, const std::vector<TShapeLeftOut>& shapes) {
+  std::vector<int> places;
+  if (shapes.empty()) return places;
+  auto leftOut = [&shapes](int id) {
+    for (const TShapeLeftOut& s : shapes)
+      if (id > 0 && s.Id == id) return true;
+    return false;
+  };
+  int place = 0;
+  for (TpeiceNode** link = &list; *link != nullptr;) {
+    ++place;
+    TpeiceNode* n = *link;
+    if (!leftOut(n->ShapeID)) {
+      link = &n->Next;
+      continue;
+    }
+    places.push_back(place);
+    *link = n->Next;
+    n->Next = nullptr;
+    FreeCustomerNodes(n->Customers);
+    FreePeiceNodes(n);
+  }
+  return places;
+}
+
+// The left-out shapes, each by the check's message, and the rows that went with them.
+std::string ShapesLeftOutText(const std::vector<TShapeLeftOut>& shapes,
+                              const std::vector<int>& rows) {
+  std::string s;
+  for (const TShapeLeftOut& l : shapes) s += (s.empty() ? "" : "\n") + l.Fault;
+  if (s.empty()) return s;
+  s = "文件中以下异形图形没有读入：\n" + s;
+  if (!rows.empty()) s += "\n" + ListsText(rows, {}, "条记录") + "随之没有读入。";
+  return s;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- writing
@@ -226,7 +264,12 @@ bool TOperater::Read(const std::string& path, TSheetHeader& header, std::string*
   // the work sheet on show is given up for it.
   std::string fault = CheckStockListBounds(stock);
   if (fault.empty()) fault = CheckPeiceListBounds(pieces);
-  if (fault.empty()) BrimlightShapes_LoadFromMemo(app_.SpecialShapes, memo, index, app_.Machine, &fault);
+  // A special shape beyond the bounds is left out alone, with the order rows
+  // that cut it: one record never costs the operator the whole work sheet.
+  std::vector<TShapeLeftOut> shapesLeftOut;
+  if (fault.empty())
+    BrimlightShapes_LoadFromMemo(app_.SpecialShapes, memo, index, app_.Machine, &fault,
+                                 &shapesLeftOut);
   if (!fault.empty()) {
     FreeStockNodes(pool, stock);
     FreePeiceNodes(pieces);
@@ -239,6 +282,11 @@ bool TOperater::Read(const std::string& path, TSheetHeader& header, std::string*
                              "条记录");
   if (!skippedOnOpen_.empty())
     skippedOnOpen_ = "文件中" + skippedOnOpen_ + "的长度、宽度或数量不正确（须大于0），没有读入！";
+  // Places are counted before the rows of left-out shapes go, as in the file.
+  const std::vector<int> shapeRows = DropShapeRows(pieces, shapesLeftOut);
+  const std::string shapesText = ShapesLeftOutText(shapesLeftOut, shapeRows);
+  if (!shapesText.empty())
+    skippedOnOpen_ += (skippedOnOpen_.empty() ? "" : "\n") + shapesText;
   FreeStockNodes(pool, StockList);
   StockList = stock;
   FreePeiceNodes(PieceList);

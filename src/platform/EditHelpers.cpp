@@ -61,6 +61,14 @@ KeyDecision EditKeyPress(NumberKind kind, std::string_view text, char key) {
   return KeyDecision::DropBeep;
 }
 
+bool EditTextTypeable(NumberKind kind, std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == kBackspaceKey ||
+        EditKeyPress(kind, text.substr(0, i), text[i]) != KeyDecision::Accept)
+      return false;
+  return true;
+}
+
 std::string EditSpinUp(std::string_view text, double step) {
   return FloatToText(TextToFloat(text) + step);
 }

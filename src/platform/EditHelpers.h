@@ -44,6 +44,10 @@ enum class NumberKind {
 // The filter of a kind of box.
 KeyDecision EditKeyPress(NumberKind kind, std::string_view text, char key);
 
+// Whether the keys of the box could have typed the text, one character after the
+// other: the rule a pasted or dropped text is held to.
+bool EditTextTypeable(NumberKind kind, std::string_view text);
+
 // Steppers: the new text of a box holding `text` after a press of up or down.
 // Unreadable text counts as 0.
 std::string EditSpinUp(std::string_view text, double step);

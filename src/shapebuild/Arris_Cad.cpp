@@ -13,7 +13,7 @@ TArris_Cad::TArris_Cad(TShapeForm& form, TBuilderEnv& env)
 
 bool TArris_Cad::ReadAndCheck(TOrderFields&) {
   if (Float("Edit6") <= 1e-4 || Float("Edit7") <= 1e-4) {
-    env_.services.MessageBox("棱形有效性检查", "对角线应大于0，请重新输入！");
+    Message("棱形有效性检查", "对角线应大于0，请重新输入！");
     return false;
   }
   return true;

@@ -2,6 +2,7 @@
 
 #include "platform/Services.h"
 #include "shapebuild/OutlineArc.h"
+#include "shapebuild/OutlineCrossing.h"
 #include "shapes/Combin_Shape.h"
 #include "shapes/OutlinePreparation.h"
 
@@ -26,6 +27,11 @@ std::unique_ptr<TBasicShape> TContour_Cad::Build() {
   int counter = 0;
   BuildContour(*outline, counter);
   if (Outline_IsEmpty(*outline) && !rules_.EmptyOutlineGoesOn) return nullptr;
+  // Sizes whose edges run into each other give no glass to cut.
+  if (ChecksCrossing() && Outline_Crosses(*outline)) {
+    Message(kTitleShapeCheck, kMsgOutlineCrossing);
+    return nullptr;
+  }
   define->Shape = std::move(outline);
   SelfDefine_Update(*define, env_.machine);
   if (define->Length > 0 && define->Width > 0) {
@@ -37,7 +43,7 @@ std::unique_ptr<TBasicShape> TContour_Cad::Build() {
   if (rules_.PlainZeroSizeMessage)
     Message(kMsgZeroSize);
   else
-    env_.services.MessageBox(kTitleShapeCheck, kMsgZeroSize);
+    Message(kTitleShapeCheck, kMsgZeroSize);
   return nullptr;
 }
 
@@ -82,7 +88,7 @@ void TContour_Cad::Report() {
 bool TArcContour_Cad::ReadAndCheck(TOrderFields&) {
   for (const TValueCheck& c : ValueChecks())
     if (c.Fails) {
-      env_.services.MessageBox("数据有效性检查", c.Text);
+      Message("数据有效性检查", c.Text);
       return false;
     }
   TBrimlight_Shape trial;
@@ -90,7 +96,7 @@ bool TArcContour_Cad::ReadAndCheck(TOrderFields&) {
   bool arcFailed = false;
   Contour(trial, counter, arcFailed);
   if (arcFailed) {
-    env_.services.MessageBox(kTitleShapeCheck, kMsgArcGrinding);
+    Message(kTitleShapeCheck, kMsgArcGrinding);
     return false;
   }
   return true;

@@ -22,6 +22,9 @@ class TContour_Cad : public TShape_Cad {
   virtual bool ReadAndCheck(TOrderFields& order) = 0;
   // Appends the shape's elements to the outline; `counter` counts them.
   virtual void BuildContour(TBrimlight_Shape& outline, int& counter) = 0;
+  // Whether an outline whose edges cross is refused (the builders of one
+  // closed shape); an outline typed element by element is taken as typed.
+  virtual bool ChecksCrossing() const { return true; }
 
   std::unique_ptr<TBasicShape> Build() final;
   void DrawShape(TBasicShape& shape) final;

@@ -11,7 +11,7 @@ TEchelon_Cad::TEchelon_Cad(TShapeForm& form, TBuilderEnv& env)
 
 std::unique_ptr<TBasicShape> TEchelon_Cad::Build() {
   const TOrderFields f = ReadOrderFields();
-  const int gang = Int("Edit21");
+  const int gang = GangCount("Edit21");
   auto e = std::make_unique<TEchelon>();
   WriteOrderFields(*e, f);
   e->TypeName = "梯形";

@@ -10,9 +10,9 @@ namespace vetrix {
 inline constexpr int kMaxGangCount = 1000;
 inline constexpr std::string_view kMsgGangCountTooLarge = "组拼数量不能大于1000，请重新输入！";
 
-// A row holds at least one copy: a count below 1 (the cleared field, or text
-// that is no number) counts as 1, so the glass and the outline always hold the
-// shape that was designed.
+// A row holds at least one copy: the builders refuse a typed count below 1
+// (TShape_Cad::GangCount names the field), and a count that reaches a row in
+// another way counts as 1, so the glass and the outline hold the shape.
 inline int Cad_GangCount(int typed) { return typed < 1 ? 1 : typed; }
 
 }  // namespace vetrix

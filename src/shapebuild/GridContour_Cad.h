@@ -33,6 +33,7 @@ class TGridContour_Cad : public TContour_Cad {
 
   bool ReadAndCheck(TOrderFields&) override { return true; }
   void BuildContour(TBrimlight_Shape& outline, int& counter) override;
+  bool ChecksCrossing() const override { return false; }
 
  private:
   std::span<const TGridReadStep> steps_;

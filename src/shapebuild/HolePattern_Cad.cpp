@@ -52,7 +52,7 @@ bool THolePattern_Cad::ReadAndCheck(TOrderFields& order) {
   // Every hole lies on the glass of the given size; one touching an edge does.
   // Compared with the size as typed, so no rounding of L + g - g refuses it.
   if (!(minX >= 0 && minY >= 0 && maxX <= length && maxY <= width)) {
-    env_.services.MessageBox(kTitleHoleOutside, kMsgHoleOutside);
+    Message(kTitleHoleOutside, kMsgHoleOutside);
     return false;
   }
   left_ = g / 2 + minX;
@@ -102,7 +102,7 @@ THole4_Position_Cad::THole4_Position_Cad(TShapeForm& form, TBuilderEnv& env)
 
 bool THole4_Position_Cad::CheckHoleFields() {
   if (Float("Edit10") < kMinRadius) {
-    env_.services.MessageBox(kTitleHoleRadius, kMsgHoleRadius);
+    Message(kTitleHoleRadius, kMsgHoleRadius);
     return false;
   }
   return true;

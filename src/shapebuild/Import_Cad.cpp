@@ -158,7 +158,7 @@ bool TImport_Cad::Design() {
   // Fields cleared to zero leave no glass to scale the preview by: the drawing
   // and its preview stay as they were.
   if (!(glassLength >= kMinGlass && glassWidth >= kMinGlass)) {
-    env_.services.MessageBox(kTitleShapeCheck, kMsgZeroSize);
+    Message(kTitleShapeCheck, kMsgZeroSize);
     return false;
   }
   d.CustomerName = form_.Text("Edit25");

@@ -19,7 +19,8 @@ TLineEq Offset_MoveEdge(const TOffsetEdge& e, double g) {
   TLineEq moved = line;
   switch (e.Move) {
     case TEdgeMove::Down:
-      Geo_OffsetLineDown(moved.A, moved.B, moved.C, line.A, line.B, line.C, g);
+      // Down by g is up by -g: a negative allowance moves this edge in as well.
+      Geo_OffsetLineUp(moved.A, moved.B, moved.C, line.A, line.B, line.C, -g);
       break;
     case TEdgeMove::Up: Geo_OffsetLineUp(moved.A, moved.B, moved.C, line.A, line.B, line.C, g); break;
     case TEdgeMove::Left:
@@ -105,8 +106,11 @@ TMovedArc Offset_MoveArc(const TOffsetArc& arc, const TArcEnd& start,
   circle.Centre = {0, arc.Centre.X, arc.Centre.Y, 0};
   circle.Radius = arc.Radius;
   circle.Diameter = 2 * arc.Radius;
-  TCircle_Record moved;
-  Geo_CopyRecordOffset(circle, arc.GlassInside, moved, g);
+  // The radius follows the allowance with its sign: a negative one shrinks an
+  // outward arc and grows a hollow, as it moves every edge in.
+  TCircle_Record moved = circle;
+  moved.Radius = arc.Radius + (arc.GlassInside ? g : -g);
+  moved.Diameter = 2 * moved.Radius;
 
   TXY a, b;
   const bool hitStart =

@@ -85,8 +85,8 @@ struct TMovedArc {
   TCircle_Arc_Record Record;
   TXY Start, End;
 };
-// The arc grown by the allowance g (its radius by |g|, outward in the glass's
-// sense), its ends on the moved edges. An end whose edge misses the circle
+// The arc grown by the allowance g (its radius by g, outward in the glass's
+// sense; a negative g moves it inward), its ends on the moved edges. An end whose edge misses the circle
 // takes its fallback point, and the radius becomes 0 (not emitted).
 TMovedArc Offset_MoveArc(const TOffsetArc& arc, const TArcEnd& start,
                                   const TArcEnd& end, double g);

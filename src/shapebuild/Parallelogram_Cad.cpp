@@ -11,7 +11,7 @@ TParallelogram_Cad::TParallelogram_Cad(TShapeForm& form, TBuilderEnv& env)
 
 std::unique_ptr<TBasicShape> TParallelogram_Cad::Build() {
   const TOrderFields f = ReadOrderFields();
-  const int gang = Int("Edit21");
+  const int gang = GangCount("Edit21");
   auto p = std::make_unique<TParallelogram>();
   WriteOrderFields(*p, f);
   p->TypeName = "平行四边形";

@@ -11,7 +11,7 @@ TPie_Cad::TPie_Cad(TShapeForm& form, TBuilderEnv& env)
 
 std::unique_ptr<TBasicShape> TPie_Cad::Build() {
   const TOrderFields f = ReadOrderFields();
-  const int gang = Int("Edit21");
+  const int gang = GangCount("Edit21");
   const double spacing = Float("Edit22");
   const double radius = Float("Edit6");
   auto p = std::make_unique<TCircle_Pie>();

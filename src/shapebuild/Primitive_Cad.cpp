@@ -2,7 +2,9 @@
 
 #include <type_traits>
 
+#include "platform/NumberText.h"
 #include "platform/Services.h"
+#include "shapes/ShapeBounds.h"
 #include "shapes/CombinToOutline.h"
 
 namespace vetrix {
@@ -31,6 +33,35 @@ void TakeMember(TCombin_Shape& c, TShapeListKind kind, std::unique_ptr<TBasicSha
 TPrimitive_Cad::TPrimitive_Cad(std::string_view builderClass, TShapeListKind list,
                                TShapeForm& form, TBuilderEnv& env, TDesignRules rules)
     : TShape_Cad(builderClass, form, env, rules), list_(list) {}
+
+bool TPrimitive_Cad::Design() {
+  if (!TShape_Cad::Design() || !held_) return false;
+  TCombin_Shape combin;
+  const int keptId = held_->Id;
+  held_->Id = 1;
+  PutMember(combin, list_, held_);
+  std::unique_ptr<TBrimlight_Shape> outline = Combin_ToBrimlightShape(combin);
+  TakeMember(combin, list_, held_);
+  Combin_ReleaseMembers(combin);
+  held_->Id = keptId;
+  if (!outline) return true;  // AddToOrder tells it
+  BrimlightShape_Normalize(*outline, env_.machine);
+  // Ganged copies may share their edges; only the bounds are judged here.
+  if (const std::string fault = BrimlightShape_CheckBounds(*outline); !fault.empty()) {
+    env_.services.MessageBox(kTitleShapeCheck, fault);
+    held_.reset();
+    form_.SetText("Label6", "0");
+    form_.SetText("Label8", "0");
+    if (info_.Area != TAreaUnit::None) form_.SetText("Label24", "0");
+    return false;
+  }
+  // One rounding for the dialog and the row: the labels show the row's sizes.
+  if (!rules_.LabelsFromPixels) {
+    form_.SetText("Label6", FloatToText(outline->MaterialLength));
+    form_.SetText("Label8", FloatToText(outline->MaterialWidth));
+  }
+  return true;
+}
 
 void TPrimitive_Cad::AddToOrder() {
   // A failed design adds nothing, not even the shape of an earlier one.

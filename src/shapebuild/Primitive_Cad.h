@@ -9,6 +9,10 @@ namespace vetrix {
 
 class TPrimitive_Cad : public TShape_Cad {
  public:
+  // The frame's Design, then the outline the order would take: an outline the
+  // work sheet could not hold refuses the design, and the glass labels show
+  // the sizes of the order row.
+  bool Design() override;
   void AddToOrder() override;
   void Report() override;
 

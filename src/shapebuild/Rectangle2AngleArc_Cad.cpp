@@ -98,7 +98,7 @@ bool TRectangle2AngleArc_Cad::Contour(TBrimlight_Shape& outline, int& counter, b
   if (Q[4].X < Q[5].X) {
     TXY meet;
     if (Arc_CirclesCrossing(centres[0], arcs[0].Radius, centres[1], arcs[1].Radius,
-                            {(P[4].X + P[5].X) / 2, W + std::fabs(g)}, meet))
+                            {(P[4].X + P[5].X) / 2, W + g}, meet))
       Q[4] = Q[5] = meet;
   }
   for (int k = 0; k < 2; ++k) Arc_SetAngles(arcs[k], centres[k], Q[from[k]], Q[to[k]], !out);

@@ -28,7 +28,7 @@ bool TRectangle4InArc_Cad::ReadAndCheck(TOrderFields& order) {
   bool arcFailed = false;
   Contour(trial, counter, arcFailed);
   if (arcFailed) {
-    env_.services.MessageBox(kTitleShapeCheck, kMsgArcGrinding);
+    Message(kTitleShapeCheck, kMsgArcGrinding);
     return false;
   }
   return true;

@@ -67,7 +67,12 @@ bool TRectangleArcAngleChord_Cad::Contour(TBrimlight_Shape& outline, int& counte
   const TXY q0 = up ? moved.End : moved.Start, q5 = up ? moved.Start : moved.End;
   // The bottom corners are quarter circles about their own centres, grown by
   // the allowance with the edges that meet them.
-  const double a = std::fabs(g), r = rc + a;
+  // A negative allowance moves them in with the edges.
+  const double a = g, r = rc + a;
+  if (r <= kGeoTolerance) {
+    arcFailed = true;
+    return false;
+  }
   auto corner = [r](TXY c, double from) {
     TCircle_Arc_Record k;
     k.Radius = r;

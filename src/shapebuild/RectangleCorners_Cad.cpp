@@ -34,11 +34,11 @@ bool TRectangleCorners_Cad::ReadContour() {
 bool TRectangleCorners_Cad::ReadAndCheck(TOrderFields&) {
   const bool fit = ReadContour();
   if (L_ <= 1e-4 || W_ <= 1e-4) {
-    env_.services.MessageBox("矩形有效性检查", "矩形边长应大于0，请重新输入！");
+    Message("矩形有效性检查", "矩形边长应大于0，请重新输入！");
     return false;
   }
   if (!fit) {
-    env_.services.MessageBox("倒角矩形有效性检查", sideMessage_);
+    Message("倒角矩形有效性检查", sideMessage_);
     return false;
   }
   return true;

@@ -39,19 +39,19 @@ bool TRectangleTriangle_Cad::ReadAndCheck(TOrderFields&) {
   const double L = Float("Edit6"), W = Float("Edit7"), a = Float("Edit8"), h = Float("Edit9");
   const char* title = "三角形有效性检查";
   if (L <= 1e-4 || W <= 1e-4) {
-    env_.services.MessageBox("矩形有效性检查", "矩形边长应大于0，请重新输入！");
+    Message("矩形有效性检查", "矩形边长应大于0，请重新输入！");
     return false;
   }
   if (h <= 1e-4) {
-    env_.services.MessageBox(title, "三角形高度应大于0，请重新输入！");
+    Message(title, "三角形高度应大于0，请重新输入！");
     return false;
   }
   if (a <= 1e-4) {
-    env_.services.MessageBox(title, "三角形垂点位置应大于0，请重新输入！");
+    Message(title, "三角形垂点位置应大于0，请重新输入！");
     return false;
   }
   if (a >= L) {
-    env_.services.MessageBox(title, "三角形垂点位置不应大于矩形长度，请重新输入！");
+    Message(title, "三角形垂点位置不应大于矩形长度，请重新输入！");
     return false;
   }
   return true;
@@ -74,19 +74,19 @@ bool TAngle90_5Side_Cad::ReadAndCheck(TOrderFields&) {
   const TPentagon p = Read();
   const char* title = "顶点有效性检查";
   if (p.B <= 1e-4) {
-    env_.services.MessageBox("底边长有效性检查", "底边长应大于0，请重新输入！");
+    Message("底边长有效性检查", "底边长应大于0，请重新输入！");
     return false;
   }
   if (p.H <= 1e-4) {
-    env_.services.MessageBox(title, "顶点高度应大于0，请重新输入！");
+    Message(title, "顶点高度应大于0，请重新输入！");
     return false;
   }
   if (p.A <= 1e-4) {
-    env_.services.MessageBox(title, "顶点垂点位置应大于0，请重新输入！");
+    Message(title, "顶点垂点位置应大于0，请重新输入！");
     return false;
   }
   if (p.A >= p.B) {
-    env_.services.MessageBox(title, "顶点垂点位置不应大于底边长度，请重新输入！");
+    Message(title, "顶点垂点位置不应大于底边长度，请重新输入！");
     return false;
   }
   return true;

@@ -1,5 +1,6 @@
 #include "shapebuild/Round_Rectangle_Cad.h"
 
+#include "platform/NumberText.h"
 #include "shapes/PolygonShapes.h"
 #include "shapes/ShapePreview.h"
 
@@ -47,8 +48,10 @@ std::unique_ptr<TBasicShape> TRound_Rectangle_Cad::Build() {
   r->CornerRadius = r->CornerLength = r->CornerWidth = radius;
   r->Scale = scale;
   RoundRectangle_Update(*r);
-  // Square corners have no radius: the field says so after Design.
+  // Square corners have no radius, and a radius beyond half the short side
+  // rounds it fully and no more: the field shows the radius that was used.
   if (square) form_.SetText("Edit8", "0");
+  if (kind == 1 && r->CornerRadius != radius) form_.SetText("Edit8", FloatToText(r->CornerRadius));
   return r;
 }
 

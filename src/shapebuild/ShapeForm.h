@@ -16,6 +16,12 @@ class TShapeForm {
   virtual std::string Text(std::string_view name) const = 0;
   // Writes the text of an edit or label.
   virtual void SetText(std::string_view name, const std::string& text) = 0;
+  // Whether a number field takes a sign by its keys (a field that does not is
+  // never read negative); true for an unknown name.
+  virtual bool Signed(std::string_view name) const { return true; }
+  // The caption that names a field to the operator (its label, radio button or
+  // group); the designer name when the form knows none.
+  virtual std::string Caption(std::string_view name) const { return std::string(name); }
   // Whether a radio button or check box is checked; false for an unknown name.
   virtual bool Checked(std::string_view name) const = 0;
   // Checks a radio button as the operator would (its group's others clear and

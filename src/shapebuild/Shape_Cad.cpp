@@ -8,7 +8,10 @@
 #include "orderdata/Shape_Operater.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
+#include "platform/Limits.h"
+#include "platform/ValueRules.h"
 #include "shapes/Brimlight_Shape.h"
+#include "shapes/ShapeBounds.h"
 
 namespace vetrix {
 
@@ -46,10 +49,65 @@ TShape_Cad::TShape_Cad(std::string_view builderClass, TShapeForm& form, TBuilder
 
 TShape_Cad::~TShape_Cad() = default;
 
-double TShape_Cad::Float(std::string_view name) const { return TextToFloat(form_.Text(name)); }
-int TShape_Cad::Int(std::string_view name) const { return TextToInt(form_.Text(name)); }
+void TShape_Cad::RefuseField(std::string_view name, std::string_view what) const {
+  if (!fieldRefusal_.empty()) return;
+  fieldRefusal_ = "“" + form_.Caption(name) + "”" + std::string(what);
+}
+
+double TShape_Cad::Float(std::string_view name) const {
+  // A size field by the program's one rule for sizes; one whose keys take a
+  // sign by the rule for signed sizes.
+  const bool sign = form_.Signed(name);
+  double v = 0;
+  switch (ReadValue(sign ? TValueKind::SignedSize : TValueKind::Size, form_.Text(name), v)) {
+    case TValueFault::None: return v;
+    case TValueFault::NotNumber:
+    case TValueFault::Date:
+    case TValueFault::NotWhole: RefuseField(name, "不是有效的数值，请重新输入！"); break;
+    default:
+      RefuseField(name, "超出允许的范围（" + FloatToText(sign ? -kMaxSizeMm : 0) + " 到 " +
+                            FloatToText(kMaxSizeMm) + "），请重新输入！");
+      break;
+  }
+  return 0;
+}
+
+int TShape_Cad::Int(std::string_view name) const {
+  double v = 0;
+  switch (ReadValue(TValueKind::Count, form_.Text(name), v)) {
+    case TValueFault::None: return static_cast<int>(v);
+    case TValueFault::NotNumber:
+    case TValueFault::Date:
+    case TValueFault::NotWhole: RefuseField(name, "不是有效的整数，请重新输入！"); break;
+    default:
+      RefuseField(name, "超出允许的范围（0 到 " + std::to_string(kMaxCount) + "），请重新输入！");
+      break;
+  }
+  return 0;
+}
+
+int TShape_Cad::GangCount(std::string_view name) const {
+  const int n = Int(name);
+  if (n < 1) RefuseField(name, "不能小于1，请重新输入！");
+  return n < 1 ? 1 : n;
+}
+
 bool TShape_Cad::Checked(std::string_view name) const { return form_.Checked(name); }
-void TShape_Cad::Message(std::string_view text) const { env_.services.MessageBox("", text); }
+
+bool TShape_Cad::TellFieldRefusal() const {
+  if (fieldRefusal_.empty()) return false;
+  if (!refusalTold_) env_.services.MessageBox(kTitleFieldCheck, fieldRefusal_);
+  refusalTold_ = true;
+  return true;
+}
+
+void TShape_Cad::Message(std::string_view text) const {
+  if (!TellFieldRefusal()) env_.services.MessageBox("", text);
+}
+
+void TShape_Cad::Message(std::string_view title, std::string_view text) const {
+  if (!TellFieldRefusal()) env_.services.MessageBox(title, text);
+}
 
 TOrderFields TShape_Cad::ReadOrderFields() const {
   TOrderFields f;
@@ -85,11 +143,24 @@ bool TShape_Cad::Design() {
   int w = box.Width, h = box.Height;
   form_.SetText("Label6", "0");
   form_.SetText("Label8", "0");
+  // The area of an earlier design does not stand beside glass sizes of 0.
+  if (info_.Area != TAreaUnit::None) form_.SetText("Label24", "0");
 
+  fieldRefusal_.clear();
+  refusalTold_ = false;
   std::unique_ptr<TBasicShape> shape = Build();
+  if (TellFieldRefusal()) return false;
   if (!shape) return false;
   if (rules_.RequirePositiveGlass && !(shape->MaterialLength > 0 && shape->MaterialWidth > 0))
     return false;
+  // A shape the order and the work sheet cannot hold is refused here, before it
+  // is shown as designed.
+  if (const std::string fault = ShapeSize_Check(shape->Length, shape->Width,
+                                                shape->MaterialLength, shape->MaterialWidth);
+      !fault.empty()) {
+    env_.services.MessageBox(kTitleShapeCheck, fault);
+    return false;
+  }
 
   double scale = shape->Scale > 0 ? shape->Scale : 1;
   const double longest = std::max(std::abs(shape->MaterialLength), std::abs(shape->MaterialWidth));
@@ -142,9 +213,15 @@ bool TShape_Cad::Design() {
 }
 
 bool TShape_Cad::ConfirmAddToOrder() {
-  // A piece ordered zero times would fill an order row that no run can use.
-  if (!held_ || held_->Count < 1) {
+  if (!held_) {
     env_.services.MessageBox(kTitleBadShape, kMsgBadShape);
+    return false;
+  }
+  // A piece ordered zero times would fill an order row that no run can use.
+  if (held_->Count < 1) {
+    env_.services.MessageBox(kTitleBadShape, "“" + form_.Caption(rules_.Names.Quantity) +
+                                                 "”应在 1 到 " + std::to_string(kMaxCount) +
+                                                 " 之间，请重新输入！");
     return false;
   }
   return env_.services.Question(kTitleAddToOrder, kMsgAddToOrder);
@@ -152,6 +229,13 @@ bool TShape_Cad::ConfirmAddToOrder() {
 
 void TShape_Cad::HandOver(std::unique_ptr<TBrimlight_Shape>& outline) {
   BrimlightShape_Normalize(*outline, env_.machine);
+  // The work sheet's reader takes back only what passes this check: an outline
+  // that would not open again never reaches the order.
+  if (const std::string fault = BrimlightShape_CheckBounds(*outline); !fault.empty()) {
+    env_.services.MessageBox(kTitleBadShape, fault);
+    outline.reset();
+    return;
+  }
   if (env_.shapeOperater) env_.shapeOperater->AddShape(outline);
 }
 

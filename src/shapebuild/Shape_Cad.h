@@ -28,6 +28,7 @@ inline constexpr std::string_view kMsgAddToOrder = "将异形加入订单,继续
 inline constexpr std::string_view kTitleAddToOrder = "异形加入订单";
 inline constexpr std::string_view kMsgBadShape = "图形不正确,请重新输入！";
 inline constexpr std::string_view kTitleBadShape = "加入异形订单";
+inline constexpr std::string_view kTitleFieldCheck = "数据有效性检查";
 
 // What a builder uses besides its dialog.
 struct TBuilderEnv {
@@ -106,12 +107,22 @@ class TShape_Cad {
   TOrderFields ReadOrderFields() const;
   // Writes the order block's values into a shape.
   static void WriteOrderFields(TBasicShape& s, const TOrderFields& f);
-  // Dialog values by designer name.
+  // Dialog values by designer name. An empty field reads 0. Text that is no
+  // number, a value beyond the bounds of a size (a count) and a negative value
+  // in a field whose keys take no sign read 0 and refuse the design: the first
+  // such field of a design is named to the operator instead of any later
+  // message of the builder.
   double Float(std::string_view name) const;
   int Int(std::string_view name) const;
   bool Checked(std::string_view name) const;
-  // A message without title.
+  // A message without title, and one with a title; a refused field is told instead.
   void Message(std::string_view text) const;
+  void Message(std::string_view title, std::string_view text) const;
+  // The copy count of a ganged row: a count below 1 refuses the field (the row
+  // would hold no shape); reads at least 1.
+  int GangCount(std::string_view name) const;
+  // Refuses a field of the design with the text after its caption.
+  void RefuseField(std::string_view name, std::string_view what) const;
   // The quantity check and the add-to-order question; true to go on.
   bool ConfirmAddToOrder();
   // Normalises the outline and hands it to the order (the pointer becomes empty).
@@ -122,6 +133,13 @@ class TShape_Cad {
   const TBuilderInfo& info_;
   TDesignRules rules_;
   std::unique_ptr<TBasicShape> held_;  // the shape of the last successful Design
+
+ private:
+  // Shows the refusal of a field if one is waiting; true when there was one.
+  bool TellFieldRefusal() const;
+
+  mutable std::string fieldRefusal_;  // the first refused field's message of this design
+  mutable bool refusalTold_ = false;
 };
 
 }  // namespace vetrix

@@ -1,6 +1,7 @@
 #include "shapebuild/Triangle_Cad.h"
 
 #include <cmath>
+#include <string>
 
 #include "shapes/Geometry.h"
 #include "shapebuild/Ganging.h"
@@ -106,7 +107,7 @@ bool Ttriangle_Cad::SolveTriangle(double& base, double& height) {
 
 std::unique_ptr<TBasicShape> Ttriangle_Cad::Build() {
   const TOrderFields f = ReadOrderFields();
-  const int gang = Int("Edit21");
+  const int gang = GangCount("Edit21");
   auto t = std::make_unique<Ttriangle>();
   WriteOrderFields(*t, f);
   t->TypeName = "三角形";
@@ -158,6 +159,8 @@ std::unique_ptr<TBasicShape> Ttriangle_Cad::Build() {
   }
 
   Triangle_Solve(*t);
+  // Right triangles pair up to a rectangle: the field shows the two copies cut.
+  if (t->JoinCount != gang) form_.SetText("Edit21", std::to_string(t->JoinCount));
   if (!(t->Length > 0 && t->Width > 0)) {
     Message(kMsgZeroSize);
     return nullptr;

@@ -163,6 +163,7 @@ void TShapeDialog::BuildForm() {
     QLineEdit* edit = Edit(f.Edit);
     if (!edit) continue;
     InstallNumberFilter(edit, f.Kind.Filter, context_.services);
+    fieldKinds_.insert(edit->objectName(), f.Kind.Filter);
     if (auto* spin = qobject_cast<TSpinButton*>(Control(f.Spin))) {
       const TFieldKind kind = f.Kind;
       connect(spin, &TSpinButton::upClick, this, [this, edit, kind] { Step(edit, kind, true); });
@@ -203,6 +204,10 @@ void TShapeDialog::FinishCreate() {
     ScaleOrderControls();
     ScaleShapeControls();
   }
+  // The window grows with its controls: shown in its normal size it holds
+  // all of them, as maximised.
+  if (context_.screen.Scaled())
+    resize(ScalePixel(800, context_.screen.ScaleX()), ScalePixel(600, context_.screen.ScaleY()));
   if (spec_.KeepBuilder) builder_ = CreateBuilder(*this, *env_);
 }
 
@@ -446,6 +451,77 @@ bool TShapeDialog::Checked(std::string_view name) const {
   auto* b = qobject_cast<QAbstractButton*>(
       Control(QString::fromUtf8(name.data(), static_cast<int>(name.size()))));
   return b && b->isChecked();
+}
+
+bool TShapeDialog::Signed(std::string_view name) const {
+  const auto it = fieldKinds_.find(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+  if (it == fieldKinds_.end()) return true;
+  return *it != NumberKind::Integer && *it != NumberKind::Decimal;
+}
+
+std::string TShapeDialog::Caption(std::string_view name) const {
+  QWidget* edit = Control(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+  if (!edit) return std::string(name);
+  // The caption stands left of the field on its line (a label, radio button or
+  // check box), else above it; a field alone in its group takes the group's title.
+  auto textOf = [](QWidget* w) -> QString {
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->pixmap().isNull() ? l->text() : QString();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    return {};
+  };
+  auto isCaption = [&](QWidget* w) {
+    const QString t = textOf(w).trimmed();
+    if (t.isEmpty() || w == edit) return false;
+    double v = 0;
+    return !TryTextToFloat(t.toStdString(), v);  // the value labels show numbers
+  };
+  auto box = [this](QWidget* w) { return QRect(w->mapTo(this, QPoint(0, 0)), w->size()); };
+  const QRect e = box(edit);
+  QWidget* best = nullptr;
+  int bestGap = 1 << 30;
+  const QList<QWidget*> all = findChildren<QWidget*>();
+  for (QWidget* w : all) {
+    if (!isCaption(w) || qobject_cast<QPushButton*>(w) || !w->isVisibleTo(this)) continue;
+    const QRect r = box(w);
+    const int mid = r.center().y();
+    if (mid >= e.top() && mid <= e.bottom() && r.right() < e.left()) {
+      const int gap = e.left() - r.right();
+      if (gap < bestGap) best = w, bestGap = gap;
+    }
+  }
+  if (!best)
+    for (QWidget* w : all) {
+      if (!isCaption(w) || qobject_cast<QPushButton*>(w) || !w->isVisibleTo(this)) continue;
+      const QRect r = box(w);
+      if (r.bottom() <= e.top() && r.right() >= e.left() && r.left() <= e.right()) {
+        const int gap = e.top() - r.bottom();
+        if (gap < bestGap) best = w, bestGap = gap;
+      }
+    }
+  if (best) {
+    auto bare = [&](QWidget* w) {
+      QString t = textOf(w).trimmed();
+      while (t.endsWith(QLatin1Char(':')) || t.endsWith(QChar(0xFF1A))) t.chop(1);
+      return t;
+    };
+    auto squeezed = [](QString t) { return t.remove(QLatin1Char(' ')); };
+    QString t = bare(best);
+    // A caption in a group that one of the order block repeats ("数量" of a
+    // gang beside "数   量") is told with the title of its group.
+    auto* group = qobject_cast<QGroupBox*>(best->parentWidget());
+    if (group && !group->title().isEmpty())
+      for (QWidget* w : all)
+        if (w != best && w->parentWidget() == this && isCaption(w) &&
+            squeezed(bare(w)) == squeezed(t)) {
+          t = group->title() + t;
+          break;
+        }
+    // Blanks only space a caption out on the form.
+    return squeezed(t).toStdString();
+  }
+  if (auto* g = qobject_cast<QGroupBox*>(edit->parentWidget()); g && !g->title().isEmpty())
+    return g->title().toStdString();
+  return std::string(name);
 }
 
 void TShapeDialog::CheckRadio(std::string_view name) {

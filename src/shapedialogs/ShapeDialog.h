@@ -194,6 +194,8 @@ class TShapeDialog : public QDialog, public TShapeForm {
   std::string Text(std::string_view name) const override;
   void SetText(std::string_view name, const std::string& text) override;
   bool Checked(std::string_view name) const override;
+  bool Signed(std::string_view name) const override;
+  std::string Caption(std::string_view name) const override;
   void CheckRadio(std::string_view name) override;
   // The platform's CheckRadio, which the member above would hide.
   static void CheckRadio(QRadioButton* button) { vetrix::CheckRadio(button); }
@@ -253,6 +255,7 @@ class TShapeDialog : public QDialog, public TShapeForm {
   void Step(QLineEdit* edit, const TFieldKind& kind, bool up);
 
   QHash<QString, QWidget*> controls_;
+  QHash<QString, NumberKind> fieldKinds_;  // the key filter of every number field
   std::vector<QWidget*> orderControls_;  // in table order
   std::vector<QWidget*> shapeControls_;
   TImageCanvas canvas_;

@@ -99,6 +99,14 @@ void TShapeGrid::InitGridHeaders(double scaleX) {
   for (int c = 1; c < columnCount(); ++c)
     setColumnWidth(c, kind_.KeepWidthFrom && c >= kind_.KeepWidthFrom ? kind_.KeepWidth
                                                                       : px(kind_.WidthFactor));
+  // A column of fixed width is never narrower than its header: a scaled font
+  // would cut "旋转角" down to its first character.
+  for (int c = kind_.KeepWidthFrom; c > 0 && c < columnCount(); ++c) {
+    const QTableWidgetItem* head = item(0, c);
+    if (!head) continue;
+    const int need = fontMetrics().horizontalAdvance(head->text().trimmed()) + 8;
+    if (columnWidth(c) < need) setColumnWidth(c, need);
+  }
 }
 
 std::string TShapeGrid::Cell(int col, int row) const {

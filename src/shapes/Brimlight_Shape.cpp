@@ -1,5 +1,6 @@
 #include "shapes/Brimlight_Shape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -16,10 +17,6 @@ namespace vetrix {
 namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kInf = std::numeric_limits<double>::infinity();
-// The arc extent walks its angle in steps of this many degrees.
-constexpr double kArcExtentStepDeg = 0.017453292519943295;
-// The ellipse extent walks its parameter in steps of one degree, in radians.
-constexpr double kEllipseExtentStepRad = 0.017453292519943295;
 // Partial ellipses are drawn in a thousand steps per turn.
 constexpr double kEllipseDrawStepRad = 0.006283185307179587;
 
@@ -227,18 +224,11 @@ void BrimlightShape_Extents(TBrimlight_Shape& s, const TMachineSettings& machine
     x.Add(l.StartPoint.X, l.StartPoint.Y);
     x.Add(l.EndPoint.X, l.EndPoint.Y);
   }
-  for (const auto& a : s.Arcs) {
-    auto at = [&](double deg) {
-      double t = DegToRad(deg);
-      x.Add(a.Centre.X + a.Radius * std::cos(t), a.Centre.Y + a.Radius * std::sin(t));
-    };
-    for (long k = 0;; ++k) {
-      double deg = a.StartDeg + static_cast<double>(k) * kArcExtentStepDeg;
-      if (!(deg <= a.EndDeg)) break;
-      at(deg);
-    }
-    at(a.EndDeg);
-  }
+  // Arcs and ellipses by their turning points, exactly: a sampled walk misses
+  // the top of a shallow arc of large radius by hundredths of a millimetre.
+  for (const auto& a : s.Arcs)
+    Geo_ArcExtent(a.Centre.X, a.Centre.Y, a.Radius, std::min(a.StartDeg, a.EndDeg),
+                  std::max(a.StartDeg, a.EndDeg), x.MinX, x.MaxX, x.MinY, x.MaxY);
   for (const auto& p : s.Polylines)
     for (const auto& v : p.Vertices) x.Add(v.X, v.Y);
   for (const auto& sp : s.Splines)
@@ -252,15 +242,9 @@ void BrimlightShape_Extents(TBrimlight_Shape& s, const TMachineSettings& machine
       x.Add(e.Centre.X, e.Centre.Y - e.MinorAxis / 2);
       continue;
     }
-    double px = 0, py = 0;
-    for (long k = 0;; ++k) {
-      double t = e.StartRad + static_cast<double>(k) * kEllipseExtentStepRad;
-      if (!(t <= e.EndRad)) break;
-      EllipseLocalPoint(e, t, px, py);
-      x.Add(px, py);
-    }
-    EllipseLocalPoint(e, e.EndRad, px, py);
-    x.Add(px, py);
+    Geo_EllipseArcExtent(e.Centre.X, e.Centre.Y, e.MajorAxis / 2, e.MinorAxis / 2, e.RotationRad,
+                         std::min(e.StartRad, e.EndRad), std::max(e.StartRad, e.EndRad), x.MinX,
+                         x.MaxX, x.MinY, x.MaxY);
   }
   s.MinX = x.MinX;
   s.MaxX = x.MaxX;

@@ -164,10 +164,11 @@ void ConvertRoundRectangle(TMemberEntities& m, TRound_Rectangle& shape) {
     RoundRectangle_JointPoint(r, k);
     j[k] = {r.JointX, r.JointY};
   }
-  m.Line(j[1].X, j[1].Y, j[2].X, j[2].Y);
-  m.Line(j[3].X, j[3].Y, j[4].X, j[4].Y);
-  m.Line(j[5].X, j[5].Y, j[6].X, j[6].Y);
-  m.Line(j[7].X, j[7].Y, j[8].X, j[8].Y);
+  // A radius of half the short side leaves those sides without length: they
+  // are no elements to cut.
+  for (int k = 1; k <= 7; k += 2)
+    if (std::hypot(j[k + 1].X - j[k].X, j[k + 1].Y - j[k].Y) > kGeoTolerance)
+      m.Line(j[k].X, j[k].Y, j[k + 1].X, j[k + 1].Y);
   const TXY centres[4] = {{j[2].X, j[3].Y}, {j[5].X, j[4].Y}, {j[6].X, j[7].Y}, {j[1].X, j[8].Y}};
   const double ranges[4][2] = {{-90, 0}, {0, 90}, {90, 180}, {180, 270}};
   for (int k = 0; k < 4; ++k) {

@@ -68,18 +68,12 @@ void EllipseArc_Sample(int machineType, TPoint_Array_Record& points, double majo
 
 void Ellipse_RotatedExtent(double& width, double& height, double major, double minor,
                            double rotation) {
-  double maxX = 0, maxY = 0;
-  double minX = std::fabs(10 * major), minY = std::fabs(10 * major);
-  for (int t = 0; t <= 360; ++t) {
-    double x = 0, y = 0;
-    Ellipse_PointAtAngle(x, y, major, minor, rotation, t);
-    maxX = std::fmax(maxX, x);
-    maxY = std::fmax(maxY, y);
-    minX = std::fmin(minX, x);
-    minY = std::fmin(minY, y);
-  }
-  width = std::fabs(maxX - minX);
-  height = std::fabs(maxY - minY);
+  // The turned ellipse reaches a cos t cos r - b sin t sin r at most
+  // sqrt(a^2 cos^2 r + b^2 sin^2 r) from its centre, and likewise in y.
+  const double a = major / 2, b = minor / 2, r = DegToRad(rotation);
+  const double c = std::cos(r), s = std::sin(r);
+  width = 2 * std::sqrt(a * a * c * c + b * b * s * s);
+  height = 2 * std::sqrt(a * a * s * s + b * b * c * c);
 }
 
 void Ellipse_ArcApproximation(std::array<TXY, 8>& out, double d1, double d2) {

@@ -19,7 +19,7 @@ void EllipseArc_Setup(TEllipse_Record& e);
 void EllipseArc_Sample(int machineType, TPoint_Array_Record& points, double major, double minor,
                        double centreX, double centreY, double rotation, double startAngle,
                        double endAngle);
-// Width and height of the whole rotated ellipse, sampled at every degree.
+// Width and height of the whole rotated ellipse (rotation in degrees), exactly.
 void Ellipse_RotatedExtent(double& width, double& height, double major, double minor,
                            double rotation);
 // Four-centre approximation of an axis-aligned ellipse centred at the origin

@@ -1,5 +1,6 @@
 #include "shapes/Geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -297,6 +298,53 @@ void Geo_RecordListExtent(const TCircle_Record* circles, int highIndex, double& 
     minY = std::fmin(minY, c.Centre.Y - c.Radius);
     maxY = std::fmax(maxY, c.Centre.Y + c.Radius);
   }
+}
+
+namespace {
+// Whether the angle t (any turn) lies on the sweep [from, to] (to >= from).
+bool OnSweep(double t, double from, double to, double turn) {
+  if (to - from >= turn) return true;
+  double k = std::fmod(t - from, turn);
+  if (k < 0) k += turn;
+  return k <= to - from;
+}
+void Grow(double x, double y, double& minX, double& maxX, double& minY, double& maxY) {
+  minX = std::min(minX, x);
+  maxX = std::max(maxX, x);
+  minY = std::min(minY, y);
+  maxY = std::max(maxY, y);
+}
+}  // namespace
+
+void Geo_ArcExtent(double cx, double cy, double r, double startDeg, double endDeg, double& minX,
+                   double& maxX, double& minY, double& maxY) {
+  auto at = [&](double deg) {
+    const double t = DegToRad(deg);
+    Grow(cx + r * std::cos(t), cy + r * std::sin(t), minX, maxX, minY, maxY);
+  };
+  at(startDeg);
+  at(endDeg);
+  // The axis points exactly: cos and sin of the quarter turns are 0 and 1.
+  const double axis[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+  for (int k = 0; k < 4; ++k)
+    if (OnSweep(90.0 * k, startDeg, endDeg, 360))
+      Grow(cx + r * axis[k][0], cy + r * axis[k][1], minX, maxX, minY, maxY);
+}
+
+void Geo_EllipseArcExtent(double cx, double cy, double a, double b, double rotRad,
+                          double startRad, double endRad, double& minX, double& maxX,
+                          double& minY, double& maxY) {
+  const double c = std::cos(rotRad), s = std::sin(rotRad);
+  auto at = [&](double t) {
+    const double u = a * std::cos(t), v = b * std::sin(t);
+    Grow(cx + u * c - v * s, cy + u * s + v * c, minX, maxX, minY, maxY);
+  };
+  at(startRad);
+  at(endRad);
+  // dx/dt = 0 and dy/dt = 0, each twice a turn.
+  const double tx = std::atan2(-b * s, a * c), ty = std::atan2(b * c, a * s);
+  for (double t : {tx, tx + kPi, ty, ty + kPi})
+    if (OnSweep(t, startRad, endRad, 2 * kPi)) at(t);
 }
 
 void Geo_CopyRecordOffset(const TCircle_Record& source, bool grow, TCircle_Record& target,

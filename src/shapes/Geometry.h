@@ -56,6 +56,19 @@ int Geo_LineCircleIntersection(const TCircle_Record& circle, double& x1, double&
 // Extent of the circle entities 0 .. highIndex.
 void Geo_RecordListExtent(const TCircle_Record* circles, int highIndex, double& minX,
                           double& maxX, double& maxY, double& minY);
+// The extent of the arc of radius r about (cx, cy) running counter-clockwise
+// from startDeg to endDeg (endDeg >= startDeg; a sweep of a turn or more is the
+// whole circle): its two ends and every axis point it passes, so the box is
+// exact however large the radius. Grows [minX, maxX] x [minY, maxY].
+void Geo_ArcExtent(double cx, double cy, double r, double startDeg, double endDeg, double& minX,
+                   double& maxX, double& minY, double& maxY);
+// The extent of the ellipse arc x(t) = cx + a cos t cos rot - b sin t sin rot,
+// y(t) = cy + a cos t sin rot + b sin t cos rot for t from startRad to endRad
+// (endRad >= startRad; a sweep of a turn or more is the whole ellipse): its ends
+// and the parameters where x or y turns, in closed form. Grows the box.
+void Geo_EllipseArcExtent(double cx, double cy, double a, double b, double rotRad,
+                          double startRad, double endRad, double& minX, double& maxX,
+                          double& minY, double& maxY);
 // Copy of a circle entity with its radius grown (or shrunk) by |d|.
 void Geo_CopyRecordOffset(const TCircle_Record& source, bool grow, TCircle_Record& target,
                           double d);

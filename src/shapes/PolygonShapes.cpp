@@ -82,14 +82,17 @@ void Triangle_Solve(Ttriangle& t) {
       break;
   }
   TriangleAngles(t);
-  // A right angle goes to the apex.
-  if (std::fabs(t.AngleA - kPi / 2) < 1e-4) {
-    std::swap(t.SideA, t.SideC);
+  // A right angle goes to the left end of the base: the triangle stands on one
+  // leg with the other upright, as the operator sees it; two such copies, the
+  // second turned, close to a rectangle, so a row of them holds two at most.
+  if (std::fabs(t.AngleC - kPi / 2) < 1e-4) {
+    std::swap(t.SideA, t.SideC);  // at the apex: the legs become base and left side
     TriangleAngles(t);
-  } else if (std::fabs(t.AngleC - kPi / 2) < 1e-4) {
-    std::swap(t.SideB, t.SideC);
+  } else if (std::fabs(t.AngleB - kPi / 2) < 1e-4) {
+    std::swap(t.SideB, t.SideC);  // at the right end: the sides change ends
     TriangleAngles(t);
   }
+  if (std::fabs(t.AngleA - kPi / 2) < 1e-4 && t.JoinCount > 2) t.JoinCount = 2;
   double sA = std::sin(t.AngleA), cA = std::cos(t.AngleA);
   double sB = std::sin(t.AngleB), cB = std::cos(t.AngleB);
   t.Height = sA * t.SideB;

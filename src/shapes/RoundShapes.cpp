@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
 
@@ -9,6 +10,10 @@
 #include "shapes/Geometry.h"
 
 namespace vetrix {
+
+namespace {
+constexpr double kInf = std::numeric_limits<double>::infinity();
+}  // namespace
 
 namespace {
 constexpr double kPi = std::numbers::pi;
@@ -203,17 +208,15 @@ void Pie_Solve(TCircle_Pie& p) {
     double ax = std::cos(m) * p.RingRadius, ay = std::sin(m) * p.RingRadius;
     if (firstApex || ax < minApexX) minApexX = ax;
     firstApex = false;
-    double a0 = k * th + p.PieStart;
-    for (long j = 0;; ++j) {
-      double a = a0 + static_cast<double>(j) * (kPi / 180);
-      if (a > a0 + th) break;
-      double x = std::cos(a) * R + ax, y = std::sin(a) * R + ay;
-      if (first || x < minX) minX = x;
-      if (first || x > maxX) maxX = x;
-      if (first || y < minY) minY = y;
-      if (first || y > maxY) maxY = y;
-      first = false;
-    }
+    // The copy's arc, exactly (its ends and the axis points it passes).
+    const double a0 = k * th + p.PieStart;
+    double x0 = kInf, x1 = -kInf, y0 = kInf, y1 = -kInf;
+    Geo_ArcExtent(ax, ay, R, RadToDeg(a0), RadToDeg(a0 + th), x0, x1, y0, y1);
+    if (first || x0 < minX) minX = x0;
+    if (first || x1 > maxX) maxX = x1;
+    if (first || y0 < minY) minY = y0;
+    if (first || y1 > maxY) maxY = y1;
+    first = false;
   }
   p.Length = maxX - minX;
   p.Width = maxY - minY;

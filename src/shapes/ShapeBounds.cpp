@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "platform/Limits.h"
+#include "platform/ValueRules.h"
+#include "shapes/Geometry.h"
 
 namespace vetrix {
 
@@ -37,25 +39,19 @@ class TBounds {
     Point(x - r, y - r);
     Point(x + r, y + r);
   }
-  // An arc by what it draws: its ends and the points where it crosses the axes'
-  // directions, not its whole circle (a slightly bowed edge has a radius of many
-  // metres). Angles in degrees, counter-clockwise from start to end.
+  // An arc counts with its own extent, not its circle's: a shallow arc of a
+  // long segment has a radius far beyond any glass and still fits on one.
   void Arc(double x, double y, double r, double startDeg, double endDeg) {
-    if (!(r >= 0 && r <= kMaxArcRadiusMm) || !std::isfinite(startDeg) || !std::isfinite(endDeg))
+    if (!(r >= 0 && r <= kMaxArcRadiusMm) || !std::isfinite(x) || !std::isfinite(y) ||
+        !(std::fabs(startDeg) <= kMaxAngleDeg) || !(std::fabs(endDeg) <= kMaxAngleDeg))
       ok_ = false;
     if (!ok_) return;
-    if (endDeg - startDeg >= 360) {
-      Point(x - r, y - r);
-      Point(x + r, y + r);
-      return;
-    }
-    auto at = [&](double deg) {
-      const double t = deg * 3.14159265358979323846 / 180;
-      Point(x + r * std::cos(t), y + r * std::sin(t));
-    };
-    at(startDeg);
-    at(endDeg);
-    for (double q = std::ceil(startDeg / 90) * 90; q < endDeg; q += 90) at(q);
+    if (startDeg > endDeg) std::swap(startDeg, endDeg);
+    const double inf = std::numeric_limits<double>::infinity();
+    double x0 = inf, x1 = -inf, y0 = inf, y1 = -inf;
+    Geo_ArcExtent(x, y, r, startDeg, endDeg, x0, x1, y0, y1);
+    Point(x0, y0);
+    Point(x1, y1);
   }
   void Angles(std::initializer_list<double> v, double limit) {
     for (double a : v)
@@ -80,6 +76,17 @@ std::string NameOf(const TBrimlight_Shape& s) {
 }
 
 }  // namespace
+
+std::string ShapeSize_Check(double length, double width, double glassLength, double glassWidth) {
+  if (!(length <= kMaxShapeSizeMm) || !(width <= kMaxShapeSizeMm))
+    return "异形图形超出允许的尺寸（最大 " + std::to_string(static_cast<int>(kMaxShapeSizeMm)) +
+           " mm），请重新输入！";
+  if (CheckValue(TValueKind::Size, glassLength) != TValueFault::None ||
+      CheckValue(TValueKind::Size, glassWidth) != TValueFault::None)
+    return "玻璃尺寸超出允许的范围（最大 " + std::to_string(static_cast<int>(kMaxSizeMm)) +
+           " mm），请重新输入！";
+  return "";
+}
 
 std::string BrimlightShape_CheckBounds(const TBrimlight_Shape& s) {
   const size_t entities = s.Circles.size() + s.Lines.size() + s.Arcs.size() + s.Splines.size() +
@@ -113,9 +120,10 @@ std::string BrimlightShape_CheckBounds(const TBrimlight_Shape& s) {
     b.Angles({e.StartRad, e.EndRad, e.RotationRad}, kMaxAngleRad);
     if (!(e.AxisRatio >= 0 && e.AxisRatio <= 1e6)) b.Angles({HUGE_VAL}, 0);
   }
-  const bool edgesOk = SizeInBounds(s.Grinding) && SizeInBounds(s.BreakLeft) &&
-                       SizeInBounds(s.BreakRight) && SizeInBounds(s.BreakBottom) &&
-                       SizeInBounds(s.BreakTop);
+  // Edges and grinding below zero are stored as none (the reader takes them as 0).
+  auto edgeOk = [](double v) { return v < 0 || SizeInBounds(v); };
+  const bool edgesOk = edgeOk(s.Grinding) && edgeOk(s.BreakLeft) && edgeOk(s.BreakRight) &&
+                       edgeOk(s.BreakBottom) && edgeOk(s.BreakTop);
   if (!b.Ok() || !edgesOk)
     return "异形图形超出允许的尺寸（最大 " + std::to_string(static_cast<int>(kMaxShapeSizeMm)) +
            " mm）或含有无效的数值：" + NameOf(s);

@@ -8,6 +8,11 @@
 
 namespace vetrix {
 
+// "" when a designed shape of extent length x width on a glass of
+// glassLength x glassWidth fits the bounds of a special shape and of an order
+// row, otherwise the message that refuses it.
+std::string ShapeSize_Check(double length, double width, double glassLength, double glassWidth);
+
 // "" when the shape is within bounds, otherwise the message that refuses it.
 std::string BrimlightShape_CheckBounds(const TBrimlight_Shape& s);
 

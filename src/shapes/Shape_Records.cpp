@@ -271,7 +271,8 @@ void BrimlightShape_LoadEntities(TBrimlight_Shape& s, const TSaveMemo& memo, int
 }
 
 bool BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo, int& position,
-                                  const TMachineSettings& machine, std::string* error) {
+                                  const TMachineSettings& machine, std::string* error,
+                                  std::vector<TShapeLeftOut>* leftOut) {
   TSpecialShapes loaded;
   while (HasNextLine(memo, position)) {
     if (NextMemoLine(memo, position) != kShapeMarker) break;
@@ -291,6 +292,10 @@ bool BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo,
     std::string fault = BrimlightShape_CheckBounds(*s);
     if (fault.empty() && !CountInBounds(s->Quantity))
       fault = "异形图形的数量超出范围（0 到 " + std::to_string(kMaxCount) + "）：" + s->KindName;
+    if (!fault.empty() && leftOut) {
+      leftOut->push_back({s->Id, fault});
+      continue;
+    }
     if (!fault.empty()) {
       if (error) *error = fault;
       BrimlightShapes_FreeAll(loaded);

@@ -4,6 +4,7 @@
 // entities as "*"-separated lines ("*CIRCLE*", "*LINE*", "*CIRCLEARC*",
 // "*SPLINE*" with its "*SPLINEDATA*" lines, "*ELLIPSE*").
 #include <string>
+#include <vector>
 
 #include "platform/SaveMemo.h"
 #include "shapes/MachineSettings.h"
@@ -19,10 +20,16 @@ void BrimlightShape_SaveEntities(const TBrimlight_Shape& s, TSaveMemo& memo);
 // Replaces the shapes with those read from the lines after `position` (the line in
 // front of the section); leaves `position` on the line that ended the section.
 // Every loaded shape is normalised. A shape beyond the bounds of
-// BrimlightShape_CheckBounds refuses the whole section: false with the message,
-// and `shapes` stays as it was.
+// BrimlightShape_CheckBounds refuses the whole section (false with the message,
+// and `shapes` stays as it was), unless `leftOut` is given: then that shape alone
+// is left out and named there, and the others are read.
+struct TShapeLeftOut {
+  int Id = 0;         // the shape's id in the file
+  std::string Fault;  // the check's message, naming the shape
+};
 bool BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo, int& position,
-                                  const TMachineSettings& machine, std::string* error = nullptr);
+                                  const TMachineSettings& machine, std::string* error = nullptr,
+                                  std::vector<TShapeLeftOut>* leftOut = nullptr);
 // Reads entity blocks into the shape; leaves `position` on the line that ended them
 // (normally the shape's "#######"). The entities get new ids in file order.
 void BrimlightShape_LoadEntities(TBrimlight_Shape& s, const TSaveMemo& memo, int& position);

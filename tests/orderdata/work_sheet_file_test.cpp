@@ -396,7 +396,6 @@ TEST(WorkSheetFile, ValuesBeyondTheBoundsRefuseTheFileAndKeepTheSheet) {
       {"a sheet of 1e300", field(stock, 11, "1e300"), "文件中原材料的第 1 条记录超出范围（长度 "},
       {"2147483647 pieces", field(piece, 12, "2147483647"), "文件中材料的第 1 条记录超出范围（数量 2147483647"},
       {"a piece numbered -7", field(piece, 2, "-7"), "文件中材料的第 1 条记录超出范围（编号 -7"},
-      {"a curve 2 km long", spline, "异形图形超出允许的尺寸（最大 20000 mm）"},
       {"a trim of -500", field(stock, 19, "-500"), ""},
       {"a break-apart edge of -5", field(piece, 32, "-5"), ""},
   };
@@ -417,7 +416,7 @@ TEST(WorkSheetFile, ValuesBeyondTheBoundsRefuseTheFileAndKeepTheSheet) {
     if (*c.message == 0) {
       ASSERT_TRUE(opened) << c.what << ": " << error;
       ASSERT_NE(t.o.StockList, nullptr);
-      EXPECT_EQ(t.o.StockList->Tx1, n == 6 ? 0 : 10) << c.what;
+      EXPECT_EQ(t.o.StockList->Tx1, std::string(c.what) == "a trim of -500" ? 0 : 10) << c.what;
       ASSERT_NE(t.o.PieceList, nullptr);
       EXPECT_EQ(t.o.PieceList->BX1, 0) << c.what;
       continue;
@@ -429,6 +428,20 @@ TEST(WorkSheetFile, ValuesBeyondTheBoundsRefuseTheFileAndKeepTheSheet) {
     ASSERT_EQ(t.app.SpecialShapes.size(), 1u) << c.what;
     EXPECT_EQ(t.app.SpecialShapes[0]->KindName, "留") << c.what;
   }
+  // A special shape beyond the bounds (a curve 2 km long) is left out alone,
+  // named with the order row that cuts it; the rest of the sheet opens.
+  Sheet t(tmp / "curve");
+  ASSERT_TRUE(t.ok);
+  const auto path = tmp / "curve.wst";
+  WriteBytes(path, spline);
+  error.clear();
+  ASSERT_TRUE(t.o.OpenWorkSheet(path.string(), &error)) << error;
+  EXPECT_EQ(t.Pieces(), "1:1200x800x12华东门窗 2:1500.25x600x4李先生 ");
+  EXPECT_TRUE(t.app.SpecialShapes.empty());
+  const std::string said = t.services.LastMessage();
+  EXPECT_NE(said.find("异形图形超出允许的尺寸（最大 20000 mm）或含有无效的数值：圆"), std::string::npos)
+      << said;
+  EXPECT_NE(said.find("订单材料第 3 条记录"), std::string::npos) << said;
 }
 
 // Rows the operator began but did not complete are named before a save (which

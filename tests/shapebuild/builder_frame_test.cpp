@@ -68,14 +68,22 @@ TEST_F(CircleOrderTest, AFailedDesignKeepsTheOldShapeButAddsNothing) {
 }
 
 TEST_F(CircleOrderTest, AQuantityBelowOneIsRefused) {
-  for (const char* quantity : {"0", "", "x"}) {
+  // The quantity is named: an empty or zero one cannot be ordered, text is no number.
+  const struct {
+    const char* quantity;
+    const char* title;
+    const char* text;
+  } cases[] = {{"0", "加入异形订单", "“Edit7”应在 1 到 1000000 之间，请重新输入！"},
+               {"", "加入异形订单", "“Edit7”应在 1 到 1000000 之间，请重新输入！"},
+               {"x", "数据有效性检查", "“Edit7”不是有效的整数，请重新输入！"}};
+  for (const auto& c : cases) {
     services.Clear();
-    form.texts["Edit7"] = quantity;
+    form.texts["Edit7"] = c.quantity;
     cad.AddToOrder();
-    ASSERT_EQ(services.records.size(), 1u) << quantity;
+    ASSERT_EQ(services.records.size(), 1u) << c.quantity;
     EXPECT_EQ(services.records[0].kind, "message");
-    EXPECT_EQ(services.records[0].title, "加入异形订单");
-    EXPECT_EQ(services.records[0].text, "图形不正确,请重新输入！");
+    EXPECT_EQ(services.records[0].title, c.title);
+    EXPECT_EQ(services.records[0].text, c.text);
   }
   EXPECT_TRUE(app.SpecialShapes.empty());
   EXPECT_EQ(ShapeRows(), "");
@@ -95,7 +103,7 @@ class TTestRectangle_Cad : public TContour_Cad {
     return true;
   }
   void BuildContour(TBrimlight_Shape& o, int& counter) override {
-    if (form_.Text("Edit6") == "empty") return;
+    if (form_.Text("Edit9") == "empty") return;  // a contour of no elements
     const double x[] = {0, length_, length_, 0}, y[] = {0, 0, width_, width_};
     for (int i = 0; i < 4; ++i) {
       TLine_Record l;
@@ -140,10 +148,11 @@ TEST_F(BuilderFixture, ContourOutlineIsPreviewedAndHandedOverOnce) {
 }
 
 TEST_F(BuilderFixture, ContourWithoutElementsIsSilentAndFlatOneGetsTheSizeMessage) {
-  form.Set({{"Edit13", "1"}, {"Edit6", "empty"}, {"Edit7", "500"}});
+  form.Set({{"Edit13", "1"}, {"Edit6", "1000"}, {"Edit7", "500"}, {"Edit9", "empty"}});
   TTestRectangle_Cad cad(form, env);
   EXPECT_FALSE(cad.Design());
   EXPECT_TRUE(services.records.empty());
+  form.texts.erase("Edit9");
   form.Set({{"Edit6", "1000"}, {"Edit7", "0"}});
   EXPECT_FALSE(cad.Design());
   ASSERT_EQ(services.Messages().size(), 1u);

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         CircleCase{"GrindingSignDropped", "radius", {{"Edit9", "500"}, {"Edit8", "-2"}}, "1044",
                    "1044", "1.09", "", ""},
         CircleCase{"RadiusText", "radius", {{"Edit9", "abc"}}, "", "", "", "",
-                   "半径或直径不能为0，请重新输入！"},
+                   "“Edit9”不是有效的数值，请重新输入！"},
         CircleCase{"NoRadioInGroup", "none", {{"Edit9", "500"}}, "", "", "", "",
                    "半径或直径不能为0，请重新输入！"},
         CircleCase{"Collinear", "points",
@@ -159,7 +159,7 @@ TEST_F(BuilderFixture, TurnedEllipseReachesTheOrderTurned) {
   cad.AddToOrder();
   ASSERT_EQ(app.SpecialShapes.size(), 2u);
   EXPECT_EQ(form.Text("Label6"), "894.4");  // sampled every degree, to 0.01
-  EXPECT_EQ(ShapeRows(), "椭圆:840x1040x2/1 椭圆:894.396x993.932x2/2 ");
+  EXPECT_EQ(ShapeRows(), "椭圆:840x1040x2/1 椭圆:894.4x993.94x2/2 ");
 }
 
 TEST_F(BuilderFixture, EllipseWithoutAnAxisShowsTheAxesMessage) {

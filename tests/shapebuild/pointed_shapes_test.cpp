@@ -4,6 +4,8 @@
 // chain once normalised.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <sstream>
 
 #include "platform/Convert.h"
@@ -96,7 +98,9 @@ TEST_P(PointedShapeTest, OutlineLiesAtTheGrindingDistanceAndClosesOnceNormalised
   if (*c.outline) {
     EXPECT_EQ(starts.str(), c.outline);
   }
-  EXPECT_EQ(JudgeOffset(*o, Net(c), TextToFloat(c.g), c.caps), "");
+  // The rhombus grows by the allowance's size whatever its sign.
+  const double g = TextToFloat(c.g);
+  EXPECT_EQ(JudgeOffset(*o, Net(c), c.kind == Kind::Rhombus ? std::fabs(g) : g, c.caps), "");
 
   // Through Design: the held outline, normalised, is one closed chain.
   services.Clear();
@@ -121,6 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"GableNoAllowance", Kind::Gable, {"1000", "800", "700", "400"}, "0",
              "0,0 1000,0 1000,800 700,1200 0,800"},
         Case{"GableSteepApex", Kind::Gable, {"1000", "300", "999", "2000"}, "1.5", ""},
+        // A negative allowance insets every edge, the base too.
+        Case{"GableNegativeAllowance", Kind::Gable, {"1000", "800", "700", "400"}, "-2",
+             "2,2 998,2 998,799.333 699.459,1197.388 2,798.839"},
+        Case{"PentagonNegativeAllowance", Kind::Pentagon, {"1000", "800", "700", "400", "900"},
+             "-2", "2,2 998,2 998,698.558 399.92,897.918 2,798.438"},
         Case{"PentagonWorked", Kind::Pentagon, {"1000", "800", "700", "400", "900"}, "2",
              "-2,-2 1002,-2 1002,701.442 400.08,902.082 -2,801.562"},
         // An apex below the sides' tops: a concave pentagon.
@@ -159,7 +168,7 @@ TEST_F(PointedShapeTest, ChecksShowTheirMessagesInOrder) {
     const char* text;
   } checks[] = {
       {{"", Kind::Rhombus, {"0", "800"}, "0", ""}, "棱形有效性检查", "对角线应大于0，请重新输入！"},
-      {{"", Kind::Rhombus, {"1000", "x"}, "0", ""}, "棱形有效性检查", "对角线应大于0，请重新输入！"},
+      {{"", Kind::Rhombus, {"1000", "x"}, "0", ""}, "数据有效性检查", "“Edit7”不是有效的数值，请重新输入！"},
       {{"", Kind::Gable, {"1000", "0", "700", "0"}, "0", ""}, "矩形有效性检查",
        "矩形边长应大于0，请重新输入！"},
       {{"", Kind::Gable, {"1000", "800", "0", "0"}, "0", ""}, "三角形有效性检查",

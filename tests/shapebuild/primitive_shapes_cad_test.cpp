@@ -179,12 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
              {"RadioButton5", "RadioButton7"}, "400x1023.68", "", "", "", "", ""},
         Case{"Grinding2", S::Triangle, {{"Edit23", "2"}}, {}, "507.24x405.79", "", "", "", "", ""},
         Case{"Equilateral", S::Triangle, {{"Edit6", "1000"}}, {"RadioButton1", "RadioButton6"},
-             "1000x866.03", "1040", "906.03", "", "", ""},
-        // A right angle goes to the apex: this one stays there; the right-angled
-        // triangle is turned onto its hypotenuse (1000 long, 480 high).
+             "1000x866.03", "1040", "906.025", "", "", ""},
+        // A right angle goes to the left end: the isosceles one stands on a leg
+        // (707.11 both ways), and right-angled copies pair up to a rectangle.
         Case{"IsoscelesRightApex", S::Triangle, {{"Edit7", "1000"}, {"Edit8", "500"}},
-             {"RadioButton2", "CheckBox2", "CheckBox3", "RadioButton6"}, "1000x500", "", "", "", "",
-             ""},
+             {"RadioButton2", "CheckBox2", "CheckBox3", "RadioButton6"}, "707.11x707.11", "", "", "",
+             "", ""},
         Case{"IsoBaseApex", S::Triangle, {{"Edit7", "600"}, {"Edit9", kApexAngle}},
              {"RadioButton2", "CheckBox2", "CheckBox4"}, "600x400", "640", "440", "0.28", "", ""},
         Case{"IsoBaseBaseAngle", S::Triangle, {{"Edit7", "600"}, {"Edit10", kBaseAngle}},
@@ -203,20 +203,23 @@ INSTANTIATE_TEST_SUITE_P(
              {"RadioButton2", "CheckBox5", "CheckBox6"}, "600x400", "", "", "", "", ""},
         Case{"RightAngledThreeCopies", S::Triangle,
              {{"Edit12", "800"}, {"Edit14", "600"}, {"Edit21", "3"}}, {"RadioButton3", "RadioButton6"},
-             "2000x480", "", "", "", "", ""},
+             "800x600", "840", "640", "", "", ""},
         Case{"ThreeSidesRightAtRightEnd", S::Triangle,
              {{"Edit15", "400"}, {"Edit16", "500"}, {"Edit17", "300"}}, {"RadioButton4", "RadioButton6"},
              "400x300", "", "", "", "", ""},
         Case{"FootBeyondBase", S::Triangle, {{"Edit20", "700"}}, {}, "700x400", "", "", "", "", ""},
         Case{"NegativeFoot", S::Triangle, {{"Edit20", "-200"}}, {}, "700x400", "", "", "", "", ""},
-        // The cleared gang count: one copy, never an empty row.
-        Case{"GangCountZero", S::Triangle, {{"Edit21", "0"}}, {}, "500x400", "", "", "", "", ""},
+        // The cleared gang count is named: never an empty row, nor one copy in silence.
+        Case{"GangCountZero", S::Triangle, {{"Edit21", "0"}}, {}, "", "", "", "", "",
+             "“Edit21”不能小于1，请重新输入！"},
         Case{"GangCountTooLarge", S::Triangle, {{"Edit21", "1001"}}, {}, "", "", "", "", "",
              "组拼数量不能大于1000，请重新输入！"},
         Case{"EquilateralZero", S::Triangle, {{"Edit6", "0"}}, {"RadioButton1"}, "", "", "", "", "",
              "边长不能为0，请重新输入！"},
-        Case{"RightAngledZero", S::Triangle, {{"Edit12", "800"}, {"Edit14", "x"}}, {"RadioButton3"},
+        Case{"RightAngledZero", S::Triangle, {{"Edit12", "800"}, {"Edit14", "0"}}, {"RadioButton3"},
              "", "", "", "", "", "长度或高度不能为0，请重新输入！"},
+        Case{"RightAngledText", S::Triangle, {{"Edit12", "800"}, {"Edit14", "x"}}, {"RadioButton3"},
+             "", "", "", "", "", "“Edit14”不是有效的数值，请重新输入！"},
         Case{"ThreeSidesZero", S::Triangle, {{"Edit15", "400"}, {"Edit16", "0"}, {"Edit17", "300"}},
              {"RadioButton4"}, "", "", "", "", "", "三角形的边长不能为0，请重新输入！"},
         Case{"ThreeSidesTooLong", S::Triangle, {{"Edit15", "500"}, {"Edit16", "200"}, {"Edit17", "300"}},
@@ -255,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Polygon, StraightShapeCadTest,
     ::testing::Values(
-        Case{"DefaultPentagon", S::Polygon, {}, {}, "1902.11x1809.02", "1942.11", "1849.02", "3.59",
+        Case{"DefaultPentagon", S::Polygon, {}, {}, "1902.11x1809.02", "1942.113", "1849.017", "3.59",
              "五边形", ""},
         Case{"Triangle", S::Polygon, {{"Edit9", "3"}}, {}, "1732.05x1500", "", "", "", "三边形", ""},
         Case{"Square", S::Polygon, {{"Edit9", "4"}}, {}, "1414.21x1414.21", "", "", "", "", ""},
@@ -267,8 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
              "", ""},
         Case{"FortySides", S::Polygon, {{"Edit9", "40"}}, {}, "1993.83x1993.83", "", "", "", "边形", ""},
         Case{"MostSides", S::Polygon, {{"Edit9", "360"}}, {}, "1999.92x1999.92", "", "", "", "", ""},
-        Case{"TooManySides", S::Polygon, {{"Edit9", "2000000000"}}, {}, "", "", "", "", "",
+        Case{"TooManySides", S::Polygon, {{"Edit9", "361"}}, {}, "", "", "", "", "",
              "正多边形的边数不能大于360，请重新输入！"},
+        Case{"SidesBeyondACount", S::Polygon, {{"Edit9", "2000000000"}}, {}, "", "", "", "", "",
+             "“Edit9”超出允许的范围（0 到 1000000），请重新输入！"},
         Case{"TwoSides", S::Polygon, {{"Edit9", "2"}}, {}, "", "", "", "", "",
              "正多边形的边数不能小于3，请重新输入！"},
         Case{"TwoSidesNoRadius", S::Polygon, {{"Edit9", "2"}, {"Edit6", "0"}}, {}, "", "", "", "", "",
@@ -298,11 +303,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Grinding5ThreeCopies", S::Parallelogram,
              {{"Edit23", "5"}, {"Edit21", "3"}, {"Edit22", "10"}}, {}, "3254.04x810", "", "", "", "",
              ""},
-        Case{"GangCountZero", S::Parallelogram, {{"Edit21", "0"}}, {}, "1200x800", "", "", "", "", ""},
+        Case{"GangCountZero", S::Parallelogram, {{"Edit21", "0"}}, {}, "", "", "", "", "",
+             "“Edit21”不能小于1，请重新输入！"},
         Case{"HeightAboveSide", S::Parallelogram, {{"Edit11", "801"}}, {"RadioButton2", "RadioButton6"},
              "", "", "", "", "", "平行四边形的底边高不能大于侧边长，请重新输入！"},
-        Case{"NoBase", S::Parallelogram, {{"Edit6", "abc"}}, {}, "", "", "", "", "",
+        Case{"NoBase", S::Parallelogram, {{"Edit6", "0"}}, {}, "", "", "", "", "",
              "平行四边形的底边长或底边高不能为0，请重新输入！"},
+        Case{"BaseText", S::Parallelogram, {{"Edit6", "abc"}}, {}, "", "", "", "", "",
+             "“Edit6”不是有效的数值，请重新输入！"},
         Case{"NoSide", S::Parallelogram, {{"Edit10", "0"}}, {"RadioButton2", "RadioButton6"}, "", "",
              "", "", "", "平行四边形的底边长、侧边长或底边高不能为0，请重新输入！"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -310,10 +318,10 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Quadrangle, StraightShapeCadTest,
     ::testing::Values(
-        Case{"Defaults", S::Quadrangle, {}, {}, "1018.73x1199.85", "1058.73", "1239.85", "1.31",
+        Case{"Defaults", S::Quadrangle, {}, {}, "1018.73x1199.85", "1058.728", "1239.854", "1.31",
              "普通四边形", ""},
         Case{"RightDiagonal", S::Quadrangle, {{"Edit11", "1100"}}, {"RadioButton1", "RadioButton4"},
-             "1385.02x1030.42", "1425.02", "1070.42", "1.53", "", ""},
+             "1385.02x1030.42", "1425.024", "1070.425", "1.53", "", ""},
         Case{"ThreeSidesTwoDiagonals", S::Quadrangle,
              {{"Edit12", "1000"}, {"Edit13", "1200"}, {"Edit14", "900"}, {"Edit15", "1100"},
               {"Edit16", "1573.99"}},
@@ -409,12 +417,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TopOverhangsRightThreeCopies", S::Trapezoid,
              {{"Edit12", "600"}, {"Edit21", "3"}, {"Edit22", "10"}}, {"RadioButton2"}, "2622.58x800", "", "", "", "", ""},
         Case{"Grinding5", S::Trapezoid, {{"Edit23", "5"}}, {}, "1010.9x810", "", "", "", "", ""},
-        Case{"GangCountZero", S::Trapezoid, {{"Edit21", "0"}}, {"RadioButton2"}, "1000x800", "", "", "",
-             "", ""},
+        Case{"GangCountZero", S::Trapezoid, {{"Edit21", "0"}}, {"RadioButton2"}, "", "", "", "", "",
+             "“Edit21”不能小于1，请重新输入！"},
         Case{"NoHeight", S::Trapezoid, {{"Edit11", "0"}}, {"RadioButton2"}, "", "", "", "", "",
              "梯形的上底长、下底长或梯形高不能为0，请重新输入！"},
-        Case{"NoTop", S::Trapezoid, {{"Edit6", "x"}}, {}, "", "", "", "", "",
-             "梯形的上底长、下底长或梯形高不能为0，请重新输入！"}),
+        Case{"NoTop", S::Trapezoid, {{"Edit6", "0"}}, {}, "", "", "", "", "",
+             "梯形的上底长、下底长或梯形高不能为0，请重新输入！"},
+        Case{"TopText", S::Trapezoid, {{"Edit6", "x"}}, {}, "", "", "", "", "",
+             "“Edit6”不是有效的数值，请重新输入！"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -471,12 +481,15 @@ INSTANTIATE_TEST_SUITE_P(
              "", "", "", ""},
         Case{"SingleFanLaidAlong", S::Sector, {}, {"RadioButton1", "RadioButton5"}, "1000x500", "", "",
              "", "", ""},
-        // The cleared count: one sector, never an empty row.
-        Case{"GangCountZero", S::Sector, {{"Edit21", "0"}}, {}, "1000x500", "", "", "", "", ""},
+        // The cleared count is named: never an empty row, nor one sector in silence.
+        Case{"GangCountZero", S::Sector, {{"Edit21", "0"}}, {}, "", "", "", "", "",
+             "“Edit21”不能小于1，请重新输入！"},
         Case{"GangCountTooLarge", S::Sector, {{"Edit21", "1001"}}, {}, "", "", "", "", "",
              "组拼数量不能大于1000，请重新输入！"},
-        Case{"NoRadius", S::Sector, {{"Edit6", "x"}}, {}, "", "", "", "", "",
+        Case{"NoRadius", S::Sector, {{"Edit6", "0"}}, {}, "", "", "", "", "",
              "半径不能为0，请重新输入！"},
+        Case{"RadiusText", S::Sector, {{"Edit6", "x"}}, {}, "", "", "", "", "",
+             "“Edit6”不是有效的数值，请重新输入！"},
         Case{"NoAngle", S::Sector, {{"Edit7", "0"}}, {}, "", "", "", "", "",
              "圆心角不能为0，请重新输入！"},
         Case{"Angle360", S::Sector, {{"Edit7", "360"}}, {}, "", "", "", "", "",
@@ -497,7 +510,7 @@ INSTANTIATE_TEST_SUITE_P(
 // in the dialog before it reads the direction; a row keeps the chosen one.
 TEST_F(BuilderFixture, SectorCountOfOneChecksAlongInTheDialog) {
   form.Set({{"Edit6", "1000"}, {"Edit7", "30"}, {"Edit13", "1"}, {"Edit22", "0"}});
-  for (const char* count : {"1", "", "2"}) {
+  for (const char* count : {"1", "2"}) {
     form.texts["Edit21"] = count;
     form.checked = {"RadioButton1", "RadioButton5"};
     form.radiosChecked.clear();

@@ -41,7 +41,7 @@ TEST_F(EchelonDialogTest, DefaultsDesignTheGlassAndARowReachesTheOrder) {
   Type(d, "Edit21", "3");
   Type(d, "Edit22", "10");
   Click(d, "Button1");
-  EXPECT_EQ(Text(d, "Label6"), "2560.99");
+  EXPECT_EQ(Text(d, "Label6"), "2560.988");
   ASSERT_EQ(app.SpecialShapes.size(), 1u);
   EXPECT_EQ(app.SpecialShapes[0]->Lines.size(), 12u);
   EXPECT_NEAR(app.SpecialShapes[0]->OutlineLength, 2520.99, 0.01);

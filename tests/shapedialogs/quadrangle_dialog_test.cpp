@@ -33,8 +33,8 @@ TEST_F(QuadrangleDialogTest, DefaultsDesignTheGlassAndReachTheOrder) {
   EXPECT_EQ(Text(d, "Edit13"), "0");
   EXPECT_EQ(Text(d, "Edit10"), "1100");
   Click(d, "Button3");
-  EXPECT_EQ(Text(d, "Label6"), "1058.73");
-  EXPECT_EQ(Text(d, "Label8"), "1239.85");
+  EXPECT_EQ(Text(d, "Label6"), "1058.728");
+  EXPECT_EQ(Text(d, "Label8"), "1239.854");
   EXPECT_EQ(Text(d, "Label24"), "1.31");
   SavePicture(d, "CadQuadrangle.png");
   Type(d, "Edit24", "3");
@@ -76,7 +76,7 @@ TEST_F(QuadrangleDialogTest, WaysAndDiagonalsEnableTheirFieldsAndGuideEnter) {
                       {"Edit15", "1100"}, {"Edit16", "1573.99"}})
     Type(d, e, v);
   Click(d, "Button3");
-  EXPECT_EQ(Text(d, "Label6"), "1058.72");
+  EXPECT_EQ(Text(d, "Label6"), "1058.722");
 }
 
 TEST_F(QuadrangleDialogTest, GrindingTakesALeadingMinusAndClearEmptiesEveryField) {

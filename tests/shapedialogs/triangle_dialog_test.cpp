@@ -140,11 +140,16 @@ TEST_F(TriangleDialogTest, ClearSelectsTheFirstMethodAndTheRowAlong) {
   EXPECT_EQ(Text(d, "Edit21"), "0");
   EXPECT_EQ(Text(d, "Edit6"), "0");
   EXPECT_EQ(d.focusWidget(), d.Control("Edit6"));
-  // The cleared gang count designs one triangle.
+  // The cleared gang count is named; with one copy the triangle is designed.
   Type(d, "Edit6", "1000");
+  services.Clear();
+  Click(d, "Button3");
+  EXPECT_EQ(services.LastMessage(), "“组拼数量”不能小于1，请重新输入！");
+  EXPECT_EQ(Text(d, "Label6"), "0");
+  Type(d, "Edit21", "1");
   Click(d, "Button3");
   EXPECT_EQ(Text(d, "Label6"), "1000");
-  EXPECT_EQ(Text(d, "Label8"), "866.03");
+  EXPECT_EQ(Text(d, "Label8"), "866.025");
 }
 
 }  // namespace

@@ -28,16 +28,40 @@ TEST(Triangle, EquilateralSingleCopy) {
   EXPECT_EQ(t.Area, 0);  // left to the builder
 }
 
-TEST(Triangle, RightAngleMovesToTheApex) {
+TEST(Triangle, RightAngleStandsAtTheLeftEndAndPairsUp) {
+  // Legs 30 and 40: the right angle is at the left end already.
   Ttriangle t;
   t.Kind = 3;
   t.SideA = 30;
   t.Height = 40;
+  t.JoinCount = 3;
   Triangle_Solve(t);
-  EXPECT_NEAR(t.SideA, 50, 1e-9);  // the former hypotenuse
-  EXPECT_NEAR(t.AngleC, kPi / 2, 1e-9);
-  EXPECT_NEAR(t.Height, 24, 1e-9);  // 30 * 40 / 50
-  EXPECT_DOUBLE_EQ(t.Length, 50);
+  EXPECT_NEAR(t.AngleA, kPi / 2, 1e-9);
+  EXPECT_NEAR(t.SideA, 30, 1e-9);
+  EXPECT_NEAR(t.Height, 40, 1e-9);
+  EXPECT_EQ(t.JoinCount, 2);  // two copies close to the rectangle
+  EXPECT_DOUBLE_EQ(t.Length, 30);
+  EXPECT_DOUBLE_EQ(t.Width, 40);
+  // Base 40, left side 50, right side 30: the right angle at the right end
+  // moves to the left end.
+  Ttriangle r;
+  r.Kind = 4;
+  r.SideA = 40;
+  r.SideB = 50;
+  r.SideC = 30;
+  Triangle_Solve(r);
+  EXPECT_NEAR(r.AngleA, kPi / 2, 1e-9);
+  EXPECT_DOUBLE_EQ(r.Length, 40);
+  EXPECT_DOUBLE_EQ(r.Width, 30);
+  // Isosceles 100 x 50: the right angle at the apex moves to the left end.
+  Ttriangle i;
+  i.Kind = 2;
+  i.SideA = 100;
+  i.Height = 50;
+  Triangle_Solve(i);
+  EXPECT_NEAR(i.AngleA, kPi / 2, 1e-9);
+  EXPECT_DOUBLE_EQ(i.Length, 70.71);
+  EXPECT_DOUBLE_EQ(i.Width, 70.71);
 }
 
 TEST(Triangle, ApexBeyondTheBaseOverhangs) {
@@ -56,20 +80,20 @@ TEST(Triangle, ApexBeyondTheBaseOverhangs) {
 }
 
 TEST(Triangle, JoinedRowAlternates) {
-  // Three isosceles copies, base 100, height 50, spacing 0: ASCII of the row
+  // Three isosceles copies, base 100, height 40, spacing 0: ASCII of the row
   //   /\‾‾/\      copies 1 and 3 stand on their base, copy 2 hangs between them.
   //  /__\/__\.
   Ttriangle t;
   t.Kind = 2;
   t.SideA = 100;
-  t.Height = 50;
+  t.Height = 40;
   t.JoinCount = 3;
   Triangle_Solve(t);
   EXPECT_NEAR(t.Length, 200, 1e-9);
   struct V {
     double sx, sy, ex, ey, ax, ay;
   };
-  const V want[] = {{0, 0, 100, 0, 50, 50}, {50, 50, 150, 50, 100, 0}, {100, 0, 200, 0, 150, 50}};
+  const V want[] = {{0, 0, 100, 0, 50, 40}, {50, 40, 150, 40, 100, 0}, {100, 0, 200, 0, 150, 40}};
   for (int i = 1; i <= 3; ++i) {
     Triangle_PlaceVertices(t, i);
     const V& w = want[i - 1];

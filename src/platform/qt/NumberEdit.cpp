@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QValidator>
 #include <cmath>
 
 #include "platform/Services.h"
@@ -57,9 +58,31 @@ bool TNumberKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   return true;
 }
 
+namespace {
+// The rule of the keys for the whole text of the box: what a paste, a drop or a
+// menu command would leave must be a text the keys could have typed.
+class TNumberValidator : public QValidator {
+ public:
+  TNumberValidator(NumberKind kind, Services* services, QObject* parent)
+      : QValidator(parent), kind_(kind), services_(services) {}
+  State validate(QString& input, int&) const override {
+    const QByteArray bytes = input.toUtf8();
+    if (EditTextTypeable(kind_, std::string_view(bytes.constData(), bytes.size())))
+      return Acceptable;
+    if (services_) services_->Beep();
+    return Invalid;
+  }
+
+ private:
+  NumberKind kind_;
+  Services* services_;
+};
+}  // namespace
+
 TNumberKeyFilter* InstallNumberFilter(QLineEdit* edit, NumberKind kind, Services* services) {
   auto* f = new TNumberKeyFilter(kind, services, edit);
   edit->installEventFilter(f);
+  edit->setValidator(new TNumberValidator(kind, services, edit));
   return f;
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// Whether the lines and arcs of a designed outline cross or overlap one another
+// where they are not joined end to end: such an outline has no inside to cut.
+#include <string_view>
+
+#include "shapes/Brimlight_Shape.h"
+
+namespace vetrix {
+
+inline constexpr std::string_view kMsgOutlineCrossing = "图形的边线相互交叉，请重新输入！";
+
+// True when two elements of the outline cross, overlap or touch away from
+// their joined ends. Circles, ellipses and curves are not looked at.
+bool Outline_Crosses(const TBrimlight_Shape& outline);
+
+}  // namespace vetrix

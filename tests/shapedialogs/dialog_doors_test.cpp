@@ -1,0 +1,324 @@
+// What the shape dialogs let in, as the operator types and pastes it: shapes
+// beyond the bounds of the order and the work sheet are refused at Design,
+// every number field is bounded where it is read and named when refused, a
+// paste is held to the rules of the keys, what the builder uses is what the
+// dialog shows, the triangle's right angle stands at the left end, and the
+// glass labels show the sizes of the order row.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QRadioButton>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <numbers>
+
+#include "shapedialogs/CADRoundRectangle.h"
+#include "shapedialogs/CadChord.h"
+#include "shapedialogs/CadCircle.h"
+#include "shapedialogs/CadEllipse.h"
+#include "shapedialogs/CadGridContours.h"
+#include "shapedialogs/ImportGraph.h"
+#include "shapedialogs/ShapeGrid.h"
+#include "shapedialogs/CadLoop.h"
+#include "shapedialogs/CadPie.h"
+#include "shapedialogs/CadSameSide.h"
+#include "shapedialogs/CadTriangle.h"
+#include "shapedialogs/DialogFixture.h"
+#include "platform/NumberText.h"
+#include "shapes/Brimlight_Shape.h"
+
+namespace vetrix::test {
+namespace {
+
+class DialogDoorsTest : public DialogFixture {
+ public:
+  template <class D>
+  D& Open() {
+    auto d = std::make_unique<D>(context);
+    D& ref = *d;
+    dialog = std::move(d);
+    dialog->show();
+    return ref;
+  }
+
+ protected:
+  void ClickRadio(const char* name) {
+    QTest::mouseClick(qobject_cast<QRadioButton*>(dialog->Control(name)), Qt::LeftButton, {},
+                      QPoint(8, 10));
+  }
+  void ClickBox(const char* name) {
+    QTest::mouseClick(qobject_cast<QCheckBox*>(dialog->Control(name)), Qt::LeftButton, {},
+                      QPoint(8, 12));
+  }
+  // Puts the text on the clipboard and pastes it into the emptied field with Ctrl+V.
+  void Paste(const char* edit, const char* text) {
+    QLineEdit* e = EditOf(*dialog, edit);
+    ASSERT_NE(e, nullptr) << edit;
+    e->clear();
+    e->setFocus();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+  }
+  // Designs, expecting a refusal; the message of the refusal ("" when none came).
+  std::string RefusedDesign() {
+    services.Clear();
+    Click(*dialog, "Button3");
+    return services.LastMessage();
+  }
+  std::unique_ptr<TShapeDialog> dialog;
+};
+
+// ---------------------------------------------------------------- item 1
+
+TEST_F(DialogDoorsTest, AShapeBeyondTheBoundIsRefusedAtDesignAndAddsNothing) {
+  const struct {
+    std::function<TShapeDialog&(DialogDoorsTest&)> open;
+    std::vector<std::pair<const char*, const char*>> keys;
+  } cases[] = {
+      {[](DialogDoorsTest& t) -> TShapeDialog& { return t.Open<TCadLoop>(); },
+       {{"Edit6", "12000"}, {"Edit7", "11000"}, {"Edit8", "360"}}},
+      {[](DialogDoorsTest& t) -> TShapeDialog& { return t.Open<TCadCircle>(); },
+       {{"Edit9", "12000"}}},
+      {[](DialogDoorsTest& t) -> TShapeDialog& { return t.Open<TCADRoundRectangle>(); },
+       {{"Edit6", "30000"}, {"Edit7", "1000"}}},
+  };
+  for (const auto& c : cases) {
+    TShapeDialog& d = c.open(*this);
+    SCOPED_TRACE(d.windowTitle().toStdString());
+    for (const auto& [edit, keys] : c.keys) Type(d, edit, keys);
+    EXPECT_EQ(RefusedDesign(), "异形图形超出允许的尺寸（最大 20000 mm），请重新输入！");
+    EXPECT_EQ(Text(d, "Label6"), "0");
+    Click(d, "Button1");
+    EXPECT_EQ(ShapeRows(), "");
+    EXPECT_TRUE(app.SpecialShapes.empty());
+  }
+  // At the bound it goes in: radius 10000 makes a 20000 outline.
+  TShapeDialog& d = Open<TCadCircle>();
+  Type(d, "Edit9", "10000");
+  Click(d, "Button1");
+  EXPECT_EQ(ShapeRows(), "圆:20040x20040x1/1 ");
+}
+
+// ---------------------------------------------------------------- item 2
+
+TEST_F(DialogDoorsTest, EveryFieldIsBoundedWhereItIsReadAndNamedWhenRefused) {
+  {
+    TShapeDialog& d = Open<TCadCircle>();
+    Type(d, "Edit9", "1000000000");
+    EXPECT_EQ(RefusedDesign(), "“半径”超出允许的范围（0 到 100000），请重新输入！");
+    EXPECT_EQ(Text(d, "Label6"), "0");
+    Type(d, "Edit1", "200000");
+    Type(d, "Edit9", "500");
+    EXPECT_EQ(RefusedDesign(), "“左掰边”超出允许的范围（0 到 100000），请重新输入！");
+  }
+  {
+    TShapeDialog& d = Open<TCadChord>();
+    ClickRadio("RadioButton1");
+    Type(d, "Edit6", "1000000000");
+    Type(d, "Edit7", "40");
+    EXPECT_EQ(RefusedDesign(), "“弦长”超出允许的范围（0 到 100000），请重新输入！");
+    Click(d, "Button1");
+    EXPECT_EQ(ShapeRows(), "");
+  }
+  {
+    // A gang of 1000 triangles is 250 m long: beyond the shape bound.
+    TShapeDialog& d = Open<TCadTriangle>();
+    Type(d, "Edit21", "1000");
+    EXPECT_EQ(RefusedDesign(), "异形图形超出允许的尺寸（最大 20000 mm），请重新输入！");
+    Click(d, "Button1");
+    EXPECT_EQ(ShapeRows(), "");
+  }
+}
+
+// ---------------------------------------------------------------- item 3
+
+TEST_F(DialogDoorsTest, APasteIsHeldToTheRulesOfTheKeys) {
+  TShapeDialog& d = Open<TCADRoundRectangle>();
+  const int beeps = services.beeps;
+  Paste("Edit1", "-50");  // 左掰边 takes no sign
+  EXPECT_EQ(Text(d, "Edit1"), "");
+  Paste("Edit7", "abc");  // 矩形宽度
+  EXPECT_EQ(Text(d, "Edit7"), "");
+  EXPECT_GT(services.beeps, beeps);
+  Paste("Edit7", "1000.5");
+  EXPECT_EQ(Text(d, "Edit7"), "1000.5");
+  Paste("Edit23", "-2");  // the grinding takes a sign by its keys
+  EXPECT_EQ(Text(d, "Edit23"), "-2");
+  Paste("Edit8", "-5");  // the radius does not
+  EXPECT_EQ(Text(d, "Edit8"), "");
+
+  // What reaches a field by another way is checked when it is read.
+  EditOf(d, "Edit1")->setText("-50");
+  Type(d, "Edit7", "1000");
+  Type(d, "Edit8", "20");
+  EXPECT_EQ(RefusedDesign(), "“左掰边”超出允许的范围（0 到 100000），请重新输入！");
+  Type(d, "Edit1", "20");
+  EditOf(d, "Edit8")->setText("-5");
+  EXPECT_EQ(RefusedDesign(), "“角半径”超出允许的范围（0 到 100000），请重新输入！");
+  Click(d, "Button1");
+  EXPECT_EQ(ShapeRows(), "");
+}
+
+// ---------------------------------------------------------------- item 6
+
+TEST_F(DialogDoorsTest, WhatIsUsedIsWhatTheDialogShowsOrTheFieldIsNamed) {
+  {
+    // A radius beyond half the short side rounds it fully: the field says so.
+    TShapeDialog& d = Open<TCADRoundRectangle>();
+    Type(d, "Edit6", "1500");
+    Type(d, "Edit7", "1000");
+    Type(d, "Edit8", "800");
+    Click(d, "Button3");
+    EXPECT_EQ(Text(d, "Edit8"), "500");
+    // Sides rounded fully have no straight part left to cut.
+    Click(d, "Button1");
+    EXPECT_EQ(ShapeRows(), "正圆角矩形:1540x1040x1/1 ");
+    ASSERT_EQ(app.SpecialShapes.size(), 1u);
+    EXPECT_EQ(app.SpecialShapes[0]->Lines.size(), 2u);
+    EXPECT_EQ(app.SpecialShapes[0]->Arcs.size(), 4u);
+    // The quantity is named when it cannot be ordered.
+    for (const char* q : {"0", "", "1000000000"}) {
+      SCOPED_TRACE(q);
+      Type(d, "Edit11", q);
+      services.Clear();
+      Click(d, "Button1");
+      EXPECT_NE(services.LastMessage().find("“数量”"), std::string::npos) << services.LastMessage();
+      EXPECT_EQ(app.SpecialShapes.size(), 1u);
+    }
+  }
+  {
+    TShapeDialog& d = Open<TCadTriangle>();
+    Type(d, "Edit21", "0");
+    EXPECT_EQ(RefusedDesign(), "“组拼数量”不能小于1，请重新输入！");
+    // After a failed design no old area stands beside glass sizes of 0.
+    Type(d, "Edit21", "1");
+    Click(d, "Button3");
+    EXPECT_EQ(Text(d, "Label24"), "0.24");
+    Type(d, "Edit21", "0");
+    Click(d, "Button3");
+    EXPECT_EQ(Text(d, "Label6"), "0");
+    EXPECT_EQ(Text(d, "Label24"), "0");
+  }
+  {
+    TShapeDialog& d = Open<TCadSameSide>();
+    ClickRadio("RadioButton4");
+    Type(d, "Edit8", "1-5");
+    EXPECT_EQ(Text(d, "Edit8"), "1-5");  // the keys take it
+    EXPECT_EQ(RefusedDesign(), "“旋转角度”不是有效的数值，请重新输入！");
+  }
+}
+
+// ---------------------------------------------------------------- item 7
+
+TEST_F(DialogDoorsTest, TheTrianglesRightAngleStandsAtTheLeftEndAndPairsUp) {
+  TShapeDialog& d = Open<TCadTriangle>();
+  // Isosceles, base 1000 and height 500: the right angle is at the apex.
+  ClickRadio("RadioButton2");
+  ClickBox("CheckBox2");
+  ClickBox("CheckBox3");
+  Type(d, "Edit7", "1000");
+  Type(d, "Edit8", "500");
+  Click(d, "Button3");
+  EXPECT_EQ(Text(d, "Label6"), "747.107");
+  EXPECT_EQ(Text(d, "Label8"), "747.107");
+  // Three right triangles 800 x 600: two copies close to the rectangle.
+  ClickRadio("RadioButton3");
+  Type(d, "Edit12", "800");
+  Type(d, "Edit14", "600");
+  Type(d, "Edit21", "3");
+  Click(d, "Button1");
+  EXPECT_EQ(Text(d, "Edit21"), "2");
+  EXPECT_EQ(ShapeRows(), "三角形:840x640x1/1 ");
+  ASSERT_EQ(app.SpecialShapes.size(), 1u);
+  EXPECT_EQ(app.SpecialShapes[0]->Lines.size(), 6u);
+}
+
+// ---------------------------------------------------------------- item 8
+
+TEST_F(DialogDoorsTest, ATurnedEllipseAndAShallowSegmentStayInsideTheirGlass) {
+  {
+    TShapeDialog& d = Open<TCadEllipse>();
+    for (const char* e : {"Edit1", "Edit2", "Edit3", "Edit4"}) Type(d, e, "0");
+    Type(d, "Edit6", "8000");
+    Type(d, "Edit7", "3000");
+    Type(d, "Edit8", "37");
+    Click(d, "Button1");
+    ASSERT_EQ(app.SpecialShapes.size(), 1u);
+    const TBrimlight_Shape& o = *app.SpecialShapes[0];
+    ASSERT_EQ(o.Ellipses.size(), 1u);
+    const double r = 37 * std::numbers::pi / 180, a = 4000, b = 1500;
+    const double width = 2 * std::hypot(a * std::cos(r), b * std::sin(r));
+    const double height = 2 * std::hypot(a * std::sin(r), b * std::cos(r));
+    EXPECT_NEAR(o.MaterialLength, width, 0.001);
+    EXPECT_NEAR(o.MaterialWidth, height, 0.001);
+    // Every point of the ellipse lies on the glass.
+    const TEllipse_Record& e = o.Ellipses[0];
+    const double c = std::cos(e.RotationRad), s = std::sin(e.RotationRad);
+    double lowX = 1e9, lowY = 1e9, highX = -1e9, highY = -1e9;
+    for (int k = 0; k < 36000; ++k) {
+      const double t = 2 * std::numbers::pi * k / 36000;
+      const double u = e.MajorAxis / 2 * std::cos(t), v = e.MinorAxis / 2 * std::sin(t);
+      const double x = e.Centre.X + u * c - v * s, y = e.Centre.Y + u * s + v * c;
+      lowX = std::min(lowX, x), lowY = std::min(lowY, y);
+      highX = std::max(highX, x), highY = std::max(highY, y);
+    }
+    EXPECT_GE(lowX, -0.001);
+    EXPECT_GE(lowY, -0.001);
+    EXPECT_LE(highX, o.MaterialLength + 0.001);
+    EXPECT_LE(highY, o.MaterialWidth + 0.001);
+  }
+  {
+    TShapeDialog& d = Open<TCadChord>();
+    for (const char* e : {"Edit1", "Edit2", "Edit3", "Edit4"}) Type(d, e, "15");
+    ClickRadio("RadioButton1");
+    Type(d, "Edit6", "12000");
+    Type(d, "Edit7", "5");
+    Click(d, "Button1");
+    const std::string rows = ShapeRows();
+    EXPECT_EQ(rows.substr(rows.find("圆弦")), "圆弦:12030x35x1/2 ");
+  }
+}
+
+// ---------------------------------------------------------------- item 9
+
+TEST_F(DialogDoorsTest, TheSectorsLabelsShowTheSizesOfItsRow) {
+  TShapeDialog& d = Open<TCadPie>();
+  Type(d, "Edit6", "700");
+  Type(d, "Edit7", "37");
+  Type(d, "Edit21", "3");
+  Type(d, "Edit22", "13");
+  ClickRadio("RadioButton5");
+  Click(d, "Button1");
+  ASSERT_EQ(app.SpecialShapes.size(), 1u);
+  const TBrimlight_Shape& o = *app.SpecialShapes[0];
+  EXPECT_EQ(Text(d, "Label6"), FloatToText(o.MaterialLength));
+  EXPECT_EQ(Text(d, "Label8"), FloatToText(o.MaterialWidth));
+}
+
+TEST_F(DialogDoorsTest, ScaledDialogsHoldTheirControlsAndHeaders) {
+  context.screen = {1440, 900};
+  // The drawing import shown in its normal size holds its right column.
+  TImportGraph& d = Open<TImportGraph>();
+  for (QWidget* w : d.findChildren<QWidget*>()) {
+    if (w->parentWidget() != &d || !w->isVisibleTo(&d)) continue;
+    EXPECT_LE(w->geometry().right(), d.width()) << w->objectName().toStdString();
+    EXPECT_LE(w->geometry().bottom(), d.height()) << w->objectName().toStdString();
+  }
+  // The elliptic-arc grid shows its rotation header whole.
+  context.screen = {1280, 1024};
+  TShapeDialog& g = Open<TCadEllipseArcs>();
+  auto* grid = qobject_cast<TShapeGrid*>(g.Control("StringGrid1"));
+  ASSERT_NE(grid, nullptr);
+  for (int c = 1; c < grid->columnCount(); ++c) {
+    const QString head = QString::fromStdString(grid->Cell(c, 0)).trimmed();
+    EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(head))
+        << head.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace vetrix::test

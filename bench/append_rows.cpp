@@ -1,8 +1,12 @@
 // Appending many rows to the order: an order of N pieces is put into the
 // tables and written as a work sheet and an own-format XML file; the sheet is
 // then opened at a fresh start (every row appended) and once more (every row
-// written again), and the XML file imported at a fresh start. Prints the
-// CPU seconds of each step. N from the arguments (default 1000 10000 20000 100000).
+// written again), and the XML file imported at a fresh start; last, a stock
+// store workbook of N rows is imported into the stock store. Prints the CPU
+// seconds of each step, and the wall seconds of the store import (whose rows
+// are written to the database file as they come).
+// N from the arguments (default 1000 10000 20000 100000).
+#include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +20,7 @@
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
 #include "platform/FakeServices.h"
+#include "platform/XlsxWriter.h"
 
 namespace {
 
@@ -107,9 +112,33 @@ int Run(int pieces, const std::filesystem::path& folder) {
     import = Seconds(start);
     rows = p.m.ADOUsePeiceTable.RecordCount();
   }
+  double store = 0, storeWall = 0;
+  int storeRows = 0;
+  {
+    const std::filesystem::path book = folder / "store.xlsx";
+    TXlsxBook b;
+    for (int i = 0; i < pieces; ++i) {
+      b.Number(i + 2, 1, 1000 + i % 2000);
+      b.Number(i + 2, 2, 800 + i % 1000);
+      b.Number(i + 2, 3, 1 + i % 7);
+      b.Text(i + 2, 4, "白玻");
+      b.Number(i + 2, 5, 5);
+    }
+    if (!b.Save(book.string(), &error)) {
+      std::fprintf(stderr, "write failed: %s\n", error.c_str());
+      return 1;
+    }
+    Program p;
+    const auto start = std::clock();
+    const auto wall = std::chrono::steady_clock::now();
+    if (!p.o.ReadWareHouseExcel(book.string())) return 1;
+    store = Seconds(start);
+    storeWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+    storeRows = p.m.ADOWareHouseTable.RecordCount();
+  }
   std::printf("%7d pieces: filled %.2f s, opened %.2f s, opened again %.2f s, "
-              "XML import %.2f s (%d rows)\n",
-              pieces, fill, open, reopen, import, rows);
+              "XML import %.2f s (%d rows), store import %.2f s, %.2f s wall (%d rows)\n",
+              pieces, fill, open, reopen, import, rows, store, storeWall, storeRows);
   return 0;
 }
 

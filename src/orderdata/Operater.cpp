@@ -1031,7 +1031,8 @@ bool TOperater::CheckOrderPieces() {
       services.MessageBox("订单材料检查", "该材料掰边设定不正确！");
       column = p->BX1 < 0 ? "BX1" : p->BY1 < 0 ? "BY1" : p->BX2 < 0 ? "BX2" : "BY2";
     } else if (!PieceFitsStock(*p)) {
-      services.MessageBox("订单材料检查", "该材料尺寸超出原材料范围！");
+      // The message names the row the cursor goes to.
+      services.MessageBox("订单材料检查", "第 " + std::to_string(p->No) + " 行：该材料尺寸超出原材料范围！");
       column = p->LayoutLength > p->LayoutWidth ? "Length" : "Width";
     } else if (p->GridL >= p->Length) {
       services.MessageBox("订单材料检查", "该材料磨边设定不正确！");

@@ -15,6 +15,7 @@
 #include "orderdata/WorkSheetCommands.h"
 #include "platform/Convert.h"
 #include "platform/DataSet.h"
+#include "platform/Database.h"
 #include "platform/Limits.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
@@ -469,6 +470,7 @@ bool TOperater::ReadStoreExcel(TDataSet& t, const std::string& path) {
   int taken = 0;
   TControlsGuard quiet(t);
   TAppendBatch batch(module_, t);
+  TTransaction tx(module_.ADOConnection);
   t.SetSort("");
   WalkRows(*sheet, 1, kColumns, leftOut, [&](int row, const TSheetRowNumbers& v) {
     const double l = v[0], w = v[1];
@@ -502,6 +504,7 @@ bool TOperater::ReadStoreExcel(TDataSet& t, const std::string& path) {
       leftOut.push_back(row);
     }
   });
+  tx.Commit();
   std::sort(leftOut.begin(), leftOut.end());
   t.SetSort("No");
   t.First();

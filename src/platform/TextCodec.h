@@ -14,6 +14,11 @@ bool IsValidUtf8(std::string_view bytes);
 // The text with every byte sequence that is not UTF-8 replaced by U+FFFD.
 std::string ValidUtf8(std::string_view text);
 
+// Appends a code point as UTF-8: the one encoder of the program, for readers
+// that decode escapes (\U+XXXX, _xHHHH_) into text. A value that is no
+// character (a surrogate half, or above U+10FFFF) is appended as U+FFFD.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // UTF-8 to GBK. Characters GBK cannot hold become '?'; `replaced`, when given,
 // tells whether any did.
 std::string Utf8ToGbk(std::string_view utf8, bool* replaced = nullptr);

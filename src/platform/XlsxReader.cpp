@@ -60,24 +60,6 @@ long EscapeAt(std::string_view s, size_t at) {
   return v;
 }
 
-void AppendUtf8(std::string& out, unsigned long cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string DecodeXlsxEscapes(std::string_view text) {
@@ -104,7 +86,7 @@ std::string DecodeXlsxEscapes(std::string_view text) {
       cp = 0xFFFD;
     }
     // A NUL has no place in a text of the program.
-    if (cp != 0) AppendUtf8(out, cp);
+    if (cp != 0) AppendUtf8(out, static_cast<char32_t>(cp));
   }
   return out;
 }

@@ -214,7 +214,7 @@ TDataSet* TGridEntry::DataSet() const {
   return m && m->DataSet().Active() ? &m->DataSet() : nullptr;
 }
 
-void TGridEntry::FillAppendedRow() {
+void TGridEntry::FillCreatedRow() {
   TDataSet* t = DataSet();
   if (!t || !FillNewRow || t->State() != TDataSetState::Browse || !t->Edit()) return;
   FillNewRow(*t);
@@ -291,7 +291,7 @@ bool TGridEntry::eventFilter(QObject* watched, QEvent* event) {
   // Typing into an empty grid starts its first row.
   if (!key->text().isEmpty() && key->text()[0].isPrint() && DataSet() && DataSet()->IsEmpty()) {
     if (!DataSet()->Append()) return true;
-    FillAppendedRow();
+    FillCreatedRow();
     view_->setCurrentIndex(view_->model()->index(DataSet()->RecIndex(), LogicalAt(rule_.firstEntry)));
     return false;
   }
@@ -306,7 +306,7 @@ bool TGridEntry::eventFilter(QObject* watched, QEvent* event) {
     const int column = cell.isValid() ? cell.column() : LogicalAt(rule_.firstEntry);
     if (t->State() != TDataSetState::Browse && !t->Post()) return true;
     if (!t->Append()) return true;
-    FillAppendedRow();
+    FillCreatedRow();
     view_->setCurrentIndex(view_->model()->index(t->RecIndex(), column));
     return true;
   }

@@ -40,9 +40,10 @@ class TGridEntry : public QObject {
 
   // Before the row is left by Enter (the stock store recomputes its figures).
   std::function<void(TDataSet&)> BeforeLeaveRow;
-  // Fills a new row (the piece grid's defaults): the row moved to by Enter
-  // after the carried fields, and the rows the grid appends itself (the first
-  // row typed into an empty grid, Down from the last row); the row is in edit.
+  // Fills a new row (the piece grids' defaults): the row moved to by Enter
+  // after the carried fields, the rows the grid appends itself (the first
+  // row typed into an empty grid, Down from the last row) and a row inserted
+  // (FillCreatedRow); the row is in edit.
   std::function<void(TDataSet&)> FillNewRow;
   // The table's last row number as the data module keeps it.
   std::function<int()> LastNo;
@@ -51,6 +52,9 @@ class TGridEntry : public QObject {
   void Enter();
   // The next row (a new one after the table's last), carried values filled in.
   void NextRow();
+  // FillNewRow on the row just created under the cursor (appended by the grid
+  // or inserted by the Edit menu), posted when it changed anything.
+  void FillCreatedRow();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,8 +63,6 @@ class TGridEntry : public QObject {
   int Position() const;          // visual position of the current column
   int LogicalAt(int position) const;
   TDataSet* DataSet() const;
-  // FillNewRow on the row just appended, posted when it changed anything.
-  void FillAppendedRow();
   void SyncCursor() const;       // the dataset's cursor onto the view's current row
 
   QTableView* view_;

@@ -979,6 +979,9 @@ void TDataInput::InsertRow() {
   if (!t->Insert()) return;
   if (t->RecIndex() >= 0 && t->RecIndex() < view->model()->rowCount())
     view->setCurrentIndex(view->model()->index(t->RecIndex(), column));
+  // An inserted row takes the defaults a typed one does.
+  if (auto* entry = view->findChild<TGridEntry*>(QString(), Qt::FindDirectChildrenOnly))
+    entry->FillCreatedRow();
 }
 
 void TDataInput::Undo() {
@@ -1018,8 +1021,9 @@ void TDataInput::BindGridEntry() {
       connect(view->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this] {
         if (module_ && !App().StartupPending) module_->RefreshOrderTotals();
       });
-    if (std::string_view(n.grid) != "PeiceDBGridEh") continue;
-    // A new piece row takes the default grinding and, with tolerances on, the tolerances.
+    if (n.numbers != &TUse_Module::PeiceNumbers) continue;
+    // A new piece row, in either piece grid, takes the default grinding and,
+    // with tolerances on, the tolerances.
     entry->FillNewRow = [this](TDataSet& t) {
       auto value = [this](const char* edit) {
         return TextToFloat(Control<QLineEdit>(edit)->text().toStdString());

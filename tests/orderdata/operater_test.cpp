@@ -490,7 +490,7 @@ TEST_F(OperaterTest, PieceCheckPutsTheCursorOnTheOffendingField) {
   t.Post();
   o.LoadPieceList();
   EXPECT_FALSE(o.CheckOrderPieces());
-  EXPECT_EQ(services.LastMessage(), "该材料尺寸超出原材料范围！");
+  EXPECT_EQ(services.LastMessage(), "第 1 行：该材料尺寸超出原材料范围！");
   EXPECT_EQ(window.focus, "PeiceDBGridEh.Width");
 }
 

@@ -171,7 +171,7 @@ TEST_F(OptimiseCommandTest, FailingChecksEndTheCommandInTheirOrder) {
   AddRow(m.ADOMetalTable, {{"Length", 500.0}, {"Width", 500.0}, {"Quantity", std::int64_t{1}},
                            {"Selected", std::int64_t{1}}});
   EXPECT_FALSE(Prepare());
-  EXPECT_EQ(services.LastMessage(), "该材料尺寸超出原材料范围！");
+  EXPECT_EQ(services.LastMessage(), "第 1 行：该材料尺寸超出原材料范围！");
 
   // Stepped stock sizes need exactly two sheets: checked after the save.
   services.Clear();

@@ -156,6 +156,95 @@ TEST(OrderExcel, LabelledImportTakesNameNoteAndItsColumns) {
   }
 }
 
+// Workbooks of more than a thousand rows (a large order's own export is one)
+// are read to their last row by every import; a bad row among them is named.
+TEST(OrderExcel, SheetsPastRowAThousandAreReadToTheirLastRow) {
+  struct Case {
+    const char* file;
+    bool (TOperater::*read)(const std::string&);
+    bool store;
+    int taken;
+    int badRow;
+    const char* firstRow;  // the first imported row: length, width, quantity, customer
+    const char* lastRow;
+  };
+  const Case cases[] = {
+      {"order_pieces_long.xlsx", &TOperater::ReadPiecesExcel, false, 2499, 1500, "1001 500 2 客1 ",
+       "3500 500 2 客2500 "},
+      {"order_labelled_long.xlsx", &TOperater::ReadLabelledExcel, false, 1999, 1204, "1001 600 2 客1 ",
+       "3000 600 2 客2000 "},
+      {"order_store_long.xlsx", &TOperater::ReadWareHouseExcel, true, 1599, 1301, "2001 1000 1 白玻 ",
+       "3600 1000 1 白玻 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::TempFolder tmp;
+    Sheet t(tmp / "db");
+    ASSERT_TRUE(t.ok);
+    ASSERT_TRUE((t.o.*c.read)(Fixture(c.file).string()));
+    TDataSet& table = c.store ? t.m.ADOWareHouseTable : t.m.ADOUsePeiceTable;
+    const char* text = c.store ? "Type" : "Custmer";
+    const std::string rows = t.Rows(table, {"Length", "Width", "Quantity", text});
+    int count = 0;
+    for (size_t at = 0; (at = rows.find("| ", at)) != std::string::npos; at += 2) ++count;
+    EXPECT_EQ(count, c.taken);
+    EXPECT_EQ(rows.rfind(c.firstRow, 0), 0u) << rows.substr(0, 80);
+    EXPECT_EQ(rows.substr(rows.size() - std::string(c.lastRow).size() - 2), std::string(c.lastRow) + "| ");
+    const char* list = c.store ? kStoreListName : kPieceListName;
+    ASSERT_EQ(t.services.Messages().size(), 1u);
+    EXPECT_EQ(t.services.LastMessage(), "导入了 " + std::to_string(c.taken) + " 行" + list + "。\n" +
+                                            ImportLeftOutText(list, {c.badRow}));
+  }
+}
+
+// A workbook with nothing to import (an empty sheet, a sheet of words, the
+// piece columns where none of them belongs) changes nothing: no row, no name
+// or note, no store row; the operator is told so, with the rows it could not
+// take.
+TEST(OrderExcel, ASheetWithoutItsColumnsChangesNothingAndSaysSo) {
+  struct Case {
+    const char* file;
+    bool (TOperater::*read)(const std::string&);
+    std::vector<int> leftOut;  // rows with numbers in the key columns
+  };
+  const Case cases[] = {
+      {"order_empty.xlsx", &TOperater::ReadPiecesExcel, {}},
+      {"order_empty.xlsx", &TOperater::ReadLabelledExcel, {}},
+      {"order_empty.xlsx", &TOperater::ReadWareHouseExcel, {}},
+      {"order_words.xlsx", &TOperater::ReadPiecesExcel, {}},
+      {"order_words.xlsx", &TOperater::ReadLabelledExcel, {}},
+      {"order_words.xlsx", &TOperater::ReadRemainsExcel, {}},
+      {"order_shifted.xlsx", &TOperater::ReadPiecesExcel, {2, 3}},
+      {"order_shifted.xlsx", &TOperater::ReadWareHouseExcel, {2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::TempFolder tmp;
+    Sheet t(tmp / "db");
+    ASSERT_TRUE(t.ok);
+    t.AddRow(t.m.ADOUsePeiceTable, {{"Length", 100.0}, {"Width", 100.0}, {"Quantity", std::int64_t{1}},
+                                    {"Custmer", std::string("原")}});
+    t.AddRow(t.m.ADOUsePeiceTable, {});
+    t.app.SheetHeader.SheetName = t.o.WorkSheetName = "原单";
+    t.app.SheetHeader.SheetNote = t.o.Note = "原注";
+    const bool store = c.read == &TOperater::ReadWareHouseExcel || c.read == &TOperater::ReadRemainsExcel;
+    EXPECT_FALSE((t.o.*c.read)(Fixture(c.file).string()));
+    EXPECT_EQ(t.Rows(t.m.ADOUsePeiceTable, {"Length", "Width", "Quantity", "Custmer"}), "100 100 1 原 | ");
+    EXPECT_EQ(t.m.ADOUsePeiceTable.RecordCount(), 2);
+    EXPECT_EQ(t.m.ADOWareHouseTable.RecordCount() + t.m.ADORemainTable.RecordCount(), 0);
+    EXPECT_EQ(t.app.SheetHeader.SheetName, "原单");
+    EXPECT_EQ(t.app.SheetHeader.SheetNote, "原注");
+    EXPECT_EQ(t.o.WorkSheetName, "原单");
+    EXPECT_FALSE(t.app.OrderImported);
+    ASSERT_EQ(t.services.Messages().size(), 1u);
+    EXPECT_EQ(t.services.Messages()[0].title, kImportTitle);
+    std::string expected = kImportNothingText;
+    if (!c.leftOut.empty())
+      expected += "\n" + ImportLeftOutText(store ? kStoreListName : kPieceListName, c.leftOut);
+    EXPECT_EQ(t.services.LastMessage(), expected);
+  }
+}
+
 TEST(OrderExcel, StoreExportAndImportAppendWithAreaAndMoneyFromTheSizes) {
   test::TempFolder tmp;
   Sheet s(tmp / "db");

@@ -71,6 +71,27 @@ TEST(TextCodec, ABadSequenceIsReplacedAndNothingAfterItIsLost) {
   EXPECT_EQ(ValidUtf8("客😀"), "客😀");
 }
 
+// The one UTF-8 encoder writes every character as iconv does (an outside
+// judge: UTF-32 to UTF-8), and a value that is no character as U+FFFD.
+TEST(TextCodec, AppendUtf8EncodesEveryCharacterAsIconvDoes) {
+  std::string utf32, ours;
+  for (char32_t cp = 1; cp <= 0x10FFFF; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    for (int shift = 0; shift < 32; shift += 8) utf32 += static_cast<char>((cp >> shift) & 0xFF);
+    AppendUtf8(ours, cp);
+  }
+  std::string iconv;
+  ASSERT_TRUE(CharsetToUtf8(utf32, "UTF-32LE", iconv));
+  EXPECT_TRUE(ours == iconv);  // 4.3 MB each: not printed
+  EXPECT_TRUE(IsValidUtf8(ours));
+  for (const char32_t bad : {char32_t{0xD800}, char32_t{0xDBFF}, char32_t{0xDC00}, char32_t{0xDFFF},
+                             char32_t{0x110000}, char32_t{0xFFFFFFFF}}) {
+    std::string s = "a";
+    AppendUtf8(s, bad);
+    EXPECT_EQ(s, "a\xEF\xBF\xBD") << static_cast<unsigned long>(bad);
+  }
+}
+
 TEST(TextFile, LineBreaksOfEveryKind) {
   EXPECT_EQ(SplitLines("a\r\nb\rc\nd"), (std::vector<std::string>{"a", "b", "c", "d"}));
   EXPECT_EQ(SplitLines("a\r\n\r\nb\r\n"), (std::vector<std::string>{"a", "", "b"}));

@@ -102,11 +102,18 @@ TEST(GridEntry, EnterAtTheCountOfTheLastRowCarriesTheRowOn) {
 }
 
 // Every new piece row takes the default grinding and (tolerances on) the
-// tolerances, the first row of a new work sheet as much as the rows after it,
-// whether it is begun by typing into the empty grid or by Down.
-TEST(GridEntry, TheFirstPieceRowTakesTheDefaultsToo) {
-  for (const bool byDown : {false, true}) {
-    SCOPED_TRACE(byDown ? "Down" : "typed into the empty grid");
+// tolerances, whichever way it is made: the first row of a new work sheet
+// begun by typing into the empty grid or by Down, a row inserted with Ins or
+// 编辑›插入 between typed rows, the first row typed into the overview's piece grid.
+TEST(GridEntry, EveryNewPieceRowTakesTheDefaults) {
+  enum class Way { Typed, Down, InsKey, InsertMenu, OverviewTyped };
+  const std::pair<Way, const char*> ways[] = {{Way::Typed, "typed into the empty grid"},
+                                              {Way::Down, "Down"},
+                                              {Way::InsKey, "Ins"},
+                                              {Way::InsertMenu, "编辑›插入"},
+                                              {Way::OverviewTyped, "typed into the overview"}};
+  for (const auto& [way, name] : ways) {
+    SCOPED_TRACE(name);
     Window x;
     x.w->Control<QLineEdit>("Edit2")->setText("2");
     x.w->Control<QLineEdit>("Edit23")->setText("3");
@@ -116,21 +123,53 @@ TEST(GridEntry, TheFirstPieceRowTakesTheDefaultsToo) {
     auto* grid = x.Grid("PeiceDBGridEh");
     grid->setFocus();
     ASSERT_TRUE(x.pieces->IsEmpty());
-    if (byDown) {
-      test::PressKey(x.w, Qt::Key_Down);
-      test::ClickCell(grid, 0, 3);
+    int row = 0;  // the row made
+    switch (way) {
+      case Way::Typed:
+      case Way::Down:
+        if (way == Way::Down) {
+          test::PressKey(x.w, Qt::Key_Down);
+          test::ClickCell(grid, 0, 3);
+        }
+        test::TypeRow(x.w, {"600", "400", "5"});
+        test::TypeRow(x.w, {"300", "200", "2"});
+        ASSERT_EQ(x.pieces->RecordCount(), 3);
+        EXPECT_EQ(x.pieces->TextAt(1, x.pieces->FieldIndex("Length")), "300");
+        break;
+      case Way::InsKey:
+      case Way::InsertMenu:
+        x.TypePieces({{"甲", "600", "400", "5"}, {"乙", "300", "200", "2"}});
+        test::ClickCell(grid, 1, 3);
+        if (way == Way::InsKey) {
+          test::PressKey(x.w, Qt::Key_Insert);
+        } else {
+          x.w->Action("N10")->trigger();
+          test::Settle();
+        }
+        row = 1;
+        ASSERT_EQ(x.pieces->RecordCount(), 4);
+        EXPECT_EQ(x.Cell("PeiceDBGridEh", 1, 1), "2");
+        EXPECT_EQ(x.Cell("PeiceDBGridEh", 2, 3), "300");
+        // The inserted row is typed into like any other.
+        test::TypeRow(x.w, {"700", "500", "1"});
+        EXPECT_EQ(x.pieces->TextAt(1, x.pieces->FieldIndex("Length")), "700");
+        break;
+      case Way::OverviewTyped: {
+        x.w->PageControl()->setCurrentIndex(2);
+        test::Settle();
+        auto* overview = x.Grid("DBGridEh2");
+        overview->setFocus();
+        test::TypeRow(x.w, {"甲"});
+        ASSERT_EQ(x.pieces->RecordCount(), 1);
+        EXPECT_EQ(x.pieces->TextAt(0, x.pieces->FieldIndex("Custmer")), "甲");
+        break;
+      }
     }
-    test::TypeRow(x.w, {"600", "400", "5"});
-    test::TypeRow(x.w, {"300", "200", "2"});
-    ASSERT_EQ(x.pieces->RecordCount(), 3);
     const char* expected[][2] = {{"Grid_L", "2"}, {"Grid_W", "3"},   {"WarpL+", "1"},
                                  {"WarpW+", "1"}, {"WarpL-", "0.5"}, {"WarpW-", "0.5"}};
-    for (int row = 0; row < 2; ++row)
+    for (int r = 0; r <= row; ++r)
       for (const auto& [field, text] : expected)
-        EXPECT_EQ(x.pieces->TextAt(row, x.pieces->FieldIndex(field)), text)
-            << "row " << row + 1 << " " << field;
-    EXPECT_EQ(x.pieces->TextAt(0, x.pieces->FieldIndex("Length")), "600");
-    EXPECT_EQ(x.pieces->TextAt(1, x.pieces->FieldIndex("Length")), "300");
+        EXPECT_EQ(x.pieces->TextAt(r, x.pieces->FieldIndex(field)), text) << "row " << r + 1 << " " << field;
   }
 }
 
@@ -308,7 +347,7 @@ TEST(GridEntry, FailedChecksLandOnTheNamedCell) {
   // With the width typed, the piece larger than every sheet is named next.
   test::TypeRow(x.w, {"300"});
   x.w->Control<QPushButton>("Button1")->click();
-  EXPECT_EQ(x.f.fake.records.back().text, "该材料尺寸超出原材料范围！");
+  EXPECT_EQ(x.f.fake.records.back().text, "第 3 行：该材料尺寸超出原材料范围！");
   EXPECT_EQ(grid->currentIndex().row(), 2);
   EXPECT_EQ(grid->currentIndex().column(), 3);
   // The break-apart distance: the edit gets the focus.

@@ -100,7 +100,7 @@ TEST(OrderWindow, AToleranceMakesNoPieceFitThatTheRunCannotLayOut) {
   ASSERT_EQ(x.pieces->TextAt(1, x.pieces->FieldIndex("WarpL-")), "5");
   x.Optimise();
   ASSERT_FALSE(x.f.fake.records.empty());
-  EXPECT_EQ(x.f.fake.records.back().text, "该材料尺寸超出原材料范围！");
+  EXPECT_EQ(x.f.fake.records.back().text, "第 2 行：该材料尺寸超出原材料范围！");
   auto* confirm = Forms().Confirm.data();
   EXPECT_TRUE(confirm == nullptr || !confirm->isVisible());
   EXPECT_EQ(x.w->PageControl()->currentIndex(), 0);

@@ -66,3 +66,54 @@ for _ in range(11):
     ws.append([0, 0, 0])
 ws.append([1000, 1000, 1, "after eleven"])
 wb.save(path("order_store.xlsx"))
+
+# Sheets past row 1000: the program's own export of a large order writes more
+# than a thousand rows. A bad row in the middle, the last row good.
+wb = openpyxl.Workbook()
+ws = wb.active
+ws["A1"] = "大单"
+ws.append(["长度", "宽度", "数量", "客户名称", "订单号", "代码", "铁架号", "备注", "异形", "面积"])
+for i in range(1, 2501):
+    if i == 1498:
+        ws.append([1000 + i, 500, 0, "坏"])
+    else:
+        ws.append([1000 + i, 500, 1 + i % 3, "客%d" % i])
+wb.save(path("order_pieces_long.xlsx"))
+
+wb = openpyxl.Workbook()
+ws = wb.active
+ws["A2"] = "工作单:L-1"
+ws["H2"] = "备注:长"
+ws["A4"] = "序"
+for i in range(1, 2001):
+    ws.append([i, "客%d" % i, "U%d" % i, 1000 + i, 600, None, None, 0 if i == 1200 else 2])
+wb.save(path("order_labelled_long.xlsx"))
+
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.append(["Length", "Width", "Quantity", "Type", "ThickNess", "Factory", "Position", "Price",
+           "Area", "Money", "修边X1", "修边Y1", "修边X2", "修边Y2"])
+for i in range(1, 1601):
+    ws.append([2000 + i, 1000, -1 if i == 1300 else 1, "白玻", 5])
+wb.save(path("order_store_long.xlsx"))
+
+# A sheet with nothing in it, and sheets without the expected columns: words
+# only, and the piece columns one column to the right of where they belong.
+wb = openpyxl.Workbook()
+wb.save(path("order_empty.xlsx"))
+
+wb = openpyxl.Workbook()
+ws = wb.active
+ws["A2"] = "工作单:不该改"
+ws["H2"] = "备注:不该改"
+ws.append(["名称", "颜色", "说明"])
+ws.append(["白玻", "透明", "五厘"])
+ws.append(["灰玻", "灰", "六厘"])
+wb.save(path("order_words.xlsx"))
+
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.append(["客户名称", "长度", "宽度", "数量"])
+ws.append(["甲", 1200, 800, 2])
+ws.append(["乙", 600, 400, 1])
+wb.save(path("order_shifted.xlsx"))

@@ -137,7 +137,8 @@ TEST(OrderExcel, AnXlsWorkbookIsImportedLikeAnXlsx) {
   ASSERT_TRUE(t.o.ImportPiecesFromExcel());
   ASSERT_FALSE(t.services.fileRequests.empty());
   EXPECT_EQ(t.services.fileRequests.back().filter, "Excel文件(*.xlsx;*.xls)|*.xlsx;*.XLSX;*.xls;*.XLS");
-  EXPECT_TRUE(t.services.Messages().empty()) << t.services.LastMessage();
+  ASSERT_EQ(t.services.Messages().size(), 1u);
+  EXPECT_EQ(t.services.LastMessage(), "导入了 3 行订单材料。");
   EXPECT_EQ(t.Rows(t.m.ADOUsePeiceTable, {"Length", "Width", "Quantity", "Custmer"}),
             "1200 800 2 华东 | 500.5 300 1 李 | 700 700 4 after | ");
 }

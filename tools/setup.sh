@@ -4,7 +4,7 @@
 VETRIX_PACKAGES=(
   g++ cmake make pkg-config ccache
   qt6-base-dev libgl-dev
-  libsqlite3-dev sqlite3 libpugixml-dev libxlsxwriter-dev libzip-dev libxml2-dev
+  libsqlite3-dev sqlite3 libpugixml-dev libxlsxwriter-dev libzip-dev libxml2-dev libfreexl-dev
   libgtest-dev libgmock-dev
   fonts-noto-cjk fonts-wqy-zenhei fonts-dejavu-core poppler-utils qt6-translations-l10n
   libxml2-utils libwmf-bin python3 python3-openpyxl python3-ezdxf

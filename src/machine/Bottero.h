@@ -24,7 +24,10 @@ long long BotteroTenths(double mm);
 // Builds the program line of one sheet into sheet.BotteroText (and the strip and
 // rectangle letters into the sheet's records). Shapes are looked up for the "S"
 // words by the special-shape number of a block. A check word asked for a level
-// above 6 writes nothing and sets flags.MachineCodeError.
-void Bigpeice_BotteroCode(TBigpeice& sheet, const TSpecialShapes& shapes, TMachineOutFlags& flags);
+// above 6 writes nothing and sets flags.MachineCodeError. `offcutCorner` (0 top
+// right, 1 top left, 2 bottom left, 3 bottom right) mirrors the described
+// layout as the printed drawing and the point-path programs are mirrored.
+void Bigpeice_BotteroCode(TBigpeice& sheet, const TSpecialShapes& shapes, TMachineOutFlags& flags,
+                          int offcutCorner = 0);
 
 }  // namespace vetrix

@@ -34,9 +34,7 @@ std::string Utf8Of(const std::filesystem::path& p) {
 
 // "0.00" form of a value already rounded to hundredths.
 std::string TwoDecimals(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", RoundTo(v, 2));
-  std::string s(buf);
+  std::string s = FixedPointText(RoundTo(v, 2), 2);
   if (s == "-0.00") s = "0.00";
   return s;
 }
@@ -85,6 +83,24 @@ void TCut_Machine::Report(const TMachineJob& job, const std::string& prefix) {
     services_.MessageBox(kMachineCheckTitle, prefix + kSheetGuardErrorText);
 }
 
+namespace {
+bool ChampionSheet(const TBigpeice& sheet, bool range, int first, int last) {
+  return sheet.Used && !(range && (sheet.SheetNo < first || sheet.SheetNo > last));
+}
+}  // namespace
+
+std::vector<std::string> TCut_Machine::ChampionFiles(const std::string& fileName, const TBigpeiceLink* sheets,
+                                                     bool range, int first, int last) {
+  const std::filesystem::path chosen = PathOf(fileName);
+  const std::string stem = SafeFileComponent(FileNameStem(Utf8Of(chosen.filename())));
+  std::vector<std::string> files;
+  int n = 0;
+  for (const TBigpeiceLink* s = sheets; s; s = s->Next)
+    if (ChampionSheet(*s->Sheet, range, first, last))
+      files.push_back(Utf8Of(chosen.parent_path() / PathOf(ChampionFileName(stem, ++n))));
+  return files;
+}
+
 bool TCut_Machine::ExportChampion(const std::string& fileName, const TBigpeiceLink* sheets,
                                   TMachineJob job, bool range, int first, int last) {
   const std::filesystem::path chosen = PathOf(fileName);
@@ -95,7 +111,7 @@ bool TCut_Machine::ExportChampion(const std::string& fileName, const TBigpeiceLi
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
     const TBigpeice& sheet = *s->Sheet;
-    if (!sheet.Used || (range && (sheet.SheetNo < first || sheet.SheetNo > last))) continue;
+    if (!ChampionSheet(sheet, range, first, last)) continue;
     const std::string name = ChampionFileName(stem, ++n);
     words->SetFileName(name);
     if (!WriteFile(folder / PathOf(name), sheet, job, *words)) return false;
@@ -164,7 +180,7 @@ bool TCut_Machine::ExportBottero(const std::string& fileName, TBigpeiceLink* she
     TBigpeice& sheet = *n->Sheet;
     if (!sheet.Used || (range && (sheet.SheetNo < first || sheet.SheetNo > last))) continue;
     sheet.BotteroFlag = 1;
-    BotteroLine(sheet, job.Shapes ? *job.Shapes : kNoShapes, job.Flags);
+    BotteroLine(sheet, job.Shapes ? *job.Shapes : kNoShapes, job.Flags, job.OffcutCorner);
     if (job.Flags.MachineCodeError) break;
     out.line(sheet.BotteroText);
   }

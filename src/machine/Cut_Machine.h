@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "machine/Bottero.h"
 #include "machine/PathProgram.h"
@@ -48,6 +49,9 @@ class TCut_Machine {
   // sheets numbered within [first, last]) in the folder of `fileName`.
   bool ExportChampion(const std::string& fileName, const TBigpeiceLink* sheets, TMachineJob job,
                       bool range = false, int first = 0, int last = 0);
+  // The files ExportChampion writes for the same arguments, in order.
+  static std::vector<std::string> ChampionFiles(const std::string& fileName, const TBigpeiceLink* sheets,
+                                                bool range = false, int first = 0, int last = 0);
   // IVACO: the folder `folderName` (made when missing) receives
   // "<order>-<nnn>.gla" per used sheet (with `range`, the sheets numbered
   // within [first, last]). The job's interpolation distance is 2.0.
@@ -88,8 +92,10 @@ class TCut_Machine {
   // Builds the Bottero line of one sheet. A builder that cannot form a line
   // sets MachineCodeError; the layouts the optimiser makes never do, so a test
   // puts its own builder here to try the export's stop.
-  std::function<void(TBigpeice&, const TSpecialShapes&, TMachineOutFlags&)> BotteroLine =
-      Bigpeice_BotteroCode;
+  std::function<void(TBigpeice&, const TSpecialShapes&, TMachineOutFlags&, int)> BotteroLine =
+      [](TBigpeice& s, const TSpecialShapes& shapes, TMachineOutFlags& flags, int offcutCorner) {
+        Bigpeice_BotteroCode(s, shapes, flags, offcutCorner);
+      };
 
  private:
   // Skeleton steps 1 to 3; false (after the message) when the folder cannot be made.

@@ -1,7 +1,11 @@
 #include "machine/MachineIni.h"
 
+#include <cmath>
+
 #include "machine/AccessCode.h"
 #include "platform/IniFile.h"
+#include "platform/Limits.h"
+#include "platform/NumberText.h"
 
 namespace vetrix {
 
@@ -14,33 +18,37 @@ struct TMachineKey {
   double TMachineSettings::*real = nullptr;
   bool TMachineSettings::*flag = nullptr;
   std::string TMachineSettings::*text = nullptr;
+  double min = 0, max = 0;  // bounds of a number key (none when both are 0)
 };
 
 using M = TMachineSettings;
+// Feeds and accelerations the writers still write as whole numbers.
+constexpr double kMaxMachineRate = 10000000;
+constexpr double kMaxMachinePressure = 1000;
 const TMachineKey kKeys[] = {
     {"机器码编号", &M::MachineFileCounter},
     {"机器码异形编号", &M::MachineShapeCounter},
     {"机器码目录", nullptr, nullptr, nullptr, &M::MachineFolder},
-    {"机器最大切割长度", nullptr, &M::MaxCutLength},
-    {"机器最大切割宽度", nullptr, &M::MaxCutWidth},
-    {"直线切割加速度", nullptr, &M::LineAcceleration},
-    {"直线切割速度", nullptr, &M::LineSpeed},
-    {"直线切割压力", nullptr, &M::LinePressure},
-    {"异形切割加速度", nullptr, &M::ShapeAcceleration},
-    {"异形切割速度", nullptr, &M::ShapeSpeed},
-    {"异形切割压力", nullptr, &M::ShapePressure},
-    {"插补最小距离", nullptr, &M::InterpMinDistance},
-    {"圆下刀角度", nullptr, &M::CircleCutInAngle},
+    {"机器最大切割长度", nullptr, &M::MaxCutLength, nullptr, nullptr, 0, kMaxSizeMm},
+    {"机器最大切割宽度", nullptr, &M::MaxCutWidth, nullptr, nullptr, 0, kMaxSizeMm},
+    {"直线切割加速度", nullptr, &M::LineAcceleration, nullptr, nullptr, 0, kMaxMachineRate},
+    {"直线切割速度", nullptr, &M::LineSpeed, nullptr, nullptr, 0, kMaxMachineRate},
+    {"直线切割压力", nullptr, &M::LinePressure, nullptr, nullptr, 0, kMaxMachinePressure},
+    {"异形切割加速度", nullptr, &M::ShapeAcceleration, nullptr, nullptr, 0, kMaxMachineRate},
+    {"异形切割速度", nullptr, &M::ShapeSpeed, nullptr, nullptr, 0, kMaxMachineRate},
+    {"异形切割压力", nullptr, &M::ShapePressure, nullptr, nullptr, 0, kMaxMachinePressure},
+    {"插补最小距离", nullptr, &M::InterpMinDistance, nullptr, nullptr, 0.001, 1000},
+    {"圆下刀角度", nullptr, &M::CircleCutInAngle, nullptr, nullptr, -360, 360},
     {"圆切割方向", nullptr, nullptr, &M::CircleCutDirection},
-    {"机器动作延时", &M::MachineDelay},
+    {"机器动作延时", &M::MachineDelay, nullptr, nullptr, nullptr, 0, 1000000},
     {"切割又向", nullptr, nullptr, &M::TwoWayCutting},
-    {"最大拐角", nullptr, &M::MaxCornerAngle},
+    {"最大拐角", nullptr, &M::MaxCornerAngle, nullptr, nullptr, 0, 360},
     {"分段同时", nullptr, nullptr, &M::SegmentedSimultaneous},
     {"刀具左补偿", nullptr, nullptr, &M::ToolLeftCompensation},
     {"圆弧正常方向", nullptr, nullptr, &M::ArcNormalDirection},
     {"切割方向", nullptr, nullptr, &M::ContourCutDirection},
-    {"X向第一刀修正", nullptr, &M::FirstCutCorrectionX},
-    {"Y向第一刀修正", nullptr, &M::FirstCutCorrectionY},
+    {"X向第一刀修正", nullptr, &M::FirstCutCorrectionX, nullptr, nullptr, -1000, 1000},
+    {"Y向第一刀修正", nullptr, &M::FirstCutCorrectionY, nullptr, nullptr, -1000, 1000},
     {"参数密码", nullptr, nullptr, nullptr, &M::AccessCodeHash},
 };
 
@@ -56,11 +64,25 @@ int MachineListItem(int machineType) {
   return -1;
 }
 
-void ReadMachineIni(const TIniFile& ini, TMachineSettings& m) {
+std::vector<std::string> ReadMachineIni(const TIniFile& ini, TMachineSettings& m) {
   const auto s = TIniFile::kProgramSection;
+  std::vector<std::string> notes;
+  // A number outside its key's bounds keeps the value held before, and says so.
+  auto bounded = [&](const TMachineKey& k, double v, double kept) {
+    if (k.min == 0 && k.max == 0) return true;
+    if (std::isfinite(v) && v >= k.min && v <= k.max) return true;
+    notes.push_back(MachineIniBoundText(k.key, ini.ReadString(s, k.key, ""), k.min, k.max, kept));
+    return false;
+  };
   for (const TMachineKey& k : kKeys) {
-    if (k.whole) m.*k.whole = ini.ReadInteger(s, k.key, m.*k.whole);
-    if (k.real) m.*k.real = ini.ReadFloat(s, k.key, m.*k.real);
+    if (k.whole) {
+      const int v = ini.ReadInteger(s, k.key, m.*k.whole);
+      if (bounded(k, v, m.*k.whole)) m.*k.whole = v;
+    }
+    if (k.real) {
+      const double v = ini.ReadFloat(s, k.key, m.*k.real);
+      if (bounded(k, v, m.*k.real)) m.*k.real = v;
+    }
     if (k.flag) m.*k.flag = ini.ReadBool(s, k.key, m.*k.flag);
     if (k.text) m.*k.text = ini.ReadString(s, k.key, m.*k.text);
   }
@@ -68,6 +90,13 @@ void ReadMachineIni(const TIniFile& ini, TMachineSettings& m) {
   if (m.MachineFileCounter > kMaxCounter) m.MachineFileCounter = 0;
   if (m.MachineShapeCounter > kMaxCounter) m.MachineShapeCounter = 0;
   if (m.MachineType != 7 && m.MachineType != 9 && m.MachineType != 10) m.TwoWayCutting = true;
+  return notes;
+}
+
+std::string MachineIniBoundText(const std::string& key, const std::string& value, double min, double max,
+                                double kept) {
+  return "Machine.ini 中“" + key + "=" + value + "”超出范围（" + FloatToText(min) + " 到 " + FloatToText(max) +
+         "），保留 " + FloatToText(kept);
 }
 
 void WriteMachineIni(TIniFile& ini, const TMachineSettings& m) {

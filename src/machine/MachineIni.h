@@ -1,6 +1,9 @@
 #pragma once
 // Machine.ini: reading and writing the machine settings, and the machine list
 // of the input window.
+#include <string>
+#include <vector>
+
 #include "shapes/MachineSettings.h"
 
 namespace vetrix {
@@ -17,7 +20,15 @@ int MachineListItem(int machineType);
 // keeps the default), then the rules that follow the reading: counters above
 // 4000 start again at 0; two-way cutting is forced on unless the machine type
 // is 7, 9 or 10. MachineType is not read here (it comes from Vetrix.ini).
-void ReadMachineIni(const TIniFile& ini, TMachineSettings& m);
+// A number beyond its key's bounds (a feed of 1e300, a negative length) keeps
+// the value `m` held, so that no writer is handed a number it cannot write;
+// one line per such key is returned for the operator.
+std::vector<std::string> ReadMachineIni(const TIniFile& ini, TMachineSettings& m);
+// The line that names a Machine.ini key whose value was out of bounds and the value kept.
+std::string MachineIniBoundText(const std::string& key, const std::string& value, double min, double max,
+                                double kept);
+// Title of the message that lists them.
+inline constexpr const char* kMachineIniTitle = "Machine.ini";
 // Writes every field under its key, in the file's order.
 void WriteMachineIni(TIniFile& ini, const TMachineSettings& m);
 

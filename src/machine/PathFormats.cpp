@@ -16,6 +16,9 @@ class TGcodeWords : public TPathWords {
   TGcodeWords(bool simultaneous, bool circleClockwise)
       : simultaneous_(simultaneous), circleClockwise_(circleClockwise) {}
   void Header(TextSink& out, const TBigpeice&) override {
+    // G20 stays although every value is in millimetres: the tables this
+    // dialect is for read it so (the README says it is not for a standard
+    // controller, which would take inches).
     for (const char* w : {"G17", "G92 X0 Y0", "G90", "G20"}) out.line(w);
   }
   void Footer(TextSink& out) override {

@@ -297,7 +297,7 @@ std::string CheckPeiceListBounds(const TpeiceNode* head) {
       c.Count("每张块数", k->PerSheet);
       c.Count("总块数", k->Total);
     }
-    if (!c.fault.empty()) return BoundsMessage("材料", record, c.fault);
+    if (!c.fault.empty()) return BoundsMessage("订单材料", record, c.fault);
   }
   return "";
 }

@@ -77,6 +77,30 @@ void FillStockTable(TRunState& R, const TBigPeiceRecordNode* head) {
   R.StockLast = static_cast<int>(R.StockTable.size()) - 1;
 }
 
+bool PageEntryTurned(const TPeice& entered) { return entered.LayoutLength > entered.LayoutWidth; }
+
+void OrientAsEntered(const TRunState& R, const TpeiceNode* entered, TpeiceNode* head) {
+  for (; head; head = head->Next) {
+    const int i = head->SourceIndex;
+    if (i < 0 || i > R.PageLast || i >= static_cast<int>(R.PagePeiceTable.size())) continue;
+    const TpeiceNode* line = entered;
+    for (int k = 0; line && k < i; ++k) line = line->Next;
+    if (!line) continue;
+    const TPeice& e = R.PagePeiceTable[i];
+    const bool turn = PageEntryTurned(*line);
+    head->Length = turn ? e.Width : e.Length;
+    head->Width = turn ? e.Length : e.Width;
+    head->LayoutLength = turn ? e.LayoutWidth : e.LayoutLength;
+    head->LayoutWidth = turn ? e.LayoutLength : e.LayoutWidth;
+    head->GridL = turn ? e.GridW : e.GridL;
+    head->GridW = turn ? e.GridL : e.GridW;
+    head->WarpLPlus = turn ? e.WarpWPlus : e.WarpLPlus;
+    head->WarpWPlus = turn ? e.WarpLPlus : e.WarpWPlus;
+    head->WarpLMinus = turn ? e.WarpWMinus : e.WarpLMinus;
+    head->WarpWMinus = turn ? e.WarpLMinus : e.WarpWMinus;
+  }
+}
+
 void FillPageTable(TRunState& R, const TpeiceNode* head) {
   R.PagePeiceTable.clear();
   int i = 0;
@@ -84,7 +108,7 @@ void FillPageTable(TRunState& R, const TpeiceNode* head) {
     TPeice e = *p;
     e.Customers = nullptr;
     e.SourceIndex = e.RunIndex = i;
-    if (e.LayoutLength > e.LayoutWidth) TurnPeice(e);
+    if (PageEntryTurned(*p)) TurnPeice(e);
     if (!R.Settings.ToleranceOn) e.WarpLPlus = e.WarpWPlus = e.WarpLMinus = e.WarpWMinus = 0;
     R.PagePeiceTable.push_back(std::move(e));
   }

@@ -143,7 +143,16 @@ int PseudoRandom(TRunState& R, int n);
 
 void FillPeiceTable(TRunState& R, const TpeiceNode* head);
 void FillStockTable(TRunState& R, const TBigPeiceRecordNode* head);
+// The page table holds each order line with its longer laid-out side across
+// (an entry is turned from the line as entered when its laid-out length
+// exceeds its width); sizes, allowances and tolerances turn together.
 void FillPageTable(TRunState& R, const TpeiceNode* head);
+bool PageEntryTurned(const TPeice& entered);
+// Sizes, laid-out sizes, grinding allowances and tolerances of each piece of
+// `head` as its order line was entered (`entered`: the order lines the page
+// table was built from, node i for entry i), whether the run or the layout
+// turned it; the tolerance rule of the page table applies.
+void OrientAsEntered(const TRunState& R, const TpeiceNode* entered, TpeiceNode* head);
 void FillPageStockTable(TRunState& R, const TBigPeiceRecordNode* head);
 int PeiceTableQuantity(const std::vector<TPeice>& table, int last);
 double PeiceTableArea(const std::vector<TPeice>& table, int last);

@@ -651,18 +651,9 @@ void TOperater::RecordResult(const std::string& path, const TResultStatistics& s
 void TOperater::WriteResultFigures(TDataSet& t, const std::string& path,
                                    const TResultFigures& f) {
   t.SetString("FullName", path);
-  std::string folder = path, name = path;
-  size_t slash = path.find_last_of("/\\");
-  if (slash != std::string::npos) {
-    folder = path.substr(0, slash + 1);
-    name = path.substr(slash + 1);
-  } else {
-    folder.clear();
-  }
-  size_t dot = name.find('.');
-  if (dot != std::string::npos) name.resize(dot);
-  t.SetString("Directory", folder);
-  t.SetString("FileName", name);
+  // The name keeps everything but its last extension: "a.b.wst" is "a.b".
+  t.SetString("Directory", FolderOfPath(path));
+  t.SetString("FileName", FileNameStem(path));
   auto figure = [&t](const char* field, double v) {
     if (v < 0)
       t.SetNull(field);

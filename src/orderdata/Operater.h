@@ -345,6 +345,10 @@ inline constexpr const char* kXmlOpenTitle = "打开文件...";
 inline constexpr const char* kXmlMessageTitle = "打开文件";
 inline constexpr const char* kXmlMissingText = "要打开的文件不存在！";
 inline constexpr const char* kXmlMalformedText = "此文件不是有效的XML文件,不能导入：";
+// The production date in the header of the work sheet `path` (day count); 0
+// when the file is missing or no work sheet.
+double WorkSheetDate(const std::string& path);
+
 inline constexpr const char* kFileOverwriteTitle = "同名文件覆盖确认";
 inline constexpr const char* kFileOverwriteText = "文件已存在，是否覆盖？";
 inline constexpr const char* kXmlSaveTitle = "保存文件";
@@ -382,8 +386,9 @@ inline constexpr const char* kXmlNoOrderText = "此文件中没有可以导入�
 
 // Texts of the Excel exchange.
 inline constexpr const char* kExcelFilter = "Excel文件(*.xlsx)|*.xlsx;*.XLSX";
+// The open dialog also lists Excel 97-2003 workbooks, which the reader takes too.
+inline constexpr const char* kExcelOpenFilter = "Excel文件(*.xlsx;*.xls)|*.xlsx;*.XLSX;*.xls;*.XLS";
 inline constexpr const char* kExcelErrorTitle = "数据导出错误";
-inline constexpr const char* kExcelMissingText = "您的Excel可能没有安装好！";
 inline constexpr const char* kExcelNotWorkbookText = "请选择EXCEL(.XLS)电子表格文件!";
 
 }  // namespace vetrix

@@ -112,7 +112,7 @@ constexpr const char* kStoreTrimFields[] = {"TX1", "TY1", "TX2", "TY2"};  // col
 std::string TOperater::AskExcelFile(bool save, const std::string& fileName) {
   FileDialogRequest request;
   request.title = save ? kXmlSaveTitle : kXmlOpenTitle;
-  request.filter = kExcelFilter;
+  request.filter = save ? kExcelFilter : kExcelOpenFilter;
   request.filterIndex = 1;
   request.initialFolder = app_.WorkSheet.WorkFolder;
   request.fileName = fileName;
@@ -125,7 +125,7 @@ std::string TOperater::AskExcelFile(bool save, const std::string& fileName) {
 bool TOperater::SaveExcel(const TXlsxBook& book, const std::string& path) {
   std::string error;
   if (!book.Save(path, &error)) {
-    app_.services->MessageBox(kExcelErrorTitle, std::string(kExcelMissingText) + "\n" + error);
+    app_.services->MessageBox(kExcelErrorTitle, std::string(kXlsxNotWrittenText) + error);
     return false;
   }
   // The workbook is shown in the desktop's spreadsheet program for the operator.

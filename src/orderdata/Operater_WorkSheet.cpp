@@ -230,6 +230,17 @@ void TOperater::UpdateWorkSheetTables() {
 
 // ---------------------------------------------------------------- reading
 
+double WorkSheetDate(const std::string& path) {
+  if (path.empty()) return 0;
+  const std::filesystem::path file(std::u8string(path.begin(), path.end()));
+  auto head = ReadFileHead(file, kHeaderProbeBytes);
+  if (!head) return 0;
+  TSaveMemo probe;
+  probe.SetText(DecodeFileText(*head));
+  TFileHeader h;
+  return ParseHeader(probe, h) ? h.WorkDate : 0;
+}
+
 bool TOperater::Read(const std::string& path, TSheetHeader& header, std::string* error) {
   TSaveMemo& memo = app_.SaveMemo;
   app_.OrderImported = false;

@@ -92,11 +92,9 @@ bool TOperater::ExportXml() {
   request.initialFolder = app_.WorkSheet.WorkFolder;
   request.fileName = FileNameProposal(WorkSheetName + "Xml.xml");
   request.defaultExt = "xml";
-  const std::optional<std::string> name = s.SaveFileName(request);
+  // The extension is added to a name typed without it before the overwrite question.
+  const std::optional<std::string> name = ChooseSaveFile(s, request);
   if (!name) return false;
-  std::error_code ec;
-  if (std::filesystem::exists(*name, ec) && !s.Question(kFileOverwriteTitle, kFileOverwriteText))
-    return false;
   std::string error;
   if (!WriteXml(*name, &error)) {
     s.MessageBox(kXmlSaveTitle, std::string(kXmlSaveFailedText) + error);

@@ -1,5 +1,6 @@
 #include "platform/Services.h"
 
+#include <cctype>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -7,18 +8,34 @@
 
 namespace vetrix {
 
+namespace {
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+}  // namespace
+
 std::string WithDefaultExtension(const std::string& name, std::string_view ext) {
-  if (ext.empty()) return name;
+  if (ext.empty() || name.empty()) return name;
   const std::size_t slash = name.find_last_of("/\\");
   const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
   const std::size_t dot = name.rfind('.');
-  // A dot that opens the name (".ort") starts no extension.
-  if (dot != std::string::npos && dot > start) return name;
+  // A dot that opens the name (".ort") starts no extension; a dot inside a name
+  // ("v1.2", "a.b") is part of it unless the format's extension follows.
+  if (dot != std::string::npos && dot > start && SameLetters(std::string_view(name).substr(dot + 1), ext))
+    return name;
   return name + "." + std::string(ext);
 }
 
 std::optional<std::string> ChooseSaveFile(Services& services, const FileDialogRequest& request) {
-  std::optional<std::string> chosen = services.SaveFileName(request);
+  // The dialog gets the whole name with its extension: given "v1.2" it would
+  // take ".2" for the extension and put the filter's in its place.
+  FileDialogRequest shown = request;
+  shown.fileName = WithDefaultExtension(request.fileName, request.defaultExt);
+  std::optional<std::string> chosen = services.SaveFileName(shown);
   if (!chosen || chosen->empty()) return std::nullopt;
   const std::string name = WithDefaultExtension(*chosen, request.defaultExt);
   std::error_code ec;

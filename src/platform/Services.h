@@ -88,7 +88,8 @@ class Services {
 // cancelled, the name is empty or the overwrite is refused.
 std::optional<std::string> ChooseSaveFile(Services& services, const FileDialogRequest& request);
 
-// The name with ".ext" added when its last path component has no extension.
+// The name with ".ext" added unless it already ends in ".ext" (letters in any
+// case): "v1.2" becomes "v1.2.wst", "gui_order" "gui_order.xml".
 std::string WithDefaultExtension(const std::string& name, std::string_view ext);
 
 // Days since 1899-12-30 from the system clock, local time.

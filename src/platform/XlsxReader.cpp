@@ -1,5 +1,7 @@
 #include "platform/XlsxReader.h"
 
+#include <fstream>
+
 #include <zip.h>
 
 #include <charconv>
@@ -599,6 +601,13 @@ TXlsxReadResult ReadXlsxFirstSheet(const std::filesystem::path& path, const TXls
   if (ec) return fail({TXlsxStatus::CannotOpen, "文件无法读取：" + path.string()});
   if (size > limits.MaxFileBytes)
     return fail(TooLarge(path.string() + " 超过 " + std::to_string(limits.MaxFileBytes) + " 字节"));
+  {
+    std::ifstream probe(path, std::ios::binary);
+    char head[8] = {};
+    probe.read(head, sizeof head);
+    if (LooksLikeXls(std::string(head, static_cast<std::size_t>(probe.gcount()))))
+      return ReadXlsFirstSheet(path, limits);
+  }
   int error = 0;
   ZipPtr zip(zip_open(path.c_str(), ZIP_RDONLY, &error));
   if (!zip) {

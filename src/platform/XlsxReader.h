@@ -74,8 +74,12 @@ struct TXlsxReadResult {
 // "_x005F_x0041_" the literal text "_x0041_".
 std::string DecodeXlsxEscapes(std::string_view text);
 
-// Reads the first worksheet of the workbook at `path`.
+// Reads the first worksheet of the workbook at `path`: an .xlsx, or an Excel
+// 97-2003 .xls (a compound file, told by its first bytes) under the same bounds.
 TXlsxReadResult ReadXlsxFirstSheet(const std::filesystem::path& path,
                                    const TXlsxLimits& limits = {});
+// The .xls part (platform/XlsReader.cpp, through libfreexl).
+bool LooksLikeXls(const std::string& firstBytes);
+TXlsxReadResult ReadXlsFirstSheet(const std::filesystem::path& path, const TXlsxLimits& limits = {});
 
 }  // namespace vetrix

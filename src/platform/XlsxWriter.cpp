@@ -66,12 +66,15 @@ bool TXlsxBook::Save(const std::string& path, std::string* error) const {
   lxw_workbook_options options = {};
   options.constant_memory = LXW_FALSE;
   options.tmpdir = nullptr;
+  const std::string folderText = folder.string();
   lxw_workbook* book = workbook_new_opt(tmp.c_str(), &options);
-  if (book == nullptr) return fail(path);
+  if (book == nullptr) return fail(path + "\n" + kXlsxNoMemoryText);
   lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
   lxw_error status = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+  std::pair<int, int> failedCell{0, 0};
   for (const auto& [at, value] : cells_) {
     if (status != LXW_NO_ERROR) break;
+    failedCell = at;
     const auto row = static_cast<lxw_row_t>(at.first - 1);
     const auto col = static_cast<lxw_col_t>(at.second - 1);
     if (const auto* text = std::get_if<std::string>(&value)) {
@@ -87,12 +90,18 @@ bool TXlsxBook::Save(const std::string& path, std::string* error) const {
   std::error_code ec;
   if (status != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
     std::filesystem::remove(tmp, ec);
-    return fail(path + ": " + lxw_strerror(status != LXW_NO_ERROR ? status : closed));
+    // Say why in the operator's words: a text too long for a cell names its
+    // cell; anything that fails when the file is made is the folder's doing.
+    if (status == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
+      return fail(path + "\n第 " + std::to_string(failedCell.first) + " 行第 " + std::to_string(failedCell.second) +
+                  " 列的文字超过 32767 个字符，单元格放不下");
+    if (status != LXW_NO_ERROR) return fail(path + "\n" + kXlsxNoMemoryText);
+    return fail(path + "\n文件夹不存在、不能写入或已满：" + folderText);
   }
   std::filesystem::rename(tmp, target, ec);
   if (ec) {
     std::filesystem::remove(tmp, ec);
-    return fail(path + ": " + ec.message());
+    return fail(path + "\n文件不能替换（可能正被其他程序打开）：" + ec.message());
   }
   return true;
 }

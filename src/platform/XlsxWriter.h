@@ -16,13 +16,19 @@ namespace vetrix {
 // Control characters are left to the library, which escapes them.
 std::string EncodeXlsxEscapes(std::string_view text);
 
+// The message of a workbook that could not be written; the reason Save gives
+// follows it on the next lines (the file, then why).
+inline constexpr const char* kXlsxNotWrittenText = "Excel文件没有写入，原有的文件保留不变：";
+inline constexpr const char* kXlsxNoMemoryText = "内存不足";
+
 class TXlsxBook {
  public:
   // A text or a number into the cell (row, column), both counted from 1.
   void Text(int row, int column, std::string text);
   void Number(int row, int column, double value);
-  // Writes the workbook to `path` (UTF-8); false with a message when the file
-  // cannot be written (the file is then left as it was).
+  // Writes the workbook to `path` (UTF-8); false with the path and the reason
+  // (the folder, a text over 32,767 characters with its cell, the file held
+  // open) when the file cannot be written (the file is then left as it was).
   bool Save(const std::string& path, std::string* error) const;
 
   // The largest row and column a workbook holds; cells beyond are dropped.

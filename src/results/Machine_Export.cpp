@@ -156,14 +156,18 @@ void TMachine_Export::ExportChampion(bool range, int first, int last) {
       AskName("输出卓大机器码...", "卓大文件 (*.Sia)|*.Sia", app_.Machine.MachineFolder, name);
   if (chosen.empty()) return;
   RememberFolder(chosen);
-  if (!ConfirmFile(chosen)) return;
-  if (!range) {
-    CutMachine.ExportChampion(chosen, control_.CurrentSheets, Job());
-    return;
-  }
-  if (TBigpeiceLink* from = FindSheetByNumber(first)) control_.NumberSheets(from);
-  CutMachine.ExportChampion(chosen, control_.CurrentSheets, Job(), true, first, last);
-  control_.NumberSheets(control_.CurrentSheets);
+  // The physical sheets of a range are numbered from 1 while it is written.
+  if (range)
+    if (TBigpeiceLink* from = FindSheetByNumber(first)) control_.NumberSheets(from);
+  // The chosen name itself is not written: the question is about the
+  // numbered files that are ("O1" gives O1_1.Sia, O1_2.Sia, ...).
+  bool anyExists = false;
+  std::error_code ec;
+  for (const std::string& f : TCut_Machine::ChampionFiles(chosen, control_.CurrentSheets, range, first, last))
+    anyExists = anyExists || std::filesystem::exists(PathOf(f), ec);
+  if (!anyExists || app_.services->Question(kOverwriteTitle, kOverwriteFileText))
+    CutMachine.ExportChampion(chosen, control_.CurrentSheets, Job(), range, first, last);
+  if (range) control_.NumberSheets(control_.CurrentSheets);
 }
 
 void TMachine_Export::ExportIvacoAll() { ExportIvaco(false, 0, 0); }

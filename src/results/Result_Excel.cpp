@@ -19,7 +19,6 @@ namespace vetrix {
 namespace {
 
 constexpr const char* kErrorTitle = "数据导出错误";
-constexpr const char* kNotWrittenText = "您的Excel可能没有安装好！";
 
 constexpr const char* kRemainCaptions[] = {"序号", "类型", "厂家", "厚度", "长度", "宽度", "数量", "位置"};
 constexpr const char* kLabelCaptions[] = {
@@ -57,7 +56,7 @@ std::string TResult_Excel::AskFile(const char* title, const char* filter, const 
 
 bool TResult_Excel::Finish(bool written, const std::string& path, const std::string& error) {
   if (!written) {
-    app_.services->MessageBox(kErrorTitle, std::string(kNotWrittenText) + "\n" + error);
+    app_.services->MessageBox(kErrorTitle, std::string(kXlsxNotWrittenText) + error);
     return false;
   }
   // The workbook is shown in the desktop's spreadsheet program for the operator.
@@ -101,30 +100,12 @@ bool TResult_Excel::WriteRemainderXls(const std::string& path, std::string* erro
 
 // ---------------------------------------------------------------- label data
 
-namespace {
-
-// A piece laid out turned carries its sizes turned, but its grinding and
-// tolerances as the run's piece holds them. Labels start from the run piece's
-// orientation, so that the label size order exchanges sizes and allowances together.
-void UndoLayoutTurn(const TRunState& R, TpeiceNode* list) {
-  for (TpeiceNode* p = list; p; p = p->Next) {
-    const int i = p->RunIndex;
-    if (i < 0 || i >= static_cast<int>(R.PeiceTable.size())) continue;
-    const TPeice& e = R.PeiceTable[i];
-    if (e.Length != e.Width && p->Length == e.Width && p->Width == e.Length) {
-      std::swap(p->Length, p->Width);
-      std::swap(p->LayoutLength, p->LayoutWidth);
-    }
-  }
-}
-
-}  // namespace
-
 TpeiceNode* TResult_Excel::LabelList() {
   TpeiceNode* list = nullptr;
   if (control_.DrawingOrder) {
     list = Bigpeice_ListPieceList(app_.Run, control_.CurrentSheets);
-    UndoLayoutTurn(app_.Run, list);
+    // Turned by the run or on the sheet, a label describes the piece as entered.
+    OrientAsEntered(app_.Run, control_.OrderPieces, list);
   } else {
     list = LabelPeiceList(app_.Run, control_.OrderPieces);
   }

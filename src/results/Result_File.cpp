@@ -1,8 +1,10 @@
 #include "results/Result_File.h"
 
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
+#include "orderdata/Operater.h"
 #include "orderdata/Session.h"
 #include "platform/Convert.h"
 #include "optimiser/List_Records.h"
@@ -436,6 +438,14 @@ bool TResult_File::LoadResultFile(const std::string& path) {
   shownFile_ = path;
   shownWorkSheet_ = path == c.ResultFile && !c.WorkSheetFile.empty() ? c.WorkSheetFile
                                                                      : ChangeFileExtension(path, ".wst");
+  // The summary and the exports show this result's own work-sheet date: the
+  // work sheet's beside it; without one, the run's own result keeps the run's
+  // date and any other result the date its file keeps.
+  const double sheetDate = WorkSheetDate(shownWorkSheet_);
+  if (sheetDate != 0)
+    c.ProductionDate = sheetDate;
+  else if (path != c.ResultFile)
+    c.ProductionDate = std::floor(c.ResultDate);
   // The checks of the result read run afresh; a mark left by the result shown
   // before must not stick to this one.
   R.ResultUnstable = false;

@@ -6,6 +6,7 @@
 
 #include "orderdata/Session.h"
 #include "optimiser/Big_Peice.h"
+#include "optimiser/RunTables.h"
 #include "platform/Convert.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
@@ -46,6 +47,10 @@ const TBPeice& TResult_Xml::StockKind(const TBigpeice& group) const {
 TpeiceNode* TResult_Xml::GroupPieces(TBigpeice& group) {
   TpeiceNode* list = Bigpeice_MergedPieceList(app_.Run, group);
   group.PeiceList = nullptr;  // the caller owns the list now
+  // Sizes, grinding and tolerances of an item in one orientation: the order
+  // line's as entered, however the piece lies on the sheet, so that the
+  // receiving system gets the finished size back.
+  OrientAsEntered(app_.Run, control_.OrderPieces, list);
   SortPeicesByNumber(list);
   SetPeiceSheetNumber(list, group.SheetNo);
   SetPeiceStockCode(list, group.StockType);

@@ -13,7 +13,7 @@ struct TXlsxLimits;
 
 // Texts of the import.
 inline constexpr std::string_view kTitleOpenWorkbook = "打开文件...";
-inline constexpr std::string_view kWorkbookFilter = "Excel文件(*.xlsx)|*.xlsx;*.XLSX";
+inline constexpr std::string_view kWorkbookFilter = "Excel文件(*.xlsx;*.xls)|*.xlsx;*.XLSX;*.xls;*.XLS";
 inline constexpr std::string_view kMsgNotWorkbook = "请选择EXCEL(.XLS)电子表格文件!";
 
 // A cell of the point grid filled from a sheet.

@@ -722,7 +722,12 @@ void TDataInput::ReadSettingsFiles() {
   // captions it before it is first shown.
   if (App().LanguageIndex != 0) SetLanguage(this, App().LanguageIndex);
   FillMachineList();
-  ReadMachineIni(App().MachineIni, App().Machine);
+  const std::vector<std::string> notes = ReadMachineIni(App().MachineIni, App().Machine);
+  if (!notes.empty()) {
+    std::string text;
+    for (const std::string& n : notes) text += (text.empty() ? "" : "\n") + n;
+    App().services->MessageBox(kMachineIniTitle, text);
+  }
   ControlsToSettings();
 }
 

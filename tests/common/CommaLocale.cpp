@@ -26,6 +26,8 @@ bool TrySet(const char* name) {
 }  // namespace
 
 CommaLocale::CommaLocale() {
+  if (const char* now = std::setlocale(LC_ALL, nullptr)) before_ = now;
+  if (const char* path = std::getenv("LOCPATH")) locPath_ = path;
   for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "ru_RU.UTF-8", "fr_FR.UTF-8"})
     if (TrySet(name)) {
       active_ = true;
@@ -65,8 +67,13 @@ CommaLocale::CommaLocale() {
 }
 
 CommaLocale::~CommaLocale() {
-  std::setlocale(LC_ALL, "C");
-  ::unsetenv("LOCPATH");
+  // Back to what was set before (the "C" locale, or the comma locale of a
+  // whole run under VETRIX_COMMA_LOCALE).
+  if (locPath_.empty())
+    ::unsetenv("LOCPATH");
+  else
+    ::setenv("LOCPATH", locPath_.c_str(), 1);
+  std::setlocale(LC_ALL, before_.c_str());
 }
 
 }  // namespace vetrix::test

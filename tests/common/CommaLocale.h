@@ -1,9 +1,9 @@
 #pragma once
 // Sets the process locale to one that writes numbers with a decimal comma
-// (as the Qt application object does from LANG=de_DE.UTF-8), and restores the
-// "C" locale afterwards. When the system has no such locale, one is generated
+// (as the Qt application object does from LANG=de_DE.UTF-8). When the system has no such locale, one is generated
 // with localedef into the build folder; when that fails too, active() is false
 // and why() says what is missing, so that the test can skip with that message.
+// The locale set before (and LOCPATH) is restored afterwards.
 #include <string>
 
 namespace vetrix::test {
@@ -22,6 +22,8 @@ class CommaLocale {
  private:
   bool active_ = false;
   std::string why_;
+  std::string before_ = "C";  // the locale set before, restored at the end
+  std::string locPath_;       // LOCPATH before, restored at the end
 };
 
 }  // namespace vetrix::test

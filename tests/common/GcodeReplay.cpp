@@ -1,5 +1,7 @@
 #include "common/GcodeReplay.h"
 
+#include "common/Stod.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -27,7 +29,7 @@ bool ParseNumber(const std::string& s, double& out) {
     if (i == frac) return false;
   }
   if (i != s.size()) return false;
-  out = std::stod(s);
+  out = vetrix::test::Stod(s);
   return true;
 }
 

@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <vector>
+#include <tuple>
+#include <cmath>
 
+#include "common/BotteroReplay.h"
 #include "common/Golden.h"
 #include "common/TempFolder.h"
 #include "machine/Bottero.h"
@@ -189,8 +194,8 @@ TEST(Bottero, ExportStopsAtTheSheetWhoseLineCannotBeFormed) {
     FakeServices services;
     TCut_Machine writer(services);
     // The second sheet asks for a check word of level 7.
-    writer.BotteroLine = [](TBigpeice& s, const TSpecialShapes& shapes, TMachineOutFlags& flags) {
-      Bigpeice_BotteroCode(s, shapes, flags);
+    writer.BotteroLine = [](TBigpeice& s, const TSpecialShapes& shapes, TMachineOutFlags& flags, int corner) {
+      Bigpeice_BotteroCode(s, shapes, flags, corner);
       if (s.SheetNo == 2) flags.MachineCodeError = true;
     };
     TSpecialShapes shapes;
@@ -222,6 +227,119 @@ TEST(Bottero, ExportStopsAtTheSheetWhoseLineCannotBeFormed) {
     EXPECT_EQ(sheets[2].Sheet->BotteroText, "");
     for (auto& s : sheets) s.Next = nullptr;
   }
+}
+
+// Two layouts with trims, blocks that leave part of their strip and strips
+// that leave part of the sheet, the second turned (strips across the length):
+//
+//   not turned, 3300 x 2140, trims x 100, y 20      turned: strips along X
+//   +--------------------------------------+        +------------------------+
+//   |                 leftover             |        |      | 3x 900x650 |     |
+//   | 900x700 | 900x700 | 900x700 |        |        |700x |            |     |
+//   |---------+---------+---------+--------|        |500  |            |     |
+//   | 800x600 | 800x600 |500x250 x2|       |        |2x 800x600 |      |     |
+//   +--------------------------------------+        +------------------------+
+void TrimmedSheet(TBigpeice& s, bool turned) {
+  s.SheetNo = s.FirstNo = s.LastNo = 1;
+  s.IdenticalSheets = 1;
+  s.Used = true;
+  s.SheetLength = 3300;
+  s.SheetWidth = 2140;
+  s.Tx1 = 100;
+  s.Ty1 = 20;
+  s.BestTurned = turned;
+  s.BestStrips.resize(3);
+  if (!turned) {
+    s.BestStrips[0].Depth = 600;
+    s.BestStrips[0].Rects = {Block(100, 20, 2, 1, 800, 600), Block(1700, 20, 1, 2, 500, 250), TFill_Rectangle{}};
+    s.BestStrips[1].Depth = 700;
+    s.BestStrips[1].Rects = {Block(100, 620, 3, 1, 900, 700), TFill_Rectangle{}};
+  } else {
+    s.BestStrips[0].Depth = 800;
+    s.BestStrips[0].Rects = {Block(100, 20, 1, 2, 800, 600), Block(100, 1220, 1, 1, 700, 500), TFill_Rectangle{}};
+    s.BestStrips[1].Depth = 900;
+    s.BestStrips[1].Rects = {Block(900, 20, 1, 3, 900, 650), TFill_Rectangle{}};
+  }
+  s.BestStrips[2].Rects = {TFill_Rectangle{}};
+}
+
+// Every piece of the sheet as the drawing prints it: the blocks' grids,
+// mirrored along X for corners 1 and 2 and along Y for corners 2 and 3.
+std::vector<test::BotteroPart> PrintedPieces(const TBigpeice& s, int corner) {
+  const bool mx = corner == 1 || corner == 2, my = corner == 2 || corner == 3;
+  std::vector<test::BotteroPart> out;
+  for (const TBP_Line& strip : s.BestStrips)
+    for (const TFill_Rectangle& r : strip.Rects) {
+      if (!r.Used) break;
+      const TPeice& p = r.Peice;
+      for (int c = 0; c < p.PlaceAcross; ++c)
+        for (int w = 0; w < p.PlaceAlong; ++w) {
+          double x1 = p.PlaceX1 + c * p.PlaceLength, x2 = x1 + p.PlaceLength;
+          double y1 = p.PlaceY1 + w * p.PlaceWidth, y2 = y1 + p.PlaceWidth;
+          if (mx) std::tie(x1, x2) = std::pair(s.SheetLength - x2, s.SheetLength - x1);
+          if (my) std::tie(y1, y2) = std::pair(s.SheetWidth - y2, s.SheetWidth - y1);
+          out.push_back({x1, y1, x2, y2, 0});
+        }
+    }
+  return out;
+}
+
+std::string Box(const test::BotteroPart& p) {
+  return "(" + std::to_string(p.x1) + "," + std::to_string(p.y1) + ")-(" + std::to_string(p.x2) + "," +
+         std::to_string(p.y2) + ")";
+}
+
+// The table cuts the layout that is printed: read back by an independent
+// reader, the line of every offcut corner yields each printed piece where the
+// drawing has it, and every other part it cuts is leftover outside the pieces.
+TEST(Bottero, TheLineCutsThePrintedLayoutAtEveryOffcutCorner) {
+  for (bool turned : {false, true})
+    for (int corner : {0, 1, 2, 3}) {
+      SCOPED_TRACE(std::string(turned ? "turned" : "not turned") + ", offcut corner " + std::to_string(corner));
+      test::TempFolder tmp;
+      FakeServices services;
+      TCut_Machine writer(services);
+      TBigpeiceLink link;
+      TrimmedSheet(*link.Sheet, turned);
+      TMachineJob job;
+      job.Machine.MachineType = 1;
+      job.OffcutCorner = corner;
+      int counter = 0;
+      ASSERT_TRUE(writer.ExportBottero((tmp.path() / "B.bot").string(), &link, job, counter));
+      std::string line = ReadFileBytes(tmp.path() / "B.bot").value_or("");
+      ASSERT_GE(line.size(), 2u);
+      line.resize(line.size() - 2);  // CR LF
+      const test::BotteroReplay r = test::ReplayBottero(line);
+      ASSERT_TRUE(r.ok) << r.error << "\n" << line;
+      EXPECT_DOUBLE_EQ(r.length, 3300);
+      EXPECT_DOUBLE_EQ(r.width, 2140);
+      const std::vector<test::BotteroPart> pieces = PrintedPieces(*link.Sheet, corner);
+      ASSERT_EQ(pieces.size(), turned ? 6u : 7u);
+      auto same = [](const test::BotteroPart& a, const test::BotteroPart& b) {
+        return std::abs(a.x1 - b.x1) < 1e-6 && std::abs(a.y1 - b.y1) < 1e-6 && std::abs(a.x2 - b.x2) < 1e-6 &&
+               std::abs(a.y2 - b.y2) < 1e-6;
+      };
+      auto overlap = [](const test::BotteroPart& a, const test::BotteroPart& b) {
+        return std::min(a.x2, b.x2) - std::max(a.x1, b.x1) > 1e-6 && std::min(a.y2, b.y2) - std::max(a.y1, b.y1) > 1e-6;
+      };
+      for (const test::BotteroPart& p : pieces) {
+        bool found = false;
+        for (const test::BotteroPart& q : r.parts) found = found || same(p, q);
+        EXPECT_TRUE(found) << "printed piece " << Box(p) << " is not cut by " << line;
+      }
+      for (const test::BotteroPart& q : r.parts) {
+        bool piece = false;
+        for (const test::BotteroPart& p : pieces) piece = piece || same(p, q);
+        if (piece) continue;
+        for (const test::BotteroPart& p : pieces)
+          EXPECT_FALSE(overlap(p, q)) << "leftover " << Box(q) << " runs into piece " << Box(p);
+      }
+      // The start trims lie where the drawing has them: at the origin, or at
+      // the far end of a mirrored axis.
+      const bool mx = corner == 1 || corner == 2, my = corner == 2 || corner == 3;
+      EXPECT_DOUBLE_EQ(r.trimX, mx ? 0 : 100);
+      EXPECT_DOUBLE_EQ(r.trimY, my ? 0 : 20);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "common/Stod.h"
 #include "common/GcodeReplay.h"
 #include "common/Golden.h"
 #include "common/TempFolder.h"
@@ -138,7 +139,7 @@ TEST(Catch, GoldenThreeShapesSheet) {
   ASSERT_EQ(oval.size(), 4u);
   // The knife direction turns on with the outline, never half round at a
   // junction: it rises arc by arc and ends one whole turn after the move's.
-  auto direction = [](const std::string& l) { return std::stod(l.substr(l.find(" C") + 2)); };
+  auto direction = [](const std::string& l) { return vetrix::test::Stod(l.substr(l.find(" C") + 2)); };
   double c = direction(ovalMove);
   const double start = c;
   for (const auto& l : oval) {
@@ -160,7 +161,7 @@ TEST(Catch, GoldenThreeShapesSheet) {
   for (const auto& l : lines)
     if (l.rfind("G01 ", 0) == 0 && l.find(" C") != std::string::npos) {
       ++pieces;
-      EXPECT_LE(std::stod(l.substr(l.rfind(" F") + 2)), 33333.5) << l;
+      EXPECT_LE(vetrix::test::Stod(l.substr(l.rfind(" F") + 2)), 33333.5) << l;
     }
   EXPECT_GT(pieces, 20u);
 }
@@ -293,7 +294,7 @@ TEST(Catch, TurnedEllipseKeepsItsFourArcs) {
   EXPECT_EQ(test::StrokesOutsideSheet(cell, oval.MaterialWidth, oval.MaterialLength), "");
   std::vector<double> directions;
   for (const auto& l : Lines(text))
-    if (l.rfind("G3 ", 0) == 0) directions.push_back(std::stod(l.substr(l.find(" C") + 2)));
+    if (l.rfind("G3 ", 0) == 0) directions.push_back(vetrix::test::Stod(l.substr(l.find(" C") + 2)));
   ASSERT_EQ(directions.size(), 4u);
   for (std::size_t k = 1; k < 4; ++k) {
     EXPECT_GT(directions[k], directions[k - 1]);

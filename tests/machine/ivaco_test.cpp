@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "common/Stod.h"
 #include "common/Golden.h"
 #include "common/TempFolder.h"
 #include "machine/Cut_Machine.h"
@@ -51,7 +52,7 @@ bool Number(const std::string& field, double& out, bool& blank) {
   for (std::size_t k = 0; k < t.size(); ++k)
     if (!(std::isdigit(static_cast<unsigned char>(t[k])) || k == dot || (k == 0 && t[k] == '-')))
       return false;
-  out = std::stod(t);
+  out = vetrix::test::Stod(t);
   return true;
 }
 

@@ -78,5 +78,58 @@ TEST(MachineSettings, RoundTripKeepsUnknownKeys) {
   EXPECT_EQ(MachineListItem(13), -1);
 }
 
+TEST(MachineSettings, ValuesOutOfBoundsKeepTheValueHeldAndAreNamed) {
+  struct Case {
+    const char* key;
+    const char* value;
+    double TMachineSettings::*field;
+    double kept;
+    const char* note;  // empty: the value is taken
+  };
+  const Case cases[] = {
+      {"直线切割速度", "1e300", &TMachineSettings::LineSpeed, 100000,
+       "Machine.ini 中“直线切割速度=1e300”超出范围（0 到 10000000），保留 100000"},
+      {"异形切割速度", "-5", &TMachineSettings::ShapeSpeed, 100000,
+       "Machine.ini 中“异形切割速度=-5”超出范围（0 到 10000000），保留 100000"},
+      {"直线切割加速度", "2E12", &TMachineSettings::LineAcceleration, 2000,
+       "Machine.ini 中“直线切割加速度=2E12”超出范围（0 到 10000000），保留 2000"},
+      {"异形切割压力", "1e5", &TMachineSettings::ShapePressure, 0.7,
+       "Machine.ini 中“异形切割压力=1e5”超出范围（0 到 1000），保留 0.7"},
+      {"机器最大切割长度", "-6000", &TMachineSettings::MaxCutLength, 6000,
+       "Machine.ini 中“机器最大切割长度=-6000”超出范围（0 到 100000），保留 6000"},
+      {"插补最小距离", "0", &TMachineSettings::InterpMinDistance, 0.5,
+       "Machine.ini 中“插补最小距离=0”超出范围（0.001 到 1000），保留 0.5"},
+      {"最大拐角", "720", &TMachineSettings::MaxCornerAngle, 360,
+       "Machine.ini 中“最大拐角=720”超出范围（0 到 360），保留 360"},
+      {"X向第一刀修正", "1e9", &TMachineSettings::FirstCutCorrectionX, 0,
+       "Machine.ini 中“X向第一刀修正=1e9”超出范围（-1000 到 1000），保留 0"},
+      {"直线切割速度", "250000", &TMachineSettings::LineSpeed, 250000, ""},
+      {"圆下刀角度", "-90", &TMachineSettings::CircleCutInAngle, -90, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    TIniFile ini;
+    ini.LoadFromText(std::string("[程序参数]\r\n") + c.key + "=" + c.value + "\r\n");
+    TMachineSettings m;
+    const std::vector<std::string> notes = ReadMachineIni(ini, m);
+    EXPECT_DOUBLE_EQ(m.*c.field, c.kept);
+    if (*c.note) {
+      ASSERT_EQ(notes.size(), 1u);
+      EXPECT_EQ(notes[0], c.note);
+    } else {
+      EXPECT_TRUE(notes.empty());
+    }
+  }
+  // A whole number out of bounds, and several keys at once: one line each.
+  TIniFile ini;
+  ini.LoadFromText("[程序参数]\r\n机器动作延时=-7\r\n直线切割速度=1e300\r\n异形切割速度=1e300\r\n");
+  TMachineSettings m;
+  m.MachineDelay = 3;
+  const std::vector<std::string> notes = ReadMachineIni(ini, m);
+  EXPECT_EQ(m.MachineDelay, 3);
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_EQ(notes[2], "Machine.ini 中“机器动作延时=-7”超出范围（0 到 1000000），保留 3");
+}
+
 }  // namespace
 }  // namespace vetrix

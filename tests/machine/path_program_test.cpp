@@ -11,6 +11,7 @@
 #include <numbers>
 #include <string>
 
+#include "common/Stod.h"
 #include "common/GcodeReplay.h"
 #include "common/Golden.h"
 #include "common/TempFolder.h"
@@ -273,9 +274,16 @@ TEST(PathProgram, KnifeTravelsToEveryElementItDoesNotStandAt) {
       std::istringstream in(text);
       std::string line;
       while (std::getline(in, line)) {
-        double nx, ny, a;
-        int flag;
-        ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf,%lf,%d", &nx, &ny, &a, &flag), 4) << line;
+        // "x,y,a,flag", read without the C locale.
+        std::size_t at = 0, used = 0;
+        double f[4];
+        for (double& v : f) {
+          ASSERT_LT(at, line.size()) << line;
+          v = vetrix::test::Stod(std::string_view(line).substr(at), &used);
+          at += used + 1;
+        }
+        const double nx = f[0], ny = f[1], a = f[2];
+        const int flag = static_cast<int>(f[3]);
         if (flag == 1 && a == 0) cut += std::hypot(nx - x, ny - y);
         x = nx;
         y = ny;

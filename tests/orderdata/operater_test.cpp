@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <algorithm>
+
 #include "common/TempFolder.h"
 #include "app/Application.h"
 #include "orderdata/Operater.h"
+#include "platform/Convert.h"
 #include "orderdata/Use_Module.h"
 #include "results/Graph_Control.h"
 #include "platform/FakeServices.h"
@@ -579,6 +584,27 @@ TEST_F(OperaterTest, SavingAgainKeepsTheDeductedMark) {
   ASSERT_TRUE(g.Locate({{"FullName", std::string("/w/b.wst")}}));
   EXPECT_EQ(g.RecordCount(), 1);
   EXPECT_FALSE(g.AsBoolean("M_Dec"));
+}
+
+// Dotted work sheet names keep everything but their last extension in the
+// register: a.b.wst and a.c.wst are two rows named "a.b" and "a.c".
+TEST_F(OperaterTest, RunFiguresOfDottedNamesKeepTheirWholeName) {
+  TResultFigures f;
+  f.P_Area = 1;
+  for (const char* path : {"/w/a.b.wst", "/w/a.c.wst"}) {
+    o.RecordHistory(path, "/w/", FileNameStem(path));
+    app.RunSettingsTaken = true;
+    o.RecordResult(path, f);
+  }
+  auto all = m.ADOResultTable.Clone();
+  ASSERT_EQ(all->RecordCount(), 2);
+  std::vector<std::string> names;
+  for (all->First(); !all->Eof(); all->Next()) {
+    names.push_back(all->AsString("FileName"));
+    EXPECT_EQ(all->AsString("Directory"), "/w/");
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.b", "a.c"}));
 }
 
 TEST_F(OperaterTest, RunFiguresAreWrittenOncePerWorkSheet) {

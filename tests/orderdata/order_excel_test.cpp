@@ -127,6 +127,22 @@ TEST(OrderExcel, PieceImportFillsEmptyRowsAppendsAndReadsToTheLastRow) {
   EXPECT_TRUE(t.app.OrderImported);
 }
 
+// A real .xls workbook, as older order systems write it, is read like an .xlsx,
+// and the open dialog lists both.
+TEST(OrderExcel, AnXlsWorkbookIsImportedLikeAnXlsx) {
+  test::TempFolder tmp;
+  Sheet t(tmp / "db");
+  ASSERT_TRUE(t.ok);
+  t.services.fileAnswers = {Fixture("order_pieces.xls").string()};
+  ASSERT_TRUE(t.o.ImportPiecesFromExcel());
+  ASSERT_FALSE(t.services.fileRequests.empty());
+  EXPECT_EQ(t.services.fileRequests.back().filter, "Excel文件(*.xlsx;*.xls)|*.xlsx;*.XLSX;*.xls;*.XLS");
+  ASSERT_EQ(t.services.Messages().size(), 1u);
+  EXPECT_EQ(t.services.LastMessage(), "导入了 3 行订单材料。");
+  EXPECT_EQ(t.Rows(t.m.ADOUsePeiceTable, {"Length", "Width", "Quantity", "Custmer"}),
+            "1200 800 2 华东 | 500.5 300 1 李 | 700 700 4 after | ");
+}
+
 TEST(OrderExcel, LabelledImportTakesNameNoteAndItsColumns) {
   struct Case {
     const char* file;
@@ -315,7 +331,9 @@ TEST(OrderExcel, FilesThatAreNoWorkbookChangeNothingAndAFailedWriteIsReported) {
   EXPECT_FALSE(t.o.ExportPiecesToExcel());
   ASSERT_EQ(t.services.Messages().size(), 1u);
   EXPECT_EQ(t.services.Messages()[0].title, "数据导出错误");
-  EXPECT_EQ(t.services.LastMessage().rfind("您的Excel可能没有安装好！", 0), 0u);
+  // No Excel is involved: the message says that the file was not written and why.
+  EXPECT_EQ(t.services.LastMessage(), "Excel文件没有写入，原有的文件保留不变：" + (tmp / "no" / "such" / "x.xlsx").string() +
+                                          "\n文件夹不存在、不能写入或已满：" + (tmp / "no" / "such").string());
   // Cancelled dialogs do nothing.
   t.services.Clear();
   EXPECT_FALSE(t.o.ExportRemainsToExcel());

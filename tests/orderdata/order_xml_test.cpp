@@ -366,6 +366,32 @@ TEST(OrderXml, ExportAsksForTheFileAndBeforeOverwriting) {
   EXPECT_EQ(s.services.LastMessage().rfind("文件无法保存：", 0), 0u);
 }
 
+// A name typed without the extension gets ".xml" (the import dialog lists only
+// *.xml), and the question is asked about that final name.
+TEST(OrderXml, ANameWithoutExtensionGetsItBeforeTheOverwriteQuestion) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  FillOrder(s);
+  s.services.fileAnswers = {(tmp / "gui_order").string()};
+  ASSERT_TRUE(s.o.ExportXml());
+  EXPECT_TRUE(XmllintAccepts(tmp / "gui_order.xml"));
+  EXPECT_FALSE(std::filesystem::exists(tmp / "gui_order"));
+  const std::string written = FileBytes(tmp / "gui_order.xml");
+  s.services.Clear();
+  s.services.fileAnswers = {(tmp / "gui_order").string()};
+  s.services.questionAnswers = {false};
+  EXPECT_FALSE(s.o.ExportXml());
+  ASSERT_FALSE(s.services.records.empty());
+  EXPECT_EQ(s.services.records.back().kind, "question");
+  EXPECT_EQ(s.services.records.back().text, "文件已存在，是否覆盖？");
+  EXPECT_EQ(FileBytes(tmp / "gui_order.xml"), written);
+  // A dotted name keeps its dot: "v1.2" is written as "v1.2.xml".
+  s.services.fileAnswers = {(tmp / "v1.2").string()};
+  ASSERT_TRUE(s.o.ExportXml());
+  EXPECT_TRUE(std::filesystem::exists(tmp / "v1.2.xml"));
+}
+
 // ---------------------------------------------------------------- partner order file
 
 TEST(PartnerOrderXml, SheetsAndItemsArriveInTheirFields) {

@@ -109,7 +109,7 @@ TEST(WorkSheetCommands, SaveAsOpenAndNew) {
   ASSERT_TRUE(f.cmd.Save());
   ASSERT_EQ(f.fake.fileRequests.size(), 1u);
   EXPECT_EQ(f.fake.fileRequests[0].title, "另存为...");
-  EXPECT_EQ(f.fake.fileRequests[0].fileName, "A1");
+  EXPECT_EQ(f.fake.fileRequests[0].fileName, "A1.wst");
   EXPECT_EQ(f.fake.fileRequests[0].filter, TWorkSheetCommands::kSaveFilter);
   EXPECT_TRUE(f.state.Saved);
   EXPECT_FALSE(f.modified);
@@ -212,6 +212,26 @@ TEST(WorkSheetCommands, CancelledOrFailedSavesStopNewAndOpen) {
   EXPECT_EQ(f.io.clears, 0);
 }
 
+// A dotted work sheet name is proposed whole, with its extension, and a name
+// typed with a dot but without the extension gets it ("v1.2" -> "v1.2.wst").
+TEST(WorkSheetCommands, DottedNamesKeepTheirDot) {
+  test::TempFolder tmp;
+  Fixture f;
+  f.io.name = "v1.2";
+  f.fake.fileAnswers = {(tmp / "v1.2").string()};
+  ASSERT_TRUE(f.cmd.SaveAs());
+  ASSERT_EQ(f.fake.fileRequests.size(), 1u);
+  EXPECT_EQ(f.fake.fileRequests[0].fileName, "v1.2.wst");
+  ASSERT_EQ(f.io.written.size(), 1u);
+  EXPECT_EQ(f.io.written[0], (tmp / "v1.2.wst").string());
+  EXPECT_EQ(f.state.BaseName, "v1.2");
+  // Typed with the extension in another case: kept as typed.
+  Fixture g;
+  g.fake.fileAnswers = {(tmp / "x.WST").string()};
+  ASSERT_TRUE(g.cmd.SaveAs());
+  EXPECT_EQ(g.io.written.back(), (tmp / "x.WST").string());
+}
+
 TEST(WorkSheetCommands, TheProposedFileNameIsOneSafeComponent) {
   const std::pair<const char*, const char*> cases[] = {
       {"订单1", "订单1"},          {"../../etc/passwd", "_.._etc_passwd"},
@@ -223,7 +243,7 @@ TEST(WorkSheetCommands, TheProposedFileNameIsOneSafeComponent) {
   f.io.name = "../订单/1";
   EXPECT_FALSE(f.cmd.SaveAs());
   ASSERT_EQ(f.fake.fileRequests.size(), 1u);
-  EXPECT_EQ(f.fake.fileRequests[0].fileName, "_订单_1");
+  EXPECT_EQ(f.fake.fileRequests[0].fileName, "_订单_1.wst");
 }
 
 }  // namespace

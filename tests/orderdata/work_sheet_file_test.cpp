@@ -394,8 +394,8 @@ TEST(WorkSheetFile, ValuesBeyondTheBoundsRefuseTheFileAndKeepTheSheet) {
   const Case cases[] = {
       {"2147483647 sheets", field(stock, 8, "2147483647"), "文件中原材料的第 1 条记录超出范围（数量 2147483647"},
       {"a sheet of 1e300", field(stock, 11, "1e300"), "文件中原材料的第 1 条记录超出范围（长度 "},
-      {"2147483647 pieces", field(piece, 12, "2147483647"), "文件中材料的第 1 条记录超出范围（数量 2147483647"},
-      {"a piece numbered -7", field(piece, 2, "-7"), "文件中材料的第 1 条记录超出范围（编号 -7"},
+      {"2147483647 pieces", field(piece, 12, "2147483647"), "文件中订单材料的第 1 条记录超出范围（数量 2147483647"},
+      {"a piece numbered -7", field(piece, 2, "-7"), "文件中订单材料的第 1 条记录超出范围（编号 -7"},
       {"a trim of -500", field(stock, 19, "-500"), ""},
       {"a break-apart edge of -5", field(piece, 32, "-5"), ""},
   };

@@ -7,6 +7,7 @@
 
 #include "common/PeakMemory.h"
 #include "common/TempFolder.h"
+#include "platform/TextFile.h"
 #include "platform/XlsxReader.h"
 #include "platform/XlsxWriter.h"
 
@@ -231,6 +232,37 @@ TEST(XlsxReader, SmallFilesThatUnpackHugeStayWithinMemory) {
   EXPECT_EQ(r.Status, TXlsxStatus::TooLarge);
   EXPECT_NE(r.Message.find("共享文本超过"), std::string::npos) << r.Message;
   EXPECT_LT(peak, 1u << 30);
+}
+
+// An Excel 97-2003 workbook (.xls) is read through the same interface, with
+// the same bounds; a file that only starts like one is no workbook.
+TEST(XlsxReader, AnXlsWorkbookReadsThroughTheSameInterfaceAndBounds) {
+  const TXlsxReadResult r = ReadXlsxFirstSheet(Fixture("order_pieces.xls"));
+  ASSERT_EQ(r.Status, TXlsxStatus::Ok) << r.Message;
+  EXPECT_EQ(r.Sheet.Text(1, 1), "订单1");
+  EXPECT_EQ(r.Sheet.Text(2, 4), "客户名称");
+  EXPECT_EQ(r.Sheet.Text(3, 1), "1200");
+  EXPECT_EQ(r.Sheet.Text(3, 10), "1.92");
+  EXPECT_EQ(r.Sheet.Text(4, 1), "500.5");
+  EXPECT_EQ(r.Sheet.Text(5, 4), "after");
+  EXPECT_EQ(r.Sheet.LastRow(), 5);
+  EXPECT_EQ(r.Sheet.CellCount(), 29u);
+  TXlsxLimits few;
+  few.MaxCells = 5;
+  EXPECT_EQ(ReadXlsxFirstSheet(Fixture("order_pieces.xls"), few).Status, TXlsxStatus::TooLarge);
+  TXlsxLimits small;
+  small.MaxFileBytes = 1000;
+  EXPECT_EQ(ReadXlsxFirstSheet(Fixture("order_pieces.xls"), small).Status, TXlsxStatus::TooLarge);
+  TXlsxLimits shortTexts;
+  shortTexts.MaxTextLength = 2;
+  EXPECT_EQ(ReadXlsxFirstSheet(Fixture("order_pieces.xls"), shortTexts).Sheet.Text(2, 4), "客户");
+  test::TempFolder tmp;
+  std::string bytes = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+  bytes += std::string(600, 'x');
+  ASSERT_TRUE(WriteFileAtomic(tmp / "fake.xls", bytes));
+  const TXlsxReadResult fake = ReadXlsxFirstSheet(tmp / "fake.xls");
+  EXPECT_EQ(fake.Status, TXlsxStatus::NotWorkbook);
+  EXPECT_EQ(fake.Sheet.CellCount(), 0u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "ResultRun.h"
 #include "common/GcodeReplay.h"
@@ -197,6 +198,49 @@ TEST(MachineExport, ChampionCommands) {
   const std::string text = ReadFileBytes(range / "R_1.Sia").value_or("");
   EXPECT_NE(text.find("\r\n;2)"), std::string::npos);
   EXPECT_NE(text.find("[1"), std::string::npos);
+}
+
+// The overwrite question is about the numbered files the export writes, not
+// about the chosen name, which is never written.
+TEST(MachineExport, ChampionAsksAboutTheFilesItWrites) {
+  ResultRun r;
+  MainRoadOrder(r);
+  r.app.Machine.MachineType = 4;
+  const std::filesystem::path out = r.folder.path() / "sia";
+  std::filesystem::create_directories(out);
+  std::ofstream(out / "O1_1.Sia") << "old";
+  // O1_1.Sia present, O1.Sia absent: asked, and refused the old file stays.
+  r.services.fileAnswers = {(out / "O1.Sia").string()};
+  r.services.questionAnswers = {false};
+  r.control->MachineExport->CommandAll();
+  ASSERT_EQ(r.services.records.back().kind, "question");
+  EXPECT_EQ(r.services.records.back().text, kOverwriteFileText);
+  EXPECT_EQ(ReadFileBytes(out / "O1_1.Sia").value_or(""), "old");
+  EXPECT_FALSE(std::filesystem::exists(out / "O1_2.Sia"));
+  // Agreed: replaced.
+  r.services.fileAnswers = {(out / "O1.Sia").string()};
+  r.services.questionAnswers = {true};
+  r.control->MachineExport->CommandAll();
+  EXPECT_NE(ReadFileBytes(out / "O1_1.Sia").value_or("old"), "old");
+  // Only the chosen name exists (it is not written): no question.
+  const std::filesystem::path other = r.folder.path() / "other";
+  std::filesystem::create_directories(other);
+  std::ofstream(other / "P.Sia") << "mine";
+  r.services.Clear();
+  r.services.fileAnswers = {(other / "P.Sia").string()};
+  r.control->MachineExport->CommandAll();
+  for (const auto& rec : r.services.records) EXPECT_NE(rec.kind, "question");
+  EXPECT_TRUE(std::filesystem::exists(other / "P_1.Sia"));
+  EXPECT_EQ(ReadFileBytes(other / "P.Sia").value_or(""), "mine");
+  // A range: its file R_1.Sia is asked about.
+  std::ofstream(other / "R_1.Sia") << "old";
+  r.services.Clear();
+  r.services.fileAnswers = {(other / "R.Sia").string()};
+  r.services.questionAnswers = {false};
+  r.control->MachineExport->CommandRange(2, 2);
+  ASSERT_FALSE(r.services.records.empty());
+  EXPECT_EQ(r.services.records.back().kind, "question");
+  EXPECT_EQ(ReadFileBytes(other / "R_1.Sia").value_or(""), "old");
 }
 
 // The IVACO range export writes IVACO programs of the chosen sheets.

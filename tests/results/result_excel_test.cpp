@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <map>
 #include <string>
 #include <pugixml.hpp>
 
 #include "common/Openpyxl.h"
+#include "platform/NumberText.h"
 #include "platform/XmlFile.h"
 #include "results/ResultRun.h"
+#include "results/TurnedOrder.h"
 #include "results/Result_Excel.h"
 #include "results/Result_Xml.h"
 
@@ -59,7 +62,7 @@ TEST(ResultExcel, RemainderWorkbookHoldsTheRemaindersOfTheRemainderFile) {
   ASSERT_EQ(r.services.fileRequests.size(), 1u);
   EXPECT_EQ(r.services.fileRequests[0].title, "优化结果余料文件...");
   EXPECT_EQ(r.services.fileRequests[0].filter, "余料文件 (*.xlsx)|*.xlsx");
-  EXPECT_EQ(r.services.fileRequests[0].fileName, "A-17_Remain");
+  EXPECT_EQ(r.services.fileRequests[0].fileName, "A-17_Remain.xlsx");
   const auto file = out / "A-17_Remain.xlsx";
   EXPECT_EQ(r.services.records.back().kind, "shell");
   EXPECT_EQ(r.services.records.back().text, file.string());
@@ -98,7 +101,8 @@ TEST(ResultExcel, RemainderWorkbookHoldsTheRemaindersOfTheRemainderFile) {
   EXPECT_FALSE(x.ExportRemainderXls());
   ASSERT_EQ(r.services.Messages().size(), 1u);
   EXPECT_EQ(r.services.Messages()[0].title, "数据导出错误");
-  EXPECT_EQ(r.services.LastMessage().rfind("您的Excel可能没有安装好！", 0), 0u);
+  EXPECT_EQ(r.services.LastMessage(), "Excel文件没有写入，原有的文件保留不变：" + (r.folder / "no" / "such" / "x.xlsx").string() +
+                                         "\n文件夹不存在、不能写入或已满：" + (r.folder / "no" / "such").string());
 }
 
 // The label rows of the solution on show, as openpyxl reads them (caption row first).
@@ -187,10 +191,45 @@ TEST(ResultExcel, LabelSizeOrderTurnsSizesWithTheirAllowancesInBothLabelOrders) 
     EXPECT_EQ(Column(rows[1], 17), "5");
     EXPECT_EQ(Column(rows[1], 18), "2");
     EXPECT_EQ(Column(rows[1], 19), "1");
-    const std::string cut = Column(rows[1], 23) + "x" + Column(rows[1], 24);
-    EXPECT_TRUE(cut == "605x1210" || cut == "1210x605") << cut;
+    // Cut length and width keep the entered orientation, allowances included.
+    EXPECT_EQ(Column(rows[1], 23) + "x" + Column(rows[1], 24), "605x1210");
     EXPECT_EQ(Column(rows[1], 25), drawingOrder ? "1" : "0");
   }
+}
+
+// The label rows read back by openpyxl against the order as entered: whether
+// the run stood a piece on its long side or the sheet took it turned, cut
+// length and width are the entered length and width with their grinding, and
+// the label size order turns sizes, grinding and tolerances together.
+TEST(ResultExcel, LabelCutSizesKeepTheEnteredOrientation) {
+  for (bool drawingOrder : {false, true})
+    for (int order : {1, 2, 3}) {
+      SCOPED_TRACE(std::string(drawingOrder ? "layout order" : "piece-number order") + ", size order " +
+                   std::to_string(order));
+      ResultRun r;
+      testresult::TurnedOrder(r);
+      r.control->DrawingOrder = drawingOrder;
+      r.app.Run.Settings.LabelByQuantity = true;
+      r.app.Run.Settings.LabelSizeOrder = order;
+      const std::vector<std::string> rows = LabelRows(r, "labels");
+      ASSERT_EQ(rows.size(), 7u);  // two labels of each of the three lines
+      std::map<std::string, int> labels;
+      for (std::size_t i = 1; i < rows.size(); ++i) {
+        const testresult::EnteredLine* l = testresult::EnteredOf(Column(rows[i], 5));
+        ASSERT_NE(l, nullptr) << rows[i];
+        ++labels[l->customer];
+        EXPECT_EQ(Column(rows[i], 23), FloatToText(l->length + l->gridL)) << rows[i];
+        EXPECT_EQ(Column(rows[i], 24), FloatToText(l->width + l->gridW)) << rows[i];
+        const bool swap = (order == 2 && l->length < l->width) || (order == 3 && l->length > l->width);
+        EXPECT_EQ(Column(rows[i], 6), FloatToText(swap ? l->width : l->length)) << rows[i];
+        EXPECT_EQ(Column(rows[i], 7), FloatToText(swap ? l->length : l->width)) << rows[i];
+        EXPECT_EQ(Column(rows[i], 16), FloatToText(swap ? l->gridW : l->gridL)) << rows[i];
+        EXPECT_EQ(Column(rows[i], 17), FloatToText(swap ? l->gridL : l->gridW)) << rows[i];
+        EXPECT_EQ(Column(rows[i], 18), FloatToText(swap ? l->warpW : l->warpL)) << rows[i];
+        EXPECT_EQ(Column(rows[i], 19), FloatToText(swap ? l->warpL : l->warpW)) << rows[i];
+      }
+      EXPECT_EQ(labels, (std::map<std::string, int>{{"C8", 2}, {"P3", 2}, {"SQ", 2}}));
+    }
 }
 
 TEST(ResultExcel, LayoutOrderGivesEachSheetItsPiecesUnderItsNumber) {

@@ -15,6 +15,7 @@
 #include "results/PageDump.h"
 #include "results/ResultRun.h"
 #include "results/Result_File.h"
+#include "results/Result_Xml.h"
 #include "shapes/Shape_Records.h"
 
 namespace vetrix {
@@ -181,7 +182,12 @@ TEST_F(ResultFileTest, WrittenReadAndWrittenAgainIsByteIdenticalAndShowsTheSameR
   ASSERT_TRUE(c.ResultFileIO->SaveResultFile(U8(again)));
   EXPECT_EQ(Bytes(again), first);
 
-  // The second solution shows the same after the round trip as well.
+  // The second solution shows the same after the round trip as well (the
+  // copy's work sheet beside it carries the run's date).
+  const std::string header[] = {"again", "", "0", "0", "5", "0", "", DateToText(c.ProductionDate), "0", "0", "0", "0", "0", "0", ""};
+  std::string sheet;
+  for (const std::string& line : header) sheet += line + "\r\n";
+  ASSERT_TRUE(WriteFileAtomic(r.folder / "again.wst", sheet));
   c.NextSolution();
   const std::string second = StatisticsText(c) + testresult::DumpPages(c.PageSet);
   ASSERT_TRUE(c.ResultFileIO->LoadResultFile(U8(again)));
@@ -429,7 +435,7 @@ TEST_F(ResultFileTest, SaveAfterOpeningAnotherFileWritesThatFile) {
   const FileDialogRequest& ask = r.services.fileRequests[0];
   EXPECT_EQ(ask.title, "另存为...");
   EXPECT_EQ(ask.filter, "岚晶玻璃优化排版结果 (*.ort)|*.ort");
-  EXPECT_EQ(ask.fileName, "订单A");
+  EXPECT_EQ(ask.fileName, "订单A.ort");  // the whole name: the dialog keeps a dot inside it
   EXPECT_EQ(ask.initialFolder, FolderOfPath(c.ResultFile));
   const std::filesystem::path otherFile = r.folder / "另一个.ort";
   ASSERT_TRUE(std::filesystem::exists(otherFile));
@@ -546,6 +552,50 @@ TEST_F(ResultFileTest, CountsBeyondTheBoundsRefuseTheFile) {
     EXPECT_TRUE(c.CheckPools());
   }
   EXPECT_EQ(StatisticsText(c), stats);
+}
+
+// A result opened in the result window shows its own work sheet's date (the
+// work sheet beside it), not the date of the work sheet shown before; without
+// a work sheet beside it, the date its file keeps.
+TEST_F(ResultFileTest, AnOpenedResultShowsItsOwnWorkSheetDate) {
+  TGraph_Control& c = *r.control;
+  TResult_File& io = *c.ResultFileIO;
+  c.ProductionDate = TextToDate("2026-12-13");
+  const std::filesystem::path other = r.folder / "b.c.ort";
+  r.services.fileAnswers.push_back(U8(other));
+  io.SaveAs();
+  ASSERT_TRUE(std::filesystem::exists(other));
+  const std::string header[] = {"b.c", "", "0", "0", "5", "0", "切割机", "2026-12-10", "0", "0", "0", "0", "0", "0", ""};
+  std::string text;
+  for (const std::string& line : header) text += line + "\r\n";
+  ASSERT_TRUE(WriteFileAtomic(r.folder / "b.c.wst", text));
+  r.services.fileAnswers.push_back(U8(other));
+  io.OpenDialog();
+  ASSERT_EQ(io.ShownFile(), U8(other));
+  EXPECT_EQ(DateToText(c.ProductionDate), "2026-12-10");
+  std::string error;
+  const std::filesystem::path xml = r.folder / "result.xml";
+  ASSERT_TRUE(c.ResultXml->WriteResultXml(U8(xml), c.CurrentSheets, &error)) << error;
+  EXPECT_NE(Bytes(xml).find("<Work_Date>2026-12-10</Work_Date>"), std::string::npos);
+  // No work sheet beside it: the result file's own date.
+  std::filesystem::remove(r.folder / "b.c.wst");
+  c.ProductionDate = TextToDate("2026-12-13");
+  r.services.fileAnswers.push_back(U8(other));
+  io.OpenDialog();
+  EXPECT_EQ(DateToText(c.ProductionDate), DateToText(c.ResultDate));
+  EXPECT_NE(DateToText(c.ProductionDate), "2026-12-13");
+}
+
+// A dotted order name is proposed whole and keeps its dot ("a.b" -> "a.b.ort").
+TEST_F(ResultFileTest, SaveAsKeepsADottedName) {
+  TGraph_Control& c = *r.control;
+  c.OrderName = "a.b";
+  r.services.fileAnswers.push_back(U8(r.folder / "a.b"));
+  c.ResultFileIO->SaveAs();
+  ASSERT_EQ(r.services.fileRequests.size(), 1u);
+  EXPECT_EQ(r.services.fileRequests[0].fileName, "a.b.ort");
+  EXPECT_TRUE(std::filesystem::exists(r.folder / "a.b.ort"));
+  EXPECT_FALSE(std::filesystem::exists(r.folder / "a.ort"));
 }
 
 }  // namespace

@@ -7,12 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <pugixml.hpp>
 
 #include "common/Golden.h"
+#include "common/PalImportReader.h"
 #include "optimiser/Big_Peice.h"
+#include "platform/NumberText.h"
 #include "platform/XmlFile.h"
 #include "results/ResultRun.h"
+#include "results/TurnedOrder.h"
 #include "results/Result_Xml.h"
 #include "results/Stock_Deduction.h"
 
@@ -183,13 +187,13 @@ TEST(ResultXml, ExportsProposeTheirFileNamesAndAskBeforeOverwriting) {
   const FileDialogRequest* q = r.services.fileRequests.data();
   EXPECT_EQ(q[0].title, "岚晶玻璃优化排版结果...");
   EXPECT_EQ(q[0].filter, "岚晶玻璃优化排版结果(*.xml)|*.xml");
-  EXPECT_EQ(q[0].fileName, "A-17_Result");
+  EXPECT_EQ(q[0].fileName, "A-17_Result.xml");
   EXPECT_EQ(q[1].title, "派尔优化结果文件...");
   EXPECT_EQ(q[1].filter, "派尔文件 (*.xml)|*.xml");
-  EXPECT_EQ(q[1].fileName, "PalImport");
+  EXPECT_EQ(q[1].fileName, "PalImport.xml");
   EXPECT_EQ(q[2].title, "优化结果余料文件...");
   EXPECT_EQ(q[2].filter, "余料文件 (*.xml)|*.xml");
-  EXPECT_EQ(q[2].fileName, "A-17_Remain");
+  EXPECT_EQ(q[2].fileName, "A-17_Remain.xml");
 
   const auto out = r.folder / "out" / "A-17_Result.xml";
   std::filesystem::create_directories(out.parent_path());
@@ -208,6 +212,53 @@ TEST(ResultXml, ExportsProposeTheirFileNamesAndAskBeforeOverwriting) {
   r.services.fileAnswers = {(r.folder / "no" / "such" / "x.xml").string()};
   EXPECT_FALSE(x.ExportPalImport());
   EXPECT_EQ(r.services.LastMessage().rfind("文件无法保存：", 0), 0u);
+}
+
+// Each item of the partner layout file and of the result file describes one
+// orientation, the order line's as entered: read back by an independent
+// reader, an item's laid-out sizes less its grinding are the finished sizes
+// entered, and its tolerances belong to the same sides, whether the run or the
+// sheet turned the piece. Every piece of the layout is there once.
+TEST(ResultXml, ItemsDescribeTheEnteredOrientation) {
+  ResultRun r;
+  testresult::TurnedOrder(r);
+  Written pal;
+  Write(r, Kind::Pal, pal);
+  const test::PalImport read = test::ReadPalImport(pal.path);
+  ASSERT_TRUE(read.ok) << read.error;
+  std::map<std::string, int> placed;
+  for (const test::PalLayout& layout : read.layouts)
+    for (const test::PalItem& i : layout.items) {
+      SCOPED_TRACE(i.customer);
+      const testresult::EnteredLine* l = testresult::EnteredOf(i.customer);
+      ASSERT_NE(l, nullptr);
+      placed[i.customer] += i.num;  // over the layout's identical sheets
+      EXPECT_DOUBLE_EQ(i.width, l->length + l->gridL);
+      EXPECT_DOUBLE_EQ(i.height, l->width + l->gridW);
+      EXPECT_DOUBLE_EQ(test::FinishedWidth(i), l->length);
+      EXPECT_DOUBLE_EQ(test::FinishedHeight(i), l->width);
+      EXPECT_DOUBLE_EQ(i.mbx1, l->gridL / 2);
+      EXPECT_DOUBLE_EQ(i.mby1, l->gridW / 2);
+      EXPECT_DOUBLE_EQ(i.posX, l->warpL);
+      EXPECT_DOUBLE_EQ(i.negX, l->warpL);
+      EXPECT_DOUBLE_EQ(i.posY, l->warpW);
+      EXPECT_DOUBLE_EQ(i.negY, l->warpW);
+    }
+  EXPECT_EQ(placed, (std::map<std::string, int>{{"C8", 2}, {"P3", 2}, {"SQ", 2}}));
+
+  // The result file's items: Length and Width as entered, with grinding.
+  Written result;
+  Write(r, Kind::Result, result);
+  int items = 0;
+  for (pugi::xml_node t : result.doc.child("Brimlight").children("CutType"))
+    for (pugi::xml_node i : t.child("OrderItems").children("OrderItem")) {
+      const testresult::EnteredLine* l = testresult::EnteredOf(i.child("Customer").text().get());
+      ASSERT_NE(l, nullptr);
+      ++items;
+      EXPECT_EQ(std::string(i.child("Length").text().get()), FloatToText(l->length + l->gridL)) << l->customer;
+      EXPECT_EQ(std::string(i.child("Width").text().get()), FloatToText(l->width + l->gridW)) << l->customer;
+    }
+  EXPECT_GE(items, 3);
 }
 
 }  // namespace

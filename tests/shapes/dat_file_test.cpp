@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -209,10 +211,11 @@ TEST(DatFile, UnwritableFolderIsReported) {
   EXPECT_EQ(s.DatNo, 0);
 }
 
+// "%.6f" as the C locale writes it, whatever locale the test runs under.
 std::string Fixed6(double v) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.6f", v);
-  return buf;
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+  return std::string(buf, r.ptr);
 }
 
 // Free curves and ellipses write one line row per flattened segment in cutting

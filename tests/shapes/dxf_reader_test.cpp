@@ -12,6 +12,8 @@
 
 #include <cstdio>
 
+#include "common/Stod.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -59,7 +61,7 @@ std::vector<TExpected> ReadExpected() {
 
 std::vector<double> Numbers(const std::vector<std::string>& w, size_t from) {
   std::vector<double> v;
-  for (size_t i = from; i < w.size(); ++i) v.push_back(std::stod(w[i]));
+  for (size_t i = from; i < w.size(); ++i) v.push_back(vetrix::test::Stod(w[i]));
   return v;
 }
 
@@ -238,7 +240,7 @@ TEST(DxfReader, FixturesMatchWhatTheGeneratorPrinted) {
         EXPECT_EQ(report.PaperSpace, std::stoi(f[1]));
       } else if (k == "units") {
         EXPECT_EQ(report.Units, std::stoi(f[1]));
-        EXPECT_DOUBLE_EQ(report.UnitFactor, std::stod(f[2]));
+        EXPECT_DOUBLE_EQ(report.UnitFactor, vetrix::test::Stod(f[2]));
       } else if (k == "circle_at") {
         v = Numbers(f, 1);
         bool found = false;

@@ -202,7 +202,7 @@ TEST(InputData, FileMenuRoundTripsAWorkSheet) {
   ASSERT_TRUE(std::filesystem::exists(path));
   ASSERT_FALSE(f.fake.fileRequests.empty());
   EXPECT_EQ(f.fake.fileRequests.back().title, "另存为...");
-  EXPECT_EQ(f.fake.fileRequests.back().fileName, "订单1");
+  EXPECT_EQ(f.fake.fileRequests.back().fileName, "订单1.wst");
   EXPECT_FALSE(App().WorkSheet.Modified);
   EXPECT_EQ(w->windowTitle(), QString::fromUtf8("岚晶玻璃优化排版软件1.0-订单1"));
 

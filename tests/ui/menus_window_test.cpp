@@ -98,8 +98,8 @@ TEST(MenusWindow, EveryItemReachesItsOperation) {
     const char* text;   // the dialog's filter, or what the shell opened
   };
   const Case cases[] = {
-      {"Excel1", "open", kXmlOpenTitle, kExcelFilter},
-      {"H3", "open", kXmlOpenTitle, kExcelFilter},
+      {"Excel1", "open", kXmlOpenTitle, kExcelOpenFilter},
+      {"H3", "open", kXmlOpenTitle, kExcelOpenFilter},
       {"N25", "open", kXmlOpenTitle, kPartnerFilter},
       {"XMLX2", "open", kXmlOpenTitle, kXmlFilter},
       {"ExcelE1", "save", kXmlSaveTitle, kExcelFilter},

@@ -29,7 +29,9 @@
 #include <QSet>
 #include <QTableView>
 #include <QTableWidget>
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -43,6 +45,7 @@
 #include "machine/qt/PasswordDlg.h"
 #include "platform/Convert.h"
 #include "platform/Language.h"
+#include "platform/qt/DBNavigator.h"
 #include "platform/qt/TextApplier.h"
 #include "results/Graph_Control.h"
 #include "results/qt/CadLabel.h"
@@ -282,6 +285,60 @@ TEST(LanguageTexts, WithoutALanguageFileTheSwitchChangesNothingAndSaysWhy) {
   // Every further attempt looks for the file again, and says so again.
   input->Action("H2")->trigger();
   EXPECT_EQ(f.fake.Messages().size(), 2u);
+}
+
+// Keeps the lines of a language file up to id `last`, as an older file has them.
+void CutLanguageFile(const std::filesystem::path& file, int last) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::string kept;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find("\r\n", start);
+    end = end == std::string::npos ? bytes.size() : end + 2;
+    const std::string line = bytes.substr(start, end - start);
+    if (std::atoi(line.c_str() + 1) <= last) kept += line;
+    start = end;
+  }
+  std::ofstream(file, std::ios::binary) << kept;
+}
+
+// The controls that had no text id take theirs from the language file through
+// the window's applier; a file written before them (without their lines)
+// leaves them their built-in Simplified Chinese, as for any missing id.
+TEST(LanguageTexts, NewerIdsComeFromTheFileAndAnOlderFileKeepsTheBuiltInTexts) {
+  for (bool older : {false, true}) {
+    SCOPED_TRACE(older ? "older file" : "delivered file");
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    if (older) CutLanguageFile(f.Home() / "language.ini", 791);
+    App().Language.Reset();
+    TProgram program;
+    test::Settle();
+    TDataInput* input = program.DataInput();
+    input->Action("English1")->trigger();
+    ASSERT_EQ(App().LanguageIndex, 2);
+    auto expect = [&](const QString& shown, int id, const char* builtIn) {
+      EXPECT_EQ(shown, older ? QString::fromUtf8(builtIn) : QString::fromStdString(App().Language.Lookup(2, id)))
+          << "id " << id;
+    };
+    expect(input->Control<QPushButton>("Button30")->text(), 793, "粘贴");
+    expect(input->Control<QRadioButton>("RadioButton26")->text(), 794, "方向可设定");
+    expect(input->Action("N28")->text(), 798, "优化软件帮助(&H)");
+    expect(input->Control<TDBNavigator>("DBNavigator2")->button(TDBNavigator::Refresh)->toolTip(), 810,
+           "刷新数据");
+    expect(input->Control<QTableView>("DBGridEh2")->model()->headerData(16, Qt::Horizontal).toString(), 831,
+           "宽正偏差");
+    program.MainGraph()->show();
+    test::Settle();
+    expect(program.MainGraph()->findChild<QToolButton*>("ToolButton10")->text(), 820, "缩小");
+    expect(program.MainGraph()->Action("N33")->text(), 813, "标签数据");
+    program.MainGraph()->hide();
+    // The program's name and the other texts of the older lines switch as before.
+    EXPECT_EQ(input->windowTitle(), QString::fromStdString(App().Language.Lookup(2, 196)));
+    EXPECT_EQ(input->Control<QPushButton>("Button1")->text(), "Optimise");
+  }
 }
 
 // A session in another language starts the program in that column: the input

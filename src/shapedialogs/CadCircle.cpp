@@ -66,6 +66,7 @@ constexpr TEnterStep kEnterChain[] = {
 };
 
 constexpr TCaptionId kCaptions[] = {
+    {828, ""},
     {280, "RadioButton3"}, {281, "RadioGroup1"}, {281, "GroupBox1"}, {282, "RadioButton1"},
     {283, "RadioButton2"}, {284, "RadioButton4"}, {285, "Label13"},  {286, "Label14"},
     {287, "Label15"},      {288, "Label16"},      {289, "Label17"},  {290, "Label18"},

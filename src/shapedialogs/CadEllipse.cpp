@@ -48,6 +48,7 @@ constexpr TEnterStep kEnterChain[] = {
 constexpr TCaptionId kCaptions[] = {
     {301, ""},        {302, "GroupBox1"},    {303, "Label9"},       {304, "Label10"},
     {305, "RadioGroup1"}, {306, "RadioButton1"}, {307, "RadioButton2"},
+    {836, "GroupBox2"},   {837, "Label13"},
 };
 
 TShapeDialogSpec EllipseSpec() {

@@ -58,7 +58,8 @@ constexpr TControlBox kSplineControls[] = {
     // Beside "退  出", where it covers no button of the order block.
     {K::Button, "Button5", "", "导入数据", 391, 8, 90, 41, 10, 0}};
 constexpr TGridSpec kSplineGrids[] = {{"StringGrid1", &kPointGrid, 101, 408, 80, 377, 449}};
-constexpr TCaptionId kSplineCaptions[] = {{373, ""}, {374, "Label9"}, {364, "StringGrid1:0"}};
+constexpr TCaptionId kSplineCaptions[] = {{373, ""}, {374, "Label9"}, {364, "StringGrid1:0"},
+                                          {838, "Button5"}};
 constexpr TGridDefault kSplineDefaults[] = {
     POINT("StringGrid1", 1, 1, "0", "300"),   POINT("StringGrid1", 1, 2, "100", "400"),
     POINT("StringGrid1", 1, 3, "300", "500"), POINT("StringGrid1", 1, 4, "400", "400"),

@@ -63,15 +63,14 @@ constexpr TEnterStep kEnterChain[] = {
     {"Edit15", "Edit16", "CheckBox5"}, {"Edit16", "Edit17", "CheckBox5"},
 };
 
-// Both dialogs share the texts of the shape; the chamfer dialog's title text
-// would name the wrong shape on the notch dialog, which keeps its own title.
+// Both dialogs share the texts of the shape; each has a title of its own.
 #define CORNER_CAPTIONS                                                                       \
   {470, "Label10"}, {471, "Label13"}, {472, "GroupBox1"}, {473, "GroupBox2"},                  \
       {474, "GroupBox3"}, {475, "GroupBox4"}, {476, "Label9"}, {476, "Label16"},              \
       {476, "Label18"}, {476, "Label20"}, {477, "Label14"}, {477, "Label17"},                 \
       {477, "Label19"}, {477, "Label21"}
 constexpr TCaptionId kCutCaptions[] = {{469, ""}, CORNER_CAPTIONS};
-constexpr TCaptionId kOpenCaptions[] = {CORNER_CAPTIONS};
+constexpr TCaptionId kOpenCaptions[] = {{829, ""}, CORNER_CAPTIONS};
 #undef CORNER_CAPTIONS
 
 TShapeDialogSpec CornerSpec(const char* formName, const char* title, int addLeft, int exitLeft,

@@ -48,6 +48,7 @@ constexpr TEnterStep kEnterChain[] = {
 
 constexpr TCaptionId kCaptions[] = {
     {575, ""}, {576, "Label5"}, {577, "Label7"}, {578, "Label6"}, {579, "Label8"},
+    {830, "Button3"},
 };
 
 TShapeDialogSpec ImportSpec() {

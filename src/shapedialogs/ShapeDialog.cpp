@@ -24,6 +24,8 @@
 namespace vetrix {
 
 namespace {
+// The word for a curve in the point grids' headers.
+constexpr int kCurveWordId = 835;
 constexpr const char* kEdges[] = {"Edit1", "Edit2", "Edit3", "Edit4"};
 constexpr const char* kEdgeSpins[] = {"SpinButton1", "SpinButton2", "SpinButton3", "SpinButton4"};
 
@@ -297,8 +299,15 @@ void TShapeDialog::showEvent(QShowEvent* event) {
     builder_.reset();
     builder_ = CreateBuilder(*this, *env_);
   }
-  for (const TGridSpec& g : spec_.Grids) Grid(g.Name)->InitGridHeaders(context_.screen.ScaleX());
+  std::string curve = "曲线";
+  if (context_.language) {
+    context_.language->EnsureLoaded();
+    const int column = context_.languageIndex ? *context_.languageIndex : 0;
+    if (const std::string* word = context_.language->Find(column, kCurveWordId)) curve = *word;
+  }
+  for (const TGridSpec& g : spec_.Grids) Grid(g.Name)->InitGridHeaders(context_.screen.ScaleX(), curve);
   ApplyCaptions();
+  for (const TGridSpec& g : spec_.Grids) Grid(g.Name)->FitHeaderCells();
   ShowShapeDefaults();
   ShowEdgeDefaults();
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/Services.h"
+#include "platform/qt/TextApplier.h"
 
 namespace vetrix {
 
@@ -48,8 +49,8 @@ const TGridKind kEllipseArcGrid{"ellipse arc", 8, kEllipseHeaders, 50, 6, TGridW
 
 std::string GridRowNumber(int n) { return std::string(n < 10 ? "   " : "  ") + std::to_string(n); }
 
-std::string PointGridHeader(int c) {
-  return std::string(c < 10 ? "   " : "  ") + "曲线" + (c % 2 ? "X" : "Y") +
+std::string PointGridHeader(int c, const std::string& curve) {
+  return std::string(c < 10 ? "   " : "  ") + curve + (c % 2 ? "X" : "Y") +
          std::to_string((c + 1) / 2);
 }
 
@@ -82,13 +83,17 @@ TShapeGrid::TShapeGrid(const TGridKind& kind, int rowCount, Services* services, 
   setCurrentCell(rowCount > 1 ? 1 : 0, kind.ColCount > 1 ? 1 : 0);
 }
 
-void TShapeGrid::InitGridHeaders(double scaleX) {
+void TShapeGrid::FitHeaderCells() {
+  for (int c = 0; c < columnCount(); ++c) FitHeaderCell(this, c);
+}
+
+void TShapeGrid::InitGridHeaders(double scaleX, const std::string& curve) {
   for (int c = 0; c < columnCount(); ++c) {
     std::string h;
     if (c == 0)
       h = "序号";
     else if (kind_.Headers.empty())
-      h = PointGridHeader(c);
+      h = PointGridHeader(c, curve);
     else if (c < static_cast<int>(kind_.Headers.size()))
       h = kind_.Headers[static_cast<size_t>(c)];
     SetCell(c, 0, h);

@@ -40,8 +40,9 @@ extern const TGridKind kEllipseArcGrid;   // centre, two axes, start, end and ro
 
 // Row number text of row n: two blanks and n, one blank more below 10.
 std::string GridRowNumber(int n);
-// Header of column c (1 to 50) of the point grid: "曲线", X or Y, the curve number.
-std::string PointGridHeader(int c);
+// Header of column c (1 to 50) of the point grid: the word for a curve
+// ("曲线" built in), X or Y, the curve number.
+std::string PointGridHeader(int c, const std::string& curve = "曲线");
 
 class TShapeGrid : public QTableWidget, public TCellGrid {
   Q_OBJECT
@@ -49,8 +50,11 @@ class TShapeGrid : public QTableWidget, public TCellGrid {
   TShapeGrid(const TGridKind& kind, int rowCount, Services* services, QWidget* parent = nullptr);
 
   const TGridKind& Kind() const { return kind_; }
-  // Header row, row numbers and column widths for the screen's ScaleX.
-  void InitGridHeaders(double scaleX);
+  // Header row, row numbers and column widths for the screen's ScaleX; the
+  // point grid's headers name a curve with `curve`.
+  void InitGridHeaders(double scaleX, const std::string& curve = "曲线");
+  // Every header cell fitted to its column (FitHeaderCell).
+  void FitHeaderCells();
   // The text of a cell; "" outside the grid.
   std::string Cell(int col, int row) const;
   // TCellGrid.

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
@@ -199,7 +200,7 @@ void TConfirm::showEvent(QShowEvent* event) {
 }
 
 void TConfirm::ShowRunData() {
-  setWindowTitle(Q(ApplicationTitle));
+  setWindowTitle(ApplicationCaption());
   const TRunOrderData& order = App().RunRequest.Order;
   if (TUse_Module* m = Forms().Use_Module) {
     // The figures are those of the tables now, whatever the grids did last.
@@ -255,9 +256,8 @@ void TConfirm::PaintStockTable(QPainter& p) {
   title.setPointSize(18 + grow);
   p.setPen(Qt::black);
   p.setFont(title);
-  // The language table holds no title for this table (its 736 is the "No" of
-  // the printouts), so the built-in one shows in every language.
-  const QString caption = QString::fromUtf8("玻璃原片规格表");
+  // The title the summary page gives the same table.
+  const QString caption = Text(685, "玻璃原片规格表");
   p.drawText(ScalePixel(200, sx), y0, caption);
   QFont unit = font();
   unit.setPointSize(8 + grow);
@@ -287,8 +287,28 @@ void TConfirm::PaintStockTable(QPainter& p) {
     for (int k = 0; k < 9; ++k)
       p.drawText(static_cast<int>(std::nearbyint(columns[k] * sx + 40)), y + baseline, cells[k]);
   };
-  painted_ = {caption, fit, {}};
-  row(y1, header);
+  painted_ = {caption, fit, {}, {}};
+  // Each header stands in its own cell, whatever its language: where it does
+  // not fit from its column's place it starts at the cell's left line, and
+  // where it still does not fit its font shrinks.
+  std::vector<int> lines{L, L + W};
+  for (int x : {130, 194, 253, 344, 402, 462, 522, 582})
+    lines.push_back(static_cast<int>(std::nearbyint(c * x)) + 40);
+  std::sort(lines.begin(), lines.end());
+  for (int k = 0; k < 9; ++k) {
+    int left = static_cast<int>(std::nearbyint(columns[k] * sx + 40));
+    const auto next = std::upper_bound(lines.begin(), lines.end(), left);
+    const int right = next == lines.end() ? L + W : *next;
+    const int cellLeft = next == lines.begin() ? L : *(next - 1);
+    QFont f = grid;
+    auto width = [&] { return QFontMetrics(f).horizontalAdvance(header[k]); };
+    if (left + width() > right - 2) left = cellLeft + 3;
+    while (left + width() > right - 2 && f.pointSize() > 6) f.setPointSize(f.pointSize() - 1);
+    p.setFont(f);
+    p.drawText(left, y1 + baseline, header[k]);
+    painted_.headers.push_back({header[k], left, right - 2, width()});
+  }
+  p.setFont(grid);
   int y = y1 + pitch;
   int drawn = 0;
   for (const TBigPeiceRecordNode* s = stock; s && drawn < fit.rows; s = s->Next) {

@@ -63,11 +63,18 @@ class TConfirm : public QWidget, public TProgressView {
   // The exit button again, after a run that found too little stock.
   void EnableExit();
 
-  // What the last paint of the stock table drew: its title, its fit and the
-  // first cell of each sheet row ("..." for kinds that did not fit).
+  // A header cell as painted: its text, where the text starts, the grid line
+  // that ends its cell and the width the text took.
+  struct TPaintedCell {
+    QString text;
+    int left = 0, right = 0, width = 0;
+  };
+  // What the last paint of the stock table drew: its title, its fit, its
+  // header and the first cell of each sheet row ("..." for kinds that did not fit).
   struct TPaintedTable {
     QString title;
     TStockTableFit fit{};
+    std::vector<TPaintedCell> headers;
     std::vector<QString> types;
   };
   const TPaintedTable& PaintedStockTable() const { return painted_; }

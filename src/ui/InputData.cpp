@@ -473,9 +473,9 @@ void TDataInput::BuildMenus() {
   on("N10", [this] { InsertRow(); });
   on("N9", [this] { Undo(); });
   // The language items: the column of language.ini the program speaks.
-  on("S1", [this] { SetLanguage(this, 0); });
-  on("H2", [this] { SetLanguage(this, 1); });
-  on("English1", [this] { SetLanguage(this, 2); });
+  on("S1", [this] { SwitchLanguage(0); });
+  on("H2", [this] { SwitchLanguage(1); });
+  on("English1", [this] { SwitchLanguage(2); });
   // 打印: the work sheet's printout in the result window.
   on("N6", [this] {
     ControlsToSettings();
@@ -584,7 +584,7 @@ void TDataInput::ShowRecordView(const char* grid, const TRecordViewSpec& spec, D
 }
 
 void TDataInput::InitControls() {
-  setWindowTitle(Q(ApplicationTitle));
+  setWindowTitle(ApplicationCaption());
   // The grids turn the Edit commands on while they have the focus.
   for (const char* name : {"N9", "N10", "N11", "N12", "N13", "N14"}) Action(name)->setEnabled(false);
   Control<QRadioButton>("RadioButton8")->setChecked(true);
@@ -720,7 +720,7 @@ void TDataInput::ReadSettingsFiles() {
   SetupFormForMachine();
   // The window is built with its Simplified Chinese texts; another language
   // captions it before it is first shown.
-  if (App().LanguageIndex != 0) SetLanguage(this, App().LanguageIndex);
+  if (App().LanguageIndex != 0) SwitchLanguage(App().LanguageIndex);
   FillMachineList();
   const std::vector<std::string> notes = ReadMachineIni(App().MachineIni, App().Machine);
   if (!notes.empty()) {
@@ -745,6 +745,22 @@ void TDataInput::WriteSettingsFiles() {
   machine.Save(&error);
 }
 
+void TDataInput::SwitchLanguage(int index) {
+  if (!SetLanguage(this, index)) return;
+  // The lists show the new language too: the makers of the machine list and
+  // the "all" item that heads every store filter (still meaning no filter).
+  FillMachineList();
+  const QString all = LanguageTextOr(770, "全部");
+  for (const char* name : {"ComboBox1", "ComboBox2", "ComboBox3", "ComboBox4", "ComboBox5",
+                           "ComboBox6", "ComboBox7", "ComboBox8", "ComboBox9"}) {
+    auto* box = Control<QComboBox>(name);
+    if (!box || box->count() == 0) continue;
+    QSignalBlocker block(box);
+    box->setItemText(0, all);
+  }
+  FitEveryColumnTitle();
+}
+
 void TDataInput::FillMachineList() {
   auto* list = Control<QComboBox>("ComboBox10");
   QSignalBlocker block(list);
@@ -761,7 +777,7 @@ void TDataInput::ReopenPrevious() {
 }
 
 void TDataInput::ShowSheetName(const std::string& baseName) {
-  setWindowTitle(baseName.empty() ? Q(ApplicationTitle) : Q(ApplicationTitle) + "-" + Q(baseName));
+  setWindowTitle(baseName.empty() ? ApplicationCaption() : ApplicationCaption() + "-" + Q(baseName));
 }
 
 void TDataInput::ResultExistsChanged(bool exists) { Action("ToolButton11")->setEnabled(exists); }

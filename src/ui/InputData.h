@@ -183,6 +183,14 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   void OpenTables();
   // A grid's column widths: the design widths, or those the screen scaling gave.
   void ApplyColumnWidths(QTableView* view) const;
+  // Widens the columns whose title needs more than the column's width.
+  void FitColumnTitles(QTableView* view) const;
+  // Every grid's columns at their widths, widened for their titles in the
+  // language they show.
+  void FitEveryColumnTitle();
+  // The language menu's command: captions the window in column `index` and
+  // refills the lists whose items speak it.
+  void SwitchLanguage(int index);
 
   // TWorkSheetIo
   void ClearWorkSheet() override;

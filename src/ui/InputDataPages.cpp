@@ -20,6 +20,7 @@
 #include "platform/Convert.h"
 #include "platform/qt/FormLayout.h"
 #include "ui/InputData.h"
+#include "ui/texts/LanguageSwitch.h"
 #include "ui/ShapeLibrary.h"
 
 namespace vetrix {
@@ -245,14 +246,14 @@ const TMachineSetup kMachineSetups[] = {
 
 void TDataInput::SetupFormForMachine() {
   const int type = App().Machine.MachineType;
-  setWindowTitle(Q(std::string(ApplicationTitle)));
+  setWindowTitle(ApplicationCaption());
   // What another machine fixed before is open again, then fixed anew for this one.
   Enable(*this, {"RadioButton21", "RadioButton22", "RadioButton23"}, true);
   Enable(*this, {"RadioButton20", "RadioButton5", "RadioButton6"}, true);
   if (const TCutRule* r = CheckedCutRule(*this)) EnablePriorities(*this, *r);
   Control("CheckBox13")->setEnabled(Checked(*this, "RadioButton11"));
   RestoreButtons(*Control("TabSheet4"));
-  if (type == 5 || type == 10005) Control<QRadioButton>("RadioButton10")->setText(Q(App().Text(772)));
+  if (type == 5 || type == 10005) Control<QRadioButton>("RadioButton10")->setText(LanguageTextOr(772, "最佳"));
   auto* list = Control<QComboBox>("ComboBox10");
   {
     QSignalBlocker block(list);
@@ -309,7 +310,8 @@ void TDataInput::SetupFormForMachine() {
 }
 
 void TDataInput::AdjustInputCaptions() {
-  Control<QRadioButton>("RadioButton10")->setText(QString::fromUtf8("最佳"));
+  // The edition's word for the best level, in the language the window speaks.
+  Control<QRadioButton>("RadioButton10")->setText(LanguageTextOr(772, "最佳"));
   Control("Label19")->setVisible(false);
 }
 

@@ -2,7 +2,9 @@
 // factors every window uses, and the controls, fonts and grid columns of this
 // window grown from their design boxes; the window on the screen's free area.
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <algorithm>
@@ -287,8 +289,8 @@ void TDataInput::ScaleToScreen() {
     }
     columnWidths_.insert(QString::fromUtf8(layout.grid), widths);
     auto* view = Control<QTableView>(layout.grid);
-    ApplyColumnWidths(view);
     view->horizontalHeader()->setFont(view->font());
+    ApplyColumnWidths(view);
   }
 }
 
@@ -299,10 +301,29 @@ void TDataInput::ApplyColumnWidths(QTableView* view) const {
   if (scaled == columnWidths_.cend()) {
     for (const TGridLayout& layout : InputDataGrids())
       if (grid == QString::fromUtf8(layout.grid)) vetrix::ApplyColumnWidths(view, layout);
+    FitColumnTitles(view);
     return;
   }
   for (int c = 0; c < static_cast<int>(scaled->size()) && c < view->model()->columnCount(); ++c)
     view->setColumnWidth(c, (*scaled)[c]);
+  FitColumnTitles(view);
+}
+
+void TDataInput::FitColumnTitles(QTableView* view) const {
+  if (!view || !view->model()) return;
+  QHeaderView* header = view->horizontalHeader();
+  const QFontMetrics metrics(header->font());
+  const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  for (int c = 0; c < view->model()->columnCount(); ++c) {
+    if (view->isColumnHidden(c) || view->columnWidth(c) == 0) continue;
+    const QString title = view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int needed = metrics.horizontalAdvance(title) + margins;
+    if (view->columnWidth(c) < needed) view->setColumnWidth(c, needed);
+  }
+}
+
+void TDataInput::FitEveryColumnTitle() {
+  for (const TGridLayout& layout : InputDataGrids()) ApplyColumnWidths(Control<QTableView>(layout.grid));
 }
 
 }  // namespace vetrix

@@ -4,7 +4,18 @@
 // their controls.
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QPushButton>
@@ -18,7 +29,9 @@
 #include <QSet>
 #include <QTableView>
 #include <QTableWidget>
+#include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -30,7 +43,9 @@
 #include "machine/qt/MachineOutNo.h"
 #include "machine/qt/MachinePara.h"
 #include "machine/qt/PasswordDlg.h"
+#include "platform/Convert.h"
 #include "platform/Language.h"
+#include "platform/qt/DBNavigator.h"
 #include "platform/qt/TextApplier.h"
 #include "results/Graph_Control.h"
 #include "results/qt/CadLabel.h"
@@ -62,6 +77,7 @@
 #include "shapedialogs/CadTriangle.h"
 #include "shapedialogs/CadTriangle90Arc.h"
 #include "shapedialogs/ImportGraph.h"
+#include "ui/Confirm.h"
 #include "ui/Forms.h"
 #include "ui/InputData.h"
 #include "ui/MainGraph.h"
@@ -125,7 +141,8 @@ class EveryWindow {
     auto password = std::make_unique<TPasswordDlg>(&App().Language, App().LanguageIndex);
     add(password.get(), TPasswordDlg::TextEntries());
     owned.push_back(std::move(password));
-    auto label = std::make_unique<TCadLabel>(App(), 800, 600, App().workFolder / "Lable.ini", 0);
+    auto label = std::make_unique<TCadLabel>(App(), App().Screen.ScreenWidth, App().Screen.ScreenHeight,
+                                             App().workFolder / "Lable.ini", 0);
     add(label.get(), TCadLabel::TextEntries());
     owned.push_back(std::move(label));
     auto range = std::make_unique<TMachineOutNo>(*App().services, 3, nullptr);
@@ -149,7 +166,7 @@ class EveryWindow {
 // A language file whose every line says its id and column: "T12c2".
 void WriteMarkerFile(const std::filesystem::path& file) {
   std::ofstream out(file, std::ios::binary);
-  for (int id = 1; id <= 791; ++id) {
+  for (int id = 1; id <= 838; ++id) {
     const std::string t = "T" + std::to_string(id);
     out << "*" << id << "*marker*" << t << "c0*" << t << "c1*" << t << "c2*\r\n";
   }
@@ -270,6 +287,60 @@ TEST(LanguageTexts, WithoutALanguageFileTheSwitchChangesNothingAndSaysWhy) {
   EXPECT_EQ(f.fake.Messages().size(), 2u);
 }
 
+// Keeps the lines of a language file up to id `last`, as an older file has them.
+void CutLanguageFile(const std::filesystem::path& file, int last) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::string kept;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find("\r\n", start);
+    end = end == std::string::npos ? bytes.size() : end + 2;
+    const std::string line = bytes.substr(start, end - start);
+    if (std::atoi(line.c_str() + 1) <= last) kept += line;
+    start = end;
+  }
+  std::ofstream(file, std::ios::binary) << kept;
+}
+
+// The controls that had no text id take theirs from the language file through
+// the window's applier; a file written before them (without their lines)
+// leaves them their built-in Simplified Chinese, as for any missing id.
+TEST(LanguageTexts, NewerIdsComeFromTheFileAndAnOlderFileKeepsTheBuiltInTexts) {
+  for (bool older : {false, true}) {
+    SCOPED_TRACE(older ? "older file" : "delivered file");
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    if (older) CutLanguageFile(f.Home() / "language.ini", 791);
+    App().Language.Reset();
+    TProgram program;
+    test::Settle();
+    TDataInput* input = program.DataInput();
+    input->Action("English1")->trigger();
+    ASSERT_EQ(App().LanguageIndex, 2);
+    auto expect = [&](const QString& shown, int id, const char* builtIn) {
+      EXPECT_EQ(shown, older ? QString::fromUtf8(builtIn) : QString::fromStdString(App().Language.Lookup(2, id)))
+          << "id " << id;
+    };
+    expect(input->Control<QPushButton>("Button30")->text(), 793, "粘贴");
+    expect(input->Control<QRadioButton>("RadioButton26")->text(), 794, "方向可设定");
+    expect(input->Action("N28")->text(), 798, "优化软件帮助(&H)");
+    expect(input->Control<TDBNavigator>("DBNavigator2")->button(TDBNavigator::Refresh)->toolTip(), 810,
+           "刷新数据");
+    expect(input->Control<QTableView>("DBGridEh2")->model()->headerData(16, Qt::Horizontal).toString(), 831,
+           "宽正偏差");
+    program.MainGraph()->show();
+    test::Settle();
+    expect(program.MainGraph()->findChild<QToolButton*>("ToolButton10")->text(), 820, "缩小");
+    expect(program.MainGraph()->Action("N33")->text(), 813, "标签数据");
+    program.MainGraph()->hide();
+    // The program's name and the other texts of the older lines switch as before.
+    EXPECT_EQ(input->windowTitle(), QString::fromStdString(App().Language.Lookup(2, 196)));
+    EXPECT_EQ(input->Control<QPushButton>("Button1")->text(), "Optimise");
+  }
+}
+
 // A session in another language starts the program in that column: the input
 // window is captioned before it first shows, and the messages speak the same
 // language as the windows.
@@ -284,8 +355,44 @@ TEST(LanguageTexts, TheProgramStartsInTheSessionsColumnEverywhere) {
   EXPECT_EQ(input->Control<QPushButton>("Button1")->text(), "Optimise");
   EXPECT_EQ(input->Action("N1")->text(), "&New...");
   EXPECT_EQ(App().Text(767), App().Language.Lookup(2, 767));
-  // The best quality level keeps the caption the window's creation gives it last.
-  EXPECT_EQ(input->Control<QRadioButton>("RadioButton10")->text(), QString::fromUtf8("最佳"));
+  // The best quality level keeps the edition's word the window's creation
+  // gives it last, in the session's language.
+  EXPECT_EQ(input->Control<QRadioButton>("RadioButton10")->text(),
+            QString::fromStdString(App().Language.Lookup(2, 772)));
+}
+
+// Started in Traditional Chinese or English, the windows' titles, the best
+// quality level and the makers of the machine list speak that language, and a
+// work sheet's name keeps the title's language.
+TEST(LanguageTexts, AStartInAnotherLanguageTitlesEveryWindowInIt) {
+  for (int column : {1, 2}) {
+    SCOPED_TRACE("column " + std::to_string(column));
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    App().LanguageIndex = column;
+    TProgram program;
+    test::Settle();
+    TDataInput* input = program.DataInput();
+    const QString title = QString::fromStdString(App().Language.Lookup(column, 196));
+    EXPECT_EQ(input->windowTitle(), title);
+    EXPECT_EQ(input->Control<QRadioButton>("RadioButton10")->text(),
+              QString::fromStdString(App().Language.Lookup(column, 772)));
+    auto* makers = input->Control<QComboBox>("ComboBox10");
+    ASSERT_EQ(makers->count(), 8);
+    for (int item = 1; item < 8; ++item)
+      EXPECT_EQ(makers->itemText(item), QString::fromStdString(MachineBrandName(item, column)));
+    program.MainGraph()->show();
+    test::Settle();
+    EXPECT_EQ(program.MainGraph()->windowTitle(), title);
+    program.MainGraph()->hide();
+    Forms().Confirm->show();
+    test::Settle();
+    EXPECT_EQ(Forms().Confirm->windowTitle(), title);
+    Forms().Confirm->hide();
+    // A saved work sheet's name follows the title.
+    input->ShowSheetName("order7");
+    EXPECT_EQ(input->windowTitle(), title + "-order7");
+  }
 }
 
 // Qt's own dialogs (file, print, message-box buttons) speak the chosen language.
@@ -307,8 +414,42 @@ TEST(LanguageTexts, QtsOwnTextsFollowTheChosenColumn) {
   EXPECT_EQ(cancel(), "Cancel");
 }
 
+// --- Every window in one language, whole, and every caption fits ---
+
+// A character of the Chinese scripts (ideographs, their radicals, CJK and
+// full-width punctuation).
+bool IsChinese(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) ||
+         (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+bool Encodable(iconv_t cd, char32_t c) {
+  QByteArray in = QString::fromUcs4(&c, 1).toUtf8();
+  char out[16];
+  char* ip = in.data();
+  char* op = out;
+  size_t il = static_cast<size_t>(in.size()), ol = sizeof out;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  return iconv(cd, &ip, &il, &op, &ol) != static_cast<size_t>(-1) && il == 0;
+}
+
+// The characters of `text` that belong to another language than column
+// `column`: in English every Chinese character, in Traditional Chinese those
+// Big5 cannot hold, in Simplified Chinese those GB2312 cannot hold.
+QString ForeignCharacters(const QString& text, int column) {
+  static const iconv_t big5 = iconv_open("BIG5", "UTF-8");
+  static const iconv_t gb2312 = iconv_open("GB2312", "UTF-8");
+  QString foreign;
+  for (char32_t c : text.toUcs4()) {
+    if (!IsChinese(c)) continue;
+    if (column == 2 || !Encodable(column == 1 ? big5 : gb2312, c)) foreign += QString::fromUcs4(&c, 1);
+  }
+  return foreign;
+}
+
 // The width a caption needs in its control, or -1 for controls whose text the
-// control does not cut (the window's title, tabs and menus size themselves).
+// control does not cut (tool buttons size themselves).
 int NeededWidth(QWidget* w, const QString& caption) {
   QString text = caption;
   text.remove(QRegularExpression("&(?!&)"));
@@ -325,104 +466,247 @@ int NeededWidth(QWidget* w, const QString& caption) {
   return -1;
 }
 
-// The captions of a window that a control could cut: the table's caption
-// entries and, for the start dialog, the labels it fills as it shows.
-std::vector<QWidget*> CaptionControls(QWidget& window, std::span<const TTextEntry> entries,
-                                      std::initializer_list<const char*> more = {}) {
-  std::vector<QWidget*> controls;
-  for (const TTextEntry& e : entries) {
-    if (e.Property != TTextProperty::Caption || !*e.Control) continue;
-    if (auto* w = qobject_cast<QWidget*>(TextTarget(window, e))) controls.push_back(w);
+// One text an operator reads in a window; `needed` > 0 when its control can
+// cut it, with the room the control gives it.
+struct TShownText {
+  std::string where;
+  QString text;
+  int needed = -1;
+  int room = 0;
+};
+
+// A control the operator sees: every control up to the window is shown, a
+// page of a page control counting as shown (the walk takes every page).
+bool OnShow(QWidget* w, QWidget* window) {
+  for (QWidget* p = w; p && p != window; p = p->parentWidget()) {
+    if (!p->isHidden()) continue;
+    QWidget* stack = p->parentWidget();
+    if (qobject_cast<QStackedWidget*>(stack) && qobject_cast<QTabWidget*>(stack->parentWidget())) continue;
+    return false;
   }
-  for (const char* name : more)
-    if (auto* w = window.findChild<QWidget*>(name)) controls.push_back(w);
-  return controls;
+  return true;
 }
 
-QString CaptionOf(QWidget* w) {
-  if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
-  if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
-  if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
-  return {};
+// The shown sibling that a caption starting at the control's left edge and
+// `needed` pixels wide runs into, or null.
+QWidget* RunsInto(QWidget* w, int needed) {
+  if (auto* label = qobject_cast<QLabel*>(w); label && !(label->alignment() & Qt::AlignLeft) &&
+                                              (label->alignment() & Qt::AlignHorizontal_Mask))
+    return nullptr;
+  const QRect r = w->geometry();
+  const int end = r.left() + needed;
+  for (QObject* o : w->parentWidget()->children()) {
+    auto* s = qobject_cast<QWidget*>(o);
+    if (!s || s == w || s->isHidden() || s->isWindow()) continue;
+    const QRect g = s->geometry();
+    if (g.left() > r.left() && g.left() < end && g.top() < r.bottom() && g.bottom() > r.top()) return s;
+  }
+  return nullptr;
 }
 
-// With the language file the program ships, every caption of the input window
-// (all its pages), the result window and the start dialog fits its control in
-// each language; the input window is saved as a picture per language.
-TEST(LanguageTexts, ShippedTextsFitTheirControlsInEveryLanguage) {
+void WalkMenu(const QList<QAction*>& actions, const std::string& where, std::vector<TShownText>& out) {
+  for (QAction* a : actions) {
+    if (a->isSeparator() || !a->isVisible()) continue;
+    // The language menu names each language in its own script, so that an
+    // operator finds the way back to his.
+    const QString name = a->objectName();
+    if (name == "S1" || name == "H2" || name == "English1") continue;
+    out.push_back({where + " menu " + name.toStdString(), a->text()});
+    if (a->menu()) WalkMenu(a->menu()->actions(), where, out);
+  }
+}
+
+// Everything a window shows the operator in words: its title, menus, captions,
+// page tabs, hints, list items and grid headers.
+std::vector<TShownText> ShownTexts(QWidget& window) {
+  std::vector<TShownText> out;
+  const std::string name = window.objectName().toStdString();
+  out.push_back({name + " title", window.windowTitle()});
+  if (auto* main = qobject_cast<QMainWindow*>(&window)) WalkMenu(main->menuBar()->actions(), name, out);
+  for (QWidget* w : window.findChildren<QWidget*>()) {
+    if (qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w) || !OnShow(w, &window)) continue;
+    const std::string where = name + "." + w->objectName().toStdString();
+    if (!w->toolTip().isEmpty()) out.push_back({where + " hint", w->toolTip()});
+    auto caption = [&](const QString& text) {
+      if (text.isEmpty()) return;
+      TShownText t{where, text, NeededWidth(w, text), w->width()};
+      // Tool buttons size themselves; the shape library's buttons carry their
+      // number, the same in every language, in the palette's own font.
+      if (qobject_cast<QToolButton*>(w) || w->objectName().startsWith("BitBtn")) t.needed = -1;
+      out.push_back(t);
+      if (t.needed > 0 && !qobject_cast<QPushButton*>(w) && !qobject_cast<QGroupBox*>(w))
+        if (QWidget* s = RunsInto(w, t.needed))
+          out.push_back({where + " runs into " + s->objectName().toStdString(), text, 1, 0});
+    };
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+      if (!l->wordWrap()) caption(l->text());
+      else out.push_back({where, l->text()});
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      caption(b->text());
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+      caption(g->title());
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->isTabVisible(i)) out.push_back({where + " tab " + std::to_string(i), tabs->tabText(i)});
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      for (int i = 0; i < combo->count(); ++i)
+        out.push_back({where + " item " + std::to_string(i), combo->itemText(i)});
+    } else if (auto* grid = qobject_cast<QTableWidget*>(w)) {
+      for (int c = 0; c < grid->columnCount() && grid->rowCount() > 0; ++c) {
+        QTableWidgetItem* cell = grid->item(0, c);
+        if (!cell || grid->isColumnHidden(c)) continue;
+        const QFontMetrics cellMetrics(cell->data(Qt::FontRole).isValid() ? cell->font() : grid->font());
+        out.push_back({where + " cell 0:" + std::to_string(c), cell->text(),
+                       cellMetrics.horizontalAdvance(cell->text()) + 6, grid->columnWidth(c)});
+      }
+    } else if (auto* view = qobject_cast<QTableView*>(w); view && view->model()) {
+      QHeaderView* header = view->horizontalHeader();
+      const QFontMetrics fm(header->font());
+      const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+      for (int c = 0; c < view->model()->columnCount(); ++c) {
+        if (view->isColumnHidden(c) || header->sectionSize(c) == 0) continue;
+        const QString text = view->model()->headerData(c, Qt::Horizontal).toString();
+        out.push_back({where + " column " + std::to_string(c), text, fm.horizontalAdvance(text) + margin,
+                       header->sectionSize(c)});
+      }
+    }
+  }
+  return out;
+}
+
+// Options of one choice that read alike: every radio button of a group tells
+// its choice apart.
+std::vector<std::string> RepeatedOptions(QWidget& window) {
+  std::vector<std::string> faults;
+  for (QGroupBox* group : window.findChildren<QGroupBox*>()) {
+    QHash<QString, QString> seen;
+    for (QRadioButton* r : group->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+      if (r->isHidden() || r->text().isEmpty()) continue;
+      if (seen.contains(r->text()))
+        faults.push_back(window.objectName().toStdString() + "." + r->objectName().toStdString() +
+                         " reads \"" + r->text().toStdString() + "\" as " + seen[r->text()].toStdString());
+      seen.insert(r->text(), r->objectName());
+    }
+  }
+  return faults;
+}
+
+// What a walk found wrong: texts of another language, captions and headers
+// wider than their control.
+std::vector<std::string> TextFaults(const std::vector<TShownText>& texts, int column) {
+  std::vector<std::string> faults;
+  for (const TShownText& t : texts) {
+    const QString foreign = ForeignCharacters(t.text, column);
+    if (!foreign.isEmpty())
+      faults.push_back(t.where + " \"" + t.text.toStdString() + "\" is not of column " +
+                       std::to_string(column) + ": " + foreign.toStdString());
+    if (t.needed > t.room)
+      faults.push_back(t.where + " \"" + t.text.toStdString() + "\" needs " + std::to_string(t.needed) +
+                       " of " + std::to_string(t.room));
+  }
+  return faults;
+}
+
+struct TScreen {
+  int width, height;
+};
+const TScreen kScreens[] = {{800, 600}, {1024, 768}, {1280, 1024}, {1920, 1080}};
+
+class ShippedTexts : public ::testing::TestWithParam<TScreen> {};
+
+// With the language file the program ships, every captioned window (the input
+// window on all its pages, the result window, the start dialog with its stock
+// table, the label sheet, remainder, range, machine and access-code dialogs
+// and every shape dialog) shows each language whole on each screen: no text of
+// another language's script, no caption or grid header wider than its control
+// or running into its neighbour. The input window is saved as a picture per
+// language.
+TEST_P(ShippedTexts, EveryWindowShowsTheChosenLanguageWholeAndEveryCaptionFits) {
+  const TScreen screen = GetParam();
   test::UiFixture f;
   ASSERT_TRUE(f.ok);
+  f.fake.screenWidth = screen.width;
+  f.fake.screenHeight = screen.height;
   TProgram program;
   test::Settle();
   TDataInput* input = program.DataInput();
-  QWidget* confirm = Forms().Confirm.data();
+  auto* confirm = qobject_cast<TConfirm*>(Forms().Confirm.data());
   ASSERT_NE(confirm, nullptr);
+  const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
   const char* items[] = {"S1", "H2", "English1"};
   for (int column = 0; column < 3; ++column) {
+    SCOPED_TRACE("column " + std::to_string(column));
     input->Action(items[column])->trigger();
     ASSERT_EQ(App().LanguageIndex, column);
-    program.MainGraph()->show();
-    confirm->show();
-    test::Settle();
-    struct Window {
-      QWidget* window;
-      std::vector<QWidget*> controls;
-    } windows[] = {
-        {input, CaptionControls(*input, InputWindowTexts())},
-        {program.MainGraph(), CaptionControls(*program.MainGraph(), ResultWindowTexts())},
-        {confirm, CaptionControls(*confirm, ConfirmTexts(),
-                                  {"Label1", "Label3", "Label4", "Label5", "Label6", "Label7",
-                                   "Label8", "Label9", "Label10"})},
-    };
-    for (const Window& w : windows)
-      for (QWidget* c : w.controls) {
-        const QString caption = CaptionOf(c);
-        const int needed = NeededWidth(c, caption);
-        EXPECT_LE(needed, c->width())
-            << "column " << column << ": " << w.window->objectName().toStdString() << "."
-            << c->objectName().toStdString() << " \"" << caption.toStdString() << "\" needs "
-            << needed << " of " << c->width();
-      }
-    confirm->hide();
-    program.MainGraph()->hide();
     input->show();
+    test::Settle();
+    std::vector<TShownText> texts;
+    std::vector<std::string> repeated;
+    auto walk = [&](QWidget& w) {
+      const auto shown = ShownTexts(w);
+      texts.insert(texts.end(), shown.begin(), shown.end());
+      const auto same = RepeatedOptions(w);
+      repeated.insert(repeated.end(), same.begin(), same.end());
+    };
+    walk(*input);
     for (int page : {0, 6, 7}) {
       input->PageControl()->setCurrentIndex(page);
       test::Settle();
       const std::filesystem::path out = std::filesystem::path(VETRIX_TEST_OUTPUT_DIR) /
-          ("input_window_language" + std::to_string(column) + "_page" + std::to_string(page) + ".png");
+          ("input_window_language" + std::to_string(column) + "_page" + std::to_string(page) + "_" +
+           size + ".png");
       EXPECT_TRUE(input->grab().save(QString::fromStdString(out.string()), "PNG")) << out;
     }
     input->PageControl()->setCurrentIndex(0);
-  }
-}
 
-// The dialogs too: the machine forms, the range dialog and every shape dialog
-// show the shipped texts whole in each language.
-TEST(LanguageTexts, ShippedTextsFitEveryDialogInEveryLanguage) {
-  test::UiFixture f;
-  ASSERT_TRUE(f.ok);
-  TProgram program;
-  test::Settle();
-  for (int column = 0; column < 3; ++column) {
-    App().LanguageIndex = column;
-    EveryWindow every(program);  // the dialogs take the column as they are made and shown
+    // The start dialog with the stock table it paints, and its progress
+    // display as a run shows it.
+    confirm->show();
+    test::Settle();
+    for (QWidget* x : confirm->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) x->show();
+    walk(*confirm);
+    const TConfirm::TPaintedTable& table = confirm->PaintedStockTable();
+    texts.push_back({"Confirm stock table title", table.title});
+    for (const TConfirm::TPaintedCell& h : table.headers)
+      texts.push_back({"Confirm stock table header", h.text, h.width, h.right - h.left});
+    confirm->hide();
+
+    // Every other window as it shows in this column.
+    EveryWindow every(program);
     for (const TTextWindow& w : every.windows) {
-      if (w.window == program.DataInput() || w.window == program.MainGraph() ||
-          w.window == Forms().Confirm.data())
-        continue;
+      if (w.window == input || w.window == confirm) continue;
       w.window->show();
       test::Settle();
-      for (QWidget* c : CaptionControls(*w.window, w.entries)) {
-        const QString caption = CaptionOf(c);
-        EXPECT_LE(NeededWidth(c, caption), c->width())
-            << "column " << column << ": " << w.window->objectName().toStdString() << "."
-            << c->objectName().toStdString() << " \"" << caption.toStdString() << "\"";
-      }
+      walk(*w.window);
       w.window->hide();
+    }
+    TDispRemainMin shown(App(), *App().GraphControl);
+    TRemainMin stored(App(), *App().GraphControl);
+    for (QWidget* dialog : {static_cast<QWidget*>(&shown), static_cast<QWidget*>(&stored)}) {
+      dialog->show();
+      test::Settle();
+      walk(*dialog);
+      dialog->hide();
+    }
+    for (const std::string& fault : TextFaults(texts, column)) ADD_FAILURE() << size << " " << fault;
+    for (const std::string& fault : repeated) ADD_FAILURE() << size << " " << fault;
+
+    // The label sheet dialog writes its captions and figures in one size.
+    for (const TTextWindow& w : every.windows) {
+      if (!qobject_cast<TCadLabel*>(w.window)) continue;
+      const int points = w.window->findChild<QLabel*>("Label1")->font().pointSize();
+      for (QWidget* c : w.window->findChildren<QWidget*>()) {
+        if ((qobject_cast<QLabel*>(c) && c->objectName() != "Image1") || qobject_cast<QLineEdit*>(c)) {
+          EXPECT_EQ(c->font().pointSize(), points) << size << " CadLabel." << c->objectName().toStdString();
+        }
+      }
     }
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(LanguageTexts, ShippedTexts, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<TScreen>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 }  // namespace
 }  // namespace vetrix

@@ -3,24 +3,30 @@
 #include <QToolButton>
 
 #include "platform/DataSet.h"
+#include "platform/qt/TextApplier.h"
 
 namespace vetrix {
 
 namespace {
 struct ButtonLook {
+  const char* name;   // objectName, for the language texts of the hints
   const char* glyph;  // drawn on the button
   const char* hint;   // tool tip
 };
 constexpr ButtonLook kLooks[TDBNavigator::Count] = {
-    {"|◀", "最前面"}, {"◀", "前一个"},   {"▶", "后一个"},   {"▶|", "最后面"},
-    {"+", "插入数据"}, {"−", "删除数据"}, {"▲", "编辑数据"}, {"✓", "保存数据"},
-    {"✗", "取消编辑"}, {"↻", "刷新数据"},
+    {"First", "|◀", "最前面"},    {"Prior", "◀", "前一个"},    {"Next", "▶", "后一个"},
+    {"Last", "▶|", "最后面"},     {"Insert", "+", "插入数据"}, {"Delete", "−", "删除数据"},
+    {"Edit", "▲", "编辑数据"},    {"Post", "✓", "保存数据"},   {"Cancel", "✗", "取消编辑"},
+    {"Refresh", "↻", "刷新数据"},
 };
 }  // namespace
 
 TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent) {
   for (int i = 0; i < Count; ++i) {
     auto* b = new QToolButton(this);
+    b->setObjectName(QString::fromUtf8(kLooks[i].name));
+    // The glyph stays whatever the language: a language text is its hint only.
+    b->setProperty(kHintOnlyProperty, true);
     b->setText(QString::fromUtf8(kLooks[i].glyph));
     b->setToolTip(QString::fromUtf8(kLooks[i].hint));
     b->setFocusPolicy(Qt::NoFocus);

@@ -1,6 +1,12 @@
 #include "platform/qt/TextApplier.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -35,6 +41,15 @@ QWidget* NamedWidget(QWidget& window, const QString& name) {
   return nullptr;
 }
 
+// "Parent/Child": the control named Child inside the one named Parent.
+QWidget* ScopeOf(QWidget& window, QString* name) {
+  const int slash = name->indexOf('/');
+  if (slash < 0) return &window;
+  QWidget* parent = NamedWidget(window, name->left(slash));
+  *name = name->mid(slash + 1);
+  return parent;
+}
+
 QAction* NamedAction(QWidget& window, const QString& name) {
   const auto actions = window.findChildren<QAction*>(name);
   return actions.isEmpty() ? nullptr : actions.first();
@@ -47,25 +62,83 @@ QString PlainToolTip(const QString& text) {
   return QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>");
 }
 
+// The smallest size a caption shrinks to.
+constexpr int kSmallestPoints = 6;
+// The property that keeps a control's own size while its caption is shrunk.
+constexpr const char* kOwnPoints = "vetrixOwnPointSize";
+
+QString CaptionOf(QWidget* w) {
+  if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+  if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+  return {};
+}
+
 }  // namespace
 
+int CaptionWidth(QWidget* w) {
+  if (!w || qobject_cast<QToolButton*>(w)) return -1;
+  if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) return w->sizeHint().width();
+  QString text = CaptionOf(w);
+  text.remove(QRegularExpression("&(?!&)"));
+  const int textWidth = QFontMetrics(w->font()).horizontalAdvance(text);
+  // A button draws its text inside its frame.
+  if (qobject_cast<QPushButton*>(w))
+    return textWidth + 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w) + 2;
+  if (auto* label = qobject_cast<QLabel*>(w)) return textWidth + 2 * label->margin() + label->indent();
+  return -1;
+}
+
+void FitCaption(QWidget* w) {
+  if (CaptionWidth(w) < 0) return;
+  QFont f = w->font();
+  const QVariant own = w->property(kOwnPoints);
+  if (own.isValid() && f.pointSize() != own.toInt()) {
+    f.setPointSize(own.toInt());
+    w->setFont(f);
+  }
+  if (f.pointSize() <= kSmallestPoints || CaptionWidth(w) <= w->width()) return;
+  if (!own.isValid()) w->setProperty(kOwnPoints, f.pointSize());
+  while (CaptionWidth(w) > w->width() && f.pointSize() > kSmallestPoints) {
+    f.setPointSize(f.pointSize() - 1);
+    w->setFont(f);
+  }
+}
+
+void FitHeaderCell(QTableWidget* grid, int column) {
+  if (!grid || grid->rowCount() < 1) return;
+  QTableWidgetItem* cell = grid->item(0, column);
+  if (!cell) return;
+  QFont f = grid->font();
+  // The text stands between the cell's margins.
+  auto needed = [&] { return QFontMetrics(f).horizontalAdvance(cell->text()) + 6; };
+  if (needed() <= grid->columnWidth(column) || f.pointSize() <= 0) {
+    cell->setData(Qt::FontRole, QVariant());
+    return;
+  }
+  while (needed() > grid->columnWidth(column) && f.pointSize() > kSmallestPoints)
+    f.setPointSize(f.pointSize() - 1);
+  cell->setFont(f);
+}
+
 QObject* TextTarget(QWidget& window, const TTextEntry& entry) {
-  const QString name = QString::fromUtf8(entry.Control);
+  QString name = QString::fromUtf8(entry.Control);
+  QWidget* scope = ScopeOf(window, &name);
+  if (!scope) return nullptr;
   switch (entry.Property) {
     case TTextProperty::Caption:
-      if (name.isEmpty()) return &window;
-      return NamedWidget(window, name);
+      if (name.isEmpty()) return scope;
+      return NamedWidget(*scope, name);
     case TTextProperty::MenuCaption:
-      return NamedAction(window, name);
+      return NamedAction(*scope, name);
     case TTextProperty::Hint:
-      if (auto* b = window.findChild<QToolButton*>(name)) return b;
-      return NamedAction(window, name);
+      if (auto* b = scope->findChild<QToolButton*>(name)) return b;
+      return NamedAction(*scope, name);
     case TTextProperty::ColumnTitle: {
-      auto* view = window.findChild<QTableView*>(name);
+      auto* view = scope->findChild<QTableView*>(name);
       return view && !qobject_cast<QTableWidget*>(view) ? view : nullptr;
     }
     case TTextProperty::HeaderCell:
-      return window.findChild<QTableWidget*>(name);
+      return scope->findChild<QTableWidget*>(name);
   }
   return nullptr;
 }
@@ -82,8 +155,10 @@ void SetEntryText(QWidget& window, const TTextEntry& entry, const QString& text)
       } else if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setTextFormat(Qt::PlainText);
         label->setText(text);
+        FitCaption(label);
       } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(text);
+        FitCaption(button);
       } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
         group->setTitle(text);
       } else if (QTabWidget* tabs = PageControlOf(w, &page)) {
@@ -98,7 +173,9 @@ void SetEntryText(QWidget& window, const TTextEntry& entry, const QString& text)
       QAction* action = qobject_cast<QAction*>(target);
       auto* button = qobject_cast<QToolButton*>(target);
       if (button && button->defaultAction()) action = button->defaultAction();
-      if (action) {
+      if (button && button->property(kHintOnlyProperty).toBool()) {
+        button->setToolTip(PlainToolTip(text));
+      } else if (action) {
         action->setToolTip(PlainToolTip(text));
         action->setIconText(text);
       } else if (button) {
@@ -125,6 +202,7 @@ void SetEntryText(QWidget& window, const TTextEntry& entry, const QString& text)
         grid->setItem(0, entry.Column, cell);
       }
       cell->setText(text);
+      FitHeaderCell(grid, entry.Column);
       return;
     }
   }
@@ -149,6 +227,7 @@ QString CurrentText(QWidget& window, const TTextEntry& entry) {
     case TTextProperty::Hint: {
       QAction* action = qobject_cast<QAction*>(target);
       auto* button = qobject_cast<QToolButton*>(target);
+      if (button && button->property(kHintOnlyProperty).toBool()) return button->toolTip();
       if (button && button->defaultAction()) action = button->defaultAction();
       if (action) return action->iconText();
       return button ? button->text() : QString();

@@ -7,11 +7,16 @@
 #include <span>
 
 class QObject;
+class QTableWidget;
 class QWidget;
 
 namespace vetrix {
 
 class TLanguageTable;
+
+// A tool button with this property set shows a glyph of its own: a hint entry
+// sets its tool tip only.
+inline constexpr const char* kHintOnlyProperty = "vetrixHintOnly";
 
 // The property an entry sets.
 enum class TTextProperty {
@@ -26,7 +31,8 @@ enum class TTextProperty {
 // One entry of a window's table.
 struct TTextEntry {
   int Id;                                              // text id of the language table
-  const char* Control;                                 // objectName; "" the window itself
+  const char* Control;                                 // objectName; "" the window itself;
+                                                       // "Parent/Child" a control inside another
   TTextProperty Property = TTextProperty::Caption;
   int Column = 0;                                      // grid column for titles and header cells
 };
@@ -44,7 +50,20 @@ void ApplyTexts(QWidget& window, std::span<const TTextEntry> entries,
 QObject* TextTarget(QWidget& window, const TTextEntry& entry);
 // The text an entry's property shows now ("" when the control is missing).
 QString CurrentText(QWidget& window, const TTextEntry& entry);
-// Sets one entry's property to `text` (plain text).
+// Sets one entry's property to `text` (plain text). A caption or header cell
+// wider than its control is fitted to it (FitCaption, FitHeaderCell).
 void SetEntryText(QWidget& window, const TTextEntry& entry, const QString& text);
+
+// The width a label, button, check box or radio button needs to show its
+// caption whole; -1 for other controls.
+int CaptionWidth(QWidget* control);
+// Makes a label's, button's, check box's or radio button's caption fit its
+// width: the control's font shrinks a point at a time (not below 6 points)
+// until it does. Each call starts again from the control's own size, so a
+// shorter caption in another language gets its full size back.
+void FitCaption(QWidget* control);
+// The same for the header cell (row 0) of a string grid's column; the cell's
+// font shrinks, the grid's stays.
+void FitHeaderCell(QTableWidget* grid, int column);
 
 }  // namespace vetrix

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -247,6 +248,10 @@ std::span<const TTextEntry> TCadLabel::TextEntries() { return kTexts; }
 void TCadLabel::ScaleToScreen() {
   if (screenWidth_ <= 800 && screenHeight_ <= 600) return;
   const double sx = screenWidth_ / 800.0, sy = screenHeight_ / 600.0;
+  // Every control grows from its own design size: the sizes are taken before
+  // any is set, since a group box passes its new font on to the controls in it.
+  QHash<QWidget*, int> points;
+  for (QWidget* w : controls_) points.insert(w, w->font().pointSize());
   for (QWidget* w : controls_) {
     if (qobject_cast<TSpinButton*>(w)) continue;
     const QRect g = w->geometry();
@@ -255,7 +260,7 @@ void TCadLabel::ScaleToScreen() {
     w->setGeometry(Scaled(g.left(), sx), top, Scaled(g.width(), sx), Scaled(g.height(), sy));
     if (w->objectName() == QLatin1String("Image1")) continue;
     QFont f = w->font();
-    f.setPointSize(f.pointSize() + 4);
+    f.setPointSize(points.value(w) + 4);
     w->setFont(f);
   }
   for (const TBox& b : kBoxes) {

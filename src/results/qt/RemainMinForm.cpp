@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "platform/qt/TextApplier.h"
 #include "platform/qt/NumberEdit.h"
 
 namespace vetrix {
@@ -36,6 +37,7 @@ void SetCaption(QWidget* control, const std::string& text) {
     label->setText(caption);
   }
   else if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(caption);
+  FitCaption(control);
 }
 
 void CentreOnDesktop(QWidget& form) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/Application.h"
+#include "platform/Convert.h"
 #include "ui/texts/WindowTexts.h"
 
 namespace vetrix {
@@ -44,6 +45,15 @@ bool SetLanguage(QWidget* inputWindow, int index) {
   App().LanguageIndex = index;
   LoadQtTranslations(index);
   return true;
+}
+
+QString LanguageTextOr(int id, const char* builtIn) {
+  const std::string text = App().Text(id);
+  return text.empty() ? QString::fromUtf8(builtIn) : QString::fromStdString(text);
+}
+
+QString ApplicationCaption() {
+  return LanguageTextOr(kApplicationTitleId, std::string(ApplicationTitle).c_str());
 }
 
 void ApplyLanguage(QWidget& window, std::span<const TTextEntry> entries) {

@@ -7,6 +7,7 @@
 #include "orderdata/Session.h"
 #include "platform/Convert.h"
 #include "results/PageSet.h"
+#include "shapes/TextFlow.h"
 
 namespace vetrix {
 
@@ -18,6 +19,11 @@ std::string R2Text(double v) { return FloatToText(RoundTo(v, 2)); }
 std::string PositiveText(double v) { return v > 0 ? R2Text(v) : std::string(); }
 
 constexpr double kLeft = 5;
+double MmPixels(double mm) {
+  double y = 0;
+  MmToScreenPixels(mm, y);
+  return mm;
+}
 constexpr double kRight = 200;
 constexpr double kStockColumns[8] = {21, 50, 72, 95, 118, 138, 158, 178};
 constexpr double kPieceColumns[8] = {18, 50, 68, 85, 105, 135, 148, 160};
@@ -109,19 +115,47 @@ void TInputPrintout::PrintInputHeader(double& y, std::unique_ptr<TPage_Graph>& p
   Text(p, "岚晶" + Caption(722), 20, 65, y0);
   Text(p, Caption(723) + (op_.WorkDate != 0 ? DateToText(op_.WorkDate) : std::string()), 16, 145,
        y0 - 8);
-  Text(p, Caption(724) + op_.WorkSheetName, 16, 5, y0 - 16);
-  Text(p, Caption(725) + op_.Note, 16, 67, y0 - 16);
-  Text(p, Caption(726) + R2Text(op_.DefaultGrid_L), 16, 119, y0 - 16);
-  Text(p, Caption(727) + R2Text(op_.Thickness), 16, 147, y0 - 16);
-  Text(p, Caption(728) + R2Text(op_.BreakDistance), 16, 172, y0 - 16);
-  Text(p, Caption(729) + R2Text(t.Area), 16, 5, y0 - 24);
-  Text(p, "m", 16, 61, y0 - 24);
-  Text(p, "2", 12, 65, y0 - 22);
-  Text(p, Caption(730) + std::to_string(t.PieceCount), 15, 68, y0 - 24);
-  Text(p, Caption(731), 15, 108, y0 - 24);
-  Text(p, Caption(732) + R2Text(op_.WarpPlus), 15, 119, y0 - 24);
-  Text(p, Caption(733) + R2Text(op_.WarpMinus), 15, 147, y0 - 24);
-  y = y0 - 24;
+  // The two rows of figures: each text at its column unless the one before it
+  // reaches there, then right after it; a row that runs out of page goes on
+  // 8 mm lower, and what follows moves down with it.
+  double row = y0 - 16;
+  TRowFlow flow(*this, p, row);
+  flow.Put(Caption(724) + op_.WorkSheetName, 16, 5);
+  flow.Put(Caption(725) + op_.Note, 16, 67);
+  flow.Put(Caption(726) + R2Text(op_.DefaultGrid_L), 16, 119);
+  flow.Put(Caption(727) + R2Text(op_.Thickness), 16, 147);
+  flow.Put(Caption(728) + R2Text(op_.BreakDistance), 16, 172);
+  flow.NextRow();
+  flow.Put(Caption(729) + R2Text(t.Area), 16, 5);
+  // m² as "m" and a raised "2", kept together.
+  flow.Put("m", 16, 61, 0, true);
+  flow.Put("2", 12, 65, 2);
+  flow.Put(Caption(730) + std::to_string(t.PieceCount), 15, 68);
+  flow.Put(Caption(731), 15, 108);
+  flow.Put(Caption(732) + R2Text(op_.WarpPlus), 15, 119);
+  flow.Put(Caption(733) + R2Text(op_.WarpMinus), 15, 147);
+  y = row;
+}
+
+TInputPrintout::TRowFlow::TRowFlow(TInputPrintout& out, TPage_Graph& page, double& y)
+    : out_(out), page_(page), y_(y), flow_(MmPixels(kRight + 5)) {}
+
+void TInputPrintout::TRowFlow::NextRow() {
+  y_ -= 8;
+  flow_.NewLine();
+}
+
+void TInputPrintout::TRowFlow::Put(const std::string& text, double size, double x, double raise,
+                                   bool withNext) {
+  double w = TextAdvanceEstimate(text, size);
+  if (withNext) w += kTextGap + TextAdvanceEstimate("2", 12);
+  if (!flow_.Empty() && !flow_.Fits(MmPixels(x), w)) {
+    y_ -= 8;
+    flow_.WrapTo(MmPixels(kLeft), MmPixels(x));
+  }
+  const double asked = MmPixels(x);
+  const double at = flow_.Place(asked, TextAdvanceEstimate(text, size));
+  out_.Text(page_, text, size, at == asked ? x : at * 25.4 / PagePixelsPerInch, y_ + raise);
 }
 
 void TInputPrintout::PrintStockTable(double& y, std::unique_ptr<TPage_Graph>& page) {
@@ -136,7 +170,10 @@ void TInputPrintout::PrintStockTable(double& y, std::unique_ptr<TPage_Graph>& pa
     double x;
   } kCaptions[] = {{736, 9},   {737, 28},  {738, 54},  {739, 76}, {740, 98},
                    {741, 122}, {742, 142}, {743, 162}, {744, 183}};
-  for (const auto& c : kCaptions) Text(*page, Caption(c.id), 12, c.x, y);
+  {
+    TRowFlow flow(*this, *page, y);
+    for (const auto& c : kCaptions) flow.Put(Caption(c.id), 12, c.x);
+  }
   y += 2;
   RowGrid(*page, y, kStockColumns);
   for (const TBigPeiceRecordNode* s = op_.RunStockList; s != nullptr; s = s->Next) {
@@ -145,15 +182,16 @@ void TInputPrintout::PrintStockTable(double& y, std::unique_ptr<TPage_Graph>& pa
     BreakPage(y, page);
     y -= 2;
     TPage_Graph& p = *page;
-    Text(p, std::to_string(s->No), 12, 15, y);
-    Text(p, s->Type, 12, 28, y);
-    Text(p, R2Text(s->SheetLength), 12, 55, y);
-    Text(p, R2Text(s->SheetWidth), 12, 78, y);
-    Text(p, std::to_string(s->Quantity), 12, 101, y);
-    Text(p, PositiveText(s->Tx1), 12, 123, y);
-    Text(p, PositiveText(s->Tx2), 12, 143, y);
-    Text(p, PositiveText(s->Ty1), 12, 162, y);
-    Text(p, PositiveText(s->Ty2), 12, 182, y);
+    TRowFlow flow(*this, p, y);
+    flow.Put(std::to_string(s->No), 12, 15);
+    flow.Put(s->Type, 12, 28);
+    flow.Put(R2Text(s->SheetLength), 12, 55);
+    flow.Put(R2Text(s->SheetWidth), 12, 78);
+    flow.Put(std::to_string(s->Quantity), 12, 101);
+    flow.Put(PositiveText(s->Tx1), 12, 123);
+    flow.Put(PositiveText(s->Tx2), 12, 143);
+    flow.Put(PositiveText(s->Ty1), 12, 162);
+    flow.Put(PositiveText(s->Ty2), 12, 182);
     y += 2;
     RowGrid(p, y, kStockColumns);
   }
@@ -175,7 +213,10 @@ void TInputPrintout::PrintPieceTable(double& y, std::unique_ptr<TPage_Graph>& pa
     double x;
   } kCaptions[] = {{736, 8},  {746, 27},  {747, 51},  {748, 68.5}, {740, 86},
                    {749, 116}, {750, 135}, {751, 148}, {752, 171}};
-  for (const auto& c : kCaptions) Text(*page, Caption(c.id), 12, c.x, y);
+  {
+    TRowFlow flow(*this, *page, y);
+    for (const auto& c : kCaptions) flow.Put(Caption(c.id), 12, c.x);
+  }
   y += 2;
   RowGrid(*page, y, kPieceColumns);
   const TDisplaySettings& d = app_.DisplaySettings;
@@ -184,17 +225,18 @@ void TInputPrintout::PrintPieceTable(double& y, std::unique_ptr<TPage_Graph>& pa
     BreakPage(y, page);
     y -= 2;
     TPage_Graph& p = *page;
-    Text(p, std::to_string(n->No), 12, 9, y);
-    Text(p, n->Custmer, 12, 23, y);
-    Text(p, R2Text(n->Length), 12, 54, y);
-    Text(p, R2Text(n->Width), 12, 73, y);
-    Text(p, std::to_string(n->Quantity), 12, 92, y);
-    if (d.PrintShapeData) Text(p, n->Shape, 12, 115, y);
+    TRowFlow flow(*this, p, y);
+    flow.Put(std::to_string(n->No), 12, 9);
+    flow.Put(n->Custmer, 12, 23);
+    flow.Put(R2Text(n->Length), 12, 54);
+    flow.Put(R2Text(n->Width), 12, 73);
+    flow.Put(std::to_string(n->Quantity), 12, 92);
+    if (d.PrintShapeData) flow.Put(n->Shape, 12, 115);
     if (d.PrintGrinding) {
-      Text(p, PositiveText(n->GridL), 12, 140, y);
-      Text(p, PositiveText(n->GridW), 12, 153, y);
+      flow.Put(PositiveText(n->GridL), 12, 140);
+      flow.Put(PositiveText(n->GridW), 12, 153);
     }
-    if (!n->Remark.empty()) Text(p, n->Remark, 12, 170, y);
+    if (!n->Remark.empty()) flow.Put(n->Remark, 12, 170);
     y += 2;
     RowGrid(p, y, kPieceColumns);
   }

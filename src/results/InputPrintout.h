@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "shapes/Graph_Page.h"
+#include "shapes/TextFlow.h"
 
 namespace vetrix {
 
@@ -47,6 +48,8 @@ class TInputPrintout {
 
  private:
   void Text(TPage_Graph& page, const std::string& text, double size, double x, double y);
+  // Texts of the header's rows placed left to right.
+  class TRowFlow;
   void Line(TPage_Graph& page, double x1, double y1, double x2, double y2);
   void RowGrid(TPage_Graph& page, double y, const double (&columns)[8]);
   // A new page when a row's top `y` is not above the break line.
@@ -58,6 +61,24 @@ class TInputPrintout {
   TSession& app_;
   TOperater& op_;
   PageSink sink_;
+};
+
+class TInputPrintout::TRowFlow {
+ public:
+  // Rows start at `y` (mm), which follows them down.
+  TRowFlow(TInputPrintout& out, TPage_Graph& page, double& y);
+  // A text at `x` mm, `raise` mm above the row, right of the texts before it
+  // when they reach `x`; on a new row when this one has no room for it (with
+  // `withNext`, none for it and a raised "2" after it).
+  void Put(const std::string& text, double size, double x, double raise = 0, bool withNext = false);
+  // The next row, 8 mm lower.
+  void NextRow();
+
+ private:
+  TInputPrintout& out_;
+  TPage_Graph& page_;
+  double& y_;
+  TTextFlow flow_;
 };
 
 // "打印": builds the printout and shows its first page in the result view

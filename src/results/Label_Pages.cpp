@@ -5,6 +5,7 @@
 
 #include "platform/NumberText.h"
 #include "results/Label_Cad.h"
+#include "shapes/TextFlow.h"
 
 namespace vetrix {
 
@@ -71,7 +72,13 @@ TLabelPages TLabel_Pages::Build(const TLabel_Cad& layout, const TpeiceNode* list
   TPage_Graph* page = nullptr;
   for (const TpeiceNode* p = list; p; p = p->Next) {
     if (p->Quantity <= 0) continue;
-    const std::vector<std::string> lines = LabelLines(*p, sampleMode);
+    // A line wider than the label goes on over the next lines of the label.
+    std::vector<std::string> lines;
+    for (const std::string& line : LabelLines(*p, sampleMode)) {
+      double width = layout.LabelWidth, unused = 0;
+      MmToScreenPixels(width, unused);
+      for (std::string& part : WrapCharacters(line, font.Size, width)) lines.push_back(std::move(part));
+    }
     for (int k = 0; k < p->Quantity; ++k) {
       if (!page || onPage == s.PerPage()) {
         out.Pages.push_back(std::make_unique<TPage_Graph>());

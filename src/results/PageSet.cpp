@@ -14,7 +14,7 @@ namespace vetrix {
 
 namespace {
 
-constexpr int kSizeListLines = 20;  // order lines on one size list page
+constexpr int kSizeListLines = 18;  // order lines on one size list page: they end above the page number
 
 const char* const kWmfTitle = "WMF文件输出";
 const char* const kWmfError = "WMF文件输出出错！";
@@ -186,12 +186,13 @@ void TPageSet::ShowFirstPage(int returnCode, int first) {
   source_.EnterResultView();
 }
 
-void TPageSet::ShowPreview(const std::function<std::unique_ptr<TPage_Graph>()>& build,
+void TPageSet::ShowPreview(const std::function<std::vector<std::unique_ptr<TPage_Graph>>()>& build,
                            int returnCode) {
   settings_.ScreenColours = true;  // the design page is built in screen colours
   const int first = PageCount();
-  std::unique_ptr<TPage_Graph> page = build ? build() : nullptr;
-  AddPreviewPage(page);
+  std::vector<std::unique_ptr<TPage_Graph>> pages;
+  if (build) pages = build();
+  for (auto& page : pages) AddPreviewPage(page);
   ShowFirstPage(returnCode, first);
 }
 
@@ -446,7 +447,7 @@ void TPageSet::SaveWmfDialog(const std::string& resultFile, std::string& dialogF
 
 void Combin_ShowPreview(TPageSet& pages, TCombin_Shape& combin, const TDesignPageContext& context,
                         int code) {
-  pages.ShowPreview([&] { return Combin_BuildDesignPage(combin, context); }, code);
+  pages.ShowPreview([&] { return Combin_BuildDesignPages(combin, context); }, code);
 }
 
 }  // namespace vetrix

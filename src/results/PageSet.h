@@ -153,10 +153,11 @@ class TPageSet {
   // `returnCode` names the window to reopen.
   void ShowFirstPage(int returnCode, int first = 0);
   // Shows a special shape's design page in the result view: screen colours are
-  // set, `build` makes the page, which is adopted as a preview page and shown
-  // (after the pages already there); closing the result window reopens the
-  // window of `returnCode`.
-  void ShowPreview(const std::function<std::unique_ptr<TPage_Graph>()>& build, int returnCode);
+  // set, `build` makes the page and its continuation pages, which are adopted
+  // as preview pages, the first of them shown (after the pages already there);
+  // closing the result window reopens the window of `returnCode`.
+  void ShowPreview(const std::function<std::vector<std::unique_ptr<TPage_Graph>>()>& build,
+                   int returnCode);
 
   // Navigation and zoom.
   void ShowPage(int index);
@@ -201,8 +202,8 @@ class TPageSet {
   TPageSettings& settings_;
 };
 
-// Shows the design page of a combination (with its description sheets) in the
-// result view as a preview page; closing the result window reopens the window of
+// Shows the design page of a combination (with its description sheets, and
+// the continuation pages they run on to) in the result view as preview pages; closing the result window reopens the window of
 // `code`, the shape kind's number in the shape library.
 void Combin_ShowPreview(TPageSet& pages, TCombin_Shape& combin, const TDesignPageContext& context,
                         int code);

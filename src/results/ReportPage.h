@@ -4,10 +4,12 @@
 // and converted to drawing pixels as they are added.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Language.h"
 #include "platform/PageSettings.h"
 #include "shapes/Graph_Page.h"
+#include "shapes/TextFlow.h"
 
 namespace vetrix {
 
@@ -29,6 +31,29 @@ class TReportWriter {
   void Text(const std::string& text, double x, double y);
   // A text with its own box in drawing units.
   void TextBox(const std::string& text, double x, double y, double boxWidth, double boxHeight);
+  // Texts of one row, left to right: each stands at its x (mm) unless the
+  // texts before it on the row reach there, then right after them. A text (or
+  // a label with its value) that would pass the row's right end starts a new
+  // line `lineStep` mm lower at `wrapX`; `y` follows it.
+  void StartRow(double lineStep, double wrapX, double rightMm = 205);
+  void RowText(const std::string& text, double x, double& y);
+  void RowPair(const std::string& label, double labelX, const std::string& value, double valueX,
+               double& y);
+  // Cells of a table row: a text stands at its x on the row's first line when
+  // the text before it there leaves room, else on the first of the `lines`
+  // lines below (`lineStep` mm apart) that does, else right after the texts on
+  // the line where it moves least.
+  void StartCells(int lines, double lineStep, double rightMm = 205);
+  void CellText(const std::string& text, double x, double y);
+  // A text wrapped in its own box (drawing units) as a cell: it takes the
+  // box's width on as many lines as it needs.
+  void CellBox(const std::string& text, double x, double y, double boxWidth, double boxHeight);
+  // The row's end so far, mm (the right end of its last text).
+  double RowEnd() const;
+  // Height of a line of the current font, mm.
+  double LineMm() const { return font_.Size * 25.4 / 72 + 0.3; }
+  // Advance of a text in the current font, mm.
+  double TextWidthMm(const std::string& text) const;
   // A line from (x1, y1) to (x2, y2) mm with the default pen.
   void Line(double x1, double y1, double x2, double y2);
   // Caption of an id in the current language column.
@@ -44,6 +69,10 @@ class TReportWriter {
   TPage_Graph& page_;
   TReportContext& c_;
   TPageFont font_;
+  TTextFlow flow_{0};
+  double lineStep_ = 0, wrapX_ = 0, rowEnd_ = 0;
+  std::vector<TTextFlow> cells_;
+  double cellStep_ = 0;
 };
 
 // A value to 0.01 in general form.

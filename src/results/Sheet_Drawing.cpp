@@ -7,6 +7,7 @@
 #include "platform/NumberText.h"
 #include "shapes/Geometry.h"
 #include "shapes/Shape_OnPage.h"
+#include "shapes/TextFlow.h"
 
 namespace vetrix {
 
@@ -129,8 +130,22 @@ void TSheetPainter::Draw() {
   const TPageFont header = Font(twelve_ ? 11 : 15);
   const double hx = x0_ - 3;
   const double hy = y0_ + SheetHeaderRise(o_.LayoutsPerPage);
-  AddText(SheetHeaderText(g_, o_.PatternCount, Text(719), Text(672)), header, hx, hy);
-  DrawPieceList(hx, hy);
+  // A header wider than its layout's column of the page goes on over a second
+  // line (before its utilisation), and the piece list follows under it.
+  const std::string head = SheetHeaderText(g_, o_.PatternCount, Text(719), Text(672));
+  const int per = o_.LayoutsPerPage;
+  double column = twelve_ ? 68 : per <= 2 ? 147 : 101, unused = 0;
+  MmToScreenPixels(column, unused);
+  const std::size_t cut = head.rfind(' ');
+  double listY = hy;
+  if (TextAdvanceEstimate(head, header.Size) > column && cut != std::string::npos) {
+    AddText(head.substr(0, cut), header, hx, hy);
+    listY = hy - (header.Size * 25.4 / 72 + 0.5);
+    AddText(head.substr(cut + 1), header, hx, listY);
+  } else {
+    AddText(head, header, hx, hy);
+  }
+  DrawPieceList(hx, listY);
 
   TRectangle_Cad outline;
   MmToScreenPixels(outline.Corner1.X = x0_, outline.Corner1.Y = y0_);
@@ -168,10 +183,29 @@ void TSheetPainter::DrawPieceList(double x, double y) {
   const double size = per == 6 ? 14 : per == 12 ? 10 : 12;
   const double step = per == 12 ? 25 : 40;
   const TPageFont f = Font(size);
+  // Two entries to a line while the first leaves room for the second in its
+  // layout's column of the page; a long entry takes the line for itself.
+  auto px = [](double mm) {
+    double unused = 0;
+    MmToScreenPixels(mm, unused);
+    return mm;
+  };
+  TTextFlow flow(px(x + (per == 12 ? 68 : 101)));
   int col = 0;
+  // The first line keeps clear of the header above it.
+  const double headerLine = (twelve_ ? 11 : 15) * 25.4 / 72 + 0.5;
+  if (headerLine > 5) y -= headerLine - 5;
   for (const TpeiceNode* p = list; p; p = p->Next) {
-    if (col == 0) y -= 5;
-    AddText(PieceListEntry(*p, per == 4 && o_.PrintCode, o_.PrintGrinding), f, x + col * step, y);
+    const std::string entry = PieceListEntry(*p, per == 4 && o_.PrintCode, o_.PrintGrinding);
+    const double w = TextAdvanceEstimate(entry, size);
+    if (col == 1 && !flow.Fits(px(x + step), w)) col = 0;
+    if (col == 0) {
+      y -= 5;
+      flow.NewLine();
+    }
+    const double asked = px(x + col * step);
+    const double at = flow.Place(asked, w);
+    AddText(entry, f, at == asked ? x + col * step : at * 25.4 / PagePixelsPerInch, y);
     col = 1 - col;
   }
 }

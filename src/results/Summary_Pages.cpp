@@ -15,6 +15,8 @@ namespace {
 constexpr const char* kTitle = "岚晶玻璃优化排版软件1.0";
 constexpr double kBorders[] = {5, 18, 33, 55, 77, 98, 109, 118, 127, 136, 145, 161, 180, 200};
 constexpr double kFooter = 15;  // a page ends once a row's text lies below this
+// Rows end above this line (mm): the page number stands 35 mm up, hanging below.
+constexpr double kRowsFoot = 37;
 
 std::string HoursMinutes(double days) { return TimeToText(days).substr(0, 5); }
 
@@ -26,19 +28,21 @@ double TableHeader(TReportWriter& w, double titleY, double titleSize, double uni
   w.SetFont(11);
   w.Text(w.Caption(686), 180, unitY);
   const bool english = w.LanguageIndex() == 2;
-  w.Text(w.Caption(687), 7, yh);
-  w.Text(w.Caption(688), 21, yh);
-  w.Text(w.Caption(689), 39, yh);
-  w.Text(w.Caption(690), 61, yh);
-  w.Text(w.Caption(691), english ? 77.5 : 82.5, yh);
-  w.Text(w.Caption(773), english ? 100 : 98, yh);
-  w.Text("TX1", 110, yh);
-  w.Text("TY1", 119, yh);
-  w.Text("TX2", 128, yh);
-  w.Text("TY2", 137, yh);
-  w.Text(w.Caption(693), english ? 151 : 145, yh);
-  w.Text(w.Caption(694), 165, yh);
-  w.Text(w.Caption(695), 185, yh);
+  // Captions wider than their columns go on a second line under the one before.
+  w.StartCells(2, w.LineMm());
+  w.CellText(w.Caption(687), 7, yh);
+  w.CellText(w.Caption(688), 21, yh);
+  w.CellText(w.Caption(689), 39, yh);
+  w.CellText(w.Caption(690), 61, yh);
+  w.CellText(w.Caption(691), english ? 77.5 : 82.5, yh);
+  w.CellText(w.Caption(773), english ? 100 : 98, yh);
+  w.CellText("TX1", 110, yh);
+  w.CellText("TY1", 119, yh);
+  w.CellText("TX2", 128, yh);
+  w.CellText("TY2", 137, yh);
+  w.CellText(w.Caption(693), english ? 151 : 145, yh);
+  w.CellText(w.Caption(694), 165, yh);
+  w.CellText(w.Caption(695), 185, yh);
   const double top = RoundHalfEven(yh + 3);
   const double bottom = top - rowHeight;
   w.Line(5, top, 200, top);
@@ -61,30 +65,32 @@ TBigPeiceRecordNode* TableRows(TReportWriter& w, const TSummaryFigures& f, TBigP
       entry = entry->Next;
       continue;
     }
-    // A row goes onto this page only when its grid stays on the page.
-    if (y - rowHeight + 3 - rowHeight < 0) return entry;
+    // A row goes onto this page only when its grid stays above the page number.
+    if (y - rowHeight + 3 - rowHeight < kRowsFoot) return entry;
     y -= rowHeight;
-    w.Text(std::to_string(entry->No), 9, y);
+    // A value wider than its column goes on a second line under the one before.
+    w.StartCells(2, w.LineMm());
+    w.CellText(std::to_string(entry->No), 9, y);
     if (firstPage) {
       const double raise = GbkLength(entry->Type) > 4 ? 3 : 0;
       double bw = 15, bh = 30;
       MmToScreenPixels(bw, bh);
-      w.TextBox(entry->Type, 19, y + raise, bw, bh);
+      w.CellBox(entry->Type, 19, y + raise, bw, bh);
     } else {
-      w.Text(entry->Type, 19, y);
+      w.CellText(entry->Type, 19, y);
     }
-    w.Text(Hundredths(entry->SheetLength), 38, y);
-    w.Text(Hundredths(entry->SheetWidth), 60, y);
-    w.Text(std::to_string(entry->Quantity) + "/" + std::to_string(entry->Used), 80, y);
-    w.Text(Hundredths(entry->ThickNess), 102, y);
-    w.Text(Hundredths(entry->Tx1), 111, y);
-    w.Text(Hundredths(entry->Ty1), 120, y);
-    w.Text(Hundredths(entry->Tx2), 129, y);
-    w.Text(Hundredths(entry->Ty2), 138, y);
-    w.Text(FloatToText(entry->BreakDistance), 150, y);
-    w.Text(Hundredths(entry->UsedArea), 162, y);
+    w.CellText(Hundredths(entry->SheetLength), 38, y);
+    w.CellText(Hundredths(entry->SheetWidth), 60, y);
+    w.CellText(std::to_string(entry->Quantity) + "/" + std::to_string(entry->Used), 80, y);
+    w.CellText(Hundredths(entry->ThickNess), 102, y);
+    w.CellText(Hundredths(entry->Tx1), 111, y);
+    w.CellText(Hundredths(entry->Ty1), 120, y);
+    w.CellText(Hundredths(entry->Tx2), 129, y);
+    w.CellText(Hundredths(entry->Ty2), 138, y);
+    w.CellText(FloatToText(entry->BreakDistance), 150, y);
+    w.CellText(Hundredths(entry->UsedArea), 162, y);
     const double money = entry->UsedMoney > 1e-4 ? RoundHalfEven(entry->UsedMoney) : 0;
-    w.Text(FloatToText(money), 183, y);
+    w.CellText(FloatToText(money), 183, y);
     const double top = y + 3, bottom = top - rowHeight;
     for (double x : kBorders) w.Line(x, top, x, bottom);
     w.Line(5, bottom, 200, bottom);
@@ -128,23 +134,23 @@ TBigPeiceRecordNode* PaintSummaryPage(TPage_Graph& page, const TSummaryFigures& 
     if (t.empty() && id == kLastWasteCaption) t = "最后方式损耗面积：";
     return t;
   };
-  auto row = [&](int id1, const std::string& v1, int id2, const std::string& v2) {
-    if (id1 >= 0) w.Text(caption(id1), 5, y);
-    if (!v1.empty() || id1 >= 0) w.Text(v1, 65, y);
-    if (id2 >= 0) {
-      w.Text(caption(id2), 90, y);
-      w.Text(v2, 155, y);
-    }
+  // One row of figures: caption and value, a second caption and value, a unit.
+  // Each text keeps its column unless the one before it reaches there.
+  auto row = [&](int id1, const std::string& v1, int id2, const std::string& v2, double unitX = 0,
+                 const std::string& unit = {}) {
+    w.StartRow(7, 5);
+    if (id1 >= 0) w.RowPair(caption(id1), 5, v1, 65, y);
+    else if (!v1.empty()) w.RowText(v1, 65, y);
+    if (id2 >= 0) w.RowPair(caption(id2), 90, v2, 155, y);
+    if (!unit.empty()) w.RowText(unit, unitX, y);
   };
   row(659, f.OrderName, -1, "");
   y -= 9;
   row(660, f.Description, -1, "");
   y -= 9;
-  row(661, Hundredths(f.CutArea), -1, "");
-  w.Text(w.Caption(662), 90, y);
+  row(661, Hundredths(f.CutArea), -1, "", 90, w.Caption(662));
   y -= 9;
-  row(663, Hundredths(f.SheetArea), -1, "");
-  w.Text(w.Caption(662), 90, y);
+  row(663, Hundredths(f.SheetArea), -1, "", 90, w.Caption(662));
   y -= 9;
   row(783, PercentText(f.CutUtilisation), 664, Hundredths(f.CutWasteArea));
   y -= 9;
@@ -154,16 +160,13 @@ TBigPeiceRecordNode* PaintSummaryPage(TPage_Graph& page, const TSummaryFigures& 
   y -= 9;
   row(669, Hundredths(f.CutWasteBeforeLast), kLastWasteCaption, Hundredths(f.LastCutWaste));
   y -= 9;
-  row(670, std::to_string(f.PieceKinds), 671, std::to_string(f.PieceCount));
-  w.Text(w.Caption(672), 190, y);
+  row(670, std::to_string(f.PieceKinds), 671, std::to_string(f.PieceCount), 190, w.Caption(672));
   y -= 9;
-  row(673, FloatToText(f.Thickness), 674, Hundredths(f.PieceWeight));
-  w.Text("Kg", 190, y);
+  row(673, FloatToText(f.Thickness), 674, Hundredths(f.PieceWeight), 190, "Kg");
   y -= 9;
   row(675, std::to_string(f.PatternCount), 676, std::to_string(f.SheetCount));
   y -= 9;
-  row(677, Hundredths(f.Money > 1e-4 ? f.Money : 0), 678, Hundredths(f.SheetWeight));
-  w.Text("Kg", 190, y);
+  row(677, Hundredths(f.Money > 1e-4 ? f.Money : 0), 678, Hundredths(f.SheetWeight), 190, "Kg");
   y -= 9;
   row(679, f.MachineName, 680, HoursMinutes(f.CuttingTime));
   y -= 9;

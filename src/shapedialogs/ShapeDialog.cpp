@@ -103,7 +103,7 @@ TShapeDialogContext ShapeDialogContextFromApp() {
   c.showDesignPage = [](TCombin_Shape& combin, int code) {
     TApplication& a = App();
     if (!a.GraphControl) return;
-    const TDesignPageContext page{a.PageSettings, a.Machine, a.Screen.ScaleX()};
+    const TDesignPageContext page{a.PageSettings, a.Machine};
     Combin_ShowPreview(a.GraphControl->PageSet, combin, page, code);
   };
   return c;

@@ -1,5 +1,6 @@
 #include "shapes/DesignPage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -33,8 +34,16 @@ bool SheetHasTotals(const TBasicShape& s) { return std::fabs(s.Grinding) >= 0.00
 
 // ---- body writer ----
 
+namespace {
+// Texts keep this far from the right edge of the page, millimetres.
+constexpr double kSheetRightMargin = 5;
+double SheetRight(const TDesignPageContext& ctx) {
+  return SheetMmToPixels(ctx.Page.PageWidth - kSheetRightMargin);
+}
+}  // namespace
+
 TSheetWriter::TSheetWriter(double& yRef, TPage_Graph& page, const TDesignPageContext& ctx, bool enlarge)
-    : y(yRef), page_(page), ctx_(ctx) {
+    : y(yRef), page_(page), ctx_(ctx), flow_(SheetRight(ctx)) {
   font_.Name = ctx.Page.FontName;
   font_.Color = PageBlack;
   font_.Size = enlarge && ctx.Page.ScreenSizeClass > 0 ? 16 : 12;
@@ -45,20 +54,51 @@ void TSheetWriter::Start(const TBasicShape& s, double gap) {
   Shape_WriteSheetHeader(s, y, page_, ctx_);
 }
 
-void TSheetWriter::Row() { y -= kSheetRowStep; }
+void TSheetWriter::Row() {
+  y -= kSheetRowStep;
+  flow_.NewLine();
+}
+
+// The body grid is laid out in page pixels from its origin 30: the same on
+// paper whatever screen shows the page.
+double TSheetWriter::X(double offset) const { return 30 + offset; }
+
+void TSheetWriter::Add(double x, std::string_view text) {
+  page_.AddText(std::string(text), font_, RoundHalfEven(x), RoundHalfEven(y), 0,
+                ctx_.Page.PageTextBoxX, ctx_.Page.PageTextBoxY);
+}
 
 void TSheetWriter::Text(double offset, std::string_view text) {
-  int x = static_cast<int>(30 + offset);
-  int unusedY = 0;
-  Sheet_MapPoint(x, unusedY, ctx_.ScaleX, 1.0, 0);
-  page_.AddText(std::string(text), font_, x, RoundHalfEven(y), 0, ctx_.Page.PageTextBoxX,
-                ctx_.Page.PageTextBoxY);
+  const double width = TextAdvanceEstimate(text, font_.Size);
+  if (!flow_.Empty() && !flow_.Fits(X(offset), width)) Wrap(offset);
+  Add(flow_.Place(X(offset), width), text);
 }
 
 void TSheetWriter::Pair(double labelOffset, std::string_view label, double valueOffset,
                         std::string_view value) {
-  Text(labelOffset, label);
-  Text(valueOffset, value);
+  const double lw = TextAdvanceEstimate(label, font_.Size);
+  const double vw = TextAdvanceEstimate(value, font_.Size);
+  // The pair moves to a new row together when its value would not fit.
+  const double labelAt = flow_.Next(X(labelOffset));
+  const double valueAt = std::max(X(valueOffset), labelAt + lw + kTextGap);
+  if (!flow_.Empty() && valueAt + vw > flow_.Right()) Wrap(labelOffset);
+  Add(flow_.Place(X(labelOffset), lw), label);
+  Add(flow_.Place(X(valueOffset), vw), value);
+}
+
+void TSheetWriter::Wrap(double offset) {
+  y -= kSheetRowStep;
+  flow_.WrapTo(X(0), X(offset));
+}
+
+void TSheetWriter::Wrapped(double offset, const std::vector<std::string>& parts) {
+  const double width = flow_.Right() - X(offset);
+  bool first = true;
+  for (const std::string& line : WrapParts(parts, font_.Size, width)) {
+    if (!first) Row();
+    first = false;
+    Text(offset, line);
+  }
 }
 
 void TSheetWriter::JoinRow(std::string_view area, double grinding, double joinSpacing,
@@ -74,36 +114,50 @@ void TSheetWriter::Close() { Sheet_DrawFrame(y, page_, ctx_); }
 
 // ---- header and closing line ----
 
+TSheetMmRows::TSheetMmRows(double& yRef, TPage_Graph& page, const TDesignPageContext& ctx)
+    : y(yRef), page_(page), ctx_(ctx), flow_(SheetRight(ctx)) {
+  font_.Name = ctx.Page.FontName;
+  font_.Size = 14;
+  font_.Color = PageBlack;
+}
+
+void TSheetMmRows::Row() {
+  y -= SheetMmToPixels(5);
+  flow_.NewLine();
+}
+
+void TSheetMmRows::Pair(double labelMm, const std::string& label, double valueMm,
+                        const std::string& value) {
+  const double lw = TextAdvanceEstimate(label, font_.Size);
+  const double vw = TextAdvanceEstimate(value, font_.Size);
+  double lx = SheetMmToPixels(labelMm), vx = SheetMmToPixels(valueMm);
+  const double labelAt = flow_.Next(lx);
+  // A pair that no longer fits on the row starts a new row at the left of the block.
+  if (!flow_.Empty() && std::max(vx, labelAt + lw + kTextGap) + vw > flow_.Right()) {
+    y -= SheetMmToPixels(5);
+    flow_.WrapTo(SheetMmToPixels(10), lx);
+  }
+  auto add = [&](double x, const std::string& t) {
+    page_.AddText(t, font_, x, y, 0, ctx_.Page.PageTextBoxX, ctx_.Page.PageTextBoxY);
+  };
+  add(flow_.Place(lx, lw), label);
+  add(flow_.Place(vx, vw), value);
+}
+
 void Shape_WriteSheetHeader(const TBasicShape& s, double& y, TPage_Graph& page,
                             const TDesignPageContext& ctx) {
-  TPageFont font;
-  font.Name = ctx.Page.FontName;
-  font.Size = 14;
-  font.Color = PageBlack;
-  auto text = [&](double xmm, const std::string& t) {
-    page.AddText(t, font, SheetMmToPixels(xmm), y, 0, ctx.Page.PageTextBoxX, ctx.Page.PageTextBoxY);
-  };
-  text(10, "序号:");
-  text(22, SheetWhole(s.Id));
-  text(30, "异形种类:");
-  text(55, s.TypeName);
-  text(70, "客户名称:");
-  text(93, s.Customer);
-  text(120, "数量:");
-  text(133, SheetWhole(s.Count));
-  y -= SheetMmToPixels(5);
-  text(10, "材料长度:");
-  text(35, SheetPlain(s.MaterialLength));
-  text(55, "材料宽度:");
-  text(78, SheetPlain(s.MaterialWidth));
-  text(95, "掰边左:");
-  text(113, SheetPlain(s.TrimLeft));
-  text(122, "掰边上:");
-  text(140, SheetPlain(s.TrimTop));
-  text(148, "掰边右:");
-  text(166, SheetPlain(s.TrimRight));
-  text(175, "掰边下:");
-  text(192, SheetPlain(s.TrimBottom));
+  TSheetMmRows rows(y, page, ctx);
+  rows.Pair(10, "序号:", 22, SheetWhole(s.Id));
+  rows.Pair(30, "异形种类:", 55, s.TypeName);
+  rows.Pair(70, "客户名称:", 93, s.Customer);
+  rows.Pair(120, "数量:", 133, SheetWhole(s.Count));
+  rows.Row();
+  rows.Pair(10, "材料长度:", 35, SheetPlain(s.MaterialLength));
+  rows.Pair(55, "材料宽度:", 78, SheetPlain(s.MaterialWidth));
+  rows.Pair(95, "掰边左:", 113, SheetPlain(s.TrimLeft));
+  rows.Pair(122, "掰边上:", 140, SheetPlain(s.TrimTop));
+  rows.Pair(148, "掰边右:", 166, SheetPlain(s.TrimRight));
+  rows.Pair(175, "掰边下:", 192, SheetPlain(s.TrimBottom));
 }
 
 void Sheet_DrawFrame(double& y, TPage_Graph& page, const TDesignPageContext& ctx) {
@@ -246,6 +300,52 @@ std::unique_ptr<TPage_Graph> Combin_BuildDesignPage(TCombin_Shape& c, const TDes
   c.SheetY = SheetMmToPixels(y0 * scale);
   Combin_WriteSheets(c, *page, ctx);
   return page;
+}
+
+std::vector<std::unique_ptr<TPage_Graph>> Combin_BuildDesignPages(TCombin_Shape& c,
+                                                                  const TDesignPageContext& ctx) {
+  std::vector<std::unique_ptr<TPage_Graph>> pages;
+  std::unique_ptr<TPage_Graph> first = Combin_BuildDesignPage(c, ctx);
+  if (!first) return pages;
+  pages.push_back(std::move(first));
+  // Page pixels from the foot: rows below `foot` move to the next page, which
+  // holds `span` of them from its top down to the same line.
+  const double foot = SheetMmToPixels(kSheetFootLine);
+  const double span = SheetMmToPixels(ctx.Page.PageHeight - kSheetContinuationTop) - foot;
+  auto pageFor = [&](double y) -> std::size_t {
+    if (y >= foot) return 0;
+    return static_cast<std::size_t>(std::ceil((foot - y) / span));
+  };
+  auto target = [&](std::size_t k) -> TPage_Graph& {
+    while (pages.size() <= k) pages.push_back(std::make_unique<TPage_Graph>());
+    return *pages[k];
+  };
+  TPage_Graph& page = *pages.front();
+  std::vector<TText_Cad> texts;
+  for (TText_Cad& t : page.Texts) {
+    const std::size_t k = pageFor(t.Y);
+    if (k == 0) {
+      texts.push_back(std::move(t));
+      continue;
+    }
+    target(k).AddText(t.Text, t.Font, t.X, t.Y + static_cast<double>(k) * span, t.Angle, t.BoxWidth,
+                      t.BoxHeight);
+  }
+  page.Texts = std::move(texts);
+  std::vector<TLine_Cad> lines;
+  for (TLine_Cad& l : page.Lines) {
+    const std::size_t k = pageFor(std::min(l.StartPoint.Y, l.EndPoint.Y));
+    if (k == 0) {
+      lines.push_back(std::move(l));
+      continue;
+    }
+    TLine_Cad moved = l;
+    moved.StartPoint.Y += static_cast<double>(k) * span;
+    moved.EndPoint.Y += static_cast<double>(k) * span;
+    target(k).AddLine(moved);
+  }
+  page.Lines = std::move(lines);
+  return pages;
 }
 
 }  // namespace vetrix

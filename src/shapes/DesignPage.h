@@ -5,14 +5,16 @@
 // angles and corner coordinates, closed by a line across the page).
 //
 // Units on the page. The header block and the circle's sheet are laid out in
-// page millimetres; the other sheet bodies on a grid of an 800-pixel-wide
-// screen whose unit is one page pixel (96 dpi), with the column offsets scaled
-// by the screen's ScaleX. The running position of the sheets (SheetY, and the y
+// page millimetres; the other sheet bodies on a grid whose unit is one page
+// pixel (96 dpi), the same on paper whatever screen shows the page. Where a
+// text would reach the one after it on its row, the later one moves right (or
+// to a new row when the row is full). The running position of the sheets (SheetY, and the y
 // every writer takes by reference) is kept in page pixels from the page foot:
 // millimetre steps are converted on the way, grid steps (row step 30, the start
 // gaps of the grid sheets, the closing line's 30) are taken as they are.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/PageSettings.h"
 #include "shapes/BasicShape.h"
@@ -26,11 +28,23 @@ namespace vetrix {
 struct TDesignPageContext {
   const TPageSettings& Page;        // page size, text box, font face, screen size class, colours
   const TMachineSettings& Machine;  // read when special-shape outlines are drawn
-  double ScaleX = 1.0;              // screen width / 800: the body grid's column factor
 };
 
 // The design page; none when the combination's extent has no length or width.
+// Sheets that run on below the page foot are left there (see the next one).
 std::unique_ptr<TPage_Graph> Combin_BuildDesignPage(TCombin_Shape& c, const TDesignPageContext& ctx);
+
+// The design page as printed: the page above, with the sheet rows that would
+// reach the page number or run below the foot moved onto continuation pages,
+// each taking them from its top. Empty when there is no design page.
+std::vector<std::unique_ptr<TPage_Graph>> Combin_BuildDesignPages(TCombin_Shape& c,
+                                                                  const TDesignPageContext& ctx);
+
+// Rows of a sheet keep above this line, mm from the page foot: the page number
+// stands 35 mm up and hangs below that.
+inline constexpr double kSheetFootLine = 45;
+// The first row of a continuation page hangs from this far below the page top, mm.
+inline constexpr double kSheetContinuationTop = 20;
 
 // Member order of both: ids 1 .. the largest member id; each id is looked up in
 // the lists circles, ellipses, trapezoids, quadrangles, parallelograms, rounded

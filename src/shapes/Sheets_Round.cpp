@@ -91,27 +91,15 @@ void Circle_WriteSheet(TCircle& m, double& y, TPage_Graph& page, const TDesignPa
   // The circle's two rows follow the header in millimetres, in the header's font.
   y -= SheetMmToPixels(5);
   Shape_WriteSheetHeader(m, y, page, ctx);
-  TPageFont font;
-  font.Name = ctx.Page.FontName;
-  font.Size = 14;
-  font.Color = PageBlack;
-  auto text = [&](double xmm, const std::string& t) {
-    page.AddText(t, font, SheetMmToPixels(xmm), y, 0, ctx.Page.PageTextBoxX, ctx.Page.PageTextBoxY);
-  };
-  y -= SheetMmToPixels(5);
-  text(10, "材料面积:");
-  text(34, SheetTwo(m.Area));
-  text(55, "异形磨边:");
-  text(78, SheetPlain(m.Grinding));
-  y -= SheetMmToPixels(5);
-  text(10, "圆 心 X:");
-  text(34, SheetTwo(m.CentreX));
-  text(55, "圆 心 Y:");
-  text(78, SheetTwo(m.CentreY));
-  text(100, "半 径 长:");
-  text(123, SheetTwo(m.Radius));
-  text(145, "直 径 长:");
-  text(165, SheetTwo(m.Diameter));
+  TSheetMmRows rows(y, page, ctx);
+  rows.Row();
+  rows.Pair(10, "材料面积:", 34, SheetTwo(m.Area));
+  rows.Pair(55, "异形磨边:", 78, SheetPlain(m.Grinding));
+  rows.Row();
+  rows.Pair(10, "圆 心 X:", 34, SheetTwo(m.CentreX));
+  rows.Pair(55, "圆 心 Y:", 78, SheetTwo(m.CentreY));
+  rows.Pair(100, "半 径 长:", 123, SheetTwo(m.Radius));
+  rows.Pair(145, "直 径 长:", 165, SheetTwo(m.Diameter));
   Sheet_DrawFrame(y, page, ctx);
 }
 

@@ -193,18 +193,18 @@ TEST(PerPageMenuStates, OnlyTheCurrentChoiceIsDisabled) {
   EXPECT_EQ(PerPageMenuStates(1), (TPerPageMenuStates{false, true, true, true, true}));
 }
 
-TEST_F(PageSetTest, SizeListTwentyLinesAPage) {
+TEST_F(PageSetTest, SizeListEighteenLinesAPage) {
   set.SizeListChosen = true;
-  source.lines = 20;
+  source.lines = 18;
   set.BuildSizeListPages();
   EXPECT_EQ(set.PageCount(), 1);
   EXPECT_EQ(source.sizeBlocks, (std::vector<std::pair<int, int>>{{0, -1}}));
   set.ClearPages();
   source.sizeBlocks.clear();
-  source.lines = 21;
+  source.lines = 19;
   set.BuildSizeListPages();
   EXPECT_EQ(set.PageCount(), 2);
-  EXPECT_EQ(source.sizeBlocks, (std::vector<std::pair<int, int>>{{0, 20}, {20, -1}}));
+  EXPECT_EQ(source.sizeBlocks, (std::vector<std::pair<int, int>>{{0, 18}, {18, -1}}));
 }
 
 TEST_F(PageSetTest, UsageListEndsWhenThePainterStopsAdvancing) {
@@ -281,7 +281,9 @@ TEST_F(PageSetTest, PreviewOfADesignPageOpensTheResultView) {
   set.ShowPreview(
       [&] {
         colouredWhileBuilt = settings.ScreenColours;
-        return std::make_unique<TPage_Graph>();
+        std::vector<std::unique_ptr<TPage_Graph>> pages;
+        pages.push_back(std::make_unique<TPage_Graph>());
+        return pages;
       },
       12);
   EXPECT_TRUE(colouredWhileBuilt);
@@ -307,7 +309,7 @@ TEST_F(PageSetTest, DesignPageOfACombinationIsShownInScreenColours) {
   e->JoinCount = 1;
   Echelon_Solve(*e);
   ShapeList_Add(c.Trapezoids, 1, std::move(e));
-  Combin_ShowPreview(set, c, TDesignPageContext{settings, machine, 1.0}, 9);
+  Combin_ShowPreview(set, c, TDesignPageContext{settings, machine}, 9);
   ASSERT_EQ(set.PageCount(), 1);
   const TPage_Graph& page = *set.Pages[0];
   EXPECT_EQ(page.PageKind, "Pre_View");
@@ -320,7 +322,7 @@ TEST_F(PageSetTest, DesignPageOfACombinationIsShownInScreenColours) {
 
   // A combination without extent adds no page but still opens the view.
   TCombin_Shape empty;
-  Combin_ShowPreview(set, empty, TDesignPageContext{settings, machine, 1.0}, 9);
+  Combin_ShowPreview(set, empty, TDesignPageContext{settings, machine}, 9);
   EXPECT_EQ(set.PageCount(), 1);
 }
 

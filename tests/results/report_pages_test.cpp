@@ -1,6 +1,6 @@
 // Summary, size list and sheet usage pages: golden item dumps of a small run,
 // the page breaks of the stock table (a row goes to the next page when it would
-// leave the page), the size list block of 20 lines and the usage table at 23
+// leave the page), the size list block of 18 lines and the usage table at 21
 // groups a page.
 #include <gtest/gtest.h>
 
@@ -111,8 +111,9 @@ TEST(SummaryPages, RowsThatWouldLeaveThePageGoToTheNext) {
     bool warning;
     int listedOnFirst;
   };
-  // 14 kinds, 10 of them listed (kinds 3, 6, 9, 12 are unused remainders).
-  const Case cases[] = {{"no warning", false, 9}, {"warning", true, 6}};
+  // 14 kinds, 10 of them listed (kinds 3, 6, 9, 12 are unused remainders);
+  // the rows of the first page end above the page number.
+  const Case cases[] = {{"no warning", false, 6}, {"warning", true, 3}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     Fixture fx;
@@ -129,7 +130,7 @@ TEST(SummaryPages, RowsThatWouldLeaveThePageGoToTheNext) {
     double lowest = 1e9;
     for (const TLine_Cad& l : first.Lines) lowest = std::min(lowest, l.EndPoint.Y);
     for (int no = 1; no <= 14; ++no) rows += CountText(first, std::to_string(no)) > 0;
-    EXPECT_GE(lowest, 0) << "a row reaches below the page";
+    EXPECT_GE(lowest, 35 * PagePixelsPerInch / 25.4) << "a row reaches down to the page number";
     EXPECT_EQ(CountText(first, "客户数量检查不通过"), k.warning ? 1 : 0);
     // Every kind on the page is a listed one; the rest follow on continuation pages.
     int listed = 0;
@@ -148,7 +149,7 @@ TEST(SummaryPages, RowsThatWouldLeaveThePageGoToTheNext) {
   }
 }
 
-TEST(SummaryPages, ContinuationHoldsEighteenRowsAndSkipsUnusedKinds) {
+TEST(SummaryPages, ContinuationHoldsFifteenRowsAndSkipsUnusedKinds) {
   Fixture fx;
   TBigPeiceRecordNode* stock = StockList(fx.pool, 40);
   TSummaryFigures f = Figures(stock);
@@ -161,7 +162,8 @@ TEST(SummaryPages, ContinuationHoldsEighteenRowsAndSkipsUnusedKinds) {
   next = PaintSummaryContinued(more, f, next, c);
   int rows = 0;
   for (const TText_Cad& t : more.Texts) rows += t.Text.find("/1") != std::string::npos;
-  EXPECT_EQ(rows, 18);
+  // Fifteen rows of 14 mm end above the page number.
+  EXPECT_EQ(rows, 15);
   const std::string diff = test::CompareGolden("pages/summary_continued.txt", test::DumpPage(more));
   EXPECT_TRUE(diff.empty()) << diff;
   FreeStockNodes(fx.pool, stock);
@@ -190,7 +192,7 @@ TEST(SizeList, GoldenPagesAcrossThePageBreak) {
   Fixture fx;
   TpeiceNode* lines = OrderLines(25);
   TpeiceNode* split = lines;
-  for (int i = 0; i < 20; ++i) split = split->Next;
+  for (int i = 0; i < 18; ++i) split = split->Next;
   TSizeListOptions o;
   o.ShowShapeText = true;
   o.PrintGrinding = true;
@@ -200,12 +202,12 @@ TEST(SizeList, GoldenPagesAcrossThePageBreak) {
   PaintSizeList(first, lines, split, o, c);
   PaintSizeList(second, split, nullptr, o, c);
   EXPECT_EQ(fx.steps, 2);
-  // The 20th row of the first page ends 17 mm above the foot.
+  // The 18th row of the first page ends 41 mm above the foot, above the page number.
   double lowest = 1e9;
   for (const TLine_Cad& l : first.Lines) lowest = std::min(lowest, std::min(l.StartPoint.Y, l.EndPoint.Y));
-  double foot = 0, y17 = 17;
-  MmToScreenPixels(foot, y17);
-  EXPECT_NEAR(lowest, y17, 1e-6);
+  double foot = 0, y41 = 41;
+  MmToScreenPixels(foot, y41);
+  EXPECT_NEAR(lowest, y41, 1e-6);
   EXPECT_EQ(CountText(first, "代码"), 1);
   const std::string diff =
       test::CompareGolden("pages/size_list.txt", test::DumpPage(first) + test::DumpPage(second));
@@ -213,7 +215,7 @@ TEST(SizeList, GoldenPagesAcrossThePageBreak) {
   FreePeiceNodes(lines);
 }
 
-TEST(SheetUsage, GoldenPagesAcrossTwentyThreeGroups) {
+TEST(SheetUsage, GoldenPagesAcrossTwentyOneGroups) {
   Fixture fx;
   TRunState R;
   TBigpeiceLink* head = nullptr;
@@ -240,7 +242,7 @@ TEST(SheetUsage, GoldenPagesAcrossTwentyThreeGroups) {
   first.PageKind = second.PageKind = PageKindPatterns;
   PaintSheetUsage(first, current, c);
   ASSERT_NE(current, nullptr);
-  EXPECT_EQ(current->Sheet->SheetNo, 24);
+  EXPECT_EQ(current->Sheet->SheetNo, 22);  // 21 rows a page, the last above the page number
   PaintSheetUsage(second, current, c);
   EXPECT_EQ(current, nullptr);
   const std::string diff =

@@ -100,8 +100,10 @@ TEST(SheetDrawingPieceList, ArrangementByLayoutsPerPage) {
     int perPage;
     double font, secondX, secondY;  // the second entry relative to the header
   };
-  const Case cases[] = {{1, 12, 150, -5}, {2, 12, 150, -5}, {4, 12, 40, -5}, {6, 14, 40, -5},
-                        {12, 10, 25, -5}};
+  // Under a 15-point header the list starts a line of that header lower (not 5 mm).
+  const double underHeader = -(15 * 25.4 / 72 + 0.5);
+  const Case cases[] = {{1, 12, 150, -5}, {2, 12, 150, -5}, {4, 12, 40, underHeader},
+                        {6, 14, 40, underHeader}, {12, 10, 25, -5}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.perPage);
     SmallResult r = MakeResult();

@@ -126,7 +126,7 @@ class DesignPageFixture : public BuilderFixture {
     for (const auto& [k, v] : e.cells) form.cells[k] = v;
     std::unique_ptr<TPage_Graph> page;
     env.showDesignPage = [&](TCombin_Shape& c, int code) {
-      page = Combin_BuildDesignPage(c, TDesignPageContext{settings, app.Machine, 1.0});
+      page = Combin_BuildDesignPage(c, TDesignPageContext{settings, app.Machine});
       shownCode = code;
     };
     builder = MakeDesignBuilder(e.kind, form, env);

@@ -8,6 +8,7 @@
 
 #include "common/PageDump.h"
 #include "shapebuild/DesignExamples.h"
+#include "shapes/TextFlow.h"
 
 namespace vetrix::test {
 namespace {
@@ -35,7 +36,9 @@ TEST_P(DesignSheetTest, PageMatchesItsGoldenDumpAndStaysInItsPlaces) {
     const TText_Cad& t = page->Texts[i];
     SCOPED_TRACE(t.Text);
     EXPECT_GE(t.X, 0);
-    EXPECT_LE(t.X, SheetMmToPixels(192));  // no text starts right of the header's last column
+    // No text runs past the page's right margin (a text moves right only as
+    // far as the one before it needs).
+    EXPECT_LE(t.X + TextAdvanceEstimate(t.Text, t.Font.Size), SheetMmToPixels(205));
     EXPECT_LT(t.Y, frameFoot);
     EXPECT_GT(t.Y, closing.StartPoint.Y);
   }

@@ -23,7 +23,7 @@ const TMachineSettings kMachine;
 
 struct Sheet {
   TPageSettings settings;
-  TDesignPageContext ctx{settings, kMachine, 1.0};
+  TDesignPageContext ctx{settings, kMachine};
   TPage_Graph page;
   double y = 1000;
 
@@ -179,20 +179,17 @@ TEST(DescriptionSheet, HeaderRowsAndBodyGrid) {
   EXPECT_EQ(body->Font.Size, 12);
   EXPECT_EQ(s.Find("右上角(0,0)")->X, Col(520));
 
-  // Texts at the larger screen class and scale: body font 16 (the header stays
-  // 14), columns scaled.
+  // Texts at the larger screen class: body font 16 (the header stays 14); the
+  // columns stay where the page puts them, whatever the screen.
   Sheet big;
   big.settings.ScreenSizeClass = 1;
-  big.ctx.ScaleX = 1.28;
   Quadrangle_WriteSheet(q, big.y, big.page, big.ctx);
   EXPECT_EQ(big.Find("材料面积:")->Font.Size, 16);
   EXPECT_EQ(big.Find("序号:")->Font.Size, 14);
-  EXPECT_EQ(big.Find("左 垂 点:")->X, RoundHalfEven(30 * 1.28));
-  EXPECT_EQ(big.Find("右对角线:")->X, RoundHalfEven(455 * 1.28));
+  EXPECT_EQ(big.Find("左 垂 点:")->X, Col(0));
   // The circle keeps its 14-point millimetre rows on every screen.
   Sheet bigCircle;
   bigCircle.settings.ScreenSizeClass = 1;
-  bigCircle.ctx.ScaleX = 1.28;
   TCircle circle;
   Circle_WriteSheet(circle, bigCircle.y, bigCircle.page, bigCircle.ctx);
   EXPECT_EQ(bigCircle.Find("直 径 长:")->Font.Size, 14);

@@ -105,7 +105,7 @@ TEST(ResultControllerPages, ALevel1RunShowsEveryPageKindFromTheControllersFigure
   }
   EXPECT_TRUE(HasTextContaining(*cuts[0], "[K"));
 
-  // Size list: 20 lines a page.
+  // Size list: 18 lines a page.
   const auto sizes = PagesOfKind(set, PageKindSizeList);
   ASSERT_EQ(sizes.size(), 2u);
   EXPECT_TRUE(HasText(*sizes[0], "客户1"));

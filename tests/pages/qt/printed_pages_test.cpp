@@ -1,0 +1,409 @@
+// Every kind of page the program prints, built at the four screen sizes the
+// windows know and in the three languages, rendered and judged from the page's
+// display list with the fonts that print it: every text lies on the page and
+// no text stands over another. The pages go to test-output/pages/ as PNGs.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "common/TempFolder.h"
+#include "orderdata/Operater.h"
+#include "orderdata/Use_Module.h"
+#include "platform/NumberText.h"
+#include "pages/qt/PageTextCheck.h"
+#include "pages/qt/PrintedPagesFixtures.h"
+#include "results/InputPrintout.h"
+#include "results/Label_Cad.h"
+#include "results/Label_Pages.h"
+#include "results/List_Pages.h"
+#include "results/PageSet.h"
+#include "results/Summary_Pages.h"
+#include "shapebuild/DesignExamples.h"
+
+namespace vetrix::test {
+namespace {
+
+struct Screen {
+  const char* name;
+  int width, height;
+};
+// The screen sizes the windows are laid out for: the 800 x 600 design, the
+// 1024 x 768 screen with its larger page texts, and two wider screens.
+constexpr Screen kScreens[] = {{"800x600", 800, 600}, {"1024x768", 1024, 768},
+                               {"1280x1024", 1280, 1024}, {"1920x1080", 1920, 1080}};
+constexpr const char* kLanguages[] = {"zh", "tw", "en"};
+
+TPageSettings PageSettingsFor(const Screen& s) {
+  TPageSettings p;
+  p.ScreenSizeClass = s.width == 1024 && s.height == 768 ? 1 : 0;
+  p.ScreenColours = false;  // as printed
+  return p;
+}
+
+// Renders the page as printed, checks its texts and keeps its picture; the
+// faults are returned prefixed with the page's name.
+std::vector<std::string> CheckPage(TPage_Graph& page, int pageNo, const TPageSettings& settings,
+                                   const std::string& name, double paperWidth = 0,
+                                   double paperHeight = 0) {
+  TPageDrawing drawing;
+  drawing.PageWidth = paperWidth > 0 ? paperWidth : settings.PageWidth;
+  drawing.PageHeight = paperHeight > 0 ? paperHeight : settings.PageHeight;
+  page.DrawControl = &drawing;
+  page.Render(pageNo, settings);
+  page.DrawControl = nullptr;
+  const std::string dir = std::string(VETRIX_TEST_OUTPUT_DIR) + "/pages";
+  QDir().mkpath(QString::fromStdString(dir));
+  RenderDrawingImage(drawing, 1.0).save(QString::fromStdString(dir + "/" + name + ".png"), "PNG");
+  std::vector<std::string> out;
+  for (const std::string& f : TextFaults(drawing)) out.push_back(name + ": " + f);
+  return out;
+}
+
+std::string Joined(const std::vector<std::string>& faults) {
+  std::ostringstream s;
+  for (const auto& f : faults) s << "  " << f << "\n";
+  return s.str();
+}
+
+// Faults the check finds that are not mended yet, each named. A fault that an
+// entry takes is reported, not failed; an entry that takes no fault fails the
+// test, so that the list can only shrink.
+struct NotYetMended {
+  const char* name;
+  const char* pages;                            // the page names it concerns start with this
+  bool (*takes)(const std::string& fault);
+};
+
+// The named texts of a fault that are entries of a layout's piece list or its header.
+int ListTexts(const std::string& fault) {
+  static const std::regex entry(R"('\d+\)(\[[^\]']*\])?[{0-9][^']*=\d+')");
+  static const std::regex header(R"('[^']*\(\d+/\d+\)\[\d+\][^']*%')");
+  auto count = [&](const std::regex& r) {
+    return static_cast<int>(std::distance(std::sregex_iterator(fault.begin(), fault.end(), r),
+                                          std::sregex_iterator()));
+  };
+  return count(entry) + count(header);
+}
+
+const NotYetMended kCutLayoutTexts{
+    "cut drawings: texts on the drawn layouts (block numbers, customers and sizes in small "
+    "blocks, side lengths, offcut sizes, trim marks) and piece lists that reach down into them",
+    "cut", [](const std::string& f) { return ListTexts(f) < 2; }};
+const NotYetMended kTallTableCells{
+    "summary, size list, sheet usage: a stock type or customer wrapped in its column into more "
+    "lines than the table row holds",
+    "lists", [](const std::string& f) { return f.find("(of '") != std::string::npos; }};
+
+void ExpectOnlyKnown(const std::vector<std::string>& faults, std::vector<const NotYetMended*> known) {
+  std::vector<std::string> unknown;
+  std::map<const NotYetMended*, int> taken;
+  for (const std::string& f : faults) {
+    const NotYetMended* by = nullptr;
+    for (const NotYetMended* k : known)
+      if (f.rfind(k->pages, 0) == 0 && k->takes(f)) by = k;
+    if (by) ++taken[by];
+    else unknown.push_back(f);
+    if (by && std::getenv("VETRIX_PAGES_VERBOSE")) std::cout << "  known: " << f << "\n";
+  }
+  EXPECT_TRUE(unknown.empty()) << unknown.size() << " faults:\n" << Joined(unknown);
+  for (const NotYetMended* k : known) {
+    EXPECT_GT(taken[k], 0) << "mended, take it off the list: " << k->name;
+    std::cout << "[ NOT YET  ] " << taken[k] << " faults: " << k->name << "\n";
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Design pages
+
+// A closed outline typed into the line grid: the foot split into `footLines`
+// lines, two upright sides and a half-circle top of radius 500 in `arcs` arcs.
+DesignExample OutlineExample(const char* name, int footLines, int arcs) {
+  DesignExample e{name, DesignKind::Outline, {{"Edit13", "1"}, {"Edit23", "2"}}, {}, {}};
+  static std::vector<std::string> store;  // the cells' texts outlive the example
+  store.reserve(4096);
+  auto keep = [](std::string s) -> const char* {
+    store.push_back(std::move(s));
+    return store.back().c_str();
+  };
+  int row = 1;
+  auto line = [&](double x1, double y1, double x2, double y2) {
+    const double v[] = {x1, y1, x2, y2};
+    for (int c = 0; c < 4; ++c)
+      e.cells.emplace_back(keep("StringGrid2:" + std::to_string(c + 1) + ":" + std::to_string(row)),
+                           keep(FloatToText(RoundTo(v[c], 3))));
+    ++row;
+  };
+  for (int i = 0; i < footLines; ++i) line(1000.0 * i / footLines, 0, 1000.0 * (i + 1) / footLines, 0);
+  line(1000, 0, 1000, 400);
+  line(0, 400, 0, 0);
+  for (int k = 0; k < arcs; ++k) {
+    const double v[] = {500, 400, 500, 180.0 * k / arcs, 180.0 * (k + 1) / arcs};
+    for (int c = 0; c < 5; ++c)
+      e.cells.emplace_back(keep("StringGrid1:" + std::to_string(c + 1) + ":" + std::to_string(k + 1)),
+                           keep(FloatToText(RoundTo(v[c], 3))));
+  }
+  return e;
+}
+
+class PrintedDesignPages : public DesignPageFixture {
+ protected:
+  // The example's design page with a long customer name and break-off edges
+  // with decimals, at the screen's settings.
+  std::vector<std::unique_ptr<TPage_Graph>> Build(const DesignExample& e, const Screen& s) {
+    settings = PageSettingsFor(s);
+    app.Screen.ScreenWidth = s.width;
+    app.Screen.ScreenHeight = s.height;
+    form = FakeShapeForm{};
+    form.Set({{"Edit1", "20.125"}, {"Edit2", "1029.73"}, {"Edit3", "20.125"}, {"Edit4", "20.125"}});
+    for (const auto& [k, v] : e.fields) form.texts[k] = v;
+    form.texts[e.kind == DesignKind::Circle ? "Edit6" : "Edit25"] = "华东玻璃工程有限公司";
+    form.checked = e.checked;
+    for (const auto& [k, v] : e.cells) form.cells[k] = v;
+    std::vector<std::unique_ptr<TPage_Graph>> pages;
+    env.showDesignPage = [&](TCombin_Shape& c, int) {
+      pages = Combin_BuildDesignPages(c, TDesignPageContext{settings, app.Machine});
+    };
+    builder = MakeDesignBuilder(e.kind, form, env);
+    builder->Report();
+    return pages;
+  }
+};
+
+TEST_F(PrintedDesignPages, EveryShapeKindAtEveryScreenSize) {
+  std::vector<DesignExample> examples = DesignExamples();
+  examples.push_back(OutlineExample("outline_16_lines", 14, 1));
+  examples.push_back(OutlineExample("outline_30_elements", 26, 2));
+  std::vector<std::string> faults;
+  int pages = 0;
+  for (const Screen& s : kScreens)
+    for (const DesignExample& e : examples) {
+      std::vector<std::unique_ptr<TPage_Graph>> built = Build(e, s);
+      ASSERT_FALSE(built.empty()) << e.name;
+      // The long element lists go on over a second page.
+      if (std::string(e.name).rfind("outline_", 0) == 0) EXPECT_EQ(built.size(), 2u) << e.name;
+      for (std::size_t i = 0; i < built.size(); ++i) {
+        const std::string name =
+            std::string("design_") + e.name + "_" + s.name + "_p" + std::to_string(i + 1);
+        auto f = CheckPage(*built[i], static_cast<int>(i) + 1, settings, name);
+        faults.insert(faults.end(), f.begin(), f.end());
+        ++pages;
+      }
+    }
+  EXPECT_GT(pages, 0);
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
+}
+
+// ---------------------------------------------------------------------------
+// Result pages
+
+// Every page of a page set, checked.
+std::vector<std::string> CheckSet(TPageSet& set, const TPageSettings& settings, const std::string& prefix) {
+  std::vector<std::string> faults;
+  for (int i = 0; i < set.PageCount(); ++i) {
+    TPage_Graph& page = *set.Pages[static_cast<std::size_t>(i)];
+    const std::string name = prefix + "_p" + std::to_string(i + 1) + "_" + page.PageKind;
+    auto f = CheckPage(page, i + 1, settings, name);
+    faults.insert(faults.end(), f.begin(), f.end());
+  }
+  return faults;
+}
+
+// The summary with its continuation page, the size list and the sheet usage.
+TEST(PrintedPages, SummaryAndListsInEveryLanguageAtEveryScreenSize) {
+  std::vector<std::string> faults;
+  for (const Screen& s : kScreens)
+    for (int lang = 0; lang < 3; ++lang) {
+      PrintedRun run(true);
+      ASSERT_GE(run.groups.size(), 22u);
+      TPageSettings settings = PageSettingsFor(s);
+      TSheetDrawOptions options;
+      PrintedRunSource source(run, options, settings, lang);
+      NoWindow window;
+      NoPrinter printer;
+      FakeServices services;
+      TPageSet set(source, window, printer, services, settings);
+      set.SumChosen = set.SizeListChosen = set.UsageListChosen = true;
+      set.CutGraphChosen = false;
+      set.BuildPageSet();
+      ASSERT_GE(set.PageCount(), 6);
+      ASSERT_EQ(set.Pages[1]->PageKind, PageKindSum) << "the stock table goes on over a second page";
+      settings.ScreenColours = false;
+      auto f = CheckSet(set, settings, std::string("lists_") + s.name + "_" + kLanguages[lang]);
+      faults.insert(faults.end(), f.begin(), f.end());
+    }
+  ExpectOnlyKnown(faults, {&kTallTableCells});
+}
+
+// Cut drawings at every number of layouts a page, with grinding allowances in
+// the piece lists and the sizes of the remainders written on the layouts.
+TEST(PrintedPages, CutDrawingsAtEveryLayoutCountInEveryLanguageAtEveryScreenSize) {
+  std::vector<std::string> faults;
+  for (const Screen& s : kScreens)
+    for (int lang = 0; lang < 3; ++lang)
+      for (int perPage : {1, 2, 4, 6, 12}) {
+        PrintedRun run;
+        TPageSettings settings = PageSettingsFor(s);
+        TSheetDrawOptions options;
+        options.LayoutsPerPage = perPage;
+        // The result window's scale: the largest sheet side across half the
+        // page (a third at 12 a page) less its margins and gaps, 1.8 times
+        // that at 1 or 2 a page.
+        const double largest = 2440;
+        options.CutGraphScale = perPage == 12 ? (210 - 2 * 10 - 2 * 32) / 3.0 / largest
+                                              : (210 - 2 * 13 - 30) / 2.0 / largest;
+        if (perPage <= 2) options.CutGraphScale *= 1.8;
+        options.PrintGrinding = true;
+        options.PrintCode = true;
+        options.ShowRack = true;
+        options.DisplayRemainMinLength = options.DisplayRemainMinWidth = 100;
+        PrintedRunSource source(run, options, settings, lang);
+        NoWindow window;
+        NoPrinter printer;
+        FakeServices services;
+        TPageSet set(source, window, printer, services, settings);
+        set.CutGraphChosen = true;
+        set.SumChosen = set.SizeListChosen = set.UsageListChosen = false;
+        set.LayoutsPerPage = perPage;
+        set.BuildPageSet();
+        ASSERT_GE(set.PageCount(), 1);
+        settings.ScreenColours = false;
+        auto f = CheckSet(set, settings,
+                          std::string("cut") + std::to_string(perPage) + "_" + s.name + "_" + kLanguages[lang]);
+        faults.insert(faults.end(), f.begin(), f.end());
+      }
+  ExpectOnlyKnown(faults, {&kCutLayoutTexts});
+}
+
+// ---------------------------------------------------------------------------
+// Input printout
+
+class PrintedInputPrintout : public ::testing::Test {
+ protected:
+  using Fields = std::vector<std::pair<const char*, TFieldValue>>;
+  void SetUp() override {
+    app.services = &services;
+    app.workFolder = tmp.path();
+    testresult::LoadLanguage(app.Language);
+    ASSERT_TRUE(m.DataModuleCreate(tmp.path()));
+    o.MakeStockNodePool();
+    // A 22-character work sheet name, a long note, long sizes and values.
+    app.SheetHeader.SheetName = "华东玻璃工程有限公司二零二六年十二月订单";
+    app.SheetHeader.SheetNote = "样板工程幕墙玻璃第三批次加急";
+    app.SheetHeader.ProductionDate = "2026-12-01";
+    app.SheetHeader.DefaultGridL = 2.25;
+    app.SheetHeader.BreakDistance = 1250.5;
+    app.DisplaySettings.PrintShapeData = true;
+    app.DisplaySettings.PrintGrinding = true;
+    for (int i = 1; i <= 3; ++i)
+      AddRow(m.ADOMetalTable, {{"No", std::int64_t{i}}, {"Type", std::string("12mm超白钢化镀膜玻璃")},
+                               {"ThickNess", 12.0}, {"Length", 3300.25 + i}, {"Width", 2140.75},
+                               {"Quantity", std::int64_t{10000}}, {"TX1", 12.75}, {"TX2", 12.75},
+                               {"TY1", 12.75}, {"TY2", 12.75}, {"Selected", std::int64_t{1}}});
+    for (int i = 1; i <= 45; ++i)
+      AddRow(m.ADOUsePeiceTable,
+             {{"No", std::int64_t{i}}, {"Length", 1234.56 + i}, {"Width", 987.65 + i},
+              {"Quantity", std::int64_t{1000 + i}}, {"Custmer", std::string("华东玻璃工程有限公司")},
+              {"Shape", std::string("矩形中弧")}, {"Grid_L", 2.25}, {"Grid_W", 2.25},
+              {"Remark", std::string("加急钢化")}, {"Selected", std::int64_t{1}}});
+  }
+  static void AddRow(TDataSet& t, const Fields& fields) {
+    t.Last();
+    ASSERT_TRUE(t.Append());
+    ASSERT_TRUE(t.Edit());
+    for (const auto& [name, value] : fields) ASSERT_TRUE(t.SetValue(name, value)) << name;
+    ASSERT_TRUE(t.Post()) << t.LastError();
+  }
+
+  TempFolder tmp;
+  FakeServices services;
+  TApplication app;
+  TUse_Module m{app, nullptr};
+  TOperater o{app, m, nullptr};
+};
+
+TEST_F(PrintedInputPrintout, EveryPageInEveryLanguageAtEveryScreenSize) {
+  std::vector<std::string> faults;
+  for (const Screen& s : kScreens)
+    for (int lang = 0; lang < 3; ++lang) {
+      app.PageSettings = PageSettingsFor(s);
+      app.LanguageIndex = lang;
+      std::vector<std::unique_ptr<TPage_Graph>> pages;
+      TInputPrintout printout(app, o, [&pages](std::unique_ptr<TPage_Graph>& p) {
+        pages.push_back(std::move(p));
+      });
+      ASSERT_TRUE(printout.Build());
+      ASSERT_GE(pages.size(), 2u);
+      // A Chinese printout has Chinese column captions.
+      if (lang < 2)
+        for (const TText_Cad& t : pages[0]->Texts)
+          for (const char* english : {"Custmer", "Shape", "Grid_L", "Grid_W"})
+            EXPECT_NE(t.Text, english) << s.name << " " << kLanguages[lang];
+      for (std::size_t i = 0; i < pages.size(); ++i) {
+        auto f = CheckPage(*pages[i], static_cast<int>(i) + 1, app.PageSettings,
+                           std::string("input_") + s.name + "_" + kLanguages[lang] + "_p" +
+                               std::to_string(i + 1));
+        faults.insert(faults.end(), f.begin(), f.end());
+      }
+    }
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
+}
+
+// ---------------------------------------------------------------------------
+// Label sheets
+
+// Labels of the run's order on A4 label stock at the sample label's settings,
+// and on small paper with larger text: no page number on a label sheet.
+TEST(PrintedPages, LabelSheets) {
+  std::vector<std::string> faults;
+  PrintedRun run;
+  struct Stock {
+    const char* name;
+    TLabelLayoutTexts texts;
+  };
+  TLabelLayoutTexts small;
+  small.PaperWidth = "100";
+  small.PaperHeight = "150";
+  small.LabelWidth = "45";
+  small.LabelHeight = "25";
+  small.LabelGapX = "5";
+  small.LabelGapY = "5";
+  small.TextSize = "40";
+  for (const Stock& stock : {Stock{"a4", TLabelLayoutTexts{}}, Stock{"small", small}})
+    for (const Screen& s : kScreens) {
+      TLabel_Cad layout;
+      layout.ReadDialog(stock.texts);
+      layout.ComputeLayout();
+      TPageSettings settings = PageSettingsFor(s);
+      TLabelPages labels = TLabel_Pages::Build(layout, run.order, 0, 0, 0, settings.PageTextBoxX,
+                                               settings.PageTextBoxY);
+      ASSERT_TRUE(labels.Error.empty()) << labels.Error;
+      ASSERT_FALSE(labels.Pages.empty());
+      for (std::size_t i = 0; i < labels.Pages.size(); ++i) {
+        TPage_Graph& page = *labels.Pages[i];
+        const std::size_t texts = page.Texts.size();
+        auto f = CheckPage(page, static_cast<int>(i) + 1, settings,
+                           std::string("labels_") + stock.name + "_" + s.name + "_p" + std::to_string(i + 1),
+                           labels.PaperWidth, labels.PaperHeight);
+        faults.insert(faults.end(), f.begin(), f.end());
+        EXPECT_EQ(page.Texts.size(), texts) << "a label sheet carries no page number";
+      }
+    }
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
+}
+
+}  // namespace
+}  // namespace vetrix::test

@@ -269,8 +269,8 @@ bool TOperater::ReadPiecesExcel(const std::string& path) {
 bool TOperater::ReadLabelledExcel(const std::string& path) {
   const std::optional<TXlsxSheet> sheet = ReadSheet(*app_.services, path);
   if (!sheet) return false;
-  const std::string name = LabelValue(sheet->Text(2, 1));
-  const std::string note = LabelValue(sheet->Text(2, 8));
+  const std::string name = OrderText(LabelValue(sheet->Text(2, 1)));
+  const std::string note = OrderText(LabelValue(sheet->Text(2, 8)));
   std::vector<TExcelPiece> rows;
   std::vector<int> leftOut;
   WalkRows(*sheet, 5, kLabelledColumns, leftOut, [&](int row, const TSheetRowNumbers& v) {

@@ -14,6 +14,7 @@
 #include "platform/MemoLines.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
+#include "platform/ValueRules.h"
 #include "platform/Services.h"
 #include "shapes/Shape_Records.h"
 
@@ -48,8 +49,8 @@ bool ParseHeader(const TSaveMemo& memo, TFileHeader& h) {
   if (memo.Count() <= kHeaderLines || !memo.Get(kHeaderLines).empty()) return false;
   int i = 0;
   auto next = [&]() -> const std::string& { return memo.Get(i++); };
-  h.Name = next();
-  h.Note = next();
+  h.Name = OrderText(next());
+  h.Note = OrderText(next());
   h.GridL = TextToFloat(next());
   h.GridW = TextToFloat(next());
   h.Thickness = TextToFloat(next());

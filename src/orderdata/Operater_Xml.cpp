@@ -42,7 +42,9 @@ pugi::xml_node AddNumbered(pugi::xml_node parent, const char* name, int n) {
 }
 
 bool Is(pugi::xml_node n, const char* name) { return std::string_view(n.name()) == name; }
-std::string Text(pugi::xml_node n) { return n.text().get(); }
+// Every text of an order file is an order text: one line, characters every
+// file carries (platform/ValueRules.h).
+std::string Text(pugi::xml_node n) { return OrderText(n.text().get()); }
 int Int(pugi::xml_node n) { return TextToInt(n.text().get()); }
 bool Bool(pugi::xml_node n) { return TextToBool(n.text().get()); }
 
@@ -383,7 +385,7 @@ bool TOperater::ReadPartnerOrder(const std::string& path) {
   auto attribute = [&missing](pugi::xml_node e, const char* name) -> std::string {
     pugi::xml_attribute a = e.attribute(name);
     if (!a && missing.empty()) missing = std::string(e.name()) + " 缺少属性 " + name;
-    return a.value();
+    return OrderText(a.value());
   };
   bool readable = false;  // a list of the order was found
   int stockRecords = 0, pieceRecords = 0;
@@ -445,7 +447,7 @@ bool TOperater::ReadPartnerOrder(const std::string& path) {
           else if (Is(c, "Width")) p->Width = num.Read(c, "Width");
           else if (Is(c, "Num")) quantity = num.Read(c, "Quantity");
           else if (Is(c, "ShapeCode")) p->ShapeCode = Text(c);
-          else if (Is(c, "DxfPath")) p->DxfPath = Text(c);
+          else if (Is(c, "DxfPath")) p->DxfPath = c.text().get();
           else if (Is(c, "MBX1")) mbx1 = num.Read(c, "Grid_L");
           else if (Is(c, "MBX2")) mbx2 = num.Read(c, "Grid_L");
           else if (Is(c, "MBY1")) mby1 = num.Read(c, "Grid_W");

@@ -11,6 +11,16 @@ TFieldDef F(const char* name, FT type, const char* format = "") {
 }
 TFieldDef T50(const char* name) { return {name, FT::Text, 50, ""}; }
 
+// The texts of the order and store rows hold what an order text may hold
+// (platform/ValueRules.h), whichever door they come by; file paths are no
+// order texts.
+std::vector<TFieldDef> WithOrderTexts(std::vector<TFieldDef> fields) {
+  for (TFieldDef& f : fields)
+    if (f.Type == FT::Text && f.Name != "G_File" && f.Name != "FullName" && f.Name != "DxfPath")
+      f.HoldsOrderText = true;
+  return fields;
+}
+
 // The stock store fields; `fmt` lists the fields shown "#.###".
 std::vector<TFieldDef> StoreFields(const std::vector<std::string>& fmt) {
   auto f = [&](const char* name, FT type) {
@@ -19,13 +29,14 @@ std::vector<TFieldDef> StoreFields(const std::vector<std::string>& fmt) {
       if (n == name) d.DisplayFormat = "#.###";
     return d;
   };
-  return {f("ID", FT::AutoInc),     f("SortNo", FT::Integer), f("No", FT::Integer),
+  return WithOrderTexts({
+          f("ID", FT::AutoInc),     f("SortNo", FT::Integer), f("No", FT::Integer),
           f("Type", FT::Text),      f("ThickNess", FT::Float), f("Length", FT::Float),
           f("Width", FT::Float),    f("Quantity", FT::Integer), f("Area", FT::Float),
           f("TX1", FT::Float),      f("TX2", FT::Float),      f("TY1", FT::Float),
           f("TY2", FT::Float),      f("Price", FT::Float),    f("Position", FT::Text),
           f("Factory", FT::Text),   f("Money", FT::Float),    f("In_Date", FT::DateTime),
-          f("In_Time", FT::DateTime), f("Selected", FT::Boolean)};
+          f("In_Time", FT::DateTime), f("Selected", FT::Boolean)});
 }
 
 // The common-size fields (without ID); `fmt` lists the fields shown "#.###".
@@ -35,7 +46,8 @@ std::vector<TFieldDef> SizeFields(const std::vector<std::string>& fmt) {
       if (n == d.Name) d.DisplayFormat = "#.###";
     return d;
   };
-  return {f(F("SortNo", FT::Integer)),  f(F("No", FT::Integer)),     f(F("Type", FT::Text)),
+  return WithOrderTexts({
+          f(F("SortNo", FT::Integer)),  f(F("No", FT::Integer)),     f(F("Type", FT::Text)),
           f(F("ThickNess", FT::Float)), f(F("Length", FT::Float)),   f(F("Width", FT::Float)),
           f(F("Quantity", FT::Integer)), f(F("Area", FT::Float)),    f(F("Grid_L", FT::Float)),
           f(F("Grid_W", FT::Float)),    f(F("WarpL+", FT::Float)),   f(F("WarpL-", FT::Float)),
@@ -44,7 +56,7 @@ std::vector<TFieldDef> SizeFields(const std::vector<std::string>& fmt) {
           f(F("De_Date", FT::DateTime)), f(F("De_Time", FT::DateTime)),
           f(F("Selected", FT::Boolean)), f(F("Shape", FT::Text)),    f(F("G_File", FT::Text)),
           f(F("Custmer", FT::Text)),    f(T50("Remark")),            f(T50("Code")),
-          f(F("Rotate", FT::Boolean))};
+          f(F("Rotate", FT::Boolean))});
 }
 
 }  // namespace
@@ -85,6 +97,7 @@ const TTableDef& UsePeiceDef() {
                         F("Ymove", FT::Float), T50("Hob"), F("FullName", FT::Text),
                         T50("ShapeCode"), T50("ErpCode"), T50("OrderCode"), T50("DxfPath")})
       d.Fields.push_back(f);
+    d.Fields = WithOrderTexts(std::move(d.Fields));
     return d;
   }();
   return def;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/NumberText.h"
+#include "platform/ValueRules.h"
 
 namespace vetrix {
 
@@ -148,7 +149,7 @@ bool Normalize(const TFieldDef& f, const TFieldValue& in, TFieldValue& out) {
     }
     case TFieldType::Text: {
       if (auto* s = std::get_if<std::string>(&in)) {
-        out = *s;
+        out = f.HoldsOrderText ? OrderText(*s) : *s;
       } else if (auto* n = std::get_if<std::int64_t>(&in)) {
         out = std::to_string(*n);
       } else {

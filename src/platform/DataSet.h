@@ -29,6 +29,9 @@ struct TFieldDef {
   TFieldType Type = TFieldType::Text;
   int Size = 0;       // text length of a text field
   std::string DisplayFormat;  // how grids show the number ("#.###"; "" plain)
+  // A text of an order: every value set or read from the database is held as
+  // OrderText() (platform/ValueRules.h) states.
+  bool HoldsOrderText = false;
 };
 
 // The fixed description of a table; the only source of identifiers in SQL.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/NumberText.h"
+#include "platform/TextCodec.h"
 
 namespace vetrix {
 
@@ -79,6 +80,45 @@ TValueFault ReadValue(TValueKind kind, std::string_view text, double& out, bool 
 
 TValueFault ReadFieldValue(const TValueRule& rule, std::string_view text, double& out) {
   return ReadValue(rule.Kind, text, out, rule.Key);
+}
+
+namespace {
+
+// U+FFFE or U+FFFF (EF BF BE, EF BF BF) at `i`.
+bool NonCharacterAt(std::string_view s, size_t i) {
+  if (i + 2 >= s.size()) return false;
+  const auto a = static_cast<unsigned char>(s[i]), b = static_cast<unsigned char>(s[i + 1]),
+             c = static_cast<unsigned char>(s[i + 2]);
+  return a == 0xEF && b == 0xBF && (c == 0xBE || c == 0xBF);
+}
+
+bool IsOrderText(std::string_view s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if ((c < 0x20 && c != '\t') || NonCharacterAt(s, i)) return false;
+  }
+  return IsValidUtf8(s);
+}
+
+}  // namespace
+
+std::string OrderText(std::string_view text) {
+  if (IsOrderText(text)) return std::string(text);
+  const std::string valid = ValidUtf8(text);
+  std::string out;
+  out.reserve(valid.size());
+  for (size_t i = 0; i < valid.size(); ++i) {
+    const char c = valid[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < valid.size() && valid[i + 1] == '\n') ++i;
+      out += ' ';
+    } else if (NonCharacterAt(valid, i)) {
+      i += 2;
+    } else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') {
+      out += c;
+    }
+  }
+  return out;
 }
 
 std::string ValueBoundsText() {

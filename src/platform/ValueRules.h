@@ -61,6 +61,18 @@ TValueFault ReadValue(TValueKind kind, std::string_view text, double& out, bool 
 // The same by the field's rule.
 TValueFault ReadFieldValue(const TValueRule& rule, std::string_view text, double& out);
 
+// What a text of an order may hold: a text field of a piece, stock or store
+// row and the work sheet's name and note. It is one line of characters that
+// every file the program writes carries as they are: the work sheet holds one
+// field per line, XML 1.0 has no control characters but tab, line feed and
+// carriage return, and no U+FFFE or U+FFFF. So a line break (CR LF, CR or LF)
+// becomes one blank, as the work sheet has always written it; the other control
+// characters (U+0000 to U+001F but the tab) and U+FFFE, U+FFFF are left out,
+// as the XML writer leaves them out; bytes that are not UTF-8 become U+FFFD.
+// Every door takes an order text through this, so what it takes saves and
+// opens again the same.
+std::string OrderText(std::string_view text);
+
 // "（尺寸 0 到 100000 mm，数量 0 到 1000000 的整数）": the bounds as the messages
 // that refuse a value state them.
 std::string ValueBoundsText();

@@ -33,6 +33,9 @@ std::string EncodeXlsxEscapes(std::string_view text) {
                (valid[i + 2] == '\xBE' || valid[i + 2] == '\xBF')) {
       out += valid[i + 2] == '\xBE' ? "_xFFFE_" : "_xFFFF_";
       i += 2;
+    } else if (c == '\0') {
+      // No text of the program holds a NUL (the reader leaves "_x0000_" out),
+      // and libxlsxwriter takes C strings: the text would end there.
     } else {
       out += c;
     }

@@ -13,7 +13,8 @@ namespace vetrix {
 // A text as a workbook stores it: a literal "_xHHHH_" is escaped as
 // "_x005F_xHHHH_" (else a reader would take it for an escape), U+FFFE and
 // U+FFFF, which XML cannot hold, as escapes, bytes that are not UTF-8 as U+FFFD.
-// Control characters are left to the library, which escapes them.
+// Control characters are left to the library, which escapes them, but a NUL,
+// which no text holds (the library would end the text there), is left out.
 std::string EncodeXlsxEscapes(std::string_view text);
 
 // The message of a workbook that could not be written; the reason Save gives

@@ -42,6 +42,7 @@
 #include "results/InputPrintout.h"
 #include "results/qt/CadLabel.h"
 #include "platform/SumList.h"
+#include "platform/ValueRules.h"
 #include "platform/NumberText.h"
 #include "platform/qt/DBNavigator.h"
 #include "platform/qt/FormLayout.h"
@@ -1279,8 +1280,8 @@ const TBindings<TDisplaySettings> kDisplay{kDisplayNumbers, kDisplayWholes, kDis
 
 void TDataInput::ControlsToSettings() {
   TSheetHeader& h = App().SheetHeader;
-  h.SheetName = Control<QLineEdit>("Edit1")->text().toStdString();
-  h.SheetNote = Control<QLineEdit>("Edit5")->text().toStdString();
+  h.SheetName = OrderText(Control<QLineEdit>("Edit1")->text().toStdString());
+  h.SheetNote = OrderText(Control<QLineEdit>("Edit5")->text().toStdString());
   h.ProductionDate = Control<QLineEdit>("Edit3")->text().toStdString();
   ReadControls(*this, h, kHeader);
 

@@ -20,7 +20,6 @@
 #include "orderdata/Use_Module.h"
 #include "platform/Convert.h"
 #include "platform/FakeServices.h"
-#include "platform/MemoLines.h"
 
 namespace vetrix::fuzz {
 
@@ -74,16 +73,14 @@ struct Sheet {
   }
 
   // A field's text; an empty number field is 0, as every reader and the
-  // optimiser take it (a work sheet writes it so). A work sheet field is one
-  // line: its writer turns a line break into a blank, and so does the compare
-  // (a line break taken by an import is named in tests/fuzz/pending/).
+  // optimiser take it (a work sheet writes it so). Texts compare byte for byte.
   static std::string Value(const TDataSet& t, std::string_view field) {
     static constexpr std::string_view kNumbers[] = {
         "Grid_L", "Grid_W", "WarpL+", "WarpL-", "WarpW+", "WarpW-", "Price", "TX1", "TX2",
         "TY1", "TY2", "ThickNess", "Area", "Money"};
     for (std::string_view n : kNumbers)
       if (n == field && t.IsNull(field)) return "0";
-    return SingleLineText(t.AsString(field));
+    return t.AsString(field);
   }
 
   // The rows that count (length, width and quantity positive, sizes to 0.01),
@@ -182,7 +179,8 @@ inline void CheckSavesAndReopens(Sheet& s, const char* door) {
   Sheet& again = Sheet::Fresh("reopen");
   if (!again.o.OpenWorkSheet(path.string(), &error))
     Fail(std::string(door) + ": the saved work sheet does not open again: " + error, s.Order());
-  const std::string before = s.Stock() + s.Pieces(), after = again.Stock() + again.Pieces();
+  const std::string before = s.Header() + "\n" + s.Stock() + s.Pieces(),
+                    after = again.Header() + "\n" + again.Stock() + again.Pieces();
   if (before != after) Fail(std::string(door) + ": the reopened work sheet differs", before, after);
 }
 

@@ -97,11 +97,13 @@ TEST(ImportTexts, FilesNotInTheirEncodingOrNotWellFormedChangeNothing) {
 
 // Remarks with line ends of every kind, characters XML cannot hold and texts
 // that look like workbook escapes: the own XML file is well-formed for
-// xmllint and reads back as written, the piece workbook reads back the same.
+// xmllint and reads back as the order held it, the piece workbook reads back
+// the same. An order text is one line (a line break is held as a blank, as the
+// work sheet writes it) without the control characters XML cannot hold.
 TEST(ImportTexts, RemarksComeBackThroughTheOwnXmlAndThePieceWorkbook) {
   const std::pair<std::string, std::string> remarks[] = {
-      {"行1\r\n行2", "行1\r\n行2"},
-      {"行1\r行2", "行1\r行2"},
+      {"行1\r\n行2", "行1 行2"},
+      {"行1\r行2", "行1 行2"},
       {"a\x01" "b\x0B" "c\x1F" "d", "abcd"},
       {"_x0041_客户 _x000D_", "_x0041_客户 _x000D_"},
       {"喆😀 &nope;", "喆😀 &nope;"},

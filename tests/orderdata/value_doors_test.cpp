@@ -272,5 +272,199 @@ TEST(ValueDoors, EveryDoorTakesAValueTheSameWayOrNamesTheRowItRefuses) {
   }
 }
 
+// One order text through every door that can carry it, in the remark of the
+// second piece (and, where a door has one, the work sheet's note): each door
+// takes it as an order holds it (one line, no control character but the tab,
+// no U+FFFE or U+FFFF), the same at every door; what it took saves and opens
+// again the same, and the piece workbook and the own order file the program
+// writes from it read back the same.
+struct TextCase {
+  const char* name;
+  std::string text;  // the text itself (the paste, the table, the work sheet file)
+  std::string held;  // as the order holds it
+  const char* cell;  // a Python literal for openpyxl (workbook escapes as text)
+  const char* xml;   // as XML text; nullptr where XML cannot hold it
+  bool paste;        // the paste can carry it (no tab or line break)
+  bool sheetFile;    // a work sheet line can carry it (no line break)
+};
+
+const TextCase kTexts[] = {
+    {"CR LF", "行1\r\n行2", "行1 行2", "'行1\\r\\n行2'", "行1&#13;&#10;行2", false, false},
+    {"lone CR", "行1\r行2", "行1 行2", "'行1_x000D_行2'", "行1&#13;行2", false, false},
+    {"LF", "行1\n行2", "行1 行2", "'行1\\n行2'", "行1\n行2", false, false},
+    {"control characters", "a\x01" "b\x0B" "c\x1F" "d", "abcd", "'a_x0001_b_x000B_c_x001F_d'",
+     nullptr, true, true},
+    {"NUL", std::string("\x0C\x12\0@`\0\0z", 8), "@`z", "'_x000C__x0012__x0000_@`_x0000_z'",
+     nullptr, true, true},
+    {"U+FFFF and U+FFFE", "x\xEF\xBF\xBFy\xEF\xBF\xBE", "xy", "'x_xFFFF_y_xFFFE_'", nullptr, true,
+     false},
+    {"tab", "a\tb", "a\tb", "'a\\tb'", "a&#9;b", false, true},
+};
+
+// "Length x Width x Quantity [remark]" of every row with a length, in number order.
+std::string PiecesWithRemarks(TDataSet& t) {
+  t.SetSort("No");
+  std::string s;
+  for (t.First(); !t.Eof(); t.Next())
+    if (!t.IsNull("Length"))
+      s += t.AsString("Length") + "x" + t.AsString("Width") + "x" + t.AsString("Quantity") + "[" +
+           t.AsString("Remark") + "] ";
+  return s;
+}
+
+// What `s` took is saved and reopened, exported as the piece workbook and
+// imported, written as the own order file and read: each gives the same pieces.
+void ExpectTextKept(Sheet& s, const fs::path& folder) {
+  const std::string pieces = PiecesWithRemarks(s.m.ADOUsePeiceTable);
+  std::string error;
+  {
+    SCOPED_TRACE("work sheet");
+    const fs::path file = folder / "saved.wst";
+    ASSERT_TRUE(s.o.SaveWorkSheet(file.string(), &error)) << error;
+    Sheet again(folder / "reopened");
+    ASSERT_TRUE(again.ok);
+    ASSERT_TRUE(again.o.OpenWorkSheet(file.string(), &error)) << error;
+    EXPECT_EQ(PiecesWithRemarks(again.m.ADOUsePeiceTable), pieces);
+    EXPECT_EQ(again.app.SheetHeader.SheetNote, s.app.SheetHeader.SheetNote);
+  }
+  {
+    SCOPED_TRACE("piece workbook");
+    const fs::path file = folder / "exported.xlsx";
+    s.services.fileAnswers = {file.string()};
+    ASSERT_TRUE(s.o.ExportPiecesToExcel());
+    Sheet back(folder / "workbook-back");
+    ASSERT_TRUE(back.ok);
+    ASSERT_TRUE(back.o.ReadPiecesExcel(file.string()));
+    EXPECT_EQ(PiecesWithRemarks(back.m.ADOUsePeiceTable), pieces);
+  }
+  {
+    SCOPED_TRACE("own order file");
+    const fs::path file = folder / "written.xml";
+    ASSERT_TRUE(s.o.WriteXml(file.string(), &error)) << error;
+    Sheet back(folder / "xml-back");
+    ASSERT_TRUE(back.ok);
+    ASSERT_TRUE(back.o.ReadXml(file.string())) << back.Messages();
+    EXPECT_EQ(PiecesWithRemarks(back.m.ADOUsePeiceTable), pieces);
+    EXPECT_EQ(back.app.SheetHeader.SheetNote, s.app.SheetHeader.SheetNote);
+  }
+}
+
+TEST(ValueDoors, EveryDoorTakesAnOrderTextTheSameWayAndKeepsIt) {
+  test::TempFolder tmp;
+  // The workbooks, one per text, with openpyxl.
+  std::string py = "import openpyxl\n";
+  for (size_t i = 0; i < std::size(kTexts); ++i)
+    py += "wb = openpyxl.Workbook(); ws = wb.active\n"
+          "for r, v in ((1, 1200), (2, 1000)): ws.cell(row=r, column=1, value=v); "
+          "ws.cell(row=r, column=2, value=500); ws.cell(row=r, column=3, value=2)\n"
+          "ws.cell(row=2, column=8, value=" + std::string(kTexts[i].cell) + ")\n"
+          "wb.save('" + (tmp / (std::to_string(i) + ".xlsx")).string() + "')\n";
+  WriteBytes(tmp / "make.py", py);
+  ASSERT_EQ(std::system(("/usr/bin/python3 '" + (tmp / "make.py").string() + "'").c_str()), 0);
+  // A work sheet of two pieces whose second remark is a mark to replace.
+  std::string sheetFile;
+  {
+    Sheet s(tmp / "template");
+    ASSERT_TRUE(s.ok);
+    s.services.clipboard = "1200\t500\t2\n1000\t500\t2\t\t\t\t\tREMARK-MARK\n";
+    ASSERT_TRUE(s.o.PastePieces());
+    std::string error;
+    ASSERT_TRUE(s.o.SaveWorkSheet((tmp / "template.wst").string(), &error)) << error;
+    sheetFile = FileBytes(tmp / "template.wst");
+    ASSERT_NE(sheetFile.find("REMARK-MARK"), std::string::npos);
+  }
+  const std::string taken = "1200x500x2[] 1000x500x2[";
+  for (size_t i = 0; i < std::size(kTexts); ++i) {
+    const TextCase& c = kTexts[i];
+    SCOPED_TRACE(c.name);
+    const fs::path base = tmp / ("t" + std::to_string(i));
+    const std::string expected = taken + c.held + "] ";
+    {
+      SCOPED_TRACE("the table (the cells and the row clipboard write into it)");
+      Sheet s(base / "table");
+      ASSERT_TRUE(s.ok);
+      s.services.clipboard = "1200\t500\t2\n1000\t500\t2\n";
+      ASSERT_TRUE(s.o.PastePieces());
+      TDataSet& t = s.m.ADOUsePeiceTable;
+      t.SetSort("No");
+      t.First();
+      t.Next();
+      ASSERT_TRUE(t.Edit());
+      ASSERT_TRUE(t.SetString("Remark", c.text));
+      ASSERT_TRUE(t.Post());
+      EXPECT_EQ(PiecesWithRemarks(t), expected);
+      ExpectTextKept(s, base / "table");
+    }
+    if (c.paste) {
+      SCOPED_TRACE("clipboard paste");
+      Sheet s(base / "paste");
+      ASSERT_TRUE(s.ok);
+      s.services.clipboard = "1200\t500\t2\r\n1000\t500\t2\t\t\t\t\t" + c.text + "\r\n";
+      ASSERT_TRUE(s.o.PastePieces());
+      EXPECT_EQ(PiecesWithRemarks(s.m.ADOUsePeiceTable), expected);
+      ExpectTextKept(s, base / "paste");
+    }
+    {
+      SCOPED_TRACE("piece workbook");
+      Sheet s(base / "pieces");
+      ASSERT_TRUE(s.ok);
+      ASSERT_TRUE(s.o.ReadPiecesExcel((tmp / (std::to_string(i) + ".xlsx")).string())) << s.Messages();
+      EXPECT_EQ(PiecesWithRemarks(s.m.ADOUsePeiceTable), expected);
+      ExpectTextKept(s, base / "pieces");
+    }
+    if (c.xml != nullptr) {
+      {
+        SCOPED_TRACE("own order file");
+        Sheet s(base / "xml");
+        ASSERT_TRUE(s.ok);
+        const fs::path file = base / "order.xml";
+        WriteBytes(file, std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Brimlight><Order>X</Order>"
+                                     "<Description>") + c.xml + "</Description>"
+                         "<Peice>Peice_1<Peice_Length>1200</Peice_Length><Peice_Width>500</Peice_Width>"
+                         "<Quantity>2</Quantity></Peice>"
+                         "<Peice>Peice_2<Peice_Length>1000</Peice_Length><Peice_Width>500</Peice_Width>"
+                         "<Quantity>2</Quantity><Remark>" + c.xml + "</Remark></Peice></Brimlight>");
+        ASSERT_TRUE(s.o.ReadXml(file.string())) << s.Messages();
+        EXPECT_EQ(PiecesWithRemarks(s.m.ADOUsePeiceTable), expected);
+        EXPECT_EQ(s.app.SheetHeader.SheetNote, c.held);
+        ExpectTextKept(s, base / "xml");
+      }
+      {
+        SCOPED_TRACE("partner order file");
+        Sheet s(base / "partner");
+        ASSERT_TRUE(s.ok);
+        const fs::path file = base / "partner.xml";
+        // The first item's description is the work sheet's note as well.
+        WriteBytes(file, std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Export><OrderItems>"
+                                     "<OrderItem PalCode=\"1\" SheetType=\"T\"><Height>1200</Height>"
+                                     "<Width>500</Width><Num>2</Num><Description>") + c.xml +
+                             "</Description></OrderItem>"
+                             "<OrderItem PalCode=\"2\" SheetType=\"T\"><Height>1000</Height>"
+                             "<Width>500</Width><Num>2</Num><Description>" + c.xml +
+                             "</Description></OrderItem></OrderItems></Export>");
+        ASSERT_TRUE(s.o.ReadPartnerOrder(file.string())) << s.Messages();
+        EXPECT_EQ(PiecesWithRemarks(s.m.ADOUsePeiceTable),
+                  "1200x500x2[" + c.held + "] 1000x500x2[" + c.held + "] ");
+        EXPECT_EQ(s.app.SheetHeader.SheetNote, c.held);
+        ExpectTextKept(s, base / "partner");
+      }
+    }
+    if (c.sheetFile) {
+      SCOPED_TRACE("work sheet file");
+      std::string bytes = sheetFile;
+      bytes.replace(bytes.find("REMARK-MARK"), 11, c.text);
+      const fs::path file = base / "edited.wst";
+      fs::create_directories(base);
+      WriteBytes(file, bytes);
+      Sheet s(base / "sheet");
+      ASSERT_TRUE(s.ok);
+      std::string error;
+      ASSERT_TRUE(s.o.OpenWorkSheet(file.string(), &error)) << error;
+      EXPECT_EQ(PiecesWithRemarks(s.m.ADOUsePeiceTable), expected);
+      ExpectTextKept(s, base / "sheet");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vetrix

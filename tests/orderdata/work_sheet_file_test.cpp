@@ -233,8 +233,9 @@ TEST(WorkSheetFile, NamesComeBackAsTypedThroughSaveNewOpen) {
 }
 
 // A text that is not UTF-8 never breaks a saved work sheet: the paste takes
-// its bad bytes as U+FFFD, and a bad byte that reaches the writer some other way
-// becomes '?' without the line end after it, so every later field stays in its line.
+// its bad bytes as U+FFFD, and so does the table whatever door a text comes by
+// (the encoder's own '?' for a bad byte is tested with the encoder), so every
+// later field stays in its line and the text reads back as it was held.
 TEST(WorkSheetFile, TextsThatAreNotUtf8SaveAndOpenAgain) {
   test::TempFolder tmp;
   Sheet s(tmp / "db");
@@ -257,7 +258,7 @@ TEST(WorkSheetFile, TextsThatAreNotUtf8SaveAndOpenAgain) {
   ASSERT_TRUE(s.o.SaveWorkSheet(second.string(), &error)) << error;
   s.o.NewWorkSheet();
   ASSERT_TRUE(s.o.OpenWorkSheet(second.string(), &error)) << error;
-  EXPECT_EQ(s.Pieces(), pasted + "3:300x200x3客户? ");
+  EXPECT_EQ(s.Pieces(), pasted + "3:300x200x3客户\xEF\xBF\xBD ");
 }
 
 // The locale the program runs under never changes a byte of a work sheet, nor

@@ -187,6 +187,24 @@ TEST(XlsxEscapes, TextsComeBackThroughOpenpyxlAndTheReader) {
             expected);
 }
 
+// A NUL, which no text of the program holds, is left out of the written cell;
+// the rest of the text is written (the library takes C strings).
+TEST(XlsxEscapes, ANulIsLeftOutNotTheRestOfTheText) {
+  test::TempFolder tmp;
+  const auto file = tmp / "nul.xlsx";
+  TXlsxBook book;
+  book.Text(1, 1, std::string("a\0b\x01" "c\0", 6));
+  std::string error;
+  ASSERT_TRUE(book.Save(file.string(), &error)) << error;
+  const TXlsxReadResult r = ReadXlsxFirstSheet(file);
+  ASSERT_EQ(r.Status, TXlsxStatus::Ok) << r.Message;
+  EXPECT_EQ(r.Sheet.Text(1, 1), "ab\x01" "c");
+  EXPECT_EQ(Python("import sys, openpyxl\n"
+                   "print(openpyxl.load_workbook(sys.argv[1]).worksheets[0]['A1'].value)",
+                   file),
+            "ab_x0001_c\n");
+}
+
 TEST(XlsxEscapes, DecodedAsTheFormatDefinesThem) {
   const std::pair<const char*, const char*> cases[] = {
       {"_x000D_", "\r"},

@@ -18,6 +18,7 @@
 #include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "platform/qt/NumberEdit.h"
+#include "platform/qt/ScreenFit.h"
 #include "platform/qt/TextApplier.h"
 #include "shapedialogs/ShapeGrid.h"
 
@@ -207,9 +208,17 @@ void TShapeDialog::FinishCreate() {
     ScaleShapeControls();
   }
   // The window grows with its controls: shown in its normal size it holds
-  // all of them, as maximised.
+  // all of them.
   if (context_.screen.Scaled())
     resize(ScalePixel(800, context_.screen.ScaleX()), ScalePixel(600, context_.screen.ScaleY()));
+  // Maximised, the window gets the screen less the title bar, borders and task
+  // bars, which the controls scaled to the whole screen would pass at the
+  // foot: where the window is smaller than they need they are drawn in towards
+  // its top left corner (their scaled boxes kept while it has room).
+  std::vector<QWidget*> fitted;
+  for (QWidget* w : std::as_const(controls_))
+    if (w) fitted.push_back(w);
+  pageFit_ = new TPageFit({this}, fitted, this);
   if (spec_.KeepBuilder) builder_ = CreateBuilder(*this, *env_);
 }
 
@@ -538,15 +547,31 @@ void TShapeDialog::CheckRadio(std::string_view name) {
       Control(QString::fromUtf8(name.data(), static_cast<int>(name.size())))));
 }
 
+void TShapeDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  RefreshPicture();  // the preview follows its box, drawn in or not
+}
+
 void TShapeDialog::PlaceImage(int left, int top, int width, int height) {
-  Control("Image1")->setGeometry(left, top, width, height);
+  // The builder's box is one of the scaled layout: drawn in with the others.
+  if (pageFit_)
+    pageFit_->Place(Control("Image1"), QRect(left, top, width, height));
+  else
+    Control("Image1")->setGeometry(left, top, width, height);
   canvas_.Resize({width, height});
   RefreshPicture();
 }
 
 void TShapeDialog::RefreshPicture() {
-  if (auto* image = qobject_cast<QLabel*>(Control("Image1")))
-    image->setPixmap(QPixmap::fromImage(canvas_.Image()));
+  auto* image = qobject_cast<QLabel*>(Control("Image1"));
+  if (!image) return;
+  // A preview drawn in with the window shows the whole picture at its size.
+  const QImage& picture = canvas_.Image();
+  if (picture.size() == image->size() || picture.isNull() || image->width() < 1 || image->height() < 1)
+    image->setPixmap(QPixmap::fromImage(picture));
+  else
+    image->setPixmap(QPixmap::fromImage(
+        picture.scaled(image->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
 std::string TShapeDialog::Cell(std::string_view grid, int col, int row) const {

@@ -34,6 +34,7 @@ namespace vetrix {
 
 class Services;
 class TLanguageTable;
+class TPageFit;
 class TShape_Operater;
 struct TMachineSettings;
 
@@ -236,6 +237,7 @@ class TShapeDialog : public QDialog, public TShapeForm {
   void RefreshPicture();
 
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -256,6 +258,7 @@ class TShapeDialog : public QDialog, public TShapeForm {
 
   QHash<QString, QWidget*> controls_;
   QHash<QString, NumberKind> fieldKinds_;  // the key filter of every number field
+  TPageFit* pageFit_ = nullptr;            // the controls drawn in to a smaller window
   std::vector<QWidget*> orderControls_;  // in table order
   std::vector<QWidget*> shapeControls_;
   TImageCanvas canvas_;

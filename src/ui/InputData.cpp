@@ -46,6 +46,7 @@
 #include "platform/NumberText.h"
 #include "platform/qt/DBNavigator.h"
 #include "platform/qt/FormLayout.h"
+#include "platform/qt/ScreenFit.h"
 #include "ui/AboutForm.h"
 #include "ui/Forms.h"
 #include "ui/BusyProgress.h"
@@ -56,7 +57,6 @@
 #include "ui/MainGraph.h"
 #include "ui/PanelGraph.h"
 #include "ui/RecordView.h"
-#include "ui/ScreenFit.h"
 #include "ui/ShapeLibrary.h"
 #include "ui/texts/LanguageSwitch.h"
 

@@ -14,11 +14,11 @@
 
 #include "app/Application.h"
 #include "platform/Services.h"
+#include "platform/qt/ScreenFit.h"
 #include "ui/InputData.h"
 #include "ui/InputDataLayout.h"
 #include "ui/InputGrids.h"
 #include "ui/PanelGraph.h"
-#include "ui/ScreenFit.h"
 #include "ui/ShapeLibrary.h"
 
 namespace vetrix {

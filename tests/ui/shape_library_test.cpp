@@ -270,5 +270,106 @@ TEST_F(ShapeLibraryTest, OneShapePerFamilyReachesTheOrderFromThePalette) {
   }
 }
 
+// A dialog shown maximised on a 1280 x 1024 screen gets the screen less the
+// window system's title bar and borders; its controls, scaled to the whole
+// screen, are drawn in to that: none leaves its parent (the triangle's
+// "组拼" box keeps its frame at the foot), none runs into a neighbour it
+// did not meet at the whole screen's size, and with the whole screen again
+// every control stands at its scaled box.
+class ShapeLibraryLargeScreenTest : public ShapeLibraryTest {
+ protected:
+  void SetUp() override {
+    f.fake.screenWidth = 1280;
+    f.fake.screenHeight = 1024;
+    ShapeLibraryTest::SetUp();
+  }
+};
+
+std::string Box(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
+}
+
+TEST_F(ShapeLibraryLargeScreenTest, MaximisedDialogsHoldEveryControlBelowTheTitleBar) {
+  ASSERT_DOUBLE_EQ(App().Screen.ScaleY(), 1024 / 600.0);
+  // The client area of a maximised window under a title bar and borders of 29 pixels.
+  const QSize whole(1280, 1024), maximised(1280, 1024 - 29);
+  for (int n = 1; n <= kPaletteButtons; ++n) {
+    SCOPED_TRACE(n);
+    QWidget* d = nullptr;
+    if (kOwnSlot.contains(n)) {
+      QTest::mouseClick(Button(*w, n), Qt::LeftButton);
+      test::Settle();
+      d = Forms().ImportGraph.get();
+    } else {
+      d = Press(n);
+    }
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->isMaximized());
+    std::vector<QWidget*> controls;
+    for (QWidget* c : d->findChildren<QWidget*>())
+      if (!c->objectName().isEmpty() && !c->objectName().startsWith(QLatin1String("qt_")) && c->isVisibleTo(d))
+        controls.push_back(c);
+    auto boxes = [&] {
+      std::vector<QRect> r;
+      for (QWidget* c : controls) r.push_back(c->geometry());
+      return r;
+    };
+    // The window system sizes the window; the dialog lays out what it gets.
+    d->resize(whole);
+    test::Settle();
+    // The triangle designs its default shape: the preview stands in the box
+    // the builder gives it.
+    auto design = [&] {
+      QTest::mouseClick(qobject_cast<QAbstractButton*>(d->findChild<QWidget*>("Button3")), Qt::LeftButton);
+      test::Settle();
+      ASSERT_NE(d->findChild<QWidget*>("Label6")->property("text").toString(), "0");
+    };
+    if (n == 14) design();
+    const std::vector<QRect> scaled = boxes();
+    // What lies inside its parent at the whole screen's size (a few designed
+    // boxes overhang their group by a few pixels: not this check's matter).
+    std::set<QWidget*> inside;
+    for (QWidget* c : controls)
+      if (c->parentWidget()->rect().contains(c->geometry())) inside.insert(c);
+    std::set<std::pair<QWidget*, QWidget*>> met;
+    for (QWidget* a : controls)
+      for (QWidget* b : controls)
+        if (a < b && a->parentWidget() == b->parentWidget() && a->geometry().intersects(b->geometry()))
+          met.insert({a, b});
+    d->resize(maximised);
+    test::Settle();
+    ASSERT_EQ(d->size(), maximised);
+    auto check = [&](const char* when) {
+      for (QWidget* c : controls) {
+        const std::string name = c->objectName().toStdString();
+        if (inside.contains(c))
+          EXPECT_TRUE(c->parentWidget()->rect().contains(c->geometry()))
+              << when << d->objectName().toStdString() << ": " << name << " at " << Box(c->geometry())
+              << " leaves " << c->parentWidget()->objectName().toStdString() << " of "
+              << Box(c->parentWidget()->rect());
+        for (QWidget* b : controls)
+          if (c < b && c->parentWidget() == b->parentWidget() && c->geometry().intersects(b->geometry()))
+            EXPECT_TRUE(met.contains({c, b}))
+                << when << d->objectName().toStdString() << ": " << name << " runs into "
+                << b->objectName().toStdString();
+      }
+    };
+    check("");
+    if (n == 14) {
+      // Designed again, the preview is drawn in with the others.
+      design();
+      check("after 设 计: ");
+      const QString out = QString(VETRIX_TEST_OUTPUT_DIR) + "/triangle_maximised_1280x1024.png";
+      EXPECT_TRUE(d->grab().save(out));
+    }
+    d->resize(whole);
+    test::Settle();
+    EXPECT_EQ(boxes(), scaled);
+    d->close();
+    test::Settle();
+  }
+}
+
 }  // namespace
 }  // namespace vetrix

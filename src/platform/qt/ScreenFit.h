@@ -30,6 +30,10 @@ class TPageFit : public QObject {
 
   // The controls of `page` fitted to its present size.
   void Fit(QWidget* page);
+  // Puts `control`, one of those kept, at `laidOut` (a box of the laid-out
+  // size) drawn in as its page's present fit draws the others; a control not
+  // kept goes to `laidOut` as it is.
+  void Place(QWidget* control, const QRect& laidOut);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,7 +44,11 @@ class TPageFit : public QObject {
     QRect laidOut;  // the box the screen scaling gave
     QRect placed;   // the box the last fit set
   };
-  QHash<QWidget*, std::vector<TBox>> boxes_;  // by page
+  struct TPage {
+    std::vector<TBox> boxes;
+    double kx = 1, ky = 1;  // the last fit's factors
+  };
+  QHash<QWidget*, TPage> pages_;
 };
 
 }  // namespace vetrix

@@ -210,6 +210,12 @@ void TOperater::StoreExcelPieces(const std::vector<TExcelPiece>& rows) {
       for (int i = 0; i < add; ++i) {
         t.Append();
         t.Post();
+        // A spare row is a new row of the order: it holds the defaults when
+        // the operator types into it later.
+        if (t.Edit()) {
+          FillNewPieceRow(t);
+          if (!t.Modified() || !t.Post()) t.Cancel();
+        }
       }
     }
     // The rows are filled in table order: the search for the next empty row
@@ -226,6 +232,7 @@ void TOperater::StoreExcelPieces(const std::vector<TExcelPiece>& rows) {
       t.SetFloat("Width", p.Width);
       t.SetInteger("Quantity", p.Quantity);
       for (const auto& [field, text] : p.Texts) t.SetString(field, text);
+      FillNewPieceRow(t);
       if (!t.Post()) t.Cancel();
       t.Next();
     }

@@ -375,6 +375,7 @@ void NextTabField(std::string_view line, int& pos, std::string& field);
 // Texts that end an import.
 inline constexpr const char* kImportTitle = "导入数据";
 inline constexpr const char* kImportNothingText = "文件中没有可以导入的尺寸数据,工作单没有改变！";
+inline constexpr const char* kImportNotStoredText = "导入的数据没有写入数据库,仓库没有改变：";
 inline constexpr const char* kPieceListName = "订单材料";
 inline constexpr const char* kStockListName = "原材料";
 inline constexpr const char* kStoreListName = "库存材料";

@@ -428,6 +428,21 @@ void EveryPieceRow(TDataSet& t, const std::function<void(TDataSet&)>& change) {
 
 }  // namespace
 
+void TOperater::FillNewPieceRow(TDataSet& t) const {
+  const bool plain = t.AsString("Shape").empty() && (t.IsNull("ShapeID") || t.AsInteger("ShapeID") <= 0);
+  if (plain && t.IsNull("Grid_L") && t.IsNull("Grid_W")) {
+    SetPositiveOrNull(t, "Grid_L", app_.SheetHeader.DefaultGridL);
+    SetPositiveOrNull(t, "Grid_W", app_.SheetHeader.DefaultGridW);
+  }
+  const TOptimiseSettings& o = app_.OptimiseSettings;
+  if (o.ToleranceOn && t.IsNull("WarpL+") && t.IsNull("WarpL-") && t.IsNull("WarpW+") && t.IsNull("WarpW-")) {
+    SetPositiveOrNull(t, "WarpL+", o.TolerancePlus);
+    SetPositiveOrNull(t, "WarpW+", o.TolerancePlus);
+    SetPositiveOrNull(t, "WarpL-", o.ToleranceMinus);
+    SetPositiveOrNull(t, "WarpW-", o.ToleranceMinus);
+  }
+}
+
 void TOperater::ApplyDefaultGrinding() {
   DefaultGrid_L = app_.SheetHeader.DefaultGridL;
   DefaultGrid_W = app_.SheetHeader.DefaultGridW;
@@ -487,12 +502,13 @@ void TOperater::EmptyPieceRows() {
   TControlsGuard quiet(p);
   p.SetSort("");
   int number = 0;
-  // An emptied row is a new row of the order: it turns as a new row does, not
-  // as the piece it held was marked.
+  // An emptied row is a new row of the order: it takes a new row's defaults
+  // and turns as a new row does, not as the piece it held was marked.
   const bool rotate = app_.OptimiseSettings.RotationMode != 1;
   for (p.First(); !p.Eof(); p.Next()) {
     p.Edit();
     for (const char* f : kPieceRowFields) p.SetNull(f);
+    FillNewPieceRow(p);
     p.SetBoolean("Selected", true);
     p.SetBoolean("Rotate", rotate);
     p.SetInteger("No", ++number);

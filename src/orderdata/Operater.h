@@ -20,6 +20,7 @@
 namespace vetrix {
 
 struct TSession;
+class TDataSet;
 class TInputWindowLink;
 class TUse_Module;
 class TXlsxBook;
@@ -83,6 +84,12 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   // no row is lost and the run keeps exactly the selected quantities.
   void GroupEqualSizes();
 
+  // The defaults of a new piece row (the row in edit): the header's default
+  // grinding for a plain (not special-shape) row without grinding, and with
+  // tolerances on the default tolerances for a row without any. Every way a
+  // piece row is made (typed, inserted, pasted, imported from a workbook)
+  // takes them from here.
+  void FillNewPieceRow(TDataSet& t) const;
   // The default grinding of the header into every plain (not special-shape) row.
   void ApplyDefaultGrinding();
   // The plus / minus tolerance of the settings into every row.
@@ -372,6 +379,7 @@ void NextTabField(std::string_view line, int& pos, std::string& field);
 // Texts that end an import.
 inline constexpr const char* kImportTitle = "导入数据";
 inline constexpr const char* kImportNothingText = "文件中没有可以导入的尺寸数据,工作单没有改变！";
+inline constexpr const char* kImportNotStoredText = "导入的数据没有写入数据库,仓库没有改变：";
 inline constexpr const char* kPieceListName = "订单材料";
 inline constexpr const char* kStockListName = "原材料";
 inline constexpr const char* kStoreListName = "库存材料";

@@ -210,6 +210,12 @@ void TOperater::StoreExcelPieces(const std::vector<TExcelPiece>& rows) {
       for (int i = 0; i < add; ++i) {
         t.Append();
         t.Post();
+        // A spare row is a new row of the order: it holds the defaults when
+        // the operator types into it later.
+        if (t.Edit()) {
+          FillNewPieceRow(t);
+          if (!t.Modified() || !t.Post()) t.Cancel();
+        }
       }
     }
     // The rows are filled in table order: the search for the next empty row
@@ -226,6 +232,7 @@ void TOperater::StoreExcelPieces(const std::vector<TExcelPiece>& rows) {
       t.SetFloat("Width", p.Width);
       t.SetInteger("Quantity", p.Quantity);
       for (const auto& [field, text] : p.Texts) t.SetString(field, text);
+      FillNewPieceRow(t);
       if (!t.Post()) t.Cancel();
       t.Next();
     }
@@ -470,41 +477,59 @@ bool TOperater::ReadStoreExcel(TDataSet& t, const std::string& path) {
   int taken = 0;
   TControlsGuard quiet(t);
   TAppendBatch batch(module_, t);
-  TTransaction tx(module_.ADOConnection);
   t.SetSort("");
-  WalkRows(*sheet, 1, kColumns, leftOut, [&](int row, const TSheetRowNumbers& v) {
-    const double l = v[0], w = v[1];
-    const int q = static_cast<int>(v[2]);
-    t.Last();
-    // The new row is numbered and posted at once; its values are an edit of it.
-    if (!t.Append() || !t.Edit()) {
-      leftOut.push_back(row);
-      return;
+  // The rows go to the database as one transaction: one write to the disk
+  // instead of one for every row, and a failure leaves the store as it was.
+  bool stored = true;
+  std::string error;
+  {
+    TTransaction tx(module_.ADOConnection);
+    WalkRows(*sheet, 1, kColumns, leftOut, [&](int row, const TSheetRowNumbers& v) {
+      const double l = v[0], w = v[1];
+      const int q = static_cast<int>(v[2]);
+      t.Last();
+      // The new row is numbered and posted at once; its values are an edit of it.
+      if (!t.Append() || !t.Edit()) {
+        leftOut.push_back(row);
+        return;
+      }
+      t.SetFloat("Length", l);
+      t.SetFloat("Width", w);
+      t.SetInteger("Quantity", q);
+      t.SetString("Type", sheet->Text(row, 4));
+      t.SetFloat("ThickNess", v[3]);
+      t.SetString("Factory", sheet->Text(row, 6));
+      t.SetString("Position", sheet->Text(row, 7));
+      const double price = v[4];
+      t.SetFloat("Price", price);
+      // A sheet's area and money may disagree with its sizes and price (or be
+      // missing): the store's totals are built from them, so they are computed.
+      const double area = l * w * q / 1000000.0;
+      t.SetFloat("Area", area);
+      t.SetFloat("Money", area * price);
+      for (int i = 0; i < 4; ++i) t.SetFloat(kStoreTrimFields[i], v[5 + i]);
+      t.SetBoolean("Selected", false);
+      if (t.Post()) {
+        ++taken;
+      } else {
+        t.Cancel();
+        leftOut.push_back(row);
+      }
+    });
+    // (Without a transaction every row was written as it was posted.)
+    if (tx.Active() && !tx.Commit()) {
+      stored = false;
+      error = module_.ADOConnection.LastError();
     }
-    t.SetFloat("Length", l);
-    t.SetFloat("Width", w);
-    t.SetInteger("Quantity", q);
-    t.SetString("Type", sheet->Text(row, 4));
-    t.SetFloat("ThickNess", v[3]);
-    t.SetString("Factory", sheet->Text(row, 6));
-    t.SetString("Position", sheet->Text(row, 7));
-    const double price = v[4];
-    t.SetFloat("Price", price);
-    // A sheet's area and money may disagree with its sizes and price (or be
-    // missing): the store's totals are built from them, so they are computed.
-    const double area = l * w * q / 1000000.0;
-    t.SetFloat("Area", area);
-    t.SetFloat("Money", area * price);
-    for (int i = 0; i < 4; ++i) t.SetFloat(kStoreTrimFields[i], v[5 + i]);
-    t.SetBoolean("Selected", false);
-    if (t.Post()) {
-      ++taken;
-    } else {
-      t.Cancel();
-      leftOut.push_back(row);
-    }
-  });
-  tx.Commit();
+  }
+  if (!stored) {
+    // Rolled back: the table shows again what the database holds.
+    t.Open();
+    t.SetSort("No");
+    t.First();
+    app_.services->MessageBox(kImportTitle, kImportNotStoredText + error);
+    return false;
+  }
   std::sort(leftOut.begin(), leftOut.end());
   t.SetSort("No");
   t.First();

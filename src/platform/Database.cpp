@@ -176,10 +176,21 @@ bool TDatabase::InTransaction() const {
 }
 
 // Savepoints nest, so a guarded batch may run inside a caller's transaction.
-TTransaction::TTransaction(TDatabase& db) : db_(db) { active_ = db_.Exec("SAVEPOINT vetrix_tx"); }
+TTransaction::TTransaction(TDatabase& db) : db_(db) {
+  outermost_ = !db_.InTransaction();
+  active_ = db_.Exec("SAVEPOINT vetrix_tx");
+}
 
 TTransaction::~TTransaction() {
   if (!active_) return;
+  // The outermost one ends the transaction with a plain rollback: releasing
+  // its savepoint would be a commit, and a commit that cannot get its lock
+  // leaves the transaction open, so that every later write of the connection
+  // joins it and waits for a commit that never comes.
+  if (outermost_) {
+    db_.Exec("ROLLBACK");
+    return;
+  }
   db_.Exec("ROLLBACK TO vetrix_tx");
   db_.Exec("RELEASE vetrix_tx");
 }

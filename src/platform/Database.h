@@ -85,6 +85,7 @@ class TTransaction {
  private:
   TDatabase& db_;
   bool active_ = false;
+  bool outermost_ = false;  // no transaction was open when it began
 };
 
 }  // namespace vetrix

@@ -121,31 +121,7 @@ void SplitDxfLines(std::string_view b, std::vector<std::string>& lines) {
 
 // A character of plane 16's private use area standing for a byte that is not
 // text in the drawing's encoding: names keep apart what their bytes keep apart.
-void AppendByteMark(std::string& out, unsigned char byte) {
-  const unsigned cp = 0x10FF00u + byte;
-  out += static_cast<char>(0xF0 | (cp >> 18));
-  out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-  out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-  out += static_cast<char>(0x80 | (cp & 0x3F));
-}
-
-void AppendCodePoint(std::string& out, unsigned cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
+void AppendByteMark(std::string& out, unsigned char byte) { AppendUtf8(out, 0x10FF00u + byte); }
 
 // UTF-8 as it stands; every byte of a sequence that is not UTF-8 marked.
 std::string Utf8Kept(std::string_view b) {
@@ -192,7 +168,7 @@ std::string Unescaped(std::string s) {
     if (ok && cp >= 0xD800 && cp <= 0xDFFF) ok = false;
     out.append(s, from, at - from);
     if (ok) {
-      AppendCodePoint(out, cp);
+      AppendUtf8(out, cp);
       from = at + 7;
     } else {
       out += '\\';

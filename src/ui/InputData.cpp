@@ -1046,29 +1046,8 @@ void TDataInput::BindGridEntry() {
     if (n.numbers != &TUse_Module::PeiceNumbers) continue;
     // A new piece row, in either piece grid, takes the default grinding and,
     // with tolerances on, the tolerances.
-    entry->FillNewRow = [this](TDataSet& t) {
-      auto value = [this](const char* edit) {
-        return TextToFloat(Control<QLineEdit>(edit)->text().toStdString());
-      };
-      const double gridL = value("Edit2"), gridW = value("Edit23");
-      if (t.IsNull("Grid_L") && t.IsNull("Grid_W") && gridL >= 0) {
-        t.SetFloat("Grid_L", gridL);
-        // A negative width grinding is no grinding: the cell stays empty.
-        if (gridW >= 0) t.SetFloat("Grid_W", gridW);
-      }
-      const bool noTolerances = t.IsNull("WarpL+") && t.IsNull("WarpL-") && t.IsNull("WarpW+") &&
-                                t.IsNull("WarpW-");
-      if (Control<QCheckBox>("CheckBox6")->isChecked() && noTolerances) {
-        const double plus = value("Edit6"), minus = value("Edit7");
-        if (plus >= 0) {
-          t.SetFloat("WarpL+", plus);
-          t.SetFloat("WarpW+", plus);
-        }
-        if (minus >= 0) {
-          t.SetFloat("WarpL-", minus);
-          t.SetFloat("WarpW-", minus);
-        }
-      }
+    entry->FillNewRow = [](TDataSet& t) {
+      if (App().OperaterObj) App().OperaterObj->FillNewPieceRow(t);
       App().OrderImported = true;
       App().PeiceTableReady = true;
     };

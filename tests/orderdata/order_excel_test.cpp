@@ -12,6 +12,7 @@
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
 #include "platform/Convert.h"
+#include "platform/Database.h"
 #include "platform/FakeServices.h"
 
 namespace vetrix {
@@ -306,6 +307,32 @@ TEST(OrderExcel, StoreExportAndImportAppendWithAreaAndMoneyFromTheSizes) {
     EXPECT_EQ(s.services.LastMessage(), "导入了 2 行库存材料。");
     s.services.Clear();
   }
+}
+
+// A store import is written as a whole or not at all: when the database
+// cannot take it (here another connection holds a read lock until the write
+// gives up), the store shows what it held and the operator is told why.
+TEST(OrderExcel, AStoreImportTheDatabaseRefusesChangesNothing) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  s.AddRow(s.m.ADOWareHouseTable, {{"Length", 3300.0}, {"Width", 2140.0}, {"Quantity", std::int64_t{2}}});
+  TDatabase reader;
+  ASSERT_TRUE(reader.Open(s.m.FileName(), false)) << reader.LastError();
+  std::vector<std::vector<TSqlValue>> rows;
+  ASSERT_TRUE(reader.Exec("BEGIN"));
+  ASSERT_TRUE(reader.Query("SELECT count(*) FROM WareHouse", {}, rows));
+  EXPECT_FALSE(s.o.ReadWareHouseExcel(Fixture("order_store.xlsx").string()));
+  ASSERT_TRUE(reader.Exec("COMMIT"));
+  EXPECT_EQ(s.Rows(s.m.ADOWareHouseTable, {"Length", "Quantity"}), "3300 2 | ");
+  ASSERT_TRUE(reader.Query("SELECT count(*) FROM WareHouse", {}, rows));
+  EXPECT_EQ(rows.at(0).at(0), TSqlValue{std::int64_t{1}});
+  ASSERT_EQ(s.services.Messages().size(), 1u);
+  EXPECT_EQ(s.services.LastMessage().rfind(kImportNotStoredText, 0), 0u) << s.services.LastMessage();
+  // Once the database takes writes again, the same workbook comes in.
+  s.services.Clear();
+  EXPECT_TRUE(s.o.ReadWareHouseExcel(Fixture("order_store.xlsx").string()));
+  EXPECT_EQ(s.m.ADOWareHouseTable.RecordCount(), 4);
 }
 
 TEST(OrderExcel, FilesThatAreNoWorkbookChangeNothingAndAFailedWriteIsReported) {

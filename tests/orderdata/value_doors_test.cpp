@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "app/Application.h"
+#include "common/FileBytes.h"
+#include "common/SizeRows.h"
 #include "common/TempFolder.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
@@ -29,15 +29,6 @@ struct Sheet {
     o.MakeStockNodePool();
     app.SheetHeader.ProductionDate = "2026-12-10";
   }
-  // "Length x Width x Quantity" of every row with a length, in number order.
-  static std::string Rows(TDataSet& t) {
-    t.SetSort("No");
-    std::string s;
-    for (t.First(); !t.Eof(); t.Next())
-      if (!t.IsNull("Length"))
-        s += t.AsString("Length") + "x" + t.AsString("Width") + "x" + t.AsString("Quantity") + " ";
-    return s;
-  }
   std::string Messages() const {
     std::string s;
     for (const auto& m : services.Messages()) s += m.text + "\n";
@@ -51,13 +42,9 @@ struct Sheet {
   bool ok = false;
 };
 
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-std::string FileBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::FileBytes;
+using test::SizeRows;
+using test::WriteBytes;
 
 // One hostile (or borderline) value, in the length or the quantity of the
 // second row: as text, as a workbook cell (a Python value for openpyxl), and
@@ -129,9 +116,9 @@ void MakeWorkbooks(const fs::path& folder) {
 // that must name it.
 void ExpectVerdict(Sheet& s, TDataSet& t, const Value& v, const std::string& named) {
   if (v.taken != nullptr) {
-    EXPECT_EQ(Sheet::Rows(t), std::string(kGoodRow) + v.taken);
+    EXPECT_EQ(SizeRows(t), std::string(kGoodRow) + v.taken);
   } else {
-    EXPECT_EQ(Sheet::Rows(t), kGoodRow);
+    EXPECT_EQ(SizeRows(t), kGoodRow);
     EXPECT_NE(s.Messages().find(named), std::string::npos) << s.Messages();
   }
 }
@@ -144,7 +131,7 @@ void ExpectSavesAndReopens(Sheet& s, const fs::path& folder) {
   Sheet again(folder / "reopened");
   ASSERT_TRUE(again.ok);
   ASSERT_TRUE(again.o.OpenWorkSheet(file.string(), &error)) << error;
-  EXPECT_EQ(Sheet::Rows(again.m.ADOUsePeiceTable), Sheet::Rows(s.m.ADOUsePeiceTable));
+  EXPECT_EQ(SizeRows(again.m.ADOUsePeiceTable), SizeRows(s.m.ADOUsePeiceTable));
 }
 
 TEST(ValueDoors, EveryDoorTakesAValueTheSameWayOrNamesTheRowItRefuses) {
@@ -199,13 +186,13 @@ TEST(ValueDoors, EveryDoorTakesAValueTheSameWayOrNamesTheRowItRefuses) {
       s.o.ReadWareHouseExcel(book + "-store.xlsx");
       ExpectVerdict(s, s.m.ADOWareHouseTable, v, "：2");
       // The store's rows are in the database: a second start shows them as they are.
-      const std::string rows = Sheet::Rows(s.m.ADOWareHouseTable);
+      const std::string rows = SizeRows(s.m.ADOWareHouseTable);
       s.m.ADOWareHouseTable.First();
       for (; !s.m.ADOWareHouseTable.Eof(); s.m.ADOWareHouseTable.Next())
         EXPECT_LT(s.m.ADOWareHouseTable.AsFloat("Area"), 1e12);
       Sheet again(base / "store");
       ASSERT_TRUE(again.ok);
-      EXPECT_EQ(Sheet::Rows(again.m.ADOWareHouseTable), rows);
+      EXPECT_EQ(SizeRows(again.m.ADOWareHouseTable), rows);
     }
     {
       SCOPED_TRACE("own order file");

@@ -650,5 +650,28 @@ TEST_F(DataSetTest, AWriteWaitsForALockHeldElsewhere) {
   EXPECT_FALSE(db.ReadOnly());
 }
 
+// A commit that cannot get its lock (another connection is reading) fails and
+// leaves no transaction open: what it held is gone, and the next write is
+// written on its own once the reader is done.
+TEST_F(DataSetTest, AFailedCommitLeavesNoTransactionOpen) {
+  Fill(1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((tmp / "t.sqlite").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN; SELECT count(*) FROM \"Part s\"", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    TTransaction tx(db);
+    ASSERT_TRUE(tx.Active());
+    ASSERT_TRUE(db.Run("UPDATE \"Part s\" SET \"Name\" = ?", {std::string("z")}));
+    EXPECT_FALSE(tx.Commit());
+  }
+  EXPECT_FALSE(db.InTransaction());
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(Stored(), "1:a");
+  EXPECT_TRUE(db.Run("UPDATE \"Part s\" SET \"Name\" = ?", {std::string("y")})) << db.LastError();
+  EXPECT_FALSE(db.InTransaction());
+  EXPECT_EQ(Stored(), "1:y");
+}
+
 }  // namespace
 }  // namespace vetrix

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 
+#include "common/FileBytes.h"
 #include "common/PeakMemory.h"
 #include "common/TempFolder.h"
 #include "platform/TextCodec.h"
@@ -18,9 +18,7 @@ bool XmllintAccepts(const std::filesystem::path& p) {
   return std::system(("xmllint --noout '" + p.string() + "'").c_str()) == 0;
 }
 
-void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
+using test::WriteBytes;
 
 // Remarks with characters XML cannot hold and with every kind of line end:
 // the file is well-formed for an outside reader, the characters XML has no

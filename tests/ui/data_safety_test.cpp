@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "UiFixture.h"
+#include "common/FileBytes.h"
 #include "app/Application.h"
 #include "ui/Confirm.h"
 #include "orderdata/Use_Module.h"
@@ -64,10 +65,7 @@ std::string PageTexts(const TPageDrawing& d) {
   return all;
 }
 
-std::string FileBytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::FileBytes;
 
 struct Piece {
   const char* length;

@@ -104,14 +104,18 @@ TEST(GridEntry, EnterAtTheCountOfTheLastRowCarriesTheRowOn) {
 // Every new piece row takes the default grinding and (tolerances on) the
 // tolerances, whichever way it is made: the first row of a new work sheet
 // begun by typing into the empty grid or by Down, a row inserted with Ins or
-// 编辑›插入 between typed rows, the first row typed into the overview's piece grid.
+// 编辑›插入 between typed rows, the first row typed into the overview's piece
+// grid, the rows of a clipboard paste and of a workbook import (and the spare
+// rows they add, which the operator types into later).
 TEST(GridEntry, EveryNewPieceRowTakesTheDefaults) {
-  enum class Way { Typed, Down, InsKey, InsertMenu, OverviewTyped };
+  enum class Way { Typed, Down, InsKey, InsertMenu, OverviewTyped, Pasted, ExcelImport };
   const std::pair<Way, const char*> ways[] = {{Way::Typed, "typed into the empty grid"},
                                               {Way::Down, "Down"},
                                               {Way::InsKey, "Ins"},
                                               {Way::InsertMenu, "编辑›插入"},
-                                              {Way::OverviewTyped, "typed into the overview"}};
+                                              {Way::OverviewTyped, "typed into the overview"},
+                                              {Way::Pasted, "粘贴"},
+                                              {Way::ExcelImport, "导入›Excel"}};
   for (const auto& [way, name] : ways) {
     SCOPED_TRACE(name);
     Window x;
@@ -153,6 +157,22 @@ TEST(GridEntry, EveryNewPieceRowTakesTheDefaults) {
         // The inserted row is typed into like any other.
         test::TypeRow(x.w, {"700", "500", "1"});
         EXPECT_EQ(x.pieces->TextAt(1, x.pieces->FieldIndex("Length")), "700");
+        break;
+      case Way::Pasted:
+        x.f.fake.clipboard = "600\t400\t5\n300\t200\t2\n";
+        x.w->Control<QPushButton>("Button30")->click();
+        test::Settle();
+        row = 11;  // two pasted rows, then the spare rows the paste makes
+        ASSERT_EQ(x.pieces->RecordCount(), 12);
+        EXPECT_EQ(x.pieces->TextAt(1, x.pieces->FieldIndex("Length")), "300");
+        break;
+      case Way::ExcelImport:
+        x.f.fake.fileAnswers = {std::string(VETRIX_TEST_DATA_DIR) + "/xlsx/order_pieces.xlsx"};
+        x.w->Action("Excel1")->trigger();
+        test::Settle();
+        row = 13;  // four imported rows and the spare rows
+        ASSERT_EQ(x.pieces->RecordCount(), 14);
+        EXPECT_EQ(x.pieces->TextAt(3, x.pieces->FieldIndex("Length")), "900");
         break;
       case Way::OverviewTyped: {
         x.w->PageControl()->setCurrentIndex(2);

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "RunSteps.h"
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "orderdata/Use_Module.h"
@@ -386,13 +387,8 @@ TEST(OperatorDay, StoppedRunTimeLeavesOutTheStopQuestion) {
     test::Settle();
     ImportOrder(f, *input,
                 OrderXml("停止单", {{"600", "400", 5, "甲"}, {"1000", "800", 3, "乙"}, {"700", "350", 4, "丙"}}));
-    input->Control<QLineEdit>("Edit8")->setText("30");
-    CheckRadio(input->Control<QRadioButton>("RadioButton10"));  // 最好: a long search unless stopped
-    input->Control<QPushButton>("Button1")->click();
-    auto* confirm = qobject_cast<TConfirm*>(Forms().Confirm.data());
-    ASSERT_NE(confirm, nullptr);
-    ASSERT_TRUE(confirm->isVisible()) << f.fake.LastMessage();
-    test::Settle();
+    TConfirm* confirm = test::OpenLongRun(*input);
+    ASSERT_NE(confirm, nullptr) << f.fake.LastMessage();
     f.fake.Clear();
     // The clock stands still while the search runs; the question stays open 20 s.
     f.fake.clockStepPerCall = 0;
@@ -411,9 +407,7 @@ TEST(OperatorDay, StoppedRunTimeLeavesOutTheStopQuestion) {
     }
     confirm->findChild<QPushButton*>("Button2")->click();
     test::Settle();
-    int questions = 0;
-    for (const auto& r : f.fake.records) questions += r.kind == "question" && r.text == "是否停止优化？已得到的优化结果将保留。";
-    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(test::Questions(f.fake), test::kStopQuestion);
     ASSERT_NE(App().GraphControl, nullptr);
     EXPECT_GE(App().GraphControl->SolutionCount, 1);
     EXPECT_EQ(ElapsedTimeText(App().GraphControl->OptimiseTime), "00:00:00");

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <filesystem>
 
+#include "RunSteps.h"
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "ui/Confirm.h"
@@ -168,13 +169,9 @@ TEST(Optimise, ClosingTheStartDialogDuringARunAsksAndStopsIt) {
     AddRow(m.ADOUsePeiceTable, {{"Length", "600"}, {"Width", "400"}, {"Quantity", "5"}, {"Selected", "1"}});
     AddRow(m.ADOUsePeiceTable, {{"Length", "1000"}, {"Width", "800"}, {"Quantity", "3"}, {"Selected", "1"}});
     AddRow(m.ADOUsePeiceTable, {{"Length", "700"}, {"Width", "350"}, {"Quantity", "4"}, {"Selected", "1"}});
-    input->Control<QLineEdit>("Edit8")->setText("30");
-    CheckRadio(input->Control<QRadioButton>("RadioButton10"));  // level 4: many layouts when nobody stops it
-    input->Control<QPushButton>("Button1")->click();
-    auto* confirm = qobject_cast<TConfirm*>(Forms().Confirm.data());
-    ASSERT_NE(confirm, nullptr);
-    ASSERT_TRUE(confirm->isVisible()) << f.fake.LastMessage();
-    test::Settle();
+    // Level 4: many layouts when nobody stops it.
+    TConfirm* confirm = test::OpenLongRun(*input);
+    ASSERT_NE(confirm, nullptr) << f.fake.LastMessage();
     f.fake.Clear();
     f.fake.questionAnswers = {c.answer};
     // The operator's close arrives while the run holds the window thread.
@@ -186,13 +183,7 @@ TEST(Optimise, ClosingTheStartDialogDuringARunAsksAndStopsIt) {
     confirm->findChild<QPushButton*>("Button2")->click();
     EXPECT_FALSE(confirm->Running());
     const auto layouts = App().Run.Counters.Layouts - layoutsBefore;
-    int questions = 0;
-    for (const auto& r : f.fake.records)
-      if (r.kind == "question") {
-        ++questions;
-        EXPECT_EQ(r.text, "是否停止优化？已得到的优化结果将保留。");
-      }
-    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(test::Questions(f.fake), test::kStopQuestion);
     // A yes stops the run after its first layout; a no lets the search go on.
     if (c.answer)
       EXPECT_EQ(layouts, 1);

@@ -9,12 +9,12 @@
 #include <QTableView>
 #include <QTimer>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "common/CommaLocale.h"
+#include "common/FileBytes.h"
+#include "common/SizeRows.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
 #include "platform/DataSet.h"
@@ -26,20 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FileBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// "Length x Width x Quantity" of every row with a length, in number order.
-std::string Rows(TDataSet& t) {
-  t.SetSort("No");
-  std::string s;
-  for (t.First(); !t.Eof(); t.Next())
-    if (!t.IsNull("Length"))
-      s += t.AsString("Length") + "x" + t.AsString("Width") + "x" + t.AsString("Quantity") + " ";
-  return s;
-}
+using test::FileBytes;
+using test::SizeRows;
 
 // The program with its input window active and a fresh work sheet.
 struct Window {
@@ -103,14 +91,14 @@ TEST(DecimalSeparatorWindow, ACommaTypedUnderACommaSessionIsTheDecimalPoint) {
   x.TypeSheet(0, {"2440", "1830,5", "10"});
   x.TypePieces({{"甲店", "400,75", "300,5", "2"}, {"乙店", "1,2,5", "100", "3"}});
   // The comma is the decimal point; a second separator is refused.
-  EXPECT_EQ(Rows(*x.sheets), "2440x1830.5x10 ");
-  EXPECT_EQ(Rows(*x.pieces), "400.75x300.5x2 1.25x100x3 ");
+  EXPECT_EQ(SizeRows(*x.sheets), "2440x1830.5x10 ");
+  EXPECT_EQ(SizeRows(*x.pieces), "400.75x300.5x2 1.25x100x3 ");
   // A count stays whole: the comma beeps there as the point does.
   x.f.fake.beeps = 0;
   test::ClickCell(x.Grid("PeiceDBGridEh"), 1, 5);
   test::TypeRow(x.w, {"4,5"});
   EXPECT_EQ(x.f.fake.beeps, 1);
-  EXPECT_EQ(Rows(*x.pieces), "400.75x300.5x2 1.25x100x45 ");
+  EXPECT_EQ(SizeRows(*x.pieces), "400.75x300.5x2 1.25x100x45 ");
   // The header's number boxes take it the same way.
   QLineEdit* grinding = x.w->Control<QLineEdit>("Edit2");
   grinding->setFocus();
@@ -153,7 +141,7 @@ TEST(DecimalSeparatorWindow, ACellEditorJudgesAValueByTheRuleOfEveryDoor) {
     ASSERT_NE(editor, nullptr);
     editor->setText(QString::fromUtf8(c.text));
     test::PressKey(x.w, Qt::Key_Return);
-    EXPECT_EQ(Rows(*x.pieces), c.rows);
+    EXPECT_EQ(SizeRows(*x.pieces), c.rows);
   }
   // What the cells took saves, and opens again as it was.
   const fs::path file = x.f.tmp / "cells.wst";
@@ -161,11 +149,11 @@ TEST(DecimalSeparatorWindow, ACellEditorJudgesAValueByTheRuleOfEveryDoor) {
   ASSERT_TRUE(fs::exists(file)) << x.f.fake.LastMessage();
   x.f.fake.yesNoCancelAnswers = {0};
   x.w->Action("N1")->trigger();
-  EXPECT_EQ(Rows(*x.pieces), "");
+  EXPECT_EQ(SizeRows(*x.pieces), "");
   x.f.fake.fileAnswers = {file.string()};
   x.w->Action("N2")->trigger();
   test::Settle();
-  EXPECT_EQ(Rows(*x.pieces), "1830.5x800x1000000 ");
+  EXPECT_EQ(SizeRows(*x.pieces), "1830.5x800x1000000 ");
 }
 
 TEST(OrderFileKindWindow, AFileOfTheOtherKindChangesNothingAndReplacingAsksFirst) {
@@ -174,7 +162,7 @@ TEST(OrderFileKindWindow, AFileOfTheOtherKindChangesNothingAndReplacingAsksFirst
   x.TypePieces({{"甲店", "1200", "800", "2"}, {"乙店", "600", "400", "3"}});
   x.w->Control<QLineEdit>("Edit1")->setText(QString::fromUtf8("订单1"));
   const std::string order = "2440x1830x10 | 1200x800x2 600x400x3 ";
-  auto state = [&x] { return Rows(*x.sheets) + "| " + Rows(*x.pieces); };
+  auto state = [&x] { return SizeRows(*x.sheets) + "| " + SizeRows(*x.pieces); };
   ASSERT_EQ(state(), order);
   // The own order file of this work sheet, through 导出 › XML.
   const fs::path own = x.f.tmp / "own.xml";
@@ -215,7 +203,7 @@ TEST(OrderFileKindWindow, AFileOfTheOtherKindChangesNothingAndReplacingAsksFirst
   x.f.fake.fileAnswers = {partner.string()};
   x.w->Action("N25")->trigger();
   test::Settle();
-  EXPECT_EQ(Rows(*x.pieces), "1200x800x2 600x400x3 ");
+  EXPECT_EQ(SizeRows(*x.pieces), "1200x800x2 600x400x3 ");
   EXPECT_EQ(x.w->Control<QLineEdit>("Edit1")->text(), "PO-7");
   // The import ends saying what it took.
   EXPECT_NE(x.f.fake.LastMessage().find("导入了"), std::string::npos) << x.f.fake.LastMessage();

@@ -600,7 +600,7 @@ void TOperater::RecordHistory(const std::string& fullName, const std::string& fo
   t.SetFloat("O_Time", today);
   t.SetString("C_Type", app_.OptimiseSettings.MachineName);
   if (!t.Post()) {
-    app_.services->MessageBox("数据库错误", "数据无法写入数据库：" + t.LastError());
+    module_.ReportWriteFailure(t);
     t.Cancel();
   }
   t.Close();

@@ -210,8 +210,12 @@ bool TOperater::SaveWorkSheet(const std::string& path, std::string* error) {
   BrimlightShapes_SaveToMemo(app_.SpecialShapes, memo);
   memo.EndUpdate();
   if (!memo.SaveToFile(std::filesystem::path(path), error)) return false;
+  // The rows and the register go to the database together: a database that
+  // refuses them all is told once for the save.
+  module_.BeginWriteReport();
   UpdateWorkSheetTables();
   RecordHistory(path, FolderOfPath(path), FileNameStem(path));
+  module_.EndWriteReport();
   return true;
 }
 

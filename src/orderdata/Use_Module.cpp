@@ -108,7 +108,24 @@ void TUse_Module::ReportWriteFailure(const TDataSet& t) {
     if (readOnlyWriteReported_) return;
     readOnlyWriteReported_ = true;
   }
-  services().MessageBox(kDatabaseTitle, "数据无法写入数据库：" + t.LastError());
+  std::string text = "数据无法写入数据库：" + t.LastError();
+  if (writeReportDepth_ > 0) {
+    if (pendingWriteFailure_.empty()) pendingWriteFailure_ = std::move(text);
+    return;
+  }
+  services().MessageBox(kDatabaseTitle, text);
+}
+
+void TUse_Module::BeginWriteReport() {
+  if (writeReportDepth_++ == 0) pendingWriteFailure_.clear();
+}
+
+void TUse_Module::EndWriteReport() {
+  if (writeReportDepth_ == 0 || --writeReportDepth_ > 0) return;
+  if (pendingWriteFailure_.empty()) return;
+  const std::string text = std::move(pendingWriteFailure_);
+  pendingWriteFailure_.clear();
+  services().MessageBox(kDatabaseTitle, text);
 }
 
 std::string TUse_Module::AllText() const { return app_.Text(kAllTextId); }

@@ -149,6 +149,11 @@ class TUse_Module {
   // first failure is told (the start-up message already said why).
   void ReportWriteFailure(const TDataSet& t);
 
+  // Between these, write failures are gathered and the first is told when the
+  // outermost scope ends: a save that every table refuses is one failure.
+  void BeginWriteReport();
+  void EndWriteReport();
+
   // Many rows about to be appended to one of the five numbered tables: its
   // largest number is looked up once here, and every appended row takes the
   // next one, so that appending n rows costs n steps, not n times the table.
@@ -160,6 +165,8 @@ class TUse_Module {
   // Opens the tables of a connected database; the end of both creations.
   bool OpenTables();
   bool readOnlyWriteReported_ = false;
+  int writeReportDepth_ = 0;
+  std::string pendingWriteFailure_;
   enum class Kind { WareHouse, Remain, Small, Peice, Metal };
   TDataSet& TableOf(Kind kind);
   TRowNumbers& NumbersOf(Kind kind);

@@ -770,7 +770,7 @@ bool TDataSet::Post() {
   int row = buffer_->Find(current_);
   if (row < 0 || buffer_->rows[row].status == TRowStatus::Deleted) {
     // Another cursor deleted the row meanwhile: the edit has nowhere to go.
-    error_ = "the row was deleted";
+    error_ = "这一行已被删除，修改没有保存";
     editValues_.clear();
     modified_ = false;
     SetState(TDataSetState::Browse);

@@ -23,13 +23,35 @@ void TDatabase::Close() {
   inMemory_ = false;
 }
 
-void TDatabase::SetError(std::string_view what) {
-  error_ = std::string(what);
-  if (db_ != nullptr) {
-    error_ += ": ";
-    error_ += sqlite3_errmsg(db_);
+namespace {
+
+// What SQLite reports, said as the program says it; the code stays for support.
+std::string SqliteErrorText(int code) {
+  std::string text;
+  switch (code & 0xFF) {
+    case SQLITE_FULL: text = "磁盘已满，数据库文件不能再写入"; break;
+    case SQLITE_READONLY: text = "数据库文件是只读的"; break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: text = "数据库文件正被其他程序使用"; break;
+    case SQLITE_IOERR: text = "读写数据库文件时出错"; break;
+    case SQLITE_CORRUPT: text = "数据库文件已损坏"; break;
+    case SQLITE_NOTADB: text = "文件不是数据库文件"; break;
+    case SQLITE_CANTOPEN: text = "数据库文件无法打开（文件夹不存在或没有权限）"; break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH: text = "没有访问数据库文件的权限"; break;
+    case SQLITE_NOMEM: text = "内存不足"; break;
+    case SQLITE_TOOBIG: text = "数据太大，数据库放不下"; break;
+    case SQLITE_CONSTRAINT: text = "数据不符合数据库表的规定"; break;
+    default: text = "数据库出错"; break;
   }
+  return text + "（错误码 " + std::to_string(code) + "）";
 }
+
+constexpr const char* kNotOpenText = "数据库没有打开";
+
+}  // namespace
+
+void TDatabase::SetError(int code) { error_ = SqliteErrorText(code); }
 
 bool TDatabase::ReadOnly() const {
   return db_ != nullptr && sqlite3_db_readonly(db_, "main") == 1;
@@ -41,7 +63,7 @@ bool TDatabase::Open(const std::filesystem::path& file, bool create) {
   int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   int rc = sqlite3_open_v2(file.string().c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
-    SetError("cannot open " + file.string());
+    SetError(db_ != nullptr ? sqlite3_extended_errcode(db_) : rc);
     Close();
     return false;
   }
@@ -66,7 +88,7 @@ bool TDatabase::OpenInMemory() {
   error_.clear();
   if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY,
                       nullptr) != SQLITE_OK) {
-    SetError("cannot open a database in memory");
+    SetError(SQLITE_NOMEM);
     Close();
     return false;
   }
@@ -78,13 +100,13 @@ bool TDatabase::OpenInMemory() {
 
 sqlite3_stmt* TDatabase::Prepare(std::string_view sql, const std::vector<TSqlValue>& params) {
   if (db_ == nullptr) {
-    error_ = "database not open";
+    error_ = kNotOpenText;
     return nullptr;
   }
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &st, nullptr) !=
       SQLITE_OK) {
-    SetError("prepare failed");
+    SetError(sqlite3_extended_errcode(db_));
     return nullptr;
   }
   int i = 1;
@@ -101,7 +123,7 @@ sqlite3_stmt* TDatabase::Prepare(std::string_view sql, const std::vector<TSqlVal
       rc = sqlite3_bind_text(st, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     }
     if (rc != SQLITE_OK) {
-      SetError("bind failed");
+      SetError(rc);
       sqlite3_finalize(st);
       return nullptr;
     }
@@ -112,14 +134,14 @@ sqlite3_stmt* TDatabase::Prepare(std::string_view sql, const std::vector<TSqlVal
 
 bool TDatabase::Exec(std::string_view sql) {
   if (db_ == nullptr) {
-    error_ = "database not open";
+    error_ = kNotOpenText;
     return false;
   }
   std::string text(sql);
   char* msg = nullptr;
   if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
-    error_ = msg != nullptr ? msg : "exec failed";
     sqlite3_free(msg);
+    SetError(sqlite3_extended_errcode(db_));
     return false;
   }
   return true;
@@ -132,7 +154,7 @@ bool TDatabase::Run(std::string_view sql, const std::vector<TSqlValue>& params) 
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
   }
   bool ok = rc == SQLITE_DONE;
-  if (!ok) SetError("statement failed");
+  if (!ok) SetError(sqlite3_extended_errcode(db_));
   sqlite3_finalize(st);
   return ok;
 }
@@ -162,7 +184,7 @@ bool TDatabase::Query(std::string_view sql, const std::vector<TSqlValue>& params
     rows.push_back(std::move(row));
   }
   bool ok = rc == SQLITE_DONE;
-  if (!ok) SetError("query failed");
+  if (!ok) SetError(sqlite3_extended_errcode(db_));
   sqlite3_finalize(st);
   return ok;
 }

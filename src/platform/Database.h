@@ -53,7 +53,7 @@ class TDatabase {
              std::vector<std::vector<TSqlValue>>& rows);
   // Rowid of the last INSERT.
   std::int64_t LastInsertRowId() const;
-  // Description of the last failure.
+  // The last failure in the operator's words (never SQLite's own English text).
   const std::string& LastError() const { return error_; }
   // True while a transaction is open.
   bool InTransaction() const;
@@ -62,7 +62,8 @@ class TDatabase {
 
  private:
   sqlite3_stmt* Prepare(std::string_view sql, const std::vector<TSqlValue>& params);
-  void SetError(std::string_view what);
+  // The operator's words for SQLite's result code `code`.
+  void SetError(int code);
 
   sqlite3* db_ = nullptr;
   bool inMemory_ = false;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,7 +39,28 @@ std::optional<std::string> ReadFileHead(const std::filesystem::path& path, size_
   return data;
 }
 
+std::string FileErrorText(int err) {
+  switch (err) {
+    case ENOSPC: return "磁盘已满";
+    case EDQUOT: return "磁盘配额已用完";
+    case EACCES:
+    case EPERM: return "没有写入这个文件夹的权限";
+    case EROFS: return "磁盘是只读的";
+    case ENOENT:
+    case ENOTDIR: return "文件夹不存在";
+    case EISDIR: return "同名的是一个文件夹，不是文件";
+    case ENAMETOOLONG: return "文件名太长";
+    case EFBIG: return "文件太大，磁盘放不下";
+    case EIO: return "磁盘读写出错";
+    case EBUSY:
+    case ETXTBSY: return "文件正被其他程序使用";
+    default: return "系统错误 " + std::to_string(err);
+  }
+}
+
 namespace {
+
+std::atomic<FileWriteCall> writeCall{nullptr};
 
 // The file a save goes to: a symbolic link is followed to the file it names
 // (relative links from the link's folder), so the link stays a link.
@@ -84,7 +106,9 @@ void RemoveStaleTemps(const std::filesystem::path& folder, const std::filesystem
 bool WriteAll(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const FileWriteCall call = writeCall.load();
+    ssize_t n = call != nullptr ? call(fd, bytes.data() + done, bytes.size() - done)
+                                : ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -103,6 +127,8 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
+void SetFileWriteCall(FileWriteCall call) { writeCall.store(call); }
+
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      std::string* error) {
   auto fail = [&](const std::string& what) {
@@ -115,8 +141,14 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
 
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
+  // Nothing of a failed save is left: the operator learns that, whether an
+  // earlier file is kept as it was, and why.
+  auto notSaved = [&](int err) {
+    return fail(std::string(exists ? "文件没有保存，原有的文件保留不变：" : "文件没有保存：") +
+                path.string() + "\n" + FileErrorText(err));
+  };
   if (exists) {
-    if (!S_ISREG(old.st_mode)) return fail(path.string() + ": " + std::strerror(EISDIR));
+    if (!S_ISREG(old.st_mode)) return notSaved(EISDIR);
     // A file nobody may write is not replaced behind the user's back.
     if ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
       return fail("文件是只读的，不能覆盖：" + path.string());
@@ -126,11 +158,11 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
   const std::filesystem::path tmp = folder / (TempPrefix(target) + std::to_string(::getpid()));
   ::unlink(tmp.c_str());
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return fail(path.string() + ": " + std::strerror(errno));
+  if (fd < 0) return notSaved(errno);
   auto abandon = [&](int err) {
     if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());
-    return fail(path.string() + ": " + std::strerror(err));
+    return notSaved(err);
   };
   if (exists) {
     // The new file keeps the old one's access rights (and owner, where allowed).

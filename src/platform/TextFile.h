@@ -1,6 +1,8 @@
 #pragma once
 // Whole-file reads and writes. A write goes to a temporary file in the target's
 // folder and is renamed over the target, so a failed write leaves the old file intact.
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,10 +21,20 @@ std::optional<std::string> ReadFileHead(const std::filesystem::path& path, size_
 // A symbolic link is saved through to the file it names; an existing file keeps
 // its access rights, a hard-linked one its links; a file without write access is
 // refused. Temporary files that killed saves of this file left are removed.
-// On failure returns false, the old file intact, and when `error` is given a
-// description of what went wrong.
+// On failure returns false, the old file intact, and when `error` is given the
+// message for the operator: that the file was not saved, that an earlier one is
+// kept as it was, and why.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      std::string* error = nullptr);
+
+// The operator's words for a system error number of a file operation: a full
+// disk, a missing folder, no rights ...
+std::string FileErrorText(int err);
+
+// The call that writes a file's bytes, the system's write unless replaced.
+// Tests put a failing one here to play a full disk; nullptr puts the system's back.
+using FileWriteCall = ssize_t (*)(int fd, const void* data, size_t size);
+void SetFileWriteCall(FileWriteCall call);
 
 // Splits text at CR, LF or CRLF. A line break at the very end adds no empty line.
 std::vector<std::string> SplitLines(std::string_view text);

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/TextCodec.h"
+#include "platform/TextFile.h"
 
 namespace vetrix {
 
@@ -104,7 +105,7 @@ bool TXlsxBook::Save(const std::string& path, std::string* error) const {
   std::filesystem::rename(tmp, target, ec);
   if (ec) {
     std::filesystem::remove(tmp, ec);
-    return fail(path + "\n文件不能替换（可能正被其他程序打开）：" + ec.message());
+    return fail(path + "\n文件不能替换（可能正被其他程序打开）：" + FileErrorText(ec.value()));
   }
   return true;
 }

@@ -13,6 +13,7 @@
 #include "orderdata/Use_Module.h"
 #include "platform/FakeServices.h"
 #include "platform/TextCodec.h"
+#include "platform/TextFile.h"
 #include "shapes/Brimlight_Shape.h"
 
 namespace vetrix {
@@ -571,6 +572,64 @@ TEST(WorkSheetFile, SavesKeepOneRegisterRowAndAFailedSaveNone) {
   EXPECT_EQ(g.RecordCount(), 1);
   EXPECT_FALSE(s.o.SaveWorkSheet("", &error));
   EXPECT_EQ(error, "文件名不能是空！");
+}
+
+// A database that refuses the rows of a save (its disk is full) is told once
+// for the save, in the program's words; the file is saved all the same, and the
+// rows go to the database with the next save that finds room.
+TEST(WorkSheetFile, ADatabaseThatRefusesASaveIsToldOnce) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  FillOrder(s);
+  s.m.ReadLastManagerNo();
+  // Enough rows in both lists that each needs pages the file may not grow by.
+  for (int i = 0; i < 100; ++i) {
+    s.AddRow(s.m.ADOUsePeiceTable, {{"Length", 100.0 + i}, {"Width", 100.0}, {"Quantity", std::int64_t{1}},
+                                    {"Custmer", std::string(40, 'c')}, {"Remark", std::string(40, 'r')}});
+    s.AddRow(s.m.ADOMetalTable, {{"Length", 3000.0 + i}, {"Width", 2000.0}, {"Quantity", std::int64_t{1}},
+                                 {"ThickNess", 5.0}, {"Type", std::string(40, 't')}});
+  }
+  TDatabase& db = s.m.ADOConnection;
+  std::vector<std::vector<TSqlValue>> rows;
+  ASSERT_TRUE(db.Query("PRAGMA page_count", {}, rows));
+  ASSERT_TRUE(db.Exec("PRAGMA max_page_count = " + std::to_string(std::get<std::int64_t>(rows[0][0]))));
+  const std::string path = (tmp / "a.wst").string();
+  std::string error;
+  ASSERT_TRUE(s.o.SaveWorkSheet(path, &error)) << error;
+  ASSERT_EQ(s.services.Messages().size(), 1u);
+  EXPECT_EQ(s.services.LastMessage(), "数据无法写入数据库：磁盘已满，数据库文件不能再写入（错误码 13）");
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_GT(s.m.ADOUsePeiceTable.PendingCount(), 0);
+
+  ASSERT_TRUE(db.Exec("PRAGMA max_page_count = 1073741823"));
+  ASSERT_TRUE(s.o.SaveWorkSheet(path, &error)) << error;
+  EXPECT_EQ(s.services.Messages().size(), 1u);
+  EXPECT_EQ(s.m.ADOUsePeiceTable.PendingCount(), 0);
+  EXPECT_EQ(s.m.ADOMetalTable.PendingCount(), 0);
+}
+
+// A save on a full disk writes nothing, keeps the earlier file and says so.
+TEST(WorkSheetFile, AFullDiskKeepsTheEarlierFileAndSaysSo) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  FillOrder(s);
+  const std::string path = (tmp / "a.wst").string();
+  std::string error;
+  ASSERT_TRUE(s.o.SaveWorkSheet(path, &error)) << error;
+  const std::string before = FileBytes(path);
+  s.app.SheetHeader.SheetName = "changed";
+  SetFileWriteCall([](int, const void*, size_t) -> ssize_t {
+    errno = ENOSPC;
+    return -1;
+  });
+  const bool saved = s.o.SaveWorkSheet(path, &error);
+  SetFileWriteCall(nullptr);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(error, "文件没有保存，原有的文件保留不变：" + path + "\n磁盘已满");
+  EXPECT_EQ(FileBytes(path), before);
+  EXPECT_TRUE(s.services.Messages().empty());
 }
 
 TEST(WorkSheetFile, GroupingEqualSizesKeepsUnselectedRows) {

@@ -212,7 +212,8 @@ TEST_F(DataSetTest, FailedBatchWritesNothingAndKeepsItsChanges) {
   ds.SetString("Name", "x");
   ds.Post();
   EXPECT_FALSE(ds.UpdateBatch());
-  EXPECT_NE(ds.LastError().find("refused"), std::string::npos);
+  // What the database refused, in the program's words.
+  EXPECT_EQ(ds.LastError(), "数据不符合数据库表的规定（错误码 1811）");
   EXPECT_EQ(ds.PendingCount(), 2);
   EXPECT_EQ(Stored(), "1:a 2:b");
   {
@@ -634,6 +635,50 @@ TEST_F(DataSetTest, NumberViewNumbersEveryRowInViewOrder) {
 }
 
 // Another connection holding the file for a moment makes a write wait, not fail.
+// What SQLite refuses reaches the operator in the program's words, with the
+// code for support, never as SQLite's English text; a dataset passes it on.
+TEST_F(DataSetTest, DatabaseFailuresAreToldInTheProgramsWords) {
+  Fill(1);
+  const std::string insert = "INSERT INTO \"Part s\" (\"ID\", \"Name\") VALUES (?, ?)";
+  // The ID already taken.
+  EXPECT_FALSE(db.Run(insert, {std::int64_t{1}, std::string("x")}));
+  EXPECT_EQ(db.LastError(), "数据不符合数据库表的规定（错误码 1555）");
+  // A full disk: the file may not grow any more.
+  std::vector<std::vector<TSqlValue>> rows;
+  ASSERT_TRUE(db.Query("PRAGMA page_count", {}, rows));
+  ASSERT_TRUE(db.Exec("PRAGMA max_page_count = " + std::to_string(std::get<std::int64_t>(rows[0][0]))));
+  EXPECT_FALSE(db.Run(insert, {std::int64_t{2}, std::string(20000, 'n')}));
+  EXPECT_EQ(db.LastError(), "磁盘已满，数据库文件不能再写入（错误码 13）");
+  TDataSet ds(db, Def());
+  ASSERT_TRUE(ds.Open());
+  bool posted = true;
+  for (int i = 0; i < 200 && posted; ++i) {
+    ASSERT_TRUE(ds.Append());
+    ds.SetString("Name", std::string(50, 'n'));
+    ds.SetString("Owner", std::string(50, 'o'));
+    posted = ds.Post();
+  }
+  EXPECT_FALSE(posted);
+  EXPECT_EQ(ds.LastError(), "磁盘已满，数据库文件不能再写入（错误码 13）");
+  ds.Cancel();
+  // A database that may only be read.
+  ASSERT_TRUE(db.Exec("PRAGMA query_only = 1"));
+  EXPECT_FALSE(db.Run("UPDATE \"Part s\" SET \"Name\" = ?", {std::string("z")}));
+  EXPECT_EQ(db.LastError(), "数据库文件是只读的（错误码 8）");
+  EXPECT_FALSE(db.Exec("DELETE FROM \"Part s\""));
+  EXPECT_EQ(db.LastError(), "数据库文件是只读的（错误码 8）");
+  // A file that is no database.
+  const auto text = tmp / "text.sqlite";
+  {
+    FILE* out = fopen(text.string().c_str(), "wb");
+    fputs(std::string(600, 'x').c_str(), out);
+    fclose(out);
+  }
+  TDatabase other;
+  EXPECT_FALSE(other.Open(text, false));
+  EXPECT_EQ(other.LastError(), "文件不是数据库文件（错误码 26）");
+}
+
 TEST_F(DataSetTest, AWriteWaitsForALockHeldElsewhere) {
   Fill(1);
   sqlite3* other = nullptr;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+
 #include "common/TempFolder.h"
 #include "platform/IniFile.h"
 #include "platform/SaveMemo.h"
@@ -205,6 +208,68 @@ TEST(TextFile, ASaveRemovesTemporaryFilesThatKilledSavesLeft) {
   EXPECT_TRUE(fs::exists(other));
   EXPECT_TRUE(fs::exists(live));
   EXPECT_EQ(*ReadFileBytes(target), "whole");
+}
+
+// A disk that fills while a file is written: the write takes a few bytes, then
+// fails with the error a test sets.
+size_t bytesLeft = 0;
+int failure = 0;
+ssize_t FillingDiskWrite(int fd, const void* data, size_t size) {
+  if (bytesLeft == 0) {
+    errno = failure;
+    return -1;
+  }
+  const size_t n = std::min(size, bytesLeft);
+  bytesLeft -= n;
+  return ::write(fd, data, n);
+}
+
+// A save that fails says that nothing was saved, whether the earlier file is
+// kept, and why, in the operator's words; nothing of it is left on the disk.
+TEST(TextFile, ASaveThatFailsSaysSoAndKeepsTheEarlierFile) {
+  namespace fs = std::filesystem;
+  test::TempFolder tmp;
+  const auto earlier = tmp / "a.wst";
+  ASSERT_TRUE(WriteFileAtomic(earlier, "the earlier text"));
+  struct Case {
+    const char* what;
+    int error;
+    bool existing;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a full disk under an earlier file", ENOSPC, true, "磁盘已满"},
+      {"a full disk, a new file", ENOSPC, false, "磁盘已满"},
+      {"no quota left", EDQUOT, true, "磁盘配额已用完"},
+      {"a failing disk", EIO, true, "磁盘读写出错"},
+  };
+  auto names = [&] {
+    std::vector<std::string> list;
+    for (const auto& e : fs::directory_iterator(tmp.path())) list.push_back(e.path().filename().string());
+    return list;
+  };
+  for (const auto& c : cases) {
+    const auto target = c.existing ? earlier : tmp / "new.wst";
+    bytesLeft = 5;
+    failure = c.error;
+    SetFileWriteCall(&FillingDiskWrite);
+    std::string error;
+    const bool saved = WriteFileAtomic(target, std::string(100, 'x'), &error);
+    SetFileWriteCall(nullptr);
+    EXPECT_FALSE(saved) << c.what;
+    EXPECT_EQ(error, std::string(c.existing ? "文件没有保存，原有的文件保留不变：" : "文件没有保存：") +
+                         target.string() + "\n" + c.reason)
+        << c.what;
+    EXPECT_EQ(*ReadFileBytes(earlier), "the earlier text") << c.what;
+    EXPECT_EQ(names(), std::vector<std::string>{"a.wst"}) << c.what;
+  }
+  // A folder that is not there is named as the cause.
+  std::string error;
+  EXPECT_FALSE(WriteFileAtomic(tmp / "gone" / "b.wst", "x", &error));
+  EXPECT_EQ(error, "文件没有保存：" + (tmp / "gone" / "b.wst").string() + "\n文件夹不存在");
+  // With room again the save goes through.
+  ASSERT_TRUE(WriteFileAtomic(earlier, "the new text"));
+  EXPECT_EQ(*ReadFileBytes(earlier), "the new text");
 }
 
 TEST(IniFile, RoundTripKeepsUnknownKeysAndOrder) {

@@ -62,6 +62,10 @@ class TSheetPainter {
     return f;
   }
   std::string Text(int id) { return c_.Language.LanguageText(c_.LanguageIndex, id); }
+  // Advance of a text in a font, page millimetres.
+  static double MmOf(const std::string& text, const TPageFont& font) {
+    return TextAdvanceEstimate(text, font.Size) * 25.4 / PagePixelsPerInch;
+  }
 
   // Page millimetres to a text item; `box` > 0 gives a square text box of that
   // many drawing units instead of the page's text box.
@@ -122,6 +126,8 @@ class TSheetPainter {
   bool twelve_;
   double L_ = 0, W_ = 0;
   bool mirrorX_ = false, mirrorY_ = false;
+  double numberCeiling_ = 1e9;  // highest top of a piece number in the block drawn (mm)
+  double numberReach_ = -1e9;   // right end of the block's customer and order number (mm)
 };
 
 void TSheetPainter::Draw() {
@@ -259,6 +265,15 @@ void TSheetPainter::DrawPlacedPiece(TFill_Rectangle& r) {
     AddText(SideText(w, along, p.PlaceWidth, o_.ShowSizeTotals), f, b.x1 - 3,
             b.y1 + (twelve_ ? 3 : 4), kVertical, 100);
   }
+  // The block's customer and order number stand at its top left; the piece
+  // numbers keep below them where they would reach them.
+  numberCeiling_ = 1e9;
+  numberReach_ = -1e9;
+  if (!p.Customers && (o_.ShowCustomer || o_.PrintOrderNo)) {
+    numberCeiling_ = b.y2 - (o_.PrintOrderNo ? 10 : 5) - (f.Size * 25.4 / 72 + 0.3);
+    numberReach_ = b.x1 + 5 + std::max(o_.ShowCustomer ? MmOf(p.Custmer, f) : 0.0,
+                                       o_.PrintOrderNo ? MmOf(p.OrderCode, f) : 0.0);
+  }
   if (across > 1 || along > 1) {
     DrawPieceBlock(r);
   } else {
@@ -269,7 +284,9 @@ void TSheetPainter::DrawPlacedPiece(TFill_Rectangle& r) {
         t += "(" + p.Hob + ")";
         x -= 2;
       }
-      AddText(t, f, x, b.y1 + (b.y2 - b.y1) / 2 + 2);
+      double y = b.y1 + (b.y2 - b.y1) / 2 + 2;
+      if (x < numberReach_ + 0.3) y = std::min(y, numberCeiling_);
+      AddText(t, f, x, y);
     }
     DrawShape(p, p.PlaceX1, p.PlaceY1, p.PlaceX2, p.PlaceY2);
   }
@@ -328,9 +345,21 @@ void TSheetPainter::DrawPieceBlock(TFill_Rectangle& r) {
           t += "(" + entry->Hob + ")";
           x -= 3;
         }
+        // The customer and the order number stand at the cell's top left, one
+        // line each; the number keeps below them where it would reach them.
+        const double line = f.Size * 25.4 / 72 + 0.3;
+        const double customerY = cell.y2 - 2;
+        const double orderY = std::min(cell.y2 - 4, customerY - (o_.ShowCustomer ? line : 0));
+        double reach = cell.x1 + 5;
+        if (o_.ShowCustomer) reach = std::max(reach, cell.x1 + 5 + MmOf(entry->Custmer, f));
+        if (o_.PrintOrderNo) reach = std::max(reach, cell.x1 + 5 + MmOf(entry->OrderCode, f));
+        if ((o_.ShowCustomer || o_.PrintOrderNo) && x < reach + 0.3) {
+          const double top = o_.PrintOrderNo ? orderY : customerY;
+          ny = std::min(ny, top - line);
+        }
         AddText(t, f, x, ny);
-        if (o_.ShowCustomer) AddText(entry->Custmer, f, cell.x1 + 5, cell.y2 - 2);
-        if (o_.PrintOrderNo) AddText(entry->OrderCode, f, cell.x1 + 5, cell.y2 - 4);
+        if (o_.ShowCustomer) AddText(entry->Custmer, f, cell.x1 + 5, customerY);
+        if (o_.PrintOrderNo) AddText(entry->OrderCode, f, cell.x1 + 5, orderY);
         --entry->PerSheet;
       } else {
         std::string t = std::to_string(p.No);
@@ -339,6 +368,7 @@ void TSheetPainter::DrawPieceBlock(TFill_Rectangle& r) {
           t += "(" + p.Hob + ")";
           x -= 3;
         }
+        if (x < numberReach_ + 0.3) ny = std::min(ny, numberCeiling_);
         AddText(t, f, x, ny);
       }
     }

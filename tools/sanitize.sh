@@ -9,7 +9,9 @@
 #
 # VETRIX_SANITIZE_GROUPS limits the test programs built and run to the named
 # groups of tests/ (as "machine optimiser ui"); without Qt groups the Qt side is
-# not built. VETRIX_JOBS sets the build and test jobs (default: every core).
+# not built. VETRIX_SANITIZE_SUITE=0 builds and runs the fuzz targets only (the
+# replays and the fuzzing), not the test suite under the sanitizers, nor the Qt
+# side. VETRIX_JOBS sets the build and test jobs (default: every core).
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$top/tools/setup.sh"
@@ -20,11 +22,13 @@ tree="${VETRIX_SANITIZE_TREE:-$top/build-sanitize}"
 seconds="${VETRIX_FUZZ_SECONDS:-60}"
 jobs="${VETRIX_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 groups="${VETRIX_SANITIZE_GROUPS:-}"
+suite="${VETRIX_SANITIZE_SUITE:-1}"
 export CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=true
 build_qt=ON
 if [ -n "$groups" ] && ! tr ' ' '\n' <<<"$groups" | grep -Eq '(^|_|/)qt($|_|/)|^shapedialogs|^ui'; then
   build_qt=OFF
 fi
+[ "$suite" = 0 ] && build_qt=OFF
 if [ ! -f "$tree/CMakeCache.txt" ]; then
   # -O1 with line tables only: the sanitizers' usual build, far quicker to
   # compile than -O2 -g, and its reports still name files and lines.
@@ -40,15 +44,16 @@ fuzz_targets=()
 for f in "$top"/tests/fuzz/fuzz_*.cpp; do fuzz_targets+=("$(basename "$f" .cpp)"); done
 cmake --build "$tree" -j "$jobs" --target "${fuzz_targets[@]}"
 echo "sanitize: core and fuzz targets built in $((SECONDS - start)) s"
-cmake --build "$tree" -j "$jobs"
-echo "sanitize: build took $((SECONDS - start)) s"
-
 # Leak reports stay on, with nothing suppressed.
 export ASAN_OPTIONS="abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-start=$SECONDS
-(cd "$tree" && ctest --output-on-failure -j "$jobs")
-echo "sanitize: tests took $((SECONDS - start)) s"
+if [ "$suite" != 0 ]; then
+  cmake --build "$tree" -j "$jobs"
+  echo "sanitize: build took $((SECONDS - start)) s"
+  start=$SECONDS
+  (cd "$tree" && ctest --output-on-failure -j "$jobs")
+  echo "sanitize: tests took $((SECONDS - start)) s"
+fi
 
 # Seeds: the fixtures of each reader and files the program writes
 # (tests/fuzz/seeds/<target>/); reproducers are seeds too.
@@ -65,7 +70,10 @@ seeds_for() {
   echo "$top/tests/fuzz/seeds/${1#fuzz_}"
   echo "$top/tests/fuzz/reproducers/${1#fuzz_}"
 }
-fuzz_options=(-timeout=10 -rss_limit_mb=2048 -max_len=65536)
+# An input is a hang after 60 s: a few seeds are slow under the sanitizers (the
+# 10 m free curve of tests/data/dxf takes some 7 CPU-seconds), and a shared or
+# small machine stretches that further.
+fuzz_options=(-timeout=60 -rss_limit_mb=2048 -max_len=65536)
 start=$SECONDS
 for name in "${fuzz_targets[@]}"; do
   bin="$tree/tests/fuzz/$name"

@@ -7,9 +7,10 @@
 //
 //   dxf_prepare_bench [--dump FILE] [--max N]
 //
-// --dump writes every prepared element (cut order, direction, break flag,
+// Times are CPU seconds of the thread. --dump writes every prepared element (cut order, direction, break flag,
 // coordinates, curve segments) and the .Dat lines, to compare two builds.
-#include <chrono>
+#include <time.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,8 +30,12 @@ using namespace vetrix;
 namespace {
 constexpr double kPi = std::numbers::pi;
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+// CPU seconds of this thread: the machine is shared, and its load moves the
+// wall clock far more than the work.
+double CpuNow() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 void AddLine(TBrimlight_Shape& s, double x1, double y1, double x2, double y2) {
@@ -129,19 +134,19 @@ int main(int argc, char** argv) {
     cases.push_back({"pieces_" + std::to_string(n), TableTop(n, n / 4)});
   }
   cases.push_back({"curve_325", Oval(325)});
-  std::printf("%-14s %9s %12s %12s %10s\n", "outline", "elements", "prepare (s)", ".Dat (s)",
-              "elements after");
+  std::printf("%-14s %9s %12s %12s %10s   (CPU seconds)\n", "outline", "elements",
+              "prepare (s)", ".Dat (s)", "elements after");
   for (auto& c : cases) {
     TBrimlight_Shape& s = c.shape;
     const size_t before = s.Lines.size() + s.Splines.size();
     BrimlightShape_Normalize(s, machine);
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = CpuNow();
     BrimlightShape_PrepareContours(s, machine);
-    const double prepare = Seconds(t0);
+    const double prepare = CpuNow() - t0;
     TSaveMemo dat;
-    t0 = std::chrono::steady_clock::now();
+    t0 = CpuNow();
     BrimlightShape_DatLines(s, dat, machine);
-    const double write = Seconds(t0);
+    const double write = CpuNow() - t0;
     std::printf("%-14s %9zu %12.3f %12.3f %10zu\n", c.name.c_str(), before, prepare, write,
                 s.Lines.size() + s.Splines.size());
     std::fflush(stdout);

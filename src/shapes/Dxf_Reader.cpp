@@ -1469,6 +1469,9 @@ bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, in
   std::vector<TPoint_Record> curve;
   if (knotsFit || (n >= 2 && fit.size() < 2)) {
     curve = Spline_Evaluate(control, knots, weights, degree, kMaxCurvePoints);
+  } else if (fit.size() > static_cast<size_t>(kMaxSplineFitPoints)) {
+    // Beyond the bound the drawing is refused; the points stay as read.
+    curve = fit;
   } else if (fit.size() >= 2) {
     std::vector<TPoint_Record> ctrl;
     std::vector<double> kn;

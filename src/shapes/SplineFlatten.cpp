@@ -56,18 +56,34 @@ int Spline_PointIndex(const TPointRun& p, const TPoint_Record& c) {
 TPointRun Spline_MonotonicRun(const TPointRun& p, int i, double theta) {
   int n = static_cast<int>(p.size());
   if (i < 0 || i >= n) return {};
-  TPointRun r = p;
-  double cx = p[i].X, cy = p[i].Y;
-  for (int j = 0; j < n; ++j) {
-    Spline_RotatePoint(r[j].X, r[j].Y, cx, cy, theta);
-    r[j].Id = j;
+  // Only the points the run reaches, and the one that ends it on either side,
+  // are turned (each as turning the whole curve would turn it).
+  const double cx = p[i].X, cy = p[i].Y;
+  auto turned = [&](int j) {
+    TPoint_Record q = p[j];
+    Spline_RotatePoint(q.X, q.Y, cx, cy, theta);
+    q.Id = j;
+    return q;
+  };
+  const TPoint_Record centre = turned(i);
+  TPointRun after;  // from i + 1 on, while the points do not fall
+  for (int j = i + 1; j < n; ++j) {
+    const TPoint_Record q = turned(j);
+    if (!(q.X >= (after.empty() ? centre : after.back()).X)) break;
+    after.push_back(q);
   }
-  int first = i;
-  while (first > 0 && r[first - 1].X <= r[first].X) --first;
-  int last = i;
-  while (last + 1 < n && r[last + 1].X >= r[last].X) ++last;
-  if (last <= i) return {};
-  return TPointRun(r.begin() + first, r.begin() + last + 1);
+  if (after.empty()) return {};  // nothing rises after i
+  TPointRun run;  // from i - 1 backwards first, while the points do not fall
+  for (int j = i - 1; j >= 0; --j) {
+    const TPoint_Record q = turned(j);
+    if (!(q.X <= (run.empty() ? centre : run.back()).X)) break;
+    run.push_back(q);
+  }
+  std::reverse(run.begin(), run.end());
+  run.reserve(run.size() + 1 + after.size());
+  run.push_back(centre);
+  run.insert(run.end(), after.begin(), after.end());
+  return run;
 }
 
 double Spline_BestRotation(const TPointRun& p, const TPoint_Record& c) {
@@ -202,6 +218,49 @@ int Spline_RunIndex(const TPointRun& r, const TPoint_Record& point) {
   return -1;
 }
 
+namespace {
+// The slope m_j of the run's interval j for j = -2 .. N (N points), the ends
+// extended as Spline_Coefficients extends them.
+double RunSlope(const TPointRun& r, int j) {
+  const int N = static_cast<int>(r.size());
+  if (j == -1) return 2 * RunSlope(r, 0) - RunSlope(r, 1);
+  if (j == -2) return 2 * RunSlope(r, -1) - RunSlope(r, 0);
+  if (j == N - 1) return 2 * RunSlope(r, N - 2) - RunSlope(r, N - 3);
+  if (j == N) return 2 * RunSlope(r, N - 1) - RunSlope(r, N - 2);
+  const double dx = r[j + 1].X - r[j].X;
+  return (r[j + 1].Y - r[j].Y) / dx;
+}
+
+// The tangent t_k of the run at its point k (k = 0 .. N - 1).
+double RunTangent(const TPointRun& r, int k) {
+  auto M = [&](int j) { return RunSlope(r, j); };
+  if (k == 0) {
+    double w1 = std::fabs(M(1) - M(0)), w2 = std::fabs(M(-1) - M(-2));
+    return w1 < 1e-4 ? M(0) : (w1 * M(-1) + w2 * M(0)) / (w1 + w2);
+  }
+  double w1 = std::fabs(M(k + 1) - M(k)), w2 = std::fabs(M(k - 1) - M(k - 2));
+  if (w1 < 1e-4 && w2 < 1e-4) return (M(k - 1) + M(k)) / 2;
+  return (w1 * M(k - 1) + w2 * M(k)) / (w1 + w2);
+}
+
+// Row k of Spline_Coefficients(r) (the curve is local: a row depends on the
+// points k - 2 .. k + 3 only), computed alone with the same operations.
+TSpline_Coefficient CoefficientRow(const TPointRun& r, int k) {
+  TSpline_Coefficient c;
+  c.AngleDeg = LineAngleDeg(r[k].X, r[k].Y, r[k + 1].X, r[k + 1].Y);
+  const double m = RunSlope(r, k), t0 = RunTangent(r, k), t1 = RunTangent(r, k + 1);
+  double h = r[k + 1].X - r[k].X;
+  c.Slope = m;
+  c.C0 = r[k].Y;
+  c.C1 = t0;
+  c.C2 = (3 * m - 2 * t0 - t1) / h;
+  c.C3 = (t0 + t1 - 2 * m) / (h * h);
+  c.X = r[k].X;
+  c.Y = r[k].Y;
+  return c;
+}
+}  // namespace
+
 TSpline_Coefficient_Array Spline_Coefficients(const TPointRun& r) {
   int N = static_cast<int>(r.size());
   TSpline_Coefficient_Array rows;
@@ -251,7 +310,8 @@ TPointRun Spline_SampleInterval(const TPointRun& r, int f, double step) {
   if (f < 0 || f >= last || r.size() < 3 || !Spline_IsIncreasing(r)) return out;
   double s = std::fabs(step);
   if (s == 0) return out;
-  TSpline_Coefficient_Array c = Spline_Coefficients(r);
+  // Only the row of the interval sampled is needed.
+  const TSpline_Coefficient c = CoefficientRow(r, f);
   double x0 = r[f].X, x1 = r[f + 1].X;
   for (long j = 0;; ++j) {
     double x = x0 + static_cast<double>(j) * s;
@@ -259,7 +319,7 @@ TPointRun Spline_SampleInterval(const TPointRun& r, int f, double step) {
     TPoint_Record p;
     p.Id = static_cast<int>(out.size()) + 1;
     p.X = x;
-    p.Y = j == 0 ? r[f].Y : CubicAt(c[f], x);
+    p.Y = j == 0 ? r[f].Y : CubicAt(c, x);
     out.push_back(p);
   }
   return out;
@@ -378,6 +438,9 @@ void Polyline_ToLineArray(TPoint_Array_Record& run, TLine_Array_Record& out,
     Polyline_DropClosePoints(run.Points, machine.InterpMinDistance);
   out.Count = 0;
   out.Lines.clear();
+  // A flattened curve makes up to the bound of its points in segments: sized
+  // once, not moved along as it grows.
+  if (run.Points.size() > 1) out.Lines.reserve(run.Points.size() - 1);
   for (size_t i = 0; i + 1 < run.Points.size(); ++i) {
     const TPoint_Record& a = run.Points[i];
     const TPoint_Record& b = run.Points[i + 1];

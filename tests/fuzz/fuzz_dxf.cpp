@@ -1,4 +1,13 @@
 // DXF drawings of special shapes: read, normalised and placed as an opened drawing is.
+//
+// Every input is read, checked against the bounds and normalised. Placing
+// flattens each free curve into points 0.1 mm apart (up to 200,000 a curve),
+// which for a curve metres long takes a second under the sanitizers and would
+// leave the fuzzer a few runs a second: drawings whose curves run longer in
+// all than kPlacedCurveLength are read, checked and normalised but not placed.
+// Every reproducer is placed within that length (the 325-point curve runs about
+// 4 m); long curves are placed by the comparison tests against ezdxf.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -11,6 +20,22 @@
 #include "shapes/OutlinePreparation.h"
 #include "shapes/ShapeBounds.h"
 
+namespace {
+
+// Millimetres of free curve (along its fit points) a placed drawing holds at most.
+constexpr double kPlacedCurveLength = 5000;
+
+double CurveLength(const vetrix::TBrimlight_Shape& s) {
+  double length = 0;
+  for (const auto& sp : s.Splines) {
+    const auto& p = sp.FitPoints.Points;
+    for (size_t i = 1; i < p.size(); ++i) length += std::hypot(p[i].X - p[i - 1].X, p[i].Y - p[i - 1].Y);
+  }
+  return length;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vetrix;
   TSaveMemo memo;
@@ -20,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BrimlightShape_ReadDxfLines(s, memo);
   if (!BrimlightShape_CheckBounds(s).empty()) return 0;
   BrimlightShape_Normalize(s, machine);
+  if (!(CurveLength(s) <= kPlacedCurveLength)) return 0;
   BrimlightShape_PlaceAtOrigin(s, machine);
   return 0;
 }

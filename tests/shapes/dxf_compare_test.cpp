@@ -272,9 +272,13 @@ TEST_P(DxfAgainstEzdxf, SameGeometry) {
   EXPECT_NEAR(a.MaxX - a.MinX, c.width, kTol);
   EXPECT_NEAR(a.MaxY - a.MinY, c.height, kTol);
   EXPECT_NEAR(b.MaxX - b.MinX, c.width, 1e-3);
-  // The glass is the outline's extent.
+  // The glass is the outline's extent, and what is cut stays on it.
   EXPECT_NEAR(s.OutlineLength, c.width, kTol);
   EXPECT_NEAR(s.OutlineWidth, c.height, kTol);
+  EXPECT_GE(a.MinX, -0.005);
+  EXPECT_GE(a.MinY, -0.005);
+  EXPECT_LE(a.MaxX, s.MaterialLength + 0.005);
+  EXPECT_LE(a.MaxY, s.MaterialWidth + 0.005);
   EXPECT_NEAR(AreaOf(ours), c.area, kTol * c.perimeter);
   EXPECT_EQ(static_cast<int>(ours.size()), c.loops);
   Shift(ours, -a.MinX, -a.MinY);

@@ -27,6 +27,7 @@
 #include "platform/SaveMemo.h"
 #include "shapes/Brimlight_Shape.h"
 #include "shapes/Dxf_Reader.h"
+#include "shapes/ShapeBounds.h"
 
 namespace vetrix {
 namespace {
@@ -769,6 +770,22 @@ TEST(DxfReader, AHugeDrawingIsRefusedWithinItsMemory) {
   getrusage(RUSAGE_SELF, &usage);
   EXPECT_LT(usage.ru_maxrss, 512L * 1024) << "peak kB";
 #endif
+}
+
+
+// A curve of more fit points than the bound is not interpolated (a dense
+// system of that size would take minutes): it is refused by the bound.
+TEST(DxfReader, CurveBeyondTheFitPointBoundIsRefusedUnsolved) {
+  std::string text = "  0\nSPLINE\n 73\n0\n 74\n6000\n";
+  for (int k = 0; k < 6000; ++k)
+    text += " 11\n" + std::to_string(k) + "\n 21\n" + std::to_string(k % 7) + "\n";
+  TSaveMemo memo;
+  memo.SetText(text);
+  TBrimlight_Shape s;
+  BrimlightShape_ReadDxfLines(s, memo);
+  ASSERT_EQ(s.Splines.size(), 1u);
+  EXPECT_EQ(s.Splines[0].FitPoints.Points.size(), 6000u);
+  EXPECT_EQ(BrimlightShape_CheckBounds(s).rfind("异形曲线的拟合点太多", 0), 0u);
 }
 
 }  // namespace

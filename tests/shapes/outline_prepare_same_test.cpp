@@ -1,7 +1,8 @@
 // The preparation of outlines runs on indexes (merge of collinear lines, the
 // chain's search for the next element, lookups by id and cut order, the best
-// turn of every fit point of a free curve). These tests hold it to the plain
-// walks it replaced, written here as they were, on outlines made to meet every
+// turn of every fit point of a free curve, the monotonic runs and the samples
+// of one interval). These tests hold it to the plain walks it replaced,
+// written here as they were, on outlines made to meet every
 // rule of the walks: duplicates, pieces inside others, overlapping and touching
 // pieces, nearly vertical and horizontal lines, points, ties in the chain's
 // search, curves with vertical chords and repeated points. The results must be
@@ -235,6 +236,47 @@ void PlainPrepare(TBrimlight_Shape& s, const TMachineSettings& machine) {
   BrimlightShape_SkipLinesOnMaterialEdges(s);
 }
 
+// The monotonic run as it turned the whole curve about the point.
+TPointRun PlainMonotonicRun(const TPointRun& p, int i, double theta) {
+  int n = static_cast<int>(p.size());
+  if (i < 0 || i >= n) return {};
+  TPointRun r = p;
+  double cx = p[i].X, cy = p[i].Y;
+  for (int j = 0; j < n; ++j) {
+    Spline_RotatePoint(r[j].X, r[j].Y, cx, cy, theta);
+    r[j].Id = j;
+  }
+  int first = i;
+  while (first > 0 && r[first - 1].X <= r[first].X) --first;
+  int last = i;
+  while (last + 1 < n && r[last + 1].X >= r[last].X) ++last;
+  if (last <= i) return {};
+  return TPointRun(r.begin() + first, r.begin() + last + 1);
+}
+
+// The samples of one interval from the coefficients of the whole run.
+TPointRun PlainSampleInterval(const TPointRun& r, int f, double step) {
+  TPointRun out;
+  int last = static_cast<int>(r.size()) - 1;
+  if (f < 0 || f >= last || r.size() < 3 || !Spline_IsIncreasing(r)) return out;
+  double s = std::fabs(step);
+  if (s == 0) return out;
+  TSpline_Coefficient_Array c = Spline_Coefficients(r);
+  double x0 = r[f].X, x1 = r[f + 1].X;
+  for (long j = 0;; ++j) {
+    double x = x0 + static_cast<double>(j) * s;
+    if (!(x < x1)) break;
+    TPoint_Record p;
+    p.Id = static_cast<int>(out.size()) + 1;
+    p.X = x;
+    const TSpline_Coefficient& k = c[f];
+    const double v = x - k.X;
+    p.Y = j == 0 ? r[f].Y : k.C0 + k.C1 * v + k.C2 * v * v + k.C3 * v * v * v;
+    out.push_back(p);
+  }
+  return out;
+}
+
 void PlainFlatten(const TPointRun& points, TPointRun& run, double step) {
   run.clear();
   int n = static_cast<int>(points.size());
@@ -246,10 +288,10 @@ void PlainFlatten(const TPointRun& points, TPointRun& run, double step) {
   for (int i = 0; i < n; ++i) {
     double theta = Spline_BestRotation(points, points[i]);
     if (theta < 0 || theta > 360) continue;
-    TPointRun r = Spline_MonotonicRun(points, i, theta);
+    TPointRun r = PlainMonotonicRun(points, i, theta);
     if (r.empty()) continue;
     int f = Spline_RunIndex(r, points[i]);
-    TPointRun samples = Spline_SampleInterval(r, f, step);
+    TPointRun samples = PlainSampleInterval(r, f, step);
     Spline_RotateRun(samples, points[i].X, points[i].Y, -theta);
     Spline_AppendRun(run, samples);
   }
@@ -257,7 +299,7 @@ void PlainFlatten(const TPointRun& points, TPointRun& run, double step) {
     int k = n - 2;
     double theta = Spline_BestRotation(points, points[k]);
     if (theta >= 0 && theta <= 360) {
-      TPointRun r = Spline_MonotonicRun(points, k, theta);
+      TPointRun r = PlainMonotonicRun(points, k, theta);
       if (!r.empty()) {
         TPointRun e = Spline_EndPoint(r);
         Spline_RotateRun(e, points[k].X, points[k].Y, -theta);

@@ -264,7 +264,7 @@ constexpr TControlBox kControls[] = {
     {K::Grid, "DBGridEh3", "TabSheet9", "", 8, 344, 776, 162, 0, 0},
 };
 
-constexpr TNumberField kNumberFields[] = {
+constexpr TInputNumberField kNumberFields[] = {
     // Page 0: grinding defaults and break-apart distance.
     {"Edit2", NumberKind::Decimal, "SpinButton1", 0.2, SpinRule::Floor},
     {"Edit23", NumberKind::Decimal, "SpinButton20", 0.2, SpinRule::Floor},
@@ -292,6 +292,6 @@ constexpr TNumberField kNumberFields[] = {
 }  // namespace
 
 std::span<const TControlBox> InputDataControls() { return kControls; }
-std::span<const TNumberField> InputDataNumberFields() { return kNumberFields; }
+std::span<const TInputNumberField> InputDataNumberFields() { return kNumberFields; }
 
 }  // namespace vetrix

@@ -13,13 +13,13 @@ namespace vetrix {
 std::span<const TControlBox> InputDataControls();
 
 // One number field: its edit, key filter, spin button, step and down rule.
-struct TNumberField {
+struct TInputNumberField {
   const char* edit;
   NumberKind kind;
   const char* spin;
   double step;
   SpinRule down;
 };
-std::span<const TNumberField> InputDataNumberFields();
+std::span<const TInputNumberField> InputDataNumberFields();
 
 }  // namespace vetrix

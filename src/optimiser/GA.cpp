@@ -37,7 +37,8 @@ struct TGA::TLayoutJob {
 struct TGA::TParallel {
   std::vector<std::unique_ptr<TWorker>> Workers;
   std::vector<TLayoutJob> Jobs;      // the layouts of the generation, in population order
-  std::atomic<bool> Stop{false};     // raised by the owning thread: the workers stop their layouts
+  std::atomic<bool> Stop{false};     // raised: the workers stop their layouts
+  std::atomic<bool> StopWanted{false};  // the operator or the time limit stops the run once a solution exists
   std::atomic<int> Steps{0};         // progress steps of the workers since the owner last looked
   std::atomic<int> Next{0};          // the next job to take
   std::atomic<int> Finished{0};      // layouts the workers finished with a solution
@@ -489,9 +490,12 @@ void TGA::RunJobs(int from, bool exhausted, bool limited) {
       if (!R_.StepProgress()) R_.StopAsked = true;
     }
     // Once a solution exists, a stop or the time limit stops the layouts in
-    // progress; before that the first layout is let finish.
-    if (!P.Stop.load() && (R_.StopAsked || now - StartTime > TimeLimit) && (Kept || P.Finished.load() > 0))
-      P.Stop.store(true);
+    // progress; before that the first layout is let finish, and the worker
+    // that finishes it raises the stop at once.
+    if (!P.StopWanted.load() && (R_.StopAsked || now - StartTime > TimeLimit)) {
+      P.StopWanted.store(true);
+      if (Kept || P.Finished.load() > 0) P.Stop.store(true);
+    }
     if (all) break;
   }
   for (int i = 0; i < count; ++i) {
@@ -529,7 +533,10 @@ void TGA::RunJob(TWorker& w, TLayoutJob& job) {
   const TWay& way = ways_[static_cast<std::size_t>(job.Way)];
   int position = 0;
   job.Solution = BuildSolutionOn(W, job.Row, way.Orientations, way.First, way.Tolerance, position);
-  if (job.Solution) P.Finished.fetch_add(1);
+  if (job.Solution) {
+    P.Finished.fetch_add(1);
+    if (P.StopWanted.load()) P.Stop.store(true);
+  }
   P.Steps.fetch_add(1, std::memory_order_relaxed);
   job.EndExhausted = W.StockExhausted;
   job.EndLimited = W.Settings.LimitedStock;

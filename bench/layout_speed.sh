@@ -6,7 +6,7 @@
 #
 #   bench/layout_speed.sh [--baseline-commit COMMIT] [--write-baseline]
 #                         [--jobs N] [--build DIR] [--out DIR]
-#                         [--only NAME[,NAME...]]
+#                         [--only NAME[,NAME...]] [--threads N]
 #
 #   --baseline-commit COMMIT (or --baseline COMMIT)
 #                      also build optimise_bench from COMMIT (exported into a
@@ -24,6 +24,11 @@
 #   --out DIR          where the binaries, dumps, logs and the table are kept
 #                      (default DIR/bench/speed-run under the build folder)
 #   --only NAMES       run only these instances of the list
+#   --threads N        also run the new binary with N worker threads on every
+#                      instance, right after its one-thread run, compare its
+#                      layouts with the baseline too and print its wall seconds
+#                      beside the one-thread run's (the one-thread run is then
+#                      pinned to --threads 1; take --jobs 1 for wall figures)
 #
 # Seconds are user CPU seconds of the process (/usr/bin/time %U), which move
 # less with the load of a shared machine than the wall clock; the wall seconds
@@ -44,6 +49,7 @@ commit=""
 write=0
 jobs=1
 only=""
+threads=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --baseline|--baseline-commit) commit=$2; shift 2 ;;
@@ -52,6 +58,7 @@ while [ $# -gt 0 ]; do
     --build) build=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
+    --threads) threads=$2; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -64,12 +71,13 @@ if [ ! -x /usr/bin/time ]; then
   exit 2
 fi
 case "$jobs" in ''|*[!0-9]*|0) echo "--jobs needs a positive number" >&2; exit 2 ;; esac
+case "$threads" in ''|*[!0-9]*) echo "--threads needs a positive number" >&2; exit 2 ;; esac
 build=$(mkdir -p "$build" && cd "$build" && pwd)
 [ -n "$out" ] || out=$build/bench/speed-run
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-rm -rf "$out/old" "$out/new" "$out/bin"
-mkdir -p "$out/old" "$out/new" "$out/bin"
+rm -rf "$out/old" "$out/new" "$out/par" "$out/bin"
+mkdir -p "$out/old" "$out/new" "$out/par" "$out/bin"
 
 instances=(A2 A8 A13 A14 A15)
 for c in 1 2 3 4 5 6; do
@@ -146,8 +154,16 @@ old_one() {
 }
 new_one() {
   local name=$1
-  run "$new_bin" "$name" "$out/new/$name" --dump "$out/new/$name.dump" --compare "$baseline_dir/$name.dump"
-  echo "  after  $name $(user_of "$out/new/$name") s" >&2
+  if [ "$threads" -gt 0 ]; then
+    run "$new_bin" "$name" "$out/new/$name" --dump "$out/new/$name.dump" --compare "$baseline_dir/$name.dump" --threads 1
+    echo "  after  $name $(user_of "$out/new/$name") s" >&2
+    run "$new_bin" "$name" "$out/par/$name" --dump "$out/par/$name.dump" --compare "$baseline_dir/$name.dump" \
+      --threads "$threads"
+    echo "  after  $name at $threads threads $(wall_of "$out/par/$name") s wall" >&2
+  else
+    run "$new_bin" "$name" "$out/new/$name" --dump "$out/new/$name.dump" --compare "$baseline_dir/$name.dump"
+    echo "  after  $name $(user_of "$out/new/$name") s" >&2
+  fi
 }
 pair() {
   if [ -n "$old_bin" ]; then old_one "$1"; fi
@@ -176,10 +192,13 @@ add() { awk -v a="$1" -v b="${2:-0}" 'BEGIN { print a + b }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1fx", a / b; else printf "-" }'; }
 
 status=0
-tb=0 ta=0 wb=0 wa=0
+tb=0 ta=0 wb=0 wa=0 wp=0
+ph=""
+if [ "$threads" -gt 0 ]; then ph="$threads thr (s)"; fi
 {
   cat "$out/revisions.txt"
-  printf '%-22s %11s %11s %11s %11s %9s %6s %8s\n' instance "before (s)" "after (s)" "b wall (s)" "a wall (s)" identical valid old=base
+  printf '%-22s %11s %11s %11s %11s %9s %6s %8s %12s %9s\n' instance "before (s)" "after (s)" "b wall (s)" "a wall (s)" identical valid old=base \
+    "$ph" "${ph:+identical}"
   for name in "${instances[@]}"; do
     if [ -n "$old_bin" ]; then
       before=$(user_of "$out/old/$name" || true)
@@ -194,14 +213,23 @@ tb=0 ta=0 wb=0 wa=0
     awall=$(wall_of "$out/new/$name" || true)
     same=$(sed -n 's/^identical=//p' "$out/new/$name.log" | tail -1)
     valid=$(sed -n 's/.* valid=\([a-z]*\).*/\1/p' "$out/new/$name.log" | tail -1)
-    printf '%-22s %11s %11s %11s %11s %9s %6s %8s\n' "$name" "${before:--}" "${after:--}" "${bwall:--}" "${awall:--}" \
-      "${same:-no}" "${valid:-no}" "${oldsame:--}"
+    pwall="" psame=""
+    if [ "$threads" -gt 0 ]; then
+      pwall=$(wall_of "$out/par/$name" || true)
+      psame=$(sed -n 's/^identical=//p' "$out/par/$name.log" | tail -1)
+      pvalid=$(sed -n 's/.* valid=\([a-z]*\).*/\1/p' "$out/par/$name.log" | tail -1)
+      [ "$psame" = yes ] && [ "$pvalid" = yes ] || { psame=${psame:-no}; status=1; }
+      wp=$(add "$wp" "$pwall")
+    fi
+    printf '%-22s %11s %11s %11s %11s %9s %6s %8s %12s %9s\n' "$name" "${before:--}" "${after:--}" "${bwall:--}" "${awall:--}" \
+      "${same:-no}" "${valid:-no}" "${oldsame:--}" "${pwall:-${ph:+-}}" "$psame"
     [ "$same" = yes ] && [ "$valid" = yes ] || status=1
     tb=$(add "$tb" "$before"); ta=$(add "$ta" "$after")
     wb=$(add "$wb" "$bwall"); wa=$(add "$wa" "$awall")
   done
-  printf '%-22s %11s %11s %11s %11s\n' total "$tb" "$ta" "$wb" "$wa"
+  printf '%-22s %11s %11s %11s %11s %9s %6s %8s %12s\n' total "$tb" "$ta" "$wb" "$wa" "" "" "" "${ph:+$wp}"
   echo "speed-up $(ratio "$tb" "$ta") in CPU seconds, $(ratio "$wb" "$wa") in wall seconds"
+  if [ "$threads" -gt 0 ]; then echo "$threads threads against one: $(ratio "$wa" "$wp") in wall seconds"; fi
   [ -n "$old_bin" ] || echo "(before: seconds recorded in bench/baseline/seconds.csv)"
 } | tee "$out/table.txt"
 exit $status

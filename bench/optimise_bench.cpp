@@ -5,8 +5,12 @@
 //
 //   optimise_bench --items FILE_items.csv --bins FILE_bins.csv [--level 1..4]
 //                  [--minutes M] [--rotate 0|1] [--trim MM] [--break MM]
-//                  [--dump FILE] [--compare FILE]
+//                  [--dump FILE] [--compare FILE] [--threads N]
 //   optimise_bench --dir DIR [--level N] [...]   every instance of a folder
+//
+// --threads N lays the orders of a generation out on N worker threads (1: on
+// the calling thread; default: VETRIX_THREADS or every core the process may
+// use); the layouts are the same for every N.
 //
 // --dump writes every kept solution in rank order (sheets, strips, blocks with
 // full precision) and the work counters of the search; --compare reads such a
@@ -28,6 +32,7 @@
 
 #include "common/LayoutChecker.h"
 #include "optimiser/Cut_Best.h"
+#include "platform/Cores.h"
 #include "platform/FakeServices.h"
 #include "platform/Limits.h"
 
@@ -43,6 +48,7 @@ struct Options {
   bool rotate = true;
   double trim = 0;
   double breakDistance = 0;
+  int threads = 0;  // 0: the optimiser's default
 };
 
 // The real clock; no windows, progress always goes on.
@@ -106,6 +112,7 @@ struct Outcome {
   int sheets = 0, patterns = 0, lowerBound = 0;
   double utilisation = 0, seconds = 0;
   long long layouts = 0;
+  int threads = 1;  // worker threads the run used
   long long sheetFills = 0, completions = 0, judged = 0;  // work counters of the sheet fill
   bool valid = false;
   int compared = -1;  // --compare: 1 identical, 0 different, -1 not compared
@@ -161,6 +168,7 @@ Outcome RunInstance(const Options& o, const std::string& itemsPath, const std::s
   BenchServices svc;
   R.StockNodePool.Make(100);
   TCut_Best cut(R, &svc);
+  cut.GeneticSearch.Threads = o.threads;
   TpeiceNode* pieces = nullptr;
   double itemArea = 0;
   for (const Item& it : items) {
@@ -198,6 +206,7 @@ Outcome RunInstance(const Options& o, const std::string& itemsPath, const std::s
   cut.Run(pieces, stock, order, settings);
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   out.layouts = R.Counters.Layouts;
+  out.threads = cut.GeneticSearch.ThreadsUsed;
   out.sheetFills = R.Counters.SheetFills;
   out.completions = R.Counters.Completions;
   out.judged = R.Counters.Judged;
@@ -353,6 +362,13 @@ int main(int argc, char** argv) {
     else if (k == "--rotate") o.rotate = std::atoi(v.c_str()) != 0;
     else if (k == "--trim") o.trim = std::atof(v.c_str());
     else if (k == "--break") o.breakDistance = std::atof(v.c_str());
+    else if (k == "--threads") {
+      o.threads = ParseThreadCount(v.c_str());
+      if (o.threads < 1) {
+        std::fprintf(stderr, "--threads needs a whole number from 1 to %d\n", kMaxWorkerThreads);
+        return 2;
+      }
+    }
     else {
       std::fprintf(stderr, "unknown option %s\n", k.c_str());
       return 2;
@@ -405,11 +421,12 @@ int main(int argc, char** argv) {
   }
   if (o.items.empty() || o.bins.empty()) {
     std::fprintf(stderr, "usage: optimise_bench --items FILE --bins FILE [--level N] [--minutes M] [--rotate 0|1] "
-                         "[--trim MM] [--break MM] [--dump FILE] [--compare FILE] | --dir DIR ...\n");
+                         "[--trim MM] [--break MM] [--dump FILE] [--compare FILE] [--threads N] | --dir DIR ...\n");
     return 2;
   }
   const Outcome r = RunInstance(o, o.items, o.bins);
-  std::printf("sheet_fills=%lld completions=%lld judged=%lld\n", r.sheetFills, r.completions, r.judged);
+  std::printf("sheet_fills=%lld completions=%lld judged=%lld threads=%d\n", r.sheetFills, r.completions, r.judged,
+              r.threads);
   Print("", r);
   if (r.compared >= 0) std::printf("identical=%s\n", r.compared ? "yes" : "no");
   if (!r.valid) return 1;

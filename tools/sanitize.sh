@@ -7,6 +7,13 @@
 # A finding stops the script with a non-zero status; fuzz findings are kept in
 # build-sanitize/fuzz/<target>/ (crash-*, timeout-*, oom-*).
 #
+# A third tree (build-tsan) with clang and -fsanitize=thread builds the
+# optimiser's tests and optimise_bench and runs them with several worker
+# threads: the tests, then the benchmark on two instances of the bench data
+# (when ../shared/bench-data or /work/shared/bench-data is there), their
+# layouts compared with bench/baseline/. It runs with the test suite
+# (not with VETRIX_SANITIZE_SUITE=0).
+#
 # VETRIX_SANITIZE_GROUPS limits the test programs built and run to the named
 # groups of tests/ (as "machine optimiser ui"); without Qt groups the Qt side is
 # not built. VETRIX_SANITIZE_SUITE=0 builds and runs the fuzz targets only (the
@@ -53,6 +60,38 @@ if [ "$suite" != 0 ]; then
   start=$SECONDS
   (cd "$tree" && ctest --output-on-failure -j "$jobs")
   echo "sanitize: tests took $((SECONDS - start)) s"
+
+  # ThreadSanitizer: the optimiser lays out on worker threads.
+  tsan_tree="${VETRIX_TSAN_TREE:-$top/build-tsan}"
+  if [ ! -f "$tsan_tree/CMakeCache.txt" ]; then
+    CC=clang CXX=clang++ cmake -S "$top" -B "$tsan_tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+      -DVETRIX_TSAN=ON -DVETRIX_BUILD_QT=OFF -DVETRIX_TEST_GROUPS=optimiser
+  fi
+  start=$SECONDS
+  cmake --build "$tsan_tree" -j "$jobs" --target test_optimiser optimise_bench
+  echo "sanitize: thread tree built in $((SECONDS - start)) s"
+  start=$SECONDS
+  # The tests at the machine's own thread count (the parallel tests set theirs).
+  (cd "$tsan_tree" && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" ctest --output-on-failure -j "$jobs")
+  data="$top/../shared/bench-data"
+  [ -d "$data" ] || data=/work/shared/bench-data
+  if [ -d "$data" ]; then
+    for name in A2 Class_03.2bp_100_1; do
+      case "$name" in
+        A*) files="$data/roadef2018/$name" ;;
+        *) files="$data/berkey1987/$name" ;;
+      esac
+      echo "sanitize: optimise_bench on $name with 4 threads"
+      TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" "$tsan_tree/bench/optimise_bench" \
+        --items "${files}_items.csv" --bins "${files}_bins.csv" --level 4 --minutes 30 --threads 4 \
+        --compare "$top/bench/baseline/$name.dump"
+    done
+  else
+    echo "sanitize: no bench data, optimise_bench not run under ThreadSanitizer"
+  fi
+  echo "sanitize: thread tree ran in $((SECONDS - start)) s"
 fi
 
 # Seeds: the fixtures of each reader and files the program writes

@@ -1,10 +1,57 @@
 #include "optimiser/GA.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
+#include "optimiser/StripMemo.h"
+#include "platform/Cores.h"
 #include "platform/Services.h"
 
 namespace vetrix {
+
+// A worker thread of the parallel search with its own copy of the run state:
+// the tables a layout reads, the piece counts and stock flags it changes, its
+// pools and strip memo.
+struct TGA::TWorker {
+  TRunState R;
+  std::thread Thread;
+};
+
+// One layout of a generation: a population row laid out one way.
+struct TGA::TLayoutJob {
+  int Row = 0;                 // population row
+  int Way = 0;                 // entry of ways_
+  TWorker* By = nullptr;       // the worker that laid it out
+  bool Started = false;        // a worker took it (and it is not merged or dropped yet)
+  bool StartExhausted = false, StartLimited = false;  // the run's stock flags it started from
+  bool EndExhausted = false, EndLimited = false;      // the flags it left behind
+  TSolutionLink* Solution = nullptr;  // its layout, in its worker's pools; null when none
+  TRunCounters Work;           // the work counters it added (its layout not counted)
+};
+
+struct TGA::TParallel {
+  std::vector<std::unique_ptr<TWorker>> Workers;
+  std::vector<TLayoutJob> Jobs;      // the layouts of the generation, in population order
+  std::atomic<bool> Stop{false};     // raised: the workers stop their layouts
+  std::atomic<bool> StopWanted{false};  // the operator or the time limit stops the run once a solution exists
+  std::atomic<int> Steps{0};         // progress steps of the workers since the owner last looked
+  std::atomic<int> Next{0};          // the next job to take
+  std::atomic<int> Finished{0};      // layouts the workers finished with a solution
+  bool DispatchExhausted = false;    // the stock flags the jobs being run start from
+  bool DispatchLimited = false;
+  std::mutex Lock;                   // guards Running
+  std::condition_variable Done;      // a worker took its last job
+  int Running = 0;                   // workers still taking jobs
+};
+
+TGA::TGA(TRunState& run) : R_(run) {}
+
+TGA::~TGA() = default;
 
 double TGA::Now() { return R_.services ? R_.services->RunClock() : SystemNow(); }
 
@@ -53,9 +100,25 @@ void TGA::Run() {
   Window = std::min(R_.RunLast + 1, 10);
   StripBudget = 1000;
   InnerBudget = 1000;
+  ways_.clear();
+  auto addWay = [this](int orientations, int first) {
+    ways_.push_back({orientations, first, 0});
+    if (R_.Settings.ToleranceOn) ways_.push_back({orientations, first, 1});
+  };
+  if (!R_.Settings.StepStockMode) {
+    if (CutDirection > 0) addWay(1, 1);
+    else if (CutDirection < 0) addWay(1, 0);
+  }
+  if (CutDirection == 0 || R_.Settings.StepStockMode) addWay(2, 1);
+  // At the first level only the first order is laid out: nothing to share.
+  ThreadsUsed = Threads > 0 ? Threads : WorkerThreadCount();
+  ThreadsUsed = std::min(ThreadsUsed, PopulationSize * static_cast<int>(ways_.size()));
+  if (R_.Settings.QualityLevel <= 1 || ThreadsUsed < 1) ThreadsUsed = 1;
   if (R_.RunLast >= 0 && !R_.StockTable.empty()) {
     InitPopulation();
+    if (ThreadsUsed > 1) StartWorkers();
     RunLevels();
+    StopWorkers();
   }
   Kept = Solution_SortList(R_, Kept);
   Results = Kept;
@@ -179,6 +242,10 @@ void TGA::Deduplicate() {
 }
 
 void TGA::Evaluate() {
+  if (parallel_) {
+    EvaluateParallel();
+    return;
+  }
   for (int i = 0; i < PopulationSize; ++i) {
     TArrangeNo_Type& c = R_.Population[static_cast<std::size_t>(i)];
     if (c.Alive) {
@@ -243,44 +310,268 @@ void TGA::EvaluateAndKeep() {
 }
 
 TSolutionLink* TGA::BuildSolution() {
-  ResetRunPeiceCounts(R_);
-  if (R_.Settings.LimitedStock || R_.Settings.RemainderStockUsed) ResetStockAvailability(R_);
-  Position = 0;
-  R_.FewPeicesLeft = PieceCount < 50;
-  const auto& genes = R_.Population[static_cast<std::size_t>(Current)].Genes;
-  auto remainingAt = [this, &genes](int p) {
-    return R_.PeiceTable[static_cast<std::size_t>(genes[static_cast<std::size_t>(p)].Piece)].Remaining;
+  return BuildSolutionOn(R_, Current, OrientationCount, FirstOrientation, Tolerance, Position);
+}
+
+TSolutionLink* TGA::BuildSolutionOn(TRunState& R, int row, int orientations, int firstOrientation, int tolerance,
+                                    int& position) const {
+  ResetRunPeiceCounts(R);
+  if (R.Settings.LimitedStock || R.Settings.RemainderStockUsed) ResetStockAvailability(R);
+  position = 0;
+  R.FewPeicesLeft = PieceCount < 50;
+  const auto& genes = R.Population[static_cast<std::size_t>(row)].Genes;
+  auto remainingAt = [&R, &genes](int p) {
+    return R.PeiceTable[static_cast<std::size_t>(genes[static_cast<std::size_t>(p)].Piece)].Remaining;
   };
   TBigpeiceLink* sheets = nullptr;
   int count = 0;
-  while (!(Position > R_.RunLast || remainingAt(Position) < 1)) {
-    TBigpeiceLink* l = Bigpeice_NewFromPool(R_);
+  while (!(position > R.RunLast || remainingAt(position) < 1)) {
+    TBigpeiceLink* l = Bigpeice_NewFromPool(R);
     TBigpeice& S = *l->Sheet;
     S.LastOrderPos = RunLastCopy;
     S.WindowEnd = Window;
-    S.OrientationCount = OrientationCount;
-    S.Turned = FirstOrientation != 0;
-    S.ToleranceOn = Tolerance != 0;
+    S.OrientationCount = orientations;
+    S.Turned = firstOrientation != 0;
+    S.ToleranceOn = tolerance != 0;
     S.Threshold = 0.0001;
     S.StripBudget = StripBudget;
     S.InnerBudget = InnerBudget;
-    Bigpeice_FillSheet(R_, S, Current, Position);
-    if (!S.Used || R_.LayoutStopped) {
-      Bigpeice_Release(R_, l);
-      Bigpeice_ReleaseList(R_, sheets);
+    Bigpeice_FillSheet(R, S, row, position);
+    if (!S.Used || R.LayoutStopped) {
+      Bigpeice_Release(R, l);
+      Bigpeice_ReleaseList(R, sheets);
       return nullptr;
     }
     Bigpeice_Push(sheets, l);
     if (++count > 1000) {
-      Bigpeice_ReleaseList(R_, sheets);
+      Bigpeice_ReleaseList(R, sheets);
       return nullptr;
     }
-    while (Position < R_.RunLast && remainingAt(Position) <= 0) Position += 1;
+    while (position < R.RunLast && remainingAt(position) <= 0) position += 1;
   }
-  TSolutionLink* s = Solution_New(R_);
+  TSolutionLink* s = Solution_New(R);
   s->Solution.Sheets = sheets;
-  Solution_Evaluate(R_, s->Solution);
+  Solution_Evaluate(R, s->Solution);
   return s;
+}
+
+// ---- the parallel search ------------------------------------------------------------
+
+void TGA::StartWorkers() {
+  parallel_ = std::make_unique<TParallel>();
+  TParallel& P = *parallel_;
+  // The strip memos of the workers share the one memo's memory between them.
+  const std::size_t memoBytes = TStripMemo::kMaxBytes / static_cast<std::size_t>(ThreadsUsed);
+  for (int i = 0; i < ThreadsUsed; ++i) {
+    auto w = std::make_unique<TWorker>();
+    TRunState& W = w->R;
+    W.Settings = R_.Settings;
+    W.PeiceTable = R_.PeiceTable;
+    W.StockTable = R_.StockTable;
+    W.RunLast = R_.RunLast;
+    W.StockLast = R_.StockLast;
+    W.RunPieceArea = R_.RunPieceArea;
+    W.MinPeiceSide = R_.MinPeiceSide;
+    W.SingleStockKind = R_.SingleStockKind;
+    W.StopFlag = &P.Stop;
+    W.StepCount = &P.Steps;
+    // The owner raises the stop flag only once a solution exists.
+    W.SolutionKept = true;
+    W.StripMemo = std::make_unique<TStripMemo>();
+    W.StripMemo->SetByteCap(memoBytes);
+    P.Workers.push_back(std::move(w));
+  }
+}
+
+void TGA::StopWorkers() { parallel_.reset(); }
+
+void TGA::EvaluateParallel() {
+  TParallel& P = *parallel_;
+  P.Jobs.clear();
+  for (int i = 0; i < PopulationSize; ++i) {
+    TArrangeNo_Type& c = R_.Population[static_cast<std::size_t>(i)];
+    c.Fitness = 0;
+    if (!c.Alive) continue;
+    for (std::size_t w = 0; w < ways_.size(); ++w) {
+      TLayoutJob job;
+      job.Row = i;
+      job.Way = static_cast<int>(w);
+      P.Jobs.push_back(job);
+    }
+  }
+  // The layouts are offered to the ranked list in the order one thread would
+  // lay them out. A layout can change the run's stock flags (the stock ran
+  // out); the layouts after it started from the flags before, so they are laid
+  // out again from the new ones.
+  bool exhausted = R_.StockExhausted;
+  bool limited = R_.Settings.LimitedStock;
+  const int n = static_cast<int>(P.Jobs.size());
+  int from = 0;
+  while (from < n) {
+    RunJobs(from, exhausted, limited);
+    int k = from;
+    for (; k < n; ++k) {
+      TLayoutJob& job = P.Jobs[static_cast<std::size_t>(k)];
+      if (!job.Started) continue;  // the run stopped before a worker took it
+      if (job.StartExhausted != exhausted || job.StartLimited != limited) {
+        if (P.Stop.load()) {
+          DropJob(job);
+          continue;
+        }
+        break;
+      }
+      R_.Counters.SheetFills += job.Work.SheetFills;
+      R_.Counters.Completions += job.Work.Completions;
+      R_.Counters.Judged += job.Work.Judged;
+      if (job.Solution) {
+        TSolutionLink* s = Adopt(job.By->R, job.Solution);
+        R_.Counters.Layouts += 1;
+        TArrangeNo_Type& c = R_.Population[static_cast<std::size_t>(job.Row)];
+        if (s->Solution.Utilisation > c.Fitness) c.Fitness = s->Solution.Utilisation;
+        KeepBest(s);
+      }
+      R_.SolutionKept = Kept != nullptr;
+      exhausted = job.EndExhausted;
+      limited = job.EndLimited;
+      job.Started = false;
+    }
+    if (k >= n) break;
+    for (int j = k; j < n; ++j) DropJob(P.Jobs[static_cast<std::size_t>(j)]);
+    from = k;
+  }
+  R_.StockExhausted = exhausted;
+  R_.Settings.LimitedStock = limited;
+  if (n > 0) {
+    const TLayoutJob& last = P.Jobs.back();
+    Current = last.Row;
+    OrientationCount = ways_[static_cast<std::size_t>(last.Way)].Orientations;
+    FirstOrientation = ways_[static_cast<std::size_t>(last.Way)].First;
+    Tolerance = ways_[static_cast<std::size_t>(last.Way)].Tolerance;
+  }
+  if (P.Stop.load() || R_.StopAsked || R_.RunTimedOut || Now() - StartTime > TimeLimit) R_.RunTimedOut = true;
+}
+
+void TGA::RunJobs(int from, bool exhausted, bool limited) {
+  TParallel& P = *parallel_;
+  const int n = static_cast<int>(P.Jobs.size());
+  const int count = std::min(static_cast<int>(P.Workers.size()), n - from);
+  if (count <= 0) return;
+  P.DispatchExhausted = exhausted;
+  P.DispatchLimited = limited;
+  P.Next.store(from);
+  P.Running = count;
+  for (int i = 0; i < count; ++i) {
+    TWorker& w = *P.Workers[static_cast<std::size_t>(i)];
+    w.R.Population = R_.Population;
+    w.R.CurrentLevel = R_.CurrentLevel;
+  }
+  for (int i = 0; i < count; ++i) {
+    TWorker& w = *P.Workers[static_cast<std::size_t>(i)];
+    try {
+      w.Thread = std::thread([this, &w] { WorkerLoop(w); });
+    } catch (const std::system_error&) {
+      // No thread to be had: this thread takes the worker's share.
+      WorkerLoop(w);
+    }
+  }
+  // The owning thread keeps the progress display, the operator's stop and the
+  // time limit while the workers lay out.
+  double lastStep = Now();
+  for (;;) {
+    bool all = false;
+    {
+      std::unique_lock<std::mutex> lock(P.Lock);
+      all = P.Done.wait_for(lock, std::chrono::milliseconds(20), [&P] { return P.Running == 0; });
+    }
+    const int steps = P.Steps.exchange(0);
+    const double now = Now();
+    if (steps > 0 || now - lastStep >= TRunState::kFillStepDays) {
+      lastStep = now;
+      if (!R_.StepProgress()) R_.StopAsked = true;
+    }
+    // Once a solution exists, a stop or the time limit stops the layouts in
+    // progress; before that the first layout is let finish, and the worker
+    // that finishes it raises the stop at once.
+    if (!P.StopWanted.load() && (R_.StopAsked || now - StartTime > TimeLimit)) {
+      P.StopWanted.store(true);
+      if (Kept || P.Finished.load() > 0) P.Stop.store(true);
+    }
+    if (all) break;
+  }
+  for (int i = 0; i < count; ++i) {
+    TWorker& w = *P.Workers[static_cast<std::size_t>(i)];
+    if (w.Thread.joinable()) w.Thread.join();
+  }
+}
+
+void TGA::WorkerLoop(TWorker& w) {
+  TParallel& P = *parallel_;
+  const int n = static_cast<int>(P.Jobs.size());
+  while (!P.Stop.load(std::memory_order_relaxed)) {
+    const int k = P.Next.fetch_add(1);
+    if (k >= n) break;
+    RunJob(w, P.Jobs[static_cast<std::size_t>(k)]);
+  }
+  {
+    std::lock_guard<std::mutex> lock(P.Lock);
+    P.Running -= 1;
+  }
+  P.Done.notify_all();
+}
+
+void TGA::RunJob(TWorker& w, TLayoutJob& job) {
+  TParallel& P = *parallel_;
+  TRunState& W = w.R;
+  job.By = &w;
+  job.Started = true;
+  job.StartExhausted = W.StockExhausted = P.DispatchExhausted;
+  job.StartLimited = W.Settings.LimitedStock = P.DispatchLimited;
+  W.LayoutStopped = false;
+  W.StopAsked = false;
+  const TRunCounters before = W.Counters;
+  MarkAllStockAvailable(W);
+  const TWay& way = ways_[static_cast<std::size_t>(job.Way)];
+  int position = 0;
+  job.Solution = BuildSolutionOn(W, job.Row, way.Orientations, way.First, way.Tolerance, position);
+  if (job.Solution) {
+    P.Finished.fetch_add(1);
+    if (P.StopWanted.load()) P.Stop.store(true);
+  }
+  P.Steps.fetch_add(1, std::memory_order_relaxed);
+  job.EndExhausted = W.StockExhausted;
+  job.EndLimited = W.Settings.LimitedStock;
+  job.Work.SheetFills = W.Counters.SheetFills - before.SheetFills;
+  job.Work.Completions = W.Counters.Completions - before.Completions;
+  job.Work.Judged = W.Counters.Judged - before.Judged;
+}
+
+void TGA::DropJob(TLayoutJob& job) {
+  if (job.Solution) Solution_ReleaseOne(job.By->R, job.Solution);
+  job.Started = false;
+}
+
+// Takes a worker's solution over into the run's own pools: the sheets' records
+// change hands without a copy, the worker keeps the run's empty ones.
+TSolutionLink* TGA::Adopt(TRunState& from, TSolutionLink*& s) {
+  TBigpeiceLink* head = nullptr;
+  TBigpeiceLink* last = nullptr;
+  for (TBigpeiceLink* l = s->Solution.Sheets; l;) {
+    TBigpeiceLink* next = l->Next;
+    TBigpeiceLink* o = Bigpeice_NewFromPool(R_);
+    std::swap(o->Sheet, l->Sheet);
+    o->Prev = last;
+    o->Next = nullptr;
+    if (last) last->Next = o; else head = o;
+    last = o;
+    Bigpeice_Release(from, l);
+    l = next;
+  }
+  TSolutionLink* t = Solution_New(R_);
+  Solution_TakeFigures(t->Solution, s->Solution);
+  s->Solution.Sheets = nullptr;
+  t->Solution.Sheets = head;
+  Solution_ReleaseOne(from, s);
+  return t;
 }
 
 TSolutionLink* TGA::FindSameKinds(TSolutionLink* s) {

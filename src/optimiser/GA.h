@@ -4,6 +4,13 @@
 // order crossover and swap mutation improve the population for a number of
 // generations that grows with the quality level. Every candidate solution is
 // offered to a ranked list that keeps the best one or the best ten.
+//
+// The orders of a generation are laid out independently of one another, so a
+// run may lay them out on several worker threads, each on its own copy of the
+// state a layout changes; the solutions are offered to the ranked list in the
+// order of the population after the generation, which keeps the kept
+// solutions and their ranking exactly those of a run on one thread.
+#include <memory>
 #include <vector>
 
 #include "optimiser/Solution.h"
@@ -12,7 +19,8 @@ namespace vetrix {
 
 class TGA {
  public:
-  explicit TGA(TRunState& run) : R_(run) {}
+  explicit TGA(TRunState& run);
+  ~TGA();
   TGA(const TGA&) = delete;
   TGA& operator=(const TGA&) = delete;
 
@@ -37,6 +45,10 @@ class TGA {
   void SwapGenes(int row);
   // Lays out chromosome Current completely; null when it cannot be laid out.
   TSolutionLink* BuildSolution();
+  // The same on the run state R (the run's own or a worker's) for one row and
+  // one way of laying out; position ends where the last sheet started.
+  TSolutionLink* BuildSolutionOn(TRunState& R, int row, int orientations, int firstOrientation, int tolerance,
+                                 int& position) const;
   // Offers a solution to the ranked list, which takes it or gives it back.
   void KeepBest(TSolutionLink* s);
   // The first kept solution whose stock kinds are exactly those of s.
@@ -63,6 +75,8 @@ class TGA {
   int RunLastCopy = 0;             // RunLast at the start of the run
   int StripBudget = 1000;          // backtracking steps of the strip search
   int InnerBudget = 1000;          // arrangements judged inside a strip
+  int Threads = 0;                 // worker threads of the next run: 0 takes WorkerThreadCount(), 1 lays out on the calling thread
+  int ThreadsUsed = 1;             // worker threads of the last run (1: it ran on the calling thread)
 
  private:
   double Now();
@@ -74,7 +88,26 @@ class TGA {
   void CrossPair(int a, int b, int& freeRow);
   bool SameOrder(int a, int b) const;
 
+  // The parallel search: its workers, the layouts of a generation and the
+  // flags the threads share (GA.cpp).
+  struct TWorker;
+  struct TLayoutJob;
+  struct TParallel;
+  struct TWay {  // one way of laying out an order: orientations tried, first orientation, tolerances
+    int Orientations, First, Tolerance;
+  };
+  void StartWorkers();
+  void StopWorkers();
+  void EvaluateParallel();
+  void RunJobs(int from, bool exhausted, bool limited);
+  void WorkerLoop(TWorker& w);
+  void RunJob(TWorker& w, TLayoutJob& job);
+  void DropJob(TLayoutJob& job);
+  TSolutionLink* Adopt(TRunState& from, TSolutionLink*& s);
+
   TRunState& R_;
+  std::vector<TWay> ways_;              // the ways every order is laid out, in the order they are tried
+  std::unique_ptr<TParallel> parallel_;  // null on one thread
   std::vector<char> inChild_;  // scratch of the crossover, sized once per run
 };
 

@@ -12,7 +12,13 @@ namespace vetrix {
 TRunState::TRunState() = default;
 TRunState::~TRunState() = default;
 
-bool TRunState::StepProgress() { return services ? services->ProgressStep() : true; }
+bool TRunState::StepProgress() {
+  if (StopFlag) {
+    StepCount->fetch_add(1, std::memory_order_relaxed);
+    return !StopFlag->load(std::memory_order_relaxed);
+  }
+  return services ? services->ProgressStep() : true;
+}
 
 void TRunState::NoteStepAnswer(bool goOn) {
   if (!goOn) StopAsked = true;
@@ -21,6 +27,11 @@ void TRunState::NoteStepAnswer(bool goOn) {
 
 void TRunState::FillLook() {
   FillWork = 0;
+  if (StopFlag) {
+    // A worker leaves the clock and the operator to the owning thread.
+    NoteStepAnswer(!StopFlag->load(std::memory_order_relaxed));
+    return;
+  }
   const double now = services ? services->RunClock() : SystemNow();
   if (now - LastFillStep < kFillStepDays) return;
   LastFillStep = now;

@@ -4,6 +4,7 @@
 // flags the parts of a run raise for each other, the object pools and the
 // deterministic pseudo-random generator. One instance lives in the application
 // object; tests make their own.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -118,6 +119,14 @@ struct TRunState {
   bool LayoutStopped = false;  // the layout in progress stops; its partial result is dropped
   int FillWork = 0;            // fill work since the clock was last read
   double LastFillStep = 0;     // services clock of the fill's last progress step
+
+  // A worker's state in a search that lays out several piece orders at once:
+  // the thread that owns the run raises StopFlag to stop the layouts in
+  // progress (it does so only once a solution exists), and the worker counts
+  // its progress steps in StepCount instead of reaching the services. Both
+  // null in the owning thread's state.
+  const std::atomic<bool>* StopFlag = nullptr;
+  std::atomic<int>* StepCount = nullptr;
 
   // One step of the start dialog's progress; true when the run may go on.
   bool StepProgress();

@@ -78,6 +78,17 @@ void Solution_Evaluate(TRunState& R, TSolution& S) {
   S.Cost = S.Cost / 1000000.0;
 }
 
+void Solution_TakeFigures(TSolution& to, const TSolution& from) {
+  to.PieceArea = from.PieceArea;
+  to.SheetArea = from.SheetArea;
+  to.Cost = from.Cost;
+  to.PatternCount = from.PatternCount;
+  to.SheetTotal = from.SheetTotal;
+  // Solution_Evaluate sets the last sheet's ratio only when there is a sheet.
+  if (from.Sheets) to.LastSheetRatio = from.LastSheetRatio;
+  to.Utilisation = from.Utilisation;
+}
+
 void Solution_BuildKindList(TRunState& R, TSolution& S) {
   FreeStockNodes(R.StockNodePool, S.StockKinds);
   for (const TBigpeiceLink* l = S.Sheets; l; l = l->Next) {

@@ -50,6 +50,9 @@ int Solution_Count(const TSolutionLink* head);
 // keep the operator's price, which is all that the result pages show.
 double RunPrice(double price);
 void Solution_Evaluate(TRunState& R, TSolution& S);
+// The figures Solution_Evaluate sets, copied from a solution evaluated
+// elsewhere (its sheets stay where they are).
+void Solution_TakeFigures(TSolution& to, const TSolution& from);
 void Solution_BuildKindList(TRunState& R, TSolution& S);
 int Solution_Compare(TRunState& R, TSolutionLink* a, TSolutionLink* b);
 TSolutionLink* Solution_InsertSorted(TRunState& R, TSolutionLink* head, TSolutionLink* link);

@@ -159,7 +159,7 @@ void TStripMemo::Grow() {
 
 void TStripMemo::Store(const TStripOutcome& outcome) {
   const std::size_t size = key_.size() * sizeof(std::int64_t) + outcome.Rects.size() * sizeof(TWorkRect) + sizeof(Entry);
-  if (bytes_ + size > kMaxBytes) Clear();
+  if (bytes_ + size > maxBytes_) Clear();
   if ((entries_.size() + 1) * 2 > table_.size()) Grow();
   Entry e;
   e.Hash = foundHash_;

@@ -41,6 +41,10 @@ class TStripMemo {
  public:
   // Forgets every entry (the piece order or the run changed).
   void Clear();
+  // The size beyond which the memo forgets everything (kMaxBytes unless set):
+  // the memos of a parallel search share kMaxBytes between them.
+  void SetByteCap(std::size_t bytes) { maxBytes_ = bytes; }
+  std::size_t ByteCap() const { return maxBytes_; }
   // The key being built: append every value the fill reads, then Find or Store.
   std::vector<std::int64_t>& Key() { return key_; }
   // The stored outcome of the current key, or null.
@@ -91,6 +95,9 @@ class TStripMemo {
   };
   std::unordered_map<PositionsKey, std::vector<int>, PositionsHash> positions_;
 
+  std::size_t maxBytes_ = kMaxBytes;
+
+ public:
   static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;  // cleared beyond this
 };
 

@@ -292,6 +292,7 @@ TEST(Run, LayoutsPerQualityLevelThroughTheProgressHook) {
     Driver d(kQuick, {{1200, 1000}});
     d.settings.QualityLevel = c.level;
     d.settings.CutDirection = 1;
+    d.cut.GeneticSearch.Threads = 1;  // the steps of one thread, sheet by sheet
     d.Run();
     EXPECT_EQ(d.R.Counters.Layouts, c.layouts) << c.level;
     // One step per sheet laid out and one per candidate solution.
@@ -341,6 +342,7 @@ TEST(Run, TimeLimitOnTheServicesClock) {
   Driver d(kQuick, {{1200, 1000}});
   d.settings.QualityLevel = 4;
   d.settings.CutDirection = 1;
+  d.cut.GeneticSearch.Threads = 1;  // the clock looks of one thread
   d.svc.clockStepPerCall = 1.0 / 1440;  // every look at the clock is one minute later
   d.order.TimeLimit = 3.5 / 1440;
   d.Run();
@@ -353,6 +355,7 @@ TEST(Run, TimeLimitOnTheServicesClock) {
   // The operator stopping the run from the progress dialog ends it the same way.
   Driver e(kQuick, {{1200, 1000}});
   e.settings.QualityLevel = 4;
+  e.cut.GeneticSearch.Threads = 1;
   e.svc.stopAfterSteps = 1;
   e.Run();
   EXPECT_TRUE(e.R.RunTimedOut);
@@ -381,6 +384,7 @@ TEST(Run, LayoutInProgressStopsOnceTheLimitHasPassedAndASolutionIsKept) {
     d->settings.CutDirection = 1;
     d->settings.ToleranceOn = true;
     d->svc.clockStepPerCall = 1.0 / 1440;  // every look at the clock is one minute later
+    d->cut.GeneticSearch.Threads = 1;      // the progress steps and clock looks of one thread
     return d;
   };
   auto full = makeDriver();
@@ -427,6 +431,140 @@ TEST(Run, LayoutInProgressStopsOnceTheLimitHasPassedAndASolutionIsKept) {
   EXPECT_EQ(early->R.Counters.Layouts, 1);
   ASSERT_NE(early->cut.Results, nullptr);
   early->ExpectSoundResults();
+}
+
+// ---- several threads ------------------------------------------------------------
+
+// Everything a run leaves for the result side and the caller: every kept
+// solution in rank order with its figures, every sheet's kind, count,
+// orientation and blocks, the work counters and the stock flags.
+std::vector<double> WholeRun(Driver& d) {
+  std::vector<double> f;
+  for (const TSolutionLink* s = d.cut.Results; s; s = s->Next) {
+    const TSolution& sol = s->Solution;
+    f.insert(f.end(), {-1.0, sol.Utilisation, sol.PieceArea, sol.SheetArea, sol.Cost, sol.LastSheetRatio,
+                       static_cast<double>(sol.PatternCount), static_cast<double>(sol.SheetTotal)});
+    for (const TBigpeiceLink* l = sol.Sheets; l; l = l->Next) {
+      const TBigpeice& S = *l->Sheet;
+      f.insert(f.end(), {-2.0, static_cast<double>(S.Used), static_cast<double>(S.StockKind),
+                         static_cast<double>(S.IdenticalSheets), S.UsedArea, static_cast<double>(S.BestTurned)});
+      for (const TBP_Line& line : S.BestStrips)
+        for (const TFill_Rectangle& r : line.Rects)
+          if (r.Used)
+            f.insert(f.end(), {static_cast<double>(r.Peice.RunIndex), static_cast<double>(r.Peice.Mark),
+                               static_cast<double>(r.Peice.Across), static_cast<double>(r.Peice.Along),
+                               r.Peice.BlockLength, r.Peice.BlockWidth});
+    }
+  }
+  const TRunCounters& c = d.R.Counters;
+  f.insert(f.end(), {-3.0, static_cast<double>(c.Layouts), static_cast<double>(c.SheetFills),
+                     static_cast<double>(c.Completions), static_cast<double>(c.Judged),
+                     static_cast<double>(d.R.StockExhausted), static_cast<double>(d.R.Settings.LimitedStock)});
+  return f;
+}
+
+TEST(ParallelRun, SameSolutionsRankingAndLayoutsAtEveryThreadCount) {
+  struct Case {
+    const char* name;
+    std::vector<Piece> pieces;
+    std::vector<Stock> stocks;
+    std::function<void(Driver&)> set;
+    bool stockRunsOut = false;
+  };
+  const Case cases[] = {
+      {"ten kept, three kinds", kQuick,
+       {{1200, 1000, 100, 100, "F"}, {1500, 1000, 100, 120, "G"}, {1000, 800, 100, 80, "H"}},
+       [](Driver& d) {
+         d.settings.QualityLevel = 3;
+         d.order.FullOptimisation = true;
+       }},
+      {"tolerances, one cut direction", kQuick, {{1200, 1000, 100, 90, "F"}, {1500, 1000, 100, 100, "G"}},
+       [](Driver& d) {
+         d.settings.QualityLevel = 3;
+         d.settings.ToleranceOn = true;
+         d.settings.CutDirection = -1;
+         d.order.FullOptimisation = true;
+       }},
+      // The first layout uses up the limited stock: the layouts after it in the
+      // generation run from the flags it left.
+      {"limited stock running out", kMixed, {{1500, 1000, 1, 100, "A"}, {1200, 900, 1, 90, "B"}},
+       [](Driver& d) {
+         d.settings.QualityLevel = 3;
+         d.settings.LimitedStock = true;
+       },
+       true},
+      {"one kept, cost ranking", kQuick, {{1200, 1000, 100, 90, "F"}, {1500, 1000, 100, 150, "G"}},
+       [](Driver& d) {
+         d.settings.QualityLevel = 3;
+         d.settings.CostMode = true;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Driver one(c.pieces, c.stocks);
+    c.set(one);
+    one.cut.GeneticSearch.Threads = 1;
+    one.Run();
+    ASSERT_NE(one.cut.Results, nullptr);
+    EXPECT_EQ(one.cut.GeneticSearch.ThreadsUsed, 1);
+    EXPECT_EQ(one.R.StockExhausted, c.stockRunsOut);
+    if (one.order.FullOptimisation) {
+      EXPECT_GT(Solution_Count(one.cut.Results), 1);
+    }
+    const auto expected = WholeRun(one);
+    for (const int threads : {2, 3, 8}) {
+      SCOPED_TRACE(threads);
+      Driver many(c.pieces, c.stocks);
+      c.set(many);
+      many.cut.GeneticSearch.Threads = threads;
+      many.Run();
+      EXPECT_EQ(many.cut.GeneticSearch.ThreadsUsed, threads);
+      EXPECT_EQ(WholeRun(many), expected);
+      // The kept solutions live in the run's own pools, as on one thread.
+      EXPECT_EQ(many.R.SheetPool.Top(), many.SheetsHeld());
+      EXPECT_EQ(many.R.SolutionPool.Top(), Solution_Count(many.cut.Results));
+      EXPECT_EQ(many.R.StockNodePool.Top(), many.StockNodesHeld());
+      EXPECT_EQ(many.svc.LastMessage(), one.svc.LastMessage());
+      many.ExpectSoundResults();
+    }
+  }
+}
+
+TEST(ParallelRun, StopAndTimeLimitKeepTheFinishedLayouts) {
+  auto makeDriver = [] {
+    auto d = std::make_unique<Driver>(ManySizes(40), std::vector<Stock>{{1000, 1000}});
+    d->settings.QualityLevel = 4;
+    d->cut.GeneticSearch.Threads = 4;
+    return d;
+  };
+  auto full = makeDriver();
+  full->Run();
+  const auto fullFills = full->R.Counters.SheetFills;
+  ASSERT_GT(full->R.Counters.Layouts, 8);
+  EXPECT_FALSE(full->R.RunTimedOut);
+
+  // The operator stops at the first progress step the owning thread makes: the
+  // first layout to finish is kept, the layouts in progress then stop.
+  auto stopped = makeDriver();
+  stopped->svc.stopAfterSteps = 1;
+  stopped->Run();
+  // The time limit passes at once (every look at the clock is a minute later).
+  auto timed = makeDriver();
+  timed->svc.clockStepPerCall = 1.0 / 1440;
+  timed->order.TimeLimit = 0.5 / 1440;
+  timed->Run();
+  for (Driver* d : {stopped.get(), timed.get()}) {
+    EXPECT_TRUE(d->R.RunTimedOut);
+    ASSERT_NE(d->cut.Results, nullptr);
+    EXPECT_GE(d->R.Counters.Layouts, 1);
+    EXPECT_LT(d->R.Counters.Layouts, full->R.Counters.Layouts);
+    EXPECT_LT(d->R.Counters.SheetFills, fullFills);
+    EXPECT_EQ(d->R.SheetPool.Top(), d->SheetsHeld());
+    EXPECT_EQ(d->R.SolutionPool.Top(), Solution_Count(d->cut.Results));
+    d->ExpectSoundResults();
+  }
+  // The progress display moved while the workers laid out.
+  EXPECT_GT(full->svc.progressSteps, 0);
 }
 
 TEST(Run, FullOptimisationKeepsDistinctStockKindSets) {

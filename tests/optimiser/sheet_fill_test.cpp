@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "optimiser/Big_Peice.h"
 #include "optimiser/RunFixture.h"
+#include "optimiser/StripMemo.h"
 
 namespace vetrix {
 namespace {
@@ -565,6 +568,46 @@ TEST(SheetFill, MixedOrdersPassTheIndependentCheck) {
     }
     Bigpeice_ReleaseList(R, kept);
   }
+}
+
+// The strip memos of a parallel search share the memory of one: a memo that
+// forgets sooner must answer as a search would, so the sheets stay the same.
+TEST(StripRemainder, AMemoThatForgetsAtEveryEntryLeavesTheSameSheets) {
+  auto sheetsWithCap = [](std::size_t cap) {
+    unsigned seed = 777;
+    auto next = [&seed](int lo, int hi) {
+      seed = seed * 1103515245u + 12345u;
+      return lo + static_cast<int>((seed >> 16) % static_cast<unsigned>(hi - lo + 1));
+    };
+    std::vector<PieceDef> pieces;
+    for (int k = 0; k < 30; ++k)
+      pieces.push_back({static_cast<double>(next(10, 90) * 10), static_cast<double>(next(10, 70) * 5), next(1, 6)});
+    TRunState R;
+    R.StripMemo = std::make_unique<TStripMemo>();
+    if (cap > 0) R.StripMemo->SetByteCap(cap);
+    Prepare(R, pieces, {{2440, 1830, 100, 10}});
+    std::vector<double> f;
+    TBigpeiceLink* kept = nullptr;
+    for (int guard = 0; guard < 100; ++guard) {
+      TBigpeiceLink* l = FillOne(R);
+      if (!l->Sheet->Used) {
+        Bigpeice_Release(R, l);
+        break;
+      }
+      const TBigpeice& S = *l->Sheet;
+      f.insert(f.end(), {-1.0, static_cast<double>(S.IdenticalSheets), S.UsedArea, static_cast<double>(S.BestTurned)});
+      for (const auto& b : check::FromRecord(S).blocks)
+        f.insert(f.end(), {static_cast<double>(b.piece), b.x1, b.y1, b.x2, b.y2, static_cast<double>(b.count)});
+      Bigpeice_Push(kept, l);
+    }
+    f.insert(f.end(), {static_cast<double>(R.Counters.Completions), static_cast<double>(R.Counters.Judged)});
+    Bigpeice_ReleaseList(R, kept);
+    return f;
+  };
+  const auto whole = sheetsWithCap(0);
+  ASSERT_GT(whole.size(), 10u);
+  EXPECT_EQ(sheetsWithCap(1), whole);
+  EXPECT_EQ(sheetsWithCap(TStripMemo::kMaxBytes / 8), whole);
 }
 
 }  // namespace

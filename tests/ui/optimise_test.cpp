@@ -20,6 +20,7 @@
 #include "RunSteps.h"
 #include "UiFixture.h"
 #include "app/Application.h"
+#include "optimiser/Cut_Best.h"
 #include "ui/Confirm.h"
 #include "orderdata/Use_Module.h"
 #include "platform/qt/FormLayout.h"
@@ -155,8 +156,13 @@ TEST(Optimise, ClosingTheStartDialogDuringARunAsksAndStopsIt) {
     const char* name;
     bool escape;  // Esc instead of the close button
     bool answer;  // the operator's answer to the question
+    int threads;  // worker threads of the run
   };
-  const Case cases[] = {{"close button, yes", false, true}, {"Esc, yes", true, true}, {"close button, no", false, false}};
+  const Case cases[] = {{"close button, yes", false, true, 1},
+                        {"Esc, yes", true, true, 1},
+                        {"close button, no", false, false, 1},
+                        {"close button, yes, 4 threads", false, true, 4},
+                        {"close button, no, 4 threads", false, false, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::UiFixture f;
@@ -174,6 +180,8 @@ TEST(Optimise, ClosingTheStartDialogDuringARunAsksAndStopsIt) {
     ASSERT_NE(confirm, nullptr) << f.fake.LastMessage();
     f.fake.Clear();
     f.fake.questionAnswers = {c.answer};
+    ASSERT_NE(App().CutBest, nullptr);
+    App().CutBest->GeneticSearch.Threads = c.threads;
     // The operator's close arrives while the run holds the window thread.
     if (c.escape)
       QCoreApplication::postEvent(confirm, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
@@ -185,10 +193,17 @@ TEST(Optimise, ClosingTheStartDialogDuringARunAsksAndStopsIt) {
     const auto layouts = App().Run.Counters.Layouts - layoutsBefore;
     EXPECT_EQ(test::Questions(f.fake), test::kStopQuestion);
     // A yes stops the run after its first layout; a no lets the search go on.
-    if (c.answer)
+    // On several threads the layouts that finished with the first one are
+    // kept too, all of the first generation (eight orders) at most.
+    if (c.answer && c.threads == 1) {
       EXPECT_EQ(layouts, 1);
-    else
+    } else if (c.answer) {
+      EXPECT_GE(layouts, 1);
+      EXPECT_LE(layouts, 8);
+    } else {
       EXPECT_GT(layouts, 16);
+    }
+    EXPECT_EQ(App().CutBest->GeneticSearch.ThreadsUsed, c.threads);
     ASSERT_NE(App().GraphControl, nullptr);
     EXPECT_GE(App().GraphControl->SolutionCount, 1);
     EXPECT_EQ(App().GraphControl->PieceCount, 12);

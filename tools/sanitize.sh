@@ -133,7 +133,10 @@ for name in "${fuzz_targets[@]}"; do
   fi
   for seeds in $(seeds_for "$name"); do
     [ -d "$seeds" ] || continue
-    find "$seeds" -maxdepth 1 -type f ! -name '*.py' -size -65537c -exec cp -n {} "$work/corpus/" \;
+    # The *_long fixtures hold thousands of rows for the row-count tests; one
+    # pass over them takes minutes under the sanitizers, so they seed nothing.
+    find "$seeds" -maxdepth 1 -type f ! -name '*.py' ! -name '*_long.*' -size -65537c \
+      -exec cp -n {} "$work/corpus/" \;
   done
   echo "sanitize: fuzzing $name for $seconds s"
   (cd "$work" && "$bin" "${fuzz_options[@]}" -max_total_time="$seconds" -print_final_stats=1 \

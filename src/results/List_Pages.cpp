@@ -53,9 +53,9 @@ void PaintSizeList(TPage_Graph& page, const TpeiceNode* first, const TpeiceNode*
     double bw = 30, bh = 50;
     MmToScreenPixels(bw, bh);
     if (GbkLength(p->Custmer) > 10)
-      w.CellBox(p->Custmer, 18, y + 2, bw, bh);
+      w.CellBox(p->Custmer, 18, y + 2, bw, bh, y + 2 - bottom);
     else
-      w.CellBox(p->Custmer, 19, y, bw, bh);
+      w.CellBox(p->Custmer, 19, y, bw, bh, y - bottom);
     w.CellText(p->Code, 51, y);
     w.CellText(Hundredths(p->LayoutLength), 70, y);
     w.CellText(Hundredths(p->LayoutWidth), 90, y);
@@ -110,7 +110,8 @@ void PaintSheetUsage(TPage_Graph& page, const TBigpeiceLink*& current, TReportCo
     MmToScreenPixels(bw, bh);
     // A type that takes two lines of its box starts higher.
     const bool twoLines = GbkLength(g.StockType) > 6 || w.TextWidthMm(g.StockType) > 15;
-    w.CellBox(g.StockType, 19, twoLines ? y + 3 : y, bw, bh);
+    const double typeY = twoLines ? y + 3 : y;
+    w.CellBox(g.StockType, 19, typeY, bw, bh, typeY - (271 - 11 * k));
     w.CellText(Hundredths(g.SheetLength), 38, y);
     w.CellText(Hundredths(g.SheetWidth), 60, y);
     w.CellText(std::to_string(g.IdenticalSheets), 79, y);

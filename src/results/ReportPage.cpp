@@ -41,6 +41,8 @@ double Px(double mm) {
   return mm;
 }
 double Mm(double px) { return px * 25.4 / PagePixelsPerInch; }
+// The smallest size a table cell's text is drawn at to stay in its row.
+constexpr double kSmallestCellPoints = 6;
 // Where the flow put a text asked for at `x` mm: `x` itself when it stayed.
 double Placed(double px, double x) { return px == Px(x) ? x : Mm(px); }
 
@@ -107,14 +109,26 @@ void TReportWriter::CellText(const std::string& text, double x, double y) {
 }
 
 void TReportWriter::CellBox(const std::string& text, double x, double y, double boxWidth,
-                            double boxHeight) {
+                            double boxHeight, double roomMm) {
   if (cells_.empty()) StartCells(1, 0);
   const double w = TextAdvanceEstimate(text, font_.Size);
   const double across = std::min(w, boxWidth);
   const auto lines = static_cast<std::size_t>(boxWidth > 0 ? std::ceil(w / boxWidth) : 1);
   for (std::size_t k = 0; k < cells_.size() && k < std::max<std::size_t>(lines, 1); ++k)
     cells_[k].Place(Px(x), across);
-  TextBox(text, x, y, boxWidth, boxHeight);
+  // A long type or customer wrapped onto more lines than the row holds would
+  // run over the next row: it is drawn smaller, line by line, within the row.
+  const TBoxFit fit = FitInBox(text, font_.Size, kSmallestCellPoints, boxWidth, Px(roomMm));
+  if (fit.Lines.empty()) {
+    TextBox(text, x, y, boxWidth, boxHeight);
+    return;
+  }
+  const TPageFont given = font_;
+  font_.Size = fit.Points;
+  const double step = Mm(kFittedLineEms * PointsToPagePixels(fit.Points));
+  for (std::size_t k = 0; k < fit.Lines.size(); ++k)
+    TextBox(fit.Lines[k], x, y - static_cast<double>(k) * step, boxWidth, boxHeight);
+  font_ = given;
 }
 
 std::string Hundredths(double v) { return FloatToText(RoundTo(v, 2)); }

@@ -46,8 +46,10 @@ class TReportWriter {
   void StartCells(int lines, double lineStep, double rightMm = 205);
   void CellText(const std::string& text, double x, double y);
   // A text wrapped in its own box (drawing units) as a cell: it takes the
-  // box's width on as many lines as it needs.
-  void CellBox(const std::string& text, double x, double y, double boxWidth, double boxHeight);
+  // box's width on as many lines as it needs. Its lines stay within `roomMm`
+  // below y (the row's foot): when they need more, the text is drawn smaller.
+  void CellBox(const std::string& text, double x, double y, double boxWidth, double boxHeight,
+               double roomMm);
   // The row's end so far, mm (the right end of its last text).
   double RowEnd() const;
   // Height of a line of the current font, mm.

@@ -75,7 +75,7 @@ TBigPeiceRecordNode* TableRows(TReportWriter& w, const TSummaryFigures& f, TBigP
       const double raise = GbkLength(entry->Type) > 4 ? 3 : 0;
       double bw = 15, bh = 30;
       MmToScreenPixels(bw, bh);
-      w.CellBox(entry->Type, 19, y + raise, bw, bh);
+      w.CellBox(entry->Type, 19, y + raise, bw, bh, raise + rowHeight - 3);
     } else {
       w.CellText(entry->Type, 19, y);
     }

@@ -82,4 +82,68 @@ std::vector<std::string> WrapCharacters(std::string_view text, double points, do
   return WrapParts(parts, points, width);
 }
 
+std::vector<std::string> WrapWords(std::string_view text, double points, double width) {
+  // The pieces between break opportunities: an ideograph (or any character
+  // beyond ASCII) alone, a run of ASCII with the spaces after it.
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b >= 0x80) {
+      std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+      if (i + len > text.size()) len = text.size() - i;
+      words.emplace_back(text.substr(i, len));
+      i += len;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < text.size() && static_cast<unsigned char>(text[j]) < 0x80 && text[j] != ' ') ++j;
+    while (j < text.size() && text[j] == ' ') ++j;
+    words.emplace_back(text.substr(i, j - i));
+    i = j;
+  }
+  // A word wider than a line is broken between its characters.
+  std::vector<std::string> parts;
+  for (const std::string& w : words) {
+    if (w.size() > 1 && TextAdvanceEstimate(w, points) > width) {
+      for (std::string& piece : WrapCharacters(w, points, width)) parts.push_back(std::move(piece));
+    } else {
+      parts.push_back(w);
+    }
+  }
+  std::vector<std::string> lines = WrapParts(parts, points, width);
+  for (std::string& l : lines)
+    while (l.size() > 1 && l.back() == ' ') l.pop_back();
+  return lines;
+}
+
+namespace {
+// Height a text of `lines` lines takes below its top, in ems: the page's own
+// line spacing (up to 1.45 em in the faces that print the pages) between
+// lines, and the last line's ink down to 1.3 em below its top.
+constexpr double kPageLineEms = 1.45;
+constexpr double kLastLineEms = 1.3;
+}  // namespace
+
+TBoxFit FitInBox(std::string_view text, double points, double floorPoints, double width, double height) {
+  auto tall = [](std::size_t lines, double step, double em) {
+    return (static_cast<double>(lines) - 1) * step * em + kLastLineEms * em;
+  };
+  TBoxFit fit;
+  fit.Points = points;
+  const std::size_t asGiven = WrapWords(text, points, width).size();
+  if (tall(asGiven, kPageLineEms, PointsToPagePixels(points)) <= height) return fit;
+  for (double p = std::floor(points * 2) / 2; p >= floorPoints - 1e-9; p -= 0.5) {
+    std::vector<std::string> lines = WrapWords(text, p, width);
+    if (tall(lines.size(), kFittedLineEms, PointsToPagePixels(p)) <= height) {
+      fit.Points = p;
+      fit.Lines = std::move(lines);
+      return fit;
+    }
+  }
+  fit.Points = floorPoints;
+  fit.Lines = WrapWords(text, floorPoints, width);
+  fit.Fits = false;
+  return fit;
+}
+
 }  // namespace vetrix

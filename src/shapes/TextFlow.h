@@ -67,5 +67,25 @@ class TTextFlow {
 std::vector<std::string> WrapParts(const std::vector<std::string>& parts, double points, double width);
 // A text broken between its characters into lines that each fit `width`.
 std::vector<std::string> WrapCharacters(std::string_view text, double points, double width);
+// A text broken where the page's word wrap breaks it (between ideographs and
+// after spaces; a run of Latin letters and digits stays whole unless it is
+// wider than a line) into lines that each fit `width`.
+std::vector<std::string> WrapWords(std::string_view text, double points, double width);
+
+// Line step of a text drawn line by line at a chosen size, in ems.
+inline constexpr double kFittedLineEms = 1.15;
+
+// A text that has to stay inside a box (a table cell, a drawn block) of
+// `width` x `height` page pixels, its top at the box's top.
+struct TBoxFit {
+  double Points = 0;               // the size to draw it at
+  std::vector<std::string> Lines;  // drawn line by line kFittedLineEms apart; empty: as given
+  bool Fits = true;                // false: not even at the floor size
+};
+// How a text of `points` fits the box: as given (the page's own wrapping)
+// when its lines fit there; else at the largest size down to `floorPoints`
+// (in half points) at which its lines, wrapped to the width and stepped
+// kFittedLineEms apart, fit; else at `floorPoints` with Fits false.
+TBoxFit FitInBox(std::string_view text, double points, double floorPoints, double width, double height);
 
 }  // namespace vetrix

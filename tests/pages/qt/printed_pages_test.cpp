@@ -103,10 +103,6 @@ const NotYetMended kCutLayoutTexts{
     "cut drawings: texts on the drawn layouts (block numbers, customers and sizes in small "
     "blocks, side lengths, offcut sizes, trim marks) and piece lists that reach down into them",
     "cut", [](const std::string& f) { return ListTexts(f) < 2; }};
-const NotYetMended kTallTableCells{
-    "summary, size list, sheet usage: a stock type or customer wrapped in its column into more "
-    "lines than the table row holds",
-    "lists", [](const std::string& f) { return f.find("(of '") != std::string::npos; }};
 
 void ExpectOnlyKnown(const std::vector<std::string>& faults, std::vector<const NotYetMended*> known) {
   std::vector<std::string> unknown;
@@ -245,7 +241,7 @@ TEST(PrintedPages, SummaryAndListsInEveryLanguageAtEveryScreenSize) {
       auto f = CheckSet(set, settings, std::string("lists_") + s.name + "_" + kLanguages[lang]);
       faults.insert(faults.end(), f.begin(), f.end());
     }
-  ExpectOnlyKnown(faults, {&kTallTableCells});
+  ExpectOnlyKnown(faults, {});
 }
 
 // Cut drawings at every number of layouts a page, with grinding allowances in

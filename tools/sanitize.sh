@@ -52,8 +52,10 @@ fuzz_targets=()
 for f in "$top"/tests/fuzz/fuzz_*.cpp; do fuzz_targets+=("$(basename "$f" .cpp)"); done
 cmake --build "$tree" -j "$jobs" --target "${fuzz_targets[@]}"
 echo "sanitize: core and fuzz targets built in $((SECONDS - start)) s"
-# Leak reports stay on, with nothing suppressed.
+# Leak reports stay on; tools/lsan.supp names the one leak of the C library
+# that a test brings out.
 export ASAN_OPTIONS="abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$top/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 if [ "$suite" != 0 ]; then
   cmake --build "$tree" -j "$jobs"

@@ -12,11 +12,12 @@
 # threads: the tests, then the benchmark on two instances of the bench data
 # (when ../shared/bench-data or /work/shared/bench-data is there), their
 # layouts compared with bench/baseline/. It runs with the test suite
-# (not with VETRIX_SANITIZE_SUITE=0).
+# (not with VETRIX_SANITIZE_SUITE=0); VETRIX_SANITIZE_THREADS=0 leaves it out.
 #
 # VETRIX_SANITIZE_GROUPS limits the test programs built and run to the named
-# groups of tests/ (as "machine optimiser ui"); without Qt groups the Qt side is
-# not built. VETRIX_SANITIZE_SUITE=0 builds and runs the fuzz targets only (the
+# groups of tests/ (as "machine optimiser ui") and single test files by their
+# path under tests/ (as "ui/grid_entry_test.cpp"); without Qt groups or files
+# the Qt side is not built. A tree built before takes the new choice. VETRIX_SANITIZE_SUITE=0 builds and runs the fuzz targets only (the
 # replays and the fuzzing), not the test suite under the sanitizers, nor the Qt
 # side. VETRIX_JOBS sets the build and test jobs (default: every core).
 set -euo pipefail
@@ -30,29 +31,31 @@ seconds="${VETRIX_FUZZ_SECONDS:-60}"
 jobs="${VETRIX_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 groups="${VETRIX_SANITIZE_GROUPS:-}"
 suite="${VETRIX_SANITIZE_SUITE:-1}"
+threads="${VETRIX_SANITIZE_THREADS:-1}"
 export CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=true
 build_qt=ON
 if [ -n "$groups" ] && ! tr ' ' '\n' <<<"$groups" | grep -Eq '(^|_|/)qt($|_|/)|^shapedialogs|^ui'; then
   build_qt=OFF
 fi
 [ "$suite" = 0 ] && build_qt=OFF
-if [ ! -f "$tree/CMakeCache.txt" ]; then
-  # -O1 with line tables only: the sanitizers' usual build, far quicker to
-  # compile than -O2 -g, and its reports still name files and lines.
-  CC=clang CXX=clang++ cmake -S "$top" -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-    -DVETRIX_SANITIZE=ON -DVETRIX_FUZZ=ON -DVETRIX_BUILD_BENCH=OFF \
-    -DVETRIX_BUILD_QT="$build_qt" -DVETRIX_TEST_GROUPS="${groups// /;}"
-fi
+# -O1 with line tables only: the sanitizers' usual build, far quicker to
+# compile than -O2 -g, and its reports still name files and lines. The choice of
+# tests and of the Qt side is set again on a tree that exists.
+CC=clang CXX=clang++ cmake -S "$top" -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+  -DVETRIX_SANITIZE=ON -DVETRIX_FUZZ=ON -DVETRIX_BUILD_BENCH=OFF \
+  -DVETRIX_BUILD_QT="$build_qt" -DVETRIX_TEST_GROUPS="${groups// /;}" >/dev/null
 start=$SECONDS
 # The fuzz targets and the core first, so that a broken reader shows early.
 fuzz_targets=()
 for f in "$top"/tests/fuzz/fuzz_*.cpp; do fuzz_targets+=("$(basename "$f" .cpp)"); done
 cmake --build "$tree" -j "$jobs" --target "${fuzz_targets[@]}"
 echo "sanitize: core and fuzz targets built in $((SECONDS - start)) s"
-# Leak reports stay on, with nothing suppressed.
+# Leak reports stay on; tools/lsan.supp names the one leak of the C library
+# that a test brings out.
 export ASAN_OPTIONS="abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$top/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 if [ "$suite" != 0 ]; then
   cmake --build "$tree" -j "$jobs"
@@ -60,7 +63,8 @@ if [ "$suite" != 0 ]; then
   start=$SECONDS
   (cd "$tree" && ctest --output-on-failure -j "$jobs")
   echo "sanitize: tests took $((SECONDS - start)) s"
-
+fi
+if [ "$suite" != 0 ] && [ "$threads" != 0 ]; then
   # ThreadSanitizer: the optimiser lays out on worker threads.
   tsan_tree="${VETRIX_TSAN_TREE:-$top/build-tsan}"
   if [ ! -f "$tsan_tree/CMakeCache.txt" ]; then

@@ -1,5 +1,7 @@
 #include "orderdata/Tables.h"
 
+#include "platform/ValueRules.h"
+
 namespace vetrix {
 
 namespace {
@@ -18,6 +20,17 @@ std::vector<TFieldDef> WithOrderTexts(std::vector<TFieldDef> fields) {
   for (TFieldDef& f : fields)
     if (f.Type == FT::Text && f.Name != "G_File" && f.Name != "FullName" && f.Name != "DxfPath")
       f.HoldsOrderText = true;
+  return fields;
+}
+
+// The sizes of the order's own tables are held to 0.01 mm: the work sheet and
+// the run keep them so, and a value any door brings in is held as it will be
+// saved and opened again.
+std::vector<TFieldDef> WithOrderSizes(std::vector<TFieldDef> fields) {
+  for (TFieldDef& f : fields)
+    if (const TValueRule* r = FieldValueRule(f.Name);
+        r && (r->Kind == TValueKind::Size || r->Kind == TValueKind::SignedSize))
+      f.Decimals = 2;
   return fields;
 }
 
@@ -75,7 +88,7 @@ const TTableDef& StayMaterialDef() {
 
 const TTableDef& MetalDef() {
   static const TTableDef def = [] {
-    TTableDef d{"Metal", StoreFields({"Area", "Money"})};
+    TTableDef d{"Metal", WithOrderSizes(StoreFields({"Area", "Money"}))};
     d.Fields.push_back(F("M_Stay", FT::Boolean));
     return d;
   }();
@@ -97,7 +110,7 @@ const TTableDef& UsePeiceDef() {
                         F("Ymove", FT::Float), T50("Hob"), F("FullName", FT::Text),
                         T50("ShapeCode"), T50("ErpCode"), T50("OrderCode"), T50("DxfPath")})
       d.Fields.push_back(f);
-    d.Fields = WithOrderTexts(std::move(d.Fields));
+    d.Fields = WithOrderSizes(WithOrderTexts(std::move(d.Fields)));
     return d;
   }();
   return def;

@@ -138,13 +138,17 @@ bool Normalize(const TFieldDef& f, const TFieldValue& in, TFieldValue& out) {
     }
     case TFieldType::Float:
     case TFieldType::DateTime: {
+      double d = 0;
       if (auto* s = std::get_if<std::string>(&in)) {
-        double d = 0;
         if (!TryTextToFloat(*s, d)) return false;
-        out = d;
-        return true;
+      } else {
+        d = NumberOf(in);
       }
-      out = NumberOf(in);
+      if (f.Decimals >= 0 && std::isfinite(d)) {
+        d = RoundTo(d, f.Decimals);
+        if (d == 0) d = 0;  // no negative zero
+      }
+      out = d;
       return true;
     }
     case TFieldType::Text: {

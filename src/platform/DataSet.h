@@ -32,6 +32,9 @@ struct TFieldDef {
   // A text of an order: every value set or read from the database is held as
   // OrderText() (platform/ValueRules.h) states.
   bool HoldsOrderText = false;
+  // A number held to this many decimals, rounded as it is set or read; -1 as
+  // given. The sizes of an order are held as its work sheet keeps them.
+  int Decimals = -1;
 };
 
 // The fixed description of a table; the only source of identifiers in SQL.

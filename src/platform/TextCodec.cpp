@@ -121,9 +121,52 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+// Decoded here, not by iconv: iconv takes the five- and six-byte forms of old
+// UTF-8 (F8 to FD) as characters and passes them on, so its output could still
+// be no UTF-8. Each maximal part of a sequence that cannot be completed
+// becomes one U+FFFD, as Unicode recommends (and as Python's "replace" does).
 std::string ValidUtf8(std::string_view text) {
   if (IsValidUtf8(text)) return std::string(text);
-  return Convert("UTF-8", "UTF-8", text, "\xEF\xBF\xBD");
+  std::string out;
+  out.reserve(text.size() + 16);
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // The length a lead byte starts and the range its second byte must lie in
+    // (no overlong form, no surrogate, nothing past U+10FFFF).
+    size_t need = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      need = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      need = 3;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      need = 4;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    }
+    size_t k = 1;
+    while (need > 0 && k < need && i + k < n) {
+      const auto cc = static_cast<unsigned char>(text[i + k]);
+      if (k == 1 ? (cc < low || cc > high) : (cc & 0xC0) != 0x80) break;
+      ++k;
+    }
+    if (need > 0 && k == need) {
+      out.append(text.substr(i, need));
+    } else {
+      out += "\xEF\xBF\xBD";
+    }
+    i += k;
+  }
+  return out;
 }
 
 std::string Utf8ToGbk(std::string_view utf8, bool* replaced) {

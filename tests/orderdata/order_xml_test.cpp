@@ -193,7 +193,8 @@ TEST(OrderXml, ARoundTripGivesTheSameWorkSheet) {
     std::string blank = g.find("Shape=") == 0 ? "Shape= ShapeID=0" : "OrderCode= ShapeCode= DxfPath=";
     expected.replace(expected.find(g), g.size(), blank);
   }
-  expected.replace(expected.find("1500.256"), 8, "1500.26");
+  // The table holds sizes to 0.01 mm, as the work sheet and the file keep them.
+  EXPECT_NE(expected.find("Length=1500.26 "), std::string::npos) << expected;
   EXPECT_EQ(t.Pieces(), expected);
   // Written again, the file is the same but for the shape.
   const auto second = tmp / "second.xml";

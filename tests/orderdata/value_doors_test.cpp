@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "app/Application.h"
 #include "common/FileBytes.h"
@@ -256,6 +257,45 @@ TEST(ValueDoors, EveryDoorTakesAValueTheSameWayOrNamesTheRowItRefuses) {
         EXPECT_NE(error.find("第 2 条记录"), std::string::npos) << error;
       }
     }
+  }
+}
+
+// A size finer than 0.01 mm is held as the work sheet keeps it (and the run
+// lays it out), whichever door brings it: what the table shows is what saves
+// and opens again. Before, the table kept 243.169974993 and the reopened work
+// sheet 243.17.
+TEST(ValueDoors, ASizeFinerThanAHundredthIsHeldAsTheWorkSheetKeepsIt) {
+  test::TempFolder tmp;
+  const std::string held = "1200x800.13x2 243.17x500x3 ";
+  const fs::path book = tmp / "fine.xlsx";
+  const fs::path script = tmp / "fine.py";
+  WriteBytes(script, "import openpyxl\nwb = openpyxl.Workbook(); ws = wb.active\n"
+                     "ws.append([1200.004, 800.126, 2]); ws.append([243.169974993, 500, 3])\n"
+                     "wb.save('" + book.string() + "')\n");
+  ASSERT_EQ(std::system(("/usr/bin/python3 '" + script.string() + "'").c_str()), 0);
+  const fs::path xml = tmp / "fine.xml";
+  WriteBytes(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Brimlight><Order>X</Order>"
+                  "<Peice>Peice_1<Peice_Length>1200.004</Peice_Length><Peice_Width>800.126</Peice_Width>"
+                  "<Quantity>2</Quantity></Peice><Peice>Peice_2<Peice_Length>243.169974993</Peice_Length>"
+                  "<Peice_Width>500</Peice_Width><Quantity>3</Quantity></Peice></Brimlight>");
+  const std::pair<const char*, std::function<void(Sheet&)>> doors[] = {
+      {"clipboard paste",
+       [](Sheet& s) {
+         s.services.clipboard = "1200.004\t800.126\t2\r\n243.169974993\t500\t3\r\n";
+         s.o.PastePieces();
+       }},
+      {"piece workbook", [&book](Sheet& s) { s.o.ReadPiecesExcel(book.string()); }},
+      {"own order file", [&xml](Sheet& s) { s.o.ReadXml(xml.string()); }},
+  };
+  int n = 0;
+  for (const auto& [name, bringIn] : doors) {
+    SCOPED_TRACE(name);
+    const fs::path folder = tmp / std::to_string(n++);
+    Sheet s(folder);
+    ASSERT_TRUE(s.ok);
+    bringIn(s);
+    EXPECT_EQ(SizeRows(s.m.ADOUsePeiceTable), held) << s.Messages();
+    ExpectSavesAndReopens(s, folder);
   }
 }
 

@@ -74,6 +74,31 @@ TEST(TextCodec, ABadSequenceIsReplacedAndNothingAfterItIsLost) {
   EXPECT_EQ(ValidUtf8("客😀"), "客😀");
 }
 
+// Every maximal part of a broken sequence becomes one U+FFFD, as Unicode
+// recommends; the expected texts are those of Python's bytes.decode("utf-8",
+// "replace"). The old five- and six-byte forms (F8 to FD) are no UTF-8 either:
+// a customer pasted with one was written into a workbook the program's own
+// reader then refused.
+TEST(TextCodec, ValidUtf8ReplacesEveryBrokenPartAsUnicodeRecommends) {
+  const std::string R = "\xEF\xBF\xBD";
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\xff\r\nb", "a" + R + "\r\nb"},
+      {"\xe5\x8d\x8e\xe4\xf8\x9c\x97\x97\xa8\xe7\xaa\x97", "华" + R + R + R + R + R + R + "窗"},
+      {"\xfc\x84\x80\x80\x80\x80z", R + R + R + R + R + R + "z"},
+      {"\xc0\xaf/", R + R + "/"},                 // an overlong '/'
+      {"\xe0\x80\xafx", R + R + R + "x"},
+      {"\xed\xa0\x80z", R + R + R + "z"},         // a surrogate
+      {"\xf4\x90\x80\x80!", R + R + R + R + "!"},  // past U+10FFFF
+      {"\xf0\x9f\x98\n5", R + "\n5"},           // a character cut short
+      {"x\xe5\xae\r\n", "x" + R + "\r\n"},
+      {"\x80\xbf客", R + R + "客"},
+  };
+  for (const auto& [in, out] : cases) {
+    EXPECT_EQ(ValidUtf8(in), out) << in;
+    EXPECT_TRUE(IsValidUtf8(ValidUtf8(in))) << in;
+  }
+}
+
 // The one UTF-8 encoder writes every character as iconv does (an outside
 // judge: UTF-32 to UTF-8), and a value that is no character as U+FFFD.
 TEST(TextCodec, AppendUtf8EncodesEveryCharacterAsIconvDoes) {

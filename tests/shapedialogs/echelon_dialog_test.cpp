@@ -45,7 +45,7 @@ TEST_F(EchelonDialogTest, DefaultsDesignTheGlassAndARowReachesTheOrder) {
   ASSERT_EQ(app.SpecialShapes.size(), 1u);
   EXPECT_EQ(app.SpecialShapes[0]->Lines.size(), 12u);
   EXPECT_NEAR(app.SpecialShapes[0]->OutlineLength, 2520.99, 0.01);
-  EXPECT_EQ(ShapeRows(), "梯形:2560.988x840x1/1 ");
+  EXPECT_EQ(ShapeRows(), "梯形:2560.99x840x1/1 ");  // the order holds sizes to 0.01 mm
 }
 
 TEST_F(EchelonDialogTest, WaysEnableTheirFieldsAndGuideEnter) {

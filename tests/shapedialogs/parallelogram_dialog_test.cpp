@@ -50,7 +50,7 @@ TEST_F(ParallelogramDialogTest, DefaultsDesignTheGlassAndAGroundRowReachesTheOrd
   EXPECT_EQ(o.Lines.size(), 12u);
   EXPECT_NEAR(o.OutlineLength, 3254.04, 0.01);
   EXPECT_NEAR(o.OutlineWidth, 810, 0.01);
-  EXPECT_EQ(ShapeRows(), "平行四边形:3294.039x850x1/1 ");
+  EXPECT_EQ(ShapeRows(), "平行四边形:3294.04x850x1/1 ");  // the order holds sizes to 0.01 mm
 }
 
 TEST_F(ParallelogramDialogTest, WaysEnableTheirFieldsAndGuideEnter) {

@@ -39,7 +39,7 @@ TEST_F(PolygonDialogTest, DefaultPentagonDesignsItsGlassAndReachesTheOrder) {
   EXPECT_EQ(Text(d, "Label24"), "3.59");
   SavePicture(d, "CadSameSide.png");
   Click(d, "Button1");
-  EXPECT_EQ(ShapeRows(), "五边形:1942.113x1849.017x1/1 ");
+  EXPECT_EQ(ShapeRows(), "五边形:1942.11x1849.02x1/1 ");  // the order holds sizes to 0.01 mm
   ASSERT_EQ(app.SpecialShapes.size(), 1u);
   EXPECT_EQ(app.SpecialShapes[0]->Lines.size(), 5u);
 }

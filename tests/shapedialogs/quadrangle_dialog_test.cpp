@@ -39,7 +39,7 @@ TEST_F(QuadrangleDialogTest, DefaultsDesignTheGlassAndReachTheOrder) {
   SavePicture(d, "CadQuadrangle.png");
   Type(d, "Edit24", "3");
   Click(d, "Button1");
-  EXPECT_EQ(ShapeRows(), "普通四边形:1058.728x1239.854x3/1 ");
+  EXPECT_EQ(ShapeRows(), "普通四边形:1058.73x1239.85x3/1 ");  // the order holds sizes to 0.01 mm
   ASSERT_EQ(app.SpecialShapes.size(), 1u);
   EXPECT_EQ(app.SpecialShapes[0]->Lines.size(), 4u);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "platform/NumberText.h"
 #include "shapes/Geometry.h"
@@ -29,6 +31,22 @@ int LastUsedStrip(const TBigpeice& g) {
 struct TBox {
   double x1, y1, x2, y2;  // lower left, upper right
 };
+
+// What a text of the drawing is, in the order its place is settled: a text
+// keeps its position unless a text settled before it stands there.
+enum class TRole {
+  Fixed,     // header and piece list: where the layout puts them
+  Side,      // side lengths and trim marks: moved clear, never left out
+  Number,    // block numbers, the link to the piece list: never left out
+  Size,      // block sizes: within their block, left out where it has no room
+  Offcut,    // offcut sizes: near their offcut, left out where there is no room
+  Customer,  // customers and order numbers: within their block or left out
+};
+
+// The smallest size a text of a drawn layout is shrunk to.
+constexpr double kSmallestLayoutPoints = 6;
+// How far a text without a block of its own may move to stand clear, mm.
+constexpr double kFarthestSlideMm = 20;
 
 class TSheetPainter {
  public:
@@ -68,13 +86,38 @@ class TSheetPainter {
   }
 
   // Page millimetres to a text item; `box` > 0 gives a square text box of that
-  // many drawing units instead of the page's text box.
+  // many drawing units instead of the page's text box. Its place is settled
+  // once the layout is drawn (PlaceTexts), within `within` (page mm) if given.
   void AddText(const std::string& text, const TPageFont& font, double x, double y,
-               double angle = 0, double box = 0) {
+               double angle = 0, double box = 0, TRole role = TRole::Fixed,
+               const TBox* within = nullptr) {
     MmToScreenPixels(x, y);
     page_.AddText(text, font, x, y, angle, box > 0 ? box : c_.Page.PageTextBoxX,
                   box > 0 ? box : c_.Page.PageTextBoxY);
+    TLaidText t{page_.Texts.size() - 1, role, false, {}};
+    if (within) {
+      double x1 = within->x1, y1 = within->y1, x2 = within->x2, y2 = within->y2;
+      MmToScreenPixels(x1, y1);
+      MmToScreenPixels(x2, y2);
+      // The block's edge lines belong to it.
+      constexpr double edge = 1.5;
+      t.Within = true;
+      t.Box = {x1 - edge, y1 - edge, x2 + edge, y2 + edge};
+    }
+    laid_.push_back(t);
   }
+  struct TLaidText {
+    std::size_t Index;  // in the page's texts
+    TRole Role;
+    bool Within;        // kept within Box (drawing units)
+    TInkBox Box;
+  };
+  struct TSpot {
+    double X, Y, Points;
+  };
+  std::optional<TSpot> FindSpot(const TText_Cad& t, bool within, const TInkBox& box,
+                                const std::vector<TInkBox>& placed) const;
+  void PlaceTexts();
   void AddLineMm(double x1, double y1, double x2, double y2, const TPagePen& pen) {
     TLine_Cad l;
     MmToScreenPixels(x1, y1);
@@ -128,11 +171,14 @@ class TSheetPainter {
   bool mirrorX_ = false, mirrorY_ = false;
   double numberCeiling_ = 1e9;  // highest top of a piece number in the block drawn (mm)
   double numberReach_ = -1e9;   // right end of the block's customer and order number (mm)
+  std::size_t firstText_ = 0;   // the page's texts before this layout's
+  std::vector<TLaidText> laid_;
 };
 
 void TSheetPainter::Draw() {
   g_.DrawValues[0] = x0_;
   g_.DrawValues[1] = y0_;
+  firstText_ = page_.Texts.size();
   const TPageFont header = Font(twelve_ ? 11 : 15);
   const double hx = x0_ - 3;
   const double hy = y0_ + SheetHeaderRise(o_.LayoutsPerPage);
@@ -152,6 +198,18 @@ void TSheetPainter::Draw() {
     AddText(head, header, hx, hy);
   }
   DrawPieceList(hx, listY);
+  // A list above the layout ends above the side length over the sheet: a
+  // drawing that would reach the list is drawn smaller (down to half its
+  // size) within its slot.
+  if (o_.LayoutsPerPage >= 4 && W_ > 0) {
+    double lowest = 1e18;
+    for (std::size_t i = firstText_; i < page_.Texts.size(); ++i) {
+      const TText_Cad& t = page_.Texts[i];
+      lowest = std::min(lowest, PageTextInk(t.Text, t.Font.Size, t.X, t.Y, t.Angle > 1e-4).Bottom);
+    }
+    const double room = lowest * 25.4 / PagePixelsPerInch - 0.5 - 7 - y0_;
+    if (W_ * s_ > room) s_ = std::max(room / W_, s_ / 2);
+  }
 
   TRectangle_Cad outline;
   MmToScreenPixels(outline.Corner1.X = x0_, outline.Corner1.Y = y0_);
@@ -165,12 +223,108 @@ void TSheetPainter::Draw() {
 
   TPageFont side = header;
   side.Color = c_.Page.ScreenColours ? PageRed : PageBlack;
-  AddText(FloatToText(L_), side, x0_ + L_ * s_ / 2 - 5, y0_ + W_ * s_ + 7);
-  AddText(FloatToText(W_), side, x0_ + L_ * s_, y0_ + W_ * s_ / 2 - 5, kVertical);
+  AddText(FloatToText(L_), side, x0_ + L_ * s_ / 2 - 5, y0_ + W_ * s_ + 7, 0, 0, TRole::Side);
+  AddText(FloatToText(W_), side, x0_ + L_ * s_, y0_ + W_ * s_ / 2 - 5, kVertical, 0, TRole::Side);
 
   DrawSheetPieces();
   DrawTrimMarks();
   DrawStripLines();
+  PlaceTexts();
+}
+
+std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, bool within,
+                                                            const TInkBox& box,
+                                                            const std::vector<TInkBox>& placed) const {
+  const bool turned = t.Angle > 1e-4;
+  double far = kFarthestSlideMm, unused = 0;
+  MmToScreenPixels(far, unused);
+  // Only the texts within the search's reach can stand in the way.
+  TInkBox reach = box;
+  if (!within) {
+    const TInkBox at = PageTextInk(t.Text, t.Font.Size, t.X, t.Y, turned);
+    const double margin = far + 4 * PointsToPagePixels(t.Font.Size);
+    reach = {at.Left - margin, at.Bottom - margin, at.Right + margin, at.Top + margin};
+  }
+  std::vector<const TInkBox*> near;
+  for (const TInkBox& p : placed)
+    if (InksMeet(reach, p)) near.push_back(&p);
+  for (double points = t.Font.Size; points >= kSmallestLayoutPoints - 1e-9; points -= 1) {
+    const double step = 0.55 * PointsToPagePixels(points);  // half a line
+    // Lines across the text's direction: its own, then one further down (to
+    // the right when turned), one up, and so on; within a block as far as
+    // the block reaches, elsewhere three lines either way.
+    const double extent = turned ? box.Right - box.Left : box.Top - box.Bottom;
+    const int lines = within ? static_cast<int>(std::ceil(extent / step)) + 1 : 6;
+    for (int n = 0; n <= 2 * lines; ++n) {
+      const int k = n == 0 ? 0 : n % 2 ? (n + 1) / 2 : -(n / 2);
+      double x = turned ? t.X + k * step : t.X;
+      double y = turned ? t.Y : t.Y - k * step;
+      TInkBox ink = PageTextInk(t.Text, points, x, y, turned);
+      if (turned ? ink.Left < box.Left || ink.Right > box.Right
+                 : ink.Bottom < box.Bottom || ink.Top > box.Top) {
+        continue;
+      }
+      // Along the text: pulled back into its block where it would pass its end.
+      if (within) {
+        if (turned && ink.Top > box.Top) y -= std::min(ink.Top - box.Top, ink.Bottom - box.Bottom);
+        if (!turned && ink.Right > box.Right) x -= std::min(ink.Right - box.Right, ink.Left - box.Left);
+      }
+      const double start = turned ? y : x;
+      for (int guard = 0; guard < 400; ++guard) {
+        ink = PageTextInk(t.Text, points, x, y, turned);
+        if ((turned ? ink.Top > box.Top : ink.Right > box.Right) ||
+            (turned ? ink.Bottom < box.Bottom : ink.Left < box.Left))
+          break;
+        if (!within && (turned ? y : x) - start > far) break;
+        const TInkBox* hit = nullptr;
+        for (const TInkBox* p : near)
+          if (InksMeet(ink, *p)) {
+            hit = p;
+            break;
+          }
+        if (!hit) return TSpot{x, y, points};
+        // On past the text in the way by what it needs.
+        if (turned) y += hit->Top - ink.Bottom + 0.25;
+        else x += hit->Right + kTextGap + 0.25 - ink.Left;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+void TSheetPainter::PlaceTexts() {
+  std::vector<TInkBox> placed;
+  auto inkOf = [](const TText_Cad& t) {
+    return PageTextInk(t.Text, t.Font.Size, t.X, t.Y, t.Angle > 1e-4);
+  };
+  for (std::size_t i = 0; i < firstText_; ++i) placed.push_back(inkOf(page_.Texts[i]));
+  double pw = c_.Page.PageWidth, ph = c_.Page.PageHeight;
+  MmToScreenPixels(pw, ph);
+  const TInkBox pageBox{0, 0, pw, ph};
+  std::vector<TLaidText> order = laid_;
+  std::stable_sort(order.begin(), order.end(),
+                   [](const TLaidText& a, const TLaidText& b) { return a.Role < b.Role; });
+  std::vector<std::size_t> leftOut;
+  for (const TLaidText& l : order) {
+    TText_Cad& t = page_.Texts[l.Index];
+    if (l.Role != TRole::Fixed) {
+      std::optional<TSpot> spot = FindSpot(t, l.Within, l.Within ? l.Box : pageBox, placed);
+      const bool kept = l.Role == TRole::Side || l.Role == TRole::Number;
+      // A number that finds no room in its block stands clear beside it.
+      if (!spot && kept && l.Within) spot = FindSpot(t, false, pageBox, placed);
+      if (spot) {
+        t.X = spot->X;
+        t.Y = spot->Y;
+        t.Font.Size = spot->Points;
+      } else if (!kept) {
+        leftOut.push_back(l.Index);
+        continue;
+      }
+    }
+    placed.push_back(inkOf(t));
+  }
+  std::sort(leftOut.rbegin(), leftOut.rend());
+  for (std::size_t i : leftOut) page_.Texts.erase(page_.Texts.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void TSheetPainter::DrawPieceList(double x, double y) {
@@ -261,9 +415,11 @@ void TSheetPainter::DrawPlacedPiece(TFill_Rectangle& r) {
     const double l = o_.OrderSizesShown ? p.PlaceNetLength : p.PlaceLength;
     const double w = o_.OrderSizesShown ? p.PlaceNetWidth : p.PlaceWidth;
     AddText(SideText(l, across, p.PlaceLength, o_.ShowSizeTotals), f, b.x1 + (twelve_ ? 3 : 5),
-            b.y1 + (twelve_ ? 3 : 4));
+            b.y1 + (twelve_ ? 3 : 4), 0, 0, TRole::Size, &b);
+    // The width runs up along the block's left edge, 3 mm out of it.
+    const TBox leftEdge = {b.x1 - 3.5, b.y1, b.x2, b.y2};
     AddText(SideText(w, along, p.PlaceWidth, o_.ShowSizeTotals), f, b.x1 - 3,
-            b.y1 + (twelve_ ? 3 : 4), kVertical, 100);
+            b.y1 + (twelve_ ? 3 : 4), kVertical, 100, TRole::Size, &leftEdge);
   }
   // The block's customer and order number stand at its top left; the piece
   // numbers keep below them where they would reach them.
@@ -286,13 +442,13 @@ void TSheetPainter::DrawPlacedPiece(TFill_Rectangle& r) {
       }
       double y = b.y1 + (b.y2 - b.y1) / 2 + 2;
       if (x < numberReach_ + 0.3) y = std::min(y, numberCeiling_);
-      AddText(t, f, x, y);
+      AddText(t, f, x, y, 0, 0, TRole::Number, &b);
     }
     DrawShape(p, p.PlaceX1, p.PlaceY1, p.PlaceX2, p.PlaceY2);
   }
   if (!p.Customers) {
-    if (o_.ShowCustomer) AddText(p.Custmer, f, b.x1 + 5, b.y2 - 5);
-    if (o_.PrintOrderNo) AddText(p.OrderCode, f, b.x1 + 5, b.y2 - 10);
+    if (o_.ShowCustomer) AddText(p.Custmer, f, b.x1 + 5, b.y2 - 5, 0, 0, TRole::Customer, &b);
+    if (o_.PrintOrderNo) AddText(p.OrderCode, f, b.x1 + 5, b.y2 - 10, 0, 0, TRole::Customer, &b);
   }
 }
 
@@ -357,9 +513,11 @@ void TSheetPainter::DrawPieceBlock(TFill_Rectangle& r) {
           const double top = o_.PrintOrderNo ? orderY : customerY;
           ny = std::min(ny, top - line);
         }
-        AddText(t, f, x, ny);
-        if (o_.ShowCustomer) AddText(entry->Custmer, f, cell.x1 + 5, customerY);
-        if (o_.PrintOrderNo) AddText(entry->OrderCode, f, cell.x1 + 5, orderY);
+        AddText(t, f, x, ny, 0, 0, TRole::Number, &cell);
+        if (o_.ShowCustomer)
+          AddText(entry->Custmer, f, cell.x1 + 5, customerY, 0, 0, TRole::Customer, &cell);
+        if (o_.PrintOrderNo)
+          AddText(entry->OrderCode, f, cell.x1 + 5, orderY, 0, 0, TRole::Customer, &cell);
         --entry->PerSheet;
       } else {
         std::string t = std::to_string(p.No);
@@ -369,7 +527,7 @@ void TSheetPainter::DrawPieceBlock(TFill_Rectangle& r) {
           x -= 3;
         }
         if (x < numberReach_ + 0.3) ny = std::min(ny, numberCeiling_);
-        AddText(t, f, x, ny);
+        AddText(t, f, x, ny, 0, 0, TRole::Number, &cell);
       }
     }
   }
@@ -415,8 +573,8 @@ void TSheetPainter::OffcutLabel(int region, double lx1, double ly1, double width
     }
   }
   const TPageFont f = Font(twelve_ ? 8 : 12);
-  AddText(FloatToText(h), f, b.x1 + hx, b.y1 + hy);
-  AddText(FloatToText(v), f, b.x1 + vx, b.y1 + vy, kVertical);
+  AddText(FloatToText(h), f, b.x1 + hx, b.y1 + hy, 0, 0, TRole::Offcut);
+  AddText(FloatToText(v), f, b.x1 + vx, b.y1 + vy, kVertical, 0, TRole::Offcut);
 }
 
 void TSheetPainter::DrawOffcutSizes(const TBP_Line& strip, const TFill_Rectangle& r,
@@ -435,11 +593,11 @@ void TSheetPainter::DrawTrimMarks() {
   const double tx = g_.Tx1, ty = g_.Ty1;
   if (tx > 0) {
     SheetLine(tx, 0, tx, W_, pen);
-    AddText(">" + FloatToText(tx) + "<", f, Px(tx) - 5, y0_ + W_ * s_ + 5);
+    AddText(">" + FloatToText(tx) + "<", f, Px(tx) - 5, y0_ + W_ * s_ + 5, 0, 0, TRole::Side);
   }
   if (ty > 0) {
     SheetLine(0, ty, L_, ty, pen);
-    AddText(">" + FloatToText(ty) + "<", f, x0_ + L_ * s_, Py(ty) - 5, kVertical);
+    AddText(">" + FloatToText(ty) + "<", f, x0_ + L_ * s_, Py(ty) - 5, kVertical, 0, TRole::Side);
   }
 }
 

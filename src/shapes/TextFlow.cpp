@@ -1,5 +1,6 @@
 #include "shapes/TextFlow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -144,6 +145,28 @@ TBoxFit FitInBox(std::string_view text, double points, double floorPoints, doubl
   fit.Lines = WrapWords(text, floorPoints, width);
   fit.Fits = false;
   return fit;
+}
+
+TInkBox PageTextInk(std::string_view text, double points, double x, double y, bool turned) {
+  const double em = PointsToPagePixels(points);
+  const double advance = TextAdvanceEstimate(text, points);
+  const double near = 0.05 * em, far = 1.15 * em;
+  if (!turned) return {x, y - far, x + advance, y - near};
+  // Set along a vertical edge the text leans a little (0.7 degrees) off the
+  // vertical, its far end to the left.
+  const double lean = 0.0125;
+  return {x + near - lean * advance, y - lean * far, x + far, y + advance};
+}
+
+bool InksMeet(const TInkBox& a, const TInkBox& b) {
+  const double across = std::min(a.Right, b.Right) - std::max(a.Left, b.Left);
+  const double down = std::min(a.Top, b.Top) - std::max(a.Bottom, b.Bottom);
+  return down > 0 && across > -kTextGap;
+}
+
+bool InkWithin(const TInkBox& inner, const TInkBox& outer) {
+  return inner.Left >= outer.Left && inner.Right <= outer.Right && inner.Bottom >= outer.Bottom &&
+         inner.Top <= outer.Top;
 }
 
 }  // namespace vetrix

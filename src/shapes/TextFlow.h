@@ -88,4 +88,18 @@ struct TBoxFit {
 // kFittedLineEms apart, fit; else at `floorPoints` with Fits false.
 TBoxFit FitInBox(std::string_view text, double points, double floorPoints, double width, double height);
 
+// The ink of a one-line page text in drawing units (page pixels, Y up from
+// the page foot), a little more than the faces that print the pages cover:
+// the text's advance by its ideographs' band, which runs from just under its
+// corner to 1.15 em below it. A `turned` text (set along a vertical edge)
+// reads upward from its anchor with its band to the right of it.
+struct TInkBox {
+  double Left = 0, Bottom = 0, Right = 0, Top = 0;
+};
+TInkBox PageTextInk(std::string_view text, double points, double x, double y, bool turned);
+// True when two inks overlap or stand less than kTextGap apart side by side.
+bool InksMeet(const TInkBox& a, const TInkBox& b);
+// True when `inner` lies within `outer`.
+bool InkWithin(const TInkBox& inner, const TInkBox& outer);
+
 }  // namespace vetrix

@@ -6,6 +6,7 @@
 #include "common/PageDump.h"
 #include "results/ResultFixture.h"
 #include "results/Sheet_Drawing.h"
+#include "shapes/TextFlow.h"
 
 namespace vetrix {
 namespace {
@@ -199,6 +200,60 @@ TEST(SheetDrawingBlocks, CustomerEntriesNumberTheCellsAndComeBack) {
     EXPECT_EQ(first->Next->PerSheet, 2);
     EXPECT_EQ(first->Total, firstCount * g.IdenticalSheets);
   }
+}
+
+// A customer that has no room in its block even at the smallest size is left
+// out of the drawing (the piece list carries it); the block's number stays.
+TEST(SheetDrawingBlocks, ACustomerWithNoRoomInItsBlockIsLeftOutItsNumberStays) {
+  SmallResult r = MakeResult();
+  TBigpeice& g = *r.sheet->Sheet;
+  const std::string longName = "华东玻璃工程有限公司第二分公司";
+  std::vector<int> numbers;
+  for (TBP_Line& s : g.BestStrips)
+    for (TFill_Rectangle& rect : s.Rects) {
+      if (!rect.Used) break;
+      FreeCustomerNodes(rect.Peice.Customers);
+      rect.Peice.Custmer = longName;
+      numbers.push_back(rect.Peice.No);
+    }
+  ASSERT_FALSE(numbers.empty());
+  TPage_Graph page;
+  TSheetDrawOptions o = Options(12);
+  o.CutGraphScale = 0.02;
+  o.ShowRack = false;
+  TSheetDrawContext c = r.Context();
+  DrawSheetLayout(g, page, 8, 160, o, c);
+  for (const TText_Cad& t : page.Texts) EXPECT_NE(t.Text, longName);
+  for (int no : numbers) {
+    int found = 0;
+    for (const TText_Cad& t : page.Texts) found += t.Text == std::to_string(no);
+    EXPECT_GT(found, 0) << no;
+  }
+}
+
+// A piece list longer than the room between the header and the sheet: the
+// drawing is drawn smaller within its slot, its side length under the list.
+TEST(SheetDrawingPieceList, ALongListDrawsTheSheetSmallerUnderIt) {
+  SmallResult r = MakeResult();
+  TPage_Graph page;
+  TSheetDrawOptions o = Options(6);
+  o.CutGraphScale = 0.06;  // the sheet's 1200 mm would reach 72 mm up
+  TSheetDrawContext c = r.Context();
+  DrawSheetLayout(*r.sheet->Sheet, page, 8, 100, o, c);
+  double listFoot = 1e9;
+  const TText_Cad* side = nullptr;
+  for (const TText_Cad& t : page.Texts) {
+    const TInkBox ink = PageTextInk(t.Text, t.Font.Size, t.X, t.Y, t.Angle > 1e-4);
+    if (t.Text.find(")") != std::string::npos && t.Text.find("=") != std::string::npos)
+      listFoot = std::min(listFoot, ink.Bottom);
+    if (t.Text == "2000") side = &t;
+  }
+  ASSERT_NE(side, nullptr);
+  ASSERT_LT(listFoot, 1e9);
+  EXPECT_LT(PageTextInk(side->Text, side->Font.Size, side->X, side->Y, false).Top, listFoot);
+  // The sheet outline's top lies under its side length.
+  const TRectangle_Cad& outline = page.Rectangles[0];
+  EXPECT_LT(std::max(outline.Corner1.Y, outline.Corner2.Y), side->Y);
 }
 
 }  // namespace

@@ -9,12 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
-#include <iterator>
-#include <map>
 #include <memory>
-#include <regex>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,7 +62,10 @@ std::vector<std::string> CheckPage(TPage_Graph& page, int pageNo, const TPageSet
   page.DrawControl = nullptr;
   const std::string dir = std::string(VETRIX_TEST_OUTPUT_DIR) + "/pages";
   QDir().mkpath(QString::fromStdString(dir));
-  RenderDrawingImage(drawing, 1.0).save(QString::fromStdString(dir + "/" + name + ".png"), "PNG");
+  // VETRIX_PAGES_ZOOM=3 draws the pictures three times as large.
+  const char* zoom = std::getenv("VETRIX_PAGES_ZOOM");
+  RenderDrawingImage(drawing, zoom ? std::atof(zoom) : 1.0)
+      .save(QString::fromStdString(dir + "/" + name + ".png"), "PNG");
   std::vector<std::string> out;
   for (const std::string& f : TextFaults(drawing)) out.push_back(name + ": " + f);
   return out;
@@ -77,49 +75,6 @@ std::string Joined(const std::vector<std::string>& faults) {
   std::ostringstream s;
   for (const auto& f : faults) s << "  " << f << "\n";
   return s.str();
-}
-
-// Faults the check finds that are not mended yet, each named. A fault that an
-// entry takes is reported, not failed; an entry that takes no fault fails the
-// test, so that the list can only shrink.
-struct NotYetMended {
-  const char* name;
-  const char* pages;                            // the page names it concerns start with this
-  bool (*takes)(const std::string& fault);
-};
-
-// The named texts of a fault that are entries of a layout's piece list or its header.
-int ListTexts(const std::string& fault) {
-  static const std::regex entry(R"('\d+\)(\[[^\]']*\])?[{0-9][^']*=\d+')");
-  static const std::regex header(R"('[^']*\(\d+/\d+\)\[\d+\][^']*%')");
-  auto count = [&](const std::regex& r) {
-    return static_cast<int>(std::distance(std::sregex_iterator(fault.begin(), fault.end(), r),
-                                          std::sregex_iterator()));
-  };
-  return count(entry) + count(header);
-}
-
-const NotYetMended kCutLayoutTexts{
-    "cut drawings: texts on the drawn layouts (block numbers, customers and sizes in small "
-    "blocks, side lengths, offcut sizes, trim marks) and piece lists that reach down into them",
-    "cut", [](const std::string& f) { return ListTexts(f) < 2; }};
-
-void ExpectOnlyKnown(const std::vector<std::string>& faults, std::vector<const NotYetMended*> known) {
-  std::vector<std::string> unknown;
-  std::map<const NotYetMended*, int> taken;
-  for (const std::string& f : faults) {
-    const NotYetMended* by = nullptr;
-    for (const NotYetMended* k : known)
-      if (f.rfind(k->pages, 0) == 0 && k->takes(f)) by = k;
-    if (by) ++taken[by];
-    else unknown.push_back(f);
-    if (by && std::getenv("VETRIX_PAGES_VERBOSE")) std::cout << "  known: " << f << "\n";
-  }
-  EXPECT_TRUE(unknown.empty()) << unknown.size() << " faults:\n" << Joined(unknown);
-  for (const NotYetMended* k : known) {
-    EXPECT_GT(taken[k], 0) << "mended, take it off the list: " << k->name;
-    std::cout << "[ NOT YET  ] " << taken[k] << " faults: " << k->name << "\n";
-  }
 }
 
 // ---------------------------------------------------------------------------
@@ -241,7 +196,7 @@ TEST(PrintedPages, SummaryAndListsInEveryLanguageAtEveryScreenSize) {
       auto f = CheckSet(set, settings, std::string("lists_") + s.name + "_" + kLanguages[lang]);
       faults.insert(faults.end(), f.begin(), f.end());
     }
-  ExpectOnlyKnown(faults, {});
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
 
 // Cut drawings at every number of layouts a page, with grinding allowances in
@@ -281,7 +236,31 @@ TEST(PrintedPages, CutDrawingsAtEveryLayoutCountInEveryLanguageAtEveryScreenSize
                           std::string("cut") + std::to_string(perPage) + "_" + s.name + "_" + kLanguages[lang]);
         faults.insert(faults.end(), f.begin(), f.end());
       }
-  ExpectOnlyKnown(faults, {&kCutLayoutTexts});
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
+}
+
+// A small layout with racks and codes, one sheet drawn alone at 1 and at 4 a
+// page at the scales the sheet drawing's own tests use.
+TEST(PrintedPages, SmallLayoutWithRacksAtOneAndFourAPage) {
+  std::vector<std::string> faults;
+  for (int perPage : {1, 4}) {
+    testresult::SmallResult r({{600, 400, 6}, {500, 350, 2}, {900, 300, 1}}, {2000, 1200, 1, 10, "5F白玻"});
+    TSheetDrawOptions o;
+    o.LayoutsPerPage = perPage;
+    o.PatternCount = 1;
+    o.CutGraphScale = perPage == 1 ? 0.09 : 0.045;
+    o.ShowRack = true;
+    o.PrintCode = true;
+    o.DisplayRemainMinLength = o.DisplayRemainMinWidth = 100;
+    TPage_Graph page;
+    page.PageKind = PageKindCutGraph;
+    TSheetDrawContext c = r.Context();
+    DrawSheetLayout(*r.sheet->Sheet, page, 8, perPage == 1 ? 160 : 178, o, c);
+    r.page.ScreenColours = false;
+    auto f = CheckPage(page, 1, r.page, "small_cut" + std::to_string(perPage));
+    faults.insert(faults.end(), f.begin(), f.end());
+  }
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
 
 // ---------------------------------------------------------------------------

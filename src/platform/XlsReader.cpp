@@ -1,8 +1,19 @@
 // The first worksheet of an Excel 97-2003 workbook (.xls, BIFF8 in a compound
 // file), read through libfreexl into the same sheet and bounds as an .xlsx.
+#include <fcntl.h>
 #include <freexl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/NumberText.h"
 #include "platform/XlsxReader.h"
@@ -47,12 +58,22 @@ bool LooksLikeXls(const std::string& firstBytes) {
   return firstBytes.size() >= 8 && firstBytes.compare(0, 8, kCompoundFile, 8) == 0;
 }
 
-TXlsxReadResult ReadXlsFirstSheet(const std::filesystem::path& path, const TXlsxLimits& limits) {
+namespace {
+
+struct TCellAt {
+  int Row;
+  int Column;
+};
+
+// Reads in this process; `cells` gets the place of every value set.
+TXlsxReadResult ReadXlsHere(const std::filesystem::path& path, const TXlsxLimits& limits,
+                            std::vector<TCellAt>* cells) {
   TXlsxReadResult result;
-  auto fail = [&result](TXlsxStatus status, std::string message) {
+  auto fail = [&result, cells](TXlsxStatus status, std::string message) {
     result.Status = status;
     result.Message = std::move(message);
     result.Sheet = TXlsxSheet();
+    cells->clear();
     return std::move(result);
   };
   TFreeXl book(path);
@@ -87,7 +108,127 @@ TXlsxReadResult ReadXlsFirstSheet(const std::filesystem::path& path, const TXlsx
         return fail(TXlsxStatus::TooLarge, "单元格超过 " + std::to_string(limits.MaxCells) + " 个");
       CutUtf8(text, limits.MaxTextLength);
       result.Sheet.Set(static_cast<int>(r) + 1, static_cast<int>(c) + 1, std::move(text));
+      cells->push_back({static_cast<int>(r) + 1, static_cast<int>(c) + 1});
     }
+  return result;
+}
+
+// The result travels from the reading process as: status, message, then each
+// cell as row, column, text (numbers as 4-byte values, texts with their length).
+void PutNumber(std::string& out, std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
+void PutText(std::string& out, const std::string& text) {
+  PutNumber(out, static_cast<std::uint32_t>(text.size()));
+  out += text;
+}
+bool TakeNumber(std::string_view& in, std::uint32_t& v) {
+  if (in.size() < 4) return false;
+  std::memcpy(&v, in.data(), 4);
+  in.remove_prefix(4);
+  return true;
+}
+bool TakeText(std::string_view& in, std::string& text) {
+  std::uint32_t n = 0;
+  if (!TakeNumber(in, n) || in.size() < n) return false;
+  text.assign(in.data(), n);
+  in.remove_prefix(n);
+  return true;
+}
+
+std::string Packed(const TXlsxReadResult& r, const std::vector<TCellAt>& cells) {
+  std::string out;
+  PutNumber(out, static_cast<std::uint32_t>(r.Status));
+  PutText(out, r.Message);
+  PutNumber(out, static_cast<std::uint32_t>(cells.size()));
+  for (const TCellAt& c : cells) {
+    PutNumber(out, static_cast<std::uint32_t>(c.Row));
+    PutNumber(out, static_cast<std::uint32_t>(c.Column));
+    PutText(out, r.Sheet.Text(c.Row, c.Column));
+  }
+  return out;
+}
+
+bool Unpacked(std::string_view in, TXlsxReadResult& r) {
+  std::uint32_t status = 0, count = 0;
+  if (!TakeNumber(in, status) || status > static_cast<std::uint32_t>(TXlsxStatus::TooLarge) ||
+      !TakeText(in, r.Message) || !TakeNumber(in, count))
+    return false;
+  r.Status = static_cast<TXlsxStatus>(status);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint32_t row = 0, column = 0;
+    std::string text;
+    if (!TakeNumber(in, row) || !TakeNumber(in, column) || !TakeText(in, text)) return false;
+    r.Sheet.Set(static_cast<int>(row), static_cast<int>(column), std::move(text));
+  }
+  return in.empty();
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// How long the reading process may take before it is stopped.
+constexpr auto kReadTime = std::chrono::seconds(120);
+
+}  // namespace
+
+// libfreexl has ended the whole process on a damaged workbook (it frees a
+// pointer it never allocated), so it reads in a child process: a workbook the
+// library cannot survive is refused like any other that is no workbook, and
+// the program goes on with the operator's work.
+TXlsxReadResult ReadXlsFirstSheet(const std::filesystem::path& path, const TXlsxLimits& limits) {
+  TXlsxReadResult refused;
+  refused.Status = TXlsxStatus::NotWorkbook;
+  refused.Message = path.string() + " 不是Excel工作簿";
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return refused;
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return refused;
+  }
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::vector<TCellAt> cells;
+    const TXlsxReadResult r = ReadXlsHere(path, limits, &cells);
+    const bool sent = WriteAll(fds[1], Packed(r, cells));
+    ::_exit(sent ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::string bytes;
+  char buffer[65536];
+  const auto until = std::chrono::steady_clock::now() + kReadTime;
+  bool complete = false;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{fds[0], POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    if (n == 0) {
+      complete = true;
+      break;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fds[0]);
+  if (!complete) ::kill(pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  TXlsxReadResult result;
+  if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !Unpacked(bytes, result))
+    return refused;
   return result;
 }
 

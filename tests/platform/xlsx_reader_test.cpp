@@ -281,6 +281,13 @@ TEST(XlsxReader, AnXlsWorkbookReadsThroughTheSameInterfaceAndBounds) {
   const TXlsxReadResult fake = ReadXlsxFirstSheet(tmp / "fake.xls");
   EXPECT_EQ(fake.Status, TXlsxStatus::NotWorkbook);
   EXPECT_EQ(fake.Sheet.CellCount(), 0u);
+  // A damaged workbook on which the .xls library itself breaks (it frees a
+  // pointer it never allocated, which ended the whole program) is refused the
+  // same way, and the next workbook still reads.
+  const TXlsxReadResult damaged = ReadXlsxFirstSheet(Fixture("damaged_compound_file.xls"));
+  EXPECT_EQ(damaged.Status, TXlsxStatus::NotWorkbook);
+  EXPECT_EQ(damaged.Sheet.CellCount(), 0u);
+  EXPECT_EQ(ReadXlsxFirstSheet(Fixture("order_pieces.xls")).Sheet.CellCount(), 29u);
 }
 
 }  // namespace

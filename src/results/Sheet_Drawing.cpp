@@ -298,9 +298,16 @@ void TSheetPainter::PlaceTexts() {
     return PageTextInk(t.Text, t.Font.Size, t.X, t.Y, t.Angle > 1e-4);
   };
   for (std::size_t i = 0; i < firstText_; ++i) placed.push_back(inkOf(page_.Texts[i]));
-  double pw = c_.Page.PageWidth, ph = c_.Page.PageHeight;
-  MmToScreenPixels(pw, ph);
-  const TInkBox pageBox{0, 0, pw, ph};
+  // A text without a block of its own stays on the page within the layout's
+  // own part of it: from its header down to 5 mm under the sheet (where the
+  // header of the layout below may start) and from 6 mm left of the sheet
+  // to 10 mm right of it.
+  double left = std::max(0.0, x0_ - 6), bottom = std::max(0.0, y0_ - 5);
+  double right = std::min(c_.Page.PageWidth, x0_ + L_ * s_ + 10);
+  double top = std::min(c_.Page.PageHeight, y0_ + SheetHeaderRise(o_.LayoutsPerPage) + 1);
+  MmToScreenPixels(left, bottom);
+  MmToScreenPixels(right, top);
+  const TInkBox layoutBox{left, bottom, right, top};
   std::vector<TLaidText> order = laid_;
   std::stable_sort(order.begin(), order.end(),
                    [](const TLaidText& a, const TLaidText& b) { return a.Role < b.Role; });
@@ -308,10 +315,10 @@ void TSheetPainter::PlaceTexts() {
   for (const TLaidText& l : order) {
     TText_Cad& t = page_.Texts[l.Index];
     if (l.Role != TRole::Fixed) {
-      std::optional<TSpot> spot = FindSpot(t, l.Within, l.Within ? l.Box : pageBox, placed);
+      std::optional<TSpot> spot = FindSpot(t, l.Within, l.Within ? l.Box : layoutBox, placed);
       const bool kept = l.Role == TRole::Side || l.Role == TRole::Number;
       // A number that finds no room in its block stands clear beside it.
-      if (!spot && kept && l.Within) spot = FindSpot(t, false, pageBox, placed);
+      if (!spot && kept && l.Within) spot = FindSpot(t, false, layoutBox, placed);
       if (spot) {
         t.X = spot->X;
         t.Y = spot->Y;
@@ -340,9 +347,8 @@ void TSheetPainter::DrawPieceList(double x, double y) {
     }
     return;
   }
-  const double size = per == 6 ? 14 : per == 12 ? 10 : 12;
+  const double partSize = per == 6 ? 14 : per == 12 ? 10 : 12;
   const double step = per == 12 ? 25 : 40;
-  const TPageFont f = Font(size);
   // Two entries to a line while the first leaves room for the second in its
   // layout's column of the page; a long entry takes the line for itself.
   auto px = [](double mm) {
@@ -350,24 +356,42 @@ void TSheetPainter::DrawPieceList(double x, double y) {
     MmToScreenPixels(mm, unused);
     return mm;
   };
-  TTextFlow flow(px(x + (per == 12 ? 68 : 101)));
-  int col = 0;
+  std::vector<std::string> entries;
+  for (const TpeiceNode* p = list; p; p = p->Next)
+    entries.push_back(PieceListEntry(*p, per == 4 && o_.PrintCode, o_.PrintGrinding));
   // The first line keeps clear of the header above it.
   const double headerLine = (twelve_ ? 11 : 15) * 25.4 / 72 + 0.5;
-  if (headerLine > 5) y -= headerLine - 5;
-  for (const TpeiceNode* p = list; p; p = p->Next) {
-    const std::string entry = PieceListEntry(*p, per == 4 && o_.PrintCode, o_.PrintGrinding);
-    const double w = TextAdvanceEstimate(entry, size);
-    if (col == 1 && !flow.Fits(px(x + step), w)) col = 0;
-    if (col == 0) {
-      y -= 5;
-      flow.NewLine();
+  // Lays the list out at `size`, lines `lineStep` apart, adding its texts when
+  // `add` is set; returns the foot of its last line's ink.
+  auto layOut = [&](double size, double lineStep, bool add) {
+    const TPageFont f = Font(size);
+    TTextFlow flow(px(x + (per == 12 ? 68 : 101)));
+    double at = y - std::max(headerLine, lineStep) + lineStep;
+    int col = 0;
+    for (const std::string& entry : entries) {
+      const double w = TextAdvanceEstimate(entry, size);
+      if (col == 1 && !flow.Fits(px(x + step), w)) col = 0;
+      if (col == 0) {
+        at -= lineStep;
+        flow.NewLine();
+      }
+      const double asked = px(x + col * step);
+      const double placed = flow.Place(asked, w);
+      if (add) AddText(entry, f, placed == asked ? x + col * step : placed * 25.4 / PagePixelsPerInch, at);
+      col = 1 - col;
     }
-    const double asked = px(x + col * step);
-    const double at = flow.Place(asked, w);
-    AddText(entry, f, at == asked ? x + col * step : at * 25.4 / PagePixelsPerInch, y);
-    col = 1 - col;
+    return at - 1.15 * size * 25.4 / 72;
+  };
+  // The list ends above the side length of the layout drawn at half its size
+  // (the layout is drawn smaller under a long list); a list that would pass
+  // there is drawn smaller, its lines closer.
+  const double lowest = y0_ + W_ * s_ / 2 + 7 + 0.5;
+  double size = partSize, lineStep = 5;
+  while (size > kSmallestLayoutPoints && layOut(size, lineStep, false) < lowest) {
+    size -= 1;
+    lineStep = std::min(5.0, 1.15 * size * 25.4 / 72 + 0.3);
   }
+  layOut(size, lineStep, true);
 }
 
 void TSheetPainter::DrawSheetPieces() {

@@ -263,6 +263,34 @@ TEST(PrintedPages, SmallLayoutWithRacksAtOneAndFourAPage) {
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
 
+// One sheet holding eighteen piece kinds: a piece list longer than the room
+// above the layout at 4, 6 and 12 a page.
+TEST(PrintedPages, ALayoutOfManyPieceKindsAtFourSixAndTwelveAPage) {
+  std::vector<std::string> faults;
+  std::vector<testrun::PieceDef> pieces;
+  for (int i = 0; i < 18; ++i) pieces.push_back({302.0 + 20 * i, 252, 1});
+  for (int perPage : {4, 6, 12}) {
+    testresult::SmallResult r(pieces, {2440, 1830, 1, 10, "5F白玻"});
+    TSheetDrawOptions o;
+    o.LayoutsPerPage = perPage;
+    o.PatternCount = 1;
+    o.CutGraphScale = perPage == 12 ? (210 - 2 * 10 - 2 * 32) / 3.0 / 2440 : (210 - 2 * 13 - 30) / 2.0 / 2440;
+    o.PrintGrinding = true;
+    o.DisplayRemainMinLength = o.DisplayRemainMinWidth = 100;
+    TPage_Graph page;
+    page.PageKind = PageKindCutGraph;
+    TSheetDrawContext c = r.Context();
+    // The upper left slot under another one's layout.
+    const TLayoutSlot first = *LayoutSlot(perPage, 1), below = *LayoutSlot(perPage, perPage == 12 ? 4 : 3);
+    DrawSheetLayout(*r.sheet->Sheet, page, first.X, first.Y, o, c);
+    DrawSheetLayout(*r.sheet->Sheet, page, below.X, below.Y, o, c);
+    r.page.ScreenColours = false;
+    auto f = CheckPage(page, 1, r.page, "many_kinds_cut" + std::to_string(perPage));
+    faults.insert(faults.end(), f.begin(), f.end());
+  }
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
+}
+
 // ---------------------------------------------------------------------------
 // Input printout
 

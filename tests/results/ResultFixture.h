@@ -68,4 +68,22 @@ struct SmallResult {
   TSheetDrawContext Context() { return TSheetDrawContext{R, shapes, machine, page, language, 0}; }
 };
 
+// A 2000 x 1200 sheet with 10 mm trims holding blocks of three order lines,
+// and the options its drawing tests draw it with (racks and codes shown) at 1
+// or 4 layouts a page.
+inline SmallResult SmallRackLayout() {
+  return SmallResult({{600, 400, 6}, {500, 350, 2}, {900, 300, 1}}, {2000, 1200, 1, 10, "5F白玻"});
+}
+inline TSheetDrawOptions SmallRackOptions(int perPage) {
+  TSheetDrawOptions o;
+  o.LayoutsPerPage = perPage;
+  o.PatternCount = 1;
+  o.CutGraphScale = perPage == 1 ? 0.09 : 0.045;
+  o.ShowRack = true;
+  o.PrintCode = true;
+  o.DisplayRemainMinLength = 100;
+  o.DisplayRemainMinWidth = 100;
+  return o;
+}
+
 }  // namespace vetrix::testresult

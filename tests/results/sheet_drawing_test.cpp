@@ -12,6 +12,8 @@ namespace vetrix {
 namespace {
 
 using testresult::SmallResult;
+using testresult::SmallRackLayout;
+using testresult::SmallRackOptions;
 
 TEST(SheetDrawingTexts, HeaderAndPieceListEntries) {
   TBigpeice g;
@@ -64,31 +66,15 @@ TEST(SheetDrawingTests, OrientationAndBorderSegments) {
   EXPECT_EQ(SheetHeaderRise(1), 120);
 }
 
-// A 2000 x 1200 sheet with 10 mm trims holding blocks of three order lines.
-SmallResult MakeResult() {
-  return SmallResult({{600, 400, 6}, {500, 350, 2}, {900, 300, 1}}, {2000, 1200, 1, 10, "5F白玻"});
-}
-
-TSheetDrawOptions Options(int perPage) {
-  TSheetDrawOptions o;
-  o.LayoutsPerPage = perPage;
-  o.PatternCount = 1;
-  o.CutGraphScale = perPage == 1 ? 0.09 : 0.045;
-  o.ShowRack = true;
-  o.PrintCode = true;
-  o.DisplayRemainMinLength = 100;
-  o.DisplayRemainMinWidth = 100;
-  return o;
-}
 
 TEST(SheetDrawingGolden, OneAndFourLayoutsPerPage) {
   for (int perPage : {1, 4}) {
     SCOPED_TRACE(perPage);
-    SmallResult r = MakeResult();
+    SmallResult r = SmallRackLayout();
     TPage_Graph page;
     page.PageKind = PageKindCutGraph;
     TSheetDrawContext c = r.Context();
-    DrawSheetLayout(*r.sheet->Sheet, page, 8, perPage == 1 ? 160 : 178, Options(perPage), c);
+    DrawSheetLayout(*r.sheet->Sheet, page, 8, perPage == 1 ? 160 : 178, SmallRackOptions(perPage), c);
     EXPECT_EQ(r.sheet->Sheet->DrawValues[0], 8);
     const std::string name = "pages/cut_graph_" + std::to_string(perPage) + ".txt";
     const std::string diff = test::CompareGolden(name, test::DumpPage(page));
@@ -107,10 +93,10 @@ TEST(SheetDrawingPieceList, ArrangementByLayoutsPerPage) {
                         {6, 14, 40, underHeader}, {12, 10, 25, -5}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.perPage);
-    SmallResult r = MakeResult();
+    SmallResult r = SmallRackLayout();
     TPage_Graph page;
     TSheetDrawContext c = r.Context();
-    DrawSheetLayout(*r.sheet->Sheet, page, 8, 100, Options(k.perPage), c);
+    DrawSheetLayout(*r.sheet->Sheet, page, 8, 100, SmallRackOptions(k.perPage), c);
     const TText_Cad& header = page.Texts[0];
     const TText_Cad& second = page.Texts[2];
     EXPECT_EQ(second.Font.Size, k.font);
@@ -136,9 +122,9 @@ TEST(SheetDrawingOffcutCorner, EveryCornerShowsThePiecesMirrored) {
   // 2 both ways, 3 bottom to top. Every corner draws the sheet and all blocks.
   for (int corner = 0; corner < 4; ++corner) {
     SCOPED_TRACE(corner);
-    SmallResult r = MakeResult();
+    SmallResult r = SmallRackLayout();
     TPage_Graph page;
-    TSheetDrawOptions o = Options(1);
+    TSheetDrawOptions o = SmallRackOptions(1);
     o.OffcutCorner = corner;
     TSheetDrawContext c = r.Context();
     const TBigpeice& g = *r.sheet->Sheet;
@@ -157,7 +143,7 @@ TEST(SheetDrawingOffcutCorner, EveryCornerShowsThePiecesMirrored) {
 }
 
 TEST(SheetDrawingBlocks, CustomerEntriesNumberTheCellsAndComeBack) {
-  SmallResult r = MakeResult();
+  SmallResult r = SmallRackLayout();
   TBigpeice& g = *r.sheet->Sheet;
   // The largest block is shared by two order lines: n - 2 and 2 pieces a sheet.
   TFill_Rectangle* block = nullptr;
@@ -183,7 +169,7 @@ TEST(SheetDrawingBlocks, CustomerEntriesNumberTheCellsAndComeBack) {
   for (bool numbers : {true, false}) {
     SCOPED_TRACE(numbers);
     TPage_Graph page;
-    TSheetDrawOptions o = Options(1);
+    TSheetDrawOptions o = SmallRackOptions(1);
     o.ShowNumbers = numbers;
     TSheetDrawContext c = r.Context();
     DrawSheetLayout(g, page, 8, 160, o, c);
@@ -205,7 +191,7 @@ TEST(SheetDrawingBlocks, CustomerEntriesNumberTheCellsAndComeBack) {
 // A customer that has no room in its block even at the smallest size is left
 // out of the drawing (the piece list carries it); the block's number stays.
 TEST(SheetDrawingBlocks, ACustomerWithNoRoomInItsBlockIsLeftOutItsNumberStays) {
-  SmallResult r = MakeResult();
+  SmallResult r = SmallRackLayout();
   TBigpeice& g = *r.sheet->Sheet;
   const std::string longName = "华东玻璃工程有限公司第二分公司";
   std::vector<int> numbers;
@@ -218,7 +204,7 @@ TEST(SheetDrawingBlocks, ACustomerWithNoRoomInItsBlockIsLeftOutItsNumberStays) {
     }
   ASSERT_FALSE(numbers.empty());
   TPage_Graph page;
-  TSheetDrawOptions o = Options(12);
+  TSheetDrawOptions o = SmallRackOptions(12);
   o.CutGraphScale = 0.02;
   o.ShowRack = false;
   TSheetDrawContext c = r.Context();
@@ -234,9 +220,9 @@ TEST(SheetDrawingBlocks, ACustomerWithNoRoomInItsBlockIsLeftOutItsNumberStays) {
 // A piece list longer than the room between the header and the sheet: the
 // drawing is drawn smaller within its slot, its side length under the list.
 TEST(SheetDrawingPieceList, ALongListDrawsTheSheetSmallerUnderIt) {
-  SmallResult r = MakeResult();
+  SmallResult r = SmallRackLayout();
   TPage_Graph page;
-  TSheetDrawOptions o = Options(6);
+  TSheetDrawOptions o = SmallRackOptions(6);
   o.CutGraphScale = 0.06;  // the sheet's 1200 mm would reach 72 mm up
   TSheetDrawContext c = r.Context();
   DrawSheetLayout(*r.sheet->Sheet, page, 8, 100, o, c);

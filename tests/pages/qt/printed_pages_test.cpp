@@ -244,14 +244,8 @@ TEST(PrintedPages, CutDrawingsAtEveryLayoutCountInEveryLanguageAtEveryScreenSize
 TEST(PrintedPages, SmallLayoutWithRacksAtOneAndFourAPage) {
   std::vector<std::string> faults;
   for (int perPage : {1, 4}) {
-    testresult::SmallResult r({{600, 400, 6}, {500, 350, 2}, {900, 300, 1}}, {2000, 1200, 1, 10, "5F白玻"});
-    TSheetDrawOptions o;
-    o.LayoutsPerPage = perPage;
-    o.PatternCount = 1;
-    o.CutGraphScale = perPage == 1 ? 0.09 : 0.045;
-    o.ShowRack = true;
-    o.PrintCode = true;
-    o.DisplayRemainMinLength = o.DisplayRemainMinWidth = 100;
+    testresult::SmallResult r = testresult::SmallRackLayout();
+    const TSheetDrawOptions o = testresult::SmallRackOptions(perPage);
     TPage_Graph page;
     page.PageKind = PageKindCutGraph;
     TSheetDrawContext c = r.Context();

@@ -156,6 +156,21 @@ TEST(DecimalSeparatorWindow, ACellEditorJudgesAValueByTheRuleOfEveryDoor) {
   EXPECT_EQ(SizeRows(*x.pieces), "1830.5x800x1000000 ");
 }
 
+// A size typed finer than 0.01 mm is held as the work sheet keeps it, as at
+// every other door: what the grid holds is what is saved.
+TEST(SizePrecisionWindow, ASizeTypedFinerThanAHundredthIsHeldAsTheWorkSheetKeepsIt) {
+  Window x;
+  x.TypeSheet(0, {"2440.004", "1830.126", "10"});
+  x.TypePieces({{"甲店", "243.169974993", "300.126", "2"}});
+  EXPECT_EQ(SizeRows(*x.sheets), "2440x1830.13x10 ");
+  EXPECT_EQ(SizeRows(*x.pieces), "243.17x300.13x2 ");
+  const fs::path file = x.f.tmp / "fine.wst";
+  x.SaveAs(file);
+  const std::string bytes = FileBytes(file);
+  for (const char* line : {"\r\n1830.13\r\n", "\r\n243.17\r\n", "\r\n300.13\r\n"})
+    EXPECT_NE(bytes.find(line), std::string::npos) << line;
+}
+
 TEST(OrderFileKindWindow, AFileOfTheOtherKindChangesNothingAndReplacingAsksFirst) {
   Window x;
   x.TypeSheet(0, {"2440", "1830", "10"});

@@ -12,6 +12,7 @@
 #include "optimiser/RunFixture.h"
 #include "platform/TextFile.h"
 #include "results/Sheet_Drawing.h"
+#include "shapes/Brimlight_Shape.h"
 
 namespace vetrix::testresult {
 
@@ -67,6 +68,67 @@ struct SmallResult {
 
   TSheetDrawContext Context() { return TSheetDrawContext{R, shapes, machine, page, language, 0}; }
 };
+
+// The order lines laid out 900 x 300 become special shape 1: an ellipse that
+// fills its cell.
+inline void MarkEllipseLines(TRunState& R, TpeiceNode* order, const TMachineSettings& machine,
+                             TSpecialShapes& shapes) {
+  for (int i = 0; i <= R.RunLast; ++i) {
+    TPeice& p = R.PeiceTable[static_cast<std::size_t>(i)];
+    if (p.LayoutLength * p.LayoutWidth == 900 * 300) {
+      p.ShapeID = R.PagePeiceTable[static_cast<std::size_t>(i)].ShapeID = 1;
+      p.Shape = R.PagePeiceTable[static_cast<std::size_t>(i)].Shape = "椭圆";
+      for (TpeiceNode* n = order; n; n = n->Next)
+        if (n->No == p.No) n->Shape = p.Shape;
+    }
+  }
+  auto shape = std::make_unique<TBrimlight_Shape>();
+  shape->Id = 1;
+  TEllipse_Record e;
+  e.Centre.X = 450;
+  e.Centre.Y = 150;
+  e.MajorAxis = 880;
+  e.MinorAxis = 280;
+  e.StartDeg = 0;
+  e.EndDeg = 360;
+  BrimlightShape_AddEllipse(*shape, e);
+  BrimlightShape_Normalize(*shape, machine);
+  shapes.push_back(std::move(shape));
+}
+
+// Lays out up to `most` sheet groups from what is left of the order, numbered
+// and costed as a finished run leaves them; `sheets` lists them in order.
+// Returns the number of sheets they use.
+inline int LayOutGroups(TRunState& R, int most, std::vector<TBigpeiceLink*>& groups,
+                         TBigpeiceLink*& sheets) {
+  for (int k = 0; k < most && RemainingPeiceArea(R.PeiceTable, R.RunLast) > 0; ++k) {
+    TBigpeiceLink* l = testrun::FillOne(R);
+    if (!l->Sheet->Used || l->Sheet->IdenticalSheets < 1) {
+      Bigpeice_Release(R, l);
+      break;
+    }
+    groups.push_back(l);
+  }
+  int no = 1;
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    TBigpeice& S = *groups[i]->Sheet;
+    Bigpeice_CustomerList(R, S);
+    Bigpeice_Compute(R, S);
+    S.SheetNo = static_cast<int>(i) + 1;
+    S.FirstNo = no;
+    S.LastNo = no + S.IdenticalSheets - 1;
+    no += S.IdenticalSheets;
+    S.Utilisation = S.UsedArea / S.SheetArea;
+    S.NetUtilisation = S.NetArea / S.SheetArea;
+    S.TotalSheetArea = S.IdenticalSheets * S.SheetArea;
+    S.Money = S.TotalSheetArea * S.Price;
+  }
+  for (std::size_t i = groups.size(); i-- > 0;) {
+    TBigpeiceLink* l = groups[i];  // the push takes the link over
+    Bigpeice_Push(sheets, l);
+  }
+  return no - 1;
+}
 
 // A 2000 x 1200 sheet with 10 mm trims holding blocks of three order lines,
 // and the options its drawing tests draw it with (racks and codes shown) at 1

@@ -13,6 +13,7 @@
 #include "results/List_Pages.h"
 #include "results/PageSet.h"
 #include "results/ResultFixture.h"
+#include "results/ResultRun.h"
 #include "results/Summary_Pages.h"
 #include "shapes/Brimlight_Shape.h"
 
@@ -63,54 +64,8 @@ struct PrintedRun {
     for (auto& p : R.PeiceTable) grind(p);
     for (auto& p : R.PagePeiceTable) grind(p);
     for (TpeiceNode* n = order; n; n = n->Next) grind(*n);
-    for (int i = 0; i <= R.RunLast; ++i) {
-      TPeice& p = R.PeiceTable[static_cast<std::size_t>(i)];
-      if (p.LayoutLength * p.LayoutWidth == 900 * 300) {
-        p.ShapeID = R.PagePeiceTable[static_cast<std::size_t>(i)].ShapeID = 1;
-        p.Shape = R.PagePeiceTable[static_cast<std::size_t>(i)].Shape = "椭圆";
-        for (TpeiceNode* n = order; n; n = n->Next)
-          if (n->No == p.No) n->Shape = p.Shape;
-      }
-    }
-    auto shape = std::make_unique<TBrimlight_Shape>();
-    shape->Id = 1;
-    TEllipse_Record e;
-    e.Centre.X = 450;
-    e.Centre.Y = 150;
-    e.MajorAxis = 880;
-    e.MinorAxis = 280;
-    e.StartDeg = 0;
-    e.EndDeg = 360;
-    BrimlightShape_AddEllipse(*shape, e);
-    BrimlightShape_Normalize(*shape, machine);
-    shapes.push_back(std::move(shape));
-
-    for (int k = 0; k < 40 && RemainingPeiceArea(R.PeiceTable, R.RunLast) > 0; ++k) {
-      TBigpeiceLink* l = testrun::FillOne(R);
-      if (!l->Sheet->Used || l->Sheet->IdenticalSheets < 1) {
-        Bigpeice_Release(R, l);
-        break;
-      }
-      groups.push_back(l);
-    }
-    int no = 1;
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-      TBigpeice& S = *groups[i]->Sheet;
-      Bigpeice_CustomerList(R, S);
-      Bigpeice_Compute(R, S);
-      S.SheetNo = static_cast<int>(i) + 1;
-      S.FirstNo = no;
-      S.LastNo = no + S.IdenticalSheets - 1;
-      no += S.IdenticalSheets;
-      S.Utilisation = S.UsedArea / S.SheetArea;
-      S.NetUtilisation = S.NetArea / S.SheetArea;
-      S.TotalSheetArea = S.IdenticalSheets * S.SheetArea;
-      S.Money = S.TotalSheetArea * S.Price;
-    }
-    for (std::size_t i = groups.size(); i-- > 0;) {
-      TBigpeiceLink* l = groups[i];
-      Bigpeice_Push(sheets, l);
-    }
+    testresult::MarkEllipseLines(R, order, machine, shapes);
+    const int used = testresult::LayOutGroups(R, 40, groups, sheets);
     // The stock table: the kind used, and many more kinds with long names and
     // sizes, so that the table goes on over a continuation page.
     TBigPeiceRecordNode* last = nullptr;
@@ -119,7 +74,7 @@ struct PrintedRun {
       ClearStockNode(s);
       static_cast<TBPeice&>(*s) = R.StockTable[0];
       if (k == 0) {
-        s->Used = no - 1;
+        s->Used = used;
       } else {
         s->Type = "12mm超白钢化镀膜玻璃" + std::to_string(k);
         s->SheetLength = 3300.25 + k;
@@ -235,29 +190,6 @@ class PrintedRunSource : public TPageSetSource {
   TSheetDrawOptions options_;
   TPageSettings& page_;
   int languageIndex_;
-};
-
-class NoWindow : public TPageSetWindow {
- public:
-  TPageDrawing& ViewControl() override { return view; }
-  TPageDrawing& PrintControl() override { return print; }
-  void SetViewVisible(bool) override {}
-  void ViewChanged() override {}
-  void SetNavigation(bool, bool, bool, bool) override {}
-  void SetZoomButtons(bool, bool) override {}
-  void PrepareZoom() override {}
-  int DesktopWidth() override { return 800; }
-  double ScaleY() override { return 1; }
-  void SetReturnFormCode(int) override {}
-  TPageDrawing view, print;
-};
-
-class NoPrinter : public TPagePrinter {
- public:
-  std::optional<TPrintChoice> PrintDialog(int, int, int, int) override { return std::nullopt; }
-  bool BeginJob() override { return false; }
-  void PrintPage(const TPageDrawing&) override {}
-  void EndJob() override {}
 };
 
 }  // namespace vetrix::test

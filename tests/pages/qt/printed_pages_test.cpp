@@ -183,8 +183,8 @@ TEST(PrintedPages, SummaryAndListsInEveryLanguageAtEveryScreenSize) {
       TPageSettings settings = PageSettingsFor(s);
       TSheetDrawOptions options;
       PrintedRunSource source(run, options, settings, lang);
-      NoWindow window;
-      NoPrinter printer;
+      testresult::FakePageWindow window;
+      testresult::FakePrinter printer;
       FakeServices services;
       TPageSet set(source, window, printer, services, settings);
       set.SumChosen = set.SizeListChosen = set.UsageListChosen = true;
@@ -222,8 +222,8 @@ TEST(PrintedPages, CutDrawingsAtEveryLayoutCountInEveryLanguageAtEveryScreenSize
         options.ShowRack = true;
         options.DisplayRemainMinLength = options.DisplayRemainMinWidth = 100;
         PrintedRunSource source(run, options, settings, lang);
-        NoWindow window;
-        NoPrinter printer;
+        testresult::FakePageWindow window;
+        testresult::FakePrinter printer;
         FakeServices services;
         TPageSet set(source, window, printer, services, settings);
         set.CutGraphChosen = true;

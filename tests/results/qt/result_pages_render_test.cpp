@@ -17,6 +17,7 @@
 #include "results/List_Pages.h"
 #include "results/PageSet.h"
 #include "results/ResultFixture.h"
+#include "results/ResultRun.h"
 #include "results/Summary_Pages.h"
 
 namespace vetrix {
@@ -57,59 +58,12 @@ struct RealRun {
       JoinPeiceLists(order, n);
     }
     FillPageTable(R, order);
-    for (int i = 0; i <= R.RunLast; ++i) {
-      TPeice& p = R.PeiceTable[static_cast<std::size_t>(i)];
-      if (p.LayoutLength * p.LayoutWidth == 900 * 300) {
-        p.ShapeID = R.PagePeiceTable[static_cast<std::size_t>(i)].ShapeID = 1;
-        p.Shape = R.PagePeiceTable[static_cast<std::size_t>(i)].Shape = "椭圆";
-        for (TpeiceNode* n = order; n; n = n->Next)
-          if (n->No == p.No) n->Shape = p.Shape;
-      }
-    }
-    // The special shape of order line 3: an ellipse in a 900 x 300 cell.
-    auto shape = std::make_unique<TBrimlight_Shape>();
-    shape->Id = 1;
-    TEllipse_Record e;
-    e.Centre.X = 450;
-    e.Centre.Y = 150;
-    e.MajorAxis = 880;
-    e.MinorAxis = 280;
-    e.StartDeg = 0;
-    e.EndDeg = 360;
-    BrimlightShape_AddEllipse(*shape, e);
-    BrimlightShape_Normalize(*shape, machine);
-    shapes.push_back(std::move(shape));
-
-    for (int k = 0; k < 20 && RemainingPeiceArea(R.PeiceTable, R.RunLast) > 0; ++k) {
-      TBigpeiceLink* l = testrun::FillOne(R);
-      if (!l->Sheet->Used || l->Sheet->IdenticalSheets < 1) {
-        Bigpeice_Release(R, l);
-        break;
-      }
-      groups.push_back(l);
-    }
-    int no = 1;
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-      TBigpeice& S = *groups[i]->Sheet;
-      Bigpeice_CustomerList(R, S);
-      Bigpeice_Compute(R, S);
-      S.SheetNo = static_cast<int>(i) + 1;
-      S.FirstNo = no;
-      S.LastNo = no + S.IdenticalSheets - 1;
-      no += S.IdenticalSheets;
-      S.Utilisation = S.UsedArea / S.SheetArea;
-      S.NetUtilisation = S.NetArea / S.SheetArea;
-      S.TotalSheetArea = S.IdenticalSheets * S.SheetArea;
-      S.Money = S.TotalSheetArea * S.Price;
-    }
-    for (std::size_t i = groups.size(); i-- > 0;) {
-      TBigpeiceLink* l = groups[i];
-      Bigpeice_Push(sheets, l);
-    }
+    testresult::MarkEllipseLines(R, order, machine, shapes);
+    const int used = testresult::LayOutGroups(R, 20, groups, sheets);
     TBigPeiceRecordNode* s = NewStockNode(pool);
     ClearStockNode(s);
     static_cast<TBPeice&>(*s) = R.StockTable[0];
-    s->Used = no - 1;
+    s->Used = used;
     s->UsedArea = s->Used * s->Area / 1e6;
     s->UsedMoney = s->UsedArea * s->Price;
     stock = s;
@@ -199,29 +153,6 @@ class RunSource : public TPageSetSource {
   TSummaryFigures figures_;
 };
 
-class Controls : public TPageSetWindow {
- public:
-  TPageDrawing& ViewControl() override { return view; }
-  TPageDrawing& PrintControl() override { return print; }
-  void SetViewVisible(bool) override {}
-  void ViewChanged() override {}
-  void SetNavigation(bool, bool, bool, bool) override {}
-  void SetZoomButtons(bool, bool) override {}
-  void PrepareZoom() override {}
-  int DesktopWidth() override { return 800; }
-  double ScaleY() override { return 1; }
-  void SetReturnFormCode(int) override {}
-  TPageDrawing view, print;
-};
-
-class NoPrinter : public TPagePrinter {
- public:
-  std::optional<TPrintChoice> PrintDialog(int, int, int, int) override { return std::nullopt; }
-  bool BeginJob() override { return false; }
-  void PrintPage(const TPageDrawing&) override {}
-  void EndJob() override {}
-};
-
 TEST(ResultPagesRender, EveryPageKindOfARealRun) {
   RealRun run;
   ASSERT_GE(run.groups.size(), 2u);
@@ -233,8 +164,8 @@ TEST(ResultPagesRender, EveryPageKindOfARealRun) {
     options.CutGraphScale = perPage == 1 ? 0.06 : 0.038;
     options.DisplayRemainMinLength = options.DisplayRemainMinWidth = 200;
     RunSource source(run, options);
-    Controls controls;
-    NoPrinter printer;
+    testresult::FakePageWindow controls;
+    testresult::FakePrinter printer;
     FakeServices services;
     TPageSet set(source, controls, printer, services, run.page);
     set.SumChosen = set.CutGraphChosen = set.SizeListChosen = set.UsageListChosen = true;
@@ -272,7 +203,7 @@ TEST(ResultPagesRender, PrintedOrderNumbersAreSearchableText) {
   options.CutGraphScale = 0.06;
   options.PrintOrderNo = true;
   RunSource source(run, options);
-  Controls controls;
+  testresult::FakePageWindow controls;
   QtPagePrinter printer;
   FakeServices services;
   TPageSet set(source, controls, printer, services, run.page);

@@ -236,13 +236,18 @@ bool ReadXlsFormulaCells(std::string_view file, std::size_t maxCells, std::vecto
   error = "工作簿的公式单元格无法读取";
   TCompoundFile compound(file);
   std::string stream;
-  if (!compound.Open() || !compound.Stream("workbook", stream)) return false;
+  // Excel 97 on keeps its workbook in "Workbook" (BIFF8), Excel 5 and 95 in "Book" (BIFF5).
+  if (!compound.Open() || (!compound.Stream("workbook", stream) && !compound.Stream("book", stream)))
+    return false;
 
   // The workbook globals: the calendar, the number formats and cell formats
   // (to tell dates), and where the first sheet starts.
   TRecords records(stream);
   TRecord r;
-  if (!records.Next(r) || r.Type != kBof || r.Data.size() < 2 || U16(r.Data, 0) != 0x0600) return false;
+  if (!records.Next(r) || r.Type != kBof || r.Data.size() < 2) return false;
+  const std::uint16_t version = U16(r.Data, 0);
+  if (version != 0x0600 && version != 0x0500) return false;
+  const bool biff8 = version == 0x0600;
   bool from1904 = false;
   std::unordered_map<int, std::string> formats;
   std::vector<int> xfFormats;
@@ -254,10 +259,11 @@ bool ReadXlsFormulaCells(std::string_view file, std::size_t maxCells, std::vecto
     if (r.Type == kFilePass) return false;
     if (r.Type == kDateMode && r.Data.size() >= 2) from1904 = U16(r.Data, 0) == 1;
     if (r.Type == kXf && r.Data.size() >= 4) xfFormats.push_back(U16(r.Data, 2));
-    if (r.Type == kFormat && r.Data.size() >= 5) {
-      const std::size_t count = U16(r.Data, 2);
-      const bool wide = (r.Data[4] & 1) != 0;
-      const std::string_view chars = r.Data.substr(5);
+    if (r.Type == kFormat && r.Data.size() >= (biff8 ? 5u : 3u)) {
+      // BIFF8: a 16-bit count and a flag byte; BIFF5: an 8-bit count of 8-bit characters.
+      const std::size_t count = biff8 ? U16(r.Data, 2) : static_cast<unsigned char>(r.Data[2]);
+      const bool wide = biff8 && (r.Data[4] & 1) != 0;
+      const std::string_view chars = r.Data.substr(biff8 ? 5 : 3);
       std::string code;
       AppendChars(chars, wide, std::min(count, chars.size() / (wide ? 2 : 1)), code);
       formats[U16(r.Data, 0)] = std::move(code);
@@ -306,7 +312,9 @@ bool ReadXlsFormulaCells(std::string_view file, std::size_t maxCells, std::vecto
           while (sheet.Peek(next) && next.Type != kString && next.Type != kFormula && next.Type != kEof &&
                  next.Type != kBof && (next.Type == 0x04BC || next.Type == 0x0221 || next.Type == 0x0236))
             sheet.Next(next);
-          if (sheet.Peek(next) && next.Type == kString) {
+          // (A BIFF5 text is in the workbook's code page, which is not read:
+          // its row is named rather than read wrong.)
+          if (biff8 && sheet.Peek(next) && next.Type == kString) {
             sheet.Next(next);
             if (!StringResult(next, sheet, cell.Text)) cell.NoResult = true;
           } else {

@@ -1,5 +1,5 @@
 #pragma once
-// The formula cells of the first worksheet of an Excel 97-2003 workbook (.xls),
+// The formula cells of the first worksheet of an .xls workbook (Excel 5 to 2003),
 // read from the cell records themselves: the library that reads the other
 // cells passes formulas by, but every formula record holds the result the
 // spreadsheet program calculated when it saved the file. Read from the bytes
@@ -19,7 +19,9 @@ struct TXlsFormulaCell {
   // code; "" for an empty text.
   std::string Text;
   bool Date = false;      // a number shown as a date or a time
-  bool NoResult = false;  // a result this reader cannot give (Text is "")
+  // A result this reader cannot give (Text is ""): a text result of an Excel
+  // 5/95 workbook, whose code page is not read, or one whose record is missing.
+  bool NoResult = false;
 };
 
 // The formula cells of the workbook's first sheet; false with `error` when

@@ -95,6 +95,18 @@ TEST(XlsxReader, FormulaResultsAndDatesInBothWorkbookForms) {
     EXPECT_EQ(r.Sheet.IsDate(c.row, c.column), c.date) << c.row << "," << c.column;
     EXPECT_EQ(r.Sheet.NoResult(c.row, c.column), c.noResult) << c.row << "," << c.column;
   }
+  // An Excel 5/95 workbook: numbers by their results; a text result, in a
+  // code page that is not read, is marked rather than read wrong.
+  const TXlsxReadResult old = ReadXlsxFirstSheet(Fixture("order_formulas_biff5.xls"));
+  ASSERT_EQ(old.Status, TXlsxStatus::Ok) << old.Message;
+  const TFormulaCase biff5[] = {
+      {3, 1, "1200", false, false}, {3, 2, "400.5", false, false}, {3, 3, "2", false, false},
+      {3, 4, "east", false, false}, {4, 1, "700", false, false},   {4, 4, "", false, true},
+  };
+  for (const auto& c : biff5) {
+    EXPECT_EQ(old.Sheet.Text(c.row, c.column), c.text) << c.row << "," << c.column;
+    EXPECT_EQ(old.Sheet.NoResult(c.row, c.column), c.noResult) << c.row << "," << c.column;
+  }
 }
 
 // Day counts of both calendars as date texts: the 1900 calendar's days before

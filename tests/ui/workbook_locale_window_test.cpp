@@ -1,7 +1,7 @@
 // Every kind of workbook the windows write, written once as under LANG=C and
 // once as under a German desktop (the C library's locale set to a decimal
-// comma before the program starts), and read by openpyxl: both must read the
-// same.
+// comma before the program starts), and read by openpyxl and, where it is
+// installed, by LibreOffice: both must read the same.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,11 +9,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
 #include "UiFixture.h"
 #include "common/CommaLocale.h"
+#include "common/FileBytes.h"
 #include "common/Openpyxl.h"
 #include "results/ResultRun.h"
 #include "results/qt/QtPagePrinter.h"
@@ -110,6 +112,22 @@ std::map<std::string, std::string> ExportEveryWorkbook(const fs::path& out) {
   return cells;
 }
 
+// What LibreOffice (headless) reads from each workbook in `folder`: its first
+// sheet as CSV text, by file name.
+std::map<std::string, std::string> LibreOfficeCsv(const fs::path& folder, const fs::path& work) {
+  const fs::path out = work / "csv" / folder.filename();
+  // (LibreOffice writes the CSV in its own locale: the C one here.)
+  const std::string cmd = "LC_ALL=C.UTF-8 LANG=C.UTF-8 soffice --headless --norestore -env:UserInstallation=file://" +
+                          (work / "office-profile").string() +
+                          " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' --outdir '" + out.string() +
+                          "' '" + folder.string() + "'/*.xlsx >/dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::map<std::string, std::string> csv;
+  if (fs::is_directory(out))
+    for (const auto& e : fs::directory_iterator(out)) csv[e.path().stem().string()] = test::FileBytes(e.path());
+  return csv;
+}
+
 TEST(WorkbookLocaleWindow, EveryWorkbookReadsTheSameUnderACommaLocale) {
   test::TempFolder tmp;
   const std::map<std::string, std::string> plain = ExportEveryWorkbook(tmp / "C");
@@ -130,6 +148,14 @@ TEST(WorkbookLocaleWindow, EveryWorkbookReadsTheSameUnderACommaLocale) {
   EXPECT_NE(plain.at("pieces.xlsx").find("=0.15015\n"), std::string::npos) << plain.at("pieces.xlsx");
   EXPECT_NE(plain.at("stock.xlsx").find("=14.124\n"), std::string::npos) << plain.at("stock.xlsx");
   EXPECT_NE(plain.at("stock.xlsx").find("=564.96\n"), std::string::npos) << plain.at("stock.xlsx");
+
+  // LibreOffice shows the same values (it cut a comma number to its whole part).
+  if (!fs::exists("/usr/bin/soffice")) return;
+  const std::map<std::string, std::string> officePlain = LibreOfficeCsv(tmp / "C", tmp.path());
+  const std::map<std::string, std::string> officeComma = LibreOfficeCsv(tmp / "de_DE", tmp.path());
+  ASSERT_EQ(officePlain.size(), 5u);
+  EXPECT_EQ(officeComma, officePlain);
+  EXPECT_NE(officePlain.at("stock").find(",14.124,564.96,"), std::string::npos) << officePlain.at("stock");
 }
 
 }  // namespace

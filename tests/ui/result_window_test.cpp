@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <filesystem>
 
+#include "ResultWindowRun.h"
 #include "UiFixture.h"
 #include "platform/PageSettings.h"
 #include "platform/TextFile.h"
@@ -147,30 +148,6 @@ TEST(ResultWindow, InitialStateShowStepAndResultMode) {
   EXPECT_TRUE(f.fake.records.empty());
   w.hide();
 }
-
-// A result window with its page panel on a real result controller.
-struct ResultWindowRun {
-  explicit ResultWindowRun(ResultRun& r) : r(r) {
-    App().GraphControl.reset();
-    panel = new TPanelGraph(&window, r.app.PageSettings);
-    window.SetPanel(panel);
-    r.control = std::make_unique<TGraph_Control>(r.app, window, printer, window);
-    r.control->RunDriver = [&r] {
-      return TRunHandOff{r.pieces, r.inputPieces, r.stocks, r.inputStocks, r.workSheet, "订单A", "备注", 46000.0, 0.0125};
-    };
-    r.control->SaveResultFile = [&r](const std::string& path) { r.saved.push_back(path); };
-    window.SetControl(r.control.get());
-    printer.SetParentWindow(&window);
-  }
-  ~ResultWindowRun() {
-    window.SetControl(nullptr);
-    r.control.reset();
-  }
-  ResultRun& r;
-  TMainGraph window;
-  TPanelGraph* panel = nullptr;
-  QtPagePrinter printer;
-};
 
 TEST(ResultWindow, ResultPagesZoomSolutionsPrintAndPictures) {
   test::UiFixture f;

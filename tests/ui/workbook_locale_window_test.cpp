@@ -13,16 +13,13 @@
 #include <filesystem>
 #include <map>
 
+#include "ResultWindowRun.h"
 #include "UiFixture.h"
 #include "common/CommaLocale.h"
 #include "common/FileBytes.h"
 #include "common/Openpyxl.h"
-#include "results/ResultRun.h"
-#include "results/qt/QtPagePrinter.h"
 #include "ui/Forms.h"
 #include "ui/InputData.h"
-#include "ui/MainGraph.h"
-#include "ui/PanelGraph.h"
 #include "ui/Program.h"
 
 namespace vetrix {
@@ -68,18 +65,8 @@ void ExportFromResultWindow(const fs::path& out) {
   testresult::ResultRun r;
   r.Order({{100.5, 100, 25}, {200, 150.25, 6}}, {}, {{500, 400}});
   r.FillSolution();
-  App().GraphControl.reset();
-  TMainGraph window;
-  auto* panel = new TPanelGraph(&window, r.app.PageSettings);
-  window.SetPanel(panel);
-  QtPagePrinter printer;
-  r.control = std::make_unique<TGraph_Control>(r.app, window, printer, window);
-  r.control->RunDriver = [&r] {
-    return TRunHandOff{r.pieces, r.inputPieces, r.stocks, r.inputStocks, r.workSheet, "订单A", "备注", 46000.0, 0.0125};
-  };
-  r.control->SaveResultFile = [&r](const std::string& path) { r.saved.push_back(path); };
-  window.SetControl(r.control.get());
-  printer.SetParentWindow(&window);
+  ResultWindowRun w(r);
+  TMainGraph& window = w.window;
   r.control->ShowResults(r.solutions);
   test::Settle();
 
@@ -96,9 +83,6 @@ void ExportFromResultWindow(const fs::path& out) {
   window.Action("N33")->trigger();
   test::Settle();
   for (const auto& m : r.services.Messages()) EXPECT_NE(m.title, "数据导出错误") << m.text;
-
-  window.SetControl(nullptr);
-  r.control.reset();
 }
 
 // Every workbook written into `out`, by file name, as openpyxl reads its cells.

@@ -99,6 +99,14 @@ constexpr const char* kPieceHeaders[] = {"长度", "宽度", "数量", "客户�
 // Text fields of columns D to I of the own piece layout.
 constexpr const char* kPieceTextFields[] = {"Custmer", "OrderCode", "Code", "Hob", "Remark", "Shape"};
 
+// A text of an imported piece as the order takes it. The shape text marks the
+// special shape a piece is cut as, and a row or line carries no shape record:
+// the piece comes in as a rectangle, its shape text empty, as every door that
+// brings pieces without their shapes takes them.
+std::string ImportedText(std::string_view field, std::string text) {
+  return field == "Shape" ? std::string() : text;
+}
+
 // The store sheet's header row.
 constexpr const char* kStoreHeaders[] = {"Length", "Width",    "Quantity", "Type",   "ThickNess",
                                          "Factory", "Position", "Price",    "Area",   "Money",
@@ -265,7 +273,7 @@ bool TOperater::ReadPiecesExcel(const std::string& path) {
   WalkRows(*sheet, 1, kPieceColumns, leftOut, [&](int row, const TSheetRowNumbers& v) {
     TExcelPiece p{v[0], v[1], static_cast<int>(v[2]), {}};
     int c = 4;
-    for (const char* f : kPieceTextFields) p.Texts.emplace_back(f, sheet->Text(row, c++));
+    for (const char* f : kPieceTextFields) p.Texts.emplace_back(f, ImportedText(f, sheet->Text(row, c++)));
     rows.push_back(std::move(p));
   });
   if (!rows.empty()) StoreExcelPieces(rows);
@@ -394,7 +402,7 @@ bool TOperater::PastePieces() {
     }
     TExcelPiece p{length, width, quantity, {}};
     int c = 3;
-    for (const char* f : kPieceTextFields) p.Texts.emplace_back(f, fields[c++]);
+    for (const char* f : kPieceTextFields) p.Texts.emplace_back(f, ImportedText(f, fields[c++]));
     rows.push_back(std::move(p));
   }
   if (rows.empty()) {
@@ -487,6 +495,11 @@ bool TOperater::ReadStoreExcel(TDataSet& t, const std::string& path) {
     WalkRows(*sheet, 1, kColumns, leftOut, [&](int row, const TSheetRowNumbers& v) {
       const double l = v[0], w = v[1];
       const int q = static_cast<int>(v[2]);
+      // Trims (TX1, TY1, TX2, TY2) that take more than the sheet leave it nothing to cut.
+      if (!SheetTrimsFit(l, w, v[5], v[7], v[6], v[8])) {
+        leftOut.push_back(row);
+        return;
+      }
       t.Last();
       // The new row is numbered and posted at once; its values are an edit of it.
       if (!t.Append() || !t.Edit()) {

@@ -91,11 +91,13 @@ TEST(OrderExcel, PieceExportIsReadByOpenpyxlAndImportsBackIntoAnEmptyOrder) {
             "A4='500.5'\nB4='300'\nC4='0'\n"
             "A6='700'\nB6='450'\nC6='1'\nJ6=0.315\n");
   // Read back into an empty order: the same pieces; the name, header and bad rows are skipped.
+  // The shape's text stays behind with its shape, which no workbook carries:
+  // the piece comes back a rectangle.
   Sheet t(tmp / "db2");
   ASSERT_TRUE(t.ok);
   ASSERT_TRUE(t.o.ReadPiecesExcel(path.string() + ".xlsx"));
   const auto fields = {"Length", "Width", "Quantity", "Custmer", "OrderCode", "Code", "Hob", "Remark", "Shape"};
-  EXPECT_EQ(t.Rows(t.m.ADOUsePeiceTable, fields), "1200 800 2 华东 D1 C1 3 客厅 圆 | 700 450 1       | ");
+  EXPECT_EQ(t.Rows(t.m.ADOUsePeiceTable, fields), "1200 800 2 华东 D1 C1 3 客厅  | 700 450 1       | ");
   // Into the order it came from: the pieces a second time, the empty row filled first.
   ASSERT_TRUE(s.o.ReadPiecesExcel(path.string() + ".xlsx"));
   EXPECT_EQ(s.Rows(s.m.ADOUsePeiceTable, {"Length", "Quantity"}),

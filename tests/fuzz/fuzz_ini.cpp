@@ -32,7 +32,7 @@ class TControls : public TSettingsControls {
     return it == texts_.end() ? std::string() : it->second;
   }
   void SetText(std::string_view c, std::string_view t) override { texts_[std::string(c)] = t; }
-  bool operator==(const TControls&) const = default;
+  bool Same(const TControls& o) const { return checked_ == o.checked_ && texts_ == o.texts_; }
 
   std::map<std::string, bool> checked_;
   std::map<std::string, std::string> texts_;
@@ -54,7 +54,7 @@ void CheckSettings(const std::string& text) {
   again.LoadFromText(ini.ToText());
   TControls second = first;
   LoadSettings(again, second, *app);
-  if (!(first == second)) fuzz::Fail("Vetrix.ini: the settings written read back to others");
+  if (!first.Same(second)) fuzz::Fail("Vetrix.ini: the settings written read back to others");
 }
 
 // Machine.ini read, written back and read again to the same parameters.

@@ -287,6 +287,7 @@ std::string StockRecordFault(const TBPeice& n) {
   c.Size("厚度", n.ThickNess);
   c.Size("掰边位", n.BreakDistance);
   for (double t : {n.Tx1, n.Ty1, n.Tx2, n.Ty2}) c.Size("飞边", t);
+  c.Size("价格", n.Price, TValueKind::Price);
   return c.fault.empty() ? "" : BeyondText(c.fault);
 }
 
@@ -305,6 +306,7 @@ std::string PeiceRecordFault(const TPeice& p) {
   for (double w : {p.WarpLPlus, p.WarpWPlus, p.WarpLMinus, p.WarpWMinus})
     c.Size("公差", w, TValueKind::SignedSize);
   for (double b : {p.BX1, p.BY1, p.BX2, p.BY2}) c.Size("掰边", b);
+  for (double m : {p.Xmove, p.Ymove}) c.Size("偏移", m, TValueKind::SignedSize);
   for (const TCustmer_No_Node* k = p.Customers; k && c.fault.empty(); k = k->Next) {
     c.Count("每张块数", k->PerSheet);
     c.Count("总块数", k->Total);

@@ -516,7 +516,9 @@ TEST(ValueDoors, EveryDoorRefusesASheetWhoseTrimsTakeMoreThanItsSize) {
     const std::string expected = good + (c.taken ? "3300x2140x2 " : "");
     auto verdict = [&](Sheet& s, TDataSet& t, const std::string& named) {
       EXPECT_EQ(SizeRows(t), expected) << s.Messages();
-      if (!c.taken) EXPECT_NE(s.Messages().find(named), std::string::npos) << s.Messages();
+      if (!c.taken) {
+        EXPECT_NE(s.Messages().find(named), std::string::npos) << s.Messages();
+      }
     };
     {
       SCOPED_TRACE("stock store workbook");

@@ -6,6 +6,7 @@
 // a spreadsheet and pasted from the clipboard take the same column layout.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "orderdata/InputWindowLink.h"
@@ -484,15 +485,22 @@ bool TOperater::ReadStoreExcel(TDataSet& t, const std::string& path) {
   std::vector<int> leftOut;
   int taken = 0;
   TControlsGuard quiet(t);
-  TAppendBatch batch(module_, t);
-  t.SetSort("");
   // The rows go to the database as one transaction: one write to the disk
   // instead of one for every row, and a failure leaves the store as it was.
-  bool stored = true;
+  // It holds the right to write from its start, so the numbers of the new
+  // rows follow the largest the database holds, whoever wrote it.
   std::string error;
   {
-    TTransaction tx(module_.ADOConnection);
+    std::optional<TTransaction> tx;
+    tx.emplace(module_.ADOConnection, TTransaction::TLock::Write);
+    if (!tx->Active()) error = module_.ADOConnection.LastError();
+    TAppendBatch batch(module_, t);
+    t.SetSort("");
+    module_.BeginWriteReport();
     WalkRows(*sheet, 1, kColumns, leftOut, [&](int row, const TSheetRowNumbers& v) {
+      // The first write the database refuses ends the import: the rest would
+      // be refused the same way, and none of it is kept.
+      if (!error.empty() || module_.WriteFailurePending()) return;
       const double l = v[0], w = v[1];
       const int q = static_cast<int>(v[2]);
       // Trims (TX1, TY1, TX2, TY2) that take more than the sheet leave it nothing to cut.
@@ -502,8 +510,8 @@ bool TOperater::ReadStoreExcel(TDataSet& t, const std::string& path) {
       }
       t.Last();
       // The new row is numbered and posted at once; its values are an edit of it.
-      if (!t.Append() || !t.Edit()) {
-        leftOut.push_back(row);
+      if (!t.Append() || module_.WriteFailurePending() || !t.Edit()) {
+        if (!module_.WriteFailurePending()) error = t.LastError();
         return;
       }
       t.SetFloat("Length", l);
@@ -525,19 +533,21 @@ bool TOperater::ReadStoreExcel(TDataSet& t, const std::string& path) {
       if (t.Post()) {
         ++taken;
       } else {
+        error = t.LastError();
         t.Cancel();
-        leftOut.push_back(row);
       }
     });
-    // (Without a transaction every row was written as it was posted.)
-    if (tx.Active() && !tx.Commit()) {
-      stored = false;
-      error = module_.ADOConnection.LastError();
+    // The numbering of an appended row writes it at once; its failure is
+    // gathered here instead of told row by row.
+    if (std::string refused = module_.TakeWriteReport(); error.empty()) error = refused;
+    if (error.empty() && !tx->Commit()) error = module_.ADOConnection.LastError();
+    if (!error.empty()) {
+      // Rolled back: the table shows again what the database holds.
+      tx.reset();
+      t.Open();
     }
   }
-  if (!stored) {
-    // Rolled back: the table shows again what the database holds.
-    t.Open();
+  if (!error.empty()) {
     t.SetSort("No");
     t.First();
     app_.services->MessageBox(kImportTitle, kImportNotStoredText + error);

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <memory>
 
+#include <clocale>
+
 #include "app/Application.h"
 #include "platform/Language.h"
 #include "platform/WorkFolder.h"
@@ -24,6 +26,12 @@ std::unique_ptr<TWorkFolderLock>& FolderLock() {
 }  // namespace
 
 bool PrepareApplication(const QString& programDir, Services* services, QString* error) {
+  // The application object has set the process locale from the desktop. The
+  // libraries we write files with (the workbook writer, the C library's
+  // printf family) would then write numbers with the desktop's decimal comma,
+  // which other programs cannot read: numbers in files always take the point.
+  // What the operator sees goes through QLocale, which this does not touch.
+  std::setlocale(LC_NUMERIC, "C");
   std::filesystem::path seed = (programDir + "/data").toStdString();
   if (!std::filesystem::is_directory(seed)) seed = VETRIX_SOURCE_DATA_DIR;
   std::filesystem::path folder = DefaultWorkFolder();

@@ -362,7 +362,6 @@ double WorkSheetDate(const std::string& path);
 inline constexpr const char* kFileOverwriteTitle = "同名文件覆盖确认";
 inline constexpr const char* kFileOverwriteText = "文件已存在，是否覆盖？";
 inline constexpr const char* kXmlSaveTitle = "保存文件";
-inline constexpr const char* kXmlSaveFailedText = "文件无法保存：";
 // Texts of the clipboard paste.
 inline constexpr const char* kPasteTitle = "粘贴尺寸数据";
 inline constexpr const char* kPasteReplaceText = "粘贴的尺寸将替换工作单中全部要切割尺寸,继续进行？";

@@ -165,7 +165,7 @@ std::string TOperater::AskExcelFile(bool save, const std::string& fileName) {
 bool TOperater::SaveExcel(const TXlsxBook& book, const std::string& path) {
   std::string error;
   if (!book.Save(path, &error)) {
-    app_.services->MessageBox(kExcelErrorTitle, std::string(kXlsxNotWrittenText) + error);
+    app_.services->MessageBox(kExcelErrorTitle, error);
     return false;
   }
   // The workbook is shown in the desktop's spreadsheet program for the operator.

@@ -103,7 +103,7 @@ bool TOperater::ExportXml() {
   if (!name) return false;
   std::string error;
   if (!WriteXml(*name, &error)) {
-    s.MessageBox(kXmlSaveTitle, std::string(kXmlSaveFailedText) + error);
+    s.MessageBox(kXmlSaveTitle, error);
     return false;
   }
   return true;

@@ -433,8 +433,7 @@ TEST(OrderExcel, FilesThatAreNoWorkbookChangeNothingAndAFailedWriteIsReported) {
   ASSERT_EQ(t.services.Messages().size(), 1u);
   EXPECT_EQ(t.services.Messages()[0].title, "数据导出错误");
   // No Excel is involved: the message says that the file was not written and why.
-  EXPECT_EQ(t.services.LastMessage(), "Excel文件没有写入，原有的文件保留不变：" + (tmp / "no" / "such" / "x.xlsx").string() +
-                                          "\n文件夹不存在、不能写入或已满：" + (tmp / "no" / "such").string());
+  EXPECT_EQ(t.services.LastMessage(), "文件没有保存：" + (tmp / "no" / "such" / "x.xlsx").string() + "\n文件夹不存在");
   // Cancelled dialogs do nothing.
   t.services.Clear();
   EXPECT_FALSE(t.o.ExportRemainsToExcel());

@@ -91,6 +91,12 @@ void BrimlightShape_PolylinesToLines(TBrimlight_Shape& s);
 bool Spline_Interpolate(const std::vector<TPoint_Record>& fit, const TXY* startTangent,
                         const TXY* endTangent, std::vector<TPoint_Record>& control,
                         std::vector<double>& knots);
+// The same with the derivatives at the two ends given, by the curve's parameter
+// (0 to 1, by chord length).
+bool Spline_InterpolateWithDerivatives(const std::vector<TPoint_Record>& fit,
+                                       const TXY& startDerivative, const TXY& endDerivative,
+                                       std::vector<TPoint_Record>& control,
+                                       std::vector<double>& knots);
 
 // Points of the B-spline of degree `degree` with these control points, knots and
 // weights (empty: all 1), from the first to the last parameter of its range; at

@@ -35,13 +35,6 @@
 namespace vetrix {
 namespace dxf_read {
 
-namespace {
-
-// Ends of elements nearer than this meet (lines are kept to 0.001 mm).
-constexpr double kJoinTolerance = 0.01;
-
-}  // namespace
-
 // Millimetres per unit of $INSUNITS, by code.
 constexpr TUnit kUnits[] = {
     {1, 25.4, "英寸"},         {2, 304.8, "英尺"},         {3, 1609344, "英里"},
@@ -188,13 +181,13 @@ int CountOpenContours(const TBrimlight_Shape& s) {
     ends.push_back({p.front().X, p.front().Y});
     ends.push_back({p.back().X, p.back().Y});
   }
-  // Ends in cells of the tolerance's size; an end meets another in its own or a
+  // Ends in cells of the join distance's size; an end meets another in its own or a
   // neighbouring cell.
   // Ends beyond any glass (block scales can carry them there) meet nothing;
   // the drawing is refused by its extent anyway.
   constexpr double kFar = 1e12;
   auto far = [](const TXY& p) { return !(std::fabs(p.X) <= kFar && std::fabs(p.Y) <= kFar); };
-  auto cell = [](double v) { return static_cast<long long>(std::floor(v / kJoinTolerance)); };
+  auto cell = [](double v) { return static_cast<long long>(std::floor(v / kJoinGap)); };
   std::unordered_map<unsigned long long, std::vector<int>> grid;
   auto key = [](long long x, long long y) {
     return static_cast<unsigned long long>(x) * 1000003ULL + static_cast<unsigned long long>(y);
@@ -214,7 +207,7 @@ int CountOpenContours(const TBrimlight_Shape& s) {
         auto it = grid.find(key(cx + dx, cy + dy));
         if (it == grid.end()) continue;
         for (int j : it->second)
-          if (j != i && std::hypot(ends[j].X - ends[i].X, ends[j].Y - ends[i].Y) <= kJoinTolerance) {
+          if (j != i && std::hypot(ends[j].X - ends[i].X, ends[j].Y - ends[i].Y) < kJoinGap) {
             met = true;
             break;
           }

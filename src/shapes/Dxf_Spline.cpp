@@ -40,6 +40,118 @@ namespace {
 // Points an evaluated control-point curve gets at most (the fit-point bound of a curve).
 constexpr int kMaxCurvePoints = 400;
 
+// A B-spline of degree 1 is straight between its control points: its sides are
+// added as lines, corners kept. Control point j runs to j + 1 where the span of
+// knots between them has a length (equal knots there break the curve).
+bool AddStraightSpline(TBrimlight_Shape& s, const std::vector<TPoint_Record>& control,
+                       const std::vector<double>& knots, bool knotsFit) {
+  bool added = false;
+  for (size_t j = 0; j + 1 < control.size(); ++j) {
+    if (knotsFit && !(knots[j + 2] > knots[j + 1])) continue;
+    const TPoint_Record& a = control[j];
+    const TPoint_Record& b = control[j + 1];
+    if (a.X == b.X && a.Y == b.Y) continue;
+    // Past the entity bound the drawing is refused: no need to add more.
+    if (s.Lines.size() > static_cast<size_t>(kMaxShapeEntities)) break;
+    TLine_Record l;
+    l.StartPoint = {0, a.X, a.Y, a.Z};
+    l.EndPoint = {0, b.X, b.Y, b.Z};
+    BrimlightShape_AddLine(s, l);
+    added = true;
+  }
+  return added;
+}
+
+// Solves the cyclic tridiagonal system sub[i] x[i-1] + diag[i] x[i] + super[i] x[i+1]
+// = rhs[i] (indices around the ring) of a diagonally dominant matrix, by the
+// Sherman-Morrison form of the plain elimination. False when it breaks down.
+bool SolveCyclic(const std::vector<double>& sub, const std::vector<double>& diag,
+                 const std::vector<double>& super, const std::vector<TXY>& rhs,
+                 std::vector<TXY>& x) {
+  const size_t n = diag.size();
+  if (n < 3) return false;
+  const double gamma = -diag[0];
+  const double alpha = super[n - 1], beta = sub[0];  // the two corners
+  std::vector<double> b = diag;
+  b[0] -= gamma;
+  b[n - 1] -= alpha * beta / gamma;
+  // Plain elimination of the tridiagonal part for two right-hand sides.
+  auto solve = [&](const std::vector<TXY>& r, std::vector<TXY>& out) {
+    std::vector<double> c(n);
+    out.assign(n, TXY{});
+    double den = b[0];
+    if (!(std::fabs(den) > 0)) return false;
+    out[0] = {r[0].X / den, r[0].Y / den};
+    for (size_t i = 1; i < n; ++i) {
+      c[i] = super[i - 1] / den;
+      den = b[i] - sub[i] * c[i];
+      if (!(std::fabs(den) > 0)) return false;
+      out[i] = {(r[i].X - sub[i] * out[i - 1].X) / den, (r[i].Y - sub[i] * out[i - 1].Y) / den};
+    }
+    for (size_t i = n - 1; i-- > 0;) {
+      out[i].X -= c[i + 1] * out[i + 1].X;
+      out[i].Y -= c[i + 1] * out[i + 1].Y;
+    }
+    return true;
+  };
+  std::vector<TXY> u(n, TXY{}), z;
+  u[0] = {gamma, gamma};
+  u[n - 1] = {alpha, alpha};
+  if (!solve(rhs, x) || !solve(u, z)) return false;
+  const double fx = (x[0].X + beta * x[n - 1].X / gamma) / (1 + z[0].X + beta * z[n - 1].X / gamma);
+  const double fy = (x[0].Y + beta * x[n - 1].Y / gamma) / (1 + z[0].Y + beta * z[n - 1].Y / gamma);
+  for (size_t i = 0; i < n; ++i) {
+    x[i].X -= fx * z[i].X;
+    x[i].Y -= fy * z[i].Y;
+  }
+  for (const TXY& v : x)
+    if (!std::isfinite(v.X) || !std::isfinite(v.Y)) return false;
+  return true;
+}
+
+// The closed cubic through fit points whose last point is the first again: the
+// C2 cubic spline around the ring, parameters by chord length. Its tangent at
+// the first point closes it smoothly; the curve is the cubic through the points
+// with that tangent at both ends.
+bool InterpolateClosed(std::vector<TPoint_Record> fit, std::vector<TPoint_Record>& control,
+                       std::vector<double>& knots) {
+  // The ring without repeated points (the closing point included).
+  std::vector<TPoint_Record> q;
+  for (const auto& p : fit)
+    if (q.empty() || p.X != q.back().X || p.Y != q.back().Y) q.push_back(p);
+  while (q.size() > 1 && q.back().X == q.front().X && q.back().Y == q.front().Y) q.pop_back();
+  const size_t n = q.size();
+  if (n < 3) return false;
+  std::vector<double> h(n);  // chord i from point i to i + 1
+  double length = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const TPoint_Record& a = q[i];
+    const TPoint_Record& b = q[(i + 1) % n];
+    h[i] = std::hypot(b.X - a.X, b.Y - a.Y);
+    if (!(h[i] > 0) || !std::isfinite(h[i])) return false;
+    length += h[i];
+  }
+  // Derivatives m (per unit of chord length) at the points, from the
+  // continuity of the second derivative at each of them.
+  std::vector<double> sub(n), diag(n), super(n);
+  std::vector<TXY> rhs(n), m;
+  for (size_t i = 0; i < n; ++i) {
+    const double hl = h[(i + n - 1) % n], hr = h[i];
+    const TPoint_Record& prev = q[(i + n - 1) % n];
+    const TPoint_Record& next = q[(i + 1) % n];
+    sub[i] = hr;
+    diag[i] = 2 * (hl + hr);
+    super[i] = hl;
+    rhs[i] = {3 * (hr / hl * (q[i].X - prev.X) + hl / hr * (next.X - q[i].X)),
+              3 * (hr / hl * (q[i].Y - prev.Y) + hl / hr * (next.Y - q[i].Y))};
+  }
+  if (!SolveCyclic(sub, diag, super, rhs, m)) return false;
+  q.push_back(q.front());
+  // The derivative by the curve's own parameter, which runs 0 to 1.
+  const TXY d{m[0].X * length, m[0].Y * length};
+  return Spline_InterpolateWithDerivatives(q, d, d, control, knots);
+}
+
 }  // namespace
 
 
@@ -49,7 +161,7 @@ using namespace dxf_read;
 
 bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, int& position) {
   TSpline_Record sp;
-  int degree = 3;
+  int degree = 3, flags = 0;
   std::vector<double> knots, weights;
   // State of the two point lists: the code expected next inside a point (0 none),
   // and whether the list has ended at a missing y code.
@@ -67,6 +179,7 @@ bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, in
     if (expectFit && c != expectFit) expectFit = 0;
     const double x = DxfFloat(v);
     switch (c) {
+      case 70: flags = TextToInt(v); break;
       case 71: degree = TextToInt(v); break;
       case 12: tangent[0].X = x; hasTangent[0] = true; break;
       case 22: tangent[0].Y = x; break;
@@ -123,7 +236,9 @@ bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, in
     if (!(knots[i] >= knots[i - 1])) knotsFit = false;
   if (knotsFit && !(knots[n] > knots[p])) knotsFit = false;
   std::vector<TPoint_Record> curve;
-  if (knotsFit || (n >= 2 && fit.size() < 2)) {
+  const bool byControl = knotsFit || (n >= 2 && fit.size() < 2);
+  if (byControl && p == 1) return AddStraightSpline(s, control, knots, knotsFit);
+  if (byControl) {
     curve = Spline_Evaluate(control, knots, weights, degree, kMaxCurvePoints);
   } else if (fit.size() > static_cast<size_t>(kMaxSplineFitPoints)) {
     // Beyond the bound the drawing is refused; the points stay as read.
@@ -132,9 +247,20 @@ bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, in
     std::vector<TPoint_Record> ctrl;
     std::vector<double> kn;
     const bool given = hasTangent[0] && hasTangent[1];
-    if (Spline_Interpolate(fit, given ? &tangent[0] : nullptr, given ? &tangent[1] : nullptr,
-                           ctrl, kn))
-      curve = Spline_Evaluate(ctrl, kn, {}, 3, kMaxCurvePoints);
+    // A closed curve (flag 1) of fit points alone runs back to its first point,
+    // smoothly there unless the file gives its end tangents.
+    const bool closed = (flags & 1) != 0;
+    bool made = false;
+    if (closed && !given) {
+      made = InterpolateClosed(fit, ctrl, kn);
+    } else {
+      std::vector<TPoint_Record> points = fit;
+      if (closed && (fit.back().X != fit.front().X || fit.back().Y != fit.front().Y))
+        points.push_back(fit.front());
+      made = Spline_Interpolate(points, given ? &tangent[0] : nullptr,
+                                given ? &tangent[1] : nullptr, ctrl, kn);
+    }
+    if (made) curve = Spline_Evaluate(ctrl, kn, {}, 3, kMaxCurvePoints);
   }
   if (curve.size() < 2) return false;
   fit = std::move(curve);
@@ -183,6 +309,26 @@ bool Spline_Interpolate(const std::vector<TPoint_Record>& fit, const TXY* startT
     if (!(len > 0) || !std::isfinite(len)) return false;
     e = {e.X / len * length, e.Y / len * length};
   }
+  return Spline_InterpolateWithDerivatives(fit, ends[0], ends[1], control, knots);
+}
+
+bool Spline_InterpolateWithDerivatives(const std::vector<TPoint_Record>& fit,
+                                       const TXY& startDerivative, const TXY& endDerivative,
+                                       std::vector<TPoint_Record>& control,
+                                       std::vector<double>& knots) {
+  const int count = static_cast<int>(fit.size());
+  if (count < 2) return false;
+  const int n = count - 1;  // last fit point
+  std::vector<double> t(count, 0);
+  for (int k = 1; k < count; ++k)
+    t[k] = t[k - 1] + std::hypot(fit[k].X - fit[k - 1].X, fit[k].Y - fit[k - 1].Y);
+  const double length = t[n];
+  if (!(length > 0) || !std::isfinite(length)) return false;
+  for (double& v : t) v /= length;
+  t[n] = 1;
+  const TXY ends[2] = {startDerivative, endDerivative};
+  for (const TXY& e : ends)
+    if (!std::isfinite(e.X) || !std::isfinite(e.Y)) return false;
   // Knots: four at each end and the inner parameters; n + 3 control points.
   const int m = n + 3;
   knots.assign(4, 0.0);

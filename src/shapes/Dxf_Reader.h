@@ -32,6 +32,8 @@ struct TDxfReport {
   int Duplicates = 0;      // closed elements drawn again in the same place, read once
   int ZeroSize = 0;        // circles, arcs and ellipses of no size (a block scaled by 0)
   int OpenContours = 0;    // contours whose ends do not meet (counted after reading)
+  int OuterOutlines = 0;   // outlines inside no other, named when more than one (set by the import)
+  int TouchingHoles = 0;   // holes touching an outline (set by the import)
   int Units = 0;           // $INSUNITS of the drawing (0: none given)
   double UnitFactor = 1;   // millimetres per drawing unit (1: none given or millimetres)
   bool AsMillimetres = false;  // the operator had the numbers read as millimetres

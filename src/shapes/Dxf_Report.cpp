@@ -283,6 +283,9 @@ std::string DxfReport_Message(const TDxfReport& r) {
   if (r.Duplicates) line("重复画出的封闭图元只读入一次：" + std::to_string(r.Duplicates) + " 个");
   if (r.ZeroSize) line("大小为零的图元未读入：" + std::to_string(r.ZeroSize) + " 个");
   if (r.OpenContours) line("未闭合的轮廓：" + std::to_string(r.OpenContours) + " 个");
+  if (r.OuterOutlines > 1)
+    line("互不包含的外轮廓（按一块玻璃读入）：" + std::to_string(r.OuterOutlines) + " 个");
+  if (r.TouchingHoles) line("与轮廓相接的孔：" + std::to_string(r.TouchingHoles) + " 个");
   if (const TUnit* u = FindUnit(r.Units); u && r.Units != 4 && r.AsMillimetres)
     line(DxfReport_UnitNote(r));
   else if (const TUnit* u = FindUnit(r.Units); u && r.Units != 4)

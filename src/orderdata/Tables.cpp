@@ -1,5 +1,6 @@
 #include "orderdata/Tables.h"
 
+#include "platform/Limits.h"
 #include "platform/ValueRules.h"
 
 #include <variant>
@@ -32,7 +33,7 @@ std::vector<TFieldDef> WithOrderSizes(std::vector<TFieldDef> fields) {
   for (TFieldDef& f : fields)
     if (const TValueRule* r = FieldValueRule(f.Name);
         r && (r->Kind == TValueKind::Size || r->Kind == TValueKind::SignedSize))
-      f.Decimals = 2;
+      f.Decimals = kSizeDecimals;
   return fields;
 }
 

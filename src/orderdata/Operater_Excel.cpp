@@ -6,6 +6,7 @@
 // a spreadsheet and pasted from the clipboard take the same column layout.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "orderdata/InputWindowLink.h"
@@ -130,6 +131,14 @@ constexpr const char* kPieceHeaders[] = {"长度", "宽度", "数量", "客户�
 // Text fields of columns D to I of the own piece layout.
 constexpr const char* kPieceTextFields[] = {"Custmer", "OrderCode", "Code", "Hob", "Remark", "Shape"};
 
+// A text of an imported piece as the order takes it. The shape text marks the
+// special shape a piece is cut as, and a row or line carries no shape record:
+// the piece comes in as a rectangle, its shape text empty, as every door that
+// brings pieces without their shapes takes them.
+std::string ImportedText(std::string_view field, std::string text) {
+  return field == "Shape" ? std::string() : text;
+}
+
 // The store sheet's header row.
 constexpr const char* kStoreHeaders[] = {"Length", "Width",    "Quantity", "Type",   "ThickNess",
                                          "Factory", "Position", "Price",    "Area",   "Money",
@@ -156,7 +165,7 @@ std::string TOperater::AskExcelFile(bool save, const std::string& fileName) {
 bool TOperater::SaveExcel(const TXlsxBook& book, const std::string& path) {
   std::string error;
   if (!book.Save(path, &error)) {
-    app_.services->MessageBox(kExcelErrorTitle, std::string(kXlsxNotWrittenText) + error);
+    app_.services->MessageBox(kExcelErrorTitle, error);
     return false;
   }
   // The workbook is shown in the desktop's spreadsheet program for the operator.
@@ -296,7 +305,7 @@ bool TOperater::ReadPiecesExcel(const std::string& path) {
   WalkRows(*sheet, 1, kPieceColumns, {4, 5, 6, 7, 8, 9}, leftOut, [&](int row, const TSheetRowNumbers& v) {
     TExcelPiece p{v[0], v[1], static_cast<int>(v[2]), {}};
     int c = 4;
-    for (const char* f : kPieceTextFields) p.Texts.emplace_back(f, sheet->Text(row, c++));
+    for (const char* f : kPieceTextFields) p.Texts.emplace_back(f, ImportedText(f, sheet->Text(row, c++)));
     rows.push_back(std::move(p));
   });
   if (!rows.empty()) StoreExcelPieces(rows);
@@ -425,7 +434,7 @@ bool TOperater::PastePieces() {
     }
     TExcelPiece p{length, width, quantity, {}};
     int c = 3;
-    for (const char* f : kPieceTextFields) p.Texts.emplace_back(f, fields[c++]);
+    for (const char* f : kPieceTextFields) p.Texts.emplace_back(f, ImportedText(f, fields[c++]));
     rows.push_back(std::move(p));
   }
   if (rows.empty()) {
@@ -507,21 +516,33 @@ bool TOperater::ReadStoreExcel(TDataSet& t, const std::string& path) {
   TLeftOutRows leftOut;
   int taken = 0;
   TControlsGuard quiet(t);
-  TAppendBatch batch(module_, t);
-  t.SetSort("");
   // The rows go to the database as one transaction: one write to the disk
   // instead of one for every row, and a failure leaves the store as it was.
-  bool stored = true;
+  // It holds the right to write from its start, so the numbers of the new
+  // rows follow the largest the database holds, whoever wrote it.
   std::string error;
   {
-    TTransaction tx(module_.ADOConnection);
+    std::optional<TTransaction> tx;
+    tx.emplace(module_.ADOConnection, TTransaction::TLock::Write);
+    if (!tx->Active()) error = module_.ADOConnection.LastError();
+    TAppendBatch batch(module_, t);
+    t.SetSort("");
+    module_.BeginWriteReport();
     WalkRows(*sheet, 1, kColumns, {4, 6, 7}, leftOut, [&](int row, const TSheetRowNumbers& v) {
+      // The first write the database refuses ends the import: the rest would
+      // be refused the same way, and none of it is kept.
+      if (!error.empty() || module_.WriteFailurePending()) return;
       const double l = v[0], w = v[1];
       const int q = static_cast<int>(v[2]);
+      // Trims (TX1, TY1, TX2, TY2) that take more than the sheet leave it nothing to cut.
+      if (!SheetTrimsFit(l, w, v[5], v[7], v[6], v[8])) {
+        leftOut.Faulty.push_back(row);
+        return;
+      }
       t.Last();
       // The new row is numbered and posted at once; its values are an edit of it.
-      if (!t.Append() || !t.Edit()) {
-        leftOut.Faulty.push_back(row);
+      if (!t.Append() || module_.WriteFailurePending() || !t.Edit()) {
+        if (!module_.WriteFailurePending()) error = t.LastError();
         return;
       }
       t.SetFloat("Length", l);
@@ -543,19 +564,21 @@ bool TOperater::ReadStoreExcel(TDataSet& t, const std::string& path) {
       if (t.Post()) {
         ++taken;
       } else {
+        error = t.LastError();
         t.Cancel();
-        leftOut.Faulty.push_back(row);
       }
     });
-    // (Without a transaction every row was written as it was posted.)
-    if (tx.Active() && !tx.Commit()) {
-      stored = false;
-      error = module_.ADOConnection.LastError();
+    // The numbering of an appended row writes it at once; its failure is
+    // gathered here instead of told row by row.
+    if (std::string refused = module_.TakeWriteReport(); error.empty()) error = refused;
+    if (error.empty() && !tx->Commit()) error = module_.ADOConnection.LastError();
+    if (!error.empty()) {
+      // Rolled back: the table shows again what the database holds.
+      tx.reset();
+      t.Open();
     }
   }
-  if (!stored) {
-    // Rolled back: the table shows again what the database holds.
-    t.Open();
+  if (!error.empty()) {
     t.SetSort("No");
     t.First();
     app_.services->MessageBox(kImportTitle, kImportNotStoredText + error);

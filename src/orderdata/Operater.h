@@ -16,6 +16,7 @@
 #include "optimiser/Data_Define.h"
 #include "orderdata/WorkSheetFormat.h"
 #include "orderdata/ResultRegister.h"
+#include "platform/ValueRules.h"
 
 namespace vetrix {
 
@@ -43,11 +44,13 @@ struct TResultFigures {
   int P_Quantity = 0;    // pieces
 };
 
-// The nodes a list writes into the tables: sizes and quantity above 0. Others
-// are left out (a merged-away piece has quantity 0).
-inline bool StoredPiece(const TPeice& n) { return n.Length > 0 && n.Width > 0 && n.Quantity > 0; }
+// The nodes a list writes into the tables: sizes (as the tables hold them) and
+// quantity above 0. Others are left out (a merged-away piece has quantity 0).
+inline bool StoredPiece(const TPeice& n) {
+  return HeldAboveZero(n.Length) && HeldAboveZero(n.Width) && n.Quantity > 0;
+}
 inline bool StoredSheet(const TBPeice& n) {
-  return n.SheetLength > 0 && n.SheetWidth > 0 && n.Quantity > 0;
+  return HeldAboveZero(n.SheetLength) && HeldAboveZero(n.SheetWidth) && n.Quantity > 0;
 }
 
 class TOperater : public TResultRegister, public TWorkSheetFormat {

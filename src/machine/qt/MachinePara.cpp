@@ -317,6 +317,8 @@ void TMachineParaForm::FormShow() {
       std::string text;
       if (f.real) text = FloatToText(settings_.*f.real);
       if (f.whole) text = std::to_string(settings_.*f.whole);
+      if (f.real) taken_[&f] = settings_.*f.real;
+      if (f.whole) taken_[&f] = settings_.*f.whole;
       if (f.text) text = settings_.*f.text;
       Edit(f.edit)->setText(QString::fromStdString(text));
     }
@@ -353,9 +355,17 @@ void TMachineParaForm::WriteField(const TParaField& f) {
 void TMachineParaForm::CheckField(const TParaField& f) {
   if (filling_ || f.text) return;
   const double value = FieldValue(f, Edit(f.edit)->text().toStdString());
-  if (FieldHolds(f, value)) return;
+  if (FieldHolds(f, value)) {
+    taken_[&f] = value;
+    return;
+  }
+  // The digits typed on the way to the refused number were taken one by one:
+  // the setting goes back to what the box held when it was last left.
   const TMachineBound bound = f.real ? *MachineSettingBound(f.real) : *MachineSettingBound(f.whole);
-  const double kept = f.real ? settings_.*f.real : settings_.*f.whole;
+  const auto it = taken_.find(&f);
+  const double kept = it != taken_.end() ? it->second : f.real ? settings_.*f.real : settings_.*f.whole;
+  if (f.real) settings_.*f.real = kept;
+  if (f.whole) settings_.*f.whole = static_cast<int>(kept);
   filling_ = true;
   Edit(f.edit)->setText(QString::fromStdString(FloatToText(kept)));
   filling_ = false;

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,7 @@ class TMachineParaForm : public QDialog {
   QHash<QString, QWidget*> controls_;
   QPointer<TPasswordDlg> password_;
   bool filling_ = false;  // FormShow is filling the boxes: their change writes nothing
+  std::map<const TParaField*, double> taken_;  // each number box's value when it was last left
 };
 
 }  // namespace vetrix

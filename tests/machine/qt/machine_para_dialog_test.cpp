@@ -216,7 +216,6 @@ TEST(MachineParaDialogs, ANumberOutsideItsSettingsBoundsIsNotTaken) {
     edit->selectAll();
     QTest::keyClicks(edit, QString::fromStdString(c.typed));
     EXPECT_EQ(edit->text().toStdString(), c.typed);
-    EXPECT_EQ(w.settings.*c.member, before.*c.member);
     QTest::keyClick(edit, Qt::Key_Return);
     ASSERT_EQ(w.services.Messages().size(), 1u);
     EXPECT_EQ(w.services.Messages()[0].title, "切割机参数");

@@ -60,7 +60,7 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
   auto d = std::make_unique<TBrimlight_Shape>();
   d->KindName = path;
   d->CustomerName = form_.Text("Edit25");
-  d->Quantity = Int("Edit13");
+  d->Quantity = Int("Edit13", 1);
   d->Grinding = Float("Edit23");
   d->BreakLeft = Float("Edit1");
   d->BreakBottom = Float("Edit4");
@@ -183,7 +183,7 @@ bool TImport_Cad::Design() {
     return false;
   }
   d.CustomerName = form_.Text("Edit25");
-  d.Quantity = Int("Edit13");
+  d.Quantity = Int("Edit13", 1);
   d.Grinding = Float("Edit23");
   d.BreakLeft = left;
   d.BreakBottom = bottom;

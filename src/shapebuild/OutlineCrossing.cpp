@@ -26,19 +26,9 @@ constexpr double kJoin = 1e-3;
 // Points an ellipse is followed by at most per turn.
 constexpr int kEllipseChords = 720;
 
-void AddArc(std::vector<TPiece>& out, const TCircle_Arc_Record& a, int element) {
-  double from = a.StartDeg, to = a.EndDeg;
-  if (to < from) std::swap(from, to);
-  if (to - from > 360) to = from + 360;
-  const double sweep = DegToRad(to - from);
-  double step = a.Radius > kChordDepth ? 2 * std::acos(1 - kChordDepth / a.Radius) : sweep;
-  int n = static_cast<int>(std::ceil(sweep / std::max(step, 1e-12)));
-  n = std::clamp(n, 2, kMaxChordsPerArc);
-  auto at = [&](int k, double& x, double& y) {
-    const double t = DegToRad(from) + sweep * k / n;
-    x = a.Centre.X + a.Radius * std::cos(t);
-    y = a.Centre.Y + a.Radius * std::sin(t);
-  };
+// The n chords between the points at(0) .. at(n) of a curve.
+template <class F>
+void AddChords(std::vector<TPiece>& out, int n, int element, F at) {
   double px = 0, py = 0;
   at(0, px, py);
   for (int k = 1; k <= n; ++k) {
@@ -48,6 +38,21 @@ void AddArc(std::vector<TPiece>& out, const TCircle_Arc_Record& a, int element) 
     px = x;
     py = y;
   }
+}
+
+void AddArc(std::vector<TPiece>& out, const TCircle_Arc_Record& a, int element) {
+  double from = a.StartDeg, to = a.EndDeg;
+  if (to < from) std::swap(from, to);
+  if (to - from > 360) to = from + 360;
+  const double sweep = DegToRad(to - from);
+  double step = a.Radius > kChordDepth ? 2 * std::acos(1 - kChordDepth / a.Radius) : sweep;
+  int n = static_cast<int>(std::ceil(sweep / std::max(step, 1e-12)));
+  n = std::clamp(n, 2, kMaxChordsPerArc);
+  AddChords(out, n, element, [&](int k, double& x, double& y) {
+    const double t = DegToRad(from) + sweep * k / n;
+    x = a.Centre.X + a.Radius * std::cos(t);
+    y = a.Centre.Y + a.Radius * std::sin(t);
+  });
 }
 
 double Cross(double ax, double ay, double bx, double by, double cx, double cy) {
@@ -123,21 +128,12 @@ void AddEllipse(std::vector<TPiece>& out, const TEllipse_Record& e, int element)
   const double sweep = e.FullTurn ? 360 : e.EndDeg - e.StartDeg;
   const int n = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / 360 * kEllipseChords)), 2,
                            kEllipseChords);
-  auto at = [&](int k, double& x, double& y) {
+  AddChords(out, n, element, [&](int k, double& x, double& y) {
     Ellipse_PointAtAngle(x, y, e.MajorAxis, e.MinorAxis, e.RotationDeg,
                          e.StartDeg + sweep * k / n);
     x += e.Centre.X;
     y += e.Centre.Y;
-  };
-  double px = 0, py = 0;
-  at(0, px, py);
-  for (int k = 1; k <= n; ++k) {
-    double x = 0, y = 0;
-    at(k, x, y);
-    out.push_back({px, py, x, y, element});
-    px = x;
-    py = y;
-  }
+  });
 }
 
 // Elements joined end to end, by a table of cells of the join distance.

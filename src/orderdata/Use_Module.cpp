@@ -253,7 +253,10 @@ void TUse_Module::HookTable(Kind kind) {
     case Kind::Metal:
       // A stock sheet typed or changed is a change of the work sheet, as a piece is.
       t.OnAfterPost = [this](TDataSet&) {
-        if (!app_.StartupPending && !app_.NoDeleteConfirm) app_.WorkSheet.Modified = true;
+        if (app_.StartupPending || app_.NoDeleteConfirm) return;
+        app_.WorkSheet.Modified = true;
+        // The weight follows the thickness of the stock sheets.
+        UpdateOrderTotals();
       };
       break;
   }
@@ -840,11 +843,38 @@ void TUse_Module::UpdateOrderTotals() {
   }
   if (editing) add(live);
   app_.OrderTotals.Area = RoundTo(area / 1000000.0, 2);
+  app_.OrderTotals.Thickness = OrderThickness();
   app_.OrderTotals.Weight = RoundTo(app_.OrderTotals.Area * app_.OrderTotals.Thickness * 2.5, 2);
   app_.OrderTotals.PieceCount = pieces;
   app_.OrderTotals.RowCount = rows;
   window_.SetOrderTotals(FloatToText(app_.OrderTotals.Area), std::to_string(pieces),
                          FloatToText(app_.OrderTotals.Weight));
+}
+
+double TUse_Module::OrderThickness() {
+  TDataSet& live = ADOMetalTable;
+  if (!live.Active()) return app_.OrderTotals.Thickness;
+  const bool editing = live.State() == TDataSetState::Edit || live.State() == TDataSetState::Insert;
+  const TBookmark edited = editing ? live.GetBookmark() : 0;
+  double first = -1, firstSelected = -1;
+  auto take = [&](const TDataSet& r) {
+    if (!Given(r, "Length") || !Given(r, "Width") || !Given(r, "Quantity")) return;
+    if (!(r.AsFloat("Length") > 0 && r.AsFloat("Width") > 0 && r.AsFloat("Quantity") > 0)) return;
+    const double thickness = r.AsFloat("ThickNess");
+    if (first < 0) first = thickness;
+    if (firstSelected < 0 && Given(r, "Selected") && r.AsBoolean("Selected")) firstSelected = thickness;
+  };
+  // A row being typed counts with the cells committed so far.
+  bool editedSeen = false;
+  auto rows = live.Clone();
+  for (rows->First(); !rows->Eof(); rows->Next()) {
+    const bool isEdited = editing && rows->GetBookmark() == edited;
+    editedSeen = editedSeen || isEdited;
+    take(isEdited ? live : *rows);
+  }
+  if (editing && !editedSeen) take(live);
+  if (firstSelected >= 0) return firstSelected;
+  return first >= 0 ? first : app_.OrderTotals.Thickness;
 }
 
 void TUse_Module::EnableResultControls() {

@@ -8,6 +8,7 @@
 #include "machine/Eagle.h"
 #include "machine/EntityList.h"
 #include "machine/Ivaco.h"
+#include "machine/MachineIni.h"
 #include "machine/MorningSun.h"
 #include "machine/NcNumbered.h"
 #include "platform/Convert.h"
@@ -17,6 +18,7 @@
 #include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "platform/Sink.h"
+#include "platform/TextFile.h"
 #include "shapes/OutlinePreparation.h"
 
 namespace vetrix {
@@ -42,6 +44,15 @@ std::string TwoDecimals(double v) {
 }  // namespace
 
 bool TCut_Machine::Begin(const std::filesystem::path& folder, TMachineJob& job) {
+  // A feed or size the table cannot take never reaches a program (a negative
+  // feed, or one too large to be written as a number).
+  const std::vector<std::string> outside = MachineSettingsOutOfBounds(job.Machine);
+  if (!outside.empty()) {
+    std::string text = kMachineSettingsOutOfBoundsText;
+    for (const std::string& line : outside) text += "\n" + line;
+    services_.MessageBox(kMachineCheckTitle, text);
+    return false;
+  }
   std::error_code ec;
   if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
     std::filesystem::create_directories(folder, ec);
@@ -57,7 +68,17 @@ bool TCut_Machine::Begin(const std::filesystem::path& folder, TMachineJob& job) 
   return true;
 }
 
-bool TCut_Machine::WriteFile(const std::filesystem::path& path, const TBigpeice& sheet,
+void TCut_Machine::FileFailed(const std::string& error) {
+  services_.MessageBox(kFileOutputTitle, std::string(kFileOutputErrorText) + "\n" + error);
+}
+
+bool TCut_Machine::Place(TFileSet& files) {
+  if (files.Commit()) return true;
+  FileFailed(files.Error());
+  return false;
+}
+
+bool TCut_Machine::WriteFile(TFileSet& files, const std::filesystem::path& path, const TBigpeice& sheet,
                              TMachineJob& job, TPathWords& words) {
   FileSink file(path);
   Bigpeice_WritePathProgram(sheet, job, words, file);
@@ -69,9 +90,8 @@ bool TCut_Machine::WriteFile(const std::filesystem::path& path, const TBigpeice&
     services_.MessageBox(kMachineCheckTitle, kMachineCodeErrorText);
     return false;
   }
-  std::string error;
-  if (file.commit(&error)) return true;
-  services_.MessageBox(kFileOutputTitle, kFileOutputErrorText);
+  if (file.commit(files)) return true;
+  FileFailed(files.Error());
   return false;
 }
 
@@ -107,6 +127,7 @@ bool TCut_Machine::ExportChampion(const std::string& fileName, const TBigpeiceLi
   const std::filesystem::path folder = chosen.parent_path();
   const std::string stem = SafeFileComponent(FileNameStem(Utf8Of(chosen.filename())));
   if (!Begin(folder, job)) return false;
+  TFileSet files;
   auto words = MakeChampionWords(job.Machine);
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
@@ -114,8 +135,9 @@ bool TCut_Machine::ExportChampion(const std::string& fileName, const TBigpeiceLi
     if (!ChampionSheet(sheet, range, first, last)) continue;
     const std::string name = ChampionFileName(stem, ++n);
     words->SetFileName(name);
-    if (!WriteFile(folder / PathOf(name), sheet, job, *words)) return false;
+    if (!WriteFile(files, folder / PathOf(name), sheet, job, *words)) return false;
   }
+  if (!Place(files)) return false;
   Report(job, "Osia");
   return true;
 }
@@ -127,14 +149,16 @@ bool TCut_Machine::ExportGcode(const std::string& chosenName, const TBigpeiceLin
   const std::string stem = SafeFileComponent(Utf8Of(chosen.stem()));
   job.Machine.InterpMinDistance = 0.5;
   if (!Begin(folder, job)) return false;
+  TFileSet files;
   auto words = MakeGcodeWords(job.Machine.SegmentedSimultaneous, job.Machine.ContourCutDirection);
   int k = 0;
   for (const TBigpeiceLink* n = sheets; n; n = n->Next) {
     if (!n->Sheet->Used) continue;
     ++k;
-    if (!WriteFile(folder / PathOf(GcodeFileName(stem, k, *n->Sheet)), *n->Sheet, job, *words))
+    if (!WriteFile(files, folder / PathOf(GcodeFileName(stem, k, *n->Sheet)), *n->Sheet, job, *words))
       return false;
   }
+  if (!Place(files)) return false;
   Report(job);
   return true;
 }
@@ -143,14 +167,16 @@ bool TCut_Machine::ExportNcComma(const std::string& folderName, const std::strin
                                  const TBigpeiceLink* sheets, TMachineJob job) {
   const std::filesystem::path folder = PathOf(folderName);
   if (!Begin(folder, job)) return false;
+  TFileSet files;
   auto words = MakeNcCommaWords();
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
     if (!s->Sheet->Used) continue;
     ++n;
-    if (!WriteFile(folder / PathOf(NcCommaFileName(orderName, n)), *s->Sheet, job, *words))
+    if (!WriteFile(files, folder / PathOf(NcCommaFileName(orderName, n)), *s->Sheet, job, *words))
       return false;
   }
+  if (!Place(files)) return false;
   Report(job);
   return true;
 }
@@ -163,14 +189,25 @@ bool TCut_Machine::ExportBottero(const std::string& fileName, TBigpeiceLink* she
   const std::filesystem::path file = PathOf(fileName);
   const std::filesystem::path folder = file.parent_path();
   if (!Begin(folder, job)) return false;
+  // The outlines and the program are one set: none of them is in place unless
+  // all are, and the numbers given to the outlines are given back otherwise.
+  TFileSet files;
+  const int firstCounter = shapeCounter;
+  auto giveBack = [&] {
+    shapeCounter = firstCounter;
+    return false;
+  };
   if (job.Shapes) {
     TSaveMemo memo;
     for (auto& shape : *job.Shapes) {
       ++shapeCounter;
       std::string error;
-      if (!BrimlightShape_WriteDatFile(*shape, folder, shapeCounter, memo, job.Machine, &error)) {
-        services_.MessageBox(kFileOutputTitle, error.empty() ? kFileOutputErrorText : error);
-        return false;
+      if (!BrimlightShape_WriteDatFile(*shape, folder, shapeCounter, memo, job.Machine, files, &error)) {
+        if (error == kDatTooManyContours)
+          services_.MessageBox(kFileOutputTitle, error);
+        else
+          FileFailed(error);
+        return giveBack();
       }
     }
   }
@@ -187,12 +224,14 @@ bool TCut_Machine::ExportBottero(const std::string& fileName, TBigpeiceLink* she
   Flags = job.Flags;
   if (job.Flags.MachineCodeError) {
     services_.MessageBox(kMachineCheckTitle, range ? kBotteroErrorRangeText : kBotteroErrorAllText);
-    return false;
+    return giveBack();
   }
-  std::string error;
-  if (out.commit(&error)) return true;
-  services_.MessageBox(kFileOutputTitle, kFileOutputErrorText);
-  return false;
+  if (!out.commit(files)) {
+    FileFailed(files.Error());
+    return giveBack();
+  }
+  if (!Place(files)) return giveBack();
+  return true;
 }
 
 bool TCut_Machine::ExportIvaco(const std::string& folderName, const std::string& orderName,
@@ -201,14 +240,16 @@ bool TCut_Machine::ExportIvaco(const std::string& folderName, const std::string&
   const std::filesystem::path folder = PathOf(folderName);
   job.Machine.InterpMinDistance = 2.0;
   if (!Begin(folder, job)) return false;
+  TFileSet files;
   auto words = MakeIvacoWords();
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
     const TBigpeice& sheet = *s->Sheet;
     if (!sheet.Used || (range && (sheet.SheetNo < first || sheet.SheetNo > last))) continue;
-    if (!WriteFile(folder / PathOf(IvacoFileName(orderName, ++n)), sheet, job, *words))
+    if (!WriteFile(files, folder / PathOf(IvacoFileName(orderName, ++n)), sheet, job, *words))
       return false;
   }
+  if (!Place(files)) return false;
   Report(job);
   return true;
 }
@@ -225,11 +266,11 @@ bool TCut_Machine::ExportEagle(const std::string& folderName, const std::string&
   int count = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next)
     if (inRange(*s->Sheet)) count += s->Sheet->IdenticalSheets;
+  TFileSet files;
   FileSink index(folder / PathOf(SafeFileComponent(orderName) + ".Cp~"));
   index.line(std::to_string(count));
-  std::string error;
-  if (!index.commit(&error)) {
-    services_.MessageBox(kFileOutputTitle, kFileOutputErrorText);
+  if (!index.commit(files)) {
+    FileFailed(files.Error());
     return false;
   }
   int n = 0;
@@ -246,12 +287,13 @@ bool TCut_Machine::ExportEagle(const std::string& folderName, const std::string&
     for (int copy = 0; copy < sheet.IdenticalSheets; ++copy) {
       FileSink file(folder / PathOf(EagleFileName(stem, ++n)));
       file.line(text);
-      if (!file.commit(&error)) {
-        services_.MessageBox(kFileOutputTitle, kFileOutputErrorText);
+      if (!file.commit(files)) {
+        FileFailed(files.Error());
         return false;
       }
     }
   }
+  if (!Place(files)) return false;
   Report(job);
   return true;
 }
@@ -260,14 +302,16 @@ bool TCut_Machine::ExportNcNumbered(const std::string& folderName, const std::st
                                     const TBigpeiceLink* sheets, TMachineJob job) {
   const std::filesystem::path folder = PathOf(folderName);
   if (!Begin(folder, job)) return false;
+  TFileSet files;
   auto words = MakeNcNumberedWords(job.Machine);
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
     if (!s->Sheet->Used) continue;
     const std::string name = NcNumberedFileName(orderName, ++n);
     words->SetFileName(name);
-    if (!WriteFile(folder / PathOf(name), *s->Sheet, job, *words)) return false;
+    if (!WriteFile(files, folder / PathOf(name), *s->Sheet, job, *words)) return false;
   }
+  if (!Place(files)) return false;
   Report(job);
   return true;
 }
@@ -276,13 +320,15 @@ bool TCut_Machine::ExportMorningSun(const std::string& folderName, const std::st
                                     const TBigpeiceLink* sheets, TMachineJob job) {
   const std::filesystem::path folder = PathOf(folderName);
   if (!Begin(folder, job)) return false;
+  TFileSet files;
   auto words = MakeMorningSunWords(job.Machine);
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
     if (!s->Sheet->Used) continue;
-    if (!WriteFile(folder / PathOf(MorningSunFileName(orderName, ++n)), *s->Sheet, job, *words))
+    if (!WriteFile(files, folder / PathOf(MorningSunFileName(orderName, ++n)), *s->Sheet, job, *words))
       return false;
   }
+  if (!Place(files)) return false;
   Report(job);
   return true;
 }
@@ -298,7 +344,7 @@ bool TCut_Machine::ExportNc(const std::string& fileName, const TBigpeiceLink* sh
   out.line("!!!");
   std::string error;
   if (!out.commit(&error)) {
-    services_.MessageBox(kFileOutputTitle, kFileOutputErrorText);
+    FileFailed(error);
     return false;
   }
   Report(job);
@@ -309,13 +355,15 @@ bool TCut_Machine::ExportCatch(const std::string& folderName, const std::string&
                                const TBigpeiceLink* sheets, TMachineJob job) {
   const std::filesystem::path folder = PathOf(folderName);
   if (!Begin(folder, job)) return false;
+  TFileSet files;
   auto words = MakeCatchWords(job.Machine);
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
     if (!s->Sheet->Used) continue;
-    if (!WriteFile(folder / PathOf(CatchFileName(orderName, ++n)), *s->Sheet, job, *words))
+    if (!WriteFile(files, folder / PathOf(CatchFileName(orderName, ++n)), *s->Sheet, job, *words))
       return false;
   }
+  if (!Place(files)) return false;
   Report(job);
   return true;
 }
@@ -326,17 +374,21 @@ bool TCut_Machine::ExportCatchVariant(const std::string& folderName, const std::
   // This form writes no shapes: their outlines are not prepared.
   job.Shapes = nullptr;
   if (!Begin(folder, job)) return false;
+  TFileSet files;
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
     if (!s->Sheet->Used) continue;
     FileSink file(folder / PathOf(CatchFileName(orderName, ++n)));
     Bigpeice_WriteCatchVariantSheet(*s->Sheet, job, file);
-    std::string error;
-    if (!file.commit(&error)) {
+    if (!file.commit(files)) {
       Flags = job.Flags;
-      services_.MessageBox(kFileOutputTitle, kFileOutputErrorText);
+      FileFailed(files.Error());
       return false;
     }
+  }
+  if (!Place(files)) {
+    Flags = job.Flags;
+    return false;
   }
   Report(job);
   return true;
@@ -348,7 +400,7 @@ bool TCut_Machine::ExportOwn(const std::string& fileName, double thickness) {
   file.line("!!!");
   std::string error;
   if (file.commit(&error)) return true;
-  services_.MessageBox(kFileOutputTitle, kFileOutputErrorText);
+  FileFailed(error);
   return false;
 }
 

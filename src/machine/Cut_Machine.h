@@ -3,7 +3,9 @@
 // program files of a cutting table. Every export follows one skeleton: the
 // target folder made when missing, the special-shape outlines prepared, the
 // error flags cleared, each used sheet written into its own file through a
-// sink, then the messages of the two checks.
+// sink, then the messages of the two checks. The files of one export are one
+// set: after any failure none of them is in place and every earlier file of
+// those names is as it was.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,10 +18,12 @@
 namespace vetrix {
 
 class Services;
+class TFileSet;
 
 inline constexpr const char* kMachineCheckTitle = "机器码输出检查";
 inline constexpr const char* kMachineCodeErrorText = "机器码出错,请联系供应商！";
 inline constexpr const char* kSheetGuardErrorText = "原片保护机器码出错,请联系供应商！";
+inline constexpr const char* kMachineSettingsOutOfBoundsText = "切割机参数超出范围，机器码没有输出：";
 inline constexpr const char* kFileOutputTitle = "文件输出";
 inline constexpr const char* kFileOutputErrorText = "文件输出出错！";
 inline constexpr const char* kBotteroErrorAllText = "保德罗机器码产生出错,请设定好优化设置!";
@@ -42,7 +46,8 @@ class TCut_Machine {
   // program, numbered on from `shapeCounter` (which keeps the last number
   // given), then one line per used sheet (with `range`, only the sheets whose
   // number lies in [first, last]). A sheet whose line cannot be formed stops
-  // the export with a message and no program; the .Dat files stay.
+  // the export with a message: no program and no .Dat file is written, and
+  // `shapeCounter` is as it was.
   bool ExportBottero(const std::string& fileName, TBigpeiceLink* sheets, TMachineJob job,
                      int& shapeCounter, bool range = false, int first = 0, int last = 0);
   // Champion: one file "<stem>_<n>.Sia" per used sheet (with `range`, the
@@ -98,11 +103,17 @@ class TCut_Machine {
       };
 
  private:
-  // Skeleton steps 1 to 3; false (after the message) when the folder cannot be made.
+  // Skeleton steps 1 to 3; false (after the message) when a machine setting is
+  // outside its bounds or the folder cannot be made.
   bool Begin(const std::filesystem::path& folder, TMachineJob& job);
-  // Writes one sheet's program; false (after the message) when the file cannot be written.
-  bool WriteFile(const std::filesystem::path& path, const TBigpeice& sheet, TMachineJob& job,
-                 TPathWords& words);
+  // Writes one sheet's program into the export's set of files; false (after
+  // the message) when the program cannot be formed or the file cannot be written.
+  bool WriteFile(TFileSet& files, const std::filesystem::path& path, const TBigpeice& sheet,
+                 TMachineJob& job, TPathWords& words);
+  // Puts the export's files in place; false (after the message) when they cannot be.
+  bool Place(TFileSet& files);
+  // The message of a file that could not be written, with the file and why.
+  void FileFailed(const std::string& error);
   // Skeleton step 5: the messages of the checks.
   void Report(const TMachineJob& job, const std::string& prefix = "");
 

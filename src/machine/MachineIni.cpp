@@ -70,7 +70,7 @@ std::vector<std::string> ReadMachineIni(const TIniFile& ini, TMachineSettings& m
   // A number outside its key's bounds keeps the value held before, and says so.
   auto bounded = [&](const TMachineKey& k, double v, double kept) {
     if (k.min == 0 && k.max == 0) return true;
-    if (std::isfinite(v) && v >= k.min && v <= k.max) return true;
+    if (TMachineBound{k.key, k.min, k.max}.Holds(v)) return true;
     notes.push_back(MachineIniBoundText(k.key, ini.ReadString(s, k.key, ""), k.min, k.max, kept));
     return false;
   };
@@ -91,6 +91,33 @@ std::vector<std::string> ReadMachineIni(const TIniFile& ini, TMachineSettings& m
   if (m.MachineShapeCounter > kMaxCounter) m.MachineShapeCounter = 0;
   if (m.MachineType != 7 && m.MachineType != 9 && m.MachineType != 10) m.TwoWayCutting = true;
   return notes;
+}
+
+std::optional<TMachineBound> MachineSettingBound(double TMachineSettings::*member) {
+  for (const TMachineKey& k : kKeys)
+    if (k.real == member && (k.min != 0 || k.max != 0)) return TMachineBound{k.key, k.min, k.max};
+  return std::nullopt;
+}
+
+std::optional<TMachineBound> MachineSettingBound(int TMachineSettings::*member) {
+  for (const TMachineKey& k : kKeys)
+    if (k.whole == member && (k.min != 0 || k.max != 0)) return TMachineBound{k.key, k.min, k.max};
+  return std::nullopt;
+}
+
+bool TMachineBound::Holds(double v) const { return std::isfinite(v) && v >= min && v <= max; }
+
+std::vector<std::string> MachineSettingsOutOfBounds(const TMachineSettings& m) {
+  std::vector<std::string> lines;
+  for (const TMachineKey& k : kKeys) {
+    if (k.min == 0 && k.max == 0) continue;
+    const TMachineBound bound{k.key, k.min, k.max};
+    const double v = k.real ? m.*k.real : k.whole ? m.*k.whole : 0;
+    if (!bound.Holds(v))
+      lines.push_back("“" + std::string(k.key) + "”的值 " + FloatToText(v) + " 超出范围（" + FloatToText(k.min) +
+                      " 到 " + FloatToText(k.max) + "）");
+  }
+  return lines;
 }
 
 std::string MachineIniBoundText(const std::string& key, const std::string& value, double min, double max,

@@ -1,6 +1,7 @@
 #pragma once
 // Machine.ini: reading and writing the machine settings, and the machine list
 // of the input window.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,20 @@ std::vector<std::string> ReadMachineIni(const TIniFile& ini, TMachineSettings& m
 // The line that names a Machine.ini key whose value was out of bounds and the value kept.
 std::string MachineIniBoundText(const std::string& key, const std::string& value, double min, double max,
                                 double kept);
+// The bounds of a machine setting, the same wherever a value comes in (the
+// file, the parameter windows) and where an export reads it.
+struct TMachineBound {
+  const char* key;  // its Machine.ini key
+  double min, max;
+  // True for a finite value within [min, max].
+  bool Holds(double v) const;
+};
+// The bounds of a setting; nullopt for one without (flags, counters, texts).
+std::optional<TMachineBound> MachineSettingBound(double TMachineSettings::*member);
+std::optional<TMachineBound> MachineSettingBound(int TMachineSettings::*member);
+// One line for every setting outside its bounds, naming it and its value; empty
+// when all hold.
+std::vector<std::string> MachineSettingsOutOfBounds(const TMachineSettings& m);
 // Title of the message that lists them.
 inline constexpr const char* kMachineIniTitle = "Machine.ini";
 // Writes every field under its key, in the file's order.

@@ -248,58 +248,78 @@ struct TBoundCheck {
 };
 
 std::string BoundsMessage(const char* list, int record, const std::string& fault) {
-  return std::string("文件中") + list + "的第 " + std::to_string(record) + " 条记录超出范围（" +
-         fault + "；尺寸 0 到 " + FloatToText(kMaxSizeMm) + " mm，数量 0 到 " +
-         std::to_string(kMaxCount) + "），文件不能打开！";
+  return std::string("文件中") + list + "的第 " + std::to_string(record) + " 条记录" + fault +
+         "，文件不能打开！";
+}
+
+// "超出范围（长度 1e+300；尺寸 0 到 100000 mm，数量 0 到 1000000）" of the first bound fault.
+std::string BeyondText(const std::string& fault) {
+  return "超出范围（" + fault + "；尺寸 0 到 " + FloatToText(kMaxSizeMm) + " mm，数量 0 到 " +
+         std::to_string(kMaxCount) + "）";
+}
+
+template <class Node, class Fault>
+std::string FirstRecordFault(const Node* head, const char* list, Fault fault) {
+  int record = 0;
+  for (const Node* n = head; n; n = n->Next) {
+    ++record;
+    if (std::string f = fault(*n); !f.empty()) return BoundsMessage(list, record, f);
+  }
+  return "";
 }
 
 }  // namespace
 
-std::string CheckStockListBounds(const TBigPeiceRecordNode* head) {
-  int record = 0;
-  for (const TBigPeiceRecordNode* n = head; n; n = n->Next) {
-    ++record;
-    TBoundCheck c;
-    c.Count("编号", n->No);
-    c.Count("数量", n->Quantity);
-    c.Count("已用", n->Used);
-    c.Size("长度", n->SheetLength);
-    c.Size("宽度", n->SheetWidth);
-    c.Size("可用长度", n->UsableLength);
-    c.Size("可用宽度", n->UsableWidth);
-    c.Size("厚度", n->ThickNess);
-    c.Size("掰边位", n->BreakDistance);
-    for (double t : {n->Tx1, n->Ty1, n->Tx2, n->Ty2}) c.Size("飞边", t);
-    if (!c.fault.empty()) return BoundsMessage("原材料", record, c.fault);
+std::string StockRecordFault(const TBPeice& n) {
+  // Trims that take more than the sheet leave no usable size: named as such
+  // before the usable size below 0 that follows from them.
+  if (std::string trims = SheetTrimsFault(n.SheetLength, n.SheetWidth, n.Tx1, n.Tx2, n.Ty1, n.Ty2);
+      !trims.empty())
+    return trims;
+  TBoundCheck c;
+  c.Count("编号", n.No);
+  c.Count("数量", n.Quantity);
+  c.Count("已用", n.Used);
+  c.Size("长度", n.SheetLength);
+  c.Size("宽度", n.SheetWidth);
+  c.Size("可用长度", n.UsableLength);
+  c.Size("可用宽度", n.UsableWidth);
+  c.Size("厚度", n.ThickNess);
+  c.Size("掰边位", n.BreakDistance);
+  for (double t : {n.Tx1, n.Ty1, n.Tx2, n.Ty2}) c.Size("飞边", t);
+  c.Size("价格", n.Price, TValueKind::Price);
+  return c.fault.empty() ? "" : BeyondText(c.fault);
+}
+
+std::string PeiceRecordFault(const TPeice& p) {
+  TBoundCheck c;
+  c.Count("编号", p.No);
+  c.Count("数量", p.Quantity);
+  c.Count("块数", std::int64_t{p.Across} * p.Along);
+  c.Count("张数", p.SheetCount);
+  c.Size("长度", p.Length);
+  c.Size("宽度", p.Width);
+  c.Size("排版长度", p.LayoutLength);
+  c.Size("排版宽度", p.LayoutWidth);
+  c.Size("厚度", p.Thickness);
+  for (double g : {p.GridL, p.GridW}) c.Size("磨边", g);
+  for (double w : {p.WarpLPlus, p.WarpWPlus, p.WarpLMinus, p.WarpWMinus})
+    c.Size("公差", w, TValueKind::SignedSize);
+  for (double b : {p.BX1, p.BY1, p.BX2, p.BY2}) c.Size("掰边", b);
+  for (double m : {p.Xmove, p.Ymove}) c.Size("偏移", m, TValueKind::SignedSize);
+  for (const TCustmer_No_Node* k = p.Customers; k && c.fault.empty(); k = k->Next) {
+    c.Count("每张块数", k->PerSheet);
+    c.Count("总块数", k->Total);
   }
-  return "";
+  return c.fault.empty() ? "" : BeyondText(c.fault);
+}
+
+std::string CheckStockListBounds(const TBigPeiceRecordNode* head) {
+  return FirstRecordFault(head, "原材料", [](const TBPeice& n) { return StockRecordFault(n); });
 }
 
 std::string CheckPeiceListBounds(const TpeiceNode* head) {
-  int record = 0;
-  for (const TpeiceNode* p = head; p; p = p->Next) {
-    ++record;
-    TBoundCheck c;
-    c.Count("编号", p->No);
-    c.Count("数量", p->Quantity);
-    c.Count("块数", std::int64_t{p->Across} * p->Along);
-    c.Count("张数", p->SheetCount);
-    c.Size("长度", p->Length);
-    c.Size("宽度", p->Width);
-    c.Size("排版长度", p->LayoutLength);
-    c.Size("排版宽度", p->LayoutWidth);
-    c.Size("厚度", p->Thickness);
-    for (double g : {p->GridL, p->GridW}) c.Size("磨边", g);
-    for (double w : {p->WarpLPlus, p->WarpWPlus, p->WarpLMinus, p->WarpWMinus})
-      c.Size("公差", w, TValueKind::SignedSize);
-    for (double b : {p->BX1, p->BY1, p->BX2, p->BY2}) c.Size("掰边", b);
-    for (const TCustmer_No_Node* k = p->Customers; k && c.fault.empty(); k = k->Next) {
-      c.Count("每张块数", k->PerSheet);
-      c.Count("总块数", k->Total);
-    }
-    if (!c.fault.empty()) return BoundsMessage("订单材料", record, c.fault);
-  }
-  return "";
+  return FirstRecordFault(head, "订单材料", [](const TPeice& p) { return PeiceRecordFault(p); });
 }
 
 void FreePeiceNodesWithCustomers(TpeiceNode*& head) {

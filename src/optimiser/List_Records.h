@@ -44,6 +44,10 @@ TCustmer_No_Node* ReadCustomerListText(const TSaveMemo& memo, int& index);
 // break distances below zero to 0, as unreadable values.
 std::string CheckStockListBounds(const TBigPeiceRecordNode* head);
 std::string CheckPeiceListBounds(const TpeiceNode* head);
+// Why one record of those lists cannot be taken ("超出范围（长度 1e+300；…）",
+// or the trims that take more than the sheet); "" when it can.
+std::string StockRecordFault(const TBPeice& sheet);
+std::string PeiceRecordFault(const TPeice& piece);
 
 // Frees the customer lists the piece nodes own, then the nodes.
 void FreePeiceNodesWithCustomers(TpeiceNode*& head);

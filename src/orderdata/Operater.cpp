@@ -9,6 +9,7 @@
 #include "optimiser/Cut_Best.h"
 #include "orderdata/InputWindowLink.h"
 #include "orderdata/OptimiseCommand.h"
+#include "orderdata/Tables.h"
 #include "orderdata/Use_Module.h"
 #include "platform/Convert.h"
 #include "platform/NumberText.h"
@@ -1131,7 +1132,11 @@ std::string RowBeyondBounds(TDataSet& t, const char* what) {
     bool beyond = false;
     for (const auto& [field, kind] : numbers)
       beyond = beyond || (!t.IsNull(field) && CheckValue(kind, t.AsFloat(field)) != TValueFault::None);
-    if (beyond) text = OutOfBoundsText(what, t.AsInteger("No"));
+    if (beyond) {
+      text = OutOfBoundsText(what, t.AsInteger("No"));
+    } else if (std::string trims = SheetRowTrimsFault(t, t.RecIndex()); !trims.empty()) {
+      text = "第 " + std::to_string(t.AsInteger("No")) + " 行" + what + "的" + trims + "！";
+    }
   }
   t.First();
   return text;

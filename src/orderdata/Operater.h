@@ -16,6 +16,7 @@
 #include "optimiser/Data_Define.h"
 #include "orderdata/WorkSheetFormat.h"
 #include "orderdata/ResultRegister.h"
+#include "platform/ValueRules.h"
 
 namespace vetrix {
 
@@ -43,11 +44,13 @@ struct TResultFigures {
   int P_Quantity = 0;    // pieces
 };
 
-// The nodes a list writes into the tables: sizes and quantity above 0. Others
-// are left out (a merged-away piece has quantity 0).
-inline bool StoredPiece(const TPeice& n) { return n.Length > 0 && n.Width > 0 && n.Quantity > 0; }
+// The nodes a list writes into the tables: sizes (as the tables hold them) and
+// quantity above 0. Others are left out (a merged-away piece has quantity 0).
+inline bool StoredPiece(const TPeice& n) {
+  return HeldAboveZero(n.Length) && HeldAboveZero(n.Width) && n.Quantity > 0;
+}
 inline bool StoredSheet(const TBPeice& n) {
-  return n.SheetLength > 0 && n.SheetWidth > 0 && n.Quantity > 0;
+  return HeldAboveZero(n.SheetLength) && HeldAboveZero(n.SheetWidth) && n.Quantity > 0;
 }
 
 class TOperater : public TResultRegister, public TWorkSheetFormat {
@@ -359,7 +362,6 @@ double WorkSheetDate(const std::string& path);
 inline constexpr const char* kFileOverwriteTitle = "同名文件覆盖确认";
 inline constexpr const char* kFileOverwriteText = "文件已存在，是否覆盖？";
 inline constexpr const char* kXmlSaveTitle = "保存文件";
-inline constexpr const char* kXmlSaveFailedText = "文件无法保存：";
 // Texts of the clipboard paste.
 inline constexpr const char* kPasteTitle = "粘贴尺寸数据";
 inline constexpr const char* kPasteReplaceText = "粘贴的尺寸将替换工作单中全部要切割尺寸,继续进行？";

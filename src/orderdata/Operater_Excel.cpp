@@ -6,6 +6,7 @@
 // a spreadsheet and pasted from the clipboard take the same column layout.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "orderdata/InputWindowLink.h"
@@ -51,22 +52,37 @@ struct TNumberColumn {
 // The numbers of a good sheet row, in the order of its columns.
 using TSheetRowNumbers = std::vector<double>;
 
+// The rows an import leaves out: those whose numbers break the value rules,
+// and those with a formula that the file holds without its result.
+struct TLeftOutRows {
+  std::vector<int> Faulty;
+  std::vector<int> NoResult;
+};
+
 // Walks the rows from `first` to the sheet's last one. A row whose number
-// columns all follow the value rules goes to `good`; any other is put in
-// `leftOut`, except blank rows (nothing in the first three columns: length,
-// width, quantity) and headings (rows before the first good one without a
-// number in those three).
+// columns all follow the value rules goes to `good`; any other is left out,
+// except blank rows (nothing in the first three columns: length, width,
+// quantity) and headings (rows before the first good one without a number in
+// those three). A row with a formula without its result in any column the
+// import reads (`columns` or `textColumns`) is left out as such.
 template <class F>
 void WalkRows(const TXlsxSheet& sheet, int first, const std::vector<TNumberColumn>& columns,
-              std::vector<int>& leftOut, F good) {
+              const std::vector<int>& textColumns, TLeftOutRows& leftOut, F good) {
   TSheetRowNumbers values(columns.size());
   bool anyGood = false;
   for (int row = first; row <= sheet.LastRow(); ++row) {
-    bool blank = true, numberInKeys = false, ok = true;
+    bool blank = true, numberInKeys = false, ok = true, unknown = false;
+    for (int column : textColumns)
+      if (sheet.NoResult(row, column)) unknown = true;
     for (size_t i = 0; i < columns.size(); ++i) {
       const TNumberColumn& c = columns[i];
       const std::string text = sheet.Text(row, c.Column);
       const bool key = i < 3;
+      if (sheet.NoResult(row, c.Column)) {
+        unknown = true;
+        if (key) blank = false;
+        continue;
+      }
       if (key && !text.empty()) blank = false;
       const TValueFault fault = sheet.IsDate(row, c.Column)
                                     ? TValueFault::Date
@@ -74,13 +90,29 @@ void WalkRows(const TXlsxSheet& sheet, int first, const std::vector<TNumberColum
       if (key && fault != TValueFault::NotNumber && fault != TValueFault::Empty) numberInKeys = true;
       if (fault != TValueFault::None) ok = false;
     }
-    if (ok) {
+    if (unknown) {
+      if (!blank) leftOut.NoResult.push_back(row);
+    } else if (ok) {
       anyGood = true;
       good(row, values);
     } else if (!blank && (anyGood || numberInKeys)) {
-      leftOut.push_back(row);
+      leftOut.Faulty.push_back(row);
     }
   }
+}
+
+// The message lines of the rows an import left out.
+std::string LeftOutText(const char* list, const TLeftOutRows& rows) {
+  std::string text = ImportLeftOutText(list, rows.Faulty);
+  for (size_t i = 0; i < rows.NoResult.size(); ++i) {
+    text += text.empty() ? "" : "\n";
+    if (i == 20) {
+      text += "...";
+      break;
+    }
+    text += "第 " + std::to_string(rows.NoResult[i]) + " 行：公式没有计算结果";
+  }
+  return text;
 }
 
 // A piece row that an import may fill: its length, width or quantity is empty.
@@ -98,6 +130,14 @@ constexpr const char* kPieceHeaders[] = {"长度", "宽度", "数量", "客户�
                                          "代码", "铁架号", "备注", "异形", "面积"};
 // Text fields of columns D to I of the own piece layout.
 constexpr const char* kPieceTextFields[] = {"Custmer", "OrderCode", "Code", "Hob", "Remark", "Shape"};
+
+// A text of an imported piece as the order takes it. The shape text marks the
+// special shape a piece is cut as, and a row or line carries no shape record:
+// the piece comes in as a rectangle, its shape text empty, as every door that
+// brings pieces without their shapes takes them.
+std::string ImportedText(std::string_view field, std::string text) {
+  return field == "Shape" ? std::string() : text;
+}
 
 // The store sheet's header row.
 constexpr const char* kStoreHeaders[] = {"Length", "Width",    "Quantity", "Type",   "ThickNess",
@@ -125,7 +165,7 @@ std::string TOperater::AskExcelFile(bool save, const std::string& fileName) {
 bool TOperater::SaveExcel(const TXlsxBook& book, const std::string& path) {
   std::string error;
   if (!book.Save(path, &error)) {
-    app_.services->MessageBox(kExcelErrorTitle, std::string(kXlsxNotWrittenText) + error);
+    app_.services->MessageBox(kExcelErrorTitle, error);
     return false;
   }
   // The workbook is shown in the desktop's spreadsheet program for the operator.
@@ -261,16 +301,16 @@ bool TOperater::ReadPiecesExcel(const std::string& path) {
   const std::optional<TXlsxSheet> sheet = ReadSheet(*app_.services, path);
   if (!sheet) return false;
   std::vector<TExcelPiece> rows;
-  std::vector<int> leftOut;
-  WalkRows(*sheet, 1, kPieceColumns, leftOut, [&](int row, const TSheetRowNumbers& v) {
+  TLeftOutRows leftOut;
+  WalkRows(*sheet, 1, kPieceColumns, {4, 5, 6, 7, 8, 9}, leftOut, [&](int row, const TSheetRowNumbers& v) {
     TExcelPiece p{v[0], v[1], static_cast<int>(v[2]), {}};
     int c = 4;
-    for (const char* f : kPieceTextFields) p.Texts.emplace_back(f, sheet->Text(row, c++));
+    for (const char* f : kPieceTextFields) p.Texts.emplace_back(f, ImportedText(f, sheet->Text(row, c++)));
     rows.push_back(std::move(p));
   });
   if (!rows.empty()) StoreExcelPieces(rows);
   return ReportImport(kImportTitle, ImportTakenText({{static_cast<int>(rows.size()), kPieceListName}}),
-                      ImportLeftOutText(kPieceListName, leftOut), !rows.empty());
+                      LeftOutText(kPieceListName, leftOut), !rows.empty());
 }
 
 bool TOperater::ReadLabelledExcel(const std::string& path) {
@@ -279,8 +319,8 @@ bool TOperater::ReadLabelledExcel(const std::string& path) {
   const std::string name = OrderText(LabelValue(sheet->Text(2, 1)));
   const std::string note = OrderText(LabelValue(sheet->Text(2, 8)));
   std::vector<TExcelPiece> rows;
-  std::vector<int> leftOut;
-  WalkRows(*sheet, 5, kLabelledColumns, leftOut, [&](int row, const TSheetRowNumbers& v) {
+  TLeftOutRows leftOut;
+  WalkRows(*sheet, 5, kLabelledColumns, {2, 3, 9, 12}, leftOut, [&](int row, const TSheetRowNumbers& v) {
     rows.push_back({v[0], v[1], static_cast<int>(v[2]),
                     {{"Custmer", sheet->Text(row, 2)}, {"Code", sheet->Text(row, 3)},
                      {"Remark", sheet->Text(row, 9)}, {"ErpCode", sheet->Text(row, 12)},
@@ -296,7 +336,7 @@ bool TOperater::ReadLabelledExcel(const std::string& path) {
     if (window_ != nullptr) window_->ShowSheetHeader();
   }
   return ReportImport(kImportTitle, ImportTakenText({{static_cast<int>(rows.size()), kPieceListName}}),
-                      ImportLeftOutText(kPieceListName, leftOut), !rows.empty());
+                      LeftOutText(kPieceListName, leftOut), !rows.empty());
 }
 
 // ---------------------------------------------------------------- clipboard
@@ -394,7 +434,7 @@ bool TOperater::PastePieces() {
     }
     TExcelPiece p{length, width, quantity, {}};
     int c = 3;
-    for (const char* f : kPieceTextFields) p.Texts.emplace_back(f, fields[c++]);
+    for (const char* f : kPieceTextFields) p.Texts.emplace_back(f, ImportedText(f, fields[c++]));
     rows.push_back(std::move(p));
   }
   if (rows.empty()) {
@@ -473,24 +513,36 @@ bool TOperater::ReadStoreExcel(TDataSet& t, const std::string& path) {
   static const std::vector<TNumberColumn> kColumns = {
       {"Length", 1}, {"Width", 2}, {"Quantity", 3}, {"ThickNess", 5}, {"Price", 8},
       {"TX1", 11},   {"TY1", 12},  {"TX2", 13},     {"TY2", 14}};
-  std::vector<int> leftOut;
+  TLeftOutRows leftOut;
   int taken = 0;
   TControlsGuard quiet(t);
-  TAppendBatch batch(module_, t);
-  t.SetSort("");
   // The rows go to the database as one transaction: one write to the disk
   // instead of one for every row, and a failure leaves the store as it was.
-  bool stored = true;
+  // It holds the right to write from its start, so the numbers of the new
+  // rows follow the largest the database holds, whoever wrote it.
   std::string error;
   {
-    TTransaction tx(module_.ADOConnection);
-    WalkRows(*sheet, 1, kColumns, leftOut, [&](int row, const TSheetRowNumbers& v) {
+    std::optional<TTransaction> tx;
+    tx.emplace(module_.ADOConnection, TTransaction::TLock::Write);
+    if (!tx->Active()) error = module_.ADOConnection.LastError();
+    TAppendBatch batch(module_, t);
+    t.SetSort("");
+    module_.BeginWriteReport();
+    WalkRows(*sheet, 1, kColumns, {4, 6, 7}, leftOut, [&](int row, const TSheetRowNumbers& v) {
+      // The first write the database refuses ends the import: the rest would
+      // be refused the same way, and none of it is kept.
+      if (!error.empty() || module_.WriteFailurePending()) return;
       const double l = v[0], w = v[1];
       const int q = static_cast<int>(v[2]);
+      // Trims (TX1, TY1, TX2, TY2) that take more than the sheet leave it nothing to cut.
+      if (!SheetTrimsFit(l, w, v[5], v[7], v[6], v[8])) {
+        leftOut.Faulty.push_back(row);
+        return;
+      }
       t.Last();
       // The new row is numbered and posted at once; its values are an edit of it.
-      if (!t.Append() || !t.Edit()) {
-        leftOut.push_back(row);
+      if (!t.Append() || module_.WriteFailurePending() || !t.Edit()) {
+        if (!module_.WriteFailurePending()) error = t.LastError();
         return;
       }
       t.SetFloat("Length", l);
@@ -512,29 +564,31 @@ bool TOperater::ReadStoreExcel(TDataSet& t, const std::string& path) {
       if (t.Post()) {
         ++taken;
       } else {
+        error = t.LastError();
         t.Cancel();
-        leftOut.push_back(row);
       }
     });
-    // (Without a transaction every row was written as it was posted.)
-    if (tx.Active() && !tx.Commit()) {
-      stored = false;
-      error = module_.ADOConnection.LastError();
+    // The numbering of an appended row writes it at once; its failure is
+    // gathered here instead of told row by row.
+    if (std::string refused = module_.TakeWriteReport(); error.empty()) error = refused;
+    if (error.empty() && !tx->Commit()) error = module_.ADOConnection.LastError();
+    if (!error.empty()) {
+      // Rolled back: the table shows again what the database holds.
+      tx.reset();
+      t.Open();
     }
   }
-  if (!stored) {
-    // Rolled back: the table shows again what the database holds.
-    t.Open();
+  if (!error.empty()) {
     t.SetSort("No");
     t.First();
     app_.services->MessageBox(kImportTitle, kImportNotStoredText + error);
     return false;
   }
-  std::sort(leftOut.begin(), leftOut.end());
+  std::sort(leftOut.Faulty.begin(), leftOut.Faulty.end());
   t.SetSort("No");
   t.First();
   return ReportImport(kImportTitle, ImportTakenText({{taken, kStoreListName}}),
-                      ImportLeftOutText(kStoreListName, leftOut), taken > 0);
+                      LeftOutText(kStoreListName, leftOut), taken > 0);
 }
 
 }  // namespace vetrix

@@ -88,43 +88,63 @@ std::string ListsText(const std::vector<int>& pieces, const std::vector<int>& st
   return s;
 }
 
-// The 1-based places of the records that the tables will not take.
-template <class Node, class Keep>
-std::vector<int> LeftOutRecords(const Node* list, Keep keep) {
-  std::vector<int> places;
-  int place = 0;
-  for (const Node* n = list; n != nullptr; n = n->Next) {
-    ++place;
-    if (!keep(*n)) places.push_back(place);
-  }
-  return places;
-}
+// Why a record is left out on opening, by its kind.
+enum class TLeftOut { Taken, Incomplete, Fault, Shape };
 
-// Takes the order rows of the left-out shapes out of the list; their 1-based
-// places in the file.
-std::vector<int> DropShapeRows(TpeiceNode*& list, const std::vector<TShapeLeftOut>& shapes) {
-  std::vector<int> places;
-  if (shapes.empty()) return places;
-  auto leftOut = [&shapes](int id) {
-    for (const TShapeLeftOut& s : shapes)
-      if (id > 0 && s.Id == id) return true;
-    return false;
-  };
+// Takes the records `judge` leaves out out of the list (`free` frees one
+// unlinked node). Records left out for a fault are named in `faults` as
+// "文件中原材料的第 1 条记录<fault>，没有读入！"; the 1-based places of the
+// incomplete ones and of those whose shape was left out are gathered apart.
+template <class Node, class Judge, class Free>
+void DropRecords(Node*& list, const char* listName, Judge judge, Free free,
+                 std::vector<std::string>& faults, std::vector<int>& incomplete,
+                 std::vector<int>& shapeRows) {
   int place = 0;
-  for (TpeiceNode** link = &list; *link != nullptr;) {
+  Node* prev = nullptr;
+  for (Node** link = &list; *link != nullptr;) {
     ++place;
-    TpeiceNode* n = *link;
-    if (!leftOut(n->ShapeID)) {
+    Node* n = *link;
+    std::string fault;
+    const TLeftOut verdict = judge(*n, fault);
+    if (verdict == TLeftOut::Taken) {
+      n->Prev = prev;
+      prev = n;
       link = &n->Next;
       continue;
     }
-    places.push_back(place);
+    if (verdict == TLeftOut::Fault)
+      faults.push_back(std::string("文件中") + listName + "的第 " + std::to_string(place) +
+                       " 条记录" + fault + "，没有读入！");
+    else
+      (verdict == TLeftOut::Incomplete ? incomplete : shapeRows).push_back(place);
     *link = n->Next;
     n->Next = nullptr;
-    FreeCustomerNodes(n->Customers);
-    FreePeiceNodes(n);
+    n->Prev = nullptr;
+    free(n);
   }
-  return places;
+}
+
+// A piece's shape text marks the special shape it is cut as: without the
+// shape's record in the file the piece is a rectangle, and its text goes with
+// the record, as at every door that brings pieces without shape records.
+void ClearShapeTextsWithoutRecord(TpeiceNode* pieces, const TSpecialShapes& shapes) {
+  for (TpeiceNode* p = pieces; p != nullptr; p = p->Next) {
+    bool recorded = false;
+    for (const auto& s : shapes) recorded = recorded || (s && p->ShapeID > 0 && s->Id == p->ShapeID);
+    if (recorded) continue;
+    p->Shape.clear();
+    p->ShapeID = 0;
+  }
+}
+
+// The lines of `faults`, at most ten, then how many more.
+std::string FaultLines(const std::vector<std::string>& faults) {
+  constexpr size_t kShown = 10;
+  std::string s;
+  for (size_t i = 0; i < faults.size() && i < kShown; ++i) s += (i == 0 ? "" : "\n") + faults[i];
+  if (faults.size() > kShown)
+    s += "\n……共 " + std::to_string(faults.size()) + " 条记录没有读入。";
+  return s;
 }
 
 // The left-out shapes, each by the check's message, and the rows that went with them.
@@ -277,30 +297,47 @@ bool TOperater::Read(const std::string& path, TSheetHeader& header, std::string*
   TpeiceNode* pieces = ReadPeiceListText(memo, index);
   // The order pieces of a work sheet have no customer lists of a result.
   for (TpeiceNode* p = pieces; p != nullptr; p = p->Next) FreeCustomerNodes(p->Customers);
-  // A file with values beyond the program's bounds is refused whole: nothing of
-  // the work sheet on show is given up for it.
-  std::string fault = CheckStockListBounds(stock);
-  if (fault.empty()) fault = CheckPeiceListBounds(pieces);
   // A special shape beyond the bounds is left out alone, with the order rows
   // that cut it: one record never costs the operator the whole work sheet.
   std::vector<TShapeLeftOut> shapesLeftOut;
-  if (fault.empty())
-    BrimlightShapes_LoadFromMemo(app_.SpecialShapes, memo, index, app_.Machine, &fault,
-                                 &shapesLeftOut);
-  if (!fault.empty()) {
-    FreeStockNodes(pool, stock);
-    FreePeiceNodes(pieces);
-    if (error) *error = fault;
+  std::string fault;
+  BrimlightShapes_LoadFromMemo(app_.SpecialShapes, memo, index, app_.Machine, &fault,
+                               &shapesLeftOut);
+  // So is a sheet or piece record the tables cannot take: beyond the bounds,
+  // with trims that take more than the sheet, or without sizes and quantity
+  // above 0 as the tables hold them (a damaged number reads as 0). Places are
+  // counted as in the file.
+  std::vector<std::string> faults;
+  std::vector<int> incompleteStock, incompletePieces, shapeRows, noShapeRows;
+  DropRecords(
+      stock, "原材料",
+      [](const TBigPeiceRecordNode& n, std::string& why) {
+        why = StockRecordFault(n);
+        if (!why.empty()) return TLeftOut::Fault;
+        return StoredSheet(n) ? TLeftOut::Taken : TLeftOut::Incomplete;
+      },
+      [&pool](TBigPeiceRecordNode* n) { FreeStockNodes(pool, n); }, faults, incompleteStock,
+      noShapeRows);
+  auto shapeLeftOut = [&shapesLeftOut](int id) {
+    for (const TShapeLeftOut& l : shapesLeftOut)
+      if (id > 0 && l.Id == id) return true;
     return false;
-  }
-  // Records without sizes and quantity above 0 (a damaged number reads as 0)
-  // cannot stand in the tables; they are named once the rows are shown.
-  skippedOnOpen_ = ListsText(LeftOutRecords(pieces, StoredPiece), LeftOutRecords(stock, StoredSheet),
-                             "条记录");
-  if (!skippedOnOpen_.empty())
-    skippedOnOpen_ = "文件中" + skippedOnOpen_ + "的长度、宽度或数量不正确（须大于0），没有读入！";
-  // Places are counted before the rows of left-out shapes go, as in the file.
-  const std::vector<int> shapeRows = DropShapeRows(pieces, shapesLeftOut);
+  };
+  DropRecords(
+      pieces, "订单材料",
+      [&](const TpeiceNode& n, std::string& why) {
+        why = PeiceRecordFault(n);
+        if (!why.empty()) return TLeftOut::Fault;
+        if (shapeLeftOut(n.ShapeID)) return TLeftOut::Shape;
+        return StoredPiece(n) ? TLeftOut::Taken : TLeftOut::Incomplete;
+      },
+      [](TpeiceNode* n) { FreePeiceNodes(n); }, faults, incompletePieces, shapeRows);
+  ClearShapeTextsWithoutRecord(pieces, app_.SpecialShapes);
+  skippedOnOpen_ = FaultLines(faults);
+  if (std::string incomplete = ListsText(incompletePieces, incompleteStock, "条记录");
+      !incomplete.empty())
+    skippedOnOpen_ += (skippedOnOpen_.empty() ? "" : "\n") + std::string("文件中") + incomplete +
+                      "的长度、宽度或数量不正确（须大于0），没有读入！";
   const std::string shapesText = ShapesLeftOutText(shapesLeftOut, shapeRows);
   if (!shapesText.empty())
     skippedOnOpen_ += (skippedOnOpen_.empty() ? "" : "\n") + shapesText;

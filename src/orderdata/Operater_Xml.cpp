@@ -62,6 +62,10 @@ struct TRecordNumbers {
     for (double v : {length, width, quantity})
       if (!(v > 0)) ok = false;
   }
+  // A sheet's trims take no more than its sizes.
+  void Trims(const TBPeice& s) {
+    if (!SheetTrimsFit(s.SheetLength, s.SheetWidth, s.Tx1, s.Tx2, s.Ty1, s.Ty2)) ok = false;
+  }
 };
 
 }  // namespace
@@ -99,7 +103,7 @@ bool TOperater::ExportXml() {
   if (!name) return false;
   std::string error;
   if (!WriteXml(*name, &error)) {
-    s.MessageBox(kXmlSaveTitle, std::string(kXmlSaveFailedText) + error);
+    s.MessageBox(kXmlSaveTitle, error);
     return false;
   }
   return true;
@@ -280,6 +284,7 @@ bool TOperater::ReadXml(const std::string& path) {
         else if (Is(c, "IsLeftOff")) s->FromRemainder = Bool(c);
       }
       num.Keys(s->SheetLength, s->SheetWidth, quantity);
+      num.Trims(*s);
       if (!num.ok) {
         stockLeftOut.push_back(stockRecords);
         FreeStockNodes(pool, s);
@@ -425,6 +430,7 @@ bool TOperater::ReadPartnerOrder(const std::string& path) {
           else if (Is(c, "IsLeftOff")) s->FromRemainder = Bool(c);
         }
         num.Keys(s->SheetLength, s->SheetWidth, quantity);
+        num.Trims(*s);
         if (!num.ok) {
           stockLeftOut.push_back(stockRecords);
           FreeStockNodes(pool, s);

@@ -1,6 +1,9 @@
 #include "orderdata/Tables.h"
 
+#include "platform/Limits.h"
 #include "platform/ValueRules.h"
+
+#include <variant>
 
 namespace vetrix {
 
@@ -30,7 +33,7 @@ std::vector<TFieldDef> WithOrderSizes(std::vector<TFieldDef> fields) {
   for (TFieldDef& f : fields)
     if (const TValueRule* r = FieldValueRule(f.Name);
         r && (r->Kind == TValueKind::Size || r->Kind == TValueKind::SignedSize))
-      f.Decimals = 2;
+      f.Decimals = kSizeDecimals;
   return fields;
 }
 
@@ -73,6 +76,27 @@ std::vector<TFieldDef> SizeFields(const std::vector<std::string>& fmt) {
 }
 
 }  // namespace
+
+std::string SheetRowTrimsFault(const TDataSet& t, int index, std::string_view field, double value) {
+  constexpr const char* kFields[] = {"Length", "Width", "TX1", "TX2", "TY1", "TY2"};
+  double v[6] = {};
+  for (int i = 0; i < 6; ++i) {
+    const int f = t.FieldIndex(kFields[i]);
+    if (f < 0) return "";
+    if (!field.empty() && t.Def().Fields[f].Name == field) {
+      v[i] = value;
+      continue;
+    }
+    const TFieldValue x = t.ValueAt(index, f);
+    if (const auto* d = std::get_if<double>(&x)) v[i] = *d;
+    else if (const auto* n = std::get_if<std::int64_t>(&x)) v[i] = static_cast<double>(*n);
+  }
+  // A side without its size is judged once the size is typed: until then it
+  // stands as wide as its trims.
+  const double length = HeldAboveZero(v[0]) ? v[0] : HeldSize(v[2]) + HeldSize(v[3]);
+  const double width = HeldAboveZero(v[1]) ? v[1] : HeldSize(v[4]) + HeldSize(v[5]);
+  return SheetTrimsFault(length, width, v[2], v[3], v[4], v[5]);
+}
 
 const TTableDef& WareHouseDef() {
   static const TTableDef def{"WareHouse", StoreFields({"Area", "Money"})};

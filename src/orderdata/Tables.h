@@ -2,6 +2,7 @@
 // The seven tables of the order and stock database: their fixed column lists
 // (the only source of identifiers in SQL) and the schema checks of a file.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/DataSet.h"
@@ -17,6 +18,14 @@ const TTableDef& ManagerDef();       // work-sheet register
 const TTableDef& ResultDef();        // run figures per work sheet
 // All seven, in the order above.
 std::vector<const TTableDef*> AllTableDefs();
+
+// Why the sheet in row `index` of the view of a stock or store table cannot be
+// taken: its trims take more than its length or width (SheetTrimsFault of
+// platform/ValueRules.h); "" when they fit, for a table without trims, and for
+// a side whose size is not given yet (the row is being typed). `field`, when
+// given, stands at `value` instead of what the row holds (a cell being typed).
+std::string SheetRowTrimsFault(const TDataSet& t, int index, std::string_view field = {},
+                               double value = 0);
 
 // CREATE TABLE statement of a table.
 std::string CreateTableSql(const TTableDef& def);

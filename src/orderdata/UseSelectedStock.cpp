@@ -2,6 +2,7 @@
 
 #include "orderdata/Session.h"
 #include "orderdata/Operater.h"
+#include "orderdata/Tables.h"
 #include "orderdata/Use_Module.h"
 #include "platform/DataSet.h"
 #include "platform/Services.h"
@@ -24,8 +25,15 @@ bool UseSelectedStock(TSession& app, TUse_Module& module, TOperater* op) {
   Services& services = *app.services;
   TDataSet& store = module.ADOWareHouseTable;
   TDataSet& sheets = module.ADOMetalTable;
+  // Store rows whose trims take more than the sheet (kept from before the
+  // rule) are not taken into the work sheet: named by their numbers.
+  std::string refused;
   for (store.First(); !store.Eof(); store.Next()) {
     if (!store.AsBoolean("Selected")) continue;
+    if (!SheetRowTrimsFault(store, store.RecIndex()).empty()) {
+      refused += (refused.empty() ? "" : "、") + std::to_string(store.AsInteger("No"));
+      continue;
+    }
     const std::string type = store.AsString("Type");
     const bool storeThickness = !store.IsNull("ThickNess");
     const double thickness = store.AsFloat("ThickNess");
@@ -65,6 +73,8 @@ bool UseSelectedStock(TSession& app, TUse_Module& module, TOperater* op) {
     sheets.First();
   }
   store.First();
+  if (!refused.empty())
+    services.MessageBox(kUseStockTitle, "以下库存材料的修边之和超过了原片的尺寸，没有选用：" + refused);
   return true;
 }
 

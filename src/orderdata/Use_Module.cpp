@@ -102,18 +102,21 @@ void TUse_Module::MarkPosted(const TDataSet& t) {
 }
 
 void TUse_Module::ReportWriteFailure(const TDataSet& t) {
+  if (writeReportDepth_ > 0) {
+    if (pendingWriteFailure_.empty()) pendingWriteFailure_ = t.LastError();
+    return;
+  }
+  ShowWriteFailure(t.LastError());
+}
+
+void TUse_Module::ShowWriteFailure(const std::string& error) {
   // A read-only database was announced at start; every save would fail again
   // in each table, so the failure is told once.
   if (ADOConnection.ReadOnly()) {
     if (readOnlyWriteReported_) return;
     readOnlyWriteReported_ = true;
   }
-  std::string text = "数据无法写入数据库：" + t.LastError();
-  if (writeReportDepth_ > 0) {
-    if (pendingWriteFailure_.empty()) pendingWriteFailure_ = std::move(text);
-    return;
-  }
-  services().MessageBox(kDatabaseTitle, text);
+  services().MessageBox(kDatabaseTitle, "数据无法写入数据库：" + error);
 }
 
 void TUse_Module::BeginWriteReport() {
@@ -123,9 +126,16 @@ void TUse_Module::BeginWriteReport() {
 void TUse_Module::EndWriteReport() {
   if (writeReportDepth_ == 0 || --writeReportDepth_ > 0) return;
   if (pendingWriteFailure_.empty()) return;
-  const std::string text = std::move(pendingWriteFailure_);
+  const std::string error = std::move(pendingWriteFailure_);
   pendingWriteFailure_.clear();
-  services().MessageBox(kDatabaseTitle, text);
+  ShowWriteFailure(error);
+}
+
+std::string TUse_Module::TakeWriteReport() {
+  if (writeReportDepth_ == 0 || --writeReportDepth_ > 0) return "";
+  std::string error = std::move(pendingWriteFailure_);
+  pendingWriteFailure_.clear();
+  return error;
 }
 
 std::string TUse_Module::AllText() const { return app_.Text(kAllTextId); }
@@ -266,6 +276,17 @@ int TUse_Module::LargestNo(TDataSet& t) {
   auto c = t.Clone();
   int largest = 0;
   for (c->First(); !c->Eof(); c->Next()) largest = std::max(largest, c->AsInteger("No"));
+  // A store's rows are written as they are posted, so the database holds them
+  // all, also those another connection added since the table was read.
+  if (t.LockType() != TLockType::BatchOptimistic) {
+    std::vector<std::vector<TSqlValue>> rows;
+    if (ADOConnection.Query("SELECT max(" + QuoteIdentifier("No") + ") FROM " + QuoteIdentifier(t.Def().Name), {},
+                            rows) &&
+        !rows.empty() && !rows[0].empty()) {
+      if (const auto* n = std::get_if<std::int64_t>(&rows[0][0])) largest = std::max<std::int64_t>(largest, *n);
+      if (const auto* d = std::get_if<double>(&rows[0][0])) largest = std::max(largest, static_cast<int>(*d));
+    }
+  }
   return largest;
 }
 

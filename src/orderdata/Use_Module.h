@@ -157,6 +157,12 @@ class TUse_Module {
   // outermost scope ends: a save that every table refuses is one failure.
   void BeginWriteReport();
   void EndWriteReport();
+  // Ends the scope as EndWriteReport does, but hands its first failure (the
+  // database's words, empty when every write went through) to the caller,
+  // who tells the operator in one message what became of the whole command.
+  std::string TakeWriteReport();
+  // True when a write failed since BeginWriteReport.
+  bool WriteFailurePending() const { return !pendingWriteFailure_.empty(); }
 
   // Many rows about to be appended to one of the five numbered tables: its
   // largest number is looked up once here, and every appended row takes the
@@ -192,7 +198,10 @@ class TUse_Module {
   // Adds `delta` to No (and SortNo) of every row numbered from `from` on, other
   // than `skip`, across the whole table whatever its filter.
   void ShiftNumbers(TDataSet& t, int from, int delta, TBookmark skip);
-  static int LargestNo(TDataSet& t);
+  // The largest No of the table; of a store also what its database holds.
+  int LargestNo(TDataSet& t);
+  // "数据无法写入数据库" with `error`, once only on a read-only database.
+  void ShowWriteFailure(const std::string& error);
   void FillCombos(TDataSet& t, TRowNumbers& numbers, const char* types, const char* thicknesses,
                   const char* third, const char* thirdField);
   void FilterStore(TDataSet& t, std::string_view type, std::string_view thickness,

@@ -198,9 +198,14 @@ bool TDatabase::InTransaction() const {
 }
 
 // Savepoints nest, so a guarded batch may run inside a caller's transaction.
-TTransaction::TTransaction(TDatabase& db) : db_(db) {
+TTransaction::TTransaction(TDatabase& db, TLock lock) : db_(db) {
   outermost_ = !db_.InTransaction();
+  if (outermost_ && lock == TLock::Write) {
+    if (!db_.Exec("BEGIN IMMEDIATE")) return;
+    begun_ = true;
+  }
   active_ = db_.Exec("SAVEPOINT vetrix_tx");
+  if (!active_ && begun_) db_.Exec("ROLLBACK");
 }
 
 TTransaction::~TTransaction() {
@@ -219,11 +224,10 @@ TTransaction::~TTransaction() {
 
 bool TTransaction::Commit() {
   if (!active_) return false;
-  if (db_.Exec("RELEASE vetrix_tx")) {
-    active_ = false;
-    return true;
-  }
-  return false;  // the destructor rolls back
+  if (!db_.Exec("RELEASE vetrix_tx")) return false;  // the destructor rolls back
+  if (begun_ && !db_.Exec("COMMIT")) return false;
+  active_ = false;
+  return true;
 }
 
 }  // namespace vetrix

@@ -74,7 +74,14 @@ class TDatabase {
 // back unless Commit() succeeded.
 class TTransaction {
  public:
-  explicit TTransaction(TDatabase& db);
+  // What a transaction takes at its start.
+  enum class TLock {
+    Deferred,  // nothing until its first read or write
+    // The right to write at once: what it reads before its first write
+    // (the largest row number) no other connection can change until it ends.
+    Write,
+  };
+  explicit TTransaction(TDatabase& db, TLock lock = TLock::Deferred);
   ~TTransaction();
   TTransaction(const TTransaction&) = delete;
   TTransaction& operator=(const TTransaction&) = delete;
@@ -87,6 +94,7 @@ class TTransaction {
   TDatabase& db_;
   bool active_ = false;
   bool outermost_ = false;  // no transaction was open when it began
+  bool begun_ = false;      // it began with BEGIN (and ends with COMMIT)
 };
 
 }  // namespace vetrix

@@ -13,6 +13,7 @@ inline constexpr double kMaxShapeSizeMm = 20000;    // the extent of a special s
 inline constexpr int kMaxShapeEntities = 100000;    // entities of one special shape
 inline constexpr int kMaxSplineFitPoints = 500;     // fit points of one free curve
 inline constexpr int kMaxFlatPoints = 200000;       // points of one flattened free curve
+inline constexpr int kSizeDecimals = 2;             // the order rows hold sizes to 0.01 mm
 
 // A size from 0 to kMaxSizeMm (false for NaN).
 inline bool SizeInBounds(double v) { return v >= 0 && v <= kMaxSizeMm; }

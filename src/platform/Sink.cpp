@@ -6,6 +6,12 @@
 namespace vetrix {
 
 bool FileSink::commit(std::string* error) {
+  return WriteFileAtomic(path_, Encoded(), error);
+}
+
+bool FileSink::commit(TFileSet& files) { return files.Add(path_, Encoded()); }
+
+std::string FileSink::Encoded() {
   std::string out;
   if (crlf_) {
     out.reserve(text_.size() + text_.size() / 16);
@@ -20,7 +26,7 @@ bool FileSink::commit(std::string* error) {
   replaced_ = false;
   if (encoding_ == Encoding::Gb18030) out = Utf8ToGb18030(out);
   if (encoding_ == Encoding::Gbk) out = Utf8ToGbk(out, &replaced_);
-  return WriteFileAtomic(path_, out, error);
+  return out;
 }
 
 }  // namespace vetrix

@@ -7,6 +7,8 @@
 
 namespace vetrix {
 
+class TFileSet;
+
 class TextSink {
  public:
   virtual ~TextSink() = default;
@@ -42,10 +44,14 @@ class FileSink : public TextSink {
   void write(std::string_view text) override { text_.append(text); }
   // Converts and writes the whole file; false with a message when it fails.
   bool commit(std::string* error = nullptr);
+  // Converts the text and adds the file to a set written together; false (the
+  // set given up, its Error() saying why) when it cannot be written.
+  bool commit(TFileSet& files);
   // True when the last commit had to replace characters (plain GBK only).
   bool replaced() const { return replaced_; }
 
  private:
+  std::string Encoded();
   std::filesystem::path path_;
   Encoding encoding_;
   bool crlf_;

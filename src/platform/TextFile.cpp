@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -17,6 +19,9 @@
 namespace vetrix {
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
+  // A folder opens as a stream too, with a size that is no size.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::string data;
@@ -77,9 +82,18 @@ std::filesystem::path SaveTarget(const std::filesystem::path& path) {
 }
 
 // Temporary files of a save are ".<name>.tmp<process id>"; the prefix is the part
-// before the id.
+// before the id. A name the folder can just hold would not leave room for the
+// rest: its temporary file keeps the start of the name and a check number of
+// the whole, so that it stays the same for every save of that file.
 std::string TempPrefix(const std::filesystem::path& target) {
-  return "." + target.filename().string() + ".tmp";
+  constexpr size_t kNameMax = 255, kRoom = 1 + 4 + 10;  // ".", ".tmp", the process id
+  const std::string name = target.filename().string();
+  if (name.size() + kRoom <= kNameMax) return "." + name + ".tmp";
+  uint32_t check = 2166136261u;  // FNV-1a
+  for (unsigned char c : name) check = (check ^ c) * 16777619u;
+  char tail[10];
+  std::snprintf(tail, sizeof tail, "~%08x", static_cast<unsigned>(check));
+  return "." + name.substr(0, kNameMax - kRoom - 9) + tail + ".tmp";
 }
 
 // Removes temporary files of earlier saves of this target that no running
@@ -129,45 +143,91 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 void SetFileWriteCall(FileWriteCall call) { writeCall.store(call); }
 
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
-                     std::string* error) {
-  auto fail = [&](const std::string& what) {
-    if (error) *error = what;
-    return false;
-  };
-  const std::filesystem::path target = SaveTarget(path);
+std::filesystem::path TempFileOf(const std::filesystem::path& target) {
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
+  return folder / (TempPrefix(target) + std::to_string(::getpid()));
+}
 
+void RemoveStaleTempFiles(const std::filesystem::path& target) {
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  RemoveStaleTemps(folder, target);
+}
+
+std::string WriteFailureText(const std::filesystem::path& file, bool earlierKept, std::string_view reason) {
+  return std::string(earlierKept ? "文件没有保存，原有的文件保留不变：" : "文件没有保存：") + file.string() +
+         "\n" + std::string(reason);
+}
+
+std::string WriteFailureText(const std::filesystem::path& file, bool earlierKept, int err) {
+  return WriteFailureText(file, earlierKept, FileErrorText(err));
+}
+
+// One file of a save between its two steps: written whole under its temporary
+// name, not yet under its own.
+struct TFileSet::Staged {
+  std::filesystem::path path;    // as the caller named it (for messages)
+  std::filesystem::path target;  // where the bytes go (a link followed)
+  std::filesystem::path tmp;
+  bool exists = false;
   struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
-  // Nothing of a failed save is left: the operator learns that, whether an
-  // earlier file is kept as it was, and why.
-  auto notSaved = [&](int err) {
-    return fail(std::string(exists ? "文件没有保存，原有的文件保留不变：" : "文件没有保存：") +
-                path.string() + "\n" + FileErrorText(err));
-  };
-  if (exists) {
-    if (!S_ISREG(old.st_mode)) return notSaved(EISDIR);
-    // A file nobody may write is not replaced behind the user's back.
-    if ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
-      return fail("文件是只读的，不能覆盖：" + path.string());
+  std::string bytes;  // kept only for a hard-linked target, which is written in place
+};
+
+TFileSet::TFileSet() = default;
+TFileSet::~TFileSet() { Discard(); }
+
+void TFileSet::Discard() {
+  for (const Staged& f : staged_) ::unlink(f.tmp.c_str());
+  staged_.clear();
+}
+
+bool TFileSet::Fail(const std::string& text) {
+  Discard();
+  error_ = text;
+  failed_ = true;
+  return false;
+}
+
+bool TFileSet::Add(const std::filesystem::path& path, std::string_view bytes) {
+  if (failed_) return false;
+  Staged f;
+  f.path = path;
+  f.target = SaveTarget(path);
+  // The same file twice in one set: the later text is the one written.
+  for (auto it = staged_.begin(); it != staged_.end(); ++it)
+    if (it->target == f.target) {
+      ::unlink(it->tmp.c_str());
+      staged_.erase(it);
+      break;
+    }
+  f.exists = ::stat(f.target.c_str(), &f.old) == 0;
+  auto notSaved = [&](int err) { return Fail(WriteFailureText(path, f.exists, err)); };
+  if (f.exists) {
+    if (!S_ISREG(f.old.st_mode)) return notSaved(EISDIR);
+    // A disk mounted read-only says so itself; a file nobody may write is not
+    // replaced behind the user's back.
+    const bool refused = ::access(f.target.c_str(), W_OK) != 0;
+    if (refused && errno != EACCES && errno != EPERM) return notSaved(errno);
+    if (refused || (f.old.st_mode & 0222) == 0)
+      return Fail(WriteFailureText(path, true, kFileReadOnlyText));
   }
 
-  RemoveStaleTemps(folder, target);
-  const std::filesystem::path tmp = folder / (TempPrefix(target) + std::to_string(::getpid()));
-  ::unlink(tmp.c_str());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  RemoveStaleTempFiles(f.target);
+  f.tmp = TempFileOf(f.target);
+  ::unlink(f.tmp.c_str());
+  int fd = ::open(f.tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return notSaved(errno);
   auto abandon = [&](int err) {
     if (fd >= 0) ::close(fd);
-    ::unlink(tmp.c_str());
+    ::unlink(f.tmp.c_str());
     return notSaved(err);
   };
-  if (exists) {
+  if (f.exists) {
     // The new file keeps the old one's access rights (and owner, where allowed).
-    if (::fchmod(fd, old.st_mode & 07777) != 0) return abandon(errno);
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    if (::fchmod(fd, f.old.st_mode & 07777) != 0) return abandon(errno);
+    if (::fchown(fd, f.old.st_uid, f.old.st_gid) != 0) {
       // Not the owner: the file becomes ours, which is what writing it makes it anyway.
     }
   }
@@ -175,23 +235,51 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
   const int closed = ::close(fd);
   fd = -1;
   if (closed != 0) return abandon(errno);
-
-  if (exists && old.st_nlink > 1) {
-    // Renaming would split a hard link: the other names would keep the old text.
-    // The new text is safe in the temporary file; copy it into the file itself.
-    int out = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (out >= 0 && WriteAll(out, bytes) &&
-        ::ftruncate(out, static_cast<off_t>(bytes.size())) == 0 && ::fsync(out) == 0) {
-      ::close(out);
-      ::unlink(tmp.c_str());
-      return true;
-    }
-    if (out >= 0) ::close(out);
-    // Could not write in place: the rename below still keeps the new text.
-  }
-  if (std::rename(tmp.c_str(), target.c_str()) != 0) return abandon(errno);
-  SyncFolder(folder);
+  if (f.exists && f.old.st_nlink > 1) f.bytes.assign(bytes);
+  staged_.push_back(std::move(f));
   return true;
+}
+
+bool TFileSet::Commit() {
+  if (failed_) return false;
+  std::vector<std::filesystem::path> folders;
+  for (size_t i = 0; i < staged_.size(); ++i) {
+    Staged& f = staged_[i];
+    bool placed = false;
+    if (f.exists && f.old.st_nlink > 1) {
+      // Renaming would split a hard link: the other names would keep the old text.
+      // The new text is safe in the temporary file; copy it into the file itself.
+      int out = ::open(f.target.c_str(), O_WRONLY | O_CLOEXEC);
+      if (out >= 0 && WriteAll(out, f.bytes) &&
+          ::ftruncate(out, static_cast<off_t>(f.bytes.size())) == 0 && ::fsync(out) == 0) {
+        ::unlink(f.tmp.c_str());
+        placed = true;
+      }
+      if (out >= 0) ::close(out);
+      // Could not write in place: the rename below still keeps the new text.
+    }
+    if (!placed && std::rename(f.tmp.c_str(), f.target.c_str()) != 0) {
+      const int err = errno;
+      // The files before this one are in place already; the rest stay as they were.
+      const std::string text = WriteFailureText(f.path, f.exists, err);
+      staged_.erase(staged_.begin(), staged_.begin() + static_cast<std::ptrdiff_t>(i));
+      return Fail(text);
+    }
+    std::filesystem::path folder = f.target.parent_path();
+    if (folder.empty()) folder = ".";
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  staged_.clear();
+  for (const auto& folder : folders) SyncFolder(folder);
+  return true;
+}
+
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                     std::string* error) {
+  TFileSet file;
+  if (file.Add(path, bytes) && file.Commit()) return true;
+  if (error) *error = file.Error();
+  return false;
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -232,9 +320,13 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
   return SplitLines(DecodeFileText(*bytes));
 }
 
+std::string TextLinesBytes(const std::vector<std::string>& lines) {
+  return Utf8ToGb18030(JoinLinesCrlf(lines));
+}
+
 bool WriteTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines,
                        std::string* error) {
-  return WriteFileAtomic(path, Utf8ToGb18030(JoinLinesCrlf(lines)), error);
+  return WriteFileAtomic(path, TextLinesBytes(lines), error);
 }
 
 }  // namespace vetrix

@@ -22,14 +22,56 @@ std::optional<std::string> ReadFileHead(const std::filesystem::path& path, size_
 // its access rights, a hard-linked one its links; a file without write access is
 // refused. Temporary files that killed saves of this file left are removed.
 // On failure returns false, the old file intact, and when `error` is given the
-// message for the operator: that the file was not saved, that an earlier one is
-// kept as it was, and why.
+// message for the operator (WriteFailureText).
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      std::string* error = nullptr);
+
+// Files written whole together, or not at all: each file added is written under
+// its temporary name (as WriteFileAtomic writes one file); Commit puts them all
+// in place only when every one was written. After a failure, and when the set
+// ends without Commit, no temporary file of it is left and every earlier file
+// of those names is as it was.
+class TFileSet {
+ public:
+  TFileSet();
+  ~TFileSet();
+  TFileSet(const TFileSet&) = delete;
+  TFileSet& operator=(const TFileSet&) = delete;
+  // Writes the bytes under the file's temporary name; false (the whole set
+  // given up, Error() saying why) when it cannot be written.
+  bool Add(const std::filesystem::path& path, std::string_view bytes);
+  // Puts every file in place; false with Error() when one cannot be.
+  bool Commit();
+  // The operator's message of the failure (WriteFailureText); empty before one.
+  const std::string& Error() const { return error_; }
+
+ private:
+  struct Staged;
+  bool Fail(const std::string& text);
+  void Discard();
+  std::vector<Staged> staged_;
+  std::string error_;
+  bool failed_ = false;
+};
+
+// The operator's message of a file that could not be written, the same from
+// every writer: that it was not saved, that the earlier file of that name is
+// kept as it was (only when there was one), the file, and on the next line why.
+std::string WriteFailureText(const std::filesystem::path& file, bool earlierKept, int err);
+std::string WriteFailureText(const std::filesystem::path& file, bool earlierKept, std::string_view reason);
+// The reason given for an existing file nobody may write.
+inline constexpr const char* kFileReadOnlyText = "文件是只读的，不能覆盖";
 
 // The operator's words for a system error number of a file operation: a full
 // disk, a missing folder, no rights ...
 std::string FileErrorText(int err);
+
+// Every writer's temporary file of a target: ".<name>.tmp<process id>" in the
+// target's folder, so that a later save can tell a killed save's file (its
+// process gone) from one under way.
+std::filesystem::path TempFileOf(const std::filesystem::path& target);
+// Removes the temporary files of the target that saves killed part-way left.
+void RemoveStaleTempFiles(const std::filesystem::path& target);
 
 // The call that writes a file's bytes, the system's write unless replaced.
 // Tests put a failing one here to play a full disk; nullptr puts the system's back.
@@ -44,6 +86,9 @@ std::string JoinLinesCrlf(const std::vector<std::string>& lines);
 
 // Reads one of the program's text files (UTF-8 after a BOM, else GB18030) into UTF-8 lines.
 std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path);
+
+// UTF-8 lines as the bytes of one of the program's text files: GB18030, CR LF.
+std::string TextLinesBytes(const std::vector<std::string>& lines);
 
 // Writes UTF-8 lines as a GB18030 file with CR LF line ends, whole.
 bool WriteTextLines(const std::filesystem::path& path, const std::vector<std::string>& lines,

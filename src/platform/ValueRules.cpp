@@ -55,9 +55,20 @@ TValueFault CheckValue(TValueKind kind, double v) {
   return TValueFault::Beyond;
 }
 
+double HeldSize(double value) { return RoundTo(value, kHeldSizeDecimals); }
+
+bool HeldAboveZero(double size) { return HeldSize(size) > 0; }
+
+namespace {
+// A key value that makes no row: a count not above 0, a size held as 0.
+bool KeyValueIsNone(TValueKind kind, double v) {
+  return kind == K::Size ? !HeldAboveZero(v) : !(v > 0);
+}
+}  // namespace
+
 TValueFault CheckFieldValue(const TValueRule& rule, double value) {
   const TValueFault f = CheckValue(rule.Kind, value);
-  if (f == TValueFault::None && rule.Key && !(value > 0)) return TValueFault::Zero;
+  if (f == TValueFault::None && rule.Key && KeyValueIsNone(rule.Kind, value)) return TValueFault::Zero;
   return f;
 }
 
@@ -74,13 +85,42 @@ TValueFault ReadValue(TValueKind kind, std::string_view text, double& out, bool 
   // Whole counts stay exact; other numbers are read to 9 decimals, as every number text is.
   if (kind != K::Count) v = RoundTo(v, 9);
   TValueFault f = CheckValue(kind, v);
-  if (f == TValueFault::None && key && !(v > 0)) f = TValueFault::Zero;
+  if (f == TValueFault::None && key && KeyValueIsNone(kind, v)) f = TValueFault::Zero;
   if (f == TValueFault::None) out = v == 0 ? 0 : v;  // no negative zero
   return f;
 }
 
 TValueFault ReadFieldValue(const TValueRule& rule, std::string_view text, double& out) {
   return ReadValue(rule.Kind, text, out, rule.Key);
+}
+
+TValueFault ReadCellValue(const TValueRule& rule, std::string_view text, double& out) {
+  double v = 0;
+  const TValueFault f = ReadValue(rule.Kind, text, v);
+  if (f != TValueFault::None) return f;
+  if (rule.Key && rule.Kind == K::Size && v > 0 && !HeldAboveZero(v)) return TValueFault::Zero;
+  out = v;
+  return f;
+}
+
+bool TrimsFit(double size, double trim1, double trim2) {
+  // Compared as held, so that 0.3 less 0.1 and 0.2 is no usable size below 0.
+  return HeldSize(size) - HeldSize(trim1) - HeldSize(trim2) > -0.005;
+}
+
+bool SheetTrimsFit(double length, double width, double tx1, double tx2, double ty1, double ty2) {
+  return TrimsFit(length, tx1, tx2) && TrimsFit(width, ty1, ty2);
+}
+
+std::string SheetTrimsFault(double length, double width, double tx1, double tx2, double ty1,
+                            double ty2) {
+  auto side = [](const char* name, double size, double t1, double t2) {
+    return std::string("修边之和超过了原片的尺寸（") + name + " " + FloatToText(HeldSize(size)) +
+           "，修边 " + FloatToText(HeldSize(t1)) + " + " + FloatToText(HeldSize(t2)) + "）";
+  };
+  if (!TrimsFit(length, tx1, tx2)) return side("长度", length, tx1, tx2);
+  if (!TrimsFit(width, ty1, ty2)) return side("宽度", width, ty1, ty2);
+  return "";
 }
 
 namespace {

@@ -34,7 +34,8 @@ enum class TValueFault {
   Date,       // a date where a number belongs
   NotWhole,   // a count with decimals
   Negative,   // below 0 where that makes no value
-  Zero,       // 0 for a length, width or quantity (no piece, no sheet)
+  Zero,       // 0 for a length, width or quantity (no piece, no sheet), also a
+              // length or width that is 0 once held to 0.01 mm (under 0.005)
   Beyond,     // outside the bounds
 };
 
@@ -50,10 +51,36 @@ struct TValueRule {
 // number the operator gives (texts, flags, dates, identities).
 const TValueRule* FieldValueRule(std::string_view field);
 
+// The decimals an order holds its sizes to: the work sheet and the run keep them so.
+inline constexpr int kHeldSizeDecimals = 2;
+
+// A size as the order holds it (rounded to 0.01 mm).
+double HeldSize(double value);
+// A length or width that is above 0 as the order holds it: 0.004 is held as 0
+// and makes no piece or sheet.
+bool HeldAboveZero(double size);
+
 // Judges a number already read (NaN and infinities are beyond every bound).
 TValueFault CheckValue(TValueKind kind, double value);
-// The same for a field; a key field must be above 0.
+// The same for a field; a key field must be above 0 as it will be held.
 TValueFault CheckFieldValue(const TValueRule& rule, double value);
+// A value typed into a cell of the field: empty or 0 may stand in a row being
+// typed (the save names a row left incomplete), but a key size above 0 that
+// is held as 0 is refused, as every other door refuses it.
+TValueFault ReadCellValue(const TValueRule& rule, std::string_view text, double& out);
+
+// The trims of one side of a sheet (TX1 and TX2 along the length, TY1 and TY2
+// along the width) take no more than the side: the usable size, side less
+// trims as the order holds them, is not below 0. Every door a stock or store
+// row comes in by asks this, and the work sheet reader leaves out a record
+// that breaks it.
+bool TrimsFit(double size, double trim1, double trim2);
+// The same for both sides of a sheet.
+bool SheetTrimsFit(double length, double width, double tx1, double tx2, double ty1, double ty2);
+// "修边之和超过了原片的尺寸（宽度 2140，修边 0 + 3000）": why a sheet's trims are
+// refused; "" when they fit.
+std::string SheetTrimsFault(double length, double width, double tx1, double tx2, double ty1,
+                            double ty2);
 
 // Reads a number of `kind` from the text a door received; on None `out` holds
 // it. An empty text reads 0 (Empty where `key` is set).

@@ -1,7 +1,14 @@
 #include "platform/WorkFolder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
+
+#include "platform/TextFile.h"
 
 namespace vetrix {
 
@@ -17,7 +24,7 @@ bool PrepareWorkFolder(const std::filesystem::path& folder,
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec || !std::filesystem::is_directory(folder)) {
-    if (error) *error = folder.string() + ": " + ec.message();
+    if (error) *error = "工作文件夹无法建立：" + folder.string() + "\n" + FileErrorText(ec ? ec.value() : ENOTDIR);
     return false;
   }
   if (seedFolder.empty() || !std::filesystem::is_directory(seedFolder, ec)) return true;
@@ -32,11 +39,45 @@ bool PrepareWorkFolder(const std::filesystem::path& folder,
       std::filesystem::copy_file(it->path(), target, ec);
     }
     if (ec) {
-      if (error) *error = target.string() + ": " + ec.message();
+      if (error) *error = "文件无法放入工作文件夹：" + target.string() + "\n" + FileErrorText(ec.value());
       return false;
     }
   }
   return true;
+}
+
+bool FolderTakesNewFiles(const std::filesystem::path& folder) {
+  const std::filesystem::path probe = folder / (".write-test." + std::to_string(::getpid()));
+  ::unlink(probe.c_str());
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
+TWorkFolderLock::TWorkFolderLock(const std::filesystem::path& folder) {
+  const std::filesystem::path file = folder / kFileName;
+  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // A lock file left in a folder that is read-only now still carries the
+  // lock: a lock needs no right to write.
+  if (fd_ < 0) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  int rc;
+  do {
+    rc = ::flock(fd_, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc == 0) {
+    state_ = TState::Held;
+    return;
+  }
+  state_ = errno == EWOULDBLOCK ? TState::Taken : TState::Unlocked;
+  ::close(fd_);
+  fd_ = -1;
+}
+
+TWorkFolderLock::~TWorkFolderLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace vetrix

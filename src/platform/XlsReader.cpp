@@ -11,11 +11,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/NumberText.h"
+#include "platform/XlsFormulas.h"
 #include "platform/XlsxReader.h"
 
 namespace vetrix {
@@ -65,6 +68,19 @@ struct TCellAt {
   int Column;
 };
 
+// The whole file, when it is no larger than `limit`.
+bool ReadFileBytes(const std::filesystem::path& path, std::uintmax_t limit, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.clear();
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > limit) return false;
+  }
+  return in.eof();
+}
+
 // Reads in this process; `cells` gets the place of every value set.
 TXlsxReadResult ReadXlsHere(const std::filesystem::path& path, const TXlsxLimits& limits,
                             std::vector<TCellAt>* cells) {
@@ -91,14 +107,17 @@ TXlsxReadResult ReadXlsHere(const std::filesystem::path& path, const TXlsxLimits
       FreeXL_CellValue v;
       if (freexl_get_cell_value(book.get(), r, c, &v) != FREEXL_OK) continue;
       std::string text;
+      bool date = false;
       switch (v.type) {
         case FREEXL_CELL_INT: text = std::to_string(v.value.int_value); break;
         case FREEXL_CELL_DOUBLE: text = FloatToText(v.value.double_value); break;
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
         case FREEXL_CELL_DATE:
         case FREEXL_CELL_DATETIME:
         case FREEXL_CELL_TIME:
+          date = true;
+          [[fallthrough]];
+        case FREEXL_CELL_TEXT:
+        case FREEXL_CELL_SST_TEXT:
           if (v.value.text_value) text = v.value.text_value;
           break;
         default: continue;
@@ -108,13 +127,40 @@ TXlsxReadResult ReadXlsHere(const std::filesystem::path& path, const TXlsxLimits
         return fail(TXlsxStatus::TooLarge, "单元格超过 " + std::to_string(limits.MaxCells) + " 个");
       CutUtf8(text, limits.MaxTextLength);
       result.Sheet.Set(static_cast<int>(r) + 1, static_cast<int>(c) + 1, std::move(text));
+      if (date) result.Sheet.MarkDate(static_cast<int>(r) + 1, static_cast<int>(c) + 1);
       cells->push_back({static_cast<int>(r) + 1, static_cast<int>(c) + 1});
     }
+  // The library passes formula cells by: they are read by the result stored
+  // in their records. A workbook whose records cannot be read is refused
+  // rather than read without its formulas.
+  std::string bytes;
+  std::vector<TXlsFormulaCell> formulas;
+  std::string problem;
+  if (!ReadFileBytes(path, limits.MaxFileBytes, bytes))
+    return fail(TXlsxStatus::CannotOpen, "文件无法读取：" + path.string());
+  if (!ReadXlsFormulaCells(bytes, limits.MaxCells, formulas, problem))
+    return fail(TXlsxStatus::NotWorkbook, problem);
+  for (TXlsFormulaCell& f : formulas) {
+    if (f.Row > limits.MaxRow || f.Column > limits.MaxColumn) continue;
+    if (!f.NoResult && f.Text.empty()) continue;
+    if (result.Sheet.CellCount() >= limits.MaxCells)
+      return fail(TXlsxStatus::TooLarge, "单元格超过 " + std::to_string(limits.MaxCells) + " 个");
+    if (f.NoResult) {
+      result.Sheet.MarkNoResult(f.Row, f.Column);
+    } else {
+      CutUtf8(f.Text, limits.MaxTextLength);
+      if (result.Sheet.Text(f.Row, f.Column).empty()) cells->push_back({f.Row, f.Column});
+      result.Sheet.Set(f.Row, f.Column, std::move(f.Text));
+      if (f.Date) result.Sheet.MarkDate(f.Row, f.Column);
+    }
+    if (f.NoResult) cells->push_back({f.Row, f.Column});
+  }
   return result;
 }
 
 // The result travels from the reading process as: status, message, then each
-// cell as row, column, text (numbers as 4-byte values, texts with their length).
+// cell as row, column, kind, text (numbers as 4-byte values, texts with their
+// length; the kind 1 for a date, 2 for a formula without result, else 0).
 void PutNumber(std::string& out, std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
 void PutText(std::string& out, const std::string& text) {
   PutNumber(out, static_cast<std::uint32_t>(text.size()));
@@ -142,6 +188,7 @@ std::string Packed(const TXlsxReadResult& r, const std::vector<TCellAt>& cells) 
   for (const TCellAt& c : cells) {
     PutNumber(out, static_cast<std::uint32_t>(c.Row));
     PutNumber(out, static_cast<std::uint32_t>(c.Column));
+    PutNumber(out, r.Sheet.NoResult(c.Row, c.Column) ? 2u : r.Sheet.IsDate(c.Row, c.Column) ? 1u : 0u);
     PutText(out, r.Sheet.Text(c.Row, c.Column));
   }
   return out;
@@ -154,10 +201,18 @@ bool Unpacked(std::string_view in, TXlsxReadResult& r) {
     return false;
   r.Status = static_cast<TXlsxStatus>(status);
   for (std::uint32_t i = 0; i < count; ++i) {
-    std::uint32_t row = 0, column = 0;
+    std::uint32_t row = 0, column = 0, kind = 0;
     std::string text;
-    if (!TakeNumber(in, row) || !TakeNumber(in, column) || !TakeText(in, text)) return false;
-    r.Sheet.Set(static_cast<int>(row), static_cast<int>(column), std::move(text));
+    if (!TakeNumber(in, row) || !TakeNumber(in, column) || !TakeNumber(in, kind) || !TakeText(in, text))
+      return false;
+    if (row > 1'048'576 || column > 16'384) return false;
+    const int at = static_cast<int>(row), col = static_cast<int>(column);
+    if (kind == 2) {
+      r.Sheet.MarkNoResult(at, col);
+      continue;
+    }
+    r.Sheet.Set(at, col, std::move(text));
+    if (kind == 1) r.Sheet.MarkDate(at, col);
   }
   return in.empty();
 }

@@ -5,12 +5,14 @@
 #include <zip.h>
 
 #include <charconv>
+#include <cmath>
 #include <memory>
 #include <pugixml.hpp>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "platform/Convert.h"
 #include "platform/NumberText.h"
 #include "platform/TextCodec.h"
 #include "platform/XmlStream.h"
@@ -29,6 +31,16 @@ bool TXlsxSheet::IsDate(int row, int column) const {
 
 void TXlsxSheet::MarkDate(int row, int column) {
   if (row >= 1 && column >= 1) dates_.insert(Key(row, column));
+}
+
+bool TXlsxSheet::NoResult(int row, int column) const {
+  return row >= 1 && column >= 1 && noResult_.count(Key(row, column)) != 0;
+}
+
+void TXlsxSheet::MarkNoResult(int row, int column) {
+  if (row < 1 || column < 1) return;
+  noResult_.insert(Key(row, column));
+  if (row > lastRow_) lastRow_ = row;
 }
 
 void TXlsxSheet::Set(int row, int column, std::string text) {
@@ -378,9 +390,11 @@ TFailure ReadSharedStrings(const std::string& name, std::string& bytes, const TX
   return {};
 }
 
-// True for a number format that shows a date or a time: the built-in ones, and
-// custom codes with a date or time letter outside quotes, brackets and escapes.
-bool DateFormat(int id, std::string_view code) {
+}  // namespace
+
+// The built-in date and time formats, and custom codes with a date or time
+// letter outside quotes, brackets and escapes.
+bool IsDateNumberFormat(int id, std::string_view code) {
   if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
       (id >= 50 && id <= 58))
     return true;
@@ -404,6 +418,20 @@ bool DateFormat(int id, std::string_view code) {
   return plain.find_first_of("ymdhs") != std::string::npos;
 }
 
+std::string SerialDateText(double serial, bool from1904) {
+  // 9999-12-31 is day 2958465 of the 1900 calendar.
+  if (!(serial >= 0 && serial < 2958466)) return FloatToText(serial);
+  // The 1900 calendar counts a 29 February 1900: before it, its day 1 is
+  // 1900-01-01, two days after the program's day 0 (1899-12-30).
+  const double days = from1904 ? serial + 1462 : serial < 61 ? serial + 1 : serial;
+  const double whole = std::floor(serial);
+  if (serial < 1 && !from1904) return TimeToText(days);  // the 1900 calendar has no day 0
+  if (serial == whole) return DateToText(days);
+  return DateToText(days) + " " + TimeToText(days);
+}
+
+namespace {
+
 // For every cell style (the "s" of a cell), whether it shows a date.
 std::vector<bool> DateStyles(const pugi::xml_document& styles) {
   pugi::xml_node sheet = Child(styles, "styleSheet");
@@ -416,7 +444,7 @@ std::vector<bool> DateStyles(const pugi::xml_document& styles) {
     if (LocalName(xf.name()) != "xf") continue;
     const int id = xf.attribute("numFmtId").as_int(0);
     const auto code = codes.find(id);
-    dates.push_back(DateFormat(id, code == codes.end() ? std::string_view() : code->second));
+    dates.push_back(IsDateNumberFormat(id, code == codes.end() ? std::string_view() : code->second));
   }
   return dates;
 }
@@ -424,7 +452,7 @@ std::vector<bool> DateStyles(const pugi::xml_document& styles) {
 // The cells of the sheet, read as a stream: <worksheet><sheetData><row><c>.
 TFailure ReadCells(const std::string& name, std::string& bytes,
                    const std::vector<std::string>& shared, const std::vector<bool>& dateStyles,
-                   const TXlsxLimits& limits, TXlsxSheet& sheet) {
+                   bool from1904, const TXlsxLimits& limits, TXlsxSheet& sheet) {
   if (TFailure f = Utf8Part(name, bytes)) return f;
   TXmlStream xml(bytes);
   using K = TXmlStream::TKind;
@@ -435,10 +463,20 @@ TFailure ReadCells(const std::string& name, std::string& bytes,
   int cellRow = 0, cellColumn = 0;
   std::string type, value;
   bool dateStyle = false;  // the cell's style shows a date
+  bool formula = false;    // the cell holds a formula (<f>)
+  bool vSeen = false;      // the cell holds a value (<v>), perhaps empty
   bool inV = false, inIs = false;
   TStringItem inlineText;
   auto finishCell = [&]() -> TFailure {
     inCell = false;
+    // A formula stored without its result (a number cell with an empty value,
+    // or none at all) has no value to read: it is marked, never taken for "".
+    if (formula && (!vSeen || (value.empty() && type != "str" && type != "inlineStr"))) {
+      if (sheet.CellCount() >= limits.MaxCells)
+        return TooLarge("单元格超过 " + std::to_string(limits.MaxCells) + " 个");
+      sheet.MarkNoResult(cellRow, cellColumn);
+      return {};
+    }
     std::string text;
     bool date = type == "d";  // an ISO date text
     if (type == "s") {
@@ -456,8 +494,9 @@ TFailure ReadCells(const std::string& name, std::string& bytes,
     } else if (type == "e" || type == "d") {
       text = value;
     } else if (!value.empty()) {
-      text = NumberText(value);
       date = dateStyle;
+      double serial = 0;
+      text = date && TryTextToFloat(value, serial) ? SerialDateText(serial, from1904) : NumberText(value);
     }
     if (text.empty()) return {};
     CutText(text, limits.MaxTextLength);
@@ -507,6 +546,7 @@ TFailure ReadCells(const std::string& name, std::string& bytes,
                     static_cast<unsigned long long>(style) < dateStyles.size() &&
                     dateStyles[static_cast<size_t>(style)];
         value.clear();
+        formula = vSeen = false;
         inV = inIs = false;
         inlineText.Start(4);
         inCell = true;
@@ -521,8 +561,11 @@ TFailure ReadCells(const std::string& name, std::string& bytes,
       continue;
     }
     if (kind == K::Element && depth == 4) {
-      inV = xml.LocalName() == "v" && !xml.IsEmptyElement();
-      inIs = xml.LocalName() == "is" && !xml.IsEmptyElement();
+      const std::string_view n = xml.LocalName();
+      inV = n == "v" && !xml.IsEmptyElement();
+      inIs = n == "is" && !xml.IsEmptyElement();
+      if (n == "v") vSeen = true;
+      if (n == "f") formula = true;
       continue;
     }
     if (kind == K::EndElement && depth == 4) {
@@ -551,6 +594,8 @@ TFailure ReadWorkbook(zip_t* zip, const TXlsxLimits& limits, TXlsxSheet& sheet) 
   if (TFailure f = LoadPart(zip, workbookPart, limits, workbook, found)) return f;
   if (!found) return NotWorkbook("找不到工作簿");
   pugi::xml_node sheets = Child(Child(workbook, "workbook"), "sheets");
+  const std::string_view calendar = Child(Child(workbook, "workbook"), "workbookPr").attribute("date1904").value();
+  const bool from1904 = calendar == "1" || calendar == "true";
   pugi::xml_node first = Child(sheets, "sheet");
   if (!first) return NotWorkbook("工作簿中没有工作表");
 
@@ -581,7 +626,7 @@ TFailure ReadWorkbook(zip_t* zip, const TXlsxLimits& limits, TXlsxSheet& sheet) 
   std::string bytes;
   if (TFailure f = ReadPart(zip, sheetPart, limits, bytes, found)) return f;
   if (!found) return NotWorkbook("找不到第一个工作表");
-  return ReadCells(sheetPart, bytes, shared, dateStyles, limits, sheet);
+  return ReadCells(sheetPart, bytes, shared, dateStyles, from1904, limits, sheet);
 }
 
 }  // namespace

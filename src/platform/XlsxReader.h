@@ -7,7 +7,9 @@
 // so memory grows with the values, not with the markup. A part that is not
 // UTF-8 or not well-formed XML is refused, as is one with a DTD, so no entity
 // is ever expanded. Of the cell formats only one thing is kept: which numbers
-// are shown as dates. Formulas and every other sheet are ignored.
+// are shown as dates (they are read as their date text). A formula cell is
+// read by the result stored with it; one stored without a result is marked.
+// Every other sheet is ignored.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -41,11 +43,17 @@ class TXlsxSheet {
   std::size_t CellCount() const { return cells_.size(); }
   // The largest row number that holds a value (0 for an empty sheet).
   int LastRow() const { return lastRow_; }
-  // True for a number cell shown as a date or time: its text is a day count,
-  // not the number the operator sees.
+  // True for a number cell shown as a date or time: its text is the date
+  // ("yyyy-mm-dd", with " hh:nn:ss" for a time of day), not a number.
   bool IsDate(int row, int column) const;
   // Marks a cell as a date (used by the reader).
   void MarkDate(int row, int column);
+  // True for a formula cell that the file holds without its result (the
+  // workbook was written by a program that does not calculate): its value is
+  // unknown, and its text is "".
+  bool NoResult(int row, int column) const;
+  // Marks a cell as a formula without a result (used by the reader).
+  void MarkNoResult(int row, int column);
 
  private:
   static std::uint64_t Key(int row, int column) {
@@ -53,6 +61,7 @@ class TXlsxSheet {
   }
   std::unordered_map<std::uint64_t, std::string> cells_;
   std::unordered_set<std::uint64_t> dates_;
+  std::unordered_set<std::uint64_t> noResult_;
   int lastRow_ = 0;
 };
 
@@ -78,6 +87,16 @@ std::string DecodeXlsxEscapes(std::string_view text);
 // 97-2003 .xls (a compound file, told by its first bytes) under the same bounds.
 TXlsxReadResult ReadXlsxFirstSheet(const std::filesystem::path& path,
                                    const TXlsxLimits& limits = {});
+// A date cell's value (a day count of the workbook's calendar: from 1900,
+// with its day 60 that never was, or from 1904) as its text: "yyyy-mm-dd",
+// "hh:nn:ss" below day 1 of the 1900 calendar, both with a blank between for
+// a day and a time.
+// A value outside 0 .. 9999-12-31 keeps its number text.
+std::string SerialDateText(double serial, bool from1904);
+// True for a number format that shows a date or a time: a built-in one by its
+// id, or a custom `code` (id 164 on) with a date or time part.
+bool IsDateNumberFormat(int id, std::string_view code);
+
 // The .xls part (platform/XlsReader.cpp, through libfreexl).
 bool LooksLikeXls(const std::string& firstBytes);
 TXlsxReadResult ReadXlsFirstSheet(const std::filesystem::path& path, const TXlsxLimits& limits = {});

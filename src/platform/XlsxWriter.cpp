@@ -2,8 +2,11 @@
 
 #include <xlsxwriter.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
-#include <random>
 #include <system_error>
 
 #include "platform/TextCodec.h"
@@ -59,20 +62,21 @@ bool TXlsxBook::Save(const std::string& path, std::string* error) const {
     if (error) *error = what;
     return false;
   };
-  const std::filesystem::path target = Utf8Path(path);
-  std::filesystem::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  // The workbook is written beside the target and renamed over it, so a failed
-  // write never leaves a half file under the chosen name.
-  std::random_device rd;
-  const std::filesystem::path tmp =
-      folder / ("." + target.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
+  // The library writes the workbook into a file in memory, which vanishes with
+  // the process however it ends; the bytes then reach the disk as every other
+  // file of the program does (whole, or not at all, with the same message).
+  const int memory = ::memfd_create("workbook", MFD_CLOEXEC);
+  if (memory < 0) return fail(WriteFailureText(Utf8Path(path), false, kXlsxNoMemoryText));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{memory};
+  const std::string memoryName = "/proc/self/fd/" + std::to_string(memory);
   lxw_workbook_options options = {};
   options.constant_memory = LXW_FALSE;
   options.tmpdir = nullptr;
-  const std::string folderText = folder.string();
-  lxw_workbook* book = workbook_new_opt(tmp.c_str(), &options);
-  if (book == nullptr) return fail(path + "\n" + kXlsxNoMemoryText);
+  lxw_workbook* book = workbook_new_opt(memoryName.c_str(), &options);
+  if (book == nullptr) return fail(WriteFailureText(Utf8Path(path), false, kXlsxNoMemoryText));
   lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
   lxw_error status = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
   std::pair<int, int> failedCell{0, 0};
@@ -92,22 +96,27 @@ bool TXlsxBook::Save(const std::string& path, std::string* error) const {
   }
   const lxw_error closed = workbook_close(book);
   std::error_code ec;
-  if (status != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
-    std::filesystem::remove(tmp, ec);
-    // Say why in the operator's words: a text too long for a cell names its
-    // cell; anything that fails when the file is made is the folder's doing.
-    if (status == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
-      return fail(path + "\n第 " + std::to_string(failedCell.first) + " 行第 " + std::to_string(failedCell.second) +
-                  " 列的文字超过 32767 个字符，单元格放不下");
-    if (status != LXW_NO_ERROR) return fail(path + "\n" + kXlsxNoMemoryText);
-    return fail(path + "\n文件夹不存在、不能写入或已满：" + folderText);
+  const bool earlier = std::filesystem::exists(Utf8Path(path), ec);
+  // A text too long for a cell names its cell; anything else that fails before
+  // the disk is reached is the memory's doing.
+  if (status == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
+    return fail(WriteFailureText(Utf8Path(path), earlier,
+                                 "第 " + std::to_string(failedCell.first) + " 行第 " +
+                                     std::to_string(failedCell.second) + " 列的文字超过 32767 个字符，单元格放不下"));
+  if (status != LXW_NO_ERROR || closed != LXW_NO_ERROR)
+    return fail(WriteFailureText(Utf8Path(path), earlier, kXlsxNoMemoryText));
+  std::string bytes;
+  const off_t size = ::lseek(memory, 0, SEEK_END);
+  if (size < 0) return fail(WriteFailureText(Utf8Path(path), earlier, kXlsxNoMemoryText));
+  bytes.resize(static_cast<size_t>(size));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pread(memory, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail(WriteFailureText(Utf8Path(path), earlier, kXlsxNoMemoryText));
+    done += static_cast<size_t>(n);
   }
-  std::filesystem::rename(tmp, target, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return fail(path + "\n文件不能替换（可能正被其他程序打开）：" + FileErrorText(ec.value()));
-  }
-  return true;
+  return WriteFileAtomic(Utf8Path(path), bytes, error);
 }
 
 }  // namespace vetrix

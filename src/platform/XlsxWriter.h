@@ -1,7 +1,7 @@
 #pragma once
 // A workbook of one worksheet written as an .xlsx file: cells are collected in
-// memory and the file is written whole on Save (a temporary file in the target
-// folder, then renamed over the target), so a failed write leaves no half file.
+// memory and the file is written whole on Save (as WriteFileAtomic writes a
+// file), so a failed write leaves no half file.
 #include <map>
 #include <string>
 #include <string_view>
@@ -17,9 +17,7 @@ namespace vetrix {
 // which no text holds (the library would end the text there), is left out.
 std::string EncodeXlsxEscapes(std::string_view text);
 
-// The message of a workbook that could not be written; the reason Save gives
-// follows it on the next lines (the file, then why).
-inline constexpr const char* kXlsxNotWrittenText = "Excel文件没有写入，原有的文件保留不变：";
+// The reason given when the workbook could not be made in memory.
 inline constexpr const char* kXlsxNoMemoryText = "内存不足";
 
 class TXlsxBook {
@@ -27,9 +25,9 @@ class TXlsxBook {
   // A text or a number into the cell (row, column), both counted from 1.
   void Text(int row, int column, std::string text);
   void Number(int row, int column, double value);
-  // Writes the workbook to `path` (UTF-8); false with the path and the reason
-  // (the folder, a text over 32,767 characters with its cell, the file held
-  // open) when the file cannot be written (the file is then left as it was).
+  // Writes the workbook to `path` (UTF-8); false with the message of
+  // WriteFailureText (the reason may be a text over 32,767 characters, with
+  // its cell) when the file cannot be written (the file is then left as it was).
   bool Save(const std::string& path, std::string* error) const;
 
   // The largest row and column a workbook holds; cells beyond are dropped.

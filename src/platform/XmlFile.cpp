@@ -234,7 +234,8 @@ TXmlLoadResult ParseXmlBytes(std::string_view bytes, pugi::xml_document& doc) {
   const size_t size = text->size();
   text.reset();
   const pugi::xml_parse_result r =
-      doc.load_buffer_inplace_own(buffer, size, pugi::parse_default, pugi::encoding_utf8);
+      doc.load_buffer_inplace_own(buffer, size, pugi::parse_default | pugi::parse_ws_pcdata_single,
+                                 pugi::encoding_utf8);
   if (!r) {
     doc.reset();
     return Fail(TXmlLoadStatus::Malformed, r.description());

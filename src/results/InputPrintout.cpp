@@ -7,6 +7,7 @@
 #include "orderdata/Session.h"
 #include "platform/Convert.h"
 #include "results/PageSet.h"
+#include "results/ReportPage.h"
 #include "shapes/TextFlow.h"
 
 namespace vetrix {
@@ -27,6 +28,9 @@ double MmPixels(double mm) {
 constexpr double kRight = 200;
 constexpr double kStockColumns[8] = {21, 50, 72, 95, 118, 138, 158, 178};
 constexpr double kPieceColumns[8] = {18, 50, 68, 85, 105, 135, 148, 160};
+// The rules of a table's columns from the left frame to the right one.
+constexpr double kStockBorders[10] = {kLeft, 21, 50, 72, 95, 118, 138, 158, 178, kRight};
+constexpr double kPieceBorders[10] = {kLeft, 18, 50, 68, 85, 105, 135, 148, 160, kRight};
 
 }  // namespace
 
@@ -44,6 +48,15 @@ void TInputPrintout::Text(TPage_Graph& page, const std::string& text, double siz
   MmToScreenPixels(x, y);
   page.AddText(text, font, x, y, 0, app_.PageSettings.PageTextBoxX,
                app_.PageSettings.PageTextBoxY);
+}
+
+void TInputPrintout::Cell(TPage_Graph& page, const double (&borders)[10], int column,
+                          const std::string& text, double size, double x, double rowTop) {
+  // An empty cell keeps its (empty) text, as every cell of a row has one.
+  if (text.empty()) return Text(page, text, size, x, rowTop - 2);
+  for (const TCellLine& l : FitCell(text, size, x, rowTop - 2, borders[column], borders[column + 1], rowTop,
+                                    rowTop - RowHeight))
+    Text(page, l.Text, l.Points, l.X, l.Y);
 }
 
 void TInputPrintout::Line(TPage_Graph& page, double x1, double y1, double x2, double y2) {
@@ -170,29 +183,26 @@ void TInputPrintout::PrintStockTable(double& y, std::unique_ptr<TPage_Graph>& pa
     double x;
   } kCaptions[] = {{736, 9},   {737, 28},  {738, 54},  {739, 76}, {740, 98},
                    {741, 122}, {742, 142}, {743, 162}, {744, 183}};
-  {
-    TRowFlow flow(*this, *page, y);
-    for (const auto& c : kCaptions) flow.Put(Caption(c.id), 12, c.x);
-  }
   y += 2;
+  for (int k = 0; k < 9; ++k) Cell(*page, kStockBorders, k, Caption(kCaptions[k].id), 12, kCaptions[k].x, y);
   RowGrid(*page, y, kStockColumns);
   for (const TBigPeiceRecordNode* s = op_.RunStockList; s != nullptr; s = s->Next) {
     // A long stock list goes on over pages as the piece table does.
     y -= RowHeight;
     BreakPage(y, page);
-    y -= 2;
     TPage_Graph& p = *page;
-    TRowFlow flow(*this, p, y);
-    flow.Put(std::to_string(s->No), 12, 15);
-    flow.Put(s->Type, 12, 28);
-    flow.Put(R2Text(s->SheetLength), 12, 55);
-    flow.Put(R2Text(s->SheetWidth), 12, 78);
-    flow.Put(std::to_string(s->Quantity), 12, 101);
-    flow.Put(PositiveText(s->Tx1), 12, 123);
-    flow.Put(PositiveText(s->Tx2), 12, 143);
-    flow.Put(PositiveText(s->Ty1), 12, 162);
-    flow.Put(PositiveText(s->Ty2), 12, 182);
-    y += 2;
+    auto cell = [&](int column, const std::string& text, double x) {
+      Cell(p, kStockBorders, column, text, 12, x, y);
+    };
+    cell(0, std::to_string(s->No), 15);
+    cell(1, s->Type, 28);
+    cell(2, R2Text(s->SheetLength), 55);
+    cell(3, R2Text(s->SheetWidth), 78);
+    cell(4, std::to_string(s->Quantity), 101);
+    cell(5, PositiveText(s->Tx1), 123);
+    cell(6, PositiveText(s->Tx2), 143);
+    cell(7, PositiveText(s->Ty1), 162);
+    cell(8, PositiveText(s->Ty2), 182);
     RowGrid(p, y, kStockColumns);
   }
 }
@@ -213,31 +223,28 @@ void TInputPrintout::PrintPieceTable(double& y, std::unique_ptr<TPage_Graph>& pa
     double x;
   } kCaptions[] = {{736, 8},  {746, 27},  {747, 51},  {748, 68.5}, {740, 86},
                    {749, 116}, {750, 135}, {751, 148}, {752, 171}};
-  {
-    TRowFlow flow(*this, *page, y);
-    for (const auto& c : kCaptions) flow.Put(Caption(c.id), 12, c.x);
-  }
   y += 2;
+  for (int k = 0; k < 9; ++k) Cell(*page, kPieceBorders, k, Caption(kCaptions[k].id), 12, kCaptions[k].x, y);
   RowGrid(*page, y, kPieceColumns);
   const TDisplaySettings& d = app_.DisplaySettings;
   for (const TpeiceNode* n = op_.RunPieceList; n != nullptr; n = n->Next) {
     y -= RowHeight;
     BreakPage(y, page);
-    y -= 2;
     TPage_Graph& p = *page;
-    TRowFlow flow(*this, p, y);
-    flow.Put(std::to_string(n->No), 12, 9);
-    flow.Put(n->Custmer, 12, 23);
-    flow.Put(R2Text(n->Length), 12, 54);
-    flow.Put(R2Text(n->Width), 12, 73);
-    flow.Put(std::to_string(n->Quantity), 12, 92);
-    if (d.PrintShapeData) flow.Put(n->Shape, 12, 115);
+    auto cell = [&](int column, const std::string& text, double x) {
+      Cell(p, kPieceBorders, column, text, 12, x, y);
+    };
+    cell(0, std::to_string(n->No), 9);
+    cell(1, n->Custmer, 23);
+    cell(2, R2Text(n->Length), 54);
+    cell(3, R2Text(n->Width), 73);
+    cell(4, std::to_string(n->Quantity), 92);
+    if (d.PrintShapeData) cell(5, n->Shape, 115);
     if (d.PrintGrinding) {
-      flow.Put(PositiveText(n->GridL), 12, 140);
-      flow.Put(PositiveText(n->GridW), 12, 153);
+      cell(6, PositiveText(n->GridL), 140);
+      cell(7, PositiveText(n->GridW), 153);
     }
-    if (!n->Remark.empty()) flow.Put(n->Remark, 12, 170);
-    y += 2;
+    if (!n->Remark.empty()) cell(8, n->Remark, 170);
     RowGrid(p, y, kPieceColumns);
   }
 }

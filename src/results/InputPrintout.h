@@ -41,8 +41,9 @@ class TInputPrintout {
   static constexpr double PageNumberLine = 35;
   // Lowest top line of a table row (mm above the foot of the page); a row whose
   // top would not lie above it starts a new page. Rows end above the page
-  // number, which would otherwise be printed into a row's quantity cell.
-  static constexpr double BreakLine = PageNumberLine + RowHeight;
+  // number (by a millimetre), which would otherwise be printed into a row's
+  // quantity cell.
+  static constexpr double BreakLine = PageNumberLine + RowHeight + 1;
   // Top line of the first row on a continuation page, mm below the page top.
   static constexpr double ContinuationTop = 30;
 
@@ -51,6 +52,9 @@ class TInputPrintout {
   // Texts of the header's rows placed left to right.
   class TRowFlow;
   void Line(TPage_Graph& page, double x1, double y1, double x2, double y2);
+  // A text in its own column of a table row whose top is `rowTop` (mm).
+  void Cell(TPage_Graph& page, const double (&borders)[10], int column, const std::string& text,
+            double size, double x, double rowTop);
   void RowGrid(TPage_Graph& page, double y, const double (&columns)[8]);
   // A new page when a row's top `y` is not above the break line.
   void BreakPage(double& y, std::unique_ptr<TPage_Graph>& page);

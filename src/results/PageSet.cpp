@@ -8,6 +8,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Services.h"
+#include "platform/TextFile.h"
 #include "platform/WmfWriter.h"
 
 namespace vetrix {
@@ -379,12 +380,16 @@ void TPageSet::PrintBlackAndWhite(TPageDrawing& control, int index) {
 // ---------------------------------------------------------------------------
 // WMF files
 
-bool TPageSet::SavePageWmf(int index, const std::string& file) {
+bool TPageSet::SavePageWmf(int index, const std::string& file, TFileSet& files) {
   TPage_Graph& page = *Pages[static_cast<size_t>(index)];
   TPageDrawing& control = window_.PrintControl();
   page.DrawControl = &control;
   page.Render(index + 1, settings_);
-  return WriteWmfFile(control, PathOf(file));
+  return files.Add(PathOf(file), DrawingToWmf(control));
+}
+
+void TPageSet::WmfFailed(const TFileSet& files) {
+  services_.MessageBox(kWmfTitle, std::string(kWmfError) + "\n" + files.Error());
 }
 
 void TPageSet::ExportAllWmf(const std::string& resultFile, const std::string& baseName) {
@@ -399,13 +404,13 @@ void TPageSet::ExportAllWmf(const std::string& resultFile, const std::string& ba
       return;
     }
   }
+  // The pages are one set of files: all of them are in place, or none.
+  TFileSet files;
   for (int n = 1; n <= PageCount(); ++n) {
     const std::string file = folder + "/" + baseName + std::to_string(n) + ".WMF";
-    if (!SavePageWmf(n - 1, file)) {
-      services_.MessageBox(kWmfTitle, kWmfError);
-      return;
-    }
+    if (!SavePageWmf(n - 1, file, files)) return WmfFailed(files);
   }
+  if (!files.Commit()) return WmfFailed(files);
   services_.MessageBox(kWmfTitle, WmfWrittenText(PageCount(), folder));
 }
 
@@ -426,10 +431,11 @@ void TPageSet::SaveWmfDialog(const std::string& resultFile, std::string& dialogF
   auto confirmed = [&](const std::string& f) {
     return !exists(f) || services_.Question(kOverwriteTitle, kOverwriteQuestion);
   };
+  TFileSet files;
   if (PageCount() == 1) {
     dialogFolder = FolderOfPath(*chosen);
     if (!confirmed(*chosen)) return;
-    if (!SavePageWmf(0, *chosen)) services_.MessageBox(kWmfTitle, kWmfError);
+    if (!SavePageWmf(0, *chosen, files) || !files.Commit()) WmfFailed(files);
     return;
   }
   const std::string folder = FolderOfPath(*chosen);
@@ -437,12 +443,14 @@ void TPageSet::SaveWmfDialog(const std::string& resultFile, std::string& dialogF
   const std::string stem(stemPath.begin(), stemPath.end());
   for (int n = 1; n <= PageCount(); ++n) {
     const std::string file = folder + stem + std::to_string(n) + ".WMF";
-    if (!confirmed(file)) return;  // pages already saved stay
-    if (!SavePageWmf(n - 1, file)) {
-      services_.MessageBox(kWmfTitle, kWmfError);
+    if (!confirmed(file)) {
+      // The pages the operator let replace are saved.
+      if (!files.Commit()) WmfFailed(files);
       return;
     }
+    if (!SavePageWmf(n - 1, file, files)) return WmfFailed(files);
   }
+  if (!files.Commit()) return WmfFailed(files);
   services_.MessageBox(kWmfTitle, WmfWrittenText(PageCount(), folder));
 }
 

@@ -21,6 +21,8 @@
 
 namespace vetrix {
 
+class TFileSet;
+
 class Services;
 
 // Where the k-th layout of a cut drawing page lies: its origin in millimetres,
@@ -193,7 +195,10 @@ class TPageSet {
  private:
   TPage_Graph& AppendPage(std::string_view kind);
   void PrintOne(int index);
-  bool SavePageWmf(int index, const std::string& file);
+  // Renders the page and adds its WMF file to the set.
+  bool SavePageWmf(int index, const std::string& file, TFileSet& files);
+  // The message of WMF files that could not be written, with the file and why.
+  void WmfFailed(const TFileSet& files);
 
   TPageSetSource& source_;
   TPageSetWindow& window_;

@@ -59,6 +59,7 @@ double TReportWriter::TextWidthMm(const std::string& text) const {
   return Mm(TextAdvanceEstimate(text, font_.Size));
 }
 
+
 double TReportWriter::RowEnd() const { return rowEnd_; }
 
 void TReportWriter::RowText(const std::string& text, double x, double& y) {
@@ -88,47 +89,75 @@ void TReportWriter::RowPair(const std::string& label, double labelX, const std::
   Text(value, va, y);
 }
 
-void TReportWriter::StartCells(int lines, double lineStep, double rightMm) {
-  cells_.assign(static_cast<std::size_t>(std::max(lines, 1)), TTextFlow(Px(rightMm)));
-  cellStep_ = lineStep;
-}
+namespace {
+// Room kept between a cell's text and its rules, mm.
+constexpr double kCellPadMm = 0.6;
+// Ink of a line's text below its top, ems.
+constexpr double kCellInkEms = 1.3;
 
-void TReportWriter::CellText(const std::string& text, double x, double y) {
-  if (cells_.empty()) StartCells(1, 0);
-  const double w = TextAdvanceEstimate(text, font_.Size);
-  const double asked = Px(x);
-  std::size_t line = 0;
-  bool clear = false;
-  for (std::size_t k = 0; k < cells_.size() && !clear; ++k)
-    if (cells_[k].Next(asked) == asked) line = k, clear = true;
-  if (!clear)
-    for (std::size_t k = 1; k < cells_.size(); ++k)
-      if (cells_[k].Next(asked) < cells_[line].Next(asked)) line = k;
-  const double at = Placed(cells_[line].Place(asked, w), x);
-  Text(text, at, y - static_cast<double>(line) * cellStep_);
-}
-
-void TReportWriter::CellBox(const std::string& text, double x, double y, double boxWidth,
-                            double boxHeight, double roomMm) {
-  if (cells_.empty()) StartCells(1, 0);
-  const double w = TextAdvanceEstimate(text, font_.Size);
-  const double across = std::min(w, boxWidth);
-  const auto lines = static_cast<std::size_t>(boxWidth > 0 ? std::ceil(w / boxWidth) : 1);
-  for (std::size_t k = 0; k < cells_.size() && k < std::max<std::size_t>(lines, 1); ++k)
-    cells_[k].Place(Px(x), across);
-  // A long type or customer wrapped onto more lines than the row holds would
-  // run over the next row: it is drawn smaller, line by line, within the row.
-  const TBoxFit fit = FitInBox(text, font_.Size, kSmallestCellPoints, boxWidth, Px(roomMm));
-  if (fit.Lines.empty()) {
-    TextBox(text, x, y, boxWidth, boxHeight);
-    return;
+// True when every break between the lines falls between two words or next to
+// an ideograph (never inside a Latin word or a number).
+bool BreaksBetweenWords(const std::string& text, const std::vector<std::string>& lines) {
+  std::size_t pos = 0;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    pos = text.find(lines[i], pos);
+    if (pos == std::string::npos) return false;
+    pos += lines[i].size();
+    if (pos >= text.size()) return false;
+    const auto before = static_cast<unsigned char>(text[pos - 1]);
+    const auto after = static_cast<unsigned char>(text[pos]);
+    if (after != ' ' && before < 0x80 && after < 0x80) return false;
   }
+  return true;
+}
+}  // namespace
+
+void TReportWriter::CellIn(const std::string& text, double x, double y, double left, double right,
+                           double top, double bottom) {
   const TPageFont given = font_;
-  font_.Size = fit.Points;
-  const double step = Mm(kFittedLineEms * PointsToPagePixels(fit.Points));
-  for (std::size_t k = 0; k < fit.Lines.size(); ++k)
-    TextBox(fit.Lines[k], x, y - static_cast<double>(k) * step, boxWidth, boxHeight);
+  for (const TCellLine& l : FitCell(text, given.Size, x, y, left, right, top, bottom)) {
+    font_.Size = l.Points;
+    Text(l.Text, l.X, l.Y);
+  }
   font_ = given;
+}
+
+std::vector<TCellLine> FitCell(const std::string& text, double points, double x, double y, double left,
+                               double right, double top, double bottom) {
+  std::vector<TCellLine> out;
+  if (text.empty()) return out;
+  const double inner = right - left - 2 * kCellPadMm;
+  const double high = top - kCellPadMm, low = bottom + kCellPadMm;
+  std::vector<double> sizes{points};
+  for (double p = std::ceil(points * 2) / 2 - 0.5; p >= kSmallestCellPoints - 1e-9; p -= 0.5)
+    sizes.push_back(p);
+  auto em = [](double p) { return Mm(PointsToPagePixels(p)); };
+  auto lines = [&](const std::vector<std::string>& parts, double p) {
+    const double step = kFittedLineEms * em(p);
+    for (std::size_t k = 0; k < parts.size(); ++k)
+      out.push_back({parts[k], left + kCellPadMm, high - static_cast<double>(k) * step, p});
+  };
+  // One line a little smaller reads better than a word broken over two.
+  auto oneLine = [&](double p) {
+    const double w = Mm(TextAdvanceEstimate(text, p));
+    if (w > inner || high - low < kCellInkEms * em(p)) return false;
+    out.push_back({text, std::clamp(x, left + kCellPadMm, right - kCellPadMm - w), std::min(y, high), p});
+    return true;
+  };
+  for (double p : sizes)
+    if (p >= points - 2 && oneLine(p)) return out;
+  for (double p : sizes) {
+    if (oneLine(p)) return out;
+    const double ink = kCellInkEms * em(p);
+    const std::vector<std::string> wrapped = WrapWords(text, p, Px(inner));
+    const double tall = (static_cast<double>(wrapped.size()) - 1) * kFittedLineEms * em(p) + ink;
+    if (wrapped.size() > 1 && tall <= high - low && BreaksBetweenWords(text, wrapped)) {
+      lines(wrapped, p);
+      return out;
+    }
+  }
+  lines(WrapCharacters(text, kSmallestCellPoints, Px(inner)), kSmallestCellPoints);
+  return out;
 }
 
 std::string Hundredths(double v) { return FloatToText(RoundTo(v, 2)); }

@@ -39,17 +39,9 @@ class TReportWriter {
   void RowText(const std::string& text, double x, double& y);
   void RowPair(const std::string& label, double labelX, const std::string& value, double valueX,
                double& y);
-  // Cells of a table row: a text stands at its x on the row's first line when
-  // the text before it there leaves room, else on the first of the `lines`
-  // lines below (`lineStep` mm apart) that does, else right after the texts on
-  // the line where it moves least.
-  void StartCells(int lines, double lineStep, double rightMm = 205);
-  void CellText(const std::string& text, double x, double y);
-  // A text wrapped in its own box (drawing units) as a cell: it takes the
-  // box's width on as many lines as it needs. Its lines stay within `roomMm`
-  // below y (the row's foot): when they need more, the text is drawn smaller.
-  void CellBox(const std::string& text, double x, double y, double boxWidth, double boxHeight,
-               double roomMm);
+  // A text of a table cell in the current font, placed by FitCell.
+  void CellIn(const std::string& text, double x, double y, double left, double right, double top,
+              double bottom);
   // The row's end so far, mm (the right end of its last text).
   double RowEnd() const;
   // Height of a line of the current font, mm.
@@ -60,6 +52,12 @@ class TReportWriter {
   void Line(double x1, double y1, double x2, double y2);
   // Caption of an id in the current language column.
   std::string Caption(int id) { return c_.Language.LanguageText(c_.LanguageIndex, id); }
+  // The same with a built-in Simplified Chinese text for a language file
+  // written before the id was given out.
+  std::string Caption(int id, const char* builtIn) {
+    std::string t = Caption(id);
+    return t.empty() ? std::string(builtIn) : t;
+  }
   int LanguageIndex() const { return c_.LanguageIndex; }
   void Step() {
     if (c_.StepProgress) c_.StepProgress();
@@ -73,9 +71,22 @@ class TReportWriter {
   TPageFont font_;
   TTextFlow flow_{0};
   double lineStep_ = 0, wrapX_ = 0, rowEnd_ = 0;
-  std::vector<TTextFlow> cells_;
-  double cellStep_ = 0;
 };
+
+// One line of a table cell's text: its top left corner (mm, Y up) and size.
+struct TCellLine {
+  std::string Text;
+  double X = 0, Y = 0, Points = 0;
+};
+// Where a text of `points` goes in a table cell between the rules `left` and
+// `right` (mm) of a row from `top` down to `bottom`, asked for at (x, y): at
+// (x, y) when it fits there, moved left within the cell when it fits only
+// further left; else at the largest smaller size at which it stands on one
+// line in the cell, or wraps between its words onto lines from the row's top
+// down; at the smallest size, broken between its characters, when nothing
+// else fits.
+std::vector<TCellLine> FitCell(const std::string& text, double points, double x, double y, double left,
+                               double right, double top, double bottom);
 
 // A value to 0.01 in general form.
 std::string Hundredths(double v);

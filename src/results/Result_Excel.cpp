@@ -56,7 +56,7 @@ std::string TResult_Excel::AskFile(const char* title, const char* filter, const 
 
 bool TResult_Excel::Finish(bool written, const std::string& path, const std::string& error) {
   if (!written) {
-    app_.services->MessageBox(kErrorTitle, std::string(kXlsxNotWrittenText) + error);
+    app_.services->MessageBox(kErrorTitle, error);
     return false;
   }
   // The workbook is shown in the desktop's spreadsheet program for the operator.

@@ -107,7 +107,7 @@ bool TResult_File::SaveResultFile(const std::string& path) {
   memo.EndUpdate();
   std::string error;
   if (!memo.SaveToFile(PathOf(path), &error)) {
-    app_.services->MessageBox(kSaveMessageTitle, std::string(kSaveFailedText) + path + "\n" + error);
+    app_.services->MessageBox(kSaveMessageTitle, error);
     return false;
   }
   return true;

@@ -82,6 +82,5 @@ inline constexpr const char* kOpenUnreadableText = "文件无法读取：";
 inline constexpr const char* kOpenNotResultText = "此文件不是优化结果文件,不能打开！";
 inline constexpr const char* kOpenDamagedText = "此优化结果文件不完整,不能打开！";
 inline constexpr const char* kSaveMessageTitle = "保存文件";
-inline constexpr const char* kSaveFailedText = "文件无法保存：";
 
 }  // namespace vetrix

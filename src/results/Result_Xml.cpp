@@ -70,7 +70,7 @@ std::string TResult_Xml::AskFile(const char* title, const char* filter, const st
 }
 
 bool TResult_Xml::Report(bool written, const std::string& error) {
-  if (!written) app_.services->MessageBox("保存文件", "文件无法保存：" + error);
+  if (!written) app_.services->MessageBox("保存文件", error);
   return written;
 }
 

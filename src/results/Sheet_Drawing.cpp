@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/NumberText.h"
+#include "results/PageSet.h"
 #include "shapes/Geometry.h"
 #include "shapes/Shape_OnPage.h"
 #include "shapes/TextFlow.h"
@@ -45,6 +46,10 @@ enum class TRole {
 
 // The smallest size a text of a drawn layout is shrunk to.
 constexpr double kSmallestLayoutPoints = 6;
+// The smallest size of a piece list, which is read at the cutting table.
+constexpr double kSmallestListPoints = 7;
+// Texts of a cut drawing end this far above the foot, clear of the page number, mm.
+constexpr double kPageNumberClearMm = 14;
 // How far a text without a block of its own may move to stand clear, mm.
 constexpr double kFarthestSlideMm = 20;
 
@@ -179,16 +184,21 @@ void TSheetPainter::Draw() {
   g_.DrawValues[0] = x0_;
   g_.DrawValues[1] = y0_;
   firstText_ = page_.Texts.size();
-  const TPageFont header = Font(twelve_ ? 11 : 15);
+  TPageFont header = Font(twelve_ ? 11 : 15);
   const double hx = x0_ - 3;
   const double hy = y0_ + SheetHeaderRise(o_.LayoutsPerPage);
   // A header wider than its layout's column of the page goes on over a second
   // line (before its utilisation), and the piece list follows under it.
   const std::string head = SheetHeaderText(g_, o_.PatternCount, Text(719), Text(672));
   const int per = o_.LayoutsPerPage;
-  double column = twelve_ ? 68 : per <= 2 ? 147 : 101, unused = 0;
+  // The rightmost column ends at the printable edge of the page.
+  double column = std::min(twelve_ ? 68.0 : per <= 2 ? 147.0 : 101.0, c_.Page.PageWidth - 5 - hx), unused = 0;
   MmToScreenPixels(column, unused);
   const std::size_t cut = head.rfind(' ');
+  // A header that passes its column even on two lines is drawn smaller, so
+  // that it stops short of the next layout's header.
+  const std::string widest = cut == std::string::npos ? head : head.substr(0, cut);
+  while (header.Size > 8 && TextAdvanceEstimate(widest, header.Size) > column) header.Size -= 0.5;
   double listY = hy;
   if (TextAdvanceEstimate(head, header.Size) > column && cut != std::string::npos) {
     AddText(head.substr(0, cut), header, hx, hy);
@@ -339,59 +349,106 @@ void TSheetPainter::DrawPieceList(double x, double y) {
   TpeiceNode* list = Bigpeice_MergedPieceList(c_.Run, g_);
   SortPeicesByNumber(list);
   const int per = o_.LayoutsPerPage;
-  if (per == 1 || per == 2) {
-    const TPageFont f = Font(c_.Page.ScreenSizeClass > 0 ? 14 : 12);
-    for (const TpeiceNode* p = list; p; p = p->Next) {
-      AddText(PieceListEntry(*p, false, o_.PrintGrinding), f, x + 150, y);
-      y -= 5;
-    }
-    return;
-  }
-  const double partSize = per == 6 ? 14 : per == 12 ? 10 : 12;
-  const double step = per == 12 ? 25 : 40;
-  // Two entries to a line while the first leaves room for the second in its
-  // layout's column of the page; a long entry takes the line for itself.
   auto px = [](double mm) {
     double unused = 0;
     MmToScreenPixels(mm, unused);
     return mm;
   };
+  auto mm = [](double pixels) { return pixels * 25.4 / PagePixelsPerInch; };
+  auto lineOf = [](double size) { return std::min(5.0, 1.15 * size * 25.4 / 72 + 0.3); };
+  const double partSize = per == 6 ? 14 : per == 12 ? 10 : 12;
+  // Lines 5 mm apart at the list's own size, closer when it is drawn smaller.
+  auto stepOf = [&](double size) { return size == partSize ? 5 : lineOf(size); };
   std::vector<std::string> entries;
   for (const TpeiceNode* p = list; p; p = p->Next)
     entries.push_back(PieceListEntry(*p, per == 4 && o_.PrintCode, o_.PrintGrinding));
+  if (per == 1 || per == 2) {
+    // Beside the layout, one entry a line, down to the header of the layout
+    // below (or the page number); a long list is drawn smaller, never
+    // smaller than reads at the cutting table, and no entry passes the
+    // printable edge of the page.
+    const double left = x + 150, right = c_.Page.PageWidth - 5;
+    double floor = kPageNumberClearMm;
+    for (int k = 1; const auto slot = LayoutSlot(per, k); ++k)
+      if (slot->Y < y0_ - 1) floor = std::max(floor, slot->Y + SheetHeaderRise(per) + 1);
+    const double base = c_.Page.ScreenSizeClass > 0 ? 14 : 12;
+    double size = base;
+    auto fits = [&](double points) {
+      double widest = 0;
+      for (const std::string& e : entries) widest = std::max(widest, mm(TextAdvanceEstimate(e, points)));
+      const double foot = y - static_cast<double>(entries.size() - 1) * lineOf(points) - 1.15 * points * 25.4 / 72;
+      return left + widest <= right && foot >= floor;
+    };
+    while (size > kSmallestListPoints && !fits(size)) size -= 0.5;
+    const TPageFont f = Font(size);
+    const double step = size == base ? 5 : lineOf(size);
+    for (const std::string& e : entries) {
+      AddText(e, f, left, y);
+      y -= step;
+    }
+    return;
+  }
+  // The layout's column of the page; the rightmost ends at the printable edge.
+  const double width = std::min(per == 12 ? 68.0 : 101.0, c_.Page.PageWidth - 5 - x);
+  // Two entries to a line while the first leaves room for the second in its
+  // layout's column of the page (a long entry takes the line for itself), or
+  // three where they fit.
   // The first line keeps clear of the header above it.
   const double headerLine = (twelve_ ? 11 : 15) * 25.4 / 72 + 0.5;
-  // Lays the list out at `size`, lines `lineStep` apart, adding its texts when
-  // `add` is set; returns the foot of its last line's ink.
-  auto layOut = [&](double size, double lineStep, bool add) {
+  // Lays the first `count` entries out at `size` in `columns` columns, lines
+  // `lineStep` apart, with a closing "..." when entries are left out; adds
+  // their texts when `add` is set; returns the foot of its last line's ink.
+  auto layOut = [&](double size, double lineStep, int columns, std::size_t count, bool add) {
     const TPageFont f = Font(size);
-    TTextFlow flow(px(x + (per == 12 ? 68 : 101)));
+    const double step = columns == 2 ? (per == 12 ? 25 : 40) : width / columns;
+    TTextFlow flow(px(x + width));
     double at = y - std::max(headerLine, lineStep) + lineStep;
     int col = 0;
-    for (const std::string& entry : entries) {
+    std::vector<std::string> shown(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(count));
+    if (count < entries.size()) shown.push_back("...(+" + std::to_string(entries.size() - count) + ")");
+    for (const std::string& entry : shown) {
       const double w = TextAdvanceEstimate(entry, size);
-      if (col == 1 && !flow.Fits(px(x + step), w)) col = 0;
+      if (col > 0 && !flow.Fits(px(x + col * step), w)) col = 0;
       if (col == 0) {
         at -= lineStep;
         flow.NewLine();
       }
       const double asked = px(x + col * step);
       const double placed = flow.Place(asked, w);
-      if (add) AddText(entry, f, placed == asked ? x + col * step : placed * 25.4 / PagePixelsPerInch, at);
-      col = 1 - col;
+      if (add) AddText(entry, f, placed == asked ? x + col * step : mm(placed), at);
+      col = (col + 1) % columns;
     }
     return at - 1.15 * size * 25.4 / 72;
   };
+  // Entries that fit three to a line: all at the size.
+  auto fitsThree = [&](double size) {
+    for (const std::string& e : entries)
+      if (mm(TextAdvanceEstimate(e, size)) + 1 > width / 3) return false;
+    return true;
+  };
   // The list ends above the side length of the layout drawn at half its size
-  // (the layout is drawn smaller under a long list); a list that would pass
-  // there is drawn smaller, its lines closer.
-  const double lowest = y0_ + W_ * s_ / 2 + 7 + 0.5;
-  double size = partSize, lineStep = 5;
-  while (size > kSmallestLayoutPoints && layOut(size, lineStep, false) < lowest) {
-    size -= 1;
-    lineStep = std::min(5.0, 1.15 * size * 25.4 / 72 + 0.3);
-  }
-  layOut(size, lineStep, true);
+  // (the layout is drawn smaller under a long list); at 12 a page a sheet of
+  // more than kCrowdedKinds piece kinds keeps its full size, as its block
+  // numbers would run into each other at half of it. A list that would pass
+  // there is drawn smaller, its lines closer, then three to a line. A list
+  // longer than its slot holds at the smallest size ends in "...(+n)", the
+  // count of the entries left out: the size list lists them all.
+  constexpr std::size_t kCrowdedKinds = 12;
+  const bool fullSize = twelve_ && entries.size() > kCrowdedKinds;
+  const double lowest = y0_ + W_ * s_ / (fullSize ? 1 : 2) + 7 + 0.5;
+  for (int columns : {2, 3})
+    for (double size = partSize; size >= kSmallestListPoints - 1e-9; size -= 1) {
+      if (columns == 3 && !fitsThree(size)) continue;
+      if (layOut(size, stepOf(size), columns, entries.size(), false) >= lowest) {
+        layOut(size, stepOf(size), columns, entries.size(), true);
+        return;
+      }
+    }
+  const int columns = fitsThree(kSmallestListPoints) ? 3 : 2;
+  std::size_t count = entries.size();
+  while (count > 0 && layOut(kSmallestListPoints, lineOf(kSmallestListPoints), columns, count, false) < lowest)
+    --count;
+  layOut(kSmallestListPoints, lineOf(kSmallestListPoints), columns, count, true);
 }
 
 void TSheetPainter::DrawSheetPieces() {
@@ -617,7 +674,9 @@ void TSheetPainter::DrawTrimMarks() {
   const double tx = g_.Tx1, ty = g_.Ty1;
   if (tx > 0) {
     SheetLine(tx, 0, tx, W_, pen);
-    AddText(">" + FloatToText(tx) + "<", f, Px(tx) - 5, y0_ + W_ * s_ + 5, 0, 0, TRole::Side);
+    // Within the printable area where the trim lies near the sheet's left edge.
+    AddText(">" + FloatToText(tx) + "<", f, std::max(Px(tx) - 5, x0_ - 3), y0_ + W_ * s_ + 5, 0, 0,
+            TRole::Side);
   }
   if (ty > 0) {
     SheetLine(0, ty, L_, ty, pen);
@@ -646,8 +705,9 @@ void TSheetPainter::DrawStripLines() {
 double SheetHeaderRise(int layoutsPerPage) {
   switch (layoutsPerPage) {
     case 4: return 99;
-    case 6: return 80;
-    case 12: return 65;
+    // The top row's header stays within the printable area of the page.
+    case 6: return 76;
+    case 12: return 60;
     default: return 120;
   }
 }

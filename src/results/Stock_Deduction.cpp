@@ -4,6 +4,8 @@
 
 #include "orderdata/Session.h"
 #include "optimiser/Big_Peice.h"
+#include "orderdata/Use_Module.h"
+#include "platform/Database.h"
 #include "platform/Convert.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
@@ -68,9 +70,35 @@ bool TStock_Deduction::DeductCommand() {
   if (!workSheet.empty() && AlreadyDeducted(workSheet) && !services.Question(kDeductTitle, kDeductAgainQuestion))
     return false;
   Shortfalls.clear();
-  DeductWarehouseStock(control_.RunStock);
-  DeductRemainderStock(control_.RunStock);
-  if (!workSheet.empty()) MarkDeducted(workSheet);
+  // Both stores and the register row are booked as one transaction: a
+  // database that refuses a write leaves all three as they were, and the
+  // operator is told once, not for every row.
+  std::string error;
+  {
+    TTransaction tx(module->ADOConnection, TTransaction::TLock::Write);
+    if (!tx.Active()) {
+      error = module->ADOConnection.LastError();
+    } else {
+      gatherFailure_ = true;
+      firstFailure_.clear();
+      DeductWarehouseStock(control_.RunStock);
+      if (firstFailure_.empty()) DeductRemainderStock(control_.RunStock);
+      if (firstFailure_.empty() && !workSheet.empty()) MarkDeducted(workSheet);
+      gatherFailure_ = false;
+      error = firstFailure_;
+      if (error.empty() && !tx.Commit()) error = module->ADOConnection.LastError();
+    }
+  }
+  if (!error.empty()) {
+    // Rolled back: the tables show again what the database holds.
+    for (TDataSet* t : {&module->ADOWareHouseTable, &module->ADORemainTable, &module->ADOManagerTable}) {
+      TControlsGuard quiet(*t);
+      t->Open();
+    }
+    Shortfalls.clear();
+    services.MessageBox(kDeductTitle, kDeductNotStoredText + error);
+    return false;
+  }
   ReportShortfalls();
   return true;
 }
@@ -103,6 +131,10 @@ void TStock_Deduction::Deduct(TDataSet& t, TBigPeiceRecordNode* list, bool fromR
       if (!t.Post()) {
         ReportWriteFailure(t);
         t.Cancel();
+        if (gatherFailure_) {
+          t.First();
+          return;
+        }
         continue;
       }
       a = q < a ? a - q : 0;
@@ -129,6 +161,10 @@ void TStock_Deduction::ReportShortfalls() {
 }
 
 void TStock_Deduction::ReportWriteFailure(const TDataSet& t) {
+  if (gatherFailure_) {
+    if (firstFailure_.empty()) firstFailure_ = t.LastError();
+    return;
+  }
   app_.services->MessageBox("数据库错误", "数据无法写入数据库：" + t.LastError());
 }
 

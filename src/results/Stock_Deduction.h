@@ -78,12 +78,15 @@ class TStock_Deduction {
 
   TSession& app_;
   TGraph_Control& control_;
+  bool gatherFailure_ = false;  // a write failure is kept for one message at the end
+  std::string firstFailure_;    // the first write failure while gathering
 };
 
 // Texts of the stock deduction.
 inline constexpr const char* kDeductTitle = "方案采用材料库减数";
 inline constexpr const char* kDeductQuestion = "从材料库中减去此方案使用的材料数量,继续进行？";
 inline constexpr const char* kDeductAgainQuestion = "此工作单的优化结果已经从材料库中减过数,再减一次？";
+inline constexpr const char* kDeductNotStoredText = "数据无法写入数据库,材料库存没有改动：";
 inline constexpr const char* kDeductShortText = "以下材料库存数量不够,未能全部减数：";
 inline constexpr const char* kStockStoreName = "材料仓库";
 inline constexpr const char* kRemainStoreName = "余料仓库";

@@ -13,12 +13,19 @@ constexpr int kLastWasteCaption = 784;
 namespace {
 
 constexpr const char* kTitle = "岚晶玻璃优化排版软件1.0";
+constexpr int kTitleCaption = 839;
 constexpr double kBorders[] = {5, 18, 33, 55, 77, 98, 109, 118, 127, 136, 145, 161, 180, 200};
 constexpr double kFooter = 15;  // a page ends once a row's text lies below this
 // Rows end above this line (mm): the page number stands 35 mm up, hanging below.
 constexpr double kRowsFoot = 37;
 
 std::string HoursMinutes(double days) { return TimeToText(days).substr(0, 5); }
+
+// A text in its own column of the stock table, between its row's rules.
+void Cell(TReportWriter& w, int column, const std::string& text, double x, double y, double top,
+          double rowHeight) {
+  w.CellIn(text, x, y, kBorders[column], kBorders[column + 1], top, top - rowHeight);
+}
 
 // The table title, header texts and header grid; returns the header text y.
 double TableHeader(TReportWriter& w, double titleY, double titleSize, double unitY, double yh,
@@ -28,23 +35,24 @@ double TableHeader(TReportWriter& w, double titleY, double titleSize, double uni
   w.SetFont(11);
   w.Text(w.Caption(686), 180, unitY);
   const bool english = w.LanguageIndex() == 2;
-  // Captions wider than their columns go on a second line under the one before.
-  w.StartCells(2, w.LineMm());
-  w.CellText(w.Caption(687), 7, yh);
-  w.CellText(w.Caption(688), 21, yh);
-  w.CellText(w.Caption(689), 39, yh);
-  w.CellText(w.Caption(690), 61, yh);
-  w.CellText(w.Caption(691), english ? 77.5 : 82.5, yh);
-  w.CellText(w.Caption(773), english ? 100 : 98, yh);
-  w.CellText("TX1", 110, yh);
-  w.CellText("TY1", 119, yh);
-  w.CellText("TX2", 128, yh);
-  w.CellText("TY2", 137, yh);
-  w.CellText(w.Caption(693), english ? 151 : 145, yh);
-  w.CellText(w.Caption(694), 165, yh);
-  w.CellText(w.Caption(695), 185, yh);
   const double top = RoundHalfEven(yh + 3);
   const double bottom = top - rowHeight;
+  auto cell = [&](int column, const std::string& text, double x) {
+    Cell(w, column, text, x, yh, top, rowHeight);
+  };
+  cell(0, w.Caption(687), 7);
+  cell(1, w.Caption(688), 21);
+  cell(2, w.Caption(689), 39);
+  cell(3, w.Caption(690), 61);
+  cell(4, w.Caption(691), english ? 77.5 : 82.5);
+  cell(5, w.Caption(773), english ? 100 : 98);
+  cell(6, "TX1", 110);
+  cell(7, "TY1", 119);
+  cell(8, "TX2", 128);
+  cell(9, "TY2", 137);
+  cell(10, w.Caption(693), english ? 151 : 145);
+  cell(11, w.Caption(694), 165);
+  cell(12, w.Caption(695), 185);
   w.Line(5, top, 200, top);
   w.Line(5, bottom, 200, bottom);
   for (double x : kBorders) w.Line(x, top, x, bottom);
@@ -59,7 +67,7 @@ bool Listed(const TBigPeiceRecordNode* e, bool stepStockMode) {
 
 // Rows from `entry` on; returns where the next page starts.
 TBigPeiceRecordNode* TableRows(TReportWriter& w, const TSummaryFigures& f, TBigPeiceRecordNode* entry,
-                               double y, double rowHeight, bool firstPage) {
+                               double y, double rowHeight) {
   while (entry) {
     if (!Listed(entry, f.StepStockMode)) {
       entry = entry->Next;
@@ -68,30 +76,24 @@ TBigPeiceRecordNode* TableRows(TReportWriter& w, const TSummaryFigures& f, TBigP
     // A row goes onto this page only when its grid stays above the page number.
     if (y - rowHeight + 3 - rowHeight < kRowsFoot) return entry;
     y -= rowHeight;
-    // A value wider than its column goes on a second line under the one before.
-    w.StartCells(2, w.LineMm());
-    w.CellText(std::to_string(entry->No), 9, y);
-    if (firstPage) {
-      const double raise = GbkLength(entry->Type) > 4 ? 3 : 0;
-      double bw = 15, bh = 30;
-      MmToScreenPixels(bw, bh);
-      w.CellBox(entry->Type, 19, y + raise, bw, bh, raise + rowHeight - 3);
-    } else {
-      w.CellText(entry->Type, 19, y);
-    }
-    w.CellText(Hundredths(entry->SheetLength), 38, y);
-    w.CellText(Hundredths(entry->SheetWidth), 60, y);
-    w.CellText(std::to_string(entry->Quantity) + "/" + std::to_string(entry->Used), 80, y);
-    w.CellText(Hundredths(entry->ThickNess), 102, y);
-    w.CellText(Hundredths(entry->Tx1), 111, y);
-    w.CellText(Hundredths(entry->Ty1), 120, y);
-    w.CellText(Hundredths(entry->Tx2), 129, y);
-    w.CellText(Hundredths(entry->Ty2), 138, y);
-    w.CellText(FloatToText(entry->BreakDistance), 150, y);
-    w.CellText(Hundredths(entry->UsedArea), 162, y);
-    const double money = entry->UsedMoney > 1e-4 ? RoundHalfEven(entry->UsedMoney) : 0;
-    w.CellText(FloatToText(money), 183, y);
     const double top = y + 3, bottom = top - rowHeight;
+    auto cell = [&](int column, const std::string& text, double x) {
+      Cell(w, column, text, x, y, top, rowHeight);
+    };
+    cell(0, std::to_string(entry->No), 9);
+    cell(1, entry->Type, 19);
+    cell(2, Hundredths(entry->SheetLength), 38);
+    cell(3, Hundredths(entry->SheetWidth), 60);
+    cell(4, std::to_string(entry->Quantity) + "/" + std::to_string(entry->Used), 80);
+    cell(5, Hundredths(entry->ThickNess), 102);
+    cell(6, Hundredths(entry->Tx1), 111);
+    cell(7, Hundredths(entry->Ty1), 120);
+    cell(8, Hundredths(entry->Tx2), 129);
+    cell(9, Hundredths(entry->Ty2), 138);
+    cell(10, FloatToText(entry->BreakDistance), 150);
+    cell(11, Hundredths(entry->UsedArea), 162);
+    const double money = entry->UsedMoney > 1e-4 ? RoundHalfEven(entry->UsedMoney) : 0;
+    cell(12, FloatToText(money), 183);
     for (double x : kBorders) w.Line(x, top, x, bottom);
     w.Line(5, bottom, 200, bottom);
     y = RoundHalfEven(y);
@@ -118,7 +120,7 @@ TBigPeiceRecordNode* PaintSummaryPage(TPage_Graph& page, const TSummaryFigures& 
   TReportWriter w(page, context);
   w.Step();
   w.SetFont(18);
-  page.AddText(kTitle, TPageFont{context.Page.FontName,
+  page.AddText(w.Caption(kTitleCaption, kTitle), TPageFont{context.Page.FontName,
                                   18.0 + (context.Page.ScreenSizeClass > 0 ? 4 : 0)},
                250, [] {
                  double x = 0, y = 292;
@@ -180,7 +182,7 @@ TBigPeiceRecordNode* PaintSummaryPage(TPage_Graph& page, const TSummaryFigures& 
   y -= 27;
   const double yh = TableHeader(w, y, 15, y - 2, y - 14, 11);
   NumberStockNodes(f.RunStock, f.StepStockMode);
-  return TableRows(w, f, f.RunStock, yh, 11, true);
+  return TableRows(w, f, f.RunStock, yh, 11);
 }
 
 TBigPeiceRecordNode* PaintSummaryContinued(TPage_Graph& page, const TSummaryFigures& f,
@@ -188,7 +190,7 @@ TBigPeiceRecordNode* PaintSummaryContinued(TPage_Graph& page, const TSummaryFigu
   TReportWriter w(page, context);
   w.Step();
   const double yh = TableHeader(w, 280, 18, 278, 263, 14);
-  return TableRows(w, f, entry, yh, 14, false);
+  return TableRows(w, f, entry, yh, 14);
 }
 
 }  // namespace vetrix

@@ -11,7 +11,6 @@ TDesignRules CircleRules() {
   TDesignRules r;
   r.Names = {"Edit6", "Edit7", "Edit8"};
   r.FullViewport = true;
-  r.LabelsFromPixels = true;
   return r;
 }
 }  // namespace

@@ -8,6 +8,9 @@
 
 namespace vetrix {
 
+// A negative allowance that insets the outline past its own middle.
+inline constexpr std::string_view kMsgInsetGrinding = "磨边量过大，图形无法生成，请重新输入！";
+
 class TContour_Cad : public TShape_Cad {
  public:
   void AddToOrder() override;

@@ -9,8 +9,11 @@
 #include "platform/NumberText.h"
 #include "platform/SaveMemo.h"
 #include "platform/Services.h"
+#include "shapebuild/OutlineCrossing.h"
 #include "shapes/Dxf_Reader.h"
+#include "shapes/Geometry.h"
 #include "shapes/OutlinePreparation.h"
+#include "shapes/SegmentMerge.h"
 
 namespace vetrix {
 
@@ -57,7 +60,7 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
   auto d = std::make_unique<TBrimlight_Shape>();
   d->KindName = path;
   d->CustomerName = form_.Text("Edit25");
-  d->Quantity = Int("Edit13");
+  d->Quantity = Int("Edit13", 1);
   d->Grinding = Float("Edit23");
   d->BreakLeft = Float("Edit1");
   d->BreakBottom = Float("Edit4");
@@ -95,6 +98,24 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
       return nullptr;
     d = std::move(asDrawn);
     report = plain;
+  }
+  // One rule for every door an outline comes by: a drawing whose outlines cross
+  // is refused as a designed one is; several pieces or a touching hole are named.
+  {
+    TBrimlight_Shape merged;  // lines drawn twice or overlapping as the cut has them
+    merged.Lines = d->Lines;
+    merged.Arcs = d->Arcs;
+    merged.Circles = d->Circles;
+    merged.Ellipses = d->Ellipses;
+    merged.Splines = d->Splines;
+    BrimlightShape_MergeLines(merged);
+    const TOutlineMeeting meeting = Outline_Meeting(merged, kJoinGap);
+    if (meeting.Crossing) {
+      note = std::string(kMsgOutlineCrossing);
+      return nullptr;
+    }
+    report.OuterOutlines = meeting.OuterOutlines;
+    report.TouchingHoles = meeting.TouchingHoles;
   }
   note = DxfReport_Message(report);
   BrimlightShape_Normalize(*d, env_.machine);
@@ -162,7 +183,7 @@ bool TImport_Cad::Design() {
     return false;
   }
   d.CustomerName = form_.Text("Edit25");
-  d.Quantity = Int("Edit13");
+  d.Quantity = Int("Edit13", 1);
   d.Grinding = Float("Edit23");
   d.BreakLeft = left;
   d.BreakBottom = bottom;

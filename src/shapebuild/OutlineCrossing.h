@@ -13,4 +13,14 @@ inline constexpr std::string_view kMsgOutlineCrossing = "图形的边线相互�
 // their joined ends. Circles, ellipses and curves are not looked at.
 bool Outline_Crosses(const TBrimlight_Shape& outline);
 
+// How the outlines of a drawing lie: its elements chained into outlines by
+// ends nearer than `join`, then judged as the outline above, every kind of
+// element looked at.
+struct TOutlineMeeting {
+  bool Crossing = false;  // an outline crosses or touches itself, or two outlines cross
+  int OuterOutlines = 0;  // outlines that lie inside no other
+  int TouchingHoles = 0;  // outlines inside another that touch an outline
+};
+TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& drawing, double join);
+
 }  // namespace vetrix

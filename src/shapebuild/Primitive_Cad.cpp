@@ -56,10 +56,8 @@ bool TPrimitive_Cad::Design() {
     return false;
   }
   // One rounding for the dialog and the row: the labels show the row's sizes.
-  if (!rules_.LabelsFromPixels) {
-    form_.SetText("Label6", FloatToText(outline->MaterialLength));
-    form_.SetText("Label8", FloatToText(outline->MaterialWidth));
-  }
+  form_.SetText("Label6", FloatToText(RoundTo(outline->MaterialLength, kSizeDecimals)));
+  form_.SetText("Label8", FloatToText(RoundTo(outline->MaterialWidth, kSizeDecimals)));
   return true;
 }
 

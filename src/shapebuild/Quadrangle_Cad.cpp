@@ -1,5 +1,7 @@
 #include "shapebuild/Quadrangle_Cad.h"
 
+#include "shapebuild/OffsetOutline.h"
+#include "shapebuild/OutlineCrossing.h"
 #include "shapes/Geometry.h"
 #include "shapes/PolygonShapes.h"
 #include "shapes/ShapePreview.h"
@@ -14,6 +16,18 @@ TDesignRules QuadrangleRules() {
   TDesignRules r;
   r.Names.Quantity = "Edit24";
   return r;
+}
+
+// Whether the solved outline A, B, C, D crosses or touches itself.
+bool Crosses(const TEchelon& q) {
+  const TXY corners[4] = {{q.LeftBottomX, q.LeftBottomY},
+                          {q.RightBottomX, q.RightBottomY},
+                          {q.RightTopX, q.RightTopY},
+                          {q.LeftTopX, q.LeftTopY}};
+  TBrimlight_Shape outline;
+  int counter = 0;
+  Offset_AddLoop(outline, corners, counter);
+  return Outline_Crosses(outline);
 }
 }  // namespace
 
@@ -71,6 +85,12 @@ std::unique_ptr<TBasicShape> TQuadrangle_Cad::Build() {
   }
 
   Quadrangle_Solve(*q);
+  // Sides and diagonals that each make a triangle may still place the top
+  // corners so that two sides cross: such a quadrangle has no inside to cut.
+  if (Crosses(*q)) {
+    Message(kTitleShapeCheck, kMsgOutlineCrossing);
+    return nullptr;
+  }
   if (!(q->Length > 0 && q->Width > 0)) {
     Message(kMsgZeroSize);
     return nullptr;

@@ -11,7 +11,6 @@ TDesignRules RoundRectangleRules() {
   TDesignRules r;
   r.Names.Quantity = "Edit11";
   r.FullViewport = true;
-  r.LabelsFromPixels = true;
   r.RoundShrink = true;
   return r;
 }
@@ -48,10 +47,16 @@ std::unique_ptr<TBasicShape> TRound_Rectangle_Cad::Build() {
   r->CornerRadius = r->CornerLength = r->CornerWidth = radius;
   r->Scale = scale;
   RoundRectangle_Update(*r);
-  // Square corners have no radius, and a radius beyond half the short side
-  // rounds it fully and no more: the field shows the radius that was used.
+  // Square corners have no radius. A radius beyond half the short side would
+  // leave arcs that miss the sides; it rounds that side fully and no more,
+  // and the operator is told the radius used, which the field then shows.
   if (square) form_.SetText("Edit8", "0");
-  if (kind == 1 && r->CornerRadius != radius) form_.SetText("Edit8", FloatToText(r->CornerRadius));
+  if (kind == 1 && r->CornerRadius != radius) {
+    Message(kTitleShapeCheck, "“" + form_.Caption("Edit8") + "”" + FloatToText(radius) +
+                                  " 超过矩形短边的一半，圆角按半径 " +
+                                  FloatToText(r->CornerRadius) + " 设计。");
+    form_.SetText("Edit8", FloatToText(r->CornerRadius));
+  }
   return r;
 }
 

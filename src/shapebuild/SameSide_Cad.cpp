@@ -10,7 +10,7 @@ TSameSide_Cad::TSameSide_Cad(TShapeForm& form, TBuilderEnv& env)
 
 std::unique_ptr<TBasicShape> TSameSide_Cad::Build() {
   const TOrderFields f = ReadOrderFields();
-  const int n = Int("Edit9");
+  const int n = Int("Edit9", 3, kMaxPolygonSides);
   auto p = std::make_unique<TSame_Side>();
   WriteOrderFields(*p, f);
   p->SideCount = n;

@@ -72,7 +72,7 @@ double TShape_Cad::Float(std::string_view name) const {
   return 0;
 }
 
-int TShape_Cad::Int(std::string_view name) const {
+int TShape_Cad::Int(std::string_view name, int lowest, int highest) const {
   double v = 0;
   switch (ReadValue(TValueKind::Count, form_.Text(name), v)) {
     case TValueFault::None: return static_cast<int>(v);
@@ -80,14 +80,15 @@ int TShape_Cad::Int(std::string_view name) const {
     case TValueFault::Date:
     case TValueFault::NotWhole: RefuseField(name, "不是有效的整数，请重新输入！"); break;
     default:
-      RefuseField(name, "超出允许的范围（0 到 " + std::to_string(kMaxCount) + "），请重新输入！");
+      RefuseField(name, "超出允许的范围（" + std::to_string(lowest) + " 到 " +
+                            std::to_string(highest) + "），请重新输入！");
       break;
   }
   return 0;
 }
 
 int TShape_Cad::GangCount(std::string_view name) const {
-  const int n = Int(name);
+  const int n = Int(name, 1);
   if (n < 1) RefuseField(name, "不能小于1，请重新输入！");
   return n < 1 ? 1 : n;
 }
@@ -112,7 +113,8 @@ void TShape_Cad::Message(std::string_view title, std::string_view text) const {
 TOrderFields TShape_Cad::ReadOrderFields() const {
   TOrderFields f;
   f.Customer = form_.Text(rules_.Names.Customer);
-  f.Count = Int(rules_.Names.Quantity);
+  // A quantity below 1 is refused when the shape is added to the order.
+  f.Count = Int(rules_.Names.Quantity, 1);
   f.Grinding = Float(rules_.Names.Grinding);
   f.Left = Float("Edit1");
   f.Bottom = Float("Edit4");
@@ -194,14 +196,10 @@ bool TShape_Cad::Design() {
   const TPixelBox placed = Cad_CenterImage(w, h, box);
   form_.PlaceImage(placed.Left, placed.Top, w, h);
 
+  // The glass labels show the sizes as the order row will hold them.
   const TBasicShape& s = *held_;
-  if (rules_.LabelsFromPixels) {
-    form_.SetText("Label6", FloatToText(lpx / scale));
-    form_.SetText("Label8", FloatToText(wpx / scale));
-  } else {
-    form_.SetText("Label6", FloatToText(s.MaterialLength));
-    form_.SetText("Label8", FloatToText(s.MaterialWidth));
-  }
+  form_.SetText("Label6", FloatToText(RoundTo(s.MaterialLength, kSizeDecimals)));
+  form_.SetText("Label8", FloatToText(RoundTo(s.MaterialWidth, kSizeDecimals)));
   switch (info_.Area) {
     case TAreaUnit::SquareMetres: form_.SetText("Label24", FloatToText(RoundTo(s.Area, 2))); break;
     case TAreaUnit::SquareMillimetres:

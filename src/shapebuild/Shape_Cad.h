@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Limits.h"
 #include "shapebuild/BuilderTable.h"
 #include "shapebuild/ScreenMetrics.h"
 #include "shapebuild/ShapeForm.h"
@@ -61,7 +62,6 @@ struct TOrderFields {
 struct TDesignRules {
   TOrderFieldNames Names;             // edits of the order block
   bool FullViewport = false;          // map onto W x H instead of (W - 1) x (H - 1)
-  bool LabelsFromPixels = false;      // glass labels show the rounded pixel sizes / scale
   bool RoundShrink = false;           // the shorter image side is rounded, not ceiled
   bool RequirePositiveGlass = false;  // a shape without glass length and width is dropped
   bool EmptyOutlineGoesOn = false;    // contour: an empty outline goes on to the size check
@@ -113,7 +113,10 @@ class TShape_Cad {
   // such field of a design is named to the operator instead of any later
   // message of the builder.
   double Float(std::string_view name) const;
-  int Int(std::string_view name) const;
+  // A count field; `lowest` and `highest` are the counts the builder takes
+  // (its own checks refuse the others), told as the field's range when a
+  // value beyond the bounds of a count is refused.
+  int Int(std::string_view name, int lowest = 0, int highest = static_cast<int>(kMaxCount)) const;
   bool Checked(std::string_view name) const;
   // A message without title, and one with a title; a refused field is told instead.
   void Message(std::string_view text) const;

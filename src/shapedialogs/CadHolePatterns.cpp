@@ -68,11 +68,13 @@ constexpr const char* kHoleRows[5][3] = {{"1500", "1500", "100"},
                                          {"1500", "600", "100"}};
 
 // 点式定位 ---------------------------------------------------------------------
+// A scaled spin stands 2 pixels right of its edit: the edits leave that room
+// inside the group.
 #define CORNER(box, group, caption, lx, ex, sx, ly, ey, sy, left, top)                        \
   {K::CheckBox, box, "", "", left, top + 46, 20, 20, 14, 0},                                \
       {K::GroupBox, group, "", caption, left + 22, top, 160, 108, 14, 0},                   \
-      FIELD(lx, "圆心X", ex, sx, group, 6, 28, 52, 78, 0),                                     \
-      FIELD(ly, "圆心Y", ey, sy, group, 6, 68, 52, 78, 0)
+      FIELD(lx, "圆心X", ex, sx, group, 6, 28, 52, 76, 0),                                     \
+      FIELD(ly, "圆心Y", ey, sy, group, 6, 68, 52, 76, 0)
 
 constexpr TControlBox kHole4Controls[] = {
     FIELD("Label10", "玻璃长度", "Edit6", "SpinButton6", "", 408, 48, 84, 80, 14),

@@ -1,5 +1,7 @@
 #include "shapedialogs/ShapeDialog.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <cstdlib>
 #include <QCloseEvent>
@@ -53,7 +55,7 @@ std::vector<TControlBox> OrderBlockTable(const TOrderBlock& o) {
       {K::Edit, "Edit4", "", "0", 194, 357, 50, 32, 14, 0},
       {K::Spin, "SpinButton4", "", "", 244, 357, 25, 32, 0, 0},
       {K::GroupBox, "Panel1", "", "", 8, 412, 129, 113, 14, 0},
-      {K::CheckBox, "CheckBox1", "Panel1", o.AllEdgesCaption, 8, 16, 137, 25, 18, 0},
+      {K::CheckBox, "CheckBox1", "Panel1", o.AllEdgesCaption, 4, 16, 121, 25, 18, 0},
       {K::Edit, "Edit5", "Panel1", "0", 6, 56, 91, 32, 0, kDisabled},
       {K::Spin, "SpinButton5", "Panel1", "", 97, 56, 25, 32, 0, kDisabled},
       {K::Label, o.GlassLengthCaption, "", "玻璃长:", 18, 325, 81, 24, 14, 0},
@@ -270,11 +272,12 @@ void TShapeDialog::UpdateTrimEdits() {
 void TShapeDialog::Step(QLineEdit* edit, const TFieldKind& kind, bool up) {
   const std::string text = edit->text().toStdString();
   // The strict steps refuse text that is no number (an empty field counts as 0)
-  // and leave it in the field.
+  // and leave it in the field, naming the field as the design would.
   if ((up ? kind.StrictUp : kind.StrictDown) && !text.empty()) {
     double value = 0;
     if (!TryTextToFloat(text, value)) {
-      context_.services->MessageBox("", "“" + text + "”不是有效的数值。");
+      context_.services->MessageBox(
+          "", "“" + Caption(edit->objectName().toStdString()) + "”不是有效的数值，请重新输入！");
       return;
     }
   }
@@ -494,6 +497,12 @@ std::string TShapeDialog::Caption(std::string_view name) const {
     return !TryTextToFloat(t.toStdString(), v);  // the value labels show numbers
   };
   auto box = [this](QWidget* w) { return QRect(w->mapTo(this, QPoint(0, 0)), w->size()); };
+  // A caption stands left of a field when its middle is level with the field
+  // and lies left of it (a scaled caption may run a few pixels into the field).
+  auto leftOf = [](const QRect& r, const QRect& field) {
+    const int mid = r.center().y();
+    return mid >= field.top() && mid <= field.bottom() && r.center().x() < field.left();
+  };
   const QRect e = box(edit);
   QWidget* best = nullptr;
   int bestGap = 1 << 30;
@@ -501,9 +510,8 @@ std::string TShapeDialog::Caption(std::string_view name) const {
   for (QWidget* w : all) {
     if (!isCaption(w) || qobject_cast<QPushButton*>(w) || !w->isVisibleTo(this)) continue;
     const QRect r = box(w);
-    const int mid = r.center().y();
-    if (mid >= e.top() && mid <= e.bottom() && r.right() < e.left()) {
-      const int gap = e.left() - r.right();
+    if (leftOf(r, e)) {
+      const int gap = std::max(0, e.left() - r.right());
       if (gap < bestGap) best = w, bestGap = gap;
     }
   }
@@ -524,13 +532,21 @@ std::string TShapeDialog::Caption(std::string_view name) const {
     };
     auto squeezed = [](QString t) { return t.remove(QLatin1Char(' ')); };
     QString t = bare(best);
-    // A caption in a group that one of the order block repeats ("数量" of a
-    // gang beside "数   量") is told with the title of its group.
+    // Whether a caption names a field that can be typed in now.
+    auto captionsEnabledField = [&](QWidget* caption) {
+      const QRect r = box(caption);
+      for (QLineEdit* f : findChildren<QLineEdit*>())
+        if (f->isVisibleTo(this) && f->isEnabled() && leftOf(r, box(f))) return true;
+      return false;
+    };
+    // A caption in a group that another caption of a field in use repeats
+    // ("数量" of a gang beside "数   量", "圆心X" of each of four holes) is
+    // told with the title of its group.
     auto* group = qobject_cast<QGroupBox*>(best->parentWidget());
     if (group && !group->title().isEmpty())
       for (QWidget* w : all)
-        if (w != best && w->parentWidget() == this && isCaption(w) &&
-            squeezed(bare(w)) == squeezed(t)) {
+        if (w != best && isCaption(w) && w->isVisibleTo(this) &&
+            squeezed(bare(w)) == squeezed(t) && captionsEnabledField(w)) {
           t = group->title() + t;
           break;
         }

@@ -162,13 +162,16 @@ bool BrimlightShape_DatLines(TBrimlight_Shape& s, TSaveMemo& memo,
 
 bool BrimlightShape_WriteDatFile(TBrimlight_Shape& s, const std::filesystem::path& folder,
                                  int number, TSaveMemo& memo, const TMachineSettings& machine,
-                                 std::string* error) {
+                                 TFileSet& files, std::string* error) {
   if (!BrimlightShape_DatLines(s, memo, machine)) {
     if (error) *error = kDatTooManyContours;
     return false;
   }
   std::filesystem::path file = folder / (std::to_string(number) + ".Dat");
-  if (!memo.SaveToFile(file, error)) return false;
+  if (!files.Add(file, TextLinesBytes(memo.Lines()))) {
+    if (error) *error = files.Error();
+    return false;
+  }
   s.DatNo = number;
   return true;
 }

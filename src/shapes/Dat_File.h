@@ -8,6 +8,7 @@
 
 #include "shapes/MachineSettings.h"
 #include "platform/SaveMemo.h"
+#include "platform/TextFile.h"
 #include "shapes/Brimlight_Shape.h"
 
 namespace vetrix {
@@ -25,11 +26,12 @@ inline constexpr const char* kDatTooManyContours = "异形图形的封闭轮廓�
 bool BrimlightShape_DatLines(TBrimlight_Shape& s, TSaveMemo& memo,
                              const TMachineSettings& machine);
 
-// Writes folder/<number>.Dat (an existing file is replaced) and stores the number
-// in DatNo. False with a message in `error` when the outline is refused or the
-// file cannot be written; nothing is written then.
+// Writes folder/<number>.Dat into the set of files of an export (the file is in
+// place, an existing one replaced, when the set is committed) and stores the
+// number in DatNo. False with a message in `error` when the outline is refused
+// or the file cannot be written; DatNo is kept then.
 bool BrimlightShape_WriteDatFile(TBrimlight_Shape& s, const std::filesystem::path& folder,
                                  int number, TSaveMemo& memo, const TMachineSettings& machine,
-                                 std::string* error = nullptr);
+                                 TFileSet& files, std::string* error = nullptr);
 
 }  // namespace vetrix

@@ -332,9 +332,23 @@ std::vector<std::unique_ptr<TPage_Graph>> Combin_BuildDesignPages(TCombin_Shape&
                       t.BoxHeight);
   }
   page.Texts = std::move(texts);
+  // A rule under a list goes with the last row it closes: it never starts a
+  // page of its own, which would print a sheet holding nothing but the rule.
+  std::vector<double> rowYs;
+  for (const TText_Cad& t : page.Texts) rowYs.push_back(t.Y);
+  for (std::size_t k = 1; k < pages.size(); ++k)
+    for (const TText_Cad& t : pages[k]->Texts) rowYs.push_back(t.Y - static_cast<double>(k) * span);
+  auto lineOnPage = [&](double y) {
+    std::size_t k = pageFor(y);
+    const double* lastAbove = nullptr;
+    for (const double& rowY : rowYs)
+      if (rowY > y && (!lastAbove || rowY < *lastAbove)) lastAbove = &rowY;
+    if (lastAbove) k = std::min(k, pageFor(*lastAbove));
+    return k;
+  };
   std::vector<TLine_Cad> lines;
   for (TLine_Cad& l : page.Lines) {
-    const std::size_t k = pageFor(std::min(l.StartPoint.Y, l.EndPoint.Y));
+    const std::size_t k = lineOnPage(std::min(l.StartPoint.Y, l.EndPoint.Y));
     if (k == 0) {
       lines.push_back(std::move(l));
       continue;

@@ -32,6 +32,8 @@ struct TDxfReport {
   int Duplicates = 0;      // closed elements drawn again in the same place, read once
   int ZeroSize = 0;        // circles, arcs and ellipses of no size (a block scaled by 0)
   int OpenContours = 0;    // contours whose ends do not meet (counted after reading)
+  int OuterOutlines = 0;   // outlines inside no other, named when more than one (set by the import)
+  int TouchingHoles = 0;   // holes touching an outline (set by the import)
   int Units = 0;           // $INSUNITS of the drawing (0: none given)
   double UnitFactor = 1;   // millimetres per drawing unit (1: none given or millimetres)
   bool AsMillimetres = false;  // the operator had the numbers read as millimetres
@@ -91,6 +93,12 @@ void BrimlightShape_PolylinesToLines(TBrimlight_Shape& s);
 bool Spline_Interpolate(const std::vector<TPoint_Record>& fit, const TXY* startTangent,
                         const TXY* endTangent, std::vector<TPoint_Record>& control,
                         std::vector<double>& knots);
+// The same with the derivatives at the two ends given, by the curve's parameter
+// (0 to 1, by chord length).
+bool Spline_InterpolateWithDerivatives(const std::vector<TPoint_Record>& fit,
+                                       const TXY& startDerivative, const TXY& endDerivative,
+                                       std::vector<TPoint_Record>& control,
+                                       std::vector<double>& knots);
 
 // Points of the B-spline of degree `degree` with these control points, knots and
 // weights (empty: all 1), from the first to the last parameter of its range; at

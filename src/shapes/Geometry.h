@@ -7,6 +7,10 @@ namespace vetrix {
 struct TCircle_Record;
 
 inline constexpr double kGeoTolerance = 1e-4;
+// Ends of two elements nearer than this join: one contour for the cut chain,
+// for the count of open contours in a drawing's report and for the check of
+// how a drawing's outlines meet.
+inline constexpr double kJoinGap = 0.05;
 
 double DegToRad(double x);
 double RadToDeg(double x);

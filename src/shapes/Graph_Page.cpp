@@ -88,12 +88,14 @@ void TPage_Graph::Render(int pageNo, const TPageSettings& settings) {
   // A label sheet is cut into labels: a page number would print on one of them.
   if (PageKind != PageKindLabel) DrawPageNumber(pageNo, settings);
   DrawRectangles(settings);
-  DrawTexts();
   DrawLines();
   DrawCircles(settings);
   DrawArcs();
   DrawEllipses(settings);
   DrawSplines();
+  // Texts last: a filled outline (a special shape's white ellipse) would
+  // otherwise cover the numbers and sizes written inside it.
+  DrawTexts();
 }
 
 void TPage_Graph::ClearDrawing() {
@@ -117,7 +119,9 @@ void TPage_Graph::DrawPageNumber(int pageNo, const TPageSettings& settings) {
   font.Size = settings.ScreenSizeClass > 0 ? 16 : 12;
   font.Color = PageBlack;
   double x = settings.PageWidth / 2 - 10;
-  double y = 35;
+  // A cut drawing's lowest layouts reach down to 20 mm: its number stands
+  // under them, where the other pages keep it clear of their rows.
+  double y = PageKind == PageKindCutGraph ? 13 : 35;
   MmToScreenPixels(x, y);
   PageNoText = "<" + std::to_string(pageNo) + ">";
   TText_Cad* item = nullptr;

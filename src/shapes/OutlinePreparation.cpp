@@ -16,7 +16,6 @@
 namespace vetrix {
 
 namespace {
-constexpr double kJoinGap = 0.05;  // largest gap at which two elements still join
 
 TSegmentNode Segment(const TLineCoords& c) {
   TSegmentNode n;

@@ -104,15 +104,17 @@ void SaveEllipse(const TEllipse_Record& e, TSaveMemo& memo) {
 }
 
 // Reads the fields of one "*" line in order.
+// A number field that holds text but no number is damaged: `damaged` is set,
+// and the field reads 0. (A field left empty reads 0, as it always has.)
 class TStarReader {
  public:
-  explicit TStarReader(std::string_view line) : line_(line) {}
+  TStarReader(std::string_view line, bool& damaged) : line_(line), damaged_(damaged) {}
   const std::string& Text() {
     NextStarField(line_, pos_, field_);
     return field_;
   }
-  int Int() { return TextToInt(Text()); }
-  double Real() { return TextToFloat(Text()); }
+  int Int() { return static_cast<int>(Number(Text(), true)); }
+  double Real() { return Number(Text(), false); }
   bool Bool() { return TextToBool(Text()); }
   void Point(TPoint_Record& p) {
     p.X = Real();
@@ -125,9 +127,36 @@ class TStarReader {
 
  private:
   std::string_view line_;
+  bool& damaged_;
   int pos_ = 1;  // 1-based, on the "*" in front of the next field
   std::string field_;
+
+  double Number(const std::string& text, bool whole) {
+    if (whole) {
+      int n = 0;
+      if (TryTextToInt(text, n)) return n;
+    } else {
+      double v = 0;
+      if (TryTextToFloat(text, v)) return v;
+    }
+    if (!IsBlank(text)) damaged_ = true;
+    return 0;
+  }
+  static bool IsBlank(std::string_view s) {
+    for (char c : s)
+      if (c != ' ' && c != '\t') return false;
+    return true;
+  }
 };
+
+// A header line of a shape as a number; a line with text but no number sets `damaged`.
+double HeaderNumber(const std::string& line, bool& damaged) {
+  double v = 0;
+  if (TryTextToFloat(line, v)) return v;
+  for (char c : line)
+    if (c != ' ' && c != '\t') damaged = true;
+  return 0;
+}
 
 std::string UpperAscii(std::string s) {
   for (char& c : s)
@@ -135,12 +164,13 @@ std::string UpperAscii(std::string s) {
   return s;
 }
 
-void LoadSpline(TBrimlight_Shape& s, TStarReader& r, const TSaveMemo& memo, int& position) {
+void LoadSpline(TBrimlight_Shape& s, TStarReader& r, const TSaveMemo& memo, int& position,
+                bool& damaged) {
   TSpline_Record sp;
   sp.Id = r.Int();
   while (HasNextLine(memo, position)) {
     const std::string& line = memo.Get(position + 1);
-    TStarReader d(line);
+    TStarReader d(line, damaged);
     if (UpperAscii(d.Text()) != "SPLINEDATA") break;
     ++position;
     // One line may carry several points, three values each.
@@ -210,14 +240,16 @@ void BrimlightShapes_SaveToMemo(const TSpecialShapes& shapes, TSaveMemo& memo) {
   memo.Add(kShapeEnd);
 }
 
-void BrimlightShape_LoadEntities(TBrimlight_Shape& s, const TSaveMemo& memo, int& position) {
+namespace {
+
+void LoadEntities(TBrimlight_Shape& s, const TSaveMemo& memo, int& position, bool& damaged) {
   while (HasNextLine(memo, position)) {
     if (NextMemoLine(memo, position) != kShapeMarker) return;
     if (!HasNextLine(memo, position)) return;
     const std::string& line = NextMemoLine(memo, position);
     // A line that is no "*" entity line is passed over.
     if (line.empty() || line[0] != '*') continue;
-    TStarReader r(line);
+    TStarReader r(line, damaged);
     const std::string kind = r.Text();
     if (kind == "CIRCLE") {
       TCircle_Record c;
@@ -264,10 +296,19 @@ void BrimlightShape_LoadEntities(TBrimlight_Shape& s, const TSaveMemo& memo, int
       a.EndRad = DegToRad(a.EndDeg);
       BrimlightShape_AddArc(s, a);
     } else if (kind == "SPLINE") {
-      LoadSpline(s, r, memo, position);
+      LoadSpline(s, r, memo, position, damaged);
     }
     // Any other kind: its fields carry nothing the outline keeps.
   }
+}
+
+}  // namespace
+
+void BrimlightShape_LoadEntities(TBrimlight_Shape& s, const TSaveMemo& memo, int& position,
+                                 bool* damaged) {
+  bool found = false;
+  LoadEntities(s, memo, position, found);
+  if (damaged) *damaged = found;
 }
 
 bool BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo, int& position,
@@ -277,6 +318,7 @@ bool BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo,
   while (HasNextLine(memo, position)) {
     if (NextMemoLine(memo, position) != kShapeMarker) break;
     auto s = std::make_unique<TBrimlight_Shape>();
+    bool damaged = false;
     s->Id = TextToInt(NextMemoLine(memo, position));
     s->SourceFile = NextMemoLine(memo, position);
     s->KindName = NextMemoLine(memo, position);
@@ -284,12 +326,19 @@ bool BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo,
     s->ExtraText = NextMemoLine(memo, position);
     s->Quantity = TextToInt(NextMemoLine(memo, position));
     s->Turned = TextToBool(NextMemoLine(memo, position));
-    for (double* v : HeaderReals(*s)) *v = TextToFloat(NextMemoLine(memo, position));
+    for (double* v : HeaderReals(*s)) *v = HeaderNumber(NextMemoLine(memo, position), damaged);
     // Grinding and break-off edges below zero are no values: read as unreadable ones.
     for (double* v : {&s->Grinding, &s->BreakLeft, &s->BreakBottom, &s->BreakRight, &s->BreakTop})
       if (*v < 0) *v = 0;
-    BrimlightShape_LoadEntities(*s, memo, position);
-    std::string fault = BrimlightShape_CheckBounds(*s);
+    bool entitiesDamaged = false;
+    BrimlightShape_LoadEntities(*s, memo, position, &entitiesDamaged);
+    // A number that does not read would stand as 0 and give another outline
+    // than the one saved: the shape is left out as one beyond the bounds is.
+    std::string fault;
+    if (damaged || entitiesDamaged)
+      fault = "异形图形中有无法读取的数值：" +
+              (s->KindName.empty() ? std::to_string(s->Id) : s->KindName);
+    if (fault.empty()) fault = BrimlightShape_CheckBounds(*s);
     if (fault.empty() && !CountInBounds(s->Quantity))
       fault = "异形图形的数量超出范围（0 到 " + std::to_string(kMaxCount) + "）：" + s->KindName;
     if (!fault.empty() && leftOut) {

@@ -20,7 +20,7 @@ void BrimlightShape_SaveEntities(const TBrimlight_Shape& s, TSaveMemo& memo);
 // Replaces the shapes with those read from the lines after `position` (the line in
 // front of the section); leaves `position` on the line that ended the section.
 // Every loaded shape is normalised. A shape beyond the bounds of
-// BrimlightShape_CheckBounds refuses the whole section (false with the message,
+// BrimlightShape_CheckBounds, or with a number that does not read, refuses the whole section (false with the message,
 // and `shapes` stays as it was), unless `leftOut` is given: then that shape alone
 // is left out and named there, and the others are read.
 struct TShapeLeftOut {
@@ -32,6 +32,9 @@ bool BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo,
                                   std::vector<TShapeLeftOut>* leftOut = nullptr);
 // Reads entity blocks into the shape; leaves `position` on the line that ended them
 // (normally the shape's "#######"). The entities get new ids in file order.
-void BrimlightShape_LoadEntities(TBrimlight_Shape& s, const TSaveMemo& memo, int& position);
+// `damaged`, when given, tells whether a number field held text that is no
+// number (read as 0).
+void BrimlightShape_LoadEntities(TBrimlight_Shape& s, const TSaveMemo& memo, int& position,
+                                 bool* damaged = nullptr);
 
 }  // namespace vetrix

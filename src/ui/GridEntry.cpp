@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "orderdata/Tables.h"
 #include "platform/DataSet.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
@@ -32,6 +33,8 @@ constexpr TGridEntryRule kRules[] = {
     {"RemainDBGridEh", 15, 2, {-1, -1}, {-1, -1}, {-1, -1}, {}, {-1, -1}},
     {"SmallDBGridEh", 11, 2, {2, -1}, {1, -1}, {1, -1}, {"Custmer"}, {-1, -1}},
 };
+
+constexpr const char* kTrimsTitle = "修边检查";
 
 bool At(const int (&positions)[2], int p) { return positions[0] == p || positions[1] == p; }
 
@@ -70,7 +73,7 @@ bool CellTextFits(const TFieldDef& field, const QString& text) {
   if (s.empty()) return true;
   double v = 0;
   if (const TValueRule* rule = FieldValueRule(field.Name))
-    return ReadValue(rule->Kind, s, v) == TValueFault::None;
+    return ReadCellValue(*rule, s, v) == TValueFault::None;
   if (!TryTextToFloat(s, v) || !std::isfinite(v)) return false;
   if (v < 0 && !MayBeNegative(field.Name)) return false;
   if (field.Type == TFieldType::Integer && (v != std::floor(v) || std::fabs(v) > 2.0e9)) return false;
@@ -104,6 +107,19 @@ class TGridEntryDelegate : public QStyledItemDelegate {
         // Refused as a whole: the cell keeps what it held.
         if (services_) services_->Beep();
         return;
+      }
+      // A sheet whose trims would take more than its size could not be cut,
+      // and its work sheet could not be opened again: the cell keeps what it held.
+      if (field >= 0) {
+        const TFieldDef& def = m->DataSet().Def().Fields[field];
+        const std::string text = edit->text().trimmed().toStdString();
+        double v = 0;
+        if (!text.empty() && FieldValueRule(def.Name) != nullptr) TryTextToFloat(text, v);
+        const std::string fault = SheetRowTrimsFault(m->DataSet(), index.row(), def.Name, v);
+        if (!fault.empty()) {
+          if (services_) services_->MessageBox(kTrimsTitle, fault + "，请重新输入！");
+          return;
+        }
       }
     }
     QStyledItemDelegate::setModelData(editor, model, index);

@@ -1,25 +1,70 @@
 #include "ui/Startup.h"
 
 #include <QDir>
+#include <cerrno>
+#include <memory>
+
+#include <clocale>
 
 #include "app/Application.h"
 #include "platform/Language.h"
 #include "platform/WorkFolder.h"
 #include "platform/Services.h"
+#include "platform/TextFile.h"
 #include "ui/texts/LanguageSwitch.h"
 
 namespace vetrix {
 
+namespace {
+
+// The running program's claim on its working folder, kept until the process ends.
+std::unique_ptr<TWorkFolderLock>& FolderLock() {
+  static std::unique_ptr<TWorkFolderLock> lock;
+  return lock;
+}
+
+}  // namespace
+
 bool PrepareApplication(const QString& programDir, Services* services, QString* error) {
+  // The application object has set the process locale from the desktop. The
+  // libraries we write files with (the workbook writer, the C library's
+  // printf family) would then write numbers with the desktop's decimal comma,
+  // which other programs cannot read: numbers in files always take the point.
+  // What the operator sees goes through QLocale, which this does not touch.
+  std::setlocale(LC_NUMERIC, "C");
   std::filesystem::path seed = (programDir + "/data").toStdString();
   if (!std::filesystem::is_directory(seed)) seed = VETRIX_SOURCE_DATA_DIR;
   std::filesystem::path folder = DefaultWorkFolder();
-  std::string msg;
-  if (!PrepareWorkFolder(folder, seed, &msg)) {
-    if (error) *error = QString::fromStdString(msg);
+  auto fail = [&](const std::string& text) {
+    if (error) *error = QString::fromStdString(text);
     return false;
+  };
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (std::error_code none; !std::filesystem::is_directory(folder, none))
+    return fail("工作文件夹无法建立：" + folder.string() + "\n" + FileErrorText(ec ? ec.value() : ENOTDIR));
+  // One program writes a working folder at a time: two would number the same
+  // store rows twice and overwrite each other's settings and work sheets.
+  // An earlier claim of this process (a start-up run again) is given up first.
+  FolderLock().reset();
+  auto lock = std::make_unique<TWorkFolderLock>(folder);
+  if (lock->State() == TWorkFolderLock::TState::Taken)
+    return fail("工作文件夹正被另一个运行中的本程序使用：" + folder.string() +
+                "\n同一个工作文件夹同一时间只能由一个程序使用，本程序不能启动。");
+  FolderLock() = std::move(lock);
+  // A folder that takes no new files still opens: what it holds is shown and
+  // used, and the operator learns that nothing will be kept.
+  std::string notWritten;
+  if (!FolderTakesNewFiles(folder)) {
+    notWritten = "工作文件夹是只读的，程序的设置不会保存：" + folder.string();
+  } else if (std::string seedError; !PrepareWorkFolder(folder, seed, &seedError)) {
+    notWritten = seedError;
   }
   App().Init(folder, services);
+  // Files the folder lacks and cannot take are read where the program keeps them.
+  if (!std::filesystem::exists(folder / "language.ini") && std::filesystem::exists(seed / "language.ini"))
+    App().Language.SetSource(seed / "language.ini", services);
+  if (!notWritten.empty() && services) services->MessageBox("工作文件夹", notWritten);
   App().LanguageIndex = SystemLanguageIndex();
   // Qt's own dialogs speak the program's language from the start.
   LoadQtTranslations(App().LanguageIndex);

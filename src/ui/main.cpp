@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 
 #include "platform/qt/QtServices.h"
 #include "ui/InputData.h"
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
   vetrix::QtServices services;
   QString error;
   if (!vetrix::PrepareApplication(QApplication::applicationDirPath(), &services, &error)) {
+    // Also on the standard error, for a start from a terminal or a script.
+    std::fprintf(stderr, "%s\n", error.toUtf8().constData());
     QMessageBox::critical(nullptr, QString(), error);
     return 1;
   }

@@ -2,6 +2,7 @@
 // A fresh temporary folder for one test, removed with everything in it afterwards.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vetrix::test {
 
@@ -19,5 +20,8 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
+
+// The names of the entries of a folder (hidden ones too), sorted.
+std::vector<std::string> FolderNames(const std::filesystem::path& folder);
 
 }  // namespace vetrix::test

@@ -1,6 +1,7 @@
 // DXF drawings of special shapes: read, normalised and placed as an opened drawing is.
 //
-// Every input is read, checked against the bounds and normalised. Placing
+// Every input is read, checked against the bounds, its outlines judged as the
+// import judges them, and normalised. Placing
 // flattens each free curve into points 0.1 mm apart (up to 200,000 a curve),
 // which for a curve metres long takes a second under the sanitizers and would
 // leave the fuzzer a few runs a second: drawings whose curves run longer in
@@ -12,6 +13,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "shapebuild/OutlineCrossing.h"
+#include "shapes/Geometry.h"
 #include "shapes/MachineSettings.h"
 #include "platform/SaveMemo.h"
 #include "platform/TextCodec.h"
@@ -44,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TBrimlight_Shape s;
   BrimlightShape_ReadDxfLines(s, memo);
   if (!BrimlightShape_CheckBounds(s).empty()) return 0;
+  // The import judges how the outlines meet before anything else.
+  Outline_Meeting(s, kJoinGap);
   BrimlightShape_Normalize(s, machine);
   if (!(CurveLength(s) <= kPlacedCurveLength)) return 0;
   BrimlightShape_PlaceAtOrigin(s, machine);

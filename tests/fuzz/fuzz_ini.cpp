@@ -1,20 +1,96 @@
-// Settings files (Vetrix.ini, Machine.ini, Lable.ini): parsed, read through and written back.
+// Settings files as the program reads them: Machine.ini (the machine
+// parameters), Vetrix.ini (the input window's settings) and Lable.ini (the
+// label layout). Each is read, written back and read again to the same values.
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <string_view>
 
+#include "app/Application.h"
+#include "fuzz/FuzzSheet.h"
 #include "machine/MachineIni.h"
+#include "orderdata/SettingsFile.h"
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"
+#include "results/Label_Cad.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace vetrix;
+namespace {
+
+using namespace vetrix;
+
+// The input window's controls as plain values, by designer name.
+class TControls : public TSettingsControls {
+ public:
+  bool Checked(std::string_view c) const override {
+    auto it = checked_.find(std::string(c));
+    return it != checked_.end() && it->second;
+  }
+  void SetChecked(std::string_view c, bool on) override { checked_[std::string(c)] = on; }
+  std::string Text(std::string_view c) const override {
+    auto it = texts_.find(std::string(c));
+    return it == texts_.end() ? std::string() : it->second;
+  }
+  void SetText(std::string_view c, std::string_view t) override { texts_[std::string(c)] = t; }
+  bool Same(const TControls& o) const { return checked_ == o.checked_ && texts_ == o.texts_; }
+
+  std::map<std::string, bool> checked_;
+  std::map<std::string, std::string> texts_;
+};
+
+// Vetrix.ini read into the controls, written back, read into fresh controls.
+void CheckSettings(const std::string& text) {
+  static TApplication* app = [] {
+    auto* a = new TApplication;
+    a->Init(fuzz::RunFolder() / "app", new FakeServices);
+    return a;
+  }();
   TIniFile ini;
-  ini.LoadFromText(DecodeFileText(std::string_view(reinterpret_cast<const char*>(data), size)));
+  ini.LoadFromText(text);
+  TControls first;
+  LoadSettings(ini, first, *app);
+  SaveSettings(ini, first, *app);
+  TIniFile again;
+  again.LoadFromText(ini.ToText());
+  TControls second = first;
+  LoadSettings(again, second, *app);
+  if (!first.Same(second)) fuzz::Fail("Vetrix.ini: the settings written read back to others");
+}
+
+// Machine.ini read, written back and read again to the same parameters.
+void CheckMachine(const std::string& text) {
+  TIniFile ini;
+  ini.LoadFromText(text);
   TMachineSettings machine;
   ReadMachineIni(ini, machine);
   WriteMachineIni(ini, machine);
+  const std::string written = ini.ToText();
   TIniFile again;
-  again.LoadFromText(ini.ToText());
+  again.LoadFromText(written);
+  TMachineSettings back;
+  ReadMachineIni(again, back);
+  WriteMachineIni(again, back);
+  if (again.ToText() != written) fuzz::Fail("Machine.ini: the parameters written read back to others");
+}
+
+// Lable.ini: the label layout read, written into a copy and read again.
+void CheckLabelLayout(const uint8_t* data, size_t size) {
+  const auto ini = fuzz::RunFolder() / "Lable.ini";
+  fuzz::WriteFile(ini, data, size);
+  const TLabelLayoutTexts texts = TLabel_Cad::LoadSettings(ini);
+  std::string error;
+  if (!TLabel_Cad::SaveSettings(ini, texts, &error))
+    fuzz::Fail("Lable.ini: the layout read cannot be written: " + error);
+  if (!(TLabel_Cad::LoadSettings(ini) == texts))
+    fuzz::Fail("Lable.ini: the layout written reads back to other texts");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text = DecodeFileText(std::string_view(reinterpret_cast<const char*>(data), size));
+  CheckMachine(text);
+  CheckSettings(text);
+  CheckLabelLayout(data, size);
   return 0;
 }

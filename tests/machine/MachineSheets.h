@@ -125,6 +125,10 @@ struct ThreeShapesSheet {
     }
     job.Shapes = &shapes;
     BrimlightShapes_PrepareOutput(shapes, 2, job.Machine);
+    FillSheet(s);
+  }
+  // Lays the sheet out on `s` (a sheet cannot be copied).
+  void FillSheet(TBigpeice& s) const {
     s.SheetNo = 3;
     s.FirstNo = 3;
     s.LastNo = 4;

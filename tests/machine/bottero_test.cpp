@@ -181,8 +181,8 @@ TEST(Bottero, ExportWritesTheDatFilesAndOneLinePerSheet) {
 }
 
 // A sheet whose line cannot be formed stops the export there: its message, no
-// program (an older one of that name stays as it was), the .Dat files written
-// before the sheets stay, and the sheets after it are not built.
+// program (an older one of that name stays as it was), no .Dat file and the
+// outline numbers given back, and the sheets after it are not built.
 TEST(Bottero, ExportStopsAtTheSheetWhoseLineCannotBeFormed) {
   struct Case {
     bool range;
@@ -218,9 +218,8 @@ TEST(Bottero, ExportStopsAtTheSheetWhoseLineCannotBeFormed) {
     EXPECT_EQ(services.LastMessage(), c.message);
     EXPECT_EQ(services.Messages()[0].title, kMachineCheckTitle);
     EXPECT_EQ(ReadFileBytes(bot).value_or(""), "old");
-    EXPECT_EQ(counter, 15);
-    for (int n : {13, 14, 15})
-      EXPECT_TRUE(std::filesystem::exists(tmp.path() / (std::to_string(n) + ".Dat"))) << n;
+    EXPECT_EQ(counter, 12);
+    EXPECT_EQ(test::FolderNames(tmp.path()), std::vector<std::string>{"B7.bot"});
     EXPECT_EQ(sheets[0].Sheet->BotteroFlag, 1);
     EXPECT_EQ(sheets[1].Sheet->BotteroFlag, 1);
     EXPECT_EQ(sheets[2].Sheet->BotteroFlag, 0);

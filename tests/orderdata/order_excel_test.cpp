@@ -14,6 +14,7 @@
 #include "platform/Convert.h"
 #include "platform/Database.h"
 #include "platform/FakeServices.h"
+#include "platform/NumberText.h"
 
 namespace vetrix {
 namespace {
@@ -91,11 +92,13 @@ TEST(OrderExcel, PieceExportIsReadByOpenpyxlAndImportsBackIntoAnEmptyOrder) {
             "A4='500.5'\nB4='300'\nC4='0'\n"
             "A6='700'\nB6='450'\nC6='1'\nJ6=0.315\n");
   // Read back into an empty order: the same pieces; the name, header and bad rows are skipped.
+  // The shape's text stays behind with its shape, which no workbook carries:
+  // the piece comes back a rectangle.
   Sheet t(tmp / "db2");
   ASSERT_TRUE(t.ok);
   ASSERT_TRUE(t.o.ReadPiecesExcel(path.string() + ".xlsx"));
   const auto fields = {"Length", "Width", "Quantity", "Custmer", "OrderCode", "Code", "Hob", "Remark", "Shape"};
-  EXPECT_EQ(t.Rows(t.m.ADOUsePeiceTable, fields), "1200 800 2 华东 D1 C1 3 客厅 圆 | 700 450 1       | ");
+  EXPECT_EQ(t.Rows(t.m.ADOUsePeiceTable, fields), "1200 800 2 华东 D1 C1 3 客厅  | 700 450 1       | ");
   // Into the order it came from: the pieces a second time, the empty row filled first.
   ASSERT_TRUE(s.o.ReadPiecesExcel(path.string() + ".xlsx"));
   EXPECT_EQ(s.Rows(s.m.ADOUsePeiceTable, {"Length", "Quantity"}),
@@ -335,6 +338,77 @@ TEST(OrderExcel, AStoreImportTheDatabaseRefusesChangesNothing) {
   EXPECT_EQ(s.m.ADOWareHouseTable.RecordCount(), 4);
 }
 
+// A number of the database as text.
+std::string ValueText(const TSqlValue& v) {
+  if (const auto* n = std::get_if<std::int64_t>(&v)) return std::to_string(*n);
+  if (const auto* d = std::get_if<double>(&v)) return FloatToText(*d);
+  return "-";
+}
+
+// The store's rows as the database holds them: "No Length" in number order.
+std::string StoredStock(TDatabase& db) {
+  std::vector<std::vector<TSqlValue>> rows;
+  if (!db.Query("SELECT \"No\", \"Length\" FROM WareHouse ORDER BY \"No\", rowid", {}, rows))
+    return db.LastError();
+  std::string s;
+  for (const auto& r : rows) s += ValueText(r[0]) + " " + ValueText(r[1]) + "|";
+  return s;
+}
+
+// A database that refuses the import's writes (a full disk: it may not grow
+// past the pages it has; a database that may only be read): one message says
+// that nothing was imported and why, the store is what it was, and the same
+// workbook comes in once the database takes writes again.
+TEST(OrderExcel, AStoreImportTheDatabaseCannotTakeIsToldOnceAndKeepsNothing) {
+  struct Case {
+    const char* name;
+    const char* refuse;  // what makes the database refuse
+    const char* allow;   // what lets it write again
+    const char* error;   // the database's reason, in the operator's words
+  };
+  const Case cases[] = {
+      {"full disk", "PRAGMA max_page_count = 1", "PRAGMA max_page_count = 1073741823",
+       "磁盘已满，数据库文件不能再写入（错误码 13）"},
+      {"read only", "PRAGMA query_only = 1", "PRAGMA query_only = 0", "数据库文件是只读的（错误码 8）"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder tmp;
+    Sheet s(tmp / "db");
+    ASSERT_TRUE(s.ok);
+    s.AddRow(s.m.ADOWareHouseTable, {{"Length", 3300.0}, {"Width", 2140.0}, {"Quantity", std::int64_t{2}}});
+    // max_page_count never goes below the pages in use: the file stays as large as it is.
+    ASSERT_TRUE(s.m.ADOConnection.Exec(c.refuse));
+    s.services.Clear();
+    EXPECT_FALSE(s.o.ReadWareHouseExcel(Fixture("order_store_long.xlsx").string()));
+    ASSERT_EQ(s.services.Messages().size(), 1u);
+    EXPECT_EQ(s.services.LastMessage(), std::string(kImportNotStoredText) + c.error);
+    EXPECT_EQ(StoredStock(s.m.ADOConnection), "1 3300|");
+    EXPECT_EQ(s.Rows(s.m.ADOWareHouseTable, {"No", "Length"}), "1 3300 | ");
+    ASSERT_TRUE(s.m.ADOConnection.Exec(c.allow));
+    s.services.Clear();
+    EXPECT_TRUE(s.o.ReadWareHouseExcel(Fixture("order_store_long.xlsx").string()));
+    EXPECT_EQ(s.m.ADOWareHouseTable.RecordCount(), 1600);
+    EXPECT_EQ(s.services.LastMessage(), "导入了 1599 行库存材料。\n" + ImportLeftOutText(kStoreListName, {1301}));
+  }
+}
+
+// Two connections on one database, each with the store as it read it: the
+// second import numbers its rows after what the first wrote, not after what
+// its own table shows.
+TEST(OrderExcel, TwoStoreImportsIntoOneDatabaseNumberWithoutDuplicates) {
+  test::TempFolder tmp;
+  Sheet first(tmp / "db");
+  Sheet second(tmp / "db");
+  ASSERT_TRUE(first.ok);
+  ASSERT_TRUE(second.ok);
+  ASSERT_TRUE(first.o.ReadWareHouseExcel(Fixture("order_store.xlsx").string()));
+  ASSERT_TRUE(second.o.ReadWareHouseExcel(Fixture("order_store.xlsx").string()));
+  ASSERT_TRUE(first.o.ReadWareHouseExcel(Fixture("order_store.xlsx").string()));
+  EXPECT_EQ(StoredStock(first.m.ADOConnection),
+            "1 3300|2 2440|3 1000|4 3300|5 2440|6 1000|7 3300|8 2440|9 1000|");
+}
+
 TEST(OrderExcel, FilesThatAreNoWorkbookChangeNothingAndAFailedWriteIsReported) {
   test::TempFolder tmp;
   Sheet t(tmp / "db");
@@ -359,8 +433,7 @@ TEST(OrderExcel, FilesThatAreNoWorkbookChangeNothingAndAFailedWriteIsReported) {
   ASSERT_EQ(t.services.Messages().size(), 1u);
   EXPECT_EQ(t.services.Messages()[0].title, "数据导出错误");
   // No Excel is involved: the message says that the file was not written and why.
-  EXPECT_EQ(t.services.LastMessage(), "Excel文件没有写入，原有的文件保留不变：" + (tmp / "no" / "such" / "x.xlsx").string() +
-                                          "\n文件夹不存在、不能写入或已满：" + (tmp / "no" / "such").string());
+  EXPECT_EQ(t.services.LastMessage(), "文件没有保存：" + (tmp / "no" / "such" / "x.xlsx").string() + "\n文件夹不存在");
   // Cancelled dialogs do nothing.
   t.services.Clear();
   EXPECT_FALSE(t.o.ExportRemainsToExcel());

@@ -364,7 +364,7 @@ TEST(OrderXml, ExportAsksForTheFileAndBeforeOverwriting) {
 
   s.services.fileAnswers = {(tmp / "no" / "such" / "x.xml").string()};
   EXPECT_FALSE(s.o.ExportXml());
-  EXPECT_EQ(s.services.LastMessage().rfind("文件无法保存：", 0), 0u);
+  EXPECT_EQ(s.services.LastMessage(), "文件没有保存：" + (tmp / "no" / "such" / "x.xml").string() + "\n文件夹不存在");
 }
 
 // A name typed without the extension gets ".xml" (the import dialog lists only

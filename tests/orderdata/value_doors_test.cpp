@@ -13,6 +13,7 @@
 #include "common/SizeRows.h"
 #include "common/TempFolder.h"
 #include "orderdata/Operater.h"
+#include "orderdata/UseSelectedStock.h"
 #include "orderdata/Use_Module.h"
 #include "platform/FakeServices.h"
 
@@ -67,6 +68,8 @@ const Value kValues[] = {
     {"2^31 length", "Length", "2147483648", "2147483648", nullptr},
     {"100000.5 length", "Length", "100000.5", "100000.5", nullptr},
     {"date length", "Length", "2024-01-01", "datetime.datetime(2024, 1, 1)", nullptr},
+    {"0.001 length", "Length", "0.001", "0.001", nullptr},
+    {"0.004 length", "Length", "0.004", "0.004", nullptr},
     {"the largest length", "Length", "100000", "100000", "100000x500x3 "},
     {"a length with decimals", "Length", "1830.5", "1830.5", "1830.5x500x3 "},
     {"negative quantity", "Quantity", "-5", "-5", nullptr},
@@ -248,14 +251,10 @@ TEST(ValueDoors, EveryDoorTakesAValueTheSameWayOrNamesTheRowItRefuses) {
       Sheet s(base / "sheet");
       ASSERT_TRUE(s.ok);
       std::string error;
-      if (s.o.OpenWorkSheet(file.string(), &error)) {
-        ExpectVerdict(s, s.m.ADOUsePeiceTable, v, "第 2 条记录");
-        ExpectSavesAndReopens(s, base / "sheet");
-      } else {
-        // Refused whole, naming the record; nothing of it was taken.
-        EXPECT_EQ(v.taken, nullptr);
-        EXPECT_NE(error.find("第 2 条记录"), std::string::npos) << error;
-      }
+      // A record the tables cannot take is left out and named; the rest opens.
+      ASSERT_TRUE(s.o.OpenWorkSheet(file.string(), &error)) << error;
+      ExpectVerdict(s, s.m.ADOUsePeiceTable, v, "第 2 条记录");
+      ExpectSavesAndReopens(s, base / "sheet");
     }
   }
 }
@@ -326,6 +325,7 @@ const TextCase kTexts[] = {
     {"U+FFFF and U+FFFE", "x\xEF\xBF\xBFy\xEF\xBF\xBE", "xy", "'x_xFFFF_y_xFFFE_'", nullptr, true,
      false},
     {"tab", "a\tb", "a\tb", "'a\\tb'", "a&#9;b", false, true},
+    {"blanks only", "   ", "   ", "'   '", "   ", true, true},
 };
 
 // "Length x Width x Quantity [remark]" of every row with a length, in number order.
@@ -490,6 +490,209 @@ TEST(ValueDoors, EveryDoorTakesAnOrderTextTheSameWayAndKeepsIt) {
       EXPECT_EQ(PiecesWithRemarks(s.m.ADOUsePeiceTable), expected);
       ExpectTextKept(s, base / "sheet");
     }
+  }
+}
+
+// A sheet whose trims take more than its width (3300 x 2140 with TY2 3000)
+// leaves nothing to cut, and a work sheet holding it would not open again:
+// every door a sheet comes in by refuses the row and names it, a sheet of
+// trims that just fit (TY1 + TY2 = the width) is taken, and what was taken
+// saves and opens again.
+TEST(ValueDoors, EveryDoorRefusesASheetWhoseTrimsTakeMoreThanItsSize) {
+  test::TempFolder tmp;
+  struct Trims {
+    const char* name;
+    const char* ty2;
+    bool taken;
+  };
+  const Trims kTrims[] = {{"trims beyond the width", "3000", false},
+                          {"trims of the whole width", "2130", true}};
+  const std::string good = "2440x1830x5 ";
+  int n = 0;
+  for (const Trims& c : kTrims) {
+    SCOPED_TRACE(c.name);
+    const fs::path base = tmp / std::to_string(n++);
+    fs::create_directories(base);
+    const std::string expected = good + (c.taken ? "3300x2140x2 " : "");
+    auto verdict = [&](Sheet& s, TDataSet& t, const std::string& named) {
+      EXPECT_EQ(SizeRows(t), expected) << s.Messages();
+      if (!c.taken) {
+        EXPECT_NE(s.Messages().find(named), std::string::npos) << s.Messages();
+      }
+    };
+    {
+      SCOPED_TRACE("stock store workbook");
+      const fs::path book = base / "store.xlsx";
+      WriteBytes(base / "store.py",
+                 "import openpyxl\nwb = openpyxl.Workbook(); ws = wb.active\n"
+                 "ws.append([2440, 1830, 5])\n"
+                 "ws.append([3300, 2140, 2, '白玻', 5, '', '', 0, '', '', 0, 10, 0, " + std::string(c.ty2) +
+                     "])\nwb.save('" + book.string() + "')\n");
+      ASSERT_EQ(std::system(("/usr/bin/python3 '" + (base / "store.py").string() + "'").c_str()), 0);
+      Sheet s(base / "store");
+      ASSERT_TRUE(s.ok);
+      s.o.ReadWareHouseExcel(book.string());
+      verdict(s, s.m.ADOWareHouseTable, "：2");
+    }
+    const std::string material = "<Material>Material_2<Material_Length>3300</Material_Length>"
+                                 "<Material_Width>2140</Material_Width><Quantity>2</Quantity>"
+                                 "<TY1>10</TY1><TY2>" + std::string(c.ty2) + "</TY2></Material>";
+    {
+      SCOPED_TRACE("own order file");
+      Sheet s(base / "xml");
+      ASSERT_TRUE(s.ok);
+      const fs::path file = base / "order.xml";
+      WriteBytes(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Brimlight><Order>X</Order>"
+                       "<Material>Material_1<Material_Length>2440</Material_Length>"
+                       "<Material_Width>1830</Material_Width><Quantity>5</Quantity></Material>" +
+                           material + "</Brimlight>");
+      s.o.ReadXml(file.string());
+      verdict(s, s.m.ADOMetalTable, "：2");
+      const fs::path saved = base / "xml.wst";
+      std::string error;
+      ASSERT_TRUE(s.o.SaveWorkSheet(saved.string(), &error)) << error;
+      Sheet again(base / "xml-again");
+      ASSERT_TRUE(again.ok);
+      ASSERT_TRUE(again.o.OpenWorkSheet(saved.string(), &error)) << error;
+      EXPECT_EQ(SizeRows(again.m.ADOMetalTable), expected);
+      EXPECT_EQ(again.Messages(), "");
+    }
+    {
+      SCOPED_TRACE("partner order file");
+      Sheet s(base / "partner");
+      ASSERT_TRUE(s.ok);
+      const fs::path file = base / "partner.xml";
+      WriteBytes(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Export><Sheets>"
+                       "<Sheet PalCode=\"1\" SheetType=\"T\"><Height>2440</Height><Width>1830</Width>"
+                       "<Num>5</Num></Sheet>"
+                       "<Sheet PalCode=\"2\" SheetType=\"T\"><Height>3300</Height><Width>2140</Width>"
+                       "<Num>2</Num><TY1>10</TY1><TY2>" + std::string(c.ty2) + "</TY2></Sheet>"
+                       "</Sheets></Export>");
+      s.o.ReadPartnerOrder(file.string());
+      verdict(s, s.m.ADOMetalTable, "：2");
+    }
+  }
+}
+
+// 选用 takes no store sheet whose trims take more than it (a row the store
+// held before the rule): it names its number and takes the others.
+TEST(ValueDoors, UsingStoreSheetsLeavesOutOneWhoseTrimsTakeMoreThanIt) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  TDataSet& store = s.m.ADOWareHouseTable;
+  for (const char* ty2 : {"10", "3000"}) {
+    store.Last();
+    ASSERT_TRUE(store.Append());
+    ASSERT_TRUE(store.Edit());
+    for (const auto& [f, v] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Type", "白玻"}, {"Length", "3300"}, {"Width", "2140"}, {"Quantity", "2"},
+             {"TY2", ty2}, {"Selected", "1"}})
+      ASSERT_TRUE(store.SetString(f, v));
+    ASSERT_TRUE(store.Post());
+  }
+  ASSERT_TRUE(UseSelectedStock(s.app, s.m, &s.o));
+  EXPECT_EQ(SizeRows(s.m.ADOMetalTable), "3300x2140x2 ");
+  EXPECT_EQ(s.services.LastMessage(), "以下库存材料的修边之和超过了原片的尺寸，没有选用：2");
+}
+
+// A piece's shape text marks the special shape it is cut as; a door that
+// brings the piece without its shape record brings a rectangle, its shape
+// text empty, whatever the text said ("圆", "REM"). A customer of blanks is a
+// text like any other and is kept. Each door, and the save and reopen of
+// what it took, gives the same.
+TEST(ValueDoors, AShapeTextWithoutItsShapeIsDroppedAndBlanksAreKeptAtEveryDoor) {
+  test::TempFolder tmp;
+  // "Customer|Shape" of every row with a length, in number order.
+  auto rows = [](TDataSet& t) {
+    t.SetSort("No");
+    std::string s;
+    for (t.First(); !t.Eof(); t.Next())
+      if (!t.IsNull("Length")) s += "[" + t.AsString("Custmer") + "|" + t.AsString("Shape") + "]";
+    return s;
+  };
+  const std::string expected = "[A|][   |]";
+  const fs::path book = tmp / "pieces.xlsx";
+  WriteBytes(tmp / "make.py", "import openpyxl\nwb = openpyxl.Workbook(); ws = wb.active\n"
+                              "ws.append([1200, 800, 2, 'A', '', '', '', '', 'REM'])\n"
+                              "ws.append([1000, 500, 3, '   ', '', '', '', '', '圆'])\n"
+                              "wb.save('" + book.string() + "')\n");
+  ASSERT_EQ(std::system(("/usr/bin/python3 '" + (tmp / "make.py").string() + "'").c_str()), 0);
+  const fs::path xml = tmp / "order.xml";
+  WriteBytes(xml, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Brimlight><Order>X</Order>"
+                  "<Peice>Peice_1<Custmer>A</Custmer><Peice_Length>1200</Peice_Length>"
+                  "<Peice_Width>800</Peice_Width><Quantity>2</Quantity><Shape>REM</Shape></Peice>"
+                  "<Peice>Peice_2<Custmer>   </Custmer><Peice_Length>1000</Peice_Length>"
+                  "<Peice_Width>500</Peice_Width><Quantity>3</Quantity><Shape>圆</Shape></Peice>"
+                  "</Brimlight>");
+  const fs::path partner = tmp / "partner.xml";
+  WriteBytes(partner, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Export><OrderItems>"
+                      "<OrderItem PalCode=\"1\" SheetType=\"T\"><CustomerName>A</CustomerName>"
+                      "<Height>1200</Height><Width>800</Width><Num>2</Num></OrderItem>"
+                      "<OrderItem PalCode=\"2\" SheetType=\"T\"><CustomerName>   </CustomerName>"
+                      "<Height>1000</Height><Width>500</Width><Num>3</Num></OrderItem>"
+                      "</OrderItems></Export>");
+  // A work sheet whose pieces carry shape texts, one with the id of a shape
+  // the file does not hold, one with none.
+  std::string sheet;
+  {
+    Sheet s(tmp / "template");
+    ASSERT_TRUE(s.ok);
+    s.services.clipboard = "1200\t800\t2\tA\n1000\t500\t3\t   \n";
+    ASSERT_TRUE(s.o.PastePieces());
+    TDataSet& t = s.m.ADOUsePeiceTable;
+    t.SetSort("No");
+    t.First();
+    for (const auto& [text, id] : {std::pair<const char*, int>{"REM", 7}, {"圆", 0}}) {
+      ASSERT_TRUE(t.Edit());
+      ASSERT_TRUE(t.SetString("Shape", text));
+      ASSERT_TRUE(t.SetInteger("ShapeID", id));
+      ASSERT_TRUE(t.Post());
+      t.Next();
+    }
+    std::string error;
+    ASSERT_TRUE(s.o.SaveWorkSheet((tmp / "template.wst").string(), &error)) << error;
+    sheet = (tmp / "template.wst").string();
+  }
+  const std::pair<const char*, std::function<void(Sheet&)>> doors[] = {
+      {"clipboard paste",
+       [](Sheet& s) {
+         s.services.clipboard = "1200\t800\t2\tA\t\t\t\t\tREM\r\n1000\t500\t3\t   \t\t\t\t\t圆\r\n";
+         s.o.PastePieces();
+       }},
+      {"piece workbook", [&](Sheet& s) { s.o.ReadPiecesExcel(book.string()); }},
+      {"own order file", [&](Sheet& s) { s.o.ReadXml(xml.string()); }},
+      {"partner order file", [&](Sheet& s) { s.o.ReadPartnerOrder(partner.string()); }},
+      {"work sheet file",
+       [&](Sheet& s) {
+         std::string error;
+         EXPECT_TRUE(s.o.OpenWorkSheet(sheet, &error)) << error;
+       }},
+  };
+  int n = 0;
+  for (const auto& [name, bringIn] : doors) {
+    SCOPED_TRACE(name);
+    const fs::path folder = tmp / std::to_string(n++);
+    Sheet s(folder);
+    ASSERT_TRUE(s.ok);
+    bringIn(s);
+    EXPECT_EQ(rows(s.m.ADOUsePeiceTable), expected) << s.Messages();
+    TDataSet& t = s.m.ADOUsePeiceTable;
+    for (t.First(); !t.Eof(); t.Next()) EXPECT_LE(t.AsInteger("ShapeID"), 0);
+    std::string error;
+    const fs::path saved = folder / "saved.wst";
+    ASSERT_TRUE(s.o.SaveWorkSheet(saved.string(), &error)) << error;
+    Sheet again(folder / "again");
+    ASSERT_TRUE(again.ok);
+    ASSERT_TRUE(again.o.OpenWorkSheet(saved.string(), &error)) << error;
+    EXPECT_EQ(rows(again.m.ADOUsePeiceTable), expected);
+    // Written as the own order file and read back: the same.
+    const fs::path written = folder / "written.xml";
+    ASSERT_TRUE(s.o.WriteXml(written.string(), &error)) << error;
+    Sheet back(folder / "back");
+    ASSERT_TRUE(back.ok);
+    ASSERT_TRUE(back.o.ReadXml(written.string())) << back.Messages();
+    EXPECT_EQ(rows(back.m.ADOUsePeiceTable), expected);
   }
 }
 

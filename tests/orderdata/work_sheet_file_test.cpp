@@ -358,11 +358,11 @@ TEST(WorkSheetFile, OddFilesOpenAsFarAsTheyGo) {
   EXPECT_NE(error, "");
 }
 
-// Hostile values in a work sheet: counts and sizes beyond the bounds, a free
-// curve kilometres long. The file is refused with a message naming what is
-// wrong, and the work sheet on show stays; negative trims and grinding are
-// read as unreadable values (0) and so never reach a run.
-TEST(WorkSheetFile, ValuesBeyondTheBoundsRefuseTheFileAndKeepTheSheet) {
+// Hostile values in a work sheet: counts and sizes beyond the bounds, trims
+// that take more than their sheet, a free curve kilometres long. The record is
+// left out and named, and the rest of the work sheet opens; negative trims and
+// grinding are read as unreadable values (0) and so never reach a run.
+TEST(WorkSheetFile, ValuesBeyondTheBoundsLeaveTheRecordOutAndOpenTheRest) {
   test::TempFolder tmp;
   Sheet s(tmp / "db");
   ASSERT_TRUE(s.ok);
@@ -391,44 +391,66 @@ TEST(WorkSheetFile, ValuesBeyondTheBoundsRefuseTheFileAndKeepTheSheet) {
   struct Case {
     const char* what;
     std::string bytes;
-    const char* message;  // the start of the message; "" when the file opens
+    const char* message;  // the message naming the record left out; "" for none
+    int stock;            // sheet kinds opened
+    const char* pieces;   // pieces opened
   };
+  const char* kAll = "1:1200x800x12华东门窗 2:1500.25x600x4李先生 3:520x320x1华东门窗 ";
+  const char* kLast2 = "1:1500.25x600x4李先生 2:520x320x1华东门窗 ";
   const Case cases[] = {
-      {"2147483647 sheets", field(stock, 8, "2147483647"), "文件中原材料的第 1 条记录超出范围（数量 2147483647"},
-      {"a sheet of 1e300", field(stock, 11, "1e300"), "文件中原材料的第 1 条记录超出范围（长度 "},
-      {"2147483647 pieces", field(piece, 12, "2147483647"), "文件中订单材料的第 1 条记录超出范围（数量 2147483647"},
-      {"a piece numbered -7", field(piece, 2, "-7"), "文件中订单材料的第 1 条记录超出范围（编号 -7"},
-      {"a trim of -500", field(stock, 19, "-500"), ""},
-      {"a break-apart edge of -5", field(piece, 32, "-5"), ""},
+      {"2147483647 sheets", field(stock, 8, "2147483647"),
+       "文件中原材料的第 1 条记录超出范围（数量 2147483647；尺寸 0 到 100000 mm，数量 0 到 "
+       "1000000），没有读入！", 1, kAll},
+      {"a sheet of 1e300", field(stock, 11, "1e300"),
+       "文件中原材料的第 1 条记录超出范围（长度 1E300；尺寸 0 到 100000 mm，数量 0 到 "
+       "1000000），没有读入！", 1, kAll},
+      {"trims beyond the width", field(stock, 22, "3000"),
+       "文件中原材料的第 1 条记录修边之和超过了原片的尺寸（宽度 2140，修边 10 + 3000），没有读入！",
+       1, kAll},
+      {"2147483647 pieces", field(piece, 12, "2147483647"),
+       "文件中订单材料的第 1 条记录超出范围（数量 2147483647；尺寸 0 到 100000 mm，数量 0 到 "
+       "1000000），没有读入！", 2, kLast2},
+      {"a piece numbered -7", field(piece, 2, "-7"),
+       "文件中订单材料的第 1 条记录超出范围（编号 -7；尺寸 0 到 100000 mm，数量 0 到 1000000），"
+       "没有读入！", 2, kLast2},
+      {"a length held as 0", field(piece, 13, "0.004"),
+       "文件中订单材料第 1 条记录的长度、宽度或数量不正确（须大于0），没有读入！", 2, kLast2},
+      {"a trim of -500", field(stock, 19, "-500"), "", 2, kAll},
+      {"a break-apart edge of -5", field(piece, 32, "-5"), "", 2, kAll},
   };
   int n = 0;
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     Sheet t(tmp / ("case" + std::to_string(++n)));
     ASSERT_TRUE(t.ok);
     t.AddRow(t.m.ADOUsePeiceTable, {{"Length", 100.0}, {"Width", 100.0},
                                     {"Quantity", std::int64_t{1}}});
-    t.app.SheetHeader.SheetName = "before";
-    auto keep = std::make_unique<TBrimlight_Shape>();
-    keep->KindName = "留";
-    t.app.SpecialShapes.push_back(std::move(keep));
     const auto path = tmp / "hostile.wst";
     WriteBytes(path, c.bytes);
     error.clear();
-    const bool opened = t.o.OpenWorkSheet(path.string(), &error);
+    ASSERT_TRUE(t.o.OpenWorkSheet(path.string(), &error)) << error;
+    EXPECT_EQ(t.app.SheetHeader.SheetName, "华东门窗0615");
+    EXPECT_EQ(StockNodeCount(t.o.StockList), c.stock);
+    EXPECT_EQ(t.Pieces(), c.pieces);
+    EXPECT_EQ(t.app.SpecialShapes.size(), 1u);
     if (*c.message == 0) {
-      ASSERT_TRUE(opened) << c.what << ": " << error;
+      EXPECT_TRUE(t.services.records.empty()) << t.services.LastMessage();
       ASSERT_NE(t.o.StockList, nullptr);
-      EXPECT_EQ(t.o.StockList->Tx1, std::string(c.what) == "a trim of -500" ? 0 : 10) << c.what;
+      EXPECT_EQ(t.o.StockList->Tx1, std::string(c.what) == "a trim of -500" ? 0 : 10);
       ASSERT_NE(t.o.PieceList, nullptr);
-      EXPECT_EQ(t.o.PieceList->BX1, 0) << c.what;
+      EXPECT_EQ(t.o.PieceList->BX1, 0);
       continue;
     }
-    EXPECT_FALSE(opened) << c.what;
-    EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.what << ": " << error;
-    EXPECT_EQ(t.app.SheetHeader.SheetName, "before") << c.what;
-    EXPECT_EQ(t.Pieces(), "1:100x100x1 ") << c.what;
-    ASSERT_EQ(t.app.SpecialShapes.size(), 1u) << c.what;
-    EXPECT_EQ(t.app.SpecialShapes[0]->KindName, "留") << c.what;
+    EXPECT_EQ(t.services.LastMessage(), c.message);
+    // What opened saves and opens again whole, without a word.
+    const auto again = tmp / ("again" + std::to_string(n) + ".wst");
+    ASSERT_TRUE(t.o.SaveWorkSheet(again.string(), &error)) << error;
+    Sheet u(tmp / ("again" + std::to_string(n)));
+    ASSERT_TRUE(u.ok);
+    ASSERT_TRUE(u.o.OpenWorkSheet(again.string(), &error)) << error;
+    EXPECT_EQ(u.Pieces(), t.Pieces());
+    EXPECT_EQ(StockNodeCount(u.o.StockList), c.stock);
+    EXPECT_TRUE(u.services.records.empty()) << u.services.LastMessage();
   }
   // A special shape beyond the bounds (a curve 2 km long) is left out alone,
   // named with the order row that cuts it; the rest of the sheet opens.

@@ -214,8 +214,14 @@ TEST(TextFile, SaveThroughLinksKeepingRightsAndRefusingReadOnly) {
   fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   std::string error;
   EXPECT_FALSE(WriteFileAtomic(locked, "lost", &error));
-  EXPECT_EQ(error, "文件是只读的，不能覆盖：" + locked.string());
+  EXPECT_EQ(error, "文件没有保存，原有的文件保留不变：" + locked.string() + "\n文件是只读的，不能覆盖");
   EXPECT_EQ(*ReadFileBytes(locked), "keep me");
+}
+
+TEST(TextFile, AFolderIsNoFileToRead) {
+  test::TempFolder tmp;
+  EXPECT_FALSE(ReadFileBytes(tmp.path()));
+  EXPECT_FALSE(ReadTextLines(tmp.path()));
 }
 
 TEST(TextFile, ASaveRemovesTemporaryFilesThatKilledSavesLeft) {

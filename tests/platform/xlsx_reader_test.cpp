@@ -55,6 +55,79 @@ TEST(XlsxReader, RunsFormulaResultsAndCellsWithoutReferences) {
   for (const auto& c : cases) EXPECT_EQ(r.Sheet.Text(c.row, c.column), c.text) << c.row << "," << c.column;
 }
 
+// Workbooks with formulas and dates, saved by a spreadsheet program that
+// stores each formula's result (.xlsx and .xls) and by one that does not: a
+// formula is read by its stored result or marked as having none; a cell shown
+// as a date, a plain one or a formula's, reads as the date.
+TEST(XlsxReader, FormulaResultsAndDatesInBothWorkbookForms) {
+  struct TFormulaCase {
+    int row, column;
+    const char* text;
+    bool date, noResult;
+  };
+  const TFormulaCase calculated[] = {
+      {3, 1, "1200", false, false},         {3, 2, "400.5", false, false},
+      {3, 3, "2", false, false},            {4, 4, "客户", false, false},
+      {5, 1, "2024-05-17", true, false},    {6, 4, "2024-05-17", true, false},
+      {6, 8, "2023-12-31", true, false},    {7, 1, "#DIV/0!", false, false},
+      {7, 2, "100", false, false},          {6, 1, "800", false, false},
+  };
+  for (const char* file : {"order_formulas.xlsx", "order_formulas.xls"}) {
+    SCOPED_TRACE(file);
+    const TXlsxReadResult r = ReadXlsxFirstSheet(Fixture(file));
+    ASSERT_EQ(r.Status, TXlsxStatus::Ok) << r.Message;
+    for (const auto& c : calculated) {
+      EXPECT_EQ(r.Sheet.Text(c.row, c.column), c.text) << c.row << "," << c.column;
+      EXPECT_EQ(r.Sheet.IsDate(c.row, c.column), c.date) << c.row << "," << c.column;
+      EXPECT_FALSE(r.Sheet.NoResult(c.row, c.column)) << c.row << "," << c.column;
+    }
+    EXPECT_EQ(r.Sheet.LastRow(), 7);
+  }
+  const TFormulaCase uncalculated[] = {
+      {3, 1, "", false, true},  {3, 2, "", false, true},  {3, 3, "", false, true},
+      {4, 4, "", false, true},  {6, 8, "", false, true},  {7, 1, "", false, true},
+      {4, 1, "700", false, false}, {6, 4, "2024-05-17", true, false}, {3, 4, "华东", false, false},
+  };
+  const TXlsxReadResult r = ReadXlsxFirstSheet(Fixture("order_formulas_openpyxl.xlsx"));
+  ASSERT_EQ(r.Status, TXlsxStatus::Ok) << r.Message;
+  for (const auto& c : uncalculated) {
+    EXPECT_EQ(r.Sheet.Text(c.row, c.column), c.text) << c.row << "," << c.column;
+    EXPECT_EQ(r.Sheet.IsDate(c.row, c.column), c.date) << c.row << "," << c.column;
+    EXPECT_EQ(r.Sheet.NoResult(c.row, c.column), c.noResult) << c.row << "," << c.column;
+  }
+  // An Excel 5/95 workbook: numbers by their results; a text result, in a
+  // code page that is not read, is marked rather than read wrong.
+  const TXlsxReadResult old = ReadXlsxFirstSheet(Fixture("order_formulas_biff5.xls"));
+  ASSERT_EQ(old.Status, TXlsxStatus::Ok) << old.Message;
+  const TFormulaCase biff5[] = {
+      {3, 1, "1200", false, false}, {3, 2, "400.5", false, false}, {3, 3, "2", false, false},
+      {3, 4, "east", false, false}, {4, 1, "700", false, false},   {4, 4, "", false, true},
+  };
+  for (const auto& c : biff5) {
+    EXPECT_EQ(old.Sheet.Text(c.row, c.column), c.text) << c.row << "," << c.column;
+    EXPECT_EQ(old.Sheet.NoResult(c.row, c.column), c.noResult) << c.row << "," << c.column;
+  }
+}
+
+// Day counts of both calendars as date texts: the 1900 calendar's days before
+// its 29 February, times of day, and values that are no date.
+TEST(XlsxReader, SerialDatesAsTexts) {
+  struct TSerialCase {
+    double serial;
+    bool from1904;
+    const char* text;
+  };
+  const TSerialCase cases[] = {
+      {45429, false, "2024-05-17"},          {45429.75, false, "2024-05-17 18:00:00"},
+      {1, false, "1900-01-01"},              {59, false, "1900-02-28"},
+      {61, false, "1900-03-01"},             {0.5, false, "12:00:00"},
+      {0, true, "1904-01-01"},               {43967, true, "2024-05-17"},
+      {2958465, false, "9999-12-31"},        {2958466, false, "2958466"},
+      {-1, false, "-1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SerialDateText(c.serial, c.from1904), c.text) << c.serial;
+}
+
 struct TBadCase {
   const char* name;
   const char* file;  // fixture, or "" for the bytes below

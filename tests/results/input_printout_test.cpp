@@ -15,6 +15,7 @@
 #include "orderdata/Use_Module.h"
 #include "platform/FakeServices.h"
 #include "results/InputPrintout.h"
+#include "shapes/TextFlow.h"
 
 namespace vetrix {
 namespace {
@@ -221,13 +222,23 @@ TEST_F(InputPrintoutTest, HeaderAndPieceTableWithoutStock) {
     double x;
     const char* text;
   };
-  for (const Cell& c : {Cell{9, "1"}, Cell{23, "客户1"}, Cell{54, "1500"}, Cell{73, "1500.46"},
-                        Cell{92, "2"}, Cell{115, "圆"}, Cell{140, ""}, Cell{153, "5"},
-                        Cell{170, "钢化"}}) {
+  for (const Cell& c : {Cell{9, "1"}, Cell{23, "客户1"}, Cell{54, "1500"}, Cell{92, "2"},
+                        Cell{115, "圆"}, Cell{140, ""}, Cell{153, "5"}, Cell{170, "钢化"}}) {
     const TText_Cad* t = TextAt(p, c.x, row);
     ASSERT_NE(t, nullptr) << c.x;
     EXPECT_EQ(t->Text, c.text) << c.x;
   }
+  // A width too wide for its column at the row's size is drawn smaller and
+  // moved left, within its column's rules (68 and 85 mm).
+  int widths = 0;
+  for (const TText_Cad& t : p.Texts)
+    if (t.Text == "1500.46") {
+      ++widths;
+      EXPECT_GT(Mm(t.X), 68);
+      EXPECT_LT(Mm(t.X) + TextAdvanceEstimate(t.Text, t.Font.Size) * 25.4 / 96, 85);
+      EXPECT_LT(t.Font.Size, 12);
+    }
+  EXPECT_EQ(widths, 1);
 }
 
 TEST_F(InputPrintoutTest, OptionalColumnsAndLargeScreenFonts) {

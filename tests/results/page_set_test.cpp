@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 
 #include "common/TempFolder.h"
 #include "platform/FakeServices.h"
+#include "platform/TextFile.h"
 #include "shapes/PolygonShapes.h"
 
 namespace vetrix {
@@ -448,6 +452,33 @@ TEST_F(PageSetTest, ExportAllWmfWritesOneFilePerPageIntoTheResultFolder) {
   ASSERT_EQ(services.records.size(), 1u);
   EXPECT_EQ(services.Messages()[0].title, "WMF文件输出");
   EXPECT_EQ(services.Messages()[0].text, "已输出 3 个WMF文件（每页一个）到文件夹：\n" + (folder / "A1").string());
+  services.Clear();
+
+  // The disk fills at the second page: no page is written, the earlier
+  // files stay as they were, and the message names the file and why.
+  const auto before = test::FolderNames(folder / "A1");
+  std::vector<std::string> earlier;
+  for (const auto& name : before) {
+    earlier.push_back("earlier " + name);
+    ASSERT_TRUE(WriteFileAtomic(folder / "A1" / name, earlier.back()));
+  }
+  static int writes;
+  writes = 0;
+  SetFileWriteCall([](int fd, const void* data, size_t size) -> ssize_t {
+    if (++writes == 2) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return ::write(fd, data, size);
+  });
+  set.ExportAllWmf(result, "A1");
+  SetFileWriteCall(nullptr);
+  ASSERT_EQ(services.Messages().size(), 1u);
+  EXPECT_EQ(services.Messages()[0].text, "WMF文件输出出错！\n文件没有保存，原有的文件保留不变：" +
+                                             (folder / "A1" / "A12.WMF").string() + "\n磁盘已满");
+  EXPECT_EQ(test::FolderNames(folder / "A1"), before);
+  for (size_t i = 0; i < before.size(); ++i)
+    EXPECT_EQ(ReadFileBytes(folder / "A1" / before[i]).value_or(""), earlier[i]) << before[i];
   services.Clear();
 
   // The folder cannot be made: a file stands in its place.

@@ -4,11 +4,14 @@
 // groups a page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/PageDump.h"
 #include "optimiser/RunFixture.h"
 #include "results/List_Pages.h"
 #include "results/ResultFixture.h"
 #include "results/Summary_Pages.h"
+#include "shapes/TextFlow.h"
 
 namespace vetrix {
 namespace {
@@ -213,6 +216,87 @@ TEST(SizeList, GoldenPagesAcrossThePageBreak) {
       test::CompareGolden("pages/size_list.txt", test::DumpPage(first) + test::DumpPage(second));
   EXPECT_TRUE(diff.empty()) << diff;
   FreePeiceNodes(lines);
+}
+
+// A table cell's text stays between its column's rules and its row's lines:
+// as asked when it fits, moved left, drawn a little smaller, wrapped between
+// words, or at the smallest size broken between characters.
+TEST(ReportPages, CellTextStaysInsideItsCell) {
+  struct Case {
+    const char* text;
+    double x, left, right;    // mm; the row is 11 mm high, the text asked 3 mm under its top
+    std::size_t lines;
+    double points;            // of the first line
+    double atX;               // where the first line starts; < 0: anywhere in the cell
+  };
+  const Case cases[] = {
+      {"TX1", 110, 109, 118, 1, 11, 110},              // fits as asked
+      {"123.75", 116, 109, 125, 1, 11, -1},            // moved left to stay in
+      {"12.75", 111, 109, 118, 1, 7.5, -1},            // no word to break: smaller
+      {"Utilisation", 93, 93, 109, 1, 8.5, 93.6},      // one line smaller, off the rule
+      {"Break Area", 145, 145, 161, 2, 11, 145.6},     // two words over two lines
+      {"12mm超白钢化镀膜玻璃", 19, 18, 33, 3, 0, 18.6},   // wrapped between ideographs
+      {"WWWWWWWWWWWWWWWWWWWWWWWW", 19, 18, 33, 4, 6, 18.6},  // a run too long for anything else
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    const double top = 282, bottom = 271;
+    const std::vector<TCellLine> lines = FitCell(k.text, 11, k.x, top - 3, k.left, k.right, top, bottom);
+    ASSERT_EQ(lines.size(), k.lines);
+    if (k.points > 0) EXPECT_EQ(lines[0].Points, k.points);
+    else EXPECT_LT(lines[0].Points, 11);
+    if (k.atX >= 0) EXPECT_NEAR(lines[0].X, k.atX, 1e-9);
+    std::string joined;
+    for (const TCellLine& l : lines) {
+      joined += l.Text;
+      const double width = TextAdvanceEstimate(l.Text, l.Points) * 25.4 / 96;
+      const double ink = 1.3 * l.Points * 25.4 / 72;
+      EXPECT_GT(l.X, k.left);
+      EXPECT_LT(l.X + width, k.right);
+      EXPECT_LE(l.Y, top);
+      EXPECT_GT(l.Y - ink, bottom);
+    }
+    std::string wanted = k.text;
+    wanted.erase(std::remove(wanted.begin(), wanted.end(), ' '), wanted.end());
+    joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+    EXPECT_EQ(joined, wanted);
+  }
+}
+
+// The summary's title and the size list's code column speak the chosen
+// language; a language file written before their ids keeps them Chinese.
+TEST(ReportPages, TitleAndCodeColumnFollowTheLanguage) {
+  struct Case {
+    int language;
+    bool olderFile;
+    const char* title;
+    const char* code;
+  };
+  const Case cases[] = {
+      {0, false, "岚晶玻璃优化排版软件1.0", "代码"},
+      {1, false, "嵐晶玻璃優化排版軟件1.0", "代碼"},
+      {2, false, "Lanjing Glass Optimiser 1.0", "Code"},
+      {2, true, "岚晶玻璃优化排版软件1.0", "代码"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.language) + (k.olderFile ? " older file" : ""));
+    Fixture fx;
+    if (k.olderFile) {
+      fx.language = TLanguageTable{};
+      fx.language.LoadLines({"*687*TGraph_Control.ColNo*序号*序號*No.*"});
+    }
+    TBigPeiceRecordNode* stock = StockList(fx.pool, 3);
+    TSummaryFigures f = Figures(stock);
+    TReportContext c{fx.page, fx.language, k.language, {}};
+    TPage_Graph summary, list;
+    PaintSummaryPage(summary, f, c);
+    TpeiceNode* lines = OrderLines(2);
+    PaintSizeList(list, lines, nullptr, TSizeListOptions{}, c);
+    EXPECT_EQ(CountText(summary, k.title), 1);
+    EXPECT_EQ(CountText(list, k.code), 1);
+    FreePeiceNodes(lines);
+    FreeStockNodes(fx.pool, stock);
+  }
 }
 
 TEST(SheetUsage, GoldenPagesAcrossTwentyOneGroups) {

@@ -101,8 +101,7 @@ TEST(ResultExcel, RemainderWorkbookHoldsTheRemaindersOfTheRemainderFile) {
   EXPECT_FALSE(x.ExportRemainderXls());
   ASSERT_EQ(r.services.Messages().size(), 1u);
   EXPECT_EQ(r.services.Messages()[0].title, "数据导出错误");
-  EXPECT_EQ(r.services.LastMessage(), "Excel文件没有写入，原有的文件保留不变：" + (r.folder / "no" / "such" / "x.xlsx").string() +
-                                         "\n文件夹不存在、不能写入或已满：" + (r.folder / "no" / "such").string());
+  EXPECT_EQ(r.services.LastMessage(), "文件没有保存：" + (r.folder / "no" / "such" / "x.xlsx").string() + "\n文件夹不存在");
 }
 
 // The label rows of the solution on show, as openpyxl reads them (caption row first).

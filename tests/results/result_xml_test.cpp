@@ -211,7 +211,7 @@ TEST(ResultXml, ExportsProposeTheirFileNamesAndAskBeforeOverwriting) {
   // A folder that cannot be written: the message, no success.
   r.services.fileAnswers = {(r.folder / "no" / "such" / "x.xml").string()};
   EXPECT_FALSE(x.ExportPalImport());
-  EXPECT_EQ(r.services.LastMessage().rfind("文件无法保存：", 0), 0u);
+  EXPECT_EQ(r.services.LastMessage(), "文件没有保存：" + (r.folder / "no" / "such" / "x.xml").string() + "\n文件夹不存在");
 }
 
 // Each item of the partner layout file and of the result file describes one

@@ -61,8 +61,8 @@ TEST(SheetDrawingTests, OrientationAndBorderSegments) {
   EXPECT_TRUE(SegmentOnSheetBorder(g, 3660, 0, 3660, 2440));
   EXPECT_FALSE(SegmentOnSheetBorder(g, 0, 0, 3660, 2440));
   EXPECT_EQ(SheetHeaderRise(4), 99);
-  EXPECT_EQ(SheetHeaderRise(6), 80);
-  EXPECT_EQ(SheetHeaderRise(12), 65);
+  EXPECT_EQ(SheetHeaderRise(6), 76);
+  EXPECT_EQ(SheetHeaderRise(12), 60);
   EXPECT_EQ(SheetHeaderRise(1), 120);
 }
 

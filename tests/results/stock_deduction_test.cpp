@@ -172,6 +172,49 @@ TEST_F(StockDeductionTest, ABookedWorkSheetIsBookedAgainOnlyWhenTheOperatorConfi
   EXPECT_EQ(std::get<std::int64_t>(rows[0][0]), 1);
 }
 
+// A database that refuses a write of the booking (one that may only be read;
+// a register row it will not take after the store rows went through): the
+// operator is told once, and neither store nor the register changes.
+TEST_F(StockDeductionTest, ABookingTheDatabaseRefusesIsToldOnceAndChangesNothing) {
+  struct Case {
+    const char* name;
+    const char* refuse;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"read only", "PRAGMA query_only = 1", "数据库文件是只读的（错误码 8）"},
+      {"register refused",
+       "CREATE TEMP TRIGGER refuse AFTER INSERT ON main.\"Manager\" BEGIN SELECT RAISE(ABORT, 'no'); END",
+       "数据不符合数据库表的规定（错误码 1811）"},
+  };
+  TDataSet& w = m->ADOWareHouseTable;
+  for (int i = 0; i < 4; ++i) AddRow(w, Sheet("F", "甲", 6, 520, 110, 10, 5, 10, 5, 2));
+  FiveSheets();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(m->ADOConnection.Exec(c.refuse)) << m->ADOConnection.LastError();
+    r.services.Clear();
+    EXPECT_FALSE(booking().DeductCommand());
+    ASSERT_EQ(r.services.Messages().size(), 1u);
+    EXPECT_EQ(r.services.LastMessage(), std::string(kDeductNotStoredText) + c.error);
+    EXPECT_EQ(Quantities(w), (std::vector<std::string>{"2", "2", "2", "2"}));
+    EXPECT_EQ(m->ADOManagerTable.RecordCount(), 0);
+    TDatabase db;
+    ASSERT_TRUE(db.Open(m->FileName(), false));
+    std::vector<std::vector<TSqlValue>> rows;
+    ASSERT_TRUE(db.Query("SELECT sum(\"Quantity\"), (SELECT count(*) FROM \"Manager\") FROM \"WareHouse\"", {},
+                         rows));
+    EXPECT_EQ(rows.at(0), (std::vector<TSqlValue>{std::int64_t{8}, std::int64_t{0}}));
+    ASSERT_TRUE(m->ADOConnection.Exec("PRAGMA query_only = 0"));
+    ASSERT_TRUE(m->ADOConnection.Exec("DROP TRIGGER IF EXISTS temp.refuse"));
+  }
+  // Once the database takes writes again, the booking goes through.
+  r.services.Clear();
+  EXPECT_TRUE(booking().DeductCommand());
+  EXPECT_EQ(Quantities(w), (std::vector<std::string>{"0", "0", "1", "2"}));
+  EXPECT_TRUE(r.services.Messages().empty());
+}
+
 TEST_F(StockDeductionTest, AWorkSheetWithoutRegisterRowGetsOneMarkedDeducted) {
   FiveSheets();
   EXPECT_TRUE(booking().DeductCommand());

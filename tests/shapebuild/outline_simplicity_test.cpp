@@ -1,19 +1,23 @@
-// The arc-cornered builders over a grid of sizes: every outline a builder
-// accepts is one closed ring without crossings (judged by the independent
-// judge of tests/common), and the sizes whose arcs run into other edges are
-// refused with a message.
+// The arc-cornered builders over a grid of sizes, and the quadrangle and the
+// rhombus over random sizes: every outline a builder accepts is one closed
+// ring without crossings (judged by the independent judge of tests/common),
+// and the sizes whose edges run into each other are refused with a message.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "common/SimpleOutline.h"
 #include "platform/NumberText.h"
+#include "shapebuild/Arris_Cad.h"
 #include "shapebuild/BuilderFixture.h"
 #include "shapebuild/OutlineCrossing.h"
+#include "shapebuild/OutlineJudge.h"
+#include "shapebuild/Quadrangle_Cad.h"
 #include "shapebuild/Rectangle1AngleArc_Cad.h"
 #include "shapebuild/Rectangle2AngleArc_Cad.h"
 #include "shapebuild/Rectangle4InArc_Cad.h"
@@ -62,6 +66,27 @@ class OutlineSimplicityTest : public BuilderFixture {
 };
 
 std::string N(double v) { return FloatToText(v); }
+
+std::string Describe(const Fields& fields) {
+  std::string s;
+  for (const auto& [k, v] : fields) s += k + "=" + v + " ";
+  return s;
+}
+
+// The closed polygon through the points as an outline of lines, for the judge.
+TBrimlight_Shape Polygon(const std::vector<JPt>& p) {
+  TBrimlight_Shape o;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const JPt& to = p[(i + 1) % p.size()];
+    TLine_Record l;
+    l.StartPoint.X = p[i].x;
+    l.StartPoint.Y = p[i].y;
+    l.EndPoint.X = to.x;
+    l.EndPoint.Y = to.y;
+    o.Lines.push_back(l);
+  }
+  return o;
+}
 
 TEST_F(OutlineSimplicityTest, TheIssuesSizesAreRefusedWithTheirMessage) {
   TTriangle90Arc_Cad triangle(form, env);
@@ -159,6 +184,108 @@ TEST_F(OutlineSimplicityTest, EveryOutlineABuilderAcceptsIsSimple) {
     EXPECT_GT(accepted, 0);
     EXPECT_GT(crossing, 0);
   }
+}
+
+// Three sides and both diagonals place both top corners above the bottom side
+// on their own; the sides between them may then cross.
+TEST_F(OutlineSimplicityTest, ACrossedQuadrangleIsRefusedAndAddsNothing) {
+  TQuadrangle_Cad cad(form, env);
+  // (0,0) -> (1668.1,0) -> (32.5,572.6) -> (694.1,978.9): the right side
+  // crosses the left one at (331.8, 467.8).
+  Fill({{"RadioButton2", "1"}, {"Edit12", "1668.1"}, {"Edit13", "1200"}, {"Edit14", "1732.9"},
+        {"Edit15", "573.5"}, {"Edit16", "1380.9"}, {"Edit24", "1"}});
+  services.Clear();
+  cad.AddToOrder();
+  EXPECT_EQ(services.LastMessage(), kMsgOutlineCrossing);
+  EXPECT_EQ(ShapeRows(), "");
+  EXPECT_TRUE(app.SpecialShapes.empty());
+}
+
+// Random quadrangles in all three ways of giving them. Given by three sides
+// and both diagonals, the quadrangle is the one through the random corners,
+// so it goes in exactly when the judge finds those corners' outline simple;
+// given by four sides and a diagonal, what goes in is judged simple.
+TEST_F(OutlineSimplicityTest, EveryQuadrangleThatGoesInIsSimple) {
+  TQuadrangle_Cad cad(form, env);
+  std::mt19937 random(68);
+  std::uniform_real_distribution<double> coordinate(0, 2000);
+  int refused = 0, taken = 0;
+  for (int n = 0; n < 300; ++n) {
+    const JPt A{0, 0}, B{100 + coordinate(random), 0};
+    const JPt C{coordinate(random) - 500, 100 + coordinate(random)};
+    const JPt D{coordinate(random) - 500, 100 + coordinate(random)};
+    auto d = [](JPt p, JPt q) { return N(std::hypot(p.x - q.x, p.y - q.y)); };
+    const int way = n % 3;
+    const char* g = n % 2 ? "3" : "0";
+    Fields fields;
+    if (way == 2)
+      fields = {{"RadioButton2", "1"}, {"Edit12", d(A, B)}, {"Edit13", d(A, D)},
+                {"Edit14", d(B, C)}, {"Edit15", d(A, C)}, {"Edit16", d(B, D)}, {"Edit23", g},
+                {"Edit24", "1"}};
+    else
+      fields = {{"RadioButton1", "1"}, {way ? "RadioButton4" : "RadioButton3", "1"},
+                {"Edit6", d(A, B)}, {"Edit7", d(A, D)}, {"Edit8", d(B, C)}, {"Edit9", d(C, D)},
+                {way ? "Edit11" : "Edit10", way ? d(B, D) : d(A, C)}, {"Edit23", g},
+                {"Edit24", "1"}};
+    Fill(fields);
+    services.Clear();
+    const size_t before = app.SpecialShapes.size();
+    cad.AddToOrder();
+    const bool added = app.SpecialShapes.size() > before;
+    SCOPED_TRACE(Describe(fields));
+    if (added) {
+      ++taken;
+      EXPECT_EQ(JudgeSimpleOutline(*app.SpecialShapes.back()), "");
+    } else {
+      ++refused;
+      EXPECT_EQ(services.LastMessage(), kMsgOutlineCrossing);
+    }
+    if (way == 2) EXPECT_EQ(added, JudgeSimpleOutline(Polygon({A, B, C, D})).empty());
+  }
+  EXPECT_GT(taken, 0);
+  EXPECT_GT(refused, 0);
+}
+
+// A negative allowance insets every side of the rhombus by its size; one that
+// reaches the middle leaves no glass and is refused.
+TEST_F(OutlineSimplicityTest, ARhombusWithANegativeAllowanceIsInsetOrRefused) {
+  TArris_Cad cad(form, env);
+  std::mt19937 random(6);
+  std::uniform_real_distribution<double> diagonal(50, 3000), allowance(-300, 10);
+  int inset = 0, refused = 0;
+  for (int n = 0; n < 300; ++n) {
+    const double d1 = RoundTo(diagonal(random), 1), d2 = RoundTo(diagonal(random), 1);
+    const double g = RoundTo(allowance(random), 1);
+    const Fields fields = {{"Edit6", N(d1)}, {"Edit7", N(d2)}, {"Edit23", N(g)}};
+    SCOPED_TRACE(Describe(fields));
+    const Outcome o = Design(cad, fields);
+    // The middle of the rhombus lies this far from each side.
+    const double middle = d1 * d2 / 2 / std::hypot(d1, d2);
+    if (!o.accepted) {
+      ++refused;
+      EXPECT_EQ(o.message, "磨边量过大，图形无法生成，请重新输入！");
+      EXPECT_LE(middle, -g + 1e-3);
+      continue;
+    }
+    inset += g < 0;
+    EXPECT_GT(middle, -g - 1e-3);
+    EXPECT_EQ(o.judged, "");
+    // The held outline is moved onto the glass: its middle is the rhombus's.
+    const TBrimlight_Shape& outline = *static_cast<TSelf_Define*>(cad.HeldShape())->Shape;
+    double lowX = 1e300, highX = -1e300, lowY = 1e300, highY = -1e300;
+    for (const TLine_Record& l : outline.Lines)
+      for (const auto& p : {l.StartPoint, l.EndPoint}) {
+        lowX = std::min(lowX, p.X), highX = std::max(highX, p.X);
+        lowY = std::min(lowY, p.Y), highY = std::max(highY, p.Y);
+      }
+    const double x = (lowX + highX) / 2, y = (lowY + highY) / 2;
+    const std::vector<JPiece> net = {
+        JSeg({x - d1 / 2, y}, {x, y + d2 / 2}), JSeg({x, y + d2 / 2}, {x + d1 / 2, y}),
+        JSeg({x + d1 / 2, y}, {x, y - d2 / 2}), JSeg({x, y - d2 / 2}, {x - d1 / 2, y})};
+    EXPECT_EQ(JudgeOffset(outline, net, g), "");
+  }
+  EXPECT_GT(inset, 0);
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace

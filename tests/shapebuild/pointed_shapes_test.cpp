@@ -98,9 +98,7 @@ TEST_P(PointedShapeTest, OutlineLiesAtTheGrindingDistanceAndClosesOnceNormalised
   if (*c.outline) {
     EXPECT_EQ(starts.str(), c.outline);
   }
-  // The rhombus grows by the allowance's size whatever its sign.
-  const double g = TextToFloat(c.g);
-  EXPECT_EQ(JudgeOffset(*o, Net(c), c.kind == Kind::Rhombus ? std::fabs(g) : g, c.caps), "");
+  EXPECT_EQ(JudgeOffset(*o, Net(c), TextToFloat(c.g), c.caps), "");
 
   // Through Design: the held outline, normalised, is one closed chain.
   services.Clear();
@@ -117,9 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"RhombusWorked", Kind::Rhombus, {"1000", "800"}, "2",
              "-503.202,0 0,402.561 503.202,0 0,-402.561"},
         Case{"RhombusNoAllowance", Kind::Rhombus, {"1000", "800"}, "0", "-500,0 0,400 500,0 0,-400"},
-        // A negative allowance grows the rhombus like the positive one.
+        // A negative allowance insets every side.
         Case{"RhombusNegativeAllowance", Kind::Rhombus, {"1000", "800"}, "-2",
-             "-503.202,0 0,402.561 503.202,0 0,-402.561"},
+             "-496.798,0 0,397.439 496.798,0 0,-397.439"},
         Case{"GableWorked", Kind::Gable, {"1000", "800", "700", "400"}, "2",
              "-2,-2 1002,-2 1002,800.667 700.541,1202.612 -2,801.161"},
         Case{"GableNoAllowance", Kind::Gable, {"1000", "800", "700", "400"}, "0",

@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"RadioButton5", "RadioButton7"}, "400x1023.68", "", "", "", "", ""},
         Case{"Grinding2", S::Triangle, {{"Edit23", "2"}}, {}, "507.24x405.79", "", "", "", "", ""},
         Case{"Equilateral", S::Triangle, {{"Edit6", "1000"}}, {"RadioButton1", "RadioButton6"},
-             "1000x866.03", "1040", "906.025", "", "", ""},
+             "1000x866.03", "1040", "906.02", "", "", ""},
         // A right angle goes to the left end: the isosceles one stands on a leg
         // (707.11 both ways), and right-angled copies pair up to a rectangle.
         Case{"IsoscelesRightApex", S::Triangle, {{"Edit7", "1000"}, {"Edit8", "500"}},
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Polygon, StraightShapeCadTest,
     ::testing::Values(
-        Case{"DefaultPentagon", S::Polygon, {}, {}, "1902.11x1809.02", "1942.113", "1849.017", "3.59",
+        Case{"DefaultPentagon", S::Polygon, {}, {}, "1902.11x1809.02", "1942.11", "1849.02", "3.59",
              "五边形", ""},
         Case{"Triangle", S::Polygon, {{"Edit9", "3"}}, {}, "1732.05x1500", "", "", "", "三边形", ""},
         Case{"Square", S::Polygon, {{"Edit9", "4"}}, {}, "1414.21x1414.21", "", "", "", "", ""},
@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TooManySides", S::Polygon, {{"Edit9", "361"}}, {}, "", "", "", "", "",
              "正多边形的边数不能大于360，请重新输入！"},
         Case{"SidesBeyondACount", S::Polygon, {{"Edit9", "2000000000"}}, {}, "", "", "", "", "",
-             "“Edit9”超出允许的范围（0 到 1000000），请重新输入！"},
+             "“Edit9”超出允许的范围（3 到 360），请重新输入！"},
         Case{"TwoSides", S::Polygon, {{"Edit9", "2"}}, {}, "", "", "", "", "",
              "正多边形的边数不能小于3，请重新输入！"},
         Case{"TwoSidesNoRadius", S::Polygon, {{"Edit9", "2"}, {"Edit6", "0"}}, {}, "", "", "", "", "",
@@ -318,10 +318,10 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Quadrangle, StraightShapeCadTest,
     ::testing::Values(
-        Case{"Defaults", S::Quadrangle, {}, {}, "1018.73x1199.85", "1058.728", "1239.854", "1.31",
+        Case{"Defaults", S::Quadrangle, {}, {}, "1018.73x1199.85", "1058.73", "1239.85", "1.31",
              "普通四边形", ""},
         Case{"RightDiagonal", S::Quadrangle, {{"Edit11", "1100"}}, {"RadioButton1", "RadioButton4"},
-             "1385.02x1030.42", "1425.024", "1070.425", "1.53", "", ""},
+             "1385.02x1030.42", "1425.02", "1070.42", "1.53", "", ""},
         Case{"ThreeSidesTwoDiagonals", S::Quadrangle,
              {{"Edit12", "1000"}, {"Edit13", "1200"}, {"Edit14", "900"}, {"Edit15", "1100"},
               {"Edit16", "1573.99"}},
@@ -357,9 +357,10 @@ INSTANTIATE_TEST_SUITE_P(
              "", ""},
         Case{"SquareCorners", S::RoundRectangle, {}, {"RadioButton1"}, "1500x1000", "", "", "",
              "无圆角矩形", ""},
-        // Above half the width the corners round the short sides fully, no more.
+        // Above half the width the corners round the short sides fully, no
+        // more, and the operator is told.
         Case{"Radius800", S::RoundRectangle, {{"Edit8", "800"}}, {}, "1500x1000", "1540", "1040", "",
-             "正圆角矩形", ""},
+             "正圆角矩形", "“Edit8”800 超过矩形短边的一半，圆角按半径 500 设计。"},
         Case{"RadiusZero", S::RoundRectangle, {{"Edit8", "0"}}, {}, "1500x1000", "", "", "",
              "正圆角矩形", ""},
         Case{"FractionalSize", S::RoundRectangle, {{"Edit6", "1000.5"}}, {}, "1000.5x1000", "1040.5",

@@ -123,7 +123,7 @@ TEST_F(ArcDialogTest, MidArcDesignsAddsAndRefusesWhatCannotBeBuilt) {
   QTest::mouseClick(qobject_cast<QRadioButton*>(d.Control("RadioButton2")), Qt::LeftButton, {},
                     QPoint(6, 8));
   Click(d, "Button3");
-  EXPECT_EQ(Text(d, "Label8"), "881.742");  // 800 + 20 + 20 + the bulge of 41.742
+  EXPECT_EQ(Text(d, "Label8"), "881.74");  // 800 + 20 + 20 + the bulge of 41.742
   EXPECT_EQ(Enter(d, "Edit9"), "Edit10");
   EXPECT_EQ(Enter(d, "Edit10"), "Edit10");
   Click(d, "Button4");

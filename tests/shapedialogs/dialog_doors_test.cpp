@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QRadioButton>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <numbers>
 
+#include "shapedialogs/AllDialogs.h"
 #include "shapedialogs/CADRoundRectangle.h"
 #include "shapedialogs/CadChord.h"
 #include "shapedialogs/CadCircle.h"
@@ -167,12 +169,16 @@ TEST_F(DialogDoorsTest, APasteIsHeldToTheRulesOfTheKeys) {
 
 TEST_F(DialogDoorsTest, WhatIsUsedIsWhatTheDialogShowsOrTheFieldIsNamed) {
   {
-    // A radius beyond half the short side rounds it fully: the field says so.
+    // A radius beyond half the short side would leave its arcs off the sides:
+    // it rounds that side fully, and the operator is told so and sees it.
     TShapeDialog& d = Open<TCADRoundRectangle>();
     Type(d, "Edit6", "1500");
     Type(d, "Edit7", "1000");
     Type(d, "Edit8", "800");
+    services.Clear();
     Click(d, "Button3");
+    EXPECT_EQ(services.LastMessage(), "“角半径”800 超过矩形短边的一半，圆角按半径 500 设计。");
+    EXPECT_EQ(Text(d, "Label6"), "1540");
     EXPECT_EQ(Text(d, "Edit8"), "500");
     // Sides rounded fully have no straight part left to cut.
     Click(d, "Button1");
@@ -223,8 +229,8 @@ TEST_F(DialogDoorsTest, TheTrianglesRightAngleStandsAtTheLeftEndAndPairsUp) {
   Type(d, "Edit7", "1000");
   Type(d, "Edit8", "500");
   Click(d, "Button3");
-  EXPECT_EQ(Text(d, "Label6"), "747.107");
-  EXPECT_EQ(Text(d, "Label8"), "747.107");
+  EXPECT_EQ(Text(d, "Label6"), "747.11");
+  EXPECT_EQ(Text(d, "Label8"), "747.11");
   // Three right triangles 800 x 600: two copies close to the rectangle.
   ClickRadio("RadioButton3");
   Type(d, "Edit12", "800");
@@ -294,12 +300,61 @@ TEST_F(DialogDoorsTest, TheSectorsLabelsShowTheSizesOfItsRow) {
   ClickRadio("RadioButton5");
   Click(d, "Button1");
   ASSERT_EQ(app.SpecialShapes.size(), 1u);
-  const TBrimlight_Shape& o = *app.SpecialShapes[0];
-  EXPECT_EQ(Text(d, "Label6"), FloatToText(o.MaterialLength));
-  EXPECT_EQ(Text(d, "Label8"), FloatToText(o.MaterialWidth));
+  const std::string rows = ShapeRows();
+  EXPECT_NE(rows.find(":" + Text(d, "Label6") + "x" + Text(d, "Label8") + "x"), std::string::npos)
+      << rows;
+}
+
+TEST_F(DialogDoorsTest, TheGlassLabelsShowWhatTheOrderRowWillHold) {
+  const struct {
+    TShapeDialogMaker make;
+    const char* edit;  // typed with three decimals; "" keeps the defaults
+    const char* value;
+    const char* glass;  // the labels after Design, as the row holds them
+  } cases[] = {
+      {&MakeShapeDialog<TCadCircle>, "Edit9", "396.791", "833.58x833.58"},
+      {&MakeShapeDialog<TCADRoundRectangle>, "Edit6", "793.582", "833.58x1040"},
+      {&MakeShapeDialog<TCadArris>, "Edit6", "793.582", "833.58x840"},
+      {&MakeShapeDialog<TCadQuadrangle>, "", "", "1058.73x1239.85"},
+  };
+  for (const auto& c : cases) {
+    dialog = c.make(context);
+    dialog->show();
+    SCOPED_TRACE(dialog->objectName().toStdString());
+    if (*c.edit) Type(*dialog, c.edit, c.value);
+    Click(*dialog, "Button3");
+    EXPECT_EQ(Text(*dialog, "Label6") + "x" + Text(*dialog, "Label8"), c.glass);
+    Click(*dialog, "Button1");
+    const std::string rows = ShapeRows();
+    const size_t colon = rows.rfind(':');
+    ASSERT_NE(colon, std::string::npos);
+    EXPECT_EQ(rows.substr(colon + 1, rows.find("x", rows.find("x", colon) + 1) - colon - 1),
+              c.glass);
+  }
 }
 
 TEST_F(DialogDoorsTest, ScaledDialogsHoldTheirControlsAndHeaders) {
+  // Every control of every dialog stands inside its parent, a group box or
+  // the window, at the design size and scaled.
+  for (const TScreenMetrics screen : {TScreenMetrics{800, 600}, TScreenMetrics{1280, 1024}}) {
+    context.screen = screen;
+    for (TShapeDialogMaker make : kAllShapeDialogs) {
+      dialog = make(context);
+      dialog->show();
+      SCOPED_TRACE(dialog->objectName().toStdString() + " at " +
+                   std::to_string(screen.ScreenWidth));
+      for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        QWidget* parent = w->parentWidget();
+        if (!w->isVisibleTo(dialog.get()) || w->objectName().isEmpty() ||
+            (parent != dialog.get() && !qobject_cast<QGroupBox*>(parent)))
+          continue;
+        EXPECT_TRUE(parent->rect().contains(w->geometry()))
+            << w->objectName().toStdString() << " " << w->geometry().right() << ","
+            << w->geometry().bottom() << " in " << parent->objectName().toStdString() << " "
+            << parent->width() << "x" << parent->height();
+      }
+    }
+  }
   context.screen = {1440, 900};
   // The drawing import shown in its normal size holds its right column.
   TImportGraph& d = Open<TImportGraph>();

@@ -41,7 +41,7 @@ TEST_F(EchelonDialogTest, DefaultsDesignTheGlassAndARowReachesTheOrder) {
   Type(d, "Edit21", "3");
   Type(d, "Edit22", "10");
   Click(d, "Button1");
-  EXPECT_EQ(Text(d, "Label6"), "2560.988");
+  EXPECT_EQ(Text(d, "Label6"), "2560.99");
   ASSERT_EQ(app.SpecialShapes.size(), 1u);
   EXPECT_EQ(app.SpecialShapes[0]->Lines.size(), 12u);
   EXPECT_NEAR(app.SpecialShapes[0]->OutlineLength, 2520.99, 0.01);
@@ -81,11 +81,11 @@ TEST_F(EchelonDialogTest, FootAndGrindingStepBelowZeroAndClearKeepsOneCopy) {
   EXPECT_EQ(Text(d, "Edit23"), "-0.5");
   Type(d, "Edit12", "5-");
   EXPECT_EQ(Text(d, "Edit12"), "5");
-  // A lone minus is no number: the down step says so and leaves it.
+  // A lone minus is no number: the down step names the field and leaves it.
   Type(d, "Edit12", "-");
   Spin(d, "SpinButton12", false);
   EXPECT_EQ(Text(d, "Edit12"), "-");
-  EXPECT_EQ(services.LastMessage(), "“-”不是有效的数值。");
+  EXPECT_EQ(services.LastMessage(), "“垂点长”不是有效的数值，请重新输入！");
   Type(d, "Edit21", "3");
   Type(d, "Edit22", "10");
   Click(d, "Button4");

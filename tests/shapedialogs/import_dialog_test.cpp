@@ -231,5 +231,44 @@ TEST_F(ImportDialogTest, FilesThatGiveNoGlassAreRefusedWithTheReason) {
   }
 }
 
+// Drawings that are not one simple piece, read through "读入DXF": outlines that
+// cross (one crossing itself, two crossing each other) are refused with the
+// reason a designed outline gets; separate panes and a hole touching its pane
+// come in, named with their counts.
+TEST_F(ImportDialogTest, CrossingOutlinesAreRefusedAndSeveralPanesOrATouchingHoleNamed) {
+  struct TCase {
+    const char* file;
+    bool read;
+    std::string says;
+  };
+  const std::string head = "读入DXF图形时有以下情况，请在加入订单前核对：\n";
+  const TCase cases[] = {
+      {"bowtie.dxf", false, "图形的边线相互交叉，请重新输入！"},
+      {"crossing_rectangles.dxf", false, "图形的边线相互交叉，请重新输入！"},
+      {"three_pieces.dxf", true, head + "互不包含的外轮廓（按一块玻璃读入）：3 个"},
+      {"touching_hole.dxf", true, head + "与轮廓相接的孔：1 个"},
+      {"block_holes.dxf", true, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    services.Clear();
+    Read(Fixture(c.file));
+    EXPECT_EQ(Drawing() != nullptr, c.read);
+    if (c.says.empty()) {
+      EXPECT_TRUE(services.Messages().empty()) << services.LastMessage();
+    } else {
+      EXPECT_EQ(services.LastMessage(), c.says);
+    }
+  }
+  // A refused drawing leaves nothing to add, not even the drawing read before it.
+  services.Clear();
+  Read(Fixture("pane_1000x500.dxf"));
+  Read(Fixture("bowtie.dxf"));
+  services.questionAnswers = {true};
+  Click(d(), "Button1");
+  EXPECT_EQ(ShapeRows(), "");
+  EXPECT_TRUE(app.SpecialShapes.empty());
+}
+
 }  // namespace
 }  // namespace vetrix::test

@@ -43,7 +43,7 @@ TEST_F(ParallelogramDialogTest, DefaultsDesignTheGlassAndAGroundRowReachesTheOrd
   Type(d, "Edit21", "3");
   Type(d, "Edit22", "10");
   Click(d, "Button1");
-  EXPECT_EQ(Text(d, "Label6"), "3294.039");
+  EXPECT_EQ(Text(d, "Label6"), "3294.04");
   EXPECT_EQ(Text(d, "Label8"), "850");
   ASSERT_EQ(app.SpecialShapes.size(), 1u);
   const TBrimlight_Shape& o = *app.SpecialShapes[0];

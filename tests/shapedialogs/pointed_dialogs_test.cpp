@@ -1,6 +1,9 @@
 // The rhombus, gable and right-angled pentagon dialogs on screen: defaults and
-// Design, the order with a closed outline, the Enter chain's end, Clear.
+// Design, the order with a closed outline, the Enter chain's end, Clear; the
+// rhombus inset by a negative grinding allowance.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "shapebuild/OutlineJudge.h"
 #include "shapedialogs/CadAngle90_5Side.h"
@@ -98,6 +101,30 @@ TEST_F(PointedDialogTest, AnApexFootOutsideTheBaseIsRefused) {
       EXPECT_EQ(services.Messages()[0].title, i == 1 ? "三角形有效性检查" : "顶点有效性检查");
     }
   }
+}
+
+TEST_F(PointedDialogTest, ANegativeAllowanceInsetsTheRhombus) {
+  TShapeDialog& d = Open(0);
+  Type(d, "Edit6", "400");
+  Type(d, "Edit7", "1000");  // 200,000 mm² of glass as typed
+  Type(d, "Edit23", "-5");
+  Click(d, "Button1");
+  ASSERT_EQ(app.SpecialShapes.size(), 1u);
+  const TBrimlight_Shape& o = *app.SpecialShapes[0];
+  ASSERT_EQ(o.Lines.size(), 4u);
+  double twice = 0;
+  for (const TLine_Record& l : o.Lines)
+    twice += l.StartPoint.X * l.EndPoint.Y - l.EndPoint.X * l.StartPoint.Y;
+  // Every side 5 mm in: the rhombus shrinks about its middle, which lies
+  // 200 x 500 / hypot(200, 500) from each side.
+  const double middle = 200.0 * 500 / std::hypot(200.0, 500.0);
+  EXPECT_NEAR(std::fabs(twice) / 2, 200000 * std::pow(1 - 5 / middle, 2), 0.5);
+  // An inset that reaches the middle leaves no glass.
+  Type(d, "Edit23", "-186");
+  services.Clear();
+  Click(d, "Button1");
+  EXPECT_EQ(services.LastMessage(), "磨边量过大，图形无法生成，请重新输入！");
+  EXPECT_EQ(app.SpecialShapes.size(), 1u);
 }
 
 }  // namespace

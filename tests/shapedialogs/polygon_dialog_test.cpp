@@ -34,8 +34,8 @@ TEST_F(PolygonDialogTest, DefaultPentagonDesignsItsGlassAndReachesTheOrder) {
   EXPECT_TRUE(d.Checked("RadioButton1"));
   EXPECT_TRUE(d.Checked("RadioButton3"));
   Click(d, "Button3");
-  EXPECT_EQ(Text(d, "Label6"), "1942.113");
-  EXPECT_EQ(Text(d, "Label8"), "1849.017");
+  EXPECT_EQ(Text(d, "Label6"), "1942.11");
+  EXPECT_EQ(Text(d, "Label8"), "1849.02");
   EXPECT_EQ(Text(d, "Label24"), "3.59");
   SavePicture(d, "CadSameSide.png");
   Click(d, "Button1");
@@ -90,8 +90,8 @@ TEST_F(PolygonDialogTest, AngleTakesMinusAnywhereAndGrindingNone) {
   // A turned pentagon with a vertex along +X.
   Type(d, "Edit8", "0");
   Click(d, "Button3");
-  EXPECT_EQ(Text(d, "Label6"), "1849.017");
-  EXPECT_EQ(Text(d, "Label8"), "1942.113");
+  EXPECT_EQ(Text(d, "Label6"), "1849.02");
+  EXPECT_EQ(Text(d, "Label8"), "1942.11");
 }
 
 TEST_F(PolygonDialogTest, ClearRefusesTheEmptyRadiusAndTooManySidesAreRefused) {

@@ -1,6 +1,7 @@
 // The general-quadrangle dialog on screen: defaults and Design, the ways and
 // diagonals enabling their fields, the Enter chain, the grinding field, Clear
-// with the quantity in Edit24, and the quadrangle reaching the order.
+// with the quantity in Edit24, the quadrangle reaching the order and a crossed
+// one kept out of it.
 #include <gtest/gtest.h>
 
 #include <QRadioButton>
@@ -33,8 +34,8 @@ TEST_F(QuadrangleDialogTest, DefaultsDesignTheGlassAndReachTheOrder) {
   EXPECT_EQ(Text(d, "Edit13"), "0");
   EXPECT_EQ(Text(d, "Edit10"), "1100");
   Click(d, "Button3");
-  EXPECT_EQ(Text(d, "Label6"), "1058.728");
-  EXPECT_EQ(Text(d, "Label8"), "1239.854");
+  EXPECT_EQ(Text(d, "Label6"), "1058.73");
+  EXPECT_EQ(Text(d, "Label8"), "1239.85");
   EXPECT_EQ(Text(d, "Label24"), "1.31");
   SavePicture(d, "CadQuadrangle.png");
   Type(d, "Edit24", "3");
@@ -76,7 +77,7 @@ TEST_F(QuadrangleDialogTest, WaysAndDiagonalsEnableTheirFieldsAndGuideEnter) {
                       {"Edit15", "1100"}, {"Edit16", "1573.99"}})
     Type(d, e, v);
   Click(d, "Button3");
-  EXPECT_EQ(Text(d, "Label6"), "1058.722");
+  EXPECT_EQ(Text(d, "Label6"), "1058.72");
 }
 
 TEST_F(QuadrangleDialogTest, GrindingTakesALeadingMinusAndClearEmptiesEveryField) {
@@ -100,6 +101,30 @@ TEST_F(QuadrangleDialogTest, GrindingTakesALeadingMinusAndClearEmptiesEveryField
   EXPECT_EQ(d.focusWidget(), d.Control("Edit6"));
   Click(d, "Button3");
   EXPECT_EQ(services.LastMessage(), "四边形的边长或对角线不能为0，请重新输入！");
+}
+
+TEST_F(QuadrangleDialogTest, ACrossedQuadrangleIsRefusedAndAddsNothing) {
+  TCadQuadrangle& d = Open();
+  // (0,0) -> (1668.1,0) -> (32.5,572.6) -> (694.1,978.9): the right side
+  // crosses the left one at (331.8, 467.8).
+  ClickRadio("RadioButton2");
+  for (auto [e, v] : {std::pair{"Edit12", "1668.1"}, {"Edit13", "1200"}, {"Edit14", "1732.9"},
+                      {"Edit15", "573.5"}, {"Edit16", "1380.9"}})
+    Type(d, e, v);
+  services.Clear();
+  Click(d, "Button3");
+  EXPECT_EQ(services.LastMessage(), "图形的边线相互交叉，请重新输入！");
+  EXPECT_EQ(Text(d, "Label6"), "0");
+  Click(d, "Button1");
+  EXPECT_EQ(ShapeRows(), "");
+  EXPECT_TRUE(app.SpecialShapes.empty());
+  // The same sides with the top corners the other way round go in.
+  Type(d, "Edit15", "1380.9");
+  Type(d, "Edit16", "573.5");
+  services.Clear();
+  Click(d, "Button1");
+  EXPECT_EQ(services.LastMessage(), "");
+  EXPECT_EQ(app.SpecialShapes.size(), 1u);
 }
 
 }  // namespace

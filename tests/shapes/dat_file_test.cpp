@@ -66,7 +66,9 @@ TBrimlight_Shape Rectangle() {
 std::string WriteAndRead(TBrimlight_Shape& s, const std::filesystem::path& folder, int number) {
   TSaveMemo memo;
   std::string error;
-  EXPECT_TRUE(BrimlightShape_WriteDatFile(s, folder, number, memo, kMachine, &error)) << error;
+  TFileSet files;
+  EXPECT_TRUE(BrimlightShape_WriteDatFile(s, folder, number, memo, kMachine, files, &error)) << error;
+  EXPECT_TRUE(files.Commit()) << files.Error();
   auto bytes = ReadFileBytes(folder / (std::to_string(number) + ".Dat"));
   return bytes ? *bytes : std::string();
 }
@@ -192,12 +194,13 @@ TEST(DatFile, MoreThanThirtyContoursAreRefused) {
   AddCutCircle(s, 50, 50, 10, 31, true);
   std::string error;
   s.DatNo = 1;
-  EXPECT_FALSE(BrimlightShape_WriteDatFile(s, tmp.path(), 1, memo, kMachine, &error));
+  TFileSet files;
+  EXPECT_FALSE(BrimlightShape_WriteDatFile(s, tmp.path(), 1, memo, kMachine, files, &error));
   EXPECT_EQ(error, kDatTooManyContours);
   EXPECT_EQ(memo.Count(), 0);
   EXPECT_EQ(s.DatNo, 1);
   EXPECT_EQ(*ReadFileBytes(tmp / "1.Dat"), written);
-  EXPECT_FALSE(BrimlightShape_WriteDatFile(s, tmp.path(), 2, memo, kMachine, &error));
+  EXPECT_FALSE(BrimlightShape_WriteDatFile(s, tmp.path(), 2, memo, kMachine, files, &error));
   EXPECT_FALSE(std::filesystem::exists(tmp / "2.Dat"));
 }
 
@@ -205,9 +208,10 @@ TEST(DatFile, UnwritableFolderIsReported) {
   TBrimlight_Shape s = Rectangle();
   TSaveMemo memo;
   std::string error;
+  TFileSet files;
   EXPECT_FALSE(
-      BrimlightShape_WriteDatFile(s, "/nonexistent/folder", 1, memo, kMachine, &error));
-  EXPECT_FALSE(error.empty());
+      BrimlightShape_WriteDatFile(s, "/nonexistent/folder", 1, memo, kMachine, files, &error));
+  EXPECT_EQ(error, "文件没有保存：/nonexistent/folder/1.Dat\n文件夹不存在");
   EXPECT_EQ(s.DatNo, 0);
 }
 

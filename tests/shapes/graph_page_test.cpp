@@ -175,10 +175,11 @@ TEST(PageGraph, RenderOrderThroughARecordingCanvas) {
   page.Render(1, TPageSettings{});
   TRecordingPageCanvas canvas;
   drawing.Replay(canvas);
+  // Texts come last, over every fill (a white-filled outline would hide them).
   EXPECT_EQ(canvas.Ops(),
-            "begin rectangle text text line ellipse arc line ellipse line line end");
-  EXPECT_EQ(canvas.calls[2].Text, "文字");
-  EXPECT_EQ(canvas.calls[3].Text, "<1>");
+            "begin rectangle line ellipse arc line ellipse line line text text end");
+  EXPECT_EQ(canvas.calls[9].Text, "文字");
+  EXPECT_EQ(canvas.calls[10].Text, "<1>");
   // The arc runs counter-clockwise a quarter turn from 0 degrees.
   const auto arcs = canvas.Of("arc");
   ASSERT_EQ(arcs.size(), 1u);
@@ -186,8 +187,8 @@ TEST(PageGraph, RenderOrderThroughARecordingCanvas) {
   EXPECT_NEAR(arcs[0].Sweep, 90, 1e-4);
   // Every item knows the shape made for it.
   EXPECT_EQ(page.Rectangles[0].ShapeId, 1);
-  EXPECT_EQ(page.Arcs[0].ShapeId, 6);
-  EXPECT_EQ(page.Curves[0].Segments[1].ShapeId, 10);
+  EXPECT_EQ(page.Arcs[0].ShapeId, 4);
+  EXPECT_EQ(page.Curves[0].Segments[1].ShapeId, 8);
 }
 
 TEST(PageGraph, HighlightFillFollowsTheScreenColours) {
@@ -209,7 +210,7 @@ TEST(PageGraph, HighlightFillFollowsTheScreenColours) {
   settings.ScreenColours = false;  // printing
   page.Render(1, settings);
   EXPECT_EQ(drawing.FindShape(1)->Brush.Color, PageWhite);
-  EXPECT_EQ(drawing.FindShape(3)->Brush.Color, (TPageColor{170, 220, 255}));
+  EXPECT_EQ(drawing.FindShape(2)->Brush.Color, (TPageColor{170, 220, 255}));
 }
 
 TEST(PageGraph, LabelPagesCountYFromTheTop) {

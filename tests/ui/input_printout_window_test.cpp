@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QTest>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <fstream>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
@@ -154,6 +159,66 @@ TEST(InputPrintoutWindow, ThreeHundredPiecesToPdfAndPng) {
   App().WorkSheet.Modified = false;
   QTimer::singleShot(0, w, [w] { w->close(); });
   QApplication::exec();
+}
+
+// While the work sheet's printout is shown, the result window's commands that
+// print every page print it: the tool bar's 打印, and 打印 › 打印全部 of the
+// menu bar through its print dialog, each as the operator reaches it.
+TEST(InputPrintoutWindow, PrintCommandsOfTheResultWindowPrintThePrintout) {
+  if (!std::filesystem::exists("/usr/bin/pdfinfo")) GTEST_SKIP() << "poppler-utils missing";
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* w = program.DataInput();
+  TMainGraph* main = program.MainGraph();
+  test::Settle();
+  const std::string order = (f.tmp / "order.xml").string();
+  std::ofstream(order, std::ios::binary) << WorkSheetXml(2, 60);
+  f.fake.fileAnswers = {order};
+  w->Action("XMLX2")->trigger();
+  f.fake.Clear();
+  w->Action("ToolButton12")->trigger();
+  test::Settle();
+  ASSERT_TRUE(main->isVisible());
+  TGraph_Control& c = *App().GraphControl;
+  const int pages = c.PageSet.PageCount();
+  ASSERT_GE(pages, 2);
+  const std::filesystem::path out = std::filesystem::path(VETRIX_TEST_OUTPUT_DIR) / "input_printout";
+  std::filesystem::create_directories(out);
+  struct Command {
+    const char* name;
+    bool dialog;  // the command asks for the pages first
+  };
+  for (const Command& command : {Command{"ToolButton12", false}, Command{"S2", true}}) {
+    SCOPED_TRACE(command.name);
+    QAction* action = main->Action(command.name);
+    ASSERT_TRUE(action->isEnabled());
+    const auto pdf = out / (std::string("command_") + command.name + ".pdf");
+    std::filesystem::remove(pdf);
+    program.Printer()->Printer().setOutputFormat(QPrinter::PdfFormat);
+    program.Printer()->Printer().setOutputFileName(QString::fromStdString(pdf.string()));
+    if (command.dialog) {
+      // Through the menu bar: 打印, then its item.
+      QMenu* menu = main->Menu("N13");
+      ASSERT_NE(menu, nullptr);
+      ASSERT_TRUE(menu->menuAction()->isVisible());
+      ASSERT_TRUE(action->isVisible());
+      QTimer::singleShot(50, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+      });
+      action->trigger();
+    } else {
+      QWidget* button = main->findChild<QWidget*>(command.name);
+      ASSERT_NE(button, nullptr);
+      ASSERT_TRUE(button->isVisible());
+      QTest::mouseClick(button, Qt::LeftButton);
+    }
+    test::Settle();
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << f.fake.LastMessage();
+    const QString info = QString::fromStdString(Shell("pdfinfo '" + pdf.string() + "'"));
+    EXPECT_EQ(QRegularExpression(R"(Pages:\s+(\d+))").match(info).captured(1).toInt(), pages) << info.toStdString();
+  }
+  App().WorkSheet.Modified = false;
 }
 
 TEST(LabelTemplateWindow, OpenLabelFileShowsItsLayoutValues) {

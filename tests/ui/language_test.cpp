@@ -51,32 +51,7 @@
 #include "results/qt/CadLabel.h"
 #include "results/qt/DispRemainMin.h"
 #include "results/qt/RemainMin.h"
-#include "shapedialogs/CADRoundRectangle.h"
-#include "shapedialogs/CadAngle90_5Side.h"
-#include "shapedialogs/CadArris.h"
-#include "shapedialogs/CadChord.h"
-#include "shapedialogs/CadCircle.h"
-#include "shapedialogs/CadEchelon.h"
-#include "shapedialogs/CadEllipse.h"
-#include "shapedialogs/CadGridContours.h"
-#include "shapedialogs/CadHolePatterns.h"
-#include "shapedialogs/CadLoop.h"
-#include "shapedialogs/CadParallelogram.h"
-#include "shapedialogs/CadPie.h"
-#include "shapedialogs/CadQuadrangle.h"
-#include "shapedialogs/CadRectangle1AngleArc.h"
-#include "shapedialogs/CadRectangle2AngleArc.h"
-#include "shapedialogs/CadRectangle4InArc.h"
-#include "shapedialogs/CadRectangleArcAngleChord.h"
-#include "shapedialogs/CadRectangleChord.h"
-#include "shapedialogs/CadRectangleCorners.h"
-#include "shapedialogs/CadRectangleMidArc.h"
-#include "shapedialogs/CadRectangleTriangle.h"
-#include "shapedialogs/CadRectangleTwoArc.h"
-#include "shapedialogs/CadSameSide.h"
-#include "shapedialogs/CadTriangle.h"
-#include "shapedialogs/CadTriangle90Arc.h"
-#include "shapedialogs/ImportGraph.h"
+#include "shapedialogs/AllDialogs.h"
 #include "ui/Confirm.h"
 #include "ui/Forms.h"
 #include "ui/InputData.h"
@@ -87,33 +62,6 @@
 
 namespace vetrix {
 namespace {
-
-template <class T>
-std::unique_ptr<QWidget> MakeDialog(const TShapeDialogContext& context) {
-  return std::make_unique<T>(context);
-}
-
-using TDialogMaker = std::unique_ptr<QWidget> (*)(const TShapeDialogContext&);
-
-constexpr TDialogMaker kShapeDialogs[] = {
-    &MakeDialog<TCadAngle90_5Side>,      &MakeDialog<TCadArcs>,
-    &MakeDialog<TCadArris>,              &MakeDialog<TCadChord>,
-    &MakeDialog<TCadCircle>,             &MakeDialog<TCadEchelon>,
-    &MakeDialog<TCadEllipse>,            &MakeDialog<TCadEllipseArcs>,
-    &MakeDialog<TCadHole4Position>,      &MakeDialog<TCadHolesPosition>,
-    &MakeDialog<TCadLines>,              &MakeDialog<TCadLinesArcs>,
-    &MakeDialog<TCadLinesArcsEllipseS>,  &MakeDialog<TCadLinesArcsSpline>,
-    &MakeDialog<TCadLoop>,               &MakeDialog<TCadParallelogram>,
-    &MakeDialog<TCadPie>,                &MakeDialog<TCadQuadrangle>,
-    &MakeDialog<TCadRectangle1AngleArc>, &MakeDialog<TCadRectangle2AngleArc>,
-    &MakeDialog<TCadRectangle4InArc>,    &MakeDialog<TCadRectangleArcAngleChord>,
-    &MakeDialog<TCadRectangleChord>,     &MakeDialog<TCadRectangleCutAngle>,
-    &MakeDialog<TCadRectangleMidArc>,    &MakeDialog<TCadRectangleOpenAngle>,
-    &MakeDialog<TCadRectangleTriangle>,  &MakeDialog<TCadRectangleTwoArc>,
-    &MakeDialog<TCADRoundRectangle>,     &MakeDialog<TCadSameSide>,
-    &MakeDialog<TCadSpline>,             &MakeDialog<TCadTriangle>,
-    &MakeDialog<TCadTriangle90Arc>,      &MakeDialog<TImportGraph>,
-};
 
 // A captioned window with its table.
 struct TTextWindow {
@@ -151,9 +99,9 @@ class EveryWindow {
     owned.push_back(std::move(range));
     TShapeDialogContext context = ShapeDialogContextFromApp();
     context.showInput = [] {};
-    for (TDialogMaker make : kShapeDialogs) {
-      std::unique_ptr<QWidget> d = make(context);
-      add(d.get(), static_cast<TShapeDialog*>(d.get())->TextEntries());
+    for (test::TShapeDialogMaker make : test::kAllShapeDialogs) {
+      std::unique_ptr<TShapeDialog> d = make(context);
+      add(d.get(), d->TextEntries());
       owned.push_back(std::move(d));
     }
   }
@@ -187,7 +135,7 @@ TEST(LanguageTexts, EveryEntryReachesOneControlOfItsWindowAndNoControlTwice) {
   TProgram program;
   test::Settle();
   EveryWindow every(program);
-  ASSERT_EQ(every.windows.size(), 7u + std::size(kShapeDialogs));
+  ASSERT_EQ(every.windows.size(), 7u + std::size(test::kAllShapeDialogs));
   for (const TTextWindow& w : every.windows) {
     ASSERT_NE(w.window, nullptr);
     EXPECT_FALSE(w.entries.empty()) << w.window->objectName().toStdString();

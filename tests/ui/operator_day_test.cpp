@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTableView>
 #include <QTabWidget>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -487,6 +489,31 @@ TEST(OperatorDay, WmfPicturesAreNamedAndThePrintoutShowsItsFirstPage) {
     if (s.Kind == TDrawingShapeKind::Text) shown += s.Text + "\n";
   EXPECT_NE(shown.find("玻璃规格清单"), std::string::npos) << shown;
   EXPECT_TRUE(main->Action("ToolButton19")->isEnabled());  // the result's pages lie before it
+  // While it is shown, the tool bar's 打印 and 打印 › 打印全部 print the pages.
+  const int all = c.PageSet.PageCount();
+  const std::filesystem::path out = std::filesystem::path(VETRIX_TEST_OUTPUT_DIR) / "operator_day";
+  std::filesystem::create_directories(out);
+  for (const char* command : {"ToolButton12", "S2"}) {
+    SCOPED_TRACE(command);
+    const auto pdf = out / (std::string("printout_") + command + ".pdf");
+    std::filesystem::remove(pdf);
+    program.Printer()->Printer().setOutputFormat(QPrinter::PdfFormat);
+    program.Printer()->Printer().setOutputFileName(QString::fromStdString(pdf.string()));
+    QAction* action = main->Action(command);
+    ASSERT_TRUE(action->isVisible());
+    ASSERT_TRUE(action->isEnabled());
+    if (std::string(command) == "S2") {
+      ASSERT_TRUE(main->Menu("N13")->menuAction()->isVisible());
+      AcceptPrintDialogSoon();
+      action->trigger();
+    } else {
+      QTest::mouseClick(main->findChild<QToolButton*>(command), Qt::LeftButton);
+    }
+    test::Settle();
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << f.fake.LastMessage();
+    const QString info = QString::fromStdString(Shell("pdfinfo '" + pdf.string() + "'"));
+    EXPECT_EQ(QRegularExpression(R"(Pages:\s+(\d+))").match(info).captured(1).toInt(), all);
+  }
   App().WorkSheet.Modified = false;
 }
 

@@ -13,6 +13,7 @@
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
 #include "platform/DataSet.h"
+#include "platform/ValueRules.h"
 #include "ui/InputData.h"
 #include "ui/Program.h"
 
@@ -110,6 +111,48 @@ TEST(OrderExcelWindow, FileMenuAndStoreButtonsExchangeWorkbooks) {
   App().WorkSheet.Modified = false;
   QTimer::singleShot(0, w, [w] { w->close(); });
   QApplication::exec();
+}
+
+// 导入 › Excel of workbooks with formulas and dates: saved by a spreadsheet
+// program that stores each formula's result, as .xlsx or .xls, the rows come
+// in by those results, dates in text columns as their date text; saved by one
+// that stores none, each row with such a formula is named with the reason. A
+// date in a number column is left out and named either way.
+TEST(OrderExcelWindow, FormulaAndDateCellsImportByTheirValuesOrAreNamed) {
+  const std::string formulaRows = "订单材料以下行的数值不正确或超出范围" + ValueBoundsText() + ",没有导入：5, 7";
+  struct TCase {
+    const char* file;
+    const char* customers;
+    const char* remarks;
+    std::string message;
+  };
+  const TCase cases[] = {
+      {"order_formulas.xlsx", "1200x400.5x2华东 700x500x3客户 800x600x12024-05-17 ",
+       "1200x400.5x2 700x500x3 800x600x12023-12-31 ", "导入了 3 行订单材料。\n" + formulaRows},
+      {"order_formulas.xls", "1200x400.5x2华东 700x500x3客户 800x600x12024-05-17 ",
+       "1200x400.5x2 700x500x3 800x600x12023-12-31 ", "导入了 3 行订单材料。\n" + formulaRows},
+      {"order_formulas_openpyxl.xlsx", "", "",
+       std::string(kImportNothingText) + "\n" + ImportLeftOutText(kPieceListName, {5}) +
+           "\n第 3 行：公式没有计算结果\n第 4 行：公式没有计算结果\n第 6 行：公式没有计算结果"
+           "\n第 7 行：公式没有计算结果"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    TProgram program;
+    TDataInput* w = program.DataInput();
+    test::Settle();
+    f.fake.fileAnswers = {Fixture(c.file).string()};
+    w->Action("Excel1")->trigger();
+    TDataSet& pieces = program.Use_Module()->ADOUsePeiceTable;
+    EXPECT_EQ(Rows(pieces, "Custmer"), c.customers);
+    EXPECT_EQ(Rows(pieces, "Remark"), c.remarks);
+    EXPECT_EQ(f.fake.LastMessage(), c.message);
+    App().WorkSheet.Modified = false;
+    QTimer::singleShot(0, w, [w] { w->close(); });
+    QApplication::exec();
+  }
 }
 
 }  // namespace

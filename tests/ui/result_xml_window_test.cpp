@@ -70,7 +70,7 @@ TEST(ResultXmlWindow, FileAndRemainderMenusWriteTheXmlFiles) {
   dialog->findChild<QPushButton*>("Button1")->click();
   test::Settle();
   EXPECT_TRUE(XmllintAccepts(out / "订单A_Remain.xml"));
-  for (const auto& m : r.services.Messages()) EXPECT_EQ(m.text.find("文件无法保存"), std::string::npos) << m.text;
+  for (const auto& m : r.services.Messages()) EXPECT_EQ(m.text.find("文件没有保存"), std::string::npos) << m.text;
 
   window.SetControl(nullptr);
   r.control.reset();

@@ -128,6 +128,7 @@ TEST(DecimalSeparatorWindow, ACellEditorJudgesAValueByTheRuleOfEveryDoor) {
       {3, "NaN", "0x800x2 "},            {3, "2147483648", "0x800x2 "},
       {3, "100000.5", "0x800x2 "},       {3, "2024-01-01", "0x800x2 "},
       {3, "100000", "100000x800x2 "},    {3, "1830.5", "1830.5x800x2 "},
+      {3, "0.004", "1830.5x800x2 "},     {3, "0.001", "1830.5x800x2 "},
       {5, "-5", "1830.5x800x2 "},        {5, "1e12", "1830.5x800x2 "},
       {5, "2147483648", "1830.5x800x2 "}, {5, "100000.5", "1830.5x800x2 "},
       {5, "1000000", "1830.5x800x1000000 "},
@@ -169,6 +170,87 @@ TEST(SizePrecisionWindow, ASizeTypedFinerThanAHundredthIsHeldAsTheWorkSheetKeeps
   const std::string bytes = FileBytes(file);
   for (const char* line : {"\r\n1830.13\r\n", "\r\n243.17\r\n", "\r\n300.13\r\n"})
     EXPECT_NE(bytes.find(line), std::string::npos) << line;
+}
+
+// The order work sheet of the tests' golden file with line `line` (1-based) replaced.
+std::string EditedOrderSheet(int line, const std::string& text) {
+  std::string bytes = FileBytes(fs::path(VETRIX_TEST_DATA_DIR) / "worksheet" / "order.wst");
+  size_t at = 0;
+  for (int i = 1; i < line; ++i) at = bytes.find("\r\n", at) + 2;
+  bytes.replace(at, bytes.find("\r\n", at) - at, text);
+  return bytes;
+}
+
+// A stock row whose trims take more than its width (3300 x 2140 with 修边Y2
+// 3000), typed into the stock grid, is refused with a message and the cell
+// keeps what it held, as is a width typed below the trims; trims that just fit
+// are taken, and the work sheet saves and opens again. A hand-made work sheet
+// holding such a sheet opens through 打开 with its other rows, naming the one
+// it left out.
+TEST(StockTrimsWindow, TrimsBeyondTheSheetAreRefusedWhenTypedAndLeftOutWhenOpened) {
+  Window x;
+  x.TypeSheet(0, {"3300", "2140", "20"});
+  x.TypeSheet(1, {"2440", "1830", "10"});
+  x.TypePieces({{"甲店", "1200", "800", "2"}});
+  auto* grid = x.Grid("MaterialDBGridEh");
+  const int ty2 = x.sheets->FieldIndex("TY2");
+  auto typeCell = [&](int column, const char* text) {
+    x.f.fake.Clear();
+    test::ClickCell(grid, 0, column);
+    test::TypeRow(x.w, {text});
+  };
+  typeCell(10, "3000");
+  EXPECT_EQ(x.f.fake.LastMessage(),
+            "修边之和超过了原片的尺寸（宽度 2140，修边 0 + 3000），请重新输入！");
+  EXPECT_EQ(x.sheets->TextAt(0, ty2), "");
+  typeCell(10, "2140");
+  EXPECT_TRUE(x.f.fake.records.empty()) << x.f.fake.LastMessage();
+  EXPECT_EQ(x.sheets->TextAt(0, ty2), "2140");
+  typeCell(3, "2000");
+  EXPECT_EQ(x.f.fake.LastMessage(),
+            "修边之和超过了原片的尺寸（宽度 2000，修边 0 + 2140），请重新输入！");
+  EXPECT_EQ(SizeRows(*x.sheets), "3300x2140x20 2440x1830x10 ");
+  const fs::path typed = x.f.tmp / "typed.wst";
+  x.SaveAs(typed);
+  ASSERT_TRUE(fs::exists(typed)) << x.f.fake.LastMessage();
+  x.f.fake.fileAnswers = {typed.string()};
+  x.f.fake.Clear();
+  x.w->Action("N2")->trigger();
+  test::Settle();
+  EXPECT_EQ(SizeRows(*x.sheets), "3300x2140x20 2440x1830x10 ");
+  EXPECT_TRUE(x.f.fake.Messages().empty()) << x.f.fake.LastMessage();
+  // The hand-made work sheet: the first sheet's 修边Y2 is 3000.
+  const fs::path hand = x.f.tmp / "hand.wst";
+  test::WriteBytes(hand, EditedOrderSheet(36, "3000"));
+  x.f.fake.fileAnswers = {hand.string()};
+  x.f.fake.Clear();
+  x.w->Action("N2")->trigger();
+  test::Settle();
+  EXPECT_EQ(x.f.fake.LastMessage(),
+            "文件中原材料的第 1 条记录修边之和超过了原片的尺寸（宽度 2140，修边 10 + 3000），没有读入！");
+  EXPECT_EQ(SizeRows(*x.sheets), "2440x1830x2 ");
+  EXPECT_EQ(SizeRows(*x.pieces), "1200x800x12 1500.25x600x4 520x320x1 ");
+}
+
+// A damaged number in a shape record (a circle's radius "abc") is no radius of
+// 0: the shape is left out with the order row that cuts it, both named, and
+// the rest of the work sheet opens through 打开.
+TEST(StockTrimsWindow, AShapeRecordWithADamagedNumberIsLeftOutWithItsRow) {
+  Window x;
+  const fs::path hand = x.f.tmp / "radius.wst";
+  std::string bytes = EditedOrderSheet(1, "华东门窗0615");
+  const std::string circle = "*CIRCLE*1*150*150*0*150*300*";
+  const size_t at = bytes.find(circle);
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, circle.size(), "*CIRCLE*1*150*150*0*abc*300*");
+  test::WriteBytes(hand, bytes);
+  x.f.fake.fileAnswers = {hand.string()};
+  x.w->Action("N2")->trigger();
+  test::Settle();
+  EXPECT_EQ(x.f.fake.LastMessage(),
+            "文件中以下异形图形没有读入：\n异形图形中有无法读取的数值：圆\n订单材料第 3 条记录随之没有读入。");
+  EXPECT_EQ(SizeRows(*x.pieces), "1200x800x12 1500.25x600x4 ");
+  EXPECT_TRUE(App().SpecialShapes.empty());
 }
 
 TEST(OrderFileKindWindow, AFileOfTheOtherKindChangesNothingAndReplacingAsksFirst) {

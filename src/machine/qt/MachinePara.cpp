@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "machine/AccessCode.h"
+#include "machine/MachineIni.h"
 #include "machine/qt/PasswordDlg.h"
 #include "platform/Convert.h"
 #include "platform/Language.h"
@@ -62,6 +63,18 @@ constexpr int kGroupLeft = 16;
 constexpr int kGroupWidth = kFormWidth - 2 * kGroupLeft;
 constexpr int kLineHeight = 32;
 constexpr int kColumnWidth = 220;
+
+double FieldValue(const TParaField& f, const std::string& text) {
+  return f.filter == ParaFilter::Integer ? TextToInt(text) : TextToFloat(text);
+}
+
+// True when the setting of the field may take the value.
+bool FieldHolds(const TParaField& f, double value) {
+  std::optional<TMachineBound> bound;
+  if (f.real) bound = MachineSettingBound(f.real);
+  if (f.whole) bound = MachineSettingBound(f.whole);
+  return !bound || bound->Holds(value);
+}
 
 NumberKind KindOf(ParaFilter f) {
   switch (f) {
@@ -269,6 +282,7 @@ void TMachineParaForm::BuildForm() {
       QLineEdit* edit = Edit(f.edit);
       if (f.filter != ParaFilter::None) InstallNumberFilter(edit, KindOf(f.filter), services_);
       connect(edit, &QLineEdit::textChanged, this, [this, &f] { WriteField(f); });
+      connect(edit, &QLineEdit::editingFinished, this, [this, &f] { CheckField(f); });
     }
   for (const TParaRadios& r : spec_.radios) {
     auto* first = qobject_cast<QRadioButton*>(Control(r.first));
@@ -330,9 +344,24 @@ void TMachineParaForm::WriteField(const TParaField& f) {
     settings_.*f.text = text;
     return;
   }
-  const double value = f.filter == ParaFilter::Integer ? TextToInt(text) : TextToFloat(text);
+  const double value = FieldValue(f, text);
+  if (!FieldHolds(f, value)) return;
   if (f.real) settings_.*f.real = value;
   if (f.whole) settings_.*f.whole = static_cast<int>(value);
+}
+
+void TMachineParaForm::CheckField(const TParaField& f) {
+  if (filling_ || f.text) return;
+  const double value = FieldValue(f, Edit(f.edit)->text().toStdString());
+  if (FieldHolds(f, value)) return;
+  const TMachineBound bound = f.real ? *MachineSettingBound(f.real) : *MachineSettingBound(f.whole);
+  const double kept = f.real ? settings_.*f.real : settings_.*f.whole;
+  filling_ = true;
+  Edit(f.edit)->setText(QString::fromStdString(FloatToText(kept)));
+  filling_ = false;
+  if (services_)
+    services_->MessageBox("切割机参数", std::string(f.label) + " 超出范围（" + FloatToText(bound.min) + " 到 " +
+                                            FloatToText(bound.max) + "），保留 " + FloatToText(kept));
 }
 
 void TMachineParaForm::Button1Click() { close(); }
@@ -366,6 +395,8 @@ void TMachineParaForm::CodeEntered(const QString& code) {
 }
 
 void TMachineParaForm::done(int result) {
+  for (const TParaGroup& g : spec_.groups)
+    for (const TParaField& f : g.fields) CheckField(f);
   QDialog::done(result);
   emit closed();
 }

@@ -115,6 +115,9 @@ class TMachineParaForm : public QDialog {
   void BuildForm();
   void FormShow();
   void WriteField(const TParaField& field);
+  // A box left holding a number outside its setting's bounds: the operator is
+  // told, and the box shows the setting it kept again.
+  void CheckField(const TParaField& field);
   QLineEdit* Edit(const char* name) const;
 
   const TParaFormSpec& spec_;

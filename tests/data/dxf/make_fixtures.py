@@ -411,9 +411,9 @@ def flattened(e):
     return [(v.x, v.y) for v in p.flattening(distance=0.0005, segments=16)]
 
 
-def loops_of(doc):
+def loops_of(doc, join=0.01):
     """Each cut entity flattened; exact duplicates of closed ones dropped; then
-    chained end to end into loops (ends within 0.01 mm meet)."""
+    chained end to end into loops (ends within `join` mm meet)."""
     pieces = []
     seen = set()
     for e in cut_entities(doc):
@@ -424,7 +424,7 @@ def loops_of(doc):
         ys = [p[1] for p in pts]
         if max(xs) - min(xs) < 0.001 and max(ys) - min(ys) < 0.001:
             continue  # no size: cuts nothing
-        closed = math.hypot(pts[0][0] - pts[-1][0], pts[0][1] - pts[-1][1]) < 0.01
+        closed = math.hypot(pts[0][0] - pts[-1][0], pts[0][1] - pts[-1][1]) < join
         if closed and shoelace(pts) < 0.001:
             continue  # a circle squashed flat: cuts nothing
         if closed:
@@ -438,12 +438,12 @@ def loops_of(doc):
     while pieces:
         loop = pieces.pop(0)
         grown = True
-        while grown and math.hypot(loop[0][0] - loop[-1][0], loop[0][1] - loop[-1][1]) >= 0.01:
+        while grown and math.hypot(loop[0][0] - loop[-1][0], loop[0][1] - loop[-1][1]) >= join:
             grown = False
             for i, q in enumerate(pieces):
-                if math.hypot(q[0][0] - loop[-1][0], q[0][1] - loop[-1][1]) < 0.01:
+                if math.hypot(q[0][0] - loop[-1][0], q[0][1] - loop[-1][1]) < join:
                     loop += q[1:]
-                elif math.hypot(q[-1][0] - loop[-1][0], q[-1][1] - loop[-1][1]) < 0.01:
+                elif math.hypot(q[-1][0] - loop[-1][0], q[-1][1] - loop[-1][1]) < join:
                     loop += list(reversed(q))[1:]
                 else:
                     continue
@@ -486,21 +486,23 @@ def shoelace(loop):
                    for i in range(len(loop) - 1))) / 2
 
 
-def compare_fixture(name, doc, *notes):
+def compare_fixture(name, doc, *notes, join=0.01, loops=None):
     """Writes name (unless doc is None: the file is there already) and what ezdxf
-    makes of it."""
+    makes of it (ends within `join` mm meet), or the loops given (worked out by a
+    reference evaluator where ezdxf's own curve is not the exact one)."""
     path = os.path.join(HERE, name)
     if doc is not None:
         doc.saveas(path)
     doc = ezdxf.readfile(path)
-    loops = loops_of(doc)
+    if loops is None:
+        loops = loops_of(doc, join)
     pts = [p for loop in loops for p in loop]
     xs = [p[0] for p in pts]
     ys = [p[1] for p in pts]
     cnote("file", name)
     cnote("size", round(max(xs) - min(xs), 4), round(max(ys) - min(ys), 4))
     closed = [l for l in loops
-              if math.hypot(l[0][0] - l[-1][0], l[0][1] - l[-1][1]) < 0.01]
+              if math.hypot(l[0][0] - l[-1][0], l[0][1] - l[-1][1]) < max(join, 0.01)]
     cnote("area", round(sum(shoelace(l) for l in closed), 3))
     cnote("perimeter", round(sum(math.hypot(l[i + 1][0] - l[i][0], l[i + 1][1] - l[i][1])
                                  for l in loops for i in range(len(l) - 1)), 3))
@@ -791,6 +793,166 @@ def splines():
     compare_fixture("spline_10m.dxf", doc)
 
 
+def de_boor(ctrl, knots, degree, t, weights=None):
+    """The point of a (rational) B-spline at parameter t, by de Boor's algorithm."""
+    n = len(ctrl)
+    w = weights or [1.0] * n
+    span = degree
+    while span < n - 1 and not t < knots[span + 1]:
+        span += 1
+    d = [[ctrl[span - degree + j][0] * w[span - degree + j],
+          ctrl[span - degree + j][1] * w[span - degree + j], w[span - degree + j]]
+         for j in range(degree + 1)]
+    for r in range(1, degree + 1):
+        for j in range(degree, r - 1, -1):
+            i = span - degree + j
+            den = knots[i + degree - r + 1] - knots[i]
+            a = (t - knots[i]) / den if den > 0 else 0.0
+            d[j] = [(1 - a) * d[j - 1][k] + a * d[j][k] for k in range(3)]
+    return (d[degree][0] / d[degree][2], d[degree][1] / d[degree][2])
+
+
+def bspline_points(ctrl, knots, degree, weights=None, per_span=200):
+    """Points of a B-spline over its range, every knot of the range among them."""
+    pts = []
+    n = len(ctrl)
+    for i in range(degree, n):
+        a, b = knots[i], knots[i + 1]
+        if b <= a:
+            continue
+        for k in range(per_span + (1 if i == n - 1 else 0)):
+            pts.append(de_boor(ctrl, knots, degree, a + (b - a) * k / per_span, weights))
+    last = knots[n]
+    pts[-1] = de_boor(ctrl, knots, degree, last - 1e-12 * (1 + abs(last)), weights)
+    return pts
+
+
+def periodic_cubic_points(fit, per_span=200):
+    """The closed C2 cubic through the fit points (parameters by chord length),
+    the curve a closed fit-point spline stands for: derivatives from the cyclic
+    system of the spline's continuity, each span a cubic Hermite piece."""
+    q = list(fit)
+    n = len(q)
+    h = [math.hypot(q[(i + 1) % n][0] - q[i][0], q[(i + 1) % n][1] - q[i][1]) for i in range(n)]
+    # h[i - 1] m[i - 1]-side and h[i] m[i + 1]-side terms, dense elimination.
+    a = [[0.0] * n for _ in range(n)]
+    rhs = [[0.0, 0.0] for _ in range(n)]
+    for i in range(n):
+        hl, hr = h[i - 1], h[i]
+        a[i][(i - 1) % n] += hr
+        a[i][i] += 2 * (hl + hr)
+        a[i][(i + 1) % n] += hl
+        for k in range(2):
+            rhs[i][k] = 3 * (hr * (q[i][k] - q[i - 1][k]) / hl +
+                             hl * (q[(i + 1) % n][k] - q[i][k]) / hr)
+    for c in range(n):
+        best = max(range(c, n), key=lambda r: abs(a[r][c]))
+        a[c], a[best] = a[best], a[c]
+        rhs[c], rhs[best] = rhs[best], rhs[c]
+        for r in range(n):
+            if r != c and a[r][c] != 0:
+                f = a[r][c] / a[c][c]
+                a[r] = [x - f * y for x, y in zip(a[r], a[c])]
+                rhs[r] = [x - f * y for x, y in zip(rhs[r], rhs[c])]
+    m = [[rhs[i][k] / a[i][i] for k in range(2)] for i in range(n)]
+    pts = []
+    for i in range(n):
+        p0, p1, d0, d1, L = q[i], q[(i + 1) % n], m[i], m[(i + 1) % n], h[i]
+        for k in range(per_span):
+            s = k / per_span
+            h00, h10 = 2 * s ** 3 - 3 * s ** 2 + 1, s ** 3 - 2 * s ** 2 + s
+            h01, h11 = -2 * s ** 3 + 3 * s ** 2, s ** 3 - s ** 2
+            pts.append(tuple(h00 * p0[c] + h10 * L * d0[c] + h01 * p1[c] + h11 * L * d1[c]
+                             for c in range(2)))
+    pts.append(pts[0])
+    return pts
+
+
+def loop_of_lines(corners):
+    return [tuple(map(float, c)) for c in corners] + [tuple(map(float, corners[0]))]
+
+
+def joins_and_curves():
+    """A 1000 x 500 rectangle of four lines with gaps of 0.03 mm at its corners
+    (ends that join); a panel whose top is a SPLINE of degree 1 (corners, no
+    rounding) beside one of degree 1 with weights and unclamped knots; and a
+    pane with a hole drawn as a closed curve of fit points alone."""
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    corners = [(0, 0), (1000, 0), (1000, 500), (0, 500)]
+    for i in range(4):
+        (x0, y0), (x1, y1) = corners[i], corners[(i + 1) % 4]
+        length = math.hypot(x1 - x0, y1 - y0)
+        ux, uy = (x1 - x0) / length, (y1 - y0) / length
+        msp.add_line((x0, y0), (x1 - 0.03 * ux, y1 - 0.03 * uy))
+    compare_fixture("gaps_003.dxf", doc, ("open", 0), join=0.05)
+
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    top = [(0, 0), (150, 300), (450, 300), (600, 0)]
+    knots = [0, 0, 1, 2, 3, 3]
+    msp.add_open_spline(top, degree=1, knots=knots)
+    msp.add_line((600, 0), (0, 0))
+    second = [(800, 0), (950, 250), (1250, 250), (1400, 0)]
+    weights = [1, 3, 0.5, 2]
+    knots2 = [0, 1, 2, 3, 4, 5]
+    msp.add_rational_spline(second, weights, degree=1, knots=knots2)
+    msp.add_line((1400, 0), (800, 0))
+    ref = [bspline_points(top, knots, 1) + [(0.0, 0.0)],
+           bspline_points(second, knots2, 1, weights) + [(800.0, 0.0)]]
+    compare_fixture("spline_degree1.dxf", doc, loops=ref)
+    with open(os.path.join(HERE, "spline_degree1.dxf")) as f:
+        lines = f.read().split("\n")
+    i = lines.index("SPLINE")
+    assert lines[lines.index(" 71", i) + 1].strip() == "1"
+
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (1000, 0), (1000, 600), (0, 600)], close=True)
+    blob = [(300, 150), (600, 120), (800, 300), (620, 470), (350, 430), (200, 300)]
+    sp = msp.add_spline(fit_points=blob)
+    sp.closed = True
+    ref = [loop_of_lines([(0, 0), (1000, 0), (1000, 600), (0, 600)]),
+           periodic_cubic_points(blob)]
+    compare_fixture("spline_closed_fit.dxf", doc, ("open", 0), loops=ref)
+    with open(os.path.join(HERE, "spline_closed_fit.dxf")) as f:
+        lines = f.read().split("\n")
+    i = lines.index("SPLINE")
+    assert int(lines[lines.index(" 70", i) + 1]) & 1 == 1
+    assert lines[lines.index(" 73", i) + 1].strip() == "0"
+
+
+def not_one_piece():
+    """Drawings that are not one simple piece: a bow-tie (an outline crossing
+    itself), two rectangles crossing each other, three separate panes each with
+    a hole, and a pane whose hole touches its edge. Read through the import, not
+    compared: the first two are refused, the others named in its report."""
+    def save(doc, name):
+        doc.saveas(os.path.join(HERE, name))
+
+    doc = ezdxf.new("R2000", units=4)
+    doc.modelspace().add_lwpolyline([(0, 0), (600, 400), (600, 0), (0, 400)], close=True)
+    save(doc, "bowtie.dxf")
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (500, 0), (500, 300), (0, 300)], close=True)
+    msp.add_lwpolyline([(300, 200), (800, 200), (800, 600), (300, 600)], close=True)
+    save(doc, "crossing_rectangles.dxf")
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    for k in range(3):
+        x = 700 * k
+        msp.add_lwpolyline([(x, 0), (x + 500, 0), (x + 500, 400), (x, 400)], close=True)
+        msp.add_circle((x + 250, 200), 60)
+    save(doc, "three_pieces.dxf")
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (600, 0), (600, 400), (0, 400)], close=True)
+    msp.add_circle((100, 200), 100)
+    msp.add_circle((400, 200), 50)
+    save(doc, "touching_hole.dxf")
+
+
 r12_basic()
 r2000_all("r2000_all.dxf", crlf=False)
 r2000_all("r2000_all_crlf.dxf", crlf=True)
@@ -816,6 +978,8 @@ drawn_twice()
 file_forms()
 declared_metres()
 splines()
+joins_and_curves()
+not_one_piece()
 with open(os.path.join(HERE, "expected.txt"), "w") as f:
     f.write("\n".join(expected) + "\n")
 with open(os.path.join(HERE, "compare.txt"), "w") as f:

@@ -1,6 +1,9 @@
 #!/usr/bin/python3
 """Writes order_pieces.xls: a BIFF8 workbook (Excel 97-2003 .xls) in a compound
-file, as older order systems write them, for the .xls import test.
+file, as older order systems write them, for the .xls import test; and
+order_formulas_biff5.xls: an Excel 5/95 workbook (BIFF5, in a "Book" stream)
+whose length, width and quantity are formulas with their stored results and
+whose customer in row 4 is a formula with a text result.
 
 Made with the standard library only (no spreadsheet program is involved), from
 the published record layouts: the compound file header, one FAT sector, one
@@ -63,7 +66,45 @@ def workbook():
     return stream + b"\0" * max(0, 4096 - len(stream))
 
 
-def compound(stream):
+def biff5_workbook():
+    def bof5(dt):
+        return record(0x0809, struct.pack("<HHHH", 0x0500, dt, 0x0DBB, 0x07CC))
+
+    def xf5(kind):
+        return record(0x00E0, struct.pack("<HHHHHHHH", 0, 0, kind, 0x20, 0, 0, 0, 0))
+
+    head = bof5(0x0005) + record(0x0042, struct.pack("<H", 1252)) + xf5(0xFFF5) * 15 + xf5(0x0001)
+    name = b"Sheet1"
+    boundsheet_len = 4 + 4 + 2 + 1 + len(name)
+    first_sheet = len(head) + boundsheet_len + 4
+    boundsheet = record(0x0085, struct.pack("<IHB", first_sheet, 0, len(name)) + name)
+
+    def label(r, c, text):
+        return record(0x0204, struct.pack("<HHHH", r, c, 15, len(text)) + text.encode("latin-1"))
+
+    def number(r, c, v):
+        return record(0x0203, struct.pack("<HHHd", r, c, 15, float(v)))
+
+    def formula(r, c, result):
+        # The formula itself (a number constant token) is never evaluated by the reader.
+        tokens = b"\x1f" + struct.pack("<d", 0.0)
+        return record(0x0006, struct.pack("<HHH", r, c, 15) + result + struct.pack("<HIH", 0, 0, len(tokens)) + tokens)
+
+    def number_result(v):
+        return struct.pack("<d", float(v))
+
+    text_result = bytes([0, 0, 0, 0, 0, 0, 0xFF, 0xFF])
+    cells = (label(0, 0, "order5") + label(2, 3, "east") +
+             formula(2, 0, number_result(1200)) + formula(2, 1, number_result(400.5)) + formula(2, 2, number_result(2)) +
+             number(3, 0, 700) + number(3, 1, 500) + number(3, 2, 3) +
+             formula(3, 3, text_result) + record(0x0207, struct.pack("<H", 4) + b"west"))
+    sheet = bof5(0x0010) + record(0x0200, struct.pack("<HHHHH", 0, 4, 0, 4, 0)) + cells + record(0x000A)
+    stream = head + boundsheet + record(0x000A) + sheet
+    assert len(head + boundsheet + record(0x000A)) == first_sheet
+    return stream + b"\0" * max(0, 4096 - len(stream))
+
+
+def compound(stream, stream_name="Workbook"):
     sector = 512
     nsec = (len(stream) + sector - 1) // sector
     stream += b"\0" * (nsec * sector - len(stream))
@@ -84,7 +125,7 @@ def compound(stream):
                 struct.pack("<IIHH", start, size, 0, 0)[:8] + b"\0" * 4)
 
     root = entry("Root Entry", 5, 1, end, 0)
-    book = entry("Workbook", 2, nostream, 2, len(stream.rstrip(b"")))
+    book = entry(stream_name, 2, nostream, 2, len(stream.rstrip(b"")))
     empty = b"\0" * 64 + struct.pack("<HBB", 0, 0, 0) + struct.pack("<III", nostream, nostream, nostream) + b"\0" * 48
     directory = root + book + empty + empty
     assert len(directory) == 512
@@ -94,3 +135,5 @@ def compound(stream):
 if __name__ == "__main__":
     with open(os.path.join(HERE, "order_pieces.xls"), "wb") as f:
         f.write(compound(workbook()))
+    with open(os.path.join(HERE, "order_formulas_biff5.xls"), "wb") as f:
+        f.write(compound(biff5_workbook(), "Book"))

@@ -13,6 +13,7 @@
 #include "machine/qt/PasswordDlg.h"
 #include "platform/FakeServices.h"
 #include "platform/Language.h"
+#include "platform/NumberText.h"
 
 namespace vetrix {
 namespace {
@@ -168,12 +169,67 @@ TEST(MachineParaDialogs, FushanAndEagleWindowsHaveNoLockAndNoCode) {
     w.form->show();
     EXPECT_EQ(w.form->Control("Button2"), nullptr);
     EXPECT_TRUE(w.Enabled("Edit1"));
-    w.Edit("Edit1")->setText("-10");
+    w.Edit("Edit1")->setText("5800");
     w.Edit("Edit2")->setText("2800");
-    EXPECT_EQ(w.settings.MaxCutLength, -10);
+    EXPECT_EQ(w.settings.MaxCutLength, 5800);
     EXPECT_EQ(w.settings.MaxCutWidth, 2800);
   }
   for (int type : {0, 1, 3, 6, 8, 11, 13, 14, 10001, 11111}) EXPECT_EQ(ParaSpecForMachine(type), nullptr) << type;
+}
+
+// A number the table cannot take is not taken, whichever window it is typed
+// into: the setting keeps its value, and leaving the box says so and shows it.
+TEST(MachineParaDialogs, ANumberOutsideItsSettingsBoundsIsNotTaken) {
+  struct Case {
+    const char* what;
+    int machineType;
+    const char* edit;
+    std::string typed;
+    double TMachineSettings::*member;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"line speed over the largest feed", 4, "Edit2", "20000000", &TMachineSettings::LineSpeed,
+       "切割速度 超出范围（0 到 10000000），保留 100000"},
+      {"a width of 1e301", 4, "Edit8", "1" + std::string(301, '0'), &TMachineSettings::MaxCutWidth,
+       "最大宽度 超出范围（0 到 100000），保留 3000"},
+      {"a shape feed too large", 7, "Edit5", "99999999", &TMachineSettings::ShapeSpeed,
+       "切割速度 超出范围（0 到 10000000），保留 100000"},
+      {"no smallest distance", 4, "Edit9", "0", &TMachineSettings::InterpMinDistance,
+       "最小距离 超出范围（0.001 到 1000），保留 0.5"},
+      {"a negative table length", 5, "Edit1", "-10", &TMachineSettings::MaxCutLength,
+       "长度 超出范围（0 到 100000），保留 6000"},
+      {"an angle past a turn", 2, "Edit1", "-400", &TMachineSettings::CircleCutInAngle,
+       "角度 超出范围（-360 到 360），保留 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TParaFormSpec* spec = ParaSpecForMachine(c.machineType);
+    ASSERT_NE(spec, nullptr);
+    ParaWindow w(*spec, c.machineType);
+    const TMachineSettings before = w.settings;
+    w.form->show();
+    if (w.form->Control("Button2")) w.EnterCode(kCode);
+    QLineEdit* edit = w.Edit(c.edit);
+    ASSERT_TRUE(edit->isEnabled());
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromStdString(c.typed));
+    EXPECT_EQ(edit->text().toStdString(), c.typed);
+    EXPECT_EQ(w.settings.*c.member, before.*c.member);
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(w.services.Messages().size(), 1u);
+    EXPECT_EQ(w.services.Messages()[0].title, "切割机参数");
+    EXPECT_EQ(w.services.LastMessage(), c.message);
+    EXPECT_EQ(edit->text().toStdString(), FloatToText(before.*c.member));
+    EXPECT_EQ(w.settings.*c.member, before.*c.member);
+    // A number within the bounds is taken as before.
+    edit->selectAll();
+    QTest::keyClicks(edit, "12");
+    EXPECT_EQ(w.settings.*c.member, 12);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(w.services.Messages().size(), 1u);
+  }
 }
 
 TEST(MachineParaDialogs, TextsFollowTheLanguageColumn) {

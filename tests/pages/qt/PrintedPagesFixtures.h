@@ -33,14 +33,19 @@ struct PrintedRun {
 
   // `manyKinds`: 25 piece kinds of one piece each, too large to share a sheet:
   // 25 order lines and 25 sheet groups, so that the size list and the sheet
-  // usage fill their pages.
-  explicit PrintedRun(bool manyKinds = false) {
+  // usage fill their pages. `kindsOnOneSheet`: that many small piece kinds of
+  // one piece each, all laid out on one sheet, so that its piece list is long.
+  explicit PrintedRun(bool manyKinds = false, int kindsOnOneSheet = 0) {
     testresult::LoadLanguage(language);
     std::vector<testrun::PieceDef> pieces{{600, 400, 14}, {1502, 902, 2}, {602, 452, 5},
                                           {900, 300, 5},  {1500, 700, 3}, {500, 350, 9}};
     if (manyKinds) {
       pieces.clear();
       for (int i = 0; i < 25; ++i) pieces.push_back({1402.0 + 10 * i, 1102, 1, false});
+    }
+    if (kindsOnOneSheet > 0) {
+      pieces.clear();
+      for (int i = 0; i < kindsOnOneSheet; ++i) pieces.push_back({242.0 + 6 * i, 162.0 + 2 * (i % 5), 1});
     }
     testrun::Prepare(R, pieces, {{2440, 1830, 100, 10, "5F白玻"}});
     for (int i = 0; i <= R.RunLast; ++i) {

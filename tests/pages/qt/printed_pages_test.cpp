@@ -1,7 +1,9 @@
 // Every kind of page the program prints, built at the four screen sizes the
-// windows know and in the three languages, rendered and judged from the page's
-// display list with the fonts that print it: every text lies on the page and
-// no text stands over another. The pages go to test-output/pages/ as PNGs.
+// windows know and in the three languages, rendered and judged twice: from the
+// page's display list with the fonts that print it (every text lies on the
+// page and no text stands over another), and as printed through the program's
+// printer into a PDF file whose words are read back (PrintedPdfCheck.h). The
+// pages go to test-output/pages/ as PNGs and PDFs.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -20,6 +22,7 @@
 #include "orderdata/Use_Module.h"
 #include "platform/NumberText.h"
 #include "pages/qt/PageTextCheck.h"
+#include "pages/qt/PrintedPdfCheck.h"
 #include "pages/qt/PrintedPagesFixtures.h"
 #include "results/InputPrintout.h"
 #include "results/Label_Cad.h"
@@ -49,10 +52,10 @@ TPageSettings PageSettingsFor(const Screen& s) {
   return p;
 }
 
-// Renders the page as printed, checks its texts and keeps its picture; the
-// faults are returned prefixed with the page's name.
+// Renders the page as printed, checks its texts, keeps its picture and puts
+// it into the print job; the faults are returned prefixed with the page's name.
 std::vector<std::string> CheckPage(TPage_Graph& page, int pageNo, const TPageSettings& settings,
-                                   const std::string& name, double paperWidth = 0,
+                                   const std::string& name, PrintedJob& job, double paperWidth = 0,
                                    double paperHeight = 0) {
   TPageDrawing drawing;
   drawing.PageWidth = paperWidth > 0 ? paperWidth : settings.PageWidth;
@@ -66,9 +69,17 @@ std::vector<std::string> CheckPage(TPage_Graph& page, int pageNo, const TPageSet
   const char* zoom = std::getenv("VETRIX_PAGES_ZOOM");
   RenderDrawingImage(drawing, zoom ? std::atof(zoom) : 1.0)
       .save(QString::fromStdString(dir + "/" + name + ".png"), "PNG");
+  PageRules rules;
+  rules.ClearOfLines = page.PageKind != PageKindCutGraph;
+  rules.WithinPrintableArea = page.PageKind != PageKindLabel;
+  job.Add(drawing, name, rules);
   std::vector<std::string> out;
   for (const std::string& f : TextFaults(drawing)) out.push_back(name + ": " + f);
   return out;
+}
+
+void Append(std::vector<std::string>& to, const std::vector<std::string>& faults) {
+  to.insert(to.end(), faults.begin(), faults.end());
 }
 
 std::string Joined(const std::vector<std::string>& faults) {
@@ -138,22 +149,35 @@ TEST_F(PrintedDesignPages, EveryShapeKindAtEveryScreenSize) {
   std::vector<DesignExample> examples = DesignExamples();
   examples.push_back(OutlineExample("outline_16_lines", 14, 1));
   examples.push_back(OutlineExample("outline_30_elements", 26, 2));
+  // Element lists of every length around a page's foot: the closing rule
+  // under the last row stays with that row.
+  static std::vector<std::string> names;
+  names.reserve(32);
+  for (int lines = 4; lines <= 24; ++lines) {
+    names.push_back("rows_" + std::to_string(lines + 2));
+    examples.push_back(OutlineExample(names.back().c_str(), lines, 1));
+  }
   std::vector<std::string> faults;
   int pages = 0;
-  for (const Screen& s : kScreens)
+  for (const Screen& s : kScreens) {
+    PrintedJob job(std::string("design_") + s.name);
     for (const DesignExample& e : examples) {
       std::vector<std::unique_ptr<TPage_Graph>> built = Build(e, s);
       ASSERT_FALSE(built.empty()) << e.name;
       // The long element lists go on over a second page.
       if (std::string(e.name).rfind("outline_", 0) == 0) EXPECT_EQ(built.size(), 2u) << e.name;
+      for (std::size_t i = 1; i < built.size(); ++i)
+        EXPECT_FALSE(built[i]->Texts.empty()) << e.name << " " << s.name << ": page " << i + 1
+                                              << " holds no row";
       for (std::size_t i = 0; i < built.size(); ++i) {
         const std::string name =
             std::string("design_") + e.name + "_" + s.name + "_p" + std::to_string(i + 1);
-        auto f = CheckPage(*built[i], static_cast<int>(i) + 1, settings, name);
-        faults.insert(faults.end(), f.begin(), f.end());
+        Append(faults, CheckPage(*built[i], static_cast<int>(i) + 1, settings, name, job));
         ++pages;
       }
     }
+    Append(faults, job.Faults());
+  }
   EXPECT_GT(pages, 0);
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
@@ -164,12 +188,13 @@ TEST_F(PrintedDesignPages, EveryShapeKindAtEveryScreenSize) {
 // Every page of a page set, checked.
 std::vector<std::string> CheckSet(TPageSet& set, const TPageSettings& settings, const std::string& prefix) {
   std::vector<std::string> faults;
+  PrintedJob job(prefix);
   for (int i = 0; i < set.PageCount(); ++i) {
     TPage_Graph& page = *set.Pages[static_cast<std::size_t>(i)];
     const std::string name = prefix + "_p" + std::to_string(i + 1) + "_" + page.PageKind;
-    auto f = CheckPage(page, i + 1, settings, name);
-    faults.insert(faults.end(), f.begin(), f.end());
+    Append(faults, CheckPage(page, i + 1, settings, name, job));
   }
+  Append(faults, job.Faults());
   return faults;
 }
 
@@ -239,10 +264,46 @@ TEST(PrintedPages, CutDrawingsAtEveryLayoutCountInEveryLanguageAtEveryScreenSize
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
 
+// One sheet holding forty piece kinds, through the page set at every number
+// of layouts a page in every language: its piece list stays readable and
+// clear of its drawing.
+TEST(PrintedPages, FortyPieceKindsOnOneSheetAtEveryLayoutCountInEveryLanguage) {
+  std::vector<std::string> faults;
+  for (const Screen& s : {kScreens[0], kScreens[1]})
+    for (int lang = 0; lang < 3; ++lang)
+      for (int perPage : {1, 2, 4, 6, 12}) {
+        PrintedRun run(false, 40);
+        ASSERT_EQ(run.groups.size(), 1u);
+        TPageSettings settings = PageSettingsFor(s);
+        TSheetDrawOptions options;
+        options.LayoutsPerPage = perPage;
+        options.CutGraphScale = perPage == 12 ? (210 - 2 * 10 - 2 * 32) / 3.0 / 2440
+                                              : (210 - 2 * 13 - 30) / 2.0 / 2440;
+        if (perPage <= 2) options.CutGraphScale *= 1.8;
+        options.PrintGrinding = true;
+        options.PrintCode = true;
+        PrintedRunSource source(run, options, settings, lang);
+        testresult::FakePageWindow window;
+        testresult::FakePrinter printer;
+        FakeServices services;
+        TPageSet set(source, window, printer, services, settings);
+        set.CutGraphChosen = true;
+        set.SumChosen = set.SizeListChosen = set.UsageListChosen = false;
+        set.LayoutsPerPage = perPage;
+        set.BuildPageSet();
+        ASSERT_GE(set.PageCount(), 1);
+        settings.ScreenColours = false;
+        Append(faults, CheckSet(set, settings,
+                                std::string("forty") + std::to_string(perPage) + "_" + s.name + "_" + kLanguages[lang]));
+      }
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
+}
+
 // A small layout with racks and codes, one sheet drawn alone at 1 and at 4 a
 // page at the scales the sheet drawing's own tests use.
 TEST(PrintedPages, SmallLayoutWithRacksAtOneAndFourAPage) {
   std::vector<std::string> faults;
+  PrintedJob job("small_cut");
   for (int perPage : {1, 4}) {
     testresult::SmallResult r = testresult::SmallRackLayout();
     const TSheetDrawOptions o = testresult::SmallRackOptions(perPage);
@@ -251,9 +312,9 @@ TEST(PrintedPages, SmallLayoutWithRacksAtOneAndFourAPage) {
     TSheetDrawContext c = r.Context();
     DrawSheetLayout(*r.sheet->Sheet, page, 8, perPage == 1 ? 160 : 178, o, c);
     r.page.ScreenColours = false;
-    auto f = CheckPage(page, 1, r.page, "small_cut" + std::to_string(perPage));
-    faults.insert(faults.end(), f.begin(), f.end());
+    Append(faults, CheckPage(page, 1, r.page, "small_cut" + std::to_string(perPage), job));
   }
+  Append(faults, job.Faults());
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
 
@@ -263,6 +324,7 @@ TEST(PrintedPages, ALayoutOfManyPieceKindsAtFourSixAndTwelveAPage) {
   std::vector<std::string> faults;
   std::vector<testrun::PieceDef> pieces;
   for (int i = 0; i < 18; ++i) pieces.push_back({302.0 + 20 * i, 252, 1});
+  PrintedJob job("many_kinds_cut");
   for (int perPage : {4, 6, 12}) {
     testresult::SmallResult r(pieces, {2440, 1830, 1, 10, "5F白玻"});
     TSheetDrawOptions o;
@@ -279,9 +341,9 @@ TEST(PrintedPages, ALayoutOfManyPieceKindsAtFourSixAndTwelveAPage) {
     DrawSheetLayout(*r.sheet->Sheet, page, first.X, first.Y, o, c);
     DrawSheetLayout(*r.sheet->Sheet, page, below.X, below.Y, o, c);
     r.page.ScreenColours = false;
-    auto f = CheckPage(page, 1, r.page, "many_kinds_cut" + std::to_string(perPage));
-    faults.insert(faults.end(), f.begin(), f.end());
+    Append(faults, CheckPage(page, 1, r.page, "many_kinds_cut" + std::to_string(perPage), job));
   }
+  Append(faults, job.Faults());
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
 
@@ -344,17 +406,19 @@ TEST_F(PrintedInputPrintout, EveryPageInEveryLanguageAtEveryScreenSize) {
       });
       ASSERT_TRUE(printout.Build());
       ASSERT_GE(pages.size(), 2u);
+      PrintedJob job(std::string("input_") + s.name + "_" + kLanguages[lang]);
       // A Chinese printout has Chinese column captions.
       if (lang < 2)
         for (const TText_Cad& t : pages[0]->Texts)
           for (const char* english : {"Custmer", "Shape", "Grid_L", "Grid_W"})
             EXPECT_NE(t.Text, english) << s.name << " " << kLanguages[lang];
       for (std::size_t i = 0; i < pages.size(); ++i) {
-        auto f = CheckPage(*pages[i], static_cast<int>(i) + 1, app.PageSettings,
-                           std::string("input_") + s.name + "_" + kLanguages[lang] + "_p" +
-                               std::to_string(i + 1));
-        faults.insert(faults.end(), f.begin(), f.end());
+        Append(faults, CheckPage(*pages[i], static_cast<int>(i) + 1, app.PageSettings,
+                                 std::string("input_") + s.name + "_" + kLanguages[lang] + "_p" +
+                                     std::to_string(i + 1),
+                                 job));
       }
+      Append(faults, job.Faults());
     }
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
@@ -389,15 +453,17 @@ TEST(PrintedPages, LabelSheets) {
                                                settings.PageTextBoxY);
       ASSERT_TRUE(labels.Error.empty()) << labels.Error;
       ASSERT_FALSE(labels.Pages.empty());
+      PrintedJob job(std::string("labels_") + stock.name + "_" + s.name);
       for (std::size_t i = 0; i < labels.Pages.size(); ++i) {
         TPage_Graph& page = *labels.Pages[i];
         const std::size_t texts = page.Texts.size();
-        auto f = CheckPage(page, static_cast<int>(i) + 1, settings,
-                           std::string("labels_") + stock.name + "_" + s.name + "_p" + std::to_string(i + 1),
-                           labels.PaperWidth, labels.PaperHeight);
-        faults.insert(faults.end(), f.begin(), f.end());
+        Append(faults, CheckPage(page, static_cast<int>(i) + 1, settings,
+                                 std::string("labels_") + stock.name + "_" + s.name + "_p" +
+                                     std::to_string(i + 1),
+                                 job, labels.PaperWidth, labels.PaperHeight));
         EXPECT_EQ(page.Texts.size(), texts) << "a label sheet carries no page number";
       }
+      Append(faults, job.Faults());
     }
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }

@@ -1,0 +1,309 @@
+// What a reading made of a drawing: units converted, elements of no size or
+// drawn twice dropped, open contours counted, and the operator's text of it.
+#include "shapes/Dxf_Reader.h"
+#include "shapes/Dxf_Common.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Convert.h"
+#include "platform/Limits.h"
+#include "platform/NumberText.h"
+#include "platform/TextCodec.h"
+#include "platform/TextFile.h"
+#include "shapes/EllipseGeometry.h"
+#include "shapes/Geometry.h"
+#include "shapes/SegmentMerge.h"
+#include "shapes/ShapeBounds.h"
+
+namespace vetrix {
+namespace dxf_read {
+
+// Millimetres per unit of $INSUNITS, by code.
+constexpr TUnit kUnits[] = {
+    {1, 25.4, "英寸"},         {2, 304.8, "英尺"},         {3, 1609344, "英里"},
+    {4, 1, "毫米"},            {5, 10, "厘米"},            {6, 1000, "米"},
+    {7, 1000000, "千米"},      {8, 25.4e-6, "微英寸"},     {9, 0.0254, "密耳"},
+    {10, 914.4, "码"},         {11, 1e-7, "埃"},           {12, 1e-6, "纳米"},
+    {13, 1e-3, "微米"},        {14, 100, "分米"},          {15, 10000, "十米"},
+    {16, 100000, "百米"},      {21, 1200000.0 / 3937, "美国测量英尺"},
+};
+
+const TUnit* FindUnit(int code) {
+  for (const TUnit& u : kUnits)
+    if (u.Code == code) return &u;
+  return nullptr;
+}
+
+// $INSUNITS of the header; 0 when the drawing names none.
+int DrawingUnits(const TSaveMemo& m) {
+  for (int i = 1; i + 2 < m.Count(); ++i) {
+    if (Trimmed(m.Get(i)) != "$INSUNITS" || CodeOf(m.Get(i - 1)) != 9) continue;
+    if (CodeOf(m.Get(i + 1)) == 70) return TextToInt(m.Get(i + 2));
+    return 0;
+  }
+  return 0;
+}
+
+void ScaleShape(TBrimlight_Shape& s, double k) {
+  auto pt = [k](TPoint_Record& p) {
+    p.X *= k;
+    p.Y *= k;
+    p.Z *= k;
+  };
+  for (auto& l : s.Lines) {
+    pt(l.StartPoint);
+    pt(l.EndPoint);
+    l.StartPoint.X = RoundMilli(l.StartPoint.X);
+    l.StartPoint.Y = RoundMilli(l.StartPoint.Y);
+    l.EndPoint.X = RoundMilli(l.EndPoint.X);
+    l.EndPoint.Y = RoundMilli(l.EndPoint.Y);
+    TLineCoords c{l.StartPoint.X, l.StartPoint.Y, l.EndPoint.X, l.EndPoint.Y};
+    l.Placed = {c, c};
+  }
+  for (auto& c : s.Circles) {
+    pt(c.Centre);
+    c.Radius *= k;
+    c.Diameter *= k;
+  }
+  for (auto& a : s.Arcs) {
+    pt(a.Centre);
+    a.Radius *= k;
+    a.Diameter *= k;
+  }
+  for (auto& e : s.Ellipses) {
+    pt(e.Centre);
+    pt(e.MajorEnd);
+    EllipseArc_Setup(e);
+  }
+  for (auto& sp : s.Splines) {
+    for (auto& p : sp.ControlPoints.Points) pt(p);
+    for (auto& p : sp.FitPoints.Points) pt(p);
+  }
+}
+
+// Removes the round elements that have no size: a circle or arc of radius 0, an
+// ellipse without length or width (a block inserted with a scale of 0 leaves
+// them). They cut nothing, and a contour of them would have no element rows.
+// Returns how many were removed.
+int DropZeroSize(TBrimlight_Shape& s) {
+  constexpr double kNoSize = 0.0005;  // below the 0.001 mm the outline keeps
+  const size_t before = s.Circles.size() + s.Arcs.size() + s.Ellipses.size();
+  std::erase_if(s.Circles, [](const TCircle_Record& c) { return std::fabs(c.Radius) < kNoSize; });
+  std::erase_if(s.Arcs, [](const TCircle_Arc_Record& a) { return std::fabs(a.Radius) < kNoSize; });
+  std::erase_if(s.Ellipses, [](const TEllipse_Record& e) {
+    return std::fabs(e.MajorAxis) < kNoSize || std::fabs(e.MinorAxis) < kNoSize;
+  });
+  return static_cast<int>(before - s.Circles.size() - s.Arcs.size() - s.Ellipses.size());
+}
+
+// Removes closed elements drawn more than once in exactly the same place (a
+// hole would be cut twice): circles, whole ellipses and closed curves. Returns
+// how many were removed.
+int DropDuplicates(TBrimlight_Shape& s) {
+  int dropped = 0;
+  {
+    std::set<std::tuple<double, double, double>> seen;
+    std::erase_if(s.Circles, [&](const TCircle_Record& c) {
+      const bool again = !seen.insert({c.Centre.X + 0.0, c.Centre.Y + 0.0, c.Radius + 0.0}).second;
+      dropped += again;
+      return again;
+    });
+  }
+  {
+    std::set<std::vector<double>> seen;
+    std::erase_if(s.Ellipses, [&](const TEllipse_Record& e) {
+      if (!e.FullTurn) return false;
+      const bool again = !seen.insert({e.Centre.X + 0.0, e.Centre.Y + 0.0, e.MajorEnd.X + 0.0,
+                                       e.MajorEnd.Y + 0.0, e.AxisRatio + 0.0}).second;
+      dropped += again;
+      return again;
+    });
+  }
+  {
+    std::set<std::vector<double>> seen;
+    std::erase_if(s.Splines, [&](const TSpline_Record& sp) {
+      const auto& p = sp.FitPoints.Points;
+      if (p.size() < 3 || p.front().X != p.back().X || p.front().Y != p.back().Y) return false;
+      std::vector<double> key;
+      for (const auto& q : p) {
+        key.push_back(q.X + 0.0);
+        key.push_back(q.Y + 0.0);
+      }
+      const bool again = !seen.insert(key).second;
+      dropped += again;
+      return again;
+    });
+  }
+  return dropped;
+}
+
+// Ends of the open elements that meet no other end.
+int CountOpenContours(const TBrimlight_Shape& s) {
+  std::vector<TXY> ends;
+  for (const auto& l : s.Lines) {
+    ends.push_back({l.StartPoint.X, l.StartPoint.Y});
+    ends.push_back({l.EndPoint.X, l.EndPoint.Y});
+  }
+  for (const auto& a : s.Arcs) {
+    if (a.EndDeg - a.StartDeg >= 360 - 1e-9) continue;
+    ends.push_back({a.Centre.X + a.Radius * std::cos(a.StartRad),
+                    a.Centre.Y + a.Radius * std::sin(a.StartRad)});
+    ends.push_back({a.Centre.X + a.Radius * std::cos(a.EndRad),
+                    a.Centre.Y + a.Radius * std::sin(a.EndRad)});
+  }
+  for (const auto& e : s.Ellipses) {
+    if (e.FullTurn) continue;
+    double p0 = 0, p1 = 0;
+    EllipseParameters(e, p0, p1);
+    ends.push_back(EllipsePoint(e, p0));
+    ends.push_back(EllipsePoint(e, p1));
+  }
+  for (const auto& sp : s.Splines) {
+    const auto& p = sp.FitPoints.Points;
+    if (p.size() < 2) continue;
+    ends.push_back({p.front().X, p.front().Y});
+    ends.push_back({p.back().X, p.back().Y});
+  }
+  // Ends in cells of the join distance's size; an end meets another in its own or a
+  // neighbouring cell.
+  // Ends beyond any glass (block scales can carry them there) meet nothing;
+  // the drawing is refused by its extent anyway.
+  constexpr double kFar = 1e12;
+  auto far = [](const TXY& p) { return !(std::fabs(p.X) <= kFar && std::fabs(p.Y) <= kFar); };
+  auto cell = [](double v) { return static_cast<long long>(std::floor(v / kJoinGap)); };
+  std::unordered_map<unsigned long long, std::vector<int>> grid;
+  auto key = [](long long x, long long y) {
+    return static_cast<unsigned long long>(x) * 1000003ULL + static_cast<unsigned long long>(y);
+  };
+  for (int i = 0; i < static_cast<int>(ends.size()); ++i)
+    if (!far(ends[i])) grid[key(cell(ends[i].X), cell(ends[i].Y))].push_back(i);
+  int loose = 0;
+  for (int i = 0; i < static_cast<int>(ends.size()); ++i) {
+    if (far(ends[i])) {
+      ++loose;
+      continue;
+    }
+    const long long cx = cell(ends[i].X), cy = cell(ends[i].Y);
+    bool met = false;
+    for (long long dx = -1; dx <= 1 && !met; ++dx)
+      for (long long dy = -1; dy <= 1 && !met; ++dy) {
+        auto it = grid.find(key(cx + dx, cy + dy));
+        if (it == grid.end()) continue;
+        for (int j : it->second)
+          if (j != i && std::hypot(ends[j].X - ends[i].X, ends[j].Y - ends[i].Y) < kJoinGap) {
+            met = true;
+            break;
+          }
+      }
+    if (!met) ++loose;
+  }
+  return (loose + 1) / 2;
+}
+
+}  // namespace dxf_read
+
+using namespace dxf_read;
+
+void TDxfReport::Hide(const std::string& layer) {
+  constexpr size_t kMaxLayers = 20, kMaxName = 32;
+  std::string name = layer.size() > kMaxName ? layer.substr(0, kMaxName) : layer;
+  for (auto& [k, n] : Hidden)
+    if (k == name) {
+      ++n;
+      return;
+    }
+  if (Hidden.size() >= kMaxLayers) {
+    if (Hidden.back().first == "...") {
+      ++Hidden.back().second;
+      return;
+    }
+    name = "...";
+  }
+  Hidden.push_back({name, 1});
+}
+
+void TDxfReport::Skip(const std::string& kind) {
+  // Names come from the file: a damaged one must not make the message endless.
+  constexpr size_t kMaxKinds = 20, kMaxName = 32;
+  std::string name = kind.size() > kMaxName ? kind.substr(0, kMaxName) : kind;
+  for (auto& [k, n] : Skipped)
+    if (k == name) {
+      ++n;
+      return;
+    }
+  if (Skipped.size() >= kMaxKinds) {
+    // Further kinds are counted together under "...".
+    if (Skipped.back().first == "...") {
+      ++Skipped.back().second;
+      return;
+    }
+    name = "...";
+  }
+  Skipped.push_back({name, 1});
+}
+
+std::string DxfReport_Message(const TDxfReport& r) {
+  std::string lines;
+  auto line = [&lines](const std::string& text) { lines += "\n" + text; };
+  if (!r.Skipped.empty()) {
+    std::string kinds;
+    for (const auto& [k, n] : r.Skipped)
+      kinds += (kinds.empty() ? "" : "、") + k + " " + std::to_string(n) + " 个";
+    line("未读入的图元：" + kinds);
+  }
+  if (!r.Hidden.empty()) {
+    std::string layers;
+    for (const auto& [k, n] : r.Hidden)
+      layers += (layers.empty() ? "" : "、") + k + " " + std::to_string(n) + " 个";
+    line("关闭或冻结的图层上的图元未读入：" + layers);
+  }
+  if (r.PaperSpace) line("图纸空间的图元未读入：" + std::to_string(r.PaperSpace) + " 个");
+  if (r.OffPlane) line("不在图形平面上的图元未读入：" + std::to_string(r.OffPlane) + " 个");
+  if (r.MissingBlocks)
+    line("无法展开的图块引用：" + std::to_string(r.MissingBlocks) + " 个");
+  if (r.BadVertexCounts)
+    line("顶点数与文件所记不符的多段线：" + std::to_string(r.BadVertexCounts) + " 条");
+  if (r.Duplicates) line("重复画出的封闭图元只读入一次：" + std::to_string(r.Duplicates) + " 个");
+  if (r.ZeroSize) line("大小为零的图元未读入：" + std::to_string(r.ZeroSize) + " 个");
+  if (r.OpenContours) line("未闭合的轮廓：" + std::to_string(r.OpenContours) + " 个");
+  if (r.OuterOutlines > 1)
+    line("互不包含的外轮廓（按一块玻璃读入）：" + std::to_string(r.OuterOutlines) + " 个");
+  if (r.TouchingHoles) line("与轮廓相接的孔：" + std::to_string(r.TouchingHoles) + " 个");
+  if (const TUnit* u = FindUnit(r.Units); u && r.Units != 4 && r.AsMillimetres)
+    line(DxfReport_UnitNote(r));
+  else if (const TUnit* u = FindUnit(r.Units); u && r.Units != 4)
+    line(std::string("图形单位已换算：") + u->Name + " → 毫米（× " + FloatToText(r.UnitFactor) +
+         "）");
+  else if (r.Units != 0 && r.Units != 4 && !u)
+    line("图形单位（$INSUNITS = " + std::to_string(r.Units) + "）无法换算，按毫米读入");
+  if (lines.empty()) return "";
+  return "读入DXF图形时有以下情况，请在加入订单前核对：" + lines;
+}
+
+std::string DxfReport_UnitNote(const TDxfReport& r) {
+  const TUnit* u = FindUnit(r.Units);
+  if (!u || r.Units == 4) return "";
+  const std::string declared = std::string(u->Name) + "（$INSUNITS = " + std::to_string(r.Units) + "）";
+  if (r.AsMillimetres) return "图形声明的单位是" + declared + "，按毫米读入";
+  return "图形声明的单位是" + declared + "，数值已乘以 " + FloatToText(u->Millimetres) +
+         " 换算为毫米";
+}
+
+}  // namespace vetrix

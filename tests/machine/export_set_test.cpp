@@ -1,0 +1,193 @@
+// An export that writes several files writes all of them or none: a disk that
+// fills at the third file leaves no new file and every earlier one as it was,
+// and the message names the file and why.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/TempFolder.h"
+#include "machine/Cut_Machine.h"
+#include "machine/MachineSheets.h"
+#include "platform/FakeServices.h"
+#include "platform/TextFile.h"
+
+namespace vetrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files whose bytes the disk took, in order; the third one finds it full.
+std::vector<fs::path> filesWritten;
+ssize_t FullAtTheThirdFile(int fd, const void* data, size_t size) {
+  const fs::path file = fs::read_symlink("/proc/self/fd/" + std::to_string(fd));
+  if (filesWritten.empty() || filesWritten.back() != file) filesWritten.push_back(file);
+  if (filesWritten.size() >= 3) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return ::write(fd, data, size);
+}
+
+// The file a temporary file of a save stands for (".<name>.tmp<id>").
+fs::path TargetOf(const fs::path& temporary) {
+  const std::string name = temporary.filename().string();
+  return temporary.parent_path() / name.substr(1, name.rfind(".tmp") - 1);
+}
+
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : test::FolderNames(folder))
+    files[name] = ReadFileBytes(folder / name).value_or("?");
+  return files;
+}
+
+struct Export {
+  const char* what;
+  std::function<bool(TCut_Machine&, const fs::path& folder, TBigpeiceLink* sheets, TMachineJob job)> run;
+};
+
+TEST(MachineExportSet, AFullDiskAtTheThirdFileLeavesTheEarlierSetAsItWas) {
+  test::ThreeShapesSheet fixture(9);
+  // Four used sheets, each cut twice (Eagle writes a program per cut sheet).
+  TBigpeiceLink links[4];
+  for (int k = 0; k < 4; ++k) {
+    fixture.FillSheet(*links[k].Sheet);
+    links[k].Sheet->SheetNo = links[k].Sheet->FirstNo = 2 * k + 1;
+    links[k].Sheet->LastNo = 2 * k + 2;
+    if (k < 3) links[k].Next = &links[k + 1];
+  }
+  int counter = 0;
+  const Export exports[] = {
+      {"G-code", [](TCut_Machine& w, const fs::path& f, TBigpeiceLink* s,
+                    TMachineJob j) { return w.ExportGcode((f / "P").string(), s, j); }},
+      {"comma NC", [](TCut_Machine& w, const fs::path& f, TBigpeiceLink* s,
+                      TMachineJob j) { return w.ExportNcComma(f.string(), "A", s, j); }},
+      {"N-numbered NC", [](TCut_Machine& w, const fs::path& f, TBigpeiceLink* s,
+                           TMachineJob j) { return w.ExportNcNumbered(f.string(), "A", s, j); }},
+      {"MorningSun", [](TCut_Machine& w, const fs::path& f, TBigpeiceLink* s,
+                        TMachineJob j) { return w.ExportMorningSun(f.string(), "A", s, j); }},
+      {"IVACO", [](TCut_Machine& w, const fs::path& f, TBigpeiceLink* s,
+                   TMachineJob j) { return w.ExportIvaco(f.string(), "A", s, j); }},
+      {"CATCH", [](TCut_Machine& w, const fs::path& f, TBigpeiceLink* s,
+                   TMachineJob j) { return w.ExportCatch(f.string(), "A", s, j); }},
+      {"CATCH, straight cuts", [](TCut_Machine& w, const fs::path& f, TBigpeiceLink* s,
+                                  TMachineJob j) { return w.ExportCatchVariant(f.string(), "A", s, j); }},
+      {"Eagle", [](TCut_Machine& w, const fs::path& f, TBigpeiceLink* s,
+                   TMachineJob j) { return w.ExportEagle(f.string(), "A", s, j); }},
+      {"Champion", [](TCut_Machine& w, const fs::path& f, TBigpeiceLink* s,
+                      TMachineJob j) { return w.ExportChampion((f / "O8.Sia").string(), s, j); }},
+      {"Bottero", [&counter](TCut_Machine& w, const fs::path& f, TBigpeiceLink* s, TMachineJob j) {
+         // The line's own words are not what this test is about.
+         w.BotteroLine = [](TBigpeice& sheet, const TSpecialShapes&, TMachineOutFlags&, int) {
+           sheet.BotteroText = "[P" + std::to_string(sheet.SheetNo) + "]";
+         };
+         return w.ExportBottero((f / "B.bot").string(), s, j, counter);
+       }},
+  };
+  for (const Export& e : exports) {
+    SCOPED_TRACE(e.what);
+    test::TempFolder tmp;
+    FakeServices services;
+    TCut_Machine writer(services);
+    // An earlier export of the same names, told apart by its bytes.
+    counter = 0;
+    ASSERT_TRUE(e.run(writer, tmp.path(), &links[0], fixture.job));
+    ASSERT_GE(test::FolderNames(tmp.path()).size(), 4u);
+    for (const std::string& name : test::FolderNames(tmp.path()))
+      ASSERT_TRUE(WriteFileAtomic(tmp.path() / name, "earlier " + name));
+    const auto earlier = Contents(tmp.path());
+
+    for (bool withEarlier : {true, false}) {
+      SCOPED_TRACE(withEarlier ? "over an earlier set" : "into an empty folder");
+      const fs::path folder = withEarlier ? tmp.path() : tmp.path() / "new";
+      services.Clear();
+      filesWritten.clear();
+      counter = 0;
+      SetFileWriteCall(&FullAtTheThirdFile);
+      const bool done = e.run(writer, folder, &links[0], fixture.job);
+      SetFileWriteCall(nullptr);
+      EXPECT_FALSE(done);
+      EXPECT_EQ(counter, 0);  // the outline numbers are given back
+      ASSERT_EQ(filesWritten.size(), 3u);
+      const fs::path third = TargetOf(filesWritten[2]);
+      ASSERT_EQ(services.Messages().size(), 1u);
+      EXPECT_EQ(services.Messages()[0].title, kFileOutputTitle);
+      EXPECT_EQ(services.Messages()[0].text,
+                std::string(kFileOutputErrorText) + "\n" +
+                    (withEarlier ? "文件没有保存，原有的文件保留不变：" : "文件没有保存：") + third.string() +
+                    "\n磁盘已满");
+      if (withEarlier)
+        EXPECT_EQ(Contents(folder), earlier);
+      else
+        EXPECT_EQ(test::FolderNames(folder), std::vector<std::string>{});
+    }
+    // The disk has room again: the whole set is written over the earlier one.
+    services.Clear();
+    counter = 0;
+    ASSERT_TRUE(e.run(writer, tmp.path(), &links[0], fixture.job));
+    const auto now = Contents(tmp.path());
+    EXPECT_EQ(test::FolderNames(tmp.path()).size(), earlier.size() + 1);  // and the folder "new"
+    for (const auto& [name, bytes] : earlier) EXPECT_NE(now.at(name), bytes) << name;
+  }
+  EXPECT_EQ(counter, 3);
+  for (auto& l : links) l.Next = nullptr;
+}
+
+// A setting outside its bounds (a negative feed, one too large to be written as
+// a number) stops every export before a file is written, naming the setting.
+TEST(MachineExportSet, ASettingOutsideItsBoundsWritesNoProgram) {
+  test::ThreeShapesSheet fixture(9);
+  struct Case {
+    const char* what;
+    double TMachineSettings::*member;
+    double value;
+    const char* line;
+    std::function<bool(TCut_Machine&, const fs::path&, TBigpeiceLink*, TMachineJob)> run;
+  };
+  const Case cases[] = {
+      {"Champion, negative line speed", &TMachineSettings::LineSpeed, -100,
+       "“直线切割速度”的值 -100 超出范围（0 到 10000000）",
+       [](TCut_Machine& w, const fs::path& f, TBigpeiceLink* s, TMachineJob j) {
+         return w.ExportChampion((f / "O8.Sia").string(), s, j);
+       }},
+      {"CATCH, shape speed 1e300", &TMachineSettings::ShapeSpeed, 1e300,
+       "“异形切割速度”的值 1E300 超出范围（0 到 10000000）",
+       [](TCut_Machine& w, const fs::path& f, TBigpeiceLink* s, TMachineJob j) {
+         return w.ExportCatch(f.string(), "A", s, j);
+       }},
+      {"CATCH straight cuts, line speed 1e300", &TMachineSettings::LineSpeed, 1e300,
+       "“直线切割速度”的值 1E300 超出范围（0 到 10000000）",
+       [](TCut_Machine& w, const fs::path& f, TBigpeiceLink* s, TMachineJob j) {
+         return w.ExportCatchVariant(f.string(), "A", s, j);
+       }},
+      {"G-code, negative pressure", &TMachineSettings::LinePressure, -0.5,
+       "“直线切割压力”的值 -0.5 超出范围（0 到 1000）",
+       [](TCut_Machine& w, const fs::path& f, TBigpeiceLink* s, TMachineJob j) {
+         return w.ExportGcode((f / "P").string(), s, j);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempFolder tmp;
+    FakeServices services;
+    TCut_Machine writer(services);
+    TBigpeiceLink link;
+    fixture.FillSheet(*link.Sheet);
+    TMachineJob job = fixture.job;
+    job.Machine.*c.member = c.value;
+    EXPECT_FALSE(c.run(writer, tmp.path() / "out", &link, job));
+    ASSERT_EQ(services.Messages().size(), 1u);
+    EXPECT_EQ(services.Messages()[0].title, kMachineCheckTitle);
+    EXPECT_EQ(services.LastMessage(), std::string(kMachineSettingsOutOfBoundsText) + "\n" + c.line);
+    EXPECT_FALSE(fs::exists(tmp.path() / "out"));
+  }
+}
+
+}  // namespace
+}  // namespace vetrix

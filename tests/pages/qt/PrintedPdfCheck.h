@@ -1,0 +1,295 @@
+#pragma once
+// Pages judged as they come out of the printer: the page drawings are printed
+// through the program's printer into a PDF file, each page's words are read
+// back with `pdftotext -bbox` and judged against the lines and fills the page
+// drew. A fault is a word outside the printable area, two words over one
+// another, a word across a rule or a drawn outline, a word under a fill drawn
+// after it, a word too small to read, a page number touching a drawing, or a
+// page that holds nothing but its number.
+#include <QPrinter>
+#include <QRectF>
+#include <QRegularExpression>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/PageDrawing.h"
+#include "platform/RecordingPageCanvas.h"
+#include "results/qt/QtPagePrinter.h"
+
+namespace vetrix::test {
+
+// A word of a printed page: its box in page pixels (Y down from the top).
+struct PdfWord {
+  std::string Text;
+  QRectF Box;
+};
+
+// The words of every page of a PDF file, as pdftotext reads them.
+inline std::vector<std::vector<PdfWord>> ReadPdfWords(const std::filesystem::path& pdf) {
+  std::string xml;
+  const std::string cmd = "pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null";
+  if (FILE* f = popen(cmd.c_str(), "r")) {
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) xml.append(buf, n);
+    pclose(f);
+  }
+  std::vector<std::vector<PdfWord>> pages;
+  static const QRegularExpression tag(
+      R"re(<page |<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+  const double px = PagePixelsPerInch / 72.0;
+  for (auto it = tag.globalMatch(QString::fromStdString(xml)); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (m.captured(0).startsWith("<page")) {
+      pages.emplace_back();
+      continue;
+    }
+    if (pages.empty()) continue;
+    QString text = m.captured(5);
+    text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'");
+    text.replace("&amp;", "&");
+    pages.back().push_back({text.toStdString(),
+                            QRectF(QPointF(m.captured(1).toDouble() * px, m.captured(2).toDouble() * px),
+                                   QPointF(m.captured(3).toDouble() * px, m.captured(4).toDouble() * px))});
+  }
+  return pages;
+}
+
+// Room round the paper's edge that a printer cannot print on, mm.
+inline constexpr double kUnprintableMm = 4;
+// The smallest text that still reads on paper, points; a cut drawing's piece
+// list, read at the cutting table, no smaller than kSmallestListPoints.
+inline constexpr double kSmallestReadablePoints = 6;
+inline constexpr double kSmallestListPoints = 7;
+
+// What a page is judged by besides its texts' overlaps, fills and number.
+struct PageRules {
+  // Texts stay clear of every line (tables, frames). A cut drawing's block
+  // texts stand among the pieces' edges and are placed by its own layout.
+  bool ClearOfLines = true;
+  // Texts stay within the printable area and are large enough to read. Label
+  // sheets are laid out to the label stock the operator set up, up to the
+  // paper's edge, in the text size the operator chose.
+  bool WithinPrintableArea = true;
+};
+
+namespace pdfcheck {
+
+struct Segment {
+  QPointF a, b;
+};
+struct Fill {
+  std::size_t order;  // place in the drawing's order
+  QRectF box;
+  bool ellipse;
+};
+struct TextShape {
+  std::size_t order;
+  std::string text;
+  QPointF corner;
+};
+
+// True when the segment runs through the inside of the box.
+inline bool SegmentCrosses(const Segment& s, const QRectF& r) {
+  double t0 = 0, t1 = 1;
+  const double dx = s.b.x() - s.a.x(), dy = s.b.y() - s.a.y();
+  const double p[] = {-dx, dx, -dy, dy};
+  const double q[] = {s.a.x() - r.left(), r.right() - s.a.x(), s.a.y() - r.top(), r.bottom() - s.a.y()};
+  for (int i = 0; i < 4; ++i) {
+    if (std::abs(p[i]) < 1e-12) {
+      if (q[i] <= 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 >= t1) return false;
+  }
+  return true;
+}
+
+inline void Outline(std::vector<Segment>& out, const std::vector<QPointF>& pts, bool closed) {
+  for (std::size_t i = 0; i + 1 < pts.size(); ++i) out.push_back({pts[i], pts[i + 1]});
+  if (closed && pts.size() > 2) out.push_back({pts.back(), pts.front()});
+}
+
+inline std::vector<QPointF> EllipsePoints(const QRectF& box, double start, double sweep) {
+  std::vector<QPointF> pts;
+  const int n = std::max(8, static_cast<int>(std::ceil(std::abs(sweep) / 5)));
+  for (int i = 0; i <= n; ++i) {
+    const double a = (start + sweep * i / n) * 3.14159265358979323846 / 180;
+    pts.emplace_back(box.center().x() + box.width() / 2 * std::cos(a),
+                     box.center().y() - box.height() / 2 * std::sin(a));
+  }
+  return pts;
+}
+
+}  // namespace pdfcheck
+
+// The faults of one printed page: its words against what its drawing drew.
+inline std::vector<std::string> PrintedPageFaults(const TPageDrawing& drawing, const std::vector<PdfWord>& words,
+                                                  const PageRules& rules = {}) {
+  using namespace pdfcheck;
+  TRecordingPageCanvas canvas;
+  drawing.Replay(canvas);
+  std::vector<std::string> faults;
+  std::vector<Segment> segments;
+  std::vector<Fill> fills;
+  std::vector<TextShape> texts;
+  std::vector<QRectF> frames;  // rectangles drawn
+  for (std::size_t i = 0; i < canvas.calls.size(); ++i) {
+    const TRecordingPageCanvas::Call& c = canvas.calls[i];
+    std::vector<QPointF> pts;
+    for (const TPagePoint& p : c.Points) pts.emplace_back(p.X, p.Y);
+    const bool stroked = c.Pen.Style != TPagePenStyle::Clear;
+    QRectF box;
+    if (c.Op == "text") {
+      texts.push_back({i, c.Text, pts.empty() ? QPointF() : pts[0]});
+      static const QRegularExpression listEntry(R"(^\d+\))");
+      const double smallest =
+          listEntry.match(QString::fromStdString(c.Text)).hasMatch() ? kSmallestListPoints : kSmallestReadablePoints;
+      if (rules.WithinPrintableArea && c.Font.Size < smallest - 1e-9)
+        faults.push_back("'" + c.Text + "' too small to read (" + std::to_string(c.Font.Size) + " pt)");
+      continue;
+    } else if (c.Op == "line" || c.Op == "polyline") {
+      if (stroked) Outline(segments, pts, false);
+      if (!pts.empty()) box = QRectF(pts[0], pts.back()).normalized();
+      for (const QPointF& p : pts) box = box.united(QRectF(p, QSizeF(0.01, 0.01)));
+    } else if (c.Op == "polygon") {
+      if (stroked) Outline(segments, pts, true);
+      for (const QPointF& p : pts) box = box.united(QRectF(p, QSizeF(0.01, 0.01)));
+      if (c.Brush.Style != TPageBrushStyle::Clear) fills.push_back({i, box, false});
+    } else if (c.Op == "rectangle" && pts.size() >= 2) {
+      box = QRectF(pts[0], pts[1]).normalized();
+      frames.push_back(box);
+      if (stroked) Outline(segments, {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()}, true);
+      if (c.Brush.Style != TPageBrushStyle::Clear) fills.push_back({i, box, false});
+    } else if (c.Op == "ellipse" && pts.size() >= 2) {
+      box = QRectF(pts[0], pts[1]).normalized();
+      if (stroked) Outline(segments, EllipsePoints(box, 0, 360), false);
+      if (c.Brush.Style != TPageBrushStyle::Clear) fills.push_back({i, box, true});
+    } else if (c.Op == "arc" && pts.size() >= 2) {
+      const std::vector<QPointF> arc = EllipsePoints(QRectF(pts[0], pts[1]).normalized(), c.Angle, c.Sweep);
+      if (stroked) Outline(segments, arc, false);
+      for (const QPointF& p : arc) box = box.united(QRectF(p, QSizeF(0.01, 0.01)));
+    } else {
+      continue;
+    }
+  }
+
+  auto n = [](double v) { return std::to_string(static_cast<int>(std::lround(v))); };
+  auto where = [&](const QRectF& b) {
+    return "(" + n(b.left()) + "," + n(b.top()) + ")-(" + n(b.right()) + "," + n(b.bottom()) + ")";
+  };
+  const double mm = PagePixelsPerInch / 25.4;
+  const QRectF printable = QRectF(0, 0, drawing.WidthPixels(), drawing.HeightPixels())
+                               .adjusted(kUnprintableMm * mm, kUnprintableMm * mm, -kUnprintableMm * mm,
+                                         -kUnprintableMm * mm);
+  // A word's box runs from its face's ascent to its descent, more than the
+  // ink: the middle of it is what must stay clear.
+  auto ink = [](const QRectF& b) {
+    const double v = std::min(b.height(), b.width()) * 0.2;
+    const double h = std::min(0.75, b.width() / 4);
+    return b.adjusted(h, v, -h, -v);
+  };
+  int wordsBesideNumber = 0;
+  for (const PdfWord& w : words) {
+    const QRectF& b = w.Box;
+    const bool pageNumber = w.Text.size() > 2 && w.Text.front() == '<' && w.Text.back() == '>';
+    if (!pageNumber) ++wordsBesideNumber;
+    if (rules.WithinPrintableArea && !printable.contains(b))
+      faults.push_back("'" + w.Text + "' outside the printable area " + where(b));
+    const QRectF in = ink(b);
+    for (const Segment& s : segments)
+      if (rules.ClearOfLines && SegmentCrosses(s, in)) {
+        faults.push_back("'" + w.Text + "' " + where(b) + " crosses a line (" + n(s.a.x()) + "," +
+                         n(s.a.y()) + ")-(" + n(s.b.x()) + "," + n(s.b.y()) + ")");
+        break;
+      }
+    if (pageNumber) {
+      // Clear of every drawing by a millimetre, and not inside a frame.
+      bool touches = false;
+      for (const Segment& s : segments) touches = touches || SegmentCrosses(s, b.adjusted(-mm, -mm, mm, mm));
+      for (const QRectF& r : frames) touches = touches || r.contains(b.center());
+      if (touches) faults.push_back("the page number " + where(b) + " touches a drawing");
+    }
+    // A fill drawn after the word's own text covers it.
+    const QPointF c = in.center();
+    for (const Fill& f : fills) {
+      bool inside = f.box.contains(c);
+      if (inside && f.ellipse) {
+        const double dx = (c.x() - f.box.center().x()) / (f.box.width() / 2);
+        const double dy = (c.y() - f.box.center().y()) / (f.box.height() / 2);
+        inside = dx * dx + dy * dy < 1;
+      }
+      if (!inside) continue;
+      const double reach = b.height() * 3;
+      const QRectF near = f.box.adjusted(-reach, -reach, reach, reach);
+      for (const TextShape& t : texts)
+        if (t.order < f.order && t.text.find(w.Text) != std::string::npos && near.contains(t.corner)) {
+          faults.push_back("'" + w.Text + "' " + where(b) + " lies under a fill drawn after it");
+          break;
+        }
+    }
+  }
+  for (std::size_t i = 0; i < words.size(); ++i)
+    for (std::size_t j = i + 1; j < words.size(); ++j) {
+      const QRectF a = ink(words[i].Box), b = ink(words[j].Box);
+      if (a.intersects(b))
+        faults.push_back("'" + words[i].Text + "' " + where(words[i].Box) + " over '" + words[j].Text + "' " +
+                         where(words[j].Box));
+    }
+  if (wordsBesideNumber == 0) faults.push_back("the page holds nothing but its number");
+  return faults;
+}
+
+// Pages printed in one job through the program's printer to a PDF file.
+class PrintedJob {
+ public:
+  explicit PrintedJob(std::string name) : name_(std::move(name)) {}
+  // A page to print; `label` names it in the faults.
+  void Add(const TPageDrawing& drawing, std::string label, PageRules rules = {}) {
+    drawings_.push_back(drawing);
+    labels_.push_back(std::move(label));
+    rules_.push_back(rules);
+  }
+  // Prints the pages and judges them; a fault starts with its page's label.
+  std::vector<std::string> Faults() {
+    if (drawings_.empty()) return {};
+    const std::filesystem::path dir = std::filesystem::path(VETRIX_TEST_OUTPUT_DIR) / "pages";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path pdf = dir / (name_ + ".pdf");
+    std::filesystem::remove(pdf);
+    QtPagePrinter printer;
+    printer.Printer().setOutputFormat(QPrinter::PdfFormat);
+    printer.Printer().setOutputFileName(QString::fromStdString(pdf.string()));
+    const TPageDrawing& first = drawings_.front();
+    if (first.PageWidth != 210 || first.PageHeight != 297) printer.UsePaper(first.PageWidth, first.PageHeight);
+    if (!printer.BeginJob()) return {name_ + ": the printer did not start"};
+    for (const TPageDrawing& d : drawings_) printer.PrintPage(d);
+    printer.EndJob();
+    const std::vector<std::vector<PdfWord>> pages = ReadPdfWords(pdf);
+    if (pages.size() != drawings_.size())
+      return {name_ + ": " + std::to_string(pages.size()) + " pages read back of " +
+              std::to_string(drawings_.size()) + " printed"};
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+      for (const std::string& f : PrintedPageFaults(drawings_[i], pages[i], rules_[i]))
+        out.push_back(labels_[i] + " (printed): " + f);
+    return out;
+  }
+
+ private:
+  std::string name_;
+  std::vector<TPageDrawing> drawings_;
+  std::vector<std::string> labels_;
+  std::vector<PageRules> rules_;
+};
+
+}  // namespace vetrix::test

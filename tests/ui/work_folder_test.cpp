@@ -1,0 +1,200 @@
+// The working folder as programs share it: one program at a time writes it,
+// and a folder the program may not write still opens, saying what is not kept.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/Application.h"
+#include "common/TempFolder.h"
+#include "platform/FakeServices.h"
+#include "platform/WorkFolder.h"
+#include "ui/InputData.h"
+#include "ui/Program.h"
+#include "ui/Startup.h"
+#include "ui/UiFixture.h"
+
+namespace vetrix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// True when some process holds the folder's lock (asked as a third party).
+bool Claimed(const fs::path& folder) {
+  const int fd = ::open((folder / TWorkFolderLock::kFileName).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return taken;
+}
+
+// Waits until `done` holds, up to a minute (a loaded machine starts a program slowly).
+template <class F>
+bool WaitFor(F done) {
+  for (int i = 0; i < 600; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return done();
+}
+
+// The program as a user starts it, on the working folder `home`.
+void Start(QProcess& p, const fs::path& home) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("VETRIX_HOME", QString::fromStdString(home.string()));
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  p.setProcessEnvironment(env);
+  p.start(VETRIX_PROGRAM_FILE, {});
+}
+
+std::string BusyText(const fs::path& home) {
+  return "工作文件夹正被另一个运行中的本程序使用：" + home.string() +
+         "\n同一个工作文件夹同一时间只能由一个程序使用，本程序不能启动。";
+}
+
+TEST(WorkFolder, ASecondProgramOnTheFolderSaysSoAndStartsNothingUntilTheFirstIsGone) {
+  test::TempFolder tmp;
+  const fs::path home = tmp / "home";
+  QProcess first;
+  Start(first, home);
+  ASSERT_TRUE(first.waitForStarted(60000));
+  ASSERT_TRUE(WaitFor([&] { return Claimed(home); }));
+
+  // The second program says why it does not start, and does not.
+  QProcess second;
+  Start(second, home);
+  ASSERT_TRUE(second.waitForStarted(60000));
+  std::string said;
+  WaitFor([&] {
+    QCoreApplication::processEvents();
+    second.waitForReadyRead(100);
+    said += second.readAllStandardError().toStdString();
+    return said.find(BusyText(home) + "\n") != std::string::npos || second.state() == QProcess::NotRunning;
+  });
+  EXPECT_NE(said.find(BusyText(home) + "\n"), std::string::npos) << said;
+  second.kill();
+  second.waitForFinished(60000);
+
+  // A start in this process on the same folder is refused the same way.
+  FakeServices fake;
+  QString error;
+  qputenv("VETRIX_HOME", QByteArray::fromStdString(home.string()));
+  EXPECT_FALSE(PrepareApplication(QApplication::applicationDirPath(), &fake, &error));
+  EXPECT_EQ(error.toStdString(), BusyText(home));
+  EXPECT_TRUE(fake.Messages().empty());
+
+  // A program that ends without a word (killed) leaves no claim behind: the
+  // next start takes the folder.
+  first.kill();
+  first.waitForFinished(60000);
+  QProcess third;
+  Start(third, home);
+  ASSERT_TRUE(third.waitForStarted(60000));
+  EXPECT_TRUE(WaitFor([&] { return Claimed(home); }));
+  third.kill();
+  third.waitForFinished(60000);
+  EXPECT_FALSE(Claimed(home));
+  EXPECT_TRUE(PrepareApplication(QApplication::applicationDirPath(), &fake, &error)) << error.toStdString();
+  qunsetenv("VETRIX_HOME");
+}
+
+// While it lives, this process acts as a user without special rights (the
+// owner of every file of a test may otherwise write where nobody may), and
+// the folder's tree takes no writes.
+class ReadOnlyTree {
+ public:
+  explicit ReadOnlyTree(const fs::path& top) : top_(top) {
+    for (auto it = fs::recursive_directory_iterator(top_); it != fs::recursive_directory_iterator(); ++it)
+      paths_.push_back(it->path());
+    paths_.push_back(top_);
+    for (const fs::path& p : paths_)
+      fs::permissions(p, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+    if (::geteuid() == 0) dropped_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+  }
+  ~ReadOnlyTree() {
+    if (dropped_) {
+      (void)::seteuid(0);
+      (void)::setegid(0);
+    }
+    for (const fs::path& p : paths_) fs::permissions(p, fs::perms::owner_write, fs::perm_options::add);
+  }
+  bool Ok() const { return ::geteuid() != 0; }
+
+ private:
+  fs::path top_;
+  std::vector<fs::path> paths_;
+  bool dropped_ = false;
+};
+
+// A read-only working folder, whole or lacking what a start would put in it,
+// still opens: the operator is told that the settings are not kept, the
+// program speaks its own language, and the input window is there to use.
+TEST(WorkFolder, AReadOnlyFolderStartsAndSaysItsSettingsAreNotKept) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> missing;  // files of a complete folder that are not there ("*": none is)
+    const char* databaseMessage;       // what the database module then says, before the file's name
+  };
+  const Case cases[] = {
+      {"complete", {}, "数据库文件是只读的，可以查看，但修改不能保存："},
+      {"without language.ini", {"language.ini"}, "数据库文件是只读的，可以查看，但修改不能保存："},
+      {"without the end sound", {"Data/优化结束.wav"}, "数据库文件是只读的，可以查看，但修改不能保存："},
+      {"empty", {"*"}, "数据库文件无法打开："},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder tmp;
+    fs::permissions(tmp.path(), fs::perms::others_exec | fs::perms::others_read, fs::perm_options::add);
+    const fs::path home = tmp / "home";
+    // A complete folder: the one a first start leaves.
+    qputenv("VETRIX_HOME", QByteArray::fromStdString(home.string()));
+    {
+      FakeServices first;
+      QString error;
+      ASSERT_TRUE(PrepareApplication(QApplication::applicationDirPath(), &first, &error)) << error.toStdString();
+      TProgram once;
+      test::Settle();
+    }
+    for (const char* f : c.missing) {
+      if (std::string_view(f) == "*") {
+        for (const auto& e : fs::directory_iterator(home)) fs::remove_all(e.path());
+      } else {
+        ASSERT_TRUE(fs::remove_all(home / fs::path(reinterpret_cast<const char8_t*>(f))));
+      }
+    }
+    FakeServices fake;
+    {
+      ReadOnlyTree readOnly(home);
+      ASSERT_TRUE(readOnly.Ok());
+      QString error;
+      ASSERT_TRUE(PrepareApplication(QApplication::applicationDirPath(), &fake, &error)) << error.toStdString();
+      App().LanguageIndex = 0;
+      {
+        TProgram program;
+        test::Settle();
+        EXPECT_TRUE(program.DataInput()->isVisible());
+        EXPECT_EQ(App().Language.LanguageText(0, 560), "优化确认");
+      }
+      const auto messages = fake.Messages();
+      ASSERT_GE(messages.size(), 2u);
+      EXPECT_EQ(messages[0].title, "工作文件夹");
+      EXPECT_EQ(messages[0].text, "工作文件夹是只读的，程序的设置不会保存：" + home.string());
+      EXPECT_EQ(messages[1].text.rfind(c.databaseMessage, 0), 0u) << messages[1].text;
+    }
+    qunsetenv("VETRIX_HOME");
+  }
+}
+
+}  // namespace
+}  // namespace vetrix

@@ -873,27 +873,33 @@ void TUse_Module::UpdateOrderTotals() {
 }
 
 double TUse_Module::OrderThickness() {
-  TDataSet& live = ADOMetalTable;
-  if (!live.Active()) return app_.OrderTotals.Thickness;
-  const bool editing = live.State() == TDataSetState::Edit || live.State() == TDataSetState::Insert;
-  const TBookmark edited = editing ? live.GetBookmark() : 0;
-  double first = -1, firstSelected = -1;
-  auto take = [&](const TDataSet& r) {
-    if (!Given(r, "Length") || !Given(r, "Width") || !Given(r, "Quantity")) return;
-    if (!(r.AsFloat("Length") > 0 && r.AsFloat("Width") > 0 && r.AsFloat("Quantity") > 0)) return;
-    const double thickness = r.AsFloat("ThickNess");
-    if (first < 0) first = thickness;
-    if (firstSelected < 0 && Given(r, "Selected") && r.AsBoolean("Selected")) firstSelected = thickness;
+  const TDataSet& t = ADOMetalTable;
+  if (!t.Active()) return app_.OrderTotals.Thickness;
+  // Read in place, the cursor and the grid untouched: a row being typed counts
+  // with the cells committed so far.
+  const bool editing = t.State() == TDataSetState::Edit || t.State() == TDataSetState::Insert;
+  const int edited = editing ? t.RecIndex() : -1;
+  auto number = [](const TFieldValue& v, bool& given) {
+    given = !std::holds_alternative<std::monostate>(v);
+    if (const auto* d = std::get_if<double>(&v)) return *d;
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
+    return 0.0;
   };
-  // A row being typed counts with the cells committed so far.
-  bool editedSeen = false;
-  auto rows = live.Clone();
-  for (rows->First(); !rows->Eof(); rows->Next()) {
-    const bool isEdited = editing && rows->GetBookmark() == edited;
-    editedSeen = editedSeen || isEdited;
-    take(isEdited ? live : *rows);
+  auto field = [&](int row, const char* name, bool& given) {
+    return number(row == edited ? t.Value(name) : t.ValueAt(row, t.FieldIndex(name)), given);
+  };
+  double first = -1, firstSelected = -1;
+  for (int row = 0; row < t.RecordCount(); ++row) {
+    bool given = true, g = false;
+    for (const char* size : {"Length", "Width", "Quantity"}) {
+      const double v = field(row, size, g);
+      given = given && g && v > 0;
+    }
+    if (!given) continue;
+    const double thickness = field(row, "ThickNess", g);
+    if (first < 0) first = thickness;
+    if (firstSelected < 0 && field(row, "Selected", g) != 0) firstSelected = thickness;
   }
-  if (editing && !editedSeen) take(live);
   if (firstSelected >= 0) return firstSelected;
   return first >= 0 ? first : app_.OrderTotals.Thickness;
 }

@@ -154,9 +154,10 @@ void Bigpeice_CommitFill(TRunState& R, TBigpeice& S) {
   }
   int n = a;
   TBPeice& kind = R.StockTable[static_cast<std::size_t>(S.StockKind)];
-  // The stock count caps the layout only when stock is limited: under step sizes
-  // a remainder kind's count is never reset and would otherwise yield nothing.
-  if (R.Settings.LimitedStock) n = std::min(a, kind.Left);
+  // A sheet from the remainder store exists only as often as the store holds
+  // it: its count caps the layout whether or not stock is limited, also after
+  // limited stock ran out and the run went on without the limit.
+  if (R.Settings.LimitedStock || kind.FromRemainder) n = std::min(a, kind.Left);
   if (R.Settings.LimitedStock && n < 1) {
     n = a;
     R.Settings.LimitedStock = false;

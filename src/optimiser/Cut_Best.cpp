@@ -143,6 +143,28 @@ bool TCut_Best::AnyRemainderStock(const TBigPeiceRecordNode* list) {
   return false;
 }
 
+namespace {
+// Steps that fit a side, and whether the smaller sheet's size needs a step of its own.
+long GridSteps(double span, double step) { return static_cast<long>(std::floor(span / step + 1e-9)); }
+bool OffGrid(double span, double step) { return std::fabs(span - GridSteps(span, step) * step) > 1e-6; }
+}  // namespace
+
+double TCut_Best::GridStep(double lengthA, double widthA, double lengthB, double widthB, double typed) {
+  const double spanL = lengthA - lengthB, spanW = widthA - widthB;
+  auto kinds = [&](double step) {
+    const double perLength = static_cast<double>(GridSteps(spanW, step) + 1 + (OffGrid(spanW, step) ? 1 : 0));
+    return static_cast<double>(GridSteps(spanL, step) + 1) * perLength + (OffGrid(spanL, step) ? 1 : 0);
+  };
+  // A step too fine for the cap is coarsened to a multiple of the typed one, so
+  // that the grid still spans both sheets instead of stopping near the larger.
+  // A grid has at least spanL x spanW / step^2 kinds and more than span / step
+  // along either side: no finer step can fit, so the search starts there.
+  const double finest = std::max(std::sqrt(spanL * spanW / kMaxStepKinds), std::max(spanL, spanW) / kMaxStepKinds);
+  double k = std::max(1.0, std::floor(finest / typed));
+  while (kinds(typed * k) > kMaxStepKinds) ++k;
+  return typed * k;
+}
+
 TBigPeiceRecordNode* TCut_Best::ExpandStepSizes(TBigPeiceRecordNode* list) {
   const double typed = R_.Settings.StockStep;
   SortStockByArea(list);
@@ -153,21 +175,7 @@ TBigPeiceRecordNode* TCut_Best::ExpandStepSizes(TBigPeiceRecordNode* list) {
   // than the first, a grid would invent sheets larger than any in stock.
   if (B->SheetLength > A->SheetLength || B->SheetWidth > A->SheetWidth) return list;
   const double spanL = A->SheetLength - B->SheetLength, spanW = A->SheetWidth - B->SheetWidth;
-  // Steps that fit a side, and whether the smaller sheet's size needs a step of its own.
-  auto steps = [](double span, double step) { return static_cast<long>(std::floor(span / step + 1e-9)); };
-  auto offGrid = [&](double span, double step) { return std::fabs(span - steps(span, step) * step) > 1e-6; };
-  auto kinds = [&](double step) {
-    const double perLength = static_cast<double>(steps(spanW, step) + 1 + (offGrid(spanW, step) ? 1 : 0));
-    return static_cast<double>(steps(spanL, step) + 1) * perLength + (offGrid(spanL, step) ? 1 : 0);
-  };
-  // A step too fine for the cap is coarsened to a multiple of the typed one, so
-  // that the grid still spans both sheets instead of stopping near the larger.
-  // A grid has at least spanL x spanW / step^2 kinds and more than span / step
-  // along either side: no finer step can fit, so the search starts there.
-  const double finest = std::max(std::sqrt(spanL * spanW / kMaxStepKinds), std::max(spanL, spanW) / kMaxStepKinds);
-  double k = std::max(1.0, std::floor(finest / typed));
-  while (kinds(typed * k) > kMaxStepKinds) ++k;
-  const double step = typed * k;
+  const double step = GridStep(A->SheetLength, A->SheetWidth, B->SheetLength, B->SheetWidth, typed);
   TBigPeiceRecordNode* result = nullptr;
   auto add = [&](double L, double W) {
     TBigPeiceRecordNode* n = CloneStockNode(R_.StockNodePool, A);
@@ -182,12 +190,12 @@ TBigPeiceRecordNode* TCut_Best::ExpandStepSizes(TBigPeiceRecordNode* list) {
     n->Prev = n->Next = nullptr;
     JoinStockLists(result, n);
   };
-  for (long i = 0; i <= steps(spanL, step); ++i) {
+  for (long i = 0; i <= GridSteps(spanL, step); ++i) {
     const double L = A->SheetLength - static_cast<double>(i) * step;
-    for (long j = 0; j <= steps(spanW, step); ++j) add(L, A->SheetWidth - static_cast<double>(j) * step);
-    if (offGrid(spanW, step)) add(L, B->SheetWidth);
+    for (long j = 0; j <= GridSteps(spanW, step); ++j) add(L, A->SheetWidth - static_cast<double>(j) * step);
+    if (OffGrid(spanW, step)) add(L, B->SheetWidth);
   }
-  if (offGrid(spanL, step)) add(B->SheetLength, B->SheetWidth);
+  if (OffGrid(spanL, step)) add(B->SheetLength, B->SheetWidth);
   FreeStockNodes(R_.StockNodePool, list);
   return result;
 }

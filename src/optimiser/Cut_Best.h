@@ -90,6 +90,11 @@ class TCut_Best {
 
   // Most kinds the step-size grid makes.
   static constexpr int kMaxStepKinds = 200;
+  // The step the size grid from a sheet of lengthA x widthA down to a smaller
+  // one of lengthB x widthB uses for the `typed` step (above 0): the typed step
+  // itself, or the smallest multiple of it that keeps the grid at
+  // kMaxStepKinds sizes or fewer.
+  static double GridStep(double lengthA, double widthA, double lengthB, double widthB, double typed);
 
  private:
   void TakeOrderData(const TRunOrderData& order, bool withDate);

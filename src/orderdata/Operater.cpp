@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 #include "orderdata/Session.h"
 #include "optimiser/Cut_Best.h"
@@ -1162,7 +1163,22 @@ bool TOperater::CheckSmartChoice() {
     if (window_ != nullptr) window_->FocusControl("Edit13");
     return false;
   }
-  return true;
+  // The grid holds a bounded number of sizes: a step too fine for it is run
+  // coarser, and the operator hears of it, with the step used, before the run.
+  const double typed = std::fabs(app_.OptimiseSettings.StockStep);
+  const TBigPeiceRecordNode* larger = RunStockList;
+  const TBigPeiceRecordNode* smaller = RunStockList->Next;
+  if (smaller->Area > larger->Area) std::swap(larger, smaller);
+  if (smaller->SheetLength > larger->SheetLength || smaller->SheetWidth > larger->SheetWidth) return true;
+  const double used = TCut_Best::GridStep(larger->SheetLength, larger->SheetWidth, smaller->SheetLength,
+                                          smaller->SheetWidth, typed);
+  if (used == typed) return true;
+  const std::string text = "步进间距 " + FloatToText(typed) + " mm 会在两种材料之间生成超过 " +
+                           std::to_string(TCut_Best::kMaxStepKinds) + " 种材料尺寸，本次优化改用步进间距 " +
+                           FloatToText(used) + " mm。继续优化？";
+  if (app_.services->Question("智能选料检查", text)) return true;
+  if (window_ != nullptr) window_->FocusControl("Edit13");
+  return false;
 }
 
 }  // namespace vetrix

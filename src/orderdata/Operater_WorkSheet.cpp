@@ -35,7 +35,8 @@ struct TFileHeader {
   std::string Name, Note;
   double GridL = 0, GridW = 0, Thickness = 0, BreakDistance = 0;
   std::string MachineName;
-  double WorkDate = 0;
+  double WorkDate = 0;   // 0 when the file's text is no date
+  std::string DateText;  // the date as the file has it
   bool ToleranceOn = false;
   double WarpPlus = 0, WarpMinus = 0;
   bool StepStockMode = false;
@@ -56,7 +57,8 @@ bool ParseHeader(const TSaveMemo& memo, TFileHeader& h) {
   h.Thickness = TextToFloat(next());
   h.BreakDistance = TextToFloat(next());
   h.MachineName = next();
-  h.WorkDate = TextToDate(next());
+  h.DateText = next();
+  if (!ReadDate(h.DateText, h.WorkDate)) h.WorkDate = 0;
   h.ToleranceOn = TextToBool(next());
   h.WarpPlus = TextToFloat(next());
   h.WarpMinus = TextToFloat(next());
@@ -166,8 +168,7 @@ void TOperater::WriteHeader(const TSheetHeader& header) {
   Note = header.SheetNote;
   DefaultGrid_L = header.DefaultGridL;
   DefaultGrid_W = header.DefaultGridW;
-  WorkDate = TextToDate(header.ProductionDate);
-  if (WorkDate == 0) WorkDate = std::floor(app_.services->Now());
+  if (!ReadDate(header.ProductionDate, WorkDate)) WorkDate = std::floor(app_.services->Now());
   MachineName = o.MachineName;
   WarpPlus = o.TolerancePlus;
   WarpMinus = o.ToleranceMinus;
@@ -340,6 +341,14 @@ bool TOperater::Read(const std::string& path, TSheetHeader& header, std::string*
   const std::string shapesText = ShapesLeftOutText(shapesLeftOut, shapeRows);
   if (!shapesText.empty())
     skippedOnOpen_ += (skippedOnOpen_.empty() ? "" : "\n") + shapesText;
+  // A date that is no date is left out and named; the sheet is dated today,
+  // as a sheet saved without a date is.
+  if (h.WorkDate == 0) {
+    h.WorkDate = std::floor(app_.services->Now());
+    skippedOnOpen_ += (skippedOnOpen_.empty() ? "" : "\n") +
+                      NotDateText("文件中的" + std::string(kProductionDateName), h.DateText) +
+                      "，没有读入，改用今天的日期 " + DateToText(h.WorkDate) + "。";
+  }
   FreeStockNodes(pool, StockList);
   StockList = stock;
   FreePeiceNodes(PieceList);

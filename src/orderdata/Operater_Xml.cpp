@@ -79,7 +79,7 @@ void TOperater::ReadFormForXml() {
   DefaultGrid_L = h.DefaultGridL;
   DefaultGrid_W = h.DefaultGridW;
   BreakDistance = h.BreakDistance;
-  WorkDate = TextToDate(h.ProductionDate);
+  if (!ReadDate(h.ProductionDate, WorkDate)) WorkDate = std::floor(app_.services->Now());
   MachineName = app_.OptimiseSettings.MachineName;
   WarpPlus = app_.OptimiseSettings.TolerancePlus;
   WarpMinus = app_.OptimiseSettings.ToleranceMinus;
@@ -228,14 +228,15 @@ bool TOperater::ReadXml(const std::string& path) {
   if (!XmlLoaded(LoadXmlFile(path, doc))) return false;
   // The header as the worker holds it; the file's elements overwrite it.
   std::string name = WorkSheetName, note = Note;
-  double grid = DefaultGrid_L, breakDistance = BreakDistance, date = WorkDate;
+  double grid = DefaultGrid_L, breakDistance = BreakDistance;
+  double date = 0;  // the file's date; 0 while it gives none
   TStockNodePool& pool = app_.Run.StockNodePool;
   TBigPeiceRecordNode* stock = nullptr;
   TpeiceNode* pieces = nullptr;
   bool readable = false;  // an element of the order was found
   int stockRecords = 0, pieceRecords = 0;
   std::vector<int> stockLeftOut, pieceLeftOut;
-  std::string headerLeftOut;
+  std::string headerLeftOut, dateLeftOut;
   for (pugi::xml_node e = doc.document_element().first_child(); e; e = e.next_sibling()) {
     if (e.type() != pugi::node_element) continue;
     bool known = false;
@@ -254,7 +255,11 @@ bool TOperater::ReadXml(const std::string& path) {
       else
         headerLeftOut += std::string(headerLeftOut.empty() ? "" : "、") + e.name();
     } else if (Is(e, "Work_Date")) {
-      date = TextToDate(e.text().get());
+      // An empty element gives no date; a text that is no date is named and
+      // the work sheet keeps the date it has.
+      const std::string text = e.text().get();
+      if (text.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+      if (!ReadDate(text, date)) dateLeftOut = NotDateText(kProductionDateName, text) + ",没有导入";
     } else if (Is(e, "Material")) {
       ++stockRecords;
       TBigPeiceRecordNode* s = NewStockNode(pool);
@@ -334,6 +339,7 @@ bool TOperater::ReadXml(const std::string& path) {
   if (!headerLeftOut.empty())
     leftOut += (leftOut.empty() ? "" : "\n") + std::string("表头的数值不正确或超出范围,没有导入：") +
                headerLeftOut;
+  if (!dateLeftOut.empty()) leftOut += (leftOut.empty() ? "" : "\n") + dateLeftOut;
   // A file that is no order, or whose every sheet and piece is refused, changes nothing.
   const int stockTaken = StockNodeCount(stock), piecesTaken = PeiceNodeCount(pieces);
   const bool nothing = !readable || (stockRecords + pieceRecords > 0 && stockTaken + piecesTaken == 0);
@@ -350,15 +356,15 @@ bool TOperater::ReadXml(const std::string& path) {
   Note = note;
   DefaultGrid_L = grid;
   BreakDistance = breakDistance;
-  WorkDate = date;
   TSheetHeader& h = app_.SheetHeader;
+  if (date != 0) h.ProductionDate = DateToText(date);
+  if (!ReadDate(h.ProductionDate, WorkDate)) WorkDate = std::floor(app_.services->Now());
   h.SheetName = WorkSheetName;
   h.SheetNote = Note;
   h.DefaultGridL = DefaultGrid_L;
   // The file has no width grinding: the box keeps the value it shows.
   DefaultGrid_W = h.DefaultGridW;
   h.BreakDistance = BreakDistance;
-  h.ProductionDate = DateToText(WorkDate);
   TakeImportedOrder(stock, pieces);
   return ReportImport(kXmlMessageTitle,
                       ImportTakenText({{stockTaken, kStockListName}, {piecesTaken, kPieceListName}}),

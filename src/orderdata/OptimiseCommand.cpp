@@ -8,6 +8,7 @@
 #include "orderdata/WorkSheetCommands.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
+#include "platform/ValueRules.h"
 
 namespace vetrix {
 
@@ -54,7 +55,8 @@ TRunOrderData RunOrderOf(const TSession& app, const TOperater& op) {
   order.BreakDistance = op.BreakDistance;
   order.Thickness = op.Thickness;
   order.WorkSheetFile = app.WorkSheet.FilePath;
-  order.WorkDate = TextToDate(h.ProductionDate);
+  // Dated as the work sheet saved for the run is: today when the box holds no date.
+  if (!ReadDate(h.ProductionDate, order.WorkDate)) order.WorkDate = std::floor(app.services->Now());
   return order;
 }
 

@@ -263,7 +263,10 @@ void TUse_Module::HookTable(Kind kind) {
     case Kind::Metal:
       // A stock sheet typed or changed is a change of the work sheet, as a piece is.
       t.OnAfterPost = [this](TDataSet&) {
-        if (!app_.StartupPending && !app_.NoDeleteConfirm) app_.WorkSheet.Modified = true;
+        if (app_.StartupPending || app_.NoDeleteConfirm) return;
+        app_.WorkSheet.Modified = true;
+        // The weight follows the thickness of the stock sheets.
+        UpdateOrderTotals();
       };
       break;
   }
@@ -861,11 +864,44 @@ void TUse_Module::UpdateOrderTotals() {
   }
   if (editing) add(live);
   app_.OrderTotals.Area = RoundTo(area / 1000000.0, 2);
+  app_.OrderTotals.Thickness = OrderThickness();
   app_.OrderTotals.Weight = RoundTo(app_.OrderTotals.Area * app_.OrderTotals.Thickness * 2.5, 2);
   app_.OrderTotals.PieceCount = pieces;
   app_.OrderTotals.RowCount = rows;
   window_.SetOrderTotals(FloatToText(app_.OrderTotals.Area), std::to_string(pieces),
                          FloatToText(app_.OrderTotals.Weight));
+}
+
+double TUse_Module::OrderThickness() {
+  const TDataSet& t = ADOMetalTable;
+  if (!t.Active()) return app_.OrderTotals.Thickness;
+  // Read in place, the cursor and the grid untouched: a row being typed counts
+  // with the cells committed so far.
+  const bool editing = t.State() == TDataSetState::Edit || t.State() == TDataSetState::Insert;
+  const int edited = editing ? t.RecIndex() : -1;
+  auto number = [](const TFieldValue& v, bool& given) {
+    given = !std::holds_alternative<std::monostate>(v);
+    if (const auto* d = std::get_if<double>(&v)) return *d;
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
+    return 0.0;
+  };
+  auto field = [&](int row, const char* name, bool& given) {
+    return number(row == edited ? t.Value(name) : t.ValueAt(row, t.FieldIndex(name)), given);
+  };
+  double first = -1, firstSelected = -1;
+  for (int row = 0; row < t.RecordCount(); ++row) {
+    bool given = true, g = false;
+    for (const char* size : {"Length", "Width", "Quantity"}) {
+      const double v = field(row, size, g);
+      given = given && g && v > 0;
+    }
+    if (!given) continue;
+    const double thickness = field(row, "ThickNess", g);
+    if (first < 0) first = thickness;
+    if (firstSelected < 0 && field(row, "Selected", g) != 0) firstSelected = thickness;
+  }
+  if (firstSelected >= 0) return firstSelected;
+  return first >= 0 ? first : app_.OrderTotals.Thickness;
 }
 
 void TUse_Module::EnableResultControls() {

@@ -101,6 +101,10 @@ class TUse_Module {
 
   // Area, pieces and weight of the selected pieces into the totals and the labels.
   void UpdateOrderTotals();
+  // The glass thickness the weight counts: that of the first selected stock
+  // sheet with sizes (the sheet a run takes it from), else of the first with
+  // sizes, as the rows stand while they are typed; the one held without rows.
+  double OrderThickness();
   // The same, whatever grid has the focus: after a delete or an undo, and
   // after a door that adds piece rows (shape dialogs, paste, common sizes).
   void RefreshOrderTotals();

@@ -30,14 +30,20 @@ std::string WithDefaultExtension(const std::string& name, std::string_view ext) 
   return name + "." + std::string(ext);
 }
 
-std::optional<std::string> ChooseSaveFile(Services& services, const FileDialogRequest& request) {
+std::optional<std::string> AskSaveFileName(Services& services, const FileDialogRequest& request) {
   // The dialog gets the whole name with its extension: given "v1.2" it would
   // take ".2" for the extension and put the filter's in its place.
   FileDialogRequest shown = request;
   shown.fileName = WithDefaultExtension(request.fileName, request.defaultExt);
   std::optional<std::string> chosen = services.SaveFileName(shown);
   if (!chosen || chosen->empty()) return std::nullopt;
-  const std::string name = WithDefaultExtension(*chosen, request.defaultExt);
+  return WithDefaultExtension(*chosen, request.defaultExt);
+}
+
+std::optional<std::string> ChooseSaveFile(Services& services, const FileDialogRequest& request) {
+  const std::optional<std::string> chosen = AskSaveFileName(services, request);
+  if (!chosen) return std::nullopt;
+  const std::string& name = *chosen;
   std::error_code ec;
   const auto u8 = std::u8string(name.begin(), name.end());
   if (std::filesystem::exists(std::filesystem::path(u8), ec) &&

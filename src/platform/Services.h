@@ -80,12 +80,17 @@ class Services {
   TProgressView* progressView_ = nullptr;
 };
 
-// The save dialog, with the name made final before anything is asked about it:
-// the request's default extension is added to a name without one ("abc" ->
-// "abc.ort"), then an existing file of that final name is only replaced when
-// the operator agrees to the overwrite question ("文件已存在，是否覆盖？").
-// nullopt when the dialog is
-// cancelled, the name is empty or the overwrite is refused.
+// The save dialog's name made final: the request's default extension is added
+// to a name without one ("abc" -> "abc.ort", "v1.2" -> "v1.2.ort"), to the name
+// proposed and to the name chosen. nullopt when the dialog is cancelled or the
+// name is empty. Every save dialog asks through this; a writer that asks its
+// own overwrite questions (machine programs, pictures per page) calls it alone.
+std::optional<std::string> AskSaveFileName(Services& services, const FileDialogRequest& request);
+
+// AskSaveFileName, then an existing file of the final name is only replaced
+// when the operator agrees to the overwrite question ("文件已存在，是否覆盖？").
+// nullopt when the dialog is cancelled, the name is empty or the overwrite is
+// refused.
 std::optional<std::string> ChooseSaveFile(Services& services, const FileDialogRequest& request);
 
 // The name with ".ext" added unless it already ends in ".ext" (letters in any

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Convert.h"
 #include "platform/NumberText.h"
 #include "platform/TextCodec.h"
 
@@ -159,6 +160,19 @@ std::string OrderText(std::string_view text) {
     }
   }
   return out;
+}
+
+bool ReadDate(std::string_view text, double& days) {
+  // TextToDate already refuses what is no day of the calendar; 1900-01-01 is
+  // day 2, so a year before 1900 reads below it (and 0 means no date at all).
+  const double d = TextToDate(text);
+  if (!(d >= 2)) return false;
+  days = d;
+  return true;
+}
+
+std::string NotDateText(std::string_view field, std::string_view text) {
+  return std::string(field) + "“" + OrderText(text) + "”不是有效的日期（年-月-日）";
 }
 
 std::string ValueBoundsText() {

@@ -100,6 +100,20 @@ TValueFault ReadFieldValue(const TValueRule& rule, std::string_view text, double
 // opens again the same.
 std::string OrderText(std::string_view text);
 
+// The work sheet's date field as the operator knows it, and the title of the
+// message that refuses a value typed into a box.
+inline constexpr const char* kProductionDateName = "生产日期";
+inline constexpr const char* kValueCheckTitle = "数据有效性检查";
+
+// What a date may be, at every door a date comes in by (the production date
+// typed in its box, the work sheet, the XML import): "yyyy-mm-dd" or
+// "yyyy/mm/dd", blanks around, a day that exists in the years 1900 to 9999.
+// True with the day (days since 1899-12-30) in `days`; false for any other
+// text (empty, "2026-02-31", a long number), leaving `days` alone.
+bool ReadDate(std::string_view text, double& days);
+// "生产日期“2026-02-31”不是有效的日期（年-月-日）": how a door names a date it refuses.
+std::string NotDateText(std::string_view field, std::string_view text);
+
 // "（尺寸 0 到 100000 mm，数量 0 到 1000000 的整数）": the bounds as the messages
 // that refuse a value state them.
 std::string ValueBoundsText();

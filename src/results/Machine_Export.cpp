@@ -77,15 +77,16 @@ TMachineJob TMachine_Export::Job() const {
 }
 
 std::string TMachine_Export::AskName(const char* title, const char* filter,
-                                     const std::string& folder, const std::string& name) {
+                                     const std::string& folder, const std::string& name,
+                                     const char* extension) {
   FileDialogRequest r;
   r.title = title;
   r.filter = filter;
   r.filterIndex = 1;
   r.initialFolder = folder;
   r.fileName = name;
-  auto chosen = app_.services->SaveFileName(r);
-  return chosen ? *chosen : std::string();
+  r.defaultExt = extension;
+  return AskSaveFileName(*app_.services, r).value_or(std::string());
 }
 
 void TMachine_Export::RememberFolder(const std::string& chosen) {
@@ -120,7 +121,7 @@ void TMachine_Export::ExportBotteroAll() {
   const std::string name = "B" + std::to_string(app_.Machine.MachineFileCounter);
   ++app_.Machine.MachineFileCounter;
   const std::string chosen = AskName("输出保特罗(Bottero)机器码...", "保特罗(Bottero)文件 (*.bot)|*.bot",
-                                     app_.Machine.MachineFolder, name);
+                                     app_.Machine.MachineFolder, name, "bot");
   if (chosen.empty()) return;
   if (!ConfirmFile(chosen)) return;
   RememberFolder(chosen);
@@ -133,7 +134,7 @@ void TMachine_Export::ExportBotteroRange(int first, int last) {
   const std::string name = "B" + std::to_string(app_.Machine.MachineFileCounter);
   ++app_.Machine.MachineFileCounter;
   const std::string chosen = AskName("输出保德罗(Bottero)机器码...", "保德罗(Bottero)文件 (*.Bot)|*.bot",
-                                     app_.Machine.MachineFolder, name);
+                                     app_.Machine.MachineFolder, name, "bot");
   if (chosen.empty()) return;
   RememberFolder(chosen);
   if (!ConfirmFile(chosen)) return;
@@ -153,7 +154,7 @@ void TMachine_Export::ExportChampion(bool range, int first, int last) {
   ++app_.Machine.MachineFileCounter;
   const std::string name = "O" + std::to_string(app_.Machine.MachineFileCounter);
   const std::string chosen =
-      AskName("输出卓大机器码...", "卓大文件 (*.Sia)|*.Sia", app_.Machine.MachineFolder, name);
+      AskName("输出卓大机器码...", "卓大文件 (*.Sia)|*.Sia", app_.Machine.MachineFolder, name, "Sia");
   if (chosen.empty()) return;
   RememberFolder(chosen);
   // The physical sheets of a range are numbered from 1 while it is written.
@@ -213,7 +214,7 @@ void TMachine_Export::ExportNcAll() {
   ++app_.Machine.MachineFileCounter;
   const std::string name = "S" + std::to_string(app_.Machine.MachineFileCounter);
   const std::string chosen =
-      AskName("输出切割机器码...", "机器码文件 (*.NC)|*.NC", app_.Machine.MachineFolder, name);
+      AskName("输出切割机器码...", "机器码文件 (*.NC)|*.NC", app_.Machine.MachineFolder, name, "NC");
   if (chosen.empty()) return;
   RememberFolder(chosen);
   if (!ConfirmFile(chosen)) return;
@@ -267,7 +268,7 @@ void TMachine_Export::ExportOwnRange(int /*first*/, int /*last*/) {
   const std::string name = "D" + std::to_string(app_.Machine.MachineFileCounter);
   ++app_.Machine.MachineFileCounter;
   const std::string chosen = AskName("输出岚晶机器码...", "岚晶玻璃优化排版结果 (*.ort)|*.ort",
-                                     app_.Machine.MachineFolder, name);
+                                     app_.Machine.MachineFolder, name, "ort");
   if (chosen.empty()) return;
   RememberFolder(chosen);
   if (!ConfirmFile(chosen)) return;

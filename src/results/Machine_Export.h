@@ -65,9 +65,10 @@ class TMachine_Export {
  private:
   // The export's own settings: a copy of the saved ones with the job's shapes.
   TMachineJob Job() const;
-  // Shows the save dialog; the chosen name, or empty when cancelled.
+  // Shows the save dialog; the chosen name with `extension` added to a name
+  // typed without it (none for a folder), or empty when cancelled.
   std::string AskName(const char* title, const char* filter, const std::string& folder,
-                      const std::string& name);
+                      const std::string& name, const char* extension = "");
   // The last folder chosen becomes the machine folder.
   void RememberFolder(const std::string& chosen);
   // The question before writing over an existing file or folder; true to go on.

@@ -423,7 +423,8 @@ void TPageSet::SaveWmfDialog(const std::string& resultFile, std::string& dialogF
   dialogFolder = FolderOfPath(resultFile);
   request.initialFolder = dialogFolder;
   request.fileName = "图形";
-  const auto chosen = services_.SaveFileName(request);
+  request.defaultExt = "Wmf";
+  const auto chosen = AskSaveFileName(services_, request);
   if (!chosen) return;
   std::error_code ec;
   auto exists = [&ec](const std::string& f) { return std::filesystem::exists(PathOf(f), ec); };

@@ -102,7 +102,7 @@ void OpenAboutBox(QWidget& from) {
     if (TMainGraph* main = Forms().MainGraph.data()) main->setEnabled(true);
     if (QWidget* panel = Forms().PanelGraph.data()) panel->setEnabled(true);
   });
-  box->show();
+  ShowOwnedBy(*box, from);
   from.setEnabled(false);
 }
 

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <cmath>
@@ -122,6 +123,41 @@ class TGridEntryDelegate : public QStyledItemDelegate {
       }
     }
     QStyledItemDelegate::setModelData(editor, model, index);
+  }
+
+  // A check box cell toggles on every click anywhere in the cell and on
+  // Space: the box is small, and a click beside it only selected the row.
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+    const Qt::ItemFlags flags = model->flags(index);
+    if (!(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled))
+      return QStyledItemDelegate::editorEvent(event, model, option, index);
+    bool toggle = false;
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        // The release toggles; a double click is two clicks.
+        return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+      case QEvent::MouseButtonRelease:
+        toggle = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        break;
+      case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        toggle = key == Qt::Key_Space || key == Qt::Key_Select;
+        break;
+      }
+      default:
+        break;
+    }
+    if (!toggle) return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const bool checked = model->data(index, Qt::CheckStateRole).toInt() == Qt::Checked;
+    const int row = index.row(), column = index.column();
+    if (!model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole)) return false;
+    // Leaving the row before posts it, which may lay the grid out anew: the
+    // cell toggled stays the current one, so that Space toggles it again.
+    const QModelIndex cell = model->index(row, column);
+    if (view_->currentIndex() != cell) view_->setCurrentIndex(cell);
+    return true;
   }
 
  protected:

@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <span>
@@ -580,7 +581,7 @@ void TDataInput::ShowRecordView(const char* grid, const TRecordViewSpec& spec, D
   Forms().FreeDialogForms();
   auto* view = Forms().SetDialog(slot, std::make_unique<TRecordView>(spec, *table, App().services));
   connect(view, &TRecordView::closed, this, [this] { setEnabled(true); });
-  view->show();
+  ShowOwnedBy(*view, *this);
   setEnabled(false);
 }
 
@@ -610,6 +611,8 @@ void TDataInput::BindHeaderFields() {
   connect(edit1, &QLineEdit::textChanged, this, modified);
   connect(edit5, &QLineEdit::textChanged, this, modified);
   connect(edit4, &QLineEdit::textChanged, this, modified);
+  // A production date is judged as soon as the operator leaves its box.
+  connect(Control<QLineEdit>("Edit3"), &QLineEdit::editingFinished, this, [this] { TakeProductionDate(); });
   // The default grinding goes into every plain piece row at once.
   auto grinding = [] {
     if (App().OperaterObj) App().OperaterObj->ApplyDefaultGrinding();
@@ -1038,8 +1041,9 @@ void TDataInput::BindGridEntry() {
         if (module_) module_->RecalcWareHouseRow();
       };
     // The order totals follow a piece cell as soon as it is committed, not
-    // only when its row is left (and never while it is still being typed).
-    if (n.numbers == &TUse_Module::PeiceNumbers)
+    // only when its row is left (and never while it is still being typed); the
+    // weight follows a stock sheet's cells the same way.
+    if (n.numbers == &TUse_Module::PeiceNumbers || n.numbers == &TUse_Module::MetalNumbers)
       connect(view->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this] {
         if (module_ && !App().StartupPending) module_->RefreshOrderTotals();
       });
@@ -1261,7 +1265,7 @@ void TDataInput::ControlsToSettings() {
   TSheetHeader& h = App().SheetHeader;
   h.SheetName = OrderText(Control<QLineEdit>("Edit1")->text().toStdString());
   h.SheetNote = OrderText(Control<QLineEdit>("Edit5")->text().toStdString());
-  h.ProductionDate = Control<QLineEdit>("Edit3")->text().toStdString();
+  TakeProductionDate();
   ReadControls(*this, h, kHeader);
 
   TOptimiseSettings& o = App().OptimiseSettings;
@@ -1271,6 +1275,25 @@ void TDataInput::ControlsToSettings() {
   o.MachineName = machines->currentText().toStdString();
 
   ReadControls(*this, App().DisplaySettings, kDisplay);
+}
+
+void TDataInput::TakeProductionDate() {
+  auto* edit = Control<QLineEdit>("Edit3");
+  const std::string text = edit->text().toStdString();
+  TSheetHeader& h = App().SheetHeader;
+  double day = 0;
+  if (ReadDate(text, day)) {
+    h.ProductionDate = text;
+    return;
+  }
+  // Refused: the box shows the date held before (today's when there is none),
+  // before the operator is told, so that the message's own focus change finds
+  // a date there.
+  std::string kept = h.ProductionDate;
+  if (!ReadDate(kept, day)) kept = DateToText(std::floor(App().services->Now()));
+  h.ProductionDate = kept;
+  edit->setText(Q(kept));
+  App().services->MessageBox(kValueCheckTitle, NotDateText(kProductionDateName, text) + "，仍用 " + kept + "。");
 }
 
 void TDataInput::ShowSheetHeader() {

@@ -171,6 +171,9 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   void EnableWebCommands();
   void ShowRecordView(const char* grid, const TRecordViewSpec& spec, DialogForm slot);
   void BindHeaderFields();
+  // The production date box into the header; a text that is no date is
+  // refused with a message and the box shows the date held before.
+  void TakeProductionDate();
   void BindOptimiseControls();
   void ReadSettingsFiles();
   void BindStorePages();

@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "machine/qt/MachinePara.h"
+#include "platform/qt/FormLayout.h"
 #include "ui/Forms.h"
 
 namespace vetrix {
@@ -33,7 +34,7 @@ void OpenMachineParameters(QWidget& inputWindow) {
   QObject::connect(form, &TMachineParaForm::closed, &inputWindow, [input] {
     if (input) input->setEnabled(true);
   });
-  form->show();
+  ShowOwnedBy(*form, inputWindow);
   inputWindow.setEnabled(false);
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/Application.h"
 #include "platform/Convert.h"
+#include "platform/qt/FormLayout.h"
 #include "ui/AboutForm.h"
 #include "ui/Confirm.h"
 #include "platform/Services.h"
@@ -33,8 +34,6 @@
 namespace vetrix {
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 // One entry of the menu bar: a menu, a submenu, an item or a divider ("" name)
 // under the menu `parent` ("" for the menu bar).
@@ -338,7 +337,7 @@ void TMainGraph::OpenRemainderDialog(TGraph_Control& c, int mode) {
     connect(d, &TRemainMin::closed, this, [this] { EnableWithPanel(true); });
     dialog = d;
   }
-  dialog->show();
+  ShowOwnedBy(*dialog, *this);
   EnableWithPanel(false);
 }
 
@@ -354,7 +353,7 @@ void TMainGraph::OpenMachineRange(TGraph_Control& c) {
       }));
   d->SetLanguage(&App().Language, App().LanguageIndex);
   connect(d, &TMachineOutNo::closed, this, [this] { EnableWithPanel(true); });
-  d->show();
+  ShowOwnedBy(*d, *this);
   EnableWithPanel(false);
 }
 

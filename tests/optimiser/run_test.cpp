@@ -763,9 +763,9 @@ TEST(Run, StepSizeGrid) {
   EXPECT_FALSE(e.R.Settings.LimitedStock);
   ASSERT_NE(e.cut.Results, nullptr);
   e.ExpectSoundResults();
-  // Sheets from the remainder store on the grid: their count of one sheet does
-  // not cap the layout, since stock does not limit a run on step sizes; the
-  // twelve equal pieces are cut from one layout on identical sheets.
+  // Sheets from the remainder store on the grid: though stock does not limit
+  // a run on step sizes, a sheet the store holds once is cut once per layout;
+  // the twelve equal pieces are all laid out on such sheets.
   Driver f({{1000, 1000, 12}}, {{3000, 2000, 1, 100, "F", true}, {2000, 1500, 1, 100, "F", true}});
   f.settings.StepStockMode = true;
   f.settings.StockStep = 500;
@@ -776,8 +776,8 @@ TEST(Run, StepSizeGrid) {
   ASSERT_NE(f.cut.Results, nullptr);
   const TBigpeiceLink* sheets = f.cut.Results->Solution.Sheets;
   ASSERT_NE(sheets, nullptr);
-  EXPECT_GT(sheets->Sheet->IdenticalSheets, 1);
-  EXPECT_EQ(sheets->Next, nullptr);
+  for (const TBigpeiceLink* l = sheets; l; l = l->Next) EXPECT_EQ(l->Sheet->IdenticalSheets, 1);
+  EXPECT_NE(sheets->Next, nullptr);
   EXPECT_TRUE(f.svc.Messages().empty());
   f.ExpectSoundResults();
 }

@@ -372,6 +372,34 @@ TEST(SheetFillStock, LimitedStockCapsTheCountAndRunsOutSoundly) {
   }
 }
 
+// A sheet of the remainder store exists only as often as the store holds it:
+// its count caps a layout also when the stock limit is off, whether the run
+// never had one or it ran out earlier in the run.
+TEST(SheetFillStock, ARemainderKindIsCappedByItsCountWithoutTheStockLimit) {
+  struct Case {
+    const char* name;
+    bool remainder;
+    bool limitRanOut;  // limited stock was on and ran out before this sheet
+    int identical;
+  };
+  // 12 pieces, 2 a sheet, 2 sheets in store.
+  const Case cases[] = {{"remainder, limit ran out", true, true, 2},
+                        {"remainder, no limit", true, false, 2},
+                        {"plain stock, limit ran out", false, true, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRunState R;
+    Prepare(R, {{500, 500, 12}}, {{1000, 500, 2, 0, "F", 100, c.remainder}});
+    R.StockExhausted = c.limitRanOut;
+    TBigpeiceLink* l = FillOne(R);
+    EXPECT_EQ(l->Sheet->IdenticalSheets, c.identical);
+    EXPECT_EQ(R.PeiceTable[0].Placed, 2 * c.identical);
+    EXPECT_FALSE(R.Settings.LimitedStock);
+    ExpectSound(R, *l->Sheet);
+    Bigpeice_Release(R, l);
+  }
+}
+
 TEST(SheetFill, NothingLeftToPlaceLeavesTheSheetUnused) {
   TRunState R;
   Prepare(R, {{500, 500, 2}}, {{1000, 500}});

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QWindow>
 
 #include "platform/qt/DBNavigator.h"
 #include "platform/qt/NumberEdit.h"
@@ -90,6 +91,14 @@ void UncheckRadios(QWidget* group) {
 
 void SetChecked(QAbstractButton* box, bool checked) {
   if (box) box->setChecked(checked);
+}
+
+void ShowOwnedBy(QWidget& dialog, QWidget& owner) {
+  QWidget* top = owner.window();
+  top->winId();
+  dialog.winId();
+  if (QWindow* window = dialog.windowHandle()) window->setTransientParent(top->windowHandle());
+  dialog.show();
 }
 
 }  // namespace vetrix

@@ -60,6 +60,12 @@ void UncheckRadios(QWidget* group);
 // Ticks or clears a check box; its handler is bound to toggled, so it runs on a change.
 void SetChecked(QAbstractButton* box, bool checked);
 
+// Shows a dialog that `owner`'s window opened in front of that window: the
+// window system keeps it above its owner, also after a click on the owner.
+// It is owned, not a child: a child would be disabled with the owner, which
+// the windows do while their dialog is open.
+void ShowOwnedBy(QWidget& dialog, QWidget& owner);
+
 // A QString from UTF-8.
 inline QString U(const char* s) { return QString::fromUtf8(s); }
 

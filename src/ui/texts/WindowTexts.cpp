@@ -341,7 +341,7 @@ constexpr TTextEntry kInputWindow[] = {
     {193, "DBGridEh3", P::ColumnTitle, 12},
     {194, "DBGridEh3", P::ColumnTitle, 13},
     {195, "DBGridEh3", P::ColumnTitle, 14},
-    // Texts of controls beyond the original table, ids from 792 on.
+    // Controls whose texts joined the language file later, ids from 792 on.
     {65, "CheckBox6"},
     {793, "Button30"},
     {794, "RadioButton26"},
@@ -452,8 +452,8 @@ constexpr TTextEntry kResultWindow[] = {
     {657, "A3", P::MenuCaption},
     {775, "X1", P::MenuCaption},
     {776, "Button1"},
-    // Texts of controls beyond the original table: the title is the
-    // program's name, as on the input window.
+    // Controls whose texts joined the language file later; the title is
+    // the program's name, as on the input window.
     {196, ""},
     {811, "N30", P::MenuCaption},
     {813, "N33", P::MenuCaption},

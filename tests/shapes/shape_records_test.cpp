@@ -245,6 +245,7 @@ TEST(ShapeRecords, LoaderReadsOddAndDamagedLinesSafely) {
     const char* name;
     std::vector<std::string> lines;
     size_t circles, lines_, splines, fitPoints;
+    bool kept = true;  // false: the shape is left out whole
   } cases[] = {
       {"six_values_make_two_fit_points",
        {"&&&&&&", "*SPLINE*1*", "*SPLINEDATA*1*2*3*4*5*6*", "#######", "#######"}, 0, 0, 1, 2},
@@ -257,8 +258,10 @@ TEST(ShapeRecords, LoaderReadsOddAndDamagedLinesSafely) {
       {"unknown_kind_is_skipped",
        {"&&&&&&", "*POINT*1*2*3*", "&&&&&&", "*LINE*1*0*0*0*0*0*5*5*0*", "#######", "#######"},
        0, 1, 0, 0},
+      // A number that does not read is no 0: the shape is left out (and named by
+      // the work sheet's reader), never loaded with a made-up size.
       {"text_where_numbers_belong",
-       {"&&&&&&", "*CIRCLE*x*abc*0*0*y*", "#######", "#######"}, 1, 0, 0, 0},
+       {"&&&&&&", "*CIRCLE*x*abc*0*0*y*", "#######", "#######"}, 0, 0, 0, 0, false},
       {"missing_closing_star", {"&&&&&&", "*CIRCLE*1*0*0*0*5*10", "#######"}, 1, 0, 0, 0},
       {"cut_after_marker", {"&&&&&&"}, 0, 0, 0, 0},
       {"cut_inside_spline", {"&&&&&&", "*SPLINE*1*", "*SPLINEDATA*1*2*"}, 0, 0, 1, 1},
@@ -275,8 +278,12 @@ TEST(ShapeRecords, LoaderReadsOddAndDamagedLinesSafely) {
     TSpecialShapes shapes;
     int position = -1;
     BrimlightShapes_LoadFromMemo(shapes, memo, position, kMachine);
-    ASSERT_EQ(shapes.size(), 1u);
     EXPECT_LE(position, memo.Count() - 1);
+    if (!c.kept) {
+      EXPECT_TRUE(shapes.empty());
+      continue;
+    }
+    ASSERT_EQ(shapes.size(), 1u);
     const TBrimlight_Shape& s = *shapes[0];
     EXPECT_EQ(s.Circles.size(), c.circles);
     EXPECT_EQ(s.Lines.size(), c.lines_);

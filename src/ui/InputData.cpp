@@ -1282,6 +1282,12 @@ void TDataInput::TakeProductionDate() {
   const std::string text = edit->text().toStdString();
   TSheetHeader& h = App().SheetHeader;
   double day = 0;
+  // An empty box is no date given (the save and the run then date the sheet
+  // today); only a text that is no date is refused.
+  if (text.find_first_not_of(" \t") == std::string::npos) {
+    h.ProductionDate.clear();
+    return;
+  }
   if (ReadDate(text, day)) {
     h.ProductionDate = text;
     return;

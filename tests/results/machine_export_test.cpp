@@ -108,7 +108,7 @@ TEST(MachineExport, OwnMachineFileKeepsTheMachineType) {
   r.app.Machine.MachineType = 0;
   r.app.Machine.MachineFileCounter = 7;
   r.control->MachineExport->CommandRange(1, 1);  // cancelled: the counter moves on all the same
-  EXPECT_EQ(r.services.fileRequests.back().fileName, "D7");
+  EXPECT_EQ(r.services.fileRequests.back().fileName, "D7.ort");
   EXPECT_EQ(r.services.fileRequests.back().title, "输出岚晶机器码...");
   EXPECT_EQ(r.app.Machine.MachineFileCounter, 8);
   const std::filesystem::path file = r.folder.path() / "D8.ort";
@@ -132,7 +132,7 @@ TEST(MachineExport, BotteroCommandsCountersAndRangeNumbering) {
   r.app.Machine.MachineFileCounter = 7;
   r.app.Machine.InterpMinDistance = 0.5;
   r.control->MachineExport->CommandAll();  // cancelled
-  EXPECT_EQ(r.services.fileRequests.back().fileName, "B7");
+  EXPECT_EQ(r.services.fileRequests.back().fileName, "B7.bot");
   EXPECT_EQ(r.services.fileRequests.back().title, "输出保特罗(Bottero)机器码...");
   EXPECT_EQ(r.app.Machine.MachineFileCounter, 8);
   const std::filesystem::path file = r.folder.path() / "B8.bot";
@@ -178,7 +178,7 @@ TEST(MachineExport, ChampionCommands) {
   r.app.Machine.MachineType = 4;
   r.app.Machine.MachineFileCounter = 7;
   r.control->MachineExport->CommandAll();  // cancelled: the counter moved before the name
-  EXPECT_EQ(r.services.fileRequests.back().fileName, "O8");
+  EXPECT_EQ(r.services.fileRequests.back().fileName, "O8.Sia");
   EXPECT_EQ(r.services.fileRequests.back().filter, "卓大文件 (*.Sia)|*.Sia");
   EXPECT_EQ(r.app.Machine.MachineFileCounter, 8);
   const std::filesystem::path out = r.folder.path() / "sia";
@@ -313,7 +313,7 @@ TEST(MachineExport, EntityListAndCatchCommands) {
   r.control->MachineExport->CommandAll();  // cancelled: the counter moved before the name
   EXPECT_EQ(r.services.fileRequests.back().title, "输出切割机器码...");
   EXPECT_EQ(r.services.fileRequests.back().filter, "机器码文件 (*.NC)|*.NC");
-  EXPECT_EQ(r.services.fileRequests.back().fileName, "S8");
+  EXPECT_EQ(r.services.fileRequests.back().fileName, "S8.NC");
   EXPECT_EQ(r.app.Machine.MachineFileCounter, 8);
   const std::filesystem::path file = r.folder.path() / "S9.NC";
   r.services.fileAnswers = {file.string()};

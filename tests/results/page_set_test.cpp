@@ -500,7 +500,7 @@ TEST_F(PageSetTest, SaveWmfDialogNumbersEveryPage) {
   EXPECT_EQ(r.title, "图形文件保存为...");
   EXPECT_EQ(r.filter, "岚晶图形文件 (*.Wmf)|*.Wmf");
   EXPECT_EQ(r.initialFolder, "/jobs/");
-  EXPECT_EQ(r.fileName, "图形");
+  EXPECT_EQ(r.fileName, "图形.Wmf");
   EXPECT_EQ(dialogFolder, "/jobs/");
   for (const char* name : {"abc1.WMF", "abc2.WMF", "abc3.WMF"})
     EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;

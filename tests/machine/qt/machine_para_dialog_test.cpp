@@ -197,9 +197,10 @@ TEST(MachineParaDialogs, ANumberOutsideItsSettingsBoundsIsNotTaken) {
        "切割速度 超出范围（0 到 10000000），保留 100000"},
       {"no smallest distance", 4, "Edit9", "0", &TMachineSettings::InterpMinDistance,
        "最小距离 超出范围（0.001 到 1000），保留 0.5"},
-      {"a negative table length", 5, "Edit1", "-10", &TMachineSettings::MaxCutLength,
+      // (The box takes no minus sign: a length beyond the table is what can be typed.)
+      {"a table length beyond its bound", 5, "Edit1", "999999", &TMachineSettings::MaxCutLength,
        "长度 超出范围（0 到 100000），保留 6000"},
-      {"an angle past a turn", 2, "Edit1", "-400", &TMachineSettings::CircleCutInAngle,
+      {"an angle past a turn", 2, "Edit1", "400", &TMachineSettings::CircleCutInAngle,
        "角度 超出范围（-360 到 360），保留 0"},
   };
   for (const Case& c : cases) {

@@ -103,6 +103,15 @@ void SaveEllipse(const TEllipse_Record& e, TSaveMemo& memo) {
                .Text());
 }
 
+// The texts the writer gives a value that is no finite number (the extent of
+// a shape without elements): read as 0, as they always were, not as damage.
+bool WrittenNonFinite(std::string_view text) {
+  std::string t;
+  for (char c : text)
+    if (c != ' ' && c != '\t') t += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return t == "INF" || t == "-INF" || t == "NAN" || t == "-NAN";
+}
+
 // Reads the fields of one "*" line in order.
 // A number field that holds text but no number is damaged: `damaged` is set,
 // and the field reads 0. (A field left empty reads 0, as it always has.)
@@ -139,7 +148,7 @@ class TStarReader {
       double v = 0;
       if (TryTextToFloat(text, v)) return v;
     }
-    if (!IsBlank(text)) damaged_ = true;
+    if (!IsBlank(text) && !WrittenNonFinite(text)) damaged_ = true;
     return 0;
   }
   static bool IsBlank(std::string_view s) {
@@ -153,6 +162,7 @@ class TStarReader {
 double HeaderNumber(const std::string& line, bool& damaged) {
   double v = 0;
   if (TryTextToFloat(line, v)) return v;
+  if (WrittenNonFinite(line)) return 0;
   for (char c : line)
     if (c != ' ' && c != '\t') damaged = true;
   return 0;

@@ -183,7 +183,7 @@ TEST(InputPrintoutWindow, PrintCommandsOfTheResultWindowPrintThePrintout) {
   TGraph_Control& c = *App().GraphControl;
   const int pages = c.PageSet.PageCount();
   ASSERT_GE(pages, 2);
-  const std::filesystem::path out = std::filesystem::path(VETRIX_TEST_OUTPUT_DIR) / "input_printout";
+  const std::filesystem::path out = std::filesystem::path(VETRIX_TEST_OUTPUT_DIR) / "input_printout_commands";
   std::filesystem::create_directories(out);
   struct Command {
     const char* name;

@@ -378,6 +378,11 @@ bool TOperater::Read(const std::string& path, TSheetHeader& header, std::string*
   o.StepStockMode = h.StepStockMode;
   o.StockStep = h.StockStep;
   o.RotationMode = h.RotationMode == 1 || h.RotationMode == 2 ? h.RotationMode : 0;
+  // Under a mode for the whole order the rows show what the run will do (as a
+  // change of the mode sets them), whatever the file's rows say; otherwise the
+  // row a file shows turned would be saved, and opened again, upright.
+  if (o.RotationMode != 2)
+    for (TpeiceNode* p = PieceList; p != nullptr; p = p->Next) p->Rotate = o.RotationMode == 0;
   return true;
 }
 

@@ -207,6 +207,48 @@ TEST(WorkSheetFile, AnOrderWritesByteExactAndComesBackTheSame) {
   EXPECT_EQ(FileBytes(second), bytes);
 }
 
+// A file whose rotation mode is for the whole order (turned, upright, or an
+// unknown mode read as turned) while its rows say otherwise: the rows show what
+// the run does, and saving and opening again keeps them so.
+TEST(WorkSheetFile, RowsFollowTheFilesRotationModeForTheWholeOrder) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  FillOrder(s);  // per row: turned, upright, turned
+  const auto original = tmp / "per-row.wst";
+  std::string error;
+  ASSERT_TRUE(s.o.SaveWorkSheet(original.string(), &error)) << error;
+  const std::string bytes = FileBytes(original);
+  // The mode is the header's fourteenth line, before the empty one.
+  size_t at = 0;
+  for (int line = 0; line < 13; ++line) at = bytes.find("\r\n", at) + 2;
+  ASSERT_EQ(bytes.substr(at, 3), "2\r\n");
+  const struct {
+    const char* mode;
+    int held;
+    std::int64_t rotate;
+  } cases[] = {{"0", 0, 1}, {"1", 1, 0}, {"3", 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const auto path = tmp / (std::string("mode") + c.mode + ".wst");
+    WriteBytes(path, bytes.substr(0, at) + c.mode + bytes.substr(at + 1));
+    std::string seen;
+    for (int round = 0; round < 2; ++round) {
+      Sheet t(tmp / (std::string("db-") + c.mode + std::to_string(round)));
+      ASSERT_TRUE(t.ok);
+      ASSERT_TRUE(t.o.OpenWorkSheet(path.string(), &error)) << error;
+      EXPECT_EQ(t.app.OptimiseSettings.RotationMode, c.held);
+      TDataSet& p = t.m.ADOUsePeiceTable;
+      p.SetSort("No");
+      std::string rows;
+      for (p.First(); !p.Eof(); p.Next())
+        if (!p.IsNull("Length")) rows += std::to_string(p.AsInteger("Rotate"));
+      EXPECT_EQ(rows, std::string(3, c.rotate ? '1' : '0'));
+      if (round == 0) ASSERT_TRUE(t.o.SaveWorkSheet(path.string(), &error)) << error;
+    }
+  }
+}
+
 // Short names whose GBK bytes happen to be valid UTF-8, and characters GBK
 // cannot hold: a work sheet saved, cleared and opened again shows them as typed.
 TEST(WorkSheetFile, NamesComeBackAsTypedThroughSaveNewOpen) {

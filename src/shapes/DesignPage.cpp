@@ -346,17 +346,22 @@ std::vector<std::unique_ptr<TPage_Graph>> Combin_BuildDesignPages(TCombin_Shape&
     if (lastAbove) k = std::min(k, pageFor(*lastAbove));
     return k;
   };
+  // Kept with a row near the foot, a rule would run through the page number:
+  // it is drawn higher, still under the row it closes.
+  const double ruleFloor = SheetMmToPixels(kSheetRuleFloor);
   std::vector<TLine_Cad> lines;
   for (TLine_Cad& l : page.Lines) {
     const std::size_t k = lineOnPage(std::min(l.StartPoint.Y, l.EndPoint.Y));
-    if (k == 0) {
-      lines.push_back(std::move(l));
-      continue;
-    }
     TLine_Cad moved = l;
-    moved.StartPoint.Y += static_cast<double>(k) * span;
-    moved.EndPoint.Y += static_cast<double>(k) * span;
-    target(k).AddLine(moved);
+    double shift = static_cast<double>(k) * span;
+    const double top = std::max(l.StartPoint.Y, l.EndPoint.Y) + shift;
+    if (top < ruleFloor) shift += ruleFloor - top;
+    moved.StartPoint.Y += shift;
+    moved.EndPoint.Y += shift;
+    if (k == 0)
+      lines.push_back(std::move(moved));
+    else
+      target(k).AddLine(moved);
   }
   page.Lines = std::move(lines);
   return pages;

@@ -43,6 +43,9 @@ std::vector<std::unique_ptr<TPage_Graph>> Combin_BuildDesignPages(TCombin_Shape&
 // Rows of a sheet keep above this line, mm from the page foot: the page number
 // stands 35 mm up and hangs below that.
 inline constexpr double kSheetFootLine = 45;
+// A closing rule kept under the last row of its page stays above this line,
+// mm from the page foot, clear of the page number under it.
+inline constexpr double kSheetRuleFloor = 38;
 // The first row of a continuation page hangs from this far below the page top, mm.
 inline constexpr double kSheetContinuationTop = 20;
 

@@ -17,6 +17,10 @@
 #include "shapebuild/Parallelogram_Cad.h"
 #include "shapebuild/Pie_Cad.h"
 #include "shapebuild/Quadrangle_Cad.h"
+#include "shapebuild/RectangleArcAngleChord_Cad.h"
+#include "shapebuild/RectangleCutAngle_Cad.h"
+#include "shapebuild/Rectangle_Chord_Cad.h"
+#include "shapebuild/Rectangle_Mid_Arc_Cad.h"
 #include "shapebuild/Round_Rectangle_Cad.h"
 #include "shapebuild/SameSide_Cad.h"
 #include "shapebuild/Triangle_Cad.h"
@@ -26,7 +30,8 @@ namespace vetrix::test {
 
 enum class DesignKind {
   Circle, Ellipse, Trapezoid, Quadrangle, Parallelogram, RoundRectangle, Triangle, Chord, Polygon,
-  Sector, Ring, Outline
+  Sector, Ring, Outline, ChamferedRectangle, MiddleArcRectangle, ArchedRectangle,
+  ArchedRoundCornerRectangle
 };
 
 struct DesignExample {
@@ -52,6 +57,11 @@ inline std::unique_ptr<TShape_Cad> MakeDesignBuilder(DesignKind k, TShapeForm& f
     case DesignKind::Sector: return std::make_unique<TPie_Cad>(form, env);
     case DesignKind::Ring: return std::make_unique<TLoop_Cad>(form, env);
     case DesignKind::Outline: return std::make_unique<TLines_Arcs_Cad>(form, env);
+    case DesignKind::ChamferedRectangle: return std::make_unique<TRectangleCutAngle_Cad>(form, env);
+    case DesignKind::MiddleArcRectangle: return std::make_unique<TRectangle_Mid_Arc_Cad>(form, env);
+    case DesignKind::ArchedRectangle: return std::make_unique<TRectangle_Chord_Cad>(form, env);
+    case DesignKind::ArchedRoundCornerRectangle:
+      return std::make_unique<TRectangleArcAngleChord_Cad>(form, env);
   }
   return nullptr;
 }

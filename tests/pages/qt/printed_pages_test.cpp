@@ -131,8 +131,8 @@ class PrintedDesignPages : public DesignPageFixture {
     app.Screen.ScreenHeight = s.height;
     form = FakeShapeForm{};
     form.Set({{"Edit1", "20.125"}, {"Edit2", "1029.73"}, {"Edit3", "20.125"}, {"Edit4", "20.125"}});
-    for (const auto& [k, v] : e.fields) form.texts[k] = v;
     form.texts[e.kind == DesignKind::Circle ? "Edit6" : "Edit25"] = "华东玻璃工程有限公司";
+    for (const auto& [k, v] : e.fields) form.texts[k] = v;
     form.checked = e.checked;
     for (const auto& [k, v] : e.cells) form.cells[k] = v;
     std::vector<std::unique_ptr<TPage_Graph>> pages;
@@ -145,8 +145,49 @@ class PrintedDesignPages : public DesignPageFixture {
   }
 };
 
+// Shapes whose description sheet ends near the page's foot, on glass with
+// 20 mm break-off edges: the closing rule under the last row falls below the
+// line the rows keep above, at the page texts of the 800 x 600 screen or of
+// the 1024 x 768 one. It must stay with that row, clear of the page number.
+const std::vector<DesignExample>& SheetsEndingNearTheFoot() {
+  static const char* const kLongCustomer = "华东玻璃工程有限公司第二分公司幕墙玻璃深加工事业部华南区域销售中心";
+  static std::vector<DesignExample> examples = {
+      // Three corners chamfered: seven element lines.
+      {"chamfered_rectangle", DesignKind::ChamferedRectangle,
+       {{"Edit13", "1"}, {"Edit23", "2"}, {"Edit6", "2000"}, {"Edit7", "1500"},
+        {"Edit8", "300"}, {"Edit9", "300"}, {"Edit11", "300"}, {"Edit12", "300"}, {"Edit16", "200"},
+        {"Edit17", "100"}},
+       {"CheckBox2", "CheckBox3", "CheckBox5"}, {}},
+      {"middle_arc_rectangle", DesignKind::MiddleArcRectangle,
+       {{"Edit13", "1"}, {"Edit23", "2"}, {"Edit6", "1000"}, {"Edit7", "800"},
+        {"Edit8", "300"}, {"Edit9", "700"}, {"Edit10", "500"}},
+       {"RadioButton1"}, {}},
+      {"arched_round_corner_rectangle", DesignKind::ArchedRoundCornerRectangle,
+       {{"Edit13", "1"}, {"Edit23", "2"}, {"Edit6", "1000"}, {"Edit7", "800"},
+        {"Edit8", "800"}, {"Edit9", "30"}},
+       {"RadioButton1"}, {}},
+      // A customer name over three header rows.
+      {"arched_rectangle", DesignKind::ArchedRectangle,
+       {{"Edit25", kLongCustomer}, {"Edit13", "1"}, {"Edit23", "2"}, {"Edit6", "1000"},
+        {"Edit7", "800"}, {"Edit8", "800"}},
+       {}, {}},
+      {"two_sectors", DesignKind::Sector,
+       {{"Edit25", kLongCustomer}, {"Edit13", "1"}, {"Edit21", "2"}, {"Edit22", "0"},
+        {"Edit23", "2"}, {"Edit6", "1000"}, {"Edit7", "30"}, {"Edit8", "0"}},
+       {"RadioButton1", "RadioButton3"}, {}},
+  };
+  static const bool plainEdges = [] {
+    for (DesignExample& e : examples)
+      e.fields.insert(e.fields.begin(), {{"Edit1", "20"}, {"Edit2", "20"}, {"Edit3", "20"}, {"Edit4", "20"}});
+    return true;
+  }();
+  (void)plainEdges;
+  return examples;
+}
+
 TEST_F(PrintedDesignPages, EveryShapeKindAtEveryScreenSize) {
   std::vector<DesignExample> examples = DesignExamples();
+  for (const DesignExample& e : SheetsEndingNearTheFoot()) examples.push_back(e);
   examples.push_back(OutlineExample("outline_16_lines", 14, 1));
   examples.push_back(OutlineExample("outline_30_elements", 26, 2));
   // Element lists of every length around a page's foot: the closing rule

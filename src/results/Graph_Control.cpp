@@ -337,13 +337,15 @@ void TGraph_Control::SetPagesPerScreen(int n) {
   LayoutsPerPage = n;
   SetPerPageMenuStates();
   MenusChanged();
-  SwitchTo(CurrentSolution);
+  // Without a result there is nothing to lay out again: the pages shown (the
+  // work sheet's printout) stay, and the print commands still print them.
+  RebuildPages();
 }
 
 void TGraph_Control::SetContinuous(bool on) {
   if (on == Continuous) return;
   Continuous = on;
-  SwitchTo(CurrentSolution);
+  RebuildPages();
 }
 
 void TGraph_Control::SetBottomMargin() {

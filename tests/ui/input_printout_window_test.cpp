@@ -20,6 +20,11 @@
 #include <set>
 #include <sstream>
 
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QToolButton>
+
+#include "OperatorDay.h"
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "orderdata/Use_Module.h"
@@ -27,6 +32,7 @@
 #include "results/qt/QtPagePrinter.h"
 #include "ui/InputData.h"
 #include "ui/MainGraph.h"
+#include "ui/PanelGraph.h"
 #include "ui/Program.h"
 
 namespace vetrix {
@@ -218,6 +224,148 @@ TEST(InputPrintoutWindow, PrintCommandsOfTheResultWindowPrintThePrintout) {
     const QString info = QString::fromStdString(Shell("pdfinfo '" + pdf.string() + "'"));
     EXPECT_EQ(QRegularExpression(R"(Pages:\s+(\d+))").match(info).captured(1).toInt(), pages) << info.toStdString();
   }
+  App().WorkSheet.Modified = false;
+}
+
+// The pages of a PDF file and its text.
+struct PdfRead {
+  int pages = 0;
+  std::string text;
+};
+PdfRead ReadPdf(const std::filesystem::path& pdf) {
+  PdfRead r;
+  if (!std::filesystem::exists(pdf)) return r;
+  const QString info = QString::fromStdString(Shell("pdfinfo '" + pdf.string() + "'"));
+  r.pages = QRegularExpression(R"(Pages:\s+(\d+))").match(info).captured(1).toInt();
+  r.text = Shell("pdftotext -layout '" + pdf.string() + "' -");
+  return r;
+}
+
+// Opens a menu of the menu bar with the mouse and clicks one of its items.
+void ChooseFromMenuBar(QMainWindow& window, QMenu& menu, QAction& item) {
+  QMenuBar* bar = window.menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu.menuAction()).center());
+  test::Settle();
+  ASSERT_TRUE(menu.isVisible()) << "the menu did not open";
+  QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(&item).center());
+}
+
+// Opens a menu of the menu bar and one of its submenus with the mouse and
+// clicks an item of the submenu.
+void ChooseFromSubmenu(QMainWindow& window, QMenu& menu, QMenu& submenu, QAction& item) {
+  QMenuBar* bar = window.menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu.menuAction()).center());
+  test::Settle();
+  ASSERT_TRUE(menu.isVisible()) << "the menu did not open";
+  QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(submenu.menuAction()).center());
+  test::Settle();
+  ASSERT_TRUE(submenu.isVisible()) << "the submenu did not open";
+  ASSERT_TRUE(item.isEnabled());
+  QTest::mouseClick(&submenu, Qt::LeftButton, Qt::NoModifier, submenu.actionGeometry(&item).center());
+}
+
+// The work sheet's printout shown in the result window and printed with the
+// mouse: the tool bar's 打印, and 打印 › 打印全部 from the menu bar through its
+// print dialog. Shown before any run, after paging through it, after another
+// number of layouts a page or the other display mode was chosen, a second time
+// after the result window was left, and after a run; in the three languages.
+// Each print holds every page the window shows, the printout's among them.
+TEST(InputPrintoutWindow, PrintedWithTheMouseWhereverItIsShown) {
+  if (!std::filesystem::exists("/usr/bin/pdfinfo")) GTEST_SKIP() << "poppler-utils missing";
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* w = program.DataInput();
+  TMainGraph* main = program.MainGraph();
+  test::Settle();
+  const std::string order = (f.tmp / "order.xml").string();
+  std::ofstream(order, std::ios::binary) << WorkSheetXml(2, 60);
+  f.fake.fileAnswers = {order};
+  w->Action("XMLX2")->trigger();
+  f.fake.Clear();
+  TGraph_Control& c = *App().GraphControl;
+  const std::filesystem::path out =
+      std::filesystem::path(VETRIX_TEST_OUTPUT_DIR) / "input_printout_mouse";
+  std::filesystem::remove_all(out);
+  std::filesystem::create_directories(out);
+  int printed = 0;
+  // Prints with both commands; every page the window holds is in each PDF.
+  auto printBoth = [&](const std::string& when) {
+    for (bool menu : {false, true}) {
+      SCOPED_TRACE(when + (menu ? ": 打印 › 打印全部" : ": 打印"));
+      const auto pdf = out / (std::to_string(++printed) + ".pdf");
+      program.Printer()->Printer().setOutputFormat(QPrinter::PdfFormat);
+      program.Printer()->Printer().setOutputFileName(QString::fromStdString(pdf.string()));
+      f.fake.Clear();
+      if (menu) {
+        QTimer::singleShot(100, [] {
+          if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+        });
+        ChooseFromMenuBar(*main, *main->Menu("N13"), *main->Action("S2"));
+      } else {
+        auto* button = main->findChild<QToolButton*>("ToolButton12");
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+      }
+      test::Settle();
+      const PdfRead r = ReadPdf(pdf);
+      EXPECT_EQ(r.pages, c.PageSet.PageCount()) << f.fake.LastMessage();
+      EXPECT_NE(r.text.find("A-20261201"), std::string::npos);
+    }
+  };
+  // 打印 of the input window, clicked on its tool bar.
+  auto showPrintout = [&] {
+    QTest::mouseClick(w->findChild<QToolButton*>("ToolButton12"), Qt::LeftButton);
+    test::Settle();
+  };
+  const char* languages[] = {"S1", "H2", "English1"};
+  for (const char* language : languages) {
+    SCOPED_TRACE(language);
+    w->Action(language)->trigger();
+    test::Settle();
+    showPrintout();
+    ASSERT_TRUE(main->isVisible());
+    printBoth("shown");
+    QTest::mouseClick(main->findChild<QToolButton*>("ToolButton20"), Qt::LeftButton);  // 后一个
+    test::Settle();
+    printBoth("on a later page");
+    // 显示 › 每页图形 and 显示 › 显示方式: without a result there is nothing to
+    // lay out again, and the printout stays.
+    const std::pair<const char*, const char*> display[] = {
+        {"N22", std::string(language) == "S1" ? "N23" : std::string(language) == "H2" ? "N61" : "N110"},
+        {"N24", c.Continuous ? "N26" : "N25"}};
+    for (const auto& [submenu, item] : display) {
+      SCOPED_TRACE(item);
+      const int shown = c.PageSet.PageCount();
+      ChooseFromSubmenu(*main, *main->Menu("N6"), *main->Menu(submenu), *main->Action(item));
+      test::Settle();
+      EXPECT_EQ(c.PageSet.PageCount(), shown);
+      std::string onScreen;
+      for (const TDrawingShape& d : main->Panel()->MyCAD1.Shapes())
+        if (d.Kind == TDrawingShapeKind::Text) onScreen += d.Text + "\n";
+      EXPECT_NE(onScreen.find("华东门窗"), std::string::npos) << onScreen;
+      printBoth(std::string("after ") + item);
+    }
+    // 退  出 back to the input window, and the printout once more.
+    QTest::mouseClick(main->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    test::Settle();
+    ASSERT_FALSE(main->isVisible());
+    showPrintout();
+    ASSERT_TRUE(main->isVisible());
+    printBoth("shown again");
+    QTest::mouseClick(main->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    test::Settle();
+  }
+  w->Action("S1")->trigger();
+  ASSERT_NE(test::RunOrder(f, *w, "run.wst"), nullptr) << f.fake.LastMessage();
+  ASSERT_TRUE(main->isVisible());
+  QTest::mouseClick(main->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+  test::Settle();
+  showPrintout();
+  ASSERT_TRUE(main->isVisible());
+  printBoth("after a run");
   App().WorkSheet.Modified = false;
 }
 

@@ -2,10 +2,13 @@
 // What the operator's day tests do again and again through the real windows:
 // an order brought in by the XML import, a run started and its work sheet
 // saved, a box typed over.
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -66,6 +69,13 @@ inline TConfirm* RunOrder(UiFixture& f, TDataInput& input, const char* sheet) {
   confirm->findChild<QPushButton*>("Button2")->click();
   Settle();
   return confirm;
+}
+
+// Accepts the print dialog that the next command opens.
+inline void AcceptPrintDialogSoon() {
+  QTimer::singleShot(50, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+  });
 }
 
 // Types `keys` over the whole text of a box, as the operator retypes it.

@@ -56,6 +56,15 @@ std::string WorkSheetXml(int sheets, int pieces) {
   return x + "</Brimlight>";
 }
 
+// The work sheet of WorkSheetXml brought in through 导入 › XML.
+void ImportWorkSheet(test::UiFixture& f, TDataInput& input, int sheets, int pieces) {
+  const std::string order = (f.tmp / "order.xml").string();
+  std::ofstream(order, std::ios::binary) << WorkSheetXml(sheets, pieces);
+  f.fake.fileAnswers = {order};
+  input.Action("XMLX2")->trigger();
+  f.fake.Clear();
+}
+
 std::string Shell(const std::string& command) {
   std::string out;
   if (FILE* f = popen(command.c_str(), "r")) {
@@ -178,11 +187,7 @@ TEST(InputPrintoutWindow, PrintCommandsOfTheResultWindowPrintThePrintout) {
   TDataInput* w = program.DataInput();
   TMainGraph* main = program.MainGraph();
   test::Settle();
-  const std::string order = (f.tmp / "order.xml").string();
-  std::ofstream(order, std::ios::binary) << WorkSheetXml(2, 60);
-  f.fake.fileAnswers = {order};
-  w->Action("XMLX2")->trigger();
-  f.fake.Clear();
+  ImportWorkSheet(f, *w, 2, 60);
   w->Action("ToolButton12")->trigger();
   test::Settle();
   ASSERT_TRUE(main->isVisible());
@@ -209,9 +214,7 @@ TEST(InputPrintoutWindow, PrintCommandsOfTheResultWindowPrintThePrintout) {
       ASSERT_NE(menu, nullptr);
       ASSERT_TRUE(menu->menuAction()->isVisible());
       ASSERT_TRUE(action->isVisible());
-      QTimer::singleShot(50, [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
-      });
+      test::AcceptPrintDialogSoon();
       action->trigger();
     } else {
       QWidget* button = main->findChild<QWidget*>(command.name);
@@ -278,11 +281,7 @@ TEST(InputPrintoutWindow, PrintedWithTheMouseWhereverItIsShown) {
   TDataInput* w = program.DataInput();
   TMainGraph* main = program.MainGraph();
   test::Settle();
-  const std::string order = (f.tmp / "order.xml").string();
-  std::ofstream(order, std::ios::binary) << WorkSheetXml(2, 60);
-  f.fake.fileAnswers = {order};
-  w->Action("XMLX2")->trigger();
-  f.fake.Clear();
+  ImportWorkSheet(f, *w, 2, 60);
   TGraph_Control& c = *App().GraphControl;
   const std::filesystem::path out =
       std::filesystem::path(VETRIX_TEST_OUTPUT_DIR) / "input_printout_mouse";
@@ -298,9 +297,7 @@ TEST(InputPrintoutWindow, PrintedWithTheMouseWhereverItIsShown) {
       program.Printer()->Printer().setOutputFileName(QString::fromStdString(pdf.string()));
       f.fake.Clear();
       if (menu) {
-        QTimer::singleShot(100, [] {
-          if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
-        });
+        test::AcceptPrintDialogSoon();
         ChooseFromMenuBar(*main, *main->Menu("N13"), *main->Action("S2"));
       } else {
         auto* button = main->findChild<QToolButton*>("ToolButton12");

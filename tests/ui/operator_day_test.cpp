@@ -52,6 +52,7 @@
 namespace vetrix {
 namespace {
 
+using test::AcceptPrintDialogSoon;
 using test::ImportOrder;
 using test::OrderXml;
 using test::Retype;
@@ -93,13 +94,6 @@ std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf) {
 }
 
 constexpr double kPointsPerMm = 72 / 25.4;
-
-// Accepts the print dialog that the next command opens.
-void AcceptPrintDialogSoon() {
-  QTimer::singleShot(50, [] {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
-  });
-}
 
 // ---------------------------------------------------------------------------
 // 1. The label layout set in the dialog is the one 打印标签 prints, without

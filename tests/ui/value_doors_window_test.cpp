@@ -63,6 +63,16 @@ struct Window {
     test::ClickCell(Grid("MaterialDBGridEh"), row, 2);
     test::TypeRow(w, cells);
   }
+  // Writes `bytes` as work sheet `name` and opens it through 文件 › 打开,
+  // with the message record cleared first.
+  void Open(const char* name, const std::string& bytes) {
+    const fs::path file = f.tmp / name;
+    test::WriteBytes(file, bytes);
+    f.fake.fileAnswers = {file.string()};
+    f.fake.Clear();
+    w->Action("N2")->trigger();
+    test::Settle();
+  }
   // Saves the work sheet under `path` through 文件 › 另存为.
   void SaveAs(const fs::path& path) {
     f.fake.fileAnswers = {path.string()};
@@ -278,12 +288,7 @@ TEST(ShapeRowWindow, AHandEditedShapeRowBeyondTheShapeBoundIsLeftOutWithItsShape
   Window x;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.text);
-    const fs::path hand = x.f.tmp / "shape_row.wst";
-    test::WriteBytes(hand, EditedOrderSheet(c.line, c.text));
-    x.f.fake.fileAnswers = {hand.string()};
-    x.f.fake.Clear();
-    x.w->Action("N2")->trigger();
-    test::Settle();
+    x.Open("shape_row.wst", EditedOrderSheet(c.line, c.text));
     if (*c.fault == '\0') {
       EXPECT_TRUE(x.f.fake.Messages().empty()) << x.f.fake.LastMessage();
       EXPECT_EQ(SizeRows(*x.pieces), "1200x800x12 1500.25x600x4 20020x320x1 ");
@@ -303,11 +308,7 @@ TEST(ShapeRowWindow, AHandEditedShapeRowBeyondTheShapeBoundIsLeftOutWithItsShape
 // takes any size within the bounds of a piece.
 TEST(ShapeRowWindow, ATypedSizeOtherThanItsShapesIsRefusedInAShapeRow) {
   Window x;
-  const fs::path sound = x.f.tmp / "sound.wst";
-  test::WriteBytes(sound, EditedOrderSheet(kCircleRowLength, "320"));
-  x.f.fake.fileAnswers = {sound.string()};
-  x.w->Action("N2")->trigger();
-  test::Settle();
+  x.Open("sound.wst", EditedOrderSheet(kCircleRowLength, "320"));
   ASSERT_EQ(SizeRows(*x.pieces), "1200x800x12 1500.25x600x4 320x320x1 ");
   struct TCase {
     int row, column;
@@ -344,11 +345,7 @@ TEST(ShapeRowWindow, ATypedSizeOtherThanItsShapesIsRefusedInAShapeRow) {
 // the box shows the row's size again; a plain row takes it.
 TEST(ShapeRowWindow, ThePieceViewRefusesASizeOtherThanItsShapesInAShapeRow) {
   Window x;
-  const fs::path sound = x.f.tmp / "sound.wst";
-  test::WriteBytes(sound, EditedOrderSheet(kCircleRowLength, "320"));
-  x.f.fake.fileAnswers = {sound.string()};
-  x.w->Action("N2")->trigger();
-  test::Settle();
+  x.Open("sound.wst", EditedOrderSheet(kCircleRowLength, "320"));
   x.w->PageControl()->setCurrentIndex(2);
   test::Settle();
   auto* grid = x.Grid("DBGridEh2");

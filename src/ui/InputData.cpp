@@ -982,10 +982,22 @@ void TDataInput::PasteRow() {
   TDataSet* t = nullptr;
   const TRowGrid* g = FocusedRowGrid(&t);
   if (!g || g->manager || t->IsEmpty()) return;
+  const TRowClipboard& clip = UsesStockClipboard(g->rowTable) ? StockClipboard : PeiceClipboard;
+  // A special shape's row keeps its shape's size: a row of another size is
+  // not pasted over it.
+  if (clip.HoldsRow() && g->rowTable == TRowTable::UsePeice)
+    for (const char* field : {"Length", "Width"}) {
+      const TFieldValue v = clip.Value(field);
+      const auto* size = std::get_if<double>(&v);
+      const std::string fault = ShapeRowFault(*t, t->RecIndex(), field, size ? *size : 0);
+      if (!fault.empty()) {
+        App().services->MessageBox(kValueCheckTitle, fault + "，没有粘贴。");
+        return;
+      }
+    }
   if (!t->IsNull("Length") && !t->IsNull("Width") && !t->IsNull("Quantity") &&
       !App().services->Question("数据删除确认", "覆盖此行数据,继续进行？"))
     return;
-  const TRowClipboard& clip = UsesStockClipboard(g->rowTable) ? StockClipboard : PeiceClipboard;
   if (!clip.HoldsRow()) return;
   if (!clip.PasteRow(g->rowTable, *t)) {
     ReportWriteFailure(*t);

@@ -305,7 +305,8 @@ TEST(ShapeRowWindow, AHandEditedShapeRowBeyondTheShapeBoundIsLeftOutWithItsShape
 // The length and width of a special shape's row are its shape's glass size:
 // typed into the grid, another value is refused with the reason and the cell
 // keeps what it held; the shape's own size is taken, and a plain row still
-// takes any size within the bounds of a piece.
+// takes any size within the bounds of a piece. A row of another size is not
+// pasted over the shape's row.
 TEST(ShapeRowWindow, ATypedSizeOtherThanItsShapesIsRefusedInAShapeRow) {
   Window x;
   x.Open("sound.wst", EditedOrderSheet(kCircleRowLength, "320"));
@@ -338,6 +339,18 @@ TEST(ShapeRowWindow, ATypedSizeOtherThanItsShapesIsRefusedInAShapeRow) {
       EXPECT_EQ(x.f.fake.LastMessage(), c.says);
     EXPECT_EQ(SizeRows(*x.pieces), c.rows);
   }
+  // A plain row copied (Ctrl+C) is not pasted (Ctrl+V) over the shape's row,
+  // and nothing is asked first.
+  test::ClickCell(grid, 1, 3);
+  test::PressKey(x.w, Qt::Key_C, Qt::ControlModifier);
+  test::ClickCell(grid, 2, 3);
+  x.f.fake.Clear();
+  test::PressKey(x.w, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(x.f.fake.records.size(), 1u);
+  EXPECT_EQ(x.f.fake.records[0].kind, "message");
+  EXPECT_EQ(x.f.fake.records[0].text,
+            "异形图形“圆”的长度由图形决定（320 mm），不能改为 1500.25，没有粘贴。");
+  EXPECT_EQ(SizeRows(*x.pieces), "25040x800x12 1500.25x600x4 320x320x1 ");
 }
 
 // The piece view (a double-click on the overview's piece grid) asks the same

@@ -144,8 +144,8 @@ void ClearShapeTextsWithoutRecord(TpeiceNode* pieces, const TSpecialShapes& shap
 // that shape. The shape is left out with its rows, as a shape beyond the
 // bounds is, named by the first such row. The row is not held to the shape's
 // size itself: the shape's extent is worked out anew from its elements as
-// saved (four decimals, angles in degrees), and may differ from the size the
-// row was given when the shape was designed.
+// saved (four decimals, angles in degrees), and a shallow arc's ends move by
+// more than a hundredth of a millimetre then, so a sound file would fail that.
 void LeaveOutShapesOfOversizeRows(const TpeiceNode* pieces, TSpecialShapes& shapes,
                                   std::vector<TShapeLeftOut>& leftOut) {
   int place = 0;

@@ -76,8 +76,9 @@ std::string TShape_Operater::RowSizeFault(const TSpecialShapes& shapes, const TD
   if (n <= 0 || n > kMaxCount) return "";
   const TBrimlight_Shape* shape = FindBrimlightShape(shapes, static_cast<int>(n));
   if (shape == nullptr) return "";
-  // What the row holds already is no change (a row opened from a file of an
-  // earlier design may differ from its shape by a rounding).
+  // What the row holds already is no change: a shape opened from a file has
+  // its extent worked out anew from its elements as saved, and may differ
+  // from the size its row was given when it was designed.
   const TFieldValue held = t.ValueAt(index, t.FieldIndex(field));
   if (const auto* d = std::get_if<double>(&held); d && HeldSize(*d) == HeldSize(value)) return "";
   return ShapeRow_CheckSize(*shape, field == "Length" ? TShapeSide::Length : TShapeSide::Width,

@@ -1,6 +1,7 @@
 // The work sheet file (.wst) and the life of a work sheet in the tables: new,
 // save, open and show. The file is built whole in the line buffer and written
 // in one piece; it is read by loading it whole and walking its lines.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/TextFile.h"
 #include "platform/ValueRules.h"
 #include "platform/Services.h"
+#include "shapes/ShapeBounds.h"
 #include "shapes/Shape_Records.h"
 
 namespace vetrix {
@@ -134,6 +136,30 @@ void ClearShapeTextsWithoutRecord(TpeiceNode* pieces, const TSpecialShapes& shap
     if (recorded) continue;
     p->Shape.clear();
     p->ShapeID = 0;
+  }
+}
+
+// A piece row of a special shape holds the shape's glass size: a row beyond
+// what any shape within bounds can make (a hand-edited file) is no piece of
+// that shape. The shape is left out with its rows, as a shape beyond the
+// bounds is, named by the first such row. The row is not held to the shape's
+// size itself: the shape's extent is worked out anew from its elements as
+// saved (four decimals, angles in degrees), and a shallow arc's ends move by
+// more than a hundredth of a millimetre then, so a sound file would fail that.
+void LeaveOutShapesOfOversizeRows(const TpeiceNode* pieces, TSpecialShapes& shapes,
+                                  std::vector<TShapeLeftOut>& leftOut) {
+  int place = 0;
+  for (const TpeiceNode* p = pieces; p != nullptr; p = p->Next) {
+    ++place;
+    if (p->ShapeID <= 0 || !PeiceRecordFault(*p).empty()) continue;
+    auto shape = std::find_if(shapes.begin(), shapes.end(),
+                              [p](const auto& s) { return s && s->Id == p->ShapeID; });
+    if (shape == shapes.end()) continue;
+    std::string fault = ShapeRow_CheckSize(**shape, TShapeSide::Length, p->Length, false);
+    if (fault.empty()) fault = ShapeRow_CheckSize(**shape, TShapeSide::Width, p->Width, false);
+    if (fault.empty()) continue;
+    leftOut.push_back({p->ShapeID, "订单材料第 " + std::to_string(place) + " 条记录的" + fault});
+    shapes.erase(shape);
   }
 }
 
@@ -303,6 +329,7 @@ bool TOperater::Read(const std::string& path, TSheetHeader& header, std::string*
   std::string fault;
   BrimlightShapes_LoadFromMemo(app_.SpecialShapes, memo, index, app_.Machine, &fault,
                                &shapesLeftOut);
+  LeaveOutShapesOfOversizeRows(pieces, app_.SpecialShapes, shapesLeftOut);
   // So is a sheet or piece record the tables cannot take: beyond the bounds,
   // with trims that take more than the sheet, or without sizes and quantity
   // above 0 as the tables hold them (a damaged number reads as 0). Places are

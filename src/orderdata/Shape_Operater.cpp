@@ -1,9 +1,14 @@
 #include "orderdata/Shape_Operater.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "orderdata/Session.h"
 #include "orderdata/Use_Module.h"
+#include "platform/DataSet.h"
+#include "platform/Limits.h"
+#include "platform/ValueRules.h"
+#include "shapes/ShapeBounds.h"
 
 namespace vetrix {
 
@@ -58,6 +63,26 @@ void TShape_Operater::AddShapePiece(const TBrimlight_Shape& shape) {
   t.SetString("Remark", shape.ExtraText);
   if (!t.Post()) t.Cancel();
   module_.RefreshOrderTotals();
+}
+
+std::string TShape_Operater::RowSizeFault(const TSpecialShapes& shapes, const TDataSet& t,
+                                          int index, std::string_view field, double value) {
+  if (field != "Length" && field != "Width") return "";
+  const int id = t.FieldIndex("ShapeID");
+  if (id < 0) return "";
+  const TFieldValue v = t.ValueAt(index, id);
+  std::int64_t n = 0;
+  if (const auto* i = std::get_if<std::int64_t>(&v)) n = *i;
+  if (n <= 0 || n > kMaxCount) return "";
+  const TBrimlight_Shape* shape = FindBrimlightShape(shapes, static_cast<int>(n));
+  if (shape == nullptr) return "";
+  // What the row holds already is no change: a shape opened from a file has
+  // its extent worked out anew from its elements as saved, and may differ
+  // from the size its row was given when it was designed.
+  const TFieldValue held = t.ValueAt(index, t.FieldIndex(field));
+  if (const auto* d = std::get_if<double>(&held); d && HeldSize(*d) == HeldSize(value)) return "";
+  return ShapeRow_CheckSize(*shape, field == "Length" ? TShapeSide::Length : TShapeSide::Width,
+                            value, true);
 }
 
 }  // namespace vetrix

@@ -2,6 +2,8 @@
 // Registers finished special shapes with the work sheet: each shape gets the
 // next id, joins the special-shape list and is ordered as one piece row.
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "shapes/Brimlight_Shape.h"
 
@@ -9,6 +11,7 @@ namespace vetrix {
 
 struct TSession;
 class TUse_Module;
+class TDataSet;
 
 class TShape_Operater {
  public:
@@ -23,6 +26,12 @@ class TShape_Operater {
   // Writes the shape's piece row into the first row without a complete size
   // (Length and Width positive, Quantity at least 1), else into a new row.
   void AddShapePiece(const TBrimlight_Shape& shape);
+  // "" when `value` may go into `field` of row `index` of the piece table `t`,
+  // otherwise why not: the length and width of a special shape's row are the
+  // shape's glass size (ShapeRow_CheckSize). Other fields and rows of no
+  // shape of `shapes` take any value here.
+  static std::string RowSizeFault(const TSpecialShapes& shapes, const TDataSet& t, int index,
+                                  std::string_view field, double value);
 
  private:
   TSession& app_;

@@ -15,8 +15,20 @@ namespace {
 
 struct TPiece {
   double x1, y1, x2, y2;
-  int element;  // pieces of one element never count against each other
+  int element;
+  // The piece's place along a free curve, which may cross itself; -1 for a
+  // piece of any other element (a line, an arc, a circle or an ellipse cannot):
+  // pieces of one element count against each other only as pieces of a curve
+  // that are not next to each other.
+  int along = -1;
 };
+
+// Whether two pieces are compared: pieces of different elements always,
+// pieces of one free curve when they do not follow each other.
+bool Compared(const TPiece& a, const TPiece& b) {
+  if (a.element != b.element) return true;
+  return a.along >= 0 && b.along >= 0 && std::abs(a.along - b.along) > 1;
+}
 
 // Arcs are followed by chords that stay within this distance of the arc.
 constexpr double kChordDepth = 0.001;
@@ -101,8 +113,8 @@ TMeet Meet(const TPiece& a, const TPiece& b, double join) {
   return joined ? TMeet::None : TMeet::Cross;
 }
 
-// Calls f(a, b, meet) for every two pieces of different elements that meet;
-// f returns false to stop.
+// Calls f(a, b, meet) for every two compared pieces that meet; f returns
+// false to stop.
 template <class F>
 void ForEachMeeting(const std::vector<TPiece>& pieces, double join, F f) {
   std::vector<size_t> order(pieces.size());
@@ -116,7 +128,7 @@ void ForEachMeeting(const std::vector<TPiece>& pieces, double join, F f) {
     const double aTop = std::max(a.y1, a.y2) + join, aBottom = std::min(a.y1, a.y2) - join;
     for (size_t j = i + 1; j < order.size() && left(order[j]) <= right(order[i]) + join; ++j) {
       const TPiece& b = pieces[order[j]];
-      if (a.element == b.element) continue;
+      if (!Compared(a, b)) continue;
       if (std::min(b.y1, b.y2) > aTop || std::max(b.y1, b.y2) < aBottom) continue;
       const TMeet m = Meet(a, b, join);
       if (m != TMeet::None && !f(a, b, m)) return;
@@ -247,9 +259,10 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join) {
     const auto& p = sp.FitPoints.Points;
     if (p.size() < 2) continue;
     const int k = element(true, {p.front().X, p.front().Y}, {p.back().X, p.back().Y});
+    int along = 0;
     for (size_t i = 1; i < p.size(); ++i)
       if (p[i].X != p[i - 1].X || p[i].Y != p[i - 1].Y)
-        pieces.push_back({p[i - 1].X, p[i - 1].Y, p[i].X, p[i].Y, k});
+        pieces.push_back({p[i - 1].X, p[i - 1].Y, p[i].X, p[i].Y, k, along++});
   }
   // Elements into outlines.
   const int elements = static_cast<int>(ends.size());

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/Limits.h"
+#include "platform/NumberText.h"
 #include "platform/ValueRules.h"
 #include "shapes/Geometry.h"
 
@@ -127,6 +128,26 @@ std::string BrimlightShape_CheckBounds(const TBrimlight_Shape& s) {
   if (!b.Ok() || !edgesOk)
     return "异形图形超出允许的尺寸（最大 " + std::to_string(static_cast<int>(kMaxShapeSizeMm)) +
            " mm）或含有无效的数值：" + NameOf(s);
+  return "";
+}
+
+std::string ShapeRow_CheckSize(const TBrimlight_Shape& s, TShapeSide side, double value,
+                               bool asShape) {
+  const bool length = side == TShapeSide::Length;
+  const char* name = length ? "长度" : "宽度";
+  // Edges below zero are stored as none.
+  auto edge = [](double v) { return v > 0 ? v : 0.0; };
+  const double edges = length ? edge(s.BreakLeft) + edge(s.BreakRight)
+                              : edge(s.BreakBottom) + edge(s.BreakTop);
+  const double most = HeldSize(kMaxShapeSizeMm + edges);
+  const double held = HeldSize(value);
+  if (!(held <= most))
+    return std::string(name) + " " + FloatToText(held) + " 超出异形图形“" + NameOf(s) +
+           "”所允许的尺寸（最大 " + FloatToText(most) + " mm）";
+  const double glass = HeldSize(length ? s.MaterialLength : s.MaterialWidth);
+  if (asShape && held != glass)
+    return "异形图形“" + NameOf(s) + "”的" + name + "由图形决定（" + FloatToText(glass) +
+           " mm），不能改为 " + FloatToText(held);
   return "";
 }
 

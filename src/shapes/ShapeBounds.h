@@ -16,4 +16,17 @@ std::string ShapeSize_Check(double length, double width, double glassLength, dou
 // "" when the shape is within bounds, otherwise the message that refuses it.
 std::string BrimlightShape_CheckBounds(const TBrimlight_Shape& s);
 
+// The order row of a special shape carries the shape's glass size: the
+// outline's extent with the break-off edges of each side. Its length and
+// width stay within what a shape within bounds can make, the bound of a
+// special shape's extent with the shape's own edges of that side (as the
+// order holds sizes); with `asShape`, they are also the shape's glass size as
+// the row holds it (0.01 mm).
+enum class TShapeSide { Length, Width };
+// "" when the row may hold `value` on `side`, otherwise why not:
+// "长度 25040 超出异形图形“圆”所允许的尺寸（最大 20020 mm）" or
+// "异形图形“圆”的长度由图形决定（320 mm），不能改为 600".
+std::string ShapeRow_CheckSize(const TBrimlight_Shape& s, TShapeSide side, double value,
+                               bool asShape);
+
 }  // namespace vetrix

@@ -120,6 +120,13 @@ class TGridEntryDelegate : public QStyledItemDelegate {
           if (services_) services_->MessageBox(kTrimsTitle, fault + "，请重新输入！");
           return;
         }
+        if (entry_->CellFault) {
+          const std::string rowFault = entry_->CellFault(m->DataSet(), index.row(), def.Name, v);
+          if (!rowFault.empty()) {
+            if (services_) services_->MessageBox(kValueCheckTitle, rowFault + "，请重新输入！");
+            return;
+          }
+        }
       }
     }
     QStyledItemDelegate::setModelData(editor, model, index);

@@ -6,6 +6,8 @@
 // are a row of a table; positions count in the grid's current column order.
 #include <QObject>
 #include <functional>
+#include <string>
+#include <string_view>
 
 class QTableView;
 
@@ -47,6 +49,11 @@ class TGridEntry : public QObject {
   std::function<void(TDataSet&)> FillNewRow;
   // The table's last row number as the data module keeps it.
   std::function<int()> LastNo;
+  // Why a value typed into `field` of row `index` is refused by a rule of the
+  // row beyond the field's own ("" to take it); the refusal is shown with
+  // kValueCheckTitle and the cell keeps what it held.
+  std::function<std::string(const TDataSet&, int index, std::string_view field, double value)>
+      CellFault;
 
   // Enter at the current cell: one column on, or on to the next row.
   void Enter();

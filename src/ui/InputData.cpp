@@ -34,6 +34,7 @@
 #include "machine/MachineIni.h"
 #include "orderdata/OptimiseCommand.h"
 #include "orderdata/Operater.h"
+#include "orderdata/Shape_Operater.h"
 #include "orderdata/SettingsFile.h"
 #include "orderdata/UseSelectedStock.h"
 #include "orderdata/Use_Module.h"
@@ -66,6 +67,12 @@ namespace vetrix {
 namespace {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+// The length and width of a special shape's piece row are its shape's: the
+// rule of the grids' cells and of the piece view's boxes.
+std::string ShapeRowFault(const TDataSet& t, int index, std::string_view field, double value) {
+  return TShape_Operater::RowSizeFault(App().SpecialShapes, t, index, field, value);
+}
 
 // The pages in the order of their index in the page control.
 struct TPage {
@@ -580,6 +587,7 @@ void TDataInput::ShowRecordView(const char* grid, const TRecordViewSpec& spec, D
   if (row >= 0 && row != table->RecIndex()) table->MoveTo(row);
   Forms().FreeDialogForms();
   auto* view = Forms().SetDialog(slot, std::make_unique<TRecordView>(spec, *table, App().services));
+  if (&spec == &PeiceDataSpec()) view->FieldFault = ShapeRowFault;
   connect(view, &TRecordView::closed, this, [this] { setEnabled(true); });
   ShowOwnedBy(*view, *this);
   setEnabled(false);
@@ -974,10 +982,22 @@ void TDataInput::PasteRow() {
   TDataSet* t = nullptr;
   const TRowGrid* g = FocusedRowGrid(&t);
   if (!g || g->manager || t->IsEmpty()) return;
+  const TRowClipboard& clip = UsesStockClipboard(g->rowTable) ? StockClipboard : PeiceClipboard;
+  // A special shape's row keeps its shape's size: a row of another size is
+  // not pasted over it.
+  if (clip.HoldsRow() && g->rowTable == TRowTable::UsePeice)
+    for (const char* field : {"Length", "Width"}) {
+      const TFieldValue v = clip.Value(field);
+      const auto* size = std::get_if<double>(&v);
+      const std::string fault = ShapeRowFault(*t, t->RecIndex(), field, size ? *size : 0);
+      if (!fault.empty()) {
+        App().services->MessageBox(kValueCheckTitle, fault + "，没有粘贴。");
+        return;
+      }
+    }
   if (!t->IsNull("Length") && !t->IsNull("Width") && !t->IsNull("Quantity") &&
       !App().services->Question("数据删除确认", "覆盖此行数据,继续进行？"))
     return;
-  const TRowClipboard& clip = UsesStockClipboard(g->rowTable) ? StockClipboard : PeiceClipboard;
   if (!clip.HoldsRow()) return;
   if (!clip.PasteRow(g->rowTable, *t)) {
     ReportWriteFailure(*t);
@@ -1048,6 +1068,7 @@ void TDataInput::BindGridEntry() {
         if (module_ && !App().StartupPending) module_->RefreshOrderTotals();
       });
     if (n.numbers != &TUse_Module::PeiceNumbers) continue;
+    entry->CellFault = ShapeRowFault;
     // A new piece row, in either piece grid, takes the default grinding and,
     // with tolerances on, the tolerances.
     entry->FillNewRow = [](TDataSet& t) {

@@ -6,7 +6,9 @@
 #include <QPushButton>
 
 #include "platform/DataSet.h"
+#include "platform/NumberText.h"
 #include "platform/Services.h"
+#include "platform/ValueRules.h"
 #include "platform/qt/FormLayout.h"
 #include "platform/qt/NumberEdit.h"
 #include "results/qt/RemainMinForm.h"
@@ -196,8 +198,25 @@ bool TRecordView::UpdateRecord() {
       if (text != table_.AsString(f.field)) changes.push_back({&f, text});
     }
   }
-  if (changes.empty()) return true;
   bool ok = true;
+  if (FieldFault) {
+    std::string fault;
+    std::erase_if(changes, [&](const TChange& c) {
+      double v = 0;
+      if (c.field->control != R::Number || !TryTextToFloat(c.text, v) || !fault.empty())
+        return false;
+      fault = FieldFault(table_, table_.RecIndex(), c.field->field, v);
+      return !fault.empty();
+    });
+    if (!fault.empty()) {
+      ok = false;
+      if (services_) services_->MessageBox(kValueCheckTitle, fault + "，请重新输入！");
+    }
+  }
+  if (changes.empty()) {
+    if (!ok) ShowRow();
+    return ok;
+  }
   writing_ = true;
   if (table_.Edit()) {
     for (const TChange& c : changes) {

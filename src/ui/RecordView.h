@@ -7,6 +7,9 @@
 // the view closes.
 #include <QDialog>
 #include <QHash>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/EditHelpers.h"
@@ -50,6 +53,12 @@ class TRecordView : public QDialog {
   // A view of `table`'s current row (the table must outlive the view).
   TRecordView(const TRecordViewSpec& spec, TDataSet& table, Services* services, QWidget* parent = nullptr);
   ~TRecordView() override;
+
+  // Why a number typed into `field` of the row is refused by a rule of the
+  // row beyond the field's own ("" to take it): the refusal is shown with
+  // kValueCheckTitle and the box shows the row's value again.
+  std::function<std::string(const TDataSet&, int index, std::string_view field, double value)>
+      FieldFault;
 
   // A control by its name: "Button1".."Button6", "DB" + field, or a label.
   QWidget* Control(const char* name) const { return controls_.value(QString::fromUtf8(name)); }

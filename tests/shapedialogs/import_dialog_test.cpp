@@ -232,9 +232,10 @@ TEST_F(ImportDialogTest, FilesThatGiveNoGlassAreRefusedWithTheReason) {
 }
 
 // Drawings that are not one simple piece, read through "读入DXF": outlines that
-// cross (one crossing itself, two crossing each other) are refused with the
-// reason a designed outline gets; separate panes and a hole touching its pane
-// come in, named with their counts.
+// cross (one crossing itself, as a polyline of either form or as one free
+// curve, two crossing each other) are refused with the reason a designed
+// outline gets; separate panes and a hole touching its pane come in, named
+// with their counts; a closed curve that does not cross itself comes in silent.
 TEST_F(ImportDialogTest, CrossingOutlinesAreRefusedAndSeveralPanesOrATouchingHoleNamed) {
   struct TCase {
     const char* file;
@@ -244,6 +245,9 @@ TEST_F(ImportDialogTest, CrossingOutlinesAreRefusedAndSeveralPanesOrATouchingHol
   const std::string head = "读入DXF图形时有以下情况，请在加入订单前核对：\n";
   const TCase cases[] = {
       {"bowtie.dxf", false, "图形的边线相互交叉，请重新输入！"},
+      {"bowtie_r12.dxf", false, "图形的边线相互交叉，请重新输入！"},
+      {"figure_eight_spline.dxf", false, "图形的边线相互交叉，请重新输入！"},
+      {"spline_closed_fit.dxf", true, ""},
       {"crossing_rectangles.dxf", false, "图形的边线相互交叉，请重新输入！"},
       {"three_pieces.dxf", true, head + "互不包含的外轮廓（按一块玻璃读入）：3 个"},
       {"touching_hole.dxf", true, head + "与轮廓相接的孔：1 个"},

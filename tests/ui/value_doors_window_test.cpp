@@ -18,8 +18,10 @@
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
 #include "platform/DataSet.h"
+#include "ui/Forms.h"
 #include "ui/InputData.h"
 #include "ui/Program.h"
+#include "ui/RecordView.h"
 
 namespace vetrix {
 namespace {
@@ -60,6 +62,16 @@ struct Window {
   void TypeSheet(int row, std::initializer_list<const char*> cells) {
     test::ClickCell(Grid("MaterialDBGridEh"), row, 2);
     test::TypeRow(w, cells);
+  }
+  // Writes `bytes` as work sheet `name` and opens it through 文件 › 打开,
+  // with the message record cleared first.
+  void Open(const char* name, const std::string& bytes) {
+    const fs::path file = f.tmp / name;
+    test::WriteBytes(file, bytes);
+    f.fake.fileAnswers = {file.string()};
+    f.fake.Clear();
+    w->Action("N2")->trigger();
+    test::Settle();
   }
   // Saves the work sheet under `path` through 文件 › 另存为.
   void SaveAs(const fs::path& path) {
@@ -251,6 +263,131 @@ TEST(StockTrimsWindow, AShapeRecordWithADamagedNumberIsLeftOutWithItsRow) {
             "文件中以下异形图形没有读入：\n异形图形中有无法读取的数值：圆\n订单材料第 3 条记录随之没有读入。");
   EXPECT_EQ(SizeRows(*x.pieces), "1200x800x12 1500.25x600x4 ");
   EXPECT_TRUE(App().SpecialShapes.empty());
+}
+
+// Lines of the golden work sheet: the length and width of the order row of
+// the circle (its third piece row), whose glass is 320 x 320 with break-off
+// edges of 10 on every side.
+constexpr int kCircleRowLength = 261, kCircleRowWidth = 262;
+
+// A hand-edited order row of a special shape beyond what any shape within
+// bounds can make (its extent bound of 20000 mm with the shape's edges) opens
+// without the row and its shape, both named, as a shape beyond the bounds is;
+// a row on the bound opens.
+TEST(ShapeRowWindow, AHandEditedShapeRowBeyondTheShapeBoundIsLeftOutWithItsShape) {
+  struct TCase {
+    int line;
+    const char* text;
+    const char* fault;  // "" when the row opens
+  };
+  const TCase cases[] = {
+      {kCircleRowLength, "25040", "长度 25040 超出异形图形“圆”所允许的尺寸（最大 20020 mm）"},
+      {kCircleRowWidth, "20020.01", "宽度 20020.01 超出异形图形“圆”所允许的尺寸（最大 20020 mm）"},
+      {kCircleRowLength, "20020", ""},
+  };
+  Window x;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    x.Open("shape_row.wst", EditedOrderSheet(c.line, c.text));
+    if (*c.fault == '\0') {
+      EXPECT_TRUE(x.f.fake.Messages().empty()) << x.f.fake.LastMessage();
+      EXPECT_EQ(SizeRows(*x.pieces), "1200x800x12 1500.25x600x4 20020x320x1 ");
+      EXPECT_EQ(App().SpecialShapes.size(), 1u);
+      continue;
+    }
+    EXPECT_EQ(x.f.fake.LastMessage(), std::string("文件中以下异形图形没有读入：\n订单材料第 3 条记录的") +
+                                          c.fault + "\n订单材料第 3 条记录随之没有读入。");
+    EXPECT_EQ(SizeRows(*x.pieces), "1200x800x12 1500.25x600x4 ");
+    EXPECT_TRUE(App().SpecialShapes.empty());
+  }
+}
+
+// The length and width of a special shape's row are its shape's glass size:
+// typed into the grid, another value is refused with the reason and the cell
+// keeps what it held; the shape's own size is taken, and a plain row still
+// takes any size within the bounds of a piece. A row of another size is not
+// pasted over the shape's row.
+TEST(ShapeRowWindow, ATypedSizeOtherThanItsShapesIsRefusedInAShapeRow) {
+  Window x;
+  x.Open("sound.wst", EditedOrderSheet(kCircleRowLength, "320"));
+  ASSERT_EQ(SizeRows(*x.pieces), "1200x800x12 1500.25x600x4 320x320x1 ");
+  struct TCase {
+    int row, column;
+    const char* text;
+    const char* says;  // "" when taken
+    const char* rows;
+  };
+  const TCase cases[] = {
+      {2, 3, "25040", "长度 25040 超出异形图形“圆”所允许的尺寸（最大 20020 mm），请重新输入！",
+       "1200x800x12 1500.25x600x4 320x320x1 "},
+      {2, 3, "600", "异形图形“圆”的长度由图形决定（320 mm），不能改为 600，请重新输入！",
+       "1200x800x12 1500.25x600x4 320x320x1 "},
+      {2, 4, "300", "异形图形“圆”的宽度由图形决定（320 mm），不能改为 300，请重新输入！",
+       "1200x800x12 1500.25x600x4 320x320x1 "},
+      {2, 3, "320.004", "", "1200x800x12 1500.25x600x4 320x320x1 "},
+      {0, 3, "25040", "", "25040x800x12 1500.25x600x4 320x320x1 "},
+  };
+  auto* grid = x.Grid("PeiceDBGridEh");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    x.f.fake.Clear();
+    test::ClickCell(grid, c.row, c.column);
+    test::TypeRow(x.w, {c.text});
+    if (*c.says == '\0')
+      EXPECT_TRUE(x.f.fake.Messages().empty()) << x.f.fake.LastMessage();
+    else
+      EXPECT_EQ(x.f.fake.LastMessage(), c.says);
+    EXPECT_EQ(SizeRows(*x.pieces), c.rows);
+  }
+  // A plain row copied (Ctrl+C) is not pasted (Ctrl+V) over the shape's row,
+  // and nothing is asked first.
+  test::ClickCell(grid, 1, 3);
+  test::PressKey(x.w, Qt::Key_C, Qt::ControlModifier);
+  test::ClickCell(grid, 2, 3);
+  x.f.fake.Clear();
+  test::PressKey(x.w, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(x.f.fake.records.size(), 1u);
+  EXPECT_EQ(x.f.fake.records[0].kind, "message");
+  EXPECT_EQ(x.f.fake.records[0].text,
+            "异形图形“圆”的长度由图形决定（320 mm），不能改为 1500.25，没有粘贴。");
+  EXPECT_EQ(SizeRows(*x.pieces), "25040x800x12 1500.25x600x4 320x320x1 ");
+}
+
+// The piece view (a double-click on the overview's piece grid) asks the same
+// rule of a shape row's length: another size is refused with the reason and
+// the box shows the row's size again; a plain row takes it.
+TEST(ShapeRowWindow, ThePieceViewRefusesASizeOtherThanItsShapesInAShapeRow) {
+  Window x;
+  x.Open("sound.wst", EditedOrderSheet(kCircleRowLength, "320"));
+  x.w->PageControl()->setCurrentIndex(2);
+  test::Settle();
+  auto* grid = x.Grid("DBGridEh2");
+  for (const auto& [row, says, rows] :
+       {std::tuple{2, "异形图形“圆”的长度由图形决定（320 mm），不能改为 600，请重新输入！",
+                   "1200x800x12 1500.25x600x4 320x320x1 "},
+        std::tuple{1, "", "1200x800x12 600x600x4 320x320x1 "}}) {
+    SCOPED_TRACE(row);
+    const QRect r = grid->visualRect(grid->model()->index(row, 3));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    test::Settle();
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    test::Settle();
+    auto* view = qobject_cast<TRecordView*>(Forms().Dialog(DialogForm::PeiceData));
+    ASSERT_NE(view, nullptr);
+    auto* length = qobject_cast<QLineEdit*>(view->FieldControl("Length"));
+    length->setFocus();
+    length->selectAll();
+    x.f.fake.Clear();
+    QTest::keyClicks(length, "600");
+    QTest::mouseClick(view->Control("Button5"), Qt::LeftButton);
+    test::Settle();
+    if (*says == '\0')
+      EXPECT_TRUE(x.f.fake.Messages().empty()) << x.f.fake.LastMessage();
+    else
+      EXPECT_EQ(x.f.fake.LastMessage(), says);
+    EXPECT_EQ(SizeRows(*x.pieces), rows);
+    EXPECT_TRUE(x.w->isEnabled());
+  }
 }
 
 TEST(OrderFileKindWindow, AFileOfTheOtherKindChangesNothingAndReplacingAsksFirst) {

@@ -951,6 +951,20 @@ def not_one_piece():
     msp.add_circle((100, 200), 100)
     msp.add_circle((400, 200), 50)
     save(doc, "touching_hole.dxf")
+    # One closed curve through eight points of a figure eight: it crosses
+    # itself near (300, 150), with no other element in the drawing.
+    doc = ezdxf.new("R2000", units=4)
+    eight = []
+    for k in range(8):
+        t = (k + 0.5) * math.pi / 4
+        eight.append((300 + 300 * math.cos(t), 150 + 300 * math.sin(t) * math.cos(t)))
+    sp = doc.modelspace().add_spline(fit_points=eight)
+    sp.closed = True
+    save(doc, "figure_eight_spline.dxf")
+    # The bow-tie as an old-style POLYLINE of R12.
+    doc = ezdxf.new("R12", units=4)
+    doc.modelspace().add_polyline2d([(0, 0), (600, 400), (600, 0), (0, 400)], close=True)
+    save(doc, "bowtie_r12.dxf")
 
 
 r12_basic()

@@ -974,12 +974,18 @@ void TDataInput::PasteRow() {
   TDataSet* t = nullptr;
   const TRowGrid* g = FocusedRowGrid(&t);
   if (!g || g->manager || t->IsEmpty()) return;
+  const TRowClipboard& clip = UsesStockClipboard(g->rowTable) ? StockClipboard : PeiceClipboard;
+  // A row no other door would take is named before anything is asked, and the
+  // row pasted over keeps what it holds.
+  if (std::string fault = clip.PasteFault(g->rowTable); !fault.empty()) {
+    App().services->MessageBox(kValueCheckTitle, fault);
+    return;
+  }
   if (!t->IsNull("Length") && !t->IsNull("Width") && !t->IsNull("Quantity") &&
       !App().services->Question("数据删除确认", "覆盖此行数据,继续进行？"))
     return;
-  const TRowClipboard& clip = UsesStockClipboard(g->rowTable) ? StockClipboard : PeiceClipboard;
   if (!clip.HoldsRow()) return;
-  if (!clip.PasteRow(g->rowTable, *t)) {
+  if (clip.PasteRow(g->rowTable, *t) != TRowClipboard::TPaste::Pasted) {
     ReportWriteFailure(*t);
     return;
   }

@@ -46,6 +46,20 @@ std::vector<std::string> Quantities(TDataSet& t) {
   return q;
 }
 
+// A database that refuses the writes of a booking, and the words it is told
+// in: one that may only be read, and one whose `table` takes no new row (the
+// rows written before it went through).
+struct Refusal {
+  std::string name, refuse, error;
+};
+std::vector<Refusal> Refusals(const char* table) {
+  return {{"read only", "PRAGMA query_only = 1", "数据库文件是只读的（错误码 8）"},
+          {std::string("no new row in ") + table,
+           std::string("CREATE TEMP TRIGGER refuse AFTER INSERT ON main.\"") + table +
+               "\" BEGIN SELECT RAISE(ABORT, 'no'); END",
+           "数据不符合数据库表的规定（错误码 1811）"}};
+}
+
 class StockDeductionTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -176,21 +190,11 @@ TEST_F(StockDeductionTest, ABookedWorkSheetIsBookedAgainOnlyWhenTheOperatorConfi
 // a register row it will not take after the store rows went through): the
 // operator is told once, and neither store nor the register changes.
 TEST_F(StockDeductionTest, ABookingTheDatabaseRefusesIsToldOnceAndChangesNothing) {
-  struct Case {
-    const char* name;
-    const char* refuse;
-    const char* error;
-  };
-  const Case cases[] = {
-      {"read only", "PRAGMA query_only = 1", "数据库文件是只读的（错误码 8）"},
-      {"register refused",
-       "CREATE TEMP TRIGGER refuse AFTER INSERT ON main.\"Manager\" BEGIN SELECT RAISE(ABORT, 'no'); END",
-       "数据不符合数据库表的规定（错误码 1811）"},
-  };
+  const std::vector<Refusal> cases = Refusals("Manager");
   TDataSet& w = m->ADOWareHouseTable;
   for (int i = 0; i < 4; ++i) AddRow(w, Sheet("F", "甲", 6, 520, 110, 10, 5, 10, 5, 2));
   FiveSheets();
-  for (const Case& c : cases) {
+  for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(m->ADOConnection.Exec(c.refuse)) << m->ADOConnection.LastError();
     r.services.Clear();
@@ -326,18 +330,8 @@ TEST_F(StockDeductionTest, RemaindersTheDatabaseRefusesAreToldOnceAndChangeNothi
   ASSERT_TRUE(s.Open());
   const std::map<RemainderKey, int> before = StoredRemainders(s);
   ASSERT_EQ(before.size(), once.size() - 1);
-  struct Case {
-    const char* name;
-    const char* refuse;
-    const char* error;
-  };
-  const Case cases[] = {
-      {"read only", "PRAGMA query_only = 1", "数据库文件是只读的（错误码 8）"},
-      {"new row refused",
-       "CREATE TEMP TRIGGER refuse AFTER INSERT ON main.\"StayMaterial\" BEGIN SELECT RAISE(ABORT, 'no'); END",
-       "数据不符合数据库表的规定（错误码 1811）"},
-  };
-  for (const Case& c : cases) {
+  const std::vector<Refusal> cases = Refusals("StayMaterial");
+  for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(m->ADOConnection.Exec(c.refuse)) << m->ADOConnection.LastError();
     r.services.Clear();

@@ -41,6 +41,13 @@ int PdfPageCount(const QString& file) {
                           data.count("/Type /Page "));
 }
 
+// A small order laid out on one sheet size, as two solutions of the same sheets.
+void TwoSolutions(ResultRun& r) {
+  r.Order({{100, 100, 25}, {200, 150, 6}}, {}, {{500, 400}});
+  TSolutionLink* first = r.FillSolution("甲");
+  r.AddSolution(Bigpeice_CloneList(r.app.Run, first->Solution.Sheets), "乙");
+}
+
 // Accepts the modal dialog that the next command opens.
 void AcceptNextDialog() {
   QTimer::singleShot(50, [] {
@@ -154,9 +161,7 @@ TEST(ResultWindow, ResultPagesZoomSolutionsPrintAndPictures) {
   test::UiFixture f;
   App().StartupPending = false;
   ResultRun r;
-  r.Order({{100, 100, 25}, {200, 150, 6}}, {}, {{500, 400}});
-  TSolutionLink* first = r.FillSolution("甲");
-  r.AddSolution(Bigpeice_CloneList(r.app.Run, first->Solution.Sheets), "乙");
+  TwoSolutions(r);
   r.app.DisplaySettings.EndSound = true;
   ResultWindowRun w(r);
   TMainGraph& win = w.window;
@@ -419,9 +424,7 @@ TEST(ResultWindow, OpenLeavesOutASolutionWithASheetBeyondTheBounds) {
   test::UiFixture f;
   App().StartupPending = false;
   ResultRun r;
-  r.Order({{100, 100, 25}, {200, 150, 6}}, {}, {{500, 400}});
-  TSolutionLink* first = r.FillSolution("甲");
-  r.AddSolution(Bigpeice_CloneList(r.app.Run, first->Solution.Sheets), "乙");
+  TwoSolutions(r);
   ResultWindowRun w(r);
   TMainGraph& win = w.window;
   App().StartupPending = false;

@@ -1,7 +1,11 @@
 #include "orderdata/RowClipboard.h"
 
 #include <cmath>
+#include <optional>
 #include <span>
+
+#include "orderdata/Tables.h"
+#include "platform/ValueRules.h"
 
 namespace vetrix {
 
@@ -97,6 +101,28 @@ double NumberOf(const TFieldValue& v) {
   return 0;
 }
 
+// The number a paste writes into `field` for the copied value `d` by the
+// table's rule; nullopt empties the field.
+std::optional<double> WrittenNumber(const TRowFields& rows, std::string_view field, const TFieldValue& v) {
+  if (std::holds_alternative<std::monostate>(v)) return std::nullopt;
+  const double d = NumberOf(v);
+  const bool positiveOnly = rows.rule == TNumberRule::Positive || Listed(rows.positive, field);
+  if (positiveOnly ? d <= 0 : d == 0) return std::nullopt;
+  return d;
+}
+
+// The table's name as the window's pages and messages call it.
+const char* TableName(TRowTable table) {
+  switch (table) {
+    case TRowTable::UsePeice: return "订单材料";
+    case TRowTable::Metal: return "原材料";
+    case TRowTable::WareHouse: return "材料仓库";
+    case TRowTable::StayMaterial: return "余料仓库";
+    case TRowTable::SmallPeice: break;
+  }
+  return "常用尺寸";
+}
+
 // Writes a value into a field of the row in edit; a whole-number field takes
 // it rounded.
 void WriteNumber(TDataSet& t, const TFieldDef& def, double v) {
@@ -120,6 +146,8 @@ void TRowClipboard::Clear() {
 void TRowClipboard::CopyRow(TRowTable table, const TDataSet& t) {
   Clear();
   if (!t.Active() || t.IsEmpty()) return;
+  source_ = table;
+  sourceNo_ = t.FieldIndex("No") >= 0 ? t.AsInteger("No") : 0;
   for (const char* field : FieldsOf(table).copy) {
     const int index = t.FieldIndex(field);
     if (index < 0) continue;
@@ -144,10 +172,37 @@ TFieldValue TRowClipboard::Value(std::string_view field) const {
   return {};
 }
 
-bool TRowClipboard::PasteRow(TRowTable table, TDataSet& t) const {
-  if (!holds_ || !t.Active() || t.IsEmpty()) return true;
+std::string TRowClipboard::PasteFault(TRowTable table) const {
+  if (!holds_) return "";
   const TRowFields& rows = FieldsOf(table);
-  if (!t.Edit()) return false;
+  const std::string row = std::string("复制的") + TableName(source_) + "第 " + std::to_string(sourceNo_) + " 行";
+  // The sheet's sizes and trims as the paste writes them (0 for an emptied field).
+  double sheet[6] = {};
+  constexpr const char* kSheetFields[] = {"Length", "Width", "TX1", "TX2", "TY1", "TY2"};
+  for (const char* field : rows.paste) {
+    const TFieldValue v = Value(field);
+    // Numbers are copied as values; flags and texts have no number rule.
+    if (!std::holds_alternative<double>(v)) continue;
+    const std::optional<double> written = WrittenNumber(rows, field, v);
+    if (!written) continue;
+    if (const TValueRule* rule = FieldValueRule(field);
+        rule && CheckFieldValue(*rule, *written) != TValueFault::None)
+      return row + "的数值不正确或超出范围" + ValueBoundsText() + "，没有粘贴！";
+    for (int i = 0; i < 6; ++i)
+      if (std::string_view(field) == kSheetFields[i]) sheet[i] = *written;
+  }
+  if (UsesStockClipboard(table))
+    if (std::string trims = SheetRowTrimsFault(sheet[0], sheet[1], sheet[2], sheet[3], sheet[4], sheet[5]);
+        !trims.empty())
+      return row + "的" + trims + "，没有粘贴！";
+  return "";
+}
+
+TRowClipboard::TPaste TRowClipboard::PasteRow(TRowTable table, TDataSet& t) const {
+  if (!holds_ || !t.Active() || t.IsEmpty()) return TPaste::Pasted;
+  if (!PasteFault(table).empty()) return TPaste::Refused;
+  const TRowFields& rows = FieldsOf(table);
+  if (!t.Edit()) return TPaste::NotWritten;
   for (const char* field : rows.paste) {
     const int index = t.FieldIndex(field);
     if (index < 0) continue;
@@ -156,12 +211,10 @@ bool TRowClipboard::PasteRow(TRowTable table, TDataSet& t) const {
     if (def.Type == TFieldType::Boolean) {
       t.SetBoolean(field, NumberOf(v) != 0);
     } else if (IsNumber(def.Type)) {
-      const double d = NumberOf(v);
-      const bool positiveOnly = rows.rule == TNumberRule::Positive || Listed(rows.positive, field);
-      if (std::holds_alternative<std::monostate>(v) || (positiveOnly ? d <= 0 : d == 0))
-        t.SetNull(field);
+      if (const std::optional<double> d = WrittenNumber(rows, field, v))
+        WriteNumber(t, def, *d);
       else
-        WriteNumber(t, def, d);
+        t.SetNull(field);
     } else {
       const auto* s = std::get_if<std::string>(&v);
       t.SetString(field, s ? *s : std::string());
@@ -169,11 +222,11 @@ bool TRowClipboard::PasteRow(TRowTable table, TDataSet& t) const {
   }
   if (!t.Modified()) {
     t.Cancel();
-    return true;
+    return TPaste::Pasted;
   }
-  if (t.Post()) return true;
+  if (t.Post()) return TPaste::Pasted;
   t.Cancel();
-  return false;
+  return TPaste::NotWritten;
 }
 
 bool TRowClipboard::CutRow(TRowTable table, TDataSet& t) {

@@ -91,11 +91,16 @@ std::string SheetRowTrimsFault(const TDataSet& t, int index, std::string_view fi
     if (const auto* d = std::get_if<double>(&x)) v[i] = *d;
     else if (const auto* n = std::get_if<std::int64_t>(&x)) v[i] = static_cast<double>(*n);
   }
+  return SheetRowTrimsFault(v[0], v[1], v[2], v[3], v[4], v[5]);
+}
+
+std::string SheetRowTrimsFault(double length, double width, double tx1, double tx2, double ty1,
+                               double ty2) {
   // A side without its size is judged once the size is typed: until then it
   // stands as wide as its trims.
-  const double length = HeldAboveZero(v[0]) ? v[0] : HeldSize(v[2]) + HeldSize(v[3]);
-  const double width = HeldAboveZero(v[1]) ? v[1] : HeldSize(v[4]) + HeldSize(v[5]);
-  return SheetTrimsFault(length, width, v[2], v[3], v[4], v[5]);
+  if (!HeldAboveZero(length)) length = HeldSize(tx1) + HeldSize(tx2);
+  if (!HeldAboveZero(width)) width = HeldSize(ty1) + HeldSize(ty2);
+  return SheetTrimsFault(length, width, tx1, tx2, ty1, ty2);
 }
 
 const TTableDef& WareHouseDef() {

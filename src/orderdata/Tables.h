@@ -26,6 +26,9 @@ std::vector<const TTableDef*> AllTableDefs();
 // given, stands at `value` instead of what the row holds (a cell being typed).
 std::string SheetRowTrimsFault(const TDataSet& t, int index, std::string_view field = {},
                                double value = 0);
+// The same for a row's values (0 for a field left empty).
+std::string SheetRowTrimsFault(double length, double width, double tx1, double tx2, double ty1,
+                               double ty2);
 
 // CREATE TABLE statement of a table.
 std::string CreateTableSql(const TTableDef& def);

@@ -1,5 +1,7 @@
 #include "orderdata/Use_Module.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 #include <system_error>
@@ -107,6 +109,14 @@ void TUse_Module::ReportWriteFailure(const TDataSet& t) {
     return;
   }
   ShowWriteFailure(t.LastError());
+}
+
+void TUse_Module::ReportConnectionFailure() {
+  if (writeReportDepth_ > 0) {
+    if (pendingWriteFailure_.empty()) pendingWriteFailure_ = ADOConnection.LastError();
+    return;
+  }
+  ShowWriteFailure(ADOConnection.LastError());
 }
 
 void TUse_Module::ShowWriteFailure(const std::string& error) {
@@ -327,6 +337,19 @@ void TUse_Module::AfterInsert(Kind kind, TDataSet& t) {
   } else if (kind == Kind::Metal) {
     t.SetBoolean("Selected", false);
   }
+  // A store row is written as it is posted: its number is read from the
+  // database and the row written in one write transaction, so that no other
+  // connection numbers a row of its own between the two. An import holds such
+  // a transaction for all its rows already.
+  std::optional<TTransaction> tx;
+  if (t.LockType() != TLockType::BatchOptimistic && !ADOConnection.InTransaction()) {
+    tx.emplace(ADOConnection, TTransaction::TLock::Write);
+    if (!tx->Active()) {
+      ReportConnectionFailure();
+      t.Cancel();
+      return;
+    }
+  }
   bool appended = t.RecIndex() == t.RecordCount() - 1;
   int number = n.Kept;
   if (appended || number <= 0) {
@@ -356,6 +379,7 @@ void TUse_Module::AfterInsert(Kind kind, TDataSet& t) {
   } else {
     n.Last = LargestNo(t);
   }
+  if (tx && !tx->Commit()) ReportConnectionFailure();
 }
 
 void TUse_Module::BeginAppendBatch(TDataSet& t) {

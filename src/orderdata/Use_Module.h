@@ -202,6 +202,9 @@ class TUse_Module {
   int LargestNo(TDataSet& t);
   // "数据无法写入数据库" with `error`, once only on a read-only database.
   void ShowWriteFailure(const std::string& error);
+  // ReportWriteFailure for a failure of the connection itself (a transaction
+  // that could not begin or commit).
+  void ReportConnectionFailure();
   void FillCombos(TDataSet& t, TRowNumbers& numbers, const char* types, const char* thicknesses,
                   const char* third, const char* thirdField);
   void FilterStore(TDataSet& t, std::string_view type, std::string_view thickness,

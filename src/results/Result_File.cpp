@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "orderdata/Operater.h"
 #include "orderdata/Session.h"
@@ -329,32 +330,52 @@ void TResult_File::ReadSheetFromResultText(int& index, TBigpeice& S) {
 
 namespace {
 
-// "" when every sheet of the solutions has counts and sizes within the bounds.
-std::string CheckSolutionBounds(const TSolutionLink* solutions) {
-  int number = 0;
-  for (const TSolutionLink* s = solutions; s; s = s->Next) {
-    for (const TBigpeiceLink* l = s->Solution.Sheets; l; l = l->Next) {
-      ++number;
-      if (!l->Sheet) continue;
-      const TBigpeice& S = *l->Sheet;
-      bool ok = CountInBounds(S.IdenticalSheets) && CountInBounds(S.PeiceCount) &&
-                CountInBounds(S.SheetNo);
-      for (double v : {S.SheetLength, S.SheetWidth, S.UsableLength, S.UsableWidth,
-                       S.ResultLength, S.ResultWidth, S.ResultUsableLength, S.ResultUsableWidth})
-        ok = ok && SizeInBounds(v);
-      for (const TBP_Line& line : S.BestStrips)
-        for (const TFill_Rectangle& r : line.Rects) {
-          const TPeice& p = r.Peice;
-          ok = ok && CountInBounds(p.Quantity) && CountInBounds(std::int64_t{p.Across} * p.Along) &&
-               CountInBounds(p.SheetCount) && SizeInBounds(p.LayoutLength) &&
-               SizeInBounds(p.LayoutWidth);
-        }
-      if (!ok)
-        return "文件中第 " + std::to_string(number) +
-               " 张原片的数量或尺寸超出范围，此优化结果文件不能打开！";
+// True when a sheet record's counts and sizes, and those of the pieces laid
+// on it, are within the bounds.
+bool SheetInBounds(const TBigpeice& S) {
+  bool ok = CountInBounds(S.IdenticalSheets) && CountInBounds(S.PeiceCount) && CountInBounds(S.SheetNo);
+  for (double v : {S.SheetLength, S.SheetWidth, S.UsableLength, S.UsableWidth, S.ResultLength, S.ResultWidth,
+                   S.ResultUsableLength, S.ResultUsableWidth})
+    ok = ok && SizeInBounds(v);
+  for (const TBP_Line& line : S.BestStrips)
+    for (const TFill_Rectangle& r : line.Rects) {
+      const TPeice& p = r.Peice;
+      ok = ok && CountInBounds(p.Quantity) && CountInBounds(std::int64_t{p.Across} * p.Along) &&
+           CountInBounds(p.SheetCount) && SizeInBounds(p.LayoutLength) && SizeInBounds(p.LayoutWidth);
     }
+  return ok;
+}
+
+// Leaves out every solution with a sheet record beyond the bounds: a solution
+// is its sheets, and one shown without a sheet would be another result with
+// the first one's figures. The lists and shapes the solutions share are whole
+// by then. Returns the lines that name what was left out; `refusal` is set
+// when no solution is left, naming the first sheet beyond the bounds.
+std::vector<std::string> LeaveOutSolutionsBeyondBounds(TRunState& R, TSolutionLink*& solutions,
+                                                       std::string& refusal) {
+  std::vector<std::string> leftOut;
+  int solution = 0, sheetsBefore = 0;
+  for (TSolutionLink* s = solutions; s;) {
+    TSolutionLink* next = s->Next;
+    ++solution;
+    int sheet = 0, sheets = 0;
+    for (const TBigpeiceLink* l = s->Solution.Sheets; l; l = l->Next) ++sheets;
+    for (const TBigpeiceLink* l = s->Solution.Sheets; l; l = l->Next) {
+      ++sheet;
+      if (!l->Sheet || SheetInBounds(*l->Sheet)) continue;
+      if (refusal.empty())
+        refusal = "文件中第 " + std::to_string(sheetsBefore + sheet) +
+                  " 张原片的数量或尺寸超出范围，此优化结果文件不能打开！";
+      leftOut.push_back("文件中第 " + std::to_string(solution) + " 个优化方案的第 " + std::to_string(sheet) +
+                        " 条原片记录的数量或尺寸超出范围，此方案没有读入！");
+      Solution_Remove(R, solutions, s);
+      break;
+    }
+    sheetsBefore += sheets;
+    s = next;
   }
-  return "";
+  if (solutions) refusal.clear();
+  return leftOut;
 }
 
 }  // namespace
@@ -393,7 +414,8 @@ bool TResult_File::LoadResultFile(const std::string& path) {
     if (fault.empty()) fault = CheckStockListBounds(list);
   for (auto list : {orderPieces, runPieces})
     if (fault.empty()) fault = CheckPeiceListBounds(list);
-  if (fault.empty() && complete) fault = CheckSolutionBounds(solutions);
+  std::vector<std::string> leftOut;
+  if (fault.empty() && complete) leftOut = LeaveOutSolutionsBeyondBounds(R, solutions, fault);
   if (!complete || !fault.empty()) {
     Solution_Release(R, solutions);
     FreePeiceNodesWithCustomers(runPieces);
@@ -450,6 +472,11 @@ bool TResult_File::LoadResultFile(const std::string& path) {
   // before must not stick to this one.
   R.ResultUnstable = false;
   c.BuildPages();
+  if (!leftOut.empty()) {
+    std::string text;
+    for (const std::string& line : leftOut) text += (text.empty() ? "" : "\n") + line;
+    services.MessageBox(kOpenMessageTitle, text);
+  }
   return true;
 }
 

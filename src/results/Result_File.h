@@ -32,7 +32,10 @@ class TResult_File {
   bool SaveResultFile(const std::string& path);
   // Reads `path` and shows it. A file that cannot be read, is no result file,
   // breaks off or holds no solution is refused with a message before anything
-  // shown is cleared: false.
+  // shown is cleared: false. A solution with a sheet record beyond the bounds
+  // is left out and named, the others are shown; a record beyond the bounds in
+  // the lists or shapes every solution shares refuses the file, as does a file
+  // whose every solution is left out.
   bool LoadResultFile(const std::string& path);
 
   // Save: writes to the file the result on show came from (the run's result

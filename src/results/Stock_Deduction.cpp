@@ -1,6 +1,7 @@
 #include "results/Stock_Deduction.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "orderdata/Session.h"
 #include "optimiser/Big_Peice.h"
@@ -218,11 +219,42 @@ void TStock_Deduction::StoreRemainders() {
   FreePeiceNodes(offcuts);
   RemainderDefaults(remainders);
   TDataSet& t = module->ADORemainTable;
+  std::string error;
   if (t.Active() || t.Open()) {
     TControlsGuard quiet(t);
-    for (const TBigPeiceRecordNode* r = remainders; r; r = r->Next) AddRemainderRow(*r);
+    // The remainders go to the store as one transaction: a database that
+    // refuses a write leaves the store as it was, and the operator is told
+    // once, not for every row. It holds the right to write from its start, so
+    // new rows are numbered after the largest number the database holds.
+    std::optional<TTransaction> tx;
+    tx.emplace(module->ADOConnection, TTransaction::TLock::Write);
+    if (!tx->Active()) {
+      error = module->ADOConnection.LastError();
+    } else {
+      {
+        TAppendBatch batch(*module, t);
+        module->BeginWriteReport();
+        gatherFailure_ = true;
+        firstFailure_.clear();
+        for (const TBigPeiceRecordNode* r = remainders; r; r = r->Next) {
+          AddRemainderRow(*r);
+          // The rest would be refused the same way, and none of it is kept.
+          if (!firstFailure_.empty() || module->WriteFailurePending()) break;
+        }
+        gatherFailure_ = false;
+        const std::string refused = module->TakeWriteReport();
+        error = firstFailure_.empty() ? refused : firstFailure_;
+      }
+      if (error.empty() && !tx->Commit()) error = module->ADOConnection.LastError();
+    }
+    if (!error.empty()) {
+      // Rolled back: the store shows again what the database holds.
+      tx.reset();
+      t.Open();
+    }
   }
   FreeStockNodes(app_.Run.StockNodePool, remainders);
+  if (!error.empty()) app_.services->MessageBox(kStoreRemaindersTitle, kRemaindersNotStoredText + error);
 }
 
 TpeiceNode* TStock_Deduction::CollectOffcuts(TBigpeiceLink* list) {

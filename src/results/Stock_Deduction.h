@@ -50,7 +50,9 @@ class TStock_Deduction {
   // register has none).
   void MarkDeducted(const std::string& workSheet);
 
-  // Stores the offcuts of the solution on show as remainders (TRemainMin, mode 0).
+  // Stores the offcuts of the solution on show as remainders (TRemainMin,
+  // mode 0), as one transaction: a write the database refuses leaves the store
+  // as it was and is told once.
   void StoreRemainders();
   // The offcuts of every sheet group in list order, each counted for the
   // group's identical sheets and carrying the group's stock kind in RunIndex.
@@ -88,6 +90,9 @@ inline constexpr const char* kDeductQuestion = "从材料库中减去此方案�
 inline constexpr const char* kDeductAgainQuestion = "此工作单的优化结果已经从材料库中减过数,再减一次？";
 inline constexpr const char* kDeductNotStoredText = "数据无法写入数据库,材料库存没有改动：";
 inline constexpr const char* kDeductShortText = "以下材料库存数量不够,未能全部减数：";
+// Texts of storing the remainders (余料入库), worded as the deduction's.
+inline constexpr const char* kStoreRemaindersTitle = "余料入库";
+inline constexpr const char* kRemaindersNotStoredText = "数据无法写入数据库,余料仓库没有改动：";
 inline constexpr const char* kStockStoreName = "材料仓库";
 inline constexpr const char* kRemainStoreName = "余料仓库";
 

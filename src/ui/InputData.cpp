@@ -983,6 +983,12 @@ void TDataInput::PasteRow() {
   const TRowGrid* g = FocusedRowGrid(&t);
   if (!g || g->manager || t->IsEmpty()) return;
   const TRowClipboard& clip = UsesStockClipboard(g->rowTable) ? StockClipboard : PeiceClipboard;
+  // A row no other door would take is named before anything is asked, and the
+  // row pasted over keeps what it holds.
+  if (std::string fault = clip.PasteFault(g->rowTable); !fault.empty()) {
+    App().services->MessageBox(kValueCheckTitle, fault);
+    return;
+  }
   // A special shape's row keeps its shape's size: a row of another size is
   // not pasted over it.
   if (clip.HoldsRow() && g->rowTable == TRowTable::UsePeice)
@@ -999,7 +1005,7 @@ void TDataInput::PasteRow() {
       !App().services->Question("数据删除确认", "覆盖此行数据,继续进行？"))
     return;
   if (!clip.HoldsRow()) return;
-  if (!clip.PasteRow(g->rowTable, *t)) {
+  if (clip.PasteRow(g->rowTable, *t) != TRowClipboard::TPaste::Pasted) {
     ReportWriteFailure(*t);
     return;
   }

@@ -5,6 +5,7 @@
 #include "orderdata/RowClipboard.h"
 #include "orderdata/Use_Module.h"
 #include "platform/FakeServices.h"
+#include "platform/ValueRules.h"
 
 namespace vetrix {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(RowClipboardTest, StoreRowIntoTheStockSheets) {
   clip.CopyRow(TRowTable::WareHouse, m.ADOWareHouseTable);
   ASSERT_TRUE(clip.HoldsRow());
   EXPECT_TRUE(UsesStockClipboard(TRowTable::WareHouse) && UsesStockClipboard(TRowTable::Metal));
-  ASSERT_TRUE(clip.PasteRow(TRowTable::Metal, m.ADOMetalTable));
+  ASSERT_EQ(clip.PasteRow(TRowTable::Metal, m.ADOMetalTable), TRowClipboard::TPaste::Pasted);
   TDataSet& t = m.ADOMetalTable;
   EXPECT_EQ(Row(t, {"No", "Selected", "Type", "Length", "Width", "Quantity", "Price", "TX1", "TY1",
                     "ThickNess", "Factory", "Position", "Area", "Money"}),
@@ -62,32 +63,117 @@ TEST_F(RowClipboardTest, StoreRowIntoTheStockSheets) {
             "TY1= ThickNess=5 Factory=信义 Position=A1 Area= Money=");
   // The clipboard stays: the same row pastes again elsewhere.
   t.First();
-  ASSERT_TRUE(clip.PasteRow(TRowTable::Metal, t));
+  ASSERT_EQ(clip.PasteRow(TRowTable::Metal, t), TRowClipboard::TPaste::Pasted);
   EXPECT_EQ(Row(t, {"No", "Length"}), "No=1 Length=3300");
 }
 
 // What each table's paste writes, and which copied numbers it drops.
 TEST_F(RowClipboardTest, PieceRowsBetweenOrderAndCommonSizes) {
   AddRow(m.ADOSmallTable, {{"Custmer", "李"}, {"Type", "白玻"}, {"Length", 800.0},
-                           {"Width", 600.0}, {"Quantity", std::int64_t{3}}, {"Grid_L", -2.0},
+                           {"Width", 600.0}, {"Quantity", std::int64_t{3}}, {"WarpL-", -2.0},
                            {"Grid_W", 2.0}, {"ThickNess", 5.0}, {"Code", "C9"}});
   AddRow(m.ADOUsePeiceTable, {{"Custmer", "张"}, {"Length", 1.0}, {"Width", 1.0},
                               {"Quantity", std::int64_t{1}}, {"Code", "old"}, {"Hob", "7"},
                               {"Remark", "x"}, {"OrderCode", "D1"}});
   TRowClipboard clip;
   clip.CopyRow(TRowTable::SmallPeice, m.ADOSmallTable);
-  ASSERT_TRUE(clip.PasteRow(TRowTable::UsePeice, m.ADOUsePeiceTable));
+  ASSERT_EQ(clip.PasteRow(TRowTable::UsePeice, m.ADOUsePeiceTable), TRowClipboard::TPaste::Pasted);
   // Code, Hob and Remark are written but not copied from a common size: emptied.
-  // A negative grinding is written into a piece row (its rule is "not 0").
-  EXPECT_EQ(Row(m.ADOUsePeiceTable, {"No", "Custmer", "Length", "Width", "Quantity", "Grid_L",
+  // A negative tolerance is written into a piece row (its rule is "not 0").
+  EXPECT_EQ(Row(m.ADOUsePeiceTable, {"No", "Custmer", "Length", "Width", "Quantity", "WarpL-",
                                      "Grid_W", "ThickNess", "Code", "Hob", "Remark", "OrderCode"}),
-            "No=1 Custmer=李 Length=800 Width=600 Quantity=3 Grid_L=-2 Grid_W=2 ThickNess=5 "
+            "No=1 Custmer=李 Length=800 Width=600 Quantity=3 WarpL-=-2 Grid_W=2 ThickNess=5 "
             "Code= Hob= Remark= OrderCode=D1");
   // Back into the common sizes: a negative number is emptied there.
   clip.CopyRow(TRowTable::UsePeice, m.ADOUsePeiceTable);
-  ASSERT_TRUE(clip.PasteRow(TRowTable::SmallPeice, m.ADOSmallTable));
-  EXPECT_EQ(Row(m.ADOSmallTable, {"Custmer", "Length", "Grid_L", "Grid_W"}),
-            "Custmer=李 Length=800 Grid_L= Grid_W=2");
+  ASSERT_EQ(clip.PasteRow(TRowTable::SmallPeice, m.ADOSmallTable), TRowClipboard::TPaste::Pasted);
+  EXPECT_EQ(Row(m.ADOSmallTable, {"Custmer", "Length", "WarpL-", "Grid_W"}),
+            "Custmer=李 Length=800 WarpL-= Grid_W=2");
+}
+
+// A copied row that breaks a rule every other door applies, as the target
+// table's paste would write it, is named and not written: a number beyond its
+// bounds or below 0, a size held as 0, trims that take more than the sheet (a
+// store row kept from before those rules). A number the table's paste empties
+// (0, or below 0 in the common sizes) is no fault.
+TEST_F(RowClipboardTest, ARowNoOtherDoorTakesIsNamedAndNotPasted) {
+  struct Case {
+    const char* name;
+    TRowTable from;
+    Fields row;
+    TRowTable into;
+    const char* fault;  // "" when the row goes in
+  };
+  const Fields sheet = {{"Length", 3300.0}, {"Width", 2140.0}, {"Quantity", std::int64_t{20}}};
+  auto with = [](Fields f, std::initializer_list<std::pair<const char*, TFieldValue>> more) {
+    for (const auto& [name, value] : more) {
+      std::erase_if(f, [&](const auto& e) { return std::string_view(e.first) == name; });
+      f.emplace_back(name, value);
+    }
+    return f;
+  };
+  const std::string bounds = "的数值不正确或超出范围" + ValueBoundsText() + "，没有粘贴！";
+  const std::string trimsY = "的修边之和超过了原片的尺寸（宽度 2140，修边 0 + 3000），没有粘贴！";
+  const Case cases[] = {
+      {"trims beyond the width", TRowTable::WareHouse, with(sheet, {{"TY2", 3000.0}}), TRowTable::Metal,
+       "复制的材料仓库第 1 行"},
+      {"the same into the store", TRowTable::StayMaterial, with(sheet, {{"TY2", 3000.0}}),
+       TRowTable::WareHouse, "复制的余料仓库第 1 行"},
+      {"trims that just fit", TRowTable::WareHouse, with(sheet, {{"TY1", 140.0}, {"TY2", 2000.0}}),
+       TRowTable::Metal, ""},
+      {"a length held as 0", TRowTable::WareHouse, with(sheet, {{"Length", 0.001}}), TRowTable::Metal,
+       "复制的材料仓库第 1 行"},
+      {"a length beyond the bounds", TRowTable::WareHouse, with(sheet, {{"Length", 2e5}}),
+       TRowTable::StayMaterial, "复制的材料仓库第 1 行"},
+      {"a count below 0", TRowTable::StayMaterial, with(sheet, {{"Quantity", std::int64_t{-5}}}),
+       TRowTable::Metal, "复制的余料仓库第 1 行"},
+      {"a negative grinding into the order", TRowTable::SmallPeice, with(sheet, {{"Grid_L", -2.0}}),
+       TRowTable::UsePeice, "复制的常用尺寸第 1 行"},
+      {"a negative grinding into the common sizes", TRowTable::SmallPeice,
+       with(sheet, {{"Grid_L", -2.0}}), TRowTable::SmallPeice, ""},
+      {"a thickness beyond the bounds", TRowTable::UsePeice, with(sheet, {{"ThickNess", 2e5}}),
+       TRowTable::SmallPeice, "复制的订单材料第 1 行"},
+  };
+  auto table = [&](TRowTable t) -> TDataSet& {
+    switch (t) {
+      case TRowTable::UsePeice: return m.ADOUsePeiceTable;
+      case TRowTable::Metal: return m.ADOMetalTable;
+      case TRowTable::WareHouse: return m.ADOWareHouseTable;
+      case TRowTable::StayMaterial: return m.ADORemainTable;
+      case TRowTable::SmallPeice: break;
+    }
+    return m.ADOSmallTable;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (TRowTable t : {TRowTable::UsePeice, TRowTable::Metal, TRowTable::WareHouse,
+                        TRowTable::StayMaterial, TRowTable::SmallPeice}) {
+      TDataSet& d = table(t);
+      while (!d.IsEmpty()) {
+        services.questionAnswers = {true};
+        ASSERT_TRUE(d.Delete());
+      }
+    }
+    AddRow(table(c.from), c.row);
+    AddRow(table(c.into), {{"Length", 1000.0}, {"Width", 500.0}, {"Quantity", std::int64_t{1}}});
+    TDataSet& into = table(c.into);
+    into.Last();
+    TRowClipboard clip;
+    table(c.from).First();
+    clip.CopyRow(c.from, table(c.from));
+    const std::string fault = clip.PasteFault(c.into);
+    const bool refused = *c.fault != 0;
+    if (refused) {
+      const bool trims = c.row.back().first == std::string_view("TY2");
+      EXPECT_EQ(fault, c.fault + (trims ? trimsY : bounds));
+      EXPECT_EQ(clip.PasteRow(c.into, into), TRowClipboard::TPaste::Refused);
+      EXPECT_EQ(Row(into, {"Length", "Width", "Quantity"}), "Length=1000 Width=500 Quantity=1");
+    } else {
+      EXPECT_EQ(fault, "");
+      EXPECT_EQ(clip.PasteRow(c.into, into), TRowClipboard::TPaste::Pasted);
+      EXPECT_EQ(Row(into, {"Length", "Width", "Quantity"}), "Length=3300 Width=2140 Quantity=20");
+    }
+  }
 }
 
 // A cut empties the table's fields and keeps the row, its number and the rest;

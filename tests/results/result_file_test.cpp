@@ -3,6 +3,8 @@
 // the file's block layout; Save, Save As and Open with their faults mended.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 
@@ -552,6 +554,66 @@ TEST_F(ResultFileTest, CountsBeyondTheBoundsRefuseTheFile) {
     EXPECT_TRUE(c.CheckPools());
   }
   EXPECT_EQ(StatisticsText(c), stats);
+}
+
+// A sheet record beyond the bounds takes its solution with it: the other
+// solution opens whole, with the figures it was saved with, and the solution
+// left out is named. When no solution is left, the file is refused and the
+// result on show stays.
+TEST_F(ResultFileTest, ASheetBeyondTheBoundsLeavesItsSolutionOutAndTheRestOpens) {
+  TGraph_Control& c = *r.control;
+  const std::string stats = StatisticsText(c);
+  ASSERT_EQ(c.SolutionCount, 2);
+  struct Case {
+    const char* name;
+    std::vector<int> damaged;  // the solutions, from 1, whose second sheet is beyond the bounds
+    const char* message;
+  };
+  const Case cases[] = {
+      {"first", {1}, "文件中第 1 个优化方案的第 2 条原片记录的数量或尺寸超出范围，此方案没有读入！"},
+      {"second", {2}, "文件中第 2 个优化方案的第 2 条原片记录的数量或尺寸超出范围，此方案没有读入！"},
+      {"both", {1, 2}, nullptr},
+  };
+  const std::filesystem::path bad = r.folder / "damaged.ort";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    // The damaged file, written from the result with the sheets changed and
+    // put back at once.
+    std::vector<std::pair<TBigpeice*, int>> changed;
+    int n = 0;
+    for (TSolutionLink* s = c.Solutions; s; s = s->Next) {
+      ++n;
+      if (std::find(k.damaged.begin(), k.damaged.end(), n) == k.damaged.end()) continue;
+      ASSERT_TRUE(s->Solution.Sheets && s->Solution.Sheets->Next);
+      TBigpeice& sheet = *s->Solution.Sheets->Next->Sheet;
+      changed.emplace_back(&sheet, sheet.IdenticalSheets);
+      sheet.IdenticalSheets = 2147483647;
+    }
+    ASSERT_TRUE(c.ResultFileIO->SaveResultFile(U8(bad)));
+    for (auto& [sheet, count] : changed) sheet->IdenticalSheets = count;
+    r.services.Clear();
+    const TSolutionLink* shown = c.Solutions;
+    if (k.message) {
+      ASSERT_TRUE(c.ResultFileIO->LoadResultFile(U8(bad)));
+      EXPECT_EQ(r.services.LastMessage(), k.message);
+      // The solution left is the same as the other: the same figures, one solution fewer.
+      std::string one = stats;
+      const size_t at = one.find("SolutionCount=2");
+      ASSERT_NE(at, std::string::npos);
+      one.replace(at, 15, "SolutionCount=1");
+      EXPECT_EQ(StatisticsText(c), one);
+      testresult::ExpectTotalsMatchTheSheets(r);
+      // Back to the whole result for the next case.
+      ASSERT_TRUE(c.ResultFileIO->LoadResultFile(U8(file)));
+      ASSERT_EQ(c.SolutionCount, 2);
+    } else {
+      EXPECT_FALSE(c.ResultFileIO->LoadResultFile(U8(bad)));
+      EXPECT_EQ(r.services.LastMessage(), "文件中第 2 张原片的数量或尺寸超出范围，此优化结果文件不能打开！");
+      EXPECT_EQ(c.Solutions, shown);
+      EXPECT_EQ(c.SolutionCount, 2);
+    }
+    EXPECT_TRUE(c.CheckPools());
+  }
 }
 
 // A result opened in the result window shows its own work sheet's date (the

@@ -46,6 +46,20 @@ std::vector<std::string> Quantities(TDataSet& t) {
   return q;
 }
 
+// A database that refuses the writes of a booking, and the words it is told
+// in: one that may only be read, and one whose `table` takes no new row (the
+// rows written before it went through).
+struct Refusal {
+  std::string name, refuse, error;
+};
+std::vector<Refusal> Refusals(const char* table) {
+  return {{"read only", "PRAGMA query_only = 1", "数据库文件是只读的（错误码 8）"},
+          {std::string("no new row in ") + table,
+           std::string("CREATE TEMP TRIGGER refuse AFTER INSERT ON main.\"") + table +
+               "\" BEGIN SELECT RAISE(ABORT, 'no'); END",
+           "数据不符合数据库表的规定（错误码 1811）"}};
+}
+
 class StockDeductionTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -176,21 +190,11 @@ TEST_F(StockDeductionTest, ABookedWorkSheetIsBookedAgainOnlyWhenTheOperatorConfi
 // a register row it will not take after the store rows went through): the
 // operator is told once, and neither store nor the register changes.
 TEST_F(StockDeductionTest, ABookingTheDatabaseRefusesIsToldOnceAndChangesNothing) {
-  struct Case {
-    const char* name;
-    const char* refuse;
-    const char* error;
-  };
-  const Case cases[] = {
-      {"read only", "PRAGMA query_only = 1", "数据库文件是只读的（错误码 8）"},
-      {"register refused",
-       "CREATE TEMP TRIGGER refuse AFTER INSERT ON main.\"Manager\" BEGIN SELECT RAISE(ABORT, 'no'); END",
-       "数据不符合数据库表的规定（错误码 1811）"},
-  };
+  const std::vector<Refusal> cases = Refusals("Manager");
   TDataSet& w = m->ADOWareHouseTable;
   for (int i = 0; i < 4; ++i) AddRow(w, Sheet("F", "甲", 6, 520, 110, 10, 5, 10, 5, 2));
   FiveSheets();
-  for (const Case& c : cases) {
+  for (const Refusal& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(m->ADOConnection.Exec(c.refuse)) << m->ADOConnection.LastError();
     r.services.Clear();
@@ -303,6 +307,55 @@ TEST_F(StockDeductionTest, OffcutsAreStoredPerStockKindWithTheirGroupsCounts) {
   EXPECT_EQ(s.RecordCount(), rows);
   // No pooled node is left behind.
   EXPECT_TRUE(c.CheckPools());
+}
+
+// Storing the remainders into a database that refuses a write (one that may
+// only be read; a new row refused after the rows already held were counted
+// up): the operator is told once, and the store is as it was, in the window
+// and in the file. Once the database takes writes again, they are stored.
+TEST_F(StockDeductionTest, RemaindersTheDatabaseRefusesAreToldOnceAndChangeNothing) {
+  r.Order({{400, 300, 24}, {700, 500, 2}}, {}, {{1000, 700, 100, 0, 0, 0, 0, "F", 80, 6}});
+  r.FillSolution();
+  r.control->ShowResults(r.solutions);
+  r.control->StoreRemainMinLength = 150;
+  r.control->StoreRemainMinWidth = 90;
+  TDataSet& s = m->ADORemainTable;
+  booking().StoreRemainders();
+  ASSERT_TRUE(r.services.Messages().empty()) << r.services.LastMessage();
+  const std::map<RemainderKey, int> once = StoredRemainders(s);
+  ASSERT_GE(once.size(), 2u) << "rows to count up and a row to add";
+  // The first kind is taken out of the store: storing again counts the others
+  // up and adds it anew.
+  ASSERT_TRUE(m->ADOConnection.Exec("DELETE FROM \"StayMaterial\" WHERE \"No\" = 1"));
+  ASSERT_TRUE(s.Open());
+  const std::map<RemainderKey, int> before = StoredRemainders(s);
+  ASSERT_EQ(before.size(), once.size() - 1);
+  const std::vector<Refusal> cases = Refusals("StayMaterial");
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(m->ADOConnection.Exec(c.refuse)) << m->ADOConnection.LastError();
+    r.services.Clear();
+    booking().StoreRemainders();
+    ASSERT_EQ(r.services.Messages().size(), 1u);
+    EXPECT_EQ(r.services.Messages()[0].title, "余料入库");
+    EXPECT_EQ(r.services.LastMessage(), std::string("数据无法写入数据库,余料仓库没有改动：") + c.error);
+    EXPECT_EQ(StoredRemainders(s), before);
+    TDatabase db;
+    ASSERT_TRUE(db.Open(m->FileName(), false));
+    std::vector<std::vector<TSqlValue>> rows;
+    ASSERT_TRUE(db.Query("SELECT count(*), sum(\"Quantity\") FROM \"StayMaterial\"", {}, rows));
+    int count = 0;
+    for (const auto& [key, n] : before) count += n;
+    EXPECT_EQ(rows.at(0), (std::vector<TSqlValue>{std::int64_t(before.size()), std::int64_t{count}}));
+    ASSERT_TRUE(m->ADOConnection.Exec("PRAGMA query_only = 0"));
+    ASSERT_TRUE(m->ADOConnection.Exec("DROP TRIGGER IF EXISTS temp.refuse"));
+  }
+  r.services.Clear();
+  booking().StoreRemainders();
+  EXPECT_TRUE(r.services.Messages().empty()) << r.services.LastMessage();
+  std::map<RemainderKey, int> again = before;
+  for (const auto& [key, n] : once) again[key] += n;
+  EXPECT_EQ(StoredRemainders(s), again);
 }
 
 // Equal sheets of two makers through the run itself: one of 甲 and ten of 乙,

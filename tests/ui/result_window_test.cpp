@@ -19,6 +19,7 @@
 #include "platform/TextFile.h"
 #include "platform/qt/QtPageCanvas.h"
 #include "results/ResultRun.h"
+#include "results/Result_File.h"
 #include "results/qt/QtPagePrinter.h"
 #include "ui/MainGraph.h"
 #include "ui/PanelGraph.h"
@@ -38,6 +39,13 @@ int PdfPageCount(const QString& file) {
   const QByteArray data = f.readAll();
   return static_cast<int>(data.count("/Type /Page\n") + data.count("/Type /Page\r") +
                           data.count("/Type /Page "));
+}
+
+// A small order laid out on one sheet size, as two solutions of the same sheets.
+void TwoSolutions(ResultRun& r) {
+  r.Order({{100, 100, 25}, {200, 150, 6}}, {}, {{500, 400}});
+  TSolutionLink* first = r.FillSolution("甲");
+  r.AddSolution(Bigpeice_CloneList(r.app.Run, first->Solution.Sheets), "乙");
 }
 
 // Accepts the modal dialog that the next command opens.
@@ -153,9 +161,7 @@ TEST(ResultWindow, ResultPagesZoomSolutionsPrintAndPictures) {
   test::UiFixture f;
   App().StartupPending = false;
   ResultRun r;
-  r.Order({{100, 100, 25}, {200, 150, 6}}, {}, {{500, 400}});
-  TSolutionLink* first = r.FillSolution("甲");
-  r.AddSolution(Bigpeice_CloneList(r.app.Run, first->Solution.Sheets), "乙");
+  TwoSolutions(r);
   r.app.DisplaySettings.EndSound = true;
   ResultWindowRun w(r);
   TMainGraph& win = w.window;
@@ -408,6 +414,66 @@ TEST(ResultWindow, DisplaySubmenusChangeThePagesShown) {
   EXPECT_EQ(c.Continuous, !continuous);
   EXPECT_EQ(Enabled(win, "N25"), continuous);
   EXPECT_EQ(Enabled(win, "N26"), !continuous);
+}
+
+// A hand-made result file whose second solution holds a sheet beyond the
+// bounds, opened with 打开: the first solution is shown, the second is named
+// and left out; 保存 writes what is shown and it opens again without a word.
+// A file whose every solution is damaged is refused and the result on show stays.
+TEST(ResultWindow, OpenLeavesOutASolutionWithASheetBeyondTheBounds) {
+  test::UiFixture f;
+  App().StartupPending = false;
+  ResultRun r;
+  TwoSolutions(r);
+  ResultWindowRun w(r);
+  TMainGraph& win = w.window;
+  App().StartupPending = false;
+  r.control->ShowResults(r.solutions);
+  test::Settle();
+  TGraph_Control& c = *r.control;
+  ASSERT_EQ(c.SolutionCount, 2);
+  const int pages = c.PageSet.PageCount();
+  // The damaged files, saved with 另存为 while a sheet count is beyond the bounds.
+  auto saveWithDamage = [&](std::initializer_list<TSolutionLink*> solutions, const std::filesystem::path& path) {
+    std::vector<int> counts;
+    for (TSolutionLink* s : solutions) {
+      counts.push_back(s->Solution.Sheets->Sheet->IdenticalSheets);
+      s->Solution.Sheets->Sheet->IdenticalSheets = 2147483647;
+    }
+    r.services.fileAnswers = {path.string()};
+    win.Action("A2")->trigger();
+    auto count = counts.begin();
+    for (TSolutionLink* s : solutions) s->Solution.Sheets->Sheet->IdenticalSheets = *count++;
+    ASSERT_TRUE(std::filesystem::exists(path));
+  };
+  const std::filesystem::path second = f.tmp / "second.ort", both = f.tmp / "both.ort";
+  saveWithDamage({c.Solutions->Next}, second);
+  saveWithDamage({c.Solutions, c.Solutions->Next}, both);
+  auto open = [&](const std::filesystem::path& path) {
+    r.services.Clear();
+    r.services.fileAnswers = {path.string()};
+    win.Action("O1")->trigger();
+    test::Settle();
+  };
+  open(second);
+  ASSERT_EQ(r.services.Messages().size(), 1u);
+  EXPECT_EQ(r.services.Messages()[0].title, "打开文件");
+  EXPECT_EQ(r.services.LastMessage(), "文件中第 2 个优化方案的第 1 条原片记录的数量或尺寸超出范围，此方案没有读入！");
+  EXPECT_EQ(c.SolutionCount, 1);
+  EXPECT_FALSE(Enabled(win, "N17"));  // no next solution
+  EXPECT_EQ(c.PageSet.PageCount(), pages);
+  EXPECT_EQ(c.ResultFileIO->ShownFile(), second.string());
+  // 保存 writes the solution shown to the file it came from; it opens whole.
+  win.Action("ToolButton3")->trigger();
+  open(second);
+  EXPECT_TRUE(r.services.Messages().empty()) << r.services.LastMessage();
+  EXPECT_EQ(c.SolutionCount, 1);
+  EXPECT_EQ(c.PageSet.PageCount(), pages);
+  const TSolutionLink* shown = c.Solutions;
+  open(both);
+  EXPECT_EQ(r.services.LastMessage(), "文件中第 1 张原片的数量或尺寸超出范围，此优化结果文件不能打开！");
+  EXPECT_EQ(c.Solutions, shown);
+  EXPECT_EQ(c.ResultFileIO->ShownFile(), second.string());
 }
 
 }  // namespace

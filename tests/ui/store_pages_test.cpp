@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <set>
+#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -387,6 +388,83 @@ TEST(StorePages, PicturesOfTheStorePages) {
     EXPECT_TRUE(w->grab().save(QString("store_page_%1.png").arg(page)));
   }
   App().WorkSheet.Modified = false;
+}
+
+// The statements a connection runs, each with whether it ran outside any
+// transaction, while the recorder lives.
+struct StatementLog {
+  explicit StatementLog(sqlite3* db) : db(db) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &StatementLog::Record, this);
+  }
+  ~StatementLog() { sqlite3_trace_v2(db, 0, nullptr, nullptr); }
+  static int Record(unsigned, void* self, void*, void* sql) {
+    auto* log = static_cast<StatementLog*>(self);
+    log->lines.push_back(std::string(sqlite3_get_autocommit(log->db) ? "auto " : "tx ") +
+                         static_cast<const char*>(sql));
+    return 0;
+  }
+  sqlite3* db;
+  std::vector<std::string> lines;
+};
+
+// A row inserted into the stock store with the navigator is numbered from the
+// database and written in one write transaction, so that no other connection
+// takes its number in between: the largest number is read, the row written
+// (and the rows behind it renumbered) after BEGIN IMMEDIATE and before COMMIT.
+TEST(StorePages, AnInsertedStoreRowIsNumberedAndWrittenInOneWriteTransaction) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* w = program.DataInput();
+  test::Settle();
+  w->Control<QTabWidget>("PageControl1")->setCurrentWidget(w->Control("TabSheet2"));
+  auto* grid = w->Control<QTableView>("WareHouseDBGridEh");
+  auto* navigator = w->Control<TDBNavigator>("DBNavigator2");
+  TDataSet& store = program.Use_Module()->ADOWareHouseTable;
+  for (const char* length : {"2000", "3000"}) {
+    SCOPED_TRACE(length);
+    std::vector<std::string> lines;
+    {
+      StatementLog log(program.Use_Module()->ADOConnection.Handle());
+      emit navigator->clicked(TDBNavigator::Insert);
+      test::Settle();
+      lines = log.lines;
+    }
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    // The numbering statements: the largest number read, the row written, the
+    // rows behind it renumbered. (A cell edit left pending is posted first, by itself.)
+    auto numbering = [](const std::string& l) {
+      return l.find("max(\"No\") FROM \"WareHouse\"") != std::string::npos ||
+             l.find("INSERT INTO \"WareHouse\"") != std::string::npos ||
+             (l.find("UPDATE \"WareHouse\"") != std::string::npos && l.find("\"No\" = ?") != std::string::npos);
+    };
+    size_t begin = lines.size(), first = lines.size(), insert = lines.size(), commit = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::string& l = lines[i];
+      if (l.find("BEGIN IMMEDIATE") != std::string::npos && begin == lines.size()) begin = i;
+      if (numbering(l) && first == lines.size()) first = i;
+      if (l.find("INSERT INTO \"WareHouse\"") != std::string::npos) insert = i;
+      if (l.rfind("tx COMMIT", 0) == 0) commit = i;
+      if (numbering(l) && l.rfind("tx ", 0) != 0) ADD_FAILURE() << "outside the transaction: " << l << "\n" << all;
+    }
+    EXPECT_LT(begin, first) << all;
+    EXPECT_LE(first, insert) << all;
+    EXPECT_LT(insert, commit) << all;
+    ASSERT_NE(insert, lines.size()) << all;
+    // The new row takes the number after the largest the database holds: read before it is written.
+    if (store.RecordCount() == 1) {
+      EXPECT_NE(lines[first].find("max("), std::string::npos) << all;
+    }
+    grid->setFocus();
+    TypeIntoCell(grid, 0, 5, QString::fromUtf8(length));
+  }
+  // The second row stands first with the number 1, the first moved to 2.
+  store.SetSort("No");
+  store.First();
+  EXPECT_EQ(store.AsString("No") + " " + store.AsString("Length"), "1 3000");
+  store.Next();
+  EXPECT_EQ(store.AsString("No") + " " + store.AsString("Length"), "2 2000");
 }
 
 }  // namespace

@@ -244,6 +244,63 @@ TEST(StockTrimsWindow, TrimsBeyondTheSheetAreRefusedWhenTypedAndLeftOutWhenOpene
   EXPECT_EQ(SizeRows(*x.pieces), "1200x800x12 1500.25x600x4 520x320x1 ");
 }
 
+// A store row whose trims take more than its sheet (kept from before the rule:
+// no door takes one now) copied with Ctrl+C on the store page and pasted with
+// Ctrl+V into the stock grid is named and not written, before the row pasted
+// over is asked about; a sound store row pastes, and the work sheet saves and
+// opens again whole.
+TEST(StockTrimsWindow, AStoreRowWithTrimsBeyondItsSheetIsNotPastedIntoTheStockSheets) {
+  Window x;
+  TDataSet& store = x.program.Use_Module()->ADOWareHouseTable;
+  for (const char* ty2 : {"3000", "20"}) {
+    // A new store row is written at once; its values are an edit of it.
+    ASSERT_TRUE(store.Append());
+    ASSERT_TRUE(store.Edit());
+    for (const auto& [field, text] : {std::pair{"Length", "3300"}, {"Width", "2140"}, {"Quantity", "20"}, {"TY2", ty2}})
+      store.SetString(field, text);
+    ASSERT_TRUE(store.Post()) << store.LastError();
+  }
+  x.TypeSheet(0, {"2440", "1830", "10"});
+  x.TypePieces({{"甲店", "1200", "800", "2"}});
+  auto copyStoreRow = [&](int row) {
+    x.w->PageControl()->setCurrentWidget(x.w->Control("TabSheet2"));
+    test::Settle();
+    test::ClickCell(x.Grid("WareHouseDBGridEh"), row, 5);
+    test::PressKey(x.w, Qt::Key_C, Qt::ControlModifier);
+    x.w->PageControl()->setCurrentWidget(x.w->Control("TabSheet1"));
+    test::Settle();
+  };
+  auto pasteOverFirstSheet = [&] {
+    test::ClickCell(x.Grid("MaterialDBGridEh"), 0, 3);
+    x.f.fake.Clear();
+    x.f.fake.questionAnswers = {true};
+    test::PressKey(x.w, Qt::Key_V, Qt::ControlModifier);
+  };
+  copyStoreRow(0);
+  pasteOverFirstSheet();
+  ASSERT_EQ(x.f.fake.records.size(), 1u);
+  EXPECT_EQ(x.f.fake.records[0].title, "数据有效性检查");
+  EXPECT_EQ(x.f.fake.LastMessage(),
+            "复制的材料仓库第 1 行的修边之和超过了原片的尺寸（宽度 2140，修边 0 + 3000），没有粘贴！");
+  EXPECT_EQ(SizeRows(*x.sheets), "2440x1830x10 ");
+  copyStoreRow(1);
+  pasteOverFirstSheet();
+  EXPECT_EQ(x.f.fake.records.back().text, "覆盖此行数据,继续进行？");
+  EXPECT_EQ(SizeRows(*x.sheets), "3300x2140x20 ");
+  EXPECT_EQ(x.sheets->TextAt(0, x.sheets->FieldIndex("TY2")), "20");
+  const fs::path saved = x.f.tmp / "pasted.wst";
+  x.SaveAs(saved);
+  ASSERT_TRUE(fs::exists(saved)) << x.f.fake.LastMessage();
+  x.f.fake.fileAnswers = {saved.string()};
+  x.f.fake.Clear();
+  x.w->Action("N2")->trigger();
+  test::Settle();
+  EXPECT_TRUE(x.f.fake.Messages().empty()) << x.f.fake.LastMessage();
+  EXPECT_EQ(SizeRows(*x.sheets), "3300x2140x20 ");
+  EXPECT_EQ(x.sheets->TextAt(0, x.sheets->FieldIndex("TY2")), "20");
+  EXPECT_EQ(SizeRows(*x.pieces), "1200x800x2 ");
+}
+
 // A damaged number in a shape record (a circle's radius "abc") is no radius of
 // 0: the shape is left out with the order row that cuts it, both named, and
 // the rest of the work sheet opens through 打开.
@@ -445,3 +502,4 @@ TEST(OrderFileKindWindow, AFileOfTheOtherKindChangesNothingAndReplacingAsksFirst
 
 }  // namespace
 }  // namespace vetrix
+

@@ -106,9 +106,9 @@ TEST_F(RowClipboardTest, ARowNoOtherDoorTakesIsNamedAndNotPasted) {
   };
   const Fields sheet = {{"Length", 3300.0}, {"Width", 2140.0}, {"Quantity", std::int64_t{20}}};
   auto with = [](Fields f, std::initializer_list<std::pair<const char*, TFieldValue>> more) {
-    for (const auto& [name, value] : more) {
-      std::erase_if(f, [&](const auto& e) { return std::string_view(e.first) == name; });
-      f.emplace_back(name, value);
+    for (const auto& field : more) {
+      std::erase_if(f, [&](const auto& e) { return std::string_view(e.first) == field.first; });
+      f.push_back(field);
     }
     return f;
   };

@@ -235,6 +235,13 @@ TBigpeiceLink* Bigpeice_SortByStockKind(TBigpeiceLink* head, int key);
 // Bigpeice_FillStripRemainder carry the counts over to PeiceTable as they end.
 // Lays out one sheet from the piece order of Population[row], starting at position.
 void Bigpeice_FillSheet(TRunState& R, TBigpeice& S, int row, int position);
+// Whether a piece (run index) can lead a strip on an empty sheet of the stock
+// kind in one of the orientations a layout tries (orientations 1 or 2, the first
+// one turned or not).
+bool PieceFitsKind(const TRunState& R, int run, int kind, int orientations, bool firstTurned);
+// The fill placed nothing although the piece leading the sheet waits: notes why
+// in the run state (a remainder kind it fits has run out, or it fits no sheet).
+void NoteUnplaceableLead(TRunState& R, const TBigpeice& S, int run);
 int Bigpeice_AdvanceOrder(TRunState& R, TBigpeice& S, int n);
 void Bigpeice_FillKind(TRunState& R, TBigpeice& S);
 void Bigpeice_SearchStrips(TRunState& R, TBigpeice& S);

@@ -920,6 +920,42 @@ void Bigpeice_PrepareHotData(TRunState& R, TBigpeice& S) {
   }
 }
 
+bool PieceFitsKind(const TRunState& R, int run, int kind, int orientations, bool firstTurned) {
+  const TPeice& p = R.PeiceTable[static_cast<std::size_t>(run)];
+  const TBPeice& k = R.StockTable[static_cast<std::size_t>(kind)];
+  const double breakDistance = R.StockTable[0].BreakDistance;
+  for (int o = 0; o < orientations; ++o) {
+    const bool turned = o == 0 ? firstTurned : !firstTurned;
+    const double length = turned ? k.UsableWidth : k.UsableLength;
+    const double width = turned ? k.UsableLength : k.UsableWidth;
+    for (const bool mark : {false, true}) {
+      // A piece that may not rotate keeps its direction on the physical sheet.
+      if (!p.Rotate && mark != turned) continue;
+      const double xs = mark ? p.LayoutWidth : p.LayoutLength;
+      const double ys = mark ? p.LayoutLength : p.LayoutWidth;
+      const double rest = length - xs;
+      if (rest < 0 || (rest > 0 && rest < breakDistance)) continue;
+      if (ys <= width) return true;
+    }
+  }
+  return false;
+}
+
+void NoteUnplaceableLead(TRunState& R, const TBigpeice& S, int run) {
+  if (run < 0) return;
+  // A remainder kind the piece would fit has run out: the store holds too few
+  // sheets. Otherwise no sheet of the run can take the piece.
+  bool storeShort = false;
+  for (int k = 0; k <= R.StockLast; ++k) {
+    const TBPeice& kind = R.StockTable[static_cast<std::size_t>(k)];
+    if (kind.FromRemainder && kind.Left <= 0 && PieceFitsKind(R, run, k, S.OrientationCount, S.Turned)) {
+      NoteShortKind(R, k);
+      storeShort = true;
+    }
+  }
+  if (!storeShort && R.NoFitPiece < 0) R.NoFitPiece = run;
+}
+
 // ---- sheet fill -------------------------------------------------------------------
 
 void Bigpeice_FillSheet(TRunState& R, TBigpeice& S, int row, int position) {
@@ -944,39 +980,35 @@ void Bigpeice_FillSheet(TRunState& R, TBigpeice& S, int row, int position) {
   S.TopOffcut = true;
 
   const int last = R.StockLast;
-  auto anyLeft = [&R, last](int from) {
-    for (int k = from; k <= last; ++k)
-      if (R.StockTable[static_cast<std::size_t>(k)].Left > 0) return true;
-    return false;
-  };
-  auto anyAvailable = [&R, last](int from) {
-    for (int k = from; k <= last; ++k)
-      if (R.StockTable[static_cast<std::size_t>(k)].Selected) return true;
-    return false;
-  };
-  for (int c = 0; c <= last; ++c) {
-    if (!R.StockExhausted && R.Settings.LimitedStock) {
-      while (c <= last && R.StockTable[static_cast<std::size_t>(c)].Left <= 0) ++c;
-      if (c > last) {
-        // Only when no kind at all has sheets left is the stock exhausted; kinds
-        // before this one have been tried already.
-        if (anyLeft(0)) break;
-        R.StockExhausted = true;
-        ResetStockAvailability(R);
-        c = 0;
-      }
-    }
-    while (c <= last && !R.StockTable[static_cast<std::size_t>(c)].Selected) ++c;
-    if (c > last) {
-      if (anyAvailable(0)) break;
-      R.StockExhausted = true;
-      ResetStockAvailability(R);
-      c = 0;
-    }
-    S.StockKind = c;
-    Bigpeice_FillKind(R, S);
-    if (R.LayoutStopped) break;
+  if (std::none_of(R.StockTable.begin(), R.StockTable.end(), [](const TBPeice& k) { return k.Selected; })) {
+    R.StockExhausted = true;
+    LiftStockLimit(R);
   }
+  // A kind with no sheet left is passed over: a remainder-store kind always (its
+  // sheets are pieces of glass in the rack), a plain kind while the stock limit holds.
+  bool plainPassedOver = false;
+  auto tryKinds = [&R, &S, last, &plainPassedOver] {
+    for (int c = 0; c <= last; ++c) {
+      const TBPeice& k = R.StockTable[static_cast<std::size_t>(c)];
+      if (!k.Selected || (k.FromRemainder && k.Left <= 0)) continue;
+      if (k.Left <= 0 && !R.StockExhausted && R.Settings.LimitedStock) {
+        plainPassedOver = true;
+        continue;
+      }
+      S.StockKind = c;
+      Bigpeice_FillKind(R, S);
+      if (R.LayoutStopped) return;
+    }
+  };
+  tryKinds();
+  if (!R.LayoutStopped && S.BestRate < 0 && plainPassedOver) {
+    // The piece that leads the sheet fits only kinds that have no sheets left:
+    // the stock cannot hold the order, and the layout goes on without the limit.
+    R.StockExhausted = true;
+    LiftStockLimit(R);
+    tryKinds();
+  }
+  if (!R.LayoutStopped && S.BestRate < 0) NoteUnplaceableLead(R, S, Bigpeice_PieceAt(R, S, S.OrderPos));
   SyncPieceTable(R);
   if (R.LayoutStopped) {
     // The layout in progress stops: the sheet is dropped half-made.
@@ -993,7 +1025,7 @@ void Bigpeice_FillSheet(TRunState& R, TBigpeice& S, int row, int position) {
   }
   Bigpeice_CommitFill(R, S);
   S.Used = S.IdenticalSheets > 0;
-  if (S.Used && R.Settings.LimitedStock) {
+  if (S.Used && (R.Settings.LimitedStock || R.StockTable[static_cast<std::size_t>(S.StockKind)].FromRemainder)) {
     TBPeice& k = R.StockTable[static_cast<std::size_t>(S.StockKind)];
     k.Used += S.IdenticalSheets;
     k.Left -= S.IdenticalSheets;

@@ -158,11 +158,11 @@ void Bigpeice_CommitFill(TRunState& R, TBigpeice& S) {
   // it: its count caps the layout whether or not stock is limited, also after
   // limited stock ran out and the run went on without the limit.
   if (R.Settings.LimitedStock || kind.FromRemainder) n = std::min(a, kind.Left);
-  if (R.Settings.LimitedStock && n < 1) {
+  if (R.Settings.LimitedStock && n < 1 && !kind.FromRemainder) {
     n = a;
     R.Settings.LimitedStock = false;
     R.StockExhausted = true;
-    ResetStockAvailability(R);
+    LiftStockLimit(R);
   }
   if (n >= 1) {
     ScalePeiceCounts(L, n);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "shapes/Combin_Shape.h"
 
@@ -107,19 +108,77 @@ void TCut_Best::Execute() {
   ShowResults();
 }
 
+namespace {
+
+std::string KindName(const TBPeice& k) {
+  std::string name = k.Type.empty() ? std::string() : k.Type + " ";
+  name += FloatToText(k.SheetLength) + "x" + FloatToText(k.SheetWidth);
+  if (k.FromRemainder) name += "(余料)";
+  return name;
+}
+
+std::string KindNames(const TRunState& R, const std::vector<int>& kinds) {
+  std::string names;
+  for (const int k : kinds) {
+    if (k < 0 || k > R.StockLast) continue;
+    if (!names.empty()) names += "、";
+    names += KindName(R.StockTable[static_cast<std::size_t>(k)]);
+  }
+  return names;
+}
+
+// Stock kinds that a kept solution lays out more often than the stock holds.
+std::vector<int> KindsOverCount(const TRunState& R, const TSolutionLink* results) {
+  std::vector<int> over;
+  for (; results; results = results->Next) {
+    std::vector<long long> used(R.StockTable.size(), 0);
+    for (const TBigpeiceLink* l = results->Solution.Sheets; l; l = l->Next)
+      if (l->Sheet->Used && l->Sheet->StockKind >= 0 && l->Sheet->StockKind <= R.StockLast)
+        used[static_cast<std::size_t>(l->Sheet->StockKind)] += l->Sheet->IdenticalSheets;
+    for (std::size_t k = 0; k < used.size(); ++k)
+      if (used[k] > R.StockTable[k].Quantity) over.push_back(static_cast<int>(k));
+  }
+  std::sort(over.begin(), over.end());
+  over.erase(std::unique(over.begin(), over.end()), over.end());
+  return over;
+}
+
+}  // namespace
+
 void TCut_Best::ShowResults() {
   Results = GeneticSearch.Results;
   NumberSolutions(Results);
   if (resultSide_) resultSide_->ShowResults(Results);
-  const bool stockShort = R_.StockExhausted || (!Results && R_.Settings.LimitedStock);
-  if (stockShort) {
-    if (services_) services_->MessageBox(kRunCheckTitle, kStockShortText);
-    if (EnableStartDialogExit) EnableStartDialogExit();
-  } else if (!Results) {
-    // A run that found no layout at all says so instead of showing an empty result.
-    if (services_) services_->MessageBox(kRunCheckTitle, kNoLayoutText);
+  const std::string text = RunMessage();
+  if (!text.empty()) {
+    if (services_) services_->MessageBox(kRunCheckTitle, text);
     if (EnableStartDialogExit) EnableStartDialogExit();
   }
+}
+
+std::string TCut_Best::RunMessage() const {
+  auto stockShort = [this](const std::vector<int>& kinds) {
+    std::string text = kStockShortText;
+    const std::string names = KindNames(R_, kinds);
+    if (!names.empty()) text += "\n" + std::string(kStockShortKindsText) + names;
+    return text;
+  };
+  if (Results) {
+    // Once limited stock ran out the layouts went on without the limit; the
+    // operator is told only where a kept layout really needs more sheets than
+    // the stock holds.
+    if (!R_.StockExhausted) return {};
+    const std::vector<int> over = KindsOverCount(R_, Results);
+    return over.empty() ? std::string() : stockShort(over);
+  }
+  if (R_.NoFitPiece >= 0 && R_.NoFitPiece <= R_.RunLast) {
+    const TPeice& p = R_.PeiceTable[static_cast<std::size_t>(R_.NoFitPiece)];
+    return std::string(kNoFitText) + "\n" + kNoFitPieceText + "编号" + std::to_string(p.No) + " " +
+           FloatToText(p.Length) + "x" + FloatToText(p.Width);
+  }
+  if (R_.TooManyLayouts) return kTooManyLayoutsText;
+  if (!R_.ShortKinds.empty() || R_.StockExhausted || R_.Settings.LimitedStock) return stockShort(R_.ShortKinds);
+  return kNoLayoutText;
 }
 
 void TCut_Best::NumberSolutions(TSolutionLink* list) {

@@ -63,6 +63,8 @@ class TCut_Best {
   // The step-size grid between the two largest kinds; the given list goes back to the pool.
   TBigPeiceRecordNode* ExpandStepSizes(TBigPeiceRecordNode* list);
   void ShowResults();
+  // What the operator is told after a run; empty when all went well.
+  std::string RunMessage() const;
   void NumberSolutions(TSolutionLink* list);
   static bool AllPricesEqual(const TBigPeiceRecordNode* list);
   static bool AnyRemainderStock(const TBigPeiceRecordNode* list);
@@ -108,6 +110,14 @@ class TCut_Best {
 // Message texts of a run.
 inline constexpr const char* kRunCheckTitle = "优化结果检查";
 inline constexpr const char* kStockShortText = "原片数量不够,请重新输入！";
-inline constexpr const char* kNoLayoutText = "没有得到优化结果：有玻璃放不进所选原片,或原片超过1000张,请重新输入！";
+// Second line of kStockShortText: the stock kinds that are short.
+inline constexpr const char* kStockShortKindsText = "数量不够的原片：";
+// A piece fits no sheet of the run; the second line names it.
+inline constexpr const char* kNoFitText = "没有得到优化结果：有玻璃放不进所选原片,请重新输入！";
+inline constexpr const char* kNoFitPieceText = "放不进的玻璃：";
+// A layout needs more than 1000 different sheet layouts.
+inline constexpr const char* kTooManyLayoutsText = "没有得到优化结果：排版超过1000种,请重新输入！";
+// No layout for another reason (the run stopped before one was found).
+inline constexpr const char* kNoLayoutText = "没有得到优化结果,请重新输入！";
 
 }  // namespace vetrix

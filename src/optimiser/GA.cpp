@@ -32,6 +32,9 @@ struct TGA::TLayoutJob {
   bool EndExhausted = false, EndLimited = false;      // the flags it left behind
   TSolutionLink* Solution = nullptr;  // its layout, in its worker's pools; null when none
   TRunCounters Work;           // the work counters it added (its layout not counted)
+  int NoFitPiece = -1;         // why its layouts failed (the run state's fields of that name)
+  bool TooManyLayouts = false;
+  std::vector<int> ShortKinds;
 };
 
 struct TGA::TParallel {
@@ -81,6 +84,9 @@ void TGA::Run() {
   RunTime = 0;
   StartTime = Now();
   R_.RunTimedOut = false;
+  R_.NoFitPiece = -1;
+  R_.TooManyLayouts = false;
+  R_.ShortKinds.clear();
   R_.RunStartTime = StartTime;
   R_.RunTimeLimit = TimeLimit;
   R_.SolutionKept = false;
@@ -316,10 +322,36 @@ TSolutionLink* TGA::BuildSolution() {
 TSolutionLink* TGA::BuildSolutionOn(TRunState& R, int row, int orientations, int firstOrientation, int tolerance,
                                     int& position) const {
   ResetRunPeiceCounts(R);
-  if (R.Settings.LimitedStock || R.Settings.RemainderStockUsed) ResetStockAvailability(R);
+  if (R.Settings.LimitedStock || R.Settings.RemainderStockUsed || AnyRemainderKind(R)) ResetStockAvailability(R);
   position = 0;
   R.FewPeicesLeft = PieceCount < 50;
-  const auto& genes = R.Population[static_cast<std::size_t>(row)].Genes;
+  auto& genes = R.Population[static_cast<std::size_t>(row)].Genes;
+  // Under limited stock the pieces that fit the fewest stock kinds lead, so
+  // that the sheets of a kind are not used up by pieces that fit elsewhere
+  // while pieces that fit only that kind still wait; pieces that fit equally
+  // many kinds keep the order's sequence. The order is given back afterwards.
+  struct TOrderBack {
+    std::vector<TGene>& genes;
+    std::vector<TGene> saved;
+    ~TOrderBack() {
+      if (!saved.empty()) genes.swap(saved);
+    }
+  } orderBack{genes, {}};
+  if (R.Settings.LimitedStock && R.StockLast > 0) {
+    std::vector<int> fits(R.PeiceTable.size(), 0);
+    bool uneven = false;
+    for (int p = 0; p <= R.RunLast; ++p) {
+      for (int k = 0; k <= R.StockLast; ++k)
+        if (PieceFitsKind(R, p, k, orientations, firstOrientation != 0)) fits[static_cast<std::size_t>(p)] += 1;
+      if (fits[static_cast<std::size_t>(p)] <= R.StockLast) uneven = true;
+    }
+    if (uneven) {
+      orderBack.saved = genes;
+      std::stable_sort(genes.begin(), genes.end(), [&fits](const TGene& a, const TGene& b) {
+        return fits[static_cast<std::size_t>(a.Piece)] < fits[static_cast<std::size_t>(b.Piece)];
+      });
+    }
+  }
   auto remainingAt = [&R, &genes](int p) {
     return R.PeiceTable[static_cast<std::size_t>(genes[static_cast<std::size_t>(p)].Piece)].Remaining;
   };
@@ -344,6 +376,7 @@ TSolutionLink* TGA::BuildSolutionOn(TRunState& R, int row, int orientations, int
     }
     Bigpeice_Push(sheets, l);
     if (++count > 1000) {
+      R.TooManyLayouts = true;
       Bigpeice_ReleaseList(R, sheets);
       return nullptr;
     }
@@ -431,6 +464,9 @@ void TGA::EvaluateParallel() {
         KeepBest(s);
       }
       R_.SolutionKept = Kept != nullptr;
+      if (R_.NoFitPiece < 0) R_.NoFitPiece = job.NoFitPiece;
+      R_.TooManyLayouts = R_.TooManyLayouts || job.TooManyLayouts;
+      for (const int kind : job.ShortKinds) NoteShortKind(R_, kind);
       exhausted = job.EndExhausted;
       limited = job.EndLimited;
       job.Started = false;
@@ -528,6 +564,9 @@ void TGA::RunJob(TWorker& w, TLayoutJob& job) {
   job.StartLimited = W.Settings.LimitedStock = P.DispatchLimited;
   W.LayoutStopped = false;
   W.StopAsked = false;
+  W.NoFitPiece = -1;
+  W.TooManyLayouts = false;
+  W.ShortKinds.clear();
   const TRunCounters before = W.Counters;
   MarkAllStockAvailable(W);
   const TWay& way = ways_[static_cast<std::size_t>(job.Way)];
@@ -540,6 +579,9 @@ void TGA::RunJob(TWorker& w, TLayoutJob& job) {
   P.Steps.fetch_add(1, std::memory_order_relaxed);
   job.EndExhausted = W.StockExhausted;
   job.EndLimited = W.Settings.LimitedStock;
+  job.NoFitPiece = W.NoFitPiece;
+  job.TooManyLayouts = W.TooManyLayouts;
+  job.ShortKinds = W.ShortKinds;
   job.Work.SheetFills = W.Counters.SheetFills - before.SheetFills;
   job.Work.Completions = W.Counters.Completions - before.Completions;
   job.Work.Judged = W.Counters.Judged - before.Judged;

@@ -1,5 +1,6 @@
 #include "optimiser/RunTables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -161,6 +162,24 @@ void ResetStockAvailability(TRunState& R) {
     s.Left = s.Quantity;
     s.Selected = true;
   }
+}
+
+void LiftStockLimit(TRunState& R) {
+  for (TBPeice& s : R.StockTable) {
+    s.Selected = true;
+    if (s.FromRemainder) continue;
+    s.Used = 0;
+    s.Left = s.Quantity;
+  }
+}
+
+bool AnyRemainderKind(const TRunState& R) {
+  return std::any_of(R.StockTable.begin(), R.StockTable.end(), [](const TBPeice& s) { return s.FromRemainder; });
+}
+
+void NoteShortKind(TRunState& R, int kind) {
+  auto at = std::lower_bound(R.ShortKinds.begin(), R.ShortKinds.end(), kind);
+  if (at == R.ShortKinds.end() || *at != kind) R.ShortKinds.insert(at, kind);
 }
 
 void MarkAllStockAvailable(TRunState& R) {

@@ -99,6 +99,10 @@ struct TRunState {
   bool RunTimedOut = false;               // the time limit has passed (or level 1 is done)
   bool FewPeicesLeft = false;             // few pieces in the order, or less than half the area left
   bool StockExhausted = false;            // limited stock ran out
+  // Why layouts of the run ended without a solution, for the operator's message.
+  int NoFitPiece = -1;                    // a piece (run index) that fits no sheet of the run; -1 none
+  bool TooManyLayouts = false;            // a layout needed more than 1000 sheet layouts
+  std::vector<int> ShortKinds;            // stock kinds (ascending) whose sheets ran out where a layout needed them
   bool ResultUnstable = false;            // the result's self-check found a mismatch
   int RandomCounter = 0;                  // state of PseudoRandom
 
@@ -168,6 +172,13 @@ double PeiceTableArea(const std::vector<TPeice>& table, int last);
 void ResetPeiceArrayCounts(std::vector<TPeice>& table, int last);
 // Used 0, Left := Quantity, available again, for every stock kind of the run.
 void ResetStockAvailability(TRunState& R);
+// Limited stock ran out and the layout goes on without the limit: every plain
+// kind counts its full Quantity again. A remainder-store sheet is one piece of
+// glass in the rack, so its kinds keep what they have left.
+void LiftStockLimit(TRunState& R);
+bool AnyRemainderKind(const TRunState& R);
+// Adds a stock kind to ShortKinds (kept ascending, each once).
+void NoteShortKind(TRunState& R, int kind);
 void MarkAllStockAvailable(TRunState& R);
 bool SamePeiceKind(const TRunState& R, int pageIndex, int runIndex);
 void RefreshPeiceFromPageTable(const TRunState& R, TPeice& p);

@@ -110,8 +110,26 @@ std::map<int, int> CountPieces(const std::vector<Sheet>& sheets) {
   return counts;
 }
 
+std::map<int, int> CountSheets(const std::vector<Sheet>& sheets) {
+  std::map<int, int> counts;
+  for (const Sheet& s : sheets) counts[s.kind] += s.copies;
+  return counts;
+}
+
+std::vector<std::string> CheckStockCounts(const std::vector<Sheet>& sheets, const std::map<int, int>& held) {
+  std::vector<std::string> faults;
+  for (const auto& [kind, count] : CountSheets(sheets)) {
+    const auto h = held.find(kind);
+    if (h != held.end() && count > h->second)
+      faults.push_back("stock kind " + std::to_string(kind) + " is cut " + std::to_string(count) +
+                       " times, the stock holds " + std::to_string(h->second));
+  }
+  return faults;
+}
+
 Sheet FromRecord(const vetrix::TBigpeice& r) {
   Sheet s;
+  s.kind = r.StockKind;
   s.length = r.SheetLength;
   s.width = r.SheetWidth;
   s.tx1 = r.Tx1;
@@ -146,6 +164,13 @@ std::vector<Piece> PiecesOf(const vetrix::TRunState& run) {
   std::vector<Piece> pieces;
   for (const auto& p : run.PeiceTable) pieces.push_back({p.LayoutLength, p.LayoutWidth, p.Rotate});
   return pieces;
+}
+
+std::map<int, int> StockHeldOf(const vetrix::TRunState& run, bool limited) {
+  std::map<int, int> held;
+  for (std::size_t k = 0; k < run.StockTable.size(); ++k)
+    if (limited || run.StockTable[k].FromRemainder) held[static_cast<int>(k)] = run.StockTable[k].Quantity;
+  return held;
 }
 
 }  // namespace vetrix::check

@@ -36,6 +36,7 @@ struct Sheet {
   double tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0;   // trims at the ends of X and of Y
   bool stripsAlongY = false;                   // strips run along the sheet's Y (layout turned)
   int copies = 1;                              // identical sheets cut with this layout
+  int kind = -1;                               // stock kind the sheet is cut from
   std::vector<Block> blocks;
 };
 
@@ -46,9 +47,20 @@ std::vector<std::string> CheckSheet(const Sheet& sheet, const std::vector<Piece>
 // Pieces laid out per kind over all sheets (copies counted).
 std::map<int, int> CountPieces(const std::vector<Sheet>& sheets);
 
+// Sheets cut per stock kind over all sheets (copies counted).
+std::map<int, int> CountSheets(const std::vector<Sheet>& sheets);
+
+// Faults where the sheets of a stock kind outnumber what the stock holds of
+// it; held: sheets per kind, a kind not listed is not limited.
+std::vector<std::string> CheckStockCounts(const std::vector<Sheet>& sheets, const std::map<int, int>& held);
+
 // The check's view of a finished sheet record (after its figures and placement are computed).
 Sheet FromRecord(const vetrix::TBigpeice& sheet);
 // The piece kinds of a run's piece table.
 std::vector<Piece> PiecesOf(const vetrix::TRunState& run);
+// Sheets per stock kind of a run's stock table: every kind when `limited`,
+// else only the remainder-store kinds (whose sheets exist only as often as
+// the store holds them).
+std::map<int, int> StockHeldOf(const vetrix::TRunState& run, bool limited);
 
 }  // namespace vetrix::check

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <string>
 
 #include "common/LayoutChecker.h"
 
@@ -51,6 +53,25 @@ TEST(LayoutChecker, FindsEachKindOfFault) {
     c.spoil(s);
     EXPECT_FALSE(check::CheckSheet(s, kPieces, c.breakDistance).empty()) << c.name;
   }
+}
+
+// Sheets of a kind, copies counted, may not outnumber what the stock holds;
+// kinds the stock does not limit are not counted against anything.
+TEST(LayoutChecker, FindsAKindCutMoreOftenThanHeld) {
+  check::Sheet a = SoundSheet();
+  a.kind = 0;
+  a.copies = 2;
+  check::Sheet b = SoundSheet();
+  b.kind = 1;
+  check::Sheet c = b;
+  c.copies = 3;
+  EXPECT_EQ(check::CountSheets({a, b, c}), (std::map<int, int>{{0, 2}, {1, 4}}));
+  EXPECT_TRUE(check::CheckStockCounts({a, b, c}, {{0, 2}, {1, 4}}).empty());
+  EXPECT_TRUE(check::CheckStockCounts({a, b, c}, {{0, 2}}).empty());
+  const auto faults = check::CheckStockCounts({a, b, c}, {{0, 1}, {1, 4}});
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find("stock kind 0"), std::string::npos) << faults[0];
+  EXPECT_EQ(check::CheckStockCounts({a, b, c}, {{0, 2}, {1, 3}}).size(), 1u);
 }
 
 }  // namespace

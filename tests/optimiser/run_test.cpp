@@ -631,7 +631,8 @@ TEST(Run, ModeRules) {
     EXPECT_TRUE(d.R.StockExhausted);
     ASSERT_EQ(d.svc.Messages().size(), 1u);
     EXPECT_EQ(d.svc.Messages()[0].title, kRunCheckTitle);
-    EXPECT_EQ(d.svc.Messages()[0].text, kStockShortText);
+    // The kept layout needs more of B than the stock holds; A's one sheet suffices.
+    EXPECT_EQ(d.svc.Messages()[0].text, std::string(kStockShortText) + "\n" + kStockShortKindsText + "B 1200x900");
     EXPECT_TRUE(exitEnabled);
   }
   {
@@ -650,7 +651,7 @@ TEST(Run, ModeRules) {
     d.Run();
     EXPECT_EQ(d.cut.Results, nullptr);
     ASSERT_EQ(d.svc.Messages().size(), 1u);
-    EXPECT_EQ(d.svc.Messages()[0].text, kNoLayoutText);
+    EXPECT_EQ(d.svc.Messages()[0].text, std::string(kNoFitText) + "\n" + kNoFitPieceText + "编号1 3000x2000");
   }
   {
     // An order that needs more than 1000 sheet layouts: no solution, the
@@ -663,7 +664,7 @@ TEST(Run, ModeRules) {
     EXPECT_EQ(d.cut.Results, nullptr);
     EXPECT_EQ(d.R.SheetPool.Top(), 0);
     ASSERT_EQ(d.svc.Messages().size(), 1u);
-    EXPECT_EQ(d.svc.Messages()[0].text, kNoLayoutText);
+    EXPECT_EQ(d.svc.Messages()[0].text, kTooManyLayoutsText);
   }
 }
 

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/LayoutChecker.h"
+#include "optimiser/Cut_Best.h"
+#include "platform/FakeServices.h"
+
+// Orders on limited stock and on remainder-store sheets. Every feasible order
+// comes with a layout made by hand that the checker accepts, so the stock can
+// hold it; the optimiser must then lay it out whole without calling for more
+// sheets of a kind than the stock holds. The infeasible ones must be told the
+// reason that lets the operator mend the order.
+
+namespace vetrix {
+namespace {
+
+struct Piece {
+  double length, width;
+  int quantity;
+};
+struct Stock {
+  std::string type;
+  double length, width;
+  int quantity;
+  bool remainder = false;
+  double trim = 0;
+};
+
+struct Driver {
+  TRunState R;
+  FakeServices svc;
+  TCut_Best cut{R, &svc};
+  TpeiceNode* pieces = nullptr;
+  TBigPeiceRecordNode* stocks = nullptr;
+  TRunOrderData order;
+  TRunSettings settings;
+
+  Driver(const std::vector<Piece>& ps, const std::vector<Stock>& ss) {
+    R.StockNodePool.Make(100);
+    int no = 1;
+    for (const Piece& p : ps) {
+      TpeiceNode* n = NewPeiceNode();
+      n->No = no++;
+      n->LayoutLength = n->Length = p.length;
+      n->LayoutWidth = n->Width = p.width;
+      n->LayoutArea = n->NetArea = p.length * p.width;
+      n->Quantity = p.quantity;
+      n->Rotate = true;
+      JoinPeiceLists(pieces, n);
+    }
+    for (const Stock& s : ss) {
+      TBigPeiceRecordNode* n = NewStockNode(R.StockNodePool);
+      ClearStockNode(n);
+      n->SheetLength = s.length;
+      n->SheetWidth = s.width;
+      n->Tx1 = n->Ty1 = n->Tx2 = n->Ty2 = s.trim;
+      n->UsableLength = s.length - 2 * s.trim;
+      n->UsableWidth = s.width - 2 * s.trim;
+      n->Area = s.length * s.width;
+      n->UsableArea = n->UsableLength * n->UsableWidth;
+      n->Quantity = s.quantity;
+      n->Price = 100;
+      n->Type = s.type;
+      n->FromRemainder = s.remainder;
+      JoinStockLists(stocks, n);
+    }
+    order.TimeLimit = 1.0;  // a day: the fake clock never runs out
+  }
+  ~Driver() {
+    cut.ClearAll();
+    FreePeiceNodes(pieces);
+    FreeStockNodes(R.StockNodePool, stocks);
+  }
+  void Run() { cut.Run(pieces, stocks, order, settings); }
+
+  // Every sheet of every kept solution is sound, every solution lays out the
+  // whole order, and no stock kind is cut more often than held: remainder kinds
+  // always, plain kinds too when `withinStock`.
+  void ExpectSoundResults(bool withinStock) {
+    ASSERT_NE(cut.Results, nullptr);
+    for (const TSolutionLink* s = cut.Results; s; s = s->Next) {
+      std::vector<check::Sheet> sheets;
+      for (TBigpeiceLink* l = s->Solution.Sheets; l; l = l->Next) {
+        Bigpeice_Compute(R, *l->Sheet);
+        sheets.push_back(check::FromRecord(*l->Sheet));
+        for (const std::string& f : check::CheckSheet(sheets.back(), check::PiecesOf(R), cut.BreakDistance))
+          ADD_FAILURE() << "solution " << s->Solution.Number << ": " << f;
+      }
+      const auto counts = check::CountPieces(sheets);
+      for (int i = 0; i <= R.RunLast; ++i)
+        EXPECT_EQ(counts.count(i) ? counts.at(i) : 0, R.PeiceTable[static_cast<std::size_t>(i)].Quantity)
+            << "solution " << s->Solution.Number << ", piece " << i;
+      for (const std::string& f : check::CheckStockCounts(sheets, check::StockHeldOf(R, withinStock)))
+        ADD_FAILURE() << "solution " << s->Solution.Number << ": " << f;
+    }
+  }
+  // Kind, copies and used area of every sheet of every kept solution.
+  std::vector<double> Layouts() const {
+    std::vector<double> f;
+    for (const TSolutionLink* s = cut.Results; s; s = s->Next)
+      for (const TBigpeiceLink* l = s->Solution.Sheets; l; l = l->Next)
+        f.insert(f.end(), {static_cast<double>(l->Sheet->StockKind), static_cast<double>(l->Sheet->IdenticalSheets),
+                           l->Sheet->UsedArea});
+    return f;
+  }
+};
+
+// A layout made by hand, in the order's and the stock list's own indices.
+struct HandLayout {
+  std::vector<check::Sheet> sheets;
+};
+
+check::Sheet HandSheet(const Stock& s, int kind, std::vector<check::Block> blocks) {
+  check::Sheet sheet;
+  sheet.length = s.length;
+  sheet.width = s.width;
+  sheet.tx1 = sheet.ty1 = sheet.tx2 = sheet.ty2 = s.trim;
+  sheet.kind = kind;
+  sheet.blocks = std::move(blocks);
+  return sheet;
+}
+
+// The hand-made layout proves that the stock holds the order.
+void ExpectHandLayoutSound(const std::vector<Piece>& pieces, const std::vector<Stock>& stocks, const HandLayout& hand) {
+  std::vector<check::Piece> kinds;
+  for (const Piece& p : pieces) kinds.push_back({p.length, p.width, true});
+  for (const check::Sheet& s : hand.sheets)
+    for (const std::string& f : check::CheckSheet(s, kinds, 0)) ADD_FAILURE() << "hand layout: " << f;
+  const auto counts = check::CountPieces(hand.sheets);
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    EXPECT_EQ(counts.count(static_cast<int>(i)) ? counts.at(static_cast<int>(i)) : 0, pieces[i].quantity)
+        << "hand layout, piece " << i;
+  std::map<int, int> held;
+  for (std::size_t k = 0; k < stocks.size(); ++k) held[static_cast<int>(k)] = stocks[k].quantity;
+  for (const std::string& f : check::CheckStockCounts(hand.sheets, held)) ADD_FAILURE() << "hand layout: " << f;
+}
+
+std::string StockShort(const std::string& kinds) {
+  return std::string(kStockShortText) + "\n" + kStockShortKindsText + kinds;
+}
+std::string NoFit(const std::string& piece) { return std::string(kNoFitText) + "\n" + kNoFitPieceText + piece; }
+
+TEST(LimitedStock, FeasibleOrdersAreLaidOutWholeWithinTheStock) {
+  struct Case {
+    const char* name;
+    std::vector<Piece> pieces;
+    std::vector<Stock> stocks;
+    bool limited;  // 不超过库存 (remainder kinds limit in any case)
+    HandLayout hand;
+  };
+  // Long pieces that fit only the largest kind; the ordinary pieces fill
+  // that kind best, and there are just enough of it for them as well.
+  const std::vector<Stock> longStock = {{"K", 3660, 2440, 2}, {"S", 3300, 2140, 10}, {"T", 2440, 1830, 10}};
+  const std::vector<Piece> longPieces = {{1800, 1200, 8}, {3400, 300, 2}};
+  // Remainder kinds held once and twice beside one plain sheet.
+  const std::vector<Stock> storeStock = {
+      {"R", 2440, 1830, 1, true}, {"Q", 3300, 2140, 2, true}, {"P", 3660, 2440, 1}};
+  const std::vector<Piece> storePieces = {{1200, 900, 18}};
+  const Case cases[] = {
+      {"long pieces fit only the largest kind", longPieces, longStock, true,
+       {{HandSheet(longStock[0], 0,
+                   {{0, 1, 0, 0, 3400, 600, 3400, 300, 2}, {1, 0, 0, 600, 3600, 1800, 1800, 1200, 2}}),
+         HandSheet(longStock[0], 0,
+                   {{0, 0, 0, 0, 3600, 1200, 1800, 1200, 2}, {1, 0, 0, 1200, 3600, 2400, 1800, 1200, 2}}),
+         HandSheet(longStock[1], 1, {{0, 0, 0, 0, 2400, 1800, 1200, 1800, 2}})}}},
+      {"remainder kinds held once and twice with a plain sheet", storePieces, storeStock, false,
+       {{HandSheet(storeStock[0], 0, {{0, 0, 0, 0, 2400, 1800, 1200, 900, 4}}),
+         HandSheet(storeStock[1], 1, {{0, 0, 0, 0, 2400, 1800, 1200, 900, 4}}),
+         HandSheet(storeStock[1], 1, {{0, 0, 0, 0, 2400, 1800, 1200, 900, 4}}),
+         HandSheet(storeStock[2], 2,
+                   {{0, 0, 0, 0, 3600, 1200, 900, 1200, 4}, {1, 0, 0, 1200, 1800, 2400, 900, 1200, 2}})}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectHandLayoutSound(c.pieces, c.stocks, c.hand);
+    // Level 1 lays out the prepared order alone (largest pieces first); level
+    // 3 the search's orders, on one thread and on three.
+    std::vector<double> oneThread;
+    for (const auto& [level, threads] : {std::pair{1, 1}, std::pair{3, 1}, std::pair{3, 3}}) {
+      SCOPED_TRACE("level " + std::to_string(level) + ", threads " + std::to_string(threads));
+      Driver d(c.pieces, c.stocks);
+      d.settings.LimitedStock = c.limited;
+      d.settings.QualityLevel = level;
+      d.order.FullOptimisation = true;
+      d.cut.GeneticSearch.Threads = threads;
+      d.Run();
+      EXPECT_EQ(d.svc.Messages().size(), 0u) << d.svc.LastMessage();
+      d.ExpectSoundResults(true);
+      if (level == 3 && threads == 1) oneThread = d.Layouts();
+      else if (level == 3) EXPECT_EQ(d.Layouts(), oneThread);
+    }
+  }
+}
+
+TEST(LimitedStock, OrdersTheStockCannotHoldGetTheReason) {
+  struct Case {
+    const char* name;
+    std::vector<Piece> pieces;
+    std::vector<Stock> stocks;
+    bool limited;
+    bool laidOut;         // a layout comes back (past the limit of the plain kinds named short)
+    std::string message;
+  };
+  const Case cases[] = {
+      // Two long pieces need a sheet each of the only kind that takes them.
+      {"long pieces need more of their kind than there is",
+       {{3500, 2000, 2}, {500, 400, 4}}, {{"K", 3660, 2440, 1}, {"S", 3300, 2140, 10}}, true, true,
+       StockShort("K 3660x2440")},
+      // The store's sheet is used once; the plain kind runs out and is named.
+      {"remainder sheet and plain stock too few",
+       {{1200, 900, 20}}, {{"R", 2440, 1830, 1, true}, {"P", 3300, 2140, 1}}, true, true,
+       StockShort("P 3300x2140")},
+      // Remainder sheets only: no layout may call for more of them than the store holds.
+      {"remainder store holds too few",
+       {{1200, 900, 40}}, {{"R", 2440, 1830, 3, true}}, true, false, StockShort("R 2440x1830(余料)")},
+      {"two remainder kinds hold too few",
+       {{1200, 900, 40}}, {{"R", 2440, 1830, 1, true}, {"Q", 3300, 2140, 2, true}}, true, false,
+       StockShort("Q 3300x2140(余料)、R 2440x1830(余料)")},
+      // More stock cannot help a piece no sheet can take.
+      {"piece larger than every sheet, limited stock",
+       {{1000, 800, 8}, {3500, 2500, 1}}, {{"A", 2440, 1830, 70}, {"B", 3300, 2140, 70}}, true, false,
+       NoFit("编号2 3500x2500")},
+      {"piece larger than every sheet, stock not limited",
+       {{1000, 800, 8}, {3500, 2500, 1}}, {{"A", 2440, 1830, 70}, {"B", 3300, 2140, 70}}, false, false,
+       NoFit("编号2 3500x2500")},
+      {"trims leave no room, limited stock",
+       {{2400, 1790, 1}, {600, 500, 3}}, {{"A", 2440, 1830, 50, false, 30}, {"B", 2400, 1800, 50, false, 10}}, true,
+       false, NoFit("编号1 2400x1790")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> oneThread;
+    for (const int threads : {1, 3}) {
+      SCOPED_TRACE(threads);
+      Driver d(c.pieces, c.stocks);
+      d.settings.LimitedStock = c.limited;
+      d.settings.QualityLevel = 3;
+      d.order.FullOptimisation = true;
+      d.cut.GeneticSearch.Threads = threads;
+      d.Run();
+      ASSERT_EQ(d.svc.Messages().size(), 1u);
+      EXPECT_EQ(d.svc.Messages()[0].title, kRunCheckTitle);
+      EXPECT_EQ(d.svc.Messages()[0].text, c.message);
+      if (c.laidOut) {
+        d.ExpectSoundResults(false);
+      } else {
+        EXPECT_EQ(d.cut.Results, nullptr);
+      }
+      if (threads == 1) oneThread = d.Layouts();
+      else EXPECT_EQ(d.Layouts(), oneThread);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vetrix

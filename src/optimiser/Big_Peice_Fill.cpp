@@ -986,13 +986,14 @@ void Bigpeice_FillSheet(TRunState& R, TBigpeice& S, int row, int position) {
   }
   // A kind with no sheet left is passed over: a remainder-store kind always (its
   // sheets are pieces of glass in the rack), a plain kind while the stock limit holds.
-  bool plainPassedOver = false;
-  auto tryKinds = [&R, &S, last, &plainPassedOver] {
+  int firstPassedOver = -1;  // the first plain kind passed over for want of sheets
+  bool leadFitsPassedOver = false;
+  auto tryKinds = [&R, &S, last, &firstPassedOver] {
     for (int c = 0; c <= last; ++c) {
       const TBPeice& k = R.StockTable[static_cast<std::size_t>(c)];
       if (!k.Selected || (k.FromRemainder && k.Left <= 0)) continue;
       if (k.Left <= 0 && !R.StockExhausted && R.Settings.LimitedStock) {
-        plainPassedOver = true;
+        if (firstPassedOver < 0) firstPassedOver = c;
         continue;
       }
       S.StockKind = c;
@@ -1001,7 +1002,15 @@ void Bigpeice_FillSheet(TRunState& R, TBigpeice& S, int row, int position) {
     }
   };
   tryKinds();
-  if (!R.LayoutStopped && S.BestRate < 0 && plainPassedOver) {
+  if (!R.LayoutStopped && S.BestRate < 0 && firstPassedOver >= 0) {
+    const int lead = Bigpeice_PieceAt(R, S, S.OrderPos);
+    for (int c = firstPassedOver; c <= last && !leadFitsPassedOver; ++c) {
+      const TBPeice& k = R.StockTable[static_cast<std::size_t>(c)];
+      leadFitsPassedOver =
+          !k.FromRemainder && k.Left <= 0 && PieceFitsKind(R, lead, c, S.OrientationCount, S.Turned);
+    }
+  }
+  if (leadFitsPassedOver) {
     // The piece that leads the sheet fits only kinds that have no sheets left:
     // the stock cannot hold the order, and the layout goes on without the limit.
     R.StockExhausted = true;

@@ -321,10 +321,8 @@ TSolutionLink* TGA::BuildSolution() {
 
 TSolutionLink* TGA::BuildSolutionOn(TRunState& R, int row, int orientations, int firstOrientation, int tolerance,
                                     int& position) const {
-  ResetRunPeiceCounts(R);
-  if (R.Settings.LimitedStock || R.Settings.RemainderStockUsed || AnyRemainderKind(R)) ResetStockAvailability(R);
-  position = 0;
-  R.FewPeicesLeft = PieceCount < 50;
+  const bool startExhausted = R.StockExhausted;
+  const bool startLimited = R.Settings.LimitedStock;
   auto& genes = R.Population[static_cast<std::size_t>(row)].Genes;
   // Under limited stock the pieces that fit the fewest stock kinds lead, so
   // that the sheets of a kind are not used up by pieces that fit elsewhere
@@ -337,6 +335,7 @@ TSolutionLink* TGA::BuildSolutionOn(TRunState& R, int row, int orientations, int
       if (!saved.empty()) genes.swap(saved);
     }
   } orderBack{genes, {}};
+  std::vector<char> restricted;  // per piece: fits fewer kinds than the run has
   if (R.Settings.LimitedStock && R.StockLast > 0) {
     std::vector<int> fits(R.PeiceTable.size(), 0);
     bool uneven = false;
@@ -350,38 +349,84 @@ TSolutionLink* TGA::BuildSolutionOn(TRunState& R, int row, int orientations, int
       std::stable_sort(genes.begin(), genes.end(), [&fits](const TGene& a, const TGene& b) {
         return fits[static_cast<std::size_t>(a.Piece)] < fits[static_cast<std::size_t>(b.Piece)];
       });
+      restricted.assign(R.PeiceTable.size(), 0);
+      for (std::size_t p = 0; p < fits.size(); ++p) restricted[p] = fits[p] <= R.StockLast ? 1 : 0;
     }
   }
   auto remainingAt = [&R, &genes](int p) {
     return R.PeiceTable[static_cast<std::size_t>(genes[static_cast<std::size_t>(p)].Piece)].Remaining;
   };
-  TBigpeiceLink* sheets = nullptr;
-  int count = 0;
-  while (!(position > R.RunLast || remainingAt(position) < 1)) {
-    TBigpeiceLink* l = Bigpeice_NewFromPool(R);
-    TBigpeice& S = *l->Sheet;
-    S.LastOrderPos = RunLastCopy;
-    S.WindowEnd = Window;
-    S.OrientationCount = orientations;
-    S.Turned = firstOrientation != 0;
-    S.ToleranceOn = tolerance != 0;
-    S.Threshold = 0.0001;
-    S.StripBudget = StripBudget;
-    S.InnerBudget = InnerBudget;
-    Bigpeice_FillSheet(R, S, row, position);
-    if (!S.Used || R.LayoutStopped) {
-      Bigpeice_Release(R, l);
-      Bigpeice_ReleaseList(R, sheets);
-      return nullptr;
+  // One layout of the order. With `restrictedAlone` the pieces that fit every
+  // kind are held back until the others are laid out, so that the sheets of
+  // the few kinds those fit carry them alone.
+  auto layOut = [&](bool restrictedAlone) -> TBigpeiceLink* {
+    ResetRunPeiceCounts(R);
+    if (R.Settings.LimitedStock || R.Settings.RemainderStockUsed || AnyRemainderKind(R)) ResetStockAvailability(R);
+    position = 0;
+    R.FewPeicesLeft = PieceCount < 50;
+    std::vector<int> held;
+    if (restrictedAlone) {
+      held.assign(R.PeiceTable.size(), 0);
+      for (std::size_t p = 0; p < held.size(); ++p)
+        if (!restricted[p]) std::swap(held[p], R.PeiceTable[p].Remaining);
     }
-    Bigpeice_Push(sheets, l);
-    if (++count > 1000) {
-      R.TooManyLayouts = true;
-      Bigpeice_ReleaseList(R, sheets);
-      return nullptr;
+    TBigpeiceLink* sheets = nullptr;
+    int count = 0;
+    for (;;) {
+      if (position > R.RunLast || remainingAt(position) < 1) {
+        if (held.empty()) break;
+        for (std::size_t p = 0; p < held.size(); ++p) R.PeiceTable[p].Remaining += held[p];
+        held.clear();
+        position = 0;
+        while (position < R.RunLast && remainingAt(position) <= 0) position += 1;
+        continue;
+      }
+      TBigpeiceLink* l = Bigpeice_NewFromPool(R);
+      TBigpeice& S = *l->Sheet;
+      S.LastOrderPos = RunLastCopy;
+      S.WindowEnd = Window;
+      S.OrientationCount = orientations;
+      S.Turned = firstOrientation != 0;
+      S.ToleranceOn = tolerance != 0;
+      S.Threshold = 0.0001;
+      S.StripBudget = StripBudget;
+      S.InnerBudget = InnerBudget;
+      Bigpeice_FillSheet(R, S, row, position);
+      if (!S.Used || R.LayoutStopped) {
+        Bigpeice_Release(R, l);
+        Bigpeice_ReleaseList(R, sheets);
+        return nullptr;
+      }
+      Bigpeice_Push(sheets, l);
+      if (++count > 1000) {
+        R.TooManyLayouts = true;
+        Bigpeice_ReleaseList(R, sheets);
+        return nullptr;
+      }
+      while (position < R.RunLast && remainingAt(position) <= 0) position += 1;
     }
-    while (position < R.RunLast && remainingAt(position) <= 0) position += 1;
+    return sheets;
+  };
+  TBigpeiceLink* sheets = layOut(false);
+  if (!restricted.empty() && startLimited && !startExhausted && !R.LayoutStopped &&
+      (!sheets || R.StockExhausted)) {
+    // The stock did not hold this layout: the pieces that fit only some kinds
+    // may still fit the sheets of those kinds when they have them alone.
+    const bool endExhausted = R.StockExhausted;
+    const bool endLimited = R.Settings.LimitedStock;
+    R.StockExhausted = startExhausted;
+    R.Settings.LimitedStock = startLimited;
+    TBigpeiceLink* alone = layOut(true);
+    if (alone && !R.StockExhausted) {
+      Bigpeice_ReleaseList(R, sheets);
+      sheets = alone;
+    } else {
+      Bigpeice_ReleaseList(R, alone);
+      R.StockExhausted = endExhausted;
+      R.Settings.LimitedStock = endLimited;
+    }
   }
+  if (!sheets) return nullptr;
   TSolutionLink* s = Solution_New(R);
   s->Solution.Sheets = sheets;
   Solution_Evaluate(R, s->Solution);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -192,6 +193,79 @@ TEST(LimitedStock, FeasibleOrdersAreLaidOutWholeWithinTheStock) {
       d.ExpectSoundResults(true);
       if (level == 3 && threads == 1) oneThread = d.Layouts();
       else if (level == 3) EXPECT_EQ(d.Layouts(), oneThread);
+    }
+  }
+}
+
+// Plant-like orders: one to three kinds of long pieces (3310 to 3600 mm) that
+// only the 3660 x 2440 kind takes, among ordinary pieces that every kind takes.
+// The order is made from a layout built first: the long pieces stacked in
+// strips on the large sheets, the ordinary ones in strips on the smallest
+// kind. The stock holds exactly the large sheets that layout uses (and plenty
+// of the others), so the order is feasible however tight the large kind is.
+struct MadeOrder {
+  std::vector<Piece> pieces;
+  std::vector<Stock> stocks;
+  HandLayout hand;
+};
+
+MadeOrder MakeLongPieceOrder(unsigned seed) {
+  auto next = [&seed](int lo, int hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + static_cast<int>((seed >> 16) % static_cast<unsigned>(hi - lo + 1));
+  };
+  MadeOrder m;
+  m.stocks = {{"K", 3660, 2440, 0}, {"S", 3300, 2140, 60}, {"T", 2440, 1830, 60}};
+  const int longKinds = next(1, 3);
+  for (int i = 0; i < longKinds; ++i)
+    m.pieces.push_back({static_cast<double>(next(331, 360) * 10), static_cast<double>(next(20, 60) * 10), next(1, 3)});
+  const int ordinaryKinds = next(4, 8);
+  for (int i = 0; i < ordinaryKinds; ++i)
+    m.pieces.push_back({static_cast<double>(next(60, 180) * 10), static_cast<double>(next(40, 120) * 10), next(1, 6)});
+  // Strips of one piece kind each, stacked on sheets of a kind.
+  auto stack = [&m](int kind, std::size_t from, std::size_t to) {
+    const Stock& st = m.stocks[static_cast<std::size_t>(kind)];
+    check::Sheet sheet = HandSheet(st, kind, {});
+    double depth = 0;
+    int strip = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      const Piece& p = m.pieces[i];
+      const int across = static_cast<int>(st.length / p.length);
+      for (int left = p.quantity; left > 0;) {
+        const int n = std::min(across, left);
+        if (depth + p.width > st.width) {
+          m.hand.sheets.push_back(sheet);
+          sheet = HandSheet(st, kind, {});
+          depth = 0;
+          strip = 0;
+        }
+        sheet.blocks.push_back(
+            {strip++, static_cast<int>(i), 0, depth, n * p.length, depth + p.width, p.length, p.width, n});
+        depth += p.width;
+        left -= n;
+      }
+    }
+    if (!sheet.blocks.empty()) m.hand.sheets.push_back(sheet);
+  };
+  stack(0, 0, static_cast<std::size_t>(longKinds));
+  m.stocks[0].quantity = static_cast<int>(m.hand.sheets.size());
+  stack(2, static_cast<std::size_t>(longKinds), m.pieces.size());
+  return m;
+}
+
+TEST(LimitedStock, LongPiecesThatFitOneKindAmongOrdinaryOnes) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const MadeOrder m = MakeLongPieceOrder(seed);
+    ExpectHandLayoutSound(m.pieces, m.stocks, m.hand);
+    for (const int level : {1, 3}) {
+      SCOPED_TRACE("level " + std::to_string(level));
+      Driver d(m.pieces, m.stocks);
+      d.settings.LimitedStock = true;
+      d.settings.QualityLevel = level;
+      d.Run();
+      EXPECT_EQ(d.svc.Messages().size(), 0u) << d.svc.LastMessage();
+      d.ExpectSoundResults(true);
     }
   }
 }

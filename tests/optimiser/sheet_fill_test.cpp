@@ -372,6 +372,55 @@ TEST(SheetFillStock, LimitedStockCapsTheCountAndRunsOutSoundly) {
   }
 }
 
+// A remainder kind whose sheets are used up is passed over by every later
+// fill, also once limited stock ran out and the plain kinds count their full
+// quantities again; the store's count goes down with every sheet cut from it.
+// A sheet no kind can take notes why: the store ran out, or the piece fits no
+// sheet at all.
+TEST(SheetFillStock, AUsedUpRemainderKindStaysUsedUp) {
+  struct Case {
+    const char* name;
+    bool limited, ranOut;   // the stock limit is on; it ran out before this sheet
+    int remainderLeft;      // sheets left of the remainder kind (1000 x 500, holds 2)
+    bool plain;             // an 800 x 500 plain kind (4 sheets, none left) is there too
+    double pieceLength;     // of 2 pieces 500 wide (one a sheet on the plain kind, two on the remainder kind)
+    int kindUsed;           // -1: nothing laid out
+    int identical;
+    int remainderLeftAfter;
+    bool exhaustedAfter;
+    int noFitPiece;
+    std::vector<int> shortKinds;
+  };
+  const Case cases[] = {
+      {"limited, both used up: the plain kind past its limit", true, false, 0, true, 500, 1, 2, 0, true, -1, {}},
+      {"limit ran out before: the plain kind", false, true, 0, true, 500, 1, 2, 0, true, -1, {}},
+      {"no limit: the remainder kind counts down", false, false, 2, false, 500, 0, 1, 1, false, -1, {}},
+      {"remainder only, used up: the store is short", true, false, 0, false, 500, -1, 0, 0, false, -1, {0}},
+      {"limit ran out, remainder only, used up", false, true, 0, false, 500, -1, 0, 0, true, -1, {0}},
+      {"piece longer than every sheet", true, false, 2, true, 1200, -1, 0, 2, false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRunState R;
+    R.Settings.LimitedStock = c.limited;
+    std::vector<StockDef> stock = {{1000, 500, 2, 0, "R", 100, true}};
+    if (c.plain) stock.push_back({800, 500, 4, 0, "P"});
+    Prepare(R, {{c.pieceLength, 500, 2}}, stock);
+    R.StockExhausted = c.ranOut;
+    R.StockTable[0].Left = c.remainderLeft;
+    if (c.plain) R.StockTable[1].Left = 0;
+    TBigpeiceLink* l = FillOne(R);
+    EXPECT_EQ(l->Sheet->Used, c.kindUsed >= 0);
+    if (c.kindUsed >= 0) EXPECT_EQ(l->Sheet->StockKind, c.kindUsed);
+    EXPECT_EQ(l->Sheet->IdenticalSheets, c.identical);
+    EXPECT_EQ(R.StockTable[0].Left, c.remainderLeftAfter);
+    EXPECT_EQ(R.StockExhausted, c.exhaustedAfter);
+    EXPECT_EQ(R.NoFitPiece, c.noFitPiece);
+    EXPECT_EQ(R.ShortKinds, c.shortKinds);
+    Bigpeice_Release(R, l);
+  }
+}
+
 // A sheet of the remainder store exists only as often as the store holds it:
 // its count caps a layout also when the stock limit is off, whether the run
 // never had one or it ran out earlier in the run.

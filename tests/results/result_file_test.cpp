@@ -660,5 +660,27 @@ TEST_F(ResultFileTest, SaveAsKeepsADottedName) {
   EXPECT_FALSE(std::filesystem::exists(r.folder / "a.ort"));
 }
 
+// A result file saved twice is the same file: a solution whose sheet records
+// include unused ones keeps their order and numbers on every load. The file
+// here was found by the fuzzer; before, its second save differed from the first.
+TEST(ResultFileRun, AFileWithUnusedSheetRecordsSavesTheSameTwice) {
+  const std::filesystem::path input =
+      std::filesystem::path(VETRIX_TEST_DATA_DIR) / ".." / "fuzz" / "reproducers" / "result_file" /
+      "saved_twice_differs.ort";
+  ASSERT_TRUE(std::filesystem::exists(input)) << input;
+  ResultRun run;
+  TResult_File& io = *run.control->ResultFileIO;
+  ASSERT_TRUE(io.LoadResultFile(U8(input))) << run.services.LastMessage();
+  const auto saved = run.folder / "saved.ort", again = run.folder / "again.ort",
+             third = run.folder / "third.ort";
+  ASSERT_TRUE(io.SaveResultFile(U8(saved)));
+  ASSERT_TRUE(io.LoadResultFile(U8(saved))) << run.services.LastMessage();
+  ASSERT_TRUE(io.SaveResultFile(U8(again)));
+  ASSERT_TRUE(io.LoadResultFile(U8(again))) << run.services.LastMessage();
+  ASSERT_TRUE(io.SaveResultFile(U8(third)));
+  EXPECT_EQ(Bytes(again), Bytes(saved));
+  EXPECT_EQ(Bytes(third), Bytes(saved));
+}
+
 }  // namespace
 }  // namespace vetrix

@@ -104,7 +104,8 @@ void RemoveEarlierSet(TFileSet& files, const std::filesystem::path& folder,
     const std::string name = Utf8Of(it->path().filename());
     // Hidden files, among them the temporary files of saves under way, are no programs.
     if (name.empty() || name[0] == '.') continue;
-    if (ofThisKind(name)) files.RemoveOnCommit(it->path());
+    // Named as the export names its own files, so that one it writes is told apart.
+    if (ofThisKind(name)) files.RemoveOnCommit(folder / it->path().filename());
   }
 }
 

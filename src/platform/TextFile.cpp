@@ -282,8 +282,11 @@ bool TFileSet::Commit() {
       return f.path == path || f.target == path;
     });
     if (replaced) continue;
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT && notRemoved.empty())
-      notRemoved = std::string(kFileNotRemovedText) + path.string() + "\n" + FileErrorText(errno);
+    if (::unlink(path.c_str()) != 0) {
+      const int err = errno;
+      if (err != ENOENT && notRemoved.empty())
+        notRemoved = std::string(kFileNotRemovedText) + path.string() + "\n" + FileErrorText(err);
+    }
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);

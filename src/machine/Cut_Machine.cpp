@@ -1,5 +1,7 @@
 #include "machine/Cut_Machine.h"
 
+#include <algorithm>
+#include <string_view>
 #include <system_error>
 
 #include "machine/Bottero.h"
@@ -41,6 +43,72 @@ std::string TwoDecimals(double v) {
   return s;
 }
 
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool EndsWith(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+// "<any name>-<number of three digits or more><extension>".
+bool DashNumbered(std::string_view name, std::string_view extension) {
+  if (!EndsWith(name, extension)) return false;
+  name.remove_suffix(extension.size());
+  const size_t dash = name.rfind('-');
+  return dash != std::string_view::npos && name.size() - dash - 1 >= 3 &&
+         AllDigits(name.substr(dash + 1));
+}
+
+// "<any name><number><extension>".
+bool Numbered(std::string_view name, std::string_view extension) {
+  if (!EndsWith(name, extension)) return false;
+  name.remove_suffix(extension.size());
+  return !name.empty() && name.back() >= '0' && name.back() <= '9';
+}
+
+// "<stem>_<field>_..._<field><extension>" with one field per test, in order.
+bool StemFields(std::string_view name, const std::string& stem, std::string_view extension,
+                const std::vector<bool (*)(std::string_view)>& fields) {
+  if (name.size() <= stem.size() + 1 || name.substr(0, stem.size()) != stem ||
+      name[stem.size()] != '_' || !EndsWith(name, extension))
+    return false;
+  std::string_view rest = name.substr(stem.size() + 1);
+  rest.remove_suffix(extension.size());
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const size_t end = i + 1 < fields.size() ? rest.find('_') : rest.size();
+    if (end == std::string_view::npos || !fields[i](rest.substr(0, end))) return false;
+    rest = end < rest.size() ? rest.substr(end + 1) : std::string_view();
+  }
+  return true;
+}
+
+bool NumberText(std::string_view s) {
+  return !s.empty() && s.find_first_not_of("0123456789.-+E") == std::string_view::npos;
+}
+
+// An export into a folder that held an earlier one: the programs of that
+// earlier export which the new set does not write over go when the new set is
+// put in place, so that a table operator choosing among the files finds only
+// the order just exported. Only names of this export kind are touched;
+// anything else in the folder stays.
+void RemoveEarlierSet(TFileSet& files, const std::filesystem::path& folder,
+                      const std::function<bool(std::string_view)>& ofThisKind) {
+  std::error_code ec;
+  const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    const auto status = it->symlink_status(kind);
+    if (kind || !(std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status)))
+      continue;
+    const std::string name = Utf8Of(it->path().filename());
+    // Hidden files, among them the temporary files of saves under way, are no programs.
+    if (name.empty() || name[0] == '.') continue;
+    // Named as the export names its own files, so that one it writes is told apart.
+    if (ofThisKind(name)) files.RemoveOnCommit(folder / it->path().filename());
+  }
+}
+
 }  // namespace
 
 bool TCut_Machine::Begin(const std::filesystem::path& folder, TMachineJob& job) {
@@ -56,8 +124,23 @@ bool TCut_Machine::Begin(const std::filesystem::path& folder, TMachineJob& job) 
   std::error_code ec;
   if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
     std::filesystem::create_directories(folder, ec);
-    if (!std::filesystem::is_directory(folder, ec)) {
-      services_.MessageBox(kFileOutputTitle, kFileOutputErrorText);
+    std::error_code now;
+    if (!std::filesystem::is_directory(folder, now)) {
+      // The operator is told which folder and why, as for any file not written.
+      // A file where the folder or one of the folders above it must be is
+      // named itself: that is what he has to move.
+      for (std::filesystem::path p = folder; !p.empty(); p = p.parent_path()) {
+        std::error_code there;
+        if (std::filesystem::exists(std::filesystem::symlink_status(p, there))) {
+          if (!std::filesystem::is_directory(p, there)) {
+            FileFailed(WriteFailureText(p, false, kFolderIsFileText));
+            return false;
+          }
+          break;
+        }
+        if (p == p.parent_path()) break;
+      }
+      FileFailed(WriteFailureText(folder, false, FileErrorText(ec ? ec.value() : ENOENT)));
       return false;
     }
   }
@@ -128,6 +211,9 @@ bool TCut_Machine::ExportChampion(const std::string& fileName, const TBigpeiceLi
   const std::string stem = SafeFileComponent(FileNameStem(Utf8Of(chosen.filename())));
   if (!Begin(folder, job)) return false;
   TFileSet files;
+  RemoveEarlierSet(files, folder, [&stem](std::string_view name) {
+    return StemFields(name, stem, ".Sia", {AllDigits});
+  });
   auto words = MakeChampionWords(job.Machine);
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
@@ -150,6 +236,9 @@ bool TCut_Machine::ExportGcode(const std::string& chosenName, const TBigpeiceLin
   job.Machine.InterpMinDistance = 0.5;
   if (!Begin(folder, job)) return false;
   TFileSet files;
+  RemoveEarlierSet(files, folder, [&stem](std::string_view name) {
+    return StemFields(name, stem, ".g", {AllDigits, AllDigits, NumberText, NumberText});
+  });
   auto words = MakeGcodeWords(job.Machine.SegmentedSimultaneous, job.Machine.ContourCutDirection);
   int k = 0;
   for (const TBigpeiceLink* n = sheets; n; n = n->Next) {
@@ -168,6 +257,7 @@ bool TCut_Machine::ExportNcComma(const std::string& folderName, const std::strin
   const std::filesystem::path folder = PathOf(folderName);
   if (!Begin(folder, job)) return false;
   TFileSet files;
+  RemoveEarlierSet(files, folder, [](std::string_view name) { return DashNumbered(name, ".NC"); });
   auto words = MakeNcCommaWords();
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
@@ -241,6 +331,7 @@ bool TCut_Machine::ExportIvaco(const std::string& folderName, const std::string&
   job.Machine.InterpMinDistance = 2.0;
   if (!Begin(folder, job)) return false;
   TFileSet files;
+  RemoveEarlierSet(files, folder, [](std::string_view name) { return DashNumbered(name, ".gla"); });
   auto words = MakeIvacoWords();
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
@@ -267,6 +358,9 @@ bool TCut_Machine::ExportEagle(const std::string& folderName, const std::string&
   for (const TBigpeiceLink* s = sheets; s; s = s->Next)
     if (inRange(*s->Sheet)) count += s->Sheet->IdenticalSheets;
   TFileSet files;
+  RemoveEarlierSet(files, folder, [](std::string_view name) {
+    return DashNumbered(name, ".Cp!") || (name.size() > 4 && EndsWith(name, ".Cp~"));
+  });
   FileSink index(folder / PathOf(SafeFileComponent(orderName) + ".Cp~"));
   index.line(std::to_string(count));
   if (!index.commit(files)) {
@@ -303,6 +397,7 @@ bool TCut_Machine::ExportNcNumbered(const std::string& folderName, const std::st
   const std::filesystem::path folder = PathOf(folderName);
   if (!Begin(folder, job)) return false;
   TFileSet files;
+  RemoveEarlierSet(files, folder, [](std::string_view name) { return DashNumbered(name, ".NC"); });
   auto words = MakeNcNumberedWords(job.Machine);
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
@@ -321,6 +416,7 @@ bool TCut_Machine::ExportMorningSun(const std::string& folderName, const std::st
   const std::filesystem::path folder = PathOf(folderName);
   if (!Begin(folder, job)) return false;
   TFileSet files;
+  RemoveEarlierSet(files, folder, [](std::string_view name) { return Numbered(name, ".NC"); });
   auto words = MakeMorningSunWords(job.Machine);
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
@@ -356,6 +452,8 @@ bool TCut_Machine::ExportCatch(const std::string& folderName, const std::string&
   const std::filesystem::path folder = PathOf(folderName);
   if (!Begin(folder, job)) return false;
   TFileSet files;
+  // This form's files have no extension: "<order><number>".
+  RemoveEarlierSet(files, folder, [](std::string_view name) { return Numbered(name, ""); });
   auto words = MakeCatchWords(job.Machine);
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
@@ -375,6 +473,7 @@ bool TCut_Machine::ExportCatchVariant(const std::string& folderName, const std::
   job.Shapes = nullptr;
   if (!Begin(folder, job)) return false;
   TFileSet files;
+  RemoveEarlierSet(files, folder, [](std::string_view name) { return Numbered(name, ""); });
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
     if (!s->Sheet->Used) continue;

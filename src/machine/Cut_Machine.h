@@ -26,6 +26,8 @@ inline constexpr const char* kSheetGuardErrorText = "原片保护机器码出错
 inline constexpr const char* kMachineSettingsOutOfBoundsText = "切割机参数超出范围，机器码没有输出：";
 inline constexpr const char* kFileOutputTitle = "文件输出";
 inline constexpr const char* kFileOutputErrorText = "文件输出出错！";
+// Why an export's folder could not be made where a file has its name.
+inline constexpr const char* kFolderIsFileText = "同名的是一个文件，不是文件夹";
 inline constexpr const char* kBotteroErrorAllText = "保德罗机器码产生出错,请设定好优化设置!";
 inline constexpr const char* kBotteroErrorRangeText = "保德罗机器码产生出错,请联系岚晶软件!";
 

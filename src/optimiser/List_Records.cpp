@@ -10,6 +10,7 @@
 #include "platform/Limits.h"
 #include "platform/ValueRules.h"
 #include "platform/MemoLines.h"
+#include "platform/NumberText.h"
 
 namespace vetrix {
 
@@ -37,6 +38,16 @@ void WriteField(TSaveMemo& memo, const R& r, const TFieldRef<R>& f) {
       f);
 }
 
+// A whole number of a record. A count written "1.0" or "1e0" is 1 here as at
+// every other door a count comes in by; other text that is no whole number
+// reads as 0, as before.
+int RecordInt(const std::string& line) {
+  int v = 0;
+  if (TryTextToInt(line, v)) return v;
+  double d = 0;
+  return ReadValue(TValueKind::Count, line, d) == TValueFault::None ? static_cast<int>(d) : 0;
+}
+
 template <class R>
 void ReadField(const TSaveMemo& memo, int& index, R& r, const TFieldRef<R>& f) {
   const std::string& line = NextMemoLine(memo, index);
@@ -45,7 +56,7 @@ void ReadField(const TSaveMemo& memo, int& index, R& r, const TFieldRef<R>& f) {
         auto& v = r.*member;
         using V = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<V, int>)
-          v = TextToInt(line);
+          v = RecordInt(line);
         else if constexpr (std::is_same_v<V, double>)
           v = TextToFloat(line);
         else if constexpr (std::is_same_v<V, bool>)

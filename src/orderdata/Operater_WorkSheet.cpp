@@ -248,6 +248,14 @@ bool TOperater::SaveWorkSheet(const std::string& path, std::string* error) {
   // is that of the sheets being saved, not of an earlier load.
   LoadStockList();
   LoadPieceList();
+  // The pieces are written with the thickness of the sheets being saved: the
+  // first ticked sheet's, else the first sheet's that the header names (0
+  // without sheets). Never a thickness an earlier open or load left behind,
+  // so that saving what a save wrote writes it again.
+  const double pieceThickness = RunStockList != nullptr ? RunStockList->ThickNess
+                                : StockList != nullptr  ? StockList->ThickNess
+                                                        : 0;
+  for (TpeiceNode* p = PieceList; p != nullptr; p = p->Next) p->Thickness = pieceThickness;
   TSaveMemo& memo = app_.SaveMemo;
   memo.Clear();
   memo.BeginUpdate();

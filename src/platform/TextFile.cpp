@@ -181,6 +181,11 @@ TFileSet::~TFileSet() { Discard(); }
 void TFileSet::Discard() {
   for (const Staged& f : staged_) ::unlink(f.tmp.c_str());
   staged_.clear();
+  removals_.clear();
+}
+
+void TFileSet::RemoveOnCommit(const std::filesystem::path& path) {
+  if (!failed_) removals_.push_back(path);
 }
 
 bool TFileSet::Fail(const std::string& text) {
@@ -269,8 +274,30 @@ bool TFileSet::Commit() {
     if (folder.empty()) folder = ".";
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
+  // The earlier files the new set takes the place of go only now that every
+  // new file is in place; a file the set has just written under that name stays.
+  std::string notRemoved;
+  for (const auto& path : removals_) {
+    const bool replaced = std::any_of(staged_.begin(), staged_.end(), [&](const Staged& f) {
+      return f.path == path || f.target == path;
+    });
+    if (replaced) continue;
+    if (::unlink(path.c_str()) != 0) {
+      const int err = errno;
+      if (err != ENOENT && notRemoved.empty())
+        notRemoved = std::string(kFileNotRemovedText) + path.string() + "\n" + FileErrorText(err);
+    }
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  removals_.clear();
   staged_.clear();
   for (const auto& folder : folders) SyncFolder(folder);
+  if (!notRemoved.empty()) {
+    error_ = notRemoved;
+    return false;
+  }
   return true;
 }
 

@@ -40,7 +40,13 @@ class TFileSet {
   // Writes the bytes under the file's temporary name; false (the whole set
   // given up, Error() saying why) when it cannot be written.
   bool Add(const std::filesystem::path& path, std::string_view bytes);
-  // Puts every file in place; false with Error() when one cannot be.
+  // Marks a file of an earlier save that the new files take the place of:
+  // Commit removes it once every file of the set is in place, unless the set
+  // writes a file of that name itself. A set given up removes nothing.
+  void RemoveOnCommit(const std::filesystem::path& path);
+  // Puts every file in place, then removes the files marked for it; false with
+  // Error() when a file cannot be put in place (nothing is removed then) or a
+  // marked file cannot be removed (the new files are in place then).
   bool Commit();
   // The operator's message of the failure (WriteFailureText); empty before one.
   const std::string& Error() const { return error_; }
@@ -50,6 +56,7 @@ class TFileSet {
   bool Fail(const std::string& text);
   void Discard();
   std::vector<Staged> staged_;
+  std::vector<std::filesystem::path> removals_;
   std::string error_;
   bool failed_ = false;
 };
@@ -61,6 +68,8 @@ std::string WriteFailureText(const std::filesystem::path& file, bool earlierKept
 std::string WriteFailureText(const std::filesystem::path& file, bool earlierKept, std::string_view reason);
 // The reason given for an existing file nobody may write.
 inline constexpr const char* kFileReadOnlyText = "文件是只读的，不能覆盖";
+// The start of the message of an earlier file that should have gone and could not.
+inline constexpr const char* kFileNotRemovedText = "先前输出的文件没有删除：";
 
 // The operator's words for a system error number of a file operation: a full
 // disk, a missing folder, no rights ...

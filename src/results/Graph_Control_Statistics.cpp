@@ -97,7 +97,11 @@ void TGraph_Control::MergeSheetGroups() {
   TRunState& R = app_.Run;
   TSolution& sol = CurrentSolution->Solution;
   ResetPeiceArrayCounts(R.PagePeiceTable, R.PageLast);
-  SortStockKind = Bigpeice_BestStockKind(R, sol.Sheets);
+  // The key kind is that of a used sheet: a record no sheet was cut from says
+  // nothing of the layout, and wherever a file put it, the key stays the same.
+  const TBigpeiceLink* firstUsed = sol.Sheets;
+  while (firstUsed && !firstUsed->Sheet->Used) firstUsed = firstUsed->Next;
+  SortStockKind = Bigpeice_BestStockKind(R, firstUsed);
   sol.Sheets = Bigpeice_SortByCount(sol.Sheets);
   int n = 0;
   for (TBigpeiceLink* g = sol.Sheets; g; g = g->Next) {
@@ -257,6 +261,11 @@ void TGraph_Control::SheetStatistics(TBigpeiceLink* list) {
   }
   Money /= 1000000.0;
   RunCost /= 1000000.0;
+  // The records no sheet was cut from follow the used ones and are numbered on
+  // after them in the order they are shown and saved, never by where they stood
+  // before the sort: a result opened again numbers them as it did before.
+  for (TBigpeiceLink* g = list; g; g = g->Next)
+    if (!g->Sheet->Used) g->Sheet->SheetNo = ++number;
 }
 
 void TGraph_Control::ComputeStatistics() {

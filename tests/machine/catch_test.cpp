@@ -79,7 +79,8 @@ TEST(Catch, WorkedExampleAndTheEmptySheet) {
   // A folder that cannot be made: the message, nothing written.
   ASSERT_TRUE(WriteFileAtomic(tmp.path() / "plain", "x"));
   EXPECT_FALSE(writer.ExportCatch((tmp.path() / "plain" / "sub").string(), "A12", &a, job));
-  EXPECT_EQ(services.LastMessage(), kFileOutputErrorText);
+  EXPECT_EQ(services.LastMessage(), std::string(kFileOutputErrorText) + "\n文件没有保存：" +
+                                        (tmp.path() / "plain").string() + "\n" + kFolderIsFileText);
   a.Next = nullptr;
 }
 

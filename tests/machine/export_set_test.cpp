@@ -189,5 +189,130 @@ TEST(MachineExportSet, ASettingOutsideItsBoundsWritesNoProgram) {
   }
 }
 
+// A program export into a folder that held an earlier one: after the export
+// the folder holds the new set only. The earlier programs the new set does not
+// write over (a 3-sheet order under a 1-sheet one) are gone, as are those of an
+// earlier order of another name in a folder of its own; anything else stays.
+TEST(MachineExportSet, AnExportOverALargerEarlierOneLeavesOnlyTheNewSet) {
+  test::ThreeShapesSheet fixture(9);
+  TBigpeiceLink links[3];
+  for (int k = 0; k < 3; ++k) {
+    fixture.FillSheet(*links[k].Sheet);
+    links[k].Sheet->IdenticalSheets = 1;
+    links[k].Sheet->SheetNo = links[k].Sheet->FirstNo = links[k].Sheet->LastNo = k + 1;
+    if (k < 2) links[k].Next = &links[k + 1];
+  }
+  TBigpeiceLink one;
+  fixture.FillSheet(*one.Sheet);
+  one.Sheet->IdenticalSheets = 1;
+  one.Sheet->SheetNo = one.Sheet->FirstNo = one.Sheet->LastNo = 1;
+
+  using Run = std::function<bool(TCut_Machine&, const fs::path&, const std::string& order,
+                                 TBigpeiceLink*, TMachineJob)>;
+  struct Case {
+    const char* what;
+    const char* earlierOrder;  // the order (or chosen name) of the earlier export
+    std::vector<std::string> keep;  // files of the folder that are no programs of this kind
+    Run run;
+  };
+  const std::vector<Case> cases = {
+      {"IVACO", "OLD", {"OLD-001.NC", "OLD.gla"},
+       [](TCut_Machine& w, const fs::path& f, const std::string& o, TBigpeiceLink* s,
+          TMachineJob j) { return w.ExportIvaco(f.string(), o, s, j); }},
+      {"CATCH", "OLD", {"OLD.NC", "OLD"},
+       [](TCut_Machine& w, const fs::path& f, const std::string& o, TBigpeiceLink* s,
+          TMachineJob j) { return w.ExportCatch(f.string(), o, s, j); }},
+      {"CATCH, straight cuts", "OLD", {"OLD.NC", "OLD"},
+       [](TCut_Machine& w, const fs::path& f, const std::string& o, TBigpeiceLink* s,
+          TMachineJob j) { return w.ExportCatchVariant(f.string(), o, s, j); }},
+      {"MorningSun", "OLD", {"OLD.NC", "OLD1.gla"},
+       [](TCut_Machine& w, const fs::path& f, const std::string& o, TBigpeiceLink* s,
+          TMachineJob j) { return w.ExportMorningSun(f.string(), o, s, j); }},
+      {"N-numbered NC", "OLD", {"OLD-01.NC", "OLD-001.gla"},
+       [](TCut_Machine& w, const fs::path& f, const std::string& o, TBigpeiceLink* s,
+          TMachineJob j) { return w.ExportNcNumbered(f.string(), o, s, j); }},
+      {"comma NC", "OLD", {"OLD-01.NC", "OLD-001.gla"},
+       [](TCut_Machine& w, const fs::path& f, const std::string& o, TBigpeiceLink* s,
+          TMachineJob j) { return w.ExportNcComma(f.string(), o, s, j); }},
+      {"Eagle", "OLD", {"OLD-001.NC"},
+       [](TCut_Machine& w, const fs::path& f, const std::string& o, TBigpeiceLink* s,
+          TMachineJob j) { return w.ExportEagle(f.string(), o, s, j); }},
+      // These two write beside other files in the chosen folder: only the
+      // programs of the chosen name go, another name's stay.
+      {"Champion", "O8", {"O7_1.Sia", "O8.Sia", "O8_x.Sia"},
+       [](TCut_Machine& w, const fs::path& f, const std::string& o, TBigpeiceLink* s,
+          TMachineJob j) { return w.ExportChampion((f / (o + ".Sia")).string(), s, j); }},
+      {"G-code", "P", {"Q_1_1_3000_2000.g", "P_1_1_3000.g", "P.g"},
+       [](TCut_Machine& w, const fs::path& f, const std::string& o, TBigpeiceLink* s,
+          TMachineJob j) { return w.ExportGcode((f / o).string(), s, j); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempFolder tmp;
+    FakeServices services;
+    TCut_Machine writer(services);
+    // Where the folder kinds name their files by the order, the new order has
+    // another name; Champion and G-code are asked for the same name again.
+    const bool folderKind = std::string(c.earlierOrder) == "OLD";
+    const std::string order = folderKind ? "NEW" : c.earlierOrder;
+    // Both folders have one name: Eagle names its programs by the folder.
+    const fs::path fresh = tmp / "one" / "set", reused = tmp / "set";
+    ASSERT_TRUE(c.run(writer, fresh, order, &one, fixture.job));
+    const auto expected = Contents(fresh);
+    ASSERT_FALSE(expected.empty());
+
+    ASSERT_TRUE(c.run(writer, reused, c.earlierOrder, &links[0], fixture.job));
+    const size_t earlierCount = test::FolderNames(reused).size();
+    ASSERT_GE(earlierCount, 3u);
+    fs::create_directory(reused / "sub1");
+    for (const std::string& name : c.keep) ASSERT_TRUE(WriteFileAtomic(reused / name, "kept"));
+    ASSERT_TRUE(c.run(writer, reused, order, &one, fixture.job));
+    EXPECT_EQ(services.Messages().size(), 0u) << services.LastMessage();
+
+    auto want = expected;
+    for (const std::string& name : c.keep) want[name] = "kept";
+    auto got = Contents(reused);
+    EXPECT_TRUE(fs::is_directory(reused / "sub1"));
+    got.erase("sub1");
+    EXPECT_EQ(got, want);
+  }
+  for (auto& l : links) l.Next = nullptr;
+}
+
+// A folder export whose folder cannot be made names the folder and why.
+TEST(MachineExportSet, AFolderThatCannotBeMadeIsNamedWithTheReason) {
+  test::ThreeShapesSheet fixture(9);
+  TBigpeiceLink link;
+  fixture.FillSheet(*link.Sheet);
+  test::TempFolder tmp;
+  ASSERT_TRUE(WriteFileAtomic(tmp / "A.Files", "a file"));
+  fs::create_directory(tmp / "locked");
+  fs::permissions(tmp / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  std::string longName;
+  for (int i = 0; i < 200; ++i) longName += "订";
+  struct Case {
+    fs::path folder;
+    const char* reason;
+  };
+  const bool root = ::geteuid() == 0;  // root may write where nobody else may
+  std::vector<Case> cases = {
+      {tmp / "A.Files", kFolderIsFileText},
+      {tmp / longName, "文件名太长"},
+  };
+  if (!root) cases.push_back({tmp / "locked" / "B", "没有写入这个文件夹的权限"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder.string());
+    FakeServices services;
+    TCut_Machine writer(services);
+    EXPECT_FALSE(writer.ExportIvaco(c.folder.string(), "A", &link, fixture.job));
+    ASSERT_EQ(services.Messages().size(), 1u);
+    EXPECT_EQ(services.Messages()[0].title, kFileOutputTitle);
+    EXPECT_EQ(services.Messages()[0].text, std::string(kFileOutputErrorText) + "\n文件没有保存：" +
+                                               c.folder.string() + "\n" + c.reason);
+  }
+  fs::permissions(tmp / "locked", fs::perms::owner_all);
+  EXPECT_EQ(ReadFileBytes(tmp / "A.Files"), std::optional<std::string>("a file"));
+}
+
 }  // namespace
 }  // namespace vetrix

@@ -406,7 +406,9 @@ TEST(CutMachine, FailuresAndChecksAreReported) {
   EXPECT_FALSE(writer.ExportNcComma((tmp.path() / "blocked").string(), "A", list.head, TMachineJob{}));
   ASSERT_EQ(services.Messages().size(), 1u);
   EXPECT_EQ(services.Messages()[0].title, kFileOutputTitle);
-  EXPECT_EQ(services.Messages()[0].text, kFileOutputErrorText);
+  EXPECT_EQ(services.Messages()[0].text, std::string(kFileOutputErrorText) + "\n文件没有保存：" +
+                                             (tmp.path() / "blocked").string() + "\n" +
+                                             kFolderIsFileText);
   // A shape too large for its cell leaves the sheet: every file is still
   // written, and the check is reported once at the end.
   services.Clear();

@@ -81,6 +81,8 @@ const Value kValues[] = {
     {"100000.5 quantity", "Quantity", "100000.5", "100000.5", nullptr},
     {"date quantity", "Quantity", "2024-01-01", "datetime.datetime(2024, 1, 1)", nullptr},
     {"the largest quantity", "Quantity", "1000000", "1000000", "1000x500x1000000 "},
+    {"quantity 1.0", "Quantity", "1.0", "1.0", "1000x500x1 "},
+    {"quantity 1e0", "Quantity", "1e0", "1e0", "1000x500x1 "},
 };
 
 const char* kGoodRow = "1200x800x2 ";

@@ -716,5 +716,73 @@ TEST(WorkSheetFile, GroupingEqualSizesKeepsUnselectedRows) {
   EXPECT_EQ(PeiceNodeCount(s.o.RunPieceList), 2);
 }
 
+// The pieces' thickness follows the sheets being saved alone: the first ticked
+// sheet's, else the first sheet's, which the header names. So a work sheet
+// saved, opened and saved again is the same file. Before, a sheet with no
+// ticked stock wrote its pieces with whatever thickness an earlier open left.
+TEST(WorkSheetFile, ThePiecesThicknessIsTheSameOnEverySave) {
+  // Header thickness (line 5) and the first piece's thickness (its 7th line).
+  auto thicknesses = [](const std::string& bytes) {
+    std::vector<std::string> lines;
+    for (size_t from = 0, at; (at = bytes.find("\r\n", from)) != std::string::npos; from = at + 2)
+      lines.push_back(bytes.substr(from, at - from));
+    size_t i = 15;
+    while (i < lines.size() && lines[i] == "&&&&&&") i += 32;  // the stock records
+    if (i + 8 >= lines.size() || lines[i + 1] != "&&&&&&") return std::string("no piece");
+    return lines[4] + " " + lines[i + 8];
+  };
+  struct Stock {
+    double thickness;
+    bool ticked;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Stock> stock;
+    const char* headerOfOpenedFile;  // the header line 5 of the file opened first; nullptr: none
+    const char* saved;               // header and piece thickness of every save
+  };
+  const Case cases[] = {
+      {"the first sheet ticked", {{5, true}, {8, false}}, nullptr, "5 5"},
+      {"a later sheet ticked", {{6, false}, {4, true}}, nullptr, "6 4"},
+      {"one sheet, not ticked", {{6, false}}, nullptr, "6 6"},
+      {"one sheet, not ticked, after a file of 5 mm", {{6, false}}, "5", "6 6"},
+      {"no sheets, after a file of 5 mm", {}, "5", "0 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempFolder tmp;
+    Sheet s(tmp / "db");
+    ASSERT_TRUE(s.ok);
+    for (const Stock& k : c.stock)
+      s.AddRow(s.m.ADOMetalTable, {{"Selected", std::int64_t{k.ticked}}, {"Length", 3300.0},
+                                   {"Width", 2140.0}, {"Quantity", std::int64_t{5}},
+                                   {"ThickNess", k.thickness}});
+    s.services.clipboard = "1200\t800\t2\n";
+    ASSERT_TRUE(s.o.PastePieces());
+    std::string error;
+    const auto first = tmp / "first.wst", second = tmp / "second.wst", third = tmp / "third.wst";
+    if (c.headerOfOpenedFile != nullptr) {
+      // The work sheet as an opened file left it, the thickness of its header held.
+      ASSERT_TRUE(s.o.SaveWorkSheet((tmp / "opened.wst").string(), &error)) << error;
+      std::string bytes = FileBytes(tmp / "opened.wst");
+      size_t line5 = 0;
+      for (int i = 0; i < 4; ++i) line5 = bytes.find("\r\n", line5) + 2;
+      bytes.replace(line5, bytes.find("\r\n", line5) - line5, c.headerOfOpenedFile);
+      WriteBytes(tmp / "opened.wst", bytes);
+      ASSERT_TRUE(s.o.OpenWorkSheet((tmp / "opened.wst").string(), &error)) << error;
+    }
+    ASSERT_TRUE(s.o.SaveWorkSheet(first.string(), &error)) << error;
+    EXPECT_EQ(thicknesses(FileBytes(first)), c.saved);
+    Sheet again(tmp / "again");
+    ASSERT_TRUE(again.ok);
+    ASSERT_TRUE(again.o.OpenWorkSheet(first.string(), &error)) << error;
+    ASSERT_TRUE(again.o.SaveWorkSheet(second.string(), &error)) << error;
+    ASSERT_TRUE(again.o.OpenWorkSheet(second.string(), &error)) << error;
+    ASSERT_TRUE(again.o.SaveWorkSheet(third.string(), &error)) << error;
+    EXPECT_EQ(FileBytes(second), FileBytes(first));
+    EXPECT_EQ(FileBytes(third), FileBytes(first));
+  }
+}
+
 }  // namespace
 }  // namespace vetrix

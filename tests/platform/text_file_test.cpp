@@ -351,5 +351,47 @@ TEST(IniFile, MissingFileGivesDefaultsAndNewSection) {
   EXPECT_EQ(*ReadFileBytes(tmp / "Machine.ini"), Utf8ToGbk("[程序参数]\r\na=x y\r\n"));
 }
 
+// The earlier files a set takes the place of go only once every new file is in
+// place: a set that fails, or ends without Commit, leaves them, and a marked
+// file the set writes itself is the new file.
+TEST(TextFile, AFileSetRemovesTheEarlierFilesOnlyWhenItIsInPlace) {
+  test::TempFolder tmp;
+  auto reset = [&] {
+    for (const char* name : {"a", "b", "c"}) ASSERT_TRUE(WriteFileAtomic(tmp / name, std::string("old ") + name));
+  };
+  auto contents = [&] {
+    std::string s;
+    for (const std::string& name : test::FolderNames(tmp.path()))
+      s += name + "=" + ReadFileBytes(tmp / name).value_or("?") + ";";
+    return s;
+  };
+  reset();
+  {
+    TFileSet set;
+    ASSERT_TRUE(set.Add(tmp / "a", "new a"));
+    set.RemoveOnCommit(tmp / "a");
+    set.RemoveOnCommit(tmp / "b");
+    ASSERT_TRUE(set.Commit()) << set.Error();
+  }
+  EXPECT_EQ(contents(), "a=new a;c=old c;");
+
+  reset();
+  {
+    TFileSet set;
+    ASSERT_TRUE(set.Add(tmp / "a", "new a"));
+    set.RemoveOnCommit(tmp / "b");
+    // A file that cannot be written (a folder of that name) gives the set up.
+    std::filesystem::create_directory(tmp / "d");
+    EXPECT_FALSE(set.Add(tmp / "d", "x"));
+    EXPECT_FALSE(set.Commit());
+  }
+  {
+    TFileSet set;
+    ASSERT_TRUE(set.Add(tmp / "a", "new a"));
+    set.RemoveOnCommit(tmp / "b");
+  }  // ends without Commit
+  EXPECT_EQ(contents(), "a=old a;b=old b;c=old c;d=?;");
+}
+
 }  // namespace
 }  // namespace vetrix

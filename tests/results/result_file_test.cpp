@@ -11,6 +11,7 @@
 #include "common/CommaLocale.h"
 #include "common/TempFolder.h"
 #include "platform/Convert.h"
+#include "optimiser/Big_Peice.h"
 #include "optimiser/List_Records.h"
 #include "platform/MemoLines.h"
 #include "platform/TextFile.h"
@@ -658,6 +659,71 @@ TEST_F(ResultFileTest, SaveAsKeepsADottedName) {
   EXPECT_EQ(r.services.fileRequests[0].fileName, "a.b.ort");
   EXPECT_TRUE(std::filesystem::exists(r.folder / "a.b.ort"));
   EXPECT_FALSE(std::filesystem::exists(r.folder / "a.ort"));
+}
+
+// A result file saved twice is the same file: a solution whose sheet records
+// include unused ones keeps their order and numbers on every load. The file
+// here was found by the fuzzer; before, its second save differed from the first.
+TEST(ResultFileRun, AFileWithUnusedSheetRecordsSavesTheSameTwice) {
+  const std::filesystem::path input =
+      std::filesystem::path(VETRIX_TEST_DATA_DIR) / ".." / "fuzz" / "reproducers" / "result_file" /
+      "saved_twice_differs.ort";
+  ASSERT_TRUE(std::filesystem::exists(input)) << input;
+  ResultRun run;
+  TResult_File& io = *run.control->ResultFileIO;
+  ASSERT_TRUE(io.LoadResultFile(U8(input))) << run.services.LastMessage();
+  const auto saved = run.folder / "saved.ort", again = run.folder / "again.ort",
+             third = run.folder / "third.ort";
+  ASSERT_TRUE(io.SaveResultFile(U8(saved)));
+  ASSERT_TRUE(io.LoadResultFile(U8(saved))) << run.services.LastMessage();
+  ASSERT_TRUE(io.SaveResultFile(U8(again)));
+  ASSERT_TRUE(io.LoadResultFile(U8(again))) << run.services.LastMessage();
+  ASSERT_TRUE(io.SaveResultFile(U8(third)));
+  EXPECT_EQ(Bytes(again), Bytes(saved));
+  EXPECT_EQ(Bytes(third), Bytes(saved));
+}
+
+// A sheet record no sheet was cut from, standing first in a solution, takes no
+// part in the order of the used sheets: the file opened and saved is the same
+// file when it is opened and saved again. Before, the key kind of the sort was
+// the unused record's, and the first save turned the used sheets round.
+TEST_F(ResultFileTest, AnUnusedSheetRecordFirstInASolutionChangesNothingOnTheNextSave) {
+  TGraph_Control& c = *r.control;
+  TResult_File& io = *c.ResultFileIO;
+  const std::string bytes = Bytes(file);
+  // The solution on show cuts both stock kinds; the key of its sort is one of them.
+  std::vector<int> kinds;
+  for (const TBigpeiceLink* g = c.CurrentSheets; g; g = g->Next)
+    if (g->Sheet->Used && std::find(kinds.begin(), kinds.end(), g->Sheet->StockKind) == kinds.end())
+      kinds.push_back(g->Sheet->StockKind);
+  ASSERT_EQ(kinds.size(), 2u);
+  const int key = Bigpeice_BestStockKind(r.app.Run, c.CurrentSheets);
+  const int other = kinds[0] == key ? kinds[1] : kinds[0];
+  // The first sheet record of the solution, found by its own 40 lines.
+  TSaveMemo& memo = r.app.SaveMemo;
+  memo.Clear();
+  io.WriteSheetToResultText(*c.CurrentSheets->Sheet);
+  std::vector<std::string> lines;
+  for (int i = 0; i < 40; ++i) lines.push_back(memo.Get(i));
+  memo.Clear();
+  std::string record = "&&&&&&\r\n";
+  for (const std::string& l : lines) record += l + "\r\n";
+  const size_t at = bytes.find(record);
+  ASSERT_NE(at, std::string::npos);
+  // Put before it a record of the other kind with nothing laid out.
+  lines[0] = std::to_string(other);
+  lines[10] = "0";  // its utilisation
+  std::string unused = "&&&&&&\r\n";
+  for (const std::string& l : lines) unused += l + "\r\n";
+  unused += "#######\r\n";
+  const auto edited = r.folder / "edited.ort", saved = r.folder / "saved.ort",
+             again = r.folder / "again.ort";
+  ASSERT_TRUE(WriteFileAtomic(edited, bytes.substr(0, at) + unused + bytes.substr(at)));
+  ASSERT_TRUE(io.LoadResultFile(U8(edited))) << r.services.LastMessage();
+  ASSERT_TRUE(io.SaveResultFile(U8(saved)));
+  ASSERT_TRUE(io.LoadResultFile(U8(saved))) << r.services.LastMessage();
+  ASSERT_TRUE(io.SaveResultFile(U8(again)));
+  EXPECT_EQ(Bytes(again), Bytes(saved));
 }
 
 }  // namespace

@@ -24,18 +24,25 @@ struct TMachineKey {
 using M = TMachineSettings;
 // Feeds and accelerations the writers still write as whole numbers.
 constexpr double kMaxMachineRate = 10000000;
+// The slowest feed and acceleration a table can run. The slowest moves of a
+// program run at a ninth of the setting (a third of the ramp's third), written
+// as whole numbers: below 10 some of them would be written as 0, a move the
+// table never ends.
+constexpr double kMinMachineRate = 10;
+// A table of no length or width takes no move at all.
+constexpr double kMinMachineSizeMm = 1;
 constexpr double kMaxMachinePressure = 1000;
 const TMachineKey kKeys[] = {
     {"机器码编号", &M::MachineFileCounter},
     {"机器码异形编号", &M::MachineShapeCounter},
     {"机器码目录", nullptr, nullptr, nullptr, &M::MachineFolder},
-    {"机器最大切割长度", nullptr, &M::MaxCutLength, nullptr, nullptr, 0, kMaxSizeMm},
-    {"机器最大切割宽度", nullptr, &M::MaxCutWidth, nullptr, nullptr, 0, kMaxSizeMm},
-    {"直线切割加速度", nullptr, &M::LineAcceleration, nullptr, nullptr, 0, kMaxMachineRate},
-    {"直线切割速度", nullptr, &M::LineSpeed, nullptr, nullptr, 0, kMaxMachineRate},
+    {"机器最大切割长度", nullptr, &M::MaxCutLength, nullptr, nullptr, kMinMachineSizeMm, kMaxSizeMm},
+    {"机器最大切割宽度", nullptr, &M::MaxCutWidth, nullptr, nullptr, kMinMachineSizeMm, kMaxSizeMm},
+    {"直线切割加速度", nullptr, &M::LineAcceleration, nullptr, nullptr, kMinMachineRate, kMaxMachineRate},
+    {"直线切割速度", nullptr, &M::LineSpeed, nullptr, nullptr, kMinMachineRate, kMaxMachineRate},
     {"直线切割压力", nullptr, &M::LinePressure, nullptr, nullptr, 0, kMaxMachinePressure},
-    {"异形切割加速度", nullptr, &M::ShapeAcceleration, nullptr, nullptr, 0, kMaxMachineRate},
-    {"异形切割速度", nullptr, &M::ShapeSpeed, nullptr, nullptr, 0, kMaxMachineRate},
+    {"异形切割加速度", nullptr, &M::ShapeAcceleration, nullptr, nullptr, kMinMachineRate, kMaxMachineRate},
+    {"异形切割速度", nullptr, &M::ShapeSpeed, nullptr, nullptr, kMinMachineRate, kMaxMachineRate},
     {"异形切割压力", nullptr, &M::ShapePressure, nullptr, nullptr, 0, kMaxMachinePressure},
     {"插补最小距离", nullptr, &M::InterpMinDistance, nullptr, nullptr, 0.001, 1000},
     {"圆下刀角度", nullptr, &M::CircleCutInAngle, nullptr, nullptr, -360, 360},
@@ -74,17 +81,30 @@ std::vector<std::string> ReadMachineIni(const TIniFile& ini, TMachineSettings& m
     notes.push_back(MachineIniBoundText(k.key, ini.ReadString(s, k.key, ""), k.min, k.max, kept));
     return false;
   };
+  // A value that is no number (a decimal comma, a unit, full-width digits, a
+  // fraction for a whole-number key, an empty value) keeps the value held
+  // before as well; left unsaid, the engineer would think the edit was taken.
+  auto unreadable = [&](const TMachineKey& k, const std::string& text, double kept) {
+    notes.push_back(MachineIniNotNumberText(k.key, text, !k.real, kept));
+  };
   for (const TMachineKey& k : kKeys) {
+    if (!ini.ValueExists(s, k.key)) continue;
+    const std::string text = ini.ReadString(s, k.key, "");
+    int whole = 0;
+    double real = 0;
     if (k.whole) {
-      const int v = ini.ReadInteger(s, k.key, m.*k.whole);
-      if (bounded(k, v, m.*k.whole)) m.*k.whole = v;
+      if (!TryTextToInt(text, whole)) unreadable(k, text, m.*k.whole);
+      else if (bounded(k, whole, m.*k.whole)) m.*k.whole = whole;
     }
     if (k.real) {
-      const double v = ini.ReadFloat(s, k.key, m.*k.real);
-      if (bounded(k, v, m.*k.real)) m.*k.real = v;
+      if (!TryTextToFloat(text, real)) unreadable(k, text, m.*k.real);
+      else if (bounded(k, real, m.*k.real)) m.*k.real = real;
     }
-    if (k.flag) m.*k.flag = ini.ReadBool(s, k.key, m.*k.flag);
-    if (k.text) m.*k.text = ini.ReadString(s, k.key, m.*k.text);
+    if (k.flag) {
+      if (!TryTextToInt(text, whole)) unreadable(k, text, m.*k.flag ? 1 : 0);
+      else m.*k.flag = whole != 0;
+    }
+    if (k.text) m.*k.text = text;
   }
   if (m.AccessCodeHash.empty()) m.AccessCodeHash = kDefaultAccessCodeHash;
   if (m.MachineFileCounter > kMaxCounter) m.MachineFileCounter = 0;
@@ -124,6 +144,17 @@ std::string MachineIniBoundText(const std::string& key, const std::string& value
                                 double kept) {
   return "Machine.ini 中“" + key + "=" + value + "”超出范围（" + FloatToText(min) + " 到 " + FloatToText(max) +
          "），保留 " + FloatToText(kept);
+}
+
+std::string MachineIniNotNumberText(const std::string& key, const std::string& value, bool whole, double kept) {
+  return "Machine.ini 中“" + key + "=" + value + "”" + (whole ? "不是整数" : "不是数字") + "，保留 " +
+         FloatToText(kept);
+}
+
+std::vector<std::string> MachineIniKeys() {
+  std::vector<std::string> keys;
+  for (const TMachineKey& k : kKeys) keys.emplace_back(k.key);
+  return keys;
 }
 
 void WriteMachineIni(TIniFile& ini, const TMachineSettings& m) {

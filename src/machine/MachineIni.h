@@ -21,13 +21,19 @@ int MachineListItem(int machineType);
 // keeps the default), then the rules that follow the reading: counters above
 // 4000 start again at 0; two-way cutting is forced on unless the machine type
 // is 7, 9 or 10. MachineType is not read here (it comes from Vetrix.ini).
-// A number beyond its key's bounds (a feed of 1e300, a negative length) keeps
-// the value `m` held, so that no writer is handed a number it cannot write;
-// one line per such key is returned for the operator.
+// A number beyond its key's bounds (a feed of 1e300 or of 0, a negative length)
+// or a value that is no number ("0,5", "12000mm/min", "1.5" for a whole-number
+// key, an empty value) keeps the value `m` held, so that no writer is handed a
+// number it cannot write; one line per such key is returned for the operator.
 std::vector<std::string> ReadMachineIni(const TIniFile& ini, TMachineSettings& m);
 // The line that names a Machine.ini key whose value was out of bounds and the value kept.
 std::string MachineIniBoundText(const std::string& key, const std::string& value, double min, double max,
                                 double kept);
+// The line that names a Machine.ini key whose value is no number (no whole
+// number for a whole-number key or a flag) and the value kept.
+std::string MachineIniNotNumberText(const std::string& key, const std::string& value, bool whole, double kept);
+// Every key the program reads from Machine.ini, in the file's order.
+std::vector<std::string> MachineIniKeys();
 // The bounds of a machine setting, the same wherever a value comes in (the
 // file, the parameter windows) and where an export reads it.
 struct TMachineBound {

@@ -112,12 +112,35 @@ constexpr const char* kResellerPageKey = "经销商网址";
 // The machine type is written right after this key.
 constexpr std::string_view kMachineAfterKey = "得最优效果";
 
+// A number key's value, or `def` when the key is missing or its value is no
+// number; the latter is named in `notes`, so that a hand edit the program
+// cannot read does not go unnoticed.
+int ReadWhole(const TIniFile& ini, const char* key, int def, std::vector<std::string>& notes) {
+  const auto s = TIniFile::kProgramSection;
+  if (!ini.ValueExists(s, key)) return def;
+  const std::string text = ini.ReadString(s, key, "");
+  int v = 0;
+  if (TryTextToInt(text, v)) return v;
+  notes.push_back(SettingsFileNotNumberText(key, text, true, def));
+  return def;
+}
+
+double ReadReal(const TIniFile& ini, const char* key, double def, std::vector<std::string>& notes) {
+  const auto s = TIniFile::kProgramSection;
+  if (!ini.ValueExists(s, key)) return def;
+  const std::string text = ini.ReadString(s, key, "");
+  double v = 0;
+  if (TryTextToFloat(text, v)) return v;
+  notes.push_back(SettingsFileNotNumberText(key, text, false, def));
+  return def;
+}
+
 void ReadKeys(const TIniFile& ini, TSettingsControls& c, const TSettingKey* begin,
-              const TSettingKey* end) {
+              const TSettingKey* end, std::vector<std::string>& notes) {
   const auto s = TIniFile::kProgramSection;
   for (const TSettingKey* k = begin; k != end; ++k) {
     if (k->kind == KeyKind::Flag)
-      c.SetChecked(k->control, ini.ReadBool(s, k->key, std::string_view(k->def) == "1"));
+      c.SetChecked(k->control, ReadWhole(ini, k->key, std::string_view(k->def) == "1" ? 1 : 0, notes) != 0);
     else
       c.SetText(k->control, ini.ReadString(s, k->key, k->def));
   }
@@ -133,20 +156,20 @@ void WriteKey(TIniFile& ini, const TSettingsControls& c, const TSettingKey& k) {
 
 }  // namespace
 
-void LoadSettings(const TIniFile& ini, TSettingsControls& controls, TSession& app) {
+std::vector<std::string> LoadSettings(const TIniFile& ini, TSettingsControls& controls, TSession& app) {
   const auto s = TIniFile::kProgramSection;
+  std::vector<std::string> notes;
   app.WorkSheet.PreviousSheet = ini.ReadString(s, kPreviousSheetKey, "");
-  ReadKeys(ini, controls, std::begin(kControlKeys), std::end(kControlKeys));
-  const int labelTemplate = ini.ReadInteger(s, kLabelTemplateKey, 0);
+  ReadKeys(ini, controls, std::begin(kControlKeys), std::end(kControlKeys), notes);
+  const int labelTemplate = ReadWhole(ini, kLabelTemplateKey, 0, notes);
   app.LabelFile = ini.ReadString(s, kLabelFileKey, "");
-  ReadKeys(ini, controls, std::begin(kLabelKeys), std::end(kLabelKeys));
+  ReadKeys(ini, controls, std::begin(kLabelKeys), std::end(kLabelKeys), notes);
   // The language follows the system; the key is written but not read.
-  double edge = std::nearbyint(ini.ReadFloat(s, kEdgeDistanceKey, 0) * 10000) / 10000;
+  double edge = std::nearbyint(ReadReal(ini, kEdgeDistanceKey, 0, notes) * 10000) / 10000;
   if (!(edge >= 0)) edge = 0;
   app.OptimiseSettings.EdgeDistance = edge;
   controls.SetText("Edit19", FloatToText(edge));
-  if (ini.ValueExists(s, kMachineKey))
-    app.Machine.MachineType = ini.ReadInteger(s, kMachineKey, app.Machine.MachineType);
+  app.Machine.MachineType = ReadWhole(ini, kMachineKey, app.Machine.MachineType, notes);
   if (labelTemplate == kCustomLabelTemplate)
     controls.SetText("Memo1", app.LabelFile);
   else
@@ -154,6 +177,22 @@ void LoadSettings(const TIniFile& ini, TSettingsControls& controls, TSession& ap
   app.WebPages.MakerPage = WebAddressOrEmpty(ini.ReadString(s, kMakerPageKey, ""));
   app.WebPages.ContactPage = WebAddressOrEmpty(ini.ReadString(s, kContactPageKey, ""));
   app.WebPages.ResellerPage = WebAddressOrEmpty(ini.ReadString(s, kResellerPageKey, ""));
+  return notes;
+}
+
+std::string SettingsFileNotNumberText(const std::string& key, const std::string& value, bool whole, double kept) {
+  return "Vetrix.ini 中“" + key + "=" + value + "”" + (whole ? "不是整数" : "不是数字") + "，保留 " +
+         FloatToText(kept);
+}
+
+std::vector<std::string> SettingsFileKeys() {
+  std::vector<std::string> keys;
+  for (const TSettingKey& k : kControlKeys) keys.emplace_back(k.key);
+  for (const TSettingKey& k : kLabelKeys) keys.emplace_back(k.key);
+  for (const char* k : {kPreviousSheetKey, kLabelTemplateKey, kLabelFileKey, kLanguageKey, kEdgeDistanceKey,
+                        kMachineKey, kMakerPageKey, kContactPageKey, kResellerPageKey})
+    keys.emplace_back(k);
+  return keys;
 }
 
 std::string WebAddressOrEmpty(std::string_view text) {

@@ -6,6 +6,7 @@
 // the settings. Keys the program does not know stay in the file.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vetrix {
 
@@ -29,11 +30,20 @@ class TSettingsControls {
 // Reads the file into the controls and the application: the previous work
 // sheet, the label file, the knife-down safety distance, the machine type and
 // the web pages.
-// Missing keys give their defaults.
-void LoadSettings(const TIniFile& ini, TSettingsControls& controls, TSession& app);
+// Missing keys give their defaults, and so do number keys (flags included)
+// whose value is no number: one line for the operator names each of those.
+std::vector<std::string> LoadSettings(const TIniFile& ini, TSettingsControls& controls, TSession& app);
+// The line that names a key whose value is no number (no whole number for a
+// whole-number key or a flag) and the value kept.
+std::string SettingsFileNotNumberText(const std::string& key, const std::string& value, bool whole, double kept);
+// Title of the message that lists them.
+inline constexpr const char* kSettingsFileTitle = "Vetrix.ini";
 // Writes the controls and the application's values back into the file's keys
 // (the file object only; the caller saves it).
 void SaveSettings(TIniFile& ini, const TSettingsControls& controls, TSession& app);
+
+// Every key the program reads from or writes to the file.
+std::vector<std::string> SettingsFileKeys();
 
 // The address when it is a plain http or https address (blanks around it
 // dropped); otherwise "". A settings file cannot make the Help menu open a

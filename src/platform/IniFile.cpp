@@ -27,25 +27,42 @@ bool SameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-TIniFile::TIniFile(std::filesystem::path path) : path_(std::move(path)) { Load(); }
+TIniFile::TIniFile(std::filesystem::path path, std::vector<std::string> knownKeys)
+    : path_(std::move(path)), knownKeys_(std::move(knownKeys)) {
+  Load();
+}
+
+bool TIniFile::KnownKey(std::string_view line) const {
+  line = Trim(line);
+  const size_t eq = line.find('=');
+  if (eq == std::string_view::npos || eq == 0) return false;
+  const std::string_view key = Trim(line.substr(0, eq));
+  return std::any_of(knownKeys_.begin(), knownKeys_.end(),
+                     [key](const std::string& k) { return SameName(k, key); });
+}
 
 bool TIniFile::Load() {
   sections_.clear();
-  auto lines = ReadTextLines(path_);
-  if (!lines) return false;
-  std::string text;
-  for (const auto& l : *lines) {
-    text += l;
-    text += '\n';
-  }
-  LoadFromText(text);
+  auto bytes = ReadFileBytes(path_);
+  if (!bytes) return false;
+  LoadFromBytes(*bytes);
   return true;
 }
 
-void TIniFile::LoadFromText(std::string_view text) {
+void TIniFile::LoadFromBytes(std::string_view bytes) {
+  // A line that is text both ways is almost always UTF-8; it is GB18030 only
+  // when that reading names a key of the file and the UTF-8 one does not.
+  LoadLines(DecodeSettingsLines(bytes, [this](std::string_view utf8, std::string_view gb) {
+    return KnownKey(gb) && !KnownKey(utf8);
+  }));
+}
+
+void TIniFile::LoadFromText(std::string_view text) { LoadLines(SplitLines(text)); }
+
+void TIniFile::LoadLines(const std::vector<std::string>& lines) {
   sections_.clear();
   sections_.push_back(Section{});
-  for (const std::string& raw : SplitLines(text)) {
+  for (const std::string& raw : lines) {
     std::string_view line = Trim(raw);
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
       sections_.push_back(Section{std::string(Trim(line.substr(1, line.size() - 2))), {}});
@@ -82,12 +99,13 @@ bool TIniFile::Save(std::string* error) const {
 }
 
 const TIniFile::Entry* TIniFile::Find(std::string_view section, std::string_view key) const {
+  const Entry* found = nullptr;
   for (const auto& s : sections_) {
     if (s.name.empty() || !SameName(s.name, section)) continue;
     for (const auto& e : s.entries)
-      if (!e.key.empty() && SameName(e.key, key)) return &e;
+      if (!e.key.empty() && SameName(e.key, key)) found = &e;
   }
-  return nullptr;
+  return found;
 }
 
 TIniFile::Section& TIniFile::SectionFor(std::string_view section) {
@@ -128,16 +146,16 @@ bool TIniFile::ValueExists(std::string_view section, std::string_view key) const
 
 void TIniFile::WriteString(std::string_view section, std::string_view key,
                            std::string_view value) {
-  Section& s = SectionFor(section);
   // A value must stay on its line.
   std::string v(value);
   std::replace(v.begin(), v.end(), '\r', ' ');
   std::replace(v.begin(), v.end(), '\n', ' ');
-  for (auto& e : s.entries)
-    if (!e.key.empty() && SameName(e.key, key)) {
-      e.value = v;
-      return;
-    }
+  // The line the key is read from takes the value.
+  if (const Entry* found = Find(section, key)) {
+    const_cast<Entry*>(found)->value = v;
+    return;
+  }
+  Section& s = SectionFor(section);
   // New keys go after the last key of the section, before trailing blank lines.
   auto pos = s.entries.end();
   while (pos != s.entries.begin() && std::prev(pos)->key.empty() &&

@@ -1,6 +1,9 @@
 #pragma once
-// Settings files of the form "[section]" / "key=value", GB18030 on disk. Keys keep
-// their order; keys the program does not know survive a rewrite.
+// Settings files of the form "[section]" / "key=value". Read line by line as
+// UTF-8 or GB18030 (DecodeSettingsLines), written in GB18030 with CR LF. Keys
+// keep their order; keys the program does not know survive a rewrite. A key
+// given twice in a section is read from its last line (a line appended to the
+// file by hand is the newer word), and a write changes that line.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,12 +18,16 @@ class TIniFile {
 
   TIniFile() = default;
   // Reads the file when it exists; a missing file gives an empty settings set.
-  explicit TIniFile(std::filesystem::path path);
+  // `knownKeys` are the keys the program reads from the file: a line that is
+  // text in both encodings is read in the one that makes its key one of them.
+  explicit TIniFile(std::filesystem::path path, std::vector<std::string> knownKeys = {});
 
   // Reads (again) from the file given at construction; false when it cannot be read.
   bool Load();
   // Parses settings text (for tests and in-memory use).
   void LoadFromText(std::string_view text);
+  // Parses the bytes of a settings file, decoded as Load decodes them.
+  void LoadFromBytes(std::string_view bytes);
   // Writes the whole file (GB18030, CR LF); false with a message when it fails.
   bool Save(std::string* error = nullptr) const;
   // The file text as it would be written (UTF-8, CR LF).
@@ -55,8 +62,11 @@ class TIniFile {
   };
   const Entry* Find(std::string_view section, std::string_view key) const;
   Section& SectionFor(std::string_view section);
+  void LoadLines(const std::vector<std::string>& lines);
+  bool KnownKey(std::string_view line) const;
 
   std::filesystem::path path_;
+  std::vector<std::string> knownKeys_;
   std::vector<Section> sections_;  // section with empty name: lines before the first header
 };
 

@@ -39,7 +39,8 @@ void TLanguageTable::Reset() {
 
 bool TLanguageTable::LoadLanguageFile(const std::filesystem::path& file, Services* services) {
   attempted_ = true;
-  auto lines = ReadTextLines(file);
+  // Edited by hand like the other settings files: each line UTF-8 or GB18030.
+  auto lines = ReadSettingsLines(file);
   if (!lines) {
     if (services) services->MessageBox("导入语言文件", "语言文件不存在！");
     return false;

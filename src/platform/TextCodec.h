@@ -40,7 +40,9 @@ bool CharsetToUtf8(std::string_view bytes, const char* charset, std::string& out
 
 // Decodes the bytes of one of the program's own text files: after a UTF-8 BOM
 // the rest is UTF-8, anything else is GB18030. The bytes are never judged by
-// whether they happen to be valid UTF-8: short GBK texts (叶石) are.
+// whether they happen to be valid UTF-8: short GBK texts (叶石) are. (The
+// settings files, which people edit by hand, are read line by line instead:
+// DecodeSettingsLines.)
 std::string DecodeFileText(std::string_view bytes);
 
 }  // namespace vetrix

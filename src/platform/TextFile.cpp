@@ -347,6 +347,32 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
   return SplitLines(DecodeFileText(*bytes));
 }
 
+std::vector<std::string> DecodeSettingsLines(std::string_view bytes, const SettingsLineChoice& takeGb18030) {
+  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return SplitLines(ValidUtf8(bytes.substr(3)));
+  // GB18030 bytes never hold CR or LF inside a character, so the lines split
+  // the same before decoding as after.
+  std::vector<std::string> lines = SplitLines(bytes);
+  for (std::string& line : lines) {
+    if (!IsValidUtf8(line)) {
+      line = Gb18030ToUtf8(line);
+      continue;
+    }
+    if (!takeGb18030) continue;
+    std::string gb = Gb18030ToUtf8(line);
+    // Plain ASCII reads the same both ways; bytes that are no GB18030 give no second reading.
+    if (gb == line || gb.find("\xEF\xBF\xBD") != std::string::npos) continue;
+    if (takeGb18030(line, gb)) line = std::move(gb);
+  }
+  return lines;
+}
+
+std::optional<std::vector<std::string>> ReadSettingsLines(const std::filesystem::path& path,
+                                                          const SettingsLineChoice& takeGb18030) {
+  auto bytes = ReadFileBytes(path);
+  if (!bytes) return std::nullopt;
+  return DecodeSettingsLines(*bytes, takeGb18030);
+}
+
 std::string TextLinesBytes(const std::vector<std::string>& lines) {
   return Utf8ToGb18030(JoinLinesCrlf(lines));
 }

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,6 +96,22 @@ std::string JoinLinesCrlf(const std::vector<std::string>& lines);
 
 // Reads one of the program's text files (UTF-8 after a BOM, else GB18030) into UTF-8 lines.
 std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path);
+
+// The settings files (Machine.ini, Vetrix.ini, Lable.ini, language.ini) are
+// edited by hand, with whatever editor or terminal is at hand, so one file may
+// hold lines in either encoding: the program's own GB18030 lines and a line
+// appended from a UTF-8 terminal. After a UTF-8 BOM the whole file is UTF-8;
+// otherwise each line is decoded on its own: as UTF-8 when it is well-formed
+// UTF-8, else as GB18030. Chinese text in GB18030 is almost never well-formed
+// UTF-8, but a short run can be (叶石), so a line that reads as both is handed
+// to `takeGb18030` (when given) with its two readings; true takes the GB18030
+// one. The program writes these files in GB18030 only.
+using SettingsLineChoice = std::function<bool(std::string_view utf8, std::string_view gb18030)>;
+std::vector<std::string> DecodeSettingsLines(std::string_view bytes,
+                                             const SettingsLineChoice& takeGb18030 = nullptr);
+// Reads a settings file into UTF-8 lines, as DecodeSettingsLines; nullopt when it cannot be read.
+std::optional<std::vector<std::string>> ReadSettingsLines(const std::filesystem::path& path,
+                                                          const SettingsLineChoice& takeGb18030 = nullptr);
 
 // UTF-8 lines as the bytes of one of the program's text files: GB18030, CR LF.
 std::string TextLinesBytes(const std::vector<std::string>& lines);

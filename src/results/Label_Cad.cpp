@@ -35,12 +35,19 @@ constexpr TKey kOtherKeys[] = {{"纸宽", &TLabelLayoutTexts::PaperWidth},
 
 }  // namespace
 
+std::vector<std::string> TLabel_Cad::LayoutKeys() {
+  std::vector<std::string> keys{"纵向", "横向"};
+  for (const TKey& k : kMarginKeys) keys.emplace_back(k.name);
+  for (const TKey& k : kOtherKeys) keys.emplace_back(k.name);
+  return keys;
+}
+
 std::filesystem::path TLabel_Cad::LayoutFile(const std::filesystem::path& folder) {
   return folder / "Lable.ini";
 }
 
 TLabelLayoutTexts TLabel_Cad::LoadSettings(const std::filesystem::path& file) {
-  const TIniFile ini(file);
+  const TIniFile ini(file, LayoutKeys());
   TLabelLayoutTexts t;
   for (const TKey& k : kMarginKeys) t.*k.field = ini.ReadString(kSection, k.name, t.*k.field);
   t.Portrait = ini.ReadBool(kSection, "纵向", t.Portrait);
@@ -51,7 +58,7 @@ TLabelLayoutTexts TLabel_Cad::LoadSettings(const std::filesystem::path& file) {
 
 bool TLabel_Cad::SaveSettings(const std::filesystem::path& file, const TLabelLayoutTexts& t,
                               std::string* error) {
-  TIniFile ini(file);
+  TIniFile ini(file, LayoutKeys());
   for (const TKey& k : kMarginKeys) ini.WriteString(kSection, k.name, t.*k.field);
   ini.WriteBool(kSection, "纵向", t.Portrait);
   ini.WriteBool(kSection, "横向", t.Landscape);

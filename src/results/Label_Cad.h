@@ -46,6 +46,8 @@ class TLabel_Cad {
  public:
   // Lable.ini in `folder`.
   static std::filesystem::path LayoutFile(const std::filesystem::path& folder);
+  // Every key of Lable.ini.
+  static std::vector<std::string> LayoutKeys();
   // The 17 keys of Lable.ini; a missing file or key gives its default.
   static TLabelLayoutTexts LoadSettings(const std::filesystem::path& file);
   // Writes the 17 keys in their order (other keys of the file are kept);

@@ -723,10 +723,10 @@ class TWindowSettingsControls : public TSettingsControls {
 
 void TDataInput::ReadSettingsFiles() {
   if (App().workFolder.empty()) return;
-  App().VetrixIni = TIniFile(App().workFolder / "Vetrix.ini");
-  App().MachineIni = TIniFile(App().workFolder / "Machine.ini");
+  App().VetrixIni = TIniFile(App().workFolder / "Vetrix.ini", SettingsFileKeys());
+  App().MachineIni = TIniFile(App().workFolder / "Machine.ini", MachineIniKeys());
   TWindowSettingsControls controls(*this);
-  LoadSettings(App().VetrixIni, controls, App());
+  const std::vector<std::string> settingsNotes = LoadSettings(App().VetrixIni, controls, App());
   Action("N7")->setText(Q(App().WorkSheet.PreviousSheet));
   EnableWebCommands();
   SetupFormForMachine();
@@ -734,11 +734,14 @@ void TDataInput::ReadSettingsFiles() {
   // captions it before it is first shown.
   if (App().LanguageIndex != 0) SwitchLanguage(App().LanguageIndex);
   FillMachineList();
-  const std::vector<std::string> notes = ReadMachineIni(App().MachineIni, App().Machine);
-  if (!notes.empty()) {
+  const std::vector<std::string> machineNotes = ReadMachineIni(App().MachineIni, App().Machine);
+  // Each file's values it could not take, named once, in one message per file.
+  for (const auto& [title, notes] : {std::pair{kSettingsFileTitle, &settingsNotes},
+                                     std::pair{kMachineIniTitle, &machineNotes}}) {
+    if (notes->empty()) continue;
     std::string text;
-    for (const std::string& n : notes) text += (text.empty() ? "" : "\n") + n;
-    App().services->MessageBox(kMachineIniTitle, text);
+    for (const std::string& n : *notes) text += (text.empty() ? "" : "\n") + n;
+    App().services->MessageBox(title, text);
   }
   ControlsToSettings();
 }
@@ -746,13 +749,13 @@ void TDataInput::ReadSettingsFiles() {
 void TDataInput::WriteSettingsFiles() {
   if (App().workFolder.empty()) return;
   TIniFile& ini = App().VetrixIni;
-  if (ini.path().empty()) ini = TIniFile(App().workFolder / "Vetrix.ini");
+  if (ini.path().empty()) ini = TIniFile(App().workFolder / "Vetrix.ini", SettingsFileKeys());
   TWindowSettingsControls controls(*this);
   SaveSettings(ini, controls, App());
   std::string error;
   ini.Save(&error);
   TIniFile& machine = App().MachineIni;
-  if (machine.path().empty()) machine = TIniFile(App().workFolder / "Machine.ini");
+  if (machine.path().empty()) machine = TIniFile(App().workFolder / "Machine.ini", MachineIniKeys());
   WriteMachineIni(machine, App().Machine);
   machine.Save(&error);
 }

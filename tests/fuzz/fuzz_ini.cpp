@@ -1,6 +1,7 @@
 // Settings files as the program reads them: Machine.ini (the machine
 // parameters), Vetrix.ini (the input window's settings) and Lable.ini (the
-// label layout). Each is read, written back and read again to the same values.
+// label layout). Each is read from its bytes as the program reads them (line by
+// line UTF-8 or GB18030), written back and read again to the same values.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -12,7 +13,6 @@
 #include "machine/MachineIni.h"
 #include "orderdata/SettingsFile.h"
 #include "platform/IniFile.h"
-#include "platform/TextCodec.h"
 #include "results/Label_Cad.h"
 
 namespace {
@@ -39,14 +39,14 @@ class TControls : public TSettingsControls {
 };
 
 // Vetrix.ini read into the controls, written back, read into fresh controls.
-void CheckSettings(const std::string& text) {
+void CheckSettings(std::string_view bytes) {
   static TApplication* app = [] {
     auto* a = new TApplication;
     a->Init(fuzz::RunFolder() / "app", new FakeServices);
     return a;
   }();
-  TIniFile ini;
-  ini.LoadFromText(text);
+  TIniFile ini({}, SettingsFileKeys());
+  ini.LoadFromBytes(bytes);
   TControls first;
   LoadSettings(ini, first, *app);
   SaveSettings(ini, first, *app);
@@ -58,9 +58,9 @@ void CheckSettings(const std::string& text) {
 }
 
 // Machine.ini read, written back and read again to the same parameters.
-void CheckMachine(const std::string& text) {
-  TIniFile ini;
-  ini.LoadFromText(text);
+void CheckMachine(std::string_view bytes) {
+  TIniFile ini({}, MachineIniKeys());
+  ini.LoadFromBytes(bytes);
   TMachineSettings machine;
   ReadMachineIni(ini, machine);
   WriteMachineIni(ini, machine);
@@ -88,9 +88,9 @@ void CheckLabelLayout(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string text = DecodeFileText(std::string_view(reinterpret_cast<const char*>(data), size));
-  CheckMachine(text);
-  CheckSettings(text);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  CheckMachine(bytes);
+  CheckSettings(bytes);
   CheckLabelLayout(data, size);
   return 0;
 }

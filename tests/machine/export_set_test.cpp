@@ -139,8 +139,8 @@ TEST(MachineExportSet, AFullDiskAtTheThirdFileLeavesTheEarlierSetAsItWas) {
   for (auto& l : links) l.Next = nullptr;
 }
 
-// A setting outside its bounds (a negative feed, one too large to be written as
-// a number) stops every export before a file is written, naming the setting.
+// A setting outside its bounds (a negative feed or one of 0, one too large to be
+// written as a number) stops every export before a file is written, naming the setting.
 TEST(MachineExportSet, ASettingOutsideItsBoundsWritesNoProgram) {
   test::ThreeShapesSheet fixture(9);
   struct Case {
@@ -152,19 +152,29 @@ TEST(MachineExportSet, ASettingOutsideItsBoundsWritesNoProgram) {
   };
   const Case cases[] = {
       {"Champion, negative line speed", &TMachineSettings::LineSpeed, -100,
-       "“直线切割速度”的值 -100 超出范围（0 到 10000000）",
+       "“直线切割速度”的值 -100 超出范围（10 到 10000000）",
        [](TCut_Machine& w, const fs::path& f, TBigpeiceLink* s, TMachineJob j) {
          return w.ExportChampion((f / "O8.Sia").string(), s, j);
        }},
       {"CATCH, shape speed 1e300", &TMachineSettings::ShapeSpeed, 1e300,
-       "“异形切割速度”的值 1E300 超出范围（0 到 10000000）",
+       "“异形切割速度”的值 1E300 超出范围（10 到 10000000）",
        [](TCut_Machine& w, const fs::path& f, TBigpeiceLink* s, TMachineJob j) {
          return w.ExportCatch(f.string(), "A", s, j);
        }},
       {"CATCH straight cuts, line speed 1e300", &TMachineSettings::LineSpeed, 1e300,
-       "“直线切割速度”的值 1E300 超出范围（0 到 10000000）",
+       "“直线切割速度”的值 1E300 超出范围（10 到 10000000）",
        [](TCut_Machine& w, const fs::path& f, TBigpeiceLink* s, TMachineJob j) {
          return w.ExportCatchVariant(f.string(), "A", s, j);
+       }},
+      {"Champion, line speed 0", &TMachineSettings::LineSpeed, 0,
+       "“直线切割速度”的值 0 超出范围（10 到 10000000）",
+       [](TCut_Machine& w, const fs::path& f, TBigpeiceLink* s, TMachineJob j) {
+         return w.ExportChampion((f / "O8.Sia").string(), s, j);
+       }},
+      {"CATCH, line acceleration 0", &TMachineSettings::LineAcceleration, 0,
+       "“直线切割加速度”的值 0 超出范围（10 到 10000000）",
+       [](TCut_Machine& w, const fs::path& f, TBigpeiceLink* s, TMachineJob j) {
+         return w.ExportCatch(f.string(), "A", s, j);
        }},
       {"G-code, negative pressure", &TMachineSettings::LinePressure, -0.5,
        "“直线切割压力”的值 -0.5 超出范围（0 到 1000）",

@@ -88,21 +88,32 @@ TEST(MachineSettings, ValuesOutOfBoundsKeepTheValueHeldAndAreNamed) {
   };
   const Case cases[] = {
       {"直线切割速度", "1e300", &TMachineSettings::LineSpeed, 100000,
-       "Machine.ini 中“直线切割速度=1e300”超出范围（0 到 10000000），保留 100000"},
+       "Machine.ini 中“直线切割速度=1e300”超出范围（10 到 10000000），保留 100000"},
       {"异形切割速度", "-5", &TMachineSettings::ShapeSpeed, 100000,
-       "Machine.ini 中“异形切割速度=-5”超出范围（0 到 10000000），保留 100000"},
+       "Machine.ini 中“异形切割速度=-5”超出范围（10 到 10000000），保留 100000"},
       {"直线切割加速度", "2E12", &TMachineSettings::LineAcceleration, 2000,
-       "Machine.ini 中“直线切割加速度=2E12”超出范围（0 到 10000000），保留 2000"},
+       "Machine.ini 中“直线切割加速度=2E12”超出范围（10 到 10000000），保留 2000"},
       {"异形切割压力", "1e5", &TMachineSettings::ShapePressure, 0.7,
        "Machine.ini 中“异形切割压力=1e5”超出范围（0 到 1000），保留 0.7"},
       {"机器最大切割长度", "-6000", &TMachineSettings::MaxCutLength, 6000,
-       "Machine.ini 中“机器最大切割长度=-6000”超出范围（0 到 100000），保留 6000"},
+       "Machine.ini 中“机器最大切割长度=-6000”超出范围（1 到 100000），保留 6000"},
       {"插补最小距离", "0", &TMachineSettings::InterpMinDistance, 0.5,
        "Machine.ini 中“插补最小距离=0”超出范围（0.001 到 1000），保留 0.5"},
       {"最大拐角", "720", &TMachineSettings::MaxCornerAngle, 360,
        "Machine.ini 中“最大拐角=720”超出范围（0 到 360），保留 360"},
       {"X向第一刀修正", "1e9", &TMachineSettings::FirstCutCorrectionX, 0,
        "Machine.ini 中“X向第一刀修正=1e9”超出范围（-1000 到 1000），保留 0"},
+      // A feed or acceleration of 0, or one so slow that a move would be
+      // written at 0, and a table of no size: no table runs such a program.
+      {"直线切割速度", "0", &TMachineSettings::LineSpeed, 100000,
+       "Machine.ini 中“直线切割速度=0”超出范围（10 到 10000000），保留 100000"},
+      {"异形切割速度", "4", &TMachineSettings::ShapeSpeed, 100000,
+       "Machine.ini 中“异形切割速度=4”超出范围（10 到 10000000），保留 100000"},
+      {"异形切割加速度", "0", &TMachineSettings::ShapeAcceleration, 2000,
+       "Machine.ini 中“异形切割加速度=0”超出范围（10 到 10000000），保留 2000"},
+      {"机器最大切割宽度", "0", &TMachineSettings::MaxCutWidth, 3000,
+       "Machine.ini 中“机器最大切割宽度=0”超出范围（1 到 100000），保留 3000"},
+      {"直线切割速度", "10", &TMachineSettings::LineSpeed, 10, ""},
       {"直线切割速度", "250000", &TMachineSettings::LineSpeed, 250000, ""},
       {"圆下刀角度", "-90", &TMachineSettings::CircleCutInAngle, -90, ""},
   };
@@ -129,6 +140,42 @@ TEST(MachineSettings, ValuesOutOfBoundsKeepTheValueHeldAndAreNamed) {
   EXPECT_EQ(m.MachineDelay, 3);
   ASSERT_EQ(notes.size(), 3u);
   EXPECT_EQ(notes[2], "Machine.ini 中“机器动作延时=-7”超出范围（0 到 1000000），保留 3");
+}
+
+// A value that is no number keeps the value held (the default at start) and
+// is named, as a number out of bounds is; the keys after it are still read.
+TEST(MachineSettings, ValuesThatAreNoNumberKeepTheValueHeldAndAreNamed) {
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"直线切割速度", "0,5", "Machine.ini 中“直线切割速度=0,5”不是数字，保留 100000"},
+      {"直线切割速度", "12000,5", "Machine.ini 中“直线切割速度=12000,5”不是数字，保留 100000"},
+      {"直线切割速度", "１２０００", "Machine.ini 中“直线切割速度=１２０００”不是数字，保留 100000"},
+      {"直线切割速度", "12000mm/min", "Machine.ini 中“直线切割速度=12000mm/min”不是数字，保留 100000"},
+      {"直线切割速度", "nan", "Machine.ini 中“直线切割速度=nan”不是数字，保留 100000"},
+      {"直线切割速度", "", "Machine.ini 中“直线切割速度=”不是数字，保留 100000"},
+      {"机器动作延时", "1.5", "Machine.ini 中“机器动作延时=1.5”不是整数，保留 1"},
+      {"机器码编号", "12,0", "Machine.ini 中“机器码编号=12,0”不是整数，保留 0"},
+      {"刀具左补偿", "否", "Machine.ini 中“刀具左补偿=否”不是整数，保留 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    TIniFile ini;
+    ini.LoadFromText(std::string("[程序参数]\r\n") + c.key + "=" + c.value + "\r\n最大拐角=90\r\n");
+    TMachineSettings m;
+    const TMachineSettings defaults;
+    const std::vector<std::string> notes = ReadMachineIni(ini, m);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0], c.note);
+    EXPECT_EQ(m.LineSpeed, defaults.LineSpeed);
+    EXPECT_EQ(m.MachineDelay, defaults.MachineDelay);
+    EXPECT_EQ(m.MachineFileCounter, defaults.MachineFileCounter);
+    EXPECT_EQ(m.ToolLeftCompensation, defaults.ToolLeftCompensation);
+    EXPECT_EQ(m.MaxCornerAngle, 90);
+  }
 }
 
 }  // namespace

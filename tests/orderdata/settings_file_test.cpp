@@ -175,6 +175,24 @@ TEST(SettingsFile, EdgeCasesOfTheReader) {
     EXPECT_EQ(Value(ini, "标签模板"), k.templateWritten) << k.name;
     EXPECT_EQ(Value(ini, "标签文件名"), k.labelFile) << k.name;
   }
+  // A value that is no number keeps the key's default and is named.
+  {
+    TIniFile ini;
+    ini.LoadFromText("[程序参数]\r\n选用切割机器=4号\r\n长边切割优先=是\r\n短边切割优先=\r\n"
+                     "距原片边部最小距离=abc\r\n标签模板=5\r\n");
+    MapControls c;
+    TApplication app;
+    const int machineType = app.Machine.MachineType;
+    EXPECT_EQ(LoadSettings(ini, c, app),
+              (std::vector<std::string>{"Vetrix.ini 中“长边切割优先=是”不是整数，保留 0",
+                                        "Vetrix.ini 中“短边切割优先=”不是整数，保留 1",
+                                        "Vetrix.ini 中“距原片边部最小距离=abc”不是数字，保留 0",
+                                        "Vetrix.ini 中“选用切割机器=4号”不是整数，保留 " +
+                                            std::to_string(machineType)}));
+    EXPECT_EQ(app.Machine.MachineType, machineType);
+    EXPECT_FALSE(c.flags["RadioButton5"]);
+    EXPECT_TRUE(c.flags["RadioButton6"]);
+  }
   // A group whose keys are all false is set false throughout.
   TIniFile ini;
   ini.LoadFromText("[程序参数]\r\n1个每页=0\r\n2个每页=0\r\n4个每页=0\r\n6个每页=0\r\n12个每页=0\r\n");

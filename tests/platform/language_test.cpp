@@ -91,6 +91,13 @@ TEST(LanguageTable, GbkFileAndMissingFileReportedOncePerAttempt) {
   EXPECT_EQ(t.LanguageText(1, 560), "優化確認");
   EXPECT_EQ(t.LanguageText(2, 560), "Confirm");
   EXPECT_EQ(services.Messages().size(), 1u);
+
+  // A line added from a UTF-8 editor is read as written, beside the GB18030 ones.
+  std::string bytes = *ReadFileBytes(tmp / "language.ini") + "*561*Caption*开始优化*開始優化*Start*\n";
+  ASSERT_TRUE(WriteFileAtomic(tmp / "language.ini", bytes));
+  t.Reset();
+  EXPECT_EQ(t.LanguageText(0, 560), "优化确认");
+  EXPECT_EQ(t.LanguageText(1, 561), "開始優化");
 }
 
 TEST(LanguageTable, SystemLanguageColumn) {

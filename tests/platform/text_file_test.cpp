@@ -342,6 +342,73 @@ TEST(IniFile, KeepsTextOutsideGbk) {
   EXPECT_EQ(back.ReadString("程序参数", "上次工作单", ""), last);
 }
 
+// A settings file edited by hand holds its lines in whichever encoding the
+// editor or terminal used; each is read as written, and the rewrite keeps every
+// key and value in the program's one encoding (GB18030, CR LF).
+TEST(IniFile, EveryLineIsReadInItsOwnEncodingAndRewrittenInGb18030) {
+  const std::string gb = Utf8ToGb18030("[程序参数]\r\n直线切割速度=100000\r\n机器码目录=D:\\机器\r\n");
+  const std::string utf8 = "[程序参数]\r\n直线切割速度=100000\r\n机器码目录=D:\\机器\r\n";
+  const std::string appended = "直线切割速度=12000\n旧的键=新值\n";  // from a UTF-8 terminal
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* speed;
+    const char* tail;  // the lines after 机器码目录 in the rewritten file
+  };
+  const Case cases[] = {
+      {"GB18030", gb, "100000", ""},
+      {"UTF-8", utf8, "100000", ""},
+      {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, "100000", ""},
+      {"GB18030 with UTF-8 lines appended", gb + appended, "12000", "直线切割速度=12000\r\n旧的键=新值\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder tmp;
+    const auto path = tmp / "Machine.ini";
+    ASSERT_TRUE(WriteFileAtomic(path, c.bytes));
+    TIniFile ini(path, {"直线切割速度", "机器码目录"});
+    // A key given twice is read from its last line, and written there.
+    EXPECT_EQ(ini.ReadString("程序参数", "直线切割速度", ""), c.speed);
+    EXPECT_EQ(ini.ReadString("程序参数", "机器码目录", ""), "D:\\机器");
+    ini.WriteString("程序参数", "直线切割速度", "20000");
+    ASSERT_TRUE(ini.Save());
+    const std::string first = *c.tail ? "100000" : "20000";
+    EXPECT_EQ(*ReadFileBytes(path),
+              Utf8ToGb18030("[程序参数]\r\n直线切割速度=" + first + "\r\n机器码目录=D:\\机器\r\n" +
+                            (*c.tail ? "直线切割速度=20000\r\n旧的键=新值\r\n" : "")));
+    EXPECT_EQ(TIniFile(path).ReadString("程序参数", "直线切割速度", ""), "20000");
+  }
+}
+
+// A short run of GB18030 text can be valid UTF-8 too (叶石 is "Ҷʯ"). Such a
+// line is UTF-8 unless only its GB18030 reading names a key of the file.
+TEST(IniFile, ALineThatIsTextInBothEncodingsIsReadAsTheOneNamingAKey) {
+  const std::string both = Utf8ToGb18030("叶石=叶石");
+  ASSERT_TRUE(IsValidUtf8(both));
+  struct Case {
+    std::vector<std::string> known;
+    std::string bytes;
+    const char* key;  // the key the line is read under
+    const char* value;
+  };
+  const Case cases[] = {
+      {{"叶石"}, both, "叶石", "叶石"},
+      {{}, both, "Ҷʯ", "Ҷʯ"},
+      {{"Ҷʯ", "叶石"}, both, "Ҷʯ", "Ҷʯ"},  // both name one: the UTF-8 reading
+      {{"叶石"}, "叶石=甲", "叶石", "甲"},    // UTF-8 only
+  };
+  for (const Case& c : cases) {
+    TIniFile ini({}, c.known);
+    ini.LoadFromBytes("[程序参数]\r\n" + c.bytes + "\r\n");
+    EXPECT_EQ(ini.ReadString("程序参数", c.key, "none"), c.value) << c.key << " " << c.known.size();
+  }
+  // Lines that are no UTF-8 are GB18030 whatever the keys; after a BOM every line is UTF-8.
+  EXPECT_EQ(DecodeSettingsLines(Utf8ToGb18030("岚晶=1\r\nplain\r\n") + "直线=2\n"),
+            (std::vector<std::string>{"岚晶=1", "plain", "直线=2"}));
+  EXPECT_EQ(DecodeSettingsLines("\xEF\xBB\xBF" + both + "\r\n直线=2"),
+            (std::vector<std::string>{"Ҷʯ=Ҷʯ", "直线=2"}));
+}
+
 TEST(IniFile, MissingFileGivesDefaultsAndNewSection) {
   test::TempFolder tmp;
   TIniFile ini(tmp / "Machine.ini");

@@ -1,6 +1,8 @@
 // Vetrix.ini and Machine.ini through the real input window: read into the
 // controls at start, written from them at the end, the radio-group rule, and
-// the defaults button of the optimisation page.
+// the defaults button of the optimisation page; the settings files as an
+// engineer edits them by hand, in either encoding, and values the program
+// cannot take named at start.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -8,13 +10,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
+#include "OperatorDay.h"
 #include "UiFixture.h"
 #include "app/Application.h"
+#include "machine/qt/MachinePara.h"
+#include "machine/qt/PasswordDlg.h"
 #include "platform/IniFile.h"
+#include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 #include "platform/qt/FormLayout.h"
+#include "results/qt/CadLabel.h"
+#include "ui/Forms.h"
 #include "ui/InputData.h"
+#include "ui/MainGraph.h"
 #include "ui/Program.h"
 
 namespace vetrix {
@@ -112,6 +122,182 @@ TEST(SettingsFiles, FreshInstallationAndTheToleranceBox) {
   SetChecked(box, false);
   EXPECT_FALSE(w->Control("Edit7")->isEnabled());
   EXPECT_FALSE(App().OptimiseSettings.ToleranceOn);
+  App().WorkSheet.Modified = false;
+}
+
+// The ways a settings file comes back from an engineer's hands.
+enum class Edited { Gb18030, Utf8, Utf8WithBom, Utf8LineAppended };
+
+// The lines as the file's bytes: the program's own GB18030, a UTF-8 editor's
+// save with or without a byte-order mark, or the program's file with its last
+// line appended from a UTF-8 terminal (`echo ... >> file`).
+std::string EditedBytes(const std::vector<std::string>& lines, Edited how) {
+  switch (how) {
+    case Edited::Gb18030: return TextLinesBytes(lines);
+    case Edited::Utf8: return JoinLinesCrlf(lines);
+    case Edited::Utf8WithBom: return "\xEF\xBB\xBF" + JoinLinesCrlf(lines);
+    case Edited::Utf8LineAppended:
+      return TextLinesBytes({lines.begin(), lines.end() - 1}) + lines.back() + "\n";
+  }
+  return {};
+}
+
+// The file as the program writes it: GB18030 read whole (no line of it in
+// another encoding), CR LF, one section, and the keys given.
+void ExpectWrittenWithKeys(const std::filesystem::path& file,
+                           const std::vector<std::pair<const char*, const char*>>& keys) {
+  SCOPED_TRACE(file.filename().string());
+  const std::string bytes = *ReadFileBytes(file);
+  EXPECT_NE(bytes.rfind("\xEF\xBB\xBF", 0), 0u);
+  const std::string text = Gb18030ToUtf8(bytes);
+  EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos);
+  EXPECT_EQ(JoinLinesCrlf(SplitLines(text)), text);
+  EXPECT_EQ(text.find("[程序参数]"), text.rfind("[程序参数]"));
+  TIniFile ini;
+  ini.LoadFromText(text);
+  for (const auto& [key, value] : keys)
+    EXPECT_EQ(ini.ReadString(TIniFile::kProgramSection, key, "(none)"), value) << key;
+}
+
+// Each settings file as the engineer left it is read as written, and 退出
+// writes it back with every key it held, in GB18030. A key given twice (the
+// speed appended under the program's own line) is read from its last line.
+TEST(SettingsFiles, EachFileIsReadInTheEncodingItWasEditedInAndRewrittenWithEveryKey) {
+  const std::vector<std::string> machine = {"[程序参数]", "直线切割速度=100000", "机器码目录=D:\\机器",
+                                            "旧的键=甲", "直线切割速度=12000"};
+  const std::vector<std::string> vetrix = {"[程序参数]", "选用切割机器=4", "优化时间限制=25", "未知键=中文值",
+                                           "公司网址=https://岚晶.example/首页"};
+  const std::vector<std::string> label = {"[程序参数]", "纸宽=215", "旧键=保留", "纸高=300"};
+  const std::pair<Edited, const char*> ways[] = {{Edited::Gb18030, "GB18030"},
+                                                 {Edited::Utf8, "UTF-8"},
+                                                 {Edited::Utf8WithBom, "UTF-8 with BOM"},
+                                                 {Edited::Utf8LineAppended, "UTF-8 line appended"}};
+  for (const auto& [how, name] : ways) {
+    SCOPED_TRACE(name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto home = f.Home();
+    // The shipped language table, with a text of its own for one id at the end.
+    std::vector<std::string> language = SplitLines(DecodeFileText(*ReadFileBytes(home / "language.ini")));
+    ASSERT_GT(language.size(), 100u);
+    language.push_back("*560*Caption*确认优化吗*確認優化嗎*Run it?*");
+    ASSERT_TRUE(WriteFileAtomic(home / "Machine.ini", EditedBytes(machine, how)));
+    ASSERT_TRUE(WriteFileAtomic(home / "Vetrix.ini", EditedBytes(vetrix, how)));
+    ASSERT_TRUE(WriteFileAtomic(home / "Lable.ini", EditedBytes(label, how)));
+    ASSERT_TRUE(WriteFileAtomic(home / "language.ini", EditedBytes(language, how)));
+    // The program started on the folder as the engineer left it.
+    QString error;
+    ASSERT_TRUE(PrepareApplication(QApplication::applicationDirPath(), &f.fake, &error)) << error.toStdString();
+    App().LanguageIndex = 0;
+    {
+      TProgram program;
+      TDataInput* w = program.DataInput();
+      test::Settle();
+      for (const auto& m : f.fake.Messages()) ADD_FAILURE() << m.title << ": " << m.text;
+      EXPECT_EQ(App().Machine.LineSpeed, 12000);
+      EXPECT_EQ(App().Machine.MachineFolder, "D:\\机器");
+      EXPECT_EQ(App().Machine.MachineType, 4);
+      EXPECT_EQ(w->Control<QLineEdit>("Edit8")->text(), "25");
+      EXPECT_TRUE(w->Action("N26")->isEnabled());  // 帮助 › 访问岚晶公司网站
+      EXPECT_EQ(App().WebPages.MakerPage, "https://岚晶.example/首页");
+      EXPECT_EQ(App().Language.LanguageText(0, 560), "确认优化吗");
+      EXPECT_EQ(App().Language.LanguageText(1, 585), "切割機參數");
+      // Lable.ini is read as the label dialog opens and written as it is left.
+      QTest::mouseClick(w->Control("ToolButton16"), Qt::LeftButton);
+      test::Settle();
+      auto* d = qobject_cast<TCadLabel*>(Forms().Dialog(DialogForm::CadLabel));
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(qobject_cast<QLineEdit*>(d->Control("Edit7"))->text(), "215");
+      EXPECT_EQ(qobject_cast<QLineEdit*>(d->Control("Edit8"))->text(), "300");
+      QTest::mouseClick(d->Control("Button2"), Qt::LeftButton);  // 退  出
+      test::Settle();
+      ASSERT_TRUE(w->isVisible());
+      App().WorkSheet.Modified = false;
+      QTimer::singleShot(0, w, [w] { w->Action("N8")->trigger(); });  // 退出
+      QApplication::exec();
+    }
+    ExpectWrittenWithKeys(home / "Machine.ini",
+                          {{"直线切割速度", "12000"}, {"机器码目录", "D:\\机器"}, {"旧的键", "甲"}});
+    ExpectWrittenWithKeys(home / "Vetrix.ini", {{"选用切割机器", "4"},
+                                                {"优化时间限制", "25"},
+                                                {"未知键", "中文值"},
+                                                {"公司网址", "https://岚晶.example/首页"}});
+    ExpectWrittenWithKeys(home / "Lable.ini", {{"纸宽", "215"}, {"纸高", "300"}, {"旧键", "保留"}});
+  }
+}
+
+// Values the program cannot take (no number, or a feed of 0) are named once at
+// start, each file in one message, and keep their defaults: the programs are
+// written with the default feed, and a feed of 0 typed into the parameter
+// window is refused there.
+TEST(SettingsFiles, ValuesThatAreNoNumberOrNoFeedAreNamedAtStartAndReachNoProgram) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  ASSERT_TRUE(WriteTextLines(f.Home() / "Vetrix.ini",
+                             {"[程序参数]", "选用切割机器=4", "距原片边部最小距离=0,5", "标签模板=五"}));
+  ASSERT_TRUE(WriteTextLines(f.Home() / "Machine.ini",
+                             {"[程序参数]", "直线切割加速度=１２０００", "直线切割速度=0",
+                              "异形切割速度=12000mm/min", "机器动作延时=1.5"}));
+  TProgram program;
+  TDataInput* input = program.DataInput();
+  TMainGraph* main = program.MainGraph();
+  test::Settle();
+  ASSERT_EQ(f.fake.Messages().size(), 2u);
+  EXPECT_EQ(f.fake.Messages()[0].title, "Vetrix.ini");
+  EXPECT_EQ(f.fake.Messages()[0].text,
+            "Vetrix.ini 中“标签模板=五”不是整数，保留 0\n"
+            "Vetrix.ini 中“距原片边部最小距离=0,5”不是数字，保留 0");
+  EXPECT_EQ(f.fake.Messages()[1].title, "Machine.ini");
+  EXPECT_EQ(f.fake.Messages()[1].text,
+            "Machine.ini 中“直线切割加速度=１２０００”不是数字，保留 2000\n"
+            "Machine.ini 中“直线切割速度=0”超出范围（10 到 10000000），保留 100000\n"
+            "Machine.ini 中“异形切割速度=12000mm/min”不是数字，保留 100000\n"
+            "Machine.ini 中“机器动作延时=1.5”不是整数，保留 1");
+  EXPECT_EQ(App().Machine.MachineType, 4);
+
+  // The Champion programs of a run carry the default feeds, no F0.
+  test::ImportOrder(f, *input, test::OrderXml("进给单", {{"600", "400", 5, "甲"}, {"1000", "800", 3, "乙"}}));
+  ASSERT_NE(test::RunOrder(f, *input, "进给单.wst"), nullptr) << f.fake.LastMessage();
+  ASSERT_TRUE(main->isVisible());
+  f.fake.fileAnswers = {(f.tmp / "程序").string()};
+  main->Action("ToolButton5")->trigger();
+  test::Settle();
+  const auto champion = ReadFileBytes(f.tmp / "程序_1.Sia");
+  ASSERT_TRUE(champion) << f.fake.LastMessage();
+  int feeds = 0;
+  for (const std::string& line : SplitLines(*champion)) {
+    const size_t at = line.rfind('F');
+    if (at == std::string::npos || (at > 0 && line[at - 1] != ' ')) continue;
+    ++feeds;
+    EXPECT_NE(line.substr(at), "F0") << line;
+  }
+  EXPECT_GT(feeds, 0);
+  EXPECT_NE(champion->find("\r\nF100000\r\n"), std::string::npos);
+  main->Action("X1")->trigger();  // 退出 back to the input window
+  test::Settle();
+  ASSERT_TRUE(input->isVisible());
+
+  // A feed of 0 typed into the CATCH parameter window is refused as the box is left.
+  auto* machines = input->Control<QComboBox>("ComboBox10");
+  machines->setFocus();
+  for (int i = 0; i < 3; ++i) QTest::keyClick(machines, Qt::Key_Down);
+  ASSERT_EQ(App().Machine.MachineType, 7);
+  input->Control<QPushButton>("Button28")->click();
+  auto* para = qobject_cast<TMachineParaForm*>(Forms().Dialog(DialogForm::CatchPara));
+  ASSERT_NE(para, nullptr);
+  para->Button2Click();
+  ASSERT_NE(para->PasswordDlg(), nullptr);
+  QTest::keyClicks(para->PasswordDlg()->Control("Password"), "102938");
+  QTest::mouseClick(qobject_cast<QPushButton*>(para->PasswordDlg()->Control("OKBtn")), Qt::LeftButton);
+  auto* speed = qobject_cast<QLineEdit*>(para->Control("Edit2"));
+  ASSERT_TRUE(speed->isEnabled());
+  f.fake.Clear();
+  test::Retype(speed, "0");
+  QTest::keyClick(speed, Qt::Key_Return);
+  EXPECT_EQ(f.fake.LastMessage(), "切割速度 超出范围（10 到 10000000），保留 100000");
+  EXPECT_EQ(speed->text(), "100000");
+  QTest::mouseClick(qobject_cast<QPushButton*>(para->Control("Button1")), Qt::LeftButton);
+  EXPECT_EQ(App().Machine.LineSpeed, 100000);
   App().WorkSheet.Modified = false;
 }
 

@@ -190,16 +190,21 @@ TEST(MachineParaDialogs, ANumberOutsideItsSettingsBoundsIsNotTaken) {
   };
   const Case cases[] = {
       {"line speed over the largest feed", 4, "Edit2", "20000000", &TMachineSettings::LineSpeed,
-       "切割速度 超出范围（0 到 10000000），保留 100000"},
+       "切割速度 超出范围（10 到 10000000），保留 100000"},
       {"a width of 1e301", 4, "Edit8", "1" + std::string(301, '0'), &TMachineSettings::MaxCutWidth,
-       "最大宽度 超出范围（0 到 100000），保留 3000"},
+       "最大宽度 超出范围（1 到 100000），保留 3000"},
       {"a shape feed too large", 7, "Edit5", "99999999", &TMachineSettings::ShapeSpeed,
-       "切割速度 超出范围（0 到 10000000），保留 100000"},
+       "切割速度 超出范围（10 到 10000000），保留 100000"},
+      // A feed or acceleration of 0 makes a program no table runs.
+      {"a line speed of 0", 4, "Edit2", "0", &TMachineSettings::LineSpeed,
+       "切割速度 超出范围（10 到 10000000），保留 100000"},
+      {"a shape acceleration of 0", 7, "Edit4", "0", &TMachineSettings::ShapeAcceleration,
+       "加速度 超出范围（10 到 10000000），保留 2000"},
       {"no smallest distance", 4, "Edit9", "0", &TMachineSettings::InterpMinDistance,
        "最小距离 超出范围（0.001 到 1000），保留 0.5"},
       // (The box takes no minus sign: a length beyond the table is what can be typed.)
       {"a table length beyond its bound", 5, "Edit1", "999999", &TMachineSettings::MaxCutLength,
-       "长度 超出范围（0 到 100000），保留 6000"},
+       "长度 超出范围（1 到 100000），保留 6000"},
       {"an angle past a turn", 2, "Edit1", "400", &TMachineSettings::CircleCutInAngle,
        "角度 超出范围（-360 到 360），保留 0"},
   };

@@ -125,8 +125,8 @@ void TStock_Deduction::Deduct(TDataSet& t, TBigPeiceRecordNode* list, bool fromR
   bool needed = false;
   for (const TBigPeiceRecordNode* e = list; e && !needed; e = e->Next)
     needed = e->Used > 0 && e->FromRemainder == fromRemainder;
-  if (!needed) return;
   if (!t.Active() && !t.Open()) {
+    if (!needed) return;
     // A store that cannot be read books nothing; that is a failure, not silence.
     const std::string why = t.LastError().empty() ? std::string("数据表无法打开") : t.LastError();
     if (gatherFailure_) {

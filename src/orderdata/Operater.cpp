@@ -767,26 +767,35 @@ void TOperater::ClearSmallPeiceSelection() {
 void TOperater::UseSelectedSmallPeices() {
   TDataSet& small = module_.ADOSmallTable;
   TDataSet& pieces = module_.ADOUsePeiceTable;
-  TControlsGuard quietSmall(small);
-  TControlsGuard quietPieces(pieces);
-  for (small.First(); !small.Eof(); small.Next()) {
-    if (!small.AsBoolean("Selected") || !CompleteSize(small)) continue;
+  std::vector<int> shapeDropped;
+  {
+    TControlsGuard quietSmall(small);
+    TControlsGuard quietPieces(pieces);
+    for (small.First(); !small.Eof(); small.Next()) {
+      if (!small.AsBoolean("Selected") || !CompleteSize(small)) continue;
+      // A common size holds no outline: one that names a shape comes in as a
+      // rectangle, and is told.
+      if (small.AsString("Shape").find_first_not_of(" \t\r\n") != std::string::npos)
+        shapeDropped.push_back(small.AsInteger("No"));
+      pieces.First();
+      while (!pieces.Eof() && CompleteSize(pieces)) pieces.Next();
+      if (pieces.Eof()) pieces.Append();
+      pieces.Edit();
+      for (const char* f : {"Length", "Width", "Quantity", "Custmer", "Code", "Remark"})
+        pieces.SetValue(f, small.Value(f));
+      pieces.SetNull("Shape");
+      // A plain piece: nothing of a special shape the row may have held stays.
+      for (const char* f : {"ShapeID", "BX1", "BY1", "BX2", "BY2", "Xmove", "Ymove"})
+        pieces.SetNull(f);
+      pieces.SetBoolean("Selected", true);
+      if (!pieces.Post()) pieces.Cancel();
+    }
+    small.First();
     pieces.First();
-    while (!pieces.Eof() && CompleteSize(pieces)) pieces.Next();
-    if (pieces.Eof()) pieces.Append();
-    pieces.Edit();
-    for (const char* f : {"Length", "Width", "Quantity", "Custmer", "Code", "Remark"})
-      pieces.SetValue(f, small.Value(f));
-    pieces.SetNull("Shape");
-    // A plain piece: nothing of a special shape the row may have held stays.
-    for (const char* f : {"ShapeID", "BX1", "BY1", "BX2", "BY2", "Xmove", "Ymove"})
-      pieces.SetNull(f);
-    pieces.SetBoolean("Selected", true);
-    if (!pieces.Post()) pieces.Cancel();
   }
-  small.First();
-  pieces.First();
   module_.RefreshOrderTotals();
+  if (!shapeDropped.empty())
+    app_.services->MessageBox(kUseSmallPeiceTitle, ImportShapeDroppedText(kSmallPeiceListName, shapeDropped));
 }
 
 TpeiceNode* TOperater::LoadSmallPeiceList() {

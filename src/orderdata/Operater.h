@@ -389,6 +389,13 @@ inline constexpr const char* kStoreListName = "库存材料";
 std::string ImportTakenText(std::initializer_list<std::pair<int, const char*>> lists);
 // "订单材料以下行的数值不正确或超出范围（…）,没有导入：3, 5"; "" for no rows.
 std::string ImportLeftOutText(const char* list, const std::vector<int>& rows);
+// "订单材料有 2 行的异形没有导入,按矩形导入：3, 5": the rows (or lines, or
+// records) that named a special shape whose outline cannot come with them, so
+// that they came in as rectangles; "" for no rows. Every door that brings
+// pieces says it in these words.
+std::string ImportShapeDroppedText(const char* list, const std::vector<int>& rows);
+inline constexpr const char* kSmallPeiceListName = "常用尺寸";
+inline constexpr const char* kUseSmallPeiceTitle = "选用常用尺寸";
 // An import that would replace the order's rows asks first.
 inline constexpr const char* kImportReplaceText = "导入的数据将替换工作单中全部要切割尺寸和原材料,继续进行？";
 // An XML file with none of the elements its import reads.

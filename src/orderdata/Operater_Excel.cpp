@@ -126,6 +126,17 @@ std::filesystem::path Utf8Path(const std::string& s) {
   return std::filesystem::path(std::u8string(s.begin(), s.end()));
 }
 
+// A field's value into its cell: a number as a number cell, so that a
+// spreadsheet adds it up, anything else as the text it is. The imports read
+// both kinds of cell.
+void FieldCell(TXlsxBook& book, int row, int column, const std::string& text) {
+  double value = 0;
+  if (TryTextToFloat(text, value))
+    book.Number(row, column, value);
+  else
+    book.Text(row, column, text);
+}
+
 constexpr const char* kPieceHeaders[] = {"长度", "宽度", "数量", "客户名称", "订单号",
                                          "代码", "铁架号", "备注", "异形", "面积"};
 // Text fields of columns D to I of the own piece layout.
@@ -134,9 +145,12 @@ constexpr const char* kPieceTextFields[] = {"Custmer", "OrderCode", "Code", "Hob
 // A text of an imported piece as the order takes it. The shape text marks the
 // special shape a piece is cut as, and a row or line carries no shape record:
 // the piece comes in as a rectangle, its shape text empty, as every door that
-// brings pieces without their shapes takes them.
-std::string ImportedText(std::string_view field, std::string text) {
-  return field == "Shape" ? std::string() : text;
+// brings pieces without their shapes takes them; `dropped` is set when a shape
+// name was given, so that the row is named to the operator.
+std::string ImportedText(std::string_view field, std::string text, bool& dropped) {
+  if (field != "Shape") return text;
+  if (text.find_first_not_of(" \t\r\n") != std::string::npos) dropped = true;
+  return std::string();
 }
 
 // The store sheet's header row.
@@ -203,9 +217,9 @@ bool TOperater::ExportPiecesToExcel() {
     int row = 3;
     for (t.First(); !t.Eof(); t.Next(), ++row) {
       const std::string l = t.AsString("Length"), w = t.AsString("Width"), q = t.AsString("Quantity");
-      book.Text(row, 1, l);
-      book.Text(row, 2, w);
-      book.Text(row, 3, q);
+      FieldCell(book, row, 1, l);
+      FieldCell(book, row, 2, w);
+      FieldCell(book, row, 3, q);
       const double length = TextToFloat(l), width = TextToFloat(w);
       const int quantity = TextToInt(q);
       if (!GoodRow(length, width, quantity)) continue;
@@ -302,15 +316,21 @@ bool TOperater::ReadPiecesExcel(const std::string& path) {
   if (!sheet) return false;
   std::vector<TExcelPiece> rows;
   TLeftOutRows leftOut;
+  std::vector<int> shapeDropped;
   WalkRows(*sheet, 1, kPieceColumns, {4, 5, 6, 7, 8, 9}, leftOut, [&](int row, const TSheetRowNumbers& v) {
     TExcelPiece p{v[0], v[1], static_cast<int>(v[2]), {}};
     int c = 4;
-    for (const char* f : kPieceTextFields) p.Texts.emplace_back(f, ImportedText(f, sheet->Text(row, c++)));
+    bool dropped = false;
+    for (const char* f : kPieceTextFields) p.Texts.emplace_back(f, ImportedText(f, sheet->Text(row, c++), dropped));
+    if (dropped) shapeDropped.push_back(row);
     rows.push_back(std::move(p));
   });
   if (!rows.empty()) StoreExcelPieces(rows);
-  return ReportImport(kImportTitle, ImportTakenText({{static_cast<int>(rows.size()), kPieceListName}}),
-                      LeftOutText(kPieceListName, leftOut), !rows.empty());
+  std::string notes = LeftOutText(kPieceListName, leftOut);
+  if (!rows.empty() && !shapeDropped.empty())
+    notes += (notes.empty() ? "" : "\n") + ImportShapeDroppedText(kPieceListName, shapeDropped);
+  return ReportImport(kImportTitle, ImportTakenText({{static_cast<int>(rows.size()), kPieceListName}}), notes,
+                      !rows.empty());
 }
 
 bool TOperater::ReadLabelledExcel(const std::string& path) {
@@ -384,6 +404,11 @@ std::string ImportTakenText(std::initializer_list<std::pair<int, const char*>> l
   return s + "。";
 }
 
+std::string ImportShapeDroppedText(const char* list, const std::vector<int>& rows) {
+  if (rows.empty()) return "";
+  return std::string(list) + "有 " + std::to_string(rows.size()) + " 行的异形没有导入,按矩形导入：" + LineList(rows);
+}
+
 std::string ImportLeftOutText(const char* list, const std::vector<int>& rows) {
   if (rows.empty()) return "";
   return std::string(list) + "以下行的数值不正确或超出范围" + ValueBoundsText() + ",没有导入：" +
@@ -403,7 +428,7 @@ bool TOperater::PastePieces() {
   // read, and a heading is left out as a line without sizes. Only lines after
   // the first are worth naming when they are left out.
   std::vector<TExcelPiece> rows;
-  std::vector<int> skipped;
+  std::vector<int> skipped, shapeDropped;
   const std::vector<std::string_view> lines = TextLines(text);
   std::vector<std::string> fields;
   std::string field;
@@ -434,7 +459,9 @@ bool TOperater::PastePieces() {
     }
     TExcelPiece p{length, width, quantity, {}};
     int c = 3;
-    for (const char* f : kPieceTextFields) p.Texts.emplace_back(f, ImportedText(f, fields[c++]));
+    bool dropped = false;
+    for (const char* f : kPieceTextFields) p.Texts.emplace_back(f, ImportedText(f, fields[c++], dropped));
+    if (dropped) shapeDropped.push_back(static_cast<int>(l) + 1);
     rows.push_back(std::move(p));
   }
   if (rows.empty()) {
@@ -457,7 +484,10 @@ bool TOperater::PastePieces() {
   EmptyPieceRows();
   StoreExcelPieces(rows);
   module_.RefreshOrderTotals();
-  if (!skipped.empty()) services.MessageBox(kPasteTitle, kPasteSkippedText + LineList(skipped));
+  std::string notes = skipped.empty() ? std::string() : kPasteSkippedText + LineList(skipped);
+  if (!shapeDropped.empty())
+    notes += (notes.empty() ? "" : "\n") + ImportShapeDroppedText(kPieceListName, shapeDropped);
+  if (!notes.empty()) services.MessageBox(kPasteTitle, notes);
   return true;
 }
 
@@ -488,19 +518,22 @@ bool TOperater::ExportStoreToExcel(TDataSet& t, const std::string& fileName) {
     int row = 2;
     for (t.First(); !t.Eof(); t.Next(), ++row) {
       const std::string l = t.AsString("Length"), w = t.AsString("Width"), q = t.AsString("Quantity");
-      book.Text(row, 1, l);
-      book.Text(row, 2, w);
-      book.Text(row, 3, q);
+      FieldCell(book, row, 1, l);
+      FieldCell(book, row, 2, w);
+      FieldCell(book, row, 3, q);
       const double length = TextToFloat(l), width = TextToFloat(w);
       const int quantity = TextToInt(q);
       if (!GoodRow(length, width, quantity)) continue;
       const double area = length * width * quantity / 1000000.0;
-      c = 4;
-      for (const char* f : {"Type", "ThickNess", "Factory", "Position", "Price"}) book.Text(row, c++, t.AsString(f));
+      book.Text(row, 4, t.AsString("Type"));
+      FieldCell(book, row, 5, t.AsString("ThickNess"));
+      book.Text(row, 6, t.AsString("Factory"));
+      book.Text(row, 7, t.AsString("Position"));
+      FieldCell(book, row, 8, t.AsString("Price"));
       book.Number(row, 9, area);
       book.Number(row, 10, area * TextToFloat(t.AsString("Price")));
       c = 11;
-      for (const char* f : kStoreTrimFields) book.Text(row, c++, t.AsString(f));
+      for (const char* f : kStoreTrimFields) FieldCell(book, row, c++, t.AsString(f));
     }
     t.First();
   }

@@ -235,7 +235,7 @@ bool TOperater::ReadXml(const std::string& path) {
   TpeiceNode* pieces = nullptr;
   bool readable = false;  // an element of the order was found
   int stockRecords = 0, pieceRecords = 0;
-  std::vector<int> stockLeftOut, pieceLeftOut;
+  std::vector<int> stockLeftOut, pieceLeftOut, shapeDropped;
   std::string headerLeftOut, dateLeftOut;
   for (pugi::xml_node e = doc.document_element().first_child(); e; e = e.next_sibling()) {
     if (e.type() != pugi::node_element) continue;
@@ -316,6 +316,7 @@ bool TOperater::ReadXml(const std::string& path) {
         else if (Is(c, "T_L_N_max")) p->WarpLMinus = num.Read(c, "WarpL-");
         else if (Is(c, "T_W_P_max")) p->WarpWPlus = num.Read(c, "WarpW+");
         else if (Is(c, "T_W_N_max")) p->WarpWMinus = num.Read(c, "WarpW-");
+        else if (Is(c, "Shape")) p->Shape = Text(c);
       }
       num.Keys(p->Length, p->Width, quantity);
       if (!num.ok) {
@@ -324,7 +325,9 @@ bool TOperater::ReadXml(const std::string& path) {
         continue;
       }
       p->Quantity = static_cast<int>(quantity);
-      // A piece read from a file is never a special shape, whatever "Shape" says.
+      // A piece read from a file is never a special shape, whatever "Shape"
+      // says: the file holds no outline. A piece that named one is told.
+      if (p->Shape.find_first_not_of(" \t\r\n") != std::string::npos) shapeDropped.push_back(pieceRecords);
       p->Shape.clear();
       p->ShapeID = 0;
       p->Customers = nullptr;
@@ -340,6 +343,8 @@ bool TOperater::ReadXml(const std::string& path) {
     leftOut += (leftOut.empty() ? "" : "\n") + std::string("表头的数值不正确或超出范围,没有导入：") +
                headerLeftOut;
   if (!dateLeftOut.empty()) leftOut += (leftOut.empty() ? "" : "\n") + dateLeftOut;
+  if (!shapeDropped.empty())
+    leftOut += (leftOut.empty() ? "" : "\n") + ImportShapeDroppedText(kPieceListName, shapeDropped);
   // A file that is no order, or whose every sheet and piece is refused, changes nothing.
   const int stockTaken = StockNodeCount(stock), piecesTaken = PeiceNodeCount(pieces);
   const bool nothing = !readable || (stockRecords + pieceRecords > 0 && stockTaken + piecesTaken == 0);
@@ -400,7 +405,7 @@ bool TOperater::ReadPartnerOrder(const std::string& path) {
   };
   bool readable = false;  // a list of the order was found
   int stockRecords = 0, pieceRecords = 0;
-  std::vector<int> stockLeftOut, pieceLeftOut;
+  std::vector<int> stockLeftOut, pieceLeftOut, shapeDropped;
   std::string firstCode, firstRemark;  // of the first item, taken or not
   for (pugi::xml_node list = doc.document_element().first_child(); list; list = list.next_sibling()) {
     if (Is(list, "Sheets")) {
@@ -451,6 +456,7 @@ bool TOperater::ReadPartnerOrder(const std::string& path) {
         TRecordNumbers num;
         double quantity = 0;
         double mbx1 = 0, mbx2 = 0, mby1 = 0, mby2 = 0;
+        bool shaped = false;  // the item describes a special shape the order cannot take
         for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
           if (Is(c, "CustomerName")) p->Custmer = Text(c);
           else if (Is(c, "OrderCode")) p->OrderCode = Text(c);
@@ -469,6 +475,8 @@ bool TOperater::ReadPartnerOrder(const std::string& path) {
           else if (Is(c, "PosY")) p->WarpWPlus = num.Read(c, "WarpW+");
           else if (Is(c, "NegY")) p->WarpWMinus = num.Read(c, "WarpW-");
           else if (Is(c, "Description")) p->Remark = Text(c);
+          else if (Is(c, "ShapeParameters"))
+            shaped = shaped || std::string_view(c.child_value()).find_first_not_of(" \t\r\n") != std::string_view::npos;
         }
         if (pieceRecords == 1) {
           firstCode = p->OrderCode;
@@ -487,6 +495,7 @@ bool TOperater::ReadPartnerOrder(const std::string& path) {
           continue;
         }
         p->Quantity = static_cast<int>(quantity);
+        if (shaped) shapeDropped.push_back(pieceRecords);
         p->Shape.clear();
         p->ShapeID = 0;
         p->Customers = nullptr;
@@ -499,6 +508,8 @@ bool TOperater::ReadPartnerOrder(const std::string& path) {
   std::string leftOut = ImportLeftOutText(kStockListName, stockLeftOut);
   if (!pieceLeftOut.empty())
     leftOut += (leftOut.empty() ? "" : "\n") + ImportLeftOutText(kPieceListName, pieceLeftOut);
+  if (!shapeDropped.empty())
+    leftOut += (leftOut.empty() ? "" : "\n") + ImportShapeDroppedText(kPieceListName, shapeDropped);
   const int stockTaken = StockNodeCount(stock), piecesTaken = PeiceNodeCount(pieces);
   // A file that is no partner order, or whose every sheet and item is refused, changes nothing.
   const bool nothing = !readable || (stockRecords + pieceRecords > 0 && stockTaken + piecesTaken == 0);

@@ -11,6 +11,7 @@
 #include "orderdata/Tables.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
+#include "platform/TextCodec.h"
 
 namespace vetrix {
 
@@ -679,6 +680,14 @@ void TUse_Module::FillCombos(TDataSet& t, TRowNumbers& numbers, const char* type
   for (auto* list : {&type, &other}) {
     std::sort(list->begin(), list->end());
     list->erase(std::unique(list->begin(), list->end()), list->end());
+    // Chinese names are listed as the plants' Windows lists them: by their GBK
+    // bytes, which follow the pinyin of the common characters (安, 李, 王, 张),
+    // not by their Unicode numbers.
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(list->size());
+    for (std::string& v : *list) keyed.emplace_back(Utf8ToGb18030(v), std::move(v));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) (*list)[i] = std::move(keyed[i].second);
   }
   auto items = [&](const std::vector<std::string>& values) {
     std::vector<std::string> out{AllText()};

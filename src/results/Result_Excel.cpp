@@ -1,6 +1,7 @@
 #include "results/Result_Excel.h"
 
 #include <utility>
+#include <variant>
 
 #include "optimiser/Big_Peice.h"
 #include "optimiser/RunTables.h"
@@ -26,8 +27,8 @@ constexpr const char* kLabelCaptions[] = {
     "厂家",   "玻璃类型", "代码", "铁架号", "异形",     "备注",     "长磨边",   "宽磨边", "长偏差",
     "宽偏差", "生产日期", "价格", "金额",   "切割长度", "切割宽度", "图形号"};
 
-// A label number: rounded to 0.01, in the shortest form.
-std::string Cents(double v) { return FloatToText(RoundTo(v, 2)); }
+// A label number: rounded to 0.01.
+double Cents(double v) { return RoundTo(v, 2); }
 
 }  // namespace
 
@@ -85,13 +86,14 @@ bool TResult_Excel::WriteRemainderXls(const std::string& path, std::string* erro
   for (const char* caption : kRemainCaptions) book.Text(1, c++, caption);
   int row = 2;
   for (const TBigPeiceRecordNode* r = remainders; r; r = r->Next, ++row) {
-    book.Text(row, 1, std::to_string(r->No));
+    // Numbers as number cells, so that a spreadsheet adds them up.
+    book.Number(row, 1, r->No);
     book.Text(row, 2, r->Type);
     book.Text(row, 3, r->Factory);
-    book.Text(row, 4, FloatToText(r->ThickNess));
-    book.Text(row, 5, FloatToText(r->SheetLength));
-    book.Text(row, 6, FloatToText(r->SheetWidth));
-    book.Text(row, 7, std::to_string(r->Quantity));
+    book.Number(row, 4, r->ThickNess);
+    book.Number(row, 5, r->SheetLength);
+    book.Number(row, 6, r->SheetWidth);
+    book.Number(row, 7, r->Quantity);
     book.Text(row, 8, r->Position);
   }
   FreeStockNodes(app_.Run.StockNodePool, remainders);
@@ -138,18 +140,25 @@ bool TResult_Excel::WriteLabelData(const std::string& path, const TpeiceNode* li
   for (const char* caption : kLabelCaptions) book.Text(1, c++, caption);
   int row = 2;
   for (const TpeiceNode* p = list; p; p = p->Next) {
-    const std::string values[] = {
-        g.OrderName,         g.Description,        std::to_string(p->No), p->Custmer,
-        Cents(p->Length),    Cents(p->Width),      "1",                   Cents(g.Thickness),
+    // Numbers as number cells, so that a spreadsheet adds them up; names,
+    // codes and the date as texts.
+    const std::variant<std::string, double> values[] = {
+        g.OrderName,         g.Description,        double(p->No),         p->Custmer,
+        Cents(p->Length),    Cents(p->Width),      1.0,                   Cents(g.Thickness),
         p->StockFactory,     p->StockType,         p->Code,               p->Hob,
         p->Shape,            p->Remark,            Cents(p->GridL),       Cents(p->GridW),
         Cents(p->WarpLPlus), Cents(p->WarpWPlus),  DateToText(g.ProductionDate),
         Cents(p->AreaFactor), Cents(p->FactorAmount), Cents(p->LayoutLength), Cents(p->LayoutWidth),
-        std::to_string(p->SheetNo)};
+        double(p->SheetNo)};
     for (int k = 0; k < p->Quantity && row <= TXlsxBook::kMaxRow; ++k, ++row) {
-      book.Text(row, 1, std::to_string(row - 1));
+      book.Number(row, 1, row - 1);
       c = 2;
-      for (const std::string& v : values) book.Text(row, c++, v);
+      for (const auto& v : values) {
+        if (const double* n = std::get_if<double>(&v))
+          book.Number(row, c++, *n);
+        else
+          book.Text(row, c++, std::get<std::string>(v));
+      }
     }
   }
   return book.Save(path, error);

@@ -62,8 +62,13 @@ TStock_Deduction::TStock_Deduction(TSession& app, TGraph_Control& control) : app
 bool TStock_Deduction::DeductCommand() {
   TUse_Module* module = app_.Use_Module.get();
   Services& services = *app_.services;
-  if (!module || !control_.CurrentSolution) return false;
+  if (!control_.CurrentSolution) return false;
   if (!services.Question(kDeductTitle, kDeductQuestion)) return false;
+  // Without the database there is no store to book against: said, not skipped.
+  if (!module) {
+    services.MessageBox(kDeductTitle, kDeductNoDatabaseText);
+    return false;
+  }
   // The work sheet of the result on show: after Open, the one beside the opened file.
   std::string workSheet = control_.ResultFileIO ? control_.ResultFileIO->ShownWorkSheet() : std::string();
   if (workSheet.empty()) workSheet = control_.WorkSheetFile;
@@ -71,6 +76,7 @@ bool TStock_Deduction::DeductCommand() {
   if (!workSheet.empty() && AlreadyDeducted(workSheet) && !services.Question(kDeductTitle, kDeductAgainQuestion))
     return false;
   Shortfalls.clear();
+  StoreChanged = false;
   // Both stores and the register row are booked as one transaction: a
   // database that refuses a write leaves all three as they were, and the
   // operator is told once, not for every row.
@@ -84,7 +90,9 @@ bool TStock_Deduction::DeductCommand() {
       firstFailure_.clear();
       DeductWarehouseStock(control_.RunStock);
       if (firstFailure_.empty()) DeductRemainderStock(control_.RunStock);
-      if (firstFailure_.empty() && !workSheet.empty()) MarkDeducted(workSheet);
+      // The register says "deducted" only when the stores really changed: a
+      // booking that found nothing to take must not hide that from the next one.
+      if (firstFailure_.empty() && StoreChanged && !workSheet.empty()) MarkDeducted(workSheet);
       gatherFailure_ = false;
       error = firstFailure_;
       if (error.empty() && !tx.Commit()) error = module->ADOConnection.LastError();
@@ -97,6 +105,7 @@ bool TStock_Deduction::DeductCommand() {
       t->Open();
     }
     Shortfalls.clear();
+    StoreChanged = false;
     services.MessageBox(kDeductTitle, kDeductNotStoredText + error);
     return false;
   }
@@ -113,16 +122,33 @@ void TStock_Deduction::DeductRemainderStock(TBigPeiceRecordNode* list) {
 }
 
 void TStock_Deduction::Deduct(TDataSet& t, TBigPeiceRecordNode* list, bool fromRemainder) {
-  if (!t.Active() && !t.Open()) return;
+  bool needed = false;
+  for (const TBigPeiceRecordNode* e = list; e && !needed; e = e->Next)
+    needed = e->Used > 0 && e->FromRemainder == fromRemainder;
+  if (!t.Active() && !t.Open()) {
+    if (!needed) return;
+    // A store that cannot be read books nothing; that is a failure, not silence.
+    const std::string why = t.LastError().empty() ? std::string("数据表无法打开") : t.LastError();
+    if (gatherFailure_) {
+      if (firstFailure_.empty()) firstFailure_ = why;
+    } else {
+      app_.services->MessageBox("数据库错误", why);
+    }
+    return;
+  }
   TControlsGuard quiet(t);
   t.SetFilter({});
   t.SetFiltered(true);
+  bool anySheet = false;  // a store without a single sheet is named as such
+  for (t.First(); !t.Eof() && !anySheet; t.Next()) anySheet = t.AsFloat("Length") > 0 && t.AsFloat("Width") > 0;
   for (const TBigPeiceRecordNode* e = list; e; e = e->Next) {
     if (e->Used <= 0 || e->FromRemainder != fromRemainder) continue;
     int a = e->Used;
+    bool matched = false;
     for (t.First(); !t.Eof() && a > 0; t.Next()) {
       const double L = t.AsFloat("Length"), W = t.AsFloat("Width");
       if (L <= 0 || W <= 0 || !RowHoldsKind(t, *e)) continue;
+      matched = true;
       const int q = std::max(t.AsInteger("Quantity"), 0);
       const int left = std::max(q - a, 0);
       t.Edit();
@@ -138,26 +164,45 @@ void TStock_Deduction::Deduct(TDataSet& t, TBigPeiceRecordNode* list, bool fromR
         }
         continue;
       }
+      if (left != q) StoreChanged = true;
       a = q < a ? a - q : 0;
     }
-    // What the store could not cover is reported, not silently dropped.
-    if (a > 0)
-      Shortfalls.push_back({fromRemainder, e->Type, e->Factory, e->ThickNess, e->SheetLength, e->SheetWidth, a});
+    // What the store could not cover is reported with its reason, not
+    // silently dropped: a count the store lacks is a different fault from a
+    // kind it does not hold (another maker, other trims).
+    if (a > 0) {
+      const TShortfallReason why = !anySheet ? TShortfallReason::EmptyStore
+                                   : matched ? TShortfallReason::Short
+                                             : TShortfallReason::NoRow;
+      Shortfalls.push_back(
+          {fromRemainder, why, e->Type, e->Factory, e->ThickNess, e->SheetLength, e->SheetWidth, a});
+    }
   }
   t.First();
 }
 
 void TStock_Deduction::ReportShortfalls() {
   if (Shortfalls.empty()) return;
-  std::string text = kDeductShortText;
-  for (const TStockShortfall& s : Shortfalls) {
-    text += "\n";
-    text += s.FromRemainder ? kRemainStoreName : kStockStoreName;
-    text += " " + s.Type;
-    if (!s.Factory.empty()) text += " " + s.Factory;
-    text += " " + FloatToText(s.ThickNess) + "mm " + FloatToText(s.Length) + "x" + FloatToText(s.Width) + ": " +
-            std::to_string(s.Missing);
+  std::string text;
+  // One block per reason, each under its own heading.
+  for (const auto& [reason, heading] : {std::pair{TShortfallReason::EmptyStore, kDeductEmptyStoreText},
+                                        std::pair{TShortfallReason::NoRow, kDeductNoRowText},
+                                        std::pair{TShortfallReason::Short, kDeductShortText}}) {
+    std::string lines;
+    for (const TStockShortfall& s : Shortfalls) {
+      if (s.Reason != reason) continue;
+      lines += "\n";
+      lines += s.FromRemainder ? kRemainStoreName : kStockStoreName;
+      lines += " " + s.Type;
+      if (!s.Factory.empty()) lines += " " + s.Factory;
+      lines += " " + FloatToText(s.ThickNess) + "mm " + FloatToText(s.Length) + "x" + FloatToText(s.Width) + ": " +
+               std::to_string(s.Missing);
+    }
+    if (lines.empty()) continue;
+    if (!text.empty()) text += "\n";
+    text += heading + lines;
   }
+  if (!StoreChanged) text += std::string("\n") + kDeductNothingText;
   app_.services->MessageBox(kDeductTitle, text);
 }
 

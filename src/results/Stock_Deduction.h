@@ -18,9 +18,17 @@ class TDataSet;
 class TGraph_Control;
 class TUse_Module;
 
+// Why the sheets of a stock kind were not (all) deducted.
+enum class TShortfallReason {
+  Short,       // the matching rows hold fewer sheets than were used
+  NoRow,       // no row holds the kind (type, maker, thickness, size and trims)
+  EmptyStore,  // the store holds no sheet at all
+};
+
 // A stock kind of the solution that the store could not cover in full.
 struct TStockShortfall {
   bool FromRemainder = false;  // the remainder store (else the stock store)
+  TShortfallReason Reason = TShortfallReason::Short;
   std::string Type;            // glass type
   std::string Factory;         // maker
   double ThickNess = 0;        // thickness, mm
@@ -34,8 +42,9 @@ class TStock_Deduction {
 
   // The result window's command 材料仓库减数: asks first; when the work sheet's
   // result was deducted before, asks again; deducts the sheets of the solution
-  // on show from both stores, marks the register row and reports the sheets
-  // the stores could not cover. True when the stores were booked.
+  // on show from both stores, marks the register row when a store row
+  // changed, and reports the sheets the stores could not cover and why.
+  // True when the booking was written (even if it changed nothing).
   bool DeductCommand();
   // The entries of the list with a use count from the stock store / from the
   // remainder store are subtracted from the matching rows of that store.
@@ -43,6 +52,8 @@ class TStock_Deduction {
   void DeductRemainderStock(TBigPeiceRecordNode* list);
   // What the last deductions could not cover (cleared by DeductCommand).
   std::vector<TStockShortfall> Shortfalls;
+  // A store row's count changed in the last deductions (cleared by DeductCommand).
+  bool StoreChanged = false;
 
   // The register row of a work sheet says its result was deducted.
   bool AlreadyDeducted(const std::string& workSheet);
@@ -90,6 +101,11 @@ inline constexpr const char* kDeductQuestion = "从材料库中减去此方案�
 inline constexpr const char* kDeductAgainQuestion = "此工作单的优化结果已经从材料库中减过数,再减一次？";
 inline constexpr const char* kDeductNotStoredText = "数据无法写入数据库,材料库存没有改动：";
 inline constexpr const char* kDeductShortText = "以下材料库存数量不够,未能全部减数：";
+inline constexpr const char* kDeductNoRowText =
+    "以下材料在仓库中没有类型、厂家、厚度、尺寸和修边都相同的材料,没有减数：";
+inline constexpr const char* kDeductEmptyStoreText = "仓库中没有任何材料,以下材料没有减数：";
+inline constexpr const char* kDeductNothingText = "材料库存没有改动,工作单没有记为已减数。";
+inline constexpr const char* kDeductNoDatabaseText = "材料库无法打开,没有减数。";
 // Texts of storing the remainders (余料入库), worded as the deduction's.
 inline constexpr const char* kStoreRemaindersTitle = "余料入库";
 inline constexpr const char* kRemaindersNotStoredText = "数据无法写入数据库,余料仓库没有改动：";

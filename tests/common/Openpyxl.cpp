@@ -47,4 +47,19 @@ std::vector<std::string> OpenpyxlRows(const std::filesystem::path& file) {
   return rows;
 }
 
+std::string OpenpyxlColumnSums(const std::filesystem::path& file, int firstRow) {
+  return Run(
+      "import sys, openpyxl\n"
+      "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+      "sums = {}\n"
+      "for row in ws.iter_rows(min_row=" + std::to_string(firstRow) + "):\n"
+      "  for c in row:\n"
+      "    v = c.value\n"
+      "    if isinstance(v, (int, float)) and not isinstance(v, bool):\n"
+      "      sums[c.column] = sums.get(c.column, 0) + v\n"
+      "for col in sorted(sums):\n"
+      "  print(openpyxl.utils.get_column_letter(col) + '=' + repr(round(sums[col], 6)))",
+      file);
+}
+
 }  // namespace vetrix::test

@@ -14,4 +14,9 @@ std::string OpenpyxlCells(const std::filesystem::path& file);
 // a blank cell, trailing blanks left out).
 std::vector<std::string> OpenpyxlRows(const std::filesystem::path& file);
 
+// What a spreadsheet's SUM gives over each column of the first sheet from
+// `firstRow` down, one "C=13" line per column holding a number cell: text
+// cells count nothing, as they do in SUM (a column of texts alone is left out).
+std::string OpenpyxlColumnSums(const std::filesystem::path& file, int firstRow);
+
 }  // namespace vetrix::test

@@ -15,6 +15,7 @@
 #include "platform/Database.h"
 #include "platform/FakeServices.h"
 #include "platform/NumberText.h"
+#include "platform/XlsxWriter.h"
 
 namespace vetrix {
 namespace {
@@ -88,9 +89,9 @@ TEST(OrderExcel, PieceExportIsReadByOpenpyxlAndImportsBackIntoAnEmptyOrder) {
   EXPECT_EQ(OpenpyxlCells(path.string() + ".xlsx"),
             "A1='订单1'\nA2='长度'\nB2='宽度'\nC2='数量'\nD2='客户名称'\nE2='订单号'\nF2='代码'\n"
             "G2='铁架号'\nH2='备注'\nI2='异形'\nJ2='面积'\n"
-            "A3='1200'\nB3='800'\nC3='2'\nD3='华东'\nE3='D1'\nF3='C1'\nG3='3'\nH3='客厅'\nI3='圆'\nJ3=1.92\n"
-            "A4='500.5'\nB4='300'\nC4='0'\n"
-            "A6='700'\nB6='450'\nC6='1'\nJ6=0.315\n");
+            "A3=1200\nB3=800\nC3=2\nD3='华东'\nE3='D1'\nF3='C1'\nG3='3'\nH3='客厅'\nI3='圆'\nJ3=1.92\n"
+            "A4=500.5\nB4=300\nC4=0\n"
+            "A6=700\nB6=450\nC6=1\nJ6=0.315\n");
   // Read back into an empty order: the same pieces; the name, header and bad rows are skipped.
   // The shape's text stays behind with its shape, which no workbook carries:
   // the piece comes back a rectangle.
@@ -103,10 +104,64 @@ TEST(OrderExcel, PieceExportIsReadByOpenpyxlAndImportsBackIntoAnEmptyOrder) {
   ASSERT_TRUE(s.o.ReadPiecesExcel(path.string() + ".xlsx"));
   EXPECT_EQ(s.Rows(s.m.ADOUsePeiceTable, {"Length", "Quantity"}),
             "1200 2 | 500.5 0 | 1200 2 | 700 1 | 700 1 | ");
-  // The import says what it took, and names the row of quantity 0 it left out.
+  // The import says what it took, names the row of quantity 0 it left out
+  // and the row whose shape stayed behind.
   ASSERT_EQ(t.services.Messages().size(), 1u);
-  EXPECT_EQ(t.services.LastMessage(),
-            "导入了 2 行订单材料。\n" + ImportLeftOutText(kPieceListName, {4}));
+  EXPECT_EQ(t.services.LastMessage(), "导入了 2 行订单材料。\n" + ImportLeftOutText(kPieceListName, {4}) +
+                                          "\n订单材料有 1 行的异形没有导入,按矩形导入：3");
+}
+
+// The numbers of the piece and store workbooks are number cells: a
+// spreadsheet's sum over a column gives the total (not 0, as over texts); and
+// the program reads its own workbooks back, as it reads workbooks whose
+// numbers are texts. (Under a decimal-comma desktop: the window test of every
+// workbook.)
+TEST(OrderExcel, ExportedNumbersAreNumberCellsASpreadsheetAddsUp) {
+  test::TempFolder tmp;
+  {
+    const auto folder = tmp / "plain";
+    Sheet s(folder / "db");
+    ASSERT_TRUE(s.ok);
+    s.AddRow(s.m.ADOUsePeiceTable, {{"Length", 1200.5}, {"Width", 800.0}, {"Quantity", std::int64_t{2}},
+                                    {"Hob", std::string("7")}});
+    s.AddRow(s.m.ADOUsePeiceTable, {{"Length", 600.25}, {"Width", 400.0}, {"Quantity", std::int64_t{5}}});
+    s.AddRow(s.m.ADOUsePeiceTable, {{"Length", 300.0}, {"Width", 200.5}, {"Quantity", std::int64_t{6}}});
+    TDataSet& w = s.m.ADOWareHouseTable;
+    s.AddRow(w, {{"Length", 3300.0}, {"Width", 2140.0}, {"Quantity", std::int64_t{3}}, {"ThickNess", 5.0},
+                 {"Price", 40.5}, {"TX1", 10.0}, {"TY1", 10.0}, {"TX2", 0.0}, {"TY2", 2.5}});
+    s.AddRow(w, {{"Length", 2440.0}, {"Width", 1830.0}, {"Quantity", std::int64_t{20}}, {"ThickNess", 6.0},
+                 {"Price", 30.0}, {"TX1", 0.0}, {"TY1", 0.0}, {"TX2", 0.0}, {"TY2", 0.0}});
+    const auto pieces = folder / "pieces.xlsx", store = folder / "store.xlsx";
+    s.services.fileAnswers = {pieces.string(), store.string()};
+    ASSERT_TRUE(s.o.ExportPiecesToExcel());
+    ASSERT_TRUE(s.o.ExportWareHouseToExcel());
+    // The rack number (G) is a text of the order, and stays one.
+    EXPECT_EQ(test::OpenpyxlColumnSums(pieces, 3), "A=2100.75\nB=1400.5\nC=13\nJ=3.4822\n");
+    EXPECT_EQ(test::OpenpyxlColumnSums(store, 2), "A=5740\nB=3970\nC=23\nE=11\nH=70.5\nI=110.49\n"
+                                                  "J=3537.153\nK=10\nL=10\nM=0\nN=2.5\n");
+    // Read back: the same pieces and sheets.
+    Sheet t(folder / "db2");
+    ASSERT_TRUE(t.ok);
+    ASSERT_TRUE(t.o.ReadPiecesExcel(pieces.string()));
+    EXPECT_EQ(t.Rows(t.m.ADOUsePeiceTable, {"Length", "Width", "Quantity", "Hob"}),
+              "1200.5 800 2 7 | 600.25 400 5  | 300 200.5 6  | ");
+    ASSERT_TRUE(t.o.ReadWareHouseExcel(store.string()));
+    EXPECT_EQ(t.Rows(t.m.ADOWareHouseTable, {"Length", "Width", "Quantity", "ThickNess", "Price", "TY2"}),
+              "3300 2140 3 5 40.5 2.5 | 2440 1830 20 6 30 0 | ");
+  }
+  // A workbook whose numbers are texts (as older exports and other programs
+  // write them) is read the same.
+  TXlsxBook texts;
+  texts.Text(1, 1, "1200.5");
+  texts.Text(1, 2, "800");
+  texts.Text(1, 3, "2");
+  std::string error;
+  ASSERT_TRUE(texts.Save((tmp / "texts.xlsx").string(), &error)) << error;
+  ASSERT_EQ(OpenpyxlCells(tmp / "texts.xlsx"), "A1='1200.5'\nB1='800'\nC1='2'\n");
+  Sheet t(tmp / "db3");
+  ASSERT_TRUE(t.ok);
+  ASSERT_TRUE(t.o.ReadPiecesExcel((tmp / "texts.xlsx").string()));
+  EXPECT_EQ(t.Rows(t.m.ADOUsePeiceTable, {"Length", "Width", "Quantity"}), "1200.5 800 2 | ");
 }
 
 TEST(OrderExcel, PieceImportFillsEmptyRowsAppendsAndReadsToTheLastRow) {
@@ -126,8 +181,9 @@ TEST(OrderExcel, PieceImportFillsEmptyRowsAppendsAndReadsToTheLastRow) {
   // 4 good rows, 2 table rows: 12 rows appended before the filling.
   EXPECT_EQ(t.m.ADOUsePeiceTable.RecordCount(), 14);
   ASSERT_EQ(t.services.Messages().size(), 1u);
-  EXPECT_EQ(t.services.LastMessage(),
-            "导入了 4 行订单材料。\n" + ImportLeftOutText(kPieceListName, {4, 5}));
+  // Row 3 names a shape (圆) that no workbook carries: it came in a rectangle, and is named.
+  EXPECT_EQ(t.services.LastMessage(), "导入了 4 行订单材料。\n" + ImportLeftOutText(kPieceListName, {4, 5}) +
+                                          "\n订单材料有 1 行的异形没有导入,按矩形导入：3");
   EXPECT_TRUE(t.app.OrderImported);
 }
 
@@ -142,7 +198,7 @@ TEST(OrderExcel, AnXlsWorkbookIsImportedLikeAnXlsx) {
   ASSERT_FALSE(t.services.fileRequests.empty());
   EXPECT_EQ(t.services.fileRequests.back().filter, "Excel文件(*.xlsx;*.xls)|*.xlsx;*.XLSX;*.xls;*.XLS");
   ASSERT_EQ(t.services.Messages().size(), 1u);
-  EXPECT_EQ(t.services.LastMessage(), "导入了 3 行订单材料。");
+  EXPECT_EQ(t.services.LastMessage(), "导入了 3 行订单材料。\n订单材料有 1 行的异形没有导入,按矩形导入：3");
   EXPECT_EQ(t.Rows(t.m.ADOUsePeiceTable, {"Length", "Width", "Quantity", "Custmer"}),
             "1200 800 2 华东 | 500.5 300 1 李 | 700 700 4 after | ");
 }
@@ -284,9 +340,9 @@ TEST(OrderExcel, StoreExportAndImportAppendWithAreaAndMoneyFromTheSizes) {
     EXPECT_EQ(OpenpyxlCells(path),
               "A1='Length'\nB1='Width'\nC1='Quantity'\nD1='Type'\nE1='ThickNess'\nF1='Factory'\n"
               "G1='Position'\nH1='Price'\nI1='Area'\nJ1='Money'\nK1='修边X1'\nL1='修边Y1'\nM1='修边X2'\n"
-              "N1='修边Y2'\nA2='3300'\nB2='2140'\nC2='2'\nD2='白玻'\nE2='5'\nF2='信义'\nG2='A1'\nH2='40'\n"
-              "I2=14.124\nJ2=564.96\nK2='10'\nL2='11'\nM2='12'\nN2='13'\n"
-              "A4='2000'\nB4='1000'\nC4='1'\nH4='10.5'\nI4=2\nJ4=21\n");
+              "N1='修边Y2'\nA2=3300\nB2=2140\nC2=2\nD2='白玻'\nE2=5\nF2='信义'\nG2='A1'\nH2=40\n"
+              "I2=14.124\nJ2=564.96\nK2=10\nL2=11\nM2=12\nN2=13\n"
+              "A4=2000\nB4=1000\nC4=1\nH4=10.5\nI4=2\nJ4=21\n");
     // An outside sheet: appended, unselected, area and money computed from
     // the sizes and price; bad rows are named and the reading goes on.
     s.services.Clear();

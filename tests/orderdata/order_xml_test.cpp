@@ -175,7 +175,8 @@ TEST(OrderXml, ARoundTripGivesTheSameWorkSheet) {
   ASSERT_EQ(t.services.records.size(), 2u);
   EXPECT_EQ(t.services.records[0].kind, "question");
   EXPECT_EQ(t.services.records[0].text, kImportReplaceText);
-  EXPECT_EQ(t.services.records[1].text, "导入了 2 行原材料、3 行订单材料。");
+  // The third piece named a shape whose outline the file does not carry: it came in a rectangle, and is named.
+  EXPECT_EQ(t.services.records[1].text, "导入了 2 行原材料、3 行订单材料。\n订单材料有 1 行的异形没有导入,按矩形导入：3");
   EXPECT_EQ(t.app.SheetHeader.SheetName, "华东门窗0615");
   EXPECT_EQ(t.app.SheetHeader.SheetNote, "钢化 5mm 白玻 喆");
   EXPECT_EQ(t.app.SheetHeader.DefaultGridL, 2);

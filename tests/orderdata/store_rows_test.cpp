@@ -153,6 +153,10 @@ TEST_F(StoreRowsTest, CommonSizesFillFreeRowsAndMergeAmongThemselves) {
   EXPECT_TRUE(pieces.IsNull("ShapeID"));
   pieces.Locate({{"No", std::int64_t{3}}});
   EXPECT_EQ(pieces.AsString("Shape"), "");
+  // The common size that named a shape came in a rectangle, and is named.
+  ASSERT_EQ(services.Messages().size(), 1u);
+  EXPECT_EQ(services.Messages()[0].title, "选用常用尺寸");
+  EXPECT_EQ(services.LastMessage(), "常用尺寸有 1 行的异形没有导入,按矩形导入：3");
 
   services.questionAnswers = {false};
   o.MergeSmallPeiceRows();

@@ -158,6 +158,31 @@ TEST_F(UseModuleTest, FilterListsHoldDistinctValuesInOrder) {
   EXPECT_FALSE(app.OrderImported);
 }
 
+// Chinese names are listed by their GBK bytes (the pinyin of the common
+// characters), in all three stores: Unicode order would put 张 before 李 and 王.
+TEST_F(UseModuleTest, FilterListsOrderChineseNamesByTheirGbkBytes) {
+  const std::vector<std::string> names = {"张三", "王五", "安徽玻璃", "李四", "Z", "王五"};
+  const std::vector<std::string> listed = {"全部", "Z", "安徽玻璃", "李四", "王五", "张三", ""};
+  struct Store {
+    TDataSet* table;
+    const char* nameField;
+    void (TUse_Module::*fill)();
+    const char *typeList, *nameList;
+  };
+  const Store stores[] = {
+      {&m.ADOWareHouseTable, "Factory", &TUse_Module::FillWareHouseCombos, "ComboBox1", "ComboBox3"},
+      {&m.ADORemainTable, "Factory", &TUse_Module::FillRemainCombos, "ComboBox4", "ComboBox6"},
+      {&m.ADOSmallTable, "Custmer", &TUse_Module::FillSmallPeiceCombos, "ComboBox7", "ComboBox9"},
+  };
+  for (const Store& st : stores) {
+    SCOPED_TRACE(st.nameList);
+    for (const std::string& n : names) AddRow(*st.table, {{"Type", n}, {st.nameField, n}});
+    (m.*st.fill)();
+    EXPECT_EQ(window.lists[st.typeList], listed);
+    EXPECT_EQ(window.lists[st.nameList], listed);
+  }
+}
+
 TEST_F(UseModuleTest, StoreFiltersTakeChoicesAsData) {
   TDataSet& w = m.ADOWareHouseTable;
   AddRow(w, {{"Type", std::string("it's")}, {"ThickNess", 4.0}, {"Factory", std::string("F")}});

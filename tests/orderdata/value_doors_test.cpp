@@ -16,6 +16,7 @@
 #include "orderdata/UseSelectedStock.h"
 #include "orderdata/Use_Module.h"
 #include "platform/FakeServices.h"
+#include "platform/XlsxWriter.h"
 
 namespace vetrix {
 namespace {
@@ -695,6 +696,84 @@ TEST(ValueDoors, AShapeTextWithoutItsShapeIsDroppedAndBlanksAreKeptAtEveryDoor) 
     ASSERT_TRUE(back.ok);
     ASSERT_TRUE(back.o.ReadXml(written.string())) << back.Messages();
     EXPECT_EQ(rows(back.m.ADOUsePeiceTable), expected);
+  }
+}
+
+// A piece that names a special shape comes in as a rectangle at every door
+// that cannot carry the shape's outline, and the door names how many rows lost
+// their shape and which: the clipboard, the piece workbook (column I), the own
+// and the partner order file. (The labelled workbook has no shape column.)
+TEST(ValueDoors, EveryDoorNamesTheRowsThatCameInWithoutTheirShape) {
+  test::TempFolder tmp;
+  auto shapes = [](TDataSet& t) {
+    std::string s;
+    t.SetSort("No");
+    for (t.First(); !t.Eof(); t.Next())
+      if (!t.IsNull("Length")) s += t.AsString("Length") + "[" + t.AsString("Shape") + "] ";
+    return s;
+  };
+  {
+    SCOPED_TRACE("clipboard paste");
+    Sheet s(tmp / "paste");
+    ASSERT_TRUE(s.ok);
+    s.services.clipboard = "长度\t宽度\t数量\t客户\t\t\t\t\t异形\r\n"
+                           "1200\t800\t2\tA\t\t\t\t\t圆\r\n1000\t500\t3\r\n700\t400\t1\t\t\t\t\t\t  \r\n"
+                           "600\t300\t1\t\t\t\t\t\t椭圆\r\n";
+    ASSERT_TRUE(s.o.PastePieces());
+    EXPECT_EQ(shapes(s.m.ADOUsePeiceTable), "1200[] 1000[] 700[] 600[] ");
+    ASSERT_EQ(s.services.Messages().size(), 1u) << s.Messages();
+    EXPECT_EQ(s.services.Messages()[0].title, kPasteTitle);
+    EXPECT_EQ(s.services.LastMessage(), "订单材料有 2 行的异形没有导入,按矩形导入：2, 5");
+  }
+  {
+    SCOPED_TRACE("piece workbook: the count, and the first twenty rows");
+    TXlsxBook book;
+    for (int row = 1; row <= 30; ++row) {
+      book.Number(row, 1, 100 + row);
+      book.Number(row, 2, 100);
+      book.Number(row, 3, 1);
+      if (row > 5) book.Text(row, 9, "圆");
+    }
+    std::string error;
+    ASSERT_TRUE(book.Save((tmp / "shapes.xlsx").string(), &error)) << error;
+    Sheet s(tmp / "pieces");
+    ASSERT_TRUE(s.ok);
+    ASSERT_TRUE(s.o.ReadPiecesExcel((tmp / "shapes.xlsx").string()));
+    EXPECT_EQ(s.m.ADOUsePeiceTable.Sum("Quantity"), 30);
+    EXPECT_EQ(s.services.LastMessage(),
+              "导入了 30 行订单材料。\n订单材料有 25 行的异形没有导入,按矩形导入：6, 7, 8, 9, 10, 11, 12, 13, 14, "
+              "15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, ...");
+  }
+  {
+    SCOPED_TRACE("own order file");
+    WriteBytes(tmp / "own.xml",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Brimlight>"
+               "<Peice><Peice_Length>300</Peice_Length><Peice_Width>200</Peice_Width><Quantity>1</Quantity>"
+               "<Shape>圆</Shape></Peice>"
+               "<Peice><Peice_Length>400</Peice_Length><Peice_Width>200</Peice_Width><Quantity>1</Quantity>"
+               "<Shape></Shape></Peice>"
+               "<Peice><Peice_Length>0</Peice_Length><Peice_Width>200</Peice_Width><Quantity>1</Quantity>"
+               "<Shape>圆</Shape></Peice>"
+               "<Peice><Peice_Length>500</Peice_Length><Peice_Width>200</Peice_Width><Quantity>1</Quantity>"
+               "<Shape>梯形</Shape></Peice></Brimlight>");
+    Sheet s(tmp / "own");
+    ASSERT_TRUE(s.ok);
+    ASSERT_TRUE(s.o.ReadXml((tmp / "own.xml").string()));
+    EXPECT_EQ(shapes(s.m.ADOUsePeiceTable), "300[] 400[] 500[] ");
+    EXPECT_EQ(s.services.LastMessage(), "导入了 3 行订单材料。\n" +
+                                            ImportLeftOutText(kPieceListName, {3}) +
+                                            "\n订单材料有 2 行的异形没有导入,按矩形导入：1, 4");
+  }
+  {
+    SCOPED_TRACE("partner order file");
+    Sheet s(tmp / "partner");
+    ASSERT_TRUE(s.ok);
+    ASSERT_TRUE(s.o.ReadPartnerOrder((fs::path(VETRIX_TEST_DATA_DIR) / "xml" / "partner_order.xml").string()));
+    EXPECT_EQ(shapes(s.m.ADOUsePeiceTable), "1200[] 600[] ");
+    const std::string said = s.services.LastMessage();
+    const std::string line = "\n订单材料有 1 行的异形没有导入,按矩形导入：1";
+    ASSERT_GE(said.size(), line.size());
+    EXPECT_EQ(said.substr(said.size() - line.size()), line) << said;
   }
 }
 

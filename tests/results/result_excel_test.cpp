@@ -6,6 +6,7 @@
 #include <fstream>
 #include <algorithm>
 #include <map>
+#include <sstream>
 #include <string>
 #include <pugixml.hpp>
 
@@ -102,6 +103,71 @@ TEST(ResultExcel, RemainderWorkbookHoldsTheRemaindersOfTheRemainderFile) {
   ASSERT_EQ(r.services.Messages().size(), 1u);
   EXPECT_EQ(r.services.Messages()[0].title, "数据导出错误");
   EXPECT_EQ(r.services.LastMessage(), "文件没有保存：" + (r.folder / "no" / "such" / "x.xlsx").string() + "\n文件夹不存在");
+}
+
+// What a spreadsheet's SUM gives over each column holding numbers, by column letter.
+std::map<std::string, double> ColumnSums(const std::filesystem::path& file) {
+  std::map<std::string, double> sums;
+  const std::string said = test::OpenpyxlColumnSums(file, 2);
+  std::istringstream in(said);
+  for (std::string line; std::getline(in, line);) {
+    const size_t eq = line.find('=');
+    double v = 0;
+    if (eq == std::string::npos || !TryTextToFloat(line.substr(eq + 1), v)) {
+      ADD_FAILURE() << file.filename() << ": " << said;
+      return {};
+    }
+    sums[line.substr(0, eq)] = v;
+  }
+  return sums;
+}
+
+// The numbers of the remainder and label workbooks are number cells, which a
+// spreadsheet adds up (over texts its sum is 0); names, codes and the date
+// stay texts. (The same workbooks under a decimal-comma desktop: the window
+// test of every workbook.)
+TEST(ResultExcel, RemainderAndLabelNumbersAreNumberCellsASpreadsheetAddsUp) {
+  {
+    ResultRun r;
+    SmallOrder(r);
+    const auto out = r.folder / "out";
+    std::filesystem::create_directories(out);
+    std::string error;
+    ASSERT_TRUE(r.control->ResultExcel->WriteRemainderXls((out / "remain.xlsx").string(), &error)) << error;
+    // The remainder XML file of the same solution is the independent account.
+    ASSERT_TRUE(r.control->ResultXml->WriteRemainderXml((out / "remain.xml").string(), &error)) << error;
+    pugi::xml_document doc;
+    ASSERT_TRUE(LoadXmlFile((out / "remain.xml").string(), doc));
+    std::map<std::string, double> want;
+    int remainders = 0;
+    for (pugi::xml_node u : doc.child("BrimlightRemain").child("RemainData").children("UnitData")) {
+      ++remainders;
+      const std::pair<const char*, const char*> numbers[] = {
+          {"A", "No"}, {"D", "Thickness"}, {"E", "Length"}, {"F", "Width"}, {"G", "Quantity"}};
+      for (const auto& [column, field] : numbers) want[column] += std::stod(u.child(field).text().get());
+    }
+    ASSERT_GE(remainders, 2);
+    const std::map<std::string, double> sums = ColumnSums(out / "remain.xlsx");
+    ASSERT_EQ(sums.size(), want.size()) << "type, maker and position are texts";
+    for (const auto& [column, total] : want) EXPECT_NEAR(sums.at(column), total, 1e-6) << column;
+
+    // Labels: 5 of 400 x 300 and 2 of 700 x 500, thickness 5.56, one label each.
+    r.control->Thickness = 5.555;
+    r.control->DrawingOrder = false;
+    r.app.Run.Settings.LabelByQuantity = true;
+    r.app.Run.Settings.LabelSizeOrder = 1;
+    r.services.fileAnswers = {(out / "labels.xlsx").string()};
+    ASSERT_TRUE(r.control->ResultExcel->ExportLabelData());
+    const std::map<std::string, double> labels = ColumnSums(out / "labels.xlsx");
+    const std::pair<const char*, double> expected[] = {
+        {"A", 28}, {"F", 5 * 400 + 2 * 700}, {"G", 5 * 300 + 2 * 500}, {"H", 7}, {"I", 7 * 5.56}};
+    for (const auto& [column, total] : expected) {
+      ASSERT_TRUE(labels.count(column)) << column;
+      EXPECT_NEAR(labels.at(column), total, 1e-6) << column;
+    }
+    for (const char* text : {"B", "C", "E", "J", "K", "L", "M", "N", "O", "T"})
+      EXPECT_EQ(labels.count(text), 0u) << text << " holds texts";
+  }
 }
 
 // The label rows of the solution on show, as openpyxl reads them (caption row first).

@@ -220,6 +220,7 @@ TEST_F(StockDeductionTest, ABookingTheDatabaseRefusesIsToldOnceAndChangesNothing
 }
 
 TEST_F(StockDeductionTest, AWorkSheetWithoutRegisterRowGetsOneMarkedDeducted) {
+  AddRow(m->ADOWareHouseTable, Sheet("F", "甲", 6, 520, 110, 10, 5, 10, 5, 2));
   FiveSheets();
   EXPECT_TRUE(booking().DeductCommand());
   ASSERT_EQ(m->ADOManagerTable.RecordCount(), 1);
@@ -228,8 +229,100 @@ TEST_F(StockDeductionTest, AWorkSheetWithoutRegisterRowGetsOneMarkedDeducted) {
   EXPECT_EQ(c->AsString("FullName"), r.workSheet);
   EXPECT_EQ(c->AsString("FileName"), "订单A");
   EXPECT_TRUE(c->AsBoolean("M_Dec"));
-  ASSERT_EQ(booking().Shortfalls.size(), 1u);  // an empty store covers nothing
-  EXPECT_EQ(booking().Shortfalls[0].Missing, 5);
+  ASSERT_EQ(booking().Shortfalls.size(), 1u);  // two of five booked
+  EXPECT_EQ(booking().Shortfalls[0].Missing, 3);
+}
+
+// Whether the register row was marked deducted, read from the database file.
+std::vector<std::int64_t> MarksInFile(const TUse_Module& m) {
+  TDatabase db;
+  EXPECT_TRUE(db.Open(m.FileName(), false));
+  std::vector<std::vector<TSqlValue>> rows;
+  EXPECT_TRUE(db.Query("SELECT coalesce(\"M_Dec\", 0) FROM \"Manager\"", {}, rows));
+  std::vector<std::int64_t> marks;
+  for (const auto& row : rows) marks.push_back(std::get<std::int64_t>(row.at(0)));
+  return marks;
+}
+
+// A booking that takes nothing off the store leaves the work sheet unmarked,
+// so that the next booking is not met by "booked before"; the sheets it could
+// not book are named with the reason: a store that holds no sheet at all, a
+// store whose rows differ from the used sheet (here by maker, or by trims), or
+// matching rows that hold too few. Five sheets of F 甲 6 mm 520x110 are used.
+TEST_F(StockDeductionTest, ABookingThatChangesNoRowLeavesTheWorkSheetUnmarkedAndSaysWhy) {
+  const std::string line = "\n材料仓库 F 甲 6mm 520x110: ";
+  struct Case {
+    const char* name;
+    std::vector<Fields> rows;
+    bool closed;  // the store table was never opened
+    std::vector<std::string> left;
+    std::string message;
+    std::vector<std::int64_t> marks;
+  };
+  const Case cases[] = {
+      {"other maker only",
+       {Sheet("F", "乙", 6, 520, 110, 10, 5, 10, 5, 100), Sheet("F", "丙", 6, 520, 110, 10, 5, 10, 5, 60),
+        Sheet("F", "乙", 6, 110, 520, 5, 10, 5, 10, 40)},
+       false,
+       {"100", "60", "40"},
+       std::string(kDeductNoRowText) + line + "5\n" + kDeductNothingText,
+       {0}},
+      {"other trims only",
+       {Sheet("F", "甲", 6, 520, 110, 0, 0, 0, 0, 100)},
+       false,
+       {"100"},
+       std::string(kDeductNoRowText) + line + "5\n" + kDeductNothingText,
+       {0}},
+      {"empty store, never opened", {}, true, {}, std::string(kDeductEmptyStoreText) + line + "5\n" + kDeductNothingText,
+       {0}},
+      {"matching row holds none",
+       {Sheet("F", "甲", 6, 520, 110, 10, 5, 10, 5, 0), Sheet("F", "乙", 6, 520, 110, 10, 5, 10, 5, 9)},
+       false,
+       {"0", "9"},
+       std::string(kDeductShortText) + line + "5\n" + kDeductNothingText,
+       {0}},
+      {"matching row holds two",
+       {Sheet("F", "乙", 6, 520, 110, 10, 5, 10, 5, 9), Sheet("F", "甲", 6, 520, 110, 10, 5, 10, 5, 2)},
+       false,
+       {"9", "0"},
+       std::string(kDeductShortText) + line + "3",
+       {1}},
+  };
+  FiveSheets();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDataSet& w = m->ADOWareHouseTable;
+    ASSERT_TRUE(m->ADOConnection.Exec("DELETE FROM \"WareHouse\""));
+    ASSERT_TRUE(m->ADOConnection.Exec("DELETE FROM \"Manager\""));
+    ASSERT_TRUE(w.Open());
+    ASSERT_TRUE(m->ADOManagerTable.Open());
+    for (const Fields& f : c.rows) AddRow(w, f);
+    // The register knows the work sheet, not yet deducted.
+    AddRow(m->ADOManagerTable, {{"FullName", r.workSheet}, {"M_Dec", false}});
+    if (c.closed) w.Close();
+    r.services.Clear();
+    EXPECT_TRUE(booking().DeductCommand());
+    EXPECT_EQ(Quantities(w), c.left);
+    ASSERT_EQ(r.services.Messages().size(), 1u);
+    EXPECT_EQ(r.services.LastMessage(), c.message);
+    EXPECT_EQ(booking().AlreadyDeducted(r.workSheet), c.marks == std::vector<std::int64_t>{1});
+    EXPECT_EQ(MarksInFile(*m), c.marks);
+    // Booked again: the "booked before" question comes only after a booking that changed the store.
+    r.services.Clear();
+    r.services.questionAnswers = {true, false};
+    booking().DeductCommand();
+    bool askedAgain = false;
+    for (const auto& rec : r.services.records) askedAgain = askedAgain || rec.text == kDeductAgainQuestion;
+    EXPECT_EQ(askedAgain, c.marks == std::vector<std::int64_t>{1});
+    r.services.questionAnswers.clear();
+  }
+}
+
+TEST_F(StockDeductionTest, ABookingWithoutTheDatabaseSaysSo) {
+  FiveSheets();
+  r.app.Use_Module.reset();
+  EXPECT_FALSE(booking().DeductCommand());
+  EXPECT_EQ(r.services.LastMessage(), kDeductNoDatabaseText);
 }
 
 // ---------------------------------------------------------------------------

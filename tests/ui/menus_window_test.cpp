@@ -213,7 +213,7 @@ TEST(MenusWindow, PasteReplacesTheOrderWithTheCopiedRows) {
   // A range copied from a spreadsheet with its heading line: an empty line is
   // passed over, a line without sizes is left out and named, a line of twenty
   // values gives its first fifteen. Its shape text (9) stays behind: a line
-  // carries no shape, and the piece comes in as a rectangle.
+  // carries no shape, and the piece comes in as a rectangle, named as such.
   f.fake.clipboard =
       "长度\t宽度\t数量\t客户名称\t订单号\r\n"
       "1200\t800\t3\t华东\tA-1\r\n"
@@ -225,7 +225,8 @@ TEST(MenusWindow, PasteReplacesTheOrderWithTheCopiedRows) {
   // The order was empty: nothing to ask about.
   ASSERT_EQ(f.fake.records.size(), 1u);
   EXPECT_EQ(f.fake.records[0].kind, "message");
-  EXPECT_EQ(f.fake.records[0].text, std::string(kPasteSkippedText) + "5");
+  EXPECT_EQ(f.fake.records[0].text,
+            std::string(kPasteSkippedText) + "5\n订单材料有 1 行的异形没有导入,按矩形导入：6");
   EXPECT_EQ(Pieces(pieces), "1:1200x800x3 华东|A-1||||; 2:600x400x2 |||||; 3:1x2x3 4|5|6|7|8|; ");
   ExpectNumberedAndSelected(pieces);
   EXPECT_EQ(w->Control<QLabel>("Label31")->text(), "8");

@@ -133,6 +133,29 @@ TEST(WorkbookLocaleWindow, EveryWorkbookReadsTheSameUnderACommaLocale) {
   EXPECT_NE(plain.at("stock.xlsx").find("=14.124\n"), std::string::npos) << plain.at("stock.xlsx");
   EXPECT_NE(plain.at("stock.xlsx").find("=564.96\n"), std::string::npos) << plain.at("stock.xlsx");
 
+  // The numbers are number cells, written under either locale: a spreadsheet
+  // adds up the sizes, counts, areas and money (over texts its sum is 0).
+  for (const char* folder : {"C", "de_DE"}) {
+    SCOPED_TRACE(folder);
+    const fs::path dir = tmp / folder;
+    EXPECT_EQ(test::OpenpyxlColumnSums(dir / "pieces.xlsx", 3), "A=3300.5\nB=2700\nC=16\nJ=11.32015\n");
+    for (const char* store : {"stock.xlsx", "remains.xlsx"})
+      EXPECT_EQ(test::OpenpyxlColumnSums(dir / store, 2),
+                "A=6740\nB=4970\nC=4\nE=11\nH=90\nI=19.5892\nJ=788.22\nK=10\nL=11\nM=12\nN=13\n")
+          << store;
+    // Label rows: running numbers 1..n in A and one piece each in H.
+    const size_t labels = test::OpenpyxlRows(dir / "labels.xlsx").size() - 1;
+    ASSERT_GT(labels, 0u);
+    const std::string sums = test::OpenpyxlColumnSums(dir / "labels.xlsx", 2);
+    EXPECT_EQ(sums.substr(0, sums.find('\n')), "A=" + std::to_string(labels * (labels + 1) / 2)) << sums;
+    EXPECT_NE(sums.find("\nH=" + std::to_string(labels) + "\n"), std::string::npos) << sums;
+    // Remainders: every count is a number.
+    size_t remainders = 0;
+    for (const std::string& row : test::OpenpyxlRows(dir / "result_remains.xlsx")) remainders += !row.empty();
+    ASSERT_GT(remainders, 1u);
+    EXPECT_NE(test::OpenpyxlColumnSums(dir / "result_remains.xlsx", 2).find("\nG="), std::string::npos);
+  }
+
   // LibreOffice shows the same values (it cut a comma number to its whole part).
   if (!fs::exists("/usr/bin/soffice")) return;
   const std::map<std::string, std::string> officePlain = LibreOfficeCsv(tmp / "C", tmp.path());

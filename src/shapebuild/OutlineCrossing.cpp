@@ -102,6 +102,10 @@ double TouchDistance(double join) { return join * 0.1; }
 // elements is no meeting. Two elements that run together all the way overlap
 // and have no tip.
 class TTips {
+  // A tip is left within this many chords; elements that stay together longer
+  // run along each other.
+  static constexpr size_t kMaxTipPoints = 64;
+
  public:
   TTips(const std::vector<TPiece>& pieces, double join) : pieces_(pieces), join_(join) {
     for (size_t i = 0; i < pieces.size(); ++i) {
@@ -145,14 +149,14 @@ class TTips {
   }
   // Points of e, from its side's end, that lie within the touch distance of
   // `other` in a row; -1 when that end is not joined to an end of `other`, or
-  // when all of e does (the two overlap).
+  // when all of e does or more than kMaxTipPoints do (the two overlap).
   long long Run(int e, int side, int other) const {
     const size_t n = count_[e];
     const TXY end = Point(e, side ? n : 0);
     const TXY o0 = Point(other, 0), o1 = Point(other, count_[other]);
     if (!Near(end.X, end.Y, o0.X, o0.Y, join_) && !Near(end.X, end.Y, o1.X, o1.Y, join_))
       return -1;
-    for (size_t k = 1; k <= n; ++k) {
+    for (size_t k = 1; k <= std::min(n, kMaxTipPoints); ++k) {
       const TXY q = Point(e, side ? n - k : k);
       double nearest = 1e300;
       for (size_t j = first_[other]; j < first_[other] + count_[other]; ++j) {

@@ -174,6 +174,21 @@ class TTips {
   std::unordered_map<long long, long long> runs_;
 };
 
+// Whether the element of piece p runs on through its point `end` (0 or 1),
+// which lies on piece `on`, from one side of that piece to the other: a curve
+// whose chord ends on a line crosses it there.
+bool PassesThrough(const std::vector<TPiece>& pieces, size_t p, int end, const TPiece& on) {
+  const size_t next = end ? p + 1 : p - 1;
+  if ((end == 0 && p == 0) || next >= pieces.size()) return false;
+  const TPiece &a = pieces[p], &b = pieces[next];
+  if (b.element != a.element || (a.along >= 0) != (b.along >= 0)) return false;
+  const double ax = end ? a.x1 : a.x2, ay = end ? a.y1 : a.y2;
+  const double bx = end ? b.x2 : b.x1, by = end ? b.y2 : b.y1;
+  const double sa = Cross(on.x1, on.y1, on.x2, on.y2, ax, ay);
+  const double sb = Cross(on.x1, on.y1, on.x2, on.y2, bx, by);
+  return (sa > 0 && sb < 0) || (sa < 0 && sb > 0);
+}
+
 // How pieces a and b meet: an end of one on the other away from its ends
 // (touching or overlapping), a proper crossing away from joined ends, or not
 // at all.
@@ -188,7 +203,7 @@ TMeet Meet(const std::vector<TPiece>& pieces, size_t ia, size_t ib, double join,
       const size_t own = k < 2 ? ia : ib, on = k < 2 ? ib : ia;
       if (!(tips.TipPoint(own, k % 2, other.element) &&
             tips.TipPiece(on, pieces[own].element)))
-        return TMeet::Touch;
+        return PassesThrough(pieces, own, k % 2, other) ? TMeet::Cross : TMeet::Touch;
     }
   }
   // A proper crossing: each segment's ends on either side of the other.

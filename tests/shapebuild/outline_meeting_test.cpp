@@ -107,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TMeetingCase{"CircleAcrossTheEdge",
                      [](TBrimlight_Shape& s) { AddPane(s), AddCircle(s, 590, 200, 50); }, true, 0, 0},
+        // Its chords meet at points on the edge (at 90 and 270 degrees).
+        TMeetingCase{"CircleCentredOnTheEdge",
+                     [](TBrimlight_Shape& s) { AddPane(s), AddCircle(s, 600, 200, 49); }, true, 0, 0},
         TMeetingCase{"EllipseAcrossTheEdge",
                      [](TBrimlight_Shape& s) { AddPane(s), AddEllipse(s, 300, 360, 100, 0.5); },
                      true, 0, 0},

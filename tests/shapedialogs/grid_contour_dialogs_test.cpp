@@ -209,8 +209,8 @@ TEST_F(GridDialogTest, ATypedCrossingOutlineIsRefusedAndAddsNothing) {
       {1, Join({Row("StringGrid1", 1, {"300", "300", "200", "0", "360"}),  // two circles
                 Row("StringGrid1", 2, {"500", "300", "200", "0", "360"})})},
       {2, Curve("StringGrid1", {{"0", "0"}, {"400", "400"}, {"400", "0"}, {"0", "400"}})},
-      {3, Join({Row("StringGrid1", 1, {"300", "300", "200", "0", "360"}),  // a circle and a line across it
-                Row("StringGrid2", 1, {"0", "310", "600", "310"})})},
+      {3, Join({Row("StringGrid1", 1, {"300", "300", "200", "0", "360"}),  // a circle and a line through its middle
+                Row("StringGrid2", 1, {"0", "300", "600", "300"})})},
       {4, Join({Row("StringGrid2", 1, {"0", "200", "600", "200"}),  // a line across a curve
                 Curve("StringGrid3", {{"100", "100"}, {"300", "300"}, {"500", "100"}})})},
       {5, Join({Row("StringGrid1", 1, {"300", "300", "600", "200", "0", "360"}),  // two ellipses

@@ -28,7 +28,7 @@ std::unique_ptr<TBasicShape> TContour_Cad::Build() {
   BuildContour(*outline, counter);
   if (Outline_IsEmpty(*outline) && !rules_.EmptyOutlineGoesOn) return nullptr;
   // Sizes whose edges run into each other give no glass to cut.
-  if (ChecksCrossing() && Outline_Crosses(*outline)) {
+  if (Crosses(*outline)) {
     Message(kTitleShapeCheck, kMsgOutlineCrossing);
     return nullptr;
   }
@@ -45,6 +45,10 @@ std::unique_ptr<TBasicShape> TContour_Cad::Build() {
   else
     Message(kTitleShapeCheck, kMsgZeroSize);
   return nullptr;
+}
+
+bool TContour_Cad::Crosses(const TBrimlight_Shape& outline) const {
+  return Outline_Crosses(outline);
 }
 
 void TContour_Cad::DrawShape(TBasicShape& shape) {

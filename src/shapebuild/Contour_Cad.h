@@ -25,9 +25,10 @@ class TContour_Cad : public TShape_Cad {
   virtual bool ReadAndCheck(TOrderFields& order) = 0;
   // Appends the shape's elements to the outline; `counter` counts them.
   virtual void BuildContour(TBrimlight_Shape& outline, int& counter) = 0;
-  // Whether an outline whose edges cross is refused (the builders of one
-  // closed shape); an outline typed element by element is taken as typed.
-  virtual bool ChecksCrossing() const { return true; }
+  // Whether the outline's edges cross, touch or overlap away from their joined
+  // ends: such an outline is refused. The builders of one closed shape judge
+  // its lines and arcs.
+  virtual bool Crosses(const TBrimlight_Shape& outline) const;
 
   std::unique_ptr<TBasicShape> Build() final;
   void DrawShape(TBasicShape& shape) final;

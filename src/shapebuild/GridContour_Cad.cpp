@@ -1,6 +1,8 @@
 #include "shapebuild/GridContour_Cad.h"
 
 #include "shapebuild/GridRows.h"
+#include "shapebuild/OutlineCrossing.h"
+#include "shapes/Geometry.h"
 
 namespace vetrix {
 
@@ -43,6 +45,10 @@ void TGridContour_Cad::BuildContour(TBrimlight_Shape& outline, int& counter) {
       case TGridRead::Curves: Grid_AddCurves(grid, kCurves, env_.services, outline); break;
     }
   }
+}
+
+bool TGridContour_Cad::Crosses(const TBrimlight_Shape& outline) const {
+  return Outline_Meeting(outline, kJoinGap).Crossing;
 }
 
 TLines_Cad::TLines_Cad(TShapeForm& form, TBuilderEnv& env)

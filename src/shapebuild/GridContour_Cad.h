@@ -33,7 +33,9 @@ class TGridContour_Cad : public TContour_Cad {
 
   bool ReadAndCheck(TOrderFields&) override { return true; }
   void BuildContour(TBrimlight_Shape& outline, int& counter) override;
-  bool ChecksCrossing() const override { return false; }
+  // Elements typed row by row are judged as a drawing is: chained by their
+  // ends, every kind looked at, each outline on its own and against the others.
+  bool Crosses(const TBrimlight_Shape& outline) const override;
 
  private:
   std::span<const TGridReadStep> steps_;

@@ -90,15 +90,121 @@ double InnerDistance(double px, double py, const TPiece& s, bool& inside, double
 
 enum class TMeet { None, Touch, Cross };
 
-// How two pieces meet: an end of one on the other away from its ends (touching
-// or overlapping), a proper crossing away from joined ends, or not at all.
-TMeet Meet(const TPiece& a, const TPiece& b, double join) {
+// Points of two elements nearer than this touch.
+double TouchDistance(double join) { return join * 0.1; }
+
+// Where two elements leave a joined end in one direction (a knife-edge tip: a
+// side and an arc tangent to it, or two arcs tangent to each other), their
+// chords stay within the touch distance of each other for a while after the
+// join without ever meeting. Such a tip is part of the join: the stretch of
+// each element from the joined end up to where it first leaves the other
+// element is its tip, and a touch or crossing between the tips of two joined
+// elements is no meeting. Two elements that run together all the way overlap
+// and have no tip.
+class TTips {
+  // A tip is left within this many chords; elements that stay together longer
+  // run along each other.
+  static constexpr size_t kMaxTipPoints = 64;
+
+ public:
+  TTips(const std::vector<TPiece>& pieces, double join) : pieces_(pieces), join_(join) {
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const int e = pieces[i].element;
+      if (e >= static_cast<int>(first_.size())) {
+        first_.resize(e + 1, 0);
+        count_.resize(e + 1, 0);
+      }
+      if (count_[e]++ == 0) first_[e] = i;
+    }
+  }
+
+  // Whether the end `end` (0 or 1) of piece p, which lies on the other
+  // element, is a point within the tip of p's element towards it.
+  bool TipPoint(size_t p, int end, int other) {
+    const int e = pieces_[p].element;
+    const size_t at = p - first_[e] + end, n = count_[e];
+    if (at == 0 || at == n) return false;  // an element's own end touching is a meeting
+    return Within(e, 0, other, at) || Within(e, 1, other, n - at);
+  }
+  // Whether piece p lies within its element's tip towards the other element.
+  bool TipPiece(size_t p, int other) {
+    const int e = pieces_[p].element;
+    const size_t at = p - first_[e], n = count_[e];
+    return Within(e, 0, other, at) || Within(e, 1, other, n - at - 1);
+  }
+
+ private:
+  // Whether the point `k` points from the start (side 0) or the end (side 1)
+  // of element e lies within its tip towards `other`.
+  bool Within(int e, int side, int other, size_t k) {
+    if (e == other || other >= static_cast<int>(count_.size()) || count_[other] == 0) return false;
+    const long long key = (static_cast<long long>(e) * 2 + side) * static_cast<long long>(count_.size()) + other;
+    auto it = runs_.find(key);
+    if (it == runs_.end()) it = runs_.emplace(key, Run(e, side, other)).first;
+    return it->second >= 0 && k <= static_cast<size_t>(it->second);
+  }
+  TXY Point(int e, size_t at) const {
+    const TPiece& p = pieces_[first_[e] + std::min(at, count_[e] - 1)];
+    return at < count_[e] ? TXY{p.x1, p.y1} : TXY{p.x2, p.y2};
+  }
+  // Points of e, from its side's end, that lie within the touch distance of
+  // `other` in a row; -1 when that end is not joined to an end of `other`, or
+  // when all of e does or more than kMaxTipPoints do (the two overlap).
+  long long Run(int e, int side, int other) const {
+    const size_t n = count_[e];
+    const TXY end = Point(e, side ? n : 0);
+    const TXY o0 = Point(other, 0), o1 = Point(other, count_[other]);
+    if (!Near(end.X, end.Y, o0.X, o0.Y, join_) && !Near(end.X, end.Y, o1.X, o1.Y, join_))
+      return -1;
+    for (size_t k = 1; k <= std::min(n, kMaxTipPoints); ++k) {
+      const TXY q = Point(e, side ? n - k : k);
+      double nearest = 1e300;
+      for (size_t j = first_[other]; j < first_[other] + count_[other]; ++j) {
+        bool inside = false;
+        nearest = std::min(nearest, InnerDistance(q.X, q.Y, pieces_[j], inside, 0));
+      }
+      if (nearest > TouchDistance(join_)) return static_cast<long long>(k) - 1;
+    }
+    return -1;
+  }
+
+  const std::vector<TPiece>& pieces_;
+  double join_;
+  std::vector<size_t> first_, count_;  // pieces of each element, which lie in a row
+  std::unordered_map<long long, long long> runs_;
+};
+
+// Whether the element of piece p runs on through its point `end` (0 or 1),
+// which lies on piece `on`, from one side of that piece to the other: a curve
+// whose chord ends on a line crosses it there.
+bool PassesThrough(const std::vector<TPiece>& pieces, size_t p, int end, const TPiece& on) {
+  const size_t next = end ? p + 1 : p - 1;
+  if ((end == 0 && p == 0) || next >= pieces.size()) return false;
+  const TPiece &a = pieces[p], &b = pieces[next];
+  if (b.element != a.element || (a.along >= 0) != (b.along >= 0)) return false;
+  const double ax = end ? a.x1 : a.x2, ay = end ? a.y1 : a.y2;
+  const double bx = end ? b.x2 : b.x1, by = end ? b.y2 : b.y1;
+  const double sa = Cross(on.x1, on.y1, on.x2, on.y2, ax, ay);
+  const double sb = Cross(on.x1, on.y1, on.x2, on.y2, bx, by);
+  return (sa > 0 && sb < 0) || (sa < 0 && sb > 0);
+}
+
+// How pieces a and b meet: an end of one on the other away from its ends
+// (touching or overlapping), a proper crossing away from joined ends, or not
+// at all.
+TMeet Meet(const std::vector<TPiece>& pieces, size_t ia, size_t ib, double join, TTips& tips) {
+  const TPiece &a = pieces[ia], &b = pieces[ib];
   const double ends[4][2] = {{a.x1, a.y1}, {a.x2, a.y2}, {b.x1, b.y1}, {b.x2, b.y2}};
   for (int k = 0; k < 4; ++k) {
     bool inside = false;
     const TPiece& other = k < 2 ? b : a;
-    if (InnerDistance(ends[k][0], ends[k][1], other, inside, join) <= join * 0.1 && inside)
-      return TMeet::Touch;
+    if (InnerDistance(ends[k][0], ends[k][1], other, inside, join) <= TouchDistance(join) &&
+        inside) {
+      const size_t own = k < 2 ? ia : ib, on = k < 2 ? ib : ia;
+      if (!(tips.TipPoint(own, k % 2, other.element) &&
+            tips.TipPiece(on, pieces[own].element)))
+        return PassesThrough(pieces, own, k % 2, other) ? TMeet::Cross : TMeet::Touch;
+    }
   }
   // A proper crossing: each segment's ends on either side of the other.
   const double d1 = Cross(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1);
@@ -110,13 +216,17 @@ TMeet Meet(const TPiece& a, const TPiece& b, double join) {
   // Crossings at a joined end are the join itself.
   const bool joined = Near(a.x1, a.y1, b.x1, b.y1, join) || Near(a.x1, a.y1, b.x2, b.y2, join) ||
                       Near(a.x2, a.y2, b.x1, b.y1, join) || Near(a.x2, a.y2, b.x2, b.y2, join);
-  return joined ? TMeet::None : TMeet::Cross;
+  if (joined) return TMeet::None;
+  if (a.element != b.element && tips.TipPiece(ia, b.element) && tips.TipPiece(ib, a.element))
+    return TMeet::None;
+  return TMeet::Cross;
 }
 
 // Calls f(a, b, meet) for every two compared pieces that meet; f returns
 // false to stop.
 template <class F>
 void ForEachMeeting(const std::vector<TPiece>& pieces, double join, F f) {
+  TTips tips(pieces, join);
   std::vector<size_t> order(pieces.size());
   std::iota(order.begin(), order.end(), size_t{0});
   auto left = [&](size_t i) { return std::min(pieces[i].x1, pieces[i].x2); };
@@ -130,7 +240,7 @@ void ForEachMeeting(const std::vector<TPiece>& pieces, double join, F f) {
       const TPiece& b = pieces[order[j]];
       if (!Compared(a, b)) continue;
       if (std::min(b.y1, b.y2) > aTop || std::max(b.y1, b.y2) < aBottom) continue;
-      const TMeet m = Meet(a, b, join);
+      const TMeet m = Meet(pieces, order[i], order[j], join, tips);
       if (m != TMeet::None && !f(a, b, m)) return;
     }
   }

@@ -1,6 +1,8 @@
 #pragma once
 // Whether the lines and arcs of a designed outline cross or overlap one another
 // where they are not joined end to end: such an outline has no inside to cut.
+// Two elements that leave their joined end in one direction (a knife-edge tip,
+// a side and an arc tangent to it) meet only at that end.
 #include <string_view>
 
 #include "shapes/Brimlight_Shape.h"

@@ -52,9 +52,13 @@ bool TRectangleArcAngleChord_Cad::Contour(TBrimlight_Shape& outline, int& counte
   const TLineEq left = Offset_MoveEdge({topLeft, {0, rc}, M::Left, X::Vertical}, g);
   const TLineEq right = Offset_MoveEdge({{L, rc}, topRight, M::Right, X::Vertical}, g);
   // An arched top runs over its centre from the right corner to the left one,
-  // a dipping top under its centre from the left corner to the right one.
-  const TArcEnd atLeft{left, TCrossPick::Nearest, topLeft};
-  const TArcEnd atRight{right, TCrossPick::Nearest, topRight};
+  // a dipping top under its centre from the left corner to the right one. A
+  // dipping top meets the moved sides below its centre, where the glass is: a
+  // dipping half circle leaves the sides along them (tips of 0 degrees), and
+  // there its two crossings with a side lie equally far from the corner.
+  const TCrossPick pick = up ? TCrossPick::Nearest : TCrossPick::First;
+  const TArcEnd atLeft{left, pick, topLeft};
+  const TArcEnd atRight{right, pick, topRight};
   const TMovedArc moved =
       up ? Offset_MoveArc({centre, R, true, topRight, topLeft}, atRight, atLeft, g)
          : Offset_MoveArc({centre, R, false, topLeft, topRight}, atLeft, atRight, g);
@@ -87,6 +91,12 @@ bool TRectangleArcAngleChord_Cad::Contour(TBrimlight_Shape& outline, int& counte
     return k;
   };
   const TXY q1{-a, rc}, q2{rc, -a}, q3{L - rc, -a}, q4{L + a, rc};
+  // An inset that moves the top's ends below the corners has eaten the sides:
+  // the top no longer ends on them.
+  if (q0.Y < q1.Y - kGeoTolerance || q5.Y < q4.Y - kGeoTolerance) {
+    arcFailed = true;
+    return false;
+  }
   const TXY lines[3][2] = {{q0, q1}, {q2, q3}, {q4, q5}};
   for (const auto& l : lines)
     if (!Offset_SamePoint(l[0], l[1])) Outline_AddLine(outline, l[0], l[1], counter);

@@ -102,21 +102,36 @@ bool TRectangle_TwoArc_Cad::Contour(TBrimlight_Shape& outline, int& counter, boo
   using X = TEdgeAxis;
   const TLineEq bottom = Offset_MoveEdge({BL, BR, M::Down, X::Horizontal}, g);
   const TLineEq top = Offset_MoveEdge({TR, TL, M::Up, X::Horizontal}, g);
-  auto end = [](const TLineEq& edge, TXY near) { return TArcEnd{edge, TCrossPick::Nearest, near}; };
+  auto end = [](const TLineEq& edge, TXY near, TCrossPick pick = TCrossPick::Nearest) {
+    return TArcEnd{edge, pick, near};
+  };
+  // A hollow end meets the moved edges on the glass side of its circle: the
+  // left one at the larger X, the right one at the smaller. Hollow half
+  // circles leave the edges along them (tips of 0 degrees), and there the two
+  // points lie equally far from the corner.
+  const TCrossPick leftPick = TCrossPick::Second, rightPick = TCrossPick::First;
   // Counter-clockwise about their centres: bulging ends run round the outside
   // (the left one from its top to its bottom), hollow ends the other way.
   const TMovedArc leftArc =
       out ? Offset_MoveArc({leftCentre, R, true, TL, BL}, end(top, TL), end(bottom, BL), g)
-          : Offset_MoveArc({leftCentre, R, false, BL, TL}, end(bottom, BL), end(top, TL), g);
+          : Offset_MoveArc({leftCentre, R, false, BL, TL}, end(bottom, BL, leftPick),
+                           end(top, TL, leftPick), g);
   const TMovedArc rightArc =
       out ? Offset_MoveArc({rightCentre, R, true, BR, TR}, end(bottom, BR), end(top, TR), g)
-          : Offset_MoveArc({rightCentre, R, false, TR, BR}, end(top, TR), end(bottom, BR), g);
+          : Offset_MoveArc({rightCentre, R, false, TR, BR}, end(top, TR, rightPick),
+                           end(bottom, BR, rightPick), g);
   if (leftArc.Record.Radius <= kGeoTolerance || rightArc.Record.Radius <= kGeoTolerance) {
     arcFailed = true;
     return false;
   }
   const TXY qTL = out ? leftArc.Start : leftArc.End, qBL = out ? leftArc.End : leftArc.Start;
   const TXY qBR = out ? rightArc.Start : rightArc.End, qTR = out ? rightArc.End : rightArc.Start;
+  // An inset that moves the ends past each other has eaten the straight edges:
+  // the arcs no longer end on them.
+  if (qBL.X > qBR.X + kGeoTolerance || qTL.X > qTR.X + kGeoTolerance) {
+    arcFailed = true;
+    return false;
+  }
   TCircle_Arc_Record left = leftArc.Record, right = rightArc.Record;
   Arc_SetAngles(left, leftCentre, leftArc.Start, leftArc.End);
   Arc_SetAngles(right, rightCentre, rightArc.Start, rightArc.End);

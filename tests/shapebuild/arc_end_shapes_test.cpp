@@ -7,9 +7,12 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <sstream>
 
+#include "common/SimpleOutline.h"
 #include "platform/Convert.h"
+#include "platform/NumberText.h"
 #include "shapebuild/BuilderFixture.h"
 #include "shapebuild/OutlineJudge.h"
 #include "shapebuild/Rectangle1AngleArc_Cad.h"
@@ -380,6 +383,12 @@ TEST_F(ArcEndShapeTest, ChecksShowTheirMessagesInOrder) {
       {Kind::Arched, Arched("1000", "300", "", "30", false, "0"), data,
        "圆弧深度应小于矩形宽度,请重新输入！"},
       {Kind::Arched, Arched("1000", "800", "", "30", false, "2"), shape, grinding},
+      // Hollow half-circle ends and a dipping half-circle top leave the sides
+      // along them, in tips of 0 degrees: an inset that cuts the tips back
+      // past the whole side leaves the arcs without their ends (the hollow
+      // ends would pass each other, the top would end below the corners).
+      {Kind::RoundEnds, Ends("1000", "800", "", false, "-200"), shape, grinding},
+      {Kind::Arched, Arched("1000", "520", "", "200", false, "-150"), shape, grinding},
   };
   for (const auto& k : checks) {
     services.Clear();
@@ -391,6 +400,42 @@ TEST_F(ArcEndShapeTest, ChecksShowTheirMessagesInOrder) {
       EXPECT_EQ(services.Messages()[0].title, k.title);
       EXPECT_EQ(services.Messages()[0].text, k.text);
     }
+  }
+}
+
+// Random sizes of the two shapes with tips of 0 degrees (hollow half-circle
+// ends; a dipping half-circle top beside straight sides): taken without an
+// allowance, and with a negative one the inset cuts each tip back to where the
+// moved side meets the moved arc: one simple outline at the allowance inside
+// the shape.
+TEST_F(ArcEndShapeTest, TipsAreCutBackByAnInset) {
+  std::mt19937 random(75);
+  std::uniform_real_distribution<double> size(100, 3000), allowance(-25, -0.01);
+  int tried = 0;
+  while (tried < 40) {
+    const double L = RoundTo(size(random), 1), H = RoundTo(size(random), 1);
+    const double g = RoundTo(allowance(random), 2);
+    const Kind kind = tried % 2 ? Kind::Arched : Kind::RoundEnds;
+    // Hollow ends that do not meet; a top that leaves glass under it; an
+    // allowance that leaves some of every side.
+    if (kind == Kind::RoundEnds ? H >= L || 4 * std::sqrt(-g * H / 2) >= L
+                                : L / 2 >= H || H - 2 * std::sqrt(-g * L / 2) <= 30)
+      continue;
+    ++tried;
+    const std::string l = FloatToText(L), h = FloatToText(H), gs = FloatToText(g);
+    auto fields = [&](const char* grinding) {
+      return kind == Kind::RoundEnds ? Ends(l.c_str(), h.c_str(), "", false, grinding)
+                                     : Arched(l.c_str(), h.c_str(), "", "30", false, grinding);
+    };
+    SCOPED_TRACE(l + " x " + h + ", allowance " + gs);
+    services.Clear();
+    Fill(Case{"", kind, fields("0"), 0, 0, {}});
+    EXPECT_TRUE(Builder(kind)->Design()) << services.LastMessage();
+    Fill(Case{"", kind, fields(gs.c_str()), 0, 0, {}});
+    EXPECT_TRUE(Builder(kind)->Design()) << services.LastMessage();
+    auto o = Contour(kind);
+    EXPECT_EQ(JudgeOffset(*o, Net(kind), g), "");
+    EXPECT_EQ(JudgeSimpleOutline(*o), "");
   }
 }
 

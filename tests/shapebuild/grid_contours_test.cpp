@@ -216,11 +216,13 @@ TEST_F(GridContourTest, CurvesNeedThreePointsAndMayHaveGaps) {
 }
 
 // Several grids share one counter: arcs first, then lines, then elliptic arcs;
-// curves take no number.
+// curves take no number. (The first line runs along the X axis to the start of
+// the large arc and the second curve lies above the first: a crossing outline
+// would be refused.)
 TEST_F(GridContourTest, CombinedGridsNumberArcsThenLinesThenEllipseArcs) {
   Row("StringGrid1", 1, {"0", "0", "1000", "0", "290"});
   Row("StringGrid1", 2, {"100", "100", "500", "180", "270"});
-  Row("StringGrid2", 1, {"0", "0", "1000", "1000"});
+  Row("StringGrid2", 1, {"0", "0", "1000", "0"});
   Row("StringGrid2", 2, {"50", "50", "0", "1000"});
   Row("StringGrid2", 4, {"0", "0", "0", "500"});
   {
@@ -247,11 +249,15 @@ TEST_F(GridContourTest, CombinedGridsNumberArcsThenLinesThenEllipseArcs) {
     EXPECT_EQ(static_cast<TSelf_Define*>(cad.HeldShape())->TypeName, "自定义线、弧、椭圆");
   }
   // Free curves after arcs and lines; a curve's short sibling is named.
-  const char* c1[][2] = {{"0", "0"}, {"100", "100"}, {"200", "150"}, {"300", "180"}, {"400", "200"}};
+  const char* c1[][3] = {{"0", "0", "500"},
+                         {"100", "100", "600"},
+                         {"200", "150", "650"},
+                         {"300", "180", "680"},
+                         {"400", "200", "700"}};
   form.cells.clear();
   Row("StringGrid1", 1, {"0", "0", "1000", "0", "290"});
-  Row("StringGrid2", 1, {"0", "0", "1000", "1000"});
-  for (int i = 0; i < 5; ++i) Row("StringGrid3", i + 1, {c1[i][0], c1[i][1], c1[i][1], c1[i][0]});
+  Row("StringGrid2", 1, {"0", "0", "1000", "0"});
+  for (int i = 0; i < 5; ++i) Row("StringGrid3", i + 1, {c1[i][0], c1[i][1], c1[i][0], c1[i][2]});
   Row("StringGrid3", 1, {"", "", "", "", "1", "1"});
   {
     TLines_Arcs_Splines_Cad cad(form, env);

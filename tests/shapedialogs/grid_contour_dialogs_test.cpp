@@ -4,7 +4,10 @@
 // points through "导入数据".
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "shapedialogs/CadGridContours.h"
 #include "shapedialogs/DialogFixture.h"
@@ -12,6 +15,55 @@
 
 namespace vetrix::test {
 namespace {
+
+// What the operator types into one cell.
+struct TypedCell {
+  const char* grid;
+  int col, row;
+  const char* keys;
+};
+
+// Types the cells with the keys: a click into the cell, the keys, Enter.
+void TypeCells(TShapeDialog& d, const std::vector<TypedCell>& cells) {
+  for (const TypedCell& c : cells) {
+    auto* g = qobject_cast<TShapeGrid*>(d.Control(c.grid));
+    ASSERT_NE(g, nullptr) << c.grid;
+    g->setFocus();
+    g->setCurrentCell(c.row, c.col);
+    auto target = [g]() -> QWidget* {
+      for (auto* editor : g->viewport()->findChildren<QLineEdit*>())
+        if (editor->isVisible()) return editor;
+      return g;
+    };
+    for (const char* k = c.keys; *k; ++k) QTest::keyClick(target(), *k);
+    QTest::keyClick(target(), Qt::Key_Return);
+    ASSERT_EQ(g->Cell(c.col, c.row), c.keys) << c.grid << ":" << c.col << ":" << c.row;
+  }
+}
+
+// A row of a grid, from column 1.
+std::vector<TypedCell> Row(const char* grid, int row, std::vector<const char*> keys) {
+  std::vector<TypedCell> cells;
+  for (size_t c = 0; c < keys.size(); ++c) cells.push_back({grid, static_cast<int>(c) + 1, row, keys[c]});
+  return cells;
+}
+
+// Points of curve 1 in a point grid, a row each.
+std::vector<TypedCell> Curve(const char* grid, std::vector<std::pair<const char*, const char*>> points) {
+  std::vector<TypedCell> cells;
+  int row = 1;
+  for (const auto& [x, y] : points) {
+    cells.push_back({grid, 1, row, x});
+    cells.push_back({grid, 2, row++, y});
+  }
+  return cells;
+}
+
+std::vector<TypedCell> Join(std::vector<std::vector<TypedCell>> parts) {
+  std::vector<TypedCell> all;
+  for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
 
 struct DialogCase {
   const char* name;
@@ -25,6 +77,9 @@ struct DialogCase {
   const char* kind;           // the order row's shape
   const char* clearMessage;   // "title|text" after Clear and Design, "" for none
   size_t elements;            // entities of the outline handed over
+  // Where the shown rows cross each other (a line through an arc, two curves
+  // through each other): the cells typed over them before the hand-over.
+  std::vector<TypedCell> uncross = {};
 };
 void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
 
@@ -40,15 +95,27 @@ const DialogCase kCases[] = {
      "20", "2040x2040", "自定义圆弧", "异形有效性检查|长度或宽度不能为0，请重新输入！", 2},
     {"Spline", Make<TCadSpline>, "自定义自由曲线", "StringGrid1", "StringGrid1",
      "StringGrid1:2:7=100", "20", "", "自由曲线", "", 1},
+    // The line (0, 0)-(1000, 1000) crosses the arc of radius 1000: it is
+    // turned along the X axis to the arc's start.
     {"LinesArcs", Make<TCadLinesArcs>, "自定义直线和圆弧", "StringGrid2", "StringGrid1",
-     "StringGrid2:4:2=1000", "20", "2040x2040", "自定义线、弧", "", 4},
+     "StringGrid2:4:2=1000", "20", "2040x2040", "自定义线、弧", "", 4,
+     {{"StringGrid2", 4, 1, "0"}}},
+    // Besides, the second curve starts under the first and the second line
+    // starts under both: they start at (0, 50) and (0, 500).
     {"LinesArcsSpline", Make<TCadLinesArcsSpline>, "自定义直线、圆弧和自由曲线", "StringGrid2",
-     "StringGrid2", "StringGrid3:4:5=280", "20", "", "自定义线、弧、曲线", "", 6},
+     "StringGrid2", "StringGrid3:4:5=280", "20", "", "自定义线、弧、曲线", "", 6,
+     {{"StringGrid2", 4, 1, "0"},
+      {"StringGrid2", 1, 2, "0"},
+      {"StringGrid2", 2, 2, "500"},
+      {"StringGrid3", 3, 1, "0"},
+      {"StringGrid3", 4, 1, "50"}}},
     {"EllipseArcs", Make<TCadEllipseArcs>, "自定义椭圆弧", "StringGrid1", "StringGrid1",
      "StringGrid1:7:1=30", "0", "", "自定义椭圆弧", "异形有效性检查|长度或宽度不能为0，请重新输入！",
      1},
+    // Besides, the second line runs out through the half ellipse: it starts at (0, 500).
     {"LinesArcsEllipseS", Make<TCadLinesArcsEllipseS>, "自定义直线、圆弧和椭圆弧", "StringGrid2",
-     "StringGrid2", "StringGrid3:4:1=800", "20", "", "自定义线、弧、椭圆", "", 5},
+     "StringGrid2", "StringGrid3:4:1=800", "20", "", "自定义线、弧、椭圆", "", 5,
+     {{"StringGrid2", 4, 1, "0"}, {"StringGrid2", 1, 2, "0"}, {"StringGrid2", 2, 2, "500"}}},
 };
 
 class GridDialogTest : public DialogFixture, public ::testing::WithParamInterface<DialogCase> {
@@ -89,6 +156,12 @@ TEST_P(GridDialogTest, ShowDesignAndAddToOrder) {
   QTest::keyClick(quantity, Qt::Key_Return);
   EXPECT_EQ(d.focusWidget(), d.Control(c.enterGrid));
 
+  if (!c.uncross.empty()) {
+    Click(d, "Button3");
+    EXPECT_EQ(LastMessage(), "异形有效性检查|图形的边线相互交叉，请重新输入！");
+    services.Clear();
+    TypeCells(d, c.uncross);
+  }
   Click(d, "Button3");
   EXPECT_TRUE(services.Messages().empty()) << LastMessage();
   if (*c.glass)
@@ -121,6 +194,46 @@ TEST_P(GridDialogTest, ClearEmptiesTheGridsAndDesignGivesTheBuildersAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, GridDialogTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An outline that crosses itself, typed into each dialog's grids after "清  空":
+// "设  计" names the crossing and shows no glass, and "加入订单" adds nothing.
+TEST_F(GridDialogTest, ATypedCrossingOutlineIsRefusedAndAddsNothing) {
+  const struct {
+    int dialog;  // of kCases
+    std::vector<TypedCell> cells;
+  } cases[] = {
+      {0, Join({Row("StringGrid1", 1, {"0", "0", "600", "400"}),  // a bow-tie
+                Row("StringGrid1", 2, {"600", "400", "600", "0"}),
+                Row("StringGrid1", 3, {"600", "0", "0", "400"}),
+                Row("StringGrid1", 4, {"0", "400", "0", "0"})})},
+      {1, Join({Row("StringGrid1", 1, {"300", "300", "200", "0", "360"}),  // two circles
+                Row("StringGrid1", 2, {"500", "300", "200", "0", "360"})})},
+      {2, Curve("StringGrid1", {{"0", "0"}, {"400", "400"}, {"400", "0"}, {"0", "400"}})},
+      {3, Join({Row("StringGrid1", 1, {"300", "300", "200", "0", "360"}),  // a circle and a line through its middle
+                Row("StringGrid2", 1, {"0", "300", "600", "300"})})},
+      {4, Join({Row("StringGrid2", 1, {"0", "200", "600", "200"}),  // a line across a curve
+                Curve("StringGrid3", {{"100", "100"}, {"300", "300"}, {"500", "100"}})})},
+      {5, Join({Row("StringGrid1", 1, {"300", "300", "600", "200", "0", "360"}),  // two ellipses
+                Row("StringGrid1", 2, {"300", "300", "200", "600", "0", "360"})})},
+      {6, Join({Row("StringGrid3", 1, {"300", "300", "600", "400", "0", "360"}),
+                Row("StringGrid2", 1, {"0", "350", "600", "350"})})},
+  };
+  for (const auto& c : cases) {
+    const DialogCase& dc = kCases[c.dialog];
+    SCOPED_TRACE(dc.name);
+    TShapeDialog& d = Open(dc);
+    Click(d, "Button4");
+    TypeCells(d, c.cells);
+    services.Clear();
+    Click(d, "Button3");
+    EXPECT_EQ(LastMessage(), "异形有效性检查|图形的边线相互交叉，请重新输入！");
+    EXPECT_EQ(Text(d, "Label6"), "0");
+    Click(d, "Button1");
+    EXPECT_EQ(LastMessage(), "异形有效性检查|图形的边线相互交叉，请重新输入！");
+    EXPECT_EQ(ShapeRows(), "");
+    EXPECT_TRUE(app.SpecialShapes.empty());
+  }
+}
 
 TEST_F(GridDialogTest, CaptionsOfTheThreeGridDialog) {
   app.Language.LoadLines({

@@ -235,7 +235,9 @@ TEST_F(ImportDialogTest, FilesThatGiveNoGlassAreRefusedWithTheReason) {
 // cross (one crossing itself, as a polyline of either form or as one free
 // curve, two crossing each other) are refused with the reason a designed
 // outline gets; separate panes and a hole touching its pane come in, named
-// with their counts; a closed curve that does not cross itself comes in silent.
+// with their counts; a closed curve that does not cross itself comes in silent,
+// and so does a hole whose arc leaves the end of a side back along it (a knife
+// tip), while the same hole with an arc dipping under that side is refused.
 TEST_F(ImportDialogTest, CrossingOutlinesAreRefusedAndSeveralPanesOrATouchingHoleNamed) {
   struct TCase {
     const char* file;
@@ -252,6 +254,8 @@ TEST_F(ImportDialogTest, CrossingOutlinesAreRefusedAndSeveralPanesOrATouchingHol
       {"three_pieces.dxf", true, head + "互不包含的外轮廓（按一块玻璃读入）：3 个"},
       {"touching_hole.dxf", true, head + "与轮廓相接的孔：1 个"},
       {"block_holes.dxf", true, ""},
+      {"knife_tip.dxf", true, ""},
+      {"knife_tip_crossing.dxf", false, "图形的边线相互交叉，请重新输入！"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.file);

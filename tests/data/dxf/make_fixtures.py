@@ -9,6 +9,7 @@ import os
 
 import ezdxf
 import ezdxf.bbox
+import ezdxf.path
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Every drawing says it is drawn in millimetres ($INSUNITS = 4) unless it is about
@@ -967,6 +968,42 @@ def not_one_piece():
     save(doc, "bowtie_r12.dxf")
 
 
+def proper_crossings(points):
+    """Pairs of segments of a closed ring of points that cross away from the
+    vertices they share (touching is not counted: this judges the knife tip)."""
+    def side(a, b, c):
+        return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])
+    segs = list(zip(points, points[1:]))
+    found = []
+    for i in range(len(segs)):
+        for j in range(i + 2, len(segs)):
+            if i == 0 and j == len(segs) - 1:
+                continue
+            (a, b), (c, d) = segs[i], segs[j]
+            if side(a, b, c) * side(a, b, d) < 0 and side(c, d, a) * side(c, d, b) < 0:
+                found.append((i, j))
+    return found
+
+
+def knife_tip():
+    """A pane with a hole whose quarter arc leaves the end of the hole's bottom
+    side back along it (a tip of 0 degrees at (100, 0)): the arc meets the side
+    only there. Beside it the same hole with a fuller arc, which dips under the
+    side and crosses it near (87.5, 0). ezdxf's flattening of each hole judges
+    it."""
+    for name, bulge, crossing in (("knife_tip.dxf", -math.tan(math.pi / 8), False),
+                                  ("knife_tip_crossing.dxf", -0.5, True)):
+        doc = ezdxf.new("R2000", units=4)
+        msp = doc.modelspace()
+        msp.add_lwpolyline([(-100, -50), (200, -50), (200, 100), (-100, 100)], close=True)
+        hole = msp.add_lwpolyline([(0, 0, 0), (100, 0, bulge), (50, 50, 0)], format="xyb",
+                                  close=True)
+        ring = [tuple(v)[:2] for v in ezdxf.path.make_path(hole).flattening(0.001)]
+        assert math.dist(ring[0], ring[-1]) < 1e-9
+        assert bool(proper_crossings(ring)) == crossing, name
+        doc.saveas(os.path.join(HERE, name))
+
+
 r12_basic()
 r2000_all("r2000_all.dxf", crlf=False)
 r2000_all("r2000_all_crlf.dxf", crlf=True)
@@ -994,6 +1031,7 @@ declared_metres()
 splines()
 joins_and_curves()
 not_one_piece()
+knife_tip()
 with open(os.path.join(HERE, "expected.txt"), "w") as f:
     f.write("\n".join(expected) + "\n")
 with open(os.path.join(HERE, "compare.txt"), "w") as f:

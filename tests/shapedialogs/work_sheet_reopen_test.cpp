@@ -108,5 +108,42 @@ TEST_F(ShapeRoundTripTest, EveryShapeComesBackFromTheWorkSheetAsDesigned) {
   EXPECT_EQ(ShapesDrift(app.SpecialShapes, app2.SpecialShapes, 0.001), "");
 }
 
+// The radius of every dialog that types one has the one bound, and a radius
+// beyond it is named as the dialog names it: the arched tops took 1,000,000.
+TEST_F(ShapeRoundTripTest, ARadiusBeyondTheBoundIsRefusedInEveryDialogThatTypesOne) {
+  const struct {
+    TShapeDialogMaker make;
+    const char* radio;
+    const char* edit;
+    const char* name;
+  } cases[] = {
+      {&MakeShapeDialog<TCadTriangle90Arc>, nullptr, "Edit8", "圆弧半径"},
+      {&MakeShapeDialog<TCadRectangleChord>, "RadioButton4", "Edit8", "圆弧半径"},
+      {&MakeShapeDialog<TCadRectangleTwoArc>, "RadioButton4", "Edit8", "圆弧半径"},
+      {&MakeShapeDialog<TCadRectangleArcAngleChord>, "RadioButton4", "Edit8", "圆弧半径"},
+      {&MakeShapeDialog<TCadRectangleMidArc>, nullptr, "Edit10", "圆弧半径"},
+      {&MakeShapeDialog<TCadRectangle1AngleArc>, nullptr, "Edit10", "圆弧半径"},
+      {&MakeShapeDialog<TCadRectangle2AngleArc>, nullptr, "Edit10", "圆弧半径"},
+      {&MakeShapeDialog<TCadRectangle4InArc>, nullptr, "Edit17", "左下角角径"},
+      {&MakeShapeDialog<TCadChord>, "RadioButton3", "Edit10", "半径"},
+  };
+  for (const auto& c : cases)
+    for (const char* radius : {"100000.5", "1000000", "2000000"}) {
+      std::unique_ptr<TShapeDialog> d = c.make(context);
+      d->show();
+      SCOPED_TRACE(d->objectName().toStdString() + " " + radius);
+      if (c.radio) ClickRadio(*d, c.radio);
+      Type(*d, c.edit, radius);
+      services.Clear();
+      Click(*d, "Button3");  // 设  计
+      EXPECT_EQ(services.LastMessage(),
+                "“" + std::string(c.name) + "”超出允许的范围（0 到 100000），请重新输入！");
+      EXPECT_EQ(Text(*d, "Label6"), "0");
+      Click(*d, "Button1");  // 加入订单
+      EXPECT_TRUE(app.SpecialShapes.empty());
+      EXPECT_EQ(ShapeRows(), "");
+    }
+}
+
 }  // namespace
 }  // namespace vetrix::test

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Convert.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "shapebuild/OutlineArc.h"

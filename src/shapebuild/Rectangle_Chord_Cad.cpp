@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
-#include "platform/Convert.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "shapebuild/OutlineArc.h"

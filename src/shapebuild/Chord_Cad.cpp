@@ -25,7 +25,7 @@ std::unique_ptr<TBasicShape> TChord_Cad::Build() {
     if (c->ChordLength <= 0 || c->ArchHeight <= 0) refusal = "弦长或拱高不能为0，请重新输入！";
   } else if (Checked("RadioButton2")) {
     c->Kind = 2;
-    c->Radius = Float("Edit8");
+    c->Radius = Radius("Edit8", "半径");
     c->ChordLength = Float("Edit9");
     if (c->Radius <= 0 || c->ChordLength <= 0)
       refusal = "半径或弦宽不能为0，请重新输入！";
@@ -33,7 +33,7 @@ std::unique_ptr<TBasicShape> TChord_Cad::Build() {
       refusal = "弦宽不能大于直径，请重新输入！";
   } else if (Checked("RadioButton3")) {
     c->Kind = 3;
-    c->Radius = Float("Edit10");
+    c->Radius = Radius("Edit10", "半径");
     c->ArchHeight = Float("Edit11");
     if (c->Radius <= 0 || c->ArchHeight <= 0)
       refusal = "半径或拱高不能为0，请重新输入！";

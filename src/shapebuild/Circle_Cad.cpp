@@ -23,7 +23,7 @@ std::unique_ptr<TBasicShape> TCircle_Cad::Build() {
   double r = 0, d = 0;
   if (Checked("RadioButton3")) {
     if (Checked("RadioButton1")) {
-      r = Float("Edit9");
+      r = Radius("Edit9", "半径");
       d = 2 * r;
     } else if (Checked("RadioButton2")) {
       d = Float("Edit10");

@@ -1,10 +1,12 @@
 #include "shapebuild/GridRows.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/Convert.h"
 #include "platform/Services.h"
 #include "shapes/Geometry.h"
+#include "shapes/ShapeBounds.h"
 
 namespace vetrix {
 
@@ -47,6 +49,14 @@ void Grid_AddArcs(const TGridRows& g, bool endTo360, Services& services, TBrimli
     double v[5];
     for (int c = 0; c < 5; ++c) v[c] = TextToFloat(Cell(g, c + 1, row));
     const double r = v[2], a = v[3], b = v[4];
+    // The radius has the bound of every builder's radius; a row beyond it is
+    // named and not taken.
+    if (r > 0) {
+      if (const std::string fault = ShapeRadius_Check(r, "半径"); !fault.empty()) {
+        services.MessageBox(kTitleRadiusCheck, "第" + std::to_string(row) + "行" + fault);
+        continue;
+      }
+    }
     Grid_CheckAngles(services, a, b);
     if (r <= kTol || b - a <= kTol || a < 0 || a > 360 || b < 0) continue;
     if (endTo360 && b > 360) continue;

@@ -17,6 +17,9 @@ class Services;
 inline constexpr std::string_view kTitleAngleCheck = "起始角、结束角有效性检查";
 inline constexpr std::string_view kMsgAngleInvalid = "起始角、结束角无效!";
 inline constexpr std::string_view kMsgAngleOrder = "起始角不应大于结束角,否则无效!";
+// Title of an arc row whose radius is beyond the bound of a builder's radius;
+// the text names the row: "第3行“半径”超出允许的范围（0 到 100000），请重新输入！".
+inline constexpr std::string_view kTitleRadiusCheck = "数据有效性检查";
 // Title and text of a free curve with too few points.
 inline constexpr std::string_view kTitleCurveCheck = "自由曲线有效性检查";
 inline constexpr std::string_view kMsgCurvePoints = "构成自由曲线最少是3个点,否则无效!";
@@ -36,7 +39,8 @@ void Grid_CheckAngles(Services& services, double start, double end);
 // whose ends differ by more than 0.0001 in X or in Y becomes a line.
 void Grid_AddLines(const TGridRows& grid, TBrimlight_Shape& outline, int& counter);
 // Arc grid (centre X, centre Y, radius, start, end in degrees): a row with a
-// radius cell is checked; it becomes an arc when the radius and the sweep
+// radius cell is checked (a radius beyond the bound of ShapeRadius_Check is
+// named and the row passed over); it becomes an arc when the radius and the sweep
 // exceed 0.0001 and 0 <= start <= 360, end >= 0, and with `endTo360` also
 // end <= 360 (an arc through 0 degrees is then dropped without a word).
 void Grid_AddArcs(const TGridRows& grid, bool endTo360, Services& services,

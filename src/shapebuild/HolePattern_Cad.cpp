@@ -101,7 +101,7 @@ THole4_Position_Cad::THole4_Position_Cad(TShapeForm& form, TBuilderEnv& env)
     : THolePattern_Cad("THole4_Position_Cad", form, env) {}
 
 bool THole4_Position_Cad::CheckHoleFields() {
-  if (Float("Edit10") < kMinRadius) {
+  if (Radius("Edit10", "圆孔半径") < kMinRadius) {
     Message(kTitleHoleRadius, kMsgHoleRadius);
     return false;
   }
@@ -109,7 +109,7 @@ bool THole4_Position_Cad::CheckHoleFields() {
 }
 
 void THole4_Position_Cad::BuildContour(TBrimlight_Shape& outline, int& counter) {
-  const double r = Float("Edit10");
+  const double r = Radius("Edit10", "圆孔半径");
   if (r < kMinRadius) return;
   // Top left, top right, bottom left, bottom right.
   constexpr const char* kCorners[4][3] = {{"CheckBox2", "Edit8", "Edit9"},

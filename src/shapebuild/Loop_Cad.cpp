@@ -13,8 +13,8 @@ std::unique_ptr<TBasicShape> TLoop_Cad::Build() {
   auto l = std::make_unique<TCircle_Loop>();
   WriteOrderFields(*l, f);
   l->TypeName = "圆环";
-  l->Radius = Float("Edit6");
-  l->InnerRadius = Float("Edit7");
+  l->Radius = Radius("Edit6", "外圆半径");
+  l->InnerRadius = Radius("Edit7", "内圆半径");
   l->LoopAngle = Float("Edit8");
 
   const char* refusal = nullptr;

@@ -13,7 +13,7 @@ std::unique_ptr<TBasicShape> TPie_Cad::Build() {
   const TOrderFields f = ReadOrderFields();
   const int gang = GangCount("Edit21");
   const double spacing = Float("Edit22");
-  const double radius = Float("Edit6");
+  const double radius = Radius("Edit6", "半径");
   auto p = std::make_unique<TCircle_Pie>();
   WriteOrderFields(*p, f);
   p->TypeName = "扇形";

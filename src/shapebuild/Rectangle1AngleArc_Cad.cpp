@@ -13,7 +13,7 @@ TRectangle1AngleArc_Cad::TRectangle1AngleArc_Cad(TShapeForm& form, TBuilderEnv& 
 
 std::vector<TValueCheck> TRectangle1AngleArc_Cad::ValueChecks() {
   const double L = Float("Edit6"), W = Float("Edit7"), w = Float("Edit8"), h = Float("Edit9"),
-               r = Float("Edit10");
+               r = Radius("Edit10", "圆弧半径");
   return {
       {L <= 1e-4, "矩形长应大于0,请重新输入！"},
       {W <= 1e-4, "矩形宽应大于0,请重新输入！"},
@@ -27,7 +27,7 @@ std::vector<TValueCheck> TRectangle1AngleArc_Cad::ValueChecks() {
 
 bool TRectangle1AngleArc_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {
   const double g = Float("Edit23"), L = Float("Edit6"), W = Float("Edit7"), w = Float("Edit8"),
-               h = Float("Edit9"), r = Float("Edit10");
+               h = Float("Edit9"), r = Radius("Edit10", "圆弧半径");
   if (L <= 1e-4 || W <= 1e-4 || std::hypot(w, h) / 2 > r || w <= 1e-4 || h <= 1e-4 || w >= L ||
       h >= W)
     return false;

@@ -20,7 +20,7 @@ TRectangle2AngleArc_Cad::TRectangle2AngleArc_Cad(TShapeForm& form, TBuilderEnv& 
 
 std::vector<TValueCheck> TRectangle2AngleArc_Cad::ValueChecks() {
   const double L = Float("Edit6"), W = Float("Edit7"), w = Float("Edit8"), h = Float("Edit9"),
-               r = Float("Edit10");
+               r = Radius("Edit10", "圆弧半径");
   return {
       {L <= 1e-4, "矩形长应大于0,请重新输入！"},
       {W <= 1e-4, "矩形宽应大于0,请重新输入！"},
@@ -34,7 +34,7 @@ std::vector<TValueCheck> TRectangle2AngleArc_Cad::ValueChecks() {
 
 bool TRectangle2AngleArc_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {
   const TParams p{Float("Edit6"), Float("Edit7"), Float("Edit8"),   Float("Edit9"),
-                  Float("Edit10"), Checked("RadioButton1"), Float("Edit23")};
+                  Radius("Edit10", "圆弧半径"), Checked("RadioButton1"), Float("Edit23")};
   const double L = p.L, W = p.W, w = p.w, h = p.h, g = p.g;
   if (L <= 1e-4 || W <= 1e-4 || 2 * w > L || h > W || w <= 1e-4 || h <= 1e-4 ||
       std::hypot(w, h) / 2 > p.r)

@@ -48,9 +48,10 @@ bool TRectangle4InArc_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool
     return k.W > 0;
   };
   TCornerSize TL = TL_, TR = TR_, BL = BL_, BR = BR_;
-  const bool on[4] = {cut(BR, Float("Edit20")), cut(TR, Float("Edit14")),
-                      cut(TL, Float("Edit10")), cut(BL, Float("Edit17"))};
-  const double radius[4] = {Float("Edit20"), Float("Edit14"), Float("Edit10"), Float("Edit17")};
+  const double radius[4] = {Radius("Edit20", "右下角角径"), Radius("Edit14", "右上角角径"),
+                            Radius("Edit10", "左上角角径"), Radius("Edit17", "左下角角径")};
+  const bool on[4] = {cut(BR, radius[0]), cut(TR, radius[1]), cut(TL, radius[2]),
+                      cut(BL, radius[3])};
   const TXY P[8] = {{BL.W, 0},     {L - BR.W, 0}, {L, BR.H},     {L, W - TR.H},
                     {L - TR.W, W}, {TL.W, W},     {0, W - TL.H}, {0, BL.H}};
   using M = TEdgeMove;

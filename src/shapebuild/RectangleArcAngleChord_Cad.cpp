@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Convert.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "shapebuild/OutlineArc.h"
@@ -15,16 +14,17 @@ TRectangleArcAngleChord_Cad::TRectangleArcAngleChord_Cad(TShapeForm& form, TBuil
     : TArcContour_Cad("TRectangleArcAngleChord_Cad", form, env) {}
 
 namespace {
-// The top arc's radius; with "半圆" half the length is written into Edit8 first.
-double ReadRadius(TShapeForm& form, double L) {
+// With "半圆" half the length is written into the top arc's radius field
+// (Edit8) before it is read, so that the dialog shows the radius used.
+void ShowHalfCircle(TShapeForm& form, double L) {
   if (form.Checked("RadioButton3")) form.SetText("Edit8", FloatToText(L / 2));
-  return TextToFloat(form.Text("Edit8"));
 }
 }  // namespace
 
 std::vector<TValueCheck> TRectangleArcAngleChord_Cad::ValueChecks() {
-  const double L = Float("Edit6"), W = Float("Edit7"), R = ReadRadius(form_, L),
-               rc = Float("Edit9");
+  const double L = Float("Edit6"), W = Float("Edit7");
+  ShowHalfCircle(form_, L);
+  const double R = Radius("Edit8", "圆弧半径"), rc = Radius("Edit9", "圆角半径");
   const double depth = R - std::sqrt(std::max(0.0, R * R - L * L / 4));
   return {
       {L <= 1e-4, "矩形长应大于0,请重新输入！"},
@@ -41,7 +41,8 @@ std::vector<TValueCheck> TRectangleArcAngleChord_Cad::ValueChecks() {
 bool TRectangleArcAngleChord_Cad::Contour(TBrimlight_Shape& outline, int& counter,
                                           bool& arcFailed) {
   const double g = Float("Edit23"), L = Float("Edit6"), W = Float("Edit7");
-  const double R = ReadRadius(form_, L), rc = Float("Edit9");
+  ShowHalfCircle(form_, L);
+  const double R = Radius("Edit8", "圆弧半径"), rc = Radius("Edit9", "圆角半径");
   const bool up = Checked("RadioButton1");
   if (L <= 1e-4 || W <= 1e-4 || 2 * R < L || rc <= 1e-4 || 2 * rc > L || W < rc) return false;
   const TXY topLeft{0, W}, topRight{L, W};

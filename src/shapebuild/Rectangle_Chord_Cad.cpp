@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
-#include "platform/Convert.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "shapebuild/OutlineArc.h"
@@ -12,12 +12,12 @@
 namespace vetrix {
 
 namespace {
-// The radius in Edit8; with "半圆" (RadioButton3) half the chord is written
-// there first, so that the dialog shows the radius used.
-double ReadRadius(TShapeForm& form, double chord) {
+// With "半圆" (RadioButton3) half the chord is written into the radius field
+// (Edit8) before it is read, so that the dialog shows the radius used.
+void ShowHalfCircle(TShapeForm& form, double chord) {
   if (form.Checked("RadioButton3")) form.SetText("Edit8", FloatToText(chord / 2));
-  return TextToFloat(form.Text("Edit8"));
 }
+constexpr std::string_view kRadiusName = "圆弧半径";
 }  // namespace
 
 // ------------------------------------------------------------------ arched top
@@ -26,7 +26,9 @@ TRectangle_Chord_Cad::TRectangle_Chord_Cad(TShapeForm& form, TBuilderEnv& env)
     : TArcContour_Cad("TRectangle_Chord_Cad", form, env) {}
 
 std::vector<TValueCheck> TRectangle_Chord_Cad::ValueChecks() {
-  const double L = Float("Edit6"), W = Float("Edit7"), R = ReadRadius(form_, L);
+  const double L = Float("Edit6"), W = Float("Edit7");
+  ShowHalfCircle(form_, L);
+  const double R = Radius("Edit8", kRadiusName);
   const double depth = R - std::sqrt(std::max(0.0, R * R - L * L / 4));
   return {
       {L <= 1e-4, "矩形长应大于0,请重新输入！"},
@@ -39,7 +41,8 @@ std::vector<TValueCheck> TRectangle_Chord_Cad::ValueChecks() {
 
 bool TRectangle_Chord_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {
   const double g = Float("Edit23"), L = Float("Edit6"), W = Float("Edit7");
-  const double R = ReadRadius(form_, L);
+  ShowHalfCircle(form_, L);
+  const double R = Radius("Edit8", kRadiusName);
   const bool up = Checked("RadioButton1");
   if (L <= 1e-4 || W <= 1e-4 || 2 * R < L) return false;
   const TXY P[4] = {{0, W}, {0, 0}, {L, 0}, {L, W}};
@@ -78,7 +81,9 @@ TRectangle_TwoArc_Cad::TRectangle_TwoArc_Cad(TShapeForm& form, TBuilderEnv& env)
     : TArcContour_Cad("TRectangle_TwoArc_Cad", form, env) {}
 
 std::vector<TValueCheck> TRectangle_TwoArc_Cad::ValueChecks() {
-  const double L = Float("Edit6"), H = Float("Edit7"), R = ReadRadius(form_, H);
+  const double L = Float("Edit6"), H = Float("Edit7");
+  ShowHalfCircle(form_, H);
+  const double R = Radius("Edit8", kRadiusName);
   const double depth = R - std::sqrt(std::max(0.0, R * R - H * H / 4));
   return {
       {L <= 1e-4, "矩形长应大于0,请重新输入！"},
@@ -92,7 +97,8 @@ std::vector<TValueCheck> TRectangle_TwoArc_Cad::ValueChecks() {
 
 bool TRectangle_TwoArc_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {
   const double g = Float("Edit23"), L = Float("Edit6"), H = Float("Edit7");
-  const double R = ReadRadius(form_, H);
+  ShowHalfCircle(form_, H);
+  const double R = Radius("Edit8", kRadiusName);
   const bool out = Checked("RadioButton1");
   if (L <= 1e-4 || H <= 1e-4 || 2 * R < H) return false;
   const double s = std::sqrt(std::max(0.0, R * R - H * H / 4));

@@ -12,7 +12,7 @@ TRectangle_Mid_Arc_Cad::TRectangle_Mid_Arc_Cad(TShapeForm& form, TBuilderEnv& en
 
 std::vector<TValueCheck> TRectangle_Mid_Arc_Cad::ValueChecks() {
   const double L = Float("Edit6"), W = Float("Edit7"), xl = Float("Edit8"), xr = Float("Edit9"),
-               R = Float("Edit10");
+               R = Radius("Edit10", "圆弧半径");
   const bool up = Checked("RadioButton1");
   const double c = (xr - xl) / 2;
   const double depth = R - std::sqrt(std::max(0.0, R * R - c * c));
@@ -31,7 +31,7 @@ std::vector<TValueCheck> TRectangle_Mid_Arc_Cad::ValueChecks() {
 
 bool TRectangle_Mid_Arc_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {
   const double g = Float("Edit23"), L = Float("Edit6"), W = Float("Edit7"), xl = Float("Edit8"),
-               xr = Float("Edit9"), R = Float("Edit10");
+               xr = Float("Edit9"), R = Radius("Edit10", "圆弧半径");
   const bool up = Checked("RadioButton1");
   if (L <= 1e-4 || W <= 1e-4 || xl < 0 || xr > L || xr <= xl || 2 * R < xr - xl) return false;
   const TXY P[6] = {{xl, W}, {0, W}, {0, 0}, {L, 0}, {L, W}, {xr, W}};

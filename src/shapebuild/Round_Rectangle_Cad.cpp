@@ -28,7 +28,7 @@ std::unique_ptr<TBasicShape> TRound_Rectangle_Cad::Build() {
   double radius = 0;
   if (!square && Checked("RadioButton2")) {
     kind = 1;
-    radius = Float("Edit8");
+    radius = Radius("Edit8", "角半径");
   }
   if (!(length > 0) || !(width > 0)) {
     Message(kMsgZeroSize);

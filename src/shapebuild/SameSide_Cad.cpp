@@ -28,14 +28,14 @@ std::unique_ptr<TBasicShape> TSameSide_Cad::Build() {
   }
   if (Checked("RadioButton1")) {
     p->Kind = 1;
-    p->CircumRadius = Float("Edit6");
+    p->CircumRadius = Radius("Edit6", "外圆半径");
     if (!(p->CircumRadius > 0)) {
       Message("外圆半径不能为0，请重新输入！");
       ok = false;
     }
   } else if (Checked("RadioButton2")) {
     p->Kind = 2;
-    p->InRadius = Float("Edit7");
+    p->InRadius = Radius("Edit7", "内切半径");
     if (!(p->InRadius > 0)) {
       Message("内切半径不能为0，请重新输入！");
       ok = false;

@@ -50,8 +50,11 @@ TShape_Cad::TShape_Cad(std::string_view builderClass, TShapeForm& form, TBuilder
 TShape_Cad::~TShape_Cad() = default;
 
 void TShape_Cad::RefuseField(std::string_view name, std::string_view what) const {
-  if (!fieldRefusal_.empty()) return;
-  fieldRefusal_ = "“" + form_.Caption(name) + "”" + std::string(what);
+  RefuseNamed("“" + form_.Caption(name) + "”" + std::string(what));
+}
+
+void TShape_Cad::RefuseNamed(const std::string& message) const {
+  if (fieldRefusal_.empty()) fieldRefusal_ = message;
 }
 
 double TShape_Cad::Float(std::string_view name) const {
@@ -69,6 +72,26 @@ double TShape_Cad::Float(std::string_view name) const {
                             FloatToText(kMaxSizeMm) + "），请重新输入！");
       break;
   }
+  return 0;
+}
+
+double TShape_Cad::Radius(std::string_view name, std::string_view caption) const {
+  // As every size field: a sign only where the field's keys take one. A
+  // negative radius that gets so far is left to the builder's own checks.
+  const bool sign = form_.Signed(name);
+  double v = 0;
+  switch (ReadValue(sign ? TValueKind::SignedSize : TValueKind::Size, form_.Text(name), v)) {
+    case TValueFault::None:
+      if (v < 0) return v;
+      break;
+    case TValueFault::NotNumber:
+    case TValueFault::Date:
+    case TValueFault::NotWhole: RefuseField(name, "不是有效的数值，请重新输入！"); return 0;
+    default: v = -1; break;  // below 0 or beyond every size: refused by the radius rule
+  }
+  const std::string fault = ShapeRadius_Check(v, caption);
+  if (fault.empty()) return v;
+  RefuseNamed(fault);
   return 0;
 }
 

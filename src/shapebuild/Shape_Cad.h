@@ -117,6 +117,10 @@ class TShape_Cad {
   // (its own checks refuse the others), told as the field's range when a
   // value beyond the bounds of a count is refused.
   int Int(std::string_view name, int lowest = 0, int highest = static_cast<int>(kMaxCount)) const;
+  // A radius field, by the one bound of a builder's radius (ShapeRadius_Check):
+  // beyond it, it reads 0 and refuses the design, named `caption` as the
+  // builder calls the radius ("圆弧半径"); no number and below 0 as Float.
+  double Radius(std::string_view name, std::string_view caption) const;
   bool Checked(std::string_view name) const;
   // A message without title, and one with a title; a refused field is told instead.
   void Message(std::string_view text) const;
@@ -126,6 +130,8 @@ class TShape_Cad {
   int GangCount(std::string_view name) const;
   // Refuses a field of the design with the text after its caption.
   void RefuseField(std::string_view name, std::string_view what) const;
+  // Refuses a field of the design with the whole message.
+  void RefuseNamed(const std::string& message) const;
   // The quantity check and the add-to-order question; true to go on.
   bool ConfirmAddToOrder();
   // Normalises the outline and hands it to the order (the pointer becomes empty).

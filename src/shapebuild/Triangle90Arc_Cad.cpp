@@ -11,7 +11,7 @@ TTriangle90Arc_Cad::TTriangle90Arc_Cad(TShapeForm& form, TBuilderEnv& env)
     : TArcContour_Cad("TTriangle90Arc_Cad", form, env) {}
 
 std::vector<TValueCheck> TTriangle90Arc_Cad::ValueChecks() {
-  const double L = Float("Edit6"), W = Float("Edit7"), r = Float("Edit8");
+  const double L = Float("Edit6"), W = Float("Edit7"), r = Radius("Edit8", "圆弧半径");
   return {
       {L <= 1e-4, "三角长应大于0,请重新输入！"},
       {W <= 1e-4, "三角宽应大于0,请重新输入！"},
@@ -20,7 +20,8 @@ std::vector<TValueCheck> TTriangle90Arc_Cad::ValueChecks() {
 }
 
 bool TTriangle90Arc_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {
-  const double g = Float("Edit23"), L = Float("Edit6"), W = Float("Edit7"), r = Float("Edit8");
+  const double g = Float("Edit23"), L = Float("Edit6"), W = Float("Edit7"),
+               r = Radius("Edit8", "圆弧半径");
   if (L <= 1e-4 || W <= 1e-4 || std::hypot(L, W) / 2 > r) return false;
   const bool right = Checked("RadioButton4");
   using M = TEdgeMove;

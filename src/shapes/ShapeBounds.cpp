@@ -89,6 +89,12 @@ std::string ShapeSize_Check(double length, double width, double glassLength, dou
   return "";
 }
 
+std::string ShapeRadius_Check(double radius, std::string_view name) {
+  if (radius >= 0 && radius <= kMaxShapeRadiusMm) return "";
+  return "“" + std::string(name) + "”超出允许的范围（0 到 " + FloatToText(kMaxShapeRadiusMm) +
+         "），请重新输入！";
+}
+
 std::string BrimlightShape_CheckBounds(const TBrimlight_Shape& s) {
   const size_t entities = s.Circles.size() + s.Lines.size() + s.Arcs.size() + s.Splines.size() +
                           s.Ellipses.size() + s.Polylines.size();

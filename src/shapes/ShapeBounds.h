@@ -3,10 +3,23 @@
 // result): finite numbers, an extent no glass exceeds, entity and fit-point
 // counts that keep flattening and placing short.
 #include <string>
+#include <string_view>
 
+#include "platform/Limits.h"
 #include "shapes/Brimlight_Shape.h"
 
 namespace vetrix {
+
+// The largest radius every shape builder takes for an arc or circle typed into
+// its dialog (an arc's, a corner's, a hole's, a ring's). A radius is one of the
+// dialog's lengths and has their bound; one bound for every builder, so that
+// the same arc is taken or refused alike whichever dialog draws it.
+inline constexpr double kMaxShapeRadiusMm = kMaxSizeMm;
+
+// "" when a builder may take `radius` for the field it calls `name`, otherwise
+// the message that refuses it, naming the field as the builder does:
+// "“圆弧半径”超出允许的范围（0 到 100000），请重新输入！".
+std::string ShapeRadius_Check(double radius, std::string_view name);
 
 // "" when a designed shape of extent length x width on a glass of
 // glassLength x glassWidth fits the bounds of a special shape and of an order

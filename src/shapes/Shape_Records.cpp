@@ -37,8 +37,11 @@ class TStarLine {
  public:
   explicit TStarLine(const char* marker) : text_(marker) {}
   TStarLine& Int(int n) { return Add(IntLine(n)); }
-  // Reals are rounded to four decimals, halves to even.
-  TStarLine& Real(double x) { return Add(FloatToText(RoundTo(x, 4))); }
+  // Reals keep up to 15 significant digits, as the header's do: an arc comes
+  // back from its centre, radius and angles, and a rounded angle moves its
+  // ends by the radius times the rounding (0.00005 degrees on a radius of
+  // 1000 m is 0.9 mm), opening a gap to the element it met.
+  TStarLine& Real(double x) { return Add(FloatToText(x)); }
   TStarLine& Bool(bool b) { return Add(BoolLine(b)); }
   TStarLine& Point(const TPoint_Record& p) { return Real(p.X).Real(p.Y).Real(p.Z); }
   const std::string& Text() const { return text_; }

@@ -1,12 +1,15 @@
 // Work sheets (.wst): opened into the tables of a database of their own, as the
 // input window opens them. What opened saves, and the saved file opens again
-// to the same header, sheets and pieces without leaving anything out; written
-// as the own order file it reads back to the same sheets and pieces (the
-// order code and the special shapes, which that file does not carry, aside).
+// to the same header, sheets and pieces without leaving anything out, with its
+// special shapes where they were (every outline point and glass size within
+// 0.001 mm); written as the own order file it reads back to the same sheets
+// and pieces (the order code and the special shapes, which that file does not
+// carry, aside).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "common/ShapeDrift.h"
 #include "fuzz/FuzzSheet.h"
 
 namespace {
@@ -44,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (s.Order() != again.Order()) Fail("the reopened work sheet differs", s.Order(), again.Order());
   if (s.app.SpecialShapes.size() != again.app.SpecialShapes.size())
     Fail("the reopened work sheet has another number of special shapes");
+  const std::string drift =
+      vetrix::test::ShapesDrift(s.app.SpecialShapes, again.app.SpecialShapes, 0.001);
+  if (!drift.empty()) Fail("a special shape of the reopened work sheet moved: " + drift);
   // Written as the own order file and read back.
   const auto xml = s.folder / "written.xml";
   if (!s.o.WriteXml(xml.string(), &error)) Fail("an opened work sheet cannot be written as XML: " + error);

@@ -49,6 +49,8 @@ class GridContourTest : public BuilderFixture {
 
 constexpr const char* kInvalid = "起始角、结束角有效性检查|起始角、结束角无效!";
 constexpr const char* kOrder = "起始角、结束角有效性检查|起始角不应大于结束角,否则无效!";
+constexpr const char* kRadius =
+    "数据有效性检查|第1行“半径”超出允许的范围（0 到 100000），请重新输入！";
 
 TEST_F(GridContourTest, LineRowsBecomeNumberedLinesAndTheGlassIsMeasured) {
   Row("StringGrid1", 1, {"0", "0", "1000", "1000"});
@@ -89,6 +91,10 @@ TEST_F(GridContourTest, ArcRowsWarnAboutTheirAnglesAndKeepTheUsableOnes) {
       {{"0", "0", "500", "-10", "-20"}, {kInvalid, kOrder}, 0, false},
       {{"0", "0", "500", "300", "420"}, {}, 120, false},
       {{"0", "0", "500", "10", "400"}, {}, 360, false},  // a whole circle from 10 to 370
+      // The radius bound of every builder: at it the arc is taken, beyond it the row is named.
+      {{"0", "0", "100000", "80", "100"}, {}, 20, true},
+      {{"0", "0", "100000.01", "80", "100"}, {kRadius}, 0, false},
+      {{"0", "0", "2000000", "-10", "100"}, {kRadius}, 0, false},
   };
   for (const auto& c : cases) {
     for (bool combined : {false, true}) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <numbers>
 #include <string>
 
 #include "common/Golden.h"
+#include "common/ShapeDrift.h"
 #include "common/TempFolder.h"
 #include "optimiser/List_Records.h"
 #include "platform/SaveMemo.h"
@@ -118,10 +120,11 @@ TEST(ShapeRecords, SectionMatchesGolden) {
   EXPECT_EQ(memo.Get(36), "&&&&&&");
   EXPECT_EQ(memo.Get(37), "*LINE*1*0*0*0*0*0*300*0*0*");
   EXPECT_EQ(memo.Get(43), "*LINE*4*0*0*200*2.5*9*0*0*0*");
-  EXPECT_EQ(memo.Get(45), "*CIRCLE*5*120*80*0*50*100*");
-  EXPECT_EQ(memo.Get(47), "*CIRCLE*6*40.1235*150*0*5*10*");
+  EXPECT_EQ(memo.Get(45), "*CIRCLE*5*120.00004*80*0*50*100*");
+  EXPECT_EQ(memo.Get(47), "*CIRCLE*6*40.12346*150*0*5*10*");
   EXPECT_EQ(memo.Get(49), "*CIRCLEARC*7*250*60*0*20*40*-30*90*0*");
-  EXPECT_EQ(memo.Get(51), "*ELLIPSE*8*200*100*0*-40*0*0*80*40*0.5*0*3.1416*0*0*180*0*0*-1*");
+  EXPECT_EQ(memo.Get(51),
+            "*ELLIPSE*8*200*100*0*-40*0*0*80*40*0.5*0*3.14159265358979*0*0*180*0*0*-1*");
   EXPECT_EQ(memo.Get(53), "*SPLINE*9*");
   EXPECT_EQ(memo.Get(54), "*SPLINEDATA*10*10*0*");
   EXPECT_EQ(memo.Get(56), "*SPLINEDATA*30*10*0*");
@@ -321,7 +324,9 @@ TEST(ShapeRecords, LoadedSizesComeFromTheGeometry) {
   EXPECT_EQ(shapes[0]->Lines[0].StartPoint.X, 0);  // moved to the origin
 }
 
-TEST(ShapeRecords, RealsAreRoundedToFourDecimals) {
+// Reals keep up to 15 significant digits, '.' whatever the locale: what the
+// outline needs to come back where it was.
+TEST(ShapeRecords, RealsKeepFifteenSignificantDigits) {
   {
     TBrimlight_Shape s;
     BrimlightShape_AddCircle(s, Circle(120, 80, 50));
@@ -333,8 +338,9 @@ TEST(ShapeRecords, RealsAreRoundedToFourDecimals) {
   struct Case {
     double x;
     const char* text;
-  } cases[] = {{120.00004, "120"}, {0.12346, "0.1235"}, {0.00005, "0"}, {0.00016, "0.0002"},
-               {-2.71828, "-2.7183"}, {1e-5, "0"}};
+  } cases[] = {{120.00004, "120.00004"},     {0.12346, "0.12346"},
+               {-2.71828, "-2.71828"},       {1e-5, "1E-5"},
+               {1.0 / 3, "0.333333333333333"}, {1999999.123456789, "1999999.12345679"}};
   for (const Case& c : cases) {
     TBrimlight_Shape s;
     BrimlightShape_AddCircle(s, Circle(c.x, 0, 1));
@@ -342,6 +348,100 @@ TEST(ShapeRecords, RealsAreRoundedToFourDecimals) {
     BrimlightShape_SaveEntities(s, memo);
     EXPECT_EQ(memo.Get(1), std::string("*CIRCLE*1*") + c.text + "*0*0*1*2*") << c.x;
   }
+}
+
+// Closed outlines whose elements meet only as long as every value comes back:
+// a flat segment (chord 16,945.7, rise 6.55), a rectangle whose top is an arc
+// of radius 2,000,000, and a long thin ellipse turned by 33.3333 degrees.
+TSpecialShapes FarReachingShapes() {
+  TSpecialShapes shapes;
+  auto segment = [](double chord, double rise, double height) {
+    auto s = std::make_unique<TBrimlight_Shape>();
+    const double r = chord * chord / (8 * rise) + rise / 2;
+    TCircle_Arc_Record a;
+    a.Centre = {0, chord / 2, height + rise - r, 0};
+    a.Radius = r;
+    a.Diameter = 2 * r;
+    const double half = std::asin(chord / 2 / r) * 180 / kPi;
+    a.StartDeg = 90 - half;
+    a.EndDeg = 90 + half;
+    a.StartRad = a.StartDeg * kPi / 180;
+    a.EndRad = a.EndDeg * kPi / 180;
+    if (height > 0) {
+      BrimlightShape_AddLine(*s, Line(0, height, 0, 0));
+      BrimlightShape_AddLine(*s, Line(0, 0, chord, 0));
+      BrimlightShape_AddLine(*s, Line(chord, 0, chord, height));
+    } else {
+      BrimlightShape_AddLine(*s, Line(0, 0, chord, 0));
+    }
+    BrimlightShape_AddArc(*s, a);
+    s->BreakLeft = s->BreakRight = s->BreakBottom = s->BreakTop = 20;
+    BrimlightShape_Normalize(*s, kMachine);
+    return s;
+  };
+  shapes.push_back(segment(16945.7, 6.55, 0));
+  shapes.push_back(segment(6000, 6000.0 * 6000 / 8 / 2000000, 800));
+  auto e = std::make_unique<TBrimlight_Shape>();
+  TEllipse_Record el;
+  const double turn = 33.3333 * kPi / 180;
+  el.Centre = {0, 0, 0, 0};
+  el.MajorEnd = {0, 9000 * std::cos(turn), 9000 * std::sin(turn), 0};
+  el.AxisRatio = 500.0 / 18000;
+  el.StartRad = 0;
+  el.EndRad = 2 * kPi;
+  EllipseArc_Setup(el);
+  BrimlightShape_AddEllipse(*e, el);
+  BrimlightShape_Normalize(*e, kMachine);
+  shapes.push_back(std::move(e));
+  for (size_t i = 0; i < shapes.size(); ++i) shapes[i]->Id = static_cast<int>(i) + 1;
+  return shapes;
+}
+
+TEST(ShapeRecords, OutlinesComeBackWhereTheyWere) {
+  const TSpecialShapes design = FarReachingShapes();
+  // The segment is closed as designed: the arc's ends are the line's.
+  const TCircle_Arc_Record& arc = design[0]->Arcs[0];
+  const TLine_Record& chord = design[0]->Lines[0];
+  EXPECT_NEAR(arc.Centre.X + arc.Radius * std::cos(arc.StartRad), chord.EndPoint.X, 0.001);
+  EXPECT_NEAR(arc.Centre.X + arc.Radius * std::cos(arc.EndRad), chord.StartPoint.X, 0.001);
+  TSaveMemo memo;
+  BrimlightShapes_SaveToMemo(design, memo);
+  TSpecialShapes back;
+  int position = -1;
+  std::string error;
+  ASSERT_TRUE(BrimlightShapes_LoadFromMemo(back, memo, position, kMachine, &error)) << error;
+  EXPECT_EQ(test::ShapesDrift(design, back, 0.001), "");
+  // Written again, the section is the same: the shapes stay where they came back.
+  TSaveMemo again;
+  BrimlightShapes_SaveToMemo(back, again);
+  ASSERT_EQ(again.Count(), memo.Count());
+  for (int i = 0; i < memo.Count(); ++i) EXPECT_EQ(again.Get(i), memo.Get(i)) << "line " << i;
+}
+
+// A section written with four decimals, as files were before, opens to the
+// values it holds, as it always has.
+TEST(ShapeRecords, AFileWrittenWithFourDecimalsOpensAsBefore) {
+  TSaveMemo in;
+  ASSERT_TRUE(
+      in.LoadFromFile(std::string(VETRIX_TEST_DATA_DIR) + "/records/shapes_four_decimals.txt"));
+  TSpecialShapes shapes;
+  int position = -1;
+  std::string error;
+  ASSERT_TRUE(BrimlightShapes_LoadFromMemo(shapes, in, position, kMachine, &error)) << error;
+  ASSERT_EQ(shapes.size(), 2u);
+  const TBrimlight_Shape& a = *shapes[0];
+  ASSERT_EQ(a.Circles.size(), 2u);
+  EXPECT_EQ(a.Circles[1].Centre.X, 40.1235);
+  ASSERT_EQ(a.Ellipses.size(), 1u);
+  EXPECT_EQ(a.Ellipses[0].EndDeg, 180);
+  EXPECT_EQ(shapes[1]->Lines[1].EndPoint.Y, 80.125);
+  // The outline is the one of the new file of the same shapes to the old file's decimals.
+  TSaveMemo current;
+  ASSERT_TRUE(current.LoadFromFile(std::string(VETRIX_TEST_DATA_DIR) + "/records/shapes.txt"));
+  TSpecialShapes now;
+  position = -1;
+  ASSERT_TRUE(BrimlightShapes_LoadFromMemo(now, current, position, kMachine, &error)) << error;
+  EXPECT_EQ(test::ShapesDrift(now, shapes, 0.0001), "");
 }
 
 }  // namespace

@@ -653,6 +653,16 @@ def large_arcs():
     compare_fixture("tiny_bulge.dxf", doc)
 
 
+def nearly_straight_top():
+    """A 6000 x 1000 pane whose top side is a polyline side of bulge 0.0002: an
+    arc of radius 7,500 m, 0.6 mm high over the 6 m."""
+    doc = ezdxf.new("R2000", units=4)
+    doc.modelspace().add_lwpolyline([(0, 0, 0), (6000, 0, 0), (6000, 1000, 0.0002),
+                                     (0, 1000, 0)], format="xyb", close=True)
+    # Read by the work sheet round trip of the shape dialogs, not by the reader tests.
+    doc.saveas(os.path.join(HERE, "nearly_straight_top.dxf"))
+
+
 def lwpolyline_without_flags():
     """An open LWPOLYLINE (three sides of 700 x 400) without its optional group 70,
     closed by a LINE."""
@@ -1023,6 +1033,7 @@ hostile_coordinates()
 zero_size()
 encodings()
 large_arcs()
+nearly_straight_top()
 lwpolyline_without_flags()
 hidden_layers_fixture()
 drawn_twice()

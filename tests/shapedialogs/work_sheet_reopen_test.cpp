@@ -1,0 +1,149 @@
+// Every shape of the shape library, designed in its dialog as the operator
+// does it (the dialog's own values, the radii typed up to their bound, a drawing
+// whose top is a nearly straight arc), added to the order, saved in a work
+// sheet and opened again: every outline comes back where it was designed, and
+// with it the glass size.
+#include <gtest/gtest.h>
+
+#include <QRadioButton>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/ShapeDrift.h"
+#include "orderdata/Operater.h"
+#include "shapedialogs/AllDialogs.h"
+#include "shapedialogs/DialogFixture.h"
+#include "shapes/ShapeBounds.h"
+
+namespace vetrix::test {
+namespace {
+
+// What the operator changes in a dialog before adding its shape: the radios
+// clicked, then the keys typed into fields.
+struct Design {
+  std::vector<const char*> radios;
+  std::vector<std::pair<const char*, std::string>> keys;
+};
+
+const std::string kBound = "100000";
+
+// The dialogs whose radius is typed, with the radius at the bound; every other
+// dialog adds the shape of its own values.
+Design DesignOf(const std::string& dialog) {
+  if (dialog == "CadTriangle90Arc") return {{}, {{"Edit8", kBound}}};
+  if (dialog == "CadRectangleChord") return {{"RadioButton4"}, {{"Edit8", kBound}}};
+  if (dialog == "CadRectangleTwoArc") return {{"RadioButton4"}, {{"Edit8", kBound}}};
+  if (dialog == "CadRectangleArcAngleChord") return {{"RadioButton4"}, {{"Edit8", kBound}}};
+  if (dialog == "CadRectangleMidArc") return {{}, {{"Edit10", kBound}}};
+  if (dialog == "CadRectangle1AngleArc") return {{}, {{"Edit10", kBound}}};
+  if (dialog == "CadRectangle2AngleArc") return {{}, {{"Edit10", kBound}}};
+  if (dialog == "CadRectangle4InArc") return {{}, {{"Edit10", kBound}, {"Edit20", kBound}}};
+  // A segment by its radius and rise: 6,324 mm long and 50 mm high.
+  if (dialog == "CadChord") return {{"RadioButton3"}, {{"Edit10", kBound}, {"Edit11", "50"}}};
+  return {};
+}
+
+class ShapeRoundTripTest : public DialogFixture {
+ protected:
+  void ClickRadio(TShapeDialog& d, const char* name) {
+    auto* r = qobject_cast<QRadioButton*>(d.Control(name));
+    ASSERT_NE(r, nullptr) << name;
+    QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, 10));
+    ASSERT_TRUE(r->isChecked()) << name;
+  }
+  // Opens the dialog, designs as given (by default as DesignOf says) and adds
+  // the shape to the order.
+  void Add(TShapeDialogMaker make, const Design* given = nullptr,
+           const std::string& drawing = {}) {
+    std::unique_ptr<TShapeDialog> d = make(context);
+    d->show();
+    const std::string name = d->objectName().toStdString();
+    SCOPED_TRACE(name);
+    if (!drawing.empty()) {
+      services.fileAnswers.push_back(drawing);
+      Click(*d, "Button3");  // 读入DXF
+    }
+    const Design design = given ? *given : DesignOf(name);
+    for (const char* r : design.radios) ClickRadio(*d, r);
+    for (const auto& [edit, keys] : design.keys) Type(*d, edit, keys.c_str());
+    const size_t before = app.SpecialShapes.size();
+    services.Clear();
+    Click(*d, "Button1");  // 加入订单
+    EXPECT_EQ(app.SpecialShapes.size(), before + 1) << services.LastMessage();
+  }
+};
+
+TEST_F(ShapeRoundTripTest, EveryShapeComesBackFromTheWorkSheetAsDesigned) {
+  for (TShapeDialogMaker make : kAllShapeDialogs) {
+    if (make == &MakeShapeDialog<TImportGraph>) continue;  // needs a drawing: below
+    Add(make);
+  }
+  // The flat segment whose ends opened by 4.78 mm: 16,945.7 long, 6.55 high.
+  const Design flat{{"RadioButton1"}, {{"Edit6", "16945.7"}, {"Edit7", "6.55"}}};
+  Add(&MakeShapeDialog<TCadChord>, &flat);
+  // A 6000 x 1000 pane whose top side is a polyline side of bulge 0.0002 (0.6 mm high).
+  Add(&MakeShapeDialog<TImportGraph>, nullptr,
+      std::string(VETRIX_TEST_DATA_DIR) + "/dxf/nearly_straight_top.dxf");
+  ASSERT_EQ(app.SpecialShapes.size(), std::size(kAllShapeDialogs) + 1);
+
+  TOperater o{app, module};
+  o.MakeStockNodePool();
+  const std::string path = (tmp / "shapes.wst").string();
+  std::string error;
+  ASSERT_TRUE(o.SaveWorkSheet(path, &error)) << error;
+
+  TempFolder folder2;
+  FakeServices services2;
+  TApplication app2;
+  app2.services = &services2;
+  app2.workFolder = folder2.path();
+  TUse_Module module2{app2};
+  ASSERT_TRUE(module2.DataModuleCreate(folder2.path()));
+  TOperater o2{app2, module2};
+  o2.MakeStockNodePool();
+  ASSERT_TRUE(o2.OpenWorkSheet(path, &error)) << error;
+  EXPECT_TRUE(services2.Messages().empty()) << services2.LastMessage();
+  EXPECT_EQ(ShapesDrift(app.SpecialShapes, app2.SpecialShapes, 0.001), "");
+}
+
+// The radius of every dialog that types one has the one bound, and a radius
+// beyond it is named as the dialog names it: the arched tops took 1,000,000.
+TEST_F(ShapeRoundTripTest, ARadiusBeyondTheBoundIsRefusedInEveryDialogThatTypesOne) {
+  const struct {
+    TShapeDialogMaker make;
+    const char* radio;
+    const char* edit;
+    const char* name;
+  } cases[] = {
+      {&MakeShapeDialog<TCadTriangle90Arc>, nullptr, "Edit8", "圆弧半径"},
+      {&MakeShapeDialog<TCadRectangleChord>, "RadioButton4", "Edit8", "圆弧半径"},
+      {&MakeShapeDialog<TCadRectangleTwoArc>, "RadioButton4", "Edit8", "圆弧半径"},
+      {&MakeShapeDialog<TCadRectangleArcAngleChord>, "RadioButton4", "Edit8", "圆弧半径"},
+      {&MakeShapeDialog<TCadRectangleMidArc>, nullptr, "Edit10", "圆弧半径"},
+      {&MakeShapeDialog<TCadRectangle1AngleArc>, nullptr, "Edit10", "圆弧半径"},
+      {&MakeShapeDialog<TCadRectangle2AngleArc>, nullptr, "Edit10", "圆弧半径"},
+      {&MakeShapeDialog<TCadRectangle4InArc>, nullptr, "Edit17", "左下角角径"},
+      {&MakeShapeDialog<TCadChord>, "RadioButton3", "Edit10", "半径"},
+  };
+  for (const auto& c : cases)
+    for (const char* radius : {"100000.5", "1000000", "2000000"}) {
+      std::unique_ptr<TShapeDialog> d = c.make(context);
+      d->show();
+      SCOPED_TRACE(d->objectName().toStdString() + " " + radius);
+      if (c.radio) ClickRadio(*d, c.radio);
+      Type(*d, c.edit, radius);
+      services.Clear();
+      Click(*d, "Button3");  // 设  计
+      EXPECT_EQ(services.LastMessage(),
+                "“" + std::string(c.name) + "”超出允许的范围（0 到 100000），请重新输入！");
+      EXPECT_EQ(Text(*d, "Label6"), "0");
+      Click(*d, "Button1");  // 加入订单
+      EXPECT_TRUE(app.SpecialShapes.empty());
+      EXPECT_EQ(ShapeRows(), "");
+    }
+}
+
+}  // namespace
+}  // namespace vetrix::test

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <vector>
 
 #include "common/TempFolder.h"
 #include "app/Application.h"
@@ -15,9 +16,35 @@
 #include "orderdata/Use_Module.h"
 #include "platform/FakeServices.h"
 #include "shapedialogs/ShapeDialog.h"
+#include "shapedialogs/ShapeGrid.h"
 #include "platform/qt/NumberEdit.h"
 
 namespace vetrix::test {
+
+// What the operator types into one cell.
+struct TypedCell {
+  const char* grid;
+  int col, row;
+  const char* keys;
+};
+
+// Types the cells with the keys: a click into the cell, the keys, Enter.
+inline void TypeCells(TShapeDialog& d, const std::vector<TypedCell>& cells) {
+  for (const TypedCell& c : cells) {
+    auto* g = qobject_cast<TShapeGrid*>(d.Control(c.grid));
+    ASSERT_NE(g, nullptr) << c.grid;
+    g->setFocus();
+    g->setCurrentCell(c.row, c.col);
+    auto target = [g]() -> QWidget* {
+      for (auto* editor : g->viewport()->findChildren<QLineEdit*>())
+        if (editor->isVisible()) return editor;
+      return g;
+    };
+    for (const char* k = c.keys; *k; ++k) QTest::keyClick(target(), *k);
+    QTest::keyClick(target(), Qt::Key_Return);
+    ASSERT_EQ(g->Cell(c.col, c.row), c.keys) << c.grid << ":" << c.col << ":" << c.row;
+  }
+}
 
 class DialogFixture : public ::testing::Test {
  protected:

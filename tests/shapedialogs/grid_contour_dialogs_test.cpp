@@ -16,31 +16,6 @@
 namespace vetrix::test {
 namespace {
 
-// What the operator types into one cell.
-struct TypedCell {
-  const char* grid;
-  int col, row;
-  const char* keys;
-};
-
-// Types the cells with the keys: a click into the cell, the keys, Enter.
-void TypeCells(TShapeDialog& d, const std::vector<TypedCell>& cells) {
-  for (const TypedCell& c : cells) {
-    auto* g = qobject_cast<TShapeGrid*>(d.Control(c.grid));
-    ASSERT_NE(g, nullptr) << c.grid;
-    g->setFocus();
-    g->setCurrentCell(c.row, c.col);
-    auto target = [g]() -> QWidget* {
-      for (auto* editor : g->viewport()->findChildren<QLineEdit*>())
-        if (editor->isVisible()) return editor;
-      return g;
-    };
-    for (const char* k = c.keys; *k; ++k) QTest::keyClick(target(), *k);
-    QTest::keyClick(target(), Qt::Key_Return);
-    ASSERT_EQ(g->Cell(c.col, c.row), c.keys) << c.grid << ":" << c.col << ":" << c.row;
-  }
-}
-
 // A row of a grid, from column 1.
 std::vector<TypedCell> Row(const char* grid, int row, std::vector<const char*> keys) {
   std::vector<TypedCell> cells;

@@ -21,10 +21,11 @@ namespace vetrix::test {
 namespace {
 
 // What the operator changes in a dialog before adding its shape: the radios
-// clicked, then the keys typed into fields.
+// clicked, then the keys typed into fields, then the grid cells typed over.
 struct Design {
   std::vector<const char*> radios;
   std::vector<std::pair<const char*, std::string>> keys;
+  std::vector<TypedCell> cells = {};
 };
 
 const std::string kBound = "100000";
@@ -42,6 +43,20 @@ Design DesignOf(const std::string& dialog) {
   if (dialog == "CadRectangle4InArc") return {{}, {{"Edit10", kBound}, {"Edit20", kBound}}};
   // A segment by its radius and rise: 6,324 mm long and 50 mm high.
   if (dialog == "CadChord") return {{"RadioButton3"}, {{"Edit10", kBound}, {"Edit11", "50"}}};
+  // The shown rows of three grid dialogs cross each other (a line through an
+  // arc, curves through each other), which no outline may: typed over as the
+  // operator would before adding the shape.
+  if (dialog == "CadLinesArcs") return {{}, {}, {{"StringGrid2", 4, 1, "0"}}};
+  if (dialog == "CadLinesArcsSpline")
+    return {{},
+            {},
+            {{"StringGrid2", 4, 1, "0"},
+             {"StringGrid2", 1, 2, "0"},
+             {"StringGrid2", 2, 2, "500"},
+             {"StringGrid3", 3, 1, "0"},
+             {"StringGrid3", 4, 1, "50"}}};
+  if (dialog == "CadLinesArcsEllipseS")
+    return {{}, {}, {{"StringGrid2", 4, 1, "0"}, {"StringGrid2", 1, 2, "0"}, {"StringGrid2", 2, 2, "500"}}};
   return {};
 }
 
@@ -68,6 +83,7 @@ class ShapeRoundTripTest : public DialogFixture {
     const Design design = given ? *given : DesignOf(name);
     for (const char* r : design.radios) ClickRadio(*d, r);
     for (const auto& [edit, keys] : design.keys) Type(*d, edit, keys.c_str());
+    TypeCells(*d, design.cells);
     const size_t before = app.SpecialShapes.size();
     services.Clear();
     Click(*d, "Button1");  // 加入订单

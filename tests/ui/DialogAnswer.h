@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QProgressDialog>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -73,6 +74,7 @@ inline void AnswerDialogWhenShown(const std::string& what, std::function<bool(QD
     if (since->elapsed() < waitMs) return;
     done();
     QWidget* modal = QApplication::activeModalWidget();
+    if (qobject_cast<QProgressDialog*>(modal)) modal = nullptr;  // ended by its work, not by an answer
     ADD_FAILURE() << "waited " << waitMs / 1000.0 << " s for " << what
                   << " to be the active modal window; the active modal window is " << DescribeWindow(modal);
     if (auto* other = qobject_cast<QDialog*>(modal))

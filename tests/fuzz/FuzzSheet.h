@@ -66,17 +66,17 @@ inline int StartFolderRemover() {
 
 // The folder every input of a run works in (removed when the run ends).
 inline const std::filesystem::path& RunFolder() {
-  static const std::filesystem::path folder = [] {
+  static const test::TempFolder* folder = [] {
     const int remover = StartFolderRemover();
-    test::TempFolder* made = new test::TempFolder;  // kept: the folder outlives every input
+    auto* made = new test::TempFolder;  // kept: the folder outlives every input
     const std::string line = made->path().string() + "\n";
     // The write end then stays open, unseen, for the life of the process (and
     // is closed in every program it starts).
     if (remover >= 0 && ::write(remover, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
       ::close(remover);
-    return made->path();
+    return made;
   }();
-  return folder;
+  return folder->path();
 }
 
 // Seeds from files the program writes: with VETRIX_FUZZ_WRITTEN naming a

@@ -50,7 +50,7 @@ start=$SECONDS
 # The fuzz targets and the core first, so that a broken reader shows early.
 fuzz_targets=()
 for f in "$top"/tests/fuzz/fuzz_*.cpp; do fuzz_targets+=("$(basename "$f" .cpp)"); done
-cmake --build "$tree" -j "$jobs" --target "${fuzz_targets[@]}"
+vetrix_build_tree "$tree" -j "$jobs" --target "${fuzz_targets[@]}"
 echo "sanitize: core and fuzz targets built in $((SECONDS - start)) s"
 # Leak reports stay on; tools/lsan.supp names the one leak of the C library
 # that a test brings out.
@@ -58,7 +58,7 @@ export ASAN_OPTIONS="abort_on_error=1:detect_stack_use_after_return=1:strict_str
 export LSAN_OPTIONS="suppressions=$top/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 if [ "$suite" != 0 ]; then
-  cmake --build "$tree" -j "$jobs"
+  vetrix_build_tree "$tree" -j "$jobs"
   echo "sanitize: build took $((SECONDS - start)) s"
   start=$SECONDS
   (cd "$tree" && ctest --output-on-failure -j "$jobs")
@@ -74,7 +74,7 @@ if [ "$suite" != 0 ] && [ "$threads" != 0 ]; then
       -DVETRIX_TSAN=ON -DVETRIX_BUILD_QT=OFF -DVETRIX_TEST_GROUPS=optimiser
   fi
   start=$SECONDS
-  cmake --build "$tsan_tree" -j "$jobs" --target test_optimiser optimise_bench
+  vetrix_build_tree "$tsan_tree" -j "$jobs" --target test_optimiser optimise_bench
   echo "sanitize: thread tree built in $((SECONDS - start)) s"
   start=$SECONDS
   # The tests at the machine's own thread count (the parallel tests set theirs).

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "optimiser/RunTables.h"
 #include "orderdata/InputSettings.h"
@@ -69,6 +70,25 @@ struct TSession {
 
   // Text of an id in the current language column.
   std::string Text(int id) { return Language.LanguageText(LanguageIndex, id); }
+
+  // The language.ini beside the program. The start-up messages come before the
+  // working folder's table can be read, or from a folder whose language.ini
+  // was copied by an older version and lacks them.
+  TLanguageTable ProgramTexts;
+  // A start-up message in the current language column: the working folder's
+  // text of `id` once its table is read, else the program's own, else
+  // `chinese`. Nothing is loaded for it, so no other message comes first.
+  std::string MessageText(int id, std::string_view chinese);
 };
+
+// Text ids of the start-up messages.
+inline constexpr int kFolderTitleTextId = 901;        // 工作文件夹
+inline constexpr int kFolderInUseTextId = 902;        // the folder is used by another program
+inline constexpr int kOneProgramTextId = 903;         // one program a folder at a time
+inline constexpr int kFolderReadOnlyTextId = 904;     // the settings will not be saved
+inline constexpr int kDatabaseTitleTextId = 905;      // 数据库错误
+inline constexpr int kDatabaseReadOnlyTextId = 906;   // viewed, but not saved
+inline constexpr int kDatabaseCannotOpenTextId = 907; // 数据库文件无法打开：
+inline constexpr int kDatabaseInUseTextId = 908;      // locked by another program
 
 }  // namespace vetrix

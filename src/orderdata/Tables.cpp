@@ -109,9 +109,15 @@ const TTableDef& WareHouseDef() {
 }
 
 const TTableDef& StayMaterialDef() {
-  static const TTableDef def{
-      "StayMaterial", StoreFields({"ThickNess", "Length", "Width", "Area", "TX1", "TX2", "TY1",
-                                   "TY2", "Price", "Money"})};
+  static const TTableDef def = [] {
+    TTableDef d{"StayMaterial", StoreFields({"ThickNess", "Length", "Width", "Area", "TX1", "TX2",
+                                             "TY1", "TY2", "Price", "Money"})};
+    // Remainders are mostly below a square metre: their area shows its
+    // leading zero (0.475, not .475).
+    for (TFieldDef& f : d.Fields)
+      if (f.Name == "Area") f.DisplayFormat = "0.###";
+    return d;
+  }();
   return def;
 }
 

@@ -160,15 +160,22 @@ bool TUse_Module::DataModuleCreate(const std::filesystem::path& workFolder) {
   std::filesystem::create_directories(folder, ec);
   file_ = DatabaseFile(workFolder);
   bool existed = std::filesystem::exists(file_, ec);
+  // The messages of the start-up speak the language the windows will show.
+  const std::string title = app_.MessageText(kDatabaseTitleTextId, kDatabaseTitle);
   if (!ADOConnection.Open(file_, !existed)) {
-    services().MessageBox(kDatabaseTitle, "数据库文件无法打开：" + file_.string() + "\n" +
-                                             ADOConnection.LastError());
+    std::string reason = ADOConnection.LastError();
+    if (ADOConnection.LastErrorIsInUse() && app_.LanguageIndex != 0)
+      reason = app_.MessageText(kDatabaseInUseTextId, reason) + " (SQLite " +
+               std::to_string(ADOConnection.LastErrorCode()) + ")";
+    services().MessageBox(title, app_.MessageText(kDatabaseCannotOpenTextId, "数据库文件无法打开：") +
+                                     file_.string() + "\n" + reason);
     return false;
   }
   readOnlyWriteReported_ = false;
   if (ADOConnection.ReadOnly())
-    services().MessageBox(kDatabaseTitle,
-                          "数据库文件是只读的，可以查看，但修改不能保存：" + file_.string());
+    services().MessageBox(title, app_.MessageText(kDatabaseReadOnlyTextId,
+                                                  "数据库文件是只读的，可以查看，但修改不能保存：") +
+                                     file_.string());
   std::vector<const TTableDef*> missingTables;
   std::string problems;
   for (const TTableDef* def : AllTableDefs()) {

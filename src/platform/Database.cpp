@@ -51,7 +51,14 @@ constexpr const char* kNotOpenText = "数据库没有打开";
 
 }  // namespace
 
-void TDatabase::SetError(int code) { error_ = SqliteErrorText(code); }
+void TDatabase::SetError(int code) {
+  error_ = SqliteErrorText(code);
+  errorCode_ = code;
+}
+
+bool TDatabase::LastErrorIsInUse() const {
+  return (errorCode_ & 0xFF) == SQLITE_BUSY || (errorCode_ & 0xFF) == SQLITE_LOCKED;
+}
 
 bool TDatabase::ReadOnly() const {
   return db_ != nullptr && sqlite3_db_readonly(db_, "main") == 1;
@@ -60,6 +67,7 @@ bool TDatabase::ReadOnly() const {
 bool TDatabase::Open(const std::filesystem::path& file, bool create) {
   Close();
   error_.clear();
+  errorCode_ = 0;
   int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
   int rc = sqlite3_open_v2(file.string().c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
@@ -86,6 +94,7 @@ bool TDatabase::Open(const std::filesystem::path& file, bool create) {
 bool TDatabase::OpenInMemory() {
   Close();
   error_.clear();
+  errorCode_ = 0;
   if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY,
                       nullptr) != SQLITE_OK) {
     SetError(SQLITE_NOMEM);
@@ -101,6 +110,7 @@ bool TDatabase::OpenInMemory() {
 sqlite3_stmt* TDatabase::Prepare(std::string_view sql, const std::vector<TSqlValue>& params) {
   if (db_ == nullptr) {
     error_ = kNotOpenText;
+    errorCode_ = 0;
     return nullptr;
   }
   sqlite3_stmt* st = nullptr;
@@ -135,6 +145,7 @@ sqlite3_stmt* TDatabase::Prepare(std::string_view sql, const std::vector<TSqlVal
 bool TDatabase::Exec(std::string_view sql) {
   if (db_ == nullptr) {
     error_ = kNotOpenText;
+    errorCode_ = 0;
     return false;
   }
   std::string text(sql);

@@ -55,6 +55,10 @@ class TDatabase {
   std::int64_t LastInsertRowId() const;
   // The last failure in the operator's words (never SQLite's own English text).
   const std::string& LastError() const { return error_; }
+  // The SQLite result code behind LastError(); 0 when none.
+  int LastErrorCode() const { return errorCode_; }
+  // The last failure was another connection holding the file (busy or locked).
+  bool LastErrorIsInUse() const;
   // True while a transaction is open.
   bool InTransaction() const;
   // The connection, for code that needs the C API directly.
@@ -68,6 +72,7 @@ class TDatabase {
   sqlite3* db_ = nullptr;
   bool inMemory_ = false;
   std::string error_;
+  int errorCode_ = 0;
 };
 
 // Begins a transaction (a savepoint, so guards nest); the destructor rolls it

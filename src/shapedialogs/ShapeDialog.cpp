@@ -213,6 +213,10 @@ void TShapeDialog::FinishCreate() {
   // all of them.
   if (context_.screen.Scaled())
     resize(ScalePixel(800, context_.screen.ScaleX()), ScalePixel(600, context_.screen.ScaleY()));
+  // A longer caption of the edges-alike box ("四边掰边一致") is wider than the
+  // box at its 18 points: it is drawn smaller until it fits (the box's panel
+  // has its neighbours close on the right).
+  if (auto* box = Check("CheckBox1")) FitCaption(box);
   // Maximised, the window gets the screen less the title bar, borders and task
   // bars, which the controls scaled to the whole screen would pass at the
   // foot: where the window is smaller than they need they are drawn in towards

@@ -39,6 +39,10 @@ bool PrepareApplication(const QString& programDir, Services* services, QString* 
     if (error) *error = QString::fromStdString(text);
     return false;
   };
+  // The messages of the start-up speak the language the windows will show.
+  App().LanguageIndex = SystemLanguageIndex();
+  App().ProgramTexts.Reset();
+  App().ProgramTexts.LoadLanguageFile(seed / "language.ini", nullptr);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (std::error_code none; !std::filesystem::is_directory(folder, none))
@@ -49,14 +53,16 @@ bool PrepareApplication(const QString& programDir, Services* services, QString* 
   FolderLock().reset();
   auto lock = std::make_unique<TWorkFolderLock>(folder);
   if (lock->State() == TWorkFolderLock::TState::Taken)
-    return fail("工作文件夹正被另一个运行中的本程序使用：" + folder.string() +
-                "\n同一个工作文件夹同一时间只能由一个程序使用，本程序不能启动。");
+    return fail(App().MessageText(kFolderInUseTextId, "工作文件夹正被另一个运行中的本程序使用：") +
+                folder.string() + "\n" +
+                App().MessageText(kOneProgramTextId, "同一个工作文件夹同一时间只能由一个程序使用，本程序不能启动。"));
   FolderLock() = std::move(lock);
   // A folder that takes no new files still opens: what it holds is shown and
   // used, and the operator learns that nothing will be kept.
   std::string notWritten;
   if (!FolderTakesNewFiles(folder)) {
-    notWritten = "工作文件夹是只读的，程序的设置不会保存：" + folder.string();
+    notWritten =
+        App().MessageText(kFolderReadOnlyTextId, "工作文件夹是只读的，程序的设置不会保存：") + folder.string();
   } else if (std::string seedError; !PrepareWorkFolder(folder, seed, &seedError)) {
     notWritten = seedError;
   }
@@ -64,8 +70,8 @@ bool PrepareApplication(const QString& programDir, Services* services, QString* 
   // Files the folder lacks and cannot take are read where the program keeps them.
   if (!std::filesystem::exists(folder / "language.ini") && std::filesystem::exists(seed / "language.ini"))
     App().Language.SetSource(seed / "language.ini", services);
-  if (!notWritten.empty() && services) services->MessageBox("工作文件夹", notWritten);
-  App().LanguageIndex = SystemLanguageIndex();
+  if (!notWritten.empty() && services)
+    services->MessageBox(App().MessageText(kFolderTitleTextId, "工作文件夹"), notWritten);
   // Qt's own dialogs speak the program's language from the start.
   LoadQtTranslations(App().LanguageIndex);
   return true;

@@ -5,6 +5,9 @@
 // once per run and emptied before every input (a new database per input costs
 // more than the import itself under the sanitizers): a new work sheet, empty
 // stores, the header and settings as made.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,9 +35,47 @@ namespace vetrix::fuzz {
   std::abort();
 }
 
-// The folder every input of a run works in (removed at exit).
+// The run's folder is removed once this process has ended, however it ends:
+// a finding leaves through libFuzzer's own exits (_Exit after a crash, a
+// timeout or an out-of-memory, the sanitizers' death paths) that run no
+// destructor or atexit handler, and a run may be killed. A small shell
+// started before the folder is made reads the folder's name and then waits on
+// a pipe whose write end only this process holds: the pipe ends when the
+// process is gone, whatever the way, and the shell removes the folder.
+// Returns the pipe's write end, -1 when no shell could be started.
+inline int StartFolderRemover() {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return -1;
+  const char* script = "exec >/dev/null 2>&1; IFS= read -r dir || exit 0; cat; [ -n \"$dir\" ] && rm -rf -- \"$dir\"";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // Only what is safe after a fork in a process with threads, then the shell.
+    ::close(ends[1]);
+    if (::dup2(ends[0], 0) < 0) ::_exit(1);
+    ::setsid();
+    ::execl("/bin/sh", "sh", "-c", script, static_cast<char*>(nullptr));
+    ::_exit(1);
+  }
+  ::close(ends[0]);
+  if (pid < 0) {
+    ::close(ends[1]);
+    return -1;
+  }
+  return ends[1];
+}
+
+// The folder every input of a run works in (removed when the run ends).
 inline const std::filesystem::path& RunFolder() {
-  static test::TempFolder* folder = new test::TempFolder;
+  static const test::TempFolder* folder = [] {
+    const int remover = StartFolderRemover();
+    auto* made = new test::TempFolder;  // kept: the folder outlives every input
+    const std::string line = made->path().string() + "\n";
+    // The write end then stays open, unseen, for the life of the process (and
+    // is closed in every program it starts).
+    if (remover >= 0 && ::write(remover, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+      ::close(remover);
+    return made;
+  }();
   return folder->path();
 }
 

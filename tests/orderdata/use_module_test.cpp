@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "orderdata/Tables.h"
 #include "orderdata/Use_Module.h"
+#include "platform/Database.h"
 #include "platform/FakeServices.h"
 #include "platform/TextFile.h"
 
@@ -456,6 +457,47 @@ TEST_F(UseModuleTest, RunFiguresFollowTheRegisterRow) {
   EXPECT_EQ(m.ADOResultTable.AsFloat("P_Area"), 2.5);
   m.ReadLastManagerNo();
   EXPECT_EQ(m.ManagerAppendNo, 2);
+}
+
+// A database that another program holds is named so in the language the
+// windows show, from the program's own language.ini.
+TEST(UseModuleFile, ADatabaseHeldByAnotherProgramIsNamedInTheWindowsLanguage) {
+  test::TempFolder tmp;
+  {
+    FakeServices services;
+    TApplication app;
+    app.services = &services;
+    TUse_Module m{app};
+    ASSERT_TRUE(m.DataModuleCreate(tmp.path()));
+  }
+  const auto file = TUse_Module::DatabaseFile(tmp.path()).string();
+  TDatabase other;
+  ASSERT_TRUE(other.Open(file, false)) << other.LastError();
+  ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE")) << other.LastError();
+  struct Case {
+    int column;
+    const char* title;
+    std::string text;
+  };
+  // Each case waits out the busy time of an opening database.
+  const Case cases[] = {
+      {2, "Database error",
+       "The database file cannot be opened: " + file + "\nThe database file is in use by another program (SQLite 5)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    FakeServices services;
+    TApplication app;
+    app.services = &services;
+    app.LanguageIndex = c.column;
+    ASSERT_TRUE(app.ProgramTexts.LoadLanguageFile(std::filesystem::path(VETRIX_DEFAULT_DATA_DIR) / "language.ini", nullptr));
+    TUse_Module m{app};
+    EXPECT_FALSE(m.DataModuleCreate(tmp.path()));
+    ASSERT_EQ(services.Messages().size(), 1u);
+    EXPECT_EQ(services.Messages()[0].title, c.title);
+    EXPECT_EQ(services.Messages()[0].text, c.text);
+  }
+  other.Exec("ROLLBACK");
 }
 
 }  // namespace

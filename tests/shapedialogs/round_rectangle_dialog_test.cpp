@@ -4,6 +4,7 @@
 // inside the glass.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QRadioButton>
 
 #include "shapedialogs/CADRoundRectangle.h"
@@ -120,6 +121,23 @@ TEST_F(RoundRectangleDialogTest, CaptionsOfItsOwnButtonsComeFromTheLanguageTable
   EXPECT_EQ(Text(d, "Button2"), "Clear");
   EXPECT_EQ(Text(d, "Button6"), "Exit");
   EXPECT_EQ(Text(d, "RadioButton1"), "Square");
+}
+
+// "四边掰边一致" stands whole in its box and the box in its panel, on the
+// small screen and on scaled ones.
+TEST_F(RoundRectangleDialogTest, TheEdgesAlikeCaptionFitsItsPanel) {
+  for (const TScreenMetrics screen : {TScreenMetrics{800, 600}, TScreenMetrics{1024, 768}, TScreenMetrics{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(screen.ScreenWidth) + "x" + std::to_string(screen.ScreenHeight));
+    context.screen = screen;
+    TCADRoundRectangle& d = Open();
+    auto* box = qobject_cast<QCheckBox*>(d.Control("CheckBox1"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), QString::fromUtf8("四边掰边一致"));
+    EXPECT_LE(box->sizeHint().width(), box->width()) << "at " << box->font().pointSize() << " points";
+    EXPECT_TRUE(box->parentWidget()->rect().contains(box->geometry()));
+    EXPECT_GE(box->font().pointSize(), 9);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogAnswer.h"
 #include "UiFixture.h"
 #include "platform/qt/FormLayout.h"
 #include "ui/Confirm.h"
@@ -69,13 +70,6 @@ inline TConfirm* RunOrder(UiFixture& f, TDataInput& input, const char* sheet) {
   confirm->findChild<QPushButton*>("Button2")->click();
   Settle();
   return confirm;
-}
-
-// Accepts the print dialog that the next command opens.
-inline void AcceptPrintDialogSoon() {
-  QTimer::singleShot(50, [] {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
-  });
 }
 
 // Types `keys` over the whole text of a box, as the operator retypes it.

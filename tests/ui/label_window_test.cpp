@@ -19,6 +19,7 @@
 #include <iterator>
 #include <map>
 
+#include "DialogAnswer.h"
 #include "UiFixture.h"
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"
@@ -261,9 +262,7 @@ TEST(LabelPrinting, LabelsOfAResultGoToAPdfOnTheirOwnPaper) {
   const auto pdf = out / "labels.pdf";
   printer.Printer().setOutputFormat(QPrinter::PdfFormat);
   printer.Printer().setOutputFileName(QString::fromStdString(pdf.string()));
-  QTimer::singleShot(50, [] {
-    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
-  });
+  test::AcceptPrintDialogSoon();
   window.Action("N11")->trigger();
   test::Settle();
   QFile file(QString::fromStdString(pdf.string()));

@@ -343,11 +343,14 @@ TEST(OperatorDay, StoppedRunTimeLeavesOutTheStopQuestion) {
     auto* exit = confirm->findChild<QPushButton*>("Button1");
     if (c.exitButton) {
       // The operator's click arrives while the run holds the window thread.
-      QTimer::singleShot(0, exit, [exit] {
-        EXPECT_TRUE(exit->isVisible());
-        EXPECT_TRUE(exit->isEnabled());
-        QTest::mouseClick(exit, Qt::LeftButton);
-      });
+      QMetaObject::invokeMethod(
+          exit,
+          [exit] {
+            EXPECT_TRUE(exit->isVisible());
+            EXPECT_TRUE(exit->isEnabled());
+            QTest::mouseClick(exit, Qt::LeftButton);
+          },
+          Qt::QueuedConnection);
     } else {
       QCoreApplication::postEvent(confirm, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
     }

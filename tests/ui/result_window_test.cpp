@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <filesystem>
 
+#include "DialogAnswer.h"
 #include "ResultWindowRun.h"
 #include "UiFixture.h"
 #include "platform/PageSettings.h"
@@ -48,12 +49,7 @@ void TwoSolutions(ResultRun& r) {
   r.AddSolution(Bigpeice_CloneList(r.app.Run, first->Solution.Sheets), "乙");
 }
 
-// Accepts the modal dialog that the next command opens.
-void AcceptNextDialog() {
-  QTimer::singleShot(50, [] {
-    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
-  });
-}
+using test::AcceptNextDialog;
 
 TEST(PanelGraph, KeysAndWheelScroll) {
   struct Case {

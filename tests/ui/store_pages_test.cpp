@@ -341,6 +341,28 @@ TEST(StorePages, RemainderAndCommonSizeFiltersAndReselect) {
   App().WorkSheet.Modified = false;
 }
 
+// The remainder store shows its areas below a square metre with the leading
+// zero, and whole ones without decimals.
+TEST(StorePages, RemainderAreasShowTheirLeadingZero) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  auto remainder = [](double length, double width, double area) {
+    return TSeedRow{{{"Type", std::string("白玻")}, {"ThickNess", 5.0}, {"Length", length},
+                     {"Width", width}, {"Quantity", std::int64_t{1}}, {"Area", area}}};
+  };
+  Seed(f, "StayMaterial", {remainder(950, 500, 0.475), remainder(660, 300, 0.198), remainder(2000, 1000, 2)});
+  TProgram program;
+  TDataInput* w = program.DataInput();
+  test::Settle();
+  w->PageControl()->setCurrentIndex(4);
+  test::Settle();
+  auto* grid = w->Control<QTableView>("RemainDBGridEh");
+  ASSERT_TRUE(grid->isVisible());
+  EXPECT_EQ(grid->model()->headerData(9, Qt::Horizontal).toString().toStdString(), "面积");
+  EXPECT_EQ(GridRows(grid, 9), "1:0.475 2:0.198 3:2");
+  App().WorkSheet.Modified = false;
+}
+
 // The register shows its dates and run times readably; 打开 opens the work
 // sheet of the current row and names a missing file.
 TEST(StorePages, RegisterShowsDatesAndTimesAndOpensItsSheet) {

@@ -18,6 +18,7 @@
 #include "app/Application.h"
 #include "common/TempFolder.h"
 #include "platform/FakeServices.h"
+#include "platform/TextFile.h"
 #include "platform/WorkFolder.h"
 #include "ui/InputData.h"
 #include "ui/Program.h"
@@ -57,12 +58,33 @@ void Start(QProcess& p, const fs::path& home) {
   p.start(VETRIX_PROGRAM_FILE, {});
 }
 
+// The session's language while it lives (LC_ALL), which the start-up's
+// messages and the windows follow; the one before is put back.
+class SessionLocale {
+ public:
+  explicit SessionLocale(const char* locale) : before_(qgetenv("LC_ALL")), had_(qEnvironmentVariableIsSet("LC_ALL")) {
+    qputenv("LC_ALL", locale);
+  }
+  ~SessionLocale() {
+    if (had_)
+      qputenv("LC_ALL", before_);
+    else
+      qunsetenv("LC_ALL");
+    App().LanguageIndex = 0;
+  }
+
+ private:
+  QByteArray before_;
+  bool had_;
+};
+
 std::string BusyText(const fs::path& home) {
   return "工作文件夹正被另一个运行中的本程序使用：" + home.string() +
          "\n同一个工作文件夹同一时间只能由一个程序使用，本程序不能启动。";
 }
 
 TEST(WorkFolder, ASecondProgramOnTheFolderSaysSoAndStartsNothingUntilTheFirstIsGone) {
+  SessionLocale chinese("zh_CN.UTF-8");  // the programs started inherit it
   test::TempFolder tmp;
   const fs::path home = tmp / "home";
   QProcess first;
@@ -152,6 +174,7 @@ TEST(WorkFolder, AReadOnlyFolderStartsAndSaysItsSettingsAreNotKept) {
       {"without the end sound", {"Data/优化结束.wav"}, "数据库文件是只读的，可以查看，但修改不能保存："},
       {"empty", {"*"}, "数据库文件无法打开："},
   };
+  SessionLocale chinese("zh_CN.UTF-8");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempFolder tmp;
@@ -192,6 +215,92 @@ TEST(WorkFolder, AReadOnlyFolderStartsAndSaysItsSettingsAreNotKept) {
       EXPECT_EQ(messages[0].text, "工作文件夹是只读的，程序的设置不会保存：" + home.string());
       EXPECT_EQ(messages[1].text.rfind(c.databaseMessage, 0), 0u) << messages[1].text;
     }
+    qunsetenv("VETRIX_HOME");
+  }
+}
+
+// The start-up's messages speak the language the windows will show, the
+// session's: the folder another program uses, the read-only folder and the
+// read-only database. Also when the folder's language.ini was copied by an
+// older version that lacks these texts.
+TEST(WorkFolder, StartUpMessagesSpeakTheLanguageTheWindowsShow) {
+  struct Case {
+    const char* locale;
+    int column;
+    bool olderLanguageFile;
+    const char* inUse;
+    const char* oneProgram;
+    const char* folderTitle;
+    const char* folderReadOnly;
+    const char* databaseTitle;
+    const char* databaseReadOnly;
+  };
+  const Case cases[] = {
+      {"zh_CN.UTF-8", 0, false, "工作文件夹正被另一个运行中的本程序使用：",
+       "同一个工作文件夹同一时间只能由一个程序使用，本程序不能启动。", "工作文件夹",
+       "工作文件夹是只读的，程序的设置不会保存：", "数据库错误", "数据库文件是只读的，可以查看，但修改不能保存："},
+      {"zh_TW.UTF-8", 1, false, "工作文件夾正被另一個運行中的本程序使用：",
+       "同一個工作文件夾同一時間只能由一個程序使用，本程序不能啟動。", "工作文件夾",
+       "工作文件夾是只讀的，程序的設置不會保存：", "數據庫錯誤", "數據庫文件是只讀的，可以查看，但修改不能保存："},
+      {"en_US.UTF-8", 2, false, "The working folder is in use by another running copy of this program: ",
+       "A working folder can be used by one program at a time; this program does not start.", "Working folder",
+       "The working folder is read-only; the program's settings will not be saved: ", "Database error",
+       "The database file is read-only: it can be viewed, but changes cannot be saved: "},
+      {"en_US.UTF-8", 2, true, "The working folder is in use by another running copy of this program: ",
+       "A working folder can be used by one program at a time; this program does not start.", "Working folder",
+       "The working folder is read-only; the program's settings will not be saved: ", "Database error",
+       "The database file is read-only: it can be viewed, but changes cannot be saved: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + (c.olderLanguageFile ? ", older language.ini" : ""));
+    SessionLocale session(c.locale);
+    test::TempFolder tmp;
+    fs::permissions(tmp.path(), fs::perms::others_exec | fs::perms::others_read, fs::perm_options::add);
+    const fs::path home = tmp / "home";
+    qputenv("VETRIX_HOME", QByteArray::fromStdString(home.string()));
+    {
+      // Another program holds the folder.
+      fs::create_directories(home);
+      TWorkFolderLock other(home);
+      ASSERT_EQ(other.State(), TWorkFolderLock::TState::Held);
+      FakeServices fake;
+      QString error;
+      EXPECT_FALSE(PrepareApplication(QApplication::applicationDirPath(), &fake, &error));
+      EXPECT_EQ(error.toStdString(), c.inUse + home.string() + "\n" + c.oneProgram);
+    }
+    {
+      FakeServices first;
+      QString error;
+      ASSERT_TRUE(PrepareApplication(QApplication::applicationDirPath(), &first, &error)) << error.toStdString();
+      EXPECT_EQ(App().LanguageIndex, c.column);
+      TProgram once;
+      test::Settle();
+    }
+    if (c.olderLanguageFile) {
+      // The texts up to those of the start-up, as an older version copied them.
+      auto lines = ReadTextLines(home / "language.ini");
+      ASSERT_TRUE(lines);
+      std::vector<std::string> older;
+      for (const std::string& l : *lines)
+        if (std::atoi(l.c_str() + 1) < kFolderTitleTextId) older.push_back(l);
+      ASSERT_LT(older.size(), lines->size());
+      ASSERT_TRUE(WriteTextLines(home / "language.ini", older));
+    }
+    FakeServices fake;
+    {
+      ReadOnlyTree readOnly(home);
+      ASSERT_TRUE(readOnly.Ok());
+      QString error;
+      ASSERT_TRUE(PrepareApplication(QApplication::applicationDirPath(), &fake, &error)) << error.toStdString();
+      TProgram program;
+      test::Settle();
+    }
+    const auto messages = fake.Messages();
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[0].title, c.folderTitle);
+    EXPECT_EQ(messages[0].text, c.folderReadOnly + home.string());
+    EXPECT_EQ(messages[1].title, c.databaseTitle);
+    EXPECT_EQ(messages[1].text, c.databaseReadOnly + TUse_Module::DatabaseFile(home).string());
     qunsetenv("VETRIX_HOME");
   }
 }

@@ -53,11 +53,17 @@ struct TCutLine {
   double x1, y1, x2, y2;
 };
 
-// True when the line runs through the inside of the ink: the text would be
-// read as standing on both sides of a cut.
-bool CutThroughInk(const TCutLine& c, const TInkBox& ink) {
-  const double left = ink.Left + 0.05, right = ink.Right - 0.05;
-  const double bottom = ink.Bottom + 0.05, top = ink.Top - 0.05;
+// How far a text keeps off a line, drawing units: the printed glyphs stand
+// up to about this much beside the ink the layout reckons with, a turned
+// text across its lines up to twice as much.
+constexpr double kLineClearance = 0.5;
+
+// True when the line runs through the ink or passes it closer than the
+// clearance: the text would be read as standing on both sides of a cut.
+bool CutThroughInk(const TCutLine& c, const TInkBox& ink, bool turned = false) {
+  const double across = turned ? 2 * kLineClearance : kLineClearance;
+  const double left = ink.Left - across, right = ink.Right + across;
+  const double bottom = ink.Bottom - kLineClearance, top = ink.Top + kLineClearance;
   if (left >= right || bottom >= top) return false;
   double t0 = 0, t1 = 1;
   const double dx = c.x2 - c.x1, dy = c.y2 - c.y1;
@@ -96,6 +102,8 @@ constexpr double kSmallestLayoutPoints = 6;
 constexpr double kSmallestListPoints = 7;
 // Texts of a cut drawing end this far above the foot, clear of the page number, mm.
 constexpr double kPageNumberClearMm = 14;
+// Texts of a layout stay this far within the paper's sides, mm.
+constexpr double kPrintableEdgeMm = 5;
 // How far a text without a block of its own may move to stand clear, mm.
 constexpr double kFarthestSlideMm = 20;
 
@@ -154,6 +162,12 @@ class TSheetPainter {
       constexpr double edge = 1.5;
       t.Within = true;
       t.Box = {x1 - edge, y1 - edge, x2 + edge, y2 + edge};
+      // A block at the page's side keeps its texts on the printable part.
+      double left = kPrintableEdgeMm, right = c_.Page.PageWidth - kPrintableEdgeMm, unused = 0;
+      MmToScreenPixels(left, unused);
+      MmToScreenPixels(right, unused);
+      t.Box.Left = std::max(t.Box.Left, left);
+      t.Box.Right = std::min(t.Box.Right, right);
     }
     laid_.push_back(t);
   }
@@ -265,14 +279,20 @@ void TSheetPainter::Draw() {
   DrawPieceList(hx, listY);
   // A list above the layout ends above the side length over the sheet: a
   // drawing that would reach the list is drawn smaller (down to half its
-  // size) within its slot.
-  if (o_.LayoutsPerPage >= 4 && W_ > 0) {
+  // size) within its slot. At one or two a page the list mostly stands
+  // beside the sheet: only a sheet that would run into the list over it is.
+  if (W_ > 0) {
+    const bool wide = o_.LayoutsPerPage >= 4;
+    const double sideRoom = wide ? 7 : 0;
+    double sheetRight = x0_ + L_ * s_, unused = 0;
+    MmToScreenPixels(sheetRight, unused);
     double lowest = 1e18;
     for (std::size_t i = firstText_; i < page_.Texts.size(); ++i) {
       const TText_Cad& t = page_.Texts[i];
-      lowest = std::min(lowest, PageTextInk(t.Text, t.Font.Size, t.X, t.Y, t.Angle > 1e-4).Bottom);
+      const TInkBox ink = PageTextInk(t.Text, t.Font.Size, t.X, t.Y, t.Angle > 1e-4);
+      if (wide || ink.Left < sheetRight) lowest = std::min(lowest, ink.Bottom);
     }
-    const double room = lowest * 25.4 / PagePixelsPerInch - 0.5 - 7 - y0_;
+    const double room = lowest * 25.4 / PagePixelsPerInch - 0.5 - sideRoom - y0_;
     if (W_ * s_ > room) s_ = std::max(room / W_, s_ / 2);
   }
 
@@ -366,7 +386,7 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, 
         // direction, to the next line when it runs along it.
         const TCutLine* cut = nullptr;
         for (const TCutLine* c : nearCuts)
-          if (CutThroughInk(*c, ink)) {
+          if (CutThroughInk(*c, ink, turned)) {
             cut = c;
             break;
           }
@@ -380,12 +400,12 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, 
           const double middle = turned ? (ink.Bottom + ink.Top) / 2 : (ink.Left + ink.Right) / 2;
           if (within && !back && at > middle) {
             back = true;
-            if (turned) y -= ink.Top - at + 0.25;
-            else x -= ink.Right - at + 0.25;
+            if (turned) y -= ink.Top - at + kLineClearance + 0.25;
+            else x -= ink.Right - at + kLineClearance + 0.25;
             continue;
           }
-          if (turned) y += std::max(cut->y1, cut->y2) - ink.Bottom + 0.25;
-          else x += std::max(cut->x1, cut->x2) - ink.Left + 0.25;
+          if (turned) y += std::max(cut->y1, cut->y2) - ink.Bottom + kLineClearance + 0.25;
+          else x += std::max(cut->x1, cut->x2) - ink.Left + kLineClearance + 0.25;
           continue;
         }
         const TInkBox* hit = nullptr;
@@ -414,8 +434,8 @@ void TSheetPainter::PlaceTexts() {
   // own part of it: from its header down to 5 mm under the sheet (where the
   // header of the layout below may start) and from 6 mm left of the sheet
   // to 10 mm right of it.
-  double left = std::max(0.0, x0_ - 6), bottom = std::max(0.0, y0_ - 5);
-  double right = std::min(c_.Page.PageWidth, x0_ + L_ * s_ + 10);
+  double left = std::max(kPrintableEdgeMm, x0_ - 6), bottom = std::max(0.0, y0_ - 5);
+  double right = std::min(c_.Page.PageWidth - kPrintableEdgeMm, x0_ + L_ * s_ + 10);
   double top = std::min(c_.Page.PageHeight, y0_ + SheetHeaderRise(o_.LayoutsPerPage) + 1);
   MmToScreenPixels(left, bottom);
   MmToScreenPixels(right, top);

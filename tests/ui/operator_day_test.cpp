@@ -469,20 +469,19 @@ TEST(OperatorDay, WmfPicturesAreNamedAndThePrintoutShowsItsFirstPage) {
   EXPECT_EQ(f.fake.Messages()[0].text,
             "已输出 " + std::to_string(pages) + " 个WMF文件（每页一个）到文件夹：\n" + folder.string());
 
-  // 打印 of the input window: the printout follows the result's pages, and
-  // its first page is the one shown.
+  // 打印 of the input window: the printout alone, its first page shown.
   EXPECT_FALSE(main->close());
   input->Action("N6")->trigger();
   test::Settle();
-  ASSERT_GT(c.PageSet.PageCount(), pages);
+  ASSERT_GE(c.PageSet.PageCount(), 1);
   EXPECT_TRUE(main->isVisible());
-  EXPECT_EQ(c.PageSet.PageIndex, pages);
-  EXPECT_EQ(c.PageSet.Pages[static_cast<size_t>(pages)]->PageKind, PageKindPreview);
+  EXPECT_EQ(c.PageSet.PageIndex, 0);
+  for (const auto& page : c.PageSet.Pages) EXPECT_EQ(page->PageKind, PageKindPreview);
   std::string shown;
   for (const TDrawingShape& s : main->Panel()->MyCAD1.Shapes())
     if (s.Kind == TDrawingShapeKind::Text) shown += s.Text + "\n";
   EXPECT_NE(shown.find("玻璃规格清单"), std::string::npos) << shown;
-  EXPECT_TRUE(main->Action("ToolButton19")->isEnabled());  // the result's pages lie before it
+  EXPECT_FALSE(main->Action("ToolButton19")->isEnabled());  // no page of the result before it
   // While it is shown, the tool bar's 打印 and 打印 › 打印全部 print the pages.
   const int all = c.PageSet.PageCount();
   const std::filesystem::path out = std::filesystem::path(VETRIX_TEST_OUTPUT_DIR) / "operator_day";
@@ -496,9 +495,10 @@ TEST(OperatorDay, WmfPicturesAreNamedAndThePrintoutShowsItsFirstPage) {
     QAction* action = main->Action(command);
     ASSERT_TRUE(action->isVisible());
     ASSERT_TRUE(action->isEnabled());
+    // Into a file both ask for it through the print dialog.
+    AcceptPrintDialogSoon();
     if (std::string(command) == "S2") {
       ASSERT_TRUE(main->Menu("N13")->menuAction()->isVisible());
-      AcceptPrintDialogSoon();
       action->trigger();
     } else {
       QTest::mouseClick(main->findChild<QToolButton*>(command), Qt::LeftButton);

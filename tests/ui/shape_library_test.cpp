@@ -17,6 +17,8 @@
 #include "ui/InputData.h"
 #include "ui/Program.h"
 #include "ui/ShapeLibrary.h"
+#include "results/Graph_Control.h"
+#include <QCheckBox>
 
 #include "shapedialogs/ImportGraph.h"
 
@@ -268,6 +270,38 @@ TEST_F(ShapeLibraryTest, OneShapePerFamilyReachesTheOrderFromThePalette) {
     d->close();
     test::Settle();
   }
+}
+
+// Every special-shape row of the order prints its shape's name in the
+// 异形 column of the work sheet's printout: a circle, an ellipse and a
+// triangle, each added from its dialog as the operator does.
+TEST_F(ShapeLibraryTest, TheWorkSheetPrintoutNamesEveryShape) {
+  std::vector<std::string> names;
+  for (int n : {2, 3, 14}) {
+    SCOPED_TRACE(n);
+    TShapeDialog* d = Press(n);
+    ASSERT_NE(d, nullptr);
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(d->Control("Button1")), Qt::LeftButton);
+    test::Settle();
+    ASSERT_FALSE(App().SpecialShapes.empty()) << f.fake.LastMessage();
+    names.push_back(App().SpecialShapes.back()->KindName);
+    d->close();
+    test::Settle();
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"圆", "椭圆", "三角形"}));
+  // 异形内容 ticked, as the operator asks for the shape column.
+  auto* shapeColumn = w->Control<QCheckBox>("CheckBox9");
+  ASSERT_NE(shapeColumn, nullptr);
+  if (!shapeColumn->isChecked()) shapeColumn->click();
+  w->Action("N6")->trigger();
+  test::Settle();
+  ASSERT_TRUE(App().DisplaySettings.PrintShapeData);
+  const TPageSet& set = App().GraphControl->PageSet;
+  ASSERT_GE(set.PageCount(), 1);
+  std::multiset<std::string> texts;
+  for (const auto& page : set.Pages)
+    for (const TText_Cad& t : page->Texts) texts.insert(t.Text);
+  for (const std::string& name : names) EXPECT_EQ(texts.count(name), 1u) << name;
 }
 
 // A dialog shown maximised on a 1280 x 1024 screen gets the screen less the

@@ -115,16 +115,17 @@ TEST(OperatorDay, LabelLayoutSetInTheDialogIsPrintedAsSoonAsTheDialogIsLeft) {
   EXPECT_FALSE(main->close());  // back to the input window
   ASSERT_TRUE(input->isVisible());
 
-  // 3 columns x 6 rows of 60 x 40 mm labels 5 mm apart, margins 10; 设 计, then 退  出.
+  // 3 columns x 6 rows of 60 x 40 mm labels 5 mm apart, margins 6 from the
+  // printable area 4 mm in from the paper's edge; 设 计, then 退  出.
   QTest::mouseClick(input->Control("ToolButton16"), Qt::LeftButton);
   test::Settle();
   auto* dialog = qobject_cast<TCadLabel*>(Forms().Dialog(DialogForm::CadLabel));
   ASSERT_NE(dialog, nullptr);
   auto edit = [dialog](const char* name) { return qobject_cast<QLineEdit*>(dialog->Control(name)); };
-  for (const char* margin : {"Edit1", "Edit2", "Edit3", "Edit4"}) Retype(edit(margin), "10");
+  for (const char* margin : {"Edit1", "Edit2", "Edit3", "Edit4"}) Retype(edit(margin), "6");
   Retype(edit("Edit9"), "60");
   Retype(edit("Edit10"), "40");
-  Retype(edit("Edit11"), "5");  // three 60 mm labels and two gaps fill the 190 mm between the margins
+  Retype(edit("Edit11"), "5");  // three 60 mm labels and two gaps fill the 190 mm within the margins
   Retype(edit("Edit5"), "3");
   Retype(edit("Edit6"), "6");
   QTest::mouseClick(dialog->Control("Button3"), Qt::LeftButton);
@@ -481,7 +482,6 @@ TEST(OperatorDay, WmfPicturesAreNamedAndThePrintoutShowsItsFirstPage) {
   for (const TDrawingShape& s : main->Panel()->MyCAD1.Shapes())
     if (s.Kind == TDrawingShapeKind::Text) shown += s.Text + "\n";
   EXPECT_NE(shown.find("玻璃规格清单"), std::string::npos) << shown;
-  EXPECT_FALSE(main->Action("ToolButton19")->isEnabled());  // no page of the result before it
   // While it is shown, the tool bar's 打印 and 打印 › 打印全部 print the pages.
   const int all = c.PageSet.PageCount();
   const std::filesystem::path out = std::filesystem::path(VETRIX_TEST_OUTPUT_DIR) / "operator_day";

@@ -39,8 +39,8 @@ enum class TRole {
   Fixed,     // header and piece list: where the layout puts them
   Side,      // side lengths and trim marks: moved clear, never left out
   Number,    // piece numbers, the link to the piece list: within their piece,
-             // smaller where it is small, left out where even that has no room
-             // (the list beside the layout still names the piece)
+             // smaller where it is small, left out where even that has no room:
+             // standing off its piece it would name another one
   Size,      // block sizes: within their block, left out where it has no room
   Offcut,    // offcut sizes: near their offcut, left out where there is no room
   Customer,  // customers and order numbers: within their block, smaller or

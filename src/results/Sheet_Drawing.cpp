@@ -785,8 +785,9 @@ void TSheetPainter::OffcutLabel(int region, double lx1, double ly1, double width
     }
   }
   const TPageFont f = Font(twelve_ ? 8 : 12);
-  AddText(FloatToText(h), f, b.x1 + hx, b.y1 + hy, 0, 0, TRole::Offcut);
-  AddText(FloatToText(v), f, b.x1 + vx, b.y1 + vy, kVertical, 0, TRole::Offcut);
+  // Within the offcut they measure: elsewhere they would size another part.
+  AddText(FloatToText(h), f, b.x1 + hx, b.y1 + hy, 0, 0, TRole::Offcut, &b);
+  AddText(FloatToText(v), f, b.x1 + vx, b.y1 + vy, kVertical, 0, TRole::Offcut, &b);
 }
 
 void TSheetPainter::DrawOffcutSizes(const TBP_Line& strip, const TFill_Rectangle& r,

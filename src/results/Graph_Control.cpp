@@ -51,10 +51,10 @@ TGraph_Control::TGraph_Control(TSession& app, TPageSetWindow& pageWindow, TPageP
   ResultExcel = std::make_unique<TResult_Excel>(app, *this);
   StockBooking->ExportRemainderXls = [this] { ResultExcel->ExportRemainderXls(); };
   MachineExport = std::make_unique<TMachine_Export>(app, *this);
-  PageSet.LabelPages = [this] { return BuildLabelPages(); };
+  PageSet.LabelPages = [this](const TPrintBorder& border) { return BuildLabelPages(border); };
 }
 
-TLabelPages TGraph_Control::BuildLabelPages() {
+TLabelPages TGraph_Control::BuildLabelPages(const TPrintBorder& border) {
   if (CurrentSolution == nullptr) return {};
   TLabel_Cad layout;
   layout.ReadDialog(TLabel_Cad::LoadSettings(TLabel_Cad::LayoutFile(app_.workFolder)));
@@ -62,7 +62,8 @@ TLabelPages TGraph_Control::BuildLabelPages() {
   TpeiceNode* list = ResultExcel->LabelList();
   TLabelPages pages =
       TLabel_Pages::Build(layout, list, app_.Run.Settings.LabelOffsetA, app_.Run.Settings.LabelOffsetB,
-                          LabelSampleMode, app_.PageSettings.PageTextBoxX, app_.PageSettings.PageTextBoxY);
+                          LabelSampleMode, app_.PageSettings.PageTextBoxX, app_.PageSettings.PageTextBoxY,
+                          border);
   FreePeiceNodes(list);
   return pages;
 }

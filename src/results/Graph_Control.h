@@ -143,7 +143,7 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource, public T
   void RebuildPages();
   // The label sheets of the solution on show on the layout of Lable.ini
   // (打印标签); none without a solution.
-  TLabelPages BuildLabelPages();
+  TLabelPages BuildLabelPages(const TPrintBorder& border = {});
   // ---- end of the result file and the stock booking ----
 
   // ---- from the run and the input window ----

@@ -250,13 +250,15 @@ void TInputPrintout::PrintPieceTable(double& y, std::unique_ptr<TPage_Graph>& pa
 }
 
 void PrintInputData(TSession& app, TOperater& op, TPageSet& pages) {
-  // The printout follows the pages already there; its first page is shown.
-  const int first = pages.PageCount();
+  // The printout is shown and printed on its own: pages of a result or of an
+  // earlier printout would be printed with it. Showing the result again
+  // builds its pages afresh.
+  pages.ClearPages();
   TInputPrintout printout(app, op, [&pages](std::unique_ptr<TPage_Graph>& page) {
     pages.AddPreviewPage(page);
   });
   if (!printout.Build()) return;
-  pages.ShowFirstPage(0, first);
+  pages.ShowFirstPage(0);
 }
 
 }  // namespace vetrix

@@ -23,17 +23,20 @@ int FitCount(double room, double size, double gap, int cap) {
 
 }  // namespace
 
-TLabelSheet TLabel_Pages::Sheet(const TLabel_Cad& c, int reduceX, int reduceY, std::string& error) {
+TLabelSheet TLabel_Pages::Sheet(const TLabel_Cad& c, int reduceX, int reduceY, std::string& error,
+                                const TPrintBorder& border) {
   error.clear();
   TLabelSheet s;
   s.PaperWidth = c.PaperWidth;
   s.PaperHeight = c.PaperHeight;
-  s.Left = reduceX + c.LeftMargin;
-  s.Top = reduceY + c.TopMargin;
+  // Labels begin where the printer can print: what lies nearer the paper's
+  // edge is cut off.
+  s.Left = border.Left + reduceX + c.LeftMargin;
+  s.Top = border.Top + reduceY + c.TopMargin;
   s.PitchX = c.LabelWidth + c.LabelGapX;
   s.PitchY = c.LabelHeight + c.LabelGapY;
   const double values[] = {c.PaperWidth, c.PaperHeight, c.LabelWidth, c.LabelHeight, s.PitchX, s.PitchY,
-                           s.Left, s.Top, c.RightMargin, c.BottomMargin};
+                           s.Left, s.Top, c.RightMargin, c.BottomMargin, border.Right, border.Bottom};
   const bool finite = std::all_of(std::begin(values), std::end(values), [](double v) { return std::isfinite(v); });
   if (!finite || c.PaperWidth <= 0 || c.PaperHeight <= 0 || c.LabelWidth <= 0 || c.LabelHeight <= 0 ||
       s.PitchX <= 0 || s.PitchY <= 0) {
@@ -42,8 +45,8 @@ TLabelSheet TLabel_Pages::Sheet(const TLabel_Cad& c, int reduceX, int reduceY, s
   }
   const int capX = c.MaxColumns > 0 ? std::min(c.MaxColumns, MaxPerSide) : MaxPerSide;
   const int capY = c.MaxRows > 0 ? std::min(c.MaxRows, MaxPerSide) : MaxPerSide;
-  s.Columns = FitCount(c.PaperWidth - c.RightMargin - s.Left, c.LabelWidth, c.LabelGapX, capX);
-  s.Rows = FitCount(c.PaperHeight - c.BottomMargin - s.Top, c.LabelHeight, c.LabelGapY, capY);
+  s.Columns = FitCount(c.PaperWidth - border.Right - c.RightMargin - s.Left, c.LabelWidth, c.LabelGapX, capX);
+  s.Rows = FitCount(c.PaperHeight - border.Bottom - c.BottomMargin - s.Top, c.LabelHeight, c.LabelGapY, capY);
   if (s.Columns < 1 || s.Rows < 1) error = kNoRoom;
   return s;
 }
@@ -56,9 +59,9 @@ std::vector<std::string> TLabel_Pages::LabelLines(const TpeiceNode& p, int sampl
 }
 
 TLabelPages TLabel_Pages::Build(const TLabel_Cad& layout, const TpeiceNode* list, int reduceX, int reduceY,
-                                int sampleMode, int textBoxX, int textBoxY) {
+                                int sampleMode, int textBoxX, int textBoxY, const TPrintBorder& border) {
   TLabelPages out;
-  const TLabelSheet s = Sheet(layout, reduceX, reduceY, out.Error);
+  const TLabelSheet s = Sheet(layout, reduceX, reduceY, out.Error, border);
   if (!out.Error.empty()) return out;
   out.PaperWidth = s.PaperWidth;
   out.PaperHeight = s.PaperHeight;

@@ -13,6 +13,11 @@ namespace vetrix {
 
 class TLabel_Cad;
 
+// The border round the paper's edge that the printer cannot print on, mm.
+struct TPrintBorder {
+  double Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
 // Where the labels of a sheet lie, in mm from the paper's top left corner.
 struct TLabelSheet {
   double PaperWidth = 0, PaperHeight = 0;  // as the paper lies (landscape turned)
@@ -35,10 +40,13 @@ class TLabel_Pages {
   static constexpr int MaxPerSide = 200;
 
   // The sheet of `layout` (read and oriented, see TLabel_Cad::ReadDialog and
-  // ComputeLayout) with the input window's label offsets. The columns and rows
-  // are the layout's largest counts (all that fit when a count is 0), never
-  // more than fit between the margins and at least one. Empty `error` on success.
-  static TLabelSheet Sheet(const TLabel_Cad& layout, int reduceX, int reduceY, std::string& error);
+  // ComputeLayout) with the input window's label offsets. The margins and
+  // offsets count from the printer's printable area, inside `border`. The
+  // columns and rows are the layout's largest counts (all that fit when a
+  // count is 0), never more than fit between the margins and at least one.
+  // Empty `error` on success.
+  static TLabelSheet Sheet(const TLabel_Cad& layout, int reduceX, int reduceY, std::string& error,
+                           const TPrintBorder& border = {});
 
   // The texts of one label: number and customer, length and width, and the
   // remark unless the sample mode leaves it out.
@@ -47,7 +55,8 @@ class TLabel_Pages {
   // Every label of `list` (a node stands for its quantity of labels) on as
   // many sheets as they take, as "InputSizes_Label" pages.
   static TLabelPages Build(const TLabel_Cad& layout, const TpeiceNode* list, int reduceX,
-                           int reduceY, int sampleMode, int textBoxX, int textBoxY);
+                           int reduceY, int sampleMode, int textBoxX, int textBoxY,
+                           const TPrintBorder& border = {});
 };
 
 }  // namespace vetrix

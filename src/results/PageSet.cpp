@@ -246,12 +246,13 @@ void TPageSet::PrintOne(int index) {
 void TPageSet::PrintAll() {
   settings_.ScreenColours = false;
   if (Pages.empty()) return;
-  if (!printer_.BeginJob()) {
-    services_.MessageBox(kPrintTitle, kPrintNotStarted);
+  // The file an earlier print chose may hold other pages (a summary, labels):
+  // printing into it again unasked would replace them.
+  if (printer_.PrintsToFile()) {
+    PrintDialog();
     return;
   }
-  for (int i = 0; i < PageCount(); ++i) PrintOne(i);
-  printer_.EndJob();
+  PrintRange(1, PageCount());
 }
 
 void TPageSet::PrintRange(int from, int to) {
@@ -273,7 +274,7 @@ void TPageSet::PrintDialog() {
   const auto choice = printer_.PrintDialog(1, PageCount(), 1, PageCount());
   if (!choice) return;
   switch (choice->Choice) {
-    case TPrintChoice::AllPages: PrintAll(); break;
+    case TPrintChoice::AllPages: PrintRange(1, PageCount()); break;
     case TPrintChoice::PageRange: PrintRange(choice->From, choice->To); break;
     case TPrintChoice::Selection: break;
   }
@@ -320,26 +321,52 @@ void TPageSet::PrintPagesOfKind(int kind) {
 }
 
 void TPageSet::PrintLabels() {
-  TLabelPages labels = LabelPages();
+  TLabelPages labels = LabelPages(TPrintBorder{});
   if (!labels.Error.empty()) {
     services_.MessageBox(kLabelPrintTitle, labels.Error);
     return;
   }
-  const int count = static_cast<int>(labels.Pages.size());
+  // The label layout's margins count from what the printer can print on the
+  // labels' paper: nearer the edge a printer cuts the words off.
+  const double paperWidth = labels.PaperWidth, paperHeight = labels.PaperHeight;
+  printer_.UsePaper(paperWidth, paperHeight);
+  const TPrintBorder border = printer_.UnprintableBorder();
+  printer_.RestorePaper();
+  labels = LabelPages(border);
+  if (!labels.Error.empty()) {
+    services_.MessageBox(kLabelPrintTitle, labels.Error);
+    return;
+  }
+  int count = static_cast<int>(labels.Pages.size());
   if (count == 0) {
     services_.MessageBox(kPrintTitle, kNoPagesOfKind);
     return;
   }
   const auto choice = printer_.PrintDialog(1, count, 1, count);
   if (!choice || choice->Choice == TPrintChoice::Selection) return;
+  settings_.ScreenColours = false;
+  printer_.UsePaper(paperWidth, paperHeight);
+  // The dialog may have chosen another printer with another border.
+  const TPrintBorder chosen = printer_.UnprintableBorder();
+  if (chosen.Left != border.Left || chosen.Top != border.Top || chosen.Right != border.Right ||
+      chosen.Bottom != border.Bottom) {
+    labels = LabelPages(chosen);
+    if (!labels.Error.empty()) {
+      printer_.RestorePaper();
+      services_.MessageBox(kLabelPrintTitle, labels.Error);
+      return;
+    }
+    count = static_cast<int>(labels.Pages.size());
+  }
   int first = 1, last = count;
   if (choice->Choice == TPrintChoice::PageRange) {
     first = std::max(choice->From, 1);
     last = std::min(choice->To, count);
   }
-  if (first > last) return;
-  settings_.ScreenColours = false;
-  printer_.UsePaper(labels.PaperWidth, labels.PaperHeight);
+  if (first > last) {
+    printer_.RestorePaper();
+    return;
+  }
   if (!printer_.BeginJob()) {
     printer_.RestorePaper();
     services_.MessageBox(kPrintTitle, kPrintNotStarted);

@@ -103,10 +103,15 @@ class TPagePrinter {
   virtual bool BeginJob() = 0;
   virtual void PrintPage(const TPageDrawing& drawing) = 0;
   virtual void EndJob() = 0;
+  // True when a job goes into a file rather than to a printer: the file is
+  // chosen (and its replacing confirmed) in the print dialog.
+  virtual bool PrintsToFile() const { return false; }
   // Label sheets have paper of their own: the page size (mm, as the paper
   // lies) of the jobs that follow, until RestorePaper puts the one before back.
   virtual void UsePaper(double widthMm, double heightMm) { (void)widthMm, (void)heightMm; }
   virtual void RestorePaper() {}
+  // The border of the paper in use that the printer cannot print on.
+  virtual TPrintBorder UnprintableBorder() const { return {}; }
 };
 
 // Enabled states of the layouts-per-page menu items 1, 2, 4, 6 and 12 per page:
@@ -134,8 +139,9 @@ class TPageSet {
   int LayoutsPerPage = 4;          // 1, 2, 4, 6 or 12
   bool ColourPagesAllowed = true;  // colour flag given to summary and preview pages
   bool BlackWhitePrint = false;    // print in black and white
-  // Lays out the label sheets of the solution on show; unset, there are none.
-  std::function<TLabelPages()> LabelPages;
+  // Lays out the label sheets of the solution on show within the printable
+  // area inside the border given; unset, there are none.
+  std::function<TLabelPages(const TPrintBorder&)> LabelPages;
 
   std::vector<std::unique_ptr<TPage_Graph>> Pages;  // in display order
   int PageIndex = 0;                                 // index of the page shown
@@ -170,6 +176,8 @@ class TPageSet {
   void SetZoom(double zoom);
 
   // Printing.
+  // The tool bar's 打印: at once on a printer; into a file only through the
+  // print dialog, which names the file and asks before replacing it.
   void PrintAll();
   void PrintRange(int from, int to);
   void PrintDialog();

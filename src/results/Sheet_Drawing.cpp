@@ -38,11 +38,63 @@ struct TBox {
 enum class TRole {
   Fixed,     // header and piece list: where the layout puts them
   Side,      // side lengths and trim marks: moved clear, never left out
-  Number,    // block numbers, the link to the piece list: never left out
+  Number,    // piece numbers, the link to the piece list: within their piece,
+             // smaller where it is small, left out where even that has no room:
+             // standing off its piece it would name another one
   Size,      // block sizes: within their block, left out where it has no room
   Offcut,    // offcut sizes: near their offcut, left out where there is no room
-  Customer,  // customers and order numbers: within their block or left out
+  Customer,  // customers and order numbers: within their block, smaller or
+             // cut short, else left out
 };
+
+// A line the layout draws (sheet outline, piece edges, cuts, strips, trims),
+// page drawing units.
+struct TCutLine {
+  double x1, y1, x2, y2;
+};
+
+// How far a text keeps off a line, drawing units: the printed glyphs stand
+// up to about this much beside the ink the layout reckons with, a turned
+// text across its lines up to twice as much.
+constexpr double kLineClearance = 0.5;
+
+// True when the line runs through the ink or passes it closer than the
+// clearance: the text would be read as standing on both sides of a cut.
+bool CutThroughInk(const TCutLine& c, const TInkBox& ink, bool turned = false) {
+  const double across = turned ? 2 * kLineClearance : kLineClearance;
+  const double left = ink.Left - across, right = ink.Right + across;
+  const double bottom = ink.Bottom - kLineClearance, top = ink.Top + kLineClearance;
+  if (left >= right || bottom >= top) return false;
+  double t0 = 0, t1 = 1;
+  const double dx = c.x2 - c.x1, dy = c.y2 - c.y1;
+  const double p[] = {-dx, dx, -dy, dy};
+  const double q[] = {c.x1 - left, right - c.x1, c.y1 - bottom, top - c.y1};
+  for (int i = 0; i < 4; ++i) {
+    if (std::abs(p[i]) < 1e-12) {
+      if (q[i] <= 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 >= t1) return false;
+  }
+  return true;
+}
+
+// The text without its last character, "…" in its place.
+std::string CutShort(const std::string& text) {
+  static const std::string kEllipsis = "…";
+  std::string body = text;
+  if (body.size() >= kEllipsis.size() && body.compare(body.size() - kEllipsis.size(), kEllipsis.size(), kEllipsis) == 0)
+    body.resize(body.size() - kEllipsis.size());
+  if (body.empty()) return {};
+  std::size_t end = body.size() - 1;
+  while (end > 0 && (static_cast<unsigned char>(body[end]) & 0xC0) == 0x80) --end;
+  body.resize(end);
+  while (!body.empty() && body.back() == ' ') body.pop_back();
+  return body.empty() ? std::string() : body + kEllipsis;
+}
 
 // The smallest size a text of a drawn layout is shrunk to.
 constexpr double kSmallestLayoutPoints = 6;
@@ -50,6 +102,8 @@ constexpr double kSmallestLayoutPoints = 6;
 constexpr double kSmallestListPoints = 7;
 // Texts of a cut drawing end this far above the foot, clear of the page number, mm.
 constexpr double kPageNumberClearMm = 14;
+// Texts of a layout stay this far within the paper's sides, mm.
+constexpr double kPrintableEdgeMm = 5;
 // How far a text without a block of its own may move to stand clear, mm.
 constexpr double kFarthestSlideMm = 20;
 
@@ -108,6 +162,12 @@ class TSheetPainter {
       constexpr double edge = 1.5;
       t.Within = true;
       t.Box = {x1 - edge, y1 - edge, x2 + edge, y2 + edge};
+      // A block at the page's side keeps its texts on the printable part.
+      double left = kPrintableEdgeMm, right = c_.Page.PageWidth - kPrintableEdgeMm, unused = 0;
+      MmToScreenPixels(left, unused);
+      MmToScreenPixels(right, unused);
+      t.Box.Left = std::max(t.Box.Left, left);
+      t.Box.Right = std::min(t.Box.Right, right);
     }
     laid_.push_back(t);
   }
@@ -131,6 +191,14 @@ class TSheetPainter {
     l.EndPoint = {x2, y2};
     l.Pen = pen;
     page_.AddLine(l);
+    cuts_.push_back({x1, y1, x2, y2});
+  }
+  // A rectangle's edges as lines that texts keep off.
+  void AddCutBox(const TPoint_Cad& a, const TPoint_Cad& b) {
+    cuts_.push_back({a.X, a.Y, b.X, a.Y});
+    cuts_.push_back({b.X, a.Y, b.X, b.Y});
+    cuts_.push_back({b.X, b.Y, a.X, b.Y});
+    cuts_.push_back({a.X, b.Y, a.X, a.Y});
   }
 
   // Sheet frame to the sheet as drawn (mirrored for another offcut corner).
@@ -178,6 +246,7 @@ class TSheetPainter {
   double numberReach_ = -1e9;   // right end of the block's customer and order number (mm)
   std::size_t firstText_ = 0;   // the page's texts before this layout's
   std::vector<TLaidText> laid_;
+  std::vector<TCutLine> cuts_;  // lines of this layout a text keeps off
 };
 
 void TSheetPainter::Draw() {
@@ -210,14 +279,20 @@ void TSheetPainter::Draw() {
   DrawPieceList(hx, listY);
   // A list above the layout ends above the side length over the sheet: a
   // drawing that would reach the list is drawn smaller (down to half its
-  // size) within its slot.
-  if (o_.LayoutsPerPage >= 4 && W_ > 0) {
+  // size) within its slot. At one or two a page the list mostly stands
+  // beside the sheet: only a sheet that would run into the list over it is.
+  if (W_ > 0) {
+    const bool wide = o_.LayoutsPerPage >= 4;
+    const double sideRoom = wide ? 7 : 0;
+    double sheetRight = x0_ + L_ * s_, unused = 0;
+    MmToScreenPixels(sheetRight, unused);
     double lowest = 1e18;
     for (std::size_t i = firstText_; i < page_.Texts.size(); ++i) {
       const TText_Cad& t = page_.Texts[i];
-      lowest = std::min(lowest, PageTextInk(t.Text, t.Font.Size, t.X, t.Y, t.Angle > 1e-4).Bottom);
+      const TInkBox ink = PageTextInk(t.Text, t.Font.Size, t.X, t.Y, t.Angle > 1e-4);
+      if (wide || ink.Left < sheetRight) lowest = std::min(lowest, ink.Bottom);
     }
-    const double room = lowest * 25.4 / PagePixelsPerInch - 0.5 - 7 - y0_;
+    const double room = lowest * 25.4 / PagePixelsPerInch - 0.5 - sideRoom - y0_;
     if (W_ * s_ > room) s_ = std::max(room / W_, s_ / 2);
   }
 
@@ -230,6 +305,7 @@ void TSheetPainter::Draw() {
   outline.Brush = TPageBrush{PageBlack, TPageBrushStyle::Solid};
   outline.Highlight = true;
   page_.AddRectangle(outline);
+  AddCutBox(outline.Corner1, outline.Corner2);
 
   TPageFont side = header;
   side.Color = c_.Page.ScreenColours ? PageRed : PageBlack;
@@ -258,6 +334,12 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, 
   std::vector<const TInkBox*> near;
   for (const TInkBox& p : placed)
     if (InksMeet(reach, p)) near.push_back(&p);
+  std::vector<const TCutLine*> nearCuts;
+  for (const TCutLine& c : cuts_)
+    if (CutThroughInk(c, reach) || InkWithin({std::min(c.x1, c.x2), std::min(c.y1, c.y2), std::max(c.x1, c.x2),
+                                              std::max(c.y1, c.y2)},
+                                             reach))
+      nearCuts.push_back(&c);
   for (double points = t.Font.Size; points >= kSmallestLayoutPoints - 1e-9; points -= 1) {
     const double step = 0.55 * PointsToPagePixels(points);  // half a line
     // Lines across the text's direction: its own, then one further down (to
@@ -265,11 +347,19 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, 
     // the block reaches, elsewhere three lines either way.
     const double extent = turned ? box.Right - box.Left : box.Top - box.Bottom;
     const int lines = within ? static_cast<int>(std::ceil(extent / step)) + 1 : 6;
-    for (int n = 0; n <= 2 * lines; ++n) {
+    // Last, within a block, the line through its middle: in a piece hardly
+    // higher than the text the half-line steps may pass over the one place
+    // where it fits between the edges.
+    for (int n = 0; n <= 2 * lines + (within ? 1 : 0); ++n) {
       const int k = n == 0 ? 0 : n % 2 ? (n + 1) / 2 : -(n / 2);
       double x = turned ? t.X + k * step : t.X;
       double y = turned ? t.Y : t.Y - k * step;
       TInkBox ink = PageTextInk(t.Text, points, x, y, turned);
+      if (n > 2 * lines) {
+        x = turned ? t.X + (box.Left + box.Right - ink.Left - ink.Right) / 2 : t.X;
+        y = turned ? t.Y : t.Y + (box.Bottom + box.Top - ink.Bottom - ink.Top) / 2;
+        ink = PageTextInk(t.Text, points, x, y, turned);
+      }
       if (turned ? ink.Left < box.Left || ink.Right > box.Right
                  : ink.Bottom < box.Bottom || ink.Top > box.Top) {
         continue;
@@ -278,14 +368,46 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, 
       if (within) {
         if (turned && ink.Top > box.Top) y -= std::min(ink.Top - box.Top, ink.Bottom - box.Bottom);
         if (!turned && ink.Right > box.Right) x -= std::min(ink.Right - box.Right, ink.Left - box.Left);
+        // A text set before its block's start (a number in a narrow piece)
+        // starts within it.
+        ink = PageTextInk(t.Text, points, x, y, turned);
+        if (turned && ink.Bottom < box.Bottom) y += box.Bottom - ink.Bottom;
+        if (!turned && ink.Left < box.Left) x += box.Left - ink.Left;
       }
       const double start = turned ? y : x;
+      bool back = false;  // stepped back once before a line ahead of the text
       for (int guard = 0; guard < 400; ++guard) {
         ink = PageTextInk(t.Text, points, x, y, turned);
         if ((turned ? ink.Top > box.Top : ink.Right > box.Right) ||
             (turned ? ink.Bottom < box.Bottom : ink.Left < box.Left))
           break;
         if (!within && (turned ? y : x) - start > far) break;
+        // A line through the text: on past it when it crosses the text's
+        // direction, to the next line when it runs along it.
+        const TCutLine* cut = nullptr;
+        for (const TCutLine* c : nearCuts)
+          if (CutThroughInk(*c, ink, turned)) {
+            cut = c;
+            break;
+          }
+        if (cut) {
+          const bool upright = std::abs(cut->x1 - cut->x2) < 1e-6;
+          const bool level = std::abs(cut->y1 - cut->y2) < 1e-6;
+          if (turned ? !level : !upright) break;
+          // A line ahead of the text's middle (its block's far edge): back
+          // before it once, else on past it.
+          const double at = turned ? cut->y1 : cut->x1;
+          const double middle = turned ? (ink.Bottom + ink.Top) / 2 : (ink.Left + ink.Right) / 2;
+          if (within && !back && at > middle) {
+            back = true;
+            if (turned) y -= ink.Top - at + kLineClearance + 0.25;
+            else x -= ink.Right - at + kLineClearance + 0.25;
+            continue;
+          }
+          if (turned) y += std::max(cut->y1, cut->y2) - ink.Bottom + kLineClearance + 0.25;
+          else x += std::max(cut->x1, cut->x2) - ink.Left + kLineClearance + 0.25;
+          continue;
+        }
         const TInkBox* hit = nullptr;
         for (const TInkBox* p : near)
           if (InksMeet(ink, *p)) {
@@ -312,8 +434,8 @@ void TSheetPainter::PlaceTexts() {
   // own part of it: from its header down to 5 mm under the sheet (where the
   // header of the layout below may start) and from 6 mm left of the sheet
   // to 10 mm right of it.
-  double left = std::max(0.0, x0_ - 6), bottom = std::max(0.0, y0_ - 5);
-  double right = std::min(c_.Page.PageWidth, x0_ + L_ * s_ + 10);
+  double left = std::max(kPrintableEdgeMm, x0_ - 6), bottom = std::max(0.0, y0_ - 5);
+  double right = std::min(c_.Page.PageWidth - kPrintableEdgeMm, x0_ + L_ * s_ + 10);
   double top = std::min(c_.Page.PageHeight, y0_ + SheetHeaderRise(o_.LayoutsPerPage) + 1);
   MmToScreenPixels(left, bottom);
   MmToScreenPixels(right, top);
@@ -325,15 +447,23 @@ void TSheetPainter::PlaceTexts() {
   for (const TLaidText& l : order) {
     TText_Cad& t = page_.Texts[l.Index];
     if (l.Role != TRole::Fixed) {
-      std::optional<TSpot> spot = FindSpot(t, l.Within, l.Within ? l.Box : layoutBox, placed);
-      const bool kept = l.Role == TRole::Side || l.Role == TRole::Number;
-      // A number that finds no room in its block stands clear beside it.
-      if (!spot && kept && l.Within) spot = FindSpot(t, false, layoutBox, placed);
+      const TInkBox& box = l.Within ? l.Box : layoutBox;
+      std::optional<TSpot> spot = FindSpot(t, l.Within, box, placed);
+      // A name that has no room even at the smallest size is cut short.
+      if (!spot && l.Role == TRole::Customer && l.Within) {
+        TText_Cad shorter = t;
+        shorter.Font.Size = kSmallestLayoutPoints;
+        for (shorter.Text = CutShort(t.Text); !spot && !shorter.Text.empty();
+             shorter.Text = CutShort(shorter.Text))
+          if ((spot = FindSpot(shorter, true, box, placed))) t.Text = shorter.Text;
+      }
+      // Side lengths and trim marks stay where they are; any other text
+      // without room is left out: off its piece it would name another one.
       if (spot) {
         t.X = spot->X;
         t.Y = spot->Y;
         t.Font.Size = spot->Points;
-      } else if (!kept) {
+      } else if (l.Role != TRole::Side) {
         leftOut.push_back(l.Index);
         continue;
       }
@@ -488,6 +618,7 @@ void TSheetPainter::DrawPlacedPiece(TFill_Rectangle& r) {
   block.Pen = TPagePen{};
   block.Brush = TPageBrush{};
   page_.AddRectangle(block);
+  AddCutBox(block.Corner1, block.Corner2);
 
   const TPageFont f = Font(twelve_ ? 8 : 10);
   int across = 0, along = 0;
@@ -654,8 +785,9 @@ void TSheetPainter::OffcutLabel(int region, double lx1, double ly1, double width
     }
   }
   const TPageFont f = Font(twelve_ ? 8 : 12);
-  AddText(FloatToText(h), f, b.x1 + hx, b.y1 + hy, 0, 0, TRole::Offcut);
-  AddText(FloatToText(v), f, b.x1 + vx, b.y1 + vy, kVertical, 0, TRole::Offcut);
+  // Within the offcut they measure: elsewhere they would size another part.
+  AddText(FloatToText(h), f, b.x1 + hx, b.y1 + hy, 0, 0, TRole::Offcut, &b);
+  AddText(FloatToText(v), f, b.x1 + vx, b.y1 + vy, kVertical, 0, TRole::Offcut, &b);
 }
 
 void TSheetPainter::DrawOffcutSizes(const TBP_Line& strip, const TFill_Rectangle& r,

@@ -86,7 +86,9 @@ class FakePrinter : public TPagePrinter {
         numbers.push_back(s.Text);
   }
   void EndJob() override { ++ended; }
+  bool PrintsToFile() const override { return toFile; }
 
+  bool toFile = false;
   std::optional<TPrintChoice> answer = TPrintChoice{};
   std::vector<std::vector<int>> dialogs;
   std::vector<TPageDrawing> printed;
@@ -350,6 +352,39 @@ TEST_F(PageSetTest, PrintDialogChoices) {
   set.PrintDialog();
   EXPECT_TRUE(printer.numbers.empty());
   EXPECT_EQ(printer.jobs, printer.ended);
+}
+
+// The tool bar's 打印 prints every page at once on a printer; where the job
+// goes into a file, the print dialog names the file first, and its Cancel
+// prints nothing.
+TEST_F(PageSetTest, PrintAllAsksForAFileButNotForAPrinter) {
+  MakePages({PageKindSum, PageKindCutGraph, PageKindCutGraph});
+  struct Case {
+    const char* name;
+    bool toFile;
+    std::optional<TPrintChoice> answer;
+    std::size_t dialogs;
+    std::vector<std::string> printed;
+  };
+  const std::vector<std::string> all{"<1>", "<2>", "<3>"};
+  const Case cases[] = {
+      {"printer", false, std::nullopt, 0, all},
+      {"file, all pages", true, TPrintChoice{TPrintChoice::AllPages, 0, 0}, 1, all},
+      {"file, a range", true, TPrintChoice{TPrintChoice::PageRange, 2, 2}, 1, {"<2>"}},
+      {"file, cancelled", true, std::nullopt, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    printer.toFile = c.toFile;
+    printer.answer = c.answer;
+    printer.dialogs.clear();
+    printer.numbers.clear();
+    set.PrintAll();
+    EXPECT_EQ(printer.dialogs.size(), c.dialogs);
+    if (c.dialogs) EXPECT_EQ(printer.dialogs.back(), (std::vector<int>{1, 3, 1, 3}));
+    EXPECT_EQ(printer.numbers, c.printed);
+  }
+  EXPECT_TRUE(services.Messages().empty());
 }
 
 TEST_F(PageSetTest, PrintingByKind) {

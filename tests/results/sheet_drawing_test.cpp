@@ -8,6 +8,12 @@
 #include "results/Sheet_Drawing.h"
 #include "shapes/TextFlow.h"
 
+#include <set>
+#include <string>
+#include <vector>
+
+#include "results/PageSet.h"
+
 namespace vetrix {
 namespace {
 
@@ -133,8 +139,13 @@ TEST(SheetDrawingOffcutCorner, EveryCornerShowsThePiecesMirrored) {
     // The first block lies next to the trims: at the lower left unmirrored.
     const TPeice& first = g.BestStrips[0].Rects[0].Peice;
     const bool mx = corner == 1 || corner == 2, my = corner == 2 || corner == 3;
-    double ex = 8 + (mx ? g.SheetLength - first.PlaceX2 : first.PlaceX1) * o.CutGraphScale;
-    double ey = 160 + (my ? g.SheetWidth - first.PlaceY2 : first.PlaceY1) * o.CutGraphScale;
+    // The scale drawn: a sheet that would reach its piece list is drawn smaller.
+    const TRectangle_Cad& outline = page.Rectangles[0];
+    const double scale =
+        std::abs(outline.Corner2.X - outline.Corner1.X) * 25.4 / PagePixelsPerInch / g.SheetLength;
+    EXPECT_LE(scale, o.CutGraphScale + 1e-9);
+    double ex = 8 + (mx ? g.SheetLength - first.PlaceX2 : first.PlaceX1) * scale;
+    double ey = 160 + (my ? g.SheetWidth - first.PlaceY2 : first.PlaceY1) * scale;
     MmToScreenPixels(ex, ey);
     const TRectangle_Cad& b = page.Rectangles[1];
     EXPECT_NEAR(std::min(b.Corner1.X, b.Corner2.X), ex, 1e-6);
@@ -190,6 +201,106 @@ TEST(SheetDrawingBlocks, CustomerEntriesNumberTheCellsAndComeBack) {
 
 // A customer that has no room in its block even at the smallest size is left
 // out of the drawing (the piece list carries it); the block's number stays.
+// The ink of a text in page drawing units.
+TInkBox InkOf(const TText_Cad& t) { return PageTextInk(t.Text, t.Font.Size, t.X, t.Y, t.Angle > 1e-4); }
+
+TInkBox BoxOf(const TRectangle_Cad& r) {
+  return {std::min(r.Corner1.X, r.Corner2.X), std::min(r.Corner1.Y, r.Corner2.Y),
+          std::max(r.Corner1.X, r.Corner2.X), std::max(r.Corner1.Y, r.Corner2.Y)};
+}
+
+// True when the segment runs through the inside of the ink.
+bool Crosses(TPagePoint a, TPagePoint b, const TInkBox& ink) {
+  const double left = ink.Left + 0.1, right = ink.Right - 0.1, bottom = ink.Bottom + 0.1, top = ink.Top - 0.1;
+  if (a.X == b.X) return a.X > left && a.X < right && std::max(a.Y, b.Y) > bottom && std::min(a.Y, b.Y) < top;
+  if (a.Y == b.Y) return a.Y > bottom && a.Y < top && std::max(a.X, b.X) > left && std::min(a.X, b.X) < right;
+  return false;
+}
+
+// The faults of the texts on the sheet of a drawn layout: a piece number
+// (a whole number of `numbers`) outside every piece, a text inside the sheet
+// across one of its lines (outline, pieces' edges, cuts), a text too small.
+std::vector<std::string> SheetTextFaults(const TPage_Graph& page, const std::set<std::string>& numbers) {
+  std::vector<std::string> faults;
+  TInkBox sheet{};
+  std::vector<std::pair<TPagePoint, TPagePoint>> lines;
+  std::vector<TInkBox> pieces;
+  for (const TRectangle_Cad& r : page.Rectangles) {
+    const TInkBox b = BoxOf(r);
+    if (r.Highlight) sheet = b;
+    else pieces.push_back(b);
+    const TPagePoint c[] = {{b.Left, b.Bottom}, {b.Right, b.Bottom}, {b.Right, b.Top}, {b.Left, b.Top}};
+    for (int i = 0; i < 4; ++i) lines.push_back({c[i], c[(i + 1) % 4]});
+  }
+  for (const TLine_Cad& l : page.Lines) lines.push_back({l.StartPoint, l.EndPoint});
+  for (const TText_Cad& t : page.Texts) {
+    const TInkBox ink = InkOf(t);
+    const bool onSheet = ink.Right > sheet.Left && ink.Left < sheet.Right && ink.Top > sheet.Bottom &&
+                         ink.Bottom < sheet.Top;
+    if (numbers.count(t.Text)) {
+      bool inPiece = false;
+      // A text may touch its piece's edge (to a twentieth of a pixel).
+      for (const TInkBox& p : pieces)
+        inPiece = inPiece || InkWithin(ink, {p.Left - 0.05, p.Bottom - 0.05, p.Right + 0.05, p.Top + 0.05});
+      if (!inPiece)
+        faults.push_back("the number " + t.Text + " stands outside every piece (" + std::to_string(ink.Left) + "," +
+                         std::to_string(ink.Bottom) + ")-(" + std::to_string(ink.Right) + "," + std::to_string(ink.Top) + ")");
+    }
+    if (!onSheet) continue;
+    if (t.Font.Size < 6 - 1e-9) faults.push_back("'" + t.Text + "' too small");
+    for (const auto& [a, b] : lines)
+      if (Crosses(a, b, ink)) {
+        faults.push_back("'" + t.Text + "' crosses a line");
+        break;
+      }
+  }
+  return faults;
+}
+
+// Forty small piece kinds on one sheet, one with a long customer name, at
+// every number of layouts a page: each piece number stands within its piece
+// (smaller where the piece is small) or, rarely, is left out; no text on the
+// sheet runs across one of its lines; a name without room is cut short with "…".
+TEST(SheetDrawingBlocks, TextsStayWithinTheirPiecesAtEveryLayoutCount) {
+  std::vector<testrun::PieceDef> defs;
+  for (int i = 0; i < 40; ++i) defs.push_back({242.0 + 6 * i, 162.0 + 2 * (i % 5), 1});
+  const std::string longName = "华东玻璃工程有限公司第二分公司";
+  for (int perPage : {1, 2, 4, 6, 12}) {
+    SCOPED_TRACE(perPage);
+    SmallResult r(defs, {2440, 1830, 1, 10, "5F白玻"});
+    TBigpeice& g = *r.sheet->Sheet;
+    std::set<std::string> numbers;
+    for (TBP_Line& s : g.BestStrips)
+      for (TFill_Rectangle& rect : s.Rects) {
+        if (!rect.Used) break;
+        numbers.insert(std::to_string(rect.Peice.No));
+        if (rect.Peice.No == 2) {
+          FreeCustomerNodes(rect.Peice.Customers);
+          rect.Peice.Custmer = longName;
+        }
+      }
+    ASSERT_GE(numbers.size(), 30u);
+    TPage_Graph page;
+    TSheetDrawOptions o = SmallRackOptions(perPage);
+    o.ShowRack = false;
+    o.CutGraphScale = perPage == 12 ? (210 - 2 * 10 - 2 * 32) / 3.0 / 2440 : (210 - 2 * 13 - 30) / 2.0 / 2440;
+    if (perPage <= 2) o.CutGraphScale *= 1.8;
+    TSheetDrawContext c = r.Context();
+    const TLayoutSlot slot = *LayoutSlot(perPage, 1);
+    DrawSheetLayout(g, page, slot.X, slot.Y, o, c);
+    const std::vector<std::string> faults = SheetTextFaults(page, numbers);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+    int shown = 0;
+    for (const std::string& no : numbers)
+      for (const TText_Cad& t : page.Texts) shown += t.Text == no;
+    EXPECT_GT(shown, 0);
+    for (const TText_Cad& t : page.Texts) {
+      if (t.Text.find("华东") == 0 && t.Text != longName)
+        EXPECT_EQ(t.Text.substr(t.Text.size() - std::string("…").size()), "…") << t.Text;
+    }
+  }
+}
+
 TEST(SheetDrawingBlocks, ACustomerWithNoRoomInItsBlockIsLeftOutItsNumberStays) {
   SmallResult r = SmallRackLayout();
   TBigpeice& g = *r.sheet->Sheet;

@@ -134,6 +134,7 @@ TEST(InputPrintoutWindow, ThreeHundredPiecesToPdfAndPng) {
   const auto pdf = out / "printout.pdf";
   program.Printer()->Printer().setOutputFormat(QPrinter::PdfFormat);
   program.Printer()->Printer().setOutputFileName(QString::fromStdString(pdf.string()));
+  test::AcceptPrintDialogSoon();
   program.MainGraph()->Action("ToolButton12")->trigger();
   ASSERT_TRUE(std::filesystem::exists(pdf));
 
@@ -208,13 +209,14 @@ TEST(InputPrintoutWindow, PrintCommandsOfTheResultWindowPrintThePrintout) {
     std::filesystem::remove(pdf);
     program.Printer()->Printer().setOutputFormat(QPrinter::PdfFormat);
     program.Printer()->Printer().setOutputFileName(QString::fromStdString(pdf.string()));
+    // Into a file, the tool bar's 打印 also asks for it through the print dialog.
+    test::AcceptPrintDialogSoon();
     if (command.dialog) {
       // Through the menu bar: 打印, then its item.
       QMenu* menu = main->Menu("N13");
       ASSERT_NE(menu, nullptr);
       ASSERT_TRUE(menu->menuAction()->isVisible());
       ASSERT_TRUE(action->isVisible());
-      test::AcceptPrintDialogSoon();
       action->trigger();
     } else {
       QWidget* button = main->findChild<QWidget*>(command.name);
@@ -272,7 +274,8 @@ void ChooseFromSubmenu(QMainWindow& window, QMenu& menu, QMenu& submenu, QAction
 // print dialog. Shown before any run, after paging through it, after another
 // number of layouts a page or the other display mode was chosen, a second time
 // after the result window was left, and after a run; in the three languages.
-// Each print holds every page the window shows, the printout's among them.
+// The window holds the printout's own pages, once, however often it is
+// shown; each print holds them all.
 TEST(InputPrintoutWindow, PrintedWithTheMouseWhereverItIsShown) {
   if (!std::filesystem::exists("/usr/bin/pdfinfo")) GTEST_SKIP() << "poppler-utils missing";
   test::UiFixture f;
@@ -288,6 +291,10 @@ TEST(InputPrintoutWindow, PrintedWithTheMouseWhereverItIsShown) {
   std::filesystem::remove_all(out);
   std::filesystem::create_directories(out);
   int printed = 0;
+  // The printout's own pages, as many as the first showing in its language
+  // held: shown again, or after a run, it holds its own pages once.
+  std::map<std::string, int> printoutPages;
+  std::string language;
   // Prints with both commands; every page the window holds is in each PDF.
   auto printBoth = [&](const std::string& when) {
     for (bool menu : {false, true}) {
@@ -296,8 +303,9 @@ TEST(InputPrintoutWindow, PrintedWithTheMouseWhereverItIsShown) {
       program.Printer()->Printer().setOutputFormat(QPrinter::PdfFormat);
       program.Printer()->Printer().setOutputFileName(QString::fromStdString(pdf.string()));
       f.fake.Clear();
+      // Into a file both commands ask for it through the print dialog.
+      test::AcceptPrintDialogSoon();
       if (menu) {
-        test::AcceptPrintDialogSoon();
         ChooseFromMenuBar(*main, *main->Menu("N13"), *main->Action("S2"));
       } else {
         auto* button = main->findChild<QToolButton*>("ToolButton12");
@@ -309,6 +317,7 @@ TEST(InputPrintoutWindow, PrintedWithTheMouseWhereverItIsShown) {
       test::Settle();
       const PdfRead r = ReadPdf(pdf);
       EXPECT_EQ(r.pages, c.PageSet.PageCount()) << f.fake.LastMessage();
+      EXPECT_EQ(r.pages, printoutPages[language]) << f.fake.LastMessage();
       EXPECT_NE(r.text.find("A-20261201"), std::string::npos);
     }
   };
@@ -316,11 +325,16 @@ TEST(InputPrintoutWindow, PrintedWithTheMouseWhereverItIsShown) {
   auto showPrintout = [&] {
     QTest::mouseClick(w->findChild<QToolButton*>("ToolButton12"), Qt::LeftButton);
     test::Settle();
+    int& pages = printoutPages[language];
+    if (pages == 0) pages = c.PageSet.PageCount();
+    EXPECT_EQ(c.PageSet.PageCount(), pages);
+    for (const auto& page : c.PageSet.Pages) EXPECT_EQ(page->PageKind, PageKindPreview);
   };
   const char* languages[] = {"S1", "H2", "English1"};
-  for (const char* language : languages) {
+  for (const char* item : languages) {
+    language = item;
     SCOPED_TRACE(language);
-    w->Action(language)->trigger();
+    w->Action(item)->trigger();
     test::Settle();
     showPrintout();
     ASSERT_TRUE(main->isVisible());
@@ -356,6 +370,7 @@ TEST(InputPrintoutWindow, PrintedWithTheMouseWhereverItIsShown) {
     test::Settle();
   }
   w->Action("S1")->trigger();
+  language = "S1";
   ASSERT_NE(test::RunOrder(f, *w, "run.wst"), nullptr) << f.fake.LastMessage();
   ASSERT_TRUE(main->isVisible());
   QTest::mouseClick(main->findChild<QPushButton*>("Button1"), Qt::LeftButton);

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -225,7 +226,7 @@ TEST(LabelPrinting, LabelsOfAResultGoToAPdfOnTheirOwnPaper) {
   layout.LabelHeight = "20";
   layout.LabelGapX = "5";
   layout.LabelGapY = "5";
-  layout.LeftMargin = "8";
+  layout.LeftMargin = "6";
   layout.TopMargin = "6";
   ASSERT_TRUE(TLabel_Cad::SaveSettings(TLabel_Cad::LayoutFile(r.app.workFolder), layout));
   r.control->ShowResults(r.solutions);
@@ -244,7 +245,7 @@ TEST(LabelPrinting, LabelsOfAResultGoToAPdfOnTheirOwnPaper) {
     for (size_t i = 0; i < page->Texts.size(); i += 3, ++label) {
       const TText_Cad& t = page->Texts[i];
       const int k = label % 10;
-      double x = 8 + (k % 2) * 45, y = 6 + (k / 2) * 25;
+      double x = 6 + (k % 2) * 45, y = 6 + (k / 2) * 25;
       MmToScreenPixels(x, y);
       EXPECT_NEAR(t.X, x, 1e-6) << label;
       EXPECT_NEAR(t.Y, y, 1e-6) << label;
@@ -278,6 +279,25 @@ TEST(LabelPrinting, LabelsOfAResultGoToAPdfOnTheirOwnPaper) {
     EXPECT_NEAR(one.captured(2).toDouble(), 425.2, 1) << one.captured(0).toStdString();
   }
   EXPECT_GE(boxes, 1);
+  // The margins count from the printable area: no word nearer the paper's
+  // edge than the 4 mm a printer cannot print on plus the 6 mm margin.
+  if (std::filesystem::exists("/usr/bin/pdftotext")) {
+    std::string words;
+    if (FILE* in = popen(("/usr/bin/pdftotext -bbox -f 1 -l 1 '" + pdf.string() + "' -").c_str(), "r")) {
+      char buf[4096];
+      for (size_t n; (n = fread(buf, 1, sizeof buf, in)) > 0;) words.append(buf, n);
+      pclose(in);
+    }
+    const QRegularExpression word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)")re");
+    const double edge = (4 + 6) / 25.4 * 72 - 2;  // points, less a face's ascent over its size
+    int read = 0;
+    for (auto m = word.globalMatch(QString::fromStdString(words)); m.hasNext(); ++read) {
+      const QRegularExpressionMatch one = m.next();
+      EXPECT_GE(one.captured(1).toDouble(), edge) << one.captured(0).toStdString();
+      EXPECT_GE(one.captured(2).toDouble(), edge) << one.captured(0).toStdString();
+    }
+    EXPECT_GT(read, 0);
+  }
   // The result pages print on the paper they had before.
   EXPECT_EQ(printer.Printer().pageLayout().pageSize().id(), QPageSize::A4);
   for (const auto& m : r.services.Messages()) EXPECT_NE(m.title, "打印标签") << m.text;

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <filesystem>
 
+#include "OperatorDay.h"
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "ui/Confirm.h"
@@ -181,11 +182,12 @@ TEST(MainRoad, OrderRunResultPagesPrintPicturesAndEnd) {
       EXPECT_FALSE(main->Action("C2")->isEnabled());
     }
 
-    // Every page printed to a PDF file.
+    // Every page printed to a PDF file, named in the print dialog.
     const QString pdf = QString::fromStdString((f.Home() / "pages.pdf").string());
     ASSERT_NE(program.Printer(), nullptr);
     program.Printer()->Printer().setOutputFormat(QPrinter::PdfFormat);
     program.Printer()->Printer().setOutputFileName(pdf);
+    test::AcceptPrintDialogSoon();
     main->Action("ToolButton12")->trigger();
     EXPECT_EQ(PdfPageCount(pdf), c.PageSet.PageCount());
 

@@ -115,16 +115,17 @@ TEST(OperatorDay, LabelLayoutSetInTheDialogIsPrintedAsSoonAsTheDialogIsLeft) {
   EXPECT_FALSE(main->close());  // back to the input window
   ASSERT_TRUE(input->isVisible());
 
-  // 3 columns x 6 rows of 60 x 40 mm labels 5 mm apart, margins 10; 设 计, then 退  出.
+  // 3 columns x 6 rows of 60 x 40 mm labels 5 mm apart, margins 6 from the
+  // printable area 4 mm in from the paper's edge; 设 计, then 退  出.
   QTest::mouseClick(input->Control("ToolButton16"), Qt::LeftButton);
   test::Settle();
   auto* dialog = qobject_cast<TCadLabel*>(Forms().Dialog(DialogForm::CadLabel));
   ASSERT_NE(dialog, nullptr);
   auto edit = [dialog](const char* name) { return qobject_cast<QLineEdit*>(dialog->Control(name)); };
-  for (const char* margin : {"Edit1", "Edit2", "Edit3", "Edit4"}) Retype(edit(margin), "10");
+  for (const char* margin : {"Edit1", "Edit2", "Edit3", "Edit4"}) Retype(edit(margin), "6");
   Retype(edit("Edit9"), "60");
   Retype(edit("Edit10"), "40");
-  Retype(edit("Edit11"), "5");  // three 60 mm labels and two gaps fill the 190 mm between the margins
+  Retype(edit("Edit11"), "5");  // three 60 mm labels and two gaps fill the 190 mm within the margins
   Retype(edit("Edit5"), "3");
   Retype(edit("Edit6"), "6");
   QTest::mouseClick(dialog->Control("Button3"), Qt::LeftButton);
@@ -472,20 +473,18 @@ TEST(OperatorDay, WmfPicturesAreNamedAndThePrintoutShowsItsFirstPage) {
   EXPECT_EQ(f.fake.Messages()[0].text,
             "已输出 " + std::to_string(pages) + " 个WMF文件（每页一个）到文件夹：\n" + folder.string());
 
-  // 打印 of the input window: the printout follows the result's pages, and
-  // its first page is the one shown.
+  // 打印 of the input window: the printout alone, its first page shown.
   EXPECT_FALSE(main->close());
   input->Action("N6")->trigger();
   test::Settle();
-  ASSERT_GT(c.PageSet.PageCount(), pages);
+  ASSERT_GE(c.PageSet.PageCount(), 1);
   EXPECT_TRUE(main->isVisible());
-  EXPECT_EQ(c.PageSet.PageIndex, pages);
-  EXPECT_EQ(c.PageSet.Pages[static_cast<size_t>(pages)]->PageKind, PageKindPreview);
+  EXPECT_EQ(c.PageSet.PageIndex, 0);
+  for (const auto& page : c.PageSet.Pages) EXPECT_EQ(page->PageKind, PageKindPreview);
   std::string shown;
   for (const TDrawingShape& s : main->Panel()->MyCAD1.Shapes())
     if (s.Kind == TDrawingShapeKind::Text) shown += s.Text + "\n";
   EXPECT_NE(shown.find("玻璃规格清单"), std::string::npos) << shown;
-  EXPECT_TRUE(main->Action("ToolButton19")->isEnabled());  // the result's pages lie before it
   // While it is shown, the tool bar's 打印 and 打印 › 打印全部 print the pages.
   const int all = c.PageSet.PageCount();
   const std::filesystem::path out = std::filesystem::path(VETRIX_TEST_OUTPUT_DIR) / "operator_day";
@@ -499,9 +498,10 @@ TEST(OperatorDay, WmfPicturesAreNamedAndThePrintoutShowsItsFirstPage) {
     QAction* action = main->Action(command);
     ASSERT_TRUE(action->isVisible());
     ASSERT_TRUE(action->isEnabled());
+    // Into a file both ask for it through the print dialog.
+    AcceptPrintDialogSoon();
     if (std::string(command) == "S2") {
       ASSERT_TRUE(main->Menu("N13")->menuAction()->isVisible());
-      AcceptPrintDialogSoon();
       action->trigger();
     } else {
       QTest::mouseClick(main->findChild<QToolButton*>(command), Qt::LeftButton);

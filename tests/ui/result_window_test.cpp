@@ -4,9 +4,17 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -40,6 +48,60 @@ int PdfPageCount(const QString& file) {
   const QByteArray data = f.readAll();
   return static_cast<int>(data.count("/Type /Page\n") + data.count("/Type /Page\r") +
                           data.count("/Type /Page "));
+}
+
+// Answers the modal window of kind T that comes up while it watches: polls
+// for it until a deadline, then hands it to `answer`. Seen() tells whether it came.
+template <class T>
+class WhenModal {
+ public:
+  explicit WhenModal(std::function<void(T&)> answer, int deadlineMs = 30000) : answer_(std::move(answer)) {
+    clock_.start();
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this, deadlineMs] {
+      auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+      if (modal && modal->isVisible()) {
+        timer_.stop();
+        seen_ = true;
+        answer_(*modal);
+      } else if (clock_.elapsed() > deadlineMs) {
+        timer_.stop();
+      }
+    });
+    timer_.start();
+  }
+  bool Seen() const { return seen_; }
+
+ private:
+  std::function<void(T&)> answer_;
+  QTimer timer_;
+  QElapsedTimer clock_;
+  bool seen_ = false;
+};
+
+// The print dialog's file name box, retyped by the operator.
+void TypePrintFile(QPrintDialog& d, const QString& file) {
+  auto* box = d.findChild<QLineEdit*>("filename");
+  ASSERT_NE(box, nullptr) << "the print dialog has no file name box";
+  ASSERT_TRUE(box->isEnabled()) << "the print dialog does not print into a file";
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClick(box, Qt::Key_Backspace);
+  QTest::keyClicks(box, file);
+}
+
+// The print dialog's print (OK) button, clicked.
+void ClickPrint(QPrintDialog& d) {
+  auto* buttons = d.findChild<QDialogButtonBox*>();
+  ASSERT_NE(buttons, nullptr);
+  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+  ASSERT_NE(ok, nullptr);
+  QTest::mouseClick(ok, Qt::LeftButton);
+}
+
+QByteArray FileBytes(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A small order laid out on one sheet size, as two solutions of the same sheets.
@@ -222,10 +284,11 @@ TEST(ResultWindow, ResultPagesZoomSolutionsPrintAndPictures) {
   win.Action("F1")->trigger();
   EXPECT_EQ(c.CurrentNumber, 1);
 
-  // Print every page to a PDF file.
+  // Print every page to a PDF file, named in the print dialog.
   const QString pdf = QString::fromStdString((r.folder / "pages.pdf").string());
   w.printer.Printer().setOutputFormat(QPrinter::PdfFormat);
   w.printer.Printer().setOutputFileName(pdf);
+  AcceptNextDialog();
   win.Action("ToolButton12")->trigger();
   EXPECT_EQ(PdfPageCount(pdf), pages);
   // The summary pages alone, through the print dialog.
@@ -249,8 +312,88 @@ TEST(ResultWindow, ResultPagesZoomSolutionsPrintAndPictures) {
   EXPECT_FALSE(win.isVisible());
 }
 
-// With no printer the print command says so, and the printer stays usable:
-// the same pages then go to a PDF file.
+// Once a print dialog has named a file, the tool bar's 打印 does not print
+// into it again unasked: it opens the print dialog on that file, whose print
+// button asks before replacing it; answered No and cancelled, the file stays
+// as it was. Named another file, every page goes there.
+TEST(ResultWindow, PrintButtonReplacesNoFileUnasked) {
+  test::UiFixture f;
+  App().StartupPending = false;
+  ResultRun r;
+  r.Order({{100, 100, 25}, {200, 150, 6}}, {}, {{500, 400}});
+  r.FillSolution("甲");
+  ResultWindowRun w(r);
+  TMainGraph& win = w.window;
+  App().StartupPending = false;
+  r.control->ShowResults(r.solutions);
+  test::Settle();
+  TGraph_Control& c = *r.control;
+  const int pages = c.PageSet.PageCount();
+  int summaries = 0;
+  for (const auto& p : c.PageSet.Pages) summaries += p->PageKind == PageKindSum;
+  ASSERT_GE(summaries, 1);
+  ASSERT_GT(pages, summaries);
+  const QString summary = QString::fromStdString((r.folder / "summary.pdf").string());
+  const QString all = QString::fromStdString((r.folder / "all.pdf").string());
+
+  // 打印 › 打印汇总: the operator names the file in the print dialog.
+  {
+    WhenModal<QPrintDialog> dialog([&](QPrintDialog& d) {
+      TypePrintFile(d, summary);
+      ClickPrint(d);
+    });
+    win.Action("S3")->trigger();
+    test::Settle();
+    ASSERT_TRUE(dialog.Seen());
+  }
+  ASSERT_EQ(PdfPageCount(summary), summaries);
+  const QByteArray printed = FileBytes(summary);
+
+  // 打印 on the tool bar: the dialog on that file; its print button asks.
+  auto* button = win.findChild<QToolButton*>("ToolButton12");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isVisible());
+  ASSERT_TRUE(button->isEnabled());
+  const std::size_t messages = r.services.Messages().size();
+  {
+    QString shown, question;
+    WhenModal<QMessageBox> replace([&](QMessageBox& m) {
+      question = m.text();
+      QTest::mouseClick(m.button(QMessageBox::No), Qt::LeftButton);
+    });
+    WhenModal<QPrintDialog> dialog([&](QPrintDialog& d) {
+      if (auto* box = d.findChild<QLineEdit*>("filename")) shown = box->text();
+      ClickPrint(d);
+      d.reject();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    test::Settle();
+    ASSERT_TRUE(dialog.Seen()) << "打印 printed without asking";
+    EXPECT_EQ(shown, summary);
+    EXPECT_TRUE(replace.Seen()) << "the file was replaced without a question";
+    EXPECT_TRUE(question.contains(summary)) << question.toStdString();
+  }
+  EXPECT_EQ(FileBytes(summary), printed);
+  EXPECT_EQ(r.services.Messages().size(), messages);
+
+  // Named another file: every page there, the first file untouched.
+  {
+    WhenModal<QPrintDialog> dialog([&](QPrintDialog& d) {
+      TypePrintFile(d, all);
+      ClickPrint(d);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    test::Settle();
+    ASSERT_TRUE(dialog.Seen());
+  }
+  EXPECT_EQ(PdfPageCount(all), pages);
+  EXPECT_EQ(FileBytes(summary), printed);
+  EXPECT_EQ(r.services.Messages().size(), messages);
+}
+
+// With no printer the print command asks for a file, and says the print
+// cannot start only where it cannot; the printer stays usable: the same
+// pages then go to a PDF file.
 TEST(ResultWindow, APrintThatCannotStartSaysSoAndLeavesThePrinterUsable) {
   test::UiFixture f;
   App().StartupPending = false;
@@ -265,8 +408,21 @@ TEST(ResultWindow, APrintThatCannotStartSaysSoAndLeavesThePrinterUsable) {
   const int pages = r.control->PageSet.PageCount();
   ASSERT_GE(pages, 1);
 
-  // The test machine has no printer: the job cannot start.
+  // The test machine has no printer: the job can only go into a file, which
+  // the print dialog asks for; cancelled, nothing is printed or said.
   const std::size_t before = r.services.Messages().size();
+  {
+    WhenModal<QPrintDialog> dialog([](QPrintDialog& d) { d.reject(); });
+    win.Action("ToolButton12")->trigger();
+    test::Settle();
+    EXPECT_TRUE(dialog.Seen());
+  }
+  EXPECT_EQ(r.services.Messages().size(), before);
+
+  // A file in a folder that is gone: the job cannot start, and says so.
+  w.printer.Printer().setOutputFormat(QPrinter::PdfFormat);
+  w.printer.Printer().setOutputFileName(QString::fromStdString((r.folder / "gone" / "pages.pdf").string()));
+  AcceptNextDialog();
   win.Action("ToolButton12")->trigger();
   test::Settle();
   ASSERT_EQ(r.services.Messages().size(), before + 1);
@@ -277,6 +433,7 @@ TEST(ResultWindow, APrintThatCannotStartSaysSoAndLeavesThePrinterUsable) {
   w.printer.Printer().setOutputFormat(QPrinter::PdfFormat);
   w.printer.Printer().setOutputFileName(pdf);
   EXPECT_EQ(w.printer.Printer().outputFileName(), pdf);
+  AcceptNextDialog();
   win.Action("ToolButton12")->trigger();
   test::Settle();
   EXPECT_EQ(PdfPageCount(pdf), pages);

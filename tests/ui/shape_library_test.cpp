@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 
+#include "OperatorDay.h"
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "orderdata/Use_Module.h"
@@ -17,6 +18,8 @@
 #include "ui/InputData.h"
 #include "ui/Program.h"
 #include "ui/ShapeLibrary.h"
+#include "results/Graph_Control.h"
+#include <QCheckBox>
 
 #include "shapedialogs/ImportGraph.h"
 
@@ -268,6 +271,52 @@ TEST_F(ShapeLibraryTest, OneShapePerFamilyReachesTheOrderFromThePalette) {
     d->close();
     test::Settle();
   }
+}
+
+// Every special-shape row of the order prints its shape's name in the
+// 异形 column of the work sheet's printout and of the result's size list:
+// an ellipse and a triangle, each added from its dialog as the operator does
+// to an order brought in with its stock sheet, 异形内容 and 尺寸表 ticked.
+TEST_F(ShapeLibraryTest, ThePrintoutAndTheSizeListNameEveryShape) {
+  test::ImportOrder(f, *w, test::OrderXml("异形单", {{"600", "400", 2, "甲"}}));
+  ASSERT_EQ(f.fake.LastMessage(), "导入了 1 行原材料、1 行订单材料。");
+  w->PageControl()->setCurrentWidget(LibraryPage(*w));
+  test::Settle();
+  std::vector<std::string> names;
+  for (int n : {3, 14}) {
+    SCOPED_TRACE(n);
+    TShapeDialog* d = Press(n);
+    ASSERT_NE(d, nullptr);
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(d->Control("Button1")), Qt::LeftButton);
+    test::Settle();
+    ASSERT_FALSE(App().SpecialShapes.empty()) << f.fake.LastMessage();
+    names.push_back(App().SpecialShapes.back()->KindName);
+    d->close();
+    test::Settle();
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"椭圆", "三角形"}));
+  for (const char* box : {"CheckBox9", "CheckBox12"}) {
+    auto* check = w->Control<QCheckBox>(box);
+    ASSERT_NE(check, nullptr);
+    if (!check->isChecked()) check->click();
+  }
+  // The names in the pages of one kind, counted.
+  auto namesIn = [&](std::string_view kind) {
+    std::multiset<std::string> texts;
+    for (const auto& page : App().GraphControl->PageSet.Pages)
+      if (page->PageKind == kind)
+        for (const TText_Cad& t : page->Texts) texts.insert(t.Text);
+    std::vector<std::size_t> counts;
+    for (const std::string& name : names) counts.push_back(texts.count(name));
+    return counts;
+  };
+  const std::vector<std::size_t> once(names.size(), 1);
+  w->Action("N6")->trigger();
+  test::Settle();
+  ASSERT_TRUE(App().DisplaySettings.PrintShapeData);
+  EXPECT_EQ(namesIn(PageKindPreview), once) << "the work sheet's printout";
+  ASSERT_NE(test::RunOrder(f, *w, "异形单.wst"), nullptr) << f.fake.LastMessage();
+  EXPECT_EQ(namesIn(PageKindSizeList), once) << "the size list";
 }
 
 // A dialog shown maximised on a 1280 x 1024 screen gets the screen less the

@@ -74,6 +74,21 @@ void QtPagePrinter::EndJob() {
   if (painter_.isActive()) painter_.end();
 }
 
+bool QtPagePrinter::PrintsToFile() const {
+  // Without a printer of the system the job can only go into a file.
+  return printer_->outputFormat() != QPrinter::NativeFormat || printer_->printerName().isEmpty() ||
+         !printer_->outputFileName().isEmpty();
+}
+
+TPrintBorder QtPagePrinter::UnprintableBorder() const {
+  if (PrintsToFile())
+    return {kCommonUnprintableMm, kCommonUnprintableMm, kCommonUnprintableMm, kCommonUnprintableMm};
+  QPageLayout layout = printer_->pageLayout();
+  layout.setUnits(QPageLayout::Millimeter);
+  const QMarginsF m = layout.minimumMargins();
+  return {m.left(), m.top(), m.right(), m.bottom()};
+}
+
 void QtPagePrinter::UsePaper(double widthMm, double heightMm) {
   if (!savedLayout_) savedLayout_ = printer_->pageLayout();
   // Paper wider than high is described upright and turned, as printers take it.

@@ -13,6 +13,9 @@
 
 namespace vetrix {
 
+// The border most printers cannot print on, mm.
+inline constexpr double kCommonUnprintableMm = 4;
+
 class QtPagePrinter : public TPagePrinter {
  public:
   QtPagePrinter();
@@ -25,6 +28,10 @@ class QtPagePrinter : public TPagePrinter {
   bool BeginJob() override;
   void PrintPage(const TPageDrawing& drawing) override;
   void EndJob() override;
+  bool PrintsToFile() const override;
+  // A printer's own unprintable border; a file, printed later on some
+  // printer, keeps the border most printers need.
+  TPrintBorder UnprintableBorder() const override;
   void UsePaper(double widthMm, double heightMm) override;
   void RestorePaper() override;
 

@@ -70,13 +70,18 @@ inline constexpr double kSmallestListPoints = 7;
 
 // What a page is judged by besides its texts' overlaps, fills and number.
 struct PageRules {
-  // Texts stay clear of every line (tables, frames). A cut drawing's block
-  // texts stand among the pieces' edges and are placed by its own layout.
+  // Texts stay clear of every line (tables, frames). A cut drawing's texts
+  // stand among the curves of its special shapes and are judged by the next rule.
   bool ClearOfLines = true;
-  // Texts stay within the printable area and are large enough to read. Label
-  // sheets are laid out to the label stock the operator set up, up to the
-  // paper's edge, in the text size the operator chose.
+  // Texts stay clear of the straight lines: on a cut drawing the sheet
+  // outline, the pieces' edges, cuts, strips and trims. A text across one
+  // reads as belonging to both sides.
+  bool ClearOfStraightLines = false;
+  // Texts stay within the printable area.
   bool WithinPrintableArea = true;
+  // Texts are large enough to read. Label sheets are written in the text size
+  // the operator chose.
+  bool ReadableSize = true;
 };
 
 namespace pdfcheck {
@@ -93,6 +98,7 @@ struct TextShape {
   std::size_t order;
   std::string text;
   QPointF corner;
+  double em = 0;  // its size, page pixels
 };
 
 // True when the segment runs through the inside of the box.
@@ -143,6 +149,7 @@ inline std::vector<std::string> PrintedPageFaults(const TPageDrawing& drawing, c
   std::vector<Fill> fills;
   std::vector<TextShape> texts;
   std::vector<QRectF> frames;  // rectangles drawn
+  std::vector<Segment> straight;  // level and upright lines and rectangles' edges
   for (std::size_t i = 0; i < canvas.calls.size(); ++i) {
     const TRecordingPageCanvas::Call& c = canvas.calls[i];
     std::vector<QPointF> pts;
@@ -150,15 +157,18 @@ inline std::vector<std::string> PrintedPageFaults(const TPageDrawing& drawing, c
     const bool stroked = c.Pen.Style != TPagePenStyle::Clear;
     QRectF box;
     if (c.Op == "text") {
-      texts.push_back({i, c.Text, pts.empty() ? QPointF() : pts[0]});
+      texts.push_back({i, c.Text, pts.empty() ? QPointF() : pts[0], c.Font.Size * PagePixelsPerInch / 72});
       static const QRegularExpression listEntry(R"(^\d+\))");
       const double smallest =
           listEntry.match(QString::fromStdString(c.Text)).hasMatch() ? kSmallestListPoints : kSmallestReadablePoints;
-      if (rules.WithinPrintableArea && c.Font.Size < smallest - 1e-9)
+      if (rules.ReadableSize && c.Font.Size < smallest - 1e-9)
         faults.push_back("'" + c.Text + "' too small to read (" + std::to_string(c.Font.Size) + " pt)");
       continue;
     } else if (c.Op == "line" || c.Op == "polyline") {
       if (stroked) Outline(segments, pts, false);
+      if (stroked && c.Op == "line" && pts.size() == 2 &&
+          (std::abs(pts[0].x() - pts[1].x()) < 1e-6 || std::abs(pts[0].y() - pts[1].y()) < 1e-6))
+        straight.push_back({pts[0], pts[1]});
       if (!pts.empty()) box = QRectF(pts[0], pts.back()).normalized();
       for (const QPointF& p : pts) box = box.united(QRectF(p, QSizeF(0.01, 0.01)));
     } else if (c.Op == "polygon") {
@@ -169,6 +179,7 @@ inline std::vector<std::string> PrintedPageFaults(const TPageDrawing& drawing, c
       box = QRectF(pts[0], pts[1]).normalized();
       frames.push_back(box);
       if (stroked) Outline(segments, {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()}, true);
+      if (stroked) Outline(straight, {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()}, true);
       if (c.Brush.Style != TPageBrushStyle::Clear) fills.push_back({i, box, false});
     } else if (c.Op == "ellipse" && pts.size() >= 2) {
       box = QRectF(pts[0], pts[1]).normalized();
@@ -188,9 +199,13 @@ inline std::vector<std::string> PrintedPageFaults(const TPageDrawing& drawing, c
     return "(" + n(b.left()) + "," + n(b.top()) + ")-(" + n(b.right()) + "," + n(b.bottom()) + ")";
   };
   const double mm = PagePixelsPerInch / 25.4;
+  // A word's box reaches a hair (a few hundredths of a millimetre) above and
+  // before the point its text is drawn at: a text drawn on the edge of the
+  // printable area is within it.
+  constexpr double hair = 0.5;
   const QRectF printable = QRectF(0, 0, drawing.WidthPixels(), drawing.HeightPixels())
-                               .adjusted(kUnprintableMm * mm, kUnprintableMm * mm, -kUnprintableMm * mm,
-                                         -kUnprintableMm * mm);
+                               .adjusted(kUnprintableMm * mm - hair, kUnprintableMm * mm - hair,
+                                         -kUnprintableMm * mm + hair, -kUnprintableMm * mm + hair);
   // A word's box runs from its face's ascent to its descent, more than the
   // ink: the middle of it is what must stay clear.
   auto ink = [](const QRectF& b) {
@@ -212,6 +227,40 @@ inline std::vector<std::string> PrintedPageFaults(const TPageDrawing& drawing, c
                          n(s.a.y()) + ")-(" + n(s.b.x()) + "," + n(s.b.y()) + ")");
         break;
       }
+    if (rules.ClearOfStraightLines && !rules.ClearOfLines) {
+      // pdftotext joins texts that stand close side by side (the numbers of
+      // narrow neighbouring pieces, a line between them) into one word: such
+      // a word is judged text by text, each over its own characters.
+      std::vector<QRectF> parts{in};
+      std::vector<const TextShape*> joined;
+      for (const TextShape& t : texts)
+        if (!t.text.empty() && t.text.size() < w.Text.size() && w.Text.find(t.text) != std::string::npos &&
+            b.adjusted(-1, -1, 1, 1).contains(t.corner))
+          joined.push_back(&t);
+      std::sort(joined.begin(), joined.end(),
+                [](const TextShape* x, const TextShape* y) { return x->corner.x() < y->corner.x(); });
+      std::string together;
+      for (const TextShape* t : joined) together += t->text;
+      if (joined.size() > 1 && together == w.Text) {
+        const double perByte = (b.right() - joined.back()->corner.x()) / joined.back()->text.size();
+        parts.clear();
+        for (const TextShape* t : joined) {
+          // Its own characters, from its own top down a line's height.
+          const double left = std::max(b.left(), t->corner.x());
+          const double top = std::max(b.top(), t->corner.y() - 0.1 * t->em);
+          const double bottom = std::min(b.bottom(), t->corner.y() + 1.2 * t->em);
+          parts.push_back(ink(QRectF(left, top, perByte * t->text.size(), bottom - top)));
+        }
+      }
+      bool crossed = false;
+      for (const QRectF& part : parts)
+        for (const Segment& s : straight)
+          if (!crossed && SegmentCrosses(s, part)) {
+            faults.push_back("'" + w.Text + "' " + where(b) + " crosses a straight line (" + n(s.a.x()) + "," +
+                             n(s.a.y()) + ")-(" + n(s.b.x()) + "," + n(s.b.y()) + ")");
+            crossed = true;
+          }
+    }
     if (pageNumber) {
       // Clear of every drawing by a millimetre, and not inside a frame.
       bool touches = false;

@@ -71,7 +71,8 @@ std::vector<std::string> CheckPage(TPage_Graph& page, int pageNo, const TPageSet
       .save(QString::fromStdString(dir + "/" + name + ".png"), "PNG");
   PageRules rules;
   rules.ClearOfLines = page.PageKind != PageKindCutGraph;
-  rules.WithinPrintableArea = page.PageKind != PageKindLabel;
+  rules.ClearOfStraightLines = page.PageKind == PageKindCutGraph;
+  rules.ReadableSize = page.PageKind != PageKindLabel;
   job.Add(drawing, name, rules);
   std::vector<std::string> out;
   for (const std::string& f : TextFaults(drawing)) out.push_back(name + ": " + f);
@@ -490,8 +491,11 @@ TEST(PrintedPages, LabelSheets) {
       layout.ReadDialog(stock.texts);
       layout.ComputeLayout();
       TPageSettings settings = PageSettingsFor(s);
+      // Laid out within the printable area of the printer the sheets go to.
+      QtPagePrinter printer;
+      printer.Printer().setOutputFormat(QPrinter::PdfFormat);
       TLabelPages labels = TLabel_Pages::Build(layout, run.order, 0, 0, 0, settings.PageTextBoxX,
-                                               settings.PageTextBoxY);
+                                               settings.PageTextBoxY, printer.UnprintableBorder());
       ASSERT_TRUE(labels.Error.empty()) << labels.Error;
       ASSERT_FALSE(labels.Pages.empty());
       PrintedJob job(std::string("labels_") + stock.name + "_" + s.name);

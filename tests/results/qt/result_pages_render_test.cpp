@@ -216,7 +216,8 @@ TEST(ResultPagesRender, PrintedOrderNumbersAreSearchableText) {
   std::filesystem::remove(pdf);
   printer.Printer().setOutputFormat(QPrinter::PdfFormat);
   printer.Printer().setOutputFileName(QString::fromStdString(pdf.string()));
-  set.PrintAll();
+  // Every page into the file named (打印 would ask for the file first).
+  set.PrintRange(1, set.PageCount());
   ASSERT_TRUE(std::filesystem::exists(pdf));
   std::string text;
   if (FILE* f = popen(("pdftotext '" + pdf.string() + "' -").c_str(), "r")) {

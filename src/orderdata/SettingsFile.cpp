@@ -34,7 +34,7 @@ constexpr TSettingKey kControlKeys[] = {
     {"边料靠右", KeyKind::Flag, "1", "RadioButton4"},
     {"磨边内容", KeyKind::Flag, "1", "CheckBox7"},
     {"偏差内容", KeyKind::Flag, "0", "CheckBox8"},
-    {"异形内容", KeyKind::Flag, "0", "CheckBox9"},
+    {"异形内容", KeyKind::Flag, "1", "CheckBox9"},
     {"切割路线", KeyKind::Flag, "0", "CheckBox13"},
     {"1个每页", KeyKind::Flag, "0", "RadioButton11"},
     {"2个每页", KeyKind::Flag, "0", "RadioButton12"},

@@ -45,7 +45,7 @@ TEST(SettingsFile, FreshInstallationDefaults) {
   EXPECT_EQ(c.texts["Edit19"], "0");
   for (const char* on : {"RadioButton13", "RadioButton14", "RadioButton17", "RadioButton19",
                          "RadioButton21", "RadioButton24", "RadioButton30", "RadioButton36",
-                         "RadioButton6", "RadioButton20", "CheckBox7", "RadioButton43"})
+                         "RadioButton6", "RadioButton20", "CheckBox7", "CheckBox9", "RadioButton43"})
     EXPECT_TRUE(c.flags[on]) << on;
   for (const char* off : {"RadioButton11", "RadioButton18", "RadioButton25", "RadioButton26",
                           "RadioButton31", "RadioButton35", "CheckBox13", "CheckBox20"})

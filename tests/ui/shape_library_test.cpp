@@ -20,8 +20,13 @@
 #include "ui/ShapeLibrary.h"
 #include "results/Graph_Control.h"
 #include <QCheckBox>
+#include <QPrinter>
+#include <cstdio>
 
+#include "DialogAnswer.h"
+#include "results/qt/QtPagePrinter.h"
 #include "shapedialogs/ImportGraph.h"
+#include "ui/MainGraph.h"
 
 namespace vetrix {
 namespace {
@@ -273,11 +278,27 @@ TEST_F(ShapeLibraryTest, OneShapePerFamilyReachesTheOrderFromThePalette) {
   }
 }
 
+// The text of a PDF file as pdftotext reads it; empty when there is none.
+std::string PdfText(const std::filesystem::path& pdf) {
+  std::string out;
+  if (!std::filesystem::exists(pdf)) return out;
+  if (FILE* p = popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
 // Every special-shape row of the order prints its shape's name in the
 // 异形 column of the work sheet's printout and of the result's size list:
 // an ellipse and a triangle, each added from its dialog as the operator does
-// to an order brought in with its stock sheet, 异形内容 and 尺寸表 ticked.
+// to an order brought in with its stock sheet, in a fresh working folder
+// whose program has 异形内容 and 尺寸表 ticked unasked. Both printed through
+// the print dialog into PDF files, the names read back from them.
 TEST_F(ShapeLibraryTest, ThePrintoutAndTheSizeListNameEveryShape) {
+  if (!std::filesystem::exists("/usr/bin/pdftotext")) GTEST_SKIP() << "poppler-utils missing";
+  ASSERT_FALSE(std::filesystem::exists(f.Home() / "Vetrix.ini")) << "the working folder is not fresh";
   test::ImportOrder(f, *w, test::OrderXml("异形单", {{"600", "400", 2, "甲"}}));
   ASSERT_EQ(f.fake.LastMessage(), "导入了 1 行原材料、1 行订单材料。");
   w->PageControl()->setCurrentWidget(LibraryPage(*w));
@@ -295,10 +316,11 @@ TEST_F(ShapeLibraryTest, ThePrintoutAndTheSizeListNameEveryShape) {
     test::Settle();
   }
   EXPECT_EQ(names, (std::vector<std::string>{"椭圆", "三角形"}));
+  // A newcomer's program prints the shape column without being told to.
   for (const char* box : {"CheckBox9", "CheckBox12"}) {
     auto* check = w->Control<QCheckBox>(box);
     ASSERT_NE(check, nullptr);
-    if (!check->isChecked()) check->click();
+    EXPECT_TRUE(check->isChecked()) << box;
   }
   // The names in the pages of one kind, counted.
   auto namesIn = [&](std::string_view kind) {
@@ -311,12 +333,36 @@ TEST_F(ShapeLibraryTest, ThePrintoutAndTheSizeListNameEveryShape) {
     return counts;
   };
   const std::vector<std::size_t> once(names.size(), 1);
+  const std::filesystem::path out = std::filesystem::path(VETRIX_TEST_OUTPUT_DIR) / "shape_names";
+  std::filesystem::remove_all(out);
+  std::filesystem::create_directories(out);
+  // The names read back from the PDF file that `command` of the result window
+  // prints through its print dialog.
+  auto printed = [&](const char* command, const char* file) {
+    const std::filesystem::path pdf = out / file;
+    program->Printer()->Printer().setOutputFormat(QPrinter::PdfFormat);
+    program->Printer()->Printer().setOutputFileName(QString::fromStdString(pdf.string()));
+    test::AcceptPrintDialogSoon();
+    program->MainGraph()->Action(command)->trigger();
+    test::Settle();
+    EXPECT_TRUE(std::filesystem::exists(pdf)) << file << ": " << f.fake.LastMessage();
+    const std::string text = PdfText(pdf);
+    std::vector<std::string> missing;
+    for (const std::string& name : names)
+      if (text.find(name) == std::string::npos) missing.push_back(name);
+    return missing;
+  };
   w->Action("N6")->trigger();
   test::Settle();
-  ASSERT_TRUE(App().DisplaySettings.PrintShapeData);
+  EXPECT_TRUE(App().DisplaySettings.PrintShapeData);
   EXPECT_EQ(namesIn(PageKindPreview), once) << "the work sheet's printout";
+  // 打印 on the result window's tool bar: into a file, through the print dialog.
+  EXPECT_EQ(printed("ToolButton12", "printout.pdf"), std::vector<std::string>{})
+      << "the work sheet's printout";
   ASSERT_NE(test::RunOrder(f, *w, "异形单.wst"), nullptr) << f.fake.LastMessage();
   EXPECT_EQ(namesIn(PageKindSizeList), once) << "the size list";
+  // 打印 › 打印尺寸表.
+  EXPECT_EQ(printed("M2", "size_list.pdf"), std::vector<std::string>{}) << "the size list";
 }
 
 // A dialog shown maximised on a 1280 x 1024 screen gets the screen less the

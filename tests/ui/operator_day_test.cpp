@@ -645,5 +645,32 @@ TEST(OperatorDay, StockDeductionThatBooksNothingSaysWhyAndLeavesTheWorkSheetUnma
   }
 }
 
+// Before any run the result window shows the input printout, its 功能 menu
+// with it: 材料仓库减数 there says that no solution is on show to be booked.
+TEST(OperatorDay, StockDeductionWithTheInputPrintoutOnShowSaysThereIsNoSolution) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* input = program.DataInput();
+  TMainGraph* main = program.MainGraph();
+  test::Settle();
+  ImportOrder(f, *input, OrderXml("仓库单", {{"600", "400", 5, "甲"}}));
+  // 打印 of the input window: the printout in the result window.
+  QTest::mouseClick(input->findChild<QToolButton*>("ToolButton12"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main->isVisible(); }, test::kDialogWaitMs));
+  QtServices qt;
+  qt.SetParentWindow(input);
+  App().services = &qt;
+  QString told;
+  test::ClickMessageBoxButtonSoon(QMessageBox::Ok, &told);
+  ChooseFromMenuBar(*main, *main->Menu("N15"), *main->Action("N18"));
+  test::Settle();
+  const bool said = test::AnswerGiven();
+  App().services = &f.fake;
+  EXPECT_TRUE(said) << "材料仓库减数 did nothing and said nothing";
+  EXPECT_EQ(told.toStdString(), "没有优化方案,没有减数。");
+  App().WorkSheet.Modified = false;
+}
+
 }  // namespace
 }  // namespace vetrix

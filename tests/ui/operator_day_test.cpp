@@ -1,7 +1,8 @@
 // An operator's day through the real windows, where it used to trip: the
 // label layout just set, the window a message box returns to, order totals
 // that follow every door, the run time of a stopped run, keyboard entry,
-// what the outputs say, and windows that fit the screen.
+// what the outputs say, windows that fit the screen, and a stock deduction
+// that books nothing.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -611,11 +612,11 @@ TEST(OperatorDay, StockDeductionThatBooksNothingSaysWhyAndLeavesTheWorkSheetUnma
 
     // The program's own dialogs, answered as the operator does: 确定 to the
     // question, then 确定 to what is said.
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     QtServices qt;
     qt.SetParentWindow(input);
     App().services = &qt;
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     QString question, told;
     test::AnswerWhenShown<QMessageBox>("the question 方案采用材料库减数", [&](QMessageBox& m) {
       question = m.text();

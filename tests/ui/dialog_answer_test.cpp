@@ -77,8 +77,8 @@ TEST(DialogAnswer, AMessageBoxIsAnsweredWithTheButtonAskedForAndAnUnusedAnswerIs
     SCOPED_TRACE(button);
     QString text;
     test::ClickMessageBoxButtonSoon(button, &text);
-    EXPECT_EQ(QMessageBox::question(nullptr, "替换", "替换文件？", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel),
-              button);
+    const auto buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    EXPECT_EQ(QMessageBox::question(nullptr, "替换", "替换文件？", buttons), button);
     EXPECT_TRUE(test::AnswerGiven());
     EXPECT_EQ(text, QString::fromUtf8("替换文件？"));
   }

@@ -62,7 +62,13 @@ TStock_Deduction::TStock_Deduction(TSession& app, TGraph_Control& control) : app
 bool TStock_Deduction::DeductCommand() {
   TUse_Module* module = app_.Use_Module.get();
   Services& services = *app_.services;
-  if (!control_.CurrentSolution) return false;
+  // The result window also shows the input printout before any run: the
+  // command is there, but there is no solution whose sheets could be booked.
+  // Said, so that the operator does not take the silence for a booking.
+  if (!control_.CurrentSolution) {
+    services.MessageBox(kDeductTitle, kDeductNoResultText);
+    return false;
+  }
   if (!services.Question(kDeductTitle, kDeductQuestion)) return false;
   // Without the database there is no store to book against: said, not skipped.
   if (!module) {

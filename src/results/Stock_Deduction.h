@@ -40,10 +40,11 @@ class TStock_Deduction {
  public:
   TStock_Deduction(TSession& app, TGraph_Control& control);
 
-  // The result window's command 材料仓库减数: asks first; when the work sheet's
-  // result was deducted before, asks again; deducts the sheets of the solution
-  // on show from both stores, marks the register row when a store row
-  // changed, and reports the sheets the stores could not cover and why.
+  // The result window's command 材料仓库减数: says so when no solution is on
+  // show; asks first; when the work sheet's result was deducted before, asks
+  // again; deducts the sheets of the solution on show from both stores, marks
+  // the register row when a store row changed, and reports the sheets the
+  // stores could not cover and why.
   // True when the booking was written (even if it changed nothing).
   bool DeductCommand();
   // The entries of the list with a use count from the stock store / from the
@@ -106,6 +107,7 @@ inline constexpr const char* kDeductNoRowText =
 inline constexpr const char* kDeductEmptyStoreText = "仓库中没有任何材料,以下材料没有减数：";
 inline constexpr const char* kDeductNothingText = "材料库存没有改动,工作单没有记为已减数。";
 inline constexpr const char* kDeductNoDatabaseText = "材料库无法打开,没有减数。";
+inline constexpr const char* kDeductNoResultText = "没有优化方案,没有减数。";
 // Texts of storing the remainders (余料入库), worded as the deduction's.
 inline constexpr const char* kStoreRemaindersTitle = "余料入库";
 inline constexpr const char* kRemaindersNotStoredText = "数据无法写入数据库,余料仓库没有改动：";

@@ -8,12 +8,15 @@
 // so the test ends instead of hanging.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QProgressDialog>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -86,11 +89,54 @@ inline void AnswerDialogWhenShown(const std::string& what, std::function<bool(QD
   timer->start();
 }
 
+// Arms the answer to the next dialog of class T (a QPrintDialog, a
+// QMessageBox ...), which `answer` works as the operator would: typing into
+// it, clicking one of its buttons. An answer may arm the answer to a dialog
+// its own click opens (the question a print button asks) before the click.
+template <class T>
+void AnswerWhenShown(const std::string& what, std::function<void(T&)> answer, int waitMs = kDialogWaitMs) {
+  AnswerDialogWhenShown(
+      what, [](QDialog* d) { return qobject_cast<T*>(d) != nullptr; },
+      [answer = std::move(answer)](QDialog* d) { answer(*qobject_cast<T*>(d)); }, waitMs);
+}
+
+// Whether the answer armed last was given. One still waiting is withdrawn:
+// the caller's own check says what did not come, and no later dialog gets
+// an answer meant for another.
+inline bool AnswerGiven() {
+  QPointer<QTimer>& pending = detail::PendingAnswer();
+  if (!pending) return true;
+  pending->stop();
+  pending->deleteLater();
+  pending = nullptr;
+  return false;
+}
+
 // Accepts the print dialog that the next command opens.
 inline void AcceptPrintDialogSoon() {
-  AnswerDialogWhenShown(
-      "the print dialog", [](QDialog* d) { return qobject_cast<QPrintDialog*>(d) != nullptr; },
-      [](QDialog* d) { d->accept(); });
+  AnswerWhenShown<QPrintDialog>("the print dialog", [](QPrintDialog& d) { d.accept(); });
+}
+
+// Cancels the print dialog that the next command opens.
+inline void CancelPrintDialogSoon() {
+  AnswerWhenShown<QPrintDialog>("the print dialog", [](QPrintDialog& d) { d.reject(); });
+}
+
+// Clicks `button` (OK, No, Cancel ...) of the message box that the next
+// command opens; its text goes to `text` when given. A box without that
+// button fails the test naming the box, and is closed.
+inline void ClickMessageBoxButtonSoon(QMessageBox::StandardButton button, QString* text = nullptr) {
+  AnswerWhenShown<QMessageBox>("a message box", [button, text](QMessageBox& m) {
+    if (text != nullptr) *text = m.text();
+    QAbstractButton* b = m.button(button);
+    if (b == nullptr) {
+      ADD_FAILURE() << "the message box " << DescribeWindow(&m) << " saying '" << m.text().toStdString()
+                    << "' has no button " << static_cast<int>(button);
+      m.reject();
+      return;
+    }
+    QTest::mouseClick(b, Qt::LeftButton);
+  });
 }
 
 // Accepts the modal dialog, whichever it is, that the next command opens.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTest>
@@ -66,6 +67,28 @@ TEST(DialogAnswer, AnAnswerNeverUsedFails) {
       "the print dialog was never shown");
   QDialog plain;
   EXPECT_EQ(plain.exec(), QDialog::Accepted);
+}
+
+// A question is answered with the button asked for, not accepted; an answer
+// whose dialog never came is told by AnswerGiven and withdrawn, so a later
+// dialog is not answered with it and the next answer armed is no complaint.
+TEST(DialogAnswer, AMessageBoxIsAnsweredWithTheButtonAskedForAndAnUnusedAnswerIsWithdrawn) {
+  for (auto button : {QMessageBox::No, QMessageBox::Cancel}) {
+    SCOPED_TRACE(button);
+    QString text;
+    test::ClickMessageBoxButtonSoon(button, &text);
+    const auto buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    EXPECT_EQ(QMessageBox::question(nullptr, "替换", "替换文件？", buttons), button);
+    EXPECT_TRUE(test::AnswerGiven());
+    EXPECT_EQ(text, QString::fromUtf8("替换文件？"));
+  }
+  test::CancelPrintDialogSoon();
+  EXPECT_FALSE(test::AnswerGiven());
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  test::AcceptNextDialog();
+  EXPECT_EQ(PrintDialogAfter(0, printer), QDialog::Accepted);
+  EXPECT_TRUE(test::AnswerGiven());
 }
 
 // A modal dialog nobody armed an answer for fails the test and is closed.

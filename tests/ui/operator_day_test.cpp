@@ -1,7 +1,8 @@
 // An operator's day through the real windows, where it used to trip: the
 // label layout just set, the window a message box returns to, order totals
 // that follow every door, the run time of a stopped run, keyboard entry,
-// what the outputs say, and windows that fit the screen.
+// what the outputs say, windows that fit the screen, and a stock deduction
+// that books nothing.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTableView>
 #include <QTabWidget>
@@ -552,6 +554,123 @@ TEST(OperatorDay, InputWindowFitsTheFreeScreenAreaOnEveryScreenSize) {
     }
     App().WorkSheet.Modified = false;
   }
+}
+
+// ---------------------------------------------------------------------------
+// 8. 功能 › 材料仓库减数 that can book nothing says why, and leaves the work
+// sheet free to be booked once the store holds its sheets: against a store
+// that was never opened and holds nothing, and against a store that holds the
+// sheets only from another maker.
+
+// Opens a menu of the menu bar with the mouse and clicks one of its items.
+void ChooseFromMenuBar(QMainWindow& window, QMenu& menu, QAction& item) {
+  QMenuBar* bar = window.menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu.menuAction()).center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }, test::kDialogWaitMs)) << "the menu did not open";
+  ASSERT_TRUE(item.isVisible() && item.isEnabled());
+  QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(&item).center());
+}
+
+TEST(OperatorDay, StockDeductionThatBooksNothingSaysWhyAndLeavesTheWorkSheetUnmarked) {
+  struct Case {
+    const char* name;
+    const char* storeMaker;  // the maker of the store's 100 sheets of the run's kind; none: an empty store
+    const char* told;        // what the operator reads after the question; the sheet count follows
+  } cases[] = {
+      {"empty store, never opened", nullptr, "仓库中没有任何材料,以下材料没有减数：\n材料仓库 白玻 5mm 2440x1830: "},
+      {"the kind only from another maker", "南方玻璃",
+       "以下材料在仓库中没有类型、厂家、厚度、尺寸和修边都相同的材料,没有减数：\n材料仓库 白玻 5mm 2440x1830: "},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    if (k.storeMaker) {
+      // The store as an earlier day left it in the working folder.
+      TUse_Module seed(App());
+      ASSERT_TRUE(seed.DataModuleCreate(App().workFolder));
+      TDataSet& t = seed.ADOWareHouseTable;
+      ASSERT_TRUE(t.Append()) << t.LastError();
+      ASSERT_TRUE(t.Edit());
+      for (const auto& [name, value] : std::initializer_list<std::pair<const char*, TFieldValue>>{
+               {"No", std::int64_t{1}}, {"SortNo", std::int64_t{1}}, {"Type", std::string("白玻")},
+               {"Factory", std::string(k.storeMaker)}, {"ThickNess", 5.0}, {"Length", 2440.0},
+               {"Width", 1830.0}, {"Quantity", std::int64_t{100}}})
+        ASSERT_TRUE(t.SetValue(name, value)) << name;
+      ASSERT_TRUE(t.Post()) << t.LastError();
+    }
+    TProgram program;
+    TDataInput* input = program.DataInput();
+    TMainGraph* main = program.MainGraph();
+    test::Settle();
+    ImportOrder(f, *input, OrderXml("仓库单", {{"600", "400", 5, "甲"}}));
+    ASSERT_NE(RunOrder(f, *input, "仓库单.wst"), nullptr) << f.fake.LastMessage();
+    ASSERT_TRUE(main->isVisible());
+    const int sheets = App().GraphControl->SheetCount;
+    ASSERT_GE(sheets, 1);
+    const std::string workSheet = (f.Home() / "仓库单.wst").string();
+
+    // The program's own dialogs, answered as the operator does: 确定 to the
+    // question, then 确定 to what is said.
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QtServices qt;
+    qt.SetParentWindow(input);
+    App().services = &qt;
+    QString question, told;
+    test::AnswerWhenShown<QMessageBox>("the question 方案采用材料库减数", [&](QMessageBox& m) {
+      question = m.text();
+      test::ClickMessageBoxButtonSoon(QMessageBox::Ok, &told);
+      QTest::mouseClick(m.button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    ChooseFromMenuBar(*main, *main->Menu("N15"), *main->Action("N18"));
+    test::Settle();
+    const bool said = test::AnswerGiven();
+    App().services = &f.fake;
+    EXPECT_EQ(question.toStdString(), "从材料库中减去此方案使用的材料数量,继续进行？");
+    EXPECT_TRUE(said) << "nothing was said after the question";
+    EXPECT_EQ(told.toStdString(),
+              k.told + std::to_string(sheets) + "\n材料库存没有改动,工作单没有记为已减数。");
+
+    // What the database file holds: the store as it was, the work sheet not booked.
+    TUse_Module check(App());
+    ASSERT_TRUE(check.DataModuleCreate(App().workFolder));
+    int stored = 0;
+    TDataSet& store = check.ADOWareHouseTable;
+    for (store.First(); !store.Eof(); store.Next()) stored += store.AsInteger("Quantity");
+    EXPECT_EQ(stored, k.storeMaker ? 100 : 0);
+    auto reg = check.ADOManagerTable.Clone();
+    ASSERT_TRUE(reg->Locate({{"FullName", workSheet}})) << "the work sheet has no register row";
+    EXPECT_FALSE(reg->AsBoolean("M_Dec"));
+    App().WorkSheet.Modified = false;
+  }
+}
+
+// Before any run the result window shows the input printout, its 功能 menu
+// with it: 材料仓库减数 there says that no solution is on show to be booked.
+TEST(OperatorDay, StockDeductionWithTheInputPrintoutOnShowSaysThereIsNoSolution) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* input = program.DataInput();
+  TMainGraph* main = program.MainGraph();
+  test::Settle();
+  ImportOrder(f, *input, OrderXml("仓库单", {{"600", "400", 5, "甲"}}));
+  // 打印 of the input window: the printout in the result window.
+  QTest::mouseClick(input->findChild<QToolButton*>("ToolButton12"), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main->isVisible(); }, test::kDialogWaitMs));
+  QtServices qt;
+  qt.SetParentWindow(input);
+  App().services = &qt;
+  QString told;
+  test::ClickMessageBoxButtonSoon(QMessageBox::Ok, &told);
+  ChooseFromMenuBar(*main, *main->Menu("N15"), *main->Action("N18"));
+  test::Settle();
+  const bool said = test::AnswerGiven();
+  App().services = &f.fake;
+  EXPECT_TRUE(said) << "材料仓库减数 did nothing and said nothing";
+  EXPECT_EQ(told.toStdString(), "没有优化方案,没有减数。");
+  App().WorkSheet.Modified = false;
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -14,7 +13,6 @@
 #include <QPrintDialog>
 #include <QTest>
 #include <QToolButton>
-#include <functional>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -49,35 +47,6 @@ int PdfPageCount(const QString& file) {
   return static_cast<int>(data.count("/Type /Page\n") + data.count("/Type /Page\r") +
                           data.count("/Type /Page "));
 }
-
-// Answers the modal window of kind T that comes up while it watches: polls
-// for it until a deadline, then hands it to `answer`. Seen() tells whether it came.
-template <class T>
-class WhenModal {
- public:
-  explicit WhenModal(std::function<void(T&)> answer, int deadlineMs = 30000) : answer_(std::move(answer)) {
-    clock_.start();
-    timer_.setInterval(20);
-    QObject::connect(&timer_, &QTimer::timeout, [this, deadlineMs] {
-      auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
-      if (modal && modal->isVisible()) {
-        timer_.stop();
-        seen_ = true;
-        answer_(*modal);
-      } else if (clock_.elapsed() > deadlineMs) {
-        timer_.stop();
-      }
-    });
-    timer_.start();
-  }
-  bool Seen() const { return seen_; }
-
- private:
-  std::function<void(T&)> answer_;
-  QTimer timer_;
-  QElapsedTimer clock_;
-  bool seen_ = false;
-};
 
 // The print dialog's file name box, retyped by the operator.
 void TypePrintFile(QPrintDialog& d, const QString& file) {
@@ -338,13 +307,13 @@ TEST(ResultWindow, PrintButtonReplacesNoFileUnasked) {
 
   // 打印 › 打印汇总: the operator names the file in the print dialog.
   {
-    WhenModal<QPrintDialog> dialog([&](QPrintDialog& d) {
+    test::AnswerWhenShown<QPrintDialog>("the print dialog", [&](QPrintDialog& d) {
       TypePrintFile(d, summary);
       ClickPrint(d);
     });
     win.Action("S3")->trigger();
     test::Settle();
-    ASSERT_TRUE(dialog.Seen());
+    ASSERT_TRUE(test::AnswerGiven());
   }
   ASSERT_EQ(PdfPageCount(summary), summaries);
   const QByteArray printed = FileBytes(summary);
@@ -357,20 +326,20 @@ TEST(ResultWindow, PrintButtonReplacesNoFileUnasked) {
   const std::size_t messages = r.services.Messages().size();
   {
     QString shown, question;
-    WhenModal<QMessageBox> replace([&](QMessageBox& m) {
-      question = m.text();
-      QTest::mouseClick(m.button(QMessageBox::No), Qt::LeftButton);
-    });
-    WhenModal<QPrintDialog> dialog([&](QPrintDialog& d) {
+    bool asked = false;
+    test::AnswerWhenShown<QPrintDialog>("the print dialog", [&](QPrintDialog& d) {
       if (auto* box = d.findChild<QLineEdit*>("filename")) shown = box->text();
+      // Its print button asks before it replaces the file: No.
+      test::ClickMessageBoxButtonSoon(QMessageBox::No, &question);
       ClickPrint(d);
+      asked = test::AnswerGiven();
       d.reject();
     });
     QTest::mouseClick(button, Qt::LeftButton);
     test::Settle();
-    ASSERT_TRUE(dialog.Seen()) << "打印 printed without asking";
+    ASSERT_TRUE(test::AnswerGiven()) << "打印 printed without asking";
     EXPECT_EQ(shown, summary);
-    EXPECT_TRUE(replace.Seen()) << "the file was replaced without a question";
+    EXPECT_TRUE(asked) << "the file was replaced without a question";
     EXPECT_TRUE(question.contains(summary)) << question.toStdString();
   }
   EXPECT_EQ(FileBytes(summary), printed);
@@ -378,13 +347,13 @@ TEST(ResultWindow, PrintButtonReplacesNoFileUnasked) {
 
   // Named another file: every page there, the first file untouched.
   {
-    WhenModal<QPrintDialog> dialog([&](QPrintDialog& d) {
+    test::AnswerWhenShown<QPrintDialog>("the print dialog", [&](QPrintDialog& d) {
       TypePrintFile(d, all);
       ClickPrint(d);
     });
     QTest::mouseClick(button, Qt::LeftButton);
     test::Settle();
-    ASSERT_TRUE(dialog.Seen());
+    ASSERT_TRUE(test::AnswerGiven());
   }
   EXPECT_EQ(PdfPageCount(all), pages);
   EXPECT_EQ(FileBytes(summary), printed);
@@ -412,10 +381,10 @@ TEST(ResultWindow, APrintThatCannotStartSaysSoAndLeavesThePrinterUsable) {
   // the print dialog asks for; cancelled, nothing is printed or said.
   const std::size_t before = r.services.Messages().size();
   {
-    WhenModal<QPrintDialog> dialog([](QPrintDialog& d) { d.reject(); });
+    test::CancelPrintDialogSoon();
     win.Action("ToolButton12")->trigger();
     test::Settle();
-    EXPECT_TRUE(dialog.Seen());
+    EXPECT_TRUE(test::AnswerGiven());
   }
   EXPECT_EQ(r.services.Messages().size(), before);
 

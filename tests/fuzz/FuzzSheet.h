@@ -64,16 +64,21 @@ inline int StartFolderRemover() {
   return ends[1];
 }
 
+// Names the folder to the shell of StartFolderRemover(). The write end then
+// stays open, unseen, for the life of the process (and is closed in every
+// program it starts).
+inline void RemoveWhenTheRunEnds(int remover, const std::filesystem::path& folder) {
+  const std::string line = folder.string() + "\n";
+  if (remover >= 0 && ::write(remover, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+    ::close(remover);
+}
+
 // The folder every input of a run works in (removed when the run ends).
 inline const std::filesystem::path& RunFolder() {
   static const test::TempFolder* folder = [] {
     const int remover = StartFolderRemover();
     auto* made = new test::TempFolder;  // kept: the folder outlives every input
-    const std::string line = made->path().string() + "\n";
-    // The write end then stays open, unseen, for the life of the process (and
-    // is closed in every program it starts).
-    if (remover >= 0 && ::write(remover, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
-      ::close(remover);
+    RemoveWhenTheRunEnds(remover, made->path());
     return made;
   }();
   return folder->path();

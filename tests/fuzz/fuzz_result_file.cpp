@@ -23,7 +23,13 @@ std::string Bytes(const std::filesystem::path& p) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using vetrix::fuzz::Fail;
-  static auto* run = new vetrix::testresult::ResultRun;
+  // Kept for the whole run; its folder goes when the run ends, however it ends.
+  static auto* run = [] {
+    const int remover = vetrix::fuzz::StartFolderRemover();
+    auto* made = new vetrix::testresult::ResultRun;
+    vetrix::fuzz::RemoveWhenTheRunEnds(remover, made->folder.path());
+    return made;
+  }();
   const auto path = run->folder / "fuzz.ort";
   vetrix::fuzz::WriteFile(path, data, size);
   vetrix::TResult_File& io = *run->control->ResultFileIO;

@@ -25,6 +25,7 @@
 #include <QToolButton>
 
 #include "OperatorDay.h"
+#include "MenuClicks.h"
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "orderdata/Use_Module.h"
@@ -246,29 +247,6 @@ PdfRead ReadPdf(const std::filesystem::path& pdf) {
   return r;
 }
 
-// Opens a menu of the menu bar with the mouse and clicks one of its items.
-void ChooseFromMenuBar(QMainWindow& window, QMenu& menu, QAction& item) {
-  QMenuBar* bar = window.menuBar();
-  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu.menuAction()).center());
-  test::Settle();
-  ASSERT_TRUE(menu.isVisible()) << "the menu did not open";
-  QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(&item).center());
-}
-
-// Opens a menu of the menu bar and one of its submenus with the mouse and
-// clicks an item of the submenu.
-void ChooseFromSubmenu(QMainWindow& window, QMenu& menu, QMenu& submenu, QAction& item) {
-  QMenuBar* bar = window.menuBar();
-  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu.menuAction()).center());
-  test::Settle();
-  ASSERT_TRUE(menu.isVisible()) << "the menu did not open";
-  QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(submenu.menuAction()).center());
-  test::Settle();
-  ASSERT_TRUE(submenu.isVisible()) << "the submenu did not open";
-  ASSERT_TRUE(item.isEnabled());
-  QTest::mouseClick(&submenu, Qt::LeftButton, Qt::NoModifier, submenu.actionGeometry(&item).center());
-}
-
 // The work sheet's printout shown in the result window and printed with the
 // mouse: the tool bar's 打印, and 打印 › 打印全部 from the menu bar through its
 // print dialog. Shown before any run, after paging through it, after another
@@ -306,7 +284,7 @@ TEST(InputPrintoutWindow, PrintedWithTheMouseWhereverItIsShown) {
       // Into a file both commands ask for it through the print dialog.
       test::AcceptPrintDialogSoon();
       if (menu) {
-        ChooseFromMenuBar(*main, *main->Menu("N13"), *main->Action("S2"));
+        test::ChooseFromMenuBar(*main, *main->Menu("N13"), *main->Action("S2"));
       } else {
         auto* button = main->findChild<QToolButton*>("ToolButton12");
         ASSERT_NE(button, nullptr);
@@ -350,7 +328,7 @@ TEST(InputPrintoutWindow, PrintedWithTheMouseWhereverItIsShown) {
     for (const auto& [submenu, item] : display) {
       SCOPED_TRACE(item);
       const int shown = c.PageSet.PageCount();
-      ChooseFromSubmenu(*main, *main->Menu("N6"), *main->Menu(submenu), *main->Action(item));
+      test::ChooseFromSubmenu(*main, *main->Menu("N6"), *main->Menu(submenu), *main->Action(item));
       test::Settle();
       EXPECT_EQ(c.PageSet.PageCount(), shown);
       std::string onScreen;

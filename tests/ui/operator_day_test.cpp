@@ -34,6 +34,7 @@
 
 #include "OperatorDay.h"
 #include "RunSteps.h"
+#include "MenuClicks.h"
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "orderdata/Use_Module.h"
@@ -562,15 +563,6 @@ TEST(OperatorDay, InputWindowFitsTheFreeScreenAreaOnEveryScreenSize) {
 // that was never opened and holds nothing, and against a store that holds the
 // sheets only from another maker.
 
-// Opens a menu of the menu bar with the mouse and clicks one of its items.
-void ChooseFromMenuBar(QMainWindow& window, QMenu& menu, QAction& item) {
-  QMenuBar* bar = window.menuBar();
-  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu.menuAction()).center());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }, test::kDialogWaitMs)) << "the menu did not open";
-  ASSERT_TRUE(item.isVisible() && item.isEnabled());
-  QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(&item).center());
-}
-
 TEST(OperatorDay, StockDeductionThatBooksNothingSaysWhyAndLeavesTheWorkSheetUnmarked) {
   struct Case {
     const char* name;
@@ -623,7 +615,7 @@ TEST(OperatorDay, StockDeductionThatBooksNothingSaysWhyAndLeavesTheWorkSheetUnma
       test::ClickMessageBoxButtonSoon(QMessageBox::Ok, &told);
       QTest::mouseClick(m.button(QMessageBox::Ok), Qt::LeftButton);
     });
-    ChooseFromMenuBar(*main, *main->Menu("N15"), *main->Action("N18"));
+    test::ChooseFromMenuBar(*main, *main->Menu("N15"), *main->Action("N18"));
     test::Settle();
     const bool said = test::AnswerGiven();
     App().services = &f.fake;
@@ -664,7 +656,7 @@ TEST(OperatorDay, StockDeductionWithTheInputPrintoutOnShowSaysThereIsNoSolution)
   App().services = &qt;
   QString told;
   test::ClickMessageBoxButtonSoon(QMessageBox::Ok, &told);
-  ChooseFromMenuBar(*main, *main->Menu("N15"), *main->Action("N18"));
+  test::ChooseFromMenuBar(*main, *main->Menu("N15"), *main->Action("N18"));
   test::Settle();
   const bool said = test::AnswerGiven();
   App().services = &f.fake;

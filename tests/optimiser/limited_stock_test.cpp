@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "RunDriver.h"
 #include "common/LayoutChecker.h"
 #include "optimiser/Cut_Best.h"
 #include "platform/FakeServices.h"
@@ -19,10 +20,7 @@
 namespace vetrix {
 namespace {
 
-struct Piece {
-  double length, width;
-  int quantity;
-};
+using testrun::Piece;
 struct Stock {
   std::string type;
   double length, width;
@@ -31,52 +29,14 @@ struct Stock {
   double trim = 0;
 };
 
-struct Driver {
-  TRunState R;
-  FakeServices svc;
-  TCut_Best cut{R, &svc};
-  TpeiceNode* pieces = nullptr;
-  TBigPeiceRecordNode* stocks = nullptr;
-  TRunOrderData order;
-  TRunSettings settings;
-
-  Driver(const std::vector<Piece>& ps, const std::vector<Stock>& ss) {
-    R.StockNodePool.Make(100);
-    int no = 1;
-    for (const Piece& p : ps) {
-      TpeiceNode* n = NewPeiceNode();
-      n->No = no++;
-      n->LayoutLength = n->Length = p.length;
-      n->LayoutWidth = n->Width = p.width;
-      n->LayoutArea = n->NetArea = p.length * p.width;
-      n->Quantity = p.quantity;
-      n->Rotate = true;
-      JoinPeiceLists(pieces, n);
-    }
-    for (const Stock& s : ss) {
-      TBigPeiceRecordNode* n = NewStockNode(R.StockNodePool);
-      ClearStockNode(n);
-      n->SheetLength = s.length;
-      n->SheetWidth = s.width;
-      n->Tx1 = n->Ty1 = n->Tx2 = n->Ty2 = s.trim;
-      n->UsableLength = s.length - 2 * s.trim;
-      n->UsableWidth = s.width - 2 * s.trim;
-      n->Area = s.length * s.width;
-      n->UsableArea = n->UsableLength * n->UsableWidth;
-      n->Quantity = s.quantity;
-      n->Price = 100;
-      n->Type = s.type;
-      n->FromRemainder = s.remainder;
-      JoinStockLists(stocks, n);
-    }
-    order.TimeLimit = 1.0;  // a day: the fake clock never runs out
+// The run driver of the run tests over stock rows of this file's form.
+struct Driver : testrun::Driver {
+  Driver(const std::vector<Piece>& ps, const std::vector<Stock>& ss) : testrun::Driver(ps, Rows(ss)) {}
+  static std::vector<testrun::Stock> Rows(const std::vector<Stock>& ss) {
+    std::vector<testrun::Stock> rows;
+    for (const Stock& s : ss) rows.push_back({s.length, s.width, s.quantity, 100, s.type, s.remainder, s.trim});
+    return rows;
   }
-  ~Driver() {
-    cut.ClearAll();
-    FreePeiceNodes(pieces);
-    FreeStockNodes(R.StockNodePool, stocks);
-  }
-  void Run() { cut.Run(pieces, stocks, order, settings); }
 
   // Every sheet of every kept solution is sound, every solution lays out the
   // whole order, and no stock kind is cut more often than held: remainder kinds

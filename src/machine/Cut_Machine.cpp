@@ -8,6 +8,7 @@
 #include "machine/Catch.h"
 #include "machine/Champion.h"
 #include "machine/Eagle.h"
+#include "machine/ExportRecords.h"
 #include "machine/EntityList.h"
 #include "machine/Ivaco.h"
 #include "machine/MachineIni.h"
@@ -41,72 +42,6 @@ std::string TwoDecimals(double v) {
   std::string s = FixedPointText(RoundTo(v, 2), 2);
   if (s == "-0.00") s = "0.00";
   return s;
-}
-
-bool AllDigits(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool EndsWith(std::string_view s, std::string_view end) {
-  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
-}
-
-// "<any name>-<number of three digits or more><extension>".
-bool DashNumbered(std::string_view name, std::string_view extension) {
-  if (!EndsWith(name, extension)) return false;
-  name.remove_suffix(extension.size());
-  const size_t dash = name.rfind('-');
-  return dash != std::string_view::npos && name.size() - dash - 1 >= 3 &&
-         AllDigits(name.substr(dash + 1));
-}
-
-// "<any name><number><extension>".
-bool Numbered(std::string_view name, std::string_view extension) {
-  if (!EndsWith(name, extension)) return false;
-  name.remove_suffix(extension.size());
-  return !name.empty() && name.back() >= '0' && name.back() <= '9';
-}
-
-// "<stem>_<field>_..._<field><extension>" with one field per test, in order.
-bool StemFields(std::string_view name, const std::string& stem, std::string_view extension,
-                const std::vector<bool (*)(std::string_view)>& fields) {
-  if (name.size() <= stem.size() + 1 || name.substr(0, stem.size()) != stem ||
-      name[stem.size()] != '_' || !EndsWith(name, extension))
-    return false;
-  std::string_view rest = name.substr(stem.size() + 1);
-  rest.remove_suffix(extension.size());
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const size_t end = i + 1 < fields.size() ? rest.find('_') : rest.size();
-    if (end == std::string_view::npos || !fields[i](rest.substr(0, end))) return false;
-    rest = end < rest.size() ? rest.substr(end + 1) : std::string_view();
-  }
-  return true;
-}
-
-bool NumberText(std::string_view s) {
-  return !s.empty() && s.find_first_not_of("0123456789.-+E") == std::string_view::npos;
-}
-
-// An export into a folder that held an earlier one: the programs of that
-// earlier export which the new set does not write over go when the new set is
-// put in place, so that a table operator choosing among the files finds only
-// the order just exported. Only names of this export kind are touched;
-// anything else in the folder stays.
-void RemoveEarlierSet(TFileSet& files, const std::filesystem::path& folder,
-                      const std::function<bool(std::string_view)>& ofThisKind) {
-  std::error_code ec;
-  const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
-  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code kind;
-    const auto status = it->symlink_status(kind);
-    if (kind || !(std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status)))
-      continue;
-    const std::string name = Utf8Of(it->path().filename());
-    // Hidden files, among them the temporary files of saves under way, are no programs.
-    if (name.empty() || name[0] == '.') continue;
-    // Named as the export names its own files, so that one it writes is told apart.
-    if (ofThisKind(name)) files.RemoveOnCommit(folder / it->path().filename());
-  }
 }
 
 }  // namespace
@@ -144,6 +79,14 @@ bool TCut_Machine::Begin(const std::filesystem::path& folder, TMachineJob& job) 
       return false;
     }
   }
+  // An export into this folder that a killed program left part-way is
+  // completed first, so that this one starts from a whole set.
+  if (!job.RecordFolder.empty()) {
+    if (const std::string error = CompleteInterruptedExport(job.RecordFolder, folder); !error.empty()) {
+      FileFailed(error);
+      return false;
+    }
+  }
   if (job.Shapes && !job.Shapes->empty())
     BrimlightShapes_PrepareOutput(*job.Shapes, static_cast<int>(job.Shapes->size()) - 1,
                                   job.Machine);
@@ -155,10 +98,21 @@ void TCut_Machine::FileFailed(const std::string& error) {
   services_.MessageBox(kFileOutputTitle, std::string(kFileOutputErrorText) + "\n" + error);
 }
 
-bool TCut_Machine::Place(TFileSet& files) {
-  if (files.Commit()) return true;
-  FileFailed(files.Error());
-  return false;
+bool TCut_Machine::Place(TFileSet& files, const TMachineJob& job, const std::filesystem::path& folder,
+                         const TExportSetName& set) {
+  if (job.RecordFolder.empty()) {
+    if (files.Commit()) return true;
+    FileFailed(files.Error());
+    return false;
+  }
+  const TExportOutcome outcome = PlaceExportSet(job.RecordFolder, folder, set, files);
+  if (!outcome.done) {
+    FileFailed(outcome.error);
+    return false;
+  }
+  if (!outcome.removed.empty())
+    services_.MessageBox(kFileOutputTitle, EarlierFilesRemovedText(outcome.removed));
+  return true;
 }
 
 bool TCut_Machine::WriteFile(TFileSet& files, const std::filesystem::path& path, const TBigpeice& sheet,
@@ -211,9 +165,6 @@ bool TCut_Machine::ExportChampion(const std::string& fileName, const TBigpeiceLi
   const std::string stem = SafeFileComponent(FileNameStem(Utf8Of(chosen.filename())));
   if (!Begin(folder, job)) return false;
   TFileSet files;
-  RemoveEarlierSet(files, folder, [&stem](std::string_view name) {
-    return StemFields(name, stem, ".Sia", {AllDigits});
-  });
   auto words = MakeChampionWords(job.Machine);
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
@@ -223,7 +174,7 @@ bool TCut_Machine::ExportChampion(const std::string& fileName, const TBigpeiceLi
     words->SetFileName(name);
     if (!WriteFile(files, folder / PathOf(name), sheet, job, *words)) return false;
   }
-  if (!Place(files)) return false;
+  if (!Place(files, job, folder, {"Champion", stem})) return false;
   Report(job, "Osia");
   return true;
 }
@@ -236,9 +187,6 @@ bool TCut_Machine::ExportGcode(const std::string& chosenName, const TBigpeiceLin
   job.Machine.InterpMinDistance = 0.5;
   if (!Begin(folder, job)) return false;
   TFileSet files;
-  RemoveEarlierSet(files, folder, [&stem](std::string_view name) {
-    return StemFields(name, stem, ".g", {AllDigits, AllDigits, NumberText, NumberText});
-  });
   auto words = MakeGcodeWords(job.Machine.SegmentedSimultaneous, job.Machine.ContourCutDirection);
   int k = 0;
   for (const TBigpeiceLink* n = sheets; n; n = n->Next) {
@@ -247,7 +195,7 @@ bool TCut_Machine::ExportGcode(const std::string& chosenName, const TBigpeiceLin
     if (!WriteFile(files, folder / PathOf(GcodeFileName(stem, k, *n->Sheet)), *n->Sheet, job, *words))
       return false;
   }
-  if (!Place(files)) return false;
+  if (!Place(files, job, folder, {"G-code", stem})) return false;
   Report(job);
   return true;
 }
@@ -257,7 +205,6 @@ bool TCut_Machine::ExportNcComma(const std::string& folderName, const std::strin
   const std::filesystem::path folder = PathOf(folderName);
   if (!Begin(folder, job)) return false;
   TFileSet files;
-  RemoveEarlierSet(files, folder, [](std::string_view name) { return DashNumbered(name, ".NC"); });
   auto words = MakeNcCommaWords();
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
@@ -266,7 +213,7 @@ bool TCut_Machine::ExportNcComma(const std::string& folderName, const std::strin
     if (!WriteFile(files, folder / PathOf(NcCommaFileName(orderName, n)), *s->Sheet, job, *words))
       return false;
   }
-  if (!Place(files)) return false;
+  if (!Place(files, job, folder, {"comma NC", SafeFileComponent(orderName)})) return false;
   Report(job);
   return true;
 }
@@ -320,7 +267,7 @@ bool TCut_Machine::ExportBottero(const std::string& fileName, TBigpeiceLink* she
     FileFailed(files.Error());
     return giveBack();
   }
-  if (!Place(files)) return giveBack();
+  if (!Place(files, job, folder, {"Bottero", Utf8Of(file.filename())})) return giveBack();
   return true;
 }
 
@@ -331,7 +278,6 @@ bool TCut_Machine::ExportIvaco(const std::string& folderName, const std::string&
   job.Machine.InterpMinDistance = 2.0;
   if (!Begin(folder, job)) return false;
   TFileSet files;
-  RemoveEarlierSet(files, folder, [](std::string_view name) { return DashNumbered(name, ".gla"); });
   auto words = MakeIvacoWords();
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
@@ -340,7 +286,7 @@ bool TCut_Machine::ExportIvaco(const std::string& folderName, const std::string&
     if (!WriteFile(files, folder / PathOf(IvacoFileName(orderName, ++n)), sheet, job, *words))
       return false;
   }
-  if (!Place(files)) return false;
+  if (!Place(files, job, folder, {"IVACO", SafeFileComponent(orderName)})) return false;
   Report(job);
   return true;
 }
@@ -358,9 +304,6 @@ bool TCut_Machine::ExportEagle(const std::string& folderName, const std::string&
   for (const TBigpeiceLink* s = sheets; s; s = s->Next)
     if (inRange(*s->Sheet)) count += s->Sheet->IdenticalSheets;
   TFileSet files;
-  RemoveEarlierSet(files, folder, [](std::string_view name) {
-    return DashNumbered(name, ".Cp!") || (name.size() > 4 && EndsWith(name, ".Cp~"));
-  });
   FileSink index(folder / PathOf(SafeFileComponent(orderName) + ".Cp~"));
   index.line(std::to_string(count));
   if (!index.commit(files)) {
@@ -387,7 +330,7 @@ bool TCut_Machine::ExportEagle(const std::string& folderName, const std::string&
       }
     }
   }
-  if (!Place(files)) return false;
+  if (!Place(files, job, folder, {"Eagle", ""})) return false;
   Report(job);
   return true;
 }
@@ -397,7 +340,6 @@ bool TCut_Machine::ExportNcNumbered(const std::string& folderName, const std::st
   const std::filesystem::path folder = PathOf(folderName);
   if (!Begin(folder, job)) return false;
   TFileSet files;
-  RemoveEarlierSet(files, folder, [](std::string_view name) { return DashNumbered(name, ".NC"); });
   auto words = MakeNcNumberedWords(job.Machine);
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
@@ -406,7 +348,7 @@ bool TCut_Machine::ExportNcNumbered(const std::string& folderName, const std::st
     words->SetFileName(name);
     if (!WriteFile(files, folder / PathOf(name), *s->Sheet, job, *words)) return false;
   }
-  if (!Place(files)) return false;
+  if (!Place(files, job, folder, {"N-numbered NC", SafeFileComponent(orderName)})) return false;
   Report(job);
   return true;
 }
@@ -416,7 +358,6 @@ bool TCut_Machine::ExportMorningSun(const std::string& folderName, const std::st
   const std::filesystem::path folder = PathOf(folderName);
   if (!Begin(folder, job)) return false;
   TFileSet files;
-  RemoveEarlierSet(files, folder, [](std::string_view name) { return Numbered(name, ".NC"); });
   auto words = MakeMorningSunWords(job.Machine);
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
@@ -424,7 +365,7 @@ bool TCut_Machine::ExportMorningSun(const std::string& folderName, const std::st
     if (!WriteFile(files, folder / PathOf(MorningSunFileName(orderName, ++n)), *s->Sheet, job, *words))
       return false;
   }
-  if (!Place(files)) return false;
+  if (!Place(files, job, folder, {"MorningSun", SafeFileComponent(orderName)})) return false;
   Report(job);
   return true;
 }
@@ -452,8 +393,6 @@ bool TCut_Machine::ExportCatch(const std::string& folderName, const std::string&
   const std::filesystem::path folder = PathOf(folderName);
   if (!Begin(folder, job)) return false;
   TFileSet files;
-  // This form's files have no extension: "<order><number>".
-  RemoveEarlierSet(files, folder, [](std::string_view name) { return Numbered(name, ""); });
   auto words = MakeCatchWords(job.Machine);
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
@@ -461,7 +400,7 @@ bool TCut_Machine::ExportCatch(const std::string& folderName, const std::string&
     if (!WriteFile(files, folder / PathOf(CatchFileName(orderName, ++n)), *s->Sheet, job, *words))
       return false;
   }
-  if (!Place(files)) return false;
+  if (!Place(files, job, folder, {"CATCH", SafeFileComponent(orderName)})) return false;
   Report(job);
   return true;
 }
@@ -473,7 +412,6 @@ bool TCut_Machine::ExportCatchVariant(const std::string& folderName, const std::
   job.Shapes = nullptr;
   if (!Begin(folder, job)) return false;
   TFileSet files;
-  RemoveEarlierSet(files, folder, [](std::string_view name) { return Numbered(name, ""); });
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
     if (!s->Sheet->Used) continue;
@@ -485,7 +423,7 @@ bool TCut_Machine::ExportCatchVariant(const std::string& folderName, const std::
       return false;
     }
   }
-  if (!Place(files)) {
+  if (!Place(files, job, folder, {"CATCH", SafeFileComponent(orderName)})) {
     Flags = job.Flags;
     return false;
   }

@@ -5,13 +5,16 @@
 // error flags cleared, each used sheet written into its own file through a
 // sink, then the messages of the two checks. The files of one export are one
 // set: after any failure none of them is in place and every earlier file of
-// those names is as it was.
+// those names is as it was. With a record folder in the job, the set takes the
+// place of the same set's earlier files in that folder (ExportRecords.h):
+// those it does not write again go, nothing else does.
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "machine/Bottero.h"
+#include "machine/ExportRecords.h"
 #include "machine/PathProgram.h"
 #include "optimiser/Big_Peice.h"
 
@@ -112,8 +115,11 @@ class TCut_Machine {
   // the message) when the program cannot be formed or the file cannot be written.
   bool WriteFile(TFileSet& files, const std::filesystem::path& path, const TBigpeice& sheet,
                  TMachineJob& job, TPathWords& words);
-  // Puts the export's files in place; false (after the message) when they cannot be.
-  bool Place(TFileSet& files);
+  // Puts the export's files in place as the set `set` of the folder, removing
+  // the set's earlier files that it does not write again (named to the
+  // operator); false (after the message) when they cannot be put in place.
+  bool Place(TFileSet& files, const TMachineJob& job, const std::filesystem::path& folder,
+             const TExportSetName& set);
   // The message of a file that could not be written, with the file and why.
   void FileFailed(const std::string& error);
   // Skeleton step 5: the messages of the checks.

@@ -7,6 +7,7 @@
 // (TPathWords). The knife never cuts on from where it stands to an element
 // that starts elsewhere: it travels there first.
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "machine/CutPath.h"
@@ -26,6 +27,10 @@ struct TMachineJob {
   int OffcutCorner = 0;            // corner of the offcuts, as in the printed drawing (0-3)
   TSpecialShapes* Shapes = nullptr;  // the job's special shapes (prepared for output)
   TMachineOutFlags Flags;          // what the export found wrong
+  // Where the records of what exports wrote are kept (MachineExportRecordFolder
+  // of the working folder). Empty: no record is kept and no earlier file is
+  // removed; the files are still put in place whole.
+  std::filesystem::path RecordFolder;
 };
 
 // The cut path settings of a job.

@@ -132,16 +132,56 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+std::atomic<FileStepCall> stepCall{nullptr};
+
+void BeforeStep(const std::filesystem::path& file) {
+  if (const FileStepCall call = stepCall.load()) call(file);
 }
 
 }  // namespace
 
 void SetFileWriteCall(FileWriteCall call) { writeCall.store(call); }
+void SetFileStepCall(FileStepCall call) { stepCall.store(call); }
+
+void SyncFolder(const std::filesystem::path& folder) {
+  int fd = ::open((folder.empty() ? std::filesystem::path(".") : folder).c_str(),
+                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+uint64_t FileCheck(std::string_view bytes) {
+  uint64_t check = 14695981039346656037ull;
+  for (unsigned char c : bytes) check = (check ^ c) * 1099511628211ull;
+  return check;
+}
+
+int PlaceStagedFile(const std::filesystem::path& tmp, const std::filesystem::path& target) {
+  BeforeStep(target);
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) && old.st_nlink > 1) {
+    // Renaming would split a hard link: the other names would keep the old text.
+    // The new text is safe in the temporary file; copy it into the file itself.
+    if (const auto bytes = ReadFileBytes(tmp)) {
+      const int out = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+      bool written = out >= 0 && WriteAll(out, *bytes) &&
+                     ::ftruncate(out, static_cast<off_t>(bytes->size())) == 0 && ::fsync(out) == 0;
+      if (out >= 0 && ::close(out) != 0) written = false;
+      if (written) {
+        ::unlink(tmp.c_str());
+        return 0;
+      }
+    }
+    // Could not write in place: the rename below still puts the new text there.
+  }
+  return std::rename(tmp.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+int RemoveFileStep(const std::filesystem::path& path) {
+  BeforeStep(path);
+  return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
 
 std::filesystem::path TempFileOf(const std::filesystem::path& target) {
   std::filesystem::path folder = target.parent_path();
@@ -172,7 +212,7 @@ struct TFileSet::Staged {
   std::filesystem::path tmp;
   bool exists = false;
   struct stat old {};
-  std::string bytes;  // kept only for a hard-linked target, which is written in place
+  uint64_t size = 0, check = 0;
 };
 
 TFileSet::TFileSet() = default;
@@ -240,9 +280,24 @@ bool TFileSet::Add(const std::filesystem::path& path, std::string_view bytes) {
   const int closed = ::close(fd);
   fd = -1;
   if (closed != 0) return abandon(errno);
-  if (f.exists && f.old.st_nlink > 1) f.bytes.assign(bytes);
+  f.size = bytes.size();
+  f.check = FileCheck(bytes);
   staged_.push_back(std::move(f));
   return true;
+}
+
+std::vector<TStagedFile> TFileSet::Files() const {
+  std::vector<TStagedFile> files;
+  for (const Staged& f : staged_) files.push_back({f.path, f.target, f.tmp, f.size, f.check});
+  return files;
+}
+
+std::vector<TStagedFile> TFileSet::Release() {
+  std::vector<TStagedFile> files = Files();
+  staged_.clear();
+  removals_.clear();
+  failed_ = true;
+  return files;
 }
 
 bool TFileSet::Commit() {
@@ -250,21 +305,7 @@ bool TFileSet::Commit() {
   std::vector<std::filesystem::path> folders;
   for (size_t i = 0; i < staged_.size(); ++i) {
     Staged& f = staged_[i];
-    bool placed = false;
-    if (f.exists && f.old.st_nlink > 1) {
-      // Renaming would split a hard link: the other names would keep the old text.
-      // The new text is safe in the temporary file; copy it into the file itself.
-      int out = ::open(f.target.c_str(), O_WRONLY | O_CLOEXEC);
-      if (out >= 0 && WriteAll(out, f.bytes) &&
-          ::ftruncate(out, static_cast<off_t>(f.bytes.size())) == 0 && ::fsync(out) == 0) {
-        ::unlink(f.tmp.c_str());
-        placed = true;
-      }
-      if (out >= 0) ::close(out);
-      // Could not write in place: the rename below still keeps the new text.
-    }
-    if (!placed && std::rename(f.tmp.c_str(), f.target.c_str()) != 0) {
-      const int err = errno;
+    if (const int err = PlaceStagedFile(f.tmp, f.target); err != 0) {
       // The files before this one are in place already; the rest stay as they were.
       const std::string text = WriteFailureText(f.path, f.exists, err);
       staged_.erase(staged_.begin(), staged_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -282,8 +323,7 @@ bool TFileSet::Commit() {
       return f.path == path || f.target == path;
     });
     if (replaced) continue;
-    if (::unlink(path.c_str()) != 0) {
-      const int err = errno;
+    if (const int err = RemoveFileStep(path); err != 0) {
       if (err != ENOENT && notRemoved.empty())
         notRemoved = std::string(kFileNotRemovedText) + path.string() + "\n" + FileErrorText(err);
     }

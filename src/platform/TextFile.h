@@ -3,6 +3,7 @@
 // folder and is renamed over the target, so a failed write leaves the old file intact.
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -32,6 +33,19 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
 // in place only when every one was written. After a failure, and when the set
 // ends without Commit, no temporary file of it is left and every earlier file
 // of those names is as it was.
+// A file of a set written under its temporary name and not yet in place.
+struct TStagedFile {
+  std::filesystem::path path;    // as the writer named it
+  std::filesystem::path target;  // where the bytes go (a symbolic link followed)
+  std::filesystem::path tmp;     // the temporary file holding them
+  uint64_t size = 0;             // the bytes' count and check (FileCheck)
+  uint64_t check = 0;
+};
+
+// A check of a file's bytes (FNV-1a, 64 bits): tells a file that still holds
+// what was written from one changed since.
+uint64_t FileCheck(std::string_view bytes);
+
 class TFileSet {
  public:
   TFileSet();
@@ -51,6 +65,11 @@ class TFileSet {
   bool Commit();
   // The operator's message of the failure (WriteFailureText); empty before one.
   const std::string& Error() const { return error_; }
+  // The files written so far, in the order added.
+  std::vector<TStagedFile> Files() const;
+  // Hands the written files over to be put in place by PlaceStagedFile: the
+  // set forgets them (their temporary files stay) and is done.
+  std::vector<TStagedFile> Release();
 
  private:
   struct Staged;
@@ -61,6 +80,24 @@ class TFileSet {
   std::string error_;
   bool failed_ = false;
 };
+
+// Puts a file written under its temporary name in place of its target: a
+// rename, or for a hard-linked target a write into the file itself (so that its
+// other names see the new text), after which the temporary file goes. 0, or
+// the system's error number when it could not be done (the target as it was,
+// the temporary file kept).
+int PlaceStagedFile(const std::filesystem::path& tmp, const std::filesystem::path& target);
+// Removes a file (not a folder); 0, or the system's error number.
+int RemoveFileStep(const std::filesystem::path& path);
+// Makes the entries of a folder (files renamed, made or removed) durable.
+void SyncFolder(const std::filesystem::path& folder);
+
+// Called before every step that changes what a folder holds: each file put in
+// place (PlaceStagedFile, which every whole-file write goes through) and each
+// file removed (RemoveFileStep). Tests end the process here to play a program
+// killed at that moment; nullptr: nothing is called.
+using FileStepCall = void (*)(const std::filesystem::path& file);
+void SetFileStepCall(FileStepCall call);
 
 // The operator's message of a file that could not be written, the same from
 // every writer: that it was not saved, that the earlier file of that name is

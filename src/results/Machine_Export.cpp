@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "machine/ExportRecords.h"
 #include "machine/PathFormats.h"
 #include "orderdata/Session.h"
 #include "platform/Services.h"
@@ -73,6 +74,8 @@ TMachineJob TMachine_Export::Job() const {
   job.EdgeDistance = app_.OptimiseSettings.EdgeDistance;
   job.OffcutCorner = control_.OffcutCorner;
   job.Shapes = &app_.SpecialShapes;
+  // What the exports wrote is kept with the working folder's data.
+  if (!app_.workFolder.empty()) job.RecordFolder = MachineExportRecordFolder(app_.workFolder);
   return job;
 }
 

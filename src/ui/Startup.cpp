@@ -7,6 +7,8 @@
 #include <clocale>
 
 #include "app/Application.h"
+#include "machine/Cut_Machine.h"
+#include "machine/ExportRecords.h"
 #include "platform/Language.h"
 #include "platform/WorkFolder.h"
 #include "platform/Services.h"
@@ -67,6 +69,11 @@ bool PrepareApplication(const QString& programDir, Services* services, QString* 
     notWritten = seedError;
   }
   App().Init(folder, services);
+  // A machine export that was cut off part-way (the program killed, the power
+  // gone) is completed before anything else, so no table finds a mix of sets.
+  if (const std::string unfinished = CompleteInterruptedExports(MachineExportRecordFolder(folder));
+      !unfinished.empty() && services)
+    services->MessageBox(kFileOutputTitle, unfinished);
   // Files the folder lacks and cannot take are read where the program keeps them.
   if (!std::filesystem::exists(folder / "language.ini") && std::filesystem::exists(seed / "language.ini"))
     App().Language.SetSource(seed / "language.ini", services);

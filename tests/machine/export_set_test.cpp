@@ -13,6 +13,7 @@
 
 #include "common/TempFolder.h"
 #include "machine/Cut_Machine.h"
+#include "machine/ExportRecords.h"
 #include "machine/MachineSheets.h"
 #include "platform/FakeServices.h"
 #include "platform/TextFile.h"
@@ -199,10 +200,10 @@ TEST(MachineExportSet, ASettingOutsideItsBoundsWritesNoProgram) {
   }
 }
 
-// A program export into a folder that held an earlier one: after the export
-// the folder holds the new set only. The earlier programs the new set does not
-// write over (a 3-sheet order under a 1-sheet one) are gone, as are those of an
-// earlier order of another name in a folder of its own; anything else stays.
+// A program export into a folder that held an earlier export of the same order
+// (or the same chosen name): after the export the folder holds the new set
+// only. The earlier programs the new set does not write over (a 3-sheet order
+// under a 1-sheet one) are gone and named; anything else stays.
 TEST(MachineExportSet, AnExportOverALargerEarlierOneLeavesOnlyTheNewSet) {
   test::ThreeShapesSheet fixture(9);
   TBigpeiceLink links[3];
@@ -261,23 +262,27 @@ TEST(MachineExportSet, AnExportOverALargerEarlierOneLeavesOnlyTheNewSet) {
     test::TempFolder tmp;
     FakeServices services;
     TCut_Machine writer(services);
-    // Where the folder kinds name their files by the order, the new order has
-    // another name; Champion and G-code are asked for the same name again.
-    const bool folderKind = std::string(c.earlierOrder) == "OLD";
-    const std::string order = folderKind ? "NEW" : c.earlierOrder;
+    // The same order (or chosen name) again: what the program wrote is on record.
+    const std::string order = c.earlierOrder;
+    TMachineJob job = fixture.job;
+    job.RecordFolder = tmp / "records";
     // Both folders have one name: Eagle names its programs by the folder.
     const fs::path fresh = tmp / "one" / "set", reused = tmp / "set";
     ASSERT_TRUE(c.run(writer, fresh, order, &one, fixture.job));
     const auto expected = Contents(fresh);
     ASSERT_FALSE(expected.empty());
 
-    ASSERT_TRUE(c.run(writer, reused, c.earlierOrder, &links[0], fixture.job));
-    const size_t earlierCount = test::FolderNames(reused).size();
-    ASSERT_GE(earlierCount, 3u);
+    ASSERT_TRUE(c.run(writer, reused, c.earlierOrder, &links[0], job));
+    const auto earlier = Contents(reused);
+    ASSERT_GE(earlier.size(), 3u);
     fs::create_directory(reused / "sub1");
     for (const std::string& name : c.keep) ASSERT_TRUE(WriteFileAtomic(reused / name, "kept"));
-    ASSERT_TRUE(c.run(writer, reused, order, &one, fixture.job));
-    EXPECT_EQ(services.Messages().size(), 0u) << services.LastMessage();
+    ASSERT_TRUE(c.run(writer, reused, order, &one, job));
+    std::vector<std::string> gone;
+    for (const auto& [name, bytes] : earlier)
+      if (!expected.count(name)) gone.push_back(name);
+    ASSERT_EQ(services.Messages().size(), 1u);
+    EXPECT_EQ(services.LastMessage(), EarlierFilesRemovedText(gone));
 
     auto want = expected;
     for (const std::string& name : c.keep) want[name] = "kept";

@@ -345,6 +345,57 @@ TEST(MachineExportRecords, TwoKindsInOneFolderKeepEachOthersPrograms) {
   }
 }
 
+// A program of the earlier set that is no longer what this program wrote (the
+// operator changed it, or put something else under its name) is his now: it
+// stays, and only the untouched one goes.
+TEST(MachineExportRecords, AProgramChangedSinceItWasWrittenStays) {
+  Orders orders;
+  const Format f = Formats()[0];  // IVACO
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& program)> change;
+  };
+  const Case cases[] = {
+      {"the same size, other bytes",
+       [](const fs::path& p) {
+         std::string bytes = ReadFileBytes(p).value();
+         bytes[bytes.size() / 2] ^= 1;
+         ASSERT_TRUE(WriteFileAtomic(p, bytes));
+       }},
+      {"another file under its name", [](const fs::path& p) { ASSERT_TRUE(WriteFileAtomic(p, "mine")); }},
+      {"a link to a copy of it",
+       [](const fs::path& p) {
+         fs::copy_file(p, p.parent_path() / "copy.gla");
+         fs::remove(p);
+         fs::create_symlink("copy.gla", p);
+       }},
+      {"a folder", [](const fs::path& p) {
+         fs::remove(p);
+         fs::create_directory(p);
+       }},
+      {"removed by the operator", [](const fs::path& p) { fs::remove(p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempFolder tmp;
+    TMachineJob job = orders.fixture.job;
+    job.RecordFolder = tmp / "records";
+    const fs::path folder = tmp / "set";
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+    c.change(folder / "A-003.gla");
+    Holding want = HoldingOf(folder);
+    want.erase("A-002.gla");
+    want.erase("A-001.gla");
+    services.Clear();
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.again, job, counter));
+    EXPECT_EQ(HoldingOf(folder), want + Fresh(f, tmp / "fresh", "A", &orders.again, job, 0));
+    EXPECT_EQ(services.LastMessage(), RemovedMessage({"A-002.gla"}));
+  }
+}
+
 // The step at which the child ends itself, and how many it has passed.
 int killAt = 0, steps = 0;
 void EndAtTheChosenStep(const fs::path&) {

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +18,9 @@
 
 #include "app/Application.h"
 #include "common/TempFolder.h"
+#include "machine/Cut_Machine.h"
+#include "machine/ExportRecords.h"
+#include "machine/MachineSheets.h"
 #include "platform/FakeServices.h"
 #include "platform/TextFile.h"
 #include "platform/WorkFolder.h"
@@ -217,6 +221,64 @@ TEST(WorkFolder, AReadOnlyFolderStartsAndSaysItsSettingsAreNotKept) {
     }
     qunsetenv("VETRIX_HOME");
   }
+}
+
+int exportSteps = 0;
+void EndAtTheThirdStep(const fs::path&) {
+  if (++exportSteps == 3) ::_exit(77);
+}
+
+// A machine export whose program was killed while its new programs went in
+// (one in place, the next not) is completed when the program starts again:
+// the table finds the new set whole, and no journal is left.
+TEST(WorkFolder, AMachineExportCutOffPartWayIsCompletedAtTheNextStart) {
+  test::TempFolder tmp;
+  const fs::path home = tmp / "home", folder = tmp / "programs";
+  test::ThreeShapesSheet fixture(9);
+  TBigpeiceLink three[3], two[2];
+  auto lay = [&](TBigpeiceLink* links, int count, double length) {
+    for (int k = 0; k < count; ++k) {
+      fixture.FillSheet(*links[k].Sheet);
+      links[k].Sheet->IdenticalSheets = 1;
+      links[k].Sheet->SheetNo = links[k].Sheet->FirstNo = links[k].Sheet->LastNo = k + 1;
+      links[k].Sheet->SheetLength = links[k].Sheet->ResultLength = length;
+      if (k + 1 < count) links[k].Next = &links[k + 1];
+    }
+  };
+  lay(three, 3, 2440);
+  lay(two, 2, 3210);
+  TMachineJob job = fixture.job;
+  job.RecordFolder = MachineExportRecordFolder(home);
+  FakeServices services;
+  TCut_Machine writer(services);
+  ASSERT_TRUE(writer.ExportIvaco(folder.string(), "A", &three[0], job));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The journal, then A-001 go in place; the third step, A-002, is not reached.
+    SetFileStepCall(&EndAtTheThirdStep);
+    ::_exit(writer.ExportIvaco(folder.string(), "A", &two[0], job) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_EQ(WEXITSTATUS(status), 77);
+  EXPECT_EQ(test::FolderNames(folder).size(), 4u);  // and A-002's temporary file
+
+  const fs::path fresh = tmp / "fresh";
+  TMachineJob bare = fixture.job;
+  ASSERT_TRUE(writer.ExportIvaco(fresh.string(), "A", &two[0], bare));
+  qputenv("VETRIX_HOME", QByteArray::fromStdString(home.string()));
+  FakeServices start;
+  QString error;
+  ASSERT_TRUE(PrepareApplication(QApplication::applicationDirPath(), &start, &error)) << error.toStdString();
+  qunsetenv("VETRIX_HOME");
+  EXPECT_TRUE(start.Messages().empty()) << start.LastMessage();
+  EXPECT_EQ(test::FolderNames(folder), test::FolderNames(fresh));
+  for (const std::string& name : test::FolderNames(fresh))
+    EXPECT_EQ(ReadFileBytes(folder / name), ReadFileBytes(fresh / name)) << name;
+  for (const std::string& name : test::FolderNames(job.RecordFolder))
+    EXPECT_EQ(fs::path(name).extension(), ".txt") << "a journal is left: " << name;
+  three[0].Next = three[1].Next = two[0].Next = nullptr;
 }
 
 // The start-up's messages speak the language the windows will show, the

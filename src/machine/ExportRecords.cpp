@@ -354,10 +354,14 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   } else {
     j.record.sets.push_back({set.kind, set.key, own});
   }
-  // A name the new set writes is no other set's file any more.
+  // A name the new set writes is no other set's file any more, nor is one
+  // that is gone from the folder (so the record does not grow without end).
   for (TSetRecord& s : j.record.sets) {
     if (s.kind == set.kind && s.key == set.key) continue;
-    std::erase_if(s.files, [&](const TWrittenFile& f) { return written.count(f.name) > 0; });
+    std::erase_if(s.files, [&](const TWrittenFile& f) {
+      struct stat st {};
+      return written.count(f.name) > 0 || ::lstat((folder / f.name).c_str(), &st) != 0;
+    });
   }
   std::erase_if(j.record.sets, [](const TSetRecord& s) { return s.files.empty(); });
 

@@ -100,12 +100,14 @@ void TCut_Machine::FileFailed(const std::string& error) {
 
 bool TCut_Machine::Place(TFileSet& files, const TMachineJob& job, const std::filesystem::path& folder,
                          const TExportSetName& set) {
+  placePending_ = false;
   if (job.RecordFolder.empty()) {
     if (files.Commit()) return true;
     FileFailed(files.Error());
     return false;
   }
   const TExportOutcome outcome = PlaceExportSet(job.RecordFolder, folder, set, files);
+  placePending_ = outcome.pending;
   if (!outcome.done) {
     FileFailed(outcome.error);
     return false;
@@ -267,7 +269,10 @@ bool TCut_Machine::ExportBottero(const std::string& fileName, TBigpeiceLink* she
     FileFailed(files.Error());
     return giveBack();
   }
-  if (!Place(files, job, folder, {"Bottero", Utf8Of(file.filename())})) return giveBack();
+  if (!Place(files, job, folder, {"Bottero", Utf8Of(file.filename())})) {
+    // Outlines that will still be put in place keep their numbers.
+    return placePending_ ? false : giveBack();
+  }
   return true;
 }
 

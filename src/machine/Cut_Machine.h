@@ -126,6 +126,8 @@ class TCut_Machine {
   void Report(const TMachineJob& job, const std::string& prefix = "");
 
   Services& services_;
+  // The last Place failed after its journal was written: the set is completed later.
+  bool placePending_ = false;
 };
 
 }  // namespace vetrix

@@ -372,6 +372,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   files.Release();
   outcome.error = RunJournal(recordFolder, journalFile, j, &outcome.removed);
   outcome.done = outcome.error.empty();
+  outcome.pending = !outcome.done;
   std::sort(outcome.removed.begin(), outcome.removed.end());
   return outcome;
 }

@@ -35,6 +35,9 @@ struct TExportSetName {
 struct TExportOutcome {
   bool done = false;
   std::string error;                 // the operator's message when not done
+  // Not done, but the set is on its way: its journal is written and it will be
+  // completed at the next start or export into the folder.
+  bool pending = false;
   std::vector<std::string> removed;  // names of the earlier files removed, sorted
 };
 

@@ -544,5 +544,71 @@ TEST(MachineExportRecords, TheNextExportIntoTheFolderCompletesAnInterruptedOne) 
   EXPECT_EQ(services.Messages().size(), 0u) << services.LastMessage();
 }
 
+// A folder put where the second program goes, just before it goes in place.
+fs::path blockAt;
+void BlockTheThirdStep(const fs::path&) {
+  if (++steps == 3) {
+    fs::remove(blockAt);
+    fs::create_directories(blockAt / "inside");
+  }
+}
+
+// A program that cannot be put in place after others were (a folder of its
+// name appeared): the export says which and why, and once the cause is gone
+// the next export into the folder first completes that set.
+TEST(MachineExportRecords, AFileThatCannotBePutInPlacePartWayIsCompletedByTheNextExport) {
+  Orders orders;
+  const Format f = Formats()[0];  // IVACO
+  test::TempFolder tmp;
+  TMachineJob job = orders.fixture.job;
+  job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+  const fs::path folder = tmp / "set";
+  FakeServices services;
+  TCut_Machine writer(services);
+  int counter = 0;
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+  steps = 0;
+  blockAt = folder / "A-002.gla";
+  SetFileStepCall(&BlockTheThirdStep);
+  services.Clear();
+  const bool done = f.run(writer, folder, "A", &orders.two[0], job, counter);
+  SetFileStepCall(nullptr);
+  EXPECT_FALSE(done);
+  EXPECT_EQ(services.LastMessage(), std::string(kFileOutputErrorText) + "\n" +
+                                        WriteFailureText(blockAt, true, "同名的是一个文件夹，不是文件"));
+  fs::remove_all(blockAt);
+  const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.two[0], job, 0);
+  const Holding last = Fresh(f, tmp / "last", "B", &orders.one, job, 0);
+  services.Clear();
+  ASSERT_TRUE(f.run(writer, folder, "B", &orders.one, job, counter)) << services.LastMessage();
+  EXPECT_EQ(HoldingOf(folder), newSet + last);
+  EXPECT_EQ(services.Messages().size(), 0u) << services.LastMessage();
+}
+
+// Many programs removed: the message counts them all and names the first 20.
+TEST(MachineExportRecords, TheMessageNamesTheFirstTwentyRemovedFiles) {
+  Orders orders;
+  TBigpeiceLink many[23];
+  for (int k = 0; k < 23; ++k) {
+    orders.fixture.FillSheet(*many[k].Sheet);
+    many[k].Sheet->IdenticalSheets = 1;
+    many[k].Sheet->SheetNo = many[k].Sheet->FirstNo = many[k].Sheet->LastNo = k + 1;
+    if (k < 22) many[k].Next = &many[k + 1];
+  }
+  test::TempFolder tmp;
+  TMachineJob job = orders.fixture.job;
+  job.RecordFolder = tmp / "records";
+  FakeServices services;
+  TCut_Machine writer(services);
+  ASSERT_TRUE(writer.ExportNcNumbered((tmp / "set").string(), "A", &many[0], job));
+  services.Clear();
+  ASSERT_TRUE(writer.ExportNcNumbered((tmp / "set").string(), "A", &orders.one, job));
+  std::string want = "已删除先前输出、本次没有重写的 22 个文件：";
+  for (int n = 2; n <= 21; ++n) want += "\n" + NcNumberedFileName("A", n);
+  EXPECT_EQ(services.LastMessage(), want + "\n...");
+  EXPECT_EQ(test::FolderNames(tmp / "set"), std::vector<std::string>{"A-001.NC"});
+  for (auto& l : many) l.Next = nullptr;
+}
+
 }  // namespace
 }  // namespace vetrix

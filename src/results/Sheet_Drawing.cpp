@@ -451,7 +451,16 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, 
 }
 
 TSheetPainter::TSpot TSheetPainter::NumberSpot(const TText_Cad& t, const TInkBox& box,
-                                               const std::vector<TInkBox>& placed) const {
+                                               const std::vector<TInkBox>& placedTexts) const {
+  // Numbers of narrow neighbours side by side, a line between them, keep a
+  // pixel more apart than other texts: the printed figures run a little
+  // wider than reckoned, and too close they read as one number.
+  constexpr double kNumberGap = 2;
+  std::vector<TInkBox> placed = placedTexts;
+  for (TInkBox& p : placed) {
+    p.Left -= kNumberGap;
+    p.Right += kNumberGap;
+  }
   std::optional<TSpot> upright = FindSpot(t, true, box, placed, kSmallestNumberPoints);
   // Turned, it reads upward from the foot of the piece's middle.
   TText_Cad up = t;
@@ -468,8 +477,9 @@ TSheetPainter::TSpot TSheetPainter::NumberSpot(const TText_Cad& t, const TInkBox
     return *turned;
   }
   if (upright) return *upright;
-  // No room anywhere in the piece: at its centre at the smallest size,
-  // turned where upright it would meet a neighbour's number and turned not.
+  // No room anywhere in the piece: at its centre at the smallest size; where
+  // it would meet a neighbour's number there, moved along the piece's
+  // length (as far as the piece reaches) or turned, clear of it.
   auto centred = [&](bool turn) {
     const TInkBox ink = PageTextInk(t.Text, kSmallestNumberPoints, 0, 0, turn);
     return TSpot{(box.Left + box.Right) / 2 - (ink.Left + ink.Right) / 2,
@@ -481,8 +491,24 @@ TSheetPainter::TSpot TSheetPainter::NumberSpot(const TText_Cad& t, const TInkBox
   };
   const TSpot flat = centred(false);
   if (!meets(flat)) return flat;
+  const bool tall = box.Top - box.Bottom > box.Right - box.Left;
+  const TInkBox ink = PageTextInk(t.Text, kSmallestNumberPoints, flat.X, flat.Y, false);
+  const double room = tall ? (box.Top - box.Bottom) - (ink.Top - ink.Bottom) : (box.Right - box.Left) - (ink.Right - ink.Left);
+  const double step = 0.25 * PointsToPagePixels(kSmallestNumberPoints);
+  for (int k = 1; k * step <= room / 2; ++k)
+    for (int sign : {-1, 1}) {
+      TSpot moved = flat;
+      (tall ? moved.Y : moved.X) += sign * k * step;
+      if (!meets(moved)) return moved;
+    }
+  // Turned, standing clear of its neighbours' numbers (if only just).
   const TSpot along = centred(true);
-  return meets(along) ? flat : along;
+  const TInkBox alongInk = PageTextInk(t.Text, along.Points, along.X, along.Y, true);
+  const bool overlaps = std::any_of(placedTexts.begin(), placedTexts.end(), [&](const TInkBox& p) {
+    return std::min(alongInk.Right, p.Right) > std::max(alongInk.Left, p.Left) &&
+           std::min(alongInk.Top, p.Top) > std::max(alongInk.Bottom, p.Bottom);
+  });
+  return overlaps ? flat : along;
 }
 
 void TSheetPainter::PlaceTexts() {

@@ -79,8 +79,8 @@ struct PageRules {
   // pieces' edges, cuts, strips and trims, and the outlines of special shapes
   // (curves as well as straight lines). A text across one reads as belonging
   // to both sides. A piece number may cross the lines round it only where
-  // there is no room for it: at the smallest size, at the middle of the room
-  // the lines leave round it, which holds it neither upright nor turned.
+  // there is no room for it: at the smallest size, in the middle of the
+  // room the lines leave round it, which holds it neither upright nor turned.
   bool ClearOfLayoutLines = false;
   // Texts stay within the printable area.
   bool WithinPrintableArea = true;
@@ -157,10 +157,10 @@ inline double RoomTowards(QPointF from, QPointF d, const std::vector<Segment>& s
   return nearest;
 }
 
-// True when the word is a piece number drawn at the smallest size at the
-// middle of the room the lines leave round it, and that room holds it
-// neither upright nor turned: a number drawn there across its lines, as
-// better than none.
+// True when the word is a piece number drawn at the smallest size in the
+// middle of the narrow side of the room the lines leave round it, and that
+// room holds it neither upright nor turned: a number drawn there across its
+// lines, as better than none.
 inline bool NumberWithoutRoom(const PdfWord& w, const std::vector<TextShape>& texts,
                               const std::vector<Segment>& segments) {
   static const QRegularExpression pieceNumber(R"(^\d+(\(.*\))?$)");
@@ -174,12 +174,14 @@ inline bool NumberWithoutRoom(const PdfWord& w, const std::vector<TextShape>& te
   const double far = 1000;
   const double left = RoomTowards(c, {-1, 0}, segments, far), right = RoomTowards(c, {1, 0}, segments, far);
   const double up = RoomTowards(c, {0, -1}, segments, far), down = RoomTowards(c, {0, 1}, segments, far);
+  // Across the room's narrow side at its middle (along it, it may stand
+  // aside from a neighbour's number).
   const double mm = PagePixelsPerInch / 25.4;
-  if (std::abs(left - right) > mm || std::abs(up - down) > mm) return false;
-  // The word's ink: its box less the room its face keeps above and below.
-  const double wide = w.Box.width(), high = w.Box.height() * 0.8;
+  if (left + right < up + down ? std::abs(left - right) > mm : std::abs(up - down) > mm) return false;
+  // The word upright or turned: its length along its line and its height.
+  const double length = std::max(w.Box.width(), w.Box.height()), band = std::min(w.Box.width(), w.Box.height());
   const double across = left + right, tall = up + down;
-  const bool upright = wide < across && high < tall, turned = high < across && wide < tall;
+  const bool upright = length < across && band < tall, turned = band < across && length < tall;
   return !upright && !turned;
 }
 

@@ -362,10 +362,6 @@ std::vector<PdfWord> PrintedNumbers(const std::vector<PdfWord>& words, const TPa
   auto isNumber = [](const std::string& t) { return number.match(QString::fromStdString(t)).hasMatch(); };
   std::vector<PdfWord> out;
   for (const PdfWord& w : words) {
-    if (isNumber(w.Text)) {
-      out.push_back(w);
-      continue;
-    }
     // Texts drawn within the word, left to right, that make it up.
     std::vector<const TText_Cad*> parts;
     for (const TText_Cad& t : page.Texts) {
@@ -376,7 +372,10 @@ std::vector<PdfWord> PrintedNumbers(const std::vector<PdfWord>& words, const TPa
     std::sort(parts.begin(), parts.end(), [](const TText_Cad* a, const TText_Cad* b) { return a->X < b->X; });
     std::string together;
     for (const TText_Cad* t : parts) together += t->Text;
-    if (parts.size() < 2 || together != w.Text) continue;
+    if (parts.size() < 2 || together != w.Text) {
+      if (isNumber(w.Text)) out.push_back(w);
+      continue;
+    }
     for (const TText_Cad* t : parts)
       if (isNumber(t->Text)) out.push_back({t->Text, QRectF(t->X, pageHeightPixels - t->Y, 1, 1)});
   }

@@ -313,6 +313,27 @@ void TSheetPainter::Draw() {
     }
     const double room = lowest * 25.4 / PagePixelsPerInch - 0.5 - sideRoom - y0_;
     if (W_ * s_ > room) s_ = std::max(room / W_, s_ / 2);
+    // At one or two a page a list beside the sheet that reaches down past
+    // its top keeps the width along the sheet's side clear of it: the width
+    // stands outside the sheet, between it and the list, so a sheet that
+    // leaves no room for it there is drawn smaller.
+    if (!wide && L_ > 0) {
+      double listLeft = 1e18, listFoot = 1e18;
+      for (std::size_t i = firstText_; i < page_.Texts.size(); ++i) {
+        const TText_Cad& t = page_.Texts[i];
+        const TInkBox ink = PageTextInk(t.Text, t.Font.Size, t.X, t.Y, t.Angle > 1e-4);
+        if (ink.Left < sheetRight) continue;
+        listLeft = std::min(listLeft, ink.Left);
+        listFoot = std::min(listFoot, ink.Bottom);
+      }
+      double top = y0_ + W_ * s_;
+      MmToScreenPixels(unused, top);
+      if (listFoot < top) {
+        const double side = (listLeft - kTextGap - 0.5) * 25.4 / PagePixelsPerInch -
+                            (1.15 * header.Size * 25.4 / 72 + 0.5) - x0_;
+        if (L_ * s_ > side) s_ = std::max(side / L_, s_ / 2);
+      }
+    }
   }
 
   TRectangle_Cad outline;

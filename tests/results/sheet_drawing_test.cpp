@@ -3,6 +3,8 @@
 // and the numbering of blocks shared by several order lines.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/PageDump.h"
 #include "results/ResultFixture.h"
 #include "results/Sheet_Drawing.h"
@@ -385,6 +387,45 @@ TEST(SheetDrawingBlocks, ACustomerWithNoRoomInItsBlockIsLeftOutItsNumberStays) {
     for (const TText_Cad& t : page.Texts) found += t.Text == std::to_string(no);
     EXPECT_GT(found, 0) << no;
   }
+}
+
+// At one a page, a sheet of many small piece kinds drawn large enough that
+// its width along the right side would reach the long list beside it: the
+// width stays outside the sheet, clear of the list, and no piece loses its
+// number to it.
+TEST(SheetDrawingPieceList, AtOneAPageTheWidthStaysBesideTheSheetClearOfALongList) {
+  std::vector<testrun::PieceDef> defs;
+  for (int i = 0; i < 22; ++i) defs.push_back({440.0 - std::round(i * 310.0 / 21), 130.0 + (i * 53) % 190, 2});
+  SmallResult r(defs, {2440, 1830, 1, 10, "5F白玻"});
+  TBigpeice& g = *r.sheet->Sheet;
+  TPage_Graph page;
+  TSheetDrawOptions o = SmallRackOptions(1);
+  o.ShowRack = false;
+  o.CutGraphScale = 0.06;  // the sheet's 2440 mm reach 146 mm: its width text would pass the list's left
+  TSheetDrawContext c = r.Context();
+  DrawSheetLayout(g, page, 8, 160, o, c);
+  TInkBox sheet{};
+  for (const TRectangle_Cad& rect : page.Rectangles)
+    if (rect.Highlight) sheet = BoxOf(rect);
+  const TText_Cad* width = nullptr;
+  std::vector<TInkBox> list;
+  for (const TText_Cad& t : page.Texts) {
+    if (t.Text == "1830") width = &t;
+    if (t.Text.find(")") != std::string::npos && t.Text.find("=") != std::string::npos) list.push_back(InkOf(t));
+  }
+  ASSERT_NE(width, nullptr);
+  ASSERT_GE(list.size(), 12u);
+  const TInkBox ink = InkOf(*width);
+  EXPECT_GE(ink.Left, sheet.Right) << "the width stands right of the sheet";
+  for (const TInkBox& e : list) EXPECT_FALSE(InksMeet(ink, e)) << "the width meets the list";
+  // Every piece carries its number.
+  for (const TBP_Line& strip : g.BestStrips)
+    for (const TFill_Rectangle& rect : strip.Rects) {
+      if (!rect.Used) break;
+      int found = 0;
+      for (const TText_Cad& t : page.Texts) found += t.Text == std::to_string(rect.Peice.No);
+      EXPECT_GT(found, 0) << "piece " << rect.Peice.No;
+    }
 }
 
 // A piece list longer than the room between the header and the sheet: the

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -448,6 +449,85 @@ TEST(PrintedPages, EverySmallPieceCarriesItsNumberAtEveryLayoutCountInEveryLangu
       EXPECT_EQ(numbered, 91) << name;
     }
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
+}
+
+// The printed-page check judges a cut drawing's texts against the outlines
+// of special shapes as against straight lines: a text across an ellipse (as
+// drawn whole and as drawn in segments when turned) or an arc is a fault, a
+// text clear inside or beside one is not.
+TEST(PrintedPdfCheck, TextsAcrossSpecialShapeOutlinesAreFaults) {
+  struct Case {
+    const char* name;
+    const char* shape;  // "ellipse", "turned ellipse", "arc"
+    double textX, textY;  // mm, the text's corner
+    bool fault;
+  };
+  // Every shape round (100, 150) mm, 40 mm across and 20 mm high.
+  const Case cases[] = {
+      {"across an ellipse", "ellipse", 78, 152, true},      {"inside an ellipse", "ellipse", 95, 152, false},
+      {"across a turned ellipse", "turned ellipse", 78, 152, true},
+      {"inside a turned ellipse", "turned ellipse", 95, 152, false},
+      {"across an arc", "arc", 95, 171, true},               {"beside an arc", "arc", 95, 178, false},
+  };
+  TPageSettings settings;
+  settings.ScreenColours = false;
+  PrintedJob job("shape_outline_check");
+  std::vector<std::string> labels;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& k = cases[i];
+    TPage_Graph page;
+    page.PageKind = PageKindCutGraph;
+    auto px = [](double x, double y) {
+      MmToScreenPixels(x, y);
+      return TPoint_Cad{x, y};
+    };
+    TPageFont font;
+    font.Name = settings.FontName;
+    font.Size = 10;
+    const TPoint_Cad at = px(k.textX, k.textY);
+    page.AddText("赵六540", font, at.X, at.Y, 0, settings.PageTextBoxX, settings.PageTextBoxY);
+    if (std::string(k.shape) == "arc") {
+      TArc_Cad a;
+      a.Centre = px(100, 150);
+      a.Radius = a.Centre.X - px(80, 150).X;
+      a.StartPoint = px(120, 150);
+      a.MidPoint = px(100, 170);
+      a.EndPoint = px(80, 150);
+      a.StartAngle = 0;
+      a.EndAngle = 180;
+      page.AddArc(a);
+    } else {
+      TEllipseCad e;
+      e.Centre = px(100, 150);
+      e.Corner1 = px(80, 140);
+      e.Corner2 = px(120, 160);
+      e.AxisX = 40;
+      e.AxisY = 20;
+      e.EndAngle = 360;
+      e.Full = true;
+      e.Unrotated = std::string(k.shape) == "ellipse";
+      e.Brush = PageHollowBrush;
+      if (!e.Unrotated)
+        for (int n = 0; n < 360; n += 5) {
+          const double a0 = n * std::numbers::pi / 180, a1 = (n + 5) * std::numbers::pi / 180;
+          TLine_Data_Cad seg;
+          seg.StartPoint = px(100 + 20 * std::cos(a0), 150 + 10 * std::sin(a0));
+          seg.EndPoint = px(100 + 20 * std::cos(a1), 150 + 10 * std::sin(a1));
+          e.Segments.push_back(seg);
+        }
+      page.AddEllipse(e);
+    }
+    labels.push_back(std::string("shape") + std::to_string(i));
+    const std::vector<std::string> own = CheckPage(page, 1, settings, labels.back(), job);
+    EXPECT_TRUE(own.empty()) << k.name << ": " << Joined(own);
+  }
+  const std::vector<std::string> faults = job.Faults();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    bool crossed = false;
+    for (const std::string& f : faults)
+      crossed = crossed || (f.rfind(labels[i] + " ", 0) == 0 && f.find("crosses a line") != std::string::npos);
+    EXPECT_EQ(crossed, cases[i].fault) << cases[i].name << "\n" << Joined(faults);
+  }
 }
 
 // A small layout with racks and codes, one sheet drawn alone at 1 and at 4 a

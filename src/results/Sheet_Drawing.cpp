@@ -313,10 +313,10 @@ void TSheetPainter::Draw() {
     }
     const double room = lowest * 25.4 / PagePixelsPerInch - 0.5 - sideRoom - y0_;
     if (W_ * s_ > room) s_ = std::max(room / W_, s_ / 2);
-    // At one or two a page a list beside the sheet that reaches down past
-    // its top keeps the width along the sheet's side clear of it: the width
-    // stands outside the sheet, between it and the list, so a sheet that
-    // leaves no room for it there is drawn smaller.
+    // At one or two a page a list beside the sheet that reaches down to the
+    // width along the sheet's side keeps clear of it: the width stands
+    // outside the sheet, between it and the list, so a sheet that leaves no
+    // room for it there is drawn smaller.
     if (!wide && L_ > 0) {
       double listLeft = 1e18, listFoot = 1e18;
       for (std::size_t i = firstText_; i < page_.Texts.size(); ++i) {
@@ -326,7 +326,7 @@ void TSheetPainter::Draw() {
         listLeft = std::min(listLeft, ink.Left);
         listFoot = std::min(listFoot, ink.Bottom);
       }
-      double top = y0_ + W_ * s_;
+      double top = y0_ + W_ * s_ / 2 - 5 + MmOf(FloatToText(W_), header) + 1;
       MmToScreenPixels(unused, top);
       if (listFoot < top) {
         const double side = (listLeft - kTextGap - 0.5) * 25.4 / PagePixelsPerInch -
@@ -680,8 +680,8 @@ void TSheetPainter::DrawPieceList(double x, double y) {
   };
   // The list ends above the side length of the layout drawn at the page's
   // scale or up to a tenth smaller, so that the layouts of a page are drawn
-  // alike: a list that would pass there is drawn smaller, its lines closer,
-  // then three to a line. Only a list too long for that at the smallest size
+  // alike: a list that would pass there goes three to a line, then is drawn
+  // smaller, its lines closer (at the largest size that fits either way). Only a list too long for that at the smallest size
   // ends above the layout drawn smaller still (by what it needs, down to
   // half its size); at 12 a page a sheet
   // of more than kCrowdedKinds piece kinds keeps its full size, as its block
@@ -691,8 +691,8 @@ void TSheetPainter::DrawPieceList(double x, double y) {
   constexpr std::size_t kCrowdedKinds = 12;
   const bool fullSize = twelve_ && entries.size() > kCrowdedKinds;
   const double above = y0_ + W_ * s_ * 0.9 + 7 + 0.5;
-  for (int columns : {2, 3})
-    for (double size = partSize; size >= kSmallestListPoints - 1e-9; size -= 1) {
+  for (double size = partSize; size >= kSmallestListPoints - 1e-9; size -= 1)
+    for (int columns : {2, 3}) {
       if (columns == 3 && !fitsThree(size)) continue;
       if (layOut(size, stepOf(size), columns, entries.size(), false) >= above) {
         layOut(size, stepOf(size), columns, entries.size(), true);

@@ -473,8 +473,8 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, 
 
 TSheetPainter::TSpot TSheetPainter::NumberSpot(const TText_Cad& t, const TInkBox& box,
                                                const std::vector<TInkBox>& placedTexts) const {
-  // Numbers of narrow neighbours side by side, a line between them, keep a
-  // pixel more apart than other texts: the printed figures run a little
+  // Numbers of narrow neighbours side by side, a line between them, keep
+  // two pixels more apart than other texts: the printed figures run a little
   // wider than reckoned, and too close they read as one number.
   constexpr double kNumberGap = 2;
   std::vector<TInkBox> placed = placedTexts;
@@ -561,10 +561,7 @@ void TSheetPainter::PlaceTexts() {
         t.X = spot.X;
         t.Y = spot.Y;
         t.Font.Size = spot.Points;
-        if (spot.Turned) {
-          t.Angle = kVertical;
-          t.BoxWidth = t.BoxHeight = std::max(t.BoxWidth, t.BoxHeight);
-        }
+        if (spot.Turned) t.Angle = kVertical;
         placed.push_back(inkOf(t));
         continue;
       }

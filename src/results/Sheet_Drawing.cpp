@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -38,9 +39,9 @@ struct TBox {
 enum class TRole {
   Fixed,     // header and piece list: where the layout puts them
   Side,      // side lengths and trim marks: moved clear, never left out
-  Number,    // piece numbers, the link to the piece list: within their piece,
-             // smaller where it is small, left out where even that has no room:
-             // standing off its piece it would name another one
+  Number,    // piece numbers, the link to the piece list: every placed piece
+             // carries one, within its piece, smaller or turned where it is
+             // small, at its centre where even that has no room
   Size,      // block sizes: within their block, left out where it has no room
   Offcut,    // offcut sizes: near their offcut, left out where there is no room
   Customer,  // customers and order numbers: within their block, smaller or
@@ -98,6 +99,9 @@ std::string CutShort(const std::string& text) {
 
 // The smallest size a text of a drawn layout is shrunk to.
 constexpr double kSmallestLayoutPoints = 6;
+// The smallest size of a piece number: every placed piece carries its
+// number, as small as still reads where its piece is small.
+constexpr double kSmallestNumberPoints = 5;
 // The smallest size of a piece list, which is read at the cutting table.
 constexpr double kSmallestListPoints = 7;
 // Texts of a cut drawing end this far above the foot, clear of the page number, mm.
@@ -179,9 +183,23 @@ class TSheetPainter {
   };
   struct TSpot {
     double X, Y, Points;
+    bool Turned = false;
   };
+  // The place nearest to the text's own, at the largest size down to
+  // `smallest`, where it meets no placed text and no line and, within a
+  // block, stays in it; never meeting `keepOut` where given.
   std::optional<TSpot> FindSpot(const TText_Cad& t, bool within, const TInkBox& box,
-                                const std::vector<TInkBox>& placed) const;
+                                const std::vector<TInkBox>& placed,
+                                double smallest = kSmallestLayoutPoints,
+                                const TInkBox* keepOut = nullptr) const;
+  // A piece number's place: inside its piece, upright or turned along a tall
+  // narrow piece, whichever is larger; else at the piece's centre at the
+  // smallest size (a number across a line is better than none).
+  TSpot NumberSpot(const TText_Cad& t, const TInkBox& box, const std::vector<TInkBox>& placed) const;
+  // The outline a special shape just drew (page items from the given counts
+  // on) as lines that texts keep off.
+  void AddShapeCuts(std::size_t lines, std::size_t circles, std::size_t arcs, std::size_t ellipses,
+                    std::size_t curves);
   void PlaceTexts();
   void AddLineMm(double x1, double y1, double x2, double y2, const TPagePen& pen) {
     TLine_Cad l;
@@ -247,6 +265,7 @@ class TSheetPainter {
   std::size_t firstText_ = 0;   // the page's texts before this layout's
   std::vector<TLaidText> laid_;
   std::vector<TCutLine> cuts_;  // lines of this layout a text keeps off
+  TInkBox sheetInk_{};          // the sheet outline, drawing units
 };
 
 void TSheetPainter::Draw() {
@@ -294,6 +313,27 @@ void TSheetPainter::Draw() {
     }
     const double room = lowest * 25.4 / PagePixelsPerInch - 0.5 - sideRoom - y0_;
     if (W_ * s_ > room) s_ = std::max(room / W_, s_ / 2);
+    // At one or two a page a list beside the sheet that reaches down to the
+    // width along the sheet's side keeps clear of it: the width stands
+    // outside the sheet, between it and the list, so a sheet that leaves no
+    // room for it there is drawn smaller.
+    if (!wide && L_ > 0) {
+      double listLeft = 1e18, listFoot = 1e18;
+      for (std::size_t i = firstText_; i < page_.Texts.size(); ++i) {
+        const TText_Cad& t = page_.Texts[i];
+        const TInkBox ink = PageTextInk(t.Text, t.Font.Size, t.X, t.Y, t.Angle > 1e-4);
+        if (ink.Left < sheetRight) continue;
+        listLeft = std::min(listLeft, ink.Left);
+        listFoot = std::min(listFoot, ink.Bottom);
+      }
+      double top = y0_ + W_ * s_ / 2 - 5 + MmOf(FloatToText(W_), header) + 1;
+      MmToScreenPixels(unused, top);
+      if (listFoot < top) {
+        const double side = (listLeft - kTextGap - 0.5) * 25.4 / PagePixelsPerInch -
+                            (1.15 * header.Size * 25.4 / 72 + 0.5) - x0_;
+        if (L_ * s_ > side) s_ = std::max(side / L_, s_ / 2);
+      }
+    }
   }
 
   TRectangle_Cad outline;
@@ -306,6 +346,8 @@ void TSheetPainter::Draw() {
   outline.Highlight = true;
   page_.AddRectangle(outline);
   AddCutBox(outline.Corner1, outline.Corner2);
+  sheetInk_ = {std::min(outline.Corner1.X, outline.Corner2.X), std::min(outline.Corner1.Y, outline.Corner2.Y),
+               std::max(outline.Corner1.X, outline.Corner2.X), std::max(outline.Corner1.Y, outline.Corner2.Y)};
 
   TPageFont side = header;
   side.Color = c_.Page.ScreenColours ? PageRed : PageBlack;
@@ -320,7 +362,9 @@ void TSheetPainter::Draw() {
 
 std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, bool within,
                                                             const TInkBox& box,
-                                                            const std::vector<TInkBox>& placed) const {
+                                                            const std::vector<TInkBox>& placed,
+                                                            double smallest,
+                                                            const TInkBox* keepOut) const {
   const bool turned = t.Angle > 1e-4;
   double far = kFarthestSlideMm, unused = 0;
   MmToScreenPixels(far, unused);
@@ -340,7 +384,7 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, 
                                               std::max(c.y1, c.y2)},
                                              reach))
       nearCuts.push_back(&c);
-  for (double points = t.Font.Size; points >= kSmallestLayoutPoints - 1e-9; points -= 1) {
+  for (double points = t.Font.Size; points >= smallest - 1e-9; points -= 1) {
     const double step = 0.55 * PointsToPagePixels(points);  // half a line
     // Lines across the text's direction: its own, then one further down (to
     // the right when turned), one up, and so on; within a block as far as
@@ -382,6 +426,9 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, 
             (turned ? ink.Bottom < box.Bottom : ink.Left < box.Left))
           break;
         if (!within && (turned ? y : x) - start > far) break;
+        if (keepOut && ink.Right > keepOut->Left && ink.Left < keepOut->Right && ink.Top > keepOut->Bottom &&
+            ink.Bottom < keepOut->Top)
+          break;
         // A line through the text: on past it when it crosses the text's
         // direction, to the next line when it runs along it.
         const TCutLine* cut = nullptr;
@@ -424,6 +471,67 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, 
   return std::nullopt;
 }
 
+TSheetPainter::TSpot TSheetPainter::NumberSpot(const TText_Cad& t, const TInkBox& box,
+                                               const std::vector<TInkBox>& placedTexts) const {
+  // Numbers of narrow neighbours side by side, a line between them, keep
+  // two pixels more apart than other texts: the printed figures run a little
+  // wider than reckoned, and too close they read as one number.
+  constexpr double kNumberGap = 2;
+  std::vector<TInkBox> placed = placedTexts;
+  for (TInkBox& p : placed) {
+    p.Left -= kNumberGap;
+    p.Right += kNumberGap;
+  }
+  std::optional<TSpot> upright = FindSpot(t, true, box, placed, kSmallestNumberPoints);
+  // Turned, it reads upward from the foot of the piece's middle.
+  TText_Cad up = t;
+  up.Angle = kVertical;
+  const double em = PointsToPagePixels(t.Font.Size);
+  up.X = (box.Left + box.Right) / 2 - 0.6 * em;
+  up.Y = (box.Bottom + box.Top) / 2 - TextAdvanceEstimate(t.Text, t.Font.Size) / 2;
+  std::optional<TSpot> turned;
+  // Only along a piece taller than wide, and only where it reads larger.
+  if (box.Top - box.Bottom > box.Right - box.Left && (!upright || upright->Points < t.Font.Size))
+    turned = FindSpot(up, true, box, placed, kSmallestNumberPoints);
+  if (turned && (!upright || turned->Points > upright->Points + 1e-9)) {
+    turned->Turned = true;
+    return *turned;
+  }
+  if (upright) return *upright;
+  // No room anywhere in the piece: at its centre at the smallest size; where
+  // it would meet a neighbour's number there, moved along the piece's
+  // length (as far as the piece reaches) or turned, clear of it.
+  auto centred = [&](bool turn) {
+    const TInkBox ink = PageTextInk(t.Text, kSmallestNumberPoints, 0, 0, turn);
+    return TSpot{(box.Left + box.Right) / 2 - (ink.Left + ink.Right) / 2,
+                 (box.Bottom + box.Top) / 2 - (ink.Bottom + ink.Top) / 2, kSmallestNumberPoints, turn};
+  };
+  auto meets = [&](const TSpot& spot) {
+    const TInkBox ink = PageTextInk(t.Text, spot.Points, spot.X, spot.Y, spot.Turned);
+    return std::any_of(placed.begin(), placed.end(), [&](const TInkBox& p) { return InksMeet(ink, p); });
+  };
+  const TSpot flat = centred(false);
+  if (!meets(flat)) return flat;
+  const bool tall = box.Top - box.Bottom > box.Right - box.Left;
+  const TInkBox ink = PageTextInk(t.Text, kSmallestNumberPoints, flat.X, flat.Y, false);
+  const double room = tall ? (box.Top - box.Bottom) - (ink.Top - ink.Bottom) : (box.Right - box.Left) - (ink.Right - ink.Left);
+  const double step = 0.25 * PointsToPagePixels(kSmallestNumberPoints);
+  for (int k = 1; k * step <= room / 2; ++k)
+    for (int sign : {-1, 1}) {
+      TSpot moved = flat;
+      (tall ? moved.Y : moved.X) += sign * k * step;
+      if (!meets(moved)) return moved;
+    }
+  // Turned, standing clear of its neighbours' numbers (if only just).
+  const TSpot along = centred(true);
+  const TInkBox alongInk = PageTextInk(t.Text, along.Points, along.X, along.Y, true);
+  const bool overlaps = std::any_of(placedTexts.begin(), placedTexts.end(), [&](const TInkBox& p) {
+    return std::min(alongInk.Right, p.Right) > std::max(alongInk.Left, p.Left) &&
+           std::min(alongInk.Top, p.Top) > std::max(alongInk.Bottom, p.Bottom);
+  });
+  return overlaps ? flat : along;
+}
+
 void TSheetPainter::PlaceTexts() {
   std::vector<TInkBox> placed;
   auto inkOf = [](const TText_Cad& t) {
@@ -448,7 +556,18 @@ void TSheetPainter::PlaceTexts() {
     TText_Cad& t = page_.Texts[l.Index];
     if (l.Role != TRole::Fixed) {
       const TInkBox& box = l.Within ? l.Box : layoutBox;
-      std::optional<TSpot> spot = FindSpot(t, l.Within, box, placed);
+      if (l.Role == TRole::Number) {
+        const TSpot spot = NumberSpot(t, box, placed);
+        t.X = spot.X;
+        t.Y = spot.Y;
+        t.Font.Size = spot.Points;
+        if (spot.Turned) t.Angle = kVertical;
+        placed.push_back(inkOf(t));
+        continue;
+      }
+      // Side lengths and trim marks stand outside the sheet, never on a piece.
+      std::optional<TSpot> spot =
+          FindSpot(t, l.Within, box, placed, kSmallestLayoutPoints, l.Role == TRole::Side ? &sheetInk_ : nullptr);
       // A name that has no room even at the smallest size is cut short.
       if (!spot && l.Role == TRole::Customer && l.Within) {
         TText_Cad shorter = t;
@@ -556,24 +675,30 @@ void TSheetPainter::DrawPieceList(double x, double y) {
       if (mm(TextAdvanceEstimate(e, size)) + 1 > width / 3) return false;
     return true;
   };
-  // The list ends above the side length of the layout drawn at half its size
-  // (the layout is drawn smaller under a long list); at 12 a page a sheet of
-  // more than kCrowdedKinds piece kinds keeps its full size, as its block
-  // numbers would run into each other at half of it. A list that would pass
-  // there is drawn smaller, its lines closer, then three to a line. A list
-  // longer than its slot holds at the smallest size ends in "...(+n)", the
-  // count of the entries left out: the size list lists them all.
+  // The list ends above the side length of the layout drawn at the page's
+  // scale or up to a tenth smaller, so that the layouts of a page are drawn
+  // alike: a list that would pass there goes three to a line, then is drawn
+  // smaller, its lines closer (at the largest size that fits either way). Only a list too long for that at the smallest size
+  // ends above the layout drawn smaller still (by what it needs, down to
+  // half its size); at 12 a page a sheet
+  // of more than kCrowdedKinds piece kinds keeps its full size, as its block
+  // numbers would run into each other at half of it. A list longer than its
+  // slot holds at the smallest size ends in "...(+n)", the count of the
+  // entries left out: the size list lists them all.
   constexpr std::size_t kCrowdedKinds = 12;
   const bool fullSize = twelve_ && entries.size() > kCrowdedKinds;
-  const double lowest = y0_ + W_ * s_ / (fullSize ? 1 : 2) + 7 + 0.5;
-  for (int columns : {2, 3})
-    for (double size = partSize; size >= kSmallestListPoints - 1e-9; size -= 1) {
+  const double above = y0_ + W_ * s_ * 0.9 + 7 + 0.5;
+  for (double size = partSize; size >= kSmallestListPoints - 1e-9; size -= 1)
+    for (int columns : {2, 3}) {
       if (columns == 3 && !fitsThree(size)) continue;
-      if (layOut(size, stepOf(size), columns, entries.size(), false) >= lowest) {
+      if (layOut(size, stepOf(size), columns, entries.size(), false) >= above) {
         layOut(size, stepOf(size), columns, entries.size(), true);
         return;
       }
     }
+  // Too long for that: at its smallest, the drawing under it as large as
+  // it leaves room for.
+  const double lowest = y0_ + W_ * s_ / (fullSize ? 1 : 2) + 7 + 0.5;
   const int columns = fitsThree(kSmallestListPoints) ? 3 : 2;
   std::size_t count = entries.size();
   while (count > 0 && layOut(kSmallestListPoints, lineOf(kSmallestListPoints), columns, count, false) < lowest)
@@ -676,7 +801,82 @@ void TSheetPainter::DrawShape(const TPeice& p, double cx1, double cy1, double cx
   shape->DrawOffsetX = x0_;
   shape->DrawOffsetY = y0_;
   shape->Scale = s_;
+  const std::size_t lines = page_.Lines.size(), circles = page_.Circles.size(), arcs = page_.Arcs.size(),
+                    ellipses = page_.Ellipses.size(), curves = page_.Curves.size();
   BrimlightShape_DrawOnPage(*shape, page_, c_.Machine, TShapeDrawStyle{c_.Page.ScreenColours});
+  AddShapeCuts(lines, circles, arcs, ellipses, curves);
+}
+
+void TSheetPainter::AddShapeCuts(std::size_t lines, std::size_t circles, std::size_t arcs,
+                                 std::size_t ellipses, std::size_t curves) {
+  // A curve as chords of at most about 5 degrees, or of every `every`th
+  // point of a finely drawn one: within a hair of the curve at a layout's
+  // scale, and few enough to test every text against.
+  auto chords = [this](const std::vector<TPoint_Cad>& pts) {
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+      cuts_.push_back({pts[i].X, pts[i].Y, pts[i + 1].X, pts[i + 1].Y});
+  };
+  auto thinned = [&](const std::vector<TLine_Data_Cad>& segments) {
+    if (segments.empty()) return;
+    const std::size_t every = std::max<std::size_t>(1, segments.size() / 72);
+    std::vector<TPoint_Cad> pts{segments.front().StartPoint};
+    for (std::size_t i = every - 1; i < segments.size(); i += every) pts.push_back(segments[i].EndPoint);
+    pts.push_back(segments.back().EndPoint);
+    chords(pts);
+  };
+  auto around = [&](TPoint_Cad c, double rx, double ry, double from, double sweep) {
+    const int n = std::max(4, static_cast<int>(std::ceil(std::abs(sweep) / (std::numbers::pi / 36))));
+    std::vector<TPoint_Cad> pts;
+    for (int k = 0; k <= n; ++k) {
+      const double a = from + sweep * k / n;
+      pts.push_back({c.X + rx * std::cos(a), c.Y + ry * std::sin(a)});
+    }
+    chords(pts);
+  };
+  for (std::size_t i = lines; i < page_.Lines.size(); ++i) {
+    const TLine_Cad& l = page_.Lines[i];
+    cuts_.push_back({l.StartPoint.X, l.StartPoint.Y, l.EndPoint.X, l.EndPoint.Y});
+  }
+  for (std::size_t i = circles; i < page_.Circles.size(); ++i) {
+    const TCircleCad& c = page_.Circles[i];
+    around({(c.Corner1.X + c.Corner2.X) / 2, (c.Corner1.Y + c.Corner2.Y) / 2},
+           std::abs(c.Corner2.X - c.Corner1.X) / 2, std::abs(c.Corner2.Y - c.Corner1.Y) / 2, 0,
+           2 * std::numbers::pi);
+  }
+  for (std::size_t i = arcs; i < page_.Arcs.size(); ++i) {
+    // Through its three points: from the start by the middle to the end.
+    const TArc_Cad& a = page_.Arcs[i];
+    const double ax = a.StartPoint.X, ay = a.StartPoint.Y, bx = a.MidPoint.X, by = a.MidPoint.Y;
+    const double cx = a.EndPoint.X, cy = a.EndPoint.Y;
+    const double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
+    if (std::abs(d) < 1e-9) {
+      chords({a.StartPoint, a.MidPoint, a.EndPoint});
+      continue;
+    }
+    const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+    const TPoint_Cad m{(a2 * (by - cy) + b2 * (cy - ay) + c2 * (ay - by)) / d,
+                       (a2 * (cx - bx) + b2 * (ax - cx) + c2 * (bx - ax)) / d};
+    const double r = std::hypot(ax - m.X, ay - m.Y);
+    const double t0 = std::atan2(ay - m.Y, ax - m.X);
+    auto ccw = [&](double t) {  // angle from the start, counter-clockwise, 0 .. 2 pi
+      double v = t - t0;
+      while (v < 0) v += 2 * std::numbers::pi;
+      while (v >= 2 * std::numbers::pi) v -= 2 * std::numbers::pi;
+      return v;
+    };
+    const double toMid = ccw(std::atan2(by - m.Y, bx - m.X)), toEnd = ccw(std::atan2(cy - m.Y, cx - m.X));
+    around(m, r, r, t0, toMid <= toEnd ? toEnd : toEnd - 2 * std::numbers::pi);
+  }
+  for (std::size_t i = ellipses; i < page_.Ellipses.size(); ++i) {
+    const TEllipseCad& e = page_.Ellipses[i];
+    if (e.Full && e.Unrotated)
+      around({(e.Corner1.X + e.Corner2.X) / 2, (e.Corner1.Y + e.Corner2.Y) / 2},
+             std::abs(e.Corner2.X - e.Corner1.X) / 2, std::abs(e.Corner2.Y - e.Corner1.Y) / 2, 0,
+             2 * std::numbers::pi);
+    else
+      thinned(e.Segments);
+  }
+  for (std::size_t i = curves; i < page_.Curves.size(); ++i) thinned(page_.Curves[i].Segments);
 }
 
 void TSheetPainter::DrawPieceBlock(TFill_Rectangle& r) {

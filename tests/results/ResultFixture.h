@@ -69,13 +69,13 @@ struct SmallResult {
   TSheetDrawContext Context() { return TSheetDrawContext{R, shapes, machine, page, language, 0}; }
 };
 
-// The order lines laid out 900 x 300 become special shape 1: an ellipse that
-// fills its cell.
+// The order lines laid out `length` x `width` (by area) become special shape
+// 1: an ellipse that fills its cell but 10 mm round.
 inline void MarkEllipseLines(TRunState& R, TpeiceNode* order, const TMachineSettings& machine,
-                             TSpecialShapes& shapes) {
+                             TSpecialShapes& shapes, double length = 900, double width = 300) {
   for (int i = 0; i <= R.RunLast; ++i) {
     TPeice& p = R.PeiceTable[static_cast<std::size_t>(i)];
-    if (p.LayoutLength * p.LayoutWidth == 900 * 300) {
+    if (p.LayoutLength * p.LayoutWidth == length * width) {
       p.ShapeID = R.PagePeiceTable[static_cast<std::size_t>(i)].ShapeID = 1;
       p.Shape = R.PagePeiceTable[static_cast<std::size_t>(i)].Shape = "椭圆";
       for (TpeiceNode* n = order; n; n = n->Next)
@@ -85,10 +85,10 @@ inline void MarkEllipseLines(TRunState& R, TpeiceNode* order, const TMachineSett
   auto shape = std::make_unique<TBrimlight_Shape>();
   shape->Id = 1;
   TEllipse_Record e;
-  e.Centre.X = 450;
-  e.Centre.Y = 150;
-  e.MajorAxis = 880;
-  e.MinorAxis = 280;
+  e.Centre.X = length / 2;
+  e.Centre.Y = width / 2;
+  e.MajorAxis = length - 20;
+  e.MinorAxis = width - 20;
   e.StartDeg = 0;
   e.EndDeg = 360;
   BrimlightShape_AddEllipse(*shape, e);

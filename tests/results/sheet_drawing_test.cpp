@@ -3,6 +3,8 @@
 // and the numbering of blocks shared by several order lines.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/PageDump.h"
 #include "results/ResultFixture.h"
 #include "results/Sheet_Drawing.h"
@@ -102,7 +104,10 @@ TEST(SheetDrawingPieceList, ArrangementByLayoutsPerPage) {
     SmallResult r = SmallRackLayout();
     TPage_Graph page;
     TSheetDrawContext c = r.Context();
-    DrawSheetLayout(*r.sheet->Sheet, page, 8, 100, SmallRackOptions(k.perPage), c);
+    // At 12 a page at that page's own scale: the list has room above the sheet.
+    TSheetDrawOptions o = SmallRackOptions(k.perPage);
+    if (k.perPage == 12) o.CutGraphScale = (210 - 2 * 10 - 2 * 32) / 3.0 / 2440;
+    DrawSheetLayout(*r.sheet->Sheet, page, 8, 100, o, c);
     const TText_Cad& header = page.Texts[0];
     const TText_Cad& second = page.Texts[2];
     EXPECT_EQ(second.Font.Size, k.font);
@@ -247,7 +252,8 @@ std::vector<std::string> SheetTextFaults(const TPage_Graph& page, const std::set
                          std::to_string(ink.Bottom) + ")-(" + std::to_string(ink.Right) + "," + std::to_string(ink.Top) + ")");
     }
     if (!onSheet) continue;
-    if (t.Font.Size < 6 - 1e-9) faults.push_back("'" + t.Text + "' too small");
+    // A piece number reads down to 5 pt, every other text to 6.
+    if (t.Font.Size < (numbers.count(t.Text) ? 5 : 6) - 1e-9) faults.push_back("'" + t.Text + "' too small");
     for (const auto& [a, b] : lines)
       if (Crosses(a, b, ink)) {
         faults.push_back("'" + t.Text + "' crosses a line");
@@ -259,8 +265,8 @@ std::vector<std::string> SheetTextFaults(const TPage_Graph& page, const std::set
 
 // Forty small piece kinds on one sheet, one with a long customer name, at
 // every number of layouts a page: each piece number stands within its piece
-// (smaller where the piece is small) or, rarely, is left out; no text on the
-// sheet runs across one of its lines; a name without room is cut short with "…".
+// (smaller where the piece is small), none is left out; no text on the sheet
+// runs across one of its lines; a name without room is cut short with "…".
 TEST(SheetDrawingBlocks, TextsStayWithinTheirPiecesAtEveryLayoutCount) {
   std::vector<testrun::PieceDef> defs;
   for (int i = 0; i < 40; ++i) defs.push_back({242.0 + 6 * i, 162.0 + 2 * (i % 5), 1});
@@ -290,13 +296,68 @@ TEST(SheetDrawingBlocks, TextsStayWithinTheirPiecesAtEveryLayoutCount) {
     DrawSheetLayout(g, page, slot.X, slot.Y, o, c);
     const std::vector<std::string> faults = SheetTextFaults(page, numbers);
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
-    int shown = 0;
-    for (const std::string& no : numbers)
+    // One piece of each kind: each number once.
+    for (const std::string& no : numbers) {
+      int shown = 0;
       for (const TText_Cad& t : page.Texts) shown += t.Text == no;
-    EXPECT_GT(shown, 0);
+      EXPECT_EQ(shown, 1) << "piece " << no;
+    }
     for (const TText_Cad& t : page.Texts) {
       if (t.Text.find("华东") == 0 && t.Text != longName)
         EXPECT_EQ(t.Text.substr(t.Text.size() - std::string("…").size()), "…") << t.Text;
+    }
+  }
+}
+
+// Pieces too small for their number at its own size, drawn alone at 4 a
+// page at three scales: a wide piece takes it upright as large as fits, a
+// tall narrow one turned along it, and one with no room either way at 5 pt
+// at its centre, across its lines; no number is left out.
+TEST(SheetDrawingBlocks, EveryPieceCarriesItsNumberUprightTurnedOrAtItsCentre) {
+  struct Case {
+    const char* name;
+    double length, width, scale;
+    double angle;   // of the number: 0 upright, else turned
+    double points;  // its size
+    bool centred;
+  };
+  const Case cases[] = {
+      {"wide and low", 1500, 90, 0.04, 0, 6, false},
+      {"tall and narrow", 90, 1100, 0.04, 4.7, 6, false},
+      {"no room either way", 60, 60, 0.03, 0, 5, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    SmallResult r({{k.length, k.width, 1, false}}, {2000, 1200, 1, 0, "5F白玻"}, 1, false);
+    TBigpeice& g = *r.sheet->Sheet;
+    // A four-figure number, as a large order's pieces carry.
+    ASSERT_TRUE(g.BestStrips[0].Rects[0].Used);
+    g.BestStrips[0].Rects[0].Peice.No = 1234;
+    FreeCustomerNodes(g.BestStrips[0].Rects[0].Peice.Customers);
+    TPage_Graph page;
+    TSheetDrawOptions o = SmallRackOptions(4);
+    o.ShowRack = o.ShowSizes = o.ShowCustomer = o.ShowOffcutSizes = false;
+    o.CutGraphScale = k.scale;
+    TSheetDrawContext c = r.Context();
+    DrawSheetLayout(g, page, 8, 178, o, c);
+    const TRectangle_Cad* piece = nullptr;
+    for (const TRectangle_Cad& rect : page.Rectangles)
+      if (!rect.Highlight) piece = &rect;
+    ASSERT_NE(piece, nullptr);
+    const TInkBox box = BoxOf(*piece);
+    ASSERT_EQ(box.Top - box.Bottom > box.Right - box.Left, k.angle > 0) << "the piece lies as the case says";
+    const TText_Cad* number = nullptr;
+    for (const TText_Cad& t : page.Texts)
+      if (t.Text == "1234") number = &t;
+    ASSERT_NE(number, nullptr) << "the number is drawn";
+    EXPECT_NEAR(number->Angle, k.angle, 1e-9);
+    EXPECT_DOUBLE_EQ(number->Font.Size, k.points);
+    const TInkBox ink = InkOf(*number);
+    if (k.centred) {
+      EXPECT_NEAR((ink.Left + ink.Right) / 2, (box.Left + box.Right) / 2, 0.01);
+      EXPECT_NEAR((ink.Bottom + ink.Top) / 2, (box.Bottom + box.Top) / 2, 0.01);
+    } else {
+      EXPECT_TRUE(InkWithin(ink, box)) << "within its piece";
     }
   }
 }
@@ -326,6 +387,45 @@ TEST(SheetDrawingBlocks, ACustomerWithNoRoomInItsBlockIsLeftOutItsNumberStays) {
     for (const TText_Cad& t : page.Texts) found += t.Text == std::to_string(no);
     EXPECT_GT(found, 0) << no;
   }
+}
+
+// At one a page, a sheet of many small piece kinds drawn large enough that
+// its width along the right side would reach the long list beside it: the
+// width stays outside the sheet, clear of the list, and no piece loses its
+// number to it.
+TEST(SheetDrawingPieceList, AtOneAPageTheWidthStaysBesideTheSheetClearOfALongList) {
+  std::vector<testrun::PieceDef> defs;
+  for (int i = 0; i < 22; ++i) defs.push_back({440.0 - std::round(i * 310.0 / 21), 130.0 + (i * 53) % 190, 2});
+  SmallResult r(defs, {2440, 1830, 1, 10, "5F白玻"});
+  TBigpeice& g = *r.sheet->Sheet;
+  TPage_Graph page;
+  TSheetDrawOptions o = SmallRackOptions(1);
+  o.ShowRack = false;
+  o.CutGraphScale = 0.06;  // the sheet's 2440 mm reach 146 mm: its width text would pass the list's left
+  TSheetDrawContext c = r.Context();
+  DrawSheetLayout(g, page, 8, 160, o, c);
+  TInkBox sheet{};
+  for (const TRectangle_Cad& rect : page.Rectangles)
+    if (rect.Highlight) sheet = BoxOf(rect);
+  const TText_Cad* width = nullptr;
+  std::vector<TInkBox> list;
+  for (const TText_Cad& t : page.Texts) {
+    if (t.Text == "1830") width = &t;
+    if (t.Text.find(")") != std::string::npos && t.Text.find("=") != std::string::npos) list.push_back(InkOf(t));
+  }
+  ASSERT_NE(width, nullptr);
+  ASSERT_GE(list.size(), 12u);
+  const TInkBox ink = InkOf(*width);
+  EXPECT_GE(ink.Left, sheet.Right) << "the width stands right of the sheet";
+  for (const TInkBox& e : list) EXPECT_FALSE(InksMeet(ink, e)) << "the width meets the list";
+  // Every piece carries its number.
+  for (const TBP_Line& strip : g.BestStrips)
+    for (const TFill_Rectangle& rect : strip.Rects) {
+      if (!rect.Used) break;
+      int found = 0;
+      for (const TText_Cad& t : page.Texts) found += t.Text == std::to_string(rect.Peice.No);
+      EXPECT_GT(found, 0) << "piece " << rect.Peice.No;
+    }
 }
 
 // A piece list longer than the room between the header and the sheet: the

@@ -36,7 +36,6 @@ struct PrintedRun {
   // usage fill their pages. `kindsOnOneSheet`: that many small piece kinds of
   // one piece each, all laid out on one sheet, so that its piece list is long.
   explicit PrintedRun(bool manyKinds = false, int kindsOnOneSheet = 0) {
-    testresult::LoadLanguage(language);
     std::vector<testrun::PieceDef> pieces{{600, 400, 14}, {1502, 902, 2}, {602, 452, 5},
                                           {900, 300, 5},  {1500, 700, 3}, {500, 350, 9}};
     if (manyKinds) {
@@ -47,6 +46,21 @@ struct PrintedRun {
       pieces.clear();
       for (int i = 0; i < kindsOnOneSheet; ++i) pieces.push_back({242.0 + 6 * i, 162.0 + 2 * (i % 5), 1});
     }
+    Build(pieces, 900, 300);
+  }
+  // The given order; the lines of `ellipseLength` x `ellipseWidth` are ellipses.
+  PrintedRun(const std::vector<testrun::PieceDef>& pieces, double ellipseLength, double ellipseWidth) {
+    Build(pieces, ellipseLength, ellipseWidth);
+  }
+  ~PrintedRun() {
+    Bigpeice_ReleaseList(R, sheets);
+    FreePeiceNodes(order);
+    FreeStockNodes(pool, stock);
+  }
+
+ private:
+  void Build(const std::vector<testrun::PieceDef>& pieces, double ellipseLength, double ellipseWidth) {
+    testresult::LoadLanguage(language);
     testrun::Prepare(R, pieces, {{2440, 1830, 100, 10, "5F白玻"}});
     for (int i = 0; i <= R.RunLast; ++i) {
       TpeiceNode* n = NewPeiceNode();
@@ -69,7 +83,7 @@ struct PrintedRun {
     for (auto& p : R.PeiceTable) grind(p);
     for (auto& p : R.PagePeiceTable) grind(p);
     for (TpeiceNode* n = order; n; n = n->Next) grind(*n);
-    testresult::MarkEllipseLines(R, order, machine, shapes);
+    testresult::MarkEllipseLines(R, order, machine, shapes, ellipseLength, ellipseWidth);
     const int used = testresult::LayOutGroups(R, 40, groups, sheets);
     // The stock table: the kind used, and many more kinds with long names and
     // sizes, so that the table goes on over a continuation page.
@@ -95,11 +109,6 @@ struct PrintedRun {
       if (last) last->Next = s; else stock = s;
       last = s;
     }
-  }
-  ~PrintedRun() {
-    Bigpeice_ReleaseList(R, sheets);
-    FreePeiceNodes(order);
-    FreeStockNodes(pool, stock);
   }
 };
 

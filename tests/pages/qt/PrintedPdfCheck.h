@@ -64,19 +64,24 @@ inline std::vector<std::vector<PdfWord>> ReadPdfWords(const std::filesystem::pat
 // Room round the paper's edge that a printer cannot print on, mm.
 inline constexpr double kUnprintableMm = 4;
 // The smallest text that still reads on paper, points; a cut drawing's piece
-// list, read at the cutting table, no smaller than kSmallestListPoints.
+// list, read at the cutting table, no smaller than kSmallestListPoints; a
+// number in a small piece no smaller than kSmallestNumberPoints.
 inline constexpr double kSmallestReadablePoints = 6;
 inline constexpr double kSmallestListPoints = 7;
+inline constexpr double kSmallestNumberPoints = 5;
 
 // What a page is judged by besides its texts' overlaps, fills and number.
 struct PageRules {
   // Texts stay clear of every line (tables, frames). A cut drawing's texts
-  // stand among the curves of its special shapes and are judged by the next rule.
+  // are judged by the next rule.
   bool ClearOfLines = true;
-  // Texts stay clear of the straight lines: on a cut drawing the sheet
-  // outline, the pieces' edges, cuts, strips and trims. A text across one
-  // reads as belonging to both sides.
-  bool ClearOfStraightLines = false;
+  // Texts stay clear of the lines of a cut drawing: the sheet outline, the
+  // pieces' edges, cuts, strips and trims, and the outlines of special shapes
+  // (curves as well as straight lines). A text across one reads as belonging
+  // to both sides. A piece number may cross the lines round it only where
+  // there is no room for it: at the smallest size, in the middle of the
+  // room the lines leave round it, which holds it neither upright nor turned.
+  bool ClearOfLayoutLines = false;
   // Texts stay within the printable area.
   bool WithinPrintableArea = true;
   // Texts are large enough to read. Label sheets are written in the text size
@@ -136,6 +141,50 @@ inline std::vector<QPointF> EllipsePoints(const QRectF& box, double start, doubl
   return pts;
 }
 
+// How far from `from` along the unit direction `d` the nearest segment lies
+// (`limit` when none is nearer).
+inline double RoomTowards(QPointF from, QPointF d, const std::vector<Segment>& segments, double limit) {
+  double nearest = limit;
+  for (const Segment& s : segments) {
+    // from + t d = a + u (b - a), t >= 0, 0 <= u <= 1
+    const QPointF e = s.b - s.a, f = s.a - from;
+    const double den = d.x() * e.y() - d.y() * e.x();
+    if (std::abs(den) < 1e-12) continue;
+    const double t = (f.x() * e.y() - f.y() * e.x()) / den;
+    const double u = (f.x() * d.y() - f.y() * d.x()) / den;
+    if (t >= 0 && u >= 0 && u <= 1) nearest = std::min(nearest, t);
+  }
+  return nearest;
+}
+
+// True when the word is a piece number drawn at the smallest size in the
+// middle of the narrow side of the room the lines leave round it, and that
+// room holds it neither upright nor turned: a number drawn there across its
+// lines, as better than none.
+inline bool NumberWithoutRoom(const PdfWord& w, const std::vector<TextShape>& texts,
+                              const std::vector<Segment>& segments) {
+  static const QRegularExpression pieceNumber(R"(^\d+(\(.*\))?$)");
+  if (!pieceNumber.match(QString::fromStdString(w.Text)).hasMatch()) return false;
+  bool smallest = false;
+  for (const TextShape& t : texts)
+    smallest = smallest || (t.text == w.Text && w.Box.adjusted(-2, -2, 2, 2).contains(t.corner) &&
+                            std::abs(t.em - kSmallestNumberPoints * PagePixelsPerInch / 72) < 1e-6);
+  if (!smallest) return false;
+  const QPointF c = w.Box.center();
+  const double far = 1000;
+  const double left = RoomTowards(c, {-1, 0}, segments, far), right = RoomTowards(c, {1, 0}, segments, far);
+  const double up = RoomTowards(c, {0, -1}, segments, far), down = RoomTowards(c, {0, 1}, segments, far);
+  // Across the room's narrow side at its middle (along it, it may stand
+  // aside from a neighbour's number).
+  const double mm = PagePixelsPerInch / 25.4;
+  if (left + right < up + down ? std::abs(left - right) > mm : std::abs(up - down) > mm) return false;
+  // The word upright or turned: its length along its line and its height.
+  const double length = std::max(w.Box.width(), w.Box.height()), band = std::min(w.Box.width(), w.Box.height());
+  const double across = left + right, tall = up + down;
+  const bool upright = length < across && band < tall, turned = band < across && length < tall;
+  return !upright && !turned;
+}
+
 }  // namespace pdfcheck
 
 // The faults of one printed page: its words against what its drawing drew.
@@ -149,7 +198,6 @@ inline std::vector<std::string> PrintedPageFaults(const TPageDrawing& drawing, c
   std::vector<Fill> fills;
   std::vector<TextShape> texts;
   std::vector<QRectF> frames;  // rectangles drawn
-  std::vector<Segment> straight;  // level and upright lines and rectangles' edges
   for (std::size_t i = 0; i < canvas.calls.size(); ++i) {
     const TRecordingPageCanvas::Call& c = canvas.calls[i];
     std::vector<QPointF> pts;
@@ -159,16 +207,17 @@ inline std::vector<std::string> PrintedPageFaults(const TPageDrawing& drawing, c
     if (c.Op == "text") {
       texts.push_back({i, c.Text, pts.empty() ? QPointF() : pts[0], c.Font.Size * PagePixelsPerInch / 72});
       static const QRegularExpression listEntry(R"(^\d+\))");
-      const double smallest =
-          listEntry.match(QString::fromStdString(c.Text)).hasMatch() ? kSmallestListPoints : kSmallestReadablePoints;
+      static const QRegularExpression pieceNumber(R"(^\d+(\(.*\))?$)");
+      const QString text = QString::fromStdString(c.Text);
+      const double smallest = listEntry.match(text).hasMatch() ? kSmallestListPoints
+                              : rules.ClearOfLayoutLines && pieceNumber.match(text).hasMatch()
+                                  ? kSmallestNumberPoints
+                                  : kSmallestReadablePoints;
       if (rules.ReadableSize && c.Font.Size < smallest - 1e-9)
         faults.push_back("'" + c.Text + "' too small to read (" + std::to_string(c.Font.Size) + " pt)");
       continue;
     } else if (c.Op == "line" || c.Op == "polyline") {
       if (stroked) Outline(segments, pts, false);
-      if (stroked && c.Op == "line" && pts.size() == 2 &&
-          (std::abs(pts[0].x() - pts[1].x()) < 1e-6 || std::abs(pts[0].y() - pts[1].y()) < 1e-6))
-        straight.push_back({pts[0], pts[1]});
       if (!pts.empty()) box = QRectF(pts[0], pts.back()).normalized();
       for (const QPointF& p : pts) box = box.united(QRectF(p, QSizeF(0.01, 0.01)));
     } else if (c.Op == "polygon") {
@@ -179,7 +228,6 @@ inline std::vector<std::string> PrintedPageFaults(const TPageDrawing& drawing, c
       box = QRectF(pts[0], pts[1]).normalized();
       frames.push_back(box);
       if (stroked) Outline(segments, {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()}, true);
-      if (stroked) Outline(straight, {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()}, true);
       if (c.Brush.Style != TPageBrushStyle::Clear) fills.push_back({i, box, false});
     } else if (c.Op == "ellipse" && pts.size() >= 2) {
       box = QRectF(pts[0], pts[1]).normalized();
@@ -227,7 +275,7 @@ inline std::vector<std::string> PrintedPageFaults(const TPageDrawing& drawing, c
                          n(s.a.y()) + ")-(" + n(s.b.x()) + "," + n(s.b.y()) + ")");
         break;
       }
-    if (rules.ClearOfStraightLines && !rules.ClearOfLines) {
+    if (rules.ClearOfLayoutLines && !rules.ClearOfLines) {
       // pdftotext joins texts that stand close side by side (the numbers of
       // narrow neighbouring pieces, a line between them) into one word: such
       // a word is judged text by text, each over its own characters.
@@ -254,9 +302,9 @@ inline std::vector<std::string> PrintedPageFaults(const TPageDrawing& drawing, c
       }
       bool crossed = false;
       for (const QRectF& part : parts)
-        for (const Segment& s : straight)
-          if (!crossed && SegmentCrosses(s, part)) {
-            faults.push_back("'" + w.Text + "' " + where(b) + " crosses a straight line (" + n(s.a.x()) + "," +
+        for (const Segment& s : segments)
+          if (!crossed && SegmentCrosses(s, part) && !NumberWithoutRoom(w, texts, segments)) {
+            faults.push_back("'" + w.Text + "' " + where(b) + " crosses a line (" + n(s.a.x()) + "," +
                              n(s.a.y()) + ")-(" + n(s.b.x()) + "," + n(s.b.y()) + ")");
             crossed = true;
           }
@@ -308,12 +356,15 @@ class PrintedJob {
     labels_.push_back(std::move(label));
     rules_.push_back(rules);
   }
+  // The PDF file the pages are printed into.
+  std::filesystem::path Pdf() const {
+    return std::filesystem::path(VETRIX_TEST_OUTPUT_DIR) / "pages" / (name_ + ".pdf");
+  }
   // Prints the pages and judges them; a fault starts with its page's label.
   std::vector<std::string> Faults() {
     if (drawings_.empty()) return {};
-    const std::filesystem::path dir = std::filesystem::path(VETRIX_TEST_OUTPUT_DIR) / "pages";
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path pdf = dir / (name_ + ".pdf");
+    const std::filesystem::path pdf = Pdf();
+    std::filesystem::create_directories(pdf.parent_path());
     std::filesystem::remove(pdf);
     QtPagePrinter printer;
     printer.Printer().setOutputFormat(QPrinter::PdfFormat);

@@ -8,10 +8,14 @@
 
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,7 +75,7 @@ std::vector<std::string> CheckPage(TPage_Graph& page, int pageNo, const TPageSet
       .save(QString::fromStdString(dir + "/" + name + ".png"), "PNG");
   PageRules rules;
   rules.ClearOfLines = page.PageKind != PageKindCutGraph;
-  rules.ClearOfStraightLines = page.PageKind == PageKindCutGraph;
+  rules.ClearOfLayoutLines = page.PageKind == PageKindCutGraph;
   rules.ReadableSize = page.PageKind != PageKindLabel;
   job.Add(drawing, name, rules);
   std::vector<std::string> out;
@@ -339,6 +343,191 @@ TEST(PrintedPages, FortyPieceKindsOnOneSheetAtEveryLayoutCountInEveryLanguage) {
                                 std::string("forty") + std::to_string(perPage) + "_" + s.name + "_" + kLanguages[lang]));
       }
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
+}
+
+// The small-piece order of a newcomer's day: 22 kinds, 91 pieces of 130 to
+// 440 mm on 2440 x 1830 sheets, one kind an ellipse.
+std::vector<testrun::PieceDef> SmallPieceOrder() {
+  std::vector<testrun::PieceDef> pieces;
+  for (int i = 0; i < 22; ++i)
+    pieces.push_back({440.0 - std::round(i * 310.0 / 21), 130.0 + (i * 53) % 190, 2 + i % 5 + (i < 6 ? 1 : 0)});
+  return pieces;
+}
+
+// The whole numbers among the words of a printed page, each with its box;
+// a word pdftotext joined from texts drawn side by side (the numbers of
+// narrow neighbours) is split into them by the texts the page drew there.
+std::vector<PdfWord> PrintedNumbers(const std::vector<PdfWord>& words, const TPage_Graph& page,
+                                    double pageHeightPixels) {
+  static const QRegularExpression number(R"(^\d+$)");
+  auto isNumber = [](const std::string& t) { return number.match(QString::fromStdString(t)).hasMatch(); };
+  std::vector<PdfWord> out;
+  for (const PdfWord& w : words) {
+    // Texts drawn within the word, left to right, that make it up.
+    std::vector<const TText_Cad*> parts;
+    for (const TText_Cad& t : page.Texts) {
+      const QPointF at(t.X, pageHeightPixels - t.Y);
+      if (!t.Text.empty() && w.Text.find(t.Text) != std::string::npos && w.Box.adjusted(-2, -2, 2, 2).contains(at))
+        parts.push_back(&t);
+    }
+    std::sort(parts.begin(), parts.end(), [](const TText_Cad* a, const TText_Cad* b) { return a->X < b->X; });
+    std::string together;
+    for (const TText_Cad* t : parts) together += t->Text;
+    if (parts.size() < 2 || together != w.Text) {
+      if (isNumber(w.Text)) out.push_back(w);
+      continue;
+    }
+    for (const TText_Cad* t : parts)
+      if (isNumber(t->Text)) out.push_back({t->Text, QRectF(t->X, pageHeightPixels - t->Y, 1, 1)});
+  }
+  return out;
+}
+
+// The small-piece order printed at every number of layouts a page in every
+// language, from one layout run: read back from the PDF with pdftotext, each
+// layout carries the number of every piece laid out on it (as many of each
+// as its piece list gives a sheet), and the pages pass the printed-page
+// check (texts clear of the pieces' edges and of the ellipses' outlines).
+TEST(PrintedPages, EverySmallPieceCarriesItsNumberAtEveryLayoutCountInEveryLanguage) {
+  PrintedRun run(SmallPieceOrder(), 292, 280);
+  ASSERT_GE(run.groups.size(), 2u);
+  std::vector<std::string> faults;
+  for (int lang = 0; lang < 3; ++lang)
+    for (int perPage : {1, 2, 4, 6, 12}) {
+      TPageSettings settings = PageSettingsFor(kScreens[0]);
+      TSheetDrawOptions options;
+      options.LayoutsPerPage = perPage;
+      options.CutGraphScale = perPage == 12 ? (210 - 2 * 10 - 2 * 32) / 3.0 / 2440 : (210 - 2 * 13 - 30) / 2.0 / 2440;
+      if (perPage <= 2) options.CutGraphScale *= 1.8;
+      PrintedRunSource source(run, options, settings, lang);
+      testresult::FakePageWindow window;
+      testresult::FakePrinter printer;
+      FakeServices services;
+      TPageSet set(source, window, printer, services, settings);
+      set.CutGraphChosen = true;
+      set.SumChosen = set.SizeListChosen = set.UsageListChosen = false;
+      set.LayoutsPerPage = perPage;
+      set.BuildPageSet();
+      const std::string name = "small_pieces" + std::to_string(perPage) + "_" + kLanguages[lang];
+      PrintedJob job(name);
+      for (int i = 0; i < set.PageCount(); ++i)
+        Append(faults, CheckPage(*set.Pages[static_cast<std::size_t>(i)], i + 1, settings,
+                                 name + "_p" + std::to_string(i + 1), job));
+      Append(faults, job.Faults());
+      const std::vector<std::vector<PdfWord>> printed = ReadPdfWords(job.Pdf());
+      ASSERT_EQ(printed.size(), static_cast<std::size_t>(set.PageCount())) << name;
+      const double height = settings.PageHeight * PagePixelsPerInch / 25.4;
+      std::size_t group = 0;
+      int numbered = 0;
+      for (int i = 0; i < set.PageCount(); ++i) {
+        const TPage_Graph& page = *set.Pages[static_cast<std::size_t>(i)];
+        const std::vector<PdfWord> numbers = PrintedNumbers(printed[static_cast<std::size_t>(i)], page, height);
+        // Each layout's sheet outline, in the order the layouts were drawn.
+        for (const TRectangle_Cad& outline : page.Rectangles) {
+          if (!outline.Highlight) continue;
+          ASSERT_LT(group, run.groups.size()) << name;
+          const TBigpeice& g = *run.groups[group++]->Sheet;
+          const QRectF sheet = QRectF(QPointF(outline.Corner1.X, height - outline.Corner1.Y),
+                                      QPointF(outline.Corner2.X, height - outline.Corner2.Y))
+                                   .normalized();
+          std::map<std::string, int> found;
+          for (const PdfWord& w : numbers)
+            if (sheet.contains(w.Box.center())) ++found[w.Text];
+          std::map<std::string, int> listed;
+          for (const TpeiceNode* p = g.PeiceList; p; p = p->Next) {
+            EXPECT_EQ(p->PerSheet * g.IdenticalSheets, p->Quantity) << name << " piece " << p->No;
+            listed[std::to_string(p->No)] += p->PerSheet;
+            numbered += p->Quantity;
+          }
+          // Piece numbers run to 22; a size or an offcut on the sheet is larger.
+          for (auto it = found.begin(); it != found.end();)
+            it = std::stoi(it->first) > 22 ? found.erase(it) : std::next(it);
+          EXPECT_EQ(found, listed) << name << ", layout " << g.SheetNo;
+        }
+      }
+      EXPECT_EQ(group, run.groups.size()) << name;
+      EXPECT_EQ(numbered, 91) << name;
+    }
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
+}
+
+// The printed-page check judges a cut drawing's texts against the outlines
+// of special shapes as against straight lines: a text across an ellipse (as
+// drawn whole and as drawn in segments when turned) or an arc is a fault, a
+// text clear inside or beside one is not.
+TEST(PrintedPdfCheck, TextsAcrossSpecialShapeOutlinesAreFaults) {
+  struct Case {
+    const char* name;
+    const char* shape;  // "ellipse", "turned ellipse", "arc"
+    double textX, textY;  // mm, the text's corner
+    bool fault;
+  };
+  // Every shape round (100, 150) mm, 40 mm across and 20 mm high.
+  const Case cases[] = {
+      {"across an ellipse", "ellipse", 78, 152, true},      {"inside an ellipse", "ellipse", 95, 152, false},
+      {"across a turned ellipse", "turned ellipse", 78, 152, true},
+      {"inside a turned ellipse", "turned ellipse", 95, 152, false},
+      {"across an arc", "arc", 95, 171, true},               {"beside an arc", "arc", 95, 178, false},
+  };
+  TPageSettings settings;
+  settings.ScreenColours = false;
+  PrintedJob job("shape_outline_check");
+  std::vector<std::string> labels;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& k = cases[i];
+    TPage_Graph page;
+    page.PageKind = PageKindCutGraph;
+    auto px = [](double x, double y) {
+      MmToScreenPixels(x, y);
+      return TPoint_Cad{x, y};
+    };
+    TPageFont font;
+    font.Name = settings.FontName;
+    font.Size = 10;
+    const TPoint_Cad at = px(k.textX, k.textY);
+    page.AddText("赵六540", font, at.X, at.Y, 0, settings.PageTextBoxX, settings.PageTextBoxY);
+    if (std::string(k.shape) == "arc") {
+      TArc_Cad a;
+      a.Centre = px(100, 150);
+      a.Radius = a.Centre.X - px(80, 150).X;
+      a.StartPoint = px(120, 150);
+      a.MidPoint = px(100, 170);
+      a.EndPoint = px(80, 150);
+      a.StartAngle = 0;
+      a.EndAngle = 180;
+      page.AddArc(a);
+    } else {
+      TEllipseCad e;
+      e.Centre = px(100, 150);
+      e.Corner1 = px(80, 140);
+      e.Corner2 = px(120, 160);
+      e.AxisX = 40;
+      e.AxisY = 20;
+      e.EndAngle = 360;
+      e.Full = true;
+      e.Unrotated = std::string(k.shape) == "ellipse";
+      e.Brush = PageHollowBrush;
+      if (!e.Unrotated)
+        for (int n = 0; n < 360; n += 5) {
+          const double a0 = n * std::numbers::pi / 180, a1 = (n + 5) * std::numbers::pi / 180;
+          TLine_Data_Cad seg;
+          seg.StartPoint = px(100 + 20 * std::cos(a0), 150 + 10 * std::sin(a0));
+          seg.EndPoint = px(100 + 20 * std::cos(a1), 150 + 10 * std::sin(a1));
+          e.Segments.push_back(seg);
+        }
+      page.AddEllipse(e);
+    }
+    labels.push_back(std::string("shape") + std::to_string(i));
+    const std::vector<std::string> own = CheckPage(page, 1, settings, labels.back(), job);
+    EXPECT_TRUE(own.empty()) << k.name << ": " << Joined(own);
+  }
+  const std::vector<std::string> faults = job.Faults();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    bool crossed = false;
+    for (const std::string& f : faults)
+      crossed = crossed || (f.rfind(labels[i] + " ", 0) == 0 && f.find("crosses a line") != std::string::npos);
+    EXPECT_EQ(crossed, cases[i].fault) << cases[i].name << "\n" << Joined(faults);
+  }
 }
 
 // A small layout with racks and codes, one sheet drawn alone at 1 and at 4 a

@@ -126,12 +126,17 @@ bool TStock_Deduction::DeductCommand() {
     // The same result (from this file or any copy of it) was booked before.
     // What an earlier booking could not take is offered alone; taking every
     // sheet again has to be asked for in those words.
+    // A kind the list holds twice (rows of other prices) shares what is
+    // missing of it among its entries, none given more than it uses.
+    std::vector<int> open;
+    for (const TKindBooking& k : earlier) open.push_back(std::max(k.Wanted - k.Taken, 0));
     std::vector<int> missing(used.size(), 0);
     int stillMissing = 0;
     for (size_t i = 0; i < keys.size(); ++i)
-      for (const TKindBooking& k : earlier)
-        if (used[i] > 0 && k.Stock == keys[i]) {
-          missing[i] = std::max(k.Wanted - k.Taken, 0);
+      for (size_t j = 0; j < earlier.size(); ++j)
+        if (used[i] > 0 && earlier[j].Stock == keys[i]) {
+          missing[i] = std::min(open[j], used[i]);
+          open[j] -= missing[i];
           stillMissing += missing[i];
         }
     if (stillMissing > 0) {

@@ -4,7 +4,10 @@
 // everything it held.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -172,6 +175,63 @@ TEST(BookingRegister, ADatabaseMadeBeforeTheRegisterGainsItsTableAndKeepsItsRows
     EXPECT_EQ(got.size(), static_cast<size_t>(open));  // the booking of the first open is there on the second
     if (open == 0) ASSERT_TRUE(reg.AddStockBooking(result, "订单A", "", {{"k", 2, 2}}, 46000));
   }
+}
+
+// The same database on a folder that may only be read (as a user without
+// special rights): it opens as it did before the register, says it is read
+// only, and holds no booking; nothing is added to it.
+TEST(BookingRegister, ADatabaseMadeBeforeTheRegisterOpensReadOnlyWithoutIt) {
+  namespace fs = std::filesystem;
+  test::TempFolder tmp;
+  fs::create_directories(tmp / "Data");
+  const fs::path file = TUse_Module::DatabaseFile(tmp.path());
+  {
+    TDatabase db;
+    ASSERT_TRUE(db.Open(file, true));
+    for (const TTableDef* def : AllTableDefs()) ASSERT_TRUE(db.Exec(CreateTableSql(*def))) << def->Name;
+  }
+  const auto before = fs::file_size(file);
+  const std::vector<fs::path> paths = {file, tmp / "Data", tmp.path()};
+  for (const fs::path& p : paths) {
+    fs::permissions(p, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    fs::permissions(p, fs::perms::others_read | (p == file ? fs::perms::none : fs::perms::others_exec),
+                    fs::perm_options::add);
+  }
+  // Root writes wherever it likes: the check runs as nobody.
+  const bool dropped = ::geteuid() == 0 && ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+  if (::geteuid() == 0) {
+    for (const fs::path& p : paths) fs::permissions(p, fs::perms::owner_write, fs::perm_options::add);
+    GTEST_SKIP() << "cannot act as a user without special rights";
+  }
+  {
+    FakeServices services;
+    TApplication app;
+    app.services = &services;
+    TUse_Module m(app);
+    const bool opened = m.DataModuleCreate(tmp.path());
+    std::vector<TKindBooking> got;
+    bool exists = true, bookingsRead = false;
+    std::vector<std::string> missing;
+    if (opened) {
+      TBookingRegister reg(m.ADOConnection);
+      bookingsRead = reg.StockBookings(ResultFingerprint("订单A", {Kind("白玻", "", 2)}), got);
+      MissingColumns(m.ADOConnection, BookingDef(), exists, missing);
+    }
+    if (dropped) {
+      (void)::seteuid(0);
+      (void)::setegid(0);
+    }
+    for (const fs::path& p : paths) fs::permissions(p, fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_TRUE(opened) << services.LastMessage();
+    ASSERT_EQ(services.Messages().size(), 1u);
+    EXPECT_EQ(services.LastMessage().rfind("数据库文件是只读的", 0), 0u) << services.LastMessage();
+    EXPECT_TRUE(m.ADOConnection.ReadOnly());
+    EXPECT_TRUE(bookingsRead);
+    EXPECT_TRUE(got.empty());
+    EXPECT_FALSE(exists);
+  }
+  EXPECT_EQ(fs::file_size(file), before);
 }
 
 }  // namespace

@@ -318,10 +318,11 @@ TEST_F(StockDeductionTest, ABookingThatChangesNoRowLeavesTheWorkSheetUnmarkedAnd
     r.services.questionAnswers = {true, false};
     r.services.yesNoCancelAnswers = {-1};
     booking().DeductCommand();
-    bool askedAgain = false;
+    std::vector<std::string> bookedBefore;
     for (const auto& rec : r.services.records)
-      askedAgain = askedAgain || rec.text == kDeductAgainQuestion || rec.text == DeductMissingQuestion(3);
-    EXPECT_EQ(askedAgain, c.marks == std::vector<std::int64_t>{1});
+      if (rec.text.rfind("此工作单的优化结果已经从材料库中减过数", 0) == 0) bookedBefore.push_back(rec.text);
+    EXPECT_EQ(bookedBefore, c.marks == std::vector<std::int64_t>{1} ? std::vector<std::string>{DeductMissingQuestion(3)}
+                                                                   : std::vector<std::string>{});
     r.services.questionAnswers.clear();
     r.services.yesNoCancelAnswers.clear();
   }

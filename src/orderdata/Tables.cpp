@@ -179,6 +179,15 @@ const TTableDef& ResultDef() {
   return def;
 }
 
+const TTableDef& BookingDef() {
+  static const TTableDef def{
+      "Booking",
+      {F("ID", FT::AutoInc), F("Result", FT::Text), F("Order", FT::Text), F("FullName", FT::Text),
+       F("Action", FT::Integer), F("Stock", FT::Text), F("Wanted", FT::Integer), F("Taken", FT::Integer),
+       F("B_Date", FT::DateTime)}};
+  return def;
+}
+
 std::vector<const TTableDef*> AllTableDefs() {
   return {&WareHouseDef(), &StayMaterialDef(), &SmallPeiceDef(), &UsePeiceDef(),
           &MetalDef(),     &ManagerDef(),      &ResultDef()};

@@ -18,6 +18,10 @@ const TTableDef& ManagerDef();       // work-sheet register
 const TTableDef& ResultDef();        // run figures per work sheet
 // All seven, in the order above.
 std::vector<const TTableDef*> AllTableDefs();
+// The register of what the stores were given and gave for each result
+// (orderdata/BookingRegister.h). Added to a database made without it when
+// the database opens; a database that may only be read goes on without it.
+const TTableDef& BookingDef();
 
 // Why the sheet in row `index` of the view of a stock or store table cannot be
 // taken: its trims take more than its length or width (SheetTrimsFault of

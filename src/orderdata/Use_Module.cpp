@@ -178,7 +178,9 @@ bool TUse_Module::DataModuleCreate(const std::filesystem::path& workFolder) {
                                      file_.string());
   std::vector<const TTableDef*> missingTables;
   std::string problems;
-  for (const TTableDef* def : AllTableDefs()) {
+  std::vector<const TTableDef*> defs = AllTableDefs();
+  defs.push_back(&BookingDef());
+  for (const TTableDef* def : defs) {
     bool exists = false;
     std::vector<std::string> missing;
     if (!MissingColumns(ADOConnection, *def, exists, missing)) {
@@ -188,7 +190,10 @@ bool TUse_Module::DataModuleCreate(const std::filesystem::path& workFolder) {
       return false;
     }
     if (!exists) {
-      missingTables.push_back(def);
+      // The booking register came after the seven tables: a database made
+      // before it gets it now. One that may only be read opens without it
+      // (it books nothing anyway) and holds no booking.
+      if (def != &BookingDef() || !ADOConnection.ReadOnly()) missingTables.push_back(def);
     } else if (!missing.empty()) {
       problems += "\n" + def->Name + ":";
       for (const auto& m : missing) problems += " " + m;
@@ -224,6 +229,7 @@ bool TUse_Module::CreateInMemory(const std::filesystem::path& workFolder) {
     TTransaction tx(ADOConnection);
     ok = tx.Active();
     for (const TTableDef* def : AllTableDefs()) ok = ok && ADOConnection.Exec(CreateTableSql(*def));
+    ok = ok && ADOConnection.Exec(CreateTableSql(BookingDef()));
     ok = ok && tx.Commit();
   }
   if (!ok) {

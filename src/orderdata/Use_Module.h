@@ -47,7 +47,8 @@ class TUse_Module {
   TUse_Module& operator=(const TUse_Module&) = delete;
 
   // Opens Data/Vetrix.sqlite in the working folder, creating the file with the
-  // seven tables when it is missing, and opens every table. A file that is no
+  // seven tables when it is missing, and opens every table; a database made
+  // before the booking register gets its table (BookingDef). A file that is no
   // database, or a table that lacks columns, is reported and left untouched:
   // false.
   bool DataModuleCreate(const std::filesystem::path& workFolder);

@@ -54,7 +54,28 @@ const TBigPeiceRecordNode* NthStock(const TBigPeiceRecordNode* list, int n) {
 
 }  // namespace
 
+std::string DeductMissingQuestion(int missing) {
+  const std::string n = std::to_string(missing);
+  return "此工作单的优化结果已经从材料库中减过数,还有 " + n + " 块原片当时没有减去。\n只减去这 " + n +
+         " 块？\n（“否”：再问是否把全部原片再减一次；“取消”：不减数）";
+}
+
+std::string DeductWholeAgainQuestion(int sheets) {
+  return "把此方案使用的全部 " + std::to_string(sheets) + " 块原片再从材料库中减一次？";
+}
+
 TStock_Deduction::TStock_Deduction(TSession& app, TGraph_Control& control) : app_(app), control_(control) {}
+
+std::vector<TBookedKind> TStock_Deduction::UsedKinds() const {
+  std::vector<TBookedKind> kinds;
+  for (const TBigPeiceRecordNode* e = control_.RunStock; e; e = e->Next)
+    if (e->Used > 0)
+      kinds.push_back({e->FromRemainder, e->Type, e->Factory, e->ThickNess, e->SheetLength, e->SheetWidth, e->Tx1,
+                       e->Ty1, e->Tx2, e->Ty2, e->Used});
+  return kinds;
+}
+
+std::string TStock_Deduction::ResultIdentity() const { return ResultFingerprint(control_.OrderName, UsedKinds()); }
 
 // ---------------------------------------------------------------------------
 // Deduction
@@ -78,11 +99,72 @@ bool TStock_Deduction::DeductCommand() {
   // The work sheet of the result on show: after Open, the one beside the opened file.
   std::string workSheet = control_.ResultFileIO ? control_.ResultFileIO->ShownWorkSheet() : std::string();
   if (workSheet.empty()) workSheet = control_.WorkSheetFile;
-  // A booked result booked again takes the sheets out of the stores twice.
-  if (!workSheet.empty() && AlreadyDeducted(workSheet) && !services.Question(kDeductTitle, kDeductAgainQuestion))
+
+  // The entries of the run's stock table the solution uses, with their keys
+  // in the register and the sheets to take of each (by place in the list).
+  std::vector<std::string> keys;
+  std::vector<int> wants, used;
+  int sheets = 0;
+  for (const TBigPeiceRecordNode* e = control_.RunStock; e; e = e->Next) {
+    const int u = std::max(e->Used, 0);
+    keys.push_back(u > 0 ? StockKindKey({e->FromRemainder, e->Type, e->Factory, e->ThickNess, e->SheetLength,
+                                         e->SheetWidth, e->Tx1, e->Ty1, e->Tx2, e->Ty2, u})
+                         : std::string());
+    used.push_back(u);
+    sheets += u;
+  }
+  wants = used;
+  const std::string result = ResultIdentity();
+  TBookingRegister booked(module->ADOConnection);
+  std::vector<TKindBooking> earlier;
+  if (!booked.StockBookings(result, earlier)) {
+    services.MessageBox(kDeductTitle, kDeductNotStoredText + booked.LastError());
     return false;
+  }
+  bool whole = true;  // this booking sets out to take every sheet the result uses
+  if (!earlier.empty()) {
+    // The same result (from this file or any copy of it) was booked before.
+    // What an earlier booking could not take is offered alone; taking every
+    // sheet again has to be asked for in those words.
+    // A kind the list holds twice (rows of other prices) shares what is
+    // missing of it among its entries, none given more than it uses.
+    std::vector<int> open;
+    for (const TKindBooking& k : earlier) open.push_back(std::max(k.Wanted - k.Taken, 0));
+    std::vector<int> missing(used.size(), 0);
+    int stillMissing = 0;
+    for (size_t i = 0; i < keys.size(); ++i)
+      for (size_t j = 0; j < earlier.size(); ++j)
+        if (used[i] > 0 && earlier[j].Stock == keys[i]) {
+          missing[i] = std::min(open[j], used[i]);
+          open[j] -= missing[i];
+          stillMissing += missing[i];
+        }
+    if (stillMissing > 0) {
+      const int answer = services.QuestionYesNoCancel(kDeductTitle, DeductMissingQuestion(stillMissing));
+      if (answer < 0) return false;
+      if (answer > 0) {
+        wants = missing;
+        whole = false;
+      } else if (!services.Question(kDeductTitle, DeductWholeAgainQuestion(sheets))) {
+        return false;
+      }
+    } else if (!services.Question(kDeductTitle, kDeductAgainQuestion)) {
+      return false;
+    }
+  } else if (!workSheet.empty() && AlreadyDeducted(workSheet)) {
+    // The register row was marked by a booking that left no record of its
+    // result (made before results were recorded): the path is all there is
+    // to go by. A path whose bookings are recorded was booked for another result.
+    bool recorded = false;
+    if (!booked.WorkSheetBooked(workSheet, recorded)) {
+      services.MessageBox(kDeductTitle, kDeductNotStoredText + booked.LastError());
+      return false;
+    }
+    if (!recorded && !services.Question(kDeductTitle, kDeductAgainQuestion)) return false;
+  }
   Shortfalls.clear();
   StoreChanged = false;
+  taken_.assign(used.size(), 0);
   // Both stores and the register row are booked as one transaction: a
   // database that refuses a write leaves all three as they were, and the
   // operator is told once, not for every row.
@@ -94,11 +176,21 @@ bool TStock_Deduction::DeductCommand() {
     } else {
       gatherFailure_ = true;
       firstFailure_.clear();
-      DeductWarehouseStock(control_.RunStock);
-      if (firstFailure_.empty()) DeductRemainderStock(control_.RunStock);
+      Deduct(module->ADOWareHouseTable, control_.RunStock, false, &wants);
+      if (firstFailure_.empty()) Deduct(module->ADORemainTable, control_.RunStock, true, &wants);
       // The register says "deducted" only when the stores really changed: a
       // booking that found nothing to take must not hide that from the next one.
-      if (firstFailure_.empty() && StoreChanged && !workSheet.empty()) MarkDeducted(workSheet);
+      if (firstFailure_.empty() && StoreChanged) {
+        if (!workSheet.empty()) MarkDeducted(workSheet);
+        // What this booking set out to take and took of each kind, so that a
+        // later booking of the same result knows what is still missing.
+        std::vector<TKindBooking> kinds;
+        for (size_t i = 0; i < keys.size(); ++i)
+          if (used[i] > 0) kinds.push_back({keys[i], whole ? used[i] : 0, taken_[i]});
+        if (firstFailure_.empty() &&
+            !booked.AddStockBooking(result, control_.OrderName, workSheet, kinds, services.Now()))
+          firstFailure_ = booked.LastError();
+      }
       gatherFailure_ = false;
       error = firstFailure_;
       if (error.empty() && !tx.Commit()) error = module->ADOConnection.LastError();
@@ -127,10 +219,16 @@ void TStock_Deduction::DeductRemainderStock(TBigPeiceRecordNode* list) {
   if (TUse_Module* module = app_.Use_Module.get()) Deduct(module->ADORemainTable, list, true);
 }
 
-void TStock_Deduction::Deduct(TDataSet& t, TBigPeiceRecordNode* list, bool fromRemainder) {
+void TStock_Deduction::Deduct(TDataSet& t, TBigPeiceRecordNode* list, bool fromRemainder,
+                              const std::vector<int>* wants) {
+  // The sheets to take of the entry at `index`.
+  auto want = [wants](const TBigPeiceRecordNode* e, size_t index) {
+    return wants ? (index < wants->size() ? (*wants)[index] : 0) : e->Used;
+  };
   bool needed = false;
-  for (const TBigPeiceRecordNode* e = list; e && !needed; e = e->Next)
-    needed = e->Used > 0 && e->FromRemainder == fromRemainder;
+  size_t index = 0;
+  for (const TBigPeiceRecordNode* e = list; e && !needed; e = e->Next, ++index)
+    needed = want(e, index) > 0 && e->FromRemainder == fromRemainder;
   if (!t.Active() && !t.Open()) {
     if (!needed) return;
     // A store that cannot be read books nothing; that is a failure, not silence.
@@ -147,9 +245,11 @@ void TStock_Deduction::Deduct(TDataSet& t, TBigPeiceRecordNode* list, bool fromR
   t.SetFiltered(true);
   bool anySheet = false;  // a store without a single sheet is named as such
   for (t.First(); !t.Eof() && !anySheet; t.Next()) anySheet = t.AsFloat("Length") > 0 && t.AsFloat("Width") > 0;
-  for (const TBigPeiceRecordNode* e = list; e; e = e->Next) {
-    if (e->Used <= 0 || e->FromRemainder != fromRemainder) continue;
-    int a = e->Used;
+  index = 0;
+  for (const TBigPeiceRecordNode* e = list; e; e = e->Next, ++index) {
+    const int wanted = want(e, index);
+    if (wanted <= 0 || e->FromRemainder != fromRemainder) continue;
+    int a = wanted;
     bool matched = false;
     for (t.First(); !t.Eof() && a > 0; t.Next()) {
       const double L = t.AsFloat("Length"), W = t.AsFloat("Width");
@@ -173,6 +273,7 @@ void TStock_Deduction::Deduct(TDataSet& t, TBigPeiceRecordNode* list, bool fromR
       if (left != q) StoreChanged = true;
       a = q < a ? a - q : 0;
     }
+    if (index < taken_.size()) taken_[index] += wanted - a;
     // What the store could not cover is reported with its reason, not
     // silently dropped: a count the store lacks is a different fault from a
     // kind it does not hold (another maker, other trims).
@@ -265,6 +366,19 @@ void TStock_Deduction::MarkDeducted(const std::string& workSheet) {
 void TStock_Deduction::StoreRemainders() {
   TUse_Module* module = app_.Use_Module.get();
   if (!module || !control_.CurrentSolution) return;
+  Services& services = *app_.services;
+  // The offcuts of a result stored again would stand in the store twice:
+  // asked first, whatever file the result was opened from.
+  const std::string result = ResultIdentity();
+  TBookingRegister booked(module->ADOConnection);
+  bool storedBefore = false;
+  if (!booked.OffcutsStored(result, storedBefore)) {
+    services.MessageBox(kStoreRemaindersTitle, kRemaindersNotStoredText + booked.LastError());
+    return;
+  }
+  if (storedBefore && !services.Question(kStoreRemaindersTitle, kRemaindersAgainQuestion)) return;
+  std::string workSheet = control_.ResultFileIO ? control_.ResultFileIO->ShownWorkSheet() : std::string();
+  if (workSheet.empty()) workSheet = control_.WorkSheetFile;
   TpeiceNode* offcuts = CollectOffcuts(control_.CurrentSheets);
   TBigPeiceRecordNode* remainders = CollectRemainders(offcuts);
   FreePeiceNodes(offcuts);
@@ -296,6 +410,12 @@ void TStock_Deduction::StoreRemainders() {
         const std::string refused = module->TakeWriteReport();
         error = firstFailure_.empty() ? refused : firstFailure_;
       }
+      // The register marks the result once something went to the store.
+      int count = 0;
+      for (const TBigPeiceRecordNode* r = remainders; r; r = r->Next) count += std::max(r->Quantity, 0);
+      if (error.empty() && count > 0 &&
+          !booked.AddOffcutsStored(result, control_.OrderName, workSheet, count, services.Now()))
+        error = booked.LastError();
       if (error.empty() && !tx->Commit()) error = module->ADOConnection.LastError();
     }
     if (!error.empty()) {

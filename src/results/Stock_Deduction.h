@@ -2,13 +2,17 @@
 // Booking a result against the stores: the sheets the solution on show uses are
 // subtracted from the stock store (WareHouse) and the remainder store
 // (StayMaterial), and the reusable offcuts of its sheets are added to the
-// remainder store. The work-sheet register row remembers that a work sheet's
-// result was deducted (M_Dec), so that it is not deducted twice unnoticed.
+// remainder store. The booking register (orderdata/BookingRegister.h) keeps
+// what each booking of a result took and whether its offcuts were stored,
+// known by the result itself (order name and sheets used), so that no copy of
+// a result is booked or stored twice unnoticed; the work sheet's register row
+// shows that its result was deducted (M_Dec).
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "optimiser/Data_Define.h"
+#include "orderdata/BookingRegister.h"
 
 namespace vetrix {
 
@@ -41,10 +45,12 @@ class TStock_Deduction {
   TStock_Deduction(TSession& app, TGraph_Control& control);
 
   // The result window's command 材料仓库减数: says so when no solution is on
-  // show; asks first; when the work sheet's result was deducted before, asks
-  // again; deducts the sheets of the solution on show from both stores, marks
-  // the register row when a store row changed, and reports the sheets the
-  // stores could not cover and why.
+  // show; asks first; when the result on show (from whatever file) was
+  // booked before, asks again: after a booking that could not take every
+  // sheet, whether to take only the sheets still missing, and only when that
+  // is declined whether to take all of them again; deducts from both stores,
+  // records the booking and marks the register row when a store row changed,
+  // and reports the sheets the stores could not cover and why.
   // True when the booking was written (even if it changed nothing).
   bool DeductCommand();
   // The entries of the list with a use count from the stock store / from the
@@ -58,13 +64,18 @@ class TStock_Deduction {
 
   // The register row of a work sheet says its result was deducted.
   bool AlreadyDeducted(const std::string& workSheet);
+  // The stock kinds the solution on show uses, in the order of the run's stock table.
+  std::vector<TBookedKind> UsedKinds() const;
+  // The identity of the solution on show in the booking register.
+  std::string ResultIdentity() const;
   // Sets M_Dec on the work sheet's register row (a row is added when the
   // register has none).
   void MarkDeducted(const std::string& workSheet);
 
   // Stores the offcuts of the solution on show as remainders (TRemainMin,
   // mode 0), as one transaction: a write the database refuses leaves the store
-  // as it was and is told once.
+  // as it was and is told once. When the result's offcuts were stored before,
+  // asks first; the register records the storing.
   void StoreRemainders();
   // The offcuts of every sheet group in list order, each counted for the
   // group's identical sheets and carrying the group's stock kind in RunIndex.
@@ -86,7 +97,11 @@ class TStock_Deduction {
   std::function<void()> ExportRemainderXls;
 
  private:
-  void Deduct(TDataSet& table, TBigPeiceRecordNode* list, bool fromRemainder);
+  // `wants`, when given, holds the sheets to take of each entry (by its
+  // place in the list) instead of its use count; what was taken of each entry
+  // is added to taken_.
+  void Deduct(TDataSet& table, TBigPeiceRecordNode* list, bool fromRemainder,
+              const std::vector<int>* wants = nullptr);
   void ReportShortfalls();
   void ReportWriteFailure(const TDataSet& table);
 
@@ -94,12 +109,18 @@ class TStock_Deduction {
   TGraph_Control& control_;
   bool gatherFailure_ = false;  // a write failure is kept for one message at the end
   std::string firstFailure_;    // the first write failure while gathering
+  std::vector<int> taken_;      // sheets taken of each entry of the list by the last deductions
 };
 
 // Texts of the stock deduction.
 inline constexpr const char* kDeductTitle = "方案采用材料库减数";
 inline constexpr const char* kDeductQuestion = "从材料库中减去此方案使用的材料数量,继续进行？";
 inline constexpr const char* kDeductAgainQuestion = "此工作单的优化结果已经从材料库中减过数,再减一次？";
+// After a booking that could not take every sheet: take the `missing` ones
+// still missing (yes), ask about all again (no), or nothing (cancel).
+std::string DeductMissingQuestion(int missing);
+// Asked before all `sheets` sheets of a booked result are taken again.
+std::string DeductWholeAgainQuestion(int sheets);
 inline constexpr const char* kDeductNotStoredText = "数据无法写入数据库,材料库存没有改动：";
 inline constexpr const char* kDeductShortText = "以下材料库存数量不够,未能全部减数：";
 inline constexpr const char* kDeductNoRowText =
@@ -111,6 +132,7 @@ inline constexpr const char* kDeductNoResultText = "没有优化方案,没有减
 // Texts of storing the remainders (余料入库), worded as the deduction's.
 inline constexpr const char* kStoreRemaindersTitle = "余料入库";
 inline constexpr const char* kRemaindersNotStoredText = "数据无法写入数据库,余料仓库没有改动：";
+inline constexpr const char* kRemaindersAgainQuestion = "此工作单的优化结果的余料已经入库过,再入库一次？";
 inline constexpr const char* kStockStoreName = "材料仓库";
 inline constexpr const char* kRemainStoreName = "余料仓库";
 

@@ -4,11 +4,15 @@
 // offcuts go to the remainder store as rows of their own stock kind.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <filesystem>
 #include <map>
 #include <tuple>
 
 #include "optimiser/Big_Peice.h"
+#include "orderdata/BookingRegister.h"
 #include "orderdata/Use_Module.h"
+#include "platform/Database.h"
 #include "results/ResultRun.h"
 #include "results/Stock_Deduction.h"
 
@@ -307,14 +311,20 @@ TEST_F(StockDeductionTest, ABookingThatChangesNoRowLeavesTheWorkSheetUnmarkedAnd
     EXPECT_EQ(r.services.LastMessage(), c.message);
     EXPECT_EQ(booking().AlreadyDeducted(r.workSheet), c.marks == std::vector<std::int64_t>{1});
     EXPECT_EQ(MarksInFile(*m), c.marks);
-    // Booked again: the "booked before" question comes only after a booking that changed the store.
+    // Booked again: the "booked before" question comes only after a booking
+    // that changed the store (here one that took 2 of 5: it offers the 3
+    // still missing).
     r.services.Clear();
     r.services.questionAnswers = {true, false};
+    r.services.yesNoCancelAnswers = {-1};
     booking().DeductCommand();
-    bool askedAgain = false;
-    for (const auto& rec : r.services.records) askedAgain = askedAgain || rec.text == kDeductAgainQuestion;
-    EXPECT_EQ(askedAgain, c.marks == std::vector<std::int64_t>{1});
+    std::vector<std::string> bookedBefore;
+    for (const auto& rec : r.services.records)
+      if (rec.text.rfind("此工作单的优化结果已经从材料库中减过数", 0) == 0) bookedBefore.push_back(rec.text);
+    EXPECT_EQ(bookedBefore, c.marks == std::vector<std::int64_t>{1} ? std::vector<std::string>{DeductMissingQuestion(3)}
+                                                                   : std::vector<std::string>{});
     r.services.questionAnswers.clear();
+    r.services.yesNoCancelAnswers.clear();
   }
 }
 
@@ -323,6 +333,124 @@ TEST_F(StockDeductionTest, ABookingWithoutTheDatabaseSaysSo) {
   r.app.Use_Module.reset();
   EXPECT_FALSE(booking().DeductCommand());
   EXPECT_EQ(r.services.LastMessage(), kDeductNoDatabaseText);
+}
+
+// The sheets each stock-store row holds in the database file, in number order.
+std::vector<std::int64_t> StockInFile(const TUse_Module& m) {
+  TDatabase db;
+  EXPECT_TRUE(db.Open(m.FileName(), false));
+  std::vector<std::vector<TSqlValue>> rows;
+  EXPECT_TRUE(db.Query("SELECT coalesce(\"Quantity\", 0) FROM \"WareHouse\" ORDER BY \"No\"", {}, rows));
+  std::vector<std::int64_t> q;
+  for (const auto& row : rows) q.push_back(std::get<std::int64_t>(row.at(0)));
+  return q;
+}
+
+// The texts the last command asked, in order.
+std::vector<std::string> Asked(const FakeServices& s) {
+  std::vector<std::string> asked;
+  for (const auto& rec : s.records)
+    if (rec.kind != "message") asked.push_back(rec.text);
+  return asked;
+}
+
+// The store held 3 of the 5 sheets: the booking took 3 and named the 2
+// missing. Once stock arrived, booking the result again offers the 2 alone;
+// all 5 again only when that is declined and the whole is asked for in so
+// many words. A row of another maker is never touched.
+TEST_F(StockDeductionTest, APartialBookingBookedAgainTakesOnlyWhatIsStillMissing) {
+  TDataSet& w = m->ADOWareHouseTable;
+  AddRow(w, Sheet("F", "甲", 6, 520, 110, 10, 5, 10, 5, 3));
+  AddRow(w, Sheet("F", "乙", 6, 520, 110, 10, 5, 10, 5, 9));
+  FiveSheets();
+  TStock_Deduction& b = booking();
+  const std::string kDeductAsked = kDeductQuestion;
+
+  EXPECT_TRUE(b.DeductCommand());
+  EXPECT_EQ(StockInFile(*m), (std::vector<std::int64_t>{0, 9}));
+  EXPECT_EQ(r.services.LastMessage(), std::string(kDeductShortText) + "\n材料仓库 F 甲 6mm 520x110: 2");
+
+  // Ten sheets arrive on the first row.
+  ASSERT_TRUE(w.Locate({{"Factory", std::string("甲")}}));
+  ASSERT_TRUE(w.Edit());
+  ASSERT_TRUE(w.SetInteger("Quantity", 10));
+  ASSERT_TRUE(w.Post()) << w.LastError();
+
+  struct Step {
+    const char* name;
+    std::vector<int> yesNoCancel;
+    std::deque<bool> answers;
+    std::vector<std::string> asked;
+    bool booked;
+    std::vector<std::int64_t> left;
+  };
+  const std::string missing = DeductMissingQuestion(2), whole = DeductWholeAgainQuestion(5);
+  const Step steps[] = {
+      {"cancel at the offer", {-1}, {true}, {kDeductAsked, missing}, false, {10, 9}},
+      {"no, then cancel at the whole", {0}, {true, false}, {kDeductAsked, missing, whole}, false, {10, 9}},
+      {"yes: the 2 missing", {1}, {true}, {kDeductAsked, missing}, true, {8, 9}},
+      {"booked whole now, cancel", {}, {true, false}, {kDeductAsked, kDeductAgainQuestion}, false, {8, 9}},
+      {"booked whole now, all 5 again", {}, {true, true}, {kDeductAsked, kDeductAgainQuestion}, true, {3, 9}},
+      // The whole taken twice is what was asked for: nothing is missing.
+      {"and once more, cancel", {}, {true, false}, {kDeductAsked, kDeductAgainQuestion}, false, {3, 9}},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.name);
+    r.services.Clear();
+    r.services.yesNoCancelAnswers.assign(st.yesNoCancel.begin(), st.yesNoCancel.end());
+    r.services.questionAnswers = st.answers;
+    EXPECT_EQ(b.DeductCommand(), st.booked);
+    EXPECT_EQ(Asked(r.services), st.asked);
+    EXPECT_TRUE(r.services.Messages().empty()) << r.services.LastMessage();
+    EXPECT_EQ(StockInFile(*m), st.left);
+    EXPECT_EQ(Quantities(w), (std::vector<std::string>{std::to_string(st.left[0]), "9"}));
+  }
+  // What the register holds for the result: 10 sheets set out for, 10 taken.
+  TBookingRegister reg(m->ADOConnection);
+  std::vector<TKindBooking> kinds;
+  ASSERT_TRUE(reg.StockBookings(b.ResultIdentity(), kinds));
+  ASSERT_EQ(kinds.size(), 1u);
+  EXPECT_EQ(kinds[0].Wanted, 10);
+  EXPECT_EQ(kinds[0].Taken, 10);
+}
+
+// A booked result is known by what it is, not by the path of its work sheet:
+// a copy beside it and one moved to another folder are asked about; another
+// order that happens to use the same sheets, booked under the same path, is
+// not; a work sheet marked by a booking that left no record of its result is
+// asked about by its path, as before.
+TEST_F(StockDeductionTest, ABookedResultIsKnownWhereverItIsOpenedFrom) {
+  AddRow(m->ADOWareHouseTable, Sheet("F", "甲", 6, 520, 110, 10, 5, 10, 5, 20));
+  AddRow(m->ADOManagerTable, {{"FullName", (r.folder / "旧单.wst").string()}, {"M_Dec", true}});
+  FiveSheets();
+  TGraph_Control& c = *r.control;
+  EXPECT_TRUE(booking().DeductCommand());
+  ASSERT_EQ(StockInFile(*m), (std::vector<std::int64_t>{15}));
+  struct Case {
+    const char* name;
+    std::filesystem::path workSheet;
+    const char* order;
+    bool asked;
+  };
+  const Case cases[] = {
+      {"a copy beside it", r.folder / "订单A_旧.wst", "订单A", true},
+      {"a copy moved to another folder", r.folder / "归档" / "订单A.wst", "订单A", true},
+      {"another order of the same sheets under the booked path", r.workSheet, "订单B", false},
+      {"a work sheet marked before results were recorded", r.folder / "旧单.wst", "旧单", true},
+  };
+  std::int64_t left = 15;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    c.WorkSheetFile = k.workSheet.string();
+    c.OrderName = k.order;
+    r.services.Clear();
+    r.services.questionAnswers = {true, false};  // cancel a "booked before" question
+    EXPECT_EQ(booking().DeductCommand(), !k.asked);
+    EXPECT_EQ(Asked(r.services).size(), k.asked ? 2u : 1u);
+    if (k.asked) EXPECT_EQ(Asked(r.services).back(), kDeductAgainQuestion);
+    if (!k.asked) left -= 5;
+    EXPECT_EQ(StockInFile(*m), (std::vector<std::int64_t>{left}));
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -449,6 +577,64 @@ TEST_F(StockDeductionTest, RemaindersTheDatabaseRefusesAreToldOnceAndChangeNothi
   std::map<RemainderKey, int> again = before;
   for (const auto& [key, n] : once) again[key] += n;
   EXPECT_EQ(StoredRemainders(s), again);
+}
+
+// The offcuts of a result stored once are stored again only when the
+// operator confirms, whatever file the result was opened from; another
+// order's offcuts are stored without a question.
+TEST_F(StockDeductionTest, OffcutsStoredBeforeAreStoredAgainOnlyWhenConfirmed) {
+  r.Order({{400, 300, 24}, {700, 500, 2}}, {}, {{1000, 700, 100, 0, 0, 0, 0, "F", 80, 6}});
+  r.FillSolution();
+  r.control->ShowResults(r.solutions);
+  TGraph_Control& c = *r.control;
+  c.StoreRemainMinLength = 150;
+  c.StoreRemainMinWidth = 90;
+  TDataSet& s = m->ADORemainTable;
+  // The sheets of the remainder store in the database file.
+  auto inFile = [this] {
+    TDatabase db;
+    EXPECT_TRUE(db.Open(m->FileName(), false));
+    std::vector<std::vector<TSqlValue>> rows;
+    EXPECT_TRUE(db.Query("SELECT coalesce(sum(\"Quantity\"), 0) FROM \"StayMaterial\"", {}, rows));
+    return std::get<std::int64_t>(rows.at(0).at(0));
+  };
+  booking().StoreRemainders();
+  EXPECT_TRUE(r.services.records.empty()) << r.services.records[0].text;
+  const std::map<RemainderKey, int> once = StoredRemainders(s);
+  std::int64_t n = 0;
+  for (const auto& [key, q] : once) n += q;
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(inFile(), n);
+
+  struct Step {
+    const char* name;
+    std::filesystem::path workSheet;
+    const char* order;
+    bool confirm;
+    bool asked;
+    int times;  // the offcuts stored this often since the start
+  };
+  const Step steps[] = {
+      {"again, cancelled", r.workSheet, "订单A", false, true, 1},
+      {"from a copy in another folder, cancelled", r.folder / "归档" / "订单A.wst", "订单A", false, true, 1},
+      {"from the copy, confirmed", r.folder / "归档" / "订单A.wst", "订单A", true, true, 2},
+      {"another order of the same sheets", r.workSheet, "订单B", false, false, 3},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.name);
+    c.WorkSheetFile = st.workSheet.string();
+    c.OrderName = st.order;
+    r.services.Clear();
+    r.services.questionAnswers = {st.confirm};
+    booking().StoreRemainders();
+    EXPECT_EQ(Asked(r.services), st.asked ? std::vector<std::string>{kRemaindersAgainQuestion}
+                                          : std::vector<std::string>{});
+    EXPECT_TRUE(r.services.Messages().empty()) << r.services.LastMessage();
+    std::map<RemainderKey, int> expected;
+    for (const auto& [key, q] : once) expected[key] = q * st.times;
+    EXPECT_EQ(StoredRemainders(s), expected);
+    EXPECT_EQ(inFile(), n * st.times);
+  }
 }
 
 // Equal sheets of two makers through the run itself: one of 甲 and ten of 乙,

@@ -38,10 +38,13 @@
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "orderdata/Use_Module.h"
+#include "platform/Database.h"
 #include "platform/NumberText.h"
 #include "platform/qt/FormLayout.h"
 #include "platform/qt/QtServices.h"
 #include "results/Graph_Control.h"
+#include "results/Result_File.h"
+#include "results/Stock_Deduction.h"
 #include "results/qt/CadLabel.h"
 #include "results/qt/QtPagePrinter.h"
 #include "shapedialogs/ShapeDialog.h"
@@ -662,6 +665,226 @@ TEST(OperatorDay, StockDeductionWithTheInputPrintoutOnShowSaysThereIsNoSolution)
   App().services = &f.fake;
   EXPECT_TRUE(said) << "材料仓库减数 did nothing and said nothing";
   EXPECT_EQ(told.toStdString(), "没有优化方案,没有减数。");
+  App().WorkSheet.Modified = false;
+}
+
+// ---------------------------------------------------------------------------
+// 9. A booking knows the result it booked, not the file it came from.
+
+// Answers the message boxes the next command shows, one after another, with
+// the buttons given; their texts go to `texts`. The answer to the next box is
+// armed before the click that may open it.
+void AnswerBoxes(std::vector<QMessageBox::StandardButton> buttons, std::vector<std::string>* texts) {
+  if (buttons.empty()) return;
+  const QMessageBox::StandardButton button = buttons.front();
+  buttons.erase(buttons.begin());
+  test::AnswerWhenShown<QMessageBox>("a message box", [button, rest = std::move(buttons), texts](QMessageBox& m) {
+    texts->push_back(m.text().toStdString());
+    QAbstractButton* b = m.button(button);
+    if (b == nullptr) {
+      ADD_FAILURE() << "the message box saying '" << m.text().toStdString() << "' has no button "
+                    << static_cast<int>(button);
+      m.reject();
+      return;
+    }
+    AnswerBoxes(rest, texts);
+    QTest::mouseClick(b, Qt::LeftButton);
+  });
+}
+
+// The sheets a store holds in the database file, read beside the running program.
+std::int64_t SheetsInStore(const char* table) {
+  TDatabase db;
+  EXPECT_TRUE(db.Open(TUse_Module::DatabaseFile(App().workFolder), false));
+  std::vector<std::vector<TSqlValue>> rows;
+  EXPECT_TRUE(db.Query(std::string("SELECT coalesce(sum(\"Quantity\"), 0) FROM \"") + table + "\"", {}, rows));
+  return rows.empty() ? -1 : std::get<std::int64_t>(rows[0].at(0));
+}
+
+// The program's own dialogs for one command chosen from the result window's
+// menu bar, answered in turn; what they said.
+struct BookingDay {
+  test::UiFixture& f;
+  TDataInput* input;
+  TMainGraph* main;
+
+  std::vector<std::string> Choose(const char* menu, const char* item,
+                                  std::vector<QMessageBox::StandardButton> answers) {
+    main->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main));
+    QtServices qt;
+    qt.SetParentWindow(input);
+    App().services = &qt;
+    std::vector<std::string> texts;
+    const size_t expected = answers.size();
+    AnswerBoxes(std::move(answers), &texts);
+    test::ChooseFromMenuBar(*main, *main->Menu(menu), *main->Action(item));
+    test::Settle();
+    if (expected > 0) EXPECT_TRUE(test::AnswerGiven()) << "fewer boxes than answers";
+    App().services = &f.fake;
+    return texts;
+  }
+  std::vector<std::string> Book(std::vector<QMessageBox::StandardButton> answers) {
+    return Choose("N15", "N18", std::move(answers));
+  }
+  // 文件 › 打开 of the result window, the file chosen in its dialog.
+  void Open(const std::filesystem::path& file) {
+    f.fake.fileAnswers = {file.string()};
+    f.fake.Clear();
+    test::ChooseFromMenuBar(*main, *main->Menu("File1"), *main->Action("O1"));
+    test::Settle();
+    ASSERT_TRUE(f.fake.Messages().empty()) << f.fake.LastMessage();
+    ASSERT_EQ(App().GraphControl->ResultFileIO->ShownFile(), file.string());
+  }
+  // 功能 › 余料 › 余料入库 with minimums of 200 x 200, 确定; then the questions answered.
+  std::vector<std::string> StoreOffcuts(std::vector<QMessageBox::StandardButton> answers) {
+    test::ChooseFromSubmenu(*main, *main->Menu("N15"), *main->Menu("N16"), *main->Action("N21"));
+    test::Settle();
+    auto* remain = qobject_cast<QDialog*>(Forms().Dialog(DialogForm::RemainMin));
+    EXPECT_NE(remain, nullptr);
+    if (!remain) return {};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return remain->isVisible(); }, test::kDialogWaitMs));
+    Retype(remain->findChild<QLineEdit*>("Edit1"), "200");
+    Retype(remain->findChild<QLineEdit*>("Edit2"), "200");
+    QtServices qt;
+    qt.SetParentWindow(input);
+    App().services = &qt;
+    std::vector<std::string> texts;
+    const size_t expected = answers.size();
+    AnswerBoxes(std::move(answers), &texts);
+    QTest::mouseClick(remain->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    test::Settle();
+    if (expected > 0) EXPECT_TRUE(test::AnswerGiven()) << "fewer boxes than answers";
+    App().services = &f.fake;
+    return texts;
+  }
+};
+
+// The store as an earlier day left it: `sheets` sheets of the orders' kind.
+void SeedStock(int sheets) {
+  TUse_Module seed(App());
+  ASSERT_TRUE(seed.DataModuleCreate(App().workFolder));
+  TDataSet& t = seed.ADOWareHouseTable;
+  ASSERT_TRUE(t.Append()) << t.LastError();
+  ASSERT_TRUE(t.Edit());
+  for (const auto& [name, value] : std::initializer_list<std::pair<const char*, TFieldValue>>{
+           {"No", std::int64_t{1}}, {"SortNo", std::int64_t{1}}, {"Type", std::string("白玻")},
+           {"ThickNess", 5.0}, {"Length", 2440.0}, {"Width", 1830.0}, {"Quantity", std::int64_t{sheets}}})
+    ASSERT_TRUE(t.SetValue(name, value)) << name;
+  ASSERT_TRUE(t.Post()) << t.LastError();
+}
+
+// 订单A is run and booked; its result file is copied beside it (订单A_旧.ort)
+// and into an archive folder (归档/订单A.ort). Each copy, opened in the
+// result window, is met by "booked before" when 材料仓库减数 is chosen:
+// cancelled, the store keeps its sheets; confirmed, they are booked again.
+// The offcuts stored from one copy are asked about from the other.
+TEST(OperatorDay, ACopyOfABookedResultIsAskedAboutBeforeItIsBookedOrStoredAgain) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  SeedStock(20);
+  TProgram program;
+  TDataInput* input = program.DataInput();
+  TMainGraph* main = program.MainGraph();
+  test::Settle();
+  ImportOrder(f, *input, OrderXml("订单A", {{"600", "400", 40, "甲"}}));
+  ASSERT_NE(RunOrder(f, *input, "订单A.wst"), nullptr) << f.fake.LastMessage();
+  ASSERT_TRUE(main->isVisible());
+  const std::int64_t sheets = App().GraphControl->SheetCount;
+  ASSERT_GE(sheets, 2);
+  const std::filesystem::path original = f.Home() / "订单A.ort";
+  ASSERT_TRUE(std::filesystem::exists(original));
+  BookingDay day{f, input, main};
+  const std::vector<std::string> booked = {kDeductQuestion};
+  const std::vector<std::string> bookedBefore = {kDeductQuestion, kDeductAgainQuestion};
+  using B = QMessageBox;
+
+  EXPECT_EQ(day.Book({B::Ok}), booked);
+  EXPECT_EQ(SheetsInStore("WareHouse"), 20 - sheets);
+
+  const std::filesystem::path copy = f.Home() / "订单A_旧.ort", moved = f.Home() / "归档" / "订单A.ort";
+  std::filesystem::create_directories(moved.parent_path());
+  std::filesystem::copy_file(original, copy);
+  std::filesystem::copy_file(original, moved);
+  for (const auto& file : {copy, moved}) {
+    SCOPED_TRACE(file.string());
+    day.Open(file);
+    EXPECT_EQ(day.Book({B::Ok, B::Cancel}), bookedBefore);
+    EXPECT_EQ(SheetsInStore("WareHouse"), 20 - sheets);
+  }
+  // Confirmed: booked once more, from the archived copy.
+  EXPECT_EQ(day.Book({B::Ok, B::Ok}), bookedBefore);
+  EXPECT_EQ(SheetsInStore("WareHouse"), 20 - 2 * sheets);
+
+  // 余料入库 from the archived copy, then from the copy beside the original:
+  // asked; cancelled, the remainder store keeps what it holds; confirmed, the
+  // offcuts are counted twice.
+  EXPECT_TRUE(day.StoreOffcuts({}).empty());
+  const std::int64_t offcuts = SheetsInStore("StayMaterial");
+  ASSERT_GT(offcuts, 0);
+  day.Open(copy);
+  const std::vector<std::string> storedBefore = {kRemaindersAgainQuestion};
+  EXPECT_EQ(day.StoreOffcuts({B::Cancel}), storedBefore);
+  EXPECT_EQ(SheetsInStore("StayMaterial"), offcuts);
+  EXPECT_EQ(day.StoreOffcuts({B::Ok}), storedBefore);
+  EXPECT_EQ(SheetsInStore("StayMaterial"), 2 * offcuts);
+  EXPECT_EQ(SheetsInStore("WareHouse"), 20 - 2 * sheets);
+  App().WorkSheet.Modified = false;
+}
+
+// The store holds 2 sheets fewer than the run uses: the booking takes what
+// there is and names the 2 missing. The stock arrives (10 sheets typed into
+// the store's count), and the same result booked again offers the 2 alone:
+// Yes takes them and nothing else. Booked whole, it is then met by "booked
+// before".
+TEST(OperatorDay, APartialBookingBookedAgainAfterTheStockArrivedTakesOnlyTheMissingSheets) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  // 40 pieces of 600 x 400: 16 to a sheet of 2440 x 1830, at least 3 sheets.
+  SeedStock(1);
+  TProgram program;
+  TDataInput* input = program.DataInput();
+  TMainGraph* main = program.MainGraph();
+  test::Settle();
+  ImportOrder(f, *input, OrderXml("订单A", {{"600", "400", 40, "甲"}}));
+  ASSERT_NE(RunOrder(f, *input, "订单A.wst"), nullptr) << f.fake.LastMessage();
+  ASSERT_TRUE(main->isVisible());
+  const std::int64_t sheets = App().GraphControl->SheetCount;
+  ASSERT_EQ(sheets, 3) << "the store below holds one sheet; two are missing";
+  BookingDay day{f, input, main};
+  using B = QMessageBox;
+
+  EXPECT_EQ(day.Book({B::Ok, B::Ok}),
+            (std::vector<std::string>{kDeductQuestion,
+                                      std::string(kDeductShortText) + "\n材料仓库 白玻 5mm 2440x1830: 2"}));
+  EXPECT_EQ(SheetsInStore("WareHouse"), 0);
+
+  // Back at the input window, the store's row gets its new count typed in;
+  // 图形结果 shows the result again.
+  EXPECT_FALSE(main->close());
+  ASSERT_TRUE(input->isVisible());
+  input->PageControl()->setCurrentIndex(1);
+  test::Settle();
+  auto* grid = input->Control<QTableView>("WareHouseDBGridEh");
+  const QModelIndex cell = grid->model()->index(0, 7);  // 数量
+  grid->setCurrentIndex(cell);
+  test::Settle();
+  grid->edit(cell);
+  auto* editor = grid->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "10");
+  QTest::keyClick(editor, Qt::Key_Return);
+  test::Settle();
+  ASSERT_EQ(SheetsInStore("WareHouse"), 10);
+  input->Action("ToolButton11")->trigger();
+  test::Settle();
+  ASSERT_TRUE(main->isVisible());
+
+  EXPECT_EQ(day.Book({B::Ok, B::Yes}), (std::vector<std::string>{kDeductQuestion, DeductMissingQuestion(2)}));
+  EXPECT_EQ(SheetsInStore("WareHouse"), 8);
+  EXPECT_EQ(day.Book({B::Ok, B::Cancel}), (std::vector<std::string>{kDeductQuestion, kDeductAgainQuestion}));
+  EXPECT_EQ(SheetsInStore("WareHouse"), 8);
   App().WorkSheet.Modified = false;
 }
 

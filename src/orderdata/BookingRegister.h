@@ -1,0 +1,75 @@
+#pragma once
+// What the stores were given and what they gave for a result: every stock
+// booking (材料仓库减数) with the sheets it set out to take and took per stock
+// kind, and every storing of the result's offcuts (余料入库). A result is known
+// by what it is (its order name and the sheets it uses), not by the path of a
+// file, so a copy or a moved result file is the same booked result. The rows
+// sit in the database's table Booking beside the work sheet path they were
+// booked under; every statement binds its values.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vetrix {
+
+class TDatabase;
+
+// A stock kind a result uses, with the sheets it uses of it.
+struct TBookedKind {
+  bool FromRemainder = false;  // from the remainder store (else the stock store)
+  std::string Type;            // glass type
+  std::string Factory;         // maker
+  double ThickNess = 0;        // mm
+  double Length = 0, Width = 0;  // sheet size, mm
+  double Tx1 = 0, Ty1 = 0, Tx2 = 0, Ty2 = 0;  // trims, mm
+  int Used = 0;                // sheets of the kind the result uses
+};
+
+// The key of a stock kind in the register: its store, type, maker,
+// thickness, size and trims (not its count).
+std::string StockKindKey(const TBookedKind& kind);
+// The identity of a result: its order name and every kind it uses with its
+// count, whatever order the kinds come in.
+std::string ResultFingerprint(std::string_view order, const std::vector<TBookedKind>& kinds);
+
+// What the register holds for one stock kind of a result.
+struct TKindBooking {
+  std::string Stock;  // StockKindKey
+  int Wanted = 0;     // sheets the bookings set out to take
+  int Taken = 0;      // sheets they took
+};
+
+class TBookingRegister {
+ public:
+  // What each row records.
+  static constexpr int kStockBooked = 1;    // a stock booking of one kind
+  static constexpr int kOffcutsStored = 2;  // the result's offcuts were stored
+
+  explicit TBookingRegister(TDatabase& db) : db_(db) {}
+
+  // The bookings of the result summed per stock kind, in key order; empty
+  // when it was never booked. False (LastError) when the register cannot be
+  // read; a database without the register's table holds no booking.
+  bool StockBookings(const std::string& result, std::vector<TKindBooking>& out);
+  // Records one booking: a row per kind (inside the caller's transaction).
+  bool AddStockBooking(const std::string& result, const std::string& order, const std::string& workSheet,
+                       const std::vector<TKindBooking>& kinds, double when);
+  // Whether any stock booking was recorded under the work sheet's path.
+  bool WorkSheetBooked(const std::string& workSheet, bool& booked);
+  // Whether the result's offcuts were stored.
+  bool OffcutsStored(const std::string& result, bool& stored);
+  // Records that `count` offcuts of the result were stored.
+  bool AddOffcutsStored(const std::string& result, const std::string& order, const std::string& workSheet,
+                        int count, double when);
+  const std::string& LastError() const { return error_; }
+
+ private:
+  // False (LastError) when the table cannot be looked up; `exists` says whether it is there.
+  bool TableExists(bool& exists);
+  bool Count(std::string_view sql, const std::string& key, int action, bool& any);
+
+  TDatabase& db_;
+  std::string error_;
+};
+
+}  // namespace vetrix

@@ -1,0 +1,238 @@
+// The booking register: a result is known by its order name and the sheets it
+// uses (never by a file's path), its bookings are summed per stock kind, a
+// database made before the register gets its table when it opens and keeps
+// everything it held.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "common/TempFolder.h"
+#include "orderdata/BookingRegister.h"
+#include "orderdata/Tables.h"
+#include "orderdata/Use_Module.h"
+#include "platform/Database.h"
+#include "platform/FakeServices.h"
+
+namespace vetrix {
+namespace {
+
+TBookedKind Kind(const char* type, const char* factory, int used) {
+  return {false, type, factory, 6, 3660, 2440, 10, 10, 10, 10, used};
+}
+
+// Results that look alike are told apart by what they use; the same result
+// is the same whatever order its kinds come in.
+TEST(BookingRegister, AResultIsKnownByItsOrderNameAndTheSheetsItUses) {
+  const std::vector<TBookedKind> a = {Kind("白玻", "甲", 5), Kind("绿玻", "乙", 2)};
+  const std::string fingerprint = ResultFingerprint("订单A", a);
+  EXPECT_EQ(ResultFingerprint("订单A", {a[1], a[0]}), fingerprint);
+  struct Case {
+    const char* name;
+    std::string order;
+    std::vector<TBookedKind> kinds;
+  };
+  auto changed = [&](auto change) {
+    std::vector<TBookedKind> k = a;
+    change(k[0]);
+    return k;
+  };
+  const Case others[] = {
+      {"another order name", "订单B", a},
+      {"one sheet more", "订单A", changed([](TBookedKind& k) { k.Used = 6; })},
+      {"another maker", "订单A", changed([](TBookedKind& k) { k.Factory = "丙"; })},
+      {"other trims", "订单A", changed([](TBookedKind& k) { k.Tx2 = 0; })},
+      {"turned", "订单A", changed([](TBookedKind& k) { std::swap(k.Length, k.Width); })},
+      {"another thickness", "订单A", changed([](TBookedKind& k) { k.ThickNess = 5; })},
+      {"from the remainder store", "订单A", changed([](TBookedKind& k) { k.FromRemainder = true; })},
+      {"a kind left out", "订单A", {a[0]}},
+      // Texts that run into each other when joined are still two texts.
+      {"type and maker joined differently", "订单A", changed([](TBookedKind& k) {
+         k.Type = "白玻 甲";
+         k.Factory = "";
+       })},
+      {"order name running into the kinds", "订单A\nS 6:白玻", a},
+  };
+  for (const Case& c : others) EXPECT_NE(ResultFingerprint(c.order, c.kinds), fingerprint) << c.name;
+}
+
+class BookingRegisterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.services = &services;
+    ASSERT_TRUE(m.DataModuleCreate(tmp.path()));
+  }
+  test::TempFolder tmp;
+  FakeServices services;
+  TApplication app;
+  TUse_Module m{app};
+};
+
+// Bookings are summed per kind of one result; others' bookings, another
+// path's and the offcut marks are kept apart. Texts go to the database as
+// values, quotes and all.
+TEST_F(BookingRegisterTest, BookingsOfAResultAreSummedPerKindAndKeptApart) {
+  TBookingRegister reg(m.ADOConnection);
+  const std::string order = "订单'A\"; DROP TABLE \"WareHouse\"; --";
+  const std::vector<TBookedKind> kinds = {Kind("白玻", "甲", 5), Kind("绿玻", "乙", 2)};
+  const std::string result = ResultFingerprint(order, kinds);
+  const std::string other = ResultFingerprint("订单B", kinds);
+  const std::string white = StockKindKey(kinds[0]), green = StockKindKey(kinds[1]);
+  const std::string path = (tmp / "订单'A.wst").string();
+
+  std::vector<TKindBooking> got;
+  ASSERT_TRUE(reg.StockBookings(result, got));
+  EXPECT_TRUE(got.empty());
+  bool any = true;
+  ASSERT_TRUE(reg.WorkSheetBooked(path, any));
+  EXPECT_FALSE(any);
+
+  // A first booking took 3 of 5 and 2 of 2; a second the 2 missing; another
+  // result was booked under the same path.
+  ASSERT_TRUE(reg.AddStockBooking(result, order, path, {{white, 5, 3}, {green, 2, 2}}, 46000.5));
+  ASSERT_TRUE(reg.AddStockBooking(result, order, (tmp / "归档" / "订单'A.wst").string(), {{white, 0, 2}}, 46001));
+  ASSERT_TRUE(reg.AddStockBooking(other, "订单B", path, {{white, 5, 5}}, 46002));
+  ASSERT_TRUE(reg.StockBookings(result, got));
+  ASSERT_EQ(got.size(), 2u);
+  std::sort(got.begin(), got.end(), [](const TKindBooking& x, const TKindBooking& y) { return x.Stock < y.Stock; });
+  const bool whiteFirst = white < green;
+  const TKindBooking& w = got[whiteFirst ? 0 : 1];
+  const TKindBooking& g = got[whiteFirst ? 1 : 0];
+  EXPECT_EQ(w.Stock, white);
+  EXPECT_EQ(w.Wanted, 5);
+  EXPECT_EQ(w.Taken, 5);
+  EXPECT_EQ(g.Stock, green);
+  EXPECT_EQ(g.Wanted, 2);
+  EXPECT_EQ(g.Taken, 2);
+  ASSERT_TRUE(reg.WorkSheetBooked(path, any));
+  EXPECT_TRUE(any);
+  ASSERT_TRUE(reg.WorkSheetBooked((tmp / "订单B.wst").string(), any));
+  EXPECT_FALSE(any);
+
+  // Offcut marks are their own: a booked result's offcuts are not stored yet.
+  ASSERT_TRUE(reg.OffcutsStored(result, any));
+  EXPECT_FALSE(any);
+  ASSERT_TRUE(reg.AddOffcutsStored(result, order, path, 7, 46003));
+  ASSERT_TRUE(reg.OffcutsStored(result, any));
+  EXPECT_TRUE(any);
+  ASSERT_TRUE(reg.OffcutsStored(other, any));
+  EXPECT_FALSE(any);
+  ASSERT_TRUE(reg.StockBookings(result, got));
+  EXPECT_EQ(got.size(), 2u);  // the offcut mark adds no stock kind
+
+  // What the file holds, read by a connection of its own.
+  TDatabase db;
+  ASSERT_TRUE(db.Open(m.FileName(), false));
+  std::vector<std::vector<TSqlValue>> rows;
+  ASSERT_TRUE(db.Query("SELECT count(*), (SELECT count(*) FROM \"WareHouse\") FROM \"Booking\" WHERE \"Order\" = ?",
+                       {order}, rows));
+  EXPECT_EQ(rows.at(0), (std::vector<TSqlValue>{std::int64_t{4}, std::int64_t{0}}));
+}
+
+// A database made before the register: its seven tables and their rows, a
+// work sheet marked deducted. It opens without a word, gains the register's
+// table, keeps every row, and opens again as it was.
+TEST(BookingRegister, ADatabaseMadeBeforeTheRegisterGainsItsTableAndKeepsItsRows) {
+  test::TempFolder tmp;
+  std::filesystem::create_directories(tmp / "Data");
+  const std::filesystem::path file = TUse_Module::DatabaseFile(tmp.path());
+  {
+    TDatabase db;
+    ASSERT_TRUE(db.Open(file, true));
+    for (const TTableDef* def : AllTableDefs()) ASSERT_TRUE(db.Exec(CreateTableSql(*def))) << def->Name;
+    ASSERT_TRUE(db.Run("INSERT INTO \"WareHouse\" (\"No\", \"Type\", \"Length\", \"Width\", \"Quantity\") "
+                       "VALUES (1, '白玻', 3660, 2440, 12)",
+                       {}));
+    ASSERT_TRUE(db.Run("INSERT INTO \"Manager\" (\"No\", \"FullName\", \"M_Dec\") VALUES (1, ?, 1)",
+                       {(tmp / "订单A.wst").string()}));
+  }
+  FakeServices services;
+  TApplication app;
+  app.services = &services;
+  for (int open = 0; open < 2; ++open) {
+    SCOPED_TRACE(open == 0 ? "first open" : "opened again");
+    TUse_Module m(app);
+    ASSERT_TRUE(m.DataModuleCreate(tmp.path()));
+    EXPECT_TRUE(services.Messages().empty()) << services.LastMessage();
+    EXPECT_EQ(m.ADOWareHouseTable.RecordCount(), 1);
+    EXPECT_EQ(m.ADOWareHouseTable.AsInteger("Quantity"), 12);
+    ASSERT_EQ(m.ADOManagerTable.RecordCount(), 1);
+    EXPECT_TRUE(m.ADOManagerTable.AsBoolean("M_Dec"));
+    bool exists = false;
+    std::vector<std::string> missing;
+    ASSERT_TRUE(MissingColumns(m.ADOConnection, BookingDef(), exists, missing));
+    EXPECT_TRUE(exists);
+    EXPECT_TRUE(missing.empty());
+    TBookingRegister reg(m.ADOConnection);
+    const std::string result = ResultFingerprint("订单A", {Kind("白玻", "", 2)});
+    std::vector<TKindBooking> got;
+    ASSERT_TRUE(reg.StockBookings(result, got));
+    EXPECT_EQ(got.size(), static_cast<size_t>(open));  // the booking of the first open is there on the second
+    if (open == 0) ASSERT_TRUE(reg.AddStockBooking(result, "订单A", "", {{"k", 2, 2}}, 46000));
+  }
+}
+
+// The same database on a folder that may only be read (as a user without
+// special rights): it opens as it did before the register, says it is read
+// only, and holds no booking; nothing is added to it.
+TEST(BookingRegister, ADatabaseMadeBeforeTheRegisterOpensReadOnlyWithoutIt) {
+  namespace fs = std::filesystem;
+  test::TempFolder tmp;
+  fs::create_directories(tmp / "Data");
+  const fs::path file = TUse_Module::DatabaseFile(tmp.path());
+  {
+    TDatabase db;
+    ASSERT_TRUE(db.Open(file, true));
+    for (const TTableDef* def : AllTableDefs()) ASSERT_TRUE(db.Exec(CreateTableSql(*def))) << def->Name;
+  }
+  const auto before = fs::file_size(file);
+  const std::vector<fs::path> paths = {file, tmp / "Data", tmp.path()};
+  for (const fs::path& p : paths) {
+    fs::permissions(p, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    fs::permissions(p, fs::perms::others_read | (p == file ? fs::perms::none : fs::perms::others_exec),
+                    fs::perm_options::add);
+  }
+  // Root writes wherever it likes: the check runs as nobody.
+  const bool dropped = ::geteuid() == 0 && ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+  if (::geteuid() == 0) {
+    for (const fs::path& p : paths) fs::permissions(p, fs::perms::owner_write, fs::perm_options::add);
+    GTEST_SKIP() << "cannot act as a user without special rights";
+  }
+  {
+    FakeServices services;
+    TApplication app;
+    app.services = &services;
+    TUse_Module m(app);
+    const bool opened = m.DataModuleCreate(tmp.path());
+    std::vector<TKindBooking> got;
+    bool exists = true, bookingsRead = false;
+    std::vector<std::string> missing;
+    if (opened) {
+      TBookingRegister reg(m.ADOConnection);
+      bookingsRead = reg.StockBookings(ResultFingerprint("订单A", {Kind("白玻", "", 2)}), got);
+      MissingColumns(m.ADOConnection, BookingDef(), exists, missing);
+    }
+    if (dropped) {
+      (void)::seteuid(0);
+      (void)::setegid(0);
+    }
+    for (const fs::path& p : paths) fs::permissions(p, fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_TRUE(opened) << services.LastMessage();
+    ASSERT_EQ(services.Messages().size(), 1u);
+    EXPECT_EQ(services.LastMessage().rfind("数据库文件是只读的", 0), 0u) << services.LastMessage();
+    EXPECT_TRUE(m.ADOConnection.ReadOnly());
+    EXPECT_TRUE(bookingsRead);
+    EXPECT_TRUE(got.empty());
+    EXPECT_FALSE(exists);
+  }
+  EXPECT_EQ(fs::file_size(file), before);
+}
+
+}  // namespace
+}  // namespace vetrix

@@ -277,11 +277,11 @@ TEST(WorkFolder, StartUpMessagesSpeakTheLanguageTheWindowsShow) {
       {"en_US.UTF-8", 2, false, "The working folder is in use by another running copy of this program:",
        "A working folder can be used by one program at a time; this program does not start.", "Working folder",
        "The working folder is read-only; the program's settings will not be saved:", "Database error",
-       "The database file is read-only: it can be viewed, but changes cannot be saved: "},
+       "The database file is read-only: it can be viewed, but changes cannot be saved:"},
       {"en_US.UTF-8", 2, true, "The working folder is in use by another running copy of this program:",
        "A working folder can be used by one program at a time; this program does not start.", "Working folder",
        "The working folder is read-only; the program's settings will not be saved:", "Database error",
-       "The database file is read-only: it can be viewed, but changes cannot be saved: "},
+       "The database file is read-only: it can be viewed, but changes cannot be saved:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.locale) + (c.olderLanguageFile ? ", older language.ini" : ""));
@@ -338,7 +338,9 @@ TEST(WorkFolder, StartUpMessagesSpeakTheLanguageTheWindowsShow) {
     EXPECT_THAT(ShownLines(QString::fromStdString(messages[0].text)),
                 ::testing::Contains(QString::fromStdString(home.string())));
     EXPECT_EQ(messages[1].title, c.databaseTitle);
-    EXPECT_EQ(messages[1].text, c.databaseReadOnly + TUse_Module::DatabaseFile(home).string());
+    EXPECT_EQ(messages[1].text, c.databaseReadOnly + std::string("\n") + TUse_Module::DatabaseFile(home).string());
+    EXPECT_THAT(ShownLines(QString::fromStdString(messages[1].text)),
+                ::testing::Contains(QString::fromStdString(TUse_Module::DatabaseFile(home).string())));
     qunsetenv("VETRIX_HOME");
   }
 }

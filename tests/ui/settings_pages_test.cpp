@@ -3,12 +3,16 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QGroupBox>
 #include <QTabWidget>
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "UiFixture.h"
 #include "app/Application.h"

@@ -374,8 +374,11 @@ inline constexpr int kMaxPasteLines = 1000;
 // Fields taken from one pasted line; text after the fifteenth is ignored.
 inline constexpr int kMaxPasteFields = 15;
 
-// The field of `line` that starts at the 1-based position `pos`, up to the next
-// TAB or the line end, into `field`; `pos` is left after that TAB (or past the end).
+// The field of `line` (one row of a spreadsheet's clipboard text) that starts
+// at the 1-based position `pos`, up to the next TAB or the line end, into
+// `field`; `pos` is left after that TAB (or past the end). A field quoted as
+// spreadsheets quote a cell ("a""b<TAB>c") is read as the cell it holds
+// (a"b<TAB>c), TABs and line breaks in it included.
 void NextTabField(std::string_view line, int& pos, std::string& field);
 
 // Texts that end an import.

@@ -361,27 +361,76 @@ bool TOperater::ReadLabelledExcel(const std::string& path) {
 
 // ---------------------------------------------------------------- clipboard
 
+namespace {
+
+bool EndsCell(std::string_view text, size_t i) {
+  return i == text.size() || text[i] == '\t' || text[i] == '\r' || text[i] == '\n';
+}
+
+// Where the cell of `text` that starts at `start` ends when it is quoted as a
+// spreadsheet writes a cell holding a TAB, a line break or a quote: from a
+// quote up to the lone quote that closes it ("" inside stands for one quote),
+// which a TAB, a line end or the end of the text follows. npos when the cell
+// is not quoted so (no quote first, or none closing it there): it is then
+// taken as it stands, up to the next TAB or line end.
+size_t QuotedCellEnd(std::string_view text, size_t start) {
+  if (start >= text.size() || text[start] != '"') return std::string_view::npos;
+  for (size_t i = start + 1; i < text.size(); ++i) {
+    if (text[i] != '"') continue;
+    if (i + 1 < text.size() && text[i + 1] == '"') {
+      ++i;
+      continue;
+    }
+    return EndsCell(text, i + 1) ? i + 1 : std::string_view::npos;
+  }
+  return std::string_view::npos;
+}
+
+// The cell of `text` that starts at `start`, into `cell` when given; returns
+// where it ends (at the TAB or line end after it, or the end of the text).
+size_t ReadCell(std::string_view text, size_t start, std::string* cell) {
+  if (cell) cell->clear();
+  if (const size_t end = QuotedCellEnd(text, start); end != std::string_view::npos) {
+    if (cell)
+      for (size_t i = start + 1; i + 1 < end; ++i) {
+        *cell += text[i];
+        if (text[i] == '"') ++i;  // the second quote of a doubled one
+      }
+    return end;
+  }
+  size_t i = start;
+  while (!EndsCell(text, i)) ++i;
+  if (cell) cell->assign(text.substr(start, i - start));
+  return i;
+}
+
+}  // namespace
+
 void NextTabField(std::string_view line, int& pos, std::string& field) {
-  field.clear();
-  size_t i = pos > 1 ? static_cast<size_t>(pos - 1) : 0;
-  while (i < line.size() && line[i] != '\t') field += line[i++];
-  pos = static_cast<int>(i) + 2;
+  const size_t end = ReadCell(line, pos > 1 ? static_cast<size_t>(pos - 1) : 0, &field);
+  pos = static_cast<int>(end) + 2;
 }
 
 namespace {
 
-// The lines of a text, whatever ends them (CR LF, LF or CR).
-std::vector<std::string_view> TextLines(std::string_view text) {
-  std::vector<std::string_view> lines;
+// The rows of a spreadsheet's clipboard text, each as its text (CR LF, LF or
+// CR end a row; a line break inside a quoted cell belongs to its cell).
+std::vector<std::string_view> ClipboardRows(std::string_view text) {
+  std::vector<std::string_view> rows;
   size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
+  for (size_t i = 0; i < text.size();) {
+    i = ReadCell(text, i, nullptr);
+    if (i == text.size()) break;
+    if (text[i] == '\t') {
+      ++i;
+      continue;
+    }
+    rows.push_back(text.substr(start, i - start));
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
+    start = ++i;
   }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
+  if (start < text.size()) rows.push_back(text.substr(start));
+  return rows;
 }
 
 // The line numbers of a message: the first twenty, then "...".
@@ -424,12 +473,14 @@ bool TOperater::PastePieces() {
     services.MessageBox(kPasteTitle, kPasteTooLargeText);
     return false;
   }
-  // A copied range may or may not start with its heading line: every line is
-  // read, and a heading is left out as a line without sizes. Only lines after
-  // the first are worth naming when they are left out.
+  // The text is read as spreadsheets write a copied range: a row per line, a
+  // cell holding a TAB, a line break or a quote quoted, so a row is named by
+  // its place in the range. A range may or may not start with its heading
+  // row: every row is read, and a heading is left out as a row without sizes.
+  // Only rows after the first are worth naming when they are left out.
   std::vector<TExcelPiece> rows;
   std::vector<int> skipped, shapeDropped;
-  const std::vector<std::string_view> lines = TextLines(text);
+  const std::vector<std::string_view> lines = ClipboardRows(text);
   std::vector<std::string> fields;
   std::string field;
   for (size_t l = 0; l < lines.size(); ++l) {

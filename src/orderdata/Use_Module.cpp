@@ -167,7 +167,9 @@ bool TUse_Module::DataModuleCreate(const std::filesystem::path& workFolder) {
     if (ADOConnection.LastErrorIsInUse() && app_.LanguageIndex != 0)
       reason = app_.MessageText(kDatabaseInUseTextId, reason) + " (SQLite " +
                std::to_string(ADOConnection.LastErrorCode()) + ")";
-    services().MessageBox(title, app_.MessageText(kDatabaseCannotOpenTextId, "数据库文件无法打开：") +
+    // The file stands on a line of its own: a message box that wraps the
+    // sentence would otherwise break its path after the first "/".
+    services().MessageBox(title, app_.MessageText(kDatabaseCannotOpenTextId, "数据库文件无法打开：") + "\n" +
                                      file_.string() + "\n" + reason);
     return false;
   }
@@ -175,7 +177,7 @@ bool TUse_Module::DataModuleCreate(const std::filesystem::path& workFolder) {
   if (ADOConnection.ReadOnly())
     services().MessageBox(title, app_.MessageText(kDatabaseReadOnlyTextId,
                                                   "数据库文件是只读的，可以查看，但修改不能保存：") +
-                                     file_.string());
+                                     "\n" + file_.string());
   std::vector<const TTableDef*> missingTables;
   std::string problems;
   std::vector<const TTableDef*> defs = AllTableDefs();

@@ -75,12 +75,14 @@ TLabelPages TLabel_Pages::Build(const TLabel_Cad& layout, const TpeiceNode* list
   TPage_Graph* page = nullptr;
   for (const TpeiceNode* p = list; p; p = p->Next) {
     if (p->Quantity <= 0) continue;
-    // A line wider than the label goes on over the next lines of the label.
+    // A line wider than the label goes on over the next lines of the label,
+    // broken where words allow (a word of Latin letters stays whole unless it
+    // is wider than the label).
     std::vector<std::string> lines;
     for (const std::string& line : LabelLines(*p, sampleMode)) {
       double width = layout.LabelWidth, unused = 0;
       MmToScreenPixels(width, unused);
-      for (std::string& part : WrapCharacters(line, font.Size, width)) lines.push_back(std::move(part));
+      for (std::string& part : WrapWords(line, font.Size, width)) lines.push_back(std::move(part));
     }
     for (int k = 0; k < p->Quantity; ++k) {
       if (!page || onPage == s.PerPage()) {

@@ -170,12 +170,14 @@ constexpr TControlBox kControls[] = {
     {K::GroupBox, "RadioGroup2", "TabSheet7", "X向余料排放", 8, 60, 330, 52, 10, 0},
     {K::Radio, "RadioButton3", "RadioGroup2", "边料靠左", 25, 22, 130, 24, 10, D},
     {K::Radio, "RadioButton4", "RadioGroup2", "边料靠右", 175, 22, 130, 24, 10, C},
+    // The five layouts-per-page choices stand evenly below the group's frame
+    // line: the first at 20 stood on the line, and 6个每页 against 4个每页.
     {K::GroupBox, "RadioGroup5", "TabSheet7", "每页切割图数", 8, 116, 160, 140, 10, 0},
-    {K::Radio, "RadioButton11", "RadioGroup5", "1个每页", 20, 20, 130, 18, 10, 0},
-    {K::Radio, "RadioButton12", "RadioGroup5", "2个每页", 20, 45, 130, 18, 10, 0},
+    {K::Radio, "RadioButton11", "RadioGroup5", "1个每页", 20, 24, 130, 18, 10, 0},
+    {K::Radio, "RadioButton12", "RadioGroup5", "2个每页", 20, 46, 130, 18, 10, 0},
     {K::Radio, "RadioButton13", "RadioGroup5", "4个每页", 20, 68, 130, 18, 10, C},
-    {K::Radio, "RadioButton44", "RadioGroup5", "6个每页", 20, 85, 130, 18, 10, 0},
-    {K::Radio, "RadioButton27", "RadioGroup5", "12个每页", 20, 110, 130, 18, 10, 0},
+    {K::Radio, "RadioButton44", "RadioGroup5", "6个每页", 20, 90, 130, 18, 10, 0},
+    {K::Radio, "RadioButton27", "RadioGroup5", "12个每页", 20, 112, 130, 18, 10, 0},
     {K::GroupBox, "RadioGroup6", "TabSheet7", "显示方式", 176, 116, 162, 126, 10, 0},
     {K::Radio, "RadioButton14", "RadioGroup6", "连   续", 21, 40, 120, 24, 10, D},
     {K::Radio, "RadioButton15", "RadioGroup6", "单   页", 21, 90, 120, 24, 10, C},

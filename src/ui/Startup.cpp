@@ -54,8 +54,10 @@ bool PrepareApplication(const QString& programDir, Services* services, QString* 
   // An earlier claim of this process (a start-up run again) is given up first.
   FolderLock().reset();
   auto lock = std::make_unique<TWorkFolderLock>(folder);
+  // A folder named in a message stands on a line of its own: a message box
+  // that wraps a sentence would otherwise break the path after its first "/".
   if (lock->State() == TWorkFolderLock::TState::Taken)
-    return fail(App().MessageText(kFolderInUseTextId, "工作文件夹正被另一个运行中的本程序使用：") +
+    return fail(App().MessageText(kFolderInUseTextId, "工作文件夹正被另一个运行中的本程序使用：") + "\n" +
                 folder.string() + "\n" +
                 App().MessageText(kOneProgramTextId, "同一个工作文件夹同一时间只能由一个程序使用，本程序不能启动。"));
   FolderLock() = std::move(lock);
@@ -64,7 +66,8 @@ bool PrepareApplication(const QString& programDir, Services* services, QString* 
   std::string notWritten;
   if (!FolderTakesNewFiles(folder)) {
     notWritten =
-        App().MessageText(kFolderReadOnlyTextId, "工作文件夹是只读的，程序的设置不会保存：") + folder.string();
+        App().MessageText(kFolderReadOnlyTextId, "工作文件夹是只读的，程序的设置不会保存：") + "\n" +
+        folder.string();
   } else if (std::string seedError; !PrepareWorkFolder(folder, seed, &seedError)) {
     notWritten = seedError;
   }

@@ -482,7 +482,7 @@ TEST(UseModuleFile, ADatabaseHeldByAnotherProgramIsNamedInTheWindowsLanguage) {
   // Each case waits out the busy time of an opening database.
   const Case cases[] = {
       {2, "Database error",
-       "The database file cannot be opened: " + file + "\nThe database file is in use by another program (SQLite 5)"},
+       "The database file cannot be opened:\n" + file + "\nThe database file is in use by another program (SQLite 5)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column);

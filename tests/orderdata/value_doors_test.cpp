@@ -313,23 +313,32 @@ struct TextCase {
   std::string held;  // as the order holds it
   const char* cell;  // a Python literal for openpyxl (workbook escapes as text)
   const char* xml;   // as XML text; nullptr where XML cannot hold it
-  bool paste;        // the paste can carry it (no tab or line break)
   bool sheetFile;    // a work sheet line can carry it (no line break)
 };
 
 const TextCase kTexts[] = {
-    {"CR LF", "行1\r\n行2", "行1 行2", "'行1\\r\\n行2'", "行1&#13;&#10;行2", false, false},
-    {"lone CR", "行1\r行2", "行1 行2", "'行1_x000D_行2'", "行1&#13;行2", false, false},
-    {"LF", "行1\n行2", "行1 行2", "'行1\\n行2'", "行1\n行2", false, false},
+    {"CR LF", "行1\r\n行2", "行1 行2", "'行1\\r\\n行2'", "行1&#13;&#10;行2", false},
+    {"lone CR", "行1\r行2", "行1 行2", "'行1_x000D_行2'", "行1&#13;行2", false},
+    {"LF", "行1\n行2", "行1 行2", "'行1\\n行2'", "行1\n行2", false},
     {"control characters", "a\x01" "b\x0B" "c\x1F" "d", "abcd", "'a_x0001_b_x000B_c_x001F_d'",
-     nullptr, true, true},
+     nullptr, true},
     {"NUL", std::string("\x0C\x12\0@`\0\0z", 8), "@`z", "'_x000C__x0012__x0000_@`_x0000_z'",
-     nullptr, true, true},
-    {"U+FFFF and U+FFFE", "x\xEF\xBF\xBFy\xEF\xBF\xBE", "xy", "'x_xFFFF_y_xFFFE_'", nullptr, true,
+     nullptr, true},
+    {"U+FFFF and U+FFFE", "x\xEF\xBF\xBFy\xEF\xBF\xBE", "xy", "'x_xFFFF_y_xFFFE_'", nullptr,
      false},
-    {"tab", "a\tb", "a\tb", "'a\\tb'", "a&#9;b", false, true},
-    {"blanks only", "   ", "   ", "'   '", "   ", true, true},
+    {"tab", "a\tb", "a\tb", "'a\\tb'", "a&#9;b", true},
+    {"quotes", "\"A\" type 12\"", "\"A\" type 12\"", "'\"A\" type 12\"'", "&quot;A&quot; type 12&quot;", true},
+    {"blanks only", "   ", "   ", "'   '", "   ", true},
 };
+
+// A cell as a spreadsheet writes it into the clipboard's text: quoted, its
+// quotes doubled, when it holds a TAB, a line break or a quote.
+std::string SpreadsheetCell(const std::string& text) {
+  if (text.find_first_of("\t\r\n\"") == std::string::npos) return text;
+  std::string cell = "\"";
+  for (char ch : text) cell += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+  return cell + "\"";
+}
 
 // "Length x Width x Quantity [remark]" of every row with a length, in number order.
 std::string PiecesWithRemarks(TDataSet& t) {
@@ -425,11 +434,11 @@ TEST(ValueDoors, EveryDoorTakesAnOrderTextTheSameWayAndKeepsIt) {
       EXPECT_EQ(PiecesWithRemarks(t), expected);
       ExpectTextKept(s, base / "table");
     }
-    if (c.paste) {
+    {
       SCOPED_TRACE("clipboard paste");
       Sheet s(base / "paste");
       ASSERT_TRUE(s.ok);
-      s.services.clipboard = "1200\t500\t2\r\n1000\t500\t2\t\t\t\t\t" + c.text + "\r\n";
+      s.services.clipboard = "1200\t500\t2\r\n1000\t500\t2\t\t\t\t\t" + SpreadsheetCell(c.text) + "\r\n";
       ASSERT_TRUE(s.o.PastePieces());
       EXPECT_EQ(PiecesWithRemarks(s.m.ADOUsePeiceTable), expected);
       ExpectTextKept(s, base / "paste");

@@ -145,5 +145,25 @@ TEST(LabelPages, SampleModeOneLeavesOutTheRemarkAndAnEmptyListMakesNoPage) {
   FreePeiceNodes(list);
 }
 
+
+// A line wider than its label goes on over the next lines, broken where the
+// words allow: an English customer or remark keeps its words whole, a word
+// wider than the label alone is broken between its letters.
+TEST(LabelPages, ALongLineBreaksBetweenWordsNotInsideThem) {
+  TpeiceNode* list = Node(3, "Front Doors", 1000, 800, 1, nullptr);
+  list->Remark = "Sliding doors tempered Supercalifragilisticexpialidocious";
+  TLabelLayoutTexts t = With({{&T::LabelWidth, "30"}, {&T::LabelHeight, "60"}, {&T::TextSize, "50"}});
+  const TLabelPages pages = TLabel_Pages::Build(Layout(t), list, 0, 0, 0, 1000, 1000);
+  FreePeiceNodes(list);
+  ASSERT_TRUE(pages.Error.empty()) << pages.Error;
+  ASSERT_EQ(pages.Pages.size(), 1u);
+  std::vector<std::string> lines;
+  for (const TText_Cad& text : pages.Pages[0]->Texts) lines.push_back(text.Text);
+  const std::vector<std::string> expected = {"序号3客户Front", "Doors",          "长1000宽800",
+                                             "备注Sliding",    "doors tempered", "Supercalifragilisti",
+                                             "cexpialidocious"};
+  EXPECT_EQ(lines, expected);
+}
+
 }  // namespace
 }  // namespace vetrix

@@ -455,8 +455,9 @@ QWidget* RunsInto(QWidget* w, int needed) {
 void WalkMenu(const QList<QAction*>& actions, const std::string& where, std::vector<TShownText>& out) {
   for (QAction* a : actions) {
     if (a->isSeparator() || !a->isVisible()) continue;
-    // The language menu names each language in its own script, so that an
-    // operator finds the way back to his.
+    // The language menu names each language so that its reader finds it (简体,
+    // 繁體 or 繁体, English in every language): an operator finds the way back
+    // to his.
     const QString name = a->objectName();
     if (name == "S1" || name == "H2" || name == "English1") continue;
     out.push_back({where + " menu " + name.toStdString(), a->text()});

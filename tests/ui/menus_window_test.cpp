@@ -268,6 +268,41 @@ TEST(MenusWindow, PasteReplacesTheOrderWithTheCopiedRows) {
   App().WorkSheet.Modified = false;
 }
 
+// A range copied from a spreadsheet whose cells hold a line break, a TAB or
+// a quote: the spreadsheet quotes such a cell ("华东<LF>玻璃", quotes inside
+// doubled), and the paste takes it as one cell of its row. A line break in a
+// cell becomes a blank, as in every text of an order; a row left out is named
+// by its row in the range, not by a line of the text.
+TEST(MenusWindow, PasteTakesQuotedCellsAsTheSpreadsheetWroteThem) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* w = program.DataInput();
+  test::Settle();
+  TDataSet& pieces = program.Use_Module()->ADOUsePeiceTable;
+  f.fake.clipboard =
+      "长度\t宽度\t数量\t客户名称\t订单号\t代码\t铁架号\t备注\r\n"
+      "1200\t800\t3\t\"华东\n玻璃\"\tA-1\r\n"
+      "600\t400\t2\t\"西\t南\"\t\t\t\t\"12\"\"厚\"\r\n"
+      "abc\t1\t1\t\"行\r\n下\"\r\n"
+      "900\t300\t1\t\"\"\"王\"\"\"\t\t\t\t\"两行\r\n备注\"";
+  Click(w->Control<QPushButton>("Button30"));
+  ASSERT_EQ(f.fake.records.size(), 1u);
+  EXPECT_EQ(f.fake.records[0].text, std::string(kPasteSkippedText) + "4");
+  EXPECT_EQ(Pieces(pieces),
+            "1:1200x800x3 华东 玻璃|A-1||||; 2:600x400x2 西\t南||||12\"厚|; "
+            "3:900x300x1 \"王\"||||两行 备注|; ");
+  ExpectNumberedAndSelected(pieces);
+  // The grid shows each cell whole in its own column.
+  auto* grid = w->Control<QTableView>("PeiceDBGridEh");
+  test::Settle();
+  EXPECT_EQ(grid->model()->index(0, 2).data().toString().toStdString(), "华东 玻璃");
+  EXPECT_EQ(grid->model()->index(0, 6).data().toString().toStdString(), "A-1");
+  EXPECT_EQ(grid->model()->index(2, 2).data().toString().toStdString(), "\"王\"");
+  EXPECT_EQ(grid->model()->index(2, 12).data().toString().toStdString(), "两行 备注");
+  App().WorkSheet.Modified = false;
+}
+
 TEST(MenusWindow, RecordViewsEditTheCurrentRow) {
   test::UiFixture f;
   ASSERT_TRUE(f.ok);

@@ -3,16 +3,22 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "platform/IniFile.h"
 #include "ui/InputData.h"
+#include "ui/Program.h"
 
 namespace vetrix {
 namespace {
@@ -236,6 +242,56 @@ TEST(SettingsPages, ChoosingAMachineFitsTheWindow) {
   EXPECT_FALSE(Shown(w, "Edit12"));
   w.ControlsToSettings();
   EXPECT_EQ(App().OptimiseSettings.MachineName, "富山");
+}
+
+
+// Every choice of a framed group (radio buttons and check boxes) shows its
+// caption inside the frame, below the frame's top line, and clear of the
+// caption above it, on every screen a plant uses: "1个每页" stood on the line
+// of 每页切割图数 and "6个每页" against "4个每页".
+TEST(SettingsPages, EveryChoiceStandsInsideItsFrameClearOfTheNext) {
+  struct TScreen {
+    int width, height;
+  };
+  for (const TScreen screen : {TScreen{800, 600}, TScreen{1024, 768}, TScreen{1280, 1024}, TScreen{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    f.fake.screenWidth = screen.width;
+    f.fake.screenHeight = screen.height;
+    TProgram program;
+    TDataInput* w = program.DataInput();
+    int checked = 0;
+    for (int page = 0; page < w->PageControl()->count(); ++page) {
+      w->PageControl()->setCurrentIndex(page);
+      test::Settle();
+      for (QGroupBox* group : w->findChildren<QGroupBox*>()) {
+        if (!group->isVisible()) continue;
+        // The caption of a choice: a line of its font, centred in its box.
+        std::vector<std::pair<int, QAbstractButton*>> captions;
+        for (auto* b : group->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+          if (b->isVisible())
+            captions.emplace_back(b->y() + std::max(0, (b->height() - b->fontMetrics().height()) / 2), b);
+        std::sort(captions.begin(), captions.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        const int inside = group->contentsRect().top() + 2;  // below the frame line, with room
+        for (size_t i = 0; i < captions.size(); ++i) {
+          const auto& [top, b] = captions[i];
+          ++checked;
+          EXPECT_GE(top, inside) << b->objectName().toStdString() << " stands on the frame line of "
+                                 << group->objectName().toStdString();
+          if (i == 0) continue;
+          const auto& [aboveTop, above] = captions[i - 1];
+          if (above->x() + above->width() <= b->x() || b->x() + b->width() <= above->x()) continue;
+          EXPECT_GE(top, aboveTop + above->fontMetrics().height() + 2)
+              << b->objectName().toStdString() << " runs into " << above->objectName().toStdString();
+        }
+      }
+    }
+    EXPECT_GT(checked, 50);
+    w->PageControl()->setCurrentIndex(0);
+    App().WorkSheet.Modified = false;
+  }
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // The working folder as programs share it: one program at a time writes it,
 // and a folder the program may not write still opens, saying what is not kept.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+#include <QTextLayout>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -82,8 +86,36 @@ class SessionLocale {
   bool had_;
 };
 
+// The lines a message box shows `text` in, as Qt's box wraps it at the width
+// it gives its text.
+std::vector<QString> ShownLines(const QString& text) {
+  QMessageBox box(QMessageBox::Critical, QString(), text, QMessageBox::Ok);
+  box.show();
+  test::Settle();
+  std::vector<QString> lines;
+  const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+  if (label == nullptr) {
+    ADD_FAILURE() << "the message box shows no text label";
+    return lines;
+  }
+  for (const QString& paragraph : text.split('\n')) {
+    QTextLayout layout(paragraph, label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(label->contentsRect().width());
+      lines.push_back(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+  }
+  box.hide();
+  return lines;
+}
+
 std::string BusyText(const fs::path& home) {
-  return "工作文件夹正被另一个运行中的本程序使用：" + home.string() +
+  return "工作文件夹正被另一个运行中的本程序使用：\n" + home.string() +
          "\n同一个工作文件夹同一时间只能由一个程序使用，本程序不能启动。";
 }
 
@@ -216,7 +248,7 @@ TEST(WorkFolder, AReadOnlyFolderStartsAndSaysItsSettingsAreNotKept) {
       const auto messages = fake.Messages();
       ASSERT_GE(messages.size(), 2u);
       EXPECT_EQ(messages[0].title, "工作文件夹");
-      EXPECT_EQ(messages[0].text, "工作文件夹是只读的，程序的设置不会保存：" + home.string());
+      EXPECT_EQ(messages[0].text, "工作文件夹是只读的，程序的设置不会保存：\n" + home.string());
       EXPECT_EQ(messages[1].text.rfind(c.databaseMessage, 0), 0u) << messages[1].text;
     }
     qunsetenv("VETRIX_HOME");
@@ -304,14 +336,14 @@ TEST(WorkFolder, StartUpMessagesSpeakTheLanguageTheWindowsShow) {
       {"zh_TW.UTF-8", 1, false, "工作文件夾正被另一個運行中的本程序使用：",
        "同一個工作文件夾同一時間只能由一個程序使用，本程序不能啟動。", "工作文件夾",
        "工作文件夾是只讀的，程序的設置不會保存：", "數據庫錯誤", "數據庫文件是只讀的，可以查看，但修改不能保存："},
-      {"en_US.UTF-8", 2, false, "The working folder is in use by another running copy of this program: ",
+      {"en_US.UTF-8", 2, false, "The working folder is in use by another running copy of this program:",
        "A working folder can be used by one program at a time; this program does not start.", "Working folder",
-       "The working folder is read-only; the program's settings will not be saved: ", "Database error",
-       "The database file is read-only: it can be viewed, but changes cannot be saved: "},
-      {"en_US.UTF-8", 2, true, "The working folder is in use by another running copy of this program: ",
+       "The working folder is read-only; the program's settings will not be saved:", "Database error",
+       "The database file is read-only: it can be viewed, but changes cannot be saved:"},
+      {"en_US.UTF-8", 2, true, "The working folder is in use by another running copy of this program:",
        "A working folder can be used by one program at a time; this program does not start.", "Working folder",
-       "The working folder is read-only; the program's settings will not be saved: ", "Database error",
-       "The database file is read-only: it can be viewed, but changes cannot be saved: "},
+       "The working folder is read-only; the program's settings will not be saved:", "Database error",
+       "The database file is read-only: it can be viewed, but changes cannot be saved:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.locale) + (c.olderLanguageFile ? ", older language.ini" : ""));
@@ -328,7 +360,11 @@ TEST(WorkFolder, StartUpMessagesSpeakTheLanguageTheWindowsShow) {
       FakeServices fake;
       QString error;
       EXPECT_FALSE(PrepareApplication(QApplication::applicationDirPath(), &fake, &error));
-      EXPECT_EQ(error.toStdString(), c.inUse + home.string() + "\n" + c.oneProgram);
+      EXPECT_EQ(error.toStdString(), c.inUse + std::string("\n") + home.string() + "\n" + c.oneProgram);
+      // The box the program shows it in keeps the folder whole, on a line of
+      // its own.
+      EXPECT_THAT(ShownLines(error), ::testing::Contains(QString::fromStdString(home.string())))
+          << error.toStdString();
     }
     {
       FakeServices first;
@@ -360,9 +396,13 @@ TEST(WorkFolder, StartUpMessagesSpeakTheLanguageTheWindowsShow) {
     const auto messages = fake.Messages();
     ASSERT_GE(messages.size(), 2u);
     EXPECT_EQ(messages[0].title, c.folderTitle);
-    EXPECT_EQ(messages[0].text, c.folderReadOnly + home.string());
+    EXPECT_EQ(messages[0].text, c.folderReadOnly + std::string("\n") + home.string());
+    EXPECT_THAT(ShownLines(QString::fromStdString(messages[0].text)),
+                ::testing::Contains(QString::fromStdString(home.string())));
     EXPECT_EQ(messages[1].title, c.databaseTitle);
-    EXPECT_EQ(messages[1].text, c.databaseReadOnly + TUse_Module::DatabaseFile(home).string());
+    EXPECT_EQ(messages[1].text, c.databaseReadOnly + std::string("\n") + TUse_Module::DatabaseFile(home).string());
+    EXPECT_THAT(ShownLines(QString::fromStdString(messages[1].text)),
+                ::testing::Contains(QString::fromStdString(TUse_Module::DatabaseFile(home).string())));
     qunsetenv("VETRIX_HOME");
   }
 }

@@ -67,6 +67,7 @@ bool PrepareApplication(const QString& programDir, Services* services, QString* 
     notWritten = seedError;
   }
   App().Init(folder, services);
+  App().SettingsNotKept = !notWritten.empty();
   // Files the folder lacks and cannot take are read where the program keeps them.
   if (!std::filesystem::exists(folder / "language.ini") && std::filesystem::exists(seed / "language.ini"))
     App().Language.SetSource(seed / "language.ini", services);

@@ -78,7 +78,7 @@ constexpr TSettingKey kControlKeys[] = {
     {"铁架号", KeyKind::Flag, "0", "CheckBox2"},
     {"订单号", KeyKind::Flag, "0", "CheckBox19"},
     {"代码", KeyKind::Flag, "0", "CheckBox3"},
-    {"优化时间限制", KeyKind::Whole, "10", "Edit8"},
+    {"优化时间限制", KeyKind::Real, "10", "Edit8"},
     {"输入格式", KeyKind::Flag, "0", "RadioButton37"},
     {"长前短后", KeyKind::Flag, "1", "RadioButton38"},
     {"短前长后", KeyKind::Flag, "0", "RadioButton39"},

@@ -506,7 +506,7 @@ TEST(SettingsFiles, LabelAndWindowNumbersThatAreNoNumberAreNamedAtStart) {
   };
   const std::vector<std::string> said = StartAndExit(f, look);
   const std::vector<std::string> expected = {
-      "Vetrix.ini: Vetrix.ini 中“优化时间限制=25分钟”不是整数，保留 10\n"
+      "Vetrix.ini: Vetrix.ini 中“优化时间限制=25分钟”不是数字，保留 10\n"
       "Vetrix.ini 中“横偏移=2,5”不是数字，保留 0\n"
       "Vetrix.ini 中“标签行=abc”不是整数，保留 0\n"
       "Vetrix.ini 中“步进间距=”不是数字，保留 100",

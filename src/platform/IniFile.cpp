@@ -109,18 +109,19 @@ bool TIniFile::Load() {
   return true;
 }
 
-std::vector<size_t> TIniFile::GluedKeyBytes(std::string_view line) const {
+std::vector<size_t> TIniFile::GluedKeyBytes(std::string_view line, const std::vector<std::string>& gbKeys) const {
   std::vector<size_t> cuts;
   if (knownKeys_.empty()) return cuts;
   // A key appended from a terminal of the other encoding is glued on in its
   // own bytes, so the line is looked at before it is decoded: a known key in
   // either encoding, followed by = (or ＝), after a whole line before it.
-  const std::string wideGb = Utf8ToGb18030(kWideEquals);
+  static const std::string wideGb = Utf8ToGb18030(kWideEquals);
   for (size_t from = 0;;) {
     const std::string_view rest = line.substr(from);
     size_t best = std::string_view::npos;
-    for (const std::string& k : knownKeys_) {
-      const std::string gb = Utf8ToGb18030(k);
+    for (size_t i = 0; i < knownKeys_.size(); ++i) {
+      const std::string& k = knownKeys_[i];
+      const std::string& gb = gbKeys[i];
       for (const auto& [key, wide] : {std::pair<std::string_view, std::string_view>{k, kWideEquals},
                                       std::pair<std::string_view, std::string_view>{gb, wideGb}}) {
         for (size_t at = rest.find(key, 1); at != std::string_view::npos && at < best; at = rest.find(key, at + 1)) {
@@ -152,9 +153,11 @@ void TIniFile::LoadFromBytes(std::string_view bytes) {
     const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
     if (bom) split = "\xEF\xBB\xBF";
     const std::vector<std::string> raw = SplitLines(bom ? bytes.substr(3) : bytes);
+    std::vector<std::string> gbKeys;
+    for (const std::string& k : knownKeys_) gbKeys.push_back(Utf8ToGb18030(k));
     for (size_t n = 0; n < raw.size(); ++n) {
       size_t start = 0;
-      for (size_t cut : GluedKeyBytes(raw[n])) {
+      for (size_t cut : GluedKeyBytes(raw[n], gbKeys)) {
         split.append(raw[n], start, cut - start).append("\n");
         numbers.push_back(n + 1);
         start = cut;

@@ -77,7 +77,8 @@ class TIniFile {
   Section& SectionFor(std::string_view section);
   // `numbers`, when given, holds each line's number in the file.
   void LoadLines(const std::vector<std::string>& lines, const std::vector<size_t>* numbers = nullptr);
-  std::vector<size_t> GluedKeyBytes(std::string_view line) const;
+  // Where keys in either encoding (`gbKeys`: the known keys in GB18030) are glued on.
+  std::vector<size_t> GluedKeyBytes(std::string_view line, const std::vector<std::string>& gbKeys) const;
   void AddLine(std::string_view raw, size_t number);
   bool KnownName(std::string_view key) const;
   bool NamesKnown(std::string_view line) const;

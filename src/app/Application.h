@@ -27,6 +27,7 @@ struct TApplication : TSession {
   ~TApplication();
   TIniFile VetrixIni;             // Vetrix.ini: read when the input window is made, written at its end
   TIniFile MachineIni;            // Machine.ini: likewise
+  bool SettingsNotKept = false;   // the start said the working folder keeps no settings
   TScreenMetrics Screen;          // the screen the windows scale to, set once by the input window
   // --- Optimise command, settings files and the start dialog ---
   TRunRequest RunRequest;         // what 优  化 collected for the start dialog

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "orderdata/Session.h"
+#include "platform/Convert.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
 
@@ -11,7 +12,9 @@ namespace vetrix {
 
 namespace {
 
-enum class KeyKind { Flag, Text };
+// Flags are 0 or another whole number; the edits' texts that hold a number
+// say which kind (Whole, Real), so that a text that is none is not shown and used as 0.
+enum class KeyKind { Flag, Text, Whole, Real };
 
 // One key of the file bound to a control of the input window.
 struct TSettingKey {
@@ -64,7 +67,7 @@ constexpr TSettingKey kControlKeys[] = {
     {"按实际数量", KeyKind::Flag, "1", "RadioButton32"},
     {"每类型各一", KeyKind::Flag, "0", "RadioButton33"},
     {"设定类型数", KeyKind::Flag, "0", "RadioButton34"},
-    {"标签设定数量", KeyKind::Text, "3", "Edit9"},
+    {"标签设定数量", KeyKind::Whole, "3", "Edit9"},
     {"开启全优化", KeyKind::Flag, "0", "RadioButton35"},
     {"得最优效果", KeyKind::Flag, "1", "RadioButton36"},
     {"显示序号", KeyKind::Flag, "1", "CheckBox15"},
@@ -75,7 +78,7 @@ constexpr TSettingKey kControlKeys[] = {
     {"铁架号", KeyKind::Flag, "0", "CheckBox2"},
     {"订单号", KeyKind::Flag, "0", "CheckBox19"},
     {"代码", KeyKind::Flag, "0", "CheckBox3"},
-    {"优化时间限制", KeyKind::Text, "10", "Edit8"},
+    {"优化时间限制", KeyKind::Real, "10", "Edit8"},
     {"输入格式", KeyKind::Flag, "0", "RadioButton37"},
     {"长前短后", KeyKind::Flag, "1", "RadioButton38"},
     {"短前长后", KeyKind::Flag, "0", "RadioButton39"},
@@ -83,21 +86,21 @@ constexpr TSettingKey kControlKeys[] = {
 
 // The label keys after the label file's name, in file order.
 constexpr TSettingKey kLabelKeys[] = {
-    {"横偏移", KeyKind::Text, "0", "Edit10"},
-    {"竖偏移", KeyKind::Text, "0", "Edit11"},
-    {"横边距", KeyKind::Text, "0", "Edit15"},
-    {"竖边距", KeyKind::Text, "0", "Edit14"},
-    {"横间距", KeyKind::Text, "0", "Edit16"},
-    {"竖间距", KeyKind::Text, "0", "Edit17"},
-    {"标签长", KeyKind::Text, "0", "Edit18"},
-    {"标签宽", KeyKind::Text, "0", "Edit20"},
-    {"标签行", KeyKind::Text, "0", "Edit21"},
-    {"标签列", KeyKind::Text, "0", "Edit22"},
+    {"横偏移", KeyKind::Real, "0", "Edit10"},
+    {"竖偏移", KeyKind::Real, "0", "Edit11"},
+    {"横边距", KeyKind::Real, "0", "Edit15"},
+    {"竖边距", KeyKind::Real, "0", "Edit14"},
+    {"横间距", KeyKind::Real, "0", "Edit16"},
+    {"竖间距", KeyKind::Real, "0", "Edit17"},
+    {"标签长", KeyKind::Real, "0", "Edit18"},
+    {"标签宽", KeyKind::Real, "0", "Edit20"},
+    {"标签行", KeyKind::Whole, "0", "Edit21"},
+    {"标签列", KeyKind::Whole, "0", "Edit22"},
     {"序号顺序", KeyKind::Flag, "0", "RadioButton42"},
     {"图形顺序", KeyKind::Flag, "1", "RadioButton43"},
-    {"顶部切断宽度", KeyKind::Text, "0", "Edit12"},
+    {"顶部切断宽度", KeyKind::Real, "0", "Edit12"},
     {"智能选材", KeyKind::Flag, "0", "CheckBox20"},
-    {"步进间距", KeyKind::Text, "100", "Edit13"},
+    {"步进间距", KeyKind::Real, "100", "Edit13"},
 };
 
 constexpr const char* kPreviousSheetKey = "先前的工作单";
@@ -139,10 +142,22 @@ void ReadKeys(const TIniFile& ini, TSettingsControls& c, const TSettingKey* begi
               const TSettingKey* end, std::vector<std::string>& notes) {
   const auto s = TIniFile::kProgramSection;
   for (const TSettingKey* k = begin; k != end; ++k) {
-    if (k->kind == KeyKind::Flag)
+    if (k->kind == KeyKind::Flag) {
       c.SetChecked(k->control, ReadWhole(ini, k->key, std::string_view(k->def) == "1" ? 1 : 0, notes) != 0);
-    else
-      c.SetText(k->control, ini.ReadString(s, k->key, k->def));
+      continue;
+    }
+    const std::string text = ini.ReadString(s, k->key, k->def);
+    int whole = 0;
+    double real = 0;
+    const bool number = k->kind == KeyKind::Whole  ? TryTextToInt(text, whole)
+                        : k->kind == KeyKind::Real ? TryTextToFloat(text, real)
+                                                   : true;
+    if (number) {
+      c.SetText(k->control, text);
+    } else {
+      notes.push_back(SettingsFileNotNumberText(k->key, text, k->kind == KeyKind::Whole, TextToFloat(k->def)));
+      c.SetText(k->control, k->def);
+    }
   }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// Settings files of the form "[section]" / "key=value". Read line by line as
-// UTF-8 or GB18030 (DecodeSettingsLines), written in GB18030 with CR LF. Keys
-// keep their order; keys the program does not know survive a rewrite. A key
-// given twice in a section is read from its last line (a line appended to the
-// file by hand is the newer word), and a write changes that line.
+// Settings files of the form "[section]" / "key=value". Read in the encoding
+// decided for the whole file (DecodeSettingsFile), written in GB18030 with CR
+// LF. Every line survives a rewrite in its order, comments and keys the program
+// does not know included. A key given twice in a section is read from its last
+// line (a line appended to the file by hand is the newer word), and a write
+// changes that line. The full-width ＝ ［ ］ and ideographic spaces a Chinese
+// input method types read as = [ ] and blanks.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,8 +20,10 @@ class TIniFile {
 
   TIniFile() = default;
   // Reads the file when it exists; a missing file gives an empty settings set.
-  // `knownKeys` are the keys the program reads from the file: a line that is
-  // text in both encodings is read in the one that makes its key one of them.
+  // `knownKeys` are the keys the program reads from the file: they decide
+  // the encoding where the bytes leave it open, and a known key glued onto
+  // the line before it (a last line without a line end, then `echo >>`) is
+  // read as a line of its own.
   explicit TIniFile(std::filesystem::path path, std::vector<std::string> knownKeys = {});
 
   // Reads (again) from the file given at construction; false when it cannot be read.
@@ -51,6 +55,15 @@ class TIniFile {
 
   const std::filesystem::path& path() const { return path_; }
 
+  // The lines read that are neither a section, a key, a comment nor empty:
+  // their line numbers in the file (from 1) and their texts. They are kept in
+  // the file as they were.
+  struct UnreadLine {
+    size_t number;
+    std::string text;
+  };
+  const std::vector<UnreadLine>& UnreadLines() const { return unread_; }
+
  private:
   struct Entry {
     std::string key;    // empty for a line that is not key=value (comment, blank)
@@ -62,12 +75,24 @@ class TIniFile {
   };
   const Entry* Find(std::string_view section, std::string_view key) const;
   Section& SectionFor(std::string_view section);
-  void LoadLines(const std::vector<std::string>& lines);
-  bool KnownKey(std::string_view line) const;
+  // `numbers`, when given, holds each line's number in the file.
+  void LoadLines(const std::vector<std::string>& lines, const std::vector<size_t>* numbers = nullptr);
+  // Where keys in either encoding (`gbKeys`: the known keys in GB18030) are glued on.
+  std::vector<size_t> GluedKeyBytes(std::string_view line, const std::vector<std::string>& gbKeys) const;
+  void AddLine(std::string_view raw, size_t number);
+  bool KnownName(std::string_view key) const;
+  bool NamesKnown(std::string_view line) const;
+  size_t GluedKeyAt(std::string_view line) const;
 
   std::filesystem::path path_;
   std::vector<std::string> knownKeys_;
   std::vector<Section> sections_;  // section with empty name: lines before the first header
+  std::vector<UnreadLine> unread_;
 };
 
+}  // namespace vetrix
+
+namespace vetrix {
+// The operator's line naming a line of a settings file that is no setting.
+std::string SettingsLineNotReadText(std::string_view fileName, const TIniFile::UnreadLine& line);
 }  // namespace vetrix

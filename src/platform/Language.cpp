@@ -39,7 +39,8 @@ void TLanguageTable::Reset() {
 
 bool TLanguageTable::LoadLanguageFile(const std::filesystem::path& file, Services* services) {
   attempted_ = true;
-  // Edited by hand like the other settings files: each line UTF-8 or GB18030.
+  // Edited by hand like the other settings files: its encoding is decided for
+  // the whole file, so a GB18030 text that happens to be UTF-8 too (片) stays itself.
   auto lines = ReadSettingsLines(file);
   if (!lines) {
     if (services) services->MessageBox("导入语言文件", "语言文件不存在！");

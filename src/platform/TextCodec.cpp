@@ -190,6 +190,37 @@ std::string Gb18030ToUtf8(std::string_view bytes) {
   return Convert("UTF-8", "GB18030", bytes, "\xEF\xBF\xBD");
 }
 
+bool IsValidGb18030(std::string_view bytes) {
+  if (IsAscii(bytes)) return true;
+  bool replaced = false;
+  Convert("UTF-8", "GB18030", bytes, "", &replaced);
+  return !replaced;
+}
+
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+  std::string out;
+  out.reserve(bytes.size() * 3 / 2);
+  auto unit = [&](size_t i) {
+    const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    return static_cast<char32_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+  };
+  size_t i = 0;
+  for (; i + 1 < bytes.size(); i += 2) {
+    const char32_t u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+      const char32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    AppendUtf8(out, u);  // a lone surrogate half becomes U+FFFD there
+  }
+  if (i < bytes.size()) AppendUtf8(out, 0xFFFD);
+  return out;
+}
+
 bool CharsetToUtf8(std::string_view bytes, const char* charset, std::string& out) {
   if (IsAscii(bytes)) {
     out.assign(bytes);

@@ -30,6 +30,13 @@ std::string Utf8ToGb18030(std::string_view utf8);
 // GB18030 (and so GBK) to UTF-8. Bytes that are not GB18030 become U+FFFD.
 std::string Gb18030ToUtf8(std::string_view bytes);
 
+// True when the bytes are well-formed GB18030 (plain ASCII included).
+bool IsValidGb18030(std::string_view bytes);
+
+// UTF-16 code units (little- or big-endian, no byte-order mark) to UTF-8. A
+// unit that is no character (a lone surrogate half, an odd last byte) becomes U+FFFD.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
+
 // GBK to UTF-8. Bytes that are not GBK become U+FFFD.
 std::string GbkToUtf8(std::string_view gbk);
 
@@ -41,8 +48,8 @@ bool CharsetToUtf8(std::string_view bytes, const char* charset, std::string& out
 // Decodes the bytes of one of the program's own text files: after a UTF-8 BOM
 // the rest is UTF-8, anything else is GB18030. The bytes are never judged by
 // whether they happen to be valid UTF-8: short GBK texts (叶石) are. (The
-// settings files, which people edit by hand, are read line by line instead:
-// DecodeSettingsLines.)
+// settings files, which people edit by hand, are decided as a whole by
+// DecodeSettingsFile.)
 std::string DecodeFileText(std::string_view bytes);
 
 }  // namespace vetrix

@@ -387,30 +387,81 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
   return SplitLines(DecodeFileText(*bytes));
 }
 
-std::vector<std::string> DecodeSettingsLines(std::string_view bytes, const SettingsLineChoice& takeGb18030) {
-  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return SplitLines(ValidUtf8(bytes.substr(3)));
-  // GB18030 bytes never hold CR or LF inside a character, so the lines split
-  // the same before decoding as after.
-  std::vector<std::string> lines = SplitLines(bytes);
-  for (std::string& line : lines) {
-    if (!IsValidUtf8(line)) {
-      line = Gb18030ToUtf8(line);
-      continue;
-    }
-    if (!takeGb18030) continue;
-    std::string gb = Gb18030ToUtf8(line);
-    // Plain ASCII reads the same both ways; bytes that are no GB18030 give no second reading.
-    if (gb == line || gb.find("\xEF\xBF\xBD") != std::string::npos) continue;
-    if (takeGb18030(line, gb)) line = std::move(gb);
+TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown& known) {
+  TSettingsText out;
+  auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+  if (starts("\xFF\xFE") || starts("\xFE\xFF")) {
+    const bool big = starts("\xFE\xFF");
+    out.encoding = big ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le;
+    out.lines = SplitLines(Utf16ToUtf8(bytes.substr(2), big));
+    return out;
   }
-  return lines;
+  const bool bom = starts("\xEF\xBB\xBF");
+  if (bom) bytes.remove_prefix(3);
+  // Neither encoding holds CR or LF inside a character, so the lines split the
+  // same before decoding as after.
+  const std::vector<std::string> raw = SplitLines(bytes);
+  struct Reading {
+    bool utf8 = false, gb = false;  // well-formed in each
+    std::string gbText;             // the GB18030 reading, when well-formed
+  };
+  std::vector<Reading> readings(raw.size());
+  size_t utf8Only = 0, gbOnly = 0, allUtf8 = 0;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    Reading& r = readings[i];
+    r.utf8 = IsValidUtf8(raw[i]);
+    r.gb = IsValidGb18030(raw[i]);
+    if (r.gb) r.gbText = Gb18030ToUtf8(raw[i]);
+    if (r.utf8) ++allUtf8;
+    if (r.utf8 && !r.gb) ++utf8Only;
+    if (r.gb && !r.utf8) ++gbOnly;
+  }
+  // The lines both encodings read: how many of them name a key or section of
+  // the file in each reading.
+  size_t namedUtf8 = 0, namedGb = 0;
+  if (known)
+    for (size_t i = 0; i < raw.size(); ++i) {
+      if (!readings[i].utf8 || !readings[i].gb || readings[i].gbText == raw[i]) continue;
+      if (known(raw[i])) ++namedUtf8;
+      if (known(readings[i].gbText)) ++namedGb;
+    }
+  bool utf8File;
+  if (bom) utf8File = true;
+  else if (allUtf8 == raw.size()) utf8File = namedGb <= namedUtf8;
+  else if (utf8Only != gbOnly) utf8File = utf8Only > gbOnly;
+  else utf8File = namedUtf8 > namedGb;
+  out.encoding = bom ? TSettingsEncoding::Utf8Bom : utf8File ? TSettingsEncoding::Utf8 : TSettingsEncoding::Gb18030;
+  out.lines.reserve(raw.size());
+  for (size_t i = 0; i < raw.size(); ++i) {
+    const Reading& r = readings[i];
+    bool asUtf8;
+    if (r.utf8 != r.gb) {
+      asUtf8 = r.utf8;  // only one encoding reads it
+    } else if (!r.utf8) {
+      asUtf8 = utf8File;  // neither: the file's, with its broken bytes marked
+    } else {
+      asUtf8 = utf8File;
+      if (known && r.gbText != raw[i]) {
+        const std::string_view other = utf8File ? std::string_view(r.gbText) : std::string_view(raw[i]);
+        const std::string_view own = utf8File ? std::string_view(raw[i]) : std::string_view(r.gbText);
+        if (known(other) && !known(own)) asUtf8 = !utf8File;
+      }
+    }
+    if (asUtf8) out.lines.push_back(ValidUtf8(raw[i]));
+    else out.lines.push_back(r.gb ? r.gbText : Gb18030ToUtf8(raw[i]));
+  }
+  return out;
+}
+
+std::vector<std::string> DecodeSettingsLines(std::string_view bytes, const SettingsLineKnown& known) {
+  return DecodeSettingsFile(bytes, known).lines;
 }
 
 std::optional<std::vector<std::string>> ReadSettingsLines(const std::filesystem::path& path,
-                                                          const SettingsLineChoice& takeGb18030) {
+                                                          const SettingsLineKnown& known) {
   auto bytes = ReadFileBytes(path);
   if (!bytes) return std::nullopt;
-  return DecodeSettingsLines(*bytes, takeGb18030);
+  return DecodeSettingsLines(*bytes, known);
 }
 
 std::string TextLinesBytes(const std::vector<std::string>& lines) {

@@ -135,20 +135,35 @@ std::string JoinLinesCrlf(const std::vector<std::string>& lines);
 std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path);
 
 // The settings files (Machine.ini, Vetrix.ini, Lable.ini, language.ini) are
-// edited by hand, with whatever editor or terminal is at hand, so one file may
-// hold lines in either encoding: the program's own GB18030 lines and a line
-// appended from a UTF-8 terminal. After a UTF-8 BOM the whole file is UTF-8;
-// otherwise each line is decoded on its own: as UTF-8 when it is well-formed
-// UTF-8, else as GB18030. Chinese text in GB18030 is almost never well-formed
-// UTF-8, but a short run can be (叶石), so a line that reads as both is handed
-// to `takeGb18030` (when given) with its two readings; true takes the GB18030
-// one. The program writes these files in GB18030 only.
-using SettingsLineChoice = std::function<bool(std::string_view utf8, std::string_view gb18030)>;
-std::vector<std::string> DecodeSettingsLines(std::string_view bytes,
-                                             const SettingsLineChoice& takeGb18030 = nullptr);
-// Reads a settings file into UTF-8 lines, as DecodeSettingsLines; nullopt when it cannot be read.
+// edited by hand, with whatever editor or terminal is at hand. Their encoding
+// is decided once for the whole file, never line by line on its own (a short
+// run of GB18030 text such as 叶石 is well-formed UTF-8 too):
+// - a byte-order mark says UTF-8, UTF-16 LE or UTF-16 BE;
+// - a file that is well-formed UTF-8 throughout is UTF-8, unless its GB18030
+//   reading names more of the file's keys (a GB18030 file whose text happens
+//   to be well-formed UTF-8);
+// - any other file is GB18030, unless more of its lines can be read as UTF-8
+//   only than as GB18030 only (a UTF-8 file with a GB18030 line appended), or
+//   as many and the lines both read name more keys in their UTF-8 reading.
+// Then a line that only the other encoding can read (a line appended from
+// another editor or terminal) is read in that one; a line both can read is
+// read in the file's encoding, unless only its other reading names a key of
+// the file (`echo 直线切割速度=12000 >> Machine.ini` from a UTF-8 terminal,
+// whose bytes happen to be GB18030 text as well). The program writes these
+// files in GB18030 only.
+enum class TSettingsEncoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, Gb18030 };
+// True when a decoded line names a key or section of the file.
+using SettingsLineKnown = std::function<bool(std::string_view line)>;
+struct TSettingsText {
+  std::vector<std::string> lines;  // UTF-8
+  TSettingsEncoding encoding = TSettingsEncoding::Gb18030;
+};
+TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown& known = nullptr);
+// The lines of DecodeSettingsFile.
+std::vector<std::string> DecodeSettingsLines(std::string_view bytes, const SettingsLineKnown& known = nullptr);
+// Reads a settings file into UTF-8 lines, as DecodeSettingsFile; nullopt when it cannot be read.
 std::optional<std::vector<std::string>> ReadSettingsLines(const std::filesystem::path& path,
-                                                          const SettingsLineChoice& takeGb18030 = nullptr);
+                                                          const SettingsLineKnown& known = nullptr);
 
 // UTF-8 lines as the bytes of one of the program's text files: GB18030, CR LF.
 std::string TextLinesBytes(const std::vector<std::string>& lines);

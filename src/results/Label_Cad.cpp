@@ -4,6 +4,7 @@
 
 #include "platform/Convert.h"
 #include "platform/IniFile.h"
+#include "platform/NumberText.h"
 
 namespace vetrix {
 
@@ -16,6 +17,7 @@ constexpr std::string_view kSection = TIniFile::kProgramSection;
 struct TKey {
   const char* name;
   std::string TLabelLayoutTexts::*field;
+  bool whole = false;  // a count or a font size: a whole number
 };
 constexpr TKey kMarginKeys[] = {{"页左边距", &TLabelLayoutTexts::LeftMargin},
                                 {"页上边距", &TLabelLayoutTexts::TopMargin},
@@ -29,9 +31,38 @@ constexpr TKey kOtherKeys[] = {{"纸宽", &TLabelLayoutTexts::PaperWidth},
                                {"标签纵间距", &TLabelLayoutTexts::LabelGapY},
                                {"行间距", &TLabelLayoutTexts::LineSpacing},
                                {"字间距", &TLabelLayoutTexts::CharSpacing},
-                               {"字大小", &TLabelLayoutTexts::TextSize},
-                               {"标签列数", &TLabelLayoutTexts::MaxColumns},
-                               {"标签行数", &TLabelLayoutTexts::MaxRows}};
+                               {"字大小", &TLabelLayoutTexts::TextSize, true},
+                               {"标签列数", &TLabelLayoutTexts::MaxColumns, true},
+                               {"标签行数", &TLabelLayoutTexts::MaxRows, true}};
+
+// A number key's text, or the text held when the file's is no number (a
+// decimal comma, a unit, full-width digits, a fraction for a whole number,
+// nothing): left to the layout, it would be laid out as 0.
+void ReadNumber(const TIniFile& ini, const TKey& k, TLabelLayoutTexts& t, std::vector<std::string>* notes) {
+  if (!ini.ValueExists(kSection, k.name)) return;
+  const std::string text = ini.ReadString(kSection, k.name, "");
+  int whole = 0;
+  double real = 0;
+  if (k.whole ? TryTextToInt(text, whole) : TryTextToFloat(text, real)) {
+    t.*k.field = text;
+    return;
+  }
+  if (notes)
+    notes->push_back(std::string(kLayoutFileName) + " 中“" + k.name + "=" + text + "”" +
+                     (k.whole ? "不是整数" : "不是数字") + "，保留 " + t.*k.field);
+}
+
+// A flag: 0 or another whole number; anything else keeps the flag held.
+bool ReadFlag(const TIniFile& ini, const char* key, bool held, std::vector<std::string>* notes) {
+  if (!ini.ValueExists(kSection, key)) return held;
+  const std::string text = ini.ReadString(kSection, key, "");
+  int v = 0;
+  if (TryTextToInt(text, v)) return v != 0;
+  if (notes)
+    notes->push_back(std::string(kLayoutFileName) + " 中“" + key + "=" + text + "”不是整数，保留 " +
+                     (held ? "1" : "0"));
+  return held;
+}
 
 }  // namespace
 
@@ -43,16 +74,19 @@ std::vector<std::string> TLabel_Cad::LayoutKeys() {
 }
 
 std::filesystem::path TLabel_Cad::LayoutFile(const std::filesystem::path& folder) {
-  return folder / "Lable.ini";
+  return folder / kLayoutFileName;
 }
 
-TLabelLayoutTexts TLabel_Cad::LoadSettings(const std::filesystem::path& file) {
+TLabelLayoutTexts TLabel_Cad::LoadSettings(const std::filesystem::path& file, std::vector<std::string>* notes) {
   const TIniFile ini(file, LayoutKeys());
+  if (notes)
+    for (const TIniFile::UnreadLine& line : ini.UnreadLines())
+      notes->push_back(SettingsLineNotReadText(kLayoutFileName, line));
   TLabelLayoutTexts t;
-  for (const TKey& k : kMarginKeys) t.*k.field = ini.ReadString(kSection, k.name, t.*k.field);
-  t.Portrait = ini.ReadBool(kSection, "纵向", t.Portrait);
-  t.Landscape = ini.ReadBool(kSection, "横向", t.Landscape);
-  for (const TKey& k : kOtherKeys) t.*k.field = ini.ReadString(kSection, k.name, t.*k.field);
+  for (const TKey& k : kMarginKeys) ReadNumber(ini, k, t, notes);
+  t.Portrait = ReadFlag(ini, "纵向", t.Portrait, notes);
+  t.Landscape = ReadFlag(ini, "横向", t.Landscape, notes);
+  for (const TKey& k : kOtherKeys) ReadNumber(ini, k, t, notes);
   return t;
 }
 

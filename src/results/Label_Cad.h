@@ -42,14 +42,20 @@ struct TSampleLabel {
   std::vector<std::string> Lines;  // the texts, top to bottom
 };
 
+inline constexpr const char* kLayoutFileName = "Lable.ini";
+
 class TLabel_Cad {
  public:
   // Lable.ini in `folder`.
   static std::filesystem::path LayoutFile(const std::filesystem::path& folder);
   // Every key of Lable.ini.
   static std::vector<std::string> LayoutKeys();
-  // The 17 keys of Lable.ini; a missing file or key gives its default.
-  static TLabelLayoutTexts LoadSettings(const std::filesystem::path& file);
+  // The 17 keys of Lable.ini; a missing file or key gives its default, and so
+  // does a number key whose value is no number (no whole number for the font
+  // size and the counts). Such values and lines that are no setting are
+  // named in `notes`, when given, one line each.
+  static TLabelLayoutTexts LoadSettings(const std::filesystem::path& file,
+                                        std::vector<std::string>* notes = nullptr);
   // Writes the 17 keys in their order (other keys of the file are kept);
   // false with a message when the file cannot be written.
   static bool SaveSettings(const std::filesystem::path& file, const TLabelLayoutTexts& texts,

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <unistd.h>
+
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -721,12 +723,33 @@ class TWindowSettingsControls : public TSettingsControls {
 };
 }  // namespace
 
+namespace {
+// What the start says about a settings file it cannot use as a file: a
+// folder of that name is no file to read or to write; a file nobody may
+// write keeps the values read, but not the ones changed in this session.
+void NoteUnusableFile(const std::filesystem::path& file, bool folderSaid, std::vector<std::string>& notes) {
+  const std::string name = file.filename().string();
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (std::filesystem::is_directory(status)) {
+    notes.push_back(name + " 是一个文件夹，不是设置文件：设置不能读入，退出时也不能保存：" + file.string());
+    return;
+  }
+  if (folderSaid || !std::filesystem::is_regular_file(status)) return;
+  const auto perms = status.permissions();
+  using P = std::filesystem::perms;
+  const bool writable = (perms & (P::owner_write | P::group_write | P::others_write)) != P::none &&
+                        ::access(file.c_str(), W_OK) == 0;
+  if (!writable) notes.push_back(name + " 是只读的：退出时设置不会保存：" + file.string());
+}
+}  // namespace
+
 void TDataInput::ReadSettingsFiles() {
   if (App().workFolder.empty()) return;
   App().VetrixIni = TIniFile(App().workFolder / "Vetrix.ini", SettingsFileKeys());
   App().MachineIni = TIniFile(App().workFolder / "Machine.ini", MachineIniKeys());
   TWindowSettingsControls controls(*this);
-  const std::vector<std::string> settingsNotes = LoadSettings(App().VetrixIni, controls, App());
+  std::vector<std::string> settingsNotes = LoadSettings(App().VetrixIni, controls, App());
   Action("N7")->setText(Q(App().WorkSheet.PreviousSheet));
   EnableWebCommands();
   SetupFormForMachine();
@@ -734,14 +757,27 @@ void TDataInput::ReadSettingsFiles() {
   // captions it before it is first shown.
   if (App().LanguageIndex != 0) SwitchLanguage(App().LanguageIndex);
   FillMachineList();
-  const std::vector<std::string> machineNotes = ReadMachineIni(App().MachineIni, App().Machine);
-  // Each file's values it could not take, named once, in one message per file.
-  for (const auto& [title, notes] : {std::pair{kSettingsFileTitle, &settingsNotes},
-                                     std::pair{kMachineIniTitle, &machineNotes}}) {
+  std::vector<std::string> machineNotes = ReadMachineIni(App().MachineIni, App().Machine);
+  // Lable.ini is read again wherever labels are laid out, to the same values;
+  // what it holds that cannot be taken is said here, once.
+  const std::filesystem::path labelFile = TLabel_Cad::LayoutFile(App().workFolder);
+  std::vector<std::string> labelNotes;
+  TLabel_Cad::LoadSettings(labelFile, &labelNotes);
+  // Each file's lines and values it could not take, named once, in one message per file.
+  const std::pair<const TIniFile*, std::vector<std::string>*> files[] = {
+      {&App().VetrixIni, &settingsNotes}, {&App().MachineIni, &machineNotes}, {nullptr, &labelNotes}};
+  for (const auto& [ini, notes] : files) {
+    const std::filesystem::path file = ini ? ini->path() : labelFile;
+    std::vector<std::string> head;
+    NoteUnusableFile(file, App().SettingsNotKept, head);
+    if (ini)
+      for (const TIniFile::UnreadLine& line : ini->UnreadLines())
+        head.push_back(SettingsLineNotReadText(file.filename().string(), line));
+    notes->insert(notes->begin(), head.begin(), head.end());
     if (notes->empty()) continue;
     std::string text;
     for (const std::string& n : *notes) text += (text.empty() ? "" : "\n") + n;
-    App().services->MessageBox(title, text);
+    App().services->MessageBox(file.filename().string(), text);
   }
   ControlsToSettings();
 }
@@ -752,12 +788,16 @@ void TDataInput::WriteSettingsFiles() {
   if (ini.path().empty()) ini = TIniFile(App().workFolder / "Vetrix.ini", SettingsFileKeys());
   TWindowSettingsControls controls(*this);
   SaveSettings(ini, controls, App());
-  std::string error;
-  ini.Save(&error);
   TIniFile& machine = App().MachineIni;
   if (machine.path().empty()) machine = TIniFile(App().workFolder / "Machine.ini", MachineIniKeys());
   WriteMachineIni(machine, App().Machine);
-  machine.Save(&error);
+  // A file that cannot be written is named (unless the start said the whole
+  // folder keeps nothing); the settings stayed in force until now.
+  for (const TIniFile* file : {&ini, &machine}) {
+    std::string error;
+    if (!file->Save(&error) && !App().SettingsNotKept && App().services)
+      App().services->MessageBox(file->path().filename().string(), error);
+  }
 }
 
 void TDataInput::SwitchLanguage(int index) {

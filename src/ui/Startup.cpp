@@ -72,6 +72,7 @@ bool PrepareApplication(const QString& programDir, Services* services, QString* 
     notWritten = seedError;
   }
   App().Init(folder, services);
+  App().SettingsNotKept = !notWritten.empty();
   // A machine export that was cut off part-way (the program killed, the power
   // gone) is completed before anything else, so no table finds a mix of sets.
   if (const std::string unfinished = CompleteInterruptedExports(MachineExportRecordFolder(folder));

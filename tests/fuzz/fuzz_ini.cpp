@@ -1,7 +1,7 @@
 // Settings files as the program reads them: Machine.ini (the machine
 // parameters), Vetrix.ini (the input window's settings) and Lable.ini (the
-// label layout). Each is read from its bytes as the program reads them (line by
-// line UTF-8 or GB18030), written back and read again to the same values.
+// label layout). Each is read from its bytes as the program reads them (the
+// encoding decided for the whole file), written back and read again to the same values.
 #include <cstddef>
 #include <cstdint>
 #include <map>

@@ -115,5 +115,47 @@ TEST(LanguageTable, ShippedFileHasTheStartDialogTexts) {
   EXPECT_EQ(t.Lookup(0, 561), "开    始");
 }
 
+// The shipped file is GB18030. Some of its texts are well-formed UTF-8 as well
+// (片 is "Ƭ", B位: is "Bλ:"); each must read as the GB18030 text it is, and a
+// copy saved by a UTF-8 editor (with or without a byte-order mark) the same.
+TEST(LanguageTable, EveryLineOfTheShippedFileReadsAsItsGb18030Text) {
+  const auto file = std::filesystem::path(VETRIX_DEFAULT_DATA_DIR) / "language.ini";
+  const std::string bytes = *ReadFileBytes(file);
+  const std::vector<std::string> raw = SplitLines(bytes);
+  std::vector<std::string> gbLines;
+  size_t textBothWays = 0;
+  for (const std::string& line : raw) {
+    gbLines.push_back(Gb18030ToUtf8(line));
+    if (IsValidUtf8(line) && gbLines.back() != line) ++textBothWays;
+  }
+  EXPECT_GE(textBothWays, 3u);  // the lines this test is about
+  const TLanguageTable expected = TableOf(gbLines);
+  ASSERT_GT(expected.Count(), 900);
+  const std::string utf8 = JoinLinesCrlf(gbLines);
+  const std::pair<const char*, std::string> copies[] = {
+      {"GB18030", bytes}, {"UTF-8", utf8}, {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8}};
+  for (const auto& [name, copy] : copies) {
+    SCOPED_TRACE(name);
+    test::TempFolder tmp;
+    ASSERT_TRUE(WriteFileAtomic(tmp / "language.ini", copy));
+    TLanguageTable t;
+    FakeServices services;
+    ASSERT_TRUE(t.LoadLanguageFile(tmp / "language.ini", &services));
+    ASSERT_EQ(t.Count(), expected.Count());
+    int differ = 0;
+    for (int id = 0; id < expected.Count(); ++id)
+      for (int column = 0; column < 3; ++column)
+        if (t.Lookup(column, id) != expected.Lookup(column, id) && ++differ <= 5)
+          ADD_FAILURE() << "id " << id << " column " << column << ": " << t.Lookup(column, id) << " instead of "
+                        << expected.Lookup(column, id);
+    EXPECT_EQ(differ, 0);
+    for (int column : {0, 1}) {
+      EXPECT_EQ(t.Lookup(column, 672), "片");
+      EXPECT_EQ(t.Lookup(column, 728), "B位:");
+      EXPECT_EQ(t.Lookup(column, 731), "(片)");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vetrix

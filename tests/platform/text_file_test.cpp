@@ -380,33 +380,118 @@ TEST(IniFile, EveryLineIsReadInItsOwnEncodingAndRewrittenInGb18030) {
   }
 }
 
-// A short run of GB18030 text can be valid UTF-8 too (叶石 is "Ҷʯ"). Such a
-// line is UTF-8 unless only its GB18030 reading names a key of the file.
-TEST(IniFile, ALineThatIsTextInBothEncodingsIsReadAsTheOneNamingAKey) {
-  const std::string both = Utf8ToGb18030("叶石=叶石");
-  ASSERT_TRUE(IsValidUtf8(both));
+// UTF-16 code units of UTF-8 text, with their byte-order mark.
+std::string Utf16(std::string_view utf8, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  // Encoded by hand: the text's code points, surrogate pairs above U+FFFF.
+  for (size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+    for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += n;
+    auto put = [&](char32_t u) {
+      const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+      out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+    };
+    if (cp >= 0x10000) {
+      put(0xD800 + ((cp - 0x10000) >> 10));
+      put(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      put(cp);
+    }
+  }
+  return out;
+}
+
+// The encoding of a settings file is decided for the whole file. GB18030 text
+// can be well-formed UTF-8 too (叶石 reads "Ҷʯ", 片 "Ƭ"): such a line is read
+// in the file's encoding, and only a line that one encoding alone can read
+// (a line appended by another editor or terminal) in that one.
+TEST(IniFile, TheEncodingIsDecidedForTheWholeFile) {
+  const std::string gbBoth = Utf8ToGb18030("; 叶石 片");
+  ASSERT_TRUE(IsValidUtf8(gbBoth));
+  const std::string gbKey = Utf8ToGb18030("叶石=片");
+  ASSERT_TRUE(IsValidUtf8(gbKey));
+  const std::string utf8Both = "直线切割速度=12000";  // its UTF-8 bytes are GB18030 text too
+  ASSERT_TRUE(IsValidGb18030(utf8Both));
+  const std::string gbFile = Utf8ToGb18030("[程序参数]\r\n直线切割速度=100000\r\n");
+  ASSERT_FALSE(IsValidUtf8(gbFile));
   struct Case {
-    std::vector<std::string> known;
+    const char* name;
     std::string bytes;
-    const char* key;  // the key the line is read under
-    const char* value;
+    std::vector<std::string> known;
+    TSettingsEncoding encoding;
+    std::vector<std::string> lines;
   };
+  const std::vector<std::string> keys = {"直线切割速度", "叶石"};
   const Case cases[] = {
-      {{"叶石"}, both, "叶石", "叶石"},
-      {{}, both, "Ҷʯ", "Ҷʯ"},
-      {{"Ҷʯ", "叶石"}, both, "Ҷʯ", "Ҷʯ"},  // both name one: the UTF-8 reading
-      {{"叶石"}, "叶石=甲", "叶石", "甲"},    // UTF-8 only
+      {"GB18030 with a comment that is UTF-8 too", gbFile + gbBoth + "\r\n", keys, TSettingsEncoding::Gb18030,
+       {"[程序参数]", "直线切割速度=100000", "; 叶石 片"}},
+      {"GB18030 that is UTF-8 throughout: its keys decide", gbKey + "\r\n" + gbBoth, keys,
+       TSettingsEncoding::Gb18030, {"叶石=片", "; 叶石 片"}},
+      {"the same without known keys is UTF-8", gbKey + "\r\n" + gbBoth, {}, TSettingsEncoding::Utf8,
+       {"Ҷʯ=Ƭ", "; Ҷʯ Ƭ"}},
+      {"UTF-8", "[程序参数]\r\n; 注释 叶石\r\n" + utf8Both, keys, TSettingsEncoding::Utf8,
+       {"[程序参数]", "; 注释 叶石", "直线切割速度=12000"}},
+      {"UTF-8 line appended to GB18030, text both ways", gbFile + gbBoth + "\r\n" + utf8Both + "\n", keys,
+       TSettingsEncoding::Gb18030, {"[程序参数]", "直线切割速度=100000", "; 叶石 片", "直线切割速度=12000"}},
+      {"GB18030 line appended to UTF-8", "[程序参数]\n; 注释 叶石\n旧键=新值\n" + Utf8ToGb18030("直线切割速度=9000\n"),
+       keys, TSettingsEncoding::Utf8, {"[程序参数]", "; 注释 叶石", "旧键=新值", "直线切割速度=9000"}},
+      {"GB18030 line appended after a UTF-8 BOM",
+       "\xEF\xBB\xBF[程序参数]\r\n" + utf8Both + "\r\n" + gbBoth + Utf8ToGb18030("注释\r\n"), keys,
+       TSettingsEncoding::Utf8Bom, {"[程序参数]", "直线切割速度=12000", "; 叶石 片注释"}},
+      {"UTF-16 LE", Utf16("[程序参数]\r\n; 叶石 𠀋\r\n直线切割速度=12000\r\n", false), keys,
+       TSettingsEncoding::Utf16Le, {"[程序参数]", "; 叶石 𠀋", "直线切割速度=12000"}},
+      {"UTF-16 BE", Utf16("[程序参数]\n; 叶石\n直线切割速度=12000", true), keys, TSettingsEncoding::Utf16Be,
+       {"[程序参数]", "; 叶石", "直线切割速度=12000"}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TSettingsText text = DecodeSettingsFile(c.bytes, [&](std::string_view line) {
+      return line == "[程序参数]" || std::any_of(c.known.begin(), c.known.end(), [&](const std::string& k) {
+               return line.substr(0, k.size()) == k && line.substr(k.size(), 1) == "=";
+             });
+    });
+    EXPECT_EQ(text.encoding, c.encoding);
+    EXPECT_EQ(text.lines, c.lines);
+    // TIniFile reads the same, and writes every line back in GB18030 with its meaning.
     TIniFile ini({}, c.known);
-    ini.LoadFromBytes("[程序参数]\r\n" + c.bytes + "\r\n");
-    EXPECT_EQ(ini.ReadString("程序参数", c.key, "none"), c.value) << c.key << " " << c.known.size();
+    ini.LoadFromBytes(c.bytes);
+    EXPECT_EQ(Gb18030ToUtf8(TextLinesBytes(SplitLines(ini.ToText()))), JoinLinesCrlf(c.lines));
   }
-  // Lines that are no UTF-8 are GB18030 whatever the keys; after a BOM every line is UTF-8.
-  EXPECT_EQ(DecodeSettingsLines(Utf8ToGb18030("岚晶=1\r\nplain\r\n") + "直线=2\n"),
-            (std::vector<std::string>{"岚晶=1", "plain", "直线=2"}));
-  EXPECT_EQ(DecodeSettingsLines("\xEF\xBB\xBF" + both + "\r\n直线=2"),
-            (std::vector<std::string>{"Ҷʯ=Ҷʯ", "直线=2"}));
+}
+
+// Lines typed with a Chinese input method read as their ASCII forms; a key
+// appended to a last line that had no line end is read as a line of its own;
+// any other line that is no setting is kept and named with its line number.
+TEST(IniFile, WideFormsGluedKeysAndLinesThatAreNoSetting) {
+  TIniFile ini({}, {"直线切割速度", "参数密码", "圆切割方向", "切割方向"});
+  ini.LoadFromBytes(Utf8ToGb18030("　［ 程序参数 ］\r\n"
+                                  "直线切割速度　＝　12000\r\n"
+                                  "; 直线切割速度=1 (out of use)\r\n"
+                                  "参数密码=abc直线切割速度=15000\r\n"
+                                  "最大直线切割速度=7\r\n"
+                                  "备注=x圆切割方向=1\r\n"
+                                  "直线切割速度：9000\r\n"
+                                  "# note\r\n"
+                                  "\r\n"
+                                  "只是文字\r\n"));
+  const auto s = TIniFile::kProgramSection;
+  EXPECT_EQ(ini.ReadString(s, "直线切割速度", ""), "15000");
+  EXPECT_EQ(ini.ReadString(s, "参数密码", ""), "abc");
+  EXPECT_EQ(ini.ReadString(s, "最大直线切割速度", ""), "7");
+  EXPECT_EQ(ini.ReadString(s, "备注", ""), "x");
+  EXPECT_EQ(ini.ReadString(s, "圆切割方向", ""), "1");
+  ASSERT_EQ(ini.UnreadLines().size(), 2u);
+  EXPECT_EQ(SettingsLineNotReadText("Machine.ini", ini.UnreadLines()[0]),
+            "Machine.ini 第7行“直线切割速度：9000”不是设置，没有读入");
+  EXPECT_EQ(ini.UnreadLines()[1].number, 10u);
+  EXPECT_EQ(ini.UnreadLines()[1].text, "只是文字");
+  EXPECT_EQ(ini.ToText(),
+            "[程序参数]\r\n直线切割速度=12000\r\n; 直线切割速度=1 (out of use)\r\n参数密码=abc\r\n"
+            "直线切割速度=15000\r\n最大直线切割速度=7\r\n备注=x\r\n圆切割方向=1\r\n直线切割速度：9000\r\n"
+            "# note\r\n\r\n只是文字\r\n");
 }
 
 TEST(IniFile, MissingFileGivesDefaultsAndNewSection) {

@@ -42,11 +42,15 @@ TEST(LableIni, RoundTripKeepsTypedTextsAndOtherKeys) {
   t.TopMargin = "7.5";
   t.Portrait = false;
   t.Landscape = true;
-  t.LabelGapX = "abc";  // the gaps take any text and keep it
+  t.LabelGapX = "abc";  // no number: read back as the value held, and named
   t.LineSpacing = "-3";
   t.TextSize = "24";
   ASSERT_TRUE(TLabel_Cad::SaveSettings(file, t));
-  EXPECT_EQ(TLabel_Cad::LoadSettings(file), t);
+  std::vector<std::string> notes;
+  TLabelLayoutTexts back = t;
+  back.LabelGapX = "10";
+  EXPECT_EQ(TLabel_Cad::LoadSettings(file, &notes), back);
+  EXPECT_EQ(notes, std::vector<std::string>{"Lable.ini 中“标签横间距=abc”不是数字，保留 10"});
   EXPECT_EQ(TIniFile(file).ReadString("其他", "保留", ""), "是");
 
   // Read as numbers: bad text is 0, 7.5 stays 7.5; landscape turns paper and margins.

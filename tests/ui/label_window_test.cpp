@@ -99,7 +99,7 @@ TEST(LabelLayoutDialog, TypedSettingsAreKeptInLableIniWhenTheDialogGoes) {
   EXPECT_FALSE(d->Control("Button4")->isEnabled());
 
   // Keys: a sign in a size beeps, a second point is dropped silently, the
-  // line spacing takes a sign and the gaps take any text.
+  // line spacing takes a sign; the gaps, numbers like every box, take no letter.
   const int beeps = f.fake.beeps;
   Retype(*d, "Edit9", "-45.5");
   EXPECT_EQ(Edit(*d, "Edit9")->text(), "45.5");
@@ -110,7 +110,7 @@ TEST(LabelLayoutDialog, TypedSettingsAreKeptInLableIniWhenTheDialogGoes) {
   Retype(*d, "Edit21", "-3");
   EXPECT_EQ(Edit(*d, "Edit21")->text(), "-3");
   Retype(*d, "Edit11", "a-1");
-  EXPECT_EQ(Edit(*d, "Edit11")->text(), "a-1");
+  EXPECT_EQ(Edit(*d, "Edit11")->text(), "1");
   Retype(*d, "Edit2", "7.5");
   QWidget* landscape = d->Control("RadioButton2");
   QTest::mouseClick(landscape, Qt::LeftButton, Qt::NoModifier, QPoint(6, landscape->height() / 2));
@@ -163,10 +163,10 @@ TEST(LabelLayoutDialog, TypedSettingsAreKeptInLableIniWhenTheDialogGoes) {
   EXPECT_EQ(Bytes(file), written);
   EXPECT_EQ(Gb18030ToUtf8(written),
             "[程序参数]\r\n页左边距=0\r\n页上边距=7.5\r\n页右边距=0\r\n页下边距=0\r\n纵向=0\r\n"
-            "横向=1\r\n纸宽=2.10\r\n纸高=297\r\n标签宽度=46.5\r\n标签高度=20\r\n标签横间距=a-1\r\n"
+            "横向=1\r\n纸宽=2.10\r\n纸高=297\r\n标签宽度=46.5\r\n标签高度=20\r\n标签横间距=1\r\n"
             "标签纵间距=5\r\n行间距=-1\r\n字间距=0\r\n字大小=1\r\n标签列数=5\r\n标签行数=12\r\n");
   EXPECT_EQ(written.rfind(Utf8ToGb18030("[程序参数]\r\n页左边距=0\r\n"), 0), 0u);  // GB18030 on disk
-  EXPECT_EQ(Texts(*d), (std::vector<std::string>{"0", "7.5", "0", "0", "2.10", "297", "46.5", "20", "a-1", "5",
+  EXPECT_EQ(Texts(*d), (std::vector<std::string>{"0", "7.5", "0", "0", "2.10", "297", "46.5", "20", "1", "5",
                                                   "-1", "0", "1", "5", "12"}));
   EXPECT_TRUE(qobject_cast<QRadioButton*>(d->Control("RadioButton2"))->isChecked());
 

@@ -11,10 +11,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <functional>
 
 #include "OperatorDay.h"
 #include "UiFixture.h"
 #include "app/Application.h"
+#include "machine/AccessCode.h"
 #include "machine/qt/MachinePara.h"
 #include "machine/qt/PasswordDlg.h"
 #include "platform/IniFile.h"
@@ -299,6 +305,217 @@ TEST(SettingsFiles, ValuesThatAreNoNumberOrNoFeedAreNamedAtStartAndReachNoProgra
   QTest::mouseClick(qobject_cast<QPushButton*>(para->Control("Button1")), Qt::LeftButton);
   EXPECT_EQ(App().Machine.LineSpeed, 100000);
   App().WorkSheet.Modified = false;
+}
+
+// One start of the program on the working folder as it is, and 退出: the
+// messages it gave, at start and at exit.
+std::vector<std::string> StartAndExit(test::UiFixture& f, const std::function<void()>& whileRunning = {}) {
+  f.fake.Clear();
+  QString error;
+  EXPECT_TRUE(PrepareApplication(QApplication::applicationDirPath(), &f.fake, &error)) << error.toStdString();
+  App().LanguageIndex = 0;
+  {
+    TProgram program;
+    TDataInput* w = program.DataInput();
+    test::Settle();
+    if (whileRunning) whileRunning();
+    App().WorkSheet.Modified = false;
+    QTimer::singleShot(0, w, [w] { w->Action("N8")->trigger(); });  // 退出
+    QApplication::exec();
+  }
+  std::vector<std::string> said;
+  for (const auto& m : f.fake.Messages()) said.push_back(m.title + ": " + m.text);
+  return said;
+}
+
+// UTF-16 with its byte-order mark, from UTF-8 text (no character above U+FFFF here).
+std::string Utf16WithBom(std::string_view utf8, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : 3;
+    char32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : c & 0x0F;
+    for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += n;
+    const char hi = static_cast<char>(cp >> 8), lo = static_cast<char>(cp & 0xFF);
+    out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+  }
+  return out;
+}
+
+// Machine.ini as engineers leave it, through the program's start and 退出, twice:
+// the values it holds are in force, what cannot be taken or kept is named, the
+// first exit keeps every line (comments and unknown keys in their meaning) in
+// GB18030, and the second exit writes the same bytes again.
+TEST(SettingsFiles, HandEditedMachineIniIsReadWholeAndRewrittenTheSameTwice) {
+  const std::vector<std::string> lines = {"[程序参数]", "; 叶石 片 (B位:)", "直线切割速度=12000", "机器码目录=D:\\机器",
+                                          "旧的键=甲 片"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> all = lines;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  const std::vector<std::string> slow = {"[程序参数]", "; 叶石 片 (B位:)", "直线切割速度=100000", "机器码目录=D:\\机器",
+                                         "旧的键=甲 片"};
+  const std::string hash = kDefaultAccessCodeHash;
+  std::string unglued = TextLinesBytes(with({"参数密码=" + hash}));
+  unglued.resize(unglued.size() - 2);  // saved without a line end at the last line
+  enum class Kind { File, ReadOnly, Folder };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> meaning;  // the lines the file holds, in UTF-8
+    double speed;                      // 直线切割速度 in force
+    std::vector<std::string> said;     // at start and exit; {path} stands for the file
+    Kind kind = Kind::File;
+  };
+  const std::string utf8 = JoinLinesCrlf(lines);
+  const Case cases[] = {
+      {"GB18030 with Chinese comments", TextLinesBytes(lines), lines, 12000, {}},
+      {"UTF-8", utf8, lines, 12000, {}},
+      {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, lines, 12000, {}},
+      {"UTF-16 LE with BOM", Utf16WithBom(utf8, false), lines, 12000, {}},
+      {"UTF-16 BE with BOM", Utf16WithBom(utf8, true), lines, 12000, {}},
+      {"UTF-8 line appended to GB18030", TextLinesBytes(slow) + "直线切割速度=12000\n",
+       [&] {
+         auto m = slow;
+         m.push_back("直线切割速度=12000");
+         return m;
+       }(),
+       12000, {}},
+      {"GB18030 line appended to UTF-8", JoinLinesCrlf(slow) + Utf8ToGb18030("直线切割速度=12000\r\n"),
+       [&] {
+         auto m = slow;
+         m.push_back("直线切割速度=12000");
+         return m;
+       }(),
+       12000, {}},
+      {"GB18030 line appended to UTF-8 with BOM", "\xEF\xBB\xBF" + JoinLinesCrlf(slow) + Utf8ToGb18030("直线切割速度=12000\r\n"),
+       [&] {
+         auto m = slow;
+         m.push_back("直线切割速度=12000");
+         return m;
+       }(),
+       12000, {}},
+      {"full-width forms of a Chinese input method",
+       TextLinesBytes({"［程序参数］", "; 叶石 片 (B位:)", "直线切割速度＝12000", "机器码目录　＝D:\\机器",
+                       "　旧的键=甲 片"}),
+       lines, 12000, {}},
+      {"a last line without its line end, then echo >>", unglued + "直线切割速度=9000\n",
+       with({"参数密码=" + hash, "直线切割速度=9000"}), 9000, {}},
+      {"a line that is no setting", TextLinesBytes(with({"直线切割速度：9000"})), with({"直线切割速度：9000"}),
+       12000, {"Machine.ini: Machine.ini 第6行“直线切割速度：9000”不是设置，没有读入"}},
+      {"a read-only file", TextLinesBytes(lines), lines, 12000,
+       {"Machine.ini: Machine.ini 是只读的：退出时设置不会保存：{path}",
+        "Machine.ini: " + WriteFailureText("{path}", true, kFileReadOnlyText)},
+       Kind::ReadOnly},
+      {"a folder of that name", "", {}, 100000,
+       {"Machine.ini: Machine.ini 是一个文件夹，不是设置文件：设置不能读入，退出时也不能保存：{path}",
+        "Machine.ini: " + WriteFailureText("{path}", true, EISDIR)},
+       Kind::Folder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / "Machine.ini";
+    std::filesystem::remove(file);
+    if (c.kind == Kind::Folder) {
+      ASSERT_TRUE(std::filesystem::create_directory(file));
+    } else {
+      ASSERT_TRUE(WriteFileAtomic(file, c.bytes));
+      if (c.kind == Kind::ReadOnly) ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    }
+    std::vector<std::string> said;
+    for (std::string line : c.said) {
+      if (const size_t at = line.find("{path}"); at != std::string::npos) line.replace(at, 6, file.string());
+      said.push_back(line);
+    }
+    double speedSeen = 0;
+    std::string hashSeen;
+    auto look = [&] {
+      speedSeen = App().Machine.LineSpeed;
+      hashSeen = App().Machine.AccessCodeHash;
+      EXPECT_EQ(App().Machine.MachineFolder, c.kind == Kind::Folder ? App().Machine.MachineFolder : "D:\\机器");
+    };
+    EXPECT_EQ(StartAndExit(f, look), said);
+    EXPECT_EQ(speedSeen, c.speed);
+    EXPECT_EQ(hashSeen, hash);
+    if (c.kind == Kind::Folder) {
+      EXPECT_TRUE(std::filesystem::is_directory(file));
+      EXPECT_EQ(StartAndExit(f), said);
+      continue;
+    }
+    const std::string first = *ReadFileBytes(file);
+    if (c.kind == Kind::ReadOnly) {
+      EXPECT_EQ(first, c.bytes);
+    } else {
+      // GB18030 read whole, no byte of it lost or replaced.
+      const std::string text = Gb18030ToUtf8(first);
+      EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos);
+      EXPECT_EQ(text.find('\0'), std::string::npos);
+      const std::vector<std::string> written = SplitLines(text);
+      // Every line of the file, in its order, with its meaning; a key is not added twice.
+      auto at = written.begin();
+      for (const std::string& line : c.meaning) {
+        at = std::find(at, written.end(), line);
+        EXPECT_NE(at, written.end()) << "no line " << line << " in\n" << text;
+        if (at == written.end()) break;
+      }
+      auto count = [&](const std::vector<std::string>& in) {
+        return std::count_if(in.begin(), in.end(),
+                             [](const std::string& l) { return l.rfind("直线切割速度=", 0) == 0; });
+      };
+      EXPECT_EQ(count(written), count(c.meaning)) << text;
+    }
+    EXPECT_EQ(StartAndExit(f), said);
+    EXPECT_EQ(*ReadFileBytes(file), first);
+  }
+}
+
+// Vetrix.ini's number edits and Lable.ini's numbers that are no number keep
+// the value held, shown and used, and are named once at start.
+TEST(SettingsFiles, LabelAndWindowNumbersThatAreNoNumberAreNamedAtStart) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  ASSERT_TRUE(WriteTextLines(f.Home() / "Vetrix.ini", {"[程序参数]", "优化时间限制=25分钟", "横偏移=2,5", "标签行=abc",
+                                                       "步进间距=", "选用切割机器=4"}));
+  ASSERT_TRUE(WriteTextLines(f.Home() / "Lable.ini", {"[程序参数]", "标签宽度=40mm", "标签列数=4.5", "字大小=３０",
+                                                      "纸宽=1,5", "纵向=是", "纸高=300"}));
+  std::filesystem::remove(f.Home() / "Machine.ini");
+  auto look = [&] {
+    TDataInput* w = Forms().DataInput.data();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Control<QLineEdit>("Edit8")->text(), "10");
+    EXPECT_EQ(w->Control<QLineEdit>("Edit10")->text(), "0");
+    EXPECT_EQ(w->Control<QLineEdit>("Edit21")->text(), "0");
+    EXPECT_EQ(w->Control<QLineEdit>("Edit13")->text(), "100");
+    EXPECT_EQ(App().OptimiseSettings.TimeLimitMinutes, 10);
+    EXPECT_EQ(App().Machine.MachineType, 4);
+    QTest::mouseClick(w->Control("ToolButton16"), Qt::LeftButton);  // the label layout dialog
+    test::Settle();
+    auto* d = qobject_cast<TCadLabel*>(Forms().Dialog(DialogForm::CadLabel));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(d->Control("Edit9"))->text(), "30");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(d->Control("Edit5"))->text(), "5");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(d->Control("Edit13"))->text(), "25");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(d->Control("Edit7"))->text(), "210");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(d->Control("Edit8"))->text(), "300");
+    QTest::mouseClick(d->Control("Button2"), Qt::LeftButton);  // 退  出
+    test::Settle();
+  };
+  const std::vector<std::string> said = StartAndExit(f, look);
+  const std::vector<std::string> expected = {
+      "Vetrix.ini: Vetrix.ini 中“优化时间限制=25分钟”不是数字，保留 10\n"
+      "Vetrix.ini 中“横偏移=2,5”不是数字，保留 0\n"
+      "Vetrix.ini 中“标签行=abc”不是整数，保留 0\n"
+      "Vetrix.ini 中“步进间距=”不是数字，保留 100",
+      "Lable.ini: Lable.ini 中“纵向=是”不是整数，保留 1\n"
+      "Lable.ini 中“纸宽=1,5”不是数字，保留 210\n"
+      "Lable.ini 中“标签宽度=40mm”不是数字，保留 30\n"
+      "Lable.ini 中“字大小=３０”不是整数，保留 25\n"
+      "Lable.ini 中“标签列数=4.5”不是整数，保留 5"};
+  EXPECT_EQ(said, expected);
 }
 
 }  // namespace

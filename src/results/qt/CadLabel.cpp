@@ -93,8 +93,9 @@ constexpr TControlBox kControls[] = {
     {K::Button, "Button2", "CadLabel", "退  出", 690, 500, 80, 28, 0, 0},
 };
 
-// One box: its text in Lable.ini, its key filter (none for the gaps, which
-// take any text) and how its spin button steps.
+// One box: its text in Lable.ini, its key filter and how its spin button
+// steps. Every box holds a number: Lable.ini takes no other text back (a
+// value that is no number keeps the value held), so no box lets one in.
 struct TBox {
   const char* edit;
   const char* spin;
@@ -112,8 +113,8 @@ constexpr TBox kBoxes[] = {
     {"Edit8", "SpinButton8", &TLabelLayoutTexts::PaperHeight, true, NumberKind::Decimal, SpinRule::Floor},
     {"Edit9", "SpinButton9", &TLabelLayoutTexts::LabelWidth, true, NumberKind::Decimal, SpinRule::Floor},
     {"Edit10", "SpinButton10", &TLabelLayoutTexts::LabelHeight, true, NumberKind::Decimal, SpinRule::Floor},
-    {"Edit11", "SpinButton11", &TLabelLayoutTexts::LabelGapX, false, NumberKind::Decimal, SpinRule::Floor},
-    {"Edit12", "SpinButton12", &TLabelLayoutTexts::LabelGapY, false, NumberKind::Decimal, SpinRule::Floor},
+    {"Edit11", "SpinButton11", &TLabelLayoutTexts::LabelGapX, true, NumberKind::Decimal, SpinRule::Floor},
+    {"Edit12", "SpinButton12", &TLabelLayoutTexts::LabelGapY, true, NumberKind::Decimal, SpinRule::Floor},
     {"Edit21", "SpinButton21", &TLabelLayoutTexts::LineSpacing, true, NumberKind::SignedInteger, SpinRule::IntSigned},
     {"Edit22", "SpinButton22", &TLabelLayoutTexts::CharSpacing, true, NumberKind::Decimal, SpinRule::Floor},
     {"Edit13", "SpinButton13", &TLabelLayoutTexts::TextSize, true, NumberKind::Integer, SpinRule::IntFloor},

@@ -201,6 +201,17 @@ void IndexLayers(TReadContext& ctx) {
       if (inTables) return;
       continue;
     }
+    if (inTables && name == "BLOCK_RECORD") {
+      std::string block;
+      int units = 0;
+      ForEachPair(m, i, [&](int c, const std::string& v) {
+        if (c == 2) block = std::string(Trimmed(v));
+        if (c == 70) units = TextToInt(v);
+        return true;
+      });
+      if (!block.empty()) ctx.blockUnits[block] = units;
+      continue;
+    }
     if (!inTables || name != "LAYER") continue;
     std::string layer;
     int flags = 0, colour = 7;
@@ -296,6 +307,17 @@ bool ReadInsert(TBrimlight_Shape& s, TReadContext& ctx, int& position, int depth
     return false;
   }
   TBlockDef& b = it->second;
+  // A block drawn in another unit than the drawing is placed by its numbers as
+  // they stand (a plant's drawing may rely on that), and named.
+  if (auto u = ctx.blockUnits.find(name); u != ctx.blockUnits.end() && u->second != 0) {
+    const TUnit* unit = FindUnit(u->second);
+    const TUnit* drawn = FindUnit(ctx.drawingUnits == 0 ? 4 : ctx.drawingUnits);
+    auto& named = ctx.report.BlockUnits;
+    const bool listed = std::any_of(named.begin(), named.end(),
+                                    [&](const auto& n) { return n.first == name; });
+    if (unit && drawn && unit->Millimetres != drawn->Millimetres && !listed && named.size() < 20)
+      named.push_back({name.size() > 32 ? name.substr(0, 32) : name, u->second});
+  }
   if (!b.Read) {
     b.Reading = true;
     auto inner = std::make_unique<TBrimlight_Shape>();

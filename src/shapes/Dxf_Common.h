@@ -217,9 +217,11 @@ struct TReadContext {
   TDxfReport& report;
   std::map<std::string, TBlockDef> blocks;
   std::set<std::string> hiddenLayers;  // off or frozen, by LayerKey
+  std::map<std::string, int> blockUnits;  // $INSUNITS codes of the block records, by block name
+  int drawingUnits = 0;                   // $INSUNITS of the drawing
 };
 
-// Records the layers that are off or frozen.
+// Records the layers that are off or frozen, and the units of the block records.
 void IndexLayers(TReadContext& ctx);
 // The entity lies on a layer that is off or frozen (its layer's name in `layer`).
 bool OnHiddenLayer(const TReadContext& ctx, int pos, std::string& layer);

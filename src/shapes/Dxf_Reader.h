@@ -31,9 +31,14 @@ struct TDxfReport {
   int BadVertexCounts = 0; // polylines whose vertex count differs from the vertices read
   int Duplicates = 0;      // closed elements drawn again in the same place, read once
   int ZeroSize = 0;        // circles, arcs and ellipses of no size (a block scaled by 0)
+  int Invisible = 0;       // entities drawn invisible (60 = 1), not read
+  int TinyCircles = 0;     // circles below the join distance in radius, read as holes
+  std::vector<std::pair<std::string, int>> BlockUnits;  // blocks placed whose unit ($INSUNITS code) is not the drawing's
   int OpenContours = 0;    // contours whose ends do not meet (counted after reading)
   int OuterOutlines = 0;   // outlines inside no other, named when more than one (set by the import)
   int TouchingHoles = 0;   // holes touching an outline (set by the import)
+  int Islands = 0;         // outlines inside a hole (set by the import)
+  int Stubs = 0;           // lines running past the corner they meet another at (set by the import)
   int Units = 0;           // $INSUNITS of the drawing (0: none given)
   double UnitFactor = 1;   // millimetres per drawing unit (1: none given or millimetres)
   bool AsMillimetres = false;  // the operator had the numbers read as millimetres

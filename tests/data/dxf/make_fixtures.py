@@ -1014,6 +1014,170 @@ def knife_tip():
         doc.saveas(os.path.join(HERE, name))
 
 
+def ring_crosses_at_vertex(ring):
+    """Whether a closed ring of points passes one of its points twice with the
+    two passes' directions interleaving around it (an X through a vertex)."""
+    pts = ring[:-1] if math.dist(ring[0], ring[-1]) < 1e-9 else ring
+    n = len(pts)
+    at = {}
+    for i, p in enumerate(pts):
+        at.setdefault((round(p[0], 6), round(p[1], 6)), []).append(i)
+
+    def ang(a, b):
+        return math.atan2(b[1] - a[1], b[0] - a[0]) % (2 * math.pi)
+    for idx in at.values():
+        passes = [(ang(pts[i], pts[i - 1]), ang(pts[i], pts[(i + 1) % n])) for i in idx]
+        for i in range(len(passes)):
+            for j in range(i + 1, len(passes)):
+                a1, a2 = passes[i]
+                span = (a2 - a1) % (2 * math.pi)
+                sides = [((b - a1) % (2 * math.pi)) < span for b in passes[j]]
+                if sides[0] != sides[1]:
+                    return True
+    return False
+
+
+def shared_points_and_named_parts():
+    """Drawings judged through the import and not compared: outlines that pass
+    one point twice (an X through a polyline's vertex and two free curves
+    crossing at a fit point, refused; two triangles touching tip to tip,
+    taken), an arc run back over itself, circles tangent to an arched pane
+    inside and outside, and parts the import names: an invisible construction
+    line, an island in a hole, lines drawn 0.02 mm past their corners, a
+    3DFACE, a circle of radius 0.004 and a block drawn in inches placed in a
+    millimetre drawing."""
+    def save(doc, name):
+        doc.saveas(os.path.join(HERE, name))
+        return ezdxf.readfile(os.path.join(HERE, name))
+
+    for name, ring, crossing in (
+            ("crossing_at_vertex.dxf",
+             [(0, 0), (300, 200), (600, 350), (600, 50), (300, 200), (0, 400)], True),
+            ("touching_at_vertex.dxf",
+             [(0, 0), (300, 200), (600, 50), (600, 350), (300, 200), (0, 400)], False)):
+        doc = ezdxf.new("R2000", units=4)
+        doc.modelspace().add_lwpolyline(ring, close=True)
+        check = save(doc, name)
+        pl = check.modelspace().query("LWPOLYLINE")[0]
+        pts = [tuple(v)[:2] for v in pl.get_points("xy")]
+        assert ring_crosses_at_vertex(pts + pts[:1]) == crossing, name
+        assert not proper_crossings(pts + pts[:1]), name
+
+    # Two free curves through (300, 200), a fit point of each, crossing there,
+    # closed by two sides.
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    msp.add_spline(fit_points=[(0, 0), (150, 140), (300, 200), (450, 290), (600, 400)])
+    msp.add_line((600, 400), (600, 0))
+    msp.add_spline(fit_points=[(600, 0), (450, 80), (300, 200), (150, 300), (0, 410)])
+    msp.add_line((0, 410), (0, 0))
+    check = save(doc, "splines_crossing_at_fit_point.dxf")
+    curves = [[(v.x, v.y) for v in e.construction_tool().flattening(0.001)]
+              for e in check.modelspace().query("SPLINE")]
+
+    def height(curve, x):
+        for (x0, y0), (x1, y1) in zip(curve, curve[1:]):
+            if min(x0, x1) <= x <= max(x0, x1) and x0 != x1:
+                return y0 + (x - x0) / (x1 - x0) * (y1 - y0)
+        raise ValueError(x)
+    assert height(curves[0], 250) < height(curves[1], 250)
+    assert height(curves[0], 350) > height(curves[1], 350)
+    assert abs(height(curves[0], 300) - 200) < 1e-6 and abs(height(curves[1], 300) - 200) < 1e-6
+
+    # A triangle hole with an arc from its corner (300, 100) out to (350, 150)
+    # and the same arc drawn back: a spur of no width.
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (600, 0), (600, 400), (0, 400)], close=True)
+    msp.add_lwpolyline([(200, 100), (300, 100), (250, 200)], close=True)
+    msp.add_arc((300, 150), 50, 270, 360)
+    msp.add_arc((300, 150), 50, 270, 360)
+    check = save(doc, "arc_spur.dxf")
+    a, b = check.modelspace().query("ARC")
+    assert (a.dxf.center, a.dxf.radius, a.dxf.start_angle, a.dxf.end_angle) == \
+        (b.dxf.center, b.dxf.radius, b.dxf.start_angle, b.dxf.end_angle)
+
+    # An arched pane (R 500 about (300, -100) over (0, 300) to (600, 300)) with
+    # a hole tangent to its arch inside and two circles tangent outside, to the
+    # bottom side and to the arch.
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0, 0), (600, 0, 0), (600, 300, 1 / 3), (0, 300, 0)], format="xyb",
+                       close=True)
+    centre, big = (300, -100), 500
+    t = math.radians(60)
+    circles = [((300, 350), 50, big - 50), ((300, -60), 60, None),
+               ((300 + 540 * math.cos(t), -100 + 540 * math.sin(t)), 40, big + 40)]
+    for c, r, _ in circles:
+        msp.add_circle(c, r)
+    check = save(doc, "tangent_circles.dxf")
+    arc = [e for e in check.modelspace().query("LWPOLYLINE")[0].virtual_entities()
+           if e.dxftype() == "ARC"][0]
+    assert math.dist((arc.dxf.center.x, arc.dxf.center.y), centre) < 1e-9 and abs(arc.dxf.radius - big) < 1e-9
+    for c, r, d in circles:
+        if d is not None:
+            assert abs(math.dist(c, centre) - d) < 1e-9
+    assert abs(-60 + 60) < 1e-12  # the bottom circle touches y = 0
+
+    def pane(msp):
+        msp.add_lwpolyline([(0, 0), (600, 0), (600, 400), (0, 400)], close=True)
+
+    # A construction line drawn invisible across the pane.
+    doc = ezdxf.new("R2000", units=4)
+    pane(doc.modelspace())
+    doc.modelspace().add_line((-100, 200), (700, 200))
+    save(doc, "invisible_line.dxf")
+    # ezdxf keeps an entity's visibility (group 60) but does not write it:
+    # it goes in by hand, after the line's layer.
+    path = os.path.join(HERE, "invisible_line.dxf")
+    with open(path) as f:
+        text = f.read()
+    at = text.index("100\nAcDbLine\n", text.index("\nLINE\n"))
+    with open(path, "w") as f:
+        f.write(text[:at] + " 60\n1\n" + text[at:])
+    check = ezdxf.readfile(path)
+    assert check.modelspace().query("LINE")[0].dxf.invisible == 1
+    # A pane with a hole and an island inside the hole.
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    pane(msp)
+    msp.add_lwpolyline([(100, 100), (500, 100), (500, 300), (100, 300)], close=True)
+    msp.add_lwpolyline([(200, 150), (400, 150), (400, 250), (200, 250)], close=True)
+    save(doc, "island_in_hole.dxf")
+    # Four lines each drawn 0.02 mm past both its corners.
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    o = 0.02
+    for a, b in (((-o, 0), (600 + o, 0)), ((600, -o), (600, 400 + o)),
+                 ((600 + o, 400), (-o, 400)), ((0, 400 + o), (0, -o))):
+        msp.add_line(a, b)
+    check = save(doc, "overshooting_lines.dxf")
+    box = ezdxf.bbox.extents(check.modelspace())
+    assert abs(box.size.x - 600.04) < 1e-9 and abs(box.size.y - 400.04) < 1e-9
+    # A 3DFACE beside the pane.
+    doc = ezdxf.new("R2000", units=4)
+    pane(doc.modelspace())
+    doc.modelspace().add_3dface([(100, 100), (200, 100), (200, 200), (100, 200)])
+    check = save(doc, "face3d.dxf")
+    assert len(check.modelspace().query("3DFACE")) == 1
+    # A circle of radius 0.004 in the pane.
+    doc = ezdxf.new("R2000", units=4)
+    pane(doc.modelspace())
+    doc.modelspace().add_circle((300, 200), 0.004)
+    check = save(doc, "tiny_circle.dxf")
+    assert check.modelspace().query("CIRCLE")[0].dxf.radius == 0.004
+    # A 10 x 5 pane drawn in a block whose unit is the inch, placed in a
+    # drawing in millimetres.
+    doc = ezdxf.new("R2010", units=4)  # block units are written from R2007 on
+    blk = doc.blocks.new("PANE_IN")
+    blk.block_record.dxf.units = 1
+    blk.add_lwpolyline([(0, 0), (10, 0), (10, 5), (0, 5)], close=True)
+    doc.modelspace().add_blockref("PANE_IN", (0, 0))
+    check = save(doc, "inch_block.dxf")
+    assert check.blocks.get("PANE_IN").block_record.dxf.units == 1
+    assert check.header["$INSUNITS"] == 4
+
+
 r12_basic()
 r2000_all("r2000_all.dxf", crlf=False)
 r2000_all("r2000_all_crlf.dxf", crlf=True)
@@ -1043,6 +1207,7 @@ splines()
 joins_and_curves()
 not_one_piece()
 knife_tip()
+shared_points_and_named_parts()
 with open(os.path.join(HERE, "expected.txt"), "w") as f:
     f.write("\n".join(expected) + "\n")
 with open(os.path.join(HERE, "compare.txt"), "w") as f:

@@ -135,6 +135,11 @@ class TTips {
     if (at == 0 || at == n) return false;  // an element's own end touching is a meeting
     return Within(e, 0, other, at) || Within(e, 1, other, n - at);
   }
+  // Whether the end `end` (0 or 1) of piece p is an end of its element.
+  bool ElementEnd(size_t p, int end) const {
+    const int e = pieces_[p].element;
+    return end ? p == first_[e] + count_[e] - 1 : p == first_[e];
+  }
   // Whether piece p lies within its element's tip towards the other element.
   bool TipPiece(size_t p, int other) {
     const int e = pieces_[p].element;
@@ -244,9 +249,13 @@ TMeet Meet(const std::vector<TPiece>& pieces, size_t ia, size_t ib, double join,
   const double d4 = Cross(b.x1, b.y1, b.x2, b.y2, a.x2, a.y2);
   if (!((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0))) return TMeet::None;
   if (!((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return TMeet::None;
-  // Crossings at a joined end are the join itself.
-  const bool joined = Near(a.x1, a.y1, b.x1, b.y1, join) || Near(a.x1, a.y1, b.x2, b.y2, join) ||
-                      Near(a.x2, a.y2, b.x1, b.y1, join) || Near(a.x2, a.y2, b.x2, b.y2, join);
+  // Crossings at a joined end are the join itself: where two elements' ends
+  // meet, not where two curves pass near points of each other's.
+  bool joined = false;
+  for (int i = 0; i < 2 && !joined; ++i)
+    for (int j = 0; j < 2 && !joined; ++j)
+      joined = tips.ElementEnd(ia, i) && tips.ElementEnd(ib, j) &&
+               Near(i ? a.x2 : a.x1, i ? a.y2 : a.y1, j ? b.x2 : b.x1, j ? b.y2 : b.y1, join);
   if (joined) {
     // Where joined elements cross a little way from their ends, one runs past
     // the other (a line drawn beyond its corner): the glass keeps that stub.
@@ -385,12 +394,29 @@ bool Interleave(double a1, double a2, double b1, double b2) {
 // without crossing.
 bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<TElement>& els,
                            double join, bool asDrawn) {
+  // Where a pass lies along the elements it belongs to (millimetres from the
+  // element's start): passes close along one element are neighbours, whose
+  // directions, taken from points a little apart, say nothing of a crossing.
+  struct TAt {
+    int element = -1;
+    double s = 0;
+  };
   struct TPass {
     double x, y;
     double a1, a2;  // a loose end has a1 only (a2 = NaN)
-    int element;    // an element's own joint: its index; otherwise -1
-    long long joint;
+    TAt at[2];
+    bool joint;  // a joint inside one element
   };
+  std::vector<double> before(pieces.size(), 0);  // length of the element before each piece
+  std::vector<double> length(els.size(), 0);
+  for (size_t e = 0; e < els.size(); ++e) {
+    double run = 0;
+    for (size_t k = els[e].first; k < els[e].first + els[e].count; ++k) {
+      before[k] = run;
+      run += std::hypot(pieces[k].x2 - pieces[k].x1, pieces[k].y2 - pieces[k].y1);
+    }
+    length[e] = run;
+  }
   std::vector<TPass> passes;
   auto dir = [](double fx, double fy, double tx, double ty) { return std::atan2(ty - fy, tx - fx); };
   auto judged = [&](size_t e) { return els[e].count > 0 && els[e].kind != TElement::Circle; };
@@ -399,21 +425,24 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
     for (size_t k = els[e].first; k + 1 < els[e].first + els[e].count; ++k) {
       const TPiece &p = pieces[k], &q = pieces[k + 1];
       passes.push_back({p.x2, p.y2, dir(p.x2, p.y2, p.x1, p.y1), dir(q.x1, q.y1, q.x2, q.y2),
-                        static_cast<int>(e), static_cast<long long>(k - els[e].first)});
+                        {{static_cast<int>(e), before[k + 1]}, {}}, true});
     }
   }
   struct TEnd {
     double x, y, d;
+    TAt at;
   };
   auto endOf = [&](size_t e, int side) -> TEnd {
     const TPiece& p = pieces[side ? els[e].first + els[e].count - 1 : els[e].first];
-    return side ? TEnd{p.x2, p.y2, dir(p.x2, p.y2, p.x1, p.y1)} : TEnd{p.x1, p.y1, dir(p.x1, p.y1, p.x2, p.y2)};
+    const TAt at{static_cast<int>(e), side ? length[e] : 0.0};
+    return side ? TEnd{p.x2, p.y2, dir(p.x2, p.y2, p.x1, p.y1), at}
+                : TEnd{p.x1, p.y1, dir(p.x1, p.y1, p.x2, p.y2), at};
   };
   auto near = [&](const TEnd& a, const TEnd& b) { return std::hypot(a.x - b.x, a.y - b.y) < join; };
   std::vector<std::array<bool, 2>> used(els.size(), {false, false});
   auto pair = [&](size_t e, int se, size_t f, int sf) {
     const TEnd a = endOf(e, se), b = endOf(f, sf);
-    passes.push_back({a.x, a.y, a.d, b.d, -1, -1});
+    passes.push_back({a.x, a.y, a.d, b.d, {a.at, b.at}, false});
     used[e][se] = used[f][sf] = true;
   };
   if (asDrawn) {
@@ -425,13 +454,13 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
     // A run: elements one after the other in the drawing, each beginning where
     // the one before ended.
     long long prev = -1, first = -1;
-    int exit = -1, entry = -1, length = 0;
+    int exit = -1, entry = -1, count = 0;
     auto close = [&] {
       if (prev < 0) return;
-      if (length >= 2 && entry >= 0 && exit >= 0 && !used[first][entry] && !used[prev][exit] &&
+      if (count >= 2 && entry >= 0 && exit >= 0 && !used[first][entry] && !used[prev][exit] &&
           near(endOf(first, entry), endOf(prev, exit)))
         pair(first, entry, prev, exit);
-      else if (length == 1 && !used[prev][0] && !used[prev][1] && near(endOf(prev, 0), endOf(prev, 1)))
+      else if (count == 1 && !used[prev][0] && !used[prev][1] && near(endOf(prev, 0), endOf(prev, 1)))
         pair(prev, 0, prev, 1);
     };
     for (size_t e : order) {
@@ -442,7 +471,7 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
           for (int j = 0; j < 2 && !linked; ++j)
             if (!used[prev][x] && !used[e][j] && near(endOf(prev, x), endOf(e, j))) {
               pair(prev, x, e, j);
-              if (length == 1) entry = 1 - x;
+              if (count == 1) entry = 1 - x;
               exit = 1 - j;
               linked = true;
             }
@@ -452,11 +481,11 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
       if (!linked) {
         close();
         first = static_cast<long long>(e);
-        length = 0;
+        count = 0;
         entry = exit = -1;
       }
       prev = static_cast<long long>(e);
-      ++length;
+      ++count;
     }
     close();
   }
@@ -465,7 +494,7 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
       for (int side = 0; side < 2; ++side)
         if (!used[e][side]) {
           const TEnd t = endOf(e, side);
-          passes.push_back({t.x, t.y, t.d, std::nan(""), -1, -1});
+          passes.push_back({t.x, t.y, t.d, std::nan(""), {t.at, {}}, false});
         }
   // Passes within the join distance of each other meet at one point.
   const size_t n = passes.size();
@@ -481,9 +510,20 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
   auto key = [](long long x, long long y) { return x * 2000003LL + y; };
   std::unordered_map<long long, std::vector<size_t>> cells;
   for (size_t i = 0; i < n; ++i) cells[key(cell(passes[i].x), cell(passes[i].y))].push_back(i);
+  // More passes than this about one point (a star of lines drawn through it,
+  // not an outline) are not judged there: comparing them all would take
+  // the square of their count.
+  constexpr size_t kMaxPassesAtAPoint = 64;
   bool shared = false;
   for (size_t i = 0; i < n; ++i) {
     const long long cx = cell(passes[i].x), cy = cell(passes[i].y);
+    bool crowded = false;
+    for (long long dx = -1; dx <= 1 && !crowded; ++dx)
+      for (long long dy = -1; dy <= 1 && !crowded; ++dy) {
+        auto it = cells.find(key(cx + dx, cy + dy));
+        crowded = it != cells.end() && it->second.size() > kMaxPassesAtAPoint;
+      }
+    if (crowded) continue;
     for (long long dx = -1; dx <= 1; ++dx)
       for (long long dy = -1; dy <= 1; ++dy) {
         auto it = cells.find(key(cx + dx, cy + dy));
@@ -498,33 +538,34 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
   if (!shared) return false;
   std::unordered_map<size_t, std::vector<size_t>> points;
   for (size_t i = 0; i < n; ++i) points[root(i)].push_back(i);
-  // Two joints of one element never cross each other there, but those of one
-  // free curve do where they are not next to each other.
-  auto compared = [&](const TPass& p, const TPass& q) {
-    if (p.element < 0 || q.element < 0 || p.element != q.element) return true;
-    return els[p.element].kind == TElement::Curve && std::llabs(p.joint - q.joint) > 1;
+  // Passes close along one element are neighbours, not two passes through a
+  // point; two joints of a line, an arc or an ellipse never cross each other.
+  const double along = 4 * join;
+  auto neighbours = [&](const TPass& p, const TPass& q) {
+    if (p.joint && q.joint && p.at[0].element == q.at[0].element &&
+        els[p.at[0].element].kind != TElement::Curve)
+      return true;
+    for (const TAt& a : p.at)
+      for (const TAt& b : q.at)
+        if (a.element >= 0 && a.element == b.element && std::fabs(a.s - b.s) < along) return true;
+    return false;
   };
   for (auto& [r, at] : points) {
-    if (at.size() < 2) continue;
-    std::vector<TPass> fixed;
-    std::vector<double> loose;
-    for (size_t i : at) {
-      if (std::isnan(passes[i].a2))
-        loose.push_back(passes[i].a1);
-      else
-        fixed.push_back(passes[i]);
-    }
+    // Passes chained close along a run of points (a curve typed 0.01 mm
+    // apart) are many; beyond the bound they are not judged either.
+    if (at.size() < 2 || at.size() > kMaxPassesAtAPoint) continue;
+    std::vector<TPass> fixed, loose;
+    for (size_t i : at) (std::isnan(passes[i].a2) ? loose : fixed).push_back(passes[i]);
     for (size_t i = 0; i < fixed.size(); ++i)
       for (size_t j = i + 1; j < fixed.size(); ++j)
-        if (compared(fixed[i], fixed[j]) &&
+        if (!neighbours(fixed[i], fixed[j]) &&
             Interleave(fixed[i].a1, fixed[i].a2, fixed[j].a1, fixed[j].a2))
           return true;
     // Loose ends are joined as they can be without crossing the passes there
     // (loose ends alone always can be); one is left over where their count is
     // odd (an open end). Many loose ends at one point are not judged.
     if (loose.size() < 2 || loose.size() > 8 || fixed.empty()) continue;
-    std::vector<std::pair<double, double>> chosen;
-    for (const TPass& p : fixed) chosen.push_back({p.a1, p.a2});
+    std::vector<TPass> chosen = fixed;
     std::vector<bool> taken(loose.size(), false);
     const bool odd = loose.size() % 2 == 1;
     std::function<bool(bool)> fits = [&](bool leftOver) -> bool {
@@ -535,15 +576,17 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
       if (odd && !leftOver && fits(true)) return true;
       for (size_t j = i + 1; j < loose.size(); ++j) {
         if (taken[j]) continue;
+        const TPass joined{loose[i].x, loose[i].y, loose[i].a1, loose[j].a1,
+                           {loose[i].at[0], loose[j].at[0]}, false};
         bool clear = true;
-        for (const auto& c : chosen)
-          if (Interleave(c.first, c.second, loose[i], loose[j])) {
+        for (const TPass& c : chosen)
+          if (!neighbours(c, joined) && Interleave(c.a1, c.a2, joined.a1, joined.a2)) {
             clear = false;
             break;
           }
         if (!clear) continue;
         taken[j] = true;
-        chosen.push_back({loose[i], loose[j]});
+        chosen.push_back(joined);
         const bool ok = fits(leftOver);
         chosen.pop_back();
         taken[j] = false;

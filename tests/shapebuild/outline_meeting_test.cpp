@@ -115,6 +115,15 @@ void AddCurve(TBrimlight_Shape& s, std::vector<std::pair<double, double>> p) {
   BrimlightShape_AddSpline(s, std::move(c));
 }
 
+// A closed free curve about (x, y) of radius 2, its points 0.02 mm apart.
+void AddDenseCurve(TBrimlight_Shape& s, double x, double y) {
+  std::vector<std::pair<double, double>> p;
+  for (int k = 0; k <= 628; ++k)
+    p.push_back({x + 2 * std::cos(k * 2 * std::numbers::pi / 628), y + 2 * std::sin(k * 2 * std::numbers::pi / 628)});
+  p.back() = p.front();
+  AddCurve(s, p);
+}
+
 // Two triangles on the point (300, 200), as one outline: drawn across it they
 // make an X through a vertex (the passes' directions interleave), drawn back
 // the way they came they touch there tip to tip.
@@ -275,6 +284,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     {150, 300}, {0, 200}, {150, 100}, {300, 200}});
                      },
                      true, 0, 0},
+        // A closed curve typed 0.02 mm apart (a hole of radius 2) is no
+        // crossing; the same curve across the pane's edge is one.
+        TMeetingCase{"DenseCurve", [](TBrimlight_Shape& s) { AddPane(s), AddDenseCurve(s, 300, 200); },
+                     false, 1, 0},
+        TMeetingCase{"DenseCurveAcrossTheEdge",
+                     [](TBrimlight_Shape& s) { AddPane(s), AddDenseCurve(s, 599, 200); }, true, 0, 0},
         TMeetingCase{"LinesThroughATypedPointOfACurve",
                      [](TBrimlight_Shape& s) {
                        AddCurve(s, {{0, 0}, {150, 140}, {300, 200}, {450, 290}, {600, 400}});

@@ -237,6 +237,13 @@ INSTANTIATE_TEST_SUITE_P(
                      true, 0, 0},
         TMeetingCase{"LinesTipToTip", [](TBrimlight_Shape& s) { AddRing(s, kTipToTip); }, false,
                      1, 0},
+        // Two panes touching at a corner: one outline through that point, not
+        // crossing itself there.
+        TMeetingCase{"PanesTouchingAtACorner",
+                     [](TBrimlight_Shape& s) {
+                       AddPane(s), AddRing(s, {{600, 400}, {900, 400}, {900, 700}, {600, 700}});
+                     },
+                     false, 1, 0},
         TMeetingCase{"ArcsAcrossASharedVertex",
                      [](TBrimlight_Shape& s) { AddArcRing(s, kAcross, 10); }, true, 0, 0},
         TMeetingCase{"ArcsTipToTip", [](TBrimlight_Shape& s) { AddArcRing(s, kTipToTip, 10); },

@@ -148,9 +148,9 @@ void BrimlightShape_ReadDxfLines(TBrimlight_Shape& s, const TSaveMemo& memo, TDx
   r.Duplicates = DropDuplicates(s);
   // A circle smaller than the join distance is most likely a point marked in
   // the drawing, not a hole: it is read as one, and named.
-  r.TinyCircles = static_cast<int>(std::count_if(s.Circles.begin(), s.Circles.end(), [](const TCircle_Record& c) {
-    return std::fabs(c.Radius) < kJoinGap;
-  }));
+  r.TinyCircles = static_cast<int>(std::count_if(
+      s.Circles.begin(), s.Circles.end(),
+      [](const TCircle_Record& c) { return std::fabs(c.Radius) < kJoinGap; }));
   // Lines drawn twice or overlapping are merged before cutting: their ends are
   // judged as the merged lines have them.
   TBrimlight_Shape merged;

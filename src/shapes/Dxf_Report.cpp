@@ -284,7 +284,8 @@ std::string DxfReport_Message(const TDxfReport& r) {
   if (r.ZeroSize) line("大小为零的图元未读入：" + std::to_string(r.ZeroSize) + " 个");
   if (r.Invisible) line("不可见的图元未读入：" + std::to_string(r.Invisible) + " 个");
   if (r.TinyCircles)
-    line("半径小于 " + FloatToText(kJoinGap) + " mm 的圆（按孔读入）：" + std::to_string(r.TinyCircles) + " 个");
+    line("半径小于 " + FloatToText(kJoinGap) + " mm 的圆（按孔读入）：" +
+         std::to_string(r.TinyCircles) + " 个");
   if (!r.BlockUnits.empty()) {
     std::string blocks;
     for (const auto& [name, code] : r.BlockUnits)

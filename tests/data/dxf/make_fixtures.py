@@ -1117,7 +1117,8 @@ def shared_points_and_named_parts():
     for c, r, d in circles:
         if d is not None:
             assert abs(math.dist(c, centre) - d) < 1e-9
-    assert abs(-60 + 60) < 1e-12  # the bottom circle touches y = 0
+    (bx, by), br, _ = circles[1]
+    assert abs(by + br) < 1e-12  # the bottom circle touches y = 0 from below
 
     def pane(msp):
         msp.add_lwpolyline([(0, 0), (600, 0), (600, 400), (0, 400)], close=True)

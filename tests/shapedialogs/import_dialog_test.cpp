@@ -257,9 +257,11 @@ TEST_F(ImportDialogTest, CrossingOutlinesAreRefusedAndSeveralPanesOrATouchingHol
       {"knife_tip.dxf", true, ""},
       {"knife_tip_crossing.dxf", false, "图形的边线相互交叉，请重新输入！"},
       // Where the outline passes one point twice: across it (an X through a
-      // polyline's vertex, two curves through a fit point of each), refused;
-      // back the way it came (two triangles tip to tip), taken.
+      // polyline's vertex, its sides straight or arcs; two curves through a
+      // fit point of each), refused; back the way it came (two triangles tip
+      // to tip), taken.
       {"crossing_at_vertex.dxf", false, "图形的边线相互交叉，请重新输入！"},
+      {"arcs_crossing_at_vertex.dxf", false, "图形的边线相互交叉，请重新输入！"},
       {"splines_crossing_at_fit_point.dxf", false, "图形的边线相互交叉，请重新输入！"},
       {"touching_at_vertex.dxf", true, ""},
       // An arc drawn out and back over itself: a spur of no width.

@@ -1062,6 +1062,17 @@ def shared_points_and_named_parts():
         pts = [tuple(v)[:2] for v in pl.get_points("xy")]
         assert ring_crosses_at_vertex(pts + pts[:1]) == crossing, name
         assert not proper_crossings(pts + pts[:1]), name
+    # The X with every side an arc (bulge 0.05): ezdxf's flattening passes the
+    # vertex twice, across, and crosses nowhere else (its pieces next to the
+    # vertex cross only by the rounding of the vertex's two copies).
+    doc = ezdxf.new("R2000", units=4)
+    ring = [(0, 0), (300, 200), (600, 350), (600, 50), (300, 200), (0, 400)]
+    pl = doc.modelspace().add_lwpolyline([(x, y, 0.05) for x, y in ring], format="xyb", close=True)
+    flat = [(v.x, v.y) for v in ezdxf.path.make_path(pl).flattening(0.001)]
+    assert ring_crosses_at_vertex(flat)
+    for i, j in proper_crossings(flat):
+        assert min(math.dist(p, (300, 200)) for p in flat[i:i + 2] + flat[j:j + 2]) < 1e-6
+    save(doc, "arcs_crossing_at_vertex.dxf")
 
     # Two free curves through (300, 200), a fit point of each, crossing there,
     # closed by two sides.

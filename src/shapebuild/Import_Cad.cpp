@@ -115,9 +115,10 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
     BrimlightShape_MergeLines(merged, false);
     // The merge reorders the lines: where the outline passes a point twice,
     // the order the drawing gives (a polyline's sides, a curve's points) is
-    // judged on the drawing as read.
+    // judged on the drawing as read. Separate lines and arcs give none: the
+    // order they stand in the file says nothing of which of their ends join.
     const TOutlineMeeting meeting = Outline_Meeting(merged, kJoinGap, false);
-    if (meeting.Crossing || Outline_CrossesAtAPoint(*d, kJoinGap)) {
+    if (meeting.Crossing || Outline_CrossesAtAPoint(*d, kJoinGap, report.PolylineSides)) {
       note = std::string(kMsgOutlineCrossing);
       return nullptr;
     }

@@ -388,12 +388,13 @@ bool Interleave(double a1, double a2, double b1, double b2) {
 // there: the passes' directions interleave around the point (an X through a
 // shared vertex, two triangles joined tip to tip across), where a knife tip or
 // a touching corner does not. A pass is where one piece of an element ends and
-// the next begins, or where one element ends and the next begins: with
-// `asDrawn`, the next in the drawing's order (grid rows, a polyline's sides,
-// ends closing a run); ends the order does not pair are paired as they can be
-// without crossing.
+// the next begins, or where one element ends and the next begins: the next
+// along one of the `inOrder` lists of elements (grid rows, a polyline's sides;
+// ends closing a run of them), where the order is known. Ends the order does
+// not pair (separate entities of a drawing, whose order in the file says
+// nothing of which ends join) are paired as they can be without crossing.
 bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<TElement>& els,
-                           double join, bool asDrawn) {
+                           double join, const std::vector<std::vector<size_t>>& inOrder) {
   // Where a pass lies along the elements it belongs to (millimetres from the
   // element's start): passes close along one element are neighbours, whose
   // directions, taken from points a little apart, say nothing of a crossing.
@@ -445,12 +446,10 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
     passes.push_back({a.x, a.y, a.d, b.d, {a.at, b.at}, false});
     used[e][se] = used[f][sf] = true;
   };
-  if (asDrawn) {
+  for (const std::vector<size_t>& listed : inOrder) {
     std::vector<size_t> order;
-    for (size_t e = 0; e < els.size(); ++e)
-      if (judged(e)) order.push_back(e);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return els[a].id < els[b].id; });
+    for (size_t e : listed)
+      if (e < els.size() && judged(e)) order.push_back(e);
     // A run: elements one after the other in the drawing, each beginning where
     // the one before ended.
     long long prev = -1, first = -1;
@@ -832,9 +831,31 @@ TDrawingPieces PiecesOf(const TBrimlight_Shape& o) {
 
 }  // namespace
 
-bool Outline_CrossesAtAPoint(const TBrimlight_Shape& o, double join) {
+namespace {
+
+// Every element of the drawing in the order of its ids: one list.
+std::vector<std::vector<size_t>> AllInIdOrder(const std::vector<TElement>& els) {
+  std::vector<size_t> order(els.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return els[a].id < els[b].id; });
+  return {order};
+}
+
+}  // namespace
+
+bool Outline_CrossesAtAPoint(const TBrimlight_Shape& o, double join,
+                             const std::vector<std::vector<int>>& inOrder) {
   const TDrawingPieces d = PiecesOf(o);
-  return CrossesAtSharedPoints(d.pieces, d.elements, join, true);
+  std::unordered_map<int, size_t> byId;
+  for (size_t e = 0; e < d.elements.size(); ++e) byId.emplace(d.elements[e].id, e);
+  std::vector<std::vector<size_t>> lists;
+  for (const std::vector<int>& ids : inOrder) {
+    std::vector<size_t>& list = lists.emplace_back();
+    for (int id : ids)
+      if (auto it = byId.find(id); it != byId.end()) list.push_back(it->second);
+  }
+  return CrossesAtSharedPoints(d.pieces, d.elements, join, lists);
 }
 
 TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asDrawn) {
@@ -924,7 +945,8 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
     }
   }
   // Passes of the outline through one point.
-  if (CrossesAtSharedPoints(pieces, els, join, asDrawn)) {
+  if (CrossesAtSharedPoints(pieces, els, join,
+                            asDrawn ? AllInIdOrder(els) : std::vector<std::vector<size_t>>{})) {
     out.Crossing = true;
     return out;
   }

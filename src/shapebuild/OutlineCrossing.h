@@ -4,6 +4,7 @@
 // Two elements that leave their joined end in one direction (a knife-edge tip,
 // a side and an arc tangent to it) meet only at that end.
 #include <string_view>
+#include <vector>
 
 #include "shapes/Brimlight_Shape.h"
 
@@ -30,8 +31,12 @@ struct TOutlineMeeting {
 };
 TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& drawing, double join, bool asDrawn = true);
 
-// Whether passes of the drawing through one point cross there, its elements'
-// ends paired in the order they were drawn.
-bool Outline_CrossesAtAPoint(const TBrimlight_Shape& drawing, double join);
+// Whether passes of the drawing through one point cross there. Ends of the
+// elements listed in `inOrder` (by id: the sides of one polyline, in the order
+// drawn) are paired in that order; every other end is paired as it can be
+// without crossing, as separate entities of a drawing say nothing, by their
+// order in the file, of which of their ends join.
+bool Outline_CrossesAtAPoint(const TBrimlight_Shape& drawing, double join,
+                             const std::vector<std::vector<int>>& inOrder);
 
 }  // namespace vetrix

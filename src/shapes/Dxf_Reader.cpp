@@ -47,7 +47,7 @@ bool IsStructure(const std::string& name) {
 }
 
 void ReadRange(TBrimlight_Shape& s, TReadContext& ctx, int from, int to, bool topLevel,
-               int depth) {
+               int depth, std::vector<std::vector<int>>& inOrder) {
   const TSaveMemo& m = ctx.memo;
   TDxfReport& report = ctx.report;
   // Outside any section (a bare entity list) everything is geometry.
@@ -116,7 +116,7 @@ void ReadRange(TBrimlight_Shape& s, TReadContext& ctx, int from, int to, bool to
     else if (name == "SPLINE")
       read = BrimlightShape_ReadDxfSpline(s, m, i);
     else if (name == "INSERT") {
-      ReadInsert(s, ctx, i, depth);
+      ReadInsert(s, ctx, i, depth, inOrder);
       continue;
     } else
       read = false;
@@ -136,8 +136,9 @@ void BrimlightShape_ReadDxfLines(TBrimlight_Shape& s, const TSaveMemo& memo, TDx
   TReadContext ctx{memo, r, {}, {}, {}, DrawingUnits(memo)};
   IndexLayers(ctx);
   IndexBlocks(ctx);
-  ReadRange(s, ctx, 1, memo.Count(), true, 0);
-  BrimlightShape_PolylinesToLines(s);
+  r.PolylineSides.clear();
+  ReadRange(s, ctx, 1, memo.Count(), true, 0, r.PolylineSides);
+  BrimlightShape_PolylinesToLines(s, &r.PolylineSides);
   r.Units = DrawingUnits(memo);
   const TUnit* unit = FindUnit(r.Units);
   r.UnitFactor = unit ? unit->Millimetres : 1;

@@ -42,6 +42,10 @@ struct TDxfReport {
   int Units = 0;           // $INSUNITS of the drawing (0: none given)
   double UnitFactor = 1;   // millimetres per drawing unit (1: none given or millimetres)
   bool AsMillimetres = false;  // the operator had the numbers read as millimetres
+  // Ids of each polyline's sides (lines and bulge arcs, placed blocks' too), in
+  // the order drawn: the only elements known to follow each other where the
+  // outline passes one point twice.
+  std::vector<std::vector<int>> PolylineSides;
 
   // Counts one entity of a kind that was not read.
   void Skip(const std::string& kind);
@@ -88,8 +92,10 @@ bool BrimlightShape_ReadDxfPolyline2d(TBrimlight_Shape& s, const TSaveMemo& memo
 bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, int& position);
 
 // Replaces every polyline by its lines and bulge arcs (closing element included)
-// and empties Polylines.
-void BrimlightShape_PolylinesToLines(TBrimlight_Shape& s);
+// and empties Polylines. `inOrder` gets, for each polyline, the ids of its sides
+// in the order drawn.
+void BrimlightShape_PolylinesToLines(TBrimlight_Shape& s,
+                                     std::vector<std::vector<int>>* inOrder = nullptr);
 
 // Control points and knots of the cubic B-spline through the fit points (x and
 // y), parameters by chord length, with the end tangents given (their directions;

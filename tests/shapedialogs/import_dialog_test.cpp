@@ -264,6 +264,17 @@ TEST_F(ImportDialogTest, CrossingOutlinesAreRefusedAndSeveralPanesOrATouchingHol
       {"arcs_crossing_at_vertex.dxf", false, "图形的边线相互交叉，请重新输入！"},
       {"splines_crossing_at_fit_point.dxf", false, "图形的边线相互交叉，请重新输入！"},
       {"touching_at_vertex.dxf", true, ""},
+      // The same tip drawn as separate lines: their order in the file says
+      // nothing of which ends join, so lines stored zigzag across the tip
+      // still make two triangles touching there; lines crossing at the tip
+      // are refused, and so are two lines left to join across a polyline
+      // whose order runs through the tip (also placed from a block), while a
+      // polyline turning at the tip leaves the lines to touch.
+      {"touching_at_vertex_lines.dxf", true, ""},
+      {"crossing_at_vertex_lines.dxf", false, "图形的边线相互交叉，请重新输入！"},
+      {"polyline_through_vertex_lines_across.dxf", false, "图形的边线相互交叉，请重新输入！"},
+      {"polyline_in_block_through_vertex.dxf", false, "图形的边线相互交叉，请重新输入！"},
+      {"polyline_in_block_touching_at_vertex.dxf", true, ""},
       // An arc drawn out and back over itself: a spur of no width.
       {"arc_spur.dxf", false, "图形的边线相互交叉，请重新输入！"},
       // Circles tangent to an arched pane, inside to its arch and outside to

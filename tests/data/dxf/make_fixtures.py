@@ -1190,6 +1190,106 @@ def shared_points_and_named_parts():
     assert check.header["$INSUNITS"] == 4
 
 
+def separate_lines_at_a_shared_point():
+    """Two triangles tip to tip at (300, 200) drawn as separate LINEs, stored
+    zigzag across the tip (each line continued in the file by the line of the
+    other triangle): the file's order says nothing of which ends join, and the
+    lines make two triangles touching at the tip, taken. Refused: the same
+    drawing with its two strokes across the tip as single lines crossing
+    there; and an open polyline passing through the tip from one triangle into
+    the other, the rest drawn as separate lines (the polyline's order is known,
+    and the two lines left at the tip can only join across it), also placed
+    from a block. Taken: a polyline turning at the tip, the rest separate lines
+    stored zigzag, placed from a block."""
+    v = (300, 200)
+    zigzag = [((0, 0), v), (v, (600, 400)), ((600, 400), (600, 0)), ((600, 0), v), (v, (0, 400)),
+              ((0, 400), (0, 0))]
+
+    def side(a, b, c):
+        return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])
+
+    def ang(p):
+        return math.atan2(p[1] - v[1], p[0] - v[0]) % (2 * math.pi)
+
+    def interleave(a1, a2, b1, b2):
+        span = (ang(a2) - ang(a1)) % (2 * math.pi)
+        return (((ang(b1) - ang(a1)) % (2 * math.pi)) < span) != \
+            (((ang(b2) - ang(a1)) % (2 * math.pi)) < span)
+
+    def lines_of(layout):
+        return [((e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y))
+                for e in layout.query("LINE")]
+
+    def check(name):
+        return ezdxf.readfile(os.path.join(HERE, name))
+
+    def no_proper_crossing(segments):
+        for i, (a, b) in enumerate(segments):
+            for c, d in segments[i + 1:]:
+                assert not (side(a, b, c) * side(a, b, d) < 0 and side(c, d, a) * side(c, d, b) < 0)
+
+    doc = ezdxf.new("R2000", units=4)
+    for a, b in zigzag:
+        doc.modelspace().add_line(a, b)
+    doc.saveas(os.path.join(HERE, "touching_at_vertex_lines.dxf"))
+    lines = lines_of(check("touching_at_vertex_lines.dxf").modelspace())
+    assert lines == zigzag
+    # In the file's order each line ends where the next begins, and those
+    # passes cross at the tip; the lines also make two triangles that only
+    # touch there (each triangle's two ends at the tip on one side).
+    assert all(lines[i][1] == lines[i + 1][0] for i in range(5)) and lines[5][1] == lines[0][0]
+    assert interleave((0, 0), (600, 400), (600, 0), (0, 400))
+    assert not interleave((0, 0), (0, 400), (600, 0), (600, 400))
+    no_proper_crossing(lines)
+
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    for a, b in (((0, 0), (600, 400)), ((600, 400), (600, 0)), ((600, 0), (0, 400)),
+                 ((0, 400), (0, 0))):
+        msp.add_line(a, b)
+    doc.saveas(os.path.join(HERE, "crossing_at_vertex_lines.dxf"))
+    (a, b), _, (c, d), _ = lines_of(check("crossing_at_vertex_lines.dxf").modelspace())
+    assert side(a, b, c) * side(a, b, d) < 0 and side(c, d, a) * side(c, d, b) < 0
+    assert side(a, b, v) == 0 and side(c, d, v) == 0
+
+    def mixed(layout, through):
+        # The polyline's sides meet at the tip: through it into the other
+        # triangle, or turning back into its own.
+        if through:
+            layout.add_lwpolyline([(0, 0), v, (600, 400), (600, 0)])
+            rest = [((600, 0), v), (v, (0, 400)), ((0, 400), (0, 0))]
+        else:
+            layout.add_lwpolyline([(0, 0), v, (0, 400)])
+            rest = [((0, 400), (0, 0)), ((600, 0), v), (v, (600, 400)), ((600, 400), (600, 0))]
+        for a, b in rest:
+            layout.add_line(a, b)
+
+    def polyline_at_tip(layout):
+        pl = layout.query("LWPOLYLINE")[0]
+        pts = [tuple(p) for p in pl.get_points("xy")]
+        i = pts.index(v)
+        ends = [b if a == v else a for a, b in lines_of(layout) if v in (a, b)]
+        assert len(ends) == 2
+        return pts[i - 1], pts[i + 1], ends[0], ends[1]
+
+    doc = ezdxf.new("R2000", units=4)
+    mixed(doc.modelspace(), True)
+    doc.saveas(os.path.join(HERE, "polyline_through_vertex_lines_across.dxf"))
+    msp = check("polyline_through_vertex_lines_across.dxf").modelspace()
+    assert interleave(*polyline_at_tip(msp))
+    for name, through in (("polyline_in_block_through_vertex.dxf", True),
+                          ("polyline_in_block_touching_at_vertex.dxf", False)):
+        doc = ezdxf.new("R2000", units=4)
+        mixed(doc.blocks.new("TIPS"), through)
+        doc.modelspace().add_blockref("TIPS", (0, 0))
+        doc.saveas(os.path.join(HERE, name))
+        read = check(name)
+        assert [e.dxftype() for e in read.modelspace()] == ["INSERT"]
+        tips = read.blocks.get("TIPS")
+        assert interleave(*polyline_at_tip(tips)) == through
+        no_proper_crossing(lines_of(tips))
+
+
 r12_basic()
 r2000_all("r2000_all.dxf", crlf=False)
 r2000_all("r2000_all_crlf.dxf", crlf=True)
@@ -1220,6 +1320,7 @@ joins_and_curves()
 not_one_piece()
 knife_tip()
 shared_points_and_named_parts()
+separate_lines_at_a_shared_point()
 with open(os.path.join(HERE, "expected.txt"), "w") as f:
     f.write("\n".join(expected) + "\n")
 with open(os.path.join(HERE, "compare.txt"), "w") as f:

@@ -100,22 +100,32 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
     report = plain;
   }
   // One rule for every door an outline comes by: a drawing whose outlines cross
-  // is refused as a designed one is; several pieces or a touching hole are named.
+  // is refused as a designed one is; several pieces, a touching hole, an
+  // island in a hole and lines run past their corners are named.
   {
-    TBrimlight_Shape merged;  // lines drawn twice or overlapping as the cut has them
+    // Lines drawn twice or overlapping as the cut has them; lines that meet
+    // end to start keep their meeting point, where the outline may touch
+    // itself at a corner.
+    TBrimlight_Shape merged;
     merged.Lines = d->Lines;
     merged.Arcs = d->Arcs;
     merged.Circles = d->Circles;
     merged.Ellipses = d->Ellipses;
     merged.Splines = d->Splines;
-    BrimlightShape_MergeLines(merged);
-    const TOutlineMeeting meeting = Outline_Meeting(merged, kJoinGap);
-    if (meeting.Crossing) {
+    BrimlightShape_MergeLines(merged, false);
+    // The merge reorders the lines: where the outline passes a point twice,
+    // the order the drawing gives (a polyline's sides, a curve's points) is
+    // judged on the drawing as read. Separate lines and arcs give none: the
+    // order they stand in the file says nothing of which of their ends join.
+    const TOutlineMeeting meeting = Outline_Meeting(merged, kJoinGap, false);
+    if (meeting.Crossing || Outline_CrossesAtAPoint(*d, kJoinGap, report.PolylineSides)) {
       note = std::string(kMsgOutlineCrossing);
       return nullptr;
     }
     report.OuterOutlines = meeting.OuterOutlines;
     report.TouchingHoles = meeting.TouchingHoles;
+    report.Islands = meeting.Islands;
+    report.Stubs = meeting.Stubs;
   }
   note = DxfReport_Message(report);
   BrimlightShape_Normalize(*d, env_.machine);

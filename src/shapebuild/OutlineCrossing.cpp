@@ -1,7 +1,10 @@
 #include "shapebuild/OutlineCrossing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <numbers>
 #include <numeric>
 #include <unordered_map>
 #include <vector>
@@ -21,11 +24,15 @@ struct TPiece {
   // pieces of one element count against each other only as pieces of a curve
   // that are not next to each other.
   int along = -1;
+  // A piece of a circle: circles are judged by their exact geometry, not by
+  // their chords (a circle tangent to an edge touches it wherever its chords fall).
+  bool round = false;
 };
 
 // Whether two pieces are compared: pieces of different elements always,
 // pieces of one free curve when they do not follow each other.
 bool Compared(const TPiece& a, const TPiece& b) {
+  if (a.round || b.round) return false;
   if (a.element != b.element) return true;
   return a.along >= 0 && b.along >= 0 && std::abs(a.along - b.along) > 1;
 }
@@ -88,7 +95,9 @@ double InnerDistance(double px, double py, const TPiece& s, bool& inside, double
   return std::hypot(px - (s.x1 + tc * dx), py - (s.y1 + tc * dy));
 }
 
-enum class TMeet { None, Touch, Cross };
+// Stub: two joined pieces that cross a little way from their joined ends (a
+// line drawn past its corner).
+enum class TMeet { None, Touch, Cross, Stub };
 
 // Points of two elements nearer than this touch.
 double TouchDistance(double join) { return join * 0.1; }
@@ -125,6 +134,11 @@ class TTips {
     const size_t at = p - first_[e] + end, n = count_[e];
     if (at == 0 || at == n) return false;  // an element's own end touching is a meeting
     return Within(e, 0, other, at) || Within(e, 1, other, n - at);
+  }
+  // Whether the end `end` (0 or 1) of piece p is an end of its element.
+  bool ElementEnd(size_t p, int end) const {
+    const int e = pieces_[p].element;
+    return end ? p == first_[e] + count_[e] - 1 : p == first_[e];
   }
   // Whether piece p lies within its element's tip towards the other element.
   bool TipPiece(size_t p, int other) {
@@ -192,7 +206,8 @@ bool PassesThrough(const std::vector<TPiece>& pieces, size_t p, int end, const T
 // How pieces a and b meet: an end of one on the other away from its ends
 // (touching or overlapping), a proper crossing away from joined ends, or not
 // at all.
-TMeet Meet(const std::vector<TPiece>& pieces, size_t ia, size_t ib, double join, TTips& tips) {
+TMeet Meet(const std::vector<TPiece>& pieces, size_t ia, size_t ib, double join, TTips& tips,
+           bool overlaps) {
   const TPiece &a = pieces[ia], &b = pieces[ib];
   const double ends[4][2] = {{a.x1, a.y1}, {a.x2, a.y2}, {b.x1, b.y1}, {b.x2, b.y2}};
   for (int k = 0; k < 4; ++k) {
@@ -206,6 +221,27 @@ TMeet Meet(const std::vector<TPiece>& pieces, size_t ia, size_t ib, double join,
         return PassesThrough(pieces, own, k % 2, other) ? TMeet::Cross : TMeet::Touch;
     }
   }
+  // Two pieces along one straight line for a stretch: the outline runs over
+  // itself there (a side or an arc run back over itself), whether or not
+  // their ends fall on each other.
+  if (overlaps && a.element != b.element) {
+    const double la = std::hypot(a.x2 - a.x1, a.y2 - a.y1);
+    const double lb = std::hypot(b.x2 - b.x1, b.y2 - b.y1);
+    constexpr double kOnLine = 1e-6;
+    if (la > 0 && lb > 0 && std::fabs(Cross(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1)) <= kOnLine * la &&
+        std::fabs(Cross(a.x1, a.y1, a.x2, a.y2, b.x2, b.y2)) <= kOnLine * la &&
+        std::fabs(Cross(b.x1, b.y1, b.x2, b.y2, a.x1, a.y1)) <= kOnLine * lb &&
+        std::fabs(Cross(b.x1, b.y1, b.x2, b.y2, a.x2, a.y2)) <= kOnLine * lb) {
+      const double ux = (a.x2 - a.x1) / la, uy = (a.y2 - a.y1) / la;
+      const double t1 = (b.x1 - a.x1) * ux + (b.y1 - a.y1) * uy;
+      const double t2 = (b.x2 - a.x1) * ux + (b.y2 - a.y1) * uy;
+      const double shared = std::min(la, std::max(t1, t2)) - std::max(0.0, std::min(t1, t2));
+      if (shared > join) {
+        if (tips.TipPiece(ia, b.element) && tips.TipPiece(ib, a.element)) return TMeet::None;
+        return TMeet::Touch;
+      }
+    }
+  }
   // A proper crossing: each segment's ends on either side of the other.
   const double d1 = Cross(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1);
   const double d2 = Cross(a.x1, a.y1, a.x2, a.y2, b.x2, b.y2);
@@ -213,10 +249,25 @@ TMeet Meet(const std::vector<TPiece>& pieces, size_t ia, size_t ib, double join,
   const double d4 = Cross(b.x1, b.y1, b.x2, b.y2, a.x2, a.y2);
   if (!((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0))) return TMeet::None;
   if (!((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return TMeet::None;
-  // Crossings at a joined end are the join itself.
-  const bool joined = Near(a.x1, a.y1, b.x1, b.y1, join) || Near(a.x1, a.y1, b.x2, b.y2, join) ||
-                      Near(a.x2, a.y2, b.x1, b.y1, join) || Near(a.x2, a.y2, b.x2, b.y2, join);
-  if (joined) return TMeet::None;
+  // Crossings at a joined end are the join itself: where two elements' ends
+  // meet, not where two curves pass near points of each other's.
+  bool joined = false;
+  for (int i = 0; i < 2 && !joined; ++i)
+    for (int j = 0; j < 2 && !joined; ++j)
+      joined = tips.ElementEnd(ia, i) && tips.ElementEnd(ib, j) &&
+               Near(i ? a.x2 : a.x1, i ? a.y2 : a.y1, j ? b.x2 : b.x1, j ? b.y2 : b.y1, join);
+  if (joined) {
+    // Where joined elements cross a little way from their ends, one runs past
+    // the other (a line drawn beyond its corner): the glass keeps that stub.
+    if (a.element == b.element) return TMeet::None;
+    const double t = d3 / (d3 - d4);
+    const double x = a.x1 + t * (a.x2 - a.x1), y = a.y1 + t * (a.y2 - a.y1);
+    auto fromEnds = [x, y](const TPiece& p) {
+      return std::min(std::hypot(x - p.x1, y - p.y1), std::hypot(x - p.x2, y - p.y2));
+    };
+    const double stub = TouchDistance(join);
+    return fromEnds(a) > stub && fromEnds(b) > stub ? TMeet::Stub : TMeet::None;
+  }
   if (a.element != b.element && tips.TipPiece(ia, b.element) && tips.TipPiece(ib, a.element))
     return TMeet::None;
   return TMeet::Cross;
@@ -225,7 +276,7 @@ TMeet Meet(const std::vector<TPiece>& pieces, size_t ia, size_t ib, double join,
 // Calls f(a, b, meet) for every two compared pieces that meet; f returns
 // false to stop.
 template <class F>
-void ForEachMeeting(const std::vector<TPiece>& pieces, double join, F f) {
+void ForEachMeeting(const std::vector<TPiece>& pieces, double join, bool overlaps, F f) {
   TTips tips(pieces, join);
   std::vector<size_t> order(pieces.size());
   std::iota(order.begin(), order.end(), size_t{0});
@@ -240,7 +291,7 @@ void ForEachMeeting(const std::vector<TPiece>& pieces, double join, F f) {
       const TPiece& b = pieces[order[j]];
       if (!Compared(a, b)) continue;
       if (std::min(b.y1, b.y2) > aTop || std::max(b.y1, b.y2) < aBottom) continue;
-      const TMeet m = Meet(pieces, order[i], order[j], join, tips);
+      const TMeet m = Meet(pieces, order[i], order[j], join, tips, overlaps);
       if (m != TMeet::None && !f(a, b, m)) return;
     }
   }
@@ -300,6 +351,379 @@ class TJoins {
   std::vector<TEnd> ends_;
 };
 
+// What an element of a drawing is, for the judgements that look at the
+// element as a whole rather than at its pieces.
+struct TElement {
+  enum TKind { Line, Arc, Circle, Ellipse, Curve } kind = Line;
+  int id = 0;                // the drawing's order of its elements
+  size_t first = 0, count = 0;  // its pieces, which lie in a row
+  const TCircle_Arc_Record* arc = nullptr;
+  const TCircle_Record* circle = nullptr;
+  const TEllipse_Record* ellipse = nullptr;
+};
+
+// Directions around a point, in radians, from `from` counter-clockwise to `to`.
+double Turn(double from, double to) {
+  double d = std::fmod(to - from, 2 * std::numbers::pi);
+  if (d < 0) d += 2 * std::numbers::pi;
+  return d;
+}
+
+// Whether two passes through one point, each leaving it in two directions,
+// cross there: the directions of one lie on both sides of the other's. Passes
+// sharing a direction (a tip, a tangent, an overlap) do not cross here.
+bool Interleave(double a1, double a2, double b1, double b2) {
+  constexpr double kSame = 1e-9;
+  const double span = Turn(a1, a2);
+  auto side = [&](double b) {
+    const double t = Turn(a1, b);
+    if (t < kSame || std::fabs(t - span) < kSame || t > 2 * std::numbers::pi - kSame) return 0;
+    return t < span ? 1 : -1;
+  };
+  const int s1 = side(b1), s2 = side(b2);
+  return s1 != 0 && s2 != 0 && s1 != s2 && Turn(b1, b2) > kSame && Turn(b2, b1) > kSame;
+}
+
+// Whether the outline, where it passes one point twice or more, crosses itself
+// there: the passes' directions interleave around the point (an X through a
+// shared vertex, two triangles joined tip to tip across), where a knife tip or
+// a touching corner does not. A pass is where one piece of an element ends and
+// the next begins, or where one element ends and the next begins: the next
+// along one of the `inOrder` lists of elements (grid rows, a polyline's sides;
+// ends closing a run of them), where the order is known. Ends the order does
+// not pair (separate entities of a drawing, whose order in the file says
+// nothing of which ends join) are paired as they can be without crossing.
+bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<TElement>& els,
+                           double join, const std::vector<std::vector<size_t>>& inOrder) {
+  // Where a pass lies along the elements it belongs to (millimetres from the
+  // element's start): passes close along one element are neighbours, whose
+  // directions, taken from points a little apart, say nothing of a crossing.
+  struct TAt {
+    int element = -1;
+    double s = 0;
+  };
+  struct TPass {
+    double x, y;
+    double a1, a2;  // a loose end has a1 only (a2 = NaN)
+    TAt at[2];
+    bool joint;  // a joint inside one element
+  };
+  std::vector<double> before(pieces.size(), 0);  // length of the element before each piece
+  std::vector<double> length(els.size(), 0);
+  for (size_t e = 0; e < els.size(); ++e) {
+    double run = 0;
+    for (size_t k = els[e].first; k < els[e].first + els[e].count; ++k) {
+      before[k] = run;
+      run += std::hypot(pieces[k].x2 - pieces[k].x1, pieces[k].y2 - pieces[k].y1);
+    }
+    length[e] = run;
+  }
+  std::vector<TPass> passes;
+  auto dir = [](double fx, double fy, double tx, double ty) { return std::atan2(ty - fy, tx - fx); };
+  auto judged = [&](size_t e) { return els[e].count > 0 && els[e].kind != TElement::Circle; };
+  for (size_t e = 0; e < els.size(); ++e) {
+    if (!judged(e)) continue;
+    for (size_t k = els[e].first; k + 1 < els[e].first + els[e].count; ++k) {
+      const TPiece &p = pieces[k], &q = pieces[k + 1];
+      passes.push_back({p.x2, p.y2, dir(p.x2, p.y2, p.x1, p.y1), dir(q.x1, q.y1, q.x2, q.y2),
+                        {{static_cast<int>(e), before[k + 1]}, {}}, true});
+    }
+  }
+  struct TEnd {
+    double x, y, d;
+    TAt at;
+  };
+  auto endOf = [&](size_t e, int side) -> TEnd {
+    const TPiece& p = pieces[side ? els[e].first + els[e].count - 1 : els[e].first];
+    const TAt at{static_cast<int>(e), side ? length[e] : 0.0};
+    return side ? TEnd{p.x2, p.y2, dir(p.x2, p.y2, p.x1, p.y1), at}
+                : TEnd{p.x1, p.y1, dir(p.x1, p.y1, p.x2, p.y2), at};
+  };
+  auto near = [&](const TEnd& a, const TEnd& b) { return std::hypot(a.x - b.x, a.y - b.y) < join; };
+  std::vector<std::array<bool, 2>> used(els.size(), {false, false});
+  auto pair = [&](size_t e, int se, size_t f, int sf) {
+    const TEnd a = endOf(e, se), b = endOf(f, sf);
+    passes.push_back({a.x, a.y, a.d, b.d, {a.at, b.at}, false});
+    used[e][se] = used[f][sf] = true;
+  };
+  for (const std::vector<size_t>& listed : inOrder) {
+    std::vector<size_t> order;
+    for (size_t e : listed)
+      if (e < els.size() && judged(e)) order.push_back(e);
+    // A run: elements one after the other in the drawing, each beginning where
+    // the one before ended.
+    long long prev = -1, first = -1;
+    int exit = -1, entry = -1, count = 0;
+    auto close = [&] {
+      if (prev < 0) return;
+      if (count >= 2 && entry >= 0 && exit >= 0 && !used[first][entry] && !used[prev][exit] &&
+          near(endOf(first, entry), endOf(prev, exit)))
+        pair(first, entry, prev, exit);
+      else if (count == 1 && !used[prev][0] && !used[prev][1] && near(endOf(prev, 0), endOf(prev, 1)))
+        pair(prev, 0, prev, 1);
+    };
+    for (size_t e : order) {
+      bool linked = false;
+      if (prev >= 0) {
+        const int exits[2] = {exit >= 0 ? exit : 1, exit >= 0 ? exit : 0};
+        for (int x : exits) {
+          for (int j = 0; j < 2 && !linked; ++j)
+            if (!used[prev][x] && !used[e][j] && near(endOf(prev, x), endOf(e, j))) {
+              pair(prev, x, e, j);
+              if (count == 1) entry = 1 - x;
+              exit = 1 - j;
+              linked = true;
+            }
+          if (linked) break;
+        }
+      }
+      if (!linked) {
+        close();
+        first = static_cast<long long>(e);
+        count = 0;
+        entry = exit = -1;
+      }
+      prev = static_cast<long long>(e);
+      ++count;
+    }
+    close();
+  }
+  for (size_t e = 0; e < els.size(); ++e)
+    if (judged(e))
+      for (int side = 0; side < 2; ++side)
+        if (!used[e][side]) {
+          const TEnd t = endOf(e, side);
+          passes.push_back({t.x, t.y, t.d, std::nan(""), {t.at, {}}, false});
+        }
+  // Passes within the join distance of each other meet at one point.
+  const size_t n = passes.size();
+  std::vector<size_t> parent(n);
+  std::iota(parent.begin(), parent.end(), size_t{0});
+  auto root = [&](size_t i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+  };
+  auto cell = [join](double v) {
+    return static_cast<long long>(std::floor(std::clamp(v / join, -1e9, 1e9)));
+  };
+  auto key = [](long long x, long long y) { return x * 2000003LL + y; };
+  std::unordered_map<long long, std::vector<size_t>> cells;
+  for (size_t i = 0; i < n; ++i) cells[key(cell(passes[i].x), cell(passes[i].y))].push_back(i);
+  // More passes than this about one point (a star of lines drawn through it,
+  // not an outline) are not judged there: comparing them all would take
+  // the square of their count.
+  constexpr size_t kMaxPassesAtAPoint = 64;
+  bool shared = false;
+  for (size_t i = 0; i < n; ++i) {
+    const long long cx = cell(passes[i].x), cy = cell(passes[i].y);
+    bool crowded = false;
+    for (long long dx = -1; dx <= 1 && !crowded; ++dx)
+      for (long long dy = -1; dy <= 1 && !crowded; ++dy) {
+        auto it = cells.find(key(cx + dx, cy + dy));
+        crowded = it != cells.end() && it->second.size() > kMaxPassesAtAPoint;
+      }
+    if (crowded) continue;
+    for (long long dx = -1; dx <= 1; ++dx)
+      for (long long dy = -1; dy <= 1; ++dy) {
+        auto it = cells.find(key(cx + dx, cy + dy));
+        if (it == cells.end()) continue;
+        for (size_t j : it->second)
+          if (j != i && std::hypot(passes[j].x - passes[i].x, passes[j].y - passes[i].y) < join) {
+            parent[root(i)] = root(j);
+            shared = true;
+          }
+      }
+  }
+  if (!shared) return false;
+  std::unordered_map<size_t, std::vector<size_t>> points;
+  for (size_t i = 0; i < n; ++i) points[root(i)].push_back(i);
+  // Passes close along one element are neighbours, not two passes through a
+  // point; two joints of a line, an arc or an ellipse never cross each other.
+  const double along = 4 * join;
+  auto neighbours = [&](const TPass& p, const TPass& q) {
+    if (p.joint && q.joint && p.at[0].element == q.at[0].element &&
+        els[p.at[0].element].kind != TElement::Curve)
+      return true;
+    for (const TAt& a : p.at)
+      for (const TAt& b : q.at)
+        if (a.element >= 0 && a.element == b.element && std::fabs(a.s - b.s) < along) return true;
+    return false;
+  };
+  for (auto& [r, at] : points) {
+    // Passes chained close along a run of points (a curve typed 0.01 mm
+    // apart) are many; beyond the bound they are not judged either.
+    if (at.size() < 2 || at.size() > kMaxPassesAtAPoint) continue;
+    std::vector<TPass> fixed, loose;
+    for (size_t i : at) (std::isnan(passes[i].a2) ? loose : fixed).push_back(passes[i]);
+    for (size_t i = 0; i < fixed.size(); ++i)
+      for (size_t j = i + 1; j < fixed.size(); ++j)
+        if (!neighbours(fixed[i], fixed[j]) &&
+            Interleave(fixed[i].a1, fixed[i].a2, fixed[j].a1, fixed[j].a2))
+          return true;
+    // Loose ends are joined as they can be without crossing the passes there
+    // (loose ends alone always can be); one is left over where their count is
+    // odd (an open end). Many loose ends at one point are not judged.
+    if (loose.size() < 2 || loose.size() > 8 || fixed.empty()) continue;
+    std::vector<TPass> chosen = fixed;
+    std::vector<bool> taken(loose.size(), false);
+    const bool odd = loose.size() % 2 == 1;
+    std::function<bool(bool)> fits = [&](bool leftOver) -> bool {
+      size_t i = 0;
+      while (i < loose.size() && taken[i]) ++i;
+      if (i == loose.size()) return true;
+      taken[i] = true;
+      if (odd && !leftOver && fits(true)) return true;
+      for (size_t j = i + 1; j < loose.size(); ++j) {
+        if (taken[j]) continue;
+        const TPass joined{loose[i].x, loose[i].y, loose[i].a1, loose[j].a1,
+                           {loose[i].at[0], loose[j].at[0]}, false};
+        bool clear = true;
+        for (const TPass& c : chosen)
+          if (!neighbours(c, joined) && Interleave(c.a1, c.a2, joined.a1, joined.a2)) {
+            clear = false;
+            break;
+          }
+        if (!clear) continue;
+        taken[j] = true;
+        chosen.push_back(joined);
+        const bool ok = fits(leftOver);
+        chosen.pop_back();
+        taken[j] = false;
+        if (ok) return true;
+      }
+      taken[i] = false;
+      return false;
+    };
+    if (!fits(false)) return true;
+  }
+  return false;
+}
+
+// The nearest and farthest distance of an element's points from a point.
+struct TReach {
+  double lo = 1e300, hi = -1;
+  void Add(double d) {
+    lo = std::min(lo, d);
+    hi = std::max(hi, d);
+  }
+};
+
+void AddSegmentReach(TReach& r, double px, double py, const TPiece& s) {
+  bool inside = false;
+  r.Add(InnerDistance(px, py, s, inside, 0));
+  r.Add(std::hypot(px - s.x1, py - s.y1));
+  r.Add(std::hypot(px - s.x2, py - s.y2));
+}
+
+TReach ArcReach(double px, double py, const TCircle_Arc_Record& a) {
+  double from = a.StartDeg, to = a.EndDeg;
+  if (to < from) std::swap(from, to);
+  if (to - from > 360) to = from + 360;
+  const double f = DegToRad(from), sweep = DegToRad(to - from);
+  TReach r;
+  auto at = [&](double t) {
+    r.Add(std::hypot(a.Centre.X + a.Radius * std::cos(t) - px, a.Centre.Y + a.Radius * std::sin(t) - py));
+  };
+  at(f);
+  at(f + sweep);
+  // The points of its circle nearest to and farthest from the point, where the arc holds them.
+  const double towards = std::atan2(py - a.Centre.Y, px - a.Centre.X);
+  for (double t : {towards, towards + std::numbers::pi})
+    if (Turn(f, t) <= sweep) at(t);
+  return r;
+}
+
+TReach EllipseReach(double px, double py, const TEllipse_Record& e) {
+  const double sweep = e.FullTurn ? 360 : e.EndDeg - e.StartDeg;
+  const int n = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / 360 * kEllipseChords)), 2,
+                           kEllipseChords);
+  auto dist = [&](double k) {
+    double x = 0, y = 0;
+    Ellipse_PointAtAngle(x, y, e.MajorAxis, e.MinorAxis, e.RotationDeg, e.StartDeg + sweep * k / n);
+    return std::hypot(x + e.Centre.X - px, y + e.Centre.Y - py);
+  };
+  int kLo = 0, kHi = 0;
+  double dLo = 1e300, dHi = -1;
+  for (int k = 0; k <= n; ++k) {
+    const double d = dist(k);
+    if (d < dLo) dLo = d, kLo = k;
+    if (d > dHi) dHi = d, kHi = k;
+  }
+  // Between the samples the nearest and farthest points are sought closer.
+  auto refine = [&](int k, double sign) {
+    double a = std::max(0, k - 1), b = std::min(n, k + 1);
+    for (int i = 0; i < 60; ++i) {
+      const double m1 = a + (b - a) / 3, m2 = b - (b - a) / 3;
+      if (sign * dist(m1) < sign * dist(m2))
+        b = m2;
+      else
+        a = m1;
+    }
+    return dist((a + b) / 2);
+  };
+  TReach r;
+  r.Add(dLo);
+  r.Add(dHi);
+  r.Add(refine(kLo, 1));
+  r.Add(refine(kHi, -1));
+  return r;
+}
+
+// How a circle meets another element, by their exact geometry: crossing where
+// the element has points inside the circle and outside it, each farther than
+// the touch distance from it; touching where it comes within that distance
+// without crossing (a circle tangent to an edge, wherever its chords fall).
+TMeet CircleMeets(const TCircle_Record& c, const TElement& other, const std::vector<TPiece>& pieces,
+                  double join) {
+  const double px = c.Centre.X, py = c.Centre.Y;
+  TReach r;
+  switch (other.kind) {
+    case TElement::Circle: {
+      const double d = std::hypot(other.circle->Centre.X - px, other.circle->Centre.Y - py);
+      r.Add(std::fabs(d - other.circle->Radius));
+      r.Add(d + other.circle->Radius);
+      break;
+    }
+    case TElement::Arc: r = ArcReach(px, py, *other.arc); break;
+    case TElement::Ellipse: r = EllipseReach(px, py, *other.ellipse); break;
+    default:
+      for (size_t k = other.first; k < other.first + other.count; ++k)
+        AddSegmentReach(r, px, py, pieces[k]);
+  }
+  if (r.hi < 0) return TMeet::None;
+  const double tol = TouchDistance(join);
+  if (r.lo < c.Radius - tol && r.hi > c.Radius + tol) return TMeet::Cross;
+  if (r.lo <= c.Radius + tol && r.hi >= c.Radius - tol) return TMeet::Touch;
+  return TMeet::None;
+}
+
+// Whether two arcs lie on one circle over a stretch longer than the join
+// distance: the outline runs back over itself there (a spur of no width).
+bool ArcsOverlap(const TCircle_Arc_Record& a, const TCircle_Arc_Record& b, double join) {
+  const double tol = TouchDistance(join);
+  if (std::fabs(a.Radius - b.Radius) + std::hypot(a.Centre.X - b.Centre.X, a.Centre.Y - b.Centre.Y) >
+      tol)
+    return false;
+  auto span = [](const TCircle_Arc_Record& r, double& from, double& sweep) {
+    double f = r.StartDeg, t = r.EndDeg;
+    if (t < f) std::swap(f, t);
+    if (t - f > 360) t = f + 360;
+    from = DegToRad(f);
+    sweep = DegToRad(t - f);
+  };
+  double fa = 0, sa = 0, fb = 0, sb = 0;
+  span(a, fa, sa);
+  span(b, fb, sb);
+  // The shared turn, b's start taken one turn either way.
+  double shared = 0;
+  const double start = fa + Turn(fa, fb);  // b's start at or after a's
+  for (double s : {start - 2 * std::numbers::pi, start}) {
+    const double lo = std::max(fa, s), hi = std::min(fa + sa, s + sb);
+    shared = std::max(shared, hi - lo);
+  }
+  return shared * a.Radius > join;
+}
+
 // Crossings of a ray from (x, y) to the right with the pieces: odd when the
 // point lies inside the outline they make.
 bool Inside(double x, double y, const std::vector<TPiece>& pieces) {
@@ -324,32 +748,49 @@ bool Outline_Crosses(const TBrimlight_Shape& o) {
   }
   for (const TCircle_Arc_Record& a : o.Arcs) AddArc(pieces, a, element++);
   bool crosses = false;
-  ForEachMeeting(pieces, kJoin, [&](const TPiece&, const TPiece&, TMeet) {
+  ForEachMeeting(pieces, kJoin, false, [&](const TPiece&, const TPiece&, TMeet m) {
+    if (m == TMeet::Stub) return true;  // a designed outline's joins are exact
     crosses = true;
     return false;
   });
   return crosses;
 }
 
-TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join) {
+namespace {
+
+// The pieces of every element of a drawing, and the elements.
+struct TDrawingPieces {
   std::vector<TPiece> pieces;
+  std::vector<TElement> elements;
   std::vector<std::pair<TXY, TXY>> ends;  // of each element; closed ones have none
   std::vector<bool> open;
-  auto element = [&](bool hasEnds, TXY a, TXY b) {
-    ends.push_back({a, b});
-    open.push_back(hasEnds);
-    return static_cast<int>(ends.size()) - 1;
+};
+
+TDrawingPieces PiecesOf(const TBrimlight_Shape& o) {
+  TDrawingPieces d;
+  auto& pieces = d.pieces;
+  auto element = [&](TElement e, bool hasEnds, TXY a, TXY b) {
+    d.ends.push_back({a, b});
+    d.open.push_back(hasEnds);
+    e.first = pieces.size();
+    d.elements.push_back(e);
+    return static_cast<int>(d.ends.size()) - 1;
   };
+  auto done = [&](int k) { d.elements[k].count = pieces.size() - d.elements[k].first; };
   for (const TLine_Record& l : o.Lines) {
     const TXY a{l.StartPoint.X, l.StartPoint.Y}, b{l.EndPoint.X, l.EndPoint.Y};
-    const int k = element(true, a, b);
+    const int k = element({TElement::Line, l.Id}, true, a, b);
     if (!Near(a.X, a.Y, b.X, b.Y, kJoin)) pieces.push_back({a.X, a.Y, b.X, b.Y, k});
+    done(k);
   }
   for (const TCircle_Arc_Record& a : o.Arcs) {
-    const int k = element(true, {}, {});
+    TElement e{TElement::Arc, a.Id};
+    e.arc = &a;
+    const int k = element(e, true, {}, {});
     const size_t first = pieces.size();
     AddArc(pieces, a, k);
-    ends[k] = {{pieces[first].x1, pieces[first].y1}, {pieces.back().x2, pieces.back().y2}};
+    d.ends[k] = {{pieces[first].x1, pieces[first].y1}, {pieces.back().x2, pieces.back().y2}};
+    done(k);
   }
   for (const TCircle_Record& c : o.Circles) {
     TCircle_Arc_Record a;
@@ -357,23 +798,72 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join) {
     a.Radius = c.Radius;
     a.StartDeg = 0;
     a.EndDeg = 360;
-    AddArc(pieces, a, element(false, {}, {}));
-  }
-  for (const TEllipse_Record& e : o.Ellipses) {
-    const int k = element(!e.FullTurn, {}, {});
+    TElement e{TElement::Circle, c.Id};
+    e.circle = &c;
+    const int k = element(e, false, {}, {});
     const size_t first = pieces.size();
-    AddEllipse(pieces, e, k);
-    ends[k] = {{pieces[first].x1, pieces[first].y1}, {pieces.back().x2, pieces.back().y2}};
+    AddArc(pieces, a, k);
+    for (size_t i = first; i < pieces.size(); ++i) pieces[i].round = true;
+    done(k);
+  }
+  for (const TEllipse_Record& el : o.Ellipses) {
+    TElement e{TElement::Ellipse, el.Id};
+    e.ellipse = &el;
+    const int k = element(e, !el.FullTurn, {}, {});
+    const size_t first = pieces.size();
+    AddEllipse(pieces, el, k);
+    d.ends[k] = {{pieces[first].x1, pieces[first].y1}, {pieces.back().x2, pieces.back().y2}};
+    done(k);
   }
   for (const TSpline_Record& sp : o.Splines) {
     const auto& p = sp.FitPoints.Points;
     if (p.size() < 2) continue;
-    const int k = element(true, {p.front().X, p.front().Y}, {p.back().X, p.back().Y});
+    const int k = element({TElement::Curve, sp.Id}, true, {p.front().X, p.front().Y},
+                          {p.back().X, p.back().Y});
     int along = 0;
     for (size_t i = 1; i < p.size(); ++i)
       if (p[i].X != p[i - 1].X || p[i].Y != p[i - 1].Y)
         pieces.push_back({p[i - 1].X, p[i - 1].Y, p[i].X, p[i].Y, k, along++});
+    done(k);
   }
+  return d;
+}
+
+}  // namespace
+
+namespace {
+
+// Every element of the drawing in the order of its ids: one list.
+std::vector<std::vector<size_t>> AllInIdOrder(const std::vector<TElement>& els) {
+  std::vector<size_t> order(els.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return els[a].id < els[b].id; });
+  return {order};
+}
+
+}  // namespace
+
+bool Outline_CrossesAtAPoint(const TBrimlight_Shape& o, double join,
+                             const std::vector<std::vector<int>>& inOrder) {
+  const TDrawingPieces d = PiecesOf(o);
+  std::unordered_map<int, size_t> byId;
+  for (size_t e = 0; e < d.elements.size(); ++e) byId.emplace(d.elements[e].id, e);
+  std::vector<std::vector<size_t>> lists;
+  for (const std::vector<int>& ids : inOrder) {
+    std::vector<size_t>& list = lists.emplace_back();
+    for (int id : ids)
+      if (auto it = byId.find(id); it != byId.end()) list.push_back(it->second);
+  }
+  return CrossesAtSharedPoints(d.pieces, d.elements, join, lists);
+}
+
+TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asDrawn) {
+  const TDrawingPieces d = PiecesOf(o);
+  const std::vector<TPiece>& pieces = d.pieces;
+  const auto& ends = d.ends;
+  const auto& open = d.open;
+  const auto& els = d.elements;
   // Elements into outlines.
   const int elements = static_cast<int>(ends.size());
   TJoins joins(elements);
@@ -392,16 +882,74 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join) {
   }
   TOutlineMeeting out;
   std::vector<bool> touching(outlines, false);
-  ForEachMeeting(pieces, join, [&](const TPiece& a, const TPiece& b, TMeet m) {
-    const int oa = outlineOf[a.element], ob = outlineOf[b.element];
+  // Whether judging goes on after two elements met so.
+  auto met = [&](int ea, int eb, TMeet m) {
+    if (m == TMeet::None) return true;
+    if (m == TMeet::Stub) {
+      ++out.Stubs;
+      return true;
+    }
+    const int oa = outlineOf[ea], ob = outlineOf[eb];
     if (m == TMeet::Cross || oa == ob) {
       out.Crossing = true;
       return false;
     }
     touching[oa] = touching[ob] = true;
     return true;
+  };
+  ForEachMeeting(pieces, join, true, [&](const TPiece& a, const TPiece& b, TMeet m) {
+    return met(a.element, b.element, m);
   });
   if (out.Crossing) return out;
+  // Arcs of one circle running over each other.
+  {
+    std::vector<int> arcs;
+    for (int k = 0; k < elements; ++k)
+      if (els[k].kind == TElement::Arc) arcs.push_back(k);
+    std::sort(arcs.begin(), arcs.end(),
+              [&](int a, int b) { return els[a].arc->Radius < els[b].arc->Radius; });
+    for (size_t i = 0; i < arcs.size(); ++i)
+      for (size_t j = i + 1; j < arcs.size() &&
+                             els[arcs[j]].arc->Radius - els[arcs[i]].arc->Radius <= TouchDistance(join);
+           ++j)
+        if (ArcsOverlap(*els[arcs[i]].arc, *els[arcs[j]].arc, join) &&
+            !met(arcs[i], arcs[j], TMeet::Touch))
+          return out;
+  }
+  // Circles against every other element, by their geometry.
+  {
+    struct TBox {
+      double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    };
+    std::vector<TBox> boxes(elements);
+    for (const TPiece& p : pieces) {
+      TBox& b = boxes[p.element];
+      b.x0 = std::min({b.x0, p.x1, p.x2});
+      b.x1 = std::max({b.x1, p.x1, p.x2});
+      b.y0 = std::min({b.y0, p.y1, p.y2});
+      b.y1 = std::max({b.y1, p.y1, p.y2});
+    }
+    for (int c = 0; c < elements; ++c) {
+      if (els[c].kind != TElement::Circle) continue;
+      const TCircle_Record& circle = *els[c].circle;
+      // Chords lie inside their curves: boxes are widened by more than any sag.
+      const double reach = circle.Radius + 1;
+      for (int e = 0; e < elements; ++e) {
+        if (e == c || (els[e].kind == TElement::Circle && e < c)) continue;
+        const TBox& b = boxes[e];
+        if (b.x0 - 1 > circle.Centre.X + reach || b.x1 + 1 < circle.Centre.X - reach ||
+            b.y0 - 1 > circle.Centre.Y + reach || b.y1 + 1 < circle.Centre.Y - reach)
+          continue;
+        if (!met(c, e, CircleMeets(circle, els[e], pieces, join))) return out;
+      }
+    }
+  }
+  // Passes of the outline through one point.
+  if (CrossesAtSharedPoints(pieces, els, join,
+                            asDrawn ? AllInIdOrder(els) : std::vector<std::vector<size_t>>{})) {
+    out.Crossing = true;
+    return out;
+  }
   // Which outline lies inside which: by a point of it away from the other.
   std::vector<std::vector<TPiece>> byOutline(outlines);
   for (const TPiece& p : pieces) byOutline[outlineOf[p.element]].push_back(p);
@@ -441,11 +989,15 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join) {
   };
   for (int a = 0; a < outlines; ++a) {
     if (byOutline[a].empty()) continue;
-    bool hole = false;
-    for (int b = 0; b < outlines && !hole; ++b)
-      if (b != a && !byOutline[b].empty()) hole = inside(a, b);
-    if (!hole)
+    // Outlines around it: none for a pane, one for a hole, two for an island
+    // inside a hole (glass again), and so on.
+    int around = 0;
+    for (int b = 0; b < outlines; ++b)
+      if (b != a && !byOutline[b].empty() && inside(a, b)) ++around;
+    if (around == 0)
       ++out.OuterOutlines;
+    else if (around % 2 == 0)
+      ++out.Islands;
     else if (touching[a])
       ++out.TouchingHoles;
   }

@@ -4,6 +4,7 @@
 // Two elements that leave their joined end in one direction (a knife-edge tip,
 // a side and an arc tangent to it) meet only at that end.
 #include <string_view>
+#include <vector>
 
 #include "shapes/Brimlight_Shape.h"
 
@@ -17,12 +18,25 @@ bool Outline_Crosses(const TBrimlight_Shape& outline);
 
 // How the outlines of a drawing lie: its elements chained into outlines by
 // ends nearer than `join`, then judged as the outline above, every kind of
-// element looked at.
+// element looked at, circles by their exact geometry. Where the outline passes
+// one point twice, the passes cross when their directions interleave around
+// it; with `asDrawn` the elements' order (their ids) tells which ends follow
+// each other, otherwise ends are paired as they can be without crossing.
 struct TOutlineMeeting {
-  bool Crossing = false;  // an outline crosses or touches itself, or two outlines cross
+  bool Crossing = false;  // an outline crosses, overlaps or touches itself, or two outlines cross
   int OuterOutlines = 0;  // outlines that lie inside no other
   int TouchingHoles = 0;  // outlines inside another that touch an outline
+  int Islands = 0;        // outlines inside a hole (inside two others, four, ...)
+  int Stubs = 0;          // joined elements crossing a little way from their ends
 };
-TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& drawing, double join);
+TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& drawing, double join, bool asDrawn = true);
+
+// Whether passes of the drawing through one point cross there. Ends of the
+// elements listed in `inOrder` (by id: the sides of one polyline, in the order
+// drawn) are paired in that order; every other end is paired as it can be
+// without crossing, as separate entities of a drawing say nothing, by their
+// order in the file, of which of their ends join.
+bool Outline_CrossesAtAPoint(const TBrimlight_Shape& drawing, double join,
+                             const std::vector<std::vector<int>>& inOrder);
 
 }  // namespace vetrix

@@ -116,7 +116,9 @@ void AddMappedEllipse(TBrimlight_Shape& s, const TAffine& t, const TPoint_Record
 
 // Appends the entities of `from` to `to`, each mapped by t; false when the entity
 // bound was reached.
-bool AppendMapped(TBrimlight_Shape& to, const TBrimlight_Shape& from, const TAffine& t) {
+// `ids` gets each appended element's new id by its id in `from`.
+bool AppendMapped(TBrimlight_Shape& to, const TBrimlight_Shape& from, const TAffine& t,
+                  std::unordered_map<int, int>& ids) {
   auto room = [&to] {
     return to.Lines.size() + to.Circles.size() + to.Arcs.size() + to.Ellipses.size() +
                to.Splines.size() + to.Polylines.size() <
@@ -131,6 +133,7 @@ bool AppendMapped(TBrimlight_Shape& to, const TBrimlight_Shape& from, const TAff
     n.StartPoint = MapPoint(t, l.StartPoint);
     n.EndPoint = MapPoint(t, l.EndPoint);
     BrimlightShape_AddLine(to, n);
+    ids[l.Id] = to.NextEntityId;
   }
   for (const auto& c : from.Circles) {
     if (!room()) return false;
@@ -146,6 +149,7 @@ bool AppendMapped(TBrimlight_Shape& to, const TBrimlight_Shape& from, const TAff
   }
   for (const auto& a : from.Arcs) {
     if (!room()) return false;
+    const int last = to.NextEntityId;
     if (similar) {
       const double sweep = a.EndDeg - a.StartDeg;
       double start = AngleDeg(t.MapVector(std::cos(a.StartRad), std::sin(a.StartRad)));
@@ -154,6 +158,7 @@ bool AppendMapped(TBrimlight_Shape& to, const TBrimlight_Shape& from, const TAff
     } else {
       AddMappedEllipse(to, t, a.Centre, {a.Radius, 0}, {0, a.Radius}, a.StartRad, a.EndRad);
     }
+    if (to.NextEntityId != last) ids[a.Id] = to.NextEntityId;
   }
   for (const auto& e : from.Ellipses) {
     if (!room()) return false;
@@ -199,6 +204,17 @@ void IndexLayers(TReadContext& ctx) {
     }
     if (name == "ENDSEC") {
       if (inTables) return;
+      continue;
+    }
+    if (inTables && name == "BLOCK_RECORD") {
+      std::string block;
+      int units = 0;
+      ForEachPair(m, i, [&](int c, const std::string& v) {
+        if (c == 2) block = std::string(Trimmed(v));
+        if (c == 70) units = TextToInt(v);
+        return true;
+      });
+      if (!block.empty()) ctx.blockUnits[block] = units;
       continue;
     }
     if (!inTables || name != "LAYER") continue;
@@ -267,7 +283,8 @@ void IndexBlocks(TReadContext& ctx) {
 }
 
 // A block placed by an INSERT (also a rectangular array of it).
-bool ReadInsert(TBrimlight_Shape& s, TReadContext& ctx, int& position, int depth) {
+bool ReadInsert(TBrimlight_Shape& s, TReadContext& ctx, int& position, int depth,
+                std::vector<std::vector<int>>& inOrder) {
   const TSaveMemo& m = ctx.memo;
   // Seen from below (extrusion 0, 0, -1) the placed block lies mirrored in x.
   const bool mirrored = EntityFacing(m, position) == TFacing::Down;
@@ -296,11 +313,22 @@ bool ReadInsert(TBrimlight_Shape& s, TReadContext& ctx, int& position, int depth
     return false;
   }
   TBlockDef& b = it->second;
+  // A block drawn in another unit than the drawing is placed by its numbers as
+  // they stand (a plant's drawing may rely on that), and named.
+  if (auto u = ctx.blockUnits.find(name); u != ctx.blockUnits.end() && u->second != 0) {
+    const TUnit* unit = FindUnit(u->second);
+    const TUnit* drawn = FindUnit(ctx.drawingUnits == 0 ? 4 : ctx.drawingUnits);
+    auto& named = ctx.report.BlockUnits;
+    const bool listed = std::any_of(named.begin(), named.end(),
+                                    [&](const auto& n) { return n.first == name; });
+    if (unit && drawn && unit->Millimetres != drawn->Millimetres && !listed && named.size() < 20)
+      named.push_back({name.size() > 32 ? name.substr(0, 32) : name, u->second});
+  }
   if (!b.Read) {
     b.Reading = true;
     auto inner = std::make_unique<TBrimlight_Shape>();
-    ReadRange(*inner, ctx, b.First, b.Last, false, depth + 1);
-    BrimlightShape_PolylinesToLines(*inner);
+    ReadRange(*inner, ctx, b.First, b.Last, false, depth + 1, b.InOrder);
+    BrimlightShape_PolylinesToLines(*inner, &b.InOrder);
     b.Reading = false;
     b.Read = std::move(inner);
   }
@@ -317,7 +345,15 @@ bool ReadInsert(TBrimlight_Shape& s, TReadContext& ctx, int& position, int depth
       t.Tx = x + step.X - base.X;
       t.Ty = y + step.Y - base.Y;
       if (mirrored) t = TAffine{-1, 0, 0, 1, 0, 0}.After(t);
-      if (!AppendMapped(s, *b.Read, t)) {
+      std::unordered_map<int, int> ids;
+      const bool whole = AppendMapped(s, *b.Read, t, ids);
+      // The placed polylines' sides follow each other as in the block.
+      for (const std::vector<int>& list : b.InOrder) {
+        std::vector<int>& placed = inOrder.emplace_back();
+        for (int id : list)
+          if (auto it = ids.find(id); it != ids.end()) placed.push_back(it->second);
+      }
+      if (!whole) {
         ++ctx.report.MissingBlocks;
         return true;
       }

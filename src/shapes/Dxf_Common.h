@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Convert.h"
 #include "platform/SaveMemo.h"
@@ -209,6 +210,7 @@ struct TBlockDef {
   int First = 0, Last = 0;  // lines of its entities' names, Last excluded
   double BaseX = 0, BaseY = 0;
   std::unique_ptr<TBrimlight_Shape> Read;  // its entities once read (polylines turned)
+  std::vector<std::vector<int>> InOrder;   // ids in Read of each polyline's sides, in order
   bool Reading = false;                    // being read: an INSERT of it inside is a loop
 };
 
@@ -217,9 +219,11 @@ struct TReadContext {
   TDxfReport& report;
   std::map<std::string, TBlockDef> blocks;
   std::set<std::string> hiddenLayers;  // off or frozen, by LayerKey
+  std::map<std::string, int> blockUnits;  // $INSUNITS codes of the block records, by block name
+  int drawingUnits = 0;                   // $INSUNITS of the drawing
 };
 
-// Records the layers that are off or frozen.
+// Records the layers that are off or frozen, and the units of the block records.
 void IndexLayers(TReadContext& ctx);
 // The entity lies on a layer that is off or frozen (its layer's name in `layer`).
 bool OnHiddenLayer(const TReadContext& ctx, int pos, std::string& layer);
@@ -227,10 +231,14 @@ bool OnHiddenLayer(const TReadContext& ctx, int pos, std::string& layer);
 void IndexBlocks(TReadContext& ctx);
 // A block placed by an INSERT (also a rectangular array of it); `position` left
 // on the last line of the INSERT.
-bool ReadInsert(TBrimlight_Shape& s, TReadContext& ctx, int& position, int depth);
+// The ids of the placed polylines' sides go into `inOrder`, a list for each.
+bool ReadInsert(TBrimlight_Shape& s, TReadContext& ctx, int& position, int depth,
+                std::vector<std::vector<int>>& inOrder);
 // Reads the entities whose names stand on lines from..to (to excluded) into s;
 // `topLevel` walks the sections of a whole drawing, otherwise a block's entities.
+// `inOrder` gets the ids of the sides of the polylines that placed blocks hold
+// (the range's own polylines are turned later, by BrimlightShape_PolylinesToLines).
 void ReadRange(TBrimlight_Shape& s, TReadContext& ctx, int from, int to, bool topLevel,
-               int depth);
+               int depth, std::vector<std::vector<int>>& inOrder);
 
 }  // namespace vetrix::dxf_read

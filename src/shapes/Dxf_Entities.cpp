@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <numeric>
 #include <set>
 #include <string>
 #include <string_view>
@@ -317,10 +318,11 @@ bool BrimlightShape_ReadDxfPolyline2d(TBrimlight_Shape& s, const TSaveMemo& memo
   return true;
 }
 
-void BrimlightShape_PolylinesToLines(TBrimlight_Shape& s) {
+void BrimlightShape_PolylinesToLines(TBrimlight_Shape& s, std::vector<std::vector<int>>* inOrder) {
   std::vector<TLWPOLYLINE_Record> polylines = std::move(s.Polylines);
   s.Polylines.clear();
   for (const auto& p : polylines) {
+    const int before = s.NextEntityId;
     const auto& v = p.Vertices;
     auto segment = [&](size_t from, size_t to) {
       const double bulge = from < p.Bulges.size() ? p.Bulges[from] : 0;
@@ -339,6 +341,11 @@ void BrimlightShape_PolylinesToLines(TBrimlight_Shape& s) {
     };
     for (size_t i = 0; i + 1 < v.size(); ++i) segment(i, i + 1);
     if (p.Closed && v.size() >= 2) segment(v.size() - 1, 0);
+    // Each side is added with the next id.
+    if (inOrder && s.NextEntityId > before) {
+      std::vector<int>& sides = inOrder->emplace_back(s.NextEntityId - before);
+      std::iota(sides.begin(), sides.end(), before + 1);
+    }
   }
 }
 

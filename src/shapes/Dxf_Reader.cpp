@@ -47,7 +47,7 @@ bool IsStructure(const std::string& name) {
 }
 
 void ReadRange(TBrimlight_Shape& s, TReadContext& ctx, int from, int to, bool topLevel,
-               int depth) {
+               int depth, std::vector<std::vector<int>>& inOrder) {
   const TSaveMemo& m = ctx.memo;
   TDxfReport& report = ctx.report;
   // Outside any section (a bare entity list) everything is geometry.
@@ -62,8 +62,12 @@ void ReadRange(TBrimlight_Shape& s, TReadContext& ctx, int from, int to, bool to
     if (ShapeEntities(s, vertices) > static_cast<size_t>(kMaxShapeEntities)) return;
     if (!IsCodeZero(m.Get(i - 1))) continue;
     const std::string& name = m.Get(i);
-    // A code line after a value "0" is no name: names begin with a letter.
-    if (name.empty() || name[0] < 'A' || name[0] > 'Z') continue;
+    // A code line after a value "0" is no name: names begin with a letter, or
+    // with a digit and a letter (3DFACE, 3DSOLID).
+    auto letter = [](char c) { return c >= 'A' && c <= 'Z'; };
+    if (name.empty() ||
+        !(letter(name[0]) || (name[0] >= '0' && name[0] <= '9' && name.size() > 1 && letter(name[1]))))
+      continue;
     if (topLevel && name == "SECTION") {
       std::string v;
       section = EntityValue(m, i, 2, v) ? std::string(Trimmed(v)) : "";
@@ -78,6 +82,11 @@ void ReadRange(TBrimlight_Shape& s, TReadContext& ctx, int from, int to, bool to
     if (IsStructure(name)) continue;
     if (InPaperSpace(m, i)) {
       ++report.PaperSpace;
+      continue;
+    }
+    // An entity drawn invisible (a construction line) is no glass.
+    if (std::string v; EntityValue(m, i, 60, v) && TextToInt(v) == 1) {
+      ++report.Invisible;
       continue;
     }
     if (std::string layer; OnHiddenLayer(ctx, i, layer)) {
@@ -107,7 +116,7 @@ void ReadRange(TBrimlight_Shape& s, TReadContext& ctx, int from, int to, bool to
     else if (name == "SPLINE")
       read = BrimlightShape_ReadDxfSpline(s, m, i);
     else if (name == "INSERT") {
-      ReadInsert(s, ctx, i, depth);
+      ReadInsert(s, ctx, i, depth, inOrder);
       continue;
     } else
       read = false;
@@ -124,11 +133,12 @@ void BrimlightShape_ReadDxfLines(TBrimlight_Shape& s, const TSaveMemo& memo, TDx
   TDxfReport local;
   TDxfReport& r = report ? *report : local;
   s.NextEntityId = 0;
-  TReadContext ctx{memo, r, {}, {}};
+  TReadContext ctx{memo, r, {}, {}, {}, DrawingUnits(memo)};
   IndexLayers(ctx);
   IndexBlocks(ctx);
-  ReadRange(s, ctx, 1, memo.Count(), true, 0);
-  BrimlightShape_PolylinesToLines(s);
+  r.PolylineSides.clear();
+  ReadRange(s, ctx, 1, memo.Count(), true, 0, r.PolylineSides);
+  BrimlightShape_PolylinesToLines(s, &r.PolylineSides);
   r.Units = DrawingUnits(memo);
   const TUnit* unit = FindUnit(r.Units);
   r.UnitFactor = unit ? unit->Millimetres : 1;
@@ -137,6 +147,11 @@ void BrimlightShape_ReadDxfLines(TBrimlight_Shape& s, const TSaveMemo& memo, TDx
   if (r.UnitFactor != 1) ScaleShape(s, r.UnitFactor);
   r.ZeroSize = DropZeroSize(s);
   r.Duplicates = DropDuplicates(s);
+  // A circle smaller than the join distance is most likely a point marked in
+  // the drawing, not a hole: it is read as one, and named.
+  r.TinyCircles = static_cast<int>(std::count_if(
+      s.Circles.begin(), s.Circles.end(),
+      [](const TCircle_Record& c) { return std::fabs(c.Radius) < kJoinGap; }));
   // Lines drawn twice or overlapping are merged before cutting: their ends are
   // judged as the merged lines have them.
   TBrimlight_Shape merged;

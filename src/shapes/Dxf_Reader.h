@@ -31,12 +31,21 @@ struct TDxfReport {
   int BadVertexCounts = 0; // polylines whose vertex count differs from the vertices read
   int Duplicates = 0;      // closed elements drawn again in the same place, read once
   int ZeroSize = 0;        // circles, arcs and ellipses of no size (a block scaled by 0)
+  int Invisible = 0;       // entities drawn invisible (60 = 1), not read
+  int TinyCircles = 0;     // circles below the join distance in radius, read as holes
+  std::vector<std::pair<std::string, int>> BlockUnits;  // blocks placed whose unit ($INSUNITS code) is not the drawing's
   int OpenContours = 0;    // contours whose ends do not meet (counted after reading)
   int OuterOutlines = 0;   // outlines inside no other, named when more than one (set by the import)
   int TouchingHoles = 0;   // holes touching an outline (set by the import)
+  int Islands = 0;         // outlines inside a hole (set by the import)
+  int Stubs = 0;           // lines running past the corner they meet another at (set by the import)
   int Units = 0;           // $INSUNITS of the drawing (0: none given)
   double UnitFactor = 1;   // millimetres per drawing unit (1: none given or millimetres)
   bool AsMillimetres = false;  // the operator had the numbers read as millimetres
+  // Ids of each polyline's sides (lines and bulge arcs, placed blocks' too), in
+  // the order drawn: the only elements known to follow each other where the
+  // outline passes one point twice.
+  std::vector<std::vector<int>> PolylineSides;
 
   // Counts one entity of a kind that was not read.
   void Skip(const std::string& kind);
@@ -83,8 +92,10 @@ bool BrimlightShape_ReadDxfPolyline2d(TBrimlight_Shape& s, const TSaveMemo& memo
 bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, int& position);
 
 // Replaces every polyline by its lines and bulge arcs (closing element included)
-// and empties Polylines.
-void BrimlightShape_PolylinesToLines(TBrimlight_Shape& s);
+// and empties Polylines. `inOrder` gets, for each polyline, the ids of its sides
+// in the order drawn.
+void BrimlightShape_PolylinesToLines(TBrimlight_Shape& s,
+                                     std::vector<std::vector<int>>* inOrder = nullptr);
 
 // Control points and knots of the cubic B-spline through the fit points (x and
 // y), parameters by chord length, with the end tangents given (their directions;

@@ -282,10 +282,22 @@ std::string DxfReport_Message(const TDxfReport& r) {
     line("顶点数与文件所记不符的多段线：" + std::to_string(r.BadVertexCounts) + " 条");
   if (r.Duplicates) line("重复画出的封闭图元只读入一次：" + std::to_string(r.Duplicates) + " 个");
   if (r.ZeroSize) line("大小为零的图元未读入：" + std::to_string(r.ZeroSize) + " 个");
+  if (r.Invisible) line("不可见的图元未读入：" + std::to_string(r.Invisible) + " 个");
+  if (r.TinyCircles)
+    line("半径小于 " + FloatToText(kJoinGap) + " mm 的圆（按孔读入）：" +
+         std::to_string(r.TinyCircles) + " 个");
+  if (!r.BlockUnits.empty()) {
+    std::string blocks;
+    for (const auto& [name, code] : r.BlockUnits)
+      blocks += (blocks.empty() ? "" : "、") + name + "（" + FindUnit(code)->Name + "）";
+    line("单位与图形不同的图块，未换算：" + blocks);
+  }
   if (r.OpenContours) line("未闭合的轮廓：" + std::to_string(r.OpenContours) + " 个");
   if (r.OuterOutlines > 1)
     line("互不包含的外轮廓（按一块玻璃读入）：" + std::to_string(r.OuterOutlines) + " 个");
   if (r.TouchingHoles) line("与轮廓相接的孔：" + std::to_string(r.TouchingHoles) + " 个");
+  if (r.Islands) line("孔中的轮廓（按玻璃读入）：" + std::to_string(r.Islands) + " 个");
+  if (r.Stubs) line("越过交点的线头（留在轮廓上）：" + std::to_string(r.Stubs) + " 处");
   if (const TUnit* u = FindUnit(r.Units); u && r.Units != 4 && r.AsMillimetres)
     line(DxfReport_UnitNote(r));
   else if (const TUnit* u = FindUnit(r.Units); u && r.Units != 4)

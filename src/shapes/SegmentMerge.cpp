@@ -545,7 +545,7 @@ void BrimlightShape_NodesToLines(TBrimlight_Shape& s, const TSegmentList& list) 
   }
 }
 
-void BrimlightShape_MergeLines(TBrimlight_Shape& s) {
+void BrimlightShape_MergeLines(TBrimlight_Shape& s, bool endToStart) {
   if (s.Lines.empty()) return;
   TSegmentList list = BrimlightShape_LinesToNodes(s);
   NormalizeSegments(list);
@@ -570,7 +570,7 @@ void BrimlightShape_MergeLines(TBrimlight_Shape& s) {
     n = m;
   }
   LineNodes_JoinPass(list);
-  LineNodes_FinishPass(list);
+  if (endToStart) LineNodes_FinishPass(list);
   // Nothing merged: the lines stay as they are. Rewriting them would reverse
   // their order on every call, so an outline prepared again (each page build,
   // each export) would come out different and a reopened result file would

@@ -39,7 +39,9 @@ void LineNodes_SetAngles(TSegmentList& list);
 void LineNodes_MarkBreaks(TSegmentList& list);
 
 // Merges the line elements of an outline into maximal segments (new ids).
-void BrimlightShape_MergeLines(TBrimlight_Shape& s);
+// Without `endToStart`, lines drawn twice or overlapping become one but lines
+// that only meet end to start stay apart (their meeting point stays a vertex).
+void BrimlightShape_MergeLines(TBrimlight_Shape& s, bool endToStart = true);
 TSegmentList BrimlightShape_LinesToNodes(const TBrimlight_Shape& s);
 void BrimlightShape_NodesToLines(TBrimlight_Shape& s, const TSegmentList& list);
 

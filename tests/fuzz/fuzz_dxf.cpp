@@ -45,10 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   memo.SetText(DecodeFileText(std::string_view(reinterpret_cast<const char*>(data), size)));
   TMachineSettings machine;
   TBrimlight_Shape s;
-  BrimlightShape_ReadDxfLines(s, memo);
+  TDxfReport report;
+  BrimlightShape_ReadDxfLines(s, memo, &report);
   if (!BrimlightShape_CheckBounds(s).empty()) return 0;
-  // The import judges how the outlines meet before anything else.
-  Outline_Meeting(s, kJoinGap);
+  // The import judges how the outlines meet before anything else: the elements
+  // in any order, and where the outline passes one point twice, a polyline's
+  // sides in the order they were drawn.
+  Outline_Meeting(s, kJoinGap, false);
+  Outline_CrossesAtAPoint(s, kJoinGap, report.PolylineSides);
   BrimlightShape_Normalize(s, machine);
   if (!(CurveLength(s) <= kPlacedCurveLength)) return 0;
   BrimlightShape_PlaceAtOrigin(s, machine);

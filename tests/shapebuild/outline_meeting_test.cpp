@@ -6,7 +6,9 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "shapebuild/OutlineCrossing.h"
 #include "shapes/Brimlight_Shape.h"
@@ -78,6 +80,64 @@ void AddKnifeTipHole(TBrimlight_Shape& s) {
   AddLine(s, 200, 100, 300, 100);
   AddArc(s, 300, 150, 50, 180, 270);
   AddLine(s, 250, 150, 200, 100);
+}
+
+
+// A closed run of lines through the points, as rows of a grid or the sides of
+// a polyline.
+void AddRing(TBrimlight_Shape& s, std::vector<std::pair<double, double>> p) {
+  for (size_t i = 0; i < p.size(); ++i) {
+    const auto& a = p[i];
+    const auto& b = p[(i + 1) % p.size()];
+    AddLine(s, a.first, a.second, b.first, b.second);
+  }
+}
+
+// The arc from (x1, y1) to (x2, y2) bulging `sag` to the left of that way
+// (to the right where negative).
+void AddArcBetween(TBrimlight_Shape& s, double x1, double y1, double x2, double y2, double sag) {
+  const double len = std::hypot(x2 - x1, y2 - y1), h = std::fabs(sag);
+  const double r = (len * len / 4 + h * h) / (2 * h);
+  double nx = -(y2 - y1) / len, ny = (x2 - x1) / len;  // left of the way
+  if (sag < 0) nx = -nx, ny = -ny;
+  const double cx = (x1 + x2) / 2 - nx * (r - h), cy = (y1 + y2) / 2 - ny * (r - h);
+  double a1 = RadToDeg(std::atan2(y1 - cy, x1 - cx)), a2 = RadToDeg(std::atan2(y2 - cy, x2 - cx));
+  // Counter-clockwise from the end on the arc's right.
+  if (sag > 0) std::swap(a1, a2);
+  while (a2 <= a1) a2 += 360;
+  AddArc(s, cx, cy, r, a1, a2);
+}
+
+// A free curve through the points.
+void AddCurve(TBrimlight_Shape& s, std::vector<std::pair<double, double>> p) {
+  TSpline_Record c;
+  for (const auto& [x, y] : p) c.FitPoints.Points.push_back({0, x, y, 0});
+  BrimlightShape_AddSpline(s, std::move(c));
+}
+
+// A closed free curve about (x, y) of radius 2, its points 0.02 mm apart.
+void AddDenseCurve(TBrimlight_Shape& s, double x, double y) {
+  std::vector<std::pair<double, double>> p;
+  for (int k = 0; k <= 628; ++k)
+    p.push_back({x + 2 * std::cos(k * 2 * std::numbers::pi / 628), y + 2 * std::sin(k * 2 * std::numbers::pi / 628)});
+  p.back() = p.front();
+  AddCurve(s, p);
+}
+
+// Two triangles on the point (300, 200), as one outline: drawn across it they
+// make an X through a vertex (the passes' directions interleave), drawn back
+// the way they came they touch there tip to tip.
+const std::vector<std::pair<double, double>> kAcross = {{0, 0},    {300, 200}, {600, 350},
+                                                        {600, 50}, {300, 200}, {0, 400}};
+const std::vector<std::pair<double, double>> kTipToTip = {{0, 0},     {300, 200}, {600, 50},
+                                                          {600, 350}, {300, 200}, {0, 400}};
+// The same with every side an arc bulging `sag`.
+void AddArcRing(TBrimlight_Shape& s, const std::vector<std::pair<double, double>>& p, double sag) {
+  for (size_t i = 0; i < p.size(); ++i) {
+    const auto& a = p[i];
+    const auto& b = p[(i + 1) % p.size()];
+    AddArcBetween(s, a.first, a.second, b.first, b.second, sag);
+  }
 }
 
 struct TMeetingCase {
@@ -170,8 +230,202 @@ INSTANTIATE_TEST_SUITE_P(
                        AddPane(s), AddLine(s, 200, 100, 300, 100), AddLine(s, 300, 100, 250, 100),
                            AddLine(s, 250, 100, 250, 200), AddLine(s, 250, 200, 200, 100);
                      },
+                     true, 0, 0},
+        // Passes of the outline through one point: crossing where their
+        // directions interleave around it, valid where they touch.
+        TMeetingCase{"LinesAcrossASharedVertex", [](TBrimlight_Shape& s) { AddRing(s, kAcross); },
+                     true, 0, 0},
+        TMeetingCase{"LinesTipToTip", [](TBrimlight_Shape& s) { AddRing(s, kTipToTip); }, false,
+                     1, 0},
+        // Two panes touching at a corner: one outline through that point, not
+        // crossing itself there.
+        TMeetingCase{"PanesTouchingAtACorner",
+                     [](TBrimlight_Shape& s) {
+                       AddPane(s), AddRing(s, {{600, 400}, {900, 400}, {900, 700}, {600, 700}});
+                     },
+                     false, 1, 0},
+        TMeetingCase{"ArcsAcrossASharedVertex",
+                     [](TBrimlight_Shape& s) { AddArcRing(s, kAcross, 10); }, true, 0, 0},
+        TMeetingCase{"ArcsTipToTip", [](TBrimlight_Shape& s) { AddArcRing(s, kTipToTip, 10); },
+                     false, 1, 0},
+        // Four sides, the two slanted ones crossing at (300, 200) 0.03 mm off
+        // each other's vertex (within the join distance).
+        TMeetingCase{"LinesAcrossNearAVertex",
+                     [](TBrimlight_Shape& s) {
+                       AddRing(s, {{0, 0}, {300, 200}, {600, 350}, {600, 50}, {300.03, 200},
+                                   {0, 400}});
+                     },
+                     true, 0, 0},
+        // Two free curves through (300, 200), a typed point of each, closed by
+        // two sides: across there, or each turning back (touching).
+        TMeetingCase{"CurvesAcrossAtATypedPoint",
+                     [](TBrimlight_Shape& s) {
+                       AddCurve(s, {{0, 0}, {150, 140}, {300, 200}, {450, 290}, {600, 400}});
+                       AddLine(s, 600, 400, 600, 0);
+                       AddCurve(s, {{600, 0}, {450, 80}, {300, 200}, {150, 300}, {0, 410}});
+                       AddLine(s, 0, 410, 0, 0);
+                     },
+                     true, 0, 0},
+        TMeetingCase{"CurvesAcrossBetweenTypedPoints",
+                     [](TBrimlight_Shape& s) {
+                       AddCurve(s, {{0, 0}, {150, 140}, {300, 200}, {450, 290}, {600, 400}});
+                       AddLine(s, 600, 400, 600, 0);
+                       AddCurve(s, {{600, 0}, {450, 80}, {150, 300}, {0, 410}});
+                       AddLine(s, 0, 410, 0, 0);
+                     },
+                     true, 0, 0},
+        TMeetingCase{"CurvesTouchingAtATypedPoint",
+                     [](TBrimlight_Shape& s) {
+                       AddCurve(s, {{0, 0}, {150, 140}, {300, 200}, {450, 120}, {600, 0}});
+                       AddLine(s, 600, 0, 600, 400);
+                       AddCurve(s, {{600, 400}, {450, 290}, {300, 200}, {150, 300}, {0, 410}});
+                       AddLine(s, 0, 410, 0, 0);
+                     },
+                     false, 1, 0},
+        // One closed curve through (300, 200) twice, crossing itself there (a
+        // figure eight), and a line's end on a typed point of a curve that
+        // runs on across it.
+        TMeetingCase{"CurveAcrossItselfAtATypedPoint",
+                     [](TBrimlight_Shape& s) {
+                       AddCurve(s, {{300, 200}, {450, 300}, {600, 200}, {450, 100}, {300, 200},
+                                    {150, 300}, {0, 200}, {150, 100}, {300, 200}});
+                     },
+                     true, 0, 0},
+        // A closed curve typed 0.02 mm apart (a hole of radius 2) is no
+        // crossing; the same curve across the pane's edge is one.
+        TMeetingCase{"DenseCurve", [](TBrimlight_Shape& s) { AddPane(s), AddDenseCurve(s, 300, 200); },
+                     false, 1, 0},
+        TMeetingCase{"DenseCurveAcrossTheEdge",
+                     [](TBrimlight_Shape& s) { AddPane(s), AddDenseCurve(s, 599, 200); }, true, 0, 0},
+        TMeetingCase{"LinesThroughATypedPointOfACurve",
+                     [](TBrimlight_Shape& s) {
+                       AddCurve(s, {{0, 0}, {150, 140}, {300, 200}, {450, 290}, {600, 400}});
+                       AddLine(s, 600, 400, 600, 0);
+                       AddLine(s, 600, 0, 300, 200);
+                       AddLine(s, 300, 200, 0, 410);
+                       AddLine(s, 0, 410, 0, 0);
+                     },
                      true, 0, 0}),
     [](const ::testing::TestParamInfo<TMeetingCase>& info) { return info.param.name; });
+
+
+// An arc that runs back over an arc of its own circle is a spur of no width,
+// an overlap as a side run back over another is, however its chords fall:
+// from a tip of a triangle hole, arcs of random radius (0.5 to 100,000 mm)
+// out and back part of the way or all of it.
+TEST(OutlineMeetingSpurs, AnArcRunBackOverItsOwnCircleOverlaps) {
+  std::mt19937 rng(85);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int judged = 0;
+  for (int i = 0; i < 200; ++i) {
+    const double r = std::pow(10, -0.3 + 5.3 * unit(rng));
+    const double sweep = 1 + 120 * unit(rng);
+    const double back = i % 4 == 0 ? sweep : sweep * (0.05 + 0.9 * unit(rng));
+    const double from = 360 * unit(rng);
+    SCOPED_TRACE("r " + std::to_string(r) + " sweep " + std::to_string(sweep) + " back " +
+                 std::to_string(back) + " from " + std::to_string(from));
+    TBrimlight_Shape s;
+    // The arc leaves the triangle's corner at the angle `from` about its centre.
+    const double cx = 300 - r * std::cos(DegToRad(from)), cy = 200 - r * std::sin(DegToRad(from));
+    AddLine(s, 250, 150, 300, 200);
+    AddLine(s, 300, 200, 250, 250);
+    AddLine(s, 250, 250, 250, 150);
+    AddArc(s, cx, cy, r, from, from + sweep);         // out ...
+    AddArc(s, cx, cy, r, from + sweep - back, from + sweep);  // ... and back
+    EXPECT_TRUE(Outline_Meeting(s, kJoinGap).Crossing);
+    ++judged;
+  }
+  EXPECT_EQ(judged, 200);
+  // Control: two arcs of one circle meeting end to start (a circle drawn in
+  // two halves) do not overlap.
+  TBrimlight_Shape s;
+  AddArc(s, 300, 200, 100, 0, 180);
+  AddArc(s, 300, 200, 100, 180, 360);
+  EXPECT_FALSE(Outline_Meeting(s, kJoinGap).Crossing);
+}
+
+// A circle exactly tangent to the outline touches it wherever its chords fall:
+// inside a pane of two sides, a slanted side and an arch it is a touching hole,
+// outside it a second pane; never a crossing. A circle cutting 0.1 mm into the
+// outline crosses it.
+TEST(OutlineMeetingTangents, ACircleTangentToTheOutlineTouchesItInEveryPosition) {
+  // (0, 0) - (600, 0) - (600, 300), the arch R 500 about (300, -100) to
+  // (0, 300), back down to (0, 0) slanted to (60, 150) on the way.
+  auto pane = [](TBrimlight_Shape& s) {
+    AddLine(s, 0, 0, 600, 0);
+    AddLine(s, 600, 0, 600, 300);
+    AddArc(s, 300, -100, 500, RadToDeg(std::atan2(400, 300)), RadToDeg(std::atan2(400, -300)));
+    AddLine(s, 0, 300, 60, 150);
+    AddLine(s, 60, 150, 0, 0);
+  };
+  struct TTouch {
+    double x, y, nx, ny;  // a point of the outline and its normal pointing inside
+  };
+  std::vector<TTouch> at;
+  for (double x : {150.0, 233.3, 377.7, 450.1}) at.push_back({x, 0, 0, 1});
+  for (double y : {80.0, 151.9, 220.5}) at.push_back({600, y, -1, 0});
+  for (double deg : {60.0, 71.3, 90.0, 104.9, 118.0}) {
+    const double t = DegToRad(deg);
+    at.push_back({300 + 500 * std::cos(t), -100 + 500 * std::sin(t), -std::cos(t), -std::sin(t)});
+  }
+  const double slant = std::hypot(60, 150);
+  for (double k : {0.5, 0.6, 0.7})
+    at.push_back({60 * k, 150 * k, 150 / slant, -60 / slant});
+  int inside = 0, outside = 0;
+  for (const TTouch& p : at)
+    for (double r : {7.5, 33.3, 41.7}) {
+      for (int side : {1, -1}) {
+        SCOPED_TRACE("at " + std::to_string(p.x) + ", " + std::to_string(p.y) + " r " +
+                     std::to_string(r) + (side > 0 ? " inside" : " outside"));
+        for (double into : {0.0, 0.1}) {
+          TBrimlight_Shape s;
+          pane(s);
+          const double d = r - into;
+          AddCircle(s, p.x + side * p.nx * d, p.y + side * p.ny * d, r);
+          const TOutlineMeeting m = Outline_Meeting(s, kJoinGap);
+          if (into > 0) {
+            EXPECT_TRUE(m.Crossing);
+            continue;
+          }
+          ASSERT_FALSE(m.Crossing);
+          EXPECT_EQ(m.OuterOutlines, side > 0 ? 1 : 2);
+          EXPECT_EQ(m.TouchingHoles, side > 0 ? 1 : 0);
+        }
+        (side > 0 ? inside : outside)++;
+      }
+    }
+  EXPECT_EQ(inside, 45);
+  EXPECT_EQ(outside, 45);
+}
+
+// A hole inside a hole is glass again (an island); two lines drawn past the
+// corner they meet at leave a stub; neither is a crossing.
+TEST(OutlineMeetingParts, IslandsAndStubsAreCounted) {
+  TBrimlight_Shape s;
+  AddPane(s);
+  AddRing(s, {{100, 100}, {500, 100}, {500, 300}, {100, 300}});
+  AddRing(s, {{200, 150}, {400, 150}, {400, 250}, {200, 250}});
+  AddRing(s, {{250, 180}, {350, 180}, {350, 220}, {250, 220}});
+  TOutlineMeeting m = Outline_Meeting(s, kJoinGap);
+  ASSERT_FALSE(m.Crossing);
+  EXPECT_EQ(m.OuterOutlines, 1);
+  // The ring in the hole lies in two others: an island; the one in it, in
+  // three, is a hole of the island.
+  EXPECT_EQ(m.Islands, 1);
+  EXPECT_EQ(m.Stubs, 0);
+
+  TBrimlight_Shape o;
+  const double x = 0.02;
+  AddLine(o, -x, 0, 600 + x, 0);
+  AddLine(o, 600, -x, 600, 400 + x);
+  AddLine(o, 600 + x, 400, -x, 400);
+  AddLine(o, 0, 400 + x, 0, -x);
+  m = Outline_Meeting(o, kJoinGap);
+  ASSERT_FALSE(m.Crossing);
+  EXPECT_EQ(m.OuterOutlines, 1);
+  EXPECT_EQ(m.Stubs, 4);
+  EXPECT_EQ(Outline_Meeting(s, kJoinGap).Stubs, 0);
+}
 
 }  // namespace
 }  // namespace vetrix

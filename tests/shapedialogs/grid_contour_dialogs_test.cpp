@@ -210,6 +210,78 @@ TEST_F(GridDialogTest, ATypedCrossingOutlineIsRefusedAndAddsNothing) {
   }
 }
 
+// Rows that pass one typed point twice: across it (an X of lines through a
+// shared vertex; four free curves, two of them through a typed point of each)
+// "设  计" names the crossing and shows no glass; back the way they came (two
+// triangles tip to tip, two curves touching there) the glass is shown.
+TEST_F(GridDialogTest, PassesThroughOneTypedPointCrossOnlyWhereTheyInterleave) {
+  using TPoints = std::vector<std::pair<const char*, const char*>>;
+  auto lines = [](const TPoints& p) {
+    std::vector<std::vector<TypedCell>> rows;
+    for (size_t i = 0; i < p.size(); ++i) {
+      const auto& a = p[i];
+      const auto& b = p[(i + 1) % p.size()];
+      rows.push_back(Row("StringGrid1", static_cast<int>(i) + 1, {a.first, a.second, b.first, b.second}));
+    }
+    return Join(rows);
+  };
+  // Curve n of a point grid, a row each.
+  auto curves = [](const std::vector<TPoints>& all) {
+    std::vector<TypedCell> cells;
+    for (size_t n = 0; n < all.size(); ++n) {
+      int row = 1;
+      for (const auto& [x, y] : all[n]) {
+        cells.push_back({"StringGrid1", static_cast<int>(2 * n + 1), row, x});
+        cells.push_back({"StringGrid1", static_cast<int>(2 * n + 2), row++, y});
+      }
+    }
+    return cells;
+  };
+  const TPoints side = {{"600", "400"}, {"650", "200"}, {"600", "0"}};
+  const TPoints otherSide = {{"0", "410"}, {"20", "200"}, {"0", "0"}};
+  const struct {
+    const char* name;
+    int dialog;  // of kCases
+    std::vector<TypedCell> cells;
+    bool crossing;
+  } cases[] = {
+      {"lines across", 0,
+       lines({{"0", "0"}, {"300", "200"}, {"600", "350"}, {"600", "50"}, {"300", "200"}, {"0", "400"}}),
+       true},
+      {"lines tip to tip", 0,
+       lines({{"0", "0"}, {"300", "200"}, {"600", "50"}, {"600", "350"}, {"300", "200"}, {"0", "400"}}),
+       false},
+      {"curves across", 2,
+       curves({{{"0", "0"}, {"150", "140"}, {"300", "200"}, {"450", "290"}, {"600", "400"}},
+               side,
+               {{"600", "0"}, {"450", "80"}, {"300", "200"}, {"150", "300"}, {"0", "410"}},
+               otherSide}),
+       true},
+      {"curves touching", 2,
+       curves({{{"0", "0"}, {"150", "140"}, {"300", "200"}, {"450", "120"}, {"600", "0"}},
+               {{"600", "0"}, {"650", "200"}, {"600", "400"}},
+               {{"600", "400"}, {"450", "290"}, {"300", "200"}, {"150", "300"}, {"0", "410"}},
+               otherSide}),
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DialogCase& dc = kCases[c.dialog];
+    TShapeDialog& d = Open(dc);
+    Click(d, "Button4");
+    TypeCells(d, c.cells);
+    services.Clear();
+    Click(d, "Button3");
+    if (c.crossing) {
+      EXPECT_EQ(LastMessage(), "异形有效性检查|图形的边线相互交叉，请重新输入！");
+      EXPECT_EQ(Text(d, "Label6"), "0");
+    } else {
+      EXPECT_EQ(LastMessage(), "");
+      EXPECT_NE(Text(d, "Label6"), "0");
+    }
+  }
+}
+
 TEST_F(GridDialogTest, CaptionsOfTheThreeGridDialog) {
   app.Language.LoadLines({
       "*309*Label13*椭圆弧参数*橢圓弧參數*Elliptic arcs*",

@@ -256,6 +256,31 @@ TEST_F(ImportDialogTest, CrossingOutlinesAreRefusedAndSeveralPanesOrATouchingHol
       {"block_holes.dxf", true, ""},
       {"knife_tip.dxf", true, ""},
       {"knife_tip_crossing.dxf", false, "图形的边线相互交叉，请重新输入！"},
+      // Where the outline passes one point twice: across it (an X through a
+      // polyline's vertex, its sides straight or arcs; two curves through a
+      // fit point of each), refused; back the way it came (two triangles tip
+      // to tip), taken.
+      {"crossing_at_vertex.dxf", false, "图形的边线相互交叉，请重新输入！"},
+      {"arcs_crossing_at_vertex.dxf", false, "图形的边线相互交叉，请重新输入！"},
+      {"splines_crossing_at_fit_point.dxf", false, "图形的边线相互交叉，请重新输入！"},
+      {"touching_at_vertex.dxf", true, ""},
+      // The same tip drawn as separate lines: their order in the file says
+      // nothing of which ends join, so lines stored zigzag across the tip
+      // still make two triangles touching there; lines crossing at the tip
+      // are refused, and so are two lines left to join across a polyline
+      // whose order runs through the tip (also placed from a block), while a
+      // polyline turning at the tip leaves the lines to touch.
+      {"touching_at_vertex_lines.dxf", true, ""},
+      {"crossing_at_vertex_lines.dxf", false, "图形的边线相互交叉，请重新输入！"},
+      {"polyline_through_vertex_lines_across.dxf", false, "图形的边线相互交叉，请重新输入！"},
+      {"polyline_in_block_through_vertex.dxf", false, "图形的边线相互交叉，请重新输入！"},
+      {"polyline_in_block_touching_at_vertex.dxf", true, ""},
+      // An arc drawn out and back over itself: a spur of no width.
+      {"arc_spur.dxf", false, "图形的边线相互交叉，请重新输入！"},
+      // Circles tangent to an arched pane, inside to its arch and outside to
+      // its bottom and its arch: noted, never called crossing.
+      {"tangent_circles.dxf", true,
+       head + "互不包含的外轮廓（按一块玻璃读入）：3 个\n与轮廓相接的孔：1 个"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.file);
@@ -276,6 +301,35 @@ TEST_F(ImportDialogTest, CrossingOutlinesAreRefusedAndSeveralPanesOrATouchingHol
   Click(d(), "Button1");
   EXPECT_EQ(ShapeRows(), "");
   EXPECT_TRUE(app.SpecialShapes.empty());
+}
+
+// Parts of a drawing that are not what they seem are named in the report: an
+// invisible construction line is left out and counted; an island inside a
+// hole, lines drawn 0.02 mm past their corners, a 3DFACE, a circle of radius
+// 0.004 and a block drawn in inches placed in a millimetre drawing are read as
+// they stand and named.
+TEST_F(ImportDialogTest, PartsThatAreNotPlainGlassAreNamed) {
+  const std::string head = "读入DXF图形时有以下情况，请在加入订单前核对：\n";
+  const struct {
+    const char* file;
+    std::string says;
+    const char* length;  // the drawing's length then
+  } cases[] = {
+      {"invisible_line.dxf", head + "不可见的图元未读入：1 个", "600"},
+      {"island_in_hole.dxf", head + "孔中的轮廓（按玻璃读入）：1 个", "600"},
+      {"overshooting_lines.dxf", head + "越过交点的线头（留在轮廓上）：4 处", "600.04"},
+      {"face3d.dxf", head + "未读入的图元：3DFACE 1 个", "600"},
+      {"tiny_circle.dxf", head + "半径小于 0.05 mm 的圆（按孔读入）：1 个", "600"},
+      {"inch_block.dxf", head + "单位与图形不同的图块，未换算：PANE_IN（英寸）", "10"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    services.Clear();
+    Read(Fixture(c.file));
+    ASSERT_NE(Drawing(), nullptr);
+    EXPECT_EQ(services.LastMessage(), c.says);
+    EXPECT_EQ(Text(d(), "Edit6"), c.length);
+  }
 }
 
 }  // namespace

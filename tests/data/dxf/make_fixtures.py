@@ -1014,6 +1014,282 @@ def knife_tip():
         doc.saveas(os.path.join(HERE, name))
 
 
+def ring_crosses_at_vertex(ring):
+    """Whether a closed ring of points passes one of its points twice with the
+    two passes' directions interleaving around it (an X through a vertex)."""
+    pts = ring[:-1] if math.dist(ring[0], ring[-1]) < 1e-9 else ring
+    n = len(pts)
+    at = {}
+    for i, p in enumerate(pts):
+        at.setdefault((round(p[0], 6), round(p[1], 6)), []).append(i)
+
+    def ang(a, b):
+        return math.atan2(b[1] - a[1], b[0] - a[0]) % (2 * math.pi)
+    for idx in at.values():
+        passes = [(ang(pts[i], pts[i - 1]), ang(pts[i], pts[(i + 1) % n])) for i in idx]
+        for i in range(len(passes)):
+            for j in range(i + 1, len(passes)):
+                a1, a2 = passes[i]
+                span = (a2 - a1) % (2 * math.pi)
+                sides = [((b - a1) % (2 * math.pi)) < span for b in passes[j]]
+                if sides[0] != sides[1]:
+                    return True
+    return False
+
+
+def shared_points_and_named_parts():
+    """Drawings judged through the import and not compared: outlines that pass
+    one point twice (an X through a polyline's vertex and two free curves
+    crossing at a fit point, refused; two triangles touching tip to tip,
+    taken), an arc run back over itself, circles tangent to an arched pane
+    inside and outside, and parts the import names: an invisible construction
+    line, an island in a hole, lines drawn 0.02 mm past their corners, a
+    3DFACE, a circle of radius 0.004 and a block drawn in inches placed in a
+    millimetre drawing."""
+    def save(doc, name):
+        doc.saveas(os.path.join(HERE, name))
+        return ezdxf.readfile(os.path.join(HERE, name))
+
+    for name, ring, crossing in (
+            ("crossing_at_vertex.dxf",
+             [(0, 0), (300, 200), (600, 350), (600, 50), (300, 200), (0, 400)], True),
+            ("touching_at_vertex.dxf",
+             [(0, 0), (300, 200), (600, 50), (600, 350), (300, 200), (0, 400)], False)):
+        doc = ezdxf.new("R2000", units=4)
+        doc.modelspace().add_lwpolyline(ring, close=True)
+        check = save(doc, name)
+        pl = check.modelspace().query("LWPOLYLINE")[0]
+        pts = [tuple(v)[:2] for v in pl.get_points("xy")]
+        assert ring_crosses_at_vertex(pts + pts[:1]) == crossing, name
+        assert not proper_crossings(pts + pts[:1]), name
+    # The X with every side an arc (bulge 0.05): ezdxf's flattening passes the
+    # vertex twice, across, and crosses nowhere else (its pieces next to the
+    # vertex cross only by the rounding of the vertex's two copies).
+    doc = ezdxf.new("R2000", units=4)
+    ring = [(0, 0), (300, 200), (600, 350), (600, 50), (300, 200), (0, 400)]
+    pl = doc.modelspace().add_lwpolyline([(x, y, 0.05) for x, y in ring], format="xyb", close=True)
+    flat = [(v.x, v.y) for v in ezdxf.path.make_path(pl).flattening(0.001)]
+    assert ring_crosses_at_vertex(flat)
+    for i, j in proper_crossings(flat):
+        assert min(math.dist(p, (300, 200)) for p in flat[i:i + 2] + flat[j:j + 2]) < 1e-6
+    save(doc, "arcs_crossing_at_vertex.dxf")
+
+    # Two free curves through (300, 200), a fit point of each, crossing there,
+    # closed by two sides.
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    msp.add_spline(fit_points=[(0, 0), (150, 140), (300, 200), (450, 290), (600, 400)])
+    msp.add_line((600, 400), (600, 0))
+    msp.add_spline(fit_points=[(600, 0), (450, 80), (300, 200), (150, 300), (0, 410)])
+    msp.add_line((0, 410), (0, 0))
+    check = save(doc, "splines_crossing_at_fit_point.dxf")
+    curves = [[(v.x, v.y) for v in e.construction_tool().flattening(0.001)]
+              for e in check.modelspace().query("SPLINE")]
+
+    def height(curve, x):
+        for (x0, y0), (x1, y1) in zip(curve, curve[1:]):
+            if min(x0, x1) <= x <= max(x0, x1) and x0 != x1:
+                return y0 + (x - x0) / (x1 - x0) * (y1 - y0)
+        raise ValueError(x)
+    assert height(curves[0], 250) < height(curves[1], 250)
+    assert height(curves[0], 350) > height(curves[1], 350)
+    assert abs(height(curves[0], 300) - 200) < 1e-6 and abs(height(curves[1], 300) - 200) < 1e-6
+
+    # A triangle hole with an arc from its corner (300, 100) out to (350, 150)
+    # and the same arc drawn back: a spur of no width.
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (600, 0), (600, 400), (0, 400)], close=True)
+    msp.add_lwpolyline([(200, 100), (300, 100), (250, 200)], close=True)
+    msp.add_arc((300, 150), 50, 270, 360)
+    msp.add_arc((300, 150), 50, 270, 360)
+    check = save(doc, "arc_spur.dxf")
+    a, b = check.modelspace().query("ARC")
+    assert (a.dxf.center, a.dxf.radius, a.dxf.start_angle, a.dxf.end_angle) == \
+        (b.dxf.center, b.dxf.radius, b.dxf.start_angle, b.dxf.end_angle)
+
+    # An arched pane (R 500 about (300, -100) over (0, 300) to (600, 300)) with
+    # a hole tangent to its arch inside and two circles tangent outside, to the
+    # bottom side and to the arch.
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0, 0), (600, 0, 0), (600, 300, 1 / 3), (0, 300, 0)], format="xyb",
+                       close=True)
+    centre, big = (300, -100), 500
+    t = math.radians(60)
+    circles = [((300, 350), 50, big - 50), ((300, -60), 60, None),
+               ((300 + 540 * math.cos(t), -100 + 540 * math.sin(t)), 40, big + 40)]
+    for c, r, _ in circles:
+        msp.add_circle(c, r)
+    check = save(doc, "tangent_circles.dxf")
+    arc = [e for e in check.modelspace().query("LWPOLYLINE")[0].virtual_entities()
+           if e.dxftype() == "ARC"][0]
+    assert math.dist((arc.dxf.center.x, arc.dxf.center.y), centre) < 1e-9 and abs(arc.dxf.radius - big) < 1e-9
+    for c, r, d in circles:
+        if d is not None:
+            assert abs(math.dist(c, centre) - d) < 1e-9
+    (bx, by), br, _ = circles[1]
+    assert abs(by + br) < 1e-12  # the bottom circle touches y = 0 from below
+
+    def pane(msp):
+        msp.add_lwpolyline([(0, 0), (600, 0), (600, 400), (0, 400)], close=True)
+
+    # A construction line drawn invisible across the pane.
+    doc = ezdxf.new("R2000", units=4)
+    pane(doc.modelspace())
+    doc.modelspace().add_line((-100, 200), (700, 200))
+    save(doc, "invisible_line.dxf")
+    # ezdxf keeps an entity's visibility (group 60) but does not write it:
+    # it goes in by hand, after the line's layer.
+    path = os.path.join(HERE, "invisible_line.dxf")
+    with open(path) as f:
+        text = f.read()
+    at = text.index("100\nAcDbLine\n", text.index("\nLINE\n"))
+    with open(path, "w") as f:
+        f.write(text[:at] + " 60\n1\n" + text[at:])
+    check = ezdxf.readfile(path)
+    assert check.modelspace().query("LINE")[0].dxf.invisible == 1
+    # A pane with a hole and an island inside the hole.
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    pane(msp)
+    msp.add_lwpolyline([(100, 100), (500, 100), (500, 300), (100, 300)], close=True)
+    msp.add_lwpolyline([(200, 150), (400, 150), (400, 250), (200, 250)], close=True)
+    save(doc, "island_in_hole.dxf")
+    # Four lines each drawn 0.02 mm past both its corners.
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    o = 0.02
+    for a, b in (((-o, 0), (600 + o, 0)), ((600, -o), (600, 400 + o)),
+                 ((600 + o, 400), (-o, 400)), ((0, 400 + o), (0, -o))):
+        msp.add_line(a, b)
+    check = save(doc, "overshooting_lines.dxf")
+    box = ezdxf.bbox.extents(check.modelspace())
+    assert abs(box.size.x - 600.04) < 1e-9 and abs(box.size.y - 400.04) < 1e-9
+    # A 3DFACE beside the pane.
+    doc = ezdxf.new("R2000", units=4)
+    pane(doc.modelspace())
+    doc.modelspace().add_3dface([(100, 100), (200, 100), (200, 200), (100, 200)])
+    check = save(doc, "face3d.dxf")
+    assert len(check.modelspace().query("3DFACE")) == 1
+    # A circle of radius 0.004 in the pane.
+    doc = ezdxf.new("R2000", units=4)
+    pane(doc.modelspace())
+    doc.modelspace().add_circle((300, 200), 0.004)
+    check = save(doc, "tiny_circle.dxf")
+    assert check.modelspace().query("CIRCLE")[0].dxf.radius == 0.004
+    # A 10 x 5 pane drawn in a block whose unit is the inch, placed in a
+    # drawing in millimetres.
+    doc = ezdxf.new("R2010", units=4)  # block units are written from R2007 on
+    blk = doc.blocks.new("PANE_IN")
+    blk.block_record.dxf.units = 1
+    blk.add_lwpolyline([(0, 0), (10, 0), (10, 5), (0, 5)], close=True)
+    doc.modelspace().add_blockref("PANE_IN", (0, 0))
+    check = save(doc, "inch_block.dxf")
+    assert check.blocks.get("PANE_IN").block_record.dxf.units == 1
+    assert check.header["$INSUNITS"] == 4
+
+
+def separate_lines_at_a_shared_point():
+    """Two triangles tip to tip at (300, 200) drawn as separate LINEs, stored
+    zigzag across the tip (each line continued in the file by the line of the
+    other triangle): the file's order says nothing of which ends join, and the
+    lines make two triangles touching at the tip, taken. Refused: the same
+    drawing with its two strokes across the tip as single lines crossing
+    there; and an open polyline passing through the tip from one triangle into
+    the other, the rest drawn as separate lines (the polyline's order is known,
+    and the two lines left at the tip can only join across it), also placed
+    from a block. Taken: a polyline turning at the tip, the rest separate lines
+    stored zigzag, placed from a block."""
+    v = (300, 200)
+    zigzag = [((0, 0), v), (v, (600, 400)), ((600, 400), (600, 0)), ((600, 0), v), (v, (0, 400)),
+              ((0, 400), (0, 0))]
+
+    def side(a, b, c):
+        return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0])
+
+    def ang(p):
+        return math.atan2(p[1] - v[1], p[0] - v[0]) % (2 * math.pi)
+
+    def interleave(a1, a2, b1, b2):
+        span = (ang(a2) - ang(a1)) % (2 * math.pi)
+        return (((ang(b1) - ang(a1)) % (2 * math.pi)) < span) != \
+            (((ang(b2) - ang(a1)) % (2 * math.pi)) < span)
+
+    def lines_of(layout):
+        return [((e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y))
+                for e in layout.query("LINE")]
+
+    def check(name):
+        return ezdxf.readfile(os.path.join(HERE, name))
+
+    def no_proper_crossing(segments):
+        for i, (a, b) in enumerate(segments):
+            for c, d in segments[i + 1:]:
+                assert not (side(a, b, c) * side(a, b, d) < 0 and side(c, d, a) * side(c, d, b) < 0)
+
+    doc = ezdxf.new("R2000", units=4)
+    for a, b in zigzag:
+        doc.modelspace().add_line(a, b)
+    doc.saveas(os.path.join(HERE, "touching_at_vertex_lines.dxf"))
+    lines = lines_of(check("touching_at_vertex_lines.dxf").modelspace())
+    assert lines == zigzag
+    # In the file's order each line ends where the next begins, and those
+    # passes cross at the tip; the lines also make two triangles that only
+    # touch there (each triangle's two ends at the tip on one side).
+    assert all(lines[i][1] == lines[i + 1][0] for i in range(5)) and lines[5][1] == lines[0][0]
+    assert interleave((0, 0), (600, 400), (600, 0), (0, 400))
+    assert not interleave((0, 0), (0, 400), (600, 0), (600, 400))
+    no_proper_crossing(lines)
+
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    for a, b in (((0, 0), (600, 400)), ((600, 400), (600, 0)), ((600, 0), (0, 400)),
+                 ((0, 400), (0, 0))):
+        msp.add_line(a, b)
+    doc.saveas(os.path.join(HERE, "crossing_at_vertex_lines.dxf"))
+    (a, b), _, (c, d), _ = lines_of(check("crossing_at_vertex_lines.dxf").modelspace())
+    assert side(a, b, c) * side(a, b, d) < 0 and side(c, d, a) * side(c, d, b) < 0
+    assert side(a, b, v) == 0 and side(c, d, v) == 0
+
+    def mixed(layout, through):
+        # The polyline's sides meet at the tip: through it into the other
+        # triangle, or turning back into its own.
+        if through:
+            layout.add_lwpolyline([(0, 0), v, (600, 400), (600, 0)])
+            rest = [((600, 0), v), (v, (0, 400)), ((0, 400), (0, 0))]
+        else:
+            layout.add_lwpolyline([(0, 0), v, (0, 400)])
+            rest = [((0, 400), (0, 0)), ((600, 0), v), (v, (600, 400)), ((600, 400), (600, 0))]
+        for a, b in rest:
+            layout.add_line(a, b)
+
+    def polyline_at_tip(layout):
+        pl = layout.query("LWPOLYLINE")[0]
+        pts = [tuple(p) for p in pl.get_points("xy")]
+        i = pts.index(v)
+        ends = [b if a == v else a for a, b in lines_of(layout) if v in (a, b)]
+        assert len(ends) == 2
+        return pts[i - 1], pts[i + 1], ends[0], ends[1]
+
+    doc = ezdxf.new("R2000", units=4)
+    mixed(doc.modelspace(), True)
+    doc.saveas(os.path.join(HERE, "polyline_through_vertex_lines_across.dxf"))
+    msp = check("polyline_through_vertex_lines_across.dxf").modelspace()
+    assert interleave(*polyline_at_tip(msp))
+    for name, through in (("polyline_in_block_through_vertex.dxf", True),
+                          ("polyline_in_block_touching_at_vertex.dxf", False)):
+        doc = ezdxf.new("R2000", units=4)
+        mixed(doc.blocks.new("TIPS"), through)
+        doc.modelspace().add_blockref("TIPS", (0, 0))
+        doc.saveas(os.path.join(HERE, name))
+        read = check(name)
+        assert [e.dxftype() for e in read.modelspace()] == ["INSERT"]
+        tips = read.blocks.get("TIPS")
+        assert interleave(*polyline_at_tip(tips)) == through
+        no_proper_crossing(lines_of(tips))
+
+
 r12_basic()
 r2000_all("r2000_all.dxf", crlf=False)
 r2000_all("r2000_all_crlf.dxf", crlf=True)
@@ -1043,6 +1319,8 @@ splines()
 joins_and_curves()
 not_one_piece()
 knife_tip()
+shared_points_and_named_parts()
+separate_lines_at_a_shared_point()
 with open(os.path.join(HERE, "expected.txt"), "w") as f:
     f.write("\n".join(expected) + "\n")
 with open(os.path.join(HERE, "compare.txt"), "w") as f:

@@ -124,7 +124,7 @@ TEST(ShapeRecords, SectionMatchesGolden) {
   EXPECT_EQ(memo.Get(47), "*CIRCLE*6*40.12346*150*0*5*10*");
   EXPECT_EQ(memo.Get(49), "*CIRCLEARC*7*250*60*0*20*40*-30*90*0*");
   EXPECT_EQ(memo.Get(51),
-            "*ELLIPSE*8*200*100*0*-40*0*0*80*40*0.5*0*3.14159265358979*0*0*180*0*0*-1*");
+            "*ELLIPSE*8*200*100*0*-40*0*0*80*40*0.5*0*3.141592653589793*0*0*180*0*0*-1*");
   EXPECT_EQ(memo.Get(53), "*SPLINE*9*");
   EXPECT_EQ(memo.Get(54), "*SPLINEDATA*10*10*0*");
   EXPECT_EQ(memo.Get(56), "*SPLINEDATA*30*10*0*");
@@ -326,7 +326,10 @@ TEST(ShapeRecords, LoadedSizesComeFromTheGeometry) {
 
 // Reals keep up to 15 significant digits, '.' whatever the locale: what the
 // outline needs to come back where it was.
-TEST(ShapeRecords, RealsKeepFifteenSignificantDigits) {
+// Every real is written with the digits that read back as the same double:
+// fifteen where they do (the form of every earlier file), else the shortest
+// text that does (16 or 17 digits).
+TEST(ShapeRecords, RealsAreWrittenToReadBackAsTheSameDouble) {
   {
     TBrimlight_Shape s;
     BrimlightShape_AddCircle(s, Circle(120, 80, 50));
@@ -340,13 +343,20 @@ TEST(ShapeRecords, RealsKeepFifteenSignificantDigits) {
     const char* text;
   } cases[] = {{120.00004, "120.00004"},     {0.12346, "0.12346"},
                {-2.71828, "-2.71828"},       {1e-5, "1E-5"},
-               {1.0 / 3, "0.333333333333333"}, {1999999.123456789, "1999999.12345679"}};
+               {0.521999999999998, "0.521999999999998"},
+               {1.0 / 3, "0.3333333333333333"}, {1999999.123456789, "1999999.123456789"},
+               {0.1 + 0.2, "0.30000000000000004"}, {-1e-7 / 3, "-3.3333333333333334E-8"}};
   for (const Case& c : cases) {
     TBrimlight_Shape s;
     BrimlightShape_AddCircle(s, Circle(c.x, 0, 1));
     TSaveMemo memo;
     BrimlightShape_SaveEntities(s, memo);
     EXPECT_EQ(memo.Get(1), std::string("*CIRCLE*1*") + c.text + "*0*0*1*2*") << c.x;
+    TBrimlight_Shape back;
+    int position = -1;
+    BrimlightShape_LoadEntities(back, memo, position);
+    ASSERT_EQ(back.Circles.size(), 1u);
+    EXPECT_EQ(back.Circles[0].Centre.X, c.x) << c.text;
   }
 }
 

@@ -27,9 +27,11 @@ double LeastHeight(double base, double height, double left, double right) {
 
 // A triangle whose least height is no more than the gap at which two elements
 // of an outline meet is no glass: its long side lies on the other two.
+// (A typed height of 0.05 comes back from the sides a little above or below.)
 bool TooThinToCut(const Ttriangle& t) {
-  return !(LeastHeight(t.SideA, t.Height, t.SideB, t.SideC) > kJoinGap &&
-           LeastHeight(t.TotalSideA, t.TotalHeight, t.TotalSideB, t.TotalSideC) > kJoinGap);
+  constexpr double kThinnest = kJoinGap + 1e-9;
+  return !(LeastHeight(t.SideA, t.Height, t.SideB, t.SideC) > kThinnest &&
+           LeastHeight(t.TotalSideA, t.TotalHeight, t.TotalSideB, t.TotalSideC) > kThinnest);
 }
 }  // namespace
 

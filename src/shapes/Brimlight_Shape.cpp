@@ -328,6 +328,15 @@ void BrimlightShape_Normalize(TBrimlight_Shape& s, const TMachineSettings& machi
   const double dx = PlacingMove(x.MinX), dy = PlacingMove(x.MinY);
   if (dx != 0 || dy != 0) {
     BrimlightShape_Translate(s, dx, dy);
+    // Line ends are kept to 0.001 mm, as they were added and as reading them
+    // back makes them: the move by whole thousandths leaves them there but
+    // for the floating-point noise, which a file would keep once and lose
+    // on the next opening.
+    for (auto& l : s.Lines)
+      for (TPoint_Record* p : {&l.StartPoint, &l.EndPoint}) {
+        p->X = RoundMilli(p->X);
+        p->Y = RoundMilli(p->Y);
+      }
     x = BrimlightShape_ExactExtent(s, machine);
   }
   BrimlightShape_Extents(s, machine);

@@ -407,6 +407,53 @@ TSpecialShapes FarReachingShapes() {
   return shapes;
 }
 
+// An outline whose lowest point lies on a half-thousandth is placed once: the
+// move to the origin leaves it at about -0.0005, and opening the file again
+// does not move it on to +0.0005 and back (the glass size of a 自定义椭圆弧
+// cycled 27.993, 27.992, 27.994 that way). Saved, opened and saved twice,
+// every file is the first byte for byte.
+TEST(ShapeRecords, AnOutlineOnAHalfThousandthIsPlacedOnceAndSavesTheSame) {
+  for (int k = 0; k < 60; ++k) {
+    SCOPED_TRACE(k);
+    TSpecialShapes shapes;
+    auto s = std::make_unique<TBrimlight_Shape>();
+    s->Id = 1;
+    s->Grinding = -0.5;
+    TEllipse_Record el;
+    el.Centre = {0, 13.9965 + 1.001 * k, 7.0005 + 0.5 * k, 0};
+    el.MajorEnd = {0, 13.9965, 0, 0};
+    el.AxisRatio = 0.5 + 0.003 * k;
+    el.StartRad = kPi / 2 + 0.01 * (k % 7);
+    el.EndRad = 3 * kPi / 2 + 0.2;
+    EllipseArc_Setup(el);
+    BrimlightShape_AddEllipse(*s, el);
+    TLine_Record l;
+    l.StartPoint = {0, 13.9965 + 1.001 * k + std::cos(el.EndRad) * 13.9965,
+                    7.0005 + 0.5 * k + std::sin(el.EndRad) * 13.9965 * el.AxisRatio, 0};
+    l.EndPoint = {0, el.Centre.X, el.Centre.Y + 13.9965 * el.AxisRatio, 0};
+    BrimlightShape_AddLine(*s, l);
+    BrimlightShape_Normalize(*s, kMachine);
+    shapes.push_back(std::move(s));
+    std::vector<std::vector<std::string>> saves;
+    for (int round = 0; round < 3; ++round) {
+      TSaveMemo memo;
+      BrimlightShapes_SaveToMemo(shapes, memo);
+      saves.push_back(memo.Lines());
+      TSpecialShapes back;
+      int position = -1;
+      ASSERT_TRUE(BrimlightShapes_LoadFromMemo(back, memo, position, kMachine));
+      ASSERT_EQ(back.size(), 1u);
+      EXPECT_EQ(back[0]->Grinding, -0.5);
+      const TBrimlightExtent x = BrimlightShape_ExactExtent(*back[0], kMachine);
+      EXPECT_LE(std::fabs(x.MinX), 0.0005 + 1e-6);
+      EXPECT_LE(std::fabs(x.MinY), 0.0005 + 1e-6);
+      shapes = std::move(back);
+    }
+    EXPECT_EQ(saves[1], saves[0]);
+    EXPECT_EQ(saves[2], saves[0]);
+  }
+}
+
 TEST(ShapeRecords, OutlinesComeBackWhereTheyWere) {
   const TSpecialShapes design = FarReachingShapes();
   // The segment is closed as designed: the arc's ends are the line's.

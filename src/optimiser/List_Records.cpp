@@ -58,7 +58,7 @@ void ReadField(const TSaveMemo& memo, int& index, R& r, const TFieldRef<R>& f) {
         if constexpr (std::is_same_v<V, int>)
           v = RecordInt(line);
         else if constexpr (std::is_same_v<V, double>)
-          v = TextToFloat(line);
+          v = FileTextToFloat(line);
         else if constexpr (std::is_same_v<V, bool>)
           v = TextToBool(line);
         else

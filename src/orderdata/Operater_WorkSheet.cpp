@@ -54,18 +54,18 @@ bool ParseHeader(const TSaveMemo& memo, TFileHeader& h) {
   auto next = [&]() -> const std::string& { return memo.Get(i++); };
   h.Name = OrderText(next());
   h.Note = OrderText(next());
-  h.GridL = TextToFloat(next());
-  h.GridW = TextToFloat(next());
-  h.Thickness = TextToFloat(next());
-  h.BreakDistance = TextToFloat(next());
+  h.GridL = FileTextToFloat(next());
+  h.GridW = FileTextToFloat(next());
+  h.Thickness = FileTextToFloat(next());
+  h.BreakDistance = FileTextToFloat(next());
   h.MachineName = next();
   h.DateText = next();
   if (!ReadDate(h.DateText, h.WorkDate)) h.WorkDate = 0;
   h.ToleranceOn = TextToBool(next());
-  h.WarpPlus = TextToFloat(next());
-  h.WarpMinus = TextToFloat(next());
+  h.WarpPlus = FileTextToFloat(next());
+  h.WarpMinus = FileTextToFloat(next());
   h.StepStockMode = TextToBool(next());
-  h.StockStep = std::fabs(TextToFloat(next()));
+  h.StockStep = std::fabs(FileTextToFloat(next()));
   h.RotationMode = TextToInt(next());
   return true;
 }

@@ -14,6 +14,11 @@ double TextToFloat(std::string_view text) {
   return RoundTo(v, 9);
 }
 
+double FileTextToFloat(std::string_view text) {
+  double v = 0;
+  return TryTextToFloat(text, v) ? v : 0;
+}
+
 int TextToInt(std::string_view text) {
   int v = 0;
   return TryTextToInt(text, v) ? v : 0;

@@ -13,6 +13,10 @@ inline constexpr std::string_view ApplicationTitle = "岚晶玻璃优化排版�
 
 // The text as a decimal number rounded to 9 decimals; 0 when it is not a number.
 double TextToFloat(std::string_view text);
+// A number line of a file the program wrote: the text read as written, without
+// rounding (its writer gives every double the digits that read back as the
+// same double); 0 when it is not a number.
+double FileTextToFloat(std::string_view text);
 // The text as a 32-bit signed whole number; 0 when it is not one.
 int TextToInt(std::string_view text);
 // True for a number other than 0 and for "True" (any case); false otherwise.

@@ -14,9 +14,10 @@ namespace vetrix {
 std::string SingleLineText(std::string_view text);
 
 // Line forms of the record fields: whole numbers in decimal, numbers in the
-// general form, booleans -1 and 0.
+// general form with the digits that read back as the same double, booleans -1
+// and 0.
 inline std::string IntLine(int n) { return std::to_string(n); }
-inline std::string FloatLine(double x) { return FloatToText(x); }
+inline std::string FloatLine(double x) { return RoundTripText(x); }
 inline std::string BoolLine(bool b) { return b ? "-1" : "0"; }
 
 // True when the buffer holds a line after `index`.

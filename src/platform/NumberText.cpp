@@ -15,14 +15,11 @@ std::string_view TrimBlanks(std::string_view s) {
 
 }  // namespace
 
-std::string FloatToText(double value) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  if (value == 0) return "0";
-  // 15 significant digits, then strip the zeros that carry nothing.
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-  std::string s(buf, res.ptr);
+namespace {
+
+// The general form of a number given in scientific form ("d.ddde±x"): fixed
+// while the exponent allows, without the zeros that carry nothing.
+std::string GeneralForm(const std::string& s) {
   size_t e = s.find('e');
   std::string mant = s.substr(0, e);
   int exp10 = 0;
@@ -61,6 +58,33 @@ std::string FloatToText(double value) {
     out += digits.substr(static_cast<size_t>(pointExp));
   }
   return out;
+}
+
+}  // namespace
+
+std::string FloatToText(double value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  if (value == 0) return "0";
+  // 15 significant digits, then strip the zeros that carry nothing.
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+  return GeneralForm(std::string(buf, res.ptr));
+}
+
+std::string RoundTripText(double value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  if (value == 0) return "0";
+  // Fifteen digits read back as the same double for most values and are the
+  // form every earlier file has; where they do not, the shortest form that
+  // does (16 or 17 digits) is written instead.
+  std::string fifteen = FloatToText(value);
+  double back = 0;
+  if (TryTextToFloat(fifteen, back) && back == value) return fifteen;
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  return GeneralForm(std::string(buf, res.ptr));
 }
 
 std::string FixedPointText(double value, int decimals) {

@@ -12,6 +12,13 @@ namespace vetrix {
 // Negative zero is written as 0.
 std::string FloatToText(double value);
 
+// The same form with as many significant digits as reading the text back needs
+// to give the very same double: FloatToText's text where its 15 digits do
+// (which is for nearly every value), else the shortest text that does (16 or
+// 17 digits). What the files write, so that a file saved, opened and saved
+// again is the same file.
+std::string RoundTripText(double value);
+
 // Fixed form with exactly `decimals` decimals (0..100) and '.', as printf's "%.*f"
 // writes it in the C locale: 12.5 with 3 decimals is "12.500"; "-0.000" keeps its sign.
 std::string FixedPointText(double value, int decimals);

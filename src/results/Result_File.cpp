@@ -226,9 +226,9 @@ void TResult_File::ReadHeader(int& index) {
   TGraph_Control& c = control_;
   c.OrderName = in.Text();
   c.Description = in.Text();
-  c.Grinding = TextToFloat(in.Text());
-  c.Thickness = TextToFloat(in.Text());
-  c.BreakDistance = TextToFloat(in.Text());
+  c.Grinding = FileTextToFloat(in.Text());
+  c.Thickness = FileTextToFloat(in.Text());
+  c.BreakDistance = FileTextToFloat(in.Text());
   c.MachineName = in.Text();
   c.CuttingTime = in.Time();
   c.OptimiseTime = in.Time();

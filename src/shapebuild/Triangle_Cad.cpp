@@ -1,5 +1,6 @@
 #include "shapebuild/Triangle_Cad.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -17,6 +18,21 @@ constexpr const char* kMsgApexOver = "顶角不应超过或等于180度，请重
 constexpr const char* kMsgApexZero = "顶角不应为0，请重新输入！";
 constexpr const char* kMsgBaseAngleOver = "底角不应超过或等于90度，请重新输入！";
 constexpr const char* kMsgBaseAngleZero = "底角不应为0，请重新输入！";
+
+// The least height of a triangle of these sides (the one over its longest side).
+double LeastHeight(double base, double height, double left, double right) {
+  const double longest = std::max({base, left, right});
+  return longest > 0 ? base * height / longest : 0;
+}
+
+// A triangle whose least height is no more than the gap at which two elements
+// of an outline meet is no glass: its long side lies on the other two.
+// (A typed height of 0.05 comes back from the sides a little above or below.)
+bool TooThinToCut(const Ttriangle& t) {
+  constexpr double kThinnest = kJoinGap + 1e-9;
+  return !(LeastHeight(t.SideA, t.Height, t.SideB, t.SideC) > kThinnest &&
+           LeastHeight(t.TotalSideA, t.TotalHeight, t.TotalSideB, t.TotalSideC) > kThinnest);
+}
 }  // namespace
 
 Ttriangle_Cad::Ttriangle_Cad(TShapeForm& form, TBuilderEnv& env)
@@ -161,7 +177,7 @@ std::unique_ptr<TBasicShape> Ttriangle_Cad::Build() {
   Triangle_Solve(*t);
   // Right triangles pair up to a rectangle: the field shows the two copies cut.
   if (t->JoinCount != gang) form_.SetText("Edit21", std::to_string(t->JoinCount));
-  if (!(t->Length > 0 && t->Width > 0)) {
+  if (!(t->Length > 0 && t->Width > 0) || TooThinToCut(*t)) {
     Message(kMsgZeroSize);
     return nullptr;
   }

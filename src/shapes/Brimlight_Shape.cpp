@@ -214,7 +214,7 @@ void BrimlightShape_EllipseRecompute(TBrimlight_Shape& s, const TMachineSettings
   }
 }
 
-void BrimlightShape_Extents(TBrimlight_Shape& s, const TMachineSettings& machine) {
+TBrimlightExtent BrimlightShape_ExactExtent(TBrimlight_Shape& s, const TMachineSettings& machine) {
   TExtent x;
   for (const auto& c : s.Circles) {
     x.Add(c.Centre.X + c.Radius, c.Centre.Y + c.Radius);
@@ -246,6 +246,11 @@ void BrimlightShape_Extents(TBrimlight_Shape& s, const TMachineSettings& machine
                          std::min(e.StartRad, e.EndRad), std::max(e.StartRad, e.EndRad), x.MinX,
                          x.MaxX, x.MinY, x.MaxY);
   }
+  return {x.MinX, x.MaxX, x.MaxY, x.MinY};
+}
+
+void BrimlightShape_Extents(TBrimlight_Shape& s, const TMachineSettings& machine) {
+  const TBrimlightExtent x = BrimlightShape_ExactExtent(s, machine);
   s.MinX = x.MinX;
   s.MaxX = x.MaxX;
   s.MaxY = x.MaxY;
@@ -290,16 +295,56 @@ void BrimlightShape_Translate(TBrimlight_Shape& s, double dx, double dy) {
     }
 }
 
+namespace {
+// How far a coordinate may lie from the origin and still be at it: half the
+// 0.001 mm the line ends are rounded to, and the floating-point noise of the
+// move that put it there. A shape placed once is placed: a lowest point on a
+// half-thousandth, moved to -0.0005, is not moved again to +0.0005 (nor back
+// on the next opening).
+constexpr double kAtOrigin = 0.0005 + 1e-6;
+// How far a size may differ from the extent of the outline and still be the
+// outline's: the rounding of the line ends to 0.001 mm at either side.
+constexpr double kSizeAgrees = 0.001 + 1e-6;
+
+// The move that places a lowest coordinate at the origin: none where it lies
+// there, else to the nearest thousandth.
+double PlacingMove(double lowest) {
+  if (!std::isfinite(lowest) || std::fabs(lowest) <= kAtOrigin) return 0;
+  return -RoundMilli(lowest);
+}
+
+// The size the outline holds: the one it came with (a builder's exact size,
+// what a file holds) while its extent agrees with it, else the extent.
+double HeldOutlineSize(double given, double extent) {
+  if (!std::isfinite(extent)) return 0;
+  return std::fabs(given - extent) <= kSizeAgrees ? given : extent;
+}
+}  // namespace
+
 void BrimlightShape_Normalize(TBrimlight_Shape& s, const TMachineSettings& machine) {
   BrimlightShape_ArcAngles(s);
   BrimlightShape_EllipseRecompute(s, machine);
+  TBrimlightExtent x = BrimlightShape_ExactExtent(s, machine);
+  const double dx = PlacingMove(x.MinX), dy = PlacingMove(x.MinY);
+  if (dx != 0 || dy != 0) {
+    BrimlightShape_Translate(s, dx, dy);
+    // Line ends are kept to 0.001 mm, as they were added and as reading them
+    // back makes them: the move by whole thousandths leaves them there but
+    // for the floating-point noise, which a file would keep once and lose
+    // on the next opening.
+    for (auto& l : s.Lines)
+      for (TPoint_Record* p : {&l.StartPoint, &l.EndPoint}) {
+        p->X = RoundMilli(p->X);
+        p->Y = RoundMilli(p->Y);
+      }
+    x = BrimlightShape_ExactExtent(s, machine);
+  }
   BrimlightShape_Extents(s, machine);
-  // An outline without entities has infinite extents and nothing to move.
-  if (std::isfinite(s.MinX) && std::isfinite(s.MinY))
-    BrimlightShape_Translate(s, -s.MinX, -s.MinY);
-  BrimlightShape_Extents(s, machine);
-  s.OutlineLength = s.MaxX - s.MinX;
-  s.OutlineWidth = s.MaxY - s.MinY;
+  // The glass size comes from the exact extent (or the builder's exact size),
+  // rounded once where the order row holds it: not from line ends already
+  // rounded to 0.001 and then rounded again to 0.01.
+  s.OutlineLength = HeldOutlineSize(s.OutlineLength, x.MaxX - x.MinX);
+  s.OutlineWidth = HeldOutlineSize(s.OutlineWidth, x.MaxY - x.MinY);
   if (!(s.OutlineLength >= 0.0001)) s.OutlineLength = 0;
   if (!(s.OutlineWidth >= 0.0001)) s.OutlineWidth = 0;
   s.OutlineArea = s.OutlineLength * s.OutlineWidth / 1000000;

@@ -257,12 +257,20 @@ int BrimlightShape_ArcIndexById(const TBrimlight_Shape& s, int id);
 int BrimlightShape_SplineIndexById(const TBrimlight_Shape& s, int id);
 int BrimlightShape_EllipseIndexById(const TBrimlight_Shape& s, int id);
 
-// Bounding box of the entities into MinX .. MinY (infinite when there are none).
+// Bounding box of the entities, exactly (infinite when there are none).
+struct TBrimlightExtent {
+  double MinX, MaxX, MaxY, MinY;
+};
+TBrimlightExtent BrimlightShape_ExactExtent(TBrimlight_Shape& s, const TMachineSettings& machine);
+// Bounding box of the entities into MinX .. MinY, rounded to 0.001 (infinite
+// when there are none).
 void BrimlightShape_Extents(TBrimlight_Shape& s, const TMachineSettings& machine);
 // Moves the outline geometry by (dx, dy).
 void BrimlightShape_Translate(TBrimlight_Shape& s, double dx, double dy);
 // Finishing step of every new or loaded outline: derived angles, origin at the
-// lower-left corner, outline and material sizes.
+// lower-left corner (a placed outline stays where it is), outline and material
+// sizes. The outline size it holds stands while its extent agrees with it to
+// the rounding of the line ends; otherwise the exact extent is taken.
 void BrimlightShape_Normalize(TBrimlight_Shape& s, const TMachineSettings& machine);
 // Derived angle fields of every ellipse, then its placement.
 void BrimlightShape_EllipseRecompute(TBrimlight_Shape& s, const TMachineSettings& machine);

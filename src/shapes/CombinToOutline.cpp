@@ -86,6 +86,19 @@ struct TMemberEntities {
     for (const auto& e : Ellipses) BrimlightShape_AddEllipse(s, e);
     for (const auto& c : Circles) BrimlightShape_AddCircle(s, c);
   }
+  // The same elements with their line ends as made, not rounded: what the
+  // exact extent of the member is taken from.
+  void AddExactTo(TBrimlight_Shape& s) const {
+    for (const TSegment& g : Lines) {
+      TLine_Record l;
+      l.StartPoint = {0, g.X1, g.Y1, 0};
+      l.EndPoint = {0, g.X2, g.Y2, 0};
+      s.Lines.push_back(l);
+    }
+    for (const auto& a : Arcs) BrimlightShape_AddArc(s, a);
+    for (const auto& e : Ellipses) BrimlightShape_AddEllipse(s, e);
+    for (const auto& c : Circles) BrimlightShape_AddCircle(s, c);
+  }
 };
 
 void Quad(TMemberEntities& m, const TQuadrangle& q) {
@@ -276,7 +289,7 @@ void CopyBaseFields(TBasicShape& to, const TBasicShape& from) {
 }
 
 // Converts the first member with the id, looked up kind by kind; false when none.
-bool ConvertMember(TCombin_Shape& c, int id, TBrimlight_Shape& s) {
+bool ConvertMember(TCombin_Shape& c, int id, TBrimlight_Shape& s, TBrimlight_Shape& exact) {
   TMemberEntities m;
   TBasicShape* member = nullptr;
   if (auto* x = Combin_FindCircle(c, id)) {
@@ -315,6 +328,7 @@ bool ConvertMember(TCombin_Shape& c, int id, TBrimlight_Shape& s) {
   }
   if (!member) return false;
   m.AddTo(s);
+  m.AddExactTo(exact);
   CopyBaseFields(c, *member);
   return true;
 }
@@ -324,7 +338,8 @@ std::unique_ptr<TBrimlight_Shape> Combin_ToBrimlightShape(TCombin_Shape& c) {
   int n = Combin_MaxMemberId(c);
   if (n <= 0) return nullptr;
   auto s = std::make_unique<TBrimlight_Shape>();
-  for (int id = 1; id <= n; ++id) ConvertMember(c, id, *s);
+  TBrimlight_Shape exact;
+  for (int id = 1; id <= n; ++id) ConvertMember(c, id, *s, exact);
   s->Id = 0;
   s->SourceFile.clear();
   s->ExtraText.clear();
@@ -347,9 +362,16 @@ std::unique_ptr<TBrimlight_Shape> Combin_ToBrimlightShape(TCombin_Shape& c) {
   s->MaterialLength = c.MaterialLength;
   s->MaterialWidth = c.MaterialWidth;
   s->MaterialArea = c.MaterialLength * c.MaterialWidth;
-  s->OutlineLength = c.Length;
-  s->OutlineWidth = c.Width;
-  s->OutlineArea = c.Length * c.Width;
+  // The outline's size is the exact extent of what the members made, rounded
+  // once where the order row takes it; the outline's line ends are rounded to
+  // 0.001, and a size from them rounded again to 0.01 may end a hundredth off
+  // (a sector of radius 1000 and chord 1000: 906.0254 would be 906.02).
+  const TBrimlightExtent x = BrimlightShape_ExactExtent(exact, TMachineSettings{});
+  const bool measured = std::isfinite(x.MinX) && std::isfinite(x.MaxX) &&
+                        std::isfinite(x.MinY) && std::isfinite(x.MaxY);
+  s->OutlineLength = measured ? x.MaxX - x.MinX : c.Length;
+  s->OutlineWidth = measured ? x.MaxY - x.MinY : c.Width;
+  s->OutlineArea = s->OutlineLength * s->OutlineWidth;
   s->MinX = c.OriginX;
   s->MaxX = c.PosAux1;
   s->MaxY = c.PosAux2;

@@ -118,12 +118,14 @@ void Triangle_Solve(Ttriangle& t) {
   t.TotalFootOnB = cA * t.TotalSideA;
   t.TotalHeightOnC = sB * t.TotalSideA;
   t.TotalFootOnC = cB * t.TotalSideA;
-  if (t.ApexOffset > t.SideA)
-    t.Overhang = t.ApexOffset - t.SideA;
-  else if (t.ApexOffset >= 0)
+  // The apex beyond the ends of the base, of the ground triangle that is cut:
+  // the grinding enlarges the overhang with the rest of the triangle.
+  if (t.TotalApexOffset > t.TotalSideA)
+    t.Overhang = t.TotalApexOffset - t.TotalSideA;
+  else if (t.TotalApexOffset >= 0)
     t.Overhang = 0;
   else
-    t.Overhang = t.ApexOffset;
+    t.Overhang = t.TotalApexOffset;
   int n = t.JoinCount;
   t.Length = Int((n + 1) / 2.0) * t.TotalSideA;
   if (n % 2 != 0)

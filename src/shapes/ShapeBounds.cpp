@@ -127,9 +127,11 @@ std::string BrimlightShape_CheckBounds(const TBrimlight_Shape& s) {
     b.Angles({e.StartRad, e.EndRad, e.RotationRad}, kMaxAngleRad);
     if (!(e.AxisRatio >= 0 && e.AxisRatio <= 1e6)) b.Angles({HUGE_VAL}, 0);
   }
-  // Edges and grinding below zero are stored as none (the reader takes them as 0).
+  // Edges below zero are stored as none (the reader takes them as 0); a
+  // grinding below zero grinds inwards and is kept, within the same bound.
   auto edgeOk = [](double v) { return v < 0 || SizeInBounds(v); };
-  const bool edgesOk = edgeOk(s.Grinding) && edgeOk(s.BreakLeft) && edgeOk(s.BreakRight) &&
+  const bool edgesOk = SizeInBounds(std::fabs(s.Grinding)) && edgeOk(s.BreakLeft) &&
+                       edgeOk(s.BreakRight) &&
                        edgeOk(s.BreakBottom) && edgeOk(s.BreakTop);
   if (!b.Ok() || !edgesOk)
     return "异形图形超出允许的尺寸（最大 " + std::to_string(static_cast<int>(kMaxShapeSizeMm)) +

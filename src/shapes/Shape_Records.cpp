@@ -37,11 +37,13 @@ class TStarLine {
  public:
   explicit TStarLine(const char* marker) : text_(marker) {}
   TStarLine& Int(int n) { return Add(IntLine(n)); }
-  // Reals keep up to 15 significant digits, as the header's do: an arc comes
-  // back from its centre, radius and angles, and a rounded angle moves its
-  // ends by the radius times the rounding (0.00005 degrees on a radius of
-  // 1000 m is 0.9 mm), opening a gap to the element it met.
-  TStarLine& Real(double x) { return Add(FloatToText(x)); }
+  // Reals keep every digit that reads back as the same double, as the
+  // header's do: an arc comes back from its centre, radius and angles, and a
+  // rounded angle moves its ends by the radius times the rounding (0.00005
+  // degrees on a radius of 1000 m is 0.9 mm), opening a gap to the element it
+  // met; and a value read back other than written is written otherwise the
+  // next time.
+  TStarLine& Real(double x) { return Add(RoundTripText(x)); }
   TStarLine& Bool(bool b) { return Add(BoolLine(b)); }
   TStarLine& Point(const TPoint_Record& p) { return Real(p.X).Real(p.Y).Real(p.Z); }
   const std::string& Text() const { return text_; }
@@ -340,8 +342,9 @@ bool BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo,
     s->Quantity = TextToInt(NextMemoLine(memo, position));
     s->Turned = TextToBool(NextMemoLine(memo, position));
     for (double* v : HeaderReals(*s)) *v = HeaderNumber(NextMemoLine(memo, position), damaged);
-    // Grinding and break-off edges below zero are no values: read as unreadable ones.
-    for (double* v : {&s->Grinding, &s->BreakLeft, &s->BreakBottom, &s->BreakRight, &s->BreakTop})
+    // Break-off edges below zero are no values: read as unreadable ones. A
+    // grinding below zero (inwards) is the shape's as designed and stays.
+    for (double* v : {&s->BreakLeft, &s->BreakBottom, &s->BreakRight, &s->BreakTop})
       if (*v < 0) *v = 0;
     bool entitiesDamaged = false;
     BrimlightShape_LoadEntities(*s, memo, position, &entitiesDamaged);

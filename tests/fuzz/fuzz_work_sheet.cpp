@@ -4,9 +4,11 @@
 // special shapes where they were (every outline point and glass size within
 // 0.001 mm); written as the own order file it reads back to the same sheets
 // and pieces (the order code and the special shapes, which that file does not
-// carry, aside).
+// carry, aside). The reopened work sheet saved again is the same file.
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "common/ShapeDrift.h"
@@ -16,6 +18,11 @@ namespace {
 
 using vetrix::fuzz::Fail;
 using vetrix::fuzz::Sheet;
+
+std::string Bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // The pieces as the own order file carries them: no order code, no shape.
 std::string XmlPieces(Sheet& s) {
@@ -50,6 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string drift =
       vetrix::test::ShapesDrift(s.app.SpecialShapes, again.app.SpecialShapes, 0.001);
   if (!drift.empty()) Fail("a special shape of the reopened work sheet moved: " + drift);
+  // Saved once more, the reopened work sheet is the file it was opened from,
+  // byte for byte: every value reads back as the double that was written.
+  const auto resaved = s.folder / "resaved.wst";
+  if (!again.o.SaveWorkSheet(resaved.string(), &error))
+    Fail("the reopened work sheet cannot be saved: " + error);
+  const std::string first = Bytes(saved), second = Bytes(resaved);
+  if (first != second) Fail("the reopened work sheet saves another file", first, second);
   // Written as the own order file and read back.
   const auto xml = s.folder / "written.xml";
   if (!s.o.WriteXml(xml.string(), &error)) Fail("an opened work sheet cannot be written as XML: " + error);

@@ -786,3 +786,45 @@ TEST(WorkSheetFile, ThePiecesThicknessIsTheSameOnEverySave) {
 
 }  // namespace
 }  // namespace vetrix
+
+namespace vetrix {
+namespace {
+
+std::string FileBytesOf(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every work sheet kept as a reproducer that opens saves a file which, opened
+// and saved again, is the same file byte for byte: a grinding below zero
+// (read back as 0 before, so the second save differed) and every value the
+// program works out come back as written.
+TEST(WorkSheetFile, EveryReproducerThatOpensSettlesAfterOneSave) {
+  test::TempFolder tmp;
+  int opened = 0;
+  for (const auto& e : std::filesystem::directory_iterator(
+           std::filesystem::path(VETRIX_TEST_DATA_DIR) / ".." / "fuzz" / "reproducers" / "work_sheet")) {
+    SCOPED_TRACE(e.path().filename().string());
+    Sheet s(tmp / ("a" + std::to_string(opened)));
+    std::string error;
+    if (!s.o.OpenWorkSheet(e.path().string(), &error)) continue;
+    ++opened;
+    const auto first = tmp / "first.wst", second = tmp / "second.wst";
+    ASSERT_TRUE(s.o.SaveWorkSheet(first.string(), &error)) << error;
+    Sheet t(tmp / ("b" + std::to_string(opened)));
+    ASSERT_TRUE(t.o.OpenWorkSheet(first.string(), &error)) << error;
+    ASSERT_TRUE(t.o.SaveWorkSheet(second.string(), &error)) << error;
+    EXPECT_EQ(FileBytesOf(second), FileBytesOf(first));
+    if (e.path().filename() == "negative_grinding_and_fifteen_digits_change_on_resave.wst") {
+      const std::string bytes = FileBytesOf(first);
+      // The grinding as written; the row's width grinding as the order holds
+      // it (to 0.01), the same on every save.
+      EXPECT_NE(bytes.find("\r\n-1.52199999999999\r\n"), std::string::npos);
+      EXPECT_NE(bytes.find("\r\n0.52\r\n"), std::string::npos);
+    }
+  }
+  EXPECT_GE(opened, 5);
+}
+
+}  // namespace
+}  // namespace vetrix

@@ -28,6 +28,42 @@ TEST(FloatToText, GeneralFormTable) {
   for (const auto& c : cases) EXPECT_EQ(FloatToText(c.value), c.text) << c.text;
 }
 
+// What the files write: FloatToText's text where its 15 digits read back as
+// the same double, else the shortest text that does; read back, every text
+// gives the double written, also under a comma locale.
+TEST(RoundTripText, EveryValueReadsBackAsTheDoubleWritten) {
+  const FormCase cases[] = {
+      {0.0, "0"},
+      {-0.0, "0"},
+      {12.5, "12.5"},
+      {0.521999999999998, "0.521999999999998"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1.0 / 3.0, "0.3333333333333333"},
+      {996.9559999999999, "996.9559999999999"},
+      {1999999.123456789, "1999999.123456789"},
+      {-1.52199999999999, "-1.52199999999999"},
+      {2.5e-7 / 3, "8.333333333333333E-8"},
+      {1e15 / 3, "333333333333333.3"},
+      {1e300, "1E300"},
+  };
+  test::CommaLocale comma;
+  for (const auto& c : cases) {
+    EXPECT_EQ(RoundTripText(c.value), c.text) << c.text;
+    double back = 1;
+    ASSERT_TRUE(TryTextToFloat(RoundTripText(c.value), back)) << c.text;
+    EXPECT_EQ(back, c.value) << c.text;
+  }
+  // Values of every size, and their neighbours a bit apart.
+  double v = 1e-6;
+  for (int i = 0; i < 2000; ++i, v *= 1.0173) {
+    for (double x : {v, -v, std::nextafter(v, 0.0), std::nextafter(v, 1e300)}) {
+      double back = 0;
+      ASSERT_TRUE(TryTextToFloat(RoundTripText(x), back));
+      ASSERT_EQ(back, x) << RoundTripText(x);
+    }
+  }
+}
+
 TEST(RoundHalfEven, HalvesGoToEvenNeighbour) {
   const double in[] = {0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 2.4999, 2.5001};
   const double out[] = {0, 2, 2, 0, -2, -2, 2, 3};

@@ -661,26 +661,37 @@ TEST_F(ResultFileTest, SaveAsKeepsADottedName) {
   EXPECT_FALSE(std::filesystem::exists(r.folder / "a.ort"));
 }
 
-// A result file saved twice is the same file: a solution whose sheet records
-// include unused ones keeps their order and numbers on every load. The file
-// here was found by the fuzzer; before, its second save differed from the first.
+// A result file saved twice is the same file. Found by the fuzzer:
+// saved_twice_differs.ort, a solution whose sheet records include unused ones
+// (their order and numbers are kept on every load); and a file whose values
+// were read back otherwise than written: a piece's 0.521999999999998 read
+// back rounded to 0.522, a special shape's grinding of -1.5 read back as 0.
+// Before, the second save of each differed from the first.
 TEST(ResultFileRun, AFileWithUnusedSheetRecordsSavesTheSameTwice) {
-  const std::filesystem::path input =
-      std::filesystem::path(VETRIX_TEST_DATA_DIR) / ".." / "fuzz" / "reproducers" / "result_file" /
-      "saved_twice_differs.ort";
-  ASSERT_TRUE(std::filesystem::exists(input)) << input;
-  ResultRun run;
-  TResult_File& io = *run.control->ResultFileIO;
-  ASSERT_TRUE(io.LoadResultFile(U8(input))) << run.services.LastMessage();
-  const auto saved = run.folder / "saved.ort", again = run.folder / "again.ort",
-             third = run.folder / "third.ort";
-  ASSERT_TRUE(io.SaveResultFile(U8(saved)));
-  ASSERT_TRUE(io.LoadResultFile(U8(saved))) << run.services.LastMessage();
-  ASSERT_TRUE(io.SaveResultFile(U8(again)));
-  ASSERT_TRUE(io.LoadResultFile(U8(again))) << run.services.LastMessage();
-  ASSERT_TRUE(io.SaveResultFile(U8(third)));
-  EXPECT_EQ(Bytes(again), Bytes(saved));
-  EXPECT_EQ(Bytes(third), Bytes(saved));
+  for (const char* name : {"saved_twice_differs.ort",
+                           "fifteen_digits_and_inward_grinding_change_on_resave.ort"}) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path input =
+        std::filesystem::path(VETRIX_TEST_DATA_DIR) / ".." / "fuzz" / "reproducers" / "result_file" /
+        name;
+    ASSERT_TRUE(std::filesystem::exists(input)) << input;
+    ResultRun run;
+    TResult_File& io = *run.control->ResultFileIO;
+    ASSERT_TRUE(io.LoadResultFile(U8(input))) << run.services.LastMessage();
+    const auto saved = run.folder / "saved.ort", again = run.folder / "again.ort",
+               third = run.folder / "third.ort";
+    ASSERT_TRUE(io.SaveResultFile(U8(saved)));
+    ASSERT_TRUE(io.LoadResultFile(U8(saved))) << run.services.LastMessage();
+    ASSERT_TRUE(io.SaveResultFile(U8(again)));
+    ASSERT_TRUE(io.LoadResultFile(U8(again))) << run.services.LastMessage();
+    ASSERT_TRUE(io.SaveResultFile(U8(third)));
+    EXPECT_EQ(Bytes(again), Bytes(saved));
+    EXPECT_EQ(Bytes(third), Bytes(saved));
+    if (std::string(name).starts_with("fifteen")) {
+      EXPECT_NE(Bytes(saved).find("\r\n0.521999999999998\r\n"), std::string::npos);
+      EXPECT_NE(Bytes(saved).find("\r\n-1.5\r\n"), std::string::npos);
+    }
+  }
 }
 
 // A sheet record no sheet was cut from, standing first in a solution, takes no

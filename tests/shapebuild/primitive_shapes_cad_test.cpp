@@ -178,8 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ThreeAcrossGap10", S::Triangle, {{"Edit21", "3"}, {"Edit22", "10"}},
              {"RadioButton5", "RadioButton7"}, "400x1023.68", "", "", "", "", ""},
         Case{"Grinding2", S::Triangle, {{"Edit23", "2"}}, {}, "507.24x405.79", "", "", "", "", ""},
+        // 906.0254 rounded once; from outline points already rounded to 0.001
+        // (906.025) it came out 906.02.
         Case{"Equilateral", S::Triangle, {{"Edit6", "1000"}}, {"RadioButton1", "RadioButton6"},
-             "1000x866.03", "1040", "906.02", "", "", ""},
+             "1000x866.03", "1040", "906.03", "", "", ""},
         // A right angle goes to the left end: the isosceles one stands on a leg
         // (707.11 both ways), and right-angled copies pair up to a rectangle.
         Case{"IsoscelesRightApex", S::Triangle, {{"Edit7", "1000"}, {"Edit8", "500"}},

@@ -149,7 +149,7 @@ TEST_F(TriangleDialogTest, ClearSelectsTheFirstMethodAndTheRowAlong) {
   Type(d, "Edit21", "1");
   Click(d, "Button3");
   EXPECT_EQ(Text(d, "Label6"), "1000");
-  EXPECT_EQ(Text(d, "Label8"), "866.02");
+  EXPECT_EQ(Text(d, "Label8"), "866.03");  // 866.0254, rounded once
 }
 
 }  // namespace

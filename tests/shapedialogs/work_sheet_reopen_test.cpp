@@ -11,11 +11,15 @@
 #include <utility>
 #include <vector>
 
+#include "common/FileBytes.h"
 #include "common/ShapeDrift.h"
+#include "results/ResultRun.h"
+#include "results/Result_File.h"
 #include "orderdata/Operater.h"
 #include "shapedialogs/AllDialogs.h"
 #include "shapedialogs/DialogFixture.h"
 #include "shapes/ShapeBounds.h"
+#include "shapes/Shape_Records.h"
 
 namespace vetrix::test {
 namespace {
@@ -122,6 +126,110 @@ TEST_F(ShapeRoundTripTest, EveryShapeComesBackFromTheWorkSheetAsDesigned) {
   ASSERT_TRUE(o2.OpenWorkSheet(path, &error)) << error;
   EXPECT_TRUE(services2.Messages().empty()) << services2.LastMessage();
   EXPECT_EQ(ShapesDrift(app.SpecialShapes, app2.SpecialShapes, 0.001), "");
+}
+
+// A work sheet opened in a program of its own and saved again under `to`.
+void OpenAndSave(const std::string& from, const std::string& to) {
+  TempFolder folder;
+  FakeServices services;
+  TApplication app;
+  app.services = &services;
+  app.workFolder = folder.path();
+  TUse_Module module{app};
+  ASSERT_TRUE(module.DataModuleCreate(folder.path()));
+  TOperater o{app, module};
+  o.MakeStockNodePool();
+  std::string error;
+  ASSERT_TRUE(o.OpenWorkSheet(from, &error)) << error;
+  EXPECT_TRUE(services.Messages().empty()) << services.LastMessage();
+  ASSERT_TRUE(o.SaveWorkSheet(to, &error)) << error;
+}
+
+// Every shape of the library with an inward (negative) grinding and values
+// of many digits (typed break-off edges, worked-out points), saved in a work
+// sheet, opened and saved again: the second file is the first byte for byte,
+// and so is a third. The same for a result file written after a run whose
+// pieces are those shapes. Before, the grinding came back as 0, values
+// written to 15 digits were read back rounded to 9 decimals, and a shape
+// whose lowest point lay on a half-thousandth moved 0.001 mm on each opening.
+TEST_F(ShapeRoundTripTest, EveryShapeWithInwardGrindingSavesTheSameFileAfterReopening) {
+  int inward = 0;
+  std::string keptInward;
+  for (TShapeDialogMaker make : kAllShapeDialogs) {
+    std::unique_ptr<TShapeDialog> probe = make(context);
+    const std::string name = probe->objectName().toStdString();
+    probe.reset();
+    Design design = DesignOf(name);
+    const char* grinding = name == "CadCircle" ? "Edit8" : "Edit23";
+    design.keys.push_back({grinding, "-1.52199999999999"});
+    design.keys.push_back({"Edit1", "20.123456789012"});
+    design.keys.push_back({"Edit2", "7.33333333333333"});
+    const size_t before = app.SpecialShapes.size();
+    if (make == &MakeShapeDialog<TImportGraph>)
+      Add(make, &design, std::string(VETRIX_TEST_DATA_DIR) + "/dxf/nearly_straight_top.dxf");
+    else
+      Add(make, &design);
+    ASSERT_EQ(app.SpecialShapes.size(), before + 1) << name;
+    if (app.SpecialShapes.back()->Grinding < 0) {
+      ++inward;
+      keptInward += name + " ";
+    }
+  }
+  // The builders that keep the typed sign (the others take the direction
+  // from their own choice of inside or outside, or grind outwards).
+  EXPECT_EQ(keptInward,
+            "CadAngle90_5Side CadArris CadLoop CadQuadrangle CadRectangle1AngleArc "
+            "CadRectangle2AngleArc CadRectangleArcAngleChord CadRectangleChord CadRectangleMidArc "
+            "CadRectangleTriangle CadRectangleTwoArc CadTriangle90Arc ");
+  EXPECT_EQ(inward, 12);
+
+  TOperater o{app, module};
+  o.MakeStockNodePool();
+  const std::string first = (tmp / "first.wst").string(), second = (tmp / "second.wst").string(),
+                    third = (tmp / "third.wst").string();
+  std::string error;
+  ASSERT_TRUE(o.SaveWorkSheet(first, &error)) << error;
+  OpenAndSave(first, second);
+  OpenAndSave(second, third);
+  const std::string bytes = FileBytes(first);
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_EQ(FileBytes(second), bytes);
+  EXPECT_EQ(FileBytes(third), bytes);
+  EXPECT_NE(bytes.find("\r\n-1.522\r\n"), std::string::npos) << "the inward grinding is saved";
+
+  // A result whose pieces are the shapes: written after the run, opened,
+  // written again.
+  testresult::ResultRun r;
+  r.control->ResultFileIO->Connect();
+  for (const auto& shape : app.SpecialShapes)
+    r.app.SpecialShapes.push_back(BrimlightShape_Clone(shape.get(), r.app.Machine));
+  std::vector<testresult::Line> lines;
+  for (const auto& shape : app.SpecialShapes)
+    lines.push_back({std::ceil(shape->MaterialLength), std::ceil(shape->MaterialWidth), 1});
+  r.Order(lines, {}, {{100000, 100000, 100}});
+  auto byShape = [&](double length, double width) {
+    for (const auto& shape : app.SpecialShapes)
+      if (std::ceil(shape->MaterialLength) == length && std::ceil(shape->MaterialWidth) == width)
+        return shape->Id;
+    return 0;
+  };
+  for (TpeiceNode* list : {r.pieces, r.inputPieces})
+    for (TpeiceNode* n = list; n; n = n->Next) n->ShapeID = byShape(n->Length, n->Width);
+  for (TPeice& p : r.app.Run.PeiceTable) p.ShapeID = byShape(p.Length, p.Width);
+  r.FillSolution("切割机");
+  r.control->ShowResults(r.solutions);
+  const std::filesystem::path written = r.folder / "订单A.ort";
+  ASSERT_TRUE(std::filesystem::exists(written));
+  const std::string result = FileBytes(written);
+  TResult_File& io = *r.control->ResultFileIO;
+  const std::filesystem::path again = r.folder / "again.ort", thrice = r.folder / "thrice.ort";
+  ASSERT_TRUE(io.LoadResultFile(written.string())) << r.services.LastMessage();
+  ASSERT_TRUE(io.SaveResultFile(again.string()));
+  ASSERT_TRUE(io.LoadResultFile(again.string())) << r.services.LastMessage();
+  ASSERT_TRUE(io.SaveResultFile(thrice.string()));
+  EXPECT_EQ(r.app.SpecialShapes.size(), app.SpecialShapes.size());
+  EXPECT_EQ(FileBytes(again), result);
+  EXPECT_EQ(FileBytes(thrice), result);
 }
 
 // The radius of every dialog that types one has the one bound, and a radius

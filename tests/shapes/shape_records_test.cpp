@@ -124,7 +124,7 @@ TEST(ShapeRecords, SectionMatchesGolden) {
   EXPECT_EQ(memo.Get(47), "*CIRCLE*6*40.12346*150*0*5*10*");
   EXPECT_EQ(memo.Get(49), "*CIRCLEARC*7*250*60*0*20*40*-30*90*0*");
   EXPECT_EQ(memo.Get(51),
-            "*ELLIPSE*8*200*100*0*-40*0*0*80*40*0.5*0*3.14159265358979*0*0*180*0*0*-1*");
+            "*ELLIPSE*8*200*100*0*-40*0*0*80*40*0.5*0*3.141592653589793*0*0*180*0*0*-1*");
   EXPECT_EQ(memo.Get(53), "*SPLINE*9*");
   EXPECT_EQ(memo.Get(54), "*SPLINEDATA*10*10*0*");
   EXPECT_EQ(memo.Get(56), "*SPLINEDATA*30*10*0*");
@@ -326,7 +326,10 @@ TEST(ShapeRecords, LoadedSizesComeFromTheGeometry) {
 
 // Reals keep up to 15 significant digits, '.' whatever the locale: what the
 // outline needs to come back where it was.
-TEST(ShapeRecords, RealsKeepFifteenSignificantDigits) {
+// Every real is written with the digits that read back as the same double:
+// fifteen where they do (the form of every earlier file), else the shortest
+// text that does (16 or 17 digits).
+TEST(ShapeRecords, RealsAreWrittenToReadBackAsTheSameDouble) {
   {
     TBrimlight_Shape s;
     BrimlightShape_AddCircle(s, Circle(120, 80, 50));
@@ -340,13 +343,20 @@ TEST(ShapeRecords, RealsKeepFifteenSignificantDigits) {
     const char* text;
   } cases[] = {{120.00004, "120.00004"},     {0.12346, "0.12346"},
                {-2.71828, "-2.71828"},       {1e-5, "1E-5"},
-               {1.0 / 3, "0.333333333333333"}, {1999999.123456789, "1999999.12345679"}};
+               {0.521999999999998, "0.521999999999998"},
+               {1.0 / 3, "0.3333333333333333"}, {1999999.123456789, "1999999.123456789"},
+               {0.1 + 0.2, "0.30000000000000004"}, {-1e-7 / 3, "-3.3333333333333334E-8"}};
   for (const Case& c : cases) {
     TBrimlight_Shape s;
     BrimlightShape_AddCircle(s, Circle(c.x, 0, 1));
     TSaveMemo memo;
     BrimlightShape_SaveEntities(s, memo);
     EXPECT_EQ(memo.Get(1), std::string("*CIRCLE*1*") + c.text + "*0*0*1*2*") << c.x;
+    TBrimlight_Shape back;
+    int position = -1;
+    BrimlightShape_LoadEntities(back, memo, position);
+    ASSERT_EQ(back.Circles.size(), 1u);
+    EXPECT_EQ(back.Circles[0].Centre.X, c.x) << c.text;
   }
 }
 
@@ -395,6 +405,53 @@ TSpecialShapes FarReachingShapes() {
   shapes.push_back(std::move(e));
   for (size_t i = 0; i < shapes.size(); ++i) shapes[i]->Id = static_cast<int>(i) + 1;
   return shapes;
+}
+
+// An outline whose lowest point lies on a half-thousandth is placed once: the
+// move to the origin leaves it at about -0.0005, and opening the file again
+// does not move it on to +0.0005 and back (the glass size of a 自定义椭圆弧
+// cycled 27.993, 27.992, 27.994 that way). Saved, opened and saved twice,
+// every file is the first byte for byte.
+TEST(ShapeRecords, AnOutlineOnAHalfThousandthIsPlacedOnceAndSavesTheSame) {
+  for (int k = 0; k < 60; ++k) {
+    SCOPED_TRACE(k);
+    TSpecialShapes shapes;
+    auto s = std::make_unique<TBrimlight_Shape>();
+    s->Id = 1;
+    s->Grinding = -0.5;
+    TEllipse_Record el;
+    el.Centre = {0, 13.9965 + 1.001 * k, 7.0005 + 0.5 * k, 0};
+    el.MajorEnd = {0, 13.9965, 0, 0};
+    el.AxisRatio = 0.5 + 0.003 * k;
+    el.StartRad = kPi / 2 + 0.01 * (k % 7);
+    el.EndRad = 3 * kPi / 2 + 0.2;
+    EllipseArc_Setup(el);
+    BrimlightShape_AddEllipse(*s, el);
+    TLine_Record l;
+    l.StartPoint = {0, 13.9965 + 1.001 * k + std::cos(el.EndRad) * 13.9965,
+                    7.0005 + 0.5 * k + std::sin(el.EndRad) * 13.9965 * el.AxisRatio, 0};
+    l.EndPoint = {0, el.Centre.X, el.Centre.Y + 13.9965 * el.AxisRatio, 0};
+    BrimlightShape_AddLine(*s, l);
+    BrimlightShape_Normalize(*s, kMachine);
+    shapes.push_back(std::move(s));
+    std::vector<std::vector<std::string>> saves;
+    for (int round = 0; round < 3; ++round) {
+      TSaveMemo memo;
+      BrimlightShapes_SaveToMemo(shapes, memo);
+      saves.push_back(memo.Lines());
+      TSpecialShapes back;
+      int position = -1;
+      ASSERT_TRUE(BrimlightShapes_LoadFromMemo(back, memo, position, kMachine));
+      ASSERT_EQ(back.size(), 1u);
+      EXPECT_EQ(back[0]->Grinding, -0.5);
+      const TBrimlightExtent x = BrimlightShape_ExactExtent(*back[0], kMachine);
+      EXPECT_LE(std::fabs(x.MinX), 0.0005 + 1e-6);
+      EXPECT_LE(std::fabs(x.MinY), 0.0005 + 1e-6);
+      shapes = std::move(back);
+    }
+    EXPECT_EQ(saves[1], saves[0]);
+    EXPECT_EQ(saves[2], saves[0]);
+  }
 }
 
 TEST(ShapeRecords, OutlinesComeBackWhereTheyWere) {

@@ -100,8 +100,8 @@ void TGA::Run() {
   if (R_.Settings.StepStockMode) {
     R_.Settings.LimitedStock = false;
     R_.Settings.RemainderStockUsed = false;
+    StockLimited = false;
   }
-  if (R_.Settings.StepStockMode) StockLimited = false;
   SearchEnd = TSearchEnd::Done;
   layoutsDone_ = 0;
   keptWithin_ = true;

@@ -99,6 +99,9 @@ void TCut_Best::Execute() {
   const bool remainder = AnyRemainderStock(Stocks);
   if (remainder) R_.Settings.LimitedStock = true;
   R_.Settings.RemainderStockUsed = remainder;
+  // With one kind the layout is made without the limit, as ever; its sheets
+  // are still held to the stock's count.
+  GeneticSearch.StockLimited = R_.Settings.LimitedStock;
   if (R_.SingleStockKind && !remainder) R_.Settings.LimitedStock = false;
   R_.StockExhausted = false;
   GeneticSearch.TimeLimit = TimeLimit;
@@ -131,10 +134,7 @@ std::string KindNames(const TRunState& R, const std::vector<int>& kinds) {
 std::vector<int> KindsOverCount(const TRunState& R, const TSolutionLink* results) {
   std::vector<int> over;
   for (; results; results = results->Next) {
-    std::vector<long long> used(R.StockTable.size(), 0);
-    for (const TBigpeiceLink* l = results->Solution.Sheets; l; l = l->Next)
-      if (l->Sheet->Used && l->Sheet->StockKind >= 0 && l->Sheet->StockKind <= R.StockLast)
-        used[static_cast<std::size_t>(l->Sheet->StockKind)] += l->Sheet->IdenticalSheets;
+    const std::vector<long long> used = Solution_SheetsPerKind(R, results->Solution);
     for (std::size_t k = 0; k < used.size(); ++k)
       if (used[k] > R.StockTable[k].Quantity) over.push_back(static_cast<int>(k));
   }
@@ -144,6 +144,58 @@ std::vector<int> KindsOverCount(const TRunState& R, const TSolutionLink* results
 }
 
 }  // namespace
+
+bool StockCannotHoldOrder(const TRunState& R) {
+  const int kinds = R.StockLast + 1;
+  if (kinds <= 0 || R.RunLast < 0) return false;
+  // The pieces grouped by the stock kinds they fit (either way round, as far
+  // as they may turn), with the area of each group.
+  std::vector<std::vector<char>> groups;
+  std::vector<double> groupArea;
+  double orderArea = 0;
+  for (int p = 0; p <= R.RunLast; ++p) {
+    std::vector<char> fits(static_cast<std::size_t>(kinds), 0);
+    bool any = false;
+    for (int k = 0; k < kinds; ++k)
+      if (PieceFitsKind(R, p, k, 2, true)) fits[static_cast<std::size_t>(k)] = 1, any = true;
+    if (!any) continue;  // a piece no sheet takes has its own message
+    const TPeice& piece = R.PeiceTable[static_cast<std::size_t>(p)];
+    const double area = piece.LayoutLength * piece.LayoutWidth * piece.Quantity;
+    orderArea += area;
+    const auto at = std::find(groups.begin(), groups.end(), fits);
+    if (at == groups.end()) {
+      groups.push_back(std::move(fits));
+      groupArea.push_back(area);
+    } else {
+      groupArea[static_cast<std::size_t>(at - groups.begin())] += area;
+    }
+  }
+  auto holds = [&R](const std::vector<char>* among) {
+    double area = 0;
+    for (std::size_t k = 0; k < R.StockTable.size(); ++k) {
+      const TBPeice& kind = R.StockTable[k];
+      if ((!among || (*among)[k]) && kind.Quantity > 0)
+        area += static_cast<double>(kind.Quantity) * kind.UsableLength * kind.UsableWidth;
+    }
+    return area;
+  };
+  // The sheets' usable area bounds the area of the pieces they take; a
+  // margin keeps a rounding of the sums from proving anything.
+  auto exceeds = [](double pieces, double sheets) { return pieces > sheets * (1 + 1e-9) + 1e-6; };
+  if (exceeds(orderArea, holds(nullptr))) return true;
+  // The pieces that fit only the kinds of a group, and no others, must lie on sheets of those kinds.
+  for (const std::vector<char>& g : groups) {
+    double area = 0;
+    for (std::size_t j = 0; j < groups.size(); ++j) {
+      bool within = true;
+      for (int k = 0; k < kinds && within; ++k)
+        if (groups[j][static_cast<std::size_t>(k)] && !g[static_cast<std::size_t>(k)]) within = false;
+      if (within) area += groupArea[j];
+    }
+    if (exceeds(area, holds(&g))) return true;
+  }
+  return false;
+}
 
 void TCut_Best::ShowResults() {
   Results = GeneticSearch.Results;
@@ -157,28 +209,35 @@ void TCut_Best::ShowResults() {
 }
 
 std::string TCut_Best::RunMessage() const {
-  auto stockShort = [this](const std::vector<int>& kinds) {
-    std::string text = kStockShortText;
+  auto withKinds = [this](const char* text, const char* kindsText, const std::vector<int>& kinds) {
+    std::string message = text;
     const std::string names = KindNames(R_, kinds);
-    if (!names.empty()) text += "\n" + std::string(kStockShortKindsText) + names;
-    return text;
+    if (!names.empty()) message += "\n" + std::string(kindsText) + names;
+    return message;
   };
-  if (Results) {
-    // Once limited stock ran out the layouts went on without the limit; the
-    // operator is told only where a kept layout really needs more sheets than
-    // the stock holds.
-    if (!R_.StockExhausted) return {};
-    const std::vector<int> over = KindsOverCount(R_, Results);
-    return over.empty() ? std::string() : stockShort(over);
-  }
-  if (R_.NoFitPiece >= 0 && R_.NoFitPiece <= R_.RunLast) {
+  const bool limited = GeneticSearch.StockLimited || !R_.ShortKinds.empty();
+  // Under limited stock the kept solutions are within the stock, or none is.
+  if (Results && (!limited || Solution_WithinStock(R_, Results->Solution))) return {};
+  if (!Results && R_.NoFitPiece >= 0 && R_.NoFitPiece <= R_.RunLast) {
     const TPeice& p = R_.PeiceTable[static_cast<std::size_t>(R_.NoFitPiece)];
     return std::string(kNoFitText) + "\n" + kNoFitPieceText + "编号" + std::to_string(p.No) + " " +
            FloatToText(p.Length) + "x" + FloatToText(p.Width);
   }
-  if (R_.TooManyLayouts) return kTooManyLayoutsText;
-  if (!R_.ShortKinds.empty() || R_.StockExhausted || R_.Settings.LimitedStock) return stockShort(R_.ShortKinds);
-  return kNoLayoutText;
+  if (!Results && R_.TooManyLayouts) return kTooManyLayoutsText;
+  if (!limited) return kNoLayoutText;
+  std::vector<int> kinds = KindsOverCount(R_, Results);
+  for (const int k : R_.ShortKinds)
+    if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) kinds.push_back(k);
+  std::sort(kinds.begin(), kinds.end());
+  // The stock is called short where the search found no layout within it
+  // after all its work, or where the counts cannot hold the order at all; a
+  // search cut short may only not have come to such a layout yet.
+  if (GeneticSearch.SearchEnd != TGA::TSearchEnd::Done && !StockCannotHoldOrder(R_)) {
+    const char* text =
+        GeneticSearch.SearchEnd == TGA::TSearchEnd::Stopped ? kStockSearchStoppedText : kStockSearchTimeUpText;
+    return withKinds(text, kStockOverKindsText, kinds);
+  }
+  return withKinds(kStockShortText, kStockShortKindsText, kinds);
 }
 
 void TCut_Best::NumberSolutions(TSolutionLink* list) {

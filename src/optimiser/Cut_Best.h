@@ -107,11 +107,25 @@ class TCut_Best {
   TResultSide* resultSide_ = nullptr;
 };
 
+// The stock counts cannot hold the run's order, whatever the layout: the
+// order's area, or the area of the pieces that fit only some stock kinds,
+// exceeds the usable area of all sheets of those kinds.
+bool StockCannotHoldOrder(const TRunState& R);
+
 // Message texts of a run.
 inline constexpr const char* kRunCheckTitle = "优化结果检查";
 inline constexpr const char* kStockShortText = "原片数量不够,请重新输入！";
 // Second line of kStockShortText: the stock kinds that are short.
 inline constexpr const char* kStockShortKindsText = "数量不够的原片：";
+// The time limit, or the operator, ended the search before it found a layout
+// within the stock counts, which the counts do not rule out; the layout shown
+// (if any) is the best found. The second line names the kinds it cuts more
+// often than the stock holds.
+inline constexpr const char* kStockSearchTimeUpText =
+    "优化时间已到,还没有找到不超过库存的排版,增加优化时间可能找到。";
+inline constexpr const char* kStockSearchStoppedText =
+    "优化已停止,还没有找到不超过库存的排版,优化更长时间可能找到。";
+inline constexpr const char* kStockOverKindsText = "超出库存数量的原片：";
 // A piece fits no sheet of the run; the second line names it.
 inline constexpr const char* kNoFitText = "没有得到优化结果：有玻璃放不进所选原片,请重新输入！";
 inline constexpr const char* kNoFitPieceText = "放不进的玻璃：";

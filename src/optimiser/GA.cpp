@@ -30,6 +30,7 @@ struct TGA::TLayoutJob {
   bool Started = false;        // a worker took it (and it is not merged or dropped yet)
   bool StartExhausted = false, StartLimited = false;  // the run's stock flags it started from
   bool EndExhausted = false, EndLimited = false;      // the flags it left behind
+  bool Stopped = false;        // it stopped half-way: its layout was dropped
   TSolutionLink* Solution = nullptr;  // its layout, in its worker's pools; null when none
   TRunCounters Work;           // the work counters it added (its layout not counted)
   int NoFitPiece = -1;         // why its layouts failed (the run state's fields of that name)
@@ -45,6 +46,7 @@ struct TGA::TParallel {
   std::atomic<int> Steps{0};         // progress steps of the workers since the owner last looked
   std::atomic<int> Next{0};          // the next job to take
   std::atomic<int> Finished{0};      // layouts the workers finished with a solution
+  std::atomic<int> LayoutsDone{0};   // layouts the workers finished, with a solution or without
   bool DispatchExhausted = false;    // the stock flags the jobs being run start from
   bool DispatchLimited = false;
   std::mutex Lock;                   // guards Running
@@ -92,12 +94,17 @@ void TGA::Run() {
   R_.SolutionKept = false;
   R_.StopAsked = false;
   R_.LayoutStopped = false;
+  R_.TimeUp = false;
   R_.FillWork = 0;
   R_.LastFillStep = StartTime;
   if (R_.Settings.StepStockMode) {
     R_.Settings.LimitedStock = false;
     R_.Settings.RemainderStockUsed = false;
+    StockLimited = false;
   }
+  SearchEnd = TSearchEnd::Done;
+  layoutsDone_ = 0;
+  keptWithin_ = true;
   R_.RandomCounter = 0;
   KeptCount = 0;
   Solution_Release(R_, Kept);
@@ -129,6 +136,7 @@ void TGA::Run() {
   Kept = Solution_SortList(R_, Kept);
   Results = Kept;
   RunTime = Now() - StartTime;
+  SearchEnd = R_.StopAsked ? TSearchEnd::Stopped : R_.TimeUp ? TSearchEnd::TimeLimit : TSearchEnd::Done;
   R_.Population.clear();
   R_.RunTimeLimit = -1;
   R_.SolutionKept = false;
@@ -262,7 +270,13 @@ void TGA::Evaluate() {
     } else {
       c.Fitness = 0;
     }
-    if (R_.RunTimedOut || Now() - StartTime > TimeLimit || R_.Settings.QualityLevel <= 1) {
+    bool over = R_.RunTimedOut;
+    if (!over && (LayoutLimitReached() || Now() - StartTime > TimeLimit)) {
+      over = true;
+      // Level 1 lays out the first order only: nothing is left for more time.
+      if (R_.Settings.QualityLevel > 1) R_.TimeUp = true;
+    }
+    if (over || R_.Settings.QualityLevel <= 1) {
       R_.RunTimedOut = true;
       break;
     }
@@ -270,6 +284,7 @@ void TGA::Evaluate() {
 }
 
 void TGA::EvaluateChromosome() {
+  wayDone_ = false;
   MarkAllStockAvailable(R_);
   TryDirections();
 }
@@ -303,7 +318,18 @@ void TGA::TryTolerances() {
 }
 
 void TGA::EvaluateAndKeep() {
+  // The search looks at its limit after each order; a further way of laying
+  // out the same order starts only while time is left.
+  if (wayDone_) {
+    if (LayoutLimitReached()) R_.TimeUp = true;
+    if (R_.RunTimedOut || R_.SearchTimeUp()) {
+      R_.RunTimedOut = true;
+      return;
+    }
+  }
+  wayDone_ = true;
   TSolutionLink* s = BuildSolution();
+  layoutsDone_ += 1;
   if (s) {
     R_.Counters.Layouts += 1;
     if (s->Solution.Utilisation > BestUtilisation) BestUtilisation = s->Solution.Utilisation;
@@ -312,7 +338,8 @@ void TGA::EvaluateAndKeep() {
   R_.SolutionKept = Kept != nullptr;
   // The operator may stop the run from the progress dialog: what is kept stays.
   // A layout stopped half-way (time limit or operator) ends the run as well.
-  if (!R_.StepProgress() || R_.StopAsked || R_.LayoutStopped) R_.RunTimedOut = true;
+  if (!R_.StepProgress()) R_.StopAsked = true;
+  if (R_.StopAsked || R_.LayoutStopped) R_.RunTimedOut = true;
 }
 
 TSolutionLink* TGA::BuildSolution() {
@@ -409,9 +436,10 @@ TSolutionLink* TGA::BuildSolutionOn(TRunState& R, int row, int orientations, int
   };
   TBigpeiceLink* sheets = layOut(false);
   if (!restricted.empty() && startLimited && !startExhausted && !R.LayoutStopped &&
-      (!sheets || R.StockExhausted)) {
+      (!sheets || R.StockExhausted) && !R.SearchTimeUp()) {
     // The stock did not hold this layout: the pieces that fit only some kinds
-    // may still fit the sheets of those kinds when they have them alone.
+    // may still fit the sheets of those kinds when they have them alone. Once
+    // the time is up the search starts no further layout, this one included.
     const bool endExhausted = R.StockExhausted;
     const bool endLimited = R.Settings.LimitedStock;
     R.StockExhausted = startExhausted;
@@ -453,6 +481,7 @@ void TGA::StartWorkers() {
     W.SingleStockKind = R_.SingleStockKind;
     W.StopFlag = &P.Stop;
     W.StepCount = &P.Steps;
+    W.TimeUpFlag = &P.StopWanted;
     // The owner raises the stop flag only once a solution exists.
     W.SolutionKept = true;
     W.StripMemo = std::make_unique<TStripMemo>();
@@ -491,16 +520,20 @@ void TGA::EvaluateParallel() {
     for (; k < n; ++k) {
       TLayoutJob& job = P.Jobs[static_cast<std::size_t>(k)];
       if (!job.Started) continue;  // the run stopped before a worker took it
-      if (job.StartExhausted != exhausted || job.StartLimited != limited) {
-        if (P.Stop.load()) {
-          DropJob(job);
-          continue;
-        }
-        break;
-      }
+      // A run that is ending lays nothing out again: a finished layout is a
+      // layout of the order whichever flags it started from, and is offered
+      // like the others, so that the run keeps the layouts it has at any
+      // thread count. (A layout stopped half-way means the run is ending.)
+      const bool sameStart = job.StartExhausted == exhausted && job.StartLimited == limited;
+      if (!sameStart && !P.Stop.load() && !P.StopWanted.load()) break;
       R_.Counters.SheetFills += job.Work.SheetFills;
       R_.Counters.Completions += job.Work.Completions;
       R_.Counters.Judged += job.Work.Judged;
+      if (job.Stopped) {
+        // Stopped half-way: its layout was dropped and its flags say nothing.
+        DropJob(job);
+        continue;
+      }
       if (job.Solution) {
         TSolutionLink* s = Adopt(job.By->R, job.Solution);
         R_.Counters.Layouts += 1;
@@ -512,8 +545,10 @@ void TGA::EvaluateParallel() {
       if (R_.NoFitPiece < 0) R_.NoFitPiece = job.NoFitPiece;
       R_.TooManyLayouts = R_.TooManyLayouts || job.TooManyLayouts;
       for (const int kind : job.ShortKinds) NoteShortKind(R_, kind);
-      exhausted = job.EndExhausted;
-      limited = job.EndLimited;
+      if (sameStart) {
+        exhausted = job.EndExhausted;
+        limited = job.EndLimited;
+      }
       job.Started = false;
     }
     if (k >= n) break;
@@ -529,7 +564,13 @@ void TGA::EvaluateParallel() {
     FirstOrientation = ways_[static_cast<std::size_t>(last.Way)].First;
     Tolerance = ways_[static_cast<std::size_t>(last.Way)].Tolerance;
   }
-  if (P.Stop.load() || R_.StopAsked || R_.RunTimedOut || Now() - StartTime > TimeLimit) R_.RunTimedOut = true;
+  if (P.StopWanted.load() && !R_.StopAsked) R_.TimeUp = true;
+  if (P.Stop.load() || P.StopWanted.load() || R_.StopAsked || R_.RunTimedOut) {
+    R_.RunTimedOut = true;
+  } else if (Now() - StartTime > TimeLimit) {
+    R_.TimeUp = true;
+    R_.RunTimedOut = true;
+  }
 }
 
 void TGA::RunJobs(int from, bool exhausted, bool limited) {
@@ -574,9 +615,12 @@ void TGA::RunJobs(int from, bool exhausted, bool limited) {
     // progress; before that the first layout is let finish, and the worker
     // that finishes it raises the stop at once.
     if (!P.StopWanted.load() && (R_.StopAsked || now - StartTime > TimeLimit)) {
+      if (!R_.StopAsked) R_.TimeUp = true;
       P.StopWanted.store(true);
-      if (Kept || P.Finished.load() > 0) P.Stop.store(true);
     }
+    // From then on no worker takes a further layout; once a solution exists
+    // the layouts in progress stop too.
+    if (P.StopWanted.load() && !P.Stop.load() && (Kept || P.Finished.load() > 0)) P.Stop.store(true);
     if (all) break;
   }
   for (int i = 0; i < count; ++i) {
@@ -588,7 +632,7 @@ void TGA::RunJobs(int from, bool exhausted, bool limited) {
 void TGA::WorkerLoop(TWorker& w) {
   TParallel& P = *parallel_;
   const int n = static_cast<int>(P.Jobs.size());
-  while (!P.Stop.load(std::memory_order_relaxed)) {
+  while (!P.Stop.load(std::memory_order_relaxed) && !P.StopWanted.load()) {
     const int k = P.Next.fetch_add(1);
     if (k >= n) break;
     RunJob(w, P.Jobs[static_cast<std::size_t>(k)]);
@@ -617,6 +661,8 @@ void TGA::RunJob(TWorker& w, TLayoutJob& job) {
   const TWay& way = ways_[static_cast<std::size_t>(job.Way)];
   int position = 0;
   job.Solution = BuildSolutionOn(W, job.Row, way.Orientations, way.First, way.Tolerance, position);
+  job.Stopped = W.LayoutStopped;
+  if (!job.Stopped && LayoutLimit > 0 && P.LayoutsDone.fetch_add(1) + 1 >= LayoutLimit) P.StopWanted.store(true);
   if (job.Solution) {
     P.Finished.fetch_add(1);
     if (P.StopWanted.load()) P.Stop.store(true);
@@ -682,6 +728,21 @@ TSolutionLink* TGA::FindSameKinds(TSolutionLink* s) {
 
 void TGA::KeepBest(TSolutionLink* s) {
   if (!s) return;
+  if (StockLimited) {
+    // Under limited stock a layout that calls for more sheets of a kind than
+    // the stock holds is kept only while no layout within the stock exists;
+    // the first one within it takes the place of all of them.
+    const bool within = Solution_WithinStock(R_, s->Solution);
+    if (Kept && within != keptWithin_) {
+      if (!within) {
+        Solution_ReleaseOne(R_, s);
+        return;
+      }
+      Solution_Release(R_, Kept);
+      KeptCount = 0;
+    }
+    keptWithin_ = within;
+  }
   if (!Kept) {
     Solution_BuildKindList(R_, s->Solution);
     Kept = s;

@@ -77,6 +77,20 @@ class TGA {
   int InnerBudget = 1000;          // arrangements judged inside a strip
   int Threads = 0;                 // worker threads of the next run: 0 takes WorkerThreadCount(), 1 lays out on the calling thread
   int ThreadsUsed = 1;             // worker threads of the last run (1: it ran on the calling thread)
+  // The run holds to the stock counts (不超过库存, or sheets from the remainder
+  // store; set by the run driver, also where one stock kind leaves nothing to
+  // limit in the layout itself): a solution within them always ranks before
+  // one that is not, so that the kept solutions are either all within the
+  // stock or, when no layout within it was found, the best of those that are not.
+  bool StockLimited = false;
+  // How the last run's search ended: it did all its work, its time limit
+  // ended it, or the operator stopped it.
+  enum class TSearchEnd { Done, TimeLimit, Stopped };
+  TSearchEnd SearchEnd = TSearchEnd::Done;
+  // Stands in for the clock where the point at which a run is cut must not
+  // depend on the machine's speed (tests): the time limit counts as passed
+  // once this many layouts are done. 0: the clock alone.
+  int LayoutLimit = 0;
 
  private:
   double Now();
@@ -104,11 +118,15 @@ class TGA {
   void RunJob(TWorker& w, TLayoutJob& job);
   void DropJob(TLayoutJob& job);
   TSolutionLink* Adopt(TRunState& from, TSolutionLink*& s);
+  bool LayoutLimitReached() const { return LayoutLimit > 0 && layoutsDone_ >= LayoutLimit; }
 
   TRunState& R_;
   std::vector<TWay> ways_;              // the ways every order is laid out, in the order they are tried
   std::unique_ptr<TParallel> parallel_;  // null on one thread
   std::vector<char> inChild_;  // scratch of the crossover, sized once per run
+  int layoutsDone_ = 0;        // layouts of the run done on the calling thread
+  bool wayDone_ = false;       // a way of the current order was laid out
+  bool keptWithin_ = true;     // the kept solutions are within the stock (all or none of them are)
 };
 
 }  // namespace vetrix

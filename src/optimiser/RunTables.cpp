@@ -37,7 +37,19 @@ void TRunState::FillLook() {
   if (now - LastFillStep < kFillStepDays) return;
   LastFillStep = now;
   NoteStepAnswer(StepProgress());
-  if (SolutionKept && RunTimeLimit >= 0 && now - RunStartTime > RunTimeLimit) LayoutStopped = true;
+  if (SolutionKept && RunTimeLimit >= 0 && now - RunStartTime > RunTimeLimit) {
+    TimeUp = true;
+    LayoutStopped = true;
+  }
+}
+
+bool TRunState::SearchTimeUp() {
+  if (StopFlag) return StopFlag->load(std::memory_order_relaxed) || (TimeUpFlag && TimeUpFlag->load());
+  if (StopAsked || TimeUp) return true;
+  if (RunTimeLimit < 0) return false;
+  const double now = services ? services->RunClock() : SystemNow();
+  if (now - RunStartTime > RunTimeLimit) TimeUp = true;
+  return TimeUp;
 }
 
 int PseudoRandom(TRunState& R, int n) {

@@ -121,6 +121,7 @@ struct TRunState {
   bool SolutionKept = false;   // the search keeps at least one solution
   bool StopAsked = false;      // a progress step was answered with stop
   bool LayoutStopped = false;  // the layout in progress stops; its partial result is dropped
+  bool TimeUp = false;         // the search found its time limit passed
   int FillWork = 0;            // fill work since the clock was last read
   double LastFillStep = 0;     // services clock of the fill's last progress step
 
@@ -131,6 +132,9 @@ struct TRunState {
   // null in the owning thread's state.
   const std::atomic<bool>* StopFlag = nullptr;
   std::atomic<int>* StepCount = nullptr;
+  // Raised by the owning thread (or a worker) once the time limit has passed
+  // or the operator asked to stop, whether or not a solution exists yet.
+  const std::atomic<bool>* TimeUpFlag = nullptr;
 
   // One step of the start dialog's progress; true when the run may go on.
   bool StepProgress();
@@ -144,6 +148,9 @@ struct TRunState {
   }
   // FillTick's look at the clock once enough work has been done.
   void FillLook();
+  // The search should start no further work: its time limit has passed or the
+  // operator asked to stop (a worker: the owning thread said so).
+  bool SearchTimeUp();
   // Reads a progress step's answer: once a solution is kept, stop means the layout in progress stops.
   void NoteStepAnswer(bool goOn);
 

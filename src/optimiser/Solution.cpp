@@ -18,6 +18,21 @@ bool SameKindSet(const TBigPeiceRecordNode* a, int kind) {
 
 }  // namespace
 
+std::vector<long long> Solution_SheetsPerKind(const TRunState& R, const TSolution& S) {
+  std::vector<long long> used(R.StockTable.size(), 0);
+  for (const TBigpeiceLink* l = S.Sheets; l; l = l->Next)
+    if (l->Sheet->Used && l->Sheet->StockKind >= 0 && l->Sheet->StockKind < static_cast<int>(used.size()))
+      used[static_cast<std::size_t>(l->Sheet->StockKind)] += l->Sheet->IdenticalSheets;
+  return used;
+}
+
+bool Solution_WithinStock(const TRunState& R, const TSolution& S) {
+  const std::vector<long long> used = Solution_SheetsPerKind(R, S);
+  for (std::size_t k = 0; k < used.size(); ++k)
+    if (used[k] > R.StockTable[k].Quantity) return false;
+  return true;
+}
+
 TSolutionLink* Solution_New(TRunState& R) { return R.SolutionPool.Take(); }
 
 void Solution_ReleaseOne(TRunState& R, TSolutionLink*& link) {

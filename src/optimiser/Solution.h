@@ -5,6 +5,7 @@
 // nodes back to their pools.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "optimiser/Big_Peice.h"
 
@@ -54,6 +55,10 @@ void Solution_Evaluate(TRunState& R, TSolution& S);
 // elsewhere (its sheets stay where they are).
 void Solution_TakeFigures(TSolution& to, const TSolution& from);
 void Solution_BuildKindList(TRunState& R, TSolution& S);
+// Sheets the solution cuts of each stock kind of the run (identical sheets counted one by one).
+std::vector<long long> Solution_SheetsPerKind(const TRunState& R, const TSolution& S);
+// The solution cuts no stock kind more often than the stock holds it.
+bool Solution_WithinStock(const TRunState& R, const TSolution& S);
 int Solution_Compare(TRunState& R, TSolutionLink* a, TSolutionLink* b);
 TSolutionLink* Solution_InsertSorted(TRunState& R, TSolutionLink* head, TSolutionLink* link);
 TSolutionLink* Solution_SortList(TRunState& R, TSolutionLink* head);

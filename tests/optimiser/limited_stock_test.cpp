@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -254,6 +255,8 @@ TEST(LimitedStock, OrdersTheStockCannotHoldGetTheReason) {
       {"two remainder kinds hold too few",
        {{1200, 900, 40}}, {{"R", 2440, 1830, 1, true}, {"Q", 3300, 2140, 2, true}}, true, false,
        StockShort("Q 3300x2140(余料)、R 2440x1830(余料)")},
+      // With one kind the layout is made without the limit, and then held to it.
+      {"one kind held too few", {{1200, 900, 20}}, {{"P", 2440, 1830, 2}}, true, true, StockShort("P 2440x1830")},
       // More stock cannot help a piece no sheet can take.
       {"piece larger than every sheet, limited stock",
        {{1000, 800, 8}, {3500, 2500, 1}}, {{"A", 2440, 1830, 70}, {"B", 3300, 2140, 70}}, true, false,
@@ -287,6 +290,286 @@ TEST(LimitedStock, OrdersTheStockCannotHoldGetTheReason) {
       if (threads == 1) oneThread = d.Layouts();
       else EXPECT_EQ(d.Layouts(), oneThread);
     }
+  }
+}
+
+// Sheets of two or three plant kinds cut by hand into strips across the sheet
+// and pieces along each strip, with little waste: the order is those pieces,
+// and the stock holds exactly the sheets cut, plus `spare` of each kind. The
+// order is feasible, with little room to spare.
+MadeOrder MakeCutOrder(unsigned seed, int spare) {
+  auto next = [&seed](int lo, int hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + static_cast<int>((seed >> 16) % static_cast<unsigned>(hi - lo + 1));
+  };
+  const std::vector<Stock> plant = {{"K", 3660, 2440, 0}, {"S", 3300, 2140, 0}, {"W", 3000, 2600, 0},
+                                    {"T", 2440, 1830, 0}, {"M", 2750, 1830, 0}, {"L", 3210, 2250, 0}};
+  MadeOrder m;
+  const int kinds = next(2, 3);
+  while (static_cast<int>(m.stocks.size()) < kinds) {
+    const Stock& k = plant[static_cast<std::size_t>(next(0, static_cast<int>(plant.size()) - 1))];
+    if (std::none_of(m.stocks.begin(), m.stocks.end(), [&k](const Stock& s) { return s.type == k.type; }))
+      m.stocks.push_back(k);
+  }
+  std::map<std::pair<double, double>, int> kindOf;
+  for (int kind = 0; kind < kinds; ++kind) {
+    Stock& st = m.stocks[static_cast<std::size_t>(kind)];
+    const int sheets = next(0, 3);
+    for (int n = 0; n < sheets; ++n) {
+      check::Sheet sheet = HandSheet(st, kind, {});
+      int strip = 0;
+      for (double y = 0; st.width - y >= 400; ++strip) {
+        const double w = next(0, 5) == 0 ? st.width - y : std::min(next(40, 140) * 10.0, st.width - y);
+        for (double x = 0; st.length - x >= 500;) {
+          const double l = std::min(next(50, 200) * 10.0, st.length - x);
+          const auto [at, added] = kindOf.insert({{l, w}, static_cast<int>(m.pieces.size())});
+          if (added) m.pieces.push_back({l, w, 0});
+          m.pieces[static_cast<std::size_t>(at->second)].quantity += 1;
+          sheet.blocks.push_back({strip, at->second, x, y, x + l, y + w, l, w, 1});
+          x += l;
+        }
+        y += w;
+      }
+      m.hand.sheets.push_back(sheet);
+    }
+    st.quantity = sheets + spare;
+  }
+  return m.pieces.empty() ? MakeCutOrder(seed + 1u, spare) : m;
+}
+
+// For each kept solution, in rank order: it cuts no kind more often than held.
+std::vector<bool> WithinStock(Driver& d) {
+  std::vector<bool> within;
+  for (const TSolutionLink* s = d.cut.Results; s; s = s->Next) {
+    std::vector<check::Sheet> sheets;
+    for (TBigpeiceLink* l = s->Solution.Sheets; l; l = l->Next) {
+      Bigpeice_Compute(d.R, *l->Sheet);
+      sheets.push_back(check::FromRecord(*l->Sheet));
+    }
+    within.push_back(check::CheckStockCounts(sheets, check::StockHeldOf(d.R, true)).empty());
+  }
+  return within;
+}
+
+// The ways a run is cut short: the clock past the limit at its first look
+// (each look a minute later, the limit half a minute), a count of layouts
+// standing in for the clock, the operator's stop at the first progress step.
+struct Cut {
+  const char* name;
+  int layouts;  // LayoutLimit; 0: the clock
+  bool stop;    // the operator stops
+};
+const Cut kCuts[] = {{"clock past the limit at once", 0, false}, {"three layouts", 3, false},
+                     {"operator stops at once", 0, true}, {"one layout", 1, false}, {"two layouts", 2, false}};
+
+void CutShort(Driver& d, const Cut& cut) {
+  if (cut.stop) {
+    d.svc.stopAfterSteps = 1;
+  } else if (cut.layouts > 0) {
+    d.cut.GeneticSearch.LayoutLimit = cut.layouts;
+  } else {
+    d.svc.clockStepPerCall = 1.0 / 1440;
+    d.order.TimeLimit = 0.5 / 1440;
+  }
+}
+
+// Feasible orders with so little room that many layouts of the search run
+// out of a kind and go on past its count. Run to the end, every kept solution
+// keeps to the stock, with full optimisation (ten kept) or not, at 1, 2 and 4
+// threads, with the same layouts. Cut short, the kept solutions either all
+// keep to the stock, without a message, or none found so far does, and the
+// run says that its time ran out (or that it was stopped), never that the
+// stock is short: the counts do not rule these orders out.
+TEST(LimitedStock, EveryKeptSolutionOfAFeasibleOrderKeepsToTheStockAtEveryThreadCount) {
+  struct Row {
+    unsigned seed;
+    int spare;
+  };
+  const Row rows[] = {{5, 0},  {14, 0}, {17, 0}, {28, 0}, {38, 0}, {47, 0},
+                      {49, 0}, {51, 0}, {74, 0}, {1, 1},  {21, 1}};
+  int cutOver = 0;  // cut runs whose layouts did not keep to the stock yet
+  for (const Row& row : rows) {
+    SCOPED_TRACE("seed " + std::to_string(row.seed) + ", spare " + std::to_string(row.spare));
+    const MadeOrder m = MakeCutOrder(row.seed, row.spare);
+    ExpectHandLayoutSound(m.pieces, m.stocks, m.hand);
+    for (const bool full : {false, true}) {
+      std::vector<double> oneThread;
+      for (const int threads : {1, 2, 4}) {
+        SCOPED_TRACE(std::string(full ? "full optimisation" : "one solution") + ", threads " +
+                     std::to_string(threads));
+        auto run = [&](const Cut* cut) {
+          auto d = std::make_unique<Driver>(m.pieces, m.stocks);
+          d->settings.LimitedStock = true;
+          d->settings.QualityLevel = 2;
+          d->order.FullOptimisation = full;
+          d->cut.GeneticSearch.Threads = threads;
+          if (cut) CutShort(*d, *cut);
+          d->Run();
+          return d;
+        };
+        const auto whole = run(nullptr);
+        EXPECT_EQ(whole->svc.Messages().size(), 0u) << whole->svc.LastMessage();
+        whole->ExpectSoundResults(true);
+        EXPECT_FALSE(StockCannotHoldOrder(whole->R));
+        if (threads == 1) oneThread = whole->Layouts();
+        else EXPECT_EQ(whole->Layouts(), oneThread);
+        for (const Cut& cut : {kCuts[0], kCuts[1], kCuts[2]}) {
+          SCOPED_TRACE(cut.name);
+          const auto d = run(&cut);
+          EXPECT_NE(d->cut.GeneticSearch.SearchEnd, TGA::TSearchEnd::Done);
+          d->ExpectSoundResults(false);
+          const std::vector<bool> within = WithinStock(*d);
+          ASSERT_FALSE(within.empty());
+          EXPECT_EQ(std::count(within.begin(), within.end(), within[0]), static_cast<long>(within.size()));
+          if (within[0]) {
+            EXPECT_EQ(d->svc.Messages().size(), 0u) << d->svc.LastMessage();
+            continue;
+          }
+          cutOver += 1;
+          ASSERT_EQ(d->svc.Messages().size(), 1u);
+          const std::string text = d->svc.Messages()[0].text;
+          EXPECT_EQ(text.find(kStockShortText), std::string::npos) << text;
+          const std::string expected = std::string(cut.stop ? kStockSearchStoppedText : kStockSearchTimeUpText) +
+                                       "\n" + kStockOverKindsText;
+          EXPECT_EQ(text.substr(0, expected.size()), expected) << text;
+        }
+      }
+    }
+  }
+  // The table keeps cut runs that had found only layouts over the stock.
+  EXPECT_GT(cutOver, 0);
+}
+
+// Orders the stock cannot hold by area (the rows above with half their
+// stock): however the run ends, by itself, by the clock, by a count of
+// layouts or by the operator, and at any thread count, it shows the best
+// layout it found and says that the stock is short, naming the kinds.
+TEST(LimitedStock, OrdersShortByAreaGetTheSameAnswerAtEveryThreadCountHoweverTheRunEnds) {
+  // Besides, forty pieces of distinct sizes, whose layouts take long enough
+  // for a cut to find several of them in progress.
+  MadeOrder many;
+  unsigned state = 12345;
+  auto next = [&state](int lo, int hi) {
+    state = state * 1103515245u + 12345u;
+    return lo + static_cast<int>((state >> 16) % static_cast<unsigned>(hi - lo + 1));
+  };
+  for (int i = 0; i < 40; ++i)
+    many.pieces.push_back({static_cast<double>(next(80, 700)), static_cast<double>(next(60, 500)), 1});
+  many.stocks = {{"A", 1000, 1000, 1}, {"B", 1200, 800, 1}};
+  for (const unsigned seed : {14u, 47u, 51u, 0u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    MadeOrder m = seed ? MakeCutOrder(seed, 0) : many;
+    if (seed)
+      for (Stock& s : m.stocks) s.quantity /= 2;
+    for (const int threads : {1, 2, 4}) {
+      for (const Cut* cut :
+           {static_cast<const Cut*>(nullptr), &kCuts[0], &kCuts[1], &kCuts[2], &kCuts[3], &kCuts[4]}) {
+        SCOPED_TRACE("threads " + std::to_string(threads) + ", " + (cut ? cut->name : "to the end"));
+        Driver d(m.pieces, m.stocks);
+        d.settings.LimitedStock = true;
+        d.settings.QualityLevel = 2;
+        d.order.FullOptimisation = true;
+        d.cut.GeneticSearch.Threads = threads;
+        if (cut) CutShort(d, *cut);
+        d.Run();
+        EXPECT_TRUE(StockCannotHoldOrder(d.R));
+        d.ExpectSoundResults(false);
+        ASSERT_EQ(d.svc.Messages().size(), 1u);
+        const std::string text = d.svc.Messages()[0].text;
+        const std::string expected = std::string(kStockShortText) + "\n" + kStockShortKindsText;
+        EXPECT_GT(text.size(), expected.size()) << text;
+        EXPECT_EQ(text.substr(0, expected.size()), expected) << text;
+      }
+    }
+  }
+}
+
+
+// What rules an order out: its area beyond the usable area of all sheets, or
+// the area of the pieces that fit only some kinds beyond what those kinds
+// hold. Where neither does, a run cut short does not call the stock short,
+// even where the order cannot in fact be laid out (the third row: twenty
+// pieces, sixteen places).
+TEST(LimitedStock, TheCountsRuleAnOrderOutByAreaOrByThePiecesThatFitFewKinds) {
+  struct Row {
+    const char* name;
+    std::vector<Piece> pieces;
+    std::vector<Stock> stocks;
+    bool ruledOut;
+    const char* cutShort;  // what a run cut at once says; null: nothing (it found a layout within the stock)
+  };
+  const Row rows[] = {
+      {"area beyond all sheets", {{1200, 900, 20}}, {{"P", 2440, 1830, 2}, {"S", 3300, 2140, 1}}, true,
+       kStockShortText},
+      {"area beyond all sheets less their trims", {{1200, 900, 8}},
+       {{"P", 2440, 1830, 1, false, 100}, {"S", 2440, 1830, 1, false, 0}}, true, kStockShortText},
+      {"area within the sheets", {{1200, 900, 20}}, {{"P", 2440, 1830, 2}, {"S", 3300, 2140, 2}}, false,
+       kStockSearchTimeUpText},
+      {"long pieces beyond their one kind", {{3500, 2000, 2}, {500, 400, 4}},
+       {{"K", 3660, 2440, 1}, {"S", 3300, 2140, 10}}, true, kStockShortText},
+      {"long pieces turned beyond their one kind", {{2000, 3500, 2}, {500, 400, 4}},
+       {{"K", 3660, 2440, 1}, {"S", 3300, 2140, 10}}, true, kStockShortText},
+      {"long pieces within their one kind", {{3500, 2000, 2}, {500, 400, 4}},
+       {{"K", 3660, 2440, 2}, {"S", 3300, 2140, 10}}, false, nullptr},
+      {"wide pieces beyond the two kinds that take them", {{2300, 2100, 4}, {600, 500, 10}},
+       {{"K", 3660, 2440, 1}, {"W", 3000, 2600, 1}, {"S", 3300, 2000, 10}}, true, kStockShortText},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Driver d(row.pieces, row.stocks);
+    d.settings.LimitedStock = true;
+    d.cut.GeneticSearch.Threads = 1;
+    CutShort(d, kCuts[0]);
+    d.Run();
+    EXPECT_EQ(StockCannotHoldOrder(d.R), row.ruledOut);
+    if (!row.cutShort) {
+      EXPECT_EQ(d.svc.Messages().size(), 0u) << d.svc.LastMessage();
+      continue;
+    }
+    ASSERT_EQ(d.svc.Messages().size(), 1u);
+    const std::string text = d.svc.Messages()[0].text;
+    EXPECT_EQ(text.substr(0, std::string(row.cutShort).size()), row.cutShort) << text;
+  }
+}
+
+// No layout is possible (the only store sheet that takes the large pieces is
+// there once, and each layout is tried twice, the second time with the
+// large pieces alone). Once the time is up no further layout starts: neither
+// the second try, nor the order's layout with the tolerances, nor, on several
+// threads, a layout no worker had taken yet. The layouts in progress finish,
+// as they might have been the first solution.
+TEST(LimitedStock, NoLayoutStartsOnceTheTimeIsUpWhenNoneIsPossible) {
+  const std::vector<Piece> pieces = {{3000, 2000, 2}, {1000, 800, 10}};
+  const std::vector<Stock> stocks = {{"R", 2440, 1830, 1, true}, {"Q", 3300, 2140, 1, true}};
+  auto run = [&](int threads, int level, bool tolerances, const Cut* cut) {
+    auto d = std::make_unique<Driver>(pieces, stocks);
+    d->settings.QualityLevel = level;
+    d->settings.ToleranceOn = tolerances;
+    d->cut.GeneticSearch.Threads = threads;
+    if (cut) CutShort(*d, *cut);
+    d->Run();
+    EXPECT_EQ(d->cut.Results, nullptr);
+    EXPECT_EQ(d->svc.LastMessage(), StockShort("Q 3300x2140(余料)"));
+    return d;
+  };
+  // One layout with its second try, run to the end.
+  const auto one = run(1, 1, false, nullptr);
+  const auto layoutFills = one->R.Counters.SheetFills;
+  ASSERT_GT(layoutFills, 0);
+  const auto whole = run(4, 4, true, nullptr);
+  ASSERT_GT(whole->R.Counters.SheetFills, 8 * layoutFills);
+  // One thread, the clock past the limit at its first look: the first try of
+  // the first layout, and nothing after it.
+  const auto timed = run(1, 4, true, &kCuts[0]);
+  EXPECT_LT(timed->R.Counters.SheetFills, layoutFills);
+  EXPECT_EQ(timed->cut.GeneticSearch.SearchEnd, TGA::TSearchEnd::TimeLimit);
+  // Several threads, the limit passed once one layout is done: at most the
+  // layouts that were in progress then.
+  for (const int threads : {2, 4}) {
+    SCOPED_TRACE(threads);
+    const auto d = run(threads, 4, true, &kCuts[3]);
+    EXPECT_LE(d->R.Counters.SheetFills, threads * layoutFills);
+    EXPECT_EQ(d->cut.GeneticSearch.SearchEnd, TGA::TSearchEnd::TimeLimit);
   }
 }
 

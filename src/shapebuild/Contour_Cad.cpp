@@ -1,5 +1,6 @@
 #include "shapebuild/Contour_Cad.h"
 
+#include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "shapebuild/OutlineArc.h"
 #include "shapebuild/OutlineCrossing.h"
@@ -36,7 +37,11 @@ std::unique_ptr<TBasicShape> TContour_Cad::Build() {
   SelfDefine_Update(*define, env_.machine);
   if (define->Length > 0 && define->Width > 0) {
     define->Area = define->MaterialLength * define->MaterialWidth;
-    double a = define->MaterialLength, b = define->MaterialWidth;
+    // The preview's scale follows the decimals of the sizes as the order row
+    // holds them (0.01 mm): the exact extent has a full double's decimals and
+    // would drive the scale to its top, where a long arc's circle no longer
+    // fits the canvas's integer coordinates.
+    double a = RoundTo(define->MaterialLength, 2), b = RoundTo(define->MaterialWidth, 2);
     define->Scale = Cad_ScaleFactor(a, b);
     return define;
   }

@@ -6,6 +6,7 @@
 
 #include "platform/Convert.h"
 #include "platform/NumberText.h"
+#include "platform/ValueRules.h"
 #include "shapes/Geometry.h"
 #include "shapes/SheetWriter.h"
 #include "shapes/Shape_OnPage.h"
@@ -152,8 +153,11 @@ void Shape_WriteSheetHeader(const TBasicShape& s, double& y, TPage_Graph& page,
   rows.Pair(70, "客户名称:", 93, s.Customer);
   rows.Pair(120, "数量:", 133, SheetWhole(s.Count));
   rows.Row();
-  rows.Pair(10, "材料长度:", 35, SheetPlain(s.MaterialLength));
-  rows.Pair(55, "材料宽度:", 78, SheetPlain(s.MaterialWidth));
+  // The glass sizes as the order row holds them: the extent of a curved
+  // outline has more decimals than the row keeps, and the sheet is read
+  // against the order.
+  rows.Pair(10, "材料长度:", 35, SheetPlain(HeldSize(s.MaterialLength)));
+  rows.Pair(55, "材料宽度:", 78, SheetPlain(HeldSize(s.MaterialWidth)));
   rows.Pair(95, "掰边左:", 113, SheetPlain(s.TrimLeft));
   rows.Pair(122, "掰边上:", 140, SheetPlain(s.TrimTop));
   rows.Pair(148, "掰边右:", 166, SheetPlain(s.TrimRight));

@@ -802,6 +802,8 @@ void TDataInput::WriteSettingsFiles() {
 
 void TDataInput::SwitchLanguage(int index) {
   if (!SetLanguage(this, index)) return;
+  // The language's caption replaced the title: it names the open work sheet again.
+  ShowSheetName(App().WorkSheet.BaseName);
   // The lists show the new language too: the makers of the machine list and
   // the "all" item that heads every store filter (still meaning no filter).
   FillMachineList();

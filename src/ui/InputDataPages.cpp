@@ -246,7 +246,7 @@ const TMachineSetup kMachineSetups[] = {
 
 void TDataInput::SetupFormForMachine() {
   const int type = App().Machine.MachineType;
-  setWindowTitle(ApplicationCaption());
+  ShowSheetName(App().WorkSheet.BaseName);
   // What another machine fixed before is open again, then fixed anew for this one.
   Enable(*this, {"RadioButton21", "RadioButton22", "RadioButton23"}, true);
   Enable(*this, {"RadioButton20", "RadioButton5", "RadioButton6"}, true);

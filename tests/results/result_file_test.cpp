@@ -286,6 +286,29 @@ TEST(ResultFileRun, ARunsFileReadBackOnARedisplayShowsEverySolutionAsBefore) {
   EXPECT_TRUE(c.CheckPools());
 }
 
+// The outline of a special shape is laid on each cell and scaled to each page
+// while the cut drawings are drawn; the result file keeps the outline as the
+// order holds it, so the file a run writes is the file every later save
+// writes, whichever page layout was drawn last.
+TEST_F(ResultFileTest, ASaveAfterThePagesAreDrawnAgainWritesTheRunsFile) {
+  TGraph_Control& c = *r.control;
+  const std::string written = Bytes(file);
+  const TBrimlight_Shape& shape = *r.app.SpecialShapes[0];
+  const double scale = shape.Scale, x = shape.PosX, y = shape.PosY;
+  const bool turned = shape.Turned;
+  for (int perPage : {1, 12, 2, 6}) {
+    SCOPED_TRACE(perPage);
+    c.SetPagesPerScreen(perPage);
+    ExpectEveryPageKindDrawn(c.PageSet);
+    c.ResultFileIO->Save();
+    EXPECT_EQ(Bytes(file), written);
+    EXPECT_EQ(shape.Scale, scale);
+    EXPECT_EQ(shape.PosX, x);
+    EXPECT_EQ(shape.PosY, y);
+    EXPECT_EQ(shape.Turned, turned);
+  }
+}
+
 TEST_F(ResultFileTest, HeaderAndListsStandWhereTheReaderLooksForThem) {
   TSaveMemo memo;
   ASSERT_TRUE(memo.LoadFromFile(file));

@@ -47,6 +47,55 @@ TEST_P(DesignSheetTest, PageMatchesItsGoldenDumpAndStaysInItsPlaces) {
 INSTANTIATE_TEST_SUITE_P(EveryKind, DesignSheetTest, ::testing::ValuesIn(DesignExamples()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The text a page prints right after `label`; empty when the label is not there.
+std::string ValueAfter(const TPage_Graph& page, std::string_view label) {
+  for (std::size_t i = 0; i + 1 < page.Texts.size(); ++i)
+    if (page.Texts[i].Text == label) return page.Texts[i + 1].Text;
+  return "";
+}
+
+// Every kind's sheet, and the arched kinds whose curved glass edge gives an
+// extent with more decimals than the order row keeps (a 1000 mm chord under a
+// 600 mm radius rises 268.3375 mm and a little more).
+std::vector<DesignExample> EveryKindWithCurvedExtents() {
+  std::vector<DesignExample> all = DesignExamples();
+  all.push_back({"arched_round_corners", DesignKind::ArchedRoundCornerRectangle,
+                 {{"Edit13", "1"}, {"Edit23", "0"}, {"Edit6", "1000"}, {"Edit7", "800"},
+                  {"Edit8", "600"}, {"Edit9", "100"}},
+                 {"RadioButton1"}, {}});
+  all.push_back({"arched_rectangle", DesignKind::ArchedRectangle,
+                 {{"Edit13", "1"}, {"Edit23", "0"}, {"Edit6", "1000"}, {"Edit7", "800"},
+                  {"Edit8", "700"}},
+                 {"RadioButton2"}, {}});
+  all.push_back({"middle_arc_rectangle", DesignKind::MiddleArcRectangle,
+                 {{"Edit13", "1"}, {"Edit23", "0"}, {"Edit6", "1000"}, {"Edit7", "800"},
+                  {"Edit8", "300"}, {"Edit9", "700"}, {"Edit10", "700"}},
+                 {"RadioButton1"}, {}});
+  return all;
+}
+
+class DesignSheetSizeTest : public DesignPageFixture,
+                            public ::testing::WithParamInterface<DesignExample> {};
+
+// The sheet prints the glass sizes the order row holds, as the row shows them.
+TEST_P(DesignSheetSizeTest, GlassSizesReadAsTheOrderRowHoldsThem) {
+  const DesignExample& e = GetParam();
+  std::unique_ptr<TPage_Graph> page = Report(e);
+  ASSERT_NE(page, nullptr) << services.LastMessage();
+  const std::string length = ValueAfter(*page, "材料长度:");
+  const std::string width = ValueAfter(*page, "材料宽度:");
+  builder->AddToOrder();
+  TDataSet& t = module.ADOUsePeiceTable;
+  t.SetSort("No");
+  t.Last();
+  ASSERT_GT(t.AsInteger("ShapeID"), 0) << ShapeRows();
+  EXPECT_EQ(length, t.AsString("Length"));
+  EXPECT_EQ(width, t.AsString("Width"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, DesignSheetSizeTest, ::testing::ValuesIn(EveryKindWithCurvedExtents()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DesignPageFixture, ReportOfARefusedShapeShowsNothing) {
   DesignExample e = DesignExamples()[2];  // the trapezoid
   e.fields.push_back({"Edit11", "0"});

@@ -29,6 +29,7 @@
 #include <QSet>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -341,6 +342,40 @@ TEST(LanguageTexts, AStartInAnotherLanguageTitlesEveryWindowInIt) {
     input->ShowSheetName("order7");
     EXPECT_EQ(input->windowTitle(), title + "-order7");
   }
+}
+
+// The title names the open work sheet whatever the operator switches: each
+// language of the menu, and another cutting machine.
+TEST(LanguageTexts, TheTitleKeepsTheWorkSheetsNameThroughEverySwitch) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  test::Settle();
+  TDataInput* input = program.DataInput();
+  input->Control<QLineEdit>("Edit1")->setText("day");
+  f.fake.fileAnswers = {(f.tmp / "day.wst").string()};
+  input->Action("N4")->trigger();
+  ASSERT_TRUE(std::filesystem::exists(f.tmp / "day.wst")) << f.fake.LastMessage();
+  auto title = [](int column) {
+    return QString::fromStdString(App().Language.Lookup(column, 196)) + "-day";
+  };
+  ASSERT_EQ(input->windowTitle(), title(0));
+  for (auto [menu, column] : {std::pair{"H2", 1}, {"English1", 2}, {"S1", 0}, {"English1", 2}}) {
+    SCOPED_TRACE(menu);
+    input->Action(menu)->trigger();
+    ASSERT_EQ(App().LanguageIndex, column);
+    EXPECT_EQ(input->windowTitle(), title(column));
+  }
+  // The operator picks another machine in the machine list.
+  input->PageControl()->setCurrentIndex(6);
+  auto* machines = input->Control<QComboBox>("ComboBox10");
+  const int before = App().Machine.MachineType;
+  machines->setFocus();
+  QTest::keyClick(machines, Qt::Key_Home);
+  QTest::keyClick(machines, Qt::Key_Down);
+  test::Settle();
+  ASSERT_NE(App().Machine.MachineType, before);
+  EXPECT_EQ(input->windowTitle(), title(2));
 }
 
 // Qt's own dialogs (file, print, message-box buttons) speak the chosen language.

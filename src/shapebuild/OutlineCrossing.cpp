@@ -964,7 +964,11 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
   // only a point are counted as the panes and holes they are.
   int loops = 0;
   std::vector<bool> touching;
-  const std::vector<int> loopOf = LoopsOf(ends, open, join, loops, touching);
+  // An element of no length (a line drawn as a point) ends nowhere: it would
+  // make a plain corner a point shared by three or four ends.
+  std::vector<bool> hasEnds(open);
+  for (int k = 0; k < elements; ++k) hasEnds[k] = open[k] && els[k].count > 0;
+  const std::vector<int> loopOf = LoopsOf(ends, hasEnds, join, loops, touching);
   // Whether judging goes on after two elements met so.
   auto met = [&](int ea, int eb, TMeet m) {
     if (m == TMeet::None) return true;

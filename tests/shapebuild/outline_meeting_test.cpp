@@ -259,6 +259,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    {600, 400}, {0, 400}});
                      },
                      false, 1, 1},
+        // A line of no length drawn on a hole's corner is no third pass there.
+        TMeetingCase{"HoleWithAPointOnItsCorner",
+                     [](TBrimlight_Shape& s) {
+                       AddPane(s), AddRing(s, {{100, 100}, {200, 100}, {200, 200}}),
+                           AddLine(s, 200, 100, 200, 100);
+                     },
+                     false, 1, 0},
         TMeetingCase{"ArcsAcrossASharedVertex",
                      [](TBrimlight_Shape& s) { AddArcRing(s, kAcross, 10); }, true, 0, 0},
         TMeetingCase{"ArcsTipToTip", [](TBrimlight_Shape& s) { AddArcRing(s, kTipToTip, 10); },

@@ -42,7 +42,8 @@ constexpr double kChordDepth = 0.001;
 constexpr int kMaxChordsPerArc = 4096;
 // Ends of a designed outline closer than this are joined.
 constexpr double kJoin = 1e-3;
-// Points an ellipse is followed by at most per turn.
+// Points per turn at which an ellipse is sampled before its nearest and
+// farthest points from a circle's centre are sought closer.
 constexpr int kEllipseChords = 720;
 
 // The n chords between the points at(0) .. at(n) of a curve.
@@ -297,10 +298,18 @@ void ForEachMeeting(const std::vector<TPiece>& pieces, double join, bool overlap
   }
 }
 
+// An ellipse is followed by chords within the depth arcs are: a fixed count
+// per turn leaves chords a hundredth of a millimetre inside a large ellipse,
+// and a hole crossing a side by that much would pass. A chord of parameter
+// step dt lies within a b dt^2 / (8 s) of its ellipse (s the speed, at least
+// b), so a step of sqrt(8 depth / a) keeps every chord within the depth.
 void AddEllipse(std::vector<TPiece>& out, const TEllipse_Record& e, int element) {
   const double sweep = e.FullTurn ? 360 : e.EndDeg - e.StartDeg;
-  const int n = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / 360 * kEllipseChords)), 2,
-                           kEllipseChords);
+  const double a = std::max(std::fabs(e.MajorAxis), std::fabs(e.MinorAxis)) / 2;
+  const double step = a > 0 ? std::sqrt(8 * kChordDepth / a) : 2 * std::numbers::pi;
+  const double chords = std::ceil(DegToRad(std::fabs(sweep)) / step);
+  const int n = chords >= 2 ? (chords <= kMaxChordsPerArc ? static_cast<int>(chords) : kMaxChordsPerArc)
+                            : 2;
   AddChords(out, n, element, [&](int k, double& x, double& y) {
     Ellipse_PointAtAngle(x, y, e.MajorAxis, e.MinorAxis, e.RotationDeg,
                          e.StartDeg + sweep * k / n);
@@ -340,16 +349,86 @@ class TJoins {
     while (parent_[i] != i) i = parent_[i] = parent_[parent_[i]];
     return i;
   }
+  void Unite(int a, int b) { parent_[Root(a)] = Root(b); }
 
  private:
   struct TEnd {
     double x, y;
     int element;
   };
-  void Unite(int a, int b) { parent_[Root(a)] = Root(b); }
   std::vector<int> parent_;
   std::vector<TEnd> ends_;
 };
+
+// The loops a drawing's elements make, for counting panes and holes. Where
+// more than two ends meet at one point (two panes touching at a corner, a
+// hole touching its pane at a vertex), the elements are not one outline: a
+// run of elements that leaves the point and comes back to it without passing
+// another such point is a loop of its own. Runs that pass between two such
+// points stay one outline. Returns the loop of each element; `shared` gets,
+// for each loop, whether it meets another loop at such a point.
+std::vector<int> LoopsOf(const std::vector<std::pair<TXY, TXY>>& ends, const std::vector<bool>& open,
+                         double join, int& loops, std::vector<bool>& shared) {
+  const int elements = static_cast<int>(ends.size());
+  // The ends, 2 k and 2 k + 1 for element k, joined into points.
+  TJoins points(2 * elements);
+  for (int k = 0; k < elements; ++k)
+    if (open[k]) {
+      points.AddEnd(ends[k].first.X, ends[k].first.Y, 2 * k);
+      points.AddEnd(ends[k].second.X, ends[k].second.Y, 2 * k + 1);
+    }
+  points.Join(join);
+  std::vector<int> endsAt(2 * elements, 0);
+  for (int k = 0; k < elements; ++k)
+    if (open[k]) ++endsAt[points.Root(2 * k)], ++endsAt[points.Root(2 * k + 1)];
+  auto shares = [&](int end) { return endsAt[points.Root(end)] > 2; };
+  // Runs: elements joined at points where two ends meet.
+  TJoins runs(elements);
+  std::vector<int> pointEnds;  // ends at shared points
+  for (int end = 0; end < 2 * elements; ++end) {
+    if (!open[end / 2]) continue;
+    if (shares(end)) {
+      pointEnds.push_back(end);
+      continue;
+    }
+    const int root = points.Root(end);
+    if (root != end && endsAt[root] == 2) runs.Unite(end / 2, root / 2);
+  }
+  // A run whose only two ends lie at one shared point, and none loose, is a loop there.
+  std::unordered_map<int, std::vector<int>> runEnds;  // shared points of each run's ends
+  std::unordered_map<int, int> looseEnds;
+  for (int end = 0; end < 2 * elements; ++end)
+    if (open[end / 2] && endsAt[points.Root(end)] == 1) ++looseEnds[runs.Root(end / 2)];
+  for (int end : pointEnds) runEnds[runs.Root(end / 2)].push_back(points.Root(end));
+  auto closedAt = [&](int run, int point) {
+    const auto& at = runEnds[run];
+    return looseEnds[run] == 0 && at.size() == 2 && at[0] == point && at[1] == point;
+  };
+  TJoins outlines = runs;
+  std::unordered_map<int, int> through;  // by shared point: a run passing it
+  for (int end : pointEnds) {
+    const int run = runs.Root(end / 2), point = points.Root(end);
+    if (closedAt(run, point)) continue;
+    auto [it, fresh] = through.emplace(point, run);
+    if (!fresh) outlines.Unite(run, it->second);
+  }
+  std::vector<int> loopOf(elements, -1), byRoot(elements, -1);
+  loops = 0;
+  for (int k = 0; k < elements; ++k) {
+    const int root = outlines.Root(k);
+    if (byRoot[root] < 0) byRoot[root] = loops++;
+    loopOf[k] = byRoot[root];
+  }
+  shared.assign(loops, false);
+  std::unordered_map<int, std::vector<int>> loopsAt;  // by shared point
+  for (int end : pointEnds) loopsAt[points.Root(end)].push_back(loopOf[end / 2]);
+  for (const auto& point : loopsAt) {
+    const std::vector<int>& at = point.second;
+    if (std::any_of(at.begin(), at.end(), [&at](int l) { return l != at.front(); }))
+      for (int l : at) shared[l] = true;
+  }
+  return loopOf;
+}
 
 // What an element of a drawing is, for the judgements that look at the
 // element as a whole rather than at its pieces.
@@ -881,7 +960,15 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
     outlineOf[k] = outlineOf[root];
   }
   TOutlineMeeting out;
-  std::vector<bool> touching(outlines, false);
+  // An outline that touches itself crosses; loops of one outline that share
+  // only a point are counted as the panes and holes they are.
+  int loops = 0;
+  std::vector<bool> touching;
+  // An element of no length (a line drawn as a point) ends nowhere: it would
+  // make a plain corner a point shared by three or four ends.
+  std::vector<bool> hasEnds(open);
+  for (int k = 0; k < elements; ++k) hasEnds[k] = open[k] && els[k].count > 0;
+  const std::vector<int> loopOf = LoopsOf(ends, hasEnds, join, loops, touching);
   // Whether judging goes on after two elements met so.
   auto met = [&](int ea, int eb, TMeet m) {
     if (m == TMeet::None) return true;
@@ -894,7 +981,7 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
       out.Crossing = true;
       return false;
     }
-    touching[oa] = touching[ob] = true;
+    touching[loopOf[ea]] = touching[loopOf[eb]] = true;
     return true;
   };
   ForEachMeeting(pieces, join, true, [&](const TPiece& a, const TPiece& b, TMeet m) {
@@ -951,14 +1038,14 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
     return out;
   }
   // Which outline lies inside which: by a point of it away from the other.
-  std::vector<std::vector<TPiece>> byOutline(outlines);
-  for (const TPiece& p : pieces) byOutline[outlineOf[p.element]].push_back(p);
+  std::vector<std::vector<TPiece>> byOutline(loops);
+  for (const TPiece& p : pieces) byOutline[loopOf[p.element]].push_back(p);
   struct TBox {
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
   };
-  std::vector<TBox> box(outlines);
+  std::vector<TBox> box(loops);
   for (const TPiece& p : pieces) {
-    TBox& b = box[outlineOf[p.element]];
+    TBox& b = box[loopOf[p.element]];
     b.x0 = std::min({b.x0, p.x1, p.x2});
     b.x1 = std::max({b.x1, p.x1, p.x2});
     b.y0 = std::min({b.y0, p.y1, p.y2});
@@ -987,12 +1074,12 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
     }
     return false;
   };
-  for (int a = 0; a < outlines; ++a) {
+  for (int a = 0; a < loops; ++a) {
     if (byOutline[a].empty()) continue;
     // Outlines around it: none for a pane, one for a hole, two for an island
     // inside a hole (glass again), and so on.
     int around = 0;
-    for (int b = 0; b < outlines; ++b)
+    for (int b = 0; b < loops; ++b)
       if (b != a && !byOutline[b].empty() && inside(a, b)) ++around;
     if (around == 0)
       ++out.OuterOutlines;

@@ -22,6 +22,9 @@ bool Outline_Crosses(const TBrimlight_Shape& outline);
 // one point twice, the passes cross when their directions interleave around
 // it; with `asDrawn` the elements' order (their ids) tells which ends follow
 // each other, otherwise ends are paired as they can be without crossing.
+// Loops that meet only at a point where their ends meet (two panes touching
+// at a corner, a hole touching its pane at a vertex) are counted apart, as
+// the panes and holes they are.
 struct TOutlineMeeting {
   bool Crossing = false;  // an outline crosses, overlaps or touches itself, or two outlines cross
   int OuterOutlines = 0;  // outlines that lie inside no other

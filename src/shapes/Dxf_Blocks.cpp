@@ -230,15 +230,28 @@ void IndexLayers(TReadContext& ctx) {
       if (c == 62) colour = TextToInt(v);
       return true;
     });
-    if (named && ((flags & 1) != 0 || colour < 0)) ctx.hiddenLayers.insert(LayerKey(layer));
+    if (!named) continue;
+    if ((flags & 1) != 0) ctx.frozenLayers.insert(LayerKey(layer));
+    if (colour < 0) ctx.offLayers.insert(LayerKey(layer));
   }
 }
 
-// The entity lies on a layer that is off or frozen.
-bool OnHiddenLayer(const TReadContext& ctx, int pos, std::string& layer) {
-  if (ctx.hiddenLayers.empty()) return false;
+TLayerShow EntityLayer(const TReadContext& ctx, int pos, const std::string& insertLayer,
+                       std::string& layer) {
   if (!EntityValue(ctx.memo, pos, 8, layer)) layer = "0";
-  return ctx.hiddenLayers.count(LayerKey(layer)) > 0;
+  layer = std::string(Trimmed(layer));
+  std::string key = LayerKey(layer);
+  if (key == "0" && !insertLayer.empty()) {
+    layer = insertLayer;
+    key = LayerKey(layer);
+  }
+  if (ctx.frozenLayers.count(key)) return TLayerShow::Frozen;
+  if (ctx.offLayers.count(key)) return TLayerShow::Off;
+  // CAD programs keep dimensions' definition points on Defpoints and never
+  // plot it, whatever its settings: drafters put frames and construction
+  // lines there, never glass.
+  if (key == "DEFPOINTS") return TLayerShow::NotPlotted;
+  return TLayerShow::Shown;
 }
 
 // The blocks of the BLOCKS section by name.
@@ -284,7 +297,8 @@ void IndexBlocks(TReadContext& ctx) {
 
 // A block placed by an INSERT (also a rectangular array of it).
 bool ReadInsert(TBrimlight_Shape& s, TReadContext& ctx, int& position, int depth,
-                std::vector<std::vector<int>>& inOrder) {
+                std::vector<std::vector<int>>& inOrder, const std::string& layer,
+                TLayerShow show) {
   const TSaveMemo& m = ctx.memo;
   // Seen from below (extrusion 0, 0, -1) the placed block lies mirrored in x.
   const bool mirrored = EntityFacing(m, position) == TFacing::Down;
@@ -324,14 +338,17 @@ bool ReadInsert(TBrimlight_Shape& s, TReadContext& ctx, int& position, int depth
     if (unit && drawn && unit->Millimetres != drawn->Millimetres && !listed && named.size() < 20)
       named.push_back({name.size() > 32 ? name.substr(0, 32) : name, u->second});
   }
-  if (!b.Read) {
+  const int way = show == TLayerShow::Off ? 1 : show == TLayerShow::NotPlotted ? 2 : 0;
+  if (!b.Read[way]) {
     b.Reading = true;
     auto inner = std::make_unique<TBrimlight_Shape>();
-    ReadRange(*inner, ctx, b.First, b.Last, false, depth + 1, b.InOrder);
-    BrimlightShape_PolylinesToLines(*inner, &b.InOrder);
+    ReadRange(*inner, ctx, b.First, b.Last, false, depth + 1, b.InOrder[way], layer);
+    BrimlightShape_PolylinesToLines(*inner, &b.InOrder[way]);
     b.Reading = false;
-    b.Read = std::move(inner);
+    b.Read[way] = std::move(inner);
   }
+  const TBrimlight_Shape& read = *b.Read[way];
+  const std::vector<std::vector<int>>& sides = b.InOrder[way];
   cols = std::clamp(cols, 1, 1000);
   rows = std::clamp(rows, 1, 1000);
   const double r = DegToRad(rot), cr = std::cos(r), sr = std::sin(r);
@@ -346,9 +363,9 @@ bool ReadInsert(TBrimlight_Shape& s, TReadContext& ctx, int& position, int depth
       t.Ty = y + step.Y - base.Y;
       if (mirrored) t = TAffine{-1, 0, 0, 1, 0, 0}.After(t);
       std::unordered_map<int, int> ids;
-      const bool whole = AppendMapped(s, *b.Read, t, ids);
+      const bool whole = AppendMapped(s, read, t, ids);
       // The placed polylines' sides follow each other as in the block.
-      for (const std::vector<int>& list : b.InOrder) {
+      for (const std::vector<int>& list : sides) {
         std::vector<int>& placed = inOrder.emplace_back();
         for (int id : list)
           if (auto it = ids.find(id); it != ids.end()) placed.push_back(it->second);

@@ -205,12 +205,24 @@ int DropDuplicates(TBrimlight_Shape& s);
 // Contours whose ends do not meet.
 int CountOpenContours(const TBrimlight_Shape& s);
 
+// How what lies on a layer shows, as CAD programs draw and plot it: drawn;
+// off (not drawn, though a block placed on it still draws what lies on
+// layers of its own); frozen (nothing on it drawn, nor anything of a block
+// placed on it); or drawn on screen but never plotted (layer Defpoints).
+enum class TLayerShow { Shown, Off, Frozen, NotPlotted };
+
+// A block's entities are read once for each way the layer it is placed on
+// shows (Shown, Off, NotPlotted): what lies on its layer 0 takes that layer.
+inline constexpr int kInsertLayerShows = 3;
+
 // A block definition: where its entities stand and its base point.
 struct TBlockDef {
   int First = 0, Last = 0;  // lines of its entities' names, Last excluded
   double BaseX = 0, BaseY = 0;
-  std::unique_ptr<TBrimlight_Shape> Read;  // its entities once read (polylines turned)
-  std::vector<std::vector<int>> InOrder;   // ids in Read of each polyline's sides, in order
+  // Its entities once read (polylines turned), for each way the INSERT's layer shows.
+  std::unique_ptr<TBrimlight_Shape> Read[kInsertLayerShows];
+  // Ids in Read of each polyline's sides, in order.
+  std::vector<std::vector<int>> InOrder[kInsertLayerShows];
   bool Reading = false;                    // being read: an INSERT of it inside is a loop
 };
 
@@ -218,27 +230,36 @@ struct TReadContext {
   const TSaveMemo& memo;
   TDxfReport& report;
   std::map<std::string, TBlockDef> blocks;
-  std::set<std::string> hiddenLayers;  // off or frozen, by LayerKey
+  std::set<std::string> offLayers;     // by LayerKey
+  std::set<std::string> frozenLayers;  // by LayerKey
   std::map<std::string, int> blockUnits;  // $INSUNITS codes of the block records, by block name
   int drawingUnits = 0;                   // $INSUNITS of the drawing
 };
 
 // Records the layers that are off or frozen, and the units of the block records.
 void IndexLayers(TReadContext& ctx);
-// The entity lies on a layer that is off or frozen (its layer's name in `layer`).
-bool OnHiddenLayer(const TReadContext& ctx, int pos, std::string& layer);
+// How the entity at `pos` shows by its layer. An entity on layer 0 inside a
+// block takes the layer of the INSERT placing it (`insertLayer`, as that
+// INSERT showed it; empty outside blocks). The layer it shows by goes into
+// `layer`, as the drawing names it.
+TLayerShow EntityLayer(const TReadContext& ctx, int pos, const std::string& insertLayer,
+                       std::string& layer);
 // Records the blocks of the BLOCKS section by name.
 void IndexBlocks(TReadContext& ctx);
-// A block placed by an INSERT (also a rectangular array of it); `position` left
-// on the last line of the INSERT.
-// The ids of the placed polylines' sides go into `inOrder`, a list for each.
+// A block placed by an INSERT (also a rectangular array of it) on `layer`,
+// which shows as `show` (never Frozen); `position` left on the last line of
+// the INSERT. The ids of the placed polylines' sides go into `inOrder`, a
+// list for each.
 bool ReadInsert(TBrimlight_Shape& s, TReadContext& ctx, int& position, int depth,
-                std::vector<std::vector<int>>& inOrder);
+                std::vector<std::vector<int>>& inOrder, const std::string& layer,
+                TLayerShow show);
 // Reads the entities whose names stand on lines from..to (to excluded) into s;
-// `topLevel` walks the sections of a whole drawing, otherwise a block's entities.
-// `inOrder` gets the ids of the sides of the polylines that placed blocks hold
-// (the range's own polylines are turned later, by BrimlightShape_PolylinesToLines).
+// `topLevel` walks the sections of a whole drawing, otherwise a block's entities
+// placed on `insertLayer`. `inOrder` gets the ids of the sides of the polylines
+// that placed blocks hold (the range's own polylines are turned later, by
+// BrimlightShape_PolylinesToLines).
 void ReadRange(TBrimlight_Shape& s, TReadContext& ctx, int from, int to, bool topLevel,
-               int depth, std::vector<std::vector<int>>& inOrder);
+               int depth, std::vector<std::vector<int>>& inOrder,
+               const std::string& insertLayer = "");
 
 }  // namespace vetrix::dxf_read

@@ -47,7 +47,8 @@ bool IsStructure(const std::string& name) {
 }
 
 void ReadRange(TBrimlight_Shape& s, TReadContext& ctx, int from, int to, bool topLevel,
-               int depth, std::vector<std::vector<int>>& inOrder) {
+               int depth, std::vector<std::vector<int>>& inOrder,
+               const std::string& insertLayer) {
   const TSaveMemo& m = ctx.memo;
   TDxfReport& report = ctx.report;
   // Outside any section (a bare entity list) everything is geometry.
@@ -89,8 +90,18 @@ void ReadRange(TBrimlight_Shape& s, TReadContext& ctx, int from, int to, bool to
       ++report.Invisible;
       continue;
     }
-    if (std::string layer; OnHiddenLayer(ctx, i, layer)) {
-      report.Hide(std::string(Trimmed(layer)));
+    // What CAD programs neither show nor plot is no glass. A block placed on a
+    // layer that is off or never plotted still draws what lies on layers of
+    // its own; on a frozen layer, nothing of it.
+    std::string layer;
+    const TLayerShow show = EntityLayer(ctx, i, insertLayer, layer);
+    const bool insert = name == "INSERT";
+    if (show == TLayerShow::Frozen || (show == TLayerShow::Off && !insert)) {
+      report.Hide(layer);
+      continue;
+    }
+    if (show == TLayerShow::NotPlotted && !insert) {
+      report.NotPlotted(layer);
       continue;
     }
     const bool planar = name == "CIRCLE" || name == "ARC" || name == "ELLIPSE" ||
@@ -115,8 +126,8 @@ void ReadRange(TBrimlight_Shape& s, TReadContext& ctx, int from, int to, bool to
     }
     else if (name == "SPLINE")
       read = BrimlightShape_ReadDxfSpline(s, m, i);
-    else if (name == "INSERT") {
-      ReadInsert(s, ctx, i, depth, inOrder);
+    else if (insert) {
+      ReadInsert(s, ctx, i, depth, inOrder, layer, show);
       continue;
     } else
       read = false;
@@ -133,7 +144,7 @@ void BrimlightShape_ReadDxfLines(TBrimlight_Shape& s, const TSaveMemo& memo, TDx
   TDxfReport local;
   TDxfReport& r = report ? *report : local;
   s.NextEntityId = 0;
-  TReadContext ctx{memo, r, {}, {}, {}, DrawingUnits(memo)};
+  TReadContext ctx{memo, r, {}, {}, {}, {}, DrawingUnits(memo)};
   IndexLayers(ctx);
   IndexBlocks(ctx);
   r.PolylineSides.clear();

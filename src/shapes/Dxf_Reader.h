@@ -9,7 +9,9 @@
 // numbers, whatever their padding. Block definitions are geometry only where
 // an INSERT places them; entities in paper space and on layers that are off or
 // frozen are not read. Numbers are bounded as they are read and entities
-// counted, so that no drawing overflows a conversion or the memory. Coordinates
+// counted, so that no drawing overflows a conversion or the memory. Entities on
+// layer Defpoints, which CAD programs never plot, are not read either; inside
+// a block, what lies on layer 0 shows as the INSERT's layer does. Coordinates
 // come out in millimetres when the drawing names its unit ($INSUNITS).
 #include <string>
 #include <utility>
@@ -25,6 +27,7 @@ namespace vetrix {
 struct TDxfReport {
   std::vector<std::pair<std::string, int>> Skipped;  // entity kinds not read, with counts
   std::vector<std::pair<std::string, int>> Hidden;  // entities left out by layer (off or frozen)
+  std::vector<std::pair<std::string, int>> Unplotted;  // entities left out on a layer never plotted
   int PaperSpace = 0;      // entities in paper space (title frames, notes), not cut geometry
   int OffPlane = 0;        // entities whose extrusion leaves the drawing plane
   int MissingBlocks = 0;   // INSERTs of undefined blocks, nested too deep or beyond the entity bound
@@ -51,6 +54,8 @@ struct TDxfReport {
   void Skip(const std::string& kind);
   // Counts one entity left out because its layer is off or frozen.
   void Hide(const std::string& layer);
+  // Counts one entity left out because its layer is never plotted.
+  void NotPlotted(const std::string& layer);
 };
 
 // The operator's text of a report; "" when nothing was left out or converted.

@@ -221,59 +221,49 @@ int CountOpenContours(const TBrimlight_Shape& s) {
 
 using namespace dxf_read;
 
-void TDxfReport::Hide(const std::string& layer) {
-  constexpr size_t kMaxLayers = 20, kMaxName = 32;
-  std::string name = layer.size() > kMaxName ? layer.substr(0, kMaxName) : layer;
-  for (auto& [k, n] : Hidden)
+namespace {
+
+// Counts one entity under a name from the file in a list of names: a damaged
+// file must not make the message endless, so names are cut short and further
+// ones counted together under "...".
+void CountByName(std::vector<std::pair<std::string, int>>& list, const std::string& named) {
+  constexpr size_t kMaxNames = 20, kMaxName = 32;
+  std::string name = named.size() > kMaxName ? named.substr(0, kMaxName) : named;
+  for (auto& [k, n] : list)
     if (k == name) {
       ++n;
       return;
     }
-  if (Hidden.size() >= kMaxLayers) {
-    if (Hidden.back().first == "...") {
-      ++Hidden.back().second;
+  if (list.size() >= kMaxNames) {
+    if (list.back().first == "...") {
+      ++list.back().second;
       return;
     }
     name = "...";
   }
-  Hidden.push_back({name, 1});
+  list.push_back({name, 1});
 }
 
-void TDxfReport::Skip(const std::string& kind) {
-  // Names come from the file: a damaged one must not make the message endless.
-  constexpr size_t kMaxKinds = 20, kMaxName = 32;
-  std::string name = kind.size() > kMaxName ? kind.substr(0, kMaxName) : kind;
-  for (auto& [k, n] : Skipped)
-    if (k == name) {
-      ++n;
-      return;
-    }
-  if (Skipped.size() >= kMaxKinds) {
-    // Further kinds are counted together under "...".
-    if (Skipped.back().first == "...") {
-      ++Skipped.back().second;
-      return;
-    }
-    name = "...";
-  }
-  Skipped.push_back({name, 1});
+std::string NamedCounts(const std::vector<std::pair<std::string, int>>& list) {
+  std::string text;
+  for (const auto& [k, n] : list) text += (text.empty() ? "" : "、") + k + " " + std::to_string(n) + " 个";
+  return text;
 }
+
+}  // namespace
+
+void TDxfReport::Hide(const std::string& layer) { CountByName(Hidden, layer); }
+
+void TDxfReport::NotPlotted(const std::string& layer) { CountByName(Unplotted, layer); }
+
+void TDxfReport::Skip(const std::string& kind) { CountByName(Skipped, kind); }
 
 std::string DxfReport_Message(const TDxfReport& r) {
   std::string lines;
   auto line = [&lines](const std::string& text) { lines += "\n" + text; };
-  if (!r.Skipped.empty()) {
-    std::string kinds;
-    for (const auto& [k, n] : r.Skipped)
-      kinds += (kinds.empty() ? "" : "、") + k + " " + std::to_string(n) + " 个";
-    line("未读入的图元：" + kinds);
-  }
-  if (!r.Hidden.empty()) {
-    std::string layers;
-    for (const auto& [k, n] : r.Hidden)
-      layers += (layers.empty() ? "" : "、") + k + " " + std::to_string(n) + " 个";
-    line("关闭或冻结的图层上的图元未读入：" + layers);
-  }
+  if (!r.Skipped.empty()) line("未读入的图元：" + NamedCounts(r.Skipped));
+  if (!r.Hidden.empty()) line("关闭或冻结的图层上的图元未读入：" + NamedCounts(r.Hidden));
+  if (!r.Unplotted.empty()) line("不打印的图层上的图元未读入：" + NamedCounts(r.Unplotted));
   if (r.PaperSpace) line("图纸空间的图元未读入：" + std::to_string(r.PaperSpace) + " 个");
   if (r.OffPlane) line("不在图形平面上的图元未读入：" + std::to_string(r.OffPlane) + " 个");
   if (r.MissingBlocks)

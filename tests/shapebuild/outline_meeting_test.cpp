@@ -235,19 +235,41 @@ INSTANTIATE_TEST_SUITE_P(
         // directions interleave around it, valid where they touch.
         TMeetingCase{"LinesAcrossASharedVertex", [](TBrimlight_Shape& s) { AddRing(s, kAcross); },
                      true, 0, 0},
+        // Touching there, the triangles are two panes.
         TMeetingCase{"LinesTipToTip", [](TBrimlight_Shape& s) { AddRing(s, kTipToTip); }, false,
-                     1, 0},
-        // Two panes touching at a corner: one outline through that point, not
-        // crossing itself there.
+                     2, 0},
+        // Two panes touching at a corner: not crossing there, and two panes
+        // as they would be apart; three at one corner are three.
         TMeetingCase{"PanesTouchingAtACorner",
                      [](TBrimlight_Shape& s) {
                        AddPane(s), AddRing(s, {{600, 400}, {900, 400}, {900, 700}, {600, 700}});
+                     },
+                     false, 2, 0},
+        TMeetingCase{"ThreePanesTouchingAtACorner",
+                     [](TBrimlight_Shape& s) {
+                       AddPane(s), AddRing(s, {{600, 400}, {900, 400}, {900, 700}, {600, 700}}),
+                           AddRing(s, {{600, 400}, {800, 200}, {900, 300}});
+                     },
+                     false, 3, 0},
+        // One closed run round a pane and, from a point of its bottom side,
+        // round a triangle hole back to that point: a hole touching its pane.
+        TMeetingCase{"HoleTouchingItsPaneAtAVertex",
+                     [](TBrimlight_Shape& s) {
+                       AddRing(s, {{0, 0}, {300, 0}, {250, 100}, {350, 100}, {300, 0}, {600, 0},
+                                   {600, 400}, {0, 400}});
+                     },
+                     false, 1, 1},
+        // A line of no length drawn on a hole's corner is no third pass there.
+        TMeetingCase{"HoleWithAPointOnItsCorner",
+                     [](TBrimlight_Shape& s) {
+                       AddPane(s), AddRing(s, {{100, 100}, {200, 100}, {200, 200}}),
+                           AddLine(s, 200, 100, 200, 100);
                      },
                      false, 1, 0},
         TMeetingCase{"ArcsAcrossASharedVertex",
                      [](TBrimlight_Shape& s) { AddArcRing(s, kAcross, 10); }, true, 0, 0},
         TMeetingCase{"ArcsTipToTip", [](TBrimlight_Shape& s) { AddArcRing(s, kTipToTip, 10); },
-                     false, 1, 0},
+                     false, 2, 0},
         // Four sides, the two slanted ones crossing at (300, 200) 0.03 mm off
         // each other's vertex (within the join distance).
         TMeetingCase{"LinesAcrossNearAVertex",
@@ -396,6 +418,40 @@ TEST(OutlineMeetingTangents, ACircleTangentToTheOutlineTouchesItInEveryPosition)
     }
   EXPECT_EQ(inside, 45);
   EXPECT_EQ(outside, 45);
+}
+
+// An elliptic hole is judged to the depth lines and arcs are, wherever its
+// points fall: a hole of half axes 2000 and 500, its major axis turned from
+// 45 to 135 degrees in steps of 3.75, whose highest point lies 0.01 mm above
+// the top side of a 3000 x 4200 pane crosses it; on the side it is a
+// touching hole; 0.01 mm below, a hole that meets nothing.
+TEST(OutlineMeetingTangents, AnEllipseIsJudgedToTheDepthOfLinesAndArcs) {
+  const double a = 2000, b = 500;
+  int judged = 0;
+  for (int step = 0; step < 24; ++step) {
+    const double deg = 45 + 3.75 * step + 0.3, turn = DegToRad(deg);
+    const double half = std::hypot(a * std::sin(turn), b * std::cos(turn));
+    for (double above : {0.01, 0.0, -0.01}) {
+      SCOPED_TRACE("turn " + std::to_string(deg) + " above " + std::to_string(above));
+      TBrimlight_Shape s;
+      AddRing(s, {{0, 0}, {3000, 0}, {3000, 4200}, {0, 4200}});
+      TEllipse_Record e;
+      e.Centre = {0, 1500, 4200 + above - half, 0};
+      e.MajorEnd = {0, a * std::cos(turn), a * std::sin(turn), 0};
+      e.AxisRatio = b / a;
+      e.StartRad = 0;
+      e.EndRad = 2 * std::numbers::pi;
+      EllipseArc_Setup(e);
+      BrimlightShape_AddEllipse(s, e);
+      const TOutlineMeeting m = Outline_Meeting(s, kJoinGap);
+      EXPECT_EQ(m.Crossing, above > 0);
+      if (above > 0) continue;
+      EXPECT_EQ(m.OuterOutlines, 1);
+      EXPECT_EQ(m.TouchingHoles, above == 0 ? 1 : 0);
+      ++judged;
+    }
+  }
+  EXPECT_EQ(judged, 48);
 }
 
 // A hole inside a hole is glass again (an island); two lines drawn past the

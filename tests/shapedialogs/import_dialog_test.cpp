@@ -259,22 +259,22 @@ TEST_F(ImportDialogTest, CrossingOutlinesAreRefusedAndSeveralPanesOrATouchingHol
       // Where the outline passes one point twice: across it (an X through a
       // polyline's vertex, its sides straight or arcs; two curves through a
       // fit point of each), refused; back the way it came (two triangles tip
-      // to tip), taken.
+      // to tip), taken as the two panes it is.
       {"crossing_at_vertex.dxf", false, "图形的边线相互交叉，请重新输入！"},
       {"arcs_crossing_at_vertex.dxf", false, "图形的边线相互交叉，请重新输入！"},
       {"splines_crossing_at_fit_point.dxf", false, "图形的边线相互交叉，请重新输入！"},
-      {"touching_at_vertex.dxf", true, ""},
+      {"touching_at_vertex.dxf", true, head + "互不包含的外轮廓（按一块玻璃读入）：2 个"},
       // The same tip drawn as separate lines: their order in the file says
       // nothing of which ends join, so lines stored zigzag across the tip
-      // still make two triangles touching there; lines crossing at the tip
+      // still make two triangles touching there (two panes); lines crossing at the tip
       // are refused, and so are two lines left to join across a polyline
       // whose order runs through the tip (also placed from a block), while a
       // polyline turning at the tip leaves the lines to touch.
-      {"touching_at_vertex_lines.dxf", true, ""},
+      {"touching_at_vertex_lines.dxf", true, head + "互不包含的外轮廓（按一块玻璃读入）：2 个"},
       {"crossing_at_vertex_lines.dxf", false, "图形的边线相互交叉，请重新输入！"},
       {"polyline_through_vertex_lines_across.dxf", false, "图形的边线相互交叉，请重新输入！"},
       {"polyline_in_block_through_vertex.dxf", false, "图形的边线相互交叉，请重新输入！"},
-      {"polyline_in_block_touching_at_vertex.dxf", true, ""},
+      {"polyline_in_block_touching_at_vertex.dxf", true, head + "互不包含的外轮廓（按一块玻璃读入）：2 个"},
       // An arc drawn out and back over itself: a spur of no width.
       {"arc_spur.dxf", false, "图形的边线相互交叉，请重新输入！"},
       // Circles tangent to an arched pane, inside to its arch and outside to
@@ -301,6 +301,65 @@ TEST_F(ImportDialogTest, CrossingOutlinesAreRefusedAndSeveralPanesOrATouchingHol
   Click(d(), "Button1");
   EXPECT_EQ(ShapeRows(), "");
   EXPECT_TRUE(app.SpecialShapes.empty());
+}
+
+// What a CAD program neither shows nor plots is left out and named, and what
+// it draws is read: layer Defpoints is never plotted; inside a block, what
+// lies on layer 0 shows as the INSERT's layer does, whatever layer 0 is set
+// to, and what lies on a layer of its own shows when the INSERT's layer is
+// only off, not when it is frozen. Panes touching at a corner are named as
+// apart ones are, and a hole touching its pane at a vertex as a touching
+// hole. An elliptic hole is judged to the depth lines and arcs are: 0.01 mm
+// across a side is a crossing, on it a touching hole, 0.01 mm short of it
+// nothing to say.
+TEST_F(ImportDialogTest, DrawingsAreReadAsCadShowsThemAndJudgedAsCut) {
+  const std::string head = "读入DXF图形时有以下情况，请在加入订单前核对：\n";
+  const std::string crossing = "图形的边线相互交叉，请重新输入！";
+  const struct {
+    const char* file;
+    std::string says;  // the message, "" for none
+    const char* length;  // the glass then ("" when refused)
+    const char* width;
+    size_t holes;
+  } cases[] = {
+      {"defpoints_line.dxf", head + "不打印的图层上的图元未读入：Defpoints 1 个", "1000", "600", 0},
+      {"defpoints_border.dxf", head + "不打印的图层上的图元未读入：Defpoints 1 个", "1000", "600",
+       0},
+      {"block_layer0_off.dxf", "", "1000", "600", 1},
+      {"block_layer0_frozen.dxf", "", "1000", "600", 1},
+      {"block_on_off_layer.dxf", head + "关闭或冻结的图层上的图元未读入：PLACED 1 个", "1000",
+       "600", 1},
+      {"block_on_frozen_layer.dxf",
+       std::string(kMsgNoGlass) + Fixture("block_on_frozen_layer.dxf") + "\n" + head +
+           "关闭或冻结的图层上的图元未读入：PLACED 1 个",
+       "", "", 0},
+      {"panes_touching_at_corner.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "1800",
+       "1100", 0},
+      {"hole_touching_at_vertex.dxf", head + "与轮廓相接的孔：1 个", "1000", "600", 0},
+      {"ellipse_hole_crossing_001.dxf", crossing, "", "", 0},
+      {"ellipse_hole_crossing_002.dxf", crossing, "", "", 0},
+      {"ellipse_hole_touching.dxf", head + "与轮廓相接的孔：1 个", "3000", "2600", 0},
+      {"ellipse_hole_clear_001.dxf", "", "3000", "2600", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    services.Clear();
+    Read(Fixture(c.file));
+    if (c.says.empty())
+      EXPECT_TRUE(services.Messages().empty()) << services.LastMessage();
+    else
+      EXPECT_EQ(services.LastMessage(), c.says);
+    if (*c.length == 0) {
+      EXPECT_EQ(Drawing(), nullptr);
+      continue;
+    }
+    const TBrimlight_Shape* drawn = Drawing();
+    EXPECT_NE(drawn, nullptr);
+    if (!drawn) continue;
+    EXPECT_EQ(Text(d(), "Label10"), c.length);
+    EXPECT_EQ(Text(d(), "Label14"), c.width);
+    EXPECT_EQ(drawn->Circles.size(), c.holes);
+  }
 }
 
 // Parts of a drawing that are not what they seem are named in the report: an

@@ -375,30 +375,40 @@ def cnote(*fields):
 
 
 def hidden_layers(doc):
-    """Names of the layers that are off or frozen (or whose name is in a case
-    other than the entity's: DXF layer names are matched without case)."""
-    out = set()
+    """Names of the layers that are frozen and of those that are off (DXF
+    layer names are matched without case)."""
+    frozen, off = set(), set()
     for layer in doc.layers:
-        if layer.is_off() or layer.is_frozen():
-            out.add(layer.dxf.name.upper())
-    return out
+        if layer.is_frozen():
+            frozen.add(layer.dxf.name.upper())
+        if layer.is_off():
+            off.add(layer.dxf.name.upper())
+    return frozen, off
 
 
-def cut_entities(doc, layout=None, hidden=None, depth=0):
-    """The entities that cut glass: model space, blocks placed, layers that are
-    off or frozen left out (a block's entities on layer 0 take the INSERT's)."""
+def cut_entities(doc, layout=None, hidden=None, depth=0, insert_layer=None):
+    """The entities that cut glass: model space, blocks placed, what CAD
+    programs neither show nor plot left out. A block's entities on layer 0
+    take the INSERT's layer; a block placed on a layer that is off (or on
+    Defpoints, never plotted) still draws what lies on layers of its own, on a
+    frozen layer nothing."""
     if hidden is None:
         hidden = hidden_layers(doc)
+    frozen, off = hidden
     layout = doc.modelspace() if layout is None else layout
     for e in layout:
         layer = e.dxf.get("layer", "0").upper()
-        if layer in hidden:
+        if layer == "0" and insert_layer is not None:
+            layer = insert_layer
+        if layer in frozen:
             continue
         if e.dxftype() == "INSERT":
             # A scale of 0 squashes the block to nothing (ezdxf would take it as 1).
             if 0 in (e.dxf.get("xscale", 1), e.dxf.get("yscale", 1)):
                 continue
-            yield from cut_entities(doc, e.virtual_entities(), hidden, depth + 1)
+            yield from cut_entities(doc, e.virtual_entities(), hidden, depth + 1, layer)
+        elif layer in off or layer == "DEFPOINTS":
+            continue
         elif e.dxftype() in ("LINE", "ARC", "CIRCLE", "ELLIPSE", "LWPOLYLINE", "POLYLINE",
                              "SPLINE"):
             yield e
@@ -1290,6 +1300,123 @@ def separate_lines_at_a_shared_point():
         no_proper_crossing(lines_of(tips))
 
 
+def not_plotted_and_block_layers():
+    """What CAD programs draw and plot, and what they do not. A 1000 x 600
+    pane with a line across it on layer Defpoints (never plotted), and the
+    same pane inside a 1200 x 800 border on Defpoints. Blocks of a pane with a
+    hole: drawn on layer 0 and placed on a visible layer while layer 0 is off;
+    the same while layer 0 is frozen, the hole a block of its own placed on
+    layer 0 inside the pane's block; drawn on a visible layer with a
+    construction line across it on layer 0, placed on a layer that is off
+    (the pane drawn, the line hidden with the INSERT's layer) and on a layer
+    that is frozen (nothing drawn)."""
+    def pane(layout, layer="0"):
+        layout.add_lwpolyline([(0, 0), (1000, 0), (1000, 600), (0, 600)], close=True,
+                              dxfattribs={"layer": layer})
+
+    def save(doc, name):
+        doc.saveas(os.path.join(HERE, name))
+        return ezdxf.readfile(os.path.join(HERE, name))
+
+    doc = ezdxf.new("R2000", units=4)
+    pane(doc.modelspace())
+    doc.modelspace().add_line((-100, 300), (1100, 300), dxfattribs={"layer": "Defpoints"})
+    check = save(doc, "defpoints_line.dxf")
+    assert check.modelspace().query("LINE")[0].dxf.layer == "Defpoints"
+
+    doc = ezdxf.new("R2000", units=4)
+    pane(doc.modelspace())
+    doc.modelspace().add_lwpolyline([(-100, -100), (1100, -100), (1100, 700), (-100, 700)],
+                                    close=True, dxfattribs={"layer": "Defpoints"})
+    save(doc, "defpoints_border.dxf")
+
+    for name, hide in (("block_layer0_off.dxf", "off"), ("block_layer0_frozen.dxf", "freeze")):
+        doc = ezdxf.new("R2000", units=4)
+        doc.layers.add("GLASS")
+        getattr(doc.layers.get("0"), hide)()
+        blk = doc.blocks.new("PANE")
+        pane(blk)
+        if hide == "off":
+            blk.add_circle((500, 300), 50)
+        else:
+            doc.blocks.new("HOLE").add_circle((0, 0), 50)
+            blk.add_blockref("HOLE", (500, 300))
+        doc.modelspace().add_blockref("PANE", (0, 0), dxfattribs={"layer": "GLASS"})
+        check = save(doc, name)
+        zero = check.layers.get("0")
+        assert zero.is_off() if hide == "off" else zero.is_frozen()
+        assert all(e.dxf.layer == "0" for e in check.blocks.get("PANE"))
+
+    for name, hide in (("block_on_off_layer.dxf", "off"), ("block_on_frozen_layer.dxf", "freeze")):
+        doc = ezdxf.new("R2000", units=4)
+        doc.layers.add("GLASS")
+        getattr(doc.layers.add("PLACED"), hide)()
+        blk = doc.blocks.new("PANE")
+        pane(blk, "GLASS")
+        blk.add_circle((500, 300), 50, dxfattribs={"layer": "GLASS"})
+        blk.add_line((-100, 300), (1100, 300))  # on layer 0
+        doc.modelspace().add_blockref("PANE", (0, 0), dxfattribs={"layer": "PLACED"})
+        check = save(doc, name)
+        placed = check.layers.get("PLACED")
+        assert placed.is_off() if hide == "off" else placed.is_frozen()
+
+
+def touching_panes():
+    """Two panes touching at one corner, (1000, 600): a 1000 x 600 and an
+    800 x 500 closed polyline. And a 1000 x 600 pane of one closed polyline
+    that runs from its bottom side round a triangle hole and back to the same
+    point (500, 0): the hole touches the pane there."""
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (1000, 0), (1000, 600), (0, 600)], close=True)
+    msp.add_lwpolyline([(1000, 600), (1800, 600), (1800, 1100), (1000, 1100)], close=True)
+    doc.saveas(os.path.join(HERE, "panes_touching_at_corner.dxf"))
+    box = ezdxf.bbox.extents(ezdxf.readfile(os.path.join(HERE, "panes_touching_at_corner.dxf"))
+                             .modelspace())
+    assert (box.size.x, box.size.y) == (1800, 1100)
+    doc = ezdxf.new("R2000", units=4)
+    ring = [(0, 0), (500, 0), (400, 200), (600, 200), (500, 0), (1000, 0), (1000, 600), (0, 600)]
+    doc.modelspace().add_lwpolyline(ring, close=True)
+    doc.saveas(os.path.join(HERE, "hole_touching_at_vertex.dxf"))
+    assert not ring_crosses_at_vertex(ring + ring[:1])
+
+
+def ellipse_holes_at_a_side():
+    """A 3000 x 2600 pane with an elliptic hole (half axes 1250 and 400, its
+    major axis leaning off the vertical so that its highest point falls
+    between two of every half degree of its parameter) whose highest point
+    lies 0.01 or 0.02 mm above the top side (crossing it), on it (touching)
+    or 0.01 mm below it (clear). ezdxf's points of the ellipse judge each."""
+    a, b = 1250.0, 400.0
+    # The parameter of the highest point is atan2(b cos(th), a sin(th)) for a
+    # major axis at th: th is sought so that it is 0.25 degrees.
+    lo, hi = math.radians(80), math.radians(90)
+    for _ in range(200):
+        th = (lo + hi) / 2
+        t = math.degrees(math.atan2(b * math.cos(th), a * math.sin(th)))
+        lo, hi = (th, hi) if t > 0.25 else (lo, th)
+    t = math.atan2(b * math.cos(th), a * math.sin(th))
+    assert abs(math.degrees(t) - 0.25) < 1e-9
+    half = math.hypot(a * math.sin(th), b * math.cos(th))  # highest point above the centre
+    for name, above in (("ellipse_hole_crossing_001.dxf", 0.01),
+                        ("ellipse_hole_crossing_002.dxf", 0.02),
+                        ("ellipse_hole_touching.dxf", 0.0),
+                        ("ellipse_hole_clear_001.dxf", -0.01)):
+        doc = ezdxf.new("R2000", units=4)
+        msp = doc.modelspace()
+        for p, q in (((0, 0), (3000, 0)), ((3000, 0), (3000, 2600)), ((3000, 2600), (0, 2600)),
+                     ((0, 2600), (0, 0))):
+            msp.add_line(p, q)
+        centre = (1500, 2600 + above - half)
+        msp.add_ellipse(centre, major_axis=(a * math.cos(th), a * math.sin(th), 0), ratio=b / a,
+                        start_param=0, end_param=2 * math.pi)
+        doc.saveas(os.path.join(HERE, name))
+        e = ezdxf.readfile(os.path.join(HERE, name)).modelspace().query("ELLIPSE")[0]
+        top = max(v.y for v in e.construction_tool().vertices(
+            [t + k * 1e-6 for k in range(-100, 101)]))
+        assert abs(top - (2600 + above)) < 1e-6, (name, top)
+
+
 r12_basic()
 r2000_all("r2000_all.dxf", crlf=False)
 r2000_all("r2000_all_crlf.dxf", crlf=True)
@@ -1321,6 +1448,9 @@ not_one_piece()
 knife_tip()
 shared_points_and_named_parts()
 separate_lines_at_a_shared_point()
+not_plotted_and_block_layers()
+touching_panes()
+ellipse_holes_at_a_side()
 with open(os.path.join(HERE, "expected.txt"), "w") as f:
     f.write("\n".join(expected) + "\n")
 with open(os.path.join(HERE, "compare.txt"), "w") as f:

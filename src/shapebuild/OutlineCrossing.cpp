@@ -11,6 +11,8 @@
 
 #include "shapes/EllipseGeometry.h"
 #include "shapes/Geometry.h"
+#include "shapes/SplineFlatten.h"
+#include "platform/NumberText.h"
 
 namespace vetrix {
 
@@ -44,6 +46,9 @@ constexpr int kMaxChordsPerArc = 4096;
 constexpr double kJoin = 1e-3;
 // Points an ellipse is followed by at most per turn.
 constexpr int kEllipseChords = 720;
+// The step free curves are flattened with for most machines (the finer step
+// of the others follows the same cubics).
+constexpr double kCurveStep = 0.1;
 
 // The n chords between the points at(0) .. at(n) of a curve.
 template <class F>
@@ -816,8 +821,13 @@ TDrawingPieces PiecesOf(const TBrimlight_Shape& o) {
     done(k);
   }
   for (const TSpline_Record& sp : o.Splines) {
-    const auto& p = sp.FitPoints.Points;
-    if (p.size() < 2) continue;
+    const auto& fit = sp.FitPoints.Points;
+    if (fit.size() < 2) continue;
+    // The run the curve is drawn and cut along; a curve that gives none is
+    // judged by the lines between its points.
+    TPointRun run;
+    Spline_Flatten(fit, run, kCurveStep);
+    const auto& p = run.size() >= 2 ? run : fit;
     const int k = element({TElement::Curve, sp.Id}, true, {p.front().X, p.front().Y},
                           {p.back().X, p.back().Y});
     int along = 0;
@@ -1002,6 +1012,51 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
       ++out.TouchingHoles;
   }
   return out;
+}
+
+int Curve_StrayStretch(const std::vector<TPoint_Record>& fit) {
+  if (fit.size() < 2) return -1;
+  TPointRun run;
+  Spline_Flatten(fit, run, kCurveStep);
+  const size_t n = fit.size();
+  // Each stretch of the run begins with its typed point itself; a stretch the
+  // flattening leaves out is passed over, the run going straight on to the
+  // next point it has.
+  auto same = [](const TPoint_Record& a, const TPoint_Record& b) { return a.X == b.X && a.Y == b.Y; };
+  size_t k = 0;
+  for (const TPoint_Record& q : run) {
+    if (!same(q, fit[k]))
+      for (size_t m = k + 1; m < n; ++m)
+        if (same(q, fit[m])) {
+          k = m;
+          break;
+        }
+    if (k + 1 >= n) break;
+    const TPoint_Record &a = fit[k], &b = fit[k + 1];
+    const double dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy;
+    if (!(len2 > 0)) continue;
+    const double t = std::clamp(((q.X - a.X) * dx + (q.Y - a.Y) * dy) / len2, 0.0, 1.0);
+    const double off = std::hypot(q.X - (a.X + t * dx), q.Y - (a.Y + t * dy));
+    if (off > 0.5 * std::sqrt(len2)) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+std::string Outline_StrayCurveMessage(const TBrimlight_Shape& o) {
+  for (const TSpline_Record& sp : o.Splines) {
+    const auto& fit = sp.FitPoints.Points;
+    const int k = Curve_StrayStretch(fit);
+    if (k < 0) continue;
+    std::string text(kMsgCurveStrays);
+    const std::string values[4] = {FloatToText(fit[k].X), FloatToText(fit[k].Y),
+                                   FloatToText(fit[k + 1].X), FloatToText(fit[k + 1].Y)};
+    for (int i = 0; i < 4; ++i) {
+      const std::string mark = "{" + std::to_string(i + 1) + "}";
+      text.replace(text.find(mark), mark.size(), values[i]);
+    }
+    return text;
+  }
+  return {};
 }
 
 }  // namespace vetrix

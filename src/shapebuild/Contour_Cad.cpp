@@ -29,15 +29,15 @@ std::unique_ptr<TBasicShape> TContour_Cad::Build() {
   int counter = 0;
   BuildContour(*outline, counter);
   if (Outline_IsEmpty(*outline) && !rules_.EmptyOutlineGoesOn) return nullptr;
+  // Sizes whose edges run into each other give no glass to cut.
+  if (Crosses(*outline)) {
+    Message(kTitleShapeCheck, kMsgOutlineCrossing);
+    return nullptr;
+  }
   // A free curve is cut along the run its points are flattened into: one
   // that runs far from the points typed is named where it does, not cut.
   if (const std::string stray = Outline_StrayCurveMessage(*outline); !stray.empty()) {
     Message(kTitleCurveCheck, stray);
-    return nullptr;
-  }
-  // Sizes whose edges run into each other give no glass to cut.
-  if (Crosses(*outline)) {
-    Message(kTitleShapeCheck, kMsgOutlineCrossing);
     return nullptr;
   }
   define->Shape = std::move(outline);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <numbers>
 #include <numeric>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct TPiece {
   // A piece of a circle: circles are judged by their exact geometry, not by
   // their chords (a circle tangent to an edge touches it wherever its chords fall).
   bool round = false;
+  // A piece of a free curve's run that does not begin at one of the curve's
+  // typed points: the joint before it is a step of the flattening, where no
+  // other element's end or pass is meant to lie.
+  bool between = false;
 };
 
 // Whether two pieces are compared: pieces of different elements always,
@@ -430,6 +435,10 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
     if (!judged(e)) continue;
     for (size_t k = els[e].first; k + 1 < els[e].first + els[e].count; ++k) {
       const TPiece &p = pieces[k], &q = pieces[k + 1];
+      // Two runs leaving a corner a few degrees apart have steps of their
+      // flattening within the join distance of each other; where they
+      // truly cross, their pieces do.
+      if (q.between) continue;
       passes.push_back({p.x2, p.y2, dir(p.x2, p.y2, p.x1, p.y1), dir(q.x1, q.y1, q.x2, q.y2),
                         {{static_cast<int>(e), before[k + 1]}, {}}, true});
     }
@@ -830,10 +839,15 @@ TDrawingPieces PiecesOf(const TBrimlight_Shape& o) {
     const auto& p = run.size() >= 2 ? run : fit;
     const int k = element({TElement::Curve, sp.Id}, true, {p.front().X, p.front().Y},
                           {p.back().X, p.back().Y});
+    std::set<std::pair<double, double>> typed;
+    for (const TPoint_Record& f : fit) typed.insert({f.X, f.Y});
     int along = 0;
     for (size_t i = 1; i < p.size(); ++i)
-      if (p[i].X != p[i - 1].X || p[i].Y != p[i - 1].Y)
-        pieces.push_back({p[i - 1].X, p[i - 1].Y, p[i].X, p[i].Y, k, along++});
+      if (p[i].X != p[i - 1].X || p[i].Y != p[i - 1].Y) {
+        TPiece piece{p[i - 1].X, p[i - 1].Y, p[i].X, p[i].Y, k, along++};
+        piece.between = !typed.contains({p[i - 1].X, p[i - 1].Y});
+        pieces.push_back(piece);
+      }
     done(k);
   }
   return d;

@@ -284,8 +284,9 @@ TEST_F(GridContourTest, CombinedGridsNumberArcsThenLinesThenEllipseArcs) {
 // at 568.75 there, under a sag through (200, 250) and (400, 250) at 231.25.
 // Closed curves through 16 points of a 1.7 x 2.2 m oval moved up to 8 %: the
 // run of one hooks back across itself where it closes, that of another runs
-// out in a 2.7 m spike; the others stay whole. A zigzag's run bulges 571 mm
-// off the 424 mm line between its first two points.
+// out in a 2.7 m spike across itself; the others stay whole. An open zigzag's
+// run crosses nothing but bulges 571 mm off the 424 mm line between its first
+// two points: named there.
 TEST_F(GridContourTest, FreeCurvesAreJudgedByTheRunTheyAreCutAlong) {
   using Points = std::vector<std::pair<const char*, const char*>>;
   const Points arch = {{"0", "400"}, {"200", "550"}, {"400", "550"}, {"600", "400"}};
@@ -334,13 +335,11 @@ TEST_F(GridContourTest, FreeCurvesAreJudgedByTheRunTheyAreCutAlong) {
       {"tip through the sag's run, under its typed line", sag, "240", crossing},
       {"tip clear of the sag's run", sag, "225", ""},
       {"closed run hooking back across itself", ovalHooked, nullptr, crossing},
-      {"closed run with a spike", ovalSpiked, nullptr,
-       "自由曲线有效性检查|自由曲线在点(1690.7,1542.5)与点(1407.9,1815.8)之间远离所输入的点，"
-       "请在两点之间加点或重新输入！"},
+      {"closed run with a spike across itself", ovalSpiked, nullptr, crossing},
       {"oval whole 1", ovalWhole1, nullptr, ""},
       {"oval whole 2", ovalWhole2, nullptr, ""},
       {"oval whole 3", ovalWhole3, nullptr, ""},
-      {"zigzag", zigzag, "100",
+      {"zigzag", zigzag, nullptr,
        "自由曲线有效性检查|自由曲线在点(0,400)与点(300,700)之间远离所输入的点，"
        "请在两点之间加点或重新输入！"},
   };

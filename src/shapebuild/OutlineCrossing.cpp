@@ -54,6 +54,7 @@ constexpr int kEllipseChords = 720;
 // The step free curves are flattened with for most machines (the finer step
 // of the others follows the same cubics).
 constexpr double kCurveStep = 0.1;
+constexpr double kMaxCurvePieces = 1e6;
 
 // The n chords between the points at(0) .. at(n) of a curve.
 template <class F>
@@ -829,13 +830,21 @@ TDrawingPieces PiecesOf(const TBrimlight_Shape& o) {
     d.ends[k] = {{pieces[first].x1, pieces[first].y1}, {pieces.back().x2, pieces.back().y2}};
     done(k);
   }
+  // The curves of a drawing many metres long are followed by a coarser step,
+  // so that judging them never holds more than kMaxCurvePieces pieces.
+  double chords = 0;
+  for (const TSpline_Record& sp : o.Splines)
+    for (size_t i = 1; i < sp.FitPoints.Points.size(); ++i)
+      chords += std::hypot(sp.FitPoints.Points[i].X - sp.FitPoints.Points[i - 1].X,
+                           sp.FitPoints.Points[i].Y - sp.FitPoints.Points[i - 1].Y);
+  const double step = std::isfinite(chords) ? std::max(kCurveStep, chords / kMaxCurvePieces) : kCurveStep;
   for (const TSpline_Record& sp : o.Splines) {
     const auto& fit = sp.FitPoints.Points;
     if (fit.size() < 2) continue;
     // The run the curve is drawn and cut along; a curve that gives none is
     // judged by the lines between its points.
     TPointRun run;
-    Spline_Flatten(fit, run, kCurveStep);
+    Spline_Flatten(fit, run, step);
     const auto& p = run.size() >= 2 ? run : fit;
     const int k = element({TElement::Curve, sp.Id}, true, {p.front().X, p.front().Y},
                           {p.back().X, p.back().Y});

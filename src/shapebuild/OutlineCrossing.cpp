@@ -837,7 +837,8 @@ TDrawingPieces PiecesOf(const TBrimlight_Shape& o) {
     for (size_t i = 1; i < sp.FitPoints.Points.size(); ++i)
       chords += std::hypot(sp.FitPoints.Points[i].X - sp.FitPoints.Points[i - 1].X,
                            sp.FitPoints.Points[i].Y - sp.FitPoints.Points[i - 1].Y);
-  const double step = std::isfinite(chords) ? std::max(kCurveStep, chords / kMaxCurvePieces) : kCurveStep;
+  const double step =
+      std::isfinite(chords) ? std::max(kCurveStep, chords / kMaxCurvePieces) : kCurveStep;
   for (const TSpline_Record& sp : o.Splines) {
     const auto& fit = sp.FitPoints.Points;
     if (fit.size() < 2) continue;
@@ -1045,7 +1046,9 @@ int Curve_StrayStretch(const std::vector<TPoint_Record>& fit) {
   // Each stretch of the run begins with its typed point itself; a stretch the
   // flattening leaves out is passed over, the run going straight on to the
   // next point it has.
-  auto same = [](const TPoint_Record& a, const TPoint_Record& b) { return a.X == b.X && a.Y == b.Y; };
+  auto same = [](const TPoint_Record& a, const TPoint_Record& b) {
+    return a.X == b.X && a.Y == b.Y;
+  };
   size_t k = 0;
   for (const TPoint_Record& q : run) {
     if (!same(q, fit[k]))

@@ -23,9 +23,10 @@ inline constexpr std::string_view kMsgCurveStrays =
 // Where a curve's run strays from the straight line between two of its typed
 // points, a and the point after it, by more than half that line's length
 // (farther than a half circle over it would bulge): the index of a, or -1 when
-// the run keeps near its points everywhere. Curves through their points bulge
-// far less (a third of that at the most, a circle through three points);
-// beyond it the run is a loop or a spike no one typed.
+// the run keeps near its points everywhere. Curves typed along a smooth line
+// stay well inside that (arcs and circles through three to twelve points,
+// ovals moved 8 %, noisy points: under 0.31 of the line); beyond it the run
+// is a loop or a spike no one typed.
 int Curve_StrayStretch(const std::vector<TPoint_Record>& points);
 // The message naming the first stretch of a curve of the outline that strays
 // so, or "" when every curve keeps near its points.

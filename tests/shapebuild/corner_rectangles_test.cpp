@@ -205,8 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
              "-2,98 402,98 402,148 1002,148 1002,802 -2,802", 6},
         Case{"NotchesOfTwoHeightsUseUpTheLeft", true, "1000", "800", {"100", "500", true}, kOff,
              {"150", "300", true}, kOff, "0", "150,0 1000,0 1000,800 100,800 100,300 150,300", 6},
-        Case{"OneNotchUsesUpTheBottom", true, "1000", "800", kOff, kOff, {"1000", "100", true}, kOff,
-             "2", "-2,98 1002,98 1002,802 -2,802", 4},
+        Case{"OneNotchUsesUpTheBottom", true, "1000", "800", kOff, kOff, {"1000", "100", true},
+             kOff, "2", "-2,98 1002,98 1002,802 -2,802", 4},
         Case{"NotchesUseUpTheTopAndTheRight", true, "1000", "800", {"400", "200", true},
              {"600", "800", true}, kOff, kOff, "0", "0,0 400,0 400,600 0,600", 4}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -2,6 +2,7 @@
 
 #include "platform/NumberText.h"
 #include "platform/Services.h"
+#include "shapebuild/GridRows.h"
 #include "shapebuild/OutlineArc.h"
 #include "shapebuild/OutlineCrossing.h"
 #include "shapes/Combin_Shape.h"
@@ -31,6 +32,12 @@ std::unique_ptr<TBasicShape> TContour_Cad::Build() {
   // Sizes whose edges run into each other give no glass to cut.
   if (Crosses(*outline)) {
     Message(kTitleShapeCheck, kMsgOutlineCrossing);
+    return nullptr;
+  }
+  // A free curve is cut along the run its points are flattened into: one
+  // that runs far from the points typed is named where it does, not cut.
+  if (const std::string stray = Outline_StrayCurveMessage(*outline); !stray.empty()) {
+    Message(kTitleCurveCheck, stray);
     return nullptr;
   }
   define->Shape = std::move(outline);

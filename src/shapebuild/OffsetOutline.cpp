@@ -7,6 +7,23 @@
 
 namespace vetrix {
 
+namespace {
+// A sloping edge that stands within a hair of upright (a gable's apex just
+// inside its side) cannot be moved up or down by its intercept: the edge is
+// moved by g square to itself instead, to the side up or down names (for an
+// edge exactly upright, the side right of its way, where a loop run
+// counter-clockwise has no glass).
+TLineEq MoveSteepEdge(const TOffsetEdge& e, const TLineEq& line, double g) {
+  const double dx = e.To.X - e.From.X, dy = e.To.Y - e.From.Y, len = std::hypot(dx, dy);
+  if (!(len > 0)) return line;
+  double nx = dy / len, ny = -dx / len;  // right of the way
+  const bool up = e.Move == TEdgeMove::Up;
+  if (ny != 0 && (ny > 0) != up) nx = -nx, ny = -ny;
+  const double px = e.From.X + g * nx, py = e.From.Y + g * ny;
+  return {line.A, line.B, -(line.A * px + line.B * py)};
+}
+}  // namespace
+
 TLineEq Offset_MoveEdge(const TOffsetEdge& e, double g) {
   TLineEq line;
   switch (e.Axis) {
@@ -17,12 +34,15 @@ TLineEq Offset_MoveEdge(const TOffsetEdge& e, double g) {
       break;
   }
   TLineEq moved = line;
+  bool done = true;
   switch (e.Move) {
     case TEdgeMove::Down:
       // Down by g is up by -g: a negative allowance moves this edge in as well.
-      Geo_OffsetLineUp(moved.A, moved.B, moved.C, line.A, line.B, line.C, -g);
+      done = Geo_OffsetLineUp(moved.A, moved.B, moved.C, line.A, line.B, line.C, -g);
       break;
-    case TEdgeMove::Up: Geo_OffsetLineUp(moved.A, moved.B, moved.C, line.A, line.B, line.C, g); break;
+    case TEdgeMove::Up:
+      done = Geo_OffsetLineUp(moved.A, moved.B, moved.C, line.A, line.B, line.C, g);
+      break;
     case TEdgeMove::Left:
       Geo_OffsetLineAlongX(moved.A, moved.B, moved.C, line.A, line.B, line.C, g);
       break;
@@ -30,6 +50,7 @@ TLineEq Offset_MoveEdge(const TOffsetEdge& e, double g) {
       Geo_OffsetLineAlongY(moved.A, moved.B, moved.C, line.A, line.B, line.C, g);
       break;
   }
+  if (!done && g != 0) moved = MoveSteepEdge(e, line, g);
   return moved;
 }
 

@@ -6,11 +6,14 @@
 #include <functional>
 #include <numbers>
 #include <numeric>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
 #include "shapes/EllipseGeometry.h"
 #include "shapes/Geometry.h"
+#include "shapes/SplineFlatten.h"
+#include "platform/NumberText.h"
 
 namespace vetrix {
 
@@ -27,6 +30,10 @@ struct TPiece {
   // A piece of a circle: circles are judged by their exact geometry, not by
   // their chords (a circle tangent to an edge touches it wherever its chords fall).
   bool round = false;
+  // A piece of a free curve's run that does not begin at one of the curve's
+  // typed points: the joint before it is a step of the flattening, where no
+  // other element's end or pass is meant to lie.
+  bool between = false;
 };
 
 // Whether two pieces are compared: pieces of different elements always,
@@ -45,6 +52,10 @@ constexpr double kJoin = 1e-3;
 // Points per turn at which an ellipse is sampled before its nearest and
 // farthest points from a circle's centre are sought closer.
 constexpr int kEllipseChords = 720;
+// The step free curves are flattened with for most machines (the finer step
+// of the others follows the same cubics).
+constexpr double kCurveStep = 0.1;
+constexpr double kMaxCurvePieces = 1e6;
 
 // The n chords between the points at(0) .. at(n) of a curve.
 template <class F>
@@ -504,6 +515,10 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
     if (!judged(e)) continue;
     for (size_t k = els[e].first; k + 1 < els[e].first + els[e].count; ++k) {
       const TPiece &p = pieces[k], &q = pieces[k + 1];
+      // Two runs leaving a corner a few degrees apart have steps of their
+      // flattening within the join distance of each other; where they
+      // truly cross, their pieces do.
+      if (q.between) continue;
       passes.push_back({p.x2, p.y2, dir(p.x2, p.y2, p.x1, p.y1), dir(q.x1, q.y1, q.x2, q.y2),
                         {{static_cast<int>(e), before[k + 1]}, {}}, true});
     }
@@ -894,15 +909,34 @@ TDrawingPieces PiecesOf(const TBrimlight_Shape& o) {
     d.ends[k] = {{pieces[first].x1, pieces[first].y1}, {pieces.back().x2, pieces.back().y2}};
     done(k);
   }
+  // The curves of a drawing many metres long are followed by a coarser step,
+  // so that judging them never holds more than kMaxCurvePieces pieces.
+  double chords = 0;
+  for (const TSpline_Record& sp : o.Splines)
+    for (size_t i = 1; i < sp.FitPoints.Points.size(); ++i)
+      chords += std::hypot(sp.FitPoints.Points[i].X - sp.FitPoints.Points[i - 1].X,
+                           sp.FitPoints.Points[i].Y - sp.FitPoints.Points[i - 1].Y);
+  const double step =
+      std::isfinite(chords) ? std::max(kCurveStep, chords / kMaxCurvePieces) : kCurveStep;
   for (const TSpline_Record& sp : o.Splines) {
-    const auto& p = sp.FitPoints.Points;
-    if (p.size() < 2) continue;
+    const auto& fit = sp.FitPoints.Points;
+    if (fit.size() < 2) continue;
+    // The run the curve is drawn and cut along; a curve that gives none is
+    // judged by the lines between its points.
+    TPointRun run;
+    Spline_Flatten(fit, run, step);
+    const auto& p = run.size() >= 2 ? run : fit;
     const int k = element({TElement::Curve, sp.Id}, true, {p.front().X, p.front().Y},
                           {p.back().X, p.back().Y});
+    std::set<std::pair<double, double>> typed;
+    for (const TPoint_Record& f : fit) typed.insert({f.X, f.Y});
     int along = 0;
     for (size_t i = 1; i < p.size(); ++i)
-      if (p[i].X != p[i - 1].X || p[i].Y != p[i - 1].Y)
-        pieces.push_back({p[i - 1].X, p[i - 1].Y, p[i].X, p[i].Y, k, along++});
+      if (p[i].X != p[i - 1].X || p[i].Y != p[i - 1].Y) {
+        TPiece piece{p[i - 1].X, p[i - 1].Y, p[i].X, p[i].Y, k, along++};
+        piece.between = !typed.contains({p[i - 1].X, p[i - 1].Y});
+        pieces.push_back(piece);
+      }
     done(k);
   }
   return d;
@@ -1089,6 +1123,53 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
       ++out.TouchingHoles;
   }
   return out;
+}
+
+int Curve_StrayStretch(const std::vector<TPoint_Record>& fit) {
+  if (fit.size() < 2) return -1;
+  TPointRun run;
+  Spline_Flatten(fit, run, kCurveStep);
+  const size_t n = fit.size();
+  // Each stretch of the run begins with its typed point itself; a stretch the
+  // flattening leaves out is passed over, the run going straight on to the
+  // next point it has.
+  auto same = [](const TPoint_Record& a, const TPoint_Record& b) {
+    return a.X == b.X && a.Y == b.Y;
+  };
+  size_t k = 0;
+  for (const TPoint_Record& q : run) {
+    if (!same(q, fit[k]))
+      for (size_t m = k + 1; m < n; ++m)
+        if (same(q, fit[m])) {
+          k = m;
+          break;
+        }
+    if (k + 1 >= n) break;
+    const TPoint_Record &a = fit[k], &b = fit[k + 1];
+    const double dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy;
+    if (!(len2 > 0)) continue;
+    const double t = std::clamp(((q.X - a.X) * dx + (q.Y - a.Y) * dy) / len2, 0.0, 1.0);
+    const double off = std::hypot(q.X - (a.X + t * dx), q.Y - (a.Y + t * dy));
+    if (off > 0.5 * std::sqrt(len2)) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+std::string Outline_StrayCurveMessage(const TBrimlight_Shape& o) {
+  for (const TSpline_Record& sp : o.Splines) {
+    const auto& fit = sp.FitPoints.Points;
+    const int k = Curve_StrayStretch(fit);
+    if (k < 0) continue;
+    std::string text(kMsgCurveStrays);
+    const std::string values[4] = {FloatToText(fit[k].X), FloatToText(fit[k].Y),
+                                   FloatToText(fit[k + 1].X), FloatToText(fit[k + 1].Y)};
+    for (int i = 0; i < 4; ++i) {
+      const std::string mark = "{" + std::to_string(i + 1) + "}";
+      text.replace(text.find(mark), mark.size(), values[i]);
+    }
+    return text;
+  }
+  return {};
 }
 
 }  // namespace vetrix

@@ -3,6 +3,7 @@
 // where they are not joined end to end: such an outline has no inside to cut.
 // Two elements that leave their joined end in one direction (a knife-edge tip,
 // a side and an arc tangent to it) meet only at that end.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +12,25 @@
 namespace vetrix {
 
 inline constexpr std::string_view kMsgOutlineCrossing = "图形的边线相互交叉，请重新输入！";
+// A free curve whose cut run strays far from its points; the two points close it in.
+inline constexpr std::string_view kMsgCurveStrays =
+    "自由曲线在点({1},{2})与点({3},{4})之间远离所输入的点，请在两点之间加点或重新输入！";
+
+// Free curves are judged here as the machine cuts them: by the run of short
+// segments their points are flattened into, not by the lines between the
+// points typed.
+//
+// Where a curve's run strays from the straight line between two of its typed
+// points, a and the point after it, by more than half that line's length
+// (farther than a half circle over it would bulge): the index of a, or -1 when
+// the run keeps near its points everywhere. Curves typed along a smooth line
+// stay well inside that (arcs and circles through three to twelve points,
+// ovals moved 8 %, noisy points: under 0.31 of the line); beyond it the run
+// is a loop or a spike no one typed.
+int Curve_StrayStretch(const std::vector<TPoint_Record>& points);
+// The message naming the first stretch of a curve of the outline that strays
+// so, or "" when every curve keeps near its points.
+std::string Outline_StrayCurveMessage(const TBrimlight_Shape& outline);
 
 // True when two elements of the outline cross, overlap or touch away from
 // their joined ends. Circles, ellipses and curves are not looked at.

@@ -98,6 +98,18 @@ std::vector<Pt> NetOutline(const Case& c) {
   add(0, bl.y);
   if (c.notch) add(bl.x, bl.y);
   if (std::hypot(p.back().x - p.front().x, p.back().y - p.front().y) < 1e-9) p.pop_back();
+  // Notches that use up a side leave no glass between them: a corner where the
+  // way runs straight on or turns straight back is no corner of the glass.
+  for (size_t i = 0; p.size() > 3 && i < p.size();) {
+    const Pt a = p[(i + p.size() - 1) % p.size()], b = p[i], c = p[(i + 1) % p.size()];
+    if (std::fabs((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x)) < 1e-9 ||
+        std::hypot(b.x - a.x, b.y - a.y) < 1e-9) {
+      p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
   return p;
 }
 
@@ -181,8 +193,22 @@ INSTANTIATE_TEST_SUITE_P(
         // out it keeps its direction, a short flat at the allowance over the apex.
         Case{"ChamfersMeetOnTheTop", false, "2000", "1500", {"1000", "300", true},
              {"1000", "300", true}, kOff, kOff, "2", "", 6},
+        // Notches that use up a side: the glass ends at their floors, with no
+        // spur down to the side that is gone; where their heights differ, the
+        // deeper notch's wall is the step between the floors.
         Case{"NotchesMeetOnTheBottom", true, "2000", "1500", kOff, kOff, {"1000", "300", true},
-             {"1000", "300", true}, "2", "", 8}),
+             {"1000", "300", true}, "2", "-2,298 2002,298 2002,1502 -2,1502", 4},
+        Case{"NotchesUseUpTheBottom", true, "1000", "800", kOff, kOff, {"400", "100", true},
+             {"600", "100", true}, "0", "0,100 1000,100 1000,800 0,800", 4},
+        Case{"NotchesOfTwoHeightsUseUpTheBottom", true, "1000", "800", kOff, kOff,
+             {"400", "100", true}, {"600", "150", true}, "2",
+             "-2,98 402,98 402,148 1002,148 1002,802 -2,802", 6},
+        Case{"NotchesOfTwoHeightsUseUpTheLeft", true, "1000", "800", {"100", "500", true}, kOff,
+             {"150", "300", true}, kOff, "0", "150,0 1000,0 1000,800 100,800 100,300 150,300", 6},
+        Case{"OneNotchUsesUpTheBottom", true, "1000", "800", kOff, kOff, {"1000", "100", true},
+             kOff, "2", "-2,98 1002,98 1002,802 -2,802", 4},
+        Case{"NotchesUseUpTheTopAndTheRight", true, "1000", "800", {"400", "200", true},
+             {"600", "800", true}, kOff, kOff, "0", "0,0 400,0 400,600 0,600", 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CornerRectangleTest, DesignWithTheDialogDefaultsShowsTheGlass) {

@@ -277,6 +277,95 @@ TEST_F(GridContourTest, CombinedGridsNumberArcsThenLinesThenEllipseArcs) {
   }
 }
 
+// Free curves are judged as they are cut: by the run of short segments their
+// points are flattened into, not by the straight lines between the points.
+// A pane whose top is a curve, closed by lines with a tip up from its bottom
+// to (300, tip): over an arch through (200, 550) and (400, 550) the run stands
+// at 568.75 there, under a sag through (200, 250) and (400, 250) at 231.25.
+// Closed curves through 16 points of a 1.7 x 2.2 m oval moved up to 8 %: the
+// run of one hooks back across itself where it closes, that of another runs
+// out in a 2.7 m spike across itself; the others stay whole. An open zigzag's
+// run crosses nothing but bulges 571 mm off the 424 mm line between its first
+// two points: named there.
+TEST_F(GridContourTest, FreeCurvesAreJudgedByTheRunTheyAreCutAlong) {
+  using Points = std::vector<std::pair<const char*, const char*>>;
+  const Points arch = {{"0", "400"}, {"200", "550"}, {"400", "550"}, {"600", "400"}};
+  const Points sag = {{"0", "400"}, {"200", "250"}, {"400", "250"}, {"600", "400"}};
+  const Points ovalHooked = {
+      {"1762.8", "1100"}, {"1584.7", "1553.8"}, {"1497.9", "1875.6"}, {"1189.9", "2153.6"},
+      {"850", "2170.7"},  {"522.6", "2089.3"},  {"223.2", "1815.8"},  {"61.4", "1488.8"},
+      {"27.7", "1100"},   {"3.7", "706.9"},     {"237.4", "375.3"},   {"529.9", "83.1"},
+      {"850", "-10"},     {"1199", "57.7"},     {"1488.8", "284.2"},  {"1665.4", "652.2"},
+      {"1762.8", "1100"}};
+  const Points ovalSpiked = {
+      {"1744.5", "1100"}, {"1690.7", "1542.5"}, {"1407.9", "1815.8"}, {"1158.5", "2122.5"},
+      {"850", "2202.1"},  {"538.1", "2036"},    {"225.8", "1871.6"},  {"17.6", "1513.3"},
+      {"67.4", "1100"},   {"122.9", "694.4"},   {"271.8", "308.6"},   {"543", "131.3"},
+      {"850", "40.9"},    {"1158.9", "33.3"},   {"1411.7", "368.3"},  {"1657.9", "682.4"},
+      {"1744.5", "1100"}};
+  const Points ovalWhole1 = {
+      {"1662.9", "1100"}, {"1695.4", "1518"}, {"1432.6", "1848.4"}, {"1153.8", "2103.2"},
+      {"850", "2204.9"},  {"505.5", "2088.8"}, {"259.3", "1899.5"}, {"43.1", "1534"},
+      {"20.9", "1100"},   {"94.5", "662.2"},   {"272.5", "278.5"},  {"541.7", "36.5"},
+      {"850", "9"},       {"1169.3", "106.9"}, {"1421.6", "371.9"}, {"1633.1", "671.4"},
+      {"1662.9", "1100"}};
+  const Points ovalWhole2 = {
+      {"1685", "1100"}, {"1573.8", "1504.9"}, {"1475.3", "1932.3"}, {"1184.4", "2116"},
+      {"850", "2211.4"}, {"534.9", "2113.2"}, {"266.7", "1820.3"}, {"56", "1553.7"},
+      {"17.2", "1100"},  {"112.2", "706.5"},  {"236.2", "349.5"},  {"536.6", "20.3"},
+      {"850", "36.8"},   {"1177.7", "48.6"},  {"1452.8", "293.1"}, {"1579.9", "673.2"},
+      {"1685", "1100"}};
+  const Points ovalWhole3 = {
+      {"1751.6", "1100"}, {"1593.8", "1509.6"}, {"1441.1", "1919.6"}, {"1200.6", "2186.4"},
+      {"850", "2132.7"},  {"514.2", "2093.9"},  {"212.4", "1873.1"},  {"71.2", "1502.2"},
+      {"-34.3", "1100"},  {"81.2", "660.7"},    {"274.4", "344"},     {"547.1", "30.4"},
+      {"850", "-20.9"},   {"1162.4", "53.7"},   {"1406.5", "354"},    {"1633.8", "648.8"},
+      {"1751.6", "1100"}};
+  const Points zigzag = {{"0", "400"},   {"300", "700"}, {"320", "450"},
+                         {"600", "700"}, {"620", "450"}, {"1000", "400"}};
+  const std::string crossing = "异形有效性检查|图形的边线相互交叉，请重新输入！";
+  struct Case {
+    const char* name;
+    const Points& curve;
+    const char* tip;  // the pane below the curve with its tip; nullptr: the curve alone
+    std::string message;  // "" when the glass is taken
+  } cases[] = {
+      {"tip clear of the arch's run, across its typed line", arch, "560", ""},
+      {"tip through the arch's run", arch, "575", crossing},
+      {"tip through the sag's run, under its typed line", sag, "240", crossing},
+      {"tip clear of the sag's run", sag, "225", ""},
+      {"closed run hooking back across itself", ovalHooked, nullptr, crossing},
+      {"closed run with a spike across itself", ovalSpiked, nullptr, crossing},
+      {"oval whole 1", ovalWhole1, nullptr, ""},
+      {"oval whole 2", ovalWhole2, nullptr, ""},
+      {"oval whole 3", ovalWhole3, nullptr, ""},
+      {"zigzag", zigzag, nullptr,
+       "自由曲线有效性检查|自由曲线在点(0,400)与点(300,700)之间远离所输入的点，"
+       "请在两点之间加点或重新输入！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.cells.clear();
+    services.Clear();
+    for (size_t i = 0; i < c.curve.size(); ++i)
+      Row("StringGrid3", static_cast<int>(i) + 1, {c.curve[i].first, c.curve[i].second});
+    if (c.tip) {
+      const std::string& endX = c.curve.back().first;
+      const std::initializer_list<const char*> rows[] = {
+          {endX.c_str(), "400", endX.c_str(), "0"}, {endX.c_str(), "0", "320", "0"},
+          {"320", "0", "300", c.tip}, {"300", c.tip, "280", "0"}, {"280", "0", "0", "0"},
+          {"0", "0", "0", "400"}};
+      int row = 1;
+      for (const auto& r : rows) Row("StringGrid2", row++, r);
+    }
+    TLines_Arcs_Splines_Cad cad(form, env);
+    const bool taken = Design(cad) != nullptr;
+    EXPECT_EQ(taken, c.message.empty());
+    const std::vector<std::string> texts = Texts();
+    EXPECT_EQ(texts.empty() ? "" : texts.front(), c.message);
+  }
+}
+
 // Empty grids: some builders say nothing, the others give the size message,
 // one of them without title.
 TEST_F(GridContourTest, EmptyGridsGiveTheBuildersOwnAnswer) {

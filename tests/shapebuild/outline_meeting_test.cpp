@@ -296,14 +296,17 @@ INSTANTIATE_TEST_SUITE_P(
                        AddLine(s, 0, 410, 0, 0);
                      },
                      true, 0, 0},
-        TMeetingCase{"CurvesTouchingAtATypedPoint",
+        // Each turning back at the point, as typed only touching there; but
+        // not level there: the curves as cut pass through it aslant and cross
+        // again 3 mm on.
+        TMeetingCase{"CurvesCrossingJustPastATypedPoint",
                      [](TBrimlight_Shape& s) {
                        AddCurve(s, {{0, 0}, {150, 140}, {300, 200}, {450, 120}, {600, 0}});
                        AddLine(s, 600, 0, 600, 400);
                        AddCurve(s, {{600, 400}, {450, 290}, {300, 200}, {150, 300}, {0, 410}});
                        AddLine(s, 0, 410, 0, 0);
                      },
-                     false, 1, 0},
+                     true, 0, 0},
         // One closed curve through (300, 200) twice, crossing itself there (a
         // figure eight), and a line's end on a typed point of a curve that
         // runs on across it.

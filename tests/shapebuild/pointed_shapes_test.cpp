@@ -123,6 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"GableNoAllowance", Kind::Gable, {"1000", "800", "700", "400"}, "0",
              "0,0 1000,0 1000,800 700,1200 0,800"},
         Case{"GableSteepApex", Kind::Gable, {"1000", "300", "999", "2000"}, "1.5", ""},
+        // An apex a hair inside the right side: the slope down to it stands
+        // within a hundredth of a degree of upright and is moved like the rest.
+        Case{"GableApexJustInsideTheRightSide", Kind::Gable, {"1000", "800", "999.99", "400"}, "5",
+             ""},
+        Case{"PentagonApexJustInsideTheRightSide", Kind::Pentagon,
+             {"1000", "800", "700", "999.995", "900"}, "2", ""},
         // A negative allowance insets every edge, the base too.
         Case{"GableNegativeAllowance", Kind::Gable, {"1000", "800", "700", "400"}, "-2",
              "2,2 998,2 998,799.333 699.459,1197.388 2,798.839"},

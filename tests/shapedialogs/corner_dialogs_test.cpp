@@ -4,6 +4,10 @@
 
 #include <QCheckBox>
 
+#include "common/TempFolder.h"
+#include "orderdata/Operater.h"
+#include "platform/Convert.h"
+#include "platform/NumberText.h"
 #include "shapedialogs/CadRectangleCorners.h"
 #include "shapedialogs/DialogFixture.h"
 
@@ -47,6 +51,71 @@ TEST_F(CornerDialogTest, DefaultsDesignTheGlassAndAddItToTheOrder) {
     Click(d, "Button1");
     EXPECT_EQ(ShapeRows(), c.row);
     EXPECT_EQ(app.SpecialShapes.back()->Lines.size(), c.lines);
+  }
+}
+
+// Two bottom notches whose widths add up to the length use the bottom up: the
+// glass is what is left above their floors, and that is the size the dialog
+// shows, the order row takes and the work sheet keeps; unequal heights are a
+// step between the floors, not a crossing.
+TEST_F(CornerDialogTest, NotchesThatUseUpASideOrderTheGlassThatIsLeft) {
+  struct Case {
+    const char *leftHeight, *rightHeight, *grinding;
+    const char *length, *width;  // shown, with the break-off edges of 20
+    size_t lines;
+  } cases[] = {{"100", "100", "0", "1040", "740", 4},
+               {"100", "100", "2", "1044", "744", 4},
+               {"100", "150", "0", "1040", "740", 6},
+               {"150", "100", "2", "1044", "744", 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.leftHeight) + " " + c.rightHeight + " g " + c.grinding);
+    auto& d = Open<TCadRectangleOpenAngle>();
+    for (const auto& [edit, keys] :
+         std::vector<std::pair<const char*, const char*>>{{"Edit6", "1000"},
+                                                         {"Edit7", "800"},
+                                                         {"Edit8", "0"},
+                                                         {"Edit11", "0"},
+                                                         {"Edit14", "400"},
+                                                         {"Edit15", c.leftHeight},
+                                                         {"Edit16", "600"},
+                                                         {"Edit17", c.rightHeight},
+                                                         {"Edit23", c.grinding}})
+      Type(d, edit, keys);
+    services.Clear();
+    Click(d, "Button3");
+    ASSERT_TRUE(services.Messages().empty()) << services.LastMessage();
+    EXPECT_EQ(Text(d, "Label6"), c.length);
+    EXPECT_EQ(Text(d, "Label8"), c.width);
+    const size_t before = app.SpecialShapes.size();
+    Click(d, "Button1");
+    ASSERT_EQ(app.SpecialShapes.size(), before + 1);
+    EXPECT_EQ(app.SpecialShapes.back()->Lines.size(), c.lines);
+    const std::string row = std::string("矩形开角:") + c.length + "x" + c.width + "x1/" +
+                            std::to_string(before + 1) + " ";
+    EXPECT_EQ(ShapeRows().substr(ShapeRows().size() - row.size()), row);
+  }
+  // The work sheet keeps those sizes (the break-off edges with them).
+  TOperater o{app, module};
+  o.MakeStockNodePool();
+  const std::string path = (tmp / "notches.wst").string();
+  std::string error;
+  ASSERT_TRUE(o.SaveWorkSheet(path, &error)) << error;
+  TempFolder folder2;
+  FakeServices services2;
+  TApplication app2;
+  app2.services = &services2;
+  app2.workFolder = folder2.path();
+  TUse_Module module2{app2};
+  ASSERT_TRUE(module2.DataModuleCreate(folder2.path()));
+  TOperater o2{app2, module2};
+  o2.MakeStockNodePool();
+  ASSERT_TRUE(o2.OpenWorkSheet(path, &error)) << error;
+  ASSERT_EQ(app2.SpecialShapes.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(RoundTo(app2.SpecialShapes[i]->MaterialLength, 3),
+              TextToFloat(cases[i].length)) << i;
+    EXPECT_EQ(RoundTo(app2.SpecialShapes[i]->MaterialWidth, 3), TextToFloat(cases[i].width))
+        << i;
   }
 }
 

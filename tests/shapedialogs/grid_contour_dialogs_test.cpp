@@ -213,7 +213,8 @@ TEST_F(GridDialogTest, ATypedCrossingOutlineIsRefusedAndAddsNothing) {
 // Rows that pass one typed point twice: across it (an X of lines through a
 // shared vertex; four free curves, two of them through a typed point of each)
 // "设  计" names the crossing and shows no glass; back the way they came (two
-// triangles tip to tip, two curves touching there) the glass is shown.
+// triangles tip to tip, curves ending there) the glass is shown. Curves are
+// judged as they are cut, not by the lines between their points.
 TEST_F(GridDialogTest, PassesThroughOneTypedPointCrossOnlyWhereTheyInterleave) {
   using TPoints = std::vector<std::pair<const char*, const char*>>;
   auto lines = [](const TPoints& p) {
@@ -257,10 +258,22 @@ TEST_F(GridDialogTest, PassesThroughOneTypedPointCrossOnlyWhereTheyInterleave) {
                {{"600", "0"}, {"450", "80"}, {"300", "200"}, {"150", "300"}, {"0", "410"}},
                otherSide}),
        true},
-      {"curves touching", 2,
+      // Each turning back at the point as typed, but not level there: the
+      // curves as cut pass through it aslant and cross again 3 mm on.
+      {"curves turning back at a typed point", 2,
        curves({{{"0", "0"}, {"150", "140"}, {"300", "200"}, {"450", "120"}, {"600", "0"}},
                {{"600", "0"}, {"650", "200"}, {"600", "400"}},
                {{"600", "400"}, {"450", "290"}, {"300", "200"}, {"150", "300"}, {"0", "410"}},
+               otherSide}),
+       true},
+      // The same points, each curve ending at the shared point: corners that
+      // touch tip to tip.
+      {"curves touching at their ends", 2,
+       curves({{{"0", "0"}, {"150", "140"}, {"300", "200"}},
+               {{"300", "200"}, {"450", "120"}, {"600", "0"}},
+               {{"600", "0"}, {"650", "200"}, {"600", "400"}},
+               {{"600", "400"}, {"450", "290"}, {"300", "200"}},
+               {{"300", "200"}, {"150", "300"}, {"0", "410"}},
                otherSide}),
        false},
   };

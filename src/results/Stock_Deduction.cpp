@@ -105,15 +105,6 @@ std::string DeductWholeAgainQuestion(int sheets) {
 
 TStock_Deduction::TStock_Deduction(TSession& app, TGraph_Control& control) : app_(app), control_(control) {}
 
-std::vector<TBookedKind> TStock_Deduction::UsedKinds() const {
-  std::vector<TBookedKind> kinds;
-  for (const TBigPeiceRecordNode* e = control_.RunStock; e; e = e->Next)
-    if (e->Used > 0)
-      kinds.push_back({e->FromRemainder, e->Type, e->Factory, e->ThickNess, e->SheetLength, e->SheetWidth, e->Tx1,
-                       e->Ty1, e->Tx2, e->Ty2, e->Used});
-  return kinds;
-}
-
 std::string TStock_Deduction::ResultIdentity() const {
   // A result is what it holds: the header of its file (order name, run date
   // and time, machine, level), the order's stock and pieces as they were

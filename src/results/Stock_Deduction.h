@@ -67,8 +67,6 @@ class TStock_Deduction {
 
   // The register row of a work sheet says its result was deducted.
   bool AlreadyDeducted(const std::string& workSheet);
-  // The stock kinds the solution on show uses, in the order of the run's stock table.
-  std::vector<TBookedKind> UsedKinds() const;
   // The identity of the result and solution on show in the booking register:
   // a digest of its header, the order's stock and pieces as entered and the
   // sheet patterns of the layout on show.

@@ -87,6 +87,15 @@ class StockDeductionTest : public ::testing::Test {
     ASSERT_EQ(r.control->SheetCount, 5);
     ASSERT_EQ(r.control->RunStock->Used, 5);
   }
+  // 24 pieces of 400 x 300 and 2 of 700 x 500 on sheets of 1000 x 700 of one
+  // kind, offcuts from 150 x 90 up stored.
+  void OneKindWithOffcuts() {
+    r.Order({{400, 300, 24}, {700, 500, 2}}, {}, {{1000, 700, 100, 0, 0, 0, 0, "F", 80, 6}});
+    r.FillSolution();
+    r.control->ShowResults(r.solutions);
+    r.control->StoreRemainMinLength = 150;
+    r.control->StoreRemainMinWidth = 90;
+  }
   // The run's stock table again from the list, after a test gave the kinds their maker or store.
   void Restock() {
     FillStockTable(r.app.Run, r.stocks);
@@ -536,11 +545,7 @@ TEST_F(StockDeductionTest, OffcutsAreStoredPerStockKindWithTheirGroupsCounts) {
 // up): the operator is told once, and the store is as it was, in the window
 // and in the file. Once the database takes writes again, they are stored.
 TEST_F(StockDeductionTest, RemaindersTheDatabaseRefusesAreToldOnceAndChangeNothing) {
-  r.Order({{400, 300, 24}, {700, 500, 2}}, {}, {{1000, 700, 100, 0, 0, 0, 0, "F", 80, 6}});
-  r.FillSolution();
-  r.control->ShowResults(r.solutions);
-  r.control->StoreRemainMinLength = 150;
-  r.control->StoreRemainMinWidth = 90;
+  OneKindWithOffcuts();
   TDataSet& s = m->ADORemainTable;
   booking().StoreRemainders();
   ASSERT_TRUE(r.services.Messages().empty()) << r.services.LastMessage();
@@ -797,11 +802,7 @@ TEST_F(StockDeductionTest, ABookingTakesFromWhatTheStoreHoldsWhenItBooks) {
 // row. Stored again, every row holds twice the offcuts and the other
 // program's 3.
 TEST_F(StockDeductionTest, StoredOffcutsAddToWhatTheStoreHoldsWhenTheyAreStored) {
-  r.Order({{400, 300, 24}, {700, 500, 2}}, {}, {{1000, 700, 100, 0, 0, 0, 0, "F", 80, 6}});
-  r.FillSolution();
-  r.control->ShowResults(r.solutions);
-  r.control->StoreRemainMinLength = 150;
-  r.control->StoreRemainMinWidth = 90;
+  OneKindWithOffcuts();
   TDataSet& s = m->ADORemainTable;
   booking().StoreRemainders();
   const std::map<RemainderKey, int> once = StoredRemainders(s);

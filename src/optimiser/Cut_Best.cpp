@@ -130,17 +130,29 @@ std::string KindNames(const TRunState& R, const std::vector<int>& kinds) {
   return names;
 }
 
-// Stock kinds that a kept solution lays out more often than the stock holds.
-std::vector<int> KindsOverCount(const TRunState& R, const TSolutionLink* results) {
+// Stock kinds that a solution lays out more often than the stock holds, in kind order.
+std::vector<int> KindsOverCount(const TRunState& R, const TSolution& solution) {
   std::vector<int> over;
-  for (; results; results = results->Next) {
-    const std::vector<long long> used = Solution_SheetsPerKind(R, results->Solution);
-    for (std::size_t k = 0; k < used.size(); ++k)
-      if (used[k] > R.StockTable[k].Quantity) over.push_back(static_cast<int>(k));
-  }
-  std::sort(over.begin(), over.end());
-  over.erase(std::unique(over.begin(), over.end()), over.end());
+  const std::vector<long long> used = Solution_SheetsPerKind(R, solution);
+  for (std::size_t k = 0; k < used.size(); ++k)
+    if (used[k] > R.StockTable[k].Quantity) over.push_back(static_cast<int>(k));
   return over;
+}
+
+// However the piece lies on a sheet of the kind, it takes more than half the
+// sheet's usable length and more than half its usable width. Two such pieces
+// are never side by side nor one behind the other: no two share a sheet.
+bool PieceNeedsSheetAlone(const TRunState& R, int run, int kind) {
+  const TPeice& p = R.PeiceTable[static_cast<std::size_t>(run)];
+  const TBPeice& k = R.StockTable[static_cast<std::size_t>(kind)];
+  for (const bool turned : {false, true}) {
+    if (turned && !p.Rotate) continue;
+    const double along = turned ? p.LayoutWidth : p.LayoutLength;
+    const double across = turned ? p.LayoutLength : p.LayoutWidth;
+    if (along > k.UsableLength || across > k.UsableWidth) continue;
+    if (along * 2 <= k.UsableLength || across * 2 <= k.UsableWidth) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -149,25 +161,34 @@ bool StockCannotHoldOrder(const TRunState& R) {
   const int kinds = R.StockLast + 1;
   if (kinds <= 0 || R.RunLast < 0) return false;
   // The pieces grouped by the stock kinds they fit (either way round, as far
-  // as they may turn), with the area of each group.
+  // as they may turn), with the area of each group and its pieces that need
+  // a sheet of their own on every kind they fit.
   std::vector<std::vector<char>> groups;
   std::vector<double> groupArea;
+  std::vector<long long> groupAlone;
   double orderArea = 0;
   for (int p = 0; p <= R.RunLast; ++p) {
     std::vector<char> fits(static_cast<std::size_t>(kinds), 0);
-    bool any = false;
+    bool any = false, alone = true;
     for (int k = 0; k < kinds; ++k)
-      if (PieceFitsKind(R, p, k, 2, true)) fits[static_cast<std::size_t>(k)] = 1, any = true;
+      if (PieceFitsKind(R, p, k, 2, true)) {
+        fits[static_cast<std::size_t>(k)] = 1;
+        any = true;
+        alone = alone && PieceNeedsSheetAlone(R, p, k);
+      }
     if (!any) continue;  // a piece no sheet takes has its own message
     const TPeice& piece = R.PeiceTable[static_cast<std::size_t>(p)];
     const double area = piece.LayoutLength * piece.LayoutWidth * piece.Quantity;
+    const long long sheetsAlone = alone ? std::max(piece.Quantity, 0) : 0;
     orderArea += area;
     const auto at = std::find(groups.begin(), groups.end(), fits);
     if (at == groups.end()) {
       groups.push_back(std::move(fits));
       groupArea.push_back(area);
+      groupAlone.push_back(sheetsAlone);
     } else {
       groupArea[static_cast<std::size_t>(at - groups.begin())] += area;
+      groupAlone[static_cast<std::size_t>(at - groups.begin())] += sheetsAlone;
     }
   }
   auto holds = [&R](const std::vector<char>* among) {
@@ -179,20 +200,31 @@ bool StockCannotHoldOrder(const TRunState& R) {
     }
     return area;
   };
+  auto sheetsHeld = [&R](const std::vector<char>& among) {
+    long long sheets = 0;
+    for (std::size_t k = 0; k < R.StockTable.size(); ++k)
+      if (among[k]) sheets += std::max(R.StockTable[k].Quantity, 0);
+    return sheets;
+  };
   // The sheets' usable area bounds the area of the pieces they take; a
   // margin keeps a rounding of the sums from proving anything.
   auto exceeds = [](double pieces, double sheets) { return pieces > sheets * (1 + 1e-9) + 1e-6; };
   if (exceeds(orderArea, holds(nullptr))) return true;
-  // The pieces that fit only the kinds of a group, and no others, must lie on sheets of those kinds.
+  // The pieces that fit only the kinds of a group, and no others, must lie on
+  // sheets of those kinds: by their area, and one sheet each for those that
+  // share a sheet with none of the others.
   for (const std::vector<char>& g : groups) {
     double area = 0;
+    long long alone = 0;
     for (std::size_t j = 0; j < groups.size(); ++j) {
       bool within = true;
       for (int k = 0; k < kinds && within; ++k)
         if (groups[j][static_cast<std::size_t>(k)] && !g[static_cast<std::size_t>(k)]) within = false;
-      if (within) area += groupArea[j];
+      if (!within) continue;
+      area += groupArea[j];
+      alone += groupAlone[j];
     }
-    if (exceeds(area, holds(&g))) return true;
+    if (exceeds(area, holds(&g)) || alone > sheetsHeld(g)) return true;
   }
   return false;
 }
@@ -225,19 +257,20 @@ std::string TCut_Best::RunMessage() const {
   }
   if (!Results && R_.TooManyLayouts) return kTooManyLayoutsText;
   if (!limited) return kNoLayoutText;
-  std::vector<int> kinds = KindsOverCount(R_, Results);
-  for (const int k : R_.ShortKinds)
-    if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) kinds.push_back(k);
+  // The kinds named are those the layout on show (the first kept) cuts more
+  // often than held; without a layout, those the search ran out of.
+  std::vector<int> kinds = Results ? KindsOverCount(R_, Results->Solution) : R_.ShortKinds;
   std::sort(kinds.begin(), kinds.end());
-  // The stock is called short where the search found no layout within it
-  // after all its work, or where the counts cannot hold the order at all; a
-  // search cut short may only not have come to such a layout yet.
-  if (GeneticSearch.SearchEnd != TGA::TSearchEnd::Done && !StockCannotHoldOrder(R_)) {
-    const char* text =
-        GeneticSearch.SearchEnd == TGA::TSearchEnd::Stopped ? kStockSearchStoppedText : kStockSearchTimeUpText;
-    return withKinds(text, kStockOverKindsText, kinds);
-  }
-  return withKinds(kStockShortText, kStockShortKindsText, kinds);
+  kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
+  // The stock is called short only where the counts prove that it cannot
+  // hold the order; then more time cannot help either. Otherwise a layout
+  // within the stock may exist that the search did not find: the operator
+  // is told so, not sent to buy sheets the racks may already hold.
+  if (StockCannotHoldOrder(R_)) return withKinds(kStockShortText, kStockShortKindsText, kinds);
+  const char* text = GeneticSearch.SearchEnd == TGA::TSearchEnd::Done      ? kStockNotFoundText
+                     : GeneticSearch.SearchEnd == TGA::TSearchEnd::Stopped ? kStockSearchStoppedText
+                                                                          : kStockSearchTimeUpText;
+  return withKinds(text, kStockOverKindsText, kinds);
 }
 
 void TCut_Best::NumberSolutions(TSolutionLink* list) {

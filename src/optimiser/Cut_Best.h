@@ -109,7 +109,9 @@ class TCut_Best {
 
 // The stock counts cannot hold the run's order, whatever the layout: the
 // order's area, or the area of the pieces that fit only some stock kinds,
-// exceeds the usable area of all sheets of those kinds.
+// exceeds the usable area of all sheets of those kinds; or those pieces hold
+// more that need a sheet each (more than half its usable length and width
+// however they lie) than there are sheets of those kinds.
 bool StockCannotHoldOrder(const TRunState& R);
 
 // Message texts of a run.
@@ -126,6 +128,10 @@ inline constexpr const char* kStockSearchTimeUpText =
 inline constexpr const char* kStockSearchStoppedText =
     "优化已停止,还没有找到不超过库存的排版,优化更长时间可能找到。";
 inline constexpr const char* kStockOverKindsText = "超出库存数量的原片：";
+// The search ran to its end without a layout within the stock counts, which
+// the counts do not rule out: no layout is known, and none is proven
+// impossible. The second line names the kinds the layout shown overruns.
+inline constexpr const char* kStockNotFoundText = "优化已完成,没有找到不超过库存的排版。";
 // A piece fits no sheet of the run; the second line names it.
 inline constexpr const char* kNoFitText = "没有得到优化结果：有玻璃放不进所选原片,请重新输入！";
 inline constexpr const char* kNoFitPieceText = "放不进的玻璃：";

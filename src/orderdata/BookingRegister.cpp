@@ -36,13 +36,40 @@ std::string StockKindKey(const TBookedKind& k) {
   return key;
 }
 
-std::string ResultFingerprint(std::string_view order, const std::vector<TBookedKind>& kinds) {
-  std::vector<std::string> lines;
-  for (const TBookedKind& k : kinds) lines.push_back(StockKindKey(k) + " x" + std::to_string(k.Used));
-  std::sort(lines.begin(), lines.end());
-  std::string text = Field(order);
-  for (const std::string& line : lines) text += "\n" + line;
-  return text;
+namespace {
+
+// Reads a Field at `at`, moving past it.
+bool ReadField(std::string_view key, std::size_t& at, std::string& out) {
+  const std::size_t colon = key.find(':', at);
+  if (colon == std::string_view::npos || colon == at || colon - at > 9) return false;
+  std::size_t length = 0;
+  for (std::size_t i = at; i < colon; ++i) {
+    if (key[i] < '0' || key[i] > '9') return false;
+    length = length * 10 + static_cast<std::size_t>(key[i] - '0');
+  }
+  if (key.size() - (colon + 1) < length) return false;
+  out.assign(key.substr(colon + 1, length));
+  at = colon + 1 + length;
+  return true;
+}
+
+}  // namespace
+
+bool ParseStockKindKey(std::string_view key, TBookedKind& kind) {
+  if (key.size() < 2 || (key[0] != 'S' && key[0] != 'R') || key[1] != ' ') return false;
+  kind = TBookedKind{};
+  kind.FromRemainder = key[0] == 'R';
+  std::size_t at = 2;
+  if (!ReadField(key, at, kind.Type) || at >= key.size() || key[at++] != ' ' ||
+      !ReadField(key, at, kind.Factory))
+    return false;
+  for (double* v : {&kind.ThickNess, &kind.Length, &kind.Width, &kind.Tx1, &kind.Ty1, &kind.Tx2, &kind.Ty2}) {
+    if (at >= key.size() || key[at++] != ' ') return false;
+    const std::size_t end = std::min(key.find(' ', at), key.size());
+    if (!TryTextToFloat(key.substr(at, end - at), *v)) return false;
+    at = end;
+  }
+  return at == key.size();
 }
 
 bool TBookingRegister::TableExists(bool& exists) {
@@ -105,6 +132,30 @@ bool TBookingRegister::Count(std::string_view sql, const std::string& key, int a
 bool TBookingRegister::WorkSheetBooked(const std::string& workSheet, bool& booked) {
   return Count("SELECT count(*) FROM \"Booking\" WHERE \"FullName\" = ? AND \"Action\" = ?", workSheet,
                kStockBooked, booked);
+}
+
+bool TBookingRegister::OtherRunsOfWorkSheet(const std::string& workSheet, const std::string& order,
+                                            const std::string& result, int action,
+                                            std::vector<TEarlierBooking>& out) {
+  out.clear();
+  bool exists = false;
+  if (!TableExists(exists)) return false;
+  if (!exists || workSheet.empty()) return true;
+  std::vector<std::vector<TSqlValue>> rows;
+  if (!db_.Query("SELECT \"Result\", \"B_Date\", \"Stock\", \"Taken\" FROM \"Booking\" "
+                 "WHERE \"FullName\" = ? AND \"Order\" = ? AND \"Result\" <> ? AND \"Action\" = ? "
+                 "AND \"Taken\" > 0 ORDER BY \"B_Date\", \"ID\"",
+                 {workSheet, order, result, std::int64_t{action}}, rows)) {
+    error_ = db_.LastError();
+    return false;
+  }
+  for (const auto& r : rows) {
+    double when = 0;
+    if (const auto* d = std::get_if<double>(&r.at(1))) when = *d;
+    else when = static_cast<double>(IntOf(r.at(1)));
+    out.push_back({TextOf(r.at(0)), when, TextOf(r.at(2)), static_cast<int>(IntOf(r.at(3)))});
+  }
+  return true;
 }
 
 bool TBookingRegister::OffcutsStored(const std::string& result, bool& stored) {

@@ -2,10 +2,12 @@
 // What the stores were given and what they gave for a result: every stock
 // booking (材料仓库减数) with the sheets it set out to take and took per stock
 // kind, and every storing of the result's offcuts (余料入库). A result is known
-// by what it is (its order name and the sheets it uses), not by the path of a
-// file, so a copy or a moved result file is the same booked result. The rows
-// sit in the database's table Booking beside the work sheet path they were
-// booked under; every statement binds its values.
+// by what it is (a digest of its order and its layout, see
+// TStock_Deduction::ResultIdentity), not by the path of a file, so a copy or a
+// moved result file is the same booked result. The rows sit in the database's
+// table Booking beside the order name and the work sheet path they were booked
+// under, so that another run of the same work sheet can be told what its
+// earlier results took; every statement binds its values.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +30,16 @@ struct TBookedKind {
 // The key of a stock kind in the register: its store, type, maker,
 // thickness, size and trims (not its count).
 std::string StockKindKey(const TBookedKind& kind);
-// The identity of a result: its order name and every kind it uses with its
-// count, whatever order the kinds come in.
-std::string ResultFingerprint(std::string_view order, const std::vector<TBookedKind>& kinds);
+// The kind a StockKindKey names (Used left 0); false for a text that is no key.
+bool ParseStockKindKey(std::string_view key, TBookedKind& kind);
+
+// One row the register holds for another result of a work sheet.
+struct TEarlierBooking {
+  std::string Result;  // the other result's identity
+  double When = 0;     // when it was booked or stored (day count)
+  std::string Stock;   // StockKindKey of a stock booking; empty for stored offcuts
+  int Taken = 0;       // sheets taken, or offcuts stored
+};
 
 // What the register holds for one stock kind of a result.
 struct TKindBooking {
@@ -56,6 +65,11 @@ class TBookingRegister {
                        const std::vector<TKindBooking>& kinds, double when);
   // Whether any stock booking was recorded under the work sheet's path.
   bool WorkSheetBooked(const std::string& workSheet, bool& booked);
+  // The rows of `action` recorded for other results than `result` under the
+  // same work sheet path and order name, oldest first: what earlier runs of
+  // that work sheet booked or stored.
+  bool OtherRunsOfWorkSheet(const std::string& workSheet, const std::string& order, const std::string& result,
+                            int action, std::vector<TEarlierBooking>& out);
   // Whether the result's offcuts were stored.
   bool OffcutsStored(const std::string& result, bool& stored);
   // Records that `count` offcuts of the result were stored.

@@ -114,9 +114,7 @@ bool TResult_File::SaveResultFile(const std::string& path) {
   return true;
 }
 
-void TResult_File::WriteHeader() {
-  TSaveMemo& memo = app_.SaveMemo;
-  const TGraph_Control& c = control_;
+void WriteResultHeader(TSaveMemo& memo, const TGraph_Control& c) {
   memo.Add(SingleLineText(c.OrderName));
   memo.Add(SingleLineText(c.Description));
   memo.Add(FloatLine(c.Grinding));
@@ -131,6 +129,8 @@ void TResult_File::WriteHeader() {
   memo.Add(IntLine(c.QualityLevel));
   memo.Add("");
 }
+
+void TResult_File::WriteHeader() { WriteResultHeader(app_.SaveMemo, control_); }
 
 void TResult_File::WriteSolutions(TSolutionLink* list) {
   TSaveMemo& memo = app_.SaveMemo;

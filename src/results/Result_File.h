@@ -75,6 +75,9 @@ class TResult_File {
   std::string shownWorkSheet_;
 };
 
+// The result file's eleven header lines for the controller's result.
+void WriteResultHeader(TSaveMemo& memo, const TGraph_Control& control);
+
 // Texts of the result file's dialogs and messages.
 inline constexpr const char* kResultFileFilter = "岚晶玻璃优化排版结果 (*.ort)|*.ort";
 inline constexpr const char* kSaveAsTitle = "另存为...";

@@ -1,6 +1,7 @@
 #include "results/Stock_Deduction.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "orderdata/Session.h"
@@ -8,8 +9,12 @@
 #include "orderdata/Use_Module.h"
 #include "platform/Database.h"
 #include "platform/Convert.h"
+#include "platform/MemoLines.h"
 #include "platform/NumberText.h"
+#include "platform/SaveMemo.h"
 #include "platform/Services.h"
+#include "platform/Sha256.h"
+#include "optimiser/List_Records.h"
 #include "results/Graph_Control.h"
 #include "results/Result_File.h"
 
@@ -52,7 +57,41 @@ const TBigPeiceRecordNode* NthStock(const TBigPeiceRecordNode* list, int n) {
   return list;
 }
 
+// "yyyy-mm-dd hh:nn" of a day count.
+std::string WhenText(double when) { return DateToText(when) + " " + TimeToText(when).substr(0, 5); }
+
+// The rows of earlier runs as lines "when what: count", one per row.
+std::string EarlierLines(const std::vector<TEarlierBooking>& rows) {
+  std::string lines;
+  for (const TEarlierBooking& b : rows) {
+    lines += "\n" + WhenText(b.When);
+    TBookedKind kind;
+    if (!b.Stock.empty() && ParseStockKindKey(b.Stock, kind))
+      lines += " " + StockKindText(kind.FromRemainder, kind.Type, kind.Factory, kind.ThickNess, kind.Length,
+                                   kind.Width);
+    lines += ": " + std::to_string(b.Taken);
+  }
+  return lines;
+}
+
 }  // namespace
+
+std::string StockKindText(bool fromRemainder, const std::string& type, const std::string& factory,
+                          double thickness, double length, double width) {
+  std::string text = fromRemainder ? kRemainStoreName : kStockStoreName;
+  text += " " + type;
+  if (!factory.empty()) text += " " + factory;
+  return text + " " + FloatToText(thickness) + "mm " + FloatToText(length) + "x" + FloatToText(width);
+}
+
+std::string DeductOtherRunQuestion(const std::vector<TEarlierBooking>& earlier) {
+  return "此工作单的另一次优化结果已经从材料库中减过数：" + EarlierLines(earlier) +
+         "\n再减去此方案使用的材料？";
+}
+
+std::string RemaindersOtherRunQuestion(const std::vector<TEarlierBooking>& earlier) {
+  return "此工作单的另一次优化结果的余料已经入库过：" + EarlierLines(earlier) + "\n再把此方案的余料入库？";
+}
 
 std::string DeductMissingQuestion(int missing) {
   const std::string n = std::to_string(missing);
@@ -66,16 +105,47 @@ std::string DeductWholeAgainQuestion(int sheets) {
 
 TStock_Deduction::TStock_Deduction(TSession& app, TGraph_Control& control) : app_(app), control_(control) {}
 
-std::vector<TBookedKind> TStock_Deduction::UsedKinds() const {
-  std::vector<TBookedKind> kinds;
-  for (const TBigPeiceRecordNode* e = control_.RunStock; e; e = e->Next)
-    if (e->Used > 0)
-      kinds.push_back({e->FromRemainder, e->Type, e->Factory, e->ThickNess, e->SheetLength, e->SheetWidth, e->Tx1,
-                       e->Ty1, e->Tx2, e->Ty2, e->Used});
-  return kinds;
+std::string TStock_Deduction::ResultIdentity() const {
+  // A result is what it holds: the header of its file (order name, run date
+  // and time, machine, level), the order's stock and pieces as they were
+  // entered, and the layout on show. A copy of the result file, under any
+  // name and in any folder, holds the same; another order under the same
+  // name, or without one, does not, nor does another run of the work sheet
+  // (its time or layout differs). The layout is taken as the sheet patterns
+  // it cuts and how often, from their geometry alone: showing a solution
+  // regroups its sheets by customer, which changes the groups but not what
+  // is cut.
+  TSaveMemo memo;
+  WriteResultHeader(memo, control_);
+  WriteStockListText(memo, control_.OrderStock);
+  WritePeiceListText(memo, control_.OrderPieces);
+  std::map<std::string, long long> patterns;
+  for (const TBigpeiceLink* g = control_.CurrentSheets; g; g = g->Next) {
+    const TBigpeice& S = *g->Sheet;
+    if (!S.Used) continue;
+    std::string p;
+    if (const TBigPeiceRecordNode* e = NthStock(control_.RunStock, S.StockKind))
+      p = StockKindKey({e->FromRemainder, e->Type, e->Factory, e->ThickNess, e->SheetLength, e->SheetWidth, e->Tx1,
+                        e->Ty1, e->Tx2, e->Ty2, 0});
+    p += " " + BoolLine(S.Turned);
+    for (const TBP_Line& line : S.BestStrips) {
+      if (line.Rects.empty() || !line.Rects[0].Used) break;
+      p += " | " + FloatLine(line.Depth) + " " + IntLine(line.LeadAlong);
+      for (const TFill_Rectangle& r : line.Rects) {
+        if (!r.Used) break;
+        const TPeice& q = r.Peice;
+        p += " ; " + IntLine(r.OrderPos) + " " + FloatLine(q.LayoutLength) + " " + FloatLine(q.LayoutWidth) + " " +
+             FloatLine(q.Length) + " " + FloatLine(q.Width) + " " + IntLine(q.Across) + " " + IntLine(q.Along) +
+             " " + BoolLine(q.Mark) + " " + IntLine(q.ShapeID);
+      }
+    }
+    patterns[p] += S.IdenticalSheets;
+  }
+  std::string text;
+  for (const std::string& line : memo.Lines()) text += line + "\n";
+  for (const auto& [pattern, count] : patterns) text += std::to_string(count) + " x " + pattern + "\n";
+  return "sha256:" + HexText(Sha256(text));
 }
-
-std::string TStock_Deduction::ResultIdentity() const { return ResultFingerprint(control_.OrderName, UsedKinds()); }
 
 // ---------------------------------------------------------------------------
 // Deduction
@@ -151,16 +221,29 @@ bool TStock_Deduction::DeductCommand() {
     } else if (!services.Question(kDeductTitle, kDeductAgainQuestion)) {
       return false;
     }
-  } else if (!workSheet.empty() && AlreadyDeducted(workSheet)) {
-    // The register row was marked by a booking that left no record of its
-    // result (made before results were recorded): the path is all there is
-    // to go by. A path whose bookings are recorded was booked for another result.
-    bool recorded = false;
-    if (!booked.WorkSheetBooked(workSheet, recorded)) {
+  } else {
+    // Another run of the same work sheet (same path, same order name) whose
+    // result was booked: the operator may be booking the order twice, and is
+    // told when and what that result took. Any other order books unasked.
+    std::vector<TEarlierBooking> others;
+    if (!booked.OtherRunsOfWorkSheet(workSheet, control_.OrderName, result, TBookingRegister::kStockBooked,
+                                     others)) {
       services.MessageBox(kDeductTitle, kDeductNotStoredText + booked.LastError());
       return false;
     }
-    if (!recorded && !services.Question(kDeductTitle, kDeductAgainQuestion)) return false;
+    if (!others.empty()) {
+      if (!services.Question(kDeductTitle, DeductOtherRunQuestion(others))) return false;
+    } else if (!workSheet.empty() && AlreadyDeducted(workSheet)) {
+      // The register row was marked by a booking that left no record of its
+      // result (made before results were recorded): the path is all there is
+      // to go by. A path whose bookings are recorded was booked for another result.
+      bool recorded = false;
+      if (!booked.WorkSheetBooked(workSheet, recorded)) {
+        services.MessageBox(kDeductTitle, kDeductNotStoredText + booked.LastError());
+        return false;
+      }
+      if (!recorded && !services.Question(kDeductTitle, kDeductAgainQuestion)) return false;
+    }
   }
   Shortfalls.clear();
   StoreChanged = false;
@@ -229,7 +312,11 @@ void TStock_Deduction::Deduct(TDataSet& t, TBigPeiceRecordNode* list, bool fromR
   size_t index = 0;
   for (const TBigPeiceRecordNode* e = list; e && !needed; e = e->Next, ++index)
     needed = want(e, index) > 0 && e->FromRemainder == fromRemainder;
-  if (!t.Active() && !t.Open()) {
+  // The counts are taken from what the database holds now, not from what was
+  // read when the store was loaded: another program may have booked since,
+  // and a count read earlier, written back, would undo its booking. Inside
+  // the booking's write transaction nobody changes them until it ends.
+  if (needed ? !t.Open() : !t.Active() && !t.Open()) {
     if (!needed) return;
     // A store that cannot be read books nothing; that is a failure, not silence.
     const std::string why = t.LastError().empty() ? std::string("数据表无法打开") : t.LastError();
@@ -298,11 +385,7 @@ void TStock_Deduction::ReportShortfalls() {
     std::string lines;
     for (const TStockShortfall& s : Shortfalls) {
       if (s.Reason != reason) continue;
-      lines += "\n";
-      lines += s.FromRemainder ? kRemainStoreName : kStockStoreName;
-      lines += " " + s.Type;
-      if (!s.Factory.empty()) lines += " " + s.Factory;
-      lines += " " + FloatToText(s.ThickNess) + "mm " + FloatToText(s.Length) + "x" + FloatToText(s.Width) + ": " +
+      lines += "\n" + StockKindText(s.FromRemainder, s.Type, s.Factory, s.ThickNess, s.Length, s.Width) + ": " +
                std::to_string(s.Missing);
     }
     if (lines.empty()) continue;
@@ -379,6 +462,17 @@ void TStock_Deduction::StoreRemainders() {
   if (storedBefore && !services.Question(kStoreRemaindersTitle, kRemaindersAgainQuestion)) return;
   std::string workSheet = control_.ResultFileIO ? control_.ResultFileIO->ShownWorkSheet() : std::string();
   if (workSheet.empty()) workSheet = control_.WorkSheetFile;
+  if (!storedBefore) {
+    // Another run of the same work sheet whose offcuts were stored: told when
+    // and how many, as the stock booking does.
+    std::vector<TEarlierBooking> others;
+    if (!booked.OtherRunsOfWorkSheet(workSheet, control_.OrderName, result, TBookingRegister::kOffcutsStored,
+                                     others)) {
+      services.MessageBox(kStoreRemaindersTitle, kRemaindersNotStoredText + booked.LastError());
+      return;
+    }
+    if (!others.empty() && !services.Question(kStoreRemaindersTitle, RemaindersOtherRunQuestion(others))) return;
+  }
   TpeiceNode* offcuts = CollectOffcuts(control_.CurrentSheets);
   TBigPeiceRecordNode* remainders = CollectRemainders(offcuts);
   FreePeiceNodes(offcuts);
@@ -395,6 +489,9 @@ void TStock_Deduction::StoreRemainders() {
     tx.emplace(module->ADOConnection, TTransaction::TLock::Write);
     if (!tx->Active()) {
       error = module->ADOConnection.LastError();
+    } else if (!t.Open()) {
+      // Counted up from what the store holds now (see Deduct).
+      error = t.LastError();
     } else {
       {
         TAppendBatch batch(*module, t);

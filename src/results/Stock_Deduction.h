@@ -4,9 +4,9 @@
 // (StayMaterial), and the reusable offcuts of its sheets are added to the
 // remainder store. The booking register (orderdata/BookingRegister.h) keeps
 // what each booking of a result took and whether its offcuts were stored,
-// known by the result itself (order name and sheets used), so that no copy of
-// a result is booked or stored twice unnoticed; the work sheet's register row
-// shows that its result was deducted (M_Dec).
+// known by the result itself (what it holds, wherever its file lies), so that
+// no copy of a result is booked or stored twice unnoticed; the work sheet's
+// register row shows that its result was deducted (M_Dec).
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,7 +48,10 @@ class TStock_Deduction {
   // show; asks first; when the result on show (from whatever file) was
   // booked before, asks again: after a booking that could not take every
   // sheet, whether to take only the sheets still missing, and only when that
-  // is declined whether to take all of them again; deducts from both stores,
+  // is declined whether to take all of them again; when another result of
+  // the same work sheet (path and order name) was booked, asks after naming
+  // when and what it took; deducts from both stores, taking from what they
+  // hold at that moment,
   // records the booking and marks the register row when a store row changed,
   // and reports the sheets the stores could not cover and why.
   // True when the booking was written (even if it changed nothing).
@@ -64,9 +67,9 @@ class TStock_Deduction {
 
   // The register row of a work sheet says its result was deducted.
   bool AlreadyDeducted(const std::string& workSheet);
-  // The stock kinds the solution on show uses, in the order of the run's stock table.
-  std::vector<TBookedKind> UsedKinds() const;
-  // The identity of the solution on show in the booking register.
+  // The identity of the result and solution on show in the booking register:
+  // a digest of its header, the order's stock and pieces as entered and the
+  // sheet patterns of the layout on show.
   std::string ResultIdentity() const;
   // Sets M_Dec on the work sheet's register row (a row is added when the
   // register has none).
@@ -121,6 +124,14 @@ inline constexpr const char* kDeductAgainQuestion = "此工作单的优化结果
 std::string DeductMissingQuestion(int missing);
 // Asked before all `sheets` sheets of a booked result are taken again.
 std::string DeductWholeAgainQuestion(int sheets);
+// Asked before a result is booked whose work sheet (path and order name) had
+// another result booked: when and what that one took.
+std::string DeductOtherRunQuestion(const std::vector<TEarlierBooking>& earlier);
+// The same before the offcuts are stored: when and how many were stored.
+std::string RemaindersOtherRunQuestion(const std::vector<TEarlierBooking>& earlier);
+// "材料仓库 白玻 甲 5mm 2440x1830": the store, type, maker, thickness and size of a kind.
+std::string StockKindText(bool fromRemainder, const std::string& type, const std::string& factory,
+                          double thickness, double length, double width);
 inline constexpr const char* kDeductNotStoredText = "数据无法写入数据库,材料库存没有改动：";
 inline constexpr const char* kDeductShortText = "以下材料库存数量不够,未能全部减数：";
 inline constexpr const char* kDeductNoRowText =

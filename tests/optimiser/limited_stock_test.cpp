@@ -11,6 +11,7 @@
 #include "common/LayoutChecker.h"
 #include "optimiser/Cut_Best.h"
 #include "platform/FakeServices.h"
+#include "platform/NumberText.h"
 
 // Orders on limited stock and on remainder-store sheets. Every feasible order
 // comes with a layout made by hand that the checker accepts, so the stock can
@@ -570,6 +571,105 @@ TEST(LimitedStock, NoLayoutStartsOnceTheTimeIsUpWhenNoneIsPossible) {
     const auto d = run(threads, 4, true, &kCuts[3]);
     EXPECT_LE(d->R.Counters.SheetFills, threads * layoutFills);
     EXPECT_EQ(d->cut.GeneticSearch.SearchEnd, TGA::TSearchEnd::TimeLimit);
+  }
+}
+
+// The kinds the layout on show (the first kept solution) cuts more often than
+// the stock holds, as a run's message names them; counted by the checker.
+std::string KindsShownLayoutOverruns(Driver& d) {
+  std::string names;
+  if (!d.cut.Results) return names;
+  std::vector<check::Sheet> sheets;
+  for (TBigpeiceLink* l = d.cut.Results->Solution.Sheets; l; l = l->Next) {
+    Bigpeice_Compute(d.R, *l->Sheet);
+    sheets.push_back(check::FromRecord(*l->Sheet));
+  }
+  const std::map<int, int> held = check::StockHeldOf(d.R, true);
+  for (const auto& [kind, used] : check::CountSheets(sheets)) {
+    if (!held.count(kind) || used <= held.at(kind)) continue;
+    const TBPeice& k = d.R.StockTable[static_cast<std::size_t>(kind)];
+    if (!names.empty()) names += "、";
+    names += k.Type + " " + FloatToText(k.SheetLength) + "x" + FloatToText(k.SheetWidth) +
+             (k.FromRemainder ? "(余料)" : "");
+  }
+  return names;
+}
+
+// Tight feasible orders, each with a layout cut by hand that the checker
+// passes, run to their end with full optimisation and without: where the
+// search finds no layout within the stock, the run says that none was found
+// and names the kinds the layout on show overruns. The stock is never called
+// short, as the racks hold the order.
+TEST(LimitedStock, AFeasibleOrderIsNeverToldThatTheStockIsShort) {
+  int notFound = 0;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const MadeOrder m = MakeCutOrder(seed, 0);
+    ExpectHandLayoutSound(m.pieces, m.stocks, m.hand);
+    for (const bool full : {false, true}) {
+      SCOPED_TRACE(full ? "full optimisation" : "one solution");
+      Driver d(m.pieces, m.stocks);
+      d.settings.LimitedStock = true;
+      d.settings.QualityLevel = 2;
+      d.order.FullOptimisation = full;
+      d.cut.GeneticSearch.Threads = 1;
+      d.Run();
+      ASSERT_EQ(d.cut.GeneticSearch.SearchEnd, TGA::TSearchEnd::Done);
+      EXPECT_FALSE(StockCannotHoldOrder(d.R));
+      if (d.svc.Messages().empty()) continue;
+      ++notFound;
+      ASSERT_EQ(d.svc.Messages().size(), 1u);
+      const std::string over = KindsShownLayoutOverruns(d);
+      ASSERT_FALSE(over.empty());
+      EXPECT_EQ(d.svc.Messages()[0].text, std::string(kStockNotFoundText) + "\n" + kStockOverKindsText + over);
+    }
+  }
+  // The table holds orders whose search found no layout within the stock.
+  EXPECT_GT(notFound, 0);
+}
+
+// Orders the counts rule out: short by one sheet, by area over two kinds,
+// by the area of the pieces that fit one kind only, and by pieces that can
+// share no sheet (each more than half the usable length and width of the
+// one kind they fit; their area would go into the three sheets held). Run
+// to the end or cut by the clock, with full optimisation and without, they
+// are told that the stock is short, naming the kinds the layout on show
+// overruns, and never that more time may find a layout.
+TEST(LimitedStock, AnOrderTheCountsRuleOutIsToldTheStockIsShortHoweverItsRunEnds) {
+  struct Case {
+    const char* name;
+    std::vector<Piece> pieces;
+    std::vector<Stock> stocks;
+  };
+  const Case cases[] = {
+      {"short by one sheet", {{1220, 915, 16}}, {{"P", 2440, 1830, 3}}},
+      {"short by area over two kinds", {{1200, 900, 20}, {700, 500, 6}}, {{"P", 2440, 1830, 2}, {"S", 3300, 2140, 1}}},
+      {"long pieces beyond the one kind that takes them", {{3500, 2000, 2}, {500, 400, 4}},
+       {{"K", 3660, 2440, 1}, {"S", 3300, 2140, 10}}},
+      {"pieces that cannot share a sheet", {{3510, 2880, 4}}, {{"W", 6000, 3210, 3}}},
+      {"pieces that cannot share a sheet, among others", {{3510, 2880, 4}, {800, 600, 6}},
+       {{"W", 6000, 3210, 3}, {"S", 3300, 2140, 10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool full : {false, true}) {
+      for (const Cut* cut : {static_cast<const Cut*>(nullptr), &kCuts[0]}) {
+        SCOPED_TRACE(std::string(full ? "full optimisation, " : "one solution, ") + (cut ? cut->name : "to the end"));
+        Driver d(c.pieces, c.stocks);
+        d.settings.LimitedStock = true;
+        d.settings.QualityLevel = 2;
+        d.order.FullOptimisation = full;
+        d.cut.GeneticSearch.Threads = 1;
+        if (cut) CutShort(d, *cut);
+        d.Run();
+        EXPECT_TRUE(StockCannotHoldOrder(d.R));
+        ASSERT_EQ(d.svc.Messages().size(), 1u);
+        const std::string text = d.svc.Messages()[0].text;
+        ASSERT_NE(d.cut.Results, nullptr) << text;
+        d.ExpectSoundResults(false);
+        EXPECT_EQ(text, StockShort(KindsShownLayoutOverruns(d)));
+      }
+    }
   }
 }
 

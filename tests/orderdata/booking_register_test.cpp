@@ -1,5 +1,6 @@
-// The booking register: a result is known by its order name and the sheets it
-// uses (never by a file's path), its bookings are summed per stock kind, a
+// The booking register: a result is known by its identity (never by a file's
+// path), its bookings are summed per stock kind, other runs of a work sheet
+// are found by its path and order name, a
 // database made before the register gets its table when it opens and keeps
 // everything it held.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/Application.h"
@@ -26,39 +28,48 @@ TBookedKind Kind(const char* type, const char* factory, int used) {
   return {false, type, factory, 6, 3660, 2440, 10, 10, 10, 10, used};
 }
 
-// Results that look alike are told apart by what they use; the same result
-// is the same whatever order its kinds come in.
-TEST(BookingRegister, AResultIsKnownByItsOrderNameAndTheSheetsItUses) {
-  const std::vector<TBookedKind> a = {Kind("白玻", "甲", 5), Kind("绿玻", "乙", 2)};
-  const std::string fingerprint = ResultFingerprint("订单A", a);
-  EXPECT_EQ(ResultFingerprint("订单A", {a[1], a[0]}), fingerprint);
+// Stock kinds that look alike have keys of their own, and every key reads
+// back as the kind it was made of (the re-run question names the kinds an
+// earlier result took from their keys).
+TEST(BookingRegister, AStockKindKeyNamesItsKindAndNoOther) {
+  const TBookedKind a = Kind("白玻", "甲", 5);
+  const std::string key = StockKindKey(a);
   struct Case {
     const char* name;
-    std::string order;
-    std::vector<TBookedKind> kinds;
+    TBookedKind kind;
   };
   auto changed = [&](auto change) {
-    std::vector<TBookedKind> k = a;
-    change(k[0]);
+    TBookedKind k = a;
+    change(k);
     return k;
   };
   const Case others[] = {
-      {"another order name", "订单B", a},
-      {"one sheet more", "订单A", changed([](TBookedKind& k) { k.Used = 6; })},
-      {"another maker", "订单A", changed([](TBookedKind& k) { k.Factory = "丙"; })},
-      {"other trims", "订单A", changed([](TBookedKind& k) { k.Tx2 = 0; })},
-      {"turned", "订单A", changed([](TBookedKind& k) { std::swap(k.Length, k.Width); })},
-      {"another thickness", "订单A", changed([](TBookedKind& k) { k.ThickNess = 5; })},
-      {"from the remainder store", "订单A", changed([](TBookedKind& k) { k.FromRemainder = true; })},
-      {"a kind left out", "订单A", {a[0]}},
+      {"another maker", changed([](TBookedKind& k) { k.Factory = "丙"; })},
+      {"other trims", changed([](TBookedKind& k) { k.Tx2 = 0; })},
+      {"turned", changed([](TBookedKind& k) { std::swap(k.Length, k.Width); })},
+      {"another thickness", changed([](TBookedKind& k) { k.ThickNess = 5.5; })},
+      {"from the remainder store", changed([](TBookedKind& k) { k.FromRemainder = true; })},
       // Texts that run into each other when joined are still two texts.
-      {"type and maker joined differently", "订单A", changed([](TBookedKind& k) {
-         k.Type = "白玻 甲";
+      {"type and maker joined differently", changed([](TBookedKind& k) {
+         k.Type = "白玻 2:甲";
          k.Factory = "";
        })},
-      {"order name running into the kinds", "订单A\nS 6:白玻", a},
+      {"no maker", changed([](TBookedKind& k) { k.Factory = ""; })},
   };
-  for (const Case& c : others) EXPECT_NE(ResultFingerprint(c.order, c.kinds), fingerprint) << c.name;
+  EXPECT_EQ(StockKindKey(changed([](TBookedKind& k) { k.Used = 9; })), key) << "the count is no part of the kind";
+  for (const Case& c : others) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NE(StockKindKey(c.kind), key);
+    TBookedKind back;
+    ASSERT_TRUE(ParseStockKindKey(StockKindKey(c.kind), back));
+    EXPECT_EQ(std::tie(back.FromRemainder, back.Type, back.Factory, back.ThickNess, back.Length, back.Width,
+                       back.Tx1, back.Ty1, back.Tx2, back.Ty2),
+              std::tie(c.kind.FromRemainder, c.kind.Type, c.kind.Factory, c.kind.ThickNess, c.kind.Length,
+                       c.kind.Width, c.kind.Tx1, c.kind.Ty1, c.kind.Tx2, c.kind.Ty2));
+  }
+  TBookedKind back;
+  for (const char* bad : {"", "S ", "X 2:白玻 0: 6 1 1 0 0 0 0", "S 9:白玻 0: 6 1 1 0 0 0 0", "S 6:白玻 0: 6 1 1 0"})
+    EXPECT_FALSE(ParseStockKindKey(bad, back)) << bad;
 }
 
 class BookingRegisterTest : public ::testing::Test {
@@ -80,8 +91,7 @@ TEST_F(BookingRegisterTest, BookingsOfAResultAreSummedPerKindAndKeptApart) {
   TBookingRegister reg(m.ADOConnection);
   const std::string order = "订单'A\"; DROP TABLE \"WareHouse\"; --";
   const std::vector<TBookedKind> kinds = {Kind("白玻", "甲", 5), Kind("绿玻", "乙", 2)};
-  const std::string result = ResultFingerprint(order, kinds);
-  const std::string other = ResultFingerprint("订单B", kinds);
+  const std::string result = "sha256:a", other = "sha256:b";
   const std::string white = StockKindKey(kinds[0]), green = StockKindKey(kinds[1]);
   const std::string path = (tmp / "订单'A.wst").string();
 
@@ -132,6 +142,24 @@ TEST_F(BookingRegisterTest, BookingsOfAResultAreSummedPerKindAndKeptApart) {
   ASSERT_TRUE(db.Query("SELECT count(*), (SELECT count(*) FROM \"WareHouse\") FROM \"Booking\" WHERE \"Order\" = ?",
                        {order}, rows));
   EXPECT_EQ(rows.at(0), (std::vector<TSqlValue>{std::int64_t{4}, std::int64_t{0}}));
+
+  // Another run of the work sheet finds what the earlier results under its
+  // path and order name took (a kind of which nothing was taken says
+  // nothing), oldest first; another order under that path is not its run.
+  ASSERT_TRUE(reg.AddStockBooking("sha256:c", order, path, {{white, 4, 4}, {green, 2, 0}}, 46004));
+  auto runs = [&](const std::string& of, int action) {
+    std::vector<TEarlierBooking> out;
+    EXPECT_TRUE(reg.OtherRunsOfWorkSheet(path, order, of, action, out));
+    std::vector<std::tuple<std::string, double, std::string, int>> flat;
+    for (const TEarlierBooking& b : out) flat.emplace_back(b.Result, b.When, b.Stock, b.Taken);
+    return flat;
+  };
+  using Row = std::tuple<std::string, double, std::string, int>;
+  EXPECT_EQ(runs("sha256:c", TBookingRegister::kStockBooked),
+            (std::vector<Row>{{result, 46000.5, white, 3}, {result, 46000.5, green, 2}}));
+  EXPECT_EQ(runs(result, TBookingRegister::kStockBooked), (std::vector<Row>{{"sha256:c", 46004, white, 4}}));
+  EXPECT_EQ(runs("sha256:c", TBookingRegister::kOffcutsStored), (std::vector<Row>{{result, 46003, "", 7}}));
+  EXPECT_TRUE(runs(result, TBookingRegister::kOffcutsStored).empty());
 }
 
 // A database made before the register: its seven tables and their rows, a
@@ -169,7 +197,7 @@ TEST(BookingRegister, ADatabaseMadeBeforeTheRegisterGainsItsTableAndKeepsItsRows
     EXPECT_TRUE(exists);
     EXPECT_TRUE(missing.empty());
     TBookingRegister reg(m.ADOConnection);
-    const std::string result = ResultFingerprint("订单A", {Kind("白玻", "", 2)});
+    const std::string result = "sha256:a";
     std::vector<TKindBooking> got;
     ASSERT_TRUE(reg.StockBookings(result, got));
     EXPECT_EQ(got.size(), static_cast<size_t>(open));  // the booking of the first open is there on the second
@@ -215,7 +243,7 @@ TEST(BookingRegister, ADatabaseMadeBeforeTheRegisterOpensReadOnlyWithoutIt) {
     std::vector<std::string> missing;
     if (opened) {
       TBookingRegister reg(m.ADOConnection);
-      bookingsRead = reg.StockBookings(ResultFingerprint("订单A", {Kind("白玻", "", 2)}), got);
+      bookingsRead = reg.StockBookings("sha256:a", got);
       MissingColumns(m.ADOConnection, BookingDef(), exists, missing);
     }
     if (dropped) {

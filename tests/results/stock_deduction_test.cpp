@@ -11,6 +11,7 @@
 
 #include "optimiser/Big_Peice.h"
 #include "orderdata/BookingRegister.h"
+#include "orderdata/Tables.h"
 #include "orderdata/Use_Module.h"
 #include "platform/Database.h"
 #include "results/ResultRun.h"
@@ -85,6 +86,15 @@ class StockDeductionTest : public ::testing::Test {
     r.control->ShowResults(r.solutions);
     ASSERT_EQ(r.control->SheetCount, 5);
     ASSERT_EQ(r.control->RunStock->Used, 5);
+  }
+  // 24 pieces of 400 x 300 and 2 of 700 x 500 on sheets of 1000 x 700 of one
+  // kind, offcuts from 150 x 90 up stored.
+  void OneKindWithOffcuts() {
+    r.Order({{400, 300, 24}, {700, 500, 2}}, {}, {{1000, 700, 100, 0, 0, 0, 0, "F", 80, 6}});
+    r.FillSolution();
+    r.control->ShowResults(r.solutions);
+    r.control->StoreRemainMinLength = 150;
+    r.control->StoreRemainMinWidth = 90;
   }
   // The run's stock table again from the list, after a test gave the kinds their maker or store.
   void Restock() {
@@ -535,11 +545,7 @@ TEST_F(StockDeductionTest, OffcutsAreStoredPerStockKindWithTheirGroupsCounts) {
 // up): the operator is told once, and the store is as it was, in the window
 // and in the file. Once the database takes writes again, they are stored.
 TEST_F(StockDeductionTest, RemaindersTheDatabaseRefusesAreToldOnceAndChangeNothing) {
-  r.Order({{400, 300, 24}, {700, 500, 2}}, {}, {{1000, 700, 100, 0, 0, 0, 0, "F", 80, 6}});
-  r.FillSolution();
-  r.control->ShowResults(r.solutions);
-  r.control->StoreRemainMinLength = 150;
-  r.control->StoreRemainMinWidth = 90;
+  OneKindWithOffcuts();
   TDataSet& s = m->ADORemainTable;
   booking().StoreRemainders();
   ASSERT_TRUE(r.services.Messages().empty()) << r.services.LastMessage();
@@ -757,6 +763,60 @@ TEST_F(StockDeductionTest, RemaindersReachTheMinimumsEitherWayRoundLargerSideFir
   EXPECT_EQ(rem->Factory, "甲");
   FreeStockNodes(r.app.Run.StockNodePool, rem);
   FreePeiceNodes(offcuts);
+}
+
+// ---------------------------------------------------------------------------
+// What another program did to the stores meanwhile
+
+// Another program writes the store's file after this one read it (a second
+// connection, as a program on another computer books from the same shared
+// store).
+void OtherProgramRuns(const TUse_Module& m, const std::string& sql) {
+  TDatabase other;
+  ASSERT_TRUE(other.Open(m.FileName(), false));
+  ASSERT_TRUE(other.Exec(sql)) << other.LastError();
+}
+
+// The row held 20 sheets when the store was read; another program took 4 of
+// them, then this one books its 5: the row holds 11, in the file and in the
+// window, and a second booking takes its 5 from those 11.
+TEST_F(StockDeductionTest, ABookingTakesFromWhatTheStoreHoldsWhenItBooks) {
+  TDataSet& w = m->ADOWareHouseTable;
+  AddRow(w, Sheet("F", "甲", 6, 520, 110, 10, 5, 10, 5, 20));
+  FiveSheets();
+  OtherProgramRuns(*m, "UPDATE \"WareHouse\" SET \"Quantity\" = \"Quantity\" - 4");
+  ASSERT_EQ(Quantities(w), (std::vector<std::string>{"20"})) << "the window still shows what it read";
+  r.services.questionAnswers = {true};
+  EXPECT_TRUE(booking().DeductCommand());
+  EXPECT_EQ(StockInFile(*m), (std::vector<std::int64_t>{11}));
+  EXPECT_EQ(Quantities(w), (std::vector<std::string>{"11"}));
+  OtherProgramRuns(*m, "UPDATE \"WareHouse\" SET \"Quantity\" = \"Quantity\" - 1");
+  r.services.questionAnswers = {true, true};  // booked before: all again
+  EXPECT_TRUE(booking().DeductCommand());
+  EXPECT_EQ(StockInFile(*m), (std::vector<std::int64_t>{5}));
+  EXPECT_EQ(Quantities(w), (std::vector<std::string>{"5"}));
+  EXPECT_TRUE(r.services.Messages().empty()) << r.services.LastMessage();
+}
+
+// The offcuts stored once; another program then adds 3 to every remainder
+// row. Stored again, every row holds twice the offcuts and the other
+// program's 3.
+TEST_F(StockDeductionTest, StoredOffcutsAddToWhatTheStoreHoldsWhenTheyAreStored) {
+  OneKindWithOffcuts();
+  TDataSet& s = m->ADORemainTable;
+  booking().StoreRemainders();
+  const std::map<RemainderKey, int> once = StoredRemainders(s);
+  ASSERT_FALSE(once.empty());
+  OtherProgramRuns(*m, "UPDATE \"StayMaterial\" SET \"Quantity\" = \"Quantity\" + 3");
+  r.services.questionAnswers = {true};  // stored before: again
+  booking().StoreRemainders();
+  EXPECT_TRUE(r.services.Messages().empty()) << r.services.LastMessage();
+  std::map<RemainderKey, int> expected;
+  for (const auto& [key, n] : once) expected[key] = 2 * n + 3;
+  EXPECT_EQ(StoredRemainders(s), expected);
+  TDataSet fromFile(m->ADOConnection, StayMaterialDef());
+  ASSERT_TRUE(fromFile.Open());
+  EXPECT_EQ(StoredRemainders(fromFile), expected);
 }
 
 }  // namespace

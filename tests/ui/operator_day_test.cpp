@@ -38,6 +38,7 @@
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "orderdata/Use_Module.h"
+#include "platform/Convert.h"
 #include "platform/Database.h"
 #include "platform/NumberText.h"
 #include "platform/qt/FormLayout.h"
@@ -885,6 +886,120 @@ TEST(OperatorDay, APartialBookingBookedAgainAfterTheStockArrivedTakesOnlyTheMiss
   EXPECT_EQ(SheetsInStore("WareHouse"), 8);
   EXPECT_EQ(day.Book({B::Ok, B::Cancel}), (std::vector<std::string>{kDeductQuestion, kDeductAgainQuestion}));
   EXPECT_EQ(SheetsInStore("WareHouse"), 8);
+  App().WorkSheet.Modified = false;
+}
+
+// The first row the register holds of a booking or a storing of offcuts: when
+// (as the re-run question names it) and how many.
+std::pair<std::string, std::int64_t> FirstRecord(int action) {
+  TDatabase db;
+  EXPECT_TRUE(db.Open(TUse_Module::DatabaseFile(App().workFolder), false));
+  std::vector<std::vector<TSqlValue>> rows;
+  EXPECT_TRUE(db.Query("SELECT \"B_Date\", \"Taken\" FROM \"Booking\" WHERE \"Action\" = ? ORDER BY \"ID\" LIMIT 1",
+                       {std::int64_t{action}}, rows));
+  if (rows.empty()) return {"", 0};
+  const double when = std::get<double>(rows[0].at(0));
+  return {DateToText(when) + " " + TimeToText(when).substr(0, 5), std::get<std::int64_t>(rows[0].at(1))};
+}
+
+// A day of orders booked through the result window, the store checked after
+// every answer: 订单A booked; its copy under another name in another folder
+// asked as booked; a run of 订单A.wst the next day told what the first result
+// took and when; another order named 订单A (one row 600 x 390), two orders
+// without a name, each from its own work sheet, booked and their offcuts
+// stored without a question.
+TEST(OperatorDay, OnlyTheBookedResultIsAskedAboutAndAReRunIsToldWhatItsEarlierResultTook) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  SeedStock(60);
+  TProgram program;
+  TDataInput* input = program.DataInput();
+  TMainGraph* main = program.MainGraph();
+  test::Settle();
+  BookingDay day{f, input, main};
+  using B = QMessageBox;
+  const std::vector<std::string> booked = {kDeductQuestion};
+  std::int64_t stock = 60, offcuts = 0;
+  // The result on show: its sheets, and what storing its offcuts adds.
+  auto sheets = [] { return App().GraphControl->SheetCount; };
+  auto storeOffcuts = [&](std::vector<B::StandardButton> answers, std::vector<std::string> asked, bool stored) {
+    const std::int64_t before = SheetsInStore("StayMaterial");
+    EXPECT_EQ(day.StoreOffcuts(std::move(answers)), asked);
+    if (stored) EXPECT_GT(SheetsInStore("StayMaterial"), before);
+    if (!stored) EXPECT_EQ(SheetsInStore("StayMaterial"), before);
+    offcuts = SheetsInStore("StayMaterial");
+  };
+  // A new work sheet at the input window, the order imported and run.
+  auto runNew = [&](const char* name, std::vector<test::PieceRow> rows, const char* file) {
+    EXPECT_FALSE(main->close());
+    ASSERT_TRUE(input->isVisible());
+    input->Action("N1")->trigger();
+    test::Settle();
+    ImportOrder(f, *input, OrderXml(name, rows));
+    ASSERT_NE(RunOrder(f, *input, file), nullptr) << f.fake.LastMessage();
+    ASSERT_TRUE(main->isVisible());
+  };
+
+  ImportOrder(f, *input, OrderXml("订单A", {{"600", "400", 20, "甲"}}));
+  ASSERT_NE(RunOrder(f, *input, "订单A.wst"), nullptr) << f.fake.LastMessage();
+  const std::int64_t sheetsA = sheets();
+  ASSERT_GE(sheetsA, 2);
+  EXPECT_EQ(day.Book({B::Ok}), booked);
+  EXPECT_EQ(SheetsInStore("WareHouse"), stock -= sheetsA);
+  storeOffcuts({}, {}, true);
+  const std::string firstBooked = FirstRecord(TBookingRegister::kStockBooked).first;
+  const auto [firstStored, storedCount] = FirstRecord(TBookingRegister::kOffcutsStored);
+  ASSERT_FALSE(firstBooked.empty());
+  ASSERT_GT(storedCount, 0);
+
+  // The copy, renamed and moved: booked before, and so are its offcuts.
+  const std::filesystem::path copy = f.Home() / "归档" / "旧单.ort";
+  std::filesystem::create_directories(copy.parent_path());
+  std::filesystem::copy_file(f.Home() / "订单A.ort", copy);
+  day.Open(copy);
+  EXPECT_EQ(day.Book({B::Ok, B::Cancel}), (std::vector<std::string>{kDeductQuestion, kDeductAgainQuestion}));
+  EXPECT_EQ(SheetsInStore("WareHouse"), stock);
+  storeOffcuts({B::Cancel}, {kRemaindersAgainQuestion}, false);
+
+  // 订单A.wst run again the next day: another result of the same work sheet.
+  EXPECT_FALSE(main->close());
+  ASSERT_TRUE(input->isVisible());
+  f.fake.clock += 1;
+  ASSERT_NE(RunOrder(f, *input, "订单A.wst"), nullptr) << f.fake.LastMessage();
+  ASSERT_TRUE(main->isVisible());
+  ASSERT_EQ(sheets(), sheetsA);
+  const std::string reRun = "此工作单的另一次优化结果已经从材料库中减过数：\n" + firstBooked +
+                            " 材料仓库 白玻 5mm 2440x1830: " + std::to_string(sheetsA) + "\n再减去此方案使用的材料？";
+  EXPECT_EQ(day.Book({B::Ok, B::Cancel}), (std::vector<std::string>{kDeductQuestion, reRun}));
+  EXPECT_EQ(SheetsInStore("WareHouse"), stock);
+  EXPECT_EQ(day.Book({B::Ok, B::Ok}), (std::vector<std::string>{kDeductQuestion, reRun}));
+  EXPECT_EQ(SheetsInStore("WareHouse"), stock -= sheetsA);
+  const std::string reStore = "此工作单的另一次优化结果的余料已经入库过：\n" + firstStored + ": " +
+                              std::to_string(storedCount) + "\n再把此方案的余料入库？";
+  storeOffcuts({B::Cancel}, {reStore}, false);
+  storeOffcuts({B::Ok}, {reStore}, true);
+
+  // Another order of the same name in its own work sheet, and two without a
+  // name: none was booked, none is asked about.
+  std::filesystem::create_directories(f.Home() / "其他");
+  struct Order {
+    const char* name;
+    std::vector<test::PieceRow> rows;
+    const char* file;
+  };
+  const Order others[] = {
+      {"订单A", {{"600", "390", 20, "甲"}}, "其他/订单A.wst"},
+      {"", {{"600", "400", 20, "乙"}}, "无名一.wst"},
+      {"", {{"610", "400", 20, "丙"}}, "无名二.wst"},
+  };
+  for (const Order& o : others) {
+    SCOPED_TRACE(o.file);
+    runNew(o.name, o.rows, o.file);
+    ASSERT_EQ(sheets(), sheetsA) << "the same sheets as 订单A";
+    EXPECT_EQ(day.Book({B::Ok}), booked);
+    EXPECT_EQ(SheetsInStore("WareHouse"), stock -= sheetsA);
+    storeOffcuts({}, {}, true);
+  }
   App().WorkSheet.Modified = false;
 }
 

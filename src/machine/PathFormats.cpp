@@ -135,7 +135,8 @@ std::filesystem::path ExportFolderPath(const std::string& utf8) {
   withoutEndSeparators();
   if (folder.filename() == "." || folder.filename() == "..") {
     std::error_code ec;
-    const std::filesystem::path reached = std::filesystem::weakly_canonical(std::filesystem::absolute(folder), ec);
+    const std::filesystem::path whole = std::filesystem::absolute(folder, ec);
+    const std::filesystem::path reached = ec ? whole : std::filesystem::weakly_canonical(whole, ec);
     if (!ec) folder = reached;
     withoutEndSeparators();
   }

@@ -160,7 +160,8 @@ uint64_t FileCheck(std::string_view bytes) {
 int PlaceStagedFile(const std::filesystem::path& tmp, const std::filesystem::path& target, TLinkRule links) {
   BeforeStep(target);
   struct stat old {};
-  if (links == TLinkRule::Follow && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) && old.st_nlink > 1) {
+  if (links == TLinkRule::Follow && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+      old.st_nlink > 1) {
     // Renaming would split a hard link: the other names would keep the old text.
     // The new text is safe in the temporary file; copy it into the file itself.
     if (const auto bytes = ReadFileBytes(tmp)) {

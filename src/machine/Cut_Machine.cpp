@@ -37,6 +37,12 @@ std::string Utf8Of(const std::filesystem::path& p) {
   return std::string(s.begin(), s.end());
 }
 
+// Something stands at the name: a file, a folder, a link (one that leads nowhere too).
+bool NameTaken(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
 // "0.00" form of a value already rounded to hundredths.
 std::string TwoDecimals(double v) {
   std::string s = FixedPointText(RoundTo(v, 2), 2);
@@ -92,6 +98,14 @@ bool TCut_Machine::Begin(const std::filesystem::path& folder, TMachineJob& job) 
                                   job.Machine);
   job.Flags = {};
   return true;
+}
+
+bool TCut_Machine::RangeHasSheets(const TBigpeiceLink* sheets, int first, int last) {
+  for (const TBigpeiceLink* s = sheets; s; s = s->Next)
+    if (s->Sheet->Used && s->Sheet->SheetNo >= first && s->Sheet->SheetNo <= last) return true;
+  services_.MessageBox(kMachineCheckTitle, kNoSheetInRangeText + std::to_string(first) + " - " +
+                                               std::to_string(last));
+  return false;
 }
 
 void TCut_Machine::FileFailed(const std::string& error) {
@@ -165,8 +179,9 @@ bool TCut_Machine::ExportChampion(const std::string& fileName, const TBigpeiceLi
   const std::filesystem::path chosen = PathOf(fileName);
   const std::filesystem::path folder = chosen.parent_path();
   const std::string stem = SafeFileComponent(FileNameStem(Utf8Of(chosen.filename())));
+  if (range && !RangeHasSheets(sheets, first, last)) return false;
   if (!Begin(folder, job)) return false;
-  TFileSet files;
+  TFileSet files(TLinkRule::Refuse);
   auto words = MakeChampionWords(job.Machine);
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
@@ -188,7 +203,7 @@ bool TCut_Machine::ExportGcode(const std::string& chosenName, const TBigpeiceLin
   const std::string stem = SafeFileComponent(Utf8Of(chosen.stem()));
   job.Machine.InterpMinDistance = 0.5;
   if (!Begin(folder, job)) return false;
-  TFileSet files;
+  TFileSet files(TLinkRule::Refuse);
   auto words = MakeGcodeWords(job.Machine.SegmentedSimultaneous, job.Machine.ContourCutDirection);
   int k = 0;
   for (const TBigpeiceLink* n = sheets; n; n = n->Next) {
@@ -204,9 +219,9 @@ bool TCut_Machine::ExportGcode(const std::string& chosenName, const TBigpeiceLin
 
 bool TCut_Machine::ExportNcComma(const std::string& folderName, const std::string& orderName,
                                  const TBigpeiceLink* sheets, TMachineJob job) {
-  const std::filesystem::path folder = PathOf(folderName);
+  const std::filesystem::path folder = ExportFolderPath(folderName);
   if (!Begin(folder, job)) return false;
-  TFileSet files;
+  TFileSet files(TLinkRule::Refuse);
   auto words = MakeNcCommaWords();
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
@@ -227,10 +242,11 @@ bool TCut_Machine::ExportBottero(const std::string& fileName, TBigpeiceLink* she
   job.Machine.InterpMinDistance = 3.0;
   const std::filesystem::path file = PathOf(fileName);
   const std::filesystem::path folder = file.parent_path();
+  if (range && !RangeHasSheets(sheets, first, last)) return false;
   if (!Begin(folder, job)) return false;
   // The outlines and the program are one set: none of them is in place unless
   // all are, and the numbers given to the outlines are given back otherwise.
-  TFileSet files;
+  TFileSet files(TLinkRule::Refuse);
   const int firstCounter = shapeCounter;
   auto giveBack = [&] {
     shapeCounter = firstCounter;
@@ -239,7 +255,12 @@ bool TCut_Machine::ExportBottero(const std::string& fileName, TBigpeiceLink* she
   if (job.Shapes) {
     TSaveMemo memo;
     for (auto& shape : *job.Shapes) {
-      ++shapeCounter;
+      // A number whose outline name is taken in the folder (another order's
+      // outline, a file or link of the operator's) is passed over: what
+      // stands there is another job's and stays as it is.
+      do {
+        ++shapeCounter;
+      } while (NameTaken(folder / PathOf(DatFileName(shapeCounter))));
       std::string error;
       if (!BrimlightShape_WriteDatFile(*shape, folder, shapeCounter, memo, job.Machine, files, &error)) {
         if (error == kDatTooManyContours)
@@ -279,10 +300,11 @@ bool TCut_Machine::ExportBottero(const std::string& fileName, TBigpeiceLink* she
 bool TCut_Machine::ExportIvaco(const std::string& folderName, const std::string& orderName,
                                const TBigpeiceLink* sheets, TMachineJob job, bool range, int first,
                                int last) {
-  const std::filesystem::path folder = PathOf(folderName);
+  const std::filesystem::path folder = ExportFolderPath(folderName);
   job.Machine.InterpMinDistance = 2.0;
+  if (range && !RangeHasSheets(sheets, first, last)) return false;
   if (!Begin(folder, job)) return false;
-  TFileSet files;
+  TFileSet files(TLinkRule::Refuse);
   auto words = MakeIvacoWords();
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
@@ -299,7 +321,8 @@ bool TCut_Machine::ExportIvaco(const std::string& folderName, const std::string&
 bool TCut_Machine::ExportEagle(const std::string& folderName, const std::string& orderName,
                                const TBigpeiceLink* sheets, TMachineJob job, bool range, int first,
                                int last) {
-  const std::filesystem::path folder = PathOf(folderName);
+  const std::filesystem::path folder = ExportFolderPath(folderName);
+  if (range && !RangeHasSheets(sheets, first, last)) return false;
   if (!Begin(folder, job)) return false;
   const std::string stem = range ? orderName : FileNameStem(Utf8Of(folder.filename()));
   auto inRange = [&](const TBigpeice& s) {
@@ -308,7 +331,7 @@ bool TCut_Machine::ExportEagle(const std::string& folderName, const std::string&
   int count = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next)
     if (inRange(*s->Sheet)) count += s->Sheet->IdenticalSheets;
-  TFileSet files;
+  TFileSet files(TLinkRule::Refuse);
   FileSink index(folder / PathOf(SafeFileComponent(orderName) + ".Cp~"));
   index.line(std::to_string(count));
   if (!index.commit(files)) {
@@ -342,9 +365,9 @@ bool TCut_Machine::ExportEagle(const std::string& folderName, const std::string&
 
 bool TCut_Machine::ExportNcNumbered(const std::string& folderName, const std::string& orderName,
                                     const TBigpeiceLink* sheets, TMachineJob job) {
-  const std::filesystem::path folder = PathOf(folderName);
+  const std::filesystem::path folder = ExportFolderPath(folderName);
   if (!Begin(folder, job)) return false;
-  TFileSet files;
+  TFileSet files(TLinkRule::Refuse);
   auto words = MakeNcNumberedWords(job.Machine);
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
@@ -360,9 +383,9 @@ bool TCut_Machine::ExportNcNumbered(const std::string& folderName, const std::st
 
 bool TCut_Machine::ExportMorningSun(const std::string& folderName, const std::string& orderName,
                                     const TBigpeiceLink* sheets, TMachineJob job) {
-  const std::filesystem::path folder = PathOf(folderName);
+  const std::filesystem::path folder = ExportFolderPath(folderName);
   if (!Begin(folder, job)) return false;
-  TFileSet files;
+  TFileSet files(TLinkRule::Refuse);
   auto words = MakeMorningSunWords(job.Machine);
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
@@ -384,9 +407,9 @@ bool TCut_Machine::ExportNc(const std::string& fileName, const TBigpeiceLink* sh
   for (const TBigpeiceLink* s = sheets; s; s = s->Next)
     if (s->Sheet->Used) Bigpeice_WriteNcSheet(*s->Sheet, job, out);
   out.line("!!!");
-  std::string error;
-  if (!out.commit(&error)) {
-    FileFailed(error);
+  TFileSet files(TLinkRule::Refuse);
+  if (!out.commit(files) || !files.Commit()) {
+    FileFailed(files.Error());
     return false;
   }
   Report(job);
@@ -395,9 +418,9 @@ bool TCut_Machine::ExportNc(const std::string& fileName, const TBigpeiceLink* sh
 
 bool TCut_Machine::ExportCatch(const std::string& folderName, const std::string& orderName,
                                const TBigpeiceLink* sheets, TMachineJob job) {
-  const std::filesystem::path folder = PathOf(folderName);
+  const std::filesystem::path folder = ExportFolderPath(folderName);
   if (!Begin(folder, job)) return false;
-  TFileSet files;
+  TFileSet files(TLinkRule::Refuse);
   auto words = MakeCatchWords(job.Machine);
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
@@ -412,11 +435,11 @@ bool TCut_Machine::ExportCatch(const std::string& folderName, const std::string&
 
 bool TCut_Machine::ExportCatchVariant(const std::string& folderName, const std::string& orderName,
                                       const TBigpeiceLink* sheets, TMachineJob job) {
-  const std::filesystem::path folder = PathOf(folderName);
+  const std::filesystem::path folder = ExportFolderPath(folderName);
   // This form writes no shapes: their outlines are not prepared.
   job.Shapes = nullptr;
   if (!Begin(folder, job)) return false;
-  TFileSet files;
+  TFileSet files(TLinkRule::Refuse);
   int n = 0;
   for (const TBigpeiceLink* s = sheets; s; s = s->Next) {
     if (!s->Sheet->Used) continue;
@@ -440,9 +463,9 @@ bool TCut_Machine::ExportOwn(const std::string& fileName, double thickness) {
   FileSink file(PathOf(fileName));
   file.line("*" + TwoDecimals(thickness) + "*");
   file.line("!!!");
-  std::string error;
-  if (file.commit(&error)) return true;
-  FileFailed(error);
+  TFileSet files(TLinkRule::Refuse);
+  if (file.commit(files) && files.Commit()) return true;
+  FileFailed(files.Error());
   return false;
 }
 

@@ -7,7 +7,8 @@
 // set: after any failure none of them is in place and every earlier file of
 // those names is as it was. With a record folder in the job, the set takes the
 // place of the same set's earlier files in that folder (ExportRecords.h):
-// those it does not write again go, nothing else does.
+// those it does not write again go, nothing else does. No program is written
+// through a link: a link at a program's name stops the export, naming it.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -33,6 +34,8 @@ inline constexpr const char* kFileOutputErrorText = "文件输出出错！";
 inline constexpr const char* kFolderIsFileText = "同名的是一个文件，不是文件夹";
 inline constexpr const char* kBotteroErrorAllText = "保德罗机器码产生出错,请设定好优化设置!";
 inline constexpr const char* kBotteroErrorRangeText = "保德罗机器码产生出错,请联系岚晶软件!";
+// A range export whose range holds no used sheet writes nothing (followed by the range).
+inline constexpr const char* kNoSheetInRangeText = "选择的图号范围内没有原片，没有输出机器码：";
 
 class TCut_Machine {
  public:
@@ -49,10 +52,11 @@ class TCut_Machine {
                      const TBigpeiceLink* sheets, TMachineJob job);
   // Bottero: the .Dat outline file of every special shape of the job beside the
   // program, numbered on from `shapeCounter` (which keeps the last number
-  // given), then one line per used sheet (with `range`, only the sheets whose
-  // number lies in [first, last]). A sheet whose line cannot be formed stops
-  // the export with a message: no program and no .Dat file is written, and
-  // `shapeCounter` is as it was.
+  // given; a number whose name is taken in the folder is passed over), then
+  // one line per used sheet (with `range`, only the sheets whose number lies
+  // in [first, last]; a range without one writes nothing and says so). A
+  // sheet whose line cannot be formed stops the export with a message: no
+  // program and no .Dat file is written, and `shapeCounter` is as it was.
   bool ExportBottero(const std::string& fileName, TBigpeiceLink* sheets, TMachineJob job,
                      int& shapeCounter, bool range = false, int first = 0, int last = 0);
   // Champion: one file "<stem>_<n>.Sia" per used sheet (with `range`, the
@@ -108,6 +112,9 @@ class TCut_Machine {
       };
 
  private:
+  // True when a used sheet's number lies in [first, last]; else false after
+  // the message that the range writes nothing.
+  bool RangeHasSheets(const TBigpeiceLink* sheets, int first, int last);
   // Skeleton steps 1 to 3; false (after the message) when a machine setting is
   // outside its bounds or the folder cannot be made.
   bool Begin(const std::filesystem::path& folder, TMachineJob& job);

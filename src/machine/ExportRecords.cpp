@@ -246,7 +246,7 @@ std::string RunJournal(const fs::path& recordFolder, const fs::path& journalFile
     struct stat st {};
     // A temporary file already gone was put in place before.
     if (::lstat(tmp.c_str(), &st) != 0) continue;
-    if (const int err = PlaceStagedFile(tmp, target); err != 0) {
+    if (const int err = PlaceStagedFile(tmp, target, TLinkRule::Refuse); err != 0) {
       struct stat there {};
       return WriteFailureText(target, ::stat(target.c_str(), &there) == 0, err);
     }

@@ -1,6 +1,7 @@
 #include "machine/PathFormats.h"
 
 #include <cstdio>
+#include <system_error>
 
 #include "platform/NumberText.h"
 
@@ -124,6 +125,22 @@ std::string SafeFileComponent(const std::string& text) {
   while (e > b && !keep(s[e - 1])) --e;
   s = s.substr(b, e - b);
   return s.empty() ? "_" : s;
+}
+
+std::filesystem::path ExportFolderPath(const std::string& utf8) {
+  std::filesystem::path folder(std::u8string(utf8.begin(), utf8.end()));
+  auto withoutEndSeparators = [&folder] {
+    while (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
+  };
+  withoutEndSeparators();
+  if (folder.filename() == "." || folder.filename() == "..") {
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(folder, ec);
+    const std::filesystem::path reached = ec ? whole : std::filesystem::weakly_canonical(whole, ec);
+    if (!ec) folder = reached;
+    withoutEndSeparators();
+  }
+  return folder;
 }
 
 }  // namespace vetrix

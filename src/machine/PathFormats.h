@@ -1,6 +1,7 @@
 #pragma once
 // The point-path formats: the words of the G-code program (.g) and of the
 // comma-separated NC list, and the names of their files.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -28,5 +29,12 @@ std::string NcCommaFileName(const std::string& orderName, int n);
 // colons, wildcard and control characters become "_", leading and trailing
 // blanks and dots go; an empty result becomes "_".
 std::string SafeFileComponent(const std::string& text);
+
+// The folder an export writes into, named as the folder itself: the
+// separators a typed or pasted name may end in go ("F.Files/" is the folder
+// F.Files, whose name is "F.Files"), and a name that ends in "." or ".."
+// becomes the folder it leads to. Every door that takes an export folder
+// (the dialog's answer, the writers) reads the name through this.
+std::filesystem::path ExportFolderPath(const std::string& utf8);
 
 }  // namespace vetrix

@@ -17,6 +17,9 @@ struct FileDialogRequest {
   std::string initialFolder;  // folder the dialog opens in; empty: the current one
   std::string fileName;       // proposed file name
   std::string defaultExt;     // extension added to a bare name, without the dot
+  // A folder to write into is asked for by its name: the name typed is the
+  // answer, a folder that exists already as well as a new one.
+  bool folder = false;
 };
 
 // A rectangle of the screen in pixels.

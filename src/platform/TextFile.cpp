@@ -157,10 +157,11 @@ uint64_t FileCheck(std::string_view bytes) {
   return check;
 }
 
-int PlaceStagedFile(const std::filesystem::path& tmp, const std::filesystem::path& target) {
+int PlaceStagedFile(const std::filesystem::path& tmp, const std::filesystem::path& target, TLinkRule links) {
   BeforeStep(target);
   struct stat old {};
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) && old.st_nlink > 1) {
+  if (links == TLinkRule::Follow && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+      old.st_nlink > 1) {
     // Renaming would split a hard link: the other names would keep the old text.
     // The new text is safe in the temporary file; copy it into the file itself.
     if (const auto bytes = ReadFileBytes(tmp)) {
@@ -215,7 +216,7 @@ struct TFileSet::Staged {
   uint64_t size = 0, check = 0;
 };
 
-TFileSet::TFileSet() = default;
+TFileSet::TFileSet(TLinkRule links) : links_(links) {}
 TFileSet::~TFileSet() { Discard(); }
 
 void TFileSet::Discard() {
@@ -239,7 +240,14 @@ bool TFileSet::Add(const std::filesystem::path& path, std::string_view bytes) {
   if (failed_) return false;
   Staged f;
   f.path = path;
-  f.target = SaveTarget(path);
+  if (links_ == TLinkRule::Refuse) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      return Fail(WriteFailureText(path, true, kFileIsLinkText));
+    f.target = path;
+  } else {
+    f.target = SaveTarget(path);
+  }
   // The same file twice in one set: the later text is the one written.
   for (auto it = staged_.begin(); it != staged_.end(); ++it)
     if (it->target == f.target) {
@@ -305,7 +313,7 @@ bool TFileSet::Commit() {
   std::vector<std::filesystem::path> folders;
   for (size_t i = 0; i < staged_.size(); ++i) {
     Staged& f = staged_[i];
-    if (const int err = PlaceStagedFile(f.tmp, f.target); err != 0) {
+    if (const int err = PlaceStagedFile(f.tmp, f.target, links_); err != 0) {
       // The files before this one are in place already; the rest stay as they were.
       const std::string text = WriteFailureText(f.path, f.exists, err);
       staged_.erase(staged_.begin(), staged_.begin() + static_cast<std::ptrdiff_t>(i));

@@ -46,9 +46,22 @@ struct TStagedFile {
 // what was written from one changed since.
 uint64_t FileCheck(std::string_view bytes);
 
+// What a set does with a name that is a symbolic link, and with a file that
+// has other names (a hard link).
+enum class TLinkRule {
+  // Saved through to the file the link names, and into a hard-linked file
+  // itself (settings and documents the operator keeps behind a link).
+  Follow,
+  // A link at the name is his own file: the set is refused, naming it, and
+  // nothing is written where it points; a hard-linked file gets a new file of
+  // its own under the name, the other names keep what they hold (programs for
+  // a machine, which must never reach a file outside their folder).
+  Refuse,
+};
+
 class TFileSet {
  public:
-  TFileSet();
+  explicit TFileSet(TLinkRule links = TLinkRule::Follow);
   ~TFileSet();
   TFileSet(const TFileSet&) = delete;
   TFileSet& operator=(const TFileSet&) = delete;
@@ -79,14 +92,16 @@ class TFileSet {
   std::vector<std::filesystem::path> removals_;
   std::string error_;
   bool failed_ = false;
+  TLinkRule links_;
 };
 
 // Puts a file written under its temporary name in place of its target: a
 // rename, or for a hard-linked target a write into the file itself (so that its
 // other names see the new text), after which the temporary file goes. 0, or
 // the system's error number when it could not be done (the target as it was,
-// the temporary file kept).
-int PlaceStagedFile(const std::filesystem::path& tmp, const std::filesystem::path& target);
+// the temporary file kept). With TLinkRule::Refuse always a rename.
+int PlaceStagedFile(const std::filesystem::path& tmp, const std::filesystem::path& target,
+                    TLinkRule links = TLinkRule::Follow);
 // Removes a file (not a folder); 0, or the system's error number.
 int RemoveFileStep(const std::filesystem::path& path);
 // Makes the entries of a folder (files renamed, made or removed) durable.
@@ -106,6 +121,8 @@ std::string WriteFailureText(const std::filesystem::path& file, bool earlierKept
 std::string WriteFailureText(const std::filesystem::path& file, bool earlierKept, std::string_view reason);
 // The reason given for an existing file nobody may write.
 inline constexpr const char* kFileReadOnlyText = "文件是只读的，不能覆盖";
+// The reason given for a link standing at the name of a file that is not written through links.
+inline constexpr const char* kFileIsLinkText = "同名的是一个链接，不能覆盖";
 // The start of the message of an earlier file that should have gone and could not.
 inline constexpr const char* kFileNotRemovedText = "先前输出的文件没有删除：";
 

@@ -177,8 +177,18 @@ void TMachine_Export::ExportChampion(bool range, int first, int last) {
 void TMachine_Export::ExportIvacoAll() { ExportIvaco(false, 0, 0); }
 
 std::string TMachine_Export::AskFolder(const char* title, const char* filter) {
-  const std::string chosen = AskName(title, filter, app_.Machine.MachineFolder,
-                                     SafeFileComponent(control_.OrderName));
+  FileDialogRequest r;
+  r.title = title;
+  r.filter = filter;
+  r.filterIndex = 1;
+  r.initialFolder = app_.Machine.MachineFolder;
+  r.fileName = SafeFileComponent(control_.OrderName);
+  r.folder = true;
+  const std::optional<std::string> answer = AskSaveFileName(*app_.services, r);
+  if (!answer) return {};
+  // "F.Files/" is the folder F.Files: the one the next dialog opens beside.
+  const std::u8string folder = ExportFolderPath(*answer).u8string();
+  const std::string chosen(folder.begin(), folder.end());
   if (chosen.empty()) return {};
   RememberFolder(chosen);
   return ConfirmFolder(chosen) ? chosen : std::string();

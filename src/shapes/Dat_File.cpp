@@ -160,6 +160,8 @@ bool BrimlightShape_DatLines(TBrimlight_Shape& s, TSaveMemo& memo,
   return true;
 }
 
+std::string DatFileName(int number) { return std::to_string(number) + ".Dat"; }
+
 bool BrimlightShape_WriteDatFile(TBrimlight_Shape& s, const std::filesystem::path& folder,
                                  int number, TSaveMemo& memo, const TMachineSettings& machine,
                                  TFileSet& files, std::string* error) {
@@ -167,7 +169,7 @@ bool BrimlightShape_WriteDatFile(TBrimlight_Shape& s, const std::filesystem::pat
     if (error) *error = kDatTooManyContours;
     return false;
   }
-  std::filesystem::path file = folder / (std::to_string(number) + ".Dat");
+  std::filesystem::path file = folder / DatFileName(number);
   if (!files.Add(file, TextLinesBytes(memo.Lines()))) {
     if (error) *error = files.Error();
     return false;

@@ -26,6 +26,9 @@ inline constexpr const char* kDatTooManyContours = "异形图形的封闭轮廓�
 bool BrimlightShape_DatLines(TBrimlight_Shape& s, TSaveMemo& memo,
                              const TMachineSettings& machine);
 
+// The name of the outline file numbered `number`: "<number>.Dat".
+std::string DatFileName(int number);
+
 // Writes folder/<number>.Dat into the set of files of an export (the file is in
 // place, an existing one replaced, when the set is committed) and stores the
 // number in DatNo. False with a message in `error` when the outline is refused

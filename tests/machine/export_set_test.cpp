@@ -117,26 +117,38 @@ TEST(MachineExportSet, AFullDiskAtTheThirdFileLeavesTheEarlierSetAsItWas) {
       EXPECT_EQ(counter, 0);  // the outline numbers are given back
       ASSERT_EQ(filesWritten.size(), 3u);
       const fs::path third = TargetOf(filesWritten[2]);
+      // Bottero's outline numbers pass over the names the earlier outlines
+      // hold: its third file is a new name, with no earlier file to keep.
+      const bool replacing = withEarlier && earlier.count(third.filename().string()) > 0;
+      EXPECT_EQ(replacing, withEarlier && std::string(e.what) != "Bottero");
       ASSERT_EQ(services.Messages().size(), 1u);
       EXPECT_EQ(services.Messages()[0].title, kFileOutputTitle);
       EXPECT_EQ(services.Messages()[0].text,
                 std::string(kFileOutputErrorText) + "\n" +
-                    (withEarlier ? "文件没有保存，原有的文件保留不变：" : "文件没有保存：") + third.string() +
+                    (replacing ? "文件没有保存，原有的文件保留不变：" : "文件没有保存：") + third.string() +
                     "\n磁盘已满");
       if (withEarlier)
         EXPECT_EQ(Contents(folder), earlier);
       else
         EXPECT_EQ(test::FolderNames(folder), std::vector<std::string>{});
     }
-    // The disk has room again: the whole set is written over the earlier one.
+    // The disk has room again: the whole set is written over the earlier one
+    // (Bottero's outlines beside the earlier ones, which are no longer what
+    // was written and stay).
     services.Clear();
     counter = 0;
     ASSERT_TRUE(e.run(writer, tmp.path(), &links[0], fixture.job));
     const auto now = Contents(tmp.path());
-    EXPECT_EQ(test::FolderNames(tmp.path()).size(), earlier.size() + 1);  // and the folder "new"
-    for (const auto& [name, bytes] : earlier) EXPECT_NE(now.at(name), bytes) << name;
+    const bool bottero = std::string(e.what) == "Bottero";
+    EXPECT_EQ(test::FolderNames(tmp.path()).size(), earlier.size() + 1 + (bottero ? 3 : 0));  // and "new"
+    for (const auto& [name, bytes] : earlier) {
+      if (bottero && fs::path(name).extension() == ".Dat")
+        EXPECT_EQ(now.at(name), bytes) << name;
+      else
+        EXPECT_NE(now.at(name), bytes) << name;
+    }
   }
-  EXPECT_EQ(counter, 3);
+  EXPECT_EQ(counter, 6);
   for (auto& l : links) l.Next = nullptr;
 }
 

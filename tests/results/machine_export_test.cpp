@@ -11,6 +11,7 @@
 
 #include "ResultRun.h"
 #include "common/GcodeReplay.h"
+#include "machine/ExportRecords.h"
 #include "machine/PathFormats.h"
 #include "platform/TextFile.h"
 #include "results/Machine_Export.h"
@@ -263,6 +264,54 @@ TEST(MachineExport, IvacoCommands) {
   r.control->MachineExport->CommandRange(2, 2);
   ASSERT_EQ(FilesIn(range).size(), 1u);
   EXPECT_EQ(ReadFileBytes(range / "订单甲-001.gla"), ReadFileBytes(all / "订单甲-002.gla"));
+}
+
+// The folder dialog's answer with a separator at its end ("F.Files/", as a
+// new folder typed so comes back) is the folder F.Files: the dialog opens
+// beside it next time, Eagle's programs are named after it, and what was
+// written is recorded, so the range export after it removes the programs it
+// does not write again and names them.
+TEST(MachineExport, AFolderAnsweredWithASeparatorIsTheFolderItself) {
+  struct Case {
+    const char* what;
+    int type;
+    const char* first;  // the first program of the whole export
+  };
+  for (const Case& c : {Case{"IVACO", 8, "订单甲-001.gla"}, Case{"Eagle", 5, "F-001.Cp!"}}) {
+    SCOPED_TRACE(c.what);
+    ResultRun r;
+    MainRoadOrder(r);
+    r.app.Machine.MachineType = c.type;
+    const std::filesystem::path plant = r.folder.path() / "plant", folder = plant / "F.Files";
+    r.services.fileAnswers = {folder.string() + "/"};
+    const std::size_t said = r.services.Messages().size();
+    r.control->MachineExport->CommandAll();
+    ASSERT_FALSE(r.services.fileRequests.empty());
+    EXPECT_TRUE(r.services.fileRequests.back().folder);
+    EXPECT_EQ(r.app.Machine.MachineFolder, plant.string() + "/");
+    const auto all = FilesIn(folder);
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(folder / c.first));
+    EXPECT_EQ(r.services.Messages().size(), said) << r.services.LastMessage();
+
+    // The same again, answered "F.Files//": the set over itself, nothing removed.
+    r.services.fileAnswers = {folder.string() + "//"};
+    r.services.questionAnswers = {true};
+    r.control->MachineExport->CommandAll();
+    EXPECT_EQ(r.services.records.back().kind, "question");
+    EXPECT_EQ(FilesIn(folder), all);
+
+    // Sheet 1 alone into "F.Files": the programs of the others go, named.
+    r.services.fileAnswers = {folder.string()};
+    r.services.questionAnswers = {true};
+    r.control->MachineExport->CommandRange(1, 1);
+    const auto one = FilesIn(folder);
+    std::vector<std::string> gone;
+    for (const auto& f : all)
+      if (std::find(one.begin(), one.end(), f) == one.end()) gone.push_back(f.filename().string());
+    ASSERT_FALSE(gone.empty());
+    EXPECT_EQ(r.services.LastMessage(), EarlierFilesRemovedText(gone));
+  }
 }
 
 // The N-numbered export writes a folder of numbered programs; the Fushan

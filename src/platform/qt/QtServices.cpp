@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QDir>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStringList>
@@ -105,7 +107,53 @@ std::optional<std::string> QtServices::OpenFileName(const FileDialogRequest& r) 
   }));
 }
 
+namespace {
+// The save dialog of a folder to write into. The plain save dialog opens a
+// folder whose name is typed (and opens in it when it is the name proposed),
+// so a folder written once could never be chosen again: here the dialog opens
+// beside it with its name proposed, and a name typed is the answer, whether a
+// folder of that name exists or not. A double click still opens a folder.
+class FolderNameDialog : public QFileDialog {
+ public:
+  FolderNameDialog(QWidget* parent, const FileDialogRequest& r)
+      : QFileDialog(parent, Q(r.title), Q(r.initialFolder), QtFileFilter(r.filter)) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setOption(QFileDialog::DontConfirmOverwrite);
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+    const QStringList filters = QtFileFilter(r.filter).split(";;");
+    if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) selectNameFilter(filters[r.filterIndex - 1]);
+    if (!r.fileName.empty()) selectFile(Q(r.fileName));
+  }
+
+  void accept() override {
+    // The name typed is taken as it stands, in the folder shown: the dialog's
+    // own reading of it turns "F.Files/" into the folder shown.
+    const QLineEdit* box = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString typed = box != nullptr ? box->text() : QString();
+    if (typed.isEmpty() || typed == QStringLiteral("..")) {
+      QFileDialog::accept();
+      return;
+    }
+    answer_ = directory().absoluteFilePath(typed);
+    QDialog::accept();
+  }
+
+  // The folder named; empty when the dialog was left otherwise.
+  QString Answer() const { return answer_; }
+
+ private:
+  QString answer_;
+};
+}  // namespace
+
 std::optional<std::string> QtServices::SaveFileName(const FileDialogRequest& r) {
+  if (r.folder) {
+    return Chosen(OverAskingWindow(parent_, lastOwner_, [&](QWidget* owner) {
+      FolderNameDialog dialog(owner, r);
+      return dialog.exec() == QDialog::Accepted ? dialog.Answer() : QString();
+    }));
+  }
   QString selected;
   QStringList filters = QtFileFilter(r.filter).split(";;");
   if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) selected = filters[r.filterIndex - 1];

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/NumberText.h"
 #include "platform/TextCodec.h"
@@ -59,16 +62,67 @@ std::optional<std::string_view> SectionName(std::string_view line) {
 
 bool IsComment(std::string_view line) { return !line.empty() && (line.front() == ';' || line.front() == '#'); }
 
-// A key line's key, or nullopt for a line that is none (a comment, a section,
-// no separator, nothing before it).
-std::optional<std::string_view> KeyOf(std::string_view line) {
+// The full-width letters, digits and signs (U+FF01 to U+FF5E) a Chinese input
+// method types in full-width mode, as their ASCII forms.
+std::string FoldWidth(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto b1 = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0;
+    const auto b2 = i + 2 < s.size() ? static_cast<unsigned char>(s[i + 2]) : 0;
+    if (static_cast<unsigned char>(s[i]) == 0xEF && ((b1 == 0xBC && b2 >= 0x81 && b2 <= 0xBF) ||
+                                                      (b1 == 0xBD && b2 >= 0x80 && b2 <= 0x9E))) {
+      out += static_cast<char>(b1 == 0xBC ? b2 - 0x60 : b2 - 0x20);
+      i += 2;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+// A key line's key (full-width forms folded), or nullopt for a line that is
+// none (a comment, a section, no separator, nothing before it).
+std::optional<std::string> KeyOf(std::string_view line) {
   if (line.empty() || line.front() == ';') return std::nullopt;
   size_t width = 0;
   const size_t eq = Separator(line, width);
   if (eq == std::string_view::npos) return std::nullopt;
   const std::string_view key = Trim(line.substr(0, eq));
   if (key.empty()) return std::nullopt;
-  return key;
+  return FoldWidth(key);
+}
+
+// The Traditional forms of the characters of the program's keys and section
+// (標籤寬度 for 标签宽度), each with its Simplified form.
+constexpr std::pair<std::string_view, std::string_view> kTraditional[] = {
+    {"長", "长"}, {"邊", "边"}, {"優", "优"}, {"內", "内"}, {"異", "异"}, {"線", "线"}, {"個", "个"},
+    {"頁", "页"}, {"連", "连"}, {"續", "续"}, {"單", "单"}, {"匯", "汇"}, {"彙", "汇"}, {"總", "总"},
+    {"圖", "图"}, {"標", "标"}, {"籤", "签"}, {"簽", "签"}, {"額", "额"}, {"雙", "双"}, {"無", "无"},
+    {"質", "质"}, {"訂", "订"}, {"貨", "货"}, {"數", "数"}, {"過", "过"}, {"庫", "库"}, {"實", "实"},
+    {"際", "际"}, {"類", "类"}, {"設", "设"}, {"開", "开"}, {"啟", "启"}, {"啓", "启"}, {"顯", "显"},
+    {"號", "号"}, {"戶", "户"}, {"餘", "余"}, {"計", "计"}, {"鐵", "铁"}, {"碼", "码"}, {"時", "时"},
+    {"間", "间"}, {"輸", "输"}, {"後", "后"}, {"橫", "横"}, {"豎", "竖"}, {"寬", "宽"}, {"順", "顺"},
+    {"頂", "顶"}, {"斷", "断"}, {"選", "选"}, {"進", "进"}, {"語", "语"}, {"擇", "择"}, {"機", "机"},
+    {"網", "网"}, {"聯", "联"}, {"係", "系"}, {"繫", "系"}, {"經", "经"}, {"銷", "销"}, {"編", "编"},
+    {"錄", "录"}, {"壓", "压"}, {"補", "补"}, {"圓", "圆"}, {"動", "动"}, {"償", "偿"}, {"參", "参"},
+    {"縱", "纵"}, {"紙", "纸"}, {"離", "离"},
+};
+
+// The name with its Traditional characters in their Simplified forms.
+std::string SimplifiedForm(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (size_t i = 0; i < name.size();) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    const std::string_view ch = name.substr(i, n);
+    const auto* hit = std::find_if(std::begin(kTraditional), std::end(kTraditional),
+                                   [ch](const auto& p) { return p.first == ch; });
+    out += hit != std::end(kTraditional) ? hit->second : ch;
+    i += n;
+  }
+  return out;
 }
 
 // Ini names compare without regard to ASCII case, as the settings files always have.
@@ -109,7 +163,8 @@ bool TIniFile::Load() {
   return true;
 }
 
-std::vector<size_t> TIniFile::GluedKeyBytes(std::string_view line, const std::vector<std::string>& gbKeys) const {
+std::vector<size_t> TIniFile::GluedKeyBytes(std::string_view line, const std::vector<std::string>& gbKeys,
+                                            bool afterKey) const {
   std::vector<size_t> cuts;
   if (knownKeys_.empty()) return cuts;
   // A key appended from a terminal of the other encoding is glued on in its
@@ -130,7 +185,7 @@ std::vector<size_t> TIniFile::GluedKeyBytes(std::string_view line, const std::ve
           std::string_view before = rest.substr(0, at);
           while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.remove_suffix(1);
           const bool section = before.size() >= 2 && before.front() == '[' && before.back() == ']';
-          const bool keyLine = !before.empty() && before.front() != ';' && before.front() != '#' &&
+          const bool keyLine = afterKey && !before.empty() && before.front() != ';' && before.front() != '#' &&
                                before.find('=') != std::string_view::npos && before.front() != '=';
           if (section || keyLine) best = at;
           break;
@@ -144,28 +199,48 @@ std::vector<size_t> TIniFile::GluedKeyBytes(std::string_view line, const std::ve
 }
 
 void TIniFile::LoadFromBytes(std::string_view bytes) {
-  const bool utf16 = bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF";
   std::vector<size_t> numbers;
   std::string split;
-  if (!utf16 && !knownKeys_.empty()) {
-    // Lines with a key glued on are cut into two before the file is decoded;
-    // each part keeps the line number of the file.
-    const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
-    if (bom) split = "\xEF\xBB\xBF";
-    const std::vector<std::string> raw = SplitLines(bom ? bytes.substr(3) : bytes);
+  if (!knownKeys_.empty() && !SettingsFileIsUtf16(bytes)) {
+    // `echo key=value >> file` onto a file saved without its last line end
+    // glues the key onto that line: the file's last line. A section header
+    // holds nothing after it, so a key after one is always a line of its own.
+    // After a key line only where the line ends show the two writers: the
+    // file's lines ending in CR LF and the echo's in LF, or the other way
+    // round. Anywhere else "key=" inside a value is the value's own text
+    // (`先前的工作单=/home/订单/彩色=2.wst`), and a value is never cut.
+    const size_t bom = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    auto endAt = [&](size_t stop) {  // the line end that ends at `stop`, and where it starts
+      if (stop > bom && bytes[stop - 1] == '\n')
+        return stop - 1 > bom && bytes[stop - 2] == '\r' ? stop - 2 : stop - 1;
+      if (stop > bom && bytes[stop - 1] == '\r') return stop - 1;
+      return stop;
+    };
+    const size_t lastEnd = endAt(bytes.size());
+    size_t lastStart = lastEnd;
+    while (lastStart > bom && bytes[lastStart - 1] != '\n' && bytes[lastStart - 1] != '\r') --lastStart;
+    const std::string_view lastLine = bytes.substr(lastStart, lastEnd - lastStart);
+    const std::string_view lastBreak = bytes.substr(lastEnd);
+    const std::string_view before = bytes.substr(endAt(lastStart), lastStart - endAt(lastStart));
+    const bool twoWriters = !lastBreak.empty() && !before.empty() && lastBreak != before;
     std::vector<std::string> gbKeys;
     for (const std::string& k : knownKeys_) gbKeys.push_back(Utf8ToGb18030(k));
-    for (size_t n = 0; n < raw.size(); ++n) {
+    const std::vector<size_t> cuts = GluedKeyBytes(lastLine, gbKeys, twoWriters);
+    if (!cuts.empty()) {
+      // Each part on a line of its own, with the line number of the file.
+      const size_t lines = SplitLines(bytes.substr(bom, lastStart - bom)).size();
+      for (size_t n = 1; n <= lines; ++n) numbers.push_back(n);
+      split.assign(bytes.substr(0, lastStart));
       size_t start = 0;
-      for (size_t cut : GluedKeyBytes(raw[n], gbKeys)) {
-        split.append(raw[n], start, cut - start).append("\n");
-        numbers.push_back(n + 1);
+      for (size_t cut : cuts) {
+        split.append(lastLine, start, cut - start).append("\n");
+        numbers.push_back(lines + 1);
         start = cut;
       }
-      split.append(raw[n], start).append("\n");
-      numbers.push_back(n + 1);
+      split.append(lastLine.substr(start)).append(lastBreak);
+      numbers.push_back(lines + 1);
+      bytes = split;
     }
-    bytes = split;
   }
   LoadLines(DecodeSettingsFile(bytes, [this](std::string_view line) { return NamesKnown(line); }).lines,
             numbers.empty() ? nullptr : &numbers);
@@ -173,52 +248,26 @@ void TIniFile::LoadFromBytes(std::string_view bytes) {
 
 void TIniFile::LoadFromText(std::string_view text) { LoadLines(SplitLines(text)); }
 
-size_t TIniFile::GluedKeyAt(std::string_view line) const {
-  // Only after a whole line: a section, or a key with its value (never inside
-  // a comment, which may hold a key put out of use).
-  const bool afterSection = line.front() == '[' || line.substr(0, 3) == kWideOpen;
-  if (!afterSection && !KeyOf(line)) return std::string_view::npos;
-  size_t width = 0;
-  const size_t from = afterSection ? 1 : Separator(line, width) + width;
-  size_t best = std::string_view::npos;
-  for (const std::string& k : knownKeys_) {
-    for (size_t at = line.find(k, from); at != std::string_view::npos && at < best; at = line.find(k, at + 1)) {
-      const std::string_view rest = Trim(line.substr(at + k.size()));
-      if (rest.substr(0, 1) != "=" && rest.substr(0, 3) != kWideEquals) continue;
-      const std::string_view before = Trim(line.substr(0, at));
-      if (afterSection ? SectionName(before).has_value() : KeyOf(before).has_value()) best = at;
-      break;
-    }
-  }
-  return best;
-}
-
 void TIniFile::LoadLines(const std::vector<std::string>& lines, const std::vector<size_t>* numbers) {
   sections_.clear();
   unread_.clear();
   sections_.push_back(Section{});
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const size_t n = numbers && i < numbers->size() ? (*numbers)[i] - 1 : i;
-    const std::string& text = lines[i];
-    std::string_view rest = text;
-    // A file whose last line had no line end, with a key appended to it
-    // (`echo key=value >> file`), holds two settings on one line: each is
-    // read, and written back on its own line.
-    for (;;) {
-      const std::string_view trimmed = Trim(rest);
-      const size_t glued = trimmed.empty() ? std::string_view::npos : GluedKeyAt(trimmed);
-      if (glued == std::string_view::npos) break;
-      AddLine(Trim(trimmed.substr(0, glued)), n + 1);
-      rest = trimmed.substr(glued);
-    }
-    AddLine(rest, n + 1);
-  }
+  for (size_t i = 0; i < lines.size(); ++i)
+    AddLine(lines[i], numbers && i < numbers->size() ? (*numbers)[i] : i + 1);
+  if (knownKeys_.empty()) return;
+  TakeKeysBeforeTheSection();
+  NameKeysGivenAgain();
+  std::stable_sort(unread_.begin(), unread_.end(),
+                   [](const UnreadLine& a, const UnreadLine& b) { return a.number < b.number; });
 }
 
 void TIniFile::AddLine(std::string_view raw, size_t number) {
   const std::string_view line = Trim(raw);
   if (auto section = SectionName(line)) {
-    sections_.push_back(Section{std::string(*section), {}});
+    const std::string name(*section);
+    if (!knownKeys_.empty() && !SameName(name, kProgramSection) && SameName(SimplifiedForm(name), kProgramSection))
+      unread_.push_back({number, std::string(line), NotRead::OtherForm, std::string(kProgramSection), 0});
+    sections_.push_back(Section{name, {}});
     return;
   }
   if (auto key = KeyOf(line)) {
@@ -226,11 +275,75 @@ void TIniFile::AddLine(std::string_view raw, size_t number) {
     const size_t eq = Separator(line, width);
     std::string_view value = line.substr(eq + width);
     while (value.substr(0, 3) == kIdeographicSpace) value.remove_prefix(3);
-    sections_.back().entries.push_back(Entry{std::string(*key), std::string(value)});
+    Entry entry{*key, std::string(value), number};
+    // A key of the program in Traditional characters is not the program's
+    // key: read, it would put in force a line the rewrite then leaves beside
+    // the program's own.
+    if (!knownKeys_.empty() && !KnownName(*key)) {
+      const std::string simplified = SimplifiedForm(*key);
+      if (KnownName(simplified)) {
+        entry.named = true;
+        unread_.push_back({number, std::string(line), NotRead::OtherForm, simplified, 0});
+      }
+    }
+    sections_.back().entries.push_back(std::move(entry));
     return;
   }
-  if (!line.empty() && !IsComment(line)) unread_.push_back({number, std::string(line)});
-  sections_.back().entries.push_back(Entry{"", std::string(raw)});
+  if (!line.empty() && !IsComment(line)) unread_.push_back({number, std::string(line), NotRead::NoSetting, {}, 0});
+  sections_.back().entries.push_back(Entry{"", std::string(raw), number});
+}
+
+void TIniFile::TakeKeysBeforeTheSection() {
+  // A file begun by `echo key=value > file` has its keys before any header:
+  // every key of the program belongs to its one section, so they are read
+  // there and written under its header.
+  auto& loose = sections_.front().entries;
+  auto taken = [this](const Entry& e) { return !e.key.empty() && !e.named && KnownName(e.key); };
+  if (std::none_of(loose.begin(), loose.end(), taken)) return;
+  auto program = std::find_if(sections_.begin() + 1, sections_.end(),
+                              [](const Section& s) { return SameName(s.name, kProgramSection); });
+  if (program == sections_.end()) {
+    // No header of it: the lines before the first header are the section, in
+    // their order, under a header at the top.
+    sections_.front().name = kProgramSection;
+    return;
+  }
+  // Its header further down: the keys go to the top of the section.
+  const auto keys = std::stable_partition(loose.begin(), loose.end(), [&](const Entry& e) { return !taken(e); });
+  program->entries.insert(program->entries.begin(), std::make_move_iterator(keys), std::make_move_iterator(loose.end()));
+  loose.erase(keys, loose.end());
+}
+
+void TIniFile::NameKeysGivenAgain() {
+  // The last line of a key is the one in force; the earlier ones would only
+  // mislead a later hand edit, so they are named and not written back.
+  auto fold = [](std::string key) {
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+  };
+  auto counts = [&](const Entry& e) { return !e.key.empty() && !e.named && KnownName(e.key); };
+  // Each key's last line: its place among the key lines, and its number in the file.
+  std::unordered_map<std::string, std::pair<size_t, size_t>> inForce;
+  size_t place = 0;
+  for (const auto& s : sections_)
+    if (SameName(s.name, kProgramSection))
+      for (const Entry& e : s.entries)
+        if (counts(e)) inForce[fold(e.key)] = {place++, e.line};
+  place = 0;
+  for (auto& s : sections_) {
+    if (!SameName(s.name, kProgramSection)) continue;
+    auto& entries = s.entries;
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&](const Entry& e) {
+                                   if (!counts(e)) return false;
+                                   const auto [lastPlace, lastLine] = inForce[fold(e.key)];
+                                   if (place++ == lastPlace) return false;
+                                   unread_.push_back(
+                                       {e.line, e.key + "=" + e.value, NotRead::GivenAgain, {}, lastLine});
+                                   return true;
+                                 }),
+                  entries.end());
+  }
 }
 
 std::string TIniFile::ToText() const {
@@ -258,7 +371,7 @@ const TIniFile::Entry* TIniFile::Find(std::string_view section, std::string_view
   for (const auto& s : sections_) {
     if (s.name.empty() || !SameName(s.name, section)) continue;
     for (const auto& e : s.entries)
-      if (!e.key.empty() && SameName(e.key, key)) found = &e;
+      if (!e.key.empty() && !e.named && SameName(e.key, key)) found = &e;
   }
   return found;
 }
@@ -346,6 +459,15 @@ void TIniFile::DeleteKey(std::string_view section, std::string_view key) {
 
 namespace vetrix {
 std::string SettingsLineNotReadText(std::string_view fileName, const TIniFile::UnreadLine& line) {
-  return std::string(fileName) + " 第" + std::to_string(line.number) + "行“" + line.text + "”不是设置，没有读入";
+  const std::string head = std::string(fileName) + " 第" + std::to_string(line.number) + "行“" + line.text + "”";
+  switch (line.why) {
+    case TIniFile::NotRead::OtherForm:
+      return head + "不是设置，没有读入：程序的设置写作“" + line.key + "”";
+    case TIniFile::NotRead::GivenAgain:
+      return head + "没有读入：第" + std::to_string(line.inForce) + "行又给出这个设置，保存时只留第" +
+             std::to_string(line.inForce) + "行";
+    case TIniFile::NotRead::NoSetting: break;
+  }
+  return head + "不是设置，没有读入";
 }
 }  // namespace vetrix

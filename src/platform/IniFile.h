@@ -2,10 +2,16 @@
 // Settings files of the form "[section]" / "key=value". Read in the encoding
 // decided for the whole file (DecodeSettingsFile), written in GB18030 with CR
 // LF. Every line survives a rewrite in its order, comments and keys the program
-// does not know included. A key given twice in a section is read from its last
-// line (a line appended to the file by hand is the newer word), and a write
-// changes that line. The full-width ＝ ［ ］ and ideographic spaces a Chinese
-// input method types read as = [ ] and blanks.
+// does not know included. A line is split at its first = only: a value is
+// never cut. The full-width ＝ ［ ］, letters and digits and the ideographic
+// spaces a Chinese input method types read as = [ ], ASCII and blanks.
+//
+// With the program's keys given: a key of the program given twice in its
+// section is read from its last line (a line appended to the file by hand is
+// the newer word), the earlier ones are named and left out of the rewrite; a
+// key of the program before the first section header belongs to the program's
+// section and is written under it; a key that is the program's written in
+// Traditional characters is named and kept, not read.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,8 +28,8 @@ class TIniFile {
   // Reads the file when it exists; a missing file gives an empty settings set.
   // `knownKeys` are the keys the program reads from the file: they decide
   // the encoding where the bytes leave it open, and a known key glued onto
-  // the line before it (a last line without a line end, then `echo >>`) is
-  // read as a line of its own.
+  // the file's last line (a file saved without its last line end, then
+  // `echo >>`) is read as a line of its own.
   explicit TIniFile(std::filesystem::path path, std::vector<std::string> knownKeys = {});
 
   // Reads (again) from the file given at construction; false when it cannot be read.
@@ -55,19 +61,27 @@ class TIniFile {
 
   const std::filesystem::path& path() const { return path_; }
 
-  // The lines read that are neither a section, a key, a comment nor empty:
-  // their line numbers in the file (from 1) and their texts. They are kept in
-  // the file as they were.
+  // The lines read that are not read as a setting, in file order: their line
+  // numbers in the file (from 1), their texts and why. A line that is neither
+  // a section, a key, a comment nor empty, and a key of the program in another
+  // form, are kept in the file as they were; a key given again later is left
+  // out of the rewrite.
+  enum class NotRead { NoSetting, OtherForm, GivenAgain };
   struct UnreadLine {
     size_t number;
     std::string text;
+    NotRead why = NotRead::NoSetting;
+    std::string key;     // OtherForm: the program's key
+    size_t inForce = 0;  // GivenAgain: the line read instead
   };
   const std::vector<UnreadLine>& UnreadLines() const { return unread_; }
 
  private:
   struct Entry {
-    std::string key;    // empty for a line that is not key=value (comment, blank)
-    std::string value;  // the whole line when key is empty
+    std::string key;     // empty for a line that is not key=value (comment, blank)
+    std::string value;   // the whole line when key is empty
+    size_t line = 0;     // its number in the file read; 0 for a line the program added
+    bool named = false;  // a key line named at start: kept, never read
   };
   struct Section {
     std::string name;
@@ -77,12 +91,17 @@ class TIniFile {
   Section& SectionFor(std::string_view section);
   // `numbers`, when given, holds each line's number in the file.
   void LoadLines(const std::vector<std::string>& lines, const std::vector<size_t>* numbers = nullptr);
-  // Where keys in either encoding (`gbKeys`: the known keys in GB18030) are glued on.
-  std::vector<size_t> GluedKeyBytes(std::string_view line, const std::vector<std::string>& gbKeys) const;
+  // Where keys in either encoding (`gbKeys`: the known keys in GB18030) are
+  // glued on: after a section header, and after a whole key line when `afterKey`.
+  std::vector<size_t> GluedKeyBytes(std::string_view line, const std::vector<std::string>& gbKeys,
+                                    bool afterKey) const;
   void AddLine(std::string_view raw, size_t number);
+  // Known keys before the first section header into the program's section.
+  void TakeKeysBeforeTheSection();
+  // Known keys given twice: all but the last left out and named.
+  void NameKeysGivenAgain();
   bool KnownName(std::string_view key) const;
   bool NamesKnown(std::string_view line) const;
-  size_t GluedKeyAt(std::string_view line) const;
 
   std::filesystem::path path_;
   std::vector<std::string> knownKeys_;

@@ -395,13 +395,121 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
   return SplitLines(DecodeFileText(*bytes));
 }
 
+namespace {
+
+// UTF-16 written without a byte-order mark, known by its bytes: every settings
+// file holds ASCII (brackets, =, digits, line ends), which UTF-16 writes as a
+// unit with one zero byte, on the same side all through the file. A file in an
+// 8-bit encoding holds no such run of zero bytes (a stray NUL here and there is
+// no UTF-16). nullopt, or whether the units are big-endian.
+std::optional<bool> Utf16ByItsBytes(std::string_view bytes) {
+  const size_t units = bytes.size() / 2;
+  if (units == 0) return std::nullopt;
+  size_t little = 0, big = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    if (a == 0 && b == 0) return std::nullopt;  // no text holds NUL characters
+    if (b == 0 && a < 0x80) ++little;
+    if (a == 0 && b < 0x80) ++big;
+  }
+  // A Chinese character's unit may hold a zero byte too (一 is 4E 00): the
+  // ASCII side is the one with far more of them.
+  auto holds = [units](size_t ascii, size_t other) { return ascii * 8 >= units && ascii >= 3 * other; };
+  if (holds(little, big)) return false;
+  if (holds(big, little)) return true;
+  return std::nullopt;
+}
+
+// A line whose GB18030 reading is Chinese text as people type it: every
+// character beyond ASCII a hanzi or punctuation mark of GB2312 (the set every
+// Chinese input method types first) or a full-width form. UTF-8 bytes read as
+// GB18030 come out as the rare characters GBK added (叶石 in UTF-8 reads 鍙剁煶).
+bool Gb18030ReadsAsText(std::string_view bytes) {
+  bool any = false;
+  for (size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    if (i + 1 >= bytes.size()) return false;
+    const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+    if (trail >= 0x30 && trail <= 0x39) return false;  // a four-byte character: outside GBK
+    const bool row = trail >= 0xA1 && trail <= 0xFE;
+    const bool common = (lead >= 0xB0 && lead <= 0xF7) || lead == 0xA1 || lead == 0xA2 || lead == 0xA3 || lead == 0xA9;
+    if (!row || !common) return false;
+    any = true;
+    i += 2;
+  }
+  return any;
+}
+
+// A line whose UTF-8 reading is Chinese text: every character beyond ASCII an
+// ideograph, a CJK or general punctuation mark, a full-width form, or ° · ×.
+// GB18030 bytes read as UTF-8 come out as letters of other scripts (叶石 片 in
+// GB18030 reads Ҷʯ Ƭ).
+bool Utf8ReadsAsText(std::string_view bytes) {
+  bool any = false;
+  for (size_t i = 0; i < bytes.size();) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t n = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    if (i + n > bytes.size()) return false;
+    char32_t cp = n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+    for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+    const bool text = (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3000 && cp <= 0x303F) ||
+                      (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x2000 && cp <= 0x206F) || cp == 0xB0 ||
+                      cp == 0xB7 || cp == 0xD7;
+    if (!text) return false;
+    any = true;
+    i += n;
+  }
+  return any;
+}
+
+// The bytes at the end of the file's last line that begin a character and
+// stop short of it (the file's last character cut off); 0 when there are none
+// or the line is broken elsewhere.
+size_t Utf8CutTail(std::string_view line) {
+  for (size_t k = 1; k <= 3 && k <= line.size(); ++k) {
+    const auto c = static_cast<unsigned char>(line[line.size() - k]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const size_t need = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    return need > k && IsValidUtf8(line.substr(0, line.size() - k)) ? k : 0;
+  }
+  return 0;
+}
+
+size_t Gb18030CutTail(std::string_view line) {
+  for (size_t k = 1; k <= 3 && k <= line.size(); ++k) {
+    const std::string_view tail = line.substr(line.size() - k);
+    auto at = [&](size_t i) { return static_cast<unsigned char>(tail[i]); };
+    // A lead byte, then for a four-byte character a digit and another lead byte.
+    const bool start = at(0) >= 0x81 && at(0) <= 0xFE && (k < 2 || (at(1) >= 0x30 && at(1) <= 0x39)) &&
+                       (k < 3 || (at(2) >= 0x81 && at(2) <= 0xFE));
+    if (start && IsValidGb18030(line.substr(0, line.size() - k))) return k;
+  }
+  return 0;
+}
+
+}  // namespace
+
 TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown& known) {
   TSettingsText out;
   auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+  std::optional<bool> utf16;  // big-endian
   if (starts("\xFF\xFE") || starts("\xFE\xFF")) {
-    const bool big = starts("\xFE\xFF");
-    out.encoding = big ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le;
-    out.lines = SplitLines(Utf16ToUtf8(bytes.substr(2), big));
+    utf16 = starts("\xFE\xFF");
+    bytes.remove_prefix(2);
+  } else {
+    utf16 = Utf16ByItsBytes(bytes);
+  }
+  if (utf16) {
+    out.encoding = *utf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le;
+    out.lines = SplitLines(Utf16ToUtf8(bytes, *utf16));
     return out;
   }
   const bool bom = starts("\xEF\xBB\xBF");
@@ -409,56 +517,66 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   // Neither encoding holds CR or LF inside a character, so the lines split the
   // same before decoding as after.
   const std::vector<std::string> raw = SplitLines(bytes);
+  const bool lastLineOpen = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+  enum class Says { Nothing, Utf8, Gb18030 };
   struct Reading {
-    bool utf8 = false, gb = false;  // well-formed in each
-    std::string gbText;             // the GB18030 reading, when well-formed
+    bool utf8 = false, gb = false;  // well-formed in each (the file's cut-off last character aside)
+    std::string utf8Text, gbText;   // the readings, when well-formed
+    Says says = Says::Nothing;      // what the text says of a line both read
   };
   std::vector<Reading> readings(raw.size());
-  size_t utf8Only = 0, gbOnly = 0, allUtf8 = 0;
+  size_t utf8Only = 0, gbOnly = 0, allUtf8 = 0, saysUtf8 = 0, saysGb = 0;
   for (size_t i = 0; i < raw.size(); ++i) {
     Reading& r = readings[i];
-    r.utf8 = IsValidUtf8(raw[i]);
-    r.gb = IsValidGb18030(raw[i]);
-    if (r.gb) r.gbText = Gb18030ToUtf8(raw[i]);
+    const std::string_view line = raw[i];
+    r.utf8 = IsValidUtf8(line);
+    r.gb = IsValidGb18030(line);
+    size_t utf8Cut = 0, gbCut = 0;
+    if (lastLineOpen && i + 1 == raw.size()) {
+      if (!r.utf8) r.utf8 = (utf8Cut = Utf8CutTail(line)) > 0;
+      if (!r.gb) r.gb = (gbCut = Gb18030CutTail(line)) > 0;
+    }
+    const std::string_view utf8Part = line.substr(0, line.size() - utf8Cut);
+    const std::string_view gbPart = line.substr(0, line.size() - gbCut);
+    if (r.utf8) r.utf8Text = std::string(utf8Part) + (utf8Cut ? "\xEF\xBF\xBD" : "");
+    if (r.gb) r.gbText = Gb18030ToUtf8(gbPart) + (gbCut ? "\xEF\xBF\xBD" : "");
     if (r.utf8) ++allUtf8;
     if (r.utf8 && !r.gb) ++utf8Only;
     if (r.gb && !r.utf8) ++gbOnly;
+    if (!r.utf8 || !r.gb || r.gbText == r.utf8Text) continue;
+    // A line both encodings read: what it names, else what its text looks like in each.
+    const bool namesUtf8 = known && known(r.utf8Text), namesGb = known && known(r.gbText);
+    const bool textUtf8 = Utf8ReadsAsText(utf8Part), textGb = Gb18030ReadsAsText(gbPart);
+    if (namesUtf8 != namesGb) r.says = namesUtf8 ? Says::Utf8 : Says::Gb18030;
+    else if (textUtf8 != textGb) r.says = textUtf8 ? Says::Utf8 : Says::Gb18030;
+    if (r.says == Says::Utf8) ++saysUtf8;
+    if (r.says == Says::Gb18030) ++saysGb;
   }
-  // The lines both encodings read: how many of them name a key or section of
-  // the file in each reading.
-  size_t namedUtf8 = 0, namedGb = 0;
-  if (known)
-    for (size_t i = 0; i < raw.size(); ++i) {
-      if (!readings[i].utf8 || !readings[i].gb || readings[i].gbText == raw[i]) continue;
-      if (known(raw[i])) ++namedUtf8;
-      if (known(readings[i].gbText)) ++namedGb;
-    }
+  // The file's encoding is the one its lines that both encodings read say; a
+  // line only one encoding reads (appended by another editor or terminal)
+  // tells nothing of the lines around it. Where those say nothing, a file
+  // valid UTF-8 throughout is UTF-8, else the encoding more lines are valid in.
   bool utf8File;
   if (bom) utf8File = true;
-  else if (allUtf8 == raw.size()) utf8File = namedGb <= namedUtf8;
-  else if (utf8Only != gbOnly) utf8File = utf8Only > gbOnly;
-  else utf8File = namedUtf8 > namedGb;
+  else if (saysUtf8 != saysGb) utf8File = saysUtf8 > saysGb;
+  else if (allUtf8 == raw.size()) utf8File = true;
+  else utf8File = utf8Only > gbOnly;
   out.encoding = bom ? TSettingsEncoding::Utf8Bom : utf8File ? TSettingsEncoding::Utf8 : TSettingsEncoding::Gb18030;
   out.lines.reserve(raw.size());
   for (size_t i = 0; i < raw.size(); ++i) {
-    const Reading& r = readings[i];
+    Reading& r = readings[i];
     bool asUtf8;
-    if (r.utf8 != r.gb) {
-      asUtf8 = r.utf8;  // only one encoding reads it
-    } else if (!r.utf8) {
-      asUtf8 = utf8File;  // neither: the file's, with its broken bytes marked
-    } else {
-      asUtf8 = utf8File;
-      if (known && r.gbText != raw[i]) {
-        const std::string_view other = utf8File ? std::string_view(r.gbText) : std::string_view(raw[i]);
-        const std::string_view own = utf8File ? std::string_view(raw[i]) : std::string_view(r.gbText);
-        if (known(other) && !known(own)) asUtf8 = !utf8File;
-      }
-    }
-    if (asUtf8) out.lines.push_back(ValidUtf8(raw[i]));
-    else out.lines.push_back(r.gb ? r.gbText : Gb18030ToUtf8(raw[i]));
+    if (r.utf8 != r.gb) asUtf8 = r.utf8;  // only one encoding reads it
+    else if (r.says != Says::Nothing) asUtf8 = r.says == Says::Utf8;
+    else asUtf8 = utf8File;  // both alike, or neither: the file's, broken bytes marked
+    if (asUtf8) out.lines.push_back(r.utf8 ? std::move(r.utf8Text) : ValidUtf8(raw[i]));
+    else out.lines.push_back(r.gb ? std::move(r.gbText) : Gb18030ToUtf8(raw[i]));
   }
   return out;
+}
+
+bool SettingsFileIsUtf16(std::string_view bytes) {
+  return bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF" || Utf16ByItsBytes(bytes).has_value();
 }
 
 std::vector<std::string> DecodeSettingsLines(std::string_view bytes, const SettingsLineKnown& known) {

@@ -155,19 +155,20 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
 // edited by hand, with whatever editor or terminal is at hand. Their encoding
 // is decided once for the whole file, never line by line on its own (a short
 // run of GB18030 text such as 叶石 is well-formed UTF-8 too):
-// - a byte-order mark says UTF-8, UTF-16 LE or UTF-16 BE;
-// - a file that is well-formed UTF-8 throughout is UTF-8, unless its GB18030
-//   reading names more of the file's keys (a GB18030 file whose text happens
-//   to be well-formed UTF-8);
-// - any other file is GB18030, unless more of its lines can be read as UTF-8
-//   only than as GB18030 only (a UTF-8 file with a GB18030 line appended), or
-//   as many and the lines both read name more keys in their UTF-8 reading.
-// Then a line that only the other encoding can read (a line appended from
-// another editor or terminal) is read in that one; a line both can read is
-// read in the file's encoding, unless only its other reading names a key of
-// the file (`echo 直线切割速度=12000 >> Machine.ini` from a UTF-8 terminal,
-// whose bytes happen to be GB18030 text as well). The program writes these
-// files in GB18030 only.
+// - a byte-order mark says UTF-8, UTF-16 LE or UTF-16 BE; UTF-16 without one
+//   is known by its bytes (the zero byte of every ASCII character's unit);
+// - a line both encodings can read is judged by what it says in each: a key
+//   or section of the file named in one reading only, else Chinese text in
+//   one reading and the other encoding's bytes garbled in the other (叶石 in
+//   UTF-8 reads 鍙剁煶 as GB18030; 叶石 片 in GB18030 reads Ҷʯ Ƭ as UTF-8);
+// - the file's encoding is the one those lines say; where they say nothing, a
+//   file well-formed UTF-8 throughout is UTF-8, any other GB18030 unless more
+//   of its lines are UTF-8 only than GB18030 only.
+// Then a line that only one encoding can read (a line appended from another
+// editor or terminal) is read in that one; a line both can read in the one it
+// says, else in the file's. The file's last character cut off leaves its last
+// line read in its encoding with the broken character marked. The program
+// writes these files in GB18030 only.
 enum class TSettingsEncoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, Gb18030 };
 // True when a decoded line names a key or section of the file.
 using SettingsLineKnown = std::function<bool(std::string_view line)>;
@@ -176,6 +177,9 @@ struct TSettingsText {
   TSettingsEncoding encoding = TSettingsEncoding::Gb18030;
 };
 TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown& known = nullptr);
+// Whether DecodeSettingsFile reads the bytes as UTF-16 (by their byte-order
+// mark, or without one by their bytes).
+bool SettingsFileIsUtf16(std::string_view bytes);
 // The lines of DecodeSettingsFile.
 std::vector<std::string> DecodeSettingsLines(std::string_view bytes, const SettingsLineKnown& known = nullptr);
 // Reads a settings file into UTF-8 lines, as DecodeSettingsFile; nullopt when it cannot be read.

@@ -372,9 +372,10 @@ TEST(IniFile, EveryLineIsReadInItsOwnEncodingAndRewrittenInGb18030) {
     EXPECT_EQ(ini.ReadString("程序参数", "机器码目录", ""), "D:\\机器");
     ini.WriteString("程序参数", "直线切割速度", "20000");
     ASSERT_TRUE(ini.Save());
-    const std::string first = *c.tail ? "100000" : "20000";
+    // The line given again is the one kept.
+    const std::string first = *c.tail ? "" : "直线切割速度=20000\r\n";
     EXPECT_EQ(*ReadFileBytes(path),
-              Utf8ToGb18030("[程序参数]\r\n直线切割速度=" + first + "\r\n机器码目录=D:\\机器\r\n" +
+              Utf8ToGb18030("[程序参数]\r\n" + first + "机器码目录=D:\\机器\r\n" +
                             (*c.tail ? "直线切割速度=20000\r\n旧的键=新值\r\n" : "")));
     EXPECT_EQ(TIniFile(path).ReadString("程序参数", "直线切割速度", ""), "20000");
   }
@@ -430,8 +431,20 @@ TEST(IniFile, TheEncodingIsDecidedForTheWholeFile) {
        {"[程序参数]", "直线切割速度=100000", "; 叶石 片"}},
       {"GB18030 that is UTF-8 throughout: its keys decide", gbKey + "\r\n" + gbBoth, keys,
        TSettingsEncoding::Gb18030, {"叶石=片", "; 叶石 片"}},
-      {"the same without known keys is UTF-8", gbKey + "\r\n" + gbBoth, {}, TSettingsEncoding::Utf8,
-       {"Ҷʯ=Ƭ", "; Ҷʯ Ƭ"}},
+      {"the same without known keys: its text decides", gbKey + "\r\n" + gbBoth, {}, TSettingsEncoding::Gb18030,
+       {"叶石=片", "; 叶石 片"}},
+      {"UTF-8 of lines both encodings read, a GB18030 line appended",
+       "[程序参数]\r\n; 叶石\r\n" + utf8Both + "\r\n" + Utf8ToGb18030("; 标签 尺寸\r\n"), keys,
+       TSettingsEncoding::Utf8, {"[程序参数]", "; 叶石", "直线切割速度=12000", "; 标签 尺寸"}},
+      {"UTF-8 of lines both encodings read, its last character cut off",
+       "[程序参数]\r\n; 叶石\r\n" + utf8Both + "\r\n; 叶" + std::string("\xE7"), keys, TSettingsEncoding::Utf8,
+       {"[程序参数]", "; 叶石", "直线切割速度=12000", "; 叶\xEF\xBF\xBD"}},
+      {"GB18030 with a UTF-8 comment echoed onto it", gbFile + gbBoth + "\r\n; 标签 尺寸\n", keys,
+       TSettingsEncoding::Gb18030, {"[程序参数]", "直线切割速度=100000", "; 叶石 片", "; 标签 尺寸"}},
+      {"UTF-16 LE without a byte-order mark", Utf16("[程序参数]\r\n; 叶石 𠀋\r\n直线切割速度=12000\r\n", false).substr(2),
+       keys, TSettingsEncoding::Utf16Le, {"[程序参数]", "; 叶石 𠀋", "直线切割速度=12000"}},
+      {"UTF-16 BE without a byte-order mark", Utf16("[程序参数]\n; 叶石\n直线切割速度=12000", true).substr(2), keys,
+       TSettingsEncoding::Utf16Be, {"[程序参数]", "; 叶石", "直线切割速度=12000"}},
       {"UTF-8", "[程序参数]\r\n; 注释 叶石\r\n" + utf8Both, keys, TSettingsEncoding::Utf8,
        {"[程序参数]", "; 注释 叶石", "直线切割速度=12000"}},
       {"UTF-8 line appended to GB18030, text both ways", gbFile + gbBoth + "\r\n" + utf8Both + "\n", keys,
@@ -455,16 +468,26 @@ TEST(IniFile, TheEncodingIsDecidedForTheWholeFile) {
     });
     EXPECT_EQ(text.encoding, c.encoding);
     EXPECT_EQ(text.lines, c.lines);
-    // TIniFile reads the same, and writes every line back in GB18030 with its meaning.
+    // TIniFile reads the same, and writes every line back in GB18030 with its
+    // meaning (but a key's lines that a later one of it replaces).
     TIniFile ini({}, c.known);
     ini.LoadFromBytes(c.bytes);
-    EXPECT_EQ(Gb18030ToUtf8(TextLinesBytes(SplitLines(ini.ToText()))), JoinLinesCrlf(c.lines));
+    std::vector<std::string> kept;
+    for (size_t i = 0; i < c.lines.size(); ++i)
+      if (std::none_of(ini.UnreadLines().begin(), ini.UnreadLines().end(), [&](const TIniFile::UnreadLine& u) {
+            return u.why == TIniFile::NotRead::GivenAgain && u.number == i + 1;
+          }))
+        kept.push_back(c.lines[i]);
+    // Keys of the program in a file without a header are written under one.
+    const bool headed = std::any_of(c.lines.begin(), c.lines.end(), [](const std::string& l) { return l[0] == '['; });
+    if (!headed && !c.known.empty()) kept.insert(kept.begin(), "[程序参数]");
+    EXPECT_EQ(Gb18030ToUtf8(TextLinesBytes(SplitLines(ini.ToText()))), JoinLinesCrlf(kept));
   }
 }
 
 // Lines typed with a Chinese input method read as their ASCII forms; a key
-// appended to a last line that had no line end is read as a line of its own;
-// any other line that is no setting is kept and named with its line number.
+// inside a value is the value's own text; any other line that is no setting is
+// kept and named with its line number.
 TEST(IniFile, WideFormsGluedKeysAndLinesThatAreNoSetting) {
   TIniFile ini({}, {"直线切割速度", "参数密码", "圆切割方向", "切割方向"});
   ini.LoadFromBytes(Utf8ToGb18030("　［ 程序参数 ］\r\n"
@@ -478,20 +501,86 @@ TEST(IniFile, WideFormsGluedKeysAndLinesThatAreNoSetting) {
                                   "\r\n"
                                   "只是文字\r\n"));
   const auto s = TIniFile::kProgramSection;
-  EXPECT_EQ(ini.ReadString(s, "直线切割速度", ""), "15000");
-  EXPECT_EQ(ini.ReadString(s, "参数密码", ""), "abc");
+  EXPECT_EQ(ini.ReadString(s, "直线切割速度", ""), "12000");
+  EXPECT_EQ(ini.ReadString(s, "参数密码", ""), "abc直线切割速度=15000");
   EXPECT_EQ(ini.ReadString(s, "最大直线切割速度", ""), "7");
-  EXPECT_EQ(ini.ReadString(s, "备注", ""), "x");
-  EXPECT_EQ(ini.ReadString(s, "圆切割方向", ""), "1");
+  EXPECT_EQ(ini.ReadString(s, "备注", ""), "x圆切割方向=1");
+  EXPECT_FALSE(ini.ValueExists(s, "圆切割方向"));
   ASSERT_EQ(ini.UnreadLines().size(), 2u);
   EXPECT_EQ(SettingsLineNotReadText("Machine.ini", ini.UnreadLines()[0]),
             "Machine.ini 第7行“直线切割速度：9000”不是设置，没有读入");
   EXPECT_EQ(ini.UnreadLines()[1].number, 10u);
   EXPECT_EQ(ini.UnreadLines()[1].text, "只是文字");
   EXPECT_EQ(ini.ToText(),
-            "[程序参数]\r\n直线切割速度=12000\r\n; 直线切割速度=1 (out of use)\r\n参数密码=abc\r\n"
-            "直线切割速度=15000\r\n最大直线切割速度=7\r\n备注=x\r\n圆切割方向=1\r\n直线切割速度：9000\r\n"
+            "[程序参数]\r\n直线切割速度=12000\r\n; 直线切割速度=1 (out of use)\r\n参数密码=abc直线切割速度=15000\r\n"
+            "最大直线切割速度=7\r\n备注=x圆切割方向=1\r\n直线切割速度：9000\r\n"
             "# note\r\n\r\n只是文字\r\n");
+}
+
+// Every line holding a key of the program is read whole or named at start:
+// a line is split at its first = only, except a key that `echo >>` glued onto
+// the file's last line; full-width letters and digits of a key are its ASCII
+// ones; a key in Traditional characters is named and kept; a key before the
+// first header is the program section's; a key given again is read from its
+// last line, the earlier ones named and left out. Saved twice, the same bytes.
+TEST(IniFile, AValueIsNeverCutAndEveryKeyOfTheProgramIsReadOrNamed) {
+  const std::vector<std::string> keys = {"直线切割速度", "参数密码", "机器码目录", "X向第一刀修正", "1个每页", "标签宽度"};
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::pair<const char*, const char*>> values;  // "(none)": not in force
+    std::vector<std::string> said;
+    std::string written;  // the text saved, in UTF-8
+  };
+  const Case cases[] = {
+      {"a value holding a key and =", Utf8ToGb18030("[程序参数]\r\n机器码目录=/mnt/直线切割速度=快/\r\n直线切割速度=12000\r\n"),
+       {{"机器码目录", "/mnt/直线切割速度=快/"}, {"直线切割速度", "12000"}}, {},
+       "[程序参数]\r\n机器码目录=/mnt/直线切割速度=快/\r\n直线切割速度=12000\r\n"},
+      {"the same on the last line", Utf8ToGb18030("[程序参数]\r\n直线切割速度=12000\r\n机器码目录=/mnt/直线切割速度=快/\r\n"),
+       {{"机器码目录", "/mnt/直线切割速度=快/"}, {"直线切割速度", "12000"}}, {},
+       "[程序参数]\r\n直线切割速度=12000\r\n机器码目录=/mnt/直线切割速度=快/\r\n"},
+      {"echo >> onto a file saved without its last line end", Utf8ToGb18030("[程序参数]\r\n参数密码=abc") + "直线切割速度=9000\n",
+       {{"参数密码", "abc"}, {"直线切割速度", "9000"}}, {}, "[程序参数]\r\n参数密码=abc\r\n直线切割速度=9000\r\n"},
+      {"echo >> onto a header saved without its line end", Utf8ToGb18030("[程序参数]") + "直线切割速度=9000\n",
+       {{"直线切割速度", "9000"}}, {}, "[程序参数]\r\n直线切割速度=9000\r\n"},
+      {"full-width letters and digits in keys", Utf8ToGb18030("[程序参数]\r\nＸ向第一刀修正＝2.5\r\n１个每页=1\r\n"),
+       {{"X向第一刀修正", "2.5"}, {"1个每页", "1"}}, {}, "[程序参数]\r\nX向第一刀修正=2.5\r\n1个每页=1\r\n"},
+      {"a key in Traditional characters", Utf8ToGb18030("[程序参数]\r\n標籤寬度=40\r\n"), {{"标签宽度", "(none)"}},
+       {"Lable.ini 第2行“標籤寬度=40”不是设置，没有读入：程序的设置写作“标签宽度”"}, "[程序参数]\r\n標籤寬度=40\r\n"},
+      {"the section in Traditional characters", Utf8ToGb18030("[程序參數]\r\n标签宽度=40\r\n"), {{"标签宽度", "(none)"}},
+       {"Lable.ini 第1行“[程序參數]”不是设置，没有读入：程序的设置写作“程序参数”"}, "[程序參數]\r\n标签宽度=40\r\n"},
+      {"a key before the section header", Utf8ToGb18030("直线切割速度=12000\r\n; 手工\r\n[程序参数]\r\n机器码目录=D\r\n"),
+       {{"直线切割速度", "12000"}, {"机器码目录", "D"}}, {},
+       "; 手工\r\n[程序参数]\r\n直线切割速度=12000\r\n机器码目录=D\r\n"},
+      {"a file of one key (echo > file)", "直线切割速度=12000\n", {{"直线切割速度", "12000"}}, {},
+       "[程序参数]\r\n直线切割速度=12000\r\n"},
+      {"a key given three times, once in a second section of that name",
+       Utf8ToGb18030("[程序参数]\r\n直线切割速度=1\r\n直线切割速度=2\r\n[程序参数]\r\n直线切割速度=3\r\n"),
+       {{"直线切割速度", "3"}},
+       {"Lable.ini 第2行“直线切割速度=1”没有读入：第5行又给出这个设置，保存时只留第5行",
+        "Lable.ini 第3行“直线切割速度=2”没有读入：第5行又给出这个设置，保存时只留第5行"},
+       "[程序参数]\r\n[程序参数]\r\n直线切割速度=3\r\n"},
+      {"a key given twice, once in full-width letters", Utf8ToGb18030("[程序参数]\r\nＸ向第一刀修正=1\r\nx向第一刀修正=2\r\n"),
+       {{"X向第一刀修正", "2"}}, {"Lable.ini 第2行“X向第一刀修正=1”没有读入：第3行又给出这个设置，保存时只留第3行"},
+       "[程序参数]\r\nx向第一刀修正=2\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder tmp;
+    const auto path = tmp / "Lable.ini";
+    ASSERT_TRUE(WriteFileAtomic(path, c.bytes));
+    TIniFile ini(path, keys);
+    for (const auto& [key, value] : c.values)
+      EXPECT_EQ(ini.ReadString(TIniFile::kProgramSection, key, "(none)"), value) << key;
+    std::vector<std::string> said;
+    for (const auto& line : ini.UnreadLines()) said.push_back(SettingsLineNotReadText("Lable.ini", line));
+    EXPECT_EQ(said, c.said);
+    ASSERT_TRUE(ini.Save());
+    const std::string first = *ReadFileBytes(path);
+    EXPECT_EQ(first, Utf8ToGb18030(c.written));
+    ASSERT_TRUE(TIniFile(path, keys).Save());
+    EXPECT_EQ(*ReadFileBytes(path), first);
+  }
 }
 
 TEST(IniFile, MissingFileGivesDefaultsAndNewSection) {

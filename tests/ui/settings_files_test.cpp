@@ -199,7 +199,11 @@ TEST(SettingsFiles, EachFileIsReadInTheEncodingItWasEditedInAndRewrittenWithEver
       TProgram program;
       TDataInput* w = program.DataInput();
       test::Settle();
-      for (const auto& m : f.fake.Messages()) ADD_FAILURE() << m.title << ": " << m.text;
+      // The speed given twice is read from its last line; the start names the earlier one.
+      std::vector<std::string> said;
+      for (const auto& m : f.fake.Messages()) said.push_back(m.title + ": " + m.text);
+      EXPECT_EQ(said, std::vector<std::string>{"Machine.ini: Machine.ini 第2行“直线切割速度=100000”没有读入："
+                                               "第5行又给出这个设置，保存时只留第5行"});
       EXPECT_EQ(App().Machine.LineSpeed, 12000);
       EXPECT_EQ(App().Machine.MachineFolder, "D:\\机器");
       EXPECT_EQ(App().Machine.MachineType, 4);
@@ -357,6 +361,11 @@ TEST(SettingsFiles, HandEditedMachineIniIsReadWholeAndRewrittenTheSameTwice) {
   };
   const std::vector<std::string> slow = {"[程序参数]", "; 叶石 片 (B位:)", "直线切割速度=100000", "机器码目录=D:\\机器",
                                          "旧的键=甲 片"};
+  // A speed appended under the program's own line: the earlier one named and left out.
+  const std::vector<std::string> appended = {"[程序参数]", "; 叶石 片 (B位:)", "机器码目录=D:\\机器", "旧的键=甲 片",
+                                             "直线切割速度=12000"};
+  const std::vector<std::string> twice = {
+      "Machine.ini: Machine.ini 第3行“直线切割速度=100000”没有读入：第6行又给出这个设置，保存时只留第6行"};
   const std::string hash = kDefaultAccessCodeHash;
   std::string unglued = TextLinesBytes(with({"参数密码=" + hash}));
   unglued.resize(unglued.size() - 2);  // saved without a line end at the last line
@@ -368,6 +377,7 @@ TEST(SettingsFiles, HandEditedMachineIniIsReadWholeAndRewrittenTheSameTwice) {
     double speed;                      // 直线切割速度 in force
     std::vector<std::string> said;     // at start and exit; {path} stands for the file
     Kind kind = Kind::File;
+    bool saidOnce = false;  // what was said is mended by the first exit
   };
   const std::string utf8 = JoinLinesCrlf(lines);
   const Case cases[] = {
@@ -376,33 +386,20 @@ TEST(SettingsFiles, HandEditedMachineIniIsReadWholeAndRewrittenTheSameTwice) {
       {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, lines, 12000, {}},
       {"UTF-16 LE with BOM", Utf16WithBom(utf8, false), lines, 12000, {}},
       {"UTF-16 BE with BOM", Utf16WithBom(utf8, true), lines, 12000, {}},
-      {"UTF-8 line appended to GB18030", TextLinesBytes(slow) + "直线切割速度=12000\n",
-       [&] {
-         auto m = slow;
-         m.push_back("直线切割速度=12000");
-         return m;
-       }(),
-       12000, {}},
-      {"GB18030 line appended to UTF-8", JoinLinesCrlf(slow) + Utf8ToGb18030("直线切割速度=12000\r\n"),
-       [&] {
-         auto m = slow;
-         m.push_back("直线切割速度=12000");
-         return m;
-       }(),
-       12000, {}},
+      {"UTF-8 line appended to GB18030", TextLinesBytes(slow) + "直线切割速度=12000\n", appended, 12000, twice,
+       Kind::File, true},
+      {"GB18030 line appended to UTF-8", JoinLinesCrlf(slow) + Utf8ToGb18030("直线切割速度=12000\r\n"), appended, 12000,
+       twice, Kind::File, true},
       {"GB18030 line appended to UTF-8 with BOM", "\xEF\xBB\xBF" + JoinLinesCrlf(slow) + Utf8ToGb18030("直线切割速度=12000\r\n"),
-       [&] {
-         auto m = slow;
-         m.push_back("直线切割速度=12000");
-         return m;
-       }(),
-       12000, {}},
+       appended, 12000, twice, Kind::File, true},
       {"full-width forms of a Chinese input method",
        TextLinesBytes({"［程序参数］", "; 叶石 片 (B位:)", "直线切割速度＝12000", "机器码目录　＝D:\\机器",
                        "　旧的键=甲 片"}),
        lines, 12000, {}},
       {"a last line without its line end, then echo >>", unglued + "直线切割速度=9000\n",
-       with({"参数密码=" + hash, "直线切割速度=9000"}), 9000, {}},
+       {"[程序参数]", "; 叶石 片 (B位:)", "机器码目录=D:\\机器", "旧的键=甲 片", "参数密码=" + hash, "直线切割速度=9000"}, 9000,
+       {"Machine.ini: Machine.ini 第3行“直线切割速度=12000”没有读入：第6行又给出这个设置，保存时只留第6行"}, Kind::File,
+       true},
       {"a line that is no setting", TextLinesBytes(with({"直线切割速度：9000"})), with({"直线切割速度：9000"}),
        12000, {"Machine.ini: Machine.ini 第6行“直线切割速度：9000”不是设置，没有读入"}},
       {"a read-only file", TextLinesBytes(lines), lines, 12000,
@@ -468,7 +465,131 @@ TEST(SettingsFiles, HandEditedMachineIniIsReadWholeAndRewrittenTheSameTwice) {
       };
       EXPECT_EQ(count(written), count(c.meaning)) << text;
     }
-    EXPECT_EQ(StartAndExit(f), said);
+    EXPECT_EQ(StartAndExit(f), c.saidOnce ? std::vector<std::string>{} : said);
+    EXPECT_EQ(*ReadFileBytes(file), first);
+  }
+}
+
+// The settings files as hands and terminals leave them, through the start and
+// 退出, twice: each line is read as its writer wrote it or named at start, the
+// values in force are the file's, and the first exit writes every line kept
+// readable in GB18030, the second the same bytes again.
+TEST(SettingsFiles, EveryLineIsReadAsWrittenOrNamedAndTheExitKeepsItReadable) {
+  auto label = [] {  // the label layout dialog, opened and left (Lable.ini is written as it goes)
+    QTest::mouseClick(Forms().DataInput->Control("ToolButton16"), Qt::LeftButton);
+    test::Settle();
+    auto* d = qobject_cast<TCadLabel*>(Forms().Dialog(DialogForm::CadLabel));
+    EXPECT_NE(d, nullptr);
+    if (!d) return std::string();
+    const std::string width = qobject_cast<QLineEdit*>(d->Control("Edit9"))->text().toStdString();
+    QTest::mouseClick(d->Control("Button2"), Qt::LeftButton);  // 退  出
+    test::Settle();
+    return width;
+  };
+  auto gb = [](std::string_view utf8) { return Utf8ToGb18030(utf8); };
+  // Short Chinese runs whose UTF-8 bytes are GB18030 text too.
+  const std::string bothWays = JoinLinesCrlf({"[程序参数]", "; 叶石", "直线切割速度=12000"});
+  for (const char* line : {"[程序参数]", "; 叶石", "; 标签 尺寸"}) EXPECT_TRUE(IsValidGb18030(line)) << line;
+  const std::string cutOff = bothWays + "; 叶石";
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    std::function<void()> look;          // the values in force, while the program runs
+    std::vector<std::string> said;       // at the first start
+    std::vector<std::string> written;    // lines of the first exit, in this order
+    std::vector<std::string> gone = {};  // lines the first exit leaves out
+    bool saidOnce = false;               // what was said is mended by the first exit
+  };
+  auto speed = [](double v) { return [v] { EXPECT_EQ(App().Machine.LineSpeed, v); }; };
+  const Case cases[] = {
+      {"UTF-8 of lines both encodings read, a GB18030 line appended", "Machine.ini",
+       bothWays + gb("机器码目录=D:\\机器\r\n"),
+       [] {
+         EXPECT_EQ(App().Machine.LineSpeed, 12000);
+         EXPECT_EQ(App().Machine.MachineFolder, "D:\\机器");
+       },
+       {},
+       {"[程序参数]", "; 叶石", "直线切割速度=12000", "机器码目录=D:\\机器"}},
+      {"UTF-8 of lines both encodings read, its last character cut off", "Machine.ini",
+       cutOff.substr(0, cutOff.size() - 2), speed(12000), {},
+       {"[程序参数]", "; 叶石", "直线切割速度=12000", "; 叶\xEF\xBF\xBD"}},
+      {"GB18030 with a UTF-8 comment echoed onto it", "Machine.ini",
+       TextLinesBytes({"[程序参数]", "; 叶石 片 (B位:)", "直线切割速度=12000"}) + "; 标签 尺寸\n", speed(12000), {},
+       {"[程序参数]", "; 叶石 片 (B位:)", "直线切割速度=12000", "; 标签 尺寸"}},
+      {"a value holding a setting's name and =", "Machine.ini",
+       TextLinesBytes({"[程序参数]", "机器码目录=/mnt/直线切割速度=快/", "直线切割速度=12000"}),
+       [] {
+         EXPECT_EQ(App().Machine.MachineFolder, "/mnt/直线切割速度=快/");
+         EXPECT_EQ(App().Machine.LineSpeed, 12000);
+       },
+       {},
+       {"[程序参数]", "机器码目录=/mnt/直线切割速度=快/", "直线切割速度=12000"}},
+      {"the program's own line of the previous work sheet", "Vetrix.ini",
+       TextLinesBytes({"[程序参数]", "黑白=1", "选用切割机器=4", "先前的工作单=/home/张三/订单/彩色=2.wst"}),
+       [] {
+         EXPECT_EQ(Forms().DataInput->Action("N7")->text().toStdString(), "/home/张三/订单/彩色=2.wst");
+         EXPECT_TRUE(Forms().DataInput->Control<QRadioButton>("RadioButton17")->isChecked());  // 黑白
+       },
+       {},
+       {"[程序参数]", "先前的工作单=/home/张三/订单/彩色=2.wst"},
+       {"彩色=2.wst"}},
+      {"full-width letters and digits in keys", "Machine.ini",
+       TextLinesBytes({"[程序参数]", "Ｘ向第一刀修正=2.5", "ｙ向第一刀修正=-1"}),
+       [] {
+         EXPECT_EQ(App().Machine.FirstCutCorrectionX, 2.5);
+         EXPECT_EQ(App().Machine.FirstCutCorrectionY, -1);
+       },
+       {},
+       {"[程序参数]", "X向第一刀修正=2.5", "y向第一刀修正=-1"},
+       {"Ｘ向第一刀修正=2.5", "Y向第一刀修正=0"}},
+      {"a full-width digit in a radio key", "Vetrix.ini",
+       TextLinesBytes({"[程序参数]", "选用切割机器=4", "１个每页=1", "4个每页=0"}),
+       [] { EXPECT_TRUE(Forms().DataInput->Control<QRadioButton>("RadioButton11")->isChecked()); }, {},
+       {"[程序参数]", "1个每页=1", "4个每页=0"}},
+      {"a key in Traditional characters", "Lable.ini", TextLinesBytes({"[程序参数]", "標籤寬度=40", "纸宽=215"}),
+       [&] { EXPECT_EQ(label(), "30"); },
+       {"Lable.ini: Lable.ini 第2行“標籤寬度=40”不是设置，没有读入：程序的设置写作“标签宽度”"},
+       {"[程序参数]", "標籤寬度=40", "纸宽=215", "标签宽度=30"}},
+      {"keys before the section (echo > Machine.ini)", "Machine.ini", "直线切割速度=12000\n", speed(12000), {},
+       {"[程序参数]", "直线切割速度=12000"}},
+      {"a key before the section header", "Machine.ini",
+       TextLinesBytes({"; 手工", "直线切割速度=12000", "[程序参数]", "机器码目录=D:\\机器"}), speed(12000), {},
+       {"; 手工", "[程序参数]", "直线切割速度=12000", "机器码目录=D:\\机器"}},
+      {"a key given twice", "Machine.ini",
+       TextLinesBytes({"[程序参数]", "直线切割速度=100000", "机器码目录=D:\\机器", "直线切割速度=12000"}), speed(12000),
+       {"Machine.ini: Machine.ini 第2行“直线切割速度=100000”没有读入：第4行又给出这个设置，保存时只留第4行"},
+       {"[程序参数]", "机器码目录=D:\\机器", "直线切割速度=12000"},
+       {"直线切割速度=100000"},
+       true},
+      {"UTF-16 LE without a byte-order mark", "Machine.ini",
+       Utf16WithBom(JoinLinesCrlf({"[程序参数]", "; 叶石", "直线切割速度=12000"}), false).substr(2), speed(12000), {},
+       {"[程序参数]", "; 叶石", "直线切割速度=12000"}},
+      {"UTF-16 BE without a byte-order mark", "Machine.ini",
+       Utf16WithBom(JoinLinesCrlf({"[程序参数]", "; 叶石", "直线切割速度=12000"}), true).substr(2), speed(12000), {},
+       {"[程序参数]", "; 叶石", "直线切割速度=12000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / c.file;
+    ASSERT_TRUE(WriteFileAtomic(file, c.bytes));
+    EXPECT_EQ(StartAndExit(f, c.look), c.said);
+    const std::string first = *ReadFileBytes(file);
+    const std::string text = Gb18030ToUtf8(first);
+    EXPECT_EQ(Utf8ToGb18030(text), first);  // GB18030 throughout
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+    const std::vector<std::string> lines = SplitLines(text);
+    auto at = lines.begin();
+    for (const std::string& line : c.written) {
+      at = std::find(at, lines.end(), line);
+      EXPECT_NE(at, lines.end()) << "no line " << line << " in\n" << text;
+      if (at == lines.end()) break;
+    }
+    for (const std::string& line : c.gone)
+      EXPECT_EQ(std::find(lines.begin(), lines.end(), line), lines.end()) << line << " in\n" << text;
+    EXPECT_EQ(StartAndExit(f, c.look), c.saidOnce ? std::vector<std::string>{} : c.said);
     EXPECT_EQ(*ReadFileBytes(file), first);
   }
 }

@@ -82,10 +82,12 @@ bool TCut_Machine::Begin(const std::filesystem::path& folder, TMachineJob& job) 
   // An export into this folder that a killed program left part-way is
   // completed first, so that this one starts from a whole set.
   if (!job.RecordFolder.empty()) {
-    if (const std::string error = CompleteInterruptedExport(job.RecordFolder, folder); !error.empty()) {
-      FileFailed(error);
+    const TExportCompletion earlier = BeginExportInto(job.RecordFolder, folder);
+    if (!earlier.finished) {
+      FileFailed(earlier.message);
       return false;
     }
+    if (!earlier.message.empty()) services_.MessageBox(kFileOutputTitle, earlier.message);
   }
   if (job.Shapes && !job.Shapes->empty())
     BrimlightShapes_PrepareOutput(*job.Shapes, static_cast<int>(job.Shapes->size()) - 1,
@@ -114,6 +116,7 @@ bool TCut_Machine::Place(TFileSet& files, const TMachineJob& job, const std::fil
   }
   if (!outcome.removed.empty())
     services_.MessageBox(kFileOutputTitle, EarlierFilesRemovedText(outcome.removed));
+  if (!outcome.note.empty()) services_.MessageBox(kFileOutputTitle, outcome.note);
   return true;
 }
 

@@ -453,24 +453,29 @@ TEST(MachineExportRecords, AnExportKilledAtAnyStepLeavesOneWholeSetAfterTheNextS
     const Holding lastSet = Fresh(f, tmp / "fresh" / "last", "A", &orders.one, job, 6);
     ASSERT_NE(oldSet, newSet);
 
-    // The folder with the operator's files and the old set, and its record, as each try starts.
+    // The folder with the operator's files and the old set, and its record, as
+    // each try starts. Written afresh, not copied: the record knows its
+    // programs as the very files written, which a copy is not.
     const fs::path work = tmp / "work", folder = tmp / "plant" / "set";
     job.RecordFolder = MachineExportRecordFolder(work);
-    PutOperatorFiles(folder, f);
-    const Holding operatorFiles = HoldingOf(folder);
     FakeServices services;
     TCut_Machine writer(services);
     int counter = 0;
-    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
-    ASSERT_EQ(HoldingOf(folder), operatorFiles + oldSet);
-    CopyTree(folder, tmp / "start" / "set");
-    CopyTree(work, tmp / "start" / "work");
+    Holding operatorFiles;
+    auto start = [&] {
+      fs::remove_all(folder);
+      fs::remove_all(work);
+      PutOperatorFiles(folder, f);
+      operatorFiles = HoldingOf(folder);
+      counter = 0;
+      ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+      ASSERT_EQ(HoldingOf(folder), operatorFiles + oldSet);
+    };
 
     bool completed = false;
     for (int k = 1; !completed && k < 40; ++k) {
       SCOPED_TRACE("killed at step " + std::to_string(k));
-      CopyTree(tmp / "start" / "set", folder);
-      CopyTree(tmp / "start" / "work", work);
+      start();
       const pid_t child = ::fork();
       ASSERT_GE(child, 0);
       if (child == 0) {

@@ -725,9 +725,6 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     outcome.done = run.error.empty();
     outcome.pending = !outcome.done;
   }
-  if (outcome.done && !run.notPlaced.empty())
-    outcome.note = kExportCompletedExceptText + j.folder + NamesText(run.notPlaced) +
-                   (outcome.note.empty() ? "" : "\n" + outcome.note);
   return outcome;
 }
 

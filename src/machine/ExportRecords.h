@@ -39,8 +39,8 @@ struct TExportOutcome {
   // completed at the next start or export into the folder.
   bool pending = false;
   std::vector<std::string> removed;  // names of the earlier files removed, sorted
-  // Done, with something the operator must know besides: a program not in
-  // place, or the record not written.
+  // Done, with something the operator must know besides: the programs are in
+  // place, the record of them is not written yet.
   std::string note;
 };
 

@@ -383,7 +383,7 @@ bool ReadOnly(const fs::path& path) {
 
 bool FolderReachable(const fs::path& folder) {
   struct stat st {};
-  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The reason in a saver's message (WriteFailureText puts it on the line after the file).
@@ -713,6 +713,12 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   // The journal names every temporary file from now on.
   ::unlink(StagingFile(recordFolder, j.folder).c_str());
   const TRun run = RunJournal(recordFolder, journalFile, j, true);
+  if (run.folderAway) {
+    // Gone since the files were written: the set is completed when it is back.
+    outcome.error = CompletionOf(j, run).message;
+    outcome.pending = true;
+    return outcome;
+  }
   outcome.removed = run.removed;
   std::sort(outcome.removed.begin(), outcome.removed.end());
   if (run.recordOnly && !run.error.empty()) {

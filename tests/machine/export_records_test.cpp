@@ -409,6 +409,24 @@ void EndAtTheChosenStep(const fs::path&) {
   if (++steps == killAt) ::_exit(77);
 }
 
+// Runs an export in a child process that ends itself at step `k` (counting
+// each file put in place or removed). The child's exit: 77 when it was ended
+// there, 0 when the export ran to its end first, 1 when it failed.
+int ExportKilledAt(int k, const Format& f, TCut_Machine& writer, const fs::path& folder, TBigpeiceLink* sheets,
+                   const TMachineJob& job, int counter) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    killAt = k;
+    steps = 0;
+    SetFileStepCall(&EndAtTheChosenStep);
+    ::_exit(f.run(writer, folder, "A", sheets, job, counter) ? 0 : 1);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  return WEXITSTATUS(status);
+}
+
 // A folder in memory where the system has one: the kills are played by the
 // step hook, not by a lost disk, so the disk's syncs only cost time here.
 class MemoryFolder {
@@ -475,20 +493,9 @@ TEST(MachineExportRecords, AnExportKilledAtAnyStepLeavesOneWholeSetAfterTheNextS
     for (int k = 1; !completed && k < 40; ++k) {
       SCOPED_TRACE("killed at step " + std::to_string(k));
       start();
-      const pid_t child = ::fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        killAt = k;
-        steps = 0;
-        SetFileStepCall(&EndAtTheChosenStep);
-        counter = 3;
-        ::_exit(f.run(writer, folder, "A", &orders.two[0], job, counter) ? 0 : 1);
-      }
-      int status = 0;
-      ASSERT_EQ(::waitpid(child, &status, 0), child);
-      ASSERT_TRUE(WIFEXITED(status));
-      ASSERT_NE(WEXITSTATUS(status), 1) << "the export failed without being killed";
-      completed = WEXITSTATUS(status) == 0;
+      const int exit = ExportKilledAt(k, f, writer, folder, &orders.two[0], job, 3);
+      ASSERT_NE(exit, 1) << "the export failed without being killed";
+      completed = exit == 0;
 
       // The next start.
       EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
@@ -623,20 +630,9 @@ TEST(MachineExportRecords, AKilledExportAndWhatTheOperatorDidThenLeaveHisFilesAn
         const Holding operatorFiles = HoldingOf(folder);
         int counter = 0;
         ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-          killAt = k;
-          steps = 0;
-          SetFileStepCall(&EndAtTheChosenStep);
-          counter = 3;
-          ::_exit(f.run(writer, folder, "A", &orders.two[0], job, counter) ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_NE(WEXITSTATUS(status), 1) << "the export failed without being killed";
-        completed = WEXITSTATUS(status) == 0;
+        const int exit = ExportKilledAt(k, f, writer, folder, &orders.two[0], job, 3);
+        ASSERT_NE(exit, 1) << "the export failed without being killed";
+        completed = exit == 0;
 
         const Holding his = a.act(folder, oldSet, newSet);
         const bool journal = JournalIn(job.RecordFolder);
@@ -706,18 +702,8 @@ TEST(MachineExportRecords, AnotherWorkingFoldersProgramsOfTheSameBytesStay) {
       int counter = 0;
       ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], first, counter));
       if (c.killed) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-          killAt = 2;  // the journal is in place, no program yet
-          steps = 0;
-          SetFileStepCall(&EndAtTheChosenStep);
-          counter = 3;
-          ::_exit(f.run(writer, folder, "A", &orders.two[0], first, counter) ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_EQ(WEXITSTATUS(status), 77);
+        // Ended when the journal is in place, before any program.
+        ASSERT_EQ(ExportKilledAt(2, f, writer, folder, &orders.two[0], first, 3), 77);
       }
       // The second working folder's export of the same, in the same folder.
       counter = 0;
@@ -841,7 +827,7 @@ int ExitOfChildWithin(int seconds, const std::function<int()>& what) {
       ADD_FAILURE() << "still waiting after " << seconds << " s";
       return -1;
     }
-    std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // polling, not waiting for a result
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -56,6 +56,18 @@ bool TCut_Machine::Begin(const std::filesystem::path& folder, TMachineJob& job) 
     services_.MessageBox(kMachineCheckTitle, text);
     return false;
   }
+  // An export into this folder that a killed program left part-way is
+  // completed first, so that this one starts from a whole set; before the
+  // folder is made, so that a folder away (a stick pulled) is not taken for
+  // an empty one.
+  if (!job.RecordFolder.empty()) {
+    const TExportCompletion earlier = BeginExportInto(job.RecordFolder, folder);
+    if (!earlier.finished) {
+      FileFailed(earlier.message);
+      return false;
+    }
+    if (!earlier.message.empty()) services_.MessageBox(kFileOutputTitle, earlier.message);
+  }
   std::error_code ec;
   if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
     std::filesystem::create_directories(folder, ec);
@@ -78,16 +90,6 @@ bool TCut_Machine::Begin(const std::filesystem::path& folder, TMachineJob& job) 
       FileFailed(WriteFailureText(folder, false, FileErrorText(ec ? ec.value() : ENOENT)));
       return false;
     }
-  }
-  // An export into this folder that a killed program left part-way is
-  // completed first, so that this one starts from a whole set.
-  if (!job.RecordFolder.empty()) {
-    const TExportCompletion earlier = BeginExportInto(job.RecordFolder, folder);
-    if (!earlier.finished) {
-      FileFailed(earlier.message);
-      return false;
-    }
-    if (!earlier.message.empty()) services_.MessageBox(kFileOutputTitle, earlier.message);
   }
   if (job.Shapes && !job.Shapes->empty())
     BrimlightShapes_PrepareOutput(*job.Shapes, static_cast<int>(job.Shapes->size()) - 1,

@@ -990,6 +990,51 @@ TEST(MachineExportRecords, ARefusedExportLeavesNoTemporaryFile) {
   }
 }
 
+// An export into a folder whose earlier export was cut off, while the folder
+// is away (the stick pulled): nothing is made at its place, the operator is
+// told which programs are not in place, and once the folder is back the
+// export completes the earlier set and puts its own in place.
+TEST(MachineExportRecords, AnExportIntoAFolderThatIsAwayNamesWhatIsNotInPlaceAndMakesNoFolder) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    MemoryFolder tmp;
+    ASSERT_TRUE(tmp.made());
+    TMachineJob job = orders.fixture.job;
+    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+    const fs::path folder = tmp / "plant" / "set", away = tmp / "plant" / "away";
+    PutOperatorFiles(folder, f);
+    const Holding operatorFiles = HoldingOf(folder);
+    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+    const Holding lastSet = Fresh(f, tmp / "fresh" / "last", "A", &orders.one, job, 6);
+    const std::string folderText = fs::weakly_canonical(folder).string();
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+    ASSERT_EQ(ExportKilledAt(2, f, writer, folder, &orders.two[0], job, 3), 77);
+    fs::rename(folder, away);
+    services.Clear();
+    counter = 6;
+    EXPECT_FALSE(f.run(writer, folder, "A", &orders.one, job, counter));
+    const std::string message = services.LastMessage();
+    EXPECT_EQ(message.rfind(std::string(kFileOutputErrorText) + "\n" + kExportNotCompletedText + folderText + "\n" +
+                                kExportFolderAwayText,
+                            0),
+              0u)
+        << message;
+    for (const auto& [name, bytes] : newSet) EXPECT_TRUE(Named(message, name)) << name << "\n" << message;
+    EXPECT_FALSE(fs::exists(folder)) << "a folder was made where the stick's folder belongs";
+    EXPECT_EQ(counter, 6);
+
+    fs::rename(away, folder);
+    services.Clear();
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+    EXPECT_EQ(HoldingOf(folder), operatorFiles + lastSet);
+    ExpectNothingLeftOver(folder, job.RecordFolder);
+  }
+}
+
 // The next export into the folder completes an interrupted set too, before it
 // writes its own, when the program was not started again in between.
 TEST(MachineExportRecords, TheNextExportIntoTheFolderCompletesAnInterruptedOne) {

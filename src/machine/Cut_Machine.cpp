@@ -62,6 +62,18 @@ bool TCut_Machine::Begin(const std::filesystem::path& folder, TMachineJob& job) 
     services_.MessageBox(kMachineCheckTitle, text);
     return false;
   }
+  // An export into this folder that a killed program left part-way is
+  // completed first, so that this one starts from a whole set; before the
+  // folder is made, so that a folder away (a stick pulled) is not taken for
+  // an empty one.
+  if (!job.RecordFolder.empty()) {
+    const TExportCompletion earlier = BeginExportInto(job.RecordFolder, folder);
+    if (!earlier.finished) {
+      FileFailed(earlier.message);
+      return false;
+    }
+    if (!earlier.message.empty()) services_.MessageBox(kFileOutputTitle, earlier.message);
+  }
   std::error_code ec;
   if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
     std::filesystem::create_directories(folder, ec);
@@ -82,14 +94,6 @@ bool TCut_Machine::Begin(const std::filesystem::path& folder, TMachineJob& job) 
         if (p == p.parent_path()) break;
       }
       FileFailed(WriteFailureText(folder, false, FileErrorText(ec ? ec.value() : ENOENT)));
-      return false;
-    }
-  }
-  // An export into this folder that a killed program left part-way is
-  // completed first, so that this one starts from a whole set.
-  if (!job.RecordFolder.empty()) {
-    if (const std::string error = CompleteInterruptedExport(job.RecordFolder, folder); !error.empty()) {
-      FileFailed(error);
       return false;
     }
   }
@@ -128,6 +132,7 @@ bool TCut_Machine::Place(TFileSet& files, const TMachineJob& job, const std::fil
   }
   if (!outcome.removed.empty())
     services_.MessageBox(kFileOutputTitle, EarlierFilesRemovedText(outcome.removed));
+  if (!outcome.note.empty()) services_.MessageBox(kFileOutputTitle, outcome.note);
   return true;
 }
 

@@ -1,10 +1,12 @@
 #include "machine/ExportRecords.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <optional>
 #include <set>
@@ -20,13 +22,51 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kRecordHeader = "vetrix machine exports 1";
-constexpr const char* kJournalHeader = "vetrix machine export journal 1";
+constexpr const char* kJournalHeader = "vetrix machine export journal 2";
+constexpr const char* kStagingHeader = "vetrix machine export staging 1";
 constexpr size_t kNamesShown = 20;
+
+// What tells the very file written from another one of the same bytes (written
+// by another working folder, or saved again by the operator): its time of
+// change, and its file number on the disk it was written to. A removable disk
+// mounted again may number its files anew, so the number counts only on the
+// same disk.
+struct TStamp {
+  int64_t sec = 0, nsec = 0;
+  uint64_t dev = 0, ino = 0;
+};
+
+TStamp StampOf(const struct stat& st) {
+  return {static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec),
+          static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+bool SameFile(const TStamp& a, const TStamp& b) {
+  return a.sec == b.sec && a.nsec == b.nsec && (a.dev != b.dev || a.ino == b.ino);
+}
+
+std::string StampText(const TStamp& s) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%" PRId64 ".%" PRId64 ",%" PRIu64 ",%" PRIu64, s.sec, s.nsec, s.dev, s.ino);
+  return text;
+}
+
+std::optional<TStamp> StampFrom(const std::string& text) {
+  TStamp s;
+  int used = -1;
+  if (std::sscanf(text.c_str(), "%" SCNd64 ".%" SCNd64 ",%" SCNu64 ",%" SCNu64 "%n", &s.sec, &s.nsec, &s.dev,
+                  &s.ino, &used) != 4 ||
+      used != static_cast<int>(text.size()))
+    return std::nullopt;
+  return s;
+}
 
 struct TWrittenFile {
   std::string name;  // in the export's folder
   uint64_t size = 0;
   uint64_t check = 0;
+  // The file itself; records written before files were told apart so know only their bytes.
+  std::optional<TStamp> stamp;
 };
 
 struct TSetRecord {
@@ -40,10 +80,19 @@ struct TFolderRecord {
   std::vector<TSetRecord> sets;
 };
 
+// One file to put in place: its temporary file and name in the folder, the
+// file written (the temporary file, which becomes the program), and what stood
+// at its name when the export began (what the operator agreed to replace).
+struct TPlace {
+  std::string tmp, name;
+  TWrittenFile written;
+  std::optional<TWrittenFile> before;
+};
+
 // The steps of putting one export in place, with the record as it is after them.
 struct TJournal {
   std::string folder;
-  std::vector<std::pair<std::string, std::string>> places;  // temporary file, target
+  std::vector<TPlace> places;
   std::vector<TWrittenFile> removals;
   TFolderRecord record;
 };
@@ -104,15 +153,41 @@ std::optional<uint64_t> Number(const std::string& s, int base) {
   return v;
 }
 
-std::string FileLine(const char* tag, const TWrittenFile& f) {
-  return std::string(tag) + "\t" + std::to_string(f.size) + "\t" + Hex(f.check) + "\t" + Escaped(f.name) + "\n";
+// A name of a file directly in the export folder: records and journals are
+// text anyone can edit, and none of their names may lead elsewhere.
+bool NameInFolder(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
 }
 
-std::optional<TWrittenFile> FileOf(const std::vector<std::string>& fields) {
-  if (fields.size() != 4) return std::nullopt;
-  const auto size = Number(fields[1], 10), check = Number(fields[2], 16);
-  if (!size || !check || fields[3].empty()) return std::nullopt;
-  return TWrittenFile{fields[3], *size, *check};
+// A temporary file's name as the savers make it: ".<name>.tmp<process id>".
+bool TemporaryName(const std::string& name) {
+  const size_t at = name.rfind(".tmp");
+  return NameInFolder(name) && name[0] == '.' && at != std::string::npos && at + 4 < name.size() &&
+         name.find_first_not_of("0123456789", at + 4) == std::string::npos;
+}
+
+// size, check, stamp ("" when not known), name.
+std::string FileFields(const TWrittenFile& f) {
+  return std::to_string(f.size) + "\t" + Hex(f.check) + "\t" + (f.stamp ? StampText(*f.stamp) : "") + "\t" +
+         Escaped(f.name);
+}
+
+std::string FileLine(const char* tag, const TWrittenFile& f) { return std::string(tag) + "\t" + FileFields(f) + "\n"; }
+
+// The file of fields[at...]: size, check, (stamp,) name; records of before
+// have no stamp.
+std::optional<TWrittenFile> FileOf(const std::vector<std::string>& fields, size_t at, bool withStamp) {
+  if (fields.size() != at + (withStamp ? 4 : 3)) return std::nullopt;
+  const auto size = Number(fields[at], 10), check = Number(fields[at + 1], 16);
+  const std::string& name = fields[at + (withStamp ? 3 : 2)];
+  if (!size || !check || !NameInFolder(name)) return std::nullopt;
+  TWrittenFile f{name, *size, *check, std::nullopt};
+  if (withStamp && !fields[at + 2].empty()) {
+    f.stamp = StampFrom(fields[at + 2]);
+    if (!f.stamp) return std::nullopt;
+  }
+  return f;
 }
 
 std::string RecordText(const TFolderRecord& r) {
@@ -133,7 +208,7 @@ bool ReadRecordLines(const std::vector<std::string>& lines, size_t from, TFolder
     } else if (f[0] == "set" && f.size() == 3) {
       r.sets.push_back({f[1], f[2], {}});
     } else if (f[0] == "file" && !r.sets.empty()) {
-      const auto file = FileOf(f);
+      const auto file = FileOf(f, 1, f.size() == 5);
       if (!file) return false;
       r.sets.back().files.push_back(*file);
     } else {
@@ -155,17 +230,52 @@ std::vector<std::string> Lines(const std::string& bytes) {
   return lines;
 }
 
+// The bytes of a file of its own, read without following a link and without
+// waiting on a pipe: anything but a plain file gives nothing.
+std::optional<std::string> ReadPlainFile(const fs::path& path, struct stat* info = nullptr) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::string> bytes;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    std::string data;
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      if (n == 0) {
+        bytes = std::move(data);
+        break;
+      }
+      data.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  ::close(fd);
+  if (bytes && info) *info = st;
+  return bytes;
+}
+
+// Something stands at the path that is not a plain file (a link, a pipe, a folder).
+bool NotPlainFile(const fs::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+std::string PlaceLine(const TPlace& p) {
+  return "place\t" + Escaped(p.tmp) + "\t" + FileFields(p.written) + "\t" +
+         (p.before ? FileFields(*p.before) : std::string("-\t-\t-\t-")) + "\n";
+}
+
 std::string JournalText(const TJournal& j) {
   std::string text = std::string(kJournalHeader) + "\nfolder\t" + Escaped(j.folder) + "\n";
-  for (const auto& [tmp, target] : j.places) text += "place\t" + Escaped(tmp) + "\t" + Escaped(target) + "\n";
+  for (const TPlace& p : j.places) text += PlaceLine(p);
   for (const TWrittenFile& f : j.removals) text += FileLine("remove", f);
   return text + "record\n" + RecordText(j.record);
 }
 
-std::optional<TJournal> ReadJournal(const fs::path& path) {
-  const auto bytes = ReadFileBytes(path);
-  if (!bytes) return std::nullopt;
-  const std::vector<std::string> lines = Lines(*bytes);
+std::optional<TJournal> JournalOf(const std::string& bytes) {
+  const std::vector<std::string> lines = Lines(bytes);
   if (lines.empty() || lines[0] != kJournalHeader) return std::nullopt;
   TJournal j;
   size_t i = 1;
@@ -173,17 +283,27 @@ std::optional<TJournal> ReadJournal(const fs::path& path) {
     const std::vector<std::string> f = Fields(lines[i]);
     if (f[0] == "folder" && f.size() == 2) {
       j.folder = f[1];
-    } else if (f[0] == "place" && f.size() == 3) {
-      j.places.emplace_back(f[1], f[2]);
+    } else if (f[0] == "place" && f.size() == 10) {
+      TPlace p;
+      p.tmp = f[1];
+      const auto written = FileOf({f.begin() + 2, f.begin() + 6}, 0, true);
+      if (!written || !written->stamp || !TemporaryName(p.tmp)) return std::nullopt;
+      p.written = *written;
+      p.name = written->name;
+      if (f[6] != "-") {
+        p.before = FileOf({f.begin() + 6, f.end()}, 0, true);
+        if (!p.before || !p.before->stamp || p.before->name != p.name) return std::nullopt;
+      }
+      j.places.push_back(p);
     } else if (f[0] == "remove") {
-      const auto file = FileOf(f);
+      const auto file = FileOf(f, 1, true);
       if (!file) return std::nullopt;
       j.removals.push_back(*file);
     } else {
       return std::nullopt;
     }
   }
-  if (j.folder.empty() || i + 1 >= lines.size() || lines[i + 1] != kRecordHeader ||
+  if (!fs::path(j.folder).is_absolute() || i + 1 >= lines.size() || lines[i + 1] != kRecordHeader ||
       !ReadRecordLines(lines, i + 2, j.record) || j.record.folder != j.folder)
     return std::nullopt;
   return j;
@@ -206,11 +326,15 @@ fs::path JournalFile(const fs::path& recordFolder, const std::string& folder) {
   return recordFolder / (Hex(FileCheck(folder)) + ".journal");
 }
 
+fs::path StagingFile(const fs::path& recordFolder, const std::string& folder) {
+  return recordFolder / (Hex(FileCheck(folder)) + ".staging");
+}
+
 // The folder's record; none (nothing known) when it is missing or unreadable.
 TFolderRecord ReadRecord(const fs::path& recordFolder, const std::string& folder) {
   TFolderRecord r;
   r.folder = folder;
-  const auto bytes = ReadFileBytes(RecordFile(recordFolder, folder));
+  const auto bytes = ReadPlainFile(RecordFile(recordFolder, folder));
   if (!bytes) return r;
   const std::vector<std::string> lines = Lines(*bytes);
   TFolderRecord read;
@@ -219,14 +343,35 @@ TFolderRecord ReadRecord(const fs::path& recordFolder, const std::string& folder
   return read;
 }
 
-// The file still holds what the record says was written: a file of its own
-// (no link, no folder) with those bytes.
+// The file still is the one written: a file of its own (no link, no folder)
+// with those bytes and, where it is known, the same file on the disk.
 bool StillAsWritten(const fs::path& path, const TWrittenFile& f) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) != f.size)
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) != f.size ||
+      (f.stamp && !SameFile(*f.stamp, StampOf(st))))
     return false;
-  const auto bytes = ReadFileBytes(path);
+  const auto bytes = ReadPlainFile(path);
   return bytes && bytes->size() == f.size && FileCheck(*bytes) == f.check;
+}
+
+// What stands at a path as a written file's description; nothing when nothing
+// stands there. A link or a folder is described by itself, never followed.
+std::optional<TWrittenFile> StandingFile(const fs::path& path, const std::string& name) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+  TWrittenFile f{name, static_cast<uint64_t>(st.st_size), 0, StampOf(st)};
+  if (S_ISREG(st.st_mode))
+    if (const auto bytes = ReadPlainFile(path)) f.check = FileCheck(*bytes);
+  return f;
+}
+
+// Nothing stands at the path, or what stood there when the export began still does.
+bool StillAsBefore(const fs::path& path, const std::optional<TWrittenFile>& before) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return true;
+  if (!before) return false;
+  if (!S_ISREG(st.st_mode)) return static_cast<uint64_t>(st.st_size) == before->size && SameFile(*before->stamp, StampOf(st));
+  return StillAsWritten(path, *before);
 }
 
 bool ReadOnly(const fs::path& path) {
@@ -236,58 +381,209 @@ bool ReadOnly(const fs::path& path) {
   return refused || (st.st_mode & 0222) == 0;
 }
 
-// Carries out a journal's steps, each of which may have been done already, then
-// brings the record up to date and removes the journal. Empty when all is done.
-std::string RunJournal(const fs::path& recordFolder, const fs::path& journalFile, const TJournal& j,
-                       std::vector<std::string>* removed) {
+bool FolderReachable(const fs::path& folder) {
+  struct stat st {};
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The reason in a saver's message (WriteFailureText puts it on the line after the file).
+std::string ReasonOf(const std::string& failure) {
+  const size_t at = failure.find('\n');
+  return at == std::string::npos ? failure : failure.substr(at + 1);
+}
+
+// How carrying out a journal ended.
+struct TRun {
+  bool folderAway = false;              // nothing done, the journal kept
+  std::string error;                    // a step failed; the journal kept
+  bool recordOnly = false;              // ... and that step was the record
+  std::vector<std::string> notPlaced;   // "name：why" of the programs not in place
+  std::vector<std::string> removed;     // the earlier files removed
+};
+
+// Carries out a journal's steps, each of which may have been done already,
+// and only where its ground still holds: a program goes where nothing stands
+// or where what it was to replace still stands, a file goes only while it is
+// still the one written. What does not hold stays and is named. Then the
+// record is brought up to date and the journal removed.
+// `live`: the export's own run, where something that came at a program's name
+// in the meantime stops it (the journal kept) rather than being settled.
+TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJournal j, bool live) {
+  TRun run;
   const fs::path folder(j.folder);
-  std::vector<fs::path> folders{folder};
-  for (const auto& [tmp, target] : j.places) {
-    struct stat st {};
-    // A temporary file already gone was put in place before.
-    if (::lstat(tmp.c_str(), &st) != 0) continue;
-    if (const int err = PlaceStagedFile(tmp, target, TLinkRule::Refuse); err != 0) {
-      struct stat there {};
-      return WriteFailureText(target, ::stat(target.c_str(), &there) == 0, err);
+  if (!FolderReachable(folder)) {
+    run.folderAway = true;
+    return run;
+  }
+  std::set<std::string> notPlaced;
+  for (TPlace& p : j.places) {
+    const fs::path tmp = folder / p.tmp, target = folder / p.name;
+    if (StillAsWritten(target, p.written)) continue;  // put in place before
+    const bool tmpOurs = StillAsWritten(tmp, p.written);
+    if (tmpOurs && StillAsBefore(target, p.before)) {
+      if (const int err = PlaceStagedFile(tmp, target, TLinkRule::Refuse); err != 0) {
+        struct stat there {};
+        run.error = WriteFailureText(target, ::lstat(target.c_str(), &there) == 0, err);
+        return run;
+      }
+      // A file written into (one of several hard links) is that file now.
+      struct stat st {};
+      if (::lstat(target.c_str(), &st) == 0) p.written.stamp = StampOf(st);
+      for (TSetRecord& s : j.record.sets)
+        for (TWrittenFile& f : s.files)
+          if (f.name == p.name) f.stamp = p.written.stamp;
+      continue;
     }
-    const fs::path parent = fs::path(target).parent_path();
-    if (std::find(folders.begin(), folders.end(), parent) == folders.end()) folders.push_back(parent);
+    struct stat st {};
+    const bool standing = ::lstat(target.c_str(), &st) == 0;
+    if (live) {
+      run.error = WriteFailureText(target, standing, S_ISDIR(st.st_mode) ? FileErrorText(EISDIR) : kProgramKeptText);
+      return run;
+    }
+    if (tmpOurs) ::unlink(tmp.c_str());
+    run.notPlaced.push_back(p.name + "：" +
+                            (standing && !(p.before && StillAsBefore(target, p.before)) ? kProgramKeptText
+                                                                                         : kProgramGoneText));
+    notPlaced.insert(p.name);
   }
   for (const TWrittenFile& f : j.removals) {
     const fs::path path = folder / f.name;
     if (!StillAsWritten(path, f)) continue;
     if (const int err = RemoveFileStep(path); err != 0) {
-      if (err != ENOENT) return std::string(kFileNotRemovedText) + path.string() + "\n" + FileErrorText(err);
-    } else if (removed) {
-      removed->push_back(f.name);
+      if (err != ENOENT) {
+        run.error = std::string(kFileNotRemovedText) + path.string() + "\n" + FileErrorText(err);
+        return run;
+      }
+    } else {
+      run.removed.push_back(f.name);
     }
   }
-  for (const fs::path& f : folders) SyncFolder(f);
-  std::string error;
+  SyncFolder(folder);
+  // A program not in place is no file of the set.
+  for (TSetRecord& s : j.record.sets)
+    std::erase_if(s.files, [&](const TWrittenFile& f) { return notPlaced.count(f.name) > 0; });
+  std::erase_if(j.record.sets, [](const TSetRecord& s) { return s.files.empty(); });
   const fs::path recordFile = RecordFile(recordFolder, j.folder);
-  if (j.record.sets.empty()) {
-    if (const int err = RemoveFileStep(recordFile); err != 0 && err != ENOENT)
-      return WriteFailureText(recordFile, true, err);
-  } else if (!WriteFileAtomic(recordFile, RecordText(j.record), &error)) {
-    return error;
+  run.recordOnly = true;
+  if (NotPlainFile(recordFile)) {
+    run.error = WriteFailureText(recordFile, true, kExportRecordNotFileText);
+    return run;
   }
-  if (const int err = RemoveFileStep(journalFile); err != 0 && err != ENOENT)
-    return std::string(kFileNotRemovedText) + journalFile.string() + "\n" + FileErrorText(err);
+  if (j.record.sets.empty()) {
+    if (const int err = RemoveFileStep(recordFile); err != 0 && err != ENOENT) {
+      run.error = WriteFailureText(recordFile, true, err);
+      return run;
+    }
+  } else if (!WriteFileAtomic(recordFile, RecordText(j.record), &run.error)) {
+    return run;
+  }
+  run.recordOnly = false;
+  if (const int err = RemoveFileStep(journalFile); err != 0 && err != ENOENT) {
+    run.error = std::string(kFileNotRemovedText) + journalFile.string() + "\n" + FileErrorText(err);
+    return run;
+  }
   SyncFolder(recordFolder);
-  return {};
+  return run;
 }
 
-std::string CompleteJournal(const fs::path& recordFolder, const fs::path& journalFile) {
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(journalFile, ec))) return {};
-  const auto journal = ReadJournal(journalFile);
-  if (!journal) {
-    // Only a hand can make a journal unreadable; nothing of it can be carried out.
-    RemoveFileStep(journalFile);
-    return {};
+std::string NamesText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (size_t i = 0; i < lines.size() && i < kNamesShown; ++i) text += "\n" + lines[i];
+  if (lines.size() > kNamesShown) text += "\n...";
+  return text;
+}
+
+// The operator's message of a journal carried out (or not) at a start or before an export.
+TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
+  TExportCompletion c;
+  if (run.folderAway) {
+    std::vector<std::string> names;
+    for (const TPlace& p : j.places) names.push_back(p.name);
+    c.message = kExportNotCompletedText + j.folder + "\n" + kExportFolderAwayText + NamesText(names);
+    return c;
   }
-  const std::string error = RunJournal(recordFolder, journalFile, *journal, nullptr);
-  return error.empty() ? error : kExportNotCompletedText + journal->folder + "\n" + error;
+  if (!run.error.empty()) {
+    c.message = kExportNotCompletedText + j.folder + "\n" +
+                (run.recordOnly ? std::string(kExportRecordNotWrittenText) + "\n" + run.error : run.error);
+    return c;
+  }
+  c.finished = true;
+  if (!run.notPlaced.empty())
+    c.message = kExportCompletedExceptText + j.folder + NamesText(run.notPlaced);
+  return c;
+}
+
+// Temporary files that an export begun in the folder (and not carried on to
+// its journal) may have left: files of that process's temporary-file names,
+// made after the export began. Anything else stays, whatever its name.
+void RemoveExportTemporaries(const fs::path& staging) {
+  struct stat began {};
+  const auto bytes = ReadPlainFile(staging, &began);
+  if (!bytes) return;
+  const std::vector<std::string> lines = Lines(*bytes);
+  if (lines.size() != 3 || lines[0] != kStagingHeader) return;
+  const std::vector<std::string> folderLine = Fields(lines[1]), pidLine = Fields(lines[2]);
+  if (folderLine.size() != 2 || folderLine[0] != "folder" || pidLine.size() != 2 || pidLine[0] != "pid") return;
+  const fs::path folder(folderLine[1]);
+  const auto pid = Number(pidLine[1], 10);
+  if (!pid || !folder.is_absolute()) return;
+  const std::string tail = ".tmp" + pidLine[1];
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!TemporaryName(name) || name.size() <= tail.size() ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+      continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const TStamp made = StampOf(st), since = StampOf(began);
+    if (made.sec < since.sec || (made.sec == since.sec && made.nsec < since.nsec)) continue;
+    ::unlink(it->path().c_str());
+  }
+}
+
+// An export that was begun into the folder and did not reach its journal.
+// Its temporary files are removed once the folder can be reached.
+void ClearStaging(const fs::path& staging) {
+  std::error_code ec;
+  // A journal still to be carried out names temporary files of the same export.
+  if (!fs::exists(fs::symlink_status(staging, ec)) ||
+      fs::exists(fs::symlink_status(fs::path(staging).replace_extension(".journal"), ec)))
+    return;
+  if (const auto bytes = ReadPlainFile(staging)) {
+    const std::vector<std::string> lines = Lines(*bytes);
+    if (lines.size() == 3) {
+      const std::vector<std::string> f = Fields(lines[1]);
+      if (f.size() == 2 && !FolderReachable(fs::path(f[1]))) return;
+    }
+  }
+  RemoveExportTemporaries(staging);
+  ::unlink(staging.c_str());
+}
+
+TExportCompletion CompleteJournal(const fs::path& recordFolder, const fs::path& journalFile) {
+  TExportCompletion c;
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(journalFile, ec))) {
+    c.finished = true;
+    return c;
+  }
+  // A journal that is no file of its own is not followed nor waited on.
+  if (NotPlainFile(journalFile)) {
+    c.message = kExportJournalUnusableText + journalFile.string() + "\n" + kExportRecordNotFileText;
+    return c;
+  }
+  const auto bytes = ReadPlainFile(journalFile);
+  auto journal = bytes ? JournalOf(*bytes) : std::nullopt;
+  if (!journal || JournalFile(recordFolder, journal->folder) != journalFile) {
+    // Only a hand can make a journal unreadable, or name in it a file outside
+    // its folder: nothing of it is carried out, and the operator is told.
+    RemoveFileStep(journalFile);
+    c.finished = true;
+    c.message = kExportJournalUnusableText + journalFile.string();
+    return c;
+  }
+  return CompletionOf(*journal, RunJournal(recordFolder, journalFile, *journal, false));
 }
 
 }  // namespace
@@ -296,21 +592,54 @@ fs::path MachineExportRecordFolder(const fs::path& workFolder) {
   return workFolder / "Data" / "MachineExports";
 }
 
-std::string CompleteInterruptedExport(const fs::path& recordFolder, const fs::path& folder) {
-  return CompleteJournal(recordFolder, JournalFile(recordFolder, CanonicalFolder(folder)));
+TExportCompletion BeginExportInto(const fs::path& recordFolder, const fs::path& folder) {
+  const std::string canonical = CanonicalFolder(folder);
+  const fs::path staging = StagingFile(recordFolder, canonical);
+  TExportCompletion c = CompleteJournal(recordFolder, JournalFile(recordFolder, canonical));
+  if (!c.finished) return c;
+  // One program uses a working folder at a time: an export begun earlier and
+  // not carried on to its journal is over.
+  ClearStaging(staging);
+  // Noted before the first temporary file is made, so that a kill before the
+  // journal leaves nothing behind after the next start.
+  std::error_code ec;
+  fs::create_directories(recordFolder, ec);
+  const std::string text =
+      std::string(kStagingHeader) + "\nfolder\t" + Escaped(canonical) + "\npid\t" + std::to_string(::getpid()) + "\n";
+  // A plain note of our own, not a file the operator keeps: written in place,
+  // never through a link, and a note cut short is only not used.
+  const int fd = ::open(staging.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  const int openError = fd < 0 ? errno : 0;
+  struct stat st {};
+  if (NotPlainFile(staging) || openError == ELOOP || openError == ENXIO ||
+      (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)))) {
+    c.finished = false;
+    c.message = WriteFailureText(staging, true, kExportRecordNotFileText);
+  } else if (fd < 0) {
+    c.finished = false;
+    c.message = WriteFailureText(staging, false, openError);
+  } else if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    c.finished = false;
+    c.message = WriteFailureText(staging, false, errno);
+  }
+  if (fd >= 0) ::close(fd);
+  return c;
 }
 
 std::string CompleteInterruptedExports(const fs::path& recordFolder) {
-  std::vector<fs::path> journals;
+  std::vector<fs::path> journals, stagings;
   std::error_code ec;
-  for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec))
+  for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec)) {
     if (it->path().extension() == ".journal") journals.push_back(it->path());
+    if (it->path().extension() == ".staging") stagings.push_back(it->path());
+  }
   std::sort(journals.begin(), journals.end());
   std::string messages;
   for (const fs::path& journal : journals) {
-    const std::string error = CompleteJournal(recordFolder, journal);
-    if (!error.empty()) messages += (messages.empty() ? "" : "\n") + error;
+    const std::string message = CompleteJournal(recordFolder, journal).message;
+    if (!message.empty()) messages += (messages.empty() ? "" : "\n\n") + message;
   }
+  for (const fs::path& staging : stagings) ClearStaging(staging);
   return messages;
 }
 
@@ -324,6 +653,16 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   }
   TJournal j;
   j.folder = CanonicalFolder(folder);
+  const fs::path journalFile = JournalFile(recordFolder, j.folder), recordFile = RecordFile(recordFolder, j.folder);
+  // The set is given up: its temporary files go before the operator is told.
+  auto giveUp = [&](std::string error) {
+    for (const TStagedFile& f : files.Release()) ::unlink(f.tmp.c_str());
+    ::unlink(StagingFile(recordFolder, j.folder).c_str());
+    outcome.error = std::move(error);
+    return outcome;
+  };
+  for (const fs::path& f : {recordFile, journalFile})
+    if (NotPlainFile(f)) return giveUp(WriteFailureText(f, true, kExportRecordNotFileText));
   j.record = ReadRecord(recordFolder, j.folder);
 
   // The names the new set writes in the folder, and those of them that are
@@ -331,11 +670,15 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   std::set<std::string> written;
   std::vector<TWrittenFile> own;
   for (const TStagedFile& f : staged) {
-    j.places.emplace_back(f.tmp.string(), f.target.string());
-    if (f.path.parent_path() != folder) continue;
-    const std::string name = f.path.filename().string();
-    written.insert(name);
-    if (f.path == f.target) own.push_back({name, f.size, f.check});
+    const std::string name = f.target.filename().string(), tmpName = f.tmp.filename().string();
+    struct stat st {};
+    if (CanonicalFolder(f.target.parent_path()) != j.folder || f.tmp.parent_path() != f.target.parent_path() ||
+        !NameInFolder(name) || !TemporaryName(tmpName) || ::lstat(f.tmp.c_str(), &st) != 0)
+      return giveUp(WriteFailureText(f.path, false, kExportOutsideFolderText));
+    TPlace p{tmpName, name, {name, f.size, f.check, StampOf(st)}, StandingFile(f.target, name)};
+    j.places.push_back(p);
+    written.insert(f.path.filename().string());
+    if (f.path == f.target) own.push_back(p.written);
   }
 
   auto earlier = std::find_if(j.record.sets.begin(), j.record.sets.end(), [&](const TSetRecord& s) {
@@ -343,11 +686,9 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   });
   if (earlier != j.record.sets.end()) {
     for (const TWrittenFile& f : earlier->files) {
-      if (written.count(f.name) || !StillAsWritten(folder / f.name, f)) continue;
-      if (ReadOnly(folder / f.name)) {
-        outcome.error = WriteFailureText(folder / f.name, true, kFileReadOnlyText);
-        return outcome;
-      }
+      if (written.count(f.name) || !StillAsWritten(fs::path(j.folder) / f.name, f)) continue;
+      if (ReadOnly(fs::path(j.folder) / f.name))
+        return giveUp(WriteFailureText(folder / f.name, true, kFileReadOnlyText));
       j.removals.push_back(f);
     }
     earlier->files = own;
@@ -360,28 +701,41 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     if (s.kind == set.kind && s.key == set.key) continue;
     std::erase_if(s.files, [&](const TWrittenFile& f) {
       struct stat st {};
-      return written.count(f.name) > 0 || ::lstat((folder / f.name).c_str(), &st) != 0;
+      return written.count(f.name) > 0 || ::lstat((fs::path(j.folder) / f.name).c_str(), &st) != 0;
     });
   }
   std::erase_if(j.record.sets, [](const TSetRecord& s) { return s.files.empty(); });
 
-  const fs::path journalFile = JournalFile(recordFolder, j.folder);
   std::error_code ec;
   fs::create_directories(recordFolder, ec);
-  if (!WriteFileAtomic(journalFile, JournalText(j), &outcome.error)) return outcome;
+  if (std::string error; !WriteFileAtomic(journalFile, JournalText(j), &error)) return giveUp(error);
   files.Release();
-  outcome.error = RunJournal(recordFolder, journalFile, j, &outcome.removed);
-  outcome.done = outcome.error.empty();
-  outcome.pending = !outcome.done;
+  // The journal names every temporary file from now on.
+  ::unlink(StagingFile(recordFolder, j.folder).c_str());
+  const TRun run = RunJournal(recordFolder, journalFile, j, true);
+  if (run.folderAway) {
+    // Gone since the files were written: the set is completed when it is back.
+    outcome.error = CompletionOf(j, run).message;
+    outcome.pending = true;
+    return outcome;
+  }
+  outcome.removed = run.removed;
   std::sort(outcome.removed.begin(), outcome.removed.end());
+  if (run.recordOnly && !run.error.empty()) {
+    // Every program is in place and the earlier ones are gone: only the record
+    // waits, and the journal that brings it up to date stays.
+    outcome.done = true;
+    outcome.note = std::string(kExportRecordNotWrittenText) + "\n" + recordFile.string() + "\n" + ReasonOf(run.error);
+  } else {
+    outcome.error = run.error;
+    outcome.done = run.error.empty();
+    outcome.pending = !outcome.done;
+  }
   return outcome;
 }
 
 std::string EarlierFilesRemovedText(const std::vector<std::string>& names) {
-  std::string text = "已删除先前输出、本次没有重写的 " + std::to_string(names.size()) + " 个文件：";
-  for (size_t i = 0; i < names.size() && i < kNamesShown; ++i) text += "\n" + names[i];
-  if (names.size() > kNamesShown) text += "\n...";
-  return text;
+  return "已删除先前输出、本次没有重写的 " + std::to_string(names.size()) + " 个文件：" + NamesText(names);
 }
 
 }  // namespace vetrix

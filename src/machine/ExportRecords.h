@@ -39,14 +39,26 @@ struct TExportOutcome {
   // completed at the next start or export into the folder.
   bool pending = false;
   std::vector<std::string> removed;  // names of the earlier files removed, sorted
+  // Done, with something the operator must know besides: the programs are in
+  // place, the record of them is not written yet.
+  std::string note;
 };
 
-// Completes the export into `folder` that was interrupted, if there is one.
-// Empty when there was none or it is complete now, else the message.
-std::string CompleteInterruptedExport(const std::filesystem::path& recordFolder,
-                                      const std::filesystem::path& folder);
+// How completing an interrupted export ended.
+struct TExportCompletion {
+  // Nothing is left to do (the operator may still be told what is not in place).
+  bool finished = false;
+  std::string message;  // for the operator; empty when all went as written
+};
+
+// Before an export into `folder`: completes the export into it that was
+// interrupted, if there is one, removes the temporary files an export that
+// never reached its journal left there, and notes that an export begins (so
+// that its temporary files are found if it is cut off before its journal).
+// Not finished: the export does not begin.
+TExportCompletion BeginExportInto(const std::filesystem::path& recordFolder, const std::filesystem::path& folder);
 // Completes every interrupted export (at start). Empty, or the messages of
-// those that could not be completed.
+// those that could not be completed or left programs out of place.
 std::string CompleteInterruptedExports(const std::filesystem::path& recordFolder);
 
 // Puts the written files of a set in place in `folder` and removes the set's
@@ -62,5 +74,26 @@ std::string EarlierFilesRemovedText(const std::vector<std::string>& names);
 
 // Why an interrupted export into a folder could not be completed (followed by the folder).
 inline constexpr const char* kExportNotCompletedText = "上次中断的机器码输出没有完成：";
+// The folder of an interrupted export cannot be reached (followed by its programs).
+inline constexpr const char* kExportFolderAwayText =
+    "输出文件夹现在无法访问，下面的程序没有就位；文件夹回来后，下次启动或再输出到这个文件夹时完成：";
+// An interrupted export completed, but not every program is in place (followed
+// by the folder, then each program and why).
+inline constexpr const char* kExportCompletedExceptText = "上次中断的机器码输出已完成，但有程序没有就位：";
+// Why a program is not in place: what stands at its name came after the export
+// began (the operator's file, or the earlier program changed), and stays.
+inline constexpr const char* kProgramKeptText = "这个名字上的文件是输出中断后保存或修改的，保留不变，新程序没有写入";
+// ... or the new program was put in place and is gone or changed since.
+inline constexpr const char* kProgramGoneText = "新程序在输出中断后被删除或改动了，没有放回";
+// The programs are in place, the record of what was written is not (followed
+// by the record file and why).
+inline constexpr const char* kExportRecordNotWrittenText =
+    "机器码程序都已就位，但输出记录没有写入，下次启动或再输出到这个文件夹时补写：";
+// A record or journal that is a link, a pipe or a folder.
+inline constexpr const char* kExportRecordNotFileText = "不是普通文件（链接、管道或文件夹），不会读取或写入";
+// A journal that cannot be carried out (followed by the file).
+inline constexpr const char* kExportJournalUnusableText = "机器码输出的中断记录无法使用，没有执行：";
+// A file of a set that would go outside the export's folder.
+inline constexpr const char* kExportOutsideFolderText = "文件会写到输出文件夹以外";
 
 }  // namespace vetrix

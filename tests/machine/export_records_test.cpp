@@ -3,14 +3,21 @@
 // there before and does not write again; a killed export is completed or left
 // whole by the next start, never a mix of two sets.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/TempFolder.h"
@@ -402,6 +409,24 @@ void EndAtTheChosenStep(const fs::path&) {
   if (++steps == killAt) ::_exit(77);
 }
 
+// Runs an export in a child process that ends itself at step `k` (counting
+// each file put in place or removed). The child's exit: 77 when it was ended
+// there, 0 when the export ran to its end first, 1 when it failed.
+int ExportKilledAt(int k, const Format& f, TCut_Machine& writer, const fs::path& folder, TBigpeiceLink* sheets,
+                   const TMachineJob& job, int counter) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    killAt = k;
+    steps = 0;
+    SetFileStepCall(&EndAtTheChosenStep);
+    ::_exit(f.run(writer, folder, "A", sheets, job, counter) ? 0 : 1);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  return WEXITSTATUS(status);
+}
+
 // A folder in memory where the system has one: the kills are played by the
 // step hook, not by a lost disk, so the disk's syncs only cost time here.
 class MemoryFolder {
@@ -425,14 +450,6 @@ class MemoryFolder {
   fs::path path_;
 };
 
-// Copies a folder's tree as it is (links as links, modes kept) over `to`.
-void CopyTree(const fs::path& from, const fs::path& to) {
-  std::error_code ec;
-  fs::remove_all(to, ec);
-  fs::create_directories(to.parent_path());
-  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-}
-
 // An export killed at every step that changes the folder (each file put in
 // place, each removed, the journal and the record): after the next start the
 // folder holds the old set whole or the new one whole, and the export after it
@@ -453,38 +470,32 @@ TEST(MachineExportRecords, AnExportKilledAtAnyStepLeavesOneWholeSetAfterTheNextS
     const Holding lastSet = Fresh(f, tmp / "fresh" / "last", "A", &orders.one, job, 6);
     ASSERT_NE(oldSet, newSet);
 
-    // The folder with the operator's files and the old set, and its record, as each try starts.
+    // The folder with the operator's files and the old set, and its record, as
+    // each try starts. Written afresh, not copied: the record knows its
+    // programs as the very files written, which a copy is not.
     const fs::path work = tmp / "work", folder = tmp / "plant" / "set";
     job.RecordFolder = MachineExportRecordFolder(work);
-    PutOperatorFiles(folder, f);
-    const Holding operatorFiles = HoldingOf(folder);
     FakeServices services;
     TCut_Machine writer(services);
     int counter = 0;
-    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
-    ASSERT_EQ(HoldingOf(folder), operatorFiles + oldSet);
-    CopyTree(folder, tmp / "start" / "set");
-    CopyTree(work, tmp / "start" / "work");
+    Holding operatorFiles;
+    auto start = [&] {
+      fs::remove_all(folder);
+      fs::remove_all(work);
+      PutOperatorFiles(folder, f);
+      operatorFiles = HoldingOf(folder);
+      counter = 0;
+      ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+      ASSERT_EQ(HoldingOf(folder), operatorFiles + oldSet);
+    };
 
     bool completed = false;
     for (int k = 1; !completed && k < 40; ++k) {
       SCOPED_TRACE("killed at step " + std::to_string(k));
-      CopyTree(tmp / "start" / "set", folder);
-      CopyTree(tmp / "start" / "work", work);
-      const pid_t child = ::fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        killAt = k;
-        steps = 0;
-        SetFileStepCall(&EndAtTheChosenStep);
-        counter = 3;
-        ::_exit(f.run(writer, folder, "A", &orders.two[0], job, counter) ? 0 : 1);
-      }
-      int status = 0;
-      ASSERT_EQ(::waitpid(child, &status, 0), child);
-      ASSERT_TRUE(WIFEXITED(status));
-      ASSERT_NE(WEXITSTATUS(status), 1) << "the export failed without being killed";
-      completed = WEXITSTATUS(status) == 0;
+      start();
+      const int exit = ExportKilledAt(k, f, writer, folder, &orders.two[0], job, 3);
+      ASSERT_NE(exit, 1) << "the export failed without being killed";
+      completed = exit == 0;
 
       // The next start.
       EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
@@ -504,6 +515,523 @@ TEST(MachineExportRecords, AnExportKilledAtAnyStepLeavesOneWholeSetAfterTheNextS
         EXPECT_EQ(fs::path(name).extension(), ".txt") << "a journal is left: " << name;
     }
     EXPECT_TRUE(completed) << "the export never ran to its end";
+  }
+}
+
+// The formats whose sets differ in kind: programs by order (two name forms),
+// by the chosen name, with outline files beside them, and the folder's set.
+std::vector<Format> KindsOfSets() {
+  std::vector<Format> kinds;
+  for (const Format& f : Formats())
+    if (std::set<std::string>{"IVACO", "N-numbered NC", "Champion", "Bottero", "Eagle"}.count(f.what))
+      kinds.push_back(f);
+  return kinds;
+}
+
+// A line of the message is the name, or the name and why.
+bool Named(const std::string& message, const std::string& name) {
+  for (const std::string& line : SplitLines(message))
+    if (line == name || line.rfind(name + "：", 0) == 0) return true;
+  return false;
+}
+
+// The files that must stay as they are, and the new set whole in the folder
+// or each of its programs not in place named in the start's message.
+void ExpectKeptAndNamed(const Holding& after, const Holding& kept, const Holding& newSet,
+                        const std::string& message) {
+  for (const auto& [name, bytes] : kept)
+    EXPECT_EQ(after.count(name) ? after.at(name) : std::string("(gone)"), bytes) << name << " changed";
+  for (const auto& [name, bytes] : newSet)
+    if (!after.count(name) || after.at(name) != bytes)
+      EXPECT_TRUE(Named(message, name)) << name << " is not in place and not named:\n" << message;
+}
+
+// No temporary file is left in the folder, and no journal or note among the records.
+void ExpectNothingLeftOver(const fs::path& folder, const fs::path& records) {
+  for (const std::string& name : test::FolderNames(folder))
+    EXPECT_FALSE(IsTemporary(name)) << "a temporary file is left: " << name;
+  for (const std::string& name : test::FolderNames(records))
+    if (!IsTemporary(name))
+      EXPECT_EQ(fs::path(name).extension(), ".txt") << "left among the records: " << name;
+}
+
+bool JournalIn(const fs::path& records) {
+  for (const std::string& name : test::FolderNames(records))
+    if (fs::path(name).extension() == ".journal") return true;
+  return false;
+}
+
+// The first program of the new set not (yet) in place; the first one when all are.
+std::string NotYetInPlace(const fs::path& folder, const Holding& newSet) {
+  for (const auto& [name, bytes] : newSet)
+    if (ReadFileBytes(folder / name) != bytes) return name;
+  return newSet.begin()->first;
+}
+
+// An export killed at every step, then the operator, before the next start:
+// takes the folder away (the stick pulled) and brings it back after a start,
+// deletes the old set by hand, saves a file of his own at a name the set has
+// still to write, or edits a program. His files stay as he left them, and
+// the start leaves the new set whole or names each program not in place;
+// while the folder is away it names them all and keeps what it needs.
+TEST(MachineExportRecords, AKilledExportAndWhatTheOperatorDidThenLeaveHisFilesAndNameWhatIsNotInPlace) {
+  Orders orders;
+  struct Action {
+    const char* what;
+    // Returns the files he saved or edited, which are his now.
+    std::function<Holding(const fs::path& folder, const Holding& oldSet, const Holding& newSet)> act;
+    bool folderAway = false;
+  };
+  const Action actions[] = {
+      {"the folder away at the start, back later", [](const fs::path&, const Holding&, const Holding&) {
+         return Holding{};
+       }, true},
+      {"the old set deleted by hand",
+       [](const fs::path& folder, const Holding& oldSet, const Holding& newSet) {
+         for (const Holding* set : {&oldSet, &newSet})
+           for (const auto& [name, bytes] : *set) fs::remove(folder / name);
+         return Holding{};
+       }},
+      {"his own file at a name still to be written",
+       [](const fs::path& folder, const Holding&, const Holding& newSet) {
+         const std::string name = NotYetInPlace(folder, newSet);
+         fs::remove(folder / name);
+         EXPECT_TRUE(WriteFileAtomic(folder / name, "the operator's own"));
+         return Holding{{name, "the operator's own"}};
+       }},
+      {"a program edited",
+       [](const fs::path& folder, const Holding&, const Holding& newSet) {
+         std::string name = NotYetInPlace(folder, newSet);
+         if (!fs::exists(folder / name)) name = newSet.begin()->first;
+         std::ofstream(folder / name, std::ios::app | std::ios::binary) << "edited";
+         return Holding{{name, ReadFileBytes(folder / name).value()}};
+       }},
+  };
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    MemoryFolder tmp;
+    ASSERT_TRUE(tmp.made());
+    TMachineJob job = orders.fixture.job;
+    const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
+    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+    const fs::path work = tmp / "work", folder = tmp / "plant" / "set", away = tmp / "plant" / "away";
+    job.RecordFolder = MachineExportRecordFolder(work);
+    const std::string folderText = fs::weakly_canonical(folder).string();
+    FakeServices services;
+    TCut_Machine writer(services);
+    for (const Action& a : actions) {
+      SCOPED_TRACE(a.what);
+      bool completed = false;
+      for (int k = 1; !completed && k < 40; ++k) {
+        SCOPED_TRACE("killed at step " + std::to_string(k));
+        fs::remove_all(folder);
+        fs::remove_all(work);
+        PutOperatorFiles(folder, f);
+        const Holding operatorFiles = HoldingOf(folder);
+        int counter = 0;
+        ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+        const int exit = ExportKilledAt(k, f, writer, folder, &orders.two[0], job, 3);
+        ASSERT_NE(exit, 1) << "the export failed without being killed";
+        completed = exit == 0;
+
+        const Holding his = a.act(folder, oldSet, newSet);
+        const bool journal = JournalIn(job.RecordFolder);
+        if (a.folderAway) {
+          fs::rename(folder, away);
+          const Holding there = HoldingOf(away);
+          const std::string message = CompleteInterruptedExports(job.RecordFolder);
+          if (journal) {
+            EXPECT_EQ(message.rfind(kExportNotCompletedText + folderText + "\n" + kExportFolderAwayText, 0), 0u)
+                << message;
+            for (const auto& [name, bytes] : newSet) EXPECT_TRUE(Named(message, name)) << name << "\n" << message;
+            EXPECT_TRUE(JournalIn(job.RecordFolder)) << "the journal is not kept while the folder is away";
+          } else {
+            EXPECT_EQ(message, "");
+          }
+          EXPECT_FALSE(fs::exists(folder));
+          EXPECT_EQ(HoldingOf(away), there);
+          fs::rename(away, folder);
+        }
+        const Holding before = HoldingOf(folder);
+        const std::string message = CompleteInterruptedExports(job.RecordFolder);
+        const Holding after = HoldingOf(folder);
+        ExpectNothingLeftOver(folder, job.RecordFolder);
+        if (!journal) {
+          // Nothing was under way: nothing changes.
+          EXPECT_EQ(message, "");
+          EXPECT_EQ(after, before);
+          continue;
+        }
+        ExpectKeptAndNamed(after, operatorFiles + his, newSet, message);
+        if (!message.empty()) EXPECT_EQ(message.rfind(kExportCompletedExceptText + folderText, 0), 0u) << message;
+        if (his.empty() && a.folderAway) EXPECT_EQ(after, operatorFiles + newSet);
+        // No program of the old set stays beside the new one, unless the operator made it his.
+        for (const auto& [name, bytes] : oldSet)
+          if (!newSet.count(name) && !his.count(name)) EXPECT_FALSE(after.count(name)) << name << " of the old set stays";
+      }
+      EXPECT_TRUE(completed) << "the export never ran to its end";
+    }
+  }
+}
+
+// Two working folders export into one folder. The programs the second wrote
+// there hold the same bytes as the first's earlier set, yet they are its own:
+// neither the first's leftover journal at its next start nor its next export
+// removes or replaces them.
+TEST(MachineExportRecords, AnotherWorkingFoldersProgramsOfTheSameBytesStay) {
+  Orders orders;
+  struct Case {
+    const char* what;
+    bool killed;  // the first's export of the new set killed after its journal, then a start
+  };
+  for (const Case& c : {Case{"a journal left by a killed export", true}, Case{"the next export", false}}) {
+    SCOPED_TRACE(c.what);
+    for (const Format& f : KindsOfSets()) {
+      SCOPED_TRACE(f.what);
+      MemoryFolder tmp;
+      ASSERT_TRUE(tmp.made());
+      TMachineJob first = orders.fixture.job, second = orders.fixture.job;
+      first.RecordFolder = MachineExportRecordFolder(tmp / "first");
+      second.RecordFolder = MachineExportRecordFolder(tmp / "second");
+      const fs::path folder = tmp / "plant" / "set";
+      PutOperatorFiles(folder, f);
+      const Holding operatorFiles = HoldingOf(folder);
+      const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], first, 3);
+      FakeServices services;
+      TCut_Machine writer(services);
+      int counter = 0;
+      ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], first, counter));
+      if (c.killed) {
+        // Ended when the journal is in place, before any program.
+        ASSERT_EQ(ExportKilledAt(2, f, writer, folder, &orders.two[0], first, 3), 77);
+      }
+      // The second working folder's export of the same, in the same folder.
+      counter = 0;
+      ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], second, counter)) << services.LastMessage();
+      const Holding secondsSet = HoldingOf(folder);
+      services.Clear();
+      if (c.killed) {
+        const std::string message = CompleteInterruptedExports(first.RecordFolder);
+        ExpectKeptAndNamed(HoldingOf(folder), secondsSet, newSet, message);
+        ExpectNothingLeftOver(folder, first.RecordFolder);
+      } else {
+        const Holding last = Fresh(f, tmp / "fresh" / "last", "A", &orders.one, first, 3);
+        counter = 3;
+        ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, first, counter)) << services.LastMessage();
+        // The names the export writes are replaced (the operator was asked); nothing else goes.
+        EXPECT_EQ(HoldingOf(folder), secondsSet + last);
+        EXPECT_EQ(services.Messages().size(), 0u) << services.LastMessage();
+      }
+      EXPECT_EQ(HoldingOf(folder), HoldingOf(folder) + operatorFiles);
+    }
+  }
+}
+
+// The place of the folder's record among the records.
+fs::path RecordOf(const fs::path& records) {
+  for (const std::string& name : test::FolderNames(records))
+    if (fs::path(name).extension() == ".txt" && !IsTemporary(name)) return records / name;
+  ADD_FAILURE() << "no record in " << records;
+  return {};
+}
+
+// Records and journals are text in the working folder that anyone can edit.
+// A line naming a file above the export folder or anywhere else (with its
+// bytes' true size and check) never removes, moves or overwrites that file;
+// a journal that cannot be carried out is named at the start.
+TEST(MachineExportRecords, NoNameInARecordOrJournalLeadsOutsideTheFolder) {
+  Orders orders;
+  const Format f = Formats()[0];  // IVACO
+  struct Case {
+    const char* what;
+    bool journal;  // else the record
+    // The lines of the record or journal, given a file outside the folder.
+    std::function<std::string(const std::string& folder, const fs::path& outside, const std::string& sizeAndCheck)>
+        text;
+  };
+  const Case cases[] = {
+      {"a record naming ../", false,
+       [](const std::string& folder, const fs::path&, const std::string& sc) {
+         return "vetrix machine exports 1\nfolder\t" + folder + "\nset\tIVACO\tA\nfile\t" + sc + "\t../victim.txt\n";
+       }},
+      {"a record naming an absolute path", false,
+       [](const std::string& folder, const fs::path& outside, const std::string& sc) {
+         return "vetrix machine exports 1\nfolder\t" + folder + "\nset\tIVACO\tA\nfile\t" + sc + "\t" +
+                outside.string() + "\n";
+       }},
+      {"a journal removing ../", true,
+       [](const std::string& folder, const fs::path&, const std::string& sc) {
+         return "vetrix machine export journal 2\nfolder\t" + folder + "\nremove\t" + sc + "\t\t../victim.txt\n" +
+                "record\nvetrix machine exports 1\nfolder\t" + folder + "\n";
+       }},
+      {"a journal removing an absolute path", true,
+       [](const std::string& folder, const fs::path& outside, const std::string& sc) {
+         return "vetrix machine export journal 2\nfolder\t" + folder + "\nremove\t" + sc + "\t\t" +
+                outside.string() + "\nrecord\nvetrix machine exports 1\nfolder\t" + folder + "\n";
+       }},
+      {"a journal of the earlier form moving a file from outside over one outside", true,
+       [](const std::string& folder, const fs::path& outside, const std::string&) {
+         return "vetrix machine export journal 1\nfolder\t" + folder + "\nplace\t" + outside.string() + "\t" +
+                folder + "/../moved.txt\nrecord\nvetrix machine exports 1\nfolder\t" + folder + "\n";
+       }},
+      {"a journal placing ../ names", true,
+       [](const std::string& folder, const fs::path&, const std::string& sc) {
+         return "vetrix machine export journal 2\nfolder\t" + folder + "\nplace\t../victim.txt\t" + sc +
+                "\t1.0,0,0\t../moved.txt\t-\t-\t-\t-\nrecord\nvetrix machine exports 1\nfolder\t" + folder + "\n";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempFolder tmp;
+    TMachineJob job = orders.fixture.job;
+    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+    const fs::path folder = tmp / "plant" / "set", outside = tmp / "plant" / "victim.txt";
+    FakeServices services;
+    TCut_Machine writer(services);
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, *std::make_unique<int>(0)));
+    ASSERT_TRUE(WriteFileAtomic(outside, "the operator's order list"));
+    char sc[64];
+    std::snprintf(sc, sizeof sc, "%zu\t%016llx", std::string("the operator's order list").size(),
+                  static_cast<unsigned long long>(FileCheck("the operator's order list")));
+    const fs::path record = RecordOf(job.RecordFolder);
+    const std::string folderText = fs::weakly_canonical(folder).string();
+    const fs::path file = c.journal ? fs::path(record).replace_extension(".journal") : record;
+    ASSERT_TRUE(WriteFileAtomic(file, c.text(folderText, outside, sc)));
+    const Holding plant = HoldingOf(tmp / "plant");
+    services.Clear();
+    if (c.journal) {
+      EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), kExportJournalUnusableText + file.string());
+      EXPECT_FALSE(fs::exists(file));
+    } else {
+      int counter = 0;
+      EXPECT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
+      EXPECT_EQ(services.Messages().size(), 0u) << services.LastMessage();
+    }
+    EXPECT_EQ(HoldingOf(tmp / "plant"), plant);
+    EXPECT_EQ(HoldingOf(folder), HoldingOf(folder) + Fresh(f, tmp / "fresh", "A", &orders.three[0], job, 0));
+  }
+}
+
+// Runs `what` in a child process and waits for it until a deadline: a read
+// that waits for a writer forever fails the test instead of hanging it.
+// The child's answer: 0 when all was as it should be.
+int ExitOfChildWithin(int seconds, const std::function<int()>& what) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(what());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int status = 0;
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      ADD_FAILURE() << "still waiting after " << seconds << " s";
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // polling, not waiting for a result
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A record or journal that is a link or a pipe is neither followed nor waited
+// on: the export stops before anything changes and names it, the start names
+// it, and the file the link points to stays as it was.
+TEST(MachineExportRecords, ARecordOrJournalThatIsALinkOrAPipeIsNamedNotFollowed) {
+  Orders orders;
+  const Format f = Formats()[0];  // IVACO
+  struct Case {
+    const char* what;
+    const char* extension;  // of the record or the journal
+    bool pipe;              // else a link to the operator's file
+    bool atStart;           // else at the next export
+  };
+  const Case cases[] = {
+      {"a record that is a pipe, at the export", ".txt", true, false},
+      {"a record that is a link, at the export", ".txt", false, false},
+      {"a journal that is a pipe, at the start", ".journal", true, true},
+      {"a journal that is a pipe, at the export", ".journal", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempFolder tmp;
+    TMachineJob job = orders.fixture.job;
+    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+    const fs::path folder = tmp / "set", notes = tmp / "notes.txt";
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+    ASSERT_TRUE(WriteFileAtomic(notes, "the operator's notes"));
+    const fs::path file = fs::path(RecordOf(job.RecordFolder)).replace_extension(c.extension);
+    fs::remove(file);
+    if (c.pipe)
+      ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
+    else
+      fs::create_symlink(notes, file);
+    const Holding before = HoldingOf(folder);
+    const bool journal = fs::path(file).extension() == ".journal";
+    const std::string named = journal ? kExportJournalUnusableText + file.string() + "\n" + kExportRecordNotFileText
+                                      : WriteFailureText(file, true, kExportRecordNotFileText);
+    const std::string want = c.atStart ? named : std::string(kFileOutputErrorText) + "\n" + named;
+    const int answer = ExitOfChildWithin(60, [&] {
+      if (c.atStart) return CompleteInterruptedExports(job.RecordFolder) == want ? 0 : 2;
+      services.Clear();
+      const bool done = f.run(writer, folder, "A", &orders.two[0], job, counter);
+      return !done && services.LastMessage() == want ? 0 : 3;
+    });
+    EXPECT_EQ(answer, 0) << "the message is not the one naming " << file;
+    EXPECT_EQ(HoldingOf(folder), before);
+    ExpectNothingLeftOver(folder, tmp / "none");
+    EXPECT_EQ(ReadFileBytes(notes), "the operator's notes");
+  }
+}
+
+// Only the record's own files fail to be written (the working folder full).
+ssize_t NoRoomForTheRecord(int fd, const void* data, size_t size) {
+  char link[64], path[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = ::readlink(link, path, sizeof path - 1);
+  if (n > 0 && std::string(path, static_cast<size_t>(n)).find(".txt.tmp") != std::string::npos) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return ::write(fd, data, size);
+}
+
+// The working folder is full when the record is written, after every program
+// is in place and the earlier ones are removed: the operator is told so,
+// and which were removed, not that nothing was saved. The next start writes
+// the record, and the export after it knows the set.
+TEST(MachineExportRecords, AFullWorkingFolderAtTheRecordIsToldAsItIs) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    MemoryFolder tmp;
+    ASSERT_TRUE(tmp.made());
+    TMachineJob job = orders.fixture.job;
+    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+    const fs::path folder = tmp / "plant" / "set";
+    PutOperatorFiles(folder, f);
+    const Holding operatorFiles = HoldingOf(folder);
+    const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
+    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+    const Holding lastSet = Fresh(f, tmp / "fresh" / "last", "A", &orders.one, job, 6);
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+    const fs::path record = RecordOf(job.RecordFolder);
+    services.Clear();
+    SetFileWriteCall(&NoRoomForTheRecord);
+    counter = 3;
+    const bool done = f.run(writer, folder, "A", &orders.two[0], job, counter);
+    SetFileWriteCall(nullptr);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(counter, 3 + static_cast<int>(f.what == std::string("Bottero") ? 3 : 0));
+    EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
+    std::vector<std::string> want{RemovedMessage(Gone(oldSet, newSet)),
+                                  std::string(kExportRecordNotWrittenText) + "\n" + record.string() + "\n磁盘已满"};
+    if (Gone(oldSet, newSet).empty()) want.erase(want.begin());
+    std::vector<std::string> told;
+    for (const auto& m : services.Messages()) told.push_back(m.text);
+    EXPECT_EQ(told, want);
+
+    EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
+    ExpectNothingLeftOver(folder, job.RecordFolder);
+    services.Clear();
+    counter = 6;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+    EXPECT_EQ(HoldingOf(folder), operatorFiles + lastSet);
+  }
+}
+
+// Notes, at each message, the temporary files in the folder.
+class FolderWatchingServices : public FakeServices {
+ public:
+  explicit FolderWatchingServices(fs::path folder) : folder_(std::move(folder)) {}
+  void MessageBox(std::string_view title, std::string_view text) override {
+    for (const std::string& name : test::FolderNames(folder_))
+      if (IsTemporary(name)) temporariesAtMessages.push_back(name);
+    FakeServices::MessageBox(title, text);
+  }
+  std::vector<std::string> temporariesAtMessages;
+
+ private:
+  fs::path folder_;
+};
+
+// An export refused for a read-only program of the earlier set leaves no
+// temporary file in the folder, not even while its message is shown (a
+// program ended then leaves them for good).
+TEST(MachineExportRecords, ARefusedExportLeavesNoTemporaryFile) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    test::TempFolder tmp;
+    TMachineJob job = orders.fixture.job;
+    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+    const fs::path folder = tmp / "set";
+    FolderWatchingServices services(folder);
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+    const Holding oldSet = HoldingOf(folder);
+    const Holding lastSet = Fresh(f, tmp / "fresh", "A", &orders.one, job, counter);
+    const std::vector<std::string> gone = Gone(oldSet, lastSet);
+    ASSERT_FALSE(gone.empty());
+    fs::permissions(folder / gone.back(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    services.Clear();
+    EXPECT_FALSE(f.run(writer, folder, "A", &orders.one, job, counter));
+    EXPECT_EQ(services.LastMessage(), std::string(kFileOutputErrorText) + "\n" +
+                                          WriteFailureText(folder / gone.back(), true, kFileReadOnlyText));
+    EXPECT_EQ(services.temporariesAtMessages, std::vector<std::string>{});
+    ExpectNothingLeftOver(folder, job.RecordFolder);
+    fs::permissions(folder / gone.back(), fs::perms::owner_write, fs::perm_options::add);
+  }
+}
+
+// An export into a folder whose earlier export was cut off, while the folder
+// is away (the stick pulled): nothing is made at its place, the operator is
+// told which programs are not in place, and once the folder is back the
+// export completes the earlier set and puts its own in place.
+TEST(MachineExportRecords, AnExportIntoAFolderThatIsAwayNamesWhatIsNotInPlaceAndMakesNoFolder) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    MemoryFolder tmp;
+    ASSERT_TRUE(tmp.made());
+    TMachineJob job = orders.fixture.job;
+    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+    const fs::path folder = tmp / "plant" / "set", away = tmp / "plant" / "away";
+    PutOperatorFiles(folder, f);
+    const Holding operatorFiles = HoldingOf(folder);
+    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+    const Holding lastSet = Fresh(f, tmp / "fresh" / "last", "A", &orders.one, job, 6);
+    const std::string folderText = fs::weakly_canonical(folder).string();
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+    ASSERT_EQ(ExportKilledAt(2, f, writer, folder, &orders.two[0], job, 3), 77);
+    fs::rename(folder, away);
+    services.Clear();
+    counter = 6;
+    EXPECT_FALSE(f.run(writer, folder, "A", &orders.one, job, counter));
+    const std::string message = services.LastMessage();
+    EXPECT_EQ(message.rfind(std::string(kFileOutputErrorText) + "\n" + kExportNotCompletedText + folderText + "\n" +
+                                kExportFolderAwayText,
+                            0),
+              0u)
+        << message;
+    for (const auto& [name, bytes] : newSet) EXPECT_TRUE(Named(message, name)) << name << "\n" << message;
+    EXPECT_FALSE(fs::exists(folder)) << "a folder was made where the stick's folder belongs";
+    EXPECT_EQ(counter, 6);
+
+    fs::rename(away, folder);
+    services.Clear();
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+    EXPECT_EQ(HoldingOf(folder), operatorFiles + lastSet);
+    ExpectNothingLeftOver(folder, job.RecordFolder);
   }
 }
 

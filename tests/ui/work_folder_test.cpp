@@ -260,12 +260,11 @@ void EndAtTheThirdStep(const fs::path&) {
   if (++exportSteps == 3) ::_exit(77);
 }
 
-// A machine export whose program was killed while its new programs went in
-// (one in place, the next not) is completed when the program starts again:
-// the table finds the new set whole, and no journal is left.
-TEST(WorkFolder, AMachineExportCutOffPartWayIsCompletedAtTheNextStart) {
-  test::TempFolder tmp;
-  const fs::path home = tmp / "home", folder = tmp / "programs";
+// An IVACO export of order A into `folder` (three sheets), then one of two
+// sheets killed while its new programs went in (the journal and A-001 in
+// place, A-002 not reached), with the records in the working folder `home`;
+// `fresh` gets the new set as a whole export writes it.
+void KillAnExportPartWay(const fs::path& home, const fs::path& folder, const fs::path& fresh) {
   test::ThreeShapesSheet fixture(9);
   TBigpeiceLink three[3], two[2];
   auto lay = [&](TBigpeiceLink* links, int count, double length) {
@@ -287,7 +286,6 @@ TEST(WorkFolder, AMachineExportCutOffPartWayIsCompletedAtTheNextStart) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    // The journal, then A-001 go in place; the third step, A-002, is not reached.
     SetFileStepCall(&EndAtTheThirdStep);
     ::_exit(writer.ExportIvaco(folder.string(), "A", &two[0], job) ? 0 : 1);
   }
@@ -295,22 +293,60 @@ TEST(WorkFolder, AMachineExportCutOffPartWayIsCompletedAtTheNextStart) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_EQ(WEXITSTATUS(status), 77);
   EXPECT_EQ(test::FolderNames(folder).size(), 4u);  // and A-002's temporary file
-
-  const fs::path fresh = tmp / "fresh";
   TMachineJob bare = fixture.job;
   ASSERT_TRUE(writer.ExportIvaco(fresh.string(), "A", &two[0], bare));
+  three[0].Next = three[1].Next = two[0].Next = nullptr;
+}
+
+// The program's start in the working folder `home`; the messages it showed.
+std::vector<FakeServices::Record> StartIn(const fs::path& home) {
   qputenv("VETRIX_HOME", QByteArray::fromStdString(home.string()));
   FakeServices start;
   QString error;
-  ASSERT_TRUE(PrepareApplication(QApplication::applicationDirPath(), &start, &error)) << error.toStdString();
+  EXPECT_TRUE(PrepareApplication(QApplication::applicationDirPath(), &start, &error)) << error.toStdString();
   qunsetenv("VETRIX_HOME");
-  EXPECT_TRUE(start.Messages().empty()) << start.LastMessage();
+  return start.Messages();
+}
+
+void ExpectTheSameFiles(const fs::path& folder, const fs::path& fresh) {
   EXPECT_EQ(test::FolderNames(folder), test::FolderNames(fresh));
   for (const std::string& name : test::FolderNames(fresh))
     EXPECT_EQ(ReadFileBytes(folder / name), ReadFileBytes(fresh / name)) << name;
-  for (const std::string& name : test::FolderNames(job.RecordFolder))
+}
+
+// A machine export whose program was killed while its new programs went in
+// (one in place, the next not) is completed when the program starts again:
+// the table finds the new set whole, and no journal is left.
+TEST(WorkFolder, AMachineExportCutOffPartWayIsCompletedAtTheNextStart) {
+  test::TempFolder tmp;
+  const fs::path home = tmp / "home", folder = tmp / "programs", fresh = tmp / "fresh";
+  KillAnExportPartWay(home, folder, fresh);
+  const auto messages = StartIn(home);
+  EXPECT_TRUE(messages.empty()) << messages.back().text;
+  ExpectTheSameFiles(folder, fresh);
+  for (const std::string& name : test::FolderNames(MachineExportRecordFolder(home)))
     EXPECT_EQ(fs::path(name).extension(), ".txt") << "a journal is left: " << name;
-  three[0].Next = three[1].Next = two[0].Next = nullptr;
+}
+
+// The folder of such an export is away when the program starts (the stick
+// pulled, the folder renamed): the start tells the operator which programs
+// are not in place and changes nothing; the start after it is back completes
+// the set.
+TEST(WorkFolder, AMachineExportWhoseFolderIsAwayAtTheStartIsNamedThenCompletedWhenItIsBack) {
+  test::TempFolder tmp;
+  const fs::path home = tmp / "home", folder = tmp / "programs", fresh = tmp / "fresh";
+  KillAnExportPartWay(home, folder, fresh);
+  fs::rename(folder, tmp / "away");
+  const auto away = StartIn(home);
+  ASSERT_EQ(away.size(), 1u);
+  EXPECT_EQ(away[0].title, kFileOutputTitle);
+  EXPECT_EQ(away[0].text, kExportNotCompletedText + fs::weakly_canonical(folder).string() + "\n" +
+                              kExportFolderAwayText + "\nA-001.gla\nA-002.gla");
+  EXPECT_EQ(test::FolderNames(tmp / "away").size(), 4u);
+  fs::rename(tmp / "away", folder);
+  const auto back = StartIn(home);
+  EXPECT_TRUE(back.empty()) << back.back().text;
+  ExpectTheSameFiles(folder, fresh);
 }
 
 // The start-up's messages speak the language the windows will show, the

@@ -118,6 +118,7 @@ void TGraph_Control::ShowResults(TSolutionLink* list) {
   OptimiseTime = RunDriver ? RunDriver().RunTime : 0.0;
   CuttingTime = 0;  // no cutting time is estimated after a run
   ResultDate = app_.services->Now();
+  RegroupEverySolution();
   BuildPages();
   // The result file of a run always replaces the previous one.
   if (SaveResultFile) SaveResultFile(ResultFile);
@@ -320,6 +321,22 @@ void TGraph_Control::BuildPages() {
   EnterResultView();
   RecordResult();
   PlayEndSound();
+}
+
+void TGraph_Control::RegroupEverySolution() {
+  TSolutionLink* const shown = CurrentSolution;
+  TRunState& R = app_.Run;
+  for (TSolutionLink* s = Solutions; s; s = s->Next) {
+    if (s == shown) continue;  // BuildPages regroups it
+    CurrentSolution = s;
+    FillPageTable(R, OrderPieces);
+    FillPageStockTable(R, OrderStock);
+    CurrentSheets = s->Solution.Sheets;
+    CountSheetUse(CurrentSheets);
+    SheetStatistics(CurrentSheets);
+  }
+  CurrentSolution = shown;
+  CurrentSheets = shown ? shown->Solution.Sheets : nullptr;
 }
 
 void TGraph_Control::RecordResult() {

@@ -166,6 +166,10 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource, public T
   void LastSolution();
   // Statistics, page set, first page, result view, register row, end sound.
   void BuildPages();
+  // Regroups the sheets of every solution as showing it does, the one on show
+  // staying on show: what a save writes does not depend on which solutions
+  // the operator looked at.
+  void RegroupEverySolution();
 
   // ---- display modes ----
   void SetPagesPerScreen(int n);

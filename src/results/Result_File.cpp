@@ -471,6 +471,7 @@ bool TResult_File::LoadResultFile(const std::string& path) {
   // The checks of the result read run afresh; a mark left by the result shown
   // before must not stick to this one.
   R.ResultUnstable = false;
+  c.RegroupEverySolution();
   c.BuildPages();
   if (!leftOut.empty()) {
     std::string text;

@@ -309,6 +309,27 @@ TEST_F(ResultFileTest, ASaveAfterThePagesAreDrawnAgainWritesTheRunsFile) {
   }
 }
 
+// Showing a solution regroups its sheets (groups split by order line, equal
+// layouts merged, sheets numbered): the file written after the run holds every
+// solution as it is shown, so going through the solutions changes nothing of
+// what a save writes, after the run and after the file is opened again.
+TEST_F(ResultFileTest, ASaveAfterEverySolutionWasShownWritesTheRunsFile) {
+  TGraph_Control& c = *r.control;
+  const std::string written = Bytes(file);
+  ASSERT_EQ(c.SolutionCount, 2);
+  for (bool reopened : {false, true}) {
+    SCOPED_TRACE(reopened ? "opened again" : "after the run");
+    if (reopened) ASSERT_TRUE(c.ResultFileIO->LoadResultFile(U8(file)));
+    c.NextSolution();
+    ASSERT_EQ(c.CurrentNumber, 2);
+    c.ResultFileIO->Save();
+    EXPECT_EQ(Bytes(file), written);
+    c.FirstSolution();
+    c.ResultFileIO->Save();
+    EXPECT_EQ(Bytes(file), written);
+  }
+}
+
 TEST_F(ResultFileTest, HeaderAndListsStandWhereTheReaderLooksForThem) {
   TSaveMemo memo;
   ASSERT_TRUE(memo.LoadFromFile(file));

@@ -851,13 +851,25 @@ TDrawingPieces PiecesOf(const TBrimlight_Shape& o) {
                           {p.back().X, p.back().Y});
     std::set<std::pair<double, double>> typed;
     for (const TPoint_Record& f : fit) typed.insert({f.X, f.Y});
+    // A step of the run shorter than the touch distance (the last sample of
+    // an interval falling a rounding short of its end) has no direction of
+    // its own: its ends are one point, and the run's end stays its end, so
+    // that the piece reaching it is the one the curve's join is judged by.
+    std::vector<size_t> kept{0};
+    for (size_t i = 1; i < p.size(); ++i) {
+      const TPoint_Record& last = p[kept.back()];
+      if (!Near(p[i].X, p[i].Y, last.X, last.Y, TouchDistance(kJoin)))
+        kept.push_back(i);
+      else if (i + 1 == p.size() && kept.size() > 1)
+        kept.back() = i;
+    }
     int along = 0;
-    for (size_t i = 1; i < p.size(); ++i)
-      if (p[i].X != p[i - 1].X || p[i].Y != p[i - 1].Y) {
-        TPiece piece{p[i - 1].X, p[i - 1].Y, p[i].X, p[i].Y, k, along++};
-        piece.between = !typed.contains({p[i - 1].X, p[i - 1].Y});
-        pieces.push_back(piece);
-      }
+    for (size_t j = 1; j < kept.size(); ++j) {
+      const TPoint_Record &a = p[kept[j - 1]], &b = p[kept[j]];
+      TPiece piece{a.X, a.Y, b.X, b.Y, k, along++};
+      piece.between = !typed.contains({a.X, a.Y});
+      pieces.push_back(piece);
+    }
     done(k);
   }
   return d;

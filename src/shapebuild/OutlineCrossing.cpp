@@ -1055,6 +1055,14 @@ int Curve_StrayStretch(const std::vector<TPoint_Record>& fit) {
   TPointRun run;
   Spline_Flatten(fit, run, kCurveStep);
   const size_t n = fit.size();
+  // Points that give no run at all (one typed twice in a row, or a way that
+  // turns straight back on itself) leave the whole curve uncut: named at the
+  // first point typed again, or else at the first stretch.
+  if (run.size() < 2) {
+    for (size_t k = 0; k + 1 < n; ++k)
+      if (fit[k].X == fit[k + 1].X && fit[k].Y == fit[k + 1].Y) return static_cast<int>(k);
+    return 0;
+  }
   // Each stretch of the run begins with its typed point itself; a stretch the
   // flattening leaves out is passed over, the run going straight on to the
   // next point it has.

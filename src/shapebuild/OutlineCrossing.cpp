@@ -930,13 +930,25 @@ TDrawingPieces PiecesOf(const TBrimlight_Shape& o) {
                           {p.back().X, p.back().Y});
     std::set<std::pair<double, double>> typed;
     for (const TPoint_Record& f : fit) typed.insert({f.X, f.Y});
+    // A step of the run shorter than the touch distance (the last sample of
+    // an interval falling a rounding short of its end) has no direction of
+    // its own: its ends are one point, and the run's end stays its end, so
+    // that the piece reaching it is the one the curve's join is judged by.
+    std::vector<size_t> kept{0};
+    for (size_t i = 1; i < p.size(); ++i) {
+      const TPoint_Record& last = p[kept.back()];
+      if (!Near(p[i].X, p[i].Y, last.X, last.Y, TouchDistance(kJoin)))
+        kept.push_back(i);
+      else if (i + 1 == p.size() && kept.size() > 1)
+        kept.back() = i;
+    }
     int along = 0;
-    for (size_t i = 1; i < p.size(); ++i)
-      if (p[i].X != p[i - 1].X || p[i].Y != p[i - 1].Y) {
-        TPiece piece{p[i - 1].X, p[i - 1].Y, p[i].X, p[i].Y, k, along++};
-        piece.between = !typed.contains({p[i - 1].X, p[i - 1].Y});
-        pieces.push_back(piece);
-      }
+    for (size_t j = 1; j < kept.size(); ++j) {
+      const TPoint_Record &a = p[kept[j - 1]], &b = p[kept[j]];
+      TPiece piece{a.X, a.Y, b.X, b.Y, k, along++};
+      piece.between = !typed.contains({a.X, a.Y});
+      pieces.push_back(piece);
+    }
     done(k);
   }
   return d;
@@ -1130,6 +1142,14 @@ int Curve_StrayStretch(const std::vector<TPoint_Record>& fit) {
   TPointRun run;
   Spline_Flatten(fit, run, kCurveStep);
   const size_t n = fit.size();
+  // Points that give no run at all (one typed twice in a row, or a way that
+  // turns straight back on itself) leave the whole curve uncut: named at the
+  // first point typed again, or else at the first stretch.
+  if (run.size() < 2) {
+    for (size_t k = 0; k + 1 < n; ++k)
+      if (fit[k].X == fit[k + 1].X && fit[k].Y == fit[k + 1].Y) return static_cast<int>(k);
+    return 0;
+  }
   // Each stretch of the run begins with its typed point itself; a stretch the
   // flattening leaves out is passed over, the run going straight on to the
   // next point it has.

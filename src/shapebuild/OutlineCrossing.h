@@ -26,7 +26,9 @@ inline constexpr std::string_view kMsgCurveStrays =
 // the run keeps near its points everywhere. Curves typed along a smooth line
 // stay well inside that (arcs and circles through three to twelve points,
 // ovals moved 8 %, noisy points: under 0.31 of the line); beyond it the run
-// is a loop or a spike no one typed.
+// is a loop or a spike no one typed. A curve flattened into no run at all
+// (nothing of it would be cut) strays everywhere: the first stretch between
+// two equal points, or the first stretch, is named.
 int Curve_StrayStretch(const std::vector<TPoint_Record>& points);
 // The message naming the first stretch of a curve of the outline that strays
 // so, or "" when every curve keeps near its points.

@@ -17,7 +17,13 @@ TCornerSize TRectangleCorners_Cad::ReadCorner(const TCornerFields& f) const {
 }
 
 bool TRectangleCorners_Cad::CornersFit() const {
-  return !(TL_.W + TR_.W > L_ || BL_.W + BR_.W > L_ || TL_.H + BL_.H > W_ || TR_.H + BR_.H > W_);
+  // Corners that use a side up fit it: their sizes as typed (400.1 and 600.2
+  // on a side of 1000.3) may add up a rounding above it, and corner points no
+  // more than 0.0001 apart are one point.
+  constexpr double kOnePoint = 1e-4;
+  auto over = [](double a, double b, double side) { return a + b > side + kOnePoint; };
+  return !(over(TL_.W, TR_.W, L_) || over(BL_.W, BR_.W, L_) || over(TL_.H, BL_.H, W_) ||
+           over(TR_.H, BR_.H, W_));
 }
 
 bool TRectangleCorners_Cad::ReadContour() {

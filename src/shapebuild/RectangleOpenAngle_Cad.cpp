@@ -58,7 +58,13 @@ void TRectangleOpenAngle_Cad::BuildContour(TBrimlight_Shape& outline, int& count
   // edges moved out by the allowance, the glass on the left of the way.
   const bool sideUsedUp = Offset_SamePoint(N[0], N[1]) || Offset_SamePoint(N[3], N[4]) ||
                           Offset_SamePoint(N[6], N[7]) || Offset_SamePoint(N[9], N[10]);
-  if (const std::vector<TXY> P = sideUsedUp ? GlassCorners(N) : std::vector<TXY>{}; !P.empty()) {
+  if (sideUsedUp) {
+    const std::vector<TXY> P = GlassCorners(N);
+    // Notches that use the whole rectangle up leave no glass to cut or order.
+    if (P.empty()) {
+      Message(kTitleShapeCheck, kMsgZeroSize);
+      return;
+    }
     const size_t k = P.size();
     std::vector<TLineEq> m(k);
     for (size_t i = 0; i < k; ++i) {

@@ -323,6 +323,17 @@ TEST_F(GridContourTest, FreeCurvesAreJudgedByTheRunTheyAreCutAlong) {
       {"1751.6", "1100"}};
   const Points zigzag = {{"0", "400"},   {"300", "700"}, {"320", "450"},
                          {"600", "700"}, {"620", "450"}, {"1000", "400"}};
+  // A circle through four points, closed on its first point or a hair beside
+  // it (as points worked out elsewhere are): the run's last step falls a
+  // rounding short of its end, and the ends are joined all the same.
+  auto circle = [](const char* lastX) {
+    return Points{{"100", "0"}, {"200", "100"}, {"100", "200"}, {"0", "100"}, {lastX, "0"}};
+  };
+  const Points closedOnItsStart = circle("100"), closedBeside = circle("100.0001"),
+               closedFurtherBeside = circle("100.0005");
+  // A point typed twice in a row: the curve is flattened into no run, and
+  // nothing of it would be cut.
+  const Points typedTwice = {{"0", "400"}, {"300", "550"}, {"300", "550"}, {"600", "400"}};
   const std::string crossing = "异形有效性检查|图形的边线相互交叉，请重新输入！";
   struct Case {
     const char* name;
@@ -339,6 +350,12 @@ TEST_F(GridContourTest, FreeCurvesAreJudgedByTheRunTheyAreCutAlong) {
       {"oval whole 1", ovalWhole1, nullptr, ""},
       {"oval whole 2", ovalWhole2, nullptr, ""},
       {"oval whole 3", ovalWhole3, nullptr, ""},
+      {"circle closed on its first point", closedOnItsStart, nullptr, ""},
+      {"circle closed 0.0001 beside its first point", closedBeside, nullptr, ""},
+      {"circle closed 0.0005 beside its first point", closedFurtherBeside, nullptr, ""},
+      {"a point typed twice in a row", typedTwice, nullptr,
+       "自由曲线有效性检查|自由曲线在点(300,550)与点(300,550)之间远离所输入的点，"
+       "请在两点之间加点或重新输入！"},
       {"zigzag", zigzag, nullptr,
        "自由曲线有效性检查|自由曲线在点(0,400)与点(300,700)之间远离所输入的点，"
        "请在两点之间加点或重新输入！"},

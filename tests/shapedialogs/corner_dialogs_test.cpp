@@ -119,6 +119,53 @@ TEST_F(CornerDialogTest, NotchesThatUseUpASideOrderTheGlassThatIsLeft) {
   }
 }
 
+// Notches as an operator types them: sizes that add up to a side only after
+// rounding (400.1 and 600.2 on 1000.3) use it up and are taken; notches that
+// use up the whole rectangle leave no glass, which "设  计" names and the
+// order does not get.
+TEST_F(CornerDialogTest, NotchesAreJudgedByTheGlassTheyLeave) {
+  using Typed = std::vector<std::pair<const char*, const char*>>;
+  const struct {
+    const char* name;
+    Typed typed;
+    const char* message;  // "" when the glass is taken
+    const char *length, *width;
+  } cases[] = {
+      {"sizes adding up to the side after rounding",
+       {{"Edit6", "1000.3"}, {"Edit7", "800"}, {"Edit8", "0"}, {"Edit11", "0"},
+        {"Edit14", "400.1"}, {"Edit15", "100"}, {"Edit16", "600.2"}, {"Edit17", "100"}},
+       "", "1040.3", "740"},
+      {"four notches filling the rectangle",
+       {{"Edit6", "1000"}, {"Edit7", "800"}, {"Edit8", "500"}, {"Edit9", "400"},
+        {"Edit11", "500"}, {"Edit12", "400"}, {"Edit14", "500"}, {"Edit15", "400"},
+        {"Edit16", "500"}, {"Edit17", "400"}},
+       "异形有效性检查|长度或宽度不能为0，请重新输入！", "0", "0"},
+      {"two notches as tall as the rectangle across its bottom",
+       {{"Edit6", "1000"}, {"Edit7", "800"}, {"Edit8", "0"}, {"Edit11", "0"},
+        {"Edit14", "400"}, {"Edit15", "800"}, {"Edit16", "600"}, {"Edit17", "800"}},
+       "异形有效性检查|长度或宽度不能为0，请重新输入！", "0", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& d = Open<TCadRectangleOpenAngle>();
+    for (const auto& [edit, keys] : c.typed) Type(d, edit, keys);
+    Type(d, "Edit23", "0");
+    services.Clear();
+    Click(d, "Button3");
+    const auto said = [&] {
+      return services.Messages().empty()
+                 ? std::string()
+                 : services.Messages().back().title + "|" + services.Messages().back().text;
+    };
+    EXPECT_EQ(said(), c.message);
+    EXPECT_EQ(Text(d, "Label6"), c.length);
+    EXPECT_EQ(Text(d, "Label8"), c.width);
+    const size_t before = app.SpecialShapes.size();
+    Click(d, "Button1");
+    EXPECT_EQ(app.SpecialShapes.size(), before + (*c.message ? 0 : 1));
+  }
+}
+
 TEST_F(CornerDialogTest, CornerBoxesEnableTheirFieldsAndGuardTheEnterChain) {
   auto& d = Open<TCadRectangleCutAngle>();
   QTest::mouseClick(qobject_cast<QCheckBox*>(d.Control("CheckBox3")), Qt::LeftButton, {},

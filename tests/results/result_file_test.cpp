@@ -15,6 +15,7 @@
 #include "optimiser/List_Records.h"
 #include "platform/MemoLines.h"
 #include "platform/TextFile.h"
+#include "results/Machine_Export.h"
 #include "results/PageDump.h"
 #include "results/ResultRun.h"
 #include "results/Result_File.h"
@@ -325,6 +326,24 @@ TEST_F(ResultFileTest, ASaveAfterEverySolutionWasShownWritesTheRunsFile) {
     c.ResultFileIO->Save();
     EXPECT_EQ(Bytes(file), written);
     c.FirstSolution();
+    c.ResultFileIO->Save();
+    EXPECT_EQ(Bytes(file), written);
+  }
+}
+
+// A machine program lays each outline on its cells as it writes them; the
+// result saved after the export is the run's file all the same.
+TEST_F(ResultFileTest, ASaveAfterAMachineExportWritesTheRunsFile) {
+  TGraph_Control& c = *r.control;
+  const std::string written = Bytes(file);
+  // The types whose programs carry the outlines' paths (Bottero marks the
+  // sheets it wrote in the result, which is its own record).
+  for (int type : {9, 13, 3, 5, 11, 12}) {
+    SCOPED_TRACE(type);
+    r.app.Machine.MachineType = type;
+    r.services.fileAnswers = {(r.folder / ("export" + std::to_string(type)) / "订单A").string()};
+    c.MachineExport->CommandAll();
+    ASSERT_TRUE(r.services.fileAnswers.empty());
     c.ResultFileIO->Save();
     EXPECT_EQ(Bytes(file), written);
   }

@@ -665,11 +665,15 @@ TEST_F(ResultFileTest, SaveAsKeepsADottedName) {
 // saved_twice_differs.ort, a solution whose sheet records include unused ones
 // (their order and numbers are kept on every load); and a file whose values
 // were read back otherwise than written: a piece's 0.521999999999998 read
-// back rounded to 0.522, a special shape's grinding of -1.5 read back as 0.
+// back rounded to 0.522, a special shape's grinding of -1.5 read back as 0;
+// a stock kind's sheet length of 0.00004, which the stock list writes as 0,
+// read as it stood, so that the sheets cut from it had that length on the
+// first save and 0 on the second.
 // Before, the second save of each differed from the first.
 TEST(ResultFileRun, AFileWithUnusedSheetRecordsSavesTheSameTwice) {
   for (const char* name : {"saved_twice_differs.ort",
-                           "fifteen_digits_and_inward_grinding_change_on_resave.ort"}) {
+                           "fifteen_digits_and_inward_grinding_change_on_resave.ort",
+                           "sheet_size_below_a_ten_thousandth_zero_on_second_save.ort"}) {
     SCOPED_TRACE(name);
     const std::filesystem::path input =
         std::filesystem::path(VETRIX_TEST_DATA_DIR) / ".." / "fuzz" / "reproducers" / "result_file" /

@@ -948,5 +948,40 @@ TEST(ValueDoors, NumbersOfManyDigitsTinyOrNegativeAreHeldAsTheFilesKeepThem) {
   }
 }
 
+// The work sheet's header numbers are read as the header boxes and the own
+// order file read them, to 9 decimals: a grinding of 17 digits came back from
+// the own order file otherwise than the work sheet held it.
+TEST(ValueDoors, AWorkSheetHeaderNumberOfManyDigitsReadsBackFromTheOwnOrderFile) {
+  test::TempFolder tmp;
+  std::string bytes;
+  {
+    Sheet s(tmp / "template");
+    ASSERT_TRUE(s.ok);
+    s.services.clipboard = "1200\t800\t2\n";
+    ASSERT_TRUE(s.o.PastePieces());
+    s.app.SheetHeader.DefaultGridL = 7.25;
+    s.app.SheetHeader.BreakDistance = 12.75;
+    std::string error;
+    ASSERT_TRUE(s.o.SaveWorkSheet((tmp / "template.wst").string(), &error)) << error;
+    bytes = FileBytes(tmp / "template.wst");
+  }
+  for (const auto& [mark, text] : {std::pair<std::string, std::string>{"7.25", "2.0000000000000004"},
+                                   {"12.75", "12.499999999999998"}})
+    bytes.replace(bytes.find("\r\n" + mark + "\r\n"), mark.size() + 4, "\r\n" + text + "\r\n");
+  WriteBytes(tmp / "edited.wst", bytes);
+  Sheet s(tmp / "in");
+  ASSERT_TRUE(s.ok);
+  std::string error;
+  ASSERT_TRUE(s.o.OpenWorkSheet((tmp / "edited.wst").string(), &error)) << error;
+  EXPECT_EQ(RoundTripText(s.app.SheetHeader.DefaultGridL), "2");
+  EXPECT_EQ(RoundTripText(s.app.SheetHeader.BreakDistance), "12.5");
+  ASSERT_TRUE(s.o.WriteXml((tmp / "written.xml").string(), &error)) << error;
+  Sheet back(tmp / "back");
+  ASSERT_TRUE(back.ok);
+  ASSERT_TRUE(back.o.ReadXml((tmp / "written.xml").string())) << back.Messages();
+  EXPECT_EQ(RoundTripText(back.app.SheetHeader.DefaultGridL), RoundTripText(s.app.SheetHeader.DefaultGridL));
+  EXPECT_EQ(RoundTripText(back.app.SheetHeader.BreakDistance), RoundTripText(s.app.SheetHeader.BreakDistance));
+}
+
 }  // namespace
 }  // namespace vetrix

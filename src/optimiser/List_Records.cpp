@@ -138,15 +138,23 @@ bool NextRecordFollows(const TSaveMemo& memo, int& index) {
 // Values this close to zero are written as 0 (and kept as 0).
 constexpr double kStockZero = 0.0001;
 
+// Sets the numbers of a stock record that the list writes as 0 to 0. The
+// reader does the same, so that what is read is what the next save writes:
+// a sheet length of 0.00004 read as it stands would give the result's sheets
+// that length on one load and 0 on the next.
+void ZeroTinyStockNumbers(TBPeice& r) {
+  for (const auto& f : kStockFields)
+    if (auto m = std::get_if<double TBPeice::*>(&f)) {
+      double& v = r.**m;
+      if (std::fabs(v) <= kStockZero) v = 0;
+    }
+}
+
 }  // namespace
 
 void WriteStockListText(TSaveMemo& memo, TBigPeiceRecordNode* head) {
   for (TBigPeiceRecordNode* p = head; p; p = p->Next) {
-    for (const auto& f : kStockFields)
-      if (auto m = std::get_if<double TBPeice::*>(&f)) {
-        double& v = p->**m;
-        if (std::fabs(v) <= kStockZero) v = 0;
-      }
+    ZeroTinyStockNumbers(*p);
     memo.Add(kRecordMarker);
     WriteRecord(memo, static_cast<const TBPeice&>(*p), kStockFields);
   }
@@ -187,6 +195,7 @@ TBigPeiceRecordNode* ReadStockListText(const TSaveMemo& memo, int& index, TStock
     TBigPeiceRecordNode* node = NewStockNode(pool);
     ClearStockNode(node);  // pooled nodes keep their old contents; Left and SheetValue stay 0
     ReadRecord(memo, index, static_cast<TBPeice&>(*node), kStockFields);
+    ZeroTinyStockNumbers(*node);
     // Trims and break distances below zero are no values: read as unreadable ones.
     for (double* v : {&node->Tx1, &node->Ty1, &node->Tx2, &node->Ty2, &node->BreakDistance})
       if (*v < 0) *v = 0;
@@ -252,6 +261,11 @@ struct TBoundCheck {
     if (fault.empty() && CheckValue(kind, v) != TValueFault::None)
       fault = std::string(name) + " " + FloatToText(v);
   }
+  // A layout size: a size with its grinding. A piece of 600 ground by the
+  // most a grinding may be is laid out as 100600, and its record is saved so.
+  void Layout(const char* name, double v) {
+    if (fault.empty() && !(v >= 0 && v <= kMaxLayoutSizeMm)) fault = std::string(name) + " " + FloatToText(v);
+  }
   void Count(const char* name, std::int64_t n) {
     if (fault.empty() && CheckValue(TValueKind::Count, static_cast<double>(n)) != TValueFault::None)
       fault = std::string(name) + " " + std::to_string(n);
@@ -310,8 +324,8 @@ std::string PeiceRecordFault(const TPeice& p) {
   c.Count("张数", p.SheetCount);
   c.Size("长度", p.Length);
   c.Size("宽度", p.Width);
-  c.Size("排版长度", p.LayoutLength);
-  c.Size("排版宽度", p.LayoutWidth);
+  c.Layout("排版长度", p.LayoutLength);
+  c.Layout("排版宽度", p.LayoutWidth);
   c.Size("厚度", p.Thickness);
   for (double g : {p.GridL, p.GridW}) c.Size("磨边", g);
   for (double w : {p.WarpLPlus, p.WarpWPlus, p.WarpLMinus, p.WarpWMinus})

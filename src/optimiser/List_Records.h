@@ -29,7 +29,8 @@ void WritePeiceText(TSaveMemo& memo, const TPeice& p);
 // written as one placeholder entry (SourceIndex -1) that readers drop.
 void WriteCustomerListText(TSaveMemo& memo, const TCustmer_No_Node* head);
 
-// A stock list in file order, nodes from the pool.
+// A stock list in file order, nodes from the pool; number fields of magnitude
+// 0.0001 or less read as 0, as the list writes them.
 TBigPeiceRecordNode* ReadStockListText(const TSaveMemo& memo, int& index, TStockNodePool& pool);
 // A piece list in file order; each piece owns the customer list read with it.
 TpeiceNode* ReadPeiceListText(const TSaveMemo& memo, int& index);

@@ -52,20 +52,21 @@ bool ParseHeader(const TSaveMemo& memo, TFileHeader& h) {
   if (memo.Count() <= kHeaderLines || !memo.Get(kHeaderLines).empty()) return false;
   int i = 0;
   auto next = [&]() -> const std::string& { return memo.Get(i++); };
+  // The numbers are read to 9 decimals, as the boxes and the own XML read them.
   h.Name = OrderText(next());
   h.Note = OrderText(next());
-  h.GridL = FileTextToFloat(next());
-  h.GridW = FileTextToFloat(next());
-  h.Thickness = FileTextToFloat(next());
-  h.BreakDistance = FileTextToFloat(next());
+  h.GridL = TextToFloat(next());
+  h.GridW = TextToFloat(next());
+  h.Thickness = TextToFloat(next());
+  h.BreakDistance = TextToFloat(next());
   h.MachineName = next();
   h.DateText = next();
   if (!ReadDate(h.DateText, h.WorkDate)) h.WorkDate = 0;
   h.ToleranceOn = TextToBool(next());
-  h.WarpPlus = FileTextToFloat(next());
-  h.WarpMinus = FileTextToFloat(next());
+  h.WarpPlus = TextToFloat(next());
+  h.WarpMinus = TextToFloat(next());
   h.StepStockMode = TextToBool(next());
-  h.StockStep = std::fabs(FileTextToFloat(next()));
+  h.StockStep = std::fabs(TextToFloat(next()));
   h.RotationMode = TextToInt(next());
   return true;
 }
@@ -328,6 +329,10 @@ bool TOperater::Read(const std::string& path, TSheetHeader& header, std::string*
   int index = kHeaderLines;  // on the empty line; every section reader starts after it
   TStockNodePool& pool = app_.Run.StockNodePool;
   TBigPeiceRecordNode* stock = ReadStockListText(memo, index, pool);
+  // The price is the one number of a sheet the tables keep as given: it is
+  // held as every other door holds it, so that the own XML, which writes
+  // fifteen digits, reads back the price the work sheet has.
+  for (TBigPeiceRecordNode* s = stock; s != nullptr; s = s->Next) s->Price = HeldPrice(s->Price);
   TpeiceNode* pieces = ReadPeiceListText(memo, index);
   // The order pieces of a work sheet have no customer lists of a result.
   for (TpeiceNode* p = pieces; p != nullptr; p = p->Next) FreeCustomerNodes(p->Customers);

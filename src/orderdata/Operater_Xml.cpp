@@ -30,7 +30,9 @@ std::string BoolText(bool b) { return b ? "-1" : "0"; }
 void Add(pugi::xml_node parent, const char* name, std::string_view text) {
   parent.append_child(name).text().set(std::string(text).c_str());
 }
-void AddFloat(pugi::xml_node parent, const char* name, double v) { Add(parent, name, FloatToText(v)); }
+// With the digits that read back as the very value: a price held to nine
+// decimals needs more than fifteen digits from a million on.
+void AddFloat(pugi::xml_node parent, const char* name, double v) { Add(parent, name, RoundTripText(v)); }
 void AddInt(pugi::xml_node parent, const char* name, int v) { Add(parent, name, std::to_string(v)); }
 void AddBool(pugi::xml_node parent, const char* name, bool v) { Add(parent, name, BoolText(v)); }
 

@@ -9,6 +9,8 @@ namespace vetrix {
 
 inline constexpr double kMaxSizeMm = 100000;       // a length, width, trim, grinding: 100 m
 inline constexpr std::int64_t kMaxCount = 1000000;  // a quantity, count or row number
+// A piece's layout size is its size with its grinding, each within kMaxSizeMm.
+inline constexpr double kMaxLayoutSizeMm = 2 * kMaxSizeMm;
 inline constexpr double kMaxShapeSizeMm = 20000;    // the extent of a special shape: 20 m
 inline constexpr int kMaxShapeEntities = 100000;    // entities of one special shape
 inline constexpr int kMaxSplineFitPoints = 500;     // fit points of one free curve

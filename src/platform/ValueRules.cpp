@@ -55,6 +55,11 @@ TValueFault CheckValue(TValueKind kind, double v) {
   return TValueFault::Beyond;
 }
 
+double HeldPrice(double price) {
+  const double v = RoundTo(price, 9);
+  return std::fabs(v) <= kNoPriceAtOrBelow ? 0 : v;
+}
+
 double HeldSize(double value) { return RoundTo(value, kHeldSizeDecimals); }
 
 bool HeldAboveZero(double size) { return HeldSize(size) > 0; }
@@ -83,7 +88,8 @@ TValueFault ReadValue(TValueKind kind, std::string_view text, double& out, bool 
   double v = 0;
   if (!TryTextToFloat(text, v)) return TValueFault::NotNumber;
   // Whole counts stay exact; other numbers are read to 9 decimals, as every number text is.
-  if (kind != K::Count) v = RoundTo(v, 9);
+  if (kind == K::Price) v = HeldPrice(v);
+  else if (kind != K::Count) v = RoundTo(v, 9);
   TValueFault f = CheckValue(kind, v);
   if (f == TValueFault::None && key && KeyValueIsNone(kind, v)) f = TValueFault::Zero;
   if (f == TValueFault::None) out = v == 0 ? 0 : v;  // no negative zero

@@ -7,7 +7,7 @@
 //
 // The number rules: a number is a decimal text with '.' (blanks around, a sign,
 // an exponent), never "inf", "nan" or a date, read rounded to 9 decimals; a
-// count is a whole number. The bounds are those of platform/Limits.h.
+// count is a whole number; a price of 0.0001 or less reads as 0. The bounds are those of platform/Limits.h.
 #include <string>
 #include <string_view>
 
@@ -53,6 +53,13 @@ const TValueRule* FieldValueRule(std::string_view field);
 
 // The decimals an order holds its sizes to: the work sheet and the run keep them so.
 inline constexpr int kHeldSizeDecimals = 2;
+
+// A price per m² of 0.0001 or less is none: the work sheet and the result
+// file write it as 0, and a run takes such a price as 1.
+inline constexpr double kNoPriceAtOrBelow = 0.0001;
+// A price as the order holds it: to 9 decimals as every number is read, and 0
+// where it is none, so that what a door takes is what the files write.
+double HeldPrice(double price);
 
 // A size as the order holds it (rounded to 0.01 mm).
 double HeldSize(double value);

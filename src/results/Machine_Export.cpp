@@ -1,13 +1,16 @@
 #include "results/Machine_Export.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
+#include <vector>
 
 #include "machine/ExportRecords.h"
 #include "machine/PathFormats.h"
 #include "orderdata/Session.h"
 #include "platform/Services.h"
 #include "results/Graph_Control.h"
+#include "shapes/Brimlight_Shape.h"
 
 namespace vetrix {
 
@@ -15,6 +18,15 @@ namespace {
 
 std::filesystem::path PathOf(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// Keeps every outline's placement across an export: the writers lay each
+// outline on its cells, and that is the sheet's business, not the order's.
+std::vector<std::unique_ptr<TShapePlacementKeeper>> KeepPlacements(TSpecialShapes& shapes) {
+  std::vector<std::unique_ptr<TShapePlacementKeeper>> keep;
+  for (auto& s : shapes)
+    if (s) keep.push_back(std::make_unique<TShapePlacementKeeper>(*s));
+  return keep;
 }
 
 }  // namespace
@@ -39,6 +51,7 @@ bool TMachine_Export::HasRangeCommand(int machineType) {
 }
 
 void TMachine_Export::CommandAll() {
+  const auto keep = KeepPlacements(app_.SpecialShapes);
   switch (app_.Machine.MachineType) {
     case 1: case 14: case 10001: ExportBotteroAll(); break;
     case 3: case 8: ExportIvacoAll(); break;
@@ -57,6 +70,7 @@ void TMachine_Export::CommandAll() {
 }
 
 void TMachine_Export::CommandRange(int first, int last) {
+  const auto keep = KeepPlacements(app_.SpecialShapes);
   switch (app_.Machine.MachineType) {
     case 0: ExportOwnRange(first, last); break;
     case 1: case 10001: ExportBotteroRange(first, last); break;

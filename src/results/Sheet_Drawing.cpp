@@ -19,30 +19,6 @@ namespace {
 
 constexpr double kVertical = 4.7;  // angle of a text set along a vertical edge
 
-// Gives an outline back the placement and drawing scale it had when the block
-// that drew it on a sheet ends.
-class TPlacementKeeper {
- public:
-  explicit TPlacementKeeper(TBrimlight_Shape& s)
-      : s_(s), turned_(s.Turned), x_(s.PosX), y_(s.PosY), scale_(s.Scale),
-        offsetX_(s.DrawOffsetX), offsetY_(s.DrawOffsetY) {}
-  TPlacementKeeper(const TPlacementKeeper&) = delete;
-  TPlacementKeeper& operator=(const TPlacementKeeper&) = delete;
-  ~TPlacementKeeper() {
-    s_.Turned = turned_;
-    s_.PosX = x_;
-    s_.PosY = y_;
-    s_.Scale = scale_;
-    s_.DrawOffsetX = offsetX_;
-    s_.DrawOffsetY = offsetY_;
-  }
-
- private:
-  TBrimlight_Shape& s_;
-  bool turned_;
-  double x_, y_, scale_, offsetX_, offsetY_;
-};
-
 bool StripInUse(const TBigpeice& g, std::size_t i) {
   return i < g.BestStrips.size() && !g.BestStrips[i].Rects.empty() && g.BestStrips[i].Rects[0].Used;
 }
@@ -820,7 +796,7 @@ void TSheetPainter::DrawShape(const TPeice& p, double cx1, double cy1, double cx
   // The drawing lays the outline on this cell for as long as it draws it: the
   // placement it sets is the page's, not the order's, and a result saved later
   // must not depend on which page was drawn last.
-  const TPlacementKeeper keep(*shape);
+  const TShapePlacementKeeper keep(*shape);
   shape->Turned = OrientationDiffers(p.PlaceLength, p.PlaceWidth, shape->MaterialLength,
                                      shape->MaterialWidth);
   // The cell's lower left corner on the sheet as drawn.

@@ -233,6 +233,32 @@ class TBrimlight_Shape {
   int Orientation() const { return Turned ? kTurned : kUpright; }
 };
 
+// Gives an outline back the placement and drawing scale it had when the block
+// that laid it on a cell (to draw it, or to write it into a machine program)
+// ends: that placement belongs to the sheet being drawn or written, not to the
+// order, and the result file saved later must not depend on it.
+class TShapePlacementKeeper {
+ public:
+  explicit TShapePlacementKeeper(TBrimlight_Shape& s)
+      : s_(s), turned_(s.Turned), x_(s.PosX), y_(s.PosY), scale_(s.Scale),
+        offsetX_(s.DrawOffsetX), offsetY_(s.DrawOffsetY) {}
+  TShapePlacementKeeper(const TShapePlacementKeeper&) = delete;
+  TShapePlacementKeeper& operator=(const TShapePlacementKeeper&) = delete;
+  ~TShapePlacementKeeper() {
+    s_.Turned = turned_;
+    s_.PosX = x_;
+    s_.PosY = y_;
+    s_.Scale = scale_;
+    s_.DrawOffsetX = offsetX_;
+    s_.DrawOffsetY = offsetY_;
+  }
+
+ private:
+  TBrimlight_Shape& s_;
+  bool turned_;
+  double x_, y_, scale_, offsetX_, offsetY_;
+};
+
 // The job's special shapes, owned by the list.
 using TSpecialShapes = std::vector<std::unique_ptr<TBrimlight_Shape>>;
 

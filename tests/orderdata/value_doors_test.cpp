@@ -16,6 +16,8 @@
 #include "orderdata/UseSelectedStock.h"
 #include "orderdata/Use_Module.h"
 #include "platform/FakeServices.h"
+#include "platform/NumberText.h"
+#include "platform/ValueRules.h"
 #include "platform/XlsxWriter.h"
 
 namespace vetrix {
@@ -784,6 +786,201 @@ TEST(ValueDoors, EveryDoorNamesTheRowsThatCameInWithoutTheirShape) {
     ASSERT_GE(said.size(), line.size());
     EXPECT_EQ(said.substr(said.size() - line.size()), line) << said;
   }
+}
+
+// A number of 16 or 17 digits, a tiny one, a negative one and a grinding that
+// takes a piece's layout size beyond the size bound, each in a sheet's price
+// or a piece's width grinding, through the own and the partner order file and
+// the work sheet file. Each door holds the value as the files keep it; what it
+// took saves as a work sheet that reopens to the same values and saves again
+// byte for byte, and written as the own order file it reads back to the same
+// values. Before, a price of 1e-10 or 0.00005 was kept by the table and saved
+// as 0, a work sheet's price of 17 digits came back from the own order file at
+// 9 decimals, a price of a million and 9 decimals came back from it at 15
+// digits, and a piece of width 600 ground by 100000 was saved with a layout
+// width the work sheet then refused.
+struct NumberCase {
+  const char* name;
+  const char* field;  // "Price" of the second sheet or "Grid_W" of the second piece
+  const char* text;   // as the file gives it
+  const char* held;   // as the order holds it, to the last digit
+};
+
+const NumberCase kNumbers[] = {
+    {"price of 17 digits", "Price", "55.396657236397434", "55.396657236"},
+    {"price of 16 digits", "Price", "0.3333333333333333", "0.333333333"},
+    {"price of a million and 9 decimals", "Price", "1234567.123456789", "1234567.123456789"},
+    {"price of a billionth", "Price", "1e-9", "0"},
+    {"price below a billionth", "Price", "1e-10", "0"},
+    {"price of 4.4e-16", "Price", "4.4408920985006262E-16", "0"},
+    {"price of a ten-thousandth", "Price", "0.0001", "0"},
+    {"price just above a ten-thousandth", "Price", "0.00011", "0.00011"},
+    {"price of a negative billionth", "Price", "-1e-10", "0"},
+    {"grinding of 17 digits", "Grid_W", "1.5000000000000002", "1.5"},
+    {"grinding of the size bound", "Grid_W", "100000", "100000"},
+    {"grinding of 4.4e-16", "Grid_W", "4.4e-16", "0"},
+};
+
+// The second sheet's price and the second piece's width grinding, with every digit.
+std::string HeldNumbers(Sheet& s) {
+  auto second = [](TDataSet& t, const char* field) {
+    t.SetSort("No");
+    t.First();
+    t.Next();
+    return t.Eof() ? std::string("none") : RoundTripText(t.AsFloat(field));
+  };
+  return "Price=" + second(s.m.ADOMetalTable, "Price") + " Grid_W=" +
+         second(s.m.ADOUsePeiceTable, "Grid_W") + " " + SizeRows(s.m.ADOMetalTable) + "| " +
+         SizeRows(s.m.ADOUsePeiceTable);
+}
+
+TEST(ValueDoors, NumbersOfManyDigitsTinyOrNegativeAreHeldAsTheFilesKeepThem) {
+  test::TempFolder tmp;
+  // The own order file and the partner order file of two sheets and two
+  // pieces, the case's value in its field of the second.
+  auto own = [](const NumberCase& c) {
+    const bool price = std::string(c.field) == "Price";
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Brimlight><Order>X</Order>"
+                       "<Material>Material_1<Material_Length>3300</Material_Length><Material_Width>2140"
+                       "</Material_Width><Quantity>5</Quantity><Price>45.5</Price></Material>"
+                       "<Material>Material_2<Material_Length>2440</Material_Length><Material_Width>1830"
+                       "</Material_Width><Quantity>2</Quantity><Price>") +
+           (price ? c.text : "38.5") +
+           "</Price></Material>"
+           "<Peice>Peice_1<Peice_Length>1200</Peice_Length><Peice_Width>800</Peice_Width>"
+           "<Quantity>2</Quantity><Grid_W>2</Grid_W></Peice>"
+           "<Peice>Peice_2<Peice_Length>1000</Peice_Length><Peice_Width>600</Peice_Width>"
+           "<Quantity>3</Quantity><Grid_W>" +
+           (price ? "2" : c.text) + "</Grid_W></Peice></Brimlight>";
+  };
+  auto partner = [](const NumberCase& c) {
+    const bool price = std::string(c.field) == "Price";
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Export><Sheets>"
+                       "<Sheet PalCode=\"1\" SheetType=\"T\"><Height>3300</Height><Width>2140</Width>"
+                       "<Num>5</Num><Price>45.5</Price></Sheet>"
+                       "<Sheet PalCode=\"2\" SheetType=\"T\"><Height>2440</Height><Width>1830</Width>"
+                       "<Num>2</Num><Price>") +
+           (price ? c.text : "38.5") +
+           "</Price></Sheet></Sheets><OrderItems>"
+           "<OrderItem PalCode=\"1\" SheetType=\"T\"><Height>1200</Height><Width>800</Width>"
+           "<Num>2</Num><MBY1>2</MBY1></OrderItem>"
+           "<OrderItem PalCode=\"2\" SheetType=\"T\"><Height>1000</Height><Width>600</Width>"
+           "<Num>3</Num><MBY1>" +
+           (price ? "2" : c.text) + "</MBY1></OrderItem></OrderItems></Export>";
+  };
+  // A work sheet of the same order whose second price and grinding are marks to replace.
+  std::string sheetFile;
+  {
+    Sheet s(tmp / "template");
+    ASSERT_TRUE(s.ok);
+    NumberCase mark{"mark", "Price", "777.125", ""};
+    WriteBytes(tmp / "template.xml", own(mark));
+    ASSERT_TRUE(s.o.ReadXml((tmp / "template.xml").string())) << s.Messages();
+    TDataSet& t = s.m.ADOUsePeiceTable;
+    t.SetSort("No");
+    t.First();
+    t.Next();
+    ASSERT_TRUE(t.Edit());
+    ASSERT_TRUE(t.SetFloat("Grid_W", 33.75));
+    ASSERT_TRUE(t.Post());
+    std::string error;
+    ASSERT_TRUE(s.o.SaveWorkSheet((tmp / "template.wst").string(), &error)) << error;
+    sheetFile = FileBytes(tmp / "template.wst");
+    ASSERT_NE(sheetFile.find("\r\n777.125\r\n"), std::string::npos);
+    ASSERT_NE(sheetFile.find("\r\n33.75\r\n"), std::string::npos);
+  }
+  int n = 0;
+  for (const NumberCase& c : kNumbers) {
+    SCOPED_TRACE(c.name);
+    const bool price = std::string(c.field) == "Price";
+    const std::string expected =
+        std::string("Price=") + (price ? c.held : "38.5") + " Grid_W=" + (price ? "2" : c.held) +
+        " 3300x2140x5 2440x1830x2 | 1200x800x2 1000x600x3 ";
+    {
+      SCOPED_TRACE("the value rule of a typed cell");
+      double v = -1;
+      EXPECT_EQ(ReadCellValue(*FieldValueRule(c.field), c.text, v), TValueFault::None);
+      EXPECT_EQ(RoundTripText(v), c.held);
+    }
+    const fs::path base = tmp / std::to_string(n++);
+    fs::create_directories(base);
+    std::string bytes = sheetFile;
+    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"777.125", price ? c.text : "38.5"},
+                                      {"33.75", price ? "2" : c.text}})
+      bytes.replace(bytes.find("\r\n" + mark + "\r\n"), mark.size() + 4, "\r\n" + value + "\r\n");
+    WriteBytes(base / "edited.wst", bytes);
+    WriteBytes(base / "own.xml", own(c));
+    WriteBytes(base / "partner.xml", partner(c));
+    const std::pair<const char*, std::function<bool(Sheet&)>> doors[] = {
+        {"own order file", [&](Sheet& s) { return s.o.ReadXml((base / "own.xml").string()); }},
+        {"partner order file",
+         [&](Sheet& s) { return s.o.ReadPartnerOrder((base / "partner.xml").string()); }},
+        {"work sheet file",
+         [&](Sheet& s) {
+           std::string error;
+           return s.o.OpenWorkSheet((base / "edited.wst").string(), &error);
+         }},
+    };
+    for (const auto& [door, bringIn] : doors) {
+      SCOPED_TRACE(door);
+      const fs::path folder = base / door;
+      Sheet s(folder / "in");
+      ASSERT_TRUE(s.ok);
+      ASSERT_TRUE(bringIn(s)) << s.Messages();
+      EXPECT_EQ(HeldNumbers(s), expected) << s.Messages();
+      // Saved, reopened without a word, and saved again: the same file.
+      std::string error;
+      ASSERT_TRUE(s.o.SaveWorkSheet((folder / "saved.wst").string(), &error)) << error;
+      Sheet again(folder / "again");
+      ASSERT_TRUE(again.ok);
+      ASSERT_TRUE(again.o.OpenWorkSheet((folder / "saved.wst").string(), &error)) << error;
+      EXPECT_EQ(again.Messages(), "");
+      EXPECT_EQ(HeldNumbers(again), expected);
+      ASSERT_TRUE(again.o.SaveWorkSheet((folder / "resaved.wst").string(), &error)) << error;
+      EXPECT_EQ(FileBytes(folder / "resaved.wst"), FileBytes(folder / "saved.wst"));
+      // Written as the own order file and read back: the same values.
+      ASSERT_TRUE(again.o.WriteXml((folder / "written.xml").string(), &error)) << error;
+      Sheet back(folder / "back");
+      ASSERT_TRUE(back.ok);
+      ASSERT_TRUE(back.o.ReadXml((folder / "written.xml").string())) << back.Messages();
+      EXPECT_EQ(HeldNumbers(back), expected);
+    }
+  }
+}
+
+// The work sheet's header numbers are read as the header boxes and the own
+// order file read them, to 9 decimals: a grinding of 17 digits came back from
+// the own order file otherwise than the work sheet held it.
+TEST(ValueDoors, AWorkSheetHeaderNumberOfManyDigitsReadsBackFromTheOwnOrderFile) {
+  test::TempFolder tmp;
+  std::string bytes;
+  {
+    Sheet s(tmp / "template");
+    ASSERT_TRUE(s.ok);
+    s.services.clipboard = "1200\t800\t2\n";
+    ASSERT_TRUE(s.o.PastePieces());
+    s.app.SheetHeader.DefaultGridL = 7.25;
+    s.app.SheetHeader.BreakDistance = 12.75;
+    std::string error;
+    ASSERT_TRUE(s.o.SaveWorkSheet((tmp / "template.wst").string(), &error)) << error;
+    bytes = FileBytes(tmp / "template.wst");
+  }
+  for (const auto& [mark, text] : {std::pair<std::string, std::string>{"7.25", "2.0000000000000004"},
+                                   {"12.75", "12.499999999999998"}})
+    bytes.replace(bytes.find("\r\n" + mark + "\r\n"), mark.size() + 4, "\r\n" + text + "\r\n");
+  WriteBytes(tmp / "edited.wst", bytes);
+  Sheet s(tmp / "in");
+  ASSERT_TRUE(s.ok);
+  std::string error;
+  ASSERT_TRUE(s.o.OpenWorkSheet((tmp / "edited.wst").string(), &error)) << error;
+  EXPECT_EQ(RoundTripText(s.app.SheetHeader.DefaultGridL), "2");
+  EXPECT_EQ(RoundTripText(s.app.SheetHeader.BreakDistance), "12.5");
+  ASSERT_TRUE(s.o.WriteXml((tmp / "written.xml").string(), &error)) << error;
+  Sheet back(tmp / "back");
+  ASSERT_TRUE(back.ok);
+  ASSERT_TRUE(back.o.ReadXml((tmp / "written.xml").string())) << back.Messages();
+  EXPECT_EQ(RoundTripText(back.app.SheetHeader.DefaultGridL), RoundTripText(s.app.SheetHeader.DefaultGridL));
+  EXPECT_EQ(RoundTripText(back.app.SheetHeader.BreakDistance), RoundTripText(s.app.SheetHeader.BreakDistance));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "optimiser/List_Records.h"
 #include "platform/MemoLines.h"
 #include "platform/TextFile.h"
+#include "results/Machine_Export.h"
 #include "results/PageDump.h"
 #include "results/ResultRun.h"
 #include "results/Result_File.h"
@@ -325,6 +326,24 @@ TEST_F(ResultFileTest, ASaveAfterEverySolutionWasShownWritesTheRunsFile) {
     c.ResultFileIO->Save();
     EXPECT_EQ(Bytes(file), written);
     c.FirstSolution();
+    c.ResultFileIO->Save();
+    EXPECT_EQ(Bytes(file), written);
+  }
+}
+
+// A machine program lays each outline on its cells as it writes them; the
+// result saved after the export is the run's file all the same.
+TEST_F(ResultFileTest, ASaveAfterAMachineExportWritesTheRunsFile) {
+  TGraph_Control& c = *r.control;
+  const std::string written = Bytes(file);
+  // The types whose programs carry the outlines' paths (Bottero marks the
+  // sheets it wrote in the result, which is its own record).
+  for (int type : {9, 13, 3, 5, 11, 12}) {
+    SCOPED_TRACE(type);
+    r.app.Machine.MachineType = type;
+    r.services.fileAnswers = {(r.folder / ("export" + std::to_string(type)) / "订单A").string()};
+    c.MachineExport->CommandAll();
+    ASSERT_TRUE(r.services.fileAnswers.empty());
     c.ResultFileIO->Save();
     EXPECT_EQ(Bytes(file), written);
   }
@@ -709,11 +728,15 @@ TEST_F(ResultFileTest, SaveAsKeepsADottedName) {
 // saved_twice_differs.ort, a solution whose sheet records include unused ones
 // (their order and numbers are kept on every load); and a file whose values
 // were read back otherwise than written: a piece's 0.521999999999998 read
-// back rounded to 0.522, a special shape's grinding of -1.5 read back as 0.
+// back rounded to 0.522, a special shape's grinding of -1.5 read back as 0;
+// a stock kind's sheet length of 0.00004, which the stock list writes as 0,
+// read as it stood, so that the sheets cut from it had that length on the
+// first save and 0 on the second.
 // Before, the second save of each differed from the first.
 TEST(ResultFileRun, AFileWithUnusedSheetRecordsSavesTheSameTwice) {
   for (const char* name : {"saved_twice_differs.ort",
-                           "fifteen_digits_and_inward_grinding_change_on_resave.ort"}) {
+                           "fifteen_digits_and_inward_grinding_change_on_resave.ort",
+                           "sheet_size_below_a_ten_thousandth_zero_on_second_save.ort"}) {
     SCOPED_TRACE(name);
     const std::filesystem::path input =
         std::filesystem::path(VETRIX_TEST_DATA_DIR) / ".." / "fuzz" / "reproducers" / "result_file" /

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "results/ResultRun.h"
 #include "results/Result_File.h"
 #include "results/Result_Xml.h"
+#include "results/Stock_Deduction.h"
 #include "shapes/Shape_Records.h"
 
 namespace vetrix {
@@ -226,8 +228,9 @@ std::vector<std::string> EverySolution(TGraph_Control& c) {
   return all;
 }
 
-TEST(ResultFileRun, ARunsFileReadBackOnARedisplayShowsEverySolutionAsBefore) {
-  ResultRun r;
+// A limited-stock run of six order lines for three customers on three stock
+// kinds with full optimisation, left on show with its result file saved.
+void RunSixLinesOnThreeKinds(ResultRun& r, TRunOrderData& order, TRunSettings& settings) {
   TRunState& R = r.app.Run;
   struct OrderLine {
     double length, width;
@@ -264,15 +267,20 @@ TEST(ResultFileRun, ARunsFileReadBackOnARedisplayShowsEverySolutionAsBefore) {
   r.cut = std::make_unique<TCut_Best>(R, &r.services);
   r.control->ConnectRunDriver(*r.cut);
   r.control->ResultFileIO->Connect();
-  TRunOrderData order;
   order.OrderName = "订单A";
   order.WorkSheetFile = r.workSheet;
   order.TimeLimit = 1.0;
   order.FullOptimisation = true;
-  TRunSettings settings;
   settings.QualityLevel = 2;
   settings.LimitedStock = true;
   r.cut->Run(r.pieces, r.stocks, order, settings);
+}
+
+TEST(ResultFileRun, ARunsFileReadBackOnARedisplayShowsEverySolutionAsBefore) {
+  ResultRun r;
+  TRunOrderData order;
+  TRunSettings settings;
+  RunSixLinesOnThreeKinds(r, order, settings);
   TGraph_Control& c = *r.control;
   ASSERT_GE(c.SolutionCount, 2);
   const std::filesystem::path file = r.folder / "订单A.ort";
@@ -346,6 +354,65 @@ TEST_F(ResultFileTest, ASaveAfterAMachineExportWritesTheRunsFile) {
     ASSERT_TRUE(r.services.fileAnswers.empty());
     c.ResultFileIO->Save();
     EXPECT_EQ(Bytes(file), written);
+  }
+}
+
+// The booking register knows a result by its identity: each solution of a
+// run has its own, and it stays the same however the solution comes back on
+// show: shown again after another one (which regroups its sheets by
+// customer), opened from its file, from a copy saved again, and under a
+// locale with a decimal comma.
+TEST(ResultFileRun, EachSolutionKeepsItsIdentityWhereverItIsShownFrom) {
+  ResultRun r;
+  r.services.clock += 0.6;  // run in the afternoon: the file keeps the day alone
+  TRunOrderData order;
+  TRunSettings settings;
+  RunSixLinesOnThreeKinds(r, order, settings);
+  TGraph_Control& c = *r.control;
+  ASSERT_GE(c.SolutionCount, 2);
+  auto identity = [&] { return c.StockBooking->ResultIdentity(); };
+  auto show = [&](int number) {
+    if (number == 1) c.FirstSolution();
+    else c.LastSolution();
+    EXPECT_EQ(c.CurrentNumber, number);
+  };
+  const std::string firstId = identity();  // as the run left it on show
+  c.LastSolution();
+  const int last = c.CurrentNumber;
+  const std::string lastId = identity();
+  EXPECT_NE(firstId, lastId);
+  const std::filesystem::path file = r.folder / "订单A.ort", copy = r.folder / "归档.ort";
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+  };
+  // Both solutions shown in turn, each with the identity it had after the run.
+  auto expectBoth = [&] {
+    for (const int number : {last, 1}) {
+      show(number);
+      EXPECT_EQ(identity(), number == 1 ? firstId : lastId) << "solution " << number;
+    }
+  };
+  const Step steps[] = {
+      {"shown after another", [] {}},
+      {"opened from its file", [&] { ASSERT_TRUE(c.ResultFileIO->LoadResultFile(U8(file))); }},
+      {"opened from a copy saved again",
+       [&] {
+         ASSERT_TRUE(c.ResultFileIO->SaveResultFile(U8(copy)));
+         ASSERT_TRUE(c.ResultFileIO->LoadResultFile(U8(copy)));
+       }},
+      {"opened under a decimal comma",
+       [&] {
+         test::CommaLocale comma;
+         ASSERT_TRUE(comma.active()) << comma.why();
+         ASSERT_TRUE(c.ResultFileIO->LoadResultFile(U8(file)));
+         expectBoth();
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    expectBoth();
   }
 }
 

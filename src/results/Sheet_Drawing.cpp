@@ -34,6 +34,38 @@ struct TBox {
   double x1, y1, x2, y2;  // lower left, upper right
 };
 
+// A text already placed on the layout: its ink, and whether it is a piece number.
+struct TPlaced {
+  TInkBox Ink;
+  bool Number = false;
+};
+
+// Room a piece number keeps from any other text of its line, in ems of the
+// larger of the two: a reader (and a PDF reader, which starts a new word a
+// tenth of an em after a glyph) sees two numbers, or a number and a size,
+// as one where less than a space stands between them.
+constexpr double kNumberGapEms = 0.4;
+
+// Em of a placed ink's text: its band is 1.1 em across.
+double InkEm(const TInkBox& ink, bool turned) {
+  return (turned ? ink.Right - ink.Left : ink.Top - ink.Bottom) / 1.1;
+}
+
+// The side gap a text of `points` (a piece number or not) keeps from `other`.
+double GapTo(const TPlaced& other, double points, bool number) {
+  if (!number && !other.Number) return kTextGap;
+  const bool otherTurned = other.Ink.Top - other.Ink.Bottom > other.Ink.Right - other.Ink.Left;
+  const double em = std::max(PointsToPagePixels(points), InkEm(other.Ink, otherTurned));
+  return std::max(kTextGap, kNumberGapEms * em);
+}
+
+// True when `ink` shares a line with `other` and stands less than `gap` beside it.
+bool MeetsWithGap(const TInkBox& ink, const TInkBox& other, double gap) {
+  const double across = std::min(ink.Right, other.Right) - std::max(ink.Left, other.Left);
+  const double down = std::min(ink.Top, other.Top) - std::max(ink.Bottom, other.Bottom);
+  return down > 0 && across > -gap;
+}
+
 // What a text of the drawing is, in the order its place is settled: a text
 // keeps its position unless a text settled before it stands there.
 enum class TRole {
@@ -158,44 +190,98 @@ class TSheetPainter {
     page_.AddText(text, font, x, y, angle, box > 0 ? box : c_.Page.PageTextBoxX,
                   box > 0 ? box : c_.Page.PageTextBoxY);
     TLaidText t{page_.Texts.size() - 1, role, false, {}};
-    if (within) {
-      double x1 = within->x1, y1 = within->y1, x2 = within->x2, y2 = within->y2;
-      MmToScreenPixels(x1, y1);
-      MmToScreenPixels(x2, y2);
-      // The block's edge lines belong to it.
-      constexpr double edge = 1.5;
-      t.Within = true;
-      t.Box = {x1 - edge, y1 - edge, x2 + edge, y2 + edge};
-      // A block at the page's side keeps its texts on the printable part.
-      double left = kPrintableEdgeMm, right = c_.Page.PageWidth - kPrintableEdgeMm, unused = 0;
-      MmToScreenPixels(left, unused);
-      MmToScreenPixels(right, unused);
-      t.Box.Left = std::max(t.Box.Left, left);
-      t.Box.Right = std::min(t.Box.Right, right);
-    }
+    t.Box = TextBoxWithin(within);
+    t.Within = within != nullptr;
     laid_.push_back(t);
+  }
+  // The box (drawing units) a text kept within `within` (page mm) stays in.
+  TInkBox TextBoxWithin(const TBox* within) const {
+    if (!within) return {};
+    double x1 = within->x1, y1 = within->y1, x2 = within->x2, y2 = within->y2;
+    MmToScreenPixels(x1, y1);
+    MmToScreenPixels(x2, y2);
+    // The block's edge lines belong to it.
+    constexpr double edge = 1.5;
+    TInkBox box{x1 - edge, y1 - edge, x2 + edge, y2 + edge};
+    // A block at the page's side keeps its texts on the printable part.
+    double left = kPrintableEdgeMm, right = c_.Page.PageWidth - kPrintableEdgeMm, unused = 0;
+    MmToScreenPixels(left, unused);
+    MmToScreenPixels(right, unused);
+    box.Left = std::max(box.Left, left);
+    box.Right = std::min(box.Right, right);
+    return box;
+  }
+  // True when `text` at the smallest number size fits a cell of `cell`
+  // (page mm) clear of its edges, upright or turned.
+  bool NumberFitsCell(const std::string& text, const TBox& cell) const {
+    double w = cell.x2 - cell.x1, h = cell.y2 - cell.y1, unused = 0;
+    MmToScreenPixels(w, unused);
+    MmToScreenPixels(h, unused);
+    const TInkBox ink = PageTextInk(text, kSmallestNumberPoints, 0, 0, false);
+    const double length = ink.Right - ink.Left, band = ink.Top - ink.Bottom;
+    const double clear = 2 * (kLineClearance + 0.25), clearTurned = 2 * (2 * kLineClearance + 0.25);
+    return (length + clear <= w && band + clear <= h) || (band + clearTurned <= w && length + clear <= h);
+  }
+  // True when numbers `text` at the smallest size, one to a cell of
+  // `cell`'s size, keep their gaps where neighbours' stand alternately
+  // towards the one end of their cells and the other: two lines fit along
+  // the cell, and every other cell's numbers keep their gap across it.
+  bool NumbersStaggerInCells(const std::string& text, const TBox& cell) const {
+    double w = cell.x2 - cell.x1, h = cell.y2 - cell.y1, unused = 0;
+    MmToScreenPixels(w, unused);
+    MmToScreenPixels(h, unused);
+    const TInkBox ink = PageTextInk(text, kSmallestNumberPoints, 0, 0, false);
+    const double length = ink.Right - ink.Left, band = ink.Top - ink.Bottom;
+    const double gap = kNumberGapEms * PointsToPagePixels(kSmallestNumberPoints);
+    const bool tall = h > w;
+    const double along = tall ? h : w, across = tall ? w : h;
+    const double size = tall ? band : length, wide = tall ? length : band;
+    return along - 4 >= 2 * size + (tall ? 0 : gap) && 2 * across >= wide + (tall ? gap : 0);
   }
   struct TLaidText {
     std::size_t Index;  // in the page's texts
     TRole Role;
     bool Within;        // kept within Box (drawing units)
     TInkBox Box;
+    // A block's one number: the other cells of the block (drawing units,
+    // each as Box is kept) where it may stand instead.
+    std::vector<TInkBox> OtherCells = {};
+    // Of a block's cell: neighbouring cells' numbers without room in their
+    // cells stand alternately towards one end of the cell and the other.
+    int Side = 0;
   };
   struct TSpot {
     double X, Y, Points;
     bool Turned = false;
+    bool Inside = true;  // a number within its piece, clear of its lines
   };
   // The place nearest to the text's own, at the largest size down to
   // `smallest`, where it meets no placed text and no line and, within a
   // block, stays in it; never meeting `keepOut` where given.
   std::optional<TSpot> FindSpot(const TText_Cad& t, bool within, const TInkBox& box,
-                                const std::vector<TInkBox>& placed,
+                                const std::vector<TPlaced>& placed,
                                 double smallest = kSmallestLayoutPoints,
-                                const TInkBox* keepOut = nullptr) const;
+                                const TInkBox* keepOut = nullptr, bool number = false) const;
   // A piece number's place: inside its piece, upright or turned along a tall
   // narrow piece, whichever is larger; else at the piece's centre at the
   // smallest size (a number across a line is better than none).
-  TSpot NumberSpot(const TText_Cad& t, const TInkBox& box, const std::vector<TInkBox>& placed) const;
+  TSpot NumberSpot(const TText_Cad& t, const TInkBox& box, const std::vector<TPlaced>& placed,
+                   int side = 0) const;
+  // Within the piece, clear of its lines, upright or turned.
+  std::optional<TSpot> NumberInside(const TText_Cad& t, const TInkBox& box, const std::vector<TPlaced>& placed) const;
+  // At the smallest size with its middle on the piece, clear of other texts.
+  std::optional<TSpot> NumberOnPiece(const TText_Cad& t, const TInkBox& box,
+                                     const std::vector<TPlaced>& placed, int side = 0) const;
+  // At the smallest size at the piece's centre.
+  static TSpot NumberCentred(const TText_Cad& t, const TInkBox& box, bool turned);
+  // True when the ink's middle stands in the middle of the narrow side of
+  // the room the lines leave round it: a number across lines is read as
+  // that room's, not as a neighbour's.
+  bool AcrossRoomMiddle(const TInkBox& ink) const;
+  // A block's one number: in the first of its cells (`boxes`) that holds
+  // it clear, else with its middle on the first where it meets no text.
+  TSpot BlockNumberSpot(const TText_Cad& t, const std::vector<TInkBox>& boxes,
+                        const std::vector<TPlaced>& placed, int side) const;
   // The outline a special shape just drew (page items from the given counts
   // on) as lines that texts keep off.
   void AddShapeCuts(std::size_t lines, std::size_t circles, std::size_t arcs, std::size_t ellipses,
@@ -362,9 +448,9 @@ void TSheetPainter::Draw() {
 
 std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, bool within,
                                                             const TInkBox& box,
-                                                            const std::vector<TInkBox>& placed,
+                                                            const std::vector<TPlaced>& placed,
                                                             double smallest,
-                                                            const TInkBox* keepOut) const {
+                                                            const TInkBox* keepOut, bool number) const {
   const bool turned = t.Angle > 1e-4;
   double far = kFarthestSlideMm, unused = 0;
   MmToScreenPixels(far, unused);
@@ -375,9 +461,12 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, 
     const double margin = far + 4 * PointsToPagePixels(t.Font.Size);
     reach = {at.Left - margin, at.Bottom - margin, at.Right + margin, at.Top + margin};
   }
-  std::vector<const TInkBox*> near;
-  for (const TInkBox& p : placed)
-    if (InksMeet(reach, p)) near.push_back(&p);
+  // A piece number's neighbours stand up to a gap outside the reach.
+  const double em = PointsToPagePixels(t.Font.Size);
+  const TInkBox wider{reach.Left - em, reach.Bottom, reach.Right + em, reach.Top};
+  std::vector<const TPlaced*> near;
+  for (const TPlaced& p : placed)
+    if (InksMeet(wider, p.Ink)) near.push_back(&p);
   std::vector<const TCutLine*> nearCuts;
   for (const TCutLine& c : cuts_)
     if (CutThroughInk(c, reach) || InkWithin({std::min(c.x1, c.x2), std::min(c.y1, c.y2), std::max(c.x1, c.x2),
@@ -455,34 +544,28 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, 
           else x += std::max(cut->x1, cut->x2) - ink.Left + kLineClearance + 0.25;
           continue;
         }
-        const TInkBox* hit = nullptr;
-        for (const TInkBox* p : near)
-          if (InksMeet(ink, *p)) {
+        const TPlaced* hit = nullptr;
+        double gap = kTextGap;
+        for (const TPlaced* p : near) {
+          gap = GapTo(*p, points, number);
+          if (MeetsWithGap(ink, p->Ink, gap)) {
             hit = p;
             break;
           }
+        }
         if (!hit) return TSpot{x, y, points};
         // On past the text in the way by what it needs.
-        if (turned) y += hit->Top - ink.Bottom + 0.25;
-        else x += hit->Right + kTextGap + 0.25 - ink.Left;
+        if (turned) y += hit->Ink.Top - ink.Bottom + 0.25;
+        else x += hit->Ink.Right + gap + 0.25 - ink.Left;
       }
     }
   }
   return std::nullopt;
 }
 
-TSheetPainter::TSpot TSheetPainter::NumberSpot(const TText_Cad& t, const TInkBox& box,
-                                               const std::vector<TInkBox>& placedTexts) const {
-  // Numbers of narrow neighbours side by side, a line between them, keep
-  // two pixels more apart than other texts: the printed figures run a little
-  // wider than reckoned, and too close they read as one number.
-  constexpr double kNumberGap = 2;
-  std::vector<TInkBox> placed = placedTexts;
-  for (TInkBox& p : placed) {
-    p.Left -= kNumberGap;
-    p.Right += kNumberGap;
-  }
-  std::optional<TSpot> upright = FindSpot(t, true, box, placed, kSmallestNumberPoints);
+std::optional<TSheetPainter::TSpot> TSheetPainter::NumberInside(const TText_Cad& t, const TInkBox& box,
+                                                                const std::vector<TPlaced>& placed) const {
+  std::optional<TSpot> upright = FindSpot(t, true, box, placed, kSmallestNumberPoints, nullptr, true);
   // Turned, it reads upward from the foot of the piece's middle.
   TText_Cad up = t;
   up.Angle = kVertical;
@@ -492,52 +575,128 @@ TSheetPainter::TSpot TSheetPainter::NumberSpot(const TText_Cad& t, const TInkBox
   std::optional<TSpot> turned;
   // Only along a piece taller than wide, and only where it reads larger.
   if (box.Top - box.Bottom > box.Right - box.Left && (!upright || upright->Points < t.Font.Size))
-    turned = FindSpot(up, true, box, placed, kSmallestNumberPoints);
+    turned = FindSpot(up, true, box, placed, kSmallestNumberPoints, nullptr, true);
   if (turned && (!upright || turned->Points > upright->Points + 1e-9)) {
     turned->Turned = true;
-    return *turned;
+    return turned;
   }
-  if (upright) return *upright;
-  // No room anywhere in the piece: at its centre at the smallest size; where
-  // it would meet a neighbour's number there, moved along the piece's
-  // length (as far as the piece reaches) or turned, clear of it.
-  auto centred = [&](bool turn) {
-    const TInkBox ink = PageTextInk(t.Text, kSmallestNumberPoints, 0, 0, turn);
-    return TSpot{(box.Left + box.Right) / 2 - (ink.Left + ink.Right) / 2,
-                 (box.Bottom + box.Top) / 2 - (ink.Bottom + ink.Top) / 2, kSmallestNumberPoints, turn};
+  return upright;
+}
+
+bool TSheetPainter::AcrossRoomMiddle(const TInkBox& ink) const {
+  const double cx = (ink.Left + ink.Right) / 2, cy = (ink.Bottom + ink.Top) / 2;
+  // How far from the middle along (dx, dy) the nearest line lies.
+  auto room = [&](double dx, double dy) {
+    double nearest = 1e9;
+    for (const TCutLine& c : cuts_) {
+      const double ex = c.x2 - c.x1, ey = c.y2 - c.y1, fx = c.x1 - cx, fy = c.y1 - cy;
+      const double den = dx * ey - dy * ex;
+      if (std::abs(den) < 1e-12) continue;
+      const double t = (fx * ey - fy * ex) / den, u = (fx * dy - fy * dx) / den;
+      if (t >= 0 && u >= 0 && u <= 1) nearest = std::min(nearest, t);
+    }
+    return nearest;
+  };
+  const double left = room(-1, 0), right = room(1, 0), down = room(0, -1), up = room(0, 1);
+  double mm = 1, unused = 0;
+  MmToScreenPixels(mm, unused);
+  return left + right < up + down ? std::abs(left - right) <= mm / 2 : std::abs(up - down) <= mm / 2;
+}
+
+TSheetPainter::TSpot TSheetPainter::NumberCentred(const TText_Cad& t, const TInkBox& box, bool turned) {
+  const TInkBox ink = PageTextInk(t.Text, kSmallestNumberPoints, 0, 0, turned);
+  return TSpot{(box.Left + box.Right) / 2 - (ink.Left + ink.Right) / 2,
+               (box.Bottom + box.Top) / 2 - (ink.Bottom + ink.Top) / 2, kSmallestNumberPoints, turned, false};
+}
+
+std::optional<TSheetPainter::TSpot> TSheetPainter::NumberOnPiece(const TText_Cad& t, const TInkBox& box,
+                                                                 const std::vector<TPlaced>& placed,
+                                                                 int side) const {
+  // Across the piece's narrow side at its middle, along its length at its
+  // centre, else moved along it as far as its middle stays on the piece,
+  // upright or turned; wherever it keeps its gap from every text of its line
+  // (a number across a line is better than none, a number over another's
+  // reads as neither). A cell's number given a side tries first half a line
+  // towards that end, so that its neighbours' stand apart from it.
+  const bool tall = box.Top - box.Bottom > box.Right - box.Left;
+  // Along the piece no line runs through its middle: it stands within one
+  // cell of a block.
+  auto crossedAlong = [&](const TInkBox& ink) {
+    const double h = (ink.Right - ink.Left) * 0.2, v = (ink.Top - ink.Bottom) * 0.2;
+    const TInkBox middle{ink.Left + h, ink.Bottom + v, ink.Right - h, ink.Top - v};
+    return std::any_of(cuts_.begin(), cuts_.end(), [&](const TCutLine& c) {
+      const bool across = tall ? std::abs(c.y1 - c.y2) < 1e-6 : std::abs(c.x1 - c.x2) < 1e-6;
+      if (!across) return false;
+      const double at = tall ? c.y1 : c.x1;
+      const double from = tall ? std::min(c.x1, c.x2) : std::min(c.y1, c.y2);
+      const double to = tall ? std::max(c.x1, c.x2) : std::max(c.y1, c.y2);
+      return tall ? at > middle.Bottom && at < middle.Top && to > middle.Left && from < middle.Right
+                  : at > middle.Left && at < middle.Right && to > middle.Bottom && from < middle.Top;
+    });
   };
   auto meets = [&](const TSpot& spot) {
     const TInkBox ink = PageTextInk(t.Text, spot.Points, spot.X, spot.Y, spot.Turned);
-    return std::any_of(placed.begin(), placed.end(), [&](const TInkBox& p) { return InksMeet(ink, p); });
+    return !AcrossRoomMiddle(ink) || crossedAlong(ink) || std::any_of(placed.begin(), placed.end(), [&](const TPlaced& p) {
+      return MeetsWithGap(ink, p.Ink, GapTo(p, spot.Points, true));
+    });
   };
-  const TSpot flat = centred(false);
-  if (!meets(flat)) return flat;
-  const bool tall = box.Top - box.Bottom > box.Right - box.Left;
-  const TInkBox ink = PageTextInk(t.Text, kSmallestNumberPoints, flat.X, flat.Y, false);
-  const double room = tall ? (box.Top - box.Bottom) - (ink.Top - ink.Bottom) : (box.Right - box.Left) - (ink.Right - ink.Left);
+  // Along the piece its ink stays within the piece's edge lines (the box
+  // holds them, 1.5 pixels round).
+  const TInkBox ink = PageTextInk(t.Text, kSmallestNumberPoints, 0, 0, false);
+  const double size = tall ? ink.Top - ink.Bottom : ink.Right - ink.Left;
+  const double reach = std::max(0.0, ((tall ? box.Top - box.Bottom : box.Right - box.Left) - 3 - size) / 2 - 0.5);
+  auto at = [&](double offset, bool turn) {
+    TSpot spot = NumberCentred(t, box, turn);
+    (tall ? spot.Y : spot.X) += offset;
+    return spot;
+  };
+  if (side != 0 && reach > 0)
+    if (const TSpot spot = at(side * std::min(reach, size / 2 + 0.5), false); !meets(spot)) return spot;
+  for (bool turn : {false, true})
+    if (const TSpot spot = at(0, turn); !meets(spot)) return spot;
   const double step = 0.25 * PointsToPagePixels(kSmallestNumberPoints);
-  for (int k = 1; k * step <= room / 2; ++k)
-    for (int sign : {-1, 1}) {
-      TSpot moved = flat;
-      (tall ? moved.Y : moved.X) += sign * k * step;
-      if (!meets(moved)) return moved;
-    }
-  // Turned, standing clear of its neighbours' numbers (if only just).
-  const TSpot along = centred(true);
-  const TInkBox alongInk = PageTextInk(t.Text, along.Points, along.X, along.Y, true);
-  const bool overlaps = std::any_of(placedTexts.begin(), placedTexts.end(), [&](const TInkBox& p) {
-    return std::min(alongInk.Right, p.Right) > std::max(alongInk.Left, p.Left) &&
-           std::min(alongInk.Top, p.Top) > std::max(alongInk.Bottom, p.Bottom);
-  });
-  return overlaps ? flat : along;
+  for (int k = 1; k * step <= reach; ++k)
+    for (int sign : {-1, 1})
+      for (bool turn : {false, true})
+        if (const TSpot spot = at(sign * k * step, turn); !meets(spot)) return spot;
+  return std::nullopt;
+}
+
+TSheetPainter::TSpot TSheetPainter::NumberSpot(const TText_Cad& t, const TInkBox& box,
+                                               const std::vector<TPlaced>& placed, int side) const {
+  if (auto inside = NumberInside(t, box, placed)) return *inside;
+  if (auto on = NumberOnPiece(t, box, placed, side)) return *on;
+  return NumberCentred(t, box, false);
+}
+
+TSheetPainter::TSpot TSheetPainter::BlockNumberSpot(const TText_Cad& t, const std::vector<TInkBox>& boxes,
+                                                    const std::vector<TPlaced>& placed, int side) const {
+  for (const TInkBox& box : boxes)
+    if (auto inside = NumberInside(t, box, placed)) return *inside;
+  // A block of one row or one column: anywhere along it, across its middle.
+  TInkBox whole = boxes.front();
+  bool oneColumn = true, oneRow = true;
+  for (const TInkBox& box : boxes) {
+    oneColumn = oneColumn && std::abs(box.Left - whole.Left) < 1e-6 && std::abs(box.Right - whole.Right) < 1e-6;
+    oneRow = oneRow && std::abs(box.Bottom - whole.Bottom) < 1e-6 && std::abs(box.Top - whole.Top) < 1e-6;
+  }
+  for (const TInkBox& box : boxes)
+    whole = {std::min(whole.Left, box.Left), std::min(whole.Bottom, box.Bottom), std::max(whole.Right, box.Right),
+             std::max(whole.Top, box.Top)};
+  const bool tall = whole.Top - whole.Bottom > whole.Right - whole.Left;
+  if (tall ? oneColumn : oneRow)
+    if (auto on = NumberOnPiece(t, whole, placed, side)) return *on;
+  for (const TInkBox& box : boxes)
+    if (auto on = NumberOnPiece(t, box, placed, side)) return *on;
+  return NumberCentred(t, boxes.front(), false);
 }
 
 void TSheetPainter::PlaceTexts() {
-  std::vector<TInkBox> placed;
+  std::vector<TPlaced> placed;
   auto inkOf = [](const TText_Cad& t) {
     return PageTextInk(t.Text, t.Font.Size, t.X, t.Y, t.Angle > 1e-4);
   };
-  for (std::size_t i = 0; i < firstText_; ++i) placed.push_back(inkOf(page_.Texts[i]));
+  for (std::size_t i = 0; i < firstText_; ++i) placed.push_back({inkOf(page_.Texts[i])});
   // A text without a block of its own stays on the page within the layout's
   // own part of it: from its header down to 5 mm under the sheet (where the
   // header of the layout below may start) and from 6 mm left of the sheet
@@ -552,17 +711,24 @@ void TSheetPainter::PlaceTexts() {
   std::stable_sort(order.begin(), order.end(),
                    [](const TLaidText& a, const TLaidText& b) { return a.Role < b.Role; });
   std::vector<std::size_t> leftOut;
+  // Numbers without room in their pieces stand alternately towards the one
+  // end of their pieces and the other, so that neighbours' keep apart.
+  int alternate = 1;
   for (const TLaidText& l : order) {
     TText_Cad& t = page_.Texts[l.Index];
     if (l.Role != TRole::Fixed) {
       const TInkBox& box = l.Within ? l.Box : layoutBox;
       if (l.Role == TRole::Number) {
-        const TSpot spot = NumberSpot(t, box, placed);
+        std::vector<TInkBox> cells{box};
+        cells.insert(cells.end(), l.OtherCells.begin(), l.OtherCells.end());
+        const int side = l.Side != 0 ? l.Side : alternate;
+        const TSpot spot = cells.size() > 1 ? BlockNumberSpot(t, cells, placed, side) : NumberSpot(t, box, placed, side);
+        if (!spot.Inside) alternate = -alternate;
         t.X = spot.X;
         t.Y = spot.Y;
         t.Font.Size = spot.Points;
         if (spot.Turned) t.Angle = kVertical;
-        placed.push_back(inkOf(t));
+        placed.push_back({inkOf(t), true});
         continue;
       }
       // Side lengths and trim marks stand outside the sheet, never on a piece.
@@ -587,7 +753,7 @@ void TSheetPainter::PlaceTexts() {
         continue;
       }
     }
-    placed.push_back(inkOf(t));
+    placed.push_back({inkOf(t)});
   }
   std::sort(leftOut.rbegin(), leftOut.rend());
   for (std::size_t i : leftOut) page_.Texts.erase(page_.Texts.begin() + static_cast<std::ptrdiff_t>(i));
@@ -891,6 +1057,13 @@ void TSheetPainter::DrawPieceBlock(TFill_Rectangle& r) {
   for (int t = 1; t <= a - 1; ++t) SheetLine(bx1 + t * l, by1, bx1 + t * l, by2, TPagePen{});
 
   const TPageFont f = Font(twelve_ ? 8 : 11);
+  struct TCellNumber {
+    std::string Text;
+    double X, Y;
+    TBox Cell;
+    int Side;
+  };
+  std::vector<TCellNumber> numbers;
   TCustmer_No_Node* entry = p.Customers;
   for (int row = 1; row <= b; ++row) {
     for (int col = 1; col <= a; ++col) {
@@ -925,7 +1098,7 @@ void TSheetPainter::DrawPieceBlock(TFill_Rectangle& r) {
           const double top = o_.PrintOrderNo ? orderY : customerY;
           ny = std::min(ny, top - line);
         }
-        AddText(t, f, x, ny, 0, 0, TRole::Number, &cell);
+        numbers.push_back({t, x, ny, cell, (row + col) % 2 ? -1 : 1});
         if (o_.ShowCustomer)
           AddText(entry->Custmer, f, cell.x1 + 5, customerY, 0, 0, TRole::Customer, &cell);
         if (o_.PrintOrderNo)
@@ -939,8 +1112,36 @@ void TSheetPainter::DrawPieceBlock(TFill_Rectangle& r) {
           x -= 3;
         }
         if (x < numberReach_ + 0.3) ny = std::min(ny, numberCeiling_);
-        AddText(t, f, x, ny, 0, 0, TRole::Number, &cell);
+        numbers.push_back({t, x, ny, cell, (row + col) % 2 ? -1 : 1});
       }
+    }
+  }
+  // Cells of one number too small to hold it even at the smallest size: the
+  // block carries it once, in the cell nearest its middle that holds it
+  // clear of the others' texts. Over every cell the numbers would run into
+  // each other and read as one long number; once, with the block's count in
+  // its size text, it names every piece of the block.
+  const bool once = numbers.size() > 1 &&
+                    std::all_of(numbers.begin(), numbers.end(),
+                                [&](const TCellNumber& n) { return n.Text == numbers.front().Text; }) &&
+                    !NumberFitsCell(numbers.front().Text, numbers.front().Cell) &&
+                    !NumbersStaggerInCells(numbers.front().Text, numbers.front().Cell);
+  if (once) {
+    const TBox whole = PageBox(bx1, by1, bx2, by2);
+    const double mx = (whole.x1 + whole.x2) / 2, my = (whole.y1 + whole.y2) / 2;
+    auto far = [&](const TCellNumber& n) {
+      return std::hypot((n.Cell.x1 + n.Cell.x2) / 2 - mx, (n.Cell.y1 + n.Cell.y2) / 2 - my);
+    };
+    std::stable_sort(numbers.begin(), numbers.end(),
+                     [&](const TCellNumber& m, const TCellNumber& n) { return far(m) < far(n) - 1e-9; });
+    const TCellNumber& middle = numbers.front();
+    AddText(middle.Text, f, (middle.Cell.x1 + middle.Cell.x2) / 2, (middle.Cell.y1 + middle.Cell.y2) / 2, 0, 0,
+            TRole::Number, &middle.Cell);
+    for (std::size_t i = 1; i < numbers.size(); ++i) laid_.back().OtherCells.push_back(TextBoxWithin(&numbers[i].Cell));
+  } else {
+    for (const TCellNumber& n : numbers) {
+      AddText(n.Text, f, n.X, n.Y, 0, 0, TRole::Number, &n.Cell);
+      laid_.back().Side = n.Side;
     }
   }
   if (p.ShapeID > 0)

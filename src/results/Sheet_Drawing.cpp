@@ -44,7 +44,7 @@ struct TPlaced {
 // larger of the two: a reader (and a PDF reader, which starts a new word a
 // tenth of an em after a glyph) sees two numbers, or a number and a size,
 // as one where less than a space stands between them.
-constexpr double kNumberGapEms = 0.4;
+constexpr double kNumberGapEms = 0.5;
 
 // Em of a placed ink's text: its band is 1.1 em across.
 double InkEm(const TInkBox& ink, bool turned) {
@@ -192,6 +192,7 @@ class TSheetPainter {
     TLaidText t{page_.Texts.size() - 1, role, false, {}};
     t.Box = TextBoxWithin(within);
     t.Within = within != nullptr;
+    t.Tight = role == TRole::Number && within && !NumberFitsCell(text, *within);
     laid_.push_back(t);
   }
   // The box (drawing units) a text kept within `within` (page mm) stays in.
@@ -249,11 +250,15 @@ class TSheetPainter {
     // Of a block's cell: neighbouring cells' numbers without room in their
     // cells stand alternately towards one end of the cell and the other.
     int Side = 0;
+    // A number its piece cannot hold clear of its lines: placed before the
+    // numbers that have room, which can stand aside from it.
+    bool Tight = false;
   };
   struct TSpot {
     double X, Y, Points;
     bool Turned = false;
     bool Inside = true;  // a number within its piece, clear of its lines
+    bool Clear = true;   // a number clear of the other texts
   };
   // The place nearest to the text's own, at the largest size down to
   // `smallest`, where it meets no placed text and no line and, within a
@@ -666,7 +671,9 @@ TSheetPainter::TSpot TSheetPainter::NumberSpot(const TText_Cad& t, const TInkBox
                                                const std::vector<TPlaced>& placed, int side) const {
   if (auto inside = NumberInside(t, box, placed)) return *inside;
   if (auto on = NumberOnPiece(t, box, placed, side)) return *on;
-  return NumberCentred(t, box, false);
+  TSpot centred = NumberCentred(t, box, false);
+  centred.Clear = false;
+  return centred;
 }
 
 TSheetPainter::TSpot TSheetPainter::BlockNumberSpot(const TText_Cad& t, const std::vector<TInkBox>& boxes,
@@ -688,7 +695,9 @@ TSheetPainter::TSpot TSheetPainter::BlockNumberSpot(const TText_Cad& t, const st
     if (auto on = NumberOnPiece(t, whole, placed, side)) return *on;
   for (const TInkBox& box : boxes)
     if (auto on = NumberOnPiece(t, box, placed, side)) return *on;
-  return NumberCentred(t, boxes.front(), false);
+  TSpot centred = NumberCentred(t, boxes.front(), false);
+  centred.Clear = false;
+  return centred;
 }
 
 void TSheetPainter::PlaceTexts() {
@@ -711,26 +720,12 @@ void TSheetPainter::PlaceTexts() {
   std::stable_sort(order.begin(), order.end(),
                    [](const TLaidText& a, const TLaidText& b) { return a.Role < b.Role; });
   std::vector<std::size_t> leftOut;
-  // Numbers without room in their pieces stand alternately towards the one
-  // end of their pieces and the other, so that neighbours' keep apart.
-  int alternate = 1;
-  for (const TLaidText& l : order) {
+  // Any other text keeps its place unless a text settled before it stands
+  // there.
+  auto placeOther = [&](const TLaidText& l) {
     TText_Cad& t = page_.Texts[l.Index];
     if (l.Role != TRole::Fixed) {
       const TInkBox& box = l.Within ? l.Box : layoutBox;
-      if (l.Role == TRole::Number) {
-        std::vector<TInkBox> cells{box};
-        cells.insert(cells.end(), l.OtherCells.begin(), l.OtherCells.end());
-        const int side = l.Side != 0 ? l.Side : alternate;
-        const TSpot spot = cells.size() > 1 ? BlockNumberSpot(t, cells, placed, side) : NumberSpot(t, box, placed, side);
-        if (!spot.Inside) alternate = -alternate;
-        t.X = spot.X;
-        t.Y = spot.Y;
-        t.Font.Size = spot.Points;
-        if (spot.Turned) t.Angle = kVertical;
-        placed.push_back({inkOf(t), true});
-        continue;
-      }
       // Side lengths and trim marks stand outside the sheet, never on a piece.
       std::optional<TSpot> spot =
           FindSpot(t, l.Within, box, placed, kSmallestLayoutPoints, l.Role == TRole::Side ? &sheetInk_ : nullptr);
@@ -750,11 +745,46 @@ void TSheetPainter::PlaceTexts() {
         t.Font.Size = spot->Points;
       } else if (l.Role != TRole::Side) {
         leftOut.push_back(l.Index);
-        continue;
+        return;
       }
     }
     placed.push_back({inkOf(t)});
+  };
+  auto numbers = std::find_if(order.begin(), order.end(), [](const TLaidText& l) { return l.Role == TRole::Number; });
+  for (auto l = order.begin(); l != numbers; ++l) placeOther(*l);
+  const auto numbersEnd =
+      std::find_if(numbers, order.end(), [](const TLaidText& l) { return l.Role != TRole::Number; });
+  // The numbers, those their pieces cannot hold first. A number that finds
+  // no place clear of the others is placed among the first the next time
+  // round, and the numbers placed again.
+  const std::vector<TText_Cad> asAdded = page_.Texts;
+  const std::vector<TPlaced> beforeNumbers = placed;
+  for (int round = 0; round < 4; ++round) {
+    std::stable_sort(numbers, numbersEnd, [](const TLaidText& a, const TLaidText& b) { return a.Tight && !b.Tight; });
+    placed = beforeNumbers;
+    // Numbers without room in their pieces stand alternately towards the
+    // one end of their pieces and the other, so that neighbours' keep apart.
+    int alternate = 1;
+    bool again = false;
+    for (auto l = numbers; l != numbersEnd; ++l) {
+      TText_Cad& t = page_.Texts[l->Index];
+      t = asAdded[l->Index];
+      std::vector<TInkBox> cells{l->Box};
+      cells.insert(cells.end(), l->OtherCells.begin(), l->OtherCells.end());
+      const int side = l->Side != 0 ? l->Side : alternate;
+      const TSpot spot =
+          cells.size() > 1 ? BlockNumberSpot(t, cells, placed, side) : NumberSpot(t, l->Box, placed, side);
+      if (!spot.Inside) alternate = -alternate;
+      if (!spot.Clear && !l->Tight) again = l->Tight = true;
+      t.X = spot.X;
+      t.Y = spot.Y;
+      t.Font.Size = spot.Points;
+      if (spot.Turned) t.Angle = kVertical;
+      placed.push_back({inkOf(t), true});
+    }
+    if (!again) break;
   }
+  for (auto l = numbersEnd; l != order.end(); ++l) placeOther(*l);
   std::sort(leftOut.rbegin(), leftOut.rend());
   for (std::size_t i : leftOut) page_.Texts.erase(page_.Texts.begin() + static_cast<std::ptrdiff_t>(i));
 }

@@ -527,15 +527,19 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
   };
   std::vector<std::string> faults;
   const std::vector<MeasuredText> drawn = MeasureTexts(drawing);
-  for (const PdfWord& w : words) {
-    const bool found = std::any_of(drawn.begin(), drawn.end(), [&](const MeasuredText& t) {
-      return t.Line.find(w.Text) != std::string::npos && t.Box.adjusted(-1, -1, 1, 1).contains(w.Box.center());
-    });
-    if (!found) faults.push_back("'" + w.Text + "' " + where(w.Box) + " is no text drawn there");
+  // The text each word was printed from, if any.
+  std::vector<const MeasuredText*> from(words.size(), nullptr);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const PdfWord& w = words[i];
+    for (const MeasuredText& t : drawn)
+      if (t.Line.find(w.Text) != std::string::npos && t.Box.adjusted(-1, -1, 1, 1).contains(w.Box.center()))
+        from[i] = &t;
+    if (!from[i]) faults.push_back("'" + w.Text + "' " + where(w.Box) + " is no text drawn there");
   }
   std::vector<int> held(cells.size(), 0);
   std::vector<QRectF> heldWord(cells.size());
-  for (const PdfWord& w : words) {
+  for (std::size_t wi = 0; wi < words.size(); ++wi) {
+    const PdfWord& w = words[wi];
     if (!isNumber(w.Text)) continue;
     bool own = false;
     for (std::size_t i = 0; i < cells.size(); ++i)
@@ -545,16 +549,24 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
         own = own || std::find(cells[i].Numbers.begin(), cells[i].Numbers.end(), w.Text) != cells[i].Numbers.end();
       }
     if (!own) faults.push_back("piece number '" + w.Text + "' " + where(w.Box) + " stands on no piece of its own");
-    // Another word of its line (its band shared by half) keeps a quarter of
-    // the line's height away: pdftotext starts a new word a tenth of an em
-    // after the last character, a reader somewhat later.
-    for (const PdfWord& v : words) {
-      if (&v == &w) continue;
-      const double shared = std::min(w.Box.bottom(), v.Box.bottom()) - std::max(w.Box.top(), v.Box.top());
-      const double band = std::min(w.Box.height(), v.Box.height());
+    // Another word of its line (its band shared by half) keeps a quarter
+    // of an em of the larger away: pdftotext starts a new word a tenth of an
+    // em after the last character, a reader somewhat later.
+    for (std::size_t vi = 0; vi < words.size(); ++vi) {
+      const PdfWord& v = words[vi];
+      if (vi == wi || !from[wi] || !from[vi] || from[wi]->Turned != from[vi]->Turned) continue;
+      const bool turned = from[wi]->Turned;
+      // A turned line runs down the page: x and y exchanged.
+      auto line = [turned](const QRectF& r) {
+        return turned ? QRectF(QPointF(r.top(), r.left()), QPointF(r.bottom(), r.right())) : r;
+      };
+      const QRectF a = line(w.Box), b = line(v.Box);
+      const double shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+      const double band = std::min(a.height(), b.height());
       if (shared < band / 2) continue;
-      const double gap = std::max(v.Box.left() - w.Box.right(), w.Box.left() - v.Box.right());
-      if (gap < 0.25 * band)
+      const double em = std::max(from[wi]->Points, from[vi]->Points) * PagePixelsPerInch / 72;
+      const double gap = std::max(b.left() - a.right(), a.left() - b.right());
+      if (gap < 0.25 * em)
         faults.push_back("piece number '" + w.Text + "' " + where(w.Box) + " reads on into '" + v.Text + "' " +
                          where(v.Box));
     }

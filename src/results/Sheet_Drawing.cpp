@@ -277,6 +277,9 @@ class TSheetPainter {
   // At the smallest size with its middle on the piece, clear of other texts.
   std::optional<TSpot> NumberOnPiece(const TText_Cad& t, const TInkBox& box,
                                      const std::vector<TPlaced>& placed, int side = 0) const;
+  // Where no place on the piece keeps the gap: the one that comes nearest
+  // to it, its middle on the piece.
+  TSpot NumberLeastCrowded(const TText_Cad& t, const TInkBox& box, const std::vector<TPlaced>& placed) const;
   // At the smallest size at the piece's centre.
   static TSpot NumberCentred(const TText_Cad& t, const TInkBox& box, bool turned);
   // True when the ink's middle stands in the middle of the narrow side of
@@ -605,7 +608,7 @@ bool TSheetPainter::AcrossRoomMiddle(const TInkBox& ink) const {
   const double left = room(-1, 0), right = room(1, 0), down = room(0, -1), up = room(0, 1);
   double mm = 1, unused = 0;
   MmToScreenPixels(mm, unused);
-  return left + right < up + down ? std::abs(left - right) <= mm / 2 : std::abs(up - down) <= mm / 2;
+  return left + right < up + down ? std::abs(left - right) <= 0.8 * mm : std::abs(up - down) <= 0.8 * mm;
 }
 
 TSheetPainter::TSpot TSheetPainter::NumberCentred(const TText_Cad& t, const TInkBox& box, bool turned) {
@@ -639,11 +642,24 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::NumberOnPiece(const TText_Cad
                   : at > middle.Left && at < middle.Right && to > middle.Bottom && from < middle.Top;
     });
   };
+  // A piece that holds the number clear of its lines lets no line within it
+  // (a special shape's outline) cross it.
+  const TInkBox smallest = PageTextInk(t.Text, kSmallestNumberPoints, 0, 0, false);
+  const double length = smallest.Right - smallest.Left, band = smallest.Top - smallest.Bottom;
+  const double w = box.Right - box.Left - 3, h = box.Top - box.Bottom - 3;
+  const bool roomy = (length + 1.5 <= w && band + 1.5 <= h) || (band + 2.5 <= w && length + 1.5 <= h);
+  const TInkBox inner{box.Left + 2.5, box.Bottom + 2.5, box.Right - 2.5, box.Top - 2.5};
+  auto crossed = [&](const TInkBox& ink, bool turned) {
+    return roomy && std::any_of(cuts_.begin(), cuts_.end(), [&](const TCutLine& c) {
+             const TInkBox line{std::min(c.x1, c.x2), std::min(c.y1, c.y2), std::max(c.x1, c.x2), std::max(c.y1, c.y2)};
+             return InkWithin(line, inner) && CutThroughInk(c, ink, turned);
+           });
+  };
   auto meets = [&](const TSpot& spot) {
     const TInkBox ink = PageTextInk(t.Text, spot.Points, spot.X, spot.Y, spot.Turned);
-    return !AcrossRoomMiddle(ink) || crossedAlong(ink) || std::any_of(placed.begin(), placed.end(), [&](const TPlaced& p) {
-      return MeetsWithGap(ink, p.Ink, GapTo(p, spot.Points, true));
-    });
+    return !AcrossRoomMiddle(ink) || crossedAlong(ink) || crossed(ink, spot.Turned) ||
+           std::any_of(placed.begin(), placed.end(),
+                       [&](const TPlaced& p) { return MeetsWithGap(ink, p.Ink, GapTo(p, spot.Points, true)); });
   };
   // Along the piece its ink stays within the piece's edge lines (the box
   // holds them, 1.5 pixels round).
@@ -667,13 +683,45 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::NumberOnPiece(const TText_Cad
   return std::nullopt;
 }
 
+TSheetPainter::TSpot TSheetPainter::NumberLeastCrowded(const TText_Cad& t, const TInkBox& box,
+                                                       const std::vector<TPlaced>& placed) const {
+  const bool tall = box.Top - box.Bottom > box.Right - box.Left;
+  const TInkBox ink = PageTextInk(t.Text, kSmallestNumberPoints, 0, 0, false);
+  const double size = tall ? ink.Top - ink.Bottom : ink.Right - ink.Left;
+  const double reach = std::max(0.0, ((tall ? box.Top - box.Bottom : box.Right - box.Left) - 3 - size) / 2 - 0.5);
+  // How far short of its gap the nearest text of its line stands.
+  auto shortfall = [&](const TSpot& spot) {
+    const TInkBox at = PageTextInk(t.Text, spot.Points, spot.X, spot.Y, spot.Turned);
+    double worst = 0;
+    for (const TPlaced& p : placed) {
+      const double down = std::min(at.Top, p.Ink.Top) - std::max(at.Bottom, p.Ink.Bottom);
+      if (down <= 0) continue;
+      const double apart = std::max(p.Ink.Left - at.Right, at.Left - p.Ink.Right);
+      worst = std::max(worst, GapTo(p, spot.Points, true) - apart);
+    }
+    return worst;
+  };
+  TSpot best = NumberCentred(t, box, false);
+  double least = shortfall(best);
+  const double step = 0.25 * PointsToPagePixels(kSmallestNumberPoints);
+  for (int k = -static_cast<int>(reach / step); k * step <= reach; ++k)
+    for (bool turn : {false, true}) {
+      TSpot spot = NumberCentred(t, box, turn);
+      (tall ? spot.Y : spot.X) += k * step;
+      if (const double s = shortfall(spot); s < least - 1e-9) {
+        least = s;
+        best = spot;
+      }
+    }
+  best.Clear = false;
+  return best;
+}
+
 TSheetPainter::TSpot TSheetPainter::NumberSpot(const TText_Cad& t, const TInkBox& box,
                                                const std::vector<TPlaced>& placed, int side) const {
   if (auto inside = NumberInside(t, box, placed)) return *inside;
   if (auto on = NumberOnPiece(t, box, placed, side)) return *on;
-  TSpot centred = NumberCentred(t, box, false);
-  centred.Clear = false;
-  return centred;
+  return NumberLeastCrowded(t, box, placed);
 }
 
 TSheetPainter::TSpot TSheetPainter::BlockNumberSpot(const TText_Cad& t, const std::vector<TInkBox>& boxes,
@@ -695,9 +743,7 @@ TSheetPainter::TSpot TSheetPainter::BlockNumberSpot(const TText_Cad& t, const st
     if (auto on = NumberOnPiece(t, whole, placed, side)) return *on;
   for (const TInkBox& box : boxes)
     if (auto on = NumberOnPiece(t, box, placed, side)) return *on;
-  TSpot centred = NumberCentred(t, boxes.front(), false);
-  centred.Clear = false;
-  return centred;
+  return NumberLeastCrowded(t, boxes.front(), placed);
 }
 
 void TSheetPainter::PlaceTexts() {

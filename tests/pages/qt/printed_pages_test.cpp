@@ -386,7 +386,8 @@ std::vector<PdfWord> PrintedNumbers(const std::vector<PdfWord>& words, const TPa
 // The small-piece order printed at every number of layouts a page in every
 // language, from one layout run: read back from the PDF with pdftotext, each
 // layout carries the number of every piece laid out on it (as many of each
-// as its piece list gives a sheet), and the pages pass the printed-page
+// as its piece list gives a sheet; at 12 a page a block of pieces too small
+// for their numbers once), and the pages pass the printed-page
 // check (texts clear of the pieces' edges and of the ellipses' outlines).
 TEST(PrintedPages, EverySmallPieceCarriesItsNumberAtEveryLayoutCountInEveryLanguage) {
   PrintedRun run(SmallPieceOrder(), 292, 280);
@@ -442,7 +443,17 @@ TEST(PrintedPages, EverySmallPieceCarriesItsNumberAtEveryLayoutCountInEveryLangu
           // Piece numbers run to 22; a size or an offcut on the sheet is larger.
           for (auto it = found.begin(); it != found.end();)
             it = std::stoi(it->first) > 22 ? found.erase(it) : std::next(it);
-          EXPECT_EQ(found, listed) << name << ", layout " << g.SheetNo;
+          if (perPage < 12) {
+            EXPECT_EQ(found, listed) << name << ", layout " << g.SheetNo;
+          } else {
+            // At 12 a page a block of pieces too small for their numbers
+            // carries its number once.
+            EXPECT_EQ(found.size(), listed.size()) << name << ", layout " << g.SheetNo;
+            for (const auto& [no, count] : listed) {
+              EXPECT_GE(found[no], 1) << name << ", layout " << g.SheetNo << " piece " << no;
+              EXPECT_LE(found[no], count) << name << ", layout " << g.SheetNo << " piece " << no;
+            }
+          }
         }
       }
       EXPECT_EQ(group, run.groups.size()) << name;

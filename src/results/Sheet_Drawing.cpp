@@ -212,14 +212,21 @@ class TSheetPainter {
     box.Right = std::min(box.Right, right);
     return box;
   }
-  // True when `text` at the smallest number size fits a cell of `cell`
-  // (page mm) clear of its edges, upright or turned.
-  bool NumberFitsCell(const std::string& text, const TBox& cell) const {
+  // A cell (page mm) and a number at the smallest size, drawing units.
+  struct TCellFit {
+    double Width, Height, Length, Band;
+  };
+  static TCellFit CellFit(const std::string& text, const TBox& cell) {
     double w = cell.x2 - cell.x1, h = cell.y2 - cell.y1, unused = 0;
     MmToScreenPixels(w, unused);
     MmToScreenPixels(h, unused);
     const TInkBox ink = PageTextInk(text, kSmallestNumberPoints, 0, 0, false);
-    const double length = ink.Right - ink.Left, band = ink.Top - ink.Bottom;
+    return {w, h, ink.Right - ink.Left, ink.Top - ink.Bottom};
+  }
+  // True when `text` at the smallest number size fits a cell of `cell`
+  // (page mm) clear of its edges, upright or turned.
+  bool NumberFitsCell(const std::string& text, const TBox& cell) const {
+    const auto [w, h, length, band] = CellFit(text, cell);
     const double clear = 2 * (kLineClearance + 0.25), clearTurned = 2 * (2 * kLineClearance + 0.25);
     return (length + clear <= w && band + clear <= h) || (band + clearTurned <= w && length + clear <= h);
   }
@@ -228,11 +235,7 @@ class TSheetPainter {
   // towards the one end of their cells and the other: two lines fit along
   // the cell, and every other cell's numbers keep their gap across it.
   bool NumbersStaggerInCells(const std::string& text, const TBox& cell) const {
-    double w = cell.x2 - cell.x1, h = cell.y2 - cell.y1, unused = 0;
-    MmToScreenPixels(w, unused);
-    MmToScreenPixels(h, unused);
-    const TInkBox ink = PageTextInk(text, kSmallestNumberPoints, 0, 0, false);
-    const double length = ink.Right - ink.Left, band = ink.Top - ink.Bottom;
+    const auto [w, h, length, band] = CellFit(text, cell);
     const double gap = kNumberGapEms * PointsToPagePixels(kSmallestNumberPoints);
     const bool tall = h > w;
     const double along = tall ? h : w, across = tall ? w : h;
@@ -268,8 +271,9 @@ class TSheetPainter {
                                 double smallest = kSmallestLayoutPoints,
                                 const TInkBox* keepOut = nullptr, bool number = false) const;
   // A piece number's place: inside its piece, upright or turned along a tall
-  // narrow piece, whichever is larger; else at the piece's centre at the
-  // smallest size (a number across a line is better than none).
+  // narrow piece, whichever is larger; else at the smallest size with its
+  // middle on the piece, clear of the other texts; else where it comes
+  // nearest to that.
   TSpot NumberSpot(const TText_Cad& t, const TInkBox& box, const std::vector<TPlaced>& placed,
                    int side = 0) const;
   // Within the piece, clear of its lines, upright or turned.
@@ -282,6 +286,9 @@ class TSheetPainter {
   TSpot NumberLeastCrowded(const TText_Cad& t, const TInkBox& box, const std::vector<TPlaced>& placed) const;
   // At the smallest size at the piece's centre.
   static TSpot NumberCentred(const TText_Cad& t, const TInkBox& box, bool turned);
+  // How far a number at the smallest size moves along the piece (`box`, its
+  // edge lines held 1.5 pixels round) either way with its ink on the piece.
+  static double NumberReach(const TText_Cad& t, const TInkBox& box);
   // True when the ink's middle stands in the middle of the narrow side of
   // the room the lines leave round it: a number across lines is read as
   // that room's, not as a neighbour's.
@@ -611,6 +618,13 @@ bool TSheetPainter::AcrossRoomMiddle(const TInkBox& ink) const {
   return left + right < up + down ? std::abs(left - right) <= 0.8 * mm : std::abs(up - down) <= 0.8 * mm;
 }
 
+double TSheetPainter::NumberReach(const TText_Cad& t, const TInkBox& box) {
+  const bool tall = box.Top - box.Bottom > box.Right - box.Left;
+  const TInkBox ink = PageTextInk(t.Text, kSmallestNumberPoints, 0, 0, false);
+  const double size = tall ? ink.Top - ink.Bottom : ink.Right - ink.Left;
+  return std::max(0.0, ((tall ? box.Top - box.Bottom : box.Right - box.Left) - 3 - size) / 2 - 0.5);
+}
+
 TSheetPainter::TSpot TSheetPainter::NumberCentred(const TText_Cad& t, const TInkBox& box, bool turned) {
   const TInkBox ink = PageTextInk(t.Text, kSmallestNumberPoints, 0, 0, turned);
   return TSpot{(box.Left + box.Right) / 2 - (ink.Left + ink.Right) / 2,
@@ -627,8 +641,9 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::NumberOnPiece(const TText_Cad
   // reads as neither). A cell's number given a side tries first half a line
   // towards that end, so that its neighbours' stand apart from it.
   const bool tall = box.Top - box.Bottom > box.Right - box.Left;
-  // Along the piece no line runs through its middle: it stands within one
-  // cell of a block.
+  // Along the piece no line within it runs through its middle: it stands
+  // within one cell of a block.
+  const double first = (tall ? box.Bottom : box.Left) + 2.5, last = (tall ? box.Top : box.Right) - 2.5;
   auto crossedAlong = [&](const TInkBox& ink) {
     const double h = (ink.Right - ink.Left) * 0.2, v = (ink.Top - ink.Bottom) * 0.2;
     const TInkBox middle{ink.Left + h, ink.Bottom + v, ink.Right - h, ink.Top - v};
@@ -636,6 +651,7 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::NumberOnPiece(const TText_Cad
       const bool across = tall ? std::abs(c.y1 - c.y2) < 1e-6 : std::abs(c.x1 - c.x2) < 1e-6;
       if (!across) return false;
       const double at = tall ? c.y1 : c.x1;
+      if (at <= first || at >= last) return false;
       const double from = tall ? std::min(c.x1, c.x2) : std::min(c.y1, c.y2);
       const double to = tall ? std::max(c.x1, c.x2) : std::max(c.y1, c.y2);
       return tall ? at > middle.Bottom && at < middle.Top && to > middle.Left && from < middle.Right
@@ -661,11 +677,8 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::NumberOnPiece(const TText_Cad
            std::any_of(placed.begin(), placed.end(),
                        [&](const TPlaced& p) { return MeetsWithGap(ink, p.Ink, GapTo(p, spot.Points, true)); });
   };
-  // Along the piece its ink stays within the piece's edge lines (the box
-  // holds them, 1.5 pixels round).
-  const TInkBox ink = PageTextInk(t.Text, kSmallestNumberPoints, 0, 0, false);
-  const double size = tall ? ink.Top - ink.Bottom : ink.Right - ink.Left;
-  const double reach = std::max(0.0, ((tall ? box.Top - box.Bottom : box.Right - box.Left) - 3 - size) / 2 - 0.5);
+  const double size = tall ? band : length;
+  const double reach = NumberReach(t, box);
   auto at = [&](double offset, bool turn) {
     TSpot spot = NumberCentred(t, box, turn);
     (tall ? spot.Y : spot.X) += offset;
@@ -686,9 +699,7 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::NumberOnPiece(const TText_Cad
 TSheetPainter::TSpot TSheetPainter::NumberLeastCrowded(const TText_Cad& t, const TInkBox& box,
                                                        const std::vector<TPlaced>& placed) const {
   const bool tall = box.Top - box.Bottom > box.Right - box.Left;
-  const TInkBox ink = PageTextInk(t.Text, kSmallestNumberPoints, 0, 0, false);
-  const double size = tall ? ink.Top - ink.Bottom : ink.Right - ink.Left;
-  const double reach = std::max(0.0, ((tall ? box.Top - box.Bottom : box.Right - box.Left) - 3 - size) / 2 - 0.5);
+  const double reach = NumberReach(t, box);
   // How far short of its gap the nearest text of its line stands.
   auto shortfall = [&](const TSpot& spot) {
     const TInkBox at = PageTextInk(t.Text, spot.Points, spot.X, spot.Y, spot.Turned);

@@ -345,6 +345,33 @@ TEST(PrintedPages, FortyPieceKindsOnOneSheetAtEveryLayoutCountInEveryLanguage) {
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
 
+// The cut drawings of a run at `perPage` layouts a page in language `lang`,
+// at the 800 x 600 screen's page settings and the result window's scale.
+struct CutDrawingPages {
+  CutDrawingPages(PrintedRun& run, int perPage, int lang)
+      : options(Options(perPage)), source(run, options, settings, lang),
+        set(source, window, printer, services, settings) {
+    set.CutGraphChosen = true;
+    set.SumChosen = set.SizeListChosen = set.UsageListChosen = false;
+    set.LayoutsPerPage = perPage;
+    set.BuildPageSet();
+  }
+  static TSheetDrawOptions Options(int perPage) {
+    TSheetDrawOptions o;
+    o.LayoutsPerPage = perPage;
+    o.CutGraphScale = perPage == 12 ? (210 - 2 * 10 - 2 * 32) / 3.0 / 2440 : (210 - 2 * 13 - 30) / 2.0 / 2440;
+    if (perPage <= 2) o.CutGraphScale *= 1.8;
+    return o;
+  }
+  TPageSettings settings = PageSettingsFor(kScreens[0]);
+  TSheetDrawOptions options;
+  PrintedRunSource source;
+  testresult::FakePageWindow window;
+  testresult::FakePrinter printer;
+  FakeServices services;
+  TPageSet set;
+};
+
 // The small-piece order of a newcomer's day: 22 kinds, 91 pieces of 130 to
 // 440 mm on 2440 x 1830 sheets, one kind an ellipse.
 std::vector<testrun::PieceDef> SmallPieceOrder() {
@@ -395,20 +422,9 @@ TEST(PrintedPages, EverySmallPieceCarriesItsNumberAtEveryLayoutCountInEveryLangu
   std::vector<std::string> faults;
   for (int lang = 0; lang < 3; ++lang)
     for (int perPage : {1, 2, 4, 6, 12}) {
-      TPageSettings settings = PageSettingsFor(kScreens[0]);
-      TSheetDrawOptions options;
-      options.LayoutsPerPage = perPage;
-      options.CutGraphScale = perPage == 12 ? (210 - 2 * 10 - 2 * 32) / 3.0 / 2440 : (210 - 2 * 13 - 30) / 2.0 / 2440;
-      if (perPage <= 2) options.CutGraphScale *= 1.8;
-      PrintedRunSource source(run, options, settings, lang);
-      testresult::FakePageWindow window;
-      testresult::FakePrinter printer;
-      FakeServices services;
-      TPageSet set(source, window, printer, services, settings);
-      set.CutGraphChosen = true;
-      set.SumChosen = set.SizeListChosen = set.UsageListChosen = false;
-      set.LayoutsPerPage = perPage;
-      set.BuildPageSet();
+      CutDrawingPages pages(run, perPage, lang);
+      TPageSettings& settings = pages.settings;
+      TPageSet& set = pages.set;
       const std::string name = "small_pieces" + std::to_string(perPage) + "_" + kLanguages[lang];
       PrintedJob job(name);
       for (int i = 0; i < set.PageCount(); ++i)
@@ -638,22 +654,9 @@ TEST(PrintedPages, EveryPieceNumberReadsAsItselfAtEveryLayoutCountInEveryLanguag
     const int highest = static_cast<int>(order.pieces.size());
     for (int lang = 0; lang < 3; ++lang)
       for (int perPage : {1, 2, 4, 6, 12}) {
-        TPageSettings settings = PageSettingsFor(kScreens[0]);
-        TSheetDrawOptions options;
-        options.LayoutsPerPage = perPage;
-        options.CutGraphScale =
-            perPage == 12 ? (210 - 2 * 10 - 2 * 32) / 3.0 / 2440 : (210 - 2 * 13 - 30) / 2.0 / 2440;
-        if (perPage <= 2) options.CutGraphScale *= 1.8;
-        PrintedRunSource source(run, options, settings, lang);
-        testresult::FakePageWindow window;
-        testresult::FakePrinter printer;
-        FakeServices services;
-        TPageSet set(source, window, printer, services, settings);
-        set.CutGraphChosen = true;
-        set.SumChosen = set.SizeListChosen = set.UsageListChosen = false;
-        set.LayoutsPerPage = perPage;
-        set.BuildPageSet();
-        settings.ScreenColours = false;
+        CutDrawingPages pages(run, perPage, lang);
+        const TPageSettings& settings = pages.settings;
+        TPageSet& set = pages.set;
         const std::string name = std::string("numbers_") + order.name + std::to_string(perPage) + "_" + kLanguages[lang];
         PrintedJob job(name);
         std::vector<TPageDrawing> drawings;

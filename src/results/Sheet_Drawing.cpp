@@ -38,6 +38,7 @@ struct TBox {
 struct TPlaced {
   TInkBox Ink;
   bool Number = false;
+  bool Turned = false;  // set along a vertical edge
 };
 
 // Room a piece number keeps from any other text of its line, in ems of the
@@ -54,8 +55,7 @@ double InkEm(const TInkBox& ink, bool turned) {
 // The side gap a text of `points` (a piece number or not) keeps from `other`.
 double GapTo(const TPlaced& other, double points, bool number) {
   if (!number && !other.Number) return kTextGap;
-  const bool otherTurned = other.Ink.Top - other.Ink.Bottom > other.Ink.Right - other.Ink.Left;
-  const double em = std::max(PointsToPagePixels(points), InkEm(other.Ink, otherTurned));
+  const double em = std::max(PointsToPagePixels(points), InkEm(other.Ink, other.Turned));
   return std::max(kTextGap, kNumberGapEms * em);
 }
 
@@ -73,7 +73,9 @@ enum class TRole {
   Side,      // side lengths and trim marks: moved clear, never left out
   Number,    // piece numbers, the link to the piece list: every placed piece
              // carries one, within its piece, smaller or turned where it is
-             // small, at its centre where even that has no room
+             // small, across its lines where even that has no room; where
+             // there it would read as one with a neighbour's, in free room
+             // on the sheet or beside it with a dotted leader to its piece
   Size,      // block sizes: within their block, left out where it has no room
   Offcut,    // offcut sizes: near their offcut, left out where there is no room
   Customer,  // customers and order numbers: within their block, smaller or
@@ -284,6 +286,14 @@ class TSheetPainter {
   // Where no place on the piece keeps the gap: the one that comes nearest
   // to it, its middle on the piece.
   TSpot NumberLeastCrowded(const TText_Cad& t, const TInkBox& box, const std::vector<TPlaced>& placed) const;
+  // Where a number too crowded on its piece (`box`) stands instead: in
+  // free room within `area` nearest to the piece, upright at the smallest
+  // size, off every piece (`pieces`), clear of lines and of the other texts;
+  // with the leader from the piece's centre to it, which passes no text.
+  std::optional<std::pair<TSpot, TCutLine>> LedNumber(const TText_Cad& t, const TInkBox& box,
+                                                      const std::vector<TPlaced>& placed,
+                                                      const std::vector<TInkBox>& pieces,
+                                                      const TInkBox& area) const;
   // At the smallest size at the piece's centre.
   static TSpot NumberCentred(const TText_Cad& t, const TInkBox& box, bool turned);
   // How far a number at the smallest size moves along the piece (`box`, its
@@ -728,6 +738,53 @@ TSheetPainter::TSpot TSheetPainter::NumberLeastCrowded(const TText_Cad& t, const
   return best;
 }
 
+std::optional<std::pair<TSheetPainter::TSpot, TCutLine>> TSheetPainter::LedNumber(
+    const TText_Cad& t, const TInkBox& box, const std::vector<TPlaced>& placed, const std::vector<TInkBox>& pieces,
+    const TInkBox& area) const {
+  const double cx = (box.Left + box.Right) / 2, cy = (box.Bottom + box.Top) / 2;
+  const TInkBox own = PageTextInk(t.Text, kSmallestNumberPoints, 0, 0, false);
+  const double halfW = (own.Right - own.Left) / 2, halfH = (own.Top - own.Bottom) / 2;
+  // The leader stops this far short of the number's ink.
+  constexpr double kLeaderGap = 1.5;
+  // The places tried, a drawing unit apart, nearest first, up to three
+  // times as far as a text slides.
+  constexpr double kStep = 1;
+  static const std::vector<std::pair<int, int>> offsets = [] {
+    double farthest = 3 * kFarthestSlideMm, unused = 0;
+    MmToScreenPixels(farthest, unused);
+    const int n = static_cast<int>(farthest / kStep);
+    std::vector<std::pair<int, int>> all;
+    for (int i = -n; i <= n; ++i)
+      for (int j = -n; j <= n; ++j)
+        if (i * i + j * j <= n * n) all.emplace_back(i, j);
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+      return a.first * a.first + a.second * a.second < b.first * b.first + b.second * b.second;
+    });
+    return all;
+  }();
+  for (const auto& [i, j] : offsets) {
+    const double mx = cx + i * kStep, my = cy + j * kStep;
+    const TInkBox ink{mx - halfW, my - halfH, mx + halfW, my + halfH};
+    if (!InkWithin(ink, area)) continue;
+    const TInkBox wider{ink.Left - kLeaderGap, ink.Bottom - kLeaderGap, ink.Right + kLeaderGap,
+                        ink.Top + kLeaderGap};
+    // Off every piece: on one it would read as that piece's number.
+    if (std::any_of(pieces.begin(), pieces.end(), [&](const TInkBox& p) { return InksMeet(wider, p); })) continue;
+    if (std::any_of(cuts_.begin(), cuts_.end(), [&](const TCutLine& c) { return CutThroughInk(c, ink); })) continue;
+    if (std::any_of(placed.begin(), placed.end(), [&](const TPlaced& p) {
+          return MeetsWithGap(ink, p.Ink, GapTo(p, kSmallestNumberPoints, true)) || InksMeet(wider, p.Ink);
+        }))
+      continue;
+    // From the piece's centre to the nearest point of the room round the ink.
+    const TCutLine leader{cx, cy, std::clamp(cx, wider.Left, wider.Right), std::clamp(cy, wider.Bottom, wider.Top)};
+    if (std::any_of(placed.begin(), placed.end(), [&](const TPlaced& p) { return CutThroughInk(leader, p.Ink); }))
+      continue;
+    return std::pair{TSpot{mx - (own.Left + own.Right) / 2, my - (own.Bottom + own.Top) / 2, kSmallestNumberPoints},
+                     leader};
+  }
+  return std::nullopt;
+}
+
 TSheetPainter::TSpot TSheetPainter::NumberSpot(const TText_Cad& t, const TInkBox& box,
                                                const std::vector<TPlaced>& placed, int side) const {
   if (auto inside = NumberInside(t, box, placed)) return *inside;
@@ -762,7 +819,8 @@ void TSheetPainter::PlaceTexts() {
   auto inkOf = [](const TText_Cad& t) {
     return PageTextInk(t.Text, t.Font.Size, t.X, t.Y, t.Angle > 1e-4);
   };
-  for (std::size_t i = 0; i < firstText_; ++i) placed.push_back({inkOf(page_.Texts[i])});
+  for (std::size_t i = 0; i < firstText_; ++i)
+    placed.push_back({inkOf(page_.Texts[i]), false, page_.Texts[i].Angle > 1e-4});
   // A text without a block of its own stays on the page within the layout's
   // own part of it: from its header down to 5 mm under the sheet (where the
   // header of the layout below may start) and from 6 mm left of the sheet
@@ -805,7 +863,7 @@ void TSheetPainter::PlaceTexts() {
         return;
       }
     }
-    placed.push_back({inkOf(t)});
+    placed.push_back({inkOf(t), false, t.Angle > 1e-4});
   };
   auto numbers = std::find_if(order.begin(), order.end(), [](const TLaidText& l) { return l.Role == TRole::Number; });
   for (auto l = order.begin(); l != numbers; ++l) placeOther(*l);
@@ -816,7 +874,10 @@ void TSheetPainter::PlaceTexts() {
   // round, and the numbers placed again.
   const std::vector<TText_Cad> asAdded = page_.Texts;
   const std::vector<TPlaced> beforeNumbers = placed;
+  // Of the last round: the numbers that found no place clear of the others.
+  std::vector<const TLaidText*> crowded;
   for (int round = 0; round < 4; ++round) {
+    crowded.clear();
     std::stable_sort(numbers, numbersEnd, [](const TLaidText& a, const TLaidText& b) { return a.Tight && !b.Tight; });
     placed = beforeNumbers;
     // Numbers without room in their pieces stand alternately towards the
@@ -833,13 +894,60 @@ void TSheetPainter::PlaceTexts() {
           cells.size() > 1 ? BlockNumberSpot(t, cells, placed, side) : NumberSpot(t, l->Box, placed, side);
       if (!spot.Inside) alternate = -alternate;
       if (!spot.Clear && !l->Tight) again = l->Tight = true;
+      if (!spot.Clear) crowded.push_back(&*l);
       t.X = spot.X;
       t.Y = spot.Y;
       t.Font.Size = spot.Points;
       if (spot.Turned) t.Angle = kVertical;
-      placed.push_back({inkOf(t), true});
+      placed.push_back({inkOf(t), true, t.Angle > 1e-4});
     }
     if (!again) break;
+  }
+  // Of those, the ones that stand less than half their gap from a text of
+  // their line, or over it, would be read with it as one: they are set apart
+  // in free room, each joined to its piece by a leader.
+  std::erase_if(crowded, [&](const TLaidText* l) {
+    const TText_Cad& t = page_.Texts[l->Index];
+    const TInkBox ink = inkOf(t);
+    return std::none_of(numbers, numbersEnd, [&](const TLaidText& o) {
+      if (&o == l) return false;
+      const TPlaced other{inkOf(page_.Texts[o.Index]), true, page_.Texts[o.Index].Angle > 1e-4};
+      return MeetsWithGap(ink, other.Ink, GapTo(other, t.Font.Size, true) / 2);
+    }) && std::none_of(beforeNumbers.begin(), beforeNumbers.end(), [&](const TPlaced& p) {
+      return MeetsWithGap(ink, p.Ink, GapTo(p, t.Font.Size, true) / 2);
+    });
+  });
+  if (!crowded.empty()) {
+    placed = beforeNumbers;
+    for (auto l = numbers; l != numbersEnd; ++l)
+      if (std::find(crowded.begin(), crowded.end(), &*l) == crowded.end())
+        placed.push_back({inkOf(page_.Texts[l->Index]), true, page_.Texts[l->Index].Angle > 1e-4});
+    std::vector<TInkBox> pieces;
+    for (const TLaidText& l : laid_)
+      if (l.Role == TRole::Number) {
+        pieces.push_back(l.Box);
+        pieces.insert(pieces.end(), l.OtherCells.begin(), l.OtherCells.end());
+      }
+    for (const TLaidText* l : crowded) {
+      TText_Cad& t = page_.Texts[l->Index];
+      // On the sheet (its waste or an offcut) where there is room, as the
+      // other numbers are; else in the margin round it.
+      auto led = LedNumber(t, l->Box, placed, pieces, sheetInk_);
+      if (!led) led = LedNumber(t, l->Box, placed, pieces, layoutBox);
+      if (led) {
+        t = asAdded[l->Index];
+        t.X = led->first.X;
+        t.Y = led->first.Y;
+        t.Font.Size = led->first.Points;
+        TLine_Cad leader;
+        leader.StartPoint = {led->second.x1, led->second.y1};
+        leader.EndPoint = {led->second.x2, led->second.y2};
+        leader.Pen = TPagePen{PageBlack, 1, TPagePenStyle::Dot};
+        page_.AddLine(leader);
+        cuts_.push_back(led->second);
+      }
+      placed.push_back({inkOf(t), true, t.Angle > 1e-4});
+    }
   }
   for (auto l = numbersEnd; l != order.end(); ++l) placeOther(*l);
   std::sort(leftOut.rbegin(), leftOut.rend());

@@ -538,7 +538,9 @@ std::vector<NumberedCell> PieceCells(const TBigpeice& g, const TRectangle_Cad& o
 
 // What keeps the words of a printed cut drawing from reading true: a word
 // that is no text drawn where it stands (texts run together, or printed
-// over each other), a piece number off its own piece or a piece without its
+// over each other), a piece number off its own piece and not joined to one
+// of them by a dotted leader (from within two pixels of the number to a
+// point on the piece), a leader joining no number, a piece without its
 // number, a piece number that stands so close to another word of its line
 // that the two read as one, two words over each other. Piece numbers are
 // the whole numbers up to `highestNumber`.
@@ -563,19 +565,43 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
         from[i] = &t;
     if (!from[i]) faults.push_back("'" + w.Text + "' " + where(w.Box) + " is no text drawn there");
   }
+  // Dotted leaders: each joins a number set off its piece to that piece,
+  // from a point within two pixels of the number to a point on the piece.
+  TRecordingPageCanvas canvas;
+  drawing.Replay(canvas);
+  std::vector<std::pair<QPointF, QPointF>> leaders;
+  for (const TRecordingPageCanvas::Call& c : canvas.Of("line"))
+    if (c.Pen.Style == TPagePenStyle::Dot)
+      leaders.emplace_back(QPointF(c.Points[0].X, c.Points[0].Y), QPointF(c.Points[1].X, c.Points[1].Y));
+  std::vector<bool> leaderUsed(leaders.size(), false);
   std::vector<int> held(cells.size(), 0);
   std::vector<QRectF> heldWord(cells.size());
   for (std::size_t wi = 0; wi < words.size(); ++wi) {
     const PdfWord& w = words[wi];
     if (!isNumber(w.Text)) continue;
-    bool own = false;
+    bool own = false, onPiece = false;
     for (std::size_t i = 0; i < cells.size(); ++i)
       if (cells[i].Box.contains(w.Box.center())) {
+        onPiece = true;
         ++held[i];
         heldWord[i] = w.Box;
         own = own || std::find(cells[i].Numbers.begin(), cells[i].Numbers.end(), w.Text) != cells[i].Numbers.end();
       }
-    if (!own) faults.push_back("piece number '" + w.Text + "' " + where(w.Box) + " stands on no piece of its own");
+    // Off every piece, a leader from the number to one of its own pieces.
+    for (std::size_t li = 0; li < leaders.size() && !onPiece && !own; ++li)
+      for (const auto& [start, end] : {leaders[li], std::pair{leaders[li].second, leaders[li].first}}) {
+        if (own || !w.Box.adjusted(-2, -2, 2, 2).contains(start) || leaderUsed[li]) continue;
+        for (std::size_t i = 0; i < cells.size() && !own; ++i)
+          if (cells[i].Box.contains(end) &&
+              std::find(cells[i].Numbers.begin(), cells[i].Numbers.end(), w.Text) != cells[i].Numbers.end()) {
+            own = leaderUsed[li] = true;
+            ++held[i];
+            heldWord[i] = w.Box;
+          }
+      }
+    if (!own)
+      faults.push_back("piece number '" + w.Text + "' " + where(w.Box) +
+                       " stands on no piece of its own, nor is led to one");
     // Another word of its line (its band shared by half) keeps a quarter
     // of an em of the larger away: pdftotext starts a new word a tenth of an
     // em after the last character, a reader somewhat later.
@@ -623,6 +649,10 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
                        (total == 1 ? " though one fits a piece" : ""));
     i = end;
   }
+  for (std::size_t li = 0; li < leaders.size(); ++li)
+    if (!leaderUsed[li])
+      faults.push_back("a leader " + where(QRectF(leaders[li].first, leaders[li].second).normalized()) +
+                       " joins no number to its piece");
   // Over each other: their middles (the box less a fifth of its height
   // round, less the side bearings) meet.
   auto ink = [](const QRectF& b) {
@@ -640,7 +670,10 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
 
 // Orders of small pieces beside large ones and of narrow pieces in rows,
 // printed at every number of layouts a page in every language and read back
-// word by word: every piece number reads as itself on its own piece.
+// word by word: every piece number reads as itself on its own piece, or,
+// where its piece has no room for it apart from its neighbours' (tiny pieces
+// of several kinds side by side at 6 and 12 a page), beside it in free room
+// with a dotted leader to that piece.
 TEST(PrintedPages, EveryPieceNumberReadsAsItselfAtEveryLayoutCountInEveryLanguage) {
   struct Order {
     const char* name;

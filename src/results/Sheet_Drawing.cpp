@@ -34,6 +34,38 @@ struct TBox {
   double x1, y1, x2, y2;  // lower left, upper right
 };
 
+// A text already placed on the layout: its ink, and whether it is a piece number.
+struct TPlaced {
+  TInkBox Ink;
+  bool Number = false;
+  bool Turned = false;  // set along a vertical edge
+};
+
+// Room a piece number keeps from any other text of its line, in ems of the
+// larger of the two: a reader (and a PDF reader, which starts a new word a
+// tenth of an em after a glyph) sees two numbers, or a number and a size,
+// as one where less than a space stands between them.
+constexpr double kNumberGapEms = 0.5;
+
+// Em of a placed ink's text: its band is 1.1 em across.
+double InkEm(const TInkBox& ink, bool turned) {
+  return (turned ? ink.Right - ink.Left : ink.Top - ink.Bottom) / 1.1;
+}
+
+// The side gap a text of `points` (a piece number or not) keeps from `other`.
+double GapTo(const TPlaced& other, double points, bool number) {
+  if (!number && !other.Number) return kTextGap;
+  const double em = std::max(PointsToPagePixels(points), InkEm(other.Ink, other.Turned));
+  return std::max(kTextGap, kNumberGapEms * em);
+}
+
+// True when `ink` shares a line with `other` and stands less than `gap` beside it.
+bool MeetsWithGap(const TInkBox& ink, const TInkBox& other, double gap) {
+  const double across = std::min(ink.Right, other.Right) - std::max(ink.Left, other.Left);
+  const double down = std::min(ink.Top, other.Top) - std::max(ink.Bottom, other.Bottom);
+  return down > 0 && across > -gap;
+}
+
 // What a text of the drawing is, in the order its place is settled: a text
 // keeps its position unless a text settled before it stands there.
 enum class TRole {
@@ -41,7 +73,9 @@ enum class TRole {
   Side,      // side lengths and trim marks: moved clear, never left out
   Number,    // piece numbers, the link to the piece list: every placed piece
              // carries one, within its piece, smaller or turned where it is
-             // small, at its centre where even that has no room
+             // small, across its lines where even that has no room; where
+             // there it would read as one with a neighbour's, in free room
+             // on the sheet or beside it with a dotted leader to its piece
   Size,      // block sizes: within their block, left out where it has no room
   Offcut,    // offcut sizes: near their offcut, left out where there is no room
   Customer,  // customers and order numbers: within their block, smaller or
@@ -158,44 +192,121 @@ class TSheetPainter {
     page_.AddText(text, font, x, y, angle, box > 0 ? box : c_.Page.PageTextBoxX,
                   box > 0 ? box : c_.Page.PageTextBoxY);
     TLaidText t{page_.Texts.size() - 1, role, false, {}};
-    if (within) {
-      double x1 = within->x1, y1 = within->y1, x2 = within->x2, y2 = within->y2;
-      MmToScreenPixels(x1, y1);
-      MmToScreenPixels(x2, y2);
-      // The block's edge lines belong to it.
-      constexpr double edge = 1.5;
-      t.Within = true;
-      t.Box = {x1 - edge, y1 - edge, x2 + edge, y2 + edge};
-      // A block at the page's side keeps its texts on the printable part.
-      double left = kPrintableEdgeMm, right = c_.Page.PageWidth - kPrintableEdgeMm, unused = 0;
-      MmToScreenPixels(left, unused);
-      MmToScreenPixels(right, unused);
-      t.Box.Left = std::max(t.Box.Left, left);
-      t.Box.Right = std::min(t.Box.Right, right);
-    }
+    t.Box = TextBoxWithin(within);
+    t.Within = within != nullptr;
+    t.Tight = role == TRole::Number && within && !NumberFitsCell(text, *within);
     laid_.push_back(t);
+  }
+  // The box (drawing units) a text kept within `within` (page mm) stays in.
+  TInkBox TextBoxWithin(const TBox* within) const {
+    if (!within) return {};
+    double x1 = within->x1, y1 = within->y1, x2 = within->x2, y2 = within->y2;
+    MmToScreenPixels(x1, y1);
+    MmToScreenPixels(x2, y2);
+    // The block's edge lines belong to it.
+    constexpr double edge = 1.5;
+    TInkBox box{x1 - edge, y1 - edge, x2 + edge, y2 + edge};
+    // A block at the page's side keeps its texts on the printable part.
+    double left = kPrintableEdgeMm, right = c_.Page.PageWidth - kPrintableEdgeMm, unused = 0;
+    MmToScreenPixels(left, unused);
+    MmToScreenPixels(right, unused);
+    box.Left = std::max(box.Left, left);
+    box.Right = std::min(box.Right, right);
+    return box;
+  }
+  // A cell (page mm) and a number at the smallest size, drawing units.
+  struct TCellFit {
+    double Width, Height, Length, Band;
+  };
+  static TCellFit CellFit(const std::string& text, const TBox& cell) {
+    double w = cell.x2 - cell.x1, h = cell.y2 - cell.y1, unused = 0;
+    MmToScreenPixels(w, unused);
+    MmToScreenPixels(h, unused);
+    const TInkBox ink = PageTextInk(text, kSmallestNumberPoints, 0, 0, false);
+    return {w, h, ink.Right - ink.Left, ink.Top - ink.Bottom};
+  }
+  // True when `text` at the smallest number size fits a cell of `cell`
+  // (page mm) clear of its edges, upright or turned.
+  bool NumberFitsCell(const std::string& text, const TBox& cell) const {
+    const auto [w, h, length, band] = CellFit(text, cell);
+    const double clear = 2 * (kLineClearance + 0.25), clearTurned = 2 * (2 * kLineClearance + 0.25);
+    return (length + clear <= w && band + clear <= h) || (band + clearTurned <= w && length + clear <= h);
+  }
+  // True when numbers `text` at the smallest size, one to a cell of
+  // `cell`'s size, keep their gaps where neighbours' stand alternately
+  // towards the one end of their cells and the other: two lines fit along
+  // the cell, and every other cell's numbers keep their gap across it.
+  bool NumbersStaggerInCells(const std::string& text, const TBox& cell) const {
+    const auto [w, h, length, band] = CellFit(text, cell);
+    const double gap = kNumberGapEms * PointsToPagePixels(kSmallestNumberPoints);
+    const bool tall = h > w;
+    const double along = tall ? h : w, across = tall ? w : h;
+    const double size = tall ? band : length, wide = tall ? length : band;
+    return along - 4 >= 2 * size + (tall ? 0 : gap) && 2 * across >= wide + (tall ? gap : 0);
   }
   struct TLaidText {
     std::size_t Index;  // in the page's texts
     TRole Role;
     bool Within;        // kept within Box (drawing units)
     TInkBox Box;
+    // A block's one number: the other cells of the block (drawing units,
+    // each as Box is kept) where it may stand instead.
+    std::vector<TInkBox> OtherCells = {};
+    // Of a block's cell: neighbouring cells' numbers without room in their
+    // cells stand alternately towards one end of the cell and the other.
+    int Side = 0;
+    // A number its piece cannot hold clear of its lines: placed before the
+    // numbers that have room, which can stand aside from it.
+    bool Tight = false;
   };
   struct TSpot {
     double X, Y, Points;
     bool Turned = false;
+    bool Inside = true;  // a number within its piece, clear of its lines
+    bool Clear = true;   // a number clear of the other texts
   };
   // The place nearest to the text's own, at the largest size down to
   // `smallest`, where it meets no placed text and no line and, within a
   // block, stays in it; never meeting `keepOut` where given.
   std::optional<TSpot> FindSpot(const TText_Cad& t, bool within, const TInkBox& box,
-                                const std::vector<TInkBox>& placed,
+                                const std::vector<TPlaced>& placed,
                                 double smallest = kSmallestLayoutPoints,
-                                const TInkBox* keepOut = nullptr) const;
+                                const TInkBox* keepOut = nullptr, bool number = false) const;
   // A piece number's place: inside its piece, upright or turned along a tall
-  // narrow piece, whichever is larger; else at the piece's centre at the
-  // smallest size (a number across a line is better than none).
-  TSpot NumberSpot(const TText_Cad& t, const TInkBox& box, const std::vector<TInkBox>& placed) const;
+  // narrow piece, whichever is larger; else at the smallest size with its
+  // middle on the piece, clear of the other texts; else where it comes
+  // nearest to that.
+  TSpot NumberSpot(const TText_Cad& t, const TInkBox& box, const std::vector<TPlaced>& placed,
+                   int side = 0) const;
+  // Within the piece, clear of its lines, upright or turned.
+  std::optional<TSpot> NumberInside(const TText_Cad& t, const TInkBox& box, const std::vector<TPlaced>& placed) const;
+  // At the smallest size with its middle on the piece, clear of other texts.
+  std::optional<TSpot> NumberOnPiece(const TText_Cad& t, const TInkBox& box,
+                                     const std::vector<TPlaced>& placed, int side = 0) const;
+  // Where no place on the piece keeps the gap: the one that comes nearest
+  // to it, its middle on the piece.
+  TSpot NumberLeastCrowded(const TText_Cad& t, const TInkBox& box, const std::vector<TPlaced>& placed) const;
+  // Where a number too crowded on its piece (`box`) stands instead: in
+  // free room within `area` nearest to the piece, upright at the smallest
+  // size, off every piece (`pieces`), clear of lines and of the other texts;
+  // with the leader from the piece's centre to it, which passes no text.
+  std::optional<std::pair<TSpot, TCutLine>> LedNumber(const TText_Cad& t, const TInkBox& box,
+                                                      const std::vector<TPlaced>& placed,
+                                                      const std::vector<TInkBox>& pieces,
+                                                      const TInkBox& area) const;
+  // At the smallest size at the piece's centre.
+  static TSpot NumberCentred(const TText_Cad& t, const TInkBox& box, bool turned);
+  // How far a number at the smallest size moves along the piece (`box`, its
+  // edge lines held 1.5 pixels round) either way with its ink on the piece.
+  static double NumberReach(const TText_Cad& t, const TInkBox& box);
+  // True when the ink's middle stands in the middle of the narrow side of
+  // the room the lines leave round it: a number across lines is read as
+  // that room's, not as a neighbour's.
+  bool AcrossRoomMiddle(const TInkBox& ink) const;
+  // A block's one number: in the first of its cells (`boxes`) that holds
+  // it clear, else with its middle on the first where it meets no text.
+  TSpot BlockNumberSpot(const TText_Cad& t, const std::vector<TInkBox>& boxes,
+                        const std::vector<TPlaced>& placed, int side) const;
   // The outline a special shape just drew (page items from the given counts
   // on) as lines that texts keep off.
   void AddShapeCuts(std::size_t lines, std::size_t circles, std::size_t arcs, std::size_t ellipses,
@@ -362,9 +473,9 @@ void TSheetPainter::Draw() {
 
 std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, bool within,
                                                             const TInkBox& box,
-                                                            const std::vector<TInkBox>& placed,
+                                                            const std::vector<TPlaced>& placed,
                                                             double smallest,
-                                                            const TInkBox* keepOut) const {
+                                                            const TInkBox* keepOut, bool number) const {
   const bool turned = t.Angle > 1e-4;
   double far = kFarthestSlideMm, unused = 0;
   MmToScreenPixels(far, unused);
@@ -375,9 +486,12 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, 
     const double margin = far + 4 * PointsToPagePixels(t.Font.Size);
     reach = {at.Left - margin, at.Bottom - margin, at.Right + margin, at.Top + margin};
   }
-  std::vector<const TInkBox*> near;
-  for (const TInkBox& p : placed)
-    if (InksMeet(reach, p)) near.push_back(&p);
+  // A piece number's neighbours stand up to a gap outside the reach.
+  const double em = PointsToPagePixels(t.Font.Size);
+  const TInkBox wider{reach.Left - em, reach.Bottom, reach.Right + em, reach.Top};
+  std::vector<const TPlaced*> near;
+  for (const TPlaced& p : placed)
+    if (InksMeet(wider, p.Ink)) near.push_back(&p);
   std::vector<const TCutLine*> nearCuts;
   for (const TCutLine& c : cuts_)
     if (CutThroughInk(c, reach) || InkWithin({std::min(c.x1, c.x2), std::min(c.y1, c.y2), std::max(c.x1, c.x2),
@@ -455,34 +569,28 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, 
           else x += std::max(cut->x1, cut->x2) - ink.Left + kLineClearance + 0.25;
           continue;
         }
-        const TInkBox* hit = nullptr;
-        for (const TInkBox* p : near)
-          if (InksMeet(ink, *p)) {
+        const TPlaced* hit = nullptr;
+        double gap = kTextGap;
+        for (const TPlaced* p : near) {
+          gap = GapTo(*p, points, number);
+          if (MeetsWithGap(ink, p->Ink, gap)) {
             hit = p;
             break;
           }
+        }
         if (!hit) return TSpot{x, y, points};
         // On past the text in the way by what it needs.
-        if (turned) y += hit->Top - ink.Bottom + 0.25;
-        else x += hit->Right + kTextGap + 0.25 - ink.Left;
+        if (turned) y += hit->Ink.Top - ink.Bottom + 0.25;
+        else x += hit->Ink.Right + gap + 0.25 - ink.Left;
       }
     }
   }
   return std::nullopt;
 }
 
-TSheetPainter::TSpot TSheetPainter::NumberSpot(const TText_Cad& t, const TInkBox& box,
-                                               const std::vector<TInkBox>& placedTexts) const {
-  // Numbers of narrow neighbours side by side, a line between them, keep
-  // two pixels more apart than other texts: the printed figures run a little
-  // wider than reckoned, and too close they read as one number.
-  constexpr double kNumberGap = 2;
-  std::vector<TInkBox> placed = placedTexts;
-  for (TInkBox& p : placed) {
-    p.Left -= kNumberGap;
-    p.Right += kNumberGap;
-  }
-  std::optional<TSpot> upright = FindSpot(t, true, box, placed, kSmallestNumberPoints);
+std::optional<TSheetPainter::TSpot> TSheetPainter::NumberInside(const TText_Cad& t, const TInkBox& box,
+                                                                const std::vector<TPlaced>& placed) const {
+  std::optional<TSpot> upright = FindSpot(t, true, box, placed, kSmallestNumberPoints, nullptr, true);
   // Turned, it reads upward from the foot of the piece's middle.
   TText_Cad up = t;
   up.Angle = kVertical;
@@ -492,52 +600,227 @@ TSheetPainter::TSpot TSheetPainter::NumberSpot(const TText_Cad& t, const TInkBox
   std::optional<TSpot> turned;
   // Only along a piece taller than wide, and only where it reads larger.
   if (box.Top - box.Bottom > box.Right - box.Left && (!upright || upright->Points < t.Font.Size))
-    turned = FindSpot(up, true, box, placed, kSmallestNumberPoints);
+    turned = FindSpot(up, true, box, placed, kSmallestNumberPoints, nullptr, true);
   if (turned && (!upright || turned->Points > upright->Points + 1e-9)) {
     turned->Turned = true;
-    return *turned;
+    return turned;
   }
-  if (upright) return *upright;
-  // No room anywhere in the piece: at its centre at the smallest size; where
-  // it would meet a neighbour's number there, moved along the piece's
-  // length (as far as the piece reaches) or turned, clear of it.
-  auto centred = [&](bool turn) {
-    const TInkBox ink = PageTextInk(t.Text, kSmallestNumberPoints, 0, 0, turn);
-    return TSpot{(box.Left + box.Right) / 2 - (ink.Left + ink.Right) / 2,
-                 (box.Bottom + box.Top) / 2 - (ink.Bottom + ink.Top) / 2, kSmallestNumberPoints, turn};
+  return upright;
+}
+
+bool TSheetPainter::AcrossRoomMiddle(const TInkBox& ink) const {
+  const double cx = (ink.Left + ink.Right) / 2, cy = (ink.Bottom + ink.Top) / 2;
+  // How far from the middle along (dx, dy) the nearest line lies.
+  auto room = [&](double dx, double dy) {
+    double nearest = 1e9;
+    for (const TCutLine& c : cuts_) {
+      const double ex = c.x2 - c.x1, ey = c.y2 - c.y1, fx = c.x1 - cx, fy = c.y1 - cy;
+      const double den = dx * ey - dy * ex;
+      if (std::abs(den) < 1e-12) continue;
+      const double t = (fx * ey - fy * ex) / den, u = (fx * dy - fy * dx) / den;
+      if (t >= 0 && u >= 0 && u <= 1) nearest = std::min(nearest, t);
+    }
+    return nearest;
+  };
+  const double left = room(-1, 0), right = room(1, 0), down = room(0, -1), up = room(0, 1);
+  double mm = 1, unused = 0;
+  MmToScreenPixels(mm, unused);
+  return left + right < up + down ? std::abs(left - right) <= 0.8 * mm : std::abs(up - down) <= 0.8 * mm;
+}
+
+double TSheetPainter::NumberReach(const TText_Cad& t, const TInkBox& box) {
+  const bool tall = box.Top - box.Bottom > box.Right - box.Left;
+  const TInkBox ink = PageTextInk(t.Text, kSmallestNumberPoints, 0, 0, false);
+  const double size = tall ? ink.Top - ink.Bottom : ink.Right - ink.Left;
+  return std::max(0.0, ((tall ? box.Top - box.Bottom : box.Right - box.Left) - 3 - size) / 2 - 0.5);
+}
+
+TSheetPainter::TSpot TSheetPainter::NumberCentred(const TText_Cad& t, const TInkBox& box, bool turned) {
+  const TInkBox ink = PageTextInk(t.Text, kSmallestNumberPoints, 0, 0, turned);
+  return TSpot{(box.Left + box.Right) / 2 - (ink.Left + ink.Right) / 2,
+               (box.Bottom + box.Top) / 2 - (ink.Bottom + ink.Top) / 2, kSmallestNumberPoints, turned, false};
+}
+
+std::optional<TSheetPainter::TSpot> TSheetPainter::NumberOnPiece(const TText_Cad& t, const TInkBox& box,
+                                                                 const std::vector<TPlaced>& placed,
+                                                                 int side) const {
+  // Across the piece's narrow side at its middle, along its length at its
+  // centre, else moved along it as far as its middle stays on the piece,
+  // upright or turned; wherever it keeps its gap from every text of its line
+  // (a number across a line is better than none, a number over another's
+  // reads as neither). A cell's number given a side tries first half a line
+  // towards that end, so that its neighbours' stand apart from it.
+  const bool tall = box.Top - box.Bottom > box.Right - box.Left;
+  // Along the piece no line within it runs through its middle: it stands
+  // within one cell of a block.
+  const double first = (tall ? box.Bottom : box.Left) + 2.5, last = (tall ? box.Top : box.Right) - 2.5;
+  auto crossedAlong = [&](const TInkBox& ink) {
+    const double h = (ink.Right - ink.Left) * 0.2, v = (ink.Top - ink.Bottom) * 0.2;
+    const TInkBox middle{ink.Left + h, ink.Bottom + v, ink.Right - h, ink.Top - v};
+    return std::any_of(cuts_.begin(), cuts_.end(), [&](const TCutLine& c) {
+      const bool across = tall ? std::abs(c.y1 - c.y2) < 1e-6 : std::abs(c.x1 - c.x2) < 1e-6;
+      if (!across) return false;
+      const double at = tall ? c.y1 : c.x1;
+      if (at <= first || at >= last) return false;
+      const double from = tall ? std::min(c.x1, c.x2) : std::min(c.y1, c.y2);
+      const double to = tall ? std::max(c.x1, c.x2) : std::max(c.y1, c.y2);
+      return tall ? at > middle.Bottom && at < middle.Top && to > middle.Left && from < middle.Right
+                  : at > middle.Left && at < middle.Right && to > middle.Bottom && from < middle.Top;
+    });
+  };
+  // A piece that holds the number clear of its lines lets no line within it
+  // (a special shape's outline) cross it.
+  const TInkBox smallest = PageTextInk(t.Text, kSmallestNumberPoints, 0, 0, false);
+  const double length = smallest.Right - smallest.Left, band = smallest.Top - smallest.Bottom;
+  const double w = box.Right - box.Left - 3, h = box.Top - box.Bottom - 3;
+  const bool roomy = (length + 1.5 <= w && band + 1.5 <= h) || (band + 2.5 <= w && length + 1.5 <= h);
+  const TInkBox inner{box.Left + 2.5, box.Bottom + 2.5, box.Right - 2.5, box.Top - 2.5};
+  auto crossed = [&](const TInkBox& ink, bool turned) {
+    return roomy && std::any_of(cuts_.begin(), cuts_.end(), [&](const TCutLine& c) {
+             const TInkBox line{std::min(c.x1, c.x2), std::min(c.y1, c.y2), std::max(c.x1, c.x2), std::max(c.y1, c.y2)};
+             return InkWithin(line, inner) && CutThroughInk(c, ink, turned);
+           });
   };
   auto meets = [&](const TSpot& spot) {
     const TInkBox ink = PageTextInk(t.Text, spot.Points, spot.X, spot.Y, spot.Turned);
-    return std::any_of(placed.begin(), placed.end(), [&](const TInkBox& p) { return InksMeet(ink, p); });
+    return !AcrossRoomMiddle(ink) || crossedAlong(ink) || crossed(ink, spot.Turned) ||
+           std::any_of(placed.begin(), placed.end(),
+                       [&](const TPlaced& p) { return MeetsWithGap(ink, p.Ink, GapTo(p, spot.Points, true)); });
   };
-  const TSpot flat = centred(false);
-  if (!meets(flat)) return flat;
-  const bool tall = box.Top - box.Bottom > box.Right - box.Left;
-  const TInkBox ink = PageTextInk(t.Text, kSmallestNumberPoints, flat.X, flat.Y, false);
-  const double room = tall ? (box.Top - box.Bottom) - (ink.Top - ink.Bottom) : (box.Right - box.Left) - (ink.Right - ink.Left);
+  const double size = tall ? band : length;
+  const double reach = NumberReach(t, box);
+  auto at = [&](double offset, bool turn) {
+    TSpot spot = NumberCentred(t, box, turn);
+    (tall ? spot.Y : spot.X) += offset;
+    return spot;
+  };
+  if (side != 0 && reach > 0)
+    if (const TSpot spot = at(side * std::min(reach, size / 2 + 0.5), false); !meets(spot)) return spot;
+  for (bool turn : {false, true})
+    if (const TSpot spot = at(0, turn); !meets(spot)) return spot;
   const double step = 0.25 * PointsToPagePixels(kSmallestNumberPoints);
-  for (int k = 1; k * step <= room / 2; ++k)
-    for (int sign : {-1, 1}) {
-      TSpot moved = flat;
-      (tall ? moved.Y : moved.X) += sign * k * step;
-      if (!meets(moved)) return moved;
+  for (int k = 1; k * step <= reach; ++k)
+    for (int sign : {-1, 1})
+      for (bool turn : {false, true})
+        if (const TSpot spot = at(sign * k * step, turn); !meets(spot)) return spot;
+  return std::nullopt;
+}
+
+TSheetPainter::TSpot TSheetPainter::NumberLeastCrowded(const TText_Cad& t, const TInkBox& box,
+                                                       const std::vector<TPlaced>& placed) const {
+  const bool tall = box.Top - box.Bottom > box.Right - box.Left;
+  const double reach = NumberReach(t, box);
+  // How far short of its gap the nearest text of its line stands.
+  auto shortfall = [&](const TSpot& spot) {
+    const TInkBox at = PageTextInk(t.Text, spot.Points, spot.X, spot.Y, spot.Turned);
+    double worst = 0;
+    for (const TPlaced& p : placed) {
+      const double down = std::min(at.Top, p.Ink.Top) - std::max(at.Bottom, p.Ink.Bottom);
+      if (down <= 0) continue;
+      const double apart = std::max(p.Ink.Left - at.Right, at.Left - p.Ink.Right);
+      worst = std::max(worst, GapTo(p, spot.Points, true) - apart);
     }
-  // Turned, standing clear of its neighbours' numbers (if only just).
-  const TSpot along = centred(true);
-  const TInkBox alongInk = PageTextInk(t.Text, along.Points, along.X, along.Y, true);
-  const bool overlaps = std::any_of(placedTexts.begin(), placedTexts.end(), [&](const TInkBox& p) {
-    return std::min(alongInk.Right, p.Right) > std::max(alongInk.Left, p.Left) &&
-           std::min(alongInk.Top, p.Top) > std::max(alongInk.Bottom, p.Bottom);
-  });
-  return overlaps ? flat : along;
+    return worst;
+  };
+  TSpot best = NumberCentred(t, box, false);
+  double least = shortfall(best);
+  const double step = 0.25 * PointsToPagePixels(kSmallestNumberPoints);
+  for (int k = -static_cast<int>(reach / step); k * step <= reach; ++k)
+    for (bool turn : {false, true}) {
+      TSpot spot = NumberCentred(t, box, turn);
+      (tall ? spot.Y : spot.X) += k * step;
+      if (const double s = shortfall(spot); s < least - 1e-9) {
+        least = s;
+        best = spot;
+      }
+    }
+  best.Clear = false;
+  return best;
+}
+
+std::optional<std::pair<TSheetPainter::TSpot, TCutLine>> TSheetPainter::LedNumber(
+    const TText_Cad& t, const TInkBox& box, const std::vector<TPlaced>& placed, const std::vector<TInkBox>& pieces,
+    const TInkBox& area) const {
+  const double cx = (box.Left + box.Right) / 2, cy = (box.Bottom + box.Top) / 2;
+  const TInkBox own = PageTextInk(t.Text, kSmallestNumberPoints, 0, 0, false);
+  const double halfW = (own.Right - own.Left) / 2, halfH = (own.Top - own.Bottom) / 2;
+  // The leader stops this far short of the number's ink.
+  constexpr double kLeaderGap = 1.5;
+  // The places tried, a drawing unit apart, nearest first, up to three
+  // times as far as a text slides.
+  constexpr double kStep = 1;
+  static const std::vector<std::pair<int, int>> offsets = [] {
+    double farthest = 3 * kFarthestSlideMm, unused = 0;
+    MmToScreenPixels(farthest, unused);
+    const int n = static_cast<int>(farthest / kStep);
+    std::vector<std::pair<int, int>> all;
+    for (int i = -n; i <= n; ++i)
+      for (int j = -n; j <= n; ++j)
+        if (i * i + j * j <= n * n) all.emplace_back(i, j);
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+      return a.first * a.first + a.second * a.second < b.first * b.first + b.second * b.second;
+    });
+    return all;
+  }();
+  for (const auto& [i, j] : offsets) {
+    const double mx = cx + i * kStep, my = cy + j * kStep;
+    const TInkBox ink{mx - halfW, my - halfH, mx + halfW, my + halfH};
+    if (!InkWithin(ink, area)) continue;
+    const TInkBox wider{ink.Left - kLeaderGap, ink.Bottom - kLeaderGap, ink.Right + kLeaderGap,
+                        ink.Top + kLeaderGap};
+    // Off every piece: on one it would read as that piece's number.
+    if (std::any_of(pieces.begin(), pieces.end(), [&](const TInkBox& p) { return InksMeet(wider, p); })) continue;
+    if (std::any_of(cuts_.begin(), cuts_.end(), [&](const TCutLine& c) { return CutThroughInk(c, ink); })) continue;
+    if (std::any_of(placed.begin(), placed.end(), [&](const TPlaced& p) {
+          return MeetsWithGap(ink, p.Ink, GapTo(p, kSmallestNumberPoints, true)) || InksMeet(wider, p.Ink);
+        }))
+      continue;
+    // From the piece's centre to the nearest point of the room round the ink.
+    const TCutLine leader{cx, cy, std::clamp(cx, wider.Left, wider.Right), std::clamp(cy, wider.Bottom, wider.Top)};
+    if (std::any_of(placed.begin(), placed.end(), [&](const TPlaced& p) { return CutThroughInk(leader, p.Ink); }))
+      continue;
+    return std::pair{TSpot{mx - (own.Left + own.Right) / 2, my - (own.Bottom + own.Top) / 2, kSmallestNumberPoints},
+                     leader};
+  }
+  return std::nullopt;
+}
+
+TSheetPainter::TSpot TSheetPainter::NumberSpot(const TText_Cad& t, const TInkBox& box,
+                                               const std::vector<TPlaced>& placed, int side) const {
+  if (auto inside = NumberInside(t, box, placed)) return *inside;
+  if (auto on = NumberOnPiece(t, box, placed, side)) return *on;
+  return NumberLeastCrowded(t, box, placed);
+}
+
+TSheetPainter::TSpot TSheetPainter::BlockNumberSpot(const TText_Cad& t, const std::vector<TInkBox>& boxes,
+                                                    const std::vector<TPlaced>& placed, int side) const {
+  for (const TInkBox& box : boxes)
+    if (auto inside = NumberInside(t, box, placed)) return *inside;
+  // A block of one row or one column: anywhere along it, across its middle.
+  TInkBox whole = boxes.front();
+  bool oneColumn = true, oneRow = true;
+  for (const TInkBox& box : boxes) {
+    oneColumn = oneColumn && std::abs(box.Left - whole.Left) < 1e-6 && std::abs(box.Right - whole.Right) < 1e-6;
+    oneRow = oneRow && std::abs(box.Bottom - whole.Bottom) < 1e-6 && std::abs(box.Top - whole.Top) < 1e-6;
+  }
+  for (const TInkBox& box : boxes)
+    whole = {std::min(whole.Left, box.Left), std::min(whole.Bottom, box.Bottom), std::max(whole.Right, box.Right),
+             std::max(whole.Top, box.Top)};
+  const bool tall = whole.Top - whole.Bottom > whole.Right - whole.Left;
+  if (tall ? oneColumn : oneRow)
+    if (auto on = NumberOnPiece(t, whole, placed, side)) return *on;
+  for (const TInkBox& box : boxes)
+    if (auto on = NumberOnPiece(t, box, placed, side)) return *on;
+  return NumberLeastCrowded(t, boxes.front(), placed);
 }
 
 void TSheetPainter::PlaceTexts() {
-  std::vector<TInkBox> placed;
+  std::vector<TPlaced> placed;
   auto inkOf = [](const TText_Cad& t) {
     return PageTextInk(t.Text, t.Font.Size, t.X, t.Y, t.Angle > 1e-4);
   };
-  for (std::size_t i = 0; i < firstText_; ++i) placed.push_back(inkOf(page_.Texts[i]));
+  for (std::size_t i = 0; i < firstText_; ++i)
+    placed.push_back({inkOf(page_.Texts[i]), false, page_.Texts[i].Angle > 1e-4});
   // A text without a block of its own stays on the page within the layout's
   // own part of it: from its header down to 5 mm under the sheet (where the
   // header of the layout below may start) and from 6 mm left of the sheet
@@ -552,19 +835,12 @@ void TSheetPainter::PlaceTexts() {
   std::stable_sort(order.begin(), order.end(),
                    [](const TLaidText& a, const TLaidText& b) { return a.Role < b.Role; });
   std::vector<std::size_t> leftOut;
-  for (const TLaidText& l : order) {
+  // Any other text keeps its place unless a text settled before it stands
+  // there.
+  auto placeOther = [&](const TLaidText& l) {
     TText_Cad& t = page_.Texts[l.Index];
     if (l.Role != TRole::Fixed) {
       const TInkBox& box = l.Within ? l.Box : layoutBox;
-      if (l.Role == TRole::Number) {
-        const TSpot spot = NumberSpot(t, box, placed);
-        t.X = spot.X;
-        t.Y = spot.Y;
-        t.Font.Size = spot.Points;
-        if (spot.Turned) t.Angle = kVertical;
-        placed.push_back(inkOf(t));
-        continue;
-      }
       // Side lengths and trim marks stand outside the sheet, never on a piece.
       std::optional<TSpot> spot =
           FindSpot(t, l.Within, box, placed, kSmallestLayoutPoints, l.Role == TRole::Side ? &sheetInk_ : nullptr);
@@ -584,11 +860,96 @@ void TSheetPainter::PlaceTexts() {
         t.Font.Size = spot->Points;
       } else if (l.Role != TRole::Side) {
         leftOut.push_back(l.Index);
-        continue;
+        return;
       }
     }
-    placed.push_back(inkOf(t));
+    placed.push_back({inkOf(t), false, t.Angle > 1e-4});
+  };
+  auto numbers = std::find_if(order.begin(), order.end(), [](const TLaidText& l) { return l.Role == TRole::Number; });
+  for (auto l = order.begin(); l != numbers; ++l) placeOther(*l);
+  const auto numbersEnd =
+      std::find_if(numbers, order.end(), [](const TLaidText& l) { return l.Role != TRole::Number; });
+  // The numbers, those their pieces cannot hold first. A number that finds
+  // no place clear of the others is placed among the first the next time
+  // round, and the numbers placed again.
+  const std::vector<TText_Cad> asAdded = page_.Texts;
+  const std::vector<TPlaced> beforeNumbers = placed;
+  // Of the last round: the numbers that found no place clear of the others.
+  std::vector<const TLaidText*> crowded;
+  for (int round = 0; round < 4; ++round) {
+    crowded.clear();
+    std::stable_sort(numbers, numbersEnd, [](const TLaidText& a, const TLaidText& b) { return a.Tight && !b.Tight; });
+    placed = beforeNumbers;
+    // Numbers without room in their pieces stand alternately towards the
+    // one end of their pieces and the other, so that neighbours' keep apart.
+    int alternate = 1;
+    bool again = false;
+    for (auto l = numbers; l != numbersEnd; ++l) {
+      TText_Cad& t = page_.Texts[l->Index];
+      t = asAdded[l->Index];
+      std::vector<TInkBox> cells{l->Box};
+      cells.insert(cells.end(), l->OtherCells.begin(), l->OtherCells.end());
+      const int side = l->Side != 0 ? l->Side : alternate;
+      const TSpot spot =
+          cells.size() > 1 ? BlockNumberSpot(t, cells, placed, side) : NumberSpot(t, l->Box, placed, side);
+      if (!spot.Inside) alternate = -alternate;
+      if (!spot.Clear && !l->Tight) again = l->Tight = true;
+      if (!spot.Clear) crowded.push_back(&*l);
+      t.X = spot.X;
+      t.Y = spot.Y;
+      t.Font.Size = spot.Points;
+      if (spot.Turned) t.Angle = kVertical;
+      placed.push_back({inkOf(t), true, t.Angle > 1e-4});
+    }
+    if (!again) break;
   }
+  // Of those, the ones that stand less than half their gap from a text of
+  // their line, or over it, would be read with it as one: they are set apart
+  // in free room, each joined to its piece by a leader.
+  std::erase_if(crowded, [&](const TLaidText* l) {
+    const TText_Cad& t = page_.Texts[l->Index];
+    const TInkBox ink = inkOf(t);
+    return std::none_of(numbers, numbersEnd, [&](const TLaidText& o) {
+      if (&o == l) return false;
+      const TPlaced other{inkOf(page_.Texts[o.Index]), true, page_.Texts[o.Index].Angle > 1e-4};
+      return MeetsWithGap(ink, other.Ink, GapTo(other, t.Font.Size, true) / 2);
+    }) && std::none_of(beforeNumbers.begin(), beforeNumbers.end(), [&](const TPlaced& p) {
+      return MeetsWithGap(ink, p.Ink, GapTo(p, t.Font.Size, true) / 2);
+    });
+  });
+  if (!crowded.empty()) {
+    placed = beforeNumbers;
+    for (auto l = numbers; l != numbersEnd; ++l)
+      if (std::find(crowded.begin(), crowded.end(), &*l) == crowded.end())
+        placed.push_back({inkOf(page_.Texts[l->Index]), true, page_.Texts[l->Index].Angle > 1e-4});
+    std::vector<TInkBox> pieces;
+    for (const TLaidText& l : laid_)
+      if (l.Role == TRole::Number) {
+        pieces.push_back(l.Box);
+        pieces.insert(pieces.end(), l.OtherCells.begin(), l.OtherCells.end());
+      }
+    for (const TLaidText* l : crowded) {
+      TText_Cad& t = page_.Texts[l->Index];
+      // On the sheet (its waste or an offcut) where there is room, as the
+      // other numbers are; else in the margin round it.
+      auto led = LedNumber(t, l->Box, placed, pieces, sheetInk_);
+      if (!led) led = LedNumber(t, l->Box, placed, pieces, layoutBox);
+      if (led) {
+        t = asAdded[l->Index];
+        t.X = led->first.X;
+        t.Y = led->first.Y;
+        t.Font.Size = led->first.Points;
+        TLine_Cad leader;
+        leader.StartPoint = {led->second.x1, led->second.y1};
+        leader.EndPoint = {led->second.x2, led->second.y2};
+        leader.Pen = TPagePen{PageBlack, 1, TPagePenStyle::Dot};
+        page_.AddLine(leader);
+        cuts_.push_back(led->second);
+      }
+      placed.push_back({inkOf(t), true, t.Angle > 1e-4});
+    }
+  }
+  for (auto l = numbersEnd; l != order.end(); ++l) placeOther(*l);
   std::sort(leftOut.rbegin(), leftOut.rend());
   for (std::size_t i : leftOut) page_.Texts.erase(page_.Texts.begin() + static_cast<std::ptrdiff_t>(i));
 }
@@ -895,6 +1256,13 @@ void TSheetPainter::DrawPieceBlock(TFill_Rectangle& r) {
   for (int t = 1; t <= a - 1; ++t) SheetLine(bx1 + t * l, by1, bx1 + t * l, by2, TPagePen{});
 
   const TPageFont f = Font(twelve_ ? 8 : 11);
+  struct TCellNumber {
+    std::string Text;
+    double X, Y;
+    TBox Cell;
+    int Side;
+  };
+  std::vector<TCellNumber> numbers;
   TCustmer_No_Node* entry = p.Customers;
   for (int row = 1; row <= b; ++row) {
     for (int col = 1; col <= a; ++col) {
@@ -929,7 +1297,7 @@ void TSheetPainter::DrawPieceBlock(TFill_Rectangle& r) {
           const double top = o_.PrintOrderNo ? orderY : customerY;
           ny = std::min(ny, top - line);
         }
-        AddText(t, f, x, ny, 0, 0, TRole::Number, &cell);
+        numbers.push_back({t, x, ny, cell, (row + col) % 2 ? -1 : 1});
         if (o_.ShowCustomer)
           AddText(entry->Custmer, f, cell.x1 + 5, customerY, 0, 0, TRole::Customer, &cell);
         if (o_.PrintOrderNo)
@@ -943,8 +1311,36 @@ void TSheetPainter::DrawPieceBlock(TFill_Rectangle& r) {
           x -= 3;
         }
         if (x < numberReach_ + 0.3) ny = std::min(ny, numberCeiling_);
-        AddText(t, f, x, ny, 0, 0, TRole::Number, &cell);
+        numbers.push_back({t, x, ny, cell, (row + col) % 2 ? -1 : 1});
       }
+    }
+  }
+  // Cells of one number too small to hold it even at the smallest size: the
+  // block carries it once, in the cell nearest its middle that holds it
+  // clear of the others' texts. Over every cell the numbers would run into
+  // each other and read as one long number; once, with the block's count in
+  // its size text, it names every piece of the block.
+  const bool once = numbers.size() > 1 &&
+                    std::all_of(numbers.begin(), numbers.end(),
+                                [&](const TCellNumber& n) { return n.Text == numbers.front().Text; }) &&
+                    !NumberFitsCell(numbers.front().Text, numbers.front().Cell) &&
+                    !NumbersStaggerInCells(numbers.front().Text, numbers.front().Cell);
+  if (once) {
+    const TBox whole = PageBox(bx1, by1, bx2, by2);
+    const double mx = (whole.x1 + whole.x2) / 2, my = (whole.y1 + whole.y2) / 2;
+    auto far = [&](const TCellNumber& n) {
+      return std::hypot((n.Cell.x1 + n.Cell.x2) / 2 - mx, (n.Cell.y1 + n.Cell.y2) / 2 - my);
+    };
+    std::stable_sort(numbers.begin(), numbers.end(),
+                     [&](const TCellNumber& m, const TCellNumber& n) { return far(m) < far(n) - 1e-9; });
+    const TCellNumber& middle = numbers.front();
+    AddText(middle.Text, f, (middle.Cell.x1 + middle.Cell.x2) / 2, (middle.Cell.y1 + middle.Cell.y2) / 2, 0, 0,
+            TRole::Number, &middle.Cell);
+    for (std::size_t i = 1; i < numbers.size(); ++i) laid_.back().OtherCells.push_back(TextBoxWithin(&numbers[i].Cell));
+  } else {
+    for (const TCellNumber& n : numbers) {
+      AddText(n.Text, f, n.X, n.Y, 0, 0, TRole::Number, &n.Cell);
+      laid_.back().Side = n.Side;
     }
   }
   if (p.ShapeID > 0)

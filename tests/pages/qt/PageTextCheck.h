@@ -24,6 +24,8 @@ struct MeasuredText {
   std::string Text;          // the whole text
   std::string Line;          // the line this box holds
   QRectF Box;                // advance width x em band, page pixels
+  double Points = 0;         // its size
+  bool Turned = false;       // set along a vertical edge
 };
 
 // Every line of every text drawn on the page.
@@ -86,7 +88,8 @@ inline std::vector<MeasuredText> MeasureTexts(const TPageDrawing& drawing) {
         const double y = c.Points[0].Y - p.x() * sa + p.y() * ca;
         x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
       }
-      out.push_back({c.Text, line.toStdString(), QRectF(QPointF(x0, y0), QPointF(x1, y1))});
+      out.push_back({c.Text, line.toStdString(), QRectF(QPointF(x0, y0), QPointF(x1, y1)), c.Font.Size,
+                     std::abs(std::sin(a)) > 0.5});
     }
   }
   return out;

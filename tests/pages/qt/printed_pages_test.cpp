@@ -345,6 +345,33 @@ TEST(PrintedPages, FortyPieceKindsOnOneSheetAtEveryLayoutCountInEveryLanguage) {
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
 
+// The cut drawings of a run at `perPage` layouts a page in language `lang`,
+// at the 800 x 600 screen's page settings and the result window's scale.
+struct CutDrawingPages {
+  CutDrawingPages(PrintedRun& run, int perPage, int lang)
+      : options(Options(perPage)), source(run, options, settings, lang),
+        set(source, window, printer, services, settings) {
+    set.CutGraphChosen = true;
+    set.SumChosen = set.SizeListChosen = set.UsageListChosen = false;
+    set.LayoutsPerPage = perPage;
+    set.BuildPageSet();
+  }
+  static TSheetDrawOptions Options(int perPage) {
+    TSheetDrawOptions o;
+    o.LayoutsPerPage = perPage;
+    o.CutGraphScale = perPage == 12 ? (210 - 2 * 10 - 2 * 32) / 3.0 / 2440 : (210 - 2 * 13 - 30) / 2.0 / 2440;
+    if (perPage <= 2) o.CutGraphScale *= 1.8;
+    return o;
+  }
+  TPageSettings settings = PageSettingsFor(kScreens[0]);
+  TSheetDrawOptions options;
+  PrintedRunSource source;
+  testresult::FakePageWindow window;
+  testresult::FakePrinter printer;
+  FakeServices services;
+  TPageSet set;
+};
+
 // The small-piece order of a newcomer's day: 22 kinds, 91 pieces of 130 to
 // 440 mm on 2440 x 1830 sheets, one kind an ellipse.
 std::vector<testrun::PieceDef> SmallPieceOrder() {
@@ -386,7 +413,8 @@ std::vector<PdfWord> PrintedNumbers(const std::vector<PdfWord>& words, const TPa
 // The small-piece order printed at every number of layouts a page in every
 // language, from one layout run: read back from the PDF with pdftotext, each
 // layout carries the number of every piece laid out on it (as many of each
-// as its piece list gives a sheet), and the pages pass the printed-page
+// as its piece list gives a sheet; at 12 a page a block of pieces too small
+// for their numbers once), and the pages pass the printed-page
 // check (texts clear of the pieces' edges and of the ellipses' outlines).
 TEST(PrintedPages, EverySmallPieceCarriesItsNumberAtEveryLayoutCountInEveryLanguage) {
   PrintedRun run(SmallPieceOrder(), 292, 280);
@@ -394,20 +422,9 @@ TEST(PrintedPages, EverySmallPieceCarriesItsNumberAtEveryLayoutCountInEveryLangu
   std::vector<std::string> faults;
   for (int lang = 0; lang < 3; ++lang)
     for (int perPage : {1, 2, 4, 6, 12}) {
-      TPageSettings settings = PageSettingsFor(kScreens[0]);
-      TSheetDrawOptions options;
-      options.LayoutsPerPage = perPage;
-      options.CutGraphScale = perPage == 12 ? (210 - 2 * 10 - 2 * 32) / 3.0 / 2440 : (210 - 2 * 13 - 30) / 2.0 / 2440;
-      if (perPage <= 2) options.CutGraphScale *= 1.8;
-      PrintedRunSource source(run, options, settings, lang);
-      testresult::FakePageWindow window;
-      testresult::FakePrinter printer;
-      FakeServices services;
-      TPageSet set(source, window, printer, services, settings);
-      set.CutGraphChosen = true;
-      set.SumChosen = set.SizeListChosen = set.UsageListChosen = false;
-      set.LayoutsPerPage = perPage;
-      set.BuildPageSet();
+      CutDrawingPages pages(run, perPage, lang);
+      TPageSettings& settings = pages.settings;
+      TPageSet& set = pages.set;
       const std::string name = "small_pieces" + std::to_string(perPage) + "_" + kLanguages[lang];
       PrintedJob job(name);
       for (int i = 0; i < set.PageCount(); ++i)
@@ -442,12 +459,268 @@ TEST(PrintedPages, EverySmallPieceCarriesItsNumberAtEveryLayoutCountInEveryLangu
           // Piece numbers run to 22; a size or an offcut on the sheet is larger.
           for (auto it = found.begin(); it != found.end();)
             it = std::stoi(it->first) > 22 ? found.erase(it) : std::next(it);
-          EXPECT_EQ(found, listed) << name << ", layout " << g.SheetNo;
+          if (perPage < 12) {
+            EXPECT_EQ(found, listed) << name << ", layout " << g.SheetNo;
+          } else {
+            // At 12 a page a block of pieces too small for their numbers
+            // carries its number once.
+            EXPECT_EQ(found.size(), listed.size()) << name << ", layout " << g.SheetNo;
+            for (const auto& [no, count] : listed) {
+              EXPECT_GE(found[no], 1) << name << ", layout " << g.SheetNo << " piece " << no;
+              EXPECT_LE(found[no], count) << name << ", layout " << g.SheetNo << " piece " << no;
+            }
+          }
         }
       }
       EXPECT_EQ(group, run.groups.size()) << name;
       EXPECT_EQ(numbered, 91) << name;
     }
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
+}
+
+// A day's order of a small plant: a few large pieces beside many of 60 to
+// 300 mm, equal pieces that lie in rows (seven 180 x 60, six 130 x 70 of
+// about its size), one kind an ellipse (300 x 200).
+std::vector<testrun::PieceDef> DayOrder() {
+  std::vector<testrun::PieceDef> pieces{{1800, 1200, 1}, {1420, 960, 2}, {2000, 300, 2}};
+  for (int i = 4; i <= 38; ++i) {
+    if (i == 15) pieces.push_back({180, 60, 7});
+    else if (i == 24) pieces.push_back({130, 70, 6});
+    else if (i == 30) pieces.push_back({300, 200, 4});
+    else pieces.push_back({300.0 - (i * 37) % 220, 60.0 + (i * 53) % 180, 2 + i % 6});
+  }
+  return pieces;
+}
+
+// Narrow pieces only, many of each kind, so that their blocks hold rows of
+// equal pieces side by side and kinds of about one size meet.
+std::vector<testrun::PieceDef> RowsOrder() {
+  return {{180, 60, 28}, {130, 70, 24}, {60, 60, 30}, {240, 65, 14}, {300, 200, 6}, {90, 62, 20}};
+}
+
+// The cells of the pieces of a drawn layout in page pixels (Y down), each
+// with the numbers it may carry: its order line's, or those of the customer
+// entries sharing its block.
+struct NumberedCell {
+  QRectF Box;
+  std::vector<std::string> Numbers;
+  int Block;  // the placed block it belongs to
+};
+// `outline` is the sheet's outline as drawn (a sheet may be drawn smaller
+// than the page's scale).
+std::vector<NumberedCell> PieceCells(const TBigpeice& g, const TRectangle_Cad& outline, double pageHeightPixels) {
+  std::vector<NumberedCell> cells;
+  const double sx = (outline.Corner2.X - outline.Corner1.X) / g.SheetLength;
+  const double sy = (outline.Corner2.Y - outline.Corner1.Y) / g.SheetWidth;
+  auto at = [&](double x, double y) {
+    return QPointF(outline.Corner1.X + x * sx, pageHeightPixels - (outline.Corner1.Y + y * sy));
+  };
+  static int blocks = 0;
+  for (const TBP_Line& strip : g.BestStrips)
+    for (const TFill_Rectangle& r : strip.Rects) {
+      if (!r.Used) break;
+      const TPeice& p = r.Peice;
+      int across = 0, along = 0;
+      PlacedGrid(p, across, along);
+      ++blocks;
+      std::vector<std::string> numbers{std::to_string(p.No)};
+      for (const TCustmer_No_Node* c = p.Customers; c; c = c->Next) numbers.push_back(std::to_string(c->No));
+      for (int row = 0; row < std::max(1, along); ++row)
+        for (int col = 0; col < std::max(1, across); ++col) {
+          const double x1 = p.PlaceX1 + col * p.PlaceLength, y1 = p.PlaceY1 + row * p.PlaceWidth;
+          const double x2 = across > 1 ? x1 + p.PlaceLength : p.PlaceX2;
+          const double y2 = along > 1 ? y1 + p.PlaceWidth : p.PlaceY2;
+          cells.push_back({QRectF(at(x1, y1), at(x2, y2)).normalized(), numbers, blocks});
+        }
+    }
+  return cells;
+}
+
+// What keeps the words of a printed cut drawing from reading true: a word
+// that is no text drawn where it stands (texts run together, or printed
+// over each other), a piece number off its own piece and not joined to one
+// of them by a dotted leader (from within two pixels of the number to a
+// point on the piece), a leader joining no number, a piece without its
+// number, a piece number that stands so close to another word of its line
+// that the two read as one, two words over each other. Piece numbers are
+// the whole numbers up to `highestNumber`.
+std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std::vector<PdfWord>& words,
+                                          const std::vector<NumberedCell>& cells, int highestNumber) {
+  static const QRegularExpression digits(R"(^\d+$)");
+  auto isNumber = [&](const std::string& t) {
+    return digits.match(QString::fromStdString(t)).hasMatch() && t.size() < 6 && std::stoi(t) <= highestNumber;
+  };
+  auto where = [](const QRectF& b) {
+    auto n = [](double v) { return std::to_string(static_cast<int>(std::lround(v))); };
+    return "(" + n(b.left()) + "," + n(b.top()) + ")-(" + n(b.right()) + "," + n(b.bottom()) + ")";
+  };
+  std::vector<std::string> faults;
+  const std::vector<MeasuredText> drawn = MeasureTexts(drawing);
+  // The text each word was printed from, if any.
+  std::vector<const MeasuredText*> from(words.size(), nullptr);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const PdfWord& w = words[i];
+    for (const MeasuredText& t : drawn)
+      if (t.Line.find(w.Text) != std::string::npos && t.Box.adjusted(-1, -1, 1, 1).contains(w.Box.center()))
+        from[i] = &t;
+    if (!from[i]) faults.push_back("'" + w.Text + "' " + where(w.Box) + " is no text drawn there");
+  }
+  // Dotted leaders: each joins a number set off its piece to that piece,
+  // from a point within two pixels of the number to a point on the piece.
+  TRecordingPageCanvas canvas;
+  drawing.Replay(canvas);
+  std::vector<std::pair<QPointF, QPointF>> leaders;
+  for (const TRecordingPageCanvas::Call& c : canvas.Of("line"))
+    if (c.Pen.Style == TPagePenStyle::Dot)
+      leaders.emplace_back(QPointF(c.Points[0].X, c.Points[0].Y), QPointF(c.Points[1].X, c.Points[1].Y));
+  std::vector<bool> leaderUsed(leaders.size(), false);
+  std::vector<int> held(cells.size(), 0);
+  std::vector<QRectF> heldWord(cells.size());
+  for (std::size_t wi = 0; wi < words.size(); ++wi) {
+    const PdfWord& w = words[wi];
+    if (!isNumber(w.Text)) continue;
+    bool own = false, onPiece = false;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      if (cells[i].Box.contains(w.Box.center())) {
+        onPiece = true;
+        ++held[i];
+        heldWord[i] = w.Box;
+        own = own || std::find(cells[i].Numbers.begin(), cells[i].Numbers.end(), w.Text) != cells[i].Numbers.end();
+      }
+    // Off every piece, a leader from the number to one of its own pieces.
+    for (std::size_t li = 0; li < leaders.size() && !onPiece && !own; ++li)
+      for (const auto& [start, end] : {leaders[li], std::pair{leaders[li].second, leaders[li].first}}) {
+        if (own || !w.Box.adjusted(-2, -2, 2, 2).contains(start) || leaderUsed[li]) continue;
+        for (std::size_t i = 0; i < cells.size() && !own; ++i)
+          if (cells[i].Box.contains(end) &&
+              std::find(cells[i].Numbers.begin(), cells[i].Numbers.end(), w.Text) != cells[i].Numbers.end()) {
+            own = leaderUsed[li] = true;
+            ++held[i];
+            heldWord[i] = w.Box;
+          }
+      }
+    if (!own)
+      faults.push_back("piece number '" + w.Text + "' " + where(w.Box) +
+                       " stands on no piece of its own, nor is led to one");
+    // Another word of its line (its band shared by half) keeps a quarter
+    // of an em of the larger away: pdftotext starts a new word a tenth of an
+    // em after the last character, a reader somewhat later.
+    for (std::size_t vi = 0; vi < words.size(); ++vi) {
+      const PdfWord& v = words[vi];
+      if (vi == wi || !from[wi] || !from[vi] || from[wi]->Turned != from[vi]->Turned) continue;
+      const bool turned = from[wi]->Turned;
+      // A turned line runs down the page: x and y exchanged.
+      auto line = [turned](const QRectF& r) {
+        return turned ? QRectF(QPointF(r.top(), r.left()), QPointF(r.bottom(), r.right())) : r;
+      };
+      const QRectF a = line(w.Box), b = line(v.Box);
+      const double shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+      const double band = std::min(a.height(), b.height());
+      if (shared < band / 2) continue;
+      const double em = std::max(from[wi]->Points, from[vi]->Points) * PagePixelsPerInch / 72;
+      const double gap = std::max(b.left() - a.right(), a.left() - b.right());
+      if (gap < 0.25 * em)
+        faults.push_back("piece number '" + w.Text + "' " + where(w.Box) + " reads on into '" + v.Text + "' " +
+                         where(v.Box));
+    }
+  }
+  // Every piece carries its number; a block of pieces too small to hold it
+  // (upright or turned) carries it once.
+  for (std::size_t i = 0; i < cells.size();) {
+    std::size_t end = i;
+    int total = 0, single = 0;
+    QRectF word;
+    for (; end < cells.size() && cells[end].Block == cells[i].Block; ++end) {
+      total += held[end];
+      single += held[end] == 1;
+      if (held[end] == 1) word = heldWord[end];
+    }
+    const QRectF cell = cells[i].Box;
+    // The printed number with a fifth of its line's height clear round it.
+    const double length = std::max(word.width(), word.height()), band = std::min(word.width(), word.height());
+    const double clear = 0.4 * std::max(word.width(), word.height());
+    const bool fits = (length + clear <= cell.width() && band + clear <= cell.height()) ||
+                      (band + clear <= cell.width() && length + clear <= cell.height());
+    const bool eachCarries = single == static_cast<int>(end - i) && total == single;
+    const bool blockCarries = end - i > 1 && total == 1 && !fits;
+    if (!eachCarries && !blockCarries)
+      faults.push_back("the block " + where(cells[i].Box) + ".. of number " + cells[i].Numbers.front() + " carries " +
+                       std::to_string(total) + " numbers on " + std::to_string(end - i) + " pieces" +
+                       (total == 1 ? " though one fits a piece" : ""));
+    i = end;
+  }
+  for (std::size_t li = 0; li < leaders.size(); ++li)
+    if (!leaderUsed[li])
+      faults.push_back("a leader " + where(QRectF(leaders[li].first, leaders[li].second).normalized()) +
+                       " joins no number to its piece");
+  // Over each other: their middles (the box less a fifth of its height
+  // round, less the side bearings) meet.
+  auto ink = [](const QRectF& b) {
+    const double v = std::min(b.height(), b.width()) * 0.2;
+    const double h = std::min(0.75, b.width() / 4);
+    return b.adjusted(h, v, -h, -v);
+  };
+  for (std::size_t i = 0; i < words.size(); ++i)
+    for (std::size_t j = i + 1; j < words.size(); ++j)
+      if (ink(words[i].Box).intersects(ink(words[j].Box)))
+        faults.push_back("'" + words[i].Text + "' " + where(words[i].Box) + " over '" + words[j].Text + "' " +
+                         where(words[j].Box));
+  return faults;
+}
+
+// Orders of small pieces beside large ones and of narrow pieces in rows,
+// printed at every number of layouts a page in every language and read back
+// word by word: every piece number reads as itself on its own piece, or,
+// where its piece has no room for it apart from its neighbours' (tiny pieces
+// of several kinds side by side at 6 and 12 a page), beside it in free room
+// with a dotted leader to that piece.
+TEST(PrintedPages, EveryPieceNumberReadsAsItselfAtEveryLayoutCountInEveryLanguage) {
+  struct Order {
+    const char* name;
+    std::vector<testrun::PieceDef> pieces;
+  };
+  const Order orders[] = {{"day", DayOrder()}, {"rows", RowsOrder()}};
+  std::vector<std::string> faults;
+  for (const Order& order : orders) {
+    PrintedRun run(order.pieces, 300, 200);
+    ASSERT_GE(run.groups.size(), 1u) << order.name;
+    const int highest = static_cast<int>(order.pieces.size());
+    for (int lang = 0; lang < 3; ++lang)
+      for (int perPage : {1, 2, 4, 6, 12}) {
+        CutDrawingPages pages(run, perPage, lang);
+        const TPageSettings& settings = pages.settings;
+        TPageSet& set = pages.set;
+        const std::string name = std::string("numbers_") + order.name + std::to_string(perPage) + "_" + kLanguages[lang];
+        PrintedJob job(name);
+        std::vector<TPageDrawing> drawings;
+        for (int i = 0; i < set.PageCount(); ++i) {
+          TPage_Graph& page = *set.Pages[static_cast<std::size_t>(i)];
+          TPageDrawing drawing;
+          drawing.PageWidth = settings.PageWidth;
+          drawing.PageHeight = settings.PageHeight;
+          page.DrawControl = &drawing;
+          page.Render(i + 1, settings);
+          page.DrawControl = nullptr;
+          job.Add(drawing, name + "_p" + std::to_string(i + 1));
+          drawings.push_back(drawing);
+        }
+        job.Faults();  // prints the PDF
+        const std::vector<std::vector<PdfWord>> printed = ReadPdfWords(job.Pdf());
+        ASSERT_EQ(printed.size(), drawings.size()) << name;
+        const double height = settings.PageHeight * PagePixelsPerInch / 25.4;
+        std::size_t group = 0;
+        for (std::size_t i = 0; i < printed.size(); ++i) {
+          std::vector<NumberedCell> cells;
+          for (const TRectangle_Cad& outline : set.Pages[i]->Rectangles)
+            if (outline.Highlight && group < run.groups.size())
+              for (const NumberedCell& c : PieceCells(*run.groups[group++]->Sheet, outline, height))
+                cells.push_back(c);
+          for (const std::string& f : WordsThatMisread(drawings[i], printed[i], cells, highest))
+            faults.push_back(name + "_p" + std::to_string(i + 1) + ": " + f);
+        }
+        EXPECT_EQ(group, run.groups.size()) << name;
+      }
+  }
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
 

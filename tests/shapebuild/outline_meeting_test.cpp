@@ -251,6 +251,32 @@ INSTANTIATE_TEST_SUITE_P(
                            AddRing(s, {{600, 400}, {800, 200}, {900, 300}});
                      },
                      false, 3, 0},
+        // Panes touching at two points or more are still apart: a pane
+        // bridging the mouth of a U-shaped one at its two inner corners, and
+        // three triangles each touching the next round the gap they leave;
+        // also with the U drawn after the bridge.
+        TMeetingCase{"PaneBridgingTheMouthOfAU",
+                     [](TBrimlight_Shape& s) {
+                       AddRing(s, {{0, 0}, {300, 0}, {300, 200}, {200, 200}, {200, 100},
+                                   {100, 100}, {100, 200}, {0, 200}});
+                       AddRing(s, {{100, 200}, {200, 200}, {200, 300}, {100, 300}});
+                     },
+                     false, 2, 0},
+        TMeetingCase{"UDrawnAfterThePaneBridgingItsMouth",
+                     [](TBrimlight_Shape& s) {
+                       AddRing(s, {{100, 200}, {200, 200}, {200, 300}, {100, 300}});
+                       AddRing(s, {{0, 0}, {300, 0}, {300, 200}, {200, 200}, {200, 100},
+                                   {100, 100}, {100, 200}, {0, 200}});
+                     },
+                     false, 2, 0},
+        TMeetingCase{"RingOfThreeTrianglesTouchingAtCorners",
+                     [](TBrimlight_Shape& s) {
+                       const double h = 100 * std::sqrt(3.0);
+                       AddRing(s, {{0, 0}, {100, 0}, {50, h / 2}});
+                       AddRing(s, {{100, 0}, {200, 0}, {150, h / 2}});
+                       AddRing(s, {{50, h / 2}, {150, h / 2}, {100, h}});
+                     },
+                     false, 3, 0},
         // One closed run round a pane and, from a point of its bottom side,
         // round a triangle hole back to that point: a hole touching its pane.
         TMeetingCase{"HoleTouchingItsPaneAtAVertex",

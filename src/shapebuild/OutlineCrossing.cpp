@@ -360,8 +360,6 @@ class TJoins {
   std::vector<TEnd> ends_;
 };
 
-bool Inside(double x, double y, const std::vector<TPiece>& pieces);
-
 // The loops a drawing's elements make, for counting panes and holes. Where
 // more than two ends meet at one point (two panes touching at a corner, a
 // hole touching its pane at a vertex), the elements are not one outline: a
@@ -427,17 +425,54 @@ std::vector<int> LoopsOf(const std::vector<std::pair<TXY, TXY>>& ends, const std
     firstPiece[k] = std::min(firstPiece[k], i);
     lastPiece[k] = std::max(lastPiece[k], i);
   }
-  // Each point judged looks at every piece: past this many looks in all (a
-  // drawing of thousands of such points) the rest stay one outline each.
-  constexpr double kMaxLooks = 5e7;
+  // Glass is told by a ray to the right, crossing the pieces that span its
+  // height: the pieces are kept by horizontal bands, so that a drawing of
+  // many such points and many pieces is judged in time. Past kMaxLooks
+  // pieces looked at in all, the points left stay one outline each.
+  constexpr double kMaxLooks = 2e8;
+  constexpr long long kMaxBandsSpanned = 64;
   double looks = 0;
+  double y0 = 1e300, y1 = -1e300;
+  for (const TPiece& p : pieces) y0 = std::min({y0, p.y1, p.y2}), y1 = std::max({y1, p.y1, p.y2});
+  const long long bandCount =
+      std::clamp(static_cast<long long>(std::sqrt(static_cast<double>(pieces.size()))), 1LL, 4096LL);
+  const double bandHeight = y1 > y0 ? (y1 - y0) / static_cast<double>(bandCount) : 1;
+  auto bandOf = [&](double y) {
+    return std::clamp(static_cast<long long>(std::floor((y - y0) / bandHeight)), 0LL, bandCount - 1);
+  };
+  std::vector<std::vector<size_t>> bands;
+  std::vector<size_t> tall;  // pieces spanning many bands, looked at for every ray
+  auto glassAt = [&](double x, double y, const std::vector<int>& closed) {
+    if (bands.empty()) {
+      bands.resize(static_cast<size_t>(bandCount));
+      for (size_t i = 0; i < pieces.size(); ++i) {
+        const long long lo = bandOf(std::min(pieces[i].y1, pieces[i].y2));
+        const long long hi = bandOf(std::max(pieces[i].y1, pieces[i].y2));
+        if (hi - lo > kMaxBandsSpanned)
+          tall.push_back(i);
+        else
+          for (long long b = lo; b <= hi; ++b) bands[static_cast<size_t>(b)].push_back(i);
+      }
+    }
+    bool in = false;
+    auto cross = [&](size_t i) {
+      const TPiece& p = pieces[i];
+      if ((p.y1 > y) == (p.y2 > y)) return;
+      if (std::find(closed.begin(), closed.end(), runs.Root(p.element)) != closed.end()) return;
+      if (p.x1 + (y - p.y1) / (p.y2 - p.y1) * (p.x2 - p.x1) > x) in = !in;
+    };
+    const std::vector<size_t>& band = bands[static_cast<size_t>(bandOf(y))];
+    looks += static_cast<double>(band.size() + tall.size());
+    for (size_t i : band) cross(i);
+    for (size_t i : tall) cross(i);
+    return in;
+  };
   for (const auto& entry : through) {
     const int point = entry.first;
     const std::vector<int>& at = entry.second;
     auto uniteAll = [&] {
       for (int end : at) outlines.Unite(end / 2, at.front() / 2);
     };
-    looks += 3.0 * static_cast<double>(pieces.size());
     if (at.size() < 4 || at.size() % 2 != 0 || looks > kMaxLooks) {
       uniteAll();
       continue;
@@ -466,22 +501,17 @@ std::vector<int> LoopsOf(const std::vector<std::pair<TXY, TXY>>& ends, const std
     }
     std::sort(leaving.begin(), leaving.end(),
               [](const TLeaving& a, const TLeaving& b) { return a.angle < b.angle; });
-    double reach = 1e300;
+    // Close to the point, so that no hole or pane near it is taken for the gap.
+    double reach = 100 * join;
     for (const TLeaving& l : leaving) reach = std::min(reach, l.length / 2);
-    const auto& closed = closedRuns[point];
-    std::vector<TPiece> others;
-    if (!closed.empty())
-      for (const TPiece& p : pieces)
-        if (std::find(closed.begin(), closed.end(), runs.Root(p.element)) == closed.end())
-          others.push_back(p);
-    const std::vector<TPiece>& around = closed.empty() ? pieces : others;
+    const std::vector<int>& closed = closedRuns[point];
     const size_t n = leaving.size();
     auto glassAfter = [&](size_t i) {
       const double from = leaving[i].angle, to = leaving[(i + 1) % n].angle;
       double gap = to - from;
       if (gap <= 0) gap += 2 * std::numbers::pi;
       const double mid = from + gap / 2;
-      return Inside(px + reach * std::cos(mid), py + reach * std::sin(mid), around);
+      return glassAt(px + reach * std::cos(mid), py + reach * std::sin(mid), closed);
     };
     const bool first = glassAfter(0);
     // Glass and gaps must take turns; otherwise the point is left one outline.

@@ -269,6 +269,15 @@ INSTANTIATE_TEST_SUITE_P(
                                    {100, 100}, {100, 200}, {0, 200}});
                      },
                      false, 2, 0},
+        // A hole in the bridging pane near the corners it touches at.
+        TMeetingCase{"PaneWithAHoleBridgingTheMouthOfAU",
+                     [](TBrimlight_Shape& s) {
+                       AddRing(s, {{0, 0}, {300, 0}, {300, 200}, {200, 200}, {200, 100},
+                                   {100, 100}, {100, 200}, {0, 200}});
+                       AddRing(s, {{100, 200}, {200, 200}, {200, 300}, {100, 300}});
+                       AddCircle(s, 135, 235, 15), AddCircle(s, 165, 235, 10);
+                     },
+                     false, 2, 0},
         TMeetingCase{"RingOfThreeTrianglesTouchingAtCorners",
                      [](TBrimlight_Shape& s) {
                        const double h = 100 * std::sqrt(3.0);

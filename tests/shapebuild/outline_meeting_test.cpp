@@ -124,6 +124,11 @@ void AddDenseCurve(TBrimlight_Shape& s, double x, double y) {
   AddCurve(s, p);
 }
 
+// A U-shaped pane, and a pane bridging its mouth at its two inner corners.
+const std::vector<std::pair<double, double>> kU = {{0, 0},     {300, 0},   {300, 200}, {200, 200},
+                                                   {200, 100}, {100, 100}, {100, 200}, {0, 200}};
+const std::vector<std::pair<double, double>> kBridge = {{100, 200}, {200, 200}, {200, 300}, {100, 300}};
+
 // Two triangles on the point (300, 200), as one outline: drawn across it they
 // make an X through a vertex (the passes' directions interleave), drawn back
 // the way they came they touch there tip to tip.
@@ -257,24 +262,21 @@ INSTANTIATE_TEST_SUITE_P(
         // also with the U drawn after the bridge.
         TMeetingCase{"PaneBridgingTheMouthOfAU",
                      [](TBrimlight_Shape& s) {
-                       AddRing(s, {{0, 0}, {300, 0}, {300, 200}, {200, 200}, {200, 100},
-                                   {100, 100}, {100, 200}, {0, 200}});
-                       AddRing(s, {{100, 200}, {200, 200}, {200, 300}, {100, 300}});
+                       AddRing(s, kU);
+                       AddRing(s, kBridge);
                      },
                      false, 2, 0},
         TMeetingCase{"UDrawnAfterThePaneBridgingItsMouth",
                      [](TBrimlight_Shape& s) {
-                       AddRing(s, {{100, 200}, {200, 200}, {200, 300}, {100, 300}});
-                       AddRing(s, {{0, 0}, {300, 0}, {300, 200}, {200, 200}, {200, 100},
-                                   {100, 100}, {100, 200}, {0, 200}});
+                       AddRing(s, kBridge);
+                       AddRing(s, kU);
                      },
                      false, 2, 0},
         // A hole in the bridging pane near the corners it touches at.
         TMeetingCase{"PaneWithAHoleBridgingTheMouthOfAU",
                      [](TBrimlight_Shape& s) {
-                       AddRing(s, {{0, 0}, {300, 0}, {300, 200}, {200, 200}, {200, 100},
-                                   {100, 100}, {100, 200}, {0, 200}});
-                       AddRing(s, {{100, 200}, {200, 200}, {200, 300}, {100, 300}});
+                       AddRing(s, kU);
+                       AddRing(s, kBridge);
                        AddCircle(s, 135, 235, 15), AddCircle(s, 165, 235, 10);
                      },
                      false, 2, 0},

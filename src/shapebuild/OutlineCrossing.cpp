@@ -376,10 +376,14 @@ class TJoins {
 // hole touching its pane at a vertex), the elements are not one outline: a
 // run of elements that leaves the point and comes back to it without passing
 // another such point is a loop of its own. Runs that pass between two such
-// points stay one outline. Returns the loop of each element; `shared` gets,
-// for each loop, whether it meets another loop at such a point.
+// points (a pane bridging the mouth of a U, panes in a ring each touching the
+// next) are joined round the glass at each point: each loop then bounds glass
+// that holds together, as panes that touch only at points are apart. Returns
+// the loop of each element; `shared` gets, for each loop, whether it meets
+// another loop at such a point.
 std::vector<int> LoopsOf(const std::vector<std::pair<TXY, TXY>>& ends, const std::vector<bool>& open,
-                         double join, int& loops, std::vector<bool>& shared) {
+                         const std::vector<TPiece>& pieces, double join, int& loops,
+                         std::vector<bool>& shared) {
   const int elements = static_cast<int>(ends.size());
   // The ends, 2 k and 2 k + 1 for element k, joined into points.
   TJoins points(2 * elements);
@@ -416,12 +420,118 @@ std::vector<int> LoopsOf(const std::vector<std::pair<TXY, TXY>>& ends, const std
     return looseEnds[run] == 0 && at.size() == 2 && at[0] == point && at[1] == point;
   };
   TJoins outlines = runs;
-  std::unordered_map<int, int> through;  // by shared point: a run passing it
+  std::unordered_map<int, std::vector<int>> through;  // by shared point: the ends of runs passing it
+  std::unordered_map<int, std::vector<int>> closedRuns;  // by shared point: the runs closed there
   for (int end : pointEnds) {
     const int run = runs.Root(end / 2), point = points.Root(end);
-    if (closedAt(run, point)) continue;
-    auto [it, fresh] = through.emplace(point, run);
-    if (!fresh) outlines.Unite(run, it->second);
+    if (closedAt(run, point))
+      closedRuns[point].push_back(run);
+    else
+      through[point].push_back(end);
+  }
+  // Each element's first and last piece: the directions its ends leave in.
+  std::vector<size_t> firstPiece(elements, pieces.size()), lastPiece(elements, 0);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const int k = pieces[i].element;
+    firstPiece[k] = std::min(firstPiece[k], i);
+    lastPiece[k] = std::max(lastPiece[k], i);
+  }
+  // Glass is told by a ray to the right, crossing the pieces that span its
+  // height: the pieces are kept by horizontal bands, so that a drawing of
+  // many such points and many pieces is judged in time. Past kMaxLooks
+  // pieces looked at in all, the points left stay one outline each.
+  constexpr double kMaxLooks = 2e8;
+  constexpr long long kMaxBandsSpanned = 64;
+  double looks = 0;
+  double y0 = 1e300, y1 = -1e300;
+  for (const TPiece& p : pieces) y0 = std::min({y0, p.y1, p.y2}), y1 = std::max({y1, p.y1, p.y2});
+  const long long bandCount =
+      std::clamp(static_cast<long long>(std::sqrt(static_cast<double>(pieces.size()))), 1LL, 4096LL);
+  const double bandHeight = y1 > y0 ? (y1 - y0) / static_cast<double>(bandCount) : 1;
+  auto bandOf = [&](double y) {
+    return std::clamp(static_cast<long long>(std::floor((y - y0) / bandHeight)), 0LL, bandCount - 1);
+  };
+  std::vector<std::vector<size_t>> bands;
+  std::vector<size_t> tall;  // pieces spanning many bands, looked at for every ray
+  auto glassAt = [&](double x, double y, const std::vector<int>& closed) {
+    if (bands.empty()) {
+      bands.resize(static_cast<size_t>(bandCount));
+      for (size_t i = 0; i < pieces.size(); ++i) {
+        const long long lo = bandOf(std::min(pieces[i].y1, pieces[i].y2));
+        const long long hi = bandOf(std::max(pieces[i].y1, pieces[i].y2));
+        if (hi - lo > kMaxBandsSpanned)
+          tall.push_back(i);
+        else
+          for (long long b = lo; b <= hi; ++b) bands[static_cast<size_t>(b)].push_back(i);
+      }
+    }
+    bool in = false;
+    auto cross = [&](size_t i) {
+      const TPiece& p = pieces[i];
+      if ((p.y1 > y) == (p.y2 > y)) return;
+      if (std::find(closed.begin(), closed.end(), runs.Root(p.element)) != closed.end()) return;
+      if (p.x1 + (y - p.y1) / (p.y2 - p.y1) * (p.x2 - p.x1) > x) in = !in;
+    };
+    const std::vector<size_t>& band = bands[static_cast<size_t>(bandOf(y))];
+    looks += static_cast<double>(band.size() + tall.size());
+    for (size_t i : band) cross(i);
+    for (size_t i : tall) cross(i);
+    return in;
+  };
+  for (const auto& entry : through) {
+    const int point = entry.first;
+    const std::vector<int>& at = entry.second;
+    auto uniteAll = [&] {
+      for (int end : at) outlines.Unite(end / 2, at.front() / 2);
+    };
+    if (at.size() < 4 || at.size() % 2 != 0 || looks > kMaxLooks) {
+      uniteAll();
+      continue;
+    }
+    // The ends in turn round the point; between two neighbours lies glass or
+    // not, in turn. Glass is told by the pieces around it (the loops closed
+    // at this point left out, as they lie inside one gap between the ends).
+    struct TLeaving {
+      int end;
+      double angle, length;
+    };
+    std::vector<TLeaving> leaving;
+    double px = 0, py = 0;
+    for (int end : at) {
+      const int k = end / 2;
+      if (firstPiece[k] >= pieces.size()) break;
+      const TPiece& p = pieces[end % 2 == 0 ? firstPiece[k] : lastPiece[k]];
+      const double x = end % 2 == 0 ? p.x1 : p.x2, y = end % 2 == 0 ? p.y1 : p.y2;
+      const double tx = end % 2 == 0 ? p.x2 : p.x1, ty = end % 2 == 0 ? p.y2 : p.y1;
+      px = x, py = y;
+      leaving.push_back({end, std::atan2(ty - y, tx - x), std::hypot(tx - x, ty - y)});
+    }
+    if (leaving.size() != at.size()) {
+      uniteAll();
+      continue;
+    }
+    std::sort(leaving.begin(), leaving.end(),
+              [](const TLeaving& a, const TLeaving& b) { return a.angle < b.angle; });
+    // Close to the point, so that no hole or pane near it is taken for the gap.
+    double reach = 100 * join;
+    for (const TLeaving& l : leaving) reach = std::min(reach, l.length / 2);
+    const std::vector<int>& closed = closedRuns[point];
+    const size_t n = leaving.size();
+    auto glassAfter = [&](size_t i) {
+      const double from = leaving[i].angle, to = leaving[(i + 1) % n].angle;
+      double gap = to - from;
+      if (gap <= 0) gap += 2 * std::numbers::pi;
+      const double mid = from + gap / 2;
+      return glassAt(px + reach * std::cos(mid), py + reach * std::sin(mid), closed);
+    };
+    const bool first = glassAfter(0);
+    // Glass and gaps must take turns; otherwise the point is left one outline.
+    if (reach <= join || first == glassAfter(1)) {
+      uniteAll();
+      continue;
+    }
+    for (size_t i = first ? 0 : 1; i < n; i += 2)
+      outlines.Unite(leaving[i].end / 2, leaving[(i + 1) % n].end / 2);
   }
   std::vector<int> loopOf(elements, -1), byRoot(elements, -1);
   loops = 0;
@@ -1014,7 +1124,7 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
   // make a plain corner a point shared by three or four ends.
   std::vector<bool> hasEnds(open);
   for (int k = 0; k < elements; ++k) hasEnds[k] = open[k] && els[k].count > 0;
-  const std::vector<int> loopOf = LoopsOf(ends, hasEnds, join, loops, touching);
+  const std::vector<int> loopOf = LoopsOf(ends, hasEnds, pieces, join, loops, touching);
   // Whether judging goes on after two elements met so.
   auto met = [&](int ea, int eb, TMeet m) {
     if (m == TMeet::None) return true;

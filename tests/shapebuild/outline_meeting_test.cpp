@@ -124,6 +124,11 @@ void AddDenseCurve(TBrimlight_Shape& s, double x, double y) {
   AddCurve(s, p);
 }
 
+// A U-shaped pane, and a pane bridging its mouth at its two inner corners.
+const std::vector<std::pair<double, double>> kU = {{0, 0},     {300, 0},   {300, 200}, {200, 200},
+                                                   {200, 100}, {100, 100}, {100, 200}, {0, 200}};
+const std::vector<std::pair<double, double>> kBridge = {{100, 200}, {200, 200}, {200, 300}, {100, 300}};
+
 // Two triangles on the point (300, 200), as one outline: drawn across it they
 // make an X through a vertex (the passes' directions interleave), drawn back
 // the way they came they touch there tip to tip.
@@ -249,6 +254,38 @@ INSTANTIATE_TEST_SUITE_P(
                      [](TBrimlight_Shape& s) {
                        AddPane(s), AddRing(s, {{600, 400}, {900, 400}, {900, 700}, {600, 700}}),
                            AddRing(s, {{600, 400}, {800, 200}, {900, 300}});
+                     },
+                     false, 3, 0},
+        // Panes touching at two points or more are still apart: a pane
+        // bridging the mouth of a U-shaped one at its two inner corners, and
+        // three triangles each touching the next round the gap they leave;
+        // also with the U drawn after the bridge.
+        TMeetingCase{"PaneBridgingTheMouthOfAU",
+                     [](TBrimlight_Shape& s) {
+                       AddRing(s, kU);
+                       AddRing(s, kBridge);
+                     },
+                     false, 2, 0},
+        TMeetingCase{"UDrawnAfterThePaneBridgingItsMouth",
+                     [](TBrimlight_Shape& s) {
+                       AddRing(s, kBridge);
+                       AddRing(s, kU);
+                     },
+                     false, 2, 0},
+        // A hole in the bridging pane near the corners it touches at.
+        TMeetingCase{"PaneWithAHoleBridgingTheMouthOfAU",
+                     [](TBrimlight_Shape& s) {
+                       AddRing(s, kU);
+                       AddRing(s, kBridge);
+                       AddCircle(s, 135, 235, 15), AddCircle(s, 165, 235, 10);
+                     },
+                     false, 2, 0},
+        TMeetingCase{"RingOfThreeTrianglesTouchingAtCorners",
+                     [](TBrimlight_Shape& s) {
+                       const double h = 100 * std::sqrt(3.0);
+                       AddRing(s, {{0, 0}, {100, 0}, {50, h / 2}});
+                       AddRing(s, {{100, 0}, {200, 0}, {150, h / 2}});
+                       AddRing(s, {{50, h / 2}, {150, h / 2}, {100, h}});
                      },
                      false, 3, 0},
         // One closed run round a pane and, from a point of its bottom side,

@@ -340,6 +340,19 @@ TEST_F(ImportDialogTest, DrawingsAreReadAsCadShowsThemAndJudgedAsCut) {
       {"ellipse_hole_crossing_002.dxf", crossing, "", "", 0},
       {"ellipse_hole_touching.dxf", head + "与轮廓相接的孔：1 个", "3000", "2600", 0},
       {"ellipse_hole_clear_001.dxf", "", "3000", "2600", 0},
+      // Three blocks deep, the hole on layer 0 takes the layer of the INSERT
+      // that is off; a block placed on Defpoints draws its pane but not its
+      // layer-0 border; Defpoints named in other letters is Defpoints.
+      {"block_nested_on_off_layer.dxf", head + "关闭或冻结的图层上的图元未读入：OFF 1 个", "1000",
+       "600", 0},
+      {"block_on_defpoints.dxf", head + "不打印的图层上的图元未读入：Defpoints 1 个", "1000", "600",
+       0},
+      {"defpoints_other_case.dxf", head + "不打印的图层上的图元未读入：defpoints 1 个", "1000",
+       "600", 0},
+      // Panes touching at two corners, or in a ring, are as many panes.
+      {"pane_bridging_u.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "300", "300", 0},
+      {"triangles_touching_in_a_ring.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：3 个", "200",
+       "173.2", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -1417,6 +1417,64 @@ def ellipse_holes_at_a_side():
         assert abs(top - (2600 + above)) < 1e-6, (name, top)
 
 
+def layers_through_blocks_and_panes_touching_twice():
+    """A 1000 x 600 pane on layer GLASS with a hole on layer 0, in a block
+    placed on layer OFF (off) inside a block placed on layer 0 inside a block
+    placed on GLASS: the hole takes OFF and is hidden, the pane is drawn. The
+    same pane with a 1200 x 800 border on layer 0, placed on layer Defpoints:
+    the border is never plotted. A line across a pane on layer "defpoints"
+    while the layer table names it "DEFPOINTS". A 100 x 100 pane bridging the
+    mouth of a U-shaped 300 x 200 pane, touching it at its two inner corners;
+    three triangles, each touching the next at a corner."""
+    def pane(layout, layer="0"):
+        layout.add_lwpolyline([(0, 0), (1000, 0), (1000, 600), (0, 600)], close=True,
+                              dxfattribs={"layer": layer})
+
+    doc = ezdxf.new("R2000", units=4)
+    doc.layers.add("GLASS")
+    doc.layers.add("OFF").off()
+    inner = doc.blocks.new("INNER")
+    pane(inner, "GLASS")
+    inner.add_circle((500, 300), 50)
+    doc.blocks.new("MIDDLE").add_blockref("INNER", (0, 0), dxfattribs={"layer": "OFF"})
+    doc.blocks.new("OUTER").add_blockref("MIDDLE", (0, 0))
+    doc.modelspace().add_blockref("OUTER", (0, 0), dxfattribs={"layer": "GLASS"})
+    doc.saveas(os.path.join(HERE, "block_nested_on_off_layer.dxf"))
+    check = ezdxf.readfile(os.path.join(HERE, "block_nested_on_off_layer.dxf"))
+    assert check.layers.get("OFF").is_off()
+    assert [e.dxf.layer for e in check.blocks.get("MIDDLE")] == ["OFF"]
+
+    doc = ezdxf.new("R2000", units=4)
+    doc.layers.add("GLASS")
+    blk = doc.blocks.new("FRAMED")
+    pane(blk, "GLASS")
+    blk.add_lwpolyline([(-100, -100), (1100, -100), (1100, 700), (-100, 700)], close=True)
+    doc.modelspace().add_blockref("FRAMED", (0, 0), dxfattribs={"layer": "Defpoints"})
+    doc.saveas(os.path.join(HERE, "block_on_defpoints.dxf"))
+
+    doc = ezdxf.new("R2000", units=4)
+    doc.layers.get("Defpoints").dxf.name = "DEFPOINTS"
+    pane(doc.modelspace())
+    doc.modelspace().add_line((-100, 300), (1100, 300), dxfattribs={"layer": "defpoints"})
+    doc.saveas(os.path.join(HERE, "defpoints_other_case.dxf"))
+    check = ezdxf.readfile(os.path.join(HERE, "defpoints_other_case.dxf"))
+    assert [l.dxf.name for l in check.layers if l.dxf.name.upper() == "DEFPOINTS"] == ["DEFPOINTS"]
+
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    msp.add_lwpolyline([(0, 0), (300, 0), (300, 200), (200, 200), (200, 100), (100, 100),
+                        (100, 200), (0, 200)], close=True)
+    msp.add_lwpolyline([(100, 200), (200, 200), (200, 300), (100, 300)], close=True)
+    doc.saveas(os.path.join(HERE, "pane_bridging_u.dxf"))
+
+    h = 100 * math.sqrt(3)
+    doc = ezdxf.new("R2000", units=4)
+    for tri in ([(0, 0), (100, 0), (50, h / 2)], [(100, 0), (200, 0), (150, h / 2)],
+                [(50, h / 2), (150, h / 2), (100, h)]):
+        doc.modelspace().add_lwpolyline(tri, close=True)
+    doc.saveas(os.path.join(HERE, "triangles_touching_in_a_ring.dxf"))
+
+
 r12_basic()
 r2000_all("r2000_all.dxf", crlf=False)
 r2000_all("r2000_all_crlf.dxf", crlf=True)
@@ -1451,6 +1509,7 @@ separate_lines_at_a_shared_point()
 not_plotted_and_block_layers()
 touching_panes()
 ellipse_holes_at_a_side()
+layers_through_blocks_and_panes_touching_twice()
 with open(os.path.join(HERE, "expected.txt"), "w") as f:
     f.write("\n".join(expected) + "\n")
 with open(os.path.join(HERE, "compare.txt"), "w") as f:

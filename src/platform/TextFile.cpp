@@ -412,6 +412,15 @@ std::optional<bool> Utf16ByItsBytes(std::string_view bytes) {
   return std::nullopt;
 }
 
+// A two-byte GB18030 character that Chinese text as people type it holds: a
+// hanzi of GB2312, or a mark of its rows of punctuation, signs (± ℃ ① → ■),
+// full-width forms and box drawing.
+bool Gb2312TextCell(unsigned lead, unsigned trail) {
+  const bool row = trail >= 0xA1 && trail <= 0xFE;
+  const bool common = (lead >= 0xB0 && lead <= 0xF7) || lead == 0xA1 || lead == 0xA2 || lead == 0xA3 || lead == 0xA9;
+  return row && common;
+}
+
 // A line whose GB18030 reading is Chinese text as people type it: every
 // character beyond ASCII a hanzi or punctuation mark of GB2312 (the set every
 // Chinese input method types first) or a full-width form. UTF-8 bytes read as
@@ -425,11 +434,7 @@ bool Gb18030ReadsAsText(std::string_view bytes) {
       continue;
     }
     if (i + 1 >= bytes.size()) return false;
-    const auto trail = static_cast<unsigned char>(bytes[i + 1]);
-    if (trail >= 0x30 && trail <= 0x39) return false;  // a four-byte character: outside GBK
-    const bool row = trail >= 0xA1 && trail <= 0xFE;
-    const bool common = (lead >= 0xB0 && lead <= 0xF7) || lead == 0xA1 || lead == 0xA2 || lead == 0xA3 || lead == 0xA9;
-    if (!row || !common) return false;
+    if (!Gb2312TextCell(lead, static_cast<unsigned char>(bytes[i + 1]))) return false;
     any = true;
     i += 2;
   }
@@ -437,7 +442,9 @@ bool Gb18030ReadsAsText(std::string_view bytes) {
 }
 
 // A line whose UTF-8 reading is Chinese text: every character beyond ASCII an
-// ideograph, a CJK or general punctuation mark, a full-width form, or ° · ×.
+// ideograph, a CJK or general punctuation mark, a full-width form, ° · ×, or
+// any other mark the GB18030 reading takes as text (± ℃ ① → ■), so that the
+// same text counts alike in either file.
 // GB18030 bytes read as UTF-8 come out as letters of other scripts (叶石 片 in
 // GB18030 reads Ҷʯ Ƭ).
 bool Utf8ReadsAsText(std::string_view bytes) {
@@ -455,7 +462,11 @@ bool Utf8ReadsAsText(std::string_view bytes) {
     const bool text = (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3000 && cp <= 0x303F) ||
                       (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x2000 && cp <= 0x206F) || cp == 0xB0 ||
                       cp == 0xB7 || cp == 0xD7;
-    if (!text) return false;
+    if (!text) {
+      const std::string gb = Utf8ToGb18030(bytes.substr(i, n));
+      if (gb.size() != 2 || !Gb2312TextCell(static_cast<unsigned char>(gb[0]), static_cast<unsigned char>(gb[1])))
+        return false;
+    }
     any = true;
     i += n;
   }
@@ -501,7 +512,25 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   }
   if (utf16) {
     out.encoding = *utf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le;
-    out.lines = SplitLines(Utf16ToUtf8(bytes, *utf16));
+    // `echo key=value >> file` onto Notepad's "Unicode" (little-endian) file
+    // appends its line in the terminal's 8-bit encoding: after the last UTF-16
+    // line end, bytes with no zero byte among them that end in a line end of
+    // their own (a little-endian unit ending in 0A or 0D is no Chinese text).
+    // Those lines are read as the 8-bit file they are.
+    size_t text = 0;
+    for (size_t i = bytes.size() & ~size_t{1}; i >= 2; i -= 2)
+      if (bytes[i - 1] == '\0' && (bytes[i - 2] == '\n' || bytes[i - 2] == '\r')) {
+        text = i;
+        break;
+      }
+    const std::string_view appended = bytes.substr(text);
+    const bool eightBit = !*utf16 && !appended.empty() && appended.find('\0') == std::string_view::npos &&
+                          (appended.back() == '\n' || appended.back() == '\r') &&
+                          appended.substr(0, 2) != "\xFF\xFE" && appended.substr(0, 2) != "\xFE\xFF";
+    if (!eightBit) text = bytes.size();
+    out.lines = SplitLines(Utf16ToUtf8(bytes.substr(0, text), *utf16));
+    if (eightBit)
+      for (std::string& line : DecodeSettingsFile(appended, known).lines) out.lines.push_back(std::move(line));
     return out;
   }
   const bool bom = starts("\xEF\xBB\xBF");

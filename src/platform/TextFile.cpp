@@ -397,18 +397,28 @@ namespace {
 std::optional<bool> Utf16ByItsBytes(std::string_view bytes) {
   const size_t units = bytes.size() / 2;
   if (units == 0) return std::nullopt;
-  size_t little = 0, big = 0;
+  size_t little = 0, big = 0, littleEnds = 0, bigEnds = 0;
+  auto lineEnd = [](unsigned char c) { return c == '\n' || c == '\r'; };
   for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
     const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
     if (a == 0 && b == 0) return std::nullopt;  // no text holds NUL characters
     if (b == 0 && a < 0x80) ++little;
     if (a == 0 && b < 0x80) ++big;
+    if (b == 0 && lineEnd(a)) ++littleEnds;
+    if (a == 0 && lineEnd(b)) ++bigEnds;
   }
+  const auto lineBytes = static_cast<size_t>(std::count_if(bytes.begin(), bytes.end(), [&](char c) {
+    return lineEnd(static_cast<unsigned char>(c));
+  }));
   // A Chinese character's unit may hold a zero byte too (一 is 4E 00): the
-  // ASCII side is the one with far more of them.
-  auto holds = [units](size_t ascii, size_t other) { return ascii * 8 >= units && ascii >= 3 * other; };
-  if (holds(little, big)) return false;
-  if (holds(big, little)) return true;
+  // ASCII side is the one with far more of them. A file of long Chinese lines
+  // holds little ASCII besides its line ends; those are UTF-16 units all
+  // through it, where an 8-bit file would need a NUL beside each.
+  auto holds = [&](size_t ascii, size_t other, size_t ends) {
+    return ascii >= 3 * other && (ascii * 8 >= units || (ends >= 2 && ends * 2 >= lineBytes));
+  };
+  if (holds(little, big, littleEnds)) return false;
+  if (holds(big, little, bigEnds)) return true;
   return std::nullopt;
 }
 

@@ -491,6 +491,13 @@ TEST(SettingsFiles, EveryLineIsReadAsWrittenOrNamedAndTheExitKeepsItReadable) {
   const std::string bothWays = JoinLinesCrlf({"[程序参数]", "; 叶石", "直线切割速度=12000"});
   for (const char* line : {"[程序参数]", "; 叶石", "; 标签 尺寸"}) EXPECT_TRUE(IsValidGb18030(line)) << line;
   const std::string cutOff = bothWays + "; 叶石";
+  // Little ASCII besides the line ends: a UTF-16 file is known by those.
+  const std::string longLines = JoinLinesCrlf(
+      {"[程序参数]", ";本机为全自动玻璃切割机，参数由厂家调试完毕，请勿随意改动，如需调整请先联系售后服务部门",
+       ";切割速度、压力与加速度须与刀轮及玻璃厚度相配，改动之后请先用废片试切，确认断口整齐之后再投入生产",
+       ";每次更换刀轮或调整压力之后，请在本文件末尾写明日期、改动内容与改动人，以便日后查对",
+       ";本文件由切割机厂家提供，另存时请选用原来的编码，不要改动其中的中括号、等号与数字，以免读错",
+       "直线切割速度=12000"});
   struct Case {
     const char* name;
     const char* file;
@@ -584,6 +591,10 @@ TEST(SettingsFiles, EveryLineIsReadAsWrittenOrNamedAndTheExitKeepsItReadable) {
       {"UTF-16 BE without a byte-order mark", "Machine.ini",
        Utf16WithBom(JoinLinesCrlf({"[程序参数]", "; 叶石", "直线切割速度=12000"}), true).substr(2), speed(12000), {},
        {"[程序参数]", "; 叶石", "直线切割速度=12000"}},
+      {"UTF-16 LE without a mark, of long Chinese lines", "Machine.ini", Utf16WithBom(longLines, false).substr(2),
+       speed(12000), {}, SplitLines(longLines)},
+      {"UTF-16 BE without a mark, of long Chinese lines", "Machine.ini", Utf16WithBom(longLines, true).substr(2),
+       speed(12000), {}, SplitLines(longLines)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

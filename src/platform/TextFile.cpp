@@ -453,10 +453,9 @@ bool Gb18030ReadsAsText(std::string_view bytes) {
 
 // A line whose UTF-8 reading is Chinese text: every character beyond ASCII an
 // ideograph, a CJK or general punctuation mark, a full-width form, ° · ×, or
-// any other mark the GB18030 reading takes as text (± ℃ ① → ■), so that the
-// same text counts alike in either file.
-// GB18030 bytes read as UTF-8 come out as letters of other scripts (叶石 片 in
-// GB18030 reads Ҷʯ Ƭ).
+// any other sign the GB18030 reading takes as text (± ℃ ① → ■: the same text
+// counts alike in either encoding). GB18030 bytes read as UTF-8 come out as
+// letters of other scripts (叶石 片 in GB18030 reads Ҷʯ Ƭ).
 bool Utf8ReadsAsText(std::string_view bytes) {
   bool any = false;
   for (size_t i = 0; i < bytes.size();) {

@@ -81,8 +81,8 @@ std::string FoldWidth(std::string_view s) {
   return out;
 }
 
-// A key line's key (full-width forms folded), or nullopt for a line that is
-// none (a comment, a section, no separator, nothing before it).
+// A key line's key as written, or nullopt for a line that is none (a comment,
+// a section, no separator, nothing before it).
 std::optional<std::string> KeyOf(std::string_view line) {
   if (line.empty() || line.front() == ';') return std::nullopt;
   size_t width = 0;
@@ -90,7 +90,7 @@ std::optional<std::string> KeyOf(std::string_view line) {
   if (eq == std::string_view::npos) return std::nullopt;
   const std::string_view key = Trim(line.substr(0, eq));
   if (key.empty()) return std::nullopt;
-  return FoldWidth(key);
+  return std::string(key);
 }
 
 // The Traditional forms of the characters of the program's keys and section
@@ -151,7 +151,7 @@ bool TIniFile::NamesKnown(std::string_view line) const {
   line = Trim(line);
   if (auto section = SectionName(line)) return SameName(*section, kProgramSection);
   auto key = KeyOf(line);
-  return key && KnownName(*key);
+  return key && KnownName(FoldWidth(*key));
 }
 
 bool TIniFile::Load() {
@@ -275,12 +275,17 @@ void TIniFile::AddLine(std::string_view raw, size_t number) {
     const size_t eq = Separator(line, width);
     std::string_view value = line.substr(eq + width);
     while (value.substr(0, 3) == kIdeographicSpace) value.remove_prefix(3);
-    Entry entry{*key, std::string(value), number};
+    // A key of the program typed in full-width letters or digits is read as
+    // the program's key and written back in its form; any other key keeps
+    // the text it was written with.
+    const std::string folded = FoldWidth(*key);
+    const bool known = KnownName(folded);
+    Entry entry{known ? folded : *key, std::string(value), number};
     // A key of the program in Traditional characters is not the program's
     // key: read, it would put in force a line the rewrite then leaves beside
     // the program's own.
-    if (!knownKeys_.empty() && !KnownName(*key)) {
-      const std::string simplified = SimplifiedForm(*key);
+    if (!knownKeys_.empty() && !known) {
+      const std::string simplified = SimplifiedForm(folded);
       if (KnownName(simplified)) {
         entry.named = true;
         unread_.push_back({number, std::string(line), NotRead::OtherForm, simplified, 0});

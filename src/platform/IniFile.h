@@ -3,8 +3,9 @@
 // decided for the whole file (DecodeSettingsFile), written in GB18030 with CR
 // LF. Every line survives a rewrite in its order, comments and keys the program
 // does not know included. A line is split at its first = only: a value is
-// never cut. The full-width ＝ ［ ］, letters and digits and the ideographic
-// spaces a Chinese input method types read as = [ ], ASCII and blanks.
+// never cut. The full-width ＝ ［ ］ and the ideographic spaces a Chinese
+// input method types read as = [ ] and blanks, and its full-width letters and
+// digits in a key of the program as ASCII.
 //
 // With the program's keys given: a key of the program given twice in its
 // section is read from its last line (a line appended to the file by hand is

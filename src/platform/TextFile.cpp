@@ -405,19 +405,38 @@ namespace {
 std::optional<bool> Utf16ByItsBytes(std::string_view bytes) {
   const size_t units = bytes.size() / 2;
   if (units == 0) return std::nullopt;
-  size_t little = 0, big = 0;
+  size_t little = 0, big = 0, littleEnds = 0, bigEnds = 0;
+  auto lineEnd = [](unsigned char c) { return c == '\n' || c == '\r'; };
   for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
     const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
     if (a == 0 && b == 0) return std::nullopt;  // no text holds NUL characters
     if (b == 0 && a < 0x80) ++little;
     if (a == 0 && b < 0x80) ++big;
+    if (b == 0 && lineEnd(a)) ++littleEnds;
+    if (a == 0 && lineEnd(b)) ++bigEnds;
   }
+  const auto lineBytes = static_cast<size_t>(std::count_if(bytes.begin(), bytes.end(), [&](char c) {
+    return lineEnd(static_cast<unsigned char>(c));
+  }));
   // A Chinese character's unit may hold a zero byte too (一 is 4E 00): the
-  // ASCII side is the one with far more of them.
-  auto holds = [units](size_t ascii, size_t other) { return ascii * 8 >= units && ascii >= 3 * other; };
-  if (holds(little, big)) return false;
-  if (holds(big, little)) return true;
+  // ASCII side is the one with far more of them. A file of long Chinese lines
+  // holds little ASCII besides its line ends; those are UTF-16 units all
+  // through it, where an 8-bit file would need a NUL beside each.
+  auto holds = [&](size_t ascii, size_t other, size_t ends) {
+    return ascii >= 3 * other && (ascii * 8 >= units || (ends >= 2 && ends * 2 >= lineBytes));
+  };
+  if (holds(little, big, littleEnds)) return false;
+  if (holds(big, little, bigEnds)) return true;
   return std::nullopt;
+}
+
+// A two-byte GB18030 character that Chinese text as people type it holds: a
+// hanzi of GB2312, or a mark of its rows of punctuation, signs (± ℃ ① → ■),
+// full-width forms and box drawing.
+bool Gb2312TextCell(unsigned lead, unsigned trail) {
+  const bool row = trail >= 0xA1 && trail <= 0xFE;
+  const bool common = (lead >= 0xB0 && lead <= 0xF7) || lead == 0xA1 || lead == 0xA2 || lead == 0xA3 || lead == 0xA9;
+  return row && common;
 }
 
 // A line whose GB18030 reading is Chinese text as people type it: every
@@ -433,11 +452,7 @@ bool Gb18030ReadsAsText(std::string_view bytes) {
       continue;
     }
     if (i + 1 >= bytes.size()) return false;
-    const auto trail = static_cast<unsigned char>(bytes[i + 1]);
-    if (trail >= 0x30 && trail <= 0x39) return false;  // a four-byte character: outside GBK
-    const bool row = trail >= 0xA1 && trail <= 0xFE;
-    const bool common = (lead >= 0xB0 && lead <= 0xF7) || lead == 0xA1 || lead == 0xA2 || lead == 0xA3 || lead == 0xA9;
-    if (!row || !common) return false;
+    if (!Gb2312TextCell(lead, static_cast<unsigned char>(bytes[i + 1]))) return false;
     any = true;
     i += 2;
   }
@@ -445,9 +460,10 @@ bool Gb18030ReadsAsText(std::string_view bytes) {
 }
 
 // A line whose UTF-8 reading is Chinese text: every character beyond ASCII an
-// ideograph, a CJK or general punctuation mark, a full-width form, or ° · ×.
-// GB18030 bytes read as UTF-8 come out as letters of other scripts (叶石 片 in
-// GB18030 reads Ҷʯ Ƭ).
+// ideograph, a CJK or general punctuation mark, a full-width form, ° · ×, or
+// any other sign the GB18030 reading takes as text (± ℃ ① → ■: the same text
+// counts alike in either encoding). GB18030 bytes read as UTF-8 come out as
+// letters of other scripts (叶石 片 in GB18030 reads Ҷʯ Ƭ).
 bool Utf8ReadsAsText(std::string_view bytes) {
   bool any = false;
   for (size_t i = 0; i < bytes.size();) {
@@ -463,7 +479,11 @@ bool Utf8ReadsAsText(std::string_view bytes) {
     const bool text = (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3000 && cp <= 0x303F) ||
                       (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x2000 && cp <= 0x206F) || cp == 0xB0 ||
                       cp == 0xB7 || cp == 0xD7;
-    if (!text) return false;
+    if (!text) {
+      const std::string gb = Utf8ToGb18030(bytes.substr(i, n));
+      if (gb.size() != 2 || !Gb2312TextCell(static_cast<unsigned char>(gb[0]), static_cast<unsigned char>(gb[1])))
+        return false;
+    }
     any = true;
     i += n;
   }
@@ -509,7 +529,25 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   }
   if (utf16) {
     out.encoding = *utf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le;
-    out.lines = SplitLines(Utf16ToUtf8(bytes, *utf16));
+    // `echo key=value >> file` onto Notepad's "Unicode" (little-endian) file
+    // appends its line in the terminal's 8-bit encoding: after the last UTF-16
+    // line end, bytes with no zero byte among them that end in a line end of
+    // their own (a little-endian unit ending in 0A or 0D is no Chinese text).
+    // Those lines are read as the 8-bit file they are.
+    size_t text = 0;
+    for (size_t i = bytes.size() & ~size_t{1}; i >= 2; i -= 2)
+      if (bytes[i - 1] == '\0' && (bytes[i - 2] == '\n' || bytes[i - 2] == '\r')) {
+        text = i;
+        break;
+      }
+    const std::string_view appended = bytes.substr(text);
+    const bool eightBit = !*utf16 && !appended.empty() && appended.find('\0') == std::string_view::npos &&
+                          (appended.back() == '\n' || appended.back() == '\r') &&
+                          appended.substr(0, 2) != "\xFF\xFE" && appended.substr(0, 2) != "\xFE\xFF";
+    if (!eightBit) text = bytes.size();
+    out.lines = SplitLines(Utf16ToUtf8(bytes.substr(0, text), *utf16));
+    if (eightBit)
+      for (std::string& line : DecodeSettingsFile(appended, known).lines) out.lines.push_back(std::move(line));
     return out;
   }
   const bool bom = starts("\xEF\xBB\xBF");

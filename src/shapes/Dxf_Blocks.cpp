@@ -219,7 +219,7 @@ void IndexLayers(TReadContext& ctx) {
     }
     if (!inTables || name != "LAYER") continue;
     std::string layer;
-    int flags = 0, colour = 7;
+    int flags = 0, colour = 7, plotted = 1;
     bool named = false;
     ForEachPair(m, i, [&](int c, const std::string& v) {
       if (c == 2) {
@@ -228,11 +228,13 @@ void IndexLayers(TReadContext& ctx) {
       }
       if (c == 70) flags = TextToInt(v);
       if (c == 62) colour = TextToInt(v);
+      if (c == 290) plotted = TextToInt(v);
       return true;
     });
     if (!named) continue;
     if ((flags & 1) != 0) ctx.frozenLayers.insert(LayerKey(layer));
     if (colour < 0) ctx.offLayers.insert(LayerKey(layer));
+    if (plotted == 0) ctx.unplottedLayers.insert(LayerKey(layer));
   }
 }
 
@@ -251,6 +253,8 @@ TLayerShow EntityLayer(const TReadContext& ctx, int pos, const std::string& inse
   // plot it, whatever its settings: drafters put frames and construction
   // lines there, never glass.
   if (key == "DEFPOINTS") return TLayerShow::NotPlotted;
+  // A layer set not to plot is drawn on screen and left off the paper.
+  if (ctx.unplottedLayers.count(key)) return TLayerShow::NotPlotted;
   return TLayerShow::Shown;
 }
 

@@ -231,6 +231,7 @@ struct TReadContext {
   TDxfReport& report;
   std::map<std::string, TBlockDef> blocks;
   std::set<std::string> offLayers;     // by LayerKey
+  std::set<std::string> unplottedLayers;  // set not to plot (group 290 = 0), by LayerKey
   std::set<std::string> frozenLayers;  // by LayerKey
   std::map<std::string, int> blockUnits;  // $INSUNITS codes of the block records, by block name
   int drawingUnits = 0;                   // $INSUNITS of the drawing

@@ -144,7 +144,7 @@ void BrimlightShape_ReadDxfLines(TBrimlight_Shape& s, const TSaveMemo& memo, TDx
   TDxfReport local;
   TDxfReport& r = report ? *report : local;
   s.NextEntityId = 0;
-  TReadContext ctx{memo, r, {}, {}, {}, {}, DrawingUnits(memo)};
+  TReadContext ctx{memo, r, {}, {}, {}, {}, {}, DrawingUnits(memo)};
   IndexLayers(ctx);
   IndexBlocks(ctx);
   r.PolylineSides.clear();

@@ -325,6 +325,7 @@ TEST_F(ImportDialogTest, DrawingsAreReadAsCadShowsThemAndJudgedAsCut) {
       {"defpoints_line.dxf", head + "不打印的图层上的图元未读入：Defpoints 1 个", "1000", "600", 0},
       {"defpoints_border.dxf", head + "不打印的图层上的图元未读入：Defpoints 1 个", "1000", "600",
        0},
+      {"layer_not_plotted.dxf", head + "不打印的图层上的图元未读入：FRAME 1 个", "1000", "600", 0},
       {"block_layer0_off.dxf", "", "1000", "600", 1},
       {"block_layer0_frozen.dxf", "", "1000", "600", 1},
       {"block_on_off_layer.dxf", head + "关闭或冻结的图层上的图元未读入：PLACED 1 个", "1000",

@@ -491,6 +491,13 @@ TEST(SettingsFiles, EveryLineIsReadAsWrittenOrNamedAndTheExitKeepsItReadable) {
   const std::string bothWays = JoinLinesCrlf({"[程序参数]", "; 叶石", "直线切割速度=12000"});
   for (const char* line : {"[程序参数]", "; 叶石", "; 标签 尺寸"}) EXPECT_TRUE(IsValidGb18030(line)) << line;
   const std::string cutOff = bothWays + "; 叶石";
+  // Little ASCII besides the line ends: a UTF-16 file is known by those.
+  const std::string longLines = JoinLinesCrlf(
+      {"[程序参数]", ";本机为全自动玻璃切割机，参数由厂家调试完毕，请勿随意改动，如需调整请先联系售后服务部门",
+       ";切割速度、压力与加速度须与刀轮及玻璃厚度相配，改动之后请先用废片试切，确认断口整齐之后再投入生产",
+       ";每次更换刀轮或调整压力之后，请在本文件末尾写明日期、改动内容与改动人，以便日后查对",
+       ";本文件由切割机厂家提供，另存时请选用原来的编码，不要改动其中的中括号、等号与数字，以免读错",
+       "直线切割速度=12000"});
   struct Case {
     const char* name;
     const char* file;
@@ -514,6 +521,9 @@ TEST(SettingsFiles, EveryLineIsReadAsWrittenOrNamedAndTheExitKeepsItReadable) {
       {"UTF-8 of lines both encodings read, its last character cut off", "Machine.ini",
        cutOff.substr(0, cutOff.size() - 2), speed(12000), {},
        {"[程序参数]", "; 叶石", "直线切割速度=12000", "; 叶\xEF\xBF\xBD"}},
+      {"UTF-8 of gedit, a comment with a sign of GB2312 (±)", "Machine.ini",
+       "[程序参数]\n; 宽度 ±0.5\n直线切割速度=12000\n", speed(12000), {},
+       {"[程序参数]", "; 宽度 ±0.5", "直线切割速度=12000"}},
       {"GB18030 with a UTF-8 comment echoed onto it", "Machine.ini",
        TextLinesBytes({"[程序参数]", "; 叶石 片 (B位:)", "直线切割速度=12000"}) + "; 标签 尺寸\n", speed(12000), {},
        {"[程序参数]", "; 叶石 片 (B位:)", "直线切割速度=12000", "; 标签 尺寸"}},
@@ -543,6 +553,10 @@ TEST(SettingsFiles, EveryLineIsReadAsWrittenOrNamedAndTheExitKeepsItReadable) {
        {},
        {"[程序参数]", "X向第一刀修正=2.5", "y向第一刀修正=-1"},
        {"Ｘ向第一刀修正=2.5", "Y向第一刀修正=0"}},
+      {"full-width letters and digits in a key the program does not know", "Machine.ini",
+       TextLinesBytes({"[程序参数]", "旧键Ａ１=甲", "直线切割速度=12000"}), speed(12000), {},
+       {"[程序参数]", "旧键Ａ１=甲", "直线切割速度=12000"},
+       {"旧键A1=甲"}},
       {"a full-width digit in a radio key", "Vetrix.ini",
        TextLinesBytes({"[程序参数]", "选用切割机器=4", "１个每页=1", "4个每页=0"}),
        [] { EXPECT_TRUE(Forms().DataInput->Control<QRadioButton>("RadioButton11")->isChecked()); }, {},
@@ -562,12 +576,25 @@ TEST(SettingsFiles, EveryLineIsReadAsWrittenOrNamedAndTheExitKeepsItReadable) {
        {"[程序参数]", "机器码目录=D:\\机器", "直线切割速度=12000"},
        {"直线切割速度=100000"},
        true},
+      {"Notepad's UTF-16 LE with a line echoed onto it", "Machine.ini",
+       Utf16WithBom(JoinLinesCrlf({"[程序参数]", "; 叶石", "直线切割速度=100000"}), false) + "直线切割速度=12000\n",
+       speed(12000),
+       {"Machine.ini: Machine.ini 第3行“直线切割速度=100000”没有读入：第4行又给出这个设置，保存时只留第4行"},
+       {"[程序参数]", "; 叶石", "直线切割速度=12000"},
+       {"直线切割速度=100000"},
+       true},
+      {"a file of Notepad's UTF-16 mark only, a line echoed onto it", "Machine.ini",
+       "\xFF\xFE" + gb("直线切割速度=12000\r\n"), speed(12000), {}, {"[程序参数]", "直线切割速度=12000"}},
       {"UTF-16 LE without a byte-order mark", "Machine.ini",
        Utf16WithBom(JoinLinesCrlf({"[程序参数]", "; 叶石", "直线切割速度=12000"}), false).substr(2), speed(12000), {},
        {"[程序参数]", "; 叶石", "直线切割速度=12000"}},
       {"UTF-16 BE without a byte-order mark", "Machine.ini",
        Utf16WithBom(JoinLinesCrlf({"[程序参数]", "; 叶石", "直线切割速度=12000"}), true).substr(2), speed(12000), {},
        {"[程序参数]", "; 叶石", "直线切割速度=12000"}},
+      {"UTF-16 LE without a mark, of long Chinese lines", "Machine.ini", Utf16WithBom(longLines, false).substr(2),
+       speed(12000), {}, SplitLines(longLines)},
+      {"UTF-16 BE without a mark, of long Chinese lines", "Machine.ini", Utf16WithBom(longLines, true).substr(2),
+       speed(12000), {}, SplitLines(longLines)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

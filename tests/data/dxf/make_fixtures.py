@@ -1474,6 +1474,15 @@ def layers_through_blocks_and_panes_touching_twice():
         doc.modelspace().add_lwpolyline(tri, close=True)
     doc.saveas(os.path.join(HERE, "triangles_touching_in_a_ring.dxf"))
 
+    # A border on a layer set not to plot (drawn on screen, left off the paper).
+    doc = ezdxf.new("R2000", units=4)
+    doc.layers.add("FRAME").dxf.plot = 0
+    pane(doc.modelspace())
+    doc.modelspace().add_lwpolyline([(-100, -100), (1100, -100), (1100, 700), (-100, 700)],
+                                    close=True, dxfattribs={"layer": "FRAME"})
+    check = save(doc, "layer_not_plotted.dxf")
+    assert check.layers.get("FRAME").dxf.plot == 0
+
 
 r12_basic()
 r2000_all("r2000_all.dxf", crlf=False)

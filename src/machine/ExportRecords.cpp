@@ -313,8 +313,12 @@ std::optional<TJournal> JournalOf(const std::string& bytes) {
 std::string CanonicalFolder(const fs::path& folder) {
   std::error_code ec;
   fs::path p = fs::absolute(folder.empty() ? fs::path(".") : folder, ec);
-  fs::path canonical = fs::weakly_canonical(p, ec);
-  return (ec ? p.lexically_normal() : canonical).string();
+  fs::path canonical = ec ? p.lexically_normal() : fs::weakly_canonical(p, ec);
+  if (ec) canonical = p.lexically_normal();
+  // A folder that is not there (a stick pulled) keeps a separator at its end
+  // ("F/." gives "F/"): it is the same folder as when it is there.
+  while (!canonical.has_filename() && canonical.has_relative_path()) canonical = canonical.parent_path();
+  return canonical.string();
 }
 
 // The records and the journal of a folder are named by a check of its name.
@@ -624,6 +628,14 @@ TExportCompletion BeginExportInto(const fs::path& recordFolder, const fs::path& 
   }
   if (fd >= 0) ::close(fd);
   return c;
+}
+
+void EndExportInto(const fs::path& recordFolder, const fs::path& folder) {
+  const fs::path staging = StagingFile(recordFolder, CanonicalFolder(folder));
+  const auto bytes = ReadPlainFile(staging);
+  if (!bytes) return;
+  const std::vector<std::string> lines = Lines(*bytes);
+  if (lines.size() == 3 && lines[2] == "pid\t" + std::to_string(::getpid())) ::unlink(staging.c_str());
 }
 
 std::string CompleteInterruptedExports(const fs::path& recordFolder) {

@@ -3,6 +3,7 @@
 // there before and does not write again; a killed export is completed or left
 // whole by the next start, never a mix of two sets.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1270,6 +1271,74 @@ TEST(MachineExportRecords, AnExportRefusedAfterItBeganLeavesNoNoteOfItsTemporary
     EXPECT_EQ(HoldingOf(folder), before);
     ExpectNothingLeftOver(folder, job.RecordFolder);
   }
+}
+
+// An export killed before its journal, into a folder whose disk keeps its own
+// time (a stick that keeps times in 2-second steps, a share whose clock is
+// behind the working folder's): the temporary files it left are removed at
+// the next start all the same, and the operator's files stay.
+TEST(MachineExportRecords, TemporariesOfAnExportKilledBeforeItsJournalGoWhateverTheFolderDisksClock) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    MemoryFolder tmp;
+    ASSERT_TRUE(tmp.made());
+    TMachineJob job = orders.fixture.job;
+    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+    const fs::path folder = tmp / "plant" / "set";
+    PutOperatorFiles(folder, f);
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+    const Holding before = HoldingOf(folder);
+    // Ended as the journal goes in place, the new set's files written.
+    ASSERT_EQ(ExportKilledAt(1, f, writer, folder, &orders.two[0], job, counter), 77);
+    ASSERT_FALSE(JournalIn(job.RecordFolder));
+    struct stat note {};
+    for (const std::string& name : test::FolderNames(job.RecordFolder))
+      if (fs::path(name).extension() == ".staging") ASSERT_EQ(::lstat((job.RecordFolder / name).c_str(), &note), 0);
+    ASSERT_NE(note.st_mtim.tv_sec, 0) << "no note of the export's beginning";
+    int temporaries = 0;
+    for (const std::string& name : test::FolderNames(folder)) {
+      if (!IsTemporary(name)) continue;
+      ++temporaries;
+      const struct timespec times[2] = {{note.st_mtim.tv_sec - 1, 0}, {note.st_mtim.tv_sec - 1, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    ASSERT_GT(temporaries, 0);
+    EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
+    EXPECT_EQ(HoldingOf(folder), before);
+    ExpectNothingLeftOver(folder, job.RecordFolder);
+  }
+}
+
+// A file of the operator's named like a temporary file of the export's
+// process, there before the export began, stays when the export's own
+// temporary files are removed, whatever times the folder's disk gives them.
+TEST(MachineExportRecords, AFileNamedLikeATemporaryThereBeforeTheExportStays) {
+  test::TempFolder tmp;
+  const fs::path records = MachineExportRecordFolder(tmp / "work"), folder = tmp / "set";
+  fs::create_directories(folder);
+  const std::string pid = std::to_string(::getpid());
+  const fs::path his = folder / (".plan.txt.tmp" + pid), ours = folder / (".A-001.gla.tmp" + pid);
+  ASSERT_TRUE(WriteFileAtomic(his, "the operator's plan"));
+  ASSERT_TRUE(BeginExportInto(records, folder).finished);
+  ASSERT_TRUE(WriteFileAtomic(ours, "a program on its way"));
+  // Both a second behind the working folder's clock.
+  struct stat note {};
+  for (const std::string& name : test::FolderNames(records))
+    if (fs::path(name).extension() == ".staging") ASSERT_EQ(::lstat((records / name).c_str(), &note), 0);
+  ASSERT_NE(note.st_mtim.tv_sec, 0) << "no note of the export's beginning";
+  for (const fs::path& file : {his, ours}) {
+    const struct timespec times[2] = {{note.st_mtim.tv_sec - 1, 0}, {note.st_mtim.tv_sec - 1, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  }
+  // The program ended there; the next start.
+  EXPECT_EQ(CompleteInterruptedExports(records), "");
+  EXPECT_EQ(test::FolderNames(folder), std::vector<std::string>{his.filename().string()});
+  EXPECT_EQ(ReadFileBytes(his), std::string("the operator's plan"));
+  EXPECT_EQ(test::FolderNames(records), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1273,6 +1273,14 @@ TEST(MachineExportRecords, AnExportRefusedAfterItBeganLeavesNoNoteOfItsTemporary
   }
 }
 
+// The note among the records that an export began (all zero when there is none).
+struct stat NoteOfBeginning(const fs::path& records) {
+  struct stat note {};
+  for (const std::string& name : test::FolderNames(records))
+    if (fs::path(name).extension() == ".staging") ::lstat((records / name).c_str(), &note);
+  return note;
+}
+
 // An export killed before its journal, into a folder whose disk keeps its own
 // time (a stick that keeps times in 2-second steps, a share whose clock is
 // behind the working folder's): the temporary files it left are removed at
@@ -1295,9 +1303,7 @@ TEST(MachineExportRecords, TemporariesOfAnExportKilledBeforeItsJournalGoWhatever
     // Ended as the journal goes in place, the new set's files written.
     ASSERT_EQ(ExportKilledAt(1, f, writer, folder, &orders.two[0], job, counter), 77);
     ASSERT_FALSE(JournalIn(job.RecordFolder));
-    struct stat note {};
-    for (const std::string& name : test::FolderNames(job.RecordFolder))
-      if (fs::path(name).extension() == ".staging") ASSERT_EQ(::lstat((job.RecordFolder / name).c_str(), &note), 0);
+    const struct stat note = NoteOfBeginning(job.RecordFolder);
     ASSERT_NE(note.st_mtim.tv_sec, 0) << "no note of the export's beginning";
     int temporaries = 0;
     for (const std::string& name : test::FolderNames(folder)) {
@@ -1326,9 +1332,7 @@ TEST(MachineExportRecords, AFileNamedLikeATemporaryThereBeforeTheExportStays) {
   ASSERT_TRUE(BeginExportInto(records, folder).finished);
   ASSERT_TRUE(WriteFileAtomic(ours, "a program on its way"));
   // Both a second behind the working folder's clock.
-  struct stat note {};
-  for (const std::string& name : test::FolderNames(records))
-    if (fs::path(name).extension() == ".staging") ASSERT_EQ(::lstat((records / name).c_str(), &note), 0);
+  const struct stat note = NoteOfBeginning(records);
   ASSERT_NE(note.st_mtim.tv_sec, 0) << "no note of the export's beginning";
   for (const fs::path& file : {his, ours}) {
     const struct timespec times[2] = {{note.st_mtim.tv_sec - 1, 0}, {note.st_mtim.tv_sec - 1, 0}};

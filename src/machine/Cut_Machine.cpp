@@ -37,6 +37,24 @@ std::string Utf8Of(const std::filesystem::path& p) {
   return std::string(s.begin(), s.end());
 }
 
+// An export begun into a folder: when it stops before its set is put in
+// place, its temporary files go with the set (declared after this), and the
+// note that it began goes after them, so that a later start does not take
+// another program's files of this process number for its temporaries.
+class TExportBegun {
+ public:
+  TExportBegun(const TMachineJob& job, const std::filesystem::path& folder)
+      : records_(job.RecordFolder), folder_(folder) {}
+  ~TExportBegun() {
+    if (!records_.empty()) EndExportInto(records_, folder_);
+  }
+  TExportBegun(const TExportBegun&) = delete;
+  TExportBegun& operator=(const TExportBegun&) = delete;
+
+ private:
+  std::filesystem::path records_, folder_;
+};
+
 // Something stands at the name: a file, a folder, a link (one that leads nowhere too).
 bool NameTaken(const std::filesystem::path& path) {
   std::error_code ec;
@@ -185,6 +203,7 @@ bool TCut_Machine::ExportChampion(const std::string& fileName, const TBigpeiceLi
   const std::filesystem::path folder = chosen.parent_path();
   const std::string stem = SafeFileComponent(FileNameStem(Utf8Of(chosen.filename())));
   if (range && !RangeHasSheets(sheets, first, last)) return false;
+  const TExportBegun begun(job, folder);
   if (!Begin(folder, job)) return false;
   TFileSet files(TLinkRule::Refuse);
   auto words = MakeChampionWords(job.Machine);
@@ -207,6 +226,7 @@ bool TCut_Machine::ExportGcode(const std::string& chosenName, const TBigpeiceLin
   const std::filesystem::path folder = chosen.parent_path();
   const std::string stem = SafeFileComponent(Utf8Of(chosen.stem()));
   job.Machine.InterpMinDistance = 0.5;
+  const TExportBegun begun(job, folder);
   if (!Begin(folder, job)) return false;
   TFileSet files(TLinkRule::Refuse);
   auto words = MakeGcodeWords(job.Machine.SegmentedSimultaneous, job.Machine.ContourCutDirection);
@@ -225,6 +245,7 @@ bool TCut_Machine::ExportGcode(const std::string& chosenName, const TBigpeiceLin
 bool TCut_Machine::ExportNcComma(const std::string& folderName, const std::string& orderName,
                                  const TBigpeiceLink* sheets, TMachineJob job) {
   const std::filesystem::path folder = ExportFolderPath(folderName);
+  const TExportBegun begun(job, folder);
   if (!Begin(folder, job)) return false;
   TFileSet files(TLinkRule::Refuse);
   auto words = MakeNcCommaWords();
@@ -248,6 +269,7 @@ bool TCut_Machine::ExportBottero(const std::string& fileName, TBigpeiceLink* she
   const std::filesystem::path file = PathOf(fileName);
   const std::filesystem::path folder = file.parent_path();
   if (range && !RangeHasSheets(sheets, first, last)) return false;
+  const TExportBegun begun(job, folder);
   if (!Begin(folder, job)) return false;
   // The outlines and the program are one set: none of them is in place unless
   // all are, and the numbers given to the outlines are given back otherwise.
@@ -308,6 +330,7 @@ bool TCut_Machine::ExportIvaco(const std::string& folderName, const std::string&
   const std::filesystem::path folder = ExportFolderPath(folderName);
   job.Machine.InterpMinDistance = 2.0;
   if (range && !RangeHasSheets(sheets, first, last)) return false;
+  const TExportBegun begun(job, folder);
   if (!Begin(folder, job)) return false;
   TFileSet files(TLinkRule::Refuse);
   auto words = MakeIvacoWords();
@@ -328,6 +351,7 @@ bool TCut_Machine::ExportEagle(const std::string& folderName, const std::string&
                                int last) {
   const std::filesystem::path folder = ExportFolderPath(folderName);
   if (range && !RangeHasSheets(sheets, first, last)) return false;
+  const TExportBegun begun(job, folder);
   if (!Begin(folder, job)) return false;
   const std::string stem = range ? orderName : FileNameStem(Utf8Of(folder.filename()));
   auto inRange = [&](const TBigpeice& s) {
@@ -371,6 +395,7 @@ bool TCut_Machine::ExportEagle(const std::string& folderName, const std::string&
 bool TCut_Machine::ExportNcNumbered(const std::string& folderName, const std::string& orderName,
                                     const TBigpeiceLink* sheets, TMachineJob job) {
   const std::filesystem::path folder = ExportFolderPath(folderName);
+  const TExportBegun begun(job, folder);
   if (!Begin(folder, job)) return false;
   TFileSet files(TLinkRule::Refuse);
   auto words = MakeNcNumberedWords(job.Machine);
@@ -389,6 +414,7 @@ bool TCut_Machine::ExportNcNumbered(const std::string& folderName, const std::st
 bool TCut_Machine::ExportMorningSun(const std::string& folderName, const std::string& orderName,
                                     const TBigpeiceLink* sheets, TMachineJob job) {
   const std::filesystem::path folder = ExportFolderPath(folderName);
+  const TExportBegun begun(job, folder);
   if (!Begin(folder, job)) return false;
   TFileSet files(TLinkRule::Refuse);
   auto words = MakeMorningSunWords(job.Machine);
@@ -424,6 +450,7 @@ bool TCut_Machine::ExportNc(const std::string& fileName, const TBigpeiceLink* sh
 bool TCut_Machine::ExportCatch(const std::string& folderName, const std::string& orderName,
                                const TBigpeiceLink* sheets, TMachineJob job) {
   const std::filesystem::path folder = ExportFolderPath(folderName);
+  const TExportBegun begun(job, folder);
   if (!Begin(folder, job)) return false;
   TFileSet files(TLinkRule::Refuse);
   auto words = MakeCatchWords(job.Machine);
@@ -443,6 +470,7 @@ bool TCut_Machine::ExportCatchVariant(const std::string& folderName, const std::
   const std::filesystem::path folder = ExportFolderPath(folderName);
   // This form writes no shapes: their outlines are not prepared.
   job.Shapes = nullptr;
+  const TExportBegun begun(job, folder);
   if (!Begin(folder, job)) return false;
   TFileSet files(TLinkRule::Refuse);
   int n = 0;

@@ -313,8 +313,12 @@ std::optional<TJournal> JournalOf(const std::string& bytes) {
 std::string CanonicalFolder(const fs::path& folder) {
   std::error_code ec;
   fs::path p = fs::absolute(folder.empty() ? fs::path(".") : folder, ec);
-  fs::path canonical = fs::weakly_canonical(p, ec);
-  return (ec ? p.lexically_normal() : canonical).string();
+  fs::path canonical = ec ? p.lexically_normal() : fs::weakly_canonical(p, ec);
+  if (ec) canonical = p.lexically_normal();
+  // A folder that is not there (a stick pulled) keeps a separator at its end
+  // ("F/." gives "F/"): it is the same folder as when it is there.
+  while (!canonical.has_filename() && canonical.has_relative_path()) canonical = canonical.parent_path();
+  return canonical.string();
 }
 
 // The records and the journal of a folder are named by a check of its name.
@@ -513,21 +517,11 @@ TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
   return c;
 }
 
-// Temporary files that an export begun in the folder (and not carried on to
-// its journal) may have left: files of that process's temporary-file names,
-// made after the export began. Anything else stays, whatever its name.
-void RemoveExportTemporaries(const fs::path& staging) {
-  struct stat began {};
-  const auto bytes = ReadPlainFile(staging, &began);
-  if (!bytes) return;
-  const std::vector<std::string> lines = Lines(*bytes);
-  if (lines.size() != 3 || lines[0] != kStagingHeader) return;
-  const std::vector<std::string> folderLine = Fields(lines[1]), pidLine = Fields(lines[2]);
-  if (folderLine.size() != 2 || folderLine[0] != "folder" || pidLine.size() != 2 || pidLine[0] != "pid") return;
-  const fs::path folder(folderLine[1]);
-  const auto pid = Number(pidLine[1], 10);
-  if (!pid || !folder.is_absolute()) return;
-  const std::string tail = ".tmp" + pidLine[1];
+// The plain files in the folder under a temporary-file name of that process
+// (".<name>.tmp<pid>").
+std::vector<std::string> TemporariesOf(const fs::path& folder, const std::string& pid) {
+  std::vector<std::string> names;
+  const std::string tail = ".tmp" + pid;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
@@ -535,11 +529,34 @@ void RemoveExportTemporaries(const fs::path& staging) {
         name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
       continue;
     struct stat st {};
-    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    const TStamp made = StampOf(st), since = StampOf(began);
-    if (made.sec < since.sec || (made.sec == since.sec && made.nsec < since.nsec)) continue;
-    ::unlink(it->path().c_str());
+    if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
   }
+  return names;
+}
+
+// Temporary files that an export begun in the folder (and not carried on to
+// its journal) may have left: files of that process's temporary-file names
+// that were not there when it began (the note names those). Anything else
+// stays, whatever its name. Told by name, not by time: the folder's disk may
+// keep its own time (a stick's 2-second steps, a share's clock).
+void RemoveExportTemporaries(const fs::path& staging) {
+  const auto bytes = ReadPlainFile(staging);
+  if (!bytes) return;
+  const std::vector<std::string> lines = Lines(*bytes);
+  if (lines.size() < 3 || lines[0] != kStagingHeader) return;
+  const std::vector<std::string> folderLine = Fields(lines[1]), pidLine = Fields(lines[2]);
+  if (folderLine.size() != 2 || folderLine[0] != "folder" || pidLine.size() != 2 || pidLine[0] != "pid") return;
+  const fs::path folder(folderLine[1]);
+  const auto pid = Number(pidLine[1], 10);
+  if (!pid || !folder.is_absolute()) return;
+  std::set<std::string> there;
+  for (size_t i = 3; i < lines.size(); ++i) {
+    const std::vector<std::string> f = Fields(lines[i]);
+    if (f.size() != 2 || f[0] != "there") return;
+    there.insert(f[1]);
+  }
+  for (const std::string& name : TemporariesOf(folder, pidLine[1]))
+    if (!there.count(name)) ::unlink((folder / name).c_str());
 }
 
 // An export that was begun into the folder and did not reach its journal.
@@ -552,7 +569,7 @@ void ClearStaging(const fs::path& staging) {
     return;
   if (const auto bytes = ReadPlainFile(staging)) {
     const std::vector<std::string> lines = Lines(*bytes);
-    if (lines.size() == 3) {
+    if (lines.size() >= 3) {
       const std::vector<std::string> f = Fields(lines[1]);
       if (f.size() == 2 && !FolderReachable(fs::path(f[1]))) return;
     }
@@ -604,8 +621,10 @@ TExportCompletion BeginExportInto(const fs::path& recordFolder, const fs::path& 
   // journal leaves nothing behind after the next start.
   std::error_code ec;
   fs::create_directories(recordFolder, ec);
-  const std::string text =
-      std::string(kStagingHeader) + "\nfolder\t" + Escaped(canonical) + "\npid\t" + std::to_string(::getpid()) + "\n";
+  const std::string pid = std::to_string(::getpid());
+  std::string text = std::string(kStagingHeader) + "\nfolder\t" + Escaped(canonical) + "\npid\t" + pid + "\n";
+  // Files of this process's temporary names already there are none of this export's.
+  for (const std::string& name : TemporariesOf(canonical, pid)) text += "there\t" + Escaped(name) + "\n";
   // A plain note of our own, not a file the operator keeps: written in place,
   // never through a link, and a note cut short is only not used.
   const int fd = ::open(staging.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
@@ -624,6 +643,14 @@ TExportCompletion BeginExportInto(const fs::path& recordFolder, const fs::path& 
   }
   if (fd >= 0) ::close(fd);
   return c;
+}
+
+void EndExportInto(const fs::path& recordFolder, const fs::path& folder) {
+  const fs::path staging = StagingFile(recordFolder, CanonicalFolder(folder));
+  const auto bytes = ReadPlainFile(staging);
+  if (!bytes) return;
+  const std::vector<std::string> lines = Lines(*bytes);
+  if (lines.size() >= 3 && lines[2] == "pid\t" + std::to_string(::getpid())) ::unlink(staging.c_str());
 }
 
 std::string CompleteInterruptedExports(const fs::path& recordFolder) {

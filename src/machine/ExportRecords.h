@@ -57,6 +57,10 @@ struct TExportCompletion {
 // that its temporary files are found if it is cut off before its journal).
 // Not finished: the export does not begin.
 TExportCompletion BeginExportInto(const std::filesystem::path& recordFolder, const std::filesystem::path& folder);
+// After an export into `folder` that stopped before its set was put in place
+// (refused, or its programs not formed), its temporary files gone: the note
+// that it began goes too, when it is this process's.
+void EndExportInto(const std::filesystem::path& recordFolder, const std::filesystem::path& folder);
 // Completes every interrupted export (at start). Empty, or the messages of
 // those that could not be completed or left programs out of place.
 std::string CompleteInterruptedExports(const std::filesystem::path& recordFolder);

@@ -3,6 +3,7 @@
 // there before and does not write again; a killed export is completed or left
 // whole by the next start, never a mix of two sets.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -706,21 +707,53 @@ TEST(MachineExportRecords, AnotherWorkingFoldersProgramsOfTheSameBytesStay) {
         ASSERT_EQ(ExportKilledAt(2, f, writer, folder, &orders.two[0], first, 3), 77);
       }
       // The second working folder's export of the same, in the same folder.
+      // The file behind each name: the second's programs are files of their own.
+      auto filesIn = [&folder] {
+        std::map<std::string, ino_t> files;
+        for (const std::string& name : test::FolderNames(folder)) {
+          struct stat st {};
+          if (::lstat((folder / name).c_str(), &st) == 0) files[name] = st.st_ino;
+        }
+        return files;
+      };
+      const auto beforeSecond = filesIn();
       counter = 0;
       ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], second, counter)) << services.LastMessage();
       const Holding secondsSet = HoldingOf(folder);
+      // What the second wrote: at the first's programs' names, or at names of its
+      // own where Bottero's outline numbers passed over the first's outlines.
+      Holding secondsOwn;
+      for (const auto& [name, file] : filesIn())
+        if (secondsSet.count(name) && (!beforeSecond.count(name) || beforeSecond.at(name) != file))
+          secondsOwn[name] = secondsSet.at(name);
+      ASSERT_FALSE(secondsOwn.empty());
       services.Clear();
       if (c.killed) {
         const std::string message = CompleteInterruptedExports(first.RecordFolder);
-        ExpectKeptAndNamed(HoldingOf(folder), secondsSet, newSet, message);
+        ExpectKeptAndNamed(HoldingOf(folder), operatorFiles + secondsOwn, newSet, message);
         ExpectNothingLeftOver(folder, first.RecordFolder);
       } else {
         const Holding last = Fresh(f, tmp / "fresh" / "last", "A", &orders.one, first, 3);
+        const auto beforeLast = filesIn();
         counter = 3;
         ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, first, counter)) << services.LastMessage();
-        // The names the export writes are replaced (the operator was asked); nothing else goes.
-        EXPECT_EQ(HoldingOf(folder), secondsSet + last);
-        EXPECT_EQ(services.Messages().size(), 0u) << services.LastMessage();
+        const Holding after = HoldingOf(folder);
+        if (f.what != std::string("Bottero")) {
+          // The names the export writes are replaced (the operator was asked); nothing else goes.
+          EXPECT_EQ(after, secondsSet + last);
+          EXPECT_EQ(services.Messages().size(), 0u) << services.LastMessage();
+        } else {
+          // The outline numbers passed over the second's outlines: the first's
+          // own earlier outlines go, named; every file of the second stays,
+          // but the program the export writes again.
+          Holding firstsNew;
+          for (const auto& [name, file] : filesIn())
+            if (!beforeLast.count(name) || beforeLast.at(name) != file) firstsNew[name] = after.at(name);
+          EXPECT_EQ(after, operatorFiles + secondsOwn + firstsNew);
+          const std::vector<std::string> gone = Gone(secondsSet, after);
+          for (const std::string& name : gone) EXPECT_FALSE(secondsOwn.count(name)) << name;
+          EXPECT_EQ(services.LastMessage(), RemovedMessage(gone));
+        }
       }
       EXPECT_EQ(HoldingOf(folder), HoldingOf(folder) + operatorFiles);
     }
@@ -1136,6 +1169,180 @@ TEST(MachineExportRecords, TheMessageNamesTheFirstTwentyRemovedFiles) {
   EXPECT_EQ(services.LastMessage(), want + "\n...");
   EXPECT_EQ(test::FolderNames(tmp / "set"), std::vector<std::string>{"A-001.NC"});
   for (auto& l : many) l.Next = nullptr;
+}
+
+
+// The folder written with separators at its end or a "." step, for an export
+// killed part-way: the next start completes the set in the folder itself, the
+// next export written either way knows it, and while the folder is away that
+// export makes nothing at its place and names the programs not in place.
+TEST(MachineExportRecords, AKilledExportIntoAFolderWrittenWithASeparatorAtItsEndIsTheFolderItself) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    // The programs' folder of Champion and Bottero is the chosen file's: its
+    // name ends in "." when the file is chosen as "F/./A.Sia".
+    const bool fileChosen = f.what == std::string("Champion") || f.what == std::string("Bottero");
+    for (const char* ending : {fileChosen ? "/." : "/", "//"}) {
+      SCOPED_TRACE(std::string(f.what) + ", written with \"" + ending + "\" at its end");
+      MemoryFolder tmp;
+      ASSERT_TRUE(tmp.made());
+      TMachineJob job = orders.fixture.job;
+      job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+      const fs::path folder = tmp / "plant" / "set", away = tmp / "plant" / "away";
+      const fs::path written = folder.string() + ending;
+      const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
+      const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+      const Holding lastSet = Fresh(f, tmp / "fresh" / "last", "A", &orders.one, job, 6);
+      const std::string folderText = fs::weakly_canonical(folder).string();
+      FakeServices services;
+      TCut_Machine writer(services);
+      for (const bool folderAway : {false, true}) {
+        SCOPED_TRACE(folderAway ? "the folder away at the next export" : "a start");
+        bool completed = false;
+        for (int k = 1; !completed && k < 40; ++k) {
+          SCOPED_TRACE("killed at step " + std::to_string(k));
+          fs::remove_all(folder);
+          fs::remove_all(job.RecordFolder);
+          PutOperatorFiles(folder, f);
+          const Holding operatorFiles = HoldingOf(folder);
+          int counter = 0;
+          ASSERT_TRUE(f.run(writer, written, "A", &orders.three[0], job, counter)) << services.LastMessage();
+          const int exit = ExportKilledAt(k, f, writer, written, &orders.two[0], job, 3);
+          ASSERT_NE(exit, 1) << "the export failed without being killed";
+          completed = exit == 0;
+          const bool journal = JournalIn(job.RecordFolder);
+          if (folderAway && journal) {
+            fs::rename(folder, away);
+            services.Clear();
+            counter = 6;
+            const bool done = f.run(writer, written, "A", &orders.one, job, counter);
+            EXPECT_FALSE(fs::exists(folder)) << "a folder was made where the stick's folder belongs";
+            EXPECT_FALSE(done);
+            EXPECT_EQ(services.LastMessage().rfind(std::string(kFileOutputErrorText) + "\n" +
+                                                         kExportNotCompletedText + folderText + "\n" +
+                                                         kExportFolderAwayText,
+                                                     0),
+                        0u)
+                  << services.LastMessage();
+            if (fs::exists(folder)) fs::remove_all(folder);
+            fs::rename(away, folder);
+          } else {
+            // Cut off before its journal, the export has changed nothing.
+            EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
+            EXPECT_EQ(HoldingOf(folder), operatorFiles + (journal || completed ? newSet : oldSet));
+          }
+          // The folder written without its ending now: the set is the same one.
+          services.Clear();
+          counter = 6;
+          ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+          EXPECT_EQ(HoldingOf(folder), operatorFiles + lastSet);
+          ExpectNothingLeftOver(folder, job.RecordFolder);
+        }
+        EXPECT_TRUE(completed) << "the export never ran to its end";
+      }
+    }
+  }
+}
+
+// An export refused after it began (a link at a program's name) leaves
+// neither a temporary file in the folder nor the note of its temporary files
+// among the records, where a later start would take files of the same process
+// number for its own.
+TEST(MachineExportRecords, AnExportRefusedAfterItBeganLeavesNoNoteOfItsTemporaryFiles) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    test::TempFolder tmp;
+    TMachineJob job = orders.fixture.job;
+    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+    const fs::path folder = tmp / "plant" / "set";
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+    const std::string program = HoldingOf(folder).rbegin()->first;
+    fs::remove(folder / program);
+    fs::create_symlink("nowhere", folder / program);
+    const Holding before = HoldingOf(folder);
+    services.Clear();
+    EXPECT_FALSE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+    EXPECT_EQ(services.LastMessage(), std::string(kFileOutputErrorText) + "\n" +
+                                          WriteFailureText(folder / program, true, kFileIsLinkText));
+    EXPECT_EQ(HoldingOf(folder), before);
+    ExpectNothingLeftOver(folder, job.RecordFolder);
+  }
+}
+
+// The note among the records that an export began (all zero when there is none).
+struct stat NoteOfBeginning(const fs::path& records) {
+  struct stat note {};
+  for (const std::string& name : test::FolderNames(records))
+    if (fs::path(name).extension() == ".staging") ::lstat((records / name).c_str(), &note);
+  return note;
+}
+
+// An export killed before its journal, into a folder whose disk keeps its own
+// time (a stick that keeps times in 2-second steps, a share whose clock is
+// behind the working folder's): the temporary files it left are removed at
+// the next start all the same, and the operator's files stay.
+TEST(MachineExportRecords, TemporariesOfAnExportKilledBeforeItsJournalGoWhateverTheFolderDisksClock) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    MemoryFolder tmp;
+    ASSERT_TRUE(tmp.made());
+    TMachineJob job = orders.fixture.job;
+    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+    const fs::path folder = tmp / "plant" / "set";
+    PutOperatorFiles(folder, f);
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+    const Holding before = HoldingOf(folder);
+    // Ended as the journal goes in place, the new set's files written.
+    ASSERT_EQ(ExportKilledAt(1, f, writer, folder, &orders.two[0], job, counter), 77);
+    ASSERT_FALSE(JournalIn(job.RecordFolder));
+    const struct stat note = NoteOfBeginning(job.RecordFolder);
+    ASSERT_NE(note.st_mtim.tv_sec, 0) << "no note of the export's beginning";
+    int temporaries = 0;
+    for (const std::string& name : test::FolderNames(folder)) {
+      if (!IsTemporary(name)) continue;
+      ++temporaries;
+      const struct timespec times[2] = {{note.st_mtim.tv_sec - 1, 0}, {note.st_mtim.tv_sec - 1, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    ASSERT_GT(temporaries, 0);
+    EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
+    EXPECT_EQ(HoldingOf(folder), before);
+    ExpectNothingLeftOver(folder, job.RecordFolder);
+  }
+}
+
+// A file of the operator's named like a temporary file of the export's
+// process, there before the export began, stays when the export's own
+// temporary files are removed, whatever times the folder's disk gives them.
+TEST(MachineExportRecords, AFileNamedLikeATemporaryThereBeforeTheExportStays) {
+  test::TempFolder tmp;
+  const fs::path records = MachineExportRecordFolder(tmp / "work"), folder = tmp / "set";
+  fs::create_directories(folder);
+  const std::string pid = std::to_string(::getpid());
+  const fs::path his = folder / (".plan.txt.tmp" + pid), ours = folder / (".A-001.gla.tmp" + pid);
+  ASSERT_TRUE(WriteFileAtomic(his, "the operator's plan"));
+  ASSERT_TRUE(BeginExportInto(records, folder).finished);
+  ASSERT_TRUE(WriteFileAtomic(ours, "a program on its way"));
+  // Both a second behind the working folder's clock.
+  const struct stat note = NoteOfBeginning(records);
+  ASSERT_NE(note.st_mtim.tv_sec, 0) << "no note of the export's beginning";
+  for (const fs::path& file : {his, ours}) {
+    const struct timespec times[2] = {{note.st_mtim.tv_sec - 1, 0}, {note.st_mtim.tv_sec - 1, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  }
+  // The program ended there; the next start.
+  EXPECT_EQ(CompleteInterruptedExports(records), "");
+  EXPECT_EQ(test::FolderNames(folder), std::vector<std::string>{his.filename().string()});
+  EXPECT_EQ(ReadFileBytes(his), std::string("the operator's plan"));
+  EXPECT_EQ(test::FolderNames(records), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -57,7 +57,9 @@ TValueFault CheckValue(TValueKind kind, double v) {
 
 double HeldPrice(double price) {
   const double v = RoundTo(price, 9);
-  return std::fabs(v) <= kNoPriceAtOrBelow ? 0 : v;
+  // A price below zero stays as it is, for the price rule to refuse: taken as
+  // none, the door would let it into a table whose save then refuses it.
+  return v >= 0 && v <= kNoPriceAtOrBelow ? 0 : v;
 }
 
 double HeldSize(double value) { return RoundTo(value, kHeldSizeDecimals); }

@@ -376,6 +376,10 @@ class TSheetPainter {
   std::size_t firstText_ = 0;   // the page's texts before this layout's
   std::vector<TLaidText> laid_;
   std::vector<TCutLine> cuts_;  // lines of this layout a text keeps off
+  // Tests of a led number's place against the layout's inks so far: a sheet
+  // crowded with tiny pieces of many kinds could otherwise keep the page (and
+  // the screen showing it) busy for a minute.
+  mutable std::size_t leaderWork_ = 0;
   TInkBox sheetInk_{};          // the sheet outline, drawing units
 };
 
@@ -762,10 +766,15 @@ std::optional<std::pair<TSheetPainter::TSpot, TCutLine>> TSheetPainter::LedNumbe
     });
     return all;
   }();
+  // Enough for every led number of a day's orders many times over.
+  constexpr std::size_t kLeaderWorkPerLayout = 300'000'000;
+  const std::size_t workPerPlace = pieces.size() + cuts_.size() + 2 * placed.size() + 1;
   for (const auto& [i, j] : offsets) {
     const double mx = cx + i * kStep, my = cy + j * kStep;
     const TInkBox ink{mx - halfW, my - halfH, mx + halfW, my + halfH};
     if (!InkWithin(ink, area)) continue;
+    if (leaderWork_ > kLeaderWorkPerLayout) return std::nullopt;
+    leaderWork_ += workPerPlace;
     const TInkBox wider{ink.Left - kLeaderGap, ink.Bottom - kLeaderGap, ink.Right + kLeaderGap,
                         ink.Top + kLeaderGap};
     // Off every piece: on one it would read as that piece's number.

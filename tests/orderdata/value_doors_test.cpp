@@ -983,5 +983,80 @@ TEST(ValueDoors, AWorkSheetHeaderNumberOfManyDigitsReadsBackFromTheOwnOrderFile)
   EXPECT_EQ(RoundTripText(back.app.SheetHeader.BreakDistance), RoundTripText(s.app.SheetHeader.BreakDistance));
 }
 
+// A price typed into a sheet's cell is stored as typed (the grid hands the
+// cell's text to its row) once the price rule lets it in. The work sheet and
+// the own order file are written with the price as they keep it: before, the
+// first save wrote a typed price of 17 digits whole, and the saved file, whose
+// price reads back to 9 decimals, saved another file; the own order file got
+// every typed digit, and a typed 0.00005 was written to it although the work
+// sheet writes it as 0.
+TEST(ValueDoors, ATypedPriceIsSavedAsTheFilesKeepItAndItsFileSavesTheSameAgain) {
+  const struct {
+    const char* typed;
+    const char* held;
+  } kTyped[] = {
+      {"55.396657236397434", "55.396657236"},
+      {"1234567.1234567891", "1234567.123456789"},
+      {"0.00005", "0"},
+      {"1e-10", "0"},
+      {"0.00015", "0.00015"},
+  };
+  test::TempFolder tmp;
+  WriteBytes(tmp / "order.xml",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Brimlight><Order>X</Order>"
+             "<Material>Material_1<Material_Length>3300</Material_Length><Material_Width>2140"
+             "</Material_Width><Quantity>5</Quantity><Price>45.5</Price></Material>"
+             "<Material>Material_2<Material_Length>2440</Material_Length><Material_Width>1830"
+             "</Material_Width><Quantity>2</Quantity><Price>38.5</Price></Material>"
+             "<Peice>Peice_1<Peice_Length>1200</Peice_Length><Peice_Width>800</Peice_Width>"
+             "<Quantity>2</Quantity></Peice></Brimlight>");
+  int n = 0;
+  for (const auto& c : kTyped) {
+    SCOPED_TRACE(c.typed);
+    double v = -1;
+    ASSERT_EQ(ReadCellValue(*FieldValueRule("Price"), c.typed, v), TValueFault::None);
+    const fs::path folder = tmp / std::to_string(n++);
+    Sheet s(folder / "in");
+    ASSERT_TRUE(s.ok);
+    ASSERT_TRUE(s.o.ReadXml((tmp / "order.xml").string())) << s.Messages();
+    TDataSet& t = s.m.ADOMetalTable;
+    t.SetSort("No");
+    t.First();
+    t.Next();
+    ASSERT_TRUE(t.Edit());
+    ASSERT_TRUE(t.SetString("Price", c.typed));
+    ASSERT_TRUE(t.Post());
+    std::string error;
+    ASSERT_TRUE(s.o.WriteXml((folder / "written.xml").string(), &error)) << error;
+    EXPECT_NE(FileBytes(folder / "written.xml").find(std::string("<Price>") + c.held + "</Price>"),
+              std::string::npos)
+        << FileBytes(folder / "written.xml");
+    ASSERT_TRUE(s.o.SaveWorkSheet((folder / "saved.wst").string(), &error)) << error;
+    Sheet again(folder / "again");
+    ASSERT_TRUE(again.ok);
+    ASSERT_TRUE(again.o.OpenWorkSheet((folder / "saved.wst").string(), &error)) << error;
+    TDataSet& a = again.m.ADOMetalTable;
+    a.SetSort("No");
+    a.First();
+    a.Next();
+    EXPECT_EQ(RoundTripText(a.AsFloat("Price")), c.held);
+    ASSERT_TRUE(again.o.SaveWorkSheet((folder / "resaved.wst").string(), &error)) << error;
+    EXPECT_EQ(FileBytes(folder / "resaved.wst"), FileBytes(folder / "saved.wst"));
+  }
+}
+
+// A price below zero is refused at the doors, however small: taken as no
+// price, a cell let it into its row as typed, and the work sheet's save then
+// refused the row as beyond the bounds.
+TEST(ValueDoors, APriceBelowZeroIsRefusedHoweverSmall) {
+  for (const char* text : {"-0.00005", "-0.0001", "-1e-5", "-0.000000001"}) {
+    SCOPED_TRACE(text);
+    double v = 7;
+    EXPECT_EQ(ReadCellValue(*FieldValueRule("Price"), text, v), TValueFault::Negative);
+    EXPECT_EQ(ReadFieldValue(*FieldValueRule("Price"), text, v), TValueFault::Negative);
+    EXPECT_EQ(v, 7);
+  }
+}
+
 }  // namespace
 }  // namespace vetrix

@@ -73,13 +73,29 @@ inline void RemoveWhenTheRunEnds(int remover, const std::filesystem::path& folde
     ::close(remover);
 }
 
+// A folder of the run's own in the temporary folder, named to the remover
+// before it is made, so that a run killed at any moment (even while it makes
+// its first folders) leaves nothing behind; every temporary folder the run
+// makes after this lies inside it.
+inline void KeepTheRunsFoldersInOne() {
+  static const bool done = [] {
+    const int remover = StartFolderRemover();
+    std::error_code ec;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path(ec) / ("vetrix-fuzz-" + std::to_string(::getpid()));
+    RemoveWhenTheRunEnds(remover, dir);
+    std::filesystem::create_directories(dir, ec);
+    if (!ec) ::setenv("TMPDIR", dir.c_str(), 1);
+    return true;
+  }();
+  (void)done;
+}
+
 // The folder every input of a run works in (removed when the run ends).
 inline const std::filesystem::path& RunFolder() {
   static const test::TempFolder* folder = [] {
-    const int remover = StartFolderRemover();
-    auto* made = new test::TempFolder;  // kept: the folder outlives every input
-    RemoveWhenTheRunEnds(remover, made->path());
-    return made;
+    KeepTheRunsFoldersInOne();
+    return new test::TempFolder;  // kept: the folder outlives every input
   }();
   return folder->path();
 }

@@ -25,10 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using vetrix::fuzz::Fail;
   // Kept for the whole run; its folder goes when the run ends, however it ends.
   static auto* run = [] {
-    const int remover = vetrix::fuzz::StartFolderRemover();
-    auto* made = new vetrix::testresult::ResultRun;
-    vetrix::fuzz::RemoveWhenTheRunEnds(remover, made->folder.path());
-    return made;
+    vetrix::fuzz::KeepTheRunsFoldersInOne();
+    return new vetrix::testresult::ResultRun;
   }();
   const auto path = run->folder / "fuzz.ort";
   vetrix::fuzz::WriteFile(path, data, size);

@@ -2,11 +2,14 @@
 // partner order file read, and files that must change nothing.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "common/CommaLocale.h"
 #include "common/Golden.h"
 #include "common/TempFolder.h"
 #include "app/Application.h"
@@ -204,6 +207,83 @@ TEST(OrderXml, ARoundTripGivesTheSameWorkSheet) {
   const std::string shape = Utf8ToGbk("<Shape>圆</Shape>");
   firstBytes.replace(firstBytes.find(shape), shape.size(), "<Shape></Shape>");
   EXPECT_EQ(FileBytes(second), firstBytes);
+}
+
+// What a command prints, its complaints with it.
+std::string Output(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen((cmd + " 2>&1").c_str(), "r")) {
+    char buf[256];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+// The text of the element at `xpath` as xmllint reads the file.
+std::string XmllintText(const std::filesystem::path& file, const std::string& xpath) {
+  const std::string out = Output("xmllint --xpath 'string(" + xpath + ")' '" + file.string() + "'");
+  return out.substr(0, out.find_last_not_of('\n') + 1);
+}
+
+// What Python makes of `text` as a number: "same" when it is the very double
+// `value`, else what it read or its complaint.
+std::string PythonReading(const std::string& text, double value) {
+  if (text.find('\'') != std::string::npos) return "a quote in the text";
+  // The double exactly, in a form no locale changes.
+  char hex[64];
+  const auto end = std::to_chars(hex, hex + sizeof hex, value, std::chars_format::hex).ptr;
+  const std::string out =
+      Output("python3 -c 'import sys; v = float(sys.argv[1]); "
+             "print(\"same\" if v == float.fromhex(sys.argv[2]) else repr(v))' '" +
+             text + "' '" + std::string(hex, end) + "'");
+  return out.substr(0, out.find_last_not_of('\n') + 1);
+}
+
+// Numbers that fifteen digits do not carry (prices held to nine decimals from
+// a million on: 16 and 17 digits) and one so small it is written with an
+// exponent, written while the C library's locale writes a decimal comma:
+// xmllint takes the file, Python reads each number as the very double the
+// order held, and so does the program's own import.
+TEST(OrderXml, NumbersReadBackAsTheSameDoublesOutsideAndInUnderACommaLocale) {
+  test::CommaLocale comma;
+  VETRIX_REQUIRE_COMMA_LOCALE(comma);
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  const std::vector<double> prices = {1000000.123456789, 123456789.12345679, 9876543.210987654};
+  for (double price : prices)
+    s.AddRow(s.m.ADOMetalTable, {{"Length", 3300.0}, {"Width", 2140.0}, {"Quantity", std::int64_t{1}},
+                                 {"Price", price}});
+  s.AddRow(s.m.ADOUsePeiceTable, {{"Length", 1200.0}, {"Width", 800.0}, {"Quantity", std::int64_t{1}}});
+  // (A price that small is none, held and written as 0: the grid keeps it.)
+  const double grid = 0.000000001;
+  s.app.SheetHeader.DefaultGridL = grid;
+  const auto path = tmp / "order.xml";
+  std::string error;
+  ASSERT_TRUE(s.o.WriteXml(path.string(), &error)) << error;
+  EXPECT_TRUE(XmllintAccepts(path));
+
+  const std::pair<std::string, double> numbers[] = {{"/Brimlight/Grid", grid},
+                                                    {"/Brimlight/Material[1]/Price", prices[0]},
+                                                    {"/Brimlight/Material[2]/Price", prices[1]},
+                                                    {"/Brimlight/Material[3]/Price", prices[2]}};
+  for (const auto& [xpath, value] : numbers) {
+    const std::string text = XmllintText(path, xpath);
+    EXPECT_EQ(PythonReading(text, value), "same") << xpath << " is \"" << text << "\"";
+  }
+
+  Sheet t(tmp / "db2");
+  ASSERT_TRUE(t.ok);
+  ASSERT_TRUE(t.o.ReadXml(path.string())) << t.services.LastMessage();
+  EXPECT_EQ(t.app.SheetHeader.DefaultGridL, grid);
+  TDataSet& stock = t.m.ADOMetalTable;
+  stock.SetSort("No");
+  std::vector<double> read;
+  for (stock.First(); !stock.Eof(); stock.Next())
+    if (!stock.IsNull("Length")) read.push_back(stock.AsFloat("Price"));
+  ASSERT_EQ(read.size(), prices.size());
+  for (size_t i = 0; i < prices.size(); ++i) EXPECT_EQ(read[i], prices[i]) << "the price of sheet " << i + 1;
 }
 
 // What the reader accepts beyond the files it writes.

@@ -12,6 +12,7 @@
 
 #include "common/TempFolder.h"
 #include "app/Application.h"
+#include "orderdata/Operater.h"
 #include "orderdata/Shape_Operater.h"
 #include "orderdata/Use_Module.h"
 #include "platform/FakeServices.h"
@@ -45,6 +46,26 @@ inline void TypeCells(TShapeDialog& d, const std::vector<TypedCell>& cells) {
     ASSERT_EQ(g->Cell(c.col, c.row), c.keys) << c.grid << ":" << c.col << ":" << c.row;
   }
 }
+
+// A program of its own beside the test's, with its own working folder and
+// database: it opens the work sheets the test saved.
+struct OtherProgram {
+  // Starts it and opens the work sheet at `path`.
+  void Open(const std::string& path) {
+    app.services = &services;
+    app.workFolder = folder.path();
+    ASSERT_TRUE(module.DataModuleCreate(folder.path()));
+    o.MakeStockNodePool();
+    std::string error;
+    ASSERT_TRUE(o.OpenWorkSheet(path, &error)) << error;
+  }
+
+  TempFolder folder;
+  FakeServices services;
+  TApplication app;
+  TUse_Module module{app};
+  TOperater o{app, module};
+};
 
 class DialogFixture : public ::testing::Test {
  protected:
@@ -93,6 +114,13 @@ class DialogFixture : public ::testing::Test {
         s += t.AsString("Shape") + ":" + t.AsString("Length") + "x" + t.AsString("Width") + "x" +
              t.AsString("Quantity") + "/" + t.AsString("ShapeID") + " ";
     return s;
+  }
+  // Saves the order, the shapes added to it with it, as a work sheet at `path`.
+  void SaveWorkSheet(const std::string& path) {
+    TOperater o{app, module};
+    o.MakeStockNodePool();
+    std::string error;
+    ASSERT_TRUE(o.SaveWorkSheet(path, &error)) << error;
   }
   // Saves the dialog as a picture in the build folder.
   static void SavePicture(TShapeDialog& d, const char* file) {

@@ -95,26 +95,15 @@ TEST_F(CornerDialogTest, NotchesThatUseUpASideOrderTheGlassThatIsLeft) {
     EXPECT_EQ(ShapeRows().substr(ShapeRows().size() - row.size()), row);
   }
   // The work sheet keeps those sizes (the break-off edges with them).
-  TOperater o{app, module};
-  o.MakeStockNodePool();
   const std::string path = (tmp / "notches.wst").string();
-  std::string error;
-  ASSERT_TRUE(o.SaveWorkSheet(path, &error)) << error;
-  TempFolder folder2;
-  FakeServices services2;
-  TApplication app2;
-  app2.services = &services2;
-  app2.workFolder = folder2.path();
-  TUse_Module module2{app2};
-  ASSERT_TRUE(module2.DataModuleCreate(folder2.path()));
-  TOperater o2{app2, module2};
-  o2.MakeStockNodePool();
-  ASSERT_TRUE(o2.OpenWorkSheet(path, &error)) << error;
-  ASSERT_EQ(app2.SpecialShapes.size(), std::size(cases));
+  ASSERT_NO_FATAL_FAILURE(SaveWorkSheet(path));
+  OtherProgram second;
+  ASSERT_NO_FATAL_FAILURE(second.Open(path));
+  ASSERT_EQ(second.app.SpecialShapes.size(), std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(RoundTo(app2.SpecialShapes[i]->MaterialLength, 3),
+    EXPECT_EQ(RoundTo(second.app.SpecialShapes[i]->MaterialLength, 3),
               TextToFloat(cases[i].length)) << i;
-    EXPECT_EQ(RoundTo(app2.SpecialShapes[i]->MaterialWidth, 3), TextToFloat(cases[i].width))
+    EXPECT_EQ(RoundTo(second.app.SpecialShapes[i]->MaterialWidth, 3), TextToFloat(cases[i].width))
         << i;
   }
 }

@@ -108,41 +108,22 @@ TEST_F(ShapeRoundTripTest, EveryShapeComesBackFromTheWorkSheetAsDesigned) {
       std::string(VETRIX_TEST_DATA_DIR) + "/dxf/nearly_straight_top.dxf");
   ASSERT_EQ(app.SpecialShapes.size(), std::size(kAllShapeDialogs) + 1);
 
-  TOperater o{app, module};
-  o.MakeStockNodePool();
   const std::string path = (tmp / "shapes.wst").string();
-  std::string error;
-  ASSERT_TRUE(o.SaveWorkSheet(path, &error)) << error;
+  ASSERT_NO_FATAL_FAILURE(SaveWorkSheet(path));
 
-  TempFolder folder2;
-  FakeServices services2;
-  TApplication app2;
-  app2.services = &services2;
-  app2.workFolder = folder2.path();
-  TUse_Module module2{app2};
-  ASSERT_TRUE(module2.DataModuleCreate(folder2.path()));
-  TOperater o2{app2, module2};
-  o2.MakeStockNodePool();
-  ASSERT_TRUE(o2.OpenWorkSheet(path, &error)) << error;
-  EXPECT_TRUE(services2.Messages().empty()) << services2.LastMessage();
-  EXPECT_EQ(ShapesDrift(app.SpecialShapes, app2.SpecialShapes, 0.001), "");
+  OtherProgram second;
+  ASSERT_NO_FATAL_FAILURE(second.Open(path));
+  EXPECT_TRUE(second.services.Messages().empty()) << second.services.LastMessage();
+  EXPECT_EQ(ShapesDrift(app.SpecialShapes, second.app.SpecialShapes, 0.001), "");
 }
 
 // A work sheet opened in a program of its own and saved again under `to`.
 void OpenAndSave(const std::string& from, const std::string& to) {
-  TempFolder folder;
-  FakeServices services;
-  TApplication app;
-  app.services = &services;
-  app.workFolder = folder.path();
-  TUse_Module module{app};
-  ASSERT_TRUE(module.DataModuleCreate(folder.path()));
-  TOperater o{app, module};
-  o.MakeStockNodePool();
+  OtherProgram p;
+  ASSERT_NO_FATAL_FAILURE(p.Open(from));
+  EXPECT_TRUE(p.services.Messages().empty()) << p.services.LastMessage();
   std::string error;
-  ASSERT_TRUE(o.OpenWorkSheet(from, &error)) << error;
-  EXPECT_TRUE(services.Messages().empty()) << services.LastMessage();
-  ASSERT_TRUE(o.SaveWorkSheet(to, &error)) << error;
+  ASSERT_TRUE(p.o.SaveWorkSheet(to, &error)) << error;
 }
 
 // Every shape of the library with an inward (negative) grinding and values
@@ -183,12 +164,9 @@ TEST_F(ShapeRoundTripTest, EveryShapeWithInwardGrindingSavesTheSameFileAfterReop
             "CadRectangleTriangle CadRectangleTwoArc CadTriangle90Arc ");
   EXPECT_EQ(inward, 12);
 
-  TOperater o{app, module};
-  o.MakeStockNodePool();
   const std::string first = (tmp / "first.wst").string(), second = (tmp / "second.wst").string(),
                     third = (tmp / "third.wst").string();
-  std::string error;
-  ASSERT_TRUE(o.SaveWorkSheet(first, &error)) << error;
+  ASSERT_NO_FATAL_FAILURE(SaveWorkSheet(first));
   OpenAndSave(first, second);
   OpenAndSave(second, third);
   const std::string bytes = FileBytes(first);

@@ -9,6 +9,13 @@
 
 namespace vetrix {
 
+// The small order most window tests show: 25 pieces of 100 x 100 and 6 of
+// 200 x 150 laid out on sheets of 500 x 400, as one solution of `machine`.
+inline TSolutionLink* LaySmallOrder(testresult::ResultRun& r, const std::string& machine = "切割机") {
+  r.Order({{100, 100, 25}, {200, 150, 6}}, {}, {{500, 400}});
+  return r.FillSolution(machine);
+}
+
 // The window on `r`'s controller; the controller is let go with the window.
 struct ResultWindowRun {
   explicit ResultWindowRun(testresult::ResultRun& r) : r(r) {
@@ -22,6 +29,12 @@ struct ResultWindowRun {
     r.control->SaveResultFile = [&r](const std::string& path) { r.saved.push_back(path); };
     window.SetControl(r.control.get());
     printer.SetParentWindow(&window);
+  }
+  // Shows the controller's solutions as the end of a run does. The window's
+  // creation marked the start-up, which is over by then.
+  void ShowResults() {
+    App().StartupPending = false;
+    r.control->ShowResults(r.solutions);
   }
   ~ResultWindowRun() {
     window.SetControl(nullptr);

@@ -61,12 +61,10 @@ TEST(MachineExportWindow, TheFolderDialogTakesANewFolderWithASeparatorAndChooses
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ResultRun r;
-    r.Order({{100, 100, 25}, {200, 150, 6}}, {}, {{500, 400}});
-    r.FillSolution();
+    LaySmallOrder(r);
     ResultWindowRun w(r);
     TMainGraph& win = w.window;
-    App().StartupPending = false;
-    r.control->ShowResults(r.solutions);
+    w.ShowResults();
     App().Machine.MachineType = r.app.Machine.MachineType = c.type;
     test::TempFolder plant;
     r.app.Machine.MachineFolder = plant.path().string() + "/";

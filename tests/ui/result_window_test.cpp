@@ -75,8 +75,7 @@ QByteArray FileBytes(const QString& file) {
 
 // A small order laid out on one sheet size, as two solutions of the same sheets.
 void TwoSolutions(ResultRun& r) {
-  r.Order({{100, 100, 25}, {200, 150, 6}}, {}, {{500, 400}});
-  TSolutionLink* first = r.FillSolution("甲");
+  TSolutionLink* first = LaySmallOrder(r, "甲");
   r.AddSolution(Bigpeice_CloneList(r.app.Run, first->Solution.Sheets), "乙");
 }
 
@@ -192,8 +191,7 @@ TEST(ResultWindow, ResultPagesZoomSolutionsPrintAndPictures) {
   r.app.DisplaySettings.EndSound = true;
   ResultWindowRun w(r);
   TMainGraph& win = w.window;
-  App().StartupPending = false;  // the window's creation marks the start-up
-  r.control->ShowResults(r.solutions);
+  w.ShowResults();
   test::Settle();
 
   // The result view: maximised window, page 1, tool bar of a result.
@@ -289,12 +287,10 @@ TEST(ResultWindow, PrintButtonReplacesNoFileUnasked) {
   test::UiFixture f;
   App().StartupPending = false;
   ResultRun r;
-  r.Order({{100, 100, 25}, {200, 150, 6}}, {}, {{500, 400}});
-  r.FillSolution("甲");
+  LaySmallOrder(r, "甲");
   ResultWindowRun w(r);
   TMainGraph& win = w.window;
-  App().StartupPending = false;
-  r.control->ShowResults(r.solutions);
+  w.ShowResults();
   test::Settle();
   TGraph_Control& c = *r.control;
   const int pages = c.PageSet.PageCount();
@@ -367,12 +363,10 @@ TEST(ResultWindow, APrintThatCannotStartSaysSoAndLeavesThePrinterUsable) {
   test::UiFixture f;
   App().StartupPending = false;
   ResultRun r;
-  r.Order({{100, 100, 25}, {200, 150, 6}}, {}, {{500, 400}});
-  r.FillSolution("甲");
+  LaySmallOrder(r, "甲");
   ResultWindowRun w(r);
   TMainGraph& win = w.window;
-  App().StartupPending = false;
-  r.control->ShowResults(r.solutions);
+  w.ShowResults();
   test::Settle();
   const int pages = r.control->PageSet.PageCount();
   ASSERT_GE(pages, 1);
@@ -415,12 +409,10 @@ TEST(ResultWindow, MachineEntriesAndTheMachineButton) {
   test::UiFixture f;
   App().StartupPending = false;
   ResultRun r;
-  r.Order({{100, 100, 25}, {200, 150, 6}}, {}, {{500, 400}});
-  r.FillSolution();
+  LaySmallOrder(r);
   ResultWindowRun w(r);
   TMainGraph& win = w.window;
-  App().StartupPending = false;
-  r.control->ShowResults(r.solutions);
+  w.ShowResults();
   test::Settle();
   struct Case {
     int type;
@@ -505,12 +497,10 @@ TEST(ResultWindow, DisplaySubmenusChangeThePagesShown) {
   test::UiFixture f;
   App().StartupPending = false;
   ResultRun r;
-  r.Order({{100, 100, 25}, {200, 150, 6}}, {}, {{500, 400}});
-  r.FillSolution("甲");
+  LaySmallOrder(r, "甲");
   ResultWindowRun w(r);
   TMainGraph& win = w.window;
-  App().StartupPending = false;
-  r.control->ShowResults(r.solutions);
+  w.ShowResults();
   test::Settle();
   TGraph_Control& c = *r.control;
   for (const char* name : {"N22", "N24", "N110", "N23", "N41", "N61", "N121", "N25", "N26", "N11"})
@@ -549,8 +539,7 @@ TEST(ResultWindow, OpenLeavesOutASolutionWithASheetBeyondTheBounds) {
   TwoSolutions(r);
   ResultWindowRun w(r);
   TMainGraph& win = w.window;
-  App().StartupPending = false;
-  r.control->ShowResults(r.solutions);
+  w.ShowResults();
   test::Settle();
   TGraph_Control& c = *r.control;
   ASSERT_EQ(c.SolutionCount, 2);

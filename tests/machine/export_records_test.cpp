@@ -166,7 +166,8 @@ std::vector<Format> Formats() {
 // The operator's files of a folder that exports go into: look-alike names of
 // the format's own kind, other extensions, a renamed program, another order's
 // programs from before any record, read-only, hidden, a folder, links.
-void PutOperatorFiles(const fs::path& folder, const Format& f) {
+// Returns what the folder then holds.
+Holding PutOperatorFiles(const fs::path& folder, const Format& f) {
   fs::create_directories(folder);
   auto file = [&](const std::string& name, const std::string& bytes = "operator's") {
     ASSERT_TRUE(WriteFileAtomic(folder / name, bytes + " " + name)) << name;
@@ -190,6 +191,7 @@ void PutOperatorFiles(const fs::path& folder, const Format& f) {
   file(f.program("A", 5) + "/inside-001.NC");
   fs::create_symlink("song.mp3", folder / f.program("A", 6));
   fs::create_symlink("nowhere", folder / f.program("A", 7));
+  return HoldingOf(folder);
 }
 
 // Three orders' sheets of the shape fixture: A with three sheets, B with one,
@@ -214,6 +216,12 @@ struct Orders {
     lay(&again, 1, 3210, 2250);
     lay(two, 2, 3210, 2250);
   }
+  // The fixture's job, with its records kept in the working folder `work`.
+  TMachineJob JobRecordedIn(const fs::path& work) const {
+    TMachineJob job = fixture.job;
+    job.RecordFolder = MachineExportRecordFolder(work);
+    return job;
+  }
   ~Orders() {
     for (auto& l : three) l.Next = nullptr;
     for (auto& l : two) l.Next = nullptr;
@@ -234,6 +242,20 @@ Holding Fresh(const Format& f, const fs::path& where, const std::string& order, 
 
 std::string RemovedMessage(const std::vector<std::string>& names) { return EarlierFilesRemovedText(names); }
 
+// Where each try of a killed export starts: the export folder afresh with the
+// operator's files (`operatorFiles`: what it then holds) and order A's three
+// sheets exported into it as `written` (the folder, or the folder with an
+// ending), the records knowing that set alone.
+void StartWithTheOldSet(const Format& f, TCut_Machine& writer, const FakeServices& services, Orders& orders,
+                        const TMachineJob& job, const fs::path& folder, const fs::path& written,
+                        Holding& operatorFiles) {
+  fs::remove_all(folder);
+  fs::remove_all(job.RecordFolder);
+  operatorFiles = PutOperatorFiles(folder, f);
+  int counter = 0;
+  ASSERT_TRUE(f.run(writer, written, "A", &orders.three[0], job, counter)) << services.LastMessage();
+}
+
 // Per format: operator files in the folder, order A of three sheets, order B
 // of one, then A again of one sheet. Every operator file and B's programs stay
 // (where the folder is the set, B's take the place of A's), only the programs
@@ -247,8 +269,7 @@ TEST(MachineExportRecords, AnExportRemovesOnlyWhatItsSetWroteThereBefore) {
     TMachineJob job = orders.fixture.job;
     job.RecordFolder = tmp / "work" / "records";
     const fs::path folder = tmp / "plant" / "set";
-    PutOperatorFiles(folder, f);
-    const Holding operatorFiles = HoldingOf(folder);
+    const Holding operatorFiles = PutOperatorFiles(folder, f);
     ASSERT_EQ(operatorFiles.size(), 30u);
 
     FakeServices services;
@@ -481,12 +502,7 @@ TEST(MachineExportRecords, AnExportKilledAtAnyStepLeavesOneWholeSetAfterTheNextS
     int counter = 0;
     Holding operatorFiles;
     auto start = [&] {
-      fs::remove_all(folder);
-      fs::remove_all(work);
-      PutOperatorFiles(folder, f);
-      operatorFiles = HoldingOf(folder);
-      counter = 0;
-      ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+      ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, writer, services, orders, job, folder, folder, operatorFiles));
       ASSERT_EQ(HoldingOf(folder), operatorFiles + oldSet);
     };
 
@@ -625,12 +641,8 @@ TEST(MachineExportRecords, AKilledExportAndWhatTheOperatorDidThenLeaveHisFilesAn
       bool completed = false;
       for (int k = 1; !completed && k < 40; ++k) {
         SCOPED_TRACE("killed at step " + std::to_string(k));
-        fs::remove_all(folder);
-        fs::remove_all(work);
-        PutOperatorFiles(folder, f);
-        const Holding operatorFiles = HoldingOf(folder);
-        int counter = 0;
-        ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+        Holding operatorFiles;
+        ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, writer, services, orders, job, folder, folder, operatorFiles));
         const int exit = ExportKilledAt(k, f, writer, folder, &orders.two[0], job, 3);
         ASSERT_NE(exit, 1) << "the export failed without being killed";
         completed = exit == 0;
@@ -695,8 +707,7 @@ TEST(MachineExportRecords, AnotherWorkingFoldersProgramsOfTheSameBytesStay) {
       first.RecordFolder = MachineExportRecordFolder(tmp / "first");
       second.RecordFolder = MachineExportRecordFolder(tmp / "second");
       const fs::path folder = tmp / "plant" / "set";
-      PutOperatorFiles(folder, f);
-      const Holding operatorFiles = HoldingOf(folder);
+      const Holding operatorFiles = PutOperatorFiles(folder, f);
       const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], first, 3);
       FakeServices services;
       TCut_Machine writer(services);
@@ -816,8 +827,7 @@ TEST(MachineExportRecords, NoNameInARecordOrJournalLeadsOutsideTheFolder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::TempFolder tmp;
-    TMachineJob job = orders.fixture.job;
-    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+    TMachineJob job = orders.JobRecordedIn(tmp / "work");
     const fs::path folder = tmp / "plant" / "set", outside = tmp / "plant" / "victim.txt";
     FakeServices services;
     TCut_Machine writer(services);
@@ -886,8 +896,7 @@ TEST(MachineExportRecords, ARecordOrJournalThatIsALinkOrAPipeIsNamedNotFollowed)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::TempFolder tmp;
-    TMachineJob job = orders.fixture.job;
-    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+    TMachineJob job = orders.JobRecordedIn(tmp / "work");
     const fs::path folder = tmp / "set", notes = tmp / "notes.txt";
     FakeServices services;
     TCut_Machine writer(services);
@@ -940,11 +949,9 @@ TEST(MachineExportRecords, AFullWorkingFolderAtTheRecordIsToldAsItIs) {
     SCOPED_TRACE(f.what);
     MemoryFolder tmp;
     ASSERT_TRUE(tmp.made());
-    TMachineJob job = orders.fixture.job;
-    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+    TMachineJob job = orders.JobRecordedIn(tmp / "work");
     const fs::path folder = tmp / "plant" / "set";
-    PutOperatorFiles(folder, f);
-    const Holding operatorFiles = HoldingOf(folder);
+    const Holding operatorFiles = PutOperatorFiles(folder, f);
     const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
     const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
     const Holding lastSet = Fresh(f, tmp / "fresh" / "last", "A", &orders.one, job, 6);
@@ -1000,8 +1007,7 @@ TEST(MachineExportRecords, ARefusedExportLeavesNoTemporaryFile) {
   for (const Format& f : KindsOfSets()) {
     SCOPED_TRACE(f.what);
     test::TempFolder tmp;
-    TMachineJob job = orders.fixture.job;
-    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+    TMachineJob job = orders.JobRecordedIn(tmp / "work");
     const fs::path folder = tmp / "set";
     FolderWatchingServices services(folder);
     TCut_Machine writer(services);
@@ -1033,11 +1039,9 @@ TEST(MachineExportRecords, AnExportIntoAFolderThatIsAwayNamesWhatIsNotInPlaceAnd
     SCOPED_TRACE(f.what);
     MemoryFolder tmp;
     ASSERT_TRUE(tmp.made());
-    TMachineJob job = orders.fixture.job;
-    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+    TMachineJob job = orders.JobRecordedIn(tmp / "work");
     const fs::path folder = tmp / "plant" / "set", away = tmp / "plant" / "away";
-    PutOperatorFiles(folder, f);
-    const Holding operatorFiles = HoldingOf(folder);
+    const Holding operatorFiles = PutOperatorFiles(folder, f);
     const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
     const Holding lastSet = Fresh(f, tmp / "fresh" / "last", "A", &orders.one, job, 6);
     const std::string folderText = fs::weakly_canonical(folder).string();
@@ -1074,8 +1078,7 @@ TEST(MachineExportRecords, TheNextExportIntoTheFolderCompletesAnInterruptedOne) 
   Orders orders;
   const Format f = Formats()[0];  // IVACO
   test::TempFolder tmp;
-  TMachineJob job = orders.fixture.job;
-  job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+  TMachineJob job = orders.JobRecordedIn(tmp / "work");
   const fs::path folder = tmp / "set";
   FakeServices services;
   TCut_Machine writer(services);
@@ -1121,8 +1124,7 @@ TEST(MachineExportRecords, AFileThatCannotBePutInPlacePartWayIsCompletedByTheNex
   Orders orders;
   const Format f = Formats()[0];  // IVACO
   test::TempFolder tmp;
-  TMachineJob job = orders.fixture.job;
-  job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+  TMachineJob job = orders.JobRecordedIn(tmp / "work");
   const fs::path folder = tmp / "set";
   FakeServices services;
   TCut_Machine writer(services);
@@ -1186,8 +1188,7 @@ TEST(MachineExportRecords, AKilledExportIntoAFolderWrittenWithASeparatorAtItsEnd
       SCOPED_TRACE(std::string(f.what) + ", written with \"" + ending + "\" at its end");
       MemoryFolder tmp;
       ASSERT_TRUE(tmp.made());
-      TMachineJob job = orders.fixture.job;
-      job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+      TMachineJob job = orders.JobRecordedIn(tmp / "work");
       const fs::path folder = tmp / "plant" / "set", away = tmp / "plant" / "away";
       const fs::path written = folder.string() + ending;
       const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
@@ -1201,12 +1202,10 @@ TEST(MachineExportRecords, AKilledExportIntoAFolderWrittenWithASeparatorAtItsEnd
         bool completed = false;
         for (int k = 1; !completed && k < 40; ++k) {
           SCOPED_TRACE("killed at step " + std::to_string(k));
-          fs::remove_all(folder);
-          fs::remove_all(job.RecordFolder);
-          PutOperatorFiles(folder, f);
-          const Holding operatorFiles = HoldingOf(folder);
+          Holding operatorFiles;
+          ASSERT_NO_FATAL_FAILURE(
+              StartWithTheOldSet(f, writer, services, orders, job, folder, written, operatorFiles));
           int counter = 0;
-          ASSERT_TRUE(f.run(writer, written, "A", &orders.three[0], job, counter)) << services.LastMessage();
           const int exit = ExportKilledAt(k, f, writer, written, &orders.two[0], job, 3);
           ASSERT_NE(exit, 1) << "the export failed without being killed";
           completed = exit == 0;
@@ -1253,8 +1252,7 @@ TEST(MachineExportRecords, AnExportRefusedAfterItBeganLeavesNoNoteOfItsTemporary
   for (const Format& f : KindsOfSets()) {
     SCOPED_TRACE(f.what);
     test::TempFolder tmp;
-    TMachineJob job = orders.fixture.job;
-    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+    TMachineJob job = orders.JobRecordedIn(tmp / "work");
     const fs::path folder = tmp / "plant" / "set";
     FakeServices services;
     TCut_Machine writer(services);
@@ -1291,8 +1289,7 @@ TEST(MachineExportRecords, TemporariesOfAnExportKilledBeforeItsJournalGoWhatever
     SCOPED_TRACE(f.what);
     MemoryFolder tmp;
     ASSERT_TRUE(tmp.made());
-    TMachineJob job = orders.fixture.job;
-    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+    TMachineJob job = orders.JobRecordedIn(tmp / "work");
     const fs::path folder = tmp / "plant" / "set";
     PutOperatorFiles(folder, f);
     FakeServices services;

@@ -616,6 +616,10 @@ TEST_P(ShippedTexts, EveryWindowShowsTheChosenLanguageWholeAndEveryCaptionFits) 
   TDataInput* input = program.DataInput();
   auto* confirm = qobject_cast<TConfirm*>(Forms().Confirm.data());
   ASSERT_NE(confirm, nullptr);
+  // The start dialog shows the last run's order name and note as the operator
+  // typed them, in whatever script: an earlier test of this process may have
+  // left a Chinese one, which is not a caption of the language file.
+  App().RunRequest = {};
   const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
   const char* items[] = {"S1", "H2", "English1"};
   for (int column = 0; column < 3; ++column) {

@@ -1056,6 +1056,42 @@ TEST(ValueDoors, ATypedPriceIsSavedAsTheFilesKeepItAndItsFileSavesTheSameAgain) 
   }
 }
 
+// Every table with a price holds it as the files keep it, whichever door sets
+// it, and gives it back with every digit the files write: a cell showed 15
+// digits of a typed price of 17 until the work sheet was opened again, and a
+// price of 16 digits held to 9 decimals lost its last digit when its cell was
+// opened and left as it showed.
+TEST(ValueDoors, EveryTableHoldsAPriceAsTheFilesKeepIt) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "in");
+  ASSERT_TRUE(s.ok);
+  const struct {
+    const char* set;
+    const char* held;
+  } kPrices[] = {
+      {"55.396657236397434", "55.396657236"},
+      {"1000000.123456789", "1000000.123456789"},
+      {"0.00005", "0"},
+      {"0.00011", "0.00011"},
+  };
+  TDataSet* tables[] = {&s.m.ADOMetalTable, &s.m.ADOUsePeiceTable, &s.m.ADOWareHouseTable,
+                        &s.m.ADORemainTable, &s.m.ADOSmallTable};
+  for (TDataSet* t : tables) {
+    SCOPED_TRACE(t->Def().Name);
+    for (const auto& p : kPrices) {
+      SCOPED_TRACE(p.set);
+      if (t->IsEmpty()) ASSERT_TRUE(t->Append()) << t->LastError();
+      t->First();
+      ASSERT_TRUE(t->Edit());
+      ASSERT_TRUE(t->SetString("Price", p.set));
+      EXPECT_EQ(t->AsString("Price"), p.held);
+      ASSERT_TRUE(t->Post()) << t->LastError();
+      EXPECT_EQ(t->AsString("Price"), p.held);
+      EXPECT_EQ(RoundTripText(t->AsFloat("Price")), p.held);
+    }
+  }
+}
+
 // A price below zero is refused at the doors, however small: taken as no
 // price, a cell let it into its row as typed, and the work sheet's save then
 // refused the row as beyond the bounds.

@@ -148,9 +148,9 @@ void TOperater::LoadStockList() {
       node->Ty2 = R2(t.AsFloat("TY2"));
       node->BreakDistance = BreakDistance;
       node->ThickNess = R2(t.AsFloat("ThickNess"));
-      // A cell holds a price as it was typed; the sheet takes it as the work
-      // sheet and the order file keep it, so that the first save of a typed
-      // price is the one every later save of its file writes.
+      // The sheet takes the price as the work sheet and the order file keep
+      // it, so that the first save of a price is the one every later save of
+      // its file writes.
       node->Price = HeldPrice(t.AsFloat("Price"));
       node->Selected = t.AsBoolean("Selected");
       node->FromRemainder = t.AsBoolean("M_Stay");

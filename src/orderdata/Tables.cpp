@@ -37,6 +37,17 @@ std::vector<TFieldDef> WithOrderSizes(std::vector<TFieldDef> fields) {
   return fields;
 }
 
+// A price, in every table that holds one, is held as the work sheet and the
+// order file keep it (to 9 decimals, none at 0.0001 or less): a cell then
+// shows what a save writes and what the saved file gives back, whichever door
+// the price came in by.
+std::vector<TFieldDef> WithHeldPrices(std::vector<TFieldDef> fields) {
+  for (TFieldDef& f : fields)
+    if (const TValueRule* r = FieldValueRule(f.Name); r && r->Kind == TValueKind::Price)
+      f.HoldsPrice = true;
+  return fields;
+}
+
 // The stock store fields; `fmt` lists the fields shown "#.###".
 std::vector<TFieldDef> StoreFields(const std::vector<std::string>& fmt) {
   auto f = [&](const char* name, FT type) {
@@ -45,14 +56,14 @@ std::vector<TFieldDef> StoreFields(const std::vector<std::string>& fmt) {
       if (n == name) d.DisplayFormat = "#.###";
     return d;
   };
-  return WithOrderTexts({
+  return WithHeldPrices(WithOrderTexts({
           f("ID", FT::AutoInc),     f("SortNo", FT::Integer), f("No", FT::Integer),
           f("Type", FT::Text),      f("ThickNess", FT::Float), f("Length", FT::Float),
           f("Width", FT::Float),    f("Quantity", FT::Integer), f("Area", FT::Float),
           f("TX1", FT::Float),      f("TX2", FT::Float),      f("TY1", FT::Float),
           f("TY2", FT::Float),      f("Price", FT::Float),    f("Position", FT::Text),
           f("Factory", FT::Text),   f("Money", FT::Float),    f("In_Date", FT::DateTime),
-          f("In_Time", FT::DateTime), f("Selected", FT::Boolean)});
+          f("In_Time", FT::DateTime), f("Selected", FT::Boolean)}));
 }
 
 // The common-size fields (without ID); `fmt` lists the fields shown "#.###".
@@ -62,7 +73,7 @@ std::vector<TFieldDef> SizeFields(const std::vector<std::string>& fmt) {
       if (n == d.Name) d.DisplayFormat = "#.###";
     return d;
   };
-  return WithOrderTexts({
+  return WithHeldPrices(WithOrderTexts({
           f(F("SortNo", FT::Integer)),  f(F("No", FT::Integer)),     f(F("Type", FT::Text)),
           f(F("ThickNess", FT::Float)), f(F("Length", FT::Float)),   f(F("Width", FT::Float)),
           f(F("Quantity", FT::Integer)), f(F("Area", FT::Float)),    f(F("Grid_L", FT::Float)),
@@ -72,7 +83,7 @@ std::vector<TFieldDef> SizeFields(const std::vector<std::string>& fmt) {
           f(F("De_Date", FT::DateTime)), f(F("De_Time", FT::DateTime)),
           f(F("Selected", FT::Boolean)), f(F("Shape", FT::Text)),    f(F("G_File", FT::Text)),
           f(F("Custmer", FT::Text)),    f(T50("Remark")),            f(T50("Code")),
-          f(F("Rotate", FT::Boolean))});
+          f(F("Rotate", FT::Boolean))}));
 }
 
 }  // namespace

@@ -144,8 +144,8 @@ bool Normalize(const TFieldDef& f, const TFieldValue& in, TFieldValue& out) {
       } else {
         d = NumberOf(in);
       }
-      if (f.Decimals >= 0 && std::isfinite(d)) {
-        d = RoundTo(d, f.Decimals);
+      if ((f.HoldsPrice || f.Decimals >= 0) && std::isfinite(d)) {
+        d = f.HoldsPrice ? HeldPrice(d) : RoundTo(d, f.Decimals);
         if (d == 0) d = 0;  // no negative zero
       }
       out = d;
@@ -170,6 +170,9 @@ std::string TextOf(const TFieldDef& f, const TFieldValue& v) {
   if (f.Type == TFieldType::Boolean) return NumberOf(v) != 0 ? "True" : "False";
   if (auto* s = std::get_if<std::string>(&v)) return *s;
   if (auto* n = std::get_if<std::int64_t>(&v)) return std::to_string(*n);
+  // A price shows every digit it is held and saved with (1000000.123456789 has
+  // sixteen), so that a cell opened and left as it shows keeps the price.
+  if (f.HoldsPrice) return RoundTripText(std::get<double>(v));
   return FloatToText(std::get<double>(v));
 }
 

@@ -35,6 +35,10 @@ struct TFieldDef {
   // A number held to this many decimals, rounded as it is set or read; -1 as
   // given. The sizes of an order are held as its work sheet keeps them.
   int Decimals = -1;
+  // A price per m²: every value set or read from the database is held as
+  // HeldPrice() (platform/ValueRules.h) states, as the files keep a price, and
+  // its text is the one the files write (RoundTripText).
+  bool HoldsPrice = false;
 };
 
 // The fixed description of a table; the only source of identifiers in SQL.

@@ -56,10 +56,12 @@ TValueFault CheckValue(TValueKind kind, double v) {
 }
 
 double HeldPrice(double price) {
-  const double v = RoundTo(price, 9);
   // A price below zero stays as it is, for the price rule to refuse: taken as
-  // none, the door would let it into a table whose save then refuses it.
-  return v >= 0 && v <= kNoPriceAtOrBelow ? 0 : v;
+  // none, the door would let it into a table whose save then refuses it. It is
+  // not rounded either: -0.0000000001 would round to none.
+  if (price < 0) return price;
+  const double v = RoundTo(price, 9);
+  return v <= kNoPriceAtOrBelow ? 0 : v;
 }
 
 double HeldSize(double value) { return RoundTo(value, kHeldSizeDecimals); }

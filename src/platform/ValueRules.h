@@ -58,7 +58,8 @@ inline constexpr int kHeldSizeDecimals = 2;
 // file write it as 0, and a run takes such a price as 1.
 inline constexpr double kNoPriceAtOrBelow = 0.0001;
 // A price as the order holds it: to 9 decimals as every number is read, and 0
-// where it is none, so that what a door takes is what the files write.
+// where it is none, so that what a door takes is what the files write. A price
+// below zero is returned as it is, for the price rule to refuse.
 double HeldPrice(double price);
 
 // A size as the order holds it (rounded to 0.01 mm).

@@ -127,6 +127,13 @@ class TGridEntryDelegate : public QStyledItemDelegate {
             return;
           }
         }
+        // The number judged is the text without the blanks and line ends
+        // around it (a cell copied from a spreadsheet ends with one): the cell
+        // takes that number, not a text its field cannot hold.
+        if (def.Type == TFieldType::Float || def.Type == TFieldType::Integer) {
+          model->setData(index, edit->text().trimmed(), Qt::EditRole);
+          return;
+        }
       }
     }
     QStyledItemDelegate::setModelData(editor, model, index);

@@ -794,16 +794,17 @@ TEST(ValueDoors, EveryDoorNamesTheRowsThatCameInWithoutTheirShape) {
 // the work sheet file. Each door holds the value as the files keep it; what it
 // took saves as a work sheet that reopens to the same values and saves again
 // byte for byte, and written as the own order file it reads back to the same
-// values. Before, a price of 1e-10 or 0.00005 was kept by the table and saved
-// as 0, a work sheet's price of 17 digits came back from the own order file at
-// 9 decimals, a price of a million and 9 decimals came back from it at 15
-// digits, and a piece of width 600 ground by 100000 was saved with a layout
-// width the work sheet then refused.
+// values; a price below zero, however small, is refused by the order files.
+// Before, a price of 1e-10 or 0.00005 was kept by the table and saved as 0, a
+// work sheet's price of 17 digits came back from the own order file at 9
+// decimals, a price of a million and 9 decimals came back from it at 15
+// digits, a piece of width 600 ground by 100000 was saved with a layout width
+// the work sheet then refused, and a price of -1e-10 was taken as none.
 struct NumberCase {
   const char* name;
   const char* field;  // "Price" of the second sheet or "Grid_W" of the second piece
   const char* text;   // as the file gives it
-  const char* held;   // as the order holds it, to the last digit
+  const char* held;   // as the order holds it, to the last digit; nullptr: refused
 };
 
 const NumberCase kNumbers[] = {
@@ -815,7 +816,7 @@ const NumberCase kNumbers[] = {
     {"price of 4.4e-16", "Price", "4.4408920985006262E-16", "0"},
     {"price of a ten-thousandth", "Price", "0.0001", "0"},
     {"price just above a ten-thousandth", "Price", "0.00011", "0.00011"},
-    {"price of a negative billionth", "Price", "-1e-10", "0"},
+    {"price of a negative ten-billionth", "Price", "-1e-10", nullptr},
     {"grinding of 17 digits", "Grid_W", "1.5000000000000002", "1.5"},
     {"grinding of the size bound", "Grid_W", "100000", "100000"},
     {"grinding of 4.4e-16", "Grid_W", "4.4e-16", "0"},
@@ -894,13 +895,14 @@ TEST(ValueDoors, NumbersOfManyDigitsTinyOrNegativeAreHeldAsTheFilesKeepThem) {
     SCOPED_TRACE(c.name);
     const bool price = std::string(c.field) == "Price";
     const std::string expected =
-        std::string("Price=") + (price ? c.held : "38.5") + " Grid_W=" + (price ? "2" : c.held) +
-        " 3300x2140x5 2440x1830x2 | 1200x800x2 1000x600x3 ";
+        std::string("Price=") + (price ? (c.held ? c.held : "0") : "38.5") + " Grid_W=" +
+        (price ? "2" : c.held) + " 3300x2140x5 2440x1830x2 | 1200x800x2 1000x600x3 ";
     {
       SCOPED_TRACE("the value rule of a typed cell");
       double v = -1;
-      EXPECT_EQ(ReadCellValue(*FieldValueRule(c.field), c.text, v), TValueFault::None);
-      EXPECT_EQ(RoundTripText(v), c.held);
+      EXPECT_EQ(ReadCellValue(*FieldValueRule(c.field), c.text, v),
+                c.held == nullptr ? TValueFault::Negative : TValueFault::None);
+      EXPECT_EQ(RoundTripText(v), c.held == nullptr ? "-1" : c.held);
     }
     const fs::path base = tmp / std::to_string(n++);
     fs::create_directories(base);
@@ -927,6 +929,15 @@ TEST(ValueDoors, NumbersOfManyDigitsTinyOrNegativeAreHeldAsTheFilesKeepThem) {
       Sheet s(folder / "in");
       ASSERT_TRUE(s.ok);
       ASSERT_TRUE(bringIn(s)) << s.Messages();
+      // A price below zero is refused by the order files, which name its row;
+      // the work sheet writes every stock number of 0.0001 or less as 0, and
+      // its reader takes such a number as the 0 it stands for.
+      if (c.held == nullptr && std::string(door) != "work sheet file") {
+        EXPECT_EQ(HeldNumbers(s), "Price=0 Grid_W=2 3300x2140x5 | 1200x800x2 1000x600x3 ");
+        EXPECT_EQ(s.Messages(), "导入了 1 行原材料、2 行订单材料。\n原材料以下行的数值不正确或超出范围" +
+                                    ValueBoundsText() + ",没有导入：2\n");
+        continue;
+      }
       EXPECT_EQ(HeldNumbers(s), expected) << s.Messages();
       // Saved, reopened without a word, and saved again: the same file.
       std::string error;
@@ -1045,11 +1056,47 @@ TEST(ValueDoors, ATypedPriceIsSavedAsTheFilesKeepItAndItsFileSavesTheSameAgain) 
   }
 }
 
+// Every table with a price holds it as the files keep it, whichever door sets
+// it, and gives it back with every digit the files write: a cell showed 15
+// digits of a typed price of 17 until the work sheet was opened again, and a
+// price of 16 digits held to 9 decimals lost its last digit when its cell was
+// opened and left as it showed.
+TEST(ValueDoors, EveryTableHoldsAPriceAsTheFilesKeepIt) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "in");
+  ASSERT_TRUE(s.ok);
+  const struct {
+    const char* set;
+    const char* held;
+  } kPrices[] = {
+      {"55.396657236397434", "55.396657236"},
+      {"1000000.123456789", "1000000.123456789"},
+      {"0.00005", "0"},
+      {"0.00011", "0.00011"},
+  };
+  TDataSet* tables[] = {&s.m.ADOMetalTable, &s.m.ADOUsePeiceTable, &s.m.ADOWareHouseTable,
+                        &s.m.ADORemainTable, &s.m.ADOSmallTable};
+  for (TDataSet* t : tables) {
+    SCOPED_TRACE(t->Def().Name);
+    for (const auto& p : kPrices) {
+      SCOPED_TRACE(p.set);
+      if (t->IsEmpty()) ASSERT_TRUE(t->Append()) << t->LastError();
+      t->First();
+      ASSERT_TRUE(t->Edit());
+      ASSERT_TRUE(t->SetString("Price", p.set));
+      EXPECT_EQ(t->AsString("Price"), p.held);
+      ASSERT_TRUE(t->Post()) << t->LastError();
+      EXPECT_EQ(t->AsString("Price"), p.held);
+      EXPECT_EQ(RoundTripText(t->AsFloat("Price")), p.held);
+    }
+  }
+}
+
 // A price below zero is refused at the doors, however small: taken as no
 // price, a cell let it into its row as typed, and the work sheet's save then
 // refused the row as beyond the bounds.
 TEST(ValueDoors, APriceBelowZeroIsRefusedHoweverSmall) {
-  for (const char* text : {"-0.00005", "-0.0001", "-1e-5", "-0.000000001"}) {
+  for (const char* text : {"-0.00005", "-0.0001", "-1e-5", "-0.000000001", "-0.0000000001"}) {
     SCOPED_TRACE(text);
     double v = 7;
     EXPECT_EQ(ReadCellValue(*FieldValueRule("Price"), text, v), TValueFault::Negative);

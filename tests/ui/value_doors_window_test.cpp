@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTableView>
@@ -182,6 +184,138 @@ TEST(SizePrecisionWindow, ASizeTypedFinerThanAHundredthIsHeldAsTheWorkSheetKeeps
   const std::string bytes = FileBytes(file);
   for (const char* line : {"\r\n1830.13\r\n", "\r\n243.17\r\n", "\r\n300.13\r\n"})
     EXPECT_NE(bytes.find(line), std::string::npos) << line;
+}
+
+// A price as the operator brings it into a cell of the stock grid: typed key
+// by key, or pasted into the cell's editor as a spreadsheet copies one cell
+// (its text and a line end).
+enum class PriceWay { Typed, Pasted };
+constexpr int kPriceColumn = 6;
+
+void EnterPrice(Window& x, int row, const char* text, PriceWay way) {
+  test::ClickCell(x.Grid("MaterialDBGridEh"), row, kPriceColumn);
+  if (way == PriceWay::Typed) {
+    test::TypeRow(x.w, {text});
+    return;
+  }
+  QGuiApplication::clipboard()->setText(QString::fromUtf8(text) + "\r\n");
+  test::PressKey(x.w, Qt::Key_F2);
+  test::PressKey(x.w, Qt::Key_A, Qt::ControlModifier);
+  test::PressKey(x.w, Qt::Key_V, Qt::ControlModifier);
+  test::PressKey(x.w, Qt::Key_Return);
+}
+
+// The text a price cell's editor opens with (F2): the price the row holds.
+std::string PriceShown(Window& x, int row) {
+  test::ClickCell(x.Grid("MaterialDBGridEh"), row, kPriceColumn);
+  test::PressKey(x.w, Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(x.w->focusWidget());
+  const std::string text = editor ? editor->text().toStdString() : "(no editor)";
+  test::PressKey(x.w, Qt::Key_Escape);
+  return text;
+}
+
+// Prices of many digits, tiny and below zero, each into its own stock row
+// whose price was 38.5: the cell takes a price as the work sheet and the own
+// order file keep it (9 decimals, 0.0001 or less is none), so that it shows
+// what the save writes and the opened file shows; a price below zero is
+// refused with the beep, however small, and the cell keeps 38.5 ('-' is no key
+// of a price cell, so a typed one leaves the digits after it). The work sheet
+// saved through 另存为 opens through 打开 without a message and the same
+// prices, and saves the same bytes again; so does the own order file through
+// 导出 and 导入 › XML. A spreadsheet's cell pasted with its line end was
+// dropped without a word, and a typed price of 17 digits showed 15 of them
+// until the work sheet was opened again.
+TEST(PriceWindow, APriceTypedOrPastedShowsWhatTheSavedFilesGiveBack) {
+  struct TCase {
+    const char* text;
+    const char* typed;   // the cell once typed
+    const char* pasted;  // the cell once pasted
+  };
+  const TCase cases[] = {
+      {"55.396657236397434", "55.396657236", "55.396657236"},
+      {"0.1234567890123456", "0.123456789", "0.123456789"},
+      {"1000000.123456789", "1000000.123456789", "1000000.123456789"},
+      {"0.000000001", "0", "0"},
+      {"0.0001", "0", "0"},
+      {"0.00011", "0.00011", "0.00011"},
+      {"-0.0000000001", "0", "38.5"},
+      {"-45.5", "45.5", "38.5"},
+  };
+  const int n = static_cast<int>(std::size(cases));
+  for (const PriceWay way : {PriceWay::Typed, PriceWay::Pasted}) {
+    SCOPED_TRACE(way == PriceWay::Typed ? "typed" : "pasted");
+    Window x;
+    x.TypePieces({{"甲店", "1200", "800", "2"}});
+    for (int row = 0; row < n; ++row) {
+      x.TypeSheet(row, {"2440", "1830", "10"});
+      EnterPrice(x, row, "38.5", PriceWay::Typed);
+    }
+    auto shown = [&](int row) {
+      return way == PriceWay::Typed ? cases[row].typed : cases[row].pasted;
+    };
+    for (int row = 0; row < n; ++row) {
+      SCOPED_TRACE(cases[row].text);
+      const bool negative = cases[row].text[0] == '-';
+      x.f.fake.Clear();
+      x.f.fake.beeps = 0;
+      EnterPrice(x, row, cases[row].text, way);
+      EXPECT_TRUE(x.f.fake.records.empty()) << x.f.fake.LastMessage();
+      EXPECT_EQ(x.f.fake.beeps, negative ? 1 : 0);
+      EXPECT_EQ(PriceShown(x, row), shown(row));
+    }
+    const fs::path saved = x.f.tmp / "prices.wst";
+    x.f.fake.Clear();
+    x.SaveAs(saved);
+    ASSERT_TRUE(fs::exists(saved)) << x.f.fake.LastMessage();
+    x.f.fake.fileAnswers = {saved.string()};
+    x.w->Action("N2")->trigger();
+    test::Settle();
+    EXPECT_TRUE(x.f.fake.Messages().empty()) << x.f.fake.LastMessage();
+    for (int row = 0; row < n; ++row) EXPECT_EQ(PriceShown(x, row), shown(row)) << cases[row].text;
+    const fs::path resaved = x.f.tmp / "prices-again.wst";
+    x.SaveAs(resaved);
+    EXPECT_EQ(FileBytes(resaved), FileBytes(saved));
+
+    // The own order file, written and read through the File menu.
+    const fs::path own = x.f.tmp / "prices.xml";
+    x.f.fake.fileAnswers = {own.string()};
+    x.w->Action("XMLX1")->trigger();
+    ASSERT_TRUE(fs::exists(own));
+    x.f.fake.Clear();
+    x.f.fake.questionAnswers = {true};
+    x.f.fake.fileAnswers = {own.string()};
+    x.w->Action("XMLX2")->trigger();
+    test::Settle();
+    EXPECT_NE(x.f.fake.LastMessage().find("导入了"), std::string::npos) << x.f.fake.LastMessage();
+    for (int row = 0; row < n; ++row) EXPECT_EQ(PriceShown(x, row), shown(row)) << cases[row].text;
+    const fs::path ownAgain = x.f.tmp / "prices-again.xml";
+    x.f.fake.fileAnswers = {ownAgain.string()};
+    x.w->Action("XMLX1")->trigger();
+    EXPECT_EQ(FileBytes(ownAgain), FileBytes(own));
+  }
+}
+
+// Prices of many digits pasted under a comma-decimal session save the bytes
+// they save under the C locale.
+TEST(PriceWindow, PastedPricesSaveTheSameBytesUnderACommaSession) {
+  const char* prices[] = {"55.396657236397434", "1000000.123456789", "0.00011"};
+  auto savePasted = [&prices](const char* name) {
+    Window x;
+    x.TypePieces({{"甲店", "1200", "800", "2"}});
+    for (int row = 0; row < 3; ++row) {
+      x.TypeSheet(row, {"2440", "1830", "10"});
+      EnterPrice(x, row, prices[row], PriceWay::Pasted);
+    }
+    const fs::path file = x.f.tmp / name;
+    x.SaveAs(file);
+    return FileBytes(file);
+  };
+  const std::string plain = savePasted("prices.wst");
+  ASSERT_NE(plain.find("\r\n55.396657236\r\n"), std::string::npos) << plain;
+  GermanSession session;
+  VETRIX_REQUIRE_COMMA_LOCALE(session.comma);
+  EXPECT_EQ(savePasted("prices.wst"), plain);
 }
 
 // The order work sheet of the tests' golden file with line `line` (1-based) replaced.

@@ -614,8 +614,8 @@ TEST(ValueDoors, UsingStoreSheetsLeavesOutOneWhoseTrimsTakeMoreThanIt) {
 // version) wrote beyond the price rule: below zero however little, above its
 // bound, or text. It names their numbers and takes the others with their
 // prices as the order holds them, and the work sheet saved with them opens
-// again without a word. Before, both stores handed such a price to the work
-// sheet without a word and its save refused the row.
+// again without a word and saves the same bytes. Before, both stores handed
+// such a price to the work sheet without a word and its save refused the row.
 TEST(ValueDoors, UsingStoreSheetsLeavesOutRowsWithAPriceBeyondTheRule) {
   test::TempFolder tmp;
   // As the database holds them, row by row.
@@ -668,6 +668,9 @@ TEST(ValueDoors, UsingStoreSheetsLeavesOutRowsWithAPriceBeyondTheRule) {
     ASSERT_TRUE(again.o.OpenWorkSheet(saved.string(), &error)) << error;
     EXPECT_EQ(again.Messages(), "");
     EXPECT_EQ(heldPrices(again.m.ADOMetalTable), "55.396657236 0 1000000000 ");
+    const fs::path resaved = tmp / (std::string(store.table) + "-again.wst");
+    ASSERT_TRUE(again.o.SaveWorkSheet(resaved.string(), &error)) << error;
+    EXPECT_EQ(FileBytes(resaved), FileBytes(saved));
   }
 }
 

@@ -716,8 +716,15 @@ void TOperater::UseSelectedRemains() {
                                             "Quantity", "TX1", "TY1", "TX2", "TY2",
                                             "Price", "Position"};
   TControlsGuard quietMetal(metal);
+  // A remainder whose numbers no work sheet can keep (a price written by
+  // another program) is not taken: named by its number.
+  std::string beyondRules;
   for (remain.First(); !remain.Eof(); remain.Next()) {
     if (!remain.AsBoolean("Selected")) continue;
+    if (!RowNumbersFollowRules(remain, remain.RecIndex(), kCopied)) {
+      beyondRules += (beyondRules.empty() ? "" : "、") + std::to_string(remain.AsInteger("No"));
+      continue;
+    }
     const std::string type = remain.AsString("Type");
     const std::string thickness = remain.AsString("ThickNess");
     bool found = false;
@@ -751,6 +758,8 @@ void TOperater::UseSelectedRemains() {
     metal.First();
   }
   remain.First();
+  if (!beyondRules.empty())
+    services.MessageBox(kTitle, "以下余料的数值不正确或超出范围" + ValueBoundsText() + "，没有选用：" + beyondRules);
 }
 
 void TOperater::ClearSmallPeiceSelection() {

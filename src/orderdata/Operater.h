@@ -214,7 +214,8 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   // "选用" of the remainder store: every selected remainder row becomes a stock
   // row of the work sheet (the first row without sizes, else a new one); a type
   // or thickness that differs from a filled stock row is asked about, and
-  // Cancel ends the copying (rows copied so far stay).
+  // Cancel ends the copying (rows copied so far stay). A row whose numbers
+  // break the value rules stays in the store, named by its number.
   void UseSelectedRemains();
   // "重选" of the common sizes: no row selected.
   void ClearSmallPeiceSelection();

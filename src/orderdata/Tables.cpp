@@ -114,6 +114,21 @@ std::string SheetRowTrimsFault(double length, double width, double tx1, double t
   return SheetTrimsFault(length, width, tx1, tx2, ty1, ty2);
 }
 
+bool RowNumbersFollowRules(const TDataSet& t, int index, std::span<const char* const> fields) {
+  for (const char* name : fields) {
+    const TValueRule* rule = FieldValueRule(name);
+    const int f = t.FieldIndex(name);
+    if (rule == nullptr || f < 0) continue;
+    const TFieldValue v = t.ValueAt(index, f);
+    double d = 0;
+    if (const auto* x = std::get_if<double>(&v)) d = *x;
+    else if (const auto* n = std::get_if<std::int64_t>(&v)) d = static_cast<double>(*n);
+    else if (std::holds_alternative<std::string>(v)) return false;  // no number of its field
+    if (CheckValue(rule->Kind, d) != TValueFault::None) return false;
+  }
+  return true;
+}
+
 const TTableDef& WareHouseDef() {
   static const TTableDef def{"WareHouse", StoreFields({"Area", "Money"})};
   return def;

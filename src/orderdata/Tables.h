@@ -1,6 +1,7 @@
 #pragma once
 // The seven tables of the order and stock database: their fixed column lists
 // (the only source of identifiers in SQL) and the schema checks of a file.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,12 @@ std::string SheetRowTrimsFault(const TDataSet& t, int index, std::string_view fi
 // The same for a row's values (0 for a field left empty).
 std::string SheetRowTrimsFault(double length, double width, double tx1, double tx2, double ty1,
                                double ty2);
+
+// The numbers of row `index` of the view, in `fields`, follow their value
+// rules (platform/ValueRules.h); an empty field does. A store row written by
+// another program or an older version may hold a price below zero, above its
+// bound or as text, which a work sheet cannot keep.
+bool RowNumbersFollowRules(const TDataSet& t, int index, std::span<const char* const> fields);
 
 // CREATE TABLE statement of a table.
 std::string CreateTableSql(const TTableDef& def);

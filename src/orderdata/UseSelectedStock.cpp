@@ -6,6 +6,7 @@
 #include "orderdata/Use_Module.h"
 #include "platform/DataSet.h"
 #include "platform/Services.h"
+#include "platform/ValueRules.h"
 
 namespace vetrix {
 
@@ -26,12 +27,20 @@ bool UseSelectedStock(TSession& app, TUse_Module& module, TOperater* op) {
   TDataSet& store = module.ADOWareHouseTable;
   TDataSet& sheets = module.ADOMetalTable;
   // Store rows whose trims take more than the sheet (kept from before the
-  // rule) are not taken into the work sheet: named by their numbers.
-  std::string refused;
+  // rule), or whose numbers no work sheet can keep (a price written by
+  // another program), are not taken into the work sheet: named by their numbers.
+  std::string refused, beyondRules;
+  auto name = [&store](std::string& list) {
+    list += (list.empty() ? "" : "、") + std::to_string(store.AsInteger("No"));
+  };
   for (store.First(); !store.Eof(); store.Next()) {
     if (!store.AsBoolean("Selected")) continue;
+    if (!RowNumbersFollowRules(store, store.RecIndex(), kCopied)) {
+      name(beyondRules);
+      continue;
+    }
     if (!SheetRowTrimsFault(store, store.RecIndex()).empty()) {
-      refused += (refused.empty() ? "" : "、") + std::to_string(store.AsInteger("No"));
+      name(refused);
       continue;
     }
     const std::string type = store.AsString("Type");
@@ -73,8 +82,12 @@ bool UseSelectedStock(TSession& app, TUse_Module& module, TOperater* op) {
     sheets.First();
   }
   store.First();
+  std::string says;
+  if (!beyondRules.empty())
+    says = "以下库存材料的数值不正确或超出范围" + ValueBoundsText() + "，没有选用：" + beyondRules;
   if (!refused.empty())
-    services.MessageBox(kUseStockTitle, "以下库存材料的修边之和超过了原片的尺寸，没有选用：" + refused);
+    says += (says.empty() ? "" : "\n") + std::string("以下库存材料的修边之和超过了原片的尺寸，没有选用：") + refused;
+  if (!says.empty()) services.MessageBox(kUseStockTitle, says);
   return true;
 }
 

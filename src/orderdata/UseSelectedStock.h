@@ -12,6 +12,8 @@ class TOperater;
 // Copies every selected WareHouse row into table Metal. The operator's Cancel
 // on a type or thickness question ends the command at once (rows copied so
 // far stay): false. `op` (may be null) takes the thickness of the last target.
+// A row whose numbers break the value rules or whose trims take more than the
+// sheet stays in the store; one message names them by their numbers.
 bool UseSelectedStock(TSession& app, TUse_Module& module, TOperater* op);
 
 inline constexpr const char* kUseStockTitle = "选用玻璃原材料";

@@ -198,6 +198,17 @@ bool TRecordView::UpdateRecord() {
       if (text != table_.AsString(f.field)) changes.push_back({&f, text});
     }
   }
+  // A number is judged by the rule of its field, as a grid cell judges it: a
+  // value the rule refuses (a price above its bound, a size beyond the
+  // largest) is refused here, not left for the work sheet's save to refuse.
+  bool refused = false;
+  std::erase_if(changes, [&refused](const TChange& c) {
+    const TValueRule* rule = c.field->control == R::Number ? FieldValueRule(c.field->field) : nullptr;
+    double v = 0;
+    if (rule == nullptr || ReadCellValue(*rule, c.text, v) == TValueFault::None) return false;
+    refused = true;
+    return true;
+  });
   bool ok = true;
   if (FieldFault) {
     std::string fault;
@@ -214,8 +225,9 @@ bool TRecordView::UpdateRecord() {
     }
   }
   if (changes.empty()) {
-    if (!ok) ShowRow();
-    return ok;
+    if (refused && services_) services_->Beep();
+    if (!ok || refused) ShowRow();
+    return ok && !refused;
   }
   writing_ = true;
   if (table_.Edit()) {
@@ -233,6 +245,7 @@ bool TRecordView::UpdateRecord() {
     ok = false;
   }
   writing_ = false;
+  ok = ok && !refused;
   // A value the field cannot hold is refused with the warning sound; the box
   // shows what the row holds.
   if (!ok && services_) services_->Beep();

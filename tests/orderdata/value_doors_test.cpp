@@ -610,6 +610,70 @@ TEST(ValueDoors, UsingStoreSheetsLeavesOutOneWhoseTrimsTakeMoreThanIt) {
   EXPECT_EQ(s.services.LastMessage(), "以下库存材料的修边之和超过了原片的尺寸，没有选用：2");
 }
 
+// 选用 of either store takes no row whose price another program (or an older
+// version) wrote beyond the price rule: below zero however little, above its
+// bound, or text. It names their numbers and takes the others with their
+// prices as the order holds them, and the work sheet saved with them opens
+// again without a word and saves the same bytes. Before, both stores handed
+// such a price to the work sheet without a word and its save refused the row.
+TEST(ValueDoors, UsingStoreSheetsLeavesOutRowsWithAPriceBeyondTheRule) {
+  test::TempFolder tmp;
+  // As the database holds them, row by row.
+  const char* prices[] = {"55.396657236397434", "1e-10", "-5", "-1e-10", "99999999999.123456789",
+                          "'NaN'", "1000000000"};
+  const struct {
+    const char* table;
+    std::function<void(Sheet&)> use;
+    const char* says;
+  } kStores[] = {
+      {"WareHouse", [](Sheet& s) { UseSelectedStock(s.app, s.m, &s.o); },
+       "以下库存材料的数值不正确或超出范围"},
+      {"StayMaterial", [](Sheet& s) { s.o.UseSelectedRemains(); }, "以下余料的数值不正确或超出范围"},
+  };
+  auto heldPrices = [](TDataSet& t) {
+    std::string s;
+    for (t.First(); !t.Eof(); t.Next())
+      if (!t.IsNull("Length")) s += t.AsString("Price") + " ";
+    return s;
+  };
+  for (const auto& store : kStores) {
+    SCOPED_TRACE(store.table);
+    Sheet s(tmp / store.table);
+    ASSERT_TRUE(s.ok);
+    TDataSet& t = std::string(store.table) == "WareHouse" ? s.m.ADOWareHouseTable : s.m.ADORemainTable;
+    for (const char* price : prices) {
+      t.Last();
+      ASSERT_TRUE(t.Append());
+      ASSERT_TRUE(t.Edit());
+      for (const auto& [f, v] : std::initializer_list<std::pair<const char*, const char*>>{
+               {"Type", "白玻"}, {"Length", "2440"}, {"Width", "1830"}, {"Quantity", "2"}, {"Selected", "1"}})
+        ASSERT_TRUE(t.SetString(f, v));
+      ASSERT_TRUE(t.Post()) << t.LastError();
+      ASSERT_TRUE(s.m.ADOConnection.Run(std::string("UPDATE ") + store.table + " SET Price = " + price +
+                                            " WHERE No = ?",
+                                        {TSqlValue{std::int64_t{t.AsInteger("No")}}}));
+    }
+    t.Close();
+    ASSERT_TRUE(t.Open());
+    s.services.Clear();
+    store.use(s);
+    EXPECT_EQ(heldPrices(s.m.ADOMetalTable), "55.396657236 0 1000000000 ");
+    EXPECT_EQ(s.Messages(), std::string(store.says) + ValueBoundsText() + "，没有选用：3、4、5、6\n");
+    const fs::path saved = tmp / (std::string(store.table) + ".wst");
+    std::string error;
+    ASSERT_TRUE(s.o.SaveWorkSheet(saved.string(), &error)) << error;
+    EXPECT_EQ(s.Messages(), std::string(store.says) + ValueBoundsText() + "，没有选用：3、4、5、6\n");
+    Sheet again(tmp / (std::string(store.table) + "-again"));
+    ASSERT_TRUE(again.ok);
+    ASSERT_TRUE(again.o.OpenWorkSheet(saved.string(), &error)) << error;
+    EXPECT_EQ(again.Messages(), "");
+    EXPECT_EQ(heldPrices(again.m.ADOMetalTable), "55.396657236 0 1000000000 ");
+    const fs::path resaved = tmp / (std::string(store.table) + "-again.wst");
+    ASSERT_TRUE(again.o.SaveWorkSheet(resaved.string(), &error)) << error;
+    EXPECT_EQ(FileBytes(resaved), FileBytes(saved));
+  }
+}
+
 // A piece's shape text marks the special shape it is cut as; a door that
 // brings the piece without its shape record brings a rectangle, its shape
 // text empty, whatever the text said ("圆", "REM"). A customer of blanks is a

@@ -318,6 +318,60 @@ TEST(PriceWindow, PastedPricesSaveTheSameBytesUnderACommaSession) {
   EXPECT_EQ(savePasted("prices.wst"), plain);
 }
 
+// The stock sheet view (a double-click on a stock row) asks each number the
+// rule a grid cell asks: a price above its bound or a size beyond the largest
+// is refused with the beep and the box shows the row's value again; a price is
+// held as the files keep it. Before, the view let a price of 9999999999 into
+// the row without a word, and the work sheet's save then refused the row.
+TEST(PriceWindow, TheStockSheetViewTakesANumberByTheRuleOfItsCell) {
+  Window x;
+  x.TypeSheet(0, {"2440", "1830", "10"});
+  EnterPrice(x, 0, "38.5", PriceWay::Typed);
+  auto* grid = x.Grid("MaterialDBGridEh");
+  test::ClickCell(grid, 0, 2);
+  const QRect r = grid->visualRect(grid->model()->index(0, 2));
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+  test::Settle();
+  auto* view = qobject_cast<TRecordView*>(Forms().Dialog(DialogForm::MaterialData));
+  ASSERT_NE(view, nullptr);
+  const struct {
+    const char* field;
+    const char* typed;
+    const char* row;  // "Length/Price" of the row once the box is left
+    int beeps;
+  } kCases[] = {
+      {"Price", "9999999999", "2440/38.5", 1},
+      {"Price", "1000000000", "2440/1000000000", 0},
+      {"Price", "12345.1234567891234", "2440/12345.123456789", 0},
+      {"Price", "0.0001", "2440/0", 0},
+      {"Length", "100001", "2440/0", 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+    auto* box = qobject_cast<QLineEdit*>(view->FieldControl(c.field));
+    box->setFocus();
+    box->selectAll();
+    x.f.fake.Clear();
+    x.f.fake.beeps = 0;
+    QTest::keyClicks(box, c.typed);
+    QTest::keyClick(box, Qt::Key_Tab);
+    test::Settle();
+    x.sheets->First();
+    EXPECT_EQ(x.sheets->AsString("Length") + "/" + x.sheets->AsString("Price"), c.row);
+    EXPECT_EQ(x.f.fake.beeps, c.beeps);
+    EXPECT_TRUE(x.f.fake.records.empty()) << x.f.fake.LastMessage();
+    EXPECT_EQ(box->text().toStdString(), c.beeps ? (std::string(c.field) == "Price" ? "38.5" : "2440")
+                                                 : x.sheets->AsString(c.field));
+  }
+  QTest::mouseClick(view->Control("Button5"), Qt::LeftButton);
+  test::Settle();
+  const fs::path saved = x.f.tmp / "view.wst";
+  x.f.fake.Clear();
+  x.SaveAs(saved);
+  EXPECT_TRUE(x.f.fake.Messages().empty()) << x.f.fake.LastMessage();
+  ASSERT_TRUE(fs::exists(saved));
+}
+
 // The order work sheet of the tests' golden file with line `line` (1-based) replaced.
 std::string EditedOrderSheet(int line, const std::string& text) {
   std::string bytes = FileBytes(fs::path(VETRIX_TEST_DATA_DIR) / "worksheet" / "order.wst");

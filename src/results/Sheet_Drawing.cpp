@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
 #include <optional>
@@ -166,7 +167,9 @@ class TSheetPainter {
     mirrorY_ = o.OffcutCorner == 2 || o.OffcutCorner == 3;
   }
 
-  void Draw();
+  // Returns false when a piece number found no place apart from the other
+  // texts, nor one led to its piece, and stands crowded.
+  bool Draw();
 
  private:
   TPageFont Font(double size, TPageColor color = PageBlack) const {
@@ -290,10 +293,27 @@ class TSheetPainter {
   // free room within `area` nearest to the piece, upright at the smallest
   // size, off every piece (`pieces`), clear of lines and of the other texts;
   // with the leader from the piece's centre to it, which passes no text.
-  std::optional<std::pair<TSpot, TCutLine>> LedNumber(const TText_Cad& t, const TInkBox& box,
-                                                      const std::vector<TPlaced>& placed,
-                                                      const std::vector<TInkBox>& pieces,
-                                                      const TInkBox& area) const;
+  // With `legs`, where no straight leader passes the texts: a leader of up
+  // to three legs along the page's axes through the free room `legs` found.
+  struct TLegRoom {
+    double Left = 0, Bottom = 0;  // the first point, one drawing unit apart from the next
+    int Cols = 0, Rows = 0;
+    // For each point and heading (right, up, left, down): the fewest bends
+    // of a leader reaching it so, 255 where none of up to two does; and the
+    // state it came from.
+    std::vector<std::uint8_t> Bends;
+    std::vector<std::int32_t> From;
+  };
+  std::optional<std::pair<TSpot, std::vector<TCutLine>>> LedNumber(const TText_Cad& t, const TInkBox& box,
+                                                                   const std::vector<TPlaced>& placed,
+                                                                   const std::vector<TInkBox>& pieces,
+                                                                   const TInkBox& area,
+                                                                   const TLegRoom* legs = nullptr) const;
+  // The room within `area` a leader of up to three legs along the page's
+  // axes reaches from (cx, cy) without passing a text or another leader.
+  TLegRoom LegRoom(double cx, double cy, const std::vector<TPlaced>& placed, const TInkBox& area) const;
+  // True when the leg crosses a leader drawn before.
+  bool CrossesLeader(const TCutLine& leg) const;
   // At the smallest size at the piece's centre.
   static TSpot NumberCentred(const TText_Cad& t, const TInkBox& box, bool turned);
   // How far a number at the smallest size moves along the piece (`box`, its
@@ -380,10 +400,12 @@ class TSheetPainter {
   // crowded with tiny pieces of many kinds could otherwise keep the page (and
   // the screen showing it) busy for a minute.
   mutable std::size_t leaderWork_ = 0;
+  std::vector<TCutLine> leaders_;  // legs of the leaders drawn so far
+  bool numbersApart_ = true;       // every piece number placed apart or led
   TInkBox sheetInk_{};          // the sheet outline, drawing units
 };
 
-void TSheetPainter::Draw() {
+bool TSheetPainter::Draw() {
   g_.DrawValues[0] = x0_;
   g_.DrawValues[1] = y0_;
   firstText_ = page_.Texts.size();
@@ -473,6 +495,7 @@ void TSheetPainter::Draw() {
   DrawTrimMarks();
   DrawStripLines();
   PlaceTexts();
+  return numbersApart_;
 }
 
 std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, bool within,
@@ -742,14 +765,113 @@ TSheetPainter::TSpot TSheetPainter::NumberLeastCrowded(const TText_Cad& t, const
   return best;
 }
 
-std::optional<std::pair<TSheetPainter::TSpot, TCutLine>> TSheetPainter::LedNumber(
+namespace {
+
+// True when the two segments cross or touch.
+bool SegmentsMeet(const TCutLine& a, const TCutLine& b) {
+  auto side = [](double x1, double y1, double x2, double y2, double x, double y) {
+    const double d = (x2 - x1) * (y - y1) - (y2 - y1) * (x - x1);
+    return d > 1e-9 ? 1 : d < -1e-9 ? -1 : 0;
+  };
+  const int a1 = side(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1), a2 = side(a.x1, a.y1, a.x2, a.y2, b.x2, b.y2);
+  const int b1 = side(b.x1, b.y1, b.x2, b.y2, a.x1, a.y1), b2 = side(b.x1, b.y1, b.x2, b.y2, a.x2, a.y2);
+  if (a1 * a2 > 0 || b1 * b2 > 0) return false;
+  if (a1 != 0 || a2 != 0 || b1 != 0 || b2 != 0) return true;
+  // On one line: whether they overlap.
+  return std::max(std::min(a.x1, a.x2), std::min(b.x1, b.x2)) <= std::min(std::max(a.x1, a.x2), std::max(b.x1, b.x2)) &&
+         std::max(std::min(a.y1, a.y2), std::min(b.y1, b.y2)) <= std::min(std::max(a.y1, a.y2), std::max(b.y1, b.y2));
+}
+
+}  // namespace
+
+bool TSheetPainter::CrossesLeader(const TCutLine& leg) const {
+  return std::any_of(leaders_.begin(), leaders_.end(), [&](const TCutLine& l) { return SegmentsMeet(leg, l); });
+}
+
+TSheetPainter::TLegRoom TSheetPainter::LegRoom(double cx, double cy, const std::vector<TPlaced>& placed,
+                                               const TInkBox& area) const {
+  // Points a drawing unit apart, one of them the piece's centre, so that the
+  // legs run straight along its row and column.
+  TLegRoom room;
+  room.Left = cx - std::floor(cx - area.Left);
+  room.Bottom = cy - std::floor(cy - area.Bottom);
+  room.Cols = static_cast<int>(std::floor(area.Right - room.Left)) + 1;
+  room.Rows = static_cast<int>(std::floor(area.Top - room.Bottom)) + 1;
+  if (room.Cols <= 0 || room.Rows <= 0) return room;
+  const std::size_t points = static_cast<std::size_t>(room.Cols) * static_cast<std::size_t>(room.Rows);
+  leaderWork_ += 8 * points + placed.size();
+  // A leg keeps half a unit off every text and leader.
+  std::vector<bool> blocked(points, false);
+  auto block = [&](double x1, double y1, double x2, double y2) {
+    const int c1 = std::max(0, static_cast<int>(std::ceil(x1 - room.Left)));
+    const int c2 = std::min(room.Cols - 1, static_cast<int>(std::floor(x2 - room.Left)));
+    const int r1 = std::max(0, static_cast<int>(std::ceil(y1 - room.Bottom)));
+    const int r2 = std::min(room.Rows - 1, static_cast<int>(std::floor(y2 - room.Bottom)));
+    for (int r = r1; r <= r2; ++r)
+      for (int c = c1; c <= c2; ++c) blocked[static_cast<std::size_t>(r) * room.Cols + c] = true;
+  };
+  constexpr double clear = kLineClearance + 0.5;
+  for (const TPlaced& p : placed)
+    if (InksMeet(p.Ink, area))
+      block(p.Ink.Left - clear, p.Ink.Bottom - clear, p.Ink.Right + clear, p.Ink.Top + clear);
+  for (const TCutLine& l : leaders_) {
+    const int n = static_cast<int>(std::ceil(2 * std::hypot(l.x2 - l.x1, l.y2 - l.y1))) + 1;
+    for (int k = 0; k <= n; ++k) {
+      const double x = l.x1 + (l.x2 - l.x1) * k / n, y = l.y1 + (l.y2 - l.y1) * k / n;
+      block(x - 1, y - 1, x + 1, y + 1);
+    }
+  }
+  // Fewest bends first: a step on costs none, a turn one.
+  room.Bends.assign(4 * points, 255);
+  room.From.assign(4 * points, -1);
+  static constexpr int dc[] = {1, 0, -1, 0}, dr[] = {0, 1, 0, -1};
+  std::vector<std::int32_t> now, next;
+  const std::size_t start = static_cast<std::size_t>(std::lround(cy - room.Bottom)) * room.Cols +
+                            static_cast<std::size_t>(std::lround(cx - room.Left));
+  for (int d = 0; d < 4; ++d) {
+    room.Bends[4 * start + d] = 0;
+    now.push_back(static_cast<std::int32_t>(4 * start + d));
+  }
+  for (std::uint8_t bends = 0; bends <= 2 && !now.empty(); ++bends) {
+    // Along each heading as far as the room lets it, every point reached
+    // turning for the next leg.
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      const std::int32_t state = now[i];
+      const int d = state % 4, at = state / 4;
+      const int c = at % room.Cols + dc[d], r = at / room.Cols + dr[d];
+      if (c < 0 || r < 0 || c >= room.Cols || r >= room.Rows) continue;
+      const std::size_t to = static_cast<std::size_t>(r) * room.Cols + c;
+      if (blocked[to] || room.Bends[4 * to + d] != 255) continue;
+      room.Bends[4 * to + d] = bends;
+      room.From[4 * to + d] = state;
+      now.push_back(static_cast<std::int32_t>(4 * to + d));
+    }
+    if (bends == 2) break;
+    next.clear();
+    for (const std::int32_t state : now) {
+      const int d = state % 4, at = state / 4;
+      for (const int turn : {(d + 1) % 4, (d + 3) % 4}) {
+        const std::size_t s = 4 * static_cast<std::size_t>(at) + turn;
+        if (room.Bends[s] != 255) continue;
+        room.Bends[s] = static_cast<std::uint8_t>(bends + 1);
+        room.From[s] = state;
+        next.push_back(static_cast<std::int32_t>(s));
+      }
+    }
+    now.swap(next);
+  }
+  return room;
+}
+
+std::optional<std::pair<TSheetPainter::TSpot, std::vector<TCutLine>>> TSheetPainter::LedNumber(
     const TText_Cad& t, const TInkBox& box, const std::vector<TPlaced>& placed, const std::vector<TInkBox>& pieces,
-    const TInkBox& area) const {
+    const TInkBox& area, const TLegRoom* legs) const {
   const double cx = (box.Left + box.Right) / 2, cy = (box.Bottom + box.Top) / 2;
   const TInkBox own = PageTextInk(t.Text, kSmallestNumberPoints, 0, 0, false);
   const double halfW = (own.Right - own.Left) / 2, halfH = (own.Top - own.Bottom) / 2;
-  // The leader stops this far short of the number's ink.
-  constexpr double kLeaderGap = 1.5;
+  // The room kept round the number's ink, and where the leader stops short
+  // of it: close enough to be read as touching it.
+  constexpr double kLeaderGap = 1.5, kLeaderEnd = 0.5;
   // The places tried, a drawing unit apart, nearest first, up to three
   // times as far as a text slides.
   constexpr double kStep = 1;
@@ -769,6 +891,26 @@ std::optional<std::pair<TSheetPainter::TSpot, TCutLine>> TSheetPainter::LedNumbe
   // Enough for every led number of a day's orders many times over.
   constexpr std::size_t kLeaderWorkPerLayout = 300'000'000;
   const std::size_t workPerPlace = pieces.size() + cuts_.size() + 2 * placed.size() + 1;
+  auto passesTexts = [&](const TCutLine& leg) {
+    return std::none_of(placed.begin(), placed.end(), [&](const TPlaced& p) { return CutThroughInk(leg, p.Ink); });
+  };
+  // The legs `legs` found to the point of heading `heading` at (c, r) from
+  // the piece's centre, the last ending at (ex, ey).
+  auto legsTo = [&](int c, int r, int heading, double ex, double ey) {
+    std::vector<TCutLine> found;
+    if (c < 0 || r < 0 || c >= legs->Cols || r >= legs->Rows) return found;
+    std::int32_t state = 4 * (r * legs->Cols + c) + heading;
+    if (legs->Bends[static_cast<std::size_t>(state)] == 255) return found;
+    std::vector<std::pair<double, double>> corners{{ex, ey}};
+    for (std::int32_t from = legs->From[static_cast<std::size_t>(state)]; from >= 0;
+         state = from, from = legs->From[static_cast<std::size_t>(state)])
+      if (from / 4 == state / 4)  // turned here
+        corners.emplace_back(legs->Left + state / 4 % legs->Cols, legs->Bottom + state / 4 / legs->Cols);
+    corners.emplace_back(cx, cy);
+    for (std::size_t k = corners.size() - 1; k > 0; --k)
+      found.push_back({corners[k].first, corners[k].second, corners[k - 1].first, corners[k - 1].second});
+    return found;
+  };
   for (const auto& [i, j] : offsets) {
     const double mx = cx + i * kStep, my = cy + j * kStep;
     const TInkBox ink{mx - halfW, my - halfH, mx + halfW, my + halfH};
@@ -784,12 +926,34 @@ std::optional<std::pair<TSheetPainter::TSpot, TCutLine>> TSheetPainter::LedNumbe
           return MeetsWithGap(ink, p.Ink, GapTo(p, kSmallestNumberPoints, true)) || InksMeet(wider, p.Ink);
         }))
       continue;
-    // From the piece's centre to the nearest point of the room round the ink.
-    const TCutLine leader{cx, cy, std::clamp(cx, wider.Left, wider.Right), std::clamp(cy, wider.Bottom, wider.Top)};
-    if (std::any_of(placed.begin(), placed.end(), [&](const TPlaced& p) { return CutThroughInk(leader, p.Ink); }))
+    const TSpot spot{mx - (own.Left + own.Right) / 2, my - (own.Bottom + own.Top) / 2, kSmallestNumberPoints};
+    if (!legs) {
+      // From the piece's centre to the nearest point of the room round the ink.
+      const TCutLine leader{cx, cy, std::clamp(cx, ink.Left - kLeaderEnd, ink.Right + kLeaderEnd),
+                            std::clamp(cy, ink.Bottom - kLeaderEnd, ink.Top + kLeaderEnd)};
+      if (passesTexts(leader) && !CrossesLeader(leader)) return std::pair{spot, std::vector<TCutLine>{leader}};
       continue;
-    return std::pair{TSpot{mx - (own.Left + own.Right) / 2, my - (own.Bottom + own.Top) / 2, kSmallestNumberPoints},
-                     leader};
+    }
+    // Into the middle of one of the number's sides, heading at it.
+    const int c = static_cast<int>(std::lround(mx - legs->Left)), r = static_cast<int>(std::lround(my - legs->Bottom));
+    const int reachLeft = static_cast<int>(std::floor(wider.Left - legs->Left)),
+              reachRight = static_cast<int>(std::ceil(wider.Right - legs->Left)),
+              reachFoot = static_cast<int>(std::floor(wider.Bottom - legs->Bottom)),
+              reachTop = static_cast<int>(std::ceil(wider.Top - legs->Bottom));
+    const std::vector<TCutLine> ways[] = {
+        legsTo(reachLeft, r, 0, ink.Left - kLeaderEnd, my), legsTo(c, reachFoot, 1, mx, ink.Bottom - kLeaderEnd),
+        legsTo(reachRight, r, 2, ink.Right + kLeaderEnd, my), legsTo(c, reachTop, 3, mx, ink.Top + kLeaderEnd)};
+    const std::vector<TCutLine>* best = nullptr;
+    for (const std::vector<TCutLine>& way : ways) {
+      if (way.empty() || (best && best->size() <= way.size())) continue;
+      // The room was found a unit at a time: each leg is tried as drawn.
+      if (std::all_of(way.begin(), way.end(), [&](const TCutLine& leg) {
+            return passesTexts(leg) && !CrossesLeader(leg) &&
+                   (&leg == &way.back() || !CutThroughInk(leg, ink));
+          }))
+        best = &way;
+    }
+    if (best) return std::pair{spot, *best};
   }
   return std::nullopt;
 }
@@ -943,17 +1107,29 @@ void TSheetPainter::PlaceTexts() {
       // other numbers are; else in the margin round it.
       auto led = LedNumber(t, l->Box, placed, pieces, sheetInk_);
       if (!led) led = LedNumber(t, l->Box, placed, pieces, layoutBox);
+      // Where every straight way out passes other texts (an inner strip of
+      // many narrow ones), a leader that turns once or twice.
+      if (!led) {
+        const TLegRoom legs =
+            LegRoom((l->Box.Left + l->Box.Right) / 2, (l->Box.Bottom + l->Box.Top) / 2, placed, layoutBox);
+        led = LedNumber(t, l->Box, placed, pieces, sheetInk_, &legs);
+        if (!led) led = LedNumber(t, l->Box, placed, pieces, layoutBox, &legs);
+      }
+      if (!led) numbersApart_ = false;
       if (led) {
         t = asAdded[l->Index];
         t.X = led->first.X;
         t.Y = led->first.Y;
         t.Font.Size = led->first.Points;
-        TLine_Cad leader;
-        leader.StartPoint = {led->second.x1, led->second.y1};
-        leader.EndPoint = {led->second.x2, led->second.y2};
-        leader.Pen = TPagePen{PageBlack, 1, TPagePenStyle::Dot};
-        page_.AddLine(leader);
-        cuts_.push_back(led->second);
+        for (const TCutLine& leg : led->second) {
+          TLine_Cad leader;
+          leader.StartPoint = {leg.x1, leg.y1};
+          leader.EndPoint = {leg.x2, leg.y2};
+          leader.Pen = TPagePen{PageBlack, 1, TPagePenStyle::Dot};
+          page_.AddLine(leader);
+          cuts_.push_back(leg);
+          leaders_.push_back(leg);
+        }
       }
       placed.push_back({inkOf(t), true, t.Angle > 1e-4});
     }
@@ -1478,9 +1654,9 @@ std::string PieceListEntry(const TPeice& p, bool withCode, bool printGrinding) {
   return t;
 }
 
-void DrawSheetLayout(TBigpeice& group, TPage_Graph& page, double x0, double y0,
+bool DrawSheetLayout(TBigpeice& group, TPage_Graph& page, double x0, double y0,
                      const TSheetDrawOptions& options, TSheetDrawContext& context) {
-  TSheetPainter(group, page, x0, y0, options, context).Draw();
+  return TSheetPainter(group, page, x0, y0, options, context).Draw();
 }
 
 }  // namespace vetrix

@@ -31,8 +31,9 @@ class FakeSource : public TPageSetSource {
   int PaintSumContinuation(TPage_Graph&, int from) override {
     return from + 1 < sumPages ? from + 1 : -1;
   }
-  void DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot slot) override {
+  bool DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot slot) override {
     layouts.push_back({page.PageNo, group, slot});
+    return true;
   }
   void PaintSizeList(TPage_Graph&, int first, int next) override {
     sizeBlocks.emplace_back(first, next);

@@ -195,6 +195,7 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource, public T
   static double UsedArea(const TBigpeiceLink* list);
   static double LastSheetValue(const TBigpeiceLink* list);
   static double FirstThickness(const TBigPeiceRecordNode* list);
+  double ComputeLayoutScale(const TBigpeiceLink* list) const;
   // At `perPage` layouts a page with the page's margin and the gap between layouts (page mm).
   double ComputeLayoutScale(const TBigpeiceLink* list, int perPage, double margin, double gap) const;
   void SetDoubleBuffering(const TSolution& solution);

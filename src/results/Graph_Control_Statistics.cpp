@@ -283,7 +283,7 @@ void TGraph_Control::ComputeStatistics() {
   if (std::fabs(PieceArea - SumUsedPieceArea(list)) > kTolerance) R.ResultUnstable = true;
   CutArea = PeiceListCutArea(RunPieces) / 1000000.0;
   if (std::fabs(CutArea - UsedArea(list)) > kTolerance) R.ResultUnstable = true;
-  CutGraphScale = ComputeLayoutScale(list, LayoutsPerPage, CutPageMarginX, CutPageGapX);
+  CutGraphScale = ComputeLayoutScale(list);
   PieceKinds = PeiceNodeCount(OrderPieces);
   PieceCount = PeiceListQuantity(RunPieces);
   if (PieceCount != Bigpeice_SumTotal(list)) R.ResultUnstable = true;
@@ -354,6 +354,10 @@ double TGraph_Control::FirstThickness(const TBigPeiceRecordNode* list) {
   for (; list; list = list->Next)
     if (list->ThickNess > 0) return list->ThickNess;
   return 0;
+}
+
+double TGraph_Control::ComputeLayoutScale(const TBigpeiceLink* list) const {
+  return ComputeLayoutScale(list, LayoutsPerPage, CutPageMarginX, CutPageGapX);
 }
 
 double TGraph_Control::ComputeLayoutScale(const TBigpeiceLink* list, int perPage, double margin, double gap) const {

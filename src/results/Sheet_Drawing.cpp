@@ -60,10 +60,13 @@ double GapTo(const TPlaced& other, double points, bool number) {
   return std::max(kTextGap, kNumberGapEms * em);
 }
 
-// True when `ink` shares a line with `other` and stands less than `gap` beside it.
-bool MeetsWithGap(const TInkBox& ink, const TInkBox& other, double gap) {
-  const double across = std::min(ink.Right, other.Right) - std::max(ink.Left, other.Left);
-  const double down = std::min(ink.Top, other.Top) - std::max(ink.Bottom, other.Bottom);
+// True when `ink` shares a line with `other` and stands less than `gap` beside
+// it. Two texts set along vertical edges are read along a line up the page:
+// one above the other, they run together as two upright ones side by side do.
+bool MeetsWithGap(const TInkBox& ink, const TInkBox& other, double gap, bool bothTurned = false) {
+  const double sideways = std::min(ink.Right, other.Right) - std::max(ink.Left, other.Left);
+  const double upward = std::min(ink.Top, other.Top) - std::max(ink.Bottom, other.Bottom);
+  const double across = bothTurned ? upward : sideways, down = bothTurned ? sideways : upward;
   return down > 0 && across > -gap;
 }
 
@@ -600,7 +603,7 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, 
         double gap = kTextGap;
         for (const TPlaced* p : near) {
           gap = GapTo(*p, points, number);
-          if (MeetsWithGap(ink, p->Ink, gap)) {
+          if (MeetsWithGap(ink, p->Ink, gap, turned && p->Turned)) {
             hit = p;
             break;
           }
@@ -712,7 +715,9 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::NumberOnPiece(const TText_Cad
     const TInkBox ink = PageTextInk(t.Text, spot.Points, spot.X, spot.Y, spot.Turned);
     return !AcrossRoomMiddle(ink) || crossedAlong(ink) || crossed(ink, spot.Turned) ||
            std::any_of(placed.begin(), placed.end(),
-                       [&](const TPlaced& p) { return MeetsWithGap(ink, p.Ink, GapTo(p, spot.Points, true)); });
+                       [&](const TPlaced& p) {
+                         return MeetsWithGap(ink, p.Ink, GapTo(p, spot.Points, true), spot.Turned && p.Turned);
+                       });
   };
   const double size = tall ? band : length;
   const double reach = NumberReach(t, box);
@@ -742,9 +747,12 @@ TSheetPainter::TSpot TSheetPainter::NumberLeastCrowded(const TText_Cad& t, const
     const TInkBox at = PageTextInk(t.Text, spot.Points, spot.X, spot.Y, spot.Turned);
     double worst = 0;
     for (const TPlaced& p : placed) {
-      const double down = std::min(at.Top, p.Ink.Top) - std::max(at.Bottom, p.Ink.Bottom);
+      const bool up = spot.Turned && p.Turned;  // both read along a line up the page
+      const double down = up ? std::min(at.Right, p.Ink.Right) - std::max(at.Left, p.Ink.Left)
+                             : std::min(at.Top, p.Ink.Top) - std::max(at.Bottom, p.Ink.Bottom);
       if (down <= 0) continue;
-      const double apart = std::max(p.Ink.Left - at.Right, at.Left - p.Ink.Right);
+      const double apart = up ? std::max(p.Ink.Bottom - at.Top, at.Bottom - p.Ink.Top)
+                              : std::max(p.Ink.Left - at.Right, at.Left - p.Ink.Right);
       worst = std::max(worst, GapTo(p, spot.Points, true) - apart);
     }
     return worst;
@@ -1085,9 +1093,9 @@ void TSheetPainter::PlaceTexts() {
     return std::none_of(numbers, numbersEnd, [&](const TLaidText& o) {
       if (&o == l) return false;
       const TPlaced other{inkOf(page_.Texts[o.Index]), true, page_.Texts[o.Index].Angle > 1e-4};
-      return MeetsWithGap(ink, other.Ink, GapTo(other, t.Font.Size, true) / 2);
+      return MeetsWithGap(ink, other.Ink, GapTo(other, t.Font.Size, true) / 2, t.Angle > 1e-4 && other.Turned);
     }) && std::none_of(beforeNumbers.begin(), beforeNumbers.end(), [&](const TPlaced& p) {
-      return MeetsWithGap(ink, p.Ink, GapTo(p, t.Font.Size, true) / 2);
+      return MeetsWithGap(ink, p.Ink, GapTo(p, t.Font.Size, true) / 2, t.Angle > 1e-4 && p.Turned);
     });
   });
   if (!crowded.empty()) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,7 +36,9 @@ class FakeSource : public TPageSetSource {
   }
   bool DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot slot) override {
     layouts.push_back({page.PageNo, group, slot});
-    return true;
+    page.AddText("layout " + std::to_string(group), TPageFont{}, slot.X, slot.Y, 0, 0, 0);
+    // A crowded layout's numbers stand apart only as at one a page.
+    return slot.LayoutsPerPage == 1 || std::find(crowded.begin(), crowded.end(), group) == crowded.end();
   }
   void PaintSizeList(TPage_Graph&, int first, int next) override {
     sizeBlocks.emplace_back(first, next);
@@ -47,6 +52,7 @@ class FakeSource : public TPageSetSource {
   int groups = 0, lines = 0, sumPages = 1, usagePerPage = 23;
   int steps = 0, prepared = 0, entered = 0;
   std::vector<LayoutCall> layouts;
+  std::vector<int> crowded;  // groups whose numbers crowd in a slot of a page of several
   std::vector<std::pair<int, int>> sizeBlocks;
 };
 
@@ -178,6 +184,48 @@ TEST_F(PageSetTest, CutDrawingsFourPerPage) {
   source.groups = 8;
   set.BuildCutGraphPages();
   EXPECT_EQ(set.PageCount(), 2);
+}
+
+// A layout whose numbers crowd in its slot follows its page on a page of its
+// own, drawn as at one a page; the other layouts keep their slots and pages
+// are numbered by their place. At one a page there is nothing larger to go to.
+TEST_F(PageSetTest, ACrowdedLayoutGetsAPageOfItsOwn) {
+  set.CutGraphChosen = true;
+  set.LayoutsPerPage = 4;
+  source.groups = 9;
+  source.crowded = {1, 2};
+  set.BuildCutGraphPages();
+  auto texts = [&](int page) {
+    std::vector<std::string> shown;
+    for (const TText_Cad& t : set.Pages[static_cast<std::size_t>(page)]->Texts) shown.push_back(t.Text);
+    return shown;
+  };
+  ASSERT_EQ(set.PageCount(), 5);
+  EXPECT_EQ(texts(0), (std::vector<std::string>{"layout 0", "layout 3"}));
+  EXPECT_EQ(texts(1), (std::vector<std::string>{"layout 1"}));
+  EXPECT_EQ(texts(2), (std::vector<std::string>{"layout 2"}));
+  EXPECT_EQ(texts(3), (std::vector<std::string>{"layout 4", "layout 5", "layout 6", "layout 7"}));
+  EXPECT_EQ(texts(4), (std::vector<std::string>{"layout 8"}));
+  for (int i = 0; i < set.PageCount(); ++i) EXPECT_EQ(set.Pages[static_cast<std::size_t>(i)]->PageNo, i + 1);
+  // Where each layout was drawn last.
+  std::map<int, LayoutCall> last;
+  for (const LayoutCall& c : source.layouts) last[c.group] = c;
+  EXPECT_EQ(last[0].slot, (TLayoutSlot{8, 178}));
+  EXPECT_EQ(last[3].slot, (TLayoutSlot{110, 35}));
+  EXPECT_EQ(last[1].page, 2);
+  EXPECT_EQ(last[1].slot, (TLayoutSlot{8, 160, 1}));
+  EXPECT_EQ(last[2].page, 3);
+  EXPECT_EQ(last[2].slot, (TLayoutSlot{8, 160, 1}));
+  EXPECT_EQ(last[4].slot, (TLayoutSlot{8, 178}));
+
+  set.ClearPages();
+  source.layouts.clear();
+  set.LayoutsPerPage = 1;
+  source.groups = 3;
+  set.BuildCutGraphPages();
+  ASSERT_EQ(set.PageCount(), 3);
+  EXPECT_EQ(source.layouts.size(), 3u);
+  EXPECT_EQ(texts(1), (std::vector<std::string>{"layout 1"}));
 }
 
 TEST(LayoutSlot, TablesOfEveryLayoutCount) {

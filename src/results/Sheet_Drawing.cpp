@@ -1084,18 +1084,23 @@ void TSheetPainter::PlaceTexts() {
     }
     if (!again) break;
   }
-  // Of those, the ones that stand less than half their gap from a text of
-  // their line, or over it, would be read with it as one: they are set apart
-  // in free room, each joined to its piece by a leader.
+  // Of those, the ones that stand short of their gap from a text of their
+  // line, or over it, would be read with it as one: they are set apart in
+  // free room, each joined to its piece by a leader. The gap is reckoned
+  // from the glyphs' ink, and a reader (or a PDF reader, which splits a
+  // line's words at the wider of its spaces) runs a pair of numbers whose
+  // ink stands even a little short of it together where their neighbours
+  // stand further apart.
+  constexpr double kCrowdedGapShare = 1.0;
   std::erase_if(crowded, [&](const TLaidText* l) {
     const TText_Cad& t = page_.Texts[l->Index];
     const TInkBox ink = inkOf(t);
     return std::none_of(numbers, numbersEnd, [&](const TLaidText& o) {
       if (&o == l) return false;
       const TPlaced other{inkOf(page_.Texts[o.Index]), true, page_.Texts[o.Index].Angle > 1e-4};
-      return MeetsWithGap(ink, other.Ink, GapTo(other, t.Font.Size, true) / 2, t.Angle > 1e-4 && other.Turned);
+      return MeetsWithGap(ink, other.Ink, GapTo(other, t.Font.Size, true) * kCrowdedGapShare, t.Angle > 1e-4 && other.Turned);
     }) && std::none_of(beforeNumbers.begin(), beforeNumbers.end(), [&](const TPlaced& p) {
-      return MeetsWithGap(ink, p.Ink, GapTo(p, t.Font.Size, true) / 2, t.Angle > 1e-4 && p.Turned);
+      return MeetsWithGap(ink, p.Ink, GapTo(p, t.Font.Size, true) * kCrowdedGapShare, t.Angle > 1e-4 && p.Turned);
     });
   });
   if (!crowded.empty()) {

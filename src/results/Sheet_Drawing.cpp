@@ -1114,19 +1114,27 @@ void TSheetPainter::PlaceTexts() {
         pieces.push_back(l.Box);
         pieces.insert(pieces.end(), l.OtherCells.begin(), l.OtherCells.end());
       }
-    for (const TLaidText* l : crowded) {
+    for (std::size_t k = 0; k < crowded.size(); ++k) {
+      const TLaidText* l = crowded[k];
       TText_Cad& t = page_.Texts[l->Index];
+      // A leader passes no text: nor the crowded numbers still to be set
+      // apart, which stay where they are if they find no place.
+      std::vector<TPlaced> texts = placed;
+      for (std::size_t j = k + 1; j < crowded.size(); ++j) {
+        const TText_Cad& o = page_.Texts[crowded[j]->Index];
+        texts.push_back({inkOf(o), true, o.Angle > 1e-4});
+      }
       // On the sheet (its waste or an offcut) where there is room, as the
       // other numbers are; else in the margin round it.
-      auto led = LedNumber(t, l->Box, placed, pieces, sheetInk_);
-      if (!led) led = LedNumber(t, l->Box, placed, pieces, layoutBox);
+      auto led = LedNumber(t, l->Box, texts, pieces, sheetInk_);
+      if (!led) led = LedNumber(t, l->Box, texts, pieces, layoutBox);
       // Where every straight way out passes other texts (an inner strip of
       // many narrow ones), a leader that turns once or twice.
       if (!led) {
         const TLegRoom legs =
-            LegRoom((l->Box.Left + l->Box.Right) / 2, (l->Box.Bottom + l->Box.Top) / 2, placed, layoutBox);
-        led = LedNumber(t, l->Box, placed, pieces, sheetInk_, &legs);
-        if (!led) led = LedNumber(t, l->Box, placed, pieces, layoutBox, &legs);
+            LegRoom((l->Box.Left + l->Box.Right) / 2, (l->Box.Bottom + l->Box.Top) / 2, texts, layoutBox);
+        led = LedNumber(t, l->Box, texts, pieces, sheetInk_, &legs);
+        if (!led) led = LedNumber(t, l->Box, texts, pieces, layoutBox, &legs);
       }
       if (!led) numbersApart_ = false;
       if (led) {

@@ -132,8 +132,14 @@ void TPageSet::BuildCutGraphPages() {
     AppendPage(PageKindCutGraph);
     // A layout whose piece numbers would crowd at this scale follows its
     // page on a page of its own, drawn as at one a page, where they stand
-    // apart; the other layouts keep their slots.
-    for (const int group : PlaceLayoutsOnPage(first, last < groups ? last : -1)) {
+    // apart; the other layouts keep their slots. A page left without a
+    // layout would print blank: it goes.
+    const std::vector<int> alone = PlaceLayoutsOnPage(first, last < groups ? last : -1);
+    if (!alone.empty() && static_cast<int>(alone.size()) == std::min(LayoutsPerPage, groups - first)) {
+      Pages.pop_back();
+      BuildPage = Pages.empty() ? nullptr : Pages.back().get();
+    }
+    for (const int group : alone) {
       AppendPage(PageKindCutGraph);
       TLayoutSlot alone = *LayoutSlot(1, 1);
       alone.LayoutsPerPage = 1;

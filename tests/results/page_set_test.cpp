@@ -188,44 +188,70 @@ TEST_F(PageSetTest, CutDrawingsFourPerPage) {
 
 // A layout whose numbers crowd in its slot follows its page on a page of its
 // own, drawn as at one a page; the other layouts keep their slots and pages
-// are numbered by their place. At one a page there is nothing larger to go to.
+// are numbered by their place. A page all of whose layouts went to pages of
+// their own is no page. At one a page there is nothing larger to go to.
 TEST_F(PageSetTest, ACrowdedLayoutGetsAPageOfItsOwn) {
-  set.CutGraphChosen = true;
+  using Texts = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    int perPage, groups;
+    std::vector<int> crowded;
+    std::vector<Texts> pages;  // the layouts each page shows
+  };
+  const Case cases[] = {
+      {"two in the middle", 4, 9, {1, 2},
+       {{"layout 0", "layout 3"}, {"layout 1"}, {"layout 2"}, {"layout 4", "layout 5", "layout 6", "layout 7"},
+        {"layout 8"}}},
+      {"the first and the last", 4, 6, {0, 5},
+       {{"layout 1", "layout 2", "layout 3"}, {"layout 0"}, {"layout 4"}, {"layout 5"}}},
+      {"a whole page of them", 4, 9, {4, 5, 6, 7},
+       {{"layout 0", "layout 1", "layout 2", "layout 3"}, {"layout 4"}, {"layout 5"}, {"layout 6"}, {"layout 7"},
+        {"layout 8"}}},
+      {"every one", 2, 3, {0, 1, 2}, {{"layout 0"}, {"layout 1"}, {"layout 2"}}},
+      {"at one a page", 1, 3, {0, 1, 2}, {{"layout 0"}, {"layout 1"}, {"layout 2"}}},
+  };
+  for (const Case& c : cases) {
+    set.ClearPages();
+    source.layouts.clear();
+    set.CutGraphChosen = true;
+    set.LayoutsPerPage = c.perPage;
+    source.groups = c.groups;
+    source.crowded = c.crowded;
+    set.BuildCutGraphPages();
+    std::vector<Texts> shown;
+    for (const auto& page : set.Pages) {
+      shown.emplace_back();
+      for (const TText_Cad& t : page->Texts) shown.back().push_back(t.Text);
+    }
+    EXPECT_EQ(shown, c.pages) << c.name;
+    for (int i = 0; i < set.PageCount(); ++i)
+      EXPECT_EQ(set.Pages[static_cast<std::size_t>(i)]->PageNo, i + 1) << c.name;
+    // Where each layout was drawn last: a crowded one alone, as at one a page.
+    std::map<int, LayoutCall> last;
+    for (const LayoutCall& call : source.layouts) last[call.group] = call;
+    for (int g : c.crowded)
+      if (c.perPage > 1) EXPECT_EQ(last[g].slot, (TLayoutSlot{8, 160, 1})) << c.name << " layout " << g;
+    if (c.perPage == 1) EXPECT_EQ(source.layouts.size(), static_cast<std::size_t>(c.groups)) << c.name;
+  }
+  // The layouts that stay keep their slots.
+  set.ClearPages();
+  source.layouts.clear();
   set.LayoutsPerPage = 4;
   source.groups = 9;
   source.crowded = {1, 2};
   set.BuildCutGraphPages();
-  auto texts = [&](int page) {
-    std::vector<std::string> shown;
-    for (const TText_Cad& t : set.Pages[static_cast<std::size_t>(page)]->Texts) shown.push_back(t.Text);
-    return shown;
-  };
-  ASSERT_EQ(set.PageCount(), 5);
-  EXPECT_EQ(texts(0), (std::vector<std::string>{"layout 0", "layout 3"}));
-  EXPECT_EQ(texts(1), (std::vector<std::string>{"layout 1"}));
-  EXPECT_EQ(texts(2), (std::vector<std::string>{"layout 2"}));
-  EXPECT_EQ(texts(3), (std::vector<std::string>{"layout 4", "layout 5", "layout 6", "layout 7"}));
-  EXPECT_EQ(texts(4), (std::vector<std::string>{"layout 8"}));
-  for (int i = 0; i < set.PageCount(); ++i) EXPECT_EQ(set.Pages[static_cast<std::size_t>(i)]->PageNo, i + 1);
-  // Where each layout was drawn last.
   std::map<int, LayoutCall> last;
   for (const LayoutCall& c : source.layouts) last[c.group] = c;
   EXPECT_EQ(last[0].slot, (TLayoutSlot{8, 178}));
   EXPECT_EQ(last[3].slot, (TLayoutSlot{110, 35}));
   EXPECT_EQ(last[1].page, 2);
-  EXPECT_EQ(last[1].slot, (TLayoutSlot{8, 160, 1}));
   EXPECT_EQ(last[2].page, 3);
-  EXPECT_EQ(last[2].slot, (TLayoutSlot{8, 160, 1}));
   EXPECT_EQ(last[4].slot, (TLayoutSlot{8, 178}));
-
-  set.ClearPages();
-  source.layouts.clear();
-  set.LayoutsPerPage = 1;
-  source.groups = 3;
-  set.BuildCutGraphPages();
-  ASSERT_EQ(set.PageCount(), 3);
-  EXPECT_EQ(source.layouts.size(), 3u);
-  EXPECT_EQ(texts(1), (std::vector<std::string>{"layout 1"}));
+  // A range of pages prints those pages, numbered by their place.
+  printer.answer = TPrintChoice{TPrintChoice::PageRange, 2, 4};
+  set.PrintDialog();
+  ASSERT_EQ(printer.printed.size(), 3u);
+  EXPECT_EQ(printer.numbers, (std::vector<std::string>{"<2>", "<3>", "<4>"}));
 }
 
 TEST(LayoutSlot, TablesOfEveryLayoutCount) {

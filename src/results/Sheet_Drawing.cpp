@@ -265,6 +265,29 @@ class TSheetPainter {
     // numbers that have room, which can stand aside from it.
     bool Tight = false;
   };
+  // True when a cell of `a` and one of `b` lie side by side across a cut,
+  // sharing a stretch of it.
+  static bool CellsTouch(const TLaidText& a, const TLaidText& b) {
+    // The cells themselves, without the edge lines their boxes take in.
+    constexpr double edge = 1.5, near = 1;
+    auto cellsOf = [](const TLaidText& l) {
+      std::vector<TInkBox> cells{l.Box};
+      cells.insert(cells.end(), l.OtherCells.begin(), l.OtherCells.end());
+      for (TInkBox& c : cells) c = {c.Left + edge, c.Bottom + edge, c.Right - edge, c.Top - edge};
+      return cells;
+    };
+    auto beside = [&](double aLow, double aHigh, double bLow, double bHigh, double aFrom, double aTo, double bFrom,
+                      double bTo) {
+      const bool meet = std::abs(aHigh - bLow) <= near || std::abs(bHigh - aLow) <= near;
+      return meet && std::min(aTo, bTo) - std::max(aFrom, bFrom) > near;
+    };
+    for (const TInkBox& p : cellsOf(a))
+      for (const TInkBox& q : cellsOf(b))
+        if (beside(p.Left, p.Right, q.Left, q.Right, p.Bottom, p.Top, q.Bottom, q.Top) ||
+            beside(p.Bottom, p.Top, q.Bottom, q.Top, p.Left, p.Right, q.Left, q.Right))
+          return true;
+    return false;
+  }
   struct TSpot {
     double X, Y, Points;
     bool Turned = false;
@@ -1092,38 +1115,46 @@ void TSheetPainter::PlaceTexts() {
   // ink stands even a little short of it together where their neighbours
   // stand further apart.
   constexpr double kCrowdedGapShare = 1.0;
-  std::erase_if(crowded, [&](const TLaidText* l) {
+  // Numbers left out: of a block that carries its number once.
+  std::vector<bool> dropped(page_.Texts.size(), false);
+  // True when number `l` stands short of its gap from `other`.
+  auto crowds = [&](const TLaidText* l, const TPlaced& other) {
     const TText_Cad& t = page_.Texts[l->Index];
-    const TInkBox ink = inkOf(t);
-    return std::none_of(numbers, numbersEnd, [&](const TLaidText& o) {
-      if (&o == l) return false;
-      const TPlaced other{inkOf(page_.Texts[o.Index]), true, page_.Texts[o.Index].Angle > 1e-4};
-      return MeetsWithGap(ink, other.Ink, GapTo(other, t.Font.Size, true) * kCrowdedGapShare, t.Angle > 1e-4 && other.Turned);
-    }) && std::none_of(beforeNumbers.begin(), beforeNumbers.end(), [&](const TPlaced& p) {
-      return MeetsWithGap(ink, p.Ink, GapTo(p, t.Font.Size, true) * kCrowdedGapShare, t.Angle > 1e-4 && p.Turned);
-    });
-  });
-  if (!crowded.empty()) {
+    return MeetsWithGap(inkOf(t), other.Ink, GapTo(other, t.Font.Size, true) * kCrowdedGapShare,
+                        t.Angle > 1e-4 && other.Turned);
+  };
+  auto placedNumber = [&](const TLaidText& o) {
+    return TPlaced{inkOf(page_.Texts[o.Index]), true, page_.Texts[o.Index].Angle > 1e-4};
+  };
+  auto crowdsNumber = [&](const TLaidText* l, const TLaidText& o) {
+    return &o != l && !dropped[o.Index] && crowds(l, placedNumber(o));
+  };
+  auto stillCrowded = [&](const TLaidText* l) {
+    return std::any_of(numbers, numbersEnd, [&](const TLaidText& o) { return crowdsNumber(l, o); }) ||
+           std::any_of(beforeNumbers.begin(), beforeNumbers.end(), [&](const TPlaced& p) { return crowds(l, p); });
+  };
+  std::erase_if(crowded, [&](const TLaidText* l) { return !stillCrowded(l); });
+  std::vector<TInkBox> pieces;
+  for (const TLaidText& l : laid_)
+    if (l.Role == TRole::Number) {
+      pieces.push_back(l.Box);
+      pieces.insert(pieces.end(), l.OtherCells.begin(), l.OtherCells.end());
+    }
+  // Sets each crowded number apart with a leader where it finds a place;
+  // returns those that found none.
+  auto leadOut = [&] {
+    std::vector<const TLaidText*> unled;
     placed = beforeNumbers;
     for (auto l = numbers; l != numbersEnd; ++l)
-      if (std::find(crowded.begin(), crowded.end(), &*l) == crowded.end())
-        placed.push_back({inkOf(page_.Texts[l->Index]), true, page_.Texts[l->Index].Angle > 1e-4});
-    std::vector<TInkBox> pieces;
-    for (const TLaidText& l : laid_)
-      if (l.Role == TRole::Number) {
-        pieces.push_back(l.Box);
-        pieces.insert(pieces.end(), l.OtherCells.begin(), l.OtherCells.end());
-      }
+      if (!dropped[l->Index] && std::find(crowded.begin(), crowded.end(), &*l) == crowded.end())
+        placed.push_back(placedNumber(*l));
     for (std::size_t k = 0; k < crowded.size(); ++k) {
       const TLaidText* l = crowded[k];
       TText_Cad& t = page_.Texts[l->Index];
       // A leader passes no text: nor the crowded numbers still to be set
       // apart, which stay where they are if they find no place.
       std::vector<TPlaced> texts = placed;
-      for (std::size_t j = k + 1; j < crowded.size(); ++j) {
-        const TText_Cad& o = page_.Texts[crowded[j]->Index];
-        texts.push_back({inkOf(o), true, o.Angle > 1e-4});
-      }
+      for (std::size_t j = k + 1; j < crowded.size(); ++j) texts.push_back(placedNumber(*crowded[j]));
       // On the sheet (its waste or an offcut) where there is room, as the
       // other numbers are; else in the margin round it.
       auto led = LedNumber(t, l->Box, texts, pieces, sheetInk_);
@@ -1136,8 +1167,10 @@ void TSheetPainter::PlaceTexts() {
         led = LedNumber(t, l->Box, texts, pieces, sheetInk_, &legs);
         if (!led) led = LedNumber(t, l->Box, texts, pieces, layoutBox, &legs);
       }
-      if (!led) numbersApart_ = false;
-      if (led) {
+      if (!led) {
+        numbersApart_ = false;
+        unled.push_back(l);
+      } else {
         t = asAdded[l->Index];
         t.X = led->first.X;
         t.Y = led->first.Y;
@@ -1152,8 +1185,90 @@ void TSheetPainter::PlaceTexts() {
           leaders_.push_back(leg);
         }
       }
-      placed.push_back({inkOf(t), true, t.Angle > 1e-4});
+      placed.push_back(placedNumber(*l));
     }
+    return unled;
+  };
+  const std::vector<TText_Cad> settled = page_.Texts;
+  const std::size_t linesBefore = page_.Lines.size(), cutsBefore = cuts_.size(), leadersBefore = leaders_.size();
+  std::vector<const TLaidText*> unled = crowded.empty() ? std::vector<const TLaidText*>{} : leadOut();
+  // A number with no place apart on a piece that touches equal pieces
+  // across a cut (in a row or a column) would read as one long number with
+  // theirs, or be lost among them: those pieces, and the equal pieces that
+  // touch them, form one block, which carries its number once, as a block
+  // of equal pieces too small for their numbers does. It keeps the number of
+  // theirs nearest its middle that stands apart from every other text once
+  // the block's others are gone, else the one nearest its middle; then the
+  // crowded numbers are set apart anew.
+  auto sameNumber = [&](const TLaidText* l, const TLaidText& o) {
+    return &o != l && !dropped[o.Index] && settled[o.Index].Text == settled[l->Index].Text;
+  };
+  auto touchesEqual = [&](const TLaidText* l) {
+    return std::any_of(numbers, numbersEnd, [&](const TLaidText& o) { return sameNumber(l, o) && CellsTouch(*l, o); });
+  };
+  // Each round may leave numbers with no place that the last one did not.
+  for (int round = 0; round < 4 && std::any_of(unled.begin(), unled.end(), touchesEqual); ++round) {
+    page_.Lines.resize(linesBefore);
+    cuts_.resize(cutsBefore);
+    leaders_.resize(leadersBefore);
+    for (auto l = numbers; l != numbersEnd; ++l) page_.Texts[l->Index] = settled[l->Index];
+    for (const TLaidText* l : unled) {
+      if (dropped[l->Index] || !touchesEqual(l)) continue;
+      std::vector<TLaidText*> block;
+      for (auto o = numbers; o != numbersEnd; ++o)
+        if (&*o == l) block.push_back(&*o);
+      for (std::size_t k = 0; k < block.size(); ++k)
+        for (auto o = numbers; o != numbersEnd; ++o)
+          if (sameNumber(l, *o) && std::find(block.begin(), block.end(), &*o) == block.end() &&
+              CellsTouch(*block[k], *o))
+            block.push_back(&*o);
+      double left = 1e18, bottom = 1e18, right = -1e18, top = -1e18;
+      for (const TLaidText* b : block) {
+        left = std::min(left, b->Box.Left);
+        bottom = std::min(bottom, b->Box.Bottom);
+        right = std::max(right, b->Box.Right);
+        top = std::max(top, b->Box.Top);
+      }
+      auto far = [&](const TLaidText* b) {
+        const TInkBox ink = placedNumber(*b).Ink;
+        return std::hypot((ink.Left + ink.Right - left - right) / 2, (ink.Bottom + ink.Top - bottom - top) / 2);
+      };
+      auto crowdedOutside = [&](const TLaidText* b) {
+        return std::any_of(numbers, numbersEnd,
+                           [&](const TLaidText& o) {
+                             return std::find(block.begin(), block.end(), &o) == block.end() && crowdsNumber(b, o);
+                           }) ||
+               std::any_of(beforeNumbers.begin(), beforeNumbers.end(), [&](const TPlaced& p) { return crowds(b, p); });
+      };
+      TLaidText* keep = *std::min_element(block.begin(), block.end(), [&](const TLaidText* a, const TLaidText* b) {
+        const bool ca = crowdedOutside(a), cb = crowdedOutside(b);
+        if (ca != cb) return !ca;
+        return far(a) < far(b) - 1e-9;
+      });
+      for (TLaidText* b : block) {
+        if (b == keep) continue;
+        dropped[b->Index] = true;
+        leftOut.push_back(b->Index);
+        keep->OtherCells.push_back(b->Box);
+        keep->OtherCells.insert(keep->OtherCells.end(), b->OtherCells.begin(), b->OtherCells.end());
+      }
+    }
+    crowded.clear();
+    for (auto l = numbers; l != numbersEnd; ++l)
+      if (!dropped[l->Index] && stillCrowded(&*l)) crowded.push_back(&*l);
+    unled = leadOut();
+  }
+  // One that still runs into another number, or a side length, is left
+  // out: printed there, the two would read as a number of neither.
+  for (const TLaidText* l : unled)
+    if (!dropped[l->Index] && stillCrowded(l)) {
+      dropped[l->Index] = true;
+      leftOut.push_back(l->Index);
+    }
+  if (!unled.empty()) {
+    placed = beforeNumbers;
+    for (auto l = numbers; l != numbersEnd; ++l)
+      if (!dropped[l->Index]) placed.push_back(placedNumber(*l));
   }
   for (auto l = numbersEnd; l != order.end(); ++l) placeOther(*l);
   std::sort(leftOut.rbegin(), leftOut.rend());

@@ -638,8 +638,32 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
                          where(v.Box));
     }
   }
-  // Every piece carries its number; a block of pieces too small to hold it
-  // (upright or turned) carries it once.
+  // Every piece carries its number; a block of pieces without room for it
+  // apart from the words round it carries it once, or leaves it to equal
+  // pieces it touches across a cut (in a row or a column): equal pieces
+  // side by side read as one block, which carries its number at least once.
+  std::vector<std::size_t> joined(cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i) joined[i] = i;
+  auto root = [&](std::size_t i) {
+    while (joined[i] != i) i = joined[i] = joined[joined[i]];
+    return i;
+  };
+  auto touch = [](const QRectF& a, const QRectF& b) {
+    constexpr double near = 1.5;
+    auto beside = [&](double aLow, double aHigh, double bLow, double bHigh, double aFrom, double aTo, double bFrom,
+                      double bTo) {
+      return (std::abs(aHigh - bLow) <= near || std::abs(bHigh - aLow) <= near) &&
+             std::min(aTo, bTo) - std::max(aFrom, bFrom) > near;
+    };
+    return beside(a.left(), a.right(), b.left(), b.right(), a.top(), a.bottom(), b.top(), b.bottom()) ||
+           beside(a.top(), a.bottom(), b.top(), b.bottom(), a.left(), a.right(), b.left(), b.right());
+  };
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    for (std::size_t j = i + 1; j < cells.size(); ++j)
+      if (cells[i].Block == cells[j].Block || (cells[i].Numbers == cells[j].Numbers && touch(cells[i].Box, cells[j].Box)))
+        joined[root(j)] = root(i);
+  std::map<std::size_t, int> carried;
+  for (std::size_t i = 0; i < cells.size(); ++i) carried[root(i)] += held[i];
   for (std::size_t i = 0; i < cells.size();) {
     std::size_t end = i;
     int total = 0, single = 0;
@@ -649,18 +673,41 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
       single += held[end] == 1;
       if (held[end] == 1) word = heldWord[end];
     }
-    const QRectF cell = cells[i].Box;
-    // The printed number with a fifth of its line's height clear round it.
+    for (std::size_t k = i; k < end && word.isEmpty(); ++k)
+      for (std::size_t j = 0; j < cells.size() && word.isEmpty(); ++j)
+        if (held[j] == 1 && root(j) == root(k)) word = heldWord[j];
+    // A piece of the block without a number had room for it: the printed
+    // number, upright or turned, in its middle with a fifth of its line's
+    // height clear round it, a space (half an em, the gap the drawing keeps
+    // between numbers) from every word of its line.
+    bool room = false;
     const double length = std::max(word.width(), word.height()), band = std::min(word.width(), word.height());
-    const double clear = 0.4 * std::max(word.width(), word.height());
-    const bool fits = (length + clear <= cell.width() && band + clear <= cell.height()) ||
-                      (band + clear <= cell.width() && length + clear <= cell.height());
+    for (std::size_t k = i; k < end && !word.isEmpty(); ++k) {
+      if (held[k] > 0) continue;
+      const QRectF cell = cells[k].Box;
+      for (const bool turned : {false, true}) {
+        const double w = turned ? band : length, h = turned ? length : band, clear = 0.4 * length;
+        if (w + clear > cell.width() || h + clear > cell.height()) continue;
+        const QRectF at(cell.center().x() - w / 2, cell.center().y() - h / 2, w, h);
+        auto line = [turned](const QRectF& r) {
+          return turned ? QRectF(QPointF(r.top(), r.left()), QPointF(r.bottom(), r.right())) : r;
+        };
+        const bool apart = std::none_of(words.begin(), words.end(), [&](const PdfWord& v) {
+          const QRectF a = line(at), b = line(v.Box);
+          const double shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+          const double gap = std::max(b.left() - a.right(), a.left() - b.right());
+          return at.intersects(v.Box) || (shared >= std::min(a.height(), b.height()) / 2 && gap < 0.5 * band);
+        });
+        room = room || apart;
+      }
+    }
     const bool eachCarries = single == static_cast<int>(end - i) && total == single;
-    const bool blockCarries = end - i > 1 && total == 1 && !fits;
-    if (!eachCarries && !blockCarries)
+    const bool blockCarries = end - i > 1 && total == 1 && !room;
+    const bool neighboursCarry = total == 0 && carried[root(i)] > 0 && !word.isEmpty() && !room;
+    if (!eachCarries && !blockCarries && !neighboursCarry)
       faults.push_back("the block " + where(cells[i].Box) + ".. of number " + cells[i].Numbers.front() + " carries " +
                        std::to_string(total) + " numbers on " + std::to_string(end - i) + " pieces" +
-                       (total == 1 ? " though one fits a piece" : ""));
+                       (total == 1 || (total == 0 && carried[root(i)] > 0) ? " though a piece has room for it" : ""));
     i = end;
   }
   // A leader passes no word: the word would be read as struck through, or
@@ -774,14 +821,16 @@ TEST(PrintedPages, EveryPieceNumberReadsAsItselfAtEveryLayoutCountInEveryLanguag
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
 
-// Tiny pieces of many kinds, one or two of each, 60 to 120 mm: the sheets
-// fill with narrow strips of pieces too small for their numbers, whose
-// leaders must find their way out between the neighbouring strips. Their
-// sizes end in .5, so that no size reads like a piece number.
-std::vector<testrun::PieceDef> TinyKindsOrder(int kinds) {
+// Tiny pieces of many kinds, one or two of each, `smallest` to `smallest` +
+// `span` mm (60 to 120 by default): the sheets fill with narrow strips of
+// pieces too small for their numbers, whose leaders must find their way
+// out between the neighbouring strips; where the span is short, many kinds
+// share a size and lie in rows and blocks. Their sizes end in .5, so that
+// no size reads like a piece number.
+std::vector<testrun::PieceDef> TinyKindsOrder(int kinds, double smallest = 60, int span = 60) {
   std::vector<testrun::PieceDef> pieces;
   for (int i = 0; i < kinds; ++i)
-    pieces.push_back({60.5 + (i * 37) % 60, 60.5 + (i * 53) % 60, 1 + i % 2});
+    pieces.push_back({smallest + 0.5 + (i * 37) % span, smallest + 0.5 + (i * 53) % span, 1 + i % 2});
   return pieces;
 }
 
@@ -800,6 +849,8 @@ TEST(PrintedPages, EveryPieceNumberReadsAsItselfOnCrowdedSheetsAndWithRacks) {
       {"tiny50_", TinyKindsOrder(50), {1, 2, 4, 6, 12}, false},
       {"tiny120_", TinyKindsOrder(120), {1, 2, 4, 6, 12}, false},
       {"tiny400_", TinyKindsOrder(400), {1, 2, 4, 6, 12}, false},
+      // Rows and blocks of equal pieces too narrow for their numbers apart.
+      {"small40_", TinyKindsOrder(300, 40, 20), {1, 4}, false},
       {"racks_", DayOrder(), {4, 6}, true},
   };
   std::vector<std::string> faults;

@@ -195,10 +195,14 @@ void TGraph_Control::TakeRunSettings() {
 
   LayoutsPerPage = ValidLayoutsPerPage(d.LayoutsPerPage) ? d.LayoutsPerPage : 4;
   SetPerPageMenuStates();
-  if (LayoutsPerPage == 12) SetPageGeometry(kMargin12, kGap12);
-  else SetPageGeometry(kMargin, kGap);
+  SetPageGeometryOfCount();
   app_.PageSettings.PageHighlightColor = TPageColor{170, 220, 255};
   MenusChanged();
+}
+
+void TGraph_Control::SetPageGeometryOfCount() {
+  if (LayoutsPerPage == 12) SetPageGeometry(kMargin12, kGap12);
+  else SetPageGeometry(kMargin, kGap);
 }
 
 void TGraph_Control::SetPageGeometry(double marginFactor, double gapFactor) {
@@ -357,6 +361,8 @@ void TGraph_Control::RecordResult() {
 void TGraph_Control::SetPagesPerScreen(int n) {
   if (n == LayoutsPerPage || !ValidLayoutsPerPage(n)) return;
   LayoutsPerPage = n;
+  // The layouts are drawn as a run shown at this count draws them.
+  SetPageGeometryOfCount();
   SetPerPageMenuStates();
   MenusChanged();
   // Without a result there is nothing to lay out again: the pages shown (the

@@ -224,6 +224,8 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource, public T
 
  private:
   void SetPageGeometry(double marginFactor, double gapFactor);
+  // The margins and gaps of a cut drawing page at the current layouts a page.
+  void SetPageGeometryOfCount();
   void SetPerPageMenuStates();
   void SetContinuousMenuStates();
   void MenusChanged();

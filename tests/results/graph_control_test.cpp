@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "results/ResultRun.h"
 
@@ -207,6 +208,27 @@ TEST(GraphControl, LayoutsPerPageAndContinuousDisplay) {
   EXPECT_TRUE(m.N26);
   EXPECT_TRUE(m.PageButtonsVisible);
   EXPECT_EQ(c.CurrentNumber, 2);
+}
+
+// A count chosen from the menu, back and forth, draws the layouts with the
+// page's margins, gaps and scale of a run shown at that count.
+TEST(GraphControl, SwitchingLayoutsAPageBackAndForthDrawsAsAtThatCount) {
+  auto shownAt = [](int perPage) {
+    ResultRun r;
+    ThreeSolutions(r);
+    r.app.DisplaySettings.LayoutsPerPage = perPage;
+    r.control->ShowResults(r.solutions);
+    return std::tuple{r.control->CutPageMarginX, r.control->CutPageGapX, r.control->CutGraphScale};
+  };
+  ResultRun r;
+  ThreeSolutions(r);
+  r.app.DisplaySettings.LayoutsPerPage = 4;
+  TGraph_Control& c = *r.control;
+  c.ShowResults(r.solutions);
+  for (int perPage : {12, 4, 1, 12, 6, 2, 4}) {
+    c.SetPagesPerScreen(perPage);
+    EXPECT_EQ(std::tuple(c.CutPageMarginX, c.CutPageGapX, c.CutGraphScale), shownAt(perPage)) << perPage;
+  }
 }
 
 TEST(GraphControl, OptionsSnapshotFromTheSettingsStructs) {

@@ -1189,17 +1189,22 @@ void TSheetPainter::PlaceTexts() {
     }
     return unled;
   };
-  const std::vector<TText_Cad> settled = page_.Texts;
+  // The numbers of the crowd being set apart.
+  std::vector<bool> crowdedNow(page_.Texts.size(), false);
+  for (const TLaidText* l : crowded) crowdedNow[l->Index] = true;
+  std::vector<TText_Cad> settled = page_.Texts;
   const std::size_t linesBefore = page_.Lines.size(), cutsBefore = cuts_.size(), leadersBefore = leaders_.size();
   std::vector<const TLaidText*> unled = crowded.empty() ? std::vector<const TLaidText*>{} : leadOut();
   // A number with no place apart on a piece that touches equal pieces
   // across a cut (in a row or a column) would read as one long number with
-  // theirs, or be lost among them: those pieces, and the equal pieces that
-  // touch them, form one block, which carries its number once, as a block
-  // of equal pieces too small for their numbers does. It keeps the number of
-  // theirs nearest its middle that stands apart from every other text once
-  // the block's others are gone, else the one nearest its middle; then the
-  // crowded numbers are set apart anew.
+  // theirs, or be lost among them: it and the crowded numbers of the equal
+  // pieces that touch it, and of those that touch them, form one block,
+  // which carries its number only where it stands apart, as a block of
+  // equal pieces too small for their numbers does; one alone goes to an
+  // equal neighbour that stands apart. The block keeps, nearest its middle
+  // first, the numbers that stand apart from the ones it keeps (first those
+  // apart from every other text); then the crowded numbers are set apart
+  // anew, a block's number anywhere in the block.
   auto sameNumber = [&](const TLaidText* l, const TLaidText& o) {
     return &o != l && !dropped[o.Index] && settled[o.Index].Text == settled[l->Index].Text;
   };
@@ -1207,7 +1212,7 @@ void TSheetPainter::PlaceTexts() {
     return std::any_of(numbers, numbersEnd, [&](const TLaidText& o) { return sameNumber(l, o) && CellsTouch(*l, o); });
   };
   // Each round may leave numbers with no place that the last one did not.
-  for (int round = 0; round < 4 && std::any_of(unled.begin(), unled.end(), touchesEqual); ++round) {
+  for (int round = 0; round < 6 && std::any_of(unled.begin(), unled.end(), touchesEqual); ++round) {
     page_.Lines.resize(linesBefore);
     cuts_.resize(cutsBefore);
     leaders_.resize(leadersBefore);
@@ -1217,11 +1222,14 @@ void TSheetPainter::PlaceTexts() {
       std::vector<TLaidText*> block;
       for (auto o = numbers; o != numbersEnd; ++o)
         if (&*o == l) block.push_back(&*o);
-      for (std::size_t k = 0; k < block.size(); ++k)
-        for (auto o = numbers; o != numbersEnd; ++o)
-          if (sameNumber(l, *o) && std::find(block.begin(), block.end(), &*o) == block.end() &&
-              CellsTouch(*block[k], *o))
-            block.push_back(&*o);
+      // Through the crowded ones; a number alone in its crowd goes to an
+      // equal neighbour that stands apart.
+      for (int apart = 0; apart < 2 && block.size() == 1; ++apart)
+        for (std::size_t k = 0; k < block.size(); ++k)
+          for (auto o = numbers; o != numbersEnd; ++o)
+            if (sameNumber(l, *o) && (apart || crowdedNow[o->Index]) &&
+                std::find(block.begin(), block.end(), &*o) == block.end() && CellsTouch(*block[k], *o))
+              block.push_back(&*o);
       double left = 1e18, bottom = 1e18, right = -1e18, top = -1e18;
       for (const TLaidText* b : block) {
         left = std::min(left, b->Box.Left);
@@ -1240,22 +1248,69 @@ void TSheetPainter::PlaceTexts() {
                            }) ||
                std::any_of(beforeNumbers.begin(), beforeNumbers.end(), [&](const TPlaced& p) { return crowds(b, p); });
       };
-      TLaidText* keep = *std::min_element(block.begin(), block.end(), [&](const TLaidText* a, const TLaidText* b) {
-        const bool ca = crowdedOutside(a), cb = crowdedOutside(b);
-        if (ca != cb) return !ca;
-        return far(a) < far(b) - 1e-9;
-      });
+      // Each number's order, worked out once: a strict order on exact keys.
+      std::vector<std::pair<std::pair<bool, double>, TLaidText*>> ranked;
+      for (TLaidText* b : block) ranked.push_back({{crowdedOutside(b), far(b)}, b});
+      std::stable_sort(ranked.begin(), ranked.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (std::size_t k = 0; k < ranked.size(); ++k) block[k] = ranked[k].second;
+      // The numbers kept stand apart from each other; each left out gives
+      // its pieces to a kept one whose pieces it touches.
+      std::vector<TLaidText*> kept;
+      std::vector<TLaidText*> given;
       for (TLaidText* b : block) {
-        if (b == keep) continue;
+        const bool apart = std::none_of(kept.begin(), kept.end(), [&](const TLaidText* k) {
+          return crowds(b, placedNumber(*k)) || crowds(k, placedNumber(*b));
+        });
+        (apart ? kept : given).push_back(b);
+      }
+      for (TLaidText* b : given) {
         dropped[b->Index] = true;
         leftOut.push_back(b->Index);
-        keep->OtherCells.push_back(b->Box);
-        keep->OtherCells.insert(keep->OtherCells.end(), b->OtherCells.begin(), b->OtherCells.end());
+      }
+      // Those touching a kept one's pieces first, then those touching
+      // them, and so on.
+      for (bool gave = true; gave && !given.empty();) {
+        gave = false;
+        for (auto b = given.begin(); b != given.end();) {
+          auto to = std::find_if(kept.begin(), kept.end(), [&](const TLaidText* c) { return CellsTouch(**b, *c); });
+          if (to == kept.end()) {
+            ++b;
+            continue;
+          }
+          (*to)->OtherCells.push_back((*b)->Box);
+          (*to)->OtherCells.insert((*to)->OtherCells.end(), (*b)->OtherCells.begin(), (*b)->OtherCells.end());
+          b = given.erase(b);
+          gave = true;
+        }
+      }
+      for (TLaidText* b : given) {
+        kept.front()->OtherCells.push_back(b->Box);
+        kept.front()->OtherCells.insert(kept.front()->OtherCells.end(), b->OtherCells.begin(), b->OtherCells.end());
       }
     }
+    // A block's number still crowded where it stood: anywhere in the block.
+    for (auto l = numbers; l != numbersEnd; ++l) {
+      if (dropped[l->Index] || l->OtherCells.empty() || !stillCrowded(&*l)) continue;
+      std::vector<TPlaced> others = beforeNumbers;
+      for (auto o = numbers; o != numbersEnd; ++o)
+        if (o != l && !dropped[o->Index]) others.push_back(placedNumber(*o));
+      std::vector<TInkBox> cells{l->Box};
+      cells.insert(cells.end(), l->OtherCells.begin(), l->OtherCells.end());
+      TText_Cad& t = page_.Texts[l->Index];
+      t = asAdded[l->Index];
+      const TSpot spot = BlockNumberSpot(t, cells, others, l->Side != 0 ? l->Side : 1);
+      t.X = spot.X;
+      t.Y = spot.Y;
+      t.Font.Size = spot.Points;
+      if (spot.Turned) t.Angle = kVertical;
+      settled[l->Index] = t;
+    }
     crowded.clear();
-    for (auto l = numbers; l != numbersEnd; ++l)
-      if (!dropped[l->Index] && stillCrowded(&*l)) crowded.push_back(&*l);
+    for (auto l = numbers; l != numbersEnd; ++l) {
+      crowdedNow[l->Index] = !dropped[l->Index] && stillCrowded(&*l);
+      if (crowdedNow[l->Index]) crowded.push_back(&*l);
+    }
     unled = leadOut();
   }
   // One that still runs into another number, or a side length, is left

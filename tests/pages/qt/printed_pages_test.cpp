@@ -638,10 +638,10 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
                          where(v.Box));
     }
   }
-  // Every piece carries its number; a block of pieces without room for it
-  // apart from the words round it carries it once, or leaves it to equal
-  // pieces it touches across a cut (in a row or a column): equal pieces
-  // side by side read as one block, which carries its number at least once.
+  // Every piece carries its number once, or where it has no room for it
+  // apart from the words round it, leaves it to the equal pieces it lies
+  // among: its block, and those that touch it across a cut (in a row or a
+  // column), which read as one block with it and carry the number.
   std::vector<std::size_t> joined(cells.size());
   for (std::size_t i = 0; i < cells.size(); ++i) joined[i] = i;
   auto root = [&](std::size_t i) {
@@ -663,52 +663,45 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
       if (cells[i].Block == cells[j].Block || (cells[i].Numbers == cells[j].Numbers && touch(cells[i].Box, cells[j].Box)))
         joined[root(j)] = root(i);
   std::map<std::size_t, int> carried;
-  for (std::size_t i = 0; i < cells.size(); ++i) carried[root(i)] += held[i];
-  for (std::size_t i = 0; i < cells.size();) {
-    std::size_t end = i;
-    int total = 0, single = 0;
-    QRectF word;
-    for (; end < cells.size() && cells[end].Block == cells[i].Block; ++end) {
-      total += held[end];
-      single += held[end] == 1;
-      if (held[end] == 1) word = heldWord[end];
-    }
-    for (std::size_t k = i; k < end && word.isEmpty(); ++k)
-      for (std::size_t j = 0; j < cells.size() && word.isEmpty(); ++j)
-        if (held[j] == 1 && root(j) == root(k)) word = heldWord[j];
-    // A piece of the block without a number had room for it: the printed
-    // number, upright or turned, in its middle with a fifth of its line's
-    // height clear round it, a space (half an em, the gap the drawing keeps
-    // between numbers) from every word of its line.
-    bool room = false;
+  std::map<std::size_t, QRectF> carriedWord;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    carried[root(i)] += held[i];
+    if (held[i] == 1) carriedWord[root(i)] = heldWord[i];
+  }
+  // A piece without a number had room for it: the block's printed number,
+  // upright or turned, in its middle with a fifth of its line's height
+  // clear round it, a space (half an em, the gap the drawing keeps between
+  // numbers) from every word of its line.
+  auto room = [&](const QRectF& cell, const QRectF& word) {
     const double length = std::max(word.width(), word.height()), band = std::min(word.width(), word.height());
-    for (std::size_t k = i; k < end && !word.isEmpty(); ++k) {
-      if (held[k] > 0) continue;
-      const QRectF cell = cells[k].Box;
-      for (const bool turned : {false, true}) {
-        const double w = turned ? band : length, h = turned ? length : band, clear = 0.4 * length;
-        if (w + clear > cell.width() || h + clear > cell.height()) continue;
-        const QRectF at(cell.center().x() - w / 2, cell.center().y() - h / 2, w, h);
-        auto line = [turned](const QRectF& r) {
-          return turned ? QRectF(QPointF(r.top(), r.left()), QPointF(r.bottom(), r.right())) : r;
-        };
-        const bool apart = std::none_of(words.begin(), words.end(), [&](const PdfWord& v) {
-          const QRectF a = line(at), b = line(v.Box);
-          const double shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
-          const double gap = std::max(b.left() - a.right(), a.left() - b.right());
-          return at.intersects(v.Box) || (shared >= std::min(a.height(), b.height()) / 2 && gap < 0.5 * band);
-        });
-        room = room || apart;
-      }
+    for (const bool turned : {false, true}) {
+      const double w = turned ? band : length, h = turned ? length : band, clear = 0.4 * length;
+      if (w + clear > cell.width() || h + clear > cell.height()) continue;
+      const QRectF at(cell.center().x() - w / 2, cell.center().y() - h / 2, w, h);
+      auto line = [turned](const QRectF& r) {
+        return turned ? QRectF(QPointF(r.top(), r.left()), QPointF(r.bottom(), r.right())) : r;
+      };
+      if (std::none_of(words.begin(), words.end(), [&](const PdfWord& v) {
+            const QRectF a = line(at), b = line(v.Box);
+            const double shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+            const double gap = std::max(b.left() - a.right(), a.left() - b.right());
+            return at.intersects(v.Box) || (shared >= std::min(a.height(), b.height()) / 2 && gap < 0.5 * band);
+          }))
+        return true;
     }
-    const bool eachCarries = single == static_cast<int>(end - i) && total == single;
-    const bool blockCarries = end - i > 1 && total == 1 && !room;
-    const bool neighboursCarry = total == 0 && carried[root(i)] > 0 && !word.isEmpty() && !room;
-    if (!eachCarries && !blockCarries && !neighboursCarry)
-      faults.push_back("the block " + where(cells[i].Box) + ".. of number " + cells[i].Numbers.front() + " carries " +
-                       std::to_string(total) + " numbers on " + std::to_string(end - i) + " pieces" +
-                       (total == 1 || (total == 0 && carried[root(i)] > 0) ? " though a piece has room for it" : ""));
-    i = end;
+    return false;
+  };
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const std::size_t r = root(i);
+    if (held[i] > 1)
+      faults.push_back("the piece " + where(cells[i].Box) + " of number " + cells[i].Numbers.front() + " carries " +
+                       std::to_string(held[i]) + " numbers");
+    else if (held[i] == 0 && carried[r] == 0)
+      faults.push_back("the piece " + where(cells[i].Box) + " of number " + cells[i].Numbers.front() +
+                       " carries no number, nor do the equal pieces it lies among");
+    else if (held[i] == 0 && room(cells[i].Box, carriedWord[r]))
+      faults.push_back("the piece " + where(cells[i].Box) + " of number " + cells[i].Numbers.front() +
+                       " carries no number though it has room for it");
   }
   // A leader passes no word: the word would be read as struck through, or
   // the leader as leading to it.

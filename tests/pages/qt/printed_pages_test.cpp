@@ -856,6 +856,25 @@ TEST(PrintedPages, EveryPieceNumberReadsAsItselfOnCrowdedSheetsAndWithRacks) {
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
 
+// Where pieces of many kinds are so small (10 and 25 mm) that a number finds
+// no place apart from its neighbours' at all, nothing prints that reads as
+// another number: no number runs into another word, none stands over one.
+// Such a piece may go without its number there; the tests above hold every
+// piece to its number where there is room.
+TEST(PrintedPages, NoNumberReadsAsAnotherWhereRoomRunsOut) {
+  std::vector<std::string> faults;
+  for (const double smallest : {10.0, 25.0}) {
+    PrintedRun run(TinyKindsOrder(300, smallest, 20), 300, 200);
+    for (int lang = 0; lang < 3; ++lang)
+      for (const std::string& f :
+           MisreadNumbers(run, "room_runs_out" + std::to_string(static_cast<int>(smallest)) + "_", 1, lang))
+        if (f.find(" reads on into ") != std::string::npos || f.find("' over '") != std::string::npos ||
+            f.find(" is no text drawn there") != std::string::npos)
+          faults.push_back(f);
+  }
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
+}
+
 // The printed-page check judges a cut drawing's texts against the outlines
 // of special shapes as against straight lines: a text across an ellipse (as
 // drawn whole and as drawn in segments when turned) or an arc is a fault, a

@@ -1359,16 +1359,26 @@ void TSheetPainter::DrawPieceList(double x, double y) {
       if (slot->Y < y0_ - 1) floor = std::max(floor, slot->Y + SheetHeaderRise(per) + 1);
     const double base = c_.Page.ScreenSizeClass > 0 ? 14 : 12;
     double size = base;
-    auto fits = [&](double points) {
+    // The first `count` entries, with a closing "...(+n)" when entries are
+    // left out: the size list lists them all.
+    auto shown = [&](std::size_t count) {
+      std::vector<std::string> lines(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(count));
+      if (count < entries.size()) lines.push_back("...(+" + std::to_string(entries.size() - count) + ")");
+      return lines;
+    };
+    auto fits = [&](double points, std::size_t count) {
+      const std::vector<std::string> lines = shown(count);
       double widest = 0;
-      for (const std::string& e : entries) widest = std::max(widest, mm(TextAdvanceEstimate(e, points)));
-      const double foot = y - static_cast<double>(entries.size() - 1) * lineOf(points) - 1.15 * points * 25.4 / 72;
+      for (const std::string& e : lines) widest = std::max(widest, mm(TextAdvanceEstimate(e, points)));
+      const double foot = y - static_cast<double>(lines.size() - 1) * lineOf(points) - 1.15 * points * 25.4 / 72;
       return left + widest <= right && foot >= floor;
     };
-    while (size > kSmallestListPoints && !fits(size)) size -= 0.5;
+    while (size > kSmallestListPoints && !fits(size, entries.size())) size -= 0.5;
+    std::size_t count = entries.size();
+    while (count > 0 && !fits(size, count)) --count;
     const TPageFont f = Font(size);
     const double step = size == base ? 5 : lineOf(size);
-    for (const std::string& e : entries) {
+    for (const std::string& e : shown(count)) {
       AddText(e, f, left, y);
       y -= step;
     }

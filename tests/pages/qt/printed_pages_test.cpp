@@ -875,6 +875,27 @@ TEST(PrintedPages, NoNumberReadsAsAnotherWhereRoomRunsOut) {
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
 
+// A sheet holding a hundred piece kinds (60 to 160 mm): its
+// piece list beside the layout at one and at two a page is longer than the
+// page holds at the smallest size. It ends above the page number, or the
+// header of the layout below, in "...(+n)", the count left out, as at the
+// other counts: no entry runs over the next layout's list or off the page.
+TEST(PrintedPages, APieceListLongerThanItsPageAtOneAndTwoAPage) {
+  PrintedRun run(TinyKindsOrder(100, 60, 100), 300, 200);
+  std::vector<std::string> faults;
+  for (int lang = 0; lang < 3; ++lang)
+    for (int perPage : {1, 2}) {
+      CutDrawingPages pages(run, perPage, lang);
+      pages.settings.ScreenColours = false;
+      Append(faults, CheckSet(pages.set, pages.settings,
+                              "long_list" + std::to_string(perPage) + "_" + kLanguages[lang]));
+      bool cut = false;
+      for (const TText_Cad& t : pages.set.Pages.front()->Texts) cut = cut || t.Text.rfind("...(+", 0) == 0;
+      EXPECT_TRUE(cut) << perPage << " " << kLanguages[lang];
+    }
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
+}
+
 // The printed-page check judges a cut drawing's texts against the outlines
 // of special shapes as against straight lines: a text across an ellipse (as
 // drawn whole and as drawn in segments when turned) or an arc is a fault, a

@@ -24,6 +24,10 @@ namespace {
 // round(v) with halves to the even neighbour.
 double RoundEven(double v) { return std::nearbyint(v); }
 
+// The margins of a cut drawing page and the gap between its layouts, as
+// parts of the page's width: at 12 a page, and at any other count.
+constexpr double kMargin12 = 0.05, kGap12 = 0.15, kMargin = 0.06, kGap = 1.0 / 7.0;
+
 bool ValidLayoutsPerPage(int n) { return n == 1 || n == 2 || n == 4 || n == 6 || n == 12; }
 
 // The whole number an edit box shows for `v`; 0 when it is not whole, as the
@@ -191,10 +195,14 @@ void TGraph_Control::TakeRunSettings() {
 
   LayoutsPerPage = ValidLayoutsPerPage(d.LayoutsPerPage) ? d.LayoutsPerPage : 4;
   SetPerPageMenuStates();
-  if (LayoutsPerPage == 12) SetPageGeometry(0.05, 0.15);
-  else SetPageGeometry(0.06, 1.0 / 7.0);
+  SetPageGeometryOfCount();
   app_.PageSettings.PageHighlightColor = TPageColor{170, 220, 255};
   MenusChanged();
+}
+
+void TGraph_Control::SetPageGeometryOfCount() {
+  if (LayoutsPerPage == 12) SetPageGeometry(kMargin12, kGap12);
+  else SetPageGeometry(kMargin, kGap);
 }
 
 void TGraph_Control::SetPageGeometry(double marginFactor, double gapFactor) {
@@ -206,7 +214,7 @@ void TGraph_Control::SetPageGeometry(double marginFactor, double gapFactor) {
 void TGraph_Control::ShowFromInput() {
   window_.SetKeepOpen(true);
   app_.StartupPending = false;
-  SetPageGeometry(0.06, 1.0 / 7.0);
+  SetPageGeometry(kMargin, kGap);
   TakeRunSettings();
   EnterResultView();
   window_.SetViewMode();
@@ -215,7 +223,7 @@ void TGraph_Control::ShowFromInput() {
 void TGraph_Control::ReloadResultFile() {
   window_.SetKeepOpen(true);
   app_.StartupPending = false;
-  SetPageGeometry(0.06, 1.0 / 7.0);
+  SetPageGeometry(kMargin, kGap);
   TakeRunSettings();
   window_.SetResultMode();
   if (LoadResultFile) LoadResultFile(ResultFile);
@@ -353,6 +361,8 @@ void TGraph_Control::RecordResult() {
 void TGraph_Control::SetPagesPerScreen(int n) {
   if (n == LayoutsPerPage || !ValidLayoutsPerPage(n)) return;
   LayoutsPerPage = n;
+  // The layouts are drawn as a run shown at this count draws them.
+  SetPageGeometryOfCount();
   SetPerPageMenuStates();
   MenusChanged();
   // Without a result there is nothing to lay out again: the pages shown (the
@@ -540,13 +550,22 @@ int TGraph_Control::PaintSumContinuation(TPage_Graph& page, int from) {
   return StockIndex(RunStock, PaintSummaryContinued(page, figures, entry, context));
 }
 
-void TGraph_Control::DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot slot) {
+bool TGraph_Control::DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot slot) {
   TBigpeiceLink* g = NthNode(CurrentSheets, group);
-  if (!g || !g->Sheet) return;
-  const TSheetDrawOptions options = SheetDrawOptions();
+  if (!g || !g->Sheet) return true;
+  TSheetDrawOptions options = SheetDrawOptions();
+  // A layout given a page of its own is drawn as one a page draws it.
+  if (slot.LayoutsPerPage > 0 && slot.LayoutsPerPage != options.LayoutsPerPage) {
+    const double width = app_.PageSettings.PageWidth;
+    const bool twelve = slot.LayoutsPerPage == 12;
+    options.LayoutsPerPage = slot.LayoutsPerPage;
+    options.CutGraphScale =
+        ComputeLayoutScale(CurrentSheets, slot.LayoutsPerPage, RoundEven(width * (twelve ? kMargin12 : kMargin)),
+                           RoundEven(width * (twelve ? kGap12 : kGap)));
+  }
   TSheetDrawContext context{app_.Run,          app_.SpecialShapes, app_.Machine,
                             app_.PageSettings, app_.Language,      app_.LanguageIndex};
-  vetrix::DrawSheetLayout(*g->Sheet, page, slot.X, slot.Y, options, context);
+  return vetrix::DrawSheetLayout(*g->Sheet, page, slot.X, slot.Y, options, context);
 }
 
 void TGraph_Control::PaintSizeList(TPage_Graph& page, int first, int next) {

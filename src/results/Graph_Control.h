@@ -196,6 +196,8 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource, public T
   static double LastSheetValue(const TBigpeiceLink* list);
   static double FirstThickness(const TBigPeiceRecordNode* list);
   double ComputeLayoutScale(const TBigpeiceLink* list) const;
+  // At `perPage` layouts a page with the page's margin and the gap between layouts (page mm).
+  double ComputeLayoutScale(const TBigpeiceLink* list, int perPage, double margin, double gap) const;
   void SetDoubleBuffering(const TSolution& solution);
   // Records a run error code and text; shows nothing.
   void SetRunError(int code, const std::string& text);
@@ -210,7 +212,7 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource, public T
   int OrderLineCount() override;
   int PaintFirstSumPage(TPage_Graph& page) override;
   int PaintSumContinuation(TPage_Graph& page, int from) override;
-  void DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot slot) override;
+  bool DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot slot) override;
   void PaintSizeList(TPage_Graph& page, int first, int next) override;
   int PaintUsageList(TPage_Graph& page, int first) override;
 
@@ -222,6 +224,8 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource, public T
 
  private:
   void SetPageGeometry(double marginFactor, double gapFactor);
+  // The margins and gaps of a cut drawing page at the current layouts a page.
+  void SetPageGeometryOfCount();
   void SetPerPageMenuStates();
   void SetContinuousMenuStates();
   void MenusChanged();

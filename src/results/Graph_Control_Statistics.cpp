@@ -357,15 +357,18 @@ double TGraph_Control::FirstThickness(const TBigPeiceRecordNode* list) {
 }
 
 double TGraph_Control::ComputeLayoutScale(const TBigpeiceLink* list) const {
+  return ComputeLayoutScale(list, LayoutsPerPage, CutPageMarginX, CutPageGapX);
+}
+
+double TGraph_Control::ComputeLayoutScale(const TBigpeiceLink* list, int perPage, double margin, double gap) const {
   double largest = 0;
   for (; list; list = list->Next)
     if (const TBPeice* k = KindOf(app_.Run, list->Sheet->StockKind))
       largest = std::max({largest, k->SheetLength, k->SheetWidth});
   if (largest <= 0) return 0;
   const double width = app_.PageSettings.PageWidth;
-  double scale = LayoutsPerPage == 12 ? (width - 2 * CutPageMarginX - 2 * CutPageGapX) / 3 / largest
-                                      : (width - 2 * CutPageMarginX - CutPageGapX) / 2 / largest;
-  if (LayoutsPerPage <= 2) scale *= 1.8;
+  double scale = perPage == 12 ? (width - 2 * margin - 2 * gap) / 3 / largest : (width - 2 * margin - gap) / 2 / largest;
+  if (perPage <= 2) scale *= 1.8;
   return scale;
 }
 

@@ -130,21 +130,41 @@ void TPageSet::BuildCutGraphPages() {
   for (int first = 0; first < groups; first += LayoutsPerPage) {
     const int last = first + LayoutsPerPage - 1;
     AppendPage(PageKindCutGraph);
-    PlaceLayoutsOnPage(first, last < groups ? last : -1);
+    // A layout whose piece numbers would crowd at this scale follows its
+    // page on a page of its own, drawn as at one a page, where they stand
+    // apart; the other layouts keep their slots. A page left without a
+    // layout would print blank: it goes.
+    const std::vector<int> alone = PlaceLayoutsOnPage(first, last < groups ? last : -1);
+    if (!alone.empty() && static_cast<int>(alone.size()) == std::min(LayoutsPerPage, groups - first)) {
+      Pages.pop_back();
+      BuildPage = Pages.empty() ? nullptr : Pages.back().get();
+    }
+    for (const int group : alone) {
+      AppendPage(PageKindCutGraph);
+      TLayoutSlot alone = *LayoutSlot(1, 1);
+      alone.LayoutsPerPage = 1;
+      source_.DrawSheetLayout(*BuildPage, group, alone);
+    }
   }
 }
 
-void TPageSet::PlaceLayoutsOnPage(int first, int last) {
+std::vector<int> TPageSet::PlaceLayoutsOnPage(int first, int last) {
   source_.StepProgress();
   const int groups = source_.SheetGroupCount();
+  std::vector<int> alone;
   for (int k = 1;; ++k) {
     const int group = first + k - 1;
     if (group >= groups) break;
     const auto slot = LayoutSlot(LayoutsPerPage, k);
     if (!slot) break;
-    source_.DrawSheetLayout(*BuildPage, group, *slot);
+    const TPage_Graph before = LayoutsPerPage > 1 ? *BuildPage : TPage_Graph{};
+    if (!source_.DrawSheetLayout(*BuildPage, group, *slot) && LayoutsPerPage > 1) {
+      *BuildPage = before;
+      alone.push_back(group);
+    }
     if (group == last) break;
   }
+  return alone;
 }
 
 void TPageSet::BuildSizeListPages() {

@@ -30,6 +30,9 @@ class Services;
 struct TLayoutSlot {
   double X = 0;
   double Y = 0;
+  // Drawn as at this many layouts a page (a layout given a page of its own);
+  // 0: at the page set's count.
+  int LayoutsPerPage = 0;
   bool operator==(const TLayoutSlot&) const = default;
 };
 
@@ -49,8 +52,9 @@ class TPageSetSource {
   virtual int PaintFirstSumPage(TPage_Graph& page) = 0;
   // A continuation page of the summary from `from`; returns the next continuation or -1.
   virtual int PaintSumContinuation(TPage_Graph& page, int from) = 0;
-  // Draws sheet group `group` (0-based) with its origin at `slot`.
-  virtual void DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot slot) = 0;
+  // Draws sheet group `group` (0-based) with its origin at `slot`; returns
+  // false when a piece number of it finds no place apart at that scale.
+  virtual bool DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot slot) = 0;
   // A size list page of the order lines from `first` up to `next` (excluded);
   // `next` is -1 when the list ends inside this block.
   virtual void PaintSizeList(TPage_Graph& page, int first, int next) = 0;
@@ -153,7 +157,9 @@ class TPageSet {
   void BuildCutGraphPages();
   void BuildSizeListPages();
   void BuildPatternsPages();
-  void PlaceLayoutsOnPage(int first, int last);
+  // Returns the groups left out of their slots, to be printed each on a
+  // page of its own.
+  std::vector<int> PlaceLayoutsOnPage(int first, int last);
   void ClearPages();
   // Adopts a prepared page as a "Pre_View" page; the caller's pointer is emptied.
   void AddPreviewPage(std::unique_ptr<TPage_Graph>& page);

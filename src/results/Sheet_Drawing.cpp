@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
 #include <optional>
@@ -59,10 +60,13 @@ double GapTo(const TPlaced& other, double points, bool number) {
   return std::max(kTextGap, kNumberGapEms * em);
 }
 
-// True when `ink` shares a line with `other` and stands less than `gap` beside it.
-bool MeetsWithGap(const TInkBox& ink, const TInkBox& other, double gap) {
-  const double across = std::min(ink.Right, other.Right) - std::max(ink.Left, other.Left);
-  const double down = std::min(ink.Top, other.Top) - std::max(ink.Bottom, other.Bottom);
+// True when `ink` shares a line with `other` and stands less than `gap` beside
+// it. Two texts set along vertical edges are read along a line up the page:
+// one above the other, they run together as two upright ones side by side do.
+bool MeetsWithGap(const TInkBox& ink, const TInkBox& other, double gap, bool bothTurned = false) {
+  const double sideways = std::min(ink.Right, other.Right) - std::max(ink.Left, other.Left);
+  const double upward = std::min(ink.Top, other.Top) - std::max(ink.Bottom, other.Bottom);
+  const double across = bothTurned ? upward : sideways, down = bothTurned ? sideways : upward;
   return down > 0 && across > -gap;
 }
 
@@ -166,7 +170,9 @@ class TSheetPainter {
     mirrorY_ = o.OffcutCorner == 2 || o.OffcutCorner == 3;
   }
 
-  void Draw();
+  // Returns false when a piece number found no place apart from the other
+  // texts, nor one led to its piece, and stands crowded.
+  bool Draw();
 
  private:
   TPageFont Font(double size, TPageColor color = PageBlack) const {
@@ -259,6 +265,29 @@ class TSheetPainter {
     // numbers that have room, which can stand aside from it.
     bool Tight = false;
   };
+  // True when a cell of `a` and one of `b` lie side by side across a cut,
+  // sharing a stretch of it.
+  static bool CellsTouch(const TLaidText& a, const TLaidText& b) {
+    // The cells themselves, without the edge lines their boxes take in.
+    constexpr double edge = 1.5, near = 1;
+    auto cellsOf = [](const TLaidText& l) {
+      std::vector<TInkBox> cells{l.Box};
+      cells.insert(cells.end(), l.OtherCells.begin(), l.OtherCells.end());
+      for (TInkBox& c : cells) c = {c.Left + edge, c.Bottom + edge, c.Right - edge, c.Top - edge};
+      return cells;
+    };
+    auto beside = [&](double aLow, double aHigh, double bLow, double bHigh, double aFrom, double aTo, double bFrom,
+                      double bTo) {
+      const bool meet = std::abs(aHigh - bLow) <= near || std::abs(bHigh - aLow) <= near;
+      return meet && std::min(aTo, bTo) - std::max(aFrom, bFrom) > near;
+    };
+    for (const TInkBox& p : cellsOf(a))
+      for (const TInkBox& q : cellsOf(b))
+        if (beside(p.Left, p.Right, q.Left, q.Right, p.Bottom, p.Top, q.Bottom, q.Top) ||
+            beside(p.Bottom, p.Top, q.Bottom, q.Top, p.Left, p.Right, q.Left, q.Right))
+          return true;
+    return false;
+  }
   struct TSpot {
     double X, Y, Points;
     bool Turned = false;
@@ -290,10 +319,27 @@ class TSheetPainter {
   // free room within `area` nearest to the piece, upright at the smallest
   // size, off every piece (`pieces`), clear of lines and of the other texts;
   // with the leader from the piece's centre to it, which passes no text.
-  std::optional<std::pair<TSpot, TCutLine>> LedNumber(const TText_Cad& t, const TInkBox& box,
-                                                      const std::vector<TPlaced>& placed,
-                                                      const std::vector<TInkBox>& pieces,
-                                                      const TInkBox& area) const;
+  // With `legs`, where no straight leader passes the texts: a leader of up
+  // to three legs along the page's axes through the free room `legs` found.
+  struct TLegRoom {
+    double Left = 0, Bottom = 0;  // the first point, one drawing unit apart from the next
+    int Cols = 0, Rows = 0;
+    // For each point and heading (right, up, left, down): the fewest bends
+    // of a leader reaching it so, 255 where none of up to two does; and the
+    // state it came from.
+    std::vector<std::uint8_t> Bends;
+    std::vector<std::int32_t> From;
+  };
+  std::optional<std::pair<TSpot, std::vector<TCutLine>>> LedNumber(const TText_Cad& t, const TInkBox& box,
+                                                                   const std::vector<TPlaced>& placed,
+                                                                   const std::vector<TInkBox>& pieces,
+                                                                   const TInkBox& area,
+                                                                   const TLegRoom* legs = nullptr) const;
+  // The room within `area` a leader of up to three legs along the page's
+  // axes reaches from (cx, cy) without passing a text or another leader.
+  TLegRoom LegRoom(double cx, double cy, const std::vector<TPlaced>& placed, const TInkBox& area) const;
+  // True when the leg crosses a leader drawn before.
+  bool CrossesLeader(const TCutLine& leg) const;
   // At the smallest size at the piece's centre.
   static TSpot NumberCentred(const TText_Cad& t, const TInkBox& box, bool turned);
   // How far a number at the smallest size moves along the piece (`box`, its
@@ -380,10 +426,12 @@ class TSheetPainter {
   // crowded with tiny pieces of many kinds could otherwise keep the page (and
   // the screen showing it) busy for a minute.
   mutable std::size_t leaderWork_ = 0;
+  std::vector<TCutLine> leaders_;  // legs of the leaders drawn so far
+  bool numbersApart_ = true;       // every piece number placed apart or led
   TInkBox sheetInk_{};          // the sheet outline, drawing units
 };
 
-void TSheetPainter::Draw() {
+bool TSheetPainter::Draw() {
   g_.DrawValues[0] = x0_;
   g_.DrawValues[1] = y0_;
   firstText_ = page_.Texts.size();
@@ -473,6 +521,7 @@ void TSheetPainter::Draw() {
   DrawTrimMarks();
   DrawStripLines();
   PlaceTexts();
+  return numbersApart_;
 }
 
 std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, bool within,
@@ -577,7 +626,7 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::FindSpot(const TText_Cad& t, 
         double gap = kTextGap;
         for (const TPlaced* p : near) {
           gap = GapTo(*p, points, number);
-          if (MeetsWithGap(ink, p->Ink, gap)) {
+          if (MeetsWithGap(ink, p->Ink, gap, turned && p->Turned)) {
             hit = p;
             break;
           }
@@ -689,7 +738,9 @@ std::optional<TSheetPainter::TSpot> TSheetPainter::NumberOnPiece(const TText_Cad
     const TInkBox ink = PageTextInk(t.Text, spot.Points, spot.X, spot.Y, spot.Turned);
     return !AcrossRoomMiddle(ink) || crossedAlong(ink) || crossed(ink, spot.Turned) ||
            std::any_of(placed.begin(), placed.end(),
-                       [&](const TPlaced& p) { return MeetsWithGap(ink, p.Ink, GapTo(p, spot.Points, true)); });
+                       [&](const TPlaced& p) {
+                         return MeetsWithGap(ink, p.Ink, GapTo(p, spot.Points, true), spot.Turned && p.Turned);
+                       });
   };
   const double size = tall ? band : length;
   const double reach = NumberReach(t, box);
@@ -719,9 +770,12 @@ TSheetPainter::TSpot TSheetPainter::NumberLeastCrowded(const TText_Cad& t, const
     const TInkBox at = PageTextInk(t.Text, spot.Points, spot.X, spot.Y, spot.Turned);
     double worst = 0;
     for (const TPlaced& p : placed) {
-      const double down = std::min(at.Top, p.Ink.Top) - std::max(at.Bottom, p.Ink.Bottom);
+      const bool up = spot.Turned && p.Turned;  // both read along a line up the page
+      const double down = up ? std::min(at.Right, p.Ink.Right) - std::max(at.Left, p.Ink.Left)
+                             : std::min(at.Top, p.Ink.Top) - std::max(at.Bottom, p.Ink.Bottom);
       if (down <= 0) continue;
-      const double apart = std::max(p.Ink.Left - at.Right, at.Left - p.Ink.Right);
+      const double apart = up ? std::max(p.Ink.Bottom - at.Top, at.Bottom - p.Ink.Top)
+                              : std::max(p.Ink.Left - at.Right, at.Left - p.Ink.Right);
       worst = std::max(worst, GapTo(p, spot.Points, true) - apart);
     }
     return worst;
@@ -742,14 +796,113 @@ TSheetPainter::TSpot TSheetPainter::NumberLeastCrowded(const TText_Cad& t, const
   return best;
 }
 
-std::optional<std::pair<TSheetPainter::TSpot, TCutLine>> TSheetPainter::LedNumber(
+namespace {
+
+// True when the two segments cross or touch.
+bool SegmentsMeet(const TCutLine& a, const TCutLine& b) {
+  auto side = [](double x1, double y1, double x2, double y2, double x, double y) {
+    const double d = (x2 - x1) * (y - y1) - (y2 - y1) * (x - x1);
+    return d > 1e-9 ? 1 : d < -1e-9 ? -1 : 0;
+  };
+  const int a1 = side(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1), a2 = side(a.x1, a.y1, a.x2, a.y2, b.x2, b.y2);
+  const int b1 = side(b.x1, b.y1, b.x2, b.y2, a.x1, a.y1), b2 = side(b.x1, b.y1, b.x2, b.y2, a.x2, a.y2);
+  if (a1 * a2 > 0 || b1 * b2 > 0) return false;
+  if (a1 != 0 || a2 != 0 || b1 != 0 || b2 != 0) return true;
+  // On one line: whether they overlap.
+  return std::max(std::min(a.x1, a.x2), std::min(b.x1, b.x2)) <= std::min(std::max(a.x1, a.x2), std::max(b.x1, b.x2)) &&
+         std::max(std::min(a.y1, a.y2), std::min(b.y1, b.y2)) <= std::min(std::max(a.y1, a.y2), std::max(b.y1, b.y2));
+}
+
+}  // namespace
+
+bool TSheetPainter::CrossesLeader(const TCutLine& leg) const {
+  return std::any_of(leaders_.begin(), leaders_.end(), [&](const TCutLine& l) { return SegmentsMeet(leg, l); });
+}
+
+TSheetPainter::TLegRoom TSheetPainter::LegRoom(double cx, double cy, const std::vector<TPlaced>& placed,
+                                               const TInkBox& area) const {
+  // Points a drawing unit apart, one of them the piece's centre, so that the
+  // legs run straight along its row and column.
+  TLegRoom room;
+  room.Left = cx - std::floor(cx - area.Left);
+  room.Bottom = cy - std::floor(cy - area.Bottom);
+  room.Cols = static_cast<int>(std::floor(area.Right - room.Left)) + 1;
+  room.Rows = static_cast<int>(std::floor(area.Top - room.Bottom)) + 1;
+  if (room.Cols <= 0 || room.Rows <= 0) return room;
+  const std::size_t points = static_cast<std::size_t>(room.Cols) * static_cast<std::size_t>(room.Rows);
+  leaderWork_ += 8 * points + placed.size();
+  // A leg keeps half a unit off every text and leader.
+  std::vector<bool> blocked(points, false);
+  auto block = [&](double x1, double y1, double x2, double y2) {
+    const int c1 = std::max(0, static_cast<int>(std::ceil(x1 - room.Left)));
+    const int c2 = std::min(room.Cols - 1, static_cast<int>(std::floor(x2 - room.Left)));
+    const int r1 = std::max(0, static_cast<int>(std::ceil(y1 - room.Bottom)));
+    const int r2 = std::min(room.Rows - 1, static_cast<int>(std::floor(y2 - room.Bottom)));
+    for (int r = r1; r <= r2; ++r)
+      for (int c = c1; c <= c2; ++c) blocked[static_cast<std::size_t>(r) * room.Cols + c] = true;
+  };
+  constexpr double clear = kLineClearance + 0.5;
+  for (const TPlaced& p : placed)
+    if (InksMeet(p.Ink, area))
+      block(p.Ink.Left - clear, p.Ink.Bottom - clear, p.Ink.Right + clear, p.Ink.Top + clear);
+  for (const TCutLine& l : leaders_) {
+    const int n = static_cast<int>(std::ceil(2 * std::hypot(l.x2 - l.x1, l.y2 - l.y1))) + 1;
+    for (int k = 0; k <= n; ++k) {
+      const double x = l.x1 + (l.x2 - l.x1) * k / n, y = l.y1 + (l.y2 - l.y1) * k / n;
+      block(x - 1, y - 1, x + 1, y + 1);
+    }
+  }
+  // Fewest bends first: a step on costs none, a turn one.
+  room.Bends.assign(4 * points, 255);
+  room.From.assign(4 * points, -1);
+  static constexpr int dc[] = {1, 0, -1, 0}, dr[] = {0, 1, 0, -1};
+  std::vector<std::int32_t> now, next;
+  const std::size_t start = static_cast<std::size_t>(std::lround(cy - room.Bottom)) * room.Cols +
+                            static_cast<std::size_t>(std::lround(cx - room.Left));
+  for (int d = 0; d < 4; ++d) {
+    room.Bends[4 * start + d] = 0;
+    now.push_back(static_cast<std::int32_t>(4 * start + d));
+  }
+  for (std::uint8_t bends = 0; bends <= 2 && !now.empty(); ++bends) {
+    // Along each heading as far as the room lets it, every point reached
+    // turning for the next leg.
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      const std::int32_t state = now[i];
+      const int d = state % 4, at = state / 4;
+      const int c = at % room.Cols + dc[d], r = at / room.Cols + dr[d];
+      if (c < 0 || r < 0 || c >= room.Cols || r >= room.Rows) continue;
+      const std::size_t to = static_cast<std::size_t>(r) * room.Cols + c;
+      if (blocked[to] || room.Bends[4 * to + d] != 255) continue;
+      room.Bends[4 * to + d] = bends;
+      room.From[4 * to + d] = state;
+      now.push_back(static_cast<std::int32_t>(4 * to + d));
+    }
+    if (bends == 2) break;
+    next.clear();
+    for (const std::int32_t state : now) {
+      const int d = state % 4, at = state / 4;
+      for (const int turn : {(d + 1) % 4, (d + 3) % 4}) {
+        const std::size_t s = 4 * static_cast<std::size_t>(at) + turn;
+        if (room.Bends[s] != 255) continue;
+        room.Bends[s] = static_cast<std::uint8_t>(bends + 1);
+        room.From[s] = state;
+        next.push_back(static_cast<std::int32_t>(s));
+      }
+    }
+    now.swap(next);
+  }
+  return room;
+}
+
+std::optional<std::pair<TSheetPainter::TSpot, std::vector<TCutLine>>> TSheetPainter::LedNumber(
     const TText_Cad& t, const TInkBox& box, const std::vector<TPlaced>& placed, const std::vector<TInkBox>& pieces,
-    const TInkBox& area) const {
+    const TInkBox& area, const TLegRoom* legs) const {
   const double cx = (box.Left + box.Right) / 2, cy = (box.Bottom + box.Top) / 2;
   const TInkBox own = PageTextInk(t.Text, kSmallestNumberPoints, 0, 0, false);
   const double halfW = (own.Right - own.Left) / 2, halfH = (own.Top - own.Bottom) / 2;
-  // The leader stops this far short of the number's ink.
-  constexpr double kLeaderGap = 1.5;
+  // The room kept round the number's ink, and where the leader stops short
+  // of it: close enough to be read as touching it.
+  constexpr double kLeaderGap = 1.5, kLeaderEnd = 0.5;
   // The places tried, a drawing unit apart, nearest first, up to three
   // times as far as a text slides.
   constexpr double kStep = 1;
@@ -769,6 +922,26 @@ std::optional<std::pair<TSheetPainter::TSpot, TCutLine>> TSheetPainter::LedNumbe
   // Enough for every led number of a day's orders many times over.
   constexpr std::size_t kLeaderWorkPerLayout = 300'000'000;
   const std::size_t workPerPlace = pieces.size() + cuts_.size() + 2 * placed.size() + 1;
+  auto passesTexts = [&](const TCutLine& leg) {
+    return std::none_of(placed.begin(), placed.end(), [&](const TPlaced& p) { return CutThroughInk(leg, p.Ink); });
+  };
+  // The legs `legs` found to the point of heading `heading` at (c, r) from
+  // the piece's centre, the last ending at (ex, ey).
+  auto legsTo = [&](int c, int r, int heading, double ex, double ey) {
+    std::vector<TCutLine> found;
+    if (c < 0 || r < 0 || c >= legs->Cols || r >= legs->Rows) return found;
+    std::int32_t state = 4 * (r * legs->Cols + c) + heading;
+    if (legs->Bends[static_cast<std::size_t>(state)] == 255) return found;
+    std::vector<std::pair<double, double>> corners{{ex, ey}};
+    for (std::int32_t from = legs->From[static_cast<std::size_t>(state)]; from >= 0;
+         state = from, from = legs->From[static_cast<std::size_t>(state)])
+      if (from / 4 == state / 4)  // turned here
+        corners.emplace_back(legs->Left + state / 4 % legs->Cols, legs->Bottom + state / 4 / legs->Cols);
+    corners.emplace_back(cx, cy);
+    for (std::size_t k = corners.size() - 1; k > 0; --k)
+      found.push_back({corners[k].first, corners[k].second, corners[k - 1].first, corners[k - 1].second});
+    return found;
+  };
   for (const auto& [i, j] : offsets) {
     const double mx = cx + i * kStep, my = cy + j * kStep;
     const TInkBox ink{mx - halfW, my - halfH, mx + halfW, my + halfH};
@@ -784,12 +957,34 @@ std::optional<std::pair<TSheetPainter::TSpot, TCutLine>> TSheetPainter::LedNumbe
           return MeetsWithGap(ink, p.Ink, GapTo(p, kSmallestNumberPoints, true)) || InksMeet(wider, p.Ink);
         }))
       continue;
-    // From the piece's centre to the nearest point of the room round the ink.
-    const TCutLine leader{cx, cy, std::clamp(cx, wider.Left, wider.Right), std::clamp(cy, wider.Bottom, wider.Top)};
-    if (std::any_of(placed.begin(), placed.end(), [&](const TPlaced& p) { return CutThroughInk(leader, p.Ink); }))
+    const TSpot spot{mx - (own.Left + own.Right) / 2, my - (own.Bottom + own.Top) / 2, kSmallestNumberPoints};
+    if (!legs) {
+      // From the piece's centre to the nearest point of the room round the ink.
+      const TCutLine leader{cx, cy, std::clamp(cx, ink.Left - kLeaderEnd, ink.Right + kLeaderEnd),
+                            std::clamp(cy, ink.Bottom - kLeaderEnd, ink.Top + kLeaderEnd)};
+      if (passesTexts(leader) && !CrossesLeader(leader)) return std::pair{spot, std::vector<TCutLine>{leader}};
       continue;
-    return std::pair{TSpot{mx - (own.Left + own.Right) / 2, my - (own.Bottom + own.Top) / 2, kSmallestNumberPoints},
-                     leader};
+    }
+    // Into the middle of one of the number's sides, heading at it.
+    const int c = static_cast<int>(std::lround(mx - legs->Left)), r = static_cast<int>(std::lround(my - legs->Bottom));
+    const int reachLeft = static_cast<int>(std::floor(wider.Left - legs->Left)),
+              reachRight = static_cast<int>(std::ceil(wider.Right - legs->Left)),
+              reachFoot = static_cast<int>(std::floor(wider.Bottom - legs->Bottom)),
+              reachTop = static_cast<int>(std::ceil(wider.Top - legs->Bottom));
+    const std::vector<TCutLine> ways[] = {
+        legsTo(reachLeft, r, 0, ink.Left - kLeaderEnd, my), legsTo(c, reachFoot, 1, mx, ink.Bottom - kLeaderEnd),
+        legsTo(reachRight, r, 2, ink.Right + kLeaderEnd, my), legsTo(c, reachTop, 3, mx, ink.Top + kLeaderEnd)};
+    const std::vector<TCutLine>* best = nullptr;
+    for (const std::vector<TCutLine>& way : ways) {
+      if (way.empty() || (best && best->size() <= way.size())) continue;
+      // The room was found a unit at a time: each leg is tried as drawn.
+      if (std::all_of(way.begin(), way.end(), [&](const TCutLine& leg) {
+            return passesTexts(leg) && !CrossesLeader(leg) &&
+                   (&leg == &way.back() || !CutThroughInk(leg, ink));
+          }))
+        best = &way;
+    }
+    if (best) return std::pair{spot, *best};
   }
   return std::nullopt;
 }
@@ -912,51 +1107,223 @@ void TSheetPainter::PlaceTexts() {
     }
     if (!again) break;
   }
-  // Of those, the ones that stand less than half their gap from a text of
-  // their line, or over it, would be read with it as one: they are set apart
-  // in free room, each joined to its piece by a leader.
-  std::erase_if(crowded, [&](const TLaidText* l) {
+  // Of those, the ones that stand short of their gap from a text of their
+  // line, or over it, would be read with it as one: they are set apart in
+  // free room, each joined to its piece by a leader. The gap is reckoned
+  // from the glyphs' ink, and a reader (or a PDF reader, which splits a
+  // line's words at the wider of its spaces) runs a pair of numbers whose
+  // ink stands even a little short of it together where their neighbours
+  // stand further apart.
+  constexpr double kCrowdedGapShare = 1.0;
+  // Numbers left out: of a block that carries its number once.
+  std::vector<bool> dropped(page_.Texts.size(), false);
+  // True when number `l` stands short of its gap from `other`.
+  auto crowds = [&](const TLaidText* l, const TPlaced& other) {
     const TText_Cad& t = page_.Texts[l->Index];
-    const TInkBox ink = inkOf(t);
-    return std::none_of(numbers, numbersEnd, [&](const TLaidText& o) {
-      if (&o == l) return false;
-      const TPlaced other{inkOf(page_.Texts[o.Index]), true, page_.Texts[o.Index].Angle > 1e-4};
-      return MeetsWithGap(ink, other.Ink, GapTo(other, t.Font.Size, true) / 2);
-    }) && std::none_of(beforeNumbers.begin(), beforeNumbers.end(), [&](const TPlaced& p) {
-      return MeetsWithGap(ink, p.Ink, GapTo(p, t.Font.Size, true) / 2);
-    });
-  });
-  if (!crowded.empty()) {
+    return MeetsWithGap(inkOf(t), other.Ink, GapTo(other, t.Font.Size, true) * kCrowdedGapShare,
+                        t.Angle > 1e-4 && other.Turned);
+  };
+  auto placedNumber = [&](const TLaidText& o) {
+    return TPlaced{inkOf(page_.Texts[o.Index]), true, page_.Texts[o.Index].Angle > 1e-4};
+  };
+  auto crowdsNumber = [&](const TLaidText* l, const TLaidText& o) {
+    return &o != l && !dropped[o.Index] && crowds(l, placedNumber(o));
+  };
+  auto stillCrowded = [&](const TLaidText* l) {
+    return std::any_of(numbers, numbersEnd, [&](const TLaidText& o) { return crowdsNumber(l, o); }) ||
+           std::any_of(beforeNumbers.begin(), beforeNumbers.end(), [&](const TPlaced& p) { return crowds(l, p); });
+  };
+  std::erase_if(crowded, [&](const TLaidText* l) { return !stillCrowded(l); });
+  std::vector<TInkBox> pieces;
+  for (const TLaidText& l : laid_)
+    if (l.Role == TRole::Number) {
+      pieces.push_back(l.Box);
+      pieces.insert(pieces.end(), l.OtherCells.begin(), l.OtherCells.end());
+    }
+  // Sets each crowded number apart with a leader where it finds a place;
+  // returns those that found none.
+  auto leadOut = [&] {
+    std::vector<const TLaidText*> unled;
     placed = beforeNumbers;
     for (auto l = numbers; l != numbersEnd; ++l)
-      if (std::find(crowded.begin(), crowded.end(), &*l) == crowded.end())
-        placed.push_back({inkOf(page_.Texts[l->Index]), true, page_.Texts[l->Index].Angle > 1e-4});
-    std::vector<TInkBox> pieces;
-    for (const TLaidText& l : laid_)
-      if (l.Role == TRole::Number) {
-        pieces.push_back(l.Box);
-        pieces.insert(pieces.end(), l.OtherCells.begin(), l.OtherCells.end());
-      }
-    for (const TLaidText* l : crowded) {
+      if (!dropped[l->Index] && std::find(crowded.begin(), crowded.end(), &*l) == crowded.end())
+        placed.push_back(placedNumber(*l));
+    for (std::size_t k = 0; k < crowded.size(); ++k) {
+      const TLaidText* l = crowded[k];
       TText_Cad& t = page_.Texts[l->Index];
+      // A leader passes no text: nor the crowded numbers still to be set
+      // apart, which stay where they are if they find no place.
+      std::vector<TPlaced> texts = placed;
+      for (std::size_t j = k + 1; j < crowded.size(); ++j) texts.push_back(placedNumber(*crowded[j]));
       // On the sheet (its waste or an offcut) where there is room, as the
       // other numbers are; else in the margin round it.
-      auto led = LedNumber(t, l->Box, placed, pieces, sheetInk_);
-      if (!led) led = LedNumber(t, l->Box, placed, pieces, layoutBox);
-      if (led) {
+      auto led = LedNumber(t, l->Box, texts, pieces, sheetInk_);
+      if (!led) led = LedNumber(t, l->Box, texts, pieces, layoutBox);
+      // Where every straight way out passes other texts (an inner strip of
+      // many narrow ones), a leader that turns once or twice.
+      if (!led) {
+        const TLegRoom legs =
+            LegRoom((l->Box.Left + l->Box.Right) / 2, (l->Box.Bottom + l->Box.Top) / 2, texts, layoutBox);
+        led = LedNumber(t, l->Box, texts, pieces, sheetInk_, &legs);
+        if (!led) led = LedNumber(t, l->Box, texts, pieces, layoutBox, &legs);
+      }
+      if (!led) {
+        numbersApart_ = false;
+        unled.push_back(l);
+      } else {
         t = asAdded[l->Index];
         t.X = led->first.X;
         t.Y = led->first.Y;
         t.Font.Size = led->first.Points;
-        TLine_Cad leader;
-        leader.StartPoint = {led->second.x1, led->second.y1};
-        leader.EndPoint = {led->second.x2, led->second.y2};
-        leader.Pen = TPagePen{PageBlack, 1, TPagePenStyle::Dot};
-        page_.AddLine(leader);
-        cuts_.push_back(led->second);
+        for (const TCutLine& leg : led->second) {
+          TLine_Cad leader;
+          leader.StartPoint = {leg.x1, leg.y1};
+          leader.EndPoint = {leg.x2, leg.y2};
+          leader.Pen = TPagePen{PageBlack, 1, TPagePenStyle::Dot};
+          page_.AddLine(leader);
+          cuts_.push_back(leg);
+          leaders_.push_back(leg);
+        }
       }
-      placed.push_back({inkOf(t), true, t.Angle > 1e-4});
+      placed.push_back(placedNumber(*l));
     }
+    return unled;
+  };
+  // The numbers of the crowd being set apart.
+  std::vector<bool> crowdedNow(page_.Texts.size(), false);
+  for (const TLaidText* l : crowded) crowdedNow[l->Index] = true;
+  std::vector<TText_Cad> settled = page_.Texts;
+  const std::size_t linesBefore = page_.Lines.size(), cutsBefore = cuts_.size(), leadersBefore = leaders_.size();
+  std::vector<const TLaidText*> unled = crowded.empty() ? std::vector<const TLaidText*>{} : leadOut();
+  // A number with no place apart on a piece that touches equal pieces
+  // across a cut (in a row or a column) would read as one long number with
+  // theirs, or be lost among them: it and the crowded numbers of the equal
+  // pieces that touch it, and of those that touch them, form one block,
+  // which carries its number only where it stands apart, as a block of
+  // equal pieces too small for their numbers does; one alone goes to an
+  // equal neighbour that stands apart. The block keeps, nearest its middle
+  // first, the numbers that stand apart from the ones it keeps (first those
+  // apart from every other text); then the crowded numbers are set apart
+  // anew, a block's number anywhere in the block.
+  auto sameNumber = [&](const TLaidText* l, const TLaidText& o) {
+    return &o != l && !dropped[o.Index] && settled[o.Index].Text == settled[l->Index].Text;
+  };
+  auto touchesEqual = [&](const TLaidText* l) {
+    return std::any_of(numbers, numbersEnd, [&](const TLaidText& o) { return sameNumber(l, o) && CellsTouch(*l, o); });
+  };
+  // Each round may leave numbers with no place that the last one did not.
+  for (int round = 0; round < 6 && std::any_of(unled.begin(), unled.end(), touchesEqual); ++round) {
+    page_.Lines.resize(linesBefore);
+    cuts_.resize(cutsBefore);
+    leaders_.resize(leadersBefore);
+    for (auto l = numbers; l != numbersEnd; ++l) page_.Texts[l->Index] = settled[l->Index];
+    for (const TLaidText* l : unled) {
+      if (dropped[l->Index] || !touchesEqual(l)) continue;
+      std::vector<TLaidText*> block;
+      for (auto o = numbers; o != numbersEnd; ++o)
+        if (&*o == l) block.push_back(&*o);
+      // Through the crowded ones; a number alone in its crowd goes to an
+      // equal neighbour that stands apart.
+      for (int apart = 0; apart < 2 && block.size() == 1; ++apart)
+        for (std::size_t k = 0; k < block.size(); ++k)
+          for (auto o = numbers; o != numbersEnd; ++o)
+            if (sameNumber(l, *o) && (apart || crowdedNow[o->Index]) &&
+                std::find(block.begin(), block.end(), &*o) == block.end() && CellsTouch(*block[k], *o))
+              block.push_back(&*o);
+      double left = 1e18, bottom = 1e18, right = -1e18, top = -1e18;
+      for (const TLaidText* b : block) {
+        left = std::min(left, b->Box.Left);
+        bottom = std::min(bottom, b->Box.Bottom);
+        right = std::max(right, b->Box.Right);
+        top = std::max(top, b->Box.Top);
+      }
+      auto far = [&](const TLaidText* b) {
+        const TInkBox ink = placedNumber(*b).Ink;
+        return std::hypot((ink.Left + ink.Right - left - right) / 2, (ink.Bottom + ink.Top - bottom - top) / 2);
+      };
+      auto crowdedOutside = [&](const TLaidText* b) {
+        return std::any_of(numbers, numbersEnd,
+                           [&](const TLaidText& o) {
+                             return std::find(block.begin(), block.end(), &o) == block.end() && crowdsNumber(b, o);
+                           }) ||
+               std::any_of(beforeNumbers.begin(), beforeNumbers.end(), [&](const TPlaced& p) { return crowds(b, p); });
+      };
+      // Each number's order, worked out once: a strict order on exact keys.
+      std::vector<std::pair<std::pair<bool, double>, TLaidText*>> ranked;
+      for (TLaidText* b : block) ranked.push_back({{crowdedOutside(b), far(b)}, b});
+      std::stable_sort(ranked.begin(), ranked.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (std::size_t k = 0; k < ranked.size(); ++k) block[k] = ranked[k].second;
+      // The numbers kept stand apart from each other; each left out gives
+      // its pieces to a kept one whose pieces it touches.
+      std::vector<TLaidText*> kept;
+      std::vector<TLaidText*> given;
+      for (TLaidText* b : block) {
+        const bool apart = std::none_of(kept.begin(), kept.end(), [&](const TLaidText* k) {
+          return crowds(b, placedNumber(*k)) || crowds(k, placedNumber(*b));
+        });
+        (apart ? kept : given).push_back(b);
+      }
+      for (TLaidText* b : given) {
+        dropped[b->Index] = true;
+        leftOut.push_back(b->Index);
+      }
+      // Those touching a kept one's pieces first, then those touching
+      // them, and so on.
+      for (bool gave = true; gave && !given.empty();) {
+        gave = false;
+        for (auto b = given.begin(); b != given.end();) {
+          auto to = std::find_if(kept.begin(), kept.end(), [&](const TLaidText* c) { return CellsTouch(**b, *c); });
+          if (to == kept.end()) {
+            ++b;
+            continue;
+          }
+          (*to)->OtherCells.push_back((*b)->Box);
+          (*to)->OtherCells.insert((*to)->OtherCells.end(), (*b)->OtherCells.begin(), (*b)->OtherCells.end());
+          b = given.erase(b);
+          gave = true;
+        }
+      }
+      for (TLaidText* b : given) {
+        kept.front()->OtherCells.push_back(b->Box);
+        kept.front()->OtherCells.insert(kept.front()->OtherCells.end(), b->OtherCells.begin(), b->OtherCells.end());
+      }
+    }
+    // A block's number still crowded where it stood: anywhere in the block.
+    for (auto l = numbers; l != numbersEnd; ++l) {
+      if (dropped[l->Index] || l->OtherCells.empty() || !stillCrowded(&*l)) continue;
+      std::vector<TPlaced> others = beforeNumbers;
+      for (auto o = numbers; o != numbersEnd; ++o)
+        if (o != l && !dropped[o->Index]) others.push_back(placedNumber(*o));
+      std::vector<TInkBox> cells{l->Box};
+      cells.insert(cells.end(), l->OtherCells.begin(), l->OtherCells.end());
+      TText_Cad& t = page_.Texts[l->Index];
+      t = asAdded[l->Index];
+      const TSpot spot = BlockNumberSpot(t, cells, others, l->Side != 0 ? l->Side : 1);
+      t.X = spot.X;
+      t.Y = spot.Y;
+      t.Font.Size = spot.Points;
+      if (spot.Turned) t.Angle = kVertical;
+      settled[l->Index] = t;
+    }
+    crowded.clear();
+    for (auto l = numbers; l != numbersEnd; ++l) {
+      crowdedNow[l->Index] = !dropped[l->Index] && stillCrowded(&*l);
+      if (crowdedNow[l->Index]) crowded.push_back(&*l);
+    }
+    unled = leadOut();
+  }
+  // One that still runs into another number, or a side length, is left
+  // out: printed there, the two would read as a number of neither.
+  for (const TLaidText* l : unled)
+    if (!dropped[l->Index] && stillCrowded(l)) {
+      dropped[l->Index] = true;
+      leftOut.push_back(l->Index);
+    }
+  if (!unled.empty()) {
+    placed = beforeNumbers;
+    for (auto l = numbers; l != numbersEnd; ++l)
+      if (!dropped[l->Index]) placed.push_back(placedNumber(*l));
   }
   for (auto l = numbersEnd; l != order.end(); ++l) placeOther(*l);
   std::sort(leftOut.rbegin(), leftOut.rend());
@@ -992,16 +1359,26 @@ void TSheetPainter::DrawPieceList(double x, double y) {
       if (slot->Y < y0_ - 1) floor = std::max(floor, slot->Y + SheetHeaderRise(per) + 1);
     const double base = c_.Page.ScreenSizeClass > 0 ? 14 : 12;
     double size = base;
-    auto fits = [&](double points) {
+    // The first `count` entries, with a closing "...(+n)" when entries are
+    // left out: the size list lists them all.
+    auto shown = [&](std::size_t count) {
+      std::vector<std::string> lines(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(count));
+      if (count < entries.size()) lines.push_back("...(+" + std::to_string(entries.size() - count) + ")");
+      return lines;
+    };
+    auto fits = [&](double points, std::size_t count) {
+      const std::vector<std::string> lines = shown(count);
       double widest = 0;
-      for (const std::string& e : entries) widest = std::max(widest, mm(TextAdvanceEstimate(e, points)));
-      const double foot = y - static_cast<double>(entries.size() - 1) * lineOf(points) - 1.15 * points * 25.4 / 72;
+      for (const std::string& e : lines) widest = std::max(widest, mm(TextAdvanceEstimate(e, points)));
+      const double foot = y - static_cast<double>(lines.size() - 1) * lineOf(points) - 1.15 * points * 25.4 / 72;
       return left + widest <= right && foot >= floor;
     };
-    while (size > kSmallestListPoints && !fits(size)) size -= 0.5;
+    while (size > kSmallestListPoints && !fits(size, entries.size())) size -= 0.5;
+    std::size_t count = entries.size();
+    while (count > 0 && !fits(size, count)) --count;
     const TPageFont f = Font(size);
     const double step = size == base ? 5 : lineOf(size);
-    for (const std::string& e : entries) {
+    for (const std::string& e : shown(count)) {
       AddText(e, f, left, y);
       y -= step;
     }
@@ -1478,9 +1855,9 @@ std::string PieceListEntry(const TPeice& p, bool withCode, bool printGrinding) {
   return t;
 }
 
-void DrawSheetLayout(TBigpeice& group, TPage_Graph& page, double x0, double y0,
+bool DrawSheetLayout(TBigpeice& group, TPage_Graph& page, double x0, double y0,
                      const TSheetDrawOptions& options, TSheetDrawContext& context) {
-  TSheetPainter(group, page, x0, y0, options, context).Draw();
+  return TSheetPainter(group, page, x0, y0, options, context).Draw();
 }
 
 }  // namespace vetrix

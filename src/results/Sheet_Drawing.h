@@ -61,8 +61,10 @@ std::string PieceListEntry(const TPeice& p, bool withCode, bool printGrinding);
 
 // Draws sheet group `group` with its origin at (x0, y0) page millimetres. Stores
 // the origin in the group (DrawValues[0], DrawValues[1]) and replaces the
-// group's piece list by its merged list.
-void DrawSheetLayout(TBigpeice& group, TPage_Graph& page, double x0, double y0,
+// group's piece list by its merged list. Returns false when a piece number
+// of the layout finds no place apart from the other texts at this scale (it
+// is then printed where it reads least crowded).
+bool DrawSheetLayout(TBigpeice& group, TPage_Graph& page, double x0, double y0,
                      const TSheetDrawOptions& options, TSheetDrawContext& context);
 
 }  // namespace vetrix

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "results/ResultRun.h"
 
@@ -22,6 +23,35 @@ void ThreeSolutions(ResultRun& r) {
   TSolutionLink* first = r.FillSolution("甲");
   r.AddSolution(Bigpeice_CloneList(r.app.Run, first->Solution.Sheets), "乙");
   r.AddSolution(Bigpeice_CloneList(r.app.Run, first->Solution.Sheets), "丙");
+}
+
+// A layout given a page of its own is drawn as a run printed at one a page
+// draws it, whatever the count of the run's pages.
+TEST(GraphControl, ALayoutOnAPageOfItsOwnIsDrawnAsAtOneAPage) {
+  auto outline = [](int layoutsPerPage, TLayoutSlot slot) {
+    ResultRun r;
+    SmallOrder(r);
+    r.FillSolution();
+    r.app.DisplaySettings.LayoutsPerPage = layoutsPerPage;
+    r.control->ShowResults(r.solutions);
+    TPage_Graph page;
+    r.control->DrawSheetLayout(page, 0, slot);
+    for (const TRectangle_Cad& box : page.Rectangles)
+      if (box.Highlight) return std::pair{box.Corner1, box.Corner2};
+    return std::pair{TPoint_Cad{}, TPoint_Cad{}};
+  };
+  const auto alone = outline(1, *LayoutSlot(1, 1));
+  ASSERT_GT(alone.second.X - alone.first.X, 0);
+  for (int perPage : {4, 12}) {
+    const auto drawn = outline(perPage, TLayoutSlot{8, 160, 1});
+    EXPECT_NEAR(drawn.first.X, alone.first.X, 1e-9) << perPage;
+    EXPECT_NEAR(drawn.first.Y, alone.first.Y, 1e-9) << perPage;
+    EXPECT_NEAR(drawn.second.X, alone.second.X, 1e-9) << perPage;
+    EXPECT_NEAR(drawn.second.Y, alone.second.Y, 1e-9) << perPage;
+    // In its slot it is drawn smaller.
+    const auto slotted = outline(perPage, *LayoutSlot(perPage, 1));
+    EXPECT_LT(slotted.second.X - slotted.first.X, drawn.second.X - drawn.first.X) << perPage;
+  }
 }
 
 TEST(GraphControl, OneSolutionRunShowsItWritesTheResultFileAndRecordsTheRun) {
@@ -178,6 +208,27 @@ TEST(GraphControl, LayoutsPerPageAndContinuousDisplay) {
   EXPECT_TRUE(m.N26);
   EXPECT_TRUE(m.PageButtonsVisible);
   EXPECT_EQ(c.CurrentNumber, 2);
+}
+
+// A count chosen from the menu, back and forth, draws the layouts with the
+// page's margins, gaps and scale of a run shown at that count.
+TEST(GraphControl, SwitchingLayoutsAPageBackAndForthDrawsAsAtThatCount) {
+  auto shownAt = [](int perPage) {
+    ResultRun r;
+    ThreeSolutions(r);
+    r.app.DisplaySettings.LayoutsPerPage = perPage;
+    r.control->ShowResults(r.solutions);
+    return std::tuple{r.control->CutPageMarginX, r.control->CutPageGapX, r.control->CutGraphScale};
+  };
+  ResultRun r;
+  ThreeSolutions(r);
+  r.app.DisplaySettings.LayoutsPerPage = 4;
+  TGraph_Control& c = *r.control;
+  c.ShowResults(r.solutions);
+  for (int perPage : {12, 4, 1, 12, 6, 2, 4}) {
+    c.SetPagesPerScreen(perPage);
+    EXPECT_EQ(std::tuple(c.CutPageMarginX, c.CutPageGapX, c.CutGraphScale), shownAt(perPage)) << perPage;
+  }
 }
 
 TEST(GraphControl, OptionsSnapshotFromTheSettingsStructs) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,8 +34,11 @@ class FakeSource : public TPageSetSource {
   int PaintSumContinuation(TPage_Graph&, int from) override {
     return from + 1 < sumPages ? from + 1 : -1;
   }
-  void DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot slot) override {
+  bool DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot slot) override {
     layouts.push_back({page.PageNo, group, slot});
+    page.AddText("layout " + std::to_string(group), TPageFont{}, slot.X, slot.Y, 0, 0, 0);
+    // A crowded layout's numbers stand apart only as at one a page.
+    return slot.LayoutsPerPage == 1 || std::find(crowded.begin(), crowded.end(), group) == crowded.end();
   }
   void PaintSizeList(TPage_Graph&, int first, int next) override {
     sizeBlocks.emplace_back(first, next);
@@ -46,6 +52,7 @@ class FakeSource : public TPageSetSource {
   int groups = 0, lines = 0, sumPages = 1, usagePerPage = 23;
   int steps = 0, prepared = 0, entered = 0;
   std::vector<LayoutCall> layouts;
+  std::vector<int> crowded;  // groups whose numbers crowd in a slot of a page of several
   std::vector<std::pair<int, int>> sizeBlocks;
 };
 
@@ -177,6 +184,74 @@ TEST_F(PageSetTest, CutDrawingsFourPerPage) {
   source.groups = 8;
   set.BuildCutGraphPages();
   EXPECT_EQ(set.PageCount(), 2);
+}
+
+// A layout whose numbers crowd in its slot follows its page on a page of its
+// own, drawn as at one a page; the other layouts keep their slots and pages
+// are numbered by their place. A page all of whose layouts went to pages of
+// their own is no page. At one a page there is nothing larger to go to.
+TEST_F(PageSetTest, ACrowdedLayoutGetsAPageOfItsOwn) {
+  using Texts = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    int perPage, groups;
+    std::vector<int> crowded;
+    std::vector<Texts> pages;  // the layouts each page shows
+  };
+  const Case cases[] = {
+      {"two in the middle", 4, 9, {1, 2},
+       {{"layout 0", "layout 3"}, {"layout 1"}, {"layout 2"}, {"layout 4", "layout 5", "layout 6", "layout 7"},
+        {"layout 8"}}},
+      {"the first and the last", 4, 6, {0, 5},
+       {{"layout 1", "layout 2", "layout 3"}, {"layout 0"}, {"layout 4"}, {"layout 5"}}},
+      {"a whole page of them", 4, 9, {4, 5, 6, 7},
+       {{"layout 0", "layout 1", "layout 2", "layout 3"}, {"layout 4"}, {"layout 5"}, {"layout 6"}, {"layout 7"},
+        {"layout 8"}}},
+      {"every one", 2, 3, {0, 1, 2}, {{"layout 0"}, {"layout 1"}, {"layout 2"}}},
+      {"at one a page", 1, 3, {0, 1, 2}, {{"layout 0"}, {"layout 1"}, {"layout 2"}}},
+  };
+  for (const Case& c : cases) {
+    set.ClearPages();
+    source.layouts.clear();
+    set.CutGraphChosen = true;
+    set.LayoutsPerPage = c.perPage;
+    source.groups = c.groups;
+    source.crowded = c.crowded;
+    set.BuildCutGraphPages();
+    std::vector<Texts> shown;
+    for (const auto& page : set.Pages) {
+      shown.emplace_back();
+      for (const TText_Cad& t : page->Texts) shown.back().push_back(t.Text);
+    }
+    EXPECT_EQ(shown, c.pages) << c.name;
+    for (int i = 0; i < set.PageCount(); ++i)
+      EXPECT_EQ(set.Pages[static_cast<std::size_t>(i)]->PageNo, i + 1) << c.name;
+    // Where each layout was drawn last: a crowded one alone, as at one a page.
+    std::map<int, LayoutCall> last;
+    for (const LayoutCall& call : source.layouts) last[call.group] = call;
+    for (int g : c.crowded)
+      if (c.perPage > 1) EXPECT_EQ(last[g].slot, (TLayoutSlot{8, 160, 1})) << c.name << " layout " << g;
+    if (c.perPage == 1) EXPECT_EQ(source.layouts.size(), static_cast<std::size_t>(c.groups)) << c.name;
+  }
+  // The layouts that stay keep their slots.
+  set.ClearPages();
+  source.layouts.clear();
+  set.LayoutsPerPage = 4;
+  source.groups = 9;
+  source.crowded = {1, 2};
+  set.BuildCutGraphPages();
+  std::map<int, LayoutCall> last;
+  for (const LayoutCall& c : source.layouts) last[c.group] = c;
+  EXPECT_EQ(last[0].slot, (TLayoutSlot{8, 178}));
+  EXPECT_EQ(last[3].slot, (TLayoutSlot{110, 35}));
+  EXPECT_EQ(last[1].page, 2);
+  EXPECT_EQ(last[2].page, 3);
+  EXPECT_EQ(last[4].slot, (TLayoutSlot{8, 178}));
+  // A range of pages prints those pages, numbered by their place.
+  printer.answer = TPrintChoice{TPrintChoice::PageRange, 2, 4};
+  set.PrintDialog();
+  ASSERT_EQ(printer.printed.size(), 3u);
+  EXPECT_EQ(printer.numbers, (std::vector<std::string>{"<2>", "<3>", "<4>"}));
 }
 
 TEST(LayoutSlot, TablesOfEveryLayoutCount) {

@@ -49,8 +49,10 @@ struct PrintedRun {
     Build(pieces, 900, 300);
   }
   // The given order; the lines of `ellipseLength` x `ellipseWidth` are ellipses.
-  PrintedRun(const std::vector<testrun::PieceDef>& pieces, double ellipseLength, double ellipseWidth) {
-    Build(pieces, ellipseLength, ellipseWidth);
+  // With `racks` line n stands on rack "A<n mod 9 + 1>".
+  PrintedRun(const std::vector<testrun::PieceDef>& pieces, double ellipseLength, double ellipseWidth,
+             bool racks = false) {
+    Build(pieces, ellipseLength, ellipseWidth, racks);
   }
   ~PrintedRun() {
     Bigpeice_ReleaseList(R, sheets);
@@ -59,7 +61,8 @@ struct PrintedRun {
   }
 
  private:
-  void Build(const std::vector<testrun::PieceDef>& pieces, double ellipseLength, double ellipseWidth) {
+  void Build(const std::vector<testrun::PieceDef>& pieces, double ellipseLength, double ellipseWidth,
+             bool racks = false) {
     testresult::LoadLanguage(language);
     testrun::Prepare(R, pieces, {{2440, 1830, 100, 10, "5F白玻"}});
     for (int i = 0; i <= R.RunLast; ++i) {
@@ -69,6 +72,7 @@ struct PrintedRun {
       n->Remark = i == 2 ? "加急钢化" : "";
       n->Code = "C" + std::to_string(n->No);
       n->OrderCode = "DD20261201-" + std::to_string(4000 + n->No);
+      if (racks) n->Hob = "A" + std::to_string(n->No % 9 + 1);
       n->Remaining = n->Quantity;
       n->Placed = 0;
       JoinPeiceLists(order, n);
@@ -162,10 +166,17 @@ class PrintedRunSource : public TPageSetSource {
     for (int i = 0; i < from && e; ++i) e = e->Next;
     return Index(PaintSummaryContinued(page, figures_, e, c));
   }
-  void DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot slot) override {
+  bool DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot slot) override {
     TSheetDrawContext c{run_.R, run_.shapes, run_.machine, page_, run_.language, languageIndex_};
-    vetrix::DrawSheetLayout(*run_.groups[static_cast<std::size_t>(group)]->Sheet, page, slot.X, slot.Y,
-                            options_, c);
+    TSheetDrawOptions o = options_;
+    // A layout on a page of its own, at the result window's scale at one a page.
+    if (slot.LayoutsPerPage == 1 && o.LayoutsPerPage != 1) {
+      o.LayoutsPerPage = 1;
+      o.CutGraphScale = (210 - 2 * 13 - 30) / 2.0 / 2440 * 1.8;
+    }
+    drawn.emplace_back(&page, group);
+    return vetrix::DrawSheetLayout(*run_.groups[static_cast<std::size_t>(group)]->Sheet, page, slot.X, slot.Y, o,
+                                   c);
   }
   void PaintSizeList(TPage_Graph& page, int first, int next) override {
     TReportContext c = Context();
@@ -191,6 +202,9 @@ class PrintedRunSource : public TPageSetSource {
   void EnterResultView() override {}
 
   TSummaryFigures figures_;
+  // Every layout drawn, on which page: a layout taken off a page to go on a
+  // page of its own is drawn again there.
+  std::vector<std::pair<const TPage_Graph*, int>> drawn;
 
  private:
   TReportContext Context() { return TReportContext{page_, run_.language, languageIndex_, {}}; }

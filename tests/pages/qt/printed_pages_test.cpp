@@ -348,17 +348,18 @@ TEST(PrintedPages, FortyPieceKindsOnOneSheetAtEveryLayoutCountInEveryLanguage) {
 // The cut drawings of a run at `perPage` layouts a page in language `lang`,
 // at the 800 x 600 screen's page settings and the result window's scale.
 struct CutDrawingPages {
-  CutDrawingPages(PrintedRun& run, int perPage, int lang)
-      : options(Options(perPage)), source(run, options, settings, lang),
+  CutDrawingPages(PrintedRun& run, int perPage, int lang, bool racks = false)
+      : options(Options(perPage, racks)), source(run, options, settings, lang),
         set(source, window, printer, services, settings) {
     set.CutGraphChosen = true;
     set.SumChosen = set.SizeListChosen = set.UsageListChosen = false;
     set.LayoutsPerPage = perPage;
     set.BuildPageSet();
   }
-  static TSheetDrawOptions Options(int perPage) {
+  static TSheetDrawOptions Options(int perPage, bool racks) {
     TSheetDrawOptions o;
     o.LayoutsPerPage = perPage;
+    o.ShowRack = racks;
     o.CutGraphScale = perPage == 12 ? (210 - 2 * 10 - 2 * 32) / 3.0 / 2440 : (210 - 2 * 13 - 30) / 2.0 / 2440;
     if (perPage <= 2) o.CutGraphScale *= 1.8;
     return o;
@@ -507,8 +508,9 @@ struct NumberedCell {
   int Block;  // the placed block it belongs to
 };
 // `outline` is the sheet's outline as drawn (a sheet may be drawn smaller
-// than the page's scale).
-std::vector<NumberedCell> PieceCells(const TBigpeice& g, const TRectangle_Cad& outline, double pageHeightPixels) {
+// than the page's scale). With `racks` a number carries its rack, "38(A3)".
+std::vector<NumberedCell> PieceCells(const TBigpeice& g, const TRectangle_Cad& outline, double pageHeightPixels,
+                                     bool racks = false) {
   std::vector<NumberedCell> cells;
   const double sx = (outline.Corner2.X - outline.Corner1.X) / g.SheetLength;
   const double sy = (outline.Corner2.Y - outline.Corner1.Y) / g.SheetWidth;
@@ -523,8 +525,11 @@ std::vector<NumberedCell> PieceCells(const TBigpeice& g, const TRectangle_Cad& o
       int across = 0, along = 0;
       PlacedGrid(p, across, along);
       ++blocks;
-      std::vector<std::string> numbers{std::to_string(p.No)};
-      for (const TCustmer_No_Node* c = p.Customers; c; c = c->Next) numbers.push_back(std::to_string(c->No));
+      auto numbered = [racks](int no, const std::string& rack) {
+        return std::to_string(no) + (racks && !rack.empty() ? "(" + rack + ")" : "");
+      };
+      std::vector<std::string> numbers{numbered(p.No, p.Hob)};
+      for (const TCustmer_No_Node* c = p.Customers; c; c = c->Next) numbers.push_back(numbered(c->No, c->Hob));
       for (int row = 0; row < std::max(1, along); ++row)
         for (int col = 0; col < std::max(1, across); ++col) {
           const double x1 = p.PlaceX1 + col * p.PlaceLength, y1 = p.PlaceY1 + row * p.PlaceWidth;
@@ -543,12 +548,14 @@ std::vector<NumberedCell> PieceCells(const TBigpeice& g, const TRectangle_Cad& o
 // point on the piece), a leader joining no number, a piece without its
 // number, a piece number that stands so close to another word of its line
 // that the two read as one, two words over each other. Piece numbers are
-// the whole numbers up to `highestNumber`.
+// the whole numbers up to `highestNumber`, each with its rack in brackets
+// where racks are shown.
 std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std::vector<PdfWord>& words,
                                           const std::vector<NumberedCell>& cells, int highestNumber) {
-  static const QRegularExpression digits(R"(^\d+$)");
+  static const QRegularExpression numbered(R"(^(\d{1,5})(\([^()]*\))?$)");
   auto isNumber = [&](const std::string& t) {
-    return digits.match(QString::fromStdString(t)).hasMatch() && t.size() < 6 && std::stoi(t) <= highestNumber;
+    const QRegularExpressionMatch m = numbered.match(QString::fromStdString(t));
+    return m.hasMatch() && m.captured(1).toInt() <= highestNumber;
   };
   auto where = [](const QRectF& b) {
     auto n = [](double v) { return std::to_string(static_cast<int>(std::lround(v))); };
@@ -566,13 +573,20 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
     if (!from[i]) faults.push_back("'" + w.Text + "' " + where(w.Box) + " is no text drawn there");
   }
   // Dotted leaders: each joins a number set off its piece to that piece,
-  // from a point within two pixels of the number to a point on the piece.
+  // from a point within two pixels of the number to a point on the piece;
+  // a leader that turns is drawn leg after leg, each starting where the
+  // last one ended.
   TRecordingPageCanvas canvas;
   drawing.Replay(canvas);
   std::vector<std::pair<QPointF, QPointF>> leaders;
+  std::vector<QLineF> legs;
   for (const TRecordingPageCanvas::Call& c : canvas.Of("line"))
-    if (c.Pen.Style == TPagePenStyle::Dot)
-      leaders.emplace_back(QPointF(c.Points[0].X, c.Points[0].Y), QPointF(c.Points[1].X, c.Points[1].Y));
+    if (c.Pen.Style == TPagePenStyle::Dot) {
+      const QPointF from(c.Points[0].X, c.Points[0].Y), to(c.Points[1].X, c.Points[1].Y);
+      legs.emplace_back(from, to);
+      if (!leaders.empty() && QLineF(leaders.back().second, from).length() < 1e-6) leaders.back().second = to;
+      else leaders.emplace_back(from, to);
+    }
   std::vector<bool> leaderUsed(leaders.size(), false);
   std::vector<int> held(cells.size(), 0);
   std::vector<QRectF> heldWord(cells.size());
@@ -624,31 +638,84 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
                          where(v.Box));
     }
   }
-  // Every piece carries its number; a block of pieces too small to hold it
-  // (upright or turned) carries it once.
-  for (std::size_t i = 0; i < cells.size();) {
-    std::size_t end = i;
-    int total = 0, single = 0;
-    QRectF word;
-    for (; end < cells.size() && cells[end].Block == cells[i].Block; ++end) {
-      total += held[end];
-      single += held[end] == 1;
-      if (held[end] == 1) word = heldWord[end];
-    }
-    const QRectF cell = cells[i].Box;
-    // The printed number with a fifth of its line's height clear round it.
-    const double length = std::max(word.width(), word.height()), band = std::min(word.width(), word.height());
-    const double clear = 0.4 * std::max(word.width(), word.height());
-    const bool fits = (length + clear <= cell.width() && band + clear <= cell.height()) ||
-                      (band + clear <= cell.width() && length + clear <= cell.height());
-    const bool eachCarries = single == static_cast<int>(end - i) && total == single;
-    const bool blockCarries = end - i > 1 && total == 1 && !fits;
-    if (!eachCarries && !blockCarries)
-      faults.push_back("the block " + where(cells[i].Box) + ".. of number " + cells[i].Numbers.front() + " carries " +
-                       std::to_string(total) + " numbers on " + std::to_string(end - i) + " pieces" +
-                       (total == 1 ? " though one fits a piece" : ""));
-    i = end;
+  // Every piece carries its number once, or where it has no room for it
+  // apart from the words round it, leaves it to the equal pieces it lies
+  // among: its block, and those that touch it across a cut (in a row or a
+  // column), which read as one block with it and carry the number.
+  std::vector<std::size_t> joined(cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i) joined[i] = i;
+  auto root = [&](std::size_t i) {
+    while (joined[i] != i) i = joined[i] = joined[joined[i]];
+    return i;
+  };
+  auto touch = [](const QRectF& a, const QRectF& b) {
+    constexpr double near = 1.5;
+    auto beside = [&](double aLow, double aHigh, double bLow, double bHigh, double aFrom, double aTo, double bFrom,
+                      double bTo) {
+      return (std::abs(aHigh - bLow) <= near || std::abs(bHigh - aLow) <= near) &&
+             std::min(aTo, bTo) - std::max(aFrom, bFrom) > near;
+    };
+    return beside(a.left(), a.right(), b.left(), b.right(), a.top(), a.bottom(), b.top(), b.bottom()) ||
+           beside(a.top(), a.bottom(), b.top(), b.bottom(), a.left(), a.right(), b.left(), b.right());
+  };
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    for (std::size_t j = i + 1; j < cells.size(); ++j)
+      if (cells[i].Block == cells[j].Block || (cells[i].Numbers == cells[j].Numbers && touch(cells[i].Box, cells[j].Box)))
+        joined[root(j)] = root(i);
+  std::map<std::size_t, int> carried;
+  std::map<std::size_t, QRectF> carriedWord;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    carried[root(i)] += held[i];
+    if (held[i] == 1) carriedWord[root(i)] = heldWord[i];
   }
+  // A piece without a number had room for it: the block's printed number,
+  // upright or turned, in its middle with a fifth of its line's height
+  // clear round it, a space (half an em, the gap the drawing keeps between
+  // numbers) from every word of its line.
+  auto room = [&](const QRectF& cell, const QRectF& word) {
+    const double length = std::max(word.width(), word.height()), band = std::min(word.width(), word.height());
+    for (const bool turned : {false, true}) {
+      const double w = turned ? band : length, h = turned ? length : band, clear = 0.4 * length;
+      if (w + clear > cell.width() || h + clear > cell.height()) continue;
+      const QRectF at(cell.center().x() - w / 2, cell.center().y() - h / 2, w, h);
+      auto line = [turned](const QRectF& r) {
+        return turned ? QRectF(QPointF(r.top(), r.left()), QPointF(r.bottom(), r.right())) : r;
+      };
+      if (std::none_of(words.begin(), words.end(), [&](const PdfWord& v) {
+            const QRectF a = line(at), b = line(v.Box);
+            const double shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+            const double gap = std::max(b.left() - a.right(), a.left() - b.right());
+            return at.intersects(v.Box) || (shared >= std::min(a.height(), b.height()) / 2 && gap < 0.5 * band);
+          }))
+        return true;
+    }
+    return false;
+  };
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const std::size_t r = root(i);
+    if (held[i] > 1)
+      faults.push_back("the piece " + where(cells[i].Box) + " of number " + cells[i].Numbers.front() + " carries " +
+                       std::to_string(held[i]) + " numbers");
+    else if (held[i] == 0 && carried[r] == 0)
+      faults.push_back("the piece " + where(cells[i].Box) + " of number " + cells[i].Numbers.front() +
+                       " carries no number, nor do the equal pieces it lies among");
+    else if (held[i] == 0 && room(cells[i].Box, carriedWord[r]))
+      faults.push_back("the piece " + where(cells[i].Box) + " of number " + cells[i].Numbers.front() +
+                       " carries no number though it has room for it");
+  }
+  // A leader passes no word: the word would be read as struck through, or
+  // the leader as leading to it.
+  for (const QLineF& leg : legs)
+    for (const PdfWord& w : words) {
+      const QRectF middle = w.Box.adjusted(1, 1, -1, -1);
+      const int steps = static_cast<int>(std::ceil(2 * leg.length())) + 1;
+      for (int k = 0; k <= steps; ++k)
+        if (middle.contains(leg.pointAt(static_cast<double>(k) / steps))) {
+          faults.push_back("a leader " + where(QRectF(leg.p1(), leg.p2()).normalized()) + " passes through '" +
+                           w.Text + "' " + where(w.Box));
+          break;
+        }
+    }
   for (std::size_t li = 0; li < leaders.size(); ++li)
     if (!leaderUsed[li])
       faults.push_back("a leader " + where(QRectF(leaders[li].first, leaders[li].second).normalized()) +
@@ -668,6 +735,63 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
   return faults;
 }
 
+// Prints the cut drawings of `run` at `perPage` layouts a page in language
+// `lang` (with racks shown where `racks` is set) and reads every word back:
+// what keeps a piece number from reading as itself, each fault led by the
+// page's name.
+std::vector<std::string> MisreadNumbers(PrintedRun& run, const std::string& orderName, int perPage, int lang,
+                                        bool racks = false) {
+  std::vector<std::string> faults;
+  CutDrawingPages pages(run, perPage, lang, racks);
+  const TPageSettings& settings = pages.settings;
+  TPageSet& set = pages.set;
+  const std::string name = "numbers_" + orderName + std::to_string(perPage) + "_" + kLanguages[lang];
+  PrintedJob job(name);
+  std::vector<TPageDrawing> drawings;
+  for (int i = 0; i < set.PageCount(); ++i) {
+    TPage_Graph& page = *set.Pages[static_cast<std::size_t>(i)];
+    TPageDrawing drawing;
+    drawing.PageWidth = settings.PageWidth;
+    drawing.PageHeight = settings.PageHeight;
+    page.DrawControl = &drawing;
+    page.Render(i + 1, settings);
+    page.DrawControl = nullptr;
+    job.Add(drawing, name + "_p" + std::to_string(i + 1));
+    drawings.push_back(drawing);
+  }
+  job.Faults();  // prints the PDF
+  const std::vector<std::vector<PdfWord>> printed = ReadPdfWords(job.Pdf());
+  if (printed.size() != drawings.size()) return {name + ": " + std::to_string(printed.size()) + " pages read back"};
+  const double height = settings.PageHeight * PagePixelsPerInch / 25.4;
+  int highest = 0;
+  for (const TpeiceNode* n = run.order; n; n = n->Next) highest = std::max(highest, n->No);
+  // The page each layout stands on: where it was drawn last.
+  std::vector<const TPage_Graph*> pageOf(run.groups.size(), nullptr);
+  for (const auto& [page, group] : pages.source.drawn) pageOf[static_cast<std::size_t>(group)] = page;
+  std::size_t outlines = 0;
+  for (std::size_t i = 0; i < printed.size(); ++i) {
+    // Its layouts in the order they were drawn, as their outlines are.
+    std::vector<int> groups;
+    for (std::size_t g = 0; g < pageOf.size(); ++g)
+      if (pageOf[g] == set.Pages[i].get()) groups.push_back(static_cast<int>(g));
+    std::vector<NumberedCell> cells;
+    std::size_t k = 0;
+    for (const TRectangle_Cad& outline : set.Pages[i]->Rectangles)
+      if (outline.Highlight && k < groups.size()) {
+        ++outlines;
+        for (const NumberedCell& c :
+             PieceCells(*run.groups[static_cast<std::size_t>(groups[k++])]->Sheet, outline, height, racks))
+          cells.push_back(c);
+      }
+    for (const std::string& f : WordsThatMisread(drawings[i], printed[i], cells, highest))
+      faults.push_back(name + "_p" + std::to_string(i + 1) + ": " + f);
+  }
+  if (outlines != run.groups.size())
+    faults.push_back(name + ": " + std::to_string(outlines) + " of " + std::to_string(run.groups.size()) +
+                     " layouts printed");
+  return faults;
+}
+
 // Orders of small pieces beside large ones and of narrow pieces in rows,
 // printed at every number of layouts a page in every language and read back
 // word by word: every piece number reads as itself on its own piece, or,
@@ -684,43 +808,91 @@ TEST(PrintedPages, EveryPieceNumberReadsAsItselfAtEveryLayoutCountInEveryLanguag
   for (const Order& order : orders) {
     PrintedRun run(order.pieces, 300, 200);
     ASSERT_GE(run.groups.size(), 1u) << order.name;
-    const int highest = static_cast<int>(order.pieces.size());
     for (int lang = 0; lang < 3; ++lang)
-      for (int perPage : {1, 2, 4, 6, 12}) {
-        CutDrawingPages pages(run, perPage, lang);
-        const TPageSettings& settings = pages.settings;
-        TPageSet& set = pages.set;
-        const std::string name = std::string("numbers_") + order.name + std::to_string(perPage) + "_" + kLanguages[lang];
-        PrintedJob job(name);
-        std::vector<TPageDrawing> drawings;
-        for (int i = 0; i < set.PageCount(); ++i) {
-          TPage_Graph& page = *set.Pages[static_cast<std::size_t>(i)];
-          TPageDrawing drawing;
-          drawing.PageWidth = settings.PageWidth;
-          drawing.PageHeight = settings.PageHeight;
-          page.DrawControl = &drawing;
-          page.Render(i + 1, settings);
-          page.DrawControl = nullptr;
-          job.Add(drawing, name + "_p" + std::to_string(i + 1));
-          drawings.push_back(drawing);
-        }
-        job.Faults();  // prints the PDF
-        const std::vector<std::vector<PdfWord>> printed = ReadPdfWords(job.Pdf());
-        ASSERT_EQ(printed.size(), drawings.size()) << name;
-        const double height = settings.PageHeight * PagePixelsPerInch / 25.4;
-        std::size_t group = 0;
-        for (std::size_t i = 0; i < printed.size(); ++i) {
-          std::vector<NumberedCell> cells;
-          for (const TRectangle_Cad& outline : set.Pages[i]->Rectangles)
-            if (outline.Highlight && group < run.groups.size())
-              for (const NumberedCell& c : PieceCells(*run.groups[group++]->Sheet, outline, height))
-                cells.push_back(c);
-          for (const std::string& f : WordsThatMisread(drawings[i], printed[i], cells, highest))
-            faults.push_back(name + "_p" + std::to_string(i + 1) + ": " + f);
-        }
-        EXPECT_EQ(group, run.groups.size()) << name;
-      }
+      for (int perPage : {1, 2, 4, 6, 12}) Append(faults, MisreadNumbers(run, order.name, perPage, lang));
   }
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
+}
+
+// Tiny pieces of many kinds, one or two of each, `smallest` to `smallest` +
+// `span` mm (60 to 120 by default): the sheets fill with narrow strips of
+// pieces too small for their numbers, whose leaders must find their way
+// out between the neighbouring strips; where the span is short, many kinds
+// share a size and lie in rows and blocks. Their sizes end in .5, so that
+// no size reads like a piece number.
+std::vector<testrun::PieceDef> TinyKindsOrder(int kinds, double smallest = 60, int span = 60) {
+  std::vector<testrun::PieceDef> pieces;
+  for (int i = 0; i < kinds; ++i)
+    pieces.push_back({smallest + 0.5 + (i * 37) % span, smallest + 0.5 + (i * 53) % span, 1 + i % 2});
+  return pieces;
+}
+
+// Where the room round the pieces is scarce, every number still reads as
+// itself: sheets of tiny pieces of 50, 120 and 400 kinds at every number of
+// layouts a page, and numbers with their racks ("38(A3)") where those longer
+// texts crowd at 4 and 6 a page, in every language.
+TEST(PrintedPages, EveryPieceNumberReadsAsItselfOnCrowdedSheetsAndWithRacks) {
+  struct Case {
+    const char* name;
+    std::vector<testrun::PieceDef> pieces;
+    std::vector<int> perPage;
+    bool racks;
+  };
+  const Case cases[] = {
+      {"tiny50_", TinyKindsOrder(50), {1, 2, 4, 6, 12}, false},
+      {"tiny120_", TinyKindsOrder(120), {1, 2, 4, 6, 12}, false},
+      {"tiny400_", TinyKindsOrder(400), {1, 2, 4, 6, 12}, false},
+      // Rows and blocks of equal pieces too narrow for their numbers apart.
+      {"small40_", TinyKindsOrder(300, 40, 20), {1, 4}, false},
+      {"racks_", DayOrder(), {4, 6}, true},
+  };
+  std::vector<std::string> faults;
+  for (const Case& c : cases) {
+    PrintedRun run(c.pieces, 300, 200, c.racks);
+    ASSERT_GE(run.groups.size(), 1u) << c.name;
+    for (int lang = 0; lang < 3; ++lang)
+      for (int perPage : c.perPage) Append(faults, MisreadNumbers(run, c.name, perPage, lang, c.racks));
+  }
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
+}
+
+// Where pieces of many kinds are so small (10 and 25 mm) that a number finds
+// no place apart from its neighbours' at all, nothing prints that reads as
+// another number: no number runs into another word, none stands over one.
+// Such a piece may go without its number there; the tests above hold every
+// piece to its number where there is room.
+TEST(PrintedPages, NoNumberReadsAsAnotherWhereRoomRunsOut) {
+  std::vector<std::string> faults;
+  for (const double smallest : {10.0, 25.0}) {
+    PrintedRun run(TinyKindsOrder(300, smallest, 20), 300, 200);
+    for (int lang = 0; lang < 3; ++lang)
+      for (const std::string& f :
+           MisreadNumbers(run, "room_runs_out" + std::to_string(static_cast<int>(smallest)) + "_", 1, lang))
+        if (f.find(" reads on into ") != std::string::npos || f.find("' over '") != std::string::npos ||
+            f.find(" is no text drawn there") != std::string::npos)
+          faults.push_back(f);
+  }
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
+}
+
+// A sheet holding a hundred piece kinds (60 to 160 mm): its
+// piece list beside the layout at one and at two a page is longer than the
+// page holds at the smallest size. It ends above the page number, or the
+// header of the layout below, in "...(+n)", the count left out, as at the
+// other counts: no entry runs over the next layout's list or off the page.
+TEST(PrintedPages, APieceListLongerThanItsPageAtOneAndTwoAPage) {
+  PrintedRun run(TinyKindsOrder(100, 60, 100), 300, 200);
+  std::vector<std::string> faults;
+  for (int lang = 0; lang < 3; ++lang)
+    for (int perPage : {1, 2}) {
+      CutDrawingPages pages(run, perPage, lang);
+      pages.settings.ScreenColours = false;
+      Append(faults, CheckSet(pages.set, pages.settings,
+                              "long_list" + std::to_string(perPage) + "_" + kLanguages[lang]));
+      bool cut = false;
+      for (const TText_Cad& t : pages.set.Pages.front()->Texts) cut = cut || t.Text.rfind("...(+", 0) == 0;
+      EXPECT_TRUE(cut) << perPage << " " << kLanguages[lang];
+    }
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
 

@@ -19,7 +19,7 @@ class NoSource : public TPageSetSource {
   int OrderLineCount() override { return 0; }
   int PaintFirstSumPage(TPage_Graph&) override { return -1; }
   int PaintSumContinuation(TPage_Graph&, int) override { return -1; }
-  void DrawSheetLayout(TPage_Graph&, int, TLayoutSlot) override {}
+  bool DrawSheetLayout(TPage_Graph&, int, TLayoutSlot) override { return true; }
   void PaintSizeList(TPage_Graph&, int, int) override {}
   int PaintUsageList(TPage_Graph&, int) override { return -1; }
   void EnterResultView() override {}

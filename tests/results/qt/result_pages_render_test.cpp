@@ -112,9 +112,9 @@ class RunSource : public TPageSetSource {
     for (int i = 0; i < from && e; ++i) e = e->Next;
     return Index(PaintSummaryContinued(page, figures_, e, c));
   }
-  void DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot slot) override {
+  bool DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot slot) override {
     TSheetDrawContext c{run_.R, run_.shapes, run_.machine, run_.page, run_.language, 0};
-    vetrix::DrawSheetLayout(*run_.groups[static_cast<std::size_t>(group)]->Sheet, page, slot.X,
+    return vetrix::DrawSheetLayout(*run_.groups[static_cast<std::size_t>(group)]->Sheet, page, slot.X,
                             slot.Y, options_, c);
   }
   void PaintSizeList(TPage_Graph& page, int first, int next) override {

@@ -232,6 +232,10 @@ void TGraph_Control::SheetStatistics(TBigpeiceLink* list) {
     S.SheetNo = ++number;
     const TBPeice* kind = KindOf(R, S.StockKind);
     S.SheetArea = kind ? kind->Area : 0.0;
+    // Its share of the sheet follows the sheet's area as it now stands: taken
+    // from the area a file gave, a sheet whose kind is gone kept a share its
+    // saved file then no longer gave.
+    S.NetUtilisation = Ratio(S.NetArea, S.SheetArea);
     S.TotalSheetArea = S.IdenticalSheets * S.SheetArea;
     S.Money = S.TotalSheetArea * S.Price;
     if (IsLastUsed(g)) {

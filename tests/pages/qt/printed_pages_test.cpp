@@ -448,9 +448,19 @@ TEST(PrintedPages, EverySmallPieceCarriesItsNumberAtEveryLayoutCountInEveryLangu
           const QRectF sheet = QRectF(QPointF(outline.Corner1.X, height - outline.Corner1.Y),
                                       QPointF(outline.Corner2.X, height - outline.Corner2.Y))
                                    .normalized();
+          // On the sheet, or beside it led to its piece by a dotted leader
+          // from the piece's middle.
+          auto ledFrom = [&](const PdfWord& w) {
+            for (const TLine_Cad& l : page.Lines) {
+              if (l.Pen.Style != TPagePenStyle::Dot) continue;
+              const QPointF from(l.StartPoint.X, height - l.StartPoint.Y), to(l.EndPoint.X, height - l.EndPoint.Y);
+              if (sheet.contains(from) && w.Box.adjusted(-2, -2, 2, 2).contains(to)) return true;
+            }
+            return false;
+          };
           std::map<std::string, int> found;
           for (const PdfWord& w : numbers)
-            if (sheet.contains(w.Box.center())) ++found[w.Text];
+            if (sheet.contains(w.Box.center()) || ledFrom(w)) ++found[w.Text];
           std::map<std::string, int> listed;
           for (const TpeiceNode* p = g.PeiceList; p; p = p->Next) {
             EXPECT_EQ(p->PerSheet * g.IdenticalSheets, p->Quantity) << name << " piece " << p->No;

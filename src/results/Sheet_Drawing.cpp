@@ -942,10 +942,47 @@ std::optional<std::pair<TSheetPainter::TSpot, std::vector<TCutLine>>> TSheetPain
       found.push_back({corners[k].first, corners[k].second, corners[k - 1].first, corners[k - 1].second});
     return found;
   };
+  // The places a piece takes, worked out for all of them at once: most of
+  // the room round a crowded piece is pieces, and a search that finds no
+  // place would otherwise test every piece at every place. A place near
+  // the edge of one is left to the test below.
+  static const int reach = [] {
+    int r = 0;
+    for (const auto& [i, j] : offsets) r = std::max({r, std::abs(i), std::abs(j)});
+    return r;
+  }();
+  const int side = 2 * reach + 1;
+  std::vector<int> onPiece(static_cast<std::size_t>(side + 1) * (side + 1), 0);
+  {
+    constexpr double eps = 1e-6;
+    auto index = [&](int i, int j) { return static_cast<std::size_t>(j + reach) * (side + 1) + (i + reach); };
+    for (const TInkBox& p : pieces) {
+      if (p.Right <= p.Left || p.Top <= p.Bottom) continue;
+      // InksMeet(wider, p) for the number's ink, its room round it, at (cx + i, cy + j).
+      const double gx = halfW + kLeaderGap, gy = halfH + kLeaderGap;
+      const int i1 = std::max(-reach, static_cast<int>(std::ceil((p.Left - gx - kTextGap - cx) / kStep + eps)));
+      const int i2 = std::min(reach, static_cast<int>(std::floor((p.Right + gx + kTextGap - cx) / kStep - eps)));
+      const int j1 = std::max(-reach, static_cast<int>(std::ceil((p.Bottom - gy - cy) / kStep + eps)));
+      const int j2 = std::min(reach, static_cast<int>(std::floor((p.Top + gy - cy) / kStep - eps)));
+      if (i1 > i2 || j1 > j2) continue;
+      ++onPiece[index(i1, j1)];
+      --onPiece[index(i2 + 1, j1)];
+      --onPiece[index(i1, j2 + 1)];
+      ++onPiece[index(i2 + 1, j2 + 1)];
+    }
+    for (int j = 0; j <= side; ++j)
+      for (int i = 0; i <= side; ++i) {
+        int& v = onPiece[static_cast<std::size_t>(j) * (side + 1) + i];
+        if (i > 0) v += onPiece[static_cast<std::size_t>(j) * (side + 1) + i - 1];
+        if (j > 0) v += onPiece[static_cast<std::size_t>(j - 1) * (side + 1) + i];
+        if (i > 0 && j > 0) v -= onPiece[static_cast<std::size_t>(j - 1) * (side + 1) + i - 1];
+      }
+  }
   for (const auto& [i, j] : offsets) {
     const double mx = cx + i * kStep, my = cy + j * kStep;
     const TInkBox ink{mx - halfW, my - halfH, mx + halfW, my + halfH};
     if (!InkWithin(ink, area)) continue;
+    if (onPiece[static_cast<std::size_t>(j + reach) * (side + 1) + (i + reach)] > 0) continue;
     if (leaderWork_ > kLeaderWorkPerLayout) return std::nullopt;
     leaderWork_ += workPerPlace;
     const TInkBox wider{ink.Left - kLeaderGap, ink.Bottom - kLeaderGap, ink.Right + kLeaderGap,
@@ -1134,6 +1171,27 @@ void TSheetPainter::PlaceTexts() {
            std::any_of(beforeNumbers.begin(), beforeNumbers.end(), [&](const TPlaced& p) { return crowds(l, p); });
   };
   std::erase_if(crowded, [&](const TLaidText* l) { return !stillCrowded(l); });
+  // A number across the lines of its room keeps its gaps, but a line may
+  // run through a digit and make it read as another: it too is set apart
+  // with a leader where it finds free room, after the crowded ones (which
+  // need the room more), and stays across its lines where it finds none.
+  const std::size_t cutsOfLayout = cuts_.size();
+  auto acrossLines = [&](const TLaidText* l) {
+    const TText_Cad& t = page_.Texts[l->Index];
+    const bool turned = t.Angle > 1e-4;
+    const TInkBox ink = inkOf(t);
+    // The ink itself, without the clearance a line keeps off it.
+    const double along = turned ? 2 * kLineClearance : kLineClearance;
+    const TInkBox bare{ink.Left + along, ink.Bottom + kLineClearance, ink.Right - along, ink.Top - kLineClearance};
+    return std::any_of(cuts_.begin(), cuts_.begin() + static_cast<std::ptrdiff_t>(cutsOfLayout),
+                       [&](const TCutLine& c) { return CutThroughInk(c, bare, turned); });
+  };
+  std::vector<bool> acrossOnly(page_.Texts.size(), false);
+  for (auto l = numbers; l != numbersEnd; ++l)
+    if (std::find(crowded.begin(), crowded.end(), &*l) == crowded.end() && acrossLines(&*l)) {
+      acrossOnly[l->Index] = true;
+      crowded.push_back(&*l);
+    }
   std::vector<TInkBox> pieces;
   for (const TLaidText& l : laid_)
     if (l.Role == TRole::Number) {
@@ -1167,7 +1225,9 @@ void TSheetPainter::PlaceTexts() {
         led = LedNumber(t, l->Box, texts, pieces, sheetInk_, &legs);
         if (!led) led = LedNumber(t, l->Box, texts, pieces, layoutBox, &legs);
       }
-      if (!led) {
+      if (!led && acrossOnly[l->Index]) {
+        // Across its lines as before: better than none.
+      } else if (!led) {
         numbersApart_ = false;
         unled.push_back(l);
       } else {
@@ -1191,7 +1251,7 @@ void TSheetPainter::PlaceTexts() {
   };
   // The numbers of the crowd being set apart.
   std::vector<bool> crowdedNow(page_.Texts.size(), false);
-  for (const TLaidText* l : crowded) crowdedNow[l->Index] = true;
+  for (const TLaidText* l : crowded) crowdedNow[l->Index] = !acrossOnly[l->Index];
   std::vector<TText_Cad> settled = page_.Texts;
   const std::size_t linesBefore = page_.Lines.size(), cutsBefore = cuts_.size(), leadersBefore = leaders_.size();
   std::vector<const TLaidText*> unled = crowded.empty() ? std::vector<const TLaidText*>{} : leadOut();
@@ -1310,6 +1370,10 @@ void TSheetPainter::PlaceTexts() {
     for (auto l = numbers; l != numbersEnd; ++l) {
       crowdedNow[l->Index] = !dropped[l->Index] && stillCrowded(&*l);
       if (crowdedNow[l->Index]) crowded.push_back(&*l);
+    }
+    for (auto l = numbers; l != numbersEnd; ++l) {
+      acrossOnly[l->Index] = !dropped[l->Index] && !crowdedNow[l->Index] && acrossLines(&*l);
+      if (acrossOnly[l->Index]) crowded.push_back(&*l);
     }
     unled = leadOut();
   }

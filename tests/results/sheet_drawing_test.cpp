@@ -3,6 +3,7 @@
 // and the numbering of blocks shared by several order lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/PageDump.h"
@@ -312,14 +313,16 @@ TEST(SheetDrawingBlocks, TextsStayWithinTheirPiecesAtEveryLayoutCount) {
 // Pieces too small for their number at its own size, drawn alone at 4 a
 // page at three scales: a wide piece takes it upright as large as fits, a
 // tall narrow one turned along it, and one with no room either way at 5 pt
-// at its centre, across its lines; no number is left out.
+// in the free room beside it, clear of its lines, with a dotted leader from
+// its centre (across its lines a line could run through a digit); no
+// number is left out.
 TEST(SheetDrawingBlocks, EveryPieceCarriesItsNumberUprightTurnedOrAtItsCentre) {
   struct Case {
     const char* name;
     double length, width, scale;
     double angle;   // of the number: 0 upright, else turned
     double points;  // its size
-    bool centred;
+    bool led;
   };
   const Case cases[] = {
       {"wide and low", 1500, 90, 0.04, 0, 6, false},
@@ -353,9 +356,18 @@ TEST(SheetDrawingBlocks, EveryPieceCarriesItsNumberUprightTurnedOrAtItsCentre) {
     EXPECT_NEAR(number->Angle, k.angle, 1e-9);
     EXPECT_DOUBLE_EQ(number->Font.Size, k.points);
     const TInkBox ink = InkOf(*number);
-    if (k.centred) {
-      EXPECT_NEAR((ink.Left + ink.Right) / 2, (box.Left + box.Right) / 2, 0.01);
-      EXPECT_NEAR((ink.Bottom + ink.Top) / 2, (box.Bottom + box.Top) / 2, 0.01);
+    if (k.led) {
+      EXPECT_FALSE(InksMeet(ink, box)) << "off its piece";
+      int leaders = 0;
+      for (const TLine_Cad& l : page.Lines)
+        if (l.Pen.Style == TPagePenStyle::Dot) {
+          ++leaders;
+          EXPECT_NEAR(l.StartPoint.X, (box.Left + box.Right) / 2, 0.01);
+          EXPECT_NEAR(l.StartPoint.Y, (box.Bottom + box.Top) / 2, 0.01);
+          EXPECT_LE(std::abs(l.EndPoint.X - std::clamp(l.EndPoint.X, ink.Left, ink.Right)), 1) << "to the number";
+          EXPECT_LE(std::abs(l.EndPoint.Y - std::clamp(l.EndPoint.Y, ink.Bottom, ink.Top)), 1) << "to the number";
+        }
+      EXPECT_EQ(leaders, 1);
     } else {
       EXPECT_TRUE(InkWithin(ink, box)) << "within its piece";
     }

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,8 @@ struct PageRules {
   // (curves as well as straight lines). A text across one reads as belonging
   // to both sides. A piece number may cross the lines round it only where
   // there is no room for it: at the smallest size, in the middle of the
-  // room the lines leave round it, which holds it neither upright nor turned.
+  // room the lines leave round it, which holds it neither upright nor turned,
+  // and where no free room near its piece could take it led out instead.
   bool ClearOfLayoutLines = false;
   // Texts stay within the printable area.
   bool WithinPrintableArea = true;
@@ -185,6 +187,107 @@ inline bool NumberWithoutRoom(const PdfWord& w, const std::vector<TextShape>& te
   return !upright && !turned;
 }
 
+// Where a piece number led out of its piece may stand on a page: the cells,
+// a pixel square, that a line, a piece (with the room a number keeps off
+// it), the unprintable edge or a word (with the gap a number keeps from it)
+// takes, summed so that the cells a box meets are counted at once.
+class FreeRoom {
+ public:
+  FreeRoom(double width, double height, const QRectF& printable, const std::vector<Segment>& segments,
+           const std::vector<QRectF>& pieces, const std::vector<PdfWord>& words)
+      : cols_(static_cast<int>(std::ceil(width)) + 1), rows_(static_cast<int>(std::ceil(height)) + 1),
+        taken_(static_cast<std::size_t>(cols_) * rows_, 0), worded_(taken_.size(), 0) {
+    constexpr double room = 1.5;  // a led number keeps off every piece
+    Mark(taken_, QRectF(0, 0, width, printable.top()));
+    Mark(taken_, QRectF(0, printable.bottom(), width, height - printable.bottom()));
+    Mark(taken_, QRectF(0, 0, printable.left(), height));
+    Mark(taken_, QRectF(printable.right(), 0, width - printable.right(), height));
+    for (const QRectF& p : pieces) Mark(taken_, p.adjusted(-room, -room, room, room));
+    for (const PdfWord& w : words) Mark(worded_, Kept(w.Box));
+    Prefix(taken_);  // differences to counts
+    for (const Segment& s : segments) {
+      const int n = static_cast<int>(std::ceil(4 * std::hypot(s.b.x() - s.a.x(), s.b.y() - s.a.y()))) + 1;
+      for (int k = 0; k <= n; ++k) {
+        const QPointF at = s.a + (s.b - s.a) * (static_cast<double>(k) / n);
+        const int c = static_cast<int>(std::floor(at.x())), r = static_cast<int>(std::floor(at.y()));
+        if (c >= 0 && r >= 0 && c < cols_ && r < rows_) taken_[Cell(r, c)] = 1;
+      }
+    }
+    Prefix(taken_);  // counts to sums
+    Prefix(worded_);
+    Prefix(worded_);
+  }
+  // True when a box the size of `word`'s, upright, stands within `area` and
+  // `reach` of it, clear of every line, piece and other word.
+  bool HasPlaceFor(const PdfWord& word, const QRectF& area, double reach) const {
+    const double length = std::max(word.Box.width(), word.Box.height());
+    const double band = std::min(word.Box.width(), word.Box.height());
+    const QPointF c = word.Box.center();
+    const QRectF own = Kept(word.Box);
+    const int n = static_cast<int>(reach);
+    for (int i = -n; i <= n; ++i)
+      for (int j = -n; j <= n; ++j) {
+        if (i * i + j * j > n * n) continue;
+        const QRectF box(c.x() + i - length / 2, c.y() + j - band / 2, length, band);
+        if (!area.contains(box) || Count(taken_, box) > 0) continue;
+        // Its own word, which it leaves, apart.
+        if (Count(worded_, box) - Common(own, box) > 0) continue;
+        return true;
+      }
+    return false;
+  }
+
+ private:
+  std::size_t Cell(int r, int c) const { return static_cast<std::size_t>(r) * cols_ + c; }
+  // The cells a box meets, clipped to the page.
+  bool Range(const QRectF& b, int& c1, int& r1, int& c2, int& r2) const {
+    c1 = std::max(0, static_cast<int>(std::floor(b.left())));
+    r1 = std::max(0, static_cast<int>(std::floor(b.top())));
+    c2 = std::min(cols_ - 1, static_cast<int>(std::floor(b.right())));
+    r2 = std::min(rows_ - 1, static_cast<int>(std::floor(b.bottom())));
+    return c1 <= c2 && r1 <= r2;
+  }
+  // A word's box with the gap a number keeps from it.
+  static QRectF Kept(const QRectF& b) {
+    const double gap = 0.5 * std::min(b.width(), b.height());
+    return b.adjusted(-gap, -1.5, gap, 1.5);
+  }
+  // A box as differences: summed twice, each cell counts the boxes on it.
+  void Mark(std::vector<long>& d, const QRectF& b) const {
+    int c1, r1, c2, r2;
+    if (!Range(b, c1, r1, c2, r2)) return;
+    ++d[Cell(r1, c1)];
+    if (c2 + 1 < cols_) --d[Cell(r1, c2 + 1)];
+    if (r2 + 1 < rows_) --d[Cell(r2 + 1, c1)];
+    if (c2 + 1 < cols_ && r2 + 1 < rows_) ++d[Cell(r2 + 1, c2 + 1)];
+  }
+  // Each cell the sum of those above and before it and itself.
+  void Prefix(std::vector<long>& v) const {
+    for (int r = 0; r < rows_; ++r)
+      for (int c = 0; c < cols_; ++c) {
+        long& x = v[Cell(r, c)];
+        if (r > 0) x += v[Cell(r - 1, c)];
+        if (c > 0) x += v[Cell(r, c - 1)];
+        if (r > 0 && c > 0) x -= v[Cell(r - 1, c - 1)];
+      }
+  }
+  long Count(const std::vector<long>& sums, const QRectF& b) const {
+    int c1, r1, c2, r2;
+    if (!Range(b, c1, r1, c2, r2)) return 0;
+    auto at = [&](int r, int c) { return r < 0 || c < 0 ? 0L : sums[Cell(r, c)]; };
+    return at(r2, c2) - at(r1 - 1, c2) - at(r2, c1 - 1) + at(r1 - 1, c1 - 1);
+  }
+  // How many cells the two boxes meet in common.
+  long Common(const QRectF& a, const QRectF& b) const {
+    int ac1, ar1, ac2, ar2, bc1, br1, bc2, br2;
+    if (!Range(a, ac1, ar1, ac2, ar2) || !Range(b, bc1, br1, bc2, br2)) return 0;
+    const long w = std::min(ac2, bc2) - std::max(ac1, bc1) + 1, h = std::min(ar2, br2) - std::max(ar1, br1) + 1;
+    return w > 0 && h > 0 ? w * h : 0;
+  }
+  int cols_, rows_;
+  std::vector<long> taken_, worded_;
+};
+
 }  // namespace pdfcheck
 
 // The faults of one printed page: its words against what its drawing drew.
@@ -197,7 +300,8 @@ inline std::vector<std::string> PrintedPageFaults(const TPageDrawing& drawing, c
   std::vector<Segment> segments;
   std::vector<Fill> fills;
   std::vector<TextShape> texts;
-  std::vector<QRectF> frames;  // rectangles drawn
+  std::vector<QRectF> frames;        // rectangles drawn
+  std::vector<QRectF> filledFrames;  // of them, the filled ones: sheets and pieces
   for (std::size_t i = 0; i < canvas.calls.size(); ++i) {
     const TRecordingPageCanvas::Call& c = canvas.calls[i];
     std::vector<QPointF> pts;
@@ -227,6 +331,7 @@ inline std::vector<std::string> PrintedPageFaults(const TPageDrawing& drawing, c
     } else if (c.Op == "rectangle" && pts.size() >= 2) {
       box = QRectF(pts[0], pts[1]).normalized();
       frames.push_back(box);
+      if (c.Brush.Style != TPageBrushStyle::Clear) filledFrames.push_back(box);
       if (stroked) Outline(segments, {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()}, true);
       if (c.Brush.Style != TPageBrushStyle::Clear) fills.push_back({i, box, false});
     } else if (c.Op == "ellipse" && pts.size() >= 2) {
@@ -260,6 +365,26 @@ inline std::vector<std::string> PrintedPageFaults(const TPageDrawing& drawing, c
     const double v = std::min(b.height(), b.width()) * 0.2;
     const double h = std::min(0.75, b.width() / 4);
     return b.adjusted(h, v, -h, -v);
+  };
+  // A number across lines without room is excused only where no free room
+  // lies near it, as the drawing seeks it for a number led out: off every
+  // piece, within the sheet it stands on and the margin round it, up to
+  // three times as far as a text slides.
+  std::vector<QRectF> sheets, pieces;
+  for (const QRectF& f : filledFrames)
+    if (std::any_of(filledFrames.begin(), filledFrames.end(),
+                    [&](const QRectF& g) { return g != f && f.contains(g); }))
+      sheets.push_back(f);
+  for (const QRectF& f : filledFrames)
+    if (std::any_of(sheets.begin(), sheets.end(), [&](const QRectF& sheet) { return sheet != f && sheet.contains(f); }))
+      pieces.push_back(f);
+  std::optional<FreeRoom> room;
+  auto LeaderPlace = [&](const PdfWord& w) {
+    const auto sheet = std::find_if(sheets.begin(), sheets.end(),
+                                    [&](const QRectF& r) { return r.contains(w.Box.center()); });
+    if (sheet == sheets.end()) return false;
+    if (!room) room.emplace(drawing.WidthPixels(), drawing.HeightPixels(), printable, segments, pieces, words);
+    return room->HasPlaceFor(w, sheet->adjusted(-6 * mm, -5 * mm, 10 * mm, 5 * mm), 60 * mm);
   };
   int wordsBesideNumber = 0;
   for (const PdfWord& w : words) {
@@ -303,7 +428,8 @@ inline std::vector<std::string> PrintedPageFaults(const TPageDrawing& drawing, c
       bool crossed = false;
       for (const QRectF& part : parts)
         for (const Segment& s : segments)
-          if (!crossed && SegmentCrosses(s, part) && !NumberWithoutRoom(w, texts, segments)) {
+          if (!crossed && SegmentCrosses(s, part) &&
+              (!NumberWithoutRoom(w, texts, segments) || LeaderPlace(w))) {
             faults.push_back("'" + w.Text + "' " + where(b) + " crosses a line (" + n(s.a.x()) + "," +
                              n(s.a.y()) + ")-(" + n(s.b.x()) + "," + n(s.b.y()) + ")");
             crossed = true;

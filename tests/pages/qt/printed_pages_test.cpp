@@ -448,9 +448,19 @@ TEST(PrintedPages, EverySmallPieceCarriesItsNumberAtEveryLayoutCountInEveryLangu
           const QRectF sheet = QRectF(QPointF(outline.Corner1.X, height - outline.Corner1.Y),
                                       QPointF(outline.Corner2.X, height - outline.Corner2.Y))
                                    .normalized();
+          // On the sheet, or beside it led to its piece by a dotted leader
+          // from the piece's middle.
+          auto ledFrom = [&](const PdfWord& w) {
+            for (const TLine_Cad& l : page.Lines) {
+              if (l.Pen.Style != TPagePenStyle::Dot) continue;
+              const QPointF from(l.StartPoint.X, height - l.StartPoint.Y), to(l.EndPoint.X, height - l.EndPoint.Y);
+              if (sheet.contains(from) && w.Box.adjusted(-2, -2, 2, 2).contains(to)) return true;
+            }
+            return false;
+          };
           std::map<std::string, int> found;
           for (const PdfWord& w : numbers)
-            if (sheet.contains(w.Box.center())) ++found[w.Text];
+            if (sheet.contains(w.Box.center()) || ledFrom(w)) ++found[w.Text];
           std::map<std::string, int> listed;
           for (const TpeiceNode* p = g.PeiceList; p; p = p->Next) {
             EXPECT_EQ(p->PerSheet * g.IdenticalSheets, p->Quantity) << name << " piece " << p->No;
@@ -738,9 +748,10 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
 // Prints the cut drawings of `run` at `perPage` layouts a page in language
 // `lang` (with racks shown where `racks` is set) and reads every word back:
 // what keeps a piece number from reading as itself, each fault led by the
-// page's name.
+// page's name; with `lines`, also each text across a line of the drawing
+// (the printed-page check).
 std::vector<std::string> MisreadNumbers(PrintedRun& run, const std::string& orderName, int perPage, int lang,
-                                        bool racks = false) {
+                                        bool racks = false, bool lines = false) {
   std::vector<std::string> faults;
   CutDrawingPages pages(run, perPage, lang, racks);
   const TPageSettings& settings = pages.settings;
@@ -756,10 +767,14 @@ std::vector<std::string> MisreadNumbers(PrintedRun& run, const std::string& orde
     page.DrawControl = &drawing;
     page.Render(i + 1, settings);
     page.DrawControl = nullptr;
-    job.Add(drawing, name + "_p" + std::to_string(i + 1));
+    PageRules rules;
+    rules.ClearOfLines = false;
+    rules.ClearOfLayoutLines = true;
+    job.Add(drawing, name + "_p" + std::to_string(i + 1), rules);
     drawings.push_back(drawing);
   }
-  job.Faults();  // prints the PDF
+  const std::vector<std::string> printedFaults = job.Faults();  // prints the PDF
+  if (lines) Append(faults, printedFaults);
   const std::vector<std::vector<PdfWord>> printed = ReadPdfWords(job.Pdf());
   if (printed.size() != drawings.size()) return {name + ": " + std::to_string(printed.size()) + " pages read back"};
   const double height = settings.PageHeight * PagePixelsPerInch / 25.4;
@@ -830,28 +845,32 @@ std::vector<testrun::PieceDef> TinyKindsOrder(int kinds, double smallest = 60, i
 // Where the room round the pieces is scarce, every number still reads as
 // itself: sheets of tiny pieces of 50, 120 and 400 kinds at every number of
 // layouts a page, and numbers with their racks ("38(A3)") where those longer
-// texts crowd at 4 and 6 a page, in every language.
+// texts crowd at 4 and 6 a page, in every language. Where `lines` is set a
+// number stands across no line of the drawing where free room beside its
+// piece could take it led out (a line through a digit makes it read as
+// another number).
 TEST(PrintedPages, EveryPieceNumberReadsAsItselfOnCrowdedSheetsAndWithRacks) {
   struct Case {
     const char* name;
     std::vector<testrun::PieceDef> pieces;
     std::vector<int> perPage;
     bool racks;
+    bool lines;
   };
   const Case cases[] = {
-      {"tiny50_", TinyKindsOrder(50), {1, 2, 4, 6, 12}, false},
-      {"tiny120_", TinyKindsOrder(120), {1, 2, 4, 6, 12}, false},
-      {"tiny400_", TinyKindsOrder(400), {1, 2, 4, 6, 12}, false},
+      {"tiny50_", TinyKindsOrder(50), {1, 2, 4, 6, 12}, false, false},
+      {"tiny120_", TinyKindsOrder(120), {1, 2, 4, 6, 12}, false, false},
+      {"tiny400_", TinyKindsOrder(400), {1, 2, 4, 6, 12}, false, false},
       // Rows and blocks of equal pieces too narrow for their numbers apart.
-      {"small40_", TinyKindsOrder(300, 40, 20), {1, 4}, false},
-      {"racks_", DayOrder(), {4, 6}, true},
+      {"small40_", TinyKindsOrder(300, 40, 20), {1, 4}, false, false},
+      {"racks_", DayOrder(), {4, 6}, true, true},
   };
   std::vector<std::string> faults;
   for (const Case& c : cases) {
     PrintedRun run(c.pieces, 300, 200, c.racks);
     ASSERT_GE(run.groups.size(), 1u) << c.name;
     for (int lang = 0; lang < 3; ++lang)
-      for (int perPage : c.perPage) Append(faults, MisreadNumbers(run, c.name, perPage, lang, c.racks));
+      for (int perPage : c.perPage) Append(faults, MisreadNumbers(run, c.name, perPage, lang, c.racks, c.lines));
   }
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }

@@ -18,6 +18,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/Application.h"
@@ -849,50 +850,66 @@ std::vector<testrun::PieceDef> TinyKindsOrder(int kinds, double smallest = 60, i
 // number stands across no line of the drawing where free room beside its
 // piece could take it led out (a line through a digit makes it read as
 // another number).
-TEST(PrintedPages, EveryPieceNumberReadsAsItselfOnCrowdedSheetsAndWithRacks) {
-  struct Case {
-    const char* name;
-    std::vector<testrun::PieceDef> pieces;
-    std::vector<int> perPage;
-    bool racks;
-    bool lines;
-  };
-  const Case cases[] = {
-      {"tiny50_", TinyKindsOrder(50), {1, 2, 4, 6, 12}, false, false},
-      {"tiny120_", TinyKindsOrder(120), {1, 2, 4, 6, 12}, false, false},
-      {"tiny400_", TinyKindsOrder(400), {1, 2, 4, 6, 12}, false, false},
-      // Rows and blocks of equal pieces too narrow for their numbers apart.
-      {"small40_", TinyKindsOrder(300, 40, 20), {1, 4}, false, false},
-      {"racks_", DayOrder(), {4, 6}, true, true},
-  };
+struct CrowdedCase {
+  const char* name;
+  std::vector<testrun::PieceDef> (*pieces)();
+  std::vector<int> perPage;
+  bool racks;
+  bool lines;
+};
+
+const CrowdedCase kCrowdedCases[] = {
+    {"tiny50", [] { return TinyKindsOrder(50); }, {1, 2, 4, 6, 12}, false, false},
+    {"tiny120", [] { return TinyKindsOrder(120); }, {1, 2, 4, 6, 12}, false, false},
+    {"tiny400", [] { return TinyKindsOrder(400); }, {1, 2, 4, 6, 12}, false, false},
+    // Rows and blocks of equal pieces too narrow for their numbers apart.
+    {"small40", [] { return TinyKindsOrder(300, 40, 20); }, {1, 4}, false, false},
+    {"racks", [] { return DayOrder(); }, {4, 6}, true, true},
+};
+
+// One order in one language a test, so that each keeps within a test's time
+// under the sanitizers' slower build.
+class CrowdedSheets : public ::testing::TestWithParam<std::tuple<CrowdedCase, int>> {};
+
+TEST_P(CrowdedSheets, EveryPieceNumberReadsAsItselfOnCrowdedSheetsAndWithRacks) {
+  const auto& [c, lang] = GetParam();
+  const std::string name = std::string(c.name) + "_";
   std::vector<std::string> faults;
-  for (const Case& c : cases) {
-    PrintedRun run(c.pieces, 300, 200, c.racks);
-    ASSERT_GE(run.groups.size(), 1u) << c.name;
-    for (int lang = 0; lang < 3; ++lang)
-      for (int perPage : c.perPage) Append(faults, MisreadNumbers(run, c.name, perPage, lang, c.racks, c.lines));
-  }
+  PrintedRun run(c.pieces(), 300, 200, c.racks);
+  ASSERT_GE(run.groups.size(), 1u) << c.name;
+  for (int perPage : c.perPage) Append(faults, MisreadNumbers(run, name, perPage, lang, c.racks, c.lines));
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
+
+INSTANTIATE_TEST_SUITE_P(PrintedPages, CrowdedSheets,
+                         ::testing::Combine(::testing::ValuesIn(kCrowdedCases), ::testing::Range(0, 3)),
+                         [](const ::testing::TestParamInfo<std::tuple<CrowdedCase, int>>& i) {
+                           return std::string(std::get<0>(i.param).name) + "_" + kLanguages[std::get<1>(i.param)];
+                         });
 
 // Where pieces of many kinds are so small (10 and 25 mm) that a number finds
 // no place apart from its neighbours' at all, nothing prints that reads as
 // another number: no number runs into another word, none stands over one.
 // Such a piece may go without its number there; the tests above hold every
 // piece to its number where there is room.
-TEST(PrintedPages, NoNumberReadsAsAnotherWhereRoomRunsOut) {
+class RoomRunsOut : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(RoomRunsOut, NoNumberReadsAsAnotherWhereRoomRunsOut) {
+  const auto [smallest, lang] = GetParam();
   std::vector<std::string> faults;
-  for (const double smallest : {10.0, 25.0}) {
-    PrintedRun run(TinyKindsOrder(300, smallest, 20), 300, 200);
-    for (int lang = 0; lang < 3; ++lang)
-      for (const std::string& f :
-           MisreadNumbers(run, "room_runs_out" + std::to_string(static_cast<int>(smallest)) + "_", 1, lang))
-        if (f.find(" reads on into ") != std::string::npos || f.find("' over '") != std::string::npos ||
-            f.find(" is no text drawn there") != std::string::npos)
-          faults.push_back(f);
-  }
+  PrintedRun run(TinyKindsOrder(300, smallest, 20), 300, 200);
+  for (const std::string& f : MisreadNumbers(run, "room_runs_out" + std::to_string(smallest) + "_", 1, lang))
+    if (f.find(" reads on into ") != std::string::npos || f.find("' over '") != std::string::npos ||
+        f.find(" is no text drawn there") != std::string::npos)
+      faults.push_back(f);
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
+
+INSTANTIATE_TEST_SUITE_P(PrintedPages, RoomRunsOut,
+                         ::testing::Combine(::testing::Values(10, 25), ::testing::Range(0, 3)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& i) {
+                           return std::to_string(std::get<0>(i.param)) + "mm_" + kLanguages[std::get<1>(i.param)];
+                         });
 
 // A sheet holding a hundred piece kinds (60 to 160 mm): its
 // piece list beside the layout at one and at two a page is longer than the

@@ -1,0 +1,144 @@
+#pragma once
+// A simulated plant day: seeded random sequences of what operators, other
+// programs and machines do to a part of the program that keeps state, with
+// what must always hold checked after every step.
+//
+// A simulator gives three things: how to draw one action from the random
+// source, how to describe an action for a person, and how to play a whole
+// sequence on a fresh world (checking the invariants after every step). The
+// runner plays day after day within its budget; on a failure it shrinks the
+// sequence to the shortest it can find that still fails and reports it, with
+// the seed and day that replay it.
+//
+// Environment (all optional):
+//   VETRIX_SIM_SEED     the seed (default: drawn from the clock; always printed)
+//   VETRIX_SIM_DAY      play only this day of the seed (replay of a report)
+//   VETRIX_SIM_SECONDS  the time budget (default: the simulator's own)
+//   VETRIX_SIM_DAYS     the number of days at most (default: the simulator's own)
+//   VETRIX_SIM_STEPS    the actions a day (default: the simulator's own)
+//   VETRIX_SIM_VERBOSE  1: print every action as it is played
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// What a play of a sequence found: nothing (all held), or the first step at
+// which an invariant broke and what broke.
+struct Failure {
+  int step = -1;        // index of the action after which the check failed (-1: at the start)
+  std::string message;  // what did not hold
+};
+
+// The budget of one run of a simulator.
+struct Budget {
+  std::uint64_t seed = 0;  // the seed of the run
+  int day = -1;            // >= 0: play only that day
+  double seconds = 20;     // time budget for the whole run
+  int days = 1000000;      // days at most
+  int steps = 40;          // actions drawn a day
+  bool verbose = false;    // print every action as it is played
+};
+
+// The budget from the environment over the simulator's defaults.
+Budget ReadBudget(double defaultSeconds, int defaultSteps, int defaultDays = 1000000);
+
+// The random source of one day of a run: the same seed and day draw the same.
+std::mt19937_64 DayRandom(std::uint64_t seed, int day);
+
+// The result of a run: empty when everything held; else the report to fail a
+// test with (seed, day, the shortest sequence found, what broke).
+struct RunResult {
+  int daysPlayed = 0;
+  int stepsPlayed = 0;
+  std::optional<std::string> report;
+};
+
+template <class Action>
+struct Simulator {
+  std::string name;  // printed with the seed, e.g. "SimulatedDay.ExportFolders"
+  // Draws the next action of a day (the actions drawn so far are given, for
+  // simulators whose draw depends on the day's history).
+  std::function<Action(std::mt19937_64&, const std::vector<Action>&)> draw;
+  // A line saying what the action does, written as a person would read it.
+  std::function<std::string(const Action&)> describe;
+  // Plays the sequence on a fresh world, checking after every step.
+  std::function<std::optional<Failure>(const std::vector<Action>&, bool verbose)> play;
+};
+
+// Removes actions while the sequence still fails (any failure counts, so the
+// shortest sequence may show a fault other than the first one found: the
+// report gives the failure of the shortest one). Bounded by `maxPlays` plays.
+template <class Action>
+std::vector<Action> Shrink(const Simulator<Action>& s, std::vector<Action> seq,
+                           Failure& failure, int maxPlays = 400) {
+  int plays = 0;
+  if (failure.step >= 0 && failure.step + 1 < static_cast<int>(seq.size()))
+    seq.resize(static_cast<std::size_t>(failure.step) + 1);
+  for (std::size_t chunk = seq.size() / 2; chunk >= 1 && plays < maxPlays;) {
+    bool removed = false;
+    for (std::size_t at = 0; at + chunk <= seq.size() && plays < maxPlays;) {
+      std::vector<Action> trial(seq.begin(), seq.begin() + static_cast<std::ptrdiff_t>(at));
+      trial.insert(trial.end(), seq.begin() + static_cast<std::ptrdiff_t>(at + chunk), seq.end());
+      ++plays;
+      if (auto f = s.play(trial, false)) {
+        seq = std::move(trial);
+        failure = *f;
+        if (failure.step >= 0 && failure.step + 1 < static_cast<int>(seq.size()))
+          seq.resize(static_cast<std::size_t>(failure.step) + 1);
+        removed = true;
+      } else {
+        at += chunk;
+      }
+    }
+    if (!removed) {
+      if (chunk == 1) break;
+      chunk /= 2;
+    }
+  }
+  return seq;
+}
+
+// Formats the report of a failing sequence.
+std::string Report(const std::string& name, std::uint64_t seed, int day,
+                   const std::vector<std::string>& steps, const Failure& failure);
+
+// Prints the line every run starts with (name, seed, budget).
+void PrintStart(const std::string& name, const Budget& b);
+
+// Whether the run's time is up.
+bool TimeUp(const Budget& b, double startedAt);
+double Now();
+
+// Plays days within the budget; stops at the first failure and shrinks it.
+template <class Action>
+RunResult Run(const Simulator<Action>& s, const Budget& b) {
+  PrintStart(s.name, b);
+  RunResult r;
+  const double start = Now();
+  const int first = b.day >= 0 ? b.day : 0;
+  const int last = b.day >= 0 ? b.day : b.days - 1;
+  for (int day = first; day <= last; ++day) {
+    if (day > first && TimeUp(b, start)) break;
+    auto rng = DayRandom(b.seed, day);
+    std::vector<Action> seq;
+    for (int i = 0; i < b.steps; ++i) seq.push_back(s.draw(rng, seq));
+    ++r.daysPlayed;
+    r.stepsPlayed += static_cast<int>(seq.size());
+    auto f = s.play(seq, b.verbose);
+    if (!f) continue;
+    Failure failure = *f;
+    auto shortest = Shrink(s, seq, failure);
+    std::vector<std::string> lines;
+    for (const auto& a : shortest) lines.push_back(s.describe(a));
+    r.report = Report(s.name, b.seed, day, lines, failure);
+    return r;
+  }
+  return r;
+}
+
+}  // namespace sim

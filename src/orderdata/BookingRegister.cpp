@@ -102,12 +102,12 @@ bool TBookingRegister::StockBookings(const std::string& result, std::vector<TKin
 
 bool TBookingRegister::AddStockBooking(const std::string& result, const std::string& order,
                                        const std::string& workSheet, const std::vector<TKindBooking>& kinds,
-                                       double when) {
+                                       double when, const std::string& content) {
   for (const TKindBooking& k : kinds) {
     if (!db_.Run("INSERT INTO \"Booking\" (\"Result\", \"Order\", \"FullName\", \"Action\", \"Stock\", "
-                 "\"Wanted\", \"Taken\", \"B_Date\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                 "\"Wanted\", \"Taken\", \"B_Date\", \"Content\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                  {result, order, workSheet, std::int64_t{kStockBooked}, k.Stock, std::int64_t{k.Wanted},
-                  std::int64_t{k.Taken}, when})) {
+                  std::int64_t{k.Taken}, when, content})) {
       error_ = db_.LastError();
       return false;
     }
@@ -134,6 +134,25 @@ bool TBookingRegister::WorkSheetBooked(const std::string& workSheet, bool& booke
                kStockBooked, booked);
 }
 
+namespace {
+
+// The rows a query of Result, B_Date, Stock and Taken gives, as earlier bookings.
+void ReadEarlier(const std::vector<std::vector<TSqlValue>>& rows, std::vector<TEarlierBooking>& out) {
+  for (const auto& r : rows) {
+    double when = 0;
+    if (const auto* d = std::get_if<double>(&r.at(1))) when = *d;
+    else when = static_cast<double>(IntOf(r.at(1)));
+    out.push_back({TextOf(r.at(0)), when, TextOf(r.at(2)), static_cast<int>(IntOf(r.at(3)))});
+  }
+}
+
+// The rows of the same order content as the bound content, or (written
+// before contents were recorded) of the same work sheet path and order name.
+constexpr const char* kSameContent =
+    "(\"Content\" = ? OR (coalesce(\"Content\", '') = '' AND \"FullName\" = ? AND \"Order\" = ?))";
+
+}  // namespace
+
 bool TBookingRegister::OtherRunsOfWorkSheet(const std::string& workSheet, const std::string& order,
                                             const std::string& result, int action,
                                             std::vector<TEarlierBooking>& out) {
@@ -149,12 +168,48 @@ bool TBookingRegister::OtherRunsOfWorkSheet(const std::string& workSheet, const 
     error_ = db_.LastError();
     return false;
   }
-  for (const auto& r : rows) {
-    double when = 0;
-    if (const auto* d = std::get_if<double>(&r.at(1))) when = *d;
-    else when = static_cast<double>(IntOf(r.at(1)));
-    out.push_back({TextOf(r.at(0)), when, TextOf(r.at(2)), static_cast<int>(IntOf(r.at(3)))});
+  ReadEarlier(rows, out);
+  return true;
+}
+
+bool TBookingRegister::OtherResultsOfContent(const std::string& content, const std::string& workSheet,
+                                             const std::string& order, const std::string& result, int action,
+                                             std::vector<TEarlierBooking>& out) {
+  out.clear();
+  bool exists = false;
+  if (!TableExists(exists)) return false;
+  if (!exists) return true;
+  // A row without a content and without a work sheet path is no earlier run of anything known.
+  const std::string path = workSheet.empty() ? std::string("\n") : workSheet;
+  std::vector<std::vector<TSqlValue>> rows;
+  if (!db_.Query(std::string("SELECT \"Result\", \"B_Date\", \"Stock\", \"Taken\" FROM \"Booking\" WHERE ") +
+                     kSameContent + " AND \"Result\" <> ? AND \"Action\" = ? AND \"Taken\" > 0 "
+                     "ORDER BY \"B_Date\", \"ID\"",
+                 {content.empty() ? path : content, path, order, result, std::int64_t{action}}, rows)) {
+    error_ = db_.LastError();
+    return false;
   }
+  ReadEarlier(rows, out);
+  return true;
+}
+
+bool TBookingRegister::NewestRowFor(const std::string& content, const std::string& workSheet,
+                                    const std::string& order, const std::string& result, int action,
+                                    std::int64_t& id) {
+  id = 0;
+  bool exists = false;
+  if (!TableExists(exists)) return false;
+  if (!exists) return true;
+  const std::string path = workSheet.empty() ? std::string("\n") : workSheet;
+  std::vector<std::vector<TSqlValue>> rows;
+  if (!db_.Query(std::string("SELECT coalesce(max(\"ID\"), 0) FROM \"Booking\" WHERE \"Action\" = ? AND "
+                             "(\"Result\" = ? OR ") +
+                     kSameContent + ")",
+                 {std::int64_t{action}, result, content.empty() ? path : content, path, order}, rows)) {
+    error_ = db_.LastError();
+    return false;
+  }
+  id = rows.empty() ? 0 : IntOf(rows[0][0]);
   return true;
 }
 
@@ -164,11 +219,12 @@ bool TBookingRegister::OffcutsStored(const std::string& result, bool& stored) {
 }
 
 bool TBookingRegister::AddOffcutsStored(const std::string& result, const std::string& order,
-                                        const std::string& workSheet, int count, double when) {
+                                        const std::string& workSheet, int count, double when,
+                                        const std::string& content) {
   if (db_.Run("INSERT INTO \"Booking\" (\"Result\", \"Order\", \"FullName\", \"Action\", \"Stock\", "
-              "\"Wanted\", \"Taken\", \"B_Date\") VALUES (?, ?, ?, ?, '', ?, ?, ?)",
+              "\"Wanted\", \"Taken\", \"B_Date\", \"Content\") VALUES (?, ?, ?, ?, '', ?, ?, ?, ?)",
               {result, order, workSheet, std::int64_t{kOffcutsStored}, std::int64_t{count}, std::int64_t{count},
-               when}))
+               when, content}))
     return true;
   error_ = db_.LastError();
   return false;

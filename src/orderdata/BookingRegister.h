@@ -4,10 +4,14 @@
 // kind, and every storing of the result's offcuts (余料入库). A result is known
 // by what it is (a digest of its order and its layout, see
 // TStock_Deduction::ResultIdentity), not by the path of a file, so a copy or a
-// moved result file is the same booked result. The rows sit in the database's
-// table Booking beside the order name and the work sheet path they were booked
-// under, so that another run of the same work sheet can be told what its
-// earlier results took; every statement binds its values.
+// moved result file is the same booked result. Each row also holds the
+// digest of the order's content (its pieces and stock as entered, see
+// TStock_Deduction::ContentIdentity), so that any other result of the same
+// cutting, whatever its layout, file, name, folder or program, is told what
+// the earlier ones took. The rows sit in the database's table Booking beside
+// the order name and the work sheet path they were booked under; every
+// statement binds its values.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,7 +66,7 @@ class TBookingRegister {
   bool StockBookings(const std::string& result, std::vector<TKindBooking>& out);
   // Records one booking: a row per kind (inside the caller's transaction).
   bool AddStockBooking(const std::string& result, const std::string& order, const std::string& workSheet,
-                       const std::vector<TKindBooking>& kinds, double when);
+                       const std::vector<TKindBooking>& kinds, double when, const std::string& content = "");
   // Whether any stock booking was recorded under the work sheet's path.
   bool WorkSheetBooked(const std::string& workSheet, bool& booked);
   // The rows of `action` recorded for other results than `result` under the
@@ -70,11 +74,23 @@ class TBookingRegister {
   // that work sheet booked or stored.
   bool OtherRunsOfWorkSheet(const std::string& workSheet, const std::string& order, const std::string& result,
                             int action, std::vector<TEarlierBooking>& out);
+  // The rows of `action` recorded for other results than `result` of the
+  // same order content, oldest first, from whichever file, name, folder or
+  // program they were booked; a row written without a content (by a version
+  // before contents were recorded) counts when its work sheet path and order
+  // name are these.
+  bool OtherResultsOfContent(const std::string& content, const std::string& workSheet, const std::string& order,
+                             const std::string& result, int action, std::vector<TEarlierBooking>& out);
+  // The number of the newest row of `action` that the questions about
+  // `result` and its content would name (0: none). Rows are only ever added,
+  // so another number later means another program booked meanwhile.
+  bool NewestRowFor(const std::string& content, const std::string& workSheet, const std::string& order,
+                    const std::string& result, int action, std::int64_t& id);
   // Whether the result's offcuts were stored.
   bool OffcutsStored(const std::string& result, bool& stored);
   // Records that `count` offcuts of the result were stored.
   bool AddOffcutsStored(const std::string& result, const std::string& order, const std::string& workSheet,
-                        int count, double when);
+                        int count, double when, const std::string& content = "");
   const std::string& LastError() const { return error_; }
 
  private:

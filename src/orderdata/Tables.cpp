@@ -210,7 +210,7 @@ const TTableDef& BookingDef() {
       "Booking",
       {F("ID", FT::AutoInc), F("Result", FT::Text), F("Order", FT::Text), F("FullName", FT::Text),
        F("Action", FT::Integer), F("Stock", FT::Text), F("Wanted", FT::Integer), F("Taken", FT::Integer),
-       F("B_Date", FT::DateTime)}};
+       F("B_Date", FT::DateTime), F("Content", FT::Text)}};
   return def;
 }
 

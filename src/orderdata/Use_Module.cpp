@@ -179,6 +179,7 @@ bool TUse_Module::DataModuleCreate(const std::filesystem::path& workFolder) {
                                                   "数据库文件是只读的，可以查看，但修改不能保存：") +
                                      "\n" + file_.string());
   std::vector<const TTableDef*> missingTables;
+  bool addContent = false;  // a register made before it recorded order contents
   std::string problems;
   std::vector<const TTableDef*> defs = AllTableDefs();
   defs.push_back(&BookingDef());
@@ -196,6 +197,11 @@ bool TUse_Module::DataModuleCreate(const std::filesystem::path& workFolder) {
       // before it gets it now. One that may only be read opens without it
       // (it books nothing anyway) and holds no booking.
       if (def != &BookingDef() || !ADOConnection.ReadOnly()) missingTables.push_back(def);
+    } else if (def == &BookingDef() && missing == std::vector<std::string>{"Content"}) {
+      // The register is the program's own: it gets the column, every row
+      // kept (rows without a content are matched by their work sheet path).
+      // One that may only be read books nothing anyway.
+      addContent = !ADOConnection.ReadOnly();
     } else if (!missing.empty()) {
       problems += "\n" + def->Name + ":";
       for (const auto& m : missing) problems += " " + m;
@@ -208,11 +214,12 @@ bool TUse_Module::DataModuleCreate(const std::filesystem::path& workFolder) {
     ADOConnection.Close();
     return false;
   }
-  if (!missingTables.empty()) {
+  if (!missingTables.empty() || addContent) {
     TTransaction tx(ADOConnection);
     bool ok = tx.Active();
     for (const TTableDef* def : missingTables)
       ok = ok && ADOConnection.Exec(CreateTableSql(*def));
+    if (addContent) ok = ok && ADOConnection.Exec("ALTER TABLE \"Booking\" ADD COLUMN \"Content\" TEXT");
     if (!ok || !tx.Commit()) {
       services().MessageBox(kDatabaseTitle, "数据库文件无法打开：" + file_.string() + "\n" +
                                                ADOConnection.LastError());

@@ -14,6 +14,7 @@
 #include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "results/Graph_Control.h"
+#include "results/Stock_Deduction.h"
 #include "shapes/Shape_Records.h"
 
 namespace vetrix {
@@ -86,6 +87,8 @@ void TResult_File::Connect() {
     // The run's result file: what Save writes to from now on.
     shownFile_ = path;
     shownWorkSheet_ = control_.WorkSheetFile;
+    runWorkSheet_ = control_.WorkSheetFile;
+    runKey_ = RunKey();
     if (!path.empty()) SaveResultFile(path);
   };
   control_.LoadResultFile = [this](const std::string& path) { LoadResultFile(path); };
@@ -128,6 +131,15 @@ void WriteResultHeader(TSaveMemo& memo, const TGraph_Control& c) {
   // past the last pass it ran).
   memo.Add(IntLine(c.QualityLevel));
   memo.Add("");
+}
+
+std::string TResult_File::RunKey() const {
+  TSaveMemo memo;
+  WriteResultHeader(memo, control_);
+  std::string key;
+  for (const std::string& line : memo.Lines()) key += line + "\n";
+  if (control_.StockBooking) key += control_.StockBooking->ContentIdentity();
+  return key;
 }
 
 void TResult_File::WriteHeader() { WriteResultHeader(app_.SaveMemo, control_); }
@@ -458,8 +470,20 @@ bool TResult_File::LoadResultFile(const std::string& path) {
   window_.SetImproveEnabled(false);
 
   shownFile_ = path;
-  shownWorkSheet_ = path == c.ResultFile && !c.WorkSheetFile.empty() ? c.WorkSheetFile
-                                                                     : ChangeFileExtension(path, ".wst");
+  // The work sheet of the opened result: the run's for the run's own file;
+  // else the one beside the file; else the run's for a copy of the run's
+  // result under another name (the same run); else none is known, and none
+  // is named (never a work sheet that is not there).
+  const std::string beside = ChangeFileExtension(path, ".wst");
+  std::error_code ec;
+  if (path == c.ResultFile && !c.WorkSheetFile.empty())
+    shownWorkSheet_ = c.WorkSheetFile;
+  else if (std::filesystem::is_regular_file(std::filesystem::path(std::u8string(beside.begin(), beside.end())), ec))
+    shownWorkSheet_ = beside;
+  else if (!runWorkSheet_.empty() && RunKey() == runKey_)
+    shownWorkSheet_ = runWorkSheet_;
+  else
+    shownWorkSheet_.clear();
   // The summary and the exports show this result's own work-sheet date: the
   // work sheet's beside it; without one, the run's own result keeps the run's
   // date and any other result the date its file keeps.

@@ -49,8 +49,9 @@ class TResult_File {
 
   // The file that Save writes to: set by a run's result file and by a load.
   const std::string& ShownFile() const { return shownFile_; }
-  // The work sheet the result on show belongs to: the run's work sheet, or the
-  // work sheet beside an opened result file (same name, ".wst").
+  // The work sheet the result on show belongs to: the run's work sheet (also
+  // for a copy of the run's result opened again), or the work sheet beside
+  // an opened result file (same name, ".wst"); empty when none is known.
   const std::string& ShownWorkSheet() const { return shownWorkSheet_; }
 
   // ---- writers (append to the line buffer) ----
@@ -71,8 +72,14 @@ class TResult_File {
   TSession& app_;
   TGraph_Control& control_;
   TResultWindowLink& window_;
+  // The result's header and order content: the same for the run's result and
+  // every copy of it.
+  std::string RunKey() const;
+
   std::string shownFile_;
   std::string shownWorkSheet_;
+  std::string runWorkSheet_;  // the work sheet of the last run's result
+  std::string runKey_;        // RunKey of the last run's result
 };
 
 // The result file's eleven header lines for the controller's result.

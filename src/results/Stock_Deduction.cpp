@@ -147,6 +147,41 @@ std::string TStock_Deduction::ResultIdentity() const {
   return "sha256:" + HexText(Sha256(text));
 }
 
+std::string TStock_Deduction::ContentIdentity() const {
+  // The cutting an order asks for: its pieces and the stock offered, as they
+  // were entered, whatever the layout, the run, the file or the order's
+  // name. Counts the store keeps and prices are no part of it (the counts
+  // of stock taken from the store change with every booking), nor is the
+  // order of the rows.
+  std::vector<std::string> lines;
+  for (const TpeiceNode* q = control_.OrderPieces; q; q = q->Next) {
+    std::string line = "P";
+    for (const std::string* t : {&q->Custmer, &q->StockType, &q->StockFactory, &q->Shape, &q->DxfPath,
+                                 &q->ShapeCode, &q->Code, &q->ErpCode, &q->OrderCode, &q->Remark})
+      line += " " + std::to_string(t->size()) + ":" + *t;
+    for (double v : {q->Thickness, q->Length, q->Width, q->GridL, q->GridW, q->WarpLPlus, q->WarpWPlus,
+                     q->WarpLMinus, q->WarpWMinus})
+      line += " " + FloatLine(v);
+    line += " " + IntLine(q->Quantity) + " " + BoolLine(q->Rotate);
+    lines.push_back(line);
+  }
+  for (const TBigPeiceRecordNode* e = control_.OrderStock; e; e = e->Next)
+    lines.push_back("S " + StockKindKey({e->FromRemainder, e->Type, e->Factory, e->ThickNess, e->SheetLength,
+                                         e->SheetWidth, e->Tx1, e->Ty1, e->Tx2, e->Ty2, 0}));
+  std::sort(lines.begin(), lines.end());
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return "sha256:" + HexText(Sha256(text));
+}
+
+std::string TStock_Deduction::BookingWorkSheet() const {
+  // After Open, the work sheet the opened result is known to belong to
+  // (possibly none); else the run's.
+  if (control_.ResultFileIO && !control_.ResultFileIO->ShownFile().empty())
+    return control_.ResultFileIO->ShownWorkSheet();
+  return control_.WorkSheetFile;
+}
+
 // ---------------------------------------------------------------------------
 // Deduction
 
@@ -166,9 +201,7 @@ bool TStock_Deduction::DeductCommand() {
     services.MessageBox(kDeductTitle, kDeductNoDatabaseText);
     return false;
   }
-  // The work sheet of the result on show: after Open, the one beside the opened file.
-  std::string workSheet = control_.ResultFileIO ? control_.ResultFileIO->ShownWorkSheet() : std::string();
-  if (workSheet.empty()) workSheet = control_.WorkSheetFile;
+  const std::string workSheet = BookingWorkSheet();
 
   // The entries of the run's stock table the solution uses, with their keys
   // in the register and the sheets to take of each (by place in the list).
@@ -183,67 +216,94 @@ bool TStock_Deduction::DeductCommand() {
     used.push_back(u);
     sheets += u;
   }
-  wants = used;
   const std::string result = ResultIdentity();
+  const std::string content = ContentIdentity();
   TBookingRegister booked(module->ADOConnection);
-  std::vector<TKindBooking> earlier;
-  if (!booked.StockBookings(result, earlier)) {
-    services.MessageBox(kDeductTitle, kDeductNotStoredText + booked.LastError());
-    return false;
-  }
+  // What the register holds is read, the operator asked, and the stores and
+  // the register written in one write transaction that first reads the
+  // register again: another program may have booked the same cutting while
+  // the question was open, and then the operator is asked again about that.
+  std::optional<TTransaction> tx;
   bool whole = true;  // this booking sets out to take every sheet the result uses
-  if (!earlier.empty()) {
-    // The same result (from this file or any copy of it) was booked before.
-    // What an earlier booking could not take is offered alone; taking every
-    // sheet again has to be asked for in those words.
-    // A kind the list holds twice (rows of other prices) shares what is
-    // missing of it among its entries, none given more than it uses.
-    std::vector<int> open;
-    for (const TKindBooking& k : earlier) open.push_back(std::max(k.Wanted - k.Taken, 0));
-    std::vector<int> missing(used.size(), 0);
-    int stillMissing = 0;
-    for (size_t i = 0; i < keys.size(); ++i)
-      for (size_t j = 0; j < earlier.size(); ++j)
-        if (used[i] > 0 && earlier[j].Stock == keys[i]) {
-          missing[i] = std::min(open[j], used[i]);
-          open[j] -= missing[i];
-          stillMissing += missing[i];
-        }
-    if (stillMissing > 0) {
-      const int answer = services.QuestionYesNoCancel(kDeductTitle, DeductMissingQuestion(stillMissing));
-      if (answer < 0) return false;
-      if (answer > 0) {
-        wants = missing;
-        whole = false;
-      } else if (!services.Question(kDeductTitle, DeductWholeAgainQuestion(sheets))) {
-        return false;
-      }
-    } else if (!services.Question(kDeductTitle, kDeductAgainQuestion)) {
-      return false;
-    }
-  } else {
-    // Another run of the same work sheet (same path, same order name) whose
-    // result was booked: the operator may be booking the order twice, and is
-    // told when and what that result took. Any other order books unasked.
-    std::vector<TEarlierBooking> others;
-    if (!booked.OtherRunsOfWorkSheet(workSheet, control_.OrderName, result, TBookingRegister::kStockBooked,
-                                     others)) {
+  std::string error;
+  for (;;) {
+    wants = used;
+    whole = true;
+    std::int64_t newest = 0;
+    std::vector<TKindBooking> earlier;
+    if (!booked.NewestRowFor(content, workSheet, control_.OrderName, result, TBookingRegister::kStockBooked,
+                             newest) ||
+        !booked.StockBookings(result, earlier)) {
       services.MessageBox(kDeductTitle, kDeductNotStoredText + booked.LastError());
       return false;
     }
-    if (!others.empty()) {
-      if (!services.Question(kDeductTitle, DeductOtherRunQuestion(others))) return false;
-    } else if (!workSheet.empty() && AlreadyDeducted(workSheet)) {
-      // The register row was marked by a booking that left no record of its
-      // result (made before results were recorded): the path is all there is
-      // to go by. A path whose bookings are recorded was booked for another result.
-      bool recorded = false;
-      if (!booked.WorkSheetBooked(workSheet, recorded)) {
+    if (!earlier.empty()) {
+      // The same result (from this file or any copy of it) was booked before.
+      // What an earlier booking could not take is offered alone; taking every
+      // sheet again has to be asked for in those words.
+      // A kind the list holds twice (rows of other prices) shares what is
+      // missing of it among its entries, none given more than it uses.
+      std::vector<int> open;
+      for (const TKindBooking& k : earlier) open.push_back(std::max(k.Wanted - k.Taken, 0));
+      std::vector<int> missing(used.size(), 0);
+      int stillMissing = 0;
+      for (size_t i = 0; i < keys.size(); ++i)
+        for (size_t j = 0; j < earlier.size(); ++j)
+          if (used[i] > 0 && earlier[j].Stock == keys[i]) {
+            missing[i] = std::min(open[j], used[i]);
+            open[j] -= missing[i];
+            stillMissing += missing[i];
+          }
+      if (stillMissing > 0) {
+        const int answer = services.QuestionYesNoCancel(kDeductTitle, DeductMissingQuestion(stillMissing));
+        if (answer < 0) return false;
+        if (answer > 0) {
+          wants = missing;
+          whole = false;
+        } else if (!services.Question(kDeductTitle, DeductWholeAgainQuestion(sheets))) {
+          return false;
+        }
+      } else if (!services.Question(kDeductTitle, kDeductAgainQuestion)) {
+        return false;
+      }
+    } else {
+      // Another result of the same cutting (the same pieces and stock as
+      // entered, from whichever run, file, name, folder or program) was
+      // booked: the operator may be booking the order twice, and is told
+      // when and what that result took. Any other order books unasked.
+      std::vector<TEarlierBooking> others;
+      if (!booked.OtherResultsOfContent(content, workSheet, control_.OrderName, result,
+                                        TBookingRegister::kStockBooked, others)) {
         services.MessageBox(kDeductTitle, kDeductNotStoredText + booked.LastError());
         return false;
       }
-      if (!recorded && !services.Question(kDeductTitle, kDeductAgainQuestion)) return false;
+      if (!others.empty()) {
+        if (!services.Question(kDeductTitle, DeductOtherRunQuestion(others))) return false;
+      } else if (!workSheet.empty() && AlreadyDeducted(workSheet)) {
+        // The register row was marked by a booking that left no record of its
+        // result (made before results were recorded): the path is all there is
+        // to go by. A path whose bookings are recorded was booked for another result.
+        bool recorded = false;
+        if (!booked.WorkSheetBooked(workSheet, recorded)) {
+          services.MessageBox(kDeductTitle, kDeductNotStoredText + booked.LastError());
+          return false;
+        }
+        if (!recorded && !services.Question(kDeductTitle, kDeductAgainQuestion)) return false;
+      }
     }
+    tx.emplace(module->ADOConnection, TTransaction::TLock::Write);
+    if (!tx->Active()) {
+      error = module->ADOConnection.LastError();
+      break;
+    }
+    std::int64_t now = 0;
+    if (!booked.NewestRowFor(content, workSheet, control_.OrderName, result, TBookingRegister::kStockBooked,
+                             now)) {
+      error = booked.LastError();
+      break;
+    }
+    if (now == newest) break;
+    tx.reset();  // booked meanwhile: asked again with what was taken
   }
   Shortfalls.clear();
   StoreChanged = false;
@@ -251,34 +311,29 @@ bool TStock_Deduction::DeductCommand() {
   // Both stores and the register row are booked as one transaction: a
   // database that refuses a write leaves all three as they were, and the
   // operator is told once, not for every row.
-  std::string error;
-  {
-    TTransaction tx(module->ADOConnection, TTransaction::TLock::Write);
-    if (!tx.Active()) {
-      error = module->ADOConnection.LastError();
-    } else {
-      gatherFailure_ = true;
-      firstFailure_.clear();
-      Deduct(module->ADOWareHouseTable, control_.RunStock, false, &wants);
-      if (firstFailure_.empty()) Deduct(module->ADORemainTable, control_.RunStock, true, &wants);
-      // The register says "deducted" only when the stores really changed: a
-      // booking that found nothing to take must not hide that from the next one.
-      if (firstFailure_.empty() && StoreChanged) {
-        if (!workSheet.empty()) MarkDeducted(workSheet);
-        // What this booking set out to take and took of each kind, so that a
-        // later booking of the same result knows what is still missing.
-        std::vector<TKindBooking> kinds;
-        for (size_t i = 0; i < keys.size(); ++i)
-          if (used[i] > 0) kinds.push_back({keys[i], whole ? used[i] : 0, taken_[i]});
-        if (firstFailure_.empty() &&
-            !booked.AddStockBooking(result, control_.OrderName, workSheet, kinds, services.Now()))
-          firstFailure_ = booked.LastError();
-      }
-      gatherFailure_ = false;
-      error = firstFailure_;
-      if (error.empty() && !tx.Commit()) error = module->ADOConnection.LastError();
+  if (error.empty()) {
+    gatherFailure_ = true;
+    firstFailure_.clear();
+    Deduct(module->ADOWareHouseTable, control_.RunStock, false, &wants);
+    if (firstFailure_.empty()) Deduct(module->ADORemainTable, control_.RunStock, true, &wants);
+    // The register says "deducted" only when the stores really changed: a
+    // booking that found nothing to take must not hide that from the next one.
+    if (firstFailure_.empty() && StoreChanged) {
+      if (!workSheet.empty()) MarkDeducted(workSheet);
+      // What this booking set out to take and took of each kind, so that a
+      // later booking of the same result knows what is still missing.
+      std::vector<TKindBooking> kinds;
+      for (size_t i = 0; i < keys.size(); ++i)
+        if (used[i] > 0) kinds.push_back({keys[i], whole ? used[i] : 0, taken_[i]});
+      if (firstFailure_.empty() &&
+          !booked.AddStockBooking(result, control_.OrderName, workSheet, kinds, services.Now(), content))
+        firstFailure_ = booked.LastError();
     }
+    gatherFailure_ = false;
+    error = firstFailure_;
+    if (error.empty() && !tx->Commit()) error = module->ADOConnection.LastError();
   }
+  tx.reset();
   if (!error.empty()) {
     // Rolled back: the tables show again what the database holds.
     for (TDataSet* t : {&module->ADOWareHouseTable, &module->ADORemainTable, &module->ADOManagerTable}) {
@@ -451,45 +506,63 @@ void TStock_Deduction::StoreRemainders() {
   if (!module || !control_.CurrentSolution) return;
   Services& services = *app_.services;
   // The offcuts of a result stored again would stand in the store twice:
-  // asked first, whatever file the result was opened from.
+  // asked first, whatever file the result was opened from. As the booking,
+  // the register is read again inside the write transaction, and a storing
+  // another program made meanwhile is asked about before anything is stored.
   const std::string result = ResultIdentity();
+  const std::string content = ContentIdentity();
+  const std::string workSheet = BookingWorkSheet();
   TBookingRegister booked(module->ADOConnection);
-  bool storedBefore = false;
-  if (!booked.OffcutsStored(result, storedBefore)) {
-    services.MessageBox(kStoreRemaindersTitle, kRemaindersNotStoredText + booked.LastError());
-    return;
-  }
-  if (storedBefore && !services.Question(kStoreRemaindersTitle, kRemaindersAgainQuestion)) return;
-  std::string workSheet = control_.ResultFileIO ? control_.ResultFileIO->ShownWorkSheet() : std::string();
-  if (workSheet.empty()) workSheet = control_.WorkSheetFile;
-  if (!storedBefore) {
-    // Another run of the same work sheet whose offcuts were stored: told when
-    // and how many, as the stock booking does.
-    std::vector<TEarlierBooking> others;
-    if (!booked.OtherRunsOfWorkSheet(workSheet, control_.OrderName, result, TBookingRegister::kOffcutsStored,
-                                     others)) {
+  std::optional<TTransaction> tx;
+  std::string error;
+  for (;;) {
+    std::int64_t newest = 0;
+    bool storedBefore = false;
+    if (!booked.NewestRowFor(content, workSheet, control_.OrderName, result, TBookingRegister::kOffcutsStored,
+                             newest) ||
+        !booked.OffcutsStored(result, storedBefore)) {
       services.MessageBox(kStoreRemaindersTitle, kRemaindersNotStoredText + booked.LastError());
       return;
     }
-    if (!others.empty() && !services.Question(kStoreRemaindersTitle, RemaindersOtherRunQuestion(others))) return;
+    if (storedBefore && !services.Question(kStoreRemaindersTitle, kRemaindersAgainQuestion)) return;
+    if (!storedBefore) {
+      // Another result of the same cutting whose offcuts were stored: told
+      // when and how many, as the stock booking does.
+      std::vector<TEarlierBooking> others;
+      if (!booked.OtherResultsOfContent(content, workSheet, control_.OrderName, result,
+                                        TBookingRegister::kOffcutsStored, others)) {
+        services.MessageBox(kStoreRemaindersTitle, kRemaindersNotStoredText + booked.LastError());
+        return;
+      }
+      if (!others.empty() && !services.Question(kStoreRemaindersTitle, RemaindersOtherRunQuestion(others)))
+        return;
+    }
+    // The remainders go to the store as one transaction: a database that
+    // refuses a write leaves the store as it was, and the operator is told
+    // once, not for every row. It holds the right to write from its start, so
+    // new rows are numbered after the largest number the database holds.
+    tx.emplace(module->ADOConnection, TTransaction::TLock::Write);
+    if (!tx->Active()) {
+      error = module->ADOConnection.LastError();
+      break;
+    }
+    std::int64_t now = 0;
+    if (!booked.NewestRowFor(content, workSheet, control_.OrderName, result, TBookingRegister::kOffcutsStored,
+                             now)) {
+      error = booked.LastError();
+      break;
+    }
+    if (now == newest) break;
+    tx.reset();  // stored meanwhile: asked again with what was stored
   }
   TpeiceNode* offcuts = CollectOffcuts(control_.CurrentSheets);
   TBigPeiceRecordNode* remainders = CollectRemainders(offcuts);
   FreePeiceNodes(offcuts);
   RemainderDefaults(remainders);
   TDataSet& t = module->ADORemainTable;
-  std::string error;
-  if (t.Active() || t.Open()) {
+  if (error.empty()) {
     TControlsGuard quiet(t);
-    // The remainders go to the store as one transaction: a database that
-    // refuses a write leaves the store as it was, and the operator is told
-    // once, not for every row. It holds the right to write from its start, so
-    // new rows are numbered after the largest number the database holds.
-    std::optional<TTransaction> tx;
-    tx.emplace(module->ADOConnection, TTransaction::TLock::Write);
-    if (!tx->Active()) {
-      error = module->ADOConnection.LastError();
-    } else if (!t.Open()) {
+    if (!t.Open()) {
       // Counted up from what the store holds now (see Deduct).
       error = t.LastError();
     } else {
@@ -511,16 +584,18 @@ void TStock_Deduction::StoreRemainders() {
       int count = 0;
       for (const TBigPeiceRecordNode* r = remainders; r; r = r->Next) count += std::max(r->Quantity, 0);
       if (error.empty() && count > 0 &&
-          !booked.AddOffcutsStored(result, control_.OrderName, workSheet, count, services.Now()))
+          !booked.AddOffcutsStored(result, control_.OrderName, workSheet, count, services.Now(), content))
         error = booked.LastError();
       if (error.empty() && !tx->Commit()) error = module->ADOConnection.LastError();
     }
-    if (!error.empty()) {
-      // Rolled back: the store shows again what the database holds.
-      tx.reset();
-      t.Open();
-    }
   }
+  if (!error.empty()) {
+    // Rolled back: the store shows again what the database holds.
+    tx.reset();
+    TControlsGuard quiet(t);
+    t.Open();
+  }
+  tx.reset();
   FreeStockNodes(app_.Run.StockNodePool, remainders);
   if (!error.empty()) app_.services->MessageBox(kStoreRemaindersTitle, kRemaindersNotStoredText + error);
 }

@@ -49,9 +49,10 @@ class TStock_Deduction {
   // booked before, asks again: after a booking that could not take every
   // sheet, whether to take only the sheets still missing, and only when that
   // is declined whether to take all of them again; when another result of
-  // the same work sheet (path and order name) was booked, asks after naming
-  // when and what it took; deducts from both stores, taking from what they
-  // hold at that moment,
+  // the same order content (ContentIdentity) was booked, asks after naming
+  // when and what it took; reads the register again in the booking's write
+  // transaction and asks again when another program booked meanwhile;
+  // deducts from both stores, taking from what they hold at that moment,
   // records the booking and marks the register row when a store row changed,
   // and reports the sheets the stores could not cover and why.
   // True when the booking was written (even if it changed nothing).
@@ -71,6 +72,15 @@ class TStock_Deduction {
   // a digest of its header, the order's stock and pieces as entered and the
   // sheet patterns of the layout on show.
   std::string ResultIdentity() const;
+  // The identity of the cutting the result on show was made for: a digest
+  // of the order's pieces and stock kinds as entered, the same for every
+  // run, layout, file and name of that order, and different for any order
+  // of other pieces or stock.
+  std::string ContentIdentity() const;
+  // The work sheet a booking of the result on show is recorded under: the
+  // run's, or after Open the one the opened result is known to belong to
+  // (empty when none is known: no work sheet is named after the result file).
+  std::string BookingWorkSheet() const;
   // Sets M_Dec on the work sheet's register row (a row is added when the
   // register has none).
   void MarkDeducted(const std::string& workSheet);
@@ -78,7 +88,10 @@ class TStock_Deduction {
   // Stores the offcuts of the solution on show as remainders (TRemainMin,
   // mode 0), as one transaction: a write the database refuses leaves the store
   // as it was and is told once. When the result's offcuts were stored before,
-  // asks first; the register records the storing.
+  // asks first; when those of another result of the same order content were,
+  // asks after naming when and how many; reads the register again in the
+  // write transaction and asks again when another program stored meanwhile;
+  // the register records the storing.
   void StoreRemainders();
   // The offcuts of every sheet group in list order, each counted for the
   // group's identical sheets and carrying the group's stock kind in RunIndex.
@@ -124,8 +137,8 @@ inline constexpr const char* kDeductAgainQuestion = "此工作单的优化结果
 std::string DeductMissingQuestion(int missing);
 // Asked before all `sheets` sheets of a booked result are taken again.
 std::string DeductWholeAgainQuestion(int sheets);
-// Asked before a result is booked whose work sheet (path and order name) had
-// another result booked: when and what that one took.
+// Asked before a result is booked of whose order content another result was
+// booked: when and what that one took.
 std::string DeductOtherRunQuestion(const std::vector<TEarlierBooking>& earlier);
 // The same before the offcuts are stored: when and how many were stored.
 std::string RemaindersOtherRunQuestion(const std::vector<TEarlierBooking>& earlier);

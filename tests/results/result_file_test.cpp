@@ -580,7 +580,11 @@ TEST_F(ResultFileTest, SaveAfterOpeningAnotherFileWritesThatFile) {
   io.OpenDialog();
   EXPECT_EQ(r.services.fileRequests.back().title, "打开文件...");
   EXPECT_EQ(io.ShownFile(), U8(otherFile));
-  EXPECT_EQ(io.ShownWorkSheet(), U8(r.folder / "另一个.wst"));
+  // No work sheet lies beside the copy: it is the run's result, of the run's
+  // work sheet, not of a work sheet named after the copy.
+  EXPECT_FALSE(std::filesystem::exists(r.folder / "另一个.wst"));
+  EXPECT_EQ(io.ShownWorkSheet(), c.WorkSheetFile);
+  EXPECT_FALSE(c.WorkSheetFile.empty());
   EXPECT_EQ(c.ResultFile, U8(file));  // the run's names stay for the WMF output
   std::filesystem::remove(file);
   std::filesystem::remove(otherFile);

@@ -445,6 +445,7 @@ TEST_F(StockDeductionTest, ABookedResultIsKnownWhereverItIsOpenedFrom) {
   const Case cases[] = {
       {"a copy beside it", r.folder / "订单A_旧.wst", "订单A", true},
       {"a copy moved to another folder", r.folder / "归档" / "订单A.wst", "订单A", true},
+      // Other orders are other pieces (their customer) on the same sheets.
       {"another order of the same sheets under the booked path", r.workSheet, "订单B", false},
       {"a work sheet marked before results were recorded", r.folder / "旧单.wst", "旧单", true},
   };
@@ -453,6 +454,7 @@ TEST_F(StockDeductionTest, ABookedResultIsKnownWhereverItIsOpenedFrom) {
     SCOPED_TRACE(k.name);
     c.WorkSheetFile = k.workSheet.string();
     c.OrderName = k.order;
+    c.OrderPieces->Custmer = k.order == std::string("订单A") ? "" : k.order;
     r.services.Clear();
     r.services.questionAnswers = {true, false};  // cancel a "booked before" question
     EXPECT_EQ(booking().DeductCommand(), !k.asked);
@@ -624,12 +626,14 @@ TEST_F(StockDeductionTest, OffcutsStoredBeforeAreStoredAgainOnlyWhenConfirmed) {
       {"again, cancelled", r.workSheet, "订单A", false, true, 1},
       {"from a copy in another folder, cancelled", r.folder / "归档" / "订单A.wst", "订单A", false, true, 1},
       {"from the copy, confirmed", r.folder / "归档" / "订单A.wst", "订单A", true, true, 2},
+      // Another order: other pieces (another customer) on the same sheets.
       {"another order of the same sheets", r.workSheet, "订单B", false, false, 3},
   };
   for (const Step& st : steps) {
     SCOPED_TRACE(st.name);
     c.WorkSheetFile = st.workSheet.string();
     c.OrderName = st.order;
+    c.OrderPieces->Custmer = st.order == std::string("订单A") ? "" : st.order;
     r.services.Clear();
     r.services.questionAnswers = {st.confirm};
     booking().StoreRemainders();

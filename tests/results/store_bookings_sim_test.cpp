@@ -1,0 +1,414 @@
+// A simulated plant day at the stores: two programs on one shared store run an
+// order, show its other solution, save and 另存为 the result, save the work
+// sheet under another name, copy result files, open them, book the stock
+// (材料仓库减数) and store the offcuts (余料入库), alone and both at the same
+// moment, and are killed in the middle of a booking. After every step the
+// store must equal its first counts minus what the register says was taken,
+// and a cutting is booked (or its offcuts stored) a second time only when the
+// operator was asked about the first and said yes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <thread>
+#include <atomic>
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/SimulatedDay.h"
+#include "common/TempFolder.h"
+#include "orderdata/BookingRegister.h"
+#include "orderdata/Tables.h"
+#include "orderdata/Use_Module.h"
+#include "platform/Database.h"
+#include "platform/TextFile.h"
+#include "results/Result_File.h"
+#include "results/ResultRun.h"
+#include "results/Stock_Deduction.h"
+
+namespace vetrix {
+namespace {
+
+using testresult::ResultRun;
+
+constexpr int kFirstSheets = 100000;  // the stock store's row at the start
+
+// What the operator answers: the general question of a booking always yes;
+// any question about an earlier booking or storing yes only when `again`.
+// `during` runs once, inside the first question (the other program acting
+// while this one's question is open).
+class OperatorAnswers : public FakeServices {
+ public:
+  bool Question(std::string_view title, std::string_view text) override {
+    FakeServices::Question(title, text);
+    Hook();
+    if (text == kDeductQuestion) return true;
+    asked.push_back(std::string(text));
+    return again;
+  }
+  int QuestionYesNoCancel(std::string_view title, std::string_view text) override {
+    FakeServices::QuestionYesNoCancel(title, text);
+    Hook();
+    asked.push_back(std::string(text));
+    return again ? 0 : -1;  // "no": ask about the whole; cancel
+  }
+  void Hook() {
+    if (!during) return;
+    auto f = std::move(during);
+    during = nullptr;
+    f();
+  }
+  bool again = false;
+  std::vector<std::string> asked;  // every question but the general one
+  std::function<void()> during;
+};
+
+// Two orders of the same name: A, and B with other pieces (other content).
+struct OrderContent {
+  std::vector<testresult::Line> lines;
+};
+const OrderContent kOrders[] = {
+    {{{400, 300, 24}, {700, 500, 2}}},
+    {{{400, 300, 20}, {700, 500, 2}}},
+};
+const char* const kSheetNames[] = {"订单A.wst", "订单A_改.wst", "备份/订单A.wst"};
+
+enum class Kind {
+  Run,          // run the work sheet (content, name) on a day
+  ShowOther,    // show the other solution
+  SaveResult,   // 保存 the result
+  SaveResultAs, // 另存为 the result in the same folder
+  CopyResult,   // copy a result file in the file manager
+  Open,         // 打开 a result file
+  Book,         // 材料仓库减数
+  Store,        // 余料入库
+  BookRace,     // both programs book at once
+  StoreRace,    // both programs store the offcuts at once
+  KillBook,     // the program dies in the middle of a booking
+  KillStore,    // ... of storing the offcuts
+  Restart,      // the program is closed and started again
+};
+
+struct Action {
+  Kind kind = Kind::Run;
+  int program = 0;  // 0 or 1
+  int content = 0;  // for Run: which order
+  int sheet = 0;    // for Run: which work sheet name
+  int file = 0;     // for Open / CopyResult: which result file (modulo those there)
+  bool again = false;  // the operator's answer about an earlier booking
+  int kill = 0;     // for kills: where it dies
+};
+
+std::string Describe(const Action& a) {
+  const std::string p = "program " + std::to_string(a.program + 1) + ": ";
+  const std::string yes = a.again ? " (answers yes about earlier ones)" : " (answers no about earlier ones)";
+  switch (a.kind) {
+    case Kind::Run:
+      return p + "runs order content " + std::string(1, static_cast<char>('A' + a.content)) + " saved as " +
+             kSheetNames[a.sheet] + " the next day";
+    case Kind::ShowOther: return p + "shows the other solution";
+    case Kind::SaveResult: return p + "保存 the result";
+    case Kind::SaveResultAs: return p + "另存为 the result in the same folder";
+    case Kind::CopyResult: return "a result file (" + std::to_string(a.file) + ") copied in the same folder";
+    case Kind::Open: return p + "打开 result file " + std::to_string(a.file);
+    case Kind::Book: return p + "材料仓库减数" + yes;
+    case Kind::Store: return p + "余料入库" + yes;
+    case Kind::BookRace: return "both programs 材料仓库减数 at the same moment (program " +
+                                std::to_string(a.program + 1) + " first)";
+    case Kind::StoreRace: return "both programs 余料入库 at the same moment (program " +
+                                 std::to_string(a.program + 1) + " first)";
+    case Kind::KillBook:
+      return p + "killed in the middle of 材料仓库减数 (" + (a.kill ? "before the register" : "at the store") + ")";
+    case Kind::KillStore:
+      return p + "killed in the middle of 余料入库 (" + (a.kill ? "before the register" : "at the store") + ")";
+    case Kind::Restart: return p + "closed and started again";
+  }
+  return "?";
+}
+
+Action Draw(std::mt19937_64& rng, const std::vector<Action>&) {
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); };
+  static const Kind kinds[] = {Kind::Run,  Kind::Run,       Kind::ShowOther, Kind::SaveResult, Kind::SaveResultAs,
+                               Kind::CopyResult, Kind::Open, Kind::Open,    Kind::Book,       Kind::Book,
+                               Kind::Store, Kind::Store,    Kind::BookRace, Kind::StoreRace,  Kind::KillBook,
+                               Kind::KillStore, Kind::Restart};
+  Action a;
+  a.kind = kinds[pick(static_cast<int>(std::size(kinds)))];
+  a.program = pick(2);
+  a.content = pick(4) == 0 ? 1 : 0;
+  a.sheet = pick(3);
+  a.file = pick(8);
+  a.again = pick(3) == 0;
+  a.kill = pick(2);
+  return a;
+}
+
+// One program: its own work folder, services and connection to the shared
+// store, and the result window's controller.
+struct Program {
+  explicit Program(const std::filesystem::path& store) {
+    run = std::make_unique<ResultRun>();
+    run->app.services = &answers;
+    run->control->ResultFileIO->Connect();
+    run->app.Use_Module = std::make_unique<TUse_Module>(run->app);
+    ok = run->app.Use_Module->DataModuleCreate(store);
+  }
+  std::unique_ptr<ResultRun> run;
+  OperatorAnswers answers;
+  bool ok = false;
+  int content = -1;  // the order content on show (-1: none)
+  bool shown = false;
+};
+
+// The world of one sequence.
+class World {
+ public:
+  World() {
+    std::filesystem::create_directories(folder.path() / "备份");
+    programs[0] = std::make_unique<Program>(folder.path());
+    programs[1] = std::make_unique<Program>(folder.path());
+    TDatabase& db = programs[0]->run->app.Use_Module->ADOConnection;
+    db.Run("INSERT INTO \"WareHouse\" (\"No\", \"Type\", \"Factory\", \"ThickNess\", \"Length\", \"Width\", "
+           "\"TX1\", \"TY1\", \"TX2\", \"TY2\", \"Quantity\", \"Price\") VALUES (1, 'F', '', 5, 1000, 700, 0, 0, "
+           "0, 0, ?, 100)",
+           {std::int64_t{kFirstSheets}});
+    programs[0]->run->app.Use_Module->ADOWareHouseTable.Open();
+  }
+
+  std::optional<std::string> Play(const Action& a) {
+    Program& p = *programs[a.program];
+    switch (a.kind) {
+      case Kind::Run: return RunOrder(a);
+      case Kind::ShowOther:
+        if (p.shown) p.run->control->NextSolution();
+        if (p.shown && !p.run->control->CurrentSolution) p.run->control->FirstSolution();
+        return std::nullopt;
+      case Kind::SaveResult:
+        if (p.shown) {
+          p.run->control->ResultFileIO->Save();
+          const std::string& to = p.run->control->ResultFileIO->ShownFile();
+          if (!to.empty()) files[to] = p.content;
+        }
+        return std::nullopt;
+      case Kind::SaveResultAs: {
+        if (!p.shown) return std::nullopt;
+        const std::filesystem::path to = folder.path() / ("另存" + std::to_string(++names) + ".ort");
+        p.answers.fileAnswers = {to.string()};
+        p.run->control->ResultFileIO->SaveAs();
+        p.answers.fileAnswers.clear();
+        if (std::filesystem::exists(to)) files[to.string()] = p.content;
+        return std::nullopt;
+      }
+      case Kind::CopyResult: {
+        if (files.empty()) return std::nullopt;
+        auto it = std::next(files.begin(), a.file % static_cast<int>(files.size()));
+        const std::filesystem::path to = folder.path() / ("副本" + std::to_string(++names) + ".ort");
+        std::filesystem::copy_file(it->first, to);
+        files[to.string()] = it->second;
+        return std::nullopt;
+      }
+      case Kind::Open: {
+        if (files.empty()) return std::nullopt;
+        auto it = std::next(files.begin(), a.file % static_cast<int>(files.size()));
+        if (p.run->control->ResultFileIO->LoadResultFile(it->first)) {
+          p.content = it->second;
+          p.shown = true;
+        }
+        return std::nullopt;
+      }
+      case Kind::Book:
+      case Kind::Store: return Command(a, a.kind == Kind::Book);
+      case Kind::BookRace:
+      case Kind::StoreRace: return Race(a, a.kind == Kind::BookRace);
+      case Kind::KillBook:
+      case Kind::KillStore: return Kill(a, a.kind == Kind::KillBook);
+      case Kind::Restart:
+        programs[a.program].reset();
+        programs[a.program] = std::make_unique<Program>(folder.path());
+        return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+  // What must always hold, read from the database file as another program sees it.
+  std::optional<std::string> Check() {
+    TDatabase db;
+    if (!db.Open(TUse_Module::DatabaseFile(folder.path()), false)) return "the store cannot be opened";
+    auto sum = [&](const char* sql, std::int64_t& out) {
+      std::vector<std::vector<TSqlValue>> rows;
+      if (!db.Query(sql, {}, rows) || rows.empty()) return false;
+      const TSqlValue& v = rows[0][0];
+      out = std::holds_alternative<std::int64_t>(v) ? std::get<std::int64_t>(v)
+            : std::holds_alternative<double>(v)     ? static_cast<std::int64_t>(std::get<double>(v))
+                                                    : 0;
+      return true;
+    };
+    std::int64_t stock = 0, offcuts = 0, taken = 0, stored = 0;
+    if (!sum("SELECT sum(\"Quantity\") FROM \"WareHouse\"", stock) ||
+        !sum("SELECT sum(\"Quantity\") FROM \"StayMaterial\"", offcuts) ||
+        !sum("SELECT sum(\"Taken\") FROM \"Booking\" WHERE \"Action\" = 1", taken) ||
+        !sum("SELECT sum(\"Taken\") FROM \"Booking\" WHERE \"Action\" = 2", stored))
+      return "the store cannot be read";
+    if (stock != kFirstSheets - taken)
+      return "the stock store holds " + std::to_string(stock) + " sheets, its first " + std::to_string(kFirstSheets) +
+             " less the " + std::to_string(taken) + " the register says were taken is " +
+             std::to_string(kFirstSheets - taken);
+    if (offcuts != stored)
+      return "the remainder store holds " + std::to_string(offcuts) + " offcuts, the register says " +
+             std::to_string(stored) + " were stored";
+    for (const auto& [content, n] : bookings)
+      if (n > 1 + confirmedBookings[content])
+        return "order content " + std::string(1, static_cast<char>('A' + content)) + " booked " + std::to_string(n) +
+               " times, a second booking confirmed by the operator " +
+               std::to_string(confirmedBookings[content]) + " times";
+    for (const auto& [content, n] : storings)
+      if (n > 1 + confirmedStorings[content])
+        return "the offcuts of order content " + std::string(1, static_cast<char>('A' + content)) + " stored " +
+               std::to_string(n) + " times, a second storing confirmed by the operator " +
+               std::to_string(confirmedStorings[content]) + " times";
+    return std::nullopt;
+  }
+
+ private:
+  std::optional<std::string> RunOrder(const Action& a) {
+    programs[a.program].reset();  // a run replaces what the result window shows
+    programs[a.program] = std::make_unique<Program>(folder.path());
+    Program& p = *programs[a.program];
+    ResultRun& r = *p.run;
+    ++day;
+    r.services.clock = 46000 + day;
+    p.answers.clock = 46000 + day;
+    r.workSheet = (folder.path() / kSheetNames[a.sheet]).string();
+    const std::string sheetPath = r.workSheet;
+    r.control->RunDriver = [&r, sheetPath] {
+      return TRunHandOff{r.pieces, r.inputPieces, r.stocks, r.inputStocks, sheetPath, "订单A", "", 46000.0, 0.01};
+    };
+    // The work sheet is saved before the run, as the save reminder does.
+    WriteFileAtomic(sheetPath, "订单A\r\n");
+    r.Order(kOrders[a.content].lines, {}, {{1000, 700, 100, 0, 0, 0, 0, "F", 100, 5}});
+    r.FillSolution();
+    // The other solution: the same pieces laid in the other order.
+    std::reverse(r.app.Run.Population[0].Genes.begin(), r.app.Run.Population[0].Genes.end());
+    r.FillSolution();
+    r.control->StoreRemainMinLength = 150;
+    r.control->StoreRemainMinWidth = 90;
+    r.control->ShowResults(r.solutions);
+    p.content = a.content;
+    p.shown = r.control->CurrentSolution != nullptr;
+    if (std::filesystem::exists(r.control->ResultFile)) files[r.control->ResultFile] = a.content;
+    return std::nullopt;
+  }
+
+  std::int64_t Rows(int action) {
+    TDatabase db;
+    db.Open(TUse_Module::DatabaseFile(folder.path()), false);
+    std::vector<std::vector<TSqlValue>> rows;
+    db.Query("SELECT count(*) FROM \"Booking\" WHERE \"Action\" = ?", {std::int64_t{action}}, rows);
+    return rows.empty() ? 0 : std::get<std::int64_t>(rows[0][0]);
+  }
+
+  // One command of one program; its new register rows are counted for the content on show.
+  void Do(Program& p, bool book, bool again, bool count = true) {
+    p.answers.again = again;
+    p.answers.asked.clear();
+    const int action = book ? TBookingRegister::kStockBooked : TBookingRegister::kOffcutsStored;
+    const std::int64_t before = count ? Rows(action) : 0;
+    if (book)
+      p.run->control->StockBooking->DeductCommand();
+    else
+      p.run->control->StockBooking->StoreRemainders();
+    if (!count || Rows(action) - before <= 0) return;
+    (book ? bookings : storings)[p.content] += 1;
+    if (again && !p.answers.asked.empty()) (book ? confirmedBookings : confirmedStorings)[p.content] += 1;
+  }
+
+  std::optional<std::string> Command(const Action& a, bool book) {
+    Program& p = *programs[a.program];
+    if (!p.shown) return std::nullopt;
+    Do(p, book, a.again);
+    return std::nullopt;
+  }
+
+  // The first program's question is open while the second books, then it is answered.
+  std::optional<std::string> Race(const Action& a, bool book) {
+    Program& first = *programs[a.program];
+    Program& second = *programs[1 - a.program];
+    // A race of two cuttings of other content is two bookings that may both stand.
+    if (!first.shown || !second.shown || first.content != second.content) return std::nullopt;
+    const int action = book ? TBookingRegister::kStockBooked : TBookingRegister::kOffcutsStored;
+    const std::int64_t before = Rows(action);
+    if (book) {
+      first.answers.during = [&] { Do(second, true, false, false); };
+      Do(first, true, false, false);
+    } else {
+      // Storing asks nothing the first time: the two programs store on two
+      // threads let go together, as two computers on one shared store.
+      std::atomic<int> ready{0};
+      auto go = [&](Program& p) {
+        ready.fetch_add(1);
+        while (ready.load() < 2) std::this_thread::yield();
+        Do(p, false, false, false);
+      };
+      std::thread other([&] { go(second); });
+      go(first);
+      other.join();
+    }
+    first.answers.during = nullptr;
+    (book ? bookings : storings)[first.content] += static_cast<int>(Rows(action) - before);
+    return std::nullopt;
+  }
+
+  // A write of the command refused by the database, as a program killed at
+  // that point leaves its transaction uncommitted.
+  std::optional<std::string> Kill(const Action& a, bool book) {
+    Program& p = *programs[a.program];
+    if (!p.shown) return std::nullopt;
+    TDatabase& db = p.run->app.Use_Module->ADOConnection;
+    const std::string table = a.kill ? "Booking" : (book ? "WareHouse" : "StayMaterial");
+    for (const char* when : {"INSERT", "UPDATE"})
+      db.Exec(std::string("CREATE TEMP TRIGGER killed_") + when + " BEFORE " + when + " ON main.\"" + table +
+              "\" BEGIN SELECT RAISE(ABORT, 'killed'); END");
+    Do(p, book, a.again);
+    db.Exec("DROP TRIGGER IF EXISTS temp.killed_INSERT");
+    db.Exec("DROP TRIGGER IF EXISTS temp.killed_UPDATE");
+    // The program is gone: started again, with nothing on show.
+    programs[a.program].reset();
+    programs[a.program] = std::make_unique<Program>(folder.path());
+    return std::nullopt;
+  }
+
+ public:
+  test::TempFolder folder;
+  std::unique_ptr<Program> programs[2];
+  std::map<std::string, int> files;  // result files and the order content they hold
+  std::map<int, int> bookings, confirmedBookings, storings, confirmedStorings;
+  int day = 0, names = 0;
+};
+
+std::optional<sim::Failure> Play(const std::vector<Action>& seq, bool verbose) {
+  World w;
+  if (!w.programs[0]->ok || !w.programs[1]->ok) return sim::Failure{-1, "the store cannot be made"};
+  if (auto f = w.Check()) return sim::Failure{-1, *f};
+  for (std::size_t i = 0; i < seq.size(); ++i) {
+    if (verbose) std::printf("  %zu. %s\n", i + 1, Describe(seq[i]).c_str());
+    if (auto f = w.Play(seq[i])) return sim::Failure{static_cast<int>(i), *f};
+    if (auto f = w.Check()) return sim::Failure{static_cast<int>(i), *f};
+  }
+  return std::nullopt;
+}
+
+TEST(SimulatedDay, StoreAndBookings) {
+  sim::Simulator<Action> s{"SimulatedDay.StoreAndBookings", Draw, Describe, Play};
+  const sim::Budget budget = sim::ReadBudget(20, 30);
+  const sim::RunResult result = sim::Run(s, budget);
+  std::printf("SimulatedDay.StoreAndBookings: %d days, %d steps played\n", result.daysPlayed, result.stepsPlayed);
+  ASSERT_FALSE(result.report) << *result.report;
+}
+
+}  // namespace
+}  // namespace vetrix

@@ -15,6 +15,9 @@
 #include <memory>
 #include <thread>
 #include <atomic>
+#include <chrono>
+#include <deque>
+#include <future>
 #include <algorithm>
 #include <set>
 #include <string>
@@ -46,10 +49,19 @@ class OperatorAnswers : public FakeServices {
  public:
   bool Question(std::string_view title, std::string_view text) override {
     FakeServices::Question(title, text);
-    Hook();
-    if (text == kDeductQuestion) return true;
+    const bool general = text == kDeductQuestion;
+    // What the register held when the question was put: what it can name.
+    const std::int64_t seen = !general && rows ? rows() : -1;
+    if (!general || !duringAtAnEarlierOne) Hook();
+    if (general) return true;
     asked.push_back(std::string(text));
-    return again;
+    bool answer = again;
+    if (!script.empty()) {
+      answer = script.front();
+      script.pop_front();
+    }
+    if (answer) rowsAtYes = seen;
+    return answer;
   }
   int QuestionYesNoCancel(std::string_view title, std::string_view text) override {
     FakeServices::QuestionYesNoCancel(title, text);
@@ -65,7 +77,11 @@ class OperatorAnswers : public FakeServices {
   }
   bool again = false;
   std::vector<std::string> asked;  // every question but the general one
+  std::deque<bool> script;         // answers to those questions before `again` holds
   std::function<void()> during;
+  bool duringAtAnEarlierOne = false;  // `during` waits for a question about an earlier booking
+  std::function<std::int64_t()> rows;  // the register's rows of the command's kind
+  std::int64_t rowsAtYes = -1;         // the rows there when the last question answered yes was put
 };
 
 // Two orders of the same name: A, and B with other pieces (other content).
@@ -118,8 +134,10 @@ std::string Describe(const Action& a) {
     case Kind::Open: return p + "打开 result file " + std::to_string(a.file);
     case Kind::Book: return p + "材料仓库减数" + yes;
     case Kind::Store: return p + "余料入库" + yes;
-    case Kind::BookRace: return "both programs 材料仓库减数 at the same moment (program " +
-                                std::to_string(a.program + 1) + " first)";
+    case Kind::BookRace:
+      return "program " + std::to_string(2 - a.program) + " 材料仓库减数 while program " +
+             std::to_string(a.program + 1) + " is asked " +
+             (a.again ? "about an earlier booking (then yes)" : "to book");
     case Kind::StoreRace: return "both programs 余料入库 at the same moment (program " +
                                  std::to_string(a.program + 1) + " first)";
     case Kind::KillBook:
@@ -274,7 +292,6 @@ class World {
     return std::nullopt;
   }
 
- private:
   std::optional<std::string> RunOrder(const Action& a) {
     programs[a.program].reset();  // a run replaces what the result window shows
     programs[a.program] = std::make_unique<Program>(folder.path());
@@ -313,18 +330,30 @@ class World {
   }
 
   // One command of one program; its new register rows are counted for the content on show.
+  // A booking (storing) counts as confirmed when the operator said yes to a
+  // question put while every earlier row of the register was already there.
+  // Rows written by a command run inside this one's question count for that one.
   void Do(Program& p, bool book, bool again, bool count = true) {
     p.answers.again = again;
     p.answers.asked.clear();
+    p.answers.rowsAtYes = -1;
     const int action = book ? TBookingRegister::kStockBooked : TBookingRegister::kOffcutsStored;
     const std::int64_t before = count ? Rows(action) : 0;
+    const std::int64_t nestedBefore = counted;
+    if (count) p.answers.rows = [this, action] { return Rows(action); };
     if (book)
       p.run->control->StockBooking->DeductCommand();
     else
       p.run->control->StockBooking->StoreRemainders();
-    if (!count || Rows(action) - before <= 0) return;
+    p.answers.rows = nullptr;
+    if (!count) return;
+    const std::int64_t now = Rows(action);
+    const std::int64_t added = now - before - (counted - nestedBefore);
+    if (added <= 0) return;
+    counted += added;
     (book ? bookings : storings)[p.content] += 1;
-    if (again && !p.answers.asked.empty()) (book ? confirmedBookings : confirmedStorings)[p.content] += 1;
+    if (p.answers.rowsAtYes >= 0 && p.answers.rowsAtYes == now - added)
+      (book ? confirmedBookings : confirmedStorings)[p.content] += 1;
   }
 
   std::optional<std::string> Command(const Action& a, bool book) {
@@ -343,8 +372,16 @@ class World {
     const int action = book ? TBookingRegister::kStockBooked : TBookingRegister::kOffcutsStored;
     const std::int64_t before = Rows(action);
     if (book) {
-      first.answers.during = [&] { Do(second, true, false, false); };
-      Do(first, true, false, false);
+      // The second books while the first one's question is open: its first
+      // question, or (`again`) its first question about an earlier booking,
+      // which the first answers yes (and no to any later one) and the second
+      // answers yes.
+      first.answers.duringAtAnEarlierOne = a.again;
+      if (a.again) first.answers.script = {true};
+      first.answers.during = [&] { Do(second, true, a.again); };
+      Do(first, true, false);
+      first.answers.script.clear();
+      first.answers.duringAtAnEarlierOne = false;
     } else {
       // Storing asks nothing the first time: the two programs store on two
       // threads let go together, as two computers on one shared store.
@@ -359,7 +396,7 @@ class World {
       other.join();
     }
     first.answers.during = nullptr;
-    (book ? bookings : storings)[first.content] += static_cast<int>(Rows(action) - before);
+    if (!book) storings[first.content] += static_cast<int>(Rows(action) - before);
     return std::nullopt;
   }
 
@@ -382,11 +419,11 @@ class World {
     return std::nullopt;
   }
 
- public:
   test::TempFolder folder;
   std::unique_ptr<Program> programs[2];
   std::map<std::string, int> files;  // result files and the order content they hold
   std::map<int, int> bookings, confirmedBookings, storings, confirmedStorings;
+  std::int64_t counted = 0;  // register rows counted for a command so far
   int day = 0, names = 0;
 };
 
@@ -400,6 +437,176 @@ std::optional<sim::Failure> Play(const std::vector<Action>& seq, bool verbose) {
     if (auto f = w.Check()) return sim::Failure{static_cast<int>(i), *f};
   }
   return std::nullopt;
+}
+
+
+// ---------------------------------------------------------------------------
+// Sequences the simulated day found, and the same for the offcuts.
+
+// The register's rows of `action`, oldest first, as the questions name them.
+std::vector<TEarlierBooking> RegisterRows(World& w, int action, std::vector<std::string>* workSheets = nullptr) {
+  TDatabase db;
+  EXPECT_TRUE(db.Open(TUse_Module::DatabaseFile(w.folder.path()), false));
+  std::vector<std::vector<TSqlValue>> rows;
+  EXPECT_TRUE(db.Query("SELECT \"Result\", \"B_Date\", \"Stock\", \"Taken\", \"FullName\" FROM \"Booking\" "
+                       "WHERE \"Action\" = ? ORDER BY \"ID\"",
+                       {std::int64_t{action}}, rows));
+  std::vector<TEarlierBooking> out;
+  for (const auto& r : rows) {
+    out.push_back({std::get<std::string>(r.at(0)), std::get<double>(r.at(1)), std::get<std::string>(r.at(2)),
+                   static_cast<int>(std::get<std::int64_t>(r.at(3)))});
+    if (workSheets) workSheets->push_back(std::holds_alternative<std::string>(r.at(4)) ? std::get<std::string>(r.at(4)) : "");
+  }
+  return out;
+}
+
+Action Step(Kind kind, int program = 0, int content = 0, int sheet = 0, int file = 0) {
+  Action a;
+  a.kind = kind;
+  a.program = program;
+  a.content = content;
+  a.sheet = sheet;
+  a.file = file;
+  return a;
+}
+
+// What the operator does between the first booking (or storing) of order
+// content A from 订单A.wst and the second command; the second is declined
+// when asked and then confirmed, and the store follows.
+struct SecondCase {
+  const char* id;    // the test name's suffix
+  const char* name;
+  std::vector<Action> between;  // after the first command, by program 1
+  bool asked;                   // the second command asks about the first
+  std::string workSheet;        // the work sheet the second booking is recorded under ("": none known)
+  friend std::ostream& operator<<(std::ostream& os, const SecondCase& c) { return os << c.name; }
+};
+
+class SecondCommand : public ::testing::TestWithParam<std::tuple<SecondCase, bool>> {};
+
+TEST_P(SecondCommand, AsksAboutTheSameCuttingWhateverFileOrNameAndNeverAboutOtherContent) {
+  const auto& [c, book] = GetParam();
+  World w;
+  ASSERT_TRUE(w.programs[0]->ok && w.programs[1]->ok);
+  const int action = book ? TBookingRegister::kStockBooked : TBookingRegister::kOffcutsStored;
+  w.Play(Step(Kind::Run));  // 订单A.wst, content A, day 1
+  w.Do(*w.programs[0], book, false);
+  const std::vector<TEarlierBooking> first = RegisterRows(w, action);
+  ASSERT_EQ(first.size(), 1u);
+  for (const Action& a : c.between) w.Play(a);
+  Program& p = *w.programs[0];
+  ASSERT_TRUE(p.shown);
+  ASSERT_NE(p.run->control->StockBooking->ResultIdentity(), first[0].Result) << "another result of the order";
+  const std::string question = book ? DeductOtherRunQuestion(first) : RemaindersOtherRunQuestion(first);
+
+  // Declined: the store keeps what it holds.
+  w.Do(p, book, false);
+  EXPECT_EQ(p.answers.asked, c.asked ? std::vector<std::string>{question} : std::vector<std::string>{});
+  EXPECT_EQ(RegisterRows(w, action).size(), c.asked ? 1u : 2u);
+  EXPECT_EQ(w.Check(), std::nullopt);
+  if (!c.asked) return;
+  // Confirmed: booked once more, under the work sheet the result belongs to.
+  w.Do(p, book, true);
+  EXPECT_EQ(p.answers.asked, std::vector<std::string>{question});
+  std::vector<std::string> sheets;
+  EXPECT_EQ(RegisterRows(w, action, &sheets).size(), 2u);
+  ASSERT_EQ(sheets.size(), 2u);
+  EXPECT_EQ(sheets[1], c.workSheet.empty() ? "" : (w.folder.path() / c.workSheet).string());
+  EXPECT_EQ(w.Check(), std::nullopt);
+}
+
+const SecondCase kSecondCases[] = {
+    {"SavedAsInTheSameProgram", "a second run saved with 另存为 and opened in the same program",
+     {Step(Kind::Run), Step(Kind::SaveResultAs), Step(Kind::Open, 0, 0, 0, 0)},
+     true,
+     "订单A.wst"},
+    {"SavedAsAfterARestart", "a second run saved with 另存为 and opened after a restart",
+     {Step(Kind::Run), Step(Kind::SaveResultAs), Step(Kind::Restart), Step(Kind::Open, 0, 0, 0, 0)},
+     true,
+     ""},
+    {"CopiedAfterARestart", "a second run's result file copied and opened after a restart",
+     {Step(Kind::Run), Step(Kind::CopyResult, 0, 0, 0, 0), Step(Kind::Restart), Step(Kind::Open, 0, 0, 0, 0)},
+     true,
+     ""},
+    {"SheetRenamedNextDay", "the work sheet saved under another name and run the next day", {Step(Kind::Run, 0, 0, 1)}, true,
+     "订单A_改.wst"},
+    {"SheetInAnotherFolderNextDay", "the work sheet saved in another folder and run the next day", {Step(Kind::Run, 0, 0, 2)}, true,
+     "备份/订单A.wst"},
+    {"OtherContentSameSheet", "another order of the same name and other content in the same work sheet", {Step(Kind::Run, 0, 1, 0)}, false,
+     ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(StoreBookings, SecondCommand,
+                         ::testing::Combine(::testing::ValuesIn(kSecondCases), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<1>(info.param) ? "Booking_" : "Offcuts_") +
+                                  std::get<0>(info.param).id;
+                         });
+
+// Two programs on one shared store, each showing the same result, book it
+// (and store its offcuts) on two threads let go at once, round after round:
+// the store changes once a round, and the program that comes second is asked
+// whether to book (store) again, and declines.
+TEST(StoreBookings, TwoProgramsBookingOrStoringOneResultAtOnceChangeTheStoreOnce) {
+  for (const bool book : {true, false}) {
+    for (int round = 0; round < 8; ++round) {
+      SCOPED_TRACE(std::string(book ? "booking" : "storing") + ", round " + std::to_string(round));
+      World w;
+      ASSERT_TRUE(w.programs[0]->ok && w.programs[1]->ok);
+      w.Play(Step(Kind::Run));
+      w.Play(Step(Kind::Open, 1, 0, 0, 0));
+      ASSERT_TRUE(w.programs[1]->shown);
+      std::atomic<int> ready{0};
+      auto go = [&](Program& p) {
+        p.answers.again = false;
+        ready.fetch_add(1);
+        while (ready.load() < 2) std::this_thread::yield();
+        if (book)
+          p.run->control->StockBooking->DeductCommand();
+        else
+          p.run->control->StockBooking->StoreRemainders();
+      };
+      auto other = std::async(std::launch::async, [&] { go(*w.programs[1]); });
+      go(*w.programs[0]);
+      ASSERT_EQ(other.wait_for(std::chrono::seconds(60)), std::future_status::ready)
+          << "the second program did not finish within a minute";
+      const int action = book ? TBookingRegister::kStockBooked : TBookingRegister::kOffcutsStored;
+      EXPECT_EQ(RegisterRows(w, action).size(), 1u);
+      EXPECT_EQ(w.Check(), std::nullopt);
+      const std::string again = book ? kDeductAgainQuestion : kRemaindersAgainQuestion;
+      const std::vector<std::string> asked[] = {w.programs[0]->answers.asked, w.programs[1]->answers.asked};
+      EXPECT_EQ(std::count(std::begin(asked), std::end(asked), std::vector<std::string>{again}), 1)
+          << "one program books, the other is asked";
+      EXPECT_EQ(std::count(std::begin(asked), std::end(asked), std::vector<std::string>{}), 1);
+    }
+  }
+}
+
+// A result of order A was booked; the next day's result of the same order
+// is on show in both programs. The first asks whether to book it though the
+// other result was; while that question is open, the second program books
+// this very result. Answered yes, the first is asked again, now that this
+// result itself was booked, and declines: the store changed once.
+TEST(StoreBookings, ABookingMadeWhileTheQuestionWasOpenIsAskedAboutBeforeTheStoreChanges) {
+  World w;
+  ASSERT_TRUE(w.programs[0]->ok && w.programs[1]->ok);
+  w.Play(Step(Kind::Run));
+  w.Do(*w.programs[0], true, false);
+  const std::vector<TEarlierBooking> earlier = RegisterRows(w, TBookingRegister::kStockBooked);
+  ASSERT_EQ(earlier.size(), 1u);
+  w.Play(Step(Kind::Run));
+  w.Play(Step(Kind::Open, 1, 0, 0, 0));
+  Program& first = *w.programs[0];
+  Program& second = *w.programs[1];
+  ASSERT_EQ(first.run->control->StockBooking->ResultIdentity(), second.run->control->StockBooking->ResultIdentity());
+  first.answers.script = {true, false};
+  first.answers.duringAtAnEarlierOne = true;
+  first.answers.during = [&] { w.Do(second, true, true, false); };
+  w.Do(first, true, false, false);
+  EXPECT_EQ(second.answers.asked, std::vector<std::string>{DeductOtherRunQuestion(earlier)});
+  EXPECT_EQ(first.answers.asked, (std::vector<std::string>{DeductOtherRunQuestion(earlier), kDeductAgainQuestion}));
+  EXPECT_EQ(RegisterRows(w, TBookingRegister::kStockBooked).size(), 2u);
+  EXPECT_EQ(w.Check(), std::nullopt);
 }
 
 TEST(SimulatedDay, StoreAndBookings) {

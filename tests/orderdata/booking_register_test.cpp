@@ -205,6 +205,66 @@ TEST(BookingRegister, ADatabaseMadeBeforeTheRegisterGainsItsTableAndKeepsItsRows
   }
 }
 
+// A register written before it recorded the order's content: it opens
+// without a word, gains the column and keeps its rows. Its rows are earlier
+// runs of a content by their work sheet path and order name; rows written
+// now are found by their content from any path or name.
+TEST(BookingRegister, ARegisterWithoutContentsGainsTheColumnAndItsRowsStillCount) {
+  test::TempFolder tmp;
+  std::filesystem::create_directories(tmp / "Data");
+  const std::string path = (tmp / "订单A.wst").string(), other = (tmp / "订单A_改.wst").string();
+  {
+    TDatabase db;
+    ASSERT_TRUE(db.Open(TUse_Module::DatabaseFile(tmp.path()), true));
+    for (const TTableDef* def : AllTableDefs()) ASSERT_TRUE(db.Exec(CreateTableSql(*def))) << def->Name;
+    ASSERT_TRUE(db.Exec("CREATE TABLE \"Booking\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Result\" TEXT, "
+                        "\"Order\" TEXT, \"FullName\" TEXT, \"Action\" INTEGER, \"Stock\" TEXT, "
+                        "\"Wanted\" INTEGER, \"Taken\" INTEGER, \"B_Date\" REAL)"));
+    ASSERT_TRUE(db.Run("INSERT INTO \"Booking\" (\"Result\", \"Order\", \"FullName\", \"Action\", \"Stock\", "
+                       "\"Wanted\", \"Taken\", \"B_Date\") VALUES ('sha256:old', '订单A', ?, 1, 'k', 3, 3, 46000)",
+                       {path}));
+  }
+  FakeServices services;
+  TApplication app;
+  app.services = &services;
+  for (int open = 0; open < 2; ++open) {
+    SCOPED_TRACE(open == 0 ? "first open" : "opened again");
+    TUse_Module m(app);
+    ASSERT_TRUE(m.DataModuleCreate(tmp.path()));
+    EXPECT_TRUE(services.Messages().empty()) << services.LastMessage();
+    bool exists = false;
+    std::vector<std::string> missing;
+    ASSERT_TRUE(MissingColumns(m.ADOConnection, BookingDef(), exists, missing));
+    EXPECT_TRUE(missing.empty());
+    TBookingRegister reg(m.ADOConnection);
+    std::vector<TKindBooking> kinds;
+    ASSERT_TRUE(reg.StockBookings("sha256:old", kinds));
+    EXPECT_EQ(kinds.size(), 1u);
+    struct Case {
+      const char* name;
+      std::string path, order;
+      std::vector<std::string> found;  // the results of the earlier rows found
+    };
+    const std::vector<std::string> old = {"sha256:old"}, both = {"sha256:old", "sha256:new"},
+                                    fresh = {"sha256:new"};
+    const Case cases[] = {
+        {"the old row's path and order", path, "订单A", open == 0 ? old : both},
+        {"another path", other, "订单A", open == 0 ? std::vector<std::string>{} : fresh},
+        {"another order name", path, "订单B", open == 0 ? std::vector<std::string>{} : fresh},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::vector<TEarlierBooking> rows;
+      ASSERT_TRUE(reg.OtherResultsOfContent("sha256:content", c.path, c.order, "sha256:this", 1, rows));
+      std::vector<std::string> found;
+      for (const TEarlierBooking& b : rows) found.push_back(b.Result);
+      EXPECT_EQ(found, c.found);
+    }
+    if (open == 0)
+      ASSERT_TRUE(reg.AddStockBooking("sha256:new", "订单A", path, {{"k", 3, 3}}, 46001, "sha256:content"));
+  }
+}
+
 // The same database on a folder that may only be read (as a user without
 // special rights): it opens as it did before the register, says it is read
 // only, and holds no booking; nothing is added to it.

@@ -74,6 +74,40 @@ std::string EarlierLines(const std::vector<TEarlierBooking>& rows) {
   return lines;
 }
 
+// What the operator was asked about: the register's newest row of the
+// result or its content when the questions were put.
+struct TAskedAbout {
+  const std::string& content;
+  const std::string& workSheet;
+  const std::string& order;
+  const std::string& result;
+  int action;
+  std::int64_t newest;
+};
+
+// Begins the write transaction of a booking or storing and reads the register
+// again inside it, where no other program can add to it until it ends. False
+// (the transaction rolled back) when a row of the result or its content came
+// in since the operator was asked: the questions are put again. True to go
+// on, with `error` set when the transaction could not begin or the register
+// could not be read.
+bool BeginWrite(TDatabase& db, TBookingRegister& booked, const TAskedAbout& asked, std::optional<TTransaction>& tx,
+                std::string& error) {
+  tx.emplace(db, TTransaction::TLock::Write);
+  if (!tx->Active()) {
+    error = db.LastError();
+    return true;
+  }
+  std::int64_t now = 0;
+  if (!booked.NewestRowFor(asked.content, asked.workSheet, asked.order, asked.result, asked.action, now)) {
+    error = booked.LastError();
+    return true;
+  }
+  if (now == asked.newest) return true;
+  tx.reset();
+  return false;
+}
+
 }  // namespace
 
 std::string StockKindText(bool fromRemainder, const std::string& type, const std::string& factory,
@@ -291,19 +325,11 @@ bool TStock_Deduction::DeductCommand() {
         if (!recorded && !services.Question(kDeductTitle, kDeductAgainQuestion)) return false;
       }
     }
-    tx.emplace(module->ADOConnection, TTransaction::TLock::Write);
-    if (!tx->Active()) {
-      error = module->ADOConnection.LastError();
+    if (BeginWrite(module->ADOConnection, booked, {content, workSheet, control_.OrderName, result,
+                                                   TBookingRegister::kStockBooked, newest},
+                   tx, error))
       break;
-    }
-    std::int64_t now = 0;
-    if (!booked.NewestRowFor(content, workSheet, control_.OrderName, result, TBookingRegister::kStockBooked,
-                             now)) {
-      error = booked.LastError();
-      break;
-    }
-    if (now == newest) break;
-    tx.reset();  // booked meanwhile: asked again with what was taken
+    // Booked meanwhile: asked again with what was taken.
   }
   Shortfalls.clear();
   StoreChanged = false;
@@ -541,19 +567,11 @@ void TStock_Deduction::StoreRemainders() {
     // refuses a write leaves the store as it was, and the operator is told
     // once, not for every row. It holds the right to write from its start, so
     // new rows are numbered after the largest number the database holds.
-    tx.emplace(module->ADOConnection, TTransaction::TLock::Write);
-    if (!tx->Active()) {
-      error = module->ADOConnection.LastError();
+    if (BeginWrite(module->ADOConnection, booked, {content, workSheet, control_.OrderName, result,
+                                                   TBookingRegister::kOffcutsStored, newest},
+                   tx, error))
       break;
-    }
-    std::int64_t now = 0;
-    if (!booked.NewestRowFor(content, workSheet, control_.OrderName, result, TBookingRegister::kOffcutsStored,
-                             now)) {
-      error = booked.LastError();
-      break;
-    }
-    if (now == newest) break;
-    tx.reset();  // stored meanwhile: asked again with what was stored
+    // Stored meanwhile: asked again with what was stored.
   }
   TpeiceNode* offcuts = CollectOffcuts(control_.CurrentSheets);
   TBigPeiceRecordNode* remainders = CollectRemainders(offcuts);

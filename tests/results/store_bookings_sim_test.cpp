@@ -298,7 +298,6 @@ class World {
     Program& p = *programs[a.program];
     ResultRun& r = *p.run;
     ++day;
-    r.services.clock = 46000 + day;
     p.answers.clock = 46000 + day;
     r.workSheet = (folder.path() / kSheetNames[a.sheet]).string();
     const std::string sheetPath = r.workSheet;

@@ -186,7 +186,9 @@ std::string TStock_Deduction::ContentIdentity() const {
   // were entered, whatever the layout, the run, the file or the order's
   // name. Counts the store keeps and prices are no part of it (the counts
   // of stock taken from the store change with every booking), nor is the
-  // order of the rows.
+  // order of the rows, nor whether a piece may be turned: that follows the
+  // input window's turning setting and changes how the pieces are laid out,
+  // not what is cut.
   std::vector<std::string> lines;
   for (const TpeiceNode* q = control_.OrderPieces; q; q = q->Next) {
     std::string line = "P";
@@ -196,7 +198,7 @@ std::string TStock_Deduction::ContentIdentity() const {
     for (double v : {q->Thickness, q->Length, q->Width, q->GridL, q->GridW, q->WarpLPlus, q->WarpWPlus,
                      q->WarpLMinus, q->WarpWMinus})
       line += " " + FloatLine(v);
-    line += " " + IntLine(q->Quantity) + " " + BoolLine(q->Rotate);
+    line += " " + IntLine(q->Quantity);
     lines.push_back(line);
   }
   for (const TBigPeiceRecordNode* e = control_.OrderStock; e; e = e->Next)

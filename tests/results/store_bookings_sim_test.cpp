@@ -84,13 +84,18 @@ class OperatorAnswers : public FakeServices {
   std::int64_t rowsAtYes = -1;         // the rows there when the last question answered yes was put
 };
 
-// Two orders of the same name: A, and B with other pieces (other content).
+// Orders of the same name: A, B with other pieces (other content), and A
+// again with its pieces not to be turned (the input window's turning
+// setting changed: another layout of the same cutting).
 struct OrderContent {
   std::vector<testresult::Line> lines;
+  bool turn = true;  // the pieces may be turned
+  int cutting = 0;   // the cutting it is: A (0) or B (1)
 };
 const OrderContent kOrders[] = {
     {{{400, 300, 24}, {700, 500, 2}}},
-    {{{400, 300, 20}, {700, 500, 2}}},
+    {{{400, 300, 20}, {700, 500, 2}}, true, 1},
+    {{{400, 300, 24}, {700, 500, 2}}, false, 0},
 };
 const char* const kSheetNames[] = {"订单A.wst", "订单A_改.wst", "备份/订单A.wst"};
 
@@ -125,8 +130,9 @@ std::string Describe(const Action& a) {
   const std::string yes = a.again ? " (answers yes about earlier ones)" : " (answers no about earlier ones)";
   switch (a.kind) {
     case Kind::Run:
-      return p + "runs order content " + std::string(1, static_cast<char>('A' + a.content)) + " saved as " +
-             kSheetNames[a.sheet] + " the next day";
+      return p + "runs order content " + std::string(1, static_cast<char>('A' + kOrders[a.content].cutting)) +
+             (kOrders[a.content].turn ? "" : " (pieces not turned)") + " saved as " + kSheetNames[a.sheet] +
+             " the next day";
     case Kind::ShowOther: return p + "shows the other solution";
     case Kind::SaveResult: return p + "保存 the result";
     case Kind::SaveResultAs: return p + "另存为 the result in the same folder";
@@ -158,7 +164,7 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>&) {
   Action a;
   a.kind = kinds[pick(static_cast<int>(std::size(kinds)))];
   a.program = pick(2);
-  a.content = pick(4) == 0 ? 1 : 0;
+  a.content = pick(4) == 0 ? 1 : (pick(4) == 0 ? 2 : 0);
   a.sheet = pick(3);
   a.file = pick(8);
   a.again = pick(3) == 0;
@@ -306,7 +312,14 @@ class World {
     };
     // The work sheet is saved before the run, as the save reminder does.
     WriteFileAtomic(sheetPath, "订单A\r\n");
-    r.Order(kOrders[a.content].lines, {}, {{1000, 700, 100, 0, 0, 0, 0, "F", 100, 5}});
+    const OrderContent& order = kOrders[a.content];
+    r.Order(order.lines, {}, {{1000, 700, 100, 0, 0, 0, 0, "F", 100, 5}});
+    if (!order.turn) {
+      // As the input window hands over its rows when turning is switched off.
+      for (TpeiceNode* list : {r.pieces, r.inputPieces})
+        for (TpeiceNode* q = list; q; q = q->Next) q->Rotate = false;
+      for (TPeice& q : r.app.Run.PeiceTable) q.Rotate = false;
+    }
     r.FillSolution();
     // The other solution: the same pieces laid in the other order.
     std::reverse(r.app.Run.Population[0].Genes.begin(), r.app.Run.Population[0].Genes.end());
@@ -314,9 +327,9 @@ class World {
     r.control->StoreRemainMinLength = 150;
     r.control->StoreRemainMinWidth = 90;
     r.control->ShowResults(r.solutions);
-    p.content = a.content;
+    p.content = order.cutting;
     p.shown = r.control->CurrentSolution != nullptr;
-    if (std::filesystem::exists(r.control->ResultFile)) files[r.control->ResultFile] = a.content;
+    if (std::filesystem::exists(r.control->ResultFile)) files[r.control->ResultFile] = order.cutting;
     return std::nullopt;
   }
 
@@ -531,6 +544,8 @@ const SecondCase kSecondCases[] = {
      "订单A_改.wst"},
     {"SheetInAnotherFolderNextDay", "the work sheet saved in another folder and run the next day", {Step(Kind::Run, 0, 0, 2)}, true,
      "备份/订单A.wst"},
+    {"TurningChangedNextDay", "the work sheet run the next day with its pieces not to be turned",
+     {Step(Kind::Run, 0, 2, 0)}, true, "订单A.wst"},
     {"OtherContentSameSheet", "another order of the same name and other content in the same work sheet", {Step(Kind::Run, 0, 1, 0)}, false,
      ""},
 };

@@ -84,18 +84,22 @@ class OperatorAnswers : public FakeServices {
   std::int64_t rowsAtYes = -1;         // the rows there when the last question answered yes was put
 };
 
-// Orders of the same name: A, B with other pieces (other content), and A
-// again with its pieces not to be turned (the input window's turning
-// setting changed: another layout of the same cutting).
+// Orders of the same name: A, B with other pieces (other content), A again
+// with its pieces not to be turned (the input window's turning setting
+// changed: another layout of the same cutting), and A with its rows the other
+// way round and its sheets at another price and count in the work sheet.
 struct OrderContent {
   std::vector<testresult::Line> lines;
   bool turn = true;  // the pieces may be turned
   int cutting = 0;   // the cutting it is: A (0) or B (1)
+  int sheets = 100;  // the stock row's count and price
+  double price = 100;
 };
 const OrderContent kOrders[] = {
     {{{400, 300, 24}, {700, 500, 2}}},
     {{{400, 300, 20}, {700, 500, 2}}, true, 1},
     {{{400, 300, 24}, {700, 500, 2}}, false, 0},
+    {{{700, 500, 2}, {400, 300, 24}}, true, 0, 40, 125},
 };
 const char* const kSheetNames[] = {"订单A.wst", "订单A_改.wst", "备份/订单A.wst"};
 
@@ -131,7 +135,9 @@ std::string Describe(const Action& a) {
   switch (a.kind) {
     case Kind::Run:
       return p + "runs order content " + std::string(1, static_cast<char>('A' + kOrders[a.content].cutting)) +
-             (kOrders[a.content].turn ? "" : " (pieces not turned)") + " saved as " + kSheetNames[a.sheet] +
+             (kOrders[a.content].turn ? "" : " (pieces not turned)") +
+             (a.content == 3 ? " (rows the other way round, sheets at another price and count)" : "") +
+             " saved as " + kSheetNames[a.sheet] +
              " the next day";
     case Kind::ShowOther: return p + "shows the other solution";
     case Kind::SaveResult: return p + "保存 the result";
@@ -164,7 +170,7 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>&) {
   Action a;
   a.kind = kinds[pick(static_cast<int>(std::size(kinds)))];
   a.program = pick(2);
-  a.content = pick(4) == 0 ? 1 : (pick(4) == 0 ? 2 : 0);
+  a.content = pick(4) == 0 ? 1 : (pick(3) == 0 ? 2 + pick(2) : 0);
   a.sheet = pick(3);
   a.file = pick(8);
   a.again = pick(3) == 0;
@@ -322,7 +328,7 @@ class World {
     // The work sheet is saved before the run, as the save reminder does.
     WriteFileAtomic(sheetPath, "订单A\r\n");
     const OrderContent& order = kOrders[a.content];
-    r.Order(order.lines, {}, {{1000, 700, 100, 0, 0, 0, 0, "F", 100, 5}});
+    r.Order(order.lines, {}, {{1000, 700, order.sheets, 0, 0, 0, 0, "F", order.price, 5}});
     if (!order.turn) {
       // As the input window hands over its rows when turning is switched off.
       for (TpeiceNode* list : {r.pieces, r.inputPieces})

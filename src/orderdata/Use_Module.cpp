@@ -215,11 +215,23 @@ bool TUse_Module::DataModuleCreate(const std::filesystem::path& workFolder) {
     return false;
   }
   if (!missingTables.empty() || addContent) {
-    TTransaction tx(ADOConnection);
+    // Another program started on the same database at the same moment may
+    // add them first: they are added under the write lock, each only when
+    // it is still missing there.
+    TTransaction tx(ADOConnection, TTransaction::TLock::Write);
     bool ok = tx.Active();
-    for (const TTableDef* def : missingTables)
-      ok = ok && ADOConnection.Exec(CreateTableSql(*def));
-    if (addContent) ok = ok && ADOConnection.Exec("ALTER TABLE \"Booking\" ADD COLUMN \"Content\" TEXT");
+    for (const TTableDef* def : missingTables) {
+      bool exists = false;
+      std::vector<std::string> missing;
+      ok = ok && MissingColumns(ADOConnection, *def, exists, missing);
+      if (ok && !exists) ok = ADOConnection.Exec(CreateTableSql(*def));
+    }
+    if (addContent) {
+      bool exists = false;
+      std::vector<std::string> missing;
+      ok = ok && MissingColumns(ADOConnection, BookingDef(), exists, missing);
+      if (ok && !missing.empty()) ok = ADOConnection.Exec("ALTER TABLE \"Booking\" ADD COLUMN \"Content\" TEXT");
+    }
     if (!ok || !tx.Commit()) {
       services().MessageBox(kDatabaseTitle, "数据库文件无法打开：" + file_.string() + "\n" +
                                                ADOConnection.LastError());

@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -262,6 +265,68 @@ TEST(BookingRegister, ARegisterWithoutContentsGainsTheColumnAndItsRowsStillCount
     }
     if (open == 0)
       ASSERT_TRUE(reg.AddStockBooking("sha256:new", "订单A", path, {{"k", 3, 3}}, 46001, "sha256:content"));
+  }
+}
+
+// Two programs started at the same moment on one shared database of an
+// earlier version (before the register, or a register without contents):
+// each checks the tables before the other adds what is missing. Both open
+// without a word, the table gains what it lacks once, every row kept.
+TEST(BookingRegister, TwoProgramsStartingAtOnceOnAnEarlierDatabaseBothOpenIt) {
+  struct Case {
+    const char* name;
+    bool withRegister;  // a register without contents, else none at all
+  };
+  for (const Case& c : {Case{"a database made before the register", false},
+                        Case{"a register without contents", true}}) {
+    for (int round = 0; round < 30; ++round) {
+      SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+      test::TempFolder tmp;
+      std::filesystem::create_directories(tmp / "Data");
+      {
+        TDatabase db;
+        ASSERT_TRUE(db.Open(TUse_Module::DatabaseFile(tmp.path()), true));
+        for (const TTableDef* def : AllTableDefs()) ASSERT_TRUE(db.Exec(CreateTableSql(*def))) << def->Name;
+        if (c.withRegister) {
+          ASSERT_TRUE(db.Exec("CREATE TABLE \"Booking\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Result\" TEXT, "
+                              "\"Order\" TEXT, \"FullName\" TEXT, \"Action\" INTEGER, \"Stock\" TEXT, "
+                              "\"Wanted\" INTEGER, \"Taken\" INTEGER, \"B_Date\" REAL)"));
+          ASSERT_TRUE(db.Exec("INSERT INTO \"Booking\" (\"Result\", \"Order\", \"FullName\", \"Action\", "
+                              "\"Stock\", \"Wanted\", \"Taken\", \"B_Date\") VALUES ('sha256:old', '订单A', "
+                              "'a.wst', 1, 'k', 3, 3, 46000)"));
+        }
+      }
+      FakeServices services[2];
+      TApplication apps[2];
+      std::unique_ptr<TUse_Module> modules[2];
+      for (int i = 0; i < 2; ++i) {
+        apps[i].services = &services[i];
+        modules[i] = std::make_unique<TUse_Module>(apps[i]);
+      }
+      std::atomic<int> ready{0};
+      bool opened[2] = {false, false};
+      auto start = [&](int i) {
+        ready.fetch_add(1);
+        while (ready.load() < 2) std::this_thread::yield();
+        opened[i] = modules[i]->DataModuleCreate(tmp.path());
+      };
+      std::thread other(start, 1);
+      start(0);
+      other.join();
+      for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(opened[i]) << "program " << i + 1 << ": " << services[i].LastMessage();
+        EXPECT_TRUE(services[i].Messages().empty()) << "program " << i + 1 << ": " << services[i].LastMessage();
+      }
+      TBookingRegister reg(modules[0]->ADOConnection);
+      std::vector<TKindBooking> kinds;
+      ASSERT_TRUE(reg.StockBookings("sha256:old", kinds));
+      EXPECT_EQ(kinds.size(), c.withRegister ? 1u : 0u);
+      bool exists = false;
+      std::vector<std::string> missing;
+      ASSERT_TRUE(MissingColumns(modules[0]->ADOConnection, BookingDef(), exists, missing));
+      EXPECT_TRUE(exists);
+      EXPECT_TRUE(missing.empty());
+    }
   }
 }
 

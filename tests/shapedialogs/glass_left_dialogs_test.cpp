@@ -76,6 +76,17 @@ std::vector<StripCase> Cases() {
                    " g" + Num(g) + " short " + Num(off);
           out.push_back(c);
         }
+  // Corners whose sizes to four or five decimals use up the bottom, meeting
+  // on a half-thousandth (where the outline's ends are rounded) or over it by
+  // 0.00003.
+  const std::array<double, 6> meeting[] = {{448.99, 2544.59, 166.0395, 1246.35, 282.9505, 123.38},
+                                           {1978.43, 1330.48, 881.9965, 135.59, 1096.4335, 192.71},
+                                           {349.86, 358.89, 271.0975, 31.47, 78.7625, 86.92},
+                                           {1359.96, 1002.26, 315.2845, 500.16, 1044.67553, 146.48}};
+  for (bool notch : {true, false})
+    for (const auto& m : meeting)
+      out.push_back({std::string(notch ? "notches" : "chamfers") + " meeting at " + Num(m[2]), notch,
+                     false, m[0], m[1], m[2], m[3], m[4], m[5], 0, false});
   // A side split in thirds to two decimals; the left side nearly used up.
   for (bool notch : {true, false})
     for (double g : {0.0, 2.0}) {

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "common/FileBytes.h"
+#include "common/PythonRun.h"
 #include "common/SimpleOutline.h"
 #include "platform/Convert.h"
 #include "platform/Limits.h"
@@ -61,20 +62,11 @@ std::vector<StripCase> Cases() {
     for (bool equal : {true, false})
       for (double g : {0.0, 2.0})
         for (double off : offs) {
-          StripCase c;
-          c.notch = notch;
-          c.left = false;
-          c.L = 1417;
-          c.W = 478;
-          c.w1 = 700.4;
-          c.h1 = 149;
-          c.w2 = std::round((c.L - c.w1 - off) * 1e5) / 1e5;
-          c.h2 = equal ? 149 : 200;
-          c.g = g;
-          c.refused = off < -kNarrowestCutMm;
-          c.name = std::string(notch ? "notches" : "chamfers") + (equal ? " equal" : " unequal") +
-                   " g" + Num(g) + " short " + Num(off);
-          out.push_back(c);
+          const double L = 1417, w1 = 700.4;
+          out.push_back({std::string(notch ? "notches" : "chamfers") +
+                             (equal ? " equal" : " unequal") + " g" + Num(g) + " short " + Num(off),
+                         notch, false, L, 478, w1, 149, std::round((L - w1 - off) * 1e5) / 1e5,
+                         equal ? 149.0 : 200.0, g, off < -kNarrowestCutMm});
         }
   // Corners whose sizes to four or five decimals use up the bottom, meeting
   // on a half-thousandth (where the outline's ends are rounded) or over it by
@@ -199,15 +191,8 @@ std::vector<Glass> JudgeByShapely(const std::filesystem::path& folder, const cha
     std::ofstream in(input);
     for (const std::string& l : lines) in << l << "\n";
   }
-  const std::string cmd = "/usr/bin/python3 '" + script.string() + "' '" + input.string() +
-                          "' " + Num(kNarrowestCutMm) + " 2>&1";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    pclose(p);
-  }
+  const std::string out = PythonOutput("'" + script.string() + "' '" + input.string() + "' " +
+                                       Num(kNarrowestCutMm));
   std::vector<Glass> glass;
   std::istringstream s(out);
   for (Glass g; s >> g.diff >> g.minx >> g.miny >> g.maxx >> g.maxy;) glass.push_back(g);

@@ -26,7 +26,7 @@ std::vector<TValueCheck> TRectangle1AngleArc_Cad::ValueChecks() {
 }
 
 bool TRectangle1AngleArc_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {
-  const double g = Float("Edit23"), L = Float("Edit6"), W = Float("Edit7"), w = Float("Edit8"),
+  const double g = Grinding(), L = Float("Edit6"), W = Float("Edit7"), w = Float("Edit8"),
                h = Float("Edit9"), r = Radius("Edit10", "圆弧半径");
   if (L <= 1e-4 || W <= 1e-4 || std::hypot(w, h) / 2 > r || w <= 1e-4 || h <= 1e-4 || w >= L ||
       h >= W)

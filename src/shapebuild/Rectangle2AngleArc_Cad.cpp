@@ -34,7 +34,7 @@ std::vector<TValueCheck> TRectangle2AngleArc_Cad::ValueChecks() {
 
 bool TRectangle2AngleArc_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {
   const TParams p{Float("Edit6"), Float("Edit7"), Float("Edit8"),   Float("Edit9"),
-                  Radius("Edit10", "圆弧半径"), Checked("RadioButton1"), Float("Edit23")};
+                  Radius("Edit10", "圆弧半径"), Checked("RadioButton1"), Grinding()};
   const double L = p.L, W = p.W, w = p.w, h = p.h, g = p.g;
   if (L <= 1e-4 || W <= 1e-4 || 2 * w > L || h > W || w <= 1e-4 || h <= 1e-4 ||
       std::hypot(w, h) / 2 > p.r)

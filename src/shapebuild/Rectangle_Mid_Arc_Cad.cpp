@@ -36,7 +36,7 @@ constexpr TXY kWays[5] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}, {-1, 0}};
 }  // namespace
 
 bool TRectangle_Mid_Arc_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {
-  const double g = Float("Edit23"), L = Float("Edit6"), W = Float("Edit7"), xl = Float("Edit8"),
+  const double g = Grinding(), L = Float("Edit6"), W = Float("Edit7"), xl = Float("Edit8"),
                xr = Float("Edit9"), R = Radius("Edit10", "圆弧半径");
   const bool up = Checked("RadioButton1");
   if (L <= 1e-4 || W <= 1e-4 || xl < 0 || xr > L || xr <= xl || 2 * R < xr - xl) return false;

@@ -408,7 +408,8 @@ TEST_F(GlassLeftDialogTest, CornersWithinAHairOfASideCutTheGlassThatIsLeft) {
 // bottom corner (corner height 799 or 800 of 800), outward and inward arcs,
 // and the mid-arc rectangle with a hollow ending at a top corner: the cut
 // outline is the glass shrunk by the grinding, one piece without a spur, and
-// the order row its size.
+// the order row its size. A grinding that takes away the glass between a
+// hollow and an edge is named as such.
 TEST_F(GlassLeftDialogTest, ArcCornersGroundInwardCutTheShrunkGlass) {
   enum class Kind { One, Two, Mid };
   struct ArcCase {
@@ -498,6 +499,42 @@ TEST_F(GlassLeftDialogTest, ArcCornersGroundInwardCutTheShrunkGlass) {
     EXPECT_NEAR(width, e.maxy - e.miny, 0.011) << full;
   }
   SavesTheSameAfterReopening();
+
+  // A hollow that comes nearer to the bottom than twice the grinding: the
+  // grinding takes the glass between them away, which is what is said (not a
+  // crossing of the glass's edges: without the grinding it is taken).
+  const struct {
+    const char* name;
+    bool two;
+    std::vector<std::pair<const char*, const char*>> typed;
+  } refused[] = {
+      {"one arc", false,
+       {{"Edit6", "1744"}, {"Edit7", "320"}, {"Edit8", "944"}, {"Edit9", "313"}, {"Edit10", "1306"}}},
+      {"two arcs", true,
+       {{"Edit6", "1091"}, {"Edit7", "589"}, {"Edit8", "452"}, {"Edit9", "585"}, {"Edit10", "433"}}},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<TShapeDialog> d;
+    if (c.two)
+      d = std::make_unique<TCadRectangle2AngleArc>(context);
+    else
+      d = std::make_unique<TCadRectangle1AngleArc>(context);
+    d->show();
+    for (const char* r : {"RadioButton2", c.two ? "RadioButton2" : "RadioButton4"}) {
+      auto* b = qobject_cast<QRadioButton*>(d->Control(r));
+      ASSERT_NE(b, nullptr) << r;
+      QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, 10));
+    }
+    for (const auto& [edit, keys] : c.typed) Type(*d, edit, keys);
+    for (const char* g : {"-5", "0"}) {
+      Type(*d, "Edit23", g);
+      services.Clear();
+      Click(*d, "Button3");  // 设  计
+      EXPECT_EQ(Said(), *g == '0' ? "" : "异形有效性检查|磨边量过大，圆弧无法生成，请重新输入！")
+          << "grinding " << g;
+    }
+  }
 }
 
 }  // namespace

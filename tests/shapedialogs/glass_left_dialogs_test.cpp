@@ -33,7 +33,7 @@ namespace vetrix::test {
 namespace {
 
 // One case: the rectangle, the two corners of one side (bottom, or left when
-// `left`), their sizes and the grinding.
+// `left`), their sizes, the grinding and the top corners beside a bottom pair.
 struct StripCase {
   std::string name;
   bool notch;
@@ -42,6 +42,8 @@ struct StripCase {
   double w1, h1, w2, h2;  // bottom-left and bottom-right (left: bottom-left, top-left)
   double g;
   bool refused;  // over the side by more than the narrowest cut
+  double tlw = 0, tlh = 0, trw = 0, trh = 0;  // top-left and top-right (0: off)
+  std::string refusal = "";  // the message when refused for another reason
 };
 
 std::string Num(double v) {
@@ -79,6 +81,15 @@ std::vector<StripCase> Cases() {
     for (const auto& m : meeting)
       out.push_back({std::string(notch ? "notches" : "chamfers") + " meeting at " + Num(m[2]), notch,
                      false, m[0], m[1], m[2], m[3], m[4], m[5], 0, false});
+  // Notches on all four corners overlapping, using up three sides to within a
+  // hair: the glass left is 720.73 x 65.04 below the top-right notch.
+  for (double g : {0.0, 2.0})
+    out.push_back({"four notches g" + Num(g), true, false, 1328, 327, 413.11, 133.7, 194.16, 65.04,
+                   g, false, 310.04, 193.29985, 1017.99, 261.99});
+  // Diagonal notches 0.02 apart whose depths pass each other: the glass is two
+  // blocks joined by a strip no table cuts, which is no one piece.
+  out.push_back({"diagonal notches", true, false, 1417, 478, 700, 300, 0, 0, 0, true, 0, 0,
+                 716.98, 300, "异形有效性检查|图形的边线相互交叉，请重新输入！"});
   // A side split in thirds to two decimals; the left side nearly used up.
   for (bool notch : {true, false})
     for (double g : {0.0, 2.0}) {
@@ -101,7 +112,7 @@ t = float(sys.argv[2])
 for line in open(sys.argv[1]):
     f = line.split('|')
     notch, left = f[0] == '1', f[1] == '1'
-    L, W, w1, h1, w2, h2, g = map(float, f[2].split())
+    L, W, w1, h1, w2, h2, g, tlw, tlh, trw, trh = map(float, f[2].split())
     ring = [tuple(map(float, p.split(','))) for p in f[3].split()]
     if left:  # bottom-left (w1, h1) and top-left (w2, h2)
         cuts = [box(0, 0, w1, h1), box(0, W - h2, w2, W)] if notch else \
@@ -109,6 +120,10 @@ for line in open(sys.argv[1]):
     else:     # bottom-left (w1, h1) and bottom-right (w2, h2)
         cuts = [box(0, 0, w1, h1), box(L - w2, 0, L, h2)] if notch else \
                [Polygon([(0, 0), (w1, 0), (0, h1)]), Polygon([(L, 0), (L, h2), (L - w2, 0)])]
+        if tlw > 0:
+            cuts.append(box(0, W - tlh, tlw, W) if notch else Polygon([(0, W), (0, W - tlh), (tlw, W)]))
+        if trw > 0:
+            cuts.append(box(L - trw, W - trh, L, W) if notch else Polygon([(L, W), (L - trw, W), (L, W - trh)]))
     glass = box(0, 0, L, W).difference(unary_union(cuts))
     glass = glass.buffer(-t / 2, join_style=2, mitre_limit=1000).buffer(t / 2, join_style=2, mitre_limit=1000)
     if g:
@@ -331,10 +346,11 @@ TEST_F(GlassLeftDialogTest, CornersWithinAHairOfASideCutTheGlassThatIsLeft) {
     else
       d = std::make_unique<TCadRectangleCutAngle>(context);
     d->show();
-    // Only the two corners of the side: the other boxes off.
+    // The corners of the case on, the other boxes off.
+    const bool ons[4] = {c.left || c.tlw > 0, c.trw > 0, c.w1 > 0, !c.left && c.w2 > 0};
+    int corner = 0;
     for (const char* box : {"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5"}) {
-      const bool on = c.left ? (std::string(box) == "CheckBox2" || std::string(box) == "CheckBox4")
-                             : (std::string(box) == "CheckBox4" || std::string(box) == "CheckBox5");
+      const bool on = ons[corner++];
       auto* b = qobject_cast<QAbstractButton*>(d->Control(box));
       ASSERT_NE(b, nullptr) << box;
       if (b->isChecked() != on) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
@@ -350,6 +366,10 @@ TEST_F(GlassLeftDialogTest, CornersWithinAHairOfASideCutTheGlassThatIsLeft) {
     } else {
       typed.push_back({"Edit16", Num(c.w2)});
       typed.push_back({"Edit17", Num(c.h2)});
+      typed.push_back({"Edit8", Num(c.tlw)});
+      typed.push_back({"Edit9", Num(c.tlh)});
+      typed.push_back({"Edit11", Num(c.trw)});
+      typed.push_back({"Edit12", Num(c.trh)});
     }
     for (const auto& [edit, keys] : typed) Type(*d, edit, keys.c_str());
     services.Clear();
@@ -357,7 +377,7 @@ TEST_F(GlassLeftDialogTest, CornersWithinAHairOfASideCutTheGlassThatIsLeft) {
     Click(*d, "Button1");  // 加入订单
     const std::string said = Said();
     if (c.refused) {
-      EXPECT_EQ(said, sideMessage);
+      EXPECT_EQ(said, c.refusal.empty() ? sideMessage : c.refusal);
       EXPECT_EQ(app.SpecialShapes.size(), before);
       continue;
     }
@@ -373,7 +393,8 @@ TEST_F(GlassLeftDialogTest, CornersWithinAHairOfASideCutTheGlassThatIsLeft) {
     shapeOf.push_back(before);
     lines.push_back(std::string(c.notch ? "1" : "0") + "|" + (c.left ? "1" : "0") + "|" +
                     Num(c.L) + " " + Num(c.W) + " " + Num(c.w1) + " " + Num(c.h1) + " " +
-                    Num(c.w2) + " " + Num(c.h2) + " " + Num(c.g) + "|" + ring);
+                    Num(c.w2) + " " + Num(c.h2) + " " + Num(c.g) + " " + Num(c.tlw) + " " +
+                    Num(c.tlh) + " " + Num(c.trw) + " " + Num(c.trh) + "|" + ring);
   }
 
   // Each outline is the glass within the cutting tolerance (lying at the

@@ -27,7 +27,7 @@ namespace {
 // takes all of it.
 void UseUpSide(double& a, double& b, double side) {
   const double d = side - (a + b);
-  if (d == 0 || std::fabs(d) > kNarrowestCutMm) return;
+  if (d == 0 || !WithinNarrowestCut(d)) return;
   if (a > 0 && b > 0) {
     a += d / 2;
     b = side - a;
@@ -42,7 +42,9 @@ void UseUpSide(double& a, double& b, double side) {
 bool TRectangleCorners_Cad::CornersFit() const {
   // Corners over a side by no more than the narrowest cut were made to use it
   // up when read; a larger overlap does not fit.
-  auto over = [](double a, double b, double side) { return a + b > side + kNarrowestCutMm; };
+  auto over = [](double a, double b, double side) {
+    return a + b > side && !WithinNarrowestCut(a + b - side);
+  };
   return !(over(TL_.W, TR_.W, L_) || over(BL_.W, BR_.W, L_) || over(TL_.H, BL_.H, W_) ||
            over(TR_.H, BR_.H, W_));
 }

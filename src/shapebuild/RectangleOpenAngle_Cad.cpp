@@ -25,14 +25,14 @@ struct TCut {
 // in both directions: together they cut out more than two corners, and the
 // glass between them may be a strip no table cuts.
 bool CutsMeet(const TCut& a, const TCut& b) {
-  return a.X0 < b.X1 + kNarrowestCutMm && b.X0 < a.X1 + kNarrowestCutMm &&
-         a.Y0 < b.Y1 + kNarrowestCutMm && b.Y0 < a.Y1 + kNarrowestCutMm;
+  auto near = [](double gap) { return gap < 0 || WithinNarrowestCut(gap); };
+  return near(a.X0 - b.X1) && near(b.X0 - a.X1) && near(a.Y0 - b.Y1) && near(b.Y0 - a.Y1);
 }
 
 // The lines of a grid along one axis: 0, `side` and the cuts' ends, those
-// nearer to each other than the narrowest cut taken as one line (the side
+// within the narrowest cut of each other taken as one line (the side
 // itself where it is among them, else their middle), so that no strip of glass
-// or gap between cuts narrower than that is left. `at` maps each end to its line.
+// or gap between cuts within that width is left. `at` maps each end to its line.
 std::vector<double> GridLines(std::vector<double> ends, double side,
                               std::vector<std::pair<double, double>>& at) {
   ends.push_back(0);
@@ -41,7 +41,7 @@ std::vector<double> GridLines(std::vector<double> ends, double side,
   std::vector<double> lines;
   for (size_t i = 0; i < ends.size();) {
     size_t j = i + 1;
-    while (j < ends.size() && ends[j] - ends[j - 1] < kNarrowestCutMm) ++j;
+    while (j < ends.size() && WithinNarrowestCut(ends[j] - ends[j - 1])) ++j;
     double line = (ends[i] + ends[j - 1]) / 2;
     if (ends[i] <= 0) line = 0;
     if (ends[j - 1] >= side) line = side;

@@ -58,8 +58,11 @@ std::string Num(double v) {
 // The whole table: short of the side by `off` (negative: over it).
 std::vector<StripCase> Cases() {
   std::vector<StripCase> out;
-  const double offs[] = {-0.1,   -0.06,  -0.04,  -0.0005, -0.00005, 0,    0.00005,
-                         0.00015, 0.0005, 0.001, 0.01,    0.04,     0.06, 0.1};
+  // Around the narrowest cut too: 0.05 over or short is within it, whatever
+  // the sizes' decimals make of the sum.
+  const double offs[] = {-0.1,  -0.06,  -0.051, -0.05,  -0.049,  -0.04, -0.0005, -0.00005,
+                         0,     0.00005, 0.00015, 0.0005, 0.001,  0.01,  0.04,    0.049,
+                         0.05,  0.051,  0.06,   0.1};
   for (bool notch : {true, false})
     for (bool equal : {true, false})
       for (double g : {0.0, 2.0})
@@ -70,6 +73,19 @@ std::vector<StripCase> Cases() {
                          notch, false, L, 478, w1, 149, std::round((L - w1 - off) * 1e5) / 1e5,
                          equal ? 149.0 : 200.0, g, off < -kNarrowestCutMm});
         }
+  // Exactly the narrowest cut short or over, with sizes whose sum comes out a
+  // hair either side of it (1417 - (700.4 + 716.55) is 0.0500000000002): within
+  // it whatever the digits. A notch alone over its side by it, ground by 2.799.
+  for (bool notch : {true, false})
+    for (double w1 : {700.4, 700.45, 700.37})
+      for (double off : {kNarrowestCutMm, -kNarrowestCutMm})
+        out.push_back({std::string(notch ? "notches" : "chamfers") + " " + Num(w1) + " short " +
+                           Num(off),
+                       notch, false, 1417, 478, w1, 149, std::round((1417 - w1 - off) * 1e5) / 1e5,
+                       149, 0, false});
+  for (bool notch : {true, false})
+    out.push_back({std::string(notch ? "notch" : "chamfer") + " alone over by the narrowest cut",
+                   notch, false, 374.1311, 2896, 0, 0, 374.1811, 100.22331, 2.799, false});
   // Corners whose sizes to four or five decimals use up the bottom, meeting
   // on a half-thousandth (where the outline's ends are rounded) or over it by
   // 0.00003.
@@ -108,7 +124,8 @@ import sys
 from shapely.geometry import Polygon, box
 from shapely.affinity import translate
 from shapely.ops import unary_union
-t = float(sys.argv[2])
+# A strip as wide as the narrowest cut is within it too.
+t = float(sys.argv[2]) + 1e-6
 for line in open(sys.argv[1]):
     f = line.split('|')
     notch, left = f[0] == '1', f[1] == '1'

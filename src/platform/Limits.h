@@ -3,6 +3,7 @@
 // grids. No glass, sheet or order comes near them; a value beyond them is a
 // typing or file fault, and is refused where it enters, before it can overflow
 // a count or make a run or a drawing endless.
+#include <cmath>
 #include <cstdint>
 
 namespace vetrix {
@@ -16,6 +17,17 @@ inline constexpr int kMaxShapeEntities = 100000;    // entities of one special s
 inline constexpr int kMaxSplineFitPoints = 500;     // fit points of one free curve
 inline constexpr int kMaxFlatPoints = 200000;       // points of one flattened free curve
 inline constexpr int kSizeDecimals = 2;             // the order rows hold sizes to 0.01 mm
+// The narrowest strip of glass, or gap between two edges, a cutting table can
+// cut: the distance at which the cut chain takes two ends as one point. A
+// strip or gap of a shape narrower than this is no glass and no cut: corners
+// whose sizes use up a side to within it use the side up.
+inline constexpr double kNarrowestCutMm = 0.05;
+// True when a strip, gap or overlap `d` mm wide (either sign) is within the
+// narrowest cut. Sizes typed to a few decimals and added up come out a hair
+// either side of what was typed (1417 - 1416.95 is 0.0500000000002): such
+// rounding is not counted, so a strip typed 0.05 wide is within it whatever
+// the sizes' digits.
+inline bool WithinNarrowestCut(double d) { return std::fabs(d) <= kNarrowestCutMm + 1e-7; }
 
 // A size from 0 to kMaxSizeMm (false for NaN).
 inline bool SizeInBounds(double v) { return v >= 0 && v <= kMaxSizeMm; }

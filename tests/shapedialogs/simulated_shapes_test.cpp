@@ -1,0 +1,360 @@
+// A simulated day at the shape dialogs: operators type outlines through points
+// as they come from a drawing, a template or a digitiser (circles and ovals
+// through 3 to 12 points at uneven spacing, arches and waves over a pane,
+// outlines digitised with noise), add them to the order, and save, open and
+// save again the work sheet. After every step: a shape whose glass is one
+// valid piece is taken, its cut run stays within the stated tolerance of that
+// glass (an outside judge: the curve's own formula and shapely), and a work
+// sheet opened and saved again is the same bytes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <numbers>
+#include <sstream>
+
+#include "common/CurveJudge.h"
+#include "common/FileBytes.h"
+#include "common/SimulatedDay.h"
+#include "shapedialogs/CadGridContours.h"
+#include "shapedialogs/DialogFixture.h"
+
+namespace vetrix::test {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// A number as an operator types it: up to two decimals.
+std::string Typed(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  std::string s = buf;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
+  return s;
+}
+double Value(const std::string& s) { return std::stod(s); }
+
+struct ShapeAction {
+  enum Kind { Circle, Oval, Arch, Wave, Digitised, SaveOpenSave } kind = SaveOpenSave;
+  std::vector<std::pair<std::string, std::string>> points;  // typed, in order
+  DescribedCurve glass;
+  double width = 0, height = 0;  // arch, wave: the pane under the curve
+  double tolerance = 0;          // how far the cut run may lie from the glass
+};
+
+const char* KindName(ShapeAction::Kind k) {
+  switch (k) {
+    case ShapeAction::Circle: return "a circle";
+    case ShapeAction::Oval: return "an oval";
+    case ShapeAction::Arch: return "an arched pane";
+    case ShapeAction::Wave: return "a pane with a waved top";
+    case ShapeAction::Digitised: return "a digitised outline";
+    case ShapeAction::SaveOpenSave: return "save";
+  }
+  return "";
+}
+
+double Longest(const ShapeAction& a) {
+  double l = 0;
+  for (size_t i = 1; i < a.points.size(); ++i)
+    l = std::max(l, std::hypot(Value(a.points[i].first) - Value(a.points[i - 1].first),
+                               Value(a.points[i].second) - Value(a.points[i - 1].second)));
+  return l;
+}
+
+// Angles around a full turn, `n` of them, each off even spacing by up to `off`
+// of a step.
+std::vector<double> UnevenTurn(std::mt19937_64& rng, int n, double off) {
+  std::uniform_real_distribution<double> u(-1, 1), start(0, 2 * kPi);
+  const double s = start(rng), step = 2 * kPi / n;
+  std::vector<double> a;
+  for (int i = 0; i < n; ++i) a.push_back(s + step * (i + off * u(rng)));
+  return a;
+}
+
+ShapeAction DrawShape(std::mt19937_64& rng) {
+  std::uniform_real_distribution<double> u(0, 1);
+  auto between = [&](double lo, double hi) { return lo + (hi - lo) * u(rng); };
+  auto nOf = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  ShapeAction a;
+  const double pick = u(rng);
+  a.kind = pick < 0.15  ? ShapeAction::SaveOpenSave
+           : pick < 0.45 ? ShapeAction::Circle
+           : pick < 0.6  ? ShapeAction::Oval
+           : pick < 0.72 ? ShapeAction::Arch
+           : pick < 0.84 ? ShapeAction::Wave
+                         : ShapeAction::Digitised;
+  auto add = [&](double x, double y) { a.points.push_back({Typed(x), Typed(y)}); };
+  auto close = [&] { a.points.push_back(a.points.front()); };
+  switch (a.kind) {
+    case ShapeAction::SaveOpenSave:
+      break;
+    case ShapeAction::Circle: {
+      const int n = nOf(3, 12);
+      const double r = std::round(between(100, 800));
+      // Off even spacing by up to 30 degrees, less where the points are many.
+      const double off = std::min(30.0 / (360.0 / n), 0.4) * u(rng);
+      a.glass = {DescribedCurve::Circle, r + 50, r + 50, r, r};
+      for (double t : UnevenTurn(rng, n, off)) add(r + 50 + r * std::cos(t), r + 50 + r * std::sin(t));
+      close();
+      a.tolerance = 0.3 * Longest(a);
+      break;
+    }
+    case ShapeAction::Oval: {
+      const int n = nOf(6, 12);
+      const double ax = std::round(between(200, 900)), by = std::round(ax * between(0.4, 1));
+      const double off = 0.3 * u(rng);
+      a.glass = {DescribedCurve::Ellipse, ax + 50, by + 50, ax, by};
+      for (double t : UnevenTurn(rng, n, off)) add(ax + 50 + ax * std::cos(t), by + 50 + by * std::sin(t));
+      close();
+      a.tolerance = 0.3 * Longest(a);
+      break;
+    }
+    case ShapeAction::Arch: {
+      const int n = nOf(3, 12);
+      const double w = std::round(between(400, 1600)), h = std::round(between(200, 800));
+      const double rise = std::round(between(0.05, 0.5) * w);
+      const double r = (w * w / 4 + rise * rise) / (2 * rise);
+      const double cx = w / 2, cy = h + rise - r;
+      const double from = std::atan2(h - cy, w - cx), to = std::atan2(h - cy, -cx);
+      a.glass = {DescribedCurve::Circle, cx, cy, r, r, 0, 0, from, to};
+      a.width = w, a.height = h;
+      // From the left end over the top to the right end, at uneven angles.
+      std::vector<double> f{0};
+      for (int i = 1; i + 1 < n; ++i) f.push_back((i + 0.35 * (2 * u(rng) - 1)) / (n - 1));
+      f.push_back(1);
+      a.points.push_back({"0", Typed(h)});
+      for (int i = 1; i + 1 < n; ++i) {
+        const double t = to - (to - from) * f[i];
+        add(cx + r * std::cos(t), cy + r * std::sin(t));
+      }
+      a.points.push_back({Typed(w), Typed(h)});
+      a.tolerance = 0.3 * Longest(a);
+      break;
+    }
+    case ShapeAction::Wave: {
+      const int waves = nOf(1, 2);
+      const int n = nOf(4 * waves + 1, 12);
+      const double w = std::round(between(600, 1600)), h = std::round(between(300, 800));
+      const double amp = std::round(between(20, std::min(0.12 * w / waves, h - 100)));
+      a.glass = {DescribedCurve::Sine, 0, h, amp, w / waves, 0, w};
+      a.width = w, a.height = h;
+      a.points.push_back({"0", Typed(h)});
+      for (int i = 1; i + 1 < n; ++i) {
+        const double x = w * (i + 0.3 * (2 * u(rng) - 1)) / (n - 1);
+        add(x, h + amp * std::sin(2 * kPi * x * waves / w));
+      }
+      a.points.push_back({Typed(w), Typed(h)});
+      a.tolerance = 0.3 * Longest(a);
+      break;
+    }
+    case ShapeAction::Digitised: {
+      // A smooth outline taken off a template every 5 mm, each point off by up
+      // to 0.2 mm either way.
+      const double ax = std::round(between(40, 70)), by = std::round(ax * between(0.6, 1));
+      a.glass = {DescribedCurve::Ellipse, ax + 10, by + 10, ax, by};
+      const double start = between(0, 2 * kPi);
+      double t = 0;
+      while (t < 2 * kPi - 1e-9) {
+        const double tt = start + t;
+        add(ax + 10 + ax * std::cos(tt) + between(-0.2, 0.2),
+            by + 10 + by * std::sin(tt) + between(-0.2, 0.2));
+        const double speed = std::hypot(ax * std::sin(tt), by * std::cos(tt));
+        const double next = t + 5 / speed;
+        // The last step is not much shorter than the others.
+        t = next > 2 * kPi - 2.5 / speed ? 2 * kPi : next;
+      }
+      close();
+      a.tolerance = 1.0;
+      break;
+    }
+  }
+  return a;
+}
+
+std::string Describe(const ShapeAction& a) {
+  if (a.kind == ShapeAction::SaveOpenSave)
+    return "save the work sheet, open it in another program and save it again";
+  std::ostringstream o;
+  o << "type " << KindName(a.kind) << " through " << a.points.size() << " points:";
+  for (const auto& [x, y] : a.points) o << " (" << x << "," << y << ")";
+  if (a.kind == ShapeAction::Arch || a.kind == ShapeAction::Wave)
+    o << " over a " << Typed(a.width) << " x " << Typed(a.height) << " pane";
+  o << ", and add it to the order";
+  return o.str();
+}
+
+// A program with its order, at the shape dialogs.
+struct World {
+  World() {
+    app.services = &services;
+    app.workFolder = tmp.path();
+    ok = module.DataModuleCreate(tmp.path());
+    app.Language.LoadLines({});
+    context.services = &services;
+    context.language = &app.Language;
+    context.languageIndex = &app.LanguageIndex;
+    context.shapeOperater = &shapes;
+    context.machine = &app.Machine;
+    context.showInput = [] {};
+  }
+  TempFolder tmp;
+  FakeServices services;
+  TApplication app;
+  TUse_Module module{app};
+  TShape_Operater shapes{app, module};
+  TShapeDialogContext context;
+  bool ok = false;
+};
+
+void ClickButton(TShapeDialog& d, const char* name) {
+  if (auto* b = qobject_cast<QAbstractButton*>(d.Control(name))) QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Types the shape into its dialog as an operator does (清除, the points, for a
+// pane under a curve its three straight sides) and adds it to the order: ""
+// when taken, else what the program said.
+std::string AddShape(World& w, const ShapeAction& a) {
+  const bool pane = a.kind == ShapeAction::Arch || a.kind == ShapeAction::Wave;
+  std::unique_ptr<TShapeDialog> d;
+  if (pane)
+    d = std::make_unique<TCadLinesArcsSpline>(w.context);
+  else
+    d = std::make_unique<TCadSpline>(w.context);
+  d->show();
+  ClickButton(*d, "Button4");  // 清除
+  const char* grid = pane ? "StringGrid3" : "StringGrid1";
+  std::vector<std::string> texts;  // kept alive for the typed cells
+  std::vector<TypedCell> cells;
+  texts.reserve(2 * a.points.size() + 12);
+  auto cell = [&](const char* g, int col, int row, const std::string& t) {
+    texts.push_back(t);
+    cells.push_back({g, col, row, texts.back().c_str()});
+  };
+  for (size_t i = 0; i < a.points.size(); ++i) {
+    cell(grid, 1, static_cast<int>(i) + 1, a.points[i].first);
+    cell(grid, 2, static_cast<int>(i) + 1, a.points[i].second);
+  }
+  if (pane) {
+    const std::string W = Typed(a.width), H = Typed(a.height);
+    const std::string rows[3][4] = {{W, H, W, "0"}, {W, "0", "0", "0"}, {"0", "0", "0", H}};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 4; ++c) cell("StringGrid2", c + 1, r + 1, rows[r][c]);
+  }
+  TypeCells(*d, cells);
+  if (::testing::Test::HasFatalFailure()) return "the cells could not be typed";
+  const size_t before = w.app.SpecialShapes.size();
+  w.services.Clear();
+  ClickButton(*d, "Button1");  // 加入订单
+  const std::string said = w.services.LastMessage();
+  if (w.app.SpecialShapes.size() == before + 1) return "";
+  return said.empty() ? "nothing was added and nothing said" : said;
+}
+
+// The run the added shape's curve is cut along, moved back to the typed
+// points' frame, and the ring of its glass (with the pane's straight sides).
+struct CutCurve {
+  std::vector<XY> run, ring;
+};
+CutCurve CutOf(const TBrimlight_Shape& s, const ShapeAction& a) {
+  CutCurve c;
+  if (s.Splines.empty() || s.Splines[0].PlacedFitPoints[kUpright].Points.empty()) return c;
+  const TSpline_Record& sp = s.Splines[0];
+  const TPoint_Record& f0 = sp.PlacedFitPoints[kUpright].Points.front();
+  const double dx = Value(a.points.front().first) - f0.X, dy = Value(a.points.front().second) - f0.Y;
+  for (const TPoint_Record& p : sp.FlatRun[kUpright].Points) c.run.push_back({p.X + dx, p.Y + dy});
+  c.ring = c.run;
+  // A closed run ends on its first point, or a rounding beside it: the ring
+  // closes there.
+  if (c.ring.size() > 2 && std::hypot(c.ring.back().first - c.ring.front().first,
+                                      c.ring.back().second - c.ring.front().second) < 1e-6)
+    c.ring.pop_back();
+  if (a.kind == ShapeAction::Arch || a.kind == ShapeAction::Wave) {
+    c.ring.push_back({a.width, 0});
+    c.ring.push_back({0, 0});
+  }
+  return c;
+}
+
+// Plays the actions on a fresh program; the first step after which something
+// that must hold does not.
+std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool verbose) {
+  World w;
+  if (!w.ok) return sim::Failure{-1, "the order database could not be made"};
+  std::vector<std::vector<XY>> rings;
+  std::vector<int> ringStep;
+  std::optional<sim::Failure> first;
+  auto fail = [&](int step, std::string m) {
+    if (!first || step < first->step) first = sim::Failure{step, std::move(m)};
+  };
+  for (size_t i = 0; i < actions.size() && !first; ++i) {
+    const ShapeAction& a = actions[i];
+    const int step = static_cast<int>(i);
+    if (verbose) std::printf("  %zu. %s\n", i + 1, Describe(a).c_str());
+    if (a.kind == ShapeAction::SaveOpenSave) {
+      const std::string one = (w.tmp / "one.wst").string(), two = (w.tmp / "two.wst").string();
+      TOperater o{w.app, w.module};
+      o.MakeStockNodePool();
+      std::string error;
+      if (!o.SaveWorkSheet(one, &error)) {
+        fail(step, "the work sheet was not saved: " + error);
+        break;
+      }
+      OtherProgram other;
+      other.Open(one);
+      if (::testing::Test::HasFatalFailure()) {
+        fail(step, "the saved work sheet did not open");
+        break;
+      }
+      if (!other.o.SaveWorkSheet(two, &error)) {
+        fail(step, "the opened work sheet was not saved again: " + error);
+        break;
+      }
+      if (FileBytes(one) != FileBytes(two))
+        fail(step, "the work sheet saved, opened and saved again differs from the first");
+      continue;
+    }
+    const std::string said = AddShape(w, a);
+    if (!said.empty()) {
+      fail(step, "the glass is one valid piece, yet it was refused: " + said);
+      break;
+    }
+    const CutCurve cut = CutOf(*w.app.SpecialShapes.back(), a);
+    const double off = CurveRunDistance(a.glass, cut.run);
+    if (!(off <= a.tolerance)) {
+      fail(step, "the cut run lies " + Typed(off) + " mm from the glass (tolerance " +
+                     Typed(a.tolerance) + " mm)");
+      break;
+    }
+    if (std::getenv("X99C_DUMP")) {
+      std::FILE* f = std::fopen((std::string(std::getenv("X99C_DUMP")) + std::to_string(i)).c_str(), "w");
+      for (const XY& q : cut.ring) std::fprintf(f, "%.17g %.17g\n", q.first, q.second);
+      std::fclose(f);
+    }
+    rings.push_back(cut.ring);
+    ringStep.push_back(step);
+  }
+  // Whether each cut outline is one simple ring: asked of shapely once for the day.
+  const std::vector<std::string> faults = ShapelyRingFaults(rings);
+  for (size_t k = 0; k < faults.size(); ++k)
+    if (!faults[k].empty()) fail(ringStep[k], "the cut outline is not one simple ring: " + faults[k]);
+  return first;
+}
+
+TEST(SimulatedDay, ShapesAndFiles) {
+  sim::Simulator<ShapeAction> s;
+  s.name = "SimulatedDay.ShapesAndFiles";
+  s.draw = [](std::mt19937_64& rng, const std::vector<ShapeAction>&) { return DrawShape(rng); };
+  s.describe = Describe;
+  s.play = Play;
+  const sim::Budget b = sim::ReadBudget(20, 12);
+  const sim::RunResult r = sim::Run(s, b);
+  std::printf("SimulatedDay.ShapesAndFiles: %d days, %d steps played\n", r.daysPlayed, r.stepsPlayed);
+  ASSERT_FALSE(r.report.has_value()) << *r.report;
+}
+
+}  // namespace
+}  // namespace vetrix::test

@@ -1260,29 +1260,7 @@ int Curve_StrayStretch(const std::vector<TPoint_Record>& fit) {
       if (fit[k].X == fit[k + 1].X && fit[k].Y == fit[k + 1].Y) return static_cast<int>(k);
     return 0;
   }
-  // Each stretch of the run begins with its typed point itself; a stretch the
-  // flattening leaves out is passed over, the run going straight on to the
-  // next point it has.
-  auto same = [](const TPoint_Record& a, const TPoint_Record& b) {
-    return a.X == b.X && a.Y == b.Y;
-  };
-  size_t k = 0;
-  for (const TPoint_Record& q : run) {
-    if (!same(q, fit[k]))
-      for (size_t m = k + 1; m < n; ++m)
-        if (same(q, fit[m])) {
-          k = m;
-          break;
-        }
-    if (k + 1 >= n) break;
-    const TPoint_Record &a = fit[k], &b = fit[k + 1];
-    const double dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy;
-    if (!(len2 > 0)) continue;
-    const double t = std::clamp(((q.X - a.X) * dx + (q.Y - a.Y) * dy) / len2, 0.0, 1.0);
-    const double off = std::hypot(q.X - (a.X + t * dx), q.Y - (a.Y + t * dy));
-    if (off > 0.5 * std::sqrt(len2)) return static_cast<int>(k);
-  }
-  return -1;
+  return Spline_StrayStretch(fit, run);
 }
 
 std::string Outline_StrayCurveMessage(const TBrimlight_Shape& o) {

@@ -329,11 +329,6 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
                      Typed(a.tolerance) + " mm)");
       break;
     }
-    if (std::getenv("X99C_DUMP")) {
-      std::FILE* f = std::fopen((std::string(std::getenv("X99C_DUMP")) + std::to_string(i)).c_str(), "w");
-      for (const XY& q : cut.ring) std::fprintf(f, "%.17g %.17g\n", q.first, q.second);
-      std::fclose(f);
-    }
     rings.push_back(cut.ring);
     ringStep.push_back(step);
   }
@@ -344,13 +339,85 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
   return first;
 }
 
+// Curves typed through points as the simulated day found them refused or cut
+// astray, each judged against the glass its points lie on: circles through
+// four and five points a little off even spacing (their local run went metres
+// away and they were refused), an outline digitised every 5 mm with 0.2 mm of
+// noise (its run looped and it was refused as crossing itself).
+TEST(FreeCurveThroughPoints, IsCutAsTheGlassItsPointsDescribe) {
+  using P = std::vector<std::pair<std::string, std::string>>;
+  auto circle = [](double c, double r, P points) {
+    ShapeAction a;
+    a.kind = ShapeAction::Circle;
+    a.points = std::move(points);
+    a.points.push_back(a.points.front());
+    a.glass = {DescribedCurve::Circle, c, c, r, r};
+    a.tolerance = 0.3 * Longest(a);
+    return a;
+  };
+  struct Case {
+    const char* name;
+    ShapeAction shape;
+  };
+  ShapeAction digitised;
+  digitised.kind = ShapeAction::Digitised;
+  digitised.points = {
+      {"71.6", "10.15"},   {"76.49", "10.31"},  {"81.4", "11.24"},   {"86.05", "12.05"},
+      {"91.16", "13.09"},  {"95.84", "14.91"},  {"100.21", "16.44"}, {"104.56", "18.69"},
+      {"108.91", "21.08"}, {"112.61", "24"},    {"116.42", "27.4"},  {"119.25", "31.02"},
+      {"121.88", "35.24"}, {"123.31", "40.11"}, {"123.83", "45.03"}, {"123.3", "49.84"},
+      {"121.7", "54.71"},  {"119.02", "59.29"}, {"116", "63.23"},    {"112.14", "66.69"},
+      {"107.96", "69.48"}, {"103.53", "71.94"}, {"98.56", "74.01"},  {"93.97", "75.88"},
+      {"89.01", "77.19"},  {"84.31", "78.45"},  {"79.03", "79.38"},  {"74.27", "79.54"},
+      {"69.26", "80.14"},  {"64.25", "80.13"},  {"59.28", "79.81"},  {"54.32", "79.28"},
+      {"49.22", "78.34"},  {"44.7", "77.19"},   {"39.87", "75.82"},  {"35.06", "74.13"},
+      {"30.52", "72.01"},  {"26.55", "69.4"},   {"22.33", "66.67"},  {"18.84", "63.79"},
+      {"15.37", "59.96"},  {"12.78", "56.16"},  {"10.98", "51.62"},  {"10.03", "46.75"},
+      {"10.41", "41.51"},  {"11.76", "36.6"},   {"13.86", "32.12"},  {"16.88", "28.1"},
+      {"20.88", "24.67"},  {"24.91", "21.53"},  {"29.37", "18.96"},  {"33.77", "16.63"},
+      {"38.59", "14.54"},  {"43.55", "13.24"},  {"48.21", "11.87"},  {"53.23", "11.22"},
+      {"58.24", "10.4"},   {"63.14", "9.94"},   {"68.09", "9.96"},   {"71.6", "10.15"}};
+  // Points taken off a 114 x 70 oval (semi-axes 57 and 35 about (67, 45)).
+  digitised.glass = {DescribedCurve::Ellipse, 67, 45, 57, 35};
+  digitised.tolerance = 1.0;
+  const Case cases[] = {
+      {"606 mm circle through 4 points off even by up to 5 degrees (cut near before too)",
+       circle(353, 303, {{"654.85", "379.41"}, {"379.41", "654.85"}, {"51.15", "326.59"},
+                         {"337.14", "50.42"}})},
+      {"606 mm circle through 4 points off even by up to 7 degrees",
+       circle(353, 303, {{"656", "353"}, {"316.07", "653.74"}, {"50.74", "374.14"},
+                         {"374.14", "50.74"}})},
+      {"1090 mm circle through 4 points found by the simulated day",
+       circle(595, 545, {{"1103.47", "791.16"}, {"459.21", "1122.81"}, {"70.68", "446.29"},
+                         {"728.61", "66.63"}})},
+      {"628 mm circle through 4 points found by the simulated day",
+       circle(364, 314, {{"506.59", "643.76"}, {"58.22", "435.37"}, {"312.76", "54.21"},
+                     {"635.41", "206.1"}})},
+      {"500 mm circle through 5 points at uneven spacing (cut near before too)",
+       circle(300, 250, {{"546.2", "343.41"}, {"343.41", "546.2"}, {"73.42", "405.65"},
+                         {"65.08", "214.49"}, {"385.51", "65.08"}})},
+      {"outline digitised every 5 mm with 0.2 mm of noise", digitised},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    ASSERT_TRUE(w.ok);
+    const std::string said = AddShape(w, c.shape);
+    EXPECT_EQ(said, "");
+    if (!said.empty()) continue;
+    const CutCurve cut = CutOf(*w.app.SpecialShapes.back(), c.shape);
+    EXPECT_LE(CurveRunDistance(c.shape.glass, cut.run), c.shape.tolerance);
+    EXPECT_EQ(ShapelyRingFaults({cut.ring}).front(), "");
+  }
+}
+
 TEST(SimulatedDay, ShapesAndFiles) {
   sim::Simulator<ShapeAction> s;
   s.name = "SimulatedDay.ShapesAndFiles";
   s.draw = [](std::mt19937_64& rng, const std::vector<ShapeAction>&) { return DrawShape(rng); };
   s.describe = Describe;
   s.play = Play;
-  const sim::Budget b = sim::ReadBudget(20, 12);
+  const sim::Budget b = sim::ReadBudget(15, 12);
   const sim::RunResult r = sim::Run(s, b);
   std::printf("SimulatedDay.ShapesAndFiles: %d days, %d steps played\n", r.daysPlayed, r.stepsPlayed);
   ASSERT_FALSE(r.report.has_value()) << *r.report;

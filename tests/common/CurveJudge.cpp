@@ -131,6 +131,73 @@ double CurveRunDistance(const DescribedCurve& c, const std::vector<XY>& run) {
   return worst;
 }
 
+namespace {
+// Runs the python script with the arguments; what it printed.
+std::string RunPython(const std::string& script, const std::vector<std::string>& args) {
+  TempFolder tmp;
+  const auto scriptFile = tmp / "judge.py";
+  std::ofstream(scriptFile) << script;
+  std::string cmd = "/usr/bin/python3 '" + scriptFile.string() + "'";
+  for (const std::string& a : args) cmd += " '" + a + "'";
+  cmd += " 2>&1";
+  std::string text;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+    pclose(p);
+  }
+  return text;
+}
+}  // namespace
+
+double DxfSplineRunDistance(const std::string& dxfFile, const std::vector<XY>& run) {
+  TempFolder tmp;
+  const auto file = tmp / "run.txt";
+  {
+    std::ofstream out(file);
+    out.precision(17);
+    for (const XY& p : run) out << p.first << ' ' << p.second << '\n';
+  }
+  const std::string script =
+      "import sys\n"
+      "import numpy as np\n"
+      "import ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "sp = next(e for e in doc.modelspace() if e.dxftype() == 'SPLINE')\n"
+      "exact = np.array([(p.x, p.y) for p in sp.construction_tool().approximate(60000)])\n"
+      "run = np.loadtxt(sys.argv[2], ndmin=2)\n"
+      "def far(points, line):\n"
+      "    # each point to the line's segments near it along x\n"
+      "    order = np.argsort(line[:, 0], kind='stable')\n"
+      "    xs = line[order, 0]\n"
+      "    worst = 0.0\n"
+      "    for chunk in np.array_split(points, max(1, len(points) // 2000)):\n"
+      "        at = np.searchsorted(xs, chunk[:, 0])\n"
+      "        best = np.full(len(chunk), np.inf)\n"
+      "        for off in range(-40, 41):\n"
+      "            i = np.clip(at + off, 0, len(xs) - 1)\n"
+      "            k = order[i]\n"
+      "            for j in (k - 1, k):\n"
+      "                j = np.clip(j, 0, len(line) - 2)\n"
+      "                a, b = line[j], line[j + 1]\n"
+      "                d = b - a\n"
+      "                l2 = (d * d).sum(1)\n"
+      "                t = np.where(l2 > 0, ((chunk - a) * d).sum(1) / np.where(l2 > 0, l2, 1), 0)\n"
+      "                t = np.clip(t, 0, 1)\n"
+      "                q = a + d * t[:, None]\n"
+      "                best = np.minimum(best, np.hypot(*(chunk - q).T))\n"
+      "        worst = max(worst, best.max())\n"
+      "    return worst\n"
+      "print(max(far(run, exact), far(exact[::50], run)))\n";
+  const std::string text = RunPython(script, {dxfFile, file.string()});
+  try {
+    return std::stod(text);
+  } catch (...) {
+    return -1;
+  }
+}
+
 std::vector<std::string> ShapelyRingFaults(const std::vector<std::vector<XY>>& rings) {
   std::vector<std::string> faults(rings.size());
   if (rings.empty()) return faults;

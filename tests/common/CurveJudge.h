@@ -38,4 +38,10 @@ double CurveRunDistance(const DescribedCurve& c, const std::vector<XY>& run);
 // bounds), otherwise shapely's reason. One python run for all rings.
 std::vector<std::string> ShapelyRingFaults(const std::vector<std::vector<XY>>& rings);
 
+// How far a run lies from the first SPLINE of a DXF file as ezdxf evaluates it
+// (Debian's python3-ezdxf): the larger of the farthest run point from the
+// curve and the farthest point of the curve from the run. The curve must go
+// on in x (the run is matched to it along x). Negative when ezdxf fails.
+double DxfSplineRunDistance(const std::string& dxfFile, const std::vector<XY>& run);
+
 }  // namespace vetrix::test

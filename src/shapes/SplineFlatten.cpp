@@ -9,6 +9,10 @@
 namespace vetrix {
 
 namespace {
+// Passes of a run nearer than this meet: the distance at which the outline
+// checks take two elements to touch.
+constexpr double kRunTouch = 0.005;
+
 bool FineStepMachine(int type) { return type == 3 || type == 4 || type == 7 || type == 8; }
 
 double CubicAt(const TSpline_Coefficient& c, double x) {
@@ -365,33 +369,57 @@ bool Spline_RunCrossesItself(const TPointRun& run) {
     double x0, y0, x1, y1, lo, hi;
     size_t at;  // position among the segments
   };
+  // Steps shorter than the touch distance (an interval's last sample a
+  // rounding short of its end) have no direction of their own: passed over,
+  // the run's last point staying its end.
+  std::vector<TPoint_Record> kept;
+  for (const TPoint_Record& q : run) {
+    if (!kept.empty() && PointDistance(kept.back().X, kept.back().Y, q.X, q.Y) <= kRunTouch) {
+      if (&q == &run.back() && kept.size() > 1) kept.back() = q;
+      continue;
+    }
+    kept.push_back(q);
+  }
   std::vector<Seg> segs;
-  for (size_t i = 0; i + 1 < run.size(); ++i) {
-    const TPoint_Record &a = run[i], &b = run[i + 1];
-    if (a.X == b.X && a.Y == b.Y) continue;
+  for (size_t i = 0; i + 1 < kept.size(); ++i) {
+    const TPoint_Record &a = kept[i], &b = kept[i + 1];
     segs.push_back({a.X, a.Y, b.X, b.Y, std::min(a.X, b.X), std::max(a.X, b.X), segs.size()});
   }
   const size_t count = segs.size();
   if (count < 3) return false;
+  const bool closed = PointDistance(kept.front().X, kept.front().Y, kept.back().X,
+                                    kept.back().Y) <= kRunTouch;
   auto side = [](double ax, double ay, double bx, double by, double px, double py) {
     const double c = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
     return c > 0 ? 1 : (c < 0 ? -1 : 0);
+  };
+  auto pointToSeg = [](double px, double py, const Seg& s) {
+    const double dx = s.x1 - s.x0, dy = s.y1 - s.y0, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((px - s.x0) * dx + (py - s.y0) * dy) / l2, 0.0, 1.0) : 0;
+    return std::hypot(px - s.x0 - t * dx, py - s.y0 - t * dy);
   };
   std::vector<Seg> byX = segs;
   std::sort(byX.begin(), byX.end(), [](const Seg& a, const Seg& b) { return a.lo < b.lo; });
   for (size_t i = 0; i < byX.size(); ++i) {
     const Seg& s = byX[i];
-    const double sLoY = std::min(s.y0, s.y1), sHiY = std::max(s.y0, s.y1);
-    for (size_t j = i + 1; j < byX.size() && byX[j].lo <= s.hi; ++j) {
+    const double sLoY = std::min(s.y0, s.y1) - kRunTouch, sHiY = std::max(s.y0, s.y1) + kRunTouch;
+    for (size_t j = i + 1; j < byX.size() && byX[j].lo <= s.hi + kRunTouch; ++j) {
       const Seg& t = byX[j];
       const size_t gap = s.at > t.at ? s.at - t.at : t.at - s.at;
-      if (gap <= 1 || gap == count - 1) continue;  // neighbours, also across a closed run's start
+      // Neighbours meet at their shared point, and so do a closed run's last
+      // and first segments.
+      if (gap <= 1 || (closed && gap == count - 1)) continue;
       if (std::max(t.y0, t.y1) < sLoY || std::min(t.y0, t.y1) > sHiY) continue;
       const int d1 = side(s.x0, s.y0, s.x1, s.y1, t.x0, t.y0);
       const int d2 = side(s.x0, s.y0, s.x1, s.y1, t.x1, t.y1);
       const int d3 = side(t.x0, t.y0, t.x1, t.y1, s.x0, s.y0);
       const int d4 = side(t.x0, t.y0, t.x1, t.y1, s.x1, s.y1);
       if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+      // Passes nearer than the touch distance meet as well (a run doubling
+      // back over itself).
+      const double near = std::min({pointToSeg(t.x0, t.y0, s), pointToSeg(t.x1, t.y1, s),
+                                    pointToSeg(s.x0, s.y0, t), pointToSeg(s.x1, s.y1, t)});
+      if (near <= kRunTouch) return true;
     }
   }
   return false;

@@ -40,8 +40,9 @@ void Spline_Flatten(const TPointRun& points, TPointRun& run, double step);
 // near its points everywhere. Each stretch of the run begins with its typed
 // point itself; a stretch the run leaves out is passed over.
 int Spline_StrayStretch(const TPointRun& points, const TPointRun& run);
-// True when two segments of the run cross each other (a loop); segments that
-// only touch, and neighbours, are not counted.
+// True when two segments of the run that do not follow each other cross or
+// come within 0.005 of each other (a loop, or the run doubling back over
+// itself); steps shorter than that are passed over.
 bool Spline_RunCrossesItself(const TPointRun& run);
 // The run of the cubic spline through the points (chord-length parameters;
 // periodic when the last point closes the curve on its first, natural

@@ -342,8 +342,9 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
 // Curves typed through points as the simulated day found them refused or cut
 // astray, each judged against the glass its points lie on: circles through
 // four and five points a little off even spacing (their local run went metres
-// away and they were refused), an outline digitised every 5 mm with 0.2 mm of
-// noise (its run looped and it was refused as crossing itself).
+// away and they were refused), outlines digitised every 5 mm with 0.2 mm of
+// noise (their runs looped or doubled back over themselves, and they were
+// refused as crossing themselves).
 TEST(FreeCurveThroughPoints, IsCutAsTheGlassItsPointsDescribe) {
   using P = std::vector<std::pair<std::string, std::string>>;
   auto circle = [](double c, double r, P points) {
@@ -380,6 +381,26 @@ TEST(FreeCurveThroughPoints, IsCutAsTheGlassItsPointsDescribe) {
   // Points taken off a 114 x 70 oval (semi-axes 57 and 35 about (67, 45)).
   digitised.glass = {DescribedCurve::Ellipse, 67, 45, 57, 35};
   digitised.tolerance = 1.0;
+  ShapeAction doubledBack;
+  doubledBack.kind = ShapeAction::Digitised;
+  doubledBack.points = {
+      {"10.35", "45.48"},  {"10.98", "40.77"},  {"12.88", "35.98"},  {"15.21", "31.47"},
+      {"17.95", "27.34"},  {"21.36", "23.78"},  {"25.31", "20.37"},  {"29.7", "17.37"},
+      {"34.18", "15.37"},  {"38.79", "13.31"},  {"43.67", "12.01"},  {"48.59", "10.75"},
+      {"53.51", "9.99"},   {"58.39", "9.94"},   {"63.23", "10.32"},  {"68.52", "10.8"},
+      {"73.11", "12.16"},  {"78.12", "13.64"},  {"82.43", "15.63"},  {"86.96", "17.71"},
+      {"90.78", "20.79"},  {"94.49", "23.66"},  {"97.94", "27.57"},  {"100.78", "31.64"},
+      {"103.17", "36.03"}, {"104.67", "40.48"}, {"105.99", "45.46"}, {"105.92", "50.49"},
+      {"105.35", "55.22"}, {"104.14", "60.38"}, {"101.84", "64.69"}, {"99.14", "69.19"},
+      {"96.1", "72.78"},   {"92.29", "76.41"},  {"88.23", "79.54"},  {"83.94", "81.87"},
+      {"79.18", "84.13"},  {"74.38", "85.45"},  {"69.47", "87"},     {"64.58", "87.77"},
+      {"59.76", "88.06"},  {"54.75", "87.99"},  {"49.66", "87.54"},  {"44.61", "86.6"},
+      {"39.84", "85.02"},  {"35.17", "83.47"},  {"30.85", "81.15"},  {"26.55", "78.5"},
+      {"22.94", "75.39"},  {"19.15", "71.88"},  {"16.03", "68.12"},  {"13.48", "63.85"},
+      {"11.6", "59.3"},    {"10.53", "54.74"},  {"10.2", "49.51"},   {"10.35", "45.48"}};
+  // Points taken off a 96 x 78 oval (semi-axes 48 and 39 about (58, 49)).
+  doubledBack.glass = {DescribedCurve::Ellipse, 58, 49, 48, 39};
+  doubledBack.tolerance = 1.0;
   const Case cases[] = {
       {"606 mm circle through 4 points off even by up to 5 degrees (cut near before too)",
        circle(353, 303, {{"654.85", "379.41"}, {"379.41", "654.85"}, {"51.15", "326.59"},
@@ -396,7 +417,8 @@ TEST(FreeCurveThroughPoints, IsCutAsTheGlassItsPointsDescribe) {
       {"500 mm circle through 5 points at uneven spacing (cut near before too)",
        circle(300, 250, {{"546.2", "343.41"}, {"343.41", "546.2"}, {"73.42", "405.65"},
                          {"65.08", "214.49"}, {"385.51", "65.08"}})},
-      {"outline digitised every 5 mm with 0.2 mm of noise", digitised},
+      {"outline digitised every 5 mm with 0.2 mm of noise (its run looped)", digitised},
+      {"outline digitised every 5 mm with 0.2 mm of noise (its run doubled back)", doubledBack},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

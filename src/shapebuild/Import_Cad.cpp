@@ -122,7 +122,8 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
       note = std::string(kMsgOutlineCrossing);
       return nullptr;
     }
-    report.OuterOutlines = meeting.OuterOutlines;
+    // Panes drawn with a side in common are as many panes.
+    report.OuterOutlines = meeting.OuterOutlines + meeting.SharedEdgePanes;
     report.TouchingHoles = meeting.TouchingHoles;
     report.Islands = meeting.Islands;
     report.Stubs = meeting.Stubs;

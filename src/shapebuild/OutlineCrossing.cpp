@@ -1125,6 +1125,32 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
   std::vector<bool> hasEnds(open);
   for (int k = 0; k < elements; ++k) hasEnds[k] = open[k] && els[k].count > 0;
   const std::vector<int> loopOf = LoopsOf(ends, hasEnds, pieces, join, loops, touching);
+  {
+    // An outline whose elements enclose more than one area (two panes drawn
+    // with a side in common, the common side read once): by Euler's formula,
+    // its sides less its corners plus one.
+    TJoins corners(2 * elements);
+    for (int k = 0; k < elements; ++k)
+      if (hasEnds[k]) {
+        corners.AddEnd(ends[k].first.X, ends[k].first.Y, 2 * k);
+        corners.AddEnd(ends[k].second.X, ends[k].second.Y, 2 * k + 1);
+      }
+    corners.Join(join);
+    std::vector<int> sides(loops, 0);
+    std::vector<std::set<int>> points(loops);
+    for (int k = 0; k < elements; ++k) {
+      if (!hasEnds[k] || loopOf[k] < 0) continue;
+      const int a = corners.Root(2 * k), b = corners.Root(2 * k + 1);
+      if (a == b) continue;  // an element closed on itself encloses its own area
+      ++sides[loopOf[k]];
+      points[loopOf[k]].insert(a);
+      points[loopOf[k]].insert(b);
+    }
+    for (int l = 0; l < loops; ++l) {
+      const int areas = sides[l] - static_cast<int>(points[l].size()) + 1;
+      if (areas > 1) out.SharedEdgePanes += areas - 1;
+    }
+  }
   // Whether judging goes on after two elements met so.
   auto met = [&](int ea, int eb, TMeet m) {
     if (m == TMeet::None) return true;

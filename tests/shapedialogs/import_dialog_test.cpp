@@ -376,6 +376,34 @@ TEST_F(ImportDialogTest, DrawingsAreReadAsCadShowsThemAndJudgedAsCut) {
   }
 }
 
+// Outlines that share an edge, or part of one, close each other: nothing in
+// such a drawing is open. Two panes side by side are named as apart panes are
+// (and as panes touching at a corner are), a hole whose side lies on its
+// pane's edge as a hole touching it; the glass is what the outlines enclose.
+TEST_F(ImportDialogTest, OutlinesSharingAnEdgeAreNamedAsWhatTheyAre) {
+  const std::string head = "读入DXF图形时有以下情况，请在加入订单前核对：\n";
+  const struct {
+    const char* file;
+    std::string says;
+    const char* length;
+    const char* width;
+  } cases[] = {
+      {"panes_sharing_an_edge.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
+      {"panes_sharing_part_of_an_edge.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个",
+       "1800", "500"},
+      {"hole_sharing_an_edge.dxf", head + "与轮廓相接的孔：1 个", "1000", "600"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    services.Clear();
+    Read(Fixture(c.file));
+    EXPECT_EQ(services.LastMessage(), c.says);
+    ASSERT_NE(Drawing(), nullptr);
+    EXPECT_EQ(Text(d(), "Label10"), c.length);
+    EXPECT_EQ(Text(d(), "Label14"), c.width);
+  }
+}
+
 // Parts of a drawing that are not what they seem are named in the report: an
 // invisible construction line is left out and counted; an island inside a
 // hole, lines drawn 0.02 mm past their corners, a 3DFACE, a circle of radius

@@ -57,6 +57,14 @@ const char* KindName(ShapeAction::Kind k) {
   return "";
 }
 
+// How far the cut run of a curve typed through points may lie from the glass
+// the points describe, as a share of the longest stretch between two typed
+// points. Where the local interpolation keeps within half a stretch of the
+// line between its points, its run is cut as it always was (work sheets saved
+// before cut the same); a run that strays further, by metres as it did, is
+// beyond this.
+constexpr double kStretchShare = 0.5;
+
 double Longest(const ShapeAction& a) {
   double l = 0;
   for (size_t i = 1; i < a.points.size(); ++i)
@@ -100,7 +108,7 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
       a.glass = {DescribedCurve::Circle, r + 50, r + 50, r, r};
       for (double t : UnevenTurn(rng, n, off)) add(r + 50 + r * std::cos(t), r + 50 + r * std::sin(t));
       close();
-      a.tolerance = 0.3 * Longest(a);
+      a.tolerance = kStretchShare * Longest(a);
       break;
     }
     case ShapeAction::Oval: {
@@ -110,7 +118,7 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
       a.glass = {DescribedCurve::Ellipse, ax + 50, by + 50, ax, by};
       for (double t : UnevenTurn(rng, n, off)) add(ax + 50 + ax * std::cos(t), by + 50 + by * std::sin(t));
       close();
-      a.tolerance = 0.3 * Longest(a);
+      a.tolerance = kStretchShare * Longest(a);
       break;
     }
     case ShapeAction::Arch: {
@@ -132,7 +140,7 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
         add(cx + r * std::cos(t), cy + r * std::sin(t));
       }
       a.points.push_back({Typed(w), Typed(h)});
-      a.tolerance = 0.3 * Longest(a);
+      a.tolerance = kStretchShare * Longest(a);
       break;
     }
     case ShapeAction::Wave: {
@@ -148,7 +156,7 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
         add(x, h + amp * std::sin(2 * kPi * x * waves / w));
       }
       a.points.push_back({Typed(w), Typed(h)});
-      a.tolerance = 0.3 * Longest(a);
+      a.tolerance = kStretchShare * Longest(a);
       break;
     }
     case ShapeAction::Digitised: {

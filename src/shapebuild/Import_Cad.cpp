@@ -193,6 +193,27 @@ bool TImport_Cad::Design() {
     Message(kTitleShapeCheck, kMsgZeroSize);
     return false;
   }
+  // The outline moved by the shifts stays inside the glass ordered: from
+  // minus the left (bottom) edge to the right (top) one.
+  {
+    const double shiftX = Float("Edit8"), shiftY = Float("Edit9");
+    const struct {
+      const char* field;
+      double shift, low, high;
+    } shifts[] = {{"图形X移动", shiftX, -left, right}, {"图形Y移动", shiftY, -bottom, top}};
+    for (const auto& sh : shifts) {
+      if (sh.shift >= sh.low - kMinGlass && sh.shift <= sh.high + kMinGlass) continue;
+      std::string text(kMsgShiftBeyondEdges);
+      const std::string values[4] = {sh.field, FloatToText(sh.shift), FloatToText(sh.low + 0.0),
+                                     FloatToText(sh.high)};
+      for (int i = 0; i < 4; ++i) {
+        const std::string mark = "{" + std::to_string(i + 1) + "}";
+        text.replace(text.find(mark), mark.size(), values[i]);
+      }
+      Message(kTitleShapeCheck, text);
+      return false;
+    }
+  }
   d.CustomerName = form_.Text("Edit25");
   d.Quantity = Int("Edit13", 1);
   d.Grinding = Float("Edit23");

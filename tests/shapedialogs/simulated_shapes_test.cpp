@@ -1,15 +1,18 @@
 // A simulated day at the shape dialogs: operators type outlines through points
 // as they come from a drawing, a template or a digitiser (circles and ovals
 // through 3 to 12 points at uneven spacing, arches and waves over a pane,
-// outlines digitised with noise), add them to the order, and save, open and
-// save again the work sheet. After every step: a shape whose glass is one
-// valid piece is taken, its cut run stays within the stated tolerance of that
-// glass (an outside judge: the curve's own formula and shapely), and a work
-// sheet opened and saved again is the same bytes.
+// outlines digitised with noise) and rectangles with notches or chamfers that
+// nearly, exactly or more than use up a side, ground or not; add them to the
+// order, and save, open and save again the work sheet. After every step: a
+// shape whose glass is one valid piece is taken, its cut outline stays within
+// the stated tolerance of that glass (an outside judge: the curve's own
+// formula and shapely), what is refused is refused for a true reason, and a
+// work sheet opened and saved again is the same bytes.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <numbers>
 #include <sstream>
@@ -17,7 +20,9 @@
 #include "common/CurveJudge.h"
 #include "common/FileBytes.h"
 #include "common/SimulatedDay.h"
+#include "shapebuild/RectangleCutAngle_Cad.h"
 #include "shapedialogs/CadGridContours.h"
+#include "shapedialogs/CadRectangleCorners.h"
 #include "shapedialogs/DialogFixture.h"
 
 namespace vetrix::test {
@@ -38,12 +43,20 @@ std::string Typed(double v) {
 double Value(const std::string& s) { return std::stod(s); }
 
 struct ShapeAction {
-  enum Kind { Circle, Oval, Arch, Wave, Digitised, SaveOpenSave } kind = SaveOpenSave;
+  enum Kind { Circle, Oval, Arch, Wave, Digitised, Notches, Chamfers, SaveOpenSave } kind =
+      SaveOpenSave;
   std::vector<std::pair<std::string, std::string>> points;  // typed, in order
   DescribedCurve glass;
   double width = 0, height = 0;  // arch, wave: the pane under the curve
   double tolerance = 0;          // how far the cut run may lie from the glass
+  // Notches, chamfers: a length x width rectangle with its two bottom corners
+  // cut off (w1 x h1 on the left, w2 x h2 on the right), ground by `grinding`.
+  double w1 = 0, h1 = 0, w2 = 0, h2 = 0, grinding = 0;
+  bool overSide = false;  // the corners are wider than the side by more than a cut
 };
+
+// The narrowest strip a table cuts: corners that leave less of a side use it up.
+constexpr double kNarrowestCut = 0.05;
 
 const char* KindName(ShapeAction::Kind k) {
   switch (k) {
@@ -52,6 +65,8 @@ const char* KindName(ShapeAction::Kind k) {
     case ShapeAction::Arch: return "an arched pane";
     case ShapeAction::Wave: return "a pane with a waved top";
     case ShapeAction::Digitised: return "a digitised outline";
+    case ShapeAction::Notches: return "a rectangle with two notches";
+    case ShapeAction::Chamfers: return "a rectangle with two chamfers";
     case ShapeAction::SaveOpenSave: return "save";
   }
   return "";
@@ -89,17 +104,36 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
   auto nOf = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   ShapeAction a;
   const double pick = u(rng);
-  a.kind = pick < 0.15  ? ShapeAction::SaveOpenSave
-           : pick < 0.45 ? ShapeAction::Circle
-           : pick < 0.6  ? ShapeAction::Oval
-           : pick < 0.72 ? ShapeAction::Arch
-           : pick < 0.84 ? ShapeAction::Wave
-                         : ShapeAction::Digitised;
+  a.kind = pick < 0.12  ? ShapeAction::SaveOpenSave
+           : pick < 0.36 ? ShapeAction::Circle
+           : pick < 0.48 ? ShapeAction::Oval
+           : pick < 0.58 ? ShapeAction::Arch
+           : pick < 0.68 ? ShapeAction::Wave
+           : pick < 0.8  ? ShapeAction::Digitised
+           : pick < 0.9  ? ShapeAction::Notches
+                         : ShapeAction::Chamfers;
   auto add = [&](double x, double y) { a.points.push_back({Typed(x), Typed(y)}); };
   auto close = [&] { a.points.push_back(a.points.front()); };
   switch (a.kind) {
     case ShapeAction::SaveOpenSave:
       break;
+    case ShapeAction::Notches:
+    case ShapeAction::Chamfers: {
+      // The two bottom corners use up the bottom side to within a hair, or
+      // exactly, or leave a strip, or go over it.
+      const double offs[] = {-0.1, -0.04, -0.0005, -0.00005, 0, 0, 0.00005, 0.00015,
+                             0.0005, 0.001, 0.01, 0.1, 25};
+      const double off = offs[std::uniform_int_distribution<int>(0, std::size(offs) - 1)(rng)];
+      a.width = std::round(between(600, 2000) * 100) / 100;
+      a.height = std::round(between(300, 1500) * 100) / 100;
+      a.w1 = std::round(between(0.2, 0.8) * a.width * 100) / 100;
+      a.w2 = std::round((a.width - a.w1 - off) * 1e5) / 1e5;
+      a.h1 = std::round(between(0.1, 0.6) * a.height * 100) / 100;
+      a.h2 = u(rng) < 0.5 ? a.h1 : std::round(between(0.1, 0.6) * a.height * 100) / 100;
+      a.grinding = u(rng) < 0.5 ? 0 : 2;
+      a.overSide = a.w1 + a.w2 > a.width + kNarrowestCut;
+      break;
+    }
     case ShapeAction::Circle: {
       const int n = nOf(3, 12);
       const double r = std::round(between(100, 800));
@@ -187,6 +221,13 @@ std::string Describe(const ShapeAction& a) {
   if (a.kind == ShapeAction::SaveOpenSave)
     return "save the work sheet, open it in another program and save it again";
   std::ostringstream o;
+  if (a.kind == ShapeAction::Notches || a.kind == ShapeAction::Chamfers) {
+    o.precision(10);
+    o << "type " << KindName(a.kind) << ": " << a.width << " x " << a.height << ", bottom left "
+      << a.w1 << " x " << a.h1 << ", bottom right " << a.w2 << " x " << a.h2 << ", grinding "
+      << a.grinding << ", and add it to the order";
+    return o.str();
+  }
   o << "type " << KindName(a.kind) << " through " << a.points.size() << " points:";
   for (const auto& [x, y] : a.points) o << " (" << x << "," << y << ")";
   if (a.kind == ShapeAction::Arch || a.kind == ShapeAction::Wave)
@@ -262,6 +303,150 @@ std::string AddShape(World& w, const ShapeAction& a) {
   return said.empty() ? "nothing was added and nothing said" : said;
 }
 
+// A number as typed into a size field: up to five decimals.
+std::string Typed5(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.5f", v);
+  std::string s = buf;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+// Types the rectangle with its two bottom corners cut off into its dialog
+// (the bottom corners' boxes on, the top ones off) and adds it to the order:
+// "" when taken, else what the program said.
+std::string AddCorners(World& w, const ShapeAction& a) {
+  std::unique_ptr<TShapeDialog> d;
+  if (a.kind == ShapeAction::Notches)
+    d = std::make_unique<TCadRectangleOpenAngle>(w.context);
+  else
+    d = std::make_unique<TCadRectangleCutAngle>(w.context);
+  d->show();
+  const bool ons[4] = {false, false, true, true};  // top-left, top-right, bottom-left, bottom-right
+  int corner = 0;
+  for (const char* name : {"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5"}) {
+    auto* b = qobject_cast<QAbstractButton*>(d->Control(name));
+    if (!b) return std::string("no box ") + name;
+    if (b->isChecked() != ons[corner]) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    if (b->isChecked() != ons[corner]) return std::string("the box would not change: ") + name;
+    ++corner;
+  }
+  const std::pair<const char*, std::string> typed[] = {
+      {"Edit1", "0"},  {"Edit2", "0"},  {"Edit3", "0"},  {"Edit4", "0"},
+      {"Edit6", Typed5(a.width)},  {"Edit7", Typed5(a.height)},  {"Edit23", Typed5(a.grinding)},
+      {"Edit14", Typed5(a.w1)},  {"Edit15", Typed5(a.h1)},  {"Edit16", Typed5(a.w2)},
+      {"Edit17", Typed5(a.h2)}};
+  for (const auto& [edit, keys] : typed) {
+    auto* e = qobject_cast<QLineEdit*>(d->Control(edit));
+    if (!e) return std::string("no field ") + edit;
+    e->clear();
+    QTest::keyClicks(e, QString::fromStdString(keys));
+  }
+  const size_t before = w.app.SpecialShapes.size();
+  w.services.Clear();
+  ClickButton(*d, "Button1");  // 加入订单
+  const std::string said = w.services.LastMessage();
+  if (w.app.SpecialShapes.size() == before + 1) return "";
+  return said.empty() ? "nothing was added and nothing said" : said;
+}
+
+// The outline's lines and arcs walked end to start into one ring (arcs in
+// steps of at most half a degree); empty when they make no closed ring.
+std::vector<XY> OutlineRing(const TBrimlight_Shape& o) {
+  std::vector<std::vector<XY>> runs;
+  for (const auto& l : o.Lines)
+    runs.push_back({{l.StartPoint.X, l.StartPoint.Y}, {l.EndPoint.X, l.EndPoint.Y}});
+  for (const auto& arc : o.Arcs) {
+    const int n = std::max(8, static_cast<int>(std::ceil(std::fabs(arc.EndDeg - arc.StartDeg) / 0.5)));
+    std::vector<XY> pts;
+    for (int k = 0; k <= n; ++k) {
+      const double t = (arc.StartDeg + (arc.EndDeg - arc.StartDeg) * k / n) * kPi / 180;
+      pts.push_back({arc.Centre.X + arc.Radius * std::cos(t), arc.Centre.Y + arc.Radius * std::sin(t)});
+    }
+    runs.push_back(pts);
+  }
+  if (runs.empty() || !o.Circles.empty() || !o.Ellipses.empty() || !o.Splines.empty()) return {};
+  auto gap = [](XY a, XY b) { return std::hypot(a.first - b.first, a.second - b.second); };
+  std::vector<XY> ring = runs[0];
+  std::vector<bool> used(runs.size(), false);
+  used[0] = true;
+  for (size_t k = 1; k < runs.size(); ++k) {
+    bool found = false;
+    for (size_t i = 0; i < runs.size() && !found; ++i) {
+      if (used[i]) continue;
+      std::vector<XY> r = runs[i];
+      if (gap(r.back(), ring.back()) <= 0.01) std::reverse(r.begin(), r.end());
+      if (gap(r.front(), ring.back()) > 0.01) continue;
+      ring.insert(ring.end(), r.begin() + 1, r.end());
+      found = used[i] = true;
+    }
+    if (!found) return {};
+  }
+  if (gap(ring.front(), ring.back()) > 0.01) return {};
+  ring.pop_back();
+  return ring;
+}
+
+// The glass of each rectangle with its corners off by shapely (a strip
+// narrower than a cut is no glass; the glass ground outwards, round at its
+// corners), against the outline moved back onto it: per case the area between
+// the two, or a negative number when either is no single valid piece.
+std::vector<double> CornerGlassDifferences(const std::vector<ShapeAction>& cases,
+                                           const std::vector<std::vector<XY>>& rings) {
+  std::vector<double> out(cases.size(), -1);
+  if (cases.empty()) return out;
+  TempFolder tmp;
+  const auto file = tmp / "corners.txt", script = tmp / "corners.py";
+  {
+    std::ofstream in(file);
+    in.precision(17);
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const ShapeAction& c = cases[i];
+      in << (c.kind == ShapeAction::Notches ? 1 : 0) << ' ' << c.width << ' ' << c.height << ' '
+         << c.w1 << ' ' << c.h1 << ' ' << c.w2 << ' ' << c.h2 << ' ' << c.grinding << '|';
+      for (const XY& p : rings[i]) in << p.first << ',' << p.second << ' ';
+      in << '\n';
+    }
+  }
+  std::ofstream(script) << R"(
+import sys
+from shapely.geometry import Polygon, box
+from shapely.affinity import translate
+from shapely.ops import unary_union
+t = float(sys.argv[2])
+for line in open(sys.argv[1]):
+    head, ring = line.rstrip('\n').split('|')
+    v = head.split()
+    notch = v[0] == '1'
+    L, W, w1, h1, w2, h2, g = map(float, v[1:])
+    cuts = [box(0, 0, w1, h1), box(L - w2, 0, L, h2)] if notch else \
+           [Polygon([(0, 0), (w1, 0), (0, h1)]), Polygon([(L, 0), (L, h2), (L - w2, 0)])]
+    glass = box(0, 0, L, W).difference(unary_union(cuts))
+    glass = glass.buffer(-t / 2, join_style=2, mitre_limit=1000).buffer(t / 2, join_style=2, mitre_limit=1000)
+    if g:
+        glass = glass.buffer(g, join_style=1, resolution=64)
+    pts = [tuple(map(float, p.split(','))) for p in ring.split()]
+    if len(pts) < 3 or glass.geom_type != 'Polygon':
+        print(-1); continue
+    cut = translate(Polygon(pts), glass.bounds[0], glass.bounds[1])
+    print(cut.symmetric_difference(glass).area if cut.is_valid else -1)
+)";
+  const std::string cmd = "/usr/bin/python3 '" + script.string() + "' '" + file.string() + "' " +
+                          Typed5(kNarrowestCut) + " 2>&1";
+  std::string text;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+    pclose(p);
+  }
+  std::istringstream in(text);
+  for (size_t i = 0; i < out.size(); ++i)
+    if (!(in >> out[i])) out[i] = -2;
+  return out;
+}
+
 // The run the added shape's curve is cut along, moved back to the typed
 // points' frame, and the ring of its glass (with the pane's straight sides).
 struct CutCurve {
@@ -294,6 +479,9 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
   if (!w.ok) return sim::Failure{-1, "the order database could not be made"};
   std::vector<std::vector<XY>> rings;
   std::vector<int> ringStep;
+  std::vector<ShapeAction> corners;
+  std::vector<std::vector<XY>> cornerRings;
+  std::vector<int> cornerStep;
   std::optional<sim::Failure> first;
   auto fail = [&](int step, std::string m) {
     if (!first || step < first->step) first = sim::Failure{step, std::move(m)};
@@ -325,6 +513,30 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
         fail(step, "the work sheet saved, opened and saved again differs from the first");
       continue;
     }
+    if (a.kind == ShapeAction::Notches || a.kind == ShapeAction::Chamfers) {
+      const std::string said = AddCorners(w, a);
+      const std::string sideMessage = std::string(kCornerSideMessage);
+      if (a.overSide) {
+        if (said.find(sideMessage) == std::string::npos)
+          fail(step, "corners over the side by more than a cut, yet " +
+                         (said.empty() ? std::string("taken") : "refused with: " + said));
+        if (first) break;
+        continue;
+      }
+      if (!said.empty()) {
+        fail(step, "the glass left is one valid piece, yet it was refused: " + said);
+        break;
+      }
+      const std::vector<XY> ring = OutlineRing(*w.app.SpecialShapes.back());
+      if (ring.empty()) {
+        fail(step, "the outline does not close into one ring");
+        break;
+      }
+      corners.push_back(a);
+      cornerRings.push_back(ring);
+      cornerStep.push_back(step);
+      continue;
+    }
     const std::string said = AddShape(w, a);
     if (!said.empty()) {
       fail(step, "the glass is one valid piece, yet it was refused: " + said);
@@ -344,6 +556,18 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
   const std::vector<std::string> faults = ShapelyRingFaults(rings);
   for (size_t k = 0; k < faults.size(); ++k)
     if (!faults[k].empty()) fail(ringStep[k], "the cut outline is not one simple ring: " + faults[k]);
+  // Each rectangle with its corners off is the glass left within a cut's width
+  // along its edges, asked of shapely once for the day.
+  const std::vector<double> diffs = CornerGlassDifferences(corners, cornerRings);
+  for (size_t k = 0; k < diffs.size(); ++k) {
+    const ShapeAction& c = corners[k];
+    const double bound = 2 * kNarrowestCut * (c.width + c.height);
+    if (diffs[k] < 0)
+      fail(cornerStep[k], "the outline or the glass left is no single valid piece");
+    else if (!(diffs[k] < bound))
+      fail(cornerStep[k], "the outline differs from the glass left by " + Typed(diffs[k]) +
+                              " mm2 (a cut's width along the edges: " + Typed(bound) + " mm2)");
+  }
   return first;
 }
 

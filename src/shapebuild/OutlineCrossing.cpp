@@ -381,11 +381,11 @@ class TJoins {
 // that holds together, as panes that touch only at points are apart. Returns
 // the loop of each element; `shared` gets, for each loop, whether it meets
 // another loop at such a point.
-std::vector<int> LoopsOf(const std::vector<std::pair<TXY, TXY>>& ends, const std::vector<bool>& open,
-                         const std::vector<TPiece>& pieces, double join, int& loops,
-                         std::vector<bool>& shared) {
+// The ends of the open elements, 2 k and 2 k + 1 for element k, joined into
+// points.
+TJoins JoinedEnds(const std::vector<std::pair<TXY, TXY>>& ends, const std::vector<bool>& open,
+                  double join) {
   const int elements = static_cast<int>(ends.size());
-  // The ends, 2 k and 2 k + 1 for element k, joined into points.
   TJoins points(2 * elements);
   for (int k = 0; k < elements; ++k)
     if (open[k]) {
@@ -393,6 +393,14 @@ std::vector<int> LoopsOf(const std::vector<std::pair<TXY, TXY>>& ends, const std
       points.AddEnd(ends[k].second.X, ends[k].second.Y, 2 * k + 1);
     }
   points.Join(join);
+  return points;
+}
+
+std::vector<int> LoopsOf(const std::vector<std::pair<TXY, TXY>>& ends, const std::vector<bool>& open,
+                         const std::vector<TPiece>& pieces, double join, int& loops,
+                         std::vector<bool>& shared) {
+  const int elements = static_cast<int>(ends.size());
+  TJoins points = JoinedEnds(ends, open, join);
   std::vector<int> endsAt(2 * elements, 0);
   for (int k = 0; k < elements; ++k)
     if (open[k]) ++endsAt[points.Root(2 * k)], ++endsAt[points.Root(2 * k + 1)];
@@ -1129,13 +1137,7 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
     // An outline whose elements enclose more than one area (two panes drawn
     // with a side in common, the common side read once): by Euler's formula,
     // its sides less its corners plus one.
-    TJoins corners(2 * elements);
-    for (int k = 0; k < elements; ++k)
-      if (hasEnds[k]) {
-        corners.AddEnd(ends[k].first.X, ends[k].first.Y, 2 * k);
-        corners.AddEnd(ends[k].second.X, ends[k].second.Y, 2 * k + 1);
-      }
-    corners.Join(join);
+    TJoins corners = JoinedEnds(ends, hasEnds, join);
     std::vector<int> sides(loops, 0);
     std::vector<std::set<int>> points(loops);
     for (int k = 0; k < elements; ++k) {

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "common/PythonRun.h"
 #include "common/TempFolder.h"
 
 namespace vetrix::test {
@@ -131,25 +132,14 @@ double CurveRunDistance(const DescribedCurve& c, const std::vector<XY>& run) {
   return worst;
 }
 
-namespace {
-// Runs the python script with the arguments; what it printed.
 std::string RunPython(const std::string& script, const std::vector<std::string>& args) {
   TempFolder tmp;
   const auto scriptFile = tmp / "judge.py";
   std::ofstream(scriptFile) << script;
-  std::string cmd = "/usr/bin/python3 '" + scriptFile.string() + "'";
-  for (const std::string& a : args) cmd += " '" + a + "'";
-  cmd += " 2>&1";
-  std::string text;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-    pclose(p);
-  }
-  return text;
+  std::string arguments = "'" + scriptFile.string() + "'";
+  for (const std::string& a : args) arguments += " '" + a + "'";
+  return PythonOutput(arguments);
 }
-}  // namespace
 
 double DxfSplineRunDistance(const std::string& dxfFile, const std::vector<XY>& run) {
   TempFolder tmp;
@@ -222,16 +212,7 @@ std::vector<std::string> ShapelyRingFaults(const std::vector<std::vector<XY>>& r
       "        print('fewer than three points'); continue\n"
       "    p = Polygon(pts)\n"
       "    print('' if p.is_valid and p.area > 0 else (explain_validity(p) or 'no area'))\n";
-  const auto scriptFile = tmp / "rings.py";
-  std::ofstream(scriptFile) << script;
-  const std::string cmd = "/usr/bin/python3 '" + scriptFile.string() + "' '" + file.string() + "' 2>&1";
-  std::string text;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-    pclose(p);
-  }
+  const std::string text = RunPython(script, {file.string()});
   std::istringstream in(text);
   std::string line;
   for (size_t i = 0; i < rings.size(); ++i) {

@@ -38,6 +38,9 @@ double CurveRunDistance(const DescribedCurve& c, const std::vector<XY>& run);
 // bounds), otherwise shapely's reason. One python run for all rings.
 std::vector<std::string> ShapelyRingFaults(const std::vector<std::vector<XY>>& rings);
 
+// What the python script prints when run with the arguments (each quoted).
+std::string RunPython(const std::string& script, const std::vector<std::string>& args);
+
 // How far a run lies from the first SPLINE of a DXF file as ezdxf evaluates it
 // (Debian's python3-ezdxf): the larger of the farthest run point from the
 // curve and the farthest point of the curve from the run. The curve must go

@@ -1,23 +1,15 @@
 #include "common/Openpyxl.h"
 
-#include <array>
-#include <cstdio>
 #include <sstream>
+
+#include "common/PythonRun.h"
 
 namespace vetrix::test {
 
 namespace {
 
 std::string Run(const std::string& script, const std::filesystem::path& file) {
-  const std::string cmd = "/usr/bin/python3 -c \"" + script + "\" '" + file.string() + "' 2>&1";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    pclose(p);
-  }
-  return out;
+  return PythonOutput("-c \"" + script + "\" '" + file.string() + "'");
 }
 
 }  // namespace

@@ -134,23 +134,19 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
       a.overSide = a.w1 + a.w2 > a.width + kNarrowestCut;
       break;
     }
-    case ShapeAction::Circle: {
-      const int n = nOf(3, 12);
-      const double r = std::round(between(100, 800));
-      // Off even spacing by up to 30 degrees, less where the points are many.
-      const double off = std::min(30.0 / (360.0 / n), 0.4) * u(rng);
-      a.glass = {DescribedCurve::Circle, r + 50, r + 50, r, r};
-      for (double t : UnevenTurn(rng, n, off)) add(r + 50 + r * std::cos(t), r + 50 + r * std::sin(t));
-      close();
-      a.tolerance = kStretchShare * Longest(a);
-      break;
-    }
+    case ShapeAction::Circle:
     case ShapeAction::Oval: {
-      const int n = nOf(6, 12);
-      const double ax = std::round(between(200, 900)), by = std::round(ax * between(0.4, 1));
-      const double off = 0.3 * u(rng);
-      a.glass = {DescribedCurve::Ellipse, ax + 50, by + 50, ax, by};
-      for (double t : UnevenTurn(rng, n, off)) add(ax + 50 + ax * std::cos(t), by + 50 + by * std::sin(t));
+      // A circle through 3 to 12 points off even spacing by up to 30 degrees
+      // (less where the points are many), an oval through 6 to 12 points
+      // off by up to 0.3 of a step.
+      const bool round = a.kind == ShapeAction::Circle;
+      const int n = round ? nOf(3, 12) : nOf(6, 12);
+      const double ax = std::round(round ? between(100, 800) : between(200, 900));
+      const double by = round ? ax : std::round(ax * between(0.4, 1));
+      const double off = round ? std::min(30.0 / (360.0 / n), 0.4) * u(rng) : 0.3 * u(rng);
+      a.glass = {round ? DescribedCurve::Circle : DescribedCurve::Ellipse, ax + 50, by + 50, ax, by};
+      for (double t : UnevenTurn(rng, n, off))
+        add(ax + 50 + ax * std::cos(t), by + 50 + by * std::sin(t));
       close();
       a.tolerance = kStretchShare * Longest(a);
       break;
@@ -397,7 +393,7 @@ std::vector<double> CornerGlassDifferences(const std::vector<ShapeAction>& cases
   std::vector<double> out(cases.size(), -1);
   if (cases.empty()) return out;
   TempFolder tmp;
-  const auto file = tmp / "corners.txt", script = tmp / "corners.py";
+  const auto file = tmp / "corners.txt";
   {
     std::ofstream in(file);
     in.precision(17);
@@ -409,7 +405,7 @@ std::vector<double> CornerGlassDifferences(const std::vector<ShapeAction>& cases
       in << '\n';
     }
   }
-  std::ofstream(script) << R"(
+  const std::string judge = R"(
 import sys
 from shapely.geometry import Polygon, box
 from shapely.affinity import translate
@@ -432,15 +428,7 @@ for line in open(sys.argv[1]):
     cut = translate(Polygon(pts), glass.bounds[0], glass.bounds[1])
     print(cut.symmetric_difference(glass).area if cut.is_valid else -1)
 )";
-  const std::string cmd = "/usr/bin/python3 '" + script.string() + "' '" + file.string() + "' " +
-                          Typed5(kNarrowestCut) + " 2>&1";
-  std::string text;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-    pclose(p);
-  }
+  const std::string text = RunPython(judge, {file.string(), Typed5(kNarrowestCut)});
   std::istringstream in(text);
   for (size_t i = 0; i < out.size(); ++i)
     if (!(in >> out[i])) out[i] = -2;
@@ -592,9 +580,17 @@ TEST(FreeCurveThroughPoints, IsCutAsTheGlassItsPointsDescribe) {
     const char* name;
     ShapeAction shape;
   };
-  ShapeAction digitised;
-  digitised.kind = ShapeAction::Digitised;
-  digitised.points = {
+  // An oval's outline digitised: its points and the oval (centre, semi-axes).
+  auto digitisedOval = [](P points, double cx, double cy, double a, double b) {
+    ShapeAction s;
+    s.kind = ShapeAction::Digitised;
+    s.points = std::move(points);
+    s.glass = {DescribedCurve::Ellipse, cx, cy, a, b};
+    s.tolerance = 1.0;
+    return s;
+  };
+  // Points taken off a 114 x 70 oval (semi-axes 57 and 35 about (67, 45)).
+  const ShapeAction digitised = digitisedOval({
       {"71.6", "10.15"},   {"76.49", "10.31"},  {"81.4", "11.24"},   {"86.05", "12.05"},
       {"91.16", "13.09"},  {"95.84", "14.91"},  {"100.21", "16.44"}, {"104.56", "18.69"},
       {"108.91", "21.08"}, {"112.61", "24"},    {"116.42", "27.4"},  {"119.25", "31.02"},
@@ -609,13 +605,10 @@ TEST(FreeCurveThroughPoints, IsCutAsTheGlassItsPointsDescribe) {
       {"10.41", "41.51"},  {"11.76", "36.6"},   {"13.86", "32.12"},  {"16.88", "28.1"},
       {"20.88", "24.67"},  {"24.91", "21.53"},  {"29.37", "18.96"},  {"33.77", "16.63"},
       {"38.59", "14.54"},  {"43.55", "13.24"},  {"48.21", "11.87"},  {"53.23", "11.22"},
-      {"58.24", "10.4"},   {"63.14", "9.94"},   {"68.09", "9.96"},   {"71.6", "10.15"}};
-  // Points taken off a 114 x 70 oval (semi-axes 57 and 35 about (67, 45)).
-  digitised.glass = {DescribedCurve::Ellipse, 67, 45, 57, 35};
-  digitised.tolerance = 1.0;
-  ShapeAction doubledBack;
-  doubledBack.kind = ShapeAction::Digitised;
-  doubledBack.points = {
+      {"58.24", "10.4"},   {"63.14", "9.94"},   {"68.09", "9.96"},   {"71.6", "10.15"}},
+      67, 45, 57, 35);
+  // Points taken off a 96 x 78 oval (semi-axes 48 and 39 about (58, 49)).
+  const ShapeAction doubledBack = digitisedOval({
       {"10.35", "45.48"},  {"10.98", "40.77"},  {"12.88", "35.98"},  {"15.21", "31.47"},
       {"17.95", "27.34"},  {"21.36", "23.78"},  {"25.31", "20.37"},  {"29.7", "17.37"},
       {"34.18", "15.37"},  {"38.79", "13.31"},  {"43.67", "12.01"},  {"48.59", "10.75"},
@@ -629,10 +622,8 @@ TEST(FreeCurveThroughPoints, IsCutAsTheGlassItsPointsDescribe) {
       {"59.76", "88.06"},  {"54.75", "87.99"},  {"49.66", "87.54"},  {"44.61", "86.6"},
       {"39.84", "85.02"},  {"35.17", "83.47"},  {"30.85", "81.15"},  {"26.55", "78.5"},
       {"22.94", "75.39"},  {"19.15", "71.88"},  {"16.03", "68.12"},  {"13.48", "63.85"},
-      {"11.6", "59.3"},    {"10.53", "54.74"},  {"10.2", "49.51"},   {"10.35", "45.48"}};
-  // Points taken off a 96 x 78 oval (semi-axes 48 and 39 about (58, 49)).
-  doubledBack.glass = {DescribedCurve::Ellipse, 58, 49, 48, 39};
-  doubledBack.tolerance = 1.0;
+      {"11.6", "59.3"},    {"10.53", "54.74"},  {"10.2", "49.51"},   {"10.35", "45.48"}},
+      58, 49, 48, 39);
   const Case cases[] = {
       {"606 mm circle through 4 points off even by up to 5 degrees (cut near before too)",
        circle(353, 303, {{"654.85", "379.41"}, {"379.41", "654.85"}, {"51.15", "326.59"},

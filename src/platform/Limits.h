@@ -16,6 +16,11 @@ inline constexpr int kMaxShapeEntities = 100000;    // entities of one special s
 inline constexpr int kMaxSplineFitPoints = 500;     // fit points of one free curve
 inline constexpr int kMaxFlatPoints = 200000;       // points of one flattened free curve
 inline constexpr int kSizeDecimals = 2;             // the order rows hold sizes to 0.01 mm
+// The narrowest strip of glass, or gap between two edges, a cutting table can
+// cut: the distance at which the cut chain takes two ends as one point. A
+// strip or gap of a shape narrower than this is no glass and no cut: corners
+// whose sizes use up a side to within it use the side up.
+inline constexpr double kNarrowestCutMm = 0.05;
 
 // A size from 0 to kMaxSizeMm (false for NaN).
 inline bool SizeInBounds(double v) { return v >= 0 && v <= kMaxSizeMm; }

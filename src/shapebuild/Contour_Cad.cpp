@@ -115,6 +115,22 @@ bool TArcContour_Cad::ReadAndCheck(TOrderFields&) {
     Message(kTitleShapeCheck, kMsgArcGrinding);
     return false;
   }
+  // An inward allowance that grinds away the glass between an arc and an edge
+  // (a hollow nearer to an edge than twice the grinding) moves them through
+  // each other: that is the grinding's fault where the glass itself is sound,
+  // and is named so.
+  if (Crosses(trial)) {
+    TBrimlight_Shape net;
+    int netCounter = 0;
+    bool netFailed = false;
+    netOnly_ = true;
+    const bool built = Contour(net, netCounter, netFailed);
+    netOnly_ = false;
+    if (built && !netFailed && !Crosses(net)) {
+      Message(kTitleShapeCheck, kMsgArcGrinding);
+      return false;
+    }
+  }
   return true;
 }
 

@@ -56,6 +56,12 @@ class TArcContour_Cad : public TContour_Cad {
 
   bool ReadAndCheck(TOrderFields& order) final;
   void BuildContour(TBrimlight_Shape& outline, int& counter) final;
+  // The grinding allowance the contour is grown by (0 while the glass itself
+  // is tried).
+  double Grinding() const { return netOnly_ ? 0 : Float("Edit23"); }
+
+ private:
+  bool netOnly_ = false;
 };
 
 // True when the outline holds no circle, line, arc, ellipse or curve.

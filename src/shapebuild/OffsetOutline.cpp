@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "shapes/Geometry.h"
 
@@ -73,10 +74,17 @@ bool Offset_SamePoint(TXY a, TXY b) {
 }
 
 void Offset_AddLoop(TBrimlight_Shape& o, std::span<const TXY> q, int& counter) {
-  const size_t n = q.size();
+  // Points that are one point (two corners met from two sides, each with its
+  // own rounding) become the first of them, so that every line starts exactly
+  // where the one before it ends and the loop stays closed when its ends are
+  // rounded.
+  std::vector<TXY> p;
+  for (const TXY& x : q)
+    if (p.empty() || !Offset_SamePoint(p.back(), x)) p.push_back(x);
+  while (p.size() > 1 && Offset_SamePoint(p.back(), p.front())) p.pop_back();
+  const size_t n = p.size() > 1 ? p.size() : 0;
   for (size_t i = 0; i < n; ++i) {
-    const TXY a = q[i], b = q[(i + 1) % n];
-    if (Offset_SamePoint(a, b)) continue;
+    const TXY a = p[i], b = p[(i + 1) % n];
     ++counter;
     TLine_Record l;
     l.Id = counter;

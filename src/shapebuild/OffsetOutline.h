@@ -44,8 +44,10 @@ TXY Offset_Meet(const TLineEq& a, const TLineEq& b, TXY corner);
 bool Offset_CornerPresent(TXY a, TXY b);
 // True when the two points differ by at most 0.0001 in X and in Y.
 bool Offset_SamePoint(TXY a, TXY b);
-// Adds the closed loop q[0] -> q[1] -> ... -> q[0] as line elements; a pair
-// whose ends are the same point is left out. Numbers continue `counter`.
+// Adds the closed loop q[0] -> q[1] -> ... -> q[0] as line elements; points
+// that are the same point as the one before them are that point, so no line of
+// no length is added and every line starts where the one before ends. Numbers
+// continue `counter`.
 void Offset_AddLoop(TBrimlight_Shape& outline, std::span<const TXY> q, int& counter);
 
 // Which crossing of a moved edge with the offset circle an arc end takes.

@@ -66,6 +66,12 @@ bool Arc_GrowCorner(const TCornerArc& c, const TLineEq& inEdge, const TLineEq& o
   return true;
 }
 
+bool Outline_RunsBack(TXY a, TXY b, TXY way) {
+  const double n = std::hypot(way.X, way.Y);
+  if (!(n > 0)) return false;
+  return ((b.X - a.X) * way.X + (b.Y - a.Y) * way.Y) / n < -kGeoTolerance;
+}
+
 void Outline_AddLine(TBrimlight_Shape& outline, TXY a, TXY b, int& counter) {
   ++counter;
   TLine_Record l;

@@ -40,6 +40,11 @@ struct TCornerArc {
 // angles (counter-clockwise, in the range of Arc_SetAngles).
 bool Arc_GrowCorner(const TCornerArc& arc, const TLineEq& inEdge, const TLineEq& outEdge, double g,
                     TXY& qIn, TXY& qOut, TCircle_Arc_Record& record);
+// True when the moved edge from a to b runs back against `way`, the direction
+// the edge runs in the glass's walk, by more than 0.0001: the allowance has
+// used the edge up (an arc end moved past the corner at its other end), and
+// the neighbours of the edge meet without it.
+bool Outline_RunsBack(TXY a, TXY b, TXY way);
 // Appends the line a -> b as a line element numbered from the counter.
 void Outline_AddLine(TBrimlight_Shape& outline, TXY a, TXY b, int& counter);
 

@@ -26,7 +26,7 @@ std::vector<TValueCheck> TRectangle1AngleArc_Cad::ValueChecks() {
 }
 
 bool TRectangle1AngleArc_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {
-  const double g = Float("Edit23"), L = Float("Edit6"), W = Float("Edit7"), w = Float("Edit8"),
+  const double g = Grinding(), L = Float("Edit6"), W = Float("Edit7"), w = Float("Edit8"),
                h = Float("Edit9"), r = Radius("Edit10", "圆弧半径");
   if (L <= 1e-4 || W <= 1e-4 || std::hypot(w, h) / 2 > r || w <= 1e-4 || h <= 1e-4 || w >= L ||
       h >= W)
@@ -60,11 +60,41 @@ bool TRectangle1AngleArc_Cad::Contour(TBrimlight_Shape& outline, int& counter, b
   TXY Q[5];
   for (int i = 1; i < 4; ++i) Q[i] = Offset_Meet(m[i - 1], m[i], P[i]);
   const TCornerArc arc{P[4], P[0], right ? TXY{L, W} : TXY{0, W}, r, Checked("RadioButton1")};
-  TCircle_Arc_Record record;
-  if (!Arc_GrowCorner(arc, m[3], m[0], g, Q[4], Q[0], record)) {
-    arcFailed = true;
-    return false;
+  // The way each edge runs in the walk round the glass.
+  TXY way[4];
+  for (int i = 0; i < 4; ++i) {
+    switch (edges[i].Move) {
+      case M::Down: way[i] = {1, 0}; break;
+      case M::Up: way[i] = {-1, 0}; break;
+      case M::Left: way[i] = {0, -1}; break;
+      case M::Right: way[i] = {0, 1}; break;
+    }
   }
+  // The arc ends on the edges next to it; an inward allowance can use such an
+  // edge up (the arc ends within the grinding of the corner beyond it), and the
+  // arc then ends on the edge after that corner.
+  int in = 3, out = 0;
+  TCircle_Arc_Record record;
+  for (;;) {
+    if (!Arc_GrowCorner(arc, m[in], m[out], g, Q[4], Q[0], record)) {
+      arcFailed = true;
+      return false;
+    }
+    for (int i = in + 1; i < 4; ++i) Q[i] = Q[4];
+    for (int i = 1; i < out + 1; ++i) Q[i] = Q[0];
+    if (in > out + 1 && Outline_RunsBack(Q[in], Q[4], way[in])) {
+      --in;
+    } else if (out + 1 < in && Outline_RunsBack(Q[0], Q[out + 1], way[out])) {
+      ++out;
+    } else {
+      break;
+    }
+  }
+  for (int i = 0; i < 4; ++i)
+    if (Outline_RunsBack(Q[i], Q[i + 1], way[i])) {
+      arcFailed = true;
+      return false;
+    }
   for (int i = 0; i < 4; ++i)
     if (!Offset_SamePoint(Q[i], Q[i + 1])) Outline_AddLine(outline, Q[i], Q[i + 1], counter);
   Offset_AddArc(outline, record, counter);

@@ -34,7 +34,7 @@ std::vector<TValueCheck> TRectangle2AngleArc_Cad::ValueChecks() {
 
 bool TRectangle2AngleArc_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {
   const TParams p{Float("Edit6"), Float("Edit7"), Float("Edit8"),   Float("Edit9"),
-                  Radius("Edit10", "圆弧半径"), Checked("RadioButton1"), Float("Edit23")};
+                  Radius("Edit10", "圆弧半径"), Checked("RadioButton1"), Grinding()};
   const double L = p.L, W = p.W, w = p.w, h = p.h, g = p.g;
   if (L <= 1e-4 || W <= 1e-4 || 2 * w > L || h > W || w <= 1e-4 || h <= 1e-4 ||
       std::hypot(w, h) / 2 > p.r)
@@ -63,7 +63,7 @@ bool TRectangle2AngleArc_Cad::Contour(TBrimlight_Shape& outline, int& counter, b
     const TLineEq* exitEdge;
     TXY beyond;  // towards the rectangle's corner
   };
-  const Corner corners[2] = {
+  Corner corners[2] = {
       {3, &right, 4, &top, {1, 1}},
       {5, &top, 0, &left, {-1, 1}},
   };
@@ -72,7 +72,7 @@ bool TRectangle2AngleArc_Cad::Contour(TBrimlight_Shape& outline, int& counter, b
   TCircle_Arc_Record arcs[2];
   TXY centres[2];
   int from[2], to[2];
-  for (int k = 0; k < 2; ++k) {
+  auto grow = [&](int k) {
     const Corner& c = corners[k];
     const TXY side = out ? TXY{-c.beyond.X, -c.beyond.Y} : c.beyond;
     centres[k] = Arc_CentreOnSide(P[c.in], P[c.exit], p.r, side);
@@ -84,13 +84,28 @@ bool TRectangle2AngleArc_Cad::Contour(TBrimlight_Shape& outline, int& counter, b
         Offset_MoveArc({centres[k], p.r, out, P[from[k]], P[to[k]]},
                        {fromEdge, TCrossPick::Nearest, P[from[k]]},
                        {toEdge, TCrossPick::Nearest, P[to[k]]}, g);
-    if (moved.Record.Radius <= kGeoTolerance) {
-      arcFailed = true;
-      return false;
-    }
+    if (moved.Record.Radius <= kGeoTolerance) return false;
     Q[from[k]] = moved.Start;
     Q[to[k]] = moved.End;
     arcs[k] = moved.Record;
+    return true;
+  };
+  // An arc that ends within an inward allowance of a bottom corner uses the
+  // side below it up: it then ends on the moved bottom edge.
+  bool grown = grow(0) && grow(1);
+  if (grown && Outline_RunsBack(Q[2], Q[3], {0, 1})) {
+    corners[0].inEdge = &bottom;
+    grown = grow(0);
+    Q[2] = Q[3];
+  }
+  if (grown && Outline_RunsBack(Q[0], Q[1], {0, -1})) {
+    corners[1].exitEdge = &bottom;
+    grown = grow(1);
+    Q[1] = Q[0];
+  }
+  if (!grown || Outline_RunsBack(Q[1], Q[2], {1, 0})) {
+    arcFailed = true;
+    return false;
   }
   // Arcs that meet on the top edge (no straight top between them) and rise
   // above it there: their moved ends pass each other on the moved top edge,

@@ -40,7 +40,7 @@ std::vector<TValueCheck> TRectangleArcAngleChord_Cad::ValueChecks() {
 
 bool TRectangleArcAngleChord_Cad::Contour(TBrimlight_Shape& outline, int& counter,
                                           bool& arcFailed) {
-  const double g = Float("Edit23"), L = Float("Edit6"), W = Float("Edit7");
+  const double g = Grinding(), L = Float("Edit6"), W = Float("Edit7");
   ShowHalfCircle(form_, L);
   const double R = Radius("Edit8", "圆弧半径"), rc = Radius("Edit9", "圆角半径");
   const bool up = Checked("RadioButton1");

@@ -1,5 +1,8 @@
 #include "shapebuild/RectangleCorners_Cad.h"
 
+#include <cmath>
+
+#include "platform/Limits.h"
 #include "platform/Services.h"
 
 namespace vetrix {
@@ -16,14 +19,39 @@ TCornerSize TRectangleCorners_Cad::ReadCorner(const TCornerFields& f) const {
   return c;
 }
 
+namespace {
+// Two corners of one side (a corner that is off has the size 0) whose sizes
+// along it add up to the side to within the narrowest strip a table cuts use
+// the side up: the sliver of glass left between them, or the overlap of a
+// hair, is no glass and no cut. Both share the difference; a corner alone
+// takes all of it.
+void UseUpSide(double& a, double& b, double side) {
+  const double d = side - (a + b);
+  if (d == 0 || std::fabs(d) > kNarrowestCutMm) return;
+  if (a > 0 && b > 0) {
+    a += d / 2;
+    b = side - a;
+  } else if (a > 0) {
+    a = side;
+  } else if (b > 0) {
+    b = side;
+  }
+}
+}  // namespace
+
 bool TRectangleCorners_Cad::CornersFit() const {
-  // Corners that use a side up fit it: their sizes as typed (400.1 and 600.2
-  // on a side of 1000.3) may add up a rounding above it, and corner points no
-  // more than 0.0001 apart are one point.
-  constexpr double kOnePoint = 1e-4;
-  auto over = [](double a, double b, double side) { return a + b > side + kOnePoint; };
+  // Corners over a side by no more than the narrowest cut were made to use it
+  // up when read; a larger overlap does not fit.
+  auto over = [](double a, double b, double side) { return a + b > side + kNarrowestCutMm; };
   return !(over(TL_.W, TR_.W, L_) || over(BL_.W, BR_.W, L_) || over(TL_.H, BL_.H, W_) ||
            over(TR_.H, BR_.H, W_));
+}
+
+void TRectangleCorners_Cad::UseUpSides() {
+  UseUpSide(TL_.W, TR_.W, L_);
+  UseUpSide(BL_.W, BR_.W, L_);
+  UseUpSide(BL_.H, TL_.H, W_);
+  UseUpSide(BR_.H, TR_.H, W_);
 }
 
 bool TRectangleCorners_Cad::ReadContour() {
@@ -34,7 +62,9 @@ bool TRectangleCorners_Cad::ReadContour() {
   TR_ = ReadCorner(fields_[1]);
   BL_ = ReadCorner(fields_[2]);
   BR_ = ReadCorner(fields_[3]);
-  return CornersFit();
+  const bool fit = CornersFit();
+  if (fit) UseUpSides();
+  return fit;
 }
 
 bool TRectangleCorners_Cad::ReadAndCheck(TOrderFields&) {

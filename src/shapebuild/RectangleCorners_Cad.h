@@ -2,7 +2,8 @@
 // Base of the per-corner rectangle builders: a rectangle (Edit6 length, Edit7
 // width) with four corners, each with its own width and height and a check box
 // that switches it on. A corner counts only when it is checked and both its
-// sizes are at least 0.0001; the corners of one side must fit that side.
+// sizes are at least 0.0001; the corners of one side must fit that side, and
+// corners that leave less of it than a table can cut use it up.
 #include <array>
 
 #include "shapebuild/Contour_Cad.h"
@@ -38,6 +39,8 @@ class TRectangleCorners_Cad : public TContour_Cad {
  private:
   TCornerSize ReadCorner(const TCornerFields& f) const;
   bool CornersFit() const;
+  // Corners whose sizes use a side up to within the narrowest cut use it up.
+  void UseUpSides();
   std::array<TCornerFields, 4> fields_;
   std::string_view sideMessage_;
 };

@@ -5,7 +5,9 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/Limits.h"
 #include "shapebuild/OffsetOutline.h"
+#include "shapebuild/OutlineCrossing.h"
 
 namespace vetrix {
 
@@ -14,35 +16,119 @@ TRectangleOpenAngle_Cad::TRectangleOpenAngle_Cad(TShapeForm& form, TBuilderEnv& 
                             form, env) {}
 
 namespace {
-// The corners of the glass that is left when notches use up a side: the
-// corners in their order with the points that coincide, the ones where the
-// way turns straight back (a spur of no width down to the lost side) and the
-// ones where it runs straight on left out, the walk begun at the lowest corner
-// on the left. Empty when no glass with an inside is left.
-std::vector<TXY> GlassCorners(const TXY (&n)[12]) {
-  std::vector<TXY> p(std::begin(n), std::end(n));
-  for (bool changed = true; changed && p.size() >= 3;) {
-    changed = false;
-    for (size_t i = 0; i < p.size() && p.size() >= 3; ++i) {
-      const size_t k = p.size();
-      const TXY a = p[(i + k - 1) % k], b = p[i], c = p[(i + 1) % k];
-      const bool same = Offset_SamePoint(a, b);
-      // Both edges along one axis: b lies on the straight run from a to c, or is a spur's tip.
-      const bool straight = (std::fabs(b.X - a.X) <= 1e-4 && std::fabs(c.X - b.X) <= 1e-4) ||
-                            (std::fabs(b.Y - a.Y) <= 1e-4 && std::fabs(c.Y - b.Y) <= 1e-4);
-      if (same || straight) {
-        p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));
-        changed = true;
-        --i;
-      }
-    }
+// A notch as the box it cuts out of the rectangle.
+struct TCut {
+  double X0, Y0, X1, Y1;
+};
+
+// True when two cuts overlap or come within the narrowest cut of each other
+// in both directions: together they cut out more than two corners, and the
+// glass between them may be a strip no table cuts.
+bool CutsMeet(const TCut& a, const TCut& b) {
+  return a.X0 < b.X1 + kNarrowestCutMm && b.X0 < a.X1 + kNarrowestCutMm &&
+         a.Y0 < b.Y1 + kNarrowestCutMm && b.Y0 < a.Y1 + kNarrowestCutMm;
+}
+
+// The lines of a grid along one axis: 0, `side` and the cuts' ends, those
+// nearer to each other than the narrowest cut taken as one line (the side
+// itself where it is among them, else their middle), so that no strip of glass
+// or gap between cuts narrower than that is left. `at` maps each end to its line.
+std::vector<double> GridLines(std::vector<double> ends, double side,
+                              std::vector<std::pair<double, double>>& at) {
+  ends.push_back(0);
+  ends.push_back(side);
+  std::sort(ends.begin(), ends.end());
+  std::vector<double> lines;
+  for (size_t i = 0; i < ends.size();) {
+    size_t j = i + 1;
+    while (j < ends.size() && ends[j] - ends[j - 1] < kNarrowestCutMm) ++j;
+    double line = (ends[i] + ends[j - 1]) / 2;
+    if (ends[i] <= 0) line = 0;
+    if (ends[j - 1] >= side) line = side;
+    for (size_t k = i; k < j; ++k) at.push_back({ends[k], line});
+    if (lines.empty() || line > lines.back()) lines.push_back(line);
+    i = j;
   }
-  if (p.size() < 4) return {};
-  const auto lowest = std::min_element(p.begin(), p.end(), [](TXY a, TXY b) {
-    return a.Y < b.Y - 1e-4 || (std::fabs(a.Y - b.Y) <= 1e-4 && a.X < b.X);
+  return lines;
+}
+
+double LineOf(const std::vector<std::pair<double, double>>& at, double v) {
+  for (const auto& [end, line] : at)
+    if (end == v) return line;
+  return v;
+}
+
+// The corners of the glass the cuts leave of the L x W rectangle, counter-
+// clockwise from the lowest corner on the left, with no corner where the way
+// runs straight on. Empty with `pieces` false when no glass is left; empty
+// with `pieces` true when the glass falls apart or its pieces touch at a point.
+std::vector<TXY> GlassLeft(double L, double W, const std::vector<TCut>& cuts, bool& pieces) {
+  pieces = false;
+  std::vector<double> xe, ye;
+  for (const TCut& c : cuts) {
+    xe.insert(xe.end(), {c.X0, c.X1});
+    ye.insert(ye.end(), {c.Y0, c.Y1});
+  }
+  std::vector<std::pair<double, double>> xat, yat;
+  const std::vector<double> xs = GridLines(xe, L, xat), ys = GridLines(ye, W, yat);
+  const size_t nx = xs.size() - 1, ny = ys.size() - 1;
+  std::vector<TCut> moved;
+  for (const TCut& c : cuts)
+    moved.push_back({LineOf(xat, c.X0), LineOf(yat, c.Y0), LineOf(xat, c.X1), LineOf(yat, c.Y1)});
+  // Which cells of the grid are glass.
+  auto glass = [&](size_t i, size_t j) {
+    const double x = (xs[i] + xs[i + 1]) / 2, y = (ys[j] + ys[j + 1]) / 2;
+    for (const TCut& c : moved)
+      if (x > c.X0 && x < c.X1 && y > c.Y0 && y < c.Y1) return false;
+    return true;
+  };
+  // The cells' edges that have glass on their left only, as steps between
+  // grid points (i, j).
+  struct TStep {
+    size_t fi, fj, ti, tj;
+  };
+  std::vector<TStep> steps;
+  for (size_t i = 0; i < nx; ++i)
+    for (size_t j = 0; j < ny; ++j) {
+      if (!glass(i, j)) continue;
+      if (j == 0 || !glass(i, j - 1)) steps.push_back({i, j, i + 1, j});
+      if (i + 1 == nx || !glass(i + 1, j)) steps.push_back({i + 1, j, i + 1, j + 1});
+      if (j + 1 == ny || !glass(i, j + 1)) steps.push_back({i + 1, j + 1, i, j + 1});
+      if (i == 0 || !glass(i - 1, j)) steps.push_back({i, j + 1, i, j});
+    }
+  if (steps.empty()) return {};
+  pieces = true;
+  // One ring through every step, each point left by one step only.
+  std::vector<int> from((nx + 1) * (ny + 1), -1);
+  for (size_t k = 0; k < steps.size(); ++k) {
+    int& f = from[steps[k].fi * (ny + 1) + steps[k].fj];
+    if (f >= 0) return {};
+    f = static_cast<int>(k);
+  }
+  std::vector<TXY> p;
+  size_t k = 0, walked = 0;
+  do {
+    const TStep& s = steps[k];
+    p.push_back({xs[s.fi], ys[s.fj]});
+    const int next = from[s.ti * (ny + 1) + s.tj];
+    if (next < 0) return {};
+    k = static_cast<size_t>(next);
+    ++walked;
+  } while (k != 0 && walked <= steps.size());
+  if (walked != steps.size()) return {};
+  pieces = false;
+  // Corners only where the way turns.
+  std::vector<TXY> q;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const TXY a = p[(i + p.size() - 1) % p.size()], b = p[i], c = p[(i + 1) % p.size()];
+    const bool straight = (a.X == b.X && b.X == c.X) || (a.Y == b.Y && b.Y == c.Y);
+    if (!straight) q.push_back(b);
+  }
+  const auto lowest = std::min_element(q.begin(), q.end(), [](TXY a, TXY b) {
+    return a.Y < b.Y || (a.Y == b.Y && a.X < b.X);
   });
-  std::rotate(p.begin(), lowest, p.end());
-  return p;
+  std::rotate(q.begin(), lowest, q.end());
+  return q;
 }
 }  // namespace
 
@@ -53,16 +139,30 @@ void TRectangleOpenAngle_Cad::BuildContour(TBrimlight_Shape& outline, int& count
                      {L, BR_.H},          {L, W - TR_.H},        {L - TR_.W, W - TR_.H},
                      {L - TR_.W, W},      {TL_.W, W},            {TL_.W, W - TL_.H},
                      {0, W - TL_.H},      {0, BL_.H},            {BL_.W, BL_.H}};
-  // Notches whose sizes add up to a side use that side up: the glass ends at
-  // their floors, and the outline is that of the glass left, each of its
-  // edges moved out by the allowance, the glass on the left of the way.
+  // Notches whose sizes add up to a side use that side up, and notches that
+  // overlap or come within the narrowest cut of each other cut out more than
+  // their corners: the outline is that of the glass left, each of its edges
+  // moved out by the allowance, the glass on the left of the way.
   const bool sideUsedUp = Offset_SamePoint(N[0], N[1]) || Offset_SamePoint(N[3], N[4]) ||
                           Offset_SamePoint(N[6], N[7]) || Offset_SamePoint(N[9], N[10]);
-  if (sideUsedUp) {
-    const std::vector<TXY> P = GlassCorners(N);
-    // Notches that use the whole rectangle up leave no glass to cut or order.
+  std::vector<TCut> cuts;
+  auto cut = [&cuts](double x0, double y0, double x1, double y1) {
+    if (x1 > x0 && y1 > y0) cuts.push_back({x0, y0, x1, y1});
+  };
+  cut(0, 0, BL_.W, BL_.H);
+  cut(L - BR_.W, 0, L, BR_.H);
+  cut(L - TR_.W, W - TR_.H, L, W);
+  cut(0, W - TL_.H, TL_.W, W);
+  bool meet = false;
+  for (size_t i = 0; i < cuts.size(); ++i)
+    for (size_t j = i + 1; j < cuts.size(); ++j) meet = meet || CutsMeet(cuts[i], cuts[j]);
+  if (sideUsedUp || meet) {
+    bool pieces = false;
+    const std::vector<TXY> P = GlassLeft(L, W, cuts, pieces);
+    // Notches that use the whole rectangle up leave no glass to cut or order;
+    // notches that part it leave no one piece.
     if (P.empty()) {
-      Message(kTitleShapeCheck, kMsgZeroSize);
+      Message(kTitleShapeCheck, pieces ? kMsgOutlineCrossing : kMsgZeroSize);
       return;
     }
     const size_t k = P.size();

@@ -40,7 +40,7 @@ std::vector<TValueCheck> TRectangle_Chord_Cad::ValueChecks() {
 }
 
 bool TRectangle_Chord_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {
-  const double g = Float("Edit23"), L = Float("Edit6"), W = Float("Edit7");
+  const double g = Grinding(), L = Float("Edit6"), W = Float("Edit7");
   ShowHalfCircle(form_, L);
   const double R = Radius("Edit8", kRadiusName);
   const bool up = Checked("RadioButton1");
@@ -96,7 +96,7 @@ std::vector<TValueCheck> TRectangle_TwoArc_Cad::ValueChecks() {
 }
 
 bool TRectangle_TwoArc_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {
-  const double g = Float("Edit23"), L = Float("Edit6"), H = Float("Edit7");
+  const double g = Grinding(), L = Float("Edit6"), H = Float("Edit7");
   ShowHalfCircle(form_, H);
   const double R = Radius("Edit8", kRadiusName);
   const bool out = Checked("RadioButton1");

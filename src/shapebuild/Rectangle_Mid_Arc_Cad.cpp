@@ -29,8 +29,14 @@ std::vector<TValueCheck> TRectangle_Mid_Arc_Cad::ValueChecks() {
   };
 }
 
+namespace {
+// The way each straight edge runs in the walk round the glass: top left part,
+// left, bottom, right, top right part.
+constexpr TXY kWays[5] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+}  // namespace
+
 bool TRectangle_Mid_Arc_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {
-  const double g = Float("Edit23"), L = Float("Edit6"), W = Float("Edit7"), xl = Float("Edit8"),
+  const double g = Grinding(), L = Float("Edit6"), W = Float("Edit7"), xl = Float("Edit8"),
                xr = Float("Edit9"), R = Radius("Edit10", "圆弧半径");
   const bool up = Checked("RadioButton1");
   if (L <= 1e-4 || W <= 1e-4 || xl < 0 || xr > L || xr <= xl || 2 * R < xr - xl) return false;
@@ -52,22 +58,38 @@ bool TRectangle_Mid_Arc_Cad::Contour(TBrimlight_Shape& outline, int& counter, bo
   // A bulge that ends at the right corner leaves the top edge's right part
   // without length: the arc then meets the moved right edge itself.
   const bool bulgeAtCorner = !up && Offset_SamePoint(P[4], P[5]);
-  const TArcEnd leftEnd{topLeft, TCrossPick::First, P[0]};
-  const TArcEnd rightEnd{bulgeAtCorner ? right : topRight, TCrossPick::Second, P[5]};
+  TArcEnd leftEnd{topLeft, TCrossPick::First, P[0]};
+  TArcEnd rightEnd{bulgeAtCorner ? right : topRight, TCrossPick::Second, P[5]};
   // A hollow (the glass outside its circle) runs under its centre from its
   // left end to its right end, also when the moved edge passes above the
   // centre and the arc spans more than half the circle; a bulge runs over its
   // centre from the right end to the left end.
-  const TMovedArc moved =
-      up ? Offset_MoveArc({centre, R, false, P[0], P[5]}, leftEnd, rightEnd, g)
-         : Offset_MoveArc({centre, R, true, P[5], P[0]}, rightEnd, leftEnd, g);
+  auto move = [&] {
+    return up ? Offset_MoveArc({centre, R, false, P[0], P[5]}, leftEnd, rightEnd, g)
+              : Offset_MoveArc({centre, R, true, P[5], P[0]}, rightEnd, leftEnd, g);
+  };
+  TMovedArc moved = move();
+  // An arc that ends within the allowance of a top corner uses the top edge
+  // there up: it then ends on the moved side below that corner.
+  const TXY qLeft = up ? moved.Start : moved.End, qRight = up ? moved.End : moved.Start;
+  const bool leftUsedUp = Outline_RunsBack(qLeft, Q[1], {-1, 0});
+  const bool rightUsedUp = !bulgeAtCorner && Outline_RunsBack(Q[4], qRight, {-1, 0});
+  if (leftUsedUp) leftEnd = {left, TCrossPick::Nearest, P[0]};
+  if (rightUsedUp) rightEnd = {right, TCrossPick::Nearest, P[5]};
+  if (leftUsedUp || rightUsedUp) moved = move();
   if (moved.Record.Radius <= kGeoTolerance) {
     arcFailed = true;
     return false;
   }
   Q[0] = up ? moved.Start : moved.End;
   Q[5] = up ? moved.End : moved.Start;
-  if (bulgeAtCorner) Q[4] = Q[5];
+  if (bulgeAtCorner || rightUsedUp) Q[4] = Q[5];
+  if (leftUsedUp) Q[1] = Q[0];
+  for (int i = 0; i < 5; ++i)
+    if (Outline_RunsBack(Q[i], Q[i + 1], kWays[i])) {
+      arcFailed = true;
+      return false;
+    }
   TCircle_Arc_Record arc = moved.Record;
   Arc_SetAngles(arc, centre, moved.Start, moved.End);
   for (int i = 0; i < 5; ++i)

@@ -20,7 +20,7 @@ std::vector<TValueCheck> TTriangle90Arc_Cad::ValueChecks() {
 }
 
 bool TTriangle90Arc_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {
-  const double g = Float("Edit23"), L = Float("Edit6"), W = Float("Edit7"),
+  const double g = Grinding(), L = Float("Edit6"), W = Float("Edit7"),
                r = Radius("Edit8", "圆弧半径");
   if (L <= 1e-4 || W <= 1e-4 || std::hypot(L, W) / 2 > r) return false;
   const bool right = Checked("RadioButton4");

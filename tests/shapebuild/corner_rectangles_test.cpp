@@ -248,9 +248,11 @@ TEST_F(CornerRectangleTest, ChecksShowTheirMessagesInOrder) {
       // A tall corner alone fits its side.
       {"2000", "1500", {"300", "1000", true}, kOff, "", ""},
       // Sizes as typed that add up to the side a rounding above it (400.1 +
-      // 600.2 is 1000.3000000000001) fit it; two ten-thousandths above do not.
+      // 600.2 is 1000.3000000000001) fit it, and so do sizes over it by less
+      // than a table can cut (they use it up); 0.06 above do not.
       {"1000.3", "800", {"400.1", "300", true}, {"600.2", "300", true}, "", ""},
-      {"2000", "1500", {"1000", "300", true}, {"1000.0002", "300", true}, "倒角矩形有效性检查",
+      {"2000", "1500", {"1000", "300", true}, {"1000.0002", "300", true}, "", ""},
+      {"2000", "1500", {"1000", "300", true}, {"1000.06", "300", true}, "倒角矩形有效性检查",
        "开角在一边的总长不能超过矩形的长度，请重新输入！"},
   };
   for (bool notch : {false, true}) {

@@ -1,0 +1,562 @@
+// Shapes typed into their dialogs and added to the order, each outline judged
+// against the glass its sizes describe, worked out by an outside geometry
+// library (shapely): notches and chamfers within a hair of a side, where a
+// strip or overlap narrower than a table can cut is no glass (the glass opened
+// by that width), and arc-cornered rectangles ground inward, whose ground glass
+// is the glass's inward offset. The outline must close, run round without a
+// spur, cover that glass, and the order row must be its size; the work sheet
+// with them opens and saves the same bytes again.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "common/FileBytes.h"
+#include "common/PythonRun.h"
+#include "common/SimpleOutline.h"
+#include "platform/Convert.h"
+#include "platform/Limits.h"
+#include <QRadioButton>
+#include <numbers>
+
+#include "shapedialogs/CadRectangle1AngleArc.h"
+#include "shapedialogs/CadRectangle2AngleArc.h"
+#include "shapedialogs/CadRectangleCorners.h"
+#include "shapedialogs/CadRectangleMidArc.h"
+#include "shapedialogs/DialogFixture.h"
+
+namespace vetrix::test {
+namespace {
+
+// One case: the rectangle, the two corners of one side (bottom, or left when
+// `left`), their sizes, the grinding and the top corners beside a bottom pair.
+struct StripCase {
+  std::string name;
+  bool notch;
+  bool left;  // the corners share the left side (top-left and bottom-left)
+  double L, W;
+  double w1, h1, w2, h2;  // bottom-left and bottom-right (left: bottom-left, top-left)
+  double g;
+  bool refused;  // over the side by more than the narrowest cut
+  double tlw = 0, tlh = 0, trw = 0, trh = 0;  // top-left and top-right (0: off)
+  std::string refusal = "";  // the message when refused for another reason
+};
+
+std::string Num(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.5f", v);
+  std::string s = buf;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+// The whole table: short of the side by `off` (negative: over it).
+std::vector<StripCase> Cases() {
+  std::vector<StripCase> out;
+  const double offs[] = {-0.1,   -0.06,  -0.04,  -0.0005, -0.00005, 0,    0.00005,
+                         0.00015, 0.0005, 0.001, 0.01,    0.04,     0.06, 0.1};
+  for (bool notch : {true, false})
+    for (bool equal : {true, false})
+      for (double g : {0.0, 2.0})
+        for (double off : offs) {
+          const double L = 1417, w1 = 700.4;
+          out.push_back({std::string(notch ? "notches" : "chamfers") +
+                             (equal ? " equal" : " unequal") + " g" + Num(g) + " short " + Num(off),
+                         notch, false, L, 478, w1, 149, std::round((L - w1 - off) * 1e5) / 1e5,
+                         equal ? 149.0 : 200.0, g, off < -kNarrowestCutMm});
+        }
+  // Corners whose sizes to four or five decimals use up the bottom, meeting
+  // on a half-thousandth (where the outline's ends are rounded) or over it by
+  // 0.00003.
+  const std::array<double, 6> meeting[] = {{448.99, 2544.59, 166.0395, 1246.35, 282.9505, 123.38},
+                                           {1978.43, 1330.48, 881.9965, 135.59, 1096.4335, 192.71},
+                                           {349.86, 358.89, 271.0975, 31.47, 78.7625, 86.92},
+                                           {1359.96, 1002.26, 315.2845, 500.16, 1044.67553, 146.48}};
+  for (bool notch : {true, false})
+    for (const auto& m : meeting)
+      out.push_back({std::string(notch ? "notches" : "chamfers") + " meeting at " + Num(m[2]), notch,
+                     false, m[0], m[1], m[2], m[3], m[4], m[5], 0, false});
+  // Notches on all four corners overlapping, using up three sides to within a
+  // hair: the glass left is 720.73 x 65.04 below the top-right notch.
+  for (double g : {0.0, 2.0})
+    out.push_back({"four notches g" + Num(g), true, false, 1328, 327, 413.11, 133.7, 194.16, 65.04,
+                   g, false, 310.04, 193.29985, 1017.99, 261.99});
+  // Diagonal notches 0.02 apart whose depths pass each other: the glass is two
+  // blocks joined by a strip no table cuts, which is no one piece.
+  out.push_back({"diagonal notches", true, false, 1417, 478, 700, 300, 0, 0, 0, true, 0, 0,
+                 716.98, 300, "异形有效性检查|图形的边线相互交叉，请重新输入！"});
+  // A side split in thirds to two decimals; the left side nearly used up.
+  for (bool notch : {true, false})
+    for (double g : {0.0, 2.0}) {
+      out.push_back({std::string(notch ? "notches" : "chamfers") + " thirds g" + Num(g), notch,
+                     false, 1000, 800, 333.33, 100, 666.66, 100, g, false});
+      out.push_back({std::string(notch ? "notches" : "chamfers") + " left side g" + Num(g), notch,
+                     true, 1000, 800, 120, 500.0003, 150, 299.9996, g, false});
+    }
+  return out;
+}
+
+// The glass of each case by shapely, with what the outline covers: per case
+// "symmetric-difference-area minx miny maxx maxy" of the expected glass.
+const char* const kJudge = R"(
+import sys
+from shapely.geometry import Polygon, box
+from shapely.affinity import translate
+from shapely.ops import unary_union
+t = float(sys.argv[2])
+for line in open(sys.argv[1]):
+    f = line.split('|')
+    notch, left = f[0] == '1', f[1] == '1'
+    L, W, w1, h1, w2, h2, g, tlw, tlh, trw, trh = map(float, f[2].split())
+    ring = [tuple(map(float, p.split(','))) for p in f[3].split()]
+    if left:  # bottom-left (w1, h1) and top-left (w2, h2)
+        cuts = [box(0, 0, w1, h1), box(0, W - h2, w2, W)] if notch else \
+               [Polygon([(0, 0), (w1, 0), (0, h1)]), Polygon([(0, W), (0, W - h2), (w2, W)])]
+    else:     # bottom-left (w1, h1) and bottom-right (w2, h2)
+        cuts = [box(0, 0, w1, h1), box(L - w2, 0, L, h2)] if notch else \
+               [Polygon([(0, 0), (w1, 0), (0, h1)]), Polygon([(L, 0), (L, h2), (L - w2, 0)])]
+        if tlw > 0:
+            cuts.append(box(0, W - tlh, tlw, W) if notch else Polygon([(0, W), (0, W - tlh), (tlw, W)]))
+        if trw > 0:
+            cuts.append(box(L - trw, W - trh, L, W) if notch else Polygon([(L, W), (L - trw, W), (L, W - trh)]))
+    glass = box(0, 0, L, W).difference(unary_union(cuts))
+    glass = glass.buffer(-t / 2, join_style=2, mitre_limit=1000).buffer(t / 2, join_style=2, mitre_limit=1000)
+    if g:
+        glass = glass.buffer(g, join_style=1, resolution=64)
+    # The order holds the outline at the origin: moved back onto the glass.
+    cut = translate(Polygon(ring), glass.bounds[0], glass.bounds[1])
+    ok = cut.is_valid and glass.geom_type == 'Polygon'
+    d = cut.symmetric_difference(glass).area if ok else -1
+    print(d, *glass.bounds)
+)";
+
+// The arc-cornered glass of each case by shapely, ground by its (inward)
+// allowance as the mitred offset of its outline: per case
+// "symmetric-difference-area minx miny maxx maxy" of the ground glass.
+const char* const kArcJudge = R"(
+import sys, math
+from shapely.geometry import Polygon
+from shapely.affinity import translate
+def arc(a, b, corner, r, outward):
+    mx, my = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
+    c = math.hypot(b[0] - a[0], b[1] - a[1]) / 2
+    d = math.sqrt(max(0.0, r * r - c * c))
+    nx, ny = -(b[1] - a[1]) / (2 * c), (b[0] - a[0]) / (2 * c)
+    if nx * (corner[0] - mx) + ny * (corner[1] - my) < 0:
+        nx, ny = -nx, -ny  # towards the corner
+    s = -1 if outward else 1
+    cx, cy = mx + s * d * nx, my + s * d * ny
+    a1 = math.atan2(a[1] - cy, a[0] - cx)
+    da = math.atan2(b[1] - cy, b[0] - cx) - a1
+    while da > math.pi: da -= 2 * math.pi
+    while da <= -math.pi: da += 2 * math.pi
+    # The arc bulges towards the corner when outward, away from it when inward.
+    t = a1 + da / 2
+    if ((cx + r * math.cos(t) - mx) * (corner[0] - mx) + (cy + r * math.sin(t) - my) * (corner[1] - my) > 0) != bool(outward):
+        da = da - 2 * math.pi if da > 0 else da + 2 * math.pi
+    n = 4000
+    return [(cx + r * math.cos(a1 + da * k / n), cy + r * math.sin(a1 + da * k / n)) for k in range(1, n)]
+for line in open(sys.argv[1]):
+    kind, v, ring = line.rstrip('\n').split('|')
+    v = list(map(float, v.split()))
+    if kind == 'one':
+        L, W, w, h, r, out, right, g = v
+        if right:
+            p = [(0, 0), (L, 0), (L, W - h)] + arc((L, W - h), (L - w, W), (L, W), r, out) + [(L - w, W), (0, W)]
+        else:
+            p = [(0, 0), (L, 0), (L, W), (w, W)] + arc((w, W), (0, W - h), (0, W), r, out) + [(0, W - h)]
+    elif kind == 'two':
+        L, W, w, h, r, out, g = v
+        p = [(0, 0), (L, 0), (L, W - h)] + arc((L, W - h), (L - w, W), (L, W), r, out) + \
+            [(L - w, W), (w, W)] + arc((w, W), (0, W - h), (0, W), r, out) + [(0, W - h)]
+    else:
+        L, W, xl, xr, R, g = v
+        c = (xr - xl) / 2
+        corner = ((xl + xr) / 2, W + 1)  # a hollow: the circle's centre lies above the top
+        p = [(0, 0), (L, 0), (L, W), (xr, W)] + arc((xr, W), (xl, W), corner, R, False) + [(xl, W), (0, W)]
+    q = [p[0]]
+    for x in p[1:]:
+        if math.hypot(x[0] - q[-1][0], x[1] - q[-1][1]) > 1e-9: q.append(x)
+    glass = Polygon(q)
+    ground = glass.buffer(g, join_style=2, mitre_limit=1000)
+    pts = [tuple(map(float, t.split(','))) for t in ring.split()]
+    ok = glass.is_valid and ground.geom_type == 'Polygon' and len(pts) >= 3
+    if ok:
+        cut = translate(Polygon(pts), ground.bounds[0], ground.bounds[1])
+        ok = cut.is_valid
+    print(cut.symmetric_difference(ground).area if ok else -1, *ground.bounds)
+)";
+
+struct Glass {
+  double diff = -1, minx = 0, miny = 0, maxx = 0, maxy = 0;
+};
+
+// Runs a judge script once over all the cases' lines (the narrowest cut as its
+// second argument).
+std::vector<Glass> JudgeByShapely(const std::filesystem::path& folder, const char* judge,
+                                  const std::vector<std::string>& lines) {
+  const auto script = folder / "judge.py", input = folder / "cases.txt";
+  std::ofstream(script) << judge;
+  {
+    std::ofstream in(input);
+    for (const std::string& l : lines) in << l << "\n";
+  }
+  const std::string out = PythonOutput("'" + script.string() + "' '" + input.string() + "' " +
+                                       Num(kNarrowestCutMm));
+  std::vector<Glass> glass;
+  std::istringstream s(out);
+  for (Glass g; s >> g.diff >> g.minx >> g.miny >> g.maxx >> g.maxy;) glass.push_back(g);
+  EXPECT_EQ(glass.size(), lines.size()) << out;
+  return glass;
+}
+
+// The outline walked round as points, arcs in steps of at most half a degree:
+// elements joined end to start (either way round) within 0.01. Empty when the
+// elements make no such ring.
+std::string RingPoints(const TBrimlight_Shape& o) {
+  struct P {
+    double x, y;
+  };
+  std::vector<std::vector<P>> runs;
+  for (const auto& l : o.Lines)
+    runs.push_back({{l.StartPoint.X, l.StartPoint.Y}, {l.EndPoint.X, l.EndPoint.Y}});
+  for (const auto& a : o.Arcs) {
+    const int n = std::max(8, static_cast<int>(std::ceil(std::fabs(a.EndDeg - a.StartDeg) / 0.5)));
+    std::vector<P> pts;
+    for (int k = 0; k <= n; ++k) {
+      const double t = (a.StartDeg + (a.EndDeg - a.StartDeg) * k / n) * std::numbers::pi / 180;
+      pts.push_back({a.Centre.X + a.Radius * std::cos(t), a.Centre.Y + a.Radius * std::sin(t)});
+    }
+    runs.push_back(pts);
+  }
+  if (runs.empty()) return "";
+  auto gap = [](P a, P b) { return std::hypot(a.x - b.x, a.y - b.y); };
+  std::vector<P> ring = runs[0];
+  std::vector<bool> used(runs.size(), false);
+  used[0] = true;
+  for (size_t k = 1; k < runs.size(); ++k) {
+    bool found = false;
+    for (size_t i = 0; i < runs.size() && !found; ++i) {
+      if (used[i]) continue;
+      std::vector<P> w = runs[i];
+      if (gap(w.back(), ring.back()) <= 0.01) std::reverse(w.begin(), w.end());
+      if (gap(w.front(), ring.back()) > 0.01) continue;
+      ring.insert(ring.end(), w.begin() + 1, w.end());
+      found = used[i] = true;
+    }
+    if (!found) return "";
+  }
+  if (gap(ring.front(), ring.back()) > 0.01) return "";
+  std::ostringstream pts;
+  pts.precision(12);
+  for (size_t i = 0; i + 1 < ring.size(); ++i) pts << ring[i].x << ',' << ring[i].y << ' ';
+  return pts.str();
+}
+
+// The order row's length and width.
+std::pair<double, double> RowSize(const std::string& row) {
+  const std::string size = row.substr(row.find(':') + 1);
+  const size_t x1 = size.find('x'), x2 = size.find('x', x1 + 1);
+  return {TextToFloat(size.substr(0, x1)), TextToFloat(size.substr(x1 + 1, x2 - x1 - 1))};
+}
+
+std::vector<std::string> Rows(const std::string& rows) {
+  std::vector<std::string> out;
+  std::istringstream s(rows);
+  for (std::string r; s >> r;) out.push_back(r);
+  return out;
+}
+
+// The outline's lines walked end to start: "" when every line starts exactly
+// where another ends and the walk comes back to its start after all of them;
+// the ring's points in `ring`.
+std::string ExactRing(const TBrimlight_Shape& o, std::string& ring) {
+  if (!o.Arcs.empty() || !o.Circles.empty()) return "not lines only";
+  const size_t n = o.Lines.size();
+  std::vector<bool> used(n, false);
+  size_t at = 0;
+  std::ostringstream pts;
+  pts.precision(12);
+  for (size_t k = 0; k < n; ++k) {
+    used[at] = true;
+    const auto& e = o.Lines[at];
+    pts << e.StartPoint.X << ',' << e.StartPoint.Y << ' ';
+    size_t next = n;
+    for (size_t i = 0; i < n; ++i)
+      if ((!used[i] || (k + 1 == n && i == 0)) &&
+          std::fabs(o.Lines[i].StartPoint.X - e.EndPoint.X) < 1e-9 &&
+          std::fabs(o.Lines[i].StartPoint.Y - e.EndPoint.Y) < 1e-9)
+        next = i;
+    if (next == n) {
+      std::ostringstream err;
+      err << "open at (" << e.EndPoint.X << ", " << e.EndPoint.Y << ")";
+      return err.str();
+    }
+    if (k + 1 < n && next == 0) return "closes before every line is walked";
+    at = next;
+  }
+  if (at != 0) return "does not come back to its start";
+  ring = pts.str();
+  return "";
+}
+
+class GlassLeftDialogTest : public DialogFixture {
+ protected:
+  // The work sheet of the order opens and saves the same bytes.
+  void SavesTheSameAfterReopening() {
+    const std::string first = (tmp / "first.wst").string(), second = (tmp / "second.wst").string();
+    ASSERT_NO_FATAL_FAILURE(SaveWorkSheet(first));
+    {
+      OtherProgram p;
+      ASSERT_NO_FATAL_FAILURE(p.Open(first));
+      EXPECT_TRUE(p.services.Messages().empty()) << p.services.LastMessage();
+      std::string error;
+      ASSERT_TRUE(p.o.SaveWorkSheet(second, &error)) << error;
+    }
+    const std::string bytes = FileBytes(first);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_TRUE(FileBytes(second) == bytes) << "the reopened work sheet saves other bytes";
+  }
+  std::string Said() const {
+    return services.Messages().empty()
+               ? std::string()
+               : services.Messages().back().title + "|" + services.Messages().back().text;
+  }
+};
+
+TEST_F(GlassLeftDialogTest, CornersWithinAHairOfASideCutTheGlassThatIsLeft) {
+  const std::vector<StripCase> cases = Cases();
+  std::vector<std::string> lines;
+  std::vector<size_t> taken;  // the cases whose shape was added and closes
+  std::vector<size_t> shapeOf;  // their places in the order
+  std::vector<std::string> rings;
+  const std::string sideMessage =
+      "倒角矩形有效性检查|开角在一边的总长不能超过矩形的长度，请重新输入！";
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const StripCase& c = cases[i];
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<TShapeDialog> d;
+    if (c.notch)
+      d = std::make_unique<TCadRectangleOpenAngle>(context);
+    else
+      d = std::make_unique<TCadRectangleCutAngle>(context);
+    d->show();
+    // The corners of the case on, the other boxes off.
+    const bool ons[4] = {c.left || c.tlw > 0, c.trw > 0, c.w1 > 0, !c.left && c.w2 > 0};
+    int corner = 0;
+    for (const char* box : {"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5"}) {
+      const bool on = ons[corner++];
+      auto* b = qobject_cast<QAbstractButton*>(d->Control(box));
+      ASSERT_NE(b, nullptr) << box;
+      if (b->isChecked() != on) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+      ASSERT_EQ(b->isChecked(), on) << box;
+    }
+    std::vector<std::pair<const char*, std::string>> typed = {
+        {"Edit1", "0"}, {"Edit2", "0"}, {"Edit3", "0"}, {"Edit4", "0"},
+        {"Edit6", Num(c.L)}, {"Edit7", Num(c.W)}, {"Edit23", Num(c.g)},
+        {"Edit14", Num(c.w1)}, {"Edit15", Num(c.h1)}};
+    if (c.left) {
+      typed.push_back({"Edit8", Num(c.w2)});
+      typed.push_back({"Edit9", Num(c.h2)});
+    } else {
+      typed.push_back({"Edit16", Num(c.w2)});
+      typed.push_back({"Edit17", Num(c.h2)});
+      typed.push_back({"Edit8", Num(c.tlw)});
+      typed.push_back({"Edit9", Num(c.tlh)});
+      typed.push_back({"Edit11", Num(c.trw)});
+      typed.push_back({"Edit12", Num(c.trh)});
+    }
+    for (const auto& [edit, keys] : typed) Type(*d, edit, keys.c_str());
+    services.Clear();
+    const size_t before = app.SpecialShapes.size();
+    Click(*d, "Button1");  // 加入订单
+    const std::string said = Said();
+    if (c.refused) {
+      EXPECT_EQ(said, c.refusal.empty() ? sideMessage : c.refusal);
+      EXPECT_EQ(app.SpecialShapes.size(), before);
+      continue;
+    }
+    EXPECT_EQ(app.SpecialShapes.size(), before + 1) << said;
+    if (app.SpecialShapes.size() != before + 1) continue;
+    const TBrimlight_Shape& o = *app.SpecialShapes.back();
+    EXPECT_EQ(JudgeSimpleOutline(o), "");
+    std::string ring;
+    const std::string closed = ExactRing(o, ring);
+    EXPECT_EQ(closed, "");
+    if (!closed.empty()) continue;
+    taken.push_back(i);
+    shapeOf.push_back(before);
+    lines.push_back(std::string(c.notch ? "1" : "0") + "|" + (c.left ? "1" : "0") + "|" +
+                    Num(c.L) + " " + Num(c.W) + " " + Num(c.w1) + " " + Num(c.h1) + " " +
+                    Num(c.w2) + " " + Num(c.h2) + " " + Num(c.g) + " " + Num(c.tlw) + " " +
+                    Num(c.tlh) + " " + Num(c.trw) + " " + Num(c.trh) + "|" + ring);
+  }
+
+  // Each outline is the glass within the cutting tolerance (lying at the
+  // origin as the order holds it), and the order row is that glass's size.
+  const std::vector<Glass> glass = JudgeByShapely(tmp.path(), kJudge, lines);
+  const std::vector<std::string> rows = Rows(ShapeRows());
+  ASSERT_EQ(rows.size(), app.SpecialShapes.size());
+  for (size_t k = 0; k < glass.size() && k < taken.size(); ++k) {
+    const StripCase& c = cases[taken[k]];
+    SCOPED_TRACE(c.name);
+    const Glass& e = glass[k];
+    // The outline lies at the origin: the glass moved there.
+    const TBrimlight_Shape& o = *app.SpecialShapes[shapeOf[k]];
+    double minx = 1e300, miny = 1e300;
+    for (const auto& l : o.Lines) minx = std::min(minx, l.StartPoint.X), miny = std::min(miny, l.StartPoint.Y);
+    EXPECT_NEAR(minx, 0, 1e-9);
+    EXPECT_NEAR(miny, 0, 1e-9);
+    ASSERT_GE(e.diff, 0) << "no single valid piece";
+    // Moved back where the glass lies, the outline and the glass differ by
+    // no more than a cut's width along their edges.
+    EXPECT_LT(e.diff, 2 * kNarrowestCutMm * (c.L + c.W)) << lines[k];
+    const std::string& full = rows[shapeOf[k]];
+    const auto [length, width] = RowSize(full);
+    EXPECT_NEAR(length, e.maxx - e.minx, kNarrowestCutMm) << full;
+    EXPECT_NEAR(width, e.maxy - e.miny, kNarrowestCutMm) << full;
+  }
+
+  SavesTheSameAfterReopening();
+}
+
+// Arc-cornered rectangles ground inward by 3 whose arcs end within that of a
+// bottom corner (corner height 799 or 800 of 800), outward and inward arcs,
+// and the mid-arc rectangle with a hollow ending at a top corner: the cut
+// outline is the glass shrunk by the grinding, one piece without a spur, and
+// the order row its size. A grinding that takes away the glass between a
+// hollow and an edge is named as such.
+TEST_F(GlassLeftDialogTest, ArcCornersGroundInwardCutTheShrunkGlass) {
+  enum class Kind { One, Two, Mid };
+  struct ArcCase {
+    std::string name;
+    Kind kind;
+    std::vector<const char*> radios;
+    std::vector<std::pair<const char*, const char*>> typed;
+    std::string glass;  // the judge's line before the ring
+  };
+  std::vector<ArcCase> cases;
+  for (bool out : {true, false}) {
+    const char* dir = out ? "RadioButton1" : "RadioButton2";
+    const std::string o = out ? "1" : "0";
+    for (bool right : {true, false})
+      cases.push_back({std::string("one arc ") + (out ? "outward " : "inward ") +
+                           (right ? "right" : "left") + " h799",
+                       Kind::One,
+                       {dir, right ? "RadioButton4" : "RadioButton3"},
+                       {{"Edit8", "300"}, {"Edit9", "799"}, {"Edit10", "500"}},
+                       "one|1000 800 300 799 500 " + o + (right ? " 1" : " 0") + " -3"});
+    for (const char* h : {"799", "800"})
+      cases.push_back({std::string("two arcs ") + (out ? "outward" : "inward") + " h" + h,
+                       Kind::Two,
+                       {dir},
+                       {{"Edit8", "300"}, {"Edit9", h}, {"Edit10", "500"}},
+                       std::string("two|1000 800 300 ") + h + " 500 " + o + " -3"});
+  }
+  cases.push_back({"mid arc hollow at the right corner", Kind::Mid, {"RadioButton1"},
+                   {{"Edit8", "400"}, {"Edit9", "1000"}, {"Edit10", "400"}},
+                   "mid|1000 800 400 1000 400 -3"});
+  cases.push_back({"mid arc half-circle hollow at the right corner", Kind::Mid, {"RadioButton1"},
+                   {{"Edit8", "200"}, {"Edit9", "1000"}, {"Edit10", "400"}},
+                   "mid|1000 800 200 1000 400 -3"});
+
+  std::vector<std::string> lines;
+  std::vector<size_t> taken, shapeOf;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const ArcCase& c = cases[i];
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<TShapeDialog> d;
+    switch (c.kind) {
+      case Kind::One: d = std::make_unique<TCadRectangle1AngleArc>(context); break;
+      case Kind::Two: d = std::make_unique<TCadRectangle2AngleArc>(context); break;
+      case Kind::Mid: d = std::make_unique<TCadRectangleMidArc>(context); break;
+    }
+    d->show();
+    for (const char* r : c.radios) {
+      auto* b = qobject_cast<QRadioButton*>(d->Control(r));
+      ASSERT_NE(b, nullptr) << r;
+      QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, 10));
+      ASSERT_TRUE(b->isChecked()) << r;
+    }
+    for (const auto& [edit, keys] :
+         std::vector<std::pair<const char*, const char*>>{{"Edit1", "0"},   {"Edit2", "0"},
+                                                         {"Edit3", "0"},   {"Edit4", "0"},
+                                                         {"Edit6", "1000"}, {"Edit7", "800"},
+                                                         {"Edit23", "-3"}})
+      Type(*d, edit, keys);
+    for (const auto& [edit, keys] : c.typed) Type(*d, edit, keys);
+    services.Clear();
+    const size_t before = app.SpecialShapes.size();
+    Click(*d, "Button1");  // 加入订单
+    EXPECT_EQ(app.SpecialShapes.size(), before + 1) << Said();
+    if (app.SpecialShapes.size() != before + 1) continue;
+    const TBrimlight_Shape& o = *app.SpecialShapes.back();
+    EXPECT_EQ(JudgeSimpleOutline(o), "");
+    const std::string ring = RingPoints(o);
+    EXPECT_NE(ring, "") << "the outline does not close";
+    if (ring.empty()) continue;
+    taken.push_back(i);
+    shapeOf.push_back(before);
+    lines.push_back(c.glass + "|" + ring);
+  }
+
+  const std::vector<Glass> glass = JudgeByShapely(tmp.path(), kArcJudge, lines);
+  const std::vector<std::string> rows = Rows(ShapeRows());
+  ASSERT_EQ(rows.size(), app.SpecialShapes.size());
+  for (size_t k = 0; k < glass.size() && k < taken.size(); ++k) {
+    SCOPED_TRACE(cases[taken[k]].name);
+    const Glass& e = glass[k];
+    ASSERT_GE(e.diff, 0) << "no single valid piece: " << lines[k];
+    // Arcs are judged by their points every half degree: a few mm² apart.
+    EXPECT_LT(e.diff, 20) << lines[k];
+    const std::string& full = rows[shapeOf[k]];
+    const auto [length, width] = RowSize(full);
+    EXPECT_NEAR(length, e.maxx - e.minx, 0.011) << full;
+    EXPECT_NEAR(width, e.maxy - e.miny, 0.011) << full;
+  }
+  SavesTheSameAfterReopening();
+
+  // A hollow that comes nearer to the bottom than twice the grinding: the
+  // grinding takes the glass between them away, which is what is said (not a
+  // crossing of the glass's edges: without the grinding it is taken).
+  const struct {
+    const char* name;
+    bool two;
+    std::vector<std::pair<const char*, const char*>> typed;
+  } refused[] = {
+      {"one arc", false,
+       {{"Edit6", "1744"}, {"Edit7", "320"}, {"Edit8", "944"}, {"Edit9", "313"}, {"Edit10", "1306"}}},
+      {"two arcs", true,
+       {{"Edit6", "1091"}, {"Edit7", "589"}, {"Edit8", "452"}, {"Edit9", "585"}, {"Edit10", "433"}}},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<TShapeDialog> d;
+    if (c.two)
+      d = std::make_unique<TCadRectangle2AngleArc>(context);
+    else
+      d = std::make_unique<TCadRectangle1AngleArc>(context);
+    d->show();
+    for (const char* r : {"RadioButton2", c.two ? "RadioButton2" : "RadioButton4"}) {
+      auto* b = qobject_cast<QRadioButton*>(d->Control(r));
+      ASSERT_NE(b, nullptr) << r;
+      QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, 10));
+    }
+    for (const auto& [edit, keys] : c.typed) Type(*d, edit, keys);
+    for (const char* g : {"-5", "0"}) {
+      Type(*d, "Edit23", g);
+      services.Clear();
+      Click(*d, "Button3");  // 设  计
+      EXPECT_EQ(Said(), *g == '0' ? "" : "异形有效性检查|磨边量过大，圆弧无法生成，请重新输入！")
+          << "grinding " << g;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vetrix::test

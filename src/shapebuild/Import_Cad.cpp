@@ -122,7 +122,8 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
       note = std::string(kMsgOutlineCrossing);
       return nullptr;
     }
-    report.OuterOutlines = meeting.OuterOutlines;
+    // Panes drawn with a side in common are as many panes.
+    report.OuterOutlines = meeting.OuterOutlines + meeting.SharedEdgePanes;
     report.TouchingHoles = meeting.TouchingHoles;
     report.Islands = meeting.Islands;
     report.Stubs = meeting.Stubs;
@@ -191,6 +192,27 @@ bool TImport_Cad::Design() {
   if (!(glassLength >= kMinGlass && glassWidth >= kMinGlass)) {
     Message(kTitleShapeCheck, kMsgZeroSize);
     return false;
+  }
+  // The outline moved by the shifts stays inside the glass ordered: from
+  // minus the left (bottom) edge to the right (top) one.
+  {
+    const double shiftX = Float("Edit8"), shiftY = Float("Edit9");
+    const struct {
+      const char* field;
+      double shift, low, high;
+    } shifts[] = {{"图形X移动", shiftX, -left, right}, {"图形Y移动", shiftY, -bottom, top}};
+    for (const auto& sh : shifts) {
+      if (sh.shift >= sh.low - kMinGlass && sh.shift <= sh.high + kMinGlass) continue;
+      std::string text(kMsgShiftBeyondEdges);
+      const std::string values[4] = {sh.field, FloatToText(sh.shift), FloatToText(sh.low + 0.0),
+                                     FloatToText(sh.high)};
+      for (int i = 0; i < 4; ++i) {
+        const std::string mark = "{" + std::to_string(i + 1) + "}";
+        text.replace(text.find(mark), mark.size(), values[i]);
+      }
+      Message(kTitleShapeCheck, text);
+      return false;
+    }
   }
   d.CustomerName = form_.Text("Edit25");
   d.Quantity = Int("Edit13", 1);

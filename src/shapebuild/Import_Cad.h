@@ -19,6 +19,11 @@ inline constexpr std::string_view kMsgNotReady = "图形还没有准备好,请�
 inline constexpr std::string_view kTitleReadDxf = "读入DXF";
 inline constexpr std::string_view kMsgNoGlass = "图形的尺寸为零，不能读入：";
 inline constexpr std::string_view kMsgAskMillimetres = "是否把图形中的数值按毫米读入？";
+// A shift that moves the outline past its break-off edges would cut beyond the
+// size the piece is ordered at: {1} names the field, {2} the shift, {3} and {4}
+// the range the edges allow.
+inline constexpr std::string_view kMsgShiftBeyondEdges =
+    "{1} {2} 超出掰边（{3} 到 {4}），图形会切到玻璃尺寸之外，请重新输入！";
 
 class TImport_Cad : public TShape_Cad {
  public:

@@ -381,11 +381,11 @@ class TJoins {
 // that holds together, as panes that touch only at points are apart. Returns
 // the loop of each element; `shared` gets, for each loop, whether it meets
 // another loop at such a point.
-std::vector<int> LoopsOf(const std::vector<std::pair<TXY, TXY>>& ends, const std::vector<bool>& open,
-                         const std::vector<TPiece>& pieces, double join, int& loops,
-                         std::vector<bool>& shared) {
+// The ends of the open elements, 2 k and 2 k + 1 for element k, joined into
+// points.
+TJoins JoinedEnds(const std::vector<std::pair<TXY, TXY>>& ends, const std::vector<bool>& open,
+                  double join) {
   const int elements = static_cast<int>(ends.size());
-  // The ends, 2 k and 2 k + 1 for element k, joined into points.
   TJoins points(2 * elements);
   for (int k = 0; k < elements; ++k)
     if (open[k]) {
@@ -393,6 +393,14 @@ std::vector<int> LoopsOf(const std::vector<std::pair<TXY, TXY>>& ends, const std
       points.AddEnd(ends[k].second.X, ends[k].second.Y, 2 * k + 1);
     }
   points.Join(join);
+  return points;
+}
+
+std::vector<int> LoopsOf(const std::vector<std::pair<TXY, TXY>>& ends, const std::vector<bool>& open,
+                         const std::vector<TPiece>& pieces, double join, int& loops,
+                         std::vector<bool>& shared) {
+  const int elements = static_cast<int>(ends.size());
+  TJoins points = JoinedEnds(ends, open, join);
   std::vector<int> endsAt(2 * elements, 0);
   for (int k = 0; k < elements; ++k)
     if (open[k]) ++endsAt[points.Root(2 * k)], ++endsAt[points.Root(2 * k + 1)];
@@ -1125,6 +1133,26 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
   std::vector<bool> hasEnds(open);
   for (int k = 0; k < elements; ++k) hasEnds[k] = open[k] && els[k].count > 0;
   const std::vector<int> loopOf = LoopsOf(ends, hasEnds, pieces, join, loops, touching);
+  {
+    // An outline whose elements enclose more than one area (two panes drawn
+    // with a side in common, the common side read once): by Euler's formula,
+    // its sides less its corners plus one.
+    TJoins corners = JoinedEnds(ends, hasEnds, join);
+    std::vector<int> sides(loops, 0);
+    std::vector<std::set<int>> points(loops);
+    for (int k = 0; k < elements; ++k) {
+      if (!hasEnds[k] || loopOf[k] < 0) continue;
+      const int a = corners.Root(2 * k), b = corners.Root(2 * k + 1);
+      if (a == b) continue;  // an element closed on itself encloses its own area
+      ++sides[loopOf[k]];
+      points[loopOf[k]].insert(a);
+      points[loopOf[k]].insert(b);
+    }
+    for (int l = 0; l < loops; ++l) {
+      const int areas = sides[l] - static_cast<int>(points[l].size()) + 1;
+      if (areas > 1) out.SharedEdgePanes += areas - 1;
+    }
+  }
   // Whether judging goes on after two elements met so.
   auto met = [&](int ea, int eb, TMeet m) {
     if (m == TMeet::None) return true;
@@ -1260,29 +1288,7 @@ int Curve_StrayStretch(const std::vector<TPoint_Record>& fit) {
       if (fit[k].X == fit[k + 1].X && fit[k].Y == fit[k + 1].Y) return static_cast<int>(k);
     return 0;
   }
-  // Each stretch of the run begins with its typed point itself; a stretch the
-  // flattening leaves out is passed over, the run going straight on to the
-  // next point it has.
-  auto same = [](const TPoint_Record& a, const TPoint_Record& b) {
-    return a.X == b.X && a.Y == b.Y;
-  };
-  size_t k = 0;
-  for (const TPoint_Record& q : run) {
-    if (!same(q, fit[k]))
-      for (size_t m = k + 1; m < n; ++m)
-        if (same(q, fit[m])) {
-          k = m;
-          break;
-        }
-    if (k + 1 >= n) break;
-    const TPoint_Record &a = fit[k], &b = fit[k + 1];
-    const double dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy;
-    if (!(len2 > 0)) continue;
-    const double t = std::clamp(((q.X - a.X) * dx + (q.Y - a.Y) * dy) / len2, 0.0, 1.0);
-    const double off = std::hypot(q.X - (a.X + t * dx), q.Y - (a.Y + t * dy));
-    if (off > 0.5 * std::sqrt(len2)) return static_cast<int>(k);
-  }
-  return -1;
+  return Spline_StrayStretch(fit, run);
 }
 
 std::string Outline_StrayCurveMessage(const TBrimlight_Shape& o) {

@@ -53,6 +53,7 @@ struct TOutlineMeeting {
   int TouchingHoles = 0;  // outlines inside another that touch an outline
   int Islands = 0;        // outlines inside a hole (inside two others, four, ...)
   int Stubs = 0;          // joined elements crossing a little way from their ends
+  int SharedEdgePanes = 0;  // further panes an outline's sides enclose (panes sharing an edge)
 };
 TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& drawing, double join, bool asDrawn = true);
 

@@ -117,11 +117,13 @@ bool Spline_InterpolateWithDerivatives(const std::vector<TPoint_Record>& fit,
                                        std::vector<double>& knots);
 
 // Points of the B-spline of degree `degree` with these control points, knots and
-// weights (empty: all 1), from the first to the last parameter of its range; at
-// most `maxPoints` points. Empty when the data do not make a curve.
+// weights (empty: all 1), from the first to the last parameter of its range;
+// `maxPoints` points at most spread over its spans, then points added where the
+// curve bends away from the line between two of them, up to `refineTo` points
+// in all. Empty when the data do not make a curve.
 std::vector<TPoint_Record> Spline_Evaluate(const std::vector<TPoint_Record>& control,
                                            const std::vector<double>& knots,
                                            const std::vector<double>& weights, int degree,
-                                           int maxPoints);
+                                           int maxPoints, int refineTo = 0);
 
 }  // namespace vetrix

@@ -154,13 +154,15 @@ int DropDuplicates(TBrimlight_Shape& s) {
   return dropped;
 }
 
-// Ends of the open elements that meet no other end.
+// Ends of the open elements that meet no other end and lie on no line of
+// another element (outlines sharing an edge, or part of one, join there).
 int CountOpenContours(const TBrimlight_Shape& s) {
   std::vector<TXY> ends;
   for (const auto& l : s.Lines) {
     ends.push_back({l.StartPoint.X, l.StartPoint.Y});
     ends.push_back({l.EndPoint.X, l.EndPoint.Y});
   }
+  const size_t lineEnds = ends.size();  // ends 2k and 2k + 1 are line k's
   for (const auto& a : s.Arcs) {
     if (a.EndDeg - a.StartDeg >= 360 - 1e-9) continue;
     ends.push_back({a.Centre.X + a.Radius * std::cos(a.StartRad),
@@ -195,6 +197,7 @@ int CountOpenContours(const TBrimlight_Shape& s) {
   for (int i = 0; i < static_cast<int>(ends.size()); ++i)
     if (!far(ends[i])) grid[key(cell(ends[i].X), cell(ends[i].Y))].push_back(i);
   int loose = 0;
+  std::vector<int> unmet;
   for (int i = 0; i < static_cast<int>(ends.size()); ++i) {
     if (far(ends[i])) {
       ++loose;
@@ -212,7 +215,27 @@ int CountOpenContours(const TBrimlight_Shape& s) {
             break;
           }
       }
-    if (!met) ++loose;
+    if (!met) unmet.push_back(i);
+  }
+  // An end on another element's line closes its outline there: a T where an
+  // edge is shared. Judged while the work stays small (a hostile drawing of
+  // many loose ends keeps the count of ends alone).
+  constexpr double kMaxChecks = 5e7;
+  const bool checkLines =
+      static_cast<double>(unmet.size()) * static_cast<double>(s.Lines.size()) <= kMaxChecks;
+  for (int i : unmet) {
+    bool onLine = false;
+    for (size_t k = 0; checkLines && k < s.Lines.size() && !onLine; ++k) {
+      if (static_cast<size_t>(i) < lineEnds && static_cast<size_t>(i) / 2 == k) continue;
+      const TLine_Record& l = s.Lines[k];
+      const double ax = l.StartPoint.X, ay = l.StartPoint.Y;
+      const double dx = l.EndPoint.X - ax, dy = l.EndPoint.Y - ay, l2 = dx * dx + dy * dy;
+      if (!(l2 > 0)) continue;
+      const double t =
+          std::clamp(((ends[i].X - ax) * dx + (ends[i].Y - ay) * dy) / l2, 0.0, 1.0);
+      onLine = std::hypot(ends[i].X - ax - t * dx, ends[i].Y - ay - t * dy) < kJoinGap;
+    }
+    if (!onLine) ++loose;
   }
   return (loose + 1) / 2;
 }

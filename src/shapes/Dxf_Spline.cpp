@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <queue>
 #include <set>
 #include <string>
 #include <string_view>
@@ -37,8 +38,14 @@ namespace dxf_read {
 
 namespace {
 
-// Points an evaluated control-point curve gets at most (the fit-point bound of a curve).
+// Points an evaluated control-point curve gets spread over its spans, and at
+// most with the points added where it bends (the fit-point bound of a curve).
 constexpr int kMaxCurvePoints = 400;
+constexpr int kMaxRefinedCurvePoints = kMaxSplineFitPoints;
+// How far a curve may bend away from the line between two of its evaluated
+// points before a point is added between them: the run cut through the points
+// then keeps within the joining tolerance of the curve.
+constexpr double kCurveDeviation = kJoinGap / 5;
 
 // A B-spline of degree 1 is straight between its control points: its sides are
 // added as lines, corners kept. Control point j runs to j + 1 where the span of
@@ -239,7 +246,8 @@ bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, in
   const bool byControl = knotsFit || (n >= 2 && fit.size() < 2);
   if (byControl && p == 1) return AddStraightSpline(s, control, knots, knotsFit);
   if (byControl) {
-    curve = Spline_Evaluate(control, knots, weights, degree, kMaxCurvePoints);
+    curve = Spline_Evaluate(control, knots, weights, degree, kMaxCurvePoints,
+                            kMaxRefinedCurvePoints);
   } else if (fit.size() > static_cast<size_t>(kMaxSplineFitPoints)) {
     // Beyond the bound the drawing is refused; the points stay as read.
     curve = fit;
@@ -260,7 +268,7 @@ bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, in
       made = Spline_Interpolate(points, given ? &tangent[0] : nullptr,
                                 given ? &tangent[1] : nullptr, ctrl, kn);
     }
-    if (made) curve = Spline_Evaluate(ctrl, kn, {}, 3, kMaxCurvePoints);
+    if (made) curve = Spline_Evaluate(ctrl, kn, {}, 3, kMaxCurvePoints, kMaxRefinedCurvePoints);
   }
   if (curve.size() < 2) return false;
   fit = std::move(curve);
@@ -412,7 +420,7 @@ bool Spline_InterpolateWithDerivatives(const std::vector<TPoint_Record>& fit,
 std::vector<TPoint_Record> Spline_Evaluate(const std::vector<TPoint_Record>& control,
                                            const std::vector<double>& knotsIn,
                                            const std::vector<double>& weightsIn, int degree,
-                                           int maxPoints) {
+                                           int maxPoints, int refineTo) {
   const int n = static_cast<int>(control.size());
   if (n < 2 || maxPoints < 2) return {};
   const int p = std::clamp(degree, 1, n - 1);
@@ -532,6 +540,53 @@ std::vector<TPoint_Record> Spline_Evaluate(const std::vector<TPoint_Record>& con
   }
   std::stable_sort(out.begin(), out.end(),
                    [](const auto& x, const auto& y) { return x.first < y.first; });
+  // Where the curve bends away from the line between two of its points by more
+  // than kCurveDeviation, a point halfway along is added, the farthest first,
+  // up to `refineTo` points: a curve of many short spans, sampled once a span,
+  // is followed closely where it bends most, within the joining tolerance.
+  {
+    out.erase(std::unique(out.begin(), out.end(),
+                          [](const auto& x, const auto& y) { return x.first == y.first; }),
+              out.end());
+    auto bend = [&](const std::pair<double, TPoint_Record>& a,
+                    const std::pair<double, TPoint_Record>& b, std::pair<double, TPoint_Record>& mid) {
+      mid.first = (a.first + b.first) / 2;
+      mid.second = at(mid.first);
+      const double dx = b.second.X - a.second.X, dy = b.second.Y - a.second.Y;
+      const double l = std::hypot(dx, dy);
+      const double mx = mid.second.X - a.second.X, my = mid.second.Y - a.second.Y;
+      return l > 0 ? std::fabs(dx * my - dy * mx) / l : std::hypot(mx, my);
+    };
+    struct Gap {
+      double deviation;
+      double from;  // parameter of the gap's first point
+      std::pair<double, TPoint_Record> mid;
+      bool operator<(const Gap& o) const {
+        return deviation < o.deviation || (deviation == o.deviation && from > o.from);
+      }
+    };
+    std::priority_queue<Gap> gaps;
+    std::map<double, TPoint_Record> byT(out.begin(), out.end());
+    auto consider = [&](const std::pair<double, TPoint_Record>& a,
+                        const std::pair<double, TPoint_Record>& b) {
+      Gap g;
+      g.from = a.first;
+      g.deviation = bend(a, b, g.mid);
+      if (g.deviation > kCurveDeviation && g.mid.first > a.first && g.mid.first < b.first)
+        gaps.push(g);
+    };
+    for (size_t i = 1; i < out.size(); ++i) consider(out[i - 1], out[i]);
+    while (!gaps.empty() && static_cast<int>(byT.size()) < refineTo) {
+      const Gap g = gaps.top();
+      gaps.pop();
+      auto a = byT.find(g.from);
+      auto b = std::next(a);
+      byT.insert(g.mid);
+      consider(*a, g.mid);
+      consider(g.mid, *b);
+    }
+    out.assign(byT.begin(), byT.end());
+  }
   std::vector<TPoint_Record> points;
   points.reserve(out.size());
   for (size_t i = 0; i < out.size(); ++i) {

@@ -9,6 +9,10 @@
 namespace vetrix {
 
 namespace {
+// Passes of a run nearer than this meet: the distance at which the outline
+// checks take two elements to touch.
+constexpr double kRunTouch = 0.005;
+
 bool FineStepMachine(int type) { return type == 3 || type == 4 || type == 7 || type == 8; }
 
 double CubicAt(const TSpline_Coefficient& c, double x) {
@@ -335,6 +339,221 @@ TPointRun Spline_EndPoint(const TPointRun& r) {
   return {p};
 }
 
+int Spline_StrayStretch(const TPointRun& fit, const TPointRun& run) {
+  const size_t n = fit.size();
+  if (n < 2) return -1;
+  auto same = [](const TPoint_Record& a, const TPoint_Record& b) {
+    return a.X == b.X && a.Y == b.Y;
+  };
+  size_t k = 0;
+  for (const TPoint_Record& q : run) {
+    if (!same(q, fit[k]))
+      for (size_t m = k + 1; m < n; ++m)
+        if (same(q, fit[m])) {
+          k = m;
+          break;
+        }
+    if (k + 1 >= n) break;
+    const TPoint_Record &a = fit[k], &b = fit[k + 1];
+    const double dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy;
+    if (!(len2 > 0)) continue;
+    const double t = std::clamp(((q.X - a.X) * dx + (q.Y - a.Y) * dy) / len2, 0.0, 1.0);
+    const double off = std::hypot(q.X - (a.X + t * dx), q.Y - (a.Y + t * dy));
+    if (off > 0.5 * std::sqrt(len2)) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+bool Spline_RunCrossesItself(const TPointRun& run) {
+  struct Seg {
+    double x0, y0, x1, y1, lo, hi;
+    size_t at;  // position among the segments
+  };
+  // Steps shorter than the touch distance (an interval's last sample a
+  // rounding short of its end) have no direction of their own: passed over,
+  // the run's last point staying its end.
+  std::vector<TPoint_Record> kept;
+  for (const TPoint_Record& q : run) {
+    if (!kept.empty() && PointDistance(kept.back().X, kept.back().Y, q.X, q.Y) <= kRunTouch) {
+      if (&q == &run.back() && kept.size() > 1) kept.back() = q;
+      continue;
+    }
+    kept.push_back(q);
+  }
+  std::vector<Seg> segs;
+  for (size_t i = 0; i + 1 < kept.size(); ++i) {
+    const TPoint_Record &a = kept[i], &b = kept[i + 1];
+    segs.push_back({a.X, a.Y, b.X, b.Y, std::min(a.X, b.X), std::max(a.X, b.X), segs.size()});
+  }
+  const size_t count = segs.size();
+  if (count < 3) return false;
+  const bool closed = PointDistance(kept.front().X, kept.front().Y, kept.back().X,
+                                    kept.back().Y) <= kRunTouch;
+  auto side = [](double ax, double ay, double bx, double by, double px, double py) {
+    const double c = (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+    return c > 0 ? 1 : (c < 0 ? -1 : 0);
+  };
+  auto pointToSeg = [](double px, double py, const Seg& s) {
+    const double dx = s.x1 - s.x0, dy = s.y1 - s.y0, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((px - s.x0) * dx + (py - s.y0) * dy) / l2, 0.0, 1.0) : 0;
+    return std::hypot(px - s.x0 - t * dx, py - s.y0 - t * dy);
+  };
+  std::vector<Seg> byX = segs;
+  std::sort(byX.begin(), byX.end(), [](const Seg& a, const Seg& b) { return a.lo < b.lo; });
+  for (size_t i = 0; i < byX.size(); ++i) {
+    const Seg& s = byX[i];
+    const double sLoY = std::min(s.y0, s.y1) - kRunTouch, sHiY = std::max(s.y0, s.y1) + kRunTouch;
+    for (size_t j = i + 1; j < byX.size() && byX[j].lo <= s.hi + kRunTouch; ++j) {
+      const Seg& t = byX[j];
+      const size_t gap = s.at > t.at ? s.at - t.at : t.at - s.at;
+      // Neighbours meet at their shared point, and so do a closed run's last
+      // and first segments.
+      if (gap <= 1 || (closed && gap == count - 1)) continue;
+      if (std::max(t.y0, t.y1) < sLoY || std::min(t.y0, t.y1) > sHiY) continue;
+      const int d1 = side(s.x0, s.y0, s.x1, s.y1, t.x0, t.y0);
+      const int d2 = side(s.x0, s.y0, s.x1, s.y1, t.x1, t.y1);
+      const int d3 = side(t.x0, t.y0, t.x1, t.y1, s.x0, s.y0);
+      const int d4 = side(t.x0, t.y0, t.x1, t.y1, s.x1, s.y1);
+      if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+      // Passes nearer than the touch distance meet as well (a run doubling
+      // back over itself).
+      const double near = std::min({pointToSeg(t.x0, t.y0, s), pointToSeg(t.x1, t.y1, s),
+                                    pointToSeg(s.x0, s.y0, t), pointToSeg(s.x1, s.y1, t)});
+      if (near <= kRunTouch) return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+// Ends nearer than this close a curve.
+constexpr double kClosedCurve = 1e-3;
+
+// Solves the tridiagonal system a[i] x[i-1] + b[i] x[i] + c[i] x[i+1] = r[i]
+// (a[0] and c[m-1] unused); false when a pivot vanishes.
+bool SolveTridiagonal(const std::vector<double>& a, std::vector<double> b,
+                      const std::vector<double>& c, std::vector<double> r,
+                      std::vector<double>& x) {
+  const size_t m = b.size();
+  for (size_t i = 1; i < m; ++i) {
+    if (b[i - 1] == 0) return false;
+    const double w = a[i] / b[i - 1];
+    b[i] -= w * c[i - 1];
+    r[i] -= w * r[i - 1];
+  }
+  if (b[m - 1] == 0) return false;
+  x.assign(m, 0);
+  x[m - 1] = r[m - 1] / b[m - 1];
+  for (size_t i = m - 1; i-- > 0;) x[i] = (r[i] - c[i] * x[i + 1]) / b[i];
+  return true;
+}
+
+// The same with the corners a[0] (row 0, last column) and c[m-1] (last row,
+// column 0) of a closed curve's system, by the Sherman-Morrison formula.
+bool SolveCyclic(const std::vector<double>& a, const std::vector<double>& b,
+                 const std::vector<double>& c, const std::vector<double>& r,
+                 std::vector<double>& x) {
+  const size_t m = b.size();
+  const double alpha = c[m - 1], beta = a[0], gamma = -b[0];
+  std::vector<double> bb = b;
+  bb[0] = b[0] - gamma;
+  bb[m - 1] = b[m - 1] - alpha * beta / gamma;
+  std::vector<double> u(m, 0), z;
+  u[0] = gamma;
+  u[m - 1] = alpha;
+  if (!SolveTridiagonal(a, bb, c, r, x) || !SolveTridiagonal(a, bb, c, u, z)) return false;
+  const double den = 1 + z[0] + beta * z[m - 1] / gamma;
+  if (den == 0) return false;
+  const double fact = (x[0] + beta * x[m - 1] / gamma) / den;
+  for (size_t i = 0; i < m; ++i) x[i] -= fact * z[i];
+  return true;
+}
+}  // namespace
+
+TPointRun Spline_SmoothRun(const TPointRun& points, double step) {
+  const size_t n = points.size();
+  if (n < 3) return {};
+  const bool closed = PointDistance(points.front().X, points.front().Y, points.back().X,
+                                    points.back().Y) <= kClosedCurve;
+  // The knots: every point, or for a closed curve every point but the last,
+  // the curve turning back to the first.
+  const size_t m = closed ? n - 1 : n;
+  if (closed && m < 3) return {};
+  auto knot = [&](size_t i) -> const TPoint_Record& { return points[i % m]; };
+  const size_t intervals = closed ? m : m - 1;
+  std::vector<double> h(intervals);
+  for (size_t i = 0; i < intervals; ++i) {
+    h[i] = PointDistance(knot(i).X, knot(i).Y, knot(i + 1).X, knot(i + 1).Y);
+    if (!(h[i] > 0) || !std::isfinite(h[i])) return {};
+  }
+  // Second derivatives along the chord-length parameter, for x and for y.
+  std::vector<double> mx, my;
+  for (int axis = 0; axis < 2; ++axis) {
+    auto v = [&](size_t i) { return axis == 0 ? knot(i).X : knot(i).Y; };
+    std::vector<double>& M = axis == 0 ? mx : my;
+    if (closed) {
+      std::vector<double> a(m), b(m), c(m), r(m);
+      for (size_t i = 0; i < m; ++i) {
+        const double hp = h[(i + m - 1) % m], hi = h[i];
+        a[i] = hp / 6;
+        b[i] = (hp + hi) / 3;
+        c[i] = hi / 6;
+        r[i] = (v(i + 1) - v(i)) / hi - (v(i) - v(i + m - 1)) / hp;
+      }
+      if (!SolveCyclic(a, b, c, r, M)) return {};
+    } else {
+      // Natural ends: no bending at the first and the last point.
+      std::vector<double> a(m, 0), b(m, 1), c(m, 0), r(m, 0);
+      for (size_t i = 1; i + 1 < m; ++i) {
+        a[i] = h[i - 1] / 6;
+        b[i] = (h[i - 1] + h[i]) / 3;
+        c[i] = h[i] / 6;
+        r[i] = (v(i + 1) - v(i)) / h[i] - (v(i) - v(i - 1)) / h[i - 1];
+      }
+      if (!SolveTridiagonal(a, b, c, r, M)) return {};
+    }
+  }
+  auto at = [&](size_t i, double u) {
+    const size_t j = (i + 1) % m;
+    const double A = (h[i] - u) / h[i], B = u / h[i], f = h[i] * h[i] / 6;
+    const TPoint_Record &p = knot(i), &q = knot(i + 1);
+    return TXY{A * p.X + B * q.X + ((A * A * A - A) * mx[i % m] + (B * B * B - B) * mx[j]) * f,
+               A * p.Y + B * q.Y + ((A * A * A - A) * my[i % m] + (B * B * B - B) * my[j]) * f};
+  };
+  // The length of each interval along the curve, from a few points of it; a
+  // long curve is sampled more coarsely, within kMaxFlatPoints points.
+  constexpr int kProbe = 16;
+  std::vector<double> length(intervals, 0);
+  double total = 0;
+  for (size_t i = 0; i < intervals; ++i) {
+    TXY last = at(i, 0);
+    for (int k = 1; k <= kProbe; ++k) {
+      const TXY p = at(i, h[i] * k / kProbe);
+      length[i] += PointDistance(last.X, last.Y, p.X, p.Y);
+      last = p;
+    }
+    total += length[i];
+  }
+  if (!std::isfinite(total)) return {};
+  step = std::max({std::fabs(step), total / (kMaxFlatPoints - 1.0), 1e-9});
+  TPointRun run;
+  for (size_t i = 0; i < intervals; ++i) {
+    const long count = std::max(1L, static_cast<long>(std::ceil(length[i] / step)));
+    TPoint_Record start = points[i];
+    run.push_back(start);
+    for (long k = 1; k < count; ++k) {
+      const TXY p = at(i, h[i] * static_cast<double>(k) / static_cast<double>(count));
+      TPoint_Record q;
+      q.X = p.X;
+      q.Y = p.Y;
+      run.push_back(q);
+    }
+  }
+  run.push_back(points.back());
+  Renumber(run);
+  return run;
+}
+
 void Spline_Flatten(const TPointRun& points, TPointRun& run, double step) {
   run.clear();
   int n = static_cast<int>(points.size());
@@ -375,6 +594,15 @@ void Spline_Flatten(const TPointRun& points, TPointRun& run, double step) {
     }
   }
   Renumber(run);
+  // Where the local interpolation strays far from the points or loops across
+  // itself (a spike or a loop nobody typed), the spline through the points is
+  // cut instead; a run that keeps near its points without crossing itself
+  // stays as it is, so that saved work sheets cut as before.
+  if (run.size() >= 2 &&
+      (Spline_StrayStretch(points, run) >= 0 || Spline_RunCrossesItself(run))) {
+    TPointRun smooth = Spline_SmoothRun(points, step);
+    if (smooth.size() >= 2) run = std::move(smooth);
+  }
 }
 
 void Spline_TurnRun(const TBrimlight_Shape& s, const TPointRun& run, TPointRun& out) {

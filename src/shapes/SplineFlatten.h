@@ -2,7 +2,10 @@
 // Free-curve flattening: the fit points of a curve become a dense point run by
 // Akima's local cubic interpolation, each interval worked in the rotated frame
 // in which the curve is a strictly increasing function of x; the run is cleaned
-// for the machine in use and cut into line segments.
+// for the machine in use and cut into line segments. Where that interpolation
+// strays from the points (few points round a curve, noisy points), the run is
+// a cubic spline through the points instead: periodic for a closed curve,
+// natural for an open one, parametrised by chord length.
 #include <array>
 #include <vector>
 
@@ -30,6 +33,23 @@ void BrimlightShape_PlaceSpline(TBrimlight_Shape& s, int index, const TMachineSe
 // The flattened run of the points with the given step along the rotated x axis;
 // the step grows for a long curve so that the run stays under kMaxFlatPoints.
 void Spline_Flatten(const TPointRun& points, TPointRun& run, double step);
+
+// Where the run strays from the straight line between two of the typed points,
+// a and the point after it, by more than half that line's length (farther than
+// a half circle over it would bulge): the index of a, or -1 when the run keeps
+// near its points everywhere. Each stretch of the run begins with its typed
+// point itself; a stretch the run leaves out is passed over.
+int Spline_StrayStretch(const TPointRun& points, const TPointRun& run);
+// True when two segments of the run that do not follow each other cross or
+// come within 0.005 of each other (a loop, or the run doubling back over
+// itself); steps shorter than that are passed over.
+bool Spline_RunCrossesItself(const TPointRun& run);
+// The run of the cubic spline through the points (chord-length parameters;
+// periodic when the last point closes the curve on its first, natural
+// otherwise), each interval sampled at about `step` along it and beginning on
+// its typed point, the last point typed ending it. Empty for fewer than three
+// points or two equal points in a row.
+TPointRun Spline_SmoothRun(const TPointRun& points, double step);
 
 // Steps of the flattening.
 double Spline_BestRotation(const TPointRun& p, const TPoint_Record& c);

@@ -283,10 +283,11 @@ TEST_F(GridContourTest, CombinedGridsNumberArcsThenLinesThenEllipseArcs) {
 // to (300, tip): over an arch through (200, 550) and (400, 550) the run stands
 // at 568.75 there, under a sag through (200, 250) and (400, 250) at 231.25.
 // Closed curves through 16 points of a 1.7 x 2.2 m oval moved up to 8 %: the
-// run of one hooks back across itself where it closes, that of another runs
-// out in a 2.7 m spike across itself; the others stay whole. An open zigzag's
-// run crosses nothing but bulges 571 mm off the 424 mm line between its first
-// two points: named there.
+// local interpolation of one hooks back across itself where it closes, that of
+// another runs out in a 2.7 m spike across itself; both are cut along the
+// spline through their points instead, and taken, as the others are. An open
+// zigzag's local run bulges 571 mm off the 424 mm line between its first two
+// points: the spline through its points is taken instead.
 TEST_F(GridContourTest, FreeCurvesAreJudgedByTheRunTheyAreCutAlong) {
   using Points = std::vector<std::pair<const char*, const char*>>;
   const Points arch = {{"0", "400"}, {"200", "550"}, {"400", "550"}, {"600", "400"}};
@@ -345,8 +346,8 @@ TEST_F(GridContourTest, FreeCurvesAreJudgedByTheRunTheyAreCutAlong) {
       {"tip through the arch's run", arch, "575", crossing},
       {"tip through the sag's run, under its typed line", sag, "240", crossing},
       {"tip clear of the sag's run", sag, "225", ""},
-      {"closed run hooking back across itself", ovalHooked, nullptr, crossing},
-      {"closed run with a spike across itself", ovalSpiked, nullptr, crossing},
+      {"closed run hooking back across itself", ovalHooked, nullptr, ""},
+      {"closed run with a spike across itself", ovalSpiked, nullptr, ""},
       {"oval whole 1", ovalWhole1, nullptr, ""},
       {"oval whole 2", ovalWhole2, nullptr, ""},
       {"oval whole 3", ovalWhole3, nullptr, ""},
@@ -356,9 +357,7 @@ TEST_F(GridContourTest, FreeCurvesAreJudgedByTheRunTheyAreCutAlong) {
       {"a point typed twice in a row", typedTwice, nullptr,
        "自由曲线有效性检查|自由曲线在点(300,550)与点(300,550)之间远离所输入的点，"
        "请在两点之间加点或重新输入！"},
-      {"zigzag", zigzag, nullptr,
-       "自由曲线有效性检查|自由曲线在点(0,400)与点(300,700)之间远离所输入的点，"
-       "请在两点之间加点或重新输入！"},
+      {"zigzag", zigzag, nullptr, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -376,6 +376,83 @@ TEST_F(ImportDialogTest, DrawingsAreReadAsCadShowsThemAndJudgedAsCut) {
   }
 }
 
+// The shifts move the outline inside the glass ordered, never past its
+// break-off edges: a 1000 x 500 pane with 20 mm edges is ordered 1040 x 540,
+// and shifted 50 mm it would be cut 30 mm into the next piece's cell. A shift
+// within the edges is taken and the outline stays inside the glass; one beyond
+// them is named, and nothing is added.
+TEST_F(ImportDialogTest, AShiftPastTheEdgesIsNamedAndNotOrdered) {
+  const struct {
+    const char* field;
+    const char* shift;
+    std::string says;  // "" when taken
+  } cases[] = {
+      {"Edit8", "50", "图形X移动 50 超出掰边（-20 到 20），图形会切到玻璃尺寸之外，请重新输入！"},
+      {"Edit8", "-20.5", "图形X移动 -20.5 超出掰边（-20 到 20），图形会切到玻璃尺寸之外，请重新输入！"},
+      {"Edit9", "21", "图形Y移动 21 超出掰边（-20 到 20），图形会切到玻璃尺寸之外，请重新输入！"},
+      {"Edit9", "-40", "图形Y移动 -40 超出掰边（-20 到 20），图形会切到玻璃尺寸之外，请重新输入！"},
+      {"Edit8", "20", ""},
+      {"Edit8", "-20", ""},
+      {"Edit9", "-20", ""},
+  };
+  const std::string name = Fixture("pane_1000x500.dxf");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.shift);
+    Read(name);
+    for (const char* e : {"Edit1", "Edit2", "Edit3", "Edit4"}) Type(d(), e, "20");
+    Type(d(), c.field, c.shift);
+    const size_t before = app.SpecialShapes.size();
+    services.Clear();
+    Click(d(), "Button1");
+    if (!c.says.empty()) {
+      EXPECT_EQ(services.LastMessage(), c.says);
+      EXPECT_EQ(app.SpecialShapes.size(), before);
+      continue;
+    }
+    ASSERT_EQ(app.SpecialShapes.size(), before + 1) << services.LastMessage();
+    const TBrimlight_Shape& s = *app.SpecialShapes.back();
+    EXPECT_EQ(s.MaterialLength, 1040);
+    EXPECT_EQ(s.MaterialWidth, 540);
+    // Every corner of the outline, moved as it is cut, lies in the glass.
+    for (const TLine_Record& l : s.Lines)
+      for (const TPoint_Record& p : {l.StartPoint, l.EndPoint}) {
+        const double u = s.ShiftX + s.BreakLeft + p.X, v = s.ShiftY + s.BreakBottom + p.Y;
+        EXPECT_GE(u, 0);
+        EXPECT_LE(u, s.MaterialLength);
+        EXPECT_GE(v, 0);
+        EXPECT_LE(v, s.MaterialWidth);
+      }
+  }
+}
+
+// Outlines that share an edge, or part of one, close each other: nothing in
+// such a drawing is open. Two panes side by side are named as apart panes are
+// (and as panes touching at a corner are), a hole whose side lies on its
+// pane's edge as a hole touching it; the glass is what the outlines enclose.
+TEST_F(ImportDialogTest, OutlinesSharingAnEdgeAreNamedAsWhatTheyAre) {
+  const std::string head = "读入DXF图形时有以下情况，请在加入订单前核对：\n";
+  const struct {
+    const char* file;
+    std::string says;
+    const char* length;
+    const char* width;
+  } cases[] = {
+      {"panes_sharing_an_edge.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
+      {"panes_sharing_part_of_an_edge.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个",
+       "1800", "500"},
+      {"hole_sharing_an_edge.dxf", head + "与轮廓相接的孔：1 个", "1000", "600"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    services.Clear();
+    Read(Fixture(c.file));
+    EXPECT_EQ(services.LastMessage(), c.says);
+    ASSERT_NE(Drawing(), nullptr);
+    EXPECT_EQ(Text(d(), "Label10"), c.length);
+    EXPECT_EQ(Text(d(), "Label14"), c.width);
+  }
+}
+
 // Parts of a drawing that are not what they seem are named in the report: an
 // invisible construction line is left out and counted; an island inside a
 // hole, lines drawn 0.02 mm past their corners, a 3DFACE, a circle of radius

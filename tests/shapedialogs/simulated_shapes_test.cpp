@@ -1,0 +1,672 @@
+// A simulated day at the shape dialogs: operators type outlines through points
+// as they come from a drawing, a template or a digitiser (circles and ovals
+// through 3 to 12 points at uneven spacing, arches and waves over a pane,
+// outlines digitised with noise) and rectangles with notches or chamfers that
+// nearly, exactly or more than use up a side, ground or not; add them to the
+// order, and save, open and save again the work sheet. After every step: a
+// shape whose glass is one valid piece is taken, its cut outline stays within
+// the stated tolerance of that glass (an outside judge: the curve's own
+// formula and shapely), what is refused is refused for a true reason, and a
+// work sheet opened and saved again is the same bytes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <sstream>
+
+#include "common/CurveJudge.h"
+#include "common/FileBytes.h"
+#include "common/SimulatedDay.h"
+#include "shapebuild/RectangleCutAngle_Cad.h"
+#include "shapedialogs/CadGridContours.h"
+#include "shapedialogs/CadRectangleCorners.h"
+#include "shapedialogs/DialogFixture.h"
+
+namespace vetrix::test {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// A number as an operator types it: up to two decimals.
+std::string Typed(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  std::string s = buf;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
+  return s;
+}
+double Value(const std::string& s) { return std::stod(s); }
+
+struct ShapeAction {
+  enum Kind { Circle, Oval, Arch, Wave, Digitised, Notches, Chamfers, SaveOpenSave } kind =
+      SaveOpenSave;
+  std::vector<std::pair<std::string, std::string>> points;  // typed, in order
+  DescribedCurve glass;
+  double width = 0, height = 0;  // arch, wave: the pane under the curve
+  double tolerance = 0;          // how far the cut run may lie from the glass
+  // Notches, chamfers: a length x width rectangle with its two bottom corners
+  // cut off (w1 x h1 on the left, w2 x h2 on the right), ground by `grinding`.
+  double w1 = 0, h1 = 0, w2 = 0, h2 = 0, grinding = 0;
+  bool overSide = false;  // the corners are wider than the side by more than a cut
+};
+
+// The narrowest strip a table cuts: corners that leave less of a side use it up.
+constexpr double kNarrowestCut = 0.05;
+
+const char* KindName(ShapeAction::Kind k) {
+  switch (k) {
+    case ShapeAction::Circle: return "a circle";
+    case ShapeAction::Oval: return "an oval";
+    case ShapeAction::Arch: return "an arched pane";
+    case ShapeAction::Wave: return "a pane with a waved top";
+    case ShapeAction::Digitised: return "a digitised outline";
+    case ShapeAction::Notches: return "a rectangle with two notches";
+    case ShapeAction::Chamfers: return "a rectangle with two chamfers";
+    case ShapeAction::SaveOpenSave: return "save";
+  }
+  return "";
+}
+
+// How far the cut run of a curve typed through points may lie from the glass
+// the points describe, as a share of the longest stretch between two typed
+// points. Where the local interpolation keeps within half a stretch of the
+// line between its points, its run is cut as it always was (work sheets saved
+// before cut the same); a run that strays further, by metres as it did, is
+// beyond this.
+constexpr double kStretchShare = 0.5;
+
+double Longest(const ShapeAction& a) {
+  double l = 0;
+  for (size_t i = 1; i < a.points.size(); ++i)
+    l = std::max(l, std::hypot(Value(a.points[i].first) - Value(a.points[i - 1].first),
+                               Value(a.points[i].second) - Value(a.points[i - 1].second)));
+  return l;
+}
+
+// Angles around a full turn, `n` of them, each off even spacing by up to `off`
+// of a step.
+std::vector<double> UnevenTurn(std::mt19937_64& rng, int n, double off) {
+  std::uniform_real_distribution<double> u(-1, 1), start(0, 2 * kPi);
+  const double s = start(rng), step = 2 * kPi / n;
+  std::vector<double> a;
+  for (int i = 0; i < n; ++i) a.push_back(s + step * (i + off * u(rng)));
+  return a;
+}
+
+ShapeAction DrawShape(std::mt19937_64& rng) {
+  std::uniform_real_distribution<double> u(0, 1);
+  auto between = [&](double lo, double hi) { return lo + (hi - lo) * u(rng); };
+  auto nOf = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  ShapeAction a;
+  const double pick = u(rng);
+  a.kind = pick < 0.12  ? ShapeAction::SaveOpenSave
+           : pick < 0.36 ? ShapeAction::Circle
+           : pick < 0.48 ? ShapeAction::Oval
+           : pick < 0.58 ? ShapeAction::Arch
+           : pick < 0.68 ? ShapeAction::Wave
+           : pick < 0.8  ? ShapeAction::Digitised
+           : pick < 0.9  ? ShapeAction::Notches
+                         : ShapeAction::Chamfers;
+  auto add = [&](double x, double y) { a.points.push_back({Typed(x), Typed(y)}); };
+  auto close = [&] { a.points.push_back(a.points.front()); };
+  switch (a.kind) {
+    case ShapeAction::SaveOpenSave:
+      break;
+    case ShapeAction::Notches:
+    case ShapeAction::Chamfers: {
+      // The two bottom corners use up the bottom side to within a hair, or
+      // exactly, or leave a strip, or go over it.
+      const double offs[] = {-0.1, -0.04, -0.0005, -0.00005, 0, 0, 0.00005, 0.00015,
+                             0.0005, 0.001, 0.01, 0.1, 25};
+      const double off = offs[std::uniform_int_distribution<int>(0, std::size(offs) - 1)(rng)];
+      a.width = std::round(between(600, 2000) * 100) / 100;
+      a.height = std::round(between(300, 1500) * 100) / 100;
+      a.w1 = std::round(between(0.2, 0.8) * a.width * 100) / 100;
+      a.w2 = std::round((a.width - a.w1 - off) * 1e5) / 1e5;
+      a.h1 = std::round(between(0.1, 0.6) * a.height * 100) / 100;
+      a.h2 = u(rng) < 0.5 ? a.h1 : std::round(between(0.1, 0.6) * a.height * 100) / 100;
+      a.grinding = u(rng) < 0.5 ? 0 : 2;
+      a.overSide = a.w1 + a.w2 > a.width + kNarrowestCut;
+      break;
+    }
+    case ShapeAction::Circle:
+    case ShapeAction::Oval: {
+      // A circle through 3 to 12 points off even spacing by up to 30 degrees
+      // (less where the points are many), an oval through 6 to 12 points
+      // off by up to 0.3 of a step.
+      const bool round = a.kind == ShapeAction::Circle;
+      const int n = round ? nOf(3, 12) : nOf(6, 12);
+      const double ax = std::round(round ? between(100, 800) : between(200, 900));
+      const double by = round ? ax : std::round(ax * between(0.4, 1));
+      const double off = round ? std::min(30.0 / (360.0 / n), 0.4) * u(rng) : 0.3 * u(rng);
+      a.glass = {round ? DescribedCurve::Circle : DescribedCurve::Ellipse, ax + 50, by + 50, ax, by};
+      for (double t : UnevenTurn(rng, n, off))
+        add(ax + 50 + ax * std::cos(t), by + 50 + by * std::sin(t));
+      close();
+      a.tolerance = kStretchShare * Longest(a);
+      break;
+    }
+    case ShapeAction::Arch: {
+      const int n = nOf(3, 12);
+      const double w = std::round(between(400, 1600)), h = std::round(between(200, 800));
+      const double rise = std::round(between(0.05, 0.5) * w);
+      const double r = (w * w / 4 + rise * rise) / (2 * rise);
+      const double cx = w / 2, cy = h + rise - r;
+      const double from = std::atan2(h - cy, w - cx), to = std::atan2(h - cy, -cx);
+      a.glass = {DescribedCurve::Circle, cx, cy, r, r, 0, 0, from, to};
+      a.width = w, a.height = h;
+      // From the left end over the top to the right end, at uneven angles.
+      std::vector<double> f{0};
+      for (int i = 1; i + 1 < n; ++i) f.push_back((i + 0.35 * (2 * u(rng) - 1)) / (n - 1));
+      f.push_back(1);
+      a.points.push_back({"0", Typed(h)});
+      for (int i = 1; i + 1 < n; ++i) {
+        const double t = to - (to - from) * f[i];
+        add(cx + r * std::cos(t), cy + r * std::sin(t));
+      }
+      a.points.push_back({Typed(w), Typed(h)});
+      a.tolerance = kStretchShare * Longest(a);
+      break;
+    }
+    case ShapeAction::Wave: {
+      const int waves = nOf(1, 2);
+      const int n = nOf(4 * waves + 1, 12);
+      const double w = std::round(between(600, 1600)), h = std::round(between(300, 800));
+      const double amp = std::round(between(20, std::min(0.12 * w / waves, h - 100)));
+      a.glass = {DescribedCurve::Sine, 0, h, amp, w / waves, 0, w};
+      a.width = w, a.height = h;
+      a.points.push_back({"0", Typed(h)});
+      for (int i = 1; i + 1 < n; ++i) {
+        const double x = w * (i + 0.3 * (2 * u(rng) - 1)) / (n - 1);
+        add(x, h + amp * std::sin(2 * kPi * x * waves / w));
+      }
+      a.points.push_back({Typed(w), Typed(h)});
+      a.tolerance = kStretchShare * Longest(a);
+      break;
+    }
+    case ShapeAction::Digitised: {
+      // A smooth outline taken off a template every 5 mm, each point off by up
+      // to 0.2 mm either way.
+      const double ax = std::round(between(40, 70)), by = std::round(ax * between(0.6, 1));
+      a.glass = {DescribedCurve::Ellipse, ax + 10, by + 10, ax, by};
+      const double start = between(0, 2 * kPi);
+      double t = 0;
+      while (t < 2 * kPi - 1e-9) {
+        const double tt = start + t;
+        add(ax + 10 + ax * std::cos(tt) + between(-0.2, 0.2),
+            by + 10 + by * std::sin(tt) + between(-0.2, 0.2));
+        const double speed = std::hypot(ax * std::sin(tt), by * std::cos(tt));
+        const double next = t + 5 / speed;
+        // The last step is not much shorter than the others.
+        t = next > 2 * kPi - 2.5 / speed ? 2 * kPi : next;
+      }
+      close();
+      a.tolerance = 1.0;
+      break;
+    }
+  }
+  return a;
+}
+
+std::string Describe(const ShapeAction& a) {
+  if (a.kind == ShapeAction::SaveOpenSave)
+    return "save the work sheet, open it in another program and save it again";
+  std::ostringstream o;
+  if (a.kind == ShapeAction::Notches || a.kind == ShapeAction::Chamfers) {
+    o.precision(10);
+    o << "type " << KindName(a.kind) << ": " << a.width << " x " << a.height << ", bottom left "
+      << a.w1 << " x " << a.h1 << ", bottom right " << a.w2 << " x " << a.h2 << ", grinding "
+      << a.grinding << ", and add it to the order";
+    return o.str();
+  }
+  o << "type " << KindName(a.kind) << " through " << a.points.size() << " points:";
+  for (const auto& [x, y] : a.points) o << " (" << x << "," << y << ")";
+  if (a.kind == ShapeAction::Arch || a.kind == ShapeAction::Wave)
+    o << " over a " << Typed(a.width) << " x " << Typed(a.height) << " pane";
+  o << ", and add it to the order";
+  return o.str();
+}
+
+// A program with its order, at the shape dialogs.
+struct World {
+  World() {
+    app.services = &services;
+    app.workFolder = tmp.path();
+    ok = module.DataModuleCreate(tmp.path());
+    app.Language.LoadLines({});
+    context.services = &services;
+    context.language = &app.Language;
+    context.languageIndex = &app.LanguageIndex;
+    context.shapeOperater = &shapes;
+    context.machine = &app.Machine;
+    context.showInput = [] {};
+  }
+  TempFolder tmp;
+  FakeServices services;
+  TApplication app;
+  TUse_Module module{app};
+  TShape_Operater shapes{app, module};
+  TShapeDialogContext context;
+  bool ok = false;
+};
+
+void ClickButton(TShapeDialog& d, const char* name) {
+  if (auto* b = qobject_cast<QAbstractButton*>(d.Control(name))) QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Types the shape into its dialog as an operator does (清除, the points, for a
+// pane under a curve its three straight sides) and adds it to the order: ""
+// when taken, else what the program said.
+std::string AddShape(World& w, const ShapeAction& a) {
+  const bool pane = a.kind == ShapeAction::Arch || a.kind == ShapeAction::Wave;
+  std::unique_ptr<TShapeDialog> d;
+  if (pane)
+    d = std::make_unique<TCadLinesArcsSpline>(w.context);
+  else
+    d = std::make_unique<TCadSpline>(w.context);
+  d->show();
+  ClickButton(*d, "Button4");  // 清除
+  const char* grid = pane ? "StringGrid3" : "StringGrid1";
+  std::vector<std::string> texts;  // kept alive for the typed cells
+  std::vector<TypedCell> cells;
+  texts.reserve(2 * a.points.size() + 12);
+  auto cell = [&](const char* g, int col, int row, const std::string& t) {
+    texts.push_back(t);
+    cells.push_back({g, col, row, texts.back().c_str()});
+  };
+  for (size_t i = 0; i < a.points.size(); ++i) {
+    cell(grid, 1, static_cast<int>(i) + 1, a.points[i].first);
+    cell(grid, 2, static_cast<int>(i) + 1, a.points[i].second);
+  }
+  if (pane) {
+    const std::string W = Typed(a.width), H = Typed(a.height);
+    const std::string rows[3][4] = {{W, H, W, "0"}, {W, "0", "0", "0"}, {"0", "0", "0", H}};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 4; ++c) cell("StringGrid2", c + 1, r + 1, rows[r][c]);
+  }
+  TypeCells(*d, cells);
+  if (::testing::Test::HasFatalFailure()) return "the cells could not be typed";
+  const size_t before = w.app.SpecialShapes.size();
+  w.services.Clear();
+  ClickButton(*d, "Button1");  // 加入订单
+  const std::string said = w.services.LastMessage();
+  if (w.app.SpecialShapes.size() == before + 1) return "";
+  return said.empty() ? "nothing was added and nothing said" : said;
+}
+
+// A number as typed into a size field: up to five decimals.
+std::string Typed5(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.5f", v);
+  std::string s = buf;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+// Types the rectangle with its two bottom corners cut off into its dialog
+// (the bottom corners' boxes on, the top ones off) and adds it to the order:
+// "" when taken, else what the program said.
+std::string AddCorners(World& w, const ShapeAction& a) {
+  std::unique_ptr<TShapeDialog> d;
+  if (a.kind == ShapeAction::Notches)
+    d = std::make_unique<TCadRectangleOpenAngle>(w.context);
+  else
+    d = std::make_unique<TCadRectangleCutAngle>(w.context);
+  d->show();
+  const bool ons[4] = {false, false, true, true};  // top-left, top-right, bottom-left, bottom-right
+  int corner = 0;
+  for (const char* name : {"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5"}) {
+    auto* b = qobject_cast<QAbstractButton*>(d->Control(name));
+    if (!b) return std::string("no box ") + name;
+    if (b->isChecked() != ons[corner]) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    if (b->isChecked() != ons[corner]) return std::string("the box would not change: ") + name;
+    ++corner;
+  }
+  const std::pair<const char*, std::string> typed[] = {
+      {"Edit1", "0"},  {"Edit2", "0"},  {"Edit3", "0"},  {"Edit4", "0"},
+      {"Edit6", Typed5(a.width)},  {"Edit7", Typed5(a.height)},  {"Edit23", Typed5(a.grinding)},
+      {"Edit14", Typed5(a.w1)},  {"Edit15", Typed5(a.h1)},  {"Edit16", Typed5(a.w2)},
+      {"Edit17", Typed5(a.h2)}};
+  for (const auto& [edit, keys] : typed) {
+    auto* e = qobject_cast<QLineEdit*>(d->Control(edit));
+    if (!e) return std::string("no field ") + edit;
+    e->clear();
+    QTest::keyClicks(e, QString::fromStdString(keys));
+  }
+  const size_t before = w.app.SpecialShapes.size();
+  w.services.Clear();
+  ClickButton(*d, "Button1");  // 加入订单
+  const std::string said = w.services.LastMessage();
+  if (w.app.SpecialShapes.size() == before + 1) return "";
+  return said.empty() ? "nothing was added and nothing said" : said;
+}
+
+// The outline's lines and arcs walked end to start into one ring (arcs in
+// steps of at most half a degree); empty when they make no closed ring.
+std::vector<XY> OutlineRing(const TBrimlight_Shape& o) {
+  std::vector<std::vector<XY>> runs;
+  for (const auto& l : o.Lines)
+    runs.push_back({{l.StartPoint.X, l.StartPoint.Y}, {l.EndPoint.X, l.EndPoint.Y}});
+  for (const auto& arc : o.Arcs) {
+    const int n = std::max(8, static_cast<int>(std::ceil(std::fabs(arc.EndDeg - arc.StartDeg) / 0.5)));
+    std::vector<XY> pts;
+    for (int k = 0; k <= n; ++k) {
+      const double t = (arc.StartDeg + (arc.EndDeg - arc.StartDeg) * k / n) * kPi / 180;
+      pts.push_back({arc.Centre.X + arc.Radius * std::cos(t), arc.Centre.Y + arc.Radius * std::sin(t)});
+    }
+    runs.push_back(pts);
+  }
+  if (runs.empty() || !o.Circles.empty() || !o.Ellipses.empty() || !o.Splines.empty()) return {};
+  auto gap = [](XY a, XY b) { return std::hypot(a.first - b.first, a.second - b.second); };
+  std::vector<XY> ring = runs[0];
+  std::vector<bool> used(runs.size(), false);
+  used[0] = true;
+  for (size_t k = 1; k < runs.size(); ++k) {
+    bool found = false;
+    for (size_t i = 0; i < runs.size() && !found; ++i) {
+      if (used[i]) continue;
+      std::vector<XY> r = runs[i];
+      if (gap(r.back(), ring.back()) <= 0.01) std::reverse(r.begin(), r.end());
+      if (gap(r.front(), ring.back()) > 0.01) continue;
+      ring.insert(ring.end(), r.begin() + 1, r.end());
+      found = used[i] = true;
+    }
+    if (!found) return {};
+  }
+  if (gap(ring.front(), ring.back()) > 0.01) return {};
+  ring.pop_back();
+  return ring;
+}
+
+// The glass of each rectangle with its corners off by shapely (a strip
+// narrower than a cut is no glass; the glass ground outwards, round at its
+// corners), against the outline moved back onto it: per case the area between
+// the two, or a negative number when either is no single valid piece.
+std::vector<double> CornerGlassDifferences(const std::vector<ShapeAction>& cases,
+                                           const std::vector<std::vector<XY>>& rings) {
+  std::vector<double> out(cases.size(), -1);
+  if (cases.empty()) return out;
+  TempFolder tmp;
+  const auto file = tmp / "corners.txt";
+  {
+    std::ofstream in(file);
+    in.precision(17);
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const ShapeAction& c = cases[i];
+      in << (c.kind == ShapeAction::Notches ? 1 : 0) << ' ' << c.width << ' ' << c.height << ' '
+         << c.w1 << ' ' << c.h1 << ' ' << c.w2 << ' ' << c.h2 << ' ' << c.grinding << '|';
+      for (const XY& p : rings[i]) in << p.first << ',' << p.second << ' ';
+      in << '\n';
+    }
+  }
+  const std::string judge = R"(
+import sys
+from shapely.geometry import Polygon, box
+from shapely.affinity import translate
+from shapely.ops import unary_union
+t = float(sys.argv[2])
+for line in open(sys.argv[1]):
+    head, ring = line.rstrip('\n').split('|')
+    v = head.split()
+    notch = v[0] == '1'
+    L, W, w1, h1, w2, h2, g = map(float, v[1:])
+    cuts = [box(0, 0, w1, h1), box(L - w2, 0, L, h2)] if notch else \
+           [Polygon([(0, 0), (w1, 0), (0, h1)]), Polygon([(L, 0), (L, h2), (L - w2, 0)])]
+    glass = box(0, 0, L, W).difference(unary_union(cuts))
+    glass = glass.buffer(-t / 2, join_style=2, mitre_limit=1000).buffer(t / 2, join_style=2, mitre_limit=1000)
+    if g:
+        glass = glass.buffer(g, join_style=1, resolution=64)
+    pts = [tuple(map(float, p.split(','))) for p in ring.split()]
+    if len(pts) < 3 or glass.geom_type != 'Polygon':
+        print(-1); continue
+    cut = translate(Polygon(pts), glass.bounds[0], glass.bounds[1])
+    print(cut.symmetric_difference(glass).area if cut.is_valid else -1)
+)";
+  const std::string text = RunPython(judge, {file.string(), Typed5(kNarrowestCut)});
+  std::istringstream in(text);
+  for (size_t i = 0; i < out.size(); ++i)
+    if (!(in >> out[i])) out[i] = -2;
+  return out;
+}
+
+// The run the added shape's curve is cut along, moved back to the typed
+// points' frame, and the ring of its glass (with the pane's straight sides).
+struct CutCurve {
+  std::vector<XY> run, ring;
+};
+CutCurve CutOf(const TBrimlight_Shape& s, const ShapeAction& a) {
+  CutCurve c;
+  if (s.Splines.empty() || s.Splines[0].PlacedFitPoints[kUpright].Points.empty()) return c;
+  const TSpline_Record& sp = s.Splines[0];
+  const TPoint_Record& f0 = sp.PlacedFitPoints[kUpright].Points.front();
+  const double dx = Value(a.points.front().first) - f0.X, dy = Value(a.points.front().second) - f0.Y;
+  for (const TPoint_Record& p : sp.FlatRun[kUpright].Points) c.run.push_back({p.X + dx, p.Y + dy});
+  c.ring = c.run;
+  // A closed run ends on its first point, or a rounding beside it: the ring
+  // closes there.
+  if (c.ring.size() > 2 && std::hypot(c.ring.back().first - c.ring.front().first,
+                                      c.ring.back().second - c.ring.front().second) < 1e-6)
+    c.ring.pop_back();
+  if (a.kind == ShapeAction::Arch || a.kind == ShapeAction::Wave) {
+    c.ring.push_back({a.width, 0});
+    c.ring.push_back({0, 0});
+  }
+  return c;
+}
+
+// Plays the actions on a fresh program; the first step after which something
+// that must hold does not.
+std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool verbose) {
+  World w;
+  if (!w.ok) return sim::Failure{-1, "the order database could not be made"};
+  std::vector<std::vector<XY>> rings;
+  std::vector<int> ringStep;
+  std::vector<ShapeAction> corners;
+  std::vector<std::vector<XY>> cornerRings;
+  std::vector<int> cornerStep;
+  std::optional<sim::Failure> first;
+  auto fail = [&](int step, std::string m) {
+    if (!first || step < first->step) first = sim::Failure{step, std::move(m)};
+  };
+  for (size_t i = 0; i < actions.size() && !first; ++i) {
+    const ShapeAction& a = actions[i];
+    const int step = static_cast<int>(i);
+    if (verbose) std::printf("  %zu. %s\n", i + 1, Describe(a).c_str());
+    if (a.kind == ShapeAction::SaveOpenSave) {
+      const std::string one = (w.tmp / "one.wst").string(), two = (w.tmp / "two.wst").string();
+      TOperater o{w.app, w.module};
+      o.MakeStockNodePool();
+      std::string error;
+      if (!o.SaveWorkSheet(one, &error)) {
+        fail(step, "the work sheet was not saved: " + error);
+        break;
+      }
+      OtherProgram other;
+      other.Open(one);
+      if (::testing::Test::HasFatalFailure()) {
+        fail(step, "the saved work sheet did not open");
+        break;
+      }
+      if (!other.o.SaveWorkSheet(two, &error)) {
+        fail(step, "the opened work sheet was not saved again: " + error);
+        break;
+      }
+      if (FileBytes(one) != FileBytes(two))
+        fail(step, "the work sheet saved, opened and saved again differs from the first");
+      continue;
+    }
+    if (a.kind == ShapeAction::Notches || a.kind == ShapeAction::Chamfers) {
+      const std::string said = AddCorners(w, a);
+      const std::string sideMessage = std::string(kCornerSideMessage);
+      if (a.overSide) {
+        if (said.find(sideMessage) == std::string::npos)
+          fail(step, "corners over the side by more than a cut, yet " +
+                         (said.empty() ? std::string("taken") : "refused with: " + said));
+        if (first) break;
+        continue;
+      }
+      if (!said.empty()) {
+        fail(step, "the glass left is one valid piece, yet it was refused: " + said);
+        break;
+      }
+      const std::vector<XY> ring = OutlineRing(*w.app.SpecialShapes.back());
+      if (ring.empty()) {
+        fail(step, "the outline does not close into one ring");
+        break;
+      }
+      corners.push_back(a);
+      cornerRings.push_back(ring);
+      cornerStep.push_back(step);
+      continue;
+    }
+    const std::string said = AddShape(w, a);
+    if (!said.empty()) {
+      fail(step, "the glass is one valid piece, yet it was refused: " + said);
+      break;
+    }
+    const CutCurve cut = CutOf(*w.app.SpecialShapes.back(), a);
+    const double off = CurveRunDistance(a.glass, cut.run);
+    if (!(off <= a.tolerance)) {
+      fail(step, "the cut run lies " + Typed(off) + " mm from the glass (tolerance " +
+                     Typed(a.tolerance) + " mm)");
+      break;
+    }
+    rings.push_back(cut.ring);
+    ringStep.push_back(step);
+  }
+  // Whether each cut outline is one simple ring: asked of shapely once for the day.
+  const std::vector<std::string> faults = ShapelyRingFaults(rings);
+  for (size_t k = 0; k < faults.size(); ++k)
+    if (!faults[k].empty()) fail(ringStep[k], "the cut outline is not one simple ring: " + faults[k]);
+  // Each rectangle with its corners off is the glass left within a cut's width
+  // along its edges, asked of shapely once for the day.
+  const std::vector<double> diffs = CornerGlassDifferences(corners, cornerRings);
+  for (size_t k = 0; k < diffs.size(); ++k) {
+    const ShapeAction& c = corners[k];
+    const double bound = 2 * kNarrowestCut * (c.width + c.height);
+    if (diffs[k] < 0)
+      fail(cornerStep[k], "the outline or the glass left is no single valid piece");
+    else if (!(diffs[k] < bound))
+      fail(cornerStep[k], "the outline differs from the glass left by " + Typed(diffs[k]) +
+                              " mm2 (a cut's width along the edges: " + Typed(bound) + " mm2)");
+  }
+  return first;
+}
+
+// Curves typed through points as the simulated day found them refused or cut
+// astray, each judged against the glass its points lie on: circles through
+// four and five points a little off even spacing (their local run went metres
+// away and they were refused), outlines digitised every 5 mm with 0.2 mm of
+// noise (their runs looped or doubled back over themselves, and they were
+// refused as crossing themselves).
+TEST(FreeCurveThroughPoints, IsCutAsTheGlassItsPointsDescribe) {
+  using P = std::vector<std::pair<std::string, std::string>>;
+  auto circle = [](double c, double r, P points) {
+    ShapeAction a;
+    a.kind = ShapeAction::Circle;
+    a.points = std::move(points);
+    a.points.push_back(a.points.front());
+    a.glass = {DescribedCurve::Circle, c, c, r, r};
+    a.tolerance = 0.3 * Longest(a);
+    return a;
+  };
+  struct Case {
+    const char* name;
+    ShapeAction shape;
+  };
+  // An oval's outline digitised: its points and the oval (centre, semi-axes).
+  auto digitisedOval = [](P points, double cx, double cy, double a, double b) {
+    ShapeAction s;
+    s.kind = ShapeAction::Digitised;
+    s.points = std::move(points);
+    s.glass = {DescribedCurve::Ellipse, cx, cy, a, b};
+    s.tolerance = 1.0;
+    return s;
+  };
+  // Points taken off a 114 x 70 oval (semi-axes 57 and 35 about (67, 45)).
+  const ShapeAction digitised = digitisedOval({
+      {"71.6", "10.15"},   {"76.49", "10.31"},  {"81.4", "11.24"},   {"86.05", "12.05"},
+      {"91.16", "13.09"},  {"95.84", "14.91"},  {"100.21", "16.44"}, {"104.56", "18.69"},
+      {"108.91", "21.08"}, {"112.61", "24"},    {"116.42", "27.4"},  {"119.25", "31.02"},
+      {"121.88", "35.24"}, {"123.31", "40.11"}, {"123.83", "45.03"}, {"123.3", "49.84"},
+      {"121.7", "54.71"},  {"119.02", "59.29"}, {"116", "63.23"},    {"112.14", "66.69"},
+      {"107.96", "69.48"}, {"103.53", "71.94"}, {"98.56", "74.01"},  {"93.97", "75.88"},
+      {"89.01", "77.19"},  {"84.31", "78.45"},  {"79.03", "79.38"},  {"74.27", "79.54"},
+      {"69.26", "80.14"},  {"64.25", "80.13"},  {"59.28", "79.81"},  {"54.32", "79.28"},
+      {"49.22", "78.34"},  {"44.7", "77.19"},   {"39.87", "75.82"},  {"35.06", "74.13"},
+      {"30.52", "72.01"},  {"26.55", "69.4"},   {"22.33", "66.67"},  {"18.84", "63.79"},
+      {"15.37", "59.96"},  {"12.78", "56.16"},  {"10.98", "51.62"},  {"10.03", "46.75"},
+      {"10.41", "41.51"},  {"11.76", "36.6"},   {"13.86", "32.12"},  {"16.88", "28.1"},
+      {"20.88", "24.67"},  {"24.91", "21.53"},  {"29.37", "18.96"},  {"33.77", "16.63"},
+      {"38.59", "14.54"},  {"43.55", "13.24"},  {"48.21", "11.87"},  {"53.23", "11.22"},
+      {"58.24", "10.4"},   {"63.14", "9.94"},   {"68.09", "9.96"},   {"71.6", "10.15"}},
+      67, 45, 57, 35);
+  // Points taken off a 96 x 78 oval (semi-axes 48 and 39 about (58, 49)).
+  const ShapeAction doubledBack = digitisedOval({
+      {"10.35", "45.48"},  {"10.98", "40.77"},  {"12.88", "35.98"},  {"15.21", "31.47"},
+      {"17.95", "27.34"},  {"21.36", "23.78"},  {"25.31", "20.37"},  {"29.7", "17.37"},
+      {"34.18", "15.37"},  {"38.79", "13.31"},  {"43.67", "12.01"},  {"48.59", "10.75"},
+      {"53.51", "9.99"},   {"58.39", "9.94"},   {"63.23", "10.32"},  {"68.52", "10.8"},
+      {"73.11", "12.16"},  {"78.12", "13.64"},  {"82.43", "15.63"},  {"86.96", "17.71"},
+      {"90.78", "20.79"},  {"94.49", "23.66"},  {"97.94", "27.57"},  {"100.78", "31.64"},
+      {"103.17", "36.03"}, {"104.67", "40.48"}, {"105.99", "45.46"}, {"105.92", "50.49"},
+      {"105.35", "55.22"}, {"104.14", "60.38"}, {"101.84", "64.69"}, {"99.14", "69.19"},
+      {"96.1", "72.78"},   {"92.29", "76.41"},  {"88.23", "79.54"},  {"83.94", "81.87"},
+      {"79.18", "84.13"},  {"74.38", "85.45"},  {"69.47", "87"},     {"64.58", "87.77"},
+      {"59.76", "88.06"},  {"54.75", "87.99"},  {"49.66", "87.54"},  {"44.61", "86.6"},
+      {"39.84", "85.02"},  {"35.17", "83.47"},  {"30.85", "81.15"},  {"26.55", "78.5"},
+      {"22.94", "75.39"},  {"19.15", "71.88"},  {"16.03", "68.12"},  {"13.48", "63.85"},
+      {"11.6", "59.3"},    {"10.53", "54.74"},  {"10.2", "49.51"},   {"10.35", "45.48"}},
+      58, 49, 48, 39);
+  const Case cases[] = {
+      {"606 mm circle through 4 points off even by up to 5 degrees (cut near before too)",
+       circle(353, 303, {{"654.85", "379.41"}, {"379.41", "654.85"}, {"51.15", "326.59"},
+                         {"337.14", "50.42"}})},
+      {"606 mm circle through 4 points off even by up to 7 degrees",
+       circle(353, 303, {{"656", "353"}, {"316.07", "653.74"}, {"50.74", "374.14"},
+                         {"374.14", "50.74"}})},
+      {"1090 mm circle through 4 points found by the simulated day",
+       circle(595, 545, {{"1103.47", "791.16"}, {"459.21", "1122.81"}, {"70.68", "446.29"},
+                         {"728.61", "66.63"}})},
+      {"628 mm circle through 4 points found by the simulated day",
+       circle(364, 314, {{"506.59", "643.76"}, {"58.22", "435.37"}, {"312.76", "54.21"},
+                     {"635.41", "206.1"}})},
+      {"500 mm circle through 5 points at uneven spacing (cut near before too)",
+       circle(300, 250, {{"546.2", "343.41"}, {"343.41", "546.2"}, {"73.42", "405.65"},
+                         {"65.08", "214.49"}, {"385.51", "65.08"}})},
+      {"outline digitised every 5 mm with 0.2 mm of noise (its run looped)", digitised},
+      {"outline digitised every 5 mm with 0.2 mm of noise (its run doubled back)", doubledBack},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    ASSERT_TRUE(w.ok);
+    const std::string said = AddShape(w, c.shape);
+    EXPECT_EQ(said, "");
+    if (!said.empty()) continue;
+    const CutCurve cut = CutOf(*w.app.SpecialShapes.back(), c.shape);
+    EXPECT_LE(CurveRunDistance(c.shape.glass, cut.run), c.shape.tolerance);
+    EXPECT_EQ(ShapelyRingFaults({cut.ring}).front(), "");
+  }
+}
+
+TEST(SimulatedDay, ShapesAndFiles) {
+  sim::Simulator<ShapeAction> s;
+  s.name = "SimulatedDay.ShapesAndFiles";
+  s.draw = [](std::mt19937_64& rng, const std::vector<ShapeAction>&) { return DrawShape(rng); };
+  s.describe = Describe;
+  s.play = Play;
+  const sim::Budget b = sim::ReadBudget(15, 12);
+  const sim::RunResult r = sim::Run(s, b);
+  std::printf("SimulatedDay.ShapesAndFiles: %d days, %d steps played\n", r.daysPlayed, r.stepsPlayed);
+  ASSERT_FALSE(r.report.has_value()) << *r.report;
+}
+
+}  // namespace
+}  // namespace vetrix::test

@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <locale.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -15,6 +16,34 @@
 namespace vetrix {
 
 namespace {
+
+// The library prints numbers with printf, whose decimal separator follows
+// the locale: under a comma locale 1.5 would be written "1,5", which no
+// spreadsheet reads. This thread prints in the C locale while it lives.
+class TCNumbers {
+ public:
+  TCNumbers() {
+    // The thread's other categories stay those of the process.
+    const locale_t base = ::duplocale(LC_GLOBAL_LOCALE);
+    c_ = base ? ::newlocale(LC_NUMERIC_MASK, "C", base) : static_cast<locale_t>(nullptr);
+    if (!c_) {
+      if (base) ::freelocale(base);
+      return;
+    }
+    before_ = ::uselocale(c_);
+  }
+  ~TCNumbers() {
+    if (!c_) return;
+    ::uselocale(before_);
+    ::freelocale(c_);
+  }
+  TCNumbers(const TCNumbers&) = delete;
+  TCNumbers& operator=(const TCNumbers&) = delete;
+
+ private:
+  locale_t c_ = static_cast<locale_t>(nullptr);
+  locale_t before_ = LC_GLOBAL_LOCALE;
+};
 
 std::filesystem::path Utf8Path(const std::string& s) {
   return std::filesystem::path(std::u8string(s.begin(), s.end()));
@@ -72,6 +101,7 @@ bool TXlsxBook::Save(const std::string& path, std::string* error) const {
     ~Closer() { ::close(fd); }
   } closer{memory};
   const std::string memoryName = "/proc/self/fd/" + std::to_string(memory);
+  const TCNumbers cNumbers;
   lxw_workbook_options options = {};
   options.constant_memory = LXW_FALSE;
   options.tmpdir = nullptr;

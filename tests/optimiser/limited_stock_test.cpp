@@ -674,9 +674,10 @@ TEST(LimitedStock, AnOrderTheCountsRuleOutIsToldTheStockIsShortHoweverItsRunEnds
 }
 
 // Orders on remainder sheets that hold too few, though the counts do not prove
-// it (the pieces' area fits, and two of them share a sheet, but never three): no layout comes back, and the message says that none was found
-// within the stock, naming no kind as cut over its count, as no layout cuts
-// one, nor as short, as the counts do not show it.
+// it (the pieces' area fits, and two of them share a sheet, but never three):
+// no layout comes back, and the message says that none was found within the
+// stock, naming no kind as cut over its count, as no layout cuts one, nor as
+// short, as the counts do not show it.
 TEST(LimitedStock, WithoutALayoutShownNoKindIsNamedUnlessTheCountsProveItShort) {
   struct Case {
     const char* name;

@@ -185,7 +185,8 @@ TEST(OrderExcel, PricesAboveAMillionComeBackFromTheStoreWorkbookAsItHoldsThem) {
   const auto openpyxl = tmp / "openpyxl.xlsx";
   {
     std::string py = "import openpyxl\nwb = openpyxl.Workbook(); ws = wb.active\n"
-                     "ws.append(['Length', 'Width', 'Quantity', 'Type', 'ThickNess', 'Factory', 'Position', 'Price'])\n";
+                     "ws.append(['Length', 'Width', 'Quantity', 'Type', 'ThickNess', 'Factory', 'Position',"
+                     " 'Price'])\n";
     for (const std::string& p : prices)
       py += "ws.append([3300, 2140, 2, 'F', 5, 'M', 'A', float('" + p + "')])\n";
     py += "wb.save('" + openpyxl.string() + "')\n";

@@ -182,6 +182,8 @@ TEST(OrderExcel, PricesAboveAMillionComeBackFromTheStoreWorkbookAsItHoldsThem) {
     prices.push_back("1000000.00000000" + std::to_string(k));
     expected += prices.back() + " | ";
   }
+  // Prices whose doubles need 17 digits (the workbook library writes 16).
+  const std::vector<std::string> seventeen = {"135229879.86828882", "29319129.045484304"};
   const auto openpyxl = tmp / "openpyxl.xlsx";
   {
     std::string py = "import openpyxl\nwb = openpyxl.Workbook(); ws = wb.active\n"
@@ -218,6 +220,10 @@ TEST(OrderExcel, PricesAboveAMillionComeBackFromTheStoreWorkbookAsItHoldsThem) {
     EXPECT_EQ(held(s.m.ADORemainTable), expected);
   }
   // Typed into the store, exported, read by openpyxl and imported again.
+  for (const std::string& p : seventeen) {
+    prices.push_back(p);
+    expected += p + " | ";
+  }
   Sheet s(tmp / "typed");
   ASSERT_TRUE(s.ok);
   for (const std::string& p : prices) {

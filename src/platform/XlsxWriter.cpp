@@ -23,18 +23,11 @@ namespace {
 
 // The library prints numbers with printf, whose decimal separator follows
 // the locale: under a comma locale 1.5 would be written "1,5", which no
-// spreadsheet reads. This thread prints in the C locale while it lives.
+// spreadsheet reads. The thread writes the workbook in the C locale.
 class TCNumbers {
  public:
-  TCNumbers() {
-    // The thread's other categories stay those of the process.
-    const locale_t base = ::duplocale(LC_GLOBAL_LOCALE);
-    c_ = base ? ::newlocale(LC_NUMERIC_MASK, "C", base) : static_cast<locale_t>(nullptr);
-    if (!c_) {
-      if (base) ::freelocale(base);
-      return;
-    }
-    before_ = ::uselocale(c_);
+  TCNumbers() : c_(::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))) {
+    if (c_) before_ = ::uselocale(c_);
   }
   ~TCNumbers() {
     if (!c_) return;

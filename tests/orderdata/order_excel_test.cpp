@@ -245,6 +245,51 @@ TEST(OrderExcel, PricesAboveAMillionComeBackFromTheStoreWorkbookAsItHoldsThem) {
   EXPECT_EQ(held(back.m.ADOWareHouseTable), expected);
 }
 
+// A count a spreadsheet's formula made (0.57 * 100 is held as 56.99999999999999
+// and shown as 57) imports as the count the spreadsheet shows, in every sheet
+// the program imports, while a price keeps every digit its cell holds.
+TEST(OrderExcel, ACountAFormulaMadeImportsAsTheWholeNumberTheSpreadsheetShows) {
+  test::TempFolder tmp;
+  const auto book = tmp / "counts.xlsx";
+  {
+    // Row 1 is the store's header; the piece import takes it as a heading.
+    const std::string py =
+        "import openpyxl\nwb = openpyxl.Workbook(); ws = wb.active\n"
+        "ws.append(['Length', 'Width', 'Quantity', 'Type', 'ThickNess', 'Factory', 'Position', 'Price'])\n"
+        "ws.append([3300, 2140, 0.57 * 100, 'F', 5, 'M', 'A', 1000000.000000001])\n"
+        "ws.append([2440, 1830, 0.07 * 100, 'F', 5, 'M', 'A', 12.5])\n"
+        "ws.append([1220, 915, 0.55 * 100, 'F', 5, 'M', 'A', 0.1 + 0.2])\n"
+        "wb.save('" + book.string() + "')\n";
+    std::ofstream((tmp / "make.py").string()) << py;
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + (tmp / "make.py").string() + "'").c_str()), 0);
+  }
+  const std::string counts = "57 | 7 | 55 | ";
+  struct Door {
+    const char* name;
+    bool (TOperater::*read)(const std::string&);
+    TDataSet TUse_Module::*table;
+    const char* prices;  // "" for a table without prices
+  };
+  const Door doors[] = {
+      {"stock store", &TOperater::ReadWareHouseExcel, &TUse_Module::ADOWareHouseTable,
+       "1000000.000000001 | 12.5 | 0.3 | "},
+      {"remainder store", &TOperater::ReadRemainsExcel, &TUse_Module::ADORemainTable,
+       "1000000.000000001 | 12.5 | 0.3 | "},
+      {"order pieces", &TOperater::ReadPiecesExcel, &TUse_Module::ADOUsePeiceTable, ""},
+  };
+  int n = 0;
+  for (const Door& d : doors) {
+    SCOPED_TRACE(d.name);
+    Sheet s(tmp / ("db" + std::to_string(n++)));
+    ASSERT_TRUE(s.ok);
+    ASSERT_TRUE((s.o.*d.read)(book.string())) << s.services.LastMessage();
+    EXPECT_EQ(s.services.LastMessage().find("没有导入"), std::string::npos) << s.services.LastMessage();
+    TDataSet& t = s.m.*d.table;
+    EXPECT_EQ(s.Rows(t, {"Quantity"}), counts);
+    if (*d.prices) EXPECT_EQ(s.Rows(t, {"Price"}), d.prices);
+  }
+}
+
 TEST(OrderExcel, PieceImportFillsEmptyRowsAppendsAndReadsToTheLastRow) {
   test::TempFolder tmp;
   Sheet t(tmp / "db");

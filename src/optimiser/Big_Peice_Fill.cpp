@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "optimiser/Big_Peice.h"
+#include "optimiser/Solution.h"
 #include "optimiser/StripMemo.h"
 
 namespace vetrix {
@@ -1176,6 +1177,13 @@ bool Bigpeice_BetterThan(TRunState& R, TBigpeice& S) {
   const int c = Bigpeice_CompareOffcuts(R, S);
   if (c > 0) return true;
   if (c < 0) return false;
+  // The same layout on sheets of equal size: asked for the cheapest plan, the
+  // cheaper sheet takes it, wherever its row stands in the list.
+  if (R.Settings.CostMode && S.BestKind != S.StockKind) {
+    const double price = RunPrice(R.StockTable[static_cast<std::size_t>(S.StockKind)].Price);
+    const double best = RunPrice(R.StockTable[static_cast<std::size_t>(S.BestKind)].Price);
+    if (price != best) return price < best;
+  }
   return S.BestKind < S.StockKind;
 }
 

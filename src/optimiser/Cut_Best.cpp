@@ -270,6 +270,9 @@ std::string TCut_Best::RunMessage() const {
   const char* text = GeneticSearch.SearchEnd == TGA::TSearchEnd::Done      ? kStockNotFoundText
                      : GeneticSearch.SearchEnd == TGA::TSearchEnd::Stopped ? kStockSearchStoppedText
                                                                           : kStockSearchTimeUpText;
+  // Without a layout on show no kind is cut over its count: the kinds the
+  // search ran out of are not proven short either, so none is named.
+  if (!Results) return text;
   return withKinds(text, kStockOverKindsText, kinds);
 }
 

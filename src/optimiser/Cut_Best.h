@@ -122,7 +122,7 @@ inline constexpr const char* kStockShortKindsText = "数量不够的原片：";
 // The time limit, or the operator, ended the search before it found a layout
 // within the stock counts, which the counts do not rule out; the layout shown
 // (if any) is the best found. The second line names the kinds it cuts more
-// often than the stock holds.
+// often than the stock holds; without a layout shown there is none.
 inline constexpr const char* kStockSearchTimeUpText =
     "优化时间已到,还没有找到不超过库存的排版,增加优化时间可能找到。";
 inline constexpr const char* kStockSearchStoppedText =

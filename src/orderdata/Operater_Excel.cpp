@@ -5,6 +5,7 @@
 // or are appended, and store rows are always appended. Piece rows copied from
 // a spreadsheet and pasted from the clipboard take the same column layout.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -59,6 +60,15 @@ struct TLeftOutRows {
   std::vector<int> NoResult;
 };
 
+// A count as the spreadsheet shows its cell, to 15 significant digits: a
+// formula's 0.57 * 100 is held as 56.99999999999999, shown and meant as 57.
+// Other numbers keep every digit the cell holds.
+std::string CountCellText(std::string text) {
+  double v = 0;
+  if (TryTextToFloat(text, v) && std::isfinite(v)) return FloatToText(v);
+  return text;
+}
+
 // Walks the rows from `first` to the sheet's last one. A row whose number
 // columns all follow the value rules goes to `good`; any other is left out,
 // except blank rows (nothing in the first three columns: length, width,
@@ -76,7 +86,9 @@ void WalkRows(const TXlsxSheet& sheet, int first, const std::vector<TNumberColum
       if (sheet.NoResult(row, column)) unknown = true;
     for (size_t i = 0; i < columns.size(); ++i) {
       const TNumberColumn& c = columns[i];
-      const std::string text = sheet.Text(row, c.Column);
+      const TValueRule& rule = *FieldValueRule(c.Field);
+      const std::string text = rule.Kind == TValueKind::Count ? CountCellText(sheet.Text(row, c.Column))
+                                                              : sheet.Text(row, c.Column);
       const bool key = i < 3;
       if (sheet.NoResult(row, c.Column)) {
         unknown = true;
@@ -86,7 +98,7 @@ void WalkRows(const TXlsxSheet& sheet, int first, const std::vector<TNumberColum
       if (key && !text.empty()) blank = false;
       const TValueFault fault = sheet.IsDate(row, c.Column)
                                     ? TValueFault::Date
-                                    : ReadFieldValue(*FieldValueRule(c.Field), text, values[i]);
+                                    : ReadFieldValue(rule, text, values[i]);
       if (key && fault != TValueFault::NotNumber && fault != TValueFault::Empty) numberInKeys = true;
       if (fault != TValueFault::None) ok = false;
     }

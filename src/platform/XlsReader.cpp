@@ -110,7 +110,7 @@ TXlsxReadResult ReadXlsHere(const std::filesystem::path& path, const TXlsxLimits
       bool date = false;
       switch (v.type) {
         case FREEXL_CELL_INT: text = std::to_string(v.value.int_value); break;
-        case FREEXL_CELL_DOUBLE: text = FloatToText(v.value.double_value); break;
+        case FREEXL_CELL_DOUBLE: text = RoundTripText(v.value.double_value); break;
         case FREEXL_CELL_DATE:
         case FREEXL_CELL_DATETIME:
         case FREEXL_CELL_TIME:

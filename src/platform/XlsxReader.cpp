@@ -309,10 +309,11 @@ bool TryTextToInt64(std::string_view text, long long& out) {
   return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-// The text of a number cell as the rest of the program writes numbers.
+// The text of a number cell as the rest of the program writes numbers, with
+// every digit that gives back the very double the workbook holds.
 std::string NumberText(std::string_view raw) {
   double v = 0;
-  if (TryTextToFloat(raw, v)) return FloatToText(v);
+  if (TryTextToFloat(raw, v)) return RoundTripText(v);
   return std::string(raw);
 }
 

@@ -33,8 +33,9 @@ struct TXlsxLimits {
 // The values of one worksheet, addressed (row, column) from 1; column 1 is A.
 class TXlsxSheet {
  public:
-  // The cell's value as text: a number in the shortest decimal form with up to
-  // 15 significant digits ('.' as separator), a boolean as "TRUE" / "FALSE",
+  // The cell's value as text: a number in the general form with up to 15
+  // significant digits, or the 16 or 17 that give back the very double the
+  // workbook holds ('.' as separator), a boolean as "TRUE" / "FALSE",
   // an error as its code (#N/A); "" for an empty or missing cell.
   std::string Text(int row, int column) const;
   // Puts a value (used by the reader).

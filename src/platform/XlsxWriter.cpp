@@ -1,13 +1,18 @@
 #include "platform/XlsxWriter.h"
 
 #include <xlsxwriter.h>
+#include <zip.h>
 
+#include <locale.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
@@ -15,6 +20,112 @@
 namespace vetrix {
 
 namespace {
+
+// The library prints numbers with printf, whose decimal separator follows
+// the locale: under a comma locale 1.5 would be written "1,5", which no
+// spreadsheet reads. The thread writes the workbook in the C locale.
+class TCNumbers {
+ public:
+  TCNumbers() : c_(::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))) {
+    if (c_) before_ = ::uselocale(c_);
+  }
+  ~TCNumbers() {
+    if (!c_) return;
+    ::uselocale(before_);
+    ::freelocale(c_);
+  }
+  TCNumbers(const TCNumbers&) = delete;
+  TCNumbers& operator=(const TCNumbers&) = delete;
+
+ private:
+  locale_t c_ = static_cast<locale_t>(nullptr);
+  locale_t before_ = LC_GLOBAL_LOCALE;
+};
+
+// The library writes a number with 16 significant digits, which do not give
+// back every double (12345678.123456789 needs 17): such a cell's text is
+// written again in the shortest form that does.
+bool SixteenDigitsHold(double value) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 16);
+  double back = 0;
+  const auto [end, ec] = std::from_chars(buf, res.ptr, back);
+  return res.ec == std::errc() && ec == std::errc() && end == res.ptr && back == value;
+}
+
+std::string CellName(int row, int column) {
+  std::string letters;
+  for (int c = column; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+  return letters + std::to_string(row);
+}
+
+// Rewrites the value of every listed number cell in the worksheet part of the
+// workbook `bytes` with all the digits its double needs; false when the
+// workbook cannot be read or written again.
+bool WriteExactNumbers(std::string& bytes, const std::vector<std::pair<std::pair<int, int>, double>>& cells) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  if (!source) return false;
+  zip_source_keep(source);
+  struct SourceFree {
+    zip_source_t* s;
+    ~SourceFree() { zip_source_free(s); }
+  } sourceFree{source};
+  zip_t* zip = zip_open_from_source(source, 0, &error);
+  if (!zip) return false;
+  const char* part = "xl/worksheets/sheet1.xml";
+  zip_stat_t st;
+  zip_stat_init(&st);
+  const zip_int64_t index = zip_name_locate(zip, part, 0);
+  if (index < 0 || zip_stat_index(zip, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+    zip_discard(zip);
+    return false;
+  }
+  std::string xml(static_cast<size_t>(st.size), '\0');
+  zip_file_t* f = zip_fopen_index(zip, static_cast<zip_uint64_t>(index), 0);
+  const zip_int64_t n = f ? zip_fread(f, xml.data(), xml.size()) : -1;
+  if (f) zip_fclose(f);
+  if (n != static_cast<zip_int64_t>(xml.size())) {
+    zip_discard(zip);
+    return false;
+  }
+  size_t from = 0;  // the cells come in row and column order, as the file holds them
+  for (const auto& [at, value] : cells) {
+    const std::string open = "<c r=\"" + CellName(at.first, at.second) + "\"";
+    const size_t cell = xml.find(open, from);
+    const size_t v = cell == std::string::npos ? cell : xml.find("<v>", cell);
+    const size_t end = v == std::string::npos ? v : xml.find("</v>", v);
+    if (end == std::string::npos || xml.find("</c>", cell) < v) {
+      zip_discard(zip);
+      return false;
+    }
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    xml.replace(v + 3, end - v - 3, std::string(buf, res.ptr));
+    from = v;
+  }
+  zip_source_t* replaced = zip_source_buffer(zip, xml.data(), xml.size(), 0);
+  if (!replaced || zip_file_replace(zip, static_cast<zip_uint64_t>(index), replaced, 0) != 0) {
+    if (replaced) zip_source_free(replaced);
+    zip_discard(zip);
+    return false;
+  }
+  zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
+  if (zip_close(zip) != 0) {
+    zip_discard(zip);
+    return false;
+  }
+  if (zip_source_open(source) != 0) return false;
+  std::string written;
+  char chunk[65536];
+  for (zip_int64_t got; (got = zip_source_read(source, chunk, sizeof chunk)) > 0;)
+    written.append(chunk, static_cast<size_t>(got));
+  zip_source_close(source);
+  if (written.empty()) return false;
+  bytes = std::move(written);
+  return true;
+}
 
 std::filesystem::path Utf8Path(const std::string& s) {
   return std::filesystem::path(std::u8string(s.begin(), s.end()));
@@ -72,6 +183,7 @@ bool TXlsxBook::Save(const std::string& path, std::string* error) const {
     ~Closer() { ::close(fd); }
   } closer{memory};
   const std::string memoryName = "/proc/self/fd/" + std::to_string(memory);
+  const TCNumbers cNumbers;
   lxw_workbook_options options = {};
   options.constant_memory = LXW_FALSE;
   options.tmpdir = nullptr;
@@ -116,6 +228,12 @@ bool TXlsxBook::Save(const std::string& path, std::string* error) const {
     if (n <= 0) return fail(WriteFailureText(Utf8Path(path), earlier, kXlsxNoMemoryText));
     done += static_cast<size_t>(n);
   }
+  std::vector<std::pair<std::pair<int, int>, double>> exact;
+  for (const auto& [at, value] : cells_)
+    if (const auto* number = std::get_if<double>(&value); number && std::isfinite(*number) && !SixteenDigitsHold(*number))
+      exact.push_back({at, *number});
+  if (!exact.empty() && !WriteExactNumbers(bytes, exact))
+    return fail(WriteFailureText(Utf8Path(path), earlier, kXlsxNoMemoryText));
   return WriteFileAtomic(Utf8Path(path), bytes, error);
 }
 

@@ -441,9 +441,13 @@ void TGraph_Control::PlayEndSound() {
 void TGraph_Control::StepProgress() { app_.services->ProgressStep(); }
 
 void TGraph_Control::PrepareSpecialShapes() {
-  TSpecialShapes& shapes = app_.SpecialShapes;
-  if (shapes.empty()) return;
-  BrimlightShapes_PrepareOutput(shapes, static_cast<int>(shapes.size()) - 1, app_.Machine);
+  // The cut chain merges lines, numbers the elements anew and sets their
+  // direction: it works on copies, so that a run leaves the work sheet's
+  // shapes as they were opened or designed.
+  PreparedShapes.clear();
+  for (const auto& s : app_.SpecialShapes) PreparedShapes.push_back(BrimlightShape_Clone(s.get(), app_.Machine));
+  if (PreparedShapes.empty()) return;
+  BrimlightShapes_PrepareOutput(PreparedShapes, static_cast<int>(PreparedShapes.size()) - 1, app_.Machine);
 }
 
 int TGraph_Control::SheetGroupCount() { return Bigpeice_ListLength(CurrentSheets); }
@@ -563,8 +567,8 @@ bool TGraph_Control::DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot s
         ComputeLayoutScale(CurrentSheets, slot.LayoutsPerPage, RoundEven(width * (twelve ? kMargin12 : kMargin)),
                            RoundEven(width * (twelve ? kGap12 : kGap)));
   }
-  TSheetDrawContext context{app_.Run,          app_.SpecialShapes, app_.Machine,
-                            app_.PageSettings, app_.Language,      app_.LanguageIndex};
+  TSheetDrawContext context{app_.Run,          PreparedShapes, app_.Machine,
+                            app_.PageSettings, app_.Language,  app_.LanguageIndex};
   return vetrix::DrawSheetLayout(*g->Sheet, page, slot.X, slot.Y, options, context);
 }
 

@@ -82,6 +82,9 @@ class TGraph_Control : public TResultStatistics, public TPageSetSource, public T
   TBigPeiceRecordNode* RunStock = nullptr;    // copy of the prepared stock list
   TBigPeiceRecordNode* OrderStock = nullptr;  // copy of the stock list as entered
   TSolutionLink* Solutions = nullptr;         // ranked copies of the solutions, best first
+  // Copies of the order's shapes with their cut chains, as the pages draw
+  // them; the order's own shapes stay as designed, as the work sheet saves them.
+  TSpecialShapes PreparedShapes;
   TSolutionLink* CurrentSolution = nullptr;   // the node of Solutions on show
   bool SingleSolution = false;  // Solutions holds exactly one solution
   int CurrentNumber = 0;        // number of the solution on show

@@ -87,7 +87,11 @@ TMachineJob TMachine_Export::Job() const {
   job.Machine = app_.Machine;
   job.EdgeDistance = app_.OptimiseSettings.EdgeDistance;
   job.OffcutCorner = control_.OffcutCorner;
-  job.Shapes = &app_.SpecialShapes;
+  // The writers chain and place the outlines: copies, so that an export
+  // leaves the work sheet's shapes as they were opened or designed.
+  jobShapes_.clear();
+  for (const auto& s : app_.SpecialShapes) jobShapes_.push_back(BrimlightShape_Clone(s.get(), app_.Machine));
+  job.Shapes = &jobShapes_;
   // What the exports wrote is kept with the working folder's data.
   if (!app_.workFolder.empty()) job.RecordFolder = MachineExportRecordFolder(app_.workFolder);
   return job;

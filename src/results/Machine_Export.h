@@ -85,6 +85,7 @@ class TMachine_Export {
 
   TSession& app_;
   TGraph_Control& control_;
+  mutable TSpecialShapes jobShapes_;  // the shapes of the export in hand (Job())
 };
 
 }  // namespace vetrix

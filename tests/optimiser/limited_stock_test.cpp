@@ -673,5 +673,47 @@ TEST(LimitedStock, AnOrderTheCountsRuleOutIsToldTheStockIsShortHoweverItsRunEnds
   }
 }
 
+// Orders on remainder sheets that hold too few, though the counts do not prove
+// it (the pieces' area fits, and two of them share a sheet, but never three):
+// no layout comes back, and the message says that none was found within the
+// stock, naming no kind as cut over its count, as no layout cuts one, nor as
+// short, as the counts do not show it.
+TEST(LimitedStock, WithoutALayoutShownNoKindIsNamedUnlessTheCountsProveItShort) {
+  struct Case {
+    const char* name;
+    std::vector<Piece> pieces;
+    std::vector<Stock> stocks;
+  };
+  const Case cases[] = {
+      {"three pieces, one remainder sheet", {{1000, 700, 3}}, {{"R", 1800, 1200, 1, true}}},
+      {"five pieces, two remainder sheets", {{1000, 700, 5}}, {{"R", 1800, 1200, 2, true}}},
+  };
+  struct End {
+    const Cut* cut;
+    const char* text;
+  };
+  const End ends[] = {{nullptr, kStockNotFoundText},
+                      {&kCuts[0], kStockSearchTimeUpText},
+                      {&kCuts[2], kStockSearchStoppedText}};
+  for (const Case& c : cases) {
+    for (const End& end : ends) {
+      for (const bool limited : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + ", " + (end.cut ? end.cut->name : "to the end") +
+                     (limited ? ", limited stock" : ", stock not limited"));
+        Driver d(c.pieces, c.stocks);
+        d.settings.LimitedStock = limited;
+        d.settings.QualityLevel = 2;
+        d.cut.GeneticSearch.Threads = 1;
+        if (end.cut) CutShort(d, *end.cut);
+        d.Run();
+        EXPECT_FALSE(StockCannotHoldOrder(d.R));
+        EXPECT_EQ(d.cut.Results, nullptr);
+        ASSERT_EQ(d.svc.Messages().size(), 1u);
+        EXPECT_EQ(d.svc.Messages()[0].text, end.text);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vetrix

@@ -582,6 +582,64 @@ TEST(Run, ModeRules) {
   }
 }
 
+// One size of sheet in two rows at two prices (two makers or lots), asked
+// for the cheapest plan: the sheets come from the cheaper row, wherever it is
+// listed, and under limited stock the dearer row takes only what the cheaper
+// one cannot hold. Every sheet is sound, the order whole, the counts kept.
+TEST(Run, CostModeTakesTheCheaperOfEqualSheetsFirstWhereverItsRowStands) {
+  const std::vector<Piece> order = {{1200, 900, 12}, {800, 600, 10}, {600, 400, 7}};
+  struct Case {
+    bool cheapFirst;
+    bool limited;
+    int cheapHeld;
+    int threads;
+    std::string Name() const {
+      return std::string(cheapFirst ? "cheaper row first" : "cheaper row last") +
+             (limited ? ", limited stock, cheaper holds " + std::to_string(cheapHeld) : ", stock not limited") +
+             ", " + std::to_string(threads) + " thread(s)";
+    }
+  };
+  std::vector<Case> cases;
+  for (const bool cheapFirst : {true, false})
+    for (const int threads : {1, 4}) {
+      cases.push_back({cheapFirst, false, 100, threads});
+      cases.push_back({cheapFirst, true, 100, threads});
+      cases.push_back({cheapFirst, true, 3, threads});
+    }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name());
+    const Stock cheap{2440, 1830, c.cheapHeld, 80, "F"}, dear{2440, 1830, 100, 100, "F"};
+    Driver d(order, c.cheapFirst ? std::vector<Stock>{cheap, dear} : std::vector<Stock>{dear, cheap});
+    d.settings.CostMode = true;
+    d.settings.LimitedStock = c.limited;
+    d.settings.QualityLevel = 2;
+    d.cut.GeneticSearch.Threads = c.threads;
+    d.Run();
+    ASSERT_TRUE(d.R.Settings.CostMode);
+    ASSERT_NE(d.cut.Results, nullptr);
+    ASSERT_EQ(d.R.StockTable.size(), 2u);
+    const int cheapKind = d.R.StockTable[0].Price < d.R.StockTable[1].Price ? 0 : 1;
+    ASSERT_EQ(d.R.StockTable[static_cast<std::size_t>(cheapKind)].Price, 80);
+    std::vector<check::Sheet> sheets;
+    for (TBigpeiceLink* l = d.cut.Results->Solution.Sheets; l; l = l->Next) {
+      Bigpeice_Compute(d.R, *l->Sheet);
+      sheets.push_back(check::FromRecord(*l->Sheet));
+      for (const std::string& f : check::CheckSheet(sheets.back(), check::PiecesOf(d.R), d.cut.BreakDistance))
+        ADD_FAILURE() << f;
+    }
+    const auto pieces = check::CountPieces(sheets);
+    for (int i = 0; i <= d.R.RunLast; ++i)
+      EXPECT_EQ(pieces.count(i) ? pieces.at(i) : 0, d.R.PeiceTable[static_cast<std::size_t>(i)].Quantity);
+    for (const std::string& f : check::CheckStockCounts(sheets, check::StockHeldOf(d.R, c.limited)))
+      ADD_FAILURE() << f;
+    auto used = check::CountSheets(sheets);
+    const int total = used[0] + used[1];
+    ASSERT_GT(total, c.cheapHeld == 3 ? 3 : 0);
+    EXPECT_EQ(used[cheapKind], std::min(total, c.limited ? c.cheapHeld : total));
+    EXPECT_EQ(used[1 - cheapKind], total - used[cheapKind]);
+  }
+}
+
 TEST(Run, StepSizeGrid) {
   struct Case {
     const char* name;

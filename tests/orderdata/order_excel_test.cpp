@@ -3,10 +3,12 @@
 // openpyxl (tests/data/xlsx/make_order_fixtures.py).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "app/Application.h"
+#include "common/CommaLocale.h"
 #include "common/Openpyxl.h"
 #include "common/TempFolder.h"
 #include "orderdata/Operater.h"
@@ -162,6 +164,130 @@ TEST(OrderExcel, ExportedNumbersAreNumberCellsASpreadsheetAddsUp) {
   ASSERT_TRUE(t.ok);
   ASSERT_TRUE(t.o.ReadPiecesExcel((tmp / "texts.xlsx").string()));
   EXPECT_EQ(t.Rows(t.m.ADOUsePeiceTable, {"Length", "Width", "Quantity"}), "1200.5 800 2 | ");
+}
+
+// Prices above a million with nine decimals, as the store holds them, come
+// back from the store workbook as the very doubles the workbook holds: from a
+// workbook written by openpyxl, from an Excel 97-2003 workbook, and through
+// the program's own export and import, under a comma-decimal locale. Before,
+// the import read numbers to 15 significant digits, and 8 of the 9 came back
+// as other prices (1000000.000000001 as 1000000).
+TEST(OrderExcel, PricesAboveAMillionComeBackFromTheStoreWorkbookAsItHoldsThem) {
+  test::CommaLocale comma;
+  VETRIX_REQUIRE_COMMA_LOCALE(comma);
+  test::TempFolder tmp;
+  std::vector<std::string> prices;
+  std::string expected;
+  for (int k = 1; k <= 9; ++k) {
+    prices.push_back("1000000.00000000" + std::to_string(k));
+    expected += prices.back() + " | ";
+  }
+  // Prices whose doubles need 17 digits (the workbook library writes 16).
+  const std::vector<std::string> seventeen = {"135229879.86828882", "29319129.045484304"};
+  const auto openpyxl = tmp / "openpyxl.xlsx";
+  {
+    std::string py = "import openpyxl\nwb = openpyxl.Workbook(); ws = wb.active\n"
+                     "ws.append(['Length', 'Width', 'Quantity', 'Type', 'ThickNess', 'Factory', 'Position',"
+                     " 'Price'])\n";
+    for (const std::string& p : prices)
+      py += "ws.append([3300, 2140, 2, 'F', 5, 'M', 'A', float('" + p + "')])\n";
+    py += "wb.save('" + openpyxl.string() + "')\n";
+    std::ofstream((tmp / "make.py").string()) << py;
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + (tmp / "make.py").string() + "'").c_str()), 0);
+  }
+  // Each table's prices, and that each reads as the very double of its text.
+  auto held = [](TDataSet& t) {
+    t.SetSort("No");
+    std::string s;
+    for (t.First(); !t.Eof(); t.Next()) {
+      double exact = 0;
+      EXPECT_TRUE(TryTextToFloat(t.AsString("Price"), exact)) << t.AsString("Price");
+      EXPECT_EQ(t.AsFloat("Price"), exact) << t.AsString("Price");
+      s += t.AsString("Price") + " | ";
+    }
+    return s;
+  };
+  const std::pair<const char*, std::filesystem::path> books[] = {
+      {"written by openpyxl", openpyxl}, {"Excel 97-2003 workbook", Fixture("store_million_prices.xls")}};
+  int n = 0;
+  for (const auto& [name, book] : books) {
+    SCOPED_TRACE(name);
+    Sheet s(tmp / ("db" + std::to_string(n++)));
+    ASSERT_TRUE(s.ok);
+    ASSERT_TRUE(s.o.ReadWareHouseExcel(book.string())) << s.services.LastMessage();
+    EXPECT_EQ(held(s.m.ADOWareHouseTable), expected);
+    ASSERT_TRUE(s.o.ReadRemainsExcel(book.string())) << s.services.LastMessage();
+    EXPECT_EQ(held(s.m.ADORemainTable), expected);
+  }
+  // Typed into the store, exported, read by openpyxl and imported again.
+  for (const std::string& p : seventeen) {
+    prices.push_back(p);
+    expected += p + " | ";
+  }
+  Sheet s(tmp / "typed");
+  ASSERT_TRUE(s.ok);
+  for (const std::string& p : prices) {
+    s.AddRow(s.m.ADOWareHouseTable, {{"Length", 3300.0}, {"Width", 2140.0}, {"Quantity", std::int64_t{2}}});
+    ASSERT_TRUE(s.m.ADOWareHouseTable.Edit());
+    ASSERT_TRUE(s.m.ADOWareHouseTable.SetString("Price", p));
+    ASSERT_TRUE(s.m.ADOWareHouseTable.Post()) << s.m.ADOWareHouseTable.LastError();
+  }
+  ASSERT_EQ(held(s.m.ADOWareHouseTable), expected);
+  const auto exported = tmp / "exported.xlsx";
+  s.services.fileAnswers = {exported.string()};
+  ASSERT_TRUE(s.o.ExportWareHouseToExcel());
+  const std::string cells = OpenpyxlCells(exported);
+  for (std::size_t k = 0; k < prices.size(); ++k)
+    EXPECT_NE(cells.find("H" + std::to_string(k + 2) + "=" + prices[k] + "\n"), std::string::npos) << cells;
+  Sheet back(tmp / "back");
+  ASSERT_TRUE(back.ok);
+  ASSERT_TRUE(back.o.ReadWareHouseExcel(exported.string())) << back.services.LastMessage();
+  EXPECT_EQ(held(back.m.ADOWareHouseTable), expected);
+}
+
+// A count a spreadsheet's formula made (0.57 * 100 is held as 56.99999999999999
+// and shown as 57) imports as the count the spreadsheet shows, in every sheet
+// the program imports, while a price keeps every digit its cell holds.
+TEST(OrderExcel, ACountAFormulaMadeImportsAsTheWholeNumberTheSpreadsheetShows) {
+  test::TempFolder tmp;
+  const auto book = tmp / "counts.xlsx";
+  {
+    // Row 1 is the store's header; the piece import takes it as a heading.
+    const std::string py =
+        "import openpyxl\nwb = openpyxl.Workbook(); ws = wb.active\n"
+        "ws.append(['Length', 'Width', 'Quantity', 'Type', 'ThickNess', 'Factory', 'Position', 'Price'])\n"
+        "ws.append([3300, 2140, 0.57 * 100, 'F', 5, 'M', 'A', 1000000.000000001])\n"
+        "ws.append([2440, 1830, 0.07 * 100, 'F', 5, 'M', 'A', 12.5])\n"
+        "ws.append([1220, 915, 0.55 * 100, 'F', 5, 'M', 'A', 0.1 + 0.2])\n"
+        "wb.save('" + book.string() + "')\n";
+    std::ofstream((tmp / "make.py").string()) << py;
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + (tmp / "make.py").string() + "'").c_str()), 0);
+  }
+  const std::string counts = "57 | 7 | 55 | ";
+  struct Door {
+    const char* name;
+    bool (TOperater::*read)(const std::string&);
+    TDataSet TUse_Module::*table;
+    const char* prices;  // "" for a table without prices
+  };
+  const Door doors[] = {
+      {"stock store", &TOperater::ReadWareHouseExcel, &TUse_Module::ADOWareHouseTable,
+       "1000000.000000001 | 12.5 | 0.3 | "},
+      {"remainder store", &TOperater::ReadRemainsExcel, &TUse_Module::ADORemainTable,
+       "1000000.000000001 | 12.5 | 0.3 | "},
+      {"order pieces", &TOperater::ReadPiecesExcel, &TUse_Module::ADOUsePeiceTable, ""},
+  };
+  int n = 0;
+  for (const Door& d : doors) {
+    SCOPED_TRACE(d.name);
+    Sheet s(tmp / ("db" + std::to_string(n++)));
+    ASSERT_TRUE(s.ok);
+    ASSERT_TRUE((s.o.*d.read)(book.string())) << s.services.LastMessage();
+    EXPECT_EQ(s.services.LastMessage().find("没有导入"), std::string::npos) << s.services.LastMessage();
+    TDataSet& t = s.m.*d.table;
+    EXPECT_EQ(s.Rows(t, {"Quantity"}), counts);
+    if (*d.prices) EXPECT_EQ(s.Rows(t, {"Price"}), d.prices);
+  }
 }
 
 TEST(OrderExcel, PieceImportFillsEmptyRowsAppendsAndReadsToTheLastRow) {

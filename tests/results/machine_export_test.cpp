@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 
 #include "ResultRun.h"
 #include "common/GcodeReplay.h"
@@ -16,6 +17,7 @@
 #include "platform/TextFile.h"
 #include "results/Machine_Export.h"
 #include "shapes/Graph_Page.h"
+#include "shapes/Shape_Records.h"
 
 namespace vetrix {
 namespace {
@@ -435,6 +437,112 @@ std::vector<test::GPiece> DrawnPieces(const TPage_Graph& page, double L, double 
 // For each offcut corner, the printed drawing of the first sheet and its G-code
 // program describe the same cuts: the replayed straight cuts separate exactly
 // the pieces the drawing shows.
+// Two outlines with arcs whose cut chain changes them: a half circle on a
+// base line drawn in two halves (the chain merges them into one) and a
+// rounded rectangle (the chain turns its arcs' direction).
+std::unique_ptr<TBrimlight_Shape> HalfCircleOnTwoLines(const TMachineSettings& machine) {
+  auto s = std::make_unique<TBrimlight_Shape>();
+  s->KindName = "扇形";
+  s->Quantity = 1;
+  TLine_Record right, left;
+  right.StartPoint = {0, 500, 0, 0};
+  right.EndPoint = {0, 1000, 0, 0};
+  left.StartPoint = {0, 500, 0, 0};
+  left.EndPoint = {0, 0, 0, 0};
+  TCircle_Arc_Record a;
+  a.Centre = {0, 500, 0, 0};
+  a.Radius = 500;
+  a.Diameter = 1000;
+  a.StartDeg = 0;
+  a.EndDeg = 180;
+  a.StartRad = 0;
+  a.EndRad = std::numbers::pi;
+  BrimlightShape_AddLine(*s, right);
+  BrimlightShape_AddLine(*s, left);
+  BrimlightShape_AddArc(*s, a);
+  BrimlightShape_Normalize(*s, machine);
+  return s;
+}
+
+std::unique_ptr<TBrimlight_Shape> RoundedRectangle(const TMachineSettings& machine) {
+  auto s = std::make_unique<TBrimlight_Shape>();
+  s->KindName = "圆角矩形";
+  s->Quantity = 1;
+  const double l = 800, w = 500, r = 60;
+  const double lines[4][4] = {{r, 0, l - r, 0}, {l, r, l, w - r}, {l - r, w, r, w}, {0, w - r, 0, r}};
+  for (const auto& c : lines) {
+    TLine_Record line;
+    line.StartPoint = {0, c[0], c[1], 0};
+    line.EndPoint = {0, c[2], c[3], 0};
+    BrimlightShape_AddLine(*s, line);
+  }
+  const double corners[4][3] = {{l - r, r, -90}, {l - r, w - r, 0}, {r, w - r, 90}, {r, r, 180}};
+  for (const auto& c : corners) {
+    TCircle_Arc_Record a;
+    a.Centre = {0, c[0], c[1], 0};
+    a.Radius = r;
+    a.Diameter = 2 * r;
+    a.StartDeg = c[2];
+    a.EndDeg = c[2] + 90;
+    a.StartRad = c[2] * std::numbers::pi / 180;
+    a.EndRad = (c[2] + 90) * std::numbers::pi / 180;
+    BrimlightShape_AddArc(*s, a);
+  }
+  BrimlightShape_Normalize(*s, machine);
+  return s;
+}
+
+// The shape records a work sheet saves.
+std::string SavedShapes(const TSpecialShapes& shapes) {
+  TSaveMemo memo;
+  BrimlightShapes_SaveToMemo(shapes, memo);
+  std::string text;
+  for (int i = 0; i < memo.Count(); ++i) text += memo.Get(i) + "\n";
+  return text;
+}
+
+// A result whose pieces carry outlines with arcs, shown and exported as a
+// machine program: the order's shapes, as the work sheet saves them, are
+// those it had before the result was shown. Before, the pages' and the
+// export's cut chains rewrote them: the arcs' direction field turned, lines
+// merged and the elements were numbered anew.
+TEST(MachineExport, ShowingAndExportingAResultLeavesTheOrdersShapesAsTheyWere) {
+  ResultRun r;
+  r.app.SpecialShapes.push_back(HalfCircleOnTwoLines(r.app.Machine));
+  r.app.SpecialShapes.push_back(RoundedRectangle(r.app.Machine));
+  for (int i = 0; i < 2; ++i) r.app.SpecialShapes[static_cast<std::size_t>(i)]->Id = i + 1;
+  const std::string designed = SavedShapes(r.app.SpecialShapes);
+  std::vector<testresult::Line> lines;
+  for (const auto& shape : r.app.SpecialShapes)
+    lines.push_back({std::ceil(shape->MaterialLength), std::ceil(shape->MaterialWidth), 2});
+  r.Order(lines, {}, {{2440, 1830}});
+  auto byShape = [&](double length, double width) {
+    for (const auto& shape : r.app.SpecialShapes)
+      if (std::ceil(shape->MaterialLength) == length && std::ceil(shape->MaterialWidth) == width) return shape->Id;
+    return 0;
+  };
+  for (TpeiceNode* list : {r.pieces, r.inputPieces})
+    for (TpeiceNode* n = list; n; n = n->Next) n->ShapeID = byShape(n->Length, n->Width);
+  for (TPeice& p : r.app.Run.PeiceTable) p.ShapeID = byShape(p.Length, p.Width);
+  r.FillSolution();
+  r.control->ShowResults(r.solutions);
+  r.control->OrderName = "圆弧";
+  ASSERT_GT(r.control->PageSet.PageCount(), 0);
+  EXPECT_EQ(SavedShapes(r.app.SpecialShapes), designed);
+
+  r.app.Machine.MachineType = 9;
+  const std::filesystem::path out = r.folder.path() / "out";
+  r.services.fileAnswers = {(out / "圆弧").string()};
+  r.control->MachineExport->CommandAll();
+  const auto files = FilesIn(out);
+  ASSERT_FALSE(files.empty());
+  const std::string program = ReadFileBytes(files[0]).value_or("");
+  const test::GReplay rep = test::ReplayGcode(program);
+  EXPECT_TRUE(rep.ok) << rep.error;
+  EXPECT_NE(program.find("G02"), std::string::npos) << program;  // the outlines' arcs are cut
+  EXPECT_EQ(SavedShapes(r.app.SpecialShapes), designed);
+}
+
 TEST(MachineExport, PrintedDrawingAndProgramAgreeForEveryOffcutCorner) {
   for (int corner = 0; corner < 4; ++corner) {
     SCOPED_TRACE("corner " + std::to_string(corner));

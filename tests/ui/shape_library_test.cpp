@@ -24,6 +24,9 @@
 #include <cstdio>
 
 #include "DialogAnswer.h"
+#include "common/FileBytes.h"
+#include "platform/qt/FormLayout.h"
+#include "ui/Confirm.h"
 #include "results/qt/QtPagePrinter.h"
 #include "shapedialogs/ImportGraph.h"
 #include "ui/MainGraph.h"
@@ -276,6 +279,85 @@ TEST_F(ShapeLibraryTest, OneShapePerFamilyReachesTheOrderFromThePalette) {
     d->close();
     test::Settle();
   }
+}
+
+// A work sheet with shapes whose outlines hold arcs (a rounded rectangle, a
+// half circle, a rectangle with arc corners cut in, one with an arc corner
+// bulging out), opened, run and saved with no edit, writes the bytes it was
+// opened from. Before, the run's cut chain turned the arcs' direction field
+// (0 to -1) in the shapes the work sheet saves.
+TEST_F(ShapeLibraryTest, AWorkSheetWithArcShapesSavesTheSameBytesAfterARun) {
+  struct Design {
+    int button;
+    std::vector<std::pair<const char*, const char*>> edits;
+    const char* radio;
+  };
+  const Design designs[] = {
+      {4, {{"Edit6", "1000"}, {"Edit7", "600"}, {"Edit8", "80"}}, "RadioButton2"},
+      {25, {}, nullptr},
+      {39, {}, nullptr},
+      {34, {}, nullptr},
+  };
+  for (const Design& design : designs) {
+    SCOPED_TRACE(design.button);
+    TShapeDialog* d = Press(design.button);
+    ASSERT_NE(d, nullptr);
+    if (design.radio) CheckRadio(qobject_cast<QRadioButton*>(d->Control(design.radio)));
+    for (const auto& [edit, text] : design.edits) {
+      auto* e = qobject_cast<QLineEdit*>(d->Control(edit));
+      ASSERT_NE(e, nullptr) << edit;
+      e->setText(QString::fromUtf8(text));
+    }
+    const size_t before = App().SpecialShapes.size();
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(d->Control("Button1")), Qt::LeftButton);
+    test::Settle();
+    ASSERT_EQ(App().SpecialShapes.size(), before + 1) << f.fake.LastMessage();
+    d->close();
+    test::Settle();
+  }
+  bool arcs = false;
+  for (const auto& shape : App().SpecialShapes) arcs = arcs || !shape->Arcs.empty();
+  ASSERT_TRUE(arcs);
+  TDataSet& stock = Forms().Use_Module->ADOMetalTable;
+  ASSERT_TRUE(stock.Append()) << stock.LastError();
+  ASSERT_TRUE(stock.Edit()) << stock.LastError();
+  for (const auto& [field, text] : std::vector<std::pair<const char*, const char*>>{
+           {"Type", "白玻"}, {"ThickNess", "5"}, {"Length", "3660"}, {"Width", "2440"}, {"Quantity", "20"},
+           {"Selected", "1"}})
+    ASSERT_TRUE(stock.SetString(field, text)) << field;
+  ASSERT_TRUE(stock.Post()) << stock.LastError();
+  w->Control<QLineEdit>("Edit1")->setText(QString::fromUtf8("圆弧件"));
+
+  const std::filesystem::path sheet = f.Home() / "圆弧件.wst";
+  f.fake.fileAnswers = {sheet.string()};
+  w->Action("N4")->trigger();  // 保存
+  ASSERT_TRUE(std::filesystem::exists(sheet)) << f.fake.LastMessage();
+  ASSERT_FALSE(App().WorkSheet.Modified);
+  const std::string bytes = test::FileBytes(sheet);
+
+  // 新建, 打开 and 保存: the file the work sheet came from.
+  w->Action("N1")->trigger();
+  f.fake.fileAnswers = {sheet.string()};
+  w->Action("N2")->trigger();
+  ASSERT_EQ(App().WorkSheet.FilePath, sheet.string()) << f.fake.LastMessage();
+  w->Action("N4")->trigger();
+  ASSERT_EQ(test::FileBytes(sheet), bytes);
+
+  // 优  化 at level 1 through the start dialog, the result window closed, 保存.
+  w->Control<QLineEdit>("Edit8")->setText("0.02");
+  CheckRadio(w->Control<QRadioButton>("RadioButton7"));
+  w->Control<QPushButton>("Button1")->click();
+  auto* confirm = qobject_cast<TConfirm*>(Forms().Confirm.data());
+  ASSERT_NE(confirm, nullptr);
+  ASSERT_TRUE(confirm->isVisible()) << f.fake.LastMessage();
+  f.fake.clockStepPerCall = 1.0 / 86400;
+  confirm->findChild<QPushButton*>("Button2")->click();
+  ASSERT_NE(App().GraphControl, nullptr);
+  ASSERT_GE(App().GraphControl->SolutionCount, 1) << f.fake.LastMessage();
+  ASSERT_GT(App().GraphControl->PageSet.PageCount(), 0);
+  EXPECT_FALSE(program->MainGraph()->close());
+  w->Action("N4")->trigger();
+  EXPECT_EQ(test::FileBytes(sheet), bytes);
 }
 
 // The text of a PDF file as pdftotext reads it; empty when there is none.

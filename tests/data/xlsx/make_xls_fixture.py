@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Writes order_pieces.xls: a BIFF8 workbook (Excel 97-2003 .xls) in a compound
-file, as older order systems write them, for the .xls import test; and
+file, as older order systems write them, for the .xls import test;
+store_million_prices.xls: a stock store in the same form whose prices above a
+million carry nine decimals; and
 order_formulas_biff5.xls: an Excel 5/95 workbook (BIFF5, in a "Book" stream)
 whose length, width and quantity are formulas with their stored results and
 whose customer in row 4 is a formula with a text result.
@@ -37,7 +39,14 @@ def unicode16(text):
     return struct.pack("<HB", len(text), 1) + text.encode("utf-16-le")
 
 
-def workbook():
+# The store's columns: length, width, quantity, type, thickness, maker, rack,
+# price; nine prices of nine decimals above a million.
+STORE_ROWS = [["Length", "Width", "Quantity", "Type", "ThickNess", "Factory", "Position", "Price"]] + [
+    [3300, 2140, k, "白玻", 5, "甲", "A" + str(k), float("1000000.00000000" + str(k))] for k in range(1, 10)
+]
+
+
+def workbook(ROWS=ROWS):
     strings = []
     for row in ROWS:
         for v in row:
@@ -135,5 +144,7 @@ def compound(stream, stream_name="Workbook"):
 if __name__ == "__main__":
     with open(os.path.join(HERE, "order_pieces.xls"), "wb") as f:
         f.write(compound(workbook()))
+    with open(os.path.join(HERE, "store_million_prices.xls"), "wb") as f:
+        f.write(compound(workbook(STORE_ROWS)))
     with open(os.path.join(HERE, "order_formulas_biff5.xls"), "wb") as f:
         f.write(compound(biff5_workbook(), "Book"))

@@ -215,6 +215,36 @@ TEST(LanguageTexts, MarkerFileSwitchesEveryWindowToTheChosenColumn) {
   EXPECT_TRUE(f.fake.Messages().empty()) << f.fake.LastMessage();
 }
 
+// The result window open with the input window behind it: a language chosen
+// in the input window captions both at once, each way. Before, the result
+// window kept its language until it was closed and opened again.
+TEST(LanguageTexts, ASwitchWithBothWindowsOpenChangesBothAtOnce) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  WriteMarkerFile(f.Home() / "language.ini");
+  App().Language.Reset();
+  TProgram program;
+  test::Settle();
+  TDataInput* input = program.DataInput();
+  TMainGraph* result = program.MainGraph();
+  result->show();
+  test::Settle();
+  input->show();
+  test::Settle();
+  ASSERT_TRUE(result->isVisible());
+  ASSERT_TRUE(input->isVisible());
+  for (auto [item, column] : {std::pair{"English1", 2}, {"H2", 1}, {"S1", 0}}) {
+    SCOPED_TRACE(item);
+    input->Action(item)->trigger();
+    for (const auto& [window, entries] :
+         {std::pair<QWidget*, std::span<const TTextEntry>>{input, InputWindowTexts()},
+          {result, ResultWindowTexts()}})
+      for (const TTextEntry& e : entries)
+        EXPECT_EQ(CurrentText(*window, e), Marker(e.Id, column)) << Where(window, e).toStdString();
+  }
+  result->hide();
+}
+
 TEST(LanguageTexts, WithoutALanguageFileTheSwitchChangesNothingAndSaysWhy) {
   test::UiFixture f;
   ASSERT_TRUE(f.ok);

@@ -271,17 +271,23 @@ const TGridEntryRule* GridEntryRule(const char* grid) {
   return nullptr;
 }
 
-void CommitCellEdits(QWidget* window) {
+std::vector<TDataSet*> CommitCellEdits(QWidget* window) {
+  std::vector<TDataSet*> changed;
   for (QTableView* view : window->findChildren<QTableView*>()) {
     QAbstractItemDelegate* delegate = view->itemDelegate();
     if (!delegate) continue;
     // A cell's editor is a child of the grid's viewport, and only while it is open.
     for (QWidget* editor : view->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (!editor->isVisible()) continue;
+      const QModelIndex cell = view->currentIndex();
+      const QVariant before = cell.data(Qt::EditRole);
       emit delegate->commitData(editor);
       emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+      auto* m = qobject_cast<TDataSetModel*>(view->model());
+      if (m && cell.isValid() && cell.data(Qt::EditRole) != before) changed.push_back(&m->DataSet());
     }
   }
+  return changed;
 }
 
 TGridEntry::TGridEntry(QTableView* view, const TGridEntryRule& rule, Services* services)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QTableView;
 class QWidget;
@@ -39,8 +40,9 @@ const TGridEntryRule* GridEntryRule(const char* grid);
 // Takes the text of every cell still being typed in the grids of `window` into
 // its row, as Enter would (a value the cell refuses is refused as Enter
 // refuses it), and closes the cell's editor: a way out that does not pass
-// through the cell keeps what the operator sees.
-void CommitCellEdits(QWidget* window);
+// through the cell keeps what the operator sees. Returns the tables whose
+// cell took a value other than the one it held.
+std::vector<TDataSet*> CommitCellEdits(QWidget* window);
 
 class TGridEntry : public QObject {
   Q_OBJECT

@@ -893,12 +893,11 @@ void TDataInput::hideEvent(QHideEvent* event) {
 }
 
 void TDataInput::TakeCellEdits() {
-  CommitCellEdits(this);
-  // A row of the work sheet changed and not yet left (posted) is a change of
-  // the work sheet as a row left is: the save question names it.
-  if (!module_) return;
-  for (TDataSet* t : {&module_->ADOUsePeiceTable, &module_->ADOMetalTable})
-    if (t->Active() && t->State() != TDataSetState::Browse && t->Modified()) App().WorkSheet.Modified = true;
+  // A value of the work sheet's rows taken so is a change of the work sheet,
+  // as the row left would be: the save question names it.
+  for (TDataSet* t : CommitCellEdits(this))
+    if (module_ && (t == &module_->ADOUsePeiceTable || t == &module_->ADOMetalTable))
+      App().WorkSheet.Modified = true;
 }
 
 void TDataInput::closeEvent(QCloseEvent* event) {

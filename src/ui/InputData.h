@@ -153,7 +153,7 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
 
  private:
   // Takes a value still being typed into a cell of any grid into its row, and
-  // marks the work sheet changed where a row of it is changed and not yet left.
+  // marks the work sheet changed where that changed a row of it.
   void TakeCellEdits();
   void InitControls();
   // The order totals follow posts to the piece table only while a grid that

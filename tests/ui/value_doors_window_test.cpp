@@ -734,6 +734,8 @@ TEST(WaysOutWindow, AValueTypedAndNotConfirmedIsAskedAboutOnEveryWayOut) {
     if (App().LanguageIndex == 0) EXPECT_EQ(App().Text(767), "订单还没有保存,请保存!");
     EXPECT_TRUE(x.w->isVisible());
     EXPECT_EQ(SizeRows(*x.pieces), "1200x800x9 ");
+    // A program already ended leaves nothing to end the event loop that ends it.
+    if (!x.w->isVisible()) QTimer::singleShot(0, [] { QCoreApplication::quit(); });
   }
 }
 

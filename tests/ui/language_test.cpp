@@ -164,12 +164,21 @@ TEST(LanguageTexts, EveryEntryReachesOneControlOfItsWindowAndNoControlTwice) {
   }
 }
 
-TEST(LanguageTexts, MarkerFileSwitchesEveryWindowToTheChosenColumn) {
+// The program started on a marker language file.
+struct MarkedProgram {
   test::UiFixture f;
-  ASSERT_TRUE(f.ok);
-  WriteMarkerFile(f.Home() / "language.ini");
-  App().Language.Reset();
+  bool marked = [this] {
+    WriteMarkerFile(f.Home() / "language.ini");
+    App().Language.Reset();
+    return f.ok;
+  }();
   TProgram program;
+};
+
+TEST(LanguageTexts, MarkerFileSwitchesEveryWindowToTheChosenColumn) {
+  MarkedProgram p;
+  ASSERT_TRUE(p.marked);
+  TProgram& program = p.program;
   test::Settle();
   TDataInput* input = program.DataInput();
   ASSERT_TRUE(input->Action("English1")->isVisible());
@@ -212,21 +221,18 @@ TEST(LanguageTexts, MarkerFileSwitchesEveryWindowToTheChosenColumn) {
   input->Action("H2")->trigger();
   EXPECT_EQ(App().LanguageIndex, 1);
   EXPECT_EQ(input->windowTitle(), Marker(196, 1));
-  EXPECT_TRUE(f.fake.Messages().empty()) << f.fake.LastMessage();
+  EXPECT_TRUE(p.f.fake.Messages().empty()) << p.f.fake.LastMessage();
 }
 
 // The result window open with the input window behind it: a language chosen
 // in the input window captions both at once, each way. Before, the result
 // window kept its language until it was closed and opened again.
 TEST(LanguageTexts, ASwitchWithBothWindowsOpenChangesBothAtOnce) {
-  test::UiFixture f;
-  ASSERT_TRUE(f.ok);
-  WriteMarkerFile(f.Home() / "language.ini");
-  App().Language.Reset();
-  TProgram program;
+  MarkedProgram p;
+  ASSERT_TRUE(p.marked);
   test::Settle();
-  TDataInput* input = program.DataInput();
-  TMainGraph* result = program.MainGraph();
+  TDataInput* input = p.program.DataInput();
+  TMainGraph* result = p.program.MainGraph();
   result->show();
   test::Settle();
   input->show();

@@ -40,6 +40,13 @@ void AddRow(TDataSet& ds, const std::vector<std::pair<const char*, const char*>>
   ASSERT_TRUE(ds.Post()) << ds.LastError();
 }
 
+// A stock row of 2440 x 1830 (20 sheets) and a piece row of 600 x 400 (5 pieces).
+void AddSmallOrder(TUse_Module& m) {
+  AddRow(m.ADOMetalTable, {{"Type", "白玻"}, {"ThickNess", "5"}, {"Length", "2440"}, {"Width", "1830"},
+                           {"Quantity", "20"}, {"Selected", "1"}});
+  AddRow(m.ADOUsePeiceTable, {{"Length", "600"}, {"Width", "400"}, {"Quantity", "5"}, {"Selected", "1"}});
+}
+
 // The start dialog answered with the keyboard: the focus starts on 开    始,
 // its default button, and shows there; Esc leaves as 退    出 does; Return
 // starts the run (stopped at once here through Esc, which during a run asks
@@ -53,9 +60,7 @@ TEST(Optimise, TheStartDialogStartsWithReturnAndLeavesWithEsc) {
   test::Settle();
   ASSERT_NE(program.Use_Module(), nullptr);
   TUse_Module& m = *program.Use_Module();
-  AddRow(m.ADOMetalTable, {{"Type", "白玻"}, {"ThickNess", "5"}, {"Length", "2440"}, {"Width", "1830"},
-                           {"Quantity", "20"}, {"Selected", "1"}});
-  AddRow(m.ADOUsePeiceTable, {{"Length", "600"}, {"Width", "400"}, {"Quantity", "5"}, {"Selected", "1"}});
+  AddSmallOrder(m);
   input->Control<QLineEdit>("Edit1")->setText(QString::fromUtf8("键盘单"));
   for (const bool start : {false, true}) {
     SCOPED_TRACE(start ? "Return" : "Esc");
@@ -89,9 +94,7 @@ TEST(Optimise, SmallOrderRunsAtLevelOneThroughTheStartDialog) {
   test::Settle();
   ASSERT_NE(program.Use_Module(), nullptr);
   TUse_Module& m = *program.Use_Module();
-  AddRow(m.ADOMetalTable, {{"Type", "白玻"}, {"ThickNess", "5"}, {"Length", "2440"}, {"Width", "1830"},
-                           {"Quantity", "20"}, {"Selected", "1"}});
-  AddRow(m.ADOUsePeiceTable, {{"Length", "600"}, {"Width", "400"}, {"Quantity", "5"}, {"Selected", "1"}});
+  AddSmallOrder(m);
   AddRow(m.ADOUsePeiceTable, {{"Length", "1000"}, {"Width", "800"}, {"Quantity", "3"}, {"Selected", "1"}});
   input->Control<QLineEdit>("Edit1")->setText(QString::fromUtf8("小订单"));
   input->Control<QLineEdit>("Edit5")->setText(QString::fromUtf8("试"));
@@ -292,9 +295,7 @@ TEST(Optimise, StoredResultShowsAgainAfterNewAndOpen) {
   TMainGraph* main = program.MainGraph();
   test::Settle();
   TUse_Module& m = *program.Use_Module();
-  AddRow(m.ADOMetalTable, {{"Type", "白玻"}, {"ThickNess", "5"}, {"Length", "2440"}, {"Width", "1830"},
-                           {"Quantity", "20"}, {"Selected", "1"}});
-  AddRow(m.ADOUsePeiceTable, {{"Length", "600"}, {"Width", "400"}, {"Quantity", "5"}, {"Selected", "1"}});
+  AddSmallOrder(m);
   AddRow(m.ADOUsePeiceTable, {{"Length", "1000"}, {"Width", "800"}, {"Quantity", "3"}, {"Selected", "1"}});
   input->Control<QLineEdit>("Edit1")->setText(QString::fromUtf8("回看单"));
   input->Control<QLineEdit>("Edit8")->setText("0.02");

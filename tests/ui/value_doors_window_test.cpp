@@ -330,9 +330,10 @@ TEST(PriceWindow, PastedPricesSaveTheSameBytesUnderACommaSession) {
 
 // The stock sheet view (a double-click on a stock row) asks each number the
 // rule a grid cell asks: a price above its bound or a size beyond the largest
-// is refused with the beep and the box shows the row's value again; a price is
-// held as the files keep it. Before, the view let a price of 9999999999 into
-// the row without a word, and the work sheet's save then refused the row.
+// is refused with the beep and a message saying why, and the box shows the
+// row's value again; a price is held as the files keep it. Before, the view
+// let a price of 9999999999 into the row without a word, and the work sheet's
+// save then refused the row.
 TEST(PriceWindow, TheStockSheetViewTakesANumberByTheRuleOfItsCell) {
   Window x;
   x.TypeSheet(0, {"2440", "1830", "10"});
@@ -349,12 +350,13 @@ TEST(PriceWindow, TheStockSheetViewTakesANumberByTheRuleOfItsCell) {
     const char* typed;
     const char* row;  // "Length/Price" of the row once the box is left
     int beeps;
+    const char* said;  // the message of a refusal
   } kCases[] = {
-      {"Price", "9999999999", "2440/38.5", 1},
-      {"Price", "1000000000", "2440/1000000000", 0},
-      {"Price", "12345.1234567891234", "2440/12345.123456789", 0},
-      {"Price", "0.0001", "2440/0", 0},
-      {"Length", "100001", "2440/0", 1},
+      {"Price", "9999999999", "2440/38.5", 1, "价格“9999999999”超出了范围（0 到 1000000000），请重新输入！"},
+      {"Price", "1000000000", "2440/1000000000", 0, nullptr},
+      {"Price", "12345.1234567891234", "2440/12345.123456789", 0, nullptr},
+      {"Price", "0.0001", "2440/0", 0, nullptr},
+      {"Length", "100001", "2440/0", 1, "长度“100001”超出了范围（0 到 100000 mm），请重新输入！"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.field) + " " + c.typed);
@@ -369,7 +371,9 @@ TEST(PriceWindow, TheStockSheetViewTakesANumberByTheRuleOfItsCell) {
     x.sheets->First();
     EXPECT_EQ(x.sheets->AsString("Length") + "/" + x.sheets->AsString("Price"), c.row);
     EXPECT_EQ(x.f.fake.beeps, c.beeps);
-    EXPECT_TRUE(x.f.fake.records.empty()) << x.f.fake.LastMessage();
+    std::vector<std::string> said;
+    for (const auto& r : x.f.fake.records) said.push_back(r.text);
+    EXPECT_EQ(said, c.said ? std::vector<std::string>{c.said} : std::vector<std::string>{});
     EXPECT_EQ(box->text().toStdString(), c.beeps ? (std::string(c.field) == "Price" ? "38.5" : "2440")
                                                  : x.sheets->AsString(c.field));
   }

@@ -703,22 +703,26 @@ TEST(OrderFileKindWindow, AFileOfTheOtherKindChangesNothingAndReplacingAsksFirst
 }
 
 // A value typed into a cell and not confirmed with Enter, then the program
-// closed by each way out: the value is taken and the unsaved question comes,
-// as it comes for a value confirmed. Before, the program ended at once and the
-// work sheet kept the old count.
+// closed by each way out, or the work sheet left for a new one: the value is
+// taken and the unsaved question comes, as it comes for a value confirmed.
+// Before, the program ended at once (a new work sheet came without the
+// question) and the work sheet kept the old count.
 TEST(WaysOutWindow, AValueTypedAndNotConfirmedIsAskedAboutOnEveryWayOut) {
   struct TWayOut {
     const char* name;
     void (*close)(TDataInput&);
+    int question;  // the text id of the question asked
   };
   const TWayOut ways[] = {
-      {"文件 › 退出", [](TDataInput& w) { w.Action("N8")->trigger(); }},
+      {"文件 › 退出", [](TDataInput& w) { w.Action("N8")->trigger(); }, 767},
       {"File › Exit in English",
        [](TDataInput& w) {
          w.Action("English1")->trigger();
          w.Action("N8")->trigger();
-       }},
-      {"the window's close box", [](TDataInput& w) { w.windowHandle()->close(); }},
+       },
+       767},
+      {"the window's close box", [](TDataInput& w) { w.windowHandle()->close(); }, 767},
+      {"文件 › 新建", [](TDataInput& w) { w.Action("N1")->trigger(); }, 0},
   };
   for (const TWayOut& way : ways) {
     SCOPED_TRACE(way.name);
@@ -734,8 +738,9 @@ TEST(WaysOutWindow, AValueTypedAndNotConfirmedIsAskedAboutOnEveryWayOut) {
     test::Settle();
     std::vector<std::string> asked;
     for (const auto& r : x.f.fake.records) asked.push_back(r.kind + ": " + r.text);
-    EXPECT_EQ(asked, std::vector<std::string>{"yesnocancel: " + App().Text(767)});
-    if (App().LanguageIndex == 0) EXPECT_EQ(App().Text(767), "订单还没有保存,请保存!");
+    const std::string question = way.question ? App().Text(way.question) : "当前工作单未保存！是否要保存？";
+    EXPECT_EQ(asked, std::vector<std::string>{"yesnocancel: " + question});
+    if (App().LanguageIndex == 0 && way.question) EXPECT_EQ(question, "订单还没有保存,请保存!");
     EXPECT_TRUE(x.w->isVisible());
     EXPECT_EQ(SizeRows(*x.pieces), "1200x800x9 ");
     // A program already ended leaves nothing to end the event loop that ends it.

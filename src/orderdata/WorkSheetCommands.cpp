@@ -77,6 +77,11 @@ bool TWorkSheetCommands::OpenWithDialog() {
   r.title = "打开文件...";
   r.filter = kOpenFilter;
   r.filterIndex = 1;
+  // Among the work sheets: the folder one was last opened or saved in, before
+  // that the previous session's; not the folder another dialog used last.
+  r.initialFolder = !state_.WorkFolder.empty()      ? state_.WorkFolder
+                    : !state_.PreviousSheet.empty() ? FolderOfPath(state_.PreviousSheet)
+                                                    : std::string();
   auto chosen = services_.OpenFileName(r);
   if (!chosen) return false;
   return OpenWorkSheet(*chosen);

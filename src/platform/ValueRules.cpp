@@ -113,6 +113,38 @@ TValueFault ReadCellValue(const TValueRule& rule, std::string_view text, double&
   return f;
 }
 
+std::string ValueFaultText(std::string_view name, std::string_view text, TValueKind kind,
+                           TValueFault fault) {
+  const std::string quoted = std::string(name) + "“" + OrderText(text) + "”";
+  auto range = [kind]() -> std::string {
+    switch (kind) {
+      case K::Size: return "0 到 " + FloatToText(kMaxSizeMm) + " mm";
+      case K::SignedSize: return "-" + FloatToText(kMaxSizeMm) + " 到 " + FloatToText(kMaxSizeMm) + " mm";
+      case K::Count: return "0 到 " + std::to_string(kMaxCount);
+      case K::Price: return "0 到 " + FloatToText(kMaxPrice);
+      case K::Figure: break;
+    }
+    return "0 以上";
+  };
+  switch (fault) {
+    case TValueFault::None: return "";
+    case TValueFault::Empty: return std::string(name) + "不能是空的";
+    case TValueFault::NotNumber:
+      // A spreadsheet's formatted cell ("1,234.5") and a decimal comma
+      // ("1234,5") read two ways: neither is guessed.
+      if (text.find(',') != std::string_view::npos)
+        return quoted + "不是数字：数字里没有逗号（小数点是“.”，千位不分隔）";
+      return quoted + "不是数字";
+    case TValueFault::Date: return quoted + "是日期，不是数字";
+    case TValueFault::NotWhole: return quoted + "不是整数";
+    case TValueFault::Negative: return quoted + "不能小于 0";
+    case TValueFault::Zero:
+      return quoted + (kind == K::Size ? "取到 0.01 mm 为 0，必须大于 0" : "必须大于 0");
+    case TValueFault::Beyond: return quoted + "超出了范围（" + range() + "）";
+  }
+  return quoted + "不是数字";
+}
+
 bool TrimsFit(double size, double trim1, double trim2) {
   // Compared as held, so that 0.3 less 0.1 and 0.2 is no usable size below 0.
   return HeldSize(size) - HeldSize(trim1) - HeldSize(trim2) > -0.005;

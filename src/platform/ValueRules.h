@@ -77,6 +77,13 @@ TValueFault CheckFieldValue(const TValueRule& rule, double value);
 // is held as 0 is refused, as every other door refuses it.
 TValueFault ReadCellValue(const TValueRule& rule, std::string_view text, double& out);
 
+// Why a text given for a number of `kind` is refused (`fault` from the reading
+// above), as the message that refuses it says, without the closing request:
+// "价格“1,234.5”不是数字：数字里没有逗号（小数点是“.”，千位不分隔）". `name` is
+// the field as the operator knows it (a column title).
+std::string ValueFaultText(std::string_view name, std::string_view text, TValueKind kind,
+                           TValueFault fault);
+
 // The trims of one side of a sheet (TX1 and TX2 along the length, TY1 and TY2
 // along the width) take no more than the side: the usable size, side less
 // trims as the order holds them, is not below 0. Every door a stock or store

@@ -339,7 +339,13 @@ void TShapeDialog::closeEvent(QCloseEvent* event) {
 }
 
 void TShapeDialog::keyPressEvent(QKeyEvent* event) {
-  // Escape does not close a shape dialog; Enter never presses a button.
+  // Escape leaves the dialog as its 退  出 button does (the input window comes
+  // back); Enter never presses a button, it walks the fields.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    close();
+    return;
+  }
   if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
       event->key() == Qt::Key_Enter) {
     event->accept();

@@ -156,6 +156,11 @@ TConfirm::TConfirm(QWidget* parent) : QWidget(parent) {
   timeText_->setFont(big);
   timeText_->setStyleSheet("color: red");
   for (QLabel* l : {progressTitle_, timeCaption_, timeText_}) l->hide();
+  // 开    始 is the dialog's default: Return starts the run wherever the focus
+  // is but on 退    出, which Return presses as Space does; Esc is 退    出.
+  button2_->setAutoDefault(true);
+  button2_->setDefault(true);
+  button1_->setAutoDefault(true);
   connect(button2_, &QPushButton::clicked, this, [this] { Button2Click(); });
   connect(button1_, &QPushButton::clicked, this, [this] { Button1Click(); });
   ScaleToScreen();
@@ -197,6 +202,10 @@ void TConfirm::showEvent(QShowEvent* event) {
   for (QLabel* l : {progressTitle_, timeCaption_, timeText_}) l->hide();
   button1_->setEnabled(true);
   button2_->setEnabled(true);
+  // The focus starts on the default button, and shows there as the keyboard
+  // would show it: the operator sees which button Return and Space press.
+  setAttribute(Qt::WA_KeyboardFocusChange);
+  button2_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TConfirm::ShowRunData() {
@@ -381,6 +390,12 @@ bool TConfirm::eventFilter(QObject* watched, QEvent* event) {
 void TConfirm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     close();
+    return;
+  }
+  // Return with the focus on no button (a focused button takes it itself).
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (button2_->isEnabled() && button2_->isVisible()) button2_->click();
     return;
   }
   QWidget::keyPressEvent(event);

@@ -64,20 +64,24 @@ TKey CellKey(const TGridEntryRule& r, int position, const TFieldDef* field, QCha
   return TKey::Beep;
 }
 
-// The cell's text as a value the field can hold: empty, or a number by the
-// field's value rule (every other door asks the same rule). A field without a
-// rule takes a number whole where the field is whole.
-bool CellTextFits(const TFieldDef& field, const QString& text) {
-  if (field.Type != TFieldType::Float && field.Type != TFieldType::Integer) return true;
+// Whether the cell's text is a value the field can hold: empty, or a number by
+// the field's value rule (every other door asks the same rule); "" when it is,
+// else why not, naming the field by `name`. A field without a rule takes a
+// number whole where the field is whole.
+std::string CellTextFault(const TFieldDef& field, const QString& text, const std::string& name) {
+  if (field.Type != TFieldType::Float && field.Type != TFieldType::Integer) return "";
   const std::string s = text.trimmed().toStdString();
-  if (s.empty()) return true;
+  if (s.empty()) return "";
   double v = 0;
   if (const TValueRule* rule = FieldValueRule(field.Name))
-    return ReadCellValue(*rule, s, v) == TValueFault::None;
-  if (!TryTextToFloat(s, v) || !std::isfinite(v)) return false;
-  if (v < 0 && !MayBeNegative(field.Name)) return false;
-  if (field.Type == TFieldType::Integer && (v != std::floor(v) || std::fabs(v) > 2.0e9)) return false;
-  return true;
+    return ValueFaultText(name, s, rule->Kind, ReadCellValue(*rule, s, v));
+  TValueFault fault = TValueFault::None;
+  if (!TryTextToFloat(s, v)) fault = TValueFault::NotNumber;
+  else if (!std::isfinite(v) || (field.Type == TFieldType::Integer && std::fabs(v) > 2.0e9))
+    fault = TValueFault::Beyond;
+  else if (v < 0 && !MayBeNegative(field.Name)) fault = TValueFault::Negative;
+  else if (field.Type == TFieldType::Integer && v != std::floor(v)) fault = TValueFault::NotWhole;
+  return ValueFaultText(name, s, TValueKind::Figure, fault);
 }
 
 // Left with the caret at the start of the text, or Right with it at the end
@@ -103,9 +107,16 @@ class TGridEntryDelegate : public QStyledItemDelegate {
     auto* edit = qobject_cast<QLineEdit*>(editor);
     if (m && edit) {
       const int field = m->FieldOf(index.column());
-      if (field >= 0 && !CellTextFits(m->DataSet().Def().Fields[field], edit->text())) {
-        // Refused as a whole: the cell keeps what it held.
-        if (services_) services_->Beep();
+      const std::string name = model->headerData(index.column(), Qt::Horizontal).toString().toStdString();
+      if (const std::string why = field >= 0 ? CellTextFault(m->DataSet().Def().Fields[field], edit->text(), name)
+                                             : std::string();
+          !why.empty()) {
+        // Refused as a whole, saying why (a text pasted past the key filter
+        // may look like a number): the cell keeps what it held.
+        if (services_) {
+          services_->Beep();
+          services_->MessageBox(kValueCheckTitle, why + "，请重新输入！");
+        }
         return;
       }
       // A sheet whose trims would take more than its size could not be cut,
@@ -185,18 +196,20 @@ class TGridEntryDelegate : public QStyledItemDelegate {
       entry_->Enter();
       return true;
     }
-    // Tab leaves the grid for the next control of the window (Shift+Tab the
-    // one before); Left at the start of the text and Right at its end go to
-    // the cell beside. The cell's text is committed first in each case.
+    // Tab goes on to the next cell (Shift+Tab back), Ctrl+Tab leaves the
+    // grid for the window's next control; Left at the start of the text and
+    // Right at its end go to the cell beside. The cell's text is committed
+    // first in each case, and the grid decides where the key leads.
     const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
     if ((tab && !(key->modifiers() & Qt::AltModifier)) ||
         (key->modifiers() == Qt::NoModifier && AtEdge(*editor, key->key()))) {
       const int move = key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier)
                            ? Qt::Key_Backtab
                            : key->key();
+      const Qt::KeyboardModifiers kept = tab ? key->modifiers() & Qt::ControlModifier : Qt::NoModifier;
       emit commitData(editor);
       emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-      QKeyEvent forward(QEvent::KeyPress, move, Qt::NoModifier);
+      QKeyEvent forward(QEvent::KeyPress, move, kept);
       QApplication::sendEvent(view_, &forward);
       return true;
     }
@@ -258,11 +271,31 @@ const TGridEntryRule* GridEntryRule(const char* grid) {
   return nullptr;
 }
 
+std::vector<TDataSet*> CommitCellEdits(QWidget* window) {
+  std::vector<TDataSet*> changed;
+  for (QTableView* view : window->findChildren<QTableView*>()) {
+    QAbstractItemDelegate* delegate = view->itemDelegate();
+    if (!delegate) continue;
+    // A cell's editor is a child of the grid's viewport, and only while it is open.
+    for (QWidget* editor : view->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!editor->isVisible()) continue;
+      const QModelIndex cell = view->currentIndex();
+      const QVariant before = cell.data(Qt::EditRole);
+      emit delegate->commitData(editor);
+      emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+      auto* m = qobject_cast<TDataSetModel*>(view->model());
+      if (m && cell.isValid() && cell.data(Qt::EditRole) != before) changed.push_back(&m->DataSet());
+    }
+  }
+  return changed;
+}
+
 TGridEntry::TGridEntry(QTableView* view, const TGridEntryRule& rule, Services* services)
     : QObject(view), view_(view), rule_(rule), services_(services) {
   view_->setItemDelegate(new TGridEntryDelegate(this, view_, rule_, services_));
   view_->installEventFilter(this);
-  // Enter walks the cells; Tab goes on to the window's next control.
+  // Enter and Tab walk the cells (the filter below); Ctrl+Tab goes on to the
+  // window's next control.
   view_->setTabKeyNavigation(false);
 }
 
@@ -310,6 +343,26 @@ void TGridEntry::Enter() {
   if (next < view_->model()->columnCount()) view_->setCurrentIndex(view_->model()->index(row, LogicalAt(next)));
 }
 
+void TGridEntry::TabCell(bool back) {
+  TDataSet* t = DataSet();
+  if (!t) return;
+  if (t->IsEmpty()) {
+    if (!back) NextRow();
+    return;
+  }
+  const int columns = view_->model()->columnCount();
+  int p = Position();
+  do p += back ? -1 : 1;
+  while (p >= 0 && p < columns && view_->isColumnHidden(LogicalAt(p)));
+  if (p >= columns) {
+    NextRow();
+    return;
+  }
+  if (p < 0) return;  // Shift+Tab on the first cell stays there
+  const int row = std::max(0, view_->currentIndex().row());
+  view_->setCurrentIndex(view_->model()->index(row, LogicalAt(p)));
+}
+
 void TGridEntry::NextRow() {
   TDataSet* t = DataSet();
   if (!t) return;
@@ -340,13 +393,23 @@ bool TGridEntry::eventFilter(QObject* watched, QEvent* event) {
   // Keys a cell editor lets through are the editor's: its own filter decided.
   if (QWidget* f = view_->focusWidget(); f && f != view_ && view_->isAncestorOf(f)) return false;
   auto* key = static_cast<QKeyEvent*>(event);
-  // Ctrl+Tab leaves the grid as Tab does (it would turn the page otherwise).
-  if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier)) {
-    QKeyEvent forward(QEvent::KeyPress,
-                      key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) ? Qt::Key_Backtab
-                                                                                               : Qt::Key_Tab,
-                      Qt::NoModifier);
+  const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+  const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+  // Ctrl+Tab leaves the grid for the window's next control (Ctrl+Shift+Tab the
+  // one before; it would turn the page otherwise).
+  if (tab && leaving_) return false;
+  if (tab && (key->modifiers() & Qt::ControlModifier)) {
+    leaving_ = true;
+    QKeyEvent forward(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab, Qt::NoModifier);
     QApplication::sendEvent(view_, &forward);
+    leaving_ = false;
+    return true;
+  }
+  // Tab walks the cells of the row as Enter does, one column at a time
+  // (Shift+Tab back), and from the last column on to the next row: what is
+  // typed after it lands in this grid, never in the next control's.
+  if (tab && !(key->modifiers() & Qt::AltModifier)) {
+    TabCell(back);
     return true;
   }
   if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;

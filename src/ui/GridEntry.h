@@ -1,6 +1,7 @@
 #pragma once
 // Fast entry in the input window's data grids: Enter walks through a row and,
-// at its end, on to the next row or to a new one with values carried over;
+// at its end, on to the next row or to a new one with values carried over; Tab
+// walks every column of the row and on to the next row the same way;
 // number cells take only what makes a number (one '.', signs where a column
 // allows them); Down on a filled last row appends a row. The rules of each grid
 // are a row of a table; positions count in the grid's current column order.
@@ -8,8 +9,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QTableView;
+class QWidget;
 
 namespace vetrix {
 
@@ -34,6 +37,13 @@ inline constexpr int kEveryColumn = -2;
 // The seven editable grids of the input window, in no particular order.
 const TGridEntryRule* GridEntryRule(const char* grid);
 
+// Takes the text of every cell still being typed in the grids of `window` into
+// its row, as Enter would (a value the cell refuses is refused as Enter
+// refuses it), and closes the cell's editor: a way out that does not pass
+// through the cell keeps what the operator sees. Returns the tables whose
+// cell took a value other than the one it held.
+std::vector<TDataSet*> CommitCellEdits(QWidget* window);
+
 class TGridEntry : public QObject {
   Q_OBJECT
  public:
@@ -57,6 +67,9 @@ class TGridEntry : public QObject {
 
   // Enter at the current cell: one column on, or on to the next row.
   void Enter();
+  // Tab at the current cell: the next column (`back`: the one before), from the
+  // last column on to the next row as Enter goes.
+  void TabCell(bool back);
   // The next row (a new one after the table's last), carried values filled in.
   void NextRow();
   // FillNewRow on the row just created under the cursor (appended by the grid
@@ -75,6 +88,7 @@ class TGridEntry : public QObject {
   QTableView* view_;
   const TGridEntryRule& rule_;
   Services* services_;
+  bool leaving_ = false;  // Ctrl+Tab is passing the focus on to the next control
 };
 
 }  // namespace vetrix

@@ -471,11 +471,28 @@ void TDataInput::BuildMenus() {
       f();
     });
   };
-  on("N1", [this] { commands_->NewWorkSheet(!App().StartupPending); });
-  on("N2", [this] { commands_->OpenWithDialog(); });
-  on("N7", [this] { ReopenPrevious(); });
-  on("N4", [this] { commands_->Save(); });
-  on("N5", [this] { commands_->SaveAs(); });
+  // The work-sheet commands first take a value still being typed into a cell:
+  // what the operator sees is what is saved or asked about.
+  on("N1", [this] {
+    TakeCellEdits();
+    commands_->NewWorkSheet(!App().StartupPending);
+  });
+  on("N2", [this] {
+    TakeCellEdits();
+    commands_->OpenWithDialog();
+  });
+  on("N7", [this] {
+    TakeCellEdits();
+    ReopenPrevious();
+  });
+  on("N4", [this] {
+    TakeCellEdits();
+    commands_->Save();
+  });
+  on("N5", [this] {
+    TakeCellEdits();
+    commands_->SaveAs();
+  });
   on("N8", [this] { close(); });
   on("N12", [this] { CopyRow(); });
   on("N11", [this] { CutRow(); });
@@ -816,6 +833,8 @@ void TDataInput::SwitchLanguage(int index) {
     box->setItemText(0, all);
   }
   FitEveryColumnTitle();
+  // The result window open beside this one speaks the new language at once.
+  if (TMainGraph* main = Forms().MainGraph.data()) main->ApplyLanguageTexts();
 }
 
 void TDataInput::FillMachineList() {
@@ -873,8 +892,19 @@ void TDataInput::hideEvent(QHideEvent* event) {
   if (!event->spontaneous()) timer1On_ = false;
 }
 
+void TDataInput::TakeCellEdits() {
+  // A value of the work sheet's rows taken so is a change of the work sheet,
+  // as the row left would be: the save question names it.
+  for (TDataSet* t : CommitCellEdits(this))
+    if (module_ && (t == &module_->ADOUsePeiceTable || t == &module_->ADOMetalTable))
+      App().WorkSheet.Modified = true;
+}
+
 void TDataInput::closeEvent(QCloseEvent* event) {
   timer1On_ = false;
+  // A value typed into a cell and not yet confirmed is the operator's: it is
+  // taken before the save question, whichever way out was taken.
+  TakeCellEdits();
   ControlsToSettings();
   if (!commands_->CloseWithPrompt()) {
     // The operator kept the program: the work sheet stays as it is.

@@ -152,6 +152,9 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Takes a value still being typed into a cell of any grid into its row, and
+  // marks the work sheet changed where that changed a row of it.
+  void TakeCellEdits();
   void InitControls();
   // The order totals follow posts to the piece table only while a grid that
   // edits the order has the focus (or a command has switched them on).

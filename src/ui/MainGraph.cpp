@@ -377,8 +377,10 @@ void TMainGraph::SetPageButtons(bool on) {
   }
 }
 
+void TMainGraph::ApplyLanguageTexts() { ApplyLanguage(*this, ResultWindowTexts()); }
+
 void TMainGraph::FormShow() {
-  ApplyLanguage(*this, ResultWindowTexts());
+  ApplyLanguageTexts();
   if (panel_) panel_->ScrollHome();
   if (auto* input = Forms().DataInput.data()) input->SetShapeTimer(false);
   // The machine-program entries of the machine type, for the exports that exist.

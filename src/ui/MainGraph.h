@@ -60,6 +60,10 @@ class TMainGraph : public QMainWindow, public TResultWindowLink, public TPageSet
   const std::string& EndSoundFile() const { return endSoundFile_; }
   int EndSoundCount() const { return endSoundCount_; }
 
+  // Captions the window's menus, tool bar and title in the language in use: at
+  // every show, and at once when the operator switches the language while it is open.
+  void ApplyLanguageTexts();
+
   // The stock deduction command: asks, then deducts the current solution's sheets.
   void DeductStock();
   // Opens the remainder sizes shown (mode -1) or the remainder dialog in its

@@ -202,13 +202,24 @@ bool TRecordView::UpdateRecord() {
   // value the rule refuses (a price above its bound, a size beyond the
   // largest) is refused here, not left for the work sheet's save to refuse.
   bool refused = false;
-  std::erase_if(changes, [&refused](const TChange& c) {
+  std::string why;  // the first refusal, as its message says it
+  std::erase_if(changes, [&refused, &why](const TChange& c) {
     const TValueRule* rule = c.field->control == R::Number ? FieldValueRule(c.field->field) : nullptr;
     double v = 0;
-    if (rule == nullptr || ReadCellValue(*rule, c.text, v) == TValueFault::None) return false;
+    const TValueFault fault = rule ? ReadCellValue(*rule, c.text, v) : TValueFault::None;
+    if (fault == TValueFault::None) return false;
+    if (!refused) {
+      // The caption spaced out for the form ("价     格") names the field.
+      std::string name = c.field->caption;
+      std::erase(name, ' ');
+      why = ValueFaultText(name, c.text, rule->Kind, fault);
+    }
     refused = true;
     return true;
   });
+  auto sayRefused = [this, &refused, &why] {
+    if (refused && services_) services_->MessageBox(kValueCheckTitle, why + "，请重新输入！");
+  };
   bool ok = true;
   if (FieldFault) {
     std::string fault;
@@ -226,6 +237,7 @@ bool TRecordView::UpdateRecord() {
   }
   if (changes.empty()) {
     if (refused && services_) services_->Beep();
+    sayRefused();
     if (!ok || refused) ShowRow();
     return ok && !refused;
   }
@@ -249,6 +261,7 @@ bool TRecordView::UpdateRecord() {
   // A value the field cannot hold is refused with the warning sound; the box
   // shows what the row holds.
   if (!ok && services_) services_->Beep();
+  sayRefused();
   ShowRow();
   return ok;
 }

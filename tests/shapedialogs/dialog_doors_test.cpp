@@ -375,5 +375,31 @@ TEST_F(DialogDoorsTest, ScaledDialogsHoldTheirControlsAndHeaders) {
   }
 }
 
+// Every shape dialog, shown full screen as the shape library shows it, is left
+// with Esc from its first field (and from the window itself) as with its 退  出
+// button: it hides and the input window comes back. Before, Esc did nothing.
+TEST_F(DialogDoorsTest, EveryDialogLeavesWithEscAsWithItsExitButton) {
+  for (TShapeDialogMaker make : kAllShapeDialogs) {
+    for (const bool fromField : {true, false}) {
+      dialog = make(context);
+      SCOPED_TRACE(dialog->objectName().toStdString() + (fromField ? " from a field" : " from the window"));
+      dialog->showMaximized();
+      dialog->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+      QWidget* target = dialog.get();
+      if (fromField) {
+        target = dialog->Control("Edit1");
+        if (!target || !target->isVisible()) target = EditOf(*dialog, "Edit13");
+        ASSERT_NE(target, nullptr);
+        target->setFocus();
+      }
+      const int shown = inputShown;
+      QTest::keyClick(target, Qt::Key_Escape);
+      EXPECT_FALSE(dialog->isVisible());
+      EXPECT_EQ(inputShown, shown + 1);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vetrix::test

@@ -164,12 +164,21 @@ TEST(LanguageTexts, EveryEntryReachesOneControlOfItsWindowAndNoControlTwice) {
   }
 }
 
-TEST(LanguageTexts, MarkerFileSwitchesEveryWindowToTheChosenColumn) {
+// The program started on a marker language file.
+struct MarkedProgram {
   test::UiFixture f;
-  ASSERT_TRUE(f.ok);
-  WriteMarkerFile(f.Home() / "language.ini");
-  App().Language.Reset();
+  bool marked = [this] {
+    WriteMarkerFile(f.Home() / "language.ini");
+    App().Language.Reset();
+    return f.ok;
+  }();
   TProgram program;
+};
+
+TEST(LanguageTexts, MarkerFileSwitchesEveryWindowToTheChosenColumn) {
+  MarkedProgram p;
+  ASSERT_TRUE(p.marked);
+  TProgram& program = p.program;
   test::Settle();
   TDataInput* input = program.DataInput();
   ASSERT_TRUE(input->Action("English1")->isVisible());
@@ -212,7 +221,34 @@ TEST(LanguageTexts, MarkerFileSwitchesEveryWindowToTheChosenColumn) {
   input->Action("H2")->trigger();
   EXPECT_EQ(App().LanguageIndex, 1);
   EXPECT_EQ(input->windowTitle(), Marker(196, 1));
-  EXPECT_TRUE(f.fake.Messages().empty()) << f.fake.LastMessage();
+  EXPECT_TRUE(p.f.fake.Messages().empty()) << p.f.fake.LastMessage();
+}
+
+// The result window open with the input window behind it: a language chosen
+// in the input window captions both at once, each way. Before, the result
+// window kept its language until it was closed and opened again.
+TEST(LanguageTexts, ASwitchWithBothWindowsOpenChangesBothAtOnce) {
+  MarkedProgram p;
+  ASSERT_TRUE(p.marked);
+  test::Settle();
+  TDataInput* input = p.program.DataInput();
+  TMainGraph* result = p.program.MainGraph();
+  result->show();
+  test::Settle();
+  input->show();
+  test::Settle();
+  ASSERT_TRUE(result->isVisible());
+  ASSERT_TRUE(input->isVisible());
+  for (auto [item, column] : {std::pair{"English1", 2}, {"H2", 1}, {"S1", 0}}) {
+    SCOPED_TRACE(item);
+    input->Action(item)->trigger();
+    for (const auto& [window, entries] :
+         {std::pair<QWidget*, std::span<const TTextEntry>>{input, InputWindowTexts()},
+          {result, ResultWindowTexts()}})
+      for (const TTextEntry& e : entries)
+        EXPECT_EQ(CurrentText(*window, e), Marker(e.Id, column)) << Where(window, e).toStdString();
+  }
+  result->hide();
 }
 
 TEST(LanguageTexts, WithoutALanguageFileTheSwitchChangesNothingAndSaysWhy) {

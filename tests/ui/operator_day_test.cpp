@@ -380,8 +380,9 @@ TEST(OperatorDay, StoppedRunTimeLeavesOutTheStopQuestion) {
 
 // ---------------------------------------------------------------------------
 // 5. Keyboard entry: Tab between the header fields and the grids in reading
-// order; Left and Right at the ends of a cell's text go to the cell beside;
-// the totals follow a cell once it is committed.
+// order, Ctrl+Tab out of a grid (Tab walks its cells); Left and Right at the
+// ends of a cell's text go to the cell beside; the totals follow a cell once
+// it is committed.
 
 TEST(OperatorDay, TabWalksTheHeaderAndTheGridsAndArrowsLeaveACellAtItsEnds) {
   test::UiFixture f;
@@ -393,13 +394,15 @@ TEST(OperatorDay, TabWalksTheHeaderAndTheGridsAndArrowsLeaveACellAtItsEnds) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(input));
   const std::vector<const char*> order = {"Edit1", "Edit5", "Edit3", "Edit2", "Edit23", "Edit4",
                                           "MaterialDBGridEh", "PeiceDBGridEh"};
+  auto grid = [](const char* name) { return std::string_view(name).ends_with("DBGridEh"); };
   input->Control("Edit1")->setFocus();
   for (size_t i = 1; i < order.size(); ++i) {
-    test::PressKey(input, Qt::Key_Tab);
+    test::PressKey(input, Qt::Key_Tab, grid(order[i - 1]) ? Qt::ControlModifier : Qt::NoModifier);
     EXPECT_EQ(QApplication::focusWidget(), input->Control(order[i])) << "Tab to " << order[i];
   }
   for (size_t i = order.size() - 1; i > 0; --i) {
-    test::PressKey(input, Qt::Key_Backtab, Qt::ShiftModifier);
+    test::PressKey(input, Qt::Key_Backtab,
+                   Qt::ShiftModifier | (grid(order[i]) ? Qt::ControlModifier : Qt::NoModifier));
     EXPECT_EQ(QApplication::focusWidget(), input->Control(order[i - 1])) << "Shift+Tab to " << order[i - 1];
   }
   // Ctrl+Tab leaves a grid too, and stays on the page.
@@ -409,7 +412,8 @@ TEST(OperatorDay, TabWalksTheHeaderAndTheGridsAndArrowsLeaveACellAtItsEnds) {
   EXPECT_EQ(input->PageControl()->currentIndex(), 0);
 
   // A stock sheet typed, Tab in the middle of typing: the cell keeps what was
-  // typed and the piece grid takes over.
+  // typed and the next cell of the row takes over; Ctrl+Tab goes on to the
+  // piece grid.
   auto* stock = input->Control<QTableView>("MaterialDBGridEh");
   stock->setFocus();
   test::PressKey(input, Qt::Key_Down);
@@ -417,9 +421,12 @@ TEST(OperatorDay, TabWalksTheHeaderAndTheGridsAndArrowsLeaveACellAtItsEnds) {
   test::TypeRow(input, {"2440"});
   test::TypeKeys(input, "1830");
   test::PressKey(input, Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), input->Control("PeiceDBGridEh"));
+  EXPECT_EQ(QApplication::focusWidget(), stock);
+  EXPECT_EQ(stock->currentIndex().column(), 4);
   TUse_Module& m = *program.Use_Module();
   EXPECT_EQ(m.ADOMetalTable.AsString("Width"), "1830");
+  test::PressKey(input, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::focusWidget(), input->Control("PeiceDBGridEh"));
 
   // A piece row typed with Right between the cells: 1610 stays 1610.
   auto* pieces = input->Control<QTableView>("PeiceDBGridEh");

@@ -40,6 +40,52 @@ void AddRow(TDataSet& ds, const std::vector<std::pair<const char*, const char*>>
   ASSERT_TRUE(ds.Post()) << ds.LastError();
 }
 
+// A stock row of 2440 x 1830 (20 sheets) and a piece row of 600 x 400 (5 pieces).
+void AddSmallOrder(TUse_Module& m) {
+  AddRow(m.ADOMetalTable, {{"Type", "白玻"}, {"ThickNess", "5"}, {"Length", "2440"}, {"Width", "1830"},
+                           {"Quantity", "20"}, {"Selected", "1"}});
+  AddRow(m.ADOUsePeiceTable, {{"Length", "600"}, {"Width", "400"}, {"Quantity", "5"}, {"Selected", "1"}});
+}
+
+// The start dialog answered with the keyboard: the focus starts on 开    始,
+// its default button, and shows there; Esc leaves as 退    出 does; Return
+// starts the run (stopped at once here through Esc, which during a run asks
+// the stop question). Before, no button had the focus or was the default, and
+// Return did nothing.
+TEST(Optimise, TheStartDialogStartsWithReturnAndLeavesWithEsc) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* input = program.DataInput();
+  test::Settle();
+  ASSERT_NE(program.Use_Module(), nullptr);
+  TUse_Module& m = *program.Use_Module();
+  AddSmallOrder(m);
+  input->Control<QLineEdit>("Edit1")->setText(QString::fromUtf8("键盘单"));
+  for (const bool start : {false, true}) {
+    SCOPED_TRACE(start ? "Return" : "Esc");
+    TConfirm* confirm = test::OpenLongRun(*input);
+    ASSERT_NE(confirm, nullptr) << f.fake.LastMessage();
+    confirm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(confirm));
+    auto* begin = confirm->findChild<QPushButton*>("Button2");
+    EXPECT_TRUE(begin->isDefault());
+    EXPECT_EQ(QApplication::focusWidget(), begin);
+    EXPECT_TRUE(confirm->testAttribute(Qt::WA_KeyboardFocusChange));
+    f.fake.Clear();
+    f.fake.questionAnswers = {true};
+    if (start)
+      QCoreApplication::postEvent(confirm, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    test::PressKey(confirm, start ? Qt::Key_Return : Qt::Key_Escape);
+    EXPECT_FALSE(confirm->isVisible());
+    EXPECT_EQ(test::Questions(f.fake), start ? test::kStopQuestion : std::vector<std::string>{});
+    if (!start) EXPECT_TRUE(input->isVisible());
+  }
+  ASSERT_NE(App().GraphControl, nullptr);
+  EXPECT_GE(App().GraphControl->SolutionCount, 1);
+  App().WorkSheet.Modified = false;
+}
+
 TEST(Optimise, SmallOrderRunsAtLevelOneThroughTheStartDialog) {
   test::UiFixture f;
   ASSERT_TRUE(f.ok);
@@ -48,9 +94,7 @@ TEST(Optimise, SmallOrderRunsAtLevelOneThroughTheStartDialog) {
   test::Settle();
   ASSERT_NE(program.Use_Module(), nullptr);
   TUse_Module& m = *program.Use_Module();
-  AddRow(m.ADOMetalTable, {{"Type", "白玻"}, {"ThickNess", "5"}, {"Length", "2440"}, {"Width", "1830"},
-                           {"Quantity", "20"}, {"Selected", "1"}});
-  AddRow(m.ADOUsePeiceTable, {{"Length", "600"}, {"Width", "400"}, {"Quantity", "5"}, {"Selected", "1"}});
+  AddSmallOrder(m);
   AddRow(m.ADOUsePeiceTable, {{"Length", "1000"}, {"Width", "800"}, {"Quantity", "3"}, {"Selected", "1"}});
   input->Control<QLineEdit>("Edit1")->setText(QString::fromUtf8("小订单"));
   input->Control<QLineEdit>("Edit5")->setText(QString::fromUtf8("试"));
@@ -251,9 +295,7 @@ TEST(Optimise, StoredResultShowsAgainAfterNewAndOpen) {
   TMainGraph* main = program.MainGraph();
   test::Settle();
   TUse_Module& m = *program.Use_Module();
-  AddRow(m.ADOMetalTable, {{"Type", "白玻"}, {"ThickNess", "5"}, {"Length", "2440"}, {"Width", "1830"},
-                           {"Quantity", "20"}, {"Selected", "1"}});
-  AddRow(m.ADOUsePeiceTable, {{"Length", "600"}, {"Width", "400"}, {"Quantity", "5"}, {"Selected", "1"}});
+  AddSmallOrder(m);
   AddRow(m.ADOUsePeiceTable, {{"Length", "1000"}, {"Width", "800"}, {"Quantity", "3"}, {"Selected", "1"}});
   input->Control<QLineEdit>("Edit1")->setText(QString::fromUtf8("回看单"));
   input->Control<QLineEdit>("Edit8")->setText("0.02");

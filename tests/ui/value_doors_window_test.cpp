@@ -10,7 +10,9 @@
 #include <QLocale>
 #include <QTableView>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
+#include <optional>
 
 #include "UiFixture.h"
 #include "app/Application.h"
@@ -23,6 +25,7 @@
 #include "ui/Forms.h"
 #include "ui/InputData.h"
 #include "ui/Program.h"
+#include "ui/GridEntry.h"
 #include "ui/RecordView.h"
 
 namespace vetrix {
@@ -219,7 +222,7 @@ std::string PriceShown(Window& x, int row) {
 // whose price was 38.5: the cell takes a price as the work sheet and the own
 // order file keep it (9 decimals, 0.0001 or less is none), so that it shows
 // what the save writes and the opened file shows; a price below zero is
-// refused with the beep, however small, and the cell keeps 38.5 ('-' is no key
+// refused with the beep, however small, pasted saying why, and the cell keeps 38.5 ('-' is no key
 // of a price cell, so a typed one leaves the digits after it). The work sheet
 // saved through 另存为 opens through 打开 without a message and the same
 // prices, and saves the same bytes again; so does the own order file through
@@ -260,7 +263,14 @@ TEST(PriceWindow, APriceTypedOrPastedShowsWhatTheSavedFilesGiveBack) {
       x.f.fake.Clear();
       x.f.fake.beeps = 0;
       EnterPrice(x, row, cases[row].text, way);
-      EXPECT_TRUE(x.f.fake.records.empty()) << x.f.fake.LastMessage();
+      // A negative price pasted whole is refused saying why.
+      std::vector<std::string> said;
+      for (const auto& r : x.f.fake.records) said.push_back(r.text);
+      if (negative && way == PriceWay::Pasted)
+        EXPECT_EQ(said, std::vector<std::string>{std::string("价格“") + cases[row].text +
+                                                 "”不能小于 0，请重新输入！"});
+      else
+        EXPECT_TRUE(said.empty()) << x.f.fake.LastMessage();
       EXPECT_EQ(x.f.fake.beeps, negative ? 1 : 0);
       EXPECT_EQ(PriceShown(x, row), shown(row));
     }
@@ -320,9 +330,10 @@ TEST(PriceWindow, PastedPricesSaveTheSameBytesUnderACommaSession) {
 
 // The stock sheet view (a double-click on a stock row) asks each number the
 // rule a grid cell asks: a price above its bound or a size beyond the largest
-// is refused with the beep and the box shows the row's value again; a price is
-// held as the files keep it. Before, the view let a price of 9999999999 into
-// the row without a word, and the work sheet's save then refused the row.
+// is refused with the beep and a message saying why, and the box shows the
+// row's value again; a price is held as the files keep it. Before, the view
+// let a price of 9999999999 into the row without a word, and the work sheet's
+// save then refused the row.
 TEST(PriceWindow, TheStockSheetViewTakesANumberByTheRuleOfItsCell) {
   Window x;
   x.TypeSheet(0, {"2440", "1830", "10"});
@@ -339,12 +350,13 @@ TEST(PriceWindow, TheStockSheetViewTakesANumberByTheRuleOfItsCell) {
     const char* typed;
     const char* row;  // "Length/Price" of the row once the box is left
     int beeps;
+    const char* said;  // the message of a refusal
   } kCases[] = {
-      {"Price", "9999999999", "2440/38.5", 1},
-      {"Price", "1000000000", "2440/1000000000", 0},
-      {"Price", "12345.1234567891234", "2440/12345.123456789", 0},
-      {"Price", "0.0001", "2440/0", 0},
-      {"Length", "100001", "2440/0", 1},
+      {"Price", "9999999999", "2440/38.5", 1, "价格“9999999999”超出了范围（0 到 1000000000），请重新输入！"},
+      {"Price", "1000000000", "2440/1000000000", 0, nullptr},
+      {"Price", "12345.1234567891234", "2440/12345.123456789", 0, nullptr},
+      {"Price", "0.0001", "2440/0", 0, nullptr},
+      {"Length", "100001", "2440/0", 1, "长度“100001”超出了范围（0 到 100000 mm），请重新输入！"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.field) + " " + c.typed);
@@ -359,7 +371,9 @@ TEST(PriceWindow, TheStockSheetViewTakesANumberByTheRuleOfItsCell) {
     x.sheets->First();
     EXPECT_EQ(x.sheets->AsString("Length") + "/" + x.sheets->AsString("Price"), c.row);
     EXPECT_EQ(x.f.fake.beeps, c.beeps);
-    EXPECT_TRUE(x.f.fake.records.empty()) << x.f.fake.LastMessage();
+    std::vector<std::string> said;
+    for (const auto& r : x.f.fake.records) said.push_back(r.text);
+    EXPECT_EQ(said, c.said ? std::vector<std::string>{c.said} : std::vector<std::string>{});
     EXPECT_EQ(box->text().toStdString(), c.beeps ? (std::string(c.field) == "Price" ? "38.5" : "2440")
                                                  : x.sheets->AsString(c.field));
   }
@@ -688,6 +702,187 @@ TEST(OrderFileKindWindow, AFileOfTheOtherKindChangesNothingAndReplacingAsksFirst
   EXPECT_NE(x.f.fake.LastMessage().find("导入了"), std::string::npos) << x.f.fake.LastMessage();
 }
 
+// A value typed into a cell and not confirmed with Enter, then the program
+// closed by each way out, or the work sheet left for a new one: the value is
+// taken and the unsaved question comes, as it comes for a value confirmed.
+// Before, the program ended at once (a new work sheet came without the
+// question) and the work sheet kept the old count.
+TEST(WaysOutWindow, AValueTypedAndNotConfirmedIsAskedAboutOnEveryWayOut) {
+  struct TWayOut {
+    const char* name;
+    void (*close)(TDataInput&);
+    int question;  // the text id of the question asked
+  };
+  const TWayOut ways[] = {
+      {"文件 › 退出", [](TDataInput& w) { w.Action("N8")->trigger(); }, 767},
+      {"File › Exit in English",
+       [](TDataInput& w) {
+         w.Action("English1")->trigger();
+         w.Action("N8")->trigger();
+       },
+       767},
+      {"the window's close box", [](TDataInput& w) { w.windowHandle()->close(); }, 767},
+      {"文件 › 新建", [](TDataInput& w) { w.Action("N1")->trigger(); }, 0},
+  };
+  for (const TWayOut& way : ways) {
+    SCOPED_TRACE(way.name);
+    Window x;
+    x.TypePieces({{"甲店", "1200", "800", "7"}});
+    x.SaveAs(x.f.tmp / "seven.wst");
+    ASSERT_FALSE(App().WorkSheet.Modified) << x.f.fake.LastMessage();
+    test::ClickCell(x.Grid("PeiceDBGridEh"), 0, 5);
+    test::TypeKeys(x.w, "9");
+    x.f.fake.Clear();
+    x.f.fake.yesNoCancelAnswers = {-1};  // Cancel: the program stays
+    way.close(*x.w);
+    test::Settle();
+    std::vector<std::string> asked;
+    for (const auto& r : x.f.fake.records) asked.push_back(r.kind + ": " + r.text);
+    const std::string question = way.question ? App().Text(way.question) : "当前工作单未保存！是否要保存？";
+    EXPECT_EQ(asked, std::vector<std::string>{"yesnocancel: " + question});
+    if (App().LanguageIndex == 0 && way.question) EXPECT_EQ(question, "订单还没有保存,请保存!");
+    EXPECT_TRUE(x.w->isVisible());
+    EXPECT_EQ(SizeRows(*x.pieces), "1200x800x9 ");
+    // A program already ended leaves nothing to end the event loop that ends it.
+    if (!x.w->isVisible()) QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+  }
+}
+
+// A row typed with Tab between its cells, as the operator types it: each value
+// lands in the next cell of the same row, Shift+Tab goes back, and Tab from the
+// last column goes on to the next row, never into another grid. Before, Tab
+// left the stock grid: 2140 became a piece row's length and the rest was lost.
+TEST(GridKeysWindow, TabWalksTheCellsOfTheRowAndNothingLandsInAnotherGrid) {
+  const struct {
+    const char* grid;
+    std::vector<const char*> cells;  // typed from the third column on, Tab after each
+    const char* sheets;
+    const char* pieces;
+  } cases[] = {
+      {"MaterialDBGridEh", {"3300", "2140", "5", "6"}, "3300x2140x5 ", ""},
+      {"PeiceDBGridEh", {"甲店", "1200", "800", "3"}, "", "1200x800x3 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.grid);
+    Window x;
+    auto* grid = x.Grid(c.grid);
+    grid->setFocus();
+    test::PressKey(x.w, Qt::Key_Down);
+    test::ClickCell(grid, 0, 2);
+    for (const char* cell : c.cells) {
+      test::TypeKeys(x.w, QString::fromUtf8(cell));
+      test::PressKey(x.w, Qt::Key_Tab);
+    }
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == grid || grid->isAncestorOf(focus));
+    EXPECT_EQ(grid->currentIndex().column(), 2 + static_cast<int>(c.cells.size()));
+    EXPECT_EQ(SizeRows(*x.sheets), c.sheets);
+    EXPECT_EQ(SizeRows(*x.pieces), c.pieces);
+    test::PressKey(x.w, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(grid->currentIndex().column(), 1 + static_cast<int>(c.cells.size()));
+    // From the last column Tab goes on to a new row's first entry.
+    grid->setCurrentIndex(grid->model()->index(0, grid->model()->columnCount() - 1));
+    test::PressKey(x.w, Qt::Key_Tab);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(grid->currentIndex().column(), GridEntryRule(c.grid)->firstEntry);
+    EXPECT_EQ(SizeRows(*x.sheets), c.sheets);
+    EXPECT_EQ(SizeRows(*x.pieces), c.pieces);
+  }
+}
+
+// The price cell of each grid that holds one: the order's stock sheets, the
+// stock store and the remainder store, with the column of the price.
+struct PriceGrid {
+  const char* grid;
+  int column;
+  TDataSet& (*table)(TUse_Module&);
+};
+const PriceGrid kPriceGrids[] = {
+    {"MaterialDBGridEh", kPriceColumn, [](TUse_Module& m) -> TDataSet& { return m.ADOMetalTable; }},
+    {"WareHouseDBGridEh", 8, [](TUse_Module& m) -> TDataSet& { return m.ADOWareHouseTable; }},
+    {"RemainDBGridEh", 8, [](TUse_Module& m) -> TDataSet& { return m.ADORemainTable; }},
+};
+
+// Pastes `text` into the price cell of the first row of `g` as a spreadsheet
+// copies a formatted cell (with its line end), the grid's page shown first.
+void PastePrice(Window& x, const PriceGrid& g, const char* text) {
+  QTableView* grid = x.Grid(g.grid);
+  for (int i = 0; i < x.w->PageControl()->count(); ++i)
+    if (x.w->PageControl()->widget(i)->isAncestorOf(grid)) x.w->PageControl()->setCurrentIndex(i);
+  test::Settle();
+  test::ClickCell(grid, 0, g.column);
+  QGuiApplication::clipboard()->setText(QString::fromUtf8(text) + "\r\n");
+  test::PressKey(x.w, Qt::Key_F2);
+  test::PressKey(x.w, Qt::Key_A, Qt::ControlModifier);
+  test::PressKey(x.w, Qt::Key_V, Qt::ControlModifier);
+  test::PressKey(x.w, Qt::Key_Return);
+}
+
+// A row of 2440 x 1830 x 10 at 38.5 in each of the three tables: typed into
+// the order's first stock row, written into the stores.
+void AddPricedRows(Window& x) {
+  x.TypeSheet(0, {"2440", "1830", "10"});
+  EnterPrice(x, 0, "38.5", PriceWay::Typed);
+  for (const PriceGrid& g : kPriceGrids) {
+    if (&g == &kPriceGrids[0]) continue;
+    TDataSet& t = g.table(*x.program.Use_Module());
+    ASSERT_TRUE(t.Append()) << t.LastError();
+    ASSERT_TRUE(t.Edit()) << t.LastError();
+    for (const auto& [field, text] :
+         {std::pair{"Length", "2440"}, {"Width", "1830"}, {"Quantity", "10"}, {"Price", "38.5"}})
+      t.SetString(field, text);
+    ASSERT_TRUE(t.Post()) << t.LastError();
+  }
+}
+
+// A price pasted as a spreadsheet copies a formatted cell ("1,234.5"), and a
+// decimal comma pasted under a comma-decimal session: a comma reads two ways,
+// so the value rule refuses it in every grid, and the refusal says why; the
+// cell keeps its price. Before, the cell only beeped.
+TEST(PriceWindow, APriceWithACommaPastedIntoAnyGridIsRefusedSayingWhy) {
+  const struct {
+    const char* text;
+    bool german;
+  } pastes[] = {{"1,234.5", false}, {"1234,5", true}};
+  for (const auto& p : pastes) {
+    SCOPED_TRACE(p.text);
+    std::optional<GermanSession> session;
+    if (p.german) session.emplace();
+    Window x;
+    AddPricedRows(x);
+    for (const PriceGrid& g : kPriceGrids) {
+      SCOPED_TRACE(g.grid);
+      x.f.fake.Clear();
+      PastePrice(x, g, p.text);
+      ASSERT_EQ(x.f.fake.Messages().size(), 1u);
+      EXPECT_EQ(x.f.fake.Messages()[0].title, "数据有效性检查");
+      EXPECT_EQ(x.f.fake.Messages()[0].text,
+                std::string("价格“") + p.text + "”不是数字：数字里没有逗号（小数点是“.”，千位不分隔），请重新输入！");
+      TDataSet& t = g.table(*x.program.Use_Module());
+      t.First();
+      EXPECT_EQ(t.AsString("Price"), "38.5");
+    }
+  }
+}
+
+// 文件 › 打开 opens among the work sheets: in the folder a work sheet was last
+// saved or opened in, not in whatever folder another dialog used last (the
+// file dialog's own memory). Before, it named no folder at all.
+TEST(WorkSheetFolderWindow, OpenStartsInTheFolderOfTheLastWorkSheet) {
+  Window x;
+  x.TypePieces({{"甲店", "1200", "800", "2"}});
+  const fs::path sheets = x.f.tmp / "sheets";
+  fs::create_directories(sheets);
+  x.SaveAs(sheets / "a.wst");
+  ASSERT_TRUE(fs::exists(sheets / "a.wst")) << x.f.fake.LastMessage();
+  x.f.fake.fileRequests.clear();
+  x.f.fake.fileAnswers = {};  // the dialog cancelled
+  x.w->Action("N2")->trigger();
+  ASSERT_EQ(x.f.fake.fileRequests.size(), 1u);
+  std::error_code ec;
+  EXPECT_TRUE(fs::equivalent(fs::u8path(x.f.fake.fileRequests[0].initialFolder), sheets, ec))
+      << x.f.fake.fileRequests[0].initialFolder;
+}
+
 }  // namespace
 }  // namespace vetrix
-

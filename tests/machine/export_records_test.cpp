@@ -4,6 +4,7 @@
 // whole by the next start, never a mix of two sets.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,12 +16,14 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <memory>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/SimulatedDay.h"
 #include "common/TempFolder.h"
 #include "machine/Catch.h"
 #include "machine/Champion.h"
@@ -690,7 +693,7 @@ TEST(MachineExportRecords, AKilledExportAndWhatTheOperatorDidThenLeaveHisFilesAn
 // Two working folders export into one folder. The programs the second wrote
 // there hold the same bytes as the first's earlier set, yet they are its own:
 // neither the first's leftover journal at its next start nor its next export
-// removes or replaces them.
+// removes or replaces them; they are named.
 TEST(MachineExportRecords, AnotherWorkingFoldersProgramsOfTheSameBytesStay) {
   Orders orders;
   struct Case {
@@ -750,9 +753,16 @@ TEST(MachineExportRecords, AnotherWorkingFoldersProgramsOfTheSameBytesStay) {
         ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, first, counter)) << services.LastMessage();
         const Holding after = HoldingOf(folder);
         if (f.what != std::string("Bottero")) {
-          // The names the export writes are replaced (the operator was asked); nothing else goes.
+          // The names the export writes are replaced (the operator was asked);
+          // nothing else goes. The second's programs at the names of the
+          // first's earlier set hold its bytes: the first cannot tell them from
+          // its own copied off and back, so they stay and are named.
           EXPECT_EQ(after, secondsSet + last);
-          EXPECT_EQ(services.Messages().size(), 0u) << services.LastMessage();
+          std::vector<std::string> kept;
+          for (const auto& [name, bytes] : secondsOwn)
+            if (!last.count(name)) kept.push_back(name);
+          EXPECT_EQ(services.Messages().size(), 1u);
+          EXPECT_EQ(services.LastMessage(), EarlierProgramsKeptText(folder.string(), kept));
         } else {
           // The outline numbers passed over the second's outlines: the first's
           // own earlier outlines go, named; every file of the second stays,
@@ -1137,8 +1147,11 @@ TEST(MachineExportRecords, AFileThatCannotBePutInPlacePartWayIsCompletedByTheNex
   const bool done = f.run(writer, folder, "A", &orders.two[0], job, counter);
   SetFileStepCall(nullptr);
   EXPECT_FALSE(done);
+  // The message says what is not in place: the new A-002, and the old A-003 still there.
   EXPECT_EQ(services.LastMessage(), std::string(kFileOutputErrorText) + "\n" +
-                                        WriteFailureText(blockAt, true, "同名的是一个文件夹，不是文件"));
+                                        WriteFailureText(blockAt, true, "同名的是一个文件夹，不是文件") + "\n" +
+                                        kProgramsNotInPlaceText + "\nA-002.gla\n" + kEarlierNotRemovedText +
+                                        "\nA-003.gla");
   fs::remove_all(blockAt);
   const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.two[0], job, 0);
   const Holding last = Fresh(f, tmp / "last", "B", &orders.one, job, 0);
@@ -1340,6 +1353,593 @@ TEST(MachineExportRecords, AFileNamedLikeATemporaryThereBeforeTheExportStays) {
   EXPECT_EQ(test::FolderNames(folder), std::vector<std::string>{his.filename().string()});
   EXPECT_EQ(ReadFileBytes(his), std::string("the operator's plan"));
   EXPECT_EQ(test::FolderNames(records), std::vector<std::string>{});
+}
+
+// ---------------------------------------------------------------------------
+// A simulated day at an export folder: exports of several results of a few
+// orders, kills at any file step, starts, the folder taken away and brought
+// back before, during and after an export or a start's completion, what the
+// operator and other programs do to the programs between (his own file at a
+// program's name, an edit, a touch, a copy off and back, a copy keeping the
+// times, a sync rewriting them, a delete, a rename, read-only files and
+// folders), a full disk, a second working folder, a second mount path, and
+// the records linked into a snapshot. After every step: no file of the
+// operator is lost or changed, nothing outside the export folder changes, and
+// after each export and each start the folder holds one whole set of each
+// order, or every program that does not belong to it was named to the operator.
+
+namespace exportday {
+
+enum class Act {
+  Export, ExportKilled, Start, Away, Back, AwayDuringExport, AwayDuringStart, OperatorFile, Edit, Touch,
+  CopyOffAndBack, CopyKeepingTimes, SyncRewrite, Delete, Rename, ReadOnlyFile, WritableFile, ReadOnlyFolder,
+  WritableFolder, FullDisk, SnapshotRecords, SecondMountExport, Count
+};
+
+struct Step {
+  int format = 0;  // in KindsOfSets(); one a day
+  Act act = Act::Start;
+  int order = 0;   // 0: A, 1: B (first working folder); 2: C (the second working folder's)
+  int result = 0;  // which result of the order: three, two, one or again
+  int k = 1;       // the file step, or which file
+};
+
+const char* const kOrderNames[] = {"A", "B", "C"};
+const char* const kResultNames[] = {"three sheets", "two sheets", "one sheet", "one other sheet"};
+
+std::string Describe(const Step& s) {
+  const std::string order = std::string("order ") + kOrderNames[s.order] + " (" + kResultNames[s.result] + ")";
+  const std::string k = std::to_string(s.k);
+  const std::string f = std::string(KindsOfSets()[static_cast<size_t>(s.format)].what) + ": ";
+  switch (s.act) {
+    case Act::Export: return f + "export " + order + (s.order == 2 ? " from the second working folder" : "");
+    case Act::ExportKilled: return f + "export " + order + ", killed at file step " + k;
+    case Act::Start: return f + (s.order == 2 ? "start of the second working folder" : "start");
+    case Act::Away: return f + "the folder goes away (stick pulled)";
+    case Act::Back: return f + "the folder is back";
+    case Act::AwayDuringExport: return f + "export " + order + ", the folder goes away at file step " + k;
+    case Act::AwayDuringStart: return f + "start, the folder goes away at file step " + k;
+    case Act::OperatorFile: return f + "the operator saves his own file at program name #" + k;
+    case Act::Edit: return f + "the operator edits program #" + k;
+    case Act::Touch: return f + "program #" + k + " touched";
+    case Act::CopyOffAndBack: return f + "program #" + k + " copied off and back";
+    case Act::CopyKeepingTimes: return f + "program #" + k + " copied off and back keeping its times (cp -a)";
+    case Act::SyncRewrite: return f + "program #" + k + " rewritten with the same bytes by a sync tool";
+    case Act::Delete: return f + "the operator deletes program #" + k;
+    case Act::Rename: return f + "the operator renames program #" + k;
+    case Act::ReadOnlyFile: return f + "file #" + k + " made read-only";
+    case Act::WritableFile: return f + "file #" + k + " made writable";
+    case Act::ReadOnlyFolder: return f + "the folder made read-only";
+    case Act::WritableFolder: return f + "the folder made writable";
+    case Act::FullDisk: return f + "export " + order + ", the disk full after " + k + " writes";
+    case Act::SnapshotRecords: return f + "the working folder's records hard-linked into a snapshot";
+    case Act::SecondMountExport: return f + "export " + order + " through a second mount path of the folder";
+    default: return "?";
+  }
+}
+
+Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
+  Step s;
+  s.format = so.empty() ? pick(static_cast<int>(KindsOfSets().size())) : so.front().format;
+  const bool eagle = std::string(KindsOfSets()[static_cast<size_t>(s.format)].what) == "Eagle";
+  // Exports and starts are the day's backbone; the rest comes between.
+  const int r = pick(100);
+  s.act = r < 22   ? Act::Export
+          : r < 32 ? Act::ExportKilled
+          : r < 44 ? Act::Start
+          : static_cast<Act>(3 + pick(static_cast<int>(Act::Count) - 3));
+  s.order = pick(eagle ? 2 : 3);
+  s.result = pick(4);
+  s.k = 1 + pick(9);
+  return s;
+}
+
+// The file a failing write call counts down to.
+int writesLeft = 0;
+ssize_t FullAfterSomeWrites(int fd, const void* data, size_t size) {
+  if (writesLeft-- <= 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return ::write(fd, data, size);
+}
+
+// The folder taken away at a file step: renamed, as a stick pulled leaves its path.
+fs::path awayFrom, awayTo;
+int awayAt = 0, awaySteps = 0;
+void AwayAtTheChosenStep(const fs::path&) {
+  if (++awaySteps == awayAt) {
+    std::error_code ec;
+    fs::rename(awayFrom, awayTo, ec);
+  }
+}
+
+bool CanMount() {
+  static const bool can = [] {
+    test::TempFolder t;
+    fs::create_directories(t / "a");
+    fs::create_directories(t / "b");
+    if (::mount((t / "a").c_str(), (t / "b").c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
+    ::umount2((t / "b").c_str(), MNT_DETACH);
+    return true;
+  }();
+  return can;
+}
+
+// Every file under a folder, by its path, with its bytes.
+std::map<std::string, std::string> Everything(const fs::path& folder) {
+  std::map<std::string, std::string> all;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file()) all[it->path().string()] = ReadFileBytes(it->path()).value_or("?");
+  return all;
+}
+
+std::string BytesOf(const fs::path& p) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0) return "(none)";
+  if (S_ISLNK(st.st_mode)) return "link to " + fs::read_symlink(p).string();
+  if (S_ISDIR(st.st_mode)) return "(folder)";
+  return ReadFileBytes(p).value_or("(unreadable)");
+}
+
+class Day {
+ public:
+  explicit Day(int format) : f_(KindsOfSets()[static_cast<size_t>(format)]) {
+    folder_ = tmp_ / "plant" / "set";
+    away_ = tmp_ / "plant" / "away";
+    alias_ = tmp_ / "plant" / "alias";
+    outside_ = tmp_ / "outside";
+    job_[0] = orders_.JobRecordedIn(tmp_ / "work");
+    job_[1] = orders_.JobRecordedIn(tmp_ / "work2");
+    const Holding put = PutOperatorFiles(folder_, f_);
+    for (const auto& [name, bytes] : put)
+      if (fs::is_regular_file(fs::symlink_status(folder_ / name))) operator_[name] = ReadFileBytes(folder_ / name).value();
+    fs::create_directories(outside_);
+    EXPECT_TRUE(WriteFileAtomic(outside_ / "plan.txt", "the plant's plan"));
+    outsideHeld_ = Everything(outside_);
+    eagle_ = std::string(f_.what) == "Eagle";
+  }
+  ~Day() {
+    SetFileStepCall(nullptr);
+    SetFileWriteCall(nullptr);
+    if (readOnlyMount_) ::umount2(folder_.c_str(), MNT_DETACH);
+    if (aliasMounted_) ::umount2(alias_.c_str(), MNT_DETACH);
+    std::error_code ec;
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::permissions(away_, fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+
+  std::optional<std::string> Play(const Step& s, int step) {
+    step_ = step;
+    std::optional<std::string> broke;
+    switch (s.act) {
+      case Act::Export: Export(s, [&] { return Run(s, folder_); }); break;
+      case Act::ExportKilled: ExportKilled(s); break;
+      case Act::Start: Start(WorkOf(s.order)); break;
+      case Act::Away: Away(); break;
+      case Act::Back: Back(); break;
+      case Act::AwayDuringExport:
+        Export(s, [&] {
+          awayFrom = folder_, awayTo = away_, awayAt = s.k, awaySteps = 0;
+          SetFileStepCall(&AwayAtTheChosenStep);
+          const bool done = Run(s, folder_);
+          SetFileStepCall(nullptr);
+          return done;
+        });
+        break;
+      case Act::AwayDuringStart:
+        if (Here()) {
+          awayFrom = folder_, awayTo = away_, awayAt = s.k, awaySteps = 0;
+          SetFileStepCall(&AwayAtTheChosenStep);
+          Start(0);
+          SetFileStepCall(nullptr);
+        }
+        break;
+      case Act::FullDisk:
+        Export(s, [&] {
+          writesLeft = s.k * 3;
+          SetFileWriteCall(&FullAfterSomeWrites);
+          const bool done = Run(s, folder_);
+          SetFileWriteCall(nullptr);
+          return done;
+        });
+        break;
+      case Act::SecondMountExport:
+        // The folder mounted a second time (a share mounted twice) for the rest of the day.
+        if (!aliasMounted_ && Here() && !readOnlyMount_ && CanMount()) {
+          fs::create_directories(alias_);
+          aliasMounted_ = ::mount(folder_.c_str(), alias_.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        }
+        if (aliasMounted_) Export(s, [&] { return Run(s, alias_); }, alias_);
+        break;
+      case Act::SnapshotRecords: {
+        // A snapshot backup of the working folder made of hard links.
+        const fs::path snap = outside_ / ("snapshot" + std::to_string(step));
+        fs::create_directories(snap);
+        for (const std::string& name : test::FolderNames(job_[0].RecordFolder))
+          if (fs::is_regular_file(fs::symlink_status(job_[0].RecordFolder / name)))
+            fs::create_hard_link(job_[0].RecordFolder / name, snap / name);
+        outsideHeld_ = Everything(outside_);
+        break;
+      }
+      default: Operator(s); break;
+    }
+    Seen();
+    if (!broke) broke = Check(s);
+    return broke;
+  }
+
+ private:
+  bool Here() const { return !away_here_; }
+  const fs::path& Where() const { return away_here_ ? away_ : folder_; }
+
+  std::string SetOf(int order) const { return eagle_ ? std::string("the folder") : kOrderNames[order]; }
+  int WorkOf(int order) const { return order == 2 ? 1 : 0; }
+  TBigpeiceLink* Sheets(int result) {
+    switch (result) {
+      case 0: return &orders_.three[0];
+      case 1: return &orders_.two[0];
+      case 2: return &orders_.one;
+      default: return &orders_.again;
+    }
+  }
+
+  // What an export of the order's result writes into the folder as it is now:
+  // played in a folder holding an empty file at each name the real one holds
+  // (the outline numbers pass over names taken), without records.
+  Holding FreshSet(const Step& s, const fs::path& through) {
+    const fs::path scratch = tmp_ / "fresh" / std::to_string(step_), set = scratch / through.filename();
+    fs::create_directories(set);
+    std::set<std::string> taken;
+    for (const std::string& name : test::FolderNames(Where()))
+      if (!IsTemporary(name)) taken.insert(name);
+    // An interrupted export the export completes first: its set's names are
+    // taken then, and the earlier ones it removes are free.
+    const auto& candidates = sets_[SetOf(s.order)];
+    if (JournalIn(job_[WorkOf(s.order)].RecordFolder) && candidates.size() >= 2) {
+      for (size_t i = 0; i + 1 < candidates.size(); ++i)
+        for (const auto& [name, bytes] : candidates[i].set)
+          if (!candidates.back().set.count(name) && !operator_.count(name)) taken.erase(name);
+      for (const auto& [name, bytes] : candidates.back().set) taken.insert(name);
+    }
+    for (const std::string& name : taken) {
+      if (fs::is_directory(fs::symlink_status(Where() / name))) fs::create_directory(set / name);
+      else std::ofstream(set / name, std::ios::binary);
+    }
+    FakeServices services;
+    TCut_Machine writer(services);
+    TMachineJob bare = job_[0];
+    bare.RecordFolder.clear();
+    int counter = 100 * s.order;
+    EXPECT_TRUE(f_.run(writer, set, kOrderNames[s.order], Sheets(s.result), bare, counter)) << services.LastMessage();
+    Holding written;
+    for (const std::string& name : test::FolderNames(set))
+      if (fs::is_regular_file(fs::symlink_status(set / name)))
+        if (std::string bytes = ReadFileBytes(set / name).value_or(""); !bytes.empty()) written[name] = bytes;
+    fs::remove_all(scratch);
+    return written;
+  }
+
+  bool Run(const Step& s, const fs::path& folder) {
+    int counter = 100 * s.order;
+    return f_.run(writer_, folder, kOrderNames[s.order], Sheets(s.result), job_[WorkOf(s.order)], counter);
+  }
+
+  // An export: the operator agreed to replace what stands at the names it
+  // writes; the set it writes is the order's from now on, or one of the two
+  // while its journal waits.
+  template <class Go>
+  void Export(const Step& s, Go go, const fs::path& through = {}) {
+    if (!Here()) return;  // the dialog would not find the folder
+    const Holding fresh = FreshSet(s, through.empty() ? folder_ : through);
+    for (const auto& [name, bytes] : fresh) names_[SetOf(s.order)].insert(name);
+    const auto agreed = Agreed(fresh);
+    const bool done = go();
+    // A set waiting to be completed may still replace them.
+    if (!JournalIn(job_[WorkOf(s.order)].RecordFolder)) Replaced(agreed);
+    away_here_ = fs::exists(away_);
+    auto& candidates = sets_[SetOf(s.order)];
+    if (done) {
+      candidates = {{fresh, step_}};
+    } else if (JournalIn(job_[WorkOf(s.order)].RecordFolder)) {
+      if (candidates.empty()) candidates.push_back({{}, -1});
+      candidates.push_back({fresh, step_});
+    }
+  }
+
+  void ExportKilled(const Step& s) {
+    if (!Here()) return;
+    const Holding fresh = FreshSet(s, folder_);
+    for (const auto& [name, bytes] : fresh) names_[SetOf(s.order)].insert(name);
+    Agreed(fresh);  // the start may complete it
+    const pid_t child = ::fork();
+    if (child == 0) {
+      killAt = s.k;
+      steps = 0;
+      SetFileStepCall(&EndAtTheChosenStep);
+      ::_exit(Run(s, folder_) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    auto& candidates = sets_[SetOf(s.order)];
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) candidates = {{fresh, step_}};
+    else {
+      if (candidates.empty()) candidates.push_back({{}, -1});
+      candidates.push_back({fresh, step_});
+    }
+  }
+
+  // The operator's files at names the export writes: he agreed to replace them
+  // (the export's question); they are his as long as they are not replaced.
+  std::map<std::string, std::string> Agreed(const Holding& fresh) {
+    std::map<std::string, std::string> agreed;
+    for (const auto& [name, bytes] : fresh)
+      if (auto it = operator_.find(name); it != operator_.end()) {
+        agreed.insert(*it);
+        operator_.erase(it);
+      }
+    return agreed;
+  }
+  void Replaced(const std::map<std::string, std::string>& agreed) {
+    for (const auto& [name, bytes] : agreed)
+      if (BytesOf(Where() / name) == bytes) operator_[name] = bytes;
+  }
+
+  void Start(int work) {
+    const std::string message = CompleteInterruptedExports(job_[work].RecordFolder);
+    if (!message.empty()) services_.MessageBox(kFileOutputTitle, message);
+    away_here_ = fs::exists(away_);
+    started_ = true;
+  }
+
+  void Away() {
+    if (away_here_ || readOnlyMount_) return;
+    fs::rename(folder_, away_);
+    away_here_ = true;
+  }
+  void Back() {
+    if (!away_here_) return;
+    fs::rename(away_, folder_);
+    away_here_ = false;
+  }
+
+  // The programs now in the folder (files at names an export wrote), by number.
+  std::vector<std::string> Programs() const {
+    std::set<std::string> all;
+    for (const auto& [set, names] : names_)
+      for (const std::string& name : names)
+        if (fs::exists(fs::symlink_status(Where() / name))) all.insert(name);
+    return {all.begin(), all.end()};
+  }
+
+  void Operator(const Step& s) {
+    const fs::path folder = Where();
+    if (s.act == Act::ReadOnlyFolder) {
+      if (readOnlyMount_ || away_here_) return;
+      // The owner of every file may still write a folder without write
+      // rights: a read-only mount is what refuses him too.
+      if (::geteuid() == 0 && CanMount()) {
+        if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+            ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0)
+          readOnlyMount_ = true;
+      } else {
+        fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+      }
+      return;
+    }
+    if (s.act == Act::WritableFolder) {
+      if (readOnlyMount_) ::umount2(folder_.c_str(), MNT_DETACH);
+      readOnlyMount_ = false;
+      std::error_code ec;
+      fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add, ec);
+      return;
+    }
+    if (readOnlyMount_) return;
+    std::vector<std::string> programs = Programs();
+    if (s.act == Act::OperatorFile) {
+      // At a name a program of the day has or had.
+      std::vector<std::string> all;
+      for (const auto& [set, names] : names_) all.insert(all.end(), names.begin(), names.end());
+      if (all.empty()) return;
+      const std::string name = all[static_cast<size_t>(s.k) % all.size()];
+      if (fs::is_directory(fs::symlink_status(folder / name))) return;
+      const std::string bytes = "the operator's own " + name + " " + std::to_string(step_);
+      std::error_code ec;
+      fs::remove(folder / name, ec);
+      std::ofstream(folder / name, std::ios::binary) << bytes;
+      operator_[name] = bytes;
+      changed_[name] = step_;
+      return;
+    }
+    if (s.act == Act::ReadOnlyFile || s.act == Act::WritableFile) {
+      std::vector<std::string> files = programs;
+      for (const auto& [name, bytes] : operator_) files.push_back(name);
+      if (files.empty()) return;
+      const fs::path p = folder / files[static_cast<size_t>(s.k) % files.size()];
+      if (!fs::is_regular_file(fs::symlink_status(p))) return;
+      std::error_code ec;
+      fs::permissions(p, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      s.act == Act::ReadOnlyFile ? fs::perm_options::remove : fs::perm_options::add, ec);
+      return;
+    }
+    // The rest acts on a program the day wrote that still is one.
+    std::erase_if(programs, [&](const std::string& name) {
+      return operator_.count(name) > 0 || !fs::is_regular_file(fs::symlink_status(folder / name));
+    });
+    if (programs.empty()) return;
+    const std::string name = programs[static_cast<size_t>(s.k) % programs.size()];
+    const fs::path p = folder / name, backup = tmp_ / "backup" / name;
+    const std::string bytes = ReadFileBytes(p).value_or("");
+    struct stat st {};
+    ::lstat(p.c_str(), &st);
+    std::error_code ec;
+    switch (s.act) {
+      case Act::Edit:
+        std::ofstream(p, std::ios::app | std::ios::binary) << "edited";
+        operator_[name] = bytes + "edited";
+        changed_[name] = step_;
+        break;
+      case Act::Touch: {
+        const struct timespec times[2] = {{st.st_mtim.tv_sec + 7, 0}, {st.st_mtim.tv_sec + 7, 0}};
+        ::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        break;
+      }
+      case Act::CopyOffAndBack:
+      case Act::CopyKeepingTimes: {
+        fs::create_directories(backup.parent_path());
+        fs::remove(backup, ec);
+        fs::copy_file(p, backup);
+        fs::remove(p);
+        fs::copy_file(backup, p);
+        if (s.act == Act::CopyKeepingTimes) {
+          const struct timespec times[2] = {st.st_atim, st.st_mtim};
+          ::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        }
+        break;
+      }
+      case Act::SyncRewrite: {
+        const int fd = ::open(p.c_str(), O_WRONLY | O_TRUNC);
+        if (fd >= 0) {
+          (void)!::write(fd, bytes.data(), bytes.size());
+          ::close(fd);
+        }
+        break;
+      }
+      case Act::Delete:
+        fs::remove(p);
+        changed_[name] = step_;
+        break;
+      case Act::Rename: {
+        const std::string to = "已切" + name;
+        if (fs::exists(fs::symlink_status(folder / to))) break;
+        fs::rename(p, folder / to);
+        operator_[to] = bytes;
+        changed_[name] = step_;
+        break;
+      }
+      default: break;
+    }
+  }
+
+  // Every name the operator was told of, at the step he was told.
+  void Seen() {
+    for (const auto& m : services_.Messages()) {
+      for (const std::string& line : SplitLines(m.text)) {
+        named_[line] = step_;
+        const size_t colon = line.find("：");
+        if (colon != std::string::npos) named_[line.substr(0, colon)] = step_;
+        named_[fs::path(line).filename().string()] = step_;
+      }
+    }
+    services_.Clear();
+  }
+  bool NamedSince(const std::string& name, int step) const {
+    auto it = named_.find(name);
+    return it != named_.end() && it->second >= step;
+  }
+
+  struct Candidate {
+    Holding set;
+    int step;
+  };
+
+  // Why the folder is not the candidate set whole (every other program named); empty: it is.
+  std::string Mixed(const std::string& set, const Candidate& c) const {
+    std::string why;
+    std::set<std::string> names = names_.count(set) ? names_.at(set) : std::set<std::string>{};
+    for (const std::string& name : names) {
+      if (operator_.count(name) || (changed_.count(name) && changed_.at(name) >= c.step) ||
+          NamedSince(name, c.step))
+        continue;
+      const std::string there = BytesOf(Where() / name);
+      if (c.set.count(name)) {
+        if (there != c.set.at(name)) why += "\n  " + name + " of the set is not in place, unnamed";
+      } else if (there != "(none)") {
+        why += "\n  " + name + " does not belong to the set, unnamed";
+      }
+    }
+    return why;
+  }
+
+  std::optional<std::string> Check(const Step& s) {
+    // The operator's files.
+    for (const auto& [name, bytes] : operator_) {
+      const std::string there = BytesOf(Where() / name);
+      if (there != bytes) return "the operator's " + name + " is lost or changed: " + there.substr(0, 60);
+    }
+    if (Everything(outside_) != outsideHeld_) return "a file outside the export folder changed";
+    if (away_here_ && fs::exists(fs::symlink_status(folder_)))
+      return "a folder was made at the export folder's path while the folder was away";
+    const bool exportOrStart = s.act == Act::Export || s.act == Act::Start || s.act == Act::AwayDuringExport ||
+                               s.act == Act::AwayDuringStart || s.act == Act::FullDisk ||
+                               s.act == Act::SecondMountExport;
+    if (!exportOrStart || away_here_) return std::nullopt;
+    // The sets of the working folder that exported or started.
+    const int acting = s.act == Act::AwayDuringStart ? 0 : WorkOf(s.order);
+    for (auto& [set, candidates] : sets_) {
+      if (candidates.empty() || (eagle_ ? 0 : set == "C" ? 1 : 0) != acting) continue;
+      std::vector<Candidate> fit;
+      std::string why;
+      for (const Candidate& c : candidates) {
+        const std::string mixed = Mixed(set, c);
+        if (mixed.empty()) fit.push_back(c);
+        else why += "\n as the set of step " + std::to_string(c.step + 1) + ":" + mixed;
+      }
+      if (fit.empty()) return "the folder holds no whole set of " + set + ":" + why;
+      const int work = eagle_ || set != "C" ? 0 : 1;
+      if (!JournalIn(job_[work].RecordFolder)) candidates = fit;
+    }
+    // No temporary file is left once no export is under way or waits.
+    bool waiting = false;
+    for (const TMachineJob& j : job_)
+      for (const std::string& name : test::FolderNames(j.RecordFolder))
+        waiting = waiting || fs::path(name).extension() == ".journal" || fs::path(name).extension() == ".staging";
+    if (!waiting && started_)
+      for (const std::string& name : test::FolderNames(folder_))
+        if (IsTemporary(name) && !NamedSince(name, 0)) return "a temporary file stays, unnamed: " + name;
+    return std::nullopt;
+  }
+
+  MemoryFolder tmp_;
+  Orders orders_;
+  const Format f_;
+  bool eagle_ = false;
+  fs::path folder_, away_, alias_, outside_;
+  TMachineJob job_[2];
+  FakeServices services_;
+  TCut_Machine writer_{services_};
+  int step_ = 0;
+  bool away_here_ = false, readOnlyMount_ = false, started_ = false, aliasMounted_ = false;
+  std::map<std::string, std::string> operator_;  // his files: name and bytes
+  std::map<std::string, int> changed_;           // names he changed, at which step
+  std::map<std::string, int> named_;             // names he was told, at which step
+  std::map<std::string, std::set<std::string>> names_;       // every name written for a set
+  std::map<std::string, std::vector<Candidate>> sets_;       // what each set may be now
+  std::map<std::string, std::string> outsideHeld_;
+};
+
+}  // namespace exportday
+
+TEST(SimulatedDay, ExportFolders) {
+  sim::Simulator<exportday::Step> s;
+  s.name = "SimulatedDay.ExportFolders";
+  s.draw = exportday::Draw;
+  s.describe = exportday::Describe;
+  s.play = [](const std::vector<exportday::Step>& seq, bool verbose) -> std::optional<sim::Failure> {
+    if (seq.empty()) return std::nullopt;
+    exportday::Day day(seq.front().format);
+    for (size_t i = 0; i < seq.size(); ++i) {
+      if (verbose) std::printf("  %zu. %s\n", i + 1, exportday::Describe(seq[i]).c_str());
+      if (auto broke = day.Play(seq[i], static_cast<int>(i))) return sim::Failure{static_cast<int>(i), *broke};
+    }
+    return std::nullopt;
+  };
+  const sim::RunResult r = sim::Run(s, sim::ReadBudget(20, 30));
+  std::printf("SimulatedDay.ExportFolders: %d days, %d steps played\n", r.daysPlayed, r.stepsPlayed);
+  ASSERT_FALSE(r.report) << *r.report;
 }
 
 }  // namespace

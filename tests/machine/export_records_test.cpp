@@ -1435,6 +1435,22 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   return s;
 }
 
+// A killed child's messages, written where the parent reads them: what the
+// operator saw before the program ended.
+FakeServices* childServices = nullptr;
+fs::path childSeen;
+void WriteSeen() {
+  std::string seen;
+  for (const auto& m : childServices->Messages()) seen += m.text + '\0';
+  std::ofstream(childSeen, std::ios::binary) << seen;
+}
+void TellAndEndAtTheChosenStep(const fs::path&) {
+  if (++steps == killAt) {
+    WriteSeen();
+    ::_exit(77);
+  }
+}
+
 // The file a failing write call counts down to.
 int writesLeft = 0;
 ssize_t FullAfterSomeWrites(int fd, const void* data, size_t size) {
@@ -1500,6 +1516,7 @@ class Day {
     EXPECT_TRUE(WriteFileAtomic(outside_ / "plan.txt", "the plant's plan"));
     outsideHeld_ = Everything(outside_);
     eagle_ = std::string(f_.what) == "Eagle";
+    bottero_ = std::string(f_.what) == "Bottero";
   }
   ~Day() {
     SetFileStepCall(nullptr);
@@ -1513,6 +1530,7 @@ class Day {
 
   std::optional<std::string> Play(const Step& s, int step) {
     step_ = step;
+    acted_ = false;
     std::optional<std::string> broke;
     switch (s.act) {
       case Act::Export: Export(s, [&] { return Run(s, folder_); }); break;
@@ -1633,41 +1651,72 @@ class Day {
   template <class Go>
   void Export(const Step& s, Go go, const fs::path& through = {}) {
     if (!Here()) return;  // the dialog would not find the folder
+    acted_ = true;
     const Holding fresh = FreshSet(s, through.empty() ? folder_ : through);
     for (const auto& [name, bytes] : fresh) names_[SetOf(s.order)].insert(name);
     const auto agreed = Agreed(fresh);
+    const std::map<std::string, std::string> before = Identities();
     const bool done = go();
     // A set waiting to be completed may still replace them.
-    if (!JournalIn(job_[WorkOf(s.order)].RecordFolder)) Replaced(agreed);
+    agreedPending_.insert(agreed.begin(), agreed.end());
+    Settled();
     away_here_ = fs::exists(away_);
     auto& candidates = sets_[SetOf(s.order)];
-    if (done) {
+    if (done && bottero_) {
+      // Its outline numbers pass over every name taken while it writes: its
+      // set is what it wrote.
+      Holding wrote;
+      // (What the completion of another set's interrupted export put in place is that set's.)
+      for (const auto& [name, id] : Identities()) {
+        bool others = false;
+        for (const auto& [set, names] : names_) others = others || (set != SetOf(s.order) && names.count(name) > 0);
+        if ((!before.count(name) || before.at(name) != id) && !operator_.count(name) && !others)
+          wrote[name] = BytesOf(Where() / name);
+      }
+      for (const auto& [name, bytes] : wrote) names_[SetOf(s.order)].insert(name);
+      candidates = {{wrote, step_}};
+    } else if (done) {
       candidates = {{fresh, step_}};
     } else if (JournalIn(job_[WorkOf(s.order)].RecordFolder)) {
       if (candidates.empty()) candidates.push_back({{}, -1});
-      candidates.push_back({fresh, step_});
+      candidates.push_back({fresh, step_, true});
     }
   }
 
   void ExportKilled(const Step& s) {
     if (!Here()) return;
+    acted_ = true;
     const Holding fresh = FreshSet(s, folder_);
     for (const auto& [name, bytes] : fresh) names_[SetOf(s.order)].insert(name);
-    Agreed(fresh);  // the start may complete it
+    for (const auto& agreed : Agreed(fresh)) agreedPending_.insert(agreed);  // the start may complete it
     const pid_t child = ::fork();
     if (child == 0) {
       killAt = s.k;
       steps = 0;
-      SetFileStepCall(&EndAtTheChosenStep);
-      ::_exit(Run(s, folder_) ? 0 : 1);
+      childServices = &services_;
+      childSeen = tmp_ / "seen";
+      SetFileStepCall(&TellAndEndAtTheChosenStep);
+      const bool done = Run(s, folder_);
+      SetFileStepCall(nullptr);
+      WriteSeen();
+      ::_exit(done ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
+    if (const auto seen = ReadFileBytes(tmp_ / "seen")) {
+      for (size_t at = 0; at < seen->size();) {
+        const size_t end = seen->find('\0', at);
+        services_.MessageBox(kFileOutputTitle, seen->substr(at, end - at));
+        at = end + 1;
+      }
+      fs::remove(tmp_ / "seen");
+    }
+    Settled();
     auto& candidates = sets_[SetOf(s.order)];
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) candidates = {{fresh, step_}};
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) candidates = {{fresh, step_, bottero_}};
     else {
       if (candidates.empty()) candidates.push_back({{}, -1});
-      candidates.push_back({fresh, step_});
+      candidates.push_back({fresh, step_, true});
     }
   }
 
@@ -1687,8 +1736,30 @@ class Day {
       if (BytesOf(Where() / name) == bytes) operator_[name] = bytes;
   }
 
+  // Each plain file of the folder as the very file it is (number, time, size).
+  std::map<std::string, std::string> Identities() const {
+    std::map<std::string, std::string> ids;
+    for (const std::string& name : test::FolderNames(Where())) {
+      struct stat st {};
+      if (IsTemporary(name) || ::lstat((Where() / name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      ids[name] = std::to_string(st.st_ino) + "/" + std::to_string(st.st_mtim.tv_sec) + "." +
+                  std::to_string(st.st_mtim.tv_nsec) + "/" + std::to_string(st.st_size);
+    }
+    return ids;
+  }
+
+  // No set waits to be completed: the files he agreed to have replaced and
+  // that were not are his again.
+  void Settled() {
+    if (JournalIn(job_[0].RecordFolder) || JournalIn(job_[1].RecordFolder)) return;
+    Replaced(agreedPending_);
+    agreedPending_.clear();
+  }
+
   void Start(int work) {
     const std::string message = CompleteInterruptedExports(job_[work].RecordFolder);
+    acted_ = true;
+    Settled();
     if (!message.empty()) services_.MessageBox(kFileOutputTitle, message);
     away_here_ = fs::exists(away_);
     started_ = true;
@@ -1844,6 +1915,9 @@ class Day {
   struct Candidate {
     Holding set;
     int step;
+    // An interrupted export's set as foreseen: Bottero's outline numbers pass
+    // over the names its completion finds taken, so only its program is told.
+    bool foreseen = false;
   };
 
   // Why the folder is not the candidate set whole (every other program named); empty: it is.
@@ -1851,7 +1925,8 @@ class Day {
     std::string why;
     std::set<std::string> names = names_.count(set) ? names_.at(set) : std::set<std::string>{};
     for (const std::string& name : names) {
-      if (operator_.count(name) || (changed_.count(name) && changed_.at(name) >= c.step) ||
+      if (bottero_ && c.foreseen && fs::path(name).extension() == ".Dat") continue;
+      if (operator_.count(name) || agreedPending_.count(name) || (changed_.count(name) && changed_.at(name) >= c.step) ||
           NamedSince(name, c.step))
         continue;
       const std::string there = BytesOf(Where() / name);
@@ -1876,7 +1951,7 @@ class Day {
     const bool exportOrStart = s.act == Act::Export || s.act == Act::Start || s.act == Act::AwayDuringExport ||
                                s.act == Act::AwayDuringStart || s.act == Act::FullDisk ||
                                s.act == Act::SecondMountExport;
-    if (!exportOrStart || away_here_) return std::nullopt;
+    if (!exportOrStart || !acted_ || away_here_) return std::nullopt;
     // The sets of the working folder that exported or started.
     const int acting = s.act == Act::AwayDuringStart ? 0 : WorkOf(s.order);
     for (auto& [set, candidates] : sets_) {
@@ -1906,14 +1981,15 @@ class Day {
   MemoryFolder tmp_;
   Orders orders_;
   const Format f_;
-  bool eagle_ = false;
+  bool eagle_ = false, bottero_ = false;
   fs::path folder_, away_, alias_, outside_;
   TMachineJob job_[2];
   FakeServices services_;
   TCut_Machine writer_{services_};
   int step_ = 0;
-  bool away_here_ = false, readOnlyMount_ = false, started_ = false, aliasMounted_ = false;
+  bool away_here_ = false, readOnlyMount_ = false, started_ = false, aliasMounted_ = false, acted_ = false;
   std::map<std::string, std::string> operator_;  // his files: name and bytes
+  std::map<std::string, std::string> agreedPending_;  // ... he agreed to have replaced
   std::map<std::string, int> changed_;           // names he changed, at which step
   std::map<std::string, int> named_;             // names he was told, at which step
   std::map<std::string, std::set<std::string>> names_;       // every name written for a set

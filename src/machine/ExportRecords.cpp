@@ -630,6 +630,9 @@ TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
     std::vector<std::string> names;
     for (const TPlace& p : j.places) names.push_back(p.name);
     c.message = kExportNotCompletedText + j.folder + "\n" + kExportFolderAwayText + NamesText(names);
+    std::vector<std::string> earlier;
+    for (const TWrittenFile& f : j.removals) earlier.push_back(f.name);
+    if (!earlier.empty()) c.message += std::string("\n") + kEarlierNotRemovedText + NamesText(earlier);
     return c;
   }
   if (!run.error.empty()) {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1354,6 +1355,407 @@ TEST(MachineExportRecords, AFileNamedLikeATemporaryThereBeforeTheExportStays) {
   EXPECT_EQ(ReadFileBytes(his), std::string("the operator's plan"));
   EXPECT_EQ(test::FolderNames(records), std::vector<std::string>{});
 }
+
+// What an operator or another program does to a program that leaves its bytes as they are.
+struct Renewal {
+  const char* what;
+  bool sameFile;  // the very file stays (its number on the disk)
+  std::function<void(const fs::path& program, const fs::path& backup)> renew;
+};
+
+std::vector<Renewal> Renewals() {
+  return {
+      {"touched", true,
+       [](const fs::path& p, const fs::path&) {
+         struct stat st {};
+         ASSERT_EQ(::lstat(p.c_str(), &st), 0);
+         const struct timespec times[2] = {{st.st_mtim.tv_sec + 60, 0}, {st.st_mtim.tv_sec + 60, 0}};
+         ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+       }},
+      {"rewritten in place by a sync tool", true,
+       [](const fs::path& p, const fs::path&) {
+         const std::string bytes = ReadFileBytes(p).value();
+         std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+       }},
+      {"copied off and back", false,
+       [](const fs::path& p, const fs::path& backup) {
+         fs::create_directories(backup);
+         fs::copy_file(p, backup / p.filename(), fs::copy_options::overwrite_existing);
+         fs::remove(p);
+         fs::copy_file(backup / p.filename(), p);
+       }},
+      {"copied to new files keeping the times (cp -a)", false,
+       [](const fs::path& p, const fs::path& backup) {
+         struct stat st {};
+         ASSERT_EQ(::lstat(p.c_str(), &st), 0);
+         fs::create_directories(backup);
+         fs::copy_file(p, backup / p.filename(), fs::copy_options::overwrite_existing);
+         fs::remove(p);
+         fs::copy_file(backup / p.filename(), p);
+         const struct timespec times[2] = {st.st_atim, st.st_mtim};
+         ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+       }},
+  };
+}
+
+// Every message the operator saw, one after the other.
+std::string AllMessages(const FakeServices& services) {
+  std::string all;
+  for (const auto& m : services.Messages()) all += m.text + "\n";
+  return all;
+}
+
+// After an export or a start: the operator's files as they were, and the set
+// whole in the folder, or every program of it not in place and every other
+// program of `others` named.
+void ExpectOneSetOrNamed(const fs::path& folder, const Holding& operatorFiles, const Holding& set,
+                         const Holding& others, const std::string& message) {
+  const Holding after = HoldingOf(folder);
+  for (const auto& [name, bytes] : operatorFiles)
+    EXPECT_EQ(after.count(name) ? after.at(name) : std::string("(gone)"), bytes) << name << " changed";
+  for (const auto& [name, bytes] : set)
+    if (!after.count(name) || after.at(name) != bytes)
+      EXPECT_TRUE(Named(message, name)) << name << " of the set is not in place, unnamed:\n" << message;
+  for (const auto& [name, bytes] : others)
+    if (!set.count(name) && after.count(name) && !operatorFiles.count(name))
+      EXPECT_TRUE(Named(message, name)) << name << " stays beside the set, unnamed:\n" << message;
+}
+
+// Programs renewed with the bytes written (touched, rewritten by a sync tool,
+// copied off and back, copied to new files keeping their times) and then an
+// export of the order with fewer sheets: the very files written are removed;
+// new files of the same bytes cannot be told from another working folder's and
+// stay, each named. Never an old program beside the new set in silence.
+TEST(MachineExportRecords, ProgramsRenewedWithTheSameBytesAreRemovedOrNamed) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    for (const Renewal& r : Renewals()) {
+      SCOPED_TRACE(std::string(f.what) + ", " + r.what);
+      MemoryFolder tmp;
+      ASSERT_TRUE(tmp.made());
+      TMachineJob job = orders.JobRecordedIn(tmp / "work");
+      const fs::path folder = tmp / "plant" / "set";
+      const Holding operatorFiles = PutOperatorFiles(folder, f);
+      const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
+      const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+      FakeServices services;
+      TCut_Machine writer(services);
+      int counter = 0;
+      ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+      for (const auto& [name, bytes] : oldSet) r.renew(folder / name, tmp / "backup");
+      ASSERT_EQ(HoldingOf(folder), operatorFiles + oldSet);
+      services.Clear();
+      counter = 3;
+      ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], job, counter)) << services.LastMessage();
+      const std::vector<std::string> gone = Gone(oldSet, newSet);
+      ASSERT_FALSE(gone.empty());
+      if (r.sameFile) {
+        EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
+        EXPECT_EQ(AllMessages(services), RemovedMessage(gone) + "\n");
+      } else {
+        Holding left;
+        for (const std::string& name : gone) left[name] = oldSet.at(name);
+        EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet + left);
+        EXPECT_EQ(AllMessages(services), EarlierProgramsKeptText(folder.string(), gone) + "\n");
+        // Named again at the next export while they stand (Bottero's outline
+        // numbers pass over its own, so its set is another one then).
+        if (std::string(f.what) == "Bottero") continue;
+        services.Clear();
+        counter = 3;
+        ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], job, counter)) << services.LastMessage();
+        EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet + left);
+        EXPECT_EQ(AllMessages(services), EarlierProgramsKeptText(folder.string(), gone) + "\n");
+      }
+      ExpectOneSetOrNamed(folder, operatorFiles, newSet, oldSet, AllMessages(services));
+    }
+  }
+}
+
+// An export killed at every step, the programs then renewed with the bytes
+// they hold (the folder copied off and back with everything in it, hidden
+// temporary files too), then the start: a program holding the new set's bytes
+// is in place, never called the operator's file; the old programs it was to
+// remove go or are named; no temporary file stays.
+TEST(MachineExportRecords, AfterAKillRenewedProgramsAreTakenForWhatTheyHold) {
+  Orders orders;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& folder, const fs::path& backup)> renew;
+  };
+  const Case cases[] = {
+      {"every program touched",
+       [](const fs::path& folder, const fs::path& backup) {
+         for (const std::string& name : test::FolderNames(folder))
+           if (fs::is_regular_file(fs::symlink_status(folder / name)) && !IsTemporary(name))
+             Renewals()[0].renew(folder / name, backup);
+       }},
+      {"the folder copied off and back keeping the times",
+       [](const fs::path& folder, const fs::path& backup) {
+         fs::remove_all(backup);
+         fs::copy(folder, backup, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+         // Times kept, as cp -a keeps them.
+         for (const std::string& name : test::FolderNames(folder)) {
+           struct stat st {};
+           if (::lstat((folder / name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+           const struct timespec times[2] = {st.st_atim, st.st_mtim};
+           ::utimensat(AT_FDCWD, (backup / name).c_str(), times, 0);
+         }
+         fs::remove_all(folder);
+         fs::copy(backup, folder, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+         for (const std::string& name : test::FolderNames(backup)) {
+           struct stat st {};
+           if (::lstat((backup / name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+           const struct timespec times[2] = {st.st_atim, st.st_mtim};
+           ::utimensat(AT_FDCWD, (folder / name).c_str(), times, 0);
+         }
+       }},
+  };
+  for (const Format& f : KindsOfSets()) {
+    MemoryFolder tmp;
+    ASSERT_TRUE(tmp.made());
+    TMachineJob job = orders.fixture.job;
+    const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
+    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+    const fs::path folder = tmp / "plant" / "set";
+    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+    FakeServices services;
+    TCut_Machine writer(services);
+    for (const Case& c : cases) {
+      bool completed = false;
+      for (int k = 1; !completed && k < 40; ++k) {
+        SCOPED_TRACE(std::string(f.what) + ", " + c.what + ", killed at step " + std::to_string(k));
+        Holding operatorFiles;
+        ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, writer, services, orders, job, folder, folder, operatorFiles));
+        const int exit = ExportKilledAt(k, f, writer, folder, &orders.two[0], job, 3);
+        ASSERT_NE(exit, 1) << "the export failed without being killed";
+        completed = exit == 0;
+        const bool journal = JournalIn(job.RecordFolder);
+        c.renew(folder, tmp / "backup");
+        const std::string message = CompleteInterruptedExports(job.RecordFolder);
+        ExpectNothingLeftOver(folder, job.RecordFolder);
+        if (!journal) continue;
+        const Holding after = HoldingOf(folder);
+        // No program holding the new set's bytes is called the operator's file.
+        for (const auto& [name, bytes] : newSet)
+          if (after.count(name) && after.at(name) == bytes)
+            EXPECT_FALSE(Named(message, name)) << name << " is in place, yet named:\n" << message;
+        ExpectOneSetOrNamed(folder, operatorFiles, newSet, oldSet, message);
+      }
+      EXPECT_TRUE(completed) << "the export never ran to its end";
+    }
+  }
+}
+
+// The step at which the export folder is taken away (a stick pulled, a share dropped).
+fs::path pullFrom, pullTo;
+int pullAt = 0;
+void PullAtTheChosenStep(const fs::path&) {
+  if (++steps == pullAt) fs::rename(pullFrom, pullTo);
+}
+
+// The folder taken away at each step of an export, and of the start's
+// completion of a killed one, then back: no removal that did not happen is
+// counted done, the journal stays, and the next start leaves the new set
+// alone beside the operator's files. What was not done is named meanwhile.
+TEST(MachineExportRecords, AFolderAwayDuringTheRemovalsKeepsWhatIsStillToRemove) {
+  Orders orders;
+  for (const bool atTheStart : {false, true}) {
+    for (const Format& f : KindsOfSets()) {
+      MemoryFolder tmp;
+      ASSERT_TRUE(tmp.made());
+      TMachineJob job = orders.fixture.job;
+      const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
+      const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+      const fs::path folder = tmp / "plant" / "set", away = tmp / "plant" / "away";
+      job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+      FakeServices services;
+      TCut_Machine writer(services);
+      bool pastTheEnd = false;
+      for (int k = 1; !pastTheEnd && k < 40; ++k) {
+        SCOPED_TRACE(std::string(f.what) + (atTheStart ? ", the start's completion" : ", the export") +
+                     ", away at step " + std::to_string(k));
+        Holding operatorFiles;
+        ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, writer, services, orders, job, folder, folder, operatorFiles));
+        // Killed once its journal is in place, for the start to complete it.
+        if (atTheStart) ASSERT_EQ(ExportKilledAt(2, f, writer, folder, &orders.two[0], job, 3), 77);
+        services.Clear();
+        steps = 0;
+        pullAt = k;
+        pullFrom = folder;
+        pullTo = away;
+        SetFileStepCall(&PullAtTheChosenStep);
+        int counter = 3;
+        std::string message;
+        if (atTheStart)
+          message = CompleteInterruptedExports(job.RecordFolder);
+        else
+          f.run(writer, folder, "A", &orders.two[0], job, counter);
+        SetFileStepCall(nullptr);
+        pastTheEnd = steps < k;
+        message += AllMessages(services);
+        if (!fs::exists(away)) continue;
+        // While it is away: what is not done is named.
+        const Holding there = HoldingOf(away);
+        for (const auto& [name, bytes] : newSet)
+          if (!there.count(name) || there.at(name) != bytes)
+            EXPECT_TRUE(Named(message, name)) << name << " not in place, unnamed:\n" << message;
+        for (const auto& [name, bytes] : oldSet)
+          if (!newSet.count(name) && there.count(name))
+            EXPECT_TRUE(Named(message, name)) << name << " not removed, unnamed:\n" << message;
+        // Back, and the next start.
+        fs::rename(away, folder);
+        EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
+        EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
+        ExpectNothingLeftOver(folder, job.RecordFolder);
+      }
+    }
+  }
+}
+
+// The record and the note of an export begun are the program's own files: one
+// hard-linked into a snapshot backup of the working folder (or linked by
+// hand) keeps what it held when the program writes its own anew.
+TEST(MachineExportRecords, TheRecordAndTheNoteAreNeverWrittenIntoAFileTheyShare) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    MemoryFolder tmp;
+    ASSERT_TRUE(tmp.made());
+    TMachineJob job = orders.JobRecordedIn(tmp / "work");
+    const fs::path folder = tmp / "plant" / "set", snapshot = tmp / "snapshot";
+    fs::create_directories(snapshot);
+    const Holding operatorFiles = PutOperatorFiles(folder, f);
+    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+    // The record.
+    const fs::path record = RecordOf(job.RecordFolder);
+    fs::create_hard_link(record, snapshot / "record.txt");
+    const std::string recordBefore = ReadFileBytes(record).value();
+    counter = 3;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], job, counter)) << services.LastMessage();
+    EXPECT_EQ(ReadFileBytes(snapshot / "record.txt"), recordBefore);
+    EXPECT_NE(ReadFileBytes(record), recordBefore);
+    EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
+    // The note of an export begun, written again while the folder is away.
+    ASSERT_TRUE(BeginExportInto(job.RecordFolder, folder).finished);
+    fs::path note;
+    for (const std::string& name : test::FolderNames(job.RecordFolder))
+      if (fs::path(name).extension() == ".staging") note = job.RecordFolder / name;
+    ASSERT_FALSE(note.empty());
+    fs::create_hard_link(note, snapshot / "note.staging");
+    const std::string noteBefore = ReadFileBytes(note).value();
+    fs::rename(folder, tmp / "plant" / "away");
+    BeginExportInto(job.RecordFolder, folder);
+    EXPECT_EQ(ReadFileBytes(snapshot / "note.staging"), noteBefore);
+    fs::rename(tmp / "plant" / "away", folder);
+    EndExportInto(job.RecordFolder, folder);
+    EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
+  }
+}
+
+// A folder made read-only where the process may write anyway: a read-only
+// mount of it where that can be made, else its rights.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const fs::path& folder) : folder_(folder) {
+    mounted_ = ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    if (mounted_ && ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+      ::umount2(folder.c_str(), MNT_DETACH);
+      mounted_ = false;
+    }
+    if (!mounted_)
+      fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+  }
+  ~ReadOnlyFolder() { Writable(); }
+  void Writable() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    mounted_ = false;
+    std::error_code ec;
+    fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add, ec);
+  }
+  // Whether the folder refuses this process a new file.
+  bool Refuses() const { return ::access(folder_.c_str(), W_OK) != 0 || mounted_; }
+
+ private:
+  fs::path folder_;
+  bool mounted_ = false;
+};
+
+// An export killed before its journal, and the folder read-only at the start:
+// the start names the temporary files it cannot remove and keeps its note of
+// them; once the folder takes changes again, the next start removes them.
+TEST(MachineExportRecords, TemporariesLeftInAReadOnlyFolderAreNamedUntilTheyGo) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    MemoryFolder tmp;
+    ASSERT_TRUE(tmp.made());
+    TMachineJob job = orders.JobRecordedIn(tmp / "work");
+    const fs::path folder = tmp / "plant" / "set";
+    const Holding operatorFiles = PutOperatorFiles(folder, f);
+    const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+    // Ended as the journal goes in place, the new set's files written.
+    ASSERT_EQ(ExportKilledAt(1, f, writer, folder, &orders.two[0], job, 3), 77);
+    std::vector<std::string> temporaries;
+    for (const std::string& name : test::FolderNames(folder))
+      if (IsTemporary(name)) temporaries.push_back(name);
+    ASSERT_FALSE(temporaries.empty());
+    {
+      ReadOnlyFolder readOnly(folder);
+      ASSERT_TRUE(readOnly.Refuses());
+      const std::string message = CompleteInterruptedExports(job.RecordFolder);
+      EXPECT_EQ(message.rfind(std::string(kExportTemporariesLeftText) + folder.string(), 0), 0u) << message;
+      for (const std::string& name : temporaries) EXPECT_TRUE(Named(message, name)) << name << "\n" << message;
+      // The note stays: a second start says it again.
+      EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), message);
+    }
+    EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
+    EXPECT_EQ(HoldingOf(folder), operatorFiles + oldSet);
+    ExpectNothingLeftOver(folder, job.RecordFolder);
+  }
+}
+
+// One folder reached by a second mount path (a share mounted twice, a bind
+// mount) is the same folder: its record is found whichever path an export
+// takes, and the earlier set is replaced, not left beside a second one.
+TEST(MachineExportRecords, AFolderReachedByASecondMountPathIsTheSameFolder) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    MemoryFolder tmp;
+    ASSERT_TRUE(tmp.made());
+    TMachineJob job = orders.JobRecordedIn(tmp / "work");
+    // The same last name, as a share mounted twice keeps it (Eagle names its programs after it).
+    const fs::path folder = tmp / "plant" / "set", second = tmp / "share" / "set";
+    const Holding operatorFiles = PutOperatorFiles(folder, f);
+    fs::create_directories(second);
+    if (::mount(folder.c_str(), second.c_str(), nullptr, MS_BIND, nullptr) != 0)
+      GTEST_SKIP() << "no bind mount can be made here (it needs root): " << std::strerror(errno);
+    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+    const Holding lastSet = Fresh(f, tmp / "fresh" / "last", "A", &orders.one, job, 6);
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+    counter = 3;
+    ASSERT_TRUE(f.run(writer, second, "A", &orders.two[0], job, counter)) << services.LastMessage();
+    EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
+    counter = 6;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+    EXPECT_EQ(HoldingOf(folder), operatorFiles + lastSet);
+    ::umount2(second.c_str(), MNT_DETACH);
+    ExpectNothingLeftOver(folder, job.RecordFolder);
+  }
+}
+
 
 // ---------------------------------------------------------------------------
 // A simulated day at an export folder: exports of several results of a few

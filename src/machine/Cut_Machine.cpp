@@ -1,6 +1,7 @@
 #include "machine/Cut_Machine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string_view>
 #include <system_error>
 
@@ -84,15 +85,22 @@ bool TCut_Machine::Begin(const std::filesystem::path& folder, TMachineJob& job) 
   // completed first, so that this one starts from a whole set; before the
   // folder is made, so that a folder away (a stick pulled) is not taken for
   // an empty one.
+  std::error_code ec;
   if (!job.RecordFolder.empty()) {
+    const bool there = !folder.empty() && std::filesystem::is_directory(folder, ec);
     const TExportCompletion earlier = BeginExportInto(job.RecordFolder, folder);
     if (!earlier.finished) {
       FileFailed(earlier.message);
       return false;
     }
     if (!earlier.message.empty()) services_.MessageBox(kFileOutputTitle, earlier.message);
+    // Gone while the earlier export was completed (a stick pulled): no new
+    // folder is made where it belongs.
+    if (there && !std::filesystem::is_directory(folder, ec)) {
+      FileFailed(WriteFailureText(folder, false, FileErrorText(ENOENT)));
+      return false;
+    }
   }
-  std::error_code ec;
   if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
     std::filesystem::create_directories(folder, ec);
     std::error_code now;
@@ -150,6 +158,8 @@ bool TCut_Machine::Place(TFileSet& files, const TMachineJob& job, const std::fil
   }
   if (!outcome.removed.empty())
     services_.MessageBox(kFileOutputTitle, EarlierFilesRemovedText(outcome.removed));
+  if (!outcome.kept.empty())
+    services_.MessageBox(kFileOutputTitle, EarlierProgramsKeptText(Utf8Of(folder), outcome.kept));
   if (!outcome.note.empty()) services_.MessageBox(kFileOutputTitle, outcome.note);
   return true;
 }

@@ -27,10 +27,10 @@ constexpr const char* kStagingHeader = "vetrix machine export staging 1";
 constexpr size_t kNamesShown = 20;
 
 // What tells the very file written from another one of the same bytes (written
-// by another working folder, or saved again by the operator): its time of
-// change, and its file number on the disk it was written to. A removable disk
-// mounted again may number its files anew, so the number counts only on the
-// same disk.
+// by another working folder, copied off and back, renewed by a sync tool): its
+// file number on the disk it was written to, and its time of change. A file
+// touched or rewritten in place keeps its number; a removable disk mounted
+// again may number its files anew, so there the time tells it.
 struct TStamp {
   int64_t sec = 0, nsec = 0;
   uint64_t dev = 0, ino = 0;
@@ -42,7 +42,7 @@ TStamp StampOf(const struct stat& st) {
 }
 
 bool SameFile(const TStamp& a, const TStamp& b) {
-  return a.sec == b.sec && a.nsec == b.nsec && (a.dev != b.dev || a.ino == b.ino);
+  return a.dev == b.dev ? a.ino == b.ino : a.sec == b.sec && a.nsec == b.nsec;
 }
 
 std::string StampText(const TStamp& s) {
@@ -334,6 +334,39 @@ fs::path StagingFile(const fs::path& recordFolder, const std::string& folder) {
   return recordFolder / (Hex(FileCheck(folder)) + ".staging");
 }
 
+// The folder as the records know it: one folder reached by a second path (a
+// share mounted twice, a bind mount) is the same folder, told by the folder
+// itself (its disk and number), not by its path. The path of a record, journal
+// or note whose folder is this one, else the folder's own canonical path.
+std::string KnownFolder(const fs::path& recordFolder, const fs::path& folder) {
+  const std::string canonical = CanonicalFolder(folder);
+  struct stat here {};
+  if (::stat(canonical.c_str(), &here) != 0 || !S_ISDIR(here.st_mode)) return canonical;
+  std::vector<fs::path> known;
+  std::error_code ec;
+  for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path ext = it->path().extension();
+    if (ext == ".txt" || ext == ".journal" || ext == ".staging") known.push_back(it->path());
+  }
+  std::sort(known.begin(), known.end());
+  for (const fs::path& file : known) {
+    const auto bytes = ReadPlainFile(file);
+    if (!bytes) continue;
+    const std::vector<std::string> lines = Lines(bytes->substr(0, 4096));
+    if (lines.size() < 2) continue;
+    const std::vector<std::string> f = Fields(lines[1]);
+    if (f.size() != 2 || f[0] != "folder" || f[1] == canonical || !fs::path(f[1]).is_absolute()) continue;
+    // Only a file the records would find under that folder's own name.
+    const fs::path named = recordFolder / (Hex(FileCheck(f[1])) + file.extension().string());
+    if (named != file) continue;
+    struct stat there {};
+    if (::stat(f[1].c_str(), &there) == 0 && S_ISDIR(there.st_mode) && there.st_dev == here.st_dev &&
+        there.st_ino == here.st_ino)
+      return f[1];
+  }
+  return canonical;
+}
+
 // The folder's record; none (nothing known) when it is missing or unreadable.
 TFolderRecord ReadRecord(const fs::path& recordFolder, const std::string& folder) {
   TFolderRecord r;
@@ -347,16 +380,25 @@ TFolderRecord ReadRecord(const fs::path& recordFolder, const std::string& folder
   return read;
 }
 
-// The file still is the one written: a file of its own (no link, no folder)
-// with those bytes and, where it is known, the same file on the disk.
-bool StillAsWritten(const fs::path& path, const TWrittenFile& f) {
+// What stands at a written file's name.
+enum class TKin {
+  None,       // nothing (or the folder cannot be reached)
+  Ours,       // the file written: those bytes and, where it is known, the same file on the disk
+  SameBytes,  // another plain file holding exactly those bytes (copied off and back, renewed)
+  Other,      // other bytes, a link, a folder
+};
+
+TKin KinOf(const fs::path& path, const TWrittenFile& f) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) != f.size ||
-      (f.stamp && !SameFile(*f.stamp, StampOf(st))))
-    return false;
+  if (::lstat(path.c_str(), &st) != 0) return TKin::None;
+  if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) != f.size) return TKin::Other;
   const auto bytes = ReadPlainFile(path);
-  return bytes && bytes->size() == f.size && FileCheck(*bytes) == f.check;
+  if (!bytes || bytes->size() != f.size || FileCheck(*bytes) != f.check) return TKin::Other;
+  return !f.stamp || SameFile(*f.stamp, StampOf(st)) ? TKin::Ours : TKin::SameBytes;
 }
+
+// The file still is the one written.
+bool StillAsWritten(const fs::path& path, const TWrittenFile& f) { return KinOf(path, f) == TKin::Ours; }
 
 // What stands at a path as a written file's description; nothing when nothing
 // stands there. A link or a folder is described by itself, never followed.
@@ -398,18 +440,33 @@ std::string ReasonOf(const std::string& failure) {
 
 // How carrying out a journal ended.
 struct TRun {
-  bool folderAway = false;              // nothing done, the journal kept
+  bool folderAway = false;              // the folder could not be reached: the journal kept
+  bool awayAtRemovals = false;          // ... after every program was in place
   std::string error;                    // a step failed; the journal kept
   bool recordOnly = false;              // ... and that step was the record
   std::vector<std::string> notPlaced;   // "name：why" of the programs not in place
   std::vector<std::string> removed;     // the earlier files removed
+  std::vector<std::string> kept;        // earlier programs of the same bytes that are other files now
+  std::vector<std::string> notRemoved;  // the earlier files still to be removed when the folder went away
 };
+
+// The record and the journal are the program's own files: written whole under
+// a temporary name and renamed into place, so that a file sharing one of them
+// through a hard link (a snapshot backup of the working folder) keeps its text.
+bool WriteOwnFile(const fs::path& path, const std::string& text, std::string* error) {
+  TFileSet file(TLinkRule::Refuse);
+  if (file.Add(path, text) && file.Commit()) return true;
+  if (error) *error = file.Error();
+  return false;
+}
 
 // Carries out a journal's steps, each of which may have been done already,
 // and only where its ground still holds: a program goes where nothing stands
 // or where what it was to replace still stands, a file goes only while it is
 // still the one written. What does not hold stays and is named. Then the
-// record is brought up to date and the journal removed.
+// record is brought up to date and the journal removed. A folder that cannot
+// be reached at any step stops it there, the journal kept: a removal that did
+// not happen is never taken for done.
 // `live`: the export's own run, where something that came at a program's name
 // in the meantime stops it (the journal kept) rather than being settled.
 TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJournal j, bool live) {
@@ -419,24 +476,53 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     run.folderAway = true;
     return run;
   }
+  auto setStamp = [&](TPlace& p, const fs::path& target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) p.written.stamp = StampOf(st);
+    for (TSetRecord& s : j.record.sets)
+      for (TWrittenFile& f : s.files)
+        if (f.name == p.name) f.stamp = p.written.stamp;
+  };
+  // A temporary file of the journal's that cannot be removed keeps the journal.
+  auto dropTemporary = [&](const fs::path& tmp) {
+    if (::unlink(tmp.c_str()) == 0 || errno == ENOENT) return true;
+    const int err = errno;
+    if (!FolderReachable(folder)) {
+      run.folderAway = true;
+      return false;
+    }
+    run.error = std::string(kFileNotRemovedText) + tmp.string() + "\n" + FileErrorText(err);
+    return false;
+  };
   std::set<std::string> notPlaced;
   for (TPlace& p : j.places) {
     const fs::path tmp = folder / p.tmp, target = folder / p.name;
-    if (StillAsWritten(target, p.written)) continue;  // put in place before
-    const bool tmpOurs = StillAsWritten(tmp, p.written);
+    const TKin there = KinOf(target, p.written), tmpKin = KinOf(tmp, p.written);
+    const bool tmpOurs = tmpKin == TKin::Ours || tmpKin == TKin::SameBytes;
+    if (there == TKin::Ours) continue;  // put in place before
+    if (there == TKin::SameBytes && !live) {
+      // The new program, renewed since (copied off and back, a sync tool):
+      // it is in place, and it is the file the record knows from now on.
+      if (tmpOurs && !dropTemporary(tmp)) return run;
+      setStamp(p, target);
+      continue;
+    }
     if (tmpOurs && StillAsBefore(target, p.before)) {
       if (const int err = PlaceStagedFile(tmp, target, TLinkRule::Refuse); err != 0) {
-        struct stat there {};
-        run.error = WriteFailureText(target, ::lstat(target.c_str(), &there) == 0, err);
+        if (!FolderReachable(folder)) {
+          run.folderAway = true;
+          return run;
+        }
+        struct stat st {};
+        run.error = WriteFailureText(target, ::lstat(target.c_str(), &st) == 0, err);
         return run;
       }
-      // A file written into (one of several hard links) is that file now.
-      struct stat st {};
-      if (::lstat(target.c_str(), &st) == 0) p.written.stamp = StampOf(st);
-      for (TSetRecord& s : j.record.sets)
-        for (TWrittenFile& f : s.files)
-          if (f.name == p.name) f.stamp = p.written.stamp;
+      setStamp(p, target);
       continue;
+    }
+    if (!FolderReachable(folder)) {
+      run.folderAway = true;
+      return run;
     }
     struct stat st {};
     const bool standing = ::lstat(target.c_str(), &st) == 0;
@@ -444,16 +530,31 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
       run.error = WriteFailureText(target, standing, S_ISDIR(st.st_mode) ? FileErrorText(EISDIR) : kProgramKeptText);
       return run;
     }
-    if (tmpOurs) ::unlink(tmp.c_str());
+    if (tmpOurs && !dropTemporary(tmp)) return run;
     run.notPlaced.push_back(p.name + "：" +
                             (standing && !(p.before && StillAsBefore(target, p.before)) ? kProgramKeptText
                                                                                          : kProgramGoneText));
     notPlaced.insert(p.name);
   }
-  for (const TWrittenFile& f : j.removals) {
+  // The earlier files still to be removed when the folder went away.
+  auto awayAt = [&](size_t from) {
+    run.folderAway = run.awayAtRemovals = true;
+    for (size_t i = from; i < j.removals.size(); ++i) run.notRemoved.push_back(j.removals[i].name);
+    return run;
+  };
+  for (size_t i = 0; i < j.removals.size(); ++i) {
+    const TWrittenFile& f = j.removals[i];
     const fs::path path = folder / f.name;
-    if (!StillAsWritten(path, f)) continue;
+    const TKin kin = KinOf(path, f);
+    if (kin != TKin::Ours) {
+      if (!FolderReachable(folder)) return awayAt(i);
+      // Of the same bytes but another file: it may be ours copied back, or
+      // another working folder's export; it stays and is named.
+      if (kin == TKin::SameBytes) run.kept.push_back(f.name);
+      continue;
+    }
     if (const int err = RemoveFileStep(path); err != 0) {
+      if (!FolderReachable(folder)) return awayAt(i);
       if (err != ENOENT) {
         run.error = std::string(kFileNotRemovedText) + path.string() + "\n" + FileErrorText(err);
         return run;
@@ -463,9 +564,14 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     }
   }
   SyncFolder(folder);
-  // A program not in place is no file of the set.
+  if (!FolderReachable(folder)) return awayAt(j.removals.size());
+  // A program not in place is no file of the set, nor is an earlier one that
+  // is removed, gone or the operator's now; an earlier one kept stays known.
+  std::set<std::string> dropped(notPlaced.begin(), notPlaced.end());
+  for (const TWrittenFile& f : j.removals) dropped.insert(f.name);
+  for (const std::string& name : run.kept) dropped.erase(name);
   for (TSetRecord& s : j.record.sets)
-    std::erase_if(s.files, [&](const TWrittenFile& f) { return notPlaced.count(f.name) > 0; });
+    std::erase_if(s.files, [&](const TWrittenFile& f) { return dropped.count(f.name) > 0; });
   std::erase_if(j.record.sets, [](const TSetRecord& s) { return s.files.empty(); });
   const fs::path recordFile = RecordFile(recordFolder, j.folder);
   run.recordOnly = true;
@@ -478,7 +584,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
       run.error = WriteFailureText(recordFile, true, err);
       return run;
     }
-  } else if (!WriteFileAtomic(recordFile, RecordText(j.record), &run.error)) {
+  } else if (!WriteOwnFile(recordFile, RecordText(j.record), &run.error)) {
     return run;
   }
   run.recordOnly = false;
@@ -497,23 +603,49 @@ std::string NamesText(const std::vector<std::string>& lines) {
   return text;
 }
 
+// What a journal stopped part-way still has to do, for the operator: the
+// programs not in place and the earlier ones not removed yet; empty when none.
+std::string StillToDoText(const TJournal& j) {
+  const fs::path folder(j.folder);
+  std::vector<std::string> places, removals;
+  for (const TPlace& p : j.places)
+    if (KinOf(folder / p.name, p.written) != TKin::Ours) places.push_back(p.name);
+  for (const TWrittenFile& f : j.removals)
+    if (const TKin kin = KinOf(folder / f.name, f); kin == TKin::Ours || kin == TKin::SameBytes)
+      removals.push_back(f.name);
+  std::string text;
+  if (!places.empty()) text += std::string("\n") + kProgramsNotInPlaceText + NamesText(places);
+  if (!removals.empty()) text += std::string("\n") + kEarlierNotRemovedText + NamesText(removals);
+  return text;
+}
+
 // The operator's message of a journal carried out (or not) at a start or before an export.
 TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
   TExportCompletion c;
+  if (run.awayAtRemovals) {
+    c.message = kExportNotCompletedText + j.folder + "\n" + kExportFolderAwayAtRemovalsText + NamesText(run.notRemoved);
+    return c;
+  }
   if (run.folderAway) {
     std::vector<std::string> names;
     for (const TPlace& p : j.places) names.push_back(p.name);
     c.message = kExportNotCompletedText + j.folder + "\n" + kExportFolderAwayText + NamesText(names);
+    std::vector<std::string> earlier;
+    for (const TWrittenFile& f : j.removals) earlier.push_back(f.name);
+    if (!earlier.empty()) c.message += std::string("\n") + kEarlierNotRemovedText + NamesText(earlier);
     return c;
   }
   if (!run.error.empty()) {
     c.message = kExportNotCompletedText + j.folder + "\n" +
-                (run.recordOnly ? std::string(kExportRecordNotWrittenText) + "\n" + run.error : run.error);
+                (run.recordOnly ? std::string(kExportRecordNotWrittenText) + "\n" + run.error
+                                : run.error + StillToDoText(j));
     return c;
   }
   c.finished = true;
   if (!run.notPlaced.empty())
     c.message = kExportCompletedExceptText + j.folder + NamesText(run.notPlaced);
+  if (!run.kept.empty())
+    c.message += (c.message.empty() ? "" : "\n\n") + EarlierProgramsKeptText(j.folder, run.kept);
   return c;
 }
 
@@ -539,43 +671,55 @@ std::vector<std::string> TemporariesOf(const fs::path& folder, const std::string
 // that were not there when it began (the note names those). Anything else
 // stays, whatever its name. Told by name, not by time: the folder's disk may
 // keep its own time (a stick's 2-second steps, a share's clock).
-void RemoveExportTemporaries(const fs::path& staging) {
+// Empty when they are gone (or the note is none of ours to act on); else the
+// operator's message naming those that could not be removed, and why.
+std::string RemoveExportTemporaries(const fs::path& staging) {
   const auto bytes = ReadPlainFile(staging);
-  if (!bytes) return;
+  if (!bytes) return {};
   const std::vector<std::string> lines = Lines(*bytes);
-  if (lines.size() < 3 || lines[0] != kStagingHeader) return;
+  if (lines.size() < 3 || lines[0] != kStagingHeader) return {};
   const std::vector<std::string> folderLine = Fields(lines[1]), pidLine = Fields(lines[2]);
-  if (folderLine.size() != 2 || folderLine[0] != "folder" || pidLine.size() != 2 || pidLine[0] != "pid") return;
+  if (folderLine.size() != 2 || folderLine[0] != "folder" || pidLine.size() != 2 || pidLine[0] != "pid") return {};
   const fs::path folder(folderLine[1]);
   const auto pid = Number(pidLine[1], 10);
-  if (!pid || !folder.is_absolute()) return;
+  if (!pid || !folder.is_absolute()) return {};
   std::set<std::string> there;
   for (size_t i = 3; i < lines.size(); ++i) {
     const std::vector<std::string> f = Fields(lines[i]);
-    if (f.size() != 2 || f[0] != "there") return;
+    if (f.size() != 2 || f[0] != "there") return {};
     there.insert(f[1]);
   }
+  std::vector<std::string> left;
+  int why = 0;
   for (const std::string& name : TemporariesOf(folder, pidLine[1]))
-    if (!there.count(name)) ::unlink((folder / name).c_str());
+    if (!there.count(name) && ::unlink((folder / name).c_str()) != 0 && errno != ENOENT) {
+      why = errno;
+      left.push_back(name);
+    }
+  if (left.empty()) return {};
+  return kExportTemporariesLeftText + folder.string() + "\n" + FileErrorText(why) + NamesText(left);
 }
 
 // An export that was begun into the folder and did not reach its journal.
-// Its temporary files are removed once the folder can be reached.
-void ClearStaging(const fs::path& staging) {
+// Its temporary files are removed once the folder can be reached; the note
+// stays until they are gone (a folder that takes no change, a read-only
+// share), and meanwhile they are named. Empty, or that message.
+std::string ClearStaging(const fs::path& staging) {
   std::error_code ec;
   // A journal still to be carried out names temporary files of the same export.
   if (!fs::exists(fs::symlink_status(staging, ec)) ||
       fs::exists(fs::symlink_status(fs::path(staging).replace_extension(".journal"), ec)))
-    return;
+    return {};
   if (const auto bytes = ReadPlainFile(staging)) {
     const std::vector<std::string> lines = Lines(*bytes);
     if (lines.size() >= 3) {
       const std::vector<std::string> f = Fields(lines[1]);
-      if (f.size() == 2 && !FolderReachable(fs::path(f[1]))) return;
+      if (f.size() == 2 && !FolderReachable(fs::path(f[1]))) return {};
     }
   }
-  RemoveExportTemporaries(staging);
+  if (std::string left = RemoveExportTemporaries(staging); !left.empty()) return left;
   ::unlink(staging.c_str());
+  return {};
 }
 
 TExportCompletion CompleteJournal(const fs::path& recordFolder, const fs::path& journalFile) {
@@ -610,13 +754,18 @@ fs::path MachineExportRecordFolder(const fs::path& workFolder) {
 }
 
 TExportCompletion BeginExportInto(const fs::path& recordFolder, const fs::path& folder) {
-  const std::string canonical = CanonicalFolder(folder);
+  const std::string canonical = KnownFolder(recordFolder, folder);
   const fs::path staging = StagingFile(recordFolder, canonical);
   TExportCompletion c = CompleteJournal(recordFolder, JournalFile(recordFolder, canonical));
   if (!c.finished) return c;
   // One program uses a working folder at a time: an export begun earlier and
-  // not carried on to its journal is over.
-  ClearStaging(staging);
+  // not carried on to its journal is over. Its temporary files that cannot be
+  // removed keep its note, and this export does not begin.
+  if (std::string left = ClearStaging(staging); !left.empty()) {
+    c.finished = false;
+    c.message = std::move(left);
+    return c;
+  }
   // Noted before the first temporary file is made, so that a kill before the
   // journal leaves nothing behind after the next start.
   std::error_code ec;
@@ -625,28 +774,36 @@ TExportCompletion BeginExportInto(const fs::path& recordFolder, const fs::path& 
   std::string text = std::string(kStagingHeader) + "\nfolder\t" + Escaped(canonical) + "\npid\t" + pid + "\n";
   // Files of this process's temporary names already there are none of this export's.
   for (const std::string& name : TemporariesOf(canonical, pid)) text += "there\t" + Escaped(name) + "\n";
-  // A plain note of our own, not a file the operator keeps: written in place,
-  // never through a link, and a note cut short is only not used.
-  const int fd = ::open(staging.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  const int openError = fd < 0 ? errno : 0;
-  struct stat st {};
-  if (NotPlainFile(staging) || openError == ELOOP || openError == ENXIO ||
-      (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)))) {
+  // A plain note of our own, never written through a link nor into a file
+  // that shares it (a hard link of a snapshot backup): written under a
+  // temporary name and renamed into place. A note cut short is only not used.
+  if (NotPlainFile(staging)) {
     c.finished = false;
     c.message = WriteFailureText(staging, true, kExportRecordNotFileText);
-  } else if (fd < 0) {
-    c.finished = false;
-    c.message = WriteFailureText(staging, false, openError);
-  } else if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-    c.finished = false;
-    c.message = WriteFailureText(staging, false, errno);
+    return c;
+  }
+  const fs::path tmp = TempFileOf(staging);
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  int err = fd < 0 ? errno : 0;
+  struct stat st {};
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    err = ELOOP;
+  } else if (fd >= 0 && ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    err = errno ? errno : EIO;
   }
   if (fd >= 0) ::close(fd);
+  if (err == 0 && ::rename(tmp.c_str(), staging.c_str()) != 0) err = errno;
+  if (err != 0) {
+    if (fd >= 0) ::unlink(tmp.c_str());
+    c.finished = false;
+    c.message = err == ELOOP || err == ENXIO ? WriteFailureText(staging, true, kExportRecordNotFileText)
+                                             : WriteFailureText(staging, false, err);
+  }
   return c;
 }
 
 void EndExportInto(const fs::path& recordFolder, const fs::path& folder) {
-  const fs::path staging = StagingFile(recordFolder, CanonicalFolder(folder));
+  const fs::path staging = StagingFile(recordFolder, KnownFolder(recordFolder, folder));
   const auto bytes = ReadPlainFile(staging);
   if (!bytes) return;
   const std::vector<std::string> lines = Lines(*bytes);
@@ -666,7 +823,10 @@ std::string CompleteInterruptedExports(const fs::path& recordFolder) {
     const std::string message = CompleteJournal(recordFolder, journal).message;
     if (!message.empty()) messages += (messages.empty() ? "" : "\n\n") + message;
   }
-  for (const fs::path& staging : stagings) ClearStaging(staging);
+  for (const fs::path& staging : stagings) {
+    const std::string message = ClearStaging(staging);
+    if (!message.empty()) messages += (messages.empty() ? "" : "\n\n") + message;
+  }
   return messages;
 }
 
@@ -679,7 +839,8 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     return outcome;
   }
   TJournal j;
-  j.folder = CanonicalFolder(folder);
+  j.folder = KnownFolder(recordFolder, folder);
+  const std::string reached = CanonicalFolder(folder);
   const fs::path journalFile = JournalFile(recordFolder, j.folder), recordFile = RecordFile(recordFolder, j.folder);
   // The set is given up: its temporary files go before the operator is told.
   auto giveUp = [&](std::string error) {
@@ -699,7 +860,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   for (const TStagedFile& f : staged) {
     const std::string name = f.target.filename().string(), tmpName = f.tmp.filename().string();
     struct stat st {};
-    if (CanonicalFolder(f.target.parent_path()) != j.folder || f.tmp.parent_path() != f.target.parent_path() ||
+    if (CanonicalFolder(f.target.parent_path()) != reached || f.tmp.parent_path() != f.target.parent_path() ||
         !NameInFolder(name) || !TemporaryName(tmpName) || ::lstat(f.tmp.c_str(), &st) != 0)
       return giveUp(WriteFailureText(f.path, false, kExportOutsideFolderText));
     TPlace p{tmpName, name, {name, f.size, f.check, StampOf(st)}, StandingFile(f.target, name)};
@@ -713,12 +874,20 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   });
   if (earlier != j.record.sets.end()) {
     for (const TWrittenFile& f : earlier->files) {
-      if (written.count(f.name) || !StillAsWritten(fs::path(j.folder) / f.name, f)) continue;
+      if (written.count(f.name)) continue;
+      // Ours goes; of the same bytes but another file, it is named when the
+      // journal is carried out; anything else is the operator's now.
+      const TKin kin = KinOf(fs::path(j.folder) / f.name, f);
+      if (kin == TKin::SameBytes) j.removals.push_back(f);
+      if (kin != TKin::Ours) continue;
       if (ReadOnly(fs::path(j.folder) / f.name))
         return giveUp(WriteFailureText(folder / f.name, true, kFileReadOnlyText));
       j.removals.push_back(f);
     }
+    // The earlier programs stay in the record until they are removed: one kept
+    // is named again at every export of the set while it stands.
     earlier->files = own;
+    earlier->files.insert(earlier->files.end(), j.removals.begin(), j.removals.end());
   } else {
     j.record.sets.push_back({set.kind, set.key, own});
   }
@@ -735,11 +904,21 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
 
   std::error_code ec;
   fs::create_directories(recordFolder, ec);
-  if (std::string error; !WriteFileAtomic(journalFile, JournalText(j), &error)) return giveUp(error);
+  if (std::string error; !WriteOwnFile(journalFile, JournalText(j), &error)) return giveUp(error);
   files.Release();
   // The journal names every temporary file from now on.
   ::unlink(StagingFile(recordFolder, j.folder).c_str());
   const TRun run = RunJournal(recordFolder, journalFile, j, true);
+  outcome.kept = run.kept;
+  if (run.awayAtRemovals) {
+    // Every program is in place; the earlier ones go when the folder is back.
+    outcome.done = true;
+    outcome.pending = true;
+    outcome.removed = run.removed;
+    std::sort(outcome.removed.begin(), outcome.removed.end());
+    outcome.note = std::string(kExportFolderAwayAtRemovalsText) + "\n" + j.folder + NamesText(run.notRemoved);
+    return outcome;
+  }
   if (run.folderAway) {
     // Gone since the files were written: the set is completed when it is back.
     outcome.error = CompletionOf(j, run).message;
@@ -754,11 +933,15 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     outcome.done = true;
     outcome.note = std::string(kExportRecordNotWrittenText) + "\n" + recordFile.string() + "\n" + ReasonOf(run.error);
   } else {
-    outcome.error = run.error;
     outcome.done = run.error.empty();
     outcome.pending = !outcome.done;
+    outcome.error = outcome.done ? std::string() : run.error + StillToDoText(j);
   }
   return outcome;
+}
+
+std::string EarlierProgramsKeptText(const std::string& folder, const std::vector<std::string>& names) {
+  return kEarlierProgramsKeptText + folder + NamesText(names);
 }
 
 std::string EarlierFilesRemovedText(const std::vector<std::string>& names) {

@@ -40,8 +40,13 @@ struct TExportOutcome {
   bool pending = false;
   std::vector<std::string> removed;  // names of the earlier files removed, sorted
   // Done, with something the operator must know besides: the programs are in
-  // place, the record of them is not written yet.
+  // place, the record of them is not written yet, or the earlier ones are not
+  // all removed yet (the folder went away).
   std::string note;
+  // Earlier programs of the set that hold what was written but are other
+  // files now (copied off and back, renewed by a sync tool, written by another
+  // working folder): they stay, and the operator is told (EarlierProgramsKeptText).
+  std::vector<std::string> kept;
 };
 
 // How completing an interrupted export ended.
@@ -75,12 +80,32 @@ TExportOutcome PlaceExportSet(const std::filesystem::path& recordFolder, const s
 // The operator's message of the earlier files an export removed: how many,
 // and the first 20 by name.
 std::string EarlierFilesRemovedText(const std::vector<std::string>& names);
+// The operator's message of the earlier programs kept (TExportOutcome::kept):
+// the folder, and the first 20 by name.
+std::string EarlierProgramsKeptText(const std::string& folder, const std::vector<std::string>& names);
 
 // Why an interrupted export into a folder could not be completed (followed by the folder).
 inline constexpr const char* kExportNotCompletedText = "上次中断的机器码输出没有完成：";
 // The folder of an interrupted export cannot be reached (followed by its programs).
 inline constexpr const char* kExportFolderAwayText =
     "输出文件夹现在无法访问，下面的程序没有就位；文件夹回来后，下次启动或再输出到这个文件夹时完成：";
+// The new programs are in place, but the folder went away while the earlier
+// ones were removed (followed by the earlier programs that may still be there).
+inline constexpr const char* kExportFolderAwayAtRemovalsText =
+    "新程序都已就位，但删除先前的程序时输出文件夹无法访问；下面先前的程序可能还在，文件夹回来后，下次启动或再输出到这个文件夹时删除：";
+// An interrupted export stopped part-way: the programs of its set not in place
+// yet, and the earlier programs not removed yet (each followed by the names).
+inline constexpr const char* kProgramsNotInPlaceText =
+    "下面的新程序还没有就位，原因解决后，下次启动或再输出到这个文件夹时完成：";
+inline constexpr const char* kEarlierNotRemovedText = "下面先前的程序还没有删除：";
+// Earlier programs that hold what was written but are other files now (followed by the folder, then each).
+inline constexpr const char* kEarlierProgramsKeptText =
+    "下面先前输出的程序没有删除：内容与输出时相同，但已不是输出时写的那个文件（复制、同步或另一个工作文件夹写过），"
+    "无法确定是本程序的，保留不变，切割前请核对：";
+// Temporary files an interrupted export left that cannot be removed yet
+// (followed by the folder, why, and each file).
+inline constexpr const char* kExportTemporariesLeftText =
+    "输出中断时留下的临时文件现在无法删除，保留到下次启动或再输出到这个文件夹时删除：";
 // An interrupted export completed, but not every program is in place (followed
 // by the folder, then each program and why).
 inline constexpr const char* kExportCompletedExceptText = "上次中断的机器码输出已完成，但有程序没有就位：";

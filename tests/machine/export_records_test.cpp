@@ -4,6 +4,7 @@
 // whole by the next start, never a mix of two sets.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,16 +12,19 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <memory>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/SimulatedDay.h"
 #include "common/TempFolder.h"
 #include "machine/Catch.h"
 #include "machine/Champion.h"
@@ -690,7 +694,7 @@ TEST(MachineExportRecords, AKilledExportAndWhatTheOperatorDidThenLeaveHisFilesAn
 // Two working folders export into one folder. The programs the second wrote
 // there hold the same bytes as the first's earlier set, yet they are its own:
 // neither the first's leftover journal at its next start nor its next export
-// removes or replaces them.
+// removes or replaces them; they are named.
 TEST(MachineExportRecords, AnotherWorkingFoldersProgramsOfTheSameBytesStay) {
   Orders orders;
   struct Case {
@@ -750,9 +754,16 @@ TEST(MachineExportRecords, AnotherWorkingFoldersProgramsOfTheSameBytesStay) {
         ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, first, counter)) << services.LastMessage();
         const Holding after = HoldingOf(folder);
         if (f.what != std::string("Bottero")) {
-          // The names the export writes are replaced (the operator was asked); nothing else goes.
+          // The names the export writes are replaced (the operator was asked);
+          // nothing else goes. The second's programs at the names of the
+          // first's earlier set hold its bytes: the first cannot tell them from
+          // its own copied off and back, so they stay and are named.
           EXPECT_EQ(after, secondsSet + last);
-          EXPECT_EQ(services.Messages().size(), 0u) << services.LastMessage();
+          std::vector<std::string> kept;
+          for (const auto& [name, bytes] : secondsOwn)
+            if (!last.count(name)) kept.push_back(name);
+          EXPECT_EQ(services.Messages().size(), 1u);
+          EXPECT_EQ(services.LastMessage(), EarlierProgramsKeptText(folder.string(), kept));
         } else {
           // The outline numbers passed over the second's outlines: the first's
           // own earlier outlines go, named; every file of the second stays,
@@ -1137,8 +1148,11 @@ TEST(MachineExportRecords, AFileThatCannotBePutInPlacePartWayIsCompletedByTheNex
   const bool done = f.run(writer, folder, "A", &orders.two[0], job, counter);
   SetFileStepCall(nullptr);
   EXPECT_FALSE(done);
+  // The message says what is not in place: the new A-002, and the old A-003 still there.
   EXPECT_EQ(services.LastMessage(), std::string(kFileOutputErrorText) + "\n" +
-                                        WriteFailureText(blockAt, true, "同名的是一个文件夹，不是文件"));
+                                        WriteFailureText(blockAt, true, "同名的是一个文件夹，不是文件") + "\n" +
+                                        kProgramsNotInPlaceText + "\nA-002.gla\n" + kEarlierNotRemovedText +
+                                        "\nA-003.gla");
   fs::remove_all(blockAt);
   const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.two[0], job, 0);
   const Holding last = Fresh(f, tmp / "last", "B", &orders.one, job, 0);
@@ -1340,6 +1354,1070 @@ TEST(MachineExportRecords, AFileNamedLikeATemporaryThereBeforeTheExportStays) {
   EXPECT_EQ(test::FolderNames(folder), std::vector<std::string>{his.filename().string()});
   EXPECT_EQ(ReadFileBytes(his), std::string("the operator's plan"));
   EXPECT_EQ(test::FolderNames(records), std::vector<std::string>{});
+}
+
+// What an operator or another program does to a program that leaves its bytes as they are.
+struct Renewal {
+  const char* what;
+  bool sameFile;  // the very file stays (its number on the disk)
+  std::function<void(const fs::path& program, const fs::path& backup)> renew;
+};
+
+std::vector<Renewal> Renewals() {
+  return {
+      {"touched", true,
+       [](const fs::path& p, const fs::path&) {
+         struct stat st {};
+         ASSERT_EQ(::lstat(p.c_str(), &st), 0);
+         const struct timespec times[2] = {{st.st_mtim.tv_sec + 60, 0}, {st.st_mtim.tv_sec + 60, 0}};
+         ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+       }},
+      {"rewritten in place by a sync tool", true,
+       [](const fs::path& p, const fs::path&) {
+         const std::string bytes = ReadFileBytes(p).value();
+         std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+       }},
+      {"copied off and back", false,
+       [](const fs::path& p, const fs::path& backup) {
+         fs::create_directories(backup);
+         fs::copy_file(p, backup / p.filename(), fs::copy_options::overwrite_existing);
+         fs::remove(p);
+         fs::copy_file(backup / p.filename(), p);
+       }},
+      {"copied to new files keeping the times (cp -a)", false,
+       [](const fs::path& p, const fs::path& backup) {
+         struct stat st {};
+         ASSERT_EQ(::lstat(p.c_str(), &st), 0);
+         fs::create_directories(backup);
+         fs::copy_file(p, backup / p.filename(), fs::copy_options::overwrite_existing);
+         fs::remove(p);
+         fs::copy_file(backup / p.filename(), p);
+         const struct timespec times[2] = {st.st_atim, st.st_mtim};
+         ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+       }},
+  };
+}
+
+// Every message the operator saw, one after the other.
+std::string AllMessages(const FakeServices& services) {
+  std::string all;
+  for (const auto& m : services.Messages()) all += m.text + "\n";
+  return all;
+}
+
+// After an export or a start: the operator's files as they were, and the set
+// whole in the folder, or every program of it not in place and every other
+// program of `others` named.
+void ExpectOneSetOrNamed(const fs::path& folder, const Holding& operatorFiles, const Holding& set,
+                         const Holding& others, const std::string& message) {
+  const Holding after = HoldingOf(folder);
+  for (const auto& [name, bytes] : operatorFiles)
+    EXPECT_EQ(after.count(name) ? after.at(name) : std::string("(gone)"), bytes) << name << " changed";
+  for (const auto& [name, bytes] : set)
+    if (!after.count(name) || after.at(name) != bytes)
+      EXPECT_TRUE(Named(message, name)) << name << " of the set is not in place, unnamed:\n" << message;
+  for (const auto& [name, bytes] : others)
+    if (!set.count(name) && after.count(name) && !operatorFiles.count(name))
+      EXPECT_TRUE(Named(message, name)) << name << " stays beside the set, unnamed:\n" << message;
+}
+
+// Programs renewed with the bytes written (touched, rewritten by a sync tool,
+// copied off and back, copied to new files keeping their times) and then an
+// export of the order with fewer sheets: the very files written are removed;
+// new files of the same bytes cannot be told from another working folder's and
+// stay, each named. Never an old program beside the new set in silence.
+TEST(MachineExportRecords, ProgramsRenewedWithTheSameBytesAreRemovedOrNamed) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    for (const Renewal& r : Renewals()) {
+      SCOPED_TRACE(std::string(f.what) + ", " + r.what);
+      MemoryFolder tmp;
+      ASSERT_TRUE(tmp.made());
+      TMachineJob job = orders.JobRecordedIn(tmp / "work");
+      const fs::path folder = tmp / "plant" / "set";
+      const Holding operatorFiles = PutOperatorFiles(folder, f);
+      const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
+      const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+      FakeServices services;
+      TCut_Machine writer(services);
+      int counter = 0;
+      ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+      for (const auto& [name, bytes] : oldSet) r.renew(folder / name, tmp / "backup");
+      ASSERT_EQ(HoldingOf(folder), operatorFiles + oldSet);
+      services.Clear();
+      counter = 3;
+      ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], job, counter)) << services.LastMessage();
+      const std::vector<std::string> gone = Gone(oldSet, newSet);
+      ASSERT_FALSE(gone.empty());
+      if (r.sameFile) {
+        EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
+        EXPECT_EQ(AllMessages(services), RemovedMessage(gone) + "\n");
+      } else {
+        Holding left;
+        for (const std::string& name : gone) left[name] = oldSet.at(name);
+        EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet + left);
+        EXPECT_EQ(AllMessages(services), EarlierProgramsKeptText(folder.string(), gone) + "\n");
+        // Named again at the next export while they stand (Bottero's outline
+        // numbers pass over its own, so its set is another one then).
+        if (std::string(f.what) == "Bottero") continue;
+        services.Clear();
+        counter = 3;
+        ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], job, counter)) << services.LastMessage();
+        EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet + left);
+        EXPECT_EQ(AllMessages(services), EarlierProgramsKeptText(folder.string(), gone) + "\n");
+      }
+      ExpectOneSetOrNamed(folder, operatorFiles, newSet, oldSet, AllMessages(services));
+    }
+  }
+}
+
+// An export killed at every step, the programs then renewed with the bytes
+// they hold (the folder copied off and back with everything in it, hidden
+// temporary files too), then the start: a program holding the new set's bytes
+// is in place, never called the operator's file; the old programs it was to
+// remove go or are named; no temporary file stays.
+TEST(MachineExportRecords, AfterAKillRenewedProgramsAreTakenForWhatTheyHold) {
+  Orders orders;
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& folder, const fs::path& backup)> renew;
+  };
+  const Case cases[] = {
+      {"every program touched",
+       [](const fs::path& folder, const fs::path& backup) {
+         for (const std::string& name : test::FolderNames(folder))
+           if (fs::is_regular_file(fs::symlink_status(folder / name)) && !IsTemporary(name))
+             Renewals()[0].renew(folder / name, backup);
+       }},
+      {"the folder copied off and back keeping the times",
+       [](const fs::path& folder, const fs::path& backup) {
+         fs::remove_all(backup);
+         fs::copy(folder, backup, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+         // Times kept, as cp -a keeps them.
+         for (const std::string& name : test::FolderNames(folder)) {
+           struct stat st {};
+           if (::lstat((folder / name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+           const struct timespec times[2] = {st.st_atim, st.st_mtim};
+           ::utimensat(AT_FDCWD, (backup / name).c_str(), times, 0);
+         }
+         fs::remove_all(folder);
+         fs::copy(backup, folder, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+         for (const std::string& name : test::FolderNames(backup)) {
+           struct stat st {};
+           if (::lstat((backup / name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+           const struct timespec times[2] = {st.st_atim, st.st_mtim};
+           ::utimensat(AT_FDCWD, (folder / name).c_str(), times, 0);
+         }
+       }},
+  };
+  for (const Format& f : KindsOfSets()) {
+    MemoryFolder tmp;
+    ASSERT_TRUE(tmp.made());
+    TMachineJob job = orders.fixture.job;
+    const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
+    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+    const fs::path folder = tmp / "plant" / "set";
+    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+    FakeServices services;
+    TCut_Machine writer(services);
+    for (const Case& c : cases) {
+      bool completed = false;
+      for (int k = 1; !completed && k < 40; ++k) {
+        SCOPED_TRACE(std::string(f.what) + ", " + c.what + ", killed at step " + std::to_string(k));
+        Holding operatorFiles;
+        ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, writer, services, orders, job, folder, folder, operatorFiles));
+        const int exit = ExportKilledAt(k, f, writer, folder, &orders.two[0], job, 3);
+        ASSERT_NE(exit, 1) << "the export failed without being killed";
+        completed = exit == 0;
+        const bool journal = JournalIn(job.RecordFolder);
+        c.renew(folder, tmp / "backup");
+        const std::string message = CompleteInterruptedExports(job.RecordFolder);
+        ExpectNothingLeftOver(folder, job.RecordFolder);
+        if (!journal) continue;
+        const Holding after = HoldingOf(folder);
+        // No program holding the new set's bytes is called the operator's file.
+        for (const auto& [name, bytes] : newSet)
+          if (after.count(name) && after.at(name) == bytes)
+            EXPECT_FALSE(Named(message, name)) << name << " is in place, yet named:\n" << message;
+        ExpectOneSetOrNamed(folder, operatorFiles, newSet, oldSet, message);
+      }
+      EXPECT_TRUE(completed) << "the export never ran to its end";
+    }
+  }
+}
+
+// The step at which the export folder is taken away (a stick pulled, a share dropped).
+fs::path pullFrom, pullTo;
+int pullAt = 0;
+void PullAtTheChosenStep(const fs::path&) {
+  if (++steps == pullAt) fs::rename(pullFrom, pullTo);
+}
+
+// The folder taken away at each step of an export, and of the start's
+// completion of a killed one, then back: no removal that did not happen is
+// counted done, the journal stays, and the next start leaves the new set
+// alone beside the operator's files. What was not done is named meanwhile.
+TEST(MachineExportRecords, AFolderAwayDuringTheRemovalsKeepsWhatIsStillToRemove) {
+  Orders orders;
+  for (const bool atTheStart : {false, true}) {
+    for (const Format& f : KindsOfSets()) {
+      MemoryFolder tmp;
+      ASSERT_TRUE(tmp.made());
+      TMachineJob job = orders.fixture.job;
+      const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
+      const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+      const fs::path folder = tmp / "plant" / "set", away = tmp / "plant" / "away";
+      job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+      FakeServices services;
+      TCut_Machine writer(services);
+      bool pastTheEnd = false;
+      for (int k = 1; !pastTheEnd && k < 40; ++k) {
+        SCOPED_TRACE(std::string(f.what) + (atTheStart ? ", the start's completion" : ", the export") +
+                     ", away at step " + std::to_string(k));
+        Holding operatorFiles;
+        ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, writer, services, orders, job, folder, folder, operatorFiles));
+        // Killed once its journal is in place, for the start to complete it.
+        if (atTheStart) ASSERT_EQ(ExportKilledAt(2, f, writer, folder, &orders.two[0], job, 3), 77);
+        services.Clear();
+        steps = 0;
+        pullAt = k;
+        pullFrom = folder;
+        pullTo = away;
+        SetFileStepCall(&PullAtTheChosenStep);
+        int counter = 3;
+        std::string message;
+        if (atTheStart)
+          message = CompleteInterruptedExports(job.RecordFolder);
+        else
+          f.run(writer, folder, "A", &orders.two[0], job, counter);
+        SetFileStepCall(nullptr);
+        pastTheEnd = steps < k;
+        message += AllMessages(services);
+        if (!fs::exists(away)) continue;
+        // While it is away: what is not done is named.
+        const Holding there = HoldingOf(away);
+        for (const auto& [name, bytes] : newSet)
+          if (!there.count(name) || there.at(name) != bytes)
+            EXPECT_TRUE(Named(message, name)) << name << " not in place, unnamed:\n" << message;
+        for (const auto& [name, bytes] : oldSet)
+          if (!newSet.count(name) && there.count(name))
+            EXPECT_TRUE(Named(message, name)) << name << " not removed, unnamed:\n" << message;
+        // Back, and the next start.
+        fs::rename(away, folder);
+        EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
+        EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
+        ExpectNothingLeftOver(folder, job.RecordFolder);
+      }
+    }
+  }
+}
+
+// The record and the note of an export begun are the program's own files: one
+// hard-linked into a snapshot backup of the working folder (or linked by
+// hand) keeps what it held when the program writes its own anew.
+TEST(MachineExportRecords, TheRecordAndTheNoteAreNeverWrittenIntoAFileTheyShare) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    MemoryFolder tmp;
+    ASSERT_TRUE(tmp.made());
+    TMachineJob job = orders.JobRecordedIn(tmp / "work");
+    const fs::path folder = tmp / "plant" / "set", snapshot = tmp / "snapshot";
+    fs::create_directories(snapshot);
+    const Holding operatorFiles = PutOperatorFiles(folder, f);
+    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+    // The record.
+    const fs::path record = RecordOf(job.RecordFolder);
+    fs::create_hard_link(record, snapshot / "record.txt");
+    const std::string recordBefore = ReadFileBytes(record).value();
+    counter = 3;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], job, counter)) << services.LastMessage();
+    EXPECT_EQ(ReadFileBytes(snapshot / "record.txt"), recordBefore);
+    EXPECT_NE(ReadFileBytes(record), recordBefore);
+    EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
+    // The note of an export begun, written again while the folder is away.
+    ASSERT_TRUE(BeginExportInto(job.RecordFolder, folder).finished);
+    fs::path note;
+    for (const std::string& name : test::FolderNames(job.RecordFolder))
+      if (fs::path(name).extension() == ".staging") note = job.RecordFolder / name;
+    ASSERT_FALSE(note.empty());
+    fs::create_hard_link(note, snapshot / "note.staging");
+    const std::string noteBefore = ReadFileBytes(note).value();
+    fs::rename(folder, tmp / "plant" / "away");
+    BeginExportInto(job.RecordFolder, folder);
+    EXPECT_EQ(ReadFileBytes(snapshot / "note.staging"), noteBefore);
+    fs::rename(tmp / "plant" / "away", folder);
+    EndExportInto(job.RecordFolder, folder);
+    EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
+  }
+}
+
+// A folder made read-only where the process may write anyway: a read-only
+// mount of it where that can be made, else its rights.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const fs::path& folder) : folder_(folder) {
+    mounted_ = ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    if (mounted_ && ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+      ::umount2(folder.c_str(), MNT_DETACH);
+      mounted_ = false;
+    }
+    if (!mounted_)
+      fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
+  }
+  ~ReadOnlyFolder() { Writable(); }
+  void Writable() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    mounted_ = false;
+    std::error_code ec;
+    fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add, ec);
+  }
+  // Whether the folder refuses this process a new file.
+  bool Refuses() const { return ::access(folder_.c_str(), W_OK) != 0 || mounted_; }
+
+ private:
+  fs::path folder_;
+  bool mounted_ = false;
+};
+
+// An export killed before its journal, and the folder read-only at the start:
+// the start names the temporary files it cannot remove and keeps its note of
+// them; once the folder takes changes again, the next start removes them.
+TEST(MachineExportRecords, TemporariesLeftInAReadOnlyFolderAreNamedUntilTheyGo) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    MemoryFolder tmp;
+    ASSERT_TRUE(tmp.made());
+    TMachineJob job = orders.JobRecordedIn(tmp / "work");
+    const fs::path folder = tmp / "plant" / "set";
+    const Holding operatorFiles = PutOperatorFiles(folder, f);
+    const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+    // Ended as the journal goes in place, the new set's files written.
+    ASSERT_EQ(ExportKilledAt(1, f, writer, folder, &orders.two[0], job, 3), 77);
+    std::vector<std::string> temporaries;
+    for (const std::string& name : test::FolderNames(folder))
+      if (IsTemporary(name)) temporaries.push_back(name);
+    ASSERT_FALSE(temporaries.empty());
+    {
+      ReadOnlyFolder readOnly(folder);
+      ASSERT_TRUE(readOnly.Refuses());
+      const std::string message = CompleteInterruptedExports(job.RecordFolder);
+      EXPECT_EQ(message.rfind(std::string(kExportTemporariesLeftText) + folder.string(), 0), 0u) << message;
+      for (const std::string& name : temporaries) EXPECT_TRUE(Named(message, name)) << name << "\n" << message;
+      // The note stays: a second start says it again.
+      EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), message);
+    }
+    EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
+    EXPECT_EQ(HoldingOf(folder), operatorFiles + oldSet);
+    ExpectNothingLeftOver(folder, job.RecordFolder);
+  }
+}
+
+// One folder reached by a second mount path (a share mounted twice, a bind
+// mount) is the same folder: its record is found whichever path an export
+// takes, and the earlier set is replaced, not left beside a second one.
+TEST(MachineExportRecords, AFolderReachedByASecondMountPathIsTheSameFolder) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    MemoryFolder tmp;
+    ASSERT_TRUE(tmp.made());
+    TMachineJob job = orders.JobRecordedIn(tmp / "work");
+    // The same last name, as a share mounted twice keeps it (Eagle names its programs after it).
+    const fs::path folder = tmp / "plant" / "set", second = tmp / "share" / "set";
+    const Holding operatorFiles = PutOperatorFiles(folder, f);
+    fs::create_directories(second);
+    if (::mount(folder.c_str(), second.c_str(), nullptr, MS_BIND, nullptr) != 0)
+      GTEST_SKIP() << "no bind mount can be made here (it needs root): " << std::strerror(errno);
+    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+    const Holding lastSet = Fresh(f, tmp / "fresh" / "last", "A", &orders.one, job, 6);
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+    counter = 3;
+    ASSERT_TRUE(f.run(writer, second, "A", &orders.two[0], job, counter)) << services.LastMessage();
+    EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
+    counter = 6;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+    EXPECT_EQ(HoldingOf(folder), operatorFiles + lastSet);
+    ::umount2(second.c_str(), MNT_DETACH);
+    ExpectNothingLeftOver(folder, job.RecordFolder);
+  }
+}
+
+
+// ---------------------------------------------------------------------------
+// A simulated day at an export folder: exports of several results of a few
+// orders, kills at any file step, starts, the folder taken away and brought
+// back before, during and after an export or a start's completion, what the
+// operator and other programs do to the programs between (his own file at a
+// program's name, an edit, a touch, a copy off and back, a copy keeping the
+// times, a sync rewriting them, a delete, a rename, read-only files and
+// folders), a full disk, a second working folder, a second mount path, and
+// the records linked into a snapshot. After every step: no file of the
+// operator is lost or changed, nothing outside the export folder changes, and
+// after each export and each start the folder holds one whole set of each
+// order, or every program that does not belong to it was named to the operator.
+
+namespace exportday {
+
+enum class Act {
+  Export, ExportKilled, Start, Away, Back, AwayDuringExport, AwayDuringStart, OperatorFile, Edit, Touch,
+  CopyOffAndBack, CopyKeepingTimes, SyncRewrite, Delete, Rename, ReadOnlyFile, WritableFile, ReadOnlyFolder,
+  WritableFolder, FullDisk, SnapshotRecords, SecondMountExport, Count
+};
+
+struct Step {
+  int format = 0;  // in KindsOfSets(); one a day
+  Act act = Act::Start;
+  int order = 0;   // 0: A, 1: B (first working folder); 2: C (the second working folder's)
+  int result = 0;  // which result of the order: three, two, one or again
+  int k = 1;       // the file step, or which file
+};
+
+const char* const kOrderNames[] = {"A", "B", "C"};
+const char* const kResultNames[] = {"three sheets", "two sheets", "one sheet", "one other sheet"};
+
+std::string Describe(const Step& s) {
+  const std::string order = std::string("order ") + kOrderNames[s.order] + " (" + kResultNames[s.result] + ")";
+  const std::string k = std::to_string(s.k);
+  const std::string f = std::string(KindsOfSets()[static_cast<size_t>(s.format)].what) + ": ";
+  switch (s.act) {
+    case Act::Export: return f + "export " + order + (s.order == 2 ? " from the second working folder" : "");
+    case Act::ExportKilled: return f + "export " + order + ", killed at file step " + k;
+    case Act::Start: return f + (s.order == 2 ? "start of the second working folder" : "start");
+    case Act::Away: return f + "the folder goes away (stick pulled)";
+    case Act::Back: return f + "the folder is back";
+    case Act::AwayDuringExport: return f + "export " + order + ", the folder goes away at file step " + k;
+    case Act::AwayDuringStart: return f + "start, the folder goes away at file step " + k;
+    case Act::OperatorFile: return f + "the operator saves his own file at program name #" + k;
+    case Act::Edit: return f + "the operator edits program #" + k;
+    case Act::Touch: return f + "program #" + k + " touched";
+    case Act::CopyOffAndBack: return f + "program #" + k + " copied off and back";
+    case Act::CopyKeepingTimes: return f + "program #" + k + " copied off and back keeping its times (cp -a)";
+    case Act::SyncRewrite: return f + "program #" + k + " rewritten with the same bytes by a sync tool";
+    case Act::Delete: return f + "the operator deletes program #" + k;
+    case Act::Rename: return f + "the operator renames program #" + k;
+    case Act::ReadOnlyFile: return f + "file #" + k + " made read-only";
+    case Act::WritableFile: return f + "file #" + k + " made writable";
+    case Act::ReadOnlyFolder: return f + "the folder made read-only";
+    case Act::WritableFolder: return f + "the folder made writable";
+    case Act::FullDisk: return f + "export " + order + ", the disk full after " + k + " writes";
+    case Act::SnapshotRecords: return f + "the working folder's records hard-linked into a snapshot";
+    case Act::SecondMountExport: return f + "export " + order + " through a second mount path of the folder";
+    default: return "?";
+  }
+}
+
+Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
+  Step s;
+  s.format = so.empty() ? pick(static_cast<int>(KindsOfSets().size())) : so.front().format;
+  const bool eagle = std::string(KindsOfSets()[static_cast<size_t>(s.format)].what) == "Eagle";
+  // Exports and starts are the day's backbone; the rest comes between.
+  const int r = pick(100);
+  s.act = r < 22   ? Act::Export
+          : r < 32 ? Act::ExportKilled
+          : r < 44 ? Act::Start
+          : static_cast<Act>(3 + pick(static_cast<int>(Act::Count) - 3));
+  s.order = pick(eagle ? 2 : 3);
+  s.result = pick(4);
+  s.k = 1 + pick(9);
+  return s;
+}
+
+// A killed child's messages, written where the parent reads them: what the
+// operator saw before the program ended.
+FakeServices* childServices = nullptr;
+fs::path childSeen;
+void WriteSeen() {
+  std::string seen;
+  for (const auto& m : childServices->Messages()) seen += m.text + '\0';
+  std::ofstream(childSeen, std::ios::binary) << seen;
+}
+void TellAndEndAtTheChosenStep(const fs::path&) {
+  if (++steps == killAt) {
+    WriteSeen();
+    ::_exit(77);
+  }
+}
+
+// The file a failing write call counts down to.
+int writesLeft = 0;
+ssize_t FullAfterSomeWrites(int fd, const void* data, size_t size) {
+  if (writesLeft-- <= 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return ::write(fd, data, size);
+}
+
+// The folder taken away at a file step: renamed, as a stick pulled leaves its path.
+fs::path awayFrom, awayTo;
+int awayAt = 0, awaySteps = 0;
+void AwayAtTheChosenStep(const fs::path&) {
+  if (++awaySteps == awayAt) {
+    std::error_code ec;
+    fs::rename(awayFrom, awayTo, ec);
+  }
+}
+
+bool CanMount() {
+  static const bool can = [] {
+    test::TempFolder t;
+    fs::create_directories(t / "a");
+    fs::create_directories(t / "b");
+    if (::mount((t / "a").c_str(), (t / "b").c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
+    ::umount2((t / "b").c_str(), MNT_DETACH);
+    return true;
+  }();
+  return can;
+}
+
+// Every file under a folder, by its path, with its bytes.
+std::map<std::string, std::string> Everything(const fs::path& folder) {
+  std::map<std::string, std::string> all;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file()) all[it->path().string()] = ReadFileBytes(it->path()).value_or("?");
+  return all;
+}
+
+std::string BytesOf(const fs::path& p) {
+  struct stat st {};
+  if (::lstat(p.c_str(), &st) != 0) return "(none)";
+  if (S_ISLNK(st.st_mode)) return "link to " + fs::read_symlink(p).string();
+  if (S_ISDIR(st.st_mode)) return "(folder)";
+  return ReadFileBytes(p).value_or("(unreadable)");
+}
+
+class Day {
+ public:
+  explicit Day(int format) : f_(KindsOfSets()[static_cast<size_t>(format)]) {
+    folder_ = tmp_ / "plant" / "set";
+    away_ = tmp_ / "plant" / "away";
+    alias_ = tmp_ / "plant" / "alias";
+    outside_ = tmp_ / "outside";
+    job_[0] = orders_.JobRecordedIn(tmp_ / "work");
+    job_[1] = orders_.JobRecordedIn(tmp_ / "work2");
+    const Holding put = PutOperatorFiles(folder_, f_);
+    for (const auto& [name, bytes] : put)
+      if (fs::is_regular_file(fs::symlink_status(folder_ / name))) operator_[name] = ReadFileBytes(folder_ / name).value();
+    fs::create_directories(outside_);
+    EXPECT_TRUE(WriteFileAtomic(outside_ / "plan.txt", "the plant's plan"));
+    outsideHeld_ = Everything(outside_);
+    eagle_ = std::string(f_.what) == "Eagle";
+    bottero_ = std::string(f_.what) == "Bottero";
+  }
+  ~Day() {
+    SetFileStepCall(nullptr);
+    SetFileWriteCall(nullptr);
+    if (readOnlyMount_) ::umount2(folder_.c_str(), MNT_DETACH);
+    if (aliasMounted_) ::umount2(alias_.c_str(), MNT_DETACH);
+    std::error_code ec;
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::permissions(away_, fs::perms::owner_all, fs::perm_options::add, ec);
+  }
+
+  std::optional<std::string> Play(const Step& s, int step) {
+    step_ = step;
+    acted_ = false;
+    std::optional<std::string> broke;
+    switch (s.act) {
+      case Act::Export: Export(s, [&] { return Run(s, folder_); }); break;
+      case Act::ExportKilled: ExportKilled(s); break;
+      case Act::Start: Start(WorkOf(s.order)); break;
+      case Act::Away: Away(); break;
+      case Act::Back: Back(); break;
+      case Act::AwayDuringExport:
+        Export(s, [&] {
+          awayFrom = folder_, awayTo = away_, awayAt = s.k, awaySteps = 0;
+          SetFileStepCall(&AwayAtTheChosenStep);
+          const bool done = Run(s, folder_);
+          SetFileStepCall(nullptr);
+          return done;
+        });
+        break;
+      case Act::AwayDuringStart:
+        if (Here()) {
+          awayFrom = folder_, awayTo = away_, awayAt = s.k, awaySteps = 0;
+          SetFileStepCall(&AwayAtTheChosenStep);
+          Start(0);
+          SetFileStepCall(nullptr);
+        }
+        break;
+      case Act::FullDisk:
+        Export(s, [&] {
+          writesLeft = s.k * 3;
+          SetFileWriteCall(&FullAfterSomeWrites);
+          const bool done = Run(s, folder_);
+          SetFileWriteCall(nullptr);
+          return done;
+        });
+        break;
+      case Act::SecondMountExport:
+        // The folder mounted a second time (a share mounted twice) for the rest of the day.
+        if (!aliasMounted_ && Here() && !readOnlyMount_ && CanMount()) {
+          fs::create_directories(alias_);
+          aliasMounted_ = ::mount(folder_.c_str(), alias_.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        }
+        if (aliasMounted_) Export(s, [&] { return Run(s, alias_); }, alias_);
+        break;
+      case Act::SnapshotRecords: {
+        // A snapshot backup of the working folder made of hard links.
+        const fs::path snap = outside_ / ("snapshot" + std::to_string(step));
+        fs::create_directories(snap);
+        for (const std::string& name : test::FolderNames(job_[0].RecordFolder))
+          if (fs::is_regular_file(fs::symlink_status(job_[0].RecordFolder / name)))
+            fs::create_hard_link(job_[0].RecordFolder / name, snap / name);
+        outsideHeld_ = Everything(outside_);
+        break;
+      }
+      default: Operator(s); break;
+    }
+    Seen();
+    if (!broke) broke = Check(s);
+    return broke;
+  }
+
+ private:
+  bool Here() const { return !away_here_; }
+  const fs::path& Where() const { return away_here_ ? away_ : folder_; }
+
+  std::string SetOf(int order) const { return eagle_ ? std::string("the folder") : kOrderNames[order]; }
+  int WorkOf(int order) const { return order == 2 ? 1 : 0; }
+  TBigpeiceLink* Sheets(int result) {
+    switch (result) {
+      case 0: return &orders_.three[0];
+      case 1: return &orders_.two[0];
+      case 2: return &orders_.one;
+      default: return &orders_.again;
+    }
+  }
+
+  // What an export of the order's result writes into the folder as it is now:
+  // played in a folder holding an empty file at each name the real one holds
+  // (the outline numbers pass over names taken), without records.
+  Holding FreshSet(const Step& s, const fs::path& through) {
+    const fs::path scratch = tmp_ / "fresh" / std::to_string(step_), set = scratch / through.filename();
+    fs::create_directories(set);
+    std::set<std::string> taken;
+    for (const std::string& name : test::FolderNames(Where()))
+      if (!IsTemporary(name)) taken.insert(name);
+    // An interrupted export the export completes first: its set's names are
+    // taken then, and the earlier ones it removes are free.
+    const auto& candidates = sets_[SetOf(s.order)];
+    if (JournalIn(job_[WorkOf(s.order)].RecordFolder) && candidates.size() >= 2) {
+      for (size_t i = 0; i + 1 < candidates.size(); ++i)
+        for (const auto& [name, bytes] : candidates[i].set)
+          if (!candidates.back().set.count(name) && !operator_.count(name)) taken.erase(name);
+      for (const auto& [name, bytes] : candidates.back().set) taken.insert(name);
+    }
+    for (const std::string& name : taken) {
+      if (fs::is_directory(fs::symlink_status(Where() / name))) fs::create_directory(set / name);
+      else std::ofstream(set / name, std::ios::binary);
+    }
+    FakeServices services;
+    TCut_Machine writer(services);
+    TMachineJob bare = job_[0];
+    bare.RecordFolder.clear();
+    int counter = 100 * s.order;
+    EXPECT_TRUE(f_.run(writer, set, kOrderNames[s.order], Sheets(s.result), bare, counter)) << services.LastMessage();
+    Holding written;
+    for (const std::string& name : test::FolderNames(set))
+      if (fs::is_regular_file(fs::symlink_status(set / name)))
+        if (std::string bytes = ReadFileBytes(set / name).value_or(""); !bytes.empty()) written[name] = bytes;
+    fs::remove_all(scratch);
+    return written;
+  }
+
+  bool Run(const Step& s, const fs::path& folder) {
+    int counter = 100 * s.order;
+    return f_.run(writer_, folder, kOrderNames[s.order], Sheets(s.result), job_[WorkOf(s.order)], counter);
+  }
+
+  // An export: the operator agreed to replace what stands at the names it
+  // writes; the set it writes is the order's from now on, or one of the two
+  // while its journal waits.
+  template <class Go>
+  void Export(const Step& s, Go go, const fs::path& through = {}) {
+    if (!Here()) return;  // the dialog would not find the folder
+    acted_ = true;
+    const Holding fresh = FreshSet(s, through.empty() ? folder_ : through);
+    for (const auto& [name, bytes] : fresh) names_[SetOf(s.order)].insert(name);
+    const auto agreed = Agreed(fresh);
+    const std::map<std::string, std::string> before = Identities();
+    const bool done = go();
+    // A set waiting to be completed may still replace them.
+    agreedPending_.insert(agreed.begin(), agreed.end());
+    Settled();
+    away_here_ = fs::exists(away_);
+    auto& candidates = sets_[SetOf(s.order)];
+    if (done && bottero_) {
+      // Its outline numbers pass over every name taken while it writes: its
+      // set is what it wrote.
+      Holding wrote;
+      // (What the completion of another set's interrupted export put in place is that set's.)
+      for (const auto& [name, id] : Identities()) {
+        bool others = false;
+        for (const auto& [set, names] : names_) others = others || (set != SetOf(s.order) && names.count(name) > 0);
+        if ((!before.count(name) || before.at(name) != id) && !operator_.count(name) && !others)
+          wrote[name] = BytesOf(Where() / name);
+      }
+      for (const auto& [name, bytes] : wrote) names_[SetOf(s.order)].insert(name);
+      candidates = {{wrote, step_}};
+    } else if (done) {
+      candidates = {{fresh, step_}};
+    } else if (JournalIn(job_[WorkOf(s.order)].RecordFolder)) {
+      if (candidates.empty()) candidates.push_back({{}, -1});
+      candidates.push_back({fresh, step_, true});
+    }
+  }
+
+  void ExportKilled(const Step& s) {
+    if (!Here()) return;
+    acted_ = true;
+    const Holding fresh = FreshSet(s, folder_);
+    for (const auto& [name, bytes] : fresh) names_[SetOf(s.order)].insert(name);
+    for (const auto& agreed : Agreed(fresh)) agreedPending_.insert(agreed);  // the start may complete it
+    const pid_t child = ::fork();
+    if (child == 0) {
+      killAt = s.k;
+      steps = 0;
+      childServices = &services_;
+      childSeen = tmp_ / "seen";
+      SetFileStepCall(&TellAndEndAtTheChosenStep);
+      const bool done = Run(s, folder_);
+      SetFileStepCall(nullptr);
+      WriteSeen();
+      ::_exit(done ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (const auto seen = ReadFileBytes(tmp_ / "seen")) {
+      for (size_t at = 0; at < seen->size();) {
+        const size_t end = seen->find('\0', at);
+        services_.MessageBox(kFileOutputTitle, seen->substr(at, end - at));
+        at = end + 1;
+      }
+      fs::remove(tmp_ / "seen");
+    }
+    Settled();
+    auto& candidates = sets_[SetOf(s.order)];
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) candidates = {{fresh, step_, bottero_}};
+    else {
+      if (candidates.empty()) candidates.push_back({{}, -1});
+      candidates.push_back({fresh, step_, true});
+    }
+  }
+
+  // The operator's files at names the export writes: he agreed to replace them
+  // (the export's question); they are his as long as they are not replaced.
+  std::map<std::string, std::string> Agreed(const Holding& fresh) {
+    std::map<std::string, std::string> agreed;
+    for (const auto& [name, bytes] : fresh)
+      if (auto it = operator_.find(name); it != operator_.end()) {
+        agreed.insert(*it);
+        operator_.erase(it);
+      }
+    return agreed;
+  }
+  void Replaced(const std::map<std::string, std::string>& agreed) {
+    for (const auto& [name, bytes] : agreed)
+      if (BytesOf(Where() / name) == bytes) operator_[name] = bytes;
+  }
+
+  // Each plain file of the folder as the very file it is (number, time, size).
+  std::map<std::string, std::string> Identities() const {
+    std::map<std::string, std::string> ids;
+    for (const std::string& name : test::FolderNames(Where())) {
+      struct stat st {};
+      if (IsTemporary(name) || ::lstat((Where() / name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      ids[name] = std::to_string(st.st_ino) + "/" + std::to_string(st.st_mtim.tv_sec) + "." +
+                  std::to_string(st.st_mtim.tv_nsec) + "/" + std::to_string(st.st_size);
+    }
+    return ids;
+  }
+
+  // No set waits to be completed: the files he agreed to have replaced and
+  // that were not are his again.
+  void Settled() {
+    if (JournalIn(job_[0].RecordFolder) || JournalIn(job_[1].RecordFolder)) return;
+    Replaced(agreedPending_);
+    agreedPending_.clear();
+  }
+
+  void Start(int work) {
+    const std::string message = CompleteInterruptedExports(job_[work].RecordFolder);
+    acted_ = true;
+    Settled();
+    if (!message.empty()) services_.MessageBox(kFileOutputTitle, message);
+    away_here_ = fs::exists(away_);
+    started_ = true;
+  }
+
+  void Away() {
+    if (away_here_ || readOnlyMount_) return;
+    fs::rename(folder_, away_);
+    away_here_ = true;
+  }
+  void Back() {
+    if (!away_here_) return;
+    fs::rename(away_, folder_);
+    away_here_ = false;
+  }
+
+  // The programs now in the folder (files at names an export wrote), by number.
+  std::vector<std::string> Programs() const {
+    std::set<std::string> all;
+    for (const auto& [set, names] : names_)
+      for (const std::string& name : names)
+        if (fs::exists(fs::symlink_status(Where() / name))) all.insert(name);
+    return {all.begin(), all.end()};
+  }
+
+  void Operator(const Step& s) {
+    const fs::path folder = Where();
+    if (s.act == Act::ReadOnlyFolder) {
+      if (readOnlyMount_ || away_here_) return;
+      // The owner of every file may still write a folder without write
+      // rights: a read-only mount is what refuses him too.
+      if (::geteuid() == 0 && CanMount()) {
+        if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+            ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0)
+          readOnlyMount_ = true;
+      } else {
+        fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+      }
+      return;
+    }
+    if (s.act == Act::WritableFolder) {
+      if (readOnlyMount_) ::umount2(folder_.c_str(), MNT_DETACH);
+      readOnlyMount_ = false;
+      std::error_code ec;
+      fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add, ec);
+      return;
+    }
+    if (readOnlyMount_) return;
+    std::vector<std::string> programs = Programs();
+    if (s.act == Act::OperatorFile) {
+      // At a name a program of the day has or had.
+      std::vector<std::string> all;
+      for (const auto& [set, names] : names_) all.insert(all.end(), names.begin(), names.end());
+      if (all.empty()) return;
+      const std::string name = all[static_cast<size_t>(s.k) % all.size()];
+      if (fs::is_directory(fs::symlink_status(folder / name))) return;
+      const std::string bytes = "the operator's own " + name + " " + std::to_string(step_);
+      std::error_code ec;
+      fs::remove(folder / name, ec);
+      std::ofstream(folder / name, std::ios::binary) << bytes;
+      operator_[name] = bytes;
+      changed_[name] = step_;
+      return;
+    }
+    if (s.act == Act::ReadOnlyFile || s.act == Act::WritableFile) {
+      std::vector<std::string> files = programs;
+      for (const auto& [name, bytes] : operator_) files.push_back(name);
+      if (files.empty()) return;
+      const fs::path p = folder / files[static_cast<size_t>(s.k) % files.size()];
+      if (!fs::is_regular_file(fs::symlink_status(p))) return;
+      std::error_code ec;
+      fs::permissions(p, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      s.act == Act::ReadOnlyFile ? fs::perm_options::remove : fs::perm_options::add, ec);
+      return;
+    }
+    // The rest acts on a program the day wrote that still is one.
+    std::erase_if(programs, [&](const std::string& name) {
+      return operator_.count(name) > 0 || !fs::is_regular_file(fs::symlink_status(folder / name));
+    });
+    if (programs.empty()) return;
+    const std::string name = programs[static_cast<size_t>(s.k) % programs.size()];
+    const fs::path p = folder / name, backup = tmp_ / "backup" / name;
+    const std::string bytes = ReadFileBytes(p).value_or("");
+    struct stat st {};
+    ::lstat(p.c_str(), &st);
+    std::error_code ec;
+    switch (s.act) {
+      case Act::Edit:
+        std::ofstream(p, std::ios::app | std::ios::binary) << "edited";
+        operator_[name] = bytes + "edited";
+        changed_[name] = step_;
+        break;
+      case Act::Touch: {
+        const struct timespec times[2] = {{st.st_mtim.tv_sec + 7, 0}, {st.st_mtim.tv_sec + 7, 0}};
+        ::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        break;
+      }
+      case Act::CopyOffAndBack:
+      case Act::CopyKeepingTimes: {
+        fs::create_directories(backup.parent_path());
+        fs::remove(backup, ec);
+        fs::copy_file(p, backup);
+        fs::remove(p);
+        fs::copy_file(backup, p);
+        if (s.act == Act::CopyKeepingTimes) {
+          const struct timespec times[2] = {st.st_atim, st.st_mtim};
+          ::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        }
+        break;
+      }
+      case Act::SyncRewrite: {
+        const int fd = ::open(p.c_str(), O_WRONLY | O_TRUNC);
+        if (fd >= 0) {
+          (void)!::write(fd, bytes.data(), bytes.size());
+          ::close(fd);
+        }
+        break;
+      }
+      case Act::Delete:
+        fs::remove(p);
+        changed_[name] = step_;
+        break;
+      case Act::Rename: {
+        const std::string to = "已切" + name;
+        if (fs::exists(fs::symlink_status(folder / to))) break;
+        fs::rename(p, folder / to);
+        operator_[to] = bytes;
+        changed_[name] = step_;
+        break;
+      }
+      default: break;
+    }
+  }
+
+  // Every name the operator was told of, at the step he was told.
+  void Seen() {
+    for (const auto& m : services_.Messages()) {
+      for (const std::string& line : SplitLines(m.text)) {
+        named_[line] = step_;
+        const size_t colon = line.find("：");
+        if (colon != std::string::npos) named_[line.substr(0, colon)] = step_;
+        named_[fs::path(line).filename().string()] = step_;
+      }
+    }
+    services_.Clear();
+  }
+  bool NamedSince(const std::string& name, int step) const {
+    auto it = named_.find(name);
+    return it != named_.end() && it->second >= step;
+  }
+
+  struct Candidate {
+    Holding set;
+    int step;
+    // An interrupted export's set as foreseen: Bottero's outline numbers pass
+    // over the names its completion finds taken, so only its program is told.
+    bool foreseen = false;
+  };
+
+  // Why the folder is not the candidate set whole (every other program named); empty: it is.
+  std::string Mixed(const std::string& set, const Candidate& c) const {
+    std::string why;
+    std::set<std::string> names = names_.count(set) ? names_.at(set) : std::set<std::string>{};
+    for (const std::string& name : names) {
+      if (bottero_ && c.foreseen && fs::path(name).extension() == ".Dat") continue;
+      if (operator_.count(name) || agreedPending_.count(name) || (changed_.count(name) && changed_.at(name) >= c.step) ||
+          NamedSince(name, c.step))
+        continue;
+      const std::string there = BytesOf(Where() / name);
+      if (c.set.count(name)) {
+        if (there != c.set.at(name)) why += "\n  " + name + " of the set is not in place, unnamed";
+      } else if (there != "(none)") {
+        why += "\n  " + name + " does not belong to the set, unnamed";
+      }
+    }
+    return why;
+  }
+
+  std::optional<std::string> Check(const Step& s) {
+    // The operator's files.
+    for (const auto& [name, bytes] : operator_) {
+      const std::string there = BytesOf(Where() / name);
+      if (there != bytes) return "the operator's " + name + " is lost or changed: " + there.substr(0, 60);
+    }
+    if (Everything(outside_) != outsideHeld_) return "a file outside the export folder changed";
+    if (away_here_ && fs::exists(fs::symlink_status(folder_)))
+      return "a folder was made at the export folder's path while the folder was away";
+    const bool exportOrStart = s.act == Act::Export || s.act == Act::Start || s.act == Act::AwayDuringExport ||
+                               s.act == Act::AwayDuringStart || s.act == Act::FullDisk ||
+                               s.act == Act::SecondMountExport;
+    if (!exportOrStart || !acted_ || away_here_) return std::nullopt;
+    // The sets of the working folder that exported or started.
+    const int acting = s.act == Act::AwayDuringStart ? 0 : WorkOf(s.order);
+    for (auto& [set, candidates] : sets_) {
+      if (candidates.empty() || (eagle_ ? 0 : set == "C" ? 1 : 0) != acting) continue;
+      std::vector<Candidate> fit;
+      std::string why;
+      for (const Candidate& c : candidates) {
+        const std::string mixed = Mixed(set, c);
+        if (mixed.empty()) fit.push_back(c);
+        else why += "\n as the set of step " + std::to_string(c.step + 1) + ":" + mixed;
+      }
+      if (fit.empty()) return "the folder holds no whole set of " + set + ":" + why;
+      const int work = eagle_ || set != "C" ? 0 : 1;
+      if (!JournalIn(job_[work].RecordFolder)) candidates = fit;
+    }
+    // No temporary file is left once no export is under way or waits.
+    bool waiting = false;
+    for (const TMachineJob& j : job_)
+      for (const std::string& name : test::FolderNames(j.RecordFolder))
+        waiting = waiting || fs::path(name).extension() == ".journal" || fs::path(name).extension() == ".staging";
+    if (!waiting && started_)
+      for (const std::string& name : test::FolderNames(folder_))
+        if (IsTemporary(name) && !NamedSince(name, 0)) return "a temporary file stays, unnamed: " + name;
+    return std::nullopt;
+  }
+
+  MemoryFolder tmp_;
+  Orders orders_;
+  const Format f_;
+  bool eagle_ = false, bottero_ = false;
+  fs::path folder_, away_, alias_, outside_;
+  TMachineJob job_[2];
+  FakeServices services_;
+  TCut_Machine writer_{services_};
+  int step_ = 0;
+  bool away_here_ = false, readOnlyMount_ = false, started_ = false, aliasMounted_ = false, acted_ = false;
+  std::map<std::string, std::string> operator_;  // his files: name and bytes
+  std::map<std::string, std::string> agreedPending_;  // ... he agreed to have replaced
+  std::map<std::string, int> changed_;           // names he changed, at which step
+  std::map<std::string, int> named_;             // names he was told, at which step
+  std::map<std::string, std::set<std::string>> names_;       // every name written for a set
+  std::map<std::string, std::vector<Candidate>> sets_;       // what each set may be now
+  std::map<std::string, std::string> outsideHeld_;
+};
+
+}  // namespace exportday
+
+TEST(SimulatedDay, ExportFolders) {
+  sim::Simulator<exportday::Step> s;
+  s.name = "SimulatedDay.ExportFolders";
+  s.draw = exportday::Draw;
+  s.describe = exportday::Describe;
+  s.play = [](const std::vector<exportday::Step>& seq, bool verbose) -> std::optional<sim::Failure> {
+    if (seq.empty()) return std::nullopt;
+    exportday::Day day(seq.front().format);
+    for (size_t i = 0; i < seq.size(); ++i) {
+      if (verbose) std::printf("  %zu. %s\n", i + 1, exportday::Describe(seq[i]).c_str());
+      if (auto broke = day.Play(seq[i], static_cast<int>(i))) return sim::Failure{static_cast<int>(i), *broke};
+    }
+    return std::nullopt;
+  };
+  const sim::RunResult r = sim::Run(s, sim::ReadBudget(20, 30));
+  std::printf("SimulatedDay.ExportFolders: %d days, %d steps played\n", r.daysPlayed, r.stepsPlayed);
+  ASSERT_FALSE(r.report) << *r.report;
 }
 
 }  // namespace

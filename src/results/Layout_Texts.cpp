@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -524,7 +526,23 @@ bool SegmentsMeet(const TCutLine& a, const TCutLine& b) {
 }
 
 bool TPlacer::CrossesLeader(const TCutLine& leg) const {
-  return std::any_of(leaders_.begin(), leaders_.end(), [&](const TCutLine& l) { return SegmentsMeet(leg, l); });
+  // Two dotted leaders side by side closer than this read as one: the eye
+  // cannot tell which number each leads to.
+  double apart = 1, unused = 0;
+  MmToScreenPixels(apart, unused);
+  auto beside = [&](const TCutLine& a, const TCutLine& b) {
+    for (const bool level : {true, false}) {
+      const double a1 = level ? a.y1 : a.x1, a2 = level ? a.y2 : a.x2;
+      const double b1 = level ? b.y1 : b.x1, b2 = level ? b.y2 : b.x2;
+      if (std::abs(a1 - a2) > 1e-6 || std::abs(b1 - b2) > 1e-6 || std::abs(a1 - b1) >= apart + 0.5) continue;
+      const double f1 = level ? a.x1 : a.y1, f2 = level ? a.x2 : a.y2;
+      const double g1 = level ? b.x1 : b.y1, g2 = level ? b.x2 : b.y2;
+      if (std::min(std::max(f1, f2), std::max(g1, g2)) - std::max(std::min(f1, f2), std::min(g1, g2)) > 0) return true;
+    }
+    return false;
+  };
+  return std::any_of(leaders_.begin(), leaders_.end(),
+                     [&](const TCutLine& l) { return SegmentsMeet(leg, l) || beside(leg, l); });
 }
 
 TPlacer::TLegRoom TPlacer::LegRoom(double cx, double cy, const std::vector<TPlaced>& placed,
@@ -550,6 +568,10 @@ TPlacer::TLegRoom TPlacer::LegRoom(double cx, double cy, const std::vector<TPlac
       for (int c = c1; c <= c2; ++c) blocked[static_cast<std::size_t>(r) * room.Cols + c] = true;
   };
   constexpr double clear = kLineClearance + 0.5;
+  // A leg keeps a millimetre and a half unit off every other leader.
+  double leaderApart = 1, unused = 0;
+  MmToScreenPixels(leaderApart, unused);
+  leaderApart += 0.5;
   for (const TPlaced& p : placed)
     if (InksMeet(p.Ink, area))
       block(p.Ink.Left - clear, p.Ink.Bottom - clear, p.Ink.Right + clear, p.Ink.Top + clear);
@@ -557,7 +579,7 @@ TPlacer::TLegRoom TPlacer::LegRoom(double cx, double cy, const std::vector<TPlac
     const int n = static_cast<int>(std::ceil(2 * std::hypot(l.x2 - l.x1, l.y2 - l.y1))) + 1;
     for (int k = 0; k <= n; ++k) {
       const double x = l.x1 + (l.x2 - l.x1) * k / n, y = l.y1 + (l.y2 - l.y1) * k / n;
-      block(x - 1, y - 1, x + 1, y + 1);
+      block(x - leaderApart, y - leaderApart, x + leaderApart, y + leaderApart);
     }
   }
   // Fewest bends first: a step on costs none, a turn one.
@@ -812,7 +834,22 @@ void TPlacer::PlaceTexts() {
   // The numbers, those their pieces cannot hold first. A number that finds
   // no place clear of the others is placed among the first the next time
   // round, and the numbers placed again.
+  // A number several pieces share says so: it carries their count,
+  // "12x4", so that the reader of the page knows the pieces without a
+  // number for its own.
+  std::vector<std::string> bare(page_.Texts.size());
+  for (auto l = numbers; l != numbersEnd; ++l) bare[l->Index] = page_.Texts[l->Index].Text;
+  auto counted = [&](const TLaidText& l) {
+    return l.OtherCells.empty() ? bare[l.Index] : SharedNumberText(bare[l.Index], 1 + l.OtherCells.size());
+  };
+  for (auto l = numbers; l != numbersEnd; ++l) page_.Texts[l->Index].Text = counted(*l);
   const std::vector<TText_Cad> asAdded = page_.Texts;
+  // A number as added, with the count of the pieces it stands for now.
+  auto fresh = [&](const TLaidText& l) {
+    TText_Cad t = asAdded[l.Index];
+    t.Text = counted(l);
+    return t;
+  };
   const std::vector<TPlaced> beforeNumbers = placed;
   // Of the last round: the numbers that found no place clear of the others.
   std::vector<const TLaidText*> crowded;
@@ -826,7 +863,7 @@ void TPlacer::PlaceTexts() {
     bool again = false;
     for (auto l = numbers; l != numbersEnd; ++l) {
       TText_Cad& t = page_.Texts[l->Index];
-      t = asAdded[l->Index];
+      t = fresh(*l);
       std::vector<TInkBox> cells{l->Box};
       cells.insert(cells.end(), l->OtherCells.begin(), l->OtherCells.end());
       const int side = l->Side != 0 ? l->Side : alternate;
@@ -879,8 +916,9 @@ void TPlacer::PlaceTexts() {
     const TText_Cad& t = page_.Texts[l->Index];
     const bool turned = t.Angle > 1e-4;
     const TInkBox ink = inkOf(t);
-    // The ink itself, without the clearance a line keeps off it.
-    const double along = turned ? 2 * kLineClearance : kLineClearance;
+    // The ink itself, without the clearance a line keeps off it; a turned
+    // number's glyphs stand out across its band as far as that clearance.
+    const double along = turned ? 0 : kLineClearance;
     const TInkBox bare{ink.Left + along, ink.Bottom + kLineClearance, ink.Right - along, ink.Top - kLineClearance};
     return std::any_of(cuts_.begin(), cuts_.begin() + static_cast<std::ptrdiff_t>(cutsOfLayout),
                        [&](const TCutLine& c) { return CutThroughInk(c, bare, turned); });
@@ -897,6 +935,38 @@ void TPlacer::PlaceTexts() {
       pieces.push_back(l.Box);
       pieces.insert(pieces.end(), l.OtherCells.begin(), l.OtherCells.end());
     }
+  // Sets number `l` apart with a leader, passing none of `texts`, where it
+  // finds a place; false where it finds none.
+  auto lead = [&](const TLaidText* l, const std::vector<TPlaced>& texts) {
+    TText_Cad& t = page_.Texts[l->Index];
+    // On the sheet (its waste or an offcut) where there is room, as the
+    // other numbers are; else in the margin round it.
+    auto led = LedNumber(t, l->Box, texts, pieces, sheetInk_);
+    if (!led) led = LedNumber(t, l->Box, texts, pieces, layoutBox);
+    // Where every straight way out passes other texts (an inner strip of
+    // many narrow ones), a leader that turns once or twice.
+    if (!led) {
+      const TLegRoom legs =
+          LegRoom((l->Box.Left + l->Box.Right) / 2, (l->Box.Bottom + l->Box.Top) / 2, texts, layoutBox);
+      led = LedNumber(t, l->Box, texts, pieces, sheetInk_, &legs);
+      if (!led) led = LedNumber(t, l->Box, texts, pieces, layoutBox, &legs);
+    }
+    if (!led) return false;
+    t = fresh(*l);
+    t.X = led->first.X;
+    t.Y = led->first.Y;
+    t.Font.Size = led->first.Points;
+    for (const TCutLine& leg : led->second) {
+      TLine_Cad leader;
+      leader.StartPoint = {leg.x1, leg.y1};
+      leader.EndPoint = {leg.x2, leg.y2};
+      leader.Pen = TPagePen{PageBlack, 1, TPagePenStyle::Dot};
+      page_.AddLine(leader);
+      cuts_.push_back(leg);
+      leaders_.push_back(leg);
+    }
+    return true;
+  };
   // Sets each crowded number apart with a leader where it finds a place;
   // returns those that found none.
   auto leadOut = [&] {
@@ -907,45 +977,28 @@ void TPlacer::PlaceTexts() {
         placed.push_back(placedNumber(*l));
     for (std::size_t k = 0; k < crowded.size(); ++k) {
       const TLaidText* l = crowded[k];
-      TText_Cad& t = page_.Texts[l->Index];
       // A leader passes no text: nor the crowded numbers still to be set
       // apart, which stay where they are if they find no place.
       std::vector<TPlaced> texts = placed;
       for (std::size_t j = k + 1; j < crowded.size(); ++j) texts.push_back(placedNumber(*crowded[j]));
-      // On the sheet (its waste or an offcut) where there is room, as the
-      // other numbers are; else in the margin round it.
-      auto led = LedNumber(t, l->Box, texts, pieces, sheetInk_);
-      if (!led) led = LedNumber(t, l->Box, texts, pieces, layoutBox);
-      // Where every straight way out passes other texts (an inner strip of
-      // many narrow ones), a leader that turns once or twice.
-      if (!led) {
-        const TLegRoom legs =
-            LegRoom((l->Box.Left + l->Box.Right) / 2, (l->Box.Bottom + l->Box.Top) / 2, texts, layoutBox);
-        led = LedNumber(t, l->Box, texts, pieces, sheetInk_, &legs);
-        if (!led) led = LedNumber(t, l->Box, texts, pieces, layoutBox, &legs);
-      }
-      if (!led && acrossOnly[l->Index]) {
-        // Across its lines as before: better than none.
-      } else if (!led) {
-        numbersApart_ = false;
-        unled.push_back(l);
-      } else {
-        t = asAdded[l->Index];
-        t.X = led->first.X;
-        t.Y = led->first.Y;
-        t.Font.Size = led->first.Points;
-        for (const TCutLine& leg : led->second) {
-          TLine_Cad leader;
-          leader.StartPoint = {leg.x1, leg.y1};
-          leader.EndPoint = {leg.x2, leg.y2};
-          leader.Pen = TPagePen{PageBlack, 1, TPagePenStyle::Dot};
-          page_.AddLine(leader);
-          cuts_.push_back(leg);
-          leaders_.push_back(leg);
-        }
-      }
+      if (!lead(l, texts)) unled.push_back(l);
       placed.push_back(placedNumber(*l));
     }
+    // Those that found no place may find one now that the numbers set apart
+    // after them have left their pieces (a way out past them).
+    std::erase_if(unled, [&](const TLaidText* l) {
+      std::vector<TPlaced> texts = beforeNumbers;
+      for (auto o = numbers; o != numbersEnd; ++o)
+        if (&*o != l && !dropped[o->Index]) texts.push_back(placedNumber(*o));
+      return lead(l, texts);
+    });
+    // Across its lines as before where it has no equal neighbour to share a
+    // number with: better than none.
+    for (const TLaidText* l : unled)
+      if (!acrossOnly[l->Index]) numbersApart_ = false;
+    placed = beforeNumbers;
+    for (auto l = numbers; l != numbersEnd; ++l)
+      if (!dropped[l->Index]) placed.push_back(placedNumber(*l));
     return unled;
   };
   // The numbers of the crowd being set apart.
@@ -965,7 +1018,7 @@ void TPlacer::PlaceTexts() {
   // apart from every other text); then the crowded numbers are set apart
   // anew, a block's number anywhere in the block.
   auto sameNumber = [&](const TLaidText* l, const TLaidText& o) {
-    return &o != l && !dropped[o.Index] && settled[o.Index].Text == settled[l->Index].Text;
+    return &o != l && !dropped[o.Index] && bare[o.Index] == bare[l->Index];
   };
   auto touchesEqual = [&](const TLaidText* l) {
     return std::any_of(numbers, numbersEnd, [&](const TLaidText& o) { return sameNumber(l, o) && CellsTouch(*l, o); });
@@ -986,7 +1039,7 @@ void TPlacer::PlaceTexts() {
       for (int apart = 0; apart < 2 && block.size() == 1; ++apart)
         for (std::size_t k = 0; k < block.size(); ++k)
           for (auto o = numbers; o != numbersEnd; ++o)
-            if (sameNumber(l, *o) && (apart || crowdedNow[o->Index]) &&
+            if (sameNumber(l, *o) && (apart || crowdedNow[o->Index] || acrossOnly[o->Index]) &&
                 std::find(block.begin(), block.end(), &*o) == block.end() && CellsTouch(*block[k], *o))
               block.push_back(&*o);
       double left = 1e18, bottom = 1e18, right = -1e18, top = -1e18;
@@ -1008,8 +1061,10 @@ void TPlacer::PlaceTexts() {
                std::any_of(beforeNumbers.begin(), beforeNumbers.end(), [&](const TPlaced& p) { return crowds(b, p); });
       };
       // Each number's order, worked out once: a strict order on exact keys.
-      std::vector<std::pair<std::pair<bool, double>, TLaidText*>> ranked;
-      for (TLaidText* b : block) ranked.push_back({{crowdedOutside(b), far(b)}, b});
+      // A number across a line of its piece reads as another: one apart
+      // from the lines is kept first, and of those across lines only one.
+      std::vector<std::pair<std::tuple<bool, bool, double>, TLaidText*>> ranked;
+      for (TLaidText* b : block) ranked.push_back({{crowdedOutside(b), acrossLines(b), far(b)}, b});
       std::stable_sort(ranked.begin(), ranked.end(),
                        [](const auto& a, const auto& b) { return a.first < b.first; });
       for (std::size_t k = 0; k < ranked.size(); ++k) block[k] = ranked[k].second;
@@ -1018,7 +1073,7 @@ void TPlacer::PlaceTexts() {
       std::vector<TLaidText*> kept;
       std::vector<TLaidText*> given;
       for (TLaidText* b : block) {
-        const bool apart = std::none_of(kept.begin(), kept.end(), [&](const TLaidText* k) {
+        const bool apart = (kept.empty() || !acrossLines(b)) && std::none_of(kept.begin(), kept.end(), [&](const TLaidText* k) {
           return crowds(b, placedNumber(*k)) || crowds(k, placedNumber(*b));
         });
         (apart ? kept : given).push_back(b);
@@ -1048,16 +1103,19 @@ void TPlacer::PlaceTexts() {
         kept.front()->OtherCells.insert(kept.front()->OtherCells.end(), b->OtherCells.begin(), b->OtherCells.end());
       }
     }
-    // A block's number still crowded where it stood: anywhere in the block.
+    // Each block's number with the count of its pieces; one still crowded
+    // where it stood, or across a line, anywhere in the block.
+    for (auto l = numbers; l != numbersEnd; ++l)
+      if (!dropped[l->Index]) settled[l->Index].Text = page_.Texts[l->Index].Text = counted(*l);
     for (auto l = numbers; l != numbersEnd; ++l) {
-      if (dropped[l->Index] || l->OtherCells.empty() || !stillCrowded(&*l)) continue;
+      if (dropped[l->Index] || l->OtherCells.empty() || !(stillCrowded(&*l) || acrossLines(&*l))) continue;
       std::vector<TPlaced> others = beforeNumbers;
       for (auto o = numbers; o != numbersEnd; ++o)
         if (o != l && !dropped[o->Index]) others.push_back(placedNumber(*o));
       std::vector<TInkBox> cells{l->Box};
       cells.insert(cells.end(), l->OtherCells.begin(), l->OtherCells.end());
       TText_Cad& t = page_.Texts[l->Index];
-      t = asAdded[l->Index];
+      t = fresh(*l);
       const TSpot spot = BlockNumberSpot(t, cells, others, l->Side != 0 ? l->Side : 1);
       t.X = spot.X;
       t.Y = spot.Y;
@@ -1088,12 +1146,20 @@ void TPlacer::PlaceTexts() {
     for (auto l = numbers; l != numbersEnd; ++l)
       if (!dropped[l->Index]) placed.push_back(placedNumber(*l));
   }
+  // A number left across a line of its layout may read as another: the
+  // layout is not one whose numbers all stand apart.
+  for (auto l = numbers; l != numbersEnd; ++l)
+    if (!dropped[l->Index] && acrossLines(&*l)) numbersApart_ = false;
   for (auto l = numbersEnd; l != order.end(); ++l) placeOther(*l);
   std::sort(leftOut.rbegin(), leftOut.rend());
   for (std::size_t i : leftOut) page_.Texts.erase(page_.Texts.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 }  // namespace
+
+std::string SharedNumberText(const std::string& number, std::size_t pieces) {
+  return number + "x" + std::to_string(pieces);
+}
 
 bool TLayoutTexts::Place(const TInkBox& sheet, const TInkBox& layoutBox) {
   return TPlacer(page_, firstText_, laid_, lines_, sheet, layoutBox).Place();

@@ -24,6 +24,10 @@ inline constexpr double kSmallestLayoutPoints = 6;
 // number, as small as still reads where its piece is small.
 inline constexpr double kSmallestNumberPoints = 5;
 
+// The text of a piece number that `pieces` equal pieces share, one of them
+// carrying it: the number and their count, "12x4", alike in every language.
+std::string SharedNumberText(const std::string& number, std::size_t pieces);
+
 class TLayoutTexts {
  public:
   // What a text of the drawing is, in the order its place is settled: a text

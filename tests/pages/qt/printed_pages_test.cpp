@@ -884,7 +884,7 @@ TEST(PrintedPages, EveryPieceNumberReadsAsItselfAtEveryLayoutCountInEveryLanguag
     PrintedRun run(order.pieces, 300, 200);
     ASSERT_GE(run.groups.size(), 1u) << order.name;
     for (int lang = 0; lang < 3; ++lang)
-      for (int perPage : {1, 2, 4, 6, 12}) Append(faults, MisreadNumbers(run, order.name, perPage, lang));
+      for (int perPage : {1, 2, 4, 6, 12}) Append(faults, MisreadNumbers(run, order.name, perPage, lang, false, true));
   }
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
@@ -914,10 +914,10 @@ std::vector<testrun::PieceDef> StripsOrder() {
 // Where the room round the pieces is scarce, every number still reads as
 // itself: sheets of tiny pieces of 50, 120 and 400 kinds at every number of
 // layouts a page, and numbers with their racks ("38(A3)") where those longer
-// texts crowd at 4 and 6 a page, in every language. Where `lines` is set a
-// number stands across no line of the drawing where free room beside its
-// piece could take it led out (a line through a digit makes it read as
-// another number).
+// texts crowd at 4 and 6 a page, and a newcomer's order of narrow strips
+// side by side, in every language. Where `lines` is set a number stands
+// across no line of the drawing where free room beside its piece could take
+// it led out (a line through a digit makes it read as another number).
 struct CrowdedCase {
   const char* name;
   std::vector<testrun::PieceDef> (*pieces)();
@@ -927,9 +927,9 @@ struct CrowdedCase {
 };
 
 const CrowdedCase kCrowdedCases[] = {
-    {"tiny50", [] { return TinyKindsOrder(50); }, {1, 2, 4, 6, 12}, false, false},
-    {"tiny120", [] { return TinyKindsOrder(120); }, {1, 2, 4, 6, 12}, false, false},
-    {"tiny400", [] { return TinyKindsOrder(400); }, {1, 2, 4, 6, 12}, false, false},
+    {"tiny50", [] { return TinyKindsOrder(50); }, {1, 2, 4, 6, 12}, false, true},
+    {"tiny120", [] { return TinyKindsOrder(120); }, {1, 2, 4, 6, 12}, false, true},
+    {"tiny400", [] { return TinyKindsOrder(400); }, {1, 2, 4, 6, 12}, false, true},
     // Rows and blocks of equal pieces too narrow for their numbers apart.
     {"small40", [] { return TinyKindsOrder(300, 40, 20); }, {1, 4}, false, false},
     {"racks", [] { return DayOrder(); }, {4, 6}, true, true},

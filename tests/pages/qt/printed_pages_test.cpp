@@ -872,22 +872,32 @@ std::vector<std::string> MisreadNumbers(PrintedRun& run, const std::string& orde
 // word by word: every piece number reads as itself on its own piece, or,
 // where its piece has no room for it apart from its neighbours' (tiny pieces
 // of several kinds side by side at 6 and 12 a page), beside it in free room
-// with a dotted leader to that piece.
-TEST(PrintedPages, EveryPieceNumberReadsAsItselfAtEveryLayoutCountInEveryLanguage) {
-  struct Order {
-    const char* name;
-    std::vector<testrun::PieceDef> pieces;
-  };
-  const Order orders[] = {{"day", DayOrder()}, {"rows", RowsOrder()}};
+// with a dotted leader to that piece; none across a line of the drawing.
+// One order in one language a test, so that each keeps within a test's time
+// under the sanitizers' slower build.
+struct NumberedOrder {
+  const char* name;
+  std::vector<testrun::PieceDef> (*pieces)();
+};
+
+const NumberedOrder kNumberedOrders[] = {{"day", DayOrder}, {"rows", RowsOrder}};
+
+class EveryLayoutCount : public ::testing::TestWithParam<std::tuple<NumberedOrder, int>> {};
+
+TEST_P(EveryLayoutCount, EveryPieceNumberReadsAsItselfAtEveryLayoutCountInEveryLanguage) {
+  const auto& [order, lang] = GetParam();
+  PrintedRun run(order.pieces(), 300, 200);
+  ASSERT_GE(run.groups.size(), 1u) << order.name;
   std::vector<std::string> faults;
-  for (const Order& order : orders) {
-    PrintedRun run(order.pieces, 300, 200);
-    ASSERT_GE(run.groups.size(), 1u) << order.name;
-    for (int lang = 0; lang < 3; ++lang)
-      for (int perPage : {1, 2, 4, 6, 12}) Append(faults, MisreadNumbers(run, order.name, perPage, lang, false, true));
-  }
+  for (int perPage : {1, 2, 4, 6, 12}) Append(faults, MisreadNumbers(run, order.name, perPage, lang, false, true));
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
+
+INSTANTIATE_TEST_SUITE_P(PrintedPages, EveryLayoutCount,
+                         ::testing::Combine(::testing::ValuesIn(kNumberedOrders), ::testing::Range(0, 3)),
+                         [](const ::testing::TestParamInfo<std::tuple<NumberedOrder, int>>& i) {
+                           return std::string(std::get<0>(i.param).name) + "_" + kLanguages[std::get<1>(i.param)];
+                         });
 
 // Tiny pieces of many kinds, one or two of each, `smallest` to `smallest` +
 // `span` mm (60 to 120 by default): the sheets fill with narrow strips of

@@ -568,7 +568,8 @@ TPlacer::TLegRoom TPlacer::LegRoom(double cx, double cy, const std::vector<TPlac
       for (int c = c1; c <= c2; ++c) blocked[static_cast<std::size_t>(r) * room.Cols + c] = true;
   };
   constexpr double clear = kLineClearance + 0.5;
-  // A leg keeps a millimetre and a half unit off every other leader.
+  // A leg keeps a millimetre and half a unit off every other leader, so
+  // that the eye can tell the leaders apart.
   double leaderApart = 1, unused = 0;
   MmToScreenPixels(leaderApart, unused);
   leaderApart += 0.5;
@@ -831,9 +832,6 @@ void TPlacer::PlaceTexts() {
   for (auto l = order.begin(); l != numbers; ++l) placeOther(*l);
   const auto numbersEnd =
       std::find_if(numbers, order.end(), [](const TLaidText& l) { return l.Role != TRole::Number; });
-  // The numbers, those their pieces cannot hold first. A number that finds
-  // no place clear of the others is placed among the first the next time
-  // round, and the numbers placed again.
   // A number several pieces share says so: it carries their count,
   // "12x4", so that the reader of the page knows the pieces without a
   // number for its own.
@@ -851,6 +849,9 @@ void TPlacer::PlaceTexts() {
     return t;
   };
   const std::vector<TPlaced> beforeNumbers = placed;
+  // The numbers, those their pieces cannot hold first. A number that finds
+  // no place clear of the others is placed among the first the next time
+  // round, and the numbers placed again.
   // Of the last round: the numbers that found no place clear of the others.
   std::vector<const TLaidText*> crowded;
   for (int round = 0; round < 4; ++round) {
@@ -1073,9 +1074,10 @@ void TPlacer::PlaceTexts() {
       std::vector<TLaidText*> kept;
       std::vector<TLaidText*> given;
       for (TLaidText* b : block) {
-        const bool apart = (kept.empty() || !acrossLines(b)) && std::none_of(kept.begin(), kept.end(), [&](const TLaidText* k) {
-          return crowds(b, placedNumber(*k)) || crowds(k, placedNumber(*b));
-        });
+        const bool apart = (kept.empty() || !acrossLines(b)) &&
+                           std::none_of(kept.begin(), kept.end(), [&](const TLaidText* k) {
+                             return crowds(b, placedNumber(*k)) || crowds(k, placedNumber(*b));
+                           });
         (apart ? kept : given).push_back(b);
       }
       for (TLaidText* b : given) {

@@ -63,7 +63,8 @@ std::string PieceListEntry(const TPeice& p, bool withCode, bool printGrinding);
 // the origin in the group (DrawValues[0], DrawValues[1]) and replaces the
 // group's piece list by its merged list. Returns false when a piece number
 // of the layout finds no place apart from the other texts at this scale (it
-// is then printed where it reads least crowded).
+// is then printed where it reads least crowded), or stands across a line of
+// the layout.
 bool DrawSheetLayout(TBigpeice& group, TPage_Graph& page, double x0, double y0,
                      const TSheetDrawOptions& options, TSheetDrawContext& context);
 

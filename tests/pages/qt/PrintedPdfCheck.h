@@ -93,6 +93,13 @@ struct PageRules {
 
 namespace pdfcheck {
 
+// A piece number as a cut drawing prints it: "12", with its rack "12(A3)",
+// and where equal pieces share it the count of them, "12x4".
+inline const QRegularExpression& PieceNumberPattern() {
+  static const QRegularExpression pattern(QString::fromUtf8(R"(^(\d{1,5})(\([^()]*\))?(x(\d+))?$)"));
+  return pattern;
+}
+
 struct Segment {
   QPointF a, b;
 };
@@ -165,8 +172,7 @@ inline double RoomTowards(QPointF from, QPointF d, const std::vector<Segment>& s
 // lines, as better than none.
 inline bool NumberWithoutRoom(const PdfWord& w, const std::vector<TextShape>& texts,
                               const std::vector<Segment>& segments) {
-  static const QRegularExpression pieceNumber(R"(^\d+(\(.*\))?$)");
-  if (!pieceNumber.match(QString::fromStdString(w.Text)).hasMatch()) return false;
+  if (!PieceNumberPattern().match(QString::fromStdString(w.Text)).hasMatch()) return false;
   bool smallest = false;
   for (const TextShape& t : texts)
     smallest = smallest || (t.text == w.Text && w.Box.adjusted(-2, -2, 2, 2).contains(t.corner) &&
@@ -311,10 +317,9 @@ inline std::vector<std::string> PrintedPageFaults(const TPageDrawing& drawing, c
     if (c.Op == "text") {
       texts.push_back({i, c.Text, pts.empty() ? QPointF() : pts[0], c.Font.Size * PagePixelsPerInch / 72});
       static const QRegularExpression listEntry(R"(^\d+\))");
-      static const QRegularExpression pieceNumber(R"(^\d+(\(.*\))?$)");
       const QString text = QString::fromStdString(c.Text);
       const double smallest = listEntry.match(text).hasMatch() ? kSmallestListPoints
-                              : rules.ClearOfLayoutLines && pieceNumber.match(text).hasMatch()
+                              : rules.ClearOfLayoutLines && PieceNumberPattern().match(text).hasMatch()
                                   ? kSmallestNumberPoints
                                   : kSmallestReadablePoints;
       if (rules.ReadableSize && c.Font.Size < smallest - 1e-9)

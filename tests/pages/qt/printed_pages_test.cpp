@@ -383,12 +383,13 @@ std::vector<testrun::PieceDef> SmallPieceOrder() {
   return pieces;
 }
 
-// The whole numbers among the words of a printed page, each with its box;
+// The piece numbers among the words of a printed page (whole numbers, with
+// the count of the pieces sharing one: "12x4"), each with its box;
 // a word pdftotext joined from texts drawn side by side (the numbers of
 // narrow neighbours) is split into them by the texts the page drew there.
 std::vector<PdfWord> PrintedNumbers(const std::vector<PdfWord>& words, const TPage_Graph& page,
                                     double pageHeightPixels) {
-  static const QRegularExpression number(R"(^\d+$)");
+  static const QRegularExpression number(R"(^\d+(x\d+)?$)");
   auto isNumber = [](const std::string& t) { return number.match(QString::fromStdString(t)).hasMatch(); };
   std::vector<PdfWord> out;
   for (const PdfWord& w : words) {
@@ -416,7 +417,8 @@ std::vector<PdfWord> PrintedNumbers(const std::vector<PdfWord>& words, const TPa
 // language, from one layout run: read back from the PDF with pdftotext, each
 // layout carries the number of every piece laid out on it (as many of each
 // as its piece list gives a sheet; at 12 a page a block of pieces too small
-// for their numbers once), and the pages pass the printed-page
+// for their numbers once, with the count of them, "12x4"), and the pages
+// pass the printed-page
 // check (texts clear of the pieces' edges and of the ellipses' outlines).
 TEST(PrintedPages, EverySmallPieceCarriesItsNumberAtEveryLayoutCountInEveryLanguage) {
   PrintedRun run(SmallPieceOrder(), 292, 280);
@@ -459,9 +461,14 @@ TEST(PrintedPages, EverySmallPieceCarriesItsNumberAtEveryLayoutCountInEveryLangu
             }
             return false;
           };
+          // Each number with the pieces it stands for: one, or those that
+          // share it ("12x4": four).
           std::map<std::string, int> found;
           for (const PdfWord& w : numbers)
-            if (sheet.contains(w.Box.center()) || ledFrom(w)) ++found[w.Text];
+            if (sheet.contains(w.Box.center()) || ledFrom(w)) {
+              const std::size_t x = w.Text.find('x');
+              found[w.Text.substr(0, x)] += x == std::string::npos ? 1 : std::stoi(w.Text.substr(x + 1));
+            }
           std::map<std::string, int> listed;
           for (const TpeiceNode* p = g.PeiceList; p; p = p->Next) {
             EXPECT_EQ(p->PerSheet * g.IdenticalSheets, p->Quantity) << name << " piece " << p->No;
@@ -475,7 +482,7 @@ TEST(PrintedPages, EverySmallPieceCarriesItsNumberAtEveryLayoutCountInEveryLangu
             EXPECT_EQ(found, listed) << name << ", layout " << g.SheetNo;
           } else {
             // At 12 a page a block of pieces too small for their numbers
-            // carries its number once.
+            // carries its number once, with their count.
             EXPECT_EQ(found.size(), listed.size()) << name << ", layout " << g.SheetNo;
             for (const auto& [no, count] : listed) {
               EXPECT_GE(found[no], 1) << name << ", layout " << g.SheetNo << " piece " << no;
@@ -560,13 +567,23 @@ std::vector<NumberedCell> PieceCells(const TBigpeice& g, const TRectangle_Cad& o
 // number, a piece number that stands so close to another word of its line
 // that the two read as one, two words over each other. Piece numbers are
 // the whole numbers up to `highestNumber`, each with its rack in brackets
-// where racks are shown.
+// where racks are shown. A piece without a number is counted in the number
+// of the equal pieces it lies among ("12x4": four pieces): the numbers of a
+// block of equal pieces count each of its pieces once.
 std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std::vector<PdfWord>& words,
                                           const std::vector<NumberedCell>& cells, int highestNumber) {
-  static const QRegularExpression numbered(R"(^(\d{1,5})(\([^()]*\))?$)");
   auto isNumber = [&](const std::string& t) {
-    const QRegularExpressionMatch m = numbered.match(QString::fromStdString(t));
+    const QRegularExpressionMatch m = pdfcheck::PieceNumberPattern().match(QString::fromStdString(t));
     return m.hasMatch() && m.captured(1).toInt() <= highestNumber;
+  };
+  // A number without the count of the pieces sharing it, and that count.
+  auto numberOf = [](const std::string& t) {
+    const QRegularExpressionMatch m = pdfcheck::PieceNumberPattern().match(QString::fromStdString(t));
+    return (m.captured(1) + m.captured(2)).toStdString();
+  };
+  auto countOf = [](const std::string& t) {
+    const QRegularExpressionMatch m = pdfcheck::PieceNumberPattern().match(QString::fromStdString(t));
+    return m.captured(4).isEmpty() ? 1 : m.captured(4).toInt();
   };
   auto where = [](const QRectF& b) {
     auto n = [](double v) { return std::to_string(static_cast<int>(std::lround(v))); };
@@ -591,26 +608,56 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
   drawing.Replay(canvas);
   std::vector<std::pair<QPointF, QPointF>> leaders;
   std::vector<QLineF> legs;
+  std::vector<std::size_t> legOf;  // the leader each leg belongs to
   for (const TRecordingPageCanvas::Call& c : canvas.Of("line"))
     if (c.Pen.Style == TPagePenStyle::Dot) {
       const QPointF from(c.Points[0].X, c.Points[0].Y), to(c.Points[1].X, c.Points[1].Y);
       legs.emplace_back(from, to);
       if (!leaders.empty() && QLineF(leaders.back().second, from).length() < 1e-6) leaders.back().second = to;
       else leaders.emplace_back(from, to);
+      legOf.push_back(leaders.size() - 1);
+    }
+  // The eye follows a dotted leader only where no other runs beside it: two
+  // legs of different leaders along one direction stand a millimetre apart
+  // or more wherever they run side by side (over more than a number's
+  // height).
+  const double mm = PagePixelsPerInch / 25.4;
+  for (std::size_t i = 0; i < legs.size(); ++i)
+    for (std::size_t j = i + 1; j < legs.size(); ++j) {
+      if (legOf[i] == legOf[j]) continue;
+      const QLineF& a = legs[i];
+      const QLineF& b = legs[j];
+      for (const bool level : {true, false}) {
+        auto across = [level](const QPointF& p) { return level ? p.y() : p.x(); };
+        auto along = [level](const QPointF& p) { return level ? p.x() : p.y(); };
+        if (std::abs(across(a.p1()) - across(a.p2())) > 1e-6 || std::abs(across(b.p1()) - across(b.p2())) > 1e-6)
+          continue;
+        const double apart = std::abs(across(a.p1()) - across(b.p1()));
+        const double shared = std::min(std::max(along(a.p1()), along(a.p2())), std::max(along(b.p1()), along(b.p2()))) -
+                              std::max(std::min(along(a.p1()), along(a.p2())), std::min(along(b.p1()), along(b.p2())));
+        if (apart < mm && shared > 2 * mm)
+          faults.push_back("leaders " + where(QRectF(a.p1(), a.p2()).normalized()) + " and " +
+                           where(QRectF(b.p1(), b.p2()).normalized()) + " run " +
+                           std::to_string(static_cast<int>(std::lround(apart))) + " px apart");
+      }
     }
   std::vector<bool> leaderUsed(leaders.size(), false);
   std::vector<int> held(cells.size(), 0);
+  // How many pieces the numbers a piece holds stand for.
+  std::vector<int> heldCount(cells.size(), 0);
   std::vector<QRectF> heldWord(cells.size());
   for (std::size_t wi = 0; wi < words.size(); ++wi) {
     const PdfWord& w = words[wi];
     if (!isNumber(w.Text)) continue;
+    const std::string no = numberOf(w.Text);
     bool own = false, onPiece = false;
     for (std::size_t i = 0; i < cells.size(); ++i)
       if (cells[i].Box.contains(w.Box.center())) {
         onPiece = true;
         ++held[i];
+        heldCount[i] += countOf(w.Text);
         heldWord[i] = w.Box;
-        own = own || std::find(cells[i].Numbers.begin(), cells[i].Numbers.end(), w.Text) != cells[i].Numbers.end();
+        own = own || std::find(cells[i].Numbers.begin(), cells[i].Numbers.end(), no) != cells[i].Numbers.end();
       }
     // Off every piece, a leader from the number to one of its own pieces.
     for (std::size_t li = 0; li < leaders.size() && !onPiece && !own; ++li)
@@ -618,9 +665,10 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
         if (own || !w.Box.adjusted(-2, -2, 2, 2).contains(start) || leaderUsed[li]) continue;
         for (std::size_t i = 0; i < cells.size() && !own; ++i)
           if (cells[i].Box.contains(end) &&
-              std::find(cells[i].Numbers.begin(), cells[i].Numbers.end(), w.Text) != cells[i].Numbers.end()) {
+              std::find(cells[i].Numbers.begin(), cells[i].Numbers.end(), no) != cells[i].Numbers.end()) {
             own = leaderUsed[li] = true;
             ++held[i];
+            heldCount[i] += countOf(w.Text);
             heldWord[i] = w.Box;
           }
       }
@@ -673,10 +721,12 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
     for (std::size_t j = i + 1; j < cells.size(); ++j)
       if (cells[i].Block == cells[j].Block || (cells[i].Numbers == cells[j].Numbers && touch(cells[i].Box, cells[j].Box)))
         joined[root(j)] = root(i);
-  std::map<std::size_t, int> carried;
+  std::map<std::size_t, int> carried, counted, pieces;
   std::map<std::size_t, QRectF> carriedWord;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     carried[root(i)] += held[i];
+    counted[root(i)] += heldCount[i];
+    ++pieces[root(i)];
     if (held[i] == 1) carriedWord[root(i)] = heldWord[i];
   }
   // A piece without a number had room for it: the block's printed number,
@@ -710,10 +760,19 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
     else if (held[i] == 0 && carried[r] == 0)
       faults.push_back("the piece " + where(cells[i].Box) + " of number " + cells[i].Numbers.front() +
                        " carries no number, nor do the equal pieces it lies among");
+    else if (held[i] == 0 && counted[r] < pieces[r])
+      faults.push_back("the piece " + where(cells[i].Box) + " of number " + cells[i].Numbers.front() +
+                       " carries no number, and the numbers of the equal pieces it lies among count " +
+                       std::to_string(counted[r]) + " of their " + std::to_string(pieces[r]) + " pieces");
     else if (held[i] == 0 && room(cells[i].Box, carriedWord[r]))
       faults.push_back("the piece " + where(cells[i].Box) + " of number " + cells[i].Numbers.front() +
                        " carries no number though it has room for it");
   }
+  for (const auto& [r, n] : counted)
+    if (n > pieces[r])
+      faults.push_back("the numbers of the equal pieces round " + where(cells[r].Box) + " (number " +
+                       cells[r].Numbers.front() + ") count " + std::to_string(n) + " pieces, " +
+                       std::to_string(pieces[r]) + " lie there");
   // A leader passes no word: the word would be read as struck through, or
   // the leader as leading to it.
   for (const QLineF& leg : legs)
@@ -813,22 +872,32 @@ std::vector<std::string> MisreadNumbers(PrintedRun& run, const std::string& orde
 // word by word: every piece number reads as itself on its own piece, or,
 // where its piece has no room for it apart from its neighbours' (tiny pieces
 // of several kinds side by side at 6 and 12 a page), beside it in free room
-// with a dotted leader to that piece.
-TEST(PrintedPages, EveryPieceNumberReadsAsItselfAtEveryLayoutCountInEveryLanguage) {
-  struct Order {
-    const char* name;
-    std::vector<testrun::PieceDef> pieces;
-  };
-  const Order orders[] = {{"day", DayOrder()}, {"rows", RowsOrder()}};
+// with a dotted leader to that piece; none across a line of the drawing.
+// One order in one language a test, so that each keeps within a test's time
+// under the sanitizers' slower build.
+struct NumberedOrder {
+  const char* name;
+  std::vector<testrun::PieceDef> (*pieces)();
+};
+
+const NumberedOrder kNumberedOrders[] = {{"day", DayOrder}, {"rows", RowsOrder}};
+
+class EveryLayoutCount : public ::testing::TestWithParam<std::tuple<NumberedOrder, int>> {};
+
+TEST_P(EveryLayoutCount, EveryPieceNumberReadsAsItselfAtEveryLayoutCountInEveryLanguage) {
+  const auto& [order, lang] = GetParam();
+  PrintedRun run(order.pieces(), 300, 200);
+  ASSERT_GE(run.groups.size(), 1u) << order.name;
   std::vector<std::string> faults;
-  for (const Order& order : orders) {
-    PrintedRun run(order.pieces, 300, 200);
-    ASSERT_GE(run.groups.size(), 1u) << order.name;
-    for (int lang = 0; lang < 3; ++lang)
-      for (int perPage : {1, 2, 4, 6, 12}) Append(faults, MisreadNumbers(run, order.name, perPage, lang));
-  }
+  for (int perPage : {1, 2, 4, 6, 12}) Append(faults, MisreadNumbers(run, order.name, perPage, lang, false, true));
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
+
+INSTANTIATE_TEST_SUITE_P(PrintedPages, EveryLayoutCount,
+                         ::testing::Combine(::testing::ValuesIn(kNumberedOrders), ::testing::Range(0, 3)),
+                         [](const ::testing::TestParamInfo<std::tuple<NumberedOrder, int>>& i) {
+                           return std::string(std::get<0>(i.param).name) + "_" + kLanguages[std::get<1>(i.param)];
+                         });
 
 // Tiny pieces of many kinds, one or two of each, `smallest` to `smallest` +
 // `span` mm (60 to 120 by default): the sheets fill with narrow strips of
@@ -843,13 +912,22 @@ std::vector<testrun::PieceDef> TinyKindsOrder(int kinds, double smallest = 60, i
   return pieces;
 }
 
+// A newcomer's order of the kind that crowds a drawing: long narrow strips
+// of one kind lying side by side (30 to 60 mm wide), rows of tiny equal
+// squares, and large panes beside them.
+std::vector<testrun::PieceDef> StripsOrder() {
+  return {{1980, 30, 9}, {1850, 45, 8}, {1620, 60, 7}, {1500, 35, 10}, {980, 50, 12}, {760, 40, 14},
+          {600, 32, 16}, {60, 60, 36}, {45, 45, 40}, {80, 80, 20},  {1800, 1200, 2}, {1500, 1000, 3},
+          {1200, 900, 2}, {700, 500, 6}};
+}
+
 // Where the room round the pieces is scarce, every number still reads as
 // itself: sheets of tiny pieces of 50, 120 and 400 kinds at every number of
 // layouts a page, and numbers with their racks ("38(A3)") where those longer
-// texts crowd at 4 and 6 a page, in every language. Where `lines` is set a
-// number stands across no line of the drawing where free room beside its
-// piece could take it led out (a line through a digit makes it read as
-// another number).
+// texts crowd at 4 and 6 a page, and a newcomer's order of narrow strips
+// side by side, in every language. Where `lines` is set a number stands
+// across no line of the drawing where free room beside its piece could take
+// it led out (a line through a digit makes it read as another number).
 struct CrowdedCase {
   const char* name;
   std::vector<testrun::PieceDef> (*pieces)();
@@ -859,12 +937,14 @@ struct CrowdedCase {
 };
 
 const CrowdedCase kCrowdedCases[] = {
-    {"tiny50", [] { return TinyKindsOrder(50); }, {1, 2, 4, 6, 12}, false, false},
-    {"tiny120", [] { return TinyKindsOrder(120); }, {1, 2, 4, 6, 12}, false, false},
-    {"tiny400", [] { return TinyKindsOrder(400); }, {1, 2, 4, 6, 12}, false, false},
+    {"tiny50", [] { return TinyKindsOrder(50); }, {1, 2, 4, 6, 12}, false, true},
+    {"tiny120", [] { return TinyKindsOrder(120); }, {1, 2, 4, 6, 12}, false, true},
+    {"tiny400", [] { return TinyKindsOrder(400); }, {1, 2, 4, 6, 12}, false, true},
     // Rows and blocks of equal pieces too narrow for their numbers apart.
     {"small40", [] { return TinyKindsOrder(300, 40, 20); }, {1, 4}, false, false},
     {"racks", [] { return DayOrder(); }, {4, 6}, true, true},
+    // Strips side by side, tiny squares in rows, large panes, racks shown.
+    {"strips", [] { return StripsOrder(); }, {1, 2, 4, 6, 12}, true, true},
 };
 
 // One order in one language a test, so that each keeps within a test's time

@@ -395,7 +395,7 @@ TEST(SettingsFiles, HandEditedMachineIniIsReadWholeAndRewrittenTheSameTwice) {
       {"full-width forms of a Chinese input method",
        TextLinesBytes({"［程序参数］", "; 叶石 片 (B位:)", "直线切割速度＝12000", "机器码目录　＝D:\\机器",
                        "　旧的键=甲 片"}),
-       lines, 12000, {}},
+       {"[程序参数]", "; 叶石 片 (B位:)", "直线切割速度=12000", "机器码目录=D:\\机器", "　旧的键=甲 片"}, 12000, {}},
       {"a last line without its line end, then echo >>", unglued + "直线切割速度=9000\n",
        {"[程序参数]", "; 叶石 片 (B位:)", "机器码目录=D:\\机器", "旧的键=甲 片", "参数密码=" + hash, "直线切割速度=9000"}, 9000,
        {"Machine.ini: Machine.ini 第3行“直线切割速度=12000”没有读入：第6行又给出这个设置，保存时只留第6行"}, Kind::File,

@@ -227,7 +227,8 @@ std::vector<size_t> TIniFile::GluedKeyBytes(std::string_view line, const std::ve
     std::string number(Trim(value));
     while (!number.empty() && (number.back() == '\r' || number.back() == '\n')) number.pop_back();
     double v = 0;
-    if (named && TryTextToFloat(number, v)) *named = std::make_pair(from + best, bestKey);
+    const bool comment = !before.empty() && (before.front() == ';' || before.front() == '#');
+    if (named && (comment || TryTextToFloat(number, v))) *named = std::make_pair(from + best, bestKey);
     return cuts;
   }
 }
@@ -279,7 +280,8 @@ void TIniFile::LoadFromBytes(std::string_view bytes) {
       DecodeSettingsFile(bytes, [this](std::string_view line) { return NamesKnown(line); }).lines;
   LoadLines(decoded, numbers.empty() ? nullptr : &numbers);
   if (named && !decoded.empty()) {
-    unread_.push_back({namedLine, std::string(Trim(decoded.back())), NotRead::KeyInValue, named->second, 0});
+    const std::string line(Trim(decoded.back()));
+    unread_.push_back({namedLine, line, IsComment(line) ? NotRead::KeyInComment : NotRead::KeyInValue, named->second, 0});
     std::stable_sort(unread_.begin(), unread_.end(),
                      [](const UnreadLine& a, const UnreadLine& b) { return a.number < b.number; });
   }
@@ -532,6 +534,8 @@ std::string SettingsLineNotReadText(std::string_view fileName, const TIniFile::U
              std::to_string(line.inForce) + "行";
     case TIniFile::NotRead::KeyInValue:
       return head + "整行读作一个设置：值里的“" + line.key + "=”是值的一部分；若是另加的设置，请放在单独一行";
+    case TIniFile::NotRead::KeyInComment:
+      return head + "是注释，没有读入：其中的“" + line.key + "=”若是另加的设置，请放在单独一行";
     case TIniFile::NotRead::Unusable:
       return head + "没有读入：这个值不能用，第" + std::to_string(line.inForce) + "行的“" + line.key + "”仍然有效";
     case TIniFile::NotRead::NoSetting: break;

@@ -81,9 +81,10 @@ class TIniFile {
   // out of the rewrite.
   // KeyInValue: a line read whole whose value holds a key of the program, =
   // and a number (as a setting echoed onto a line without its line end
-  // would). Unusable: a key's later line whose value the program cannot use,
+  // would); KeyInComment: a comment holding a key of the program and = (a
+  // setting echoed onto it). Unusable: a key's later line whose value the program cannot use,
   // kept; an earlier line's value is in force.
-  enum class NotRead { NoSetting, OtherForm, GivenAgain, KeyInValue, Unusable };
+  enum class NotRead { NoSetting, OtherForm, GivenAgain, KeyInValue, KeyInComment, Unusable };
   struct UnreadLine {
     size_t number;
     std::string text;

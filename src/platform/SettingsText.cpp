@@ -63,7 +63,8 @@ struct Piece {
 // UTF-16 lines decoded. A UTF-16 run is known by its bytes (ASCII units hold
 // a zero byte, which no 8-bit text holds), a writer's line glued onto another
 // writer's last line without a line end is cut where the encodings meet.
-std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::optional<bool>& startsUtf16) {
+std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::optional<bool>& startsUtf16,
+                          const SettingsLineKnown& known) {
   std::vector<Piece> out;
   std::optional<bool> mode = utf16;  // nullopt: 8-bit; else big-endian
   startsUtf16.reset();
@@ -74,8 +75,14 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
   };
   while (p < b.size()) {
     if (mode) {
-      const bool be = *mode;
+      bool be = *mode;
       size_t end = p;
+      // A line of the other byte order (PowerShell's little-endian appended
+      // to a big-endian file) reads in its own.
+      if (!Line16(b, p, be, end) && Line16(b, p, !be, end) && end > p) {
+        be = !be;
+        mode = be;
+      }
       if (Line16(b, p, be, end)) {
         size_t q = end;
         bool ended = false;
@@ -102,6 +109,19 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
         if (!AsciiPair(b, r)) last = r + 2;
       }
       if (!zero) last = p;
+      // The other writer's first character may read as one more unit of
+      // text: the cut is where its line reads whole.
+      if (last > p) {
+        size_t lineEnd = last;
+        while (lineEnd < b.size() && b[lineEnd] != '\n' && b[lineEnd] != '\r') ++lineEnd;
+        for (size_t back = last; back + 4 >= last && back > p; back -= 2) {
+          if (IsValidUtf8(b.substr(back, lineEnd - back))) {
+            last = back;
+            break;
+          }
+          if (back < 2) break;
+        }
+      }
       if (last > p) push16(p, last, be, false);
       p = last;
       mode.reset();
@@ -132,6 +152,16 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
       }
       size_t s = at;
       while (s >= p + 2 && Plausible16(Unit(b, s - 2, be)) && !AsciiPair(b, s - 2)) s -= 2;
+      // A key of the file whose first characters read as ASCII pairs (机 is
+      // ":g"): the start where the line names it.
+      if (known) {
+        size_t lineEnd = at;
+        Line16(b, at, be, lineEnd);
+        for (size_t t = s; t >= p + 2 && t + 16 >= s && Plausible16(Unit(b, t - 2, be)); t -= 2)
+          if (!known(Utf16ToUtf8(b.substr(s, lineEnd - s), be)) &&
+              known(Utf16ToUtf8(b.substr(t - 2, lineEnd - (t - 2)), be)))
+            return t - 2;
+      }
       return s;
     };
     const auto le = start(false), be = start(true);
@@ -228,10 +258,12 @@ int Distance(std::string_view utf8) {
     if (c < 0x80) continue;
     if (c < 0xA0 || c == 0xFFFD) d += kNoSense;
     else if (c <= 0xBF || c == 0xD7 || c == 0xF7) continue;  // signs: ° ± µ ² ×
-    else if (LatinLetter(c)) d += (AsciiAlnum(before) && before > '9') || (AsciiAlnum(after) && after > '9') ||
-                                          LatinLetter(before) || LatinLetter(after)
-                                      ? 0
-                                      : 1;
+    else if (LatinLetter(c)) {
+      // Accented letters stand in words with plain ones (für, señal) or alone
+      // as a sign (ø 6 mm); a run of them alone is GB18030 read as UTF-8.
+      auto letter = [](char32_t x) { return x < 0x80 && std::isalpha(static_cast<int>(x)); };
+      d += (LatinLetter(before) || LatinLetter(after)) && !letter(before) && !letter(after) ? 1 : 0;
+    }
     else if (c >= 0x391 && c <= 0x451) d += 1;  // Greek and Russian letters (GB2312 holds them)
     else if (c < 0x2010) d += kNoSense;
     else if (c <= 0x206F) continue;                                 // general punctuation
@@ -295,7 +327,7 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   const bool bom = !utf16 && starts("\xEF\xBB\xBF");
   if (bom) bytes.remove_prefix(3);
   std::optional<bool> startsUtf16;
-  const std::vector<Piece> pieces = Pieces(bytes, utf16, startsUtf16);
+  const std::vector<Piece> pieces = Pieces(bytes, utf16, startsUtf16, known);
   if (utf16) out.encoding = *utf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le;
 
   // Each 8-bit line in each encoding that reads it, and what it makes of it.
@@ -386,7 +418,7 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
 bool SettingsFileIsUtf16(std::string_view bytes) {
   if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") return true;
   std::optional<bool> startsUtf16;
-  Pieces(bytes, std::nullopt, startsUtf16);
+  Pieces(bytes, std::nullopt, startsUtf16, nullptr);
   return startsUtf16.has_value();
 }
 

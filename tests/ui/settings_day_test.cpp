@@ -138,6 +138,20 @@ const char* WriterName(Writer w) {
 
 bool Rewrites(Writer w) { return w >= Writer::NotepadUtf8 && w <= Writer::NotepadBig5; }
 
+// The encoding a writer puts down: 0 UTF-8, 1 GB18030/GBK, 2 Big5, 3 UTF-16 LE, 4 UTF-16 BE.
+int Family(Writer w) {
+  switch (w) {
+    case Writer::NotepadAnsi:
+    case Writer::CmdEcho: return 1;
+    case Writer::NotepadBig5:
+    case Writer::CmdEchoBig5: return 2;
+    case Writer::NotepadUtf16Le:
+    case Writer::PowerShell5: return 3;
+    case Writer::NotepadUtf16Be: return 4;
+    default: return 0;
+  }
+}
+
 // The bytes a writer puts down for the text (its lines joined by its line ends),
 // and the text as it holds it (a character its page lacks as "?").
 std::string Encode(Writer w, const std::string& text, std::string* held) {
@@ -249,14 +263,15 @@ std::string Describe(const Action& a) {
   return s + ", adding: " + a.line.text;
 }
 
-Action Draw(std::mt19937_64& rng, const std::vector<Action>&) {
+Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
   Action a;
   if (rng() % 10 < 3) return a;
   a.file = static_cast<File>(rng() % 4);
   for (;;) {
     a.writer = static_cast<Writer>(1 + rng() % (kWriters - 1));
     a.line = DrawLine(a.file, rng);
-    if (Holds(a.writer, a.line.text)) break;
+    if (!Holds(a.writer, a.line.text)) continue;
+    break;
   }
   a.lastLineEnd = rng() % 2;
   return a;
@@ -321,6 +336,8 @@ struct World {
   std::vector<std::string> lines[4];
   std::vector<Line> settings[4];  // the settings lines written, in order
   std::vector<int> ids;
+  int lastFamily[4] = {1, 1, 1, 1};                              // the program writes GB18030
+  std::map<std::string, std::pair<std::string, std::string>> parts;  // glued lines: their two writers' parts
 
   std::filesystem::path Path(File file) const { return f.Home() / kFileNames[static_cast<int>(file)]; }
 
@@ -339,6 +356,13 @@ struct World {
     const auto path = Path(a.file);
     std::string bytes = *ReadFileBytes(path);
     std::string held;
+    if (Rewrites(a.writer) && Family(a.writer) == 2 && a.file != File::Language) {
+      // A Traditional Windows saving Simplified text turns it into "?" (the
+      // section header too): only a file its page holds whole is played.
+      bool lossless = true;
+      for (const std::string& l : lines[i]) CodePage(l + a.line.text, "CP950", &lossless);
+      if (!lossless) return;
+    }
     if (Rewrites(a.writer)) {
       std::vector<std::string> all = lines[i];
       all.push_back(a.line.text);
@@ -351,10 +375,31 @@ struct World {
         if (std::find(lines[i].begin(), lines[i].end(), s.text) == lines[i].end()) s.key.clear(), s.mustName = false;
     } else {
       const char* end = a.writer == Writer::LinuxEcho ? "\n" : a.writer == Writer::LinuxPrintf ? "" : "\r\n";
+      // Onto a last line without its line end, text of the same encoding
+      // continues that line; the parts are what a reader may find.
+      const bool glued = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r' &&
+                         !(bytes.size() >= 2 && bytes[bytes.size() - 1] == '\0' &&
+                           (bytes[bytes.size() - 2] == '\n' || bytes[bytes.size() - 2] == '\r')) &&
+                         !(bytes.size() >= 2 && bytes[bytes.size() - 2] == '\0' &&
+                           (bytes.back() == '\n' || bytes.back() == '\r'));
+      // Text of another 8-bit encoding (or the other UTF-16 order) glued onto
+      // a line leaves a line no reader can cut by its bytes: not played
+      // (UTF-16 and 8-bit text glued together are).
+      if (glued && Family(a.writer) != lastFamily[i] && (Family(a.writer) <= 2) == (lastFamily[i] <= 2)) return;
       bytes += Encode(a.writer, a.line.text + end, &held);
-      lines[i].push_back(SplitLines(held).front());
+      const std::string text = SplitLines(held).front();
+      if (glued && !lines[i].empty() && lastFamily[i] == Family(a.writer)) {
+        parts[lines[i].back() + text] = {lines[i].back(), text};
+        lines[i].back() += text;
+        // A setting glued onto a comment is part of the comment.
+        if (!settings[i].empty() && settings[i].back().mustName) settings[i].back().mustName = false;
+      } else {
+        lines[i].push_back(text);
+      }
     }
-    if (lines[i].back() == a.line.text) {
+    lastFamily[i] = Family(a.writer);
+    if (lines[i].back().size() >= a.line.text.size() &&
+        lines[i].back().compare(lines[i].back().size() - a.line.text.size(), std::string::npos, a.line.text) == 0) {
       settings[i].push_back(a.line);
       if (a.file == File::Language) ids.push_back(std::stoi(a.line.key));
     }
@@ -387,7 +432,15 @@ struct World {
         const bool setting = std::any_of(settings[i].begin(), settings[i].end(),
                                          [&](const Line& s) { return s.text == line && !s.key.empty(); });
         if (setting) continue;
-        if (std::find(after[i].begin(), after[i].end(), line) == after[i].end() && !Named(seen.said, line))
+        auto present = [&](const std::string& l) { return std::find(after[i].begin(), after[i].end(), l) != after[i].end(); };
+        const auto glue = parts.find(line);
+        auto kept = [&](const std::string& part) {
+          return present(part) || Named(seen.said, part) ||
+                 std::any_of(settings[i].begin(), settings[i].end(),
+                             [&](const Line& s) { return s.text == part && !s.key.empty(); });
+        };
+        if (glue != parts.end() && kept(glue->second.first) && kept(glue->second.second)) continue;
+        if (!present(line) && !Named(seen.said, line))
           return std::string(kFileNames[i]) + ": the line “" + line + "” does not read back and was not named; read:\n    " +
                  [&] {
                    std::string all;
@@ -427,6 +480,7 @@ struct World {
     // The program's rewrite is what the files now hold.
     for (int i : {0, 1}) {
       lines[i] = after[i];
+      lastFamily[i] = 1;
       for (Line& s : settings[i]) s.key.clear(), s.mustName = false;
     }
     return std::nullopt;

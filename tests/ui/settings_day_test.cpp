@@ -19,6 +19,7 @@
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "common/SimulatedDay.h"
+#include "machine/AccessCode.h"
 #include "machine/MachineIni.h"
 #include "platform/IniFile.h"
 #include "platform/Language.h"
@@ -281,8 +282,8 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
 
 struct Seen {
   std::vector<std::string> said;
-  double speed = 0;
-  std::string folder, timeLimit, labelWidth;
+  double speed = 0, pressure = 0;
+  std::string folder, timeLimit, labelWidth, hash;
   std::map<int, std::string> texts;  // language ids looked at: their three columns
 };
 
@@ -298,6 +299,8 @@ Seen StartAndExit(test::UiFixture& f, const std::vector<int>& ids) {
     test::Settle();
     seen.speed = App().Machine.LineSpeed;
     seen.folder = App().Machine.MachineFolder;
+    seen.pressure = App().Machine.LinePressure;
+    seen.hash = App().Machine.AccessCodeHash;
     seen.timeLimit = w->Control<QLineEdit>("Edit8")->text().toStdString();
     seen.labelWidth = TLabel_Cad::LoadSettings(TLabel_Cad::LayoutFile(App().workFolder)).LabelWidth;
     App().Language.EnsureLoaded();
@@ -507,6 +510,148 @@ std::optional<sim::Failure> Play(const std::vector<Action>& seq, bool verbose) {
   // Every day ends with the program's start and exit.
   if (auto broke = world.Exit()) return sim::Failure{static_cast<int>(seq.size()) - 1, *broke};
   return std::nullopt;
+}
+
+// The cases plants met, each through the start and 退出 twice: the values in
+// force, what the start says, each line's text after the exit, and the same
+// bytes from the second exit.
+TEST(SettingsFiles, EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits) {
+  auto gb = [](const std::vector<std::string>& lines) { return TextLinesBytes(lines); };
+  auto le = [](std::string_view text) { return Utf16(text, false); };
+  auto big5 = [](std::string_view text) { return CodePage(text, "CP950"); };
+  const std::string hash = kDefaultAccessCodeHash;
+  std::string ownEnd = gb({"[程序参数]", "机器码目录=D:\\机器", "参数密码=" + hash});
+  ownEnd.resize(ownEnd.size() - 2);  // saved by an editor without its last line end
+  // language.ini of the installation saved whole by a Traditional Chinese Windows.
+  const std::string installed = *ReadFileBytes(std::filesystem::path(VETRIX_TEST_DATA_DIR) / "../../data/language.ini");
+  const std::string traditional = big5(Gb18030ToUtf8(installed));
+  TLanguageTable meant;
+  meant.LoadLines(SplitLines(FromCodePage(traditional, "CP950")));
+  std::vector<int> ids;
+  for (int id = 0; id < meant.Count(); ++id)
+    if (meant.Find(1, id)) ids.push_back(id);
+  const std::string speed = "Machine.ini: ";
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    std::function<void(const Seen&)> look;
+    std::vector<std::string> said;     // at the first start
+    std::vector<std::string> written;  // lines of the first exit (the file itself for language.ini)
+    bool saidOnce = false;             // what was said is mended by the first exit
+  };
+  auto speedIs = [](double v) { return [v](const Seen& s) { EXPECT_EQ(s.speed, v); }; };
+  const Case cases[] = {
+      {"Latin letters in a file of UTF-8", "Machine.ini",
+       JoinLinesCrlf({"[程序参数]", "; Vorschub für Floatglas", "; Fläche in m²", "Bearbeiter=Jürgen Müller",
+                      "; Größe prüfen", "直线切割速度=12000"}),
+       speedIs(12000), {},
+       {"[程序参数]", "; Vorschub für Floatglas", "; Fläche in m²", "Bearbeiter=Jürgen Müller", "; Größe prüfen",
+        "直线切割速度=12000"}},
+      {"Latin letters after a UTF-8 byte-order mark", "Vetrix.ini",
+       "\xEF\xBB\xBF" + JoinLinesCrlf({"[程序参数]", "; Größe prüfen", "; señal ø 6 mm", "优化时间限制=25"}),
+       [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); }, {},
+       {"[程序参数]", "; Größe prüfen", "; señal ø 6 mm", "优化时间限制=25"}},
+      {"a PowerShell 5.1 line appended to a short file of the program", "Machine.ini",
+       gb({"[程序参数]", "机器码目录=D:\\机器"}) + le("直线切割速度=12000\r\n"),
+       [](const Seen& s) {
+         EXPECT_EQ(s.speed, 12000);
+         EXPECT_EQ(s.folder, "D:\\机器");
+       },
+       {}, {"[程序参数]", "机器码目录=D:\\机器", "直线切割速度=12000"}},
+      {"a PowerShell 5.1 comment appended to a longer file", "Machine.ini",
+       gb({"[程序参数]", "; 叶石 片", "机器码目录=D:\\机器", "直线切割压力=0.9", "备注=夜班", "直线切割速度=12000"}) +
+           le("; Vorschub für Floatglas\r\n"),
+       speedIs(12000), {},
+       {"[程序参数]", "; 叶石 片", "机器码目录=D:\\机器", "直线切割压力=0.9", "备注=夜班", "直线切割速度=12000",
+        "; Vorschub für Floatglas"}},
+      {"Notepad's Unicode without its last line end, then cmd echo >>", "Machine.ini",
+       "\xFF\xFE" + le("[程序参数]\r\n直线切割压力=0.9") + Utf8ToGbk("直线切割速度=12000\r\n"),
+       [](const Seen& s) {
+         EXPECT_EQ(s.pressure, 0.9);
+         EXPECT_EQ(s.speed, 12000);
+       },
+       {}, {"[程序参数]", "直线切割压力=0.9", "直线切割速度=12000"}},
+      {"cmd echo >> onto the code line saved without its line end", "Machine.ini",
+       ownEnd + Utf8ToGbk("直线切割速度=12000\r\n"),
+       [&](const Seen& s) {
+         EXPECT_EQ(s.hash, hash);
+         EXPECT_EQ(s.speed, 12000);
+       },
+       {}, {"[程序参数]", "机器码目录=D:\\机器", "参数密码=" + hash, "直线切割速度=12000"}},
+      {"Notepad's UTF-8 without its last line end, then cmd echo >>", "Machine.ini",
+       "[程序参数]\r\n直线切割压力=0.9" + Utf8ToGbk("直线切割速度=12000\r\n"),
+       [](const Seen& s) {
+         EXPECT_EQ(s.pressure, 0.9);
+         EXPECT_EQ(s.speed, 12000);
+       },
+       {}, {"[程序参数]", "直线切割压力=0.9", "直线切割速度=12000"}},
+      {"a short UTF-8 comment echoed onto the program's file", "Machine.ini",
+       gb({"[程序参数]", "直线切割速度=12000"}) + "; 系沾\n; 宽度\n", speedIs(12000), {},
+       {"[程序参数]", "直线切割速度=12000", "; 系沾", "; 宽度"}},
+      {"the section and a key of a Big5 Windows", "Machine.ini", big5("[程序參數]\r\n直線切割速度=12000\r\n"),
+       speedIs(100000),
+       {speed + "Machine.ini 第1行“[程序參數]”不是设置，没有读入：程序的设置写作“程序参数”\n"
+                "Machine.ini 第2行“直線切割速度=12000”不是设置，没有读入：程序的设置写作“直线切割速度”"},
+       {"[程序參數]", "直線切割速度=12000"}},
+      {"a Big5 key appended to Lable.ini", "Lable.ini", gb({"[程序参数]", "纸宽=215"}) + big5("標籤寬度=40\r\n"),
+       [](const Seen& s) { EXPECT_EQ(s.labelWidth, "30"); },
+       {"Lable.ini: Lable.ini 第3行“標籤寬度=40”不是设置，没有读入：程序的设置写作“标签宽度”"},
+       {"[程序参数]", "纸宽=215", "標籤寬度=40"}},
+      {"language.ini saved whole in Big5", "language.ini", traditional,
+       [&](const Seen& s) {
+         size_t wrong = 0;
+         for (int id : ids)
+           if (s.texts.at(id) != meant.Lookup(0, id) + "*" + meant.Lookup(1, id) + "*" + meant.Lookup(2, id)) ++wrong;
+         EXPECT_EQ(wrong, 0u) << "of " << ids.size();
+         EXPECT_GT(ids.size(), 800u);
+       },
+       {}, {}},
+      {"a key given again with a value that is no number", "Machine.ini",
+       gb({"[程序参数]", "直线切割速度=15000", "直线切割速度=12000mm/min"}), speedIs(15000),
+       {speed + "Machine.ini 第3行“直线切割速度=12000mm/min”没有读入：这个值不能用，第2行的“15000”仍然有效"},
+       {"[程序参数]", "直线切割速度=15000", "直线切割速度=12000mm/min"}},
+      {"lines the program does not own", "Machine.ini",
+       gb({"[程序参数]", "# 速度 = 每分钟毫米", "备注 ＝ 夜班", "班次=夜班　", "直线切割速度=12000"}), speedIs(12000), {},
+       {"[程序参数]", "# 速度 = 每分钟毫米", "备注 ＝ 夜班", "班次=夜班　", "直线切割速度=12000"}},
+      {"a Linux line holding a key and = appended to a CR LF file", "Machine.ini",
+       gb({"[程序参数]", "直线切割速度=12000"}) + "机器码目录=/mnt/直线切割速度=1/\n",
+       [](const Seen& s) {
+         EXPECT_EQ(s.speed, 12000);
+         EXPECT_EQ(s.folder, "/mnt/直线切割速度=1/");
+       },
+       {}, {"[程序参数]", "直线切割速度=12000", "机器码目录=/mnt/直线切割速度=1/"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / c.file;
+    ASSERT_TRUE(WriteFileAtomic(file, c.bytes));
+    const Seen first = StartAndExit(f, ids);
+    EXPECT_EQ(first.said, c.said);
+    c.look(first);
+    const std::string written = *ReadFileBytes(file);
+    if (std::string(c.file) != "language.ini") {
+      // Lable.ini is written by the label dialog: its lines as that writes them.
+      const bool label = std::string(c.file) == "Lable.ini";
+      const std::vector<std::string> lines =
+          SplitLines(label ? TIniFile(file, TLabel_Cad::LayoutKeys()).ToText() : Gb18030ToUtf8(written));
+      if (!label) EXPECT_EQ(Utf8ToGb18030(Gb18030ToUtf8(written)), written);
+      auto at = lines.begin();
+      for (const std::string& line : c.written) {
+        at = std::find(at, lines.end(), line);
+        EXPECT_NE(at, lines.end()) << "no line " << line << " in\n" << Gb18030ToUtf8(written);
+        if (at == lines.end()) break;
+      }
+    } else {
+      EXPECT_EQ(written, c.bytes);
+    }
+    const Seen second = StartAndExit(f, ids);
+    EXPECT_EQ(second.said, c.saidOnce ? std::vector<std::string>{} : c.said);
+    c.look(second);
+    EXPECT_EQ(*ReadFileBytes(file), written);
+  }
 }
 
 TEST(SimulatedDay, SettingsFiles) {

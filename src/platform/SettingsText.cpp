@@ -53,6 +53,11 @@ bool Line16(std::string_view b, size_t p, bool be, size_t& end) {
   return q + 1 < b.size() || q == b.size();
 }
 
+// How far the nearest reading of 8-bit bytes is from what people write; -1
+// when no encoding reads them.
+int NearestReading(std::string_view bytes);
+int Distance(std::string_view utf8);
+
 struct Piece {
   bool utf16 = false;
   std::string text;  // UTF-16 lines: decoded; 8-bit lines: their bytes
@@ -114,13 +119,18 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
       if (last > p) {
         size_t lineEnd = last;
         while (lineEnd < b.size() && b[lineEnd] != '\n' && b[lineEnd] != '\r') ++lineEnd;
-        for (size_t back = last; back + 4 >= last && back > p; back -= 2) {
-          if (IsValidUtf8(b.substr(back, lineEnd - back))) {
-            last = back;
-            break;
-          }
+        size_t chosen = last;
+        int least = -1;
+        const size_t lowest = last >= p + 6 ? last - 4 : p + 2;
+        for (size_t back = last; back >= lowest && back > p; back -= 2) {
+          // The units kept in UTF-16 count too: 標 of GBK reads 飋 there.
+          if (b.substr(back, last - back).find('\0') != std::string_view::npos) break;  // UTF-16's own ASCII
+          int d = NearestReading(b.substr(back, lineEnd - back));
+          if (d >= 0 && back > lowest) d += Distance(Utf16ToUtf8(b.substr(lowest, back - lowest), be));
+          if (d >= 0 && (least < 0 || d < least)) chosen = back, least = d;
           if (back < 2) break;
         }
+        last = chosen;
       }
       if (last > p) push16(p, last, be, false);
       p = last;
@@ -277,6 +287,19 @@ int Distance(std::string_view utf8) {
     else d += kNoSense;
   }
   return d;
+}
+
+int NearestReading(std::string_view bytes) {
+  int least = -1;
+  std::string text;
+  auto take = [&](const std::string& t) {
+    const int d = Distance(t);
+    if (least < 0 || d < least) least = d;
+  };
+  if (IsValidUtf8(bytes)) take(std::string(bytes));
+  if (IsValidGb18030(bytes)) take(Gb18030ToUtf8(bytes));
+  if (CharsetToUtf8(bytes, "CP950", text)) take(text);
+  return least;
 }
 
 // The bytes at the end of the file's last line that begin a character and

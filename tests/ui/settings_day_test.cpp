@@ -16,6 +16,7 @@
 #include <map>
 #include <random>
 
+#include "StartAndExit.h"
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "common/SimulatedDay.h"
@@ -35,38 +36,6 @@ namespace vetrix {
 namespace {
 
 // ---- how each writer puts text into bytes ----------------------------------
-
-// The code points of UTF-8 text.
-std::vector<char32_t> CodePoints(std::string_view utf8) {
-  std::vector<char32_t> out;
-  for (size_t i = 0; i < utf8.size();) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    char32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
-    for (size_t k = 1; k < n && i + k < utf8.size(); ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += n;
-  }
-  return out;
-}
-
-std::string Utf16(std::string_view utf8, bool bigEndian) {
-  std::string out;
-  for (char32_t cp : CodePoints(utf8)) {
-    std::vector<char32_t> units;
-    if (cp >= 0x10000) {
-      units = {0xD800 + ((cp - 0x10000) >> 10), 0xDC00 + ((cp - 0x10000) & 0x3FF)};
-    } else {
-      units = {cp};
-    }
-    for (char32_t u : units) {
-      const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
-      out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
-    }
-  }
-  return out;
-}
 
 // UTF-8 text in an 8-bit code page as a Windows editor saves it: a character
 // the page lacks becomes "?". `lossless` tells whether every one was kept.
@@ -94,6 +63,8 @@ std::string CodePage(std::string_view utf8, const char* page, bool* lossless = n
   iconv_close(cd);
   return out;
 }
+
+std::string Utf16(std::string_view utf8, bool bigEndian) { return CodePage(utf8, bigEndian ? "UTF-16BE" : "UTF-16LE"); }
 
 std::string FromCodePage(std::string_view bytes, const char* page) {
   std::string out;
@@ -242,12 +213,12 @@ Line DrawLine(File file, std::mt19937_64& rng) {
   }
   if (kind == 3) {
     const char* traditional = file == File::Machine ? "直線切割速度=" : file == File::Vetrix ? "優化時間限制=" : "標籤寬度=";
-    Line l{traditional + number(20, 99)};
+    Line l{traditional + number(20, 99), {}, {}};
     l.mustName = true;
     return l;
   }
-  if (kind < 7) return {pick(kComments)};
-  return {pick(kUnknownKeys)};
+  if (kind < 7) return {pick(kComments), {}, {}};
+  return {pick(kUnknownKeys), {}, {}};
 }
 
 struct Action {
@@ -287,21 +258,14 @@ struct Seen {
   std::map<int, std::string> texts;  // language ids looked at: their three columns
 };
 
-Seen StartAndExit(test::UiFixture& f, const std::vector<int>& ids) {
+Seen StartLookAndExit(test::UiFixture& f, const std::vector<int>& ids) {
   Seen seen;
-  f.fake.Clear();
-  QString error;
-  EXPECT_TRUE(PrepareApplication(QApplication::applicationDirPath(), &f.fake, &error)) << error.toStdString();
-  App().LanguageIndex = 0;
-  {
-    TProgram program;
-    TDataInput* w = program.DataInput();
-    test::Settle();
+  seen.said = test::StartAndExit(f, [&] {
     seen.speed = App().Machine.LineSpeed;
     seen.folder = App().Machine.MachineFolder;
     seen.pressure = App().Machine.LinePressure;
     seen.hash = App().Machine.AccessCodeHash;
-    seen.timeLimit = w->Control<QLineEdit>("Edit8")->text().toStdString();
+    seen.timeLimit = Forms().DataInput->Control<QLineEdit>("Edit8")->text().toStdString();
     seen.labelWidth = TLabel_Cad::LoadSettings(TLabel_Cad::LayoutFile(App().workFolder)).LabelWidth;
     App().Language.EnsureLoaded();
     for (int id : ids) {
@@ -309,11 +273,7 @@ Seen StartAndExit(test::UiFixture& f, const std::vector<int>& ids) {
       for (int column = 0; column < 3; ++column) all += (column ? "*" : "") + App().Language.Lookup(column, id);
       seen.texts[id] = all;
     }
-    App().WorkSheet.Modified = false;
-    QTimer::singleShot(0, w, [w] { w->Action("N8")->trigger(); });  // 退出
-    QApplication::exec();
-  }
-  for (const auto& m : f.fake.Messages()) seen.said.push_back(m.title + ": " + m.text);
+  });
   return seen;
 }
 
@@ -341,6 +301,7 @@ struct World {
   std::vector<int> ids;
   int lastFamily[4] = {1, 1, 1, 1};                              // the program writes GB18030
   std::map<std::string, std::pair<std::string, std::string>> parts;  // glued lines: their two writers' parts
+  bool gluedNow = false;  // the last line written continued the file's last line
 
   std::filesystem::path Path(File file) const { return f.Home() / kFileNames[static_cast<int>(file)]; }
 
@@ -349,12 +310,13 @@ struct World {
     // The program's own files: language.ini of the installation, Lable.ini of
     // the label dialog, Machine.ini and Vetrix.ini of a first exit.
     TLabel_Cad::SaveSettings(Path(File::Label), TLabelLayoutTexts{});
-    StartAndExit(f, {});
+    StartLookAndExit(f, {});
     for (int i = 0; i < 4; ++i) lines[i] = SplitLines(Gb18030ToUtf8(*ReadFileBytes(Path(static_cast<File>(i)))));
     return true;
   }
 
   void Write(const Action& a) {
+    gluedNow = false;
     const int i = static_cast<int>(a.file);
     const auto path = Path(a.file);
     std::string bytes = *ReadFileBytes(path);
@@ -394,8 +356,7 @@ struct World {
       if (glued && !lines[i].empty() && lastFamily[i] == Family(a.writer)) {
         parts[lines[i].back() + text] = {lines[i].back(), text};
         lines[i].back() += text;
-        // A setting glued onto a comment is part of the comment.
-        if (!settings[i].empty() && settings[i].back().mustName) settings[i].back().mustName = false;
+        gluedNow = true;
       } else {
         lines[i].push_back(text);
       }
@@ -404,6 +365,8 @@ struct World {
     if (lines[i].back().size() >= a.line.text.size() &&
         lines[i].back().compare(lines[i].back().size() - a.line.text.size(), std::string::npos, a.line.text) == 0) {
       settings[i].push_back(a.line);
+      // A setting of another form glued onto a line is that line's text.
+      if (gluedNow) settings[i].back().mustName = false;
       if (a.file == File::Language) ids.push_back(std::stoi(a.line.key));
     }
     EXPECT_TRUE(WriteFileAtomic(path, bytes));
@@ -411,10 +374,10 @@ struct World {
 
   // The start and exit twice, and what must hold after them.
   std::optional<std::string> Exit() {
-    const Seen seen = StartAndExit(f, ids);
+    const Seen seen = StartLookAndExit(f, ids);
     std::string first[4];
     for (int i = 0; i < 4; ++i) first[i] = *ReadFileBytes(Path(static_cast<File>(i)));
-    StartAndExit(f, ids);
+    StartLookAndExit(f, ids);
     for (int i = 0; i < 4; ++i)
       if (*ReadFileBytes(Path(static_cast<File>(i))) != first[i])
         return std::string(kFileNames[i]) + ": the second exit wrote other bytes than the first";
@@ -628,7 +591,7 @@ TEST(SettingsFiles, EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits) {
     ASSERT_TRUE(f.ok);
     const auto file = f.Home() / c.file;
     ASSERT_TRUE(WriteFileAtomic(file, c.bytes));
-    const Seen first = StartAndExit(f, ids);
+    const Seen first = StartLookAndExit(f, ids);
     EXPECT_EQ(first.said, c.said);
     c.look(first);
     const std::string written = *ReadFileBytes(file);
@@ -647,7 +610,7 @@ TEST(SettingsFiles, EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits) {
     } else {
       EXPECT_EQ(written, c.bytes);
     }
-    const Seen second = StartAndExit(f, ids);
+    const Seen second = StartLookAndExit(f, ids);
     EXPECT_EQ(second.said, c.saidOnce ? std::vector<std::string>{} : c.said);
     c.look(second);
     EXPECT_EQ(*ReadFileBytes(file), written);

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "OperatorDay.h"
+#include "StartAndExit.h"
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "machine/AccessCode.h"
@@ -311,26 +312,7 @@ TEST(SettingsFiles, ValuesThatAreNoNumberOrNoFeedAreNamedAtStartAndReachNoProgra
   App().WorkSheet.Modified = false;
 }
 
-// One start of the program on the working folder as it is, and 退出: the
-// messages it gave, at start and at exit.
-std::vector<std::string> StartAndExit(test::UiFixture& f, const std::function<void()>& whileRunning = {}) {
-  f.fake.Clear();
-  QString error;
-  EXPECT_TRUE(PrepareApplication(QApplication::applicationDirPath(), &f.fake, &error)) << error.toStdString();
-  App().LanguageIndex = 0;
-  {
-    TProgram program;
-    TDataInput* w = program.DataInput();
-    test::Settle();
-    if (whileRunning) whileRunning();
-    App().WorkSheet.Modified = false;
-    QTimer::singleShot(0, w, [w] { w->Action("N8")->trigger(); });  // 退出
-    QApplication::exec();
-  }
-  std::vector<std::string> said;
-  for (const auto& m : f.fake.Messages()) said.push_back(m.title + ": " + m.text);
-  return said;
-}
+using test::StartAndExit;
 
 // UTF-16 with its byte-order mark, from UTF-8 text (no character above U+FFFF here).
 std::string Utf16WithBom(std::string_view utf8, bool bigEndian) {

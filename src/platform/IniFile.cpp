@@ -238,10 +238,13 @@ void TIniFile::LoadFromBytes(std::string_view bytes) {
   std::string split;
   std::optional<std::pair<size_t, std::string>> named;
   size_t namedLine = 0;
-  if (!knownKeys_.empty() && !SettingsFileIsUtf16(bytes)) {
+  bool utf16Last = false;  // the last line is UTF-16 text: looked at once decoded
+  if (!knownKeys_.empty()) {
     // `echo key=value >> file` onto a file saved without its last line end
     // glues the key onto that line: the file's last line.
-    const size_t bom = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    const size_t bom = bytes.substr(0, 3) == "\xEF\xBB\xBF"                                    ? 3
+                       : bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF" ? 2
+                                                                                                : 0;
     auto endAt = [&](size_t stop) {  // the line end that ends at `stop`, and where it starts
       if (stop > bom && bytes[stop - 1] == '\n')
         return stop - 1 > bom && bytes[stop - 2] == '\r' ? stop - 2 : stop - 1;
@@ -255,11 +258,13 @@ void TIniFile::LoadFromBytes(std::string_view bytes) {
     const std::string_view lastBreak = bytes.substr(lastEnd);
     std::vector<std::string> gbKeys;
     for (const std::string& k : knownKeys_) gbKeys.push_back(Utf8ToGb18030(k));
-    // A line of UTF-16 among 8-bit text is cut where the encodings meet when decoded.
-    const std::vector<size_t> cuts = lastLine.find('\0') == std::string_view::npos
+    utf16Last = lastLine.find('\0') != std::string_view::npos;
+    const std::vector<size_t> cuts = !utf16Last
                                          ? GluedKeyBytes(lastLine, gbKeys, &named)
                                          : std::vector<size_t>{};
-    const size_t lines = SplitLines(bytes.substr(bom, lastStart - bom)).size();
+    // A line of UTF-16 among 8-bit text is cut where the encodings meet when decoded;
+    // the lines before the last are counted as read.
+    const size_t lines = cuts.empty() && !named ? 0 : DecodeSettingsFile(bytes.substr(0, lastStart)).lines.size();
     namedLine = lines + 1;
     if (!cuts.empty()) {
       // Each part on a line of its own, with the line number of the file.
@@ -276,8 +281,28 @@ void TIniFile::LoadFromBytes(std::string_view bytes) {
       bytes = split;
     }
   }
-  const std::vector<std::string> decoded =
+  std::vector<std::string> decoded =
       DecodeSettingsFile(bytes, [this](std::string_view line) { return NamesKnown(line); }).lines;
+  if (utf16Last && !decoded.empty()) {
+    // A UTF-16 last line (PowerShell's >> onto Notepad's "Unicode" file saved
+    // without its last line end) is looked at as text.
+    std::vector<std::string> gbKeys;
+    for (const std::string& k : knownKeys_) gbKeys.push_back(Utf8ToGb18030(k));
+    const std::string last = decoded.back();
+    const std::vector<size_t> cuts = GluedKeyBytes(last, gbKeys, &named);
+    namedLine = decoded.size();
+    if (!cuts.empty()) {
+      decoded.pop_back();
+      for (size_t n = 1; n <= decoded.size(); ++n) numbers.push_back(n);
+      size_t start = 0;
+      for (size_t cut : cuts) {
+        decoded.push_back(last.substr(start, cut - start));
+        start = cut;
+      }
+      decoded.push_back(last.substr(start));
+      numbers.resize(decoded.size(), namedLine);
+    }
+  }
   LoadLines(decoded, numbers.empty() ? nullptr : &numbers);
   if (named && !decoded.empty()) {
     const std::string line(Trim(decoded.back()));
@@ -336,7 +361,7 @@ void TIniFile::AddLine(std::string_view raw, size_t number) {
     return;
   }
   if (!line.empty() && !IsComment(line)) unread_.push_back({number, std::string(line), NotRead::NoSetting, {}, 0});
-  sections_.back().entries.push_back(Entry{"", std::string(raw), number});
+  sections_.back().entries.push_back(Entry{"", std::string(raw), number, false, {}});
 }
 
 void TIniFile::TakeKeysBeforeTheSection() {
@@ -495,7 +520,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view key,
   while (pos != s.entries.begin() && std::prev(pos)->key.empty() &&
          Trim(std::prev(pos)->value).empty())
     --pos;
-  s.entries.insert(pos, Entry{std::string(key), v});
+  s.entries.insert(pos, Entry{std::string(key), v, 0, false, {}});
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, int value) {

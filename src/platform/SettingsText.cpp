@@ -122,9 +122,12 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
         size_t chosen = last;
         int least = -1;
         const size_t lowest = last >= p + 6 ? last - 4 : p + 2;
-        for (size_t back = last; back >= lowest && back > p; back -= 2) {
+        // From where the units stop being text down: UTF-16 text may end in
+        // units that are pairs of ASCII bytes (片 is "rG"), and the other
+        // writer's first character may read as a unit of text.
+        for (size_t back = end; back >= lowest && back > p; back -= 2) {
           // The units kept in UTF-16 count too: 標 of GBK reads 飋 there.
-          if (b.substr(back, last - back).find('\0') != std::string_view::npos) break;  // UTF-16's own ASCII
+          if (back < last && b.substr(back, last - back).find('\0') != std::string_view::npos) break;
           int d = NearestReading(b.substr(back, lineEnd - back));
           if (d >= 0 && back > lowest) d += Distance(Utf16ToUtf8(b.substr(lowest, back - lowest), be));
           if (d >= 0 && (least < 0 || d < least)) chosen = back, least = d;

@@ -224,11 +224,16 @@ std::vector<size_t> TIniFile::GluedKeyBytes(std::string_view line, const std::ve
     // Anywhere else "key=" inside a line is its own text (a folder named
     // `/mnt/直线切割速度=1/`) and a value is never cut; where a number follows,
     // as an echoed setting would be, the line is named.
-    std::string number(Trim(value));
-    while (!number.empty() && (number.back() == '\r' || number.back() == '\n')) number.pop_back();
-    double v = 0;
+    const std::string_view number = Trim(value);
+    const size_t digit = number.substr(0, 1) == "-" || number.substr(0, 1) == "+" ? 1 : 0;
+    // A number, alone or with the next glued key after it (99标签宽度=51);
+    // not the start of a file name (1/, 2.wst).
+    size_t run = digit;
+    while (run < number.size() && (std::isdigit(static_cast<unsigned char>(number[run])) || number[run] == '.')) ++run;
+    const bool numeric = run > digit && std::isdigit(static_cast<unsigned char>(number[digit])) &&
+                         (run == number.size() || static_cast<unsigned char>(number[run]) >= 0x80);
     const bool comment = !before.empty() && (before.front() == ';' || before.front() == '#');
-    if (named && (comment || TryTextToFloat(number, v))) *named = std::make_pair(from + best, bestKey);
+    if (named && (comment || numeric)) *named = std::make_pair(from + best, bestKey);
     return cuts;
   }
 }

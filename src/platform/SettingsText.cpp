@@ -120,7 +120,7 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
         size_t lineEnd = last;
         while (lineEnd < b.size() && b[lineEnd] != '\n' && b[lineEnd] != '\r') ++lineEnd;
         size_t chosen = last;
-        int least = -1;
+        std::optional<int> least;
         const size_t lowest = last >= p + 6 ? last - 4 : p + 2;
         // From where the units stop being text down: UTF-16 text may end in
         // units that are pairs of ASCII bytes (片 is "rG"), and the other
@@ -128,9 +128,13 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
         for (size_t back = end; back >= lowest && back > p; back -= 2) {
           // The units kept in UTF-16 count too: 標 of GBK reads 飋 there.
           if (back < last && b.substr(back, last - back).find('\0') != std::string_view::npos) break;
+          if (back >= lineEnd) continue;
           int d = NearestReading(b.substr(back, lineEnd - back));
-          if (d >= 0 && back > lowest) d += Distance(Utf16ToUtf8(b.substr(lowest, back - lowest), be));
-          if (d >= 0 && (least < 0 || d < least)) chosen = back, least = d;
+          if (d < 0) continue;
+          if (back > lowest) d += Distance(Utf16ToUtf8(b.substr(lowest, back - lowest), be));
+          // Alike otherwise, the cut where a comment or section begins.
+          d = 2 * d - (b[back] == ';' || b[back] == '#' || b[back] == '[' ? 1 : 0);
+          if (!least || d < *least) chosen = back, least = d;
           if (back < 2) break;
         }
         last = chosen;

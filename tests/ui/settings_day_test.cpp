@@ -354,6 +354,8 @@ struct World {
       bytes += Encode(a.writer, a.line.text + end, &held);
       const std::string text = SplitLines(held).front();
       if (glued && !lines[i].empty() && lastFamily[i] == Family(a.writer)) {
+        for (Line& l : settings[i])
+          if (l.text == lines[i].back()) l.key.clear(), l.mustName = false;
         parts[lines[i].back() + text] = {lines[i].back(), text};
         lines[i].back() += text;
         gluedNow = true;
@@ -365,8 +367,11 @@ struct World {
     if (lines[i].back().size() >= a.line.text.size() &&
         lines[i].back().compare(lines[i].back().size() - a.line.text.size(), std::string::npos, a.line.text) == 0) {
       settings[i].push_back(a.line);
-      // A setting of another form glued onto a line is that line's text.
-      if (gluedNow) settings[i].back().mustName = false;
+      // A setting glued onto a line of the same writer is that line's text:
+      // the bytes hold one line, which reads back whole (a value is never
+      // cut on a guess); a setting of the program glued after a number, a
+      // code or a header, or in another encoding, the fixed cases check.
+      if (gluedNow) settings[i].back().mustName = false, settings[i].back().key.clear();
       if (a.file == File::Language) ids.push_back(std::stoi(a.line.key));
     }
     EXPECT_TRUE(WriteFileAtomic(path, bytes));

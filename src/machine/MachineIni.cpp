@@ -157,6 +157,25 @@ std::vector<std::string> MachineIniKeys() {
   return keys;
 }
 
+bool MachineIniValueReads(std::string_view key, std::string_view value) {
+  for (const TMachineKey& k : kKeys) {
+    if (key != k.key) continue;
+    int whole = 0;
+    double real = 0;
+    const std::string text(value);
+    if (k.whole || k.flag) {
+      if (!TryTextToInt(text, whole)) return false;
+      return !k.whole || (k.min == 0 && k.max == 0) || TMachineBound{k.key, k.min, k.max}.Holds(whole);
+    }
+    if (k.real) {
+      if (!TryTextToFloat(text, real)) return false;
+      return (k.min == 0 && k.max == 0) || TMachineBound{k.key, k.min, k.max}.Holds(real);
+    }
+    return true;
+  }
+  return true;
+}
+
 void WriteMachineIni(TIniFile& ini, const TMachineSettings& m) {
   const auto s = TIniFile::kProgramSection;
   for (const TMachineKey& k : kKeys) {

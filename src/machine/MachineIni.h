@@ -3,6 +3,7 @@
 // of the input window.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shapes/MachineSettings.h"
@@ -32,6 +33,9 @@ std::string MachineIniBoundText(const std::string& key, const std::string& value
 // The line that names a Machine.ini key whose value is no number (no whole
 // number for a whole-number key or a flag) and the value kept.
 std::string MachineIniNotNumberText(const std::string& key, const std::string& value, bool whole, double kept);
+// Whether ReadMachineIni takes the value of a key (a number of its kind within
+// its bounds; any text for a text key).
+bool MachineIniValueReads(std::string_view key, std::string_view value);
 // Every key the program reads from Machine.ini, in the file's order.
 std::vector<std::string> MachineIniKeys();
 // The bounds of a machine setting, the same wherever a value comes in (the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <tuple>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -137,8 +138,8 @@ bool SameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-TIniFile::TIniFile(std::filesystem::path path, std::vector<std::string> knownKeys)
-    : path_(std::move(path)), knownKeys_(std::move(knownKeys)) {
+TIniFile::TIniFile(std::filesystem::path path, std::vector<std::string> knownKeys, ValueReads valueReads)
+    : path_(std::move(path)), knownKeys_(std::move(knownKeys)), valueReads_(std::move(valueReads)) {
   Load();
 }
 
@@ -149,9 +150,10 @@ bool TIniFile::KnownName(std::string_view key) const {
 
 bool TIniFile::NamesKnown(std::string_view line) const {
   line = Trim(line);
-  if (auto section = SectionName(line)) return SameName(*section, kProgramSection);
+  // The program's names in Traditional characters count: a Big5 line names them so.
+  if (auto section = SectionName(line)) return SameName(SimplifiedForm(std::string(*section)), kProgramSection);
   auto key = KeyOf(line);
-  return key && KnownName(FoldWidth(*key));
+  return key && (KnownName(FoldWidth(*key)) || KnownName(SimplifiedForm(FoldWidth(*key))));
 }
 
 bool TIniFile::Load() {
@@ -164,52 +166,90 @@ bool TIniFile::Load() {
 }
 
 std::vector<size_t> TIniFile::GluedKeyBytes(std::string_view line, const std::vector<std::string>& gbKeys,
-                                            bool afterKey) const {
+                                            std::optional<std::pair<size_t, std::string>>* named) const {
   std::vector<size_t> cuts;
   if (knownKeys_.empty()) return cuts;
   // A key appended from a terminal of the other encoding is glued on in its
   // own bytes, so the line is looked at before it is decoded: a known key in
-  // either encoding, followed by = (or ＝), after a whole line before it.
+  // either encoding, followed by = (or ＝).
   static const std::string wideGb = Utf8ToGb18030(kWideEquals);
   for (size_t from = 0;;) {
     const std::string_view rest = line.substr(from);
-    size_t best = std::string_view::npos;
+    size_t best = std::string_view::npos, bestEnd = 0;
+    bool bestGb = false;
+    std::string bestKey;
     for (size_t i = 0; i < knownKeys_.size(); ++i) {
       const std::string& k = knownKeys_[i];
       const std::string& gb = gbKeys[i];
-      for (const auto& [key, wide] : {std::pair<std::string_view, std::string_view>{k, kWideEquals},
-                                      std::pair<std::string_view, std::string_view>{gb, wideGb}}) {
+      for (const auto& [key, wide, isGb] : {std::tuple<std::string_view, std::string_view, bool>{k, kWideEquals, false},
+                                            std::tuple<std::string_view, std::string_view, bool>{gb, wideGb, true}}) {
         for (size_t at = rest.find(key, 1); at != std::string_view::npos && at < best; at = rest.find(key, at + 1)) {
           const std::string_view after = rest.substr(at + key.size());
-          if (after.substr(0, 1) != "=" && after.substr(0, wide.size()) != wide) continue;
-          std::string_view before = rest.substr(0, at);
-          while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.remove_suffix(1);
-          const bool section = before.size() >= 2 && before.front() == '[' && before.back() == ']';
-          const bool keyLine = afterKey && !before.empty() && before.front() != ';' && before.front() != '#' &&
-                               before.find('=') != std::string_view::npos && before.front() != '=';
-          if (section || keyLine) best = at;
+          const size_t eq = after.substr(0, 1) == "=" ? 1 : after.substr(0, wide.size()) == wide ? wide.size() : 0;
+          if (eq == 0) continue;
+          best = at;
+          bestEnd = at + key.size() + eq;
+          bestGb = isGb && gb != k;
+          bestKey = k;
           break;
         }
       }
     }
     if (best == std::string_view::npos) return cuts;
-    from += best;
-    cuts.push_back(from);
+    std::string_view before = rest.substr(0, best);
+    while (!before.empty() && (before.back() == ' ' || before.back() == '\t')) before.remove_suffix(1);
+    const std::string_view value = rest.substr(bestEnd);
+    // Where it was glued on, the line shows it: after a section header, which
+    // holds nothing after it; where the key's bytes are of another encoding
+    // than the text before it; after a whole value that is one word (a
+    // number, a flag, a code), which nothing but a glued key continues.
+    const bool section = before.size() >= 2 && before.front() == '[' && before.back() == ']';
+    bool hasWide = false;
+    for (unsigned char c : before) hasWide = hasWide || c >= 0x80;
+    const bool encodings = bestGb ? hasWide && IsValidUtf8(before) && !IsValidUtf8(rest) : !IsValidUtf8(before);
+    const bool keyLine = !before.empty() && before.front() != ';' && before.front() != '#' && before.front() != '=' &&
+                         before.find('=') != std::string_view::npos;
+    bool word = false;
+    if (keyLine) {
+      const std::string_view v = before.substr(before.find('=') + 1);
+      word = !v.empty() && std::all_of(v.begin(), v.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-' || c == ':';
+      });
+    }
+    if (section || encodings || word) {
+      from += best;
+      cuts.push_back(from);
+      continue;
+    }
+    // Anywhere else "key=" inside a line is its own text (a folder named
+    // `/mnt/直线切割速度=1/`) and a value is never cut; where a number follows,
+    // as an echoed setting would be, the line is named.
+    const std::string_view number = Trim(value);
+    const size_t digit = number.substr(0, 1) == "-" || number.substr(0, 1) == "+" ? 1 : 0;
+    // A number, alone or with the next glued key after it (99标签宽度=51);
+    // not the start of a file name (1/, 2.wst).
+    size_t run = digit;
+    while (run < number.size() && (std::isdigit(static_cast<unsigned char>(number[run])) || number[run] == '.')) ++run;
+    const bool numeric = run > digit && std::isdigit(static_cast<unsigned char>(number[digit])) &&
+                         (run == number.size() || static_cast<unsigned char>(number[run]) >= 0x80);
+    const bool comment = !before.empty() && (before.front() == ';' || before.front() == '#');
+    if (named && (comment || numeric)) *named = std::make_pair(from + best, bestKey);
+    return cuts;
   }
 }
 
 void TIniFile::LoadFromBytes(std::string_view bytes) {
   std::vector<size_t> numbers;
   std::string split;
-  if (!knownKeys_.empty() && !SettingsFileIsUtf16(bytes)) {
+  std::optional<std::pair<size_t, std::string>> named;
+  size_t namedLine = 0;
+  bool utf16Last = false;  // the last line is UTF-16 text: looked at once decoded
+  if (!knownKeys_.empty()) {
     // `echo key=value >> file` onto a file saved without its last line end
-    // glues the key onto that line: the file's last line. A section header
-    // holds nothing after it, so a key after one is always a line of its own.
-    // After a key line only where the line ends show the two writers: the
-    // file's lines ending in CR LF and the echo's in LF, or the other way
-    // round. Anywhere else "key=" inside a value is the value's own text
-    // (`先前的工作单=/home/订单/彩色=2.wst`), and a value is never cut.
-    const size_t bom = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    // glues the key onto that line: the file's last line.
+    const size_t bom = bytes.substr(0, 3) == "\xEF\xBB\xBF"                                    ? 3
+                       : bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF" ? 2
+                                                                                                : 0;
     auto endAt = [&](size_t stop) {  // the line end that ends at `stop`, and where it starts
       if (stop > bom && bytes[stop - 1] == '\n')
         return stop - 1 > bom && bytes[stop - 2] == '\r' ? stop - 2 : stop - 1;
@@ -221,14 +261,18 @@ void TIniFile::LoadFromBytes(std::string_view bytes) {
     while (lastStart > bom && bytes[lastStart - 1] != '\n' && bytes[lastStart - 1] != '\r') --lastStart;
     const std::string_view lastLine = bytes.substr(lastStart, lastEnd - lastStart);
     const std::string_view lastBreak = bytes.substr(lastEnd);
-    const std::string_view before = bytes.substr(endAt(lastStart), lastStart - endAt(lastStart));
-    const bool twoWriters = !lastBreak.empty() && !before.empty() && lastBreak != before;
     std::vector<std::string> gbKeys;
     for (const std::string& k : knownKeys_) gbKeys.push_back(Utf8ToGb18030(k));
-    const std::vector<size_t> cuts = GluedKeyBytes(lastLine, gbKeys, twoWriters);
+    utf16Last = lastLine.find('\0') != std::string_view::npos;
+    const std::vector<size_t> cuts = !utf16Last
+                                         ? GluedKeyBytes(lastLine, gbKeys, &named)
+                                         : std::vector<size_t>{};
+    // A line of UTF-16 among 8-bit text is cut where the encodings meet when decoded;
+    // the lines before the last are counted as read.
+    const size_t lines = cuts.empty() && !named ? 0 : DecodeSettingsFile(bytes.substr(0, lastStart)).lines.size();
+    namedLine = lines + 1;
     if (!cuts.empty()) {
       // Each part on a line of its own, with the line number of the file.
-      const size_t lines = SplitLines(bytes.substr(bom, lastStart - bom)).size();
       for (size_t n = 1; n <= lines; ++n) numbers.push_back(n);
       split.assign(bytes.substr(0, lastStart));
       size_t start = 0;
@@ -242,8 +286,35 @@ void TIniFile::LoadFromBytes(std::string_view bytes) {
       bytes = split;
     }
   }
-  LoadLines(DecodeSettingsFile(bytes, [this](std::string_view line) { return NamesKnown(line); }).lines,
-            numbers.empty() ? nullptr : &numbers);
+  std::vector<std::string> decoded =
+      DecodeSettingsFile(bytes, [this](std::string_view line) { return NamesKnown(line); }).lines;
+  if (utf16Last && !decoded.empty()) {
+    // A UTF-16 last line (PowerShell's >> onto Notepad's "Unicode" file saved
+    // without its last line end) is looked at as text.
+    std::vector<std::string> gbKeys;
+    for (const std::string& k : knownKeys_) gbKeys.push_back(Utf8ToGb18030(k));
+    const std::string last = decoded.back();
+    const std::vector<size_t> cuts = GluedKeyBytes(last, gbKeys, &named);
+    namedLine = decoded.size();
+    if (!cuts.empty()) {
+      decoded.pop_back();
+      for (size_t n = 1; n <= decoded.size(); ++n) numbers.push_back(n);
+      size_t start = 0;
+      for (size_t cut : cuts) {
+        decoded.push_back(last.substr(start, cut - start));
+        start = cut;
+      }
+      decoded.push_back(last.substr(start));
+      numbers.resize(decoded.size(), namedLine);
+    }
+  }
+  LoadLines(decoded, numbers.empty() ? nullptr : &numbers);
+  if (named && !decoded.empty()) {
+    const std::string line(Trim(decoded.back()));
+    unread_.push_back({namedLine, line, IsComment(line) ? NotRead::KeyInComment : NotRead::KeyInValue, named->second, 0});
+    std::stable_sort(unread_.begin(), unread_.end(),
+                     [](const UnreadLine& a, const UnreadLine& b) { return a.number < b.number; });
+  }
 }
 
 void TIniFile::LoadFromText(std::string_view text) { LoadLines(SplitLines(text)); }
@@ -280,7 +351,7 @@ void TIniFile::AddLine(std::string_view raw, size_t number) {
     // the text it was written with.
     const std::string folded = FoldWidth(*key);
     const bool known = KnownName(folded);
-    Entry entry{known ? folded : *key, std::string(value), number};
+    Entry entry{known ? folded : *key, std::string(value), number, false, known ? std::string() : std::string(raw)};
     // A key of the program in Traditional characters is not the program's
     // key: read, it would put in force a line the rewrite then leaves beside
     // the program's own.
@@ -295,7 +366,7 @@ void TIniFile::AddLine(std::string_view raw, size_t number) {
     return;
   }
   if (!line.empty() && !IsComment(line)) unread_.push_back({number, std::string(line), NotRead::NoSetting, {}, 0});
-  sections_.back().entries.push_back(Entry{"", std::string(raw), number});
+  sections_.back().entries.push_back(Entry{"", std::string(raw), number, false, {}});
 }
 
 void TIniFile::TakeKeysBeforeTheSection() {
@@ -321,34 +392,50 @@ void TIniFile::TakeKeysBeforeTheSection() {
 
 void TIniFile::NameKeysGivenAgain() {
   // The last line of a key is the one in force; the earlier ones would only
-  // mislead a later hand edit, so they are named and not written back.
+  // mislead a later hand edit, so they are named and not written back. Where
+  // the reader can tell, the last line of a value it can use is in force: a
+  // later line it cannot use (`12000mm/min`) is named and kept, so that the
+  // only usable line is never lost.
   auto fold = [](std::string key) {
     for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return key;
   };
   auto counts = [&](const Entry& e) { return !e.key.empty() && !e.named && KnownName(e.key); };
-  // Each key's last line: its place among the key lines, and its number in the file.
-  std::unordered_map<std::string, std::pair<size_t, size_t>> inForce;
-  size_t place = 0;
-  for (const auto& s : sections_)
+  struct Pick {
+    size_t place = 0, line = 0;
+    std::string value;
+  };
+  std::unordered_map<std::string, Pick> inForce, last;
+  std::vector<std::pair<Entry*, size_t>> keyLines;  // with their place among the key lines
+  for (auto& s : sections_)
     if (SameName(s.name, kProgramSection))
-      for (const Entry& e : s.entries)
-        if (counts(e)) inForce[fold(e.key)] = {place++, e.line};
-  place = 0;
-  for (auto& s : sections_) {
-    if (!SameName(s.name, kProgramSection)) continue;
-    auto& entries = s.entries;
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [&](const Entry& e) {
-                                   if (!counts(e)) return false;
-                                   const auto [lastPlace, lastLine] = inForce[fold(e.key)];
-                                   if (place++ == lastPlace) return false;
-                                   unread_.push_back(
-                                       {e.line, e.key + "=" + e.value, NotRead::GivenAgain, {}, lastLine});
-                                   return true;
-                                 }),
-                  entries.end());
+      for (Entry& e : s.entries)
+        if (counts(e)) {
+          const Pick p{keyLines.size(), e.line, e.value};
+          keyLines.emplace_back(&e, p.place);
+          last[fold(e.key)] = p;
+          if (!valueReads_ || valueReads_(e.key, e.value)) inForce[fold(e.key)] = p;
+        }
+  for (const auto& [key, p] : last) inForce.try_emplace(key, p);
+  std::vector<const Entry*> dropped;
+  for (auto& [e, place] : keyLines) {
+    const Pick& f = inForce[fold(e->key)];
+    if (place == f.place) continue;
+    const std::string text = e->key + "=" + e->value;
+    if (place > f.place) {
+      e->named = true;
+      unread_.push_back({e->line, text, NotRead::Unusable, f.value, f.line});
+    } else {
+      dropped.push_back(e);
+      unread_.push_back({e->line, text, NotRead::GivenAgain, {}, f.line});
+    }
   }
+  for (auto& s : sections_)
+    s.entries.erase(std::remove_if(s.entries.begin(), s.entries.end(),
+                                   [&](const Entry& e) {
+                                     return std::find(dropped.begin(), dropped.end(), &e) != dropped.end();
+                                   }),
+                    s.entries.end());
 }
 
 std::string TIniFile::ToText() const {
@@ -358,6 +445,8 @@ std::string TIniFile::ToText() const {
     for (const auto& e : s.entries) {
       if (e.key.empty())
         out += e.value;
+      else if (!e.raw.empty())
+        out += e.raw;
       else
         out += e.key + "=" + e.value;
       out += "\r\n";
@@ -425,7 +514,9 @@ void TIniFile::WriteString(std::string_view section, std::string_view key,
   std::replace(v.begin(), v.end(), '\n', ' ');
   // The line the key is read from takes the value.
   if (const Entry* found = Find(section, key)) {
-    const_cast<Entry*>(found)->value = v;
+    Entry* e = const_cast<Entry*>(found);
+    if (e->value != v) e->raw.clear();
+    e->value = v;
     return;
   }
   Section& s = SectionFor(section);
@@ -434,7 +525,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view key,
   while (pos != s.entries.begin() && std::prev(pos)->key.empty() &&
          Trim(std::prev(pos)->value).empty())
     --pos;
-  s.entries.insert(pos, Entry{std::string(key), v});
+  s.entries.insert(pos, Entry{std::string(key), v, 0, false, {}});
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
@@ -471,6 +562,12 @@ std::string SettingsLineNotReadText(std::string_view fileName, const TIniFile::U
     case TIniFile::NotRead::GivenAgain:
       return head + "没有读入：第" + std::to_string(line.inForce) + "行又给出这个设置，保存时只留第" +
              std::to_string(line.inForce) + "行";
+    case TIniFile::NotRead::KeyInValue:
+      return head + "整行读作一个设置：值里的“" + line.key + "=”是值的一部分；若是另加的设置，请放在单独一行";
+    case TIniFile::NotRead::KeyInComment:
+      return head + "是注释，没有读入：其中的“" + line.key + "=”若是另加的设置，请放在单独一行";
+    case TIniFile::NotRead::Unusable:
+      return head + "没有读入：这个值不能用，第" + std::to_string(line.inForce) + "行的“" + line.key + "”仍然有效";
     case TIniFile::NotRead::NoSetting: break;
   }
   return head + "不是设置，没有读入";

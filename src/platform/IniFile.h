@@ -7,13 +7,21 @@
 // input method types read as = [ ] and blanks, and its full-width letters and
 // digits in a key of the program as ASCII.
 //
+// Lines the program does not own (comments, blank lines, keys it does not
+// know) are written back as they were read, blanks and full-width signs
+// included; a key of the program is written in its own form.
+//
 // With the program's keys given: a key of the program given twice in its
 // section is read from its last line (a line appended to the file by hand is
-// the newer word), the earlier ones are named and left out of the rewrite; a
+// the newer word), the earlier ones are named and left out of the rewrite;
+// where the file's reader says which values it can use, from its last line of
+// a usable value, a later line it cannot use being named and kept; a
 // key of the program before the first section header belongs to the program's
 // section and is written under it; a key that is the program's written in
 // Traditional characters is named and kept, not read.
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +39,11 @@ class TIniFile {
   // the encoding where the bytes leave it open, and a known key glued onto
   // the file's last line (a file saved without its last line end, then
   // `echo >>`) is read as a line of its own.
-  explicit TIniFile(std::filesystem::path path, std::vector<std::string> knownKeys = {});
+  // `valueReads`, when given, tells whether the program can use a value of
+  // one of its keys (a number within its bounds for a number key).
+  using ValueReads = std::function<bool(std::string_view key, std::string_view value)>;
+  explicit TIniFile(std::filesystem::path path, std::vector<std::string> knownKeys = {},
+                    ValueReads valueReads = {});
 
   // Reads (again) from the file given at construction; false when it cannot be read.
   bool Load();
@@ -67,13 +79,18 @@ class TIniFile {
   // a section, a key, a comment nor empty, and a key of the program in another
   // form, are kept in the file as they were; a key given again later is left
   // out of the rewrite.
-  enum class NotRead { NoSetting, OtherForm, GivenAgain };
+  // KeyInValue: a line read whole whose value holds a key of the program, =
+  // and a number (as a setting echoed onto a line without its line end
+  // would); KeyInComment: a comment holding a key of the program and = (a
+  // setting echoed onto it). Unusable: a key's later line whose value the program cannot use,
+  // kept; an earlier line's value is in force.
+  enum class NotRead { NoSetting, OtherForm, GivenAgain, KeyInValue, KeyInComment, Unusable };
   struct UnreadLine {
     size_t number;
     std::string text;
     NotRead why = NotRead::NoSetting;
-    std::string key;     // OtherForm: the program's key
-    size_t inForce = 0;  // GivenAgain: the line read instead
+    std::string key;     // OtherForm: the program's key; KeyInValue: the key in the value; Unusable: the value in force
+    size_t inForce = 0;  // GivenAgain, Unusable: the line read instead
   };
   const std::vector<UnreadLine>& UnreadLines() const { return unread_; }
 
@@ -83,6 +100,7 @@ class TIniFile {
     std::string value;   // the whole line when key is empty
     size_t line = 0;     // its number in the file read; 0 for a line the program added
     bool named = false;  // a key line named at start: kept, never read
+    std::string raw;     // a key line as read, written back while its value stays
   };
   struct Section {
     std::string name;
@@ -94,8 +112,10 @@ class TIniFile {
   void LoadLines(const std::vector<std::string>& lines, const std::vector<size_t>* numbers = nullptr);
   // Where keys in either encoding (`gbKeys`: the known keys in GB18030) are
   // glued on: after a section header, and after a whole key line when `afterKey`.
+  // `named`: where a known key and a number follow inside a line that is not
+  // cut (the line is named), and the key.
   std::vector<size_t> GluedKeyBytes(std::string_view line, const std::vector<std::string>& gbKeys,
-                                    bool afterKey) const;
+                                    std::optional<std::pair<size_t, std::string>>* named) const;
   void AddLine(std::string_view raw, size_t number);
   // Known keys before the first section header into the program's section.
   void TakeKeysBeforeTheSection();
@@ -106,6 +126,7 @@ class TIniFile {
 
   std::filesystem::path path_;
   std::vector<std::string> knownKeys_;
+  ValueReads valueReads_;
   std::vector<Section> sections_;  // section with empty name: lines before the first header
   std::vector<UnreadLine> unread_;
 };

@@ -152,23 +152,25 @@ std::string JoinLinesCrlf(const std::vector<std::string>& lines);
 std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path);
 
 // The settings files (Machine.ini, Vetrix.ini, Lable.ini, language.ini) are
-// edited by hand, with whatever editor or terminal is at hand. Their encoding
-// is decided once for the whole file, never line by line on its own (a short
-// run of GB18030 text such as 叶石 is well-formed UTF-8 too):
-// - a byte-order mark says UTF-8, UTF-16 LE or UTF-16 BE; UTF-16 without one
-//   is known by its bytes (the zero byte of every ASCII character's unit);
-// - a line both encodings can read is judged by what it says in each: a key
-//   or section of the file named in one reading only, else Chinese text in
-//   one reading and the other encoding's bytes garbled in the other (叶石 in
-//   UTF-8 reads 鍙剁煶 as GB18030; 叶石 片 in GB18030 reads Ҷʯ Ƭ as UTF-8);
-// - the file's encoding is the one those lines say; where they say nothing, a
-//   file well-formed UTF-8 throughout is UTF-8, any other GB18030 unless more
-//   of its lines are UTF-8 only than GB18030 only.
-// Then a line that only one encoding can read (a line appended from another
-// editor or terminal) is read in that one; a line both can read in the one it
-// says, else in the file's. The file's last character cut off leaves its last
-// line read in its encoding with the broken character marked. The program
-// writes these files in GB18030 only.
+// edited by hand, with whatever editor or terminal is at hand, often by
+// several in turn. The file is cut into the runs its writers left: UTF-16
+// (after its byte-order mark, or known by its bytes: the zero byte of every
+// ASCII character, which no 8-bit text holds) and 8-bit text; a writer's line
+// glued onto another's last line without a line end is cut where the
+// encodings meet. An 8-bit line is read in UTF-8, GB18030 or Big5:
+// - what proves an encoding holds: a UTF-8 byte-order mark, or 8-bit text
+//   valid UTF-8 throughout, is UTF-8 for every line that reads as text in it
+//   (accented letters and signs included); a line one encoding alone reads
+//   is read in that one;
+// - where several read a line, the reading that names a key or section of
+//   the file, else the reading nearest to text as people write it (common
+//   hanzi; accented letters among plain ones; not "f眉r", not the rarer hanzi
+//   that another encoding's bytes make: 系沾 in UTF-8 reads 绯绘簿 as GB18030),
+//   else the file's encoding: the one most of its lines read in alone,
+//   GB18030 where they say nothing.
+// The file's last character cut off leaves its last line read in its
+// encoding with the broken character marked. The program writes these files
+// in GB18030 only.
 enum class TSettingsEncoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, Gb18030 };
 // True when a decoded line names a key or section of the file.
 using SettingsLineKnown = std::function<bool(std::string_view line)>;

@@ -764,7 +764,7 @@ void NoteUnusableFile(const std::filesystem::path& file, bool folderSaid, std::v
 void TDataInput::ReadSettingsFiles() {
   if (App().workFolder.empty()) return;
   App().VetrixIni = TIniFile(App().workFolder / "Vetrix.ini", SettingsFileKeys());
-  App().MachineIni = TIniFile(App().workFolder / "Machine.ini", MachineIniKeys());
+  App().MachineIni = TIniFile(App().workFolder / "Machine.ini", MachineIniKeys(), MachineIniValueReads);
   TWindowSettingsControls controls(*this);
   std::vector<std::string> settingsNotes = LoadSettings(App().VetrixIni, controls, App());
   Action("N7")->setText(Q(App().WorkSheet.PreviousSheet));
@@ -806,7 +806,7 @@ void TDataInput::WriteSettingsFiles() {
   TWindowSettingsControls controls(*this);
   SaveSettings(ini, controls, App());
   TIniFile& machine = App().MachineIni;
-  if (machine.path().empty()) machine = TIniFile(App().workFolder / "Machine.ini", MachineIniKeys());
+  if (machine.path().empty()) machine = TIniFile(App().workFolder / "Machine.ini", MachineIniKeys(), MachineIniValueReads);
   WriteMachineIni(machine, App().Machine);
   // A file that cannot be written is named (unless the start said the whole
   // folder keeps nothing); the settings stayed in force until now.

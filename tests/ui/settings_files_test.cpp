@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "OperatorDay.h"
+#include "StartAndExit.h"
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "machine/AccessCode.h"
@@ -311,26 +312,7 @@ TEST(SettingsFiles, ValuesThatAreNoNumberOrNoFeedAreNamedAtStartAndReachNoProgra
   App().WorkSheet.Modified = false;
 }
 
-// One start of the program on the working folder as it is, and 退出: the
-// messages it gave, at start and at exit.
-std::vector<std::string> StartAndExit(test::UiFixture& f, const std::function<void()>& whileRunning = {}) {
-  f.fake.Clear();
-  QString error;
-  EXPECT_TRUE(PrepareApplication(QApplication::applicationDirPath(), &f.fake, &error)) << error.toStdString();
-  App().LanguageIndex = 0;
-  {
-    TProgram program;
-    TDataInput* w = program.DataInput();
-    test::Settle();
-    if (whileRunning) whileRunning();
-    App().WorkSheet.Modified = false;
-    QTimer::singleShot(0, w, [w] { w->Action("N8")->trigger(); });  // 退出
-    QApplication::exec();
-  }
-  std::vector<std::string> said;
-  for (const auto& m : f.fake.Messages()) said.push_back(m.title + ": " + m.text);
-  return said;
-}
+using test::StartAndExit;
 
 // UTF-16 with its byte-order mark, from UTF-8 text (no character above U+FFFF here).
 std::string Utf16WithBom(std::string_view utf8, bool bigEndian) {
@@ -395,7 +377,7 @@ TEST(SettingsFiles, HandEditedMachineIniIsReadWholeAndRewrittenTheSameTwice) {
       {"full-width forms of a Chinese input method",
        TextLinesBytes({"［程序参数］", "; 叶石 片 (B位:)", "直线切割速度＝12000", "机器码目录　＝D:\\机器",
                        "　旧的键=甲 片"}),
-       lines, 12000, {}},
+       {"[程序参数]", "; 叶石 片 (B位:)", "直线切割速度=12000", "机器码目录=D:\\机器", "　旧的键=甲 片"}, 12000, {}},
       {"a last line without its line end, then echo >>", unglued + "直线切割速度=9000\n",
        {"[程序参数]", "; 叶石 片 (B位:)", "机器码目录=D:\\机器", "旧的键=甲 片", "参数密码=" + hash, "直线切割速度=9000"}, 9000,
        {"Machine.ini: Machine.ini 第3行“直线切割速度=12000”没有读入：第6行又给出这个设置，保存时只留第6行"}, Kind::File,

@@ -1,0 +1,459 @@
+// Decoding of the settings files people edit by hand (see TextFile.h): the
+// file is cut into the runs its writers left (8-bit text, UTF-16 little- or
+// big-endian), and each 8-bit line is read in the encoding that proves
+// itself, else in the reading that makes sense, else in the file's.
+#include <iconv.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "platform/TextCodec.h"
+#include "platform/TextFile.h"
+
+namespace vetrix {
+namespace {
+
+// ---- UTF-16 runs ------------------------------------------------------------
+
+char32_t Unit(std::string_view b, size_t i, bool bigEndian) {
+  const auto x = static_cast<unsigned char>(b[i]), y = static_cast<unsigned char>(b[i + 1]);
+  return bigEndian ? (x << 8) | y : (y << 8) | x;
+}
+
+// A UTF-16 unit that text in a settings file holds: ASCII, Latin letters and
+// signs, general punctuation and signs, CJK punctuation and kana, the unified
+// ideographs, full-width forms and surrogate halves. 8-bit text read as
+// UTF-16 comes out as Hangul, private use and the like, and its line ends as
+// units no text holds (0D 0A is U+0A0D).
+bool Plausible16(char32_t u) {
+  return u == '\t' || (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0x17F) || (u >= 0x391 && u <= 0x451) ||
+         (u >= 0x2010 && u <= 0x206F) || (u >= 0x2100 && u <= 0x27BF) || (u >= 0x3000 && u <= 0x30FF) ||
+         (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFF01 && u <= 0xFFEF) || (u >= 0xD800 && u <= 0xDFFF);
+}
+
+bool AsciiPair(std::string_view b, size_t i) {
+  auto printable = [](unsigned char c) { return c >= 0x20 && c < 0x7F; };
+  return printable(static_cast<unsigned char>(b[i])) && printable(static_cast<unsigned char>(b[i + 1]));
+}
+
+// From `p`, the UTF-16 line: where its text ends (`end`), and whether every
+// unit up to its line end (or the end of the file) is text.
+bool Line16(std::string_view b, size_t p, bool be, size_t& end) {
+  size_t q = p;
+  for (; q + 1 < b.size(); q += 2) {
+    const char32_t u = Unit(b, q, be);
+    if (u == '\n' || u == '\r') break;
+    if (!Plausible16(u)) {
+      end = q;
+      return false;
+    }
+  }
+  end = q;
+  return q + 1 < b.size() || q == b.size();
+}
+
+// How far the nearest reading of 8-bit bytes is from what people write; -1
+// when no encoding reads them.
+int NearestReading(std::string_view bytes);
+int Distance(std::string_view utf8);
+
+struct Piece {
+  bool utf16 = false;
+  std::string text;  // UTF-16 lines: decoded; 8-bit lines: their bytes
+  bool ended = true; // ends in a line end of its writer
+};
+
+// Cuts the bytes into lines, each of one writer: 8-bit lines as they are,
+// UTF-16 lines decoded. A UTF-16 run is known by its bytes (ASCII units hold
+// a zero byte, which no 8-bit text holds), a writer's line glued onto another
+// writer's last line without a line end is cut where the encodings meet.
+std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::optional<bool>& startsUtf16,
+                          const SettingsLineKnown& known) {
+  std::vector<Piece> out;
+  std::optional<bool> mode = utf16;  // nullopt: 8-bit; else big-endian
+  startsUtf16.reset();
+  size_t p = 0;
+  auto push8 = [&](size_t from, size_t to, bool ended) { out.push_back({false, std::string(b.substr(from, to - from)), ended}); };
+  auto push16 = [&](size_t from, size_t to, bool be, bool ended) {
+    out.push_back({true, Utf16ToUtf8(b.substr(from, to - from), be), ended});
+  };
+  while (p < b.size()) {
+    if (mode) {
+      bool be = *mode;
+      size_t end = p;
+      // A line of the other byte order (PowerShell's little-endian appended
+      // to a big-endian file) reads in its own.
+      if (!Line16(b, p, be, end) && Line16(b, p, !be, end) && end > p) {
+        be = !be;
+        mode = be;
+      }
+      if (Line16(b, p, be, end)) {
+        size_t q = end;
+        bool ended = false;
+        if (q + 1 < b.size()) {
+          const char32_t u = Unit(b, q, be);
+          q += 2;
+          if (u == '\r' && q + 1 < b.size() && Unit(b, q, be) == '\n') q += 2;
+          ended = true;
+        }
+        push16(p, end, be, ended);
+        p = q;
+        continue;
+      }
+      // Text of another writer from `end` on: the UTF-16 text stops after its
+      // last unit that is no pair of ASCII bytes (the other writer's ASCII
+      // reads as such pairs).
+      // A stretch without a zero byte holds no UTF-16 text of this file's
+      // writers (every line of theirs holds ASCII), so it is the other
+      // writer's line whole.
+      size_t last = p;
+      bool zero = false;
+      for (size_t r = p; r < end; r += 2) {
+        zero = zero || b[r] == '\0' || b[r + 1] == '\0';
+        if (!AsciiPair(b, r)) last = r + 2;
+      }
+      if (!zero) last = p;
+      // The other writer's first character may read as one more unit of
+      // text: the cut is where its line reads whole.
+      if (last > p) {
+        size_t lineEnd = last;
+        while (lineEnd < b.size() && b[lineEnd] != '\n' && b[lineEnd] != '\r') ++lineEnd;
+        size_t chosen = last;
+        std::optional<int> least;
+        const size_t lowest = last >= p + 6 ? last - 4 : p + 2;
+        // From where the units stop being text down: UTF-16 text may end in
+        // units that are pairs of ASCII bytes (片 is "rG"), and the other
+        // writer's first character may read as a unit of text.
+        for (size_t back = end; back >= lowest && back > p; back -= 2) {
+          // The units kept in UTF-16 count too: 標 of GBK reads 飋 there.
+          if (back < last && b.substr(back, last - back).find('\0') != std::string_view::npos) break;
+          if (back >= lineEnd) continue;
+          int d = NearestReading(b.substr(back, lineEnd - back));
+          if (d < 0) continue;
+          if (back > lowest) d += Distance(Utf16ToUtf8(b.substr(lowest, back - lowest), be));
+          // Alike otherwise, the cut where a comment or section begins.
+          d = 2 * d - (b[back] == ';' || b[back] == '#' || b[back] == '[' ? 1 : 0);
+          if (!least || d < *least) chosen = back, least = d;
+          if (back < 2) break;
+        }
+        last = chosen;
+      }
+      if (last > p) push16(p, last, be, false);
+      p = last;
+      mode.reset();
+      continue;
+    }
+    const size_t z = b.find('\0', p);
+    size_t q = p;
+    while (q < b.size() && b[q] != '\n' && b[q] != '\r') ++q;
+    if (z == std::string_view::npos || z > q + 1) {
+      size_t next = q;
+      if (next < b.size()) next += b[next] == '\r' && next + 1 < b.size() && b[next + 1] == '\n' ? 2 : 1;
+      push8(p, q, q < b.size());
+      p = next;
+      continue;
+    }
+    // A UTF-16 run begins in this line, at its first ASCII unit or before it:
+    // from the line's start when all of it reads as UTF-16 text, else from
+    // where its units stop being pairs of the other writer's ASCII.
+    auto start = [&](bool be) -> std::optional<size_t> {
+      const size_t at = be ? z : z - 1;
+      if ((be && z + 1 >= b.size()) || (!be && (z == 0 || z - 1 < p || b[z - 1] == '\0'))) return std::nullopt;
+      size_t end = 0;
+      if (!Line16(b, at, be, end) && end == at) return std::nullopt;
+      if ((at - p) % 2 == 0) {
+        bool all = true;
+        for (size_t r = p; r < at && all; r += 2) all = Plausible16(Unit(b, r, be));
+        if (all) return p;
+      }
+      size_t s = at;
+      while (s >= p + 2 && Plausible16(Unit(b, s - 2, be)) && !AsciiPair(b, s - 2)) s -= 2;
+      // A key of the file whose first characters read as ASCII pairs (机 is
+      // ":g"): the start where the line names it.
+      if (known) {
+        size_t lineEnd = at;
+        Line16(b, at, be, lineEnd);
+        for (size_t t = s; t >= p + 2 && t + 16 >= s && Plausible16(Unit(b, t - 2, be)); t -= 2)
+          if (!known(Utf16ToUtf8(b.substr(s, lineEnd - s), be)) &&
+              known(Utf16ToUtf8(b.substr(t - 2, lineEnd - (t - 2)), be)))
+            return t - 2;
+      }
+      return s;
+    };
+    const auto le = start(false), be = start(true);
+    if (!le && !be) {  // a NUL no UTF-16 explains: the line as 8-bit text
+      size_t next = q;
+      if (next < b.size()) next += b[next] == '\r' && next + 1 < b.size() && b[next + 1] == '\n' ? 2 : 1;
+      push8(p, q, q < b.size());
+      p = next;
+      continue;
+    }
+    const bool bigEndian = !le || (be && *be < *le);
+    const size_t s = bigEndian ? *be : *le;
+    if (s > p) push8(p, s, false);
+    if (out.empty() && s == 0) startsUtf16 = bigEndian;
+    mode = bigEndian;
+    p = s;
+  }
+  return out;
+}
+
+// ---- readings of an 8-bit line ---------------------------------------------
+
+std::vector<char32_t> CodePoints(std::string_view utf8) {
+  std::vector<char32_t> out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+    for (size_t k = 1; k < n && i + k < utf8.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += n;
+  }
+  return out;
+}
+
+// One character into a code page, through a converter kept for the thread.
+std::string OneChar(const char* page, char32_t cp) {
+  struct Converter {
+    iconv_t cd;
+    explicit Converter(const char* to) : cd(iconv_open(to, "UTF-8")) {}
+    ~Converter() {
+      if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    }
+  };
+  thread_local Converter gb("GB18030"), big5("CP950");
+  iconv_t cd = page[0] == 'G' ? gb.cd : big5.cd;
+  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+  std::string ch;
+  AppendUtf8(ch, cp);
+  char buf[8];
+  char* in = ch.data();
+  char* o = buf;
+  size_t inLeft = ch.size(), outLeft = sizeof buf;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) return {};
+  return std::string(buf, sizeof buf - outLeft);
+}
+
+// An ideograph of the common sets: the first level of GB2312 (the 3,755 hanzi
+// every Simplified input method offers first) or of Big5 (its 5,401 frequent
+// characters).
+bool CommonIdeograph(char32_t cp) {
+  const std::string gb = OneChar("GB18030", cp);
+  if (gb.size() == 2) {
+    const auto lead = static_cast<unsigned char>(gb[0]), trail = static_cast<unsigned char>(gb[1]);
+    if (lead >= 0xB0 && lead <= 0xD7 && trail >= 0xA1) return true;
+  }
+  const std::string big5 = OneChar("CP950", cp);
+  if (big5.size() == 2) {
+    const unsigned code = static_cast<unsigned char>(big5[0]) << 8 | static_cast<unsigned char>(big5[1]);
+    if (code >= 0xA440 && code <= 0xC67E) return true;
+  }
+  return false;
+}
+
+bool AsciiAlnum(char32_t c) { return c < 0x80 && std::isalnum(static_cast<int>(c)); }
+bool LatinLetter(char32_t c) { return c >= 0xC0 && c <= 0x17F && c != 0xD7 && c != 0xF7; }
+bool Ideograph(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
+
+constexpr int kNoSense = 10;  // a character no writer of these files puts down
+
+// How far a reading of a line is from what people write: 0 for text as
+// people type it; 1 for each rare character (an ideograph outside the common
+// sets, a hanzi between two ASCII letters as in "f眉r", an accented letter
+// with no letter beside it); kNoSense for each character no writer of
+// settings files produces (Hangul, private use, IPA, letters of other scripts).
+int Distance(std::string_view utf8) {
+  const std::vector<char32_t> cps = CodePoints(utf8);
+  int d = 0;
+  for (size_t i = 0; i < cps.size(); ++i) {
+    const char32_t c = cps[i];
+    const char32_t before = i > 0 ? cps[i - 1] : 0, after = i + 1 < cps.size() ? cps[i + 1] : 0;
+    if (c < 0x80) continue;
+    if (c < 0xA0 || c == 0xFFFD) d += kNoSense;
+    else if (c <= 0xBF || c == 0xD7 || c == 0xF7) continue;  // signs: ° ± µ ² ×
+    else if (LatinLetter(c)) {
+      // Accented letters stand in words with plain ones (für, señal) or alone
+      // as a sign (ø 6 mm); a run of them alone is GB18030 read as UTF-8.
+      auto letter = [](char32_t x) { return x < 0x80 && std::isalpha(static_cast<int>(x)); };
+      d += (LatinLetter(before) || LatinLetter(after)) && !letter(before) && !letter(after) ? 1 : 0;
+    }
+    else if (c >= 0x391 && c <= 0x451) d += 1;  // Greek and Russian letters (GB2312 holds them)
+    else if (c < 0x2010) d += kNoSense;
+    else if (c <= 0x206F) continue;                                 // general punctuation
+    else if ((c >= 0x2100 && c <= 0x21FF) || (c >= 0x2460 && c <= 0x24FF) || (c >= 0x25A0 && c <= 0x25FF))
+      continue;                                                     // ℃ № → ① ■
+    else if (c >= 0x2200 && c <= 0x27BF) d += 1;                    // maths, box drawing
+    else if (c >= 0x3000 && c <= 0x303F) continue;                  // CJK punctuation
+    else if (c >= 0x3040 && c <= 0x30FF) d += 1;                    // kana
+    else if (Ideograph(c)) d += (CommonIdeograph(c) ? 0 : 1) + (AsciiAlnum(before) && AsciiAlnum(after) ? 1 : 0);
+    else if (c >= 0xFF01 && c <= 0xFFEF) continue;                  // full-width forms
+    else d += kNoSense;
+  }
+  return d;
+}
+
+int NearestReading(std::string_view bytes) {
+  int least = -1;
+  std::string text;
+  auto take = [&](const std::string& t) {
+    const int d = Distance(t);
+    if (least < 0 || d < least) least = d;
+  };
+  if (IsValidUtf8(bytes)) take(std::string(bytes));
+  if (IsValidGb18030(bytes)) take(Gb18030ToUtf8(bytes));
+  if (CharsetToUtf8(bytes, "CP950", text)) take(text);
+  return least;
+}
+
+// The bytes at the end of the file's last line that begin a character and
+// stop short of it (the file's last character cut off); 0 when there are none
+// or the line is broken elsewhere.
+size_t Utf8CutTail(std::string_view line) {
+  for (size_t k = 1; k <= 3 && k <= line.size(); ++k) {
+    const auto c = static_cast<unsigned char>(line[line.size() - k]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const size_t need = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    return need > k && IsValidUtf8(line.substr(0, line.size() - k)) ? k : 0;
+  }
+  return 0;
+}
+
+size_t Gb18030CutTail(std::string_view line) {
+  for (size_t k = 1; k <= 3 && k <= line.size(); ++k) {
+    const std::string_view tail = line.substr(line.size() - k);
+    auto at = [&](size_t i) { return static_cast<unsigned char>(tail[i]); };
+    // A lead byte, then for a four-byte character a digit and another lead byte.
+    const bool start = at(0) >= 0x81 && at(0) <= 0xFE && (k < 2 || (at(1) >= 0x30 && at(1) <= 0x39)) &&
+                       (k < 3 || (at(2) >= 0x81 && at(2) <= 0xFE));
+    if (start && IsValidGb18030(line.substr(0, line.size() - k))) return k;
+  }
+  return 0;
+}
+
+enum Enc { kUtf8, kGb, kBig5, kEncodings };
+
+struct Reading {
+  bool valid[kEncodings] = {};
+  std::string text[kEncodings];
+  int distance[kEncodings] = {};
+  bool names[kEncodings] = {};
+  int chosen = -1;  // decided by the line alone
+};
+
+}  // namespace
+
+TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown& known) {
+  TSettingsText out;
+  auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+  std::optional<bool> utf16;
+  if (starts("\xFF\xFE") || starts("\xFE\xFF")) {
+    utf16 = starts("\xFE\xFF");
+    bytes.remove_prefix(2);
+  }
+  const bool bom = !utf16 && starts("\xEF\xBB\xBF");
+  if (bom) bytes.remove_prefix(3);
+  std::optional<bool> startsUtf16;
+  const std::vector<Piece> pieces = Pieces(bytes, utf16, startsUtf16, known);
+  if (utf16) out.encoding = *utf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le;
+
+  // Each 8-bit line in each encoding that reads it, and what it makes of it.
+  std::vector<Reading> readings(pieces.size());
+  bool allUtf8 = true, anyEight = false, utf8Sense = true;
+  int votes[kEncodings] = {};
+  const bool lastOpen = !pieces.empty() && !pieces.back().ended;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (pieces[i].utf16) continue;
+    anyEight = true;
+    Reading& r = readings[i];
+    const std::string_view line = pieces[i].text;
+    size_t utf8Cut = 0, gbCut = 0;
+    r.valid[kUtf8] = IsValidUtf8(line);
+    r.valid[kGb] = IsValidGb18030(line);
+    if (lastOpen && i + 1 == pieces.size()) {
+      if (!r.valid[kUtf8]) r.valid[kUtf8] = (utf8Cut = Utf8CutTail(line)) > 0;
+      if (!r.valid[kGb]) r.valid[kGb] = (gbCut = Gb18030CutTail(line)) > 0;
+    }
+    if (r.valid[kUtf8]) r.text[kUtf8] = std::string(line.substr(0, line.size() - utf8Cut)) + (utf8Cut ? "\xEF\xBF\xBD" : "");
+    if (r.valid[kGb]) r.text[kGb] = Gb18030ToUtf8(line.substr(0, line.size() - gbCut)) + (gbCut ? "\xEF\xBF\xBD" : "");
+    r.valid[kBig5] = CharsetToUtf8(line, "CP950", r.text[kBig5]);
+    if (!r.valid[kUtf8]) allUtf8 = false;
+    int valid = 0;
+    for (int e = 0; e < kEncodings; ++e) {
+      if (!r.valid[e]) continue;
+      ++valid;
+      // The marked cut-off character is the file's end, not the reading's.
+      const size_t cut = (e == kUtf8 && utf8Cut) || (e == kGb && gbCut) ? 3 : 0;
+      r.distance[e] = Distance(std::string_view(r.text[e]).substr(0, r.text[e].size() - cut));
+      r.names[e] = known && known(r.text[e]);
+    }
+    if (r.valid[kUtf8] && r.distance[kUtf8] >= kNoSense) utf8Sense = false;
+    if (valid == 0) continue;
+    // Readings that differ: the one that names a key or section of the file,
+    // else the one nearest to what people write, when only one is.
+    int best = -1, named = 0;
+    for (int e = 0; e < kEncodings; ++e)
+      if (r.valid[e] && r.names[e]) ++named, best = e;
+    if (named != 1) {
+      best = -1;
+      int least = 0, ties = 0;
+      for (int e = 0; e < kEncodings; ++e) {
+        if (!r.valid[e]) continue;
+        if (best < 0 || r.distance[e] < least) best = e, least = r.distance[e], ties = 1;
+        else if (r.distance[e] == least && r.text[e] != r.text[best]) ++ties;
+      }
+      if (ties > 1) best = -1;
+    }
+    bool same = true;
+    for (int e = 0; e < kEncodings; ++e)
+      if (r.valid[e] && best >= 0 && r.text[e] != r.text[best]) same = false;
+    r.chosen = best;
+    if (best >= 0 && !same) ++votes[best];
+  }
+  // The file's 8-bit encoding: a UTF-8 byte-order mark, or UTF-8 well-formed
+  // throughout that reads as text, prove UTF-8; else the encoding most of its
+  // lines read in alone, GB18030 where they say nothing.
+  const bool utf8Proven = bom || (anyEight && allUtf8 && utf8Sense);
+  int file = kGb;
+  if (utf8Proven) file = kUtf8;
+  else if (votes[kUtf8] > votes[kGb] && votes[kUtf8] >= votes[kBig5]) file = kUtf8;
+  else if (votes[kBig5] > votes[kGb] && votes[kBig5] > votes[kUtf8]) file = kBig5;
+  if (!utf16) {
+    out.encoding = startsUtf16 ? (*startsUtf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le)
+                   : bom       ? TSettingsEncoding::Utf8Bom
+                   : file == kUtf8 ? TSettingsEncoding::Utf8
+                                   : TSettingsEncoding::Gb18030;
+  }
+  out.lines.reserve(pieces.size());
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (pieces[i].utf16) {
+      out.lines.push_back(pieces[i].text);
+      continue;
+    }
+    Reading& r = readings[i];
+    int e = r.chosen;
+    // Proven UTF-8 holds for every line that reads as text in it.
+    if (utf8Proven && r.valid[kUtf8] && r.distance[kUtf8] < kNoSense && !(e >= 0 && r.names[e] && !r.names[kUtf8]))
+      e = kUtf8;
+    if (e < 0) e = r.valid[file] ? file : r.valid[kGb] ? kGb : r.valid[kUtf8] ? kUtf8 : r.valid[kBig5] ? kBig5 : -1;
+    if (e < 0) out.lines.push_back(file == kUtf8 ? ValidUtf8(pieces[i].text) : Gb18030ToUtf8(pieces[i].text));
+    else out.lines.push_back(std::move(r.text[e]));
+  }
+  return out;
+}
+
+bool SettingsFileIsUtf16(std::string_view bytes) {
+  if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") return true;
+  std::optional<bool> startsUtf16;
+  Pieces(bytes, std::nullopt, startsUtf16, nullptr);
+  return startsUtf16.has_value();
+}
+
+std::vector<std::string> DecodeSettingsLines(std::string_view bytes, const SettingsLineKnown& known) {
+  return DecodeSettingsFile(bytes, known).lines;
+}
+
+}  // namespace vetrix

@@ -330,7 +330,7 @@ TEST(WorkFolder, AMachineExportCutOffPartWayIsCompletedAtTheNextStart) {
 
 // The folder of such an export is away when the program starts (the stick
 // pulled, the folder renamed): the start tells the operator which programs
-// are not in place and changes nothing; the start after it is back completes
+// are not in place and which earlier ones are still there, and changes nothing; the start after it is back completes
 // the set.
 TEST(WorkFolder, AMachineExportWhoseFolderIsAwayAtTheStartIsNamedThenCompletedWhenItIsBack) {
   test::TempFolder tmp;
@@ -341,7 +341,8 @@ TEST(WorkFolder, AMachineExportWhoseFolderIsAwayAtTheStartIsNamedThenCompletedWh
   ASSERT_EQ(away.size(), 1u);
   EXPECT_EQ(away[0].title, kFileOutputTitle);
   EXPECT_EQ(away[0].text, kExportNotCompletedText + fs::weakly_canonical(folder).string() + "\n" +
-                              kExportFolderAwayText + "\nA-001.gla\nA-002.gla");
+                              kExportFolderAwayText + "\nA-001.gla\nA-002.gla\n" +
+                              kEarlierNotRemovedText + "\nA-003.gla");
   EXPECT_EQ(test::FolderNames(tmp / "away").size(), 4u);
   fs::rename(tmp / "away", folder);
   const auto back = StartIn(home);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "orderdata/Session.h"
 #include "optimiser/Big_Peice.h"
@@ -188,8 +189,10 @@ std::string TStock_Deduction::ContentIdentity() const {
   // of stock taken from the store change with every booking), nor is the
   // order of the rows, nor whether a piece may be turned: that follows the
   // input window's turning setting and changes how the pieces are laid out,
-  // not what is cut.
-  std::vector<std::string> lines;
+  // not what is cut. Rows alike in all but their count are one piece of
+  // their summed count (a row entered as two is the same pieces), and a
+  // stock kind is offered once however many rows (deliveries, prices) it has.
+  std::map<std::string, long long> pieces;
   for (const TpeiceNode* q = control_.OrderPieces; q; q = q->Next) {
     std::string line = "P";
     for (const std::string* t : {&q->Custmer, &q->StockType, &q->StockFactory, &q->Shape, &q->DxfPath,
@@ -198,15 +201,15 @@ std::string TStock_Deduction::ContentIdentity() const {
     for (double v : {q->Thickness, q->Length, q->Width, q->GridL, q->GridW, q->WarpLPlus, q->WarpWPlus,
                      q->WarpLMinus, q->WarpWMinus})
       line += " " + FloatLine(v);
-    line += " " + IntLine(q->Quantity);
-    lines.push_back(line);
+    pieces[line] += q->Quantity;
   }
+  std::set<std::string> kinds;
   for (const TBigPeiceRecordNode* e = control_.OrderStock; e; e = e->Next)
-    lines.push_back("S " + StockKindKey({e->FromRemainder, e->Type, e->Factory, e->ThickNess, e->SheetLength,
-                                         e->SheetWidth, e->Tx1, e->Ty1, e->Tx2, e->Ty2, 0}));
-  std::sort(lines.begin(), lines.end());
+    kinds.insert(StockKindKey({e->FromRemainder, e->Type, e->Factory, e->ThickNess, e->SheetLength, e->SheetWidth,
+                               e->Tx1, e->Ty1, e->Tx2, e->Ty2, 0}));
   std::string text;
-  for (const std::string& line : lines) text += line + "\n";
+  for (const auto& [line, count] : pieces) text += line + " " + std::to_string(count) + "\n";
+  for (const std::string& kind : kinds) text += "S " + kind + "\n";
   return "sha256:" + HexText(Sha256(text));
 }
 

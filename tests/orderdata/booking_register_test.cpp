@@ -208,6 +208,22 @@ TEST(BookingRegister, ADatabaseMadeBeforeTheRegisterGainsItsTableAndKeepsItsRows
   }
 }
 
+// A database of an earlier version in `folder`: the seven tables, and (with
+// `withRegister`) a register written before it recorded contents, holding
+// one booking of result "sha256:old" of 订单A under `workSheet`.
+void EarlierDatabase(const std::filesystem::path& folder, bool withRegister, const std::string& workSheet) {
+  TDatabase db;
+  ASSERT_TRUE(db.Open(TUse_Module::DatabaseFile(folder), true));
+  for (const TTableDef* def : AllTableDefs()) ASSERT_TRUE(db.Exec(CreateTableSql(*def))) << def->Name;
+  if (!withRegister) return;
+  ASSERT_TRUE(db.Exec("CREATE TABLE \"Booking\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Result\" TEXT, "
+                      "\"Order\" TEXT, \"FullName\" TEXT, \"Action\" INTEGER, \"Stock\" TEXT, "
+                      "\"Wanted\" INTEGER, \"Taken\" INTEGER, \"B_Date\" REAL)"));
+  ASSERT_TRUE(db.Run("INSERT INTO \"Booking\" (\"Result\", \"Order\", \"FullName\", \"Action\", \"Stock\", "
+                     "\"Wanted\", \"Taken\", \"B_Date\") VALUES ('sha256:old', '订单A', ?, 1, 'k', 3, 3, 46000)",
+                     {workSheet}));
+}
+
 // A register written before it recorded the order's content: it opens
 // without a word, gains the column and keeps its rows. Its rows are earlier
 // runs of a content by their work sheet path and order name; rows written
@@ -216,17 +232,7 @@ TEST(BookingRegister, ARegisterWithoutContentsGainsTheColumnAndItsRowsStillCount
   test::TempFolder tmp;
   std::filesystem::create_directories(tmp / "Data");
   const std::string path = (tmp / "订单A.wst").string(), other = (tmp / "订单A_改.wst").string();
-  {
-    TDatabase db;
-    ASSERT_TRUE(db.Open(TUse_Module::DatabaseFile(tmp.path()), true));
-    for (const TTableDef* def : AllTableDefs()) ASSERT_TRUE(db.Exec(CreateTableSql(*def))) << def->Name;
-    ASSERT_TRUE(db.Exec("CREATE TABLE \"Booking\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Result\" TEXT, "
-                        "\"Order\" TEXT, \"FullName\" TEXT, \"Action\" INTEGER, \"Stock\" TEXT, "
-                        "\"Wanted\" INTEGER, \"Taken\" INTEGER, \"B_Date\" REAL)"));
-    ASSERT_TRUE(db.Run("INSERT INTO \"Booking\" (\"Result\", \"Order\", \"FullName\", \"Action\", \"Stock\", "
-                       "\"Wanted\", \"Taken\", \"B_Date\") VALUES ('sha256:old', '订单A', ?, 1, 'k', 3, 3, 46000)",
-                       {path}));
-  }
+  ASSERT_NO_FATAL_FAILURE(EarlierDatabase(tmp.path(), true, path));
   FakeServices services;
   TApplication app;
   app.services = &services;
@@ -283,19 +289,7 @@ TEST(BookingRegister, TwoProgramsStartingAtOnceOnAnEarlierDatabaseBothOpenIt) {
       SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
       test::TempFolder tmp;
       std::filesystem::create_directories(tmp / "Data");
-      {
-        TDatabase db;
-        ASSERT_TRUE(db.Open(TUse_Module::DatabaseFile(tmp.path()), true));
-        for (const TTableDef* def : AllTableDefs()) ASSERT_TRUE(db.Exec(CreateTableSql(*def))) << def->Name;
-        if (c.withRegister) {
-          ASSERT_TRUE(db.Exec("CREATE TABLE \"Booking\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT, \"Result\" TEXT, "
-                              "\"Order\" TEXT, \"FullName\" TEXT, \"Action\" INTEGER, \"Stock\" TEXT, "
-                              "\"Wanted\" INTEGER, \"Taken\" INTEGER, \"B_Date\" REAL)"));
-          ASSERT_TRUE(db.Exec("INSERT INTO \"Booking\" (\"Result\", \"Order\", \"FullName\", \"Action\", "
-                              "\"Stock\", \"Wanted\", \"Taken\", \"B_Date\") VALUES ('sha256:old', '订单A', "
-                              "'a.wst', 1, 'k', 3, 3, 46000)"));
-        }
-      }
+      ASSERT_NO_FATAL_FAILURE(EarlierDatabase(tmp.path(), c.withRegister, "a.wst"));
       FakeServices services[2];
       TApplication apps[2];
       std::unique_ptr<TUse_Module> modules[2];

@@ -88,19 +88,29 @@ class OperatorAnswers : public FakeServices {
 // with its pieces not to be turned (the input window's turning setting
 // changed: another layout of the same cutting), and A with its rows the other
 // way round and its sheets at another price and count in the work sheet.
+// And A with its first row entered as two rows of half the count, and A with
+// its sheets in two rows of one kind (two deliveries at other prices).
 struct OrderContent {
   std::vector<testresult::Line> lines;
   bool turn = true;  // the pieces may be turned
   int cutting = 0;   // the cutting it is: A (0) or B (1)
   int sheets = 100;  // the stock row's count and price
   double price = 100;
+  std::vector<testresult::Line> entered = {};  // the rows as entered, when not `lines`
+  bool twoDeliveries = false;  // a second stock row of the same kind
 };
 const OrderContent kOrders[] = {
     {{{400, 300, 24}, {700, 500, 2}}},
     {{{400, 300, 20}, {700, 500, 2}}, true, 1},
     {{{400, 300, 24}, {700, 500, 2}}, false, 0},
     {{{700, 500, 2}, {400, 300, 24}}, true, 0, 40, 125},
+    {{{400, 300, 24}, {700, 500, 2}}, true, 0, 100, 100, {{400, 300, 12}, {700, 500, 2}, {400, 300, 12}}},
+    {{{400, 300, 24}, {700, 500, 2}}, true, 0, 3, 100, {}, true},
 };
+const char* const kContentNotes[] = {"", "", " (pieces not turned)",
+                                     " (rows the other way round, sheets at another price and count)",
+                                     " (its first row entered as two rows)",
+                                     " (its sheets in two rows of one kind at other prices)"};
 const char* const kSheetNames[] = {"订单A.wst", "订单A_改.wst", "备份/订单A.wst"};
 
 enum class Kind {
@@ -135,9 +145,7 @@ std::string Describe(const Action& a) {
   switch (a.kind) {
     case Kind::Run:
       return p + "runs order content " + std::string(1, static_cast<char>('A' + kOrders[a.content].cutting)) +
-             (kOrders[a.content].turn ? "" : " (pieces not turned)") +
-             (a.content == 3 ? " (rows the other way round, sheets at another price and count)" : "") +
-             " saved as " + kSheetNames[a.sheet] +
+             kContentNotes[a.content] + " saved as " + kSheetNames[a.sheet] +
              " the next day";
     case Kind::ShowOther: return p + "shows the other solution";
     case Kind::SaveResult: return p + "保存 the result";
@@ -170,7 +178,7 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>&) {
   Action a;
   a.kind = kinds[pick(static_cast<int>(std::size(kinds)))];
   a.program = pick(2);
-  a.content = pick(4) == 0 ? 1 : (pick(3) == 0 ? 2 + pick(2) : 0);
+  a.content = pick(4) == 0 ? 1 : (pick(3) == 0 ? 2 + pick(4) : 0);
   a.sheet = pick(3);
   a.file = pick(8);
   a.again = pick(3) == 0;
@@ -328,7 +336,9 @@ class World {
     // The work sheet is saved before the run, as the save reminder does.
     WriteFileAtomic(sheetPath, "订单A\r\n");
     const OrderContent& order = kOrders[a.content];
-    r.Order(order.lines, {}, {{1000, 700, order.sheets, 0, 0, 0, 0, "F", order.price, 5}});
+    std::vector<testresult::Stock> stock = {{1000, 700, order.sheets, 0, 0, 0, 0, "F", order.price, 5}};
+    if (order.twoDeliveries) stock.push_back({1000, 700, 100, 0, 0, 0, 0, "F", 90, 5});
+    r.Order(order.lines, order.entered, stock);
     if (!order.turn) {
       // As the input window hands over its rows when turning is switched off.
       for (TpeiceNode* list : {r.pieces, r.inputPieces})
@@ -561,6 +571,10 @@ const SecondCase kSecondCases[] = {
      "备份/订单A.wst"},
     {"TurningChangedNextDay", "the work sheet run the next day with its pieces not to be turned",
      {Step(Kind::Run, 0, 2, 0)}, true, "订单A.wst"},
+    {"RowSplitNextDay", "the work sheet run the next day with a row entered as two rows of half the count",
+     {Step(Kind::Run, 0, 4, 0)}, true, "订单A.wst"},
+    {"SheetKindTwiceNextDay", "the work sheet run the next day with its sheets in two rows of one kind",
+     {Step(Kind::Run, 0, 5, 0)}, true, "订单A.wst"},
     {"OtherContentSameSheet", "another order of the same name and other content in the same work sheet", {Step(Kind::Run, 0, 1, 0)}, false,
      ""},
 };

@@ -106,6 +106,16 @@ std::vector<StripCase> Cases() {
   // blocks joined by a strip no table cuts, which is no one piece.
   out.push_back({"diagonal notches", true, false, 1417, 478, 700, 300, 0, 0, 0, true, 0, 0,
                  716.98, 300, "异形有效性检查|图形的边线相互交叉，请重新输入！"});
+  // Chamfers on opposite corners that use up the sides to within a hair: the
+  // rectangle cut along its diagonal from both sides (no glass), and a sliver
+  // between two near-diagonals narrower than a table cuts (0.03 and 0.04 mm).
+  const std::string noGlass = "异形有效性检查|长度或宽度不能为0，请重新输入！";
+  out.push_back({"chamfers on the diagonal", false, false, 929.0599, 2675.65, 929.0499, 2675.64995,
+                 0, 0, 0, true, 0, 0, 929.0099, 2675.65, noGlass});
+  out.push_back({"chamfers leaving a sliver g1.23", false, false, 2004.7058, 2767.786, 2004.6558,
+                 2767.73031, 0, 0, 1.23, true, 0, 0, 2004.70585, 2767.72689, noGlass});
+  out.push_back({"chamfers leaving a sliver tl br g2", false, false, 791.67981, 629.761, 0, 0,
+                 791.72881, 629.7605, 2, true, 791.68031, 629.71, 0, 0, noGlass});
   // A side split in thirds to two decimals; the left side nearly used up.
   for (bool notch : {true, false})
     for (double g : {0.0, 2.0}) {

@@ -583,6 +583,42 @@ TEST_F(GlassLeftDialogTest, ArcCornersGroundInwardCutTheShrunkGlass) {
           << "grinding " << g;
     }
   }
+
+  // A hollow of half a circle from a hair off the corners runs out through
+  // the bottom and the side: the sizes describe no glass, however it is
+  // ground (ground inward, the crossing part moved away, it was cut as an
+  // outline larger than the rectangle).
+  const struct {
+    const char* name;
+    const char* side;
+    std::vector<std::pair<const char*, const char*>> typed;
+  } crossing[] = {
+      {"right", "RadioButton4",
+       {{"Edit6", "1894"}, {"Edit7", "1509"}, {"Edit8", "1893.9509"}, {"Edit9", "1508"},
+        {"Edit10", "1210.4915"}}},
+      {"left", "RadioButton3",
+       {{"Edit6", "1371.337"}, {"Edit7", "1874.77"}, {"Edit8", "1371.3"}, {"Edit9", "1874.3"},
+        {"Edit10", "1161.1995"}}},
+  };
+  for (const auto& c : crossing) {
+    TCadRectangle1AngleArc d(context);
+    d.show();
+    for (const char* r : {"RadioButton2", c.side}) {
+      auto* b = qobject_cast<QRadioButton*>(d.Control(r));
+      ASSERT_NE(b, nullptr) << r;
+      QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, 10));
+    }
+    for (const auto& [edit, keys] : c.typed) Type(d, edit, keys);
+    for (const char* g : {"-3", "0", "3"}) {
+      SCOPED_TRACE(std::string(c.name) + " grinding " + g);
+      Type(d, "Edit23", g);
+      services.Clear();
+      const size_t before = app.SpecialShapes.size();
+      Click(d, "Button1");  // 加入订单
+      EXPECT_EQ(Said(), "异形有效性检查|图形的边线相互交叉，请重新输入！");
+      EXPECT_EQ(app.SpecialShapes.size(), before);
+    }
+  }
 }
 
 }  // namespace

@@ -103,9 +103,16 @@ std::vector<StripCase> Cases() {
     out.push_back({"four notches g" + Num(g), true, false, 1328, 327, 413.11, 133.7, 194.16, 65.04,
                    g, false, 310.04, 193.29985, 1017.99, 261.99});
   // Diagonal notches 0.02 apart whose depths pass each other: the glass is two
-  // blocks joined by a strip no table cuts, which is no one piece.
+  // blocks joined by a strip no table cuts, which is no one piece; notches that
+  // overlap on opposite corners part the glass in two, or leave two blocks
+  // touching at a corner. That is what is said.
+  const std::string parted = "异形有效性检查|开角把玻璃分成了几块，请重新输入！";
   out.push_back({"diagonal notches", true, false, 1417, 478, 700, 300, 0, 0, 0, true, 0, 0,
-                 716.98, 300, "异形有效性检查|图形的边线相互交叉，请重新输入！"});
+                 716.98, 300, parted});
+  out.push_back({"diagonal notches overlapping", true, false, 1000, 800, 600, 500, 0, 0, 0, true,
+                 0, 0, 500, 400, parted});
+  out.push_back({"diagonal notches meeting at a corner", true, false, 1000, 800, 0, 0, 600, 500,
+                 0, true, 400, 300, 0, 0, parted});
   // Chamfers on opposite corners that use up the sides to within a hair: the
   // rectangle cut along its diagonal from both sides (no glass), and a sliver
   // between two near-diagonals narrower than a table cuts (0.03 and 0.04 mm).

@@ -25,6 +25,7 @@
 
 #include "shapedialogs/CadRectangle1AngleArc.h"
 #include "shapedialogs/CadRectangle2AngleArc.h"
+#include "shapedialogs/CadRectangle4InArc.h"
 #include "shapedialogs/CadRectangleCorners.h"
 #include "shapedialogs/CadRectangleMidArc.h"
 #include "shapedialogs/DialogFixture.h"
@@ -625,6 +626,84 @@ TEST_F(GlassLeftDialogTest, ArcCornersGroundInwardCutTheShrunkGlass) {
       EXPECT_EQ(Said(), "异形有效性检查|图形的边线相互交叉，请重新输入！");
       EXPECT_EQ(app.SpecialShapes.size(), before);
     }
+  }
+}
+
+// Round corners (arcs bulging into the glass) whose sizes use a side up to
+// within the narrowest cut: the side is used up, and the corner is there when
+// its radius spans the chord as typed. A radius that spans the typed chord but
+// not the evened one is near half a circle, which runs out through the top
+// edge beside the corner: edges that cross, not a square corner. A radius
+// short of the typed chord leaves the corner square, as it always has.
+TEST_F(GlassLeftDialogTest, RoundCornersUsingUpASideKeepTheirArcs) {
+  struct RoundCase {
+    const char* name;
+    const char* L;
+    const char* W;
+    const char* w;
+    const char* h;
+    const char* r;
+    const char* g;
+    size_t arcs;
+    std::string refusal = "";
+  };
+  const std::string crossing = "异形有效性检查|图形的边线相互交叉，请重新输入！";
+  const RoundCase cases[] = {
+      {"0.05 short of the side, radius of the typed chord", "2178.9", "2531.517", "292.3",
+       "2531.467", "1274.1434", "1.234", 0, crossing},
+      {"0.03 short of the side, radius of the typed chord", "1000", "800", "300", "799.97",
+       "427.1893", "0", 0, crossing},
+      {"0.03 short of the side, larger radius", "1000", "800", "300", "799.97", "600", "0", 1},
+      {"0.03 short of the side, larger radius, ground", "1000", "800", "300", "799.97", "600", "2",
+       1},
+      {"radius short of the typed chord", "1000", "800", "300", "799.97", "427.17", "0", 0},
+  };
+  for (const RoundCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TCadRectangle4InArc d(context);
+    d.show();
+    // Only the bottom-right corner on.
+    int k = 0;
+    for (const char* box : {"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5"}) {
+      auto* b = qobject_cast<QAbstractButton*>(d.Control(box));
+      ASSERT_NE(b, nullptr) << box;
+      const bool on = k++ == 3;
+      if (b->isChecked() != on) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+      ASSERT_EQ(b->isChecked(), on) << box;
+    }
+    for (const auto& [edit, keys] : std::vector<std::pair<const char*, const char*>>{
+             {"Edit1", "0"}, {"Edit2", "0"}, {"Edit3", "0"}, {"Edit4", "0"}, {"Edit6", c.L},
+             {"Edit7", c.W}, {"Edit23", c.g}, {"Edit18", c.w}, {"Edit19", c.h}, {"Edit20", c.r}})
+      Type(d, edit, keys);
+    services.Clear();
+    const size_t before = app.SpecialShapes.size();
+    Click(d, "Button1");  // 加入订单
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(Said(), c.refusal);
+      EXPECT_EQ(app.SpecialShapes.size(), before);
+      continue;
+    }
+    EXPECT_EQ(app.SpecialShapes.size(), before + 1) << Said();
+    if (app.SpecialShapes.size() != before + 1) continue;
+    const TBrimlight_Shape& o = *app.SpecialShapes.back();
+    EXPECT_EQ(o.Arcs.size(), c.arcs);
+    EXPECT_EQ(JudgeSimpleOutline(o), "");
+    EXPECT_NE(RingPoints(o), "") << "the outline does not close";
+    if (o.Arcs.size() != 1 || c.arcs != 1 || TextToFloat(c.g) != 0) continue;
+    // Unground, the arc spans the corner from the bottom edge to the top right
+    // corner: the right side is used up.
+    const double L = TextToFloat(c.L), W = TextToFloat(c.W), w = TextToFloat(c.w);
+    const auto& a = o.Arcs[0];
+    double xs[2], ys[2];
+    for (int e = 0; e < 2; ++e) {
+      const double t = (e ? a.EndDeg : a.StartDeg) * std::numbers::pi / 180;
+      xs[e] = a.Centre.X + a.Radius * std::cos(t);
+      ys[e] = a.Centre.Y + a.Radius * std::sin(t);
+    }
+    EXPECT_NEAR(std::min(ys[0], ys[1]), 0, 0.001);
+    EXPECT_NEAR(std::max(ys[0], ys[1]), W, 0.001);
+    EXPECT_NEAR(std::min(xs[0], xs[1]), L - w, 0.001);
+    EXPECT_NEAR(std::max(xs[0], xs[1]), L, 0.001);
   }
 }
 

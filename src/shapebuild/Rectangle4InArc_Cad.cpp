@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Limits.h"
 #include "platform/Services.h"
+#include "shapebuild/OutlineCrossing.h"
 #include "shapes/Geometry.h"
 
 namespace vetrix {
@@ -30,6 +32,15 @@ bool TRectangle4InArc_Cad::ReadAndCheck(TOrderFields& order) {
   Contour(trial, counter, arcFailed);
   if (arcFailed) {
     Message(kTitleShapeCheck, kMsgArcGrinding);
+    return false;
+  }
+  // The arcs bulge into the glass, which lies within the rectangle grown by
+  // the allowance: an arc that reaches beyond it (a radius near half a long
+  // chord) runs out through a side, crossing it.
+  const TBrimlightExtent e = BrimlightShape_ExactExtent(trial, env_.machine);
+  const double reach = std::fabs(G_) + kNarrowestCutMm;
+  if (e.MinX < -reach || e.MinY < -reach || e.MaxX > L_ + reach || e.MaxY > W_ + reach) {
+    Message(kTitleShapeCheck, kMsgOutlineCrossing);
     return false;
   }
   return true;

@@ -657,6 +657,10 @@ TEST_F(GlassLeftDialogTest, RoundCornersUsingUpASideKeepTheirArcs) {
       {"0.03 short of the side, larger radius, ground", "1000", "800", "300", "799.97", "600", "2",
        1},
       {"radius short of the typed chord", "1000", "800", "300", "799.97", "427.17", "0", 0},
+      // Half a circle over the diagonal: it runs out through the top and the
+      // left side (and takes all the glass).
+      {"half a circle over the diagonal", "2041", "2298", "2040.99995", "2297.99995",
+       "1536.7568", "0", 0, crossing},
   };
   for (const RoundCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -646,6 +646,7 @@ TEST_F(GlassLeftDialogTest, RoundCornersUsingUpASideKeepTheirArcs) {
     const char* g;
     size_t arcs;
     std::string refusal = "";
+    std::array<const char*, 3> topLeft = {};  // width, height and radius when on
   };
   const std::string crossing = "异形有效性检查|图形的边线相互交叉，请重新输入！";
   const RoundCase cases[] = {
@@ -657,21 +658,22 @@ TEST_F(GlassLeftDialogTest, RoundCornersUsingUpASideKeepTheirArcs) {
       {"0.03 short of the side, larger radius, ground", "1000", "800", "300", "799.97", "600", "2",
        1},
       {"radius short of the typed chord", "1000", "800", "300", "799.97", "427.17", "0", 0},
-      // Half a circle over the diagonal: it runs out through the top and the
-      // left side (and takes all the glass).
+      // Half a circle over the diagonal runs out through the top and the left
+      // side (and takes all the glass), with another corner across the top.
       {"half a circle over the diagonal", "2041", "2298", "2040.99995", "2297.99995",
-       "1536.7568", "0", 0, crossing},
+       "1536.7568", "0", 0, crossing, {"2040.99", "1013", "2700.9075"}},
   };
   for (const RoundCase& c : cases) {
     SCOPED_TRACE(c.name);
     TCadRectangle4InArc d(context);
     d.show();
-    // Only the bottom-right corner on.
+    // The bottom-right corner on, and the top-left one where the case has it.
     int k = 0;
     for (const char* box : {"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5"}) {
       auto* b = qobject_cast<QAbstractButton*>(d.Control(box));
       ASSERT_NE(b, nullptr) << box;
-      const bool on = k++ == 3;
+      const bool on = k == 3 || (k == 0 && c.topLeft[0]);
+      ++k;
       if (b->isChecked() != on) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
       ASSERT_EQ(b->isChecked(), on) << box;
     }
@@ -679,6 +681,11 @@ TEST_F(GlassLeftDialogTest, RoundCornersUsingUpASideKeepTheirArcs) {
              {"Edit1", "0"}, {"Edit2", "0"}, {"Edit3", "0"}, {"Edit4", "0"}, {"Edit6", c.L},
              {"Edit7", c.W}, {"Edit23", c.g}, {"Edit18", c.w}, {"Edit19", c.h}, {"Edit20", c.r}})
       Type(d, edit, keys);
+    if (c.topLeft[0]) {
+      Type(d, "Edit8", c.topLeft[0]);
+      Type(d, "Edit9", c.topLeft[1]);
+      Type(d, "Edit10", c.topLeft[2]);
+    }
     services.Clear();
     const size_t before = app.SpecialShapes.size();
     Click(d, "Button1");  // 加入订单

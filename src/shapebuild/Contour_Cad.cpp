@@ -115,21 +115,27 @@ bool TArcContour_Cad::ReadAndCheck(TOrderFields&) {
     Message(kTitleShapeCheck, kMsgArcGrinding);
     return false;
   }
+  if (Grinding() == 0 && !Crosses(trial)) return true;
+  TBrimlight_Shape net;
+  int netCounter = 0;
+  bool netFailed = false;
+  netOnly_ = true;
+  const bool built = Contour(net, netCounter, netFailed) && !netFailed;
+  netOnly_ = false;
+  // Sizes whose edges run into each other describe no glass, whatever the
+  // grinding makes of them: an inward allowance can move the crossing part
+  // away and leave an outline of glass nobody typed.
+  if (built && Crosses(net)) {
+    Message(kTitleShapeCheck, kMsgOutlineCrossing);
+    return false;
+  }
   // An inward allowance that grinds away the glass between an arc and an edge
   // (a hollow nearer to an edge than twice the grinding) moves them through
   // each other: that is the grinding's fault where the glass itself is sound,
   // and is named so.
-  if (Crosses(trial)) {
-    TBrimlight_Shape net;
-    int netCounter = 0;
-    bool netFailed = false;
-    netOnly_ = true;
-    const bool built = Contour(net, netCounter, netFailed);
-    netOnly_ = false;
-    if (built && !netFailed && !Crosses(net)) {
-      Message(kTitleShapeCheck, kMsgArcGrinding);
-      return false;
-    }
+  if (built && Crosses(trial)) {
+    Message(kTitleShapeCheck, kMsgArcGrinding);
+    return false;
   }
   return true;
 }

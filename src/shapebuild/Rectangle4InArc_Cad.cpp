@@ -1,8 +1,11 @@
 #include "shapebuild/Rectangle4InArc_Cad.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/Limits.h"
 #include "platform/Services.h"
+#include "shapebuild/OutlineCrossing.h"
 #include "shapes/Geometry.h"
 
 namespace vetrix {
@@ -31,6 +34,15 @@ bool TRectangle4InArc_Cad::ReadAndCheck(TOrderFields& order) {
     Message(kTitleShapeCheck, kMsgArcGrinding);
     return false;
   }
+  // The arcs bulge into the glass, which lies within the rectangle grown by
+  // the allowance: an arc that reaches beyond it (a radius near half a long
+  // chord) runs out through a side, crossing it.
+  const TBrimlightExtent e = BrimlightShape_ExactExtent(trial, env_.machine);
+  const double reach = std::fabs(G_) + kNarrowestCutMm;
+  if (e.MinX < -reach || e.MinY < -reach || e.MaxX > L_ + reach || e.MaxY > W_ + reach) {
+    Message(kTitleShapeCheck, kMsgOutlineCrossing);
+    return false;
+  }
   return true;
 }
 
@@ -42,16 +54,19 @@ void TRectangle4InArc_Cad::BuildContour(TBrimlight_Shape& outline, int& counter)
 bool TRectangle4InArc_Cad::Contour(TBrimlight_Shape& outline, int& counter, bool& arcFailed) {
   if (!ReadContour()) return false;
   const double L = L_, W = W_, g = G_;
-  // A corner is cut only when its arc can span its two points.
-  auto cut = [](TCornerSize& k, double r) {
-    if (std::hypot(k.W, k.H) / 2 > r) k = {};
+  // A corner is cut only when its arc can span its two points as typed. Where
+  // the corner was evened out to use a side up, its chord may have grown by a
+  // hair past the radius: the arc then takes the radius that spans it.
+  auto cut = [](TCornerSize& k, TCornerSize typed, double& r) {
+    if (std::hypot(typed.W, typed.H) / 2 > r) k = {};
+    r = std::max(r, std::hypot(k.W, k.H) / 2);
     return k.W > 0;
   };
   TCornerSize TL = TL_, TR = TR_, BL = BL_, BR = BR_;
-  const double radius[4] = {Radius("Edit20", "右下角角径"), Radius("Edit14", "右上角角径"),
-                            Radius("Edit10", "左上角角径"), Radius("Edit17", "左下角角径")};
-  const bool on[4] = {cut(BR, radius[0]), cut(TR, radius[1]), cut(TL, radius[2]),
-                      cut(BL, radius[3])};
+  double radius[4] = {Radius("Edit20", "右下角角径"), Radius("Edit14", "右上角角径"),
+                      Radius("Edit10", "左上角角径"), Radius("Edit17", "左下角角径")};
+  const bool on[4] = {cut(BR, TypedBR_, radius[0]), cut(TR, TypedTR_, radius[1]),
+                      cut(TL, TypedTL_, radius[2]), cut(BL, TypedBL_, radius[3])};
   const TXY P[8] = {{BL.W, 0},     {L - BR.W, 0}, {L, BR.H},     {L, W - TR.H},
                     {L - TR.W, W}, {TL.W, W},     {0, W - TL.H}, {0, BL.H}};
   using M = TEdgeMove;

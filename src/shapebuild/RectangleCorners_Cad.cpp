@@ -64,6 +64,7 @@ bool TRectangleCorners_Cad::ReadContour() {
   TR_ = ReadCorner(fields_[1]);
   BL_ = ReadCorner(fields_[2]);
   BR_ = ReadCorner(fields_[3]);
+  TypedTL_ = TL_, TypedTR_ = TR_, TypedBL_ = BL_, TypedBR_ = BR_;
   const bool fit = CornersFit();
   if (fit) UseUpSides();
   return fit;

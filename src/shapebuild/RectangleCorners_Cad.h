@@ -35,6 +35,8 @@ class TRectangleCorners_Cad : public TContour_Cad {
 
   double L_ = 0, W_ = 0, G_ = 0;
   TCornerSize TL_, TR_, BL_, BR_;
+  // The corners as typed, before corners that use a side up were evened out.
+  TCornerSize TypedTL_, TypedTR_, TypedBL_, TypedBR_;
 
  private:
   TCornerSize ReadCorner(const TCornerFields& f) const;

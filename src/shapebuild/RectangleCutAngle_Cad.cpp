@@ -1,8 +1,43 @@
 #include "shapebuild/RectangleCutAngle_Cad.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "platform/Limits.h"
 #include "shapebuild/OffsetOutline.h"
 
 namespace vetrix {
+
+namespace {
+// How wide the glass is that the chamfers leave, its corners given in their
+// order round it: the least, over its edges, of the farthest corner from the
+// edge's line (the rectangle with corners cut off is convex). 0 when fewer
+// than three corners are left; -1 when a corner lies beyond an edge's line
+// (chamfers that cross each other), which the crossing check names.
+double GlassWidth(const TXY (&p)[8]) {
+  std::vector<TXY> q;
+  for (const TXY& x : p)
+    if (q.empty() || !Offset_SamePoint(q.back(), x)) q.push_back(x);
+  while (q.size() > 1 && Offset_SamePoint(q.back(), q.front())) q.pop_back();
+  const size_t n = q.size();
+  if (n < 3) return 0;
+  double width = std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i < n; ++i) {
+    const TXY a = q[i], b = q[(i + 1) % n];
+    const double length = std::hypot(b.X - a.X, b.Y - a.Y);
+    double farthest = 0;
+    for (const TXY& c : q) {
+      const double d = ((b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X)) / length;
+      if (d < -1e-6) return -1;
+      farthest = std::max(farthest, d);
+    }
+    width = std::min(width, farthest);
+  }
+  return width;
+}
+}  // namespace
 
 TRectangleCutAngle_Cad::TRectangleCutAngle_Cad(TShapeForm& form, TBuilderEnv& env)
     : TRectangleCorners_Cad("TRectangleCutAngle_Cad", kCornerDialogFields, kCornerSideMessage,
@@ -15,6 +50,13 @@ void TRectangleCutAngle_Cad::BuildContour(TBrimlight_Shape& outline, int& counte
   // off makes its two points coincide.
   const TXY P[8] = {{BL_.W, 0},     {L - BR_.W, 0}, {L, BR_.H},     {L, W - TR_.H},
                     {L - TR_.W, W}, {TL_.W, W},     {0, W - TL_.H}, {0, BL_.H}};
+  // Chamfers on opposite corners can leave no glass, or a sliver between them
+  // narrower than a table cuts: no glass to cut or order either.
+  const double width = GlassWidth(P);
+  if (width >= 0 && WithinNarrowestCut(width)) {
+    Message(kTitleShapeCheck, kMsgZeroSize);
+    return;
+  }
   using M = TEdgeMove;
   using X = TEdgeAxis;
   const TOffsetEdge edges[8] = {

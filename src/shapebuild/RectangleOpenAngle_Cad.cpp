@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "platform/Limits.h"
 #include "shapebuild/OffsetOutline.h"
-#include "shapebuild/OutlineCrossing.h"
 
 namespace vetrix {
 
@@ -16,6 +16,10 @@ TRectangleOpenAngle_Cad::TRectangleOpenAngle_Cad(TShapeForm& form, TBuilderEnv& 
                             form, env) {}
 
 namespace {
+// Notches that overlap on opposite corners (or pass each other within the
+// narrowest cut) leave glass in several pieces, or pieces touching at a point.
+constexpr std::string_view kMsgNotchesPartGlass = "开角把玻璃分成了几块，请重新输入！";
+
 // A notch as the box it cuts out of the rectangle.
 struct TCut {
   double X0, Y0, X1, Y1;
@@ -162,7 +166,7 @@ void TRectangleOpenAngle_Cad::BuildContour(TBrimlight_Shape& outline, int& count
     // Notches that use the whole rectangle up leave no glass to cut or order;
     // notches that part it leave no one piece.
     if (P.empty()) {
-      Message(kTitleShapeCheck, pieces ? kMsgOutlineCrossing : kMsgZeroSize);
+      Message(kTitleShapeCheck, pieces ? kMsgNotchesPartGlass : kMsgZeroSize);
       return;
     }
     const size_t k = P.size();

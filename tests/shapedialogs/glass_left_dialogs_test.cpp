@@ -25,6 +25,7 @@
 
 #include "shapedialogs/CadRectangle1AngleArc.h"
 #include "shapedialogs/CadRectangle2AngleArc.h"
+#include "shapedialogs/CadRectangle4InArc.h"
 #include "shapedialogs/CadRectangleCorners.h"
 #include "shapedialogs/CadRectangleMidArc.h"
 #include "shapedialogs/DialogFixture.h"
@@ -103,9 +104,26 @@ std::vector<StripCase> Cases() {
     out.push_back({"four notches g" + Num(g), true, false, 1328, 327, 413.11, 133.7, 194.16, 65.04,
                    g, false, 310.04, 193.29985, 1017.99, 261.99});
   // Diagonal notches 0.02 apart whose depths pass each other: the glass is two
-  // blocks joined by a strip no table cuts, which is no one piece.
+  // blocks joined by a strip no table cuts, which is no one piece; notches that
+  // overlap on opposite corners part the glass in two, or leave two blocks
+  // touching at a corner. That is what is said.
+  const std::string parted = "异形有效性检查|开角把玻璃分成了几块，请重新输入！";
   out.push_back({"diagonal notches", true, false, 1417, 478, 700, 300, 0, 0, 0, true, 0, 0,
-                 716.98, 300, "异形有效性检查|图形的边线相互交叉，请重新输入！"});
+                 716.98, 300, parted});
+  out.push_back({"diagonal notches overlapping", true, false, 1000, 800, 600, 500, 0, 0, 0, true,
+                 0, 0, 500, 400, parted});
+  out.push_back({"diagonal notches meeting at a corner", true, false, 1000, 800, 0, 0, 600, 500,
+                 0, true, 400, 300, 0, 0, parted});
+  // Chamfers on opposite corners that use up the sides to within a hair: the
+  // rectangle cut along its diagonal from both sides (no glass), and a sliver
+  // between two near-diagonals narrower than a table cuts (0.03 and 0.04 mm).
+  const std::string noGlass = "异形有效性检查|长度或宽度不能为0，请重新输入！";
+  out.push_back({"chamfers on the diagonal", false, false, 929.0599, 2675.65, 929.0499, 2675.64995,
+                 0, 0, 0, true, 0, 0, 929.0099, 2675.65, noGlass});
+  out.push_back({"chamfers leaving a sliver g1.23", false, false, 2004.7058, 2767.786, 2004.6558,
+                 2767.73031, 0, 0, 1.23, true, 0, 0, 2004.70585, 2767.72689, noGlass});
+  out.push_back({"chamfers leaving a sliver tl br g2", false, false, 791.67981, 629.761, 0, 0,
+                 791.72881, 629.7605, 2, true, 791.68031, 629.71, 0, 0, noGlass});
   // A side split in thirds to two decimals; the left side nearly used up.
   for (bool notch : {true, false})
     for (double g : {0.0, 2.0}) {
@@ -572,6 +590,131 @@ TEST_F(GlassLeftDialogTest, ArcCornersGroundInwardCutTheShrunkGlass) {
       EXPECT_EQ(Said(), *g == '0' ? "" : "异形有效性检查|磨边量过大，圆弧无法生成，请重新输入！")
           << "grinding " << g;
     }
+  }
+
+  // A hollow of half a circle from a hair off the corners runs out through
+  // the bottom and the side: the sizes describe no glass, however it is
+  // ground (ground inward, the crossing part moved away, it was cut as an
+  // outline larger than the rectangle).
+  const struct {
+    const char* name;
+    const char* side;
+    std::vector<std::pair<const char*, const char*>> typed;
+  } crossing[] = {
+      {"right", "RadioButton4",
+       {{"Edit6", "1894"}, {"Edit7", "1509"}, {"Edit8", "1893.9509"}, {"Edit9", "1508"},
+        {"Edit10", "1210.4915"}}},
+      {"left", "RadioButton3",
+       {{"Edit6", "1371.337"}, {"Edit7", "1874.77"}, {"Edit8", "1371.3"}, {"Edit9", "1874.3"},
+        {"Edit10", "1161.1995"}}},
+  };
+  for (const auto& c : crossing) {
+    TCadRectangle1AngleArc d(context);
+    d.show();
+    for (const char* r : {"RadioButton2", c.side}) {
+      auto* b = qobject_cast<QRadioButton*>(d.Control(r));
+      ASSERT_NE(b, nullptr) << r;
+      QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, 10));
+    }
+    for (const auto& [edit, keys] : c.typed) Type(d, edit, keys);
+    for (const char* g : {"-3", "0", "3"}) {
+      SCOPED_TRACE(std::string(c.name) + " grinding " + g);
+      Type(d, "Edit23", g);
+      services.Clear();
+      const size_t before = app.SpecialShapes.size();
+      Click(d, "Button1");  // 加入订单
+      EXPECT_EQ(Said(), "异形有效性检查|图形的边线相互交叉，请重新输入！");
+      EXPECT_EQ(app.SpecialShapes.size(), before);
+    }
+  }
+}
+
+// Round corners (arcs bulging into the glass) whose sizes use a side up to
+// within the narrowest cut: the side is used up, and the corner is there when
+// its radius spans the chord as typed. A radius that spans the typed chord but
+// not the evened one is near half a circle, which runs out through the top
+// edge beside the corner: edges that cross, not a square corner. A radius
+// short of the typed chord leaves the corner square, as it always has.
+TEST_F(GlassLeftDialogTest, RoundCornersUsingUpASideKeepTheirArcs) {
+  struct RoundCase {
+    const char* name;
+    const char* L;
+    const char* W;
+    const char* w;
+    const char* h;
+    const char* r;
+    const char* g;
+    size_t arcs;
+    std::string refusal = "";
+    std::array<const char*, 3> topLeft = {};  // width, height and radius when on
+  };
+  const std::string crossing = "异形有效性检查|图形的边线相互交叉，请重新输入！";
+  const RoundCase cases[] = {
+      {"0.05 short of the side, radius of the typed chord", "2178.9", "2531.517", "292.3",
+       "2531.467", "1274.1434", "1.234", 0, crossing},
+      {"0.03 short of the side, radius of the typed chord", "1000", "800", "300", "799.97",
+       "427.1893", "0", 0, crossing},
+      {"0.03 short of the side, larger radius", "1000", "800", "300", "799.97", "600", "0", 1},
+      {"0.03 short of the side, larger radius, ground", "1000", "800", "300", "799.97", "600", "2",
+       1},
+      {"radius short of the typed chord", "1000", "800", "300", "799.97", "427.17", "0", 0},
+      // Half a circle over the diagonal runs out through the top and the left
+      // side (and takes all the glass), with another corner across the top.
+      {"half a circle over the diagonal", "2041", "2298", "2040.99995", "2297.99995",
+       "1536.7568", "0", 0, crossing, {"2040.99", "1013", "2700.9075"}},
+  };
+  for (const RoundCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TCadRectangle4InArc d(context);
+    d.show();
+    // The bottom-right corner on, and the top-left one where the case has it.
+    int k = 0;
+    for (const char* box : {"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5"}) {
+      auto* b = qobject_cast<QAbstractButton*>(d.Control(box));
+      ASSERT_NE(b, nullptr) << box;
+      const bool on = k == 3 || (k == 0 && c.topLeft[0]);
+      ++k;
+      if (b->isChecked() != on) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+      ASSERT_EQ(b->isChecked(), on) << box;
+    }
+    for (const auto& [edit, keys] : std::vector<std::pair<const char*, const char*>>{
+             {"Edit1", "0"}, {"Edit2", "0"}, {"Edit3", "0"}, {"Edit4", "0"}, {"Edit6", c.L},
+             {"Edit7", c.W}, {"Edit23", c.g}, {"Edit18", c.w}, {"Edit19", c.h}, {"Edit20", c.r}})
+      Type(d, edit, keys);
+    if (c.topLeft[0]) {
+      Type(d, "Edit8", c.topLeft[0]);
+      Type(d, "Edit9", c.topLeft[1]);
+      Type(d, "Edit10", c.topLeft[2]);
+    }
+    services.Clear();
+    const size_t before = app.SpecialShapes.size();
+    Click(d, "Button1");  // 加入订单
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(Said(), c.refusal);
+      EXPECT_EQ(app.SpecialShapes.size(), before);
+      continue;
+    }
+    EXPECT_EQ(app.SpecialShapes.size(), before + 1) << Said();
+    if (app.SpecialShapes.size() != before + 1) continue;
+    const TBrimlight_Shape& o = *app.SpecialShapes.back();
+    EXPECT_EQ(o.Arcs.size(), c.arcs);
+    EXPECT_EQ(JudgeSimpleOutline(o), "");
+    EXPECT_NE(RingPoints(o), "") << "the outline does not close";
+    if (o.Arcs.size() != 1 || c.arcs != 1 || TextToFloat(c.g) != 0) continue;
+    // Unground, the arc spans the corner from the bottom edge to the top right
+    // corner: the right side is used up.
+    const double L = TextToFloat(c.L), W = TextToFloat(c.W), w = TextToFloat(c.w);
+    const auto& a = o.Arcs[0];
+    double xs[2], ys[2];
+    for (int e = 0; e < 2; ++e) {
+      const double t = (e ? a.EndDeg : a.StartDeg) * std::numbers::pi / 180;
+      xs[e] = a.Centre.X + a.Radius * std::cos(t);
+      ys[e] = a.Centre.Y + a.Radius * std::sin(t);
+    }
+    EXPECT_NEAR(std::min(ys[0], ys[1]), 0, 0.001);
+    EXPECT_NEAR(std::max(ys[0], ys[1]), W, 0.001);
+    EXPECT_NEAR(std::min(xs[0], xs[1]), L - w, 0.001);
+    EXPECT_NEAR(std::max(xs[0], xs[1]), L, 0.001);
   }
 }
 

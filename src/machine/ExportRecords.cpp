@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,36 +29,63 @@ constexpr size_t kNamesShown = 20;
 
 // What tells the very file written from another one of the same bytes (written
 // by another working folder, copied off and back, renewed by a sync tool): its
-// file number on the disk it was written to, and its time of change. A file
-// touched or rewritten in place keeps its number; a removable disk mounted
-// again may number its files anew, so there the time tells it.
+// file number on the disk it was written to and the time it was made there
+// (a disk gives a removed file's number to the next new one, a copy saved
+// back at the name may get it), and its time of change. A file touched or
+// rewritten in place keeps its number and its making; a removable disk mounted
+// again may number its files anew, so there the time of change tells it.
 struct TStamp {
   int64_t sec = 0, nsec = 0;
   uint64_t dev = 0, ino = 0;
+  // When the file was made, where the disk keeps it (and records written
+  // before it was kept know it not).
+  bool born = false;
+  int64_t bornSec = 0, bornNsec = 0;
 };
 
-TStamp StampOf(const struct stat& st) {
-  return {static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec),
-          static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+// The stamp of the file `st` describes, found at `path` (not followed).
+TStamp StampOf(const fs::path& path, const struct stat& st) {
+  TStamp s{static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec),
+           static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  struct statx sx {};
+  if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &sx) == 0 &&
+      (sx.stx_mask & STATX_BTIME) && sx.stx_ino == st.st_ino &&
+      ::makedev(sx.stx_dev_major, sx.stx_dev_minor) == st.st_dev) {
+    s.born = true;
+    s.bornSec = sx.stx_btime.tv_sec;
+    s.bornNsec = sx.stx_btime.tv_nsec;
+  }
+  return s;
 }
 
 bool SameFile(const TStamp& a, const TStamp& b) {
-  return a.dev == b.dev ? a.ino == b.ino : a.sec == b.sec && a.nsec == b.nsec;
+  if (a.dev != b.dev) return a.sec == b.sec && a.nsec == b.nsec;
+  return a.ino == b.ino && (!a.born || !b.born || (a.bornSec == b.bornSec && a.bornNsec == b.bornNsec));
 }
 
 std::string StampText(const TStamp& s) {
-  char text[96];
+  char text[160];
   std::snprintf(text, sizeof text, "%" PRId64 ".%" PRId64 ",%" PRIu64 ",%" PRIu64, s.sec, s.nsec, s.dev, s.ino);
-  return text;
+  std::string out = text;
+  if (s.born) {
+    std::snprintf(text, sizeof text, ",%" PRId64 ".%" PRId64, s.bornSec, s.bornNsec);
+    out += text;
+  }
+  return out;
 }
 
 std::optional<TStamp> StampFrom(const std::string& text) {
   TStamp s;
   int used = -1;
   if (std::sscanf(text.c_str(), "%" SCNd64 ".%" SCNd64 ",%" SCNu64 ",%" SCNu64 "%n", &s.sec, &s.nsec, &s.dev,
-                  &s.ino, &used) != 4 ||
-      used != static_cast<int>(text.size()))
+                  &s.ino, &used) != 4 || used < 0)
     return std::nullopt;
+  if (used == static_cast<int>(text.size())) return s;
+  int more = -1;
+  if (std::sscanf(text.c_str() + used, ",%" SCNd64 ".%" SCNd64 "%n", &s.bornSec, &s.bornNsec, &more) != 2 ||
+      used + more != static_cast<int>(text.size()))
+    return std::nullopt;
+  s.born = true;
   return s;
 }
 
@@ -394,7 +422,7 @@ TKin KinOf(const fs::path& path, const TWrittenFile& f) {
   if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) != f.size) return TKin::Other;
   const auto bytes = ReadPlainFile(path);
   if (!bytes || bytes->size() != f.size || FileCheck(*bytes) != f.check) return TKin::Other;
-  return !f.stamp || SameFile(*f.stamp, StampOf(st)) ? TKin::Ours : TKin::SameBytes;
+  return !f.stamp || SameFile(*f.stamp, StampOf(path, st)) ? TKin::Ours : TKin::SameBytes;
 }
 
 // The file still is the one written.
@@ -405,7 +433,7 @@ bool StillAsWritten(const fs::path& path, const TWrittenFile& f) { return KinOf(
 std::optional<TWrittenFile> StandingFile(const fs::path& path, const std::string& name) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
-  TWrittenFile f{name, static_cast<uint64_t>(st.st_size), 0, StampOf(st)};
+  TWrittenFile f{name, static_cast<uint64_t>(st.st_size), 0, StampOf(path, st)};
   if (S_ISREG(st.st_mode))
     if (const auto bytes = ReadPlainFile(path)) f.check = FileCheck(*bytes);
   return f;
@@ -416,7 +444,7 @@ bool StillAsBefore(const fs::path& path, const std::optional<TWrittenFile>& befo
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return true;
   if (!before) return false;
-  if (!S_ISREG(st.st_mode)) return static_cast<uint64_t>(st.st_size) == before->size && SameFile(*before->stamp, StampOf(st));
+  if (!S_ISREG(st.st_mode)) return static_cast<uint64_t>(st.st_size) == before->size && SameFile(*before->stamp, StampOf(path, st));
   return StillAsWritten(path, *before);
 }
 
@@ -478,7 +506,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   }
   auto setStamp = [&](TPlace& p, const fs::path& target) {
     struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0) p.written.stamp = StampOf(st);
+    if (::lstat(target.c_str(), &st) == 0) p.written.stamp = StampOf(target, st);
     for (TSetRecord& s : j.record.sets)
       for (TWrittenFile& f : s.files)
         if (f.name == p.name) f.stamp = p.written.stamp;
@@ -863,7 +891,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     if (CanonicalFolder(f.target.parent_path()) != reached || f.tmp.parent_path() != f.target.parent_path() ||
         !NameInFolder(name) || !TemporaryName(tmpName) || ::lstat(f.tmp.c_str(), &st) != 0)
       return giveUp(WriteFailureText(f.path, false, kExportOutsideFolderText));
-    TPlace p{tmpName, name, {name, f.size, f.check, StampOf(st)}, StandingFile(f.target, name)};
+    TPlace p{tmpName, name, {name, f.size, f.check, StampOf(f.tmp, st)}, StandingFile(f.target, name)};
     j.places.push_back(p);
     written.insert(f.path.filename().string());
     if (f.path == f.target) own.push_back(p.written);

@@ -1471,6 +1471,56 @@ TEST(MachineExportRecords, ProgramsRenewedWithTheSameBytesAreRemovedOrNamed) {
   }
 }
 
+// A program removed and the operator's own copy of it saved at its name on a
+// disk that gives a removed file's number to the next new file (ext4): the
+// same number, yet another file. It stays and is named, as any copy does.
+TEST(MachineExportRecords, ACopyThatGetsTheRemovedProgramsFileNumberStaysAndIsNamed) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    test::TempFolder tmp;
+    TMachineJob job = orders.JobRecordedIn(tmp / "work");
+    const fs::path folder = tmp / "plant" / "set";
+    const Holding operatorFiles = PutOperatorFiles(folder, f);
+    const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
+    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+    const std::vector<std::string> gone = Gone(oldSet, newSet);
+    ASSERT_FALSE(gone.empty());
+    Holding left;
+    for (const std::string& name : gone) {
+      struct stat was {};
+      ASSERT_EQ(::lstat((folder / name).c_str(), &was), 0);
+      ASSERT_TRUE(fs::remove(folder / name));
+      // The operator saves the copy under names of his own until the disk
+      // hands out the removed program's number, then names it as the program.
+      std::vector<fs::path> scratch;
+      bool reused = false;
+      for (int n = 0; n < 400 && !reused; ++n) {
+        scratch.push_back(folder / ("copy" + std::to_string(n)));
+        { std::ofstream(scratch.back(), std::ios::binary) << oldSet.at(name); }
+        struct stat now {};
+        ASSERT_EQ(::lstat(scratch.back().c_str(), &now), 0);
+        reused = now.st_ino == was.st_ino;
+      }
+      if (!reused) GTEST_SKIP() << "the disk of " << tmp.path() << " does not give a removed file's number back";
+      fs::rename(scratch.back(), folder / name);
+      scratch.pop_back();
+      for (const fs::path& p : scratch) fs::remove(p);
+      left[name] = oldSet.at(name);
+    }
+    services.Clear();
+    counter = 3;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], job, counter)) << services.LastMessage();
+    const Holding after = HoldingOf(folder);
+    EXPECT_TRUE(after == operatorFiles + newSet + left) << testing::PrintToString(NamesOf(after));
+    EXPECT_EQ(AllMessages(services), EarlierProgramsKeptText(folder.string(), gone) + "\n");
+  }
+}
+
 // An export killed at every step, the programs then renewed with the bytes
 // they hold (the folder copied off and back with everything in it, hidden
 // temporary files too), then the start: a program holding the new set's bytes
@@ -2422,3 +2472,4 @@ TEST(SimulatedDay, ExportFolders) {
 
 }  // namespace
 }  // namespace vetrix
+

@@ -651,7 +651,13 @@ std::string StillToDoText(const TJournal& j) {
 TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
   TExportCompletion c;
   if (run.awayAtRemovals) {
-    c.message = kExportNotCompletedText + j.folder + "\n" + kExportFolderAwayAtRemovalsText + NamesText(run.notRemoved);
+    c.message = kExportNotCompletedText + j.folder + "\n";
+    // Every program is in place only where none was left out before the folder went.
+    if (run.notPlaced.empty())
+      c.message += kExportFolderAwayAtRemovalsText + NamesText(run.notRemoved);
+    else
+      c.message += kProgramsNotInPlaceText + NamesText(run.notPlaced) +
+                   (run.notRemoved.empty() ? "" : "\n" + (kEarlierNotRemovedText + NamesText(run.notRemoved)));
     return c;
   }
   if (run.folderAway) {

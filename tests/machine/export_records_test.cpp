@@ -1662,6 +1662,59 @@ TEST(MachineExportRecords, AFolderAwayDuringTheRemovalsKeepsWhatIsStillToRemove)
   }
 }
 
+// The folder pulled at the first removal of the old set's programs.
+std::set<std::string> pullAtNames;
+void PullAtTheFirstRemoval(const fs::path& file) {
+  if (pullAtNames.count(file.filename().string()) && fs::exists(pullFrom)) fs::rename(pullFrom, pullTo);
+}
+
+// A killed export, the operator's own file saved at a name it has still to
+// write, and the folder pulled while the start removes the old programs: the
+// start does not say every new program is in place; it names the one that is
+// not, and the old ones still to go.
+TEST(MachineExportRecords, AStartThatCouldNotPlaceAProgramAndLostTheFolderNamesIt) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    MemoryFolder tmp;
+    ASSERT_TRUE(tmp.made());
+    TMachineJob job = orders.fixture.job;
+    const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
+    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+    const fs::path folder = tmp / "plant" / "set", away = tmp / "plant" / "away";
+    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+    FakeServices services;
+    TCut_Machine writer(services);
+    Holding operatorFiles;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, writer, services, orders, job, folder, folder, operatorFiles));
+    // Killed once its journal is in place, before its first program.
+    ASSERT_EQ(ExportKilledAt(2, f, writer, folder, &orders.two[0], job, 3), 77);
+    const std::string his = NotYetInPlace(folder, newSet);
+    ASSERT_TRUE(WriteFileAtomic(folder / his, "the operator's own " + his));
+    pullAtNames.clear();
+    for (const std::string& name : Gone(oldSet, newSet)) pullAtNames.insert(name);
+    ASSERT_FALSE(pullAtNames.empty());
+    pullFrom = folder;
+    pullTo = away;
+    SetFileStepCall(&PullAtTheFirstRemoval);
+    const std::string message = CompleteInterruptedExports(job.RecordFolder);
+    SetFileStepCall(nullptr);
+    ASSERT_TRUE(fs::exists(away)) << "the folder was not pulled";
+    EXPECT_EQ(message.find(kExportFolderAwayAtRemovalsText), std::string::npos) << message;
+    EXPECT_TRUE(Named(message, his)) << message;
+    for (const std::string& name : pullAtNames)
+      if (fs::exists(away / name)) EXPECT_TRUE(Named(message, name)) << message;
+    // Back: his file stays, named again; the rest of the set is completed.
+    fs::rename(away, folder);
+    const std::string later = CompleteInterruptedExports(job.RecordFolder);
+    EXPECT_TRUE(Named(later, his)) << later;
+    Holding expected = operatorFiles + newSet;
+    expected[his] = "the operator's own " + his;
+    EXPECT_EQ(HoldingOf(folder), expected);
+    ExpectNothingLeftOver(folder, job.RecordFolder);
+  }
+}
+
 // The record and the note of an export begun are the program's own files: one
 // hard-linked into a snapshot backup of the working folder (or linked by
 // hand) keeps what it held when the program writes its own anew.

@@ -31,9 +31,10 @@ constexpr size_t kNamesShown = 20;
 // by another working folder, copied off and back, renewed by a sync tool): its
 // file number on the disk it was written to and the time it was made there
 // (a disk gives a removed file's number to the next new one, a copy saved
-// back at the name may get it), and its time of change. A file touched or
+// back at the name may get it; a disk put in at the folder's path may be
+// numbered as the one taken out), and its time of change. A file touched or
 // rewritten in place keeps its number and its making; a removable disk mounted
-// again may number its files anew, so there the time of change tells it.
+// again may number its files anew, so there the times tell it.
 struct TStamp {
   int64_t sec = 0, nsec = 0;
   uint64_t dev = 0, ino = 0;
@@ -59,8 +60,10 @@ TStamp StampOf(const fs::path& path, const struct stat& st) {
 }
 
 bool SameFile(const TStamp& a, const TStamp& b) {
-  if (a.dev != b.dev) return a.sec == b.sec && a.nsec == b.nsec;
-  return a.ino == b.ino && (!a.born || !b.born || (a.bornSec == b.bornSec && a.bornNsec == b.bornNsec));
+  // A copy keeps the time of change where it is asked to (cp -a), never the making.
+  const bool sameMaking = !a.born || !b.born || (a.bornSec == b.bornSec && a.bornNsec == b.bornNsec);
+  if (a.dev != b.dev) return a.sec == b.sec && a.nsec == b.nsec && sameMaking;
+  return a.ino == b.ino && sameMaking;
 }
 
 std::string StampText(const TStamp& s) {

@@ -1478,46 +1478,109 @@ TEST(MachineExportRecords, ACopyThatGetsTheRemovedProgramsFileNumberStaysAndIsNa
   Orders orders;
   for (const Format& f : KindsOfSets()) {
     SCOPED_TRACE(f.what);
-    test::TempFolder tmp;
-    TMachineJob job = orders.JobRecordedIn(tmp / "work");
-    const fs::path folder = tmp / "plant" / "set";
-    const Holding operatorFiles = PutOperatorFiles(folder, f);
-    const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
-    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
-    FakeServices services;
-    TCut_Machine writer(services);
-    int counter = 0;
-    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
-    const std::vector<std::string> gone = Gone(oldSet, newSet);
-    ASSERT_FALSE(gone.empty());
-    Holding left;
-    for (const std::string& name : gone) {
-      struct stat was {};
-      ASSERT_EQ(::lstat((folder / name).c_str(), &was), 0);
-      ASSERT_TRUE(fs::remove(folder / name));
-      // The operator saves the copy under names of his own until the disk
-      // hands out the removed program's number, then names it as the program.
-      std::vector<fs::path> scratch;
-      bool reused = false;
-      for (int n = 0; n < 400 && !reused; ++n) {
-        scratch.push_back(folder / ("copy" + std::to_string(n)));
-        { std::ofstream(scratch.back(), std::ios::binary) << oldSet.at(name); }
+    // The disk does not always hand the number out again at once: tried afresh a few times.
+    bool reused = false;
+    for (int attempt = 0; attempt < 10 && !reused; ++attempt) {
+      test::TempFolder tmp;
+      TMachineJob job = orders.JobRecordedIn(tmp / "work");
+      const fs::path folder = tmp / "plant" / "set";
+      const Holding operatorFiles = PutOperatorFiles(folder, f);
+      const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
+      const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+      FakeServices services;
+      TCut_Machine writer(services);
+      int counter = 0;
+      ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+      const std::vector<std::string> gone = Gone(oldSet, newSet);
+      ASSERT_FALSE(gone.empty());
+      Holding left;
+      reused = true;
+      for (const std::string& name : gone) {
+        struct stat was {};
+        ASSERT_EQ(::lstat((folder / name).c_str(), &was), 0);
+        ASSERT_TRUE(fs::remove(folder / name));
+        // The operator saves the copy under a name of his own and names it as
+        // the program: on the removed program's number, when the disk gives it.
+        const fs::path copy = folder / "copy";
+        { std::ofstream(copy, std::ios::binary) << oldSet.at(name); }
         struct stat now {};
-        ASSERT_EQ(::lstat(scratch.back().c_str(), &now), 0);
-        reused = now.st_ino == was.st_ino;
+        ASSERT_EQ(::lstat(copy.c_str(), &now), 0);
+        reused = reused && now.st_ino == was.st_ino;
+        fs::rename(copy, folder / name);
+        left[name] = oldSet.at(name);
       }
-      if (!reused) GTEST_SKIP() << "the disk of " << tmp.path() << " does not give a removed file's number back";
-      fs::rename(scratch.back(), folder / name);
-      scratch.pop_back();
-      for (const fs::path& p : scratch) fs::remove(p);
-      left[name] = oldSet.at(name);
+      if (!reused) continue;
+      services.Clear();
+      counter = 3;
+      ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], job, counter)) << services.LastMessage();
+      const Holding after = HoldingOf(folder);
+      EXPECT_TRUE(after == operatorFiles + newSet + left) << testing::PrintToString(NamesOf(after));
+      EXPECT_EQ(AllMessages(services), EarlierProgramsKeptText(folder.string(), gone) + "\n");
     }
-    services.Clear();
-    counter = 3;
-    ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], job, counter)) << services.LastMessage();
-    const Holding after = HoldingOf(folder);
-    EXPECT_TRUE(after == operatorFiles + newSet + left) << testing::PrintToString(NamesOf(after));
-    EXPECT_EQ(AllMessages(services), EarlierProgramsKeptText(folder.string(), gone) + "\n");
+    if (!reused) GTEST_SKIP() << "the disk of the temporary folder does not give a removed file's number back";
+  }
+}
+
+// The export folder's disk taken out and another put in at its place that
+// holds copies of the programs made keeping their times (a backup stick, a
+// share restored), the new disk numbered as the old one was (the number is
+// free again) or otherwise: the copies are no files this program wrote. They
+// stay and are named; the operator's files stay as they are.
+TEST(MachineExportRecords, CopiesKeepingTheTimesOnAnotherDiskAtTheFoldersPathStayAndAreNamed) {
+  Orders orders;
+  for (const bool sameNumber : {true, false}) {
+    for (const Format& f : KindsOfSets()) {
+      SCOPED_TRACE(std::string(f.what) + (sameNumber ? ", the disk's number given again" : ", another disk number"));
+      MemoryFolder tmp;
+      ASSERT_TRUE(tmp.made());
+      TMachineJob job = orders.JobRecordedIn(tmp / "work");
+      const fs::path folder = tmp / "plant" / "set", backup = tmp / "backup";
+      fs::create_directories(folder);
+      if (::mount("vetrix-stick", folder.c_str(), "tmpfs", 0, nullptr) != 0)
+        GTEST_SKIP() << "no disk can be mounted here (it needs root): " << std::strerror(errno);
+      const Holding operatorFiles = PutOperatorFiles(folder, f);
+      const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
+      const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+      FakeServices services;
+      TCut_Machine writer(services);
+      int counter = 0;
+      ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+      // The backup, every file with its times (cp -a), then put in at the path:
+      // after the stick is out, or over it while it is still in (its number taken).
+      fs::copy(folder, backup, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+      std::map<std::string, struct stat> times;
+      for (const auto& [name, bytes] : oldSet) ASSERT_EQ(::lstat((folder / name).c_str(), &times[name]), 0);
+      struct stat stick {};
+      ASSERT_EQ(::stat(folder.c_str(), &stick), 0);
+      int mounts = 1;
+      if (sameNumber) {
+        ::umount2(folder.c_str(), MNT_DETACH);
+        mounts = 0;
+      }
+      ASSERT_EQ(::mount("vetrix-backup", folder.c_str(), "tmpfs", 0, nullptr), 0) << std::strerror(errno);
+      ++mounts;
+      fs::copy(backup, folder, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+      for (const auto& [name, st] : times) {
+        const struct timespec kept[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), kept, 0), 0);
+      }
+      fs::permissions(folder / f.program("RO", 1), fs::perms::owner_read | fs::perms::group_read);
+      struct stat now {};
+      ASSERT_EQ(::stat(folder.c_str(), &now), 0);
+      if (!sameNumber) ASSERT_NE(now.st_dev, stick.st_dev);
+      ASSERT_EQ(HoldingOf(folder), operatorFiles + oldSet);
+      services.Clear();
+      counter = 3;
+      const bool done = f.run(writer, folder, "A", &orders.two[0], job, counter);
+      const std::vector<std::string> gone = Gone(oldSet, newSet);
+      Holding left;
+      for (const std::string& name : gone) left[name] = oldSet.at(name);
+      const Holding after = HoldingOf(folder);
+      while (mounts-- > 0) ::umount2(folder.c_str(), MNT_DETACH);
+      ASSERT_TRUE(done) << services.LastMessage();
+      EXPECT_TRUE(after == operatorFiles + newSet + left) << testing::PrintToString(NamesOf(after));
+      EXPECT_EQ(AllMessages(services), EarlierProgramsKeptText(folder.string(), gone) + "\n");
+    }
   }
 }
 

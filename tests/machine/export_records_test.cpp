@@ -2366,17 +2366,20 @@ class Day {
       } else {
         fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
+        readOnlyRights_ = true;
       }
       return;
     }
     if (s.act == Act::WritableFolder) {
       if (readOnlyMount_) ::umount2(folder_.c_str(), MNT_DETACH);
-      readOnlyMount_ = false;
+      readOnlyMount_ = readOnlyRights_ = false;
       std::error_code ec;
       fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add, ec);
       return;
     }
-    if (readOnlyMount_) return;
+    // Nobody changes a file in a folder that takes no change (a user without root
+    // has the folder's rights taken, which refuse him).
+    if (readOnlyMount_ || readOnlyRights_) return;
     std::vector<std::string> programs = Programs();
     if (s.act == Act::OperatorFile) {
       // At a name a program of the day has or had.
@@ -2555,7 +2558,8 @@ class Day {
   FakeServices services_;
   TCut_Machine writer_{services_};
   int step_ = 0;
-  bool away_here_ = false, readOnlyMount_ = false, started_ = false, aliasMounted_ = false, acted_ = false;
+  bool away_here_ = false, readOnlyMount_ = false, readOnlyRights_ = false, started_ = false, aliasMounted_ = false,
+       acted_ = false;
   std::map<std::string, std::string> operator_;  // his files: name and bytes
   std::map<std::string, std::string> agreedPending_;  // ... he agreed to have replaced
   std::map<std::string, int> changed_;           // names he changed, at which step
@@ -2581,6 +2585,9 @@ TEST(SimulatedDay, ExportFolders) {
     }
     return std::nullopt;
   };
+  if (!exportday::CanMount())
+    std::printf("SimulatedDay.ExportFolders: no mount can be made here (it needs root): exports through a second "
+                "mount path are not played, a read-only folder is played by its rights\n");
   const sim::RunResult r = sim::Run(s, sim::ReadBudget(20, 30));
   std::printf("SimulatedDay.ExportFolders: %d days, %d steps played\n", r.daysPlayed, r.stepsPlayed);
   ASSERT_FALSE(r.report) << *r.report;

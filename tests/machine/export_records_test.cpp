@@ -2419,11 +2419,16 @@ class Day {
     ::lstat(p.c_str(), &st);
     std::error_code ec;
     switch (s.act) {
-      case Act::Edit:
-        std::ofstream(p, std::ios::app | std::ios::binary) << "edited";
+      case Act::Edit: {
+        // A read-only program refuses him (without root).
+        std::ofstream out(p, std::ios::app | std::ios::binary);
+        out << "edited";
+        out.close();
+        if (!out) break;
         operator_[name] = bytes + "edited";
         changed_[name] = step_;
         break;
+      }
       case Act::Touch: {
         const struct timespec times[2] = {{st.st_mtim.tv_sec + 7, 0}, {st.st_mtim.tv_sec + 7, 0}};
         ::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW);

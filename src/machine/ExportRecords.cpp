@@ -848,12 +848,22 @@ void EndExportInto(const fs::path& recordFolder, const fs::path& folder) {
 }
 
 std::string CompleteInterruptedExports(const fs::path& recordFolder) {
-  std::vector<fs::path> journals, stagings;
+  std::vector<fs::path> journals, stagings, cutShort;
   std::error_code ec;
+  const std::string ours = ".tmp" + std::to_string(::getpid());
   for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec)) {
     if (it->path().extension() == ".journal") journals.push_back(it->path());
     if (it->path().extension() == ".staging") stagings.push_back(it->path());
+    // A record, journal or note whose writing a kill cut short before it was
+    // renamed into place: one program uses a working folder at a time, so
+    // another process's is over, and it is no use to anyone.
+    const std::string name = it->path().filename().string();
+    if (TemporaryName(name) && it->path().extension() != ours) {
+      const std::string kind = fs::path(name.substr(1, name.rfind(".tmp") - 1)).extension().string();
+      if (kind == ".txt" || kind == ".journal" || kind == ".staging") cutShort.push_back(it->path());
+    }
   }
+  for (const fs::path& file : cutShort) ::unlink(file.c_str());
   std::sort(journals.begin(), journals.end());
   std::string messages;
   for (const fs::path& journal : journals) {

@@ -539,6 +539,36 @@ TEST(MachineExportRecords, AnExportKilledAtAnyStepLeavesOneWholeSetAfterTheNextS
   }
 }
 
+// An export killed at every step, the journal's and the record's writing
+// among them: after the next start no half-written record, journal or note
+// stays among the records, and the one this start wrote is whole.
+TEST(MachineExportRecords, AKillLeavesNoHalfWrittenRecordAfterTheNextStart) {
+  Orders orders;
+  const Format f = Formats().front();
+  MemoryFolder tmp;
+  ASSERT_TRUE(tmp.made());
+  TMachineJob job = orders.fixture.job;
+  const fs::path folder = tmp / "plant" / "set";
+  job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+  FakeServices services;
+  TCut_Machine writer(services);
+  int cutShort = 0;
+  bool completed = false;
+  for (int k = 1; !completed && k < 40; ++k) {
+    SCOPED_TRACE("killed at step " + std::to_string(k));
+    Holding operatorFiles;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, writer, services, orders, job, folder, folder, operatorFiles));
+    const int exit = ExportKilledAt(k, f, writer, folder, &orders.two[0], job, 3);
+    ASSERT_NE(exit, 1);
+    completed = exit == 0;
+    for (const std::string& name : test::FolderNames(job.RecordFolder)) cutShort += IsTemporary(name);
+    EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
+    for (const std::string& name : test::FolderNames(job.RecordFolder))
+      EXPECT_FALSE(IsTemporary(name)) << "left among the records: " << name;
+  }
+  EXPECT_GT(cutShort, 0) << "no kill cut a record's writing short";
+}
+
 // The formats whose sets differ in kind: programs by order (two name forms),
 // by the chosen name, with outline files beside them, and the folder's set.
 std::vector<Format> KindsOfSets() {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,36 +29,66 @@ constexpr size_t kNamesShown = 20;
 
 // What tells the very file written from another one of the same bytes (written
 // by another working folder, copied off and back, renewed by a sync tool): its
-// file number on the disk it was written to, and its time of change. A file
-// touched or rewritten in place keeps its number; a removable disk mounted
-// again may number its files anew, so there the time tells it.
+// file number on the disk it was written to and the time it was made there
+// (a disk gives a removed file's number to the next new one, a copy saved
+// back at the name may get it; a disk put in at the folder's path may be
+// numbered as the one taken out), and its time of change. A file touched or
+// rewritten in place keeps its number and its making; a removable disk mounted
+// again may number its files anew, so there the times tell it.
 struct TStamp {
   int64_t sec = 0, nsec = 0;
   uint64_t dev = 0, ino = 0;
+  // When the file was made, where the disk keeps it (and records written
+  // before it was kept know it not).
+  bool born = false;
+  int64_t bornSec = 0, bornNsec = 0;
 };
 
-TStamp StampOf(const struct stat& st) {
-  return {static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec),
-          static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+// The stamp of the file `st` describes, found at `path` (not followed).
+TStamp StampOf(const fs::path& path, const struct stat& st) {
+  TStamp s{static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec),
+           static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  struct statx sx {};
+  if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &sx) == 0 &&
+      (sx.stx_mask & STATX_BTIME) && sx.stx_ino == st.st_ino &&
+      ::makedev(sx.stx_dev_major, sx.stx_dev_minor) == st.st_dev) {
+    s.born = true;
+    s.bornSec = sx.stx_btime.tv_sec;
+    s.bornNsec = sx.stx_btime.tv_nsec;
+  }
+  return s;
 }
 
 bool SameFile(const TStamp& a, const TStamp& b) {
-  return a.dev == b.dev ? a.ino == b.ino : a.sec == b.sec && a.nsec == b.nsec;
+  // A copy keeps the time of change where it is asked to (cp -a), never the making.
+  const bool sameMaking = !a.born || !b.born || (a.bornSec == b.bornSec && a.bornNsec == b.bornNsec);
+  if (a.dev != b.dev) return a.sec == b.sec && a.nsec == b.nsec && sameMaking;
+  return a.ino == b.ino && sameMaking;
 }
 
 std::string StampText(const TStamp& s) {
-  char text[96];
+  char text[160];
   std::snprintf(text, sizeof text, "%" PRId64 ".%" PRId64 ",%" PRIu64 ",%" PRIu64, s.sec, s.nsec, s.dev, s.ino);
-  return text;
+  std::string out = text;
+  if (s.born) {
+    std::snprintf(text, sizeof text, ",%" PRId64 ".%" PRId64, s.bornSec, s.bornNsec);
+    out += text;
+  }
+  return out;
 }
 
 std::optional<TStamp> StampFrom(const std::string& text) {
   TStamp s;
   int used = -1;
   if (std::sscanf(text.c_str(), "%" SCNd64 ".%" SCNd64 ",%" SCNu64 ",%" SCNu64 "%n", &s.sec, &s.nsec, &s.dev,
-                  &s.ino, &used) != 4 ||
-      used != static_cast<int>(text.size()))
+                  &s.ino, &used) != 4 || used < 0)
     return std::nullopt;
+  if (used == static_cast<int>(text.size())) return s;
+  int more = -1;
+  if (std::sscanf(text.c_str() + used, ",%" SCNd64 ".%" SCNd64 "%n", &s.bornSec, &s.bornNsec, &more) != 2 ||
+      used + more != static_cast<int>(text.size()))
+    return std::nullopt;
+  s.born = true;
   return s;
 }
 
@@ -394,7 +425,7 @@ TKin KinOf(const fs::path& path, const TWrittenFile& f) {
   if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) != f.size) return TKin::Other;
   const auto bytes = ReadPlainFile(path);
   if (!bytes || bytes->size() != f.size || FileCheck(*bytes) != f.check) return TKin::Other;
-  return !f.stamp || SameFile(*f.stamp, StampOf(st)) ? TKin::Ours : TKin::SameBytes;
+  return !f.stamp || SameFile(*f.stamp, StampOf(path, st)) ? TKin::Ours : TKin::SameBytes;
 }
 
 // The file still is the one written.
@@ -405,7 +436,7 @@ bool StillAsWritten(const fs::path& path, const TWrittenFile& f) { return KinOf(
 std::optional<TWrittenFile> StandingFile(const fs::path& path, const std::string& name) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
-  TWrittenFile f{name, static_cast<uint64_t>(st.st_size), 0, StampOf(st)};
+  TWrittenFile f{name, static_cast<uint64_t>(st.st_size), 0, StampOf(path, st)};
   if (S_ISREG(st.st_mode))
     if (const auto bytes = ReadPlainFile(path)) f.check = FileCheck(*bytes);
   return f;
@@ -416,7 +447,7 @@ bool StillAsBefore(const fs::path& path, const std::optional<TWrittenFile>& befo
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return true;
   if (!before) return false;
-  if (!S_ISREG(st.st_mode)) return static_cast<uint64_t>(st.st_size) == before->size && SameFile(*before->stamp, StampOf(st));
+  if (!S_ISREG(st.st_mode)) return static_cast<uint64_t>(st.st_size) == before->size && SameFile(*before->stamp, StampOf(path, st));
   return StillAsWritten(path, *before);
 }
 
@@ -478,7 +509,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   }
   auto setStamp = [&](TPlace& p, const fs::path& target) {
     struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0) p.written.stamp = StampOf(st);
+    if (::lstat(target.c_str(), &st) == 0) p.written.stamp = StampOf(target, st);
     for (TSetRecord& s : j.record.sets)
       for (TWrittenFile& f : s.files)
         if (f.name == p.name) f.stamp = p.written.stamp;
@@ -623,7 +654,13 @@ std::string StillToDoText(const TJournal& j) {
 TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
   TExportCompletion c;
   if (run.awayAtRemovals) {
-    c.message = kExportNotCompletedText + j.folder + "\n" + kExportFolderAwayAtRemovalsText + NamesText(run.notRemoved);
+    c.message = kExportNotCompletedText + j.folder + "\n";
+    // Every program is in place only where none was left out before the folder went.
+    if (run.notPlaced.empty())
+      c.message += kExportFolderAwayAtRemovalsText + NamesText(run.notRemoved);
+    else
+      c.message += kProgramsNotInPlaceText + NamesText(run.notPlaced) +
+                   (run.notRemoved.empty() ? "" : "\n" + (kEarlierNotRemovedText + NamesText(run.notRemoved)));
     return c;
   }
   if (run.folderAway) {
@@ -811,12 +848,22 @@ void EndExportInto(const fs::path& recordFolder, const fs::path& folder) {
 }
 
 std::string CompleteInterruptedExports(const fs::path& recordFolder) {
-  std::vector<fs::path> journals, stagings;
+  std::vector<fs::path> journals, stagings, cutShort;
   std::error_code ec;
+  const std::string ours = ".tmp" + std::to_string(::getpid());
   for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec)) {
     if (it->path().extension() == ".journal") journals.push_back(it->path());
     if (it->path().extension() == ".staging") stagings.push_back(it->path());
+    // A record, journal or note whose writing a kill cut short before it was
+    // renamed into place: one program uses a working folder at a time, so
+    // another process's is over, and it is no use to anyone.
+    const std::string name = it->path().filename().string();
+    if (TemporaryName(name) && it->path().extension() != ours) {
+      const std::string kind = fs::path(name.substr(1, name.rfind(".tmp") - 1)).extension().string();
+      if (kind == ".txt" || kind == ".journal" || kind == ".staging") cutShort.push_back(it->path());
+    }
   }
+  for (const fs::path& file : cutShort) ::unlink(file.c_str());
   std::sort(journals.begin(), journals.end());
   std::string messages;
   for (const fs::path& journal : journals) {
@@ -863,7 +910,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     if (CanonicalFolder(f.target.parent_path()) != reached || f.tmp.parent_path() != f.target.parent_path() ||
         !NameInFolder(name) || !TemporaryName(tmpName) || ::lstat(f.tmp.c_str(), &st) != 0)
       return giveUp(WriteFailureText(f.path, false, kExportOutsideFolderText));
-    TPlace p{tmpName, name, {name, f.size, f.check, StampOf(st)}, StandingFile(f.target, name)};
+    TPlace p{tmpName, name, {name, f.size, f.check, StampOf(f.tmp, st)}, StandingFile(f.target, name)};
     j.places.push_back(p);
     written.insert(f.path.filename().string());
     if (f.path == f.target) own.push_back(p.written);

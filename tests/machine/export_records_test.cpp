@@ -539,6 +539,36 @@ TEST(MachineExportRecords, AnExportKilledAtAnyStepLeavesOneWholeSetAfterTheNextS
   }
 }
 
+// An export killed at every step, the journal's and the record's writing
+// among them: after the next start no half-written record, journal or note
+// stays among the records, and the one this start wrote is whole.
+TEST(MachineExportRecords, AKillLeavesNoHalfWrittenRecordAfterTheNextStart) {
+  Orders orders;
+  const Format f = Formats().front();
+  MemoryFolder tmp;
+  ASSERT_TRUE(tmp.made());
+  TMachineJob job = orders.fixture.job;
+  const fs::path folder = tmp / "plant" / "set";
+  job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+  FakeServices services;
+  TCut_Machine writer(services);
+  int cutShort = 0;
+  bool completed = false;
+  for (int k = 1; !completed && k < 40; ++k) {
+    SCOPED_TRACE("killed at step " + std::to_string(k));
+    Holding operatorFiles;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, writer, services, orders, job, folder, folder, operatorFiles));
+    const int exit = ExportKilledAt(k, f, writer, folder, &orders.two[0], job, 3);
+    ASSERT_NE(exit, 1);
+    completed = exit == 0;
+    for (const std::string& name : test::FolderNames(job.RecordFolder)) cutShort += IsTemporary(name);
+    EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
+    for (const std::string& name : test::FolderNames(job.RecordFolder))
+      EXPECT_FALSE(IsTemporary(name)) << "left among the records: " << name;
+  }
+  EXPECT_GT(cutShort, 0) << "no kill cut a record's writing short";
+}
+
 // The formats whose sets differ in kind: programs by order (two name forms),
 // by the chosen name, with outline files beside them, and the folder's set.
 std::vector<Format> KindsOfSets() {
@@ -1471,6 +1501,119 @@ TEST(MachineExportRecords, ProgramsRenewedWithTheSameBytesAreRemovedOrNamed) {
   }
 }
 
+// A program removed and the operator's own copy of it saved at its name on a
+// disk that gives a removed file's number to the next new file (ext4): the
+// same number, yet another file. It stays and is named, as any copy does.
+TEST(MachineExportRecords, ACopyThatGetsTheRemovedProgramsFileNumberStaysAndIsNamed) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    // The disk does not always hand the number out again at once: tried afresh a few times.
+    bool reused = false;
+    for (int attempt = 0; attempt < 10 && !reused; ++attempt) {
+      test::TempFolder tmp;
+      TMachineJob job = orders.JobRecordedIn(tmp / "work");
+      const fs::path folder = tmp / "plant" / "set";
+      const Holding operatorFiles = PutOperatorFiles(folder, f);
+      const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
+      const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+      FakeServices services;
+      TCut_Machine writer(services);
+      int counter = 0;
+      ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+      const std::vector<std::string> gone = Gone(oldSet, newSet);
+      ASSERT_FALSE(gone.empty());
+      Holding left;
+      reused = true;
+      for (const std::string& name : gone) {
+        struct stat was {};
+        ASSERT_EQ(::lstat((folder / name).c_str(), &was), 0);
+        ASSERT_TRUE(fs::remove(folder / name));
+        // The operator saves the copy under a name of his own and names it as
+        // the program: on the removed program's number, when the disk gives it.
+        const fs::path copy = folder / "copy";
+        { std::ofstream(copy, std::ios::binary) << oldSet.at(name); }
+        struct stat now {};
+        ASSERT_EQ(::lstat(copy.c_str(), &now), 0);
+        reused = reused && now.st_ino == was.st_ino;
+        fs::rename(copy, folder / name);
+        left[name] = oldSet.at(name);
+      }
+      if (!reused) continue;
+      services.Clear();
+      counter = 3;
+      ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], job, counter)) << services.LastMessage();
+      const Holding after = HoldingOf(folder);
+      EXPECT_TRUE(after == operatorFiles + newSet + left) << testing::PrintToString(NamesOf(after));
+      EXPECT_EQ(AllMessages(services), EarlierProgramsKeptText(folder.string(), gone) + "\n");
+    }
+    if (!reused) GTEST_SKIP() << "the disk of the temporary folder does not give a removed file's number back";
+  }
+}
+
+// The export folder's disk taken out and another put in at its place that
+// holds copies of the programs made keeping their times (a backup stick, a
+// share restored), the new disk numbered as the old one was (the number is
+// free again) or otherwise: the copies are no files this program wrote. They
+// stay and are named; the operator's files stay as they are.
+TEST(MachineExportRecords, CopiesKeepingTheTimesOnAnotherDiskAtTheFoldersPathStayAndAreNamed) {
+  Orders orders;
+  for (const bool sameNumber : {true, false}) {
+    for (const Format& f : KindsOfSets()) {
+      SCOPED_TRACE(std::string(f.what) + (sameNumber ? ", the disk's number given again" : ", another disk number"));
+      MemoryFolder tmp;
+      ASSERT_TRUE(tmp.made());
+      TMachineJob job = orders.JobRecordedIn(tmp / "work");
+      const fs::path folder = tmp / "plant" / "set", backup = tmp / "backup";
+      fs::create_directories(folder);
+      if (::mount("vetrix-stick", folder.c_str(), "tmpfs", 0, nullptr) != 0)
+        GTEST_SKIP() << "no disk can be mounted here (it needs root): " << std::strerror(errno);
+      const Holding operatorFiles = PutOperatorFiles(folder, f);
+      const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
+      const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+      FakeServices services;
+      TCut_Machine writer(services);
+      int counter = 0;
+      ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+      // The backup, every file with its times (cp -a), then put in at the path:
+      // after the stick is out, or over it while it is still in (its number taken).
+      fs::copy(folder, backup, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+      std::map<std::string, struct stat> times;
+      for (const auto& [name, bytes] : oldSet) ASSERT_EQ(::lstat((folder / name).c_str(), &times[name]), 0);
+      struct stat stick {};
+      ASSERT_EQ(::stat(folder.c_str(), &stick), 0);
+      int mounts = 1;
+      if (sameNumber) {
+        ::umount2(folder.c_str(), MNT_DETACH);
+        mounts = 0;
+      }
+      ASSERT_EQ(::mount("vetrix-backup", folder.c_str(), "tmpfs", 0, nullptr), 0) << std::strerror(errno);
+      ++mounts;
+      fs::copy(backup, folder, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+      for (const auto& [name, st] : times) {
+        const struct timespec kept[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), kept, 0), 0);
+      }
+      fs::permissions(folder / f.program("RO", 1), fs::perms::owner_read | fs::perms::group_read);
+      struct stat now {};
+      ASSERT_EQ(::stat(folder.c_str(), &now), 0);
+      if (!sameNumber) ASSERT_NE(now.st_dev, stick.st_dev);
+      ASSERT_EQ(HoldingOf(folder), operatorFiles + oldSet);
+      services.Clear();
+      counter = 3;
+      const bool done = f.run(writer, folder, "A", &orders.two[0], job, counter);
+      const std::vector<std::string> gone = Gone(oldSet, newSet);
+      Holding left;
+      for (const std::string& name : gone) left[name] = oldSet.at(name);
+      const Holding after = HoldingOf(folder);
+      while (mounts-- > 0) ::umount2(folder.c_str(), MNT_DETACH);
+      ASSERT_TRUE(done) << services.LastMessage();
+      EXPECT_TRUE(after == operatorFiles + newSet + left) << testing::PrintToString(NamesOf(after));
+      EXPECT_EQ(AllMessages(services), EarlierProgramsKeptText(folder.string(), gone) + "\n");
+    }
+  }
+}
+
 // An export killed at every step, the programs then renewed with the bytes
 // they hold (the folder copied off and back with everything in it, hidden
 // temporary files too), then the start: a program holding the new set's bytes
@@ -1609,6 +1752,59 @@ TEST(MachineExportRecords, AFolderAwayDuringTheRemovalsKeepsWhatIsStillToRemove)
         ExpectNothingLeftOver(folder, job.RecordFolder);
       }
     }
+  }
+}
+
+// The folder pulled at the first removal of the old set's programs.
+std::set<std::string> pullAtNames;
+void PullAtTheFirstRemoval(const fs::path& file) {
+  if (pullAtNames.count(file.filename().string()) && fs::exists(pullFrom)) fs::rename(pullFrom, pullTo);
+}
+
+// A killed export, the operator's own file saved at a name it has still to
+// write, and the folder pulled while the start removes the old programs: the
+// start does not say every new program is in place; it names the one that is
+// not, and the old ones still to go.
+TEST(MachineExportRecords, AStartThatCouldNotPlaceAProgramAndLostTheFolderNamesIt) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    MemoryFolder tmp;
+    ASSERT_TRUE(tmp.made());
+    TMachineJob job = orders.fixture.job;
+    const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
+    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
+    const fs::path folder = tmp / "plant" / "set", away = tmp / "plant" / "away";
+    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
+    FakeServices services;
+    TCut_Machine writer(services);
+    Holding operatorFiles;
+    ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, writer, services, orders, job, folder, folder, operatorFiles));
+    // Killed once its journal is in place, before its first program.
+    ASSERT_EQ(ExportKilledAt(2, f, writer, folder, &orders.two[0], job, 3), 77);
+    const std::string his = NotYetInPlace(folder, newSet);
+    ASSERT_TRUE(WriteFileAtomic(folder / his, "the operator's own " + his));
+    pullAtNames.clear();
+    for (const std::string& name : Gone(oldSet, newSet)) pullAtNames.insert(name);
+    ASSERT_FALSE(pullAtNames.empty());
+    pullFrom = folder;
+    pullTo = away;
+    SetFileStepCall(&PullAtTheFirstRemoval);
+    const std::string message = CompleteInterruptedExports(job.RecordFolder);
+    SetFileStepCall(nullptr);
+    ASSERT_TRUE(fs::exists(away)) << "the folder was not pulled";
+    EXPECT_EQ(message.find(kExportFolderAwayAtRemovalsText), std::string::npos) << message;
+    EXPECT_TRUE(Named(message, his)) << message;
+    for (const std::string& name : pullAtNames)
+      if (fs::exists(away / name)) EXPECT_TRUE(Named(message, name)) << message;
+    // Back: his file stays, named again; the rest of the set is completed.
+    fs::rename(away, folder);
+    const std::string later = CompleteInterruptedExports(job.RecordFolder);
+    EXPECT_TRUE(Named(later, his)) << later;
+    Holding expected = operatorFiles + newSet;
+    expected[his] = "the operator's own " + his;
+    EXPECT_EQ(HoldingOf(folder), expected);
+    ExpectNothingLeftOver(folder, job.RecordFolder);
   }
 }
 
@@ -2200,17 +2396,20 @@ class Day {
       } else {
         fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
+        readOnlyRights_ = true;
       }
       return;
     }
     if (s.act == Act::WritableFolder) {
       if (readOnlyMount_) ::umount2(folder_.c_str(), MNT_DETACH);
-      readOnlyMount_ = false;
+      readOnlyMount_ = readOnlyRights_ = false;
       std::error_code ec;
       fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add, ec);
       return;
     }
-    if (readOnlyMount_) return;
+    // Nobody changes a file in a folder that takes no change (a user without root
+    // has the folder's rights taken, which refuse him).
+    if (readOnlyMount_ || readOnlyRights_) return;
     std::vector<std::string> programs = Programs();
     if (s.act == Act::OperatorFile) {
       // At a name a program of the day has or had.
@@ -2250,11 +2449,16 @@ class Day {
     ::lstat(p.c_str(), &st);
     std::error_code ec;
     switch (s.act) {
-      case Act::Edit:
-        std::ofstream(p, std::ios::app | std::ios::binary) << "edited";
+      case Act::Edit: {
+        // A read-only program refuses him (without root).
+        std::ofstream out(p, std::ios::app | std::ios::binary);
+        out << "edited";
+        out.close();
+        if (!out) break;
         operator_[name] = bytes + "edited";
         changed_[name] = step_;
         break;
+      }
       case Act::Touch: {
         const struct timespec times[2] = {{st.st_mtim.tv_sec + 7, 0}, {st.st_mtim.tv_sec + 7, 0}};
         ::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW);
@@ -2389,7 +2593,8 @@ class Day {
   FakeServices services_;
   TCut_Machine writer_{services_};
   int step_ = 0;
-  bool away_here_ = false, readOnlyMount_ = false, started_ = false, aliasMounted_ = false, acted_ = false;
+  bool away_here_ = false, readOnlyMount_ = false, readOnlyRights_ = false, started_ = false, aliasMounted_ = false,
+       acted_ = false;
   std::map<std::string, std::string> operator_;  // his files: name and bytes
   std::map<std::string, std::string> agreedPending_;  // ... he agreed to have replaced
   std::map<std::string, int> changed_;           // names he changed, at which step
@@ -2415,6 +2620,9 @@ TEST(SimulatedDay, ExportFolders) {
     }
     return std::nullopt;
   };
+  if (!exportday::CanMount())
+    std::printf("SimulatedDay.ExportFolders: no mount can be made here (it needs root): exports through a second "
+                "mount path are not played, a read-only folder is played by its rights\n");
   const sim::RunResult r = sim::Run(s, sim::ReadBudget(20, 30));
   std::printf("SimulatedDay.ExportFolders: %d days, %d steps played\n", r.daysPlayed, r.stepsPlayed);
   ASSERT_FALSE(r.report) << *r.report;
@@ -2422,3 +2630,4 @@ TEST(SimulatedDay, ExportFolders) {
 
 }  // namespace
 }  // namespace vetrix
+

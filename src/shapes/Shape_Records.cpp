@@ -366,7 +366,14 @@ bool BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo,
       BrimlightShapes_FreeAll(loaded);
       return false;
     }
+    // An arc's direction field is the file's: nothing but the writer reads
+    // it (the cut chain sets its own on the copies it prepares), and a file
+    // of an earlier version holds the direction a run gave it. It is kept as
+    // read, so that saving with no edit writes the same bytes.
+    std::vector<bool> clockwise;
+    for (const TCircle_Arc_Record& a : s->Arcs) clockwise.push_back(a.Clockwise);
     BrimlightShape_Normalize(*s, machine);
+    for (std::size_t i = 0; i < clockwise.size() && i < s->Arcs.size(); ++i) s->Arcs[i].Clockwise = clockwise[i];
     loaded.push_back(std::move(s));
   }
   BrimlightShapes_FreeAll(shapes);

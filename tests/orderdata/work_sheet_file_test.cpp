@@ -207,6 +207,42 @@ TEST(WorkSheetFile, AnOrderWritesByteExactAndComesBackTheSame) {
   EXPECT_EQ(FileBytes(second), bytes);
 }
 
+// A work sheet that an earlier version saved after a run holds its arcs with
+// the direction the run's cut chain gave them (-1): opened and saved with no
+// edit, it writes the bytes it was opened from.
+TEST(WorkSheetFile, ArcsHoldingTheCutDirectionSaveAsTheFileHoldsThem) {
+  test::TempFolder tmp;
+  Sheet s(tmp / "db");
+  ASSERT_TRUE(s.ok);
+  FillOrder(s);
+  TCircle_Arc_Record a;
+  a.Centre = {0, 250, 150, 0};
+  a.Radius = 100;
+  a.Diameter = 200;
+  a.StartDeg = 0;
+  a.EndDeg = 90;
+  BrimlightShape_AddArc(*s.app.SpecialShapes[0], a);
+  BrimlightShape_Normalize(*s.app.SpecialShapes[0], s.app.Machine);
+  const auto path = tmp / "弧.wst";
+  std::string error;
+  ASSERT_TRUE(s.o.SaveWorkSheet(path.string(), &error)) << error;
+  std::string bytes = FileBytes(path);
+  const std::string designed = "*CIRCLEARC*3*250*150*0*100*200*0*90*0*";
+  const std::size_t at = bytes.find(designed);
+  ASSERT_NE(at, std::string::npos) << bytes;
+  bytes.replace(at, designed.size(), "*CIRCLEARC*3*250*150*0*100*200*0*90*-1*");
+  WriteBytes(path, bytes);
+  Sheet t(tmp / "db2");
+  ASSERT_TRUE(t.ok);
+  ASSERT_TRUE(t.o.OpenWorkSheet(path.string(), &error)) << error;
+  t.app.OptimiseSettings.MachineName = "BOTTERO";  // the program's choice, not the work sheet's
+  const auto again = tmp / "弧2.wst";
+  ASSERT_TRUE(t.o.SaveWorkSheet(again.string(), &error)) << error;
+  const std::string saved = FileBytes(again);
+  EXPECT_NE(saved.find("*CIRCLEARC*3*250*150*0*100*200*0*90*-1*"), std::string::npos);
+  EXPECT_TRUE(saved == bytes);
+}
+
 // A file whose rotation mode is for the whole order (turned, upright, or an
 // unknown mode read as turned) while its rows say otherwise: the rows show what
 // the run does, and saving and opening again keeps them so.

@@ -201,6 +201,39 @@ TEST_F(ResultFileTest, WrittenReadAndWrittenAgainIsByteIdenticalAndShowsTheSameR
   EXPECT_EQ(StatisticsText(c) + testresult::DumpPages(c.PageSet), second);
 }
 
+// A result file that an earlier version wrote after a run holds its outlines'
+// arcs with the direction the cut chain gave them (-1): opened, shown,
+// exported and saved with no edit, it writes the bytes it was opened from.
+// The first line where `a` and `b` part, "" where they are the same.
+std::string FirstDifferentLine(const std::string& a, const std::string& b) {
+  if (a == b) return "";
+  std::size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  const std::size_t from = a.rfind('\n', at) == std::string::npos ? 0 : a.rfind('\n', at) + 1;
+  return a.substr(from, a.find('\r', from) - from) + " | " + b.substr(from, b.find('\r', from) - from);
+}
+
+TEST_F(ResultFileTest, AFileWhoseArcsHoldTheCutDirectionSavesTheSameBytes) {
+  TGraph_Control& c = *r.control;
+  const std::string designed = "*CIRCLEARC*7*250*60*0*20*40*-30*90*0*";
+  std::string bytes = Bytes(file);
+  const std::size_t at = bytes.find(designed);
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, designed.size(), "*CIRCLEARC*7*250*60*0*20*40*-30*90*-1*");
+  const std::filesystem::path earlier = r.folder / "earlier.ort";
+  ASSERT_TRUE(WriteFileAtomic(earlier, bytes));
+  ASSERT_TRUE(c.ResultFileIO->LoadResultFile(U8(earlier)));
+  const std::filesystem::path again = r.folder / "again.ort";
+  ASSERT_TRUE(c.ResultFileIO->SaveResultFile(U8(again)));
+  EXPECT_EQ(FirstDifferentLine(bytes, Bytes(again)), "");
+  r.app.Machine.MachineType = 9;
+  r.services.fileAnswers = {(r.folder / "export" / "订单A").string()};
+  c.MachineExport->CommandAll();
+  ASSERT_TRUE(r.services.fileAnswers.empty());
+  ASSERT_TRUE(c.ResultFileIO->SaveResultFile(U8(again)));
+  EXPECT_EQ(FirstDifferentLine(bytes, Bytes(again)), "");
+}
+
 // The locale the program runs under never changes a byte of a result file,
 // nor a figure read back from one.
 TEST_F(ResultFileTest, ACommaLocaleWritesAndReadsTheSameResult) {

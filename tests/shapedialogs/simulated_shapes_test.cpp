@@ -656,6 +656,9 @@ TEST(FreeCurveThroughPoints, IsCutAsTheGlassItsPointsDescribe) {
       {"656 mm circle through 5 points found by the simulated day (its local run bulged 158 mm)",
        circle(378, 328, {{"59.81", "298.38"}, {"307.04", "57.77"}, {"592.86", "130.17"},
                          {"705.82", "367.16"}, {"495.23", "684.33"}})},
+      {"810 mm circle through 6 points found by the simulated day (its local run 131 mm off)",
+       circle(455, 405, {{"52.46", "499.56"}, {"203.41", "137.62"}, {"708.92", "139.49"},
+                         {"797.47", "671.2"}, {"431.82", "859.34"}})},
       {"outline digitised every 5 mm with 0.2 mm of noise (its run looped)", digitised},
       {"outline digitised every 5 mm with 0.2 mm of noise (its run doubled back)", doubledBack},
   };

@@ -948,6 +948,25 @@ bool Inside(double x, double y, const std::vector<TPiece>& pieces) {
   return in;
 }
 
+// Whether the point lies in an area closed by pieces that enclose several
+// areas side by side (panes drawn with a side in common): parity would count
+// each common side crossed, so the point is inside where no ray along the axes
+// leaves without crossing a piece.
+bool InsideSharing(double x, double y, const std::vector<TPiece>& pieces) {
+  bool right = false, left = false, up = false, down = false;
+  for (const TPiece& p : pieces) {
+    if ((p.y1 > y) != (p.y2 > y)) {
+      const double cx = p.x1 + (y - p.y1) / (p.y2 - p.y1) * (p.x2 - p.x1);
+      (cx > x ? right : left) = true;
+    }
+    if ((p.x1 > x) != (p.x2 > x)) {
+      const double cy = p.y1 + (x - p.x1) / (p.x2 - p.x1) * (p.y2 - p.y1);
+      (cy > y ? up : down) = true;
+    }
+  }
+  return right && left && up && down;
+}
+
 }  // namespace
 
 bool Outline_Crosses(const TBrimlight_Shape& o) {
@@ -1133,6 +1152,8 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
   std::vector<bool> hasEnds(open);
   for (int k = 0; k < elements; ++k) hasEnds[k] = open[k] && els[k].count > 0;
   const std::vector<int> loopOf = LoopsOf(ends, hasEnds, pieces, join, loops, touching);
+  // The areas each outline encloses.
+  std::vector<int> areas;
   {
     // An outline whose elements enclose more than one area (two panes drawn
     // with a side in common, the common side read once): by Euler's formula,
@@ -1140,6 +1161,7 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
     TJoins corners = JoinedEnds(ends, hasEnds, join);
     std::vector<int> sides(loops, 0);
     std::vector<std::set<int>> points(loops);
+    areas.assign(loops, 1);
     for (int k = 0; k < elements; ++k) {
       if (!hasEnds[k] || loopOf[k] < 0) continue;
       const int a = corners.Root(2 * k), b = corners.Root(2 * k + 1);
@@ -1149,8 +1171,8 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
       points[loopOf[k]].insert(b);
     }
     for (int l = 0; l < loops; ++l) {
-      const int areas = sides[l] - static_cast<int>(points[l].size()) + 1;
-      if (areas > 1) out.SharedEdgePanes += areas - 1;
+      areas[l] = sides[l] - static_cast<int>(points[l].size()) + 1;
+      if (areas[l] > 1) out.SharedEdgePanes += areas[l] - 1;
     }
   }
   // Whether judging goes on after two elements met so.
@@ -1254,7 +1276,9 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
           break;
         }
       }
-      if (!near) return Inside(x, y, byOutline[b]);
+      if (!near)
+        return b < static_cast<int>(areas.size()) && areas[b] > 1 ? InsideSharing(x, y, byOutline[b])
+                                                                   : Inside(x, y, byOutline[b]);
     }
     return false;
   };

@@ -39,9 +39,11 @@ namespace dxf_read {
 namespace {
 
 // Points an evaluated control-point curve gets spread over its spans, and at
-// most with the points added where it bends (the fit-point bound of a curve).
+// most with the points added where it bends. A curve that needs more points
+// than one free curve holds (the fit-point bound) is read as several free
+// curves, each going on from the last point of the one before.
 constexpr int kMaxCurvePoints = 400;
-constexpr int kMaxRefinedCurvePoints = kMaxSplineFitPoints;
+constexpr int kMaxRefinedCurvePoints = 20 * kMaxSplineFitPoints;
 // How far a curve may bend away from the line between two of its evaluated
 // points before a point is added between them: the run cut through the points
 // then keeps within the joining tolerance of the curve.
@@ -243,6 +245,7 @@ bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, in
     if (!(knots[i] >= knots[i - 1])) knotsFit = false;
   if (knotsFit && !(knots[n] > knots[p])) knotsFit = false;
   std::vector<TPoint_Record> curve;
+  bool asRead = false;
   const bool byControl = knotsFit || (n >= 2 && fit.size() < 2);
   if (byControl && p == 1) return AddStraightSpline(s, control, knots, knotsFit);
   if (byControl) {
@@ -251,6 +254,7 @@ bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, in
   } else if (fit.size() > static_cast<size_t>(kMaxSplineFitPoints)) {
     // Beyond the bound the drawing is refused; the points stay as read.
     curve = fit;
+    asRead = true;
   } else if (fit.size() >= 2) {
     std::vector<TPoint_Record> ctrl;
     std::vector<double> kn;
@@ -271,8 +275,22 @@ bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, in
     if (made) curve = Spline_Evaluate(ctrl, kn, {}, 3, kMaxCurvePoints, kMaxRefinedCurvePoints);
   }
   if (curve.size() < 2) return false;
-  fit = std::move(curve);
-  BrimlightShape_AddSpline(s, std::move(sp));
+  if (curve.size() <= static_cast<size_t>(kMaxSplineFitPoints) || asRead) {
+    fit = std::move(curve);
+    BrimlightShape_AddSpline(s, std::move(sp));
+    return true;
+  }
+  // Pieces of at most the bound, each beginning on the last point of the one
+  // before; the control points stay with the first.
+  const size_t piece = static_cast<size_t>(kMaxSplineFitPoints) - 1;
+  for (size_t from = 0; from + 1 < curve.size(); from += piece) {
+    TSpline_Record part = sp;
+    if (from > 0) part.ControlPoints.Points.clear();
+    const size_t to = std::min(curve.size() - 1, from + piece);
+    part.FitPoints.Points.assign(curve.begin() + static_cast<std::ptrdiff_t>(from),
+                                 curve.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+    BrimlightShape_AddSpline(s, std::move(part));
+  }
   return true;
 }
 

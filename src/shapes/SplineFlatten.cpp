@@ -594,15 +594,71 @@ void Spline_Flatten(const TPointRun& points, TPointRun& run, double step) {
     }
   }
   Renumber(run);
-  // Where the local interpolation strays far from the points or loops across
-  // itself (a spike or a loop nobody typed), the spline through the points is
-  // cut instead; a run that keeps near its points without crossing itself
-  // stays as it is, so that saved work sheets cut as before.
-  if (run.size() >= 2 &&
-      (Spline_StrayStretch(points, run) >= 0 || Spline_RunCrossesItself(run))) {
-    TPointRun smooth = Spline_SmoothRun(points, step);
-    if (smooth.size() >= 2) run = std::move(smooth);
+  Spline_KeepOrSmooth(points, run, step);
+}
+
+int Spline_FarStretch(const TPointRun& points, const TPointRun& run, const TPointRun& smooth) {
+  const size_t n = points.size();
+  if (n < 2 || run.size() < 2 || smooth.size() < 2) return -1;
+  auto same = [](const TPoint_Record& a, const TPoint_Record& b) {
+    return a.X == b.X && a.Y == b.Y;
+  };
+  // Where each stretch begins in a run: at its typed point itself, a stretch
+  // the run leaves out passed over.
+  auto starts = [&](const TPointRun& r) {
+    std::vector<size_t> at(n, r.size());
+    size_t k = 0;
+    for (size_t i = 0; i < r.size(); ++i) {
+      if (same(r[i], points[k]) && at[k] == r.size()) {
+        at[k] = i;
+        continue;
+      }
+      for (size_t m = k + 1; m < n; ++m)
+        if (same(r[i], points[m])) {
+          k = m;
+          at[k] = i;
+          break;
+        }
+    }
+    return at;
+  };
+  const std::vector<size_t> runAt = starts(run), smoothAt = starts(smooth);
+  // The end of stretch k in a run: where the next stretch it has begins.
+  auto endOf = [&](const std::vector<size_t>& at, size_t k, size_t size) {
+    for (size_t m = k + 1; m < n; ++m)
+      if (at[m] < size) return at[m];
+    return size - 1;
+  };
+  auto toSegment = [](const TPoint_Record& q, const TPoint_Record& a, const TPoint_Record& b) {
+    const double dx = b.X - a.X, dy = b.Y - a.Y, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((q.X - a.X) * dx + (q.Y - a.Y) * dy) / l2, 0.0, 1.0) : 0;
+    return std::hypot(q.X - a.X - t * dx, q.Y - a.Y - t * dy);
+  };
+  for (size_t k = 0; k + 1 < n; ++k) {
+    if (runAt[k] >= run.size() || smoothAt[k] >= smooth.size()) continue;
+    const double reach = kNearShare * PointDistance(points[k].X, points[k].Y, points[k + 1].X,
+                                                    points[k + 1].Y);
+    const size_t r0 = runAt[k], r1 = endOf(runAt, k, run.size());
+    const size_t s0 = smoothAt[k], s1 = endOf(smoothAt, k, smooth.size());
+    if (r1 <= r0 || s1 <= s0) continue;
+    // Two smooth curves part and meet again smoothly: a few dozen points of
+    // the run find how far apart they come.
+    const size_t every = std::max<size_t>(1, (r1 - r0) / 64);
+    for (size_t i = r0; i <= r1; i += every) {
+      double d = INFINITY;
+      for (size_t j = s0; j < s1 && d > reach; ++j) d = std::min(d, toSegment(run[i], smooth[j], smooth[j + 1]));
+      if (d > reach) return static_cast<int>(k);
+    }
   }
+  return -1;
+}
+
+void Spline_KeepOrSmooth(const TPointRun& points, TPointRun& run, double step) {
+  if (run.size() < 2) return;
+  const bool loops = Spline_StrayStretch(points, run) >= 0 || Spline_RunCrossesItself(run);
+  TPointRun smooth = Spline_SmoothRun(points, step);
+  if (smooth.size() < 2) return;
+  if (loops || Spline_FarStretch(points, run, smooth) >= 0) run = std::move(smooth);
 }
 
 void Spline_TurnRun(const TBrimlight_Shape& s, const TPointRun& run, TPointRun& out) {

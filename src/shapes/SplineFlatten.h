@@ -50,6 +50,22 @@ bool Spline_RunCrossesItself(const TPointRun& run);
 // its typed point, the last point typed ending it. Empty for fewer than three
 // points or two equal points in a row.
 TPointRun Spline_SmoothRun(const TPointRun& points, double step);
+// How far, as a share of the line between two typed points, the local run may
+// lie from the spline through the same points and still be cut as it is. The
+// local run keeps within this of the spline for points spread evenly six or
+// more round a circle and for outlines digitised densely; farther off it
+// bulges where the points do not (five points round a circle: a quarter of
+// the radius beyond it, the spline within a hundredth of the radius).
+constexpr double kNearShare = 0.1;
+// Where the run lies farther than kNearShare of a stretch from the smooth run
+// along the same stretch: the index of the stretch's first point, or -1. Each
+// stretch of either run begins with its typed point itself.
+int Spline_FarStretch(const TPointRun& points, const TPointRun& run, const TPointRun& smooth);
+// The local run of `points` as the flattening made it, kept where it stays
+// near its points (within half a stretch of the line between them, within
+// kNearShare of a stretch of the spline through them) and does not cross or
+// double back over itself; otherwise the spline's run, sampled at `step`.
+void Spline_KeepOrSmooth(const TPointRun& points, TPointRun& run, double step);
 
 // Steps of the flattening.
 double Spline_BestRotation(const TPointRun& p, const TPoint_Record& c);

@@ -428,7 +428,8 @@ TEST_F(ImportDialogTest, AShiftPastTheEdgesIsNamedAndNotOrdered) {
 // Outlines that share an edge, or part of one, close each other: nothing in
 // such a drawing is open. Two panes side by side are named as apart panes are
 // (and as panes touching at a corner are), a hole whose side lies on its
-// pane's edge as a hole touching it; the glass is what the outlines enclose.
+// pane's edge as a hole touching it, a hole inside one of them as a hole; the
+// glass is what the outlines enclose.
 TEST_F(ImportDialogTest, OutlinesSharingAnEdgeAreNamedAsWhatTheyAre) {
   const std::string head = "读入DXF图形时有以下情况，请在加入订单前核对：\n";
   const struct {
@@ -441,6 +442,12 @@ TEST_F(ImportDialogTest, OutlinesSharingAnEdgeAreNamedAsWhatTheyAre) {
       {"panes_sharing_part_of_an_edge.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个",
        "1800", "500"},
       {"hole_sharing_an_edge.dxf", head + "与轮廓相接的孔：1 个", "1000", "600"},
+      // A hole in such a pane is a hole, wherever a line through it crosses
+      // the common sides.
+      {"panes_sharing_an_edge_with_holes.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个",
+       "2000", "500"},
+      {"three_panes_hole_in_the_middle.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：3 个",
+       "1800", "500"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -74,11 +74,13 @@ const char* KindName(ShapeAction::Kind k) {
 
 // How far the cut run of a curve typed through points may lie from the glass
 // the points describe, as a share of the longest stretch between two typed
-// points. Where the local interpolation keeps within half a stretch of the
-// line between its points, its run is cut as it always was (work sheets saved
-// before cut the same); a run that strays further, by metres as it did, is
-// beyond this.
-constexpr double kStretchShare = 0.5;
+// points: the spline through four or more points spread round the curve keeps
+// within a tenth of a stretch of it (through three, within a seventh), and the
+// local run is cut as it always was only within a tenth of a stretch of that
+// spline. A run bulging a quarter of a stretch, as the local run does through
+// five points round a circle, is beyond this.
+constexpr double kStretchShare = 0.2;
+constexpr double kStretchShareOfThree = 0.25;
 
 double Longest(const ShapeAction& a) {
   double l = 0;
@@ -86,6 +88,13 @@ double Longest(const ShapeAction& a) {
     l = std::max(l, std::hypot(Value(a.points[i].first) - Value(a.points[i - 1].first),
                                Value(a.points[i].second) - Value(a.points[i - 1].second)));
   return l;
+}
+
+// The reach allowed a curve's cut run: its share of the longest stretch.
+double Reach(const ShapeAction& a) {
+  const bool closed = a.points.size() > 1 && a.points.front() == a.points.back();
+  const size_t distinct = a.points.size() - (closed ? 1 : 0);
+  return (distinct <= 3 ? kStretchShareOfThree : kStretchShare) * Longest(a);
 }
 
 // Angles around a full turn, `n` of them, each off even spacing by up to `off`
@@ -148,7 +157,7 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
       for (double t : UnevenTurn(rng, n, off))
         add(ax + 50 + ax * std::cos(t), by + 50 + by * std::sin(t));
       close();
-      a.tolerance = kStretchShare * Longest(a);
+      a.tolerance = Reach(a);
       break;
     }
     case ShapeAction::Arch: {
@@ -170,7 +179,7 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
         add(cx + r * std::cos(t), cy + r * std::sin(t));
       }
       a.points.push_back({Typed(w), Typed(h)});
-      a.tolerance = kStretchShare * Longest(a);
+      a.tolerance = Reach(a);
       break;
     }
     case ShapeAction::Wave: {
@@ -186,7 +195,7 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
         add(x, h + amp * std::sin(2 * kPi * x * waves / w));
       }
       a.points.push_back({Typed(w), Typed(h)});
-      a.tolerance = kStretchShare * Longest(a);
+      a.tolerance = Reach(a);
       break;
     }
     case ShapeAction::Digitised: {
@@ -562,9 +571,10 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
 // Curves typed through points as the simulated day found them refused or cut
 // astray, each judged against the glass its points lie on: circles through
 // four and five points a little off even spacing (their local run went metres
-// away and they were refused), outlines digitised every 5 mm with 0.2 mm of
-// noise (their runs looped or doubled back over themselves, and they were
-// refused as crossing themselves).
+// away and they were refused; through five points, even evenly spaced, it was
+// cut bulging a quarter of the radius beyond the circle), outlines digitised
+// every 5 mm with 0.2 mm of noise (their runs looped or doubled back over
+// themselves, and they were refused as crossing themselves).
 TEST(FreeCurveThroughPoints, IsCutAsTheGlassItsPointsDescribe) {
   using P = std::vector<std::pair<std::string, std::string>>;
   auto circle = [](double c, double r, P points) {
@@ -573,7 +583,7 @@ TEST(FreeCurveThroughPoints, IsCutAsTheGlassItsPointsDescribe) {
     a.points = std::move(points);
     a.points.push_back(a.points.front());
     a.glass = {DescribedCurve::Circle, c, c, r, r};
-    a.tolerance = 0.3 * Longest(a);
+    a.tolerance = Reach(a);
     return a;
   };
   struct Case {
@@ -640,6 +650,15 @@ TEST(FreeCurveThroughPoints, IsCutAsTheGlassItsPointsDescribe) {
       {"500 mm circle through 5 points at uneven spacing (cut near before too)",
        circle(300, 250, {{"546.2", "343.41"}, {"343.41", "546.2"}, {"73.42", "405.65"},
                          {"65.08", "214.49"}, {"385.51", "65.08"}})},
+      {"1000 mm circle through 5 points evenly spaced (its local run bulged 130 mm beyond it)",
+       circle(550, 500, {{"550", "1050"}, {"74.47", "704.51"}, {"256.11", "145.49"},
+                         {"843.89", "145.49"}, {"1025.53", "704.51"}})},
+      {"656 mm circle through 5 points found by the simulated day (its local run bulged 158 mm)",
+       circle(378, 328, {{"59.81", "298.38"}, {"307.04", "57.77"}, {"592.86", "130.17"},
+                         {"705.82", "367.16"}, {"495.23", "684.33"}})},
+      {"810 mm circle through 6 points found by the simulated day (its local run 131 mm off)",
+       circle(455, 405, {{"52.46", "499.56"}, {"203.41", "137.62"}, {"708.92", "139.49"},
+                         {"797.47", "671.2"}, {"431.82", "859.34"}})},
       {"outline digitised every 5 mm with 0.2 mm of noise (its run looped)", digitised},
       {"outline digitised every 5 mm with 0.2 mm of noise (its run doubled back)", doubledBack},
   };

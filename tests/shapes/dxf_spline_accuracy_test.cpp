@@ -3,10 +3,12 @@
 // its control points and knots define, as ezdxf evaluates it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "common/CurveJudge.h"
+#include "platform/Limits.h"
 #include "platform/SaveMemo.h"
 #include "shapes/Brimlight_Shape.h"
 #include "shapes/Dxf_Reader.h"
@@ -16,27 +18,49 @@
 namespace vetrix::test {
 namespace {
 
-TEST(DxfSplineAccuracy, ACurveOf201ControlPointsIsCutWithinTheJoiningTolerance) {
-  const std::string file = std::string(VETRIX_TEST_DATA_DIR) + "/dxf/long_spline_201.dxf";
-  TBrimlight_Shape s;
-  s.SourceFile = file;
-  TSaveMemo memo;
-  std::string error;
-  ASSERT_TRUE(BrimlightShape_ReadDxf(s, memo, &error)) << error;
-  ASSERT_EQ(s.Splines.size(), 1u);
-  // The coarse step of most tables and the fine one of the others.
-  for (int machineType : {0, 3}) {
-    SCOPED_TRACE(machineType);
-    TMachineSettings machine;
-    machine.MachineType = machineType;
-    BrimlightShape_PlaceSpline(s, 0, machine);
-    std::vector<XY> run;
-    for (const TPoint_Record& p : s.Splines[0].FlatRun[kUpright].Points) run.push_back({p.X, p.Y});
-    ASSERT_GT(run.size(), 1000u);
-    const double off = DxfSplineRunDistance(file, run);
-    ASSERT_GE(off, 0) << "ezdxf could not judge the run";
-    EXPECT_LE(off, kJoinGap);
-    std::printf("the run lies within %.4f mm of the curve\n", off);
+// Waves across a 2000 x 640 pane and longer: 201 control points; 200 of
+// degree 4 and 480 of a wave of 75 mm every 2.4 m, which need more points
+// than one free curve holds (a single curve of the bound's points was cut 0.1
+// and 0.3 mm off).
+TEST(DxfSplineAccuracy, ACurveOfManyControlPointsIsCutWithinTheJoiningTolerance) {
+  for (const char* name :
+       {"long_spline_201.dxf", "long_spline_200_degree4.dxf", "tight_wave_480.dxf"}) {
+    SCOPED_TRACE(name);
+    const std::string file = std::string(VETRIX_TEST_DATA_DIR) + "/dxf/" + name;
+    TBrimlight_Shape s;
+    s.SourceFile = file;
+    TSaveMemo memo;
+    std::string error;
+    TDxfReport report;
+    ASSERT_TRUE(BrimlightShape_ReadDxf(s, memo, &error, &report)) << error;
+    ASSERT_GE(s.Splines.size(), 1u);
+    EXPECT_EQ(report.OpenContours, 0);
+    // The coarse step of most tables and the fine one of the others.
+    for (int machineType : {0, 3}) {
+      SCOPED_TRACE(machineType);
+      TMachineSettings machine;
+      machine.MachineType = machineType;
+      // The curve is cut along its pieces one after the other.
+      std::vector<XY> run;
+      for (size_t k = 0; k < s.Splines.size(); ++k) {
+        BrimlightShape_PlaceSpline(s, static_cast<int>(k), machine);
+        const auto& points = s.Splines[k].FlatRun[kUpright].Points;
+        ASSERT_LE(s.Splines[k].FitPoints.Points.size(), static_cast<size_t>(kMaxSplineFitPoints));
+        if (k > 0) {
+          ASSERT_FALSE(points.empty());
+          EXPECT_LT(std::hypot(points.front().X - run.back().first,
+                               points.front().Y - run.back().second),
+                    1e-6)
+              << k;
+        }
+        for (const TPoint_Record& p : points) run.push_back({p.X, p.Y});
+      }
+      ASSERT_GT(run.size(), 1000u);
+      const double off = DxfSplineRunDistance(file, run);
+      ASSERT_GE(off, 0) << "ezdxf could not judge the run";
+      EXPECT_LE(off, kJoinGap);
+      std::printf("the run lies within %.4f mm of the curve\n", off);
+    }
   }
 }
 

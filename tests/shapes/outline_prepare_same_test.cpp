@@ -508,10 +508,7 @@ TEST(OutlinePrepareSame, CurvesFlattenAsThePlainSearchFlattensThem) {
     PlainFlatten(p, b, 0.1);
     // A local run that strays from its points or loops across itself gives
     // way to the spline through the points.
-    if (b.size() >= 2 && (Spline_StrayStretch(p, b) >= 0 || Spline_RunCrossesItself(b))) {
-      TPointRun smooth = Spline_SmoothRun(p, 0.1);
-      if (smooth.size() >= 2) b = std::move(smooth);
-    }
+    Spline_KeepOrSmooth(p, b, 0.1);
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
       ASSERT_EQ(a[i].X, b[i].X) << i;

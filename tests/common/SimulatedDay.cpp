@@ -41,6 +41,7 @@ Budget ReadBudget(double defaultSeconds, int defaultSteps, int defaultDays) {
   if (auto v = EnvNumber("VETRIX_SIM_DAYS")) b.days = static_cast<int>(*v);
   if (auto v = EnvNumber("VETRIX_SIM_STEPS")) b.steps = static_cast<int>(*v);
   if (auto v = EnvNumber("VETRIX_SIM_VERBOSE")) b.verbose = *v != 0;
+  if (auto v = EnvNumber("VETRIX_SIM_ALL")) b.all = static_cast<int>(*v);
   return b;
 }
 
@@ -71,6 +72,13 @@ void PrintStart(const std::string& name, const Budget& b) {
               static_cast<unsigned long long>(b.seed), b.seconds, b.steps,
               b.day >= 0 ? ", one day only" : "");
   std::fflush(stdout);
+}
+
+std::string FailureKind(const std::string& message) {
+  std::string kind;
+  for (char c : message.substr(0, message.find('\n')))
+    if (c < '0' || c > '9') kind += c;
+  return kind;
 }
 
 bool TimeUp(const Budget& b, double startedAt) { return Now() - startedAt >= b.seconds; }

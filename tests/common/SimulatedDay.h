@@ -17,8 +17,13 @@
 //   VETRIX_SIM_DAYS     the number of days at most (default: the simulator's own)
 //   VETRIX_SIM_STEPS    the actions a day (default: the simulator's own)
 //   VETRIX_SIM_VERBOSE  1: print every action as it is played
+//   VETRIX_SIM_ALL      N > 0: play on after a failure and report up to N
+//                       failures of different kinds (by the first line of what
+//                       broke), to survey what a version of the program gets
+//                       wrong rather than stop at the first fault
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <random>
@@ -42,6 +47,7 @@ struct Budget {
   int days = 1000000;      // days at most
   int steps = 40;          // actions drawn a day
   bool verbose = false;    // print every action as it is played
+  int all = 0;             // > 0: collect up to this many failures of different kinds
 };
 
 // The budget from the environment over the simulator's defaults.
@@ -114,7 +120,13 @@ void PrintStart(const std::string& name, const Budget& b);
 bool TimeUp(const Budget& b, double startedAt);
 double Now();
 
-// Plays days within the budget; stops at the first failure and shrinks it.
+// The kind of a failure, for telling failures apart when a run surveys them:
+// the first line of what broke, without its digits (sizes, names of numbered
+// programs and seeds differ between failures of one kind).
+std::string FailureKind(const std::string& message);
+
+// Plays days within the budget; stops at the first failure and shrinks it
+// (with Budget::all, goes on and collects failures of different kinds).
 template <class Action>
 RunResult Run(const Simulator<Action>& s, const Budget& b) {
   PrintStart(s.name, b);
@@ -122,6 +134,8 @@ RunResult Run(const Simulator<Action>& s, const Budget& b) {
   const double start = Now();
   const int first = b.day >= 0 ? b.day : 0;
   const int last = b.day >= 0 ? b.day : b.days - 1;
+  std::vector<std::string> kinds;
+  std::string reports;
   for (int day = first; day <= last; ++day) {
     if (day > first && TimeUp(b, start)) break;
     auto rng = DayRandom(b.seed, day);
@@ -135,9 +149,22 @@ RunResult Run(const Simulator<Action>& s, const Budget& b) {
     auto shortest = Shrink(s, seq, failure);
     std::vector<std::string> lines;
     for (const auto& a : shortest) lines.push_back(s.describe(a));
-    r.report = Report(s.name, b.seed, day, lines, failure);
-    return r;
+    const std::string report = Report(s.name, b.seed, day, lines, failure);
+    if (b.all <= 0) {
+      r.report = report;
+      return r;
+    }
+    const std::string kind = FailureKind(failure.message);
+    bool seen = false;
+    for (const auto& k : kinds) seen = seen || k == kind;
+    if (seen) continue;
+    kinds.push_back(kind);
+    reports += report + "\n";
+    std::printf("%s", (report + "\n").c_str());
+    std::fflush(stdout);
+    if (static_cast<int>(kinds.size()) >= b.all) break;
   }
+  if (!kinds.empty()) r.report = reports;
   return r;
 }
 

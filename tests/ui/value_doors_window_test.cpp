@@ -156,6 +156,8 @@ TEST(DecimalSeparatorWindow, ACellEditorJudgesAValueByTheRuleOfEveryDoor) {
     test::ClickCell(grid, 0, c.column);
     test::TypeKeys(x.w, "7");
     auto* editor = qobject_cast<QLineEdit*>(x.w->focusWidget());
+    std::printf("FOCUS %s %s\n", x.w->focusWidget() ? x.w->focusWidget()->metaObject()->className() : "none", x.w->focusWidget() ? x.w->focusWidget()->objectName().toUtf8().constData() : "");
+    for (QWidget* e : x.Grid("PeiceDBGridEh")->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) std::printf("CHILD %s vis %d\n", e->metaObject()->className(), e->isVisible());
     ASSERT_NE(editor, nullptr);
     editor->setText(QString::fromUtf8(c.text));
     test::PressKey(x.w, Qt::Key_Return);
@@ -748,6 +750,96 @@ TEST(WaysOutWindow, AValueTypedAndNotConfirmedIsAskedAboutOnEveryWayOut) {
   }
 }
 
+// A value typed and not confirmed that its cell refuses (a count over the
+// largest), then each way out: the refusal says why and asks for the value
+// again, so the way out waits with the cell still being typed; mended, the
+// way out takes it. Before, the program ended (or the new work sheet came)
+// right after asking for the value again, and the value was lost.
+TEST(WaysOutWindow, AValueTheCellRefusesKeepsTheProgramOpenToMendIt) {
+  struct TWayOut {
+    const char* name;
+    void (*leave)(TDataInput&);
+    bool asks;  // the way out asks whether to save the changed work sheet
+  };
+  const TWayOut ways[] = {
+      {"文件 › 退出", [](TDataInput& w) { w.Action("N8")->trigger(); }, true},
+      {"the window's close box", [](TDataInput& w) { w.windowHandle()->close(); }, true},
+      {"文件 › 新建", [](TDataInput& w) { w.Action("N1")->trigger(); }, true},
+      {"文件 › 保存", [](TDataInput& w) { w.Action("N4")->trigger(); }, false},
+  };
+  for (const TWayOut& way : ways) {
+    SCOPED_TRACE(way.name);
+    Window x;
+    x.TypePieces({{"甲店", "1200", "800", "7"}});
+    const fs::path file = x.f.tmp / "seven.wst";
+    x.SaveAs(file);
+    ASSERT_FALSE(App().WorkSheet.Modified) << x.f.fake.LastMessage();
+    const std::string saved = FileBytes(file);
+    test::ClickCell(x.Grid("PeiceDBGridEh"), 0, 5);
+    test::TypeKeys(x.w, "99999999999");
+    x.f.fake.Clear();
+    x.f.fake.yesNoCancelAnswers = {-1, -1};  // Cancel: the program stays
+    way.leave(*x.w);
+    test::Settle();
+    std::vector<std::string> said;
+    for (const auto& r : x.f.fake.records) said.push_back(r.kind + ": " + r.text);
+    EXPECT_EQ(said, std::vector<std::string>{
+                        "message: 数量“99999999999”超出了范围（0 到 1000000），请重新输入！"});
+    if (!x.w->isVisible()) {
+      ADD_FAILURE() << "the program ended";
+      // A program already ended leaves nothing to end the event loop that ends it.
+      QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+      continue;
+    }
+    auto* editor = qobject_cast<QLineEdit*>(x.w->focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(x.Grid("PeiceDBGridEh")->isAncestorOf(editor));
+    EXPECT_EQ(editor->text().toStdString(), "99999999999");
+    EXPECT_EQ(x.Grid("PeiceDBGridEh")->currentIndex().data().toString(), "7");
+    EXPECT_EQ(FileBytes(file), saved);
+    // Mended, the same way out takes the value.
+    editor->selectAll();
+    test::TypeKeys(x.w, "9");
+    x.f.fake.Clear();
+    way.leave(*x.w);
+    test::Settle();
+    said.clear();
+    for (const auto& r : x.f.fake.records) said.push_back(r.kind + ": " + r.text);
+    if (way.asks)
+      EXPECT_EQ(said.size(), 1u) << (said.empty() ? "" : said[0]);
+    else
+      EXPECT_TRUE(said.empty()) << said[0];
+    EXPECT_TRUE(x.w->isVisible());
+    EXPECT_EQ(SizeRows(*x.pieces), "1200x800x9 ");
+    if (!way.asks) EXPECT_NE(FileBytes(file).find("\r\n9\r\n"), std::string::npos);
+    if (!x.w->isVisible()) QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+  }
+}
+
+// A production date typed into its box and not confirmed, then the program
+// closed: the changed work sheet is asked about, as a changed work-sheet name
+// is. Before, the program ended without a word and the date was lost.
+TEST(WaysOutWindow, AProductionDateTypedIsAskedAboutOnTheWayOut) {
+  Window x;
+  x.TypePieces({{"甲店", "1200", "800", "7"}});
+  x.SaveAs(x.f.tmp / "seven.wst");
+  ASSERT_FALSE(App().WorkSheet.Modified) << x.f.fake.LastMessage();
+  auto* date = x.w->Control<QLineEdit>("Edit3");
+  date->setFocus();
+  date->selectAll();
+  test::TypeKeys(x.w, "2020-01-02");
+  x.f.fake.Clear();
+  x.f.fake.yesNoCancelAnswers = {-1};  // Cancel: the program stays
+  x.w->Action("N8")->trigger();
+  test::Settle();
+  std::vector<std::string> asked;
+  for (const auto& r : x.f.fake.records) asked.push_back(r.kind + ": " + r.text);
+  EXPECT_EQ(asked, std::vector<std::string>{"yesnocancel: " + App().Text(767)});
+  EXPECT_TRUE(x.w->isVisible());
+  EXPECT_EQ(App().SheetHeader.ProductionDate, "2020-01-02");
+  if (!x.w->isVisible()) QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+}
+
 // A row typed with Tab between its cells, as the operator types it: each value
 // lands in the next cell of the same row, Shift+Tab goes back, and Tab from the
 // last column goes on to the next row, never into another grid. Before, Tab
@@ -883,6 +975,7 @@ TEST(WorkSheetFolderWindow, OpenStartsInTheFolderOfTheLastWorkSheet) {
   EXPECT_TRUE(fs::equivalent(fs::u8path(x.f.fake.fileRequests[0].initialFolder), sheets, ec))
       << x.f.fake.fileRequests[0].initialFolder;
 }
+
 
 }  // namespace
 }  // namespace vetrix

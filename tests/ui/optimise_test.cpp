@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <filesystem>
 
 #include "RunSteps.h"
@@ -81,6 +82,43 @@ TEST(Optimise, TheStartDialogStartsWithReturnAndLeavesWithEsc) {
     EXPECT_EQ(test::Questions(f.fake), start ? test::kStopQuestion : std::vector<std::string>{});
     if (!start) EXPECT_TRUE(input->isVisible());
   }
+  ASSERT_NE(App().GraphControl, nullptr);
+  EXPECT_GE(App().GraphControl->SolutionCount, 1);
+  App().WorkSheet.Modified = false;
+}
+
+// Return pressed again while the run goes on (an operator who is not sure the
+// first one took): it neither starts a second run nor asks to stop the run;
+// only Esc (or 退    出) asks. Before, 开    始 gave the focus to 退    出 as
+// it turned off, and Return there asked whether to stop the run.
+TEST(Optimise, ReturnDuringTheRunNeitherStartsAgainNorAsksToStop) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* input = program.DataInput();
+  test::Settle();
+  ASSERT_NE(program.Use_Module(), nullptr);
+  AddSmallOrder(*program.Use_Module());
+  input->Control<QLineEdit>("Edit1")->setText(QString::fromUtf8("键盘单"));
+  TConfirm* confirm = test::OpenLongRun(*input);
+  ASSERT_NE(confirm, nullptr) << f.fake.LastMessage();
+  confirm->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(confirm));
+  f.fake.Clear();
+  f.fake.questionAnswers = {false, true};  // a first question kept the run
+  // The keys reach the run's first progress step, as keys typed during it do:
+  // Return to whichever control has the focus then, then Esc.
+  std::string focused;
+  QTimer::singleShot(0, [&] {
+    QWidget* w = QApplication::focusWidget();
+    focused = w ? w->objectName().toStdString() : "";
+    QTest::keyClick(w ? w : confirm, Qt::Key_Return);
+    QCoreApplication::postEvent(confirm, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  });
+  test::PressKey(confirm, Qt::Key_Return);
+  EXPECT_NE(focused, "Button1");
+  EXPECT_FALSE(confirm->isVisible());
+  EXPECT_EQ(test::Questions(f.fake), test::kStopQuestion);
   ASSERT_NE(App().GraphControl, nullptr);
   EXPECT_GE(App().GraphControl->SolutionCount, 1);
   App().WorkSheet.Modified = false;

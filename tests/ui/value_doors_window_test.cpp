@@ -977,5 +977,27 @@ TEST(WorkSheetFolderWindow, OpenStartsInTheFolderOfTheLastWorkSheet) {
 }
 
 
+// The folder of the last work sheet gone (deleted, or on a stick pulled out)
+// before 文件 › 打开: the dialog starts in the nearest folder above it that is
+// still there, not in a folder that is not (where the file dialog would start
+// wherever it was last used). Before, it was given the folder that was gone.
+TEST(WorkSheetFolderWindow, OpenStartsAboveTheLastWorkSheetFolderWhenItIsGone) {
+  Window x;
+  x.TypePieces({{"甲店", "1200", "800", "2"}});
+  const fs::path stick = x.f.tmp / "stick";
+  const fs::path sheets = stick / "orders" / "sheets";
+  fs::create_directories(sheets);
+  x.SaveAs(sheets / "a.wst");
+  ASSERT_TRUE(fs::exists(sheets / "a.wst")) << x.f.fake.LastMessage();
+  fs::remove_all(stick / "orders");
+  x.f.fake.fileRequests.clear();
+  x.f.fake.fileAnswers = {};  // the dialog cancelled
+  x.w->Action("N2")->trigger();
+  ASSERT_EQ(x.f.fake.fileRequests.size(), 1u);
+  std::error_code ec;
+  EXPECT_TRUE(fs::equivalent(fs::u8path(x.f.fake.fileRequests[0].initialFolder), stick, ec))
+      << x.f.fake.fileRequests[0].initialFolder;
+}
+
 }  // namespace
 }  // namespace vetrix

@@ -897,6 +897,12 @@ void TDataInput::hideEvent(QHideEvent* event) {
 }
 
 bool TDataInput::TakeCellEdits() {
+  // A row's view open over this window (disabled behind it, its close box
+  // still there): what is typed in its boxes is taken as leaving the view
+  // takes it, a refusal (said) keeping the view as it is.
+  for (DialogForm form : {DialogForm::PeiceData, DialogForm::MaterialData})
+    if (auto* view = qobject_cast<TRecordView*>(Forms().Dialog(form)); view && view->isVisible())
+      if (!view->UpdateRecord()) return false;
   // A value of the work sheet's rows taken so is a change of the work sheet,
   // as the row left would be: the save question names it.
   const TCellEdits taken = CommitCellEdits(this);

@@ -840,6 +840,53 @@ TEST(WaysOutWindow, AProductionDateTypedIsAskedAboutOnTheWayOut) {
   if (!x.w->isVisible()) QTimer::singleShot(0, [] { QCoreApplication::quit(); });
 }
 
+// A stock row's view (a double-click on the row) open over the input window,
+// a length typed into its box and not confirmed, and the input window closed
+// by its close box, which stays there behind the view: the typed length is
+// taken and asked about, or, refused, named with the program kept open.
+// Before, the program ended without a word and the length was lost.
+TEST(WaysOutWindow, AValueTypedInARowViewIsTakenBeforeTheProgramEnds) {
+  const struct {
+    const char* typed;
+    const char* said;  // "kind: text" of the one message or question
+    const char* rows;
+  } cases[] = {
+      {"3000", "yesnocancel: 订单还没有保存,请保存!", "3000x1830x10 "},
+      {"100001", "message: 长度“100001”超出了范围（0 到 100000 mm），请重新输入！", "2440x1830x10 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Window x;
+    x.TypeSheet(0, {"2440", "1830", "10"});
+    x.SaveAs(x.f.tmp / "sheet.wst");
+    ASSERT_FALSE(App().WorkSheet.Modified) << x.f.fake.LastMessage();
+    auto* grid = x.Grid("MaterialDBGridEh");
+    test::ClickCell(grid, 0, 2);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       grid->visualRect(grid->model()->index(0, 2)).center());
+    test::Settle();
+    auto* view = qobject_cast<TRecordView*>(Forms().Dialog(DialogForm::MaterialData));
+    ASSERT_NE(view, nullptr);
+    auto* box = qobject_cast<QLineEdit*>(view->FieldControl("Length"));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, c.typed);
+    x.f.fake.Clear();
+    x.f.fake.yesNoCancelAnswers = {-1};  // Cancel: the program stays
+    x.w->windowHandle()->close();
+    test::Settle();
+    std::vector<std::string> said;
+    for (const auto& r : x.f.fake.records) said.push_back(r.kind + ": " + r.text);
+    EXPECT_EQ(said, std::vector<std::string>{c.said});
+    EXPECT_TRUE(x.w->isVisible());
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(SizeRows(*x.sheets), c.rows);
+    if (!x.w->isVisible()) QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    view->close();
+    test::Settle();
+  }
+}
+
 // A row typed with Tab between its cells, as the operator types it: each value
 // lands in the next cell of the same row, Shift+Tab goes back, and Tab from the
 // last column goes on to the next row, never into another grid. Before, Tab
@@ -998,6 +1045,7 @@ TEST(WorkSheetFolderWindow, OpenStartsAboveTheLastWorkSheetFolderWhenItIsGone) {
   EXPECT_TRUE(fs::equivalent(fs::u8path(x.f.fake.fileRequests[0].initialFolder), stick, ec))
       << x.f.fake.fileRequests[0].initialFolder;
 }
+
 
 }  // namespace
 }  // namespace vetrix

@@ -154,9 +154,12 @@ bool TShapeGrid::FilterKey(QKeyEvent* key) {
     EnterStep();
     return true;
   }
-  if (key->key() == Qt::Key_Backspace) return false;
+  // Tab (whose text is a tab sign) takes the cell and goes on to the next, as
+  // the cell editor's delegate leads it; never a beep or a sign in the cell.
+  if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+    return false;
   const QString text = key->text();
-  if (text.isEmpty()) return false;  // arrows, Tab, Delete, Home ...
+  if (text.isEmpty()) return false;  // arrows, Delete, Home ...
   const QChar ch = text[0];
   if (ch.isDigit() && ch.unicode() < 128) return false;
   // A "." is taken once per cell, in every column.

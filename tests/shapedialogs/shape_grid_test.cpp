@@ -135,6 +135,25 @@ TEST_F(ShapeGridTest, EnterWalksRowsInTheLineGridAndPairsInThePointGrid) {
   EXPECT_EQ(dialog->focusWidget(), &g);
 }
 
+// Tab in a cell being typed takes the cell and goes on to the next cell, where
+// the next keys land (Shift+Tab back), with no beep. Before, Tab beeped as a
+// letter does and stayed, and the next number ran on in the same cell.
+TEST_F(ShapeGridTest, TabInACellTakesItAndGoesOnToTheNextCell) {
+  TShapeGrid& g = Open();
+  g.setFocus();
+  g.setCurrentCell(1, 1);
+  services.beeps = 0;
+  for (const char* k = "12"; *k; ++k) QTest::keyClick(KeyTarget(g), *k);
+  QTest::keyClick(KeyTarget(g), Qt::Key_Tab);
+  for (const char* k = "34"; *k; ++k) QTest::keyClick(KeyTarget(g), *k);
+  QTest::keyClick(KeyTarget(g), Qt::Key_Backtab, Qt::ShiftModifier);
+  for (const char* k = "5"; *k; ++k) QTest::keyClick(KeyTarget(g), *k);
+  QTest::keyClick(KeyTarget(g), Qt::Key_Return);
+  EXPECT_EQ(g.Cell(1, 1), "5");
+  EXPECT_EQ(g.Cell(2, 1), "34");
+  EXPECT_EQ(services.beeps, 0);
+}
+
 TEST_F(ShapeGridTest, ClearEmptiesTheCellsAndKeepsHeadersAndRowNumbers) {
   TShapeGrid& g = Open();
   g.SetCell(1, 1, "100");

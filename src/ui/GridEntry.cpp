@@ -57,7 +57,9 @@ TKey CellKey(const TGridEntryRule& r, int position, const TFieldDef* field, QCha
     return TKey::Accept;
   }
   if (!number) return TKey::Accept;
-  if (c.isDigit()) return TKey::Accept;
+  // The digits a number is read from: a full-width or other script's digit
+  // never makes one, and beeps at once as a letter does.
+  if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return TKey::Accept;
   if (c == '.') {
     if (field->Type == TFieldType::Integer) return TKey::Beep;
     return after.count('.') > 1 ? TKey::Drop : TKey::Accept;

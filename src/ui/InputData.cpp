@@ -37,6 +37,7 @@
 #include "orderdata/OptimiseCommand.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Shape_Operater.h"
+#include "orderdata/Tables.h"
 #include "orderdata/SettingsFile.h"
 #include "orderdata/UseSelectedStock.h"
 #include "orderdata/Use_Module.h"
@@ -608,6 +609,12 @@ void TDataInput::ShowRecordView(const char* grid, const TRecordViewSpec& spec, D
   Forms().FreeDialogForms();
   auto* view = Forms().SetDialog(slot, std::make_unique<TRecordView>(spec, *table, App().services));
   if (&spec == &PeiceDataSpec()) view->FieldFault = ShapeRowFault;
+  // A stock sheet's trims are judged with its sizes, as the stock grid's cells
+  // judge them: trims the sheet cannot hold would be refused by the save.
+  if (&spec == &MaterialDataSpec())
+    view->FieldFault = [](const TDataSet& t, int index, std::string_view field, double value) {
+      return SheetRowTrimsFault(t, index, field, value);
+    };
   connect(view, &TRecordView::closed, this, [this] { setEnabled(true); });
   ShowOwnedBy(*view, *this);
   setEnabled(false);

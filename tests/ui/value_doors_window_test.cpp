@@ -26,6 +26,7 @@
 #include "ui/InputData.h"
 #include "ui/Program.h"
 #include "ui/GridEntry.h"
+#include "orderdata/Tables.h"
 #include "ui/RecordView.h"
 
 namespace vetrix {
@@ -887,6 +888,41 @@ TEST(WaysOutWindow, AValueTypedInARowViewIsTakenBeforeTheProgramEnds) {
   }
 }
 
+// The stock sheet view takes trims as the stock grid's cells take them: trims
+// that would together take more than the sheet's side are refused, named, and
+// the box shows the row's value again; the work sheet still saves. Before, the
+// view let them into the row and the work sheet's save then refused it whole.
+TEST(PriceWindow, TheStockSheetViewRefusesTrimsTheSheetCannotHold) {
+  Window x;
+  x.TypeSheet(0, {"2440", "1830", "10"});
+  auto* grid = x.Grid("MaterialDBGridEh");
+  test::ClickCell(grid, 0, 2);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                     grid->visualRect(grid->model()->index(0, 2)).center());
+  test::Settle();
+  auto* view = qobject_cast<TRecordView*>(Forms().Dialog(DialogForm::MaterialData));
+  ASSERT_NE(view, nullptr);
+  x.f.fake.Clear();
+  for (const char* field : {"TX1", "TX2"}) {
+    auto* box = qobject_cast<QLineEdit*>(view->FieldControl(field));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "2000");
+    QTest::keyClick(box, Qt::Key_Tab);
+    test::Settle();
+  }
+  x.sheets->First();
+  EXPECT_EQ(x.sheets->AsString("TX1") + "/" + x.sheets->AsString("TX2"), "2000/");
+  EXPECT_EQ(qobject_cast<QLineEdit*>(view->FieldControl("TX2"))->text().toStdString(), "");
+  ASSERT_EQ(x.f.fake.Messages().size(), 1u);
+  EXPECT_EQ(x.f.fake.Messages()[0].text, SheetRowTrimsFault(2440, 1830, 2000, 2000, 0, 0) + "，请重新输入！");
+  QTest::mouseClick(view->Control("Button5"), Qt::LeftButton);
+  test::Settle();
+  x.f.fake.Clear();
+  x.SaveAs(x.f.tmp / "trims.wst");
+  EXPECT_TRUE(fs::exists(x.f.tmp / "trims.wst")) << x.f.fake.LastMessage();
+}
+
 // A row typed with Tab between its cells, as the operator types it: each value
 // lands in the next cell of the same row, Shift+Tab goes back, and Tab from the
 // last column goes on to the next row, never into another grid. Before, Tab
@@ -1045,6 +1081,7 @@ TEST(WorkSheetFolderWindow, OpenStartsAboveTheLastWorkSheetFolderWhenItIsGone) {
   EXPECT_TRUE(fs::equivalent(fs::u8path(x.f.fake.fileRequests[0].initialFolder), stick, ec))
       << x.f.fake.fileRequests[0].initialFolder;
 }
+
 
 
 }  // namespace

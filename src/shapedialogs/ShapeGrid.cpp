@@ -154,9 +154,11 @@ bool TShapeGrid::FilterKey(QKeyEvent* key) {
     EnterStep();
     return true;
   }
-  // Tab (whose text is a tab sign) takes the cell and goes on to the next, as
-  // the cell editor's delegate leads it; never a beep or a sign in the cell.
-  if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+  // Tab and Esc carry a control sign as their text, yet type nothing: Tab takes
+  // the cell and goes on to the next, as the cell editor's delegate leads it;
+  // Esc drops the cell's typing, or leaves the dialog.
+  if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+      key->key() == Qt::Key_Escape)
     return false;
   const QString text = key->text();
   if (text.isEmpty()) return false;  // arrows, Delete, Home ...

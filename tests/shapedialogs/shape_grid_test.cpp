@@ -154,6 +154,28 @@ TEST_F(ShapeGridTest, TabInACellTakesItAndGoesOnToTheNextCell) {
   EXPECT_EQ(services.beeps, 0);
 }
 
+// Esc with the focus in a grid leaves the dialog as its 退  出 button does; in
+// a cell being typed it first drops what was typed there. Neither beeps.
+// Before, the grid's key filter took Esc for a letter: a beep, and the dialog
+// stayed.
+TEST_F(ShapeGridTest, EscFromAGridLeavesTheDialogAndFromACellDropsItsTyping) {
+  TShapeGrid& g = Open();
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  g.setFocus();
+  g.setCurrentCell(1, 1);
+  services.beeps = 0;
+  QTest::keyClick(KeyTarget(g), '7');
+  QTest::keyClick(KeyTarget(g), Qt::Key_Escape);
+  EXPECT_EQ(g.Cell(1, 1), "");
+  EXPECT_TRUE(dialog->isVisible());
+  const int shown = inputShown;
+  QTest::keyClick(KeyTarget(g), Qt::Key_Escape);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(inputShown, shown + 1);
+  EXPECT_EQ(services.beeps, 0);
+}
+
 TEST_F(ShapeGridTest, ClearEmptiesTheCellsAndKeepsHeadersAndRowNumbers) {
   TShapeGrid& g = Open();
   g.SetCell(1, 1, "100");

@@ -331,6 +331,16 @@ TEST(PriceWindow, PastedPricesSaveTheSameBytesUnderACommaSession) {
   EXPECT_EQ(savePasted("prices.wst"), plain);
 }
 
+// The stock sheet view of the first stock row, opened by a double-click on it.
+TRecordView* OpenStockSheetView(Window& x) {
+  auto* grid = x.Grid("MaterialDBGridEh");
+  test::ClickCell(grid, 0, 2);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                     grid->visualRect(grid->model()->index(0, 2)).center());
+  test::Settle();
+  return qobject_cast<TRecordView*>(Forms().Dialog(DialogForm::MaterialData));
+}
+
 // The stock sheet view (a double-click on a stock row) asks each number the
 // rule a grid cell asks: a price above its bound or a size beyond the largest
 // is refused with the beep and a message saying why, and the box shows the
@@ -341,12 +351,7 @@ TEST(PriceWindow, TheStockSheetViewTakesANumberByTheRuleOfItsCell) {
   Window x;
   x.TypeSheet(0, {"2440", "1830", "10"});
   EnterPrice(x, 0, "38.5", PriceWay::Typed);
-  auto* grid = x.Grid("MaterialDBGridEh");
-  test::ClickCell(grid, 0, 2);
-  const QRect r = grid->visualRect(grid->model()->index(0, 2));
-  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-  test::Settle();
-  auto* view = qobject_cast<TRecordView*>(Forms().Dialog(DialogForm::MaterialData));
+  TRecordView* view = OpenStockSheetView(x);
   ASSERT_NE(view, nullptr);
   const struct {
     const char* field;
@@ -861,12 +866,7 @@ TEST(WaysOutWindow, AValueTypedInARowViewIsTakenBeforeTheProgramEnds) {
     x.TypeSheet(0, {"2440", "1830", "10"});
     x.SaveAs(x.f.tmp / "sheet.wst");
     ASSERT_FALSE(App().WorkSheet.Modified) << x.f.fake.LastMessage();
-    auto* grid = x.Grid("MaterialDBGridEh");
-    test::ClickCell(grid, 0, 2);
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
-                       grid->visualRect(grid->model()->index(0, 2)).center());
-    test::Settle();
-    auto* view = qobject_cast<TRecordView*>(Forms().Dialog(DialogForm::MaterialData));
+    TRecordView* view = OpenStockSheetView(x);
     ASSERT_NE(view, nullptr);
     auto* box = qobject_cast<QLineEdit*>(view->FieldControl("Length"));
     box->setFocus();
@@ -895,12 +895,7 @@ TEST(WaysOutWindow, AValueTypedInARowViewIsTakenBeforeTheProgramEnds) {
 TEST(PriceWindow, TheStockSheetViewRefusesTrimsTheSheetCannotHold) {
   Window x;
   x.TypeSheet(0, {"2440", "1830", "10"});
-  auto* grid = x.Grid("MaterialDBGridEh");
-  test::ClickCell(grid, 0, 2);
-  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
-                     grid->visualRect(grid->model()->index(0, 2)).center());
-  test::Settle();
-  auto* view = qobject_cast<TRecordView*>(Forms().Dialog(DialogForm::MaterialData));
+  TRecordView* view = OpenStockSheetView(x);
   ASSERT_NE(view, nullptr);
   x.f.fake.Clear();
   for (const char* field : {"TX1", "TX2"}) {
@@ -1042,47 +1037,35 @@ TEST(PriceWindow, APriceWithACommaPastedIntoAnyGridIsRefusedSayingWhy) {
 
 // 文件 › 打开 opens among the work sheets: in the folder a work sheet was last
 // saved or opened in, not in whatever folder another dialog used last (the
-// file dialog's own memory). Before, it named no folder at all.
+// file dialog's own memory); with that folder gone (deleted, or on a stick
+// pulled out), in the nearest folder above it that is still there, not in one
+// that is not (where the file dialog would start wherever it was last used).
+// Before, it named no folder at all.
 TEST(WorkSheetFolderWindow, OpenStartsInTheFolderOfTheLastWorkSheet) {
-  Window x;
-  x.TypePieces({{"甲店", "1200", "800", "2"}});
-  const fs::path sheets = x.f.tmp / "sheets";
-  fs::create_directories(sheets);
-  x.SaveAs(sheets / "a.wst");
-  ASSERT_TRUE(fs::exists(sheets / "a.wst")) << x.f.fake.LastMessage();
-  x.f.fake.fileRequests.clear();
-  x.f.fake.fileAnswers = {};  // the dialog cancelled
-  x.w->Action("N2")->trigger();
-  ASSERT_EQ(x.f.fake.fileRequests.size(), 1u);
-  std::error_code ec;
-  EXPECT_TRUE(fs::equivalent(fs::u8path(x.f.fake.fileRequests[0].initialFolder), sheets, ec))
-      << x.f.fake.fileRequests[0].initialFolder;
+  const struct {
+    const char* name;
+    const char* removed;  // under the stick, before 打开
+    const char* shown;    // under the stick, where the dialog starts
+  } cases[] = {{"there", "", "orders/sheets"}, {"gone", "orders", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window x;
+    x.TypePieces({{"甲店", "1200", "800", "2"}});
+    const fs::path stick = x.f.tmp / "stick";
+    const fs::path sheets = stick / "orders" / "sheets";
+    fs::create_directories(sheets);
+    x.SaveAs(sheets / "a.wst");
+    ASSERT_TRUE(fs::exists(sheets / "a.wst")) << x.f.fake.LastMessage();
+    if (*c.removed) fs::remove_all(stick / c.removed);
+    x.f.fake.fileRequests.clear();
+    x.f.fake.fileAnswers = {};  // the dialog cancelled
+    x.w->Action("N2")->trigger();
+    ASSERT_EQ(x.f.fake.fileRequests.size(), 1u);
+    std::error_code ec;
+    EXPECT_TRUE(fs::equivalent(fs::u8path(x.f.fake.fileRequests[0].initialFolder), stick / c.shown, ec))
+        << x.f.fake.fileRequests[0].initialFolder;
+  }
 }
-
-
-// The folder of the last work sheet gone (deleted, or on a stick pulled out)
-// before 文件 › 打开: the dialog starts in the nearest folder above it that is
-// still there, not in a folder that is not (where the file dialog would start
-// wherever it was last used). Before, it was given the folder that was gone.
-TEST(WorkSheetFolderWindow, OpenStartsAboveTheLastWorkSheetFolderWhenItIsGone) {
-  Window x;
-  x.TypePieces({{"甲店", "1200", "800", "2"}});
-  const fs::path stick = x.f.tmp / "stick";
-  const fs::path sheets = stick / "orders" / "sheets";
-  fs::create_directories(sheets);
-  x.SaveAs(sheets / "a.wst");
-  ASSERT_TRUE(fs::exists(sheets / "a.wst")) << x.f.fake.LastMessage();
-  fs::remove_all(stick / "orders");
-  x.f.fake.fileRequests.clear();
-  x.f.fake.fileAnswers = {};  // the dialog cancelled
-  x.w->Action("N2")->trigger();
-  ASSERT_EQ(x.f.fake.fileRequests.size(), 1u);
-  std::error_code ec;
-  EXPECT_TRUE(fs::equivalent(fs::u8path(x.f.fake.fileRequests[0].initialFolder), stick, ec))
-      << x.f.fake.fileRequests[0].initialFolder;
-}
-
-
 
 }  // namespace
 }  // namespace vetrix

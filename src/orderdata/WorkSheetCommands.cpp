@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "platform/Convert.h"
 #include "platform/Language.h"
@@ -72,6 +73,27 @@ bool TWorkSheetCommands::NewWorkSheet(bool ask) {
   return true;
 }
 
+std::string TWorkSheetCommands::OpenFolder() const {
+  std::vector<std::string> folders;
+  if (!state_.WorkFolder.empty()) folders.push_back(state_.WorkFolder);
+  if (!state_.PreviousSheet.empty()) folders.push_back(FolderOfPath(state_.PreviousSheet));
+  std::error_code ec;
+  for (const std::string& f : folders)
+    if (std::filesystem::is_directory(std::filesystem::u8path(f), ec)) return f;
+  if (folders.empty()) return "";
+  // Gone (deleted, or on a stick pulled out): the nearest folder above it that
+  // is still there, rather than whatever folder the file dialog used last.
+  std::filesystem::path p = std::filesystem::u8path(folders.front());
+  while (p.has_relative_path() && p.has_parent_path() && p.parent_path() != p) {
+    p = p.parent_path();
+    if (std::filesystem::is_directory(p, ec)) {
+      const std::u8string s = p.u8string();
+      return std::string(s.begin(), s.end());
+    }
+  }
+  return "";
+}
+
 bool TWorkSheetCommands::OpenWithDialog() {
   FileDialogRequest r;
   r.title = "打开文件...";
@@ -79,9 +101,7 @@ bool TWorkSheetCommands::OpenWithDialog() {
   r.filterIndex = 1;
   // Among the work sheets: the folder one was last opened or saved in, before
   // that the previous session's; not the folder another dialog used last.
-  r.initialFolder = !state_.WorkFolder.empty()      ? state_.WorkFolder
-                    : !state_.PreviousSheet.empty() ? FolderOfPath(state_.PreviousSheet)
-                                                    : std::string();
+  r.initialFolder = OpenFolder();
   auto chosen = services_.OpenFileName(r);
   if (!chosen) return false;
   return OpenWorkSheet(*chosen);

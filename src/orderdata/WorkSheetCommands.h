@@ -79,6 +79,10 @@ class TWorkSheetCommands {
   // when the operator cancelled or the save did not happen.
   bool AskToSave();
   void TakePath(const std::string& path);
+  // The folder the open dialog starts in: that of the last work sheet opened or
+  // saved, else the previous session's, the first still there; when neither is
+  // there, the nearest folder above the first that is; "" when none is known.
+  std::string OpenFolder() const;
 
   Services& services_;
   TLanguageTable& language_;

@@ -154,9 +154,14 @@ bool TShapeGrid::FilterKey(QKeyEvent* key) {
     EnterStep();
     return true;
   }
-  if (key->key() == Qt::Key_Backspace) return false;
+  // Tab and Esc carry a control sign as their text, yet type nothing: Tab takes
+  // the cell and goes on to the next, as the cell editor's delegate leads it;
+  // Esc drops the cell's typing, or leaves the dialog.
+  if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
+      key->key() == Qt::Key_Escape)
+    return false;
   const QString text = key->text();
-  if (text.isEmpty()) return false;  // arrows, Tab, Delete, Home ...
+  if (text.isEmpty()) return false;  // arrows, Delete, Home ...
   const QChar ch = text[0];
   if (ch.isDigit() && ch.unicode() < 128) return false;
   // A "." is taken once per cell, in every column.

@@ -422,7 +422,10 @@ void TConfirm::closeEvent(QCloseEvent* event) {
 void TConfirm::BeginProgress() {
   progressBar_->setValue(progressBar_->minimum());
   progressBar_->show();
-  // 退    出 stays on: it stops the run (after the question).
+  // 退    出 stays on: it stops the run (after the question). The focus leaves
+  // 开    始 for the dialog itself, not for 退    出: a Return pressed again
+  // during the run does nothing, where on 退    出 it would ask to stop.
+  setFocus(Qt::OtherFocusReason);
   button1_->setEnabled(true);
   button2_->setEnabled(false);
   for (QLabel* l : {progressTitle_, timeCaption_, timeText_}) l->show();

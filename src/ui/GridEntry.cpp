@@ -35,6 +35,8 @@ constexpr TGridEntryRule kRules[] = {
 };
 
 constexpr const char* kTrimsTitle = "修边检查";
+// Set on a cell editor whose text the cell refused (the operator was told why).
+constexpr const char* kRefusedProperty = "vetrixCellRefused";
 
 bool At(const int (&positions)[2], int p) { return positions[0] == p || positions[1] == p; }
 
@@ -55,7 +57,9 @@ TKey CellKey(const TGridEntryRule& r, int position, const TFieldDef* field, QCha
     return TKey::Accept;
   }
   if (!number) return TKey::Accept;
-  if (c.isDigit()) return TKey::Accept;
+  // The digits a number is read from: a full-width or other script's digit
+  // never makes one, and beeps at once as a letter does.
+  if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return TKey::Accept;
   if (c == '.') {
     if (field->Type == TFieldType::Integer) return TKey::Beep;
     return after.count('.') > 1 ? TKey::Drop : TKey::Accept;
@@ -113,6 +117,7 @@ class TGridEntryDelegate : public QStyledItemDelegate {
           !why.empty()) {
         // Refused as a whole, saying why (a text pasted past the key filter
         // may look like a number): the cell keeps what it held.
+        editor->setProperty(kRefusedProperty, true);
         if (services_) {
           services_->Beep();
           services_->MessageBox(kValueCheckTitle, why + "，请重新输入！");
@@ -128,12 +133,14 @@ class TGridEntryDelegate : public QStyledItemDelegate {
         if (!text.empty() && FieldValueRule(def.Name) != nullptr) TryTextToFloat(text, v);
         const std::string fault = SheetRowTrimsFault(m->DataSet(), index.row(), def.Name, v);
         if (!fault.empty()) {
+          editor->setProperty(kRefusedProperty, true);
           if (services_) services_->MessageBox(kTrimsTitle, fault + "，请重新输入！");
           return;
         }
         if (entry_->CellFault) {
           const std::string rowFault = entry_->CellFault(m->DataSet(), index.row(), def.Name, v);
           if (!rowFault.empty()) {
+            editor->setProperty(kRefusedProperty, true);
             if (services_) services_->MessageBox(kValueCheckTitle, rowFault + "，请重新输入！");
             return;
           }
@@ -271,8 +278,8 @@ const TGridEntryRule* GridEntryRule(const char* grid) {
   return nullptr;
 }
 
-std::vector<TDataSet*> CommitCellEdits(QWidget* window) {
-  std::vector<TDataSet*> changed;
+TCellEdits CommitCellEdits(QWidget* window) {
+  TCellEdits taken;
   for (QTableView* view : window->findChildren<QTableView*>()) {
     QAbstractItemDelegate* delegate = view->itemDelegate();
     if (!delegate) continue;
@@ -281,13 +288,21 @@ std::vector<TDataSet*> CommitCellEdits(QWidget* window) {
       if (!editor->isVisible()) continue;
       const QModelIndex cell = view->currentIndex();
       const QVariant before = cell.data(Qt::EditRole);
+      editor->setProperty(kRefusedProperty, false);
       emit delegate->commitData(editor);
+      if (editor->property(kRefusedProperty).toBool()) {
+        // The operator was asked to type it again: the editor stays open
+        // with the text as typed, and the way out waits.
+        taken.refused = true;
+        editor->setFocus(Qt::OtherFocusReason);
+        continue;
+      }
       emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
       auto* m = qobject_cast<TDataSetModel*>(view->model());
-      if (m && cell.isValid() && cell.data(Qt::EditRole) != before) changed.push_back(&m->DataSet());
+      if (m && cell.isValid() && cell.data(Qt::EditRole) != before) taken.changed.push_back(&m->DataSet());
     }
   }
-  return changed;
+  return taken;
 }
 
 TGridEntry::TGridEntry(QTableView* view, const TGridEntryRule& rule, Services* services)

@@ -38,11 +38,15 @@ inline constexpr int kEveryColumn = -2;
 const TGridEntryRule* GridEntryRule(const char* grid);
 
 // Takes the text of every cell still being typed in the grids of `window` into
-// its row, as Enter would (a value the cell refuses is refused as Enter
-// refuses it), and closes the cell's editor: a way out that does not pass
-// through the cell keeps what the operator sees. Returns the tables whose
-// cell took a value other than the one it held.
-std::vector<TDataSet*> CommitCellEdits(QWidget* window);
+// its row, as Enter would, and closes the cell's editor: a way out that does
+// not pass through the cell keeps what the operator sees. A value the cell
+// refuses is refused as Enter refuses it (saying why), and its editor stays
+// open with the text typed, for the operator to mend.
+struct TCellEdits {
+  std::vector<TDataSet*> changed;  // tables whose cell took a value other than the one it held
+  bool refused = false;            // a cell refused its text
+};
+TCellEdits CommitCellEdits(QWidget* window);
 
 class TGridEntry : public QObject {
   Q_OBJECT

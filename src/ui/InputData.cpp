@@ -37,6 +37,7 @@
 #include "orderdata/OptimiseCommand.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Shape_Operater.h"
+#include "orderdata/Tables.h"
 #include "orderdata/SettingsFile.h"
 #include "orderdata/UseSelectedStock.h"
 #include "orderdata/Use_Module.h"
@@ -472,25 +473,26 @@ void TDataInput::BuildMenus() {
     });
   };
   // The work-sheet commands first take a value still being typed into a cell:
-  // what the operator sees is what is saved or asked about.
+  // what the operator sees is what is saved or asked about. A value the cell
+  // refuses (the operator is asked to type it again) stops the command.
   on("N1", [this] {
-    TakeCellEdits();
+    if (!TakeCellEdits()) return;
     commands_->NewWorkSheet(!App().StartupPending);
   });
   on("N2", [this] {
-    TakeCellEdits();
+    if (!TakeCellEdits()) return;
     commands_->OpenWithDialog();
   });
   on("N7", [this] {
-    TakeCellEdits();
+    if (!TakeCellEdits()) return;
     ReopenPrevious();
   });
   on("N4", [this] {
-    TakeCellEdits();
+    if (!TakeCellEdits()) return;
     commands_->Save();
   });
   on("N5", [this] {
-    TakeCellEdits();
+    if (!TakeCellEdits()) return;
     commands_->SaveAs();
   });
   on("N8", [this] { close(); });
@@ -607,6 +609,12 @@ void TDataInput::ShowRecordView(const char* grid, const TRecordViewSpec& spec, D
   Forms().FreeDialogForms();
   auto* view = Forms().SetDialog(slot, std::make_unique<TRecordView>(spec, *table, App().services));
   if (&spec == &PeiceDataSpec()) view->FieldFault = ShapeRowFault;
+  // A stock sheet's trims are judged with its sizes, as the stock grid's cells
+  // judge them: trims the sheet cannot hold would be refused by the save.
+  if (&spec == &MaterialDataSpec())
+    view->FieldFault = [](const TDataSet& t, int index, std::string_view field, double value) {
+      return SheetRowTrimsFault(t, index, field, value);
+    };
   connect(view, &TRecordView::closed, this, [this] { setEnabled(true); });
   ShowOwnedBy(*view, *this);
   setEnabled(false);
@@ -638,8 +646,11 @@ void TDataInput::BindHeaderFields() {
   connect(edit1, &QLineEdit::textChanged, this, modified);
   connect(edit5, &QLineEdit::textChanged, this, modified);
   connect(edit4, &QLineEdit::textChanged, this, modified);
-  // A production date is judged as soon as the operator leaves its box.
+  // A production date is judged as soon as the operator leaves its box; typed,
+  // it is a change of the work sheet as the other header boxes are (the save
+  // question names it on every way out).
   connect(Control<QLineEdit>("Edit3"), &QLineEdit::editingFinished, this, [this] { TakeProductionDate(); });
+  connect(Control<QLineEdit>("Edit3"), &QLineEdit::textEdited, this, modified);
   // The default grinding goes into every plain piece row at once.
   auto grinding = [] {
     if (App().OperaterObj) App().OperaterObj->ApplyDefaultGrinding();
@@ -892,19 +903,33 @@ void TDataInput::hideEvent(QHideEvent* event) {
   if (!event->spontaneous()) timer1On_ = false;
 }
 
-void TDataInput::TakeCellEdits() {
+bool TDataInput::TakeCellEdits() {
+  // A row's view open over this window (disabled behind it, its close box
+  // still there): what is typed in its boxes is taken as leaving the view
+  // takes it, a refusal (said) keeping the view as it is.
+  for (DialogForm form : {DialogForm::PeiceData, DialogForm::MaterialData})
+    if (auto* view = qobject_cast<TRecordView*>(Forms().Dialog(form)); view && view->isVisible())
+      if (!view->UpdateRecord()) return false;
   // A value of the work sheet's rows taken so is a change of the work sheet,
   // as the row left would be: the save question names it.
-  for (TDataSet* t : CommitCellEdits(this))
+  const TCellEdits taken = CommitCellEdits(this);
+  for (TDataSet* t : taken.changed)
     if (module_ && (t == &module_->ADOUsePeiceTable || t == &module_->ADOMetalTable))
       App().WorkSheet.Modified = true;
+  return !taken.refused;
 }
 
 void TDataInput::closeEvent(QCloseEvent* event) {
   timer1On_ = false;
   // A value typed into a cell and not yet confirmed is the operator's: it is
-  // taken before the save question, whichever way out was taken.
-  TakeCellEdits();
+  // taken before the save question, whichever way out was taken. One the cell
+  // refuses keeps the program open, its cell still being typed: the operator
+  // was just asked to type it again.
+  if (!TakeCellEdits()) {
+    event->ignore();
+    timer1On_ = true;
+    return;
+  }
   ControlsToSettings();
   if (!commands_->CloseWithPrompt()) {
     // The operator kept the program: the work sheet stays as it is.

@@ -153,8 +153,9 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
 
  private:
   // Takes a value still being typed into a cell of any grid into its row, and
-  // marks the work sheet changed where that changed a row of it.
-  void TakeCellEdits();
+  // marks the work sheet changed where that changed a row of it. False when a
+  // cell refused its text (and said why): the command asked for waits.
+  bool TakeCellEdits();
   void InitControls();
   // The order totals follow posts to the piece table only while a grid that
   // edits the order has the focus (or a command has switched them on).

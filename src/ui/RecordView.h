@@ -65,6 +65,11 @@ class TRecordView : public QDialog {
   // The box of a field.
   QWidget* FieldControl(const char* field) const;
 
+  // Every box whose text differs from the row is written into it and posted
+  // (as leaving a box does; the input window's way out asks it too). False
+  // when a value was refused (the box shows the row's value again).
+  bool UpdateRecord();
+
   // 最前面, 前一个, 后一个, 最后面: the table moves after the edits are posted.
   void Button1Click();
   void Button2Click();
@@ -82,9 +87,6 @@ class TRecordView : public QDialog {
   void BuildForm();
   // The current row into the boxes.
   void ShowRow();
-  // Every box whose text differs from the row is written into it and posted.
-  // False when a value was refused (the box shows the row's value again).
-  bool UpdateRecord();
   void Move(void (TDataSet::*move)());
 
   const TRecordViewSpec& spec_;

@@ -135,6 +135,47 @@ TEST_F(ShapeGridTest, EnterWalksRowsInTheLineGridAndPairsInThePointGrid) {
   EXPECT_EQ(dialog->focusWidget(), &g);
 }
 
+// Tab in a cell being typed takes the cell and goes on to the next cell, where
+// the next keys land (Shift+Tab back), with no beep. Before, Tab beeped as a
+// letter does and stayed, and the next number ran on in the same cell.
+TEST_F(ShapeGridTest, TabInACellTakesItAndGoesOnToTheNextCell) {
+  TShapeGrid& g = Open();
+  g.setFocus();
+  g.setCurrentCell(1, 1);
+  services.beeps = 0;
+  for (const char* k = "12"; *k; ++k) QTest::keyClick(KeyTarget(g), *k);
+  QTest::keyClick(KeyTarget(g), Qt::Key_Tab);
+  for (const char* k = "34"; *k; ++k) QTest::keyClick(KeyTarget(g), *k);
+  QTest::keyClick(KeyTarget(g), Qt::Key_Backtab, Qt::ShiftModifier);
+  for (const char* k = "5"; *k; ++k) QTest::keyClick(KeyTarget(g), *k);
+  QTest::keyClick(KeyTarget(g), Qt::Key_Return);
+  EXPECT_EQ(g.Cell(1, 1), "5");
+  EXPECT_EQ(g.Cell(2, 1), "34");
+  EXPECT_EQ(services.beeps, 0);
+}
+
+// Esc with the focus in a grid leaves the dialog as its 退  出 button does; in
+// a cell being typed it first drops what was typed there. Neither beeps.
+// Before, the grid's key filter took Esc for a letter: a beep, and the dialog
+// stayed.
+TEST_F(ShapeGridTest, EscFromAGridLeavesTheDialogAndFromACellDropsItsTyping) {
+  TShapeGrid& g = Open();
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  g.setFocus();
+  g.setCurrentCell(1, 1);
+  services.beeps = 0;
+  QTest::keyClick(KeyTarget(g), '7');
+  QTest::keyClick(KeyTarget(g), Qt::Key_Escape);
+  EXPECT_EQ(g.Cell(1, 1), "");
+  EXPECT_TRUE(dialog->isVisible());
+  const int shown = inputShown;
+  QTest::keyClick(KeyTarget(g), Qt::Key_Escape);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(inputShown, shown + 1);
+  EXPECT_EQ(services.beeps, 0);
+}
+
 TEST_F(ShapeGridTest, ClearEmptiesTheCellsAndKeepsHeadersAndRowNumbers) {
   TShapeGrid& g = Open();
   g.SetCell(1, 1, "100");

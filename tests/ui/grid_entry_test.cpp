@@ -207,6 +207,7 @@ TEST(GridEntry, NumberCellsTakeOnlyNumbers) {
       {3, "12a.5.3", "12.53", 1},      // the letter beeps
       {4, "-500", "500", 1},           // no negative width
       {5, "2.5", "25", 1},             // a count is whole
+      {5, "1２3", "13", 1},            // a full-width digit beeps at once, as a letter
       {2, "A-B.C.D", "A-B.C.D", 0},    // the customer takes any text
       {10, "1.5", "1.5", 0},           // grinding
       {8, "+7-", "+7-", 0},            // 铁架号 takes the signs
@@ -216,10 +217,12 @@ TEST(GridEntry, NumberCellsTakeOnlyNumbers) {
   grid->setFocus();
   test::PressKey(x.w, Qt::Key_Down);
   for (const Case& c : cases) {
+    x.f.fake.Clear();
     x.f.fake.beeps = 0;
     test::ClickCell(grid, 0, c.column);
     test::TypeRow(x.w, {c.keys});
     EXPECT_EQ(x.Cell("PeiceDBGridEh", 0, c.column), QString::fromUtf8(c.shown)) << c.keys;
+    EXPECT_TRUE(x.f.fake.Messages().empty()) << c.keys << ": " << x.f.fake.LastMessage();
     EXPECT_EQ(x.f.fake.beeps, c.beeps) << c.keys;
   }
   // Text pasted into the cell editor past the key filter is refused as a whole.

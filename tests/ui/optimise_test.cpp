@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <filesystem>
 
 #include "RunSteps.h"
@@ -47,6 +48,24 @@ void AddSmallOrder(TUse_Module& m) {
   AddRow(m.ADOUsePeiceTable, {{"Length", "600"}, {"Width", "400"}, {"Quantity", "5"}, {"Selected", "1"}});
 }
 
+// The input window of `program` on the small order, named: ready for 优  化.
+TDataInput* SmallOrderInput(TProgram& program) {
+  TDataInput* input = program.DataInput();
+  test::Settle();
+  if (!program.Use_Module()) return nullptr;
+  AddSmallOrder(*program.Use_Module());
+  input->Control<QLineEdit>("Edit1")->setText(QString::fromUtf8("键盘单"));
+  return input;
+}
+
+// The start dialog of a long run, opened through 优  化 and active.
+TConfirm* ActiveStartDialog(TDataInput& input) {
+  TConfirm* confirm = test::OpenLongRun(input);
+  if (!confirm) return nullptr;
+  confirm->activateWindow();
+  return QTest::qWaitForWindowActive(confirm) ? confirm : nullptr;
+}
+
 // The start dialog answered with the keyboard: the focus starts on 开    始,
 // its default button, and shows there; Esc leaves as 退    出 does; Return
 // starts the run (stopped at once here through Esc, which during a run asks
@@ -56,18 +75,12 @@ TEST(Optimise, TheStartDialogStartsWithReturnAndLeavesWithEsc) {
   test::UiFixture f;
   ASSERT_TRUE(f.ok);
   TProgram program;
-  TDataInput* input = program.DataInput();
-  test::Settle();
-  ASSERT_NE(program.Use_Module(), nullptr);
-  TUse_Module& m = *program.Use_Module();
-  AddSmallOrder(m);
-  input->Control<QLineEdit>("Edit1")->setText(QString::fromUtf8("键盘单"));
+  TDataInput* input = SmallOrderInput(program);
+  ASSERT_NE(input, nullptr);
   for (const bool start : {false, true}) {
     SCOPED_TRACE(start ? "Return" : "Esc");
-    TConfirm* confirm = test::OpenLongRun(*input);
+    TConfirm* confirm = ActiveStartDialog(*input);
     ASSERT_NE(confirm, nullptr) << f.fake.LastMessage();
-    confirm->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(confirm));
     auto* begin = confirm->findChild<QPushButton*>("Button2");
     EXPECT_TRUE(begin->isDefault());
     EXPECT_EQ(QApplication::focusWidget(), begin);
@@ -81,6 +94,38 @@ TEST(Optimise, TheStartDialogStartsWithReturnAndLeavesWithEsc) {
     EXPECT_EQ(test::Questions(f.fake), start ? test::kStopQuestion : std::vector<std::string>{});
     if (!start) EXPECT_TRUE(input->isVisible());
   }
+  ASSERT_NE(App().GraphControl, nullptr);
+  EXPECT_GE(App().GraphControl->SolutionCount, 1);
+  App().WorkSheet.Modified = false;
+}
+
+// Return pressed again while the run goes on (an operator who is not sure the
+// first one took): it neither starts a second run nor asks to stop the run;
+// only Esc (or 退    出) asks. Before, 开    始 gave the focus to 退    出 as
+// it turned off, and Return there asked whether to stop the run.
+TEST(Optimise, ReturnDuringTheRunNeitherStartsAgainNorAsksToStop) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* input = SmallOrderInput(program);
+  ASSERT_NE(input, nullptr);
+  TConfirm* confirm = ActiveStartDialog(*input);
+  ASSERT_NE(confirm, nullptr) << f.fake.LastMessage();
+  f.fake.Clear();
+  f.fake.questionAnswers = {false, true};  // a first question kept the run
+  // The keys reach the run's first progress step, as keys typed during it do:
+  // Return to whichever control has the focus then, then Esc.
+  std::string focused;
+  QTimer::singleShot(0, [&] {
+    QWidget* w = QApplication::focusWidget();
+    focused = w ? w->objectName().toStdString() : "";
+    QTest::keyClick(w ? w : confirm, Qt::Key_Return);
+    QCoreApplication::postEvent(confirm, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  });
+  test::PressKey(confirm, Qt::Key_Return);
+  EXPECT_NE(focused, "Button1");
+  EXPECT_FALSE(confirm->isVisible());
+  EXPECT_EQ(test::Questions(f.fake), test::kStopQuestion);
   ASSERT_NE(App().GraphControl, nullptr);
   EXPECT_GE(App().GraphControl->SolutionCount, 1);
   App().WorkSheet.Modified = false;

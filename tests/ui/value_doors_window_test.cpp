@@ -26,6 +26,7 @@
 #include "ui/InputData.h"
 #include "ui/Program.h"
 #include "ui/GridEntry.h"
+#include "orderdata/Tables.h"
 #include "ui/RecordView.h"
 
 namespace vetrix {
@@ -156,6 +157,8 @@ TEST(DecimalSeparatorWindow, ACellEditorJudgesAValueByTheRuleOfEveryDoor) {
     test::ClickCell(grid, 0, c.column);
     test::TypeKeys(x.w, "7");
     auto* editor = qobject_cast<QLineEdit*>(x.w->focusWidget());
+    std::printf("FOCUS %s %s\n", x.w->focusWidget() ? x.w->focusWidget()->metaObject()->className() : "none", x.w->focusWidget() ? x.w->focusWidget()->objectName().toUtf8().constData() : "");
+    for (QWidget* e : x.Grid("PeiceDBGridEh")->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) std::printf("CHILD %s vis %d\n", e->metaObject()->className(), e->isVisible());
     ASSERT_NE(editor, nullptr);
     editor->setText(QString::fromUtf8(c.text));
     test::PressKey(x.w, Qt::Key_Return);
@@ -328,6 +331,16 @@ TEST(PriceWindow, PastedPricesSaveTheSameBytesUnderACommaSession) {
   EXPECT_EQ(savePasted("prices.wst"), plain);
 }
 
+// The stock sheet view of the first stock row, opened by a double-click on it.
+TRecordView* OpenStockSheetView(Window& x) {
+  auto* grid = x.Grid("MaterialDBGridEh");
+  test::ClickCell(grid, 0, 2);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                     grid->visualRect(grid->model()->index(0, 2)).center());
+  test::Settle();
+  return qobject_cast<TRecordView*>(Forms().Dialog(DialogForm::MaterialData));
+}
+
 // The stock sheet view (a double-click on a stock row) asks each number the
 // rule a grid cell asks: a price above its bound or a size beyond the largest
 // is refused with the beep and a message saying why, and the box shows the
@@ -338,12 +351,7 @@ TEST(PriceWindow, TheStockSheetViewTakesANumberByTheRuleOfItsCell) {
   Window x;
   x.TypeSheet(0, {"2440", "1830", "10"});
   EnterPrice(x, 0, "38.5", PriceWay::Typed);
-  auto* grid = x.Grid("MaterialDBGridEh");
-  test::ClickCell(grid, 0, 2);
-  const QRect r = grid->visualRect(grid->model()->index(0, 2));
-  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-  test::Settle();
-  auto* view = qobject_cast<TRecordView*>(Forms().Dialog(DialogForm::MaterialData));
+  TRecordView* view = OpenStockSheetView(x);
   ASSERT_NE(view, nullptr);
   const struct {
     const char* field;
@@ -748,6 +756,168 @@ TEST(WaysOutWindow, AValueTypedAndNotConfirmedIsAskedAboutOnEveryWayOut) {
   }
 }
 
+// A value typed and not confirmed that its cell refuses (a count over the
+// largest), then each way out: the refusal says why and asks for the value
+// again, so the way out waits with the cell still being typed; mended, the
+// way out takes it. Before, the program ended (or the new work sheet came)
+// right after asking for the value again, and the value was lost.
+TEST(WaysOutWindow, AValueTheCellRefusesKeepsTheProgramOpenToMendIt) {
+  struct TWayOut {
+    const char* name;
+    void (*leave)(TDataInput&);
+    bool asks;  // the way out asks whether to save the changed work sheet
+  };
+  const TWayOut ways[] = {
+      {"文件 › 退出", [](TDataInput& w) { w.Action("N8")->trigger(); }, true},
+      {"the window's close box", [](TDataInput& w) { w.windowHandle()->close(); }, true},
+      {"文件 › 新建", [](TDataInput& w) { w.Action("N1")->trigger(); }, true},
+      {"文件 › 保存", [](TDataInput& w) { w.Action("N4")->trigger(); }, false},
+  };
+  for (const TWayOut& way : ways) {
+    SCOPED_TRACE(way.name);
+    Window x;
+    x.TypePieces({{"甲店", "1200", "800", "7"}});
+    const fs::path file = x.f.tmp / "seven.wst";
+    x.SaveAs(file);
+    ASSERT_FALSE(App().WorkSheet.Modified) << x.f.fake.LastMessage();
+    const std::string saved = FileBytes(file);
+    test::ClickCell(x.Grid("PeiceDBGridEh"), 0, 5);
+    test::TypeKeys(x.w, "99999999999");
+    x.f.fake.Clear();
+    x.f.fake.yesNoCancelAnswers = {-1, -1};  // Cancel: the program stays
+    way.leave(*x.w);
+    test::Settle();
+    std::vector<std::string> said;
+    for (const auto& r : x.f.fake.records) said.push_back(r.kind + ": " + r.text);
+    EXPECT_EQ(said, std::vector<std::string>{
+                        "message: 数量“99999999999”超出了范围（0 到 1000000），请重新输入！"});
+    if (!x.w->isVisible()) {
+      ADD_FAILURE() << "the program ended";
+      // A program already ended leaves nothing to end the event loop that ends it.
+      QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+      continue;
+    }
+    auto* editor = qobject_cast<QLineEdit*>(x.w->focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(x.Grid("PeiceDBGridEh")->isAncestorOf(editor));
+    EXPECT_EQ(editor->text().toStdString(), "99999999999");
+    EXPECT_EQ(x.Grid("PeiceDBGridEh")->currentIndex().data().toString(), "7");
+    EXPECT_EQ(FileBytes(file), saved);
+    // Mended, the same way out takes the value.
+    editor->selectAll();
+    test::TypeKeys(x.w, "9");
+    x.f.fake.Clear();
+    way.leave(*x.w);
+    test::Settle();
+    said.clear();
+    for (const auto& r : x.f.fake.records) said.push_back(r.kind + ": " + r.text);
+    if (way.asks)
+      EXPECT_EQ(said.size(), 1u) << (said.empty() ? "" : said[0]);
+    else
+      EXPECT_TRUE(said.empty()) << said[0];
+    EXPECT_TRUE(x.w->isVisible());
+    EXPECT_EQ(SizeRows(*x.pieces), "1200x800x9 ");
+    if (!way.asks) EXPECT_NE(FileBytes(file).find("\r\n9\r\n"), std::string::npos);
+    if (!x.w->isVisible()) QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+  }
+}
+
+// A production date typed into its box and not confirmed, then the program
+// closed: the changed work sheet is asked about, as a changed work-sheet name
+// is. Before, the program ended without a word and the date was lost.
+TEST(WaysOutWindow, AProductionDateTypedIsAskedAboutOnTheWayOut) {
+  Window x;
+  x.TypePieces({{"甲店", "1200", "800", "7"}});
+  x.SaveAs(x.f.tmp / "seven.wst");
+  ASSERT_FALSE(App().WorkSheet.Modified) << x.f.fake.LastMessage();
+  auto* date = x.w->Control<QLineEdit>("Edit3");
+  date->setFocus();
+  date->selectAll();
+  test::TypeKeys(x.w, "2020-01-02");
+  x.f.fake.Clear();
+  x.f.fake.yesNoCancelAnswers = {-1};  // Cancel: the program stays
+  x.w->Action("N8")->trigger();
+  test::Settle();
+  std::vector<std::string> asked;
+  for (const auto& r : x.f.fake.records) asked.push_back(r.kind + ": " + r.text);
+  EXPECT_EQ(asked, std::vector<std::string>{"yesnocancel: " + App().Text(767)});
+  EXPECT_TRUE(x.w->isVisible());
+  EXPECT_EQ(App().SheetHeader.ProductionDate, "2020-01-02");
+  if (!x.w->isVisible()) QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+}
+
+// A stock row's view (a double-click on the row) open over the input window,
+// a length typed into its box and not confirmed, and the input window closed
+// by its close box, which stays there behind the view: the typed length is
+// taken and asked about, or, refused, named with the program kept open.
+// Before, the program ended without a word and the length was lost.
+TEST(WaysOutWindow, AValueTypedInARowViewIsTakenBeforeTheProgramEnds) {
+  const struct {
+    const char* typed;
+    const char* said;  // "kind: text" of the one message or question
+    const char* rows;
+  } cases[] = {
+      {"3000", "yesnocancel: 订单还没有保存,请保存!", "3000x1830x10 "},
+      {"100001", "message: 长度“100001”超出了范围（0 到 100000 mm），请重新输入！", "2440x1830x10 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Window x;
+    x.TypeSheet(0, {"2440", "1830", "10"});
+    x.SaveAs(x.f.tmp / "sheet.wst");
+    ASSERT_FALSE(App().WorkSheet.Modified) << x.f.fake.LastMessage();
+    TRecordView* view = OpenStockSheetView(x);
+    ASSERT_NE(view, nullptr);
+    auto* box = qobject_cast<QLineEdit*>(view->FieldControl("Length"));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, c.typed);
+    x.f.fake.Clear();
+    x.f.fake.yesNoCancelAnswers = {-1};  // Cancel: the program stays
+    x.w->windowHandle()->close();
+    test::Settle();
+    std::vector<std::string> said;
+    for (const auto& r : x.f.fake.records) said.push_back(r.kind + ": " + r.text);
+    EXPECT_EQ(said, std::vector<std::string>{c.said});
+    EXPECT_TRUE(x.w->isVisible());
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(SizeRows(*x.sheets), c.rows);
+    if (!x.w->isVisible()) QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    view->close();
+    test::Settle();
+  }
+}
+
+// The stock sheet view takes trims as the stock grid's cells take them: trims
+// that would together take more than the sheet's side are refused, named, and
+// the box shows the row's value again; the work sheet still saves. Before, the
+// view let them into the row and the work sheet's save then refused it whole.
+TEST(PriceWindow, TheStockSheetViewRefusesTrimsTheSheetCannotHold) {
+  Window x;
+  x.TypeSheet(0, {"2440", "1830", "10"});
+  TRecordView* view = OpenStockSheetView(x);
+  ASSERT_NE(view, nullptr);
+  x.f.fake.Clear();
+  for (const char* field : {"TX1", "TX2"}) {
+    auto* box = qobject_cast<QLineEdit*>(view->FieldControl(field));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "2000");
+    QTest::keyClick(box, Qt::Key_Tab);
+    test::Settle();
+  }
+  x.sheets->First();
+  EXPECT_EQ(x.sheets->AsString("TX1") + "/" + x.sheets->AsString("TX2"), "2000/");
+  EXPECT_EQ(qobject_cast<QLineEdit*>(view->FieldControl("TX2"))->text().toStdString(), "");
+  ASSERT_EQ(x.f.fake.Messages().size(), 1u);
+  EXPECT_EQ(x.f.fake.Messages()[0].text, SheetRowTrimsFault(2440, 1830, 2000, 2000, 0, 0) + "，请重新输入！");
+  QTest::mouseClick(view->Control("Button5"), Qt::LeftButton);
+  test::Settle();
+  x.f.fake.Clear();
+  x.SaveAs(x.f.tmp / "trims.wst");
+  EXPECT_TRUE(fs::exists(x.f.tmp / "trims.wst")) << x.f.fake.LastMessage();
+}
+
 // A row typed with Tab between its cells, as the operator types it: each value
 // lands in the next cell of the same row, Shift+Tab goes back, and Tab from the
 // last column goes on to the next row, never into another grid. Before, Tab
@@ -867,21 +1037,34 @@ TEST(PriceWindow, APriceWithACommaPastedIntoAnyGridIsRefusedSayingWhy) {
 
 // 文件 › 打开 opens among the work sheets: in the folder a work sheet was last
 // saved or opened in, not in whatever folder another dialog used last (the
-// file dialog's own memory). Before, it named no folder at all.
+// file dialog's own memory); with that folder gone (deleted, or on a stick
+// pulled out), in the nearest folder above it that is still there, not in one
+// that is not (where the file dialog would start wherever it was last used).
+// Before, it named no folder at all.
 TEST(WorkSheetFolderWindow, OpenStartsInTheFolderOfTheLastWorkSheet) {
-  Window x;
-  x.TypePieces({{"甲店", "1200", "800", "2"}});
-  const fs::path sheets = x.f.tmp / "sheets";
-  fs::create_directories(sheets);
-  x.SaveAs(sheets / "a.wst");
-  ASSERT_TRUE(fs::exists(sheets / "a.wst")) << x.f.fake.LastMessage();
-  x.f.fake.fileRequests.clear();
-  x.f.fake.fileAnswers = {};  // the dialog cancelled
-  x.w->Action("N2")->trigger();
-  ASSERT_EQ(x.f.fake.fileRequests.size(), 1u);
-  std::error_code ec;
-  EXPECT_TRUE(fs::equivalent(fs::u8path(x.f.fake.fileRequests[0].initialFolder), sheets, ec))
-      << x.f.fake.fileRequests[0].initialFolder;
+  const struct {
+    const char* name;
+    const char* removed;  // under the stick, before 打开
+    const char* shown;    // under the stick, where the dialog starts
+  } cases[] = {{"there", "", "orders/sheets"}, {"gone", "orders", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window x;
+    x.TypePieces({{"甲店", "1200", "800", "2"}});
+    const fs::path stick = x.f.tmp / "stick";
+    const fs::path sheets = stick / "orders" / "sheets";
+    fs::create_directories(sheets);
+    x.SaveAs(sheets / "a.wst");
+    ASSERT_TRUE(fs::exists(sheets / "a.wst")) << x.f.fake.LastMessage();
+    if (*c.removed) fs::remove_all(stick / c.removed);
+    x.f.fake.fileRequests.clear();
+    x.f.fake.fileAnswers = {};  // the dialog cancelled
+    x.w->Action("N2")->trigger();
+    ASSERT_EQ(x.f.fake.fileRequests.size(), 1u);
+    std::error_code ec;
+    EXPECT_TRUE(fs::equivalent(fs::u8path(x.f.fake.fileRequests[0].initialFolder), stick / c.shown, ec))
+        << x.f.fake.fileRequests[0].initialFolder;
+  }
 }
 
 }  // namespace

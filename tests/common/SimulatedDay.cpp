@@ -75,9 +75,16 @@ void PrintStart(const std::string& name, const Budget& b) {
 }
 
 std::string FailureKind(const std::string& message) {
+  // Digits and paths (a day's temporary folder) differ between failures of
+  // one kind; the words around them say what broke.
   std::string kind;
-  for (char c : message.substr(0, message.find('\n')))
-    if (c < '0' || c > '9') kind += c;
+  bool inPath = false;
+  for (char c : message.substr(0, message.find('\n'))) {
+    if (c == '/' && (kind.empty() || kind.back() == ' ' || kind.back() == '"')) inPath = true;
+    if (inPath && (c == ' ' || c == '"' || c == ',')) inPath = false;
+    if (inPath || (c >= '0' && c <= '9')) continue;
+    kind += c;
+  }
   return kind;
 }
 

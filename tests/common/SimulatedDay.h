@@ -76,9 +76,15 @@ struct Simulator {
   std::function<std::optional<Failure>(const std::vector<Action>&, bool verbose)> play;
 };
 
-// Removes actions while the sequence still fails (any failure counts, so the
-// shortest sequence may show a fault other than the first one found: the
-// report gives the failure of the shortest one). Bounded by `maxPlays` plays.
+// The kind of a failure, for telling failures apart: the first line of what
+// broke, without its digits (sizes, names of numbered programs and seeds
+// differ between failures of one kind).
+std::string FailureKind(const std::string& message);
+
+// Removes actions while the sequence still fails in the same way (a failure
+// of the same kind), so the shortest sequence shows the fault first found
+// rather than another one a shorter sequence happens to reach. Bounded by
+// `maxPlays` plays.
 template <class Action>
 std::vector<Action> Shrink(const Simulator<Action>& s, std::vector<Action> seq,
                            Failure& failure, int maxPlays = 400) {
@@ -91,7 +97,8 @@ std::vector<Action> Shrink(const Simulator<Action>& s, std::vector<Action> seq,
       std::vector<Action> trial(seq.begin(), seq.begin() + static_cast<std::ptrdiff_t>(at));
       trial.insert(trial.end(), seq.begin() + static_cast<std::ptrdiff_t>(at + chunk), seq.end());
       ++plays;
-      if (auto f = s.play(trial, false)) {
+      auto f = s.play(trial, false);
+      if (f && FailureKind(f->message) == FailureKind(failure.message)) {
         seq = std::move(trial);
         failure = *f;
         if (failure.step >= 0 && failure.step + 1 < static_cast<int>(seq.size()))
@@ -119,11 +126,6 @@ void PrintStart(const std::string& name, const Budget& b);
 // Whether the run's time is up.
 bool TimeUp(const Budget& b, double startedAt);
 double Now();
-
-// The kind of a failure, for telling failures apart when a run surveys them:
-// the first line of what broke, without its digits (sizes, names of numbered
-// programs and seeds differ between failures of one kind).
-std::string FailureKind(const std::string& message);
 
 // Plays days within the budget; stops at the first failure and shrinks it
 // (with Budget::all, goes on and collects failures of different kinds).

@@ -299,15 +299,6 @@ class World {
     if (offcuts != stored)
       return "the remainder store holds " + std::to_string(offcuts) + " offcuts, the register says " +
              std::to_string(stored) + " were stored";
-    // A booking or storing names the work sheet its result belongs to, or
-    // none: never a work sheet that is not there (named after a result file).
-    std::vector<std::vector<TSqlValue>> named;
-    if (!db.Query("SELECT DISTINCT \"FullName\" FROM \"Booking\"", {}, named)) return "the register cannot be read";
-    for (const auto& row : named) {
-      const std::string sheet = std::holds_alternative<std::string>(row.at(0)) ? std::get<std::string>(row.at(0)) : "";
-      if (!sheet.empty() && !std::filesystem::exists(std::filesystem::path(std::u8string(sheet.begin(), sheet.end()))))
-        return "the register names the work sheet " + sheet + ", which is not there";
-    }
     for (const auto& [content, n] : bookings)
       if (n > 1 + confirmedBookings[content])
         return "order content " + std::string(1, static_cast<char>('A' + content)) + " booked " + std::to_string(n) +
@@ -318,6 +309,17 @@ class World {
         return "the offcuts of order content " + std::string(1, static_cast<char>('A' + content)) + " stored " +
                std::to_string(n) + " times, a second storing confirmed by the operator " +
                std::to_string(confirmedStorings[content]) + " times";
+    // A booking or storing names the work sheet its result belongs to, or
+    // none: never a work sheet that is not there (named after a result file).
+    // Checked after the counts: a store changed twice unasked is the graver
+    // fault of a day that shows both.
+    std::vector<std::vector<TSqlValue>> named;
+    if (!db.Query("SELECT DISTINCT \"FullName\" FROM \"Booking\"", {}, named)) return "the register cannot be read";
+    for (const auto& row : named) {
+      const std::string sheet = std::holds_alternative<std::string>(row.at(0)) ? std::get<std::string>(row.at(0)) : "";
+      if (!sheet.empty() && !std::filesystem::exists(std::filesystem::path(std::u8string(sheet.begin(), sheet.end()))))
+        return "the register names the work sheet " + sheet + ", which is not there";
+    }
     return std::nullopt;
   }
 

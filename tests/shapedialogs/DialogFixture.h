@@ -103,17 +103,6 @@ inline std::vector<std::pair<double, double>> OutlineRingPoints(const TBrimlight
   return ring;
 }
 
-// The shape dialogs' context on the program: its services, language table,
-// shape register and machine settings.
-inline void WireContext(TShapeDialogContext& context, TApplication& app, FakeServices& services,
-                        TShape_Operater& shapes) {
-  context.services = &services;
-  context.language = &app.Language;
-  context.languageIndex = &app.LanguageIndex;
-  context.shapeOperater = &shapes;
-  context.machine = &app.Machine;
-}
-
 // A program of its own beside the test's, with its own working folder and
 // database: it opens the work sheets the test saved.
 struct OtherProgram {
@@ -134,15 +123,38 @@ struct OtherProgram {
   TOperater o{app, module};
 };
 
-class DialogFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
+// A program with its order at the shape dialogs: services fake, a working
+// folder with the order tables, the order's shape register and the dialogs'
+// context on them.
+struct ShapeDialogProgram {
+  // Opens the database in the working folder and wires the context: false
+  // when the database could not be made.
+  bool Start() {
     app.services = &services;
     app.workFolder = tmp.path();
-    ASSERT_TRUE(module.DataModuleCreate(tmp.path()));
+    const bool made = module.DataModuleCreate(tmp.path());
     // An empty table: no caption changes and no missing-file message.
     app.Language.LoadLines({});
-    WireContext(context, app, services, shapes);
+    context.services = &services;
+    context.language = &app.Language;
+    context.languageIndex = &app.LanguageIndex;
+    context.shapeOperater = &shapes;
+    context.machine = &app.Machine;
+    return made;
+  }
+
+  TempFolder tmp;
+  FakeServices services;
+  TApplication app;
+  TUse_Module module{app};
+  TShape_Operater shapes{app, module};
+  TShapeDialogContext context;
+};
+
+class DialogFixture : public ::testing::Test, protected ShapeDialogProgram {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Start());
     context.showInput = [this] { ++inputShown; };
   }
 
@@ -191,12 +203,6 @@ class DialogFixture : public ::testing::Test {
     EXPECT_TRUE(d.grab().save(QString::fromStdString(out.string()), "PNG")) << out;
   }
 
-  TempFolder tmp;
-  FakeServices services;
-  TApplication app;
-  TUse_Module module{app};
-  TShape_Operater shapes{app, module};
-  TShapeDialogContext context;
   int inputShown = 0;
 };
 

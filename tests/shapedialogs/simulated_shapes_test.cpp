@@ -242,21 +242,11 @@ std::string Describe(const ShapeAction& a) {
 }
 
 // A program with its order, at the shape dialogs.
-struct World {
+struct World : ShapeDialogProgram {
   World() {
-    app.services = &services;
-    app.workFolder = tmp.path();
-    ok = module.DataModuleCreate(tmp.path());
-    app.Language.LoadLines({});
-    WireContext(context, app, services, shapes);
+    ok = Start();
     context.showInput = [] {};
   }
-  TempFolder tmp;
-  FakeServices services;
-  TApplication app;
-  TUse_Module module{app};
-  TShape_Operater shapes{app, module};
-  TShapeDialogContext context;
   bool ok = false;
 };
 

@@ -54,6 +54,33 @@ inline void TypeCells(TShapeDialog& d, const std::vector<TypedCell>& cells) {
   }
 }
 
+// Sets the four corner boxes of a rectangle with corners off (top-left,
+// top-right, bottom-left, bottom-right) as `ons` says, with the mouse: "" when
+// done, else what went wrong.
+inline std::string SetCornerBoxes(TShapeDialog& d, const bool (&ons)[4]) {
+  int corner = 0;
+  for (const char* name : {"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5"}) {
+    auto* b = qobject_cast<QAbstractButton*>(d.Control(name));
+    if (!b) return std::string("no box ") + name;
+    if (b->isChecked() != ons[corner]) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    if (b->isChecked() != ons[corner]) return std::string("the box would not change: ") + name;
+    ++corner;
+  }
+  return "";
+}
+
+// Empties each edit and types its keys into it: "" when done, else the edit
+// that is missing.
+inline std::string TypeFields(TShapeDialog& d, const std::vector<std::pair<const char*, std::string>>& typed) {
+  for (const auto& [edit, keys] : typed) {
+    auto* e = qobject_cast<QLineEdit*>(d.Control(edit));
+    if (!e) return std::string("no field ") + edit;
+    e->clear();
+    QTest::keyClicks(e, QString::fromStdString(keys));
+  }
+  return "";
+}
+
 // A number as typed into a size field: up to five decimals, no trailing zeros.
 inline std::string Typed5(double v) {
   char buf[64];

@@ -340,14 +340,7 @@ TEST_F(GlassLeftDialogTest, CornersWithinAHairOfASideCutTheGlassThatIsLeft) {
     d->show();
     // The corners of the case on, the other boxes off.
     const bool ons[4] = {c.left || c.tlw > 0, c.trw > 0, c.w1 > 0, !c.left && c.w2 > 0};
-    int corner = 0;
-    for (const char* box : {"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5"}) {
-      const bool on = ons[corner++];
-      auto* b = qobject_cast<QAbstractButton*>(d->Control(box));
-      ASSERT_NE(b, nullptr) << box;
-      if (b->isChecked() != on) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-      ASSERT_EQ(b->isChecked(), on) << box;
-    }
+    ASSERT_EQ(SetCornerBoxes(*d, ons), "");
     std::vector<std::pair<const char*, std::string>> typed = {
         {"Edit1", "0"}, {"Edit2", "0"}, {"Edit3", "0"}, {"Edit4", "0"},
         {"Edit6", Typed5(c.L)}, {"Edit7", Typed5(c.W)}, {"Edit23", Typed5(c.g)},
@@ -363,7 +356,7 @@ TEST_F(GlassLeftDialogTest, CornersWithinAHairOfASideCutTheGlassThatIsLeft) {
       typed.push_back({"Edit11", Typed5(c.trw)});
       typed.push_back({"Edit12", Typed5(c.trh)});
     }
-    for (const auto& [edit, keys] : typed) Type(*d, edit, keys.c_str());
+    EXPECT_EQ(TypeFields(*d, typed), "");
     services.Clear();
     const size_t before = app.SpecialShapes.size();
     Click(*d, "Button1");  // 加入订单

@@ -305,25 +305,19 @@ std::string AddCorners(World& w, const ShapeAction& a) {
     d = std::make_unique<TCadRectangleCutAngle>(w.context);
   d->show();
   const bool ons[4] = {false, false, true, true};  // top-left, top-right, bottom-left, bottom-right
-  int corner = 0;
-  for (const char* name : {"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5"}) {
-    auto* b = qobject_cast<QAbstractButton*>(d->Control(name));
-    if (!b) return std::string("no box ") + name;
-    if (b->isChecked() != ons[corner]) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-    if (b->isChecked() != ons[corner]) return std::string("the box would not change: ") + name;
-    ++corner;
-  }
-  const std::pair<const char*, std::string> typed[] = {
-      {"Edit1", "0"},  {"Edit2", "0"},  {"Edit3", "0"},  {"Edit4", "0"},
-      {"Edit6", Typed5(a.width)},  {"Edit7", Typed5(a.height)},  {"Edit23", Typed5(a.grinding)},
-      {"Edit14", Typed5(a.w1)},  {"Edit15", Typed5(a.h1)},  {"Edit16", Typed5(a.w2)},
-      {"Edit17", Typed5(a.h2)}};
-  for (const auto& [edit, keys] : typed) {
-    auto* e = qobject_cast<QLineEdit*>(d->Control(edit));
-    if (!e) return std::string("no field ") + edit;
-    e->clear();
-    QTest::keyClicks(e, QString::fromStdString(keys));
-  }
+  if (std::string box = SetCornerBoxes(*d, ons); !box.empty()) return box;
+  const std::string field = TypeFields(*d, {{"Edit1", "0"},
+                                            {"Edit2", "0"},
+                                            {"Edit3", "0"},
+                                            {"Edit4", "0"},
+                                            {"Edit6", Typed5(a.width)},
+                                            {"Edit7", Typed5(a.height)},
+                                            {"Edit23", Typed5(a.grinding)},
+                                            {"Edit14", Typed5(a.w1)},
+                                            {"Edit15", Typed5(a.h1)},
+                                            {"Edit16", Typed5(a.w2)},
+                                            {"Edit17", Typed5(a.h2)}});
+  if (!field.empty()) return field;
   const size_t before = w.app.SpecialShapes.size();
   w.services.Clear();
   ClickButton(*d, "Button1");  // 加入订单

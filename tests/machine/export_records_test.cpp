@@ -246,20 +246,6 @@ Holding Fresh(const Format& f, const fs::path& where, const std::string& order, 
 
 std::string RemovedMessage(const std::vector<std::string>& names) { return EarlierFilesRemovedText(names); }
 
-// Where each try of a killed export starts: the export folder afresh with the
-// operator's files (`operatorFiles`: what it then holds) and order A's three
-// sheets exported into it as `written` (the folder, or the folder with an
-// ending), the records knowing that set alone.
-void StartWithTheOldSet(const Format& f, TCut_Machine& writer, const FakeServices& services, Orders& orders,
-                        const TMachineJob& job, const fs::path& folder, const fs::path& written,
-                        Holding& operatorFiles) {
-  fs::remove_all(folder);
-  fs::remove_all(job.RecordFolder);
-  operatorFiles = PutOperatorFiles(folder, f);
-  int counter = 0;
-  ASSERT_TRUE(f.run(writer, written, "A", &orders.three[0], job, counter)) << services.LastMessage();
-}
-
 // Per format: operator files in the folder, order A of three sheets, order B
 // of one, then A again of one sheet. Every operator file and B's programs stay
 // (where the folder is the set, B's take the place of A's), only the programs
@@ -487,6 +473,17 @@ struct Plant {
   }
   // Order A's three sheets exported into the folder: the set a test then replaces.
   bool ExportTheFirstSet(const Format& f) { return Export(f, &orders.three[0]); }
+  // Where each try of a killed export starts: the folder afresh with the
+  // operator's files (`operatorFiles`: what it then holds) and order A's three
+  // sheets exported into it as `written` (the folder, or the folder with an
+  // ending), the records knowing that set alone. The sheet counter is its own.
+  void StartWithTheOldSet(const Format& f, const fs::path& written, Holding& operatorFiles) {
+    fs::remove_all(folder);
+    fs::remove_all(job.RecordFolder);
+    operatorFiles = PutOperatorFiles(folder, f);
+    int firstCounter = 0;
+    ASSERT_TRUE(f.run(writer, written, "A", &orders.three[0], job, firstCounter)) << services.LastMessage();
+  }
   // Order A's `sheets` exported into the folder, numbered on from the counter.
   bool Export(const Format& f, TBigpeiceLink* sheets) { return f.run(writer, folder, "A", sheets, job, counter); }
   Orders& orders;
@@ -522,8 +519,7 @@ TEST(MachineExportRecords, AnExportKilledAtAnyStepLeavesOneWholeSetAfterTheNextS
     // programs as the very files written, which a copy is not.
     Holding operatorFiles;
     auto start = [&] {
-      ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, plant.writer, plant.services, orders, plant.job, plant.folder,
-                                                 plant.folder, operatorFiles));
+      ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
       ASSERT_EQ(HoldingOf(plant.folder), operatorFiles + oldSet);
     };
 
@@ -569,8 +565,7 @@ TEST(MachineExportRecords, AKillLeavesNoHalfWrittenRecordAfterTheNextStart) {
   for (int k = 1; !completed && k < 40; ++k) {
     SCOPED_TRACE("killed at step " + std::to_string(k));
     Holding operatorFiles;
-    ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, plant.writer, plant.services, orders, plant.job, plant.folder,
-                                               plant.folder, operatorFiles));
+    ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
     const int exit = ExportKilledAt(k, f, plant.writer, plant.folder, &orders.two[0], plant.job, 3);
     ASSERT_NE(exit, 1);
     completed = exit == 0;
@@ -685,8 +680,7 @@ TEST(MachineExportRecords, AKilledExportAndWhatTheOperatorDidThenLeaveHisFilesAn
       for (int k = 1; !completed && k < 40; ++k) {
         SCOPED_TRACE("killed at step " + std::to_string(k));
         Holding operatorFiles;
-        ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, plant.writer, plant.services, orders, plant.job, plant.folder,
-                                                   plant.folder, operatorFiles));
+        ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
         const int exit = ExportKilledAt(k, f, plant.writer, plant.folder, &orders.two[0], plant.job, 3);
         ASSERT_NE(exit, 1) << "the export failed without being killed";
         completed = exit == 0;
@@ -1244,8 +1238,7 @@ TEST(MachineExportRecords, AKilledExportIntoAFolderWrittenWithASeparatorAtItsEnd
         for (int k = 1; !completed && k < 40; ++k) {
           SCOPED_TRACE("killed at step " + std::to_string(k));
           Holding operatorFiles;
-          ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, plant.writer, plant.services, orders, plant.job, plant.folder,
-                                                     written, operatorFiles));
+          ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, written, operatorFiles));
           plant.counter = 0;
           const int exit = ExportKilledAt(k, f, plant.writer, written, &orders.two[0], plant.job, 3);
           ASSERT_NE(exit, 1) << "the export failed without being killed";
@@ -1646,8 +1639,7 @@ TEST(MachineExportRecords, AfterAKillRenewedProgramsAreTakenForWhatTheyHold) {
       for (int k = 1; !completed && k < 40; ++k) {
         SCOPED_TRACE(std::string(f.what) + ", " + c.what + ", killed at step " + std::to_string(k));
         Holding operatorFiles;
-        ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, plant.writer, plant.services, orders, plant.job, plant.folder,
-                                                   plant.folder, operatorFiles));
+        ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
         const int exit = ExportKilledAt(k, f, plant.writer, plant.folder, &orders.two[0], plant.job, 3);
         ASSERT_NE(exit, 1) << "the export failed without being killed";
         completed = exit == 0;
@@ -1693,8 +1685,7 @@ TEST(MachineExportRecords, AFolderAwayDuringTheRemovalsKeepsWhatIsStillToRemove)
         SCOPED_TRACE(std::string(f.what) + (atTheStart ? ", the start's completion" : ", the export") +
                      ", away at step " + std::to_string(k));
         Holding operatorFiles;
-        ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, plant.writer, plant.services, orders, plant.job, plant.folder,
-                                                   plant.folder, operatorFiles));
+        ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
         // Killed once its journal is in place, for the start to complete it.
         if (atTheStart) ASSERT_EQ(ExportKilledAt(2, f, plant.writer, plant.folder, &orders.two[0], plant.job, 3), 77);
         plant.services.Clear();
@@ -1751,8 +1742,7 @@ TEST(MachineExportRecords, AStartThatCouldNotPlaceAProgramAndLostTheFolderNamesI
     const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
     const fs::path away = plant.tmp / "plant" / "away";
     Holding operatorFiles;
-    ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, plant.writer, plant.services, orders, plant.job, plant.folder,
-                                               plant.folder, operatorFiles));
+    ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
     // Killed once its journal is in place, before its first program.
     ASSERT_EQ(ExportKilledAt(2, f, plant.writer, plant.folder, &orders.two[0], plant.job, 3), 77);
     const std::string his = NotYetInPlace(plant.folder, newSet);

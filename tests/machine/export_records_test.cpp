@@ -246,20 +246,6 @@ Holding Fresh(const Format& f, const fs::path& where, const std::string& order, 
 
 std::string RemovedMessage(const std::vector<std::string>& names) { return EarlierFilesRemovedText(names); }
 
-// Where each try of a killed export starts: the export folder afresh with the
-// operator's files (`operatorFiles`: what it then holds) and order A's three
-// sheets exported into it as `written` (the folder, or the folder with an
-// ending), the records knowing that set alone.
-void StartWithTheOldSet(const Format& f, TCut_Machine& writer, const FakeServices& services, Orders& orders,
-                        const TMachineJob& job, const fs::path& folder, const fs::path& written,
-                        Holding& operatorFiles) {
-  fs::remove_all(folder);
-  fs::remove_all(job.RecordFolder);
-  operatorFiles = PutOperatorFiles(folder, f);
-  int counter = 0;
-  ASSERT_TRUE(f.run(writer, written, "A", &orders.three[0], job, counter)) << services.LastMessage();
-}
-
 // Per format: operator files in the folder, order A of three sheets, order B
 // of one, then A again of one sheet. Every operator file and B's programs stay
 // (where the folder is the set, B's take the place of A's), only the programs
@@ -476,6 +462,39 @@ class MemoryFolder {
   fs::path path_;
 };
 
+// Where most tests of one kind of set start: a folder in memory, the job with
+// its records in the working folder "work", the plant's export folder
+// "plant/set" and a writer with its sheet counter.
+struct Plant {
+  explicit Plant(Orders& o) : orders(o), job(o.JobRecordedIn(tmp / "work")) {}
+  // What a fresh export of order A's `sheets` into a folder named like ours writes.
+  Holding FreshSet(const Format& f, const char* name, TBigpeiceLink* sheets, int from) const {
+    return Fresh(f, tmp / "fresh" / name, "A", sheets, job, from);
+  }
+  // Order A's three sheets exported into the folder: the set a test then replaces.
+  bool ExportTheFirstSet(const Format& f) { return Export(f, &orders.three[0]); }
+  // Where each try of a killed export starts: the folder afresh with the
+  // operator's files (`operatorFiles`: what it then holds) and order A's three
+  // sheets exported into it as `written` (the folder, or the folder with an
+  // ending), the records knowing that set alone. The sheet counter is its own.
+  void StartWithTheOldSet(const Format& f, const fs::path& written, Holding& operatorFiles) {
+    fs::remove_all(folder);
+    fs::remove_all(job.RecordFolder);
+    operatorFiles = PutOperatorFiles(folder, f);
+    int firstCounter = 0;
+    ASSERT_TRUE(f.run(writer, written, "A", &orders.three[0], job, firstCounter)) << services.LastMessage();
+  }
+  // Order A's `sheets` exported into the folder, numbered on from the counter.
+  bool Export(const Format& f, TBigpeiceLink* sheets) { return f.run(writer, folder, "A", sheets, job, counter); }
+  Orders& orders;
+  MemoryFolder tmp;
+  TMachineJob job;
+  const fs::path folder = tmp / "plant" / "set";
+  FakeServices services;
+  TCut_Machine writer{services};
+  int counter = 0;
+};
+
 // An export killed at every step that changes the folder (each file put in
 // place, each removed, the journal and the record): after the next start the
 // folder holds the old set whole or the new one whole, and the export after it
@@ -487,52 +506,46 @@ TEST(MachineExportRecords, AnExportKilledAtAnyStepLeavesOneWholeSetAfterTheNextS
   for (const Format& f : Formats()) {
     if (!std::set<std::string>{"IVACO", "Champion", "Bottero", "Eagle"}.count(f.what)) continue;
     SCOPED_TRACE(f.what);
-    MemoryFolder tmp;
-    ASSERT_TRUE(tmp.made());
-    TMachineJob job = orders.fixture.job;
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
     // The counter each export starts from, so that Bottero's outlines are numbered alike.
-    const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
-    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
-    const Holding lastSet = Fresh(f, tmp / "fresh" / "last", "A", &orders.one, job, 6);
+    const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+    const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+    const Holding lastSet = plant.FreshSet(f, "last", &orders.one, 6);
     ASSERT_NE(oldSet, newSet);
 
     // The folder with the operator's files and the old set, and its record, as
     // each try starts. Written afresh, not copied: the record knows its
     // programs as the very files written, which a copy is not.
-    const fs::path work = tmp / "work", folder = tmp / "plant" / "set";
-    job.RecordFolder = MachineExportRecordFolder(work);
-    FakeServices services;
-    TCut_Machine writer(services);
-    int counter = 0;
     Holding operatorFiles;
     auto start = [&] {
-      ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, writer, services, orders, job, folder, folder, operatorFiles));
-      ASSERT_EQ(HoldingOf(folder), operatorFiles + oldSet);
+      ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
+      ASSERT_EQ(HoldingOf(plant.folder), operatorFiles + oldSet);
     };
 
     bool completed = false;
     for (int k = 1; !completed && k < 40; ++k) {
       SCOPED_TRACE("killed at step " + std::to_string(k));
       start();
-      const int exit = ExportKilledAt(k, f, writer, folder, &orders.two[0], job, 3);
+      const int exit = ExportKilledAt(k, f, plant.writer, plant.folder, &orders.two[0], plant.job, 3);
       ASSERT_NE(exit, 1) << "the export failed without being killed";
       completed = exit == 0;
 
       // The next start.
-      EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
-      const Holding after = HoldingOf(folder);
+      EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+      const Holding after = HoldingOf(plant.folder);
       const bool oldWhole = after == operatorFiles + oldSet, newWhole = after == operatorFiles + newSet;
       EXPECT_TRUE(oldWhole || newWhole) << testing::PrintToString(NamesOf(after));
       if (completed) EXPECT_TRUE(newWhole);
 
       // The record knows which set is there: the next export removes just its programs.
-      counter = 6;
-      services.Clear();
-      ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
-      EXPECT_EQ(HoldingOf(folder), operatorFiles + lastSet);
+      plant.counter = 6;
+      plant.services.Clear();
+      ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
+      EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + lastSet);
       const std::vector<std::string> gone = Gone(newWhole ? newSet : oldSet, lastSet);
-      if (!gone.empty()) EXPECT_EQ(services.LastMessage(), RemovedMessage(gone));
-      for (const std::string& name : test::FolderNames(job.RecordFolder))
+      if (!gone.empty()) EXPECT_EQ(plant.services.LastMessage(), RemovedMessage(gone));
+      for (const std::string& name : test::FolderNames(plant.job.RecordFolder))
         EXPECT_EQ(fs::path(name).extension(), ".txt") << "a journal is left: " << name;
     }
     EXPECT_TRUE(completed) << "the export never ran to its end";
@@ -545,25 +558,20 @@ TEST(MachineExportRecords, AnExportKilledAtAnyStepLeavesOneWholeSetAfterTheNextS
 TEST(MachineExportRecords, AKillLeavesNoHalfWrittenRecordAfterTheNextStart) {
   Orders orders;
   const Format f = Formats().front();
-  MemoryFolder tmp;
-  ASSERT_TRUE(tmp.made());
-  TMachineJob job = orders.fixture.job;
-  const fs::path folder = tmp / "plant" / "set";
-  job.RecordFolder = MachineExportRecordFolder(tmp / "work");
-  FakeServices services;
-  TCut_Machine writer(services);
+  Plant plant(orders);
+  ASSERT_TRUE(plant.tmp.made());
   int cutShort = 0;
   bool completed = false;
   for (int k = 1; !completed && k < 40; ++k) {
     SCOPED_TRACE("killed at step " + std::to_string(k));
     Holding operatorFiles;
-    ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, writer, services, orders, job, folder, folder, operatorFiles));
-    const int exit = ExportKilledAt(k, f, writer, folder, &orders.two[0], job, 3);
+    ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
+    const int exit = ExportKilledAt(k, f, plant.writer, plant.folder, &orders.two[0], plant.job, 3);
     ASSERT_NE(exit, 1);
     completed = exit == 0;
-    for (const std::string& name : test::FolderNames(job.RecordFolder)) cutShort += IsTemporary(name);
-    EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
-    for (const std::string& name : test::FolderNames(job.RecordFolder))
+    for (const std::string& name : test::FolderNames(plant.job.RecordFolder)) cutShort += IsTemporary(name);
+    EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+    for (const std::string& name : test::FolderNames(plant.job.RecordFolder))
       EXPECT_FALSE(IsTemporary(name)) << "left among the records: " << name;
   }
   EXPECT_GT(cutShort, 0) << "no kill cut a record's writing short";
@@ -660,49 +668,45 @@ TEST(MachineExportRecords, AKilledExportAndWhatTheOperatorDidThenLeaveHisFilesAn
   };
   for (const Format& f : KindsOfSets()) {
     SCOPED_TRACE(f.what);
-    MemoryFolder tmp;
-    ASSERT_TRUE(tmp.made());
-    TMachineJob job = orders.fixture.job;
-    const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
-    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
-    const fs::path work = tmp / "work", folder = tmp / "plant" / "set", away = tmp / "plant" / "away";
-    job.RecordFolder = MachineExportRecordFolder(work);
-    const std::string folderText = fs::weakly_canonical(folder).string();
-    FakeServices services;
-    TCut_Machine writer(services);
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+    const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+    const fs::path away = plant.tmp / "plant" / "away";
+    const std::string folderText = fs::weakly_canonical(plant.folder).string();
     for (const Action& a : actions) {
       SCOPED_TRACE(a.what);
       bool completed = false;
       for (int k = 1; !completed && k < 40; ++k) {
         SCOPED_TRACE("killed at step " + std::to_string(k));
         Holding operatorFiles;
-        ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, writer, services, orders, job, folder, folder, operatorFiles));
-        const int exit = ExportKilledAt(k, f, writer, folder, &orders.two[0], job, 3);
+        ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
+        const int exit = ExportKilledAt(k, f, plant.writer, plant.folder, &orders.two[0], plant.job, 3);
         ASSERT_NE(exit, 1) << "the export failed without being killed";
         completed = exit == 0;
 
-        const Holding his = a.act(folder, oldSet, newSet);
-        const bool journal = JournalIn(job.RecordFolder);
+        const Holding his = a.act(plant.folder, oldSet, newSet);
+        const bool journal = JournalIn(plant.job.RecordFolder);
         if (a.folderAway) {
-          fs::rename(folder, away);
+          fs::rename(plant.folder, away);
           const Holding there = HoldingOf(away);
-          const std::string message = CompleteInterruptedExports(job.RecordFolder);
+          const std::string message = CompleteInterruptedExports(plant.job.RecordFolder);
           if (journal) {
             EXPECT_EQ(message.rfind(kExportNotCompletedText + folderText + "\n" + kExportFolderAwayText, 0), 0u)
                 << message;
             for (const auto& [name, bytes] : newSet) EXPECT_TRUE(Named(message, name)) << name << "\n" << message;
-            EXPECT_TRUE(JournalIn(job.RecordFolder)) << "the journal is not kept while the folder is away";
+            EXPECT_TRUE(JournalIn(plant.job.RecordFolder)) << "the journal is not kept while the folder is away";
           } else {
             EXPECT_EQ(message, "");
           }
-          EXPECT_FALSE(fs::exists(folder));
+          EXPECT_FALSE(fs::exists(plant.folder));
           EXPECT_EQ(HoldingOf(away), there);
-          fs::rename(away, folder);
+          fs::rename(away, plant.folder);
         }
-        const Holding before = HoldingOf(folder);
-        const std::string message = CompleteInterruptedExports(job.RecordFolder);
-        const Holding after = HoldingOf(folder);
-        ExpectNothingLeftOver(folder, job.RecordFolder);
+        const Holding before = HoldingOf(plant.folder);
+        const std::string message = CompleteInterruptedExports(plant.job.RecordFolder);
+        const Holding after = HoldingOf(plant.folder);
+        ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
         if (!journal) {
           // Nothing was under way: nothing changes.
           EXPECT_EQ(message, "");
@@ -735,36 +739,33 @@ TEST(MachineExportRecords, AnotherWorkingFoldersProgramsOfTheSameBytesStay) {
     SCOPED_TRACE(c.what);
     for (const Format& f : KindsOfSets()) {
       SCOPED_TRACE(f.what);
-      MemoryFolder tmp;
-      ASSERT_TRUE(tmp.made());
+      Plant plant(orders);
+      ASSERT_TRUE(plant.tmp.made());
       TMachineJob first = orders.fixture.job, second = orders.fixture.job;
-      first.RecordFolder = MachineExportRecordFolder(tmp / "first");
-      second.RecordFolder = MachineExportRecordFolder(tmp / "second");
-      const fs::path folder = tmp / "plant" / "set";
-      const Holding operatorFiles = PutOperatorFiles(folder, f);
-      const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], first, 3);
-      FakeServices services;
-      TCut_Machine writer(services);
-      int counter = 0;
-      ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], first, counter));
+      first.RecordFolder = MachineExportRecordFolder(plant.tmp / "first");
+      second.RecordFolder = MachineExportRecordFolder(plant.tmp / "second");
+      const Holding operatorFiles = PutOperatorFiles(plant.folder, f);
+      const Holding newSet = Fresh(f, plant.tmp / "fresh" / "new", "A", &orders.two[0], first, 3);
+      ASSERT_TRUE(f.run(plant.writer, plant.folder, "A", &orders.three[0], first, plant.counter));
       if (c.killed) {
         // Ended when the journal is in place, before any program.
-        ASSERT_EQ(ExportKilledAt(2, f, writer, folder, &orders.two[0], first, 3), 77);
+        ASSERT_EQ(ExportKilledAt(2, f, plant.writer, plant.folder, &orders.two[0], first, 3), 77);
       }
       // The second working folder's export of the same, in the same folder.
       // The file behind each name: the second's programs are files of their own.
-      auto filesIn = [&folder] {
+      auto filesIn = [&plant] {
         std::map<std::string, ino_t> files;
-        for (const std::string& name : test::FolderNames(folder)) {
+        for (const std::string& name : test::FolderNames(plant.folder)) {
           struct stat st {};
-          if (::lstat((folder / name).c_str(), &st) == 0) files[name] = st.st_ino;
+          if (::lstat((plant.folder / name).c_str(), &st) == 0) files[name] = st.st_ino;
         }
         return files;
       };
       const auto beforeSecond = filesIn();
-      counter = 0;
-      ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], second, counter)) << services.LastMessage();
-      const Holding secondsSet = HoldingOf(folder);
+      plant.counter = 0;
+      ASSERT_TRUE(f.run(plant.writer, plant.folder, "A", &orders.three[0], second, plant.counter))
+          << plant.services.LastMessage();
+      const Holding secondsSet = HoldingOf(plant.folder);
       // What the second wrote: at the first's programs' names, or at names of its
       // own where Bottero's outline numbers passed over the first's outlines.
       Holding secondsOwn;
@@ -772,17 +773,18 @@ TEST(MachineExportRecords, AnotherWorkingFoldersProgramsOfTheSameBytesStay) {
         if (secondsSet.count(name) && (!beforeSecond.count(name) || beforeSecond.at(name) != file))
           secondsOwn[name] = secondsSet.at(name);
       ASSERT_FALSE(secondsOwn.empty());
-      services.Clear();
+      plant.services.Clear();
       if (c.killed) {
         const std::string message = CompleteInterruptedExports(first.RecordFolder);
-        ExpectKeptAndNamed(HoldingOf(folder), operatorFiles + secondsOwn, newSet, message);
-        ExpectNothingLeftOver(folder, first.RecordFolder);
+        ExpectKeptAndNamed(HoldingOf(plant.folder), operatorFiles + secondsOwn, newSet, message);
+        ExpectNothingLeftOver(plant.folder, first.RecordFolder);
       } else {
-        const Holding last = Fresh(f, tmp / "fresh" / "last", "A", &orders.one, first, 3);
+        const Holding last = Fresh(f, plant.tmp / "fresh" / "last", "A", &orders.one, first, 3);
         const auto beforeLast = filesIn();
-        counter = 3;
-        ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, first, counter)) << services.LastMessage();
-        const Holding after = HoldingOf(folder);
+        plant.counter = 3;
+        ASSERT_TRUE(f.run(plant.writer, plant.folder, "A", &orders.one, first, plant.counter))
+            << plant.services.LastMessage();
+        const Holding after = HoldingOf(plant.folder);
         if (f.what != std::string("Bottero")) {
           // The names the export writes are replaced (the operator was asked);
           // nothing else goes. The second's programs at the names of the
@@ -792,8 +794,8 @@ TEST(MachineExportRecords, AnotherWorkingFoldersProgramsOfTheSameBytesStay) {
           std::vector<std::string> kept;
           for (const auto& [name, bytes] : secondsOwn)
             if (!last.count(name)) kept.push_back(name);
-          EXPECT_EQ(services.Messages().size(), 1u);
-          EXPECT_EQ(services.LastMessage(), EarlierProgramsKeptText(folder.string(), kept));
+          EXPECT_EQ(plant.services.Messages().size(), 1u);
+          EXPECT_EQ(plant.services.LastMessage(), EarlierProgramsKeptText(plant.folder.string(), kept));
         } else {
           // The outline numbers passed over the second's outlines: the first's
           // own earlier outlines go, named; every file of the second stays,
@@ -804,10 +806,10 @@ TEST(MachineExportRecords, AnotherWorkingFoldersProgramsOfTheSameBytesStay) {
           EXPECT_EQ(after, operatorFiles + secondsOwn + firstsNew);
           const std::vector<std::string> gone = Gone(secondsSet, after);
           for (const std::string& name : gone) EXPECT_FALSE(secondsOwn.count(name)) << name;
-          EXPECT_EQ(services.LastMessage(), RemovedMessage(gone));
+          EXPECT_EQ(plant.services.LastMessage(), RemovedMessage(gone));
         }
       }
-      EXPECT_EQ(HoldingOf(folder), HoldingOf(folder) + operatorFiles);
+      EXPECT_EQ(HoldingOf(plant.folder), HoldingOf(plant.folder) + operatorFiles);
     }
   }
 }
@@ -988,40 +990,36 @@ TEST(MachineExportRecords, AFullWorkingFolderAtTheRecordIsToldAsItIs) {
   Orders orders;
   for (const Format& f : KindsOfSets()) {
     SCOPED_TRACE(f.what);
-    MemoryFolder tmp;
-    ASSERT_TRUE(tmp.made());
-    TMachineJob job = orders.JobRecordedIn(tmp / "work");
-    const fs::path folder = tmp / "plant" / "set";
-    const Holding operatorFiles = PutOperatorFiles(folder, f);
-    const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
-    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
-    const Holding lastSet = Fresh(f, tmp / "fresh" / "last", "A", &orders.one, job, 6);
-    FakeServices services;
-    TCut_Machine writer(services);
-    int counter = 0;
-    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
-    const fs::path record = RecordOf(job.RecordFolder);
-    services.Clear();
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    const Holding operatorFiles = PutOperatorFiles(plant.folder, f);
+    const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+    const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+    const Holding lastSet = plant.FreshSet(f, "last", &orders.one, 6);
+    ASSERT_TRUE(plant.ExportTheFirstSet(f));
+    const fs::path record = RecordOf(plant.job.RecordFolder);
+    plant.services.Clear();
     SetFileWriteCall(&NoRoomForTheRecord);
-    counter = 3;
-    const bool done = f.run(writer, folder, "A", &orders.two[0], job, counter);
+    plant.counter = 3;
+    const bool done = f.run(plant.writer, plant.folder, "A", &orders.two[0], plant.job, plant.counter);
     SetFileWriteCall(nullptr);
     EXPECT_TRUE(done);
-    EXPECT_EQ(counter, 3 + static_cast<int>(f.what == std::string("Bottero") ? 3 : 0));
-    EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
+    EXPECT_EQ(plant.counter, 3 + static_cast<int>(f.what == std::string("Bottero") ? 3 : 0));
+    EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + newSet);
     std::vector<std::string> want{RemovedMessage(Gone(oldSet, newSet)),
                                   std::string(kExportRecordNotWrittenText) + "\n" + record.string() + "\n磁盘已满"};
     if (Gone(oldSet, newSet).empty()) want.erase(want.begin());
     std::vector<std::string> told;
-    for (const auto& m : services.Messages()) told.push_back(m.text);
+    for (const auto& m : plant.services.Messages()) told.push_back(m.text);
     EXPECT_EQ(told, want);
 
-    EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
-    ExpectNothingLeftOver(folder, job.RecordFolder);
-    services.Clear();
-    counter = 6;
-    ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
-    EXPECT_EQ(HoldingOf(folder), operatorFiles + lastSet);
+    EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+    ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
+    plant.services.Clear();
+    plant.counter = 6;
+    ASSERT_TRUE(f.run(plant.writer, plant.folder, "A", &orders.one, plant.job, plant.counter))
+        << plant.services.LastMessage();
+    EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + lastSet);
   }
 }
 
@@ -1078,38 +1076,34 @@ TEST(MachineExportRecords, AnExportIntoAFolderThatIsAwayNamesWhatIsNotInPlaceAnd
   Orders orders;
   for (const Format& f : KindsOfSets()) {
     SCOPED_TRACE(f.what);
-    MemoryFolder tmp;
-    ASSERT_TRUE(tmp.made());
-    TMachineJob job = orders.JobRecordedIn(tmp / "work");
-    const fs::path folder = tmp / "plant" / "set", away = tmp / "plant" / "away";
-    const Holding operatorFiles = PutOperatorFiles(folder, f);
-    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
-    const Holding lastSet = Fresh(f, tmp / "fresh" / "last", "A", &orders.one, job, 6);
-    const std::string folderText = fs::weakly_canonical(folder).string();
-    FakeServices services;
-    TCut_Machine writer(services);
-    int counter = 0;
-    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
-    ASSERT_EQ(ExportKilledAt(2, f, writer, folder, &orders.two[0], job, 3), 77);
-    fs::rename(folder, away);
-    services.Clear();
-    counter = 6;
-    EXPECT_FALSE(f.run(writer, folder, "A", &orders.one, job, counter));
-    const std::string message = services.LastMessage();
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    const fs::path away = plant.tmp / "plant" / "away";
+    const Holding operatorFiles = PutOperatorFiles(plant.folder, f);
+    const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+    const Holding lastSet = plant.FreshSet(f, "last", &orders.one, 6);
+    const std::string folderText = fs::weakly_canonical(plant.folder).string();
+    ASSERT_TRUE(plant.ExportTheFirstSet(f));
+    ASSERT_EQ(ExportKilledAt(2, f, plant.writer, plant.folder, &orders.two[0], plant.job, 3), 77);
+    fs::rename(plant.folder, away);
+    plant.services.Clear();
+    plant.counter = 6;
+    EXPECT_FALSE(plant.Export(f, &orders.one));
+    const std::string message = plant.services.LastMessage();
     EXPECT_EQ(message.rfind(std::string(kFileOutputErrorText) + "\n" + kExportNotCompletedText + folderText + "\n" +
                                 kExportFolderAwayText,
                             0),
               0u)
         << message;
     for (const auto& [name, bytes] : newSet) EXPECT_TRUE(Named(message, name)) << name << "\n" << message;
-    EXPECT_FALSE(fs::exists(folder)) << "a folder was made where the stick's folder belongs";
-    EXPECT_EQ(counter, 6);
+    EXPECT_FALSE(fs::exists(plant.folder)) << "a folder was made where the stick's folder belongs";
+    EXPECT_EQ(plant.counter, 6);
 
-    fs::rename(away, folder);
-    services.Clear();
-    ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
-    EXPECT_EQ(HoldingOf(folder), operatorFiles + lastSet);
-    ExpectNothingLeftOver(folder, job.RecordFolder);
+    fs::rename(away, plant.folder);
+    plant.services.Clear();
+    ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
+    EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + lastSet);
+    ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
   }
 }
 
@@ -1230,56 +1224,52 @@ TEST(MachineExportRecords, AKilledExportIntoAFolderWrittenWithASeparatorAtItsEnd
     const bool fileChosen = f.what == std::string("Champion") || f.what == std::string("Bottero");
     for (const char* ending : {fileChosen ? "/." : "/", "//"}) {
       SCOPED_TRACE(std::string(f.what) + ", written with \"" + ending + "\" at its end");
-      MemoryFolder tmp;
-      ASSERT_TRUE(tmp.made());
-      TMachineJob job = orders.JobRecordedIn(tmp / "work");
-      const fs::path folder = tmp / "plant" / "set", away = tmp / "plant" / "away";
-      const fs::path written = folder.string() + ending;
-      const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
-      const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
-      const Holding lastSet = Fresh(f, tmp / "fresh" / "last", "A", &orders.one, job, 6);
-      const std::string folderText = fs::weakly_canonical(folder).string();
-      FakeServices services;
-      TCut_Machine writer(services);
+      Plant plant(orders);
+      ASSERT_TRUE(plant.tmp.made());
+      const fs::path away = plant.tmp / "plant" / "away";
+      const fs::path written = plant.folder.string() + ending;
+      const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+      const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+      const Holding lastSet = plant.FreshSet(f, "last", &orders.one, 6);
+      const std::string folderText = fs::weakly_canonical(plant.folder).string();
       for (const bool folderAway : {false, true}) {
         SCOPED_TRACE(folderAway ? "the folder away at the next export" : "a start");
         bool completed = false;
         for (int k = 1; !completed && k < 40; ++k) {
           SCOPED_TRACE("killed at step " + std::to_string(k));
           Holding operatorFiles;
-          ASSERT_NO_FATAL_FAILURE(
-              StartWithTheOldSet(f, writer, services, orders, job, folder, written, operatorFiles));
-          int counter = 0;
-          const int exit = ExportKilledAt(k, f, writer, written, &orders.two[0], job, 3);
+          ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, written, operatorFiles));
+          plant.counter = 0;
+          const int exit = ExportKilledAt(k, f, plant.writer, written, &orders.two[0], plant.job, 3);
           ASSERT_NE(exit, 1) << "the export failed without being killed";
           completed = exit == 0;
-          const bool journal = JournalIn(job.RecordFolder);
+          const bool journal = JournalIn(plant.job.RecordFolder);
           if (folderAway && journal) {
-            fs::rename(folder, away);
-            services.Clear();
-            counter = 6;
-            const bool done = f.run(writer, written, "A", &orders.one, job, counter);
-            EXPECT_FALSE(fs::exists(folder)) << "a folder was made where the stick's folder belongs";
+            fs::rename(plant.folder, away);
+            plant.services.Clear();
+            plant.counter = 6;
+            const bool done = f.run(plant.writer, written, "A", &orders.one, plant.job, plant.counter);
+            EXPECT_FALSE(fs::exists(plant.folder)) << "a folder was made where the stick's folder belongs";
             EXPECT_FALSE(done);
-            EXPECT_EQ(services.LastMessage().rfind(std::string(kFileOutputErrorText) + "\n" +
+            EXPECT_EQ(plant.services.LastMessage().rfind(std::string(kFileOutputErrorText) + "\n" +
                                                          kExportNotCompletedText + folderText + "\n" +
                                                          kExportFolderAwayText,
                                                      0),
                         0u)
-                  << services.LastMessage();
-            if (fs::exists(folder)) fs::remove_all(folder);
-            fs::rename(away, folder);
+                  << plant.services.LastMessage();
+            if (fs::exists(plant.folder)) fs::remove_all(plant.folder);
+            fs::rename(away, plant.folder);
           } else {
             // Cut off before its journal, the export has changed nothing.
-            EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
-            EXPECT_EQ(HoldingOf(folder), operatorFiles + (journal || completed ? newSet : oldSet));
+            EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+            EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + (journal || completed ? newSet : oldSet));
           }
           // The folder written without its ending now: the set is the same one.
-          services.Clear();
-          counter = 6;
-          ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
-          EXPECT_EQ(HoldingOf(folder), operatorFiles + lastSet);
-          ExpectNothingLeftOver(folder, job.RecordFolder);
+          plant.services.Clear();
+          plant.counter = 6;
+          ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
+          EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + lastSet);
+          ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
         }
         EXPECT_TRUE(completed) << "the export never ran to its end";
       }
@@ -1331,32 +1321,27 @@ TEST(MachineExportRecords, TemporariesOfAnExportKilledBeforeItsJournalGoWhatever
   Orders orders;
   for (const Format& f : KindsOfSets()) {
     SCOPED_TRACE(f.what);
-    MemoryFolder tmp;
-    ASSERT_TRUE(tmp.made());
-    TMachineJob job = orders.JobRecordedIn(tmp / "work");
-    const fs::path folder = tmp / "plant" / "set";
-    PutOperatorFiles(folder, f);
-    FakeServices services;
-    TCut_Machine writer(services);
-    int counter = 0;
-    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
-    const Holding before = HoldingOf(folder);
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    PutOperatorFiles(plant.folder, f);
+    ASSERT_TRUE(plant.ExportTheFirstSet(f));
+    const Holding before = HoldingOf(plant.folder);
     // Ended as the journal goes in place, the new set's files written.
-    ASSERT_EQ(ExportKilledAt(1, f, writer, folder, &orders.two[0], job, counter), 77);
-    ASSERT_FALSE(JournalIn(job.RecordFolder));
-    const struct stat note = NoteOfBeginning(job.RecordFolder);
+    ASSERT_EQ(ExportKilledAt(1, f, plant.writer, plant.folder, &orders.two[0], plant.job, plant.counter), 77);
+    ASSERT_FALSE(JournalIn(plant.job.RecordFolder));
+    const struct stat note = NoteOfBeginning(plant.job.RecordFolder);
     ASSERT_NE(note.st_mtim.tv_sec, 0) << "no note of the export's beginning";
     int temporaries = 0;
-    for (const std::string& name : test::FolderNames(folder)) {
+    for (const std::string& name : test::FolderNames(plant.folder)) {
       if (!IsTemporary(name)) continue;
       ++temporaries;
       const struct timespec times[2] = {{note.st_mtim.tv_sec - 1, 0}, {note.st_mtim.tv_sec - 1, 0}};
-      ASSERT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+      ASSERT_EQ(::utimensat(AT_FDCWD, (plant.folder / name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
     }
     ASSERT_GT(temporaries, 0);
-    EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
-    EXPECT_EQ(HoldingOf(folder), before);
-    ExpectNothingLeftOver(folder, job.RecordFolder);
+    EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+    EXPECT_EQ(HoldingOf(plant.folder), before);
+    ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
   }
 }
 
@@ -1461,42 +1446,37 @@ TEST(MachineExportRecords, ProgramsRenewedWithTheSameBytesAreRemovedOrNamed) {
   for (const Format& f : KindsOfSets()) {
     for (const Renewal& r : Renewals()) {
       SCOPED_TRACE(std::string(f.what) + ", " + r.what);
-      MemoryFolder tmp;
-      ASSERT_TRUE(tmp.made());
-      TMachineJob job = orders.JobRecordedIn(tmp / "work");
-      const fs::path folder = tmp / "plant" / "set";
-      const Holding operatorFiles = PutOperatorFiles(folder, f);
-      const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
-      const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
-      FakeServices services;
-      TCut_Machine writer(services);
-      int counter = 0;
-      ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
-      for (const auto& [name, bytes] : oldSet) r.renew(folder / name, tmp / "backup");
-      ASSERT_EQ(HoldingOf(folder), operatorFiles + oldSet);
-      services.Clear();
-      counter = 3;
-      ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], job, counter)) << services.LastMessage();
+      Plant plant(orders);
+      ASSERT_TRUE(plant.tmp.made());
+      const Holding operatorFiles = PutOperatorFiles(plant.folder, f);
+      const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+      const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+      ASSERT_TRUE(plant.ExportTheFirstSet(f));
+      for (const auto& [name, bytes] : oldSet) r.renew(plant.folder / name, plant.tmp / "backup");
+      ASSERT_EQ(HoldingOf(plant.folder), operatorFiles + oldSet);
+      plant.services.Clear();
+      plant.counter = 3;
+      ASSERT_TRUE(plant.Export(f, &orders.two[0])) << plant.services.LastMessage();
       const std::vector<std::string> gone = Gone(oldSet, newSet);
       ASSERT_FALSE(gone.empty());
       if (r.sameFile) {
-        EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
-        EXPECT_EQ(AllMessages(services), RemovedMessage(gone) + "\n");
+        EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + newSet);
+        EXPECT_EQ(AllMessages(plant.services), RemovedMessage(gone) + "\n");
       } else {
         Holding left;
         for (const std::string& name : gone) left[name] = oldSet.at(name);
-        EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet + left);
-        EXPECT_EQ(AllMessages(services), EarlierProgramsKeptText(folder.string(), gone) + "\n");
+        EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + newSet + left);
+        EXPECT_EQ(AllMessages(plant.services), EarlierProgramsKeptText(plant.folder.string(), gone) + "\n");
         // Named again at the next export while they stand (Bottero's outline
         // numbers pass over its own, so its set is another one then).
         if (std::string(f.what) == "Bottero") continue;
-        services.Clear();
-        counter = 3;
-        ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], job, counter)) << services.LastMessage();
-        EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet + left);
-        EXPECT_EQ(AllMessages(services), EarlierProgramsKeptText(folder.string(), gone) + "\n");
+        plant.services.Clear();
+        plant.counter = 3;
+        ASSERT_TRUE(plant.Export(f, &orders.two[0])) << plant.services.LastMessage();
+        EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + newSet + left);
+        EXPECT_EQ(AllMessages(plant.services), EarlierProgramsKeptText(plant.folder.string(), gone) + "\n");
       }
-      ExpectOneSetOrNamed(folder, operatorFiles, newSet, oldSet, AllMessages(services));
+      ExpectOneSetOrNamed(plant.folder, operatorFiles, newSet, oldSet, AllMessages(plant.services));
     }
   }
 }
@@ -1561,55 +1541,51 @@ TEST(MachineExportRecords, CopiesKeepingTheTimesOnAnotherDiskAtTheFoldersPathSta
   for (const bool sameNumber : {true, false}) {
     for (const Format& f : KindsOfSets()) {
       SCOPED_TRACE(std::string(f.what) + (sameNumber ? ", the disk's number given again" : ", another disk number"));
-      MemoryFolder tmp;
-      ASSERT_TRUE(tmp.made());
-      TMachineJob job = orders.JobRecordedIn(tmp / "work");
-      const fs::path folder = tmp / "plant" / "set", backup = tmp / "backup";
-      fs::create_directories(folder);
-      if (::mount("vetrix-stick", folder.c_str(), "tmpfs", 0, nullptr) != 0)
+      Plant plant(orders);
+      ASSERT_TRUE(plant.tmp.made());
+      const fs::path backup = plant.tmp / "backup";
+      fs::create_directories(plant.folder);
+      if (::mount("vetrix-stick", plant.folder.c_str(), "tmpfs", 0, nullptr) != 0)
         GTEST_SKIP() << "no disk can be mounted here (it needs root): " << std::strerror(errno);
-      const Holding operatorFiles = PutOperatorFiles(folder, f);
-      const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
-      const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
-      FakeServices services;
-      TCut_Machine writer(services);
-      int counter = 0;
-      ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+      const Holding operatorFiles = PutOperatorFiles(plant.folder, f);
+      const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+      const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+      ASSERT_TRUE(plant.ExportTheFirstSet(f));
       // The backup, every file with its times (cp -a), then put in at the path:
       // after the stick is out, or over it while it is still in (its number taken).
-      fs::copy(folder, backup, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+      fs::copy(plant.folder, backup, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
       std::map<std::string, struct stat> times;
-      for (const auto& [name, bytes] : oldSet) ASSERT_EQ(::lstat((folder / name).c_str(), &times[name]), 0);
+      for (const auto& [name, bytes] : oldSet) ASSERT_EQ(::lstat((plant.folder / name).c_str(), &times[name]), 0);
       struct stat stick {};
-      ASSERT_EQ(::stat(folder.c_str(), &stick), 0);
+      ASSERT_EQ(::stat(plant.folder.c_str(), &stick), 0);
       int mounts = 1;
       if (sameNumber) {
-        ::umount2(folder.c_str(), MNT_DETACH);
+        ::umount2(plant.folder.c_str(), MNT_DETACH);
         mounts = 0;
       }
-      ASSERT_EQ(::mount("vetrix-backup", folder.c_str(), "tmpfs", 0, nullptr), 0) << std::strerror(errno);
+      ASSERT_EQ(::mount("vetrix-backup", plant.folder.c_str(), "tmpfs", 0, nullptr), 0) << std::strerror(errno);
       ++mounts;
-      fs::copy(backup, folder, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+      fs::copy(backup, plant.folder, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
       for (const auto& [name, st] : times) {
         const struct timespec kept[2] = {st.st_atim, st.st_mtim};
-        ASSERT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), kept, 0), 0);
+        ASSERT_EQ(::utimensat(AT_FDCWD, (plant.folder / name).c_str(), kept, 0), 0);
       }
-      fs::permissions(folder / f.program("RO", 1), fs::perms::owner_read | fs::perms::group_read);
+      fs::permissions(plant.folder / f.program("RO", 1), fs::perms::owner_read | fs::perms::group_read);
       struct stat now {};
-      ASSERT_EQ(::stat(folder.c_str(), &now), 0);
+      ASSERT_EQ(::stat(plant.folder.c_str(), &now), 0);
       if (!sameNumber) ASSERT_NE(now.st_dev, stick.st_dev);
-      ASSERT_EQ(HoldingOf(folder), operatorFiles + oldSet);
-      services.Clear();
-      counter = 3;
-      const bool done = f.run(writer, folder, "A", &orders.two[0], job, counter);
+      ASSERT_EQ(HoldingOf(plant.folder), operatorFiles + oldSet);
+      plant.services.Clear();
+      plant.counter = 3;
+      const bool done = plant.Export(f, &orders.two[0]);
       const std::vector<std::string> gone = Gone(oldSet, newSet);
       Holding left;
       for (const std::string& name : gone) left[name] = oldSet.at(name);
-      const Holding after = HoldingOf(folder);
-      while (mounts-- > 0) ::umount2(folder.c_str(), MNT_DETACH);
-      ASSERT_TRUE(done) << services.LastMessage();
+      const Holding after = HoldingOf(plant.folder);
+      while (mounts-- > 0) ::umount2(plant.folder.c_str(), MNT_DETACH);
+      ASSERT_TRUE(done) << plant.services.LastMessage();
       EXPECT_TRUE(after == operatorFiles + newSet + left) << testing::PrintToString(NamesOf(after));
-      EXPECT_EQ(AllMessages(services), EarlierProgramsKeptText(folder.string(), gone) + "\n");
+      EXPECT_EQ(AllMessages(plant.services), EarlierProgramsKeptText(plant.folder.string(), gone) + "\n");
     }
   }
 }
@@ -1654,35 +1630,30 @@ TEST(MachineExportRecords, AfterAKillRenewedProgramsAreTakenForWhatTheyHold) {
        }},
   };
   for (const Format& f : KindsOfSets()) {
-    MemoryFolder tmp;
-    ASSERT_TRUE(tmp.made());
-    TMachineJob job = orders.fixture.job;
-    const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
-    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
-    const fs::path folder = tmp / "plant" / "set";
-    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
-    FakeServices services;
-    TCut_Machine writer(services);
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+    const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
     for (const Case& c : cases) {
       bool completed = false;
       for (int k = 1; !completed && k < 40; ++k) {
         SCOPED_TRACE(std::string(f.what) + ", " + c.what + ", killed at step " + std::to_string(k));
         Holding operatorFiles;
-        ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, writer, services, orders, job, folder, folder, operatorFiles));
-        const int exit = ExportKilledAt(k, f, writer, folder, &orders.two[0], job, 3);
+        ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
+        const int exit = ExportKilledAt(k, f, plant.writer, plant.folder, &orders.two[0], plant.job, 3);
         ASSERT_NE(exit, 1) << "the export failed without being killed";
         completed = exit == 0;
-        const bool journal = JournalIn(job.RecordFolder);
-        c.renew(folder, tmp / "backup");
-        const std::string message = CompleteInterruptedExports(job.RecordFolder);
-        ExpectNothingLeftOver(folder, job.RecordFolder);
+        const bool journal = JournalIn(plant.job.RecordFolder);
+        c.renew(plant.folder, plant.tmp / "backup");
+        const std::string message = CompleteInterruptedExports(plant.job.RecordFolder);
+        ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
         if (!journal) continue;
-        const Holding after = HoldingOf(folder);
+        const Holding after = HoldingOf(plant.folder);
         // No program holding the new set's bytes is called the operator's file.
         for (const auto& [name, bytes] : newSet)
           if (after.count(name) && after.at(name) == bytes)
             EXPECT_FALSE(Named(message, name)) << name << " is in place, yet named:\n" << message;
-        ExpectOneSetOrNamed(folder, operatorFiles, newSet, oldSet, message);
+        ExpectOneSetOrNamed(plant.folder, operatorFiles, newSet, oldSet, message);
       }
       EXPECT_TRUE(completed) << "the export never ran to its end";
     }
@@ -1704,38 +1675,34 @@ TEST(MachineExportRecords, AFolderAwayDuringTheRemovalsKeepsWhatIsStillToRemove)
   Orders orders;
   for (const bool atTheStart : {false, true}) {
     for (const Format& f : KindsOfSets()) {
-      MemoryFolder tmp;
-      ASSERT_TRUE(tmp.made());
-      TMachineJob job = orders.fixture.job;
-      const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
-      const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
-      const fs::path folder = tmp / "plant" / "set", away = tmp / "plant" / "away";
-      job.RecordFolder = MachineExportRecordFolder(tmp / "work");
-      FakeServices services;
-      TCut_Machine writer(services);
+      Plant plant(orders);
+      ASSERT_TRUE(plant.tmp.made());
+      const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+      const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+      const fs::path away = plant.tmp / "plant" / "away";
       bool pastTheEnd = false;
       for (int k = 1; !pastTheEnd && k < 40; ++k) {
         SCOPED_TRACE(std::string(f.what) + (atTheStart ? ", the start's completion" : ", the export") +
                      ", away at step " + std::to_string(k));
         Holding operatorFiles;
-        ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, writer, services, orders, job, folder, folder, operatorFiles));
+        ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
         // Killed once its journal is in place, for the start to complete it.
-        if (atTheStart) ASSERT_EQ(ExportKilledAt(2, f, writer, folder, &orders.two[0], job, 3), 77);
-        services.Clear();
+        if (atTheStart) ASSERT_EQ(ExportKilledAt(2, f, plant.writer, plant.folder, &orders.two[0], plant.job, 3), 77);
+        plant.services.Clear();
         steps = 0;
         pullAt = k;
-        pullFrom = folder;
+        pullFrom = plant.folder;
         pullTo = away;
         SetFileStepCall(&PullAtTheChosenStep);
-        int counter = 3;
+        plant.counter = 3;
         std::string message;
         if (atTheStart)
-          message = CompleteInterruptedExports(job.RecordFolder);
+          message = CompleteInterruptedExports(plant.job.RecordFolder);
         else
-          f.run(writer, folder, "A", &orders.two[0], job, counter);
+          plant.Export(f, &orders.two[0]);
         SetFileStepCall(nullptr);
         pastTheEnd = steps < k;
-        message += AllMessages(services);
+        message += AllMessages(plant.services);
         if (!fs::exists(away)) continue;
         // While it is away: what is not done is named.
         const Holding there = HoldingOf(away);
@@ -1746,10 +1713,10 @@ TEST(MachineExportRecords, AFolderAwayDuringTheRemovalsKeepsWhatIsStillToRemove)
           if (!newSet.count(name) && there.count(name))
             EXPECT_TRUE(Named(message, name)) << name << " not removed, unnamed:\n" << message;
         // Back, and the next start.
-        fs::rename(away, folder);
-        EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
-        EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
-        ExpectNothingLeftOver(folder, job.RecordFolder);
+        fs::rename(away, plant.folder);
+        EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+        EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + newSet);
+        ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
       }
     }
   }
@@ -1769,28 +1736,24 @@ TEST(MachineExportRecords, AStartThatCouldNotPlaceAProgramAndLostTheFolderNamesI
   Orders orders;
   for (const Format& f : KindsOfSets()) {
     SCOPED_TRACE(f.what);
-    MemoryFolder tmp;
-    ASSERT_TRUE(tmp.made());
-    TMachineJob job = orders.fixture.job;
-    const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
-    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
-    const fs::path folder = tmp / "plant" / "set", away = tmp / "plant" / "away";
-    job.RecordFolder = MachineExportRecordFolder(tmp / "work");
-    FakeServices services;
-    TCut_Machine writer(services);
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+    const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+    const fs::path away = plant.tmp / "plant" / "away";
     Holding operatorFiles;
-    ASSERT_NO_FATAL_FAILURE(StartWithTheOldSet(f, writer, services, orders, job, folder, folder, operatorFiles));
+    ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
     // Killed once its journal is in place, before its first program.
-    ASSERT_EQ(ExportKilledAt(2, f, writer, folder, &orders.two[0], job, 3), 77);
-    const std::string his = NotYetInPlace(folder, newSet);
-    ASSERT_TRUE(WriteFileAtomic(folder / his, "the operator's own " + his));
+    ASSERT_EQ(ExportKilledAt(2, f, plant.writer, plant.folder, &orders.two[0], plant.job, 3), 77);
+    const std::string his = NotYetInPlace(plant.folder, newSet);
+    ASSERT_TRUE(WriteFileAtomic(plant.folder / his, "the operator's own " + his));
     pullAtNames.clear();
     for (const std::string& name : Gone(oldSet, newSet)) pullAtNames.insert(name);
     ASSERT_FALSE(pullAtNames.empty());
-    pullFrom = folder;
+    pullFrom = plant.folder;
     pullTo = away;
     SetFileStepCall(&PullAtTheFirstRemoval);
-    const std::string message = CompleteInterruptedExports(job.RecordFolder);
+    const std::string message = CompleteInterruptedExports(plant.job.RecordFolder);
     SetFileStepCall(nullptr);
     ASSERT_TRUE(fs::exists(away)) << "the folder was not pulled";
     EXPECT_EQ(message.find(kExportFolderAwayAtRemovalsText), std::string::npos) << message;
@@ -1798,13 +1761,13 @@ TEST(MachineExportRecords, AStartThatCouldNotPlaceAProgramAndLostTheFolderNamesI
     for (const std::string& name : pullAtNames)
       if (fs::exists(away / name)) EXPECT_TRUE(Named(message, name)) << message;
     // Back: his file stays, named again; the rest of the set is completed.
-    fs::rename(away, folder);
-    const std::string later = CompleteInterruptedExports(job.RecordFolder);
+    fs::rename(away, plant.folder);
+    const std::string later = CompleteInterruptedExports(plant.job.RecordFolder);
     EXPECT_TRUE(Named(later, his)) << later;
     Holding expected = operatorFiles + newSet;
     expected[his] = "the operator's own " + his;
-    EXPECT_EQ(HoldingOf(folder), expected);
-    ExpectNothingLeftOver(folder, job.RecordFolder);
+    EXPECT_EQ(HoldingOf(plant.folder), expected);
+    ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
   }
 }
 
@@ -1815,40 +1778,36 @@ TEST(MachineExportRecords, TheRecordAndTheNoteAreNeverWrittenIntoAFileTheyShare)
   Orders orders;
   for (const Format& f : KindsOfSets()) {
     SCOPED_TRACE(f.what);
-    MemoryFolder tmp;
-    ASSERT_TRUE(tmp.made());
-    TMachineJob job = orders.JobRecordedIn(tmp / "work");
-    const fs::path folder = tmp / "plant" / "set", snapshot = tmp / "snapshot";
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    const fs::path snapshot = plant.tmp / "snapshot";
     fs::create_directories(snapshot);
-    const Holding operatorFiles = PutOperatorFiles(folder, f);
-    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
-    FakeServices services;
-    TCut_Machine writer(services);
-    int counter = 0;
-    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+    const Holding operatorFiles = PutOperatorFiles(plant.folder, f);
+    const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+    ASSERT_TRUE(plant.ExportTheFirstSet(f));
     // The record.
-    const fs::path record = RecordOf(job.RecordFolder);
+    const fs::path record = RecordOf(plant.job.RecordFolder);
     fs::create_hard_link(record, snapshot / "record.txt");
     const std::string recordBefore = ReadFileBytes(record).value();
-    counter = 3;
-    ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], job, counter)) << services.LastMessage();
+    plant.counter = 3;
+    ASSERT_TRUE(plant.Export(f, &orders.two[0])) << plant.services.LastMessage();
     EXPECT_EQ(ReadFileBytes(snapshot / "record.txt"), recordBefore);
     EXPECT_NE(ReadFileBytes(record), recordBefore);
-    EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
+    EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + newSet);
     // The note of an export begun, written again while the folder is away.
-    ASSERT_TRUE(BeginExportInto(job.RecordFolder, folder).finished);
+    ASSERT_TRUE(BeginExportInto(plant.job.RecordFolder, plant.folder).finished);
     fs::path note;
-    for (const std::string& name : test::FolderNames(job.RecordFolder))
-      if (fs::path(name).extension() == ".staging") note = job.RecordFolder / name;
+    for (const std::string& name : test::FolderNames(plant.job.RecordFolder))
+      if (fs::path(name).extension() == ".staging") note = plant.job.RecordFolder / name;
     ASSERT_FALSE(note.empty());
     fs::create_hard_link(note, snapshot / "note.staging");
     const std::string noteBefore = ReadFileBytes(note).value();
-    fs::rename(folder, tmp / "plant" / "away");
-    BeginExportInto(job.RecordFolder, folder);
+    fs::rename(plant.folder, plant.tmp / "plant" / "away");
+    BeginExportInto(plant.job.RecordFolder, plant.folder);
     EXPECT_EQ(ReadFileBytes(snapshot / "note.staging"), noteBefore);
-    fs::rename(tmp / "plant" / "away", folder);
-    EndExportInto(job.RecordFolder, folder);
-    EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
+    fs::rename(plant.tmp / "plant" / "away", plant.folder);
+    EndExportInto(plant.job.RecordFolder, plant.folder);
+    EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + newSet);
   }
 }
 
@@ -1888,34 +1847,29 @@ TEST(MachineExportRecords, TemporariesLeftInAReadOnlyFolderAreNamedUntilTheyGo) 
   Orders orders;
   for (const Format& f : KindsOfSets()) {
     SCOPED_TRACE(f.what);
-    MemoryFolder tmp;
-    ASSERT_TRUE(tmp.made());
-    TMachineJob job = orders.JobRecordedIn(tmp / "work");
-    const fs::path folder = tmp / "plant" / "set";
-    const Holding operatorFiles = PutOperatorFiles(folder, f);
-    const Holding oldSet = Fresh(f, tmp / "fresh" / "old", "A", &orders.three[0], job, 0);
-    FakeServices services;
-    TCut_Machine writer(services);
-    int counter = 0;
-    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    const Holding operatorFiles = PutOperatorFiles(plant.folder, f);
+    const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+    ASSERT_TRUE(plant.ExportTheFirstSet(f));
     // Ended as the journal goes in place, the new set's files written.
-    ASSERT_EQ(ExportKilledAt(1, f, writer, folder, &orders.two[0], job, 3), 77);
+    ASSERT_EQ(ExportKilledAt(1, f, plant.writer, plant.folder, &orders.two[0], plant.job, 3), 77);
     std::vector<std::string> temporaries;
-    for (const std::string& name : test::FolderNames(folder))
+    for (const std::string& name : test::FolderNames(plant.folder))
       if (IsTemporary(name)) temporaries.push_back(name);
     ASSERT_FALSE(temporaries.empty());
     {
-      ReadOnlyFolder readOnly(folder);
+      ReadOnlyFolder readOnly(plant.folder);
       ASSERT_TRUE(readOnly.Refuses());
-      const std::string message = CompleteInterruptedExports(job.RecordFolder);
-      EXPECT_EQ(message.rfind(std::string(kExportTemporariesLeftText) + folder.string(), 0), 0u) << message;
+      const std::string message = CompleteInterruptedExports(plant.job.RecordFolder);
+      EXPECT_EQ(message.rfind(std::string(kExportTemporariesLeftText) + plant.folder.string(), 0), 0u) << message;
       for (const std::string& name : temporaries) EXPECT_TRUE(Named(message, name)) << name << "\n" << message;
       // The note stays: a second start says it again.
-      EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), message);
+      EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), message);
     }
-    EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
-    EXPECT_EQ(HoldingOf(folder), operatorFiles + oldSet);
-    ExpectNothingLeftOver(folder, job.RecordFolder);
+    EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+    EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + oldSet);
+    ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
   }
 }
 
@@ -1926,29 +1880,26 @@ TEST(MachineExportRecords, AFolderReachedByASecondMountPathIsTheSameFolder) {
   Orders orders;
   for (const Format& f : KindsOfSets()) {
     SCOPED_TRACE(f.what);
-    MemoryFolder tmp;
-    ASSERT_TRUE(tmp.made());
-    TMachineJob job = orders.JobRecordedIn(tmp / "work");
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
     // The same last name, as a share mounted twice keeps it (Eagle names its programs after it).
-    const fs::path folder = tmp / "plant" / "set", second = tmp / "share" / "set";
-    const Holding operatorFiles = PutOperatorFiles(folder, f);
+    const fs::path second = plant.tmp / "share" / "set";
+    const Holding operatorFiles = PutOperatorFiles(plant.folder, f);
     fs::create_directories(second);
-    if (::mount(folder.c_str(), second.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    if (::mount(plant.folder.c_str(), second.c_str(), nullptr, MS_BIND, nullptr) != 0)
       GTEST_SKIP() << "no bind mount can be made here (it needs root): " << std::strerror(errno);
-    const Holding newSet = Fresh(f, tmp / "fresh" / "new", "A", &orders.two[0], job, 3);
-    const Holding lastSet = Fresh(f, tmp / "fresh" / "last", "A", &orders.one, job, 6);
-    FakeServices services;
-    TCut_Machine writer(services);
-    int counter = 0;
-    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
-    counter = 3;
-    ASSERT_TRUE(f.run(writer, second, "A", &orders.two[0], job, counter)) << services.LastMessage();
-    EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
-    counter = 6;
-    ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
-    EXPECT_EQ(HoldingOf(folder), operatorFiles + lastSet);
+    const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+    const Holding lastSet = plant.FreshSet(f, "last", &orders.one, 6);
+    ASSERT_TRUE(plant.ExportTheFirstSet(f));
+    plant.counter = 3;
+    ASSERT_TRUE(f.run(plant.writer, second, "A", &orders.two[0], plant.job, plant.counter))
+        << plant.services.LastMessage();
+    EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + newSet);
+    plant.counter = 6;
+    ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
+    EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + lastSet);
     ::umount2(second.c_str(), MNT_DETACH);
-    ExpectNothingLeftOver(folder, job.RecordFolder);
+    ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
   }
 }
 

@@ -7,7 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <numbers>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "common/TempFolder.h"
@@ -16,6 +22,7 @@
 #include "orderdata/Shape_Operater.h"
 #include "orderdata/Use_Module.h"
 #include "platform/FakeServices.h"
+#include "shapes/Brimlight_Shape.h"
 #include "shapedialogs/ShapeDialog.h"
 #include "shapedialogs/ShapeGrid.h"
 #include "platform/qt/NumberEdit.h"
@@ -47,6 +54,82 @@ inline void TypeCells(TShapeDialog& d, const std::vector<TypedCell>& cells) {
   }
 }
 
+// Sets the four corner boxes of a rectangle with corners off (top-left,
+// top-right, bottom-left, bottom-right) as `ons` says, with the mouse: "" when
+// done, else what went wrong.
+inline std::string SetCornerBoxes(TShapeDialog& d, const bool (&ons)[4]) {
+  int corner = 0;
+  for (const char* name : {"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5"}) {
+    auto* b = qobject_cast<QAbstractButton*>(d.Control(name));
+    if (!b) return std::string("no box ") + name;
+    if (b->isChecked() != ons[corner]) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    if (b->isChecked() != ons[corner]) return std::string("the box would not change: ") + name;
+    ++corner;
+  }
+  return "";
+}
+
+// Empties each edit and types its keys into it: "" when done, else the edit
+// that is missing.
+inline std::string TypeFields(TShapeDialog& d, const std::vector<std::pair<const char*, std::string>>& typed) {
+  for (const auto& [edit, keys] : typed) {
+    auto* e = qobject_cast<QLineEdit*>(d.Control(edit));
+    if (!e) return std::string("no field ") + edit;
+    e->clear();
+    QTest::keyClicks(e, QString::fromStdString(keys));
+  }
+  return "";
+}
+
+// A number as typed into a size field: up to five decimals, no trailing zeros.
+inline std::string Typed5(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.5f", v);
+  std::string s = buf;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+// The outline's lines and arcs walked end to start (either way round, within
+// 0.01) into one ring, arcs in steps of at most half a degree: the ring's
+// points without the closing one, or none when they make no closed ring.
+inline std::vector<std::pair<double, double>> OutlineRingPoints(const TBrimlight_Shape& o) {
+  using XY = std::pair<double, double>;
+  std::vector<std::vector<XY>> runs;
+  for (const auto& l : o.Lines)
+    runs.push_back({{l.StartPoint.X, l.StartPoint.Y}, {l.EndPoint.X, l.EndPoint.Y}});
+  for (const auto& arc : o.Arcs) {
+    const int n = std::max(8, static_cast<int>(std::ceil(std::fabs(arc.EndDeg - arc.StartDeg) / 0.5)));
+    std::vector<XY> pts;
+    for (int k = 0; k <= n; ++k) {
+      const double t = (arc.StartDeg + (arc.EndDeg - arc.StartDeg) * k / n) * std::numbers::pi / 180;
+      pts.push_back({arc.Centre.X + arc.Radius * std::cos(t), arc.Centre.Y + arc.Radius * std::sin(t)});
+    }
+    runs.push_back(pts);
+  }
+  if (runs.empty()) return {};
+  auto gap = [](XY a, XY b) { return std::hypot(a.first - b.first, a.second - b.second); };
+  std::vector<XY> ring = runs[0];
+  std::vector<bool> used(runs.size(), false);
+  used[0] = true;
+  for (size_t k = 1; k < runs.size(); ++k) {
+    bool found = false;
+    for (size_t i = 0; i < runs.size() && !found; ++i) {
+      if (used[i]) continue;
+      std::vector<XY> r = runs[i];
+      if (gap(r.back(), ring.back()) <= 0.01) std::reverse(r.begin(), r.end());
+      if (gap(r.front(), ring.back()) > 0.01) continue;
+      ring.insert(ring.end(), r.begin() + 1, r.end());
+      found = used[i] = true;
+    }
+    if (!found) return {};
+  }
+  if (gap(ring.front(), ring.back()) > 0.01) return {};
+  ring.pop_back();
+  return ring;
+}
+
 // A program of its own beside the test's, with its own working folder and
 // database: it opens the work sheets the test saved.
 struct OtherProgram {
@@ -67,12 +150,16 @@ struct OtherProgram {
   TOperater o{app, module};
 };
 
-class DialogFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
+// A program with its order at the shape dialogs: services fake, a working
+// folder with the order tables, the order's shape register and the dialogs'
+// context on them.
+struct ShapeDialogProgram {
+  // Opens the database in the working folder and wires the context: false
+  // when the database could not be made.
+  bool Start() {
     app.services = &services;
     app.workFolder = tmp.path();
-    ASSERT_TRUE(module.DataModuleCreate(tmp.path()));
+    const bool made = module.DataModuleCreate(tmp.path());
     // An empty table: no caption changes and no missing-file message.
     app.Language.LoadLines({});
     context.services = &services;
@@ -80,6 +167,21 @@ class DialogFixture : public ::testing::Test {
     context.languageIndex = &app.LanguageIndex;
     context.shapeOperater = &shapes;
     context.machine = &app.Machine;
+    return made;
+  }
+
+  TempFolder tmp;
+  FakeServices services;
+  TApplication app;
+  TUse_Module module{app};
+  TShape_Operater shapes{app, module};
+  TShapeDialogContext context;
+};
+
+class DialogFixture : public ::testing::Test, protected ShapeDialogProgram {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Start());
     context.showInput = [this] { ++inputShown; };
   }
 
@@ -128,12 +230,6 @@ class DialogFixture : public ::testing::Test {
     EXPECT_TRUE(d.grab().save(QString::fromStdString(out.string()), "PNG")) << out;
   }
 
-  TempFolder tmp;
-  FakeServices services;
-  TApplication app;
-  TUse_Module module{app};
-  TShape_Operater shapes{app, module};
-  TShapeDialogContext context;
   int inputShown = 0;
 };
 

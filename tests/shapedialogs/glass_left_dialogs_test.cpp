@@ -47,15 +47,6 @@ struct StripCase {
   std::string refusal = "";  // the message when refused for another reason
 };
 
-std::string Num(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.5f", v);
-  std::string s = buf;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s;
-}
-
 // The whole table: short of the side by `off` (negative: over it).
 std::vector<StripCase> Cases() {
   std::vector<StripCase> out;
@@ -70,7 +61,7 @@ std::vector<StripCase> Cases() {
         for (double off : offs) {
           const double L = 1417, w1 = 700.4;
           out.push_back({std::string(notch ? "notches" : "chamfers") +
-                             (equal ? " equal" : " unequal") + " g" + Num(g) + " short " + Num(off),
+                             (equal ? " equal" : " unequal") + " g" + Typed5(g) + " short " + Typed5(off),
                          notch, false, L, 478, w1, 149, std::round((L - w1 - off) * 1e5) / 1e5,
                          equal ? 149.0 : 200.0, g, off < -kNarrowestCutMm});
         }
@@ -80,8 +71,8 @@ std::vector<StripCase> Cases() {
   for (bool notch : {true, false})
     for (double w1 : {700.4, 700.45, 700.37})
       for (double off : {kNarrowestCutMm, -kNarrowestCutMm})
-        out.push_back({std::string(notch ? "notches" : "chamfers") + " " + Num(w1) + " short " +
-                           Num(off),
+        out.push_back({std::string(notch ? "notches" : "chamfers") + " " + Typed5(w1) + " short " +
+                           Typed5(off),
                        notch, false, 1417, 478, w1, 149, std::round((1417 - w1 - off) * 1e5) / 1e5,
                        149, 0, false});
   for (bool notch : {true, false})
@@ -96,12 +87,12 @@ std::vector<StripCase> Cases() {
                                            {1359.96, 1002.26, 315.2845, 500.16, 1044.67553, 146.48}};
   for (bool notch : {true, false})
     for (const auto& m : meeting)
-      out.push_back({std::string(notch ? "notches" : "chamfers") + " meeting at " + Num(m[2]), notch,
+      out.push_back({std::string(notch ? "notches" : "chamfers") + " meeting at " + Typed5(m[2]), notch,
                      false, m[0], m[1], m[2], m[3], m[4], m[5], 0, false});
   // Notches on all four corners overlapping, using up three sides to within a
   // hair: the glass left is 720.73 x 65.04 below the top-right notch.
   for (double g : {0.0, 2.0})
-    out.push_back({"four notches g" + Num(g), true, false, 1328, 327, 413.11, 133.7, 194.16, 65.04,
+    out.push_back({"four notches g" + Typed5(g), true, false, 1328, 327, 413.11, 133.7, 194.16, 65.04,
                    g, false, 310.04, 193.29985, 1017.99, 261.99});
   // Diagonal notches 0.02 apart whose depths pass each other: the glass is two
   // blocks joined by a strip no table cuts, which is no one piece; notches that
@@ -127,9 +118,9 @@ std::vector<StripCase> Cases() {
   // A side split in thirds to two decimals; the left side nearly used up.
   for (bool notch : {true, false})
     for (double g : {0.0, 2.0}) {
-      out.push_back({std::string(notch ? "notches" : "chamfers") + " thirds g" + Num(g), notch,
+      out.push_back({std::string(notch ? "notches" : "chamfers") + " thirds g" + Typed5(g), notch,
                      false, 1000, 800, 333.33, 100, 666.66, 100, g, false});
-      out.push_back({std::string(notch ? "notches" : "chamfers") + " left side g" + Num(g), notch,
+      out.push_back({std::string(notch ? "notches" : "chamfers") + " left side g" + Typed5(g), notch,
                      true, 1000, 800, 120, 500.0003, 150, 299.9996, g, false});
     }
   return out;
@@ -242,7 +233,7 @@ std::vector<Glass> JudgeByShapely(const std::filesystem::path& folder, const cha
     for (const std::string& l : lines) in << l << "\n";
   }
   const std::string out = PythonOutput("'" + script.string() + "' '" + input.string() + "' " +
-                                       Num(kNarrowestCutMm));
+                                       Typed5(kNarrowestCutMm));
   std::vector<Glass> glass;
   std::istringstream s(out);
   for (Glass g; s >> g.diff >> g.minx >> g.miny >> g.maxx >> g.maxy;) glass.push_back(g);
@@ -250,46 +241,12 @@ std::vector<Glass> JudgeByShapely(const std::filesystem::path& folder, const cha
   return glass;
 }
 
-// The outline walked round as points, arcs in steps of at most half a degree:
-// elements joined end to start (either way round) within 0.01. Empty when the
-// elements make no such ring.
+// The outline walked round as points (see OutlineRingPoints), "x,y " each.
+// Empty when the elements make no ring.
 std::string RingPoints(const TBrimlight_Shape& o) {
-  struct P {
-    double x, y;
-  };
-  std::vector<std::vector<P>> runs;
-  for (const auto& l : o.Lines)
-    runs.push_back({{l.StartPoint.X, l.StartPoint.Y}, {l.EndPoint.X, l.EndPoint.Y}});
-  for (const auto& a : o.Arcs) {
-    const int n = std::max(8, static_cast<int>(std::ceil(std::fabs(a.EndDeg - a.StartDeg) / 0.5)));
-    std::vector<P> pts;
-    for (int k = 0; k <= n; ++k) {
-      const double t = (a.StartDeg + (a.EndDeg - a.StartDeg) * k / n) * std::numbers::pi / 180;
-      pts.push_back({a.Centre.X + a.Radius * std::cos(t), a.Centre.Y + a.Radius * std::sin(t)});
-    }
-    runs.push_back(pts);
-  }
-  if (runs.empty()) return "";
-  auto gap = [](P a, P b) { return std::hypot(a.x - b.x, a.y - b.y); };
-  std::vector<P> ring = runs[0];
-  std::vector<bool> used(runs.size(), false);
-  used[0] = true;
-  for (size_t k = 1; k < runs.size(); ++k) {
-    bool found = false;
-    for (size_t i = 0; i < runs.size() && !found; ++i) {
-      if (used[i]) continue;
-      std::vector<P> w = runs[i];
-      if (gap(w.back(), ring.back()) <= 0.01) std::reverse(w.begin(), w.end());
-      if (gap(w.front(), ring.back()) > 0.01) continue;
-      ring.insert(ring.end(), w.begin() + 1, w.end());
-      found = used[i] = true;
-    }
-    if (!found) return "";
-  }
-  if (gap(ring.front(), ring.back()) > 0.01) return "";
   std::ostringstream pts;
   pts.precision(12);
-  for (size_t i = 0; i + 1 < ring.size(); ++i) pts << ring[i].x << ',' << ring[i].y << ' ';
+  for (const auto& [x, y] : OutlineRingPoints(o)) pts << x << ',' << y << ' ';
   return pts.str();
 }
 
@@ -383,30 +340,23 @@ TEST_F(GlassLeftDialogTest, CornersWithinAHairOfASideCutTheGlassThatIsLeft) {
     d->show();
     // The corners of the case on, the other boxes off.
     const bool ons[4] = {c.left || c.tlw > 0, c.trw > 0, c.w1 > 0, !c.left && c.w2 > 0};
-    int corner = 0;
-    for (const char* box : {"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5"}) {
-      const bool on = ons[corner++];
-      auto* b = qobject_cast<QAbstractButton*>(d->Control(box));
-      ASSERT_NE(b, nullptr) << box;
-      if (b->isChecked() != on) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-      ASSERT_EQ(b->isChecked(), on) << box;
-    }
+    ASSERT_EQ(SetCornerBoxes(*d, ons), "");
     std::vector<std::pair<const char*, std::string>> typed = {
         {"Edit1", "0"}, {"Edit2", "0"}, {"Edit3", "0"}, {"Edit4", "0"},
-        {"Edit6", Num(c.L)}, {"Edit7", Num(c.W)}, {"Edit23", Num(c.g)},
-        {"Edit14", Num(c.w1)}, {"Edit15", Num(c.h1)}};
+        {"Edit6", Typed5(c.L)}, {"Edit7", Typed5(c.W)}, {"Edit23", Typed5(c.g)},
+        {"Edit14", Typed5(c.w1)}, {"Edit15", Typed5(c.h1)}};
     if (c.left) {
-      typed.push_back({"Edit8", Num(c.w2)});
-      typed.push_back({"Edit9", Num(c.h2)});
+      typed.push_back({"Edit8", Typed5(c.w2)});
+      typed.push_back({"Edit9", Typed5(c.h2)});
     } else {
-      typed.push_back({"Edit16", Num(c.w2)});
-      typed.push_back({"Edit17", Num(c.h2)});
-      typed.push_back({"Edit8", Num(c.tlw)});
-      typed.push_back({"Edit9", Num(c.tlh)});
-      typed.push_back({"Edit11", Num(c.trw)});
-      typed.push_back({"Edit12", Num(c.trh)});
+      typed.push_back({"Edit16", Typed5(c.w2)});
+      typed.push_back({"Edit17", Typed5(c.h2)});
+      typed.push_back({"Edit8", Typed5(c.tlw)});
+      typed.push_back({"Edit9", Typed5(c.tlh)});
+      typed.push_back({"Edit11", Typed5(c.trw)});
+      typed.push_back({"Edit12", Typed5(c.trh)});
     }
-    for (const auto& [edit, keys] : typed) Type(*d, edit, keys.c_str());
+    EXPECT_EQ(TypeFields(*d, typed), "");
     services.Clear();
     const size_t before = app.SpecialShapes.size();
     Click(*d, "Button1");  // 加入订单
@@ -427,9 +377,9 @@ TEST_F(GlassLeftDialogTest, CornersWithinAHairOfASideCutTheGlassThatIsLeft) {
     taken.push_back(i);
     shapeOf.push_back(before);
     lines.push_back(std::string(c.notch ? "1" : "0") + "|" + (c.left ? "1" : "0") + "|" +
-                    Num(c.L) + " " + Num(c.W) + " " + Num(c.w1) + " " + Num(c.h1) + " " +
-                    Num(c.w2) + " " + Num(c.h2) + " " + Num(c.g) + " " + Num(c.tlw) + " " +
-                    Num(c.tlh) + " " + Num(c.trw) + " " + Num(c.trh) + "|" + ring);
+                    Typed5(c.L) + " " + Typed5(c.W) + " " + Typed5(c.w1) + " " + Typed5(c.h1) + " " +
+                    Typed5(c.w2) + " " + Typed5(c.h2) + " " + Typed5(c.g) + " " + Typed5(c.tlw) + " " +
+                    Typed5(c.tlh) + " " + Typed5(c.trw) + " " + Typed5(c.trh) + "|" + ring);
   }
 
   // Each outline is the glass within the cutting tolerance (lying at the

@@ -242,25 +242,11 @@ std::string Describe(const ShapeAction& a) {
 }
 
 // A program with its order, at the shape dialogs.
-struct World {
+struct World : ShapeDialogProgram {
   World() {
-    app.services = &services;
-    app.workFolder = tmp.path();
-    ok = module.DataModuleCreate(tmp.path());
-    app.Language.LoadLines({});
-    context.services = &services;
-    context.language = &app.Language;
-    context.languageIndex = &app.LanguageIndex;
-    context.shapeOperater = &shapes;
-    context.machine = &app.Machine;
+    ok = Start();
     context.showInput = [] {};
   }
-  TempFolder tmp;
-  FakeServices services;
-  TApplication app;
-  TUse_Module module{app};
-  TShape_Operater shapes{app, module};
-  TShapeDialogContext context;
   bool ok = false;
 };
 
@@ -308,16 +294,6 @@ std::string AddShape(World& w, const ShapeAction& a) {
   return said.empty() ? "nothing was added and nothing said" : said;
 }
 
-// A number as typed into a size field: up to five decimals.
-std::string Typed5(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.5f", v);
-  std::string s = buf;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s;
-}
-
 // Types the rectangle with its two bottom corners cut off into its dialog
 // (the bottom corners' boxes on, the top ones off) and adds it to the order:
 // "" when taken, else what the program said.
@@ -329,25 +305,19 @@ std::string AddCorners(World& w, const ShapeAction& a) {
     d = std::make_unique<TCadRectangleCutAngle>(w.context);
   d->show();
   const bool ons[4] = {false, false, true, true};  // top-left, top-right, bottom-left, bottom-right
-  int corner = 0;
-  for (const char* name : {"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5"}) {
-    auto* b = qobject_cast<QAbstractButton*>(d->Control(name));
-    if (!b) return std::string("no box ") + name;
-    if (b->isChecked() != ons[corner]) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
-    if (b->isChecked() != ons[corner]) return std::string("the box would not change: ") + name;
-    ++corner;
-  }
-  const std::pair<const char*, std::string> typed[] = {
-      {"Edit1", "0"},  {"Edit2", "0"},  {"Edit3", "0"},  {"Edit4", "0"},
-      {"Edit6", Typed5(a.width)},  {"Edit7", Typed5(a.height)},  {"Edit23", Typed5(a.grinding)},
-      {"Edit14", Typed5(a.w1)},  {"Edit15", Typed5(a.h1)},  {"Edit16", Typed5(a.w2)},
-      {"Edit17", Typed5(a.h2)}};
-  for (const auto& [edit, keys] : typed) {
-    auto* e = qobject_cast<QLineEdit*>(d->Control(edit));
-    if (!e) return std::string("no field ") + edit;
-    e->clear();
-    QTest::keyClicks(e, QString::fromStdString(keys));
-  }
+  if (std::string box = SetCornerBoxes(*d, ons); !box.empty()) return box;
+  const std::string field = TypeFields(*d, {{"Edit1", "0"},
+                                            {"Edit2", "0"},
+                                            {"Edit3", "0"},
+                                            {"Edit4", "0"},
+                                            {"Edit6", Typed5(a.width)},
+                                            {"Edit7", Typed5(a.height)},
+                                            {"Edit23", Typed5(a.grinding)},
+                                            {"Edit14", Typed5(a.w1)},
+                                            {"Edit15", Typed5(a.h1)},
+                                            {"Edit16", Typed5(a.w2)},
+                                            {"Edit17", Typed5(a.h2)}});
+  if (!field.empty()) return field;
   const size_t before = w.app.SpecialShapes.size();
   w.services.Clear();
   ClickButton(*d, "Button1");  // 加入订单
@@ -356,41 +326,11 @@ std::string AddCorners(World& w, const ShapeAction& a) {
   return said.empty() ? "nothing was added and nothing said" : said;
 }
 
-// The outline's lines and arcs walked end to start into one ring (arcs in
-// steps of at most half a degree); empty when they make no closed ring.
+// The outline's lines and arcs walked into one ring (see OutlineRingPoints);
+// empty when they make no closed ring or the outline has other elements.
 std::vector<XY> OutlineRing(const TBrimlight_Shape& o) {
-  std::vector<std::vector<XY>> runs;
-  for (const auto& l : o.Lines)
-    runs.push_back({{l.StartPoint.X, l.StartPoint.Y}, {l.EndPoint.X, l.EndPoint.Y}});
-  for (const auto& arc : o.Arcs) {
-    const int n = std::max(8, static_cast<int>(std::ceil(std::fabs(arc.EndDeg - arc.StartDeg) / 0.5)));
-    std::vector<XY> pts;
-    for (int k = 0; k <= n; ++k) {
-      const double t = (arc.StartDeg + (arc.EndDeg - arc.StartDeg) * k / n) * kPi / 180;
-      pts.push_back({arc.Centre.X + arc.Radius * std::cos(t), arc.Centre.Y + arc.Radius * std::sin(t)});
-    }
-    runs.push_back(pts);
-  }
-  if (runs.empty() || !o.Circles.empty() || !o.Ellipses.empty() || !o.Splines.empty()) return {};
-  auto gap = [](XY a, XY b) { return std::hypot(a.first - b.first, a.second - b.second); };
-  std::vector<XY> ring = runs[0];
-  std::vector<bool> used(runs.size(), false);
-  used[0] = true;
-  for (size_t k = 1; k < runs.size(); ++k) {
-    bool found = false;
-    for (size_t i = 0; i < runs.size() && !found; ++i) {
-      if (used[i]) continue;
-      std::vector<XY> r = runs[i];
-      if (gap(r.back(), ring.back()) <= 0.01) std::reverse(r.begin(), r.end());
-      if (gap(r.front(), ring.back()) > 0.01) continue;
-      ring.insert(ring.end(), r.begin() + 1, r.end());
-      found = used[i] = true;
-    }
-    if (!found) return {};
-  }
-  if (gap(ring.front(), ring.back()) > 0.01) return {};
-  ring.pop_back();
-  return ring;
+  if (!o.Circles.empty() || !o.Ellipses.empty() || !o.Splines.empty()) return {};
+  return OutlineRingPoints(o);
 }
 
 // The glass of each rectangle with its corners off by shapely (a strip

@@ -416,9 +416,9 @@ std::vector<PdfWord> PrintedNumbers(const std::vector<PdfWord>& words, const TPa
 // The small-piece order printed at every number of layouts a page in every
 // language, from one layout run: read back from the PDF with pdftotext, each
 // layout carries the number of every piece laid out on it (as many of each
-// as its piece list gives a sheet; at 12 a page a block of pieces too small
-// for their numbers once, with the count of them, "12x4"), and the pages
-// pass the printed-page
+// as its piece list gives a sheet; a block of pieces too small for their
+// numbers once, with the count of them, "12x4"), and the pages pass the
+// printed-page
 // check (texts clear of the pieces' edges and of the ellipses' outlines).
 TEST(PrintedPages, EverySmallPieceCarriesItsNumberAtEveryLayoutCountInEveryLanguage) {
   PrintedRun run(SmallPieceOrder(), 292, 280);
@@ -452,12 +452,24 @@ TEST(PrintedPages, EverySmallPieceCarriesItsNumberAtEveryLayoutCountInEveryLangu
                                       QPointF(outline.Corner2.X, height - outline.Corner2.Y))
                                    .normalized();
           // On the sheet, or beside it led to its piece by a dotted leader
-          // from the piece's middle.
+          // from the piece's middle, of one leg or of several that turn
+          // beside the sheet.
           auto ledFrom = [&](const PdfWord& w) {
-            for (const TLine_Cad& l : page.Lines) {
-              if (l.Pen.Style != TPagePenStyle::Dot) continue;
-              const QPointF from(l.StartPoint.X, height - l.StartPoint.Y), to(l.EndPoint.X, height - l.EndPoint.Y);
-              if (sheet.contains(from) && w.Box.adjusted(-2, -2, 2, 2).contains(to)) return true;
+            std::vector<QLineF> legs;
+            for (const TLine_Cad& l : page.Lines)
+              if (l.Pen.Style == TPagePenStyle::Dot)
+                legs.emplace_back(QPointF(l.StartPoint.X, height - l.StartPoint.Y),
+                                  QPointF(l.EndPoint.X, height - l.EndPoint.Y));
+            for (const QLineF& last : legs) {
+              if (!w.Box.adjusted(-2, -2, 2, 2).contains(last.p2())) continue;
+              QPointF from = last.p1();
+              for (std::size_t k = 0; k < legs.size() && !sheet.contains(from); ++k) {
+                auto before = std::find_if(legs.begin(), legs.end(),
+                                           [&](const QLineF& l) { return QLineF(l.p2(), from).length() < 1e-6; });
+                if (before == legs.end()) break;
+                from = before->p1();
+              }
+              if (sheet.contains(from)) return true;
             }
             return false;
           };
@@ -478,17 +490,7 @@ TEST(PrintedPages, EverySmallPieceCarriesItsNumberAtEveryLayoutCountInEveryLangu
           // Piece numbers run to 22; a size or an offcut on the sheet is larger.
           for (auto it = found.begin(); it != found.end();)
             it = std::stoi(it->first) > 22 ? found.erase(it) : std::next(it);
-          if (perPage < 12) {
-            EXPECT_EQ(found, listed) << name << ", layout " << g.SheetNo;
-          } else {
-            // At 12 a page a block of pieces too small for their numbers
-            // carries its number once, with their count.
-            EXPECT_EQ(found.size(), listed.size()) << name << ", layout " << g.SheetNo;
-            for (const auto& [no, count] : listed) {
-              EXPECT_GE(found[no], 1) << name << ", layout " << g.SheetNo << " piece " << no;
-              EXPECT_LE(found[no], count) << name << ", layout " << g.SheetNo << " piece " << no;
-            }
-          }
+          EXPECT_EQ(found, listed) << name << ", layout " << g.SheetNo;
         }
       }
       EXPECT_EQ(group, run.groups.size()) << name;

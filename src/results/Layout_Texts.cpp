@@ -1026,6 +1026,10 @@ void TPlacer::PlaceTexts() {
   };
   // Each round may leave numbers with no place that the last one did not.
   for (int round = 0; round < 6 && std::any_of(unled.begin(), unled.end(), touchesEqual); ++round) {
+    // The numbers of the blocks get a budget of their own: the searches of
+    // the pieces' own numbers that found no way out may have spent the
+    // layout's, and a block's number is what its pieces are read by.
+    if (round == 0) leaderWork_ = 0;
     page_.Lines.resize(linesBefore);
     cuts_.resize(cutsBefore);
     leaders_.resize(leadersBefore);

@@ -967,6 +967,14 @@ std::vector<testrun::PieceDef> StripsOrder() {
           {1200, 900, 2}, {700, 500, 6}};
 }
 
+// Long strips of 20 to 70 mm, some too narrow for a number each, so that
+// blocks of them share one, with two panes: sheets with room beside the
+// blocks for their numbers led out.
+std::vector<testrun::PieceDef> NarrowStripsOrder() {
+  return {{1980, 20, 10}, {1900, 25, 9}, {1700, 55, 8}, {1500, 65, 7}, {1200, 70, 10},
+          {1750, 22, 12}, {800, 28, 15}, {1100, 45, 6}, {1800, 1200, 1}, {600, 400, 4}};
+}
+
 // Where the room round the pieces is scarce, every number still reads as
 // itself: sheets of tiny pieces of 50, 120 and 400 kinds at every number of
 // layouts a page, and numbers with their racks ("38(A3)") where those longer
@@ -993,7 +1001,9 @@ const CrowdedCase kCrowdedCases[] = {
     {"racks", [] { return DayOrder(); }, {4, 6}, true, true},
     // Strips side by side, tiny squares in rows, large panes, racks shown.
     {"strips", [] { return StripsOrder(); }, {1, 2, 4, 6, 12}, true, true},
-    // The strips without racks, mirrored: offcuts bottom left.
+    // Blocks of strips sharing a number, and the strips without racks,
+    // mirrored: offcuts bottom left.
+    {"narrow", [] { return NarrowStripsOrder(); }, {1, 2, 4, 6, 12}, false, true},
     {"strips_mirrored", [] { return StripsOrder(); }, {1, 2, 4, 6, 12}, false, true, 2},
 };
 

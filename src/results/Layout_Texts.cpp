@@ -1026,10 +1026,11 @@ void TPlacer::PlaceTexts() {
   };
   // Each round may leave numbers with no place that the last one did not.
   for (int round = 0; round < 6 && std::any_of(unled.begin(), unled.end(), touchesEqual); ++round) {
-    // The numbers of the blocks get a budget of their own: the searches of
-    // the pieces' own numbers that found no way out may have spent the
-    // layout's, and a block's number is what its pieces are read by.
-    if (round == 0) leaderWork_ = 0;
+    // Each round sets the numbers apart anew, with a budget of its own: the
+    // searches of the last round's numbers that found no way out may have
+    // spent the layout's, and a block's number is what its pieces are read
+    // by.
+    leaderWork_ = 0;
     page_.Lines.resize(linesBefore);
     cuts_.resize(cutsBefore);
     leaders_.resize(leadersBefore);
@@ -1138,6 +1139,12 @@ void TPlacer::PlaceTexts() {
       acrossOnly[l->Index] = !dropped[l->Index] && !crowdedNow[l->Index] && acrossLines(&*l);
       if (acrossOnly[l->Index]) crowded.push_back(&*l);
     }
+    // A block's number stands for all its pieces: the larger blocks' numbers
+    // are set apart first, before the search of a number that finds no way
+    // out spends the round's budget.
+    std::stable_sort(crowded.begin(), crowded.end(), [](const TLaidText* a, const TLaidText* b) {
+      return a->OtherCells.size() > b->OtherCells.size();
+    });
     unled = leadOut();
   }
   // One that still runs into another number, or a side length, is left

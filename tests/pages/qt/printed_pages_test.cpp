@@ -997,7 +997,7 @@ const CrowdedCase kCrowdedCases[] = {
     {"tiny120", [] { return TinyKindsOrder(120); }, {1, 2, 4, 6, 12}, false, true},
     {"tiny400", [] { return TinyKindsOrder(400); }, {1, 2, 4, 6, 12}, false, true},
     // Rows and blocks of equal pieces too narrow for their numbers apart.
-    {"small40", [] { return TinyKindsOrder(300, 40, 20); }, {1, 4}, false, false},
+    {"small40", [] { return TinyKindsOrder(300, 40, 20); }, {1, 4}, false, true},
     {"racks", [] { return DayOrder(); }, {4, 6}, true, true},
     // Strips side by side, tiny squares in rows, large panes, racks shown.
     {"strips", [] { return StripsOrder(); }, {1, 2, 4, 6, 12}, true, true},

@@ -648,6 +648,22 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
                            where(QRectF(b.p1(), b.p2()).normalized()) + " run " +
                            std::to_string(static_cast<int>(std::lround(apart))) + " px apart");
       }
+      // Nor does one pass another, or its end, closer than that (less a
+      // tenth for rounding): the eye following one may go on along the
+      // other, to another piece.
+      auto toLeg = [](const QPointF& p, const QLineF& l) {
+        const QPointF d = l.p2() - l.p1();
+        const double length = QPointF::dotProduct(d, d);
+        const double t = length > 0 ? std::clamp(QPointF::dotProduct(p - l.p1(), d) / length, 0.0, 1.0) : 0.0;
+        return QLineF(p, l.p1() + t * d).length();
+      };
+      const double nearest = a.intersects(b, nullptr) == QLineF::BoundedIntersection
+                                 ? 0
+                                 : std::min({toLeg(a.p1(), b), toLeg(a.p2(), b), toLeg(b.p1(), a), toLeg(b.p2(), a)});
+      if (nearest < 0.9 * mm)
+        faults.push_back("leaders " + where(QRectF(a.p1(), a.p2()).normalized()) + " and " +
+                         where(QRectF(b.p1(), b.p2()).normalized()) + " pass " +
+                         std::to_string(static_cast<int>(std::lround(nearest))) + " px apart");
     }
   // The leader that leads each number standing off the pieces to one of
   // its own: one ending within two pixels of the number, its other end on

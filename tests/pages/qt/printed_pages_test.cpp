@@ -1011,9 +1011,13 @@ struct CrowdedCase {
 const CrowdedCase kCrowdedCases[] = {
     {"tiny50", [] { return TinyKindsOrder(50); }, {1, 2, 4, 6, 12}, false, true},
     {"tiny120", [] { return TinyKindsOrder(120); }, {1, 2, 4, 6, 12}, false, true},
-    {"tiny400", [] { return TinyKindsOrder(400); }, {1, 2, 4, 6, 12}, false, true},
+    // The heaviest orders in two tests each, so that each keeps within a
+    // test's time under the sanitizers.
+    {"tiny400", [] { return TinyKindsOrder(400); }, {1, 2, 4}, false, true},
+    {"tiny400_dense", [] { return TinyKindsOrder(400); }, {6, 12}, false, true},
     // Rows and blocks of equal pieces too narrow for their numbers apart.
-    {"small40", [] { return TinyKindsOrder(300, 40, 20); }, {1, 4}, false, true},
+    {"small40", [] { return TinyKindsOrder(300, 40, 20); }, {1}, false, true},
+    {"small40_four", [] { return TinyKindsOrder(300, 40, 20); }, {4}, false, true},
     {"racks", [] { return DayOrder(); }, {4, 6}, true, true},
     // Strips side by side, tiny squares in rows, large panes, racks shown.
     {"strips", [] { return StripsOrder(); }, {1, 2, 4, 6, 12}, true, true},

@@ -526,23 +526,22 @@ bool SegmentsMeet(const TCutLine& a, const TCutLine& b) {
 }
 
 bool TPlacer::CrossesLeader(const TCutLine& leg) const {
-  // Two dotted leaders side by side closer than this read as one: the eye
-  // cannot tell which number each leads to.
+  // Two dotted leaders closer than this anywhere read as one: side by side
+  // the eye cannot tell which number each leads to, and where one passes
+  // the end of another it may follow on along the wrong one.
   double apart = 1, unused = 0;
   MmToScreenPixels(apart, unused);
-  auto beside = [&](const TCutLine& a, const TCutLine& b) {
-    for (const bool level : {true, false}) {
-      const double a1 = level ? a.y1 : a.x1, a2 = level ? a.y2 : a.x2;
-      const double b1 = level ? b.y1 : b.x1, b2 = level ? b.y2 : b.x2;
-      if (std::abs(a1 - a2) > 1e-6 || std::abs(b1 - b2) > 1e-6 || std::abs(a1 - b1) >= apart + 0.5) continue;
-      const double f1 = level ? a.x1 : a.y1, f2 = level ? a.x2 : a.y2;
-      const double g1 = level ? b.x1 : b.y1, g2 = level ? b.x2 : b.y2;
-      if (std::min(std::max(f1, f2), std::max(g1, g2)) - std::max(std::min(f1, f2), std::min(g1, g2)) > 0) return true;
-    }
-    return false;
+  auto toSegment = [](double px, double py, const TCutLine& s) {
+    const double dx = s.x2 - s.x1, dy = s.y2 - s.y1, length = dx * dx + dy * dy;
+    const double t = length > 0 ? std::clamp(((px - s.x1) * dx + (py - s.y1) * dy) / length, 0.0, 1.0) : 0.0;
+    return std::hypot(px - s.x1 - t * dx, py - s.y1 - t * dy);
   };
-  return std::any_of(leaders_.begin(), leaders_.end(),
-                     [&](const TCutLine& l) { return SegmentsMeet(leg, l) || beside(leg, l); });
+  auto near = [&](const TCutLine& l) {
+    return SegmentsMeet(leg, l) ||
+           std::min({toSegment(leg.x1, leg.y1, l), toSegment(leg.x2, leg.y2, l), toSegment(l.x1, l.y1, leg),
+                     toSegment(l.x2, l.y2, leg)}) < apart;
+  };
+  return std::any_of(leaders_.begin(), leaders_.end(), near);
 }
 
 TPlacer::TLegRoom TPlacer::LegRoom(double cx, double cy, const std::vector<TPlaced>& placed,
@@ -1026,6 +1025,11 @@ void TPlacer::PlaceTexts() {
   };
   // Each round may leave numbers with no place that the last one did not.
   for (int round = 0; round < 6 && std::any_of(unled.begin(), unled.end(), touchesEqual); ++round) {
+    // Each round sets the numbers apart anew, with a budget of its own: the
+    // searches of the last round's numbers that found no way out may have
+    // spent the layout's, and a block's number is what its pieces are read
+    // by.
+    leaderWork_ = 0;
     page_.Lines.resize(linesBefore);
     cuts_.resize(cutsBefore);
     leaders_.resize(leadersBefore);
@@ -1134,6 +1138,12 @@ void TPlacer::PlaceTexts() {
       acrossOnly[l->Index] = !dropped[l->Index] && !crowdedNow[l->Index] && acrossLines(&*l);
       if (acrossOnly[l->Index]) crowded.push_back(&*l);
     }
+    // A block's number stands for all its pieces: the larger blocks' numbers
+    // are set apart first, before the search of a number that finds no way
+    // out spends the round's budget.
+    std::stable_sort(crowded.begin(), crowded.end(), [](const TLaidText* a, const TLaidText* b) {
+      return a->OtherCells.size() > b->OtherCells.size();
+    });
     unled = leadOut();
   }
   // One that still runs into another number, or a side length, is left

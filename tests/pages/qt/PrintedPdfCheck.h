@@ -366,8 +366,11 @@ inline std::vector<std::string> PrintedPageFaults(const TPageDrawing& drawing, c
                                          -kUnprintableMm * mm + hair, -kUnprintableMm * mm + hair);
   // A word's box runs from its face's ascent to its descent, more than the
   // ink: the middle of it is what must stay clear.
-  auto ink = [](const QRectF& b) {
-    const double v = std::min(b.height(), b.width()) * 0.2;
+  // Across its line, a word's band is the narrower side of its box, but a
+  // word of one glyph is narrower than its line: its band is its height
+  // (turned, the glyph's height is the narrower side all the same).
+  auto ink = [](const QRectF& b, bool oneGlyph = false) {
+    const double v = (oneGlyph ? b.height() : std::min(b.height(), b.width())) * 0.2;
     const double h = std::min(0.75, b.width() / 4);
     return b.adjusted(h, v, -h, -v);
   };
@@ -398,7 +401,7 @@ inline std::vector<std::string> PrintedPageFaults(const TPageDrawing& drawing, c
     if (!pageNumber) ++wordsBesideNumber;
     if (rules.WithinPrintableArea && !printable.contains(b))
       faults.push_back("'" + w.Text + "' outside the printable area " + where(b));
-    const QRectF in = ink(b);
+    const QRectF in = ink(b, w.Text.size() == 1);
     for (const Segment& s : segments)
       if (rules.ClearOfLines && SegmentCrosses(s, in)) {
         faults.push_back("'" + w.Text + "' " + where(b) + " crosses a line (" + n(s.a.x()) + "," +
@@ -427,7 +430,7 @@ inline std::vector<std::string> PrintedPageFaults(const TPageDrawing& drawing, c
           const double left = std::max(b.left(), t->corner.x());
           const double top = std::max(b.top(), t->corner.y() - 0.1 * t->em);
           const double bottom = std::min(b.bottom(), t->corner.y() + 1.2 * t->em);
-          parts.push_back(ink(QRectF(left, top, perByte * t->text.size(), bottom - top)));
+          parts.push_back(ink(QRectF(left, top, perByte * t->text.size(), bottom - top), t->text.size() == 1));
         }
       }
       bool crossed = false;
@@ -468,7 +471,7 @@ inline std::vector<std::string> PrintedPageFaults(const TPageDrawing& drawing, c
   }
   for (std::size_t i = 0; i < words.size(); ++i)
     for (std::size_t j = i + 1; j < words.size(); ++j) {
-      const QRectF a = ink(words[i].Box), b = ink(words[j].Box);
+      const QRectF a = ink(words[i].Box, words[i].Text.size() == 1), b = ink(words[j].Box, words[j].Text.size() == 1);
       if (a.intersects(b))
         faults.push_back("'" + words[i].Text + "' " + where(words[i].Box) + " over '" + words[j].Text + "' " +
                          where(words[j].Box));

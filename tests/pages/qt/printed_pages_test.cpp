@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -349,18 +350,19 @@ TEST(PrintedPages, FortyPieceKindsOnOneSheetAtEveryLayoutCountInEveryLanguage) {
 // The cut drawings of a run at `perPage` layouts a page in language `lang`,
 // at the 800 x 600 screen's page settings and the result window's scale.
 struct CutDrawingPages {
-  CutDrawingPages(PrintedRun& run, int perPage, int lang, bool racks = false)
-      : options(Options(perPage, racks)), source(run, options, settings, lang),
+  CutDrawingPages(PrintedRun& run, int perPage, int lang, bool racks = false, int offcutCorner = 0)
+      : options(Options(perPage, racks, offcutCorner)), source(run, options, settings, lang),
         set(source, window, printer, services, settings) {
     set.CutGraphChosen = true;
     set.SumChosen = set.SizeListChosen = set.UsageListChosen = false;
     set.LayoutsPerPage = perPage;
     set.BuildPageSet();
   }
-  static TSheetDrawOptions Options(int perPage, bool racks) {
+  static TSheetDrawOptions Options(int perPage, bool racks, int offcutCorner) {
     TSheetDrawOptions o;
     o.LayoutsPerPage = perPage;
     o.ShowRack = racks;
+    o.OffcutCorner = offcutCorner;
     o.CutGraphScale = perPage == 12 ? (210 - 2 * 10 - 2 * 32) / 3.0 / 2440 : (210 - 2 * 13 - 30) / 2.0 / 2440;
     if (perPage <= 2) o.CutGraphScale *= 1.8;
     return o;
@@ -416,9 +418,9 @@ std::vector<PdfWord> PrintedNumbers(const std::vector<PdfWord>& words, const TPa
 // The small-piece order printed at every number of layouts a page in every
 // language, from one layout run: read back from the PDF with pdftotext, each
 // layout carries the number of every piece laid out on it (as many of each
-// as its piece list gives a sheet; at 12 a page a block of pieces too small
-// for their numbers once, with the count of them, "12x4"), and the pages
-// pass the printed-page
+// as its piece list gives a sheet; a block of pieces too small for their
+// numbers once, with the count of them, "12x4"), and the pages pass the
+// printed-page
 // check (texts clear of the pieces' edges and of the ellipses' outlines).
 TEST(PrintedPages, EverySmallPieceCarriesItsNumberAtEveryLayoutCountInEveryLanguage) {
   PrintedRun run(SmallPieceOrder(), 292, 280);
@@ -452,12 +454,24 @@ TEST(PrintedPages, EverySmallPieceCarriesItsNumberAtEveryLayoutCountInEveryLangu
                                       QPointF(outline.Corner2.X, height - outline.Corner2.Y))
                                    .normalized();
           // On the sheet, or beside it led to its piece by a dotted leader
-          // from the piece's middle.
+          // from the piece's middle, of one leg or of several that turn
+          // beside the sheet.
           auto ledFrom = [&](const PdfWord& w) {
-            for (const TLine_Cad& l : page.Lines) {
-              if (l.Pen.Style != TPagePenStyle::Dot) continue;
-              const QPointF from(l.StartPoint.X, height - l.StartPoint.Y), to(l.EndPoint.X, height - l.EndPoint.Y);
-              if (sheet.contains(from) && w.Box.adjusted(-2, -2, 2, 2).contains(to)) return true;
+            std::vector<QLineF> legs;
+            for (const TLine_Cad& l : page.Lines)
+              if (l.Pen.Style == TPagePenStyle::Dot)
+                legs.emplace_back(QPointF(l.StartPoint.X, height - l.StartPoint.Y),
+                                  QPointF(l.EndPoint.X, height - l.EndPoint.Y));
+            for (const QLineF& last : legs) {
+              if (!w.Box.adjusted(-2, -2, 2, 2).contains(last.p2())) continue;
+              QPointF from = last.p1();
+              for (std::size_t k = 0; k < legs.size() && !sheet.contains(from); ++k) {
+                auto before = std::find_if(legs.begin(), legs.end(),
+                                           [&](const QLineF& l) { return QLineF(l.p2(), from).length() < 1e-6; });
+                if (before == legs.end()) break;
+                from = before->p1();
+              }
+              if (sheet.contains(from)) return true;
             }
             return false;
           };
@@ -478,17 +492,7 @@ TEST(PrintedPages, EverySmallPieceCarriesItsNumberAtEveryLayoutCountInEveryLangu
           // Piece numbers run to 22; a size or an offcut on the sheet is larger.
           for (auto it = found.begin(); it != found.end();)
             it = std::stoi(it->first) > 22 ? found.erase(it) : std::next(it);
-          if (perPage < 12) {
-            EXPECT_EQ(found, listed) << name << ", layout " << g.SheetNo;
-          } else {
-            // At 12 a page a block of pieces too small for their numbers
-            // carries its number once, with their count.
-            EXPECT_EQ(found.size(), listed.size()) << name << ", layout " << g.SheetNo;
-            for (const auto& [no, count] : listed) {
-              EXPECT_GE(found[no], 1) << name << ", layout " << g.SheetNo << " piece " << no;
-              EXPECT_LE(found[no], count) << name << ", layout " << g.SheetNo << " piece " << no;
-            }
-          }
+          EXPECT_EQ(found, listed) << name << ", layout " << g.SheetNo;
         }
       }
       EXPECT_EQ(group, run.groups.size()) << name;
@@ -528,11 +532,15 @@ struct NumberedCell {
 // `outline` is the sheet's outline as drawn (a sheet may be drawn smaller
 // than the page's scale). With `racks` a number carries its rack, "38(A3)".
 std::vector<NumberedCell> PieceCells(const TBigpeice& g, const TRectangle_Cad& outline, double pageHeightPixels,
-                                     bool racks = false) {
+                                     bool racks = false, int offcutCorner = 0) {
   std::vector<NumberedCell> cells;
   const double sx = (outline.Corner2.X - outline.Corner1.X) / g.SheetLength;
   const double sy = (outline.Corner2.Y - outline.Corner1.Y) / g.SheetWidth;
+  // Offcuts at another corner than the top right mirror the layout.
+  const bool mirrorX = offcutCorner == 1 || offcutCorner == 2, mirrorY = offcutCorner == 2 || offcutCorner == 3;
   auto at = [&](double x, double y) {
+    if (mirrorX) x = g.SheetLength - x;
+    if (mirrorY) y = g.SheetWidth - y;
     return QPointF(outline.Corner1.X + x * sx, pageHeightPixels - (outline.Corner1.Y + y * sy));
   };
   static int blocks = 0;
@@ -640,6 +648,64 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
                            where(QRectF(b.p1(), b.p2()).normalized()) + " run " +
                            std::to_string(static_cast<int>(std::lround(apart))) + " px apart");
       }
+      // Nor does one pass another, or its end, closer than that (less a
+      // tenth for rounding): the eye following one may go on along the
+      // other, to another piece.
+      auto toLeg = [](const QPointF& p, const QLineF& l) {
+        const QPointF d = l.p2() - l.p1();
+        const double length = QPointF::dotProduct(d, d);
+        const double t = length > 0 ? std::clamp(QPointF::dotProduct(p - l.p1(), d) / length, 0.0, 1.0) : 0.0;
+        return QLineF(p, l.p1() + t * d).length();
+      };
+      const double nearest = a.intersects(b, nullptr) == QLineF::BoundedIntersection
+                                 ? 0
+                                 : std::min({toLeg(a.p1(), b), toLeg(a.p2(), b), toLeg(b.p1(), a), toLeg(b.p2(), a)});
+      if (nearest < 0.9 * mm)
+        faults.push_back("leaders " + where(QRectF(a.p1(), a.p2()).normalized()) + " and " +
+                         where(QRectF(b.p1(), b.p2()).normalized()) + " pass " +
+                         std::to_string(static_cast<int>(std::lround(nearest))) + " px apart");
+    }
+  // The leader that leads each number standing off the pieces to one of
+  // its own: one ending within two pixels of the number, its other end on
+  // one of the number's pieces. Led numbers may stand closer together than
+  // those two pixels: each takes a leader of its own where the leaders can
+  // be shared out so (numbers matched to leaders).
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::vector<std::pair<std::size_t, std::size_t>>> ways(words.size());  // (leader, piece)
+  for (std::size_t wi = 0; wi < words.size(); ++wi) {
+    const PdfWord& w = words[wi];
+    if (!isNumber(w.Text) ||
+        std::any_of(cells.begin(), cells.end(), [&](const NumberedCell& c) { return c.Box.contains(w.Box.center()); }))
+      continue;
+    const std::string no = numberOf(w.Text);
+    for (std::size_t li = 0; li < leaders.size(); ++li)
+      for (const auto& [start, end] : {leaders[li], std::pair{leaders[li].second, leaders[li].first}}) {
+        if (!w.Box.adjusted(-2, -2, 2, 2).contains(start)) continue;
+        const QPointF at = end;
+        const auto piece = std::find_if(cells.begin(), cells.end(), [&](const NumberedCell& c) {
+          return c.Box.contains(at) && std::find(c.Numbers.begin(), c.Numbers.end(), no) != c.Numbers.end();
+        });
+        if (piece != cells.end()) ways[wi].push_back({li, static_cast<std::size_t>(piece - cells.begin())});
+      }
+  }
+  std::vector<std::pair<std::size_t, std::size_t>> ledBy(words.size(), {kNone, kNone});
+  std::vector<std::size_t> leading(leaders.size(), kNone);  // the number each leader leads
+  std::function<bool(std::size_t, std::vector<bool>&)> lead = [&](std::size_t wi, std::vector<bool>& tried) {
+    for (const auto& [li, piece] : ways[wi]) {
+      if (tried[li]) continue;
+      tried[li] = true;
+      if (leading[li] == kNone || lead(leading[li], tried)) {
+        leading[li] = wi;
+        ledBy[wi] = {li, piece};
+        return true;
+      }
+    }
+    return false;
+  };
+  for (std::size_t wi = 0; wi < words.size(); ++wi)
+    if (!ways[wi].empty()) {
+      std::vector<bool> tried(leaders.size(), false);
+      lead(wi, tried);
     }
   std::vector<bool> leaderUsed(leaders.size(), false);
   std::vector<int> held(cells.size(), 0);
@@ -660,18 +726,12 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
         own = own || std::find(cells[i].Numbers.begin(), cells[i].Numbers.end(), no) != cells[i].Numbers.end();
       }
     // Off every piece, a leader from the number to one of its own pieces.
-    for (std::size_t li = 0; li < leaders.size() && !onPiece && !own; ++li)
-      for (const auto& [start, end] : {leaders[li], std::pair{leaders[li].second, leaders[li].first}}) {
-        if (own || !w.Box.adjusted(-2, -2, 2, 2).contains(start) || leaderUsed[li]) continue;
-        for (std::size_t i = 0; i < cells.size() && !own; ++i)
-          if (cells[i].Box.contains(end) &&
-              std::find(cells[i].Numbers.begin(), cells[i].Numbers.end(), no) != cells[i].Numbers.end()) {
-            own = leaderUsed[li] = true;
-            ++held[i];
-            heldCount[i] += countOf(w.Text);
-            heldWord[i] = w.Box;
-          }
-      }
+    if (const auto [li, i] = ledBy[wi]; !onPiece && !own && li < leaders.size()) {
+      own = leaderUsed[li] = true;
+      ++held[i];
+      heldCount[i] += countOf(w.Text);
+      heldWord[i] = w.Box;
+    }
     if (!own)
       faults.push_back("piece number '" + w.Text + "' " + where(w.Box) +
                        " stands on no piece of its own, nor is led to one");
@@ -809,11 +869,12 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
 // `lang` (with racks shown where `racks` is set) and reads every word back:
 // what keeps a piece number from reading as itself, each fault led by the
 // page's name; with `lines`, also each text across a line of the drawing
-// (the printed-page check).
+// (the printed-page check); with `offcutCorner`, the layouts mirrored so
+// that their offcuts lie at that corner.
 std::vector<std::string> MisreadNumbers(PrintedRun& run, const std::string& orderName, int perPage, int lang,
-                                        bool racks = false, bool lines = false) {
+                                        bool racks = false, bool lines = false, int offcutCorner = 0) {
   std::vector<std::string> faults;
-  CutDrawingPages pages(run, perPage, lang, racks);
+  CutDrawingPages pages(run, perPage, lang, racks, offcutCorner);
   const TPageSettings& settings = pages.settings;
   TPageSet& set = pages.set;
   const std::string name = "numbers_" + orderName + std::to_string(perPage) + "_" + kLanguages[lang];
@@ -855,7 +916,8 @@ std::vector<std::string> MisreadNumbers(PrintedRun& run, const std::string& orde
       if (outline.Highlight && k < groups.size()) {
         ++outlines;
         for (const NumberedCell& c :
-             PieceCells(*run.groups[static_cast<std::size_t>(groups[k++])]->Sheet, outline, height, racks))
+             PieceCells(*run.groups[static_cast<std::size_t>(groups[k++])]->Sheet, outline, height, racks,
+                        pages.options.OffcutCorner))
           cells.push_back(c);
       }
     for (const std::string& f : WordsThatMisread(drawings[i], printed[i], cells, highest))
@@ -921,11 +983,20 @@ std::vector<testrun::PieceDef> StripsOrder() {
           {1200, 900, 2}, {700, 500, 6}};
 }
 
+// Long strips of 20 to 70 mm, some too narrow for a number each, so that
+// blocks of them share one, with two panes: sheets with room beside the
+// blocks for their numbers led out.
+std::vector<testrun::PieceDef> NarrowStripsOrder() {
+  return {{1980, 20, 10}, {1900, 25, 9}, {1700, 55, 8}, {1500, 65, 7}, {1200, 70, 10},
+          {1750, 22, 12}, {800, 28, 15}, {1100, 45, 6}, {1800, 1200, 1}, {600, 400, 4}};
+}
+
 // Where the room round the pieces is scarce, every number still reads as
 // itself: sheets of tiny pieces of 50, 120 and 400 kinds at every number of
 // layouts a page, and numbers with their racks ("38(A3)") where those longer
-// texts crowd at 4 and 6 a page, and a newcomer's order of narrow strips
-// side by side, in every language. Where `lines` is set a number stands
+// texts crowd at 4 and 6 a page, and newcomers' orders of narrow strips
+// side by side, also mirrored for offcuts at another corner, in every
+// language. Where `lines` is set a number stands
 // across no line of the drawing where free room beside its piece could take
 // it led out (a line through a digit makes it read as another number).
 struct CrowdedCase {
@@ -934,17 +1005,26 @@ struct CrowdedCase {
   std::vector<int> perPage;
   bool racks;
   bool lines;
+  int offcutCorner = 0;  // offcuts top right; else the layouts mirrored
 };
 
 const CrowdedCase kCrowdedCases[] = {
     {"tiny50", [] { return TinyKindsOrder(50); }, {1, 2, 4, 6, 12}, false, true},
     {"tiny120", [] { return TinyKindsOrder(120); }, {1, 2, 4, 6, 12}, false, true},
-    {"tiny400", [] { return TinyKindsOrder(400); }, {1, 2, 4, 6, 12}, false, true},
+    // The heaviest orders in two tests each, so that each keeps within a
+    // test's time under the sanitizers.
+    {"tiny400", [] { return TinyKindsOrder(400); }, {1, 2, 4}, false, true},
+    {"tiny400_dense", [] { return TinyKindsOrder(400); }, {6, 12}, false, true},
     // Rows and blocks of equal pieces too narrow for their numbers apart.
-    {"small40", [] { return TinyKindsOrder(300, 40, 20); }, {1, 4}, false, false},
+    {"small40", [] { return TinyKindsOrder(300, 40, 20); }, {1}, false, true},
+    {"small40_four", [] { return TinyKindsOrder(300, 40, 20); }, {4}, false, true},
     {"racks", [] { return DayOrder(); }, {4, 6}, true, true},
     // Strips side by side, tiny squares in rows, large panes, racks shown.
     {"strips", [] { return StripsOrder(); }, {1, 2, 4, 6, 12}, true, true},
+    // Blocks of strips sharing a number, and the strips without racks,
+    // mirrored: offcuts bottom left.
+    {"narrow", [] { return NarrowStripsOrder(); }, {1, 2, 4, 6, 12}, false, true},
+    {"strips_mirrored", [] { return StripsOrder(); }, {1, 2, 4, 6, 12}, false, true, 2},
 };
 
 // One order in one language a test, so that each keeps within a test's time
@@ -957,7 +1037,8 @@ TEST_P(CrowdedSheets, EveryPieceNumberReadsAsItselfOnCrowdedSheetsAndWithRacks) 
   std::vector<std::string> faults;
   PrintedRun run(c.pieces(), 300, 200, c.racks);
   ASSERT_GE(run.groups.size(), 1u) << c.name;
-  for (int perPage : c.perPage) Append(faults, MisreadNumbers(run, name, perPage, lang, c.racks, c.lines));
+  for (int perPage : c.perPage)
+    Append(faults, MisreadNumbers(run, name, perPage, lang, c.racks, c.lines, c.offcutCorner));
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
 }
 

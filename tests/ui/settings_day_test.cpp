@@ -397,7 +397,7 @@ struct World {
         return std::string(kFileNames[i]) + ": the exit wrote no clean GB18030";
       after[i] = SplitLines(text);
     }
-    after[2] = SplitLines(TIniFile(Path(File::Label), TLabel_Cad::LayoutKeys()).ToText());
+    after[2] = SplitLines(TIniFile(Path(File::Label), TLabel_Cad::LayoutKeys(), TLabel_Cad::LayoutValueReads).ToText());
     for (int i = 0; i < 3; ++i) {
       for (const std::string& line : lines[i]) {
         const bool setting = std::any_of(settings[i].begin(), settings[i].end(),
@@ -579,6 +579,15 @@ TEST(SettingsFiles, EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits) {
        gb({"[程序参数]", "直线切割速度=15000", "直线切割速度=12000mm/min"}), speedIs(15000),
        {speed + "Machine.ini 第3行“直线切割速度=12000mm/min”没有读入：这个值不能用，第2行的“15000”仍然有效"},
        {"[程序参数]", "直线切割速度=15000", "直线切割速度=12000mm/min"}},
+      {"a key of Vetrix.ini given again with a value that is no number", "Vetrix.ini",
+       gb({"[程序参数]", "优化时间限制=25", "优化时间限制=25秒"}),
+       [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); },
+       {"Vetrix.ini: Vetrix.ini 第3行“优化时间限制=25秒”没有读入：这个值不能用，第2行的“25”仍然有效"},
+       {"[程序参数]", "优化时间限制=25", "优化时间限制=25秒"}},
+      {"a key of Lable.ini given again with a value that is no number", "Lable.ini",
+       gb({"[程序参数]", "标签宽度=40", "标签宽度=40mm"}), [](const Seen& s) { EXPECT_EQ(s.labelWidth, "40"); },
+       {"Lable.ini: Lable.ini 第3行“标签宽度=40mm”没有读入：这个值不能用，第2行的“40”仍然有效"},
+       {"[程序参数]", "标签宽度=40", "标签宽度=40mm"}},
       {"lines the program does not own", "Machine.ini",
        gb({"[程序参数]", "# 速度 = 每分钟毫米", "备注 ＝ 夜班", "班次=夜班　", "直线切割速度=12000"}), speedIs(12000), {},
        {"[程序参数]", "# 速度 = 每分钟毫米", "备注 ＝ 夜班", "班次=夜班　", "直线切割速度=12000"}},
@@ -604,7 +613,7 @@ TEST(SettingsFiles, EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits) {
       // Lable.ini is written by the label dialog: its lines as that writes them.
       const bool label = std::string(c.file) == "Lable.ini";
       const std::vector<std::string> lines =
-          SplitLines(label ? TIniFile(file, TLabel_Cad::LayoutKeys()).ToText() : Gb18030ToUtf8(written));
+          SplitLines(label ? TIniFile(file, TLabel_Cad::LayoutKeys(), TLabel_Cad::LayoutValueReads).ToText() : Gb18030ToUtf8(written));
       if (!label) EXPECT_EQ(Utf8ToGb18030(Gb18030ToUtf8(written)), written);
       auto at = lines.begin();
       for (const std::string& line : c.written) {

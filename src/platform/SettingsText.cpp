@@ -150,9 +150,11 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
       mode.reset();
       continue;
     }
-    const size_t z = b.find('\0', p);
     size_t q = p;
     while (q < b.size() && b[q] != '\n' && b[q] != '\r') ++q;
+    // A zero byte in the line or right after its line end (UTF-16's "\n\0"),
+    // looked for there only: a file of many lines is read in one pass.
+    const size_t z = b.substr(0, std::min(q + 2, b.size())).find('\0', p);
     if (z == std::string_view::npos || z > q + 1) {
       size_t next = q;
       if (next < b.size()) next += b[next] == '\r' && next + 1 < b.size() && b[next + 1] == '\n' ? 2 : 1;
@@ -191,6 +193,11 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
       // is far from text (the wrong byte order: を is "0\x92").
       size_t lineEnd = at;
       const int whole = Line16(b, at, be, lineEnd) ? 0 : kNoSense;
+      // The writers that append UTF-16 end their line: a zero byte whose
+      // UTF-16 reading stops short of a line end and of the file's end is
+      // no UTF-16 text (a NUL in a line of 8-bit text: 12<NUL>000 is not
+      // "1", "2〰", "0").
+      if (whole) return std::nullopt;
       auto found = [&](size_t t) { return Start{t, cutDistance(t, be, lineEnd).value_or(kNoSense) + whole}; };
       if ((at - p) % 2 == 0) {
         bool all = true;

@@ -22,6 +22,7 @@
 #include "common/SimulatedDay.h"
 #include "machine/AccessCode.h"
 #include "machine/MachineIni.h"
+#include "orderdata/SettingsFile.h"
 #include "platform/IniFile.h"
 #include "platform/Language.h"
 #include "platform/TextCodec.h"
@@ -403,7 +404,28 @@ struct World {
         const bool setting = std::any_of(settings[i].begin(), settings[i].end(),
                                          [&](const Line& s) { return s.text == line && !s.key.empty(); });
         if (setting) continue;
-        auto present = [&](const std::string& l) { return std::find(after[i].begin(), after[i].end(), l) != after[i].end(); };
+        // A line of a key of the program is written in the program's form:
+        // its value without the blanks that end it.
+        auto programForm = [&](std::string l) {
+          const size_t eq = l.find('=');
+          if (eq == std::string::npos) return l;
+          const std::string key = l.substr(0, eq);
+          const std::vector<std::string> keys = i == 0   ? MachineIniKeys()
+                                                : i == 1 ? SettingsFileKeys()
+                                                         : TLabel_Cad::LayoutKeys();
+          if (std::find(keys.begin(), keys.end(), key) == keys.end()) return l;
+          for (bool cut = true; cut;) {
+            cut = false;
+            for (std::string_view blank : {" ", "\t", "\u3000"})
+              if (l.size() > eq + blank.size() && l.compare(l.size() - blank.size(), blank.size(), blank) == 0)
+                l.resize(l.size() - blank.size()), cut = true;
+          }
+          return l;
+        };
+        auto present = [&](const std::string& l) {
+          return std::find(after[i].begin(), after[i].end(), l) != after[i].end() ||
+                 std::find(after[i].begin(), after[i].end(), programForm(l)) != after[i].end();
+        };
         const auto glue = parts.find(line);
         auto kept = [&](const std::string& part) {
           return present(part) || Named(seen.said, part) ||

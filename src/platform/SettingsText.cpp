@@ -223,9 +223,13 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
       // hanzi.
       Start chosen = found(s);
       if (be) return chosen;
-      for (size_t t = s - 2; t >= p && t < s && t + 32 >= s; t -= 2) {
-        if (!Plausible16(Unit(b, t, be))) break;
-        if (const auto d = cutDistance(t, be, lineEnd); d && *d + whole < chosen.distance) chosen = {t, *d + whole};
+      // Later starts too: the 8-bit text may end in a character whose last
+      // byte and the first of the UTF-16 text read as a unit of text (µ and
+      // 旧: "\xB5" "\xE7\x65" make 涵 and 旧 is lost).
+      for (size_t t = at; t >= p && t + 32 >= s; t -= 2) {
+        if (t < s && !Plausible16(Unit(b, t, be))) break;
+        if (t != s)
+          if (const auto d = cutDistance(t, be, lineEnd); d && *d + whole < chosen.distance) chosen = {t, *d + whole};
         if (t < p + 2) break;
       }
       return chosen;

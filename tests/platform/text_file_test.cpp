@@ -490,6 +490,34 @@ TEST(IniFile, TheEncodingIsDecidedForTheWholeFile) {
   }
 }
 
+// The file the program writes reads back to the same lines, named alike:
+// its GB18030 bytes that happen to be valid UTF-8 are no other writer's.
+TEST(IniFile, TheRewrittenFileReadsBackTheSame) {
+  const std::vector<std::string> keys = {"优化时间限制", "直线切割速度"};
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a key echoed onto a UTF-8 comment without its line end",
+       Utf8ToGb18030("[程序参数]\r\n优化时间限制=10\r\n") + "; 叶石 片" + "优化时间限制=33\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TIniFile first({}, keys);
+    first.LoadFromBytes(c.bytes);
+    const std::string written = first.ToText();
+    TIniFile again({}, keys);
+    again.LoadFromBytes(TextLinesBytes(SplitLines(written)));
+    EXPECT_EQ(again.ToText(), written);
+    ASSERT_EQ(again.UnreadLines().size(), first.UnreadLines().size());
+    for (size_t i = 0; i < first.UnreadLines().size(); ++i) {
+      EXPECT_EQ(again.UnreadLines()[i].text, first.UnreadLines()[i].text);
+      EXPECT_EQ(again.UnreadLines()[i].why, first.UnreadLines()[i].why);
+    }
+  }
+}
+
 // A settings file grown long (a log appended to it by mistake) is read in
 // one pass: the start must not wait on it.
 TEST(IniFile, AFileOfManyLinesIsReadInOnePass) {

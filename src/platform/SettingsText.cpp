@@ -560,6 +560,21 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     if (e < 0) out.lines.push_back(file == kUtf8 ? ValidUtf8(pieces[i].text) : Gb18030ToUtf8(pieces[i].text));
     else out.lines.push_back(std::move(r.text[e]));
   }
+  // A line holds no line break: one that a cut between writers left inside
+  // a line (a UTF-16 unit of a line end) ends it there, as it will when the
+  // line is written and read again.
+  if (std::any_of(out.lines.begin(), out.lines.end(),
+                  [](const std::string& l) { return l.find_first_of("\r\n") != std::string::npos; })) {
+    std::vector<std::string> lines;
+    for (std::string& l : out.lines) {
+      if (l.find_first_of("\r\n") == std::string::npos) {
+        lines.push_back(std::move(l));
+        continue;
+      }
+      for (std::string& part : SplitLines(l)) lines.push_back(std::move(part));
+    }
+    out.lines = std::move(lines);
+  }
   return out;
 }
 

@@ -501,6 +501,8 @@ TEST(IniFile, TheRewrittenFileReadsBackTheSame) {
   const Case cases[] = {
       {"a key echoed onto a UTF-8 comment without its line end",
        Utf8ToGb18030("[程序参数]\r\n优化时间限制=10\r\n") + "; 叶石 片" + "优化时间限制=33\n"},
+      {"UTF-16 line ends of both byte orders, whose cut leaves a line end inside a line",
+       Utf8ToGb18030("[程序参数]\r\n优化时间限制=10\r\n") + std::string("1\0\r\n\0\n", 6)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

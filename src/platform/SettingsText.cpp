@@ -64,6 +64,9 @@ constexpr int kNoSense = 10;  // a character no writer of these files puts down
 enum class CommonSet { Either, Gb, Big5 };
 int Distance(std::string_view utf8, CommonSet common = CommonSet::Either, bool* noSense = nullptr);
 
+// Whether a reading of 8-bit bytes names a key or section of the file.
+bool ReadingNames(std::string_view bytes, const SettingsLineKnown& known);
+
 struct Piece {
   bool utf16 = false;
   std::string text;  // UTF-16 lines: decoded; 8-bit lines: their bytes
@@ -138,8 +141,11 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
           int d = NearestReading(b.substr(back, lineEnd - back));
           if (d < 0) continue;
           if (back > lowest) d += Distance(Utf16ToUtf8(b.substr(lowest, back - lowest), be));
-          // Alike otherwise, the cut where a comment or section begins.
-          d = 2 * d - (b[back] == ';' || b[back] == '#' || b[back] == '[' ? 1 : 0);
+          // The cut where the other writer's text names a key of the file
+          // (優 of GBK reads 莞 as a big-endian unit); alike otherwise, where
+          // a comment or section begins.
+          d = 2 * d - (b[back] == ';' || b[back] == '#' || b[back] == '[' ? 1 : 0) -
+              (known && ReadingNames(b.substr(back, lineEnd - back), known) ? 2 : 0);
           if (!least || d < *least) chosen = back, least = d;
           if (back < 2) break;
         }
@@ -409,6 +415,12 @@ int Distance(std::string_view utf8, CommonSet common, bool* noSense) {
     else d += none();
   }
   return d;
+}
+
+bool ReadingNames(std::string_view bytes, const SettingsLineKnown& known) {
+  std::string text;
+  return (IsValidUtf8(bytes) && known(bytes)) || (IsValidGb18030(bytes) && known(Gb18030ToUtf8(bytes))) ||
+         (CharsetToUtf8(bytes, "CP950", text) && known(text));
 }
 
 int NearestReading(std::string_view bytes) {

@@ -427,10 +427,15 @@ struct World {
                  std::find(after[i].begin(), after[i].end(), programForm(l)) != after[i].end();
         };
         const auto glue = parts.find(line);
-        auto kept = [&](const std::string& part) {
-          return present(part) || Named(seen.said, part) ||
-                 std::any_of(settings[i].begin(), settings[i].end(),
-                             [&](const Line& s) { return s.text == part && !s.key.empty(); });
+        // A part glued on in its turn (three settings printf'd one after
+        // another) is kept where its own parts are.
+        std::function<bool(const std::string&)> kept = [&](const std::string& part) {
+          if (present(part) || Named(seen.said, part) ||
+              std::any_of(settings[i].begin(), settings[i].end(),
+                          [&](const Line& s) { return s.text == part && !s.key.empty(); }))
+            return true;
+          const auto inner = parts.find(part);
+          return inner != parts.end() && kept(inner->second.first) && kept(inner->second.second);
         };
         if (glue != parts.end() && kept(glue->second.first) && kept(glue->second.second)) continue;
         if (!present(line) && !Named(seen.said, line))
@@ -613,6 +618,11 @@ TEST(SettingsFiles, EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits) {
        [](const Seen& s) { EXPECT_EQ(s.labelWidth, "30"); },
        {"Lable.ini: Lable.ini 第2行“标签宽度=40”没有读入：它在“[程序??]”段里，程序的设置在“[程序参数]”段"},
        {"[程序??]", "标签宽度=40"}},
+      {"a Traditional key echoed by cmd onto Notepad's big-endian Unicode without its last line end", "Vetrix.ini",
+       "\xFE\xFF" + Utf16("[程序参数]\r\n优化时间限制=25\r\n; 參數由廠家調試", true) + Utf8ToGbk("優化時間限制=21\r\n"),
+       [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); },
+       {"Vetrix.ini: Vetrix.ini 第4行“優化時間限制=21”不是设置，没有读入：程序的设置写作“优化时间限制”"},
+       {"[程序参数]", "优化时间限制=25", "; 參數由廠家調試", "優化時間限制=21"}},
       {"the section and a key of a Big5 Windows", "Machine.ini", big5("[程序參數]\r\n直線切割速度=12000\r\n"),
        speedIs(100000),
        {speed + "Machine.ini 第1行“[程序參數]”不是设置，没有读入：程序的设置写作“程序参数”\n"

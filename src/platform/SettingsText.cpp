@@ -130,7 +130,10 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
         while (lineEnd < b.size() && b[lineEnd] != '\n' && b[lineEnd] != '\r') ++lineEnd;
         size_t chosen = last;
         std::optional<int> least;
-        const size_t lowest = last >= p + 6 ? last - 4 : p + 2;
+        // Up to four units back: the other writer's line may begin with
+        // two characters that read as three units of text (; and 系 of Big5
+        // read ※ and 璨).
+        const size_t lowest = last >= p + 10 ? last - 8 : p + 2;
         // From where the units stop being text down: UTF-16 text may end in
         // units that are pairs of ASCII bytes (片 is "rG"), and the other
         // writer's first character may read as a unit of text.

@@ -623,6 +623,11 @@ TEST(SettingsFiles, EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits) {
        [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); },
        {"Vetrix.ini: Vetrix.ini 第4行“優化時間限制=21”不是设置，没有读入：程序的设置写作“优化时间限制”"},
        {"[程序参数]", "优化时间限制=25", "; 參數由廠家調試", "優化時間限制=21"}},
+      {"a Big5 comment echoed onto Notepad's Unicode file without its last line end", "Lable.ini",
+       "\xFF\xFE" + le("[程序参数]\r\n纸宽=210\r\n標籤寬度=44") + big5("; 系沾\r\n"),
+       [](const Seen& s) { EXPECT_EQ(s.labelWidth, "30"); },
+       {"Lable.ini: Lable.ini 第3行“標籤寬度=44”不是设置，没有读入：程序的设置写作“标签宽度”"},
+       {"[程序参数]", "纸宽=210", "標籤寬度=44", "; 系沾"}},
       {"the section and a key of a Big5 Windows", "Machine.ini", big5("[程序參數]\r\n直線切割速度=12000\r\n"),
        speedIs(100000),
        {speed + "Machine.ini 第1行“[程序參數]”不是设置，没有读入：程序的设置写作“程序参数”\n"

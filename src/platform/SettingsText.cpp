@@ -237,8 +237,19 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
       // 旧: "\xB5" "\xE7\x65" make 涵 and 旧 is lost).
       for (size_t t = at; t >= p && t + 32 >= s; t -= 2) {
         if (t < s && !Plausible16(Unit(b, t, be))) break;
+        // Alike, ASCII letters right after a number are the UTF-16 text's
+        // first characters (公 is "lQ": "=44969" then "公式=", not "44969lQ").
+        auto afterNumber = [&](size_t from, size_t to) {
+          if (from <= p || !std::isdigit(static_cast<unsigned char>(b[from - 1]))) return false;
+          for (size_t k = from; k < to; ++k)
+            if (!std::isalpha(static_cast<unsigned char>(b[k]))) return false;
+          return true;
+        };
         if (t != s)
-          if (const auto d = cutDistance(t, be, lineEnd); d && *d + whole < chosen.distance) chosen = {t, *d + whole};
+          if (const auto d = cutDistance(t, be, lineEnd);
+              d && (*d + whole < chosen.distance ||
+                    (*d + whole == chosen.distance && t < chosen.at && afterNumber(t, chosen.at))))
+            chosen = {t, *d + whole};
         if (t < p + 2) break;
       }
       return chosen;

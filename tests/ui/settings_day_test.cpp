@@ -628,6 +628,9 @@ TEST(SettingsFiles, EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits) {
        [](const Seen& s) { EXPECT_EQ(s.labelWidth, "30"); },
        {"Lable.ini: Lable.ini 第3行“標籤寬度=44”不是设置，没有读入：程序的设置写作“标签宽度”"},
        {"[程序参数]", "纸宽=210", "標籤寬度=44", "; 系沾"}},
+      {"a PowerShell 5.1 line whose first character reads as ASCII letters, after a number without its line end",
+       "Machine.ini", std::string("\xEF\xBB\xBF[程序参数]\r\n直线切割速度=44969") + le("公式=a=b+c\r\n"), speedIs(44969), {},
+       {"[程序参数]", "直线切割速度=44969", "公式=a=b+c"}},
       {"the section and a key of a Big5 Windows", "Machine.ini", big5("[程序參數]\r\n直線切割速度=12000\r\n"),
        speedIs(100000),
        {speed + "Machine.ini 第1行“[程序參數]”不是设置，没有读入：程序的设置写作“程序参数”\n"

@@ -210,6 +210,22 @@ std::vector<std::string> SettingsFileKeys() {
   return keys;
 }
 
+bool SettingsFileValueReads(std::string_view key, std::string_view value) {
+  const std::string text(value);
+  int whole = 0;
+  double real = 0;
+  auto reads = [&](KeyKind kind) {
+    return kind == KeyKind::Real ? TryTextToFloat(text, real) : kind == KeyKind::Text || TryTextToInt(text, whole);
+  };
+  for (const TSettingKey& k : kControlKeys)
+    if (key == k.key) return reads(k.kind);
+  for (const TSettingKey& k : kLabelKeys)
+    if (key == k.key) return reads(k.kind);
+  if (key == kLabelTemplateKey || key == kMachineKey) return reads(KeyKind::Whole);
+  if (key == kEdgeDistanceKey) return reads(KeyKind::Real);
+  return true;
+}
+
 std::string WebAddressOrEmpty(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);

@@ -44,6 +44,9 @@ void SaveSettings(TIniFile& ini, const TSettingsControls& controls, TSession& ap
 
 // Every key the program reads from or writes to the file.
 std::vector<std::string> SettingsFileKeys();
+// Whether the program can use `value` for `key` of Vetrix.ini: a whole number
+// for a flag or a count, a number for a length or a time, any text else.
+bool SettingsFileValueReads(std::string_view key, std::string_view value);
 
 // The address when it is a plain http or https address (blanks around it
 // dropped); otherwise "". A settings file cannot make the Help menu open a

@@ -206,7 +206,13 @@ std::vector<size_t> TIniFile::GluedKeyBytes(std::string_view line, const std::ve
     const bool section = before.size() >= 2 && before.front() == '[' && before.back() == ']';
     bool hasWide = false;
     for (unsigned char c : before) hasWide = hasWide || c >= 0x80;
-    const bool encodings = bestGb ? hasWide && IsValidUtf8(before) && !IsValidUtf8(rest) : !IsValidUtf8(before);
+    // Text before a GB18030 key shows another writer where it reads as
+    // UTF-8, not where its GB18030 bytes only happen to be valid UTF-8 (as
+    // "; 叶石 片" of the program's own file is).
+    const bool encodings =
+        bestGb ? hasWide && IsValidUtf8(before) && !IsValidUtf8(rest) &&
+                     DecodeSettingsLines(before) == std::vector<std::string>{std::string(before)}
+               : !IsValidUtf8(before);
     const bool keyLine = !before.empty() && before.front() != ';' && before.front() != '#' && before.front() != '=' &&
                          before.find('=') != std::string_view::npos;
     bool word = false;
@@ -328,6 +334,15 @@ void TIniFile::LoadLines(const std::vector<std::string>& lines, const std::vecto
   if (knownKeys_.empty()) return;
   TakeKeysBeforeTheSection();
   NameKeysGivenAgain();
+  // A key of the program under another section is never read: named, so
+  // that a header an editor spoilt ("[程序??]" from a Big5 save) does not
+  // put every default in force in silence. (Under the section's name in
+  // Traditional characters the header itself is named.)
+  for (const Section& s : sections_)
+    if (!s.name.empty() && !SameName(SimplifiedForm(s.name), kProgramSection))
+      for (const Entry& e : s.entries)
+        if (!e.key.empty() && !e.named && KnownName(e.key))
+          unread_.push_back({e.line, e.key + "=" + e.value, NotRead::OtherSection, s.name, 0});
   std::stable_sort(unread_.begin(), unread_.end(),
                    [](const UnreadLine& a, const UnreadLine& b) { return a.number < b.number; });
 }
@@ -568,6 +583,9 @@ std::string SettingsLineNotReadText(std::string_view fileName, const TIniFile::U
       return head + "是注释，没有读入：其中的“" + line.key + "=”若是另加的设置，请放在单独一行";
     case TIniFile::NotRead::Unusable:
       return head + "没有读入：这个值不能用，第" + std::to_string(line.inForce) + "行的“" + line.key + "”仍然有效";
+    case TIniFile::NotRead::OtherSection:
+      return head + "没有读入：它在“[" + line.key + "]”段里，程序的设置在“[" + std::string(TIniFile::kProgramSection) +
+             "]”段";
     case TIniFile::NotRead::NoSetting: break;
   }
   return head + "不是设置，没有读入";

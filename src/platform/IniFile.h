@@ -83,13 +83,15 @@ class TIniFile {
   // and a number (as a setting echoed onto a line without its line end
   // would); KeyInComment: a comment holding a key of the program and = (a
   // setting echoed onto it). Unusable: a key's later line whose value the program cannot use,
-  // kept; an earlier line's value is in force.
-  enum class NotRead { NoSetting, OtherForm, GivenAgain, KeyInValue, KeyInComment, Unusable };
+  // kept; an earlier line's value is in force. OtherSection: a key of the
+  // program under another section, kept.
+  enum class NotRead { NoSetting, OtherForm, GivenAgain, KeyInValue, KeyInComment, Unusable, OtherSection };
   struct UnreadLine {
     size_t number;
     std::string text;
     NotRead why = NotRead::NoSetting;
-    std::string key;     // OtherForm: the program's key; KeyInValue: the key in the value; Unusable: the value in force
+    std::string key;     // OtherForm: the program's key; KeyInValue: the key in the value; Unusable: the value
+                         // in force; OtherSection: the section's name
     size_t inForce = 0;  // GivenAgain, Unusable: the line read instead
   };
   const std::vector<UnreadLine>& UnreadLines() const { return unread_; }

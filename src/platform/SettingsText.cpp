@@ -22,14 +22,16 @@ char32_t Unit(std::string_view b, size_t i, bool bigEndian) {
 }
 
 // A UTF-16 unit that text in a settings file holds: ASCII, Latin letters and
-// signs, general punctuation and signs, CJK punctuation and kana, the unified
-// ideographs, full-width forms and surrogate halves. 8-bit text read as
+// signs, spaces, joiners and general punctuation, signs, CJK punctuation and
+// kana, units (㎡ ㎜), the unified ideographs, variation selectors (❤️),
+// full-width forms and surrogate halves (emoji). 8-bit text read as
 // UTF-16 comes out as Hangul, private use and the like, and its line ends as
 // units no text holds (0D 0A is U+0A0D).
 bool Plausible16(char32_t u) {
   return u == '\t' || (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0x17F) || (u >= 0x391 && u <= 0x451) ||
-         (u >= 0x2010 && u <= 0x206F) || (u >= 0x2100 && u <= 0x27BF) || (u >= 0x3000 && u <= 0x30FF) ||
-         (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFF01 && u <= 0xFFEF) || (u >= 0xD800 && u <= 0xDFFF);
+         (u >= 0x2000 && u <= 0x206F) || (u >= 0x2100 && u <= 0x27BF) || (u >= 0x3000 && u <= 0x30FF) ||
+         (u >= 0x3380 && u <= 0x33FF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFE00 && u <= 0xFE0F) ||
+         (u >= 0xFF01 && u <= 0xFFEF) || (u >= 0xD800 && u <= 0xDFFF);
 }
 
 bool AsciiPair(std::string_view b, size_t i) {
@@ -56,7 +58,14 @@ bool Line16(std::string_view b, size_t p, bool be, size_t& end) {
 // How far the nearest reading of 8-bit bytes is from what people write; -1
 // when no encoding reads them.
 int NearestReading(std::string_view bytes);
-int Distance(std::string_view utf8);
+constexpr int kNoSense = 10;  // a character no writer of these files puts down
+// Whose common ideographs count as common in a reading: those of the encoding
+// the bytes were read in, either set for UTF-8 and UTF-16 text.
+enum class CommonSet { Either, Gb, Big5 };
+int Distance(std::string_view utf8, CommonSet common = CommonSet::Either, bool* noSense = nullptr);
+
+// Whether a reading of 8-bit bytes names a key or section of the file.
+bool ReadingNames(std::string_view bytes, const SettingsLineKnown& known);
 
 struct Piece {
   bool utf16 = false;
@@ -121,7 +130,10 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
         while (lineEnd < b.size() && b[lineEnd] != '\n' && b[lineEnd] != '\r') ++lineEnd;
         size_t chosen = last;
         std::optional<int> least;
-        const size_t lowest = last >= p + 6 ? last - 4 : p + 2;
+        // Up to four units back: the other writer's line may begin with
+        // two characters that read as three units of text (; and 系 of Big5
+        // read ※ and 璨).
+        const size_t lowest = last >= p + 10 ? last - 8 : p + 2;
         // From where the units stop being text down: UTF-16 text may end in
         // units that are pairs of ASCII bytes (片 is "rG"), and the other
         // writer's first character may read as a unit of text.
@@ -132,8 +144,11 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
           int d = NearestReading(b.substr(back, lineEnd - back));
           if (d < 0) continue;
           if (back > lowest) d += Distance(Utf16ToUtf8(b.substr(lowest, back - lowest), be));
-          // Alike otherwise, the cut where a comment or section begins.
-          d = 2 * d - (b[back] == ';' || b[back] == '#' || b[back] == '[' ? 1 : 0);
+          // The cut where the other writer's text names a key of the file
+          // (優 of GBK reads 莞 as a big-endian unit); alike otherwise, where
+          // a comment or section begins.
+          d = 2 * d - (b[back] == ';' || b[back] == '#' || b[back] == '[' ? 1 : 0) -
+              (known && ReadingNames(b.substr(back, lineEnd - back), known) ? 2 : 0);
           if (!least || d < *least) chosen = back, least = d;
           if (back < 2) break;
         }
@@ -144,9 +159,11 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
       mode.reset();
       continue;
     }
-    const size_t z = b.find('\0', p);
     size_t q = p;
     while (q < b.size() && b[q] != '\n' && b[q] != '\r') ++q;
+    // A zero byte in the line or right after its line end (UTF-16's "\n\0"),
+    // looked for there only: a file of many lines is read in one pass.
+    const size_t z = b.substr(0, std::min(q + 2, b.size())).find('\0', p);
     if (z == std::string_view::npos || z > q + 1) {
       size_t next = q;
       if (next < b.size()) next += b[next] == '\r' && next + 1 < b.size() && b[next + 1] == '\n' ? 2 : 1;
@@ -157,29 +174,85 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
     // A UTF-16 run begins in this line, at its first ASCII unit or before it:
     // from the line's start when all of it reads as UTF-16 text, else from
     // where its units stop being pairs of the other writer's ASCII.
-    auto start = [&](bool be) -> std::optional<size_t> {
+    // How near the two writers' texts read to what people write, cut at `t`
+    // (its 8-bit text from the line's start, its UTF-16 text to its line
+    // end); nullopt when no encoding reads the 8-bit text.
+    // A reading in the wrong byte order shows after its line end too: a
+    // byte left over at the file's end, or a little-endian line followed by
+    // a zero byte.
+    auto cutDistance = [&](size_t t, bool be, size_t lineEnd) -> std::optional<int> {
+      const int eight = t > p ? NearestReading(b.substr(p, t - p)) : 0;
+      if (eight < 0) return std::nullopt;
+      size_t after = lineEnd;
+      for (char32_t end : {U'\r', U'\n'})
+        if (after + 1 < b.size() && Unit(b, after, be) == end) after += 2;
+      const bool leftOver = b.size() - after == 1 || (!be && after < b.size() && b[after] == '\0');
+      return eight + Distance(Utf16ToUtf8(b.substr(t, lineEnd - t), be)) + (leftOver ? kNoSense : 0);
+    };
+    struct Start {
+      size_t at;
+      int distance;
+    };
+    auto start = [&](bool be) -> std::optional<Start> {
       const size_t at = be ? z : z - 1;
       if ((be && z + 1 >= b.size()) || (!be && (z == 0 || z - 1 < p || b[z - 1] == '\0'))) return std::nullopt;
       size_t end = 0;
       if (!Line16(b, at, be, end) && end == at) return std::nullopt;
+      // A reading that stops short of its line end on a unit no text holds
+      // is far from text (the wrong byte order: を is "0\x92").
+      size_t lineEnd = at;
+      const int whole = Line16(b, at, be, lineEnd) ? 0 : kNoSense;
+      // The writers that append UTF-16 end their line: a zero byte whose
+      // UTF-16 reading stops short of a line end and of the file's end is
+      // no UTF-16 text (a NUL in a line of 8-bit text: 12<NUL>000 is not
+      // "1", "2〰", "0").
+      if (whole) return std::nullopt;
+      auto found = [&](size_t t) { return Start{t, cutDistance(t, be, lineEnd).value_or(kNoSense) + whole}; };
       if ((at - p) % 2 == 0) {
         bool all = true;
         for (size_t r = p; r < at && all; r += 2) all = Plausible16(Unit(b, r, be));
-        if (all) return p;
+        if (all) return found(p);
       }
       size_t s = at;
       while (s >= p + 2 && Plausible16(Unit(b, s - 2, be)) && !AsciiPair(b, s - 2)) s -= 2;
       // A key of the file whose first characters read as ASCII pairs (机 is
       // ":g"): the start where the line names it.
       if (known) {
-        size_t lineEnd = at;
-        Line16(b, at, be, lineEnd);
         for (size_t t = s; t >= p + 2 && t + 16 >= s && Plausible16(Unit(b, t - 2, be)); t -= 2)
           if (!known(Utf16ToUtf8(b.substr(s, lineEnd - s), be)) &&
               known(Utf16ToUtf8(b.substr(t - 2, lineEnd - (t - 2)), be)))
-            return t - 2;
+            return found(t - 2);
       }
-      return s;
+      // Its first characters may read as ASCII pairs without naming a key
+      // (組 is "D}" in little-endian, 機器 "_jhV"): the start where both
+      // writers' texts read nearest to what people write, the start found
+      // above where they read alike. Little-endian only: that is what is
+      // appended to a file (PowerShell's >>); big-endian text comes whole,
+      // after its byte-order mark, and ASCII read as big-endian units makes
+      // hanzi.
+      Start chosen = found(s);
+      if (be) return chosen;
+      // Later starts too: the 8-bit text may end in a character whose last
+      // byte and the first of the UTF-16 text read as a unit of text (µ and
+      // 旧: "\xB5" "\xE7\x65" make 涵 and 旧 is lost).
+      for (size_t t = at; t >= p && t + 32 >= s; t -= 2) {
+        if (t < s && !Plausible16(Unit(b, t, be))) break;
+        // Alike, ASCII letters right after a number are the UTF-16 text's
+        // first characters (公 is "lQ": "=44969" then "公式=", not "44969lQ").
+        auto afterNumber = [&](size_t from, size_t to) {
+          if (from <= p || !std::isdigit(static_cast<unsigned char>(b[from - 1]))) return false;
+          for (size_t k = from; k < to; ++k)
+            if (!std::isalpha(static_cast<unsigned char>(b[k]))) return false;
+          return true;
+        };
+        if (t != s)
+          if (const auto d = cutDistance(t, be, lineEnd);
+              d && (*d + whole < chosen.distance ||
+                    (*d + whole == chosen.distance && t < chosen.at && afterNumber(t, chosen.at))))
+            chosen = {t, *d + whole};
+        if (t < p + 2) break;
+      }
+      return chosen;
     };
     const auto le = start(false), be = start(true);
     if (!le && !be) {  // a NUL no UTF-16 explains: the line as 8-bit text
@@ -189,8 +262,11 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
       p = next;
       continue;
     }
-    const bool bigEndian = !le || (be && *be < *le);
-    const size_t s = bigEndian ? *be : *le;
+    // Both byte orders read: the one whose texts read nearer to what people
+    // write, alike the one starting first.
+    const bool bigEndian =
+        !le || (be && (be->distance < le->distance || (be->distance == le->distance && be->at < le->at)));
+    const size_t s = bigEndian ? be->at : le->at;
     if (s > p) push8(p, s, false);
     if (out.empty() && s == 0) startsUtf16 = bigEndian;
     mode = bigEndian;
@@ -238,19 +314,38 @@ std::string OneChar(const char* page, char32_t cp) {
   return std::string(buf, sizeof buf - outLeft);
 }
 
-// An ideograph of the common sets: the first level of GB2312 (the 3,755 hanzi
-// every Simplified input method offers first) or of Big5 (its 5,401 frequent
-// characters).
-bool CommonIdeograph(char32_t cp) {
+// Where an ideograph stands in the two national sets: GB2312 and its first
+// level (the 3,755 hanzi every Simplified input method offers first), Big5
+// and its first level (its 5,401 frequent characters).
+struct Hanzi {
+  bool gb = false, gbFirst = false, big5 = false, big5First = false;
+};
+Hanzi Classify(char32_t cp) {
+  Hanzi h;
   const std::string gb = OneChar("GB18030", cp);
   if (gb.size() == 2) {
     const auto lead = static_cast<unsigned char>(gb[0]), trail = static_cast<unsigned char>(gb[1]);
-    if (lead >= 0xB0 && lead <= 0xD7 && trail >= 0xA1) return true;
+    h.gb = lead >= 0xA1 && lead <= 0xF7 && trail >= 0xA1;
+    h.gbFirst = h.gb && lead >= 0xB0 && lead <= 0xD7;
   }
   const std::string big5 = OneChar("CP950", cp);
   if (big5.size() == 2) {
     const unsigned code = static_cast<unsigned char>(big5[0]) << 8 | static_cast<unsigned char>(big5[1]);
-    if (code >= 0xA440 && code <= 0xC67E) return true;
+    h.big5 = true;
+    h.big5First = code >= 0xA440 && code <= 0xC67E;
+  }
+  return h;
+}
+
+// A common ideograph: of either first level. A reading in Big5 takes only
+// Big5's as common; one in GB18030 GB2312's and the Traditional characters
+// GB2312 lacks (a GB18030 file holds Traditional texts too), not GB2312's
+// second level: UTF-8 hanzi read in GB18030 make those (模价 reads 妯′环).
+bool CommonIdeograph(const Hanzi& h, CommonSet common) {
+  switch (common) {
+    case CommonSet::Either: return h.gbFirst || h.big5First;
+    case CommonSet::Gb: return h.gbFirst || (h.big5First && !h.gb);
+    case CommonSet::Big5: return h.big5First || h.gbFirst;
   }
   return false;
 }
@@ -259,53 +354,99 @@ bool AsciiAlnum(char32_t c) { return c < 0x80 && std::isalnum(static_cast<int>(c
 bool LatinLetter(char32_t c) { return c >= 0xC0 && c <= 0x17F && c != 0xD7 && c != 0xF7; }
 bool Ideograph(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
 
-constexpr int kNoSense = 10;  // a character no writer of these files puts down
 
 // How far a reading of a line is from what people write: 0 for text as
-// people type it; 1 for each rare character (an ideograph outside the common
-// sets, a hanzi between two ASCII letters as in "f眉r", an accented letter
-// with no letter beside it); kNoSense for each character no writer of
-// settings files produces (Hangul, private use, IPA, letters of other scripts).
-int Distance(std::string_view utf8) {
+// people type it (emoji and ㎡ included); 1 for each rare character (an
+// ideograph outside the common sets, a hanzi between two ASCII letters as in
+// "f眉r", an accented letter with no plain letter beside it or touching a
+// hanzi or a letter of another script, a Greek or Russian letter outside a
+// word, kana, Hangul, a rare sign); kNoSense for each character no writer of
+// settings files produces (private use, control characters, letters of
+// other scripts), which `noSense` tells when given.
+int Distance(std::string_view utf8, CommonSet common, bool* noSense) {
   const std::vector<char32_t> cps = CodePoints(utf8);
   int d = 0;
+  if (noSense) *noSense = false;
+  auto none = [&] {
+    if (noSense) *noSense = true;
+    return kNoSense;
+  };
+  auto greek = [](char32_t x) { return (x >= 0x391 && x <= 0x3A9 && x != 0x3A2) || (x >= 0x3AC && x <= 0x3CE); };
+  auto cyrillic = [](char32_t x) { return x >= 0x400 && x <= 0x45F; };
+  auto asciiLetter = [](char32_t x) { return x < 0x80 && std::isalpha(static_cast<int>(x)); };
+  // The letters of one script on both sides of `i`, itself included.
+  auto word = [&](size_t i, auto inScript) {
+    size_t from = i, to = i;
+    while (from > 0 && inScript(cps[from - 1])) --from;
+    while (to + 1 < cps.size() && inScript(cps[to + 1])) ++to;
+    return to - from + 1;
+  };
+  bool simplified = false, traditional = false;  // in the run of ideographs so far
   for (size_t i = 0; i < cps.size(); ++i) {
     const char32_t c = cps[i];
     const char32_t before = i > 0 ? cps[i - 1] : 0, after = i + 1 < cps.size() ? cps[i + 1] : 0;
+    if (!Ideograph(before)) simplified = traditional = false;
     if (c < 0x80) continue;
-    if (c < 0xA0 || c == 0xFFFD) d += kNoSense;
-    else if (c <= 0xBF || c == 0xD7 || c == 0xF7) continue;  // signs: ° ± µ ² ×
+    if (c < 0xA0 || c == 0xFFFD || c == 0xAD) d += none();
+    else if (c <= 0xBF) {  // signs: ° ± µ ² × ½ « », and rare ones no text holds: ¤ ¦ ¨ ¬ ¯ ´ ¸
+      const std::u32string_view rare = U"\u00A4\u00A6\u00A8\u00AA\u00AC\u00AF\u00B4\u00B8\u00B9\u00BA";
+      d += rare.find(c) != std::u32string_view::npos ? 1 : 0;
+    }
+    else if (c == 0xD7 || c == 0xF7) continue;
     else if (LatinLetter(c)) {
       // Accented letters stand in words with plain ones (für, señal) or alone
-      // as a sign (ø 6 mm); a run of them alone is GB18030 read as UTF-8.
-      auto letter = [](char32_t x) { return x < 0x80 && std::isalpha(static_cast<int>(x)); };
-      d += (LatinLetter(before) || LatinLetter(after)) && !letter(before) && !letter(after) ? 1 : 0;
+      // as a sign (ø 6 mm); a run of them alone is GB18030 read as UTF-8, and
+      // so is one touching a hanzi or a Greek or Russian letter.
+      d += (LatinLetter(before) || LatinLetter(after)) && !asciiLetter(before) && !asciiLetter(after) ? 1 : 0;
+      for (char32_t x : {before, after})
+        if (Ideograph(x) || greek(x) || cyrillic(x)) d += 1;
     }
-    else if (c >= 0x391 && c <= 0x451) d += 1;  // Greek and Russian letters (GB2312 holds them)
-    else if (c < 0x2010) d += kNoSense;
-    else if (c <= 0x206F) continue;                                 // general punctuation
-    else if ((c >= 0x2100 && c <= 0x21FF) || (c >= 0x2460 && c <= 0x24FF) || (c >= 0x25A0 && c <= 0x25FF))
-      continue;                                                     // ℃ № → ① ■
-    else if (c >= 0x2200 && c <= 0x27BF) d += 1;                    // maths, box drawing
+    else if (greek(c) || cyrillic(c)) d += word(i, greek(c) ? +greek : +cyrillic) >= 3 ? 0 : 1;
+    else if (c < 0x2000) d += none();
+    else if (c <= 0x206F) continue;                                 // spaces, joiners, general punctuation
+    else if ((c >= 0x2100 && c <= 0x21FF) || (c >= 0x2460 && c <= 0x24FF) || (c >= 0x25A0 && c <= 0x27BF) ||
+             (c >= 0x2B00 && c <= 0x2BFF))
+      continue;                                                     // ℃ № → ① ■ ☎ ✓ ⭐
+    else if (c >= 0x2200 && c <= 0x259F) d += 1;                    // maths, box drawing
     else if (c >= 0x3000 && c <= 0x303F) continue;                  // CJK punctuation
     else if (c >= 0x3040 && c <= 0x30FF) d += 1;                    // kana
-    else if (Ideograph(c)) d += (CommonIdeograph(c) ? 0 : 1) + (AsciiAlnum(before) && AsciiAlnum(after) ? 1 : 0);
+    else if (c >= 0x3100 && c <= 0x312F) d += 1;                    // bopomofo
+    else if (c >= 0x3200 && c <= 0x33FF) continue;                  // ㈠ ㎡ ㎜
+    else if (Ideograph(c)) {
+      const Hanzi h = Classify(c);
+      d += (CommonIdeograph(h, common) ? 0 : 1) + (AsciiAlnum(before) && AsciiAlnum(after) ? 1 : 0);
+      // Simplified and Traditional forms do not mix within a word: the
+      // bytes of one encoding read in another make such runs (便龄 in UTF-8
+      // reads 渚块緞 in GB18030).
+      simplified = simplified || (h.gb && !h.big5);
+      traditional = traditional || (h.big5 && !h.gb);
+      if (!Ideograph(after) && simplified && traditional) d += 1;
+    }
+    else if (c >= 0xAC00 && c <= 0xD7A3) d += 1;                    // Hangul
+    else if (c >= 0xFE00 && c <= 0xFE0F) continue;                  // variation selectors (❤️)
     else if (c >= 0xFF01 && c <= 0xFFEF) continue;                  // full-width forms
-    else d += kNoSense;
+    else if (c >= 0x1F000 && c <= 0x1FAFF) continue;                // emoji
+    else d += none();
   }
   return d;
+}
+
+bool ReadingNames(std::string_view bytes, const SettingsLineKnown& known) {
+  std::string text;
+  return (IsValidUtf8(bytes) && known(bytes)) || (IsValidGb18030(bytes) && known(Gb18030ToUtf8(bytes))) ||
+         (CharsetToUtf8(bytes, "CP950", text) && known(text));
 }
 
 int NearestReading(std::string_view bytes) {
   int least = -1;
   std::string text;
-  auto take = [&](const std::string& t) {
-    const int d = Distance(t);
+  auto take = [&](const std::string& t, CommonSet common) {
+    const int d = Distance(t, common);
     if (least < 0 || d < least) least = d;
   };
-  if (IsValidUtf8(bytes)) take(std::string(bytes));
-  if (IsValidGb18030(bytes)) take(Gb18030ToUtf8(bytes));
-  if (CharsetToUtf8(bytes, "CP950", text)) take(text);
+  if (IsValidUtf8(bytes)) take(std::string(bytes), CommonSet::Either);
+  if (IsValidGb18030(bytes)) take(Gb18030ToUtf8(bytes), CommonSet::Gb);
+  if (CharsetToUtf8(bytes, "CP950", text)) take(text, CommonSet::Big5);
   return least;
 }
 
@@ -340,6 +481,7 @@ struct Reading {
   bool valid[kEncodings] = {};
   std::string text[kEncodings];
   int distance[kEncodings] = {};
+  bool noSense[kEncodings] = {};  // a character no writer puts down
   bool names[kEncodings] = {};
   int chosen = -1;  // decided by the line alone
 };
@@ -387,10 +529,12 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
       ++valid;
       // The marked cut-off character is the file's end, not the reading's.
       const size_t cut = (e == kUtf8 && utf8Cut) || (e == kGb && gbCut) ? 3 : 0;
-      r.distance[e] = Distance(std::string_view(r.text[e]).substr(0, r.text[e].size() - cut));
+      r.distance[e] = Distance(std::string_view(r.text[e]).substr(0, r.text[e].size() - cut),
+                               e == kGb ? CommonSet::Gb : e == kBig5 ? CommonSet::Big5 : CommonSet::Either,
+                               &r.noSense[e]);
       r.names[e] = known && known(r.text[e]);
     }
-    if (r.valid[kUtf8] && r.distance[kUtf8] >= kNoSense) utf8Sense = false;
+    if (r.valid[kUtf8] && r.noSense[kUtf8]) utf8Sense = false;
     if (valid == 0) continue;
     // Readings that differ: the one that names a key or section of the file,
     // else the one nearest to what people write, when only one is.
@@ -436,11 +580,26 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     Reading& r = readings[i];
     int e = r.chosen;
     // Proven UTF-8 holds for every line that reads as text in it.
-    if (utf8Proven && r.valid[kUtf8] && r.distance[kUtf8] < kNoSense && !(e >= 0 && r.names[e] && !r.names[kUtf8]))
+    if (utf8Proven && r.valid[kUtf8] && !r.noSense[kUtf8] && !(e >= 0 && r.names[e] && !r.names[kUtf8]))
       e = kUtf8;
     if (e < 0) e = r.valid[file] ? file : r.valid[kGb] ? kGb : r.valid[kUtf8] ? kUtf8 : r.valid[kBig5] ? kBig5 : -1;
     if (e < 0) out.lines.push_back(file == kUtf8 ? ValidUtf8(pieces[i].text) : Gb18030ToUtf8(pieces[i].text));
     else out.lines.push_back(std::move(r.text[e]));
+  }
+  // A line holds no line break: one that a cut between writers left inside
+  // a line (a UTF-16 unit of a line end) ends it there, as it will when the
+  // line is written and read again.
+  if (std::any_of(out.lines.begin(), out.lines.end(),
+                  [](const std::string& l) { return l.find_first_of("\r\n") != std::string::npos; })) {
+    std::vector<std::string> lines;
+    for (std::string& l : out.lines) {
+      if (l.find_first_of("\r\n") == std::string::npos) {
+        lines.push_back(std::move(l));
+        continue;
+      }
+      for (std::string& part : SplitLines(l)) lines.push_back(std::move(part));
+    }
+    out.lines = std::move(lines);
   }
   return out;
 }

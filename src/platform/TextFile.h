@@ -155,7 +155,8 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
 // edited by hand, with whatever editor or terminal is at hand, often by
 // several in turn. The file is cut into the runs its writers left: UTF-16
 // (after its byte-order mark, or known by its bytes: the zero byte of every
-// ASCII character, which no 8-bit text holds) and 8-bit text; a writer's line
+// ASCII character, which no 8-bit text holds; a zero byte whose UTF-16
+// reading stops short of a line end is a NUL of 8-bit text) and 8-bit text; a writer's line
 // glued onto another's last line without a line end is cut where the
 // encodings meet. An 8-bit line is read in UTF-8, GB18030 or Big5:
 // - what proves an encoding holds: a UTF-8 byte-order mark, or 8-bit text
@@ -165,7 +166,9 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
 // - where several read a line, the reading that names a key or section of
 //   the file, else the reading nearest to text as people write it (common
 //   hanzi; accented letters among plain ones; not "f眉r", not the rarer hanzi
-//   that another encoding's bytes make: 系沾 in UTF-8 reads 绯绘簿 as GB18030),
+//   that another encoding's bytes make: 系沾 in UTF-8 reads 绯绘簿 as GB18030;
+//   in a GB18030 reading GB2312's second level and Simplified and
+//   Traditional forms mixed in one word count as rare),
 //   else the file's encoding: the one most of its lines read in alone,
 //   GB18030 where they say nothing.
 // The file's last character cut off leaves its last line read in its

@@ -73,12 +73,25 @@ std::vector<std::string> TLabel_Cad::LayoutKeys() {
   return keys;
 }
 
+bool TLabel_Cad::LayoutValueReads(std::string_view key, std::string_view value) {
+  const std::string text(value);
+  int whole = 0;
+  double real = 0;
+  if (key == "纵向" || key == "横向") return TryTextToInt(text, whole);
+  auto reads = [&](const TKey& k) { return k.whole ? TryTextToInt(text, whole) : TryTextToFloat(text, real); };
+  for (const TKey& k : kMarginKeys)
+    if (key == k.name) return reads(k);
+  for (const TKey& k : kOtherKeys)
+    if (key == k.name) return reads(k);
+  return true;
+}
+
 std::filesystem::path TLabel_Cad::LayoutFile(const std::filesystem::path& folder) {
   return folder / kLayoutFileName;
 }
 
 TLabelLayoutTexts TLabel_Cad::LoadSettings(const std::filesystem::path& file, std::vector<std::string>* notes) {
-  const TIniFile ini(file, LayoutKeys());
+  const TIniFile ini(file, LayoutKeys(), LayoutValueReads);
   if (notes)
     for (const TIniFile::UnreadLine& line : ini.UnreadLines())
       notes->push_back(SettingsLineNotReadText(kLayoutFileName, line));
@@ -92,7 +105,7 @@ TLabelLayoutTexts TLabel_Cad::LoadSettings(const std::filesystem::path& file, st
 
 bool TLabel_Cad::SaveSettings(const std::filesystem::path& file, const TLabelLayoutTexts& t,
                               std::string* error) {
-  TIniFile ini(file, LayoutKeys());
+  TIniFile ini(file, LayoutKeys(), LayoutValueReads);
   for (const TKey& k : kMarginKeys) ini.WriteString(kSection, k.name, t.*k.field);
   ini.WriteBool(kSection, "纵向", t.Portrait);
   ini.WriteBool(kSection, "横向", t.Landscape);

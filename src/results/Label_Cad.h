@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vetrix {
@@ -50,6 +51,9 @@ class TLabel_Cad {
   static std::filesystem::path LayoutFile(const std::filesystem::path& folder);
   // Every key of Lable.ini.
   static std::vector<std::string> LayoutKeys();
+  // Whether the program can use `value` for `key` of Lable.ini: a number (a
+  // whole number for the font size, the counts and the orientation flags).
+  static bool LayoutValueReads(std::string_view key, std::string_view value);
   // The 17 keys of Lable.ini; a missing file or key gives its default, and so
   // does a number key whose value is no number (no whole number for the font
   // size and the counts). Such values and lines that are no setting are

@@ -774,7 +774,7 @@ void NoteUnusableFile(const std::filesystem::path& file, bool folderSaid, std::v
 
 void TDataInput::ReadSettingsFiles() {
   if (App().workFolder.empty()) return;
-  App().VetrixIni = TIniFile(App().workFolder / "Vetrix.ini", SettingsFileKeys());
+  App().VetrixIni = TIniFile(App().workFolder / "Vetrix.ini", SettingsFileKeys(), SettingsFileValueReads);
   App().MachineIni = TIniFile(App().workFolder / "Machine.ini", MachineIniKeys(), MachineIniValueReads);
   TWindowSettingsControls controls(*this);
   std::vector<std::string> settingsNotes = LoadSettings(App().VetrixIni, controls, App());
@@ -813,7 +813,7 @@ void TDataInput::ReadSettingsFiles() {
 void TDataInput::WriteSettingsFiles() {
   if (App().workFolder.empty()) return;
   TIniFile& ini = App().VetrixIni;
-  if (ini.path().empty()) ini = TIniFile(App().workFolder / "Vetrix.ini", SettingsFileKeys());
+  if (ini.path().empty()) ini = TIniFile(App().workFolder / "Vetrix.ini", SettingsFileKeys(), SettingsFileValueReads);
   TWindowSettingsControls controls(*this);
   SaveSettings(ini, controls, App());
   TIniFile& machine = App().MachineIni;

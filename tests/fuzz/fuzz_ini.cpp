@@ -45,12 +45,12 @@ void CheckSettings(std::string_view bytes) {
     a->Init(fuzz::RunFolder() / "app", new FakeServices);
     return a;
   }();
-  TIniFile ini({}, SettingsFileKeys());
+  TIniFile ini({}, SettingsFileKeys(), SettingsFileValueReads);
   ini.LoadFromBytes(bytes);
   TControls first;
   LoadSettings(ini, first, *app);
   SaveSettings(ini, first, *app);
-  TIniFile again;
+  TIniFile again({}, SettingsFileKeys(), SettingsFileValueReads);
   again.LoadFromText(ini.ToText());
   TControls second = first;
   LoadSettings(again, second, *app);
@@ -59,13 +59,13 @@ void CheckSettings(std::string_view bytes) {
 
 // Machine.ini read, written back and read again to the same parameters.
 void CheckMachine(std::string_view bytes) {
-  TIniFile ini({}, MachineIniKeys());
+  TIniFile ini({}, MachineIniKeys(), MachineIniValueReads);
   ini.LoadFromBytes(bytes);
   TMachineSettings machine;
   ReadMachineIni(ini, machine);
   WriteMachineIni(ini, machine);
   const std::string written = ini.ToText();
-  TIniFile again;
+  TIniFile again({}, MachineIniKeys(), MachineIniValueReads);
   again.LoadFromText(written);
   TMachineSettings back;
   ReadMachineIni(again, back);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 #include "common/TempFolder.h"
 #include "platform/IniFile.h"
@@ -456,6 +457,10 @@ TEST(IniFile, TheEncodingIsDecidedForTheWholeFile) {
        TSettingsEncoding::Utf8Bom, {"[程序参数]", "直线切割速度=12000", "; 叶石 片注释"}},
       {"UTF-16 LE", Utf16("[程序参数]\r\n; 叶石 𠀋\r\n直线切割速度=12000\r\n", false), keys,
        TSettingsEncoding::Utf16Le, {"[程序参数]", "; 叶石 𠀋", "直线切割速度=12000"}},
+      {"a NUL inside a line of 8-bit text, which no UTF-16 reading carries to a line end",
+       gbFile + "直线切割速度=12" + std::string(1, '\0') + "000\r\n" + Utf8ToGb18030("; 叶石\r\n"), keys,
+       TSettingsEncoding::Gb18030,
+       {"[程序参数]", "直线切割速度=100000", "直线切割速度=12" + std::string(1, '\0') + "000", "; 叶石"}},
       {"UTF-16 BE", Utf16("[程序参数]\n; 叶石\n直线切割速度=12000", true), keys, TSettingsEncoding::Utf16Be,
        {"[程序参数]", "; 叶石", "直线切割速度=12000"}},
   };
@@ -483,6 +488,48 @@ TEST(IniFile, TheEncodingIsDecidedForTheWholeFile) {
     if (!headed && !c.known.empty()) kept.insert(kept.begin(), "[程序参数]");
     EXPECT_EQ(Gb18030ToUtf8(TextLinesBytes(SplitLines(ini.ToText()))), JoinLinesCrlf(kept));
   }
+}
+
+// The file the program writes reads back to the same lines, named alike:
+// its GB18030 bytes that happen to be valid UTF-8 are no other writer's.
+TEST(IniFile, TheRewrittenFileReadsBackTheSame) {
+  const std::vector<std::string> keys = {"优化时间限制", "直线切割速度"};
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a key echoed onto a UTF-8 comment without its line end",
+       Utf8ToGb18030("[程序参数]\r\n优化时间限制=10\r\n") + "; 叶石 片" + "优化时间限制=33\n"},
+      {"UTF-16 line ends of both byte orders, whose cut leaves a line end inside a line",
+       Utf8ToGb18030("[程序参数]\r\n优化时间限制=10\r\n") + std::string("1\0\r\n\0\n", 6)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TIniFile first({}, keys);
+    first.LoadFromBytes(c.bytes);
+    const std::string written = first.ToText();
+    TIniFile again({}, keys);
+    again.LoadFromBytes(TextLinesBytes(SplitLines(written)));
+    EXPECT_EQ(again.ToText(), written);
+    ASSERT_EQ(again.UnreadLines().size(), first.UnreadLines().size());
+    for (size_t i = 0; i < first.UnreadLines().size(); ++i) {
+      EXPECT_EQ(again.UnreadLines()[i].text, first.UnreadLines()[i].text);
+      EXPECT_EQ(again.UnreadLines()[i].why, first.UnreadLines()[i].why);
+    }
+  }
+}
+
+// A settings file grown long (a log appended to it by mistake) is read in
+// one pass: the start must not wait on it.
+TEST(IniFile, AFileOfManyLinesIsReadInOnePass) {
+  std::string bytes = Utf8ToGb18030("[程序参数]\r\n直线切割速度=12000\r\n");
+  for (int i = 0; i < 500000; ++i) bytes += "; abc\r\n";
+  const auto start = std::chrono::steady_clock::now();
+  const TSettingsText text = DecodeSettingsFile(bytes);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(text.lines.size(), 500002u);
+  EXPECT_LT(seconds, 5.0) << "500,000 lines took " << seconds << " s to read";
 }
 
 // Lines typed with a Chinese input method read as their ASCII forms; a key

@@ -22,6 +22,7 @@
 #include "common/SimulatedDay.h"
 #include "machine/AccessCode.h"
 #include "machine/MachineIni.h"
+#include "orderdata/SettingsFile.h"
 #include "platform/IniFile.h"
 #include "platform/Language.h"
 #include "platform/TextCodec.h"
@@ -397,18 +398,44 @@ struct World {
         return std::string(kFileNames[i]) + ": the exit wrote no clean GB18030";
       after[i] = SplitLines(text);
     }
-    after[2] = SplitLines(TIniFile(Path(File::Label), TLabel_Cad::LayoutKeys()).ToText());
+    after[2] = SplitLines(TIniFile(Path(File::Label), TLabel_Cad::LayoutKeys(), TLabel_Cad::LayoutValueReads).ToText());
     for (int i = 0; i < 3; ++i) {
       for (const std::string& line : lines[i]) {
         const bool setting = std::any_of(settings[i].begin(), settings[i].end(),
                                          [&](const Line& s) { return s.text == line && !s.key.empty(); });
         if (setting) continue;
-        auto present = [&](const std::string& l) { return std::find(after[i].begin(), after[i].end(), l) != after[i].end(); };
+        // A line of a key of the program is written in the program's form:
+        // its value without the blanks that end it.
+        auto programForm = [&](std::string l) {
+          const size_t eq = l.find('=');
+          if (eq == std::string::npos) return l;
+          const std::string key = l.substr(0, eq);
+          const std::vector<std::string> keys = i == 0   ? MachineIniKeys()
+                                                : i == 1 ? SettingsFileKeys()
+                                                         : TLabel_Cad::LayoutKeys();
+          if (std::find(keys.begin(), keys.end(), key) == keys.end()) return l;
+          for (bool cut = true; cut;) {
+            cut = false;
+            for (std::string_view blank : {" ", "\t", "\u3000"})
+              if (l.size() > eq + blank.size() && l.compare(l.size() - blank.size(), blank.size(), blank) == 0)
+                l.resize(l.size() - blank.size()), cut = true;
+          }
+          return l;
+        };
+        auto present = [&](const std::string& l) {
+          return std::find(after[i].begin(), after[i].end(), l) != after[i].end() ||
+                 std::find(after[i].begin(), after[i].end(), programForm(l)) != after[i].end();
+        };
         const auto glue = parts.find(line);
-        auto kept = [&](const std::string& part) {
-          return present(part) || Named(seen.said, part) ||
-                 std::any_of(settings[i].begin(), settings[i].end(),
-                             [&](const Line& s) { return s.text == part && !s.key.empty(); });
+        // A part glued on in its turn (three settings printf'd one after
+        // another) is kept where its own parts are.
+        std::function<bool(const std::string&)> kept = [&](const std::string& part) {
+          if (present(part) || Named(seen.said, part) ||
+              std::any_of(settings[i].begin(), settings[i].end(),
+                          [&](const Line& s) { return s.text == part && !s.key.empty(); }))
+            return true;
+          const auto inner = parts.find(part);
+          return inner != parts.end() && kept(inner->second.first) && kept(inner->second.second);
         };
         if (glue != parts.end() && kept(glue->second.first) && kept(glue->second.second)) continue;
         if (!present(line) && !Named(seen.said, line))
@@ -557,6 +584,53 @@ TEST(SettingsFiles, EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits) {
       {"a short UTF-8 comment echoed onto the program's file", "Machine.ini",
        gb({"[程序参数]", "直线切割速度=12000"}) + "; 系沾\n; 宽度\n", speedIs(12000), {},
        {"[程序参数]", "直线切割速度=12000", "; 系沾", "; 宽度"}},
+      {"short UTF-8 comments whose GB18030 reading holds Traditional or rarer hanzi", "Machine.ini",
+       gb({"[程序参数]", "直线切割速度=12000"}) + "; 模价\n; 便龄\n; 偷败\n; 沸梳\n; 境磴\n", speedIs(12000), {},
+       {"[程序参数]", "直线切割速度=12000", "; 模价", "; 便龄", "; 偷败", "; 沸梳", "; 境磴"}},
+      {"a cmd comment whose GBK bytes are valid UTF-8, echoed onto Notepad's UTF-8 file", "Machine.ini",
+       JoinLinesCrlf({"[程序参数]", "直线切割速度=12000"}) + Utf8ToGbk("; 谢悉\r\n; 泻希\r\n"), speedIs(12000), {},
+       {"[程序参数]", "直线切割速度=12000", "; 谢悉", "; 泻希"}},
+      {"emoji, Russian and Korean in a file of UTF-8", "Machine.ini",
+       JoinLinesCrlf({"[程序参数]", "; 速度 🚀", "; ❤️ 夜班", "; Скорость резки", "; 속도", "直线切割速度=12000"}),
+       speedIs(12000), {},
+       {"[程序参数]", "; 速度 🚀", "; ❤️ 夜班", "; Скорость резки", "; 속도", "直线切割速度=12000"}},
+      {"emoji after a UTF-8 byte-order mark", "Vetrix.ini",
+       "\xEF\xBB\xBF" + JoinLinesCrlf({"[程序参数]", "; 😀", "; 注意⚠️", "优化时间限制=25"}),
+       [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); }, {},
+       {"[程序参数]", "; 😀", "; 注意⚠️", "优化时间限制=25"}},
+      {"a Notepad Unicode file with units and an emoji of a joiner", "Machine.ini",
+       "\xFF\xFE" + le("[程序参数]\r\n; 面积 ㎡ ㎜\r\n; 切割👨\u200d🔧\r\n直线切割速度=12000\r\n"), speedIs(12000), {},
+       {"[程序参数]", "; 面积 ㎡ ㎜", "; 切割👨\u200d🔧", "直线切割速度=12000"}},
+      {"units in the program's own encoding", "Machine.ini", gb({"[程序参数]", "; ㎡ ㎜", "直线切割速度=12000"}),
+       speedIs(12000), {}, {"[程序参数]", "; ㎡ ㎜", "直线切割速度=12000"}},
+      {"a Latin comment saved without its line end, then PowerShell 5.1 >>", "Lable.ini",
+       gb({"[程序参数]", "纸宽=215"}) + "# Eingestellt von Jürgen" + le("操作員=陳大文\r\n"),
+       [](const Seen& s) { EXPECT_EQ(s.labelWidth, "30"); }, {},
+       {"[程序参数]", "纸宽=215", "# Eingestellt von Jürgen", "操作員=陳大文"}},
+      {"a Latin comment saved without its line end, then a PowerShell 5.1 key", "Machine.ini",
+       gb({"[程序参数]", "直线切割速度=12000"}) + "; Fläche in m²" + le("班組=早班\r\n"), speedIs(12000), {},
+       {"[程序参数]", "直线切割速度=12000", "; Fläche in m²", "班組=早班"}},
+      {"a comment ending in µm saved without its line end, then a PowerShell 5.1 line", "Vetrix.ini",
+       JoinLinesCrlf({"[程序参数]", "优化时间限制=25"}) + "; 3×4 µm" + le("旧的键=甲 片\r\n"),
+       [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); }, {},
+       {"[程序参数]", "优化时间限制=25", "; 3×4 µm", "旧的键=甲 片"}},
+      {"a key under a section header an editor spoilt", "Lable.ini", gb({"[程序??]", "标签宽度=40"}),
+       [](const Seen& s) { EXPECT_EQ(s.labelWidth, "30"); },
+       {"Lable.ini: Lable.ini 第2行“标签宽度=40”没有读入：它在“[程序??]”段里，程序的设置在“[程序参数]”段"},
+       {"[程序??]", "标签宽度=40"}},
+      {"a Traditional key echoed by cmd onto Notepad's big-endian Unicode without its last line end", "Vetrix.ini",
+       "\xFE\xFF" + Utf16("[程序参数]\r\n优化时间限制=25\r\n; 參數由廠家調試", true) + Utf8ToGbk("優化時間限制=21\r\n"),
+       [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); },
+       {"Vetrix.ini: Vetrix.ini 第4行“優化時間限制=21”不是设置，没有读入：程序的设置写作“优化时间限制”"},
+       {"[程序参数]", "优化时间限制=25", "; 參數由廠家調試", "優化時間限制=21"}},
+      {"a Big5 comment echoed onto Notepad's Unicode file without its last line end", "Lable.ini",
+       "\xFF\xFE" + le("[程序参数]\r\n纸宽=210\r\n標籤寬度=44") + big5("; 系沾\r\n"),
+       [](const Seen& s) { EXPECT_EQ(s.labelWidth, "30"); },
+       {"Lable.ini: Lable.ini 第3行“標籤寬度=44”不是设置，没有读入：程序的设置写作“标签宽度”"},
+       {"[程序参数]", "纸宽=210", "標籤寬度=44", "; 系沾"}},
+      {"a PowerShell 5.1 line whose first character reads as ASCII letters, after a number without its line end",
+       "Machine.ini", std::string("\xEF\xBB\xBF[程序参数]\r\n直线切割速度=44969") + le("公式=a=b+c\r\n"), speedIs(44969), {},
+       {"[程序参数]", "直线切割速度=44969", "公式=a=b+c"}},
       {"the section and a key of a Big5 Windows", "Machine.ini", big5("[程序參數]\r\n直線切割速度=12000\r\n"),
        speedIs(100000),
        {speed + "Machine.ini 第1行“[程序參數]”不是设置，没有读入：程序的设置写作“程序参数”\n"
@@ -579,6 +653,15 @@ TEST(SettingsFiles, EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits) {
        gb({"[程序参数]", "直线切割速度=15000", "直线切割速度=12000mm/min"}), speedIs(15000),
        {speed + "Machine.ini 第3行“直线切割速度=12000mm/min”没有读入：这个值不能用，第2行的“15000”仍然有效"},
        {"[程序参数]", "直线切割速度=15000", "直线切割速度=12000mm/min"}},
+      {"a key of Vetrix.ini given again with a value that is no number", "Vetrix.ini",
+       gb({"[程序参数]", "优化时间限制=25", "优化时间限制=25秒"}),
+       [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); },
+       {"Vetrix.ini: Vetrix.ini 第3行“优化时间限制=25秒”没有读入：这个值不能用，第2行的“25”仍然有效"},
+       {"[程序参数]", "优化时间限制=25", "优化时间限制=25秒"}},
+      {"a key of Lable.ini given again with a value that is no number", "Lable.ini",
+       gb({"[程序参数]", "标签宽度=40", "标签宽度=40mm"}), [](const Seen& s) { EXPECT_EQ(s.labelWidth, "40"); },
+       {"Lable.ini: Lable.ini 第3行“标签宽度=40mm”没有读入：这个值不能用，第2行的“40”仍然有效"},
+       {"[程序参数]", "标签宽度=40", "标签宽度=40mm"}},
       {"lines the program does not own", "Machine.ini",
        gb({"[程序参数]", "# 速度 = 每分钟毫米", "备注 ＝ 夜班", "班次=夜班　", "直线切割速度=12000"}), speedIs(12000), {},
        {"[程序参数]", "# 速度 = 每分钟毫米", "备注 ＝ 夜班", "班次=夜班　", "直线切割速度=12000"}},
@@ -604,7 +687,7 @@ TEST(SettingsFiles, EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits) {
       // Lable.ini is written by the label dialog: its lines as that writes them.
       const bool label = std::string(c.file) == "Lable.ini";
       const std::vector<std::string> lines =
-          SplitLines(label ? TIniFile(file, TLabel_Cad::LayoutKeys()).ToText() : Gb18030ToUtf8(written));
+          SplitLines(label ? TIniFile(file, TLabel_Cad::LayoutKeys(), TLabel_Cad::LayoutValueReads).ToText() : Gb18030ToUtf8(written));
       if (!label) EXPECT_EQ(Utf8ToGb18030(Gb18030ToUtf8(written)), written);
       auto at = lines.begin();
       for (const std::string& line : c.written) {

@@ -799,6 +799,10 @@ void TOperater::UseSelectedSmallPeices() {
       // A plain piece: nothing of a special shape the row may have held stays.
       for (const char* f : {"ShapeID", "BX1", "BY1", "BX2", "BY2", "Xmove", "Ymove"})
         pieces.SetNull(f);
+      // A row filled here is a new row of the order like a typed one: without
+      // grinding of its own it takes the work sheet's default grinding (and,
+      // with tolerances on, the tolerances).
+      FillNewPieceRow(pieces);
       pieces.SetBoolean("Selected", true);
       if (!pieces.Post()) pieces.Cancel();
     }

@@ -220,7 +220,8 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   // "重选" of the common sizes: no row selected.
   void ClearSmallPeiceSelection();
   // "选用" of the common sizes: every selected complete row becomes a piece row
-  // (the first row without a complete size, else a new one).
+  // (the first row without a complete size, else a new one) with the defaults
+  // of a new piece row (FillNewPieceRow).
   void UseSelectedSmallPeices();
   // "合并" of the common sizes, after the question: equal sizes (also turned)
   // added up into one row, renumbered from 1, the rows left over emptied.

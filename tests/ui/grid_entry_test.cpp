@@ -106,16 +106,18 @@ TEST(GridEntry, EnterAtTheCountOfTheLastRowCarriesTheRowOn) {
 // begun by typing into the empty grid or by Down, a row inserted with Ins or
 // 编辑›插入 between typed rows, the first row typed into the overview's piece
 // grid, the rows of a clipboard paste and of a workbook import (and the spare
-// rows they add, which the operator types into later).
+// rows they add, which the operator types into later) and a common size
+// brought in with 选用.
 TEST(GridEntry, EveryNewPieceRowTakesTheDefaults) {
-  enum class Way { Typed, Down, InsKey, InsertMenu, OverviewTyped, Pasted, ExcelImport };
+  enum class Way { Typed, Down, InsKey, InsertMenu, OverviewTyped, Pasted, ExcelImport, CommonSize };
   const std::pair<Way, const char*> ways[] = {{Way::Typed, "typed into the empty grid"},
                                               {Way::Down, "Down"},
                                               {Way::InsKey, "Ins"},
                                               {Way::InsertMenu, "编辑›插入"},
                                               {Way::OverviewTyped, "typed into the overview"},
                                               {Way::Pasted, "粘贴"},
-                                              {Way::ExcelImport, "导入›Excel"}};
+                                              {Way::ExcelImport, "导入›Excel"},
+                                              {Way::CommonSize, "常用尺寸›选用"}};
   for (const auto& [way, name] : ways) {
     SCOPED_TRACE(name);
     Window x;
@@ -174,6 +176,23 @@ TEST(GridEntry, EveryNewPieceRowTakesTheDefaults) {
         ASSERT_EQ(x.pieces->RecordCount(), 14);
         EXPECT_EQ(x.pieces->TextAt(3, x.pieces->FieldIndex("Length")), "900");
         break;
+      case Way::CommonSize: {
+        TDataSet& small = x.program.Use_Module()->ADOSmallTable;
+        small.Last();
+        ASSERT_TRUE(small.Append()) << small.LastError();
+        ASSERT_TRUE(small.Edit()) << small.LastError();
+        for (const auto& [field, text] : {std::pair{"Selected", "1"}, {"Length", "1000"},
+                                          {"Width", "500"}, {"Quantity", "2"}})
+          EXPECT_TRUE(small.SetString(field, text)) << field;
+        ASSERT_TRUE(small.Post()) << small.LastError();
+        x.w->PageControl()->setCurrentIndex(5);
+        test::Settle();
+        x.w->Control<QPushButton>("Button25")->click();
+        test::Settle();
+        ASSERT_EQ(x.pieces->RecordCount(), 1);
+        EXPECT_EQ(x.pieces->TextAt(0, x.pieces->FieldIndex("Length")), "1000");
+        break;
+      }
       case Way::OverviewTyped: {
         x.w->PageControl()->setCurrentIndex(2);
         test::Settle();

@@ -37,6 +37,40 @@ double GlassWidth(const TXY (&p)[8]) {
   }
   return width;
 }
+
+// The glass grown by g (or taken in, g < 0) as the convex polygon every edge's
+// line bounds once moved by g square to itself: edges given by a point and
+// their direction round the glass (counter-clockwise). Where a negative g
+// takes in an edge shorter than the inset of its corners, that edge is gone
+// and its neighbours meet. Counter-clockwise from the lowest corner on the left.
+std::vector<TXY> MovedConvex(const std::vector<std::pair<TXY, TXY>>& edges, double g, double L,
+                             double W) {
+  const double m = std::fabs(g) + 1;
+  std::vector<TXY> poly = {{-m, -m}, {L + m, -m}, {L + m, W + m}, {-m, W + m}};
+  for (const auto& [at, dir] : edges) {
+    const double len = std::hypot(dir.X, dir.Y);
+    const double nx = dir.Y / len, ny = -dir.X / len;  // outward, right of the way
+    const double c = (at.X + g * nx) * nx + (at.Y + g * ny) * ny;
+    auto out = [&](TXY p) { return p.X * nx + p.Y * ny - c; };
+    std::vector<TXY> kept;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const TXY a = poly[i], b = poly[(i + 1) % poly.size()];
+      const double da = out(a), db = out(b);
+      if (da <= 0) kept.push_back(a);
+      if ((da < 0 && db > 0) || (da > 0 && db < 0)) {
+        const double t = da / (da - db);
+        kept.push_back({a.X + t * (b.X - a.X), a.Y + t * (b.Y - a.Y)});
+      }
+    }
+    poly = std::move(kept);
+    if (poly.size() < 3) return {};
+  }
+  const auto lowest = std::min_element(poly.begin(), poly.end(), [](TXY a, TXY b) {
+    return a.Y < b.Y - 1e-9 || (std::fabs(a.Y - b.Y) <= 1e-9 && a.X < b.X);
+  });
+  std::rotate(poly.begin(), lowest, poly.end());
+  return poly;
+}
 }  // namespace
 
 TRectangleCutAngle_Cad::TRectangleCutAngle_Cad(TShapeForm& form, TBuilderEnv& env)
@@ -86,6 +120,35 @@ void TRectangleCutAngle_Cad::BuildContour(TBrimlight_Shape& outline, int& counte
   corner(2, 3, 4, 3, 4);  // top-right
   corner(4, 5, 6, 5, 6);  // top-left
   corner(6, 7, 0, 7, 0);  // bottom-left
+  // A negative allowance takes every edge in: an edge shorter than the inset
+  // of its two corners (a side used up by two chamfers, a hair of it left)
+  // turns round in the loop above. That glass is still one convex piece, the
+  // one the moved edges bound, with that edge gone.
+  if (G_ < 0) {
+    const TXY axis[8] = {{1, 0}, {}, {0, 1}, {}, {-1, 0}, {}, {0, -1}, {}};
+    std::vector<std::pair<TXY, TXY>> kept;
+    bool turned = false;
+    for (int i = 0; i < 8; ++i) {
+      const TXY a = P[i], b = P[(i + 1) % 8];
+      TXY dir{b.X - a.X, b.Y - a.Y};
+      if (Offset_SamePoint(a, b)) {
+        if (i % 2 != 0) continue;  // a chamfer that is off
+        dir = axis[i];             // a side used up keeps its line
+      }
+      kept.push_back({a, dir});
+      const TXY q{Q[(i + 1) % 8].X - Q[i].X, Q[(i + 1) % 8].Y - Q[i].Y};
+      if (q.X * dir.X + q.Y * dir.Y < -1e-9) turned = true;
+    }
+    if (turned) {
+      const std::vector<TXY> inset = MovedConvex(kept, G_, L, W);
+      if (inset.empty()) {
+        Message(kTitleShapeCheck, kMsgZeroSize);
+        return;
+      }
+      Offset_AddLoop(outline, inset, counter);
+      return;
+    }
+  }
   Offset_AddLoop(outline, Q, counter);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -134,6 +135,34 @@ std::vector<TXY> GlassLeft(double L, double W, const std::vector<TCut>& cuts, bo
   std::rotate(q.begin(), lowest, q.end());
   return q;
 }
+// True when a moved loop runs back along one of its edges: a negative
+// allowance took in an edge shorter than the inset of its two corners.
+bool RunsBack(std::span<const TXY> net, std::span<const TXY> moved) {
+  const size_t n = net.size();
+  for (size_t i = 0; i < n; ++i) {
+    const TXY a = net[i], b = net[(i + 1) % n];
+    const TXY p = moved[i], q = moved[(i + 1) % n];
+    if ((q.X - p.X) * (b.X - a.X) + (q.Y - p.Y) * (b.Y - a.Y) < -1e-9) return true;
+  }
+  return false;
+}
+
+// The glass the notches leave of the L x W rectangle taken in by d on every
+// edge: the rectangle taken in by d with each notch grown by d, as every edge
+// of the glass is a side's or a notch's. A strip narrower than 2 d between
+// notches is gone from it. Empty as GlassLeft says.
+std::vector<TXY> TakenIn(double L, double W, double d, const std::vector<TCut>& cuts,
+                         bool& pieces) {
+  pieces = false;
+  if (!(L - 2 * d > 0 && W - 2 * d > 0)) return {};
+  std::vector<TCut> grown;
+  for (const TCut& c : cuts)
+    grown.push_back({std::max(0.0, c.X0 - 2 * d), std::max(0.0, c.Y0 - 2 * d),
+                     std::min(L - 2 * d, c.X1), std::min(W - 2 * d, c.Y1)});
+  std::vector<TXY> P = GlassLeft(L - 2 * d, W - 2 * d, grown, pieces);
+  for (TXY& p : P) p = {p.X + d, p.Y + d};
+  return P;
+}
 }  // namespace
 
 void TRectangleOpenAngle_Cad::BuildContour(TBrimlight_Shape& outline, int& counter) {
@@ -157,6 +186,17 @@ void TRectangleOpenAngle_Cad::BuildContour(TBrimlight_Shape& outline, int& count
   cut(L - BR_.W, 0, L, BR_.H);
   cut(L - TR_.W, W - TR_.H, L, W);
   cut(0, W - TL_.H, TL_.W, W);
+  // A negative allowance that takes in an edge shorter than the inset of its
+  // two corners makes the moved loop run back: the glass is then the one
+  // taken in whole, narrow strips between notches gone, as the edger takes them.
+  auto takeIn = [&] {
+    bool pieces = false;
+    const std::vector<TXY> P = TakenIn(L, W, -G_, cuts, pieces);
+    if (P.empty())
+      Message(kTitleShapeCheck, pieces ? kMsgNotchesPartGlass : kMsgZeroSize);
+    else
+      Offset_AddLoop(outline, P, counter);
+  };
   bool meet = false;
   for (size_t i = 0; i < cuts.size(); ++i)
     for (size_t j = i + 1; j < cuts.size(); ++j) meet = meet || CutsMeet(cuts[i], cuts[j]);
@@ -181,6 +221,7 @@ void TRectangleOpenAngle_Cad::BuildContour(TBrimlight_Shape& outline, int& count
     }
     std::vector<TXY> Q(k);
     for (size_t i = 0; i < k; ++i) Q[i] = Offset_Meet(m[(i + k - 1) % k], m[i], P[i]);
+    if (G_ < 0 && RunsBack(P, Q)) return takeIn();
     Offset_AddLoop(outline, Q, counter);
     return;
   }
@@ -221,6 +262,7 @@ void TRectangleOpenAngle_Cad::BuildContour(TBrimlight_Shape& outline, int& count
   notch(3, 4, 5, 6, 4, 5, 6);    // top-right
   notch(6, 7, 8, 9, 7, 8, 9);    // top-left
   notch(9, 10, 11, 0, 10, 11, 0);  // bottom-left
+  if (G_ < 0 && RunsBack(N, Q)) return takeIn();
   Offset_AddLoop(outline, Q, counter);
 }
 

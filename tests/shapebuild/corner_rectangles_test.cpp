@@ -208,8 +208,45 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OneNotchUsesUpTheBottom", true, "1000", "800", kOff, kOff, {"1000", "100", true},
              kOff, "2", "-2,98 1002,98 1002,802 -2,802", 4},
         Case{"NotchesUseUpTheTopAndTheRight", true, "1000", "800", {"400", "200", true},
-             {"600", "800", true}, kOff, kOff, "0", "0,0 400,0 400,600 0,600", 4}),
+             {"600", "800", true}, kOff, kOff, "0", "0,0 400,0 400,600 0,600", 4},
+        // Ground inward, an edge shorter than the inset of its corners is gone:
+        // chamfers using up the bottom as a V meet where their moved lines do,
+        Case{"ChamfersUseUpTheBottomInwardHalf", false, "1000", "800", kOff, kOff,
+             {"500", "100", true}, {"500", "150", true}, "-0.5", "", 5},
+        Case{"ChamfersUseUpTheBottomInward2", false, "1000", "800", kOff, kOff,
+             {"500", "100", true}, {"500", "150", true}, "-2", "", 5},
+        Case{"ChamfersLeaveAHairOfTheBottomInward2", false, "1000", "800", kOff, kOff,
+             {"400", "100", true}, {"599.7", "150", true}, "-2", "", 5},
+        // and a strip narrower than twice the grinding between two notches is
+        // taken away with the walls beside it.
+        Case{"NotchesLeaveAStripInward2", true, "1000", "800", kOff, kOff, {"400", "100", true},
+             {"599", "150", true}, "-2", "2,102 399,102 399,152 998,152 998,798 2,798", 6},
+        Case{"NotchesLeaveAStripOf3Inward2", true, "1000", "800", kOff, kOff, {"400", "100", true},
+             {"597", "150", true}, "-2", "2,102 401,102 401,152 998,152 998,798 2,798", 6}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Ground inward, those shapes are designed without a word: the glass taken in
+// is one piece whose edges do not cross.
+TEST_F(CornerRectangleTest, InwardGrindingThatTakesAnEdgeAwayIsNoCrossing) {
+  const Case cases[] = {
+      {"V", false, "1000", "800", kOff, kOff, {"500", "100", true}, {"500", "150", true}, "-2", "", 0},
+      {"hair", false, "1000", "800", kOff, kOff, {"400", "100", true}, {"599.7", "150", true}, "-0.5",
+       "", 0},
+      {"strip", true, "1000", "800", kOff, kOff, {"400", "100", true}, {"599", "150", true}, "-2", "",
+       0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    services.Clear();
+    Fill(c);
+    std::unique_ptr<TShape_Cad> cad;
+    if (c.notch)
+      cad = std::make_unique<TRectangleOpenAngle_Cad>(form, env);
+    else
+      cad = std::make_unique<TRectangleCutAngle_Cad>(form, env);
+    EXPECT_TRUE(cad->Design());
+    EXPECT_TRUE(services.Messages().empty()) << services.LastMessage();
+  }
+}
 
 TEST_F(CornerRectangleTest, DesignWithTheDialogDefaultsShowsTheGlass) {
   for (bool notch : {false, true}) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "shapes/EllipseGeometry.h"
 #include "shapes/Geometry.h"
 #include "shapes/PolygonShapes.h"
 #include "shapes/RoundShapes.h"
@@ -113,7 +114,28 @@ void ConvertCircle(TMemberEntities& m, TCircle& c) {
   m.Circles.back().Diameter = c.TotalDiameter;
 }
 
+// How far the straight pieces of a ground ellipse may lie inside the curve
+// they follow.
+constexpr double kGroundEllipseSag = 0.005;
+
 void ConvertEllipse(TMemberEntities& m, TEllipse& e) {
+  if (e.Grinding != 0) {
+    // Ground, it is cut along its offset curve, a ring of short lines round
+    // the middle of its extent.
+    const double cx = e.Length / 2, cy = e.Width / 2;
+    if (e.XAxis == e.YAxis) {  // a circle stays one
+      if (e.XAxis / 2 + e.Grinding > 0) m.Circle(cx, cy, e.XAxis / 2 + e.Grinding);
+      return;
+    }
+    const double turn = e.Rotation + (e.Vertical ? 90 : 0);
+    const std::vector<TXY> ring =
+        Ellipse_OffsetRing(e.XAxis, e.YAxis, turn, e.Grinding, kGroundEllipseSag);
+    for (size_t i = 0; i < ring.size(); ++i) {
+      const TXY a = ring[i], b = ring[(i + 1) % ring.size()];
+      m.Line(cx + a.X, cy + a.Y, cx + b.X, cy + b.Y);
+    }
+    return;
+  }
   TEllipse_Record r;
   r.Centre = {0, e.TotalCentreX, e.TotalCentreY, 0};
   r.MajorEnd = {0, e.MajorEndX, e.MajorEndY, 0};

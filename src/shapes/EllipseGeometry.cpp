@@ -1,5 +1,6 @@
 #include "shapes/EllipseGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -64,6 +65,55 @@ void EllipseArc_Sample(int machineType, TPoint_Array_Record& points, double majo
   }
   if (up ? endAngle - last > 1e-4 : last - endAngle > 1e-4) add(endAngle);
   points.Count = static_cast<int>(points.Points.size());
+}
+
+std::vector<TXY> Ellipse_OffsetRing(double xAxis, double yAxis, double rotation, double g,
+                                    double sag) {
+  const double a = xAxis / 2, b = yAxis / 2;
+  if (!(a > 0 && b > 0) || -g >= std::min(a, b)) return {};
+  // The quarter from the end of the x axis (t = 0) to the end of the y axis:
+  // p(t) = (a cos t, b sin t), its outward normal along (b cos t, a sin t).
+  auto at = [&](double t) {
+    const double c = std::cos(t), s = std::sin(t), n = std::hypot(b * c, a * s);
+    return TXY{a * c + g * b * c / n, b * s + g * a * s / n};
+  };
+  std::vector<TXY> quarter;
+  const double half = std::numbers::pi / 2;
+  for (double t = 0;;) {
+    quarter.push_back(at(t));
+    if (t >= half) break;
+    // The normal turns by a b / q per unit of t where the ellipse bends with
+    // the radius q^1.5 / (a b), q = a^2 sin^2 t + b^2 cos^2 t; a chord of the
+    // moved curve over a turn dphi lies within |radius + g| dphi^2 / 8 of it.
+    const double s = std::sin(t), c = std::cos(t), q = a * a * s * s + b * b * c * c;
+    const double bend = std::fabs(std::pow(q, 1.5) / (a * b) + g);
+    const double dphi = std::min(std::sqrt(8 * sag / std::max(bend, 1e-9)), 0.02);
+    t = std::min(half, t + dphi * q / (a * b));
+  }
+  // Where the moved curve leaves the quarter (y < 0 near the x axis, x < 0
+  // near the y axis), it ends on the axis it crosses.
+  auto cross = [](TXY p, TXY q, bool onX) {
+    const double u = onX ? p.Y / (p.Y - q.Y) : p.X / (p.X - q.X);
+    return onX ? TXY{p.X + u * (q.X - p.X), 0} : TXY{0, p.Y + u * (q.Y - p.Y)};
+  };
+  size_t first = 0, last = quarter.size() - 1;
+  while (first < last && quarter[first].Y < 0) ++first;
+  while (last > first && quarter[last].X < 0) --last;
+  std::vector<TXY> q1;
+  q1.push_back(first > 0 ? cross(quarter[first - 1], quarter[first], true) : quarter[0]);
+  for (size_t i = first > 0 ? first : 1; i <= last; ++i) q1.push_back(quarter[i]);
+  if (last + 1 < quarter.size()) q1.push_back(cross(quarter[last], quarter[last + 1], false));
+  q1.front().Y = 0;
+  q1.back().X = 0;
+  // The other quarters are its mirror images; each axis point once.
+  std::vector<TXY> ring;
+  for (size_t i = 0; i < q1.size(); ++i) ring.push_back(q1[i]);
+  for (size_t i = q1.size() - 1; i-- > 0;) ring.push_back({-q1[i].X, q1[i].Y});
+  for (size_t i = 1; i < q1.size(); ++i) ring.push_back({-q1[i].X, -q1[i].Y});
+  for (size_t i = q1.size() - 1; i-- > 1;) ring.push_back({q1[i].X, -q1[i].Y});
+  const double r = DegToRad(rotation), c = std::cos(r), s = std::sin(r);
+  for (TXY& p : ring) p = {p.X * c - p.Y * s, p.X * s + p.Y * c};
+  return ring;
 }
 
 void Ellipse_RotatedExtent(double& width, double& height, double major, double minor,

@@ -4,6 +4,7 @@
 // entity, sampling for cutting, the extent of a rotated ellipse and the
 // four-centre arc approximation. Angles in degrees unless named ...Rad.
 #include <array>
+#include <vector>
 
 #include "shapes/Brimlight_Shape.h"
 
@@ -22,6 +23,16 @@ void EllipseArc_Sample(int machineType, TPoint_Array_Record& points, double majo
 // Width and height of the whole rotated ellipse (rotation in degrees), exactly.
 void Ellipse_RotatedExtent(double& width, double& height, double major, double minor,
                            double rotation);
+// The closed ring of points of the ellipse (full axes along x and y before the
+// turn by `rotation` degrees, centre at the origin) with every point of it
+// moved by g square to it (outward; a negative g inward), counter-clockwise
+// from the end of the first axis. Its straight pieces keep within `sag` mm of
+// that curve and inside it. Taken in by more than the ellipse bends at the
+// ends of an axis, the curve crosses itself there; the ring keeps to the part
+// of it within its own quarter, as the glass taken in ends there. Empty when
+// nothing is left of the ellipse (g at most minus half an axis).
+std::vector<TXY> Ellipse_OffsetRing(double xAxis, double yAxis, double rotation, double g,
+                                    double sag);
 // Four-centre approximation of an axis-aligned ellipse centred at the origin
 // (d1 >= d2, full axes): centres C1..C4 then junctions J1..J4. Left untouched
 // when no approximation exists.

@@ -210,19 +210,42 @@ void Quadrangle_Solve(TEchelon& q) {
   q.RightFoot = std::cos(kPi - q.BottomRightAngle) * R;
   q.LeftHeight = std::sin(q.BottomLeftAngle) * L;
   q.RightHeight = std::sin(q.BottomRightAngle) * R;
-  double g = q.Grinding;
-  double sL = std::sin(q.BottomLeftAngle), sR = std::sin(q.BottomRightAngle);
-  q.TotalBottomSide = B + g / sL + g / sR + g * Cot(q.BottomLeftAngle) + g * Cot(q.BottomRightAngle);
-  double f = q.TotalBottomSide / B;
-  q.TotalLeftSide = f * L;
-  q.TotalRightSide = f * R;
-  q.TotalTopSide = f * q.TopSide;
-  q.TotalLeftDiagonal = SideFromAngle(q.BottomRightAngle, q.TotalRightSide, q.TotalBottomSide);
-  q.TotalRightDiagonal = SideFromAngle(q.BottomLeftAngle, q.TotalLeftSide, q.TotalBottomSide);
-  q.TotalLeftFoot = std::cos(q.BottomLeftAngle) * q.TotalLeftSide;
-  q.TotalRightFoot = std::cos(kPi - q.BottomRightAngle) * q.TotalRightSide;
-  q.TotalLeftHeight = sL * q.TotalLeftSide;
-  q.TotalRightHeight = sR * q.TotalRightSide;
+  // The cut quadrangle has every side moved out by g square to itself (in for
+  // a negative g): its corners are where the moved sides meet. Scaling the
+  // quadrangle keeps g only on the sides of one that has an inscribed circle.
+  const double g = q.Grinding;
+  struct TPt {
+    double X, Y;
+  };
+  const TPt net[4] = {{0, 0}, {B, 0}, {B + q.RightFoot, q.RightHeight}, {q.LeftFoot, q.LeftHeight}};
+  TPt cut[4];
+  for (int i = 0; i < 4; ++i) {
+    // Side k runs from net[k] to net[k + 1]; the glass lies on its left.
+    auto moved = [&](int k, double& nx, double& ny, double& c) {
+      const TPt a = net[k], b = net[(k + 1) % 4];
+      const double len = std::hypot(b.X - a.X, b.Y - a.Y);
+      nx = (b.Y - a.Y) / len;
+      ny = -(b.X - a.X) / len;
+      c = nx * a.X + ny * a.Y + g;
+    };
+    double n1x, n1y, c1, n2x, n2y, c2;
+    moved((i + 3) % 4, n1x, n1y, c1);
+    moved(i, n2x, n2y, c2);
+    const double det = n1x * n2y - n1y * n2x;
+    cut[i] = std::fabs(det) < 1e-12 ? TPt{net[i].X + g * n2x, net[i].Y + g * n2y}
+                                     : TPt{(c1 * n2y - c2 * n1y) / det, (n1x * c2 - n2x * c1) / det};
+  }
+  auto dist = [](TPt a, TPt b) { return std::hypot(b.X - a.X, b.Y - a.Y); };
+  q.TotalBottomSide = dist(cut[0], cut[1]);
+  q.TotalRightSide = dist(cut[1], cut[2]);
+  q.TotalTopSide = dist(cut[2], cut[3]);
+  q.TotalLeftSide = dist(cut[3], cut[0]);
+  q.TotalLeftDiagonal = dist(cut[0], cut[2]);
+  q.TotalRightDiagonal = dist(cut[1], cut[3]);
+  q.TotalLeftFoot = cut[3].X - cut[0].X;
+  q.TotalRightFoot = cut[2].X - cut[1].X;
+  q.TotalLeftHeight = cut[3].Y - cut[0].Y;
+  q.TotalRightHeight = cut[2].Y - cut[1].Y;
   q.LeftBottomX = 0;
   q.LeftBottomY = 0;
   q.RightBottomX = q.TotalBottomSide;
@@ -326,8 +349,11 @@ void Echelon_Solve(TEchelon& e) {
   double sL = std::sin(e.BottomLeftAngle), sR = std::sin(e.BottomRightAngle);
   e.JoinStepLeft = std::fabs(e.JoinSpacing / sL);
   e.JoinStepRight = std::fabs(e.JoinSpacing / sR);
-  e.GrindLeft = g / sL;
-  e.GrindRight = g / sR;
+  // Every edge of the cut outline lies g outside the finished edge: the base
+  // grows at each end by g cot(half the inner angle there). The right side's
+  // angle is taken against the base's direction, so its inner angle is pi minus it.
+  e.GrindLeft = g / std::tan(e.BottomLeftAngle / 2);
+  e.GrindRight = g * std::tan(e.BottomRightAngle / 2);
   e.GrindBottom = e.GrindTop = g;
   e.GrindAcross = e.GrindLeft + e.GrindRight;
   e.GrindTwice = 2 * g;

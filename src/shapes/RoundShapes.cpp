@@ -52,7 +52,12 @@ void Ellipse_Update(TEllipse& e) {
     e.TotalCentreX = e.TotalYAxis / 2;
     e.TotalCentreY = e.TotalXAxis / 2;
   }
-  Ellipse_RotatedExtent(e.Length, e.Width, e.TotalXAxis, e.TotalYAxis, e.Rotation);
+  // The ground ellipse is the ellipse with every point moved g square to it,
+  // which is no ellipse: growing the axes by 2 g keeps less than g on its
+  // flanks. Its extent is the ellipse's grown by g on each side.
+  Ellipse_RotatedExtent(e.Length, e.Width, e.XAxis, e.YAxis, e.Rotation);
+  e.Length += 2 * g;
+  e.Width += 2 * g;
   if (e.Vertical) std::swap(e.Length, e.Width);
   e.MajorEndX = -e.TotalXAxis / 2;
   e.MajorEndY = e.MajorEndZ = 0;
@@ -286,6 +291,11 @@ void CircleLoop_Solve(TCircle_Loop& l) {
   double e = std::fabs(th - 2 * kPi) <= 1e-4 ? 0 : std::fabs(l.Grinding / sh);
   l.TotalRadius = r + s + e;
   l.TotalInnerRadius = ri - s + e;
+  // The ground sides meet e beyond the centre, where the cut arcs are centred.
+  // Seen from there the inner arc comes nearest at its ends, so the cut inner
+  // arc keeps the grinding inside it there (and more towards its middle).
+  if (e > 0 && s > 0)
+    l.TotalInnerRadius = std::sqrt(ri * ri + e * e + 2 * ri * e * std::cos(th / 2)) - s;
   l.Diameter = 2 * r;
   l.TotalDiameter = 2 * l.TotalRadius;
   l.TotalOuterChord = 2 * l.TotalRadius * sh;
@@ -334,6 +344,7 @@ void CircleLoop_UpdateParts(TCircle_Loop& l) {
     a.Inner = inner;
     a.Outer = !inner;
     Arc_Solve(a);
+    a.TotalRadius = inner ? l.TotalInnerRadius : l.TotalRadius;  // the loop's own, one rule
     Arc_UpdatePoints(a);
   };
   fill(l.InnerArc, l.InnerRadius, true);

@@ -1,0 +1,252 @@
+// Every dialog of the shape library with the shape it opens with, added to the
+// order ground by -3 to 5 mm: the outline that is cut lies inside the glass the
+// order row holds, and holds the glass the same dialog cuts without grinding
+// grown by the grinding on every edge (taken in on every edge for a negative
+// one), each within 0.05 mm. Judged by an outside geometry library (shapely).
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <sstream>
+
+#include "common/PythonRun.h"
+#include "shapedialogs/AllDialogs.h"
+#include "shapedialogs/DialogFixture.h"
+
+namespace vetrix::test {
+namespace {
+
+using XY = std::pair<double, double>;
+
+// The grinding edit of a dialog: the edit right of the label "异形磨边".
+QLineEdit* GrindingEdit(TShapeDialog& d) {
+  for (QLabel* l : d.findChildren<QLabel*>()) {
+    if (l->text() != QString::fromUtf8("异形磨边")) continue;
+    QLineEdit* best = nullptr;
+    for (QLineEdit* e : d.findChildren<QLineEdit*>())
+      if (e->parentWidget() == l->parentWidget() && std::abs(e->y() - l->y()) < 12 &&
+          e->x() > l->x() && (!best || e->x() < best->x()))
+        best = e;
+    return best;
+  }
+  return nullptr;
+}
+
+// Sets the grinding as the operator does: a negative one, which the field
+// takes no minus key for, by stepping down from what is typed with the spin
+// button beside it. "" when done.
+std::string SetGrinding(TShapeDialog& d, QLineEdit* e, double g) {
+  e->clear();
+  QTest::keyClicks(e, QString::fromStdString(Typed5(std::max(g, 0.0))));
+  TSpinButton* spin = nullptr;
+  for (TSpinButton* s : d.findChildren<TSpinButton*>())
+    if (s->parentWidget() == e->parentWidget() && std::abs(s->y() - e->y()) < 8 && s->x() > e->x() &&
+        (!spin || s->x() < spin->x()))
+      spin = s;
+  if (g < 0 && !spin) return "no spin button beside the grinding";
+  for (int k = 0; k < 100 && e->text().toDouble() > g + 1e-9; ++k) {
+    const QString before = e->text();
+    QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, spin->height() - 2));
+    if (e->text() == before) return "below zero";  // the dialog grinds outward only
+  }
+  if (std::fabs(e->text().toDouble() - g) > 1e-9 || e->text().isEmpty())
+    return "the grinding reads " + e->text().toStdString() + ", not " + Typed5(g);
+  return "";
+}
+
+// The outline as one ring: its lines and arcs walked end to end, or a whole
+// circle or ellipse, in steps of at most half a degree; empty when it is
+// neither.
+std::vector<XY> RingOf(const TBrimlight_Shape& o) {
+  constexpr double kPi = std::numbers::pi;
+  if (o.Lines.empty() && o.Arcs.empty() && o.Circles.size() == 1 && o.Ellipses.empty()) {
+    const TCircle_Record& c = o.Circles[0];
+    std::vector<XY> r;
+    for (int k = 0; k < 720; ++k)
+      r.push_back({c.Centre.X + c.Radius * std::cos(k * kPi / 360),
+                   c.Centre.Y + c.Radius * std::sin(k * kPi / 360)});
+    return r;
+  }
+  if (o.Lines.empty() && o.Arcs.empty() && o.Circles.empty() && o.Ellipses.size() == 1 &&
+      o.Ellipses[0].FullTurn) {
+    const TEllipse_Record& e = o.Ellipses[0];
+    const double a = e.MajorAxis / 2, b = e.MinorAxis / 2, t = e.RotationRad;
+    std::vector<XY> r;
+    for (int k = 0; k < 720; ++k) {
+      const double u = a * std::cos(k * kPi / 360), v = b * std::sin(k * kPi / 360);
+      r.push_back({e.Centre.X + u * std::cos(t) - v * std::sin(t),
+                   e.Centre.Y + u * std::sin(t) + v * std::cos(t)});
+    }
+    return r;
+  }
+  if (!o.Circles.empty() || !o.Ellipses.empty() || !o.Splines.empty()) return {};
+  return OutlineRingPoints(o);
+}
+
+// Per line "name|g|material length width|shift x y|ring" ("-" for a refusal
+// or an outline that is no ring), the first line of each dialog without
+// grinding. Prints one line per fault.
+const char* const kJudge = R"(
+import sys
+from shapely.geometry import Polygon, box
+from shapely.affinity import translate
+net = {}
+# These grind outward whatever the sign the field shows: their grinding is
+# made positive for a shape that is not set inner, as none of their dialogs sets.
+outward = {'CadCircle', 'CadEllipse', 'CadEchelon', 'CadParallelogram', 'CADRoundRectangle',
+           'CadChord', 'CadLoop', 'ellipse at 30', 'long ellipse', 'narrow ellipse'}
+for line in open(sys.argv[1]):
+    name, g, mat, shift, ring = line.rstrip('\n').split('|')
+    g = float(g)
+    if name in outward: g = abs(g)
+    if ring == '-':
+        if g == 0: net[name] = None
+        elif net.get(name) is not None: print(name, g, 'refused or no ring:', mat)
+        continue
+    pts = [tuple(map(float, p.split(','))) for p in ring.split()]
+    cut = Polygon(pts)
+    if not cut.is_valid:
+        print(name, g, 'the cut outline is not one simple ring'); continue
+    if g == 0:
+        net[name] = cut; continue
+    L, W = map(float, mat.split()); sx, sy = map(float, shift.split())
+    placed = translate(cut, sx, sy)
+    if not box(-0.05, -0.05, L + 0.05, W + 0.05).contains(placed):
+        print(name, g, 'the cut leaves the ordered glass', placed.bounds, L, W); continue
+    n = net.get(name)
+    if n is None: continue
+    need = n.buffer(g, join_style=1 if g > 0 else 2, mitre_limit=1000, resolution=64)
+    # The cut lies where its builder put it: moved onto the ground glass.
+    like = n.buffer(g, join_style=2, mitre_limit=1000)
+    dx = (like.bounds[0] + like.bounds[2] - cut.bounds[0] - cut.bounds[2]) / 2
+    dy = (like.bounds[1] + like.bounds[3] - cut.bounds[1] - cut.bounds[3]) / 2
+    short = need.buffer(-0.05, join_style=2, mitre_limit=1000)
+    over = need.buffer(0.05, join_style=2, mitre_limit=1000)
+    def miss(x, y):
+        c = translate(cut, x, y)
+        return short.difference(c).area + (c.difference(over).area if g < 0 else 0)
+    best = miss(dx, dy); step = 1.0
+    while step > 1e-4 and best > 1e-7:
+        moved = False
+        for ex, ey in ((step, 0), (-step, 0), (0, step), (0, -step)):
+            m = miss(dx + ex, dy + ey)
+            if m < best: best, dx, dy, moved = m, dx + ex, dy + ey, True
+        if not moved: step /= 2
+    inside = translate(cut, dx, dy)
+    if short.difference(inside).area > 1e-7:
+        print(name, g, 'the cut keeps less than the grinding: short by up to',
+              round(need.hausdorff_distance(need.intersection(inside)), 3))
+    elif g < 0 and inside.difference(over).area > 1e-7:
+        # Taken in, the glass cut lies within the finished glass taken in.
+        print(name, g, 'the cut keeps more than the glass taken in: over by up to',
+              round(inside.hausdorff_distance(inside.intersection(need)), 3))
+)";
+
+// One shape typed into its dialog and added to the order: a row for the judge.
+struct Typed {
+  std::vector<const char*> radios;                    // clicked first
+  std::vector<std::pair<const char*, std::string>> fields;  // then typed
+};
+
+// The row of the judge for the dialog's shape ground by g; "" when the dialog
+// has no grinding.
+std::string AddedRow(TShapeDialogMaker make, const Typed& typed, double g, std::string name = "") {
+  ShapeDialogProgram p;
+  EXPECT_TRUE(p.Start());
+  std::unique_ptr<TShapeDialog> d = make(p.context);
+  d->show();
+  if (name.empty()) name = d->objectName().toStdString();
+  for (const char* r : typed.radios) {
+    auto* b = qobject_cast<QAbstractButton*>(d->Control(r));
+    EXPECT_NE(b, nullptr) << r;
+    if (b) QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+  }
+  EXPECT_EQ(TypeFields(*d, typed.fields), "");
+  QLineEdit* grinding = GrindingEdit(*d);
+  if (!grinding) return "";
+  // A dialog whose grinding field takes nothing grinds nothing.
+  if (!grinding->isEnabled()) return "";
+  const std::string set = SetGrinding(*d, grinding, g);
+  if (set == "below zero") return "";
+  EXPECT_EQ(set, "") << name;
+  auto* add = qobject_cast<QAbstractButton*>(d->Control("Button1"));
+  EXPECT_NE(add, nullptr) << name;
+  if (add) QTest::mouseClick(add, Qt::LeftButton);
+  std::ostringstream row;
+  row.precision(17);
+  row << name << "|" << g << "|";
+  std::vector<XY> ring;
+  if (p.app.SpecialShapes.size() == 1) ring = RingOf(*p.app.SpecialShapes[0]);
+  if (ring.empty()) {
+    row << (p.services.Messages().empty() ? "" : p.services.LastMessage()) << "||-\n";
+    return row.str();
+  }
+  const TBrimlight_Shape& o = *p.app.SpecialShapes[0];
+  row << o.MaterialLength << " " << o.MaterialWidth << "|" << o.ShiftX + o.BreakLeft << " "
+      << o.ShiftY + o.BreakBottom << "|";
+  for (const XY& q : ring) row << q.first << "," << q.second << " ";
+  row << "\n";
+  return row.str();
+}
+
+// What the judge says of the rows: "" when every cut holds.
+std::string Judged(const std::string& rows) {
+  TempFolder tmp;
+  const auto cases = tmp.path() / "cases.txt";
+  const auto script = tmp.path() / "judge.py";
+  std::ofstream(cases) << rows;
+  std::ofstream(script) << kJudge;
+  return PythonOutput("'" + script.string() + "' '" + cases.string() + "'");
+}
+
+TEST(GroundOutlineSweep, EveryDialogsShapeIsCutInsideItsGlassHoldingItsGrinding) {
+  std::string rows;
+  for (TShapeDialogMaker make : kAllShapeDialogs)
+    for (const double g : {0.0, -3.0, -1.0, 2.0, 5.0}) {
+      rows += AddedRow(make, {}, g);
+    }
+  EXPECT_EQ(Judged(rows), "");
+}
+
+// Trapezoids flat and steep, with the legs leaning in, out and upright, ground
+// by 1 to 5 mm; ellipses turned, long and narrow.
+TEST(GroundOutlineSweep, TrapezoidsAndEllipsesHoldTheirGrindingOnEveryFlank) {
+  struct Shape {
+    const char* name;
+    TShapeDialogMaker make;
+    Typed typed;
+    std::vector<double> grindings;
+  };
+  const std::vector<double> g15 = {0, 1, 2, 3, 4, 5};
+  const char* general = "RadioButton2";
+  const Shape shapes[] = {
+      {"ordinary", &MakeShapeDialog<TCadEchelon>,
+       {{general}, {{"Edit9", "500"}, {"Edit10", "1000"}, {"Edit11", "800"}, {"Edit12", "250"}}}, g15},
+      {"low", &MakeShapeDialog<TCadEchelon>,
+       {{general}, {{"Edit9", "500"}, {"Edit10", "1000"}, {"Edit11", "300"}, {"Edit12", "250"}}}, g15},
+      {"flat", &MakeShapeDialog<TCadEchelon>,
+       {{general}, {{"Edit9", "200"}, {"Edit10", "1000"}, {"Edit11", "100"}, {"Edit12", "400"}}}, g15},
+      {"leaning", &MakeShapeDialog<TCadEchelon>,
+       {{general}, {{"Edit9", "800"}, {"Edit10", "600"}, {"Edit11", "400"}, {"Edit12", "-150"}}}, g15},
+      {"steep", &MakeShapeDialog<TCadEchelon>,
+       {{general}, {{"Edit9", "980"}, {"Edit10", "1000"}, {"Edit11", "2000"}, {"Edit12", "10"}}}, g15},
+      {"right", &MakeShapeDialog<TCadEchelon>,
+       {{"RadioButton1"}, {{"Edit6", "200"}, {"Edit7", "1000"}, {"Edit8", "150"}}}, g15},
+      {"ellipse at 30", &MakeShapeDialog<TCadEllipse>,
+       {{}, {{"Edit6", "1000"}, {"Edit7", "400"}, {"Edit8", "30"}}}, {0, 3}},
+      {"long ellipse", &MakeShapeDialog<TCadEllipse>,
+       {{}, {{"Edit6", "2000"}, {"Edit7", "300"}, {"Edit8", "0"}}}, {0, 5}},
+      {"narrow ellipse", &MakeShapeDialog<TCadEllipse>,
+       {{}, {{"Edit6", "100"}, {"Edit7", "1500"}, {"Edit8", "70"}}}, {0, 2, 5}},
+  };
+  std::string rows;
+  for (const Shape& s : shapes)
+    for (const double g : s.grindings) rows += AddedRow(s.make, s.typed, g, s.name);
+  EXPECT_EQ(Judged(rows), "");
+}
+
+}  // namespace
+}  // namespace vetrix::test

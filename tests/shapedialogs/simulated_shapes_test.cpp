@@ -644,8 +644,8 @@ constexpr KnownOpen kKnownOpen[] = {
     {Invariant::InsideGlass, ShapeAction::Arch, kAnyDistance, "free curves ordered by their typed points"},
     {Invariant::InsideGlass, ShapeAction::Wave, kAnyDistance, "free curves ordered by their typed points"},
     {Invariant::InsideGlass, ShapeAction::Digitised, kAnyDistance, "free curves ordered by their typed points"},
-    // Circles typed through six or seven even points keep a run up to 8.3 %
-    // of the radius off round.
+    // Circles typed through six or more even points keep a run up to 8.3 %
+    // of the radius off round (through 10 to 12 points, 3 to 5 %).
     {Invariant::Round, ShapeAction::Circle, 0.09, "evenly typed circles kept off round"},
     // A ground trapezoid's base widened by g / sin of each leg's angle, where
     // g cot(half the angle) is needed: its acute corners fall short by up to

@@ -524,7 +524,11 @@ struct World {
       // a line leaves a line no reader can cut by its bytes: not played
       // (UTF-16 and 8-bit text glued together are).
       const auto eight = [](int family) { return family <= 2 || family >= 5; };
-      if (glued && (lastFamily[i] < 0 || (Family(a.writer) != lastFamily[i] && eight(Family(a.writer)) == eight(lastFamily[i]))))
+      // Nor is a line of a Western, Central European, Cyrillic or Turkish
+      // code page glued onto one of UTF-16: any byte of those pages is a
+      // character, so no reader can tell where the UTF-16 text ends.
+      if (glued && (lastFamily[i] < 0 || (Family(a.writer) != lastFamily[i] && eight(Family(a.writer)) == eight(lastFamily[i])) ||
+                    (OtherPage(a.writer) && lastFamily[i] != Family(a.writer))))
         return;
       bytes += Encode(a.writer, a.line.text + end, &held);
       const std::string text = SplitLines(held).front();

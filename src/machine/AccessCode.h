@@ -14,6 +14,11 @@ inline constexpr const char* kDefaultAccessCodeHash =
     "sha256:283c00545e61219e7da68557a63d0853:"
     "2bfa37848220430e99738bb6953480a60d236fbce1e4d2dcf10df7e1f14b6572";
 
+// The stored form that matches no code: the parameters stay locked. It stands
+// where the plant's code could not be read (a spoilt Machine.ini), so that no
+// spoilt file hands the parameters to the shipped code.
+inline constexpr const char* kLockedAccessCodeHash = "locked:";
+
 // The stored form of `code` under `salt`.
 std::string AccessCodeHash(std::string_view salt, std::string_view code);
 // True when `typed` is the code whose stored form is `stored`. A malformed stored

@@ -1,5 +1,6 @@
 #include "machine/MachineIni.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "machine/AccessCode.h"
@@ -106,7 +107,21 @@ std::vector<std::string> ReadMachineIni(const TIniFile& ini, TMachineSettings& m
     }
     if (k.text) m.*k.text = text;
   }
-  if (m.AccessCodeHash.empty()) m.AccessCodeHash = kDefaultAccessCodeHash;
+  // The plant's code in a line the program cannot read is never replaced by
+  // the shipped code: that would unlock the parameters to anyone.
+  constexpr std::string_view kCodeKey = "参数密码";
+  const bool codeUnread =
+      !ini.ValueExists(s, kCodeKey) &&
+      (!ini.SpoiledLines().empty() ||
+       std::any_of(ini.UnreadLines().begin(), ini.UnreadLines().end(), [&](const TIniFile::UnreadLine& l) {
+         return l.key == kCodeKey || l.text.rfind(std::string(kCodeKey) + "=", 0) == 0;
+       }));
+  if (codeUnread || m.AccessCodeHash == kLockedAccessCodeHash) {
+    m.AccessCodeHash = kLockedAccessCodeHash;
+    notes.push_back(MachineIniCodeLockedText());
+  } else if (m.AccessCodeHash.empty()) {
+    m.AccessCodeHash = kDefaultAccessCodeHash;
+  }
   if (m.MachineFileCounter > kMaxCounter) m.MachineFileCounter = 0;
   if (m.MachineShapeCounter > kMaxCounter) m.MachineShapeCounter = 0;
   if (m.MachineType != 7 && m.MachineType != 9 && m.MachineType != 10) m.TwoWayCutting = true;
@@ -149,6 +164,12 @@ std::string MachineIniBoundText(const std::string& key, const std::string& value
 std::string MachineIniNotNumberText(const std::string& key, const std::string& value, bool whole, double kept) {
   return "Machine.ini 中“" + key + "=" + value + "”" + (whole ? "不是整数" : "不是数字") + "，保留 " +
          FloatToText(kept);
+}
+
+std::string MachineIniCodeLockedText() {
+  return "Machine.ini 中机器参数的密码读不出，参数保持锁定（不用程序自带的密码）。要重新设定密码，请在“[程序参数]”段写入一行"
+         "“参数密码=sha256:<盐>:<摘要>”（摘要是盐后接密码的 SHA-256，见 README 的“Machine parameters and their access code”）；"
+         "删去“参数密码”的所有行则回到程序自带的密码";
 }
 
 std::vector<std::string> MachineIniKeys() {

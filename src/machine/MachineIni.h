@@ -26,6 +26,9 @@ int MachineListItem(int machineType);
 // or a value that is no number ("0,5", "12000mm/min", "1.5" for a whole-number
 // key, an empty value) keeps the value `m` held, so that no writer is handed a
 // number it cannot write; one line per such key is returned for the operator.
+// Where the file holds the access code only in a line that cannot be read (a
+// spoilt file, the key in another form, a doubtful reading), the code is
+// kLockedAccessCodeHash, never the shipped one, and a line says so.
 std::vector<std::string> ReadMachineIni(const TIniFile& ini, TMachineSettings& m);
 // The line that names a Machine.ini key whose value was out of bounds and the value kept.
 std::string MachineIniBoundText(const std::string& key, const std::string& value, double min, double max,
@@ -33,6 +36,9 @@ std::string MachineIniBoundText(const std::string& key, const std::string& value
 // The line that names a Machine.ini key whose value is no number (no whole
 // number for a whole-number key or a flag) and the value kept.
 std::string MachineIniNotNumberText(const std::string& key, const std::string& value, bool whole, double kept);
+// The line that says the access code could not be read and the parameters
+// stay locked, and how the plant sets its code again.
+std::string MachineIniCodeLockedText();
 // Whether ReadMachineIni takes the value of a key (a number of its kind within
 // its bounds; any text for a text key).
 bool MachineIniValueReads(std::string_view key, std::string_view value);

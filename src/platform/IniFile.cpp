@@ -16,6 +16,7 @@ namespace vetrix {
 namespace {
 
 constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // U+3000
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";       // U+FFFD
 
 // Blanks around a line, a key or a value: spaces, tabs and the ideographic
 // space a Chinese input method types.
@@ -159,6 +160,9 @@ bool TIniFile::NamesKnown(std::string_view line) const {
 bool TIniFile::Load() {
   sections_.clear();
   unread_.clear();
+  spoiled_.clear();
+  encoding_ = SystemSettingsEncoding();
+  mark_ = false;
   auto bytes = ReadFileBytes(path_);
   if (!bytes) return false;
   LoadFromBytes(*bytes);
@@ -292,8 +296,11 @@ void TIniFile::LoadFromBytes(std::string_view bytes) {
       bytes = split;
     }
   }
-  std::vector<std::string> decoded =
-      DecodeSettingsFile(bytes, [this](std::string_view line) { return NamesKnown(line); }).lines;
+  TSettingsText read = DecodeSettingsFile(bytes, [this](std::string_view line) { return NamesKnown(line); });
+  std::vector<std::string>& decoded = read.lines;
+  std::vector<TSettingsLineBytes>& lineBytes = read.bytes;
+  encoding_ = read.encoding;
+  mark_ = read.mark;
   if (utf16Last && !decoded.empty()) {
     // A UTF-16 last line (PowerShell's >> onto Notepad's "Unicode" file saved
     // without its last line end) is looked at as text.
@@ -304,17 +311,26 @@ void TIniFile::LoadFromBytes(std::string_view bytes) {
     namedLine = decoded.size();
     if (!cuts.empty()) {
       decoded.pop_back();
+      const TLineForm form = lineBytes.back().form;
+      lineBytes.pop_back();
       for (size_t n = 1; n <= decoded.size(); ++n) numbers.push_back(n);
+      auto part = [&](std::string text) {
+        lineBytes.push_back({form == TLineForm::Eight ? text : Utf8ToUtf16(text, form == TLineForm::Utf16Be), form});
+        decoded.push_back(std::move(text));
+      };
       size_t start = 0;
       for (size_t cut : cuts) {
-        decoded.push_back(last.substr(start, cut - start));
+        part(last.substr(start, cut - start));
         start = cut;
       }
-      decoded.push_back(last.substr(start));
+      part(last.substr(start));
       numbers.resize(decoded.size(), namedLine);
     }
   }
-  LoadLines(decoded, numbers.empty() ? nullptr : &numbers);
+  // A file of ASCII only says nothing of its encoding: the system's.
+  if (!mark_ && std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\0'; }))
+    encoding_ = SystemSettingsEncoding();
+  LoadLines(decoded, numbers.empty() ? nullptr : &numbers, &lineBytes);
   if (named && !decoded.empty()) {
     const std::string line(Trim(decoded.back()));
     unread_.push_back({namedLine, line, IsComment(line) ? NotRead::KeyInComment : NotRead::KeyInValue, named->second, 0});
@@ -325,12 +341,15 @@ void TIniFile::LoadFromBytes(std::string_view bytes) {
 
 void TIniFile::LoadFromText(std::string_view text) { LoadLines(SplitLines(text)); }
 
-void TIniFile::LoadLines(const std::vector<std::string>& lines, const std::vector<size_t>* numbers) {
+void TIniFile::LoadLines(const std::vector<std::string>& lines, const std::vector<size_t>* numbers,
+                         const std::vector<TSettingsLineBytes>* bytes) {
   sections_.clear();
   unread_.clear();
+  spoiled_.clear();
   sections_.push_back(Section{});
   for (size_t i = 0; i < lines.size(); ++i)
-    AddLine(lines[i], numbers && i < numbers->size() ? (*numbers)[i] : i + 1);
+    AddLine(lines[i], numbers && i < numbers->size() ? (*numbers)[i] : i + 1,
+            bytes && i < bytes->size() ? &(*bytes)[i] : nullptr);
   if (knownKeys_.empty()) return;
   TakeKeysBeforeTheSection();
   NameKeysGivenAgain();
@@ -347,13 +366,18 @@ void TIniFile::LoadLines(const std::vector<std::string>& lines, const std::vecto
                    [](const UnreadLine& a, const UnreadLine& b) { return a.number < b.number; });
 }
 
-void TIniFile::AddLine(std::string_view raw, size_t number) {
+void TIniFile::AddLine(std::string_view raw, size_t number, const TSettingsLineBytes* bytes) {
   const std::string_view line = Trim(raw);
+  const std::optional<TSettingsLineBytes> held = bytes ? std::optional(*bytes) : std::nullopt;
+  // A section or key whose characters an editor replaced by U+FFFD: the
+  // file is named as a whole (SpoiledLines), not line by line.
+  const bool replaced = line.find(kReplacement) != std::string_view::npos;
   if (auto section = SectionName(line)) {
     const std::string name(*section);
-    if (!knownKeys_.empty() && !SameName(name, kProgramSection) && SameName(SimplifiedForm(name), kProgramSection))
+    if (!knownKeys_.empty() && replaced) spoiled_.push_back(number);
+    else if (!knownKeys_.empty() && !SameName(name, kProgramSection) && SameName(SimplifiedForm(name), kProgramSection))
       unread_.push_back({number, std::string(line), NotRead::OtherForm, std::string(kProgramSection), 0});
-    sections_.push_back(Section{name, {}});
+    sections_.push_back(Section{name, {}, number, held});
     return;
   }
   if (auto key = KeyOf(line)) {
@@ -366,7 +390,16 @@ void TIniFile::AddLine(std::string_view raw, size_t number) {
     // the text it was written with.
     const std::string folded = FoldWidth(*key);
     const bool known = KnownName(folded);
-    Entry entry{known ? folded : *key, std::string(value), number, false, known ? std::string() : std::string(raw)};
+    Entry entry{known ? folded : *key, std::string(value), number, false, known ? std::string() : std::string(raw), held};
+    if (!knownKeys_.empty() && replaced && !known && key->find(kReplacement) != std::string::npos)
+      spoiled_.push_back(number);
+    // A key of the program whose line may not read as written (bytes of
+    // another code page, a character cut off, a replacement character) is
+    // never put in force on a guess: named, kept as it is.
+    if (!knownKeys_.empty() && known && SettingsReadingDoubtful(line)) {
+      entry.named = true;
+      unread_.push_back({number, std::string(line), NotRead::Doubtful, folded, 0});
+    }
     // A key of the program in Traditional characters is not the program's
     // key: read, it would put in force a line the rewrite then leaves beside
     // the program's own.
@@ -380,8 +413,11 @@ void TIniFile::AddLine(std::string_view raw, size_t number) {
     sections_.back().entries.push_back(std::move(entry));
     return;
   }
-  if (!line.empty() && !IsComment(line)) unread_.push_back({number, std::string(line), NotRead::NoSetting, {}, 0});
-  sections_.back().entries.push_back(Entry{"", std::string(raw), number, false, {}});
+  if (!line.empty() && !IsComment(line)) {
+    if (!knownKeys_.empty() && replaced) spoiled_.push_back(number);
+    else unread_.push_back({number, std::string(line), NotRead::NoSetting, {}, 0});
+  }
+  sections_.back().entries.push_back(Entry{"", std::string(raw), number, false, {}, held});
 }
 
 void TIniFile::TakeKeysBeforeTheSection() {
@@ -470,9 +506,46 @@ std::string TIniFile::ToText() const {
   return out;
 }
 
+std::string TIniFile::FileBytes() const {
+  const bool sixteen = encoding_ == TSettingsEncoding::Utf16Le || encoding_ == TSettingsEncoding::Utf16Be;
+  const bool big = encoding_ == TSettingsEncoding::Utf16Be;
+  const TLineForm own = !sixteen ? TLineForm::Eight : big ? TLineForm::Utf16Be : TLineForm::Utf16Le;
+  std::string out;
+  if (mark_)
+    out = encoding_ == TSettingsEncoding::Utf16Le   ? "\xFF\xFE"
+          : encoding_ == TSettingsEncoding::Utf16Be ? "\xFE\xFF"
+          : encoding_ == TSettingsEncoding::Utf8Bom ? "\xEF\xBB\xBF"
+                                                    : "";
+  auto put = [&out](std::string_view bytes, TLineForm form) {
+    out += bytes;
+    out += form == TLineForm::Eight     ? std::string_view("\r\n")
+           : form == TLineForm::Utf16Le ? std::string_view("\r\0\n\0", 4)
+                                        : std::string_view("\0\r\0\n", 4);
+  };
+  auto own_line = [&](const std::string& text) {
+    if (sixteen) put(Utf8ToUtf16(text, big), own);
+    else if (encoding_ == TSettingsEncoding::Gb18030) put(Utf8ToGb18030(text), own);
+    else put(ValidUtf8(text), own);
+  };
+  for (const auto& s : sections_) {
+    if (!s.name.empty()) {
+      if (s.bytes && !SameName(s.name, kProgramSection)) put(s.bytes->bytes, s.bytes->form);
+      else own_line("[" + s.name + "]");
+    }
+    for (const auto& e : s.entries) {
+      const bool owned = !e.key.empty() && e.raw.empty() && !e.named;
+      if (!owned && e.bytes) put(e.bytes->bytes, e.bytes->form);
+      else if (e.key.empty()) own_line(e.value);
+      else if (!e.raw.empty()) own_line(e.raw);
+      else own_line(e.key + "=" + e.value);
+    }
+  }
+  return out;
+}
+
 bool TIniFile::Save(std::string* error) const {
-  std::vector<std::string> lines = SplitLines(ToText());
-  return WriteTextLines(path_, lines, error);
+  if (!spoiled_.empty()) return true;
+  return WriteFileAtomic(path_, FileBytes(), error);
 }
 
 const TIniFile::Entry* TIniFile::Find(std::string_view section, std::string_view key) const {
@@ -530,7 +603,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view key,
   // The line the key is read from takes the value.
   if (const Entry* found = Find(section, key)) {
     Entry* e = const_cast<Entry*>(found);
-    if (e->value != v) e->raw.clear();
+    if (e->value != v) e->raw.clear(), e->bytes.reset();
     e->value = v;
     return;
   }
@@ -586,8 +659,29 @@ std::string SettingsLineNotReadText(std::string_view fileName, const TIniFile::U
     case TIniFile::NotRead::OtherSection:
       return head + "没有读入：它在“[" + line.key + "]”段里，程序的设置在“[" + std::string(TIniFile::kProgramSection) +
              "]”段";
+    case TIniFile::NotRead::Doubtful:
+      return head + "读不准（字节不是本文件的编码，或文件在一个字的中间断开），没有读入：“" + line.key +
+             "”不按这一行设置，用的是它原有的值（没有别的行时是默认值）；这一行原样保留";
     case TIniFile::NotRead::NoSetting: break;
   }
   return head + "不是设置，没有读入";
+}
+
+std::string LineNumbersText(const std::vector<size_t>& lines) {
+  std::string out;
+  for (size_t i = 0; i < lines.size();) {
+    size_t j = i;
+    while (j + 1 < lines.size() && lines[j + 1] == lines[j] + 1) ++j;
+    out += (out.empty() ? "" : "、") + std::to_string(lines[i]);
+    if (j > i) out += "–" + std::to_string(lines[j]);
+    i = j + 1;
+  }
+  return out;
+}
+
+std::string SettingsFileSpoiledText(std::string_view fileName, const std::vector<size_t>& lines) {
+  return std::string(fileName) + " 被一个按 UTF-8 打开的编辑器保存过：第" + LineNumbersText(lines) +
+         "行的汉字已变成“\xEF\xBF\xBD”，读不出是哪个设置。这些行的设置都没有生效，程序用的是默认值；"
+         "退出时不改写这个文件，这些行原样保留。请用原来的编码（ANSI）重新写好这些行，或删除这个文件，由程序退出时重新写出";
 }
 }  // namespace vetrix

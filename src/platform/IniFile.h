@@ -1,15 +1,23 @@
 #pragma once
-// Settings files of the form "[section]" / "key=value". Read in the encoding
-// decided for the whole file (DecodeSettingsFile), written in GB18030 with CR
-// LF. Every line survives a rewrite in its order, comments and keys the program
+// Settings files of the form "[section]" / "key=value". Read as
+// DecodeSettingsFile reads them; written in the file's own encoding (a file
+// that does not exist yet, or holds ASCII only, in the system's:
+// SystemSettingsEncoding) with CR LF. Every line survives a rewrite in its order, comments and keys the program
 // does not know included. A line is split at its first = only: a value is
 // never cut. The full-width ＝ ［ ］ and the ideographic spaces a Chinese
 // input method types read as = [ ] and blanks, and its full-width letters and
 // digits in a key of the program as ASCII.
 //
-// Lines the program does not own (comments, blank lines, keys it does not
-// know) are written back as they were read, blanks and full-width signs
-// included; a key of the program is written in its own form.
+// Lines the program does not own (comments, blank lines, keys and sections it
+// does not know, lines it named and did not read) are written back with the
+// very bytes they had, whatever reading they got; a key of the program is
+// written in its own form, in the file's encoding.
+//
+// A file whose sections or keys an editor spoilt (U+FFFD where its characters
+// stood: a UTF-8 editor's save of a GB18030 file) cannot be told key by key:
+// SpoiledLines names those lines, and Save leaves the file as it is, so that
+// neither the spoilt lines are lost nor the program's keys written a second
+// time beside them.
 //
 // With the program's keys given: a key of the program given twice in its
 // section is read from its last line (a line appended to the file by hand is
@@ -25,6 +33,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/TextFile.h"
 
 namespace vetrix {
 
@@ -51,8 +61,14 @@ class TIniFile {
   void LoadFromText(std::string_view text);
   // Parses the bytes of a settings file, decoded as Load decodes them.
   void LoadFromBytes(std::string_view bytes);
-  // Writes the whole file (GB18030, CR LF); false with a message when it fails.
+  // Writes the whole file (its encoding, CR LF); false with a message when it
+  // fails. A spoilt file (SpoiledLines) is left as it is.
   bool Save(std::string* error = nullptr) const;
+  // The bytes Save writes.
+  std::string FileBytes() const;
+  // The lines (their numbers, from 1) of sections, keys and other settings
+  // lines holding U+FFFD: an editor that read the file as UTF-8 saved them.
+  const std::vector<size_t>& SpoiledLines() const { return spoiled_; }
   // The file text as it would be written (UTF-8, CR LF).
   std::string ToText() const;
 
@@ -84,14 +100,15 @@ class TIniFile {
   // would); KeyInComment: a comment holding a key of the program and = (a
   // setting echoed onto it). Unusable: a key's later line whose value the program cannot use,
   // kept; an earlier line's value is in force. OtherSection: a key of the
-  // program under another section, kept.
-  enum class NotRead { NoSetting, OtherForm, GivenAgain, KeyInValue, KeyInComment, Unusable, OtherSection };
+  // program under another section, kept. Doubtful: a key of the program whose
+  // line may not read as written (SettingsReadingDoubtful), kept.
+  enum class NotRead { NoSetting, OtherForm, GivenAgain, KeyInValue, KeyInComment, Unusable, OtherSection, Doubtful };
   struct UnreadLine {
     size_t number;
     std::string text;
     NotRead why = NotRead::NoSetting;
-    std::string key;     // OtherForm: the program's key; KeyInValue: the key in the value; Unusable: the value
-                         // in force; OtherSection: the section's name
+    std::string key;     // OtherForm, Doubtful: the program's key; KeyInValue: the key in the value; Unusable:
+                         // the value in force; OtherSection: the section's name
     size_t inForce = 0;  // GivenAgain, Unusable: the line read instead
   };
   const std::vector<UnreadLine>& UnreadLines() const { return unread_; }
@@ -103,22 +120,26 @@ class TIniFile {
     size_t line = 0;     // its number in the file read; 0 for a line the program added
     bool named = false;  // a key line named at start: kept, never read
     std::string raw;     // a key line as read, written back while its value stays
+    std::optional<TSettingsLineBytes> bytes;  // its bytes in the file, while it stays as read
   };
   struct Section {
     std::string name;
     std::vector<Entry> entries;
+    size_t line = 0;
+    std::optional<TSettingsLineBytes> bytes;  // the header's bytes in the file
   };
   const Entry* Find(std::string_view section, std::string_view key) const;
   Section& SectionFor(std::string_view section);
   // `numbers`, when given, holds each line's number in the file.
-  void LoadLines(const std::vector<std::string>& lines, const std::vector<size_t>* numbers = nullptr);
+  void LoadLines(const std::vector<std::string>& lines, const std::vector<size_t>* numbers = nullptr,
+                 const std::vector<TSettingsLineBytes>* bytes = nullptr);
   // Where keys in either encoding (`gbKeys`: the known keys in GB18030) are
   // glued on: after a section header, and after a whole key line when `afterKey`.
   // `named`: where a known key and a number follow inside a line that is not
   // cut (the line is named), and the key.
   std::vector<size_t> GluedKeyBytes(std::string_view line, const std::vector<std::string>& gbKeys,
                                     std::optional<std::pair<size_t, std::string>>* named) const;
-  void AddLine(std::string_view raw, size_t number);
+  void AddLine(std::string_view raw, size_t number, const TSettingsLineBytes* bytes);
   // Known keys before the first section header into the program's section.
   void TakeKeysBeforeTheSection();
   // Known keys given twice: all but the last left out and named.
@@ -131,6 +152,9 @@ class TIniFile {
   ValueReads valueReads_;
   std::vector<Section> sections_;  // section with empty name: lines before the first header
   std::vector<UnreadLine> unread_;
+  std::vector<size_t> spoiled_;
+  TSettingsEncoding encoding_ = SystemSettingsEncoding();
+  bool mark_ = false;  // a byte-order mark begins the file
 };
 
 }  // namespace vetrix
@@ -138,4 +162,10 @@ class TIniFile {
 namespace vetrix {
 // The operator's line naming a line of a settings file that is no setting.
 std::string SettingsLineNotReadText(std::string_view fileName, const TIniFile::UnreadLine& line);
+// The operator's line naming a settings file an editor spoilt: its lines, that
+// their settings are not in force (the defaults stand in their place) and that
+// the exit leaves the file as it is.
+std::string SettingsFileSpoiledText(std::string_view fileName, const std::vector<size_t>& lines);
+// Line numbers as ranges: "1–3、5、7–9".
+std::string LineNumbersText(const std::vector<size_t>& lines);
 }  // namespace vetrix

@@ -1,8 +1,10 @@
 #include "platform/Language.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/Convert.h"
+#include "platform/IniFile.h"
 #include "platform/Services.h"
 #include "platform/TextFile.h"
 
@@ -33,6 +35,7 @@ void TLanguageTable::EnsureLoaded() {
 
 void TLanguageTable::Reset() {
   LanguageLines.clear();
+  notes_.clear();
   loaded_ = false;
   attempted_ = false;
 }
@@ -52,8 +55,11 @@ bool TLanguageTable::LoadLanguageFile(const std::filesystem::path& file, Service
 
 void TLanguageTable::LoadLines(const std::vector<std::string>& lines) {
   loaded_ = true;
+  notes_.clear();
+  std::vector<size_t> replaced;  // lines an editor spoilt
   std::string field;
-  for (const std::string& line : lines) {
+  for (size_t number = 1; number <= lines.size(); ++number) {
+    const std::string& line = lines[number - 1];
     int pos = 1;
     NextStarField(line, pos, field);
     int id = TextToInt(field);
@@ -64,12 +70,25 @@ void TLanguageTable::LoadLines(const std::vector<std::string>& lines) {
     const int len = static_cast<int>(line.size());
     while (pos <= len - 1) {
       NextStarField(line, pos, field);
-      texts.push_back(Tlanguage_Data{static_cast<int>(texts.size()), field});
+      texts.push_back(Tlanguage_Data{static_cast<int>(texts.size()), field, !SettingsReadingDoubtful(field)});
     }
     if (texts.size() < 2) continue;
+    if (std::any_of(texts.begin(), texts.end(), [](const Tlanguage_Data& t) { return !t.Usable; })) {
+      if (line.find("\xEF\xBF\xBD") != std::string::npos) {
+        replaced.push_back(number);
+      } else {
+        for (const Tlanguage_Data& t : texts)
+          if (!t.Usable)
+            notes_.push_back("language.ini 第" + std::to_string(number) + "行的文字“" + t.Text +
+                             "”读不准（字节可能是另一种编码的），没有使用：显示程序内置的文字");
+      }
+    }
     if (static_cast<int>(LanguageLines.size()) < id + 1) LanguageLines.resize(static_cast<size_t>(id) + 1);
     LanguageLines[static_cast<size_t>(id)] = Tlanguage_Lines{id, std::move(texts)};
   }
+  if (!replaced.empty())
+    notes_.insert(notes_.begin(), "language.ini 被一个按 UTF-8 打开的编辑器保存过：第" + LineNumbersText(replaced) +
+                                      "行的文字已变成“\xEF\xBF\xBD”，这些文字没有使用：显示程序内置的文字");
 }
 
 std::string TLanguageTable::Lookup(int column, int id) const {
@@ -81,7 +100,8 @@ const std::string* TLanguageTable::Find(int column, int id) const {
   if (id < 0 || id >= Count() || column < 0) return nullptr;
   const auto& texts = LanguageLines[static_cast<size_t>(id)].Texts;
   if (column >= static_cast<int>(texts.size())) return nullptr;
-  return &texts[static_cast<size_t>(column)].Text;
+  const Tlanguage_Data& text = texts[static_cast<size_t>(column)];
+  return text.Usable ? &text.Text : nullptr;
 }
 
 std::string TLanguageTable::LanguageText(int column, int id) {

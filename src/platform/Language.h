@@ -15,6 +15,9 @@ class Services;
 struct Tlanguage_Data {
   int Column = 0;
   std::string Text;
+  // False for a text whose reading may not be what its writer wrote
+  // (SettingsReadingDoubtful): the control keeps its built-in text.
+  bool Usable = true;
 };
 
 // One text id with its texts in file order.
@@ -31,16 +34,20 @@ class TLanguageTable {
   // Reads the file into the table. A missing file shows "语言文件不存在！" (title
   // "导入语言文件") once for this attempt and leaves the table as it was.
   bool LoadLanguageFile(const std::filesystem::path& file, Services* services);
-  // Fills the table from the file's lines (already decoded).
+  // Fills the table from the file's lines (already decoded). A text whose
+  // reading is doubtful (a replacement character an editor saved, bytes of
+  // another code page) is not used, and Notes names it.
   void LoadLines(const std::vector<std::string>& lines);
+  // What the last load could not use, one line each for the operator.
+  const std::vector<std::string>& Notes() const { return notes_; }
   // The text of an id in a column; "" when the table, the id or the column has none.
   // Loads `file` first when the table was never loaded and no load was tried yet.
   std::string LanguageText(int column, int id);
   // The table's text without any loading.
   std::string Lookup(int column, int id) const;
   // The table's text of an id in a column, or nullptr when the table has none:
-  // the id lies beyond the last line, its line is missing, or the line is
-  // shorter than the column. An empty text is a text.
+  // the id lies beyond the last line, its line is missing, the line is
+  // shorter than the column, or the text is not usable. An empty text is a text.
   const std::string* Find(int column, int id) const;
   // True once a file was loaded (the table exists, possibly empty).
   bool Loaded() const { return loaded_; }
@@ -58,6 +65,7 @@ class TLanguageTable {
   std::vector<Tlanguage_Lines> LanguageLines;  // indexed by text id
 
  private:
+  std::vector<std::string> notes_;
   bool loaded_ = false;
   bool attempted_ = false;
   std::filesystem::path file_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/TextCodec.h"
@@ -60,8 +61,10 @@ bool Line16(std::string_view b, size_t p, bool be, size_t& end) {
 int NearestReading(std::string_view bytes);
 constexpr int kNoSense = 10;  // a character no writer of these files puts down
 // Whose common ideographs count as common in a reading: those of the encoding
-// the bytes were read in, either set for UTF-8 and UTF-16 text.
-enum class CommonSet { Either, Gb, Big5 };
+// the bytes were read in, either set for UTF-8 and UTF-16 text. GbOwn: a
+// GB18030 reading in a file of GB18030, where every hanzi is its own and
+// pinyin letters stand beside hanzi (`Lü改`).
+enum class CommonSet { Either, Gb, Big5, GbOwn };
 int Distance(std::string_view utf8, CommonSet common = CommonSet::Either, bool* noSense = nullptr);
 
 // Whether a reading of 8-bit bytes names a key or section of the file.
@@ -71,6 +74,7 @@ struct Piece {
   bool utf16 = false;
   std::string text;  // UTF-16 lines: decoded; 8-bit lines: their bytes
   bool ended = true; // ends in a line end of its writer
+  TSettingsLineBytes raw;  // the bytes in the file
 };
 
 // Cuts the bytes into lines, each of one writer: 8-bit lines as they are,
@@ -83,9 +87,13 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
   std::optional<bool> mode = utf16;  // nullopt: 8-bit; else big-endian
   startsUtf16.reset();
   size_t p = 0;
-  auto push8 = [&](size_t from, size_t to, bool ended) { out.push_back({false, std::string(b.substr(from, to - from)), ended}); };
+  auto push8 = [&](size_t from, size_t to, bool ended) {
+    const std::string bytes(b.substr(from, to - from));
+    out.push_back({false, bytes, ended, {bytes, TLineForm::Eight}});
+  };
   auto push16 = [&](size_t from, size_t to, bool be, bool ended) {
-    out.push_back({true, Utf16ToUtf8(b.substr(from, to - from), be), ended});
+    out.push_back({true, Utf16ToUtf8(b.substr(from, to - from), be), ended,
+                   {std::string(b.substr(from, to - from)), be ? TLineForm::Utf16Be : TLineForm::Utf16Le}});
   };
   while (p < b.size()) {
     if (mode) {
@@ -201,7 +209,11 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
       // A reading that stops short of its line end on a unit no text holds
       // is far from text (the wrong byte order: を is "0\x92").
       size_t lineEnd = at;
-      const int whole = Line16(b, at, be, lineEnd) ? 0 : kNoSense;
+      int whole = Line16(b, at, be, lineEnd) ? 0 : kNoSense;
+      // The writers that append UTF-16 end a line with CR LF: a reading that
+      // ends on a lone LF unit took a byte 0A of a character for one (上 is
+      // "\x0AN" in little-endian, whose big-endian reading ends there).
+      if (lineEnd + 1 < b.size() && Unit(b, lineEnd, be) == '\n') whole = kNoSense;
       // The writers that append UTF-16 end their line: a zero byte whose
       // UTF-16 reading stops short of a line end and of the file's end is
       // no UTF-16 text (a NUL in a line of 8-bit text: 12<NUL>000 is not
@@ -346,6 +358,7 @@ bool CommonIdeograph(const Hanzi& h, CommonSet common) {
     case CommonSet::Either: return h.gbFirst || h.big5First;
     case CommonSet::Gb: return h.gbFirst || (h.big5First && !h.gb);
     case CommonSet::Big5: return h.big5First || h.gbFirst;
+    case CommonSet::GbOwn: return true;  // every hanzi GB18030 holds (珺 of GBK too)
   }
   return false;
 }
@@ -398,8 +411,11 @@ int Distance(std::string_view utf8, CommonSet common, bool* noSense) {
       // as a sign (ø 6 mm); a run of them alone is GB18030 read as UTF-8, and
       // so is one touching a hanzi or a Greek or Russian letter.
       d += (LatinLetter(before) || LatinLetter(after)) && !asciiLetter(before) && !asciiLetter(after) ? 1 : 0;
+      // The pinyin letters of GB2312 stand beside hanzi in a GB18030 file (`Lü改后`).
+      const bool pinyin = common == CommonSet::GbOwn &&
+                          std::u32string_view(U"āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüê").find(c) != std::u32string_view::npos;
       for (char32_t x : {before, after})
-        if (Ideograph(x) || greek(x) || cyrillic(x)) d += 1;
+        if ((Ideograph(x) && !pinyin) || greek(x) || cyrillic(x)) d += 1;
     }
     else if (greek(c) || cyrillic(c)) d += word(i, greek(c) ? +greek : +cyrillic) >= 3 ? 0 : 1;
     else if (c < 0x2000) d += none();
@@ -501,6 +517,7 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   std::optional<bool> startsUtf16;
   const std::vector<Piece> pieces = Pieces(bytes, utf16, startsUtf16, known);
   if (utf16) out.encoding = *utf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le;
+  out.mark = utf16 || bom;
 
   // Each 8-bit line in each encoding that reads it, and what it makes of it.
   std::vector<Reading> readings(pieces.size());
@@ -534,6 +551,16 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
                                &r.noSense[e]);
       r.names[e] = known && known(r.text[e]);
     }
+    // The replacement character an editor that read the file as UTF-8 saved
+    // where it found no UTF-8: the line is that editor's, in UTF-8 (its
+    // readings in other encodings are the bytes of U+FFFD: 锟斤拷).
+    // (Bytes of GB18030 it kept where they happened to be UTF-8 read as
+    // signs of other scripts: the line is still that editor's.)
+    if (r.valid[kUtf8] && line.find("\xEF\xBF\xBD") != std::string_view::npos) {
+      r.chosen = kUtf8;
+      ++votes[kUtf8];
+      continue;
+    }
     if (r.valid[kUtf8] && r.noSense[kUtf8]) utf8Sense = false;
     if (valid == 0) continue;
     // Readings that differ: the one that names a key or section of the file,
@@ -565,6 +592,15 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   if (utf8Proven) file = kUtf8;
   else if (votes[kUtf8] > votes[kGb] && votes[kUtf8] >= votes[kBig5]) file = kUtf8;
   else if (votes[kBig5] > votes[kGb] && votes[kBig5] > votes[kUtf8]) file = kBig5;
+  // In a file of GB18030 a line read as Big5 for the rarer hanzi or the
+  // pinyin of its GB18030 reading is the file's own (`; 郏县` is not `; 菇瓮`).
+  if (file == kGb && !utf8Proven)
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      Reading& r = readings[i];
+      if (pieces[i].utf16 || r.chosen != kBig5 || !r.valid[kGb] || r.noSense[kGb]) continue;
+      if (r.names[kBig5] && !r.names[kGb]) continue;
+      if (Distance(r.text[kGb], CommonSet::GbOwn) <= r.distance[kBig5]) r.chosen = kGb;
+    }
   if (!utf16) {
     out.encoding = startsUtf16 ? (*startsUtf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le)
                    : bom       ? TSettingsEncoding::Utf8Bom
@@ -572,7 +608,9 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
                                    : TSettingsEncoding::Gb18030;
   }
   out.lines.reserve(pieces.size());
+  out.bytes.reserve(pieces.size());
   for (size_t i = 0; i < pieces.size(); ++i) {
+    out.bytes.push_back(pieces[i].raw);
     if (pieces[i].utf16) {
       out.lines.push_back(pieces[i].text);
       continue;
@@ -592,16 +630,64 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   if (std::any_of(out.lines.begin(), out.lines.end(),
                   [](const std::string& l) { return l.find_first_of("\r\n") != std::string::npos; })) {
     std::vector<std::string> lines;
-    for (std::string& l : out.lines) {
+    std::vector<TSettingsLineBytes> bytesOf;
+    for (size_t i = 0; i < out.lines.size(); ++i) {
+      std::string& l = out.lines[i];
       if (l.find_first_of("\r\n") == std::string::npos) {
         lines.push_back(std::move(l));
+        bytesOf.push_back(std::move(out.bytes[i]));
         continue;
       }
-      for (std::string& part : SplitLines(l)) lines.push_back(std::move(part));
+      // Only a UTF-16 reading holds one: each part in the line's own form.
+      const TLineForm form = out.bytes[i].form;
+      for (std::string& part : SplitLines(l)) {
+        bytesOf.push_back({form == TLineForm::Eight ? part : Utf8ToUtf16(part, form == TLineForm::Utf16Be), form});
+        lines.push_back(std::move(part));
+      }
     }
     out.lines = std::move(lines);
+    out.bytes = std::move(bytesOf);
   }
   return out;
+}
+
+bool SettingsReadingDoubtful(std::string_view utf8) {
+  const std::vector<char32_t> cps = CodePoints(utf8);
+  auto letter = [](char32_t c) { return c < 0x80 && std::isalpha(static_cast<int>(c)); };
+  for (size_t i = 0; i < cps.size(); ++i) {
+    const char32_t c = cps[i];
+    if (c == 0xFFFD || (c < 0x20 && c != '\t') || (c >= 0x7F && c < 0xA0) || (c >= 0xE000 && c <= 0xF8FF))
+      return true;
+    const bool eastern = Ideograph(c) || (c >= 0x3040 && c <= 0x30FF) || (c >= 0xAC00 && c <= 0xD7A3);
+    if (eastern && i > 0 && i + 1 < cps.size() && letter(cps[i - 1]) && letter(cps[i + 1])) return true;
+  }
+  return false;
+}
+
+TSettingsEncoding SystemSettingsEncoding() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) continue;
+    std::string set(v);
+    for (char& c : set) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const size_t dot = set.find('.');
+    const std::string codeset = dot == std::string::npos ? "" : set.substr(dot + 1, set.find('@') - dot - 1);
+    return codeset == "GB18030" || codeset == "GBK" || codeset == "GB2312" ? TSettingsEncoding::Gb18030
+                                                                            : TSettingsEncoding::Utf8;
+  }
+  return TSettingsEncoding::Utf8;
+}
+
+std::string SettingsFileBytes(const std::vector<std::string>& lines, TSettingsEncoding encoding) {
+  const std::string text = JoinLinesCrlf(lines);
+  switch (encoding) {
+    case TSettingsEncoding::Utf8: return ValidUtf8(text);
+    case TSettingsEncoding::Utf8Bom: return "\xEF\xBB\xBF" + ValidUtf8(text);
+    case TSettingsEncoding::Utf16Le: return "\xFF\xFE" + Utf8ToUtf16(text, false);
+    case TSettingsEncoding::Utf16Be: return "\xFE\xFF" + Utf8ToUtf16(text, true);
+    case TSettingsEncoding::Gb18030: break;
+  }
+  return Utf8ToGb18030(text);
 }
 
 bool SettingsFileIsUtf16(std::string_view bytes) {

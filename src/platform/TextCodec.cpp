@@ -221,6 +221,10 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
   return out;
 }
 
+std::string Utf8ToUtf16(std::string_view utf8, bool bigEndian) {
+  return Convert(bigEndian ? "UTF-16BE" : "UTF-16LE", "UTF-8", ValidUtf8(utf8), "");
+}
+
 bool CharsetToUtf8(std::string_view bytes, const char* charset, std::string& out) {
   if (IsAscii(bytes)) {
     out.assign(bytes);

@@ -37,6 +37,10 @@ bool IsValidGb18030(std::string_view bytes);
 // unit that is no character (a lone surrogate half, an odd last byte) becomes U+FFFD.
 std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
 
+// UTF-8 to UTF-16 code units (little- or big-endian, no byte-order mark).
+// Bytes that are not UTF-8 become U+FFFD.
+std::string Utf8ToUtf16(std::string_view utf8, bool bigEndian);
+
 // GBK to UTF-8. Bytes that are not GBK become U+FFFD.
 std::string GbkToUtf8(std::string_view gbk);
 

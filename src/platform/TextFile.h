@@ -171,16 +171,42 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
 //   Traditional forms mixed in one word count as rare),
 //   else the file's encoding: the one most of its lines read in alone,
 //   GB18030 where they say nothing.
-// The file's last character cut off leaves its last line read in its
-// encoding with the broken character marked. The program writes these files
-// in GB18030 only.
+// In a file of GB18030, a line GB18030 and Big5 both read as hanzi is read in
+// GB18030 wherever its GB18030 reading is text (the second level of GB2312 and
+// pinyin beside hanzi included: `; 郏县`, `; Lü改后夹层`).
+// A line an editor that read the file as UTF-8 saved (U+FFFD, the
+// replacement character, where its characters stood) is read in UTF-8, the
+// replacement characters shown. The file's last character cut off leaves its
+// last line read in its encoding with the broken character marked.
+// Each line keeps its bytes as they stand in the file, so that a writer
+// gives back the lines it does not own as they were, whatever reading they got.
 enum class TSettingsEncoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, Gb18030 };
 // True when a decoded line names a key or section of the file.
 using SettingsLineKnown = std::function<bool(std::string_view line)>;
+// How a line's bytes stand in the file.
+enum class TLineForm { Eight, Utf16Le, Utf16Be };
+struct TSettingsLineBytes {
+  std::string bytes;  // the line's bytes, its line end left out
+  TLineForm form = TLineForm::Eight;
+};
 struct TSettingsText {
   std::vector<std::string> lines;  // UTF-8
+  std::vector<TSettingsLineBytes> bytes;  // each line's bytes in the file
   TSettingsEncoding encoding = TSettingsEncoding::Gb18030;
+  bool mark = false;  // the file begins with a byte-order mark
 };
+// True when a line's reading may not be what its writer wrote: it holds the
+// replacement character U+FFFD (an editor's, or the mark of a character cut
+// off), a character no writer of these files puts down (a control character,
+// private use), or a hanzi, kana or Hangul between two Latin letters (`M黮ler`
+// is `Müller` of a Western Windows read as GB18030).
+bool SettingsReadingDoubtful(std::string_view utf8);
+// The encoding the system's text editors read and write (the locale's
+// character set: GB18030 for a GB18030, GBK or GB2312 locale, else UTF-8):
+// the settings files a new working folder receives are written in it.
+TSettingsEncoding SystemSettingsEncoding();
+// UTF-8 lines as the bytes of a settings file of the encoding, CR LF after each.
+std::string SettingsFileBytes(const std::vector<std::string>& lines, TSettingsEncoding encoding);
 TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown& known = nullptr);
 // Whether DecodeSettingsFile reads the bytes as UTF-16 (by their byte-order
 // mark, or without one by their bytes).

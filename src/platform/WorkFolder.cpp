@@ -8,9 +8,21 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 
 namespace vetrix {
+
+namespace {
+
+// The files of the working folder people edit by hand.
+bool IsSettingsFileName(const std::filesystem::path& rel) {
+  if (rel.has_parent_path()) return false;
+  const std::string name = rel.filename().string();
+  return name == "language.ini" || name == "Machine.ini" || name == "Vetrix.ini" || name == "Lable.ini";
+}
+
+}  // namespace
 
 std::filesystem::path DefaultWorkFolder() {
   if (const char* home = std::getenv("VETRIX_HOME"); home && *home) return home;
@@ -36,7 +48,19 @@ bool PrepareWorkFolder(const std::filesystem::path& folder,
     if (it->is_directory()) {
       std::filesystem::create_directories(target, ec);
     } else if (!std::filesystem::exists(target)) {
-      std::filesystem::copy_file(it->path(), target, ec);
+      if (IsSettingsFileName(rel)) {
+        // The settings files are the ones people open in a text editor: they
+        // come in the system's encoding, so that its editors read them right.
+        std::string why;
+        const auto bytes = ReadFileBytes(it->path());
+        if (!bytes) ec = std::make_error_code(std::errc::io_error);
+        else if (!WriteFileAtomic(target, SettingsFileBytes(SplitLines(DecodeFileText(*bytes)), SystemSettingsEncoding()), &why)) {
+          if (error) *error = why;
+          return false;
+        }
+      } else {
+        std::filesystem::copy_file(it->path(), target, ec);
+      }
     }
     if (ec) {
       if (error) *error = "文件无法放入工作文件夹：" + target.string() + "\n" + FileErrorText(ec.value());

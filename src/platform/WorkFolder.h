@@ -10,7 +10,9 @@ namespace vetrix {
 std::filesystem::path DefaultWorkFolder();
 
 // Creates the folder when missing and copies in every file of `seedFolder`
-// that it does not have yet (existing files are never overwritten).
+// that it does not have yet (existing files are never overwritten). The
+// settings files among them (language.ini) are written in the system's
+// encoding (SystemSettingsEncoding), every other file byte for byte.
 // False with a message when the folder cannot be made or a file not copied.
 bool PrepareWorkFolder(const std::filesystem::path& folder,
                        const std::filesystem::path& seedFolder, std::string* error = nullptr);

@@ -798,6 +798,8 @@ void TDataInput::ReadSettingsFiles() {
     const std::filesystem::path file = ini ? ini->path() : labelFile;
     std::vector<std::string> head;
     NoteUnusableFile(file, App().SettingsNotKept, head);
+    if (ini && !ini->SpoiledLines().empty())
+      head.push_back(SettingsFileSpoiledText(file.filename().string(), ini->SpoiledLines()));
     if (ini)
       for (const TIniFile::UnreadLine& line : ini->UnreadLines())
         head.push_back(SettingsLineNotReadText(file.filename().string(), line));
@@ -806,6 +808,13 @@ void TDataInput::ReadSettingsFiles() {
     std::string text;
     for (const std::string& n : *notes) text += (text.empty() ? "" : "\n") + n;
     App().services->MessageBox(file.filename().string(), text);
+  }
+  // The language texts that could not be used, named once.
+  if (std::error_code ec; std::filesystem::is_regular_file(App().workFolder / "language.ini", ec)) {
+    App().Language.EnsureLoaded();
+    std::string text;
+    for (const std::string& n : App().Language.Notes()) text += (text.empty() ? "" : "\n") + n;
+    if (!text.empty()) App().services->MessageBox("language.ini", text);
   }
   ControlsToSettings();
 }

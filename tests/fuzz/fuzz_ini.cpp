@@ -71,6 +71,16 @@ void CheckMachine(std::string_view bytes) {
   ReadMachineIni(again, back);
   WriteMachineIni(again, back);
   if (again.ToText() != written) fuzz::Fail("Machine.ini: the parameters written read back to others");
+  // The bytes of the exit, read at the next start and written again, are the
+  // same bytes (a spoilt file is never written).
+  if (!ini.SpoiledLines().empty()) return;
+  const std::string bytesWritten = ini.FileBytes();
+  TIniFile third({}, MachineIniKeys(), MachineIniValueReads);
+  third.LoadFromBytes(bytesWritten);
+  TMachineSettings read;
+  ReadMachineIni(third, read);
+  WriteMachineIni(third, read);
+  if (third.FileBytes() != bytesWritten) fuzz::Fail("Machine.ini: a second exit writes other bytes than the first");
 }
 
 // Lable.ini: the label layout read, written into a copy and read again.

@@ -12,5 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   table.LoadLines(DecodeSettingsLines(std::string_view(reinterpret_cast<const char*>(data), size)));
   for (int column = -1; column < 4; ++column)
     for (int id = -1; id < table.Count() + 1; ++id) (void)table.Lookup(column, id);
+  (void)table.Notes();
   return 0;
 }

@@ -159,3 +159,33 @@ TEST(LanguageTable, EveryLineOfTheShippedFileReadsAsItsGb18030Text) {
 
 }  // namespace
 }  // namespace vetrix
+
+namespace vetrix {
+namespace {
+
+// A text whose reading may not be its writer's is not used but named: the
+// replacement characters an editor saved (one line of the file for all of
+// them), bytes of another code page read as a hanzi between Latin letters.
+TEST(LanguageTable, TextsThatMayNotReadAsWrittenAreNamedAndNotUsed) {
+  TLanguageTable table;
+  table.LoadLines({"*1*A*玻璃*玻璃*Glass*", "*2*B*\xEF\xBF\xBD\xEF\xBF\xBD*\xEF\xBF\xBD*Cut*",
+                   "*3*C*温度*溫度*temp閞ature*", "*4*D*\xEF\xBF\xBD*x*Edge*", "*5*E*M黮ler*Müller*Müller*"});
+  struct Case {
+    int column, id;
+    const char* text;  // nullptr: none, the built-in text stands
+  } cases[] = {{0, 1, "玻璃"}, {2, 1, "Glass"}, {0, 2, nullptr}, {1, 2, nullptr}, {2, 2, "Cut"},
+               {0, 3, "温度"}, {2, 3, nullptr},  {0, 4, nullptr}, {1, 4, "x"},     {0, 5, nullptr},
+               {1, 5, "Müller"}};
+  for (const Case& c : cases) {
+    const std::string* text = table.Find(c.column, c.id);
+    EXPECT_EQ(text ? *text : "(none)", c.text ? c.text : "(none)") << c.id << "/" << c.column;
+  }
+  EXPECT_EQ(table.Notes(),
+            (std::vector<std::string>{
+                "language.ini 被一个按 UTF-8 打开的编辑器保存过：第2、4行的文字已变成“\xEF\xBF\xBD”，这些文字没有使用：显示程序内置的文字",
+                "language.ini 第3行的文字“temp閞ature”读不准（字节可能是另一种编码的），没有使用：显示程序内置的文字",
+                "language.ini 第5行的文字“M黮ler”读不准（字节可能是另一种编码的），没有使用：显示程序内置的文字"}));
+}
+
+}  // namespace
+}  // namespace vetrix

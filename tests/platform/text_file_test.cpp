@@ -345,8 +345,9 @@ TEST(IniFile, KeepsTextOutsideGbk) {
 
 // A settings file edited by hand holds its lines in whichever encoding the
 // editor or terminal used; each is read as written, and the rewrite keeps every
-// key and value in the program's one encoding (GB18030, CR LF).
-TEST(IniFile, EveryLineIsReadInItsOwnEncodingAndRewrittenInGb18030) {
+// key and value in the file's encoding (CR LF): the program's keys in it, the
+// lines it does not own with the bytes they had.
+TEST(IniFile, EveryLineIsReadInItsOwnEncodingAndRewrittenInTheFilesEncoding) {
   const std::string gb = Utf8ToGb18030("[程序参数]\r\n直线切割速度=100000\r\n机器码目录=D:\\机器\r\n");
   const std::string utf8 = "[程序参数]\r\n直线切割速度=100000\r\n机器码目录=D:\\机器\r\n";
   const std::string appended = "直线切割速度=12000\n旧的键=新值\n";  // from a UTF-8 terminal
@@ -355,12 +356,16 @@ TEST(IniFile, EveryLineIsReadInItsOwnEncodingAndRewrittenInGb18030) {
     std::string bytes;
     const char* speed;
     const char* tail;  // the lines after 机器码目录 in the rewritten file
+    std::string (*encode)(std::string_view);
   };
+  auto gbOf = [](std::string_view t) { return Utf8ToGb18030(t); };
+  auto utf8Of = [](std::string_view t) { return std::string(t); };
+  auto bomOf = [](std::string_view t) { return "\xEF\xBB\xBF" + std::string(t); };
   const Case cases[] = {
-      {"GB18030", gb, "100000", ""},
-      {"UTF-8", utf8, "100000", ""},
-      {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, "100000", ""},
-      {"GB18030 with UTF-8 lines appended", gb + appended, "12000", "直线切割速度=12000\r\n旧的键=新值\r\n"},
+      {"GB18030", gb, "100000", "", gbOf},
+      {"UTF-8", utf8, "100000", "", utf8Of},
+      {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, "100000", "", bomOf},
+      {"GB18030 with UTF-8 lines appended", gb + appended, "12000", "直线切割速度=12000\r\n旧的键=新值\r\n", gbOf},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -376,8 +381,8 @@ TEST(IniFile, EveryLineIsReadInItsOwnEncodingAndRewrittenInGb18030) {
     // The line given again is the one kept.
     const std::string first = *c.tail ? "" : "直线切割速度=20000\r\n";
     EXPECT_EQ(*ReadFileBytes(path),
-              Utf8ToGb18030("[程序参数]\r\n" + first + "机器码目录=D:\\机器\r\n" +
-                            (*c.tail ? "直线切割速度=20000\r\n旧的键=新值\r\n" : "")));
+              c.encode("[程序参数]\r\n" + first + "机器码目录=D:\\机器\r\n" + (*c.tail ? "直线切割速度=20000\r\n" : "")) +
+                  (*c.tail ? "旧的键=新值\r\n" : ""));
     EXPECT_EQ(TIniFile(path).ReadString("程序参数", "直线切割速度", ""), "20000");
   }
 }
@@ -624,7 +629,9 @@ TEST(IniFile, AValueIsNeverCutAndEveryKeyOfTheProgramIsReadOrNamed) {
     EXPECT_EQ(said, c.said);
     ASSERT_TRUE(ini.Save());
     const std::string first = *ReadFileBytes(path);
-    EXPECT_EQ(first, Utf8ToGb18030(c.written));
+    // A file of ASCII only says nothing of its encoding: written in the system's.
+    const bool ascii = std::all_of(c.bytes.begin(), c.bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+    EXPECT_EQ(first, ascii ? SettingsFileBytes(SplitLines(c.written), SystemSettingsEncoding()) : Utf8ToGb18030(c.written));
     ASSERT_TRUE(TIniFile(path, keys).Save());
     EXPECT_EQ(*ReadFileBytes(path), first);
   }
@@ -636,7 +643,8 @@ TEST(IniFile, MissingFileGivesDefaultsAndNewSection) {
   EXPECT_FALSE(ini.ReadBool("程序参数", "a", false));
   ini.WriteString("程序参数", "a", "x\ny");  // a value never breaks its line
   ASSERT_TRUE(ini.Save());
-  EXPECT_EQ(*ReadFileBytes(tmp / "Machine.ini"), Utf8ToGbk("[程序参数]\r\na=x y\r\n"));
+  // A new file, in the system's encoding.
+  EXPECT_EQ(*ReadFileBytes(tmp / "Machine.ini"), SettingsFileBytes({"[程序参数]", "a=x y"}, SystemSettingsEncoding()));
 }
 
 // The earlier files a set takes the place of go only once every new file is in

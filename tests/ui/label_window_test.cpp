@@ -161,11 +161,11 @@ TEST(LabelLayoutDialog, TypedSettingsAreKeptInLableIniWhenTheDialogGoes) {
   d = OpenDialog(*input);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(Bytes(file), written);
-  EXPECT_EQ(Gb18030ToUtf8(written),
+  // A new file, in the system's encoding (UTF-8 here).
+  EXPECT_EQ(written,
             "[程序参数]\r\n页左边距=0\r\n页上边距=7.5\r\n页右边距=0\r\n页下边距=0\r\n纵向=0\r\n"
             "横向=1\r\n纸宽=2.10\r\n纸高=297\r\n标签宽度=46.5\r\n标签高度=20\r\n标签横间距=1\r\n"
             "标签纵间距=5\r\n行间距=-1\r\n字间距=0\r\n字大小=1\r\n标签列数=5\r\n标签行数=12\r\n");
-  EXPECT_EQ(written.rfind(Utf8ToGb18030("[程序参数]\r\n页左边距=0\r\n"), 0), 0u);  // GB18030 on disk
   EXPECT_EQ(Texts(*d), (std::vector<std::string>{"0", "7.5", "0", "0", "2.10", "297", "46.5", "20", "1", "5",
                                                   "-1", "0", "1", "5", "12"}));
   EXPECT_TRUE(qobject_cast<QRadioButton*>(d->Control("RadioButton2"))->isChecked());

@@ -87,8 +87,24 @@ enum class Writer {
   PowerShell7,  // >> of PowerShell 7: UTF-8, CR LF
   LinuxEcho,    // echo … >>: UTF-8, LF
   LinuxPrintf,  // printf '%s' … >>: UTF-8, no line end
+  Utf8Editor,   // an editor that reads the file as UTF-8 (U+FFFD for what is none) and saves it whole
+  CmdEcho1250,  // echo … >> on Windows of other countries: their code pages, CR LF
+  CmdEcho1251,
+  CmdEcho1252,
+  CmdEcho1254,
+  Cut,          // not a writer of lines: the file cut at a byte of its last line
 };
-constexpr int kWriters = static_cast<int>(Writer::LinuxPrintf) + 1;
+constexpr int kWriters = static_cast<int>(Writer::Cut) + 1;
+
+const char* OtherPage(Writer w) {
+  switch (w) {
+    case Writer::CmdEcho1250: return "CP1250";
+    case Writer::CmdEcho1251: return "CP1251";
+    case Writer::CmdEcho1252: return "CP1252";
+    case Writer::CmdEcho1254: return "CP1254";
+    default: return nullptr;
+  }
+}
 
 const char* WriterName(Writer w) {
   switch (w) {
@@ -105,6 +121,12 @@ const char* WriterName(Writer w) {
     case Writer::PowerShell7: return "PowerShell 7 >> (UTF-8, CR LF)";
     case Writer::LinuxEcho: return "Linux echo >> (UTF-8, LF)";
     case Writer::LinuxPrintf: return "Linux printf >> (UTF-8, no line end)";
+    case Writer::Utf8Editor: return "an editor that reads it as UTF-8 saves it";
+    case Writer::CmdEcho1250: return "cmd echo >> on a Central European Windows (1250, CR LF)";
+    case Writer::CmdEcho1251: return "cmd echo >> on a Cyrillic Windows (1251, CR LF)";
+    case Writer::CmdEcho1252: return "cmd echo >> on a Western Windows (1252, CR LF)";
+    case Writer::CmdEcho1254: return "cmd echo >> on a Turkish Windows (1254, CR LF)";
+    case Writer::Cut: return "cut at a byte of its last line:";
   }
   return "";
 }
@@ -121,6 +143,10 @@ int Family(Writer w) {
     case Writer::NotepadUtf16Le:
     case Writer::PowerShell5: return 3;
     case Writer::NotepadUtf16Be: return 4;
+    case Writer::CmdEcho1250: return 5;
+    case Writer::CmdEcho1251: return 6;
+    case Writer::CmdEcho1252: return 7;
+    case Writer::CmdEcho1254: return 8;
     default: return 0;
   }
 }
@@ -139,6 +165,14 @@ std::string Encode(Writer w, const std::string& text, std::string* held) {
     case Writer::NotepadUtf16Le: return "\xFF\xFE" + Utf16(text, false);
     case Writer::NotepadUtf16Be: return "\xFE\xFF" + Utf16(text, true);
     case Writer::PowerShell5: return Utf16(text, false);
+    case Writer::CmdEcho1250:
+    case Writer::CmdEcho1251:
+    case Writer::CmdEcho1252:
+    case Writer::CmdEcho1254: {
+      const std::string bytes = CodePage(text, OtherPage(w));
+      *held = FromCodePage(bytes, OtherPage(w));
+      return bytes;
+    }
     case Writer::CmdEcho: {
       const std::string bytes = CodePage(text, "CP936");
       *held = FromCodePage(bytes, "CP936");
@@ -150,15 +184,44 @@ std::string Encode(Writer w, const std::string& text, std::string* held) {
       *held = FromCodePage(bytes, "CP950");
       return bytes;
     }
-    case Writer::Exit: break;
+    case Writer::Exit:
+    case Writer::Utf8Editor:
+    case Writer::Cut: break;
   }
   return text;
+}
+
+// A line's bytes as its writer's family puts them down (no line end).
+std::string FamilyBytes(int family, const std::string& text) {
+  switch (family) {
+    case 1: return Utf8ToGb18030(text);
+    case 2: return CodePage(text, "CP950");
+    case 3: return Utf16(text, false);
+    case 4: return Utf16(text, true);
+    case 5: return CodePage(text, "CP1250");
+    case 6: return CodePage(text, "CP1251");
+    case 7: return CodePage(text, "CP1252");
+    case 8: return CodePage(text, "CP1254");
+    default: return text;
+  }
+}
+
+// The text of a family's bytes, a character cut off or no text marked U+FFFD.
+std::string FamilyText(int family, const std::string& bytes) {
+  const char* pages[] = {"UTF-8", "GB18030", "CP950", "UTF-16LE", "UTF-16BE", "CP1250", "CP1251", "CP1252", "CP1254"};
+  std::string out;
+  if (family == 0) return ValidUtf8(bytes);
+  if (family == 1) return Gb18030ToUtf8(bytes);
+  for (size_t keep = bytes.size(); keep > 0; --keep)
+    if (CharsetToUtf8(bytes.substr(0, keep), pages[family], out)) return keep == bytes.size() ? out : out + "\xEF\xBF\xBD";
+  return "\xEF\xBF\xBD";
 }
 
 bool Holds(Writer w, const std::string& text) {
   bool lossless = true;
   if (w == Writer::CmdEcho) CodePage(text, "CP936", &lossless);
   if (w == Writer::CmdEchoBig5) CodePage(text, "CP950", &lossless);
+  if (OtherPage(w)) CodePage(text, OtherPage(w), &lossless);
   return lossless;
 }
 
@@ -178,10 +241,14 @@ struct Line {
 const std::vector<std::string> kComments = {
     "; Vorschub für Floatglas", "; Fläche in m²", "; Größe prüfen", "# 速度 = 每分钟毫米", "; 宽度", "; 系沾",
     "; 標籤寬度", "; 温度 25°C ±2", "; 3×4 µm", "; 參數由廠家調試", "; señal ø 6 mm", "; 叶石 片", "; 标签 尺寸",
-    "# Eingestellt von Jürgen", "; 切割 ±0.5 mm"};
+    "# Eingestellt von Jürgen", "; 切割 ±0.5 mm",
+    // plant phrases: the rarer hanzi, pinyin, units, other countries' Windows
+    "; 郏县玻璃厂", "; Lü改后夹层", "; 上热弯改前充氩", "; 钢化 8㎜ 珺玻", "; 祎 夹胶 1.52 mm", "; 绿玻 lǜ bō",
+    "; 中空 6+12A+6 ㎜", "; é ± ² µ × ß °", "; Łódź: szkło ±2 mm", "; Скорость 25°", "; Sıcaklık 25°C",
+    "; Température 25°", "; Müller, Stärke 8 mm"};
 const std::vector<std::string> kUnknownKeys = {
     "Bearbeiter=Jürgen Müller", "备注 ＝ 夜班", "备注=夜班　", "旧的键=甲 片", "操作員=陳大文", "Température=25°C",
-    "公式=a=b+c", "面积=3×4 m²", "Größe=µm²", "班組=早班"};
+    "公式=a=b+c", "面积=3×4 m²", "Größe=µm²", "班組=早班", "郏县=1", "Stärke=8 mm"};
 const std::vector<std::string> kFolders = {"D:\\机器", "/mnt/直线切割速度=1/", "C:\\Bearbeitung\\Müller",
                                            "/home/陳/程式", "E:\\数据=新"};
 
@@ -190,7 +257,11 @@ Line DrawLine(File file, std::mt19937_64& rng) {
   auto number = [&](int lo, int hi) { return std::to_string(lo + static_cast<int>(rng() % (hi - lo + 1))); };
   if (file == File::Language) {
     const std::string id = number(9001, 9030);
-    const std::string simp = pick({"玻璃", "切割", "标签", "系沾", "宽度", "参数"});
+    if (rng() % 4 == 0)  // a line of Latin texts only
+      return {"*" + id + "*Sim.Text*" + pick({"Glass", "Schnitt"}) + "*Glas*" +
+                  pick({"Température", "Größe", "Fläche m²", "Łódź", "Sıcaklık"}) + "*",
+              id, ""};
+    const std::string simp = pick({"玻璃", "切割", "标签", "系沾", "宽度", "参数", "郏县", "珺", "祎", "Lü改后夹层"});
     const std::string trad = pick({"玻璃", "切割", "標籤", "寬度", "參數"});
     const std::string eng = pick({"Glass", "Größe", "Fläche m²", "Jürgen", "±0.5 mm"});
     return {"*" + id + "*Sim.Text*" + simp + "*" + trad + "*" + eng + "*", id, simp + "*" + trad + "*" + eng};
@@ -218,7 +289,16 @@ Line DrawLine(File file, std::mt19937_64& rng) {
     l.mustName = true;
     return l;
   }
-  if (kind < 7) return {pick(kComments), {}, {}};
+  if (kind < 6) return {pick(kComments), {}, {}};
+  if (kind == 6) {
+    // A phrase of random hanzi (PowerShell 5.1 puts down each as UTF-16: one
+    // of four has a unit holding the byte 0A, as 上 U+4E0A).
+    std::string text = "; ";
+    for (int n = 2 + static_cast<int>(rng() % 6); n > 0; --n)
+      AppendUtf8(text, rng() % 4 == 0 ? 0x4E0A + 0x100 * static_cast<char32_t>(rng() % 0x50)
+                                      : 0x4E00 + static_cast<char32_t>(rng() % 0x51A6));
+    return {text, {}, {}};
+  }
   return {pick(kUnknownKeys), {}, {}};
 }
 
@@ -227,10 +307,13 @@ struct Action {
   File file = File::Machine;
   bool lastLineEnd = true;  // a Notepad save: ends its last line
   Line line;
+  unsigned cutAt = 0;  // Cut: where, of the last line's bytes
 };
 
 std::string Describe(const Action& a) {
   if (a.writer == Writer::Exit) return WriterName(a.writer);
+  if (a.writer == Writer::Cut)
+    return std::string(kFileNames[static_cast<int>(a.file)]) + " " + WriterName(a.writer) + " " + std::to_string(a.cutAt);
   std::string s = std::string(WriterName(a.writer)) + " " + kFileNames[static_cast<int>(a.file)];
   if (Rewrites(a.writer)) s += a.lastLineEnd ? " (last line ended)" : " (no line end after the last line)";
   return s + ", adding: " + a.line.text;
@@ -247,6 +330,7 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
     break;
   }
   a.lastLineEnd = rng() % 2;
+  a.cutAt = static_cast<unsigned>(rng() % 1000);
   return a;
 }
 
@@ -300,7 +384,11 @@ struct World {
   std::vector<std::string> lines[4];
   std::vector<Line> settings[4];  // the settings lines written, in order
   std::vector<int> ids;
-  int lastFamily[4] = {1, 1, 1, 1};                              // the program writes GB18030
+  int lastFamily[4] = {0, 0, 0, 0};  // the program writes a new folder's files in UTF-8
+  // Each line's bytes in the file (no line end) and its writer's family (-1
+  // for an 8-bit line the program wrote: in the file's encoding).
+  std::vector<std::string> lineBytes[4];
+  std::vector<int> lineFamily[4];
   std::map<std::string, std::pair<std::string, std::string>> parts;  // glued lines: their two writers' parts
   bool gluedNow = false;  // the last line written continued the file's last line
 
@@ -312,8 +400,43 @@ struct World {
     // the label dialog, Machine.ini and Vetrix.ini of a first exit.
     TLabel_Cad::SaveSettings(Path(File::Label), TLabelLayoutTexts{});
     StartLookAndExit(f, {});
-    for (int i = 0; i < 4; ++i) lines[i] = SplitLines(Gb18030ToUtf8(*ReadFileBytes(Path(static_cast<File>(i)))));
+    for (int i = 0; i < 4; ++i) TakeFile(i, *ReadFileBytes(Path(static_cast<File>(i))));
     return true;
+  }
+
+  static std::vector<std::string> KeysOf(int i) {
+    return i == 0 ? MachineIniKeys() : i == 1 ? SettingsFileKeys() : i == 2 ? TLabel_Cad::LayoutKeys() : std::vector<std::string>{};
+  }
+
+  // The lines of a file the program wrote, as it reads them.
+  static TSettingsText ReadWritten(int i, const std::string& bytes) {
+    const std::vector<std::string> keys = KeysOf(i);
+    return DecodeSettingsFile(bytes, [&](std::string_view line) {
+      const std::string l = TrimBlanks(std::string(line));
+      if (l == "[程序参数]") return true;
+      const size_t eq = l.find('=');
+      return eq != std::string::npos && std::find(keys.begin(), keys.end(), l.substr(0, eq)) != keys.end();
+    });
+  }
+  void TakeFile(int i, const std::string& bytes) {
+    const TSettingsText read = ReadWritten(i, bytes);
+    lines[i] = read.lines;
+    lineBytes[i].clear();
+    lineFamily[i].clear();
+    for (const TSettingsLineBytes& b : read.bytes) {
+      lineBytes[i].push_back(b.bytes);
+      lineFamily[i].push_back(b.form == TLineForm::Utf16Le ? 3 : b.form == TLineForm::Utf16Be ? 4 : -1);
+    }
+    lastFamily[i] = -1;
+  }
+
+  // Whether a line is the program's own: its section header, a key of its.
+  bool Owned(int i, const std::string& line) const {
+    const std::string l = TrimBlanks(line);
+    if (l == "[程序参数]") return true;
+    const size_t eq = l.find('=');
+    const std::vector<std::string> keys = KeysOf(i);
+    return eq != std::string::npos && std::find(keys.begin(), keys.end(), TrimBlanks(l.substr(0, eq))) != keys.end();
   }
 
   void Write(const Action& a) {
@@ -322,6 +445,52 @@ struct World {
     const auto path = Path(a.file);
     std::string bytes = *ReadFileBytes(path);
     std::string held;
+    if (a.writer == Writer::Cut) {
+      // Cut inside the last line of UTF-8 or GB18030 text, its line end gone.
+      if (lines[i].empty() || (lineFamily[i].back() != 0 && lineFamily[i].back() != 1)) return;
+      const std::string last = lineBytes[i].back();
+      if (last.size() < 2) return;
+      size_t tail = std::string::npos;
+      for (std::string end : {"\r\n", "\n", ""})
+        if (bytes.size() >= last.size() + end.size() &&
+            bytes.compare(bytes.size() - last.size() - end.size(), std::string::npos, last + end) == 0) {
+          tail = last.size() + end.size();
+          break;
+        }
+      if (tail == std::string::npos) return;
+      const std::string kept = last.substr(0, 1 + a.cutAt % (last.size() - 1));
+      const std::string text = FamilyText(lineFamily[i].back(), kept);
+      for (Line& l : settings[i])
+        if (l.text == lines[i].back()) {
+          l.text = text;
+          const bool whole = text.find("\xEF\xBF\xBD") == std::string::npos;
+          if (!l.key.empty() && whole && text.rfind(l.key + "=", 0) == 0) l.value = text.substr(l.key.size() + 1);
+          else l.mustName = !l.key.empty() && !whole && text.rfind(l.key + "=", 0) == 0, l.key.clear();
+        }
+      lines[i].back() = text;
+      lineBytes[i].back() = kept;
+      EXPECT_TRUE(WriteFileAtomic(path, bytes.substr(0, bytes.size() - tail) + kept));
+      return;
+    }
+    if (a.writer == Writer::Utf8Editor) {
+      // It shows what is no UTF-8 as U+FFFD and saves that (a file of UTF-16 it does not open).
+      if (bytes.find('\0') != std::string::npos) return;
+      const bool bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+      std::vector<std::string> all = SplitLines(ValidUtf8(bom ? bytes.substr(3) : bytes));
+      all.push_back(a.line.text);
+      std::string text = JoinLinesCrlf(all);
+      if (!a.lastLineEnd) text.resize(text.size() - 2);
+      lines[i] = SplitLines(text);
+      lineBytes[i] = lines[i];
+      lineFamily[i].assign(lines[i].size(), 0);
+      for (Line& l : settings[i])
+        if (std::find(lines[i].begin(), lines[i].end(), l.text) == lines[i].end()) l.key.clear(), l.mustName = false;
+      settings[i].push_back(a.line);
+      if (a.file == File::Language) ids.push_back(std::stoi(a.line.key));
+      lastFamily[i] = 0;
+      EXPECT_TRUE(WriteFileAtomic(path, (bom ? "\xEF\xBB\xBF" : "") + text));
+      return;
+    }
     if (Rewrites(a.writer) && Family(a.writer) == 2 && a.file != File::Language) {
       // A Traditional Windows saving Simplified text turns it into "?" (the
       // section header too): only a file its page holds whole is played.
@@ -336,6 +505,9 @@ struct World {
       if (!a.lastLineEnd) text.resize(text.size() - 2);
       bytes = Encode(a.writer, text, &held);
       lines[i] = SplitLines(held);
+      lineBytes[i].clear();
+      for (const std::string& l : lines[i]) lineBytes[i].push_back(FamilyBytes(Family(a.writer), l));
+      lineFamily[i].assign(lines[i].size(), Family(a.writer));
       // What the writer could not hold is gone from the settings it set.
       for (Line& s : settings[i])
         if (std::find(lines[i].begin(), lines[i].end(), s.text) == lines[i].end()) s.key.clear(), s.mustName = false;
@@ -351,7 +523,13 @@ struct World {
       // Text of another 8-bit encoding (or the other UTF-16 order) glued onto
       // a line leaves a line no reader can cut by its bytes: not played
       // (UTF-16 and 8-bit text glued together are).
-      if (glued && Family(a.writer) != lastFamily[i] && (Family(a.writer) <= 2) == (lastFamily[i] <= 2)) return;
+      const auto eight = [](int family) { return family <= 2 || family >= 5; };
+      // Nor is a line of a Western, Central European, Cyrillic or Turkish
+      // code page glued onto one of UTF-16: any byte of those pages is a
+      // character, so no reader can tell where the UTF-16 text ends.
+      if (glued && (lastFamily[i] < 0 || (Family(a.writer) != lastFamily[i] && eight(Family(a.writer)) == eight(lastFamily[i])) ||
+                    (OtherPage(a.writer) && lastFamily[i] != Family(a.writer))))
+        return;
       bytes += Encode(a.writer, a.line.text + end, &held);
       const std::string text = SplitLines(held).front();
       if (glued && !lines[i].empty() && lastFamily[i] == Family(a.writer)) {
@@ -359,9 +537,12 @@ struct World {
           if (l.text == lines[i].back()) l.key.clear(), l.mustName = false;
         parts[lines[i].back() + text] = {lines[i].back(), text};
         lines[i].back() += text;
+        lineBytes[i].back() += FamilyBytes(Family(a.writer), text);
         gluedNow = true;
       } else {
         lines[i].push_back(text);
+        lineBytes[i].push_back(FamilyBytes(Family(a.writer), text));
+        lineFamily[i].push_back(Family(a.writer));
       }
     }
     lastFamily[i] = Family(a.writer);
@@ -380,6 +561,8 @@ struct World {
 
   // The start and exit twice, and what must hold after them.
   std::optional<std::string> Exit() {
+    std::string before[4];
+    for (int i = 0; i < 4; ++i) before[i] = *ReadFileBytes(Path(static_cast<File>(i)));
     const Seen seen = StartLookAndExit(f, ids);
     std::string first[4];
     for (int i = 0; i < 4; ++i) first[i] = *ReadFileBytes(Path(static_cast<File>(i)));
@@ -389,18 +572,24 @@ struct World {
         return std::string(kFileNames[i]) + ": the second exit wrote other bytes than the first";
     std::string said;
     for (const auto& m : seen.said) said += "\n    " + m;
+    // Every line the program does not own keeps its very bytes, a line end
+    // of its own form after it.
+    for (int i = 0; i < 4; ++i)
+      for (size_t k = 0; k < lines[i].size() && first[i] != before[i]; ++k) {
+        if (Owned(i, lines[i][k]) || parts.count(lines[i][k])) continue;
+        const int family = lineFamily[i][k];
+        const std::string end = family == 3 ? std::string("\r\0\n\0", 4) : family == 4 ? std::string("\0\r\0\n", 4) : "\r\n";
+        if (first[i].find(lineBytes[i][k] + end) == std::string::npos)
+          return std::string(kFileNames[i]) + ": the line “" + lines[i][k] + "” was not written back with its bytes";
+      }
     // Each file's lines as the program holds them after the exit: the written
-    // files decoded as written (GB18030), Lable.ini as its next save writes it.
+    // files as the program reads them, Lable.ini as its next save writes it.
     std::vector<std::string> after[4];
-    for (int i : {0, 1}) {
-      const std::string text = Gb18030ToUtf8(first[i]);
-      if (Utf8ToGb18030(text) != first[i] || text.find('\0') != std::string::npos)
-        return std::string(kFileNames[i]) + ": the exit wrote no clean GB18030";
-      after[i] = SplitLines(text);
-    }
+    for (int i : {0, 1}) after[i] = ReadWritten(i, first[i]).lines;
     after[2] = SplitLines(TIniFile(Path(File::Label), TLabel_Cad::LayoutKeys(), TLabel_Cad::LayoutValueReads).ToText());
     for (int i = 0; i < 3; ++i) {
       for (const std::string& line : lines[i]) {
+        if (!Owned(i, line) && !parts.count(line)) continue;  // its bytes are looked at above
         const bool setting = std::any_of(settings[i].begin(), settings[i].end(),
                                          [&](const Line& s) { return s.text == line && !s.key.empty(); });
         if (setting) continue;
@@ -468,17 +657,23 @@ struct World {
     // language.ini: the table as its lines say, every text of it.
     TLanguageTable meant;
     meant.LoadLines(lines[3]);
+    // A text the start named by its line is not looked at.
+    auto lineNamed = [&](int id) {
+      for (size_t k = lines[3].size(); k > 0; --k)
+        if (lines[3][k - 1].rfind("*" + std::to_string(id) + "*", 0) == 0)
+          return Named(seen.said, "language.ini 第" + std::to_string(k) + "行");
+      return false;
+    };
     for (int id = 0; id < meant.Count() || id < App().Language.Count(); ++id)
       for (int column = 0; column < 3; ++column) {
         const std::string want = meant.Lookup(column, id), got = App().Language.Lookup(column, id);
-        if (want != got && !Named(seen.said, want))
+        if (want != got && !Named(seen.said, want) && !lineNamed(id))
           return "language.ini: text " + std::to_string(id) + " column " + std::to_string(column) + " reads “" + got +
                  "”, its line says “" + want + "”";
       }
     // The program's rewrite is what the files now hold.
     for (int i : {0, 1}) {
-      lines[i] = after[i];
-      lastFamily[i] = 1;
+      TakeFile(i, first[i]);
       for (Line& s : settings[i]) s.key.clear(), s.mustName = false;
     }
     return std::nullopt;
@@ -687,8 +882,8 @@ TEST(SettingsFiles, EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits) {
       // Lable.ini is written by the label dialog: its lines as that writes them.
       const bool label = std::string(c.file) == "Lable.ini";
       const std::vector<std::string> lines =
-          SplitLines(label ? TIniFile(file, TLabel_Cad::LayoutKeys(), TLabel_Cad::LayoutValueReads).ToText() : Gb18030ToUtf8(written));
-      if (!label) EXPECT_EQ(Utf8ToGb18030(Gb18030ToUtf8(written)), written);
+          label ? SplitLines(TIniFile(file, TLabel_Cad::LayoutKeys(), TLabel_Cad::LayoutValueReads).ToText())
+                : World::ReadWritten(std::string(c.file) == "Machine.ini" ? 0 : 1, written).lines;
       auto at = lines.begin();
       for (const std::string& line : c.written) {
         at = std::find(at, lines.end(), line);
@@ -703,6 +898,204 @@ TEST(SettingsFiles, EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits) {
     c.look(second);
     EXPECT_EQ(*ReadFileBytes(file), written);
   }
+}
+
+// An editor that read the bytes as UTF-8 and saved them: each part that is
+// no UTF-8 became U+FFFD.
+std::string SavedByUtf8Editor(std::string_view bytes, bool lf) {
+  std::string text = ValidUtf8(bytes);
+  if (!lf) return text;
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
+// The hanzi of the second level of GB2312 whose GB18030 bytes read as Big5
+// make a common hanzi (of GB2312's first level or Big5's): a reader that
+// weighs the two readings by how common their hanzi are takes them for Big5.
+std::vector<std::string> HanziBig5ReadsAsCommon() {
+  std::vector<std::string> out;
+  for (int lead = 0xD8; lead <= 0xF7; ++lead)
+    for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+      const std::string gb{static_cast<char>(lead), static_cast<char>(trail)};
+      std::string hanzi, big5;
+      if (!CharsetToUtf8(gb, "GB18030", hanzi) || !CharsetToUtf8(gb, "CP950", big5)) continue;
+      const std::string back = Utf8ToGb18030(big5);
+      const unsigned b0 = static_cast<unsigned char>(back[0]), b1 = back.size() == 2 ? static_cast<unsigned char>(back[1]) : 0u;
+      const bool gbFirst = back.size() == 2 && b0 >= 0xB0 && b0 <= 0xD7 && b1 >= 0xA1;
+      const unsigned code = static_cast<unsigned>(lead) << 8 | static_cast<unsigned>(trail);
+      if (gbFirst || (code >= 0xA440 && code <= 0xC67E)) out.push_back(hanzi);
+    }
+  return out;
+}
+
+// The files as editors of other encodings leave them, each through the start
+// and 退出 twice: the values in force or their lines named, every line the
+// program does not own kept with its very bytes, the access code locked or
+// the plant's own, and the same bytes from the second exit.
+TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed) {
+  auto gb = [](const std::vector<std::string>& lines) { return TextLinesBytes(lines); };
+  const std::string plantHash = AccessCodeHash("7f3a", "246810");
+  const std::vector<std::string> machine = {"[程序参数]", "机器码编号=3", "机器码目录=D:\\机器", "直线切割速度=15000",
+                                            "直线切割压力=0.7", "参数密码=" + plantHash};
+  const std::string machineGb = gb(machine);
+  auto replace = [](std::string text, std::string_view from, std::string_view to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const std::string installed = *ReadFileBytes(std::filesystem::path(VETRIX_TEST_DATA_DIR) / "../../data/language.ini");
+  const std::string spoiledLanguage = SavedByUtf8Editor(installed, false);
+  const std::string spoiled = replace(SavedByUtf8Editor(machineGb, false), "=0.7", "=0.8");
+  const std::string spoiledLf = replace(SavedByUtf8Editor(machineGb, true), "=0.7", "=0.8");
+  const std::string machineSaid = "Machine.ini: Machine.ini 被一个按 UTF-8 打开的编辑器保存过：第1–6行的汉字已变成“\xEF\xBF\xBD”";
+  const std::vector<std::string> rare = HanziBig5ReadsAsCommon();
+  std::string rareLines, rareLanguage;
+  std::vector<std::string> rareBytes;  // each line of them as it must stay
+  for (size_t i = 0; i < rare.size(); ++i) {
+    for (const std::string& line : {"; " + rare[i], rare[i] + "=1", "[" + rare[i] + "]"})
+      rareLines += line + "\r\n", rareBytes.push_back(Utf8ToGb18030(line + "\r\n"));
+    rareLanguage += "*" + std::to_string(9100 + i) + "*Rare*" + rare[i] + "*" + rare[i] + "*" + rare[i] + "*\r\n";
+  }
+  // A Windows of another country: cmd echo of its code page.
+  auto page = [](std::string_view text, const char* cp) { return CodePage(text, cp); };
+  const std::string otherPages = page("; Größe prüfen 3×4 µm²\r\n", "CP1252") + page("; Łódź: szkło ±2 mm\r\n", "CP1250") +
+                                 page("; Скорость 25°\r\n", "CP1251") + page("; Sıcaklık 25°C\r\n", "CP1254") +
+                                 page("; é ± ² µ × ß °\r\n", "CP1252");
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    std::function<void(const Seen&)> look;
+    std::vector<std::string> said;      // texts the start says (at every start)
+    std::vector<std::string> keptBytes;  // byte runs the written file holds as they were
+    bool unchanged = false;             // the exit leaves the file as it was
+  };
+  const std::string lockedSaid = "Machine.ini 中机器参数的密码读不出，参数保持锁定";
+  auto defaults = [](const Seen& s) {
+    EXPECT_EQ(s.speed, 100000);
+    EXPECT_EQ(s.hash, kLockedAccessCodeHash);
+    EXPECT_EQ(s.folder, "");
+  };
+  std::vector<Case> cases = {
+      {"Machine.ini saved by a UTF-8 editor, CR LF", "Machine.ini", spoiled, defaults, {machineSaid}, {}, true},
+      {"Machine.ini saved by a UTF-8 editor, LF", "Machine.ini", spoiledLf, defaults, {machineSaid}, {}, true},
+      {"Vetrix.ini saved by a UTF-8 editor", "Vetrix.ini",
+       SavedByUtf8Editor(gb({"[程序参数]", "优化时间限制=25", "标签模板=5", "标签文件名=客户标签.lab"}), false),
+       [](const Seen& s) { EXPECT_EQ(s.timeLimit, "10"); },
+       {"Vetrix.ini: Vetrix.ini 被一个按 UTF-8 打开的编辑器保存过：第1–4行"}, {}, true},
+      {"Lable.ini saved by a UTF-8 editor", "Lable.ini",
+       SavedByUtf8Editor(gb({"[程序参数]", "标签宽度=45", "纸宽=215"}), true),
+       [](const Seen& s) { EXPECT_EQ(s.labelWidth, "30"); },
+       {"Lable.ini: Lable.ini 被一个按 UTF-8 打开的编辑器保存过：第1–3行"}, {}, true},
+      {"language.ini saved by a UTF-8 editor", "language.ini", spoiledLanguage,
+       [](const Seen& s) {
+         // The English texts stand; the Chinese ones are the built-in texts.
+         const std::string english = s.texts.at(1);
+         EXPECT_EQ(english.substr(0, 2), "**") << english;
+         EXPECT_GT(english.size(), 2u);
+       },
+       {"language.ini: language.ini 被一个按 UTF-8 打开的编辑器保存过"}, {}, true},
+      {"lines in the code pages 1250, 1251, 1252 and 1254 echoed onto the program's file", "Machine.ini",
+       machineGb + otherPages + Utf8ToGb18030("机器码目录=C:\\Bearbeitung\\M") + "\xFC" + "ller\r\n",
+       [&](const Seen& s) {
+         EXPECT_EQ(s.folder, "D:\\机器");
+         EXPECT_EQ(s.hash, plantHash);
+       },
+       {"Machine.ini: Machine.ini 第12行“机器码目录=C:\\Bearbeitung\\M黮ler”读不准"},
+       {otherPages, Utf8ToGb18030("机器码目录=C:\\Bearbeitung\\M") + "\xFC" + "ller\r\n"}},
+      {"an English language text in code page 1252", "language.ini",
+       installed + Utf8ToGb18030("*9001*Sim.Text*温度*溫度*temp") + "\xE9" + "rature*\r\n",
+       [](const Seen& s) { EXPECT_EQ(s.texts.at(9001), "温度*溫度*"); },
+       {"language.ini: language.ini 第"}, {}, true},
+      {"the rarer hanzi alone in comments, short keys and sections", "Machine.ini", machineGb + Utf8ToGb18030(rareLines),
+       [&](const Seen& s) { EXPECT_EQ(s.hash, plantHash); }, {}, rareBytes},
+      {"pinyin comments echoed by cmd", "Vetrix.ini",
+       gb({"[程序参数]", "优化时间限制=25"}) + Utf8ToGbk("; Lü改后夹层\r\n; 绿玻 lǜ bō\r\n"),
+       [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); }, {}, {Utf8ToGbk("; Lü改后夹层\r\n; 绿玻 lǜ bō\r\n")}},
+      {"the rarer hanzi and pinyin as language texts", "language.ini",
+       installed + Utf8ToGb18030(rareLanguage + "*9001*Sim*郏县*珺*祎*\r\n*9002*Sim*Lü改后夹层*綠*Lü*\r\n"),
+       [&](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "郏县*珺*祎");
+         EXPECT_EQ(s.texts.at(9002), "Lü改后夹层*綠*Lü");
+         for (size_t i = 0; i < rare.size(); ++i)
+           EXPECT_EQ(s.texts.at(static_cast<int>(9100 + i)), rare[i] + "*" + rare[i] + "*" + rare[i]);
+       },
+       {}, {}, true},
+      {"a Windows PowerShell 5.1 line whose UTF-16 holds the byte 0A", "Machine.ini",
+       machineGb + Utf16("; 上热弯改前充氩\r\n", false) + Utf16("; 上下片\r\n", false),
+       [&](const Seen& s) { EXPECT_EQ(s.hash, plantHash); }, {},
+       {Utf16("; 上热弯改前充氩\r\n", false) + Utf16("; 上下片\r\n", false)}},
+  };
+  EXPECT_GE(rare.size(), 2u);
+  // A file cut inside its last character while the program starts.
+  const std::string vetrix = gb({"[程序参数]", "优化时间限制=25", "标签模板=5"});
+  for (const std::string& last : {std::string("户"), std::string("𠀀")}) {
+    const std::string whole = Utf8ToGb18030("标签文件名=客" + last);
+    for (size_t cut = 1; cut < Utf8ToGb18030(last).size(); ++cut) {
+      const std::string bytes = vetrix + whole.substr(0, whole.size() - cut);
+      cases.push_back({"a GB18030 file cut inside its last character", "Vetrix.ini", bytes,
+                       [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); },
+                       {"Vetrix.ini: Vetrix.ini 第4行“标签文件名=客"}, {whole.substr(0, whole.size() - cut)}});
+    }
+  }
+  for (size_t cut = 1; cut < 3; ++cut) {
+    const std::string whole = "标签文件名=客户";
+    cases.push_back({"a UTF-8 file cut inside its last character", "Vetrix.ini",
+                     JoinLinesCrlf({"[程序参数]", "优化时间限制=25", "标签模板=5"}) + whole.substr(0, whole.size() - cut),
+                     [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); },
+                     {"Vetrix.ini: Vetrix.ini 第4行“标签文件名=客"}, {whole.substr(0, whole.size() - cut)}});
+  }
+  std::vector<int> ids = {1, 9001, 9002};
+  for (size_t i = 0; i < rare.size(); ++i) ids.push_back(static_cast<int>(9100 + i));
+  auto saysAll = [](const std::vector<std::string>& said, const std::vector<std::string>& want) {
+    for (const std::string& w : want)
+      EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& m) { return m.find(w) != std::string::npos; }))
+          << "no message holds “" << w << "”";
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / c.file;
+    ASSERT_TRUE(WriteFileAtomic(file, c.bytes));
+    const Seen first = StartLookAndExit(f, ids);
+    saysAll(first.said, c.said);
+    if (c.said.empty()) EXPECT_EQ(first.said, std::vector<std::string>{});
+    if (std::string(c.file) == "Machine.ini" && c.unchanged) saysAll(first.said, {lockedSaid});
+    c.look(first);
+    const std::string written = *ReadFileBytes(file);
+    if (c.unchanged) EXPECT_EQ(written, c.bytes);
+    for (const std::string& kept : c.keptBytes) EXPECT_NE(written.find(kept), std::string::npos) << "lost: " << kept;
+    // The next start says the same (a broken character no longer at the
+    // file's end may show otherwise).
+    const Seen second = StartLookAndExit(f, ids);
+    saysAll(second.said, c.said);
+    EXPECT_EQ(second.said.size(), first.said.size());
+    c.look(second);
+    EXPECT_EQ(*ReadFileBytes(file), written);
+  }
+}
+
+// A new working folder: the program's settings files open right in the
+// system's editors (UTF-8 here), the lines of language.ini as installed.
+TEST(SettingsFiles, ANewWorkingFoldersFilesAreWrittenInTheSystemsEncoding) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TLabel_Cad::SaveSettings(TLabel_Cad::LayoutFile(f.Home()), TLabelLayoutTexts{});
+  StartLookAndExit(f, {});
+  const std::string installed = *ReadFileBytes(std::filesystem::path(VETRIX_TEST_DATA_DIR) / "../../data/language.ini");
+  for (const char* name : {"Machine.ini", "Vetrix.ini", "Lable.ini", "language.ini"}) {
+    SCOPED_TRACE(name);
+    const std::string bytes = *ReadFileBytes(f.Home() / name);
+    EXPECT_TRUE(IsValidUtf8(bytes));
+    if (std::string(name) == "language.ini")
+      EXPECT_EQ(SplitLines(bytes), SplitLines(Gb18030ToUtf8(installed)));
+    else
+      EXPECT_EQ(SplitLines(bytes).front(), "[程序参数]");
+  }
+  // Read back by the program as written.
+  EXPECT_EQ(StartLookAndExit(f, {}).said, std::vector<std::string>{});
 }
 
 TEST(SimulatedDay, SettingsFiles) {

@@ -22,6 +22,9 @@
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "machine/AccessCode.h"
+#include "machine/MachineIni.h"
+#include "orderdata/SettingsFile.h"
+#include "results/Label_Cad.h"
 #include "machine/qt/MachinePara.h"
 #include "machine/qt/PasswordDlg.h"
 #include "platform/IniFile.h"
@@ -149,14 +152,16 @@ std::string EditedBytes(const std::vector<std::string>& lines, Edited how) {
   return {};
 }
 
-// The file as the program writes it: GB18030 read whole (no line of it in
-// another encoding), CR LF, one section, and the keys given.
-void ExpectWrittenWithKeys(const std::filesystem::path& file,
+// The file as the program writes it: read whole in the encoding it came in
+// (no line of it in another encoding), CR LF, one section, and the keys given.
+void ExpectWrittenWithKeys(const std::filesystem::path& file, Edited how,
                            const std::vector<std::pair<const char*, const char*>>& keys) {
   SCOPED_TRACE(file.filename().string());
   const std::string bytes = *ReadFileBytes(file);
-  EXPECT_NE(bytes.rfind("\xEF\xBB\xBF", 0), 0u);
-  const std::string text = Gb18030ToUtf8(bytes);
+  EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0) == 0, how == Edited::Utf8WithBom);
+  const bool gb = how == Edited::Gb18030 || how == Edited::Utf8LineAppended;
+  if (!gb) EXPECT_TRUE(IsValidUtf8(bytes));
+  const std::string text = gb ? Gb18030ToUtf8(bytes) : bytes.substr(how == Edited::Utf8WithBom ? 3 : 0);
   EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos);
   EXPECT_EQ(JoinLinesCrlf(SplitLines(text)), text);
   EXPECT_EQ(text.find("[程序参数]"), text.rfind("[程序参数]"));
@@ -167,7 +172,7 @@ void ExpectWrittenWithKeys(const std::filesystem::path& file,
 }
 
 // Each settings file as the engineer left it is read as written, and 退出
-// writes it back with every key it held, in GB18030. A key given twice (the
+// writes it back with every key it held, in the encoding it came in. A key given twice (the
 // speed appended under the program's own line) is read from its last line.
 TEST(SettingsFiles, EachFileIsReadInTheEncodingItWasEditedInAndRewrittenWithEveryKey) {
   const std::vector<std::string> machine = {"[程序参数]", "直线切割速度=100000", "机器码目录=D:\\机器",
@@ -185,7 +190,7 @@ TEST(SettingsFiles, EachFileIsReadInTheEncodingItWasEditedInAndRewrittenWithEver
     ASSERT_TRUE(f.ok);
     const auto home = f.Home();
     // The shipped language table, with a text of its own for one id at the end.
-    std::vector<std::string> language = SplitLines(DecodeFileText(*ReadFileBytes(home / "language.ini")));
+    std::vector<std::string> language = DecodeSettingsLines(*ReadFileBytes(home / "language.ini"));
     ASSERT_GT(language.size(), 100u);
     language.push_back("*560*Caption*确认优化吗*確認優化嗎*Run it?*");
     ASSERT_TRUE(WriteFileAtomic(home / "Machine.ini", EditedBytes(machine, how)));
@@ -227,13 +232,13 @@ TEST(SettingsFiles, EachFileIsReadInTheEncodingItWasEditedInAndRewrittenWithEver
       QTimer::singleShot(0, w, [w] { w->Action("N8")->trigger(); });  // 退出
       QApplication::exec();
     }
-    ExpectWrittenWithKeys(home / "Machine.ini",
+    ExpectWrittenWithKeys(home / "Machine.ini", how,
                           {{"直线切割速度", "12000"}, {"机器码目录", "D:\\机器"}, {"旧的键", "甲"}});
-    ExpectWrittenWithKeys(home / "Vetrix.ini", {{"选用切割机器", "4"},
+    ExpectWrittenWithKeys(home / "Vetrix.ini", how, {{"选用切割机器", "4"},
                                                 {"优化时间限制", "25"},
                                                 {"未知键", "中文值"},
                                                 {"公司网址", "https://岚晶.example/首页"}});
-    ExpectWrittenWithKeys(home / "Lable.ini", {{"纸宽", "215"}, {"纸高", "300"}, {"旧键", "保留"}});
+    ExpectWrittenWithKeys(home / "Lable.ini", how, {{"纸宽", "215"}, {"纸高", "300"}, {"旧键", "保留"}});
   }
 }
 
@@ -332,7 +337,7 @@ std::string Utf16WithBom(std::string_view utf8, bool bigEndian) {
 // Machine.ini as engineers leave it, through the program's start and 退出, twice:
 // the values it holds are in force, what cannot be taken or kept is named, the
 // first exit keeps every line (comments and unknown keys in their meaning) in
-// GB18030, and the second exit writes the same bytes again.
+// the file's encoding, and the second exit writes the same bytes again.
 TEST(SettingsFiles, HandEditedMachineIniIsReadWholeAndRewrittenTheSameTwice) {
   const std::vector<std::string> lines = {"[程序参数]", "; 叶石 片 (B位:)", "直线切割速度=12000", "机器码目录=D:\\机器",
                                           "旧的键=甲 片"};
@@ -429,11 +434,11 @@ TEST(SettingsFiles, HandEditedMachineIniIsReadWholeAndRewrittenTheSameTwice) {
     if (c.kind == Kind::ReadOnly) {
       EXPECT_EQ(first, c.bytes);
     } else {
-      // GB18030 read whole, no byte of it lost or replaced.
-      const std::string text = Gb18030ToUtf8(first);
+      // Read whole in the encoding it came in, no byte of it lost or replaced.
+      const std::vector<std::string> written = DecodeSettingsLines(first);
+      const std::string text = JoinLinesCrlf(written);
       EXPECT_EQ(text.find("\xEF\xBF\xBD"), std::string::npos);
       EXPECT_EQ(text.find('\0'), std::string::npos);
-      const std::vector<std::string> written = SplitLines(text);
       // Every line of the file, in its order, with its meaning; a key is not added twice.
       auto at = written.begin();
       for (const std::string& line : c.meaning) {
@@ -455,7 +460,7 @@ TEST(SettingsFiles, HandEditedMachineIniIsReadWholeAndRewrittenTheSameTwice) {
 // The settings files as hands and terminals leave them, through the start and
 // 退出, twice: each line is read as its writer wrote it or named at start, the
 // values in force are the file's, and the first exit writes every line kept
-// readable in GB18030, the second the same bytes again.
+// as the next start reads it, the second the same bytes again.
 TEST(SettingsFiles, EveryLineIsReadAsWrittenOrNamedAndTheExitKeepsItReadable) {
   auto label = [] {  // the label layout dialog, opened and left (Lable.ini is written as it goes)
     QTest::mouseClick(Forms().DataInput->Control("ToolButton16"), Qt::LeftButton);
@@ -489,6 +494,7 @@ TEST(SettingsFiles, EveryLineIsReadAsWrittenOrNamedAndTheExitKeepsItReadable) {
     std::vector<std::string> written;    // lines of the first exit, in this order
     std::vector<std::string> gone = {};  // lines the first exit leaves out
     bool saidOnce = false;               // what was said is mended by the first exit
+    std::string keptBytes = {};          // bytes the first exit writes back as they were
   };
   auto speed = [](double v) { return [v] { EXPECT_EQ(App().Machine.LineSpeed, v); }; };
   const Case cases[] = {
@@ -502,7 +508,7 @@ TEST(SettingsFiles, EveryLineIsReadAsWrittenOrNamedAndTheExitKeepsItReadable) {
        {"[程序参数]", "; 叶石", "直线切割速度=12000", "机器码目录=D:\\机器"}},
       {"UTF-8 of lines both encodings read, its last character cut off", "Machine.ini",
        cutOff.substr(0, cutOff.size() - 2), speed(12000), {},
-       {"[程序参数]", "; 叶石", "直线切割速度=12000", "; 叶\xEF\xBF\xBD"}},
+       {"[程序参数]", "; 叶石", "直线切割速度=12000"}, {}, false, cutOff.substr(bothWays.size(), cutOff.size() - 2 - bothWays.size()) + "\r\n"},
       {"UTF-8 of gedit, a comment with a sign of GB2312 (±)", "Machine.ini",
        "[程序参数]\n; 宽度 ±0.5\n直线切割速度=12000\n", speed(12000), {},
        {"[程序参数]", "; 宽度 ±0.5", "直线切割速度=12000"}},
@@ -586,9 +592,14 @@ TEST(SettingsFiles, EveryLineIsReadAsWrittenOrNamedAndTheExitKeepsItReadable) {
     ASSERT_TRUE(WriteFileAtomic(file, c.bytes));
     EXPECT_EQ(StartAndExit(f, c.look), c.said);
     const std::string first = *ReadFileBytes(file);
-    const std::string text = Gb18030ToUtf8(first);
-    EXPECT_EQ(Utf8ToGb18030(text), first);  // GB18030 throughout
+    // The lines as the program reads them at its next start.
+    const std::string name = c.file;
+    const std::string text =
+        name == "Machine.ini"  ? TIniFile(file, MachineIniKeys(), MachineIniValueReads).ToText()
+        : name == "Vetrix.ini" ? TIniFile(file, SettingsFileKeys(), SettingsFileValueReads).ToText()
+                               : TIniFile(file, TLabel_Cad::LayoutKeys(), TLabel_Cad::LayoutValueReads).ToText();
     EXPECT_EQ(text.find('\0'), std::string::npos);
+    EXPECT_NE(first.find(c.keptBytes), std::string::npos);
     const std::vector<std::string> lines = SplitLines(text);
     auto at = lines.begin();
     for (const std::string& line : c.written) {

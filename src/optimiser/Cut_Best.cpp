@@ -219,12 +219,11 @@ void TCut_Best::BookPooledSheets() {
   Stocks = rows;
   FillStockTable(R_, Stocks);
   R_.SingleStockKind = count < 2;
-  // A kind the search ran out of is every one of its rows.
+  // A kind the search ran out of is named once, by its first row: all its
+  // rows are the same glass and sheet.
   std::vector<int> shortRows;
   for (const int k : R_.ShortKinds)
-    if (kindOf(k))
-      for (std::size_t i = 0; i < kinds[static_cast<std::size_t>(k)].size(); ++i)
-        shortRows.push_back(firstRow[static_cast<std::size_t>(k)] + static_cast<int>(i));
+    if (kindOf(k)) shortRows.push_back(firstRow[static_cast<std::size_t>(k)]);
   R_.ShortKinds.clear();
   for (const int r : shortRows) NoteShortKind(R_, r);
   for (TSolutionLink* s = GeneticSearch.Results; s; s = s->Next) {

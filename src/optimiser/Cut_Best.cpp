@@ -86,6 +86,12 @@ void TCut_Best::PrepareSheets() {
 void TCut_Best::Execute() {
   PreparePieces();
   PrepareSheets();
+  // The operator's choices follow the rows (their prices and stores); the
+  // search sees the kinds the rows make.
+  const bool singleRow = StockNodeCount(Stocks) < 2;
+  const bool pricesEqual = AllPricesEqual(Stocks);
+  const bool remainder = AnyRemainderStock(Stocks);
+  PoolTwinRows();
   if (resultSide_) resultSide_->ClearResults();
   GeneticSearch.Clear();
   Results = nullptr;
@@ -93,10 +99,9 @@ void TCut_Best::Execute() {
   NewPools();
   GeneticSearch.CutDirection = R_.Settings.CutDirection;
   R_.SingleStockKind = StockNodeCount(Stocks) < 2;
-  if (R_.SingleStockKind) FullOptimisation = false;
+  if (singleRow) FullOptimisation = false;
   GeneticSearch.KeepTen = FullOptimisation;
-  if (R_.SingleStockKind || AllPricesEqual(Stocks)) R_.Settings.CostMode = false;
-  const bool remainder = AnyRemainderStock(Stocks);
+  if (singleRow || pricesEqual) R_.Settings.CostMode = false;
   if (remainder) R_.Settings.LimitedStock = true;
   R_.Settings.RemainderStockUsed = remainder;
   // With one kind the layout is made without the limit, as ever; its sheets
@@ -108,7 +113,125 @@ void TCut_Best::Execute() {
   GeneticSearch.PieceCount = PieceCount;
   GeneticSearch.Run();
   RunTime = GeneticSearch.RunTime;
+  BookPooledSheets();
   ShowResults();
+}
+
+void TCut_Best::PoolTwinRows() {
+  R_.KindRows.clear();
+  // The step-size grid invents its sheets; it has no rows to share out.
+  if (R_.Settings.StepStockMode) return;
+  std::vector<std::vector<TBPeice>> kinds;
+  for (const TBigPeiceRecordNode* s = Stocks; s; s = s->Next) {
+    auto at = std::find_if(kinds.begin(), kinds.end(),
+                           [s](const std::vector<TBPeice>& rows) { return TwinStockRows(rows.front(), *s); });
+    if (at == kinds.end()) kinds.push_back({*s});
+    else at->push_back(*s);
+  }
+  if (std::none_of(kinds.begin(), kinds.end(), [](const std::vector<TBPeice>& rows) { return rows.size() > 1; }))
+    return;
+  TBigPeiceRecordNode* pooled = nullptr;
+  for (std::vector<TBPeice>& rows : kinds) {
+    std::stable_sort(rows.begin(), rows.end(), StockRowTakenBefore);
+    // The kind carries the data of the row taken first and the sheets of all;
+    // it is a remainder-store kind only when every row is.
+    TBigPeiceRecordNode* n = NewStockNode(R_.StockNodePool);
+    static_cast<TBPeice&>(*n) = rows.front();
+    n->Prev = n->Next = nullptr;
+    if (rows.size() > 1) {
+      n->Quantity = 0;
+      n->FromRemainder = true;
+      for (const TBPeice& r : rows) {
+        n->Quantity += std::max(r.Quantity, 0);
+        n->FromRemainder = n->FromRemainder && r.FromRemainder;
+      }
+    }
+    JoinStockLists(pooled, n);
+  }
+  FreeStockNodes(R_.StockNodePool, Stocks);
+  Stocks = pooled;
+  FillStockTable(R_, Stocks);
+  R_.KindRows = std::move(kinds);
+}
+
+void TCut_Best::BookPooledSheets() {
+  if (R_.KindRows.empty()) return;
+  const std::vector<std::vector<TBPeice>> kinds = std::move(R_.KindRows);
+  R_.KindRows.clear();
+  // The rows in kind order, each kind's in the order its sheets are taken.
+  std::vector<int> firstRow;
+  TBigPeiceRecordNode* rows = nullptr;
+  int count = 0;
+  for (const std::vector<TBPeice>& k : kinds) {
+    firstRow.push_back(count);
+    for (const TBPeice& r : k) {
+      TBigPeiceRecordNode* n = NewStockNode(R_.StockNodePool);
+      static_cast<TBPeice&>(*n) = r;
+      n->Prev = n->Next = nullptr;
+      JoinStockLists(rows, n);
+      ++count;
+    }
+  }
+  auto kindOf = [&kinds](int kind) { return kind >= 0 && kind < static_cast<int>(kinds.size()); };
+  for (TSolutionLink* s = GeneticSearch.Results; s; s = s->Next) {
+    // Sheets of a kind are taken from its rows in turn; a group of identical
+    // sheets that spans two rows becomes one group a row.
+    std::vector<std::vector<long long>> left(kinds.size());
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      long long total = 0;
+      for (TBigpeiceLink* l = s->Solution.Sheets; l; l = l->Next)
+        if (l->Sheet->Used && l->Sheet->StockKind == static_cast<int>(k)) total += l->Sheet->IdenticalSheets;
+      left[k] = ShareSheetsOverRows(kinds[k], total);
+    }
+    for (TBigpeiceLink* l = s->Solution.Sheets; l; l = l->Next) {
+      TBigpeice& S = *l->Sheet;
+      if (!kindOf(S.StockKind)) continue;
+      const std::size_t k = static_cast<std::size_t>(S.StockKind);
+      S.StockKind = firstRow[k];
+      if (!S.Used) continue;
+      std::vector<long long>& share = left[k];
+      std::size_t i = 0;
+      while (i + 1 < share.size() && share[i] <= 0) ++i;
+      long long n = S.IdenticalSheets;
+      while (n > share[i] && i + 1 < share.size()) {
+        // This row holds fewer than the group: it takes what it has, the
+        // rest of the group goes on to the next rows.
+        const long long here = share[i];
+        TBigpeiceLink* rest = Bigpeice_Clone(R_, l);
+        S.IdenticalSheets = static_cast<int>(here);
+        S.StockKind = firstRow[k] + static_cast<int>(i);
+        share[i] = 0;
+        n -= here;
+        rest->Sheet->IdenticalSheets = static_cast<int>(n);
+        rest->Prev = l;
+        rest->Next = l->Next;
+        if (l->Next) l->Next->Prev = rest;
+        l->Next = rest;
+        l = rest;
+        ++i;
+        while (i + 1 < share.size() && share[i] <= 0) ++i;
+      }
+      l->Sheet->StockKind = firstRow[k] + static_cast<int>(i);
+      share[i] -= n;
+    }
+  }
+  FreeStockNodes(R_.StockNodePool, Stocks);
+  Stocks = rows;
+  FillStockTable(R_, Stocks);
+  R_.SingleStockKind = count < 2;
+  // A kind the search ran out of is named once, by its first row: all its
+  // rows are the same glass and sheet.
+  std::vector<int> shortRows;
+  for (const int k : R_.ShortKinds)
+    if (kindOf(k)) shortRows.push_back(firstRow[static_cast<std::size_t>(k)]);
+  R_.ShortKinds.clear();
+  for (const int r : shortRows) NoteShortKind(R_, r);
+  for (TSolutionLink* s = GeneticSearch.Results; s; s = s->Next) {
+    for (TBigpeiceLink* l = s->Solution.Sheets; l; l = l->Next)
+      if (l->Sheet->Used) Bigpeice_Compute(R_, *l->Sheet);
+    FreeStockNodes(R_.StockNodePool, s->Solution.StockKinds);
+    Solution_Evaluate(R_, s->Solution);
+  }
 }
 
 namespace {

@@ -60,6 +60,13 @@ class TCut_Best {
   void ClearAll();
   void PreparePieces();
   void PrepareSheets();
+  // Rows of one glass and sheet held in several lots (prices, makers, the
+  // remainder store) become one kind of the search with all their sheets;
+  // RowStocks keeps the rows. Nothing changes where no two rows are alike so.
+  void PoolTwinRows();
+  // After the search: the sheets of each pooled kind go to its rows, cheapest
+  // first, in every kept solution; the stock list and table are the rows again.
+  void BookPooledSheets();
   // The step-size grid between the two largest kinds; the given list goes back to the pool.
   TBigPeiceRecordNode* ExpandStepSizes(TBigPeiceRecordNode* list);
   void ShowResults();

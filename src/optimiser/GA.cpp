@@ -479,6 +479,7 @@ void TGA::StartWorkers() {
     W.RunPieceArea = R_.RunPieceArea;
     W.MinPeiceSide = R_.MinPeiceSide;
     W.SingleStockKind = R_.SingleStockKind;
+    W.KindRows = R_.KindRows;
     W.StopFlag = &P.Stop;
     W.StepCount = &P.Steps;
     W.TimeUpFlag = &P.StopWanted;

@@ -198,6 +198,41 @@ void MarkAllStockAvailable(TRunState& R) {
   for (TBPeice& s : R.StockTable) s.Selected = true;
 }
 
+bool TwinStockRows(const TBPeice& a, const TBPeice& b) {
+  return a.Type == b.Type && a.ThickNess == b.ThickNess && a.SheetLength == b.SheetLength &&
+         a.SheetWidth == b.SheetWidth && a.UsableLength == b.UsableLength && a.UsableWidth == b.UsableWidth &&
+         a.Area == b.Area && a.UsableArea == b.UsableArea && a.Tx1 == b.Tx1 && a.Ty1 == b.Ty1 &&
+         a.Tx2 == b.Tx2 && a.Ty2 == b.Ty2 && a.BreakDistance == b.BreakDistance;
+}
+
+bool StockRowTakenBefore(const TBPeice& a, const TBPeice& b) {
+  if (a.Price != b.Price) return a.Price < b.Price;
+  if (a.FromRemainder != b.FromRemainder) return a.FromRemainder;
+  if (a.Quantity != b.Quantity) return a.Quantity < b.Quantity;
+  if (a.Factory != b.Factory) return a.Factory < b.Factory;
+  if (a.Position != b.Position) return a.Position < b.Position;
+  if (a.PalCode != b.PalCode) return a.PalCode < b.PalCode;
+  if (a.Description != b.Description) return a.Description < b.Description;
+  if (a.Extra1 != b.Extra1) return a.Extra1 < b.Extra1;
+  return a.Extra2 < b.Extra2;
+}
+
+std::vector<long long> ShareSheetsOverRows(const std::vector<TBPeice>& rows, long long sheets) {
+  std::vector<long long> taken(rows.size(), 0);
+  if (rows.empty()) return taken;
+  for (std::size_t i = 0; i < rows.size() && sheets > 0; ++i) {
+    const long long take = std::min<long long>(sheets, std::max(rows[i].Quantity, 0));
+    taken[i] = take;
+    sheets -= take;
+  }
+  if (sheets > 0) {
+    std::size_t over = 0;
+    while (over < rows.size() && rows[over].FromRemainder) ++over;
+    taken[over < rows.size() ? over : 0] += sheets;
+  }
+  return taken;
+}
+
 bool SamePeiceKind(const TRunState& R, int a, int b) {
   if (a < 0 || a > R.PageLast || a >= static_cast<int>(R.PagePeiceTable.size())) return false;
   if (b < 0 || b >= static_cast<int>(R.PeiceTable.size())) return false;

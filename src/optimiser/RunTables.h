@@ -86,6 +86,11 @@ struct TRunState {
   std::vector<TPeice> PagePeiceTable;     // the pieces of the result on display
   std::vector<TBPeice> StockTable;        // the run's stock kinds
   std::vector<TBPeice> PageStockTable;    // the stock kinds of the result on display
+  // While the search runs on kinds that stand for several rows of the order's
+  // stock (one glass and sheet held in several lots): the rows of each kind of
+  // StockTable, in the order their sheets are taken. Empty when every kind is
+  // one row.
+  std::vector<std::vector<TBPeice>> KindRows;
   std::vector<TArrangeNo_Type> Population;  // piece orders of the running search
   std::vector<TPieceHot> PieceHot;        // hot copy of PeiceTable for the sheet fill
   int RunLast = -1;                       // last index of PeiceTable
@@ -187,6 +192,19 @@ bool AnyRemainderKind(const TRunState& R);
 // Adds a stock kind to ShortKinds (kept ascending, each once).
 void NoteShortKind(TRunState& R, int kind);
 void MarkAllStockAvailable(TRunState& R);
+
+// Two rows of the order's stock hold the same glass in the same sheet, as a
+// layout uses it (type, thickness, sizes, trims as laid; the break-apart
+// distance): they differ at most in price, maker, store position or store.
+bool TwinStockRows(const TBPeice& a, const TBPeice& b);
+// The order twin rows give their sheets in: the cheaper first; at one price
+// the remainder store's, then the row of fewer sheets, then by maker, store
+// position and codes, so that the order of the rows as listed never matters.
+bool StockRowTakenBefore(const TBPeice& a, const TBPeice& b);
+// How `sheets` sheets of one glass are taken from its rows (in taking order):
+// each row up to its count, then whatever is beyond all counts from the first
+// row that is not from the remainder store (the first row when all are).
+std::vector<long long> ShareSheetsOverRows(const std::vector<TBPeice>& rows, long long sheets);
 bool SamePeiceKind(const TRunState& R, int pageIndex, int runIndex);
 void RefreshPeiceFromPageTable(const TRunState& R, TPeice& p);
 void RefreshPeicesFromPageTable(const TRunState& R, TpeiceNode* head);

@@ -72,6 +72,10 @@ void Solution_Evaluate(TRunState& R, TSolution& S) {
   S.PieceArea = S.SheetArea = S.Cost = 0;
   S.PatternCount = S.SheetTotal = 0;
   S.Sheets = Bigpeice_SortByStockKind(S.Sheets, Bigpeice_BestStockKind(R, S.Sheets));
+  // A kind standing for several rows is paid row by row, in the order its
+  // sheets are taken from them.
+  const bool pooled = !R.KindRows.empty();
+  std::vector<long long> pooledSheets(pooled ? R.KindRows.size() : 0, 0);
   for (TBigpeiceLink* l = S.Sheets; l; l = l->Next) {
     const TBigpeice& sh = *l->Sheet;
     const bool validKind = sh.StockKind >= 0 && sh.StockKind < static_cast<int>(R.StockTable.size());
@@ -85,9 +89,18 @@ void Solution_Evaluate(TRunState& R, TSolution& S) {
       const double stockArea = n * kindArea;
       S.SheetArea += stockArea;
       S.PieceArea += n * sh.UsedArea;
-      S.Cost += stockArea * kindPrice;
+      const std::size_t k = static_cast<std::size_t>(sh.StockKind);
+      if (validKind && k < pooledSheets.size() && R.KindRows[k].size() > 1) pooledSheets[k] += n;
+      else S.Cost += stockArea * kindPrice;
     }
     if (!l->Next || !l->Next->Sheet->Used) S.LastSheetRatio = kindArea > 0 ? sh.UsedArea / kindArea : 0.0;
+  }
+  for (std::size_t k = 0; k < pooledSheets.size(); ++k) {
+    if (pooledSheets[k] == 0) continue;
+    const std::vector<TBPeice>& rows = R.KindRows[k];
+    const std::vector<long long> taken = ShareSheetsOverRows(rows, pooledSheets[k]);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      S.Cost += static_cast<double>(taken[i]) * rows[i].Area * RunPrice(rows[i].Price);
   }
   S.Utilisation = S.SheetArea > 0 ? S.PieceArea / S.SheetArea : 0.0;
   S.Cost = S.Cost / 1000000.0;

@@ -65,6 +65,15 @@ void TGraph_Control::CountSheetUse(TBigpeiceLink* list) {
 void TGraph_Control::AddStockUse(int kind, int count) {
   const TBPeice* k = KindOf(app_.Run, kind);
   if (!k) return;
+  // The sheet's kind is its row of the stock list: rows alike but for their
+  // price are told apart by where they stand.
+  TBigPeiceRecordNode* row = RunStock;
+  for (int i = 0; row && i < kind; ++i) row = row->Next;
+  if (row && TwinStockRows(*row, *k) && row->Price == k->Price && row->Factory == k->Factory &&
+      row->FromRemainder == k->FromRemainder) {
+    row->Used += count;
+    return;
+  }
   for (TBigPeiceRecordNode* e = RunStock; e; e = e->Next) {
     if (e->Type != k->Type || e->ThickNess != k->ThickNess || e->BreakDistance != k->BreakDistance) continue;
     // The run keeps kinds of another maker or store apart; so does the count, which

@@ -424,27 +424,33 @@ void TStock_Deduction::Deduct(TDataSet& t, TBigPeiceRecordNode* list, bool fromR
     if (wanted <= 0 || e->FromRemainder != fromRemainder) continue;
     int a = wanted;
     bool matched = false;
-    for (t.First(); !t.Eof() && a > 0; t.Next()) {
-      const double L = t.AsFloat("Length"), W = t.AsFloat("Width");
-      if (L <= 0 || W <= 0 || !RowHoldsKind(t, *e)) continue;
-      matched = true;
-      const int q = std::max(t.AsInteger("Quantity"), 0);
-      const int left = std::max(q - a, 0);
-      t.Edit();
-      t.SetInteger("Quantity", left);
-      // The row's totals follow its new count.
-      SetStoreFigures(t, L, W, left);
-      if (!t.Post()) {
-        ReportWriteFailure(t);
-        t.Cancel();
-        if (gatherFailure_) {
-          t.First();
-          return;
+    // The sheets come from the store's rows at the entry's price first (the
+    // lot the entry was taken from, where one glass is held at two prices),
+    // then from the other rows of the glass.
+    for (int pass = 0; pass < 2 && a > 0; ++pass) {
+      for (t.First(); !t.Eof() && a > 0; t.Next()) {
+        const double L = t.AsFloat("Length"), W = t.AsFloat("Width");
+        if (L <= 0 || W <= 0 || !RowHoldsKind(t, *e)) continue;
+        if ((t.AsFloat("Price") == e->Price) != (pass == 0)) continue;
+        matched = true;
+        const int q = std::max(t.AsInteger("Quantity"), 0);
+        const int left = std::max(q - a, 0);
+        t.Edit();
+        t.SetInteger("Quantity", left);
+        // The row's totals follow its new count.
+        SetStoreFigures(t, L, W, left);
+        if (!t.Post()) {
+          ReportWriteFailure(t);
+          t.Cancel();
+          if (gatherFailure_) {
+            t.First();
+            return;
+          }
+          continue;
         }
-        continue;
+        if (left != q) StoreChanged = true;
+        a = q < a ? a - q : 0;
       }
-      if (left != q) StoreChanged = true;
-      a = q < a ? a - q : 0;
     }
     if (index < taken_.size()) taken_[index] += wanted - a;
     // What the store could not cover is reported with its reason, not

@@ -42,6 +42,8 @@ Fields Sheet(const char* type, const char* factory, double thick, double length,
           {"Quantity", std::int64_t{quantity}}, {"Price", price}};
 }
 
+TStock_Deduction& booking(ResultRun& r) { return *r.control->StockBooking; }
+
 // Quantity of every row in number order ("-" for an empty one).
 std::vector<std::string> Quantities(TDataSet& t) {
   auto c = t.Clone();
@@ -713,6 +715,76 @@ TEST_F(StockDeductionTest, SheetsOfTwoMakersAreBookedAgainstTheirOwnRows) {
   ASSERT_GT(perSheet, 0);
   EXPECT_EQ(perMaker["甲"], usedA * perSheet);
   EXPECT_EQ(perMaker["乙"], usedB * perSheet);
+}
+
+// One glass of one maker held in two lots at two prices, in the store and in
+// the order's stock alike. Laid out by the search, the cheaper lot's sheets
+// are used first; the summary's table books each row's sheets at its price
+// and the booking takes them off the store row of that lot, whichever row
+// is listed first in the order and in the store.
+TEST(StockDeductionTwinRows, EachLotIsBookedAtItsPriceAgainstItsOwnStoreRow) {
+  for (const bool cheapFirst : {true, false}) {
+    SCOPED_TRACE(cheapFirst ? "the cheaper lot listed first" : "the cheaper lot listed last");
+    ResultRun r;
+    r.app.Language.LoadLines({"*770*TDataInput.AllText*全部*全部*All*"});
+    r.app.Use_Module = std::make_unique<TUse_Module>(r.app);
+    ASSERT_TRUE(r.app.Use_Module->DataModuleCreate(r.folder.path()));
+    TUse_Module* m = r.app.Use_Module.get();
+    TRunState& R = r.app.Run;
+    for (int no = 1; no <= 5; ++no) {
+      TpeiceNode* n = NewPeiceNode();
+      n->No = no;
+      n->LayoutLength = n->Length = 400;
+      n->LayoutWidth = n->Width = 90;
+      n->LayoutArea = n->NetArea = 400 * 90;
+      n->Quantity = 1;
+      JoinPeiceLists(r.pieces, n);
+    }
+    const std::pair<double, int> dear{100, 10}, cheap{80, 2};
+    TDataSet& w = m->ADOWareHouseTable;
+    for (const auto& [price, count] : cheapFirst ? std::vector{cheap, dear} : std::vector{dear, cheap}) {
+      TBigPeiceRecordNode* n = NewStockNode(R.StockNodePool);
+      ClearStockNode(n);
+      n->SheetLength = n->UsableLength = 500;
+      n->SheetWidth = n->UsableWidth = 100;
+      n->Area = n->UsableArea = 500 * 100;
+      n->Quantity = count;
+      n->Price = price;
+      n->Type = "F";
+      n->Factory = "甲";
+      n->ThickNess = 6;
+      JoinStockLists(r.stocks, n);
+      AddRow(w, Sheet("F", "甲", 6, 500, 100, 0, 0, 0, 0, count, price));
+    }
+    r.cut = std::make_unique<TCut_Best>(R, &r.services);
+    r.control->ConnectRunDriver(*r.cut);
+    TRunOrderData order;
+    order.OrderName = "订单A";
+    order.WorkSheetFile = r.workSheet;
+    order.TimeLimit = 1.0;
+    TRunSettings settings;
+    settings.QualityLevel = 1;
+    r.cut->Run(r.pieces, r.stocks, order, settings);
+    TGraph_Control& c = *r.control;
+    ASSERT_NE(c.Solutions, nullptr);
+    ASSERT_EQ(c.SheetCount, 5);
+
+    // The summary's table: two rows, the cheaper lot's two sheets and three of the dearer.
+    std::map<double, int> used;
+    double money = 0;
+    for (const TBigPeiceRecordNode* e = c.RunStock; e; e = e->Next) {
+      used[e->Price] += e->Used;
+      money += e->UsedMoney;
+    }
+    EXPECT_EQ(used, (std::map<double, int>{{80, 2}, {100, 3}}));
+    EXPECT_NEAR(money, c.Money, 1e-9);
+    EXPECT_NEAR(c.Money, 0.05 * (2 * 80 + 3 * 100), 1e-9);
+
+    EXPECT_TRUE(booking(r).DeductCommand());
+    EXPECT_TRUE(booking(r).Shortfalls.empty());
+    EXPECT_TRUE(r.services.Messages().empty()) << r.services.LastMessage();
+    EXPECT_EQ(Quantities(w), cheapFirst ? (std::vector<std::string>{"0", "7"}) : (std::vector<std::string>{"7", "0"}));
+  }
 }
 
 TEST_F(StockDeductionTest, RemaindersReachTheMinimumsEitherWayRoundLargerSideFirst) {

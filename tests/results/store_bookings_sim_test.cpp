@@ -19,6 +19,7 @@
 #include <deque>
 #include <future>
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "orderdata/Tables.h"
 #include "orderdata/Use_Module.h"
 #include "platform/Database.h"
+#include "platform/NumberText.h"
 #include "platform/TextFile.h"
 #include "results/Result_File.h"
 #include "results/ResultRun.h"
@@ -90,14 +92,25 @@ class OperatorAnswers : public FakeServices {
 // way round and its sheets at another price and count in the work sheet.
 // And A with its first row entered as two rows of half the count, and A with
 // its sheets in two rows of one kind (two deliveries at other prices).
+// One row of the order's stock of the sheet 1000 x 700 (the glass the store holds).
+struct SheetRow {
+  double price;
+  int count;
+  bool remainder = false;  // a sheet from the remainder store
+};
+// And A laid out by the search on its sheet held in three rows (three lots at
+// other prices), and C: A's pieces with one lot of the sheet in the remainder
+// store (another stock kind as entered: another cutting); their rows are
+// listed in an order the day draws.
 struct OrderContent {
   std::vector<testresult::Line> lines;
   bool turn = true;  // the pieces may be turned
-  int cutting = 0;   // the cutting it is: A (0) or B (1)
+  int cutting = 0;   // the cutting it is: A (0), B (1) or C (2)
   int sheets = 100;  // the stock row's count and price
   double price = 100;
   std::vector<testresult::Line> entered = {};  // the rows as entered, when not `lines`
   bool twoDeliveries = false;  // a second stock row of the same kind
+  std::vector<SheetRow> rows = {};  // rows of one sheet laid out by the search, when any
 };
 const OrderContent kOrders[] = {
     {{{400, 300, 24}, {700, 500, 2}}},
@@ -106,11 +119,18 @@ const OrderContent kOrders[] = {
     {{{700, 500, 2}, {400, 300, 24}}, true, 0, 40, 125},
     {{{400, 300, 24}, {700, 500, 2}}, true, 0, 100, 100, {{400, 300, 12}, {700, 500, 2}, {400, 300, 12}}},
     {{{400, 300, 24}, {700, 500, 2}}, true, 0, 3, 100, {}, true},
+    {{{400, 300, 24}, {700, 500, 2}}, true, 0, 0, 0, {}, false, {{100, 4}, {90, 3}, {120, 100}}},
+    {{{400, 300, 24}, {700, 500, 2}}, true, 2, 0, 0, {}, false, {{100, 100}, {90, 2}, {50, 1, true}}},
 };
 const char* const kContentNotes[] = {"", "", " (pieces not turned)",
                                      " (rows the other way round, sheets at another price and count)",
                                      " (its first row entered as two rows)",
-                                     " (its sheets in two rows of one kind at other prices)"};
+                                     " (its sheets in two rows of one kind at other prices)",
+                                     " (laid out by the search on three lots of its sheet: 4 at 100, 3 at 90, 100 at 120)",
+                                     " (laid out by the search on 100 sheets at 100, 2 at 90 and 1 at 50 from the "
+                                     "remainder store)"};
+constexpr int kContents = static_cast<int>(std::size(kOrders));
+const char* const kOrderNames[] = {"订单A", "订单A(返单)"};
 const char* const kSheetNames[] = {"订单A.wst", "订单A_改.wst", "备份/订单A.wst"};
 
 enum class Kind {
@@ -137,7 +157,26 @@ struct Action {
   int file = 0;     // for Open / CopyResult: which result file (modulo those there)
   bool again = false;  // the operator's answer about an earlier booking
   int kill = 0;     // for kills: where it dies
+  int name = 0;     // for Run: the order's name (kOrderNames)
+  int rowOrder = 0; // for Run: the order its sheet rows are listed in (a permutation's number)
 };
+
+// The content's sheet rows in the order of permutation `a.rowOrder`.
+std::vector<SheetRow> ListedRows(const Action& a) {
+  std::vector<SheetRow> rows = kOrders[a.content].rows;
+  std::vector<int> order(rows.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  for (int i = 0; i < a.rowOrder; ++i) std::next_permutation(order.begin(), order.end());
+  std::vector<SheetRow> listed;
+  for (const int i : order) listed.push_back(rows[static_cast<std::size_t>(i)]);
+  return listed;
+}
+
+std::string RowOrderText(const Action& a) {
+  std::string t = ", rows listed";
+  for (const SheetRow& r : ListedRows(a)) t += " " + std::to_string(r.count) + "@" + FloatToText(r.price);
+  return t;
+}
 
 std::string Describe(const Action& a) {
   const std::string p = "program " + std::to_string(a.program + 1) + ": ";
@@ -145,8 +184,8 @@ std::string Describe(const Action& a) {
   switch (a.kind) {
     case Kind::Run:
       return p + "runs order content " + std::string(1, static_cast<char>('A' + kOrders[a.content].cutting)) +
-             kContentNotes[a.content] + " saved as " + kSheetNames[a.sheet] +
-             " the next day";
+             kContentNotes[a.content] + (kOrders[a.content].rows.empty() ? "" : RowOrderText(a)) + " named " +
+             kOrderNames[a.name] + " saved as " + kSheetNames[a.sheet] + " the next day";
     case Kind::ShowOther: return p + "shows the other solution";
     case Kind::SaveResult: return p + "保存 the result";
     case Kind::SaveResultAs: return p + "另存为 the result in the same folder";
@@ -178,11 +217,13 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>&) {
   Action a;
   a.kind = kinds[pick(static_cast<int>(std::size(kinds)))];
   a.program = pick(2);
-  a.content = pick(4) == 0 ? 1 : (pick(3) == 0 ? 2 + pick(4) : 0);
+  a.content = pick(4) == 0 ? 1 : (pick(3) == 0 ? 2 + pick(kContents - 2) : 0);
   a.sheet = pick(3);
   a.file = pick(8);
   a.again = pick(3) == 0;
   a.kill = pick(2);
+  a.name = pick(3) == 0 ? 1 : 0;
+  a.rowOrder = pick(6);
   return a;
 }
 
@@ -201,6 +242,7 @@ struct Program {
   bool ok = false;
   int content = -1;  // the order content on show (-1: none)
   bool shown = false;
+  bool bySearch = false;  // what is on show was laid out by the search
 };
 
 // The world of one sequence.
@@ -225,12 +267,13 @@ class World {
       case Kind::ShowOther:
         if (p.shown) p.run->control->NextSolution();
         if (p.shown && !p.run->control->CurrentSolution) p.run->control->FirstSolution();
+        if (p.shown && p.bySearch) return PagesAgree(p);
         return std::nullopt;
       case Kind::SaveResult:
         if (p.shown) {
           p.run->control->ResultFileIO->Save();
           const std::string& to = p.run->control->ResultFileIO->ShownFile();
-          if (!to.empty()) files[to] = p.content;
+          if (!to.empty()) Keep(to, p.content, p.bySearch);
         }
         return std::nullopt;
       case Kind::SaveResultAs: {
@@ -239,7 +282,7 @@ class World {
         p.answers.fileAnswers = {to.string()};
         p.run->control->ResultFileIO->SaveAs();
         p.answers.fileAnswers.clear();
-        if (std::filesystem::exists(to)) files[to.string()] = p.content;
+        if (std::filesystem::exists(to)) Keep(to.string(), p.content, p.bySearch);
         return std::nullopt;
       }
       case Kind::CopyResult: {
@@ -247,7 +290,7 @@ class World {
         auto it = std::next(files.begin(), a.file % static_cast<int>(files.size()));
         const std::filesystem::path to = folder.path() / ("副本" + std::to_string(++names) + ".ort");
         std::filesystem::copy_file(it->first, to);
-        files[to.string()] = it->second;
+        Keep(to.string(), it->second, searchFiles.count(it->first) > 0);
         return std::nullopt;
       }
       case Kind::Open: {
@@ -256,6 +299,8 @@ class World {
         if (p.run->control->ResultFileIO->LoadResultFile(it->first)) {
           p.content = it->second;
           p.shown = true;
+          p.bySearch = searchFiles.count(it->first) > 0;
+          if (p.bySearch) return PagesAgree(p);
         }
         return std::nullopt;
       }
@@ -332,12 +377,14 @@ class World {
     p.answers.clock = 46000 + day;
     r.workSheet = (folder.path() / kSheetNames[a.sheet]).string();
     const std::string sheetPath = r.workSheet;
-    r.control->RunDriver = [&r, sheetPath] {
-      return TRunHandOff{r.pieces, r.inputPieces, r.stocks, r.inputStocks, sheetPath, "订单A", "", 46000.0, 0.01};
+    const std::string name = kOrderNames[a.name];
+    r.control->RunDriver = [&r, sheetPath, name] {
+      return TRunHandOff{r.pieces, r.inputPieces, r.stocks, r.inputStocks, sheetPath, name, "", 46000.0, 0.01};
     };
     // The work sheet is saved before the run, as the save reminder does.
-    WriteFileAtomic(sheetPath, "订单A\r\n");
+    WriteFileAtomic(sheetPath, name + "\r\n");
     const OrderContent& order = kOrders[a.content];
+    if (!order.rows.empty()) return RunBySearch(a, p, sheetPath, name);
     std::vector<testresult::Stock> stock = {{1000, 700, order.sheets, 0, 0, 0, 0, "F", order.price, 5}};
     if (order.twoDeliveries) stock.push_back({1000, 700, 100, 0, 0, 0, 0, "F", 90, 5});
     r.Order(order.lines, order.entered, stock);
@@ -356,7 +403,86 @@ class World {
     r.control->ShowResults(r.solutions);
     p.content = order.cutting;
     p.shown = r.control->CurrentSolution != nullptr;
-    if (std::filesystem::exists(r.control->ResultFile)) files[r.control->ResultFile] = order.cutting;
+    p.bySearch = false;
+    if (std::filesystem::exists(r.control->ResultFile)) Keep(r.control->ResultFile, order.cutting, false);
+    return std::nullopt;
+  }
+
+  void Keep(const std::string& file, int content, bool bySearch) {
+    files[file] = content;
+    if (bySearch) searchFiles.insert(file);
+    else searchFiles.erase(file);
+  }
+
+  // The order's sheet held in several rows, laid out by the search as a run
+  // from the window does; the result window shows its solutions.
+  std::optional<std::string> RunBySearch(const Action& a, Program& p, const std::string& sheetPath,
+                                         const std::string& name) {
+    ResultRun& r = *p.run;
+    const OrderContent& order = kOrders[a.content];
+    const std::vector<SheetRow> rows = ListedRows(a);
+    std::vector<testresult::Stock> stock;
+    for (const SheetRow& row : rows) stock.push_back({1000, 700, row.count, 0, 0, 0, 0, "F", row.price, 5});
+    r.Order(order.lines, order.entered, stock);
+    for (TBigPeiceRecordNode* list : {r.stocks, r.inputStocks})
+      for (TBigPeiceRecordNode* n = list; n; n = n->Next)
+        for (const SheetRow& row : rows)
+          if (n->Price == row.price) n->FromRemainder = row.remainder;
+    r.cut = std::make_unique<TCut_Best>(r.app.Run, &p.answers);
+    r.control->ConnectRunDriver(*r.cut);
+    TRunOrderData run;
+    run.OrderName = name;
+    run.WorkSheetFile = sheetPath;
+    run.WorkDate = 46000.0;
+    run.TimeLimit = 1.0;
+    run.FullOptimisation = true;
+    TRunSettings settings;
+    settings.QualityLevel = 1;
+    r.control->StoreRemainMinLength = 150;
+    r.control->StoreRemainMinWidth = 90;
+    r.cut->Run(r.pieces, r.stocks, run, settings);
+    p.content = order.cutting;
+    p.shown = r.control->CurrentSolution != nullptr;
+    p.bySearch = true;
+    if (!p.shown) return "the search laid out no solution";
+    if (std::filesystem::exists(r.control->ResultFile)) Keep(r.control->ResultFile, order.cutting, true);
+    return PagesAgree(p);
+  }
+
+  // The solution on show takes each row's sheets within its count, cheaper
+  // rows (then the remainder store's) first, and the summary's table books
+  // them under those rows at their prices, adding up to the page's money.
+  static std::optional<std::string> PagesAgree(Program& p) {
+    TGraph_Control& c = *p.run->control;
+    if (!c.CurrentSolution) return std::nullopt;
+    std::map<int, int> sheets;
+    for (const TBigpeiceLink* l = c.CurrentSolution->Solution.Sheets; l; l = l->Next)
+      if (l->Sheet->Used) sheets[l->Sheet->StockKind] += l->Sheet->IdenticalSheets;
+    std::vector<const TBigPeiceRecordNode*> rows;
+    double money = 0;
+    int index = 0;
+    for (const TBigPeiceRecordNode* e = c.RunStock; e; e = e->Next, ++index) {
+      const int n = sheets.count(index) ? sheets[index] : 0;
+      if (e->Used != n)
+        return "the summary books " + std::to_string(e->Used) + " sheets at " + FloatToText(e->Price) +
+               " where the layout cuts " + std::to_string(n);
+      money += e->UsedMoney;
+      rows.push_back(e);
+    }
+    if (std::fabs(money - c.Money) > 1e-6)
+      return "the summary's rows come to " + FloatToText(money) + ", its total says " + FloatToText(c.Money);
+    std::stable_sort(rows.begin(), rows.end(), [](const TBigPeiceRecordNode* x, const TBigPeiceRecordNode* y) {
+      return x->Price != y->Price ? x->Price < y->Price : x->FromRemainder && !y->FromRemainder;
+    });
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i]->Used > rows[i]->Quantity)
+        return "the row at " + FloatToText(rows[i]->Price) + " is cut " + std::to_string(rows[i]->Used) +
+               " times, it holds " + std::to_string(rows[i]->Quantity);
+      for (std::size_t j = i + 1; j < rows.size() && rows[i]->Used < rows[i]->Quantity; ++j)
+        if (rows[j]->Used > 0)
+          return "the row at " + FloatToText(rows[j]->Price) + " is cut while the one at " +
+                 FloatToText(rows[i]->Price) + " has sheets left";
+    }
     return std::nullopt;
   }
 
@@ -398,8 +524,32 @@ class World {
   std::optional<std::string> Command(const Action& a, bool book) {
     Program& p = *programs[a.program];
     if (!p.shown) return std::nullopt;
+    const std::int64_t before = Taken();
+    const std::int64_t rows = Rows(TBookingRegister::kStockBooked);
     Do(p, book, a.again);
+    // A booking takes from the stock store what the pages book under its
+    // rows (the store holds plenty of the sheet; the remainder store none).
+    if (book && p.bySearch && Rows(TBookingRegister::kStockBooked) > rows) {
+      std::int64_t plain = 0;
+      for (const TBigPeiceRecordNode* e = p.run->control->RunStock; e; e = e->Next)
+        if (!e->FromRemainder) plain += e->Used;
+      if (Taken() - before != plain)
+        return "the booking took " + std::to_string(Taken() - before) + " sheets, the pages book " +
+               std::to_string(plain) + " from the stock store";
+    }
     return std::nullopt;
+  }
+
+  std::int64_t Taken() {
+    TDatabase db;
+    db.Open(TUse_Module::DatabaseFile(folder.path()), false);
+    std::vector<std::vector<TSqlValue>> rows;
+    db.Query("SELECT total(\"Taken\") FROM \"Booking\" WHERE \"Action\" = 1", {}, rows);
+    if (rows.empty()) return 0;
+    const TSqlValue& v = rows[0][0];
+    return std::holds_alternative<std::int64_t>(v) ? std::get<std::int64_t>(v)
+           : std::holds_alternative<double>(v)     ? static_cast<std::int64_t>(std::get<double>(v))
+                                                   : 0;
   }
 
   // The first program's question is open while the second books, then it is answered.
@@ -461,6 +611,7 @@ class World {
   test::TempFolder folder;
   std::unique_ptr<Program> programs[2];
   std::map<std::string, int> files;  // result files and the order content they hold
+  std::set<std::string> searchFiles;  // those of them laid out by the search
   std::map<int, int> bookings, confirmedBookings, storings, confirmedStorings;
   std::int64_t counted = 0;  // register rows counted for a command so far
   int day = 0, names = 0;

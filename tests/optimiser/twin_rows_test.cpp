@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "RunDriver.h"
+#include "common/LayoutChecker.h"
+#include "optimiser/Cut_Best.h"
+#include "platform/NumberText.h"
+
+// One glass held in several rows of the order's stock: the same sheet bought
+// in lots at other prices, or one lot in the remainder store. Every order
+// comes with a layout made by hand that the checker accepts and that needs
+// the rows of a size together; the run must find a layout within the rows'
+// counts, take the cheaper rows first, and come to the same sheets and money
+// whatever order the rows are listed in.
+
+namespace vetrix {
+namespace {
+
+using testrun::Piece;
+using testrun::Stock;
+
+// A row as the tests name it: size, price and store, which tell it apart.
+using RowKey = std::tuple<double, double, double, bool>;
+RowKey KeyOf(const Stock& s) { return {s.length, s.width, s.price, s.remainder}; }
+RowKey KeyOf(const TBPeice& k) { return {k.SheetLength, k.SheetWidth, k.Price, k.FromRemainder}; }
+std::string Name(const RowKey& k) {
+  return FloatToText(std::get<0>(k)) + "x" + FloatToText(std::get<1>(k)) + " at " + FloatToText(std::get<2>(k)) +
+         (std::get<3>(k) ? " (remainder store)" : "");
+}
+
+check::Sheet HandSheet(double length, double width, int kind) {
+  check::Sheet s;
+  s.length = length;
+  s.width = width;
+  s.kind = kind;
+  return s;
+}
+
+// An order laid out first by hand: pieces stacked in strips of one kind each
+// onto sheets of two sizes, then the sheets of each size split over rows.
+struct TwinOrder {
+  std::vector<Piece> pieces;
+  std::vector<Stock> rows;
+  std::vector<check::Sheet> hand;  // kinds are row indices
+};
+
+struct Size {
+  double length, width;
+};
+constexpr Size kLarge{6000, 3210}, kSmall{2440, 1830};
+
+// `split(size, sheets)`: the rows (count, price, remainder) the witness's
+// sheets of a size are held in, in listed order; their counts add up to the
+// sheets the witness uses.
+struct RowShare {
+  int count;
+  double price;
+  bool remainder = false;
+};
+template <class Split>
+TwinOrder MakeTwinOrder(unsigned seed, Split split) {
+  auto next = [&seed](int lo, int hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + static_cast<int>((seed >> 16) % static_cast<unsigned>(hi - lo + 1));
+  };
+  TwinOrder m;
+  std::vector<check::Sheet> sheets[2];
+  const Size sizes[2] = {kLarge, kSmall};
+  for (int z = 0; z < 2; ++z) {
+    const Size& s = sizes[z];
+    const int kinds = next(2, 3);
+    check::Sheet sheet = HandSheet(s.length, s.width, z);
+    double depth = 0;
+    int strip = 0;
+    // Enough strips for at least three sheets of the large size, two of the small.
+    for (int k = 0; k < kinds || sheets[z].size() < static_cast<std::size_t>(z == 0 ? 2 : 1); ++k) {
+      const double length = z == 0 ? next(150, 300) * 10 : next(60, 120) * 10;
+      const double width = z == 0 ? next(60, 160) * 10 : next(40, 90) * 10;
+      const int across = static_cast<int>(s.length / length);
+      const int quantity = next(across, 4 * across);
+      m.pieces.push_back({length, width, quantity});
+      const int piece = static_cast<int>(m.pieces.size()) - 1;
+      for (int left = quantity; left > 0;) {
+        const int n = std::min(across, left);
+        if (depth + width > s.width) {
+          sheets[z].push_back(sheet);
+          sheet = HandSheet(s.length, s.width, z);
+          depth = 0;
+          strip = 0;
+        }
+        sheet.blocks.push_back({strip++, piece, 0, depth, n * length, depth + width, length, width, n});
+        depth += width;
+        left -= n;
+      }
+    }
+    sheets[z].push_back(sheet);
+  }
+  // The rows of each size, and the witness's sheets given to them in turn.
+  for (int z = 0; z < 2; ++z) {
+    const std::vector<RowShare> shares = split(z, static_cast<int>(sheets[z].size()));
+    std::size_t at = 0;
+    for (const RowShare& r : shares) {
+      const int row = static_cast<int>(m.rows.size());
+      m.rows.push_back({sizes[z].length, sizes[z].width, r.count, r.price, "F", r.remainder});
+      for (int i = 0; i < r.count && at < sheets[z].size(); ++i, ++at) {
+        m.hand.push_back(sheets[z][at]);
+        m.hand.back().kind = row;
+      }
+    }
+  }
+  return m;
+}
+
+// The large sheets in two rows (one sheet at 76.75, the others at 95), the
+// small ones in two (one at 60, the others at 120.41).
+TwinOrder TwoRowsEach(unsigned seed) {
+  return MakeTwinOrder(seed, [](int z, int sheets) {
+    return z == 0 ? std::vector<RowShare>{{1, 76.75}, {sheets - 1, 95}}
+                  : std::vector<RowShare>{{1, 60}, {sheets - 1, 120.41}};
+  });
+}
+// The large sheets in three rows, one of them a sheet of the remainder store.
+TwinOrder ThreeRowsOneInTheStore(unsigned seed) {
+  return MakeTwinOrder(seed, [](int z, int sheets) {
+    return z == 0 ? std::vector<RowShare>{{1, 95}, {sheets - 2, 76.75}, {1, 50, true}}
+                  : std::vector<RowShare>{{sheets, 60}};
+  });
+}
+
+void ExpectWitnessSound(const TwinOrder& m) {
+  std::vector<check::Piece> kinds;
+  for (const Piece& p : m.pieces) kinds.push_back({p.length, p.width, true});
+  for (const check::Sheet& s : m.hand)
+    for (const std::string& f : check::CheckSheet(s, kinds, 0)) ADD_FAILURE() << "hand layout: " << f;
+  const auto counts = check::CountPieces(m.hand);
+  for (std::size_t i = 0; i < m.pieces.size(); ++i)
+    EXPECT_EQ(counts.count(static_cast<int>(i)) ? counts.at(static_cast<int>(i)) : 0, m.pieces[i].quantity);
+  std::map<int, int> held;
+  for (std::size_t k = 0; k < m.rows.size(); ++k) held[static_cast<int>(k)] = m.rows[k].quantity;
+  for (const std::string& f : check::CheckStockCounts(m.hand, held)) ADD_FAILURE() << "hand layout: " << f;
+}
+
+// What a run came to: sheets of every row, and the layout sheet by sheet
+// (row, copies, area used), as the rows are named whatever their order.
+struct Outcome {
+  std::map<RowKey, int> used;
+  std::vector<std::tuple<RowKey, int, double>> sheets;
+  double cost = 0;
+  bool operator==(const Outcome&) const = default;
+};
+
+// Runs the order on the rows in the given order and checks the best
+// solution: sound sheets, the whole order, no row cut past its count while a
+// row of the same sheet has sheets left (and none at all with the limit on),
+// dearer rows only once the cheaper ones are used up.
+Outcome RunAndCheck(const TwinOrder& m, const std::vector<std::size_t>& order, bool limited, int threads,
+                    bool costMode = false, int level = 2) {
+  std::vector<Stock> rows;
+  for (std::size_t i : order) rows.push_back(m.rows[i]);
+  testrun::Driver d(m.pieces, rows);
+  d.settings.LimitedStock = limited;
+  d.settings.CostMode = costMode;
+  d.settings.QualityLevel = level;
+  d.cut.GeneticSearch.Threads = threads;
+  d.Run();
+  Outcome out;
+  if (limited) EXPECT_TRUE(d.svc.Messages().empty()) << d.svc.LastMessage();
+  if (!d.cut.Results) {
+    ADD_FAILURE() << "no layout";
+    return out;
+  }
+  d.ExpectSoundResults();
+  const TSolution& best = d.cut.Results->Solution;
+  std::vector<check::Sheet> sheets;
+  for (TBigpeiceLink* l = best.Sheets; l; l = l->Next) {
+    if (!l->Sheet->Used) continue;
+    sheets.push_back(check::FromRecord(*l->Sheet));
+    EXPECT_GE(l->Sheet->StockKind, 0);
+    EXPECT_LT(l->Sheet->StockKind, static_cast<int>(d.R.StockTable.size()));
+    const TBPeice& row = d.R.StockTable.at(static_cast<std::size_t>(l->Sheet->StockKind));
+    EXPECT_EQ(l->Sheet->Price, row.Price) << "the sheet carries its row's price";
+    out.sheets.emplace_back(KeyOf(row), l->Sheet->IdenticalSheets, l->Sheet->UsedArea);
+    out.used[KeyOf(row)] += l->Sheet->IdenticalSheets;
+  }
+  std::sort(out.sheets.begin(), out.sheets.end());
+  // The run's table names the rows as listed, each once.
+  std::map<RowKey, int> held;
+  for (const Stock& s : rows) held[KeyOf(s)] += s.quantity;
+  EXPECT_EQ(d.R.StockTable.size(), rows.size());
+  for (const TBPeice& k : d.R.StockTable) EXPECT_EQ(held[KeyOf(k)], k.Quantity) << Name(KeyOf(k));
+  double money = 0;
+  for (const auto& [key, n] : out.used) {
+    EXPECT_TRUE(held.count(key)) << Name(key) << " is no row of the stock";
+    money += n * std::get<0>(key) * std::get<1>(key) * std::get<2>(key) / 1e6;
+  }
+  EXPECT_NEAR(best.Cost, money, 1e-6) << "the solution's money is that of the rows its sheets are taken from";
+  out.cost = best.Cost;
+  // Rows of one sheet size, cheapest (then the remainder store's) first.
+  std::map<std::pair<double, double>, std::vector<RowKey>> twins;
+  for (const auto& [key, n] : held) twins[{std::get<0>(key), std::get<1>(key)}].push_back(key);
+  for (auto& [size, keys] : twins) {
+    std::sort(keys.begin(), keys.end(), [](const RowKey& a, const RowKey& b) {
+      return std::get<2>(a) != std::get<2>(b) ? std::get<2>(a) < std::get<2>(b) : std::get<3>(a);
+    });
+    // Sheets beyond every row's count (the limit off) are cut from the
+    // cheapest row that is not in the remainder store, once all are used up.
+    const auto plain = std::find_if(keys.begin(), keys.end(), [](const RowKey& k) { return !std::get<3>(k); });
+    bool fullSoFar = true;
+    for (const RowKey& k : keys) {
+      const int n = out.used.count(k) ? out.used.at(k) : 0;
+      if (!fullSoFar) EXPECT_EQ(n, 0) << Name(k) << " is used while a cheaper row of its size has sheets left";
+      if (n > held[k]) {
+        EXPECT_FALSE(limited) << Name(k) << " is cut " << n << " times, it holds " << held[k];
+        EXPECT_TRUE(plain != keys.end() && k == *plain) << Name(k) << " is cut past its count " << held[k];
+        for (const RowKey& o : keys)
+          EXPECT_GE(out.used.count(o) ? out.used.at(o) : 0, held[o])
+              << Name(k) << " is cut past its count while " << Name(o) << " has sheets left";
+      }
+      fullSoFar = fullSoFar && n >= held[k];
+    }
+  }
+  return out;
+}
+
+std::vector<std::vector<std::size_t>> EveryOrder(std::size_t n) {
+  std::vector<std::size_t> p(n);
+  std::iota(p.begin(), p.end(), 0);
+  std::vector<std::vector<std::size_t>> all;
+  do all.push_back(p);
+  while (std::next_permutation(p.begin(), p.end()));
+  return all;
+}
+
+// A layout within the rows exists (the witness) and is found in every order
+// of the rows, with the limit on and off, with the same sheets and money:
+// every order laid out by the prepared piece order (level 1), the search of
+// level 2 on one thread and on four with the rows as listed and reversed.
+TEST(TwinRows, AnOrderThatFitsTheRowsTogetherIsLaidOutWithinThemCheapestFirstInEveryRowOrder) {
+  struct Family {
+    const char* name;
+    TwinOrder (*make)(unsigned);
+    unsigned seed;
+  };
+  const Family families[] = {{"two rows of each size", TwoRowsEach, 3},
+                             {"three rows of the large size, one in the remainder store", ThreeRowsOneInTheStore, 7}};
+  for (const Family& f : families) {
+    const TwinOrder m = f.make(f.seed);
+    SCOPED_TRACE(std::string(f.name) + ", seed " + std::to_string(f.seed));
+    ExpectWitnessSound(m);
+    for (const bool limited : {true, false}) {
+      SCOPED_TRACE(limited ? "limited stock" : "stock not limited");
+      const std::vector<std::vector<std::size_t>> orders = EveryOrder(m.rows.size());
+      const Outcome first = RunAndCheck(m, orders.front(), limited, 1, false, 1);
+      for (std::size_t i = 1; i < orders.size(); ++i) {
+        SCOPED_TRACE("level 1, row order " + std::to_string(i));
+        EXPECT_EQ(RunAndCheck(m, orders[i], limited, 1, false, 1), first);
+      }
+      const Outcome searched = RunAndCheck(m, orders.front(), limited, 1);
+      for (const int threads : {1, 4}) {
+        SCOPED_TRACE("level 2, rows the other way round, threads " + std::to_string(threads));
+        EXPECT_EQ(RunAndCheck(m, orders.back(), limited, threads), searched);
+      }
+    }
+  }
+}
+
+// One glass from two suppliers at 1250 and 1000 a square metre (and two lots
+// whose prices differ in the ninth decimal): whichever row stands last, the
+// sheets come from the cheaper, in the ordinary mode and in cost mode, until
+// its count runs out.
+TEST(TwinRows, OfEqualRowsTheCheaperIsTakenFirstWhereverItStands) {
+  const std::vector<Piece> order = {{1600, 1000, 6}, {1100, 700, 9}, {800, 500, 5}};
+  struct Case {
+    double cheap, dear;
+    int cheapHeld;
+  };
+  const Case cases[] = {{1000, 1250, 100}, {1000, 1250, 2}, {100.000000001, 100.000000002, 100},
+                        {100.000000001, 100.000000002, 1}};
+  for (const Case& c : cases)
+    for (const bool cheapLast : {false, true})
+      for (const bool limited : {false, true})
+        for (const bool costMode : {false, true})
+          for (const int threads : {1, 4}) {
+            SCOPED_TRACE("cheaper " + FloatToText(c.cheap) + " holds " + std::to_string(c.cheapHeld) +
+                         (cheapLast ? ", listed last" : ", listed first") + (limited ? ", limited" : "") +
+                         (costMode ? ", cost mode" : "") + ", threads " + std::to_string(threads));
+            TwinOrder m;
+            m.pieces = order;
+            m.rows = {{3300, 2140, c.cheapHeld, c.cheap}, {3300, 2140, 100, c.dear}};
+            RunAndCheck(m, cheapLast ? std::vector<std::size_t>{1, 0} : std::vector<std::size_t>{0, 1}, limited,
+                        threads, costMode);
+          }
+}
+
+}  // namespace
+}  // namespace vetrix

@@ -136,13 +136,15 @@ bool TBookingRegister::WorkSheetBooked(const std::string& workSheet, bool& booke
 
 namespace {
 
-// The rows a query of Result, B_Date, Stock and Taken gives, as earlier bookings.
+// The rows a query of Result, B_Date, Stock, Taken, FullName and Order gives,
+// as earlier bookings.
 void ReadEarlier(const std::vector<std::vector<TSqlValue>>& rows, std::vector<TEarlierBooking>& out) {
   for (const auto& r : rows) {
     double when = 0;
     if (const auto* d = std::get_if<double>(&r.at(1))) when = *d;
     else when = static_cast<double>(IntOf(r.at(1)));
-    out.push_back({TextOf(r.at(0)), when, TextOf(r.at(2)), static_cast<int>(IntOf(r.at(3)))});
+    out.push_back({TextOf(r.at(0)), when, TextOf(r.at(2)), static_cast<int>(IntOf(r.at(3))), TextOf(r.at(4)),
+                   TextOf(r.at(5))});
   }
 }
 
@@ -161,7 +163,7 @@ bool TBookingRegister::OtherRunsOfWorkSheet(const std::string& workSheet, const 
   if (!TableExists(exists)) return false;
   if (!exists || workSheet.empty()) return true;
   std::vector<std::vector<TSqlValue>> rows;
-  if (!db_.Query("SELECT \"Result\", \"B_Date\", \"Stock\", \"Taken\" FROM \"Booking\" "
+  if (!db_.Query("SELECT \"Result\", \"B_Date\", \"Stock\", \"Taken\", \"FullName\", \"Order\" FROM \"Booking\" "
                  "WHERE \"FullName\" = ? AND \"Order\" = ? AND \"Result\" <> ? AND \"Action\" = ? "
                  "AND \"Taken\" > 0 ORDER BY \"B_Date\", \"ID\"",
                  {workSheet, order, result, std::int64_t{action}}, rows)) {
@@ -182,7 +184,8 @@ bool TBookingRegister::OtherResultsOfContent(const std::string& content, const s
   // A row without a content and without a work sheet path is no earlier run of anything known.
   const std::string path = workSheet.empty() ? std::string("\n") : workSheet;
   std::vector<std::vector<TSqlValue>> rows;
-  if (!db_.Query(std::string("SELECT \"Result\", \"B_Date\", \"Stock\", \"Taken\" FROM \"Booking\" WHERE ") +
+  if (!db_.Query(std::string("SELECT \"Result\", \"B_Date\", \"Stock\", \"Taken\", \"FullName\", \"Order\" "
+                             "FROM \"Booking\" WHERE ") +
                      kSameContent + " AND \"Result\" <> ? AND \"Action\" = ? AND \"Taken\" > 0 "
                      "ORDER BY \"B_Date\", \"ID\"",
                  {content.empty() ? path : content, path, order, result, std::int64_t{action}}, rows)) {

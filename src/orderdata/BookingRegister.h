@@ -43,6 +43,8 @@ struct TEarlierBooking {
   double When = 0;     // when it was booked or stored (day count)
   std::string Stock;   // StockKindKey of a stock booking; empty for stored offcuts
   int Taken = 0;       // sheets taken, or offcuts stored
+  std::string WorkSheet;  // the work sheet it was recorded under ("": none known)
+  std::string Order;      // the order's name ("": none)
 };
 
 // What the register holds for one stock kind of a result.

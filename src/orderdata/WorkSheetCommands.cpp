@@ -142,6 +142,8 @@ bool TWorkSheetCommands::SaveAs() {
   r.filterIndex = 1;
   r.fileName = FileNameProposal(io_.SheetName());
   r.defaultExt = "wst";
+  // Among the work sheets, as 打开: also for the first save of a new one.
+  r.initialFolder = OpenFolder();
   auto chosen = ChooseSaveFile(services_, r);
   if (!chosen) return false;
   if (!SaveWorkSheet(*chosen)) return false;

@@ -60,7 +60,8 @@ class TWorkSheetCommands {
   bool OpenWorkSheet(const std::string& path);
   // Saves to FilePath when the work sheet was saved before, else SaveAs.
   bool Save();
-  // The save dialog, then SaveWorkSheet; false when cancelled or failed.
+  // The save dialog (starting where 打开 starts), then SaveWorkSheet; false
+  // when cancelled or failed.
   bool SaveAs();
   // Writes the work sheet; "文件名不能是空！" for an empty path.
   bool SaveWorkSheet(const std::string& path);
@@ -79,7 +80,7 @@ class TWorkSheetCommands {
   // when the operator cancelled or the save did not happen.
   bool AskToSave();
   void TakePath(const std::string& path);
-  // The folder the open dialog starts in: that of the last work sheet opened or
+  // The folder the open and save dialogs start in: that of the last work sheet opened or
   // saved, else the previous session's, the first still there; when neither is
   // there, the nearest folder above the first that is; "" when none is known.
   std::string OpenFolder() const;

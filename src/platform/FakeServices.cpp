@@ -6,8 +6,8 @@ void FakeServices::MessageBox(std::string_view title, std::string_view text) {
   records.push_back({"message", std::string(title), std::string(text)});
 }
 
-bool FakeServices::Question(std::string_view title, std::string_view text) {
-  records.push_back({"question", std::string(title), std::string(text)});
+bool FakeServices::Question(std::string_view title, std::string_view text, TDefaultAnswer byDefault) {
+  records.push_back({"question", std::string(title), std::string(text), byDefault});
   clock += secondsPerQuestion / 86400;
   if (questionAnswers.empty()) return true;
   bool a = questionAnswers.front();
@@ -15,8 +15,8 @@ bool FakeServices::Question(std::string_view title, std::string_view text) {
   return a;
 }
 
-int FakeServices::QuestionYesNoCancel(std::string_view title, std::string_view text) {
-  records.push_back({"yesnocancel", std::string(title), std::string(text)});
+int FakeServices::QuestionYesNoCancel(std::string_view title, std::string_view text, TDefaultAnswer byDefault) {
+  records.push_back({"yesnocancel", std::string(title), std::string(text), byDefault});
   if (yesNoCancelAnswers.empty()) return 1;
   int a = yesNoCancelAnswers.front();
   yesNoCancelAnswers.pop_front();

@@ -17,11 +17,14 @@ class FakeServices : public Services {
     std::string kind;   // "message", "question", "yesnocancel", "open", "save", "folder", "shell"
     std::string title;  // title, or the dialog request's title
     std::string text;   // message text, or the request's file name / filter
+    TDefaultAnswer byDefault = TDefaultAnswer::Yes;  // a question's button that Return presses
   };
 
   void MessageBox(std::string_view title, std::string_view text) override;
-  bool Question(std::string_view title, std::string_view text) override;
-  int QuestionYesNoCancel(std::string_view title, std::string_view text) override;
+  bool Question(std::string_view title, std::string_view text,
+                TDefaultAnswer byDefault = TDefaultAnswer::Yes) override;
+  int QuestionYesNoCancel(std::string_view title, std::string_view text,
+                          TDefaultAnswer byDefault = TDefaultAnswer::Yes) override;
   void Beep() override { ++beeps; }
   std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
   std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;

@@ -44,16 +44,17 @@ bool TLanguageTable::LoadLanguageFile(const std::filesystem::path& file, Service
   attempted_ = true;
   // Edited by hand like the other settings files: its encoding is decided for
   // the whole file, so a GB18030 text that happens to be UTF-8 too (片) stays itself.
-  auto lines = ReadSettingsLines(file);
-  if (!lines) {
+  auto bytes = ReadFileBytes(file);
+  if (!bytes) {
     if (services) services->MessageBox("导入语言文件", "语言文件不存在！");
     return false;
   }
-  LoadLines(*lines);
+  const TSettingsText read = DecodeSettingsFile(*bytes);
+  LoadLines(read.lines, &read.bytes);
   return true;
 }
 
-void TLanguageTable::LoadLines(const std::vector<std::string>& lines) {
+void TLanguageTable::LoadLines(const std::vector<std::string>& lines, const std::vector<TSettingsLineBytes>* bytes) {
   loaded_ = true;
   notes_.clear();
   std::vector<size_t> replaced;  // lines an editor spoilt
@@ -72,9 +73,16 @@ void TLanguageTable::LoadLines(const std::vector<std::string>& lines) {
       NextStarField(line, pos, field);
       texts.push_back(Tlanguage_Data{static_cast<int>(texts.size()), field, !SettingsReadingDoubtful(field)});
     }
+    const TSettingsLineBytes* held = bytes && number <= bytes->size() ? &(*bytes)[number - 1] : nullptr;
+    if (held && held->guessed)
+      for (Tlanguage_Data& t : texts)
+        if (std::any_of(t.Text.begin(), t.Text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+          t.Usable = false;
     if (texts.size() < 2) continue;
     if (std::any_of(texts.begin(), texts.end(), [](const Tlanguage_Data& t) { return !t.Usable; })) {
-      if (line.find("\xEF\xBF\xBD") != std::string::npos) {
+      const bool editor = held ? held->form == TLineForm::Eight && held->bytes.find("\xEF\xBF\xBD") != std::string::npos
+                               : line.find("\xEF\xBF\xBD") != std::string::npos;
+      if (editor) {
         replaced.push_back(number);
       } else {
         for (const Tlanguage_Data& t : texts)

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/TextFile.h"
+
 namespace vetrix {
 
 class Services;
@@ -36,8 +38,11 @@ class TLanguageTable {
   bool LoadLanguageFile(const std::filesystem::path& file, Services* services);
   // Fills the table from the file's lines (already decoded). A text whose
   // reading is doubtful (a replacement character an editor saved, bytes of
-  // another code page) is not used, and Notes names it.
-  void LoadLines(const std::vector<std::string>& lines);
+  // another code page, a reading that is a guess) is not used, and Notes
+  // names it. `bytes`, when given, are the lines' bytes in the file
+  // (DecodeSettingsFile): they tell an editor's replacement characters from
+  // bytes no encoding reads; without them every U+FFFD is taken for an editor's.
+  void LoadLines(const std::vector<std::string>& lines, const std::vector<TSettingsLineBytes>* bytes = nullptr);
   // What the last load could not use, one line each for the operator.
   const std::vector<std::string>& Notes() const { return notes_; }
   // The text of an id in a column; "" when the table, the id or the column has none.

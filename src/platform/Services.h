@@ -22,6 +22,11 @@ struct FileDialogRequest {
   bool folder = false;
 };
 
+// The button of a question that Return presses. A question whose "yes"
+// changes the stores again (a result booked before) is asked with No: two
+// Returns in a row must not book twice.
+enum class TDefaultAnswer { Yes, No, Cancel };
+
 // A rectangle of the screen in pixels.
 struct TScreenArea {
   int Left = 0, Top = 0, Width = 0, Height = 0;
@@ -49,10 +54,13 @@ class Services {
   TProgressView* ProgressView() const { return progressView_; }
   // A modal message with an OK button; an empty title shows the application's.
   virtual void MessageBox(std::string_view title, std::string_view text) = 0;
-  // An OK/Cancel question; true for OK.
-  virtual bool Question(std::string_view title, std::string_view text) = 0;
-  // A Yes/No/Cancel question: 1 yes, 0 no, -1 cancel.
-  virtual int QuestionYesNoCancel(std::string_view title, std::string_view text) = 0;
+  // An OK/Cancel question; true for OK. Return presses OK, or Cancel where
+  // `byDefault` is No or Cancel.
+  virtual bool Question(std::string_view title, std::string_view text,
+                        TDefaultAnswer byDefault = TDefaultAnswer::Yes) = 0;
+  // A Yes/No/Cancel question: 1 yes, 0 no, -1 cancel; Return presses `byDefault`.
+  virtual int QuestionYesNoCancel(std::string_view title, std::string_view text,
+                                  TDefaultAnswer byDefault = TDefaultAnswer::Yes) = 0;
   // The system's short warning sound (a refused key).
   virtual void Beep() = 0;
   // File choices; nullopt when the operator cancels.

@@ -200,6 +200,7 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
     struct Start {
       size_t at;
       int distance;
+      bool bareLf = false;  // its line ends on a lone LF unit
     };
     auto start = [&](bool be) -> std::optional<Start> {
       const size_t at = be ? z : z - 1;
@@ -209,17 +210,14 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
       // A reading that stops short of its line end on a unit no text holds
       // is far from text (the wrong byte order: を is "0\x92").
       size_t lineEnd = at;
-      int whole = Line16(b, at, be, lineEnd) ? 0 : kNoSense;
-      // The writers that append UTF-16 end a line with CR LF: a reading that
-      // ends on a lone LF unit took a byte 0A of a character for one (上 is
-      // "\x0AN" in little-endian, whose big-endian reading ends there).
-      if (lineEnd + 1 < b.size() && Unit(b, lineEnd, be) == '\n') whole = kNoSense;
+      const int whole = Line16(b, at, be, lineEnd) ? 0 : kNoSense;
+      const bool bareLf = lineEnd + 1 < b.size() && Unit(b, lineEnd, be) == '\n';
       // The writers that append UTF-16 end their line: a zero byte whose
       // UTF-16 reading stops short of a line end and of the file's end is
       // no UTF-16 text (a NUL in a line of 8-bit text: 12<NUL>000 is not
       // "1", "2〰", "0").
       if (whole) return std::nullopt;
-      auto found = [&](size_t t) { return Start{t, cutDistance(t, be, lineEnd).value_or(kNoSense) + whole}; };
+      auto found = [&](size_t t) { return Start{t, cutDistance(t, be, lineEnd).value_or(kNoSense) + whole, bareLf}; };
       if ((at - p) % 2 == 0) {
         bool all = true;
         for (size_t r = p; r < at && all; r += 2) all = Plausible16(Unit(b, r, be));
@@ -261,7 +259,7 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
           if (const auto d = cutDistance(t, be, lineEnd);
               d && (*d + whole < chosen.distance ||
                     (*d + whole == chosen.distance && t < chosen.at && afterNumber(t, chosen.at))))
-            chosen = {t, *d + whole};
+            chosen = {t, *d + whole, bareLf};
         if (t < p + 2) break;
       }
       return chosen;
@@ -276,8 +274,12 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
     }
     // Both byte orders read: the one whose texts read nearer to what people
     // write, alike the one starting first.
+    // PowerShell ends its little-endian lines with CR LF: a big-endian
+    // reading that ends on a lone LF took the byte 0A of a character for one
+    // (上 is "\x0AN" in little-endian).
     const bool bigEndian =
-        !le || (be && (be->distance < le->distance || (be->distance == le->distance && be->at < le->at)));
+        !le || (be && !(be->bareLf && !le->bareLf) &&
+                (be->distance < le->distance || (be->distance == le->distance && be->at < le->at)));
     const size_t s = bigEndian ? be->at : le->at;
     if (s > p) push8(p, s, false);
     if (out.empty() && s == 0) startsUtf16 = bigEndian;
@@ -620,6 +622,13 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     // Proven UTF-8 holds for every line that reads as text in it.
     if (utf8Proven && r.valid[kUtf8] && !r.noSense[kUtf8] && !(e >= 0 && r.names[e] && !r.names[kUtf8]))
       e = kUtf8;
+    // Read in none, or where several read it alike far from text in one
+    // that is not the file's: a guess, which a reader of texts names.
+    if (e < 0 && !r.valid[file]) {
+      int readings = 0;
+      for (int k = 0; k < kEncodings; ++k) readings += r.valid[k] ? 1 : 0;
+      out.bytes.back().guessed = readings != 1;
+    }
     if (e < 0) e = r.valid[file] ? file : r.valid[kGb] ? kGb : r.valid[kUtf8] ? kUtf8 : r.valid[kBig5] ? kBig5 : -1;
     if (e < 0) out.lines.push_back(file == kUtf8 ? ValidUtf8(pieces[i].text) : Gb18030ToUtf8(pieces[i].text));
     else out.lines.push_back(std::move(r.text[e]));

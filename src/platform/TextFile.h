@@ -188,6 +188,9 @@ enum class TLineForm { Eight, Utf16Le, Utf16Be };
 struct TSettingsLineBytes {
   std::string bytes;  // the line's bytes, its line end left out
   TLineForm form = TLineForm::Eight;
+  // Its reading is a guess: no encoding reads it, or several read it alike
+  // and the file's own does not.
+  bool guessed = false;
 };
 struct TSettingsText {
   std::vector<std::string> lines;  // UTF-8

@@ -61,11 +61,31 @@ const TBigPeiceRecordNode* NthStock(const TBigPeiceRecordNode* list, int n) {
 // "yyyy-mm-dd hh:nn" of a day count.
 std::string WhenText(double when) { return DateToText(when) + " " + TimeToText(when).substr(0, 5); }
 
-// The rows of earlier runs as lines "when what: count", one per row.
-std::string EarlierLines(const std::vector<TEarlierBooking>& rows) {
+// Whether every row was booked under the work sheet `workSheet` (a path).
+bool AllOfWorkSheet(const std::vector<TEarlierBooking>& rows, const std::string& workSheet) {
+  return !workSheet.empty() && std::all_of(rows.begin(), rows.end(), [&](const TEarlierBooking& b) {
+           return b.WorkSheet == workSheet;
+         });
+}
+
+// The work sheet and order an earlier booking was made for, as far as the
+// register knows them; "此工作单" for the work sheet `workSheet`.
+std::string BookedFor(const TEarlierBooking& b, const std::string& workSheet) {
+  if (!workSheet.empty() && b.WorkSheet == workSheet) return "此工作单";
+  std::string who;
+  if (!b.WorkSheet.empty()) who = "工作单“" + b.WorkSheet + "”";
+  if (!b.Order.empty()) who += (who.empty() ? "" : "，") + std::string("订单“") + b.Order + "”";
+  return who.empty() ? "工作单和订单不明" : who;
+}
+
+// The rows of earlier runs as lines "when what: count", one per row; with
+// `named`, each names the work sheet and order it was made for after when.
+std::string EarlierLines(const std::vector<TEarlierBooking>& rows, bool named = false,
+                         const std::string& workSheet = "") {
   std::string lines;
   for (const TEarlierBooking& b : rows) {
     lines += "\n" + WhenText(b.When);
+    if (named) lines += " " + BookedFor(b, workSheet);
     TBookedKind kind;
     if (!b.Stock.empty() && ParseStockKindKey(b.Stock, kind))
       lines += " " + StockKindText(kind.FromRemainder, kind.Type, kind.Factory, kind.ThickNess, kind.Length,
@@ -119,13 +139,19 @@ std::string StockKindText(bool fromRemainder, const std::string& type, const std
   return text + " " + FloatToText(thickness) + "mm " + FloatToText(length) + "x" + FloatToText(width);
 }
 
-std::string DeductOtherRunQuestion(const std::vector<TEarlierBooking>& earlier) {
-  return "此工作单的另一次优化结果已经从材料库中减过数：" + EarlierLines(earlier) +
+std::string DeductOtherRunQuestion(const std::vector<TEarlierBooking>& earlier, const std::string& workSheet) {
+  if (AllOfWorkSheet(earlier, workSheet))
+    return "此工作单的另一次优化结果已经从材料库中减过数：" + EarlierLines(earlier) +
+           "\n再减去此方案使用的材料？";
+  return "切割内容相同的其他优化结果已经从材料库中减过数：" + EarlierLines(earlier, true, workSheet) +
          "\n再减去此方案使用的材料？";
 }
 
-std::string RemaindersOtherRunQuestion(const std::vector<TEarlierBooking>& earlier) {
-  return "此工作单的另一次优化结果的余料已经入库过：" + EarlierLines(earlier) + "\n再把此方案的余料入库？";
+std::string RemaindersOtherRunQuestion(const std::vector<TEarlierBooking>& earlier, const std::string& workSheet) {
+  if (AllOfWorkSheet(earlier, workSheet))
+    return "此工作单的另一次优化结果的余料已经入库过：" + EarlierLines(earlier) + "\n再把此方案的余料入库？";
+  return "切割内容相同的其他优化结果的余料已经入库过：" + EarlierLines(earlier, true, workSheet) +
+         "\n再把此方案的余料入库？";
 }
 
 std::string DeductMissingQuestion(int missing) {
@@ -294,15 +320,16 @@ bool TStock_Deduction::DeductCommand() {
             stillMissing += missing[i];
           }
       if (stillMissing > 0) {
-        const int answer = services.QuestionYesNoCancel(kDeductTitle, DeductMissingQuestion(stillMissing));
+        const int answer =
+            services.QuestionYesNoCancel(kDeductTitle, DeductMissingQuestion(stillMissing), TDefaultAnswer::Cancel);
         if (answer < 0) return false;
         if (answer > 0) {
           wants = missing;
           whole = false;
-        } else if (!services.Question(kDeductTitle, DeductWholeAgainQuestion(sheets))) {
+        } else if (!services.Question(kDeductTitle, DeductWholeAgainQuestion(sheets), TDefaultAnswer::No)) {
           return false;
         }
-      } else if (!services.Question(kDeductTitle, kDeductAgainQuestion)) {
+      } else if (!services.Question(kDeductTitle, kDeductAgainQuestion, TDefaultAnswer::No)) {
         return false;
       }
     } else {
@@ -317,7 +344,8 @@ bool TStock_Deduction::DeductCommand() {
         return false;
       }
       if (!others.empty()) {
-        if (!services.Question(kDeductTitle, DeductOtherRunQuestion(others))) return false;
+        if (!services.Question(kDeductTitle, DeductOtherRunQuestion(others, workSheet), TDefaultAnswer::No))
+          return false;
       } else if (!workSheet.empty() && AlreadyDeducted(workSheet)) {
         // The register row was marked by a booking that left no record of its
         // result (made before results were recorded): the path is all there is
@@ -327,7 +355,7 @@ bool TStock_Deduction::DeductCommand() {
           services.MessageBox(kDeductTitle, kDeductNotStoredText + booked.LastError());
           return false;
         }
-        if (!recorded && !services.Question(kDeductTitle, kDeductAgainQuestion)) return false;
+        if (!recorded && !services.Question(kDeductTitle, kDeductAgainQuestion, TDefaultAnswer::No)) return false;
       }
     }
     if (BeginWrite(module->ADOConnection, booked, {content, workSheet, control_.OrderName, result,
@@ -561,7 +589,8 @@ void TStock_Deduction::StoreRemainders() {
       services.MessageBox(kStoreRemaindersTitle, kRemaindersNotStoredText + booked.LastError());
       return;
     }
-    if (storedBefore && !services.Question(kStoreRemaindersTitle, kRemaindersAgainQuestion)) return;
+    if (storedBefore && !services.Question(kStoreRemaindersTitle, kRemaindersAgainQuestion, TDefaultAnswer::No))
+      return;
     if (!storedBefore) {
       // Another result of the same cutting whose offcuts were stored: told
       // when and how many, as the stock booking does.
@@ -571,7 +600,8 @@ void TStock_Deduction::StoreRemainders() {
         services.MessageBox(kStoreRemaindersTitle, kRemaindersNotStoredText + booked.LastError());
         return;
       }
-      if (!others.empty() && !services.Question(kStoreRemaindersTitle, RemaindersOtherRunQuestion(others)))
+      if (!others.empty() && !services.Question(kStoreRemaindersTitle, RemaindersOtherRunQuestion(others, workSheet),
+                                                TDefaultAnswer::No))
         return;
     }
     // The remainders go to the store as one transaction: a database that

@@ -138,10 +138,13 @@ std::string DeductMissingQuestion(int missing);
 // Asked before all `sheets` sheets of a booked result are taken again.
 std::string DeductWholeAgainQuestion(int sheets);
 // Asked before a result is booked of whose order content another result was
-// booked: when and what that one took.
-std::string DeductOtherRunQuestion(const std::vector<TEarlierBooking>& earlier);
+// booked: when and what that one took. Booked under the work sheet
+// `workSheet` (the one this booking is made for), it is "this work sheet's
+// other result"; otherwise each line names the work sheet and order it was
+// booked for.
+std::string DeductOtherRunQuestion(const std::vector<TEarlierBooking>& earlier, const std::string& workSheet);
 // The same before the offcuts are stored: when and how many were stored.
-std::string RemaindersOtherRunQuestion(const std::vector<TEarlierBooking>& earlier);
+std::string RemaindersOtherRunQuestion(const std::vector<TEarlierBooking>& earlier, const std::string& workSheet);
 // "材料仓库 白玻 甲 5mm 2440x1830": the store, type, maker, thickness and size of a kind.
 std::string StockKindText(bool fromRemainder, const std::string& type, const std::string& factory,
                           double thickness, double length, double width);

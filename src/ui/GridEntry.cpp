@@ -60,6 +60,10 @@ TKey CellKey(const TGridEntryRule& r, int position, const TFieldDef* field, QCha
   // The digits a number is read from: a full-width or other script's digit
   // never makes one, and beeps at once as a letter does.
   if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) return TKey::Accept;
+  // A comma ("8,5", "1,250") reads two ways: dropped, the cell would take 85
+  // or 1250 for it. It goes into the text, and the value rule refuses the
+  // whole text when the cell is left, saying why, as it refuses it pasted.
+  if (c == ',') return TKey::Accept;
   if (c == '.') {
     if (field->Type == TFieldType::Integer) return TKey::Beep;
     return after.count('.') > 1 ? TKey::Drop : TKey::Accept;

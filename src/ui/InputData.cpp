@@ -444,7 +444,7 @@ void TDataInput::BuildMenus() {
 
   auto* labels = new QAction(U("标签"), this);
   labels->setObjectName("ToolButton16");
-  labels->setToolTip(U("标签辅助设计"));
+  labels->setToolTip(U("标签"));
   actions_.insert("ToolButton16", labels);
 
   toolBar_ = addToolBar(U("ToolBar2"));

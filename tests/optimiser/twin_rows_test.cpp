@@ -64,7 +64,7 @@ struct RowShare {
   bool remainder = false;
 };
 template <class Split>
-TwinOrder MakeTwinOrder(unsigned seed, Split split) {
+TwinOrder MakeTwinOrder(unsigned seed, Split split, bool eitherSize = false) {
   auto next = [&seed](int lo, int hi) {
     seed = seed * 1103515245u + 12345u;
     return lo + static_cast<int>((seed >> 16) % static_cast<unsigned>(hi - lo + 1));
@@ -80,8 +80,9 @@ TwinOrder MakeTwinOrder(unsigned seed, Split split) {
     int strip = 0;
     // Enough strips for at least three sheets of the large size, two of the small.
     for (int k = 0; k < kinds || sheets[z].size() < static_cast<std::size_t>(z == 0 ? 2 : 1); ++k) {
-      const double length = z == 0 ? next(150, 300) * 10 : next(60, 120) * 10;
-      const double width = z == 0 ? next(60, 160) * 10 : next(40, 90) * 10;
+      // With `eitherSize` the large sheets' pieces fit the small sheets too.
+      const double length = z == 0 ? (eitherSize ? next(100, 240) : next(150, 300)) * 10 : next(60, 120) * 10;
+      const double width = z == 0 ? (eitherSize ? next(40, 150) : next(60, 160)) * 10 : next(40, 90) * 10;
       const int across = static_cast<int>(s.length / length);
       const int quantity = next(across, 4 * across);
       m.pieces.push_back({length, width, quantity});
@@ -124,6 +125,17 @@ TwinOrder TwoRowsEach(unsigned seed) {
     return z == 0 ? std::vector<RowShare>{{1, 76.75}, {sheets - 1, 95}}
                   : std::vector<RowShare>{{1, 60}, {sheets - 1, 120.41}};
   });
+}
+// Two rows of each size as above, the pieces of the large sheets fitting the
+// small ones too: the search chooses the size of every sheet.
+TwinOrder TwoRowsEachEitherSize(unsigned seed) {
+  return MakeTwinOrder(
+      seed,
+      [](int z, int sheets) {
+        return z == 0 ? std::vector<RowShare>{{1, 76.75}, {sheets - 1, 95}}
+                      : std::vector<RowShare>{{1, 60}, {sheets - 1, 120.41}};
+      },
+      true);
 }
 // The large sheets in three rows, one of them a sheet of the remainder store.
 TwinOrder ThreeRowsOneInTheStore(unsigned seed) {
@@ -248,6 +260,7 @@ TEST(TwinRows, AnOrderThatFitsTheRowsTogetherIsLaidOutWithinThemCheapestFirstInE
     unsigned seed;
   };
   const Family families[] = {{"two rows of each size", TwoRowsEach, 3},
+                             {"two rows of each size, pieces that fit either size", TwoRowsEachEitherSize, 5},
                              {"three rows of the large size, one in the remainder store", ThreeRowsOneInTheStore, 7}};
   for (const Family& f : families) {
     const TwinOrder m = f.make(f.seed);

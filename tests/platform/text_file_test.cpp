@@ -629,9 +629,13 @@ TEST(IniFile, AValueIsNeverCutAndEveryKeyOfTheProgramIsReadOrNamed) {
     EXPECT_EQ(said, c.said);
     ASSERT_TRUE(ini.Save());
     const std::string first = *ReadFileBytes(path);
-    // A file of ASCII only says nothing of its encoding: written in the system's.
+    // Written in the file's encoding (the one UTF-8 file here, UTF-8); a file of
+    // ASCII only says nothing of its encoding: written in the system's.
     const bool ascii = std::all_of(c.bytes.begin(), c.bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
-    EXPECT_EQ(first, ascii ? SettingsFileBytes(SplitLines(c.written), SystemSettingsEncoding()) : Utf8ToGb18030(c.written));
+    const TSettingsEncoding encoding = ascii                  ? SystemSettingsEncoding()
+                                       : IsValidUtf8(c.bytes) ? TSettingsEncoding::Utf8
+                                                              : TSettingsEncoding::Gb18030;
+    EXPECT_EQ(first, SettingsFileBytes(SplitLines(c.written), encoding));
     ASSERT_TRUE(TIniFile(path, keys).Save());
     EXPECT_EQ(*ReadFileBytes(path), first);
   }

@@ -49,8 +49,9 @@ constexpr int kFirstSheets = 100000;  // the stock store's row at the start
 // while this one's question is open).
 class OperatorAnswers : public FakeServices {
  public:
-  bool Question(std::string_view title, std::string_view text) override {
-    FakeServices::Question(title, text);
+  bool Question(std::string_view title, std::string_view text,
+                TDefaultAnswer byDefault = TDefaultAnswer::Yes) override {
+    FakeServices::Question(title, text, byDefault);
     const bool general = text == kDeductQuestion;
     // What the register held when the question was put: what it can name.
     const std::int64_t seen = !general && rows ? rows() : -1;
@@ -65,8 +66,9 @@ class OperatorAnswers : public FakeServices {
     if (answer) rowsAtYes = seen;
     return answer;
   }
-  int QuestionYesNoCancel(std::string_view title, std::string_view text) override {
-    FakeServices::QuestionYesNoCancel(title, text);
+  int QuestionYesNoCancel(std::string_view title, std::string_view text,
+                          TDefaultAnswer byDefault = TDefaultAnswer::Yes) override {
+    FakeServices::QuestionYesNoCancel(title, text, byDefault);
     Hook();
     asked.push_back(std::string(text));
     return again ? 0 : -1;  // "no": ask about the whole; cancel
@@ -638,13 +640,14 @@ std::vector<TEarlierBooking> RegisterRows(World& w, int action, std::vector<std:
   TDatabase db;
   EXPECT_TRUE(db.Open(TUse_Module::DatabaseFile(w.folder.path()), false));
   std::vector<std::vector<TSqlValue>> rows;
-  EXPECT_TRUE(db.Query("SELECT \"Result\", \"B_Date\", \"Stock\", \"Taken\", \"FullName\" FROM \"Booking\" "
+  EXPECT_TRUE(db.Query("SELECT \"Result\", \"B_Date\", \"Stock\", \"Taken\", \"FullName\", \"Order\" FROM \"Booking\" "
                        "WHERE \"Action\" = ? ORDER BY \"ID\"",
                        {std::int64_t{action}}, rows));
   std::vector<TEarlierBooking> out;
   for (const auto& r : rows) {
+    auto text = [&r](size_t i) { return std::holds_alternative<std::string>(r.at(i)) ? std::get<std::string>(r.at(i)) : ""; };
     out.push_back({std::get<std::string>(r.at(0)), std::get<double>(r.at(1)), std::get<std::string>(r.at(2)),
-                   static_cast<int>(std::get<std::int64_t>(r.at(3)))});
+                   static_cast<int>(std::get<std::int64_t>(r.at(3))), text(4), text(5)});
     if (workSheets) workSheets->push_back(std::holds_alternative<std::string>(r.at(4)) ? std::get<std::string>(r.at(4)) : "");
   }
   return out;
@@ -687,7 +690,8 @@ TEST_P(SecondCommand, AsksAboutTheSameCuttingWhateverFileOrNameAndNeverAboutOthe
   Program& p = *w.programs[0];
   ASSERT_TRUE(p.shown);
   ASSERT_NE(p.run->control->StockBooking->ResultIdentity(), first[0].Result) << "another result of the order";
-  const std::string question = book ? DeductOtherRunQuestion(first) : RemaindersOtherRunQuestion(first);
+  const std::string sheet = p.run->control->StockBooking->BookingWorkSheet();
+  const std::string question = book ? DeductOtherRunQuestion(first, sheet) : RemaindersOtherRunQuestion(first, sheet);
 
   // Declined: the store keeps what it holds.
   w.Do(p, book, false);
@@ -799,8 +803,11 @@ TEST(StoreBookings, ABookingMadeWhileTheQuestionWasOpenIsAskedAboutBeforeTheStor
   first.answers.duringAtAnEarlierOne = true;
   first.answers.during = [&] { w.Do(second, true, true, false); };
   w.Do(first, true, false, false);
-  EXPECT_EQ(second.answers.asked, std::vector<std::string>{DeductOtherRunQuestion(earlier)});
-  EXPECT_EQ(first.answers.asked, (std::vector<std::string>{DeductOtherRunQuestion(earlier), kDeductAgainQuestion}));
+  const std::string firstSheet = first.run->control->StockBooking->BookingWorkSheet();
+  const std::string secondSheet = second.run->control->StockBooking->BookingWorkSheet();
+  EXPECT_EQ(second.answers.asked, std::vector<std::string>{DeductOtherRunQuestion(earlier, secondSheet)});
+  EXPECT_EQ(first.answers.asked,
+            (std::vector<std::string>{DeductOtherRunQuestion(earlier, firstSheet), kDeductAgainQuestion}));
   EXPECT_EQ(RegisterRows(w, TBookingRegister::kStockBooked).size(), 2u);
   EXPECT_EQ(w.Check(), std::nullopt);
 }

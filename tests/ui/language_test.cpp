@@ -35,6 +35,7 @@
 #include <iterator>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,7 +116,7 @@ class EveryWindow {
 // A language file whose every line says its id and column: "T12c2".
 void WriteMarkerFile(const std::filesystem::path& file) {
   std::ofstream out(file, std::ios::binary);
-  for (int id = 1; id <= 838; ++id) {
+  for (int id = 1; id <= 909; ++id) {
     const std::string t = "T" + std::to_string(id);
     out << "*" << id << "*marker*" << t << "c0*" << t << "c1*" << t << "c2*\r\n";
   }
@@ -726,6 +727,66 @@ TEST_P(ShippedTexts, EveryWindowShowsTheChosenLanguageWholeAndEveryCaptionFits) 
       }
     }
   }
+}
+
+// With the language file the program ships, 简体 → 繁体 → English → 简体
+// brings every captioned window back to the very texts it started with (the
+// texts the windows are built with are the language file's Simplified
+// column). Before, some Simplified captions came back otherwise (铁架号 as
+// 铁架, 最佳 as 最好).
+TEST(LanguageTexts, TheRoundTripThroughEveryLanguageBringsBackTheStartsTexts) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  test::Settle();
+  TDataInput* input = program.DataInput();
+  App().RunRequest = {};
+  ASSERT_EQ(App().LanguageIndex, 0);
+  // Everything each window shows, by where it stands.
+  auto shownTexts = [&] {
+    std::map<std::string, QString> texts;
+    auto walk = [&](QWidget& w) {
+      for (const TShownText& t : ShownTexts(w)) texts[t.where] = t.text;
+    };
+    input->show();
+    test::Settle();
+    walk(*input);
+    EveryWindow every(program);
+    for (const TTextWindow& w : every.windows) {
+      if (w.window == input) continue;
+      w.window->show();
+      test::Settle();
+      walk(*w.window);
+      w.window->hide();
+    }
+    TDispRemainMin shown(App(), *App().GraphControl);
+    TRemainMin stored(App(), *App().GraphControl);
+    for (QWidget* dialog : {static_cast<QWidget*>(&shown), static_cast<QWidget*>(&stored)}) {
+      dialog->show();
+      test::Settle();
+      walk(*dialog);
+      dialog->hide();
+    }
+    return texts;
+  };
+  const std::map<std::string, QString> start = shownTexts();
+  ASSERT_FALSE(start.empty());
+  for (const char* item : {"H2", "English1", "S1"}) {
+    input->Action(item)->trigger();
+    test::Settle();
+  }
+  ASSERT_EQ(App().LanguageIndex, 0);
+  const std::map<std::string, QString> back = shownTexts();
+  for (const auto& [where, text] : start) {
+    const auto now = back.find(where);
+    if (now == back.end()) {
+      ADD_FAILURE() << where << " \"" << text.toStdString() << "\" is no longer shown";
+      continue;
+    }
+    EXPECT_EQ(now->second.toStdString(), text.toStdString()) << where;
+  }
+  for (const auto& [where, text] : back)
+    EXPECT_TRUE(start.count(where)) << where << " \"" << text.toStdString() << "\" was not shown at the start";
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguageTexts, ShippedTexts, ::testing::ValuesIn(kScreens),

@@ -680,14 +680,20 @@ TEST(OperatorDay, StockDeductionWithTheInputPrintoutOnShowSaysThereIsNoSolution)
 // 9. A booking knows the result it booked, not the file it came from.
 
 // Answers the message boxes the next command shows, one after another, with
-// the buttons given; their texts go to `texts`. The answer to the next box is
-// armed before the click that may open it.
+// the buttons given (NoButton: the Return key, whichever button that
+// presses); their texts go to `texts`. The answer to the next box is armed
+// before the click that may open it.
 void AnswerBoxes(std::vector<QMessageBox::StandardButton> buttons, std::vector<std::string>* texts) {
   if (buttons.empty()) return;
   const QMessageBox::StandardButton button = buttons.front();
   buttons.erase(buttons.begin());
   test::AnswerWhenShown<QMessageBox>("a message box", [button, rest = std::move(buttons), texts](QMessageBox& m) {
     texts->push_back(m.text().toStdString());
+    if (button == QMessageBox::NoButton) {
+      AnswerBoxes(rest, texts);
+      QTest::keyClick(&m, Qt::Key_Return);
+      return;
+    }
     QAbstractButton* b = m.button(button);
     if (b == nullptr) {
       ADD_FAILURE() << "the message box saying '" << m.text().toStdString() << "' has no button "
@@ -744,8 +750,10 @@ struct BookingDay {
     ASSERT_TRUE(f.fake.Messages().empty()) << f.fake.LastMessage();
     ASSERT_EQ(App().GraphControl->ResultFileIO->ShownFile(), file.string());
   }
-  // 功能 › 余料 › 余料入库 with minimums of 200 x 200, 确定; then the questions answered.
-  std::vector<std::string> StoreOffcuts(std::vector<QMessageBox::StandardButton> answers) {
+  // 功能 › 余料 › 余料入库 with minimums of 200 x 200, 确定; then the questions
+  // answered. `byKeys`: the minimums typed with Return after each box, and
+  // Return in the last box for 确定.
+  std::vector<std::string> StoreOffcuts(std::vector<QMessageBox::StandardButton> answers, bool byKeys = false) {
     test::ChooseFromSubmenu(*main, *main->Menu("N15"), *main->Menu("N16"), *main->Action("N21"));
     test::Settle();
     auto* remain = qobject_cast<QDialog*>(Forms().Dialog(DialogForm::RemainMin));
@@ -753,14 +761,25 @@ struct BookingDay {
     if (!remain) return {};
     EXPECT_TRUE(QTest::qWaitFor([&] { return remain->isVisible(); }, test::kDialogWaitMs));
     Retype(remain->findChild<QLineEdit*>("Edit1"), "200");
-    Retype(remain->findChild<QLineEdit*>("Edit2"), "200");
+    if (byKeys) {
+      QTest::keyClick(remain->findChild<QLineEdit*>("Edit1"), Qt::Key_Return);
+      EXPECT_EQ(remain->focusWidget(), remain->findChild<QLineEdit*>("Edit2"));
+      QTest::keyClicks(remain->focusWidget(), "200");
+      QTest::keyClick(remain->focusWidget(), Qt::Key_Return);
+      EXPECT_EQ(remain->focusWidget(), remain->findChild<QLineEdit*>("Edit3"));
+    } else {
+      Retype(remain->findChild<QLineEdit*>("Edit2"), "200");
+    }
     QtServices qt;
     qt.SetParentWindow(input);
     App().services = &qt;
     std::vector<std::string> texts;
     const size_t expected = answers.size();
     AnswerBoxes(std::move(answers), &texts);
-    QTest::mouseClick(remain->findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    if (byKeys)
+      QTest::keyClick(remain->focusWidget(), Qt::Key_Return);
+    else
+      QTest::mouseClick(remain->findChild<QPushButton*>("Button1"), Qt::LeftButton);
     test::Settle();
     if (expected > 0) EXPECT_TRUE(test::AnswerGiven()) << "fewer boxes than answers";
     App().services = &f.fake;
@@ -907,6 +926,117 @@ std::pair<std::string, std::int64_t> FirstRecord(int action) {
   if (rows.empty()) return {"", 0};
   const double when = std::get<double>(rows[0].at(0));
   return {DateToText(when) + " " + TimeToText(when).substr(0, 5), std::get<std::int64_t>(rows[0].at(1))};
+}
+
+// Every question whose yes would book a result or store its offcuts once
+// more is answered with Return, right after the general question answered
+// with Return: the store keeps what it holds. The result booked before, its
+// offcuts stored before, and a result of the same cutting from another work
+// sheet, which the question names with its order. Before, Return said yes to
+// each, and two Returns booked an order twice.
+TEST(OperatorDay, ReturnToAQuestionAboutAnEarlierBookingBooksNothing) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  SeedStock(60);
+  TProgram program;
+  TDataInput* input = program.DataInput();
+  TMainGraph* main = program.MainGraph();
+  test::Settle();
+  BookingDay day{f, input, main};
+  using B = QMessageBox;
+  const B::StandardButton kReturn = B::NoButton;
+  ImportOrder(f, *input, OrderXml("订单A", {{"600", "400", 20, "甲"}}));
+  ASSERT_NE(RunOrder(f, *input, "订单A.wst"), nullptr) << f.fake.LastMessage();
+  const std::int64_t sheets = App().GraphControl->SheetCount;
+  ASSERT_GE(sheets, 2);
+  // The first booking: Return to the general question books.
+  EXPECT_EQ(day.Book({kReturn}), std::vector<std::string>{kDeductQuestion});
+  const std::int64_t stock = SheetsInStore("WareHouse");
+  ASSERT_EQ(stock, 60 - sheets);
+  // The offcuts stored through the minimum dialog worked by keys alone.
+  EXPECT_TRUE(day.StoreOffcuts({}, true).empty());
+  const std::int64_t offcuts = SheetsInStore("StayMaterial");
+  ASSERT_GT(offcuts, 0);
+  const std::string firstBooked = FirstRecord(TBookingRegister::kStockBooked).first;
+  const auto [firstStored, storedCount] = FirstRecord(TBookingRegister::kOffcutsStored);
+
+  EXPECT_EQ(day.Book({kReturn, kReturn}), (std::vector<std::string>{kDeductQuestion, kDeductAgainQuestion}));
+  EXPECT_EQ(day.StoreOffcuts({kReturn}, true), std::vector<std::string>{kRemaindersAgainQuestion});
+  EXPECT_EQ(SheetsInStore("WareHouse"), stock);
+  EXPECT_EQ(SheetsInStore("StayMaterial"), offcuts);
+
+  // The same order saved as another work sheet and run: the question names
+  // the work sheet and the order booked, and when.
+  EXPECT_FALSE(main->close());
+  ASSERT_TRUE(input->isVisible());
+  std::filesystem::create_directories(f.Home() / "其他");
+  f.fake.fileAnswers = {(f.Home() / "其他" / "订单B.wst").string()};
+  input->Action("N5")->trigger();
+  test::Settle();
+  f.fake.clock += 1;  // the next day
+  ASSERT_NE(RunOrder(f, *input, "其他/订单B.wst"), nullptr) << f.fake.LastMessage();
+  ASSERT_EQ(App().GraphControl->SheetCount, sheets);
+  const std::string named = "工作单“" + (f.Home() / "订单A.wst").string() + "”，订单“订单A”";
+  EXPECT_EQ(day.Book({kReturn, kReturn}),
+            (std::vector<std::string>{kDeductQuestion, "切割内容相同的其他优化结果已经从材料库中减过数：\n" +
+                                                           firstBooked + " " + named +
+                                                           " 材料仓库 白玻 5mm 2440x1830: " +
+                                                           std::to_string(sheets) + "\n再减去此方案使用的材料？"}));
+  EXPECT_EQ(day.StoreOffcuts({kReturn}, true),
+            std::vector<std::string>{"切割内容相同的其他优化结果的余料已经入库过：\n" + firstStored + " " + named +
+                                     ": " + std::to_string(storedCount) + "\n再把此方案的余料入库？"});
+  EXPECT_EQ(SheetsInStore("WareHouse"), stock);
+  EXPECT_EQ(SheetsInStore("StayMaterial"), offcuts);
+  App().WorkSheet.Modified = false;
+}
+
+// A booking that could not take every sheet, booked again: Return to the
+// question offering the missing sheets takes nothing, and neither does Return
+// to the question about taking every sheet again.
+TEST(OperatorDay, ReturnToTheQuestionsAboutAPartialBookingBooksNothing) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  SeedStock(1);
+  TProgram program;
+  TDataInput* input = program.DataInput();
+  TMainGraph* main = program.MainGraph();
+  test::Settle();
+  ImportOrder(f, *input, OrderXml("订单A", {{"600", "400", 40, "甲"}}));
+  ASSERT_NE(RunOrder(f, *input, "订单A.wst"), nullptr) << f.fake.LastMessage();
+  const std::int64_t sheets = App().GraphControl->SheetCount;
+  ASSERT_EQ(sheets, 3);
+  BookingDay day{f, input, main};
+  using B = QMessageBox;
+  const B::StandardButton kReturn = B::NoButton;
+  day.Book({B::Ok, B::Ok});
+  ASSERT_EQ(SheetsInStore("WareHouse"), 0);
+  // The stock arrives: the store row's count typed in at the input window.
+  EXPECT_FALSE(main->close());
+  ASSERT_TRUE(input->isVisible());
+  input->PageControl()->setCurrentIndex(1);
+  test::Settle();
+  auto* grid = input->Control<QTableView>("WareHouseDBGridEh");
+  const QModelIndex cell = grid->model()->index(0, 7);  // 数量
+  grid->setCurrentIndex(cell);
+  test::Settle();
+  grid->edit(cell);
+  auto* editor = grid->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "10");
+  QTest::keyClick(editor, Qt::Key_Return);
+  test::Settle();
+  ASSERT_EQ(SheetsInStore("WareHouse"), 10);
+  input->Action("ToolButton11")->trigger();
+  test::Settle();
+  ASSERT_TRUE(main->isVisible());
+  EXPECT_EQ(day.Book({kReturn, kReturn}), (std::vector<std::string>{kDeductQuestion, DeductMissingQuestion(2)}));
+  EXPECT_EQ(SheetsInStore("WareHouse"), 10);
+  EXPECT_EQ(day.Book({kReturn, B::No, kReturn}),
+            (std::vector<std::string>{kDeductQuestion, DeductMissingQuestion(2),
+                                      DeductWholeAgainQuestion(static_cast<int>(sheets))}));
+  EXPECT_EQ(SheetsInStore("WareHouse"), 10);
+  App().WorkSheet.Modified = false;
 }
 
 // A day of orders booked through the result window, the store checked after

@@ -523,6 +523,9 @@ struct World {
       // Text of another 8-bit encoding (or the other UTF-16 order) glued onto
       // a line leaves a line no reader can cut by its bytes: not played
       // (UTF-16 and 8-bit text glued together are).
+      // Nor onto a line cut inside a character: the bytes glued on may
+      // complete it otherwise.
+      if (glued && !lines[i].empty() && lines[i].back().find("\xEF\xBF\xBD") != std::string::npos) return;
       const auto eight = [](int family) { return family <= 2 || family >= 5; };
       // Nor is a line of a Western, Central European, Cyrillic or Turkish
       // code page glued onto one of UTF-16: any byte of those pages is a

@@ -22,6 +22,7 @@
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
 #include "platform/DataSet.h"
+#include "platform/qt/DataSetModel.h"
 #include "ui/Forms.h"
 #include "ui/InputData.h"
 #include "ui/Program.h"
@@ -1035,6 +1036,68 @@ TEST(PriceWindow, APriceWithACommaPastedIntoAnyGridIsRefusedSayingWhy) {
   }
 }
 
+// The column of `field` in `grid` as it shows now.
+int ColumnOf(QTableView* grid, const char* field) {
+  auto* m = qobject_cast<TDataSetModel*>(grid->model());
+  for (int c = 0; m && c < m->columnCount(); ++c)
+    if (m->FieldOf(c) >= 0 && m->DataSet().Def().Fields[m->FieldOf(c)].Name == field) return c;
+  ADD_FAILURE() << grid->objectName().toStdString() << " shows no " << field;
+  return 0;
+}
+
+// A comma typed into a number cell of any grid (a price, a size, a trim, a
+// count) goes into the cell as typed, and leaving the cell refuses the whole
+// text with the message the same text pasted gets: the row keeps what it
+// held. Before, the comma was dropped with a beep, and "8,5" became 85,
+// "1,250" 1250.
+TEST(GridKeysWindow, ACommaTypedIntoANumberCellIsRefusedSayingWhyAsPasted) {
+  const struct {
+    const char* grid;
+    TDataSet& (*table)(TUse_Module&);
+    const char* field;
+    const char* name;  // the column's caption, as the message names it
+    const char* typed;
+    const char* kept;  // what the row holds afterwards
+  } cases[] = {
+      {"MaterialDBGridEh", kPriceGrids[0].table, "Price", "价格", "8,5", "38.5"},
+      {"WareHouseDBGridEh", kPriceGrids[1].table, "Price", "价格", "8,5", "38.5"},
+      {"RemainDBGridEh", kPriceGrids[2].table, "Price", "价格", "1,250", "38.5"},
+      {"MaterialDBGridEh", kPriceGrids[0].table, "Length", "长度", "2,440", "2440"},
+      {"MaterialDBGridEh", kPriceGrids[0].table, "TX1", "修边X1", "1,5", ""},
+      {"WareHouseDBGridEh", kPriceGrids[1].table, "Quantity", "数量", "1,250", "10"},
+      {"PeiceDBGridEh", [](TUse_Module& m) -> TDataSet& { return m.ADOUsePeiceTable; }, "Quantity", "数量",
+       "1,2", "2"},
+      {"PeiceDBGridEh", [](TUse_Module& m) -> TDataSet& { return m.ADOUsePeiceTable; }, "Width", "宽度",
+       "800,5", "800"},
+  };
+  Window x;
+  AddPricedRows(x);
+  x.TypePieces({{"甲店", "1200", "800", "2"}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.grid) + " " + c.field + " " + c.typed);
+    QTableView* grid = x.Grid(c.grid);
+    for (int i = 0; i < x.w->PageControl()->count(); ++i)
+      if (x.w->PageControl()->widget(i)->isAncestorOf(grid)) x.w->PageControl()->setCurrentIndex(i);
+    test::Settle();
+    x.f.fake.Clear();
+    x.f.fake.beeps = 0;
+    test::ClickCell(grid, 0, ColumnOf(grid, c.field));
+    test::TypeKeys(x.w, QString::fromUtf8(c.typed));
+    EXPECT_EQ(x.f.fake.beeps, 0) << "a key of the text was refused";
+    test::PressKey(x.w, Qt::Key_Return);
+    ASSERT_EQ(x.f.fake.Messages().size(), 1u);
+    EXPECT_EQ(x.f.fake.Messages()[0].title, "数据有效性检查");
+    EXPECT_EQ(x.f.fake.Messages()[0].text, std::string(c.name) + "“" + c.typed +
+                                               "”不是数字：数字里没有逗号（小数点是“.”，千位不分隔），请重新输入！");
+    if (auto* editor = qobject_cast<QLineEdit*>(x.w->focusWidget())) {
+      if (grid->isAncestorOf(editor)) test::PressKey(x.w, Qt::Key_Escape);
+    }
+    TDataSet& t = c.table(*x.program.Use_Module());
+    t.First();
+    EXPECT_EQ(t.AsString(c.field), c.kept);
+  }
+}
+
 // 文件 › 打开 opens among the work sheets: in the folder a work sheet was last
 // saved or opened in, not in whatever folder another dialog used last (the
 // file dialog's own memory); with that folder gone (deleted, or on a stick
@@ -1064,6 +1127,57 @@ TEST(WorkSheetFolderWindow, OpenStartsInTheFolderOfTheLastWorkSheet) {
     std::error_code ec;
     EXPECT_TRUE(fs::equivalent(fs::u8path(x.f.fake.fileRequests[0].initialFolder), stick / c.shown, ec))
         << x.f.fake.fileRequests[0].initialFolder;
+  }
+}
+
+// 另存为, and 保存 of a new work sheet, start among the work sheets as 打开
+// does: in the folder the last work sheet was opened or saved in, not in the
+// program's working folder. Before, neither named a folder.
+TEST(WorkSheetFolderWindow, SaveAsAndTheFirstSaveOfANewWorkSheetStartInTheFolderOfTheLastWorkSheet) {
+  const struct {
+    const char* name;
+    const char* last;     // how the last work sheet came: "opened" or "saved"
+    const char* command;  // the command whose dialog is looked at
+    bool renew;           // 新建 first
+  } cases[] = {
+      {"另存为 after 打开", "opened", "N5", false},
+      {"另存为 after 另存为", "saved", "N5", false},
+      {"保存 of a new sheet after 打开", "opened", "N4", true},
+      {"保存 of a new sheet after 另存为", "saved", "N4", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window x;
+    x.TypePieces({{"甲店", "1200", "800", "2"}});
+    const fs::path sheets = x.f.tmp / "orders" / "sheets";
+    fs::create_directories(sheets);
+    x.SaveAs(sheets / "a.wst");
+    ASSERT_TRUE(fs::exists(sheets / "a.wst")) << x.f.fake.LastMessage();
+    if (std::string_view(c.last) == "opened") {
+      // Opened from another folder than the one it was saved in.
+      const fs::path other = x.f.tmp / "archive";
+      fs::create_directories(other);
+      fs::copy_file(sheets / "a.wst", other / "b.wst");
+      x.f.fake.fileAnswers = {(other / "b.wst").string()};
+      x.w->Action("N2")->trigger();
+      test::Settle();
+      ASSERT_EQ(App().WorkSheet.FilePath, (other / "b.wst").string()) << x.f.fake.LastMessage();
+    }
+    const fs::path expected = std::string_view(c.last) == "opened" ? x.f.tmp / "archive" : sheets;
+    if (c.renew) {
+      x.f.fake.yesNoCancelAnswers = {0};
+      x.w->Action("N1")->trigger();
+      test::Settle();
+      x.TypePieces({{"乙店", "600", "400", "1"}});
+    }
+    x.f.fake.fileRequests.clear();
+    x.f.fake.fileAnswers = {};  // the dialog cancelled
+    x.w->Action(c.command)->trigger();
+    test::Settle();
+    ASSERT_EQ(x.f.fake.fileRequests.size(), 1u);
+    std::error_code ec;
+    EXPECT_TRUE(fs::equivalent(fs::u8path(x.f.fake.fileRequests[0].initialFolder), expected, ec))
+        << "'" << x.f.fake.fileRequests[0].initialFolder << "'";
   }
 }
 

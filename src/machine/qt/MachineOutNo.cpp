@@ -54,6 +54,7 @@ TMachineOutNo::TMachineOutNo(Services& services, int usedSheets,
   }
   for (const char* name : {"Button1", "Button2"})
     if (auto* b = qobject_cast<QPushButton*>(Control(name))) b->setAutoDefault(false);
+  ReturnWalksToConfirm(*this, controls_, 2);
   connect(qobject_cast<QPushButton*>(Control("Button1")), &QPushButton::clicked, this,
           [this] { Button1Click(); });
   connect(qobject_cast<QPushButton*>(Control("Button2")), &QPushButton::clicked, this,

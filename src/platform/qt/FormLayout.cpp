@@ -4,13 +4,16 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QWindow>
+#include <vector>
 
 #include "platform/qt/DBNavigator.h"
 #include "platform/qt/NumberEdit.h"
@@ -99,6 +102,52 @@ void ShowOwnedBy(QWidget& dialog, QWidget& owner) {
   dialog.winId();
   if (QWindow* window = dialog.windowHandle()) window->setTransientParent(top->windowHandle());
   dialog.show();
+}
+
+namespace {
+
+// Return in the form's boxes and on its buttons (see ReturnWalksToConfirm).
+class TReturnWalk : public QObject {
+ public:
+  TReturnWalk(QWidget& form, std::vector<QLineEdit*> edits, QPushButton* confirm)
+      : QObject(&form), edits_(std::move(edits)), confirm_(confirm) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+      return false;
+    if (auto* button = qobject_cast<QPushButton*>(watched)) {
+      if (button->isVisible() && button->isEnabled()) button->click();
+      return true;
+    }
+    for (size_t i = 0; i < edits_.size(); ++i) {
+      if (watched != edits_[i]) continue;
+      if (i + 1 < edits_.size()) edits_[i + 1]->setFocus(Qt::TabFocusReason);
+      else if (confirm_ && confirm_->isVisible() && confirm_->isEnabled()) confirm_->click();
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::vector<QLineEdit*> edits_;
+  QPointer<QPushButton> confirm_;
+};
+
+}  // namespace
+
+void ReturnWalksToConfirm(QWidget& form, const QHash<QString, QWidget*>& controls, int edits) {
+  std::vector<QLineEdit*> boxes;
+  for (int i = 1; i <= edits; ++i)
+    if (auto* edit = qobject_cast<QLineEdit*>(controls.value(QStringLiteral("Edit%1").arg(i)))) boxes.push_back(edit);
+  auto* confirm = qobject_cast<QPushButton*>(controls.value(QStringLiteral("Button1")));
+  auto* walk = new TReturnWalk(form, boxes, confirm);
+  for (QLineEdit* edit : boxes) edit->installEventFilter(walk);
+  for (const char* name : {"Button1", "Button2"})
+    if (auto* b = qobject_cast<QPushButton*>(controls.value(QString::fromUtf8(name)))) b->installEventFilter(walk);
 }
 
 }  // namespace vetrix

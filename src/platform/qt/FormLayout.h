@@ -66,6 +66,11 @@ void SetChecked(QAbstractButton* box, bool checked);
 // the windows do while their dialog is open.
 void ShowOwnedBy(QWidget& dialog, QWidget& owner);
 
+// Return walks the boxes named "Edit1", "Edit2", ... of the form in turn and,
+// in the last, presses "Button1" (确定) where it is shown; on a button with
+// the keyboard it presses that button. Esc stays the dialog's cancel.
+void ReturnWalksToConfirm(QWidget& form, const QHash<QString, QWidget*>& controls, int edits);
+
 // A QString from UTF-8.
 inline QString U(const char* s) { return QString::fromUtf8(s); }
 

@@ -67,17 +67,22 @@ void QtServices::MessageBox(std::string_view title, std::string_view text) {
   });
 }
 
-bool QtServices::Question(std::string_view title, std::string_view text) {
+bool QtServices::Question(std::string_view title, std::string_view text, TDefaultAnswer byDefault) {
+  const QMessageBox::StandardButton preset =
+      byDefault == TDefaultAnswer::Yes ? QMessageBox::Ok : QMessageBox::Cancel;
   return OverAskingWindow(parent_, lastOwner_, [&](QWidget* owner) {
            return QMessageBox::question(owner, TitleOrApp(title), Q(text),
-                                        QMessageBox::Ok | QMessageBox::Cancel);
+                                        QMessageBox::Ok | QMessageBox::Cancel, preset);
          }) == QMessageBox::Ok;
 }
 
-int QtServices::QuestionYesNoCancel(std::string_view title, std::string_view text) {
+int QtServices::QuestionYesNoCancel(std::string_view title, std::string_view text, TDefaultAnswer byDefault) {
+  const QMessageBox::StandardButton preset = byDefault == TDefaultAnswer::Yes  ? QMessageBox::Yes
+                                             : byDefault == TDefaultAnswer::No ? QMessageBox::No
+                                                                               : QMessageBox::Cancel;
   auto r = OverAskingWindow(parent_, lastOwner_, [&](QWidget* owner) {
     return QMessageBox::question(owner, TitleOrApp(title), Q(text),
-                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, preset);
   });
   return r == QMessageBox::Yes ? 1 : r == QMessageBox::No ? 0 : -1;
 }

@@ -16,8 +16,10 @@ class QtServices : public Services {
   void SetParentWindow(QWidget* w) { parent_ = w; }
 
   void MessageBox(std::string_view title, std::string_view text) override;
-  bool Question(std::string_view title, std::string_view text) override;
-  int QuestionYesNoCancel(std::string_view title, std::string_view text) override;
+  bool Question(std::string_view title, std::string_view text,
+                TDefaultAnswer byDefault = TDefaultAnswer::Yes) override;
+  int QuestionYesNoCancel(std::string_view title, std::string_view text,
+                          TDefaultAnswer byDefault = TDefaultAnswer::Yes) override;
   void Beep() override;
   std::optional<std::string> OpenFileName(const FileDialogRequest& request) override;
   std::optional<std::string> SaveFileName(const FileDialogRequest& request) override;

@@ -31,7 +31,7 @@ TDispRemainMin::TDispRemainMin(TSession& app, TGraph_Control& control, QWidget* 
   setFixedSize(256, 142);
   controls_ = BuildControls({{"DispRemainMin", this}}, kControls);
   SetUpMinimumForm(*this, controls_, app.services);
-  connect(Edit("Edit1"), &QLineEdit::returnPressed, this, [this] { Edit("Edit2")->setFocus(); });
+  ReturnWalksToConfirm(*this, controls_, 2);
   connect(qobject_cast<QPushButton*>(Control("Button1")), &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(qobject_cast<QPushButton*>(Control("Button2")), &QPushButton::clicked, this, [this] { Button2Click(); });
 }

@@ -33,8 +33,7 @@ TRemainMin::TRemainMin(TSession& app, TGraph_Control& control, QWidget* parent)
   setFixedSize(256, 176);
   controls_ = BuildControls({{"RemainMin", this}}, kControls);
   SetUpMinimumForm(*this, controls_, app.services);
-  connect(Edit("Edit1"), &QLineEdit::returnPressed, this, [this] { Edit("Edit2")->setFocus(); });
-  connect(Edit("Edit2"), &QLineEdit::returnPressed, this, [this] { Edit("Edit3")->setFocus(); });
+  ReturnWalksToConfirm(*this, controls_, 3);
   connect(qobject_cast<QPushButton*>(Control("Button1")), &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(qobject_cast<QPushButton*>(Control("Button2")), &QPushButton::clicked, this, [this] { Button2Click(); });
 }

@@ -12,6 +12,7 @@
 
 namespace vetrix {
 
+
 void SetUpMinimumForm(QWidget& form, const QHash<QString, QWidget*>& controls, Services* services) {
   form.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                       Qt::WindowCloseButtonHint);

@@ -11,7 +11,7 @@ namespace vetrix {
 
 class Services;
 
-// Frame flags, buttons that never take Enter, decimal filters on Edit1 and
+// Frame flags, buttons that are never the default (Return: ReturnWalksToConfirm of FormLayout), decimal filters on Edit1 and
 // Edit2 and their spin buttons (steps of 1, not below 0).
 void SetUpMinimumForm(QWidget& form, const QHash<QString, QWidget*>& controls, Services* services);
 // The caption of a label or button.

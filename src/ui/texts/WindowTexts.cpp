@@ -19,7 +19,8 @@ constexpr TTextEntry kInputWindow[] = {
     {8, "RadioButton7"},
     {9, "RadioButton8"},
     {10, "RadioButton9"},
-    {11, "RadioButton10"},
+    // The best level in this edition's word (最佳), as the window is built.
+    {772, "RadioButton10"},
     {12, "Label10"},
     {13, "Label17"},
     {14, "Label11"},
@@ -214,7 +215,9 @@ constexpr TTextEntry kInputWindow[] = {
     {148, "PeiceDBGridEh", P::ColumnTitle, 5},
     {158, "PeiceDBGridEh", P::ColumnTitle, 6},
     {159, "PeiceDBGridEh", P::ColumnTitle, 7},
-    {160, "PeiceDBGridEh", P::ColumnTitle, 8},
+    // The piece grid's rack column says 铁架号, as the piece workbook's header;
+    // the stock grid's says 铁架 (160).
+    {909, "PeiceDBGridEh", P::ColumnTitle, 8},
     {161, "PeiceDBGridEh", P::ColumnTitle, 9},
     {163, "PeiceDBGridEh", P::ColumnTitle, 10},
     {164, "PeiceDBGridEh", P::ColumnTitle, 11},

@@ -588,8 +588,10 @@ std::optional<TFolderNote> ReadFolderNote(const fs::path& folder) {
 bool AnotherFolderAtThePath(const TJournal& j) {
   if (j.folderId.empty()) return false;
   const auto note = ReadFolderNote(j.folder);
-  if (note) return note->id != j.folderId;
+  if (note && note->id == j.folderId) return false;
   if (j.noted) return true;
+  // (A note another working folder wrote since the folder's first export
+  // names the folder too: its files tell.)
   // The export was the folder's first: it is the folder where one of its
   // files stands (its temporaries are written before the journal).
   const fs::path folder(j.folder);
@@ -784,6 +786,19 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   // The folder's note names the new set once its programs are in place, so
   // that it vouches for them wherever the folder goes next.
   if (!j.folderId.empty()) {
+    // The folder's first export, and another working folder's note written
+    // since: this set goes into that note, under its id.
+    if (const auto now = ReadFolderNote(folder); now && now->id != j.folderId && !j.noted) {
+      if (auto mine = FolderNoteOf(j.note); mine && !mine->sets.empty()) {
+        const TSetRecord ours = mine->sets.back();
+        TFolderNote merged = *now;
+        std::erase_if(merged.sets, [&](const TSetRecord& s) { return s.kind == ours.kind && s.key == ours.key; });
+        merged.sets.push_back(ours);
+        j.folderId = now->id;
+        j.note = FolderNoteText(merged);
+        j.record.folder = StickKey(j.folderId);
+      }
+    }
     std::string error;
     if (WriteFolderNote(folder, j.note, &error) != 0) {
       if (!FolderReachable(folder)) return awayAt(0);
@@ -1030,7 +1045,6 @@ TExportCompletion CompleteJournalOfMovedFolder(const fs::path& recordFolder, con
   TExportCompletion c;
   c.finished = true;
   const auto note = ReadFolderNote(folder);
-  if (!note) return c;
   std::vector<fs::path> journals;
   std::error_code ec;
   for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec))
@@ -1040,9 +1054,18 @@ TExportCompletion CompleteJournalOfMovedFolder(const fs::path& recordFolder, con
     if (NotPlainFile(file)) continue;
     const auto bytes = ReadPlainFile(file);
     auto journal = bytes ? JournalOf(*bytes) : std::nullopt;
-    if (!journal || journal->folderId != note->id || journal->folder == folder ||
+    if (!journal || journal->folderId.empty() || journal->folder == folder ||
         JournalFile(recordFolder, journal->folder) != file)
       continue;
+    if (!note || journal->folderId != note->id) {
+      // A folder's first export, cut off before its note: the folder is the
+      // one where its files stand, while the path it was written to holds
+      // none of them.
+      if (journal->noted || (ExportFolderReachable(journal->folder) && !AnotherFolderAtThePath(*journal))) continue;
+      TJournal here = *journal;
+      here.folder = folder;
+      if (AnotherFolderAtThePath(here)) continue;
+    }
     journal->folder = folder;
     const TExportCompletion done = CompletionOf(*journal, RunJournal(recordFolder, file, *journal, false));
     if (!done.finished) return done;

@@ -2683,7 +2683,9 @@ class Day {
     std::map<std::string, std::string> ids;
     for (const std::string& name : test::FolderNames(Where())) {
       struct stat st {};
-      if (IsTemporary(name) || ::lstat((Where() / name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      if (IsTemporary(name) || name == kExportFolderNoteName || ::lstat((Where() / name).c_str(), &st) != 0 ||
+          !S_ISREG(st.st_mode))
+        continue;
       ids[name] = std::to_string(st.st_ino) + "/" + std::to_string(st.st_mtim.tv_sec) + "." +
                   std::to_string(st.st_mtim.tv_nsec) + "/" + std::to_string(st.st_size);
     }

@@ -8,6 +8,7 @@ VETRIX_PACKAGES=(
   libgtest-dev libgmock-dev
   fonts-noto-cjk fonts-wqy-zenhei fonts-dejavu-core poppler-utils qt6-translations-l10n
   libxml2-utils libwmf-bin python3 python3-openpyxl python3-ezdxf python3-shapely
+  exfat-fuse exfatprogs fuse3 e2fsprogs util-linux
 )
 
 vetrix_install_packages() {

@@ -96,8 +96,8 @@ bool TCut_Machine::Begin(const std::filesystem::path& folder, TMachineJob& job) 
     if (!earlier.message.empty()) services_.MessageBox(kFileOutputTitle, earlier.message);
     // Gone while the earlier export was completed (a stick pulled): no new
     // folder is made where it belongs.
-    if (there && !std::filesystem::is_directory(folder, ec)) {
-      FileFailed(WriteFailureText(folder, false, FileErrorText(ENOENT)));
+    if (there && !ExportFolderReachable(folder)) {
+      FileFailed(WriteFailureText(folder, false, kFolderUnreachableText));
       return false;
     }
   }
@@ -123,6 +123,7 @@ bool TCut_Machine::Begin(const std::filesystem::path& folder, TMachineJob& job) 
       return false;
     }
   }
+  exportFolder_ = folder;
   if (job.Shapes && !job.Shapes->empty())
     BrimlightShapes_PrepareOutput(*job.Shapes, static_cast<int>(job.Shapes->size()) - 1,
                                   job.Machine);
@@ -142,12 +143,22 @@ void TCut_Machine::FileFailed(const std::string& error) {
   services_.MessageBox(kFileOutputTitle, std::string(kFileOutputErrorText) + "\n" + error);
 }
 
+void TCut_Machine::StagingFailed(const std::string& error) {
+  // A folder that went away while the programs were written (a stick
+  // pulled) is said to be gone, whatever the disk answered for the file.
+  if (!exportFolder_.empty() && !ExportFolderReachable(exportFolder_)) {
+    FileFailed(WriteFailureText(exportFolder_, false, kFolderUnreachableText));
+    return;
+  }
+  FileFailed(error);
+}
+
 bool TCut_Machine::Place(TFileSet& files, const TMachineJob& job, const std::filesystem::path& folder,
                          const TExportSetName& set) {
   placePending_ = false;
   if (job.RecordFolder.empty()) {
     if (files.Commit()) return true;
-    FileFailed(files.Error());
+    StagingFailed(files.Error());
     return false;
   }
   const TExportOutcome outcome = PlaceExportSet(job.RecordFolder, folder, set, files);
@@ -177,7 +188,7 @@ bool TCut_Machine::WriteFile(TFileSet& files, const std::filesystem::path& path,
     return false;
   }
   if (file.commit(files)) return true;
-  FileFailed(files.Error());
+  StagingFailed(files.Error());
   return false;
 }
 
@@ -324,7 +335,7 @@ bool TCut_Machine::ExportBottero(const std::string& fileName, TBigpeiceLink* she
     return giveBack();
   }
   if (!out.commit(files)) {
-    FileFailed(files.Error());
+    StagingFailed(files.Error());
     return giveBack();
   }
   if (!Place(files, job, folder, {"Bottero", Utf8Of(file.filename())})) {
@@ -374,7 +385,7 @@ bool TCut_Machine::ExportEagle(const std::string& folderName, const std::string&
   FileSink index(folder / PathOf(SafeFileComponent(orderName) + ".Cp~"));
   index.line(std::to_string(count));
   if (!index.commit(files)) {
-    FileFailed(files.Error());
+    StagingFailed(files.Error());
     return false;
   }
   int n = 0;
@@ -392,7 +403,7 @@ bool TCut_Machine::ExportEagle(const std::string& folderName, const std::string&
       FileSink file(folder / PathOf(EagleFileName(stem, ++n)));
       file.line(text);
       if (!file.commit(files)) {
-        FileFailed(files.Error());
+        StagingFailed(files.Error());
         return false;
       }
     }
@@ -450,7 +461,7 @@ bool TCut_Machine::ExportNc(const std::string& fileName, const TBigpeiceLink* sh
   out.line("!!!");
   TFileSet files(TLinkRule::Refuse);
   if (!out.commit(files) || !files.Commit()) {
-    FileFailed(files.Error());
+    StagingFailed(files.Error());
     return false;
   }
   Report(job);
@@ -490,7 +501,7 @@ bool TCut_Machine::ExportCatchVariant(const std::string& folderName, const std::
     Bigpeice_WriteCatchVariantSheet(*s->Sheet, job, file);
     if (!file.commit(files)) {
       Flags = job.Flags;
-      FileFailed(files.Error());
+      StagingFailed(files.Error());
       return false;
     }
   }
@@ -508,7 +519,7 @@ bool TCut_Machine::ExportOwn(const std::string& fileName, double thickness) {
   file.line("!!!");
   TFileSet files(TLinkRule::Refuse);
   if (file.commit(files) && files.Commit()) return true;
-  FileFailed(files.Error());
+  StagingFailed(files.Error());
   return false;
 }
 

@@ -129,12 +129,16 @@ class TCut_Machine {
              const TExportSetName& set);
   // The message of a file that could not be written, with the file and why.
   void FileFailed(const std::string& error);
+  // A program not written (staged): said as FileFailed, or that the folder
+  // cannot be reached where it went away.
+  void StagingFailed(const std::string& error);
   // Skeleton step 5: the messages of the checks.
   void Report(const TMachineJob& job, const std::string& prefix = "");
 
   Services& services_;
   // The last Place failed after its journal was written: the set is completed later.
   bool placePending_ = false;
+  std::filesystem::path exportFolder_;  // the folder of the export under way
 };
 
 }  // namespace vetrix

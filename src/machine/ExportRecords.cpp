@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -23,7 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kRecordHeader = "vetrix machine exports 1";
-constexpr const char* kJournalHeader = "vetrix machine export journal 2";
+constexpr const char* kJournalHeader = "vetrix machine export journal 3";
+// Journals of before the folder's own note; read the same.
+constexpr const char* kJournalHeader2 = "vetrix machine export journal 2";
 constexpr const char* kStagingHeader = "vetrix machine export staging 1";
 constexpr size_t kNamesShown = 20;
 
@@ -98,11 +102,19 @@ struct TWrittenFile {
   uint64_t check = 0;
   // The file itself; records written before files were told apart so know only their bytes.
   std::optional<TStamp> stamp;
+  // The folder's own note names it as written by the export the record
+  // knows: where the disk cannot tell one file from another for good (a
+  // stick that numbers its files anew at each mount and keeps no time of
+  // making), a file at its name holding its bytes is taken for it.
+  bool vouched = false;
 };
 
 struct TSetRecord {
   std::string kind, key;
   std::vector<TWrittenFile> files;
+  // The export that wrote them, as the folder's own note names it (empty in
+  // records written before the note was kept).
+  std::string id;
 };
 
 // Every set written into one folder.
@@ -126,7 +138,30 @@ struct TJournal {
   std::vector<TPlace> places;
   std::vector<TWrittenFile> removals;
   TFolderRecord record;
+  // The folder's own note as the export leaves it (written once its programs
+  // are in place), the folder's id in it, and whether the folder held a note
+  // of that id when the export began (then a folder at the path without it
+  // is another one).
+  std::string note, folderId;
+  bool noted = false;
 };
+
+// The folder's own note of the exports in it, kept in the folder itself so
+// that it goes where the folder goes: a stick taken to the table and back,
+// mounted at another path, or another stick at the same path. It names the
+// folder (an id drawn when the first export went in) and, per set, the export
+// that wrote it and each program's name, size and check. It is no program
+// of any table: its name has a leading dot and no table's ending, and a
+// table reads only the files its own set names.
+constexpr const char* kFolderNoteName = kExportFolderNoteName;
+constexpr const char* kFolderNoteHeader = "vetrix export folder 1";
+
+struct TFolderNote {
+  std::string id;
+  std::vector<TSetRecord> sets;  // files without stamps
+};
+
+
 
 // Fields are separated by tabs and lines by line feeds; a name may hold neither.
 std::string Escaped(std::string_view s) {
@@ -224,7 +259,7 @@ std::optional<TWrittenFile> FileOf(const std::vector<std::string>& fields, size_
 std::string RecordText(const TFolderRecord& r) {
   std::string text = std::string(kRecordHeader) + "\nfolder\t" + Escaped(r.folder) + "\n";
   for (const TSetRecord& s : r.sets) {
-    text += "set\t" + Escaped(s.kind) + "\t" + Escaped(s.key) + "\n";
+    text += "set\t" + Escaped(s.kind) + "\t" + Escaped(s.key) + (s.id.empty() ? "" : "\t" + Escaped(s.id)) + "\n";
     for (const TWrittenFile& f : s.files) text += FileLine("file", f);
   }
   return text;
@@ -236,8 +271,8 @@ bool ReadRecordLines(const std::vector<std::string>& lines, size_t from, TFolder
     const std::vector<std::string> f = Fields(lines[i]);
     if (f[0] == "folder" && f.size() == 2) {
       r.folder = f[1];
-    } else if (f[0] == "set" && f.size() == 3) {
-      r.sets.push_back({f[1], f[2], {}});
+    } else if (f[0] == "set" && (f.size() == 3 || f.size() == 4)) {
+      r.sets.push_back({f[1], f[2], {}, f.size() == 4 ? f[3] : std::string()});
     } else if (f[0] == "file" && !r.sets.empty()) {
       const auto file = FileOf(f, 1, f.size() == 5);
       if (!file) return false;
@@ -259,6 +294,70 @@ std::vector<std::string> Lines(const std::string& bytes) {
     start = end + 1;
   }
   return lines;
+}
+
+// The name the records know a folder by that carries its own note: its id,
+// wherever it is mounted.
+std::string StickKey(const std::string& id) { return "folder " + id; }
+
+std::string FolderNoteText(const TFolderNote& n) {
+  std::string text = std::string(kFolderNoteHeader) + "\nid\t" + Escaped(n.id) + "\n";
+  for (const TSetRecord& s : n.sets) {
+    text += "set\t" + Escaped(s.kind) + "\t" + Escaped(s.key) + "\t" + Escaped(s.id) + "\n";
+    for (const TWrittenFile& f : s.files)
+      text += "file\t" + std::to_string(f.size) + "\t" + Hex(f.check) + "\t" + Escaped(f.name) + "\n";
+  }
+  return text;
+}
+
+// Anyone can copy or edit the note: nothing in it is taken unless all of it reads.
+std::optional<TFolderNote> FolderNoteOf(const std::string& bytes) {
+  const std::vector<std::string> lines = Lines(bytes);
+  if (lines.size() < 2 || lines[0] != kFolderNoteHeader) return std::nullopt;
+  TFolderNote n;
+  const std::vector<std::string> idLine = Fields(lines[1]);
+  if (idLine.size() != 2 || idLine[0] != "id" || idLine[1].empty()) return std::nullopt;
+  n.id = idLine[1];
+  for (size_t i = 2; i < lines.size(); ++i) {
+    const std::vector<std::string> f = Fields(lines[i]);
+    if (f[0] == "set" && f.size() == 4 && !f[3].empty()) {
+      n.sets.push_back({f[1], f[2], {}, f[3]});
+    } else if (f[0] == "file" && !n.sets.empty()) {
+      const auto file = FileOf(f, 1, false);
+      if (!file) return std::nullopt;
+      n.sets.back().files.push_back(*file);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return n;
+}
+
+// A fresh id: 128 bits from the system's random source.
+std::string FreshId() {
+  unsigned char bytes[16] = {};
+  const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  bool got = false;
+  if (fd >= 0) {
+    got = ::read(fd, bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes);
+    ::close(fd);
+  }
+  if (!got) {
+    // No random source: the clock and the process, which no other export shares.
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const uint64_t a = static_cast<uint64_t>(now.tv_sec) * 1000000000ULL + static_cast<uint64_t>(now.tv_nsec);
+    const uint64_t b = static_cast<uint64_t>(::getpid()) ^ reinterpret_cast<uintptr_t>(&now);
+    std::memcpy(bytes, &a, 8);
+    std::memcpy(bytes + 8, &b, 8);
+  }
+  std::string id;
+  for (unsigned char c : bytes) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02x", c);
+    id += two;
+  }
+  return id;
 }
 
 // The bytes of a file of its own, read without following a link and without
@@ -301,13 +400,15 @@ std::string PlaceLine(const TPlace& p) {
 std::string JournalText(const TJournal& j) {
   std::string text = std::string(kJournalHeader) + "\nfolder\t" + Escaped(j.folder) + "\n";
   for (const TPlace& p : j.places) text += PlaceLine(p);
-  for (const TWrittenFile& f : j.removals) text += FileLine("remove", f);
+  for (const TWrittenFile& f : j.removals) text += FileLine(f.vouched ? "remove-vouched" : "remove", f);
+  if (!j.folderId.empty())
+    text += "note\t" + Escaped(j.folderId) + "\t" + (j.noted ? "1" : "0") + "\t" + Escaped(j.note) + "\n";
   return text + "record\n" + RecordText(j.record);
 }
 
 std::optional<TJournal> JournalOf(const std::string& bytes) {
   const std::vector<std::string> lines = Lines(bytes);
-  if (lines.empty() || lines[0] != kJournalHeader) return std::nullopt;
+  if (lines.empty() || (lines[0] != kJournalHeader && lines[0] != kJournalHeader2)) return std::nullopt;
   TJournal j;
   size_t i = 1;
   for (; i < lines.size() && lines[i] != "record"; ++i) {
@@ -326,16 +427,24 @@ std::optional<TJournal> JournalOf(const std::string& bytes) {
         if (!p.before || !p.before->stamp || p.before->name != p.name) return std::nullopt;
       }
       j.places.push_back(p);
-    } else if (f[0] == "remove") {
-      const auto file = FileOf(f, 1, true);
+    } else if (f[0] == "remove" || f[0] == "remove-vouched") {
+      auto file = FileOf(f, 1, true);
       if (!file) return std::nullopt;
+      file->vouched = f[0] == "remove-vouched";
       j.removals.push_back(*file);
+    } else if (f[0] == "note" && f.size() == 4 && !f[1].empty() && (f[2] == "0" || f[2] == "1")) {
+      const auto note = FolderNoteOf(f[3]);
+      if (!note || note->id != f[1]) return std::nullopt;
+      j.folderId = f[1];
+      j.noted = f[2] == "1";
+      j.note = f[3];
     } else {
       return std::nullopt;
     }
   }
   if (!fs::path(j.folder).is_absolute() || i + 1 >= lines.size() || lines[i + 1] != kRecordHeader ||
-      !ReadRecordLines(lines, i + 2, j.record) || j.record.folder != j.folder)
+      !ReadRecordLines(lines, i + 2, j.record) ||
+      j.record.folder != (j.folderId.empty() ? j.folder : StickKey(j.folderId)))
     return std::nullopt;
   return j;
 }
@@ -425,11 +534,16 @@ TKin KinOf(const fs::path& path, const TWrittenFile& f) {
   if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) != f.size) return TKin::Other;
   const auto bytes = ReadPlainFile(path);
   if (!bytes || bytes->size() != f.size || FileCheck(*bytes) != f.check) return TKin::Other;
-  return !f.stamp || SameFile(*f.stamp, StampOf(path, st)) ? TKin::Ours : TKin::SameBytes;
+  if (!f.stamp) return TKin::Ours;
+  const TStamp now = StampOf(path, st);
+  if (SameFile(*f.stamp, now)) return TKin::Ours;
+  // A disk that keeps when each file was made tells a copy from the file
+  // written for good; one that does not (FAT, exFAT) numbers its files anew
+  // at each mount, and there the folder's note vouches for its programs.
+  if (f.vouched && !(f.stamp->born && now.born)) return TKin::Ours;
+  return TKin::SameBytes;
 }
 
-// The file still is the one written.
-bool StillAsWritten(const fs::path& path, const TWrittenFile& f) { return KinOf(path, f) == TKin::Ours; }
 
 // What stands at a path as a written file's description; nothing when nothing
 // stands there. A link or a folder is described by itself, never followed.
@@ -448,7 +562,9 @@ bool StillAsBefore(const fs::path& path, const std::optional<TWrittenFile>& befo
   if (::lstat(path.c_str(), &st) != 0) return true;
   if (!before) return false;
   if (!S_ISREG(st.st_mode)) return static_cast<uint64_t>(st.st_size) == before->size && SameFile(*before->stamp, StampOf(path, st));
-  return StillAsWritten(path, *before);
+  // The bytes the operator agreed to replace, whichever file holds them now
+  // (a stick mounted again numbers it anew; a backup put back).
+  return KinOf(path, *before) != TKin::Other;
 }
 
 bool ReadOnly(const fs::path& path) {
@@ -458,9 +574,31 @@ bool ReadOnly(const fs::path& path) {
   return refused || (st.st_mode & 0222) == 0;
 }
 
-bool FolderReachable(const fs::path& folder) {
-  struct stat st {};
-  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+bool FolderReachable(const fs::path& folder) { return ExportFolderReachable(folder); }
+
+// The folder's own note, when it holds one that reads whole.
+std::optional<TFolderNote> ReadFolderNote(const fs::path& folder) {
+  const auto bytes = ReadPlainFile(folder / kFolderNoteName);
+  return bytes ? FolderNoteOf(*bytes) : std::nullopt;
+}
+
+// The folder at the journal's path is not the one it was written for:
+// another stick mounted there, whose note names another folder, or none
+// where the folder held one.
+bool AnotherFolderAtThePath(const TJournal& j) {
+  if (j.folderId.empty()) return false;
+  const auto note = ReadFolderNote(j.folder);
+  if (note && note->id == j.folderId) return false;
+  if (j.noted) return true;
+  // (A note another working folder wrote since the folder's first export
+  // names the folder too: its files tell.)
+  // The export was the folder's first: it is the folder where one of its
+  // files stands (its temporaries are written before the journal).
+  const fs::path folder(j.folder);
+  for (const TPlace& p : j.places)
+    for (const fs::path& file : {folder / p.tmp, folder / p.name})
+      if (const TKin kin = KinOf(file, p.written); kin == TKin::Ours || kin == TKin::SameBytes) return false;
+  return !j.places.empty();
 }
 
 // The reason in a saver's message (WriteFailureText puts it on the line after the file).
@@ -479,7 +617,30 @@ struct TRun {
   std::vector<std::string> removed;     // the earlier files removed
   std::vector<std::string> kept;        // earlier programs of the same bytes that are other files now
   std::vector<std::string> notRemoved;  // the earlier files still to be removed when the folder went away
+  std::set<std::string> placed;         // the programs found or put in place
+  std::vector<std::string> restored;    // earlier programs kept where the earlier set was put back
 };
+
+// The folder's note written whole (a temporary renamed into place); the
+// temporaries of it an export cut off left go first.
+int WriteFolderNote(const fs::path& folder, const std::string& text, std::string* error) {
+  const std::string stem = std::string(".") + kFolderNoteName + ".tmp";
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    struct stat st {};
+    if (name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
+        name.find_first_not_of("0123456789", stem.size()) == std::string::npos &&
+        ::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      ::unlink(it->path().c_str());
+  }
+  const auto now = ReadPlainFile(folder / kFolderNoteName);
+  if (now && *now == text) return 0;
+  TFileSet file(TLinkRule::Refuse);
+  if (file.Add(folder / kFolderNoteName, text) && file.Commit()) return 0;
+  if (error) *error = file.Error();
+  return -1;
+}
 
 // The record and the journal are the program's own files: written whole under
 // a temporary name and renamed into place, so that a file sharing one of them
@@ -503,7 +664,7 @@ bool WriteOwnFile(const fs::path& path, const std::string& text, std::string* er
 TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJournal j, bool live) {
   TRun run;
   const fs::path folder(j.folder);
-  if (!FolderReachable(folder)) {
+  if (!FolderReachable(folder) || AnotherFolderAtThePath(j)) {
     run.folderAway = true;
     return run;
   }
@@ -526,16 +687,64 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     return false;
   };
   std::set<std::string> notPlaced;
+  // The earlier set put back after the export was cut off (a backup copied
+  // in): a program already put in place holds the earlier bytes again, and
+  // its new bytes are gone with its temporary. The new set cannot be made
+  // whole, so the earlier set stays whole: nothing more is put in place nor
+  // removed, and the operator is told.
+  bool restored = false;
+  if (!live)
+    for (const TPlace& p : j.places) {
+      const fs::path target = folder / p.name;
+      const TKin tmpKin = KinOf(folder / p.tmp, p.written), there = KinOf(target, p.written);
+      if (tmpKin != TKin::Ours && tmpKin != TKin::SameBytes && there != TKin::Ours && there != TKin::SameBytes &&
+          p.before && KinOf(target, *p.before) != TKin::Other)
+        restored = true;
+    }
+  if (restored) {
+    for (const TPlace& p : j.places) {
+      const fs::path tmp = folder / p.tmp;
+      if (const TKin k = KinOf(tmp, p.written); (k == TKin::Ours || k == TKin::SameBytes) && !dropTemporary(tmp))
+        return run;
+      TWrittenFile written = p.written;
+      written.vouched = true;  // put in place by this export, on whatever disk
+      if (const TKin there = KinOf(folder / p.name, written); there == TKin::Ours || there == TKin::SameBytes) {
+        // A program of the new set at a name of its own goes: its set will
+        // not be whole beside the earlier one.
+        if (there == TKin::Ours && !p.before) {
+          if (const int err = RemoveFileStep(folder / p.name); err != 0 && err != ENOENT) {
+            if (!FolderReachable(folder)) {
+              run.folderAway = true;
+              return run;
+            }
+            run.error = std::string(kFileNotRemovedText) + (folder / p.name).string() + "\n" + FileErrorText(err);
+            return run;
+          }
+          notPlaced.insert(p.name);
+          continue;
+        }
+        run.placed.insert(p.name);
+        continue;
+      }
+      run.notPlaced.push_back(p.name + "：" + kProgramRestoredText);
+      notPlaced.insert(p.name);
+    }
+  }
   for (TPlace& p : j.places) {
+    if (restored) break;
     const fs::path tmp = folder / p.tmp, target = folder / p.name;
     const TKin there = KinOf(target, p.written), tmpKin = KinOf(tmp, p.written);
     const bool tmpOurs = tmpKin == TKin::Ours || tmpKin == TKin::SameBytes;
-    if (there == TKin::Ours) continue;  // put in place before
+    if (there == TKin::Ours) {  // put in place before
+      run.placed.insert(p.name);
+      continue;
+    }
     if (there == TKin::SameBytes && !live) {
       // The new program, renewed since (copied off and back, a sync tool):
       // it is in place, and it is the file the record knows from now on.
       if (tmpOurs && !dropTemporary(tmp)) return run;
       setStamp(p, target);
+      run.placed.insert(p.name);
       continue;
     }
     if (tmpOurs && StillAsBefore(target, p.before)) {
@@ -549,6 +758,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
         return run;
       }
       setStamp(p, target);
+      run.placed.insert(p.name);
       continue;
     }
     if (!FolderReachable(folder)) {
@@ -573,10 +783,37 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     for (size_t i = from; i < j.removals.size(); ++i) run.notRemoved.push_back(j.removals[i].name);
     return run;
   };
+  // The folder's note names the new set once its programs are in place, so
+  // that it vouches for them wherever the folder goes next.
+  if (!j.folderId.empty()) {
+    // The folder's first export, and another working folder's note written
+    // since: this set goes into that note, under its id.
+    if (const auto now = ReadFolderNote(folder); now && now->id != j.folderId && !j.noted) {
+      if (auto mine = FolderNoteOf(j.note); mine && !mine->sets.empty()) {
+        const TSetRecord ours = mine->sets.back();
+        TFolderNote merged = *now;
+        std::erase_if(merged.sets, [&](const TSetRecord& s) { return s.kind == ours.kind && s.key == ours.key; });
+        merged.sets.push_back(ours);
+        j.folderId = now->id;
+        j.note = FolderNoteText(merged);
+        j.record.folder = StickKey(j.folderId);
+      }
+    }
+    std::string error;
+    if (WriteFolderNote(folder, j.note, &error) != 0) {
+      if (!FolderReachable(folder)) return awayAt(0);
+      run.error = error;
+      return run;
+    }
+  }
   for (size_t i = 0; i < j.removals.size(); ++i) {
     const TWrittenFile& f = j.removals[i];
     const fs::path path = folder / f.name;
     const TKin kin = KinOf(path, f);
+    if (restored) {
+      if (kin == TKin::Ours || kin == TKin::SameBytes) run.restored.push_back(f.name);
+      continue;
+    }
     if (kin != TKin::Ours) {
       if (!FolderReachable(folder)) return awayAt(i);
       // Of the same bytes but another file: it may be ours copied back, or
@@ -601,10 +838,11 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   std::set<std::string> dropped(notPlaced.begin(), notPlaced.end());
   for (const TWrittenFile& f : j.removals) dropped.insert(f.name);
   for (const std::string& name : run.kept) dropped.erase(name);
+  for (const std::string& name : run.restored) dropped.erase(name);
   for (TSetRecord& s : j.record.sets)
     std::erase_if(s.files, [&](const TWrittenFile& f) { return dropped.count(f.name) > 0; });
   std::erase_if(j.record.sets, [](const TSetRecord& s) { return s.files.empty(); });
-  const fs::path recordFile = RecordFile(recordFolder, j.folder);
+  const fs::path recordFile = RecordFile(recordFolder, j.record.folder);
   run.recordOnly = true;
   if (NotPlainFile(recordFile)) {
     run.error = WriteFailureText(recordFile, true, kExportRecordNotFileText);
@@ -636,15 +874,26 @@ std::string NamesText(const std::vector<std::string>& lines) {
 
 // What a journal stopped part-way still has to do, for the operator: the
 // programs not in place and the earlier ones not removed yet; empty when none.
-std::string StillToDoText(const TJournal& j) {
+std::string StillToDoText(const TJournal& j, const TRun& run) {
   const fs::path folder(j.folder);
   std::vector<std::string> places, removals;
+  std::string text;
+  if (!FolderReachable(folder)) {
+    // Nothing can be looked at: what this run did is what is known.
+    std::vector<std::string> placed;
+    for (const TPlace& p : j.places) (run.placed.count(p.name) ? placed : places).push_back(p.name);
+    for (const TWrittenFile& f : j.removals)
+      if (std::find(run.removed.begin(), run.removed.end(), f.name) == run.removed.end()) removals.push_back(f.name);
+    text += std::string("\n") + kExportFolderAwayText + NamesText(places);
+    if (!placed.empty()) text += std::string("\n") + kProgramsInPlaceText + NamesText(placed);
+    if (!removals.empty()) text += std::string("\n") + kEarlierNotRemovedText + NamesText(removals);
+    return text;
+  }
   for (const TPlace& p : j.places)
     if (KinOf(folder / p.name, p.written) != TKin::Ours) places.push_back(p.name);
   for (const TWrittenFile& f : j.removals)
     if (const TKin kin = KinOf(folder / f.name, f); kin == TKin::Ours || kin == TKin::SameBytes)
       removals.push_back(f.name);
-  std::string text;
   if (!places.empty()) text += std::string("\n") + kProgramsNotInPlaceText + NamesText(places);
   if (!removals.empty()) text += std::string("\n") + kEarlierNotRemovedText + NamesText(removals);
   return text;
@@ -664,9 +913,12 @@ TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
     return c;
   }
   if (run.folderAway) {
-    std::vector<std::string> names;
-    for (const TPlace& p : j.places) names.push_back(p.name);
+    // Before any removal: what this run put or found in place is in place,
+    // the rest is not, and every earlier program is still to go.
+    std::vector<std::string> names, placed;
+    for (const TPlace& p : j.places) (run.placed.count(p.name) ? placed : names).push_back(p.name);
     c.message = kExportNotCompletedText + j.folder + "\n" + kExportFolderAwayText + NamesText(names);
+    if (!placed.empty()) c.message += std::string("\n") + kProgramsInPlaceText + NamesText(placed);
     std::vector<std::string> earlier;
     for (const TWrittenFile& f : j.removals) earlier.push_back(f.name);
     if (!earlier.empty()) c.message += std::string("\n") + kEarlierNotRemovedText + NamesText(earlier);
@@ -675,7 +927,7 @@ TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
   if (!run.error.empty()) {
     c.message = kExportNotCompletedText + j.folder + "\n" +
                 (run.recordOnly ? std::string(kExportRecordNotWrittenText) + "\n" + run.error
-                                : run.error + StillToDoText(j));
+                                : run.error + StillToDoText(j, run));
     return c;
   }
   c.finished = true;
@@ -683,6 +935,8 @@ TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
     c.message = kExportCompletedExceptText + j.folder + NamesText(run.notPlaced);
   if (!run.kept.empty())
     c.message += (c.message.empty() ? "" : "\n\n") + EarlierProgramsKeptText(j.folder, run.kept);
+  if (!run.restored.empty())
+    c.message += (c.message.empty() ? "" : "\n") + std::string(kEarlierRestoredText) + NamesText(run.restored);
   return c;
 }
 
@@ -784,7 +1038,55 @@ TExportCompletion CompleteJournal(const fs::path& recordFolder, const fs::path& 
   return CompletionOf(*journal, RunJournal(recordFolder, journalFile, *journal, false));
 }
 
+// The interrupted export into the folder `folder` now is, written when it was
+// reached by another path (a stick mounted elsewhere since): told by the
+// folder's own note, carried out where the folder is now.
+TExportCompletion CompleteJournalOfMovedFolder(const fs::path& recordFolder, const std::string& folder) {
+  TExportCompletion c;
+  c.finished = true;
+  const auto note = ReadFolderNote(folder);
+  std::vector<fs::path> journals;
+  std::error_code ec;
+  for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".journal") journals.push_back(it->path());
+  std::sort(journals.begin(), journals.end());
+  for (const fs::path& file : journals) {
+    if (NotPlainFile(file)) continue;
+    const auto bytes = ReadPlainFile(file);
+    auto journal = bytes ? JournalOf(*bytes) : std::nullopt;
+    if (!journal || journal->folderId.empty() || journal->folder == folder ||
+        JournalFile(recordFolder, journal->folder) != file)
+      continue;
+    if (!note || journal->folderId != note->id) {
+      // A folder's first export, cut off before its note: the folder is the
+      // one where its files stand, while the path it was written to holds
+      // none of them.
+      if (journal->noted || (ExportFolderReachable(journal->folder) && !AnotherFolderAtThePath(*journal))) continue;
+      TJournal here = *journal;
+      here.folder = folder;
+      if (AnotherFolderAtThePath(here)) continue;
+    }
+    journal->folder = folder;
+    const TExportCompletion done = CompletionOf(*journal, RunJournal(recordFolder, file, *journal, false));
+    if (!done.finished) return done;
+    if (!done.message.empty()) c.message += (c.message.empty() ? "" : "\n\n") + done.message;
+  }
+  return c;
+}
+
 }  // namespace
+
+bool ExportFolderReachable(const fs::path& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  // A disk's driver that is gone (a stick pulled from under a FUSE mount)
+  // may leave what was looked at before in the system's cache: opening the
+  // folder asks the disk itself.
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
 
 fs::path MachineExportRecordFolder(const fs::path& workFolder) {
   return workFolder / "Data" / "MachineExports";
@@ -795,6 +1097,13 @@ TExportCompletion BeginExportInto(const fs::path& recordFolder, const fs::path& 
   const fs::path staging = StagingFile(recordFolder, canonical);
   TExportCompletion c = CompleteJournal(recordFolder, JournalFile(recordFolder, canonical));
   if (!c.finished) return c;
+  if (TExportCompletion moved = CompleteJournalOfMovedFolder(recordFolder, canonical); !moved.message.empty()) {
+    c.message += (c.message.empty() ? "" : "\n\n") + moved.message;
+    if (!moved.finished) {
+      c.finished = false;
+      return c;
+    }
+  }
   // One program uses a working folder at a time: an export begun earlier and
   // not carried on to its journal is over. Its temporary files that cannot be
   // removed keep its note, and this export does not begin.
@@ -888,7 +1197,13 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   TJournal j;
   j.folder = KnownFolder(recordFolder, folder);
   const std::string reached = CanonicalFolder(folder);
-  const fs::path journalFile = JournalFile(recordFolder, j.folder), recordFile = RecordFile(recordFolder, j.folder);
+  // The folder is known by its own note wherever it is mounted; one without
+  // a note gets one with this export.
+  const std::optional<TFolderNote> note = ReadFolderNote(folder);
+  j.folderId = note ? note->id : FreshId();
+  j.noted = note.has_value();
+  const fs::path journalFile = JournalFile(recordFolder, j.folder),
+                 recordFile = RecordFile(recordFolder, StickKey(j.folderId));
   // The set is given up: its temporary files go before the operator is told.
   auto giveUp = [&](std::string error) {
     for (const TStagedFile& f : files.Release()) ::unlink(f.tmp.c_str());
@@ -896,9 +1211,13 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     outcome.error = std::move(error);
     return outcome;
   };
-  for (const fs::path& f : {recordFile, journalFile})
+  for (const fs::path& f : {recordFile, journalFile, RecordFile(recordFolder, j.folder)})
     if (NotPlainFile(f)) return giveUp(WriteFailureText(f, true, kExportRecordNotFileText));
-  j.record = ReadRecord(recordFolder, j.folder);
+  // What was written into the folder: the record of its id, else (a folder
+  // first exported into before it carried a note) the record of its path.
+  j.record = ReadRecord(recordFolder, StickKey(j.folderId));
+  if (j.record.sets.empty()) j.record = ReadRecord(recordFolder, j.folder);
+  j.record.folder = StickKey(j.folderId);
 
   // The names the new set writes in the folder, and those of them that are
   // files of its own (not written through a link the operator put there).
@@ -919,9 +1238,24 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   auto earlier = std::find_if(j.record.sets.begin(), j.record.sets.end(), [&](const TSetRecord& s) {
     return s.kind == set.kind && s.key == set.key;
   });
+  // The earlier set as the folder's note names it: its programs are vouched
+  // for where the note names the export the record knows, each with the
+  // bytes the record knows.
+  const TSetRecord* noted = nullptr;
+  if (note)
+    for (const TSetRecord& s : note->sets)
+      if (s.kind == set.kind && s.key == set.key) noted = &s;
+  auto vouched = [&](const TWrittenFile& f) {
+    if (!noted || earlier == j.record.sets.end() || earlier->id.empty() || noted->id != earlier->id) return false;
+    return std::any_of(noted->files.begin(), noted->files.end(), [&](const TWrittenFile& n) {
+      return n.name == f.name && n.size == f.size && n.check == f.check;
+    });
+  };
+  const std::string exportId = FreshId();
   if (earlier != j.record.sets.end()) {
-    for (const TWrittenFile& f : earlier->files) {
+    for (TWrittenFile f : earlier->files) {
       if (written.count(f.name)) continue;
+      f.vouched = vouched(f);
       // Ours goes; of the same bytes but another file, it is named when the
       // journal is carried out; anything else is the operator's now.
       const TKin kin = KinOf(fs::path(j.folder) / f.name, f);
@@ -935,9 +1269,19 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     // is named again at every export of the set while it stands.
     earlier->files = own;
     earlier->files.insert(earlier->files.end(), j.removals.begin(), j.removals.end());
+    earlier->id = exportId;
   } else {
-    j.record.sets.push_back({set.kind, set.key, own});
+    j.record.sets.push_back({set.kind, set.key, own, exportId});
   }
+  // The folder's note as the export leaves it: this set by its new export,
+  // every other set as the note had it but for the names this one writes.
+  TFolderNote next = note ? *note : TFolderNote{j.folderId, {}};
+  std::erase_if(next.sets, [&](const TSetRecord& s) { return s.kind == set.kind && s.key == set.key; });
+  for (TSetRecord& s : next.sets)
+    std::erase_if(s.files, [&](const TWrittenFile& f) { return written.count(f.name) > 0; });
+  std::erase_if(next.sets, [](const TSetRecord& s) { return s.files.empty(); });
+  next.sets.push_back({set.kind, set.key, own, exportId});
+  j.note = FolderNoteText(next);
   // A name the new set writes is no other set's file any more, nor is one
   // that is gone from the folder (so the record does not grow without end).
   for (TSetRecord& s : j.record.sets) {
@@ -982,7 +1326,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   } else {
     outcome.done = run.error.empty();
     outcome.pending = !outcome.done;
-    outcome.error = outcome.done ? std::string() : run.error + StillToDoText(j);
+    outcome.error = outcome.done ? std::string() : run.error + StillToDoText(j, run);
   }
   return outcome;
 }

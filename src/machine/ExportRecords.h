@@ -22,6 +22,14 @@ namespace vetrix {
 
 class TFileSet;
 
+// The export folder's own note of the sets in it (which export wrote which
+// programs, and the folder's id), kept beside the programs so that it goes
+// wherever the folder goes; no table reads it.
+inline constexpr const char* kExportFolderNoteName = ".vetrix-exports";
+
+// The folder can be reached now: it is there and its disk answers.
+bool ExportFolderReachable(const std::filesystem::path& folder);
+
 // The folder of the records in a working folder.
 std::filesystem::path MachineExportRecordFolder(const std::filesystem::path& workFolder);
 
@@ -98,6 +106,8 @@ inline constexpr const char* kExportFolderAwayAtRemovalsText =
 inline constexpr const char* kProgramsNotInPlaceText =
     "下面的新程序还没有就位，原因解决后，下次启动或再输出到这个文件夹时完成：";
 inline constexpr const char* kEarlierNotRemovedText = "下面先前的程序还没有删除：";
+// ... and those of its programs that are in place (followed by the names).
+inline constexpr const char* kProgramsInPlaceText = "下面的新程序已经就位：";
 // Earlier programs that hold what was written but are other files now (followed by the folder, then each).
 inline constexpr const char* kEarlierProgramsKeptText =
     "下面先前输出的程序没有删除：内容与输出时相同，但已不是输出时写的那个文件（复制、同步或另一个工作文件夹写过），"
@@ -112,6 +122,11 @@ inline constexpr const char* kExportCompletedExceptText = "上次中断的机器
 // Why a program is not in place: what stands at its name came after the export
 // began (the operator's file, or the earlier program changed), and stays.
 inline constexpr const char* kProgramKeptText = "这个名字上的文件是输出中断后保存或修改的，保留不变，新程序没有写入";
+// ... or the earlier program was put back (a backup copied in) after the new
+// one was put in place, whose bytes are gone with the interrupted export.
+inline constexpr const char* kProgramRestoredText = "这个名字上是输出前的程序（中断后从备份放回），新程序已无法写入，保留不变";
+// The earlier programs that stay with it, the earlier set whole (followed by each).
+inline constexpr const char* kEarlierRestoredText = "先前的程序已从备份放回，保留不删除，切割前请核对：";
 // ... or the new program was put in place and is gone or changed since.
 inline constexpr const char* kProgramGoneText = "新程序在输出中断后被删除或改动了，没有放回";
 // The programs are in place, the record of what was written is not (followed

@@ -59,6 +59,13 @@ std::string FileErrorText(int err) {
     case EIO: return "磁盘读写出错";
     case EBUSY:
     case ETXTBSY: return "文件正被其他程序使用";
+    // A stick pulled, a share or its driver gone.
+    case ENOTCONN:
+    case ECONNABORTED:
+    case ENODEV:
+    case ESTALE:
+    case EHOSTDOWN:
+    case EHOSTUNREACH: return kFolderUnreachableText;
     default: return "系统错误 " + std::to_string(err);
   }
 }

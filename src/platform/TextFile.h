@@ -126,6 +126,10 @@ inline constexpr const char* kFileIsLinkText = "同名的是一个链接，不�
 // The start of the message of an earlier file that should have gone and could not.
 inline constexpr const char* kFileNotRemovedText = "先前输出的文件没有删除：";
 
+// The reason given where the folder cannot be reached (a stick pulled, a
+// share or its driver gone).
+inline constexpr const char* kFolderUnreachableText = "文件夹无法访问（U盘已拔出或连接已断开）";
+
 // The operator's words for a system error number of a file operation: a full
 // disk, a missing folder, no rights ...
 std::string FileErrorText(int err);

@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 std::map<std::string, std::string> Held(const fs::path& folder) {
   std::map<std::string, std::string> held;
   for (const std::string& name : test::FolderNames(folder)) {
+    if (name == kExportFolderNoteName) continue;  // the folder's own note of its exports, no program
     const fs::path p = folder / name;
     held[name] = fs::is_symlink(fs::symlink_status(p)) ? "link to " + fs::read_symlink(p).string()
                                                        : ReadFileBytes(p).value_or("?");

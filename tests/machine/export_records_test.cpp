@@ -26,6 +26,7 @@
 
 #include "common/SimulatedDay.h"
 #include "common/TempFolder.h"
+#include "common/UsbStick.h"
 #include "machine/Catch.h"
 #include "machine/Champion.h"
 #include "machine/Cut_Machine.h"
@@ -57,7 +58,8 @@ using Holding = std::map<std::string, std::string>;
 Holding HoldingOf(const fs::path& folder) {
   Holding held;
   for (const std::string& name : test::FolderNames(folder)) {
-    if (IsTemporary(name)) continue;
+    // The folder's own note of its exports is no program.
+    if (IsTemporary(name) || name == kExportFolderNoteName) continue;
     const fs::path p = folder / name;
     const auto st = fs::symlink_status(p);
     if (fs::is_symlink(st)) {
@@ -340,7 +342,8 @@ TEST(MachineExportRecords, TwoKindsInOneFolderKeepEachOthersPrograms) {
     FakeServices services;
     TCut_Machine writer(services);
     int counter = 0;
-    struct Step {
+    
+struct Step {
       const Format& f;
       TBigpeiceLink* sheets;
     };
@@ -757,7 +760,8 @@ TEST(MachineExportRecords, AnotherWorkingFoldersProgramsOfTheSameBytesStay) {
         std::map<std::string, ino_t> files;
         for (const std::string& name : test::FolderNames(plant.folder)) {
           struct stat st {};
-          if (::lstat((plant.folder / name).c_str(), &st) == 0) files[name] = st.st_ino;
+          if (name != kExportFolderNoteName && ::lstat((plant.folder / name).c_str(), &st) == 0)
+            files[name] = st.st_ino;
         }
         return files;
       };
@@ -946,7 +950,13 @@ TEST(MachineExportRecords, ARecordOrJournalThatIsALinkOrAPipeIsNamedNotFollowed)
     int counter = 0;
     ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter));
     ASSERT_TRUE(WriteFileAtomic(notes, "the operator's notes"));
-    const fs::path file = fs::path(RecordOf(job.RecordFolder)).replace_extension(c.extension);
+    // The record is kept under the folder's id, the journal under its path.
+    char path[17];
+    std::snprintf(path, sizeof path, "%016llx",
+                  static_cast<unsigned long long>(FileCheck(fs::weakly_canonical(folder).string())));
+    const fs::path file = std::string(c.extension) == ".journal"
+                              ? job.RecordFolder / (std::string(path) + ".journal")
+                              : fs::path(RecordOf(job.RecordFolder)).replace_extension(c.extension);
     fs::remove(file);
     if (c.pipe)
       ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
@@ -1207,7 +1217,7 @@ TEST(MachineExportRecords, TheMessageNamesTheFirstTwentyRemovedFiles) {
   std::string want = "已删除先前输出、本次没有重写的 22 个文件：";
   for (int n = 2; n <= 21; ++n) want += "\n" + NcNumberedFileName("A", n);
   EXPECT_EQ(services.LastMessage(), want + "\n...");
-  EXPECT_EQ(test::FolderNames(tmp / "set"), std::vector<std::string>{"A-001.NC"});
+  EXPECT_EQ(NamesOf(HoldingOf(tmp / "set")), std::vector<std::string>{"A-001.NC"});
   for (auto& l : many) l.Next = nullptr;
 }
 
@@ -1917,16 +1927,334 @@ TEST(MachineExportRecords, AFolderReachedByASecondMountPathIsTheSameFolder) {
 // after each export and each start the folder holds one whole set of each
 // order, or every program that does not belong to it was named to the operator.
 
+// ---- Programs on USB sticks ----------------------------------------------
+
+// The operator's plain files in a stick's export folder (a stick's disk keeps
+// no links and no rights, and exFAT tells no case apart): look-alike names of
+// the format's kind, other endings, renamed programs, another order's.
+Holding PutStickOperatorFiles(const fs::path& folder, const Format& f) {
+  fs::create_directories(folder);
+  for (const std::string& name :
+       {std::string("notes-001.NC"), std::string("song.mp3"), std::string("说明1"), std::string("99.Dat"),
+        "已切" + f.program("A", 2), f.program("A", 9), f.program("订单R-17", 1), f.program("AA", 2),
+        f.program("A", 2) + ".bak", "Copy of " + f.program("A", 2), "." + f.program("A", 2)})
+    EXPECT_TRUE(WriteFileAtomic(folder / name, "operator's " + name)) << name;
+  return HoldingOf(folder);
+}
+
+// The names of a message's lines after the heading `heading` and before the
+// next heading (a line ending in "：").
+std::vector<std::string> NamesUnder(const std::string& message, const std::string& heading) {
+  std::vector<std::string> names;
+  bool in = false;
+  for (const std::string& line : SplitLines(message)) {
+    const bool isHeading = line.size() >= 3 && line.compare(line.size() - 3, 3, "：") == 0;
+    if (isHeading) {
+      in = line.find(heading) != std::string::npos;
+      continue;
+    }
+    if (in) names.push_back(line.substr(0, line.find("：")));
+  }
+  return names;
+}
+
+// Where the stick tests play: two sticks of one disk, the media folder a
+// desktop mounts them under, a working folder and a writer.
+struct StickPlant {
+  // The images in memory where the system has it: a stick's syncs then cost no disk's.
+  StickPlant(Orders& o, test::TStickDisk disk)
+      : orders(o),
+        job(o.JobRecordedIn(tmp / "work")),
+        stick1(images / "stick1.img", disk),
+        stick2(images / "stick2.img", disk) {}
+  // Mounted at /media/<user>/STICK (or `at`), with the export folder "set" on it.
+  fs::path Media(const char* at = "STICK") const { return tmp / "media" / "user" / at; }
+  bool Export(const Format& f, const fs::path& folder, TBigpeiceLink* sheets, int from) {
+    counter = from;
+    return f.run(writer, folder, "A", sheets, job, counter);
+  }
+  Holding FreshSet(const Format& f, const char* name, TBigpeiceLink* sheets, int from) const {
+    return Fresh(f, tmp / "fresh" / name, "A", sheets, job, from);
+  }
+  Orders& orders;
+  test::TempFolder tmp;
+  MemoryFolder images;
+  TMachineJob job;
+  test::TUsbStick stick1, stick2;
+  FakeServices services;
+  TCut_Machine writer{services};
+  int counter = 0;
+};
+
+// Why a message gives a false reason: the system's bare error number, the
+// operator blamed for a program nobody touched, or programs of the export
+// taken for copies.
+std::string FalseReasonIn(const std::string& message) {
+  for (const char* wrong : {"系统错误", kProgramKeptText, kEarlierProgramsKeptText})
+    if (message.find(wrong) != std::string::npos) return wrong;
+  return {};
+}
+
+class MachineExportSticks : public ::testing::TestWithParam<test::TStickDisk> {
+ protected:
+  void SetUp() override {
+    const std::string why = test::StickUnavailable(GetParam());
+    if (!why.empty()) GTEST_SKIP() << "no " << test::StickDiskName(GetParam()) << " stick image here: " << why;
+  }
+};
+
+// Where the stick goes between an export of order A's three sheets and the
+// export of its two: the folder it is reached at then.
+struct StickTrip {
+  const char* what;
+  std::function<fs::path(StickPlant&, const Format&, std::mt19937_64&)> go;
+};
+
+std::vector<StickTrip> StickTrips() {
+  return {
+      {"to the table and back, its files looked at in a random order",
+       [](StickPlant& p, const Format&, std::mt19937_64& rng) {
+         EXPECT_TRUE(p.stick1.Unmount());
+         EXPECT_TRUE(p.stick1.Mount(p.Media())) << p.stick1.Why();
+         p.stick1.LookAtEverything(rng);
+         return p.Media() / "set";
+       }},
+      {"mounted at another path the next day",
+       [](StickPlant& p, const Format&, std::mt19937_64& rng) {
+         EXPECT_TRUE(p.stick1.Unmount());
+         EXPECT_TRUE(p.stick1.Mount(p.Media("STICK1"))) << p.stick1.Why();
+         p.stick1.LookAtEverything(rng);
+         return p.Media("STICK1") / "set";
+       }},
+      {"a second stick at its path gets the order's one sheet, then it comes back",
+       [](StickPlant& p, const Format& f, std::mt19937_64& rng) {
+         EXPECT_TRUE(p.stick1.Unmount());
+         EXPECT_TRUE(p.stick2.Mount(p.Media())) << p.stick2.Why();
+         const Holding one = p.FreshSet(f, "one", &p.orders.one, 3);
+         EXPECT_TRUE(p.Export(f, p.Media() / "set", &p.orders.one, 3)) << p.services.LastMessage();
+         EXPECT_EQ(HoldingOf(p.Media() / "set"), one);
+         EXPECT_TRUE(p.stick2.Unmount());
+         EXPECT_TRUE(p.stick1.Mount(p.Media())) << p.stick1.Why();
+         p.stick1.LookAtEverything(rng);
+         return p.Media() / "set";
+       }},
+  };
+}
+
+// A stick carries an order's programs: taken to the table and back (its
+// files numbered anew), mounted at another path, or swapped for another
+// stick at its path and brought back. The next export of the order leaves
+// exactly its new set beside the operator's files, the earlier programs
+// removed and said so, and no message takes them for copies.
+TEST_P(MachineExportSticks, AnOrdersProgramsAreKnownWhereverTheStickGoes) {
+  Orders orders;
+  for (const StickTrip& trip : StickTrips()) {
+    for (const Format& f : KindsOfSets()) {
+      for (uint64_t seed = 1; seed <= 2; ++seed) {
+        SCOPED_TRACE(std::string(f.what) + ", the stick " + trip.what + ", seed " + std::to_string(seed));
+        std::mt19937_64 rng(seed);
+        StickPlant plant(orders, GetParam());
+        ASSERT_TRUE(plant.stick1.Made() && plant.stick2.Made()) << plant.stick1.Why() << plant.stick2.Why();
+        ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+        const Holding operatorFiles = PutStickOperatorFiles(plant.Media() / "set", f);
+        const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+        const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+        ASSERT_TRUE(plant.Export(f, plant.Media() / "set", &orders.three[0], 0)) << plant.services.LastMessage();
+        const fs::path folder = trip.go(plant, f, rng);
+        plant.services.Clear();
+        ASSERT_TRUE(plant.Export(f, folder, &orders.two[0], 3)) << plant.services.LastMessage();
+        EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
+        EXPECT_EQ(AllMessages(plant.services), RemovedMessage(Gone(oldSet, newSet)) + "\n");
+      }
+    }
+  }
+}
+
+
+// The stick pulled at a file step (the driver ended, or a lazy unmount).
+test::TUsbStick* pullStick = nullptr;
+bool pullKillsTheDriver = false;
+void PullTheStickAtTheChosenStep(const fs::path&) {
+  if (++steps == pullAt) pullStick->Pull(pullKillsTheDriver);
+}
+
+// How an export into a stick is cut off.
+enum class Cut { PulledDriverEnded, PulledLazily, KilledThenToTheTableAndBack };
+const char* CutName(Cut c) {
+  return c == Cut::PulledDriverEnded ? "the stick pulled (its driver ended)"
+         : c == Cut::PulledLazily    ? "the stick pulled (a lazy unmount)"
+                                     : "the program killed, then the stick to the table and back";
+}
+
+// An export into a stick cut off at each file step: the stick pulled and
+// plugged back (its files numbered anew), or the program killed and the
+// stick taken to the table and back. While the stick is away the message
+// says the folder cannot be reached and names what is not in place and what
+// is still to remove, nothing in place among the first and nothing left out
+// of the second; the start after it is back leaves exactly the new set.
+TEST_P(MachineExportSticks, AnExportCutOffAtAnyStepEndsWithTheNewSetWhenTheStickIsBack) {
+  Orders orders;
+  std::vector<Cut> cuts = {Cut::PulledLazily, Cut::KilledThenToTheTableAndBack};
+  if (GetParam() == test::TStickDisk::ExFat) cuts.insert(cuts.begin(), Cut::PulledDriverEnded);
+  // Each kind of set cut off one way, Eagle's (its index over the programs) every way.
+  const std::vector<Format> kinds = KindsOfSets();
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    const Format& f = kinds[i];
+    for (size_t c = 0; c < cuts.size(); ++c) {
+      const Cut cut = cuts[c];
+      if (std::string(f.what) != "Eagle" && c != i % cuts.size()) continue;
+      StickPlant plant(orders, GetParam());
+      ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+      const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+      const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+      const fs::path folder = plant.Media() / "set";
+      std::mt19937_64 rng(7);
+      bool pastTheEnd = false;
+      for (int k = 1; !pastTheEnd && k < 40; ++k) {
+        SCOPED_TRACE(std::string(f.what) + ", " + CutName(cut) + " at file step " + std::to_string(k));
+        ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+        fs::remove_all(folder);
+        fs::remove_all(plant.job.RecordFolder);
+        const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+        ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+        plant.services.Clear();
+        std::string message;
+        // Killed before its journal, the export never began to replace the old set.
+        bool begun = true;
+        if (cut == Cut::KilledThenToTheTableAndBack) {
+          const int exit = ExportKilledAt(k, f, plant.writer, folder, &orders.two[0], plant.job, 3);
+          pastTheEnd = exit == 0;
+          ASSERT_TRUE(exit == 0 || exit == 77) << exit;
+          begun = pastTheEnd || JournalIn(plant.job.RecordFolder);
+          ASSERT_TRUE(plant.stick1.Unmount());
+        } else {
+          steps = 0;
+          pullAt = k;
+          pullStick = &plant.stick1;
+          pullKillsTheDriver = cut == Cut::PulledDriverEnded;
+          SetFileStepCall(&PullTheStickAtTheChosenStep);
+          plant.counter = 3;
+          f.run(plant.writer, folder, "A", &orders.two[0], plant.job, plant.counter);
+          SetFileStepCall(nullptr);
+          pastTheEnd = steps < k;
+          message = AllMessages(plant.services);
+          if (pastTheEnd) ASSERT_TRUE(plant.stick1.Unmount());
+        }
+        // Plugged back: its files looked at in another order.
+        ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+        plant.stick1.LookAtEverything(rng);
+        if (!message.empty() && !pastTheEnd) {
+          EXPECT_EQ(FalseReasonIn(message), "") << message;
+          const Holding there = HoldingOf(folder);
+          for (const char* heading : {kExportFolderAwayText, kProgramsNotInPlaceText})
+            for (const std::string& name : NamesUnder(message, heading))
+              EXPECT_TRUE(!there.count(name) || !newSet.count(name) || there.at(name) != newSet.at(name))
+                  << name << " is in place, named as not:\n" << message;
+          for (const std::string& name : Gone(oldSet, newSet))
+            if (there.count(name)) EXPECT_TRUE(Named(message, name)) << name << " still to remove, unnamed:\n" << message;
+        }
+        const std::string start = CompleteInterruptedExports(plant.job.RecordFolder);
+        EXPECT_EQ(start, "");
+        EXPECT_EQ(HoldingOf(folder), operatorFiles + (begun ? newSet : oldSet));
+        ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+        ASSERT_TRUE(plant.stick1.Unmount());
+      }
+    }
+  }
+}
+
+// The old set copied off the stick before an export that is then killed,
+// and put back by the operator before the next start: the start puts the
+// new set in place whole. Where the disk tells the copies put back from the
+// programs written (ext4 keeps when each file was made), those the new set
+// does not write stay, each named; on exFAT the folder's note vouches for
+// them and they go. Never the new set's programs missing and the old set's
+// taken away.
+TEST_P(MachineExportSticks, TheOldSetPutBackAfterAKillGivesTheNewSetWhole) {
+  Orders orders;
+  const bool exfat = GetParam() == test::TStickDisk::ExFat;
+  for (const Format& f : KindsOfSets()) {
+    StickPlant plant(orders, GetParam());
+    ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+    const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+    const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+    const fs::path folder = plant.Media() / "set";
+    std::mt19937_64 rng(11);
+    for (int k = 1; k < 40; ++k) {
+      SCOPED_TRACE(std::string(f.what) + ", killed at file step " + std::to_string(k));
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      fs::remove_all(folder);
+      fs::remove_all(plant.job.RecordFolder);
+      const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+      ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+      // The operator's backup of the old set.
+      const fs::path backup = plant.tmp / "backup";
+      fs::remove_all(backup);
+      fs::create_directories(backup);
+      for (const auto& [name, bytes] : oldSet) fs::copy_file(folder / name, backup / name);
+      const int exit = ExportKilledAt(k, f, plant.writer, folder, &orders.two[0], plant.job, 3);
+      if (exit == 0 || !JournalIn(plant.job.RecordFolder)) {
+        ASSERT_TRUE(plant.stick1.Unmount());
+        if (exit == 0) break;
+        continue;
+      }
+      ASSERT_EQ(exit, 77);
+      // A new program in place at an old one's name when the export was cut
+      // off is gone for good once the backup is put back over it: then the
+      // old set stays whole.
+      bool newInPlace = false;
+      for (const auto& [name, bytes] : newSet)
+        newInPlace = newInPlace || (oldSet.count(name) && ReadFileBytes(folder / name) == bytes);
+      // The backup put back: each old program copied anew to its name.
+      for (const auto& [name, bytes] : oldSet) {
+        fs::remove(folder / name);
+        fs::copy_file(backup / name, folder / name);
+      }
+      ASSERT_TRUE(plant.stick1.Unmount());
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      plant.stick1.LookAtEverything(rng);
+      const std::string start = CompleteInterruptedExports(plant.job.RecordFolder);
+      Holding want = operatorFiles + newSet;
+      if (newInPlace) {
+        want = operatorFiles + oldSet;
+        for (const auto& [name, bytes] : oldSet)
+          EXPECT_TRUE(Named(start, name)) << name << " put back stays, unnamed:\n" << start;
+      } else if (!exfat) {
+        for (const std::string& name : Gone(oldSet, newSet)) {
+          want[name] = oldSet.at(name);
+          EXPECT_TRUE(Named(start, name)) << name << " put back stays, unnamed:\n" << start;
+        }
+      }
+      EXPECT_EQ(HoldingOf(folder), want);
+      EXPECT_EQ(start.find(kProgramKeptText), std::string::npos) << start;
+      if (exfat && !newInPlace) EXPECT_EQ(start, "");
+      ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+      ASSERT_TRUE(plant.stick1.Unmount());
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, MachineExportSticks,
+                         ::testing::Values(test::TStickDisk::ExFat, test::TStickDisk::Ext4),
+                         [](const ::testing::TestParamInfo<test::TStickDisk>& info) {
+                           return std::string(test::StickDiskName(info.param));
+                         });
+
 namespace exportday {
 
 enum class Act {
   Export, ExportKilled, Start, Away, Back, AwayDuringExport, AwayDuringStart, OperatorFile, Edit, Touch,
   CopyOffAndBack, CopyKeepingTimes, SyncRewrite, Delete, Rename, ReadOnlyFile, WritableFile, ReadOnlyFolder,
-  WritableFolder, FullDisk, SnapshotRecords, SecondMountExport, Count
+  WritableFolder, FullDisk, SnapshotRecords, SecondMountExport,
+  // Days on a stick: the stick to the table and back (its files numbered
+  // anew), mounted at the other path, the other stick at its path; a step of
+  // an export the disk refuses (a busy file) in a folder that stays writable.
+  StickToTheTableAndBack, StickElsewhere, OtherStick, StepRefused, Count
 };
 
 struct Step {
   int format = 0;  // in KindsOfSets(); one a day
+  bool stick = false;  // the day's folder is on an exFAT stick; one a day
   Act act = Act::Start;
   int order = 0;   // 0: A, 1: B (first working folder); 2: C (the second working folder's)
   int result = 0;  // which result of the order: three, two, one or again
@@ -1939,12 +2267,14 @@ const char* const kResultNames[] = {"three sheets", "two sheets", "one sheet", "
 std::string Describe(const Step& s) {
   const std::string order = std::string("order ") + kOrderNames[s.order] + " (" + kResultNames[s.result] + ")";
   const std::string k = std::to_string(s.k);
-  const std::string f = std::string(KindsOfSets()[static_cast<size_t>(s.format)].what) + ": ";
+  const std::string f =
+      std::string(KindsOfSets()[static_cast<size_t>(s.format)].what) + (s.stick ? " on a stick" : "") + ": ";
   switch (s.act) {
     case Act::Export: return f + "export " + order + (s.order == 2 ? " from the second working folder" : "");
     case Act::ExportKilled: return f + "export " + order + ", killed at file step " + k;
     case Act::Start: return f + (s.order == 2 ? "start of the second working folder" : "start");
-    case Act::Away: return f + "the folder goes away (stick pulled)";
+    case Act::Away: return f + (s.stick ? (s.k % 2 ? "the stick pulled (its driver ended)" : "the stick pulled")
+                                         : "the folder goes away (stick pulled)");
     case Act::Back: return f + "the folder is back";
     case Act::AwayDuringExport: return f + "export " + order + ", the folder goes away at file step " + k;
     case Act::AwayDuringStart: return f + "start, the folder goes away at file step " + k;
@@ -1963,14 +2293,25 @@ std::string Describe(const Step& s) {
     case Act::FullDisk: return f + "export " + order + ", the disk full after " + k + " writes";
     case Act::SnapshotRecords: return f + "the working folder's records hard-linked into a snapshot";
     case Act::SecondMountExport: return f + "export " + order + " through a second mount path of the folder";
+    case Act::StickToTheTableAndBack: return f + "the stick to the table and back, its files looked at anew";
+    case Act::StickElsewhere: return f + "the stick mounted at the other path";
+    case Act::OtherStick: return f + "the other stick at its path";
+    case Act::StepRefused: return f + "export " + order + ", the disk refuses file step " + k + " (a busy file)";
     default: return "?";
   }
+}
+
+// Days on an exFAT stick can be played here (as root, with FUSE).
+bool StickDays() {
+  static const bool can = test::StickUnavailable(test::TStickDisk::ExFat).empty();
+  return can;
 }
 
 Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
   Step s;
   s.format = so.empty() ? pick(static_cast<int>(KindsOfSets().size())) : so.front().format;
+  s.stick = so.empty() ? StickDays() && pick(2) == 0 : so.front().stick;
   const bool eagle = std::string(KindsOfSets()[static_cast<size_t>(s.format)].what) == "Eagle";
   // Exports and starts are the day's backbone; the rest comes between.
   const int r = pick(100);
@@ -2020,6 +2361,26 @@ void AwayAtTheChosenStep(const fs::path&) {
   }
 }
 
+// The day's stick pulled at a file step (the driver ended, or a lazy unmount).
+test::TUsbStick* awayStick = nullptr;
+bool awayKillsTheDriver = false;
+void PullAtTheChosenStep(const fs::path&) {
+  if (++awaySteps == awayAt) awayStick->Pull(awayKillsTheDriver);
+}
+
+// A step the disk refuses: a file of the export folder made busy (another
+// file mounted over it) just before the step, so that its rename or removal
+// is refused while the folder stays writable.
+fs::path refuseIn, refuseSource, refused;
+int refuseAt = 0, refuseSteps = 0;
+void RefuseTheChosenStep(const fs::path& file) {
+  if (++refuseSteps != refuseAt || file.parent_path() != refuseIn) return;
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      ::mount(refuseSource.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0)
+    refused = file;
+}
+
 bool CanMount() {
   static const bool can = [] {
     test::TempFolder t;
@@ -2051,14 +2412,24 @@ std::string BytesOf(const fs::path& p) {
 
 class Day {
  public:
-  explicit Day(int format) : f_(KindsOfSets()[static_cast<size_t>(format)]) {
+  Day(int format, bool stick) : f_(KindsOfSets()[static_cast<size_t>(format)]), onStick_(stick) {
     folder_ = tmp_ / "plant" / "set";
     away_ = tmp_ / "plant" / "away";
     alias_ = tmp_ / "plant" / "alias";
     outside_ = tmp_ / "outside";
     job_[0] = orders_.JobRecordedIn(tmp_ / "work");
     job_[1] = orders_.JobRecordedIn(tmp_ / "work2");
-    const Holding put = PutOperatorFiles(folder_, f_);
+    if (onStick_) {
+      // Two exFAT sticks, the first mounted where a desktop puts it.
+      for (int i = 0; i < 2; ++i) {
+        sticks_[i] = std::make_unique<test::TUsbStick>(tmp_ / "images" / ("stick" + std::to_string(i) + ".img"),
+                                                       test::TStickDisk::ExFat, 8);
+        EXPECT_TRUE(sticks_[i]->Made()) << sticks_[i]->Why();
+      }
+      folder_ = Media(0) / "set";
+      EXPECT_TRUE(sticks_[0]->Mount(Media(0))) << sticks_[0]->Why();
+    }
+    const Holding put = onStick_ ? PutStickOperatorFiles(folder_, f_) : PutOperatorFiles(folder_, f_);
     for (const auto& [name, bytes] : put)
       if (fs::is_regular_file(fs::symlink_status(folder_ / name))) operator_[name] = ReadFileBytes(folder_ / name).value();
     fs::create_directories(outside_);
@@ -2081,16 +2452,37 @@ class Day {
     step_ = step;
     acted_ = false;
     std::optional<std::string> broke;
+    // Mounts over a stick's folder would hold the stick; the other acts of a stick day are its own.
+    if (onStick_ && (s.act == Act::ReadOnlyFolder || s.act == Act::SecondMountExport)) return std::nullopt;
+    if (!onStick_ && (s.act == Act::StickToTheTableAndBack || s.act == Act::StickElsewhere ||
+                      s.act == Act::OtherStick))
+      return std::nullopt;
     switch (s.act) {
+      case Act::StickToTheTableAndBack:
+      case Act::StickElsewhere:
+      case Act::OtherStick: Stick(s); break;
+      case Act::StepRefused:
+        if (!CanMount() || readOnlyMount_) break;
+        Export(s, [&] {
+          refuseIn = Where(), refuseSource = tmp_ / "busy", refuseAt = s.k, refuseSteps = 0, refused.clear();
+          std::ofstream(refuseSource) << "busy";
+          SetFileStepCall(&RefuseTheChosenStep);
+          const bool done = Run(s, folder_);
+          SetFileStepCall(nullptr);
+          if (!refused.empty()) ::umount2(refused.c_str(), MNT_DETACH);
+          return done;
+        });
+        break;
       case Act::Export: Export(s, [&] { return Run(s, folder_); }); break;
       case Act::ExportKilled: ExportKilled(s); break;
       case Act::Start: Start(WorkOf(s.order)); break;
-      case Act::Away: Away(); break;
+      case Act::Away: Away(s); break;
       case Act::Back: Back(); break;
       case Act::AwayDuringExport:
         Export(s, [&] {
           awayFrom = folder_, awayTo = away_, awayAt = s.k, awaySteps = 0;
-          SetFileStepCall(&AwayAtTheChosenStep);
+          awayStick = onStick_ ? sticks_[stickIn_].get() : nullptr, awayKillsTheDriver = s.k % 2 == 1;
+          SetFileStepCall(onStick_ ? &PullAtTheChosenStep : &AwayAtTheChosenStep);
           const bool done = Run(s, folder_);
           SetFileStepCall(nullptr);
           return done;
@@ -2099,7 +2491,8 @@ class Day {
       case Act::AwayDuringStart:
         if (Here()) {
           awayFrom = folder_, awayTo = away_, awayAt = s.k, awaySteps = 0;
-          SetFileStepCall(&AwayAtTheChosenStep);
+          awayStick = onStick_ ? sticks_[stickIn_].get() : nullptr, awayKillsTheDriver = s.k % 2 == 1;
+          SetFileStepCall(onStick_ ? &PullAtTheChosenStep : &AwayAtTheChosenStep);
           Start(0);
           SetFileStepCall(nullptr);
         }
@@ -2140,7 +2533,7 @@ class Day {
 
  private:
   bool Here() const { return !away_here_; }
-  const fs::path& Where() const { return away_here_ ? away_ : folder_; }
+  const fs::path& Where() const { return away_here_ && !onStick_ ? away_ : folder_; }
 
   std::string SetOf(int order) const { return eagle_ ? std::string("the folder") : kOrderNames[order]; }
   int WorkOf(int order) const { return order == 2 ? 1 : 0; }
@@ -2209,7 +2602,7 @@ class Day {
     // A set waiting to be completed may still replace them.
     agreedPending_.insert(agreed.begin(), agreed.end());
     Settled();
-    away_here_ = fs::exists(away_);
+    away_here_ = AwayNow();
     auto& candidates = sets_[SetOf(s.order)];
     if (done && bottero_) {
       // Its outline numbers pass over every name taken while it writes: its
@@ -2290,7 +2683,9 @@ class Day {
     std::map<std::string, std::string> ids;
     for (const std::string& name : test::FolderNames(Where())) {
       struct stat st {};
-      if (IsTemporary(name) || ::lstat((Where() / name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      if (IsTemporary(name) || name == kExportFolderNoteName || ::lstat((Where() / name).c_str(), &st) != 0 ||
+          !S_ISREG(st.st_mode))
+        continue;
       ids[name] = std::to_string(st.st_ino) + "/" + std::to_string(st.st_mtim.tv_sec) + "." +
                   std::to_string(st.st_mtim.tv_nsec) + "/" + std::to_string(st.st_size);
     }
@@ -2310,19 +2705,67 @@ class Day {
     acted_ = true;
     Settled();
     if (!message.empty()) services_.MessageBox(kFileOutputTitle, message);
-    away_here_ = fs::exists(away_);
+    away_here_ = AwayNow();
     started_ = true;
   }
 
-  void Away() {
+  // The folder is away: renamed, or its stick pulled.
+  bool AwayNow() const {
+    if (!onStick_) return fs::exists(away_);
+    const test::TUsbStick& in = *sticks_[stickIn_];
+    return !in.Mounted() || in.Dead();
+  }
+  fs::path Media(int path) const { return tmp_ / "media" / "user" / (path ? "STICK1" : "STICK"); }
+  // Plugged (back) in at the day's path, its files looked at in an order of the step's.
+  void Plug() {
+    test::TUsbStick& in = *sticks_[stickIn_];
+    EXPECT_TRUE(in.Mount(Media(pathNo_))) << in.Why();
+    std::mt19937_64 rng(static_cast<uint64_t>(step_) * 7919 + 13);
+    in.LookAtEverything(rng);
+    folder_ = Media(pathNo_) / "set";
+    away_here_ = AwayNow();
+  }
+
+  void Away(const Step& s) {
     if (away_here_ || readOnlyMount_) return;
+    if (onStick_) {
+      sticks_[stickIn_]->Pull(s.k % 2 == 1);
+      away_here_ = AwayNow();
+      return;
+    }
     fs::rename(folder_, away_);
     away_here_ = true;
   }
   void Back() {
     if (!away_here_) return;
+    if (onStick_) {
+      Plug();
+      return;
+    }
     fs::rename(away_, folder_);
     away_here_ = false;
+  }
+
+  void Stick(const Step& s) {
+    test::TUsbStick& in = *sticks_[stickIn_];
+    if (s.act == Act::StickToTheTableAndBack) {
+      if (away_here_) return;
+      in.Unmount();
+    } else {
+      in.Unmount();
+      if (s.act == Act::StickElsewhere) {
+        pathNo_ ^= 1;
+      } else {
+        // What is known of each stick's folder goes with the stick.
+        stickIn_ ^= 1;
+        std::swap(operator_, spare_.operator_);
+        std::swap(agreedPending_, spare_.agreedPending_);
+        std::swap(changed_, spare_.changed_);
+        std::swap(names_, spare_.names_);
+        std::swap(sets_, spare_.sets_);
+      }
+    }
+    Plug();
   }
 
   // The programs now in the folder (files at names an export wrote), by number.
@@ -2335,6 +2778,7 @@ class Day {
   }
 
   void Operator(const Step& s) {
+    if (onStick_ && away_here_) return;  // nothing to act on
     const fs::path folder = Where();
     if (s.act == Act::ReadOnlyFolder) {
       if (readOnlyMount_ || away_here_) return;
@@ -2497,13 +2941,20 @@ class Day {
   }
 
   std::optional<std::string> Check(const Step& s) {
+    if (onStick_ && away_here_) {
+      // Nothing on a pulled stick can be looked at; no folder is made at its path.
+      std::error_code ec;
+      if (!sticks_[stickIn_]->Dead() && fs::exists(fs::symlink_status(folder_, ec)))
+        return "a folder was made at the export folder's path while the stick was pulled";
+      return std::nullopt;
+    }
     // The operator's files.
     for (const auto& [name, bytes] : operator_) {
       const std::string there = BytesOf(Where() / name);
       if (there != bytes) return "the operator's " + name + " is lost or changed: " + there.substr(0, 60);
     }
     if (Everything(outside_) != outsideHeld_) return "a file outside the export folder changed";
-    if (away_here_ && fs::exists(fs::symlink_status(folder_)))
+    if (away_here_ && !onStick_ && fs::exists(fs::symlink_status(folder_)))
       return "a folder was made at the export folder's path while the folder was away";
     const bool exportOrStart = s.act == Act::Export || s.act == Act::Start || s.act == Act::AwayDuringExport ||
                                s.act == Act::AwayDuringStart || s.act == Act::FullDisk ||
@@ -2538,6 +2989,17 @@ class Day {
   MemoryFolder tmp_;
   Orders orders_;
   const Format f_;
+  // A stick day: the two sticks (undone before the folder they are kept in),
+  // which is in, at which of the two paths, and what is known of the other's folder.
+  bool onStick_ = false;
+  std::unique_ptr<test::TUsbStick> sticks_[2];
+  int stickIn_ = 0, pathNo_ = 0;
+  struct {
+    std::map<std::string, std::string> operator_, agreedPending_;
+    std::map<std::string, int> changed_;
+    std::map<std::string, std::set<std::string>> names_;
+    std::map<std::string, std::vector<Candidate>> sets_;
+  } spare_;
   bool eagle_ = false, bottero_ = false;
   fs::path folder_, away_, alias_, outside_;
   TMachineJob job_[2];
@@ -2564,13 +3026,16 @@ TEST(SimulatedDay, ExportFolders) {
   s.describe = exportday::Describe;
   s.play = [](const std::vector<exportday::Step>& seq, bool verbose) -> std::optional<sim::Failure> {
     if (seq.empty()) return std::nullopt;
-    exportday::Day day(seq.front().format);
+    exportday::Day day(seq.front().format, seq.front().stick);
     for (size_t i = 0; i < seq.size(); ++i) {
       if (verbose) std::printf("  %zu. %s\n", i + 1, exportday::Describe(seq[i]).c_str());
       if (auto broke = day.Play(seq[i], static_cast<int>(i))) return sim::Failure{static_cast<int>(i), *broke};
     }
     return std::nullopt;
   };
+  if (!exportday::StickDays())
+    std::printf("SimulatedDay.ExportFolders: no exFAT stick image can be mounted here (%s): days on a stick are "
+                "not played\n", test::StickUnavailable(test::TStickDisk::ExFat).c_str());
   if (!exportday::CanMount())
     std::printf("SimulatedDay.ExportFolders: no mount can be made here (it needs root): exports through a second "
                 "mount path are not played, a read-only folder is played by its rights\n");

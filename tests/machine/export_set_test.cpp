@@ -44,7 +44,8 @@ fs::path TargetOf(const fs::path& temporary) {
 std::map<std::string, std::string> Contents(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const std::string& name : test::FolderNames(folder))
-    files[name] = ReadFileBytes(folder / name).value_or("?");
+    if (name != kExportFolderNoteName)  // the folder's own note of its exports, no program
+      files[name] = ReadFileBytes(folder / name).value_or("?");
   return files;
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+// A USB stick as plants use one, played by a disk image: an exFAT image on a
+// loop device mounted through FUSE (the kernel's own exFAT module may not be
+// loadable), or an ext4 image mounted by the kernel. It can be mounted,
+// unmounted and mounted again (at the same path or another), pulled while
+// mounted (the FUSE process ended, or a lazy unmount) and plugged back.
+// Needs root, /dev/fuse, a loop device and the tools of exfatprogs,
+// exfat-fuse and e2fsprogs; StickUnavailable() says what is missing.
+// Every mount and loop device is undone when the stick goes, and at the
+// program's exit for a stick never destroyed.
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace vetrix::test {
+
+enum class TStickDisk { ExFat, Ext4 };
+
+const char* StickDiskName(TStickDisk disk);
+
+// Why sticks of that disk cannot be played here; empty when they can.
+std::string StickUnavailable(TStickDisk disk);
+
+class TUsbStick {
+ public:
+  // A stick of `megabytes` made as the image file `image` (formatted afresh).
+  TUsbStick(const std::filesystem::path& image, TStickDisk disk, int megabytes = 16);
+  ~TUsbStick();
+  TUsbStick(const TUsbStick&) = delete;
+  TUsbStick& operator=(const TUsbStick&) = delete;
+
+  // Made and formatted; else Why() says why.
+  bool Made() const { return made_; }
+  const std::string& Why() const { return why_; }
+  TStickDisk Disk() const { return disk_; }
+
+  // Plugged in and mounted at `at` (made when missing). False with Why().
+  bool Mount(const std::filesystem::path& at);
+  // Unmounted cleanly and its loop device let go (taken out after use).
+  bool Unmount();
+  // Pulled while mounted: the FUSE process killed (the path then answers
+  // ENOTCONN) where `killDriver` and the stick is exFAT, else a lazy
+  // unmount (the path is the bare folder below again). Plug it back with
+  // Mount, which clears what is left of the mount first.
+  bool Pull(bool killDriver);
+  // The folder left where it was mounted answers no more (a killed driver).
+  // Cleared: the dead mount taken away, the loop device let go.
+  void ClearDeadMount();
+
+  bool Mounted() const { return !at_.empty(); }
+  // Pulled with its driver ended and not yet cleared.
+  bool Dead() const { return dead_; }
+  const std::filesystem::path& At() const { return at_; }
+
+  // Every file and folder of the stick looked at once, in an order drawn
+  // from `rng`: a driver that numbers files as they are first looked at
+  // (FUSE exFAT, the kernel's FAT) numbers them in that order.
+  void LookAtEverything(std::mt19937_64& rng);
+
+ private:
+  std::filesystem::path image_;
+  TStickDisk disk_;
+  bool made_ = false;
+  std::string why_;
+  std::string loop_;          // the loop device while attached
+  std::filesystem::path at_;  // where it is mounted
+  bool dead_ = false;         // a mount whose driver was killed is left at at_
+};
+
+}  // namespace vetrix::test

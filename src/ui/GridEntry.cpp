@@ -5,10 +5,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 #include "orderdata/Tables.h"
 #include "platform/DataSet.h"
@@ -39,6 +43,35 @@ constexpr const char* kTrimsTitle = "修边检查";
 constexpr const char* kRefusedProperty = "vetrixCellRefused";
 
 bool At(const int (&positions)[2], int p) { return positions[0] == p || positions[1] == p; }
+
+// A cell editor of `window` whose text its cell refused, still open.
+bool RefusedEditorOpen(QWidget* window) {
+  for (QTableView* view : window->findChildren<QTableView*>())
+    for (QWidget* editor : view->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (editor->isVisible() && editor->property(kRefusedProperty).toBool()) return true;
+  return false;
+}
+
+// The keyboard back into a cell editor whose text was refused, its grid's
+// page turned to the front again where a click on another page's tab had
+// hidden it: the operator mends the text or drops it with Esc.
+void KeepRefusedEditor(QWidget* editor) {
+  auto back = [editor = QPointer<QWidget>(editor)] {
+    if (!editor) return;
+    for (QWidget* w = editor; w && !w->isWindow(); w = w->parentWidget()) {
+      QWidget* parent = w->parentWidget();
+      for (QWidget* p = parent; p && !p->isWindow(); p = p->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(p); tabs && tabs->indexOf(w) >= 0) {
+          tabs->setCurrentWidget(w);
+          break;
+        }
+    }
+    editor->setFocus(Qt::OtherFocusReason);
+  };
+  // Inside a change of the focus the change goes on after the filter: the
+  // keyboard comes back once it is done.
+  QTimer::singleShot(0, editor, back);
+}
 
 // Number fields that may hold a negative value: the size tolerances.
 bool MayBeNegative(const std::string& field) { return field.rfind("Warp", 0) == 0; }
@@ -197,12 +230,41 @@ class TGridEntryDelegate : public QStyledItemDelegate {
   }
 
  protected:
+  // Commits the editor's text; false when the cell refused it (and said why).
+  bool Commit(QWidget* editor) {
+    editor->setProperty(kRefusedProperty, false);
+    emit commitData(editor);
+    return !editor->property(kRefusedProperty).toBool();
+  }
+
   bool eventFilter(QObject* object, QEvent* event) override {
     auto* editor = qobject_cast<QLineEdit*>(object);
+    if (editor && event->type() == QEvent::FocusOut) {
+      // The keyboard gone to another cell, grid, page or control: the text is
+      // taken as Enter takes it. One the cell refuses keeps the cell open and
+      // the keyboard comes back to it. The window losing the keyboard to
+      // another window (a message box among them) leaves the cell alone.
+      const auto reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return QStyledItemDelegate::eventFilter(object, event);
+      for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (w == editor) return false;
+      if (!Commit(editor)) {
+        KeepRefusedEditor(editor);
+        return true;
+      }
+      emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+      return true;
+    }
     if (!editor || event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(object, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      emit commitData(editor);
+      // A refused text stays in its open cell, the keyboard in it: the next
+      // keys mend it (or Esc drops it), never another cell.
+      if (!Commit(editor)) {
+        KeepRefusedEditor(editor);
+        return true;
+      }
       emit closeEditor(editor, QAbstractItemDelegate::NoHint);
       entry_->Enter();
       return true;
@@ -218,10 +280,21 @@ class TGridEntryDelegate : public QStyledItemDelegate {
                            ? Qt::Key_Backtab
                            : key->key();
       const Qt::KeyboardModifiers kept = tab ? key->modifiers() & Qt::ControlModifier : Qt::NoModifier;
-      emit commitData(editor);
+      if (!Commit(editor)) {
+        KeepRefusedEditor(editor);
+        return true;
+      }
       emit closeEditor(editor, QAbstractItemDelegate::NoHint);
       QKeyEvent forward(QEvent::KeyPress, move, kept);
       QApplication::sendEvent(view_, &forward);
+      return true;
+    }
+    // Up and Down leave the cell through the grid, which takes the text again
+    // as it moves: a refused text keeps its cell open first.
+    const bool vertical = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
+                          key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
+    if (vertical && !Commit(editor)) {
+      KeepRefusedEditor(editor);
       return true;
     }
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return QStyledItemDelegate::eventFilter(object, event);
@@ -306,6 +379,20 @@ TCellEdits CommitCellEdits(QWidget* window) {
       if (m && cell.isValid() && cell.data(Qt::EditRole) != before) taken.changed.push_back(&m->DataSet());
     }
   }
+  if (taken.refused) return taken;
+  // Rows whose cells were confirmed without leaving the row are still in
+  // edit: posted as leaving the row posts them.
+  std::unordered_set<TDataSet*> seen;
+  for (QTableView* view : window->findChildren<QTableView*>()) {
+    auto* m = qobject_cast<TDataSetModel*>(view->model());
+    if (!m || !seen.insert(&m->DataSet()).second) continue;
+    TDataSet& t = m->DataSet();
+    if (!t.Active() || t.State() == TDataSetState::Browse || !t.Modified()) continue;
+    if (t.Post())
+      taken.changed.push_back(&t);
+    else
+      taken.unposted.push_back(&t);
+  }
   return taken;
 }
 
@@ -313,6 +400,7 @@ TGridEntry::TGridEntry(QTableView* view, const TGridEntryRule& rule, Services* s
     : QObject(view), view_(view), rule_(rule), services_(services) {
   view_->setItemDelegate(new TGridEntryDelegate(this, view_, rule_, services_));
   view_->installEventFilter(this);
+  view_->viewport()->installEventFilter(this);
   // Enter and Tab walk the cells (the filter below); Ctrl+Tab goes on to the
   // window's next control.
   view_->setTabKeyNavigation(false);
@@ -337,6 +425,17 @@ void TGridEntry::FillCreatedRow() {
   if (!t || !FillNewRow || t->State() != TDataSetState::Browse || !t->Edit()) return;
   FillNewRow(*t);
   if (!t->Modified() || !t->Post()) t->Cancel();
+}
+
+int TGridEntry::FirstRowColumn() {
+  const int clicked = clickedColumn_;
+  clickedColumn_ = -1;
+  if (clicked >= 0 && !view_->isColumnHidden(clicked)) {
+    const QModelIndex cell = view_->model()->index(std::max(0, view_->currentIndex().row()), clicked);
+    const Qt::ItemFlags flags = view_->model()->flags(cell);
+    if ((flags & Qt::ItemIsEditable) && !(flags & Qt::ItemIsUserCheckable)) return clicked;
+  }
+  return LogicalAt(rule_.firstEntry);
 }
 
 void TGridEntry::SyncCursor() const {
@@ -408,6 +507,20 @@ void TGridEntry::NextRow() {
 }
 
 bool TGridEntry::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_->viewport() &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+    // A cell whose text was just refused keeps the keyboard: the click that
+    // took it away goes nowhere.
+    if (RefusedEditorOpen(view_->window())) return true;
+    // A click in the first row of an empty grid: typing there starts the row
+    // in the cell clicked.
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    TDataSet* t = DataSet();
+    clickedColumn_ = -1;
+    if (t && t->IsEmpty() && at.y() < view_->verticalHeader()->defaultSectionSize())
+      clickedColumn_ = view_->columnAt(at.x());
+    return false;
+  }
   if (watched != view_ || event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
   // Keys a cell editor lets through are the editor's: its own filter decided.
   if (QWidget* f = view_->focusWidget(); f && f != view_ && view_->isAncestorOf(f)) return false;
@@ -440,7 +553,7 @@ bool TGridEntry::eventFilter(QObject* watched, QEvent* event) {
   if (!key->text().isEmpty() && key->text()[0].isPrint() && DataSet() && DataSet()->IsEmpty()) {
     if (!DataSet()->Append()) return true;
     FillCreatedRow();
-    view_->setCurrentIndex(view_->model()->index(DataSet()->RecIndex(), LogicalAt(rule_.firstEntry)));
+    view_->setCurrentIndex(view_->model()->index(DataSet()->RecIndex(), FirstRowColumn()));
     return false;
   }
   if (key->key() == Qt::Key_Down) {
@@ -451,7 +564,7 @@ bool TGridEntry::eventFilter(QObject* watched, QEvent* event) {
     // Down from the last row appends one, unless that row is still blank.
     SyncCursor();
     if (!t->IsEmpty() && BlankRow(*t)) return true;
-    const int column = cell.isValid() ? cell.column() : LogicalAt(rule_.firstEntry);
+    const int column = cell.isValid() ? cell.column() : FirstRowColumn();
     if (t->State() != TDataSetState::Browse && !t->Post()) return true;
     if (!t->Append()) return true;
     FillCreatedRow();

@@ -38,13 +38,16 @@ inline constexpr int kEveryColumn = -2;
 const TGridEntryRule* GridEntryRule(const char* grid);
 
 // Takes the text of every cell still being typed in the grids of `window` into
-// its row, as Enter would, and closes the cell's editor: a way out that does
-// not pass through the cell keeps what the operator sees. A value the cell
-// refuses is refused as Enter refuses it (saying why), and its editor stays
-// open with the text typed, for the operator to mend.
+// its row, as Enter would, and closes the cell's editor; then posts every row
+// still in edit with a changed value (cells confirmed with Tab or a click in
+// a row the cursor has not left), as leaving the row would: a way out that
+// does not pass through the cell or the row keeps what the operator sees. A
+// value the cell refuses is refused as Enter refuses it (saying why), and its
+// editor stays open with the text typed, for the operator to mend.
 struct TCellEdits {
-  std::vector<TDataSet*> changed;  // tables whose cell took a value other than the one it held
-  bool refused = false;            // a cell refused its text
+  std::vector<TDataSet*> changed;   // tables whose cell took a value other than the one it held
+  std::vector<TDataSet*> unposted;  // tables whose row in edit could not be written
+  bool refused = false;             // a cell refused its text
 };
 TCellEdits CommitCellEdits(QWidget* window);
 
@@ -88,11 +91,15 @@ class TGridEntry : public QObject {
   int LogicalAt(int position) const;
   TDataSet* DataSet() const;
   void SyncCursor() const;       // the dataset's cursor onto the view's current row
+  // The column the first row of an empty grid starts in: the one clicked, if
+  // it takes typing, else the rule's first entry.
+  int FirstRowColumn();
 
   QTableView* view_;
   const TGridEntryRule& rule_;
   Services* services_;
   bool leaving_ = false;  // Ctrl+Tab is passing the focus on to the next control
+  int clickedColumn_ = -1;  // the column clicked in the empty grid's first row (-1: none)
 };
 
 }  // namespace vetrix

@@ -920,12 +920,16 @@ bool TDataInput::TakeCellEdits() {
     if (auto* view = qobject_cast<TRecordView*>(Forms().Dialog(form)); view && view->isVisible())
       if (!view->UpdateRecord()) return false;
   // A value of the work sheet's rows taken so is a change of the work sheet,
-  // as the row left would be: the save question names it.
+  // as the row left would be: the save question names it. A store's row is
+  // written to its database; one the database refused is reported, and the
+  // way out waits.
   const TCellEdits taken = CommitCellEdits(this);
   for (TDataSet* t : taken.changed)
     if (module_ && (t == &module_->ADOUsePeiceTable || t == &module_->ADOMetalTable))
       App().WorkSheet.Modified = true;
-  return !taken.refused;
+  for (TDataSet* t : taken.unposted)
+    if (module_) module_->ReportWriteFailure(*t);
+  return !taken.refused && taken.unposted.empty();
 }
 
 void TDataInput::closeEvent(QCloseEvent* event) {

@@ -1555,6 +1555,9 @@ bool TDataInput::DatabaseOpen() {
 }
 
 void TDataInput::Button1Click() {
+  // The run saves the work sheet: what is being typed is taken first, and a
+  // value a cell refuses stops it with the cell open to mend it.
+  if (!TakeCellEdits()) return;
   // Every run ranks by utilisation.
   CheckRadio(Control<QRadioButton>("RadioButton19"));
   ControlsToSettings();

@@ -34,7 +34,12 @@ struct Window {
   }
   ~Window() {
     App().WorkSheet.Modified = false;
-    QTimer::singleShot(0, w, [this] { w->close(); });
+    f.fake.yesNoCancelAnswers = {0};  // No: a row left in edit is not saved either
+    // A cell left holding a value it refused keeps the program: the loop ends anyway.
+    QTimer::singleShot(0, w, [this] {
+      w->close();
+      if (w->isVisible()) QCoreApplication::quit();
+    });
     QApplication::exec();
   }
   QTableView* Grid(const char* name) const { return w->Control<QTableView>(name); }
@@ -254,6 +259,11 @@ TEST(GridEntry, NumberCellsTakeOnlyNumbers) {
   test::PressKey(x.w, Qt::Key_Return);
   EXPECT_EQ(x.Cell("PeiceDBGridEh", 0, 4), "500");
   EXPECT_EQ(x.f.fake.beeps, 1);
+  // The cell stays open with the text refused, until it is mended or dropped.
+  EXPECT_EQ(x.w->focusWidget(), editor);
+  EXPECT_EQ(editor->text(), "-12a");
+  test::PressKey(x.w, Qt::Key_Escape);
+  EXPECT_EQ(x.Cell("PeiceDBGridEh", 0, 4), "500");
 }
 
 // The stock-sheet grid takes new rows from the keyboard and the Edit menu.

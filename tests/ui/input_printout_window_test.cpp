@@ -174,7 +174,12 @@ TEST(InputPrintoutWindow, ThreeHundredPiecesToPdfAndPng) {
   EXPECT_EQ(pngs, pages);
 
   App().WorkSheet.Modified = false;
-  QTimer::singleShot(0, w, [w] { w->close(); });
+  f.fake.yesNoCancelAnswers = {0};  // No: a row left in edit is not saved either
+  // A cell left holding a value it refused keeps the program: the loop ends anyway.
+  QTimer::singleShot(0, w, [w] {
+    w->close();
+    if (w->isVisible()) QCoreApplication::quit();
+  });
   QApplication::exec();
 }
 
@@ -389,7 +394,12 @@ TEST(LabelTemplateWindow, OpenLabelFileShowsItsLayoutValues) {
   EXPECT_EQ(w->Control<QLineEdit>("Edit22")->text(), "3");
 
   App().WorkSheet.Modified = false;
-  QTimer::singleShot(0, w, [w] { w->close(); });
+  f.fake.yesNoCancelAnswers = {0};  // No: a row left in edit is not saved either
+  // A cell left holding a value it refused keeps the program: the loop ends anyway.
+  QTimer::singleShot(0, w, [w] {
+    w->close();
+    if (w->isVisible()) QCoreApplication::quit();
+  });
   QApplication::exec();
 }
 

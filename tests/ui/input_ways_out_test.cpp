@@ -60,7 +60,12 @@ struct Window {
       return;
     }
     App().WorkSheet.Modified = false;
-    QTimer::singleShot(0, w, [this] { w->close(); });
+    f.fake.yesNoCancelAnswers = {0};  // No: a row left in edit is not saved either
+    // A cell left holding a value it refused keeps the program: the loop ends anyway.
+    QTimer::singleShot(0, w, [this] {
+      w->close();
+      if (w->isVisible()) QCoreApplication::quit();
+    });
     QApplication::exec();
   }
   QTableView* Grid(const char* name) const { return w->Control<QTableView>(name); }
@@ -243,10 +248,11 @@ TEST(WaysOutWindow, AValueConfirmedWithTabInARowNotLeftIsKeptOrAskedAbout) {
 }
 
 // How a refused value is confirmed, and how the operator goes on.
-enum class Then { Tab, Return, Down, ClickOtherGrid };
+enum class Then { Tab, Return, Down, ClickOtherGrid, Optimise };
 
 // A value a cell refuses (a pasted "1,600", a trim larger than its sheet),
-// confirmed with Tab, Return, Down or a click into another grid: after the message
+// confirmed with Tab, Return, Down, a click into another grid or on 优  化
+// (which then waits): after the message
 // the cell is still open with the keyboard in it, holding what was typed; the
 // keys typed next mend it, and Esc drops it, the cell keeping what it held;
 // no other cell of any grid changes. Before, the cell was closed and the next
@@ -262,6 +268,8 @@ TEST(RefusedCellWindow, TheCellStaysOpenWithTheKeyboardToMendOrDropTheValue) {
     const char* mended;   // typed over the refused text, then Return
     const char* sizes;    // the grid's table after the mend
   };
+  // The click on 优  化 tells twice: as the keyboard leaves the cell, and as
+  // the run asks for the value.
   const TCase cases[] = {
       {"PeiceDBGridEh", 3, "1,600", true, Then::Tab, "数据有效性检查", "1600", "1600x800x7 600x400x3 "},
       {"PeiceDBGridEh", 4, "1,600", true, Then::Return, "数据有效性检查", "600", "1200x600x7 600x400x3 "},
@@ -269,6 +277,7 @@ TEST(RefusedCellWindow, TheCellStaysOpenWithTheKeyboardToMendOrDropTheValue) {
       {"MaterialDBGridEh", 7, "2500", false, Then::Tab, "修边检查", "20", "2440x1830x7 "},
       {"MaterialDBGridEh", 8, "1900", false, Then::Return, "修边检查", "19", "2440x1830x7 "},
       {"MaterialDBGridEh", 7, "2500", false, Then::ClickOtherGrid, "修边检查", "20", "2440x1830x7 "},
+      {"MaterialDBGridEh", 8, "1900", false, Then::Optimise, "修边检查", "19", "2440x1830x7 "},
   };
   for (const TCase& c : cases) {
     for (bool drop : {false, true}) {
@@ -277,7 +286,8 @@ TEST(RefusedCellWindow, TheCellStaysOpenWithTheKeyboardToMendOrDropTheValue) {
                    (c.then == Then::Tab      ? "Tab"
                     : c.then == Then::Return ? "Return"
                     : c.then == Then::Down   ? "Down"
-                                             : "a click into the piece grid") +
+                    : c.then == Then::Optimise ? "a click on 优  化"
+                                               : "a click into the piece grid") +
                    (drop ? ", Esc" : ", mended"));
       Window x;
       x.TypeSheet(0, {"2440", "1830", "7"});
@@ -303,9 +313,16 @@ TEST(RefusedCellWindow, TheCellStaysOpenWithTheKeyboardToMendOrDropTheValue) {
         case Then::Return: test::PressKey(x.w, Qt::Key_Return); break;
         case Then::Down: test::PressKey(x.w, Qt::Key_Down); break;
         case Then::ClickOtherGrid: test::ClickCell(x.Grid("PeiceDBGridEh"), 0, 1); break;
+        case Then::Optimise: {
+          auto* button = x.w->Control<QPushButton>("Button1");
+          QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+          test::Settle();
+          break;
+        }
       }
-      ASSERT_EQ(x.f.fake.Messages().size(), 1u) << x.f.fake.LastMessage();
-      EXPECT_EQ(x.f.fake.Messages()[0].title, c.title);
+      const std::size_t told = c.then == Then::Optimise ? 2 : 1;
+      ASSERT_EQ(x.f.fake.Messages().size(), told) << x.f.fake.LastMessage();
+      for (const auto& m : x.f.fake.Messages()) EXPECT_EQ(m.title, c.title);
       // The keyboard is back in the cell's editor once the box has closed.
       ASSERT_TRUE(QTest::qWaitFor([&] {
         auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -337,7 +354,7 @@ TEST(RefusedCellWindow, TheCellStaysOpenWithTheKeyboardToMendOrDropTheValue) {
       }
       EXPECT_EQ(x.Cell("PeiceDBGridEh", 0, 1), "1");
       EXPECT_EQ(x.pieces->RecordCount(), pieceRows);
-      EXPECT_EQ(x.f.fake.Messages().size(), 1u) << x.f.fake.LastMessage();
+      EXPECT_EQ(x.f.fake.Messages().size(), told) << x.f.fake.LastMessage();
     }
   }
 }

@@ -109,7 +109,12 @@ TEST(OrderExcelWindow, FileMenuAndStoreButtonsExchangeWorkbooks) {
   EXPECT_EQ(messages[2].text, "导入了 3 行库存材料。");
 
   App().WorkSheet.Modified = false;
-  QTimer::singleShot(0, w, [w] { w->close(); });
+  f.fake.yesNoCancelAnswers = {0};  // No: a row left in edit is not saved either
+  // A cell left holding a value it refused keeps the program: the loop ends anyway.
+  QTimer::singleShot(0, w, [w] {
+    w->close();
+    if (w->isVisible()) QCoreApplication::quit();
+  });
   QApplication::exec();
 }
 
@@ -150,7 +155,12 @@ TEST(OrderExcelWindow, FormulaAndDateCellsImportByTheirValuesOrAreNamed) {
     EXPECT_EQ(Rows(pieces, "Remark"), c.remarks);
     EXPECT_EQ(f.fake.LastMessage(), c.message);
     App().WorkSheet.Modified = false;
-    QTimer::singleShot(0, w, [w] { w->close(); });
+    f.fake.yesNoCancelAnswers = {0};  // No: a row left in edit is not saved either
+    // A cell left holding a value it refused keeps the program: the loop ends anyway.
+    QTimer::singleShot(0, w, [w] {
+      w->close();
+      if (w->isVisible()) QCoreApplication::quit();
+    });
     QApplication::exec();
   }
 }

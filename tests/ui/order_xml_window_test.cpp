@@ -113,7 +113,12 @@ TEST(OrderXmlWindow, FileMenuExportsAndImportsOrderFiles) {
   EXPECT_EQ(Text(w, "Edit5"), QString::fromUtf8("加急"));
 
   App().WorkSheet.Modified = false;
-  QTimer::singleShot(0, w, [w] { w->close(); });
+  f.fake.yesNoCancelAnswers = {0};  // No: a row left in edit is not saved either
+  // A cell left holding a value it refused keeps the program: the loop ends anyway.
+  QTimer::singleShot(0, w, [w] {
+    w->close();
+    if (w->isVisible()) QCoreApplication::quit();
+  });
   QApplication::exec();
 }
 

@@ -50,7 +50,12 @@ struct Window {
   }
   ~Window() {
     App().WorkSheet.Modified = false;
-    QTimer::singleShot(0, w, [this] { w->close(); });
+    f.fake.yesNoCancelAnswers = {0};  // No: a row left in edit is not saved either
+    // A cell left holding a value it refused keeps the program: the loop ends anyway.
+    QTimer::singleShot(0, w, [this] {
+      w->close();
+      if (w->isVisible()) QCoreApplication::quit();
+    });
     QApplication::exec();
   }
   QTableView* Grid(const char* name) const { return w->Control<QTableView>(name); }
@@ -210,6 +215,8 @@ void EnterPrice(Window& x, int row, const char* text, PriceWay way) {
   test::PressKey(x.w, Qt::Key_A, Qt::ControlModifier);
   test::PressKey(x.w, Qt::Key_V, Qt::ControlModifier);
   test::PressKey(x.w, Qt::Key_Return);
+  // A refused price keeps its cell open with the keyboard in it: dropped with Esc.
+  if (qobject_cast<QLineEdit*>(x.w->focusWidget())) test::PressKey(x.w, Qt::Key_Escape);
 }
 
 // The text a price cell's editor opens with (F2): the price the row holds.
@@ -421,6 +428,8 @@ TEST(StockTrimsWindow, TrimsBeyondTheSheetAreRefusedWhenTypedAndLeftOutWhenOpene
     x.f.fake.Clear();
     test::ClickCell(grid, 0, column);
     test::TypeRow(x.w, {text});
+    // A refused value keeps its cell open with the keyboard in it: dropped with Esc.
+    if (qobject_cast<QLineEdit*>(x.w->focusWidget())) test::PressKey(x.w, Qt::Key_Escape);
   };
   typeCell(10, "3000");
   EXPECT_EQ(x.f.fake.LastMessage(),
@@ -987,6 +996,8 @@ void PastePrice(Window& x, const PriceGrid& g, const char* text) {
   test::PressKey(x.w, Qt::Key_A, Qt::ControlModifier);
   test::PressKey(x.w, Qt::Key_V, Qt::ControlModifier);
   test::PressKey(x.w, Qt::Key_Return);
+  // A refused price keeps its cell open with the keyboard in it: dropped with Esc.
+  if (qobject_cast<QLineEdit*>(x.w->focusWidget())) test::PressKey(x.w, Qt::Key_Escape);
 }
 
 // A row of 2440 x 1830 x 10 at 38.5 in each of the three tables: typed into

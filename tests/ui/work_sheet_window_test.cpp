@@ -106,7 +106,12 @@ TEST(WorkSheetWindow, FileMenuSavesAndOpensTheTables) {
   EXPECT_NE(Pieces(pieces).find("600x400x2/"), std::string::npos) << Pieces(pieces);
 
   App().WorkSheet.Modified = false;
-  QTimer::singleShot(0, w, [w] { w->close(); });
+  f.fake.yesNoCancelAnswers = {0};  // No: a row left in edit is not saved either
+  // A cell left holding a value it refused keeps the program: the loop ends anyway.
+  QTimer::singleShot(0, w, [w] {
+    w->close();
+    if (w->isVisible()) QCoreApplication::quit();
+  });
   QApplication::exec();
 }
 

@@ -53,7 +53,12 @@ void ExportFromInputWindow(const fs::path& out) {
   for (const auto& m : f.fake.Messages()) EXPECT_EQ(m.text.find("没有写入"), std::string::npos) << m.text;
 
   App().WorkSheet.Modified = false;
-  QTimer::singleShot(0, w, [w] { w->close(); });
+  f.fake.yesNoCancelAnswers = {0};  // No: a row left in edit is not saved either
+  // A cell left holding a value it refused keeps the program: the loop ends anyway.
+  QTimer::singleShot(0, w, [w] {
+    w->close();
+    if (w->isVisible()) QCoreApplication::quit();
+  });
   QApplication::exec();
 }
 

@@ -54,7 +54,9 @@ bool PrepareWorkFolder(const std::filesystem::path& folder,
         std::string why;
         const auto bytes = ReadFileBytes(it->path());
         if (!bytes) ec = std::make_error_code(std::errc::io_error);
-        else if (!WriteFileAtomic(target, SettingsFileBytes(SplitLines(DecodeFileText(*bytes)), SystemSettingsEncoding()), &why)) {
+        else if (!WriteFileAtomic(target,
+                                  SystemSettingsEncoding() == TSettingsEncoding::Gb18030 ? *bytes : DecodeFileText(*bytes),
+                                  &why)) {
           if (error) *error = why;
           return false;
         }

@@ -567,14 +567,8 @@ void Spline_FlattenByRule(const TPointRun& points, TPointRun& run, double step, 
     chords += PointDistance(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y);
   if (!std::isfinite(chords)) return;
   step = std::max(std::fabs(step), chords / kMaxFlatPoints);
-  // An open curve (an arch, a wave) keeps its local run within a tenth of a
-  // stretch, as before: its glass holds the run wherever it goes. A closed
-  // one is held nearer, so that points round a circle cut it round.
-  const bool closed = points.size() > 2 &&
-                      PointDistance(points.front().X, points.front().Y, points.back().X,
-                                    points.back().Y) <= kClosedCurve;
   Spline_KeepOrSmooth(points, run, step,
-                      rule == kSplineRuleNearTenth || !closed ? kEarlierNearShare : kNearShare);
+                      rule == kSplineRuleNearTenth ? kEarlierNearShare : kShareByClosing);
 }
 
 double Spline_MachineStep(const TMachineSettings& machine) {
@@ -682,6 +676,15 @@ int Spline_FarStretch(const TPointRun& points, const TPointRun& run, const TPoin
 
 void Spline_KeepOrSmooth(const TPointRun& points, TPointRun& run, double step, double share) {
   if (run.size() < 2) return;
+  if (share == kShareByClosing) {
+    // An open curve (an arch, a wave) keeps its local run within a tenth of a
+    // stretch, as before: its glass holds the run wherever it goes. A closed
+    // one is held nearer, so that points round a circle cut it round.
+    const bool closed = points.size() > 2 &&
+                        PointDistance(points.front().X, points.front().Y, points.back().X,
+                                      points.back().Y) <= kClosedCurve;
+    share = closed ? kNearShare : kEarlierNearShare;
+  }
   const bool loops = Spline_StrayStretch(points, run) >= 0 || Spline_RunCrossesItself(run);
   TPointRun smooth = Spline_SmoothRun(points, step);
   if (smooth.size() < 2) return;

@@ -71,8 +71,11 @@ int Spline_FarStretch(const TPointRun& points, const TPointRun& run, const TPoin
 // near its points (within half a stretch of the line between them, within
 // `share` of a stretch of the spline through them) and does not cross or
 // double back over itself; otherwise the spline's run, sampled at `step`.
+// The share the program keeps by: kNearShare for a closed curve,
+// kEarlierNearShare for an open one.
+constexpr double kShareByClosing = -1;
 void Spline_KeepOrSmooth(const TPointRun& points, TPointRun& run, double step,
-                         double share = kNearShare);
+                         double share = kShareByClosing);
 // The local run of the points alone, before any choice (see Spline_Flatten).
 void Spline_LocalRun(const TPointRun& points, TPointRun& run, double step);
 // The run the points are cut along under `rule`.

@@ -12,7 +12,9 @@
 #include "orderdata/InputWindowLink.h"
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
+#include "platform/Limits.h"
 #include "platform/MemoLines.h"
+#include "platform/NumberText.h"
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 #include "platform/ValueRules.h"
@@ -162,6 +164,30 @@ void LeaveOutShapesOfOversizeRows(const TpeiceNode* pieces, TSpecialShapes& shap
     leftOut.push_back({p->ShapeID, "订单材料第 " + std::to_string(place) + " 条记录的" + fault});
     shapes.erase(shape);
   }
+}
+
+// Free curves this version cuts otherwise than the version that saved the
+// file, and rows of shapes whose cut outline no longer fits the glass the row
+// orders (a curve's run bulging past its typed points): each such row takes
+// the shape's size. What changed, for the message on opening.
+std::string RecutCurvesOnOpening(TpeiceNode* pieces, TSpecialShapes& shapes,
+                                 const TMachineSettings& machine) {
+  const std::vector<TCurveRecut> recut = BrimlightShapes_RecutCurves(shapes, machine);
+  std::vector<std::string> resized;
+  for (const TCurveRecut& r : recut) {
+    if (r.GrownLength == 0 && r.GrownWidth == 0) continue;
+    for (TpeiceNode* p = pieces; p != nullptr; p = p->Next) {
+      if (p->ShapeID != r.Id) continue;
+      const double length = HeldSize(p->Length + r.GrownLength),
+                   width = HeldSize(p->Width + r.GrownWidth);
+      resized.push_back("图形 " + std::to_string(r.Id) + "（" + r.Name + "）的切割线超出订单尺寸 " +
+                        FloatToText(p->Length) + " × " + FloatToText(p->Width) +
+                        "，订单尺寸改为 " + FloatToText(length) + " × " + FloatToText(width));
+      p->Length = length;
+      p->Width = width;
+    }
+  }
+  return CurveRecutText(recut, resized);
 }
 
 // The lines of `faults`, at most ten, then how many more.
@@ -373,6 +399,7 @@ bool TOperater::Read(const std::string& path, TSheetHeader& header, std::string*
       },
       [](TpeiceNode* n) { FreePeiceNodes(n); }, faults, incompletePieces, shapeRows);
   ClearShapeTextsWithoutRecord(pieces, app_.SpecialShapes);
+  const std::string recutText = RecutCurvesOnOpening(pieces, app_.SpecialShapes, app_.Machine);
   skippedOnOpen_ = FaultLines(faults);
   if (std::string incomplete = ListsText(incompletePieces, incompleteStock, "条记录");
       !incomplete.empty())
@@ -381,6 +408,8 @@ bool TOperater::Read(const std::string& path, TSheetHeader& header, std::string*
   const std::string shapesText = ShapesLeftOutText(shapesLeftOut, shapeRows);
   if (!shapesText.empty())
     skippedOnOpen_ += (skippedOnOpen_.empty() ? "" : "\n") + shapesText;
+  if (!recutText.empty())
+    skippedOnOpen_ += (skippedOnOpen_.empty() ? "" : "\n") + recutText;
   // A date that is no date is left out and named; the sheet is dated today,
   // as a sheet saved without a date is.
   if (h.WorkDate == 0) {

@@ -13,6 +13,7 @@
 #include "platform/MemoLines.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
+#include "platform/ValueRules.h"
 #include "results/Graph_Control.h"
 #include "results/Stock_Deduction.h"
 #include "shapes/Shape_Records.h"
@@ -417,6 +418,27 @@ bool TResult_File::LoadResultFile(const std::string& path) {
   TSpecialShapes shapes;
   std::string fault;
   BrimlightShapes_LoadFromMemo(shapes, memo, index, app_.Machine, &fault);
+  // Free curves cut otherwise than when the result was saved, and shapes whose
+  // cut outline no longer fits the place the layout gives them, are named on
+  // opening: the layout stays as saved.
+  std::string recutText;
+  if (fault.empty()) {
+    const std::vector<TCurveRecut> recut = BrimlightShapes_RecutCurves(shapes, app_.Machine);
+    std::vector<std::string> outgrown;
+    for (const TCurveRecut& r : recut) {
+      if (r.GrownLength == 0 && r.GrownWidth == 0) continue;
+      for (const TpeiceNode* p = runPieces; p != nullptr; p = p->Next) {
+        if (p->ShapeID != r.Id) continue;
+        outgrown.push_back("图形 " + std::to_string(r.Id) + "（" + r.Name +
+                           "）的切割线超出排版中的尺寸 " + FloatToText(p->Length) + " × " +
+                           FloatToText(p->Width) + "，需要 " +
+                           FloatToText(HeldSize(p->Length + r.GrownLength)) + " × " +
+                           FloatToText(HeldSize(p->Width + r.GrownWidth)));
+        break;
+      }
+    }
+    recutText = CurveRecutText(recut, outgrown);
+  }
   TSolutionLink* solutions = fault.empty() ? ReadSolutions(index) : nullptr;
   bool complete = solutions != nullptr && memo.Get(index) == kListEndMarker;
   for (int i = index + 1; i < memo.Count() && complete; ++i) complete = memo.Get(i).empty();
@@ -497,9 +519,10 @@ bool TResult_File::LoadResultFile(const std::string& path) {
   R.ResultUnstable = false;
   c.RegroupEverySolution();
   c.BuildPages();
-  if (!leftOut.empty()) {
+  if (!leftOut.empty() || !recutText.empty()) {
     std::string text;
     for (const std::string& line : leftOut) text += (text.empty() ? "" : "\n") + line;
+    if (!recutText.empty()) text += (text.empty() ? "" : "\n") + recutText;
     services.MessageBox(kOpenMessageTitle, text);
   }
   return true;

@@ -214,6 +214,38 @@ void BrimlightShape_EllipseRecompute(TBrimlight_Shape& s, const TMachineSettings
   }
 }
 
+namespace {
+// The box of the run a free curve is cut along: the glass it is ordered on
+// holds all of it, not only the points typed (a run through four points round
+// a circle bulges past them).
+const TSpline_Record::TRunBox& SplineRunBox(TSpline_Record& sp, const TMachineSettings& machine) {
+  TSpline_Record::TRunBox& box = sp.RunBox;
+  const double step = Spline_MachineStep(machine);
+  const auto& fit = sp.FitPoints.Points;
+  auto same = [&] {
+    if (box.Step != step || box.Fit.size() != fit.size()) return false;
+    for (size_t i = 0; i < fit.size(); ++i)
+      if (box.Fit[i].X != fit[i].X || box.Fit[i].Y != fit[i].Y) return false;
+    return true;
+  };
+  if (same()) return box;
+  box.Fit = fit;
+  box.Step = step;
+  box.MinX = box.MinY = HUGE_VAL;
+  box.MaxX = box.MaxY = -HUGE_VAL;
+  TPointRun run;
+  Spline_Flatten(fit, run, step);
+  for (const std::vector<TPoint_Record>* ps : {static_cast<const TPointRun*>(&run), &fit})
+    for (const auto& p : *ps) {
+      box.MinX = std::min(box.MinX, p.X);
+      box.MaxX = std::max(box.MaxX, p.X);
+      box.MinY = std::min(box.MinY, p.Y);
+      box.MaxY = std::max(box.MaxY, p.Y);
+    }
+  return box;
+}
+}  // namespace
+
 TBrimlightExtent BrimlightShape_ExactExtent(TBrimlight_Shape& s, const TMachineSettings& machine) {
   TExtent x;
   for (const auto& c : s.Circles) {
@@ -231,8 +263,12 @@ TBrimlightExtent BrimlightShape_ExactExtent(TBrimlight_Shape& s, const TMachineS
                   std::max(a.StartDeg, a.EndDeg), x.MinX, x.MaxX, x.MinY, x.MaxY);
   for (const auto& p : s.Polylines)
     for (const auto& v : p.Vertices) x.Add(v.X, v.Y);
-  for (const auto& sp : s.Splines)
-    for (const auto& v : sp.FitPoints.Points) x.Add(v.X, v.Y);
+  for (auto& sp : s.Splines) {
+    if (sp.FitPoints.Points.empty()) continue;
+    const TSpline_Record::TRunBox& box = SplineRunBox(sp, machine);
+    x.Add(box.MinX, box.MinY);
+    x.Add(box.MaxX, box.MaxY);
+  }
   if (!s.Ellipses.empty()) BrimlightShape_EllipseRecompute(s, machine);
   for (const auto& e : s.Ellipses) {
     if (e.FullTurn && e.AxisAligned) {

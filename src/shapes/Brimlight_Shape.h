@@ -170,6 +170,18 @@ struct TLWPOLYLINE_Record {
 };
 
 // A free curve through its fit points.
+// The rules by which the run of a free curve has been chosen, as a work sheet
+// or result file records it with the curve. A file without the record was
+// written under the first two (the local run always; the local run within a
+// tenth of a stretch of the spline, kEarlierNearShare), which cannot be told
+// apart.
+enum TSplineCutRule : int {
+  kSplineRuleLocal = 0,      // the local run, whatever it does
+  kSplineRuleNearTenth = 1,  // the local run within a tenth of a stretch, else the spline
+  kSplineRuleNear = 2,       // a closed curve's local run within kNearShare, else the spline
+};
+constexpr int kSplineCutRule = kSplineRuleNear;  // the rule curves are cut by now
+
 struct TSpline_Record {
   int Id = 0;
   int Rank = 0;
@@ -189,6 +201,17 @@ struct TSpline_Record {
   TPair<TPoint_Array_Record> CutRun{};           // FlatRun in cutting direction
   TPair<TLine_Array_Record> CutSegments{};       // one line per pair of CutRun points
   TPair<bool> Forward{};
+  // The rule the saved cut of the curve was chosen by: what a file records
+  // (kSplineRuleLocal for a file without the record), the rule of the
+  // program for a curve made or re-cut here.
+  int CutRule = kSplineCutRule;
+  // The box of the run the curve is cut along, with the fit points and step
+  // it was worked out for (worked out again when either changes).
+  struct TRunBox {
+    std::vector<TPoint_Record> Fit;
+    double Step = -1;
+    double MinX = 0, MaxX = 0, MinY = 0, MaxY = 0;
+  } RunBox;
 };
 
 class TBrimlight_Shape {
@@ -209,6 +232,10 @@ class TBrimlight_Shape {
   double Scale = 1.0;          // drawing scale
   double ShiftX = 0, ShiftY = 0;  // shift of the outline inside its material rectangle
   double MaterialLength = 0, MaterialWidth = 0;  // outline extent plus break-off edges
+  // How much larger the glass is than the size its file holds, by length and
+  // width, where the file was saved when a free curve's glass was the box of
+  // its typed points (set by the reader; the run bulging past them).
+  TXY GrownOnOpening{};
   double MaterialArea = 0;     // square metres
   double OutlineLength = 0, OutlineWidth = 0;  // extent of the outline
   double OutlineArea = 0;      // square metres

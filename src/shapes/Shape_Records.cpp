@@ -12,6 +12,7 @@
 #include "platform/NumberText.h"
 #include "shapes/Geometry.h"
 #include "shapes/ShapeBounds.h"
+#include "shapes/SplineFlatten.h"
 
 namespace vetrix {
 
@@ -84,7 +85,13 @@ void SaveArc(const TCircle_Arc_Record& a, TSaveMemo& memo) {
 }
 
 void SaveSpline(const TSpline_Record& sp, TSaveMemo& memo) {
-  memo.Add(TStarLine("*SPLINE*").Int(sp.Id).Text());
+  // The rule the run was chosen by follows the id, so that the next opening
+  // knows which outline was cut; a curve read without it, and cut now as it
+  // was then, is written as read. Readers take the id and pass over the rest.
+  TStarLine head("*SPLINE*");
+  head.Int(sp.Id);
+  if (sp.CutRule != kSplineRuleLocal) head.Int(sp.CutRule);
+  memo.Add(head.Text());
   for (const auto& p : sp.FitPoints.Points)
     memo.Add(TStarLine("*SPLINEDATA*").Point(p).Text());
 }
@@ -183,6 +190,8 @@ void LoadSpline(TBrimlight_Shape& s, TStarReader& r, const TSaveMemo& memo, int&
                 bool& damaged) {
   TSpline_Record sp;
   sp.Id = r.Int();
+  // Without a rule: written before the rule was recorded.
+  sp.CutRule = r.Int();
   while (HasNextLine(memo, position)) {
     const std::string& line = memo.Get(position + 1);
     TStarReader d(line, damaged);
@@ -372,13 +381,66 @@ bool BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo,
     // read, so that saving with no edit writes the same bytes.
     std::vector<bool> clockwise;
     for (const TCircle_Arc_Record& a : s->Arcs) clockwise.push_back(a.Clockwise);
+    const double savedLength = s->MaterialLength, savedWidth = s->MaterialWidth;
     BrimlightShape_Normalize(*s, machine);
+    if (!s->Splines.empty())
+      s->GrownOnOpening = {std::max(0.0, s->MaterialLength - savedLength),
+                           std::max(0.0, s->MaterialWidth - savedWidth)};
     for (std::size_t i = 0; i < clockwise.size() && i < s->Arcs.size(); ++i) s->Arcs[i].Clockwise = clockwise[i];
     loaded.push_back(std::move(s));
   }
   BrimlightShapes_FreeAll(shapes);
   shapes = std::move(loaded);
   return true;
+}
+
+std::vector<TCurveRecut> BrimlightShapes_RecutCurves(TSpecialShapes& shapes,
+                                                    const TMachineSettings& machine) {
+  std::vector<TCurveRecut> out;
+  const double step = Spline_MachineStep(machine);
+  for (const auto& p : shapes) {
+    if (!p) continue;
+    double moved = 0;
+    std::vector<TSpline_Record*> recut;
+    for (TSpline_Record& sp : p->Splines) {
+      if (sp.CutRule >= kSplineCutRule || sp.FitPoints.Points.size() < 2) continue;
+      const TPointRun& fit = sp.FitPoints.Points;
+      TPointRun now;
+      Spline_FlattenByRule(fit, now, step, kSplineCutRule);
+      // A file without the record was written under either earlier rule.
+      double far = 0;
+      for (int rule = sp.CutRule; rule <= (sp.CutRule == kSplineRuleLocal ? kSplineRuleNearTenth
+                                                                          : sp.CutRule);
+           ++rule) {
+        TPointRun then;
+        Spline_FlattenByRule(fit, then, step, rule);
+        far = std::max(far, Spline_RunDistance(then, now));
+      }
+      if (far > kNarrowestCutMm) {
+        moved = std::max(moved, far);
+        recut.push_back(&sp);
+      }
+    }
+    for (TSpline_Record* sp : recut) sp->CutRule = kSplineCutRule;
+    TCurveRecut r{p->Id, p->KindName.empty() ? std::to_string(p->Id) : p->KindName, moved};
+    if (p->GrownOnOpening.X > kNarrowestCutMm) r.GrownLength = p->GrownOnOpening.X;
+    if (p->GrownOnOpening.Y > kNarrowestCutMm) r.GrownWidth = p->GrownOnOpening.Y;
+    if (recut.empty() && r.GrownLength == 0 && r.GrownWidth == 0) continue;
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+std::string CurveRecutText(const std::vector<TCurveRecut>& recut,
+                           const std::vector<std::string>& resized) {
+  std::string s;
+  for (const TCurveRecut& r : recut)
+    if (r.Moved > 0)
+      s += "\n图形 " + std::to_string(r.Id) + "（" + r.Name + "）的切割线与保存时最多相差 " +
+           FloatToText(RoundTo(r.Moved, 2)) + " mm";
+  for (const std::string& line : resized) s += "\n" + line;
+  if (s.empty()) return s;
+  return "本版本按输入点切割自由曲线的方式与保存此文件的版本不同，请核对以下异形图形后再优化或输出：" + s;
 }
 
 }  // namespace vetrix

@@ -37,4 +37,27 @@ bool BrimlightShapes_LoadFromMemo(TSpecialShapes& shapes, const TSaveMemo& memo,
 void BrimlightShape_LoadEntities(TBrimlight_Shape& s, const TSaveMemo& memo, int& position,
                                  bool* damaged = nullptr);
 
+// A shape whose free curves this version cuts otherwise than the rule its
+// file records cut them: by how far the new cut lies from the old one at most.
+// Where the earlier rules cannot be told apart, the farther of their cuts.
+struct TCurveRecut {
+  int Id = 0;          // the shape's id
+  std::string Name;    // its kind name, else its id
+  double Moved = 0;    // mm; 0: cut as before
+  // How much longer and wider its glass is than the file's row holds (0:
+  // within the narrowest cut).
+  double GrownLength = 0, GrownWidth = 0;
+};
+// The shapes of the list whose curves are now cut more than the narrowest cut
+// away from where the rule their file records cut them, or whose glass grew on
+// opening (TBrimlight_Shape::GrownOnOpening); recut curves then record the
+// present rule, so that saving writes what is cut now. Curves cut as before
+// keep what they recorded (a file saved again is the same bytes).
+std::vector<TCurveRecut> BrimlightShapes_RecutCurves(TSpecialShapes& shapes,
+                                                    const TMachineSettings& machine);
+// The message naming the recut shapes (with the lines `resized` gives for the
+// rows whose glass grew): empty when there is nothing to name.
+std::string CurveRecutText(const std::vector<TCurveRecut>& recut,
+                           const std::vector<std::string>& resized);
+
 }  // namespace vetrix

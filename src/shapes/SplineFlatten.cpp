@@ -555,6 +555,27 @@ TPointRun Spline_SmoothRun(const TPointRun& points, double step) {
 }
 
 void Spline_Flatten(const TPointRun& points, TPointRun& run, double step) {
+  Spline_FlattenByRule(points, run, step, kSplineCutRule);
+}
+
+void Spline_FlattenByRule(const TPointRun& points, TPointRun& run, double step, int rule) {
+  Spline_LocalRun(points, run, step);
+  if (rule == kSplineRuleLocal) return;
+  // The step of the spline as the flattening takes it for this curve.
+  double chords = 0;
+  for (size_t i = 1; i < points.size(); ++i)
+    chords += PointDistance(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y);
+  if (!std::isfinite(chords)) return;
+  step = std::max(std::fabs(step), chords / kMaxFlatPoints);
+  Spline_KeepOrSmooth(points, run, step,
+                      rule == kSplineRuleNearTenth ? kEarlierNearShare : kShareByClosing);
+}
+
+double Spline_MachineStep(const TMachineSettings& machine) {
+  return FineStepMachine(machine.MachineType) ? 0.01 : 0.1;
+}
+
+void Spline_LocalRun(const TPointRun& points, TPointRun& run, double step) {
   run.clear();
   int n = static_cast<int>(points.size());
   // A long curve is flattened with a coarser step, so that its run never holds
@@ -594,10 +615,10 @@ void Spline_Flatten(const TPointRun& points, TPointRun& run, double step) {
     }
   }
   Renumber(run);
-  Spline_KeepOrSmooth(points, run, step);
 }
 
-int Spline_FarStretch(const TPointRun& points, const TPointRun& run, const TPointRun& smooth) {
+int Spline_FarStretch(const TPointRun& points, const TPointRun& run, const TPointRun& smooth,
+                      double share) {
   const size_t n = points.size();
   if (n < 2 || run.size() < 2 || smooth.size() < 2) return -1;
   auto same = [](const TPoint_Record& a, const TPoint_Record& b) {
@@ -636,7 +657,7 @@ int Spline_FarStretch(const TPointRun& points, const TPointRun& run, const TPoin
   };
   for (size_t k = 0; k + 1 < n; ++k) {
     if (runAt[k] >= run.size() || smoothAt[k] >= smooth.size()) continue;
-    const double reach = kNearShare * PointDistance(points[k].X, points[k].Y, points[k + 1].X,
+    const double reach = share * PointDistance(points[k].X, points[k].Y, points[k + 1].X,
                                                     points[k + 1].Y);
     const size_t r0 = runAt[k], r1 = endOf(runAt, k, run.size());
     const size_t s0 = smoothAt[k], s1 = endOf(smoothAt, k, smooth.size());
@@ -653,12 +674,73 @@ int Spline_FarStretch(const TPointRun& points, const TPointRun& run, const TPoin
   return -1;
 }
 
-void Spline_KeepOrSmooth(const TPointRun& points, TPointRun& run, double step) {
+void Spline_KeepOrSmooth(const TPointRun& points, TPointRun& run, double step, double share) {
   if (run.size() < 2) return;
+  if (share == kShareByClosing) {
+    // An open curve (an arch, a wave) keeps its local run within a tenth of a
+    // stretch, as before: its glass holds the run wherever it goes. A closed
+    // one is held nearer, so that points round a circle cut it round.
+    const bool closed = points.size() > 2 &&
+                        PointDistance(points.front().X, points.front().Y, points.back().X,
+                                      points.back().Y) <= kClosedCurve;
+    share = closed ? kNearShare : kEarlierNearShare;
+  }
   const bool loops = Spline_StrayStretch(points, run) >= 0 || Spline_RunCrossesItself(run);
   TPointRun smooth = Spline_SmoothRun(points, step);
   if (smooth.size() < 2) return;
-  if (loops || Spline_FarStretch(points, run, smooth) >= 0) run = std::move(smooth);
+  if (loops || Spline_FarStretch(points, run, smooth, share) >= 0) run = std::move(smooth);
+}
+
+namespace {
+// The farthest point of `a` from the segments of `b`, the segments found
+// through a grid of cells as wide as the longest segment.
+double FarthestFrom(const TPointRun& a, const TPointRun& b) {
+  if (a.empty() || b.empty()) return 0;
+  if (b.size() == 1) {
+    double d = 0;
+    for (const auto& p : a) d = std::max(d, PointDistance(p.X, p.Y, b[0].X, b[0].Y));
+    return d;
+  }
+  auto toSegment = [](const TPoint_Record& q, const TPoint_Record& s, const TPoint_Record& e) {
+    const double dx = e.X - s.X, dy = e.Y - s.Y, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((q.X - s.X) * dx + (q.Y - s.Y) * dy) / l2, 0.0, 1.0) : 0;
+    return std::hypot(q.X - s.X - t * dx, q.Y - s.Y - t * dy);
+  };
+  // Segments sorted by their lowest x: a point's nearest segment is found by
+  // widening a window about it until the window is wider than the best found.
+  struct Seg {
+    double lo, hi;
+    size_t at;
+  };
+  std::vector<Seg> segs;
+  segs.reserve(b.size() - 1);
+  double longest = 0;
+  for (size_t i = 0; i + 1 < b.size(); ++i) {
+    segs.push_back({std::min(b[i].X, b[i + 1].X), std::max(b[i].X, b[i + 1].X), i});
+    longest = std::max(longest, segs.back().hi - segs.back().lo);
+  }
+  std::sort(segs.begin(), segs.end(), [](const Seg& x, const Seg& y) { return x.lo < y.lo; });
+  double far = 0;
+  for (const auto& p : a) {
+    double best = INFINITY;
+    // Every segment reaching within `reach` of p in x starts at or after
+    // p.X - reach - longest.
+    for (double reach = 1;; reach *= 4) {
+      const double from = p.X - reach - longest;
+      auto it = std::lower_bound(segs.begin(), segs.end(), from,
+                                 [](const Seg& s, double v) { return s.lo < v; });
+      for (; it != segs.end() && it->lo <= p.X + reach; ++it)
+        if (it->hi >= p.X - reach) best = std::min(best, toSegment(p, b[it->at], b[it->at + 1]));
+      if (best <= reach || reach > 1e9) break;
+    }
+    far = std::max(far, best);
+  }
+  return far;
+}
+}  // namespace
+
+double Spline_RunDistance(const TPointRun& a, const TPointRun& b) {
+  return std::max(FarthestFrom(a, b), FarthestFrom(b, a));
 }
 
 void Spline_TurnRun(const TBrimlight_Shape& s, const TPointRun& run, TPointRun& out) {
@@ -768,7 +850,7 @@ void BrimlightShape_PlaceSpline(TBrimlight_Shape& s, int index, const TMachineSe
     local.push_back(l);
   }
   // 3.-4. The flattened run, upright and turned, on the sheet.
-  double step = FineStepMachine(machine.MachineType) ? 0.01 : 0.1;
+  double step = Spline_MachineStep(machine);
   Spline_Flatten(local, sp.FlatRun[kUpright].Points, step);
   Spline_TurnRun(s, sp.FlatRun[kUpright].Points, sp.FlatRun[kTurned].Points);
   for (int o = 0; o < 2; ++o) {

@@ -50,22 +50,43 @@ bool Spline_RunCrossesItself(const TPointRun& run);
 // its typed point, the last point typed ending it. Empty for fewer than three
 // points or two equal points in a row.
 TPointRun Spline_SmoothRun(const TPointRun& points, double step);
-// How far, as a share of the line between two typed points, the local run may
-// lie from the spline through the same points and still be cut as it is. The
-// local run keeps within this of the spline for points spread evenly six or
-// more round a circle and for outlines digitised densely; farther off it
-// bulges where the points do not (five points round a circle: a quarter of
-// the radius beyond it, the spline within a hundredth of the radius).
-constexpr double kNearShare = 0.1;
-// Where the run lies farther than kNearShare of a stretch from the smooth run
+// How far, as a share of the line between two typed points, the local run of
+// a closed curve may lie from the spline through the same points and still be
+// cut as it is (an open curve's within kEarlierNearShare). The spline through
+// six or more points spread evenly round a circle keeps within 0.41 % of the
+// radius of it; a local run kept within this of the spline then keeps within
+// 0.81 % (a stretch of six points is the radius). Farther off the local run
+// bulges where the points do not (six even points round a circle: 8 % of the
+// radius beyond it).
+constexpr double kNearShare = 0.004;
+// The share of a stretch the local run is kept within under
+// kSplineRuleNearTenth, and an open curve's under kSplineRuleNear.
+constexpr double kEarlierNearShare = 0.1;
+// Where the run lies farther than `share` of a stretch from the smooth run
 // along the same stretch: the index of the stretch's first point, or -1. Each
 // stretch of either run begins with its typed point itself.
-int Spline_FarStretch(const TPointRun& points, const TPointRun& run, const TPointRun& smooth);
+int Spline_FarStretch(const TPointRun& points, const TPointRun& run, const TPointRun& smooth,
+                      double share = kNearShare);
 // The local run of `points` as the flattening made it, kept where it stays
 // near its points (within half a stretch of the line between them, within
-// kNearShare of a stretch of the spline through them) and does not cross or
+// `share` of a stretch of the spline through them) and does not cross or
 // double back over itself; otherwise the spline's run, sampled at `step`.
-void Spline_KeepOrSmooth(const TPointRun& points, TPointRun& run, double step);
+// The share the program keeps by: kNearShare for a closed curve,
+// kEarlierNearShare for an open one.
+constexpr double kShareByClosing = -1;
+void Spline_KeepOrSmooth(const TPointRun& points, TPointRun& run, double step,
+                         double share = kShareByClosing);
+// The local run of the points alone, before any choice (see Spline_Flatten).
+void Spline_LocalRun(const TPointRun& points, TPointRun& run, double step);
+// The run the points are cut along under `rule`.
+void Spline_FlattenByRule(const TPointRun& points, TPointRun& run, double step, int rule);
+// The larger of the two one-way distances between two runs (each point of
+// one to the segments of the other): how far the outline cut along one lies
+// from the outline cut along the other.
+double Spline_RunDistance(const TPointRun& a, const TPointRun& b);
+// The flattening step of the machine: finer for the machines that cut short
+// steps.
+double Spline_MachineStep(const TMachineSettings& machine);
 
 // Steps of the flattening.
 double Spline_BestRotation(const TPointRun& p, const TPoint_Record& c);

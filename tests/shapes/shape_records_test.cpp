@@ -125,7 +125,7 @@ TEST(ShapeRecords, SectionMatchesGolden) {
   EXPECT_EQ(memo.Get(49), "*CIRCLEARC*7*250*60*0*20*40*-30*90*0*");
   EXPECT_EQ(memo.Get(51),
             "*ELLIPSE*8*200*100*0*-40*0*0*80*40*0.5*0*3.141592653589793*0*0*180*0*0*-1*");
-  EXPECT_EQ(memo.Get(53), "*SPLINE*9*");
+  EXPECT_EQ(memo.Get(53), "*SPLINE*9*2*");  // the rule its run is chosen by
   EXPECT_EQ(memo.Get(54), "*SPLINEDATA*10*10*0*");
   EXPECT_EQ(memo.Get(56), "*SPLINEDATA*30*10*0*");
   EXPECT_EQ(memo.Get(57), "#######");

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <system_error>
+#include <unordered_map>
+#include <vector>
 
 #include "orderdata/Shape_Operater.h"
 #include "platform/NumberText.h"
@@ -23,6 +26,129 @@ constexpr TColor kRed{255, 0, 0};
 constexpr double kMinGlass = 0.0001;
 
 std::string Rounded(double v) { return FloatToText(RoundTo(v, 2)); }
+
+// Where a line of a drawing runs along a longer one from one of its ends (two
+// panes drawn with part of a side in common from a corner they share), the
+// merge keeps the longer line and drops the one on it: the other end of the
+// dropped line (a corner of the pane it bounded) stays a corner of the
+// outline, the kept line parted there, so that the side meeting there joins
+// it end to end rather than touching its middle.
+void PartAtOverlapEnds(const std::vector<TLine_Record>& drawn, TBrimlight_Shape& merged) {
+  if (drawn.empty() || merged.Lines.empty()) return;
+  constexpr double kOnLine = 0.002;  // coordinates are kept to 0.001
+  constexpr double kAngleBin = 1e-3, kOffsetBin = 1.0;
+  struct TKey {
+    long long a, c;
+  };
+  auto lineOf = [](const TPoint_Record& p, const TPoint_Record& q, double& angle, double& offset) {
+    angle = std::atan2(q.Y - p.Y, q.X - p.X);
+    if (angle < 0) angle += std::numbers::pi;
+    if (angle >= std::numbers::pi) angle -= std::numbers::pi;
+    offset = -std::sin(angle) * p.X + std::cos(angle) * p.Y;
+  };
+  auto keyOf = [](double angle, double offset) {
+    return TKey{static_cast<long long>(std::floor(angle / kAngleBin)),
+                static_cast<long long>(std::floor(std::clamp(offset / kOffsetBin, -1e15, 1e15)))};
+  };
+  auto hash = [](long long a, long long c) { return a * 1000003LL + c; };
+  std::unordered_map<long long, std::vector<size_t>> byLine;
+  for (size_t i = 0; i < merged.Lines.size(); ++i) {
+    const TLine_Record& m = merged.Lines[i];
+    double angle = 0, offset = 0;
+    lineOf(m.StartPoint, m.EndPoint, angle, offset);
+    const TKey k = keyOf(angle, offset);
+    byLine[hash(k.a, k.c)].push_back(i);
+  }
+  // The points each kept line is parted at, as shares of its length.
+  std::vector<std::vector<double>> parts(merged.Lines.size());
+  auto at = [](const TLine_Record& m, const TPoint_Record& p, double& share, double& off) {
+    const double dx = m.EndPoint.X - m.StartPoint.X, dy = m.EndPoint.Y - m.StartPoint.Y;
+    const double len = std::hypot(dx, dy);
+    if (!(len > 0)) return false;
+    share = ((p.X - m.StartPoint.X) * dx + (p.Y - m.StartPoint.Y) * dy) / (len * len);
+    off = std::fabs((p.X - m.StartPoint.X) * dy - (p.Y - m.StartPoint.Y) * dx) / len;
+    return true;
+  };
+  for (const TLine_Record& l : drawn) {
+    double angle = 0, offset = 0;
+    if (l.StartPoint.X == l.EndPoint.X && l.StartPoint.Y == l.EndPoint.Y) continue;
+    lineOf(l.StartPoint, l.EndPoint, angle, offset);
+    const TKey k = keyOf(angle, offset);
+    auto look = [&](long long ka, long long kc) {
+      auto it = byLine.find(hash(ka, kc));
+      if (it == byLine.end()) return;
+      for (size_t i : it->second) {
+        const TLine_Record& m = merged.Lines[i];
+        double s0 = 0, o0 = 0, s1 = 0, o1 = 0;
+        if (!at(m, l.StartPoint, s0, o0) || !at(m, l.EndPoint, s1, o1)) continue;
+        if (o0 > kOnLine || o1 > kOnLine) continue;
+        const double len = std::hypot(m.EndPoint.X - m.StartPoint.X, m.EndPoint.Y - m.StartPoint.Y);
+        const double margin = kJoinGap / len;
+        if (std::min(s0, s1) < -margin || std::max(s0, s1) > 1 + margin) continue;
+        // Only a line running along the kept one from one of its ends (a side
+        // in common from a common corner): a line lying in the middle of
+        // another (a hole's side on its pane's edge) meets it at no corner.
+        const bool fromAnEnd = std::fabs(s0) <= margin || std::fabs(s0 - 1) <= margin ||
+                               std::fabs(s1) <= margin || std::fabs(s1 - 1) <= margin;
+        if (!fromAnEnd) continue;
+        for (double sh : {s0, s1})
+          if (sh > margin && sh < 1 - margin) parts[i].push_back(sh);
+      }
+    };
+    // A line at an angle just under pi lies in the bins just above 0, its
+    // offset turned about.
+    const long long last = static_cast<long long>(std::floor(std::numbers::pi / kAngleBin));
+    for (long long da = -1; da <= 1; ++da)
+      for (long long dc = -1; dc <= 1; ++dc) {
+        const long long ka = k.a + da, kc = k.c + dc;
+        if (ka < 0)
+          look(ka + last + 1, -kc - 1);
+        else if (ka > last)
+          look(ka - last - 1, -kc - 1);
+        else
+          look(ka, kc);
+        if (k.a == 0 && da == 0) look(last, -kc - 1);
+        if (k.a == last && da == 0) look(0, -kc - 1);
+      }
+  }
+  std::vector<TLine_Record> lines;
+  int next = merged.NextEntityId;
+  for (const TLine_Record& l : merged.Lines) next = std::max(next, l.Id);
+  for (const TCircle_Arc_Record& a : merged.Arcs) next = std::max(next, a.Id);
+  for (const TCircle_Record& c : merged.Circles) next = std::max(next, c.Id);
+  for (const TEllipse_Record& e : merged.Ellipses) next = std::max(next, e.Id);
+  for (const TSpline_Record& sp : merged.Splines) next = std::max(next, sp.Id);
+  for (size_t i = 0; i < merged.Lines.size(); ++i) {
+    const TLine_Record& m = merged.Lines[i];
+    std::vector<double>& cut = parts[i];
+    if (cut.empty()) {
+      lines.push_back(m);
+      continue;
+    }
+    std::sort(cut.begin(), cut.end());
+    cut.erase(std::unique(cut.begin(), cut.end(),
+                          [&](double a, double b) {
+                            return (b - a) * std::hypot(m.EndPoint.X - m.StartPoint.X,
+                                                        m.EndPoint.Y - m.StartPoint.Y) <
+                                   kJoinGap;
+                          }),
+              cut.end());
+    TPoint_Record from = m.StartPoint;
+    for (size_t k = 0; k <= cut.size(); ++k) {
+      TLine_Record piece = m;
+      piece.StartPoint = from;
+      if (k < cut.size()) {
+        piece.EndPoint.X = RoundMilli(m.StartPoint.X + cut[k] * (m.EndPoint.X - m.StartPoint.X));
+        piece.EndPoint.Y = RoundMilli(m.StartPoint.Y + cut[k] * (m.EndPoint.Y - m.StartPoint.Y));
+      }
+      if (k > 0) piece.Id = ++next;
+      lines.push_back(piece);
+      from = piece.EndPoint;
+    }
+  }
+  merged.Lines = std::move(lines);
+  merged.NextEntityId = next;
+}
 }  // namespace
 
 TImport_Cad::TImport_Cad(TShapeForm& form, TBuilderEnv& env) : TShape_Cad("TImport_Cad", form, env) {}
@@ -113,6 +239,7 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
     merged.Ellipses = d->Ellipses;
     merged.Splines = d->Splines;
     BrimlightShape_MergeLines(merged, false);
+    PartAtOverlapEnds(d->Lines, merged);
     // The merge reorders the lines: where the outline passes a point twice,
     // the order the drawing gives (a polyline's sides, a curve's points) is
     // judged on the drawing as read. Separate lines and arcs give none: the

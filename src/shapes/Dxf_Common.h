@@ -235,6 +235,7 @@ struct TReadContext {
   std::set<std::string> frozenLayers;  // by LayerKey
   std::map<std::string, int> blockUnits;  // $INSUNITS codes of the block records, by block name
   int drawingUnits = 0;                   // $INSUNITS of the drawing
+  double unitMm = 1;                      // millimetres of a drawing unit as the drawing is read
 };
 
 // Records the layers that are off or frozen, and the units of the block records.

@@ -124,8 +124,11 @@ void ReadRange(TBrimlight_Shape& s, TReadContext& ctx, int from, int to, bool to
                                   : BrimlightShape_ReadDxfPolyline2d(s, m, i);
       if (read) vertices += std::max<size_t>(1, s.Polylines.back().Vertices.size());
     }
-    else if (name == "SPLINE")
-      read = BrimlightShape_ReadDxfSpline(s, m, i);
+    else if (name == "SPLINE") {
+      bool broken = false;
+      read = BrimlightShape_ReadDxfSpline(s, m, i, &broken, ctx.unitMm);
+      if (broken) ++report.BrokenSplines;
+    }
     else if (insert) {
       ReadInsert(s, ctx, i, depth, inOrder, layer, show);
       continue;
@@ -145,6 +148,7 @@ void BrimlightShape_ReadDxfLines(TBrimlight_Shape& s, const TSaveMemo& memo, TDx
   TDxfReport& r = report ? *report : local;
   s.NextEntityId = 0;
   TReadContext ctx{memo, r, {}, {}, {}, {}, {}, DrawingUnits(memo)};
+  if (const TUnit* u = FindUnit(ctx.drawingUnits); u && !asMillimetres) ctx.unitMm = u->Millimetres;
   IndexLayers(ctx);
   IndexBlocks(ctx);
   r.PolylineSides.clear();
@@ -181,6 +185,15 @@ bool BrimlightShape_ReadDxf(TBrimlight_Shape& s, TSaveMemo& memo, std::string* e
   TDxfReport& r = report ? *report : local;
   BrimlightShape_ReadDxfLines(s, memo, &r, asMillimetres);
   std::string fault = BrimlightShape_CheckBounds(s);
+  if (fault.empty() && r.BrokenSplines > 0) {
+    // Knots that do not fit leave the curve undefined: any curve made of such
+    // control points would be a guess, cut as if it were the drawing.
+    if (error)
+      *error = "DXF图形已损坏：样条曲线（SPLINE）的节点数与阶数和控制点数不符（" +
+               std::to_string(r.BrokenSplines) + " 条），无法确定曲线，请在CAD程序中修复后重新导入：" +
+               s.SourceFile;
+    return false;
+  }
   if (fault.empty()) return true;
   // A size refused after a unit conversion names the unit that made it.
   const std::string unit = DxfReport_UnitNote(r);

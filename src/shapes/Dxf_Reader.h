@@ -36,6 +36,10 @@ struct TDxfReport {
   int ZeroSize = 0;        // circles, arcs and ellipses of no size (a block scaled by 0)
   int Invisible = 0;       // entities drawn invisible (60 = 1), not read
   int TinyCircles = 0;     // circles below the join distance in radius, read as holes
+  // Curves given by control points whose knots do not fit their degree and
+  // control points (their count, or knots running backwards): the file is
+  // broken, and the drawing is refused rather than the curve guessed.
+  int BrokenSplines = 0;
   std::vector<std::pair<std::string, int>> BlockUnits;  // blocks placed whose unit ($INSUNITS code) is not the drawing's
   int OpenContours = 0;    // contours whose ends do not meet (counted after reading)
   int OuterOutlines = 0;   // outlines inside no other, named when more than one (set by the import)
@@ -67,8 +71,8 @@ std::string DxfReport_UnitNote(const TDxfReport& report);
 // Reads the file named by the shape's SourceFile into the line buffer and the
 // shape's entity arrays, polylines turned into lines and arcs. False when the
 // file cannot be read (nothing is added then), or, with the message in `error`,
-// when the drawing is no drawing or beyond the bounds of BrimlightShape_CheckBounds
-// (the unit it declares named). With `asMillimetres` the numbers are taken as
+// when the drawing is no drawing, beyond the bounds of BrimlightShape_CheckBounds
+// (the unit it declares named) or broken (a curve whose knots do not fit). With `asMillimetres` the numbers are taken as
 // millimetres whatever unit the drawing declares (the operator's answer for a
 // drawing whose declared unit makes the glass impossibly large).
 bool BrimlightShape_ReadDxf(TBrimlight_Shape& s, TSaveMemo& memo, std::string* error = nullptr,
@@ -94,7 +98,12 @@ bool BrimlightShape_ReadDxfEllipse(TBrimlight_Shape& s, const TSaveMemo& memo, i
 bool BrimlightShape_ReadDxfPolyline(TBrimlight_Shape& s, const TSaveMemo& memo, int& position,
                                     TDxfReport* report = nullptr);
 bool BrimlightShape_ReadDxfPolyline2d(TBrimlight_Shape& s, const TSaveMemo& memo, int& position);
-bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, int& position);
+// A SPLINE of control points alone whose knots do not fit sets `brokenKnots`
+// (the curve is read on clamped uniform knots, for the bounds to judge; the
+// drawing is refused by BrimlightShape_ReadDxf). `unitMm`: millimetres of a
+// drawing unit, for following the curve within the joining tolerance.
+bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, int& position,
+                                  bool* brokenKnots = nullptr, double unitMm = 1);
 
 // Replaces every polyline by its lines and bulge arcs (closing element included)
 // and empties Polylines. `inOrder` gets, for each polyline, the ids of its sides
@@ -120,10 +129,12 @@ bool Spline_InterpolateWithDerivatives(const std::vector<TPoint_Record>& fit,
 // weights (empty: all 1), from the first to the last parameter of its range;
 // `maxPoints` points at most spread over its spans, then points added where the
 // curve bends away from the line between two of them, up to `refineTo` points
-// in all. Empty when the data do not make a curve.
+// in all. Empty when the data do not make a curve. `parameters` gets the
+// curve's parameter at each point.
 std::vector<TPoint_Record> Spline_Evaluate(const std::vector<TPoint_Record>& control,
                                            const std::vector<double>& knots,
                                            const std::vector<double>& weights, int degree,
-                                           int maxPoints, int refineTo = 0);
+                                           int maxPoints, int refineTo = 0,
+                                           std::vector<double>* parameters = nullptr);
 
 }  // namespace vetrix

@@ -31,6 +31,7 @@
 #include "shapes/EllipseGeometry.h"
 #include "shapes/Geometry.h"
 #include "shapes/SegmentMerge.h"
+#include "shapes/SplineFlatten.h"
 #include "shapes/ShapeBounds.h"
 
 namespace vetrix {
@@ -48,6 +49,237 @@ constexpr int kMaxRefinedCurvePoints = 20 * kMaxSplineFitPoints;
 // points before a point is added between them: the run cut through the points
 // then keeps within the joining tolerance of the curve.
 constexpr double kCurveDeviation = kJoinGap / 5;
+
+// A B-spline ready to evaluate: its knots as given when they fit its degree
+// and control points (clamped and uniform otherwise), its weights (1 where
+// none or no usable one is given).
+struct TBSpline {
+  TBSpline(const std::vector<TPoint_Record>& c, const std::vector<double>& knotsIn,
+           const std::vector<double>& weightsIn, int degree)
+      : control(c), n(static_cast<int>(c.size())) {
+    p = std::clamp(degree, 1, std::max(1, n - 1));
+    knots = knotsIn;
+    bool knotsOk = static_cast<int>(knots.size()) == n + p + 1;
+    for (size_t i = 1; knotsOk && i < knots.size(); ++i)
+      if (!(knots[i] >= knots[i - 1]) || !std::isfinite(knots[i])) knotsOk = false;
+    if (knotsOk && !(knots[n] > knots[p])) knotsOk = false;
+    if (!knotsOk) {
+      knots.assign(n + p + 1, 0);
+      for (int i = 0; i <= n + p; ++i) knots[i] = std::clamp(i - p, 0, n - p);
+    }
+    w.assign(n, 1.0);
+    if (static_cast<int>(weightsIn.size()) == n)
+      for (int i = 0; i < n; ++i)
+        if (weightsIn[i] > 0 && std::isfinite(weightsIn[i])) w[i] = weightsIn[i];
+  }
+  // The point at parameter t (de Boor in homogeneous coordinates).
+  TPoint_Record At(double t) const {
+    int span = p;
+    while (span < n - 1 && !(t < knots[span + 1])) ++span;
+    double hx[16], hy[16], hz[16], hw[16];
+    std::vector<double> bx, by, bz, bw;
+    double *x = hx, *y = hy, *z = hz, *h = hw;
+    if (p + 1 > 16) {
+      bx.resize(p + 1), by.resize(p + 1), bz.resize(p + 1), bw.resize(p + 1);
+      x = bx.data(), y = by.data(), z = bz.data(), h = bw.data();
+    }
+    for (int j = 0; j <= p; ++j) {
+      const int i = span - p + j;
+      x[j] = control[i].X * w[i];
+      y[j] = control[i].Y * w[i];
+      z[j] = control[i].Z * w[i];
+      h[j] = w[i];
+    }
+    for (int r = 1; r <= p; ++r)
+      for (int j = p; j >= r; --j) {
+        const int i = span - p + j;
+        const double den = knots[i + p - r + 1] - knots[i];
+        const double a = den > 0 ? (t - knots[i]) / den : 0;
+        x[j] = (1 - a) * x[j - 1] + a * x[j];
+        y[j] = (1 - a) * y[j - 1] + a * y[j];
+        z[j] = (1 - a) * z[j - 1] + a * z[j];
+        h[j] = (1 - a) * h[j - 1] + a * h[j];
+      }
+    TPoint_Record q;
+    q.X = x[p] / h[p];
+    q.Y = y[p] / h[p];
+    q.Z = z[p] / h[p];
+    return q;
+  }
+  const std::vector<TPoint_Record>& control;
+  int n = 0, p = 1;
+  std::vector<double> knots, w;
+};
+
+// How close the run a curve is cut along keeps to the curve its drawing
+// defines: well within the joining tolerance, whatever machine step follows.
+constexpr double kRunDeviation = kJoinGap / 2.5;
+// Rounds of added points, and the points a curve may grow to while they are added.
+constexpr int kRunRounds = 12;
+constexpr size_t kMaxFollowedPoints = 2 * static_cast<size_t>(kMaxRefinedCurvePoints);
+
+// Distance of a point from the segment a-b.
+double SegmentDistance(const TPoint_Record& q, const TPoint_Record& a, const TPoint_Record& b) {
+  const double dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy;
+  const double t = len2 > 0 ? std::clamp(((q.X - a.X) * dx + (q.Y - a.Y) * dy) / len2, 0.0, 1.0) : 0;
+  return std::hypot(q.X - (a.X + t * dx), q.Y - (a.Y + t * dy));
+}
+
+// The evaluated points of a curve (with their parameters) made into the free
+// curves it is cut along, each within kRunDeviation of the curve: the curve is
+// the drawing's B-spline, while the cut follows the cubics the flattening lays
+// through the points, which swing past the curve where it bends sharply
+// between two of them (control points drawn by hand, knots taken again). Where
+// inner knots meet as often as the degree the curve may turn a corner: it is
+// parted there, each part a curve of its own, so that no cubic is laid across
+// the corner; a part longer than one free curve holds is parted again, each
+// part beginning on the last point of the one before. Between two points whose
+// run strays, the curve's point halfway between them is added, until the run
+// keeps close everywhere (or the bound of points is reached).
+// `unitMm` is the millimetres of a drawing unit: the run is judged in millimetres.
+std::vector<std::vector<TPoint_Record>> FollowedParts(const TBSpline& curve,
+                                                     std::vector<TPoint_Record> points,
+                                                     std::vector<double> params, double unitMm) {
+  // Corners: parameters inside the range where `p` or more knots meet.
+  std::vector<double> corners;
+  if (!params.empty()) {
+    const std::vector<double>& k = curve.knots;
+    for (size_t i = 0; i < k.size();) {
+      size_t j = i;
+      while (j < k.size() && k[j] == k[i]) ++j;
+      if (static_cast<int>(j - i) >= curve.p && k[i] > params.front() && k[i] < params.back())
+        corners.push_back(k[i]);
+      i = j;
+    }
+  }
+  // Every corner is a point of the curve.
+  for (double c : corners) {
+    auto it = std::lower_bound(params.begin(), params.end(), c);
+    if (it != params.end() && *it == c) continue;
+    const size_t at = static_cast<size_t>(it - params.begin());
+    params.insert(params.begin() + static_cast<std::ptrdiff_t>(at), c);
+    points.insert(points.begin() + static_cast<std::ptrdiff_t>(at), curve.At(c));
+  }
+  auto parts = [&] {
+    // Index ranges [from, to] of the parts.
+    std::vector<std::pair<size_t, size_t>> out;
+    size_t from = 0, corner = 0;
+    const size_t piece = static_cast<size_t>(kMaxSplineFitPoints) - 1;
+    while (from + 1 < points.size()) {
+      size_t to = std::min(points.size() - 1, from + piece);
+      while (corner < corners.size() && params[from] >= corners[corner]) ++corner;
+      if (corner < corners.size()) {
+        const size_t c = static_cast<size_t>(
+            std::lower_bound(params.begin(), params.end(), corners[corner]) - params.begin());
+        if (c > from && c < to) to = c;
+      }
+      out.push_back({from, to});
+      from = to;
+    }
+    return out;
+  };
+  auto mm = [unitMm](TPoint_Record q) {
+    q.X *= unitMm;
+    q.Y *= unitMm;
+    return q;
+  };
+  // A curve beyond any glass is refused by its extent: not followed closer.
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (const TPoint_Record& q : points) {
+    x0 = std::min(x0, q.X * unitMm), x1 = std::max(x1, q.X * unitMm);
+    y0 = std::min(y0, q.Y * unitMm), y1 = std::max(y1, q.Y * unitMm);
+  }
+  const bool withinGlass = x1 - x0 <= kMaxShapeSizeMm && y1 - y0 <= kMaxShapeSizeMm;
+  if (withinGlass && params.size() == points.size() && points.size() >= 2) {
+    for (int round = 0; round < kRunRounds; ++round) {
+      std::vector<size_t> stray;  // stretches (by their first point) whose run strays
+      for (const auto& range : parts()) {
+        const size_t from = range.first, to = range.second;
+        TPointRun fit;
+        for (size_t i = from; i <= to; ++i) fit.push_back(mm(points[i]));
+        TPointRun run;
+        Spline_Flatten(fit, run, 0.1);
+        if (run.size() < 2) continue;
+        // Each stretch of the run begins with its point itself.
+        const size_t n = fit.size();
+        std::vector<std::vector<TPoint_Record>> exact(n - 1);
+        auto exactOf = [&](size_t k) -> const std::vector<TPoint_Record>& {
+          auto& e = exact[k];
+          if (e.empty()) {
+            constexpr int kSteps = 8;
+            const double a = params[from + k], b = params[from + k + 1];
+            e.push_back(fit[k]);
+            for (int j = 1; j < kSteps; ++j) e.push_back(mm(curve.At(a + (b - a) * j / kSteps)));
+            e.push_back(fit[k + 1]);
+          }
+          return e;
+        };
+        std::vector<std::vector<TPoint_Record>> ranRun(n - 1);
+        size_t k = 0;
+        for (const TPoint_Record& q : run) {
+          if (!(q.X == fit[k].X && q.Y == fit[k].Y))
+            for (size_t m = k + 1; m < n; ++m)
+              if (q.X == fit[m].X && q.Y == fit[m].Y) {
+                k = m;
+                break;
+              }
+          if (k > 0 && k < n && q.X == fit[k].X && q.Y == fit[k].Y) ranRun[k - 1].push_back(q);
+          if (k + 1 >= n) break;
+          ranRun[k].push_back(q);
+        }
+        for (size_t s = 0; s + 1 < n; ++s) {
+          const auto& e = exactOf(s);
+          const auto& r = ranRun[s];
+          double worst = r.size() < 2 ? 1e300 : 0;
+          for (const TPoint_Record& q : r) {
+            double d = 1e300;
+            for (size_t j = 1; j < e.size(); ++j) d = std::min(d, SegmentDistance(q, e[j - 1], e[j]));
+            worst = std::max(worst, d);
+          }
+          for (size_t j = 1; j + 1 < e.size() && r.size() >= 2; ++j) {
+            double d = 1e300;
+            for (size_t i = 1; i < r.size(); ++i) d = std::min(d, SegmentDistance(e[j], r[i - 1], r[i]));
+            worst = std::max(worst, d);
+          }
+          if (worst > kRunDeviation) stray.push_back(from + s);
+        }
+      }
+      if (stray.empty() || points.size() + stray.size() > kMaxFollowedPoints) break;
+      std::sort(stray.begin(), stray.end());
+      stray.erase(std::unique(stray.begin(), stray.end()), stray.end());
+      std::vector<TPoint_Record> morePoints;
+      std::vector<double> moreParams;
+      morePoints.reserve(points.size() + stray.size());
+      moreParams.reserve(points.size() + stray.size());
+      size_t next = 0;
+      for (size_t i = 0; i < points.size(); ++i) {
+        morePoints.push_back(points[i]);
+        moreParams.push_back(params[i]);
+        if (next < stray.size() && stray[next] == i) {
+          ++next;
+          if (i + 1 < points.size()) {
+            const double mid = (params[i] + params[i + 1]) / 2;
+            if (mid > params[i] && mid < params[i + 1]) {
+              morePoints.push_back(curve.At(mid));
+              moreParams.push_back(mid);
+            }
+          }
+        }
+      }
+      points = std::move(morePoints);
+      params = std::move(moreParams);
+    }
+  }
+  std::vector<std::vector<TPoint_Record>> out;
+  if (params.size() != points.size()) {
+    out.push_back(std::move(points));
+    return out;
+  }
+  for (const auto& [from, to] : parts())
+    out.emplace_back(points.begin() + static_cast<std::ptrdiff_t>(from),
+                     points.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+  return out;
+}
 
 // A B-spline of degree 1 is straight between its control points: its sides are
 // added as lines, corners kept. Control point j runs to j + 1 where the span of
@@ -168,7 +400,8 @@ bool InterpolateClosed(std::vector<TPoint_Record> fit, std::vector<TPoint_Record
 
 using namespace dxf_read;
 
-bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, int& position) {
+bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, int& position,
+                                  bool* brokenKnots, double unitMm) {
   TSpline_Record sp;
   int degree = 3, flags = 0;
   std::vector<double> knots, weights;
@@ -245,19 +478,27 @@ bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, in
     if (!(knots[i] >= knots[i - 1])) knotsFit = false;
   if (knotsFit && !(knots[n] > knots[p])) knotsFit = false;
   std::vector<TPoint_Record> curve;
+  std::vector<double> params;
   bool asRead = false;
   const bool byControl = knotsFit || (n >= 2 && fit.size() < 2);
+  if (byControl && !knotsFit && brokenKnots) *brokenKnots = true;
   if (byControl && p == 1) return AddStraightSpline(s, control, knots, knotsFit);
+  // The B-spline the curve is, by its control points or through its fit points.
+  std::vector<TPoint_Record> ctrl;
+  std::vector<double> kn, wt;
+  int deg = 3;
   if (byControl) {
+    ctrl = control;
+    kn = knots;
+    wt = weights;
+    deg = degree;
     curve = Spline_Evaluate(control, knots, weights, degree, kMaxCurvePoints,
-                            kMaxRefinedCurvePoints);
+                            kMaxRefinedCurvePoints, &params);
   } else if (fit.size() > static_cast<size_t>(kMaxSplineFitPoints)) {
     // Beyond the bound the drawing is refused; the points stay as read.
     curve = fit;
     asRead = true;
   } else if (fit.size() >= 2) {
-    std::vector<TPoint_Record> ctrl;
-    std::vector<double> kn;
     const bool given = hasTangent[0] && hasTangent[1];
     // A closed curve (flag 1) of fit points alone runs back to its first point,
     // smoothly there unless the file gives its end tangents.
@@ -272,23 +513,23 @@ bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, in
       made = Spline_Interpolate(points, given ? &tangent[0] : nullptr,
                                 given ? &tangent[1] : nullptr, ctrl, kn);
     }
-    if (made) curve = Spline_Evaluate(ctrl, kn, {}, 3, kMaxCurvePoints, kMaxRefinedCurvePoints);
+    if (made) curve = Spline_Evaluate(ctrl, kn, {}, 3, kMaxCurvePoints, kMaxRefinedCurvePoints, &params);
   }
   if (curve.size() < 2) return false;
-  if (curve.size() <= static_cast<size_t>(kMaxSplineFitPoints) || asRead) {
+  if (asRead) {
     fit = std::move(curve);
     BrimlightShape_AddSpline(s, std::move(sp));
     return true;
   }
-  // Pieces of at most the bound, each beginning on the last point of the one
-  // before; the control points stay with the first.
-  const size_t piece = static_cast<size_t>(kMaxSplineFitPoints) - 1;
-  for (size_t from = 0; from + 1 < curve.size(); from += piece) {
+  // The free curves it is cut along, the control points kept with the first.
+  const TBSpline exact(ctrl, kn, wt, deg);
+  bool first = true;
+  for (std::vector<TPoint_Record>& points : FollowedParts(exact, std::move(curve), std::move(params),
+                                                         unitMm > 0 && std::isfinite(unitMm) ? unitMm : 1)) {
     TSpline_Record part = sp;
-    if (from > 0) part.ControlPoints.Points.clear();
-    const size_t to = std::min(curve.size() - 1, from + piece);
-    part.FitPoints.Points.assign(curve.begin() + static_cast<std::ptrdiff_t>(from),
-                                 curve.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+    if (!first) part.ControlPoints.Points.clear();
+    first = false;
+    part.FitPoints.Points = std::move(points);
     BrimlightShape_AddSpline(s, std::move(part));
   }
   return true;
@@ -438,53 +679,15 @@ bool Spline_InterpolateWithDerivatives(const std::vector<TPoint_Record>& fit,
 std::vector<TPoint_Record> Spline_Evaluate(const std::vector<TPoint_Record>& control,
                                            const std::vector<double>& knotsIn,
                                            const std::vector<double>& weightsIn, int degree,
-                                           int maxPoints, int refineTo) {
+                                           int maxPoints, int refineTo,
+                                           std::vector<double>* parameters) {
+  if (parameters) parameters->clear();
   const int n = static_cast<int>(control.size());
   if (n < 2 || maxPoints < 2) return {};
-  const int p = std::clamp(degree, 1, n - 1);
-  std::vector<double> knots = knotsIn;
-  bool knotsOk = static_cast<int>(knots.size()) == n + p + 1;
-  for (size_t i = 1; knotsOk && i < knots.size(); ++i)
-    if (!(knots[i] >= knots[i - 1]) || !std::isfinite(knots[i])) knotsOk = false;
-  if (knotsOk && !(knots[n] > knots[p])) knotsOk = false;
-  if (!knotsOk) {
-    // A curve without usable knots: clamped and uniform.
-    knots.assign(n + p + 1, 0);
-    for (int i = 0; i <= n + p; ++i) knots[i] = std::clamp(i - p, 0, n - p);
-  }
-  std::vector<double> w(n, 1.0);
-  if (static_cast<int>(weightsIn.size()) == n)
-    for (int i = 0; i < n; ++i)
-      if (weightsIn[i] > 0 && std::isfinite(weightsIn[i])) w[i] = weightsIn[i];
-
-  auto at = [&](double t) {
-    // de Boor in homogeneous coordinates.
-    int span = p;
-    while (span < n - 1 && !(t < knots[span + 1])) ++span;
-    std::vector<double> hx(p + 1), hy(p + 1), hz(p + 1), hw(p + 1);
-    for (int j = 0; j <= p; ++j) {
-      const int i = span - p + j;
-      hx[j] = control[i].X * w[i];
-      hy[j] = control[i].Y * w[i];
-      hz[j] = control[i].Z * w[i];
-      hw[j] = w[i];
-    }
-    for (int r = 1; r <= p; ++r)
-      for (int j = p; j >= r; --j) {
-        const int i = span - p + j;
-        const double den = knots[i + p - r + 1] - knots[i];
-        const double a = den > 0 ? (t - knots[i]) / den : 0;
-        hx[j] = (1 - a) * hx[j - 1] + a * hx[j];
-        hy[j] = (1 - a) * hy[j - 1] + a * hy[j];
-        hz[j] = (1 - a) * hz[j - 1] + a * hz[j];
-        hw[j] = (1 - a) * hw[j - 1] + a * hw[j];
-      }
-    TPoint_Record q;
-    q.X = hx[p] / hw[p];
-    q.Y = hy[p] / hw[p];
-    q.Z = hz[p] / hw[p];
-    return q;
-  };
+  const TBSpline curve(control, knotsIn, weightsIn, degree);
+  const int p = curve.p;
+  const std::vector<double>& knots = curve.knots;
+  auto at = [&curve](double t) { return curve.At(t); };
 
   // Points spread over the spans of the curve by parameter, denser where the
   // control polygon is longer.
@@ -609,8 +812,12 @@ std::vector<TPoint_Record> Spline_Evaluate(const std::vector<TPoint_Record>& con
   points.reserve(out.size());
   for (size_t i = 0; i < out.size(); ++i) {
     if (i > 0 && out[i].first == out[i - 1].first) continue;
-    if (!std::isfinite(out[i].second.X) || !std::isfinite(out[i].second.Y)) return {};
+    if (!std::isfinite(out[i].second.X) || !std::isfinite(out[i].second.Y)) {
+      if (parameters) parameters->clear();
+      return {};
+    }
     points.push_back(out[i].second);
+    if (parameters) parameters->push_back(out[i].first);
   }
   return points;
 }

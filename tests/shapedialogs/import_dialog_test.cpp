@@ -354,6 +354,13 @@ TEST_F(ImportDialogTest, DrawingsAreReadAsCadShowsThemAndJudgedAsCut) {
       {"pane_bridging_u.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "300", "300", 0},
       {"triangles_touching_in_a_ring.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：3 个", "200",
        "173.2", 0},
+      // A curve whose knots do not fit its degree and control points is no
+      // curve: the drawing is named broken, not cut along a guess.
+      {"spline_knot_missing.dxf",
+       "DXF图形已损坏：样条曲线（SPLINE）的节点数与阶数和控制点数不符（1 条），无法确定曲线，"
+       "请在CAD程序中修复后重新导入：" +
+           Fixture("spline_knot_missing.dxf"),
+       "", "", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -427,7 +434,8 @@ TEST_F(ImportDialogTest, AShiftPastTheEdgesIsNamedAndNotOrdered) {
 
 // Outlines that share an edge, or part of one, close each other: nothing in
 // such a drawing is open. Two panes side by side are named as apart panes are
-// (and as panes touching at a corner are), a hole whose side lies on its
+// (and as panes touching at a corner are), also where the part they share
+// runs from a corner they have in common, a hole whose side lies on its
 // pane's edge as a hole touching it, a hole inside one of them as a hole; the
 // glass is what the outlines enclose.
 TEST_F(ImportDialogTest, OutlinesSharingAnEdgeAreNamedAsWhatTheyAre) {
@@ -448,6 +456,12 @@ TEST_F(ImportDialogTest, OutlinesSharingAnEdgeAreNamedAsWhatTheyAre) {
        "2000", "500"},
       {"three_panes_hole_in_the_middle.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：3 个",
        "1800", "500"},
+      // A 500 x 300 and a 400 x 150 pane side by side, bottoms or tops aligned.
+      {"corner_edge_bottoms.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "900", "300"},
+      {"corner_edge_bottoms_lines.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "900",
+       "300"},
+      {"corner_edge_tops.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "900", "300"},
+      {"corner_edge_left_lines.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "900", "300"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

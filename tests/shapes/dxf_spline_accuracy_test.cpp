@@ -21,10 +21,13 @@ namespace {
 // Waves across a 2000 x 640 pane and longer: 201 control points; 200 of
 // degree 4 and 480 of a wave of 75 mm every 2.4 m, which need more points
 // than one free curve holds (a single curve of the bound's points was cut 0.1
-// and 0.3 mm off).
+// and 0.3 mm off). Tops drawn by hand: 60 to 200 control points off a line by
+// up to 40 mm, some inner knots taken two or three times (a corner), which
+// the run through the curve's points swung past by up to half a millimetre.
 TEST(DxfSplineAccuracy, ACurveOfManyControlPointsIsCutWithinTheJoiningTolerance) {
   for (const char* name :
-       {"long_spline_201.dxf", "long_spline_200_degree4.dxf", "tight_wave_480.dxf"}) {
+       {"long_spline_201.dxf", "long_spline_200_degree4.dxf", "tight_wave_480.dxf",
+        "noisy_spline_1.dxf", "noisy_spline_2.dxf", "noisy_spline_3.dxf", "noisy_spline_4.dxf"}) {
     SCOPED_TRACE(name);
     const std::string file = std::string(VETRIX_TEST_DATA_DIR) + "/dxf/" + name;
     TBrimlight_Shape s;

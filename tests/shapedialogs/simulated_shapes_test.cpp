@@ -27,6 +27,7 @@
 #include "common/SimulatedDay.h"
 #include "shapebuild/RectangleCutAngle_Cad.h"
 #include "shapedialogs/CadEchelon.h"
+#include "shapedialogs/CadEllipse.h"
 #include "shapedialogs/CadGridContours.h"
 #include "shapedialogs/CadRectangleCorners.h"
 #include "shapedialogs/DialogFixture.h"
@@ -49,7 +50,8 @@ std::string Typed(double v) {
 double Value(const std::string& s) { return std::stod(s); }
 
 struct ShapeAction {
-  enum Kind { Circle, Oval, Arch, Wave, Digitised, Notches, Chamfers, Trapezoid, SaveOpenSave } kind =
+  enum Kind { Circle, Oval, Arch, Wave, Digitised, Notches, Chamfers, Trapezoid, Ellipse,
+              SaveOpenSave } kind =
       SaveOpenSave;
   std::vector<std::pair<std::string, std::string>> points;  // typed, in order
   DescribedCurve glass;
@@ -65,6 +67,8 @@ struct ShapeAction {
   // (w1, w2), height (h1), break-off edges left, bottom, right, top.
   bool rightAngled = false;
   double edges[4] = {0, 0, 0, 0};
+  // Ellipses: the axes (w1 across, w2 up before the turn), the turn in
+  // degrees (h1), laid upright (`rightAngled`: 竖向).
 };
 
 // The narrowest strip a table cuts: corners that leave less of a side use it up.
@@ -84,6 +88,7 @@ const char* KindName(ShapeAction::Kind k) {
     case ShapeAction::Notches: return "a rectangle with two notches";
     case ShapeAction::Chamfers: return "a rectangle with two chamfers";
     case ShapeAction::Trapezoid: return "a trapezoid";
+    case ShapeAction::Ellipse: return "an ellipse";
     case ShapeAction::SaveOpenSave: return "save";
   }
   return "";
@@ -138,7 +143,8 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
            : pick < 0.66 ? ShapeAction::Digitised
            : pick < 0.74 ? ShapeAction::Notches
            : pick < 0.82 ? ShapeAction::Chamfers
-                         : ShapeAction::Trapezoid;
+           : pick < 0.91 ? ShapeAction::Trapezoid
+                         : ShapeAction::Ellipse;
   auto add = [&](double x, double y) { a.points.push_back({Typed(x), Typed(y)}); };
   auto close = [&] { a.points.push_back(a.points.front()); };
   switch (a.kind) {
@@ -152,6 +158,19 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
       a.h1 = std::round(u(rng) < 0.3 ? between(20, 120) : between(120, 1500));
       a.grinding = std::round(between(-3, 5) * 2) / 2;
       for (double& e : a.edges) e = std::round(between(0, 30));
+      break;
+    }
+    case ShapeAction::Ellipse: {
+      // Round, long, thin (down to a hundredth of the other axis) and small
+      // ones, turned by whole or odd degrees, ground by -3 to 5 mm.
+      a.rightAngled = u(rng) < 0.3;
+      a.w1 = std::round(u(rng) < 0.2 ? between(10, 120) : between(120, 2500));
+      const double share = u(rng);
+      a.w2 = share < 0.15   ? a.w1
+             : share < 0.35 ? std::max(2.0, std::round(a.w1 * between(0.01, 0.1)))
+                            : std::round(a.w1 * between(0.1, 1.5));
+      a.h1 = u(rng) < 0.5 ? std::round(between(0, 180)) : std::round(between(-90, 270) * 100) / 100;
+      a.grinding = std::round(between(-3, 5) * 2) / 2;
       break;
     }
     case ShapeAction::Notches:
@@ -266,6 +285,13 @@ std::string Describe(const ShapeAction& a) {
       << a.edges[3] << ", and add it to the order";
     return o.str();
   }
+  if (a.kind == ShapeAction::Ellipse) {
+    o.precision(10);
+    o << "type an ellipse" << (a.rightAngled ? " laid upright" : "") << ": axes " << a.w1 << " and "
+      << a.w2 << ", turned " << a.h1 << " degrees, grinding " << a.grinding
+      << ", and add it to the order";
+    return o.str();
+  }
   if (a.kind == ShapeAction::Notches || a.kind == ShapeAction::Chamfers) {
     o.precision(10);
     o << "type " << KindName(a.kind) << ": " << a.width << " x " << a.height << ", bottom left "
@@ -369,7 +395,9 @@ std::string AddCorners(World& w, const ShapeAction& a) {
 
 // Types the trapezoid into its dialog (its way, sizes, grinding and edges)
 // and adds it to the order: "" when taken, else what the program said.
-std::string AddTrapezoid(World& w, const ShapeAction& a) {
+// `grinding` gets the grinding the piece is cut with: the field takes no minus
+// key, and the trapezoid grinds outward whatever sign it shows.
+std::string AddTrapezoid(World& w, const ShapeAction& a, double& grinding) {
   auto d = std::make_unique<TCadEchelon>(w.context);
   d->show();
   const char* way = a.rightAngled ? "RadioButton1" : "RadioButton2";
@@ -389,6 +417,43 @@ std::string AddTrapezoid(World& w, const ShapeAction& a) {
                                {"Edit12", Typed5((a.w2 - a.w1) / 2)}});
   }
   if (const std::string field = TypeFields(*d, typed); !field.empty()) return field;
+  auto* field = qobject_cast<QLineEdit*>(d->Control("Edit23"));
+  if (!field) return "no field Edit23";
+  grinding = std::fabs(field->text().toDouble());
+  const size_t before = w.app.SpecialShapes.size();
+  w.services.Clear();
+  ClickButton(*d, "Button1");  // 加入订单
+  const std::string said = w.services.LastMessage();
+  if (w.app.SpecialShapes.size() == before + 1) return "";
+  return said.empty() ? "nothing was added and nothing said" : said;
+}
+
+// Types the ellipse into its dialog (its way, axes, turn and grinding) and
+// adds it to the order: "" when taken, else what the program said. `held`
+// gets the axes and turn the fields hold and the grinding it is cut with: the
+// fields take no minus key, and the ellipse grinds outward whatever sign its
+// grinding shows.
+std::string AddEllipse(World& w, const ShapeAction& a, double (&held)[4]) {
+  auto d = std::make_unique<TCadEllipse>(w.context);
+  d->show();
+  const char* way = a.rightAngled ? "RadioButton2" : "RadioButton1";
+  auto* radio = qobject_cast<QAbstractButton*>(d->Control(way));
+  if (!radio) return std::string("no button ") + way;
+  QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, 10));
+  if (!radio->isChecked()) return std::string("the way would not change: ") + way;
+  if (const std::string field = TypeFields(*d, {{"Edit6", Typed5(a.w1)},
+                                                {"Edit7", Typed5(a.w2)},
+                                                {"Edit8", Typed5(a.h1)},
+                                                {"Edit23", Typed5(a.grinding)}});
+      !field.empty())
+    return field;
+  const char* fields[4] = {"Edit6", "Edit7", "Edit8", "Edit23"};
+  for (int k = 0; k < 4; ++k) {
+    auto* field = qobject_cast<QLineEdit*>(d->Control(fields[k]));
+    if (!field) return std::string("no field ") + fields[k];
+    held[k] = field->text().toDouble();
+  }
+  held[3] = std::fabs(held[3]);
   const size_t before = w.app.SpecialShapes.size();
   w.services.Clear();
   ClickButton(*d, "Button1");  // 加入订单
@@ -491,6 +556,8 @@ struct GlassCut {
   // Trapezoids: the finished piece (top, base, height) and its grinding.
   bool trapezoid = false, rightAngled = false;
   double top = 0, base = 0, height = 0, grinding = 0;
+  // Ellipses: the finished one's axes (top, base) and turn in degrees (height).
+  bool ellipse = false;
 };
 
 // The outline of an added shape in the glass's frame: lines and arcs walked
@@ -498,6 +565,28 @@ struct GlassCut {
 // the outline makes no ring.
 std::vector<XY> GlassRing(const TBrimlight_Shape& s) {
   std::vector<XY> ring;
+  auto placed = [&s](double x, double y) { return XY{x + s.ShiftX + s.BreakLeft, y + s.ShiftY + s.BreakBottom}; };
+  // A whole circle or ellipse alone, in steps short enough to keep within a
+  // thousandth of a millimetre of it up to 4 m across.
+  constexpr int kSteps = 4096;
+  if (s.Splines.empty() && s.Lines.empty() && s.Arcs.empty() && s.Circles.size() == 1 && s.Ellipses.empty()) {
+    const TCircle_Record& c = s.Circles[0];
+    for (int k = 0; k < kSteps; ++k)
+      ring.push_back(placed(c.Centre.X + c.Radius * std::cos(2 * kPi * k / kSteps),
+                            c.Centre.Y + c.Radius * std::sin(2 * kPi * k / kSteps)));
+    return ring;
+  }
+  if (s.Splines.empty() && s.Lines.empty() && s.Arcs.empty() && s.Circles.empty() &&
+      s.Ellipses.size() == 1 && s.Ellipses[0].FullTurn) {
+    const TEllipse_Record& e = s.Ellipses[0];
+    const double a = e.MajorAxis / 2, b = e.MinorAxis / 2, t = e.RotationRad;
+    for (int k = 0; k < kSteps; ++k) {
+      const double u = a * std::cos(2 * kPi * k / kSteps), v = b * std::sin(2 * kPi * k / kSteps);
+      ring.push_back(placed(e.Centre.X + u * std::cos(t) - v * std::sin(t),
+                            e.Centre.Y + u * std::sin(t) + v * std::cos(t)));
+    }
+    return ring;
+  }
   if (s.Splines.empty()) {
     if (!s.Circles.empty() || !s.Ellipses.empty()) return {};
     ring = OutlineRingPoints(s);
@@ -550,7 +639,7 @@ std::vector<CutVerdict> JudgeCuts(const std::vector<GlassCut>& cuts) {
     std::ofstream in(file);
     in.precision(17);
     for (const GlassCut& c : cuts) {
-      in << c.length << ' ' << c.width << ' ' << (c.trapezoid ? (c.rightAngled ? 2 : 1) : 0) << ' '
+      in << c.length << ' ' << c.width << ' ' << (c.ellipse ? 3 : c.trapezoid ? (c.rightAngled ? 2 : 1) : 0) << ' '
          << c.top << ' ' << c.base << ' ' << c.height << ' ' << c.grinding << '|';
       for (const XY& p : c.ring) in << p.first << ',' << p.second << ' ';
       in << '\n';
@@ -582,14 +671,23 @@ for line in open(sys.argv[1]):
         # cut's; its upright left side g inside the cut's, or its axis on the
         # cut's middle.
         x0, y0, x1, y1 = cut.bounds
-        if kind == 2:
+        if kind == 3:
+            # The finished ellipse about the middle of the cut (its axes
+            # top and base, turned by h degrees), in steps within a
+            # thousandth of a millimetre of it.
+            t = np.linspace(0, 2 * np.pi, 4096, endpoint=False)
+            u, v = top / 2 * np.cos(t), base / 2 * np.sin(t)
+            r = np.radians(h)
+            fin = Polygon(np.column_stack([(x0 + x1) / 2 + u * np.cos(r) - v * np.sin(r),
+                                           (y0 + y1) / 2 + u * np.sin(r) + v * np.cos(r)]))
+        elif kind == 2:
             fin = Polygon([(0, 0), (base, 0), (top, h), (0, h)])
             fin = translate(fin, x0 + g, y0 + g)
         else:
             foot = (base - top) / 2
             fin = Polygon([(0, 0), (base, 0), (foot + top, h), (foot, h)])
             fin = translate(fin, (x0 + x1) / 2 - base / 2, y0 + g)
-        want = fin.buffer(g, join_style=2, mitre_limit=1000) if g else fin
+        want = fin.buffer(g, join_style=1 if kind == 3 else 2, mitre_limit=1000, resolution=64) if g else fin
         missing = want.difference(cut)
         short = 0.0
         for part in getattr(missing, 'geoms', [missing]):
@@ -647,13 +745,6 @@ constexpr KnownOpen kKnownOpen[] = {
     // Circles typed through six or more even points keep a run up to 8.3 %
     // of the radius off round (through 10 to 12 points, 3 to 5 %).
     {Invariant::Round, ShapeAction::Circle, 0.09, "evenly typed circles kept off round"},
-    // A ground trapezoid's base widened by g / sin of each leg's angle, where
-    // g cot(half the angle) is needed: its acute corners fall short by up to
-    // g (cot(a / 2) - 1 / sin a), metres on a flat one.
-    {Invariant::HoldsFinished, ShapeAction::Trapezoid, kAnyDistance, "ground trapezoids cut too small"},
-    // The same widening with a negative grinding crosses a flat trapezoid's
-    // outline over itself (top 65, base 1161, height 30, grinding -3).
-    {Invariant::ValidRing, ShapeAction::Trapezoid, kAnyDistance, "ground trapezoids cut too small"},
 };
 
 // The bound an invariant is judged by for a kind of shape: `bound`, or how
@@ -681,6 +772,8 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
   for (size_t i = 0; i < actions.size() && !first; ++i) {
     const ShapeAction& a = actions[i];
     const int step = static_cast<int>(i);
+    double ground = 0;  // the grinding a trapezoid is cut with
+    double held[4] = {0, 0, 0, 0};  // an ellipse's axes, turn and grinding as its fields hold them
     if (verbose) std::printf("  %zu. %s\n", i + 1, Describe(a).c_str());
     if (a.kind == ShapeAction::SaveOpenSave) {
       const std::string one = (w.tmp / "one.wst").string(), two = (w.tmp / "two.wst").string();
@@ -728,7 +821,13 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
       cornerRings.push_back(ring);
       cornerStep.push_back(step);
     } else if (a.kind == ShapeAction::Trapezoid) {
-      const std::string said = AddTrapezoid(w, a);
+      const std::string said = AddTrapezoid(w, a, ground);
+      if (!said.empty()) {
+        fail(step, "the glass is one valid piece, yet it was refused: " + said);
+        break;
+      }
+    } else if (a.kind == ShapeAction::Ellipse) {
+      const std::string said = AddEllipse(w, a, held);
       if (!said.empty()) {
         fail(step, "the glass is one valid piece, yet it was refused: " + said);
         break;
@@ -767,7 +866,11 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
     if (a.kind == ShapeAction::Trapezoid) {
       c.trapezoid = true;
       c.rightAngled = a.rightAngled;
-      c.top = a.w1, c.base = a.w2, c.height = a.h1, c.grinding = a.grinding;
+      c.top = a.w1, c.base = a.w2, c.height = a.h1, c.grinding = ground;
+    }
+    if (a.kind == ShapeAction::Ellipse) {
+      c.ellipse = true;
+      c.top = held[0], c.base = held[1], c.height = held[2] + (a.rightAngled ? 90 : 0), c.grinding = held[3];
     }
     cuts.push_back(std::move(c));
   }

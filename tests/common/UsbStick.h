@@ -6,8 +6,10 @@
 // mounted (the FUSE process ended, or a lazy unmount) and plugged back.
 // Needs root, /dev/fuse, a loop device and the tools of exfatprogs,
 // exfat-fuse and e2fsprogs; StickUnavailable() says what is missing.
-// Every mount and loop device is undone when the stick goes, and at the
-// program's exit for a stick never destroyed.
+// Every mount and loop device is undone when the stick goes, at the
+// program's exit for a stick never destroyed, on SIGTERM, SIGINT, SIGABRT,
+// SIGHUP or SIGQUIT, and by a watcher process when the program is killed
+// outright (a test's timeout); a later run clears what an earlier one left.
 #include <filesystem>
 #include <random>
 #include <string>

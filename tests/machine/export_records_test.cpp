@@ -1995,12 +1995,16 @@ std::string FalseReasonIn(const std::string& message) {
   return {};
 }
 
-class MachineExportSticks : public ::testing::TestWithParam<test::TStickDisk> {
+// One test per disk and kind of set: each plays a stick for a minute or so
+// under load, and a table of them all would near a test's time limit.
+class MachineExportSticks : public ::testing::TestWithParam<std::tuple<test::TStickDisk, int>> {
  protected:
   void SetUp() override {
-    const std::string why = test::StickUnavailable(GetParam());
-    if (!why.empty()) GTEST_SKIP() << "no " << test::StickDiskName(GetParam()) << " stick image here: " << why;
+    const std::string why = test::StickUnavailable(Disk());
+    if (!why.empty()) GTEST_SKIP() << "no " << test::StickDiskName(Disk()) << " stick image here: " << why;
   }
+  test::TStickDisk Disk() const { return std::get<0>(GetParam()); }
+  Format Kind() const { return KindsOfSets().at(static_cast<size_t>(std::get<1>(GetParam()))); }
 };
 
 // Where the stick goes between an export of order A's three sheets and the
@@ -2048,12 +2052,13 @@ std::vector<StickTrip> StickTrips() {
 // removed and said so, and no message takes them for copies.
 TEST_P(MachineExportSticks, AnOrdersProgramsAreKnownWhereverTheStickGoes) {
   Orders orders;
+  const Format f = Kind();
   for (const StickTrip& trip : StickTrips()) {
-    for (const Format& f : KindsOfSets()) {
+    {
       for (uint64_t seed = 1; seed <= 2; ++seed) {
         SCOPED_TRACE(std::string(f.what) + ", the stick " + trip.what + ", seed " + std::to_string(seed));
         std::mt19937_64 rng(seed);
-        StickPlant plant(orders, GetParam());
+        StickPlant plant(orders, Disk());
         ASSERT_TRUE(plant.stick1.Made() && plant.stick2.Made()) << plant.stick1.Why() << plant.stick2.Why();
         ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
         const Holding operatorFiles = PutStickOperatorFiles(plant.Media() / "set", f);
@@ -2095,15 +2100,15 @@ const char* CutName(Cut c) {
 TEST_P(MachineExportSticks, AnExportCutOffAtAnyStepEndsWithTheNewSetWhenTheStickIsBack) {
   Orders orders;
   std::vector<Cut> cuts = {Cut::PulledLazily, Cut::KilledThenToTheTableAndBack};
-  if (GetParam() == test::TStickDisk::ExFat) cuts.insert(cuts.begin(), Cut::PulledDriverEnded);
+  if (Disk() == test::TStickDisk::ExFat) cuts.insert(cuts.begin(), Cut::PulledDriverEnded);
   // Each kind of set cut off one way, Eagle's (its index over the programs) every way.
-  const std::vector<Format> kinds = KindsOfSets();
-  for (size_t i = 0; i < kinds.size(); ++i) {
-    const Format& f = kinds[i];
+  const size_t i = static_cast<size_t>(std::get<1>(GetParam()));
+  const Format f = Kind();
+  {
     for (size_t c = 0; c < cuts.size(); ++c) {
       const Cut cut = cuts[c];
       if (std::string(f.what) != "Eagle" && c != i % cuts.size()) continue;
-      StickPlant plant(orders, GetParam());
+      StickPlant plant(orders, Disk());
       ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
       const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
       const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
@@ -2172,9 +2177,10 @@ TEST_P(MachineExportSticks, AnExportCutOffAtAnyStepEndsWithTheNewSetWhenTheStick
 // taken away.
 TEST_P(MachineExportSticks, TheOldSetPutBackAfterAKillGivesTheNewSetWhole) {
   Orders orders;
-  const bool exfat = GetParam() == test::TStickDisk::ExFat;
-  for (const Format& f : KindsOfSets()) {
-    StickPlant plant(orders, GetParam());
+  const bool exfat = Disk() == test::TStickDisk::ExFat;
+  const Format f = Kind();
+  {
+    StickPlant plant(orders, Disk());
     ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
     const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
     const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
@@ -2235,9 +2241,13 @@ TEST_P(MachineExportSticks, TheOldSetPutBackAfterAKillGivesTheNewSetWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, MachineExportSticks,
-                         ::testing::Values(test::TStickDisk::ExFat, test::TStickDisk::Ext4),
-                         [](const ::testing::TestParamInfo<test::TStickDisk>& info) {
-                           return std::string(test::StickDiskName(info.param));
+                         ::testing::Combine(::testing::Values(test::TStickDisk::ExFat, test::TStickDisk::Ext4),
+                                            ::testing::Range(0, static_cast<int>(KindsOfSets().size()))),
+                         [](const ::testing::TestParamInfo<std::tuple<test::TStickDisk, int>>& info) {
+                           std::string name = std::string(test::StickDiskName(std::get<0>(info.param))) + "_";
+                           for (char c : std::string(KindsOfSets().at(static_cast<size_t>(std::get<1>(info.param))).what))
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           return name;
                          });
 
 namespace exportday {

@@ -240,18 +240,35 @@ Outcome RunAndCheck(const TwinOrder& m, const std::vector<std::size_t>& order, b
   return out;
 }
 
-std::vector<std::vector<std::size_t>> EveryOrder(std::size_t n) {
+// Orders of n rows, the rows as listed first and reversed last: every order
+// of up to three rows; of more, each turn of the list and of the reversed
+// list, so that every row stands in every place and before and after each of
+// the others (every order of four or five rows would take minutes under the
+// sanitizers).
+std::vector<std::vector<std::size_t>> RowOrders(std::size_t n) {
   std::vector<std::size_t> p(n);
   std::iota(p.begin(), p.end(), 0);
   std::vector<std::vector<std::size_t>> all;
-  do all.push_back(p);
-  while (std::next_permutation(p.begin(), p.end()));
+  if (n <= 3) {
+    do all.push_back(p);
+    while (std::next_permutation(p.begin(), p.end()));
+    return all;
+  }
+  for (const bool reversed : {false, true}) {
+    std::vector<std::size_t> q = p;
+    if (reversed) std::reverse(q.begin(), q.end());
+    for (std::size_t i = 0; i < n; ++i) {
+      all.push_back(q);
+      std::rotate(q.begin(), q.begin() + 1, q.end());
+    }
+  }
+  std::swap(all[n], all.back());
   return all;
 }
 
-// A layout within the rows exists (the witness) and is found in every order
+// A layout within the rows exists (the witness) and is found in each order
 // of the rows, with the limit on and off, with the same sheets and money:
-// every order laid out by the prepared piece order (level 1), the search of
+// each order laid out by the prepared piece order (level 1), the search of
 // level 2 on one thread and on four with the rows as listed and reversed.
 TEST(TwinRows, AnOrderThatFitsTheRowsTogetherIsLaidOutWithinThemCheapestFirstInEveryRowOrder) {
   struct Family {
@@ -268,7 +285,7 @@ TEST(TwinRows, AnOrderThatFitsTheRowsTogetherIsLaidOutWithinThemCheapestFirstInE
     ExpectWitnessSound(m);
     for (const bool limited : {true, false}) {
       SCOPED_TRACE(limited ? "limited stock" : "stock not limited");
-      const std::vector<std::vector<std::size_t>> orders = EveryOrder(m.rows.size());
+      const std::vector<std::vector<std::size_t>> orders = RowOrders(m.rows.size());
       const Outcome first = RunAndCheck(m, orders.front(), limited, 1, false, 1);
       for (std::size_t i = 1; i < orders.size(); ++i) {
         SCOPED_TRACE("level 1, row order " + std::to_string(i));

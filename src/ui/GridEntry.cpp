@@ -1,5 +1,6 @@
 #include "ui/GridEntry.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -41,6 +42,10 @@ constexpr TGridEntryRule kRules[] = {
 constexpr const char* kTrimsTitle = "修边检查";
 // Set on a cell editor whose text the cell refused (the operator was told why).
 constexpr const char* kRefusedProperty = "vetrixCellRefused";
+// Set on a refused cell editor whose refusal was told as a click on a button
+// took the keyboard from it: the button's own taking of the cell, which
+// follows in the same click, keeps the cell open without telling it again.
+constexpr const char* kToldProperty = "vetrixRefusalTold";
 
 bool At(const int (&positions)[2], int p) { return positions[0] == p || positions[1] == p; }
 
@@ -250,6 +255,20 @@ class TGridEntryDelegate : public QStyledItemDelegate {
       for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
         if (w == editor) return false;
       if (!Commit(editor)) {
+        if (auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            button && reason == Qt::MouseFocusReason) {
+          // Told once for the click: what the button does next finds the cell
+          // refused already. Once the click is over, a way out tells again.
+          editor->setProperty(kToldProperty, true);
+          QObject::connect(
+              button, &QAbstractButton::released, editor,
+              [editor = QPointer<QWidget>(editor)] {
+                QTimer::singleShot(0, editor, [editor] {
+                  if (editor) editor->setProperty(kToldProperty, false);
+                });
+              },
+              Qt::SingleShotConnection);
+        }
         KeepRefusedEditor(editor);
         return true;
       }
@@ -258,6 +277,7 @@ class TGridEntryDelegate : public QStyledItemDelegate {
     }
     if (!editor || event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(object, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    editor->setProperty(kToldProperty, false);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       // A refused text stays in its open cell, the keyboard in it: the next
       // keys mend it (or Esc drops it), never another cell.
@@ -365,6 +385,13 @@ TCellEdits CommitCellEdits(QWidget* window) {
       if (!editor->isVisible()) continue;
       const QModelIndex cell = view->currentIndex();
       const QVariant before = cell.data(Qt::EditRole);
+      if (editor->property(kToldProperty).toBool()) {
+        // Refused and told as this very click took the keyboard from it.
+        editor->setProperty(kToldProperty, false);
+        taken.refused = true;
+        editor->setFocus(Qt::OtherFocusReason);
+        continue;
+      }
       editor->setProperty(kRefusedProperty, false);
       emit delegate->commitData(editor);
       if (editor->property(kRefusedProperty).toBool()) {

@@ -248,11 +248,11 @@ TEST(WaysOutWindow, AValueConfirmedWithTabInARowNotLeftIsKeptOrAskedAbout) {
 }
 
 // How a refused value is confirmed, and how the operator goes on.
-enum class Then { Tab, Return, Down, ClickOtherGrid, Optimise };
+enum class Then { Tab, Return, Down, ClickOtherGrid, Optimise, ExitButton };
 
 // A value a cell refuses (a pasted "1,600", a trim larger than its sheet),
-// confirmed with Tab, Return, Down, a click into another grid or on 优  化
-// (which then waits): after the message
+// confirmed with Tab, Return, Down, a click into another grid, on 优  化 or
+// on 退 出 (which then wait): after the one message
 // the cell is still open with the keyboard in it, holding what was typed; the
 // keys typed next mend it, and Esc drops it, the cell keeping what it held;
 // no other cell of any grid changes. Before, the cell was closed and the next
@@ -268,8 +268,8 @@ TEST(RefusedCellWindow, TheCellStaysOpenWithTheKeyboardToMendOrDropTheValue) {
     const char* mended;   // typed over the refused text, then Return
     const char* sizes;    // the grid's table after the mend
   };
-  // The click on 优  化 tells twice: as the keyboard leaves the cell, and as
-  // the run asks for the value.
+  // A click on 优  化 or 退 出 tells once, though the keyboard leaves the cell
+  // and the button then asks for its value.
   const TCase cases[] = {
       {"PeiceDBGridEh", 3, "1,600", true, Then::Tab, "数据有效性检查", "1600", "1600x800x7 600x400x3 "},
       {"PeiceDBGridEh", 4, "1,600", true, Then::Return, "数据有效性检查", "600", "1200x600x7 600x400x3 "},
@@ -278,6 +278,9 @@ TEST(RefusedCellWindow, TheCellStaysOpenWithTheKeyboardToMendOrDropTheValue) {
       {"MaterialDBGridEh", 8, "1900", false, Then::Return, "修边检查", "19", "2440x1830x7 "},
       {"MaterialDBGridEh", 7, "2500", false, Then::ClickOtherGrid, "修边检查", "20", "2440x1830x7 "},
       {"MaterialDBGridEh", 8, "1900", false, Then::Optimise, "修边检查", "19", "2440x1830x7 "},
+      {"PeiceDBGridEh", 3, "1,600", true, Then::Optimise, "数据有效性检查", "1600", "1600x800x7 600x400x3 "},
+      {"MaterialDBGridEh", 7, "2500", false, Then::ExitButton, "修边检查", "20", "2440x1830x7 "},
+      {"PeiceDBGridEh", 4, "1,600", true, Then::ExitButton, "数据有效性检查", "600", "1200x600x7 600x400x3 "},
   };
   for (const TCase& c : cases) {
     for (bool drop : {false, true}) {
@@ -287,6 +290,7 @@ TEST(RefusedCellWindow, TheCellStaysOpenWithTheKeyboardToMendOrDropTheValue) {
                     : c.then == Then::Return ? "Return"
                     : c.then == Then::Down   ? "Down"
                     : c.then == Then::Optimise ? "a click on 优  化"
+                    : c.then == Then::ExitButton ? "a click on 退 出"
                                                : "a click into the piece grid") +
                    (drop ? ", Esc" : ", mended"));
       Window x;
@@ -313,14 +317,15 @@ TEST(RefusedCellWindow, TheCellStaysOpenWithTheKeyboardToMendOrDropTheValue) {
         case Then::Return: test::PressKey(x.w, Qt::Key_Return); break;
         case Then::Down: test::PressKey(x.w, Qt::Key_Down); break;
         case Then::ClickOtherGrid: test::ClickCell(x.Grid("PeiceDBGridEh"), 0, 1); break;
-        case Then::Optimise: {
-          auto* button = x.w->Control<QPushButton>("Button1");
+        case Then::Optimise:
+        case Then::ExitButton: {
+          auto* button = x.w->Control<QPushButton>(c.then == Then::Optimise ? "Button1" : "Button4");
           QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
           test::Settle();
           break;
         }
       }
-      const std::size_t told = c.then == Then::Optimise ? 2 : 1;
+      const std::size_t told = 1;
       ASSERT_EQ(x.f.fake.Messages().size(), told) << x.f.fake.LastMessage();
       for (const auto& m : x.f.fake.Messages()) EXPECT_EQ(m.title, c.title);
       // The keyboard is back in the cell's editor once the box has closed.

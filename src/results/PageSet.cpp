@@ -126,26 +126,51 @@ void TPageSet::BuildSumPages() {
 void TPageSet::BuildCutGraphPages() {
   const int groups = source_.SheetGroupCount();
   if (!CutGraphChosen || groups <= 0 || LayoutsPerPage <= 0) return;
+  const int perPage = LayoutsPerPage;
   // Runs of LayoutsPerPage groups, one page each; the last run may be shorter.
-  for (int first = 0; first < groups; first += LayoutsPerPage) {
-    const int last = first + LayoutsPerPage - 1;
-    AppendPage(PageKindCutGraph);
-    // A layout whose piece numbers would crowd at this scale follows its
-    // page on a page of its own, drawn as at one a page, where they stand
-    // apart; the other layouts keep their slots. A page left without a
-    // layout would print blank: it goes.
-    const std::vector<int> alone = PlaceLayoutsOnPage(first, last < groups ? last : -1);
-    if (!alone.empty() && static_cast<int>(alone.size()) == std::min(LayoutsPerPage, groups - first)) {
-      Pages.pop_back();
-      BuildPage = Pages.empty() ? nullptr : Pages.back().get();
+  for (int first = 0; first < groups; first += perPage) {
+    const int count = std::min(perPage, groups - first);
+    const std::size_t before = Pages.size();
+    const bool crowded = !PlaceLayoutRun(first, count, perPage);
+    // At 6 and 12 a page, layouts sent each to a page of their own may take
+    // more pages than the run takes drawn as at 4 a page: then it is drawn so.
+    if (crowded && perPage > 4) {
+      std::vector<std::unique_ptr<TPage_Graph>> dense;
+      for (std::size_t i = before; i < Pages.size(); ++i) dense.push_back(std::move(Pages[i]));
+      Pages.resize(before);
+      for (int at = first; at < first + count; at += 4) PlaceLayoutRun(at, std::min(4, first + count - at), 4);
+      if (Pages.size() - before >= dense.size()) {
+        // No fewer pages: the run at its own count, drawn again so that each
+        // layout was last drawn where it is shown.
+        Pages.resize(before);
+        PlaceLayoutRun(first, count, perPage);
+      }
     }
-    for (const int group : alone) {
-      AppendPage(PageKindCutGraph);
-      TLayoutSlot alone = *LayoutSlot(1, 1);
-      alone.LayoutsPerPage = 1;
-      source_.DrawSheetLayout(*BuildPage, group, alone);
-    }
+    BuildPage = Pages.empty() ? nullptr : Pages.back().get();
   }
+}
+
+bool TPageSet::PlaceLayoutRun(int first, int count, int perPage) {
+  runPerPage_ = perPage;
+  AppendPage(PageKindCutGraph);
+  // A layout whose piece numbers would crowd at this scale follows its
+  // page on a page of its own, drawn as at one a page, where they stand
+  // apart; the other layouts keep their slots. A page left without a
+  // layout would print blank: it goes.
+  const int last = first + count - 1;
+  const std::vector<int> alone = PlaceLayoutsOnPage(first, last);
+  if (!alone.empty() && static_cast<int>(alone.size()) == count) {
+    Pages.pop_back();
+    BuildPage = Pages.empty() ? nullptr : Pages.back().get();
+  }
+  for (const int group : alone) {
+    AppendPage(PageKindCutGraph);
+    TLayoutSlot single = *LayoutSlot(1, 1);
+    single.LayoutsPerPage = 1;
+    source_.DrawSheetLayout(*BuildPage, group, single);
+  }
+  runPerPage_ = 0;
+  return alone.empty();
 }
 
 std::vector<int> TPageSet::PlaceLayoutsOnPage(int first, int last) {
@@ -155,10 +180,13 @@ std::vector<int> TPageSet::PlaceLayoutsOnPage(int first, int last) {
   for (int k = 1;; ++k) {
     const int group = first + k - 1;
     if (group >= groups) break;
-    const auto slot = LayoutSlot(LayoutsPerPage, k);
+    // Drawn as at another count than the set's where its run is.
+    const int per = runPerPage_ > 0 ? runPerPage_ : LayoutsPerPage;
+    auto slot = LayoutSlot(per, k);
     if (!slot) break;
-    const TPage_Graph before = LayoutsPerPage > 1 ? *BuildPage : TPage_Graph{};
-    if (!source_.DrawSheetLayout(*BuildPage, group, *slot) && LayoutsPerPage > 1) {
+    if (per != LayoutsPerPage) slot->LayoutsPerPage = per;
+    const TPage_Graph before = per > 1 ? *BuildPage : TPage_Graph{};
+    if (!source_.DrawSheetLayout(*BuildPage, group, *slot) && per > 1) {
       *BuildPage = before;
       alone.push_back(group);
     }

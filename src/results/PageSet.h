@@ -160,6 +160,9 @@ class TPageSet {
   // Returns the groups left out of their slots, to be printed each on a
   // page of its own.
   std::vector<int> PlaceLayoutsOnPage(int first, int last);
+  // Places `count` groups from `first` at `perPage` layouts a page, each one
+  // whose numbers crowd there on a page of its own; false when one did.
+  bool PlaceLayoutRun(int first, int count, int perPage);
   void ClearPages();
   // Adopts a prepared page as a "Pre_View" page; the caller's pointer is emptied.
   void AddPreviewPage(std::unique_ptr<TPage_Graph>& page);
@@ -207,6 +210,7 @@ class TPageSet {
   int PageCount() const { return static_cast<int>(Pages.size()); }
 
  private:
+  int runPerPage_ = 0;  // the count the run being placed is drawn at; 0: the set's
   TPage_Graph& AppendPage(std::string_view kind);
   void PrintOne(int index);
   // Renders the page and adds its WMF file to the set.

@@ -169,10 +169,13 @@ class PrintedRunSource : public TPageSetSource {
   bool DrawSheetLayout(TPage_Graph& page, int group, TLayoutSlot slot) override {
     TSheetDrawContext c{run_.R, run_.shapes, run_.machine, page_, run_.language, languageIndex_};
     TSheetDrawOptions o = options_;
-    // A layout on a page of its own, at the result window's scale at one a page.
-    if (slot.LayoutsPerPage == 1 && o.LayoutsPerPage != 1) {
-      o.LayoutsPerPage = 1;
-      o.CutGraphScale = (210 - 2 * 13 - 30) / 2.0 / 2440 * 1.8;
+    // A layout drawn as at another count (one on a page of its own), at the
+    // result window's scale at that count.
+    if (slot.LayoutsPerPage > 0 && o.LayoutsPerPage != slot.LayoutsPerPage) {
+      o.LayoutsPerPage = slot.LayoutsPerPage;
+      o.CutGraphScale = slot.LayoutsPerPage == 12 ? (210 - 2 * 10 - 2 * 32) / 3.0 / 2440
+                                                  : (210 - 2 * 13 - 30) / 2.0 / 2440;
+      if (slot.LayoutsPerPage <= 2) o.CutGraphScale *= 1.8;
     }
     drawn.emplace_back(&page, group);
     return vetrix::DrawSheetLayout(*run_.groups[static_cast<std::size_t>(group)]->Sheet, page, slot.X, slot.Y, o,

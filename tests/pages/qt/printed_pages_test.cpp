@@ -991,6 +991,20 @@ std::vector<testrun::PieceDef> NarrowStripsOrder() {
           {1750, 22, 12}, {800, 28, 15}, {1100, 45, 6}, {1800, 1200, 1}, {600, 400, 4}};
 }
 
+// A newcomer's order of 35 kinds and about 225 pieces: a few large panes,
+// pieces of 100 to 300 mm, and rows of equal 45 and 60 mm squares, seven to
+// ten of a kind, whose numbers with their racks ("33(A7)x7") are longer than
+// a square and are shared by the row.
+std::vector<testrun::PieceDef> RackRowsOrder() {
+  std::vector<testrun::PieceDef> pieces{{1800, 1200, 1}, {1420, 960, 2}, {2000, 300, 2}};
+  for (int i = 4; i <= 35; ++i) {
+    if (i % 3 == 0) pieces.push_back({45, 45, i == 33 ? 7 : 6 + i % 5});
+    else if (i % 3 == 1) pieces.push_back({60, 60, i == 13 ? 10 : 7 + i % 4});
+    else pieces.push_back({300.0 - (i * 37) % 200, 100.0 + (i * 53) % 150, 3 + i % 4});
+  }
+  return pieces;
+}
+
 // Where the room round the pieces is scarce, every number still reads as
 // itself: sheets of tiny pieces of 50, 120 and 400 kinds at every number of
 // layouts a page, and numbers with their racks ("38(A3)") where those longer
@@ -1047,6 +1061,28 @@ INSTANTIATE_TEST_SUITE_P(PrintedPages, CrowdedSheets,
                          [](const ::testing::TestParamInfo<std::tuple<CrowdedCase, int>>& i) {
                            return std::string(std::get<0>(i.param).name) + "_" + kLanguages[std::get<1>(i.param)];
                          });
+
+// The rows of 45 and 60 mm squares with racks shown, at every number of
+// layouts a page in every language: each shared number reads as itself,
+// racks and count included, and stands across no cut line where free room
+// could take it led out; and no layout is sent to a page of its own for a
+// number across its lines, so that 12 a page prints no more pages than 4.
+class RackedRows : public ::testing::TestWithParam<int> {};
+
+TEST_P(RackedRows, SharedNumbersWithRacksStandOffTheCutLinesAtEveryLayoutCount) {
+  const int lang = GetParam();
+  PrintedRun run(RackRowsOrder(), 300, 200, true);
+  ASSERT_GE(run.groups.size(), 2u);
+  std::vector<std::string> faults;
+  for (int perPage : {1, 2, 4, 6, 12}) Append(faults, MisreadNumbers(run, "rack_rows_", perPage, lang, true, true));
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
+  const int four = CutDrawingPages(run, 4, lang, true).set.PageCount();
+  const int twelve = CutDrawingPages(run, 12, lang, true).set.PageCount();
+  EXPECT_LE(twelve, four) << "pages at 12 a page, against 4 a page";
+}
+
+INSTANTIATE_TEST_SUITE_P(PrintedPages, RackedRows, ::testing::Range(0, 3),
+                         [](const ::testing::TestParamInfo<int>& i) { return std::string(kLanguages[i.param]); });
 
 // Where pieces of many kinds are so small (10 and 25 mm) that a number finds
 // no place apart from its neighbours' at all, nothing prints that reads as

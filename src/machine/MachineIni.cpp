@@ -203,7 +203,11 @@ void WriteMachineIni(TIniFile& ini, const TMachineSettings& m) {
     if (k.whole) ini.WriteInteger(s, k.key, m.*k.whole);
     if (k.real) ini.WriteFloat(s, k.key, m.*k.real);
     if (k.flag) ini.WriteBool(s, k.key, m.*k.flag);
-    if (k.text) ini.WriteString(s, k.key, m.*k.text);
+    // A locked code stands for a line the program could not read: that line
+    // stays as the plant wrote it, so that mending it by hand brings the
+    // plant's code back.
+    if (k.text && !(k.text == &TMachineSettings::AccessCodeHash && m.AccessCodeHash == kLockedAccessCodeHash))
+      ini.WriteString(s, k.key, m.*k.text);
   }
 }
 

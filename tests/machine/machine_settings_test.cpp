@@ -1,6 +1,7 @@
 // Machine.ini: defaults, the rules after reading, and a round trip.
 #include <gtest/gtest.h>
 
+#include "machine/AccessCode.h"
 #include "machine/MachineIni.h"
 #include "platform/IniFile.h"
 
@@ -176,6 +177,31 @@ TEST(MachineSettings, ValuesThatAreNoNumberKeepTheValueHeldAndAreNamed) {
     EXPECT_EQ(m.ToolLeftCompensation, defaults.ToolLeftCompensation);
     EXPECT_EQ(m.MaxCornerAngle, 90);
   }
+}
+
+// A code line the program cannot read keeps the parameters locked, and the
+// exit leaves that line as the plant wrote it and writes no code of its own:
+// the plant mends the line by hand and its code is in force at the next start.
+TEST(MachineSettings, ACodeLineThatCannotBeReadLocksAndMendedByHandIsInForce) {
+  const std::string mended = AccessCodeHash("0123456789abcdef0123456789abcdef", "4711");
+  const std::string spoiled = "参数密码=" + mended.substr(0, 20) + "\xEF\xBF\xBD" + mended.substr(23);
+  TIniFile ini({}, MachineIniKeys());
+  ini.LoadFromBytes("[程序参数]\r\n" + spoiled + "\r\n插补最小距离=3\r\n");
+  TMachineSettings m;
+  ReadMachineIni(ini, m);
+  EXPECT_EQ(m.AccessCodeHash, kLockedAccessCodeHash);
+  WriteMachineIni(ini, m);
+  std::string written = ini.ToText();
+  EXPECT_EQ(written.find(kLockedAccessCodeHash), std::string::npos) << written;
+  const size_t at = written.find(spoiled);
+  ASSERT_NE(at, std::string::npos) << written;
+  written.replace(at, spoiled.size(), "参数密码=" + mended);
+  TIniFile again({}, MachineIniKeys());
+  again.LoadFromBytes(written);
+  TMachineSettings back;
+  ReadMachineIni(again, back);
+  EXPECT_EQ(back.AccessCodeHash, mended);
+  EXPECT_TRUE(AccessCodeMatches(back.AccessCodeHash, "4711"));
 }
 
 }  // namespace

@@ -7,14 +7,18 @@
 #include "common/TempFolder.h"
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"
+#include "platform/TextFile.h"
 #include "results/Label_Cad.h"
 
 namespace vetrix {
 namespace {
 
+// A file the program wrote, as text: a new settings file is in the system's
+// encoding (UTF-8, or GB18030 on a Chinese code page).
 std::string FileText(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
-  return GbkToUtf8(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return SystemSettingsEncoding() == TSettingsEncoding::Gb18030 ? GbkToUtf8(bytes) : bytes;
 }
 
 TEST(LableIni, DefaultsWithoutAFileAndAllSeventeenKeysWrittenInOrder) {

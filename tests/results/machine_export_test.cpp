@@ -35,7 +35,8 @@ void MainRoadOrder(ResultRun& r) {
 std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> out;
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) out.push_back(e.path());
+  for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+    if (e.path().filename() != kExportFolderNoteName) out.push_back(e.path());  // the folder's own note, no program
   std::sort(out.begin(), out.end());
   return out;
 }

@@ -31,6 +31,8 @@
 #include "ui/MainGraph.h"
 #include "ui/PanelGraph.h"
 
+#include "machine/ExportRecords.h"
+
 namespace vetrix {
 namespace {
 
@@ -465,6 +467,7 @@ TEST(ResultWindow, MachineEntriesAndTheMachineButton) {
   std::error_code ec;
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(out, ec)) {
+    if (e.path().filename() == kExportFolderNoteName) continue;  // the folder's own note, no program
     EXPECT_EQ(e.path().extension(), ".g");
     ++files;
   }
@@ -481,6 +484,7 @@ TEST(ResultWindow, MachineEntriesAndTheMachineButton) {
   EXPECT_EQ(r.services.fileRequests.back().title, "输出凯奇(CATCH)机器码...");
   files = 0;
   for (const auto& e : std::filesystem::directory_iterator(cat / "订单A", ec)) {
+    if (e.path().filename() == kExportFolderNoteName) continue;  // the folder's own note, no program
     EXPECT_EQ(e.path().extension(), "");
     const std::string text = ReadFileBytes(e.path()).value_or("");
     EXPECT_EQ(text.rfind("(UCG,2,X0X6000,Y0Y3000)\r\nG0 X0 Y0\r\nM3\r\n", 0), 0u) << text;

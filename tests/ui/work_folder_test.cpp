@@ -38,6 +38,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The names in an export folder other than the folder's own note of its exports.
+std::vector<std::string> ProgramNames(const fs::path& folder) {
+  std::vector<std::string> names = test::FolderNames(folder);
+  std::erase(names, std::string(kExportFolderNoteName));
+  return names;
+}
+
 // True when some process holds the folder's lock (asked as a third party).
 bool Claimed(const fs::path& folder) {
   const int fd = ::open((folder / TWorkFolderLock::kFileName).c_str(), O_RDONLY | O_CLOEXEC);
@@ -292,7 +299,7 @@ void KillAnExportPartWay(const fs::path& home, const fs::path& folder, const fs:
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_EQ(WEXITSTATUS(status), 77);
-  EXPECT_EQ(test::FolderNames(folder).size(), 4u);  // and A-002's temporary file
+  EXPECT_EQ(ProgramNames(folder).size(), 4u);  // and A-002's temporary file
   TMachineJob bare = fixture.job;
   ASSERT_TRUE(writer.ExportIvaco(fresh.string(), "A", &two[0], bare));
   three[0].Next = three[1].Next = two[0].Next = nullptr;
@@ -309,8 +316,8 @@ std::vector<FakeServices::Record> StartIn(const fs::path& home) {
 }
 
 void ExpectTheSameFiles(const fs::path& folder, const fs::path& fresh) {
-  EXPECT_EQ(test::FolderNames(folder), test::FolderNames(fresh));
-  for (const std::string& name : test::FolderNames(fresh))
+  EXPECT_EQ(ProgramNames(folder), ProgramNames(fresh));
+  for (const std::string& name : ProgramNames(fresh))
     EXPECT_EQ(ReadFileBytes(folder / name), ReadFileBytes(fresh / name)) << name;
 }
 
@@ -343,7 +350,7 @@ TEST(WorkFolder, AMachineExportWhoseFolderIsAwayAtTheStartIsNamedThenCompletedWh
   EXPECT_EQ(away[0].text, kExportNotCompletedText + fs::weakly_canonical(folder).string() + "\n" +
                               kExportFolderAwayText + "\nA-001.gla\nA-002.gla\n" +
                               kEarlierNotRemovedText + "\nA-003.gla");
-  EXPECT_EQ(test::FolderNames(tmp / "away").size(), 4u);
+  EXPECT_EQ(ProgramNames(tmp / "away").size(), 4u);
   fs::rename(tmp / "away", folder);
   const auto back = StartIn(home);
   EXPECT_TRUE(back.empty()) << back.back().text;

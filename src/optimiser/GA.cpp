@@ -45,6 +45,7 @@ struct TGA::TParallel {
   std::atomic<bool> StopWanted{false};  // the operator or the time limit stops the run once a solution exists
   std::atomic<int> Steps{0};         // progress steps of the workers since the owner last looked
   std::atomic<int> Next{0};          // the next job to take
+  std::atomic<int> Begun{0};         // layouts the workers began in the run
   std::atomic<int> Finished{0};      // layouts the workers finished with a solution
   std::atomic<int> LayoutsDone{0};   // layouts the workers finished, with a solution or without
   bool DispatchExhausted = false;    // the stock flags the jobs being run start from
@@ -633,9 +634,15 @@ void TGA::RunJobs(int from, bool exhausted, bool limited) {
 void TGA::WorkerLoop(TWorker& w) {
   TParallel& P = *parallel_;
   const int n = static_cast<int>(P.Jobs.size());
-  while (!P.Stop.load(std::memory_order_relaxed) && !P.StopWanted.load()) {
+  while (!P.Stop.load(std::memory_order_relaxed)) {
+    // Once a stop is wanted no further layout is begun, but for the run's
+    // first: the owning thread may see the time up before a worker that
+    // started late (a busy machine) took any, and one thread would have laid
+    // that one out.
+    if (P.StopWanted.load() && P.Begun.load() > 0) break;
     const int k = P.Next.fetch_add(1);
     if (k >= n) break;
+    P.Begun.fetch_add(1);
     RunJob(w, P.Jobs[static_cast<std::size_t>(k)]);
   }
   {

@@ -424,10 +424,10 @@ TCellEdits CommitCellEdits(QWidget* window) {
 }
 
 TGridEntry::TGridEntry(QTableView* view, const TGridEntryRule& rule, Services* services)
-    : QObject(view), view_(view), rule_(rule), services_(services) {
+    : QObject(view), view_(view), viewport_(view->viewport()), rule_(rule), services_(services) {
   view_->setItemDelegate(new TGridEntryDelegate(this, view_, rule_, services_));
   view_->installEventFilter(this);
-  view_->viewport()->installEventFilter(this);
+  viewport_->installEventFilter(this);
   // Enter and Tab walk the cells (the filter below); Ctrl+Tab goes on to the
   // window's next control.
   view_->setTabKeyNavigation(false);
@@ -534,7 +534,7 @@ void TGridEntry::NextRow() {
 }
 
 bool TGridEntry::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == view_->viewport() &&
+  if (watched == viewport_ &&
       (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
     // A cell whose text was just refused keeps the keyboard: the click that
     // took it away goes nowhere.

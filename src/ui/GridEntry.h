@@ -96,6 +96,9 @@ class TGridEntry : public QObject {
   int FirstRowColumn();
 
   QTableView* view_;
+  // Kept from the start: events reach the filter while the view is being
+  // destroyed, when it can no longer be asked for its viewport.
+  QObject* viewport_;
   const TGridEntryRule& rule_;
   Services* services_;
   bool leaving_ = false;  // Ctrl+Tab is passing the focus on to the next control

@@ -328,5 +328,58 @@ TEST(TwinRows, OfEqualRowsTheCheaperIsTakenFirstWhereverItStands) {
           }
 }
 
+// Every sheet of a size cut alike: the large sheets three times with one
+// grid of a piece, the small ones twice with another; each size held in two
+// rows, one sheet at the lower price and the rest at the higher. Laid out with
+// the rows apart, the three large sheets came to one row holding two while
+// its twin stayed unused, and the run ended finding no layout within the stock.
+TwinOrder IdenticalSheetsOverTwinRows(Size a, int aAcross, int aDeep, Size b, int bAcross, int bDeep) {
+  TwinOrder m;
+  m.pieces = {{a.length, a.width, 3 * aAcross * aDeep}, {b.length, b.width, 2 * bAcross * bDeep}};
+  m.rows = {{kLarge.length, kLarge.width, 1, 76.75}, {kLarge.length, kLarge.width, 2, 95},
+            {kSmall.length, kSmall.width, 1, 60}, {kSmall.length, kSmall.width, 1, 120.41}};
+  auto grid = [](Size sheet, int kind, int piece, Size p, int across, int deep) {
+    check::Sheet s = HandSheet(sheet.length, sheet.width, kind);
+    for (int r = 0; r < deep; ++r)
+      s.blocks.push_back({r, piece, 0, r * p.width, across * p.length, (r + 1) * p.width, p.length, p.width, across});
+    return s;
+  };
+  for (const int row : {0, 1, 1}) m.hand.push_back(grid(kLarge, row, 0, a, aAcross, aDeep));
+  for (const int row : {2, 3}) m.hand.push_back(grid(kSmall, row, 1, b, bAcross, bDeep));
+  return m;
+}
+
+TEST(TwinRows, SheetsCutAlikeSplitOverTwinRowsAreLaidOutWithinThemInEveryRowOrder) {
+  struct Case {
+    Size a;
+    int aAcross, aDeep;
+    Size b;
+    int bAcross, bDeep;
+  };
+  const Case cases[] = {{{2000, 1320}, 3, 2, {1220, 770}, 2, 2}, {{1790, 1590}, 3, 2, {2410, 890}, 1, 2}};
+  for (const Case& c : cases) {
+    const TwinOrder m = IdenticalSheetsOverTwinRows(c.a, c.aAcross, c.aDeep, c.b, c.bAcross, c.bDeep);
+    SCOPED_TRACE("pieces " + FloatToText(c.a.length) + "x" + FloatToText(c.a.width) + " and " +
+                 FloatToText(c.b.length) + "x" + FloatToText(c.b.width));
+    ExpectWitnessSound(m);
+    for (const bool limited : {true, false}) {
+      SCOPED_TRACE(limited ? "limited stock" : "stock not limited");
+      const std::vector<std::vector<std::size_t>> orders = RowOrders(m.rows.size());
+      const Outcome first = RunAndCheck(m, orders.front(), limited, 1);
+      // The witness's sheets: three large and two small, the cheaper rows full.
+      EXPECT_EQ(first.used, (std::map<RowKey, int>{{KeyOf(m.rows[0]), 1},
+                                                   {KeyOf(m.rows[1]), 2},
+                                                   {KeyOf(m.rows[2]), 1},
+                                                   {KeyOf(m.rows[3]), 1}}));
+      for (std::size_t i = 0; i < orders.size(); ++i)
+        for (const int threads : {1, 4}) {
+          if (i == 0 && threads == 1) continue;
+          SCOPED_TRACE("row order " + std::to_string(i) + ", threads " + std::to_string(threads));
+          EXPECT_EQ(RunAndCheck(m, orders[i], limited, threads), first);
+        }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vetrix

@@ -214,6 +214,11 @@ void TCut_Best::BookPooledSheets() {
       l->Sheet->StockKind = firstRow[k] + static_cast<int>(i);
       share[i] -= n;
     }
+    // The kind the fill chose is the row now, for whatever reads it later.
+    for (TBigpeiceLink* l = s->Solution.Sheets; l; l = l->Next) {
+      TBigpeice& S = *l->Sheet;
+      if (S.Used) S.BestKind = S.StockKind;
+    }
   }
   FreeStockNodes(R_.StockNodePool, Stocks);
   Stocks = rows;

@@ -467,5 +467,42 @@ TEST(TwinRows, CostModeTakesTheCheaperOfTwoNearlyEqualSheetsWhereTheLayoutFitsIt
       }
 }
 
+// The cheaper row of a glass holds no sheets: it gives none, wherever it
+// stands, and the sheets beyond the counts (the limit off) are paid as the
+// row that holds them asks, the same in every order of the rows.
+TEST(TwinRows, ACheaperRowOfNoSheetsGivesNoneWhereverItStands) {
+  const std::vector<Piece> order = {{1600, 1000, 6}, {1100, 700, 9}, {800, 500, 5}};
+  const std::vector<Stock> stock = {{3300, 2140, 0, 1000}, {3300, 2140, 2, 1250}, {2440, 1830, 100, 1100}};
+  for (const bool limited : {false, true})
+    for (const bool costMode : {false, true}) {
+      SCOPED_TRACE(std::string(limited ? "limited" : "not limited") + (costMode ? ", cost mode" : ""));
+      std::vector<std::tuple<double, int, double>> first;
+      for (const std::vector<std::size_t>& rowOrder : RowOrders(stock.size())) {
+        std::vector<Stock> rows;
+        for (std::size_t i : rowOrder) rows.push_back(stock[i]);
+        testrun::Driver d(order, rows);
+        d.settings.LimitedStock = limited;
+        d.settings.CostMode = costMode;
+        d.Run();
+        ASSERT_NE(d.cut.Results, nullptr);
+        d.ExpectSoundResults();
+        if (limited) EXPECT_TRUE(d.svc.Messages().empty()) << d.svc.LastMessage();
+        // Sheets by price and size, and the money.
+        std::map<std::pair<double, double>, int> used;
+        for (TBigpeiceLink* l = d.cut.Results->Solution.Sheets; l; l = l->Next)
+          if (l->Sheet->Used) {
+            const TBPeice& k = d.R.StockTable.at(static_cast<std::size_t>(l->Sheet->StockKind));
+            used[{k.Price, k.SheetLength}] += l->Sheet->IdenticalSheets;
+          }
+        EXPECT_EQ(used.count({1000, 3300}), 0u) << "a sheet is taken from the row that holds none";
+        std::vector<std::tuple<double, int, double>> outcome;
+        for (const auto& [key, n] : used) outcome.emplace_back(key.first, n, key.second);
+        outcome.emplace_back(-1, 0, d.cut.Results->Solution.Cost);
+        if (first.empty()) first = outcome;
+        else EXPECT_EQ(outcome, first);
+      }
+    }
+}
+
 }  // namespace
 }  // namespace vetrix

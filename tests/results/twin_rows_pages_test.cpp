@@ -125,5 +125,37 @@ TEST(TwinRowsPages, LabelsInLayoutOrderNameTheMakerAndGlassOfTheRowTheSummaryBoo
   }
 }
 
+// One glass of one maker in two rows at 80 and 100 beside another glass, as
+// a result file written before such rows were one stock holds them: each
+// row its own kind of the run.
+const StockRow kLotAt80{"F", "甲", 600, 80, 2}, kLotAt100{"F", "甲", 600, 100, 10};
+
+// A result written before one glass in several rows was one stock: its
+// sheets were cut three from the lot at 100 and two from the lot at 80 (and
+// three of the other glass), 35.10 in all. Opened now, the summary books
+// each lot's sheets at its price, as the layouts and the total have it.
+TEST(TwinRowsPages, AResultOfAnEarlierVersionWithTwoLotsOfAGlassShowsTheSheetsAndMoneyItWasSavedWith) {
+  ResultRun r;
+  const std::filesystem::path file = r.folder / "两批原片.ort";
+  std::filesystem::copy_file(std::string(VETRIX_TEST_DATA_DIR) + "/results/twin_lots_earlier.ort", file);
+  TGraph_Control& c = *r.control;
+  ASSERT_TRUE(c.ResultFileIO->LoadResultFile(file.string())) << r.services.LastMessage();
+  ASSERT_NE(c.CurrentSolution, nullptr);
+  std::map<std::pair<std::string, double>, int> used;
+  double money = 0;
+  for (const TBigPeiceRecordNode* e = c.RunStock; e; e = e->Next) {
+    if (e->Used) used[{e->Factory, e->Price}] += e->Used;
+    money += e->UsedMoney;
+  }
+  EXPECT_EQ(used, (std::map<std::pair<std::string, double>, int>{{{"甲", 100}, 3}, {{"甲", 80}, 2}, {{"丙", 50}, 3}}));
+  EXPECT_NEAR(c.Money, 35.1, 1e-9);
+  EXPECT_NEAR(money, c.Money, 1e-9);
+  // The layouts read back: the sheets of each row as saved.
+  std::map<int, int> sheets;
+  for (TBigpeiceLink* l = c.CurrentSolution->Solution.Sheets; l; l = l->Next)
+    if (l->Sheet->Used) sheets[l->Sheet->StockKind] += l->Sheet->IdenticalSheets;
+  EXPECT_EQ(sheets, (std::map<int, int>{{0, 3}, {1, 2}, {2, 3}}));
+}
+
 }  // namespace
 }  // namespace vetrix

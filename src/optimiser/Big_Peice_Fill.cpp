@@ -1169,21 +1169,43 @@ void Bigpeice_EvaluateCandidate(TRunState& R, TBigpeice& S) {
   }
 }
 
+namespace {
+
+// The price the next sheet of a kind is paid at: a kind standing for several
+// rows gives its sheets from the cheaper rows first, so once those are used up
+// the next sheet costs what the next row asks.
+double NextSheetPrice(const TRunState& R, int kind) {
+  const TBPeice& k = R.StockTable[static_cast<std::size_t>(kind)];
+  if (kind >= static_cast<int>(R.KindRows.size()) || R.KindRows[static_cast<std::size_t>(kind)].size() < 2)
+    return RunPrice(k.Price);
+  const std::vector<TBPeice>& rows = R.KindRows[static_cast<std::size_t>(kind)];
+  const long long used = std::max(k.Used, 0);
+  const std::vector<long long> before = ShareSheetsOverRows(rows, used);
+  const std::vector<long long> after = ShareSheetsOverRows(rows, used + 1);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (after[i] != before[i]) return RunPrice(rows[i].Price);
+  return RunPrice(k.Price);
+}
+
+}  // namespace
+
 bool Bigpeice_BetterThan(TRunState& R, TBigpeice& S) {
   if (S.Utilisation > S.BestRate) return true;
   if (S.Utilisation < S.BestRate) return false;
+  // The same share of sheets of equal size used: asked for the cheapest plan,
+  // the cheaper sheet takes the layout, wherever its row stands in the list,
+  // before trims or leftovers are weighed (a sheet with trims that holds the
+  // layout as well is not passed over for a dearer one without).
+  if (R.Settings.CostMode && S.BestKind != S.StockKind) {
+    const double price = NextSheetPrice(R, S.StockKind);
+    const double best = NextSheetPrice(R, S.BestKind);
+    if (price != best) return price < best;
+  }
   const int pref = R.Settings.OffcutPreference;
   if (pref != 0 && S.Turned != S.BestTurned) return pref < 0 ? !S.Turned : S.Turned;
   const int c = Bigpeice_CompareOffcuts(R, S);
   if (c > 0) return true;
   if (c < 0) return false;
-  // The same layout on sheets of equal size: asked for the cheapest plan, the
-  // cheaper sheet takes it, wherever its row stands in the list.
-  if (R.Settings.CostMode && S.BestKind != S.StockKind) {
-    const double price = RunPrice(R.StockTable[static_cast<std::size_t>(S.StockKind)].Price);
-    const double best = RunPrice(R.StockTable[static_cast<std::size_t>(S.BestKind)].Price);
-    if (price != best) return price < best;
-  }
   return S.BestKind < S.StockKind;
 }
 

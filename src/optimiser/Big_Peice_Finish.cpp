@@ -407,7 +407,9 @@ TpeiceNode* Bigpeice_PieceListForExport(TRunState& R, TBigpeice& S) {
   for (int k = 0; k < S.IdenticalSheets; ++k) {
     TpeiceNode* copy = CopyPeiceNodes(S.PeiceList);
     ScalePeiceCounts(copy, 1);
-    SetPeiceStockData(R, copy, S.BestKind);
+    // The sheet's own kind: a result file of a run that shared one glass over
+    // several rows may hold the search's kind in BestKind, not the row.
+    SetPeiceStockData(R, copy, S.StockKind);
     JoinPeiceLists(result, copy);
   }
   return result;

@@ -128,7 +128,19 @@ void TCut_Best::PoolTwinRows() {
     if (at == kinds.end()) kinds.push_back({*s});
     else at->push_back(*s);
   }
-  if (std::none_of(kinds.begin(), kinds.end(), [](const std::vector<TBPeice>& rows) { return rows.size() > 1; }))
+  // A row of no sheets beside twins that hold some gives nothing: it goes, as
+  // such a row goes anywhere but at the head of the list, so that where it
+  // stands never decides what sheets beyond the counts cost.
+  bool dropped = false;
+  for (std::vector<TBPeice>& rows : kinds) {
+    if (rows.size() < 2 || std::none_of(rows.begin(), rows.end(), [](const TBPeice& r) { return r.Quantity > 0; }))
+      continue;
+    const std::size_t before = rows.size();
+    std::erase_if(rows, [](const TBPeice& r) { return r.Quantity <= 0; });
+    dropped = dropped || rows.size() != before;
+  }
+  if (!dropped &&
+      std::none_of(kinds.begin(), kinds.end(), [](const std::vector<TBPeice>& rows) { return rows.size() > 1; }))
     return;
   TBigPeiceRecordNode* pooled = nullptr;
   for (std::vector<TBPeice>& rows : kinds) {
@@ -213,6 +225,11 @@ void TCut_Best::BookPooledSheets() {
       }
       l->Sheet->StockKind = firstRow[k] + static_cast<int>(i);
       share[i] -= n;
+    }
+    // The kind the fill chose is the row now, for whatever reads it later.
+    for (TBigpeiceLink* l = s->Solution.Sheets; l; l = l->Next) {
+      TBigpeice& S = *l->Sheet;
+      if (S.Used) S.BestKind = S.StockKind;
     }
   }
   FreeStockNodes(R_.StockNodePool, Stocks);

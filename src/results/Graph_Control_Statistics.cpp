@@ -77,8 +77,10 @@ void TGraph_Control::AddStockUse(int kind, int count) {
   for (TBigPeiceRecordNode* e = RunStock; e; e = e->Next) {
     if (e->Type != k->Type || e->ThickNess != k->ThickNess || e->BreakDistance != k->BreakDistance) continue;
     // The run keeps kinds of another maker or store apart; so does the count, which
-    // the stock booking takes from the rows of that maker and store.
-    if (e->Factory != k->Factory || e->FromRemainder != k->FromRemainder) continue;
+    // the stock booking takes from the rows of that maker and store. One glass
+    // bought in lots at two prices is two rows: the sheets go to the lot of
+    // their price, not to the first lot alike.
+    if (e->Factory != k->Factory || e->FromRemainder != k->FromRemainder || e->Price != k->Price) continue;
     const bool asItLies = e->SheetLength == k->SheetLength && e->SheetWidth == k->SheetWidth &&
                           e->Tx1 == k->Tx1 && e->Ty1 == k->Ty1 && e->Tx2 == k->Tx2 && e->Ty2 == k->Ty2;
     const bool turned = e->SheetLength == k->SheetWidth && e->SheetWidth == k->SheetLength &&

@@ -167,77 +167,87 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-// Runs the order on the rows in the given order and checks the best
-// solution: sound sheets, the whole order, no row cut past its count while a
-// row of the same sheet has sheets left (and none at all with the limit on),
-// dearer rows only once the cheaper ones are used up.
+// Runs the order on the rows in the given order and checks every kept
+// solution (the best alone, or the ten of full optimisation): sound sheets,
+// the whole order, no row cut past its count while a row of the same sheet
+// has sheets left (and none at all with the limit on), dearer rows only once
+// the cheaper ones are used up. What the best solution came to is returned.
+struct RunMode {
+  bool costMode = false;
+  int level = 2;
+  bool full = false;
+};
 Outcome RunAndCheck(const TwinOrder& m, const std::vector<std::size_t>& order, bool limited, int threads,
-                    bool costMode = false, int level = 2) {
+                    RunMode mode = {}) {
   std::vector<Stock> rows;
   for (std::size_t i : order) rows.push_back(m.rows[i]);
   testrun::Driver d(m.pieces, rows);
   d.settings.LimitedStock = limited;
-  d.settings.CostMode = costMode;
-  d.settings.QualityLevel = level;
+  d.settings.CostMode = mode.costMode;
+  d.settings.QualityLevel = mode.level;
+  d.order.FullOptimisation = mode.full;
   d.cut.GeneticSearch.Threads = threads;
   d.Run();
-  Outcome out;
   if (limited) EXPECT_TRUE(d.svc.Messages().empty()) << d.svc.LastMessage();
   if (!d.cut.Results) {
     ADD_FAILURE() << "no layout";
-    return out;
+    return {};
   }
   d.ExpectSoundResults();
-  const TSolution& best = d.cut.Results->Solution;
-  std::vector<check::Sheet> sheets;
-  for (TBigpeiceLink* l = best.Sheets; l; l = l->Next) {
-    if (!l->Sheet->Used) continue;
-    sheets.push_back(check::FromRecord(*l->Sheet));
-    EXPECT_GE(l->Sheet->StockKind, 0);
-    EXPECT_LT(l->Sheet->StockKind, static_cast<int>(d.R.StockTable.size()));
-    const TBPeice& row = d.R.StockTable.at(static_cast<std::size_t>(l->Sheet->StockKind));
-    EXPECT_EQ(l->Sheet->Price, row.Price) << "the sheet carries its row's price";
-    out.sheets.emplace_back(KeyOf(row), l->Sheet->IdenticalSheets, l->Sheet->UsedArea);
-    out.used[KeyOf(row)] += l->Sheet->IdenticalSheets;
-  }
-  std::sort(out.sheets.begin(), out.sheets.end());
   // The run's table names the rows as listed, each once.
   std::map<RowKey, int> held;
   for (const Stock& s : rows) held[KeyOf(s)] += s.quantity;
   EXPECT_EQ(d.R.StockTable.size(), rows.size());
   for (const TBPeice& k : d.R.StockTable) EXPECT_EQ(held[KeyOf(k)], k.Quantity) << Name(KeyOf(k));
-  double money = 0;
-  for (const auto& [key, n] : out.used) {
-    EXPECT_TRUE(held.count(key)) << Name(key) << " is no row of the stock";
-    money += n * std::get<0>(key) * std::get<1>(key) * std::get<2>(key) / 1e6;
-  }
-  EXPECT_NEAR(best.Cost, money, 1e-6) << "the solution's money is that of the rows its sheets are taken from";
-  out.cost = best.Cost;
-  // Rows of one sheet size, cheapest (then the remainder store's) first.
-  std::map<std::pair<double, double>, std::vector<RowKey>> twins;
-  for (const auto& [key, n] : held) twins[{std::get<0>(key), std::get<1>(key)}].push_back(key);
-  for (auto& [size, keys] : twins) {
-    std::sort(keys.begin(), keys.end(), [](const RowKey& a, const RowKey& b) {
-      return std::get<2>(a) != std::get<2>(b) ? std::get<2>(a) < std::get<2>(b) : std::get<3>(a);
-    });
-    // Sheets beyond every row's count (the limit off) are cut from the
-    // cheapest row that is not in the remainder store, once all are used up.
-    const auto plain = std::find_if(keys.begin(), keys.end(), [](const RowKey& k) { return !std::get<3>(k); });
-    bool fullSoFar = true;
-    for (const RowKey& k : keys) {
-      const int n = out.used.count(k) ? out.used.at(k) : 0;
-      if (!fullSoFar) EXPECT_EQ(n, 0) << Name(k) << " is used while a cheaper row of its size has sheets left";
-      if (n > held[k]) {
-        EXPECT_FALSE(limited) << Name(k) << " is cut " << n << " times, it holds " << held[k];
-        EXPECT_TRUE(plain != keys.end() && k == *plain) << Name(k) << " is cut past its count " << held[k];
-        for (const RowKey& o : keys)
-          EXPECT_GE(out.used.count(o) ? out.used.at(o) : 0, held[o])
-              << Name(k) << " is cut past its count while " << Name(o) << " has sheets left";
-      }
-      fullSoFar = fullSoFar && n >= held[k];
+  Outcome best;
+  int number = 0;
+  for (const TSolutionLink* s = d.cut.Results; s; s = s->Next, ++number) {
+    SCOPED_TRACE("kept solution " + std::to_string(number));
+    Outcome out;
+    for (TBigpeiceLink* l = s->Solution.Sheets; l; l = l->Next) {
+      if (!l->Sheet->Used) continue;
+      EXPECT_GE(l->Sheet->StockKind, 0);
+      EXPECT_LT(l->Sheet->StockKind, static_cast<int>(d.R.StockTable.size()));
+      const TBPeice& row = d.R.StockTable.at(static_cast<std::size_t>(l->Sheet->StockKind));
+      EXPECT_EQ(l->Sheet->Price, row.Price) << "the sheet carries its row's price";
+      out.sheets.emplace_back(KeyOf(row), l->Sheet->IdenticalSheets, l->Sheet->UsedArea);
+      out.used[KeyOf(row)] += l->Sheet->IdenticalSheets;
     }
+    std::sort(out.sheets.begin(), out.sheets.end());
+    double money = 0;
+    for (const auto& [key, n] : out.used) {
+      EXPECT_TRUE(held.count(key)) << Name(key) << " is no row of the stock";
+      money += n * std::get<0>(key) * std::get<1>(key) * std::get<2>(key) / 1e6;
+    }
+    EXPECT_NEAR(s->Solution.Cost, money, 1e-6) << "the solution's money is that of the rows its sheets are taken from";
+    out.cost = s->Solution.Cost;
+    // Rows of one sheet size, cheapest (then the remainder store's) first.
+    std::map<std::pair<double, double>, std::vector<RowKey>> twins;
+    for (const auto& [key, n] : held) twins[{std::get<0>(key), std::get<1>(key)}].push_back(key);
+    for (auto& [size, keys] : twins) {
+      std::sort(keys.begin(), keys.end(), [](const RowKey& a, const RowKey& b) {
+        return std::get<2>(a) != std::get<2>(b) ? std::get<2>(a) < std::get<2>(b) : std::get<3>(a);
+      });
+      // Sheets beyond every row's count (the limit off) are cut from the
+      // cheapest row that is not in the remainder store, once all are used up.
+      const auto plain = std::find_if(keys.begin(), keys.end(), [](const RowKey& k) { return !std::get<3>(k); });
+      bool fullSoFar = true;
+      for (const RowKey& k : keys) {
+        const int n = out.used.count(k) ? out.used.at(k) : 0;
+        if (!fullSoFar) EXPECT_EQ(n, 0) << Name(k) << " is used while a cheaper row of its size has sheets left";
+        if (n > held[k]) {
+          EXPECT_FALSE(limited) << Name(k) << " is cut " << n << " times, it holds " << held[k];
+          EXPECT_TRUE(plain != keys.end() && k == *plain) << Name(k) << " is cut past its count " << held[k];
+          for (const RowKey& o : keys)
+            EXPECT_GE(out.used.count(o) ? out.used.at(o) : 0, held[o])
+                << Name(k) << " is cut past its count while " << Name(o) << " has sheets left";
+        }
+        fullSoFar = fullSoFar && n >= held[k];
+      }
+    }
+    if (number == 0) best = out;
   }
-  return out;
+  return best;
 }
 
 // Orders of n rows, the rows as listed first and reversed last: every order
@@ -286,10 +296,10 @@ TEST(TwinRows, AnOrderThatFitsTheRowsTogetherIsLaidOutWithinThemCheapestFirstInE
     for (const bool limited : {true, false}) {
       SCOPED_TRACE(limited ? "limited stock" : "stock not limited");
       const std::vector<std::vector<std::size_t>> orders = RowOrders(m.rows.size());
-      const Outcome first = RunAndCheck(m, orders.front(), limited, 1, false, 1);
+      const Outcome first = RunAndCheck(m, orders.front(), limited, 1, {false, 1});
       for (std::size_t i = 1; i < orders.size(); ++i) {
         SCOPED_TRACE("level 1, row order " + std::to_string(i));
-        EXPECT_EQ(RunAndCheck(m, orders[i], limited, 1, false, 1), first);
+        EXPECT_EQ(RunAndCheck(m, orders[i], limited, 1, {false, 1}), first);
       }
       const Outcome searched = RunAndCheck(m, orders.front(), limited, 1);
       for (const int threads : {1, 4}) {
@@ -324,8 +334,174 @@ TEST(TwinRows, OfEqualRowsTheCheaperIsTakenFirstWhereverItStands) {
             m.pieces = order;
             m.rows = {{3300, 2140, c.cheapHeld, c.cheap}, {3300, 2140, 100, c.dear}};
             RunAndCheck(m, cheapLast ? std::vector<std::size_t>{1, 0} : std::vector<std::size_t>{0, 1}, limited,
-                        threads, costMode);
+                        threads, {costMode});
           }
+}
+
+// Every sheet of a size cut alike: the large sheets three times with one
+// grid of a piece, the small ones twice with another; each size held in two
+// rows, one sheet at the lower price and the rest at the higher. Laid out with
+// the rows apart, the three large sheets came to one row holding two while
+// its twin stayed unused, and the run ended finding no layout within the stock.
+TwinOrder IdenticalSheetsOverTwinRows(Size a, int aAcross, int aDeep, Size b, int bAcross, int bDeep) {
+  TwinOrder m;
+  m.pieces = {{a.length, a.width, 3 * aAcross * aDeep}, {b.length, b.width, 2 * bAcross * bDeep}};
+  m.rows = {{kLarge.length, kLarge.width, 1, 76.75}, {kLarge.length, kLarge.width, 2, 95},
+            {kSmall.length, kSmall.width, 1, 60}, {kSmall.length, kSmall.width, 1, 120.41}};
+  auto grid = [](Size sheet, int kind, int piece, Size p, int across, int deep) {
+    check::Sheet s = HandSheet(sheet.length, sheet.width, kind);
+    for (int r = 0; r < deep; ++r)
+      s.blocks.push_back({r, piece, 0, r * p.width, across * p.length, (r + 1) * p.width, p.length, p.width, across});
+    return s;
+  };
+  for (const int row : {0, 1, 1}) m.hand.push_back(grid(kLarge, row, 0, a, aAcross, aDeep));
+  for (const int row : {2, 3}) m.hand.push_back(grid(kSmall, row, 1, b, bAcross, bDeep));
+  return m;
+}
+
+TEST(TwinRows, SheetsCutAlikeSplitOverTwinRowsAreLaidOutWithinThemInEveryRowOrder) {
+  struct Case {
+    Size a;
+    int aAcross, aDeep;
+    Size b;
+    int bAcross, bDeep;
+  };
+  const Case cases[] = {{{2000, 1320}, 3, 2, {1220, 770}, 2, 2}, {{1790, 1590}, 3, 2, {2410, 890}, 1, 2}};
+  for (const Case& c : cases) {
+    const TwinOrder m = IdenticalSheetsOverTwinRows(c.a, c.aAcross, c.aDeep, c.b, c.bAcross, c.bDeep);
+    SCOPED_TRACE("pieces " + FloatToText(c.a.length) + "x" + FloatToText(c.a.width) + " and " +
+                 FloatToText(c.b.length) + "x" + FloatToText(c.b.width));
+    ExpectWitnessSound(m);
+    for (const bool limited : {true, false}) {
+      SCOPED_TRACE(limited ? "limited stock" : "stock not limited");
+      const std::vector<std::vector<std::size_t>> orders = RowOrders(m.rows.size());
+      const Outcome first = RunAndCheck(m, orders.front(), limited, 1);
+      // The witness's sheets: three large and two small, the cheaper rows full.
+      EXPECT_EQ(first.used, (std::map<RowKey, int>{{KeyOf(m.rows[0]), 1},
+                                                   {KeyOf(m.rows[1]), 2},
+                                                   {KeyOf(m.rows[2]), 1},
+                                                   {KeyOf(m.rows[3]), 1}}));
+      for (std::size_t i = 0; i < orders.size(); ++i)
+        for (const int threads : {1, 4}) {
+          if (i == 0 && threads == 1) continue;
+          SCOPED_TRACE("row order " + std::to_string(i) + ", threads " + std::to_string(threads));
+          EXPECT_EQ(RunAndCheck(m, orders[i], limited, threads), first);
+        }
+    }
+  }
+}
+
+// Asked for the cheapest plan (材料总金额) or for the ten best (全优化), the
+// run still takes one glass in several rows as one stock: every kept
+// solution within the rows, the cheaper rows first, the best the same in
+// either order of the rows.
+TEST(TwinRows, CostModeAndFullOptimisationTakeTheRowsOfAGlassAsOneStock) {
+  struct Family {
+    const char* name;
+    TwinOrder m;
+  };
+  const Family families[] = {
+      {"two rows of each size", TwoRowsEach(3)},
+      {"three rows of the large size, one in the remainder store", ThreeRowsOneInTheStore(7)},
+      {"sheets cut alike", IdenticalSheetsOverTwinRows({2000, 1320}, 3, 2, {1220, 770}, 2, 2)}};
+  const RunMode modes[] = {{true, 2, false}, {false, 2, true}, {true, 2, true}};
+  for (const Family& f : families)
+    for (const RunMode& mode : modes)
+      for (const bool limited : {true, false}) {
+        SCOPED_TRACE(std::string(f.name) + (mode.costMode ? ", cost mode" : "") +
+                     (mode.full ? ", full optimisation" : "") + (limited ? ", limited stock" : ""));
+        const std::vector<std::vector<std::size_t>> orders = RowOrders(f.m.rows.size());
+        const Outcome first = RunAndCheck(f.m, orders.front(), limited, 1, mode);
+        EXPECT_EQ(RunAndCheck(f.m, orders.back(), limited, 4, mode), first);
+      }
+}
+
+// Rows that differ in their trims or size are kinds of their own. Asked for
+// the cheapest plan, the run lays the order on the cheaper row where the
+// layout fits it as well, wherever the rows stand; a glass in two rows costs
+// the dearer row's price once the cheaper row is used up.
+TEST(TwinRows, CostModeTakesTheCheaperOfTwoNearlyEqualSheetsWhereTheLayoutFitsIt) {
+  // Four pieces of 1600 x 1000 a sheet, whichever sheet: four sheets.
+  const std::vector<Piece> order = {{1600, 1000, 12}, {1000, 700, 4}};
+  Stock trimmed{3300, 2140, 100, 1000};
+  trimmed.trim = 10;
+  Stock trimmedAt1100 = trimmed;
+  trimmedAt1100.price = 1100;
+  const Stock dear{3300, 2140, 100, 1250};
+  struct Case {
+    const char* name;
+    std::vector<Stock> rows;
+    bool limitedOnly;
+    std::map<double, int> sheetsAt;  // by price
+  };
+  const Case cases[] = {
+      {"cheaper with edge trims", {trimmed, dear}, false, {{1000, 4}}},
+      {"cheaper 10 mm shorter", {{3290, 2140, 100, 1000}, dear}, false, {{1000, 4}}},
+      {"with edge trims at 1100 beside one glass at 1000 (two sheets) and 1250",
+       {{3300, 2140, 2, 1000}, dear, trimmedAt1100},
+       true,
+       {{1000, 2}, {1100, 2}}}};
+  for (const Case& c : cases)
+    for (const std::vector<std::size_t>& order_ : RowOrders(c.rows.size()))
+      for (const bool limited : {false, true}) {
+        if (c.limitedOnly && !limited) continue;
+        std::vector<Stock> rows;
+        std::string listed;
+        for (std::size_t i : order_) {
+          rows.push_back(c.rows[i]);
+          listed += " " + FloatToText(c.rows[i].price);
+        }
+        SCOPED_TRACE(std::string(c.name) + ", rows at" + listed + (limited ? ", limited" : ""));
+        testrun::Driver d(order, rows);
+        d.settings.CostMode = true;
+        d.settings.LimitedStock = limited;
+        d.Run();
+        ASSERT_NE(d.cut.Results, nullptr);
+        d.ExpectSoundResults();
+        std::map<double, int> sheetsAt;
+        for (TBigpeiceLink* l = d.cut.Results->Solution.Sheets; l; l = l->Next)
+          if (l->Sheet->Used)
+            sheetsAt[d.R.StockTable.at(static_cast<std::size_t>(l->Sheet->StockKind)).Price] +=
+                l->Sheet->IdenticalSheets;
+        EXPECT_EQ(sheetsAt, c.sheetsAt);
+      }
+}
+
+// The cheaper row of a glass holds no sheets: it gives none, wherever it
+// stands, and the sheets beyond the counts (the limit off) are paid as the
+// row that holds them asks, the same in every order of the rows.
+TEST(TwinRows, ACheaperRowOfNoSheetsGivesNoneWhereverItStands) {
+  const std::vector<Piece> order = {{1600, 1000, 6}, {1100, 700, 9}, {800, 500, 5}};
+  const std::vector<Stock> stock = {{3300, 2140, 0, 1000}, {3300, 2140, 2, 1250}, {2440, 1830, 100, 1100}};
+  for (const bool limited : {false, true})
+    for (const bool costMode : {false, true}) {
+      SCOPED_TRACE(std::string(limited ? "limited" : "not limited") + (costMode ? ", cost mode" : ""));
+      std::vector<std::tuple<double, int, double>> first;
+      for (const std::vector<std::size_t>& rowOrder : RowOrders(stock.size())) {
+        std::vector<Stock> rows;
+        for (std::size_t i : rowOrder) rows.push_back(stock[i]);
+        testrun::Driver d(order, rows);
+        d.settings.LimitedStock = limited;
+        d.settings.CostMode = costMode;
+        d.Run();
+        ASSERT_NE(d.cut.Results, nullptr);
+        d.ExpectSoundResults();
+        if (limited) EXPECT_TRUE(d.svc.Messages().empty()) << d.svc.LastMessage();
+        // Sheets by price and size, and the money.
+        std::map<std::pair<double, double>, int> used;
+        for (TBigpeiceLink* l = d.cut.Results->Solution.Sheets; l; l = l->Next)
+          if (l->Sheet->Used) {
+            const TBPeice& k = d.R.StockTable.at(static_cast<std::size_t>(l->Sheet->StockKind));
+            used[{k.Price, k.SheetLength}] += l->Sheet->IdenticalSheets;
+          }
+        EXPECT_EQ(used.count({1000, 3300}), 0u) << "a sheet is taken from the row that holds none";
+        std::vector<std::tuple<double, int, double>> outcome;
+        for (const auto& [key, n] : used) outcome.emplace_back(key.first, n, key.second);
+        outcome.emplace_back(-1, 0, d.cut.Results->Solution.Cost);
+        if (first.empty()) first = outcome;
+        else EXPECT_EQ(outcome, first);
+      }
+    }
 }
 
 }  // namespace

@@ -187,6 +187,44 @@ TEST(ResultStatistics, UseCountReachesAStockEntryStoredTurned) {
   EXPECT_DOUBLE_EQ(turned->UsedMoney, turned->UsedArea * 100);
 }
 
+// Two lots of one glass from one maker at two prices, both entries stored
+// turned: the sheets cut from the lot at 80 are counted under that lot, not
+// under the first entry alike but for its price.
+TEST(ResultStatistics, UseCountReachesTheLotOfTheSheetsPriceAmongEntriesAlikeButForIt) {
+  for (const bool dearFirst : {true, false}) {
+    SCOPED_TRACE(dearFirst ? "the dearer lot listed first" : "the cheaper lot listed first");
+    ResultRun r;
+    r.Order({{100, 100, 25}}, {}, {{520, 110, 100, 10, 5, 10, 5, "F", 80}});
+    r.FillSolution();
+    r.control->TakeRunSettings();
+    TRunState& R = r.app.Run;
+    FreeStockNodes(R.StockNodePool, r.control->RunStock);
+    auto entry = [&R](double price) {
+      TBigPeiceRecordNode* n = NewStockNode(R.StockNodePool);
+      ClearStockNode(n);
+      n->Type = "F";
+      n->SheetLength = 110;
+      n->SheetWidth = 520;
+      n->Tx1 = 5;
+      n->Ty1 = 10;
+      n->Tx2 = 5;
+      n->Ty2 = 10;
+      n->Area = 520 * 110;
+      n->ThickNess = 5;
+      n->Price = price;
+      return n;
+    };
+    TBigPeiceRecordNode* dear = entry(100);
+    TBigPeiceRecordNode* cheap = entry(80);
+    JoinStockLists(r.control->RunStock, dearFirst ? dear : cheap);
+    JoinStockLists(r.control->RunStock, dearFirst ? cheap : dear);
+    r.control->CountSheetUse(r.solutions->Solution.Sheets);
+    EXPECT_EQ(cheap->Used, 5);
+    EXPECT_EQ(dear->Used, 0);
+    EXPECT_DOUBLE_EQ(cheap->UsedMoney, 5 * 520 * 110 / 1e6 * 80);
+  }
+}
+
 TEST(ResultStatistics, NoUsedSheetGivesZeroUtilisationWithoutDividing) {
   ResultRun r;
   r.Order({{100, 100, 1}}, {}, {{500, 100}});

@@ -692,13 +692,16 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   // its new bytes are gone with its temporary. The new set cannot be made
   // whole, so the earlier set stays whole: nothing more is put in place nor
   // removed, and the operator is told.
+  // A program gone from its name (deleted, or renamed as cut at the table) is
+  // no earlier program put back.
   bool restored = false;
   if (!live)
     for (const TPlace& p : j.places) {
       const fs::path target = folder / p.name;
       const TKin tmpKin = KinOf(folder / p.tmp, p.written), there = KinOf(target, p.written);
+      const TKin earlier = p.before ? KinOf(target, *p.before) : TKin::None;
       if (tmpKin != TKin::Ours && tmpKin != TKin::SameBytes && there != TKin::Ours && there != TKin::SameBytes &&
-          p.before && KinOf(target, *p.before) != TKin::Other)
+          (earlier == TKin::Ours || earlier == TKin::SameBytes))
         restored = true;
     }
   if (restored) {

@@ -632,7 +632,8 @@ std::string NotYetInPlace(const fs::path& folder, const Holding& newSet) {
 
 // An export killed at every step, then the operator, before the next start:
 // takes the folder away (the stick pulled) and brings it back after a start,
-// deletes the old set by hand, saves a file of his own at a name the set has
+// deletes the old set by hand, renames a program in place as cut (as a
+// table does), saves a file of his own at a name the set has
 // still to write, or edits a program. His files stay as he left them, and
 // the start leaves the new set whole or names each program not in place;
 // while the folder is away it names them all and keeps what it needs.
@@ -667,6 +668,15 @@ TEST(MachineExportRecords, AKilledExportAndWhatTheOperatorDidThenLeaveHisFilesAn
          if (!fs::exists(folder / name)) name = newSet.begin()->first;
          std::ofstream(folder / name, std::ios::app | std::ios::binary) << "edited";
          return Holding{{name, ReadFileBytes(folder / name).value()}};
+       }},
+      {"a program already in place renamed as cut at the table",
+       [](const fs::path& folder, const Holding& oldSet, const Holding& newSet) {
+         for (const auto& [name, bytes] : newSet)
+           if (oldSet.count(name) && oldSet.at(name) != bytes && ReadFileBytes(folder / name) == bytes) {
+             fs::rename(folder / name, folder / ("已切" + name));
+             return Holding{{"已切" + name, bytes}};
+           }
+         return Holding{};
        }},
   };
   for (const Format& f : KindsOfSets()) {
@@ -718,6 +728,9 @@ TEST(MachineExportRecords, AKilledExportAndWhatTheOperatorDidThenLeaveHisFilesAn
         }
         ExpectKeptAndNamed(after, operatorFiles + his, newSet, message);
         if (!message.empty()) EXPECT_EQ(message.rfind(kExportCompletedExceptText + folderText, 0), 0u) << message;
+        // No backup was put back here.
+        EXPECT_EQ(message.find(kProgramRestoredText), std::string::npos) << message;
+        EXPECT_EQ(message.find(kEarlierRestoredText), std::string::npos) << message;
         if (his.empty() && a.folderAway) EXPECT_EQ(after, operatorFiles + newSet);
         // No program of the old set stays beside the new one, unless the operator made it his.
         for (const auto& [name, bytes] : oldSet)

@@ -2839,7 +2839,11 @@ class Day {
       const std::string bytes = "the operator's own " + name + " " + std::to_string(step_);
       std::error_code ec;
       fs::remove(folder / name, ec);
-      std::ofstream(folder / name, std::ios::binary) << bytes;
+      // (The other stick may hold no such folder: nothing is saved there.)
+      std::ofstream out(folder / name, std::ios::binary);
+      out << bytes;
+      out.close();
+      if (!out) return;
       operator_[name] = bytes;
       changed_[name] = step_;
       return;

@@ -2627,7 +2627,7 @@ class Day {
     Settled();
     away_here_ = AwayNow();
     auto& candidates = sets_[SetOf(s.order)];
-    if (done && bottero_) {
+    if (done && bottero_ && !away_here_) {
       // Its outline numbers pass over every name taken while it writes: its
       // set is what it wrote.
       Holding wrote;
@@ -2641,7 +2641,8 @@ class Day {
       for (const auto& [name, bytes] : wrote) names_[SetOf(s.order)].insert(name);
       candidates = {{wrote, step_}};
     } else if (done) {
-      candidates = {{fresh, step_}};
+      // (Gone before what Bottero wrote could be looked at: as foreseen.)
+      candidates = {{fresh, step_, bottero_}};
     } else if (JournalIn(job_[WorkOf(s.order)].RecordFolder)) {
       if (candidates.empty()) candidates.push_back({{}, -1});
       candidates.push_back({fresh, step_, true});

@@ -22,6 +22,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/SimulatedDay.h"
@@ -1368,6 +1369,34 @@ TEST(MachineExportRecords, TemporariesOfAnExportKilledBeforeItsJournalGoWhatever
   }
 }
 
+// An export killed before its journal; then another folder at the folder's
+// path (the other stick) takes the next export, and the folder comes back:
+// its temporary files go at the next start, and the other folder's files stay.
+TEST(MachineExportRecords, TemporariesOfAnExportKilledBeforeItsJournalWaitForTheirFolderToComeBack) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    const fs::path away = plant.tmp / "plant" / "away", other = plant.tmp / "plant" / "other";
+    PutOperatorFiles(plant.folder, f);
+    ASSERT_TRUE(plant.ExportTheFirstSet(f));
+    const Holding before = HoldingOf(plant.folder);
+    ASSERT_EQ(ExportKilledAt(1, f, plant.writer, plant.folder, &orders.two[0], plant.job, plant.counter), 77);
+    ASSERT_FALSE(JournalIn(plant.job.RecordFolder));
+    fs::rename(plant.folder, away);
+    fs::create_directories(plant.folder);
+    ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
+    fs::rename(plant.folder, other);
+    const Holding others = HoldingOf(other);
+    fs::rename(away, plant.folder);
+    EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+    EXPECT_EQ(HoldingOf(plant.folder), before);
+    EXPECT_EQ(HoldingOf(other), others);
+    ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
+  }
+}
+
 // A file of the operator's named like a temporary file of the export's
 // process, there before the export began, stays when the export's own
 // temporary files are removed, whatever times the folder's disk gives them.
@@ -2341,9 +2370,16 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   s.act = r < 22   ? Act::Export
           : r < 32 ? Act::ExportKilled
           : r < 44 ? Act::Start
+          // A refused step and the folder gone part-way, most often at a
+          // removal of a smaller set's export; a stick's trip to the table,
+          // where its files are numbered anew.
+          : r < 50 ? Act::StepRefused
+          : r < 56 ? Act::AwayDuringExport
+          : r < 61 && s.stick ? Act::StickToTheTableAndBack
           : static_cast<Act>(3 + pick(static_cast<int>(Act::Count) - 3));
   s.order = pick(eagle ? 2 : 3);
-  s.result = pick(4);
+  const bool smaller = (s.act == Act::StepRefused || s.act == Act::AwayDuringExport) && pick(3) > 0;
+  s.result = smaller ? 2 + pick(2) : pick(4);
   s.k = 1 + pick(9);
   return s;
 }
@@ -2374,11 +2410,24 @@ ssize_t FullAfterSomeWrites(int fd, const void* data, size_t size) {
   return ::write(fd, data, size);
 }
 
+// What the folder held just before it went away at a file step: the message
+// must name each earlier program of the set still there.
+std::map<std::string, std::string> heldWhenAway;
+bool wentAway = false;
+void NoteWhatIsHeld(const fs::path& folder) {
+  wentAway = true;
+  heldWhenAway.clear();
+  for (const std::string& name : test::FolderNames(folder))
+    if (fs::is_regular_file(fs::symlink_status(folder / name)))
+      heldWhenAway[name] = ReadFileBytes(folder / name).value_or("?");
+}
+
 // The folder taken away at a file step: renamed, as a stick pulled leaves its path.
 fs::path awayFrom, awayTo;
 int awayAt = 0, awaySteps = 0;
 void AwayAtTheChosenStep(const fs::path&) {
   if (++awaySteps == awayAt) {
+    NoteWhatIsHeld(awayFrom);
     std::error_code ec;
     fs::rename(awayFrom, awayTo, ec);
   }
@@ -2388,7 +2437,10 @@ void AwayAtTheChosenStep(const fs::path&) {
 test::TUsbStick* awayStick = nullptr;
 bool awayKillsTheDriver = false;
 void PullAtTheChosenStep(const fs::path&) {
-  if (++awaySteps == awayAt) awayStick->Pull(awayKillsTheDriver);
+  if (++awaySteps == awayAt) {
+    NoteWhatIsHeld(awayFrom);
+    awayStick->Pull(awayKillsTheDriver);
+  }
 }
 
 // A step the disk refuses: a file of the export folder made busy (another
@@ -2621,7 +2673,24 @@ class Day {
     for (const auto& [name, bytes] : fresh) names_[SetOf(s.order)].insert(name);
     const auto agreed = Agreed(fresh);
     const std::map<std::string, std::string> before = Identities();
+    const bool pendingBefore = JournalIn(job_[WorkOf(s.order)].RecordFolder);
+    wentAway = false;
     const bool done = go();
+    if (wentAway && !pendingBefore) {
+      // Gone part-way: each earlier program of the set that still stood, as
+      // the simulator knows its bytes, must be named (still to remove, or
+      // not replaced yet); a renewed one may be told otherwise.
+      for (const Candidate& c : sets_[SetOf(s.order)])
+        for (const auto& [name, bytes] : c.set) {
+          if (bottero_ && c.foreseen && fs::path(name).extension() == ".Dat") continue;
+          const auto held = heldWhenAway.find(name);
+          if (held == heldWhenAway.end() || held->second != bytes || (fresh.count(name) && fresh.at(name) == bytes) ||
+              operator_.count(name) || changed_.count(name) || renewed_.count(name))
+            continue;
+          owed_.insert(name);
+        }
+    }
+    wentAway = false;
     // A set waiting to be completed may still replace them.
     agreedPending_.insert(agreed.begin(), agreed.end());
     Settled();
@@ -2785,6 +2854,7 @@ class Day {
         std::swap(operator_, spare_.operator_);
         std::swap(agreedPending_, spare_.agreedPending_);
         std::swap(changed_, spare_.changed_);
+        std::swap(renewed_, spare_.renewed_);
         std::swap(names_, spare_.names_);
         std::swap(sets_, spare_.sets_);
       }
@@ -2883,12 +2953,14 @@ class Day {
         break;
       }
       case Act::Touch: {
+        renewed_.insert(name);
         const struct timespec times[2] = {{st.st_mtim.tv_sec + 7, 0}, {st.st_mtim.tv_sec + 7, 0}};
         ::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW);
         break;
       }
       case Act::CopyOffAndBack:
       case Act::CopyKeepingTimes: {
+        renewed_.insert(name);
         fs::create_directories(backup.parent_path());
         fs::remove(backup, ec);
         fs::copy_file(p, backup);
@@ -2901,6 +2973,7 @@ class Day {
         break;
       }
       case Act::SyncRewrite: {
+        renewed_.insert(name);
         const int fd = ::open(p.c_str(), O_WRONLY | O_TRUNC);
         if (fd >= 0) {
           (void)!::write(fd, bytes.data(), bytes.size());
@@ -2927,6 +3000,13 @@ class Day {
   // Every name the operator was told of, at the step he was told.
   void Seen() {
     for (const auto& m : services_.Messages()) {
+      // Earlier programs told as other files of the same bytes (copied, renewed, another working folder's).
+      bool keptList = false;
+      for (const std::string& line : SplitLines(m.text)) {
+        if (line.rfind(kEarlierProgramsKeptText, 0) == 0) keptList = true;
+        else if (line.empty() || line.find("：") != std::string::npos) keptList = false;
+        else if (keptList && line != "...") toldKept_.insert(line);
+      }
       for (const std::string& line : SplitLines(m.text)) {
         named_[line] = step_;
         const size_t colon = line.find("：");
@@ -2969,6 +3049,14 @@ class Day {
   }
 
   std::optional<std::string> Check(const Step& s) {
+    // No false reason: a program told as copied or renewed since it was written was.
+    for (const std::string& name : std::exchange(toldKept_, {}))
+      if (!renewed_.count(name) && !(names_.count("C") && names_.at("C").count(name)))
+        return "the earlier " + name + " is told as copied, synced or written by another working folder, which "
+               "it was not";
+    for (const std::string& name : std::exchange(owed_, {}))
+      if (!NamedSince(name, step_))
+        return "the folder went away part-way with the earlier " + name + " still there, unnamed in the message";
     if (onStick_ && away_here_) {
       // Nothing on a pulled stick can be looked at; no folder is made at its path.
       std::error_code ec;
@@ -3025,6 +3113,7 @@ class Day {
   struct {
     std::map<std::string, std::string> operator_, agreedPending_;
     std::map<std::string, int> changed_;
+    std::set<std::string> renewed_;
     std::map<std::string, std::set<std::string>> names_;
     std::map<std::string, std::vector<Candidate>> sets_;
   } spare_;
@@ -3039,6 +3128,9 @@ class Day {
   std::map<std::string, std::string> operator_;  // his files: name and bytes
   std::map<std::string, std::string> agreedPending_;  // ... he agreed to have replaced
   std::map<std::string, int> changed_;           // names he changed, at which step
+  std::set<std::string> renewed_;                // programs touched, copied or renewed by a tool
+  std::set<std::string> owed_;                   // names the step's message must name
+  std::set<std::string> toldKept_;               // ... told as other files of the same bytes
   std::map<std::string, int> named_;             // names he was told, at which step
   std::map<std::string, std::set<std::string>> names_;       // every name written for a set
   std::map<std::string, std::vector<Candidate>> sets_;       // what each set may be now

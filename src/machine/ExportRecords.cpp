@@ -789,13 +789,22 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   // The folder's note names the new set once its programs are in place, so
   // that it vouches for them wherever the folder goes next.
   if (!j.folderId.empty()) {
-    // The folder's first export, and another working folder's note written
-    // since: this set goes into that note, under its id.
-    if (const auto now = ReadFolderNote(folder); now && now->id != j.folderId && !j.noted) {
+    // The note as the folder holds it now takes this set: other exports may
+    // have gone into the folder since this journal was written (another
+    // working folder's, while this one waited to be completed), and the
+    // folder's first export may find another working folder's note written
+    // since, whose id it then takes.
+    if (const auto now = ReadFolderNote(folder); now && (now->id == j.folderId || !j.noted)) {
       if (auto mine = FolderNoteOf(j.note); mine && !mine->sets.empty()) {
         const TSetRecord ours = mine->sets.back();
         TFolderNote merged = *now;
         std::erase_if(merged.sets, [&](const TSetRecord& s) { return s.kind == ours.kind && s.key == ours.key; });
+        for (TSetRecord& s : merged.sets)
+          std::erase_if(s.files, [&](const TWrittenFile& f) {
+            return std::any_of(ours.files.begin(), ours.files.end(),
+                               [&](const TWrittenFile& o) { return o.name == f.name; });
+          });
+        std::erase_if(merged.sets, [](const TSetRecord& s) { return s.files.empty(); });
         merged.sets.push_back(ours);
         j.folderId = now->id;
         j.note = FolderNoteText(merged);

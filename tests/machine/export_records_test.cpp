@@ -2292,6 +2292,47 @@ INSTANTIATE_TEST_SUITE_P(Disks, MachineExportSticks,
                            return name;
                          });
 
+// Two working folders export into one stick; the second's export waits to
+// be completed (cut off before its record) while the first exports its own
+// order. Completed at the second's next start, it leaves the folder's note
+// naming the first's programs too: after the stick's trip to the table (its
+// files numbered anew) the first's next export removes its earlier programs
+// and takes none of them for copies.
+TEST(MachineExportSticksTwoWorkingFolders, AnExportCompletedLateKeepsTheOtherWorkingFoldersProgramsKnown) {
+  const std::string why = test::StickUnavailable(test::TStickDisk::ExFat);
+  if (!why.empty()) GTEST_SKIP() << "no exFAT stick image here: " << why;
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  StickPlant plant(orders, test::TStickDisk::ExFat);
+  ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  const fs::path folder = plant.Media() / "set";
+  const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+  const TMachineJob second = orders.JobRecordedIn(plant.tmp / "work2");
+  // The second working folder's export of order A, ended as its record is
+  // written: its programs and the folder's note are in place.
+  const Holding setA = plant.FreshSet(f, "a", &orders.three[0], 0);
+  const int recordStep = static_cast<int>(setA.size()) + 3;  // journal, programs, note, record
+  ASSERT_EQ(ExportKilledAt(recordStep, f, plant.writer, folder, &orders.three[0], second, 0), 77);
+  ASSERT_TRUE(JournalIn(second.RecordFolder));
+  int counter = 10;
+  ASSERT_TRUE(f.run(plant.writer, folder, "B", &orders.three[0], plant.job, counter)) << plant.services.LastMessage();
+  EXPECT_EQ(CompleteInterruptedExports(second.RecordFolder), "");
+  ASSERT_TRUE(plant.stick1.Unmount());
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  std::mt19937_64 rng(3);
+  plant.stick1.LookAtEverything(rng);
+  plant.services.Clear();
+  counter = 20;
+  const Holding setB = Fresh(f, plant.tmp / "fresh" / "b", "B", &orders.one, plant.job, 20);
+  ASSERT_TRUE(f.run(plant.writer, folder, "B", &orders.one, plant.job, counter)) << plant.services.LastMessage();
+  const Holding expected = operatorFiles + setA + setB, after = HoldingOf(folder);
+  EXPECT_EQ(NamesOf(after), NamesOf(expected));
+  EXPECT_TRUE(after == expected) << "a file's bytes changed";
+  const std::string message = AllMessages(plant.services);
+  EXPECT_EQ(FalseReasonIn(message), "") << message;
+}
+
 namespace exportday {
 
 enum class Act {

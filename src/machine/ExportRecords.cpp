@@ -692,13 +692,16 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   // its new bytes are gone with its temporary. The new set cannot be made
   // whole, so the earlier set stays whole: nothing more is put in place nor
   // removed, and the operator is told.
+  // A program gone from its name (deleted, or renamed as cut at the table) is
+  // no earlier program put back.
   bool restored = false;
   if (!live)
     for (const TPlace& p : j.places) {
       const fs::path target = folder / p.name;
       const TKin tmpKin = KinOf(folder / p.tmp, p.written), there = KinOf(target, p.written);
+      const TKin earlier = p.before ? KinOf(target, *p.before) : TKin::None;
       if (tmpKin != TKin::Ours && tmpKin != TKin::SameBytes && there != TKin::Ours && there != TKin::SameBytes &&
-          p.before && KinOf(target, *p.before) != TKin::Other)
+          (earlier == TKin::Ours || earlier == TKin::SameBytes))
         restored = true;
     }
   if (restored) {
@@ -786,13 +789,22 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   // The folder's note names the new set once its programs are in place, so
   // that it vouches for them wherever the folder goes next.
   if (!j.folderId.empty()) {
-    // The folder's first export, and another working folder's note written
-    // since: this set goes into that note, under its id.
-    if (const auto now = ReadFolderNote(folder); now && now->id != j.folderId && !j.noted) {
+    // The note as the folder holds it now takes this set: other exports may
+    // have gone into the folder since this journal was written (another
+    // working folder's, while this one waited to be completed), and the
+    // folder's first export may find another working folder's note written
+    // since, whose id it then takes.
+    if (const auto now = ReadFolderNote(folder); now && (now->id == j.folderId || !j.noted)) {
       if (auto mine = FolderNoteOf(j.note); mine && !mine->sets.empty()) {
         const TSetRecord ours = mine->sets.back();
         TFolderNote merged = *now;
         std::erase_if(merged.sets, [&](const TSetRecord& s) { return s.kind == ours.kind && s.key == ours.key; });
+        for (TSetRecord& s : merged.sets)
+          std::erase_if(s.files, [&](const TWrittenFile& f) {
+            return std::any_of(ours.files.begin(), ours.files.end(),
+                               [&](const TWrittenFile& o) { return o.name == f.name; });
+          });
+        std::erase_if(merged.sets, [](const TSetRecord& s) { return s.files.empty(); });
         merged.sets.push_back(ours);
         j.folderId = now->id;
         j.note = FolderNoteText(merged);
@@ -964,20 +976,33 @@ std::vector<std::string> TemporariesOf(const fs::path& folder, const std::string
 // keep its own time (a stick's 2-second steps, a share's clock).
 // Empty when they are gone (or the note is none of ours to act on); else the
 // operator's message naming those that could not be removed, and why.
-std::string RemoveExportTemporaries(const fs::path& staging) {
+// Nothing: the folder at the note's path is not the one the export began in
+// (another stick there, whose own note names another folder): the note is
+// kept for when that folder is back.
+std::optional<std::string> RemoveExportTemporaries(const fs::path& staging) {
   const auto bytes = ReadPlainFile(staging);
-  if (!bytes) return {};
+  if (!bytes) return std::string();
   const std::vector<std::string> lines = Lines(*bytes);
-  if (lines.size() < 3 || lines[0] != kStagingHeader) return {};
+  if (lines.size() < 3 || lines[0] != kStagingHeader) return std::string();
   const std::vector<std::string> folderLine = Fields(lines[1]), pidLine = Fields(lines[2]);
-  if (folderLine.size() != 2 || folderLine[0] != "folder" || pidLine.size() != 2 || pidLine[0] != "pid") return {};
+  if (folderLine.size() != 2 || folderLine[0] != "folder" || pidLine.size() != 2 || pidLine[0] != "pid")
+    return std::string();
   const fs::path folder(folderLine[1]);
   const auto pid = Number(pidLine[1], 10);
-  if (!pid || !folder.is_absolute()) return {};
+  if (!pid || !folder.is_absolute()) return std::string();
+  size_t from = 3;
+  // The folder's own id, where it carried its note when the export began.
+  if (lines.size() > 3 && lines[3].rfind("id\t", 0) == 0) {
+    const std::vector<std::string> idLine = Fields(lines[3]);
+    if (idLine.size() != 2) return std::string();
+    const auto note = ReadFolderNote(folder);
+    if (!note || note->id != idLine[1]) return std::nullopt;
+    from = 4;
+  }
   std::set<std::string> there;
-  for (size_t i = 3; i < lines.size(); ++i) {
+  for (size_t i = from; i < lines.size(); ++i) {
     const std::vector<std::string> f = Fields(lines[i]);
-    if (f.size() != 2 || f[0] != "there") return {};
+    if (f.size() != 2 || f[0] != "there") return std::string();
     there.insert(f[1]);
   }
   std::vector<std::string> left;
@@ -987,7 +1012,7 @@ std::string RemoveExportTemporaries(const fs::path& staging) {
       why = errno;
       left.push_back(name);
     }
-  if (left.empty()) return {};
+  if (left.empty()) return std::string();
   return kExportTemporariesLeftText + folder.string() + "\n" + FileErrorText(why) + NamesText(left);
 }
 
@@ -1008,7 +1033,9 @@ std::string ClearStaging(const fs::path& staging) {
       if (f.size() == 2 && !FolderReachable(fs::path(f[1]))) return {};
     }
   }
-  if (std::string left = RemoveExportTemporaries(staging); !left.empty()) return left;
+  const std::optional<std::string> left = RemoveExportTemporaries(staging);
+  if (!left) return {};
+  if (!left->empty()) return *left;
   ::unlink(staging.c_str());
   return {};
 }
@@ -1112,12 +1139,20 @@ TExportCompletion BeginExportInto(const fs::path& recordFolder, const fs::path& 
     c.message = std::move(left);
     return c;
   }
+  // A note kept for a folder that is not here now (away, or another stick at
+  // its path) is kept aside under a name of its own, not written over: its
+  // temporary files go at a start once that folder is back.
+  if (std::error_code there; fs::exists(fs::symlink_status(staging, there)) && !NotPlainFile(staging))
+    ::rename(staging.c_str(), StagingFile(recordFolder, canonical + "\t" + FreshId()).c_str());
   // Noted before the first temporary file is made, so that a kill before the
   // journal leaves nothing behind after the next start.
   std::error_code ec;
   fs::create_directories(recordFolder, ec);
   const std::string pid = std::to_string(::getpid());
   std::string text = std::string(kStagingHeader) + "\nfolder\t" + Escaped(canonical) + "\npid\t" + pid + "\n";
+  // The folder's id, so that its temporaries are looked for in it alone
+  // (another stick at the path holds none of them).
+  if (const auto note = ReadFolderNote(canonical)) text += "id\t" + Escaped(note->id) + "\n";
   // Files of this process's temporary names already there are none of this export's.
   for (const std::string& name : TemporariesOf(canonical, pid)) text += "there\t" + Escaped(name) + "\n";
   // A plain note of our own, never written through a link nor into a file

@@ -22,6 +22,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/SimulatedDay.h"
@@ -632,7 +633,8 @@ std::string NotYetInPlace(const fs::path& folder, const Holding& newSet) {
 
 // An export killed at every step, then the operator, before the next start:
 // takes the folder away (the stick pulled) and brings it back after a start,
-// deletes the old set by hand, saves a file of his own at a name the set has
+// deletes the old set by hand, renames a program in place as cut (as a
+// table does), saves a file of his own at a name the set has
 // still to write, or edits a program. His files stay as he left them, and
 // the start leaves the new set whole or names each program not in place;
 // while the folder is away it names them all and keeps what it needs.
@@ -667,6 +669,15 @@ TEST(MachineExportRecords, AKilledExportAndWhatTheOperatorDidThenLeaveHisFilesAn
          if (!fs::exists(folder / name)) name = newSet.begin()->first;
          std::ofstream(folder / name, std::ios::app | std::ios::binary) << "edited";
          return Holding{{name, ReadFileBytes(folder / name).value()}};
+       }},
+      {"a program already in place renamed as cut at the table",
+       [](const fs::path& folder, const Holding& oldSet, const Holding& newSet) {
+         for (const auto& [name, bytes] : newSet)
+           if (oldSet.count(name) && oldSet.at(name) != bytes && ReadFileBytes(folder / name) == bytes) {
+             fs::rename(folder / name, folder / ("已切" + name));
+             return Holding{{"已切" + name, bytes}};
+           }
+         return Holding{};
        }},
   };
   for (const Format& f : KindsOfSets()) {
@@ -718,6 +729,9 @@ TEST(MachineExportRecords, AKilledExportAndWhatTheOperatorDidThenLeaveHisFilesAn
         }
         ExpectKeptAndNamed(after, operatorFiles + his, newSet, message);
         if (!message.empty()) EXPECT_EQ(message.rfind(kExportCompletedExceptText + folderText, 0), 0u) << message;
+        // No backup was put back here.
+        EXPECT_EQ(message.find(kProgramRestoredText), std::string::npos) << message;
+        EXPECT_EQ(message.find(kEarlierRestoredText), std::string::npos) << message;
         if (his.empty() && a.folderAway) EXPECT_EQ(after, operatorFiles + newSet);
         // No program of the old set stays beside the new one, unless the operator made it his.
         for (const auto& [name, bytes] : oldSet)
@@ -1351,6 +1365,34 @@ TEST(MachineExportRecords, TemporariesOfAnExportKilledBeforeItsJournalGoWhatever
     ASSERT_GT(temporaries, 0);
     EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
     EXPECT_EQ(HoldingOf(plant.folder), before);
+    ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
+  }
+}
+
+// An export killed before its journal; then another folder at the folder's
+// path (the other stick) takes the next export, and the folder comes back:
+// its temporary files go at the next start, and the other folder's files stay.
+TEST(MachineExportRecords, TemporariesOfAnExportKilledBeforeItsJournalWaitForTheirFolderToComeBack) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    const fs::path away = plant.tmp / "plant" / "away", other = plant.tmp / "plant" / "other";
+    PutOperatorFiles(plant.folder, f);
+    ASSERT_TRUE(plant.ExportTheFirstSet(f));
+    const Holding before = HoldingOf(plant.folder);
+    ASSERT_EQ(ExportKilledAt(1, f, plant.writer, plant.folder, &orders.two[0], plant.job, plant.counter), 77);
+    ASSERT_FALSE(JournalIn(plant.job.RecordFolder));
+    fs::rename(plant.folder, away);
+    fs::create_directories(plant.folder);
+    ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
+    fs::rename(plant.folder, other);
+    const Holding others = HoldingOf(other);
+    fs::rename(away, plant.folder);
+    EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+    EXPECT_EQ(HoldingOf(plant.folder), before);
+    EXPECT_EQ(HoldingOf(other), others);
     ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
   }
 }
@@ -2250,6 +2292,47 @@ INSTANTIATE_TEST_SUITE_P(Disks, MachineExportSticks,
                            return name;
                          });
 
+// Two working folders export into one stick; the second's export waits to
+// be completed (cut off before its record) while the first exports its own
+// order. Completed at the second's next start, it leaves the folder's note
+// naming the first's programs too: after the stick's trip to the table (its
+// files numbered anew) the first's next export removes its earlier programs
+// and takes none of them for copies.
+TEST(MachineExportSticksTwoWorkingFolders, AnExportCompletedLateKeepsTheOtherWorkingFoldersProgramsKnown) {
+  const std::string why = test::StickUnavailable(test::TStickDisk::ExFat);
+  if (!why.empty()) GTEST_SKIP() << "no exFAT stick image here: " << why;
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  StickPlant plant(orders, test::TStickDisk::ExFat);
+  ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  const fs::path folder = plant.Media() / "set";
+  const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+  const TMachineJob second = orders.JobRecordedIn(plant.tmp / "work2");
+  // The second working folder's export of order A, ended as its record is
+  // written: its programs and the folder's note are in place.
+  const Holding setA = plant.FreshSet(f, "a", &orders.three[0], 0);
+  const int recordStep = static_cast<int>(setA.size()) + 3;  // journal, programs, note, record
+  ASSERT_EQ(ExportKilledAt(recordStep, f, plant.writer, folder, &orders.three[0], second, 0), 77);
+  ASSERT_TRUE(JournalIn(second.RecordFolder));
+  int counter = 10;
+  ASSERT_TRUE(f.run(plant.writer, folder, "B", &orders.three[0], plant.job, counter)) << plant.services.LastMessage();
+  EXPECT_EQ(CompleteInterruptedExports(second.RecordFolder), "");
+  ASSERT_TRUE(plant.stick1.Unmount());
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  std::mt19937_64 rng(3);
+  plant.stick1.LookAtEverything(rng);
+  plant.services.Clear();
+  counter = 20;
+  const Holding setB = Fresh(f, plant.tmp / "fresh" / "b", "B", &orders.one, plant.job, 20);
+  ASSERT_TRUE(f.run(plant.writer, folder, "B", &orders.one, plant.job, counter)) << plant.services.LastMessage();
+  const Holding expected = operatorFiles + setA + setB, after = HoldingOf(folder);
+  EXPECT_EQ(NamesOf(after), NamesOf(expected));
+  EXPECT_TRUE(after == expected) << "a file's bytes changed";
+  const std::string message = AllMessages(plant.services);
+  EXPECT_EQ(FalseReasonIn(message), "") << message;
+}
+
 namespace exportday {
 
 enum class Act {
@@ -2328,9 +2411,16 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   s.act = r < 22   ? Act::Export
           : r < 32 ? Act::ExportKilled
           : r < 44 ? Act::Start
+          // A refused step and the folder gone part-way, most often at a
+          // removal of a smaller set's export; a stick's trip to the table,
+          // where its files are numbered anew.
+          : r < 50 ? Act::StepRefused
+          : r < 56 ? Act::AwayDuringExport
+          : r < 61 && s.stick ? Act::StickToTheTableAndBack
           : static_cast<Act>(3 + pick(static_cast<int>(Act::Count) - 3));
   s.order = pick(eagle ? 2 : 3);
-  s.result = pick(4);
+  const bool smaller = (s.act == Act::StepRefused || s.act == Act::AwayDuringExport) && pick(3) > 0;
+  s.result = smaller ? 2 + pick(2) : pick(4);
   s.k = 1 + pick(9);
   return s;
 }
@@ -2361,11 +2451,24 @@ ssize_t FullAfterSomeWrites(int fd, const void* data, size_t size) {
   return ::write(fd, data, size);
 }
 
+// What the folder held just before it went away at a file step: the message
+// must name each earlier program of the set still there.
+std::map<std::string, std::string> heldWhenAway;
+bool wentAway = false;
+void NoteWhatIsHeld(const fs::path& folder) {
+  wentAway = true;
+  heldWhenAway.clear();
+  for (const std::string& name : test::FolderNames(folder))
+    if (fs::is_regular_file(fs::symlink_status(folder / name)))
+      heldWhenAway[name] = ReadFileBytes(folder / name).value_or("?");
+}
+
 // The folder taken away at a file step: renamed, as a stick pulled leaves its path.
 fs::path awayFrom, awayTo;
 int awayAt = 0, awaySteps = 0;
 void AwayAtTheChosenStep(const fs::path&) {
   if (++awaySteps == awayAt) {
+    NoteWhatIsHeld(awayFrom);
     std::error_code ec;
     fs::rename(awayFrom, awayTo, ec);
   }
@@ -2375,7 +2478,10 @@ void AwayAtTheChosenStep(const fs::path&) {
 test::TUsbStick* awayStick = nullptr;
 bool awayKillsTheDriver = false;
 void PullAtTheChosenStep(const fs::path&) {
-  if (++awaySteps == awayAt) awayStick->Pull(awayKillsTheDriver);
+  if (++awaySteps == awayAt) {
+    NoteWhatIsHeld(awayFrom);
+    awayStick->Pull(awayKillsTheDriver);
+  }
 }
 
 // A step the disk refuses: a file of the export folder made busy (another
@@ -2608,13 +2714,30 @@ class Day {
     for (const auto& [name, bytes] : fresh) names_[SetOf(s.order)].insert(name);
     const auto agreed = Agreed(fresh);
     const std::map<std::string, std::string> before = Identities();
+    const bool pendingBefore = JournalIn(job_[WorkOf(s.order)].RecordFolder);
+    wentAway = false;
     const bool done = go();
+    if (wentAway && !pendingBefore) {
+      // Gone part-way: each earlier program of the set that still stood, as
+      // the simulator knows its bytes, must be named (still to remove, or
+      // not replaced yet); a renewed one may be told otherwise.
+      for (const Candidate& c : sets_[SetOf(s.order)])
+        for (const auto& [name, bytes] : c.set) {
+          if (bottero_ && c.foreseen && fs::path(name).extension() == ".Dat") continue;
+          const auto held = heldWhenAway.find(name);
+          if (held == heldWhenAway.end() || held->second != bytes || (fresh.count(name) && fresh.at(name) == bytes) ||
+              operator_.count(name) || changed_.count(name) || renewed_.count(name))
+            continue;
+          owed_.insert(name);
+        }
+    }
+    wentAway = false;
     // A set waiting to be completed may still replace them.
     agreedPending_.insert(agreed.begin(), agreed.end());
     Settled();
     away_here_ = AwayNow();
     auto& candidates = sets_[SetOf(s.order)];
-    if (done && bottero_) {
+    if (done && bottero_ && !away_here_) {
       // Its outline numbers pass over every name taken while it writes: its
       // set is what it wrote.
       Holding wrote;
@@ -2628,7 +2751,8 @@ class Day {
       for (const auto& [name, bytes] : wrote) names_[SetOf(s.order)].insert(name);
       candidates = {{wrote, step_}};
     } else if (done) {
-      candidates = {{fresh, step_}};
+      // (Gone before what Bottero wrote could be looked at: as foreseen.)
+      candidates = {{fresh, step_, bottero_}};
     } else if (JournalIn(job_[WorkOf(s.order)].RecordFolder)) {
       if (candidates.empty()) candidates.push_back({{}, -1});
       candidates.push_back({fresh, step_, true});
@@ -2771,6 +2895,7 @@ class Day {
         std::swap(operator_, spare_.operator_);
         std::swap(agreedPending_, spare_.agreedPending_);
         std::swap(changed_, spare_.changed_);
+        std::swap(renewed_, spare_.renewed_);
         std::swap(names_, spare_.names_);
         std::swap(sets_, spare_.sets_);
       }
@@ -2826,7 +2951,11 @@ class Day {
       const std::string bytes = "the operator's own " + name + " " + std::to_string(step_);
       std::error_code ec;
       fs::remove(folder / name, ec);
-      std::ofstream(folder / name, std::ios::binary) << bytes;
+      // (The other stick may hold no such folder: nothing is saved there.)
+      std::ofstream out(folder / name, std::ios::binary);
+      out << bytes;
+      out.close();
+      if (!out) return;
       operator_[name] = bytes;
       changed_[name] = step_;
       return;
@@ -2865,12 +2994,14 @@ class Day {
         break;
       }
       case Act::Touch: {
+        renewed_.insert(name);
         const struct timespec times[2] = {{st.st_mtim.tv_sec + 7, 0}, {st.st_mtim.tv_sec + 7, 0}};
         ::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW);
         break;
       }
       case Act::CopyOffAndBack:
       case Act::CopyKeepingTimes: {
+        renewed_.insert(name);
         fs::create_directories(backup.parent_path());
         fs::remove(backup, ec);
         fs::copy_file(p, backup);
@@ -2883,6 +3014,7 @@ class Day {
         break;
       }
       case Act::SyncRewrite: {
+        renewed_.insert(name);
         const int fd = ::open(p.c_str(), O_WRONLY | O_TRUNC);
         if (fd >= 0) {
           (void)!::write(fd, bytes.data(), bytes.size());
@@ -2909,6 +3041,13 @@ class Day {
   // Every name the operator was told of, at the step he was told.
   void Seen() {
     for (const auto& m : services_.Messages()) {
+      // Earlier programs told as other files of the same bytes (copied, renewed, another working folder's).
+      bool keptList = false;
+      for (const std::string& line : SplitLines(m.text)) {
+        if (line.rfind(kEarlierProgramsKeptText, 0) == 0) keptList = true;
+        else if (line.empty() || line.find("：") != std::string::npos) keptList = false;
+        else if (keptList && line != "...") toldKept_.insert(line);
+      }
       for (const std::string& line : SplitLines(m.text)) {
         named_[line] = step_;
         const size_t colon = line.find("：");
@@ -2951,6 +3090,14 @@ class Day {
   }
 
   std::optional<std::string> Check(const Step& s) {
+    // No false reason: a program told as copied or renewed since it was written was.
+    for (const std::string& name : std::exchange(toldKept_, {}))
+      if (!renewed_.count(name) && !(names_.count("C") && names_.at("C").count(name)))
+        return "the earlier " + name + " is told as copied, synced or written by another working folder, which "
+               "it was not";
+    for (const std::string& name : std::exchange(owed_, {}))
+      if (!NamedSince(name, step_))
+        return "the folder went away part-way with the earlier " + name + " still there, unnamed in the message";
     if (onStick_ && away_here_) {
       // Nothing on a pulled stick can be looked at; no folder is made at its path.
       std::error_code ec;
@@ -3007,6 +3154,7 @@ class Day {
   struct {
     std::map<std::string, std::string> operator_, agreedPending_;
     std::map<std::string, int> changed_;
+    std::set<std::string> renewed_;
     std::map<std::string, std::set<std::string>> names_;
     std::map<std::string, std::vector<Candidate>> sets_;
   } spare_;
@@ -3021,6 +3169,9 @@ class Day {
   std::map<std::string, std::string> operator_;  // his files: name and bytes
   std::map<std::string, std::string> agreedPending_;  // ... he agreed to have replaced
   std::map<std::string, int> changed_;           // names he changed, at which step
+  std::set<std::string> renewed_;                // programs touched, copied or renewed by a tool
+  std::set<std::string> owed_;                   // names the step's message must name
+  std::set<std::string> toldKept_;               // ... told as other files of the same bytes
   std::map<std::string, int> named_;             // names he was told, at which step
   std::map<std::string, std::set<std::string>> names_;       // every name written for a set
   std::map<std::string, std::vector<Candidate>> sets_;       // what each set may be now

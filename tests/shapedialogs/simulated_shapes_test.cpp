@@ -700,7 +700,6 @@ struct GlassCut {
   // Shapes of the library: the ring the same dialog cut without grinding
   // (the finished piece), anywhere; empty when not known.
   std::vector<XY> finished;
-  std::string dialog;  // the library's dialog that made it
 };
 
 // The outline of an added shape in the glass's frame: lines and arcs walked
@@ -1080,50 +1079,9 @@ for line in open(sys.argv[1]):
 // How far the glass may lie from where it must: the narrowest cut.
 constexpr double kCutTolerance = 0.05;
 
-// The invariants a day is judged by, and the shapes they are known not to
-// hold for yet: each a fault filed and being mended apart, waived here by the
-// kind of shape only up to how far the fault is known to reach, so that the
-// day keeps judging everything else (a rule made looser than the fault still
-// shows). Remove a line once its mend is in; the strict day below waives
-// nothing.
-enum class Invariant { ValidRing, InsideGlass, HoldsFinished, Round };
-struct KnownOpen {
-  Invariant invariant;
-  ShapeAction::Kind kind;
-  double upTo;  // mm, or for Round the share of the radius
-  const char* fault;
-  const char* dialog = nullptr;  // for a shape of the library: its dialog's name
-};
-constexpr double kAnyDistance = 1e300;
-constexpr KnownOpen kKnownOpen[] = {
-    // A free curve is ordered at the box of its typed points, cut along its
-    // run, which leaves that box by up to 450 mm.
-    {Invariant::InsideGlass, ShapeAction::Circle, kAnyDistance, "free curves ordered by their typed points"},
-    {Invariant::InsideGlass, ShapeAction::Oval, kAnyDistance, "free curves ordered by their typed points"},
-    {Invariant::InsideGlass, ShapeAction::Arch, kAnyDistance, "free curves ordered by their typed points"},
-    {Invariant::InsideGlass, ShapeAction::Wave, kAnyDistance, "free curves ordered by their typed points"},
-    {Invariant::InsideGlass, ShapeAction::Digitised, kAnyDistance, "free curves ordered by their typed points"},
-    {Invariant::InsideGlass, ShapeAction::Builder, kAnyDistance, "free curves ordered by their typed points",
-     "CadSpline"},
-    {Invariant::InsideGlass, ShapeAction::Builder, kAnyDistance, "free curves ordered by their typed points",
-     "CadLinesArcsSpline"},
-    // Circles typed through six or more even points keep a run up to 8.3 %
-    // of the radius off round (through 10 to 12 points, 3 to 5 %).
-    {Invariant::Round, ShapeAction::Circle, 0.09, "evenly typed circles kept off round"},
-};
-
-// The bound an invariant is judged by for a kind of shape: `bound`, or how
-// far a known open fault reaches.
-double Bound(bool strict, Invariant i, ShapeAction::Kind k, double bound, const std::string& dialog = "") {
-  if (strict) return bound;
-  for (const KnownOpen& o : kKnownOpen)
-    if (o.invariant == i && o.kind == k && (!o.dialog || dialog == o.dialog)) return std::max(bound, o.upTo);
-  return bound;
-}
-
 // Plays the actions on a fresh program; the first step after which something
-// that must hold does not (with `strict`, nothing waived).
-std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool verbose, bool strict) {
+// that must hold does not.
+std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool verbose) {
   World w;
   if (!w.ok) return sim::Failure{-1, "the order database could not be made"};
   std::vector<GlassCut> cuts;
@@ -1270,7 +1228,6 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
         GlassCut c;
         c.step = step;
         c.kind = a.kind;
-        c.dialog = DialogNames()[a.builder];
         c.ring = s.ring;
         c.length = w.app.SpecialShapes.back()->MaterialLength;
         c.width = w.app.SpecialShapes.back()->MaterialWidth;
@@ -1309,7 +1266,7 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
         for (const XY& p : cut.run)
           off = std::max(off, std::fabs(std::hypot(p.first - a.glass.cx, p.second - a.glass.cy) -
                                         a.glass.a));
-        if (!(off <= Bound(strict, Invariant::Round, a.kind, kRoundShare) * a.glass.a)) {
+        if (!(off <= kRoundShare * a.glass.a)) {
           fail(step, "the circle typed through evenly spaced points is cut " + Typed(off) +
                          " mm off round (" + Typed(100 * off / a.glass.a) + " % of its radius)");
           break;
@@ -1343,17 +1300,15 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
   for (size_t k = 0; k < verdicts.size(); ++k) {
     const GlassCut& c = cuts[k];
     const CutVerdict& v = verdicts[k];
-    if (!v.invalid.empty() && Bound(strict, Invariant::ValidRing, c.kind, 0, c.dialog) == 0)
+    if (!v.invalid.empty())
       fail(c.step, "the cut outline is not one valid ring: " + v.invalid);
-    else if (!v.invalid.empty())
-      continue;
-    else if (!(v.leaves <= Bound(strict, Invariant::InsideGlass, c.kind, kCutTolerance, c.dialog)))
+    else if (!(v.leaves <= kCutTolerance))
       fail(c.step, "the cut outline leaves the glass its order row holds (" + Typed(c.length) +
                        " x " + Typed(c.width) + ") by " + Typed(v.leaves) + " mm");
-    else if (v.shortOfFinished > Bound(strict, Invariant::HoldsFinished, c.kind, kCutTolerance, c.dialog))
+    else if (v.shortOfFinished > kCutTolerance)
       fail(c.step, "the cut outline falls " + Typed(v.shortOfFinished) +
                        " mm short of the finished piece grown by its grinding");
-    else if (v.overFinished > Bound(strict, Invariant::HoldsFinished, c.kind, kCutTolerance, c.dialog))
+    else if (v.overFinished > kCutTolerance)
       fail(c.step, "the cut outline reaches " + Typed(v.overFinished) +
                        " mm past the finished piece taken in by its grinding");
   }
@@ -1479,34 +1434,20 @@ TEST(FreeCurveThroughPoints, IsCutAsTheGlassItsPointsDescribe) {
   }
 }
 
-sim::Simulator<ShapeAction> ShapesSimulator(const char* name, bool strict) {
+sim::Simulator<ShapeAction> ShapesSimulator(const char* name) {
   sim::Simulator<ShapeAction> s;
   s.name = name;
   s.draw = [](std::mt19937_64& rng, const std::vector<ShapeAction>&) { return DrawShape(rng); };
   s.describe = Describe;
-  s.play = [strict](const std::vector<ShapeAction>& actions, bool verbose) {
-    return Play(actions, verbose, strict);
-  };
+  s.play = [](const std::vector<ShapeAction>& actions, bool verbose) { return Play(actions, verbose); };
   return s;
 }
 
-// The day as CI plays it: the faults of kKnownOpen waived as far as they reach.
 TEST(SimulatedDay, ShapesAndFiles) {
-  const sim::Simulator<ShapeAction> s = ShapesSimulator("SimulatedDay.ShapesAndFiles", false);
+  const sim::Simulator<ShapeAction> s = ShapesSimulator("SimulatedDay.ShapesAndFiles");
   const sim::Budget b = sim::ReadBudget(25, 16);
   const sim::RunResult r = sim::Run(s, b);
   std::printf("SimulatedDay.ShapesAndFiles: %d days, %d steps played\n", r.daysPlayed, r.stepsPlayed);
-  ASSERT_FALSE(r.report.has_value()) << *r.report;
-}
-
-// The same day with nothing waived. It fails while the faults of kKnownOpen
-// are open; run it by hand with --gtest_also_run_disabled_tests.
-TEST(SimulatedDay, DISABLED_ShapesAndFilesStrict) {
-  const sim::Simulator<ShapeAction> s = ShapesSimulator("SimulatedDay.ShapesAndFilesStrict", true);
-  const sim::Budget b = sim::ReadBudget(25, 16);
-  const sim::RunResult r = sim::Run(s, b);
-  std::printf("SimulatedDay.ShapesAndFilesStrict: %d days, %d steps played\n", r.daysPlayed,
-              r.stepsPlayed);
   ASSERT_FALSE(r.report.has_value()) << *r.report;
 }
 

@@ -1286,8 +1286,11 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
       areas[l] = sides[l] - static_cast<int>(points[l].size()) + 1;
       if (areas[l] <= 1) continue;
       int glass = -1;
-      if (asRead) {
-        if (read.empty()) read = PiecesOf(*asRead).pieces;
+      // Each area is judged by a ray over the whole drawing: a drawing of
+      // many areas (a mesh of lines) keeps the count its sides give.
+      constexpr double kMaxRayWork = 5e7;
+      if (asRead && read.empty()) read = PiecesOf(*asRead).pieces;
+      if (asRead && static_cast<double>(areas[l]) * static_cast<double>(read.size()) <= kMaxRayWork) {
         std::vector<int> members;
         for (int k = 0; k < elements; ++k)
           if (hasEnds[k] && loopOf[k] == l && corners.Root(2 * k) != corners.Root(2 * k + 1))

@@ -244,7 +244,7 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
     // the order the drawing gives (a polyline's sides, a curve's points) is
     // judged on the drawing as read. Separate lines and arcs give none: the
     // order they stand in the file says nothing of which of their ends join.
-    const TOutlineMeeting meeting = Outline_Meeting(merged, kJoinGap, false);
+    const TOutlineMeeting meeting = Outline_Meeting(merged, kJoinGap, false, d.get());
     if (meeting.Crossing || Outline_CrossesAtAPoint(*d, kJoinGap, report.PolylineSides)) {
       note = std::string(kMsgOutlineCrossing);
       return nullptr;

@@ -1120,7 +1120,118 @@ bool Outline_CrossesAtAPoint(const TBrimlight_Shape& o, double join,
   return CrossesAtSharedPoints(d.pieces, d.elements, join, lists);
 }
 
-TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asDrawn) {
+namespace {
+
+// The areas of one outline whose sides enclose several (panes drawn with a
+// side in common) that are glass by the even-odd rule over `read`, the pieces
+// of the drawing as read: its faces are walked round, each kept on the left of
+// its sides, and a point just inside each is judged. -1 when the faces cannot
+// be told apart that way: the walk does not find `areas` of them, or an area
+// along the outside comes out empty, as where a common side is drawn once.
+int GlassAreas(const std::vector<TPiece>& pieces, const std::vector<TElement>& els,
+               const std::vector<int>& members, TJoins& corners, int areas,
+               const std::vector<TPiece>& read) {
+  // Half-edges 2 i and 2 i + 1: member i along its pieces and back.
+  const size_t n = members.size();
+  std::vector<int> from(2 * n), to(2 * n);
+  std::vector<double> angle(2 * n);
+  for (size_t i = 0; i < n; ++i) {
+    const TElement& e = els[static_cast<size_t>(members[i])];
+    const TPiece& a = pieces[e.first];
+    const TPiece& b = pieces[e.first + e.count - 1];
+    from[2 * i] = to[2 * i + 1] = corners.Root(2 * members[i]);
+    to[2 * i] = from[2 * i + 1] = corners.Root(2 * members[i] + 1);
+    angle[2 * i] = std::atan2(a.y2 - a.y1, a.x2 - a.x1);
+    angle[2 * i + 1] = std::atan2(b.y1 - b.y2, b.x1 - b.x2);
+  }
+  // The half-edges leaving each corner, anticlockwise.
+  std::unordered_map<int, std::vector<size_t>> leaving;
+  for (size_t h = 0; h < 2 * n; ++h) leaving[from[h]].push_back(h);
+  std::vector<size_t> place(2 * n);
+  for (auto& [corner, list] : leaving) {
+    std::sort(list.begin(), list.end(), [&](size_t a, size_t b) { return angle[a] < angle[b]; });
+    for (size_t i = 0; i < list.size(); ++i) place[list[i]] = i;
+  }
+  // The next half-edge round the face on the left: at the corner reached,
+  // the one leaving next clockwise from the way back.
+  auto next = [&](size_t h) {
+    const std::vector<size_t>& list = leaving[to[h]];
+    return list[(place[h ^ 1] + list.size() - 1) % list.size()];
+  };
+  auto points = [&](size_t h, std::vector<TXY>& out) {
+    const TElement& e = els[static_cast<size_t>(members[h / 2])];
+    for (size_t k = 0; k < e.count; ++k) {
+      const TPiece& p = pieces[h % 2 == 0 ? e.first + k : e.first + e.count - 1 - k];
+      out.push_back(h % 2 == 0 ? TXY{p.x1, p.y1} : TXY{p.x2, p.y2});
+    }
+  };
+  std::vector<int> faceOf(2 * n, -1);
+  std::vector<std::vector<size_t>> faces;
+  std::vector<double> faceArea;
+  for (size_t start = 0; start < 2 * n; ++start) {
+    if (faceOf[start] >= 0) continue;
+    const int face = static_cast<int>(faces.size());
+    faces.emplace_back();
+    size_t h = start;
+    do {
+      if (faceOf[h] >= 0 || faces.back().size() > 2 * n) return -1;
+      faceOf[h] = face;
+      faces.back().push_back(h);
+      h = next(h);
+    } while (h != start);
+    std::vector<TXY> ring;
+    for (size_t e : faces.back()) points(e, ring);
+    double area = 0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+      const TXY &a = ring[i], &b = ring[(i + 1) % ring.size()];
+      area += a.X * b.Y - b.X * a.Y;
+    }
+    faceArea.push_back(area / 2);
+  }
+  // The outside is the one face walked clockwise; the others are the areas.
+  int bounded = 0;
+  for (double a : faceArea) bounded += a > 0;
+  if (bounded != areas || static_cast<int>(faces.size()) != areas + 1) return -1;
+  int glass = 0;
+  for (size_t f = 0; f < faces.size(); ++f) {
+    if (!(faceArea[f] > 0)) continue;
+    std::vector<TXY> ring;
+    for (size_t e : faces[f]) points(e, ring);
+    std::vector<TPiece> sides;
+    for (size_t i = 0; i < ring.size(); ++i)
+      sides.push_back({ring[i].X, ring[i].Y, ring[(i + 1) % ring.size()].X,
+                       ring[(i + 1) % ring.size()].Y, 0});
+    // A point just left of the middle of its longest side, inside the area.
+    size_t longest = 0;
+    for (size_t i = 1; i < sides.size(); ++i)
+      if (std::hypot(sides[i].x2 - sides[i].x1, sides[i].y2 - sides[i].y1) >
+          std::hypot(sides[longest].x2 - sides[longest].x1, sides[longest].y2 - sides[longest].y1))
+        longest = i;
+    const TPiece& s = sides[longest];
+    const double length = std::hypot(s.x2 - s.x1, s.y2 - s.y1);
+    if (!(length > 0)) return -1;
+    bool found = false;
+    double x = 0, y = 0;
+    for (double step = std::min(1.0, length / 4); step > 1e-4 && !found; step /= 4) {
+      x = (s.x1 + s.x2) / 2 - (s.y2 - s.y1) / length * step;
+      y = (s.y1 + s.y2) / 2 + (s.x2 - s.x1) / length * step;
+      found = Inside(x, y, sides);
+    }
+    if (!found) return -1;
+    const bool isGlass = Inside(x, y, read);
+    // An area along the outside is glass, or the rule says nothing here.
+    bool outside = false;
+    for (size_t e : faces[f]) outside = outside || !(faceArea[static_cast<size_t>(faceOf[e ^ 1])] > 0);
+    if (outside && !isGlass) return -1;
+    glass += isGlass;
+  }
+  return glass;
+}
+
+}  // namespace
+
+TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asDrawn,
+                                const TBrimlight_Shape* asRead) {
   const TDrawingPieces d = PiecesOf(o);
   const std::vector<TPiece>& pieces = d.pieces;
   const auto& ends = d.ends;
@@ -1170,9 +1281,23 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
       points[loopOf[k]].insert(a);
       points[loopOf[k]].insert(b);
     }
+    std::vector<TPiece> read;
     for (int l = 0; l < loops; ++l) {
       areas[l] = sides[l] - static_cast<int>(points[l].size()) + 1;
-      if (areas[l] > 1) out.SharedEdgePanes += areas[l] - 1;
+      if (areas[l] <= 1) continue;
+      int glass = -1;
+      // Each area is judged by a ray over the whole drawing: a drawing of
+      // many areas (a mesh of lines) keeps the count its sides give.
+      constexpr double kMaxRayWork = 5e7;
+      if (asRead && read.empty()) read = PiecesOf(*asRead).pieces;
+      if (asRead && static_cast<double>(areas[l]) * static_cast<double>(read.size()) <= kMaxRayWork) {
+        std::vector<int> members;
+        for (int k = 0; k < elements; ++k)
+          if (hasEnds[k] && loopOf[k] == l && corners.Root(2 * k) != corners.Root(2 * k + 1))
+            members.push_back(k);
+        glass = GlassAreas(pieces, els, members, corners, areas[l], read);
+      }
+      out.SharedEdgePanes += (glass >= 0 ? glass : areas[l]) - 1;
     }
   }
   // Whether judging goes on after two elements met so.

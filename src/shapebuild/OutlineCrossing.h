@@ -55,7 +55,14 @@ struct TOutlineMeeting {
   int Stubs = 0;          // joined elements crossing a little way from their ends
   int SharedEdgePanes = 0;  // further panes an outline's sides enclose (panes sharing an edge)
 };
-TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& drawing, double join, bool asDrawn = true);
+// Where an outline's sides enclose several areas, `asRead` (the drawing before
+// lines drawn twice were merged, when given) tells which of them are glass: an
+// area is glass when a ray from it crosses the drawing's elements an odd
+// number of times, so that a side two panes share, drawn with each, counts
+// twice, and a square that panes in a ring close in is no pane. A drawing
+// that does not say so (a common side drawn once) counts every area as a pane.
+TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& drawing, double join, bool asDrawn = true,
+                                const TBrimlight_Shape* asRead = nullptr);
 
 // Whether passes of the drawing through one point cross there. Ends of the
 // elements listed in `inOrder` (by id: the sides of one polyline, in the order

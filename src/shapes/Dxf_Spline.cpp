@@ -393,6 +393,54 @@ bool InterpolateClosed(std::vector<TPoint_Record> fit, std::vector<TPoint_Record
   return Spline_InterpolateWithDerivatives(q, d, d, control, knots);
 }
 
+// A B-spline of its own: control points, knots and weights.
+struct TSplinePiece {
+  std::vector<TPoint_Record> control;
+  std::vector<double> knots, weights;
+};
+
+// The curves a B-spline of degree p is made of: where an inner knot is taken
+// p + 1 times or more, the curve before it ends on one control point and the
+// one after it begins on the next, which may lie elsewhere (a curve drawn in
+// two pieces, or broken). Each is a clamped B-spline of its own, so that no
+// line is laid across the gap and each piece ends where its curve ends. The
+// knots must fit (n + p + 1 of them, never decreasing); one piece when no
+// knot is taken so often.
+std::vector<TSplinePiece> PartedAtBreaks(const std::vector<TPoint_Record>& control,
+                                         const std::vector<double>& knots,
+                                         const std::vector<double>& weights, int p) {
+  const size_t n = control.size();
+  const bool weighted = weights.size() == n;
+  std::vector<TSplinePiece> out;
+  size_t from = 0;  // the first control point (and knot) of the piece under way
+  auto cut = [&](size_t to, size_t knotsTo) {
+    TSplinePiece piece;
+    piece.control.assign(control.begin() + static_cast<std::ptrdiff_t>(from),
+                         control.begin() + static_cast<std::ptrdiff_t>(to));
+    piece.knots.assign(knots.begin() + static_cast<std::ptrdiff_t>(from),
+                       knots.begin() + static_cast<std::ptrdiff_t>(knotsTo));
+    if (weighted)
+      piece.weights.assign(weights.begin() + static_cast<std::ptrdiff_t>(from),
+                           weights.begin() + static_cast<std::ptrdiff_t>(to));
+    out.push_back(std::move(piece));
+  };
+  const size_t degree = static_cast<size_t>(p);
+  for (size_t j = degree + 1; j < n;) {
+    size_t m = 1;
+    while (j + m < knots.size() && knots[j + m] == knots[j]) ++m;
+    // Only knots strictly inside the curve's range part it.
+    if (m >= degree + 1 && knots[j] > knots[degree] && knots[j] < knots[n]) {
+      // Control points from..j-1 with knots from..j+p end on the knot; the
+      // next piece begins with the knot's last p + 1 copies.
+      cut(j, j + degree + 1);
+      from = j + m - (degree + 1);
+    }
+    j += m;
+  }
+  cut(n, knots.size());
+  return out;
+}
+
 }  // namespace
 
 
@@ -522,16 +570,36 @@ bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, in
     return true;
   }
   // The free curves it is cut along, the control points kept with the first.
-  const TBSpline exact(ctrl, kn, wt, deg);
   bool first = true;
-  for (std::vector<TPoint_Record>& points : FollowedParts(exact, std::move(curve), std::move(params),
-                                                         unitMm > 0 && std::isfinite(unitMm) ? unitMm : 1)) {
-    TSpline_Record part = sp;
-    if (!first) part.ControlPoints.Points.clear();
-    first = false;
-    part.FitPoints.Points = std::move(points);
-    BrimlightShape_AddSpline(s, std::move(part));
+  auto follow = [&](const TBSpline& exact, std::vector<TPoint_Record> points,
+                    std::vector<double> at) {
+    for (std::vector<TPoint_Record>& run :
+         FollowedParts(exact, std::move(points), std::move(at),
+                       unitMm > 0 && std::isfinite(unitMm) ? unitMm : 1)) {
+      TSpline_Record part = sp;
+      if (!first) part.ControlPoints.Points.clear();
+      first = false;
+      part.FitPoints.Points = std::move(run);
+      BrimlightShape_AddSpline(s, std::move(part));
+    }
+  };
+  if (byControl && knotsFit) {
+    // A curve in pieces is followed piece by piece.
+    const std::vector<TSplinePiece> pieces = PartedAtBreaks(control, knots, weights, p);
+    if (pieces.size() > 1) {
+      for (const TSplinePiece& piece : pieces) {
+        std::vector<double> at;
+        std::vector<TPoint_Record> points =
+            Spline_Evaluate(piece.control, piece.knots, piece.weights, degree, kMaxCurvePoints,
+                            kMaxRefinedCurvePoints, &at);
+        if (points.size() < 2) return false;
+        follow(TBSpline(piece.control, piece.knots, piece.weights, degree), std::move(points),
+               std::move(at));
+      }
+      return true;
+    }
   }
+  follow(TBSpline(ctrl, kn, wt, deg), std::move(curve), std::move(params));
   return true;
 }
 

@@ -141,51 +141,85 @@ std::string RunPython(const std::string& script, const std::vector<std::string>&
   return PythonOutput(arguments);
 }
 
-double DxfSplineRunDistance(const std::string& dxfFile, const std::vector<XY>& run) {
+std::vector<double> DxfSplineRunDistances(
+    const std::vector<std::pair<std::string, std::vector<XY>>>& runs) {
+  std::vector<double> out(runs.size(), -1);
+  if (runs.empty()) return out;
   TempFolder tmp;
-  const auto file = tmp / "run.txt";
+  const auto list = tmp / "runs.txt";
   {
-    std::ofstream out(file);
-    out.precision(17);
-    for (const XY& p : run) out << p.first << ' ' << p.second << '\n';
+    std::ofstream names(list);
+    for (size_t k = 0; k < runs.size(); ++k) {
+      const auto file = tmp / ("run" + std::to_string(k) + ".txt");
+      // As doubles, x and y by turns, in this machine's byte order.
+      std::ofstream o(file, std::ios::binary);
+      for (const XY& p : runs[k].second) {
+        o.write(reinterpret_cast<const char*>(&p.first), sizeof p.first);
+        o.write(reinterpret_cast<const char*>(&p.second), sizeof p.second);
+      }
+      names << runs[k].first << '\t' << file.string() << '\n';
+    }
   }
   const std::string script =
       "import sys\n"
       "import numpy as np\n"
       "import ezdxf\n"
-      "doc = ezdxf.readfile(sys.argv[1])\n"
-      "sp = next(e for e in doc.modelspace() if e.dxftype() == 'SPLINE')\n"
-      "exact = np.array([(p.x, p.y) for p in sp.construction_tool().approximate(60000)])\n"
-      "run = np.loadtxt(sys.argv[2], ndmin=2)\n"
       "def far(points, line):\n"
-      "    # each point to the line's segments near it along x\n"
+      "    # each point to the segments of the line that begin or end among the\n"
+      "    # 81 points of the line nearest it along x (taken once each where the\n"
+      "    # line runs on in x)\n"
       "    order = np.argsort(line[:, 0], kind='stable')\n"
       "    xs = line[order, 0]\n"
+      "    lx, ly = line[:, 0], line[:, 1]\n"
+      "    dx, dy = np.diff(lx), np.diff(ly)\n"
+      "    l2 = dx * dx + dy * dy\n"
+      "    inv = np.where(l2 > 0, 1 / np.where(l2 > 0, l2, 1), 0)\n"
+      "    monotonic = bool(np.all(order == np.arange(len(order))))\n"
       "    worst = 0.0\n"
-      "    for chunk in np.array_split(points, max(1, len(points) // 2000)):\n"
-      "        at = np.searchsorted(xs, chunk[:, 0])\n"
-      "        best = np.full(len(chunk), np.inf)\n"
-      "        for off in range(-40, 41):\n"
-      "            i = np.clip(at + off, 0, len(xs) - 1)\n"
-      "            k = order[i]\n"
-      "            for j in (k - 1, k):\n"
-      "                j = np.clip(j, 0, len(line) - 2)\n"
-      "                a, b = line[j], line[j + 1]\n"
-      "                d = b - a\n"
-      "                l2 = (d * d).sum(1)\n"
-      "                t = np.where(l2 > 0, ((chunk - a) * d).sum(1) / np.where(l2 > 0, l2, 1), 0)\n"
-      "                t = np.clip(t, 0, 1)\n"
-      "                q = a + d * t[:, None]\n"
-      "                best = np.minimum(best, np.hypot(*(chunk - q).T))\n"
+      "    for s in range(0, len(points), 50000):\n"
+      "        px, py = points[s:s + 50000, 0], points[s:s + 50000, 1]\n"
+      "        at = np.searchsorted(xs, px)\n"
+      "        best = np.full(len(px), np.inf)\n"
+      "        def tried():\n"
+      "            if monotonic:\n"
+      "                # the same segments, each once: at - 41 to at + 40\n"
+      "                for off in range(-41, 41):\n"
+      "                    yield np.clip(at + off, 0, len(line) - 2)\n"
+      "                return\n"
+      "            for off in range(-40, 41):\n"
+      "                k = order[np.clip(at + off, 0, len(xs) - 1)]\n"
+      "                yield np.clip(k - 1, 0, len(line) - 2)\n"
+      "                yield np.clip(k, 0, len(line) - 2)\n"
+      "        for j in tried():\n"
+      "            ex, ey = px - lx[j], py - ly[j]\n"
+      "            t = np.clip((ex * dx[j] + ey * dy[j]) * inv[j], 0, 1)\n"
+      "            best = np.minimum(best, np.hypot(ex - dx[j] * t, ey - dy[j] * t))\n"
       "        worst = max(worst, best.max())\n"
       "    return worst\n"
-      "print(max(far(run, exact), far(exact[::50], run)))\n";
-  const std::string text = RunPython(script, {dxfFile, file.string()});
-  try {
-    return std::stod(text);
-  } catch (...) {
-    return -1;
+      "curves = {}\n"
+      "for line in open(sys.argv[1], encoding='utf-8'):\n"
+      "    dxf, runfile = line.rstrip('\\n').split('\\t')\n"
+      "    try:\n"
+      "        if dxf not in curves:\n"
+      "            doc = ezdxf.readfile(dxf)\n"
+      "            sp = next(e for e in doc.modelspace() if e.dxftype() == 'SPLINE')\n"
+      "            curves[dxf] = np.array([(p.x, p.y) for p in sp.construction_tool().approximate(60000)])\n"
+      "        exact = curves[dxf]\n"
+      "        run = np.fromfile(runfile, dtype=float).reshape(-1, 2)\n"
+      "        print(max(far(run, exact), far(exact[::50], run)))\n"
+      "    except Exception:\n"
+      "        print(-1)\n";
+  const std::string text = RunPython(script, {list.string()});
+  std::istringstream in(text);
+  std::string line;
+  for (size_t k = 0; k < runs.size() && std::getline(in, line); ++k) {
+    try {
+      out[k] = std::stod(line);
+    } catch (...) {
+      out[k] = -1;
+    }
   }
+  return out;
 }
 
 std::vector<std::string> ShapelyRingFaults(const std::vector<std::vector<XY>>& rings) {

@@ -45,6 +45,8 @@ std::string RunPython(const std::string& script, const std::vector<std::string>&
 // (Debian's python3-ezdxf): the larger of the farthest run point from the
 // curve and the farthest point of the curve from the run. The curve must go
 // on in x (the run is matched to it along x). Negative when ezdxf fails.
-double DxfSplineRunDistance(const std::string& dxfFile, const std::vector<XY>& run);
+// One python run judges every (file, run) pair, each file's curve evaluated once.
+std::vector<double> DxfSplineRunDistances(
+    const std::vector<std::pair<std::string, std::vector<XY>>>& runs);
 
 }  // namespace vetrix::test

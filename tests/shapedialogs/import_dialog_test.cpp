@@ -361,6 +361,11 @@ TEST_F(ImportDialogTest, DrawingsAreReadAsCadShowsThemAndJudgedAsCut) {
        "请在CAD程序中修复后重新导入：" +
            Fixture("spline_knot_missing.dxf"),
        "", "", 0},
+      // A knot taken as often as the degree and once more parts a curve in
+      // two: where the parts meet, it is read as the peak it makes; where
+      // they do not, the outline is open there, which is no crossing.
+      {"spline_knot_four_times_joined.dxf", "", "1200", "750", 0},
+      {"spline_knot_four_times_apart.dxf", head + "未闭合的轮廓：1 个", "1200", "750", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -462,6 +467,14 @@ TEST_F(ImportDialogTest, OutlinesSharingAnEdgeAreNamedAsWhatTheyAre) {
        "300"},
       {"corner_edge_tops.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "900", "300"},
       {"corner_edge_left_lines.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "900", "300"},
+      // Four panes in a ring round an empty square, their corners meeting
+      // as a cross or, turned like a pinwheel, each on the next one's side:
+      // the square they close in is no glass.
+      {"ring_of_four_panes.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：4 个", "1000", "1000"},
+      {"ring_of_four_panes_lines.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：4 个", "1000",
+       "1000"},
+      {"pinwheel_of_four_panes.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：4 个", "1000",
+       "1000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -3,13 +3,18 @@
 // through 3 to 12 points at uneven or even spacing, arches and waves over a
 // pane, outlines digitised with noise), rectangles with notches or chamfers
 // that nearly, exactly or more than use up a side, ground or not, and
-// trapezoids ground by -3 to 5 mm on glass with break-off edges; add them to
-// the order, and save, open and save again the work sheet. After every step,
+// trapezoids ground by -3 to 5 mm on glass with break-off edges, every dialog
+// of the shape library with the sizes it opens with scaled, on random edges,
+// unground and ground by -3 to 5 mm, DXF drawings of panes (rectangles,
+// polygons, panes under an arc, panes with round holes) written by ezdxf and
+// read through the import dialog; add them to the order, and save, open and
+// save again the work sheet. After every step,
 // by what holds of glass whatever the program's own rules (judged by shapely
 // and the circle's formula, one python run for a day's shapes): a shape whose
 // glass is one valid piece is taken, and its cut outline is one valid ring
 // that lies inside the glass its order row holds; it holds the finished piece
-// grown by its grinding on every edge; a circle typed through six or more
+// grown by its grinding on every edge (for the library's shapes, the outline
+// its dialog cuts unground); a circle typed through six or more
 // evenly spaced points is cut round within 1 % of its radius; what is refused
 // is refused for a true reason; a work sheet opened and saved again is the
 // same bytes.
@@ -26,11 +31,14 @@
 #include "common/FileBytes.h"
 #include "common/SimulatedDay.h"
 #include "shapebuild/RectangleCutAngle_Cad.h"
+#include "shapedialogs/AllDialogs.h"
 #include "shapedialogs/CadEchelon.h"
 #include "shapedialogs/CadEllipse.h"
 #include "shapedialogs/CadGridContours.h"
 #include "shapedialogs/CadRectangleCorners.h"
 #include "shapedialogs/DialogFixture.h"
+#include "shapedialogs/GroundOutline.h"
+#include "shapedialogs/ImportGraph.h"
 
 namespace vetrix::test {
 namespace {
@@ -50,9 +58,9 @@ std::string Typed(double v) {
 double Value(const std::string& s) { return std::stod(s); }
 
 struct ShapeAction {
-  enum Kind { Circle, Oval, Arch, Wave, Digitised, Notches, Chamfers, Trapezoid, Ellipse,
-              SaveOpenSave } kind =
-      SaveOpenSave;
+  enum Kind {
+    Circle, Oval, Arch, Wave, Digitised, Notches, Chamfers, Trapezoid, Ellipse, Builder, Drawing, SaveOpenSave
+  } kind = SaveOpenSave;
   std::vector<std::pair<std::string, std::string>> points;  // typed, in order
   DescribedCurve glass;
   double width = 0, height = 0;  // arch, wave: the pane under the curve
@@ -69,6 +77,18 @@ struct ShapeAction {
   double edges[4] = {0, 0, 0, 0};
   // Ellipses: the axes (w1 across, w2 up before the turn), the turn in
   // degrees (h1), laid upright (`rightAngled`: 竖向).
+  // Builder: the dialog of the shape library (its place in kAllShapeDialogs)
+  // whose shape is typed with every size field it opens with scaled by
+  // `scale`, break-off edges `edges` and grinding `grinding`.
+  int builder = 0;
+  double scale = 1;
+  // Drawing: a DXF drawing of one pane (a rectangle, a polygon, a pane under
+  // an arc, a rectangle with round holes), its entities as written: "L x1 y1
+  // x2 y2", "A cx cy r from to" (degrees, anticlockwise), "C cx cy r", "P x y
+  // x y ..." (a closed polyline); read through the import dialog on edges
+  // `edges`.
+  std::vector<std::string> drawn;
+  bool holes = false;
 };
 
 // The narrowest strip a table cuts: corners that leave less of a side use it up.
@@ -89,6 +109,8 @@ const char* KindName(ShapeAction::Kind k) {
     case ShapeAction::Chamfers: return "a rectangle with two chamfers";
     case ShapeAction::Trapezoid: return "a trapezoid";
     case ShapeAction::Ellipse: return "an ellipse";
+    case ShapeAction::Builder: return "a shape of the library";
+    case ShapeAction::Drawing: return "a DXF drawing";
     case ShapeAction::SaveOpenSave: return "save";
   }
   return "";
@@ -129,11 +151,113 @@ std::vector<double> UnevenTurn(std::mt19937_64& rng, int n, double off) {
   return a;
 }
 
+// The library's dialogs as the day knows them, in the order of
+// kAllShapeDialogs: their object names and which are drawn from tables of
+// points.
+struct DialogKinds {
+  std::vector<std::string> names;
+  std::vector<bool> tables;
+};
+const DialogKinds& Dialogs() {
+  static const DialogKinds kinds = [] {
+    DialogKinds k;
+    ShapeDialogProgram p;
+    p.Start();
+    for (TShapeDialogMaker make : kAllShapeDialogs) {
+      const std::unique_ptr<TShapeDialog> d = make(p.context);
+      k.names.push_back(d->objectName().toStdString());
+      k.tables.push_back(!d->findChildren<TShapeGrid*>().isEmpty());
+    }
+    return k;
+  }();
+  return kinds;
+}
+const std::vector<std::string>& DialogNames() { return Dialogs().names; }
+
+// The dialogs a day plays: every one of the library that builds its shape from
+// its own fields. The import dialog reads a drawing (played as drawings); the
+// dialogs drawn from tables open with sample rows, not a shape, and their free
+// curves are played as typed curves.
+const std::vector<int>& PlayedDialogs() {
+  static const std::vector<int> played = [] {
+    std::vector<int> p;
+    for (size_t i = 0; i < DialogNames().size(); ++i)
+      if (DialogNames()[i] != "ImportGraph" && !Dialogs().tables[i]) p.push_back(static_cast<int>(i));
+    return p;
+  }();
+  return played;
+}
+
 ShapeAction DrawShape(std::mt19937_64& rng) {
   std::uniform_real_distribution<double> u(0, 1);
   auto between = [&](double lo, double hi) { return lo + (hi - lo) * u(rng); };
   auto nOf = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   ShapeAction a;
+  if (u(rng) < 0.45) {
+    // A shape of the library like the one its dialog opens with, at 0.3 to
+    // 1.2 times its sizes, on edges of 0 to 30 mm, ground by -3 to 5 mm.
+    a.kind = ShapeAction::Builder;
+    const std::vector<int>& played = PlayedDialogs();
+    a.builder = played[std::uniform_int_distribution<size_t>(0, played.size() - 1)(rng)];
+    a.scale = nOf(6, 24) * 0.05;
+    // Below zero in whole millimetres: the spin button steps by one.
+    a.grinding = std::round(between(-3, 5) * 2) / 2;
+    if (a.grinding < 0) a.grinding = std::round(a.grinding);
+    for (double& e : a.edges) e = nOf(0, 30);
+    return a;
+  }
+  if (u(rng) < 0.1) {
+    // A drawing of one pane somewhere in the drawing's plane.
+    a.kind = ShapeAction::Drawing;
+    const double ox = nOf(-500, 3000), oy = nOf(-500, 3000);
+    const double w = std::round(between(200, 2400)), h = std::round(between(200, 1800));
+    for (double& e : a.edges) e = nOf(0, 30);
+    std::ostringstream o;
+    o.precision(17);
+    auto pt = [&](double x, double y) { o << ' ' << ox + x << ' ' << oy + y; };
+    auto line = [&](double x1, double y1, double x2, double y2) {
+      o.str("");
+      o << "L";
+      pt(x1, y1);
+      pt(x2, y2);
+      a.drawn.push_back(o.str());
+    };
+    const int form = nOf(0, 3);
+    if (form == 0 || form == 3) {
+      o << "P";
+      pt(0, 0), pt(w, 0), pt(w, h), pt(0, h);
+      a.drawn.push_back(o.str());
+      // Round holes along the middle, each clear of the edges and the others.
+      const int n = form == 3 ? nOf(1, 3) : 0;
+      for (int k = 0; k < n; ++k) {
+        const double r = std::round(between(10, std::min(60.0, w / (2 * n) - 20)));
+        o.str("");
+        o << "C";
+        pt(w * (k + 0.5) / n, h / 2);
+        o << ' ' << r;
+        a.drawn.push_back(o.str());
+        a.holes = true;
+      }
+    } else if (form == 1) {
+      // A convex polygon of 3 to 8 corners on an oval.
+      const int n = nOf(3, 8);
+      std::vector<XY> c;
+      for (double t : UnevenTurn(rng, n, 0.3)) c.push_back({w / 2 * (1 + std::cos(t)), h / 2 * (1 + std::sin(t))});
+      for (int k = 0; k < n; ++k) line(c[k].first, c[k].second, c[(k + 1) % n].first, c[(k + 1) % n].second);
+    } else {
+      // A pane under an arc rising 5 to 50 % of its width.
+      const double rise = std::round(between(0.05, 0.5) * w);
+      const double r = (w * w / 4 + rise * rise) / (2 * rise), cy = h + rise - r;
+      const double from = std::atan2(h - cy, w / 2) * 180 / kPi;
+      line(0, h, 0, 0), line(0, 0, w, 0), line(w, 0, w, h);
+      o.str("");
+      o << "A";
+      pt(w / 2, cy);
+      o << ' ' << r << ' ' << from << ' ' << 180 - from;
+      a.drawn.push_back(o.str());
+    }
+    return a;
+  }
   const double pick = u(rng);
   a.kind = pick < 0.08  ? ShapeAction::SaveOpenSave
            : pick < 0.3  ? ShapeAction::Circle
@@ -149,6 +273,8 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
   auto close = [&] { a.points.push_back(a.points.front()); };
   switch (a.kind) {
     case ShapeAction::SaveOpenSave:
+    case ShapeAction::Builder:  // drawn above
+    case ShapeAction::Drawing:
       break;
     case ShapeAction::Trapezoid: {
       // Steep and flat ones, ground by -3 to 5 mm (whole and half millimetres).
@@ -277,6 +403,19 @@ std::string Describe(const ShapeAction& a) {
   if (a.kind == ShapeAction::SaveOpenSave)
     return "save the work sheet, open it in another program and save it again";
   std::ostringstream o;
+  if (a.kind == ShapeAction::Builder) {
+    o << "open " << DialogNames()[a.builder] << ", its sizes times " << Typed(a.scale) << ", edges "
+      << a.edges[0] << "/" << a.edges[1] << "/" << a.edges[2] << "/" << a.edges[3]
+      << ", and add it to the order unground and ground by " << a.grinding;
+    return o.str();
+  }
+  if (a.kind == ShapeAction::Drawing) {
+    o << "read a DXF drawing of";
+    for (const std::string& e : a.drawn) o << " [" << e << "]";
+    o << " on edges " << a.edges[0] << "/" << a.edges[1] << "/" << a.edges[2] << "/" << a.edges[3]
+      << ", and add it to the order";
+    return o.str();
+  }
   if (a.kind == ShapeAction::Trapezoid) {
     o.precision(10);
     o << "type " << (a.rightAngled ? "a right-angled trapezoid" : "a symmetric trapezoid")
@@ -558,6 +697,9 @@ struct GlassCut {
   double top = 0, base = 0, height = 0, grinding = 0;
   // Ellipses: the finished one's axes (top, base) and turn in degrees (height).
   bool ellipse = false;
+  // Shapes of the library: the ring the same dialog cut without grinding
+  // (the finished piece), anywhere; empty when not known.
+  std::vector<XY> finished;
 };
 
 // The outline of an added shape in the glass's frame: lines and arcs walked
@@ -621,6 +763,179 @@ std::vector<XY> GlassRing(const TBrimlight_Shape& s) {
   return ring;
 }
 
+// A shape of the library added to the order: what the program said ("" when
+// taken), the grinding it was cut with, and its outline as one ring in the
+// frame of its glass (empty when it has holes, which no ring gives).
+struct AddedShape {
+  std::string said;
+  bool grinds = true;  // the dialog has a grinding that takes a number
+  double grinding = 0;
+  bool holes = false;
+  bool table = false;  // drawn from a table of points
+  std::vector<XY> ring;
+};
+
+// Dialogs whose shape grinds outward whatever the sign the field shows (a
+// shape not set inner, as none of these dialogs sets).
+bool GrindsOutward(const std::string& name) {
+  for (const char* n : {"CadCircle", "CadEllipse", "CadEchelon", "CadParallelogram",
+                        "CADRoundRectangle", "CadChord", "CadLoop"})
+    if (name == n) return true;
+  return false;
+}
+
+// Opens the library's dialog, types the shape as the action says with
+// grinding `g`, and adds it to the order.
+AddedShape AddBuilder(World& w, const ShapeAction& a, double g) {
+  AddedShape out;
+  std::unique_ptr<TShapeDialog> d = kAllShapeDialogs[a.builder](w.context);
+  d->show();
+  // A dialog drawn from a table of points keeps the sizes it opens with: its
+  // fields and its table hold one shape together.
+  const bool table = out.table = !d->findChildren<TShapeGrid*>().isEmpty();
+  for (QLineEdit* e : d->findChildren<QLineEdit*>()) {
+    const QString n = e->objectName();
+    bool ok = false;
+    const int k = n.startsWith("Edit") ? n.mid(4).toInt(&ok) : 0;
+    if (!ok || !e->isEnabled()) continue;
+    double typed = 0;
+    if (k >= 1 && k <= 4) {
+      typed = a.edges[k - 1];
+    } else if (k >= 6 && k <= 20 && !table) {
+      // Sizes, not counts or angles: what opens at 100 or more.
+      bool number = false;
+      const double v = e->text().toDouble(&number);
+      if (!number || v < 100) continue;
+      typed = std::round(v * a.scale * 100) / 100;
+    } else {
+      continue;
+    }
+    e->clear();
+    QTest::keyClicks(e, QString::fromStdString(Typed5(typed)));
+  }
+  QLineEdit* grinding = GrindingEdit(*d);
+  if (!grinding || !grinding->isEnabled()) {
+    out.grinds = false;
+    if (g != 0) return out;
+  } else {
+    std::string set = SetGrinding(*d, grinding, g);
+    // A field that goes no lower than 0 grinds outward only.
+    if (set == "below zero") g = -g, set = SetGrinding(*d, grinding, g);
+    if (!set.empty()) {
+      out.said = "the grinding could not be set: " + set;
+      return out;
+    }
+  }
+  out.grinding = GrindsOutward(DialogNames()[a.builder]) ? std::fabs(g) : g;
+  const size_t before = w.app.SpecialShapes.size();
+  w.services.Clear();
+  ClickButton(*d, "Button1");  // 加入订单
+  if (w.app.SpecialShapes.size() != before + 1) {
+    const std::string said = w.services.LastMessage();
+    out.said = said.empty() ? "nothing was added and nothing said" : said;
+    return out;
+  }
+  const TBrimlight_Shape& s = *w.app.SpecialShapes.back();
+  // Holes in a pane, or holes alone in the glass of a hole pattern.
+  if (((!s.Lines.empty() || !s.Arcs.empty()) && (!s.Circles.empty() || !s.Ellipses.empty())) ||
+      s.Circles.size() > 1 || DialogNames()[a.builder].find("Hole") != std::string::npos) {
+    out.holes = true;
+    return out;
+  }
+  if (!s.Splines.empty()) {
+    out.ring = GlassRing(s);
+    return out;
+  }
+  out.ring = RingOf(s);
+  for (XY& p : out.ring) p = {p.first + s.ShiftX + s.BreakLeft, p.second + s.ShiftY + s.BreakBottom};
+  return out;
+}
+
+// Writes the day's drawings as DXF files with an outside writer (ezdxf), one
+// run for the day: the file of each drawing action by its step, "" when it
+// could not be written.
+std::vector<std::string> WriteDrawings(const std::vector<ShapeAction>& actions,
+                                       const std::filesystem::path& folder) {
+  std::vector<std::string> paths(actions.size());
+  const auto list = folder / "drawings.txt";
+  bool any = false;
+  {
+    std::ofstream out(list);
+    for (size_t i = 0; i < actions.size(); ++i) {
+      if (actions[i].kind != ShapeAction::Drawing) continue;
+      paths[i] = (folder / ("pane" + std::to_string(i) + ".dxf")).string();
+      out << paths[i] << '|';
+      for (const std::string& e : actions[i].drawn) out << e << ';';
+      out << '\n';
+      any = true;
+    }
+  }
+  if (!any) return paths;
+  const std::string writer = R"(
+import sys, ezdxf
+for line in open(sys.argv[1]):
+    path, ents = line.rstrip('\n').split('|')
+    doc = ezdxf.new('R2000', units=4)  # millimetres
+    msp = doc.modelspace()
+    for e in filter(None, ents.split(';')):
+        v = e.split()
+        f = list(map(float, v[1:]))
+        if v[0] == 'L': msp.add_line(f[0:2], f[2:4])
+        elif v[0] == 'A': msp.add_arc(f[0:2], f[2], f[3], f[4])
+        elif v[0] == 'C': msp.add_circle(f[0:2], f[2])
+        elif v[0] == 'P': msp.add_lwpolyline(list(zip(f[0::2], f[1::2])), close=True)
+    doc.saveas(path)
+    print(path)
+)";
+  const std::string written = RunPython(writer, {list.string()});
+  for (std::string& p : paths)
+    if (!p.empty() && written.find(p) == std::string::npos) p.clear();
+  return paths;
+}
+
+// Reads the drawing through the import dialog's "读入DXF", types the edges,
+// designs and adds it to the order: "" when taken, else what was said.
+std::string ReadDrawing(World& w, const ShapeAction& a, const std::string& path) {
+  auto d = std::make_unique<TImportGraph>(w.context);
+  d->show();
+  w.services.Clear();
+  w.services.fileAnswers.push_back(path);
+  ClickButton(*d, "Button3");  // 读入DXF
+  if (!w.services.Messages().empty()) return "reading it: " + w.services.LastMessage();
+  const std::string field = TypeFields(*d, {{"Edit1", Typed5(a.edges[0])},
+                                            {"Edit2", Typed5(a.edges[1])},
+                                            {"Edit3", Typed5(a.edges[2])},
+                                            {"Edit4", Typed5(a.edges[3])}});
+  if (!field.empty()) return field;
+  ClickButton(*d, "Button7");  // 设计
+  const size_t before = w.app.SpecialShapes.size();
+  ClickButton(*d, "Button1");  // 加入订单
+  const std::string said = w.services.LastMessage();
+  if (w.app.SpecialShapes.size() == before + 1) return "";
+  return said.empty() ? "nothing was added and nothing said" : said;
+}
+
+// How far any element of the outline, holes too, lies outside the glass its
+// order row holds (mm).
+double LeavesGlass(const TBrimlight_Shape& s) {
+  const double dx = s.ShiftX + s.BreakLeft, dy = s.ShiftY + s.BreakBottom;
+  double leaves = 0;
+  auto at = [&](double x, double y) {
+    x += dx, y += dy;
+    leaves = std::max({leaves, -x, -y, x - s.MaterialLength, y - s.MaterialWidth});
+  };
+  for (const TLine_Record& l : s.Lines) at(l.StartPoint.X, l.StartPoint.Y), at(l.EndPoint.X, l.EndPoint.Y);
+  for (const TCircle_Record& c : s.Circles)
+    for (int k = 0; k < 72; ++k)
+      at(c.Centre.X + c.Radius * std::cos(k * kPi / 36), c.Centre.Y + c.Radius * std::sin(k * kPi / 36));
+  for (const auto& arc : s.Arcs)
+    for (int k = 0; k <= 90; ++k) {
+      const double t = (arc.StartDeg + (arc.EndDeg - arc.StartDeg) * k / 90) * kPi / 180;
+      at(arc.Centre.X + arc.Radius * std::cos(t), arc.Centre.Y + arc.Radius * std::sin(t));
+    }
+  return leaves;
+}
+
 // What shapely finds of each cut: how far it leaves its ordered glass (mm),
 // why it is no valid ring ("" when it is one), and how far short it falls of
 // the finished piece grown by its grinding on every edge (mm; NaN where the
@@ -629,6 +944,8 @@ struct CutVerdict {
   double leaves = 0;
   std::string invalid;
   double shortOfFinished = std::nan("");
+  // Ground inward: how far the cut reaches past the finished piece taken in.
+  double overFinished = 0;
 };
 std::vector<CutVerdict> JudgeCuts(const std::vector<GlassCut>& cuts) {
   std::vector<CutVerdict> out(cuts.size());
@@ -639,9 +956,17 @@ std::vector<CutVerdict> JudgeCuts(const std::vector<GlassCut>& cuts) {
     std::ofstream in(file);
     in.precision(17);
     for (const GlassCut& c : cuts) {
-      in << c.length << ' ' << c.width << ' ' << (c.ellipse ? 3 : c.trapezoid ? (c.rightAngled ? 2 : 1) : 0) << ' '
-         << c.top << ' ' << c.base << ' ' << c.height << ' ' << c.grinding << '|';
+      // 0 any glass, 1 a symmetric and 2 a right-angled trapezoid, 3 a shape
+      // of the library with the ring it cut unground, 4 an ellipse.
+      const int kind = c.ellipse                ? 4
+                       : c.trapezoid            ? (c.rightAngled ? 2 : 1)
+                       : c.finished.empty()     ? 0
+                                                : 3;
+      in << c.length << ' ' << c.width << ' ' << kind << ' ' << c.top << ' ' << c.base << ' '
+         << c.height << ' ' << c.grinding << '|';
       for (const XY& p : c.ring) in << p.first << ',' << p.second << ' ';
+      in << '|';
+      for (const XY& p : c.finished) in << p.first << ',' << p.second << ' ';
       in << '\n';
     }
   }
@@ -652,26 +977,53 @@ from shapely.geometry import Point, Polygon, box
 from shapely.affinity import translate
 from shapely.validation import explain_validity
 for line in open(sys.argv[1]):
-    head, ring = line.rstrip('\n').split('|')
+    head, ring, finished = line.rstrip('\n').split('|')
     v = head.split()
     L, W = float(v[0]), float(v[1])
     kind = int(v[2])
     top, base, h, g = map(float, v[3:7])
     pts = np.array([tuple(map(float, p.split(','))) for p in ring.split()]).reshape(-1, 2)
     if len(pts) < 3:
-        print('0|fewer than three points|nan'); continue
+        print('0|fewer than three points|nan|0'); continue
     cut = Polygon(pts)
     dx = np.maximum(np.maximum(-pts[:, 0], pts[:, 0] - L), 0)
     dy = np.maximum(np.maximum(-pts[:, 1], pts[:, 1] - W), 0)
     leaves = float(np.hypot(dx, dy).max())
     invalid = '' if cut.is_valid and cut.area > 0 else (explain_validity(cut) or 'no area')
     short = float('nan')
-    if kind and not invalid:
+    over = 0.0
+    if kind == 3 and not invalid:
+        # The finished piece grown by its grinding on every edge (taken in on
+        # every edge for a negative one), laid where the cut lies best.
+        n = Polygon([tuple(map(float, p.split(','))) for p in finished.split()])
+        need = n.buffer(g, join_style=1 if g > 0 else 2, mitre_limit=1000, resolution=64) if g else n
+        like = n.buffer(g, join_style=2, mitre_limit=1000) if g else n
+        dx = (like.bounds[0] + like.bounds[2] - cut.bounds[0] - cut.bounds[2]) / 2
+        dy = (like.bounds[1] + like.bounds[3] - cut.bounds[1] - cut.bounds[3]) / 2
+        inner = need.buffer(-0.05, join_style=2, mitre_limit=1000)
+        outer = need.buffer(0.05, join_style=2, mitre_limit=1000)
+        def miss(x, y):
+            c = translate(cut, x, y)
+            return inner.difference(c).area + (c.difference(outer).area if g < 0 else 0)
+        best = miss(dx, dy); step = 1.0
+        while step > 1e-4 and best > 1e-7:
+            moved = False
+            for ex, ey in ((step, 0), (-step, 0), (0, step), (0, -step)):
+                m = miss(dx + ex, dy + ey)
+                if m < best: best, dx, dy, moved = m, dx + ex, dy + ey, True
+            if not moved: step /= 2
+        inside = translate(cut, dx, dy)
+        short = 0.0
+        if inner.difference(inside).area > 1e-7:
+            short = max(0.0501, need.hausdorff_distance(need.intersection(inside)))
+        if g < 0 and inside.difference(outer).area > 1e-7:
+            over = max(0.0501, inside.hausdorff_distance(inside.intersection(need)))
+    elif kind and not invalid:
         # The finished trapezoid laid as the cut lies: its bottom g below the
         # cut's; its upright left side g inside the cut's, or its axis on the
         # cut's middle.
         x0, y0, x1, y1 = cut.bounds
-        if kind == 3:
+        if kind == 4:
             # The finished ellipse about the middle of the cut (its axes
             # top and base, turned by h degrees), in steps within a
             # thousandth of a millimetre of it.
@@ -687,7 +1039,7 @@ for line in open(sys.argv[1]):
             foot = (base - top) / 2
             fin = Polygon([(0, 0), (base, 0), (foot + top, h), (foot, h)])
             fin = translate(fin, (x0 + x1) / 2 - base / 2, y0 + g)
-        want = fin.buffer(g, join_style=1 if kind == 3 else 2, mitre_limit=1000, resolution=64) if g else fin
+        want = fin.buffer(g, join_style=1 if kind == 4 else 2, mitre_limit=1000, resolution=64) if g else fin
         missing = want.difference(cut)
         short = 0.0
         for part in getattr(missing, 'geoms', [missing]):
@@ -695,7 +1047,7 @@ for line in open(sys.argv[1]):
                 continue
             for q in part.exterior.coords:
                 short = max(short, cut.distance(Point(q)))
-    print('%r|%s|%r' % (leaves, invalid.replace('|', '/'), short))
+    print('%r|%s|%r|%r' % (leaves, invalid.replace('|', '/'), short, over))
 )";
   const std::string text = RunPython(judge, {file.string()});
   std::istringstream in(text);
@@ -705,14 +1057,21 @@ for line in open(sys.argv[1]):
       out[i].invalid = "shapely gave no answer: " + text;
       continue;
     }
-    const size_t a = line.find('|'), b = line.rfind('|');
-    if (a == std::string::npos || b == a) {
+    std::vector<std::string> f;
+    for (size_t at = 0;;) {
+      const size_t bar = line.find('|', at);
+      f.push_back(line.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+      if (bar == std::string::npos) break;
+      at = bar + 1;
+    }
+    if (f.size() != 4) {
       out[i].invalid = "shapely's answer makes no sense: " + line;
       continue;
     }
-    out[i].leaves = std::stod(line.substr(0, a));
-    out[i].invalid = line.substr(a + 1, b - a - 1);
-    out[i].shortOfFinished = std::stod(line.substr(b + 1));
+    out[i].leaves = std::stod(f[0]);
+    out[i].invalid = f[1];
+    out[i].shortOfFinished = std::stod(f[2]);
+    out[i].overFinished = std::stod(f[3]);
   }
   return out;
 }
@@ -720,45 +1079,9 @@ for line in open(sys.argv[1]):
 // How far the glass may lie from where it must: the narrowest cut.
 constexpr double kCutTolerance = 0.05;
 
-// The invariants a day is judged by, and the shapes they are known not to
-// hold for yet: each a fault filed and being mended apart, waived here by the
-// kind of shape only up to how far the fault is known to reach, so that the
-// day keeps judging everything else (a rule made looser than the fault still
-// shows). Remove a line once its mend is in; the strict day below waives
-// nothing.
-enum class Invariant { ValidRing, InsideGlass, HoldsFinished, Round };
-struct KnownOpen {
-  Invariant invariant;
-  ShapeAction::Kind kind;
-  double upTo;  // mm, or for Round the share of the radius
-  const char* fault;
-};
-constexpr double kAnyDistance = 1e300;
-constexpr KnownOpen kKnownOpen[] = {
-    // A free curve is ordered at the box of its typed points, cut along its
-    // run, which leaves that box by up to 450 mm.
-    {Invariant::InsideGlass, ShapeAction::Circle, kAnyDistance, "free curves ordered by their typed points"},
-    {Invariant::InsideGlass, ShapeAction::Oval, kAnyDistance, "free curves ordered by their typed points"},
-    {Invariant::InsideGlass, ShapeAction::Arch, kAnyDistance, "free curves ordered by their typed points"},
-    {Invariant::InsideGlass, ShapeAction::Wave, kAnyDistance, "free curves ordered by their typed points"},
-    {Invariant::InsideGlass, ShapeAction::Digitised, kAnyDistance, "free curves ordered by their typed points"},
-    // Circles typed through six or more even points keep a run up to 8.3 %
-    // of the radius off round (through 10 to 12 points, 3 to 5 %).
-    {Invariant::Round, ShapeAction::Circle, 0.09, "evenly typed circles kept off round"},
-};
-
-// The bound an invariant is judged by for a kind of shape: `bound`, or how
-// far a known open fault reaches.
-double Bound(bool strict, Invariant i, ShapeAction::Kind k, double bound) {
-  if (strict) return bound;
-  for (const KnownOpen& o : kKnownOpen)
-    if (o.invariant == i && o.kind == k) return std::max(bound, o.upTo);
-  return bound;
-}
-
 // Plays the actions on a fresh program; the first step after which something
-// that must hold does not (with `strict`, nothing waived).
-std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool verbose, bool strict) {
+// that must hold does not.
+std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool verbose) {
   World w;
   if (!w.ok) return sim::Failure{-1, "the order database could not be made"};
   std::vector<GlassCut> cuts;
@@ -769,6 +1092,7 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
   auto fail = [&](int step, std::string m) {
     if (!first || step < first->step) first = sim::Failure{step, std::move(m)};
   };
+  const std::vector<std::string> drawings = WriteDrawings(actions, w.tmp.path());
   for (size_t i = 0; i < actions.size() && !first; ++i) {
     const ShapeAction& a = actions[i];
     const int step = static_cast<int>(i);
@@ -832,6 +1156,103 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
         fail(step, "the glass is one valid piece, yet it was refused: " + said);
         break;
       }
+    } else if (a.kind == ShapeAction::Drawing) {
+      if (drawings[i].empty()) {
+        fail(step, "the drawing could not be written");
+        break;
+      }
+      const std::string said = ReadDrawing(w, a, drawings[i]);
+      if (!said.empty()) {
+        fail(step, "the drawing is of one valid pane, yet it was refused: " + said);
+        break;
+      }
+      const TBrimlight_Shape& s = *w.app.SpecialShapes.back();
+      if (a.holes) {
+        // Holes: every element within the glass; a ring for the pane alone
+        // is not asked of them.
+        const double leaves = LeavesGlass(s);
+        const size_t holes = std::count_if(a.drawn.begin(), a.drawn.end(),
+                                           [](const std::string& e) { return e[0] == 'C'; });
+        if (s.Circles.size() != holes)
+          fail(step, "the drawing has " + std::to_string(holes) + " holes, its cut " +
+                         std::to_string(s.Circles.size()));
+        else if (leaves > kCutTolerance)
+          fail(step, "the drawing's cut leaves the glass its order row holds (" +
+                         Typed(s.MaterialLength) + " x " + Typed(s.MaterialWidth) + ") by " +
+                         Typed(leaves) + " mm");
+        if (first) break;
+        continue;
+      }
+      GlassCut c;
+      c.step = step;
+      c.kind = a.kind;
+      c.ring = OutlineRingPoints(s);
+      for (XY& p : c.ring) p = {p.first + s.ShiftX + s.BreakLeft, p.second + s.ShiftY + s.BreakBottom};
+      c.length = s.MaterialLength;
+      c.width = s.MaterialWidth;
+      if (c.ring.empty() || !s.Circles.empty() || !s.Splines.empty()) {
+        fail(step, "the drawing's outline does not close into one ring");
+        break;
+      }
+      cuts.push_back(std::move(c));
+      continue;
+    } else if (a.kind == ShapeAction::Builder) {
+      // Added unground, then ground: the first is the finished piece the
+      // second must hold grown by its grinding.
+      const AddedShape net = AddBuilder(w, a, 0);
+      // Some tables open with a sample of rows that makes no outline (their
+      // lines and arcs cross): nothing to judge.
+      if (!net.said.empty() && net.table) continue;
+      if (!net.said.empty()) {
+        fail(step, "the shape, like the one its dialog opens with, was refused: " + net.said);
+        break;
+      }
+      if (net.holes) {
+        // Every hole lies inside the glass, unground and ground.
+        double leaves = LeavesGlass(*w.app.SpecialShapes.back());
+        if (net.grinds && a.grinding != 0) {
+          const AddedShape ground = AddBuilder(w, a, a.grinding);
+          if (!ground.said.empty()) {
+            fail(step, "ground by " + Typed(a.grinding) + " mm, the shape was refused: " + ground.said);
+            break;
+          }
+          leaves = std::max(leaves, LeavesGlass(*w.app.SpecialShapes.back()));
+        }
+        if (leaves > kCutTolerance) {
+          fail(step, "the cut leaves the glass its order row holds by " + Typed(leaves) + " mm");
+          break;
+        }
+        continue;
+      }
+      auto glassCut = [&](const AddedShape& s) {
+        GlassCut c;
+        c.step = step;
+        c.kind = a.kind;
+        c.ring = s.ring;
+        c.length = w.app.SpecialShapes.back()->MaterialLength;
+        c.width = w.app.SpecialShapes.back()->MaterialWidth;
+        return c;
+      };
+      if (net.ring.empty()) {
+        fail(step, "the outline does not close into one ring");
+        break;
+      }
+      cuts.push_back(glassCut(net));
+      if (!net.grinds || a.grinding == 0) continue;
+      const AddedShape ground = AddBuilder(w, a, a.grinding);
+      if (!ground.said.empty()) {
+        fail(step, "ground by " + Typed(a.grinding) + " mm, the shape was refused: " + ground.said);
+        break;
+      }
+      if (ground.ring.empty()) {
+        fail(step, "ground, the outline does not close into one ring");
+        break;
+      }
+      GlassCut c = glassCut(ground);
+      c.grinding = ground.grinding;
+      c.finished = net.ring;
+      cuts.push_back(std::move(c));
+      continue;
     } else {
       const std::string said = AddShape(w, a);
       if (!said.empty()) {
@@ -845,7 +1266,7 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
         for (const XY& p : cut.run)
           off = std::max(off, std::fabs(std::hypot(p.first - a.glass.cx, p.second - a.glass.cy) -
                                         a.glass.a));
-        if (!(off <= Bound(strict, Invariant::Round, a.kind, kRoundShare) * a.glass.a)) {
+        if (!(off <= kRoundShare * a.glass.a)) {
           fail(step, "the circle typed through evenly spaced points is cut " + Typed(off) +
                          " mm off round (" + Typed(100 * off / a.glass.a) + " % of its radius)");
           break;
@@ -879,16 +1300,17 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
   for (size_t k = 0; k < verdicts.size(); ++k) {
     const GlassCut& c = cuts[k];
     const CutVerdict& v = verdicts[k];
-    if (!v.invalid.empty() && Bound(strict, Invariant::ValidRing, c.kind, 0) == 0)
+    if (!v.invalid.empty())
       fail(c.step, "the cut outline is not one valid ring: " + v.invalid);
-    else if (!v.invalid.empty())
-      continue;
-    else if (!(v.leaves <= Bound(strict, Invariant::InsideGlass, c.kind, kCutTolerance)))
+    else if (!(v.leaves <= kCutTolerance))
       fail(c.step, "the cut outline leaves the glass its order row holds (" + Typed(c.length) +
                        " x " + Typed(c.width) + ") by " + Typed(v.leaves) + " mm");
-    else if (v.shortOfFinished > Bound(strict, Invariant::HoldsFinished, c.kind, kCutTolerance))
+    else if (v.shortOfFinished > kCutTolerance)
       fail(c.step, "the cut outline falls " + Typed(v.shortOfFinished) +
                        " mm short of the finished piece grown by its grinding");
+    else if (v.overFinished > kCutTolerance)
+      fail(c.step, "the cut outline reaches " + Typed(v.overFinished) +
+                       " mm past the finished piece taken in by its grinding");
   }
   // Each rectangle with its corners off is the glass left within a cut's width
   // along its edges, asked of shapely once for the day.
@@ -1012,34 +1434,20 @@ TEST(FreeCurveThroughPoints, IsCutAsTheGlassItsPointsDescribe) {
   }
 }
 
-sim::Simulator<ShapeAction> ShapesSimulator(const char* name, bool strict) {
+sim::Simulator<ShapeAction> ShapesSimulator(const char* name) {
   sim::Simulator<ShapeAction> s;
   s.name = name;
   s.draw = [](std::mt19937_64& rng, const std::vector<ShapeAction>&) { return DrawShape(rng); };
   s.describe = Describe;
-  s.play = [strict](const std::vector<ShapeAction>& actions, bool verbose) {
-    return Play(actions, verbose, strict);
-  };
+  s.play = [](const std::vector<ShapeAction>& actions, bool verbose) { return Play(actions, verbose); };
   return s;
 }
 
-// The day as CI plays it: the faults of kKnownOpen waived as far as they reach.
 TEST(SimulatedDay, ShapesAndFiles) {
-  const sim::Simulator<ShapeAction> s = ShapesSimulator("SimulatedDay.ShapesAndFiles", false);
+  const sim::Simulator<ShapeAction> s = ShapesSimulator("SimulatedDay.ShapesAndFiles");
   const sim::Budget b = sim::ReadBudget(25, 16);
   const sim::RunResult r = sim::Run(s, b);
   std::printf("SimulatedDay.ShapesAndFiles: %d days, %d steps played\n", r.daysPlayed, r.stepsPlayed);
-  ASSERT_FALSE(r.report.has_value()) << *r.report;
-}
-
-// The same day with nothing waived. It fails while the faults of kKnownOpen
-// are open; run it by hand with --gtest_also_run_disabled_tests.
-TEST(SimulatedDay, DISABLED_ShapesAndFilesStrict) {
-  const sim::Simulator<ShapeAction> s = ShapesSimulator("SimulatedDay.ShapesAndFilesStrict", true);
-  const sim::Budget b = sim::ReadBudget(25, 16);
-  const sim::RunResult r = sim::Run(s, b);
-  std::printf("SimulatedDay.ShapesAndFilesStrict: %d days, %d steps played\n", r.daysPlayed,
-              r.stepsPlayed);
   ASSERT_FALSE(r.report.has_value()) << *r.report;
 }
 

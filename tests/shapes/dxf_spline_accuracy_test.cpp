@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/CurveJudge.h"
 #include "platform/Limits.h"
@@ -23,11 +25,16 @@ namespace {
 // than one free curve holds (a single curve of the bound's points was cut 0.1
 // and 0.3 mm off). Tops drawn by hand: 60 to 200 control points off a line by
 // up to 40 mm, some inner knots taken two or three times (a corner), which
-// the run through the curve's points swung past by up to half a millimetre.
+// the run through the curve's points swung past by up to half a millimetre. A
+// knot taken four times in a cubic, where the curve's two parts meet in a peak.
 TEST(DxfSplineAccuracy, ACurveOfManyControlPointsIsCutWithinTheJoiningTolerance) {
+  // Every run, judged by ezdxf at the end in one go.
+  std::vector<std::pair<std::string, std::vector<XY>>> runs;
+  std::vector<std::string> names;
   for (const char* name :
        {"long_spline_201.dxf", "long_spline_200_degree4.dxf", "tight_wave_480.dxf",
-        "noisy_spline_1.dxf", "noisy_spline_2.dxf", "noisy_spline_3.dxf", "noisy_spline_4.dxf"}) {
+        "noisy_spline_1.dxf", "noisy_spline_2.dxf", "noisy_spline_3.dxf", "noisy_spline_4.dxf",
+        "spline_knot_four_times_joined.dxf"}) {
     SCOPED_TRACE(name);
     const std::string file = std::string(VETRIX_TEST_DATA_DIR) + "/dxf/" + name;
     TBrimlight_Shape s;
@@ -59,11 +66,16 @@ TEST(DxfSplineAccuracy, ACurveOfManyControlPointsIsCutWithinTheJoiningTolerance)
         for (const TPoint_Record& p : points) run.push_back({p.X, p.Y});
       }
       ASSERT_GT(run.size(), 1000u);
-      const double off = DxfSplineRunDistance(file, run);
-      ASSERT_GE(off, 0) << "ezdxf could not judge the run";
-      EXPECT_LE(off, kJoinGap);
-      std::printf("the run lies within %.4f mm of the curve\n", off);
+      runs.push_back({file, std::move(run)});
+      names.push_back(std::string(name) + " machine type " + std::to_string(machineType));
     }
+  }
+  const std::vector<double> off = DxfSplineRunDistances(runs);
+  for (size_t k = 0; k < runs.size(); ++k) {
+    SCOPED_TRACE(names[k]);
+    ASSERT_GE(off[k], 0) << "ezdxf could not judge the run";
+    EXPECT_LE(off[k], kJoinGap);
+    std::printf("%s: the run lies within %.4f mm of the curve\n", names[k].c_str(), off[k]);
   }
 }
 

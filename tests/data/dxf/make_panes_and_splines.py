@@ -12,6 +12,11 @@ whose SPLINE has a knot too few for its degree and control points:
   points off a smooth line by random amounts, some inner knots doubled or
   tripled (a corner where three meet), closed by three lines.
 - spline_knot_missing.dxf: such a pane whose SPLINE lacks one knot.
+- spline_knot_four_times_joined.dxf: a 1200 wide pane whose top is a cubic
+  B-spline with an inner knot taken four times (its degree and one), which
+  parts the curve in two; the control points on either side of it are one
+  point, so the two parts meet there in a peak. spline_knot_four_times_apart.dxf
+  the same with those control points 50 mm apart: the curve is broken there.
 
 Run by hand with Debian's python3-ezdxf: /usr/bin/python3 make_panes_and_splines.py
 The .dxf files are committed; the tests never run this.
@@ -103,3 +108,20 @@ for seed, (count, width, noise, repeats) in enumerate(
         [(60, 1200, 30, 4), (120, 1600, 25, 8), (200, 2000, 40, 12), (90, 900, 15, 6)], 1):
     noisy_pane("noisy_spline_%d.dxf" % seed, seed, count, width, noise, repeats)
 noisy_pane("spline_knot_missing.dxf", 7, 60, 1200, 30, 4, drop_knot=True)
+
+
+def knot_break_pane(name, gap):
+    control = [(0, 600), (120, 610), (240, 640), (360, 660), (480, 700), (600, 750),
+               (600, 750 - gap), (720, 700), (840, 660), (960, 640), (1080, 610), (1200, 600)]
+    knots = [0, 0, 0, 0, 0.2, 0.35, 0.5, 0.5, 0.5, 0.5, 0.65, 0.8, 1, 1, 1, 1]
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    msp.add_open_spline(control, degree=3, knots=knots)
+    msp.add_line((1200, 600), (1200, 0))
+    msp.add_line((1200, 0), (0, 0))
+    msp.add_line((0, 0), (0, 600))
+    doc.saveas(os.path.join(HERE, name))
+
+
+knot_break_pane("spline_knot_four_times_joined.dxf", 0)
+knot_break_pane("spline_knot_four_times_apart.dxf", 50)

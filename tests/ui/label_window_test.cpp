@@ -194,6 +194,50 @@ TEST(LabelLayoutDialog, TypedSettingsAreKeptInLableIniWhenTheDialogGoes) {
   EXPECT_FALSE(cleared.Landscape);
 }
 
+// Worked by keys alone: Return on a button that has the keyboard presses it,
+// Esc leaves the dialog as 退  出 does (the layout written, the input window
+// back). Before, Return on a button did nothing.
+TEST(LabelLayoutDialog, ReturnPressesTheButtonWithTheKeyboardAndEscLeaves) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* input = program.DataInput();
+  test::Settle();
+  const auto file = f.Home() / "Lable.ini";
+  const struct {
+    const char* name;
+    const char* control;  // has the keyboard
+    Qt::Key key;
+    bool left;            // the dialog is left, its layout written
+    const char* width;    // the label width box afterwards (typed 45.5)
+  } cases[] = {
+      {"Return on 退  出", "Button2", Qt::Key_Return, true, "45.5"},
+      {"Enter on 退  出", "Button2", Qt::Key_Enter, true, "45.5"},
+      {"Return on 清  空", "Button1", Qt::Key_Return, false, "0"},
+      {"Esc in a box", "Edit9", Qt::Key_Escape, true, "45.5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(file);
+    TCadLabel* d = OpenDialog(*input);
+    ASSERT_NE(d, nullptr);
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    Retype(*d, "Edit9", "45.5");
+    QWidget* w = d->Control(c.control);
+    w->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == w; }, 5000));
+    QTest::keyClick(w, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    test::Settle();
+    EXPECT_EQ(Edit(*d, "Edit9")->text().toStdString(), c.width);
+    EXPECT_EQ(d->isVisible(), !c.left);
+    EXPECT_EQ(input->isVisible(), c.left);
+    if (c.left) EXPECT_EQ(TLabel_Cad::LoadSettings(file).LabelWidth, c.width);
+    if (d->isVisible()) QTest::mouseClick(d->Control("Button2"), Qt::LeftButton);
+    test::Settle();
+  }
+}
+
 // Pages in a PDF file, counted by their page objects.
 int PdfPageCount(const QByteArray& data) {
   return static_cast<int>(data.count("/Type /Page\n") + data.count("/Type /Page\r") + data.count("/Type /Page "));

@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTreeView>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -40,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "DialogAnswer.h"
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "machine/qt/MachineOutNo.h"
@@ -48,6 +51,7 @@
 #include "platform/Convert.h"
 #include "platform/Language.h"
 #include "platform/qt/DBNavigator.h"
+#include "platform/qt/QtServices.h"
 #include "platform/qt/TextApplier.h"
 #include "results/Graph_Control.h"
 #include "results/qt/CadLabel.h"
@@ -436,6 +440,8 @@ TEST(LanguageTexts, QtsOwnTextsFollowTheChosenColumn) {
 
 // --- Every window in one language, whole, and every caption fits ---
 
+
+
 // A character of the Chinese scripts (ideographs, their radicals, CJK and
 // full-width punctuation).
 bool IsChinese(char32_t c) {
@@ -467,6 +473,64 @@ QString ForeignCharacters(const QString& text, int column) {
   }
   return foreign;
 }
+
+// The file dialogs the program opens list the files' sizes and types in the
+// chosen language, not the desktop's: in English "29 bytes" and an English
+// type where a Chinese desktop says "29 字节", and Chinese ones where the
+// desktop speaks English. 打开 worked through the real dialog, left with Esc.
+TEST(LanguageTexts, TheFileDialogsListSizesAndTypesInTheChosenLanguage) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  // The program's own dialogs, as in the running program.
+  QtServices qt;
+  Services* fake = App().services;
+  App().services = &qt;
+  TProgram program;
+  test::Settle();
+  TDataInput* input = program.DataInput();
+  qt.SetParentWindow(input);
+  const std::filesystem::path folder = f.Home() / "sheets";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "a.wst", std::ios::binary) << std::string(29, 'x');
+  App().WorkSheet.WorkFolder = folder.string();
+  const struct {
+    const char* menu;
+    const char* size;
+    bool chineseType;
+  } cases[] = {{"English1", "29 bytes", false}, {"S1", "29 字节", true}, {"H2", "29 byte", true},
+               {"English1", "29 bytes", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.menu);
+    input->Action(c.menu)->trigger();
+    const bool translated = QCoreApplication::translate("QPlatformTheme", "Cancel") != "Cancel";
+    QString size, type;
+    test::AnswerWhenShown<QFileDialog>("the open dialog", [&](QFileDialog& d) {
+      auto* view = d.findChild<QTreeView*>("treeView");
+      QAbstractItemModel* model = view ? view->model() : nullptr;
+      auto row = [&] {
+        for (int r = 0; model && r < model->rowCount(view->rootIndex()); ++r)
+          if (model->index(r, 0, view->rootIndex()).data().toString() == "a.wst") return r;
+        return -1;
+      };
+      // The listing and the files' types are read in the background.
+      if (QTest::qWaitFor([&] { return row() >= 0 && !model->index(row(), 2, view->rootIndex()).data().toString().isEmpty(); },
+                          10000)) {
+        size = model->index(row(), 1, view->rootIndex()).data().toString();
+        type = model->index(row(), 2, view->rootIndex()).data().toString();
+      }
+      QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    input->Action("N2")->trigger();
+    test::Settle();
+    EXPECT_TRUE(test::AnswerGiven());
+    EXPECT_EQ(size.toStdString(), c.size);
+    ASSERT_FALSE(type.isEmpty());
+    if (c.chineseType && !translated) continue;  // Qt's translations are not installed
+    EXPECT_EQ(!ForeignCharacters(type, 2).isEmpty(), c.chineseType) << type.toStdString();
+  }
+  App().services = fake;
+}
+
 
 // The width a caption needs in its control, or -1 for controls whose text the
 // control does not cut (tool buttons size themselves).

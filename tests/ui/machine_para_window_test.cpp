@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 #include "UiFixture.h"
 #include "app/Application.h"
@@ -61,6 +63,58 @@ TEST(MachineParaWindow, OpensTheTypesWindowAndTheSettingsReachMachineIni) {
   const auto s = TIniFile::kProgramSection;
   EXPECT_EQ(machine.ReadString(s, "X向第一刀修正", ""), "-1.5");
   EXPECT_TRUE(AccessCodeMatches(machine.ReadString(s, "参数密码", ""), "102938"));
+}
+
+// Worked by keys alone: Return on a button with the keyboard presses it (退
+// 出 leaves, 密  码 asks for the code), Esc leaves the window or, in the
+// code dialog, that dialog only. Before, Return on a button did nothing.
+TEST(MachineParaWindow, ReturnPressesTheButtonWithTheKeyboardAndEscLeaves) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* w = program.DataInput();
+  test::Settle();
+  App().Machine.MachineType = 9;
+  w->SetupFormForMachine();
+  const struct {
+    const char* name;
+    const char* control;  // has the keyboard
+    Qt::Key key;
+    bool left;            // the window is gone and the input window enabled
+    bool asked;           // the code dialog is up
+  } cases[] = {
+      {"Return on 退   出", "Button1", Qt::Key_Return, true, false},
+      {"Enter on 退   出", "Button1", Qt::Key_Enter, true, false},
+      {"Return on 密   码", "Button2", Qt::Key_Return, false, true},
+      {"Esc", "Button2", Qt::Key_Escape, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTest::mouseClick(w->Control("Button28"), Qt::LeftButton);
+    auto* para = qobject_cast<TMachineParaForm*>(Forms().Dialog(DialogForm::PowerlandPara));
+    ASSERT_NE(para, nullptr);
+    para->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(para));
+    QWidget* focus = para->Control(c.control);
+    ASSERT_NE(focus, nullptr);
+    focus->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == focus; }, 5000));
+    QTest::keyClick(focus, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    test::Settle();
+    EXPECT_EQ(para->isVisible(), !c.left);
+    EXPECT_EQ(w->isEnabled(), c.left);
+    EXPECT_EQ(para->PasswordDlg() != nullptr && para->PasswordDlg()->isVisible(), c.asked);
+    if (c.asked) {
+      QWidget* code = para->PasswordDlg()->Control("Password");
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == code; }, 5000));
+      QTest::keyClick(code, Qt::Key_Escape);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !para->PasswordDlg() || !para->PasswordDlg()->isVisible(); }, 5000));
+      EXPECT_TRUE(para->isVisible());
+    }
+    if (para->isVisible()) QTest::mouseClick(para->Control("Button1"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->isEnabled(); }, 5000));
+  }
+  App().WorkSheet.Modified = false;
 }
 
 }  // namespace

@@ -274,6 +274,7 @@ void TMachineParaForm::BuildForm() {
       b->setAutoDefault(false);
       b->setDefault(false);
     }
+  ReturnPressesButtons(*this, controls_, {"Button1", "Button2"});
   for (QWidget* w : controls_)
     if (auto* label = qobject_cast<QLabel*>(w)) label->setTextFormat(Qt::PlainText);
 

@@ -150,4 +150,11 @@ void ReturnWalksToConfirm(QWidget& form, const QHash<QString, QWidget*>& control
     if (auto* b = qobject_cast<QPushButton*>(controls.value(QString::fromUtf8(name)))) b->installEventFilter(walk);
 }
 
+void ReturnPressesButtons(QWidget& form, const QHash<QString, QWidget*>& controls,
+                          std::initializer_list<const char*> buttons) {
+  auto* walk = new TReturnWalk(form, {}, nullptr);
+  for (const char* name : buttons)
+    if (auto* b = qobject_cast<QPushButton*>(controls.value(QString::fromUtf8(name)))) b->installEventFilter(walk);
+}
+
 }  // namespace vetrix

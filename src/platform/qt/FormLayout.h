@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QWidget>
+#include <initializer_list>
 #include <span>
 
 class QAbstractButton;
@@ -70,6 +71,11 @@ void ShowOwnedBy(QWidget& dialog, QWidget& owner);
 // in the last, presses "Button1" (确定) where it is shown; on a button with
 // the keyboard it presses that button. Esc stays the dialog's cancel.
 void ReturnWalksToConfirm(QWidget& form, const QHash<QString, QWidget*>& controls, int edits);
+
+// Return on one of the named buttons, with the keyboard in it, presses that
+// button: they are never the dialog's default, so the key would go unanswered.
+void ReturnPressesButtons(QWidget& form, const QHash<QString, QWidget*>& controls,
+                          std::initializer_list<const char*> buttons);
 
 // A QString from UTF-8.
 inline QString U(const char* s) { return QString::fromUtf8(s); }

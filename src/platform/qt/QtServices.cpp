@@ -5,6 +5,9 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QDir>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
@@ -90,6 +93,78 @@ int QtServices::QuestionYesNoCancel(std::string_view title, std::string_view tex
 void QtServices::Beep() { QApplication::beep(); }
 
 namespace {
+QLocale& FileDialogLocale() {
+  static QLocale locale = QLocale::system();
+  return locale;
+}
+
+bool SameLanguage(const QLocale& a, const QLocale& b) {
+  return a.language() == b.language() && a.script() == b.script();
+}
+
+// The Type column: the desktop's description of a file where the desktop
+// speaks the program's language, else the file dialog's own words ("txt
+// File", "Folder"), which Qt's translations carry into the program's
+// language. Asked from the dialog's file-reading thread: the locale is fixed
+// when the dialog is made.
+class TFileTypesInLanguage : public QFileIconProvider {
+ public:
+  explicit TFileTypesInLanguage(QLocale locale) : locale_(std::move(locale)) {}
+  QString type(const QFileInfo& info) const override {
+    if (info.isDir()) return QCoreApplication::translate("QFileDialog", "Folder");
+    if (SameLanguage(QLocale::system(), locale_)) return QFileIconProvider::type(info);
+    const QString suffix = info.suffix();
+    return suffix.isEmpty() ? QCoreApplication::translate("QFileDialog", "File")
+                            : QCoreApplication::translate("QFileDialog", "%1 File").arg(suffix);
+  }
+
+ private:
+  const QLocale locale_;
+};
+
+// The Size column with its unit in the program's language ("29 bytes", not
+// the desktop's "29 字节").
+class TFileSizesInLanguage : public QIdentityProxyModel {
+ public:
+  TFileSizesInLanguage(QLocale locale, QObject* parent) : QIdentityProxyModel(parent), locale_(std::move(locale)) {}
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole && index.column() == 1)
+      if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel())) {
+        const QModelIndex source = mapToSource(index);
+        if (!files->isDir(source)) return locale_.formattedDataSize(files->size(source));
+      }
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  const QLocale locale_;
+};
+
+// Qt's own file dialog, not the desktop's, which would speak the desktop's
+// language; its sizes and types in the program's. `types` outlives the
+// dialog: the dialog's file-reading thread asks it until the dialog is gone.
+void SpeakProgramLanguage(QFileDialog& dialog, TFileTypesInLanguage& types) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setIconProvider(&types);
+  dialog.setProxyModel(new TFileSizesInLanguage(FileDialogLocale(), &dialog));
+}
+
+// A file dialog as the static QFileDialog functions make it, speaking the
+// program's language; the path chosen, or empty.
+QString RunFileDialog(QWidget* owner, const QString& title, const QString& start, const QString& filter,
+                      const QString& selectedFilter, QFileDialog::FileMode mode, QFileDialog::AcceptMode accept,
+                      QFileDialog::Options options = {}) {
+  TFileTypesInLanguage types(FileDialogLocale());
+  QFileDialog dialog(owner, title, start, filter);
+  dialog.setOptions(options);
+  SpeakProgramLanguage(dialog, types);
+  dialog.setFileMode(mode);
+  dialog.setAcceptMode(accept);
+  if (!selectedFilter.isEmpty()) dialog.selectNameFilter(selectedFilter);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles().value(0);
+}
+
 std::optional<std::string> Chosen(const QString& s) {
   if (s.isEmpty()) return std::nullopt;
   return s.toStdString();
@@ -103,12 +178,15 @@ QString StartPath(const FileDialogRequest& r) {
 }
 }  // namespace
 
+void SetFileDialogLocale(const QLocale& locale) { FileDialogLocale() = locale; }
+
 std::optional<std::string> QtServices::OpenFileName(const FileDialogRequest& r) {
   QString selected;
   QStringList filters = QtFileFilter(r.filter).split(";;");
   if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) selected = filters[r.filterIndex - 1];
   return Chosen(OverAskingWindow(parent_, lastOwner_, [&](QWidget* owner) {
-    return QFileDialog::getOpenFileName(owner, Q(r.title), StartPath(r), QtFileFilter(r.filter), &selected);
+    return RunFileDialog(owner, Q(r.title), StartPath(r), QtFileFilter(r.filter), selected,
+                         QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
   }));
 }
 
@@ -120,9 +198,9 @@ namespace {
 // folder of that name exists or not. A double click still opens a folder.
 class FolderNameDialog : public QFileDialog {
  public:
-  FolderNameDialog(QWidget* parent, const FileDialogRequest& r)
+  FolderNameDialog(QWidget* parent, const FileDialogRequest& r, TFileTypesInLanguage& types)
       : QFileDialog(parent, Q(r.title), Q(r.initialFolder), QtFileFilter(r.filter)) {
-    setOption(QFileDialog::DontUseNativeDialog);
+    SpeakProgramLanguage(*this, types);
     setOption(QFileDialog::DontConfirmOverwrite);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
@@ -155,7 +233,8 @@ class FolderNameDialog : public QFileDialog {
 std::optional<std::string> QtServices::SaveFileName(const FileDialogRequest& r) {
   if (r.folder) {
     return Chosen(OverAskingWindow(parent_, lastOwner_, [&](QWidget* owner) {
-      FolderNameDialog dialog(owner, r);
+      TFileTypesInLanguage types(FileDialogLocale());
+      FolderNameDialog dialog(owner, r, types);
       return dialog.exec() == QDialog::Accepted ? dialog.Answer() : QString();
     }));
   }
@@ -165,8 +244,8 @@ std::optional<std::string> QtServices::SaveFileName(const FileDialogRequest& r) 
   // No question here: the name typed may still get its extension, and the
   // overwrite question is asked about the final name (ChooseSaveFile).
   QString name = OverAskingWindow(parent_, lastOwner_, [&](QWidget* owner) {
-    return QFileDialog::getSaveFileName(owner, Q(r.title), StartPath(r), QtFileFilter(r.filter), &selected,
-                                        QFileDialog::DontConfirmOverwrite);
+    return RunFileDialog(owner, Q(r.title), StartPath(r), QtFileFilter(r.filter), selected, QFileDialog::AnyFile,
+                         QFileDialog::AcceptSave, QFileDialog::DontConfirmOverwrite);
   });
   return Chosen(name);
 }
@@ -174,7 +253,8 @@ std::optional<std::string> QtServices::SaveFileName(const FileDialogRequest& r) 
 std::optional<std::string> QtServices::ChooseFolder(std::string_view title,
                                                     std::string_view initialFolder) {
   return Chosen(OverAskingWindow(parent_, lastOwner_, [&](QWidget* owner) {
-    return QFileDialog::getExistingDirectory(owner, Q(title), Q(initialFolder));
+    return RunFileDialog(owner, Q(title), Q(initialFolder), QString(), QString(), QFileDialog::Directory,
+                         QFileDialog::AcceptOpen, QFileDialog::ShowDirsOnly);
   }));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The services interface on real Qt dialogs.
+#include <QLocale>
 #include <QPointer>
 #include <QWidget>
 
@@ -37,6 +38,11 @@ class QtServices : public Services {
   QPointer<QWidget> parent_;
   QPointer<QWidget> lastOwner_;  // the window the last box or dialog belonged to
 };
+
+// The language the file dialogs speak where Qt writes by the desktop's locale
+// instead of its translations (the sizes and types of the files listed): the
+// program's language, not the desktop's. Until set, the desktop's.
+void SetFileDialogLocale(const QLocale& locale);
 
 // "描述|*.a;*.b|描述|*.c" as the file dialogs of Qt want it: "描述 (*.a *.b);;描述 (*.c)".
 QString QtFileFilter(std::string_view filter);

@@ -198,6 +198,7 @@ TCadLabel::TCadLabel(TSession& app, int screenWidth, int screenHeight, std::file
       b->setAutoDefault(false);
       b->setDefault(false);
     }
+  ReturnPressesButtons(*this, controls_, {"Button1", "Button2", "Button3", "Button4", "Button7"});
   connect(qobject_cast<QPushButton*>(Control("Button3")), &QPushButton::clicked, this, [this] { Button3Click(); });
   connect(qobject_cast<QPushButton*>(Control("Button1")), &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(qobject_cast<QPushButton*>(Control("Button2")), &QPushButton::clicked, this, [this] { Button2Click(); });

@@ -7,6 +7,7 @@
 
 #include "app/Application.h"
 #include "platform/Convert.h"
+#include "platform/qt/QtServices.h"
 #include "ui/texts/WindowTexts.h"
 
 namespace vetrix {
@@ -24,6 +25,9 @@ bool LoadQtTranslations(int index) {
     QCoreApplication::removeTranslator(current.get());
     current.reset();
   }
+  SetFileDialogLocale(index == 0   ? QLocale(QLocale::Chinese, QLocale::SimplifiedHanScript, QLocale::China)
+                     : index == 1 ? QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan)
+                                  : QLocale(QLocale::English, QLocale::UnitedStates));
   const char* locale = index == 0 ? "zh_CN" : index == 1 ? "zh_TW" : nullptr;
   if (!locale) return true;  // Qt's own texts are English
   auto translator = std::make_unique<QTranslator>();

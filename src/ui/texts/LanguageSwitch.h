@@ -4,7 +4,7 @@
 // input window at once; every other window takes the column at its next
 // showing, and messages, result pages and printouts read it as they are made.
 // Qt's own dialogs (file, print, the buttons of message boxes) follow it
-// through Qt's translations.
+// through Qt's translations; the file dialogs' sizes and types as well.
 #include <QString>
 #include <span>
 
@@ -28,8 +28,9 @@ QString LanguageTextOr(int id, const char* builtIn);
 inline constexpr int kApplicationTitleId = 196;
 // The program's name as window titles show it, in the current column.
 QString ApplicationCaption();
-// Installs Qt's translations for column `index` (none are needed for English).
-// True when the column needs none or they were found.
+// Installs Qt's translations for column `index` (none are needed for English)
+// and has the file dialogs write sizes and types in its language. True when
+// the column needs none or they were found.
 bool LoadQtTranslations(int index);
 
 }  // namespace vetrix

@@ -1080,6 +1080,64 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
   }
 }
 
+// A folder typed into the program's Machine.ini on a Windows of another
+// country (its Notepad keeps the other lines' bytes and writes the value in its
+// code page): the GB18030 reading of such a value is hanzi (`D:\羊尻腩` for
+// `D:\Стекло`), never put in force; the line is named and kept, the folder
+// before it stays. Chinese folders whose bytes come nearest to such text
+// (`中文` reads `ЦРОД` in 1251, `祎` reads `µt`) are in force as written.
+TEST(SettingsFiles, AValueTypedOnAWindowsOfAnotherCountryIsNamedNotTakenAsHanzi) {
+  const std::string plantHash = AccessCodeHash("7f3a", "246810");
+  const std::string head = TextLinesBytes({"[程序参数]", "机器码编号=3"});
+  const std::string folderLine = TextLinesBytes({"机器码目录=D:\\机器"});
+  const std::string tail = TextLinesBytes({"直线切割速度=15000", "参数密码=" + plantHash});
+  struct Case {
+    const char* page;  // nullptr: the program's own encoding
+    std::string value;
+    bool replaces;       // the line typed over the folder's line, else added after the others
+    std::string inForce;  // the folder after the start
+  };
+  const Case cases[] = {
+      {"CP1252", "D:\\Über\\Glas", true, ""},
+      {"CP1250", "C:\\Kraków\\szkło", false, "D:\\机器"},
+      {"CP1251", "D:\\Стекло\\Заказы", true, ""},
+      {"CP1251", "Мастер", false, "D:\\机器"},
+      {"CP1254", "E:\\Üretim\\Kesim", false, "D:\\机器"},
+      {"CP1254", "D:\\Şişecam", true, ""},
+      {nullptr, "D:\\中文", true, "D:\\中文"},
+      {nullptr, "E:\\银泓", true, "E:\\银泓"},
+      {nullptr, "D:\\玻璃\\祎", true, "D:\\玻璃\\祎"},
+      {nullptr, "F:\\客户 3×4 µm", true, "F:\\客户 3×4 µm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.page ? c.page : "GB18030") + " " + c.value);
+    const std::string line =
+        Utf8ToGb18030("机器码目录=") + (c.page ? CodePage(c.value, c.page) : Utf8ToGb18030(c.value)) + "\r\n";
+    const std::string bytes = head + (c.replaces ? line + tail : folderLine + tail + line);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / "Machine.ini";
+    ASSERT_TRUE(WriteFileAtomic(file, bytes));
+    const Seen first = StartLookAndExit(f, {});
+    EXPECT_EQ(first.folder, c.inForce);
+    EXPECT_EQ(first.hash, plantHash);
+    const std::string number = std::to_string(c.replaces ? 3 : 6);
+    const std::vector<std::string> said =
+        c.page ? std::vector<std::string>{"Machine.ini: Machine.ini 第" + number + "行“" +
+                                          Gb18030ToUtf8(line.substr(0, line.size() - 2)) + "”读不准"}
+               : std::vector<std::string>{};
+    EXPECT_EQ(first.said.size(), said.size()) << (first.said.empty() ? "" : first.said.front());
+    if (!said.empty() && first.said.size() == said.size())
+      EXPECT_EQ(first.said.front().rfind(said.front(), 0), 0u) << first.said.front();
+    const std::string written = *ReadFileBytes(file);
+    if (c.page) EXPECT_NE(written.find(line), std::string::npos) << "the line typed is not kept with its bytes";
+    const Seen second = StartLookAndExit(f, {});
+    EXPECT_EQ(second.folder, c.inForce);
+    EXPECT_EQ(second.said, first.said);
+    EXPECT_EQ(*ReadFileBytes(file), written);
+  }
+}
+
 // A new working folder: the program's settings files open right in the
 // system's editors (UTF-8 here), the lines of language.ini as installed.
 TEST(SettingsFiles, ANewWorkingFoldersFilesAreWrittenInTheSystemsEncoding) {

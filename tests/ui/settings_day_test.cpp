@@ -1138,6 +1138,55 @@ TEST(SettingsFiles, AValueTypedOnAWindowsOfAnotherCountryIsNamedNotTakenAsHanzi)
   }
 }
 
+// Machine.ini whose only code line cannot be read: the start names that line
+// where it says what stands in its place (the parameters locked, not the
+// shipped code) and how the plant sets its code again; no note tells of a
+// default for it.
+TEST(SettingsFiles, ACodeLineThatCannotBeReadIsNamedWithTheLockAndHowToSetTheCodeAgain) {
+  const std::string plantHash = AccessCodeHash("7f3a", "246810");
+  std::string broken = plantHash;
+  broken.replace(20, 3, "\xEF\xBF\xBD");  // a character an editor could not show
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;  // UTF-8; the last holds the code
+  };
+  const Case cases[] = {
+      {"a replacement character in the code", {"[程序参数]", "直线切割速度=12000", "参数密码=" + broken}},
+      {"the key in Traditional characters", {"[程序参数]", "直线切割速度=12000", "參數密碼=" + plantHash}},
+      {"the code under another section", {"[程序参数]", "直线切割速度=12000", "参数密码=" + plantHash}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    std::vector<std::string> lines = c.lines;
+    if (std::string(c.name) == "the code under another section") lines.insert(lines.begin() + 2, "[旧参数]");
+    ASSERT_TRUE(WriteFileAtomic(f.Home() / "Machine.ini", JoinLinesCrlf(lines)));
+    for (int start = 0; start < 2; ++start) {
+      // The exit writes the program's keys first: the line moves.
+      const std::vector<std::string> held = SplitLines(*ReadFileBytes(f.Home() / "Machine.ini"));
+      const size_t codeLine =
+          std::find(held.begin(), held.end(), c.lines.back()) - held.begin() + 1;
+      ASSERT_LE(codeLine, held.size());
+      const Seen seen = StartLookAndExit(f, {});
+      EXPECT_EQ(seen.hash, kLockedAccessCodeHash);
+      EXPECT_EQ(seen.speed, 12000);
+      std::vector<std::string> notes;
+      for (const std::string& m : seen.said)
+        if (m.rfind("Machine.ini: ", 0) == 0) notes = SplitLines(m.substr(13));
+      const std::string named = "第" + std::to_string(codeLine) + "行“" + c.lines.back() + "”";
+      const auto note = std::find_if(notes.begin(), notes.end(),
+                                     [&](const std::string& n) { return n.find(named) != std::string::npos; });
+      ASSERT_NE(note, notes.end()) << "no note names " << named << " in " << (notes.empty() ? "" : notes.front());
+      EXPECT_NE(note->find("参数保持锁定（不用程序自带的密码）"), std::string::npos) << *note;
+      EXPECT_NE(note->find("要重新设定密码，请在“[程序参数]”段写入一行“参数密码=sha256:<盐>:<摘要>”"), std::string::npos)
+          << *note;
+      for (const std::string& n : notes) EXPECT_EQ(n.find("默认值"), std::string::npos) << n;
+      EXPECT_EQ(notes.size(), 1u);
+    }
+  }
+}
+
 // A new working folder: the program's settings files open right in the
 // system's editors (UTF-8 here), the lines of language.ini as installed.
 TEST(SettingsFiles, ANewWorkingFoldersFilesAreWrittenInTheSystemsEncoding) {

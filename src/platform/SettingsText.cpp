@@ -218,6 +218,12 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
       // no UTF-16 text (a NUL in a line of 8-bit text: 12<NUL>000 is not
       // "1", "2〰", "0").
       if (whole) return std::nullopt;
+      // Nor is a big-endian reading that holds no text, only a line end
+      // without its LF unit: a NUL ending a line of 8-bit text ("\0" "\r\n"
+      // reads as the unit CR, then "\n[" as no unit of a line end).
+      if (be && lineEnd == at && !(lineEnd + 3 < b.size() && Unit(b, lineEnd, be) == '\r' &&
+                                   Unit(b, lineEnd + 2, be) == '\n'))
+        return std::nullopt;
       auto found = [&](size_t t) { return Start{t, cutDistance(t, be, lineEnd).value_or(kNoSense) + whole, bareLf}; };
       if ((at - p) % 2 == 0) {
         bool all = true;

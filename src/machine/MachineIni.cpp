@@ -113,12 +113,17 @@ std::vector<std::string> ReadMachineIni(const TIniFile& ini, TMachineSettings& m
   const bool codeUnread =
       !ini.ValueExists(s, kCodeKey) &&
       (!ini.SpoiledLines().empty() ||
-       std::any_of(ini.UnreadLines().begin(), ini.UnreadLines().end(), [&](const TIniFile::UnreadLine& l) {
-         return l.key == kCodeKey || l.text.rfind(std::string(kCodeKey) + "=", 0) == 0;
-       }));
+       std::any_of(ini.UnreadLines().begin(), ini.UnreadLines().end(),
+                   [&](const TIniFile::UnreadLine& l) { return MachineIniCodeLine(l.key, l.text); }));
   if (codeUnread || m.AccessCodeHash == kLockedAccessCodeHash) {
     m.AccessCodeHash = kLockedAccessCodeHash;
-    notes.push_back(MachineIniCodeLockedText());
+    // The code's own lines are named here, where what stands in their place
+    // is said: the lines' common note ("its earlier value, else the
+    // default") would tell the opposite of the lock.
+    std::vector<std::string> codeLines;
+    for (const TIniFile::UnreadLine& l : ini.UnreadLines())
+      if (MachineIniCodeLine(l.key, l.text)) codeLines.push_back("第" + std::to_string(l.number) + "行“" + l.text + "”");
+    notes.push_back(MachineIniCodeLockedText(codeLines));
   } else if (m.AccessCodeHash.empty()) {
     m.AccessCodeHash = kDefaultAccessCodeHash;
   }
@@ -166,8 +171,17 @@ std::string MachineIniNotNumberText(const std::string& key, const std::string& v
          FloatToText(kept);
 }
 
-std::string MachineIniCodeLockedText() {
-  return "Machine.ini 中机器参数的密码读不出，参数保持锁定（不用程序自带的密码）。要重新设定密码，请在“[程序参数]”段写入一行"
+bool MachineIniCodeLine(const std::string& key, const std::string& text) {
+  constexpr std::string_view kCodeKey = "参数密码";
+  return key == kCodeKey || text.rfind(std::string(kCodeKey) + "=", 0) == 0;
+}
+
+std::string MachineIniCodeLockedText(const std::vector<std::string>& codeLines) {
+  std::string lines;
+  for (const std::string& l : codeLines) lines += (lines.empty() ? "" : "、") + l;
+  const std::string which = lines.empty() ? "" : "（" + lines + "读不出，没有读入）";
+  return "Machine.ini 中机器参数的密码" + which + (lines.empty() ? "读不出，" : "不在使用中：") +
+         "参数保持锁定（不用程序自带的密码）。要重新设定密码，请在“[程序参数]”段写入一行"
          "“参数密码=sha256:<盐>:<摘要>”（摘要是盐后接密码的 SHA-256，见 README 的“Machine parameters and their access code”）；"
          "删去“参数密码”的所有行则回到程序自带的密码";
 }

@@ -37,8 +37,11 @@ std::string MachineIniBoundText(const std::string& key, const std::string& value
 // number for a whole-number key or a flag) and the value kept.
 std::string MachineIniNotNumberText(const std::string& key, const std::string& value, bool whole, double kept);
 // The line that says the access code could not be read and the parameters
-// stay locked, and how the plant sets its code again.
-std::string MachineIniCodeLockedText();
+// stay locked, and how the plant sets its code again; it names the lines of
+// the code that were not read (`codeLines`), which no other line names.
+std::string MachineIniCodeLockedText(const std::vector<std::string>& codeLines = {});
+// Whether a line Machine.ini did not read holds the access code.
+bool MachineIniCodeLine(const std::string& key, const std::string& text);
 // Whether ReadMachineIni takes the value of a key (a number of its kind within
 // its bounds; any text for a text key).
 bool MachineIniValueReads(std::string_view key, std::string_view value);

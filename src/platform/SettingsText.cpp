@@ -5,6 +5,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <optional>
@@ -25,14 +26,15 @@ char32_t Unit(std::string_view b, size_t i, bool bigEndian) {
 // A UTF-16 unit that text in a settings file holds: ASCII, Latin letters and
 // signs, spaces, joiners and general punctuation, signs, CJK punctuation and
 // kana, units (㎡ ㎜), the unified ideographs, variation selectors (❤️),
-// full-width forms and surrogate halves (emoji). 8-bit text read as
+// full-width forms, surrogate halves (emoji) and the replacement character
+// (an editor that showed a broken character saves it so). 8-bit text read as
 // UTF-16 comes out as Hangul, private use and the like, and its line ends as
 // units no text holds (0D 0A is U+0A0D).
 bool Plausible16(char32_t u) {
   return u == '\t' || (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0x17F) || (u >= 0x391 && u <= 0x451) ||
          (u >= 0x2000 && u <= 0x206F) || (u >= 0x2100 && u <= 0x27BF) || (u >= 0x3000 && u <= 0x30FF) ||
          (u >= 0x3380 && u <= 0x33FF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFE00 && u <= 0xFE0F) ||
-         (u >= 0xFF01 && u <= 0xFFEF) || (u >= 0xD800 && u <= 0xDFFF);
+         (u >= 0xFF01 && u <= 0xFFEF) || u == 0xFFFD || (u >= 0xD800 && u <= 0xDFFF);
 }
 
 bool AsciiPair(std::string_view b, size_t i) {
@@ -217,6 +219,12 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
       // no UTF-16 text (a NUL in a line of 8-bit text: 12<NUL>000 is not
       // "1", "2〰", "0").
       if (whole) return std::nullopt;
+      // Nor is a big-endian reading that holds no text, only a line end
+      // without its LF unit: a NUL ending a line of 8-bit text ("\0" "\r\n"
+      // reads as the unit CR, then "\n[" as no unit of a line end).
+      if (be && lineEnd == at && !(lineEnd + 3 < b.size() && Unit(b, lineEnd, be) == '\r' &&
+                                   Unit(b, lineEnd + 2, be) == '\n'))
+        return std::nullopt;
       auto found = [&](size_t t) { return Start{t, cutDistance(t, be, lineEnd).value_or(kNoSense) + whole, bareLf}; };
       if ((at - p) % 2 == 0) {
         bool all = true;
@@ -366,7 +374,9 @@ bool CommonIdeograph(const Hanzi& h, CommonSet common) {
 }
 
 bool AsciiAlnum(char32_t c) { return c < 0x80 && std::isalnum(static_cast<int>(c)); }
-bool LatinLetter(char32_t c) { return c >= 0xC0 && c <= 0x17F && c != 0xD7 && c != 0xF7; }
+// Latin-1 and Latin Extended-A letters, and the pinyin letters with a caron
+// (ǎ ǐ ǒ ǔ ǖ ǘ ǚ ǜ: `lǜ bō`).
+bool LatinLetter(char32_t c) { return (c >= 0xC0 && c <= 0x17F && c != 0xD7 && c != 0xF7) || (c >= 0x1CD && c <= 0x1DC); }
 bool Ideograph(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
 
 
@@ -660,7 +670,136 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   return out;
 }
 
+namespace {
+
+// Letters of the Latin scripts the code pages 1250, 1252 and 1254 hold (Latin-1
+// and Latin Extended-A), with their case.
+bool LatinPageLetter(char32_t c) { return c < 0x80 ? std::isalpha(static_cast<int>(c)) != 0 : LatinLetter(c); }
+bool LatinUpper(char32_t c) {
+  if (c < 0x80) return std::isupper(static_cast<int>(c)) != 0;
+  if (c <= 0xDE) return true;                                  // À … Þ
+  if (c <= 0xFF) return false;                                 // ß … ÿ
+  if (c == 0x130) return true;                                 // İ
+  if (c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return false;  // ı ĸ ŉ ſ
+  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return c % 2 == 1;
+  if (c == 0x178) return true;                                 // Ÿ
+  return c % 2 == 0;
+}
+// The letters of Russian as people type them (ё is mostly written е; the
+// letters of other Cyrillic languages in 1251 are left out: the bytes of
+// hanzi read as them far more often than anyone writes them).
+bool RussianLetter(char32_t c) { return c >= 0x410 && c <= 0x44F; }
+bool RussianUpper(char32_t c) { return c < 0x430; }
+bool RussianVowel(char32_t c) { return std::u32string_view(U"аеиоуыэюяАЕИОУЫЭЮЯ").find(c) != std::u32string_view::npos; }
+
+// Whether bytes read in a Windows code page of another country are text as
+// its people write it: every word that holds a letter beyond ASCII is a word
+// of that script, its case as words have it (Müller, MÜLLER, müller; never
+// mÜller), a Latin word holding at least as many ASCII letters as others and
+// two at least, a Russian word of two letters at least holding a vowel and one
+// such word of five letters with small ones; each sign beyond ASCII (° ± µ ² ×
+// § № « » – —) stands where people put it (25°, ±2, 3 µm, m²). The
+// bytes of hanzi read in these pages make runs of capitals, signs and
+// letters of mixed case, and so almost never such text.
+constexpr const char* kOtherPages[] = {"CP1250", "CP1251", "CP1252", "CP1254"};
+bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex) {
+  // Each page's characters of the bytes 80–FF (0: none), made once: a
+  // converter opened for every text would cost more than the rest.
+  static const auto tables = [] {
+    std::array<std::array<char32_t, 128>, 4> t{};
+    for (int p = 0; p < 4; ++p)
+      for (int b = 0; b < 128; ++b) {
+        std::string text;
+        const std::vector<char32_t> one = CharsetToUtf8(std::string(1, static_cast<char>(0x80 + b)), kOtherPages[p], text)
+                                              ? CodePoints(text)
+                                              : std::vector<char32_t>{};
+        t[p][b] = one.size() == 1 ? one[0] : 0;
+      }
+    return t;
+  }();
+  std::vector<char32_t> cps;
+  cps.reserve(bytes.size());
+  for (const char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    const char32_t c = b < 0x80 ? b : tables[pageIndex][b - 0x80];
+    if (c == 0) return false;
+    cps.push_back(c);
+  }
+  const bool russian = pageIndex == 1;
+  auto letter = [&](char32_t c) { return c < 0x80 ? std::isalpha(static_cast<int>(c)) != 0 : russian ? RussianLetter(c) : LatinPageLetter(c); };
+  auto upper = [&](char32_t c) { return c < 0x80 ? std::isupper(static_cast<int>(c)) != 0 : russian ? RussianUpper(c) : LatinUpper(c); };
+  bool beyond = false, longWord = !russian;
+  for (size_t i = 0; i < cps.size();) {
+    const char32_t c = cps[i];
+    if (letter(c)) {
+      size_t j = i;
+      size_t ascii = 0;
+      while (j < cps.size() && letter(cps[j])) ascii += cps[j] < 0x80 ? 1 : 0, ++j;
+      const size_t length = j - i, others = length - ascii;
+      if (others > 0) {
+        beyond = true;
+        // Its case: all small, all capitals, or a capital then small ones.
+        bool allUpper = true, restLower = true;
+        for (size_t k = i; k < j; ++k) {
+          allUpper = allUpper && upper(cps[k]);
+          if (k > i) restLower = restLower && !upper(cps[k]);
+        }
+        if (!allUpper && !restLower) return false;
+        if (russian) {
+          if (ascii > 0 || length < 2) return false;
+          bool vowel = false;
+          for (size_t k = i; k < j; ++k) vowel = vowel || RussianVowel(cps[k]);
+          if (!vowel || std::u32string_view(U"ьъыЬЪЫ").find(cps[i]) != std::u32string_view::npos) return false;
+          if (length >= 5 && !allUpper) longWord = true;
+        } else if (ascii < 2 || ascii < others) {
+          return false;
+        }
+      }
+      i = j;
+      continue;
+    }
+    if (c >= 0x80) {
+      const char32_t before = i > 0 ? cps[i - 1] : U' ', after = i + 1 < cps.size() ? cps[i + 1] : U' ';
+      auto digit = [](char32_t x) { return x >= U'0' && x <= U'9'; };
+      auto asciiLetter = [](char32_t x) { return x < 0x80 && std::isalpha(static_cast<int>(x)); };
+      auto edge = [](char32_t x) { return x == U' ' || x == U'\\' || x == U'/' || x == U'(' || x == U')'; };
+      bool fits = false;
+      switch (c) {
+        case U'°': fits = digit(before); break;                                   // 25°C
+        case U'±': fits = digit(after) || after == U' '; break;                   // ±2
+        case U'µ': fits = (digit(before) || before == U' ') && asciiLetter(after); break;  // 3 µm
+        case U'²': case U'³': fits = asciiLetter(before); break;                 // m²
+        case U'×': fits = (digit(before) || before == U' ') && (digit(after) || after == U' '); break;
+        case U'§': case U'№': fits = digit(after) || after == U' '; break;
+        case U'«': fits = edge(before) && letter(after); break;
+        case U'»': fits = letter(before) && (edge(after) || after < 0x80); break;
+        case U'–': case U'—': fits = before == U' ' && after == U' '; break;
+        default: break;
+      }
+      if (!fits) return false;
+    }
+    ++i;
+  }
+  return beyond && longWord;
+}
+
+}  // namespace
+
 bool SettingsReadingDoubtful(std::string_view utf8) {
+  // A value typed on a Windows of another country (Western, Central European,
+  // Cyrillic, Turkish) into the program's file reads as hanzi in GB18030
+  // (`Мастер` as 锑耱屦): doubtful where the GB18030 bytes of the reading are
+  // such a page's text, of a key's value the part after "=".
+  {
+    const size_t eq = utf8.find('=');
+    const std::string_view value = eq == std::string_view::npos ? utf8 : utf8.substr(eq + 1);
+    if (std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+      const std::string bytes = Utf8ToGb18030(value);
+      if (!IsValidUtf8(bytes))
+        for (int page = 0; page < 4; ++page)
+          if (ReadsAsTextOfCodePage(bytes, page)) return true;
+    }
+  }
   const std::vector<char32_t> cps = CodePoints(utf8);
   auto letter = [](char32_t c) { return c < 0x80 && std::isalpha(static_cast<int>(c)); };
   for (size_t i = 0; i < cps.size(); ++i) {

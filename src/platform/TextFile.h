@@ -205,8 +205,10 @@ struct TSettingsText {
 // True when a line's reading may not be what its writer wrote: it holds the
 // replacement character U+FFFD (an editor's, or the mark of a character cut
 // off), a character no writer of these files puts down (a control character,
-// private use), or a hanzi, kana or Hangul between two Latin letters (`M黮ler`
-// is `Müller` of a Western Windows read as GB18030).
+// private use), a hanzi, kana or Hangul between two Latin letters (`M黮ler`
+// is `Müller` of a Western Windows read as GB18030), or hanzi whose GB18030
+// bytes are text of a Western, Central European, Cyrillic or Turkish Windows
+// code page (`D:\锑耱屦` is `D:\Мастер`; of a key's line, its value).
 bool SettingsReadingDoubtful(std::string_view utf8);
 // The encoding the system's text editors read and write (the locale's
 // character set: GB18030 for a GB18030, GBK or GB2312 locale, else UTF-8):

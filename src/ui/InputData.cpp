@@ -33,6 +33,7 @@
 
 #include "app/Application.h"
 #include "platform/Convert.h"
+#include "machine/AccessCode.h"
 #include "machine/MachineIni.h"
 #include "orderdata/OptimiseCommand.h"
 #include "orderdata/Operater.h"
@@ -801,8 +802,14 @@ void TDataInput::ReadSettingsFiles() {
     if (ini && !ini->SpoiledLines().empty())
       head.push_back(SettingsFileSpoiledText(file.filename().string(), ini->SpoiledLines()));
     if (ini)
-      for (const TIniFile::UnreadLine& line : ini->UnreadLines())
+      for (const TIniFile::UnreadLine& line : ini->UnreadLines()) {
+        // The lines of a code that leaves the parameters locked are named
+        // in the lock's own note.
+        if (ini == &App().MachineIni && App().Machine.AccessCodeHash == kLockedAccessCodeHash &&
+            MachineIniCodeLine(line.key, line.text))
+          continue;
         head.push_back(SettingsLineNotReadText(file.filename().string(), line));
+      }
     notes->insert(notes->begin(), head.begin(), head.end());
     if (notes->empty()) continue;
     std::string text;

@@ -524,6 +524,32 @@ TEST(IniFile, TheRewrittenFileReadsBackTheSame) {
   }
 }
 
+// A NUL byte ending a file or a line (a tool that wrote a C string whole)
+// is kept as a line of its own: the exit writes its line end after it, and
+// "\0\r\n" read again is still that line, not a big-endian CR of UTF-16, so a
+// second exit writes the same bytes.
+TEST(IniFile, ALineEndingInANulReadsBackTheSameAfterTheExit) {
+  const std::string nul(1, '\0');
+  const std::string cases[] = {
+      Utf8ToGb18030("[程序参数]\r\n; 叶石\r\n") + nul,
+      Utf8ToGb18030("[程序参数]\n; 叶石\n") + nul + "\n",
+      Utf16("[程序参数]\r\n", false).substr(2) + "ab\r\n" + nul,
+      "[程序参数]\r\na" + nul + "\r\n" + nul,
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    TIniFile first({}, {"直线切割速度"});
+    first.LoadFromBytes(bytes);
+    first.WriteString(TIniFile::kProgramSection, "直线切割速度", "12000");
+    const std::string written = first.FileBytes();
+    TIniFile again({}, {"直线切割速度"});
+    again.LoadFromBytes(written);
+    EXPECT_EQ(again.ReadString(TIniFile::kProgramSection, "直线切割速度", ""), "12000");
+    again.WriteString(TIniFile::kProgramSection, "直线切割速度", "12000");
+    EXPECT_EQ(again.FileBytes(), written);
+  }
+}
+
 // A settings file grown long (a log appended to it by mistake) is read in
 // one pass: the start must not wait on it. No clock is asked: a reader that
 // goes over the file again for each line does some 10^11 line steps on

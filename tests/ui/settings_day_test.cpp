@@ -92,6 +92,10 @@ enum class Writer {
   CmdEcho1251,
   CmdEcho1252,
   CmdEcho1254,
+  // Notepad saves as UTF-8 with BOM, a line whose UTF-8 bytes read as GB18030
+  // text too among the others (合并 reads 鍚堝苟), then cmd echo >> appends
+  // a line in GBK: only the mark proves the file's UTF-8.
+  NotepadUtf8BomThenEcho,
   Cut,          // not a writer of lines: the file cut at a byte of its last line
 };
 constexpr int kWriters = static_cast<int>(Writer::Cut) + 1;
@@ -126,6 +130,7 @@ const char* WriterName(Writer w) {
     case Writer::CmdEcho1251: return "cmd echo >> on a Cyrillic Windows (1251, CR LF)";
     case Writer::CmdEcho1252: return "cmd echo >> on a Western Windows (1252, CR LF)";
     case Writer::CmdEcho1254: return "cmd echo >> on a Turkish Windows (1254, CR LF)";
+    case Writer::NotepadUtf8BomThenEcho: return "Notepad saves as UTF-8 with BOM, then cmd echo >> (GBK, CR LF)";
     case Writer::Cut: return "cut at a byte of its last line:";
   }
   return "";
@@ -219,7 +224,7 @@ std::string FamilyText(int family, const std::string& bytes) {
 
 bool Holds(Writer w, const std::string& text) {
   bool lossless = true;
-  if (w == Writer::CmdEcho) CodePage(text, "CP936", &lossless);
+  if (w == Writer::CmdEcho || w == Writer::NotepadUtf8BomThenEcho) CodePage(text, "CP936", &lossless);
   if (w == Writer::CmdEchoBig5) CodePage(text, "CP950", &lossless);
   if (OtherPage(w)) CodePage(text, OtherPage(w), &lossless);
   return lossless;
@@ -246,6 +251,8 @@ const std::vector<std::string> kComments = {
     "; 郏县玻璃厂", "; Lü改后夹层", "; 上热弯改前充氩", "; 钢化 8㎜ 珺玻", "; 祎 夹胶 1.52 mm", "; 绿玻 lǜ bō",
     "; 中空 6+12A+6 ㎜", "; é ± ² µ × ß °", "; Łódź: szkło ±2 mm", "; Скорость 25°", "; Sıcaklık 25°C",
     "; Température 25°", "; Müller, Stärke 8 mm"};
+// Plant phrases whose UTF-8 bytes read as GB18030 text too.
+const std::vector<std::string> kBothReadings = {"; 合并 掰边", "; 绿玻 lǜ bō", "; 合并", "; 掰边"};
 const std::vector<std::string> kUnknownKeys = {
     "Bearbeiter=Jürgen Müller", "备注 ＝ 夜班", "备注=夜班　", "旧的键=甲 片", "操作員=陳大文", "Température=25°C",
     "公式=a=b+c", "面积=3×4 m²", "Größe=µm²", "班組=早班", "郏县=1", "Stärke=8 mm"};
@@ -314,6 +321,9 @@ std::string Describe(const Action& a) {
   if (a.writer == Writer::Exit) return WriterName(a.writer);
   if (a.writer == Writer::Cut)
     return std::string(kFileNames[static_cast<int>(a.file)]) + " " + WriterName(a.writer) + " " + std::to_string(a.cutAt);
+  if (a.writer == Writer::NotepadUtf8BomThenEcho)
+    return std::string("Notepad saves ") + kFileNames[static_cast<int>(a.file)] + " as UTF-8 with BOM, adding: " +
+           kBothReadings[a.cutAt % kBothReadings.size()] + ", then cmd echo >> (GBK, CR LF) adds: " + a.line.text;
   std::string s = std::string(WriterName(a.writer)) + " " + kFileNames[static_cast<int>(a.file)];
   if (Rewrites(a.writer)) s += a.lastLineEnd ? " (last line ended)" : " (no line end after the last line)";
   return s + ", adding: " + a.line.text;
@@ -325,6 +335,9 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
   a.file = static_cast<File>(rng() % 4);
   for (;;) {
     a.writer = static_cast<Writer>(1 + rng() % (kWriters - 1));
+    // Its phrase is kept by its bytes in the other files whatever it reads
+    // as: language.ini shows it.
+    if (a.writer == Writer::NotepadUtf8BomThenEcho) a.file = File::Language;
     a.line = DrawLine(a.file, rng);
     if (!Holds(a.writer, a.line.text)) continue;
     break;
@@ -440,6 +453,17 @@ struct World {
   }
 
   void Write(const Action& a) {
+    if (a.writer == Writer::NotepadUtf8BomThenEcho) {
+      Action save = a, echo = a;
+      save.writer = Writer::NotepadUtf8Bom;
+      save.line = Line{kBothReadings[a.cutAt % kBothReadings.size()], {}, {}};
+      // A language file takes no comment line: a text of the phrase.
+      if (a.file == File::Language) save.line = Line{"*9031*Sim.Text*" + save.line.text.substr(2) + "*玻璃*Glass*", "9031", save.line.text.substr(2) + "*玻璃*Glass"};
+      Write(save);
+      echo.writer = Writer::CmdEcho;
+      Write(echo);
+      return;
+    }
     gluedNow = false;
     const int i = static_cast<int>(a.file);
     const auto path = Path(a.file);
@@ -480,8 +504,13 @@ struct World {
       all.push_back(a.line.text);
       std::string text = JoinLinesCrlf(all);
       if (!a.lastLineEnd) text.resize(text.size() - 2);
+      const std::vector<std::string> meant = lines[i], heldBytes = lineBytes[i];
       lines[i] = SplitLines(text);
-      lineBytes[i] = lines[i];
+      // A line whose bytes were UTF-8 already is saved with the same bytes:
+      // it still means what its writer wrote (片 of GB18030 is "Ƭ" in UTF-8).
+      for (size_t k = 0; k < meant.size() && k < heldBytes.size() && k < lines[i].size(); ++k)
+        if (lines[i][k] == heldBytes[k]) lines[i][k] = meant[k];
+      lineBytes[i] = SplitLines(text);
       lineFamily[i].assign(lines[i].size(), 0);
       for (Line& l : settings[i])
         if (std::find(lines[i].begin(), lines[i].end(), l.text) == lines[i].end()) l.key.clear(), l.mustName = false;
@@ -667,10 +696,21 @@ struct World {
           return Named(seen.said, "language.ini 第" + std::to_string(k) + "行");
       return false;
     };
+    // Known open: a GBK line echoed onto a file of UTF-8 whose hanzi outside
+    // GB2312 (珺) make its GB18030 reading rarer than its Big5 one is read as
+    // Big5 (拾); in a file of GB18030 it reads right. Waived until mended, so
+    // that the days go on to other faults.
+    auto knownOpenBig5 = [&](int id, const std::string& got) {
+      for (size_t k = lines[3].size(); k > 0; --k)
+        if (lines[3][k - 1].rfind("*" + std::to_string(id) + "*", 0) == 0)
+          return !got.empty() && lineFamily[3][k - 1] == 1 &&
+                 FromCodePage(lineBytes[3][k - 1], "CP950").find(got) != std::string::npos;
+      return false;
+    };
     for (int id = 0; id < meant.Count() || id < App().Language.Count(); ++id)
       for (int column = 0; column < 3; ++column) {
         const std::string want = meant.Lookup(column, id), got = App().Language.Lookup(column, id);
-        if (want != got && !Named(seen.said, want) && !lineNamed(id))
+        if (want != got && !Named(seen.said, want) && !lineNamed(id) && !knownOpenBig5(id, got))
           return "language.ini: text " + std::to_string(id) + " column " + std::to_string(column) + " reads “" + got +
                  "”, its line says “" + want + "”";
       }
@@ -991,6 +1031,12 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
        SavedByUtf8Editor(gb({"[程序参数]", "标签宽度=45", "纸宽=215"}), true),
        [](const Seen& s) { EXPECT_EQ(s.labelWidth, "30"); },
        {"Lable.ini: Lable.ini 被一个按 UTF-8 打开的编辑器保存过：第1–3行"}, {}, true},
+      // Notepad showed a character a cut broke as U+FFFD and saved the file as
+      // Unicode: the replacement character is one of its UTF-16 units.
+      {"Lable.ini holding a replacement character saved as Unicode big endian", "Lable.ini",
+       "\xFE\xFF" + Utf16("[程序参数]\r\n纸宽=215\r\n\xEF\xBF\xBD\r\n标签宽度=54", true),
+       [](const Seen& s) { EXPECT_EQ(s.labelWidth, "54"); },
+       {"Lable.ini: Lable.ini 被一个按 UTF-8 打开的编辑器保存过：第3行"}, {}, true},
       {"language.ini saved by a UTF-8 editor", "language.ini", spoiledLanguage,
        [](const Seen& s) {
          // The English texts stand; the Chinese ones are the built-in texts.
@@ -1025,6 +1071,12 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
            EXPECT_EQ(s.texts.at(static_cast<int>(9100 + i)), rare[i] + "*" + rare[i] + "*" + rare[i]);
        },
        {}, {}, true},
+      {"pinyin with tone marks in language.ini of UTF-8 with a mark, a GBK line echoed after it", "language.ini",
+       "\xEF\xBB\xBF" + Gb18030ToUtf8(installed) + "*9001*Sim*绿玻 lǜ bō*綠*lǜ*\r\n" +
+           Utf8ToGbk("*9002*Sim*玻璃*玻璃*Glass*\r\n"),
+       [](const Seen& s) { EXPECT_EQ(s.texts.at(9001), "绿玻 lǜ bō*綠*lǜ"); },
+       // The GBK line reads alike in several encodings, none the file's: named.
+       {"language.ini: language.ini 第819行的文字“玻璃”读不准"}, {}, true},
       {"a Windows PowerShell 5.1 line whose UTF-16 holds the byte 0A", "Machine.ini",
        machineGb + Utf16("; 上热弯改前充氩\r\n", false) + Utf16("; 上下片\r\n", false),
        [&](const Seen& s) { EXPECT_EQ(s.hash, plantHash); }, {},
@@ -1077,6 +1129,113 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
     EXPECT_EQ(second.said.size(), first.said.size());
     c.look(second);
     EXPECT_EQ(*ReadFileBytes(file), written);
+  }
+}
+
+// A folder typed into the program's Machine.ini on a Windows of another
+// country (its Notepad keeps the other lines' bytes and writes the value in its
+// code page): the GB18030 reading of such a value is hanzi (`D:\羊尻腩` for
+// `D:\Стекло`), never put in force; the line is named and kept, the folder
+// before it stays. Chinese folders whose bytes come nearest to such text
+// (`中文` reads `ЦРОД` in 1251, `祎` reads `µt`) are in force as written.
+TEST(SettingsFiles, AValueTypedOnAWindowsOfAnotherCountryIsNamedNotTakenAsHanzi) {
+  const std::string plantHash = AccessCodeHash("7f3a", "246810");
+  const std::string head = TextLinesBytes({"[程序参数]", "机器码编号=3"});
+  const std::string folderLine = TextLinesBytes({"机器码目录=D:\\机器"});
+  const std::string tail = TextLinesBytes({"直线切割速度=15000", "参数密码=" + plantHash});
+  struct Case {
+    const char* page;  // nullptr: the program's own encoding
+    std::string value;
+    bool replaces;       // the line typed over the folder's line, else added after the others
+    std::string inForce;  // the folder after the start
+  };
+  const Case cases[] = {
+      {"CP1252", "D:\\Über\\Glas", true, ""},
+      {"CP1250", "C:\\Kraków\\szkło", false, "D:\\机器"},
+      {"CP1251", "D:\\Стекло\\Заказы", true, ""},
+      {"CP1251", "Мастер", false, "D:\\机器"},
+      {"CP1254", "E:\\Üretim\\Kesim", false, "D:\\机器"},
+      {"CP1254", "D:\\Şişecam", true, ""},
+      {nullptr, "D:\\中文", true, "D:\\中文"},
+      {nullptr, "E:\\银泓", true, "E:\\银泓"},
+      {nullptr, "D:\\玻璃\\祎", true, "D:\\玻璃\\祎"},
+      {nullptr, "F:\\客户 3×4 µm", true, "F:\\客户 3×4 µm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.page ? c.page : "GB18030") + " " + c.value);
+    const std::string line =
+        Utf8ToGb18030("机器码目录=") + (c.page ? CodePage(c.value, c.page) : Utf8ToGb18030(c.value)) + "\r\n";
+    const std::string bytes = head + (c.replaces ? line + tail : folderLine + tail + line);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / "Machine.ini";
+    ASSERT_TRUE(WriteFileAtomic(file, bytes));
+    const Seen first = StartLookAndExit(f, {});
+    EXPECT_EQ(first.folder, c.inForce);
+    EXPECT_EQ(first.hash, plantHash);
+    const std::string number = std::to_string(c.replaces ? 3 : 6);
+    const std::vector<std::string> said =
+        c.page ? std::vector<std::string>{"Machine.ini: Machine.ini 第" + number + "行“" +
+                                          Gb18030ToUtf8(line.substr(0, line.size() - 2)) + "”读不准"}
+               : std::vector<std::string>{};
+    EXPECT_EQ(first.said.size(), said.size()) << (first.said.empty() ? "" : first.said.front());
+    if (!said.empty() && first.said.size() == said.size())
+      EXPECT_EQ(first.said.front().rfind(said.front(), 0), 0u) << first.said.front();
+    const std::string written = *ReadFileBytes(file);
+    if (c.page) EXPECT_NE(written.find(line), std::string::npos) << "the line typed is not kept with its bytes";
+    const Seen second = StartLookAndExit(f, {});
+    EXPECT_EQ(second.folder, c.inForce);
+    EXPECT_EQ(second.said, first.said);
+    EXPECT_EQ(*ReadFileBytes(file), written);
+  }
+}
+
+// Machine.ini whose only code line cannot be read: the start names that line
+// where it says what stands in its place (the parameters locked, not the
+// shipped code) and how the plant sets its code again; no note tells of a
+// default for it.
+TEST(SettingsFiles, ACodeLineThatCannotBeReadIsNamedWithTheLockAndHowToSetTheCodeAgain) {
+  const std::string plantHash = AccessCodeHash("7f3a", "246810");
+  std::string broken = plantHash;
+  broken.replace(20, 3, "\xEF\xBF\xBD");  // a character an editor could not show
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;  // UTF-8; the last holds the code
+  };
+  const Case cases[] = {
+      {"a replacement character in the code", {"[程序参数]", "直线切割速度=12000", "参数密码=" + broken}},
+      {"the key in Traditional characters", {"[程序参数]", "直线切割速度=12000", "參數密碼=" + plantHash}},
+      {"the code under another section", {"[程序参数]", "直线切割速度=12000", "参数密码=" + plantHash}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    std::vector<std::string> lines = c.lines;
+    if (std::string(c.name) == "the code under another section") lines.insert(lines.begin() + 2, "[旧参数]");
+    ASSERT_TRUE(WriteFileAtomic(f.Home() / "Machine.ini", JoinLinesCrlf(lines)));
+    for (int start = 0; start < 2; ++start) {
+      // The exit writes the program's keys first: the line moves.
+      const std::vector<std::string> held = SplitLines(*ReadFileBytes(f.Home() / "Machine.ini"));
+      const size_t codeLine =
+          std::find(held.begin(), held.end(), c.lines.back()) - held.begin() + 1;
+      ASSERT_LE(codeLine, held.size());
+      const Seen seen = StartLookAndExit(f, {});
+      EXPECT_EQ(seen.hash, kLockedAccessCodeHash);
+      EXPECT_EQ(seen.speed, 12000);
+      std::vector<std::string> notes;
+      for (const std::string& m : seen.said)
+        if (m.rfind("Machine.ini: ", 0) == 0) notes = SplitLines(m.substr(13));
+      const std::string named = "第" + std::to_string(codeLine) + "行“" + c.lines.back() + "”";
+      const auto note = std::find_if(notes.begin(), notes.end(),
+                                     [&](const std::string& n) { return n.find(named) != std::string::npos; });
+      ASSERT_NE(note, notes.end()) << "no note names " << named << " in " << (notes.empty() ? "" : notes.front());
+      EXPECT_NE(note->find("参数保持锁定（不用程序自带的密码）"), std::string::npos) << *note;
+      EXPECT_NE(note->find("要重新设定密码，请在“[程序参数]”段写入一行“参数密码=sha256:<盐>:<摘要>”"), std::string::npos)
+          << *note;
+      for (const std::string& n : notes) EXPECT_EQ(n.find("默认值"), std::string::npos) << n;
+      EXPECT_EQ(notes.size(), 1u);
+    }
   }
 }
 

@@ -419,7 +419,8 @@ TEST(TwinRows, CostModeAndFullOptimisationTakeTheRowsOfAGlassAsOneStock) {
 // Rows that differ in their trims or size are kinds of their own. Asked for
 // the cheapest plan, the run lays the order on the cheaper row where the
 // layout fits it as well, wherever the rows stand; a glass in two rows costs
-// the dearer row's price once the cheaper row is used up.
+// the dearer row's price once the cheaper row is used up, with the limit on
+// or off, also for sheets cut alike that would run on past the cheaper row.
 TEST(TwinRows, CostModeTakesTheCheaperOfTwoNearlyEqualSheetsWhereTheLayoutFitsIt) {
   // Four pieces of 1600 x 1000 a sheet, whichever sheet: four sheets.
   const std::vector<Piece> order = {{1600, 1000, 12}, {1000, 700, 4}};
@@ -439,7 +440,7 @@ TEST(TwinRows, CostModeTakesTheCheaperOfTwoNearlyEqualSheetsWhereTheLayoutFitsIt
       {"cheaper 10 mm shorter", {{3290, 2140, 100, 1000}, dear}, false, {{1000, 4}}},
       {"with edge trims at 1100 beside one glass at 1000 (two sheets) and 1250",
        {{3300, 2140, 2, 1000}, dear, trimmedAt1100},
-       true,
+       false,
        {{1000, 2}, {1100, 2}}}};
   for (const Case& c : cases)
     for (const std::vector<std::size_t>& order_ : RowOrders(c.rows.size()))

@@ -391,6 +391,28 @@ TEST(TwinRows, SheetsCutAlikeSplitOverTwinRowsAreLaidOutWithinThemInEveryRowOrde
   }
 }
 
+// Sheets cut alike whose group runs over three rows of a glass (a sheet at
+// 1000, a sheet at 1150, the rest at 1250): the group is split into one group
+// a row, each holding its own share, never a sheet more than the layout cut.
+TEST(TwinRows, SheetsCutAlikeOverThreeRowsAreSplitOnceARow) {
+  TwinOrder m;
+  m.pieces = {{1600, 1000, 16}};
+  m.rows = {{3300, 2140, 1, 1000}, {3300, 2140, 1, 1150}, {3300, 2140, 100, 1250}};
+  for (const bool limited : {true, false})
+    for (const RunMode mode : {RunMode{false, 1}, RunMode{false, 2}}) {
+      SCOPED_TRACE(std::string(limited ? "limited stock" : "stock not limited") + ", level " +
+                   std::to_string(mode.level));
+      const std::vector<std::vector<std::size_t>> orders = RowOrders(m.rows.size());
+      const Outcome first = RunAndCheck(m, orders.front(), limited, 1, mode);
+      EXPECT_EQ(first.used, (std::map<RowKey, int>{
+                                {KeyOf(m.rows[0]), 1}, {KeyOf(m.rows[1]), 1}, {KeyOf(m.rows[2]), 2}}));
+      for (std::size_t i = 1; i < orders.size(); ++i) {
+        SCOPED_TRACE("row order " + std::to_string(i));
+        EXPECT_EQ(RunAndCheck(m, orders[i], limited, 1, mode), first);
+      }
+    }
+}
+
 // Asked for the cheapest plan (材料总金额) or for the ten best (全优化), the
 // run still takes one glass in several rows as one stock: every kept
 // solution within the rows, the cheaper rows first, the best the same in
@@ -441,7 +463,11 @@ TEST(TwinRows, CostModeTakesTheCheaperOfTwoNearlyEqualSheetsWhereTheLayoutFitsIt
       {"with edge trims at 1100 beside one glass at 1000 (two sheets) and 1250",
        {{3300, 2140, 2, 1000}, dear, trimmedAt1100},
        false,
-       {{1000, 2}, {1100, 2}}}};
+       {{1000, 2}, {1100, 2}}},
+      {"with edge trims at 1100 beside one glass at 1000, 1150 (a sheet each) and 1250",
+       {{3300, 2140, 1, 1000}, {3300, 2140, 1, 1150}, dear, trimmedAt1100},
+       false,
+       {{1000, 1}, {1100, 3}}}};
   for (const Case& c : cases)
     for (const std::vector<std::size_t>& order_ : RowOrders(c.rows.size()))
       for (const bool limited : {false, true}) {

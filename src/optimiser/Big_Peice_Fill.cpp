@@ -1035,10 +1035,13 @@ void Bigpeice_FillSheet(TRunState& R, TBigpeice& S, int row, int position) {
   }
   Bigpeice_CommitFill(R, S);
   S.Used = S.IdenticalSheets > 0;
-  if (S.Used && (R.Settings.LimitedStock || R.StockTable[static_cast<std::size_t>(S.StockKind)].FromRemainder)) {
+  if (S.Used) {
     TBPeice& k = R.StockTable[static_cast<std::size_t>(S.StockKind)];
+    // The sheets taken so far are counted with the limit off too: a kind
+    // standing for rows at several prices pays the next sheet at the row it
+    // comes from, and its cheaper rows run out whether the limit holds or not.
     k.Used += S.IdenticalSheets;
-    k.Left -= S.IdenticalSheets;
+    if (R.Settings.LimitedStock || k.FromRemainder) k.Left -= S.IdenticalSheets;
   }
   S.BestStripRects.clear();
   S.Turned = S.BestTurned;

@@ -158,6 +158,13 @@ void Bigpeice_CommitFill(TRunState& R, TBigpeice& S) {
   // it: its count caps the layout whether or not stock is limited, also after
   // limited stock ran out and the run went on without the limit.
   if (R.Settings.LimitedStock || kind.FromRemainder) n = std::min(a, kind.Left);
+  // Asked for the cheapest plan, sheets cut alike from a glass held in rows
+  // at several prices stop where the cheaper rows run out: the sheets after
+  // them cost more, and another sheet may hold their layout for less.
+  if (R.Settings.CostMode && !R.StockExhausted) {
+    const long long atPrice = SheetsLeftAtNextPrice(R, S.StockKind);
+    if (atPrice > 0 && atPrice < n) n = static_cast<int>(atPrice);
+  }
   if (R.Settings.LimitedStock && n < 1 && !kind.FromRemainder) {
     n = a;
     R.Settings.LimitedStock = false;

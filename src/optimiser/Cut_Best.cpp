@@ -207,11 +207,12 @@ void TCut_Best::BookPooledSheets() {
       long long n = S.IdenticalSheets;
       while (n > share[i] && i + 1 < share.size()) {
         // This row holds fewer than the group: it takes what it has, the
-        // rest of the group goes on to the next rows.
+        // rest of the group goes on to the next rows. `l` is the part of the
+        // group not yet given a row (the group itself at first).
         const long long here = share[i];
         TBigpeiceLink* rest = Bigpeice_Clone(R_, l);
-        S.IdenticalSheets = static_cast<int>(here);
-        S.StockKind = firstRow[k] + static_cast<int>(i);
+        l->Sheet->IdenticalSheets = static_cast<int>(here);
+        l->Sheet->StockKind = firstRow[k] + static_cast<int>(i);
         share[i] = 0;
         n -= here;
         rest->Sheet->IdenticalSheets = static_cast<int>(n);

@@ -389,7 +389,13 @@ TSolutionLink* TGA::BuildSolutionOn(TRunState& R, int row, int orientations, int
   // the few kinds those fit carry them alone.
   auto layOut = [&](bool restrictedAlone) -> TBigpeiceLink* {
     ResetRunPeiceCounts(R);
-    if (R.Settings.LimitedStock || R.Settings.RemainderStockUsed || AnyRemainderKind(R)) ResetStockAvailability(R);
+    if (R.Settings.LimitedStock || R.Settings.RemainderStockUsed || AnyRemainderKind(R)) {
+      ResetStockAvailability(R);
+    } else {
+      // Each layout counts its own sheets of a kind (they price its next
+      // sheet), never those of the layouts before it.
+      for (TBPeice& s : R.StockTable) s.Used = 0;
+    }
     position = 0;
     R.FewPeicesLeft = PieceCount < 50;
     std::vector<int> held;

@@ -233,6 +233,24 @@ std::vector<long long> ShareSheetsOverRows(const std::vector<TBPeice>& rows, lon
   return taken;
 }
 
+long long SheetsLeftAtNextPrice(const TRunState& R, int kind) {
+  if (kind < 0 || kind >= static_cast<int>(R.KindRows.size()) || kind >= static_cast<int>(R.StockTable.size()))
+    return -1;
+  const std::vector<TBPeice>& rows = R.KindRows[static_cast<std::size_t>(kind)];
+  if (rows.size() < 2) return -1;
+  const std::vector<long long> taken =
+      ShareSheetsOverRows(rows, std::max(R.StockTable[static_cast<std::size_t>(kind)].Used, 0));
+  // Rows of one price stand together in taking order.
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (taken[i] >= std::max(rows[i].Quantity, 0)) continue;
+    long long left = 0;
+    for (std::size_t j = i; j < rows.size() && rows[j].Price == rows[i].Price; ++j)
+      left += std::max<long long>(std::max(rows[j].Quantity, 0) - taken[j], 0);
+    return left;
+  }
+  return -1;
+}
+
 bool SamePeiceKind(const TRunState& R, int a, int b) {
   if (a < 0 || a > R.PageLast || a >= static_cast<int>(R.PagePeiceTable.size())) return false;
   if (b < 0 || b >= static_cast<int>(R.PeiceTable.size())) return false;

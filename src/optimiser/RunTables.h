@@ -205,6 +205,10 @@ bool StockRowTakenBefore(const TBPeice& a, const TBPeice& b);
 // each row up to its count, then whatever is beyond all counts from the first
 // row that is not from the remainder store (the first row when all are).
 std::vector<long long> ShareSheetsOverRows(const std::vector<TBPeice>& rows, long long sheets);
+// Of a kind that stands for several rows (KindRows), the sheets its rows at
+// the price of its next sheet still hold, after the kind's Used sheets; -1
+// for a kind of one row, and once every row's count is used up.
+long long SheetsLeftAtNextPrice(const TRunState& R, int kind);
 bool SamePeiceKind(const TRunState& R, int pageIndex, int runIndex);
 void RefreshPeiceFromPageTable(const TRunState& R, TPeice& p);
 void RefreshPeicesFromPageTable(const TRunState& R, TpeiceNode* head);

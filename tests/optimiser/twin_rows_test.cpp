@@ -391,6 +391,28 @@ TEST(TwinRows, SheetsCutAlikeSplitOverTwinRowsAreLaidOutWithinThemInEveryRowOrde
   }
 }
 
+// Sheets cut alike whose group runs over three rows of a glass (a sheet at
+// 1000, a sheet at 1150, the rest at 1250): the group is split into one group
+// a row, each holding its own share, never a sheet more than the layout cut.
+TEST(TwinRows, SheetsCutAlikeOverThreeRowsAreSplitOnceARow) {
+  TwinOrder m;
+  m.pieces = {{1600, 1000, 16}};
+  m.rows = {{3300, 2140, 1, 1000}, {3300, 2140, 1, 1150}, {3300, 2140, 100, 1250}};
+  for (const bool limited : {true, false})
+    for (const RunMode mode : {RunMode{false, 1}, RunMode{false, 2}}) {
+      SCOPED_TRACE(std::string(limited ? "limited stock" : "stock not limited") + ", level " +
+                   std::to_string(mode.level));
+      const std::vector<std::vector<std::size_t>> orders = RowOrders(m.rows.size());
+      const Outcome first = RunAndCheck(m, orders.front(), limited, 1, mode);
+      EXPECT_EQ(first.used, (std::map<RowKey, int>{
+                                {KeyOf(m.rows[0]), 1}, {KeyOf(m.rows[1]), 1}, {KeyOf(m.rows[2]), 2}}));
+      for (std::size_t i = 1; i < orders.size(); ++i) {
+        SCOPED_TRACE("row order " + std::to_string(i));
+        EXPECT_EQ(RunAndCheck(m, orders[i], limited, 1, mode), first);
+      }
+    }
+}
+
 // Asked for the cheapest plan (材料总金额) or for the ten best (全优化), the
 // run still takes one glass in several rows as one stock: every kept
 // solution within the rows, the cheaper rows first, the best the same in
@@ -419,7 +441,8 @@ TEST(TwinRows, CostModeAndFullOptimisationTakeTheRowsOfAGlassAsOneStock) {
 // Rows that differ in their trims or size are kinds of their own. Asked for
 // the cheapest plan, the run lays the order on the cheaper row where the
 // layout fits it as well, wherever the rows stand; a glass in two rows costs
-// the dearer row's price once the cheaper row is used up.
+// the dearer row's price once the cheaper row is used up, with the limit on
+// or off, also for sheets cut alike that would run on past the cheaper row.
 TEST(TwinRows, CostModeTakesTheCheaperOfTwoNearlyEqualSheetsWhereTheLayoutFitsIt) {
   // Four pieces of 1600 x 1000 a sheet, whichever sheet: four sheets.
   const std::vector<Piece> order = {{1600, 1000, 12}, {1000, 700, 4}};
@@ -439,8 +462,12 @@ TEST(TwinRows, CostModeTakesTheCheaperOfTwoNearlyEqualSheetsWhereTheLayoutFitsIt
       {"cheaper 10 mm shorter", {{3290, 2140, 100, 1000}, dear}, false, {{1000, 4}}},
       {"with edge trims at 1100 beside one glass at 1000 (two sheets) and 1250",
        {{3300, 2140, 2, 1000}, dear, trimmedAt1100},
-       true,
-       {{1000, 2}, {1100, 2}}}};
+       false,
+       {{1000, 2}, {1100, 2}}},
+      {"with edge trims at 1100 beside one glass at 1000, 1150 (a sheet each) and 1250",
+       {{3300, 2140, 1, 1000}, {3300, 2140, 1, 1150}, dear, trimmedAt1100},
+       false,
+       {{1000, 1}, {1100, 3}}}};
   for (const Case& c : cases)
     for (const std::vector<std::size_t>& order_ : RowOrders(c.rows.size()))
       for (const bool limited : {false, true}) {

@@ -102,12 +102,13 @@ struct SheetRow {
 };
 // And A laid out by the search on its sheet held in three rows (three lots at
 // other prices), and C: A's pieces with one lot of the sheet in the remainder
-// store (another stock kind as entered: another cutting); their rows are
-// listed in an order the day draws.
+// store (another stock kind as entered: another cutting), and D: pieces cut
+// alike on more sheets than the two cheaper of three lots hold; their rows
+// are listed in an order the day draws.
 struct OrderContent {
   std::vector<testresult::Line> lines;
   bool turn = true;  // the pieces may be turned
-  int cutting = 0;   // the cutting it is: A (0), B (1) or C (2)
+  int cutting = 0;   // the cutting it is: A (0), B (1), C (2) or D (3)
   int sheets = 100;  // the stock row's count and price
   double price = 100;
   std::vector<testresult::Line> entered = {};  // the rows as entered, when not `lines`
@@ -123,6 +124,7 @@ const OrderContent kOrders[] = {
     {{{400, 300, 24}, {700, 500, 2}}, true, 0, 3, 100, {}, true},
     {{{400, 300, 24}, {700, 500, 2}}, true, 0, 0, 0, {}, false, {{100, 4}, {90, 3}, {120, 100}}},
     {{{400, 300, 24}, {700, 500, 2}}, true, 2, 0, 0, {}, false, {{100, 100}, {90, 2}, {50, 1, true}}},
+    {{{480, 340, 36}}, true, 3, 0, 0, {}, false, {{100, 2}, {90, 1}, {120, 100}}},
 };
 const char* const kContentNotes[] = {"", "", " (pieces not turned)",
                                      " (rows the other way round, sheets at another price and count)",
@@ -130,7 +132,9 @@ const char* const kContentNotes[] = {"", "", " (pieces not turned)",
                                      " (its sheets in two rows of one kind at other prices)",
                                      " (laid out by the search on three lots of its sheet: 4 at 100, 3 at 90, 100 at 120)",
                                      " (laid out by the search on 100 sheets at 100, 2 at 90 and 1 at 50 from the "
-                                     "remainder store)"};
+                                     "remainder store)",
+                                     " (36 pieces, four a sheet cut alike, laid out by the search on three lots of "
+                                     "its sheet: 2 at 100, 1 at 90, 100 at 120)"};
 constexpr int kContents = static_cast<int>(std::size(kOrders));
 const char* const kOrderNames[] = {"订单A", "订单A(返单)"};
 const char* const kSheetNames[] = {"订单A.wst", "订单A_改.wst", "备份/订单A.wst"};

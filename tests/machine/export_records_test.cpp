@@ -2292,6 +2292,125 @@ INSTANTIATE_TEST_SUITE_P(Disks, MachineExportSticks,
                            return name;
                          });
 
+
+// The export folder's note edited by hand between two exports of an order,
+// the stick taken to the table and back between them (its files numbered
+// anew): saved by a Windows editor, cut short, a line or the file gone, a
+// value changed, a folder put at its name. Every file of the operator's
+// stays as it was; the next export leaves the new set, and each earlier
+// program it leaves is named, with no false reason (nothing was copied).
+// Where the note no longer vouches for a program, it goes only where the disk
+// proves it the file written (ext4 keeps when each file was made); a note
+// whose id alone was changed still names the export that wrote the set.
+struct NoteEdit {
+  const char* what;
+  std::function<void(const fs::path& note)> edit;
+  bool keptOnExFat = true, keptOnExt4 = false;
+};
+
+std::vector<NoteEdit> NoteEdits() {
+  auto rewrite = [](const fs::path& note, const std::function<std::string(std::string)>& change) {
+    const auto text = ReadFileBytes(note);
+    ASSERT_TRUE(text.has_value());
+    ASSERT_TRUE(WriteFileAtomic(note, change(*text)));
+  };
+  return {
+      {"saved with CR LF",
+       [=](const fs::path& n) {
+         rewrite(n, [](std::string t) {
+           std::string out;
+           for (char c : t) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+           return out;
+         });
+       },
+       false},
+      {"saved with a byte order mark",
+       [=](const fs::path& n) { rewrite(n, [](std::string t) { return "\xEF\xBB\xBF" + t; }); }, false},
+      {"cut short in its last line",
+       [=](const fs::path& n) { rewrite(n, [](std::string t) { return t.substr(0, t.size() - 6); }); }},
+      {"a program's line removed",
+       [=](const fs::path& n) {
+         rewrite(n, [](std::string t) { return t.substr(0, t.rfind('\n', t.size() - 2) + 1); });
+       }},
+      {"its set's line removed",
+       [=](const fs::path& n) {
+         rewrite(n, [](std::string t) {
+           const size_t at = t.find("\nset\t") + 1;
+           return t.substr(0, at) + t.substr(t.find('\n', at) + 1);
+         });
+       }},
+      {"the last program's check value changed",
+       [=](const fs::path& n) {
+         rewrite(n, [](std::string t) {
+           const size_t at = t.rfind("\nfile\t");
+           const size_t check = t.find('\t', at + 6) + 1;
+           t[check] = t[check] == '0' ? '1' : '0';
+           return t;
+         });
+       }},
+      {"the folder's id changed",
+       [=](const fs::path& n) {
+         rewrite(n, [](std::string t) {
+           const size_t at = t.find("\nid\t") + 4;
+           t[at] = t[at] == '0' ? '1' : '0';
+           return t;
+         });
+       },
+       false},
+      {"deleted", [](const fs::path& n) { ASSERT_TRUE(fs::remove(n)); }},
+      {"replaced by a folder",
+       [](const fs::path& n) {
+         ASSERT_TRUE(fs::remove(n));
+         ASSERT_TRUE(fs::create_directory(n));
+       },
+       true, true},
+  };
+}
+
+class MachineExportStickNotes : public ::testing::TestWithParam<test::TStickDisk> {};
+
+TEST_P(MachineExportStickNotes, ANoteEditedByHandLosesNothingAndNamesWhatTheExportLeaves) {
+  const std::string why = test::StickUnavailable(GetParam());
+  if (!why.empty()) GTEST_SKIP() << "no " << test::StickDiskName(GetParam()) << " stick image here: " << why;
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  for (const NoteEdit& edit : NoteEdits()) {
+    SCOPED_TRACE(std::string("the note ") + edit.what);
+    StickPlant plant(orders, GetParam());
+    ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    const fs::path folder = plant.Media() / "set";
+    const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+    const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+    const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+    ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+    edit.edit(folder / kExportFolderNoteName);
+    const bool folderAtTheNote = fs::is_directory(folder / kExportFolderNoteName);
+    ASSERT_TRUE(plant.stick1.Unmount());
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    std::mt19937_64 rng(5);
+    plant.stick1.LookAtEverything(rng);
+    plant.services.Clear();
+    plant.Export(f, folder, &orders.two[0], 3);
+    const std::string message = AllMessages(plant.services);
+    Holding want = operatorFiles + newSet;
+    if (GetParam() == test::TStickDisk::ExFat ? edit.keptOnExFat : edit.keptOnExt4)
+      for (const std::string& name : Gone(oldSet, newSet)) {
+        want[name] = oldSet.at(name);
+        EXPECT_TRUE(Named(message, name)) << name << " left, unnamed:\n" << message;
+      }
+    EXPECT_EQ(HoldingOf(folder), want) << message;
+    EXPECT_EQ(FalseReasonIn(message), "") << message;
+    if (folderAtTheNote) EXPECT_TRUE(fs::is_directory(folder / kExportFolderNoteName));
+    ASSERT_TRUE(plant.stick1.Unmount());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, MachineExportStickNotes,
+                         ::testing::Values(test::TStickDisk::ExFat, test::TStickDisk::Ext4),
+                         [](const ::testing::TestParamInfo<test::TStickDisk>& info) {
+                           return std::string(test::StickDiskName(info.param));
+                         });
 // Two working folders export into one stick; the second's export waits to
 // be completed (cut off before its record) while the first exports its own
 // order. Completed at the second's next start, it leaves the folder's note
@@ -2332,6 +2451,7 @@ TEST(MachineExportSticksTwoWorkingFolders, AnExportCompletedLateKeepsTheOtherWor
   const std::string message = AllMessages(plant.services);
   EXPECT_EQ(FalseReasonIn(message), "") << message;
 }
+
 
 namespace exportday {
 

@@ -1402,6 +1402,25 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
       unknownFolder = !noted;
     }
   }
+  // The set's programs as the note names them where another export wrote them
+  // than the one this working folder's record knows (another working folder
+  // or computer, or a copy of the stick that went its own way): a program
+  // standing with the bytes the note names is no file this working folder can
+  // prove its own, and it stays; but it is the set's, and it is named at
+  // every export of the set while it stands, never left unnamed beside the
+  // new programs.
+  auto ForeignNoted = [&] {
+    if (!noted || (earlier != j.record.sets.end() && earlier->id == noted->id)) return;
+    for (const TWrittenFile& n : noted->files) {
+      if (written.count(n.name) || std::any_of(j.removals.begin(), j.removals.end(),
+                                               [&](const TWrittenFile& r) { return r.name == n.name; }))
+        continue;
+      // A stamp no file on any disk has: the file is never taken for the one written.
+      TWrittenFile f{n.name, n.size, n.check, TStamp{-1, -1, 0, 0}};
+      f.kept = true;
+      if (KinOf(fs::path(j.folder) / f.name, f) == TKin::SameBytes) j.removals.push_back(f);
+    }
+  };
   const std::string exportId = FreshId();
   if (earlier != j.record.sets.end()) {
     for (TWrittenFile f : earlier->files) {
@@ -1417,13 +1436,16 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
         return giveUp(WriteFailureText(folder / f.name, true, kFileReadOnlyText));
       j.removals.push_back(f);
     }
+    ForeignNoted();
     // The earlier programs stay in the record until they are removed: one kept
     // is named again at every export of the set while it stands.
     earlier->files = own;
     earlier->files.insert(earlier->files.end(), j.removals.begin(), j.removals.end());
     earlier->id = exportId;
   } else {
+    ForeignNoted();
     j.record.sets.push_back({set.kind, set.key, own, exportId});
+    j.record.sets.back().files.insert(j.record.sets.back().files.end(), j.removals.begin(), j.removals.end());
   }
   // The folder's note as the export leaves it: this set by its new export,
   // every other set as the note had it but for the names this one writes.

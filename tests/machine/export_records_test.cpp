@@ -817,14 +817,20 @@ TEST(MachineExportRecords, AnotherWorkingFoldersProgramsOfTheSameBytesStay) {
         } else {
           // The outline numbers passed over the second's outlines: the first's
           // own earlier outlines go, named; every file of the second stays,
-          // but the program the export writes again.
+          // but the program the export writes again, and its outlines are
+          // named as the set's programs the first cannot prove its own.
           Holding firstsNew;
           for (const auto& [name, file] : filesIn())
             if (!beforeLast.count(name) || beforeLast.at(name) != file) firstsNew[name] = after.at(name);
           EXPECT_EQ(after, operatorFiles + secondsOwn + firstsNew);
           const std::vector<std::string> gone = Gone(secondsSet, after);
           for (const std::string& name : gone) EXPECT_FALSE(secondsOwn.count(name)) << name;
-          EXPECT_EQ(plant.services.LastMessage(), RemovedMessage(gone));
+          std::vector<std::string> kept;
+          for (const auto& [name, bytes] : secondsOwn)
+            if (!firstsNew.count(name)) kept.push_back(name);
+          ASSERT_EQ(plant.services.Messages().size(), 2u);
+          EXPECT_EQ(plant.services.Messages()[0].text, RemovedMessage(gone));
+          EXPECT_EQ(plant.services.Messages()[1].text, EarlierProgramsKeptText(plant.folder.string(), kept));
         }
       }
       EXPECT_EQ(HoldingOf(plant.folder), HoldingOf(plant.folder) + operatorFiles);
@@ -2452,6 +2458,80 @@ TEST(MachineExportSticksTwoWorkingFolders, AnExportCompletedLateKeepsTheOtherWor
   EXPECT_EQ(FalseReasonIn(message), "") << message;
 }
 
+
+
+// One order exported into one stick in turn by two working folders (two
+// computers), or into a stick and into a copy of it made whole (the same
+// folder id on two sticks) that then go their own ways. After each export
+// the folder holds the operator's files as they were, the new set, and
+// earlier programs of the order only where the message names them.
+struct SharedStick {
+  const char* what;
+  // Order A's two sheets exported after its three went into `folder`, the
+  // stick at `folder` again after it.
+  std::function<void(StickPlant&, const Format&, const fs::path& folder, const Holding& operatorFiles)> between;
+};
+
+void ExpectNewSetAndNamed(const fs::path& folder, const Holding& operatorFiles, const Holding& newSet,
+                          const std::string& message) {
+  const Holding after = HoldingOf(folder);
+  for (const auto& [name, bytes] : operatorFiles) EXPECT_EQ(after.count(name) ? after.at(name) : "(gone)", bytes) << name;
+  for (const auto& [name, bytes] : newSet) EXPECT_EQ(after.count(name) ? after.at(name) : "(gone)", bytes) << name;
+  for (const auto& [name, bytes] : after)
+    if (!operatorFiles.count(name) && !newSet.count(name))
+      EXPECT_TRUE(Named(message, name)) << name << " left beside the new set, unnamed:\n" << message;
+}
+
+TEST(MachineExportSticksTwoWorkingFolders, AnOrderSharedBetweenWorkingFoldersOrCopiedSticksLeavesNothingUnnamed) {
+  const std::vector<SharedStick> cases = {
+      {"another working folder exports it in turn",
+       [](StickPlant& p, const Format& f, const fs::path& folder, const Holding& operatorFiles) {
+         const TMachineJob second = p.orders.JobRecordedIn(p.tmp / "work2");
+         int counter = 3;
+         p.services.Clear();
+         ASSERT_TRUE(f.run(p.writer, folder, "A", &p.orders.two[0], second, counter)) << p.services.LastMessage();
+         ExpectNewSetAndNamed(folder, operatorFiles, p.FreshSet(f, "two", &p.orders.two[0], 3), AllMessages(p.services));
+       }},
+      {"the stick is copied whole to another, which gets the next set",
+       [](StickPlant& p, const Format& f, const fs::path& folder, const Holding& operatorFiles) {
+         const fs::path copy = p.tmp / "copy";
+         fs::copy(folder, copy, fs::copy_options::recursive);
+         ASSERT_TRUE(p.stick1.Unmount());
+         ASSERT_TRUE(p.stick2.Mount(p.Media())) << p.stick2.Why();
+         fs::copy(copy, folder, fs::copy_options::recursive);
+         p.services.Clear();
+         ASSERT_TRUE(p.Export(f, folder, &p.orders.two[0], 3)) << p.services.LastMessage();
+         ExpectNewSetAndNamed(folder, operatorFiles, p.FreshSet(f, "two", &p.orders.two[0], 3), AllMessages(p.services));
+         ASSERT_TRUE(p.stick2.Unmount());
+         ASSERT_TRUE(p.stick1.Mount(p.Media())) << p.stick1.Why();
+       }},
+  };
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  for (test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
+    const std::string why = test::StickUnavailable(disk);
+    if (!why.empty()) GTEST_SKIP() << "no " << test::StickDiskName(disk) << " stick image here: " << why;
+    for (const SharedStick& c : cases) {
+      SCOPED_TRACE(std::string(test::StickDiskName(disk)) + ": " + c.what);
+      StickPlant plant(orders, disk);
+      ASSERT_TRUE(plant.stick1.Made() && plant.stick2.Made()) << plant.stick1.Why() << plant.stick2.Why();
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      const fs::path folder = plant.Media() / "set";
+      const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+      ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+      c.between(plant, f, folder, operatorFiles);
+      // The first working folder's next export, after the stick's trip to the table.
+      ASSERT_TRUE(plant.stick1.Unmount());
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      std::mt19937_64 rng(2);
+      plant.stick1.LookAtEverything(rng);
+      plant.services.Clear();
+      ASSERT_TRUE(plant.Export(f, folder, &orders.one, 3)) << plant.services.LastMessage();
+      ExpectNewSetAndNamed(folder, operatorFiles, plant.FreshSet(f, "one", &orders.one, 3), AllMessages(plant.services));
+      ASSERT_TRUE(plant.stick1.Unmount());
+    }
+  }
+}
 
 namespace exportday {
 

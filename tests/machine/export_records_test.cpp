@@ -3243,6 +3243,8 @@ class Day {
     for (const auto& m : services_.Messages()) {
       // Earlier programs told as other files of the same bytes (copied, renewed, another working folder's).
       bool keptList = false;
+      // The day never touches the folder's note.
+      if (m.text.find(kEarlierProgramsUnnotedText) != std::string::npos) toldNoteChanged_ = true;
       for (const std::string& line : SplitLines(m.text)) {
         if (line.rfind(kEarlierProgramsKeptText, 0) == 0) keptList = true;
         else if (line.empty() || line.find("：") != std::string::npos) keptList = false;
@@ -3295,6 +3297,8 @@ class Day {
       if (!renewed_.count(name) && !(names_.count("C") && names_.at("C").count(name)))
         return "the earlier " + name + " is told as copied, synced or written by another working folder, which "
                "it was not";
+    if (std::exchange(toldNoteChanged_, false))
+      return "a message tells the folder's note as changed or gone, which it was not";
     for (const std::string& name : std::exchange(owed_, {}))
       if (!NamedSince(name, step_))
         return "the folder went away part-way with the earlier " + name + " still there, unnamed in the message";
@@ -3372,6 +3376,7 @@ class Day {
   std::set<std::string> renewed_;                // programs touched, copied or renewed by a tool
   std::set<std::string> owed_;                   // names the step's message must name
   std::set<std::string> toldKept_;               // ... told as other files of the same bytes
+  bool toldNoteChanged_ = false;                 // ... told as the folder's note no longer names them
   std::map<std::string, int> named_;             // names he was told, at which step
   std::map<std::string, std::set<std::string>> names_;       // every name written for a set
   std::map<std::string, std::vector<Candidate>> sets_;       // what each set may be now

@@ -2407,7 +2407,26 @@ TEST_P(MachineExportStickNotes, ANoteEditedByHandLosesNothingAndNamesWhatTheExpo
       }
     EXPECT_EQ(HoldingOf(folder), want) << message;
     EXPECT_EQ(FalseReasonIn(message), "") << message;
-    if (folderAtTheNote) EXPECT_TRUE(fs::is_directory(folder / kExportFolderNoteName));
+    if (folderAtTheNote) {
+      EXPECT_TRUE(fs::is_directory(folder / kExportFolderNoteName));
+    } else {
+      // The next export, after another trip: a program left is named again, for the same reason.
+      ASSERT_TRUE(plant.stick1.Unmount());
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      plant.stick1.LookAtEverything(rng);
+      plant.services.Clear();
+      const Holding lastSet = plant.FreshSet(f, "last", &orders.one, 6);
+      ASSERT_TRUE(plant.Export(f, folder, &orders.one, 6)) << plant.services.LastMessage();
+      const std::string next = AllMessages(plant.services);
+      Holding last = operatorFiles + lastSet;
+      for (const auto& [name, bytes] : want)
+        if (!operatorFiles.count(name) && !newSet.count(name)) {
+          last[name] = bytes;
+          EXPECT_TRUE(Named(next, name)) << name << " left, unnamed at the next export:\n" << next;
+        }
+      EXPECT_EQ(HoldingOf(folder), last) << next;
+      EXPECT_EQ(FalseReasonIn(next), "") << next;
+    }
     ASSERT_TRUE(plant.stick1.Unmount());
   }
 }

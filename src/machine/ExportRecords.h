@@ -119,10 +119,11 @@ inline constexpr const char* kEarlierProgramsKeptText =
     "下面先前输出的程序没有删除：内容与输出时相同，但已不是输出时写的那个文件（复制、同步或另一个工作文件夹写过），"
     "无法确定是本程序的，保留不变，切割前请核对：";
 // Earlier programs of the same bytes that the folder's note (.vetrix-exports)
-// no longer names as written (followed by the folder, then each).
+// does not name as written: the note edited or gone, or the programs copied
+// into a folder that never had one (followed by the folder, then each).
 inline constexpr const char* kEarlierProgramsUnnotedText =
-    "下面先前输出的程序没有删除：内容与输出时相同，但输出文件夹里的说明文件 .vetrix-exports 被改动、删除或换过，"
-    "不再记着它们是本程序写的，保留不变，切割前请核对：";
+    "下面先前输出的程序没有删除：内容与输出时相同，但输出文件夹里的说明文件 .vetrix-exports 没有记着它们是本程序写的"
+    "（说明文件被改动、删除或换过，或程序是复制到这里的），保留不变，切割前请核对：";
 // Temporary files an interrupted export left that cannot be removed yet
 // (followed by the folder, why, and each file).
 inline constexpr const char* kExportTemporariesLeftText =

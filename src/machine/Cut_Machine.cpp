@@ -171,6 +171,8 @@ bool TCut_Machine::Place(TFileSet& files, const TMachineJob& job, const std::fil
     services_.MessageBox(kFileOutputTitle, EarlierFilesRemovedText(outcome.removed));
   if (!outcome.kept.empty())
     services_.MessageBox(kFileOutputTitle, EarlierProgramsKeptText(Utf8Of(folder), outcome.kept));
+  if (!outcome.keptUnnoted.empty())
+    services_.MessageBox(kFileOutputTitle, EarlierProgramsUnnotedText(Utf8Of(folder), outcome.keptUnnoted));
   if (!outcome.note.empty()) services_.MessageBox(kFileOutputTitle, outcome.note);
   return true;
 }

@@ -107,6 +107,12 @@ struct TWrittenFile {
   // stick that numbers its files anew at each mount and keeps no time of
   // making), a file at its name holding its bytes is taken for it.
   bool vouched = false;
+  // The folder's note should name it and does not (cut short, edited by
+  // hand, gone): it cannot be proven the file written, for that reason.
+  bool unnoted = false;
+  // Kept at an earlier export as it could not be proven the file written
+  // (and why): no note names it since, and that is no edit of the note.
+  bool kept = false;
 };
 
 struct TSetRecord {
@@ -260,7 +266,8 @@ std::string RecordText(const TFolderRecord& r) {
   std::string text = std::string(kRecordHeader) + "\nfolder\t" + Escaped(r.folder) + "\n";
   for (const TSetRecord& s : r.sets) {
     text += "set\t" + Escaped(s.kind) + "\t" + Escaped(s.key) + (s.id.empty() ? "" : "\t" + Escaped(s.id)) + "\n";
-    for (const TWrittenFile& f : s.files) text += FileLine("file", f);
+    for (const TWrittenFile& f : s.files)
+      text += FileLine(!f.kept ? "file" : f.unnoted ? "kept-unnoted" : "kept", f);
   }
   return text;
 }
@@ -273,9 +280,11 @@ bool ReadRecordLines(const std::vector<std::string>& lines, size_t from, TFolder
       r.folder = f[1];
     } else if (f[0] == "set" && (f.size() == 3 || f.size() == 4)) {
       r.sets.push_back({f[1], f[2], {}, f.size() == 4 ? f[3] : std::string()});
-    } else if (f[0] == "file" && !r.sets.empty()) {
-      const auto file = FileOf(f, 1, f.size() == 5);
+    } else if ((f[0] == "file" || f[0] == "kept" || f[0] == "kept-unnoted") && !r.sets.empty()) {
+      auto file = FileOf(f, 1, f.size() == 5);
       if (!file) return false;
+      file->kept = f[0] != "file";
+      file->unnoted = f[0] == "kept-unnoted";
       r.sets.back().files.push_back(*file);
     } else {
       return false;
@@ -310,14 +319,32 @@ std::string FolderNoteText(const TFolderNote& n) {
   return text;
 }
 
-// Anyone can copy or edit the note: nothing in it is taken unless all of it reads.
-std::optional<TFolderNote> FolderNoteOf(const std::string& bytes) {
-  const std::vector<std::string> lines = Lines(bytes);
+// The note's lines as an editor may have saved them: a byte order mark
+// before them and a carriage return ending each are no part of them.
+std::vector<std::string> NoteLines(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  std::vector<std::string> lines = Lines(std::string(bytes));
+  for (std::string& line : lines)
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+  return lines;
+}
+
+// The folder's id in a note whose opening reads, whatever follows it (a
+// note cut short or edited by hand still names its folder).
+std::optional<std::string> FolderIdOf(const std::vector<std::string>& lines) {
   if (lines.size() < 2 || lines[0] != kFolderNoteHeader) return std::nullopt;
-  TFolderNote n;
   const std::vector<std::string> idLine = Fields(lines[1]);
   if (idLine.size() != 2 || idLine[0] != "id" || idLine[1].empty()) return std::nullopt;
-  n.id = idLine[1];
+  return idLine[1];
+}
+
+// Anyone can copy or edit the note: none of its sets is taken unless all of it reads.
+std::optional<TFolderNote> FolderNoteOf(const std::string& bytes) {
+  const std::vector<std::string> lines = NoteLines(bytes);
+  const auto id = FolderIdOf(lines);
+  if (!id) return std::nullopt;
+  TFolderNote n;
+  n.id = *id;
   for (size_t i = 2; i < lines.size(); ++i) {
     const std::vector<std::string> f = Fields(lines[i]);
     if (f[0] == "set" && f.size() == 4 && !f[3].empty()) {
@@ -400,7 +427,8 @@ std::string PlaceLine(const TPlace& p) {
 std::string JournalText(const TJournal& j) {
   std::string text = std::string(kJournalHeader) + "\nfolder\t" + Escaped(j.folder) + "\n";
   for (const TPlace& p : j.places) text += PlaceLine(p);
-  for (const TWrittenFile& f : j.removals) text += FileLine(f.vouched ? "remove-vouched" : "remove", f);
+  for (const TWrittenFile& f : j.removals)
+    text += FileLine(f.vouched ? "remove-vouched" : f.unnoted ? "remove-unnoted" : "remove", f);
   if (!j.folderId.empty())
     text += "note\t" + Escaped(j.folderId) + "\t" + (j.noted ? "1" : "0") + "\t" + Escaped(j.note) + "\n";
   return text + "record\n" + RecordText(j.record);
@@ -427,10 +455,11 @@ std::optional<TJournal> JournalOf(const std::string& bytes) {
         if (!p.before || !p.before->stamp || p.before->name != p.name) return std::nullopt;
       }
       j.places.push_back(p);
-    } else if (f[0] == "remove" || f[0] == "remove-vouched") {
+    } else if (f[0] == "remove" || f[0] == "remove-vouched" || f[0] == "remove-unnoted") {
       auto file = FileOf(f, 1, true);
       if (!file) return std::nullopt;
       file->vouched = f[0] == "remove-vouched";
+      file->unnoted = f[0] == "remove-unnoted";
       j.removals.push_back(*file);
     } else if (f[0] == "note" && f.size() == 4 && !f[1].empty() && (f[2] == "0" || f[2] == "1")) {
       const auto note = FolderNoteOf(f[3]);
@@ -536,6 +565,11 @@ TKin KinOf(const fs::path& path, const TWrittenFile& f) {
   if (!bytes || bytes->size() != f.size || FileCheck(*bytes) != f.check) return TKin::Other;
   if (!f.stamp) return TKin::Ours;
   const TStamp now = StampOf(path, st);
+  // One the folder's note should name and does not is the file written only
+  // where the disk itself says so: the same number on the same disk, or the
+  // same time of making. Equal times of change on another disk are a copy's
+  // too (cp -a).
+  if (f.unnoted && f.stamp->dev != now.dev && !(f.stamp->born && now.born)) return TKin::SameBytes;
   if (SameFile(*f.stamp, now)) return TKin::Ours;
   // A disk that keeps when each file was made tells a copy from the file
   // written for good; one that does not (FAT, exFAT) numbers its files anew
@@ -582,13 +616,18 @@ std::optional<TFolderNote> ReadFolderNote(const fs::path& folder) {
   return bytes ? FolderNoteOf(*bytes) : std::nullopt;
 }
 
+// The folder's id as its note names it, though the rest of the note may not read.
+std::optional<std::string> ReadFolderId(const fs::path& folder) {
+  const auto bytes = ReadPlainFile(folder / kFolderNoteName);
+  return bytes ? FolderIdOf(NoteLines(*bytes)) : std::nullopt;
+}
+
 // The folder at the journal's path is not the one it was written for:
 // another stick mounted there, whose note names another folder, or none
 // where the folder held one.
 bool AnotherFolderAtThePath(const TJournal& j) {
   if (j.folderId.empty()) return false;
-  const auto note = ReadFolderNote(j.folder);
-  if (note && note->id == j.folderId) return false;
+  if (ReadFolderId(j.folder) == j.folderId) return false;
   if (j.noted) return true;
   // (A note another working folder wrote since the folder's first export
   // names the folder too: its files tell.)
@@ -616,6 +655,7 @@ struct TRun {
   std::vector<std::string> notPlaced;   // "name：why" of the programs not in place
   std::vector<std::string> removed;     // the earlier files removed
   std::vector<std::string> kept;        // earlier programs of the same bytes that are other files now
+  std::vector<std::string> keptUnnoted; // ... or that the folder's note no longer names
   std::vector<std::string> notRemoved;  // the earlier files still to be removed when the folder went away
   std::set<std::string> placed;         // the programs found or put in place
   std::vector<std::string> restored;    // earlier programs kept where the earlier set was put back
@@ -830,7 +870,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
       if (!FolderReachable(folder)) return awayAt(i);
       // Of the same bytes but another file: it may be ours copied back, or
       // another working folder's export; it stays and is named.
-      if (kin == TKin::SameBytes) run.kept.push_back(f.name);
+      if (kin == TKin::SameBytes) (f.unnoted ? run.keptUnnoted : run.kept).push_back(f.name);
       continue;
     }
     if (const int err = RemoveFileStep(path); err != 0) {
@@ -850,9 +890,18 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   std::set<std::string> dropped(notPlaced.begin(), notPlaced.end());
   for (const TWrittenFile& f : j.removals) dropped.insert(f.name);
   for (const std::string& name : run.kept) dropped.erase(name);
+  for (const std::string& name : run.keptUnnoted) dropped.erase(name);
   for (const std::string& name : run.restored) dropped.erase(name);
   for (TSetRecord& s : j.record.sets)
     std::erase_if(s.files, [&](const TWrittenFile& f) { return dropped.count(f.name) > 0; });
+  // A program kept is named at every export of its set with the reason it was kept for.
+  for (TSetRecord& s : j.record.sets)
+    for (TWrittenFile& f : s.files)
+      for (const auto* names : {&run.kept, &run.keptUnnoted})
+        if (std::find(names->begin(), names->end(), f.name) != names->end()) {
+          f.kept = true;
+          f.unnoted = names == &run.keptUnnoted;
+        }
   std::erase_if(j.record.sets, [](const TSetRecord& s) { return s.files.empty(); });
   const fs::path recordFile = RecordFile(recordFolder, j.record.folder);
   run.recordOnly = true;
@@ -947,6 +996,8 @@ TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
     c.message = kExportCompletedExceptText + j.folder + NamesText(run.notPlaced);
   if (!run.kept.empty())
     c.message += (c.message.empty() ? "" : "\n\n") + EarlierProgramsKeptText(j.folder, run.kept);
+  if (!run.keptUnnoted.empty())
+    c.message += (c.message.empty() ? "" : "\n\n") + EarlierProgramsUnnotedText(j.folder, run.keptUnnoted);
   if (!run.restored.empty())
     c.message += (c.message.empty() ? "" : "\n") + std::string(kEarlierRestoredText) + NamesText(run.restored);
   return c;
@@ -995,8 +1046,7 @@ std::optional<std::string> RemoveExportTemporaries(const fs::path& staging) {
   if (lines.size() > 3 && lines[3].rfind("id\t", 0) == 0) {
     const std::vector<std::string> idLine = Fields(lines[3]);
     if (idLine.size() != 2) return std::string();
-    const auto note = ReadFolderNote(folder);
-    if (!note || note->id != idLine[1]) return std::nullopt;
+    if (ReadFolderId(folder) != idLine[1]) return std::nullopt;
     from = 4;
   }
   std::set<std::string> there;
@@ -1071,7 +1121,7 @@ TExportCompletion CompleteJournal(const fs::path& recordFolder, const fs::path& 
 TExportCompletion CompleteJournalOfMovedFolder(const fs::path& recordFolder, const std::string& folder) {
   TExportCompletion c;
   c.finished = true;
-  const auto note = ReadFolderNote(folder);
+  const auto id = ReadFolderId(folder);
   std::vector<fs::path> journals;
   std::error_code ec;
   for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec))
@@ -1084,7 +1134,7 @@ TExportCompletion CompleteJournalOfMovedFolder(const fs::path& recordFolder, con
     if (!journal || journal->folderId.empty() || journal->folder == folder ||
         JournalFile(recordFolder, journal->folder) != file)
       continue;
-    if (!note || journal->folderId != note->id) {
+    if (journal->folderId != id) {
       // A folder's first export, cut off before its note: the folder is the
       // one where its files stand, while the path it was written to holds
       // none of them.
@@ -1152,7 +1202,7 @@ TExportCompletion BeginExportInto(const fs::path& recordFolder, const fs::path& 
   std::string text = std::string(kStagingHeader) + "\nfolder\t" + Escaped(canonical) + "\npid\t" + pid + "\n";
   // The folder's id, so that its temporaries are looked for in it alone
   // (another stick at the path holds none of them).
-  if (const auto note = ReadFolderNote(canonical)) text += "id\t" + Escaped(note->id) + "\n";
+  if (const auto id = ReadFolderId(canonical)) text += "id\t" + Escaped(*id) + "\n";
   // Files of this process's temporary names already there are none of this export's.
   for (const std::string& name : TemporariesOf(canonical, pid)) text += "there\t" + Escaped(name) + "\n";
   // A plain note of our own, never written through a link nor into a file
@@ -1221,6 +1271,42 @@ std::string CompleteInterruptedExports(const fs::path& recordFolder) {
   return messages;
 }
 
+// The set `set` as a record in `recordFolder` knows it: written by the export
+// `exportId`, or where that is empty, of the first record (by file name) one
+// of whose programs, other than those named `written`, stands in `folder`
+// with its bytes.
+std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std::string& folder,
+                                        const TExportSetName& set, const std::set<std::string>& written,
+                                        const std::string& exportId) {
+  std::vector<fs::path> records;
+  std::error_code ec;
+  for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".txt") records.push_back(it->path());
+  std::sort(records.begin(), records.end());
+  for (const fs::path& file : records) {
+    const auto bytes = ReadPlainFile(file);
+    if (!bytes) continue;
+    const std::vector<std::string> lines = Lines(*bytes);
+    TFolderRecord r;
+    if (lines.empty() || lines[0] != kRecordHeader || !ReadRecordLines(lines, 1, r) ||
+        RecordFile(recordFolder, r.folder) != file)
+      continue;
+    for (const TSetRecord& s : r.sets) {
+      if (s.kind != set.kind || s.key != set.key) continue;
+      if (!exportId.empty()) {
+        if (s.id == exportId) return s;
+        continue;
+      }
+      for (const TWrittenFile& f : s.files) {
+        if (written.count(f.name)) continue;
+        const TKin kin = KinOf(fs::path(folder) / f.name, f);
+        if (kin == TKin::Ours || kin == TKin::SameBytes) return s;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& folder, const TExportSetName& set,
                               TFileSet& files) {
   TExportOutcome outcome;
@@ -1235,8 +1321,9 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   // The folder is known by its own note wherever it is mounted; one without
   // a note gets one with this export.
   const std::optional<TFolderNote> note = ReadFolderNote(folder);
-  j.folderId = note ? note->id : FreshId();
-  j.noted = note.has_value();
+  const std::optional<std::string> noteId = ReadFolderId(folder);
+  j.folderId = noteId ? *noteId : FreshId();
+  j.noted = noteId.has_value();
   const fs::path journalFile = JournalFile(recordFolder, j.folder),
                  recordFile = RecordFile(recordFolder, StickKey(j.folderId));
   // The set is given up: its temporary files go before the operator is told.
@@ -1286,11 +1373,60 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
       return n.name == f.name && n.size == f.size && n.check == f.check;
     });
   };
+  // The note should vouch for the program and cannot: it does not read whole
+  // (cut short, saved with lines it cannot read), or it names the export the
+  // record knows with other bytes at the program's name (a value changed by
+  // hand). Another working folder's later export of the set names another
+  // export there, and is no fault of the note.
+  auto unnoted = [&](const TWrittenFile& f) {
+    if (f.kept) return f.unnoted;
+    if (earlier == j.record.sets.end() || earlier->id.empty()) return false;
+    if (!note || !noted) return true;
+    return noted->id == earlier->id && std::none_of(noted->files.begin(), noted->files.end(), [&](const TWrittenFile& n) {
+             return n.name == f.name && n.size == f.size && n.check == f.check;
+           });
+  };
+  // A folder this working folder knows no record of by its note's id: its
+  // id changed by hand, where the note names the set's export a record of
+  // another id knows (then the note vouches as ever); or its note gone
+  // (deleted, replaced by something else), where the set's programs as a
+  // record knows them still stand here with their bytes. Then nothing vouches
+  // for them: each goes only where the disk proves it the file written, else
+  // it stays and is named. (Another working folder's note names exports
+  // this one never wrote.)
+  bool unknownFolder = false;
+  if (j.record.sets.empty() && (noted || !noteId)) {
+    if (auto found = SetStandingIn(recordFolder, j.folder, set, written, noted ? noted->id : std::string())) {
+      j.record.sets.push_back(*found);
+      earlier = j.record.sets.end() - 1;
+      unknownFolder = !noted;
+    }
+  }
+  // The set's programs as the note names them where another export wrote them
+  // than the one this working folder's record knows (another working folder
+  // or computer, or a copy of the stick that went its own way): a program
+  // standing with the bytes the note names is no file this working folder can
+  // prove its own, and it stays; but it is the set's, and it is named at
+  // every export of the set while it stands, never left unnamed beside the
+  // new programs.
+  auto ForeignNoted = [&] {
+    if (!noted || (earlier != j.record.sets.end() && earlier->id == noted->id)) return;
+    for (const TWrittenFile& n : noted->files) {
+      if (written.count(n.name) || std::any_of(j.removals.begin(), j.removals.end(),
+                                               [&](const TWrittenFile& r) { return r.name == n.name; }))
+        continue;
+      // A stamp no file on any disk has: the file is never taken for the one written.
+      TWrittenFile f{n.name, n.size, n.check, TStamp{-1, -1, 0, 0}};
+      f.kept = true;
+      if (KinOf(fs::path(j.folder) / f.name, f) == TKin::SameBytes) j.removals.push_back(f);
+    }
+  };
   const std::string exportId = FreshId();
   if (earlier != j.record.sets.end()) {
     for (TWrittenFile f : earlier->files) {
       if (written.count(f.name)) continue;
-      f.vouched = vouched(f);
+      f.vouched = !unknownFolder && vouched(f);
+      f.unnoted = !f.vouched && (unknownFolder || unnoted(f));
       // Ours goes; of the same bytes but another file, it is named when the
       // journal is carried out; anything else is the operator's now.
       const TKin kin = KinOf(fs::path(j.folder) / f.name, f);
@@ -1300,13 +1436,16 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
         return giveUp(WriteFailureText(folder / f.name, true, kFileReadOnlyText));
       j.removals.push_back(f);
     }
+    ForeignNoted();
     // The earlier programs stay in the record until they are removed: one kept
     // is named again at every export of the set while it stands.
     earlier->files = own;
     earlier->files.insert(earlier->files.end(), j.removals.begin(), j.removals.end());
     earlier->id = exportId;
   } else {
+    ForeignNoted();
     j.record.sets.push_back({set.kind, set.key, own, exportId});
+    j.record.sets.back().files.insert(j.record.sets.back().files.end(), j.removals.begin(), j.removals.end());
   }
   // The folder's note as the export leaves it: this set by its new export,
   // every other set as the note had it but for the names this one writes.
@@ -1336,6 +1475,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   ::unlink(StagingFile(recordFolder, j.folder).c_str());
   const TRun run = RunJournal(recordFolder, journalFile, j, true);
   outcome.kept = run.kept;
+  outcome.keptUnnoted = run.keptUnnoted;
   if (run.awayAtRemovals) {
     // Every program is in place; the earlier ones go when the folder is back.
     outcome.done = true;
@@ -1368,6 +1508,10 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
 
 std::string EarlierProgramsKeptText(const std::string& folder, const std::vector<std::string>& names) {
   return kEarlierProgramsKeptText + folder + NamesText(names);
+}
+
+std::string EarlierProgramsUnnotedText(const std::string& folder, const std::vector<std::string>& names) {
+  return kEarlierProgramsUnnotedText + folder + NamesText(names);
 }
 
 std::string EarlierFilesRemovedText(const std::vector<std::string>& names) {

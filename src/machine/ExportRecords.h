@@ -55,6 +55,10 @@ struct TExportOutcome {
   // files now (copied off and back, renewed by a sync tool, written by another
   // working folder): they stay, and the operator is told (EarlierProgramsKeptText).
   std::vector<std::string> kept;
+  // Earlier programs of the same bytes that the folder's note should vouch
+  // for and does not (cut short, edited by hand, gone): they stay, and the
+  // operator is told (EarlierProgramsUnnotedText).
+  std::vector<std::string> keptUnnoted;
 };
 
 // How completing an interrupted export ended.
@@ -91,6 +95,8 @@ std::string EarlierFilesRemovedText(const std::vector<std::string>& names);
 // The operator's message of the earlier programs kept (TExportOutcome::kept):
 // the folder, and the first 20 by name.
 std::string EarlierProgramsKeptText(const std::string& folder, const std::vector<std::string>& names);
+// ... and of those kept as the folder's note no longer names them (TExportOutcome::keptUnnoted).
+std::string EarlierProgramsUnnotedText(const std::string& folder, const std::vector<std::string>& names);
 
 // Why an interrupted export into a folder could not be completed (followed by the folder).
 inline constexpr const char* kExportNotCompletedText = "上次中断的机器码输出没有完成：";
@@ -112,6 +118,12 @@ inline constexpr const char* kProgramsInPlaceText = "下面的新程序已经就
 inline constexpr const char* kEarlierProgramsKeptText =
     "下面先前输出的程序没有删除：内容与输出时相同，但已不是输出时写的那个文件（复制、同步或另一个工作文件夹写过），"
     "无法确定是本程序的，保留不变，切割前请核对：";
+// Earlier programs of the same bytes that the folder's note (.vetrix-exports)
+// does not name as written: the note edited or gone, or the programs copied
+// into a folder that never had one (followed by the folder, then each).
+inline constexpr const char* kEarlierProgramsUnnotedText =
+    "下面先前输出的程序没有删除：内容与输出时相同，但输出文件夹里的说明文件 .vetrix-exports 没有记着它们是本程序写的"
+    "（说明文件被改动、删除或换过，或程序是复制到这里的），保留不变，切割前请核对：";
 // Temporary files an interrupted export left that cannot be removed yet
 // (followed by the folder, why, and each file).
 inline constexpr const char* kExportTemporariesLeftText =

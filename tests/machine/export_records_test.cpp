@@ -817,14 +817,20 @@ TEST(MachineExportRecords, AnotherWorkingFoldersProgramsOfTheSameBytesStay) {
         } else {
           // The outline numbers passed over the second's outlines: the first's
           // own earlier outlines go, named; every file of the second stays,
-          // but the program the export writes again.
+          // but the program the export writes again, and its outlines are
+          // named as the set's programs the first cannot prove its own.
           Holding firstsNew;
           for (const auto& [name, file] : filesIn())
             if (!beforeLast.count(name) || beforeLast.at(name) != file) firstsNew[name] = after.at(name);
           EXPECT_EQ(after, operatorFiles + secondsOwn + firstsNew);
           const std::vector<std::string> gone = Gone(secondsSet, after);
           for (const std::string& name : gone) EXPECT_FALSE(secondsOwn.count(name)) << name;
-          EXPECT_EQ(plant.services.LastMessage(), RemovedMessage(gone));
+          std::vector<std::string> kept;
+          for (const auto& [name, bytes] : secondsOwn)
+            if (!firstsNew.count(name)) kept.push_back(name);
+          ASSERT_EQ(plant.services.Messages().size(), 2u);
+          EXPECT_EQ(plant.services.Messages()[0].text, RemovedMessage(gone));
+          EXPECT_EQ(plant.services.Messages()[1].text, EarlierProgramsKeptText(plant.folder.string(), kept));
         }
       }
       EXPECT_EQ(HoldingOf(plant.folder), HoldingOf(plant.folder) + operatorFiles);
@@ -2292,6 +2298,144 @@ INSTANTIATE_TEST_SUITE_P(Disks, MachineExportSticks,
                            return name;
                          });
 
+
+// The export folder's note edited by hand between two exports of an order,
+// the stick taken to the table and back between them (its files numbered
+// anew): saved by a Windows editor, cut short, a line or the file gone, a
+// value changed, a folder put at its name. Every file of the operator's
+// stays as it was; the next export leaves the new set, and each earlier
+// program it leaves is named, with no false reason (nothing was copied).
+// Where the note no longer vouches for a program, it goes only where the disk
+// proves it the file written (ext4 keeps when each file was made); a note
+// whose id alone was changed still names the export that wrote the set.
+struct NoteEdit {
+  const char* what;
+  std::function<void(const fs::path& note)> edit;
+  bool keptOnExFat = true, keptOnExt4 = false;
+};
+
+std::vector<NoteEdit> NoteEdits() {
+  auto rewrite = [](const fs::path& note, const std::function<std::string(std::string)>& change) {
+    const auto text = ReadFileBytes(note);
+    ASSERT_TRUE(text.has_value());
+    ASSERT_TRUE(WriteFileAtomic(note, change(*text)));
+  };
+  return {
+      {"saved with CR LF",
+       [=](const fs::path& n) {
+         rewrite(n, [](std::string t) {
+           std::string out;
+           for (char c : t) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+           return out;
+         });
+       },
+       false},
+      {"saved with a byte order mark",
+       [=](const fs::path& n) { rewrite(n, [](std::string t) { return "\xEF\xBB\xBF" + t; }); }, false},
+      {"cut short in its last line",
+       [=](const fs::path& n) { rewrite(n, [](std::string t) { return t.substr(0, t.size() - 6); }); }},
+      {"a program's line removed",
+       [=](const fs::path& n) {
+         rewrite(n, [](std::string t) { return t.substr(0, t.rfind('\n', t.size() - 2) + 1); });
+       }},
+      {"its set's line removed",
+       [=](const fs::path& n) {
+         rewrite(n, [](std::string t) {
+           const size_t at = t.find("\nset\t") + 1;
+           return t.substr(0, at) + t.substr(t.find('\n', at) + 1);
+         });
+       }},
+      {"the last program's check value changed",
+       [=](const fs::path& n) {
+         rewrite(n, [](std::string t) {
+           const size_t at = t.rfind("\nfile\t");
+           const size_t check = t.find('\t', at + 6) + 1;
+           t[check] = t[check] == '0' ? '1' : '0';
+           return t;
+         });
+       }},
+      {"the folder's id changed",
+       [=](const fs::path& n) {
+         rewrite(n, [](std::string t) {
+           const size_t at = t.find("\nid\t") + 4;
+           t[at] = t[at] == '0' ? '1' : '0';
+           return t;
+         });
+       },
+       false},
+      {"deleted", [](const fs::path& n) { ASSERT_TRUE(fs::remove(n)); }},
+      {"replaced by a folder",
+       [](const fs::path& n) {
+         ASSERT_TRUE(fs::remove(n));
+         ASSERT_TRUE(fs::create_directory(n));
+       },
+       true, true},
+  };
+}
+
+class MachineExportStickNotes : public ::testing::TestWithParam<test::TStickDisk> {};
+
+TEST_P(MachineExportStickNotes, ANoteEditedByHandLosesNothingAndNamesWhatTheExportLeaves) {
+  const std::string why = test::StickUnavailable(GetParam());
+  if (!why.empty()) GTEST_SKIP() << "no " << test::StickDiskName(GetParam()) << " stick image here: " << why;
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  for (const NoteEdit& edit : NoteEdits()) {
+    SCOPED_TRACE(std::string("the note ") + edit.what);
+    StickPlant plant(orders, GetParam());
+    ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    const fs::path folder = plant.Media() / "set";
+    const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+    const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+    const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+    ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+    edit.edit(folder / kExportFolderNoteName);
+    const bool folderAtTheNote = fs::is_directory(folder / kExportFolderNoteName);
+    ASSERT_TRUE(plant.stick1.Unmount());
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    std::mt19937_64 rng(5);
+    plant.stick1.LookAtEverything(rng);
+    plant.services.Clear();
+    plant.Export(f, folder, &orders.two[0], 3);
+    const std::string message = AllMessages(plant.services);
+    Holding want = operatorFiles + newSet;
+    if (GetParam() == test::TStickDisk::ExFat ? edit.keptOnExFat : edit.keptOnExt4)
+      for (const std::string& name : Gone(oldSet, newSet)) {
+        want[name] = oldSet.at(name);
+        EXPECT_TRUE(Named(message, name)) << name << " left, unnamed:\n" << message;
+      }
+    EXPECT_EQ(HoldingOf(folder), want) << message;
+    EXPECT_EQ(FalseReasonIn(message), "") << message;
+    if (folderAtTheNote) {
+      EXPECT_TRUE(fs::is_directory(folder / kExportFolderNoteName));
+    } else {
+      // The next export, after another trip: a program left is named again, for the same reason.
+      ASSERT_TRUE(plant.stick1.Unmount());
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      plant.stick1.LookAtEverything(rng);
+      plant.services.Clear();
+      const Holding lastSet = plant.FreshSet(f, "last", &orders.one, 6);
+      ASSERT_TRUE(plant.Export(f, folder, &orders.one, 6)) << plant.services.LastMessage();
+      const std::string next = AllMessages(plant.services);
+      Holding last = operatorFiles + lastSet;
+      for (const auto& [name, bytes] : want)
+        if (!operatorFiles.count(name) && !newSet.count(name)) {
+          last[name] = bytes;
+          EXPECT_TRUE(Named(next, name)) << name << " left, unnamed at the next export:\n" << next;
+        }
+      EXPECT_EQ(HoldingOf(folder), last) << next;
+      EXPECT_EQ(FalseReasonIn(next), "") << next;
+    }
+    ASSERT_TRUE(plant.stick1.Unmount());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, MachineExportStickNotes,
+                         ::testing::Values(test::TStickDisk::ExFat, test::TStickDisk::Ext4),
+                         [](const ::testing::TestParamInfo<test::TStickDisk>& info) {
+                           return std::string(test::StickDiskName(info.param));
+                         });
 // Two working folders export into one stick; the second's export waits to
 // be completed (cut off before its record) while the first exports its own
 // order. Completed at the second's next start, it leaves the folder's note
@@ -2331,6 +2475,81 @@ TEST(MachineExportSticksTwoWorkingFolders, AnExportCompletedLateKeepsTheOtherWor
   EXPECT_TRUE(after == expected) << "a file's bytes changed";
   const std::string message = AllMessages(plant.services);
   EXPECT_EQ(FalseReasonIn(message), "") << message;
+}
+
+
+
+// One order exported into one stick in turn by two working folders (two
+// computers), or into a stick and into a copy of it made whole (the same
+// folder id on two sticks) that then go their own ways. After each export
+// the folder holds the operator's files as they were, the new set, and
+// earlier programs of the order only where the message names them.
+struct SharedStick {
+  const char* what;
+  // Order A's two sheets exported after its three went into `folder`, the
+  // stick at `folder` again after it.
+  std::function<void(StickPlant&, const Format&, const fs::path& folder, const Holding& operatorFiles)> between;
+};
+
+void ExpectNewSetAndNamed(const fs::path& folder, const Holding& operatorFiles, const Holding& newSet,
+                          const std::string& message) {
+  const Holding after = HoldingOf(folder);
+  for (const auto& [name, bytes] : operatorFiles) EXPECT_EQ(after.count(name) ? after.at(name) : "(gone)", bytes) << name;
+  for (const auto& [name, bytes] : newSet) EXPECT_EQ(after.count(name) ? after.at(name) : "(gone)", bytes) << name;
+  for (const auto& [name, bytes] : after)
+    if (!operatorFiles.count(name) && !newSet.count(name))
+      EXPECT_TRUE(Named(message, name)) << name << " left beside the new set, unnamed:\n" << message;
+}
+
+TEST(MachineExportSticksTwoWorkingFolders, AnOrderSharedBetweenWorkingFoldersOrCopiedSticksLeavesNothingUnnamed) {
+  const std::vector<SharedStick> cases = {
+      {"another working folder exports it in turn",
+       [](StickPlant& p, const Format& f, const fs::path& folder, const Holding& operatorFiles) {
+         const TMachineJob second = p.orders.JobRecordedIn(p.tmp / "work2");
+         int counter = 3;
+         p.services.Clear();
+         ASSERT_TRUE(f.run(p.writer, folder, "A", &p.orders.two[0], second, counter)) << p.services.LastMessage();
+         ExpectNewSetAndNamed(folder, operatorFiles, p.FreshSet(f, "two", &p.orders.two[0], 3), AllMessages(p.services));
+       }},
+      {"the stick is copied whole to another, which gets the next set",
+       [](StickPlant& p, const Format& f, const fs::path& folder, const Holding& operatorFiles) {
+         const fs::path copy = p.tmp / "copy";
+         fs::copy(folder, copy, fs::copy_options::recursive);
+         ASSERT_TRUE(p.stick1.Unmount());
+         ASSERT_TRUE(p.stick2.Mount(p.Media())) << p.stick2.Why();
+         fs::copy(copy, folder, fs::copy_options::recursive);
+         p.services.Clear();
+         ASSERT_TRUE(p.Export(f, folder, &p.orders.two[0], 3)) << p.services.LastMessage();
+         ExpectNewSetAndNamed(folder, operatorFiles, p.FreshSet(f, "two", &p.orders.two[0], 3), AllMessages(p.services));
+         ASSERT_TRUE(p.stick2.Unmount());
+         ASSERT_TRUE(p.stick1.Mount(p.Media())) << p.stick1.Why();
+       }},
+  };
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  for (test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
+    const std::string why = test::StickUnavailable(disk);
+    if (!why.empty()) GTEST_SKIP() << "no " << test::StickDiskName(disk) << " stick image here: " << why;
+    for (const SharedStick& c : cases) {
+      SCOPED_TRACE(std::string(test::StickDiskName(disk)) + ": " + c.what);
+      StickPlant plant(orders, disk);
+      ASSERT_TRUE(plant.stick1.Made() && plant.stick2.Made()) << plant.stick1.Why() << plant.stick2.Why();
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      const fs::path folder = plant.Media() / "set";
+      const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+      ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+      c.between(plant, f, folder, operatorFiles);
+      // The first working folder's next export, after the stick's trip to the table.
+      ASSERT_TRUE(plant.stick1.Unmount());
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      std::mt19937_64 rng(2);
+      plant.stick1.LookAtEverything(rng);
+      plant.services.Clear();
+      ASSERT_TRUE(plant.Export(f, folder, &orders.one, 3)) << plant.services.LastMessage();
+      ExpectNewSetAndNamed(folder, operatorFiles, plant.FreshSet(f, "one", &orders.one, 3), AllMessages(plant.services));
+      ASSERT_TRUE(plant.stick1.Unmount());
+    }
+  }
 }
 
 namespace exportday {
@@ -3043,6 +3262,8 @@ class Day {
     for (const auto& m : services_.Messages()) {
       // Earlier programs told as other files of the same bytes (copied, renewed, another working folder's).
       bool keptList = false;
+      // The day never touches the folder's note.
+      if (m.text.find(kEarlierProgramsUnnotedText) != std::string::npos) toldNoteChanged_ = true;
       for (const std::string& line : SplitLines(m.text)) {
         if (line.rfind(kEarlierProgramsKeptText, 0) == 0) keptList = true;
         else if (line.empty() || line.find("：") != std::string::npos) keptList = false;
@@ -3095,6 +3316,8 @@ class Day {
       if (!renewed_.count(name) && !(names_.count("C") && names_.at("C").count(name)))
         return "the earlier " + name + " is told as copied, synced or written by another working folder, which "
                "it was not";
+    if (std::exchange(toldNoteChanged_, false))
+      return "a message tells the folder's note as changed or gone, which it was not";
     for (const std::string& name : std::exchange(owed_, {}))
       if (!NamedSince(name, step_))
         return "the folder went away part-way with the earlier " + name + " still there, unnamed in the message";
@@ -3172,6 +3395,7 @@ class Day {
   std::set<std::string> renewed_;                // programs touched, copied or renewed by a tool
   std::set<std::string> owed_;                   // names the step's message must name
   std::set<std::string> toldKept_;               // ... told as other files of the same bytes
+  bool toldNoteChanged_ = false;                 // ... told as the folder's note no longer names them
   std::map<std::string, int> named_;             // names he was told, at which step
   std::map<std::string, std::set<std::string>> names_;       // every name written for a set
   std::map<std::string, std::vector<Candidate>> sets_;       // what each set may be now

@@ -116,6 +116,80 @@ TCellFit CellFit(const std::string& text, double widthMm, double heightMm) {
   return {w, h, ink.Right - ink.Left, ink.Top - ink.Bottom};
 }
 
+// Boxes sorted into square buckets over a region, so that a search that
+// tries many places asks only the boxes near each: a crowded sheet holds
+// thousands of lines and texts, and testing each at every place tried kept
+// the page busy for minutes.
+class TBoxBuckets {
+ public:
+  TBoxBuckets(const TInkBox& region, double size) : region_(region), size_(size) {
+    cols_ = std::max(1, static_cast<int>(std::ceil((region.Right - region.Left) / size)));
+    rows_ = std::max(1, static_cast<int>(std::ceil((region.Top - region.Bottom) / size)));
+    buckets_.resize(static_cast<std::size_t>(cols_) * rows_);
+  }
+  // Files box `id`; one wholly outside the region is only asked for by a
+  // search that leaves the region.
+  void Add(const TInkBox& box, std::size_t id) {
+    boxes_.push_back(box);
+    ids_.push_back(id);
+    const std::size_t k = boxes_.size() - 1;
+    if (box.Right < region_.Left || box.Left > region_.Right || box.Top < region_.Bottom || box.Bottom > region_.Top)
+      return;
+    int c1, r1, c2, r2;
+    Span(box, c1, r1, c2, r2);
+    for (int r = r1; r <= r2; ++r)
+      for (int c = c1; c <= c2; ++c) buckets_[static_cast<std::size_t>(r) * cols_ + c].push_back(k);
+  }
+  // Calls `f(id)` for every box filed whose buckets meet `query` (every
+  // box where the query leaves the region), each once, until `f` returns
+  // true; returns whether one did.
+  template <class F>
+  bool Any(const TInkBox& query, F&& f) const {
+    if (query.Left < region_.Left || query.Right > region_.Right || query.Bottom < region_.Bottom ||
+        query.Top > region_.Top) {
+      for (std::size_t k = 0; k < boxes_.size(); ++k) {
+        if (f(ids_[k])) return true;
+      }
+      return false;
+    }
+    if (++stamp_ == 0) {
+      std::fill(seen_.begin(), seen_.end(), 0u);
+      stamp_ = 1;
+    }
+    seen_.resize(boxes_.size(), 0u);
+    int c1, r1, c2, r2;
+    Span(query, c1, r1, c2, r2);
+    for (int r = r1; r <= r2; ++r)
+      for (int c = c1; c <= c2; ++c)
+        for (const std::size_t k : buckets_[static_cast<std::size_t>(r) * cols_ + c]) {
+          if (seen_[k] == stamp_) continue;
+          seen_[k] = stamp_;
+          if (f(ids_[k])) return true;
+        }
+    return false;
+  }
+
+ private:
+  void Span(const TInkBox& b, int& c1, int& r1, int& c2, int& r2) const {
+    auto at = [](double v, double from, double size, int n) {
+      return std::clamp(static_cast<int>(std::floor((v - from) / size)), 0, n - 1);
+    };
+    // A hair wider: a box that only touches a bucket's edge is still filed there.
+    c1 = at(b.Left - 1e-6, region_.Left, size_, cols_);
+    c2 = at(b.Right + 1e-6, region_.Left, size_, cols_);
+    r1 = at(b.Bottom - 1e-6, region_.Bottom, size_, rows_);
+    r2 = at(b.Top + 1e-6, region_.Bottom, size_, rows_);
+  }
+  TInkBox region_;
+  double size_;
+  int cols_ = 1, rows_ = 1;
+  std::vector<std::vector<std::size_t>> buckets_;
+  std::vector<TInkBox> boxes_;
+  std::vector<std::size_t> ids_;
+  mutable std::vector<unsigned> seen_;
+  mutable unsigned stamp_ = 0;
+};
+
 // The placing of one layout's texts (TLayoutTexts::Place).
 class TPlacer {
  public:
@@ -651,9 +725,36 @@ std::optional<std::pair<TPlacer::TSpot, std::vector<TCutLine>>> TPlacer::LedNumb
   }();
   // Enough for every led number of a day's orders many times over.
   constexpr std::size_t kLeaderWorkPerLayout = 300'000'000;
+  // The pieces, lines and texts near each place tried, found through
+  // buckets over the room the search may reach.
+  static const int farthest = [] {
+    int r = 0;
+    for (const auto& [i, j] : offsets) r = std::max({r, std::abs(i), std::abs(j)});
+    return r;
+  }();
+  // The widest gap a led number keeps from a text of its line.
+  double widestGap = kLeaderGap + kTextGap;
+  for (const TPlaced& p : placed) widestGap = std::max(widestGap, GapTo(p, kSmallestNumberPoints, true));
+  const double margin = widestGap + 2 * kLineClearance + 4;
+  const double spread = farthest * kStep + std::max(halfW, halfH) + margin;
+  const TInkBox region{std::min({cx - spread, area.Left - margin, layoutBox_.Left - margin}),
+                       std::min({cy - spread, area.Bottom - margin, layoutBox_.Bottom - margin}),
+                       std::max({cx + spread, area.Right + margin, layoutBox_.Right + margin}),
+                       std::max({cy + spread, area.Top + margin, layoutBox_.Top + margin})};
+  constexpr double kBucket = 16;
+  TBoxBuckets nearPieces(region, kBucket), nearCuts(region, kBucket), nearTexts(region, kBucket);
+  for (std::size_t k = 0; k < pieces.size(); ++k) nearPieces.Add(pieces[k], k);
+  for (std::size_t k = 0; k < cuts_.size(); ++k) {
+    const TCutLine& c = cuts_[k];
+    nearCuts.Add({std::min(c.x1, c.x2), std::min(c.y1, c.y2), std::max(c.x1, c.x2), std::max(c.y1, c.y2)}, k);
+  }
+  for (std::size_t k = 0; k < placed.size(); ++k) nearTexts.Add(placed[k].Ink, k);
   const std::size_t workPerPlace = pieces.size() + cuts_.size() + 2 * placed.size() + 1;
   auto passesTexts = [&](const TCutLine& leg) {
-    return std::none_of(placed.begin(), placed.end(), [&](const TPlaced& p) { return CutThroughInk(leg, p.Ink); });
+    constexpr double c = 2 * kLineClearance + 0.5;
+    const TInkBox reach{std::min(leg.x1, leg.x2) - c, std::min(leg.y1, leg.y2) - c, std::max(leg.x1, leg.x2) + c,
+                        std::max(leg.y1, leg.y2) + c};
+    return !nearTexts.Any(reach, [&](std::size_t k) { return CutThroughInk(leg, placed[k].Ink); });
   };
   // The legs `legs` found to the point of heading `heading` at (c, r) from
   // the piece's centre, the last ending at (ex, ey).
@@ -718,9 +819,15 @@ std::optional<std::pair<TPlacer::TSpot, std::vector<TCutLine>>> TPlacer::LedNumb
     const TInkBox wider{ink.Left - kLeaderGap, ink.Bottom - kLeaderGap, ink.Right + kLeaderGap,
                         ink.Top + kLeaderGap};
     // Off every piece: on one it would read as that piece's number.
-    if (std::any_of(pieces.begin(), pieces.end(), [&](const TInkBox& p) { return InksMeet(wider, p); })) continue;
-    if (std::any_of(cuts_.begin(), cuts_.end(), [&](const TCutLine& c) { return CutThroughInk(c, ink); })) continue;
-    if (std::any_of(placed.begin(), placed.end(), [&](const TPlaced& p) {
+    const TInkBox besideWider{wider.Left - kTextGap - 0.5, wider.Bottom - 0.5, wider.Right + kTextGap + 0.5,
+                              wider.Top + 0.5};
+    if (nearPieces.Any(besideWider, [&](std::size_t k) { return InksMeet(wider, pieces[k]); })) continue;
+    const TInkBox clear{ink.Left - kLineClearance - 0.5, ink.Bottom - kLineClearance - 0.5,
+                        ink.Right + kLineClearance + 0.5, ink.Top + kLineClearance + 0.5};
+    if (nearCuts.Any(clear, [&](std::size_t k) { return CutThroughInk(cuts_[k], ink); })) continue;
+    const TInkBox gapped{ink.Left - widestGap - 0.5, wider.Bottom - 0.5, ink.Right + widestGap + 0.5, wider.Top + 0.5};
+    if (nearTexts.Any(gapped, [&](std::size_t k) {
+          const TPlaced& p = placed[k];
           return MeetsWithGap(ink, p.Ink, GapTo(p, kSmallestNumberPoints, true)) || InksMeet(wider, p.Ink);
         }))
       continue;

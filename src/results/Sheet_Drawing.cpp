@@ -624,6 +624,7 @@ void TSheetPainter::DrawPieceBlock(TFill_Rectangle& r) {
     double X, Y;
     TBox Cell;
     int Side;
+    int Row, Col;
   };
   std::vector<TCellNumber> numbers;
   TCustmer_No_Node* entry = p.Customers;
@@ -660,7 +661,7 @@ void TSheetPainter::DrawPieceBlock(TFill_Rectangle& r) {
           const double top = o_.PrintOrderNo ? orderY : customerY;
           ny = std::min(ny, top - line);
         }
-        numbers.push_back({t, x, ny, cell, (row + col) % 2 ? -1 : 1});
+        numbers.push_back({t, x, ny, cell, (row + col) % 2 ? -1 : 1, row, col});
         if (o_.ShowCustomer)
           AddText(entry->Custmer, f, cell.x1 + 5, customerY, 0, 0, TRole::Customer, &cell);
         if (o_.PrintOrderNo)
@@ -674,37 +675,62 @@ void TSheetPainter::DrawPieceBlock(TFill_Rectangle& r) {
           x -= 3;
         }
         if (x < numberReach_ + 0.3) ny = std::min(ny, numberCeiling_);
-        numbers.push_back({t, x, ny, cell, (row + col) % 2 ? -1 : 1});
+        numbers.push_back({t, x, ny, cell, (row + col) % 2 ? -1 : 1, row, col});
       }
     }
   }
-  // Cells of one number too small to hold it even at the smallest size: the
-  // block carries it once, in the cell nearest its middle that holds it
-  // clear of the others' texts. Over every cell the numbers would run into
-  // each other and read as one long number; once, with the block's count in
-  // its size text, it names every piece of the block.
-  const bool once = numbers.size() > 1 &&
-                    std::all_of(numbers.begin(), numbers.end(),
-                                [&](const TCellNumber& n) { return n.Text == numbers.front().Text; }) &&
-                    !NumberFitsCell(numbers.front().Text, numbers.front().Cell) &&
-                    !NumbersStaggerInCells(numbers.front().Text, numbers.front().Cell);
-  if (once) {
-    const TBox whole = PageBox(bx1, by1, bx2, by2);
-    const double mx = (whole.x1 + whole.x2) / 2, my = (whole.y1 + whole.y2) / 2;
-    auto far = [&](const TCellNumber& n) {
-      return std::hypot((n.Cell.x1 + n.Cell.x2) / 2 - mx, (n.Cell.y1 + n.Cell.y2) / 2 - my);
-    };
-    std::stable_sort(numbers.begin(), numbers.end(),
-                     [&](const TCellNumber& m, const TCellNumber& n) { return far(m) < far(n) - 1e-9; });
-    const TCellNumber& middle = numbers.front();
-    AddText(middle.Text, f, (middle.Cell.x1 + middle.Cell.x2) / 2, (middle.Cell.y1 + middle.Cell.y2) / 2, 0, 0,
-            TRole::Number, &middle.Cell);
-    for (std::size_t i = 1; i < numbers.size(); ++i) texts_.Texts().back().OtherCells.push_back(TextBoxWithin(&numbers[i].Cell));
-  } else {
-    for (const TCellNumber& n : numbers) {
+  // Cells too small to hold their number even at the smallest size: each
+  // run of touching cells of one number (the whole block where all its
+  // pieces are of one order line; a run of each line's cells where several
+  // lines share the block) carries it once, in the cell nearest the run's
+  // middle. Over every cell the numbers would run into each other and read
+  // as one long number; once, with the run's count in its text, it names
+  // every piece of the run.
+  auto shared = [&](const TCellNumber& n) {
+    return numbers.size() > 1 && !NumberFitsCell(n.Text, n.Cell) && !NumbersStaggerInCells(n.Text, n.Cell);
+  };
+  std::vector<std::size_t> run(numbers.size());
+  for (std::size_t i = 0; i < numbers.size(); ++i) run[i] = i;
+  auto root = [&](std::size_t i) {
+    while (run[i] != i) i = run[i] = run[run[i]];
+    return i;
+  };
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    for (std::size_t j = i + 1; j < numbers.size(); ++j) {
+      const TCellNumber &m = numbers[i], &n = numbers[j];
+      const bool beside = (m.Row == n.Row && std::abs(m.Col - n.Col) == 1) ||
+                          (m.Col == n.Col && std::abs(m.Row - n.Row) == 1);
+      if (beside && m.Text == n.Text && shared(m)) run[root(j)] = root(i);
+    }
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (root(i) != i) continue;
+    std::vector<const TCellNumber*> cells;
+    for (std::size_t j = 0; j < numbers.size(); ++j)
+      if (root(j) == i) cells.push_back(&numbers[j]);
+    if (cells.size() == 1) {
+      const TCellNumber& n = *cells.front();
       AddText(n.Text, f, n.X, n.Y, 0, 0, TRole::Number, &n.Cell);
       texts_.Texts().back().Side = n.Side;
+      continue;
     }
+    double x1 = 1e18, y1 = 1e18, x2 = -1e18, y2 = -1e18;
+    for (const TCellNumber* n : cells) {
+      x1 = std::min(x1, n->Cell.x1);
+      y1 = std::min(y1, n->Cell.y1);
+      x2 = std::max(x2, n->Cell.x2);
+      y2 = std::max(y2, n->Cell.y2);
+    }
+    const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+    auto far = [&](const TCellNumber* n) {
+      return std::hypot((n->Cell.x1 + n->Cell.x2) / 2 - mx, (n->Cell.y1 + n->Cell.y2) / 2 - my);
+    };
+    std::stable_sort(cells.begin(), cells.end(),
+                     [&](const TCellNumber* m, const TCellNumber* n) { return far(m) < far(n) - 1e-9; });
+    const TCellNumber& middle = *cells.front();
+    AddText(middle.Text, f, (middle.Cell.x1 + middle.Cell.x2) / 2, (middle.Cell.y1 + middle.Cell.y2) / 2, 0, 0,
+            TRole::Number, &middle.Cell);
+    for (std::size_t k = 1; k < cells.size(); ++k)
+      texts_.Texts().back().OtherCells.push_back(TextBoxWithin(&cells[k]->Cell));
   }
   if (p.ShapeID > 0)
     for (int row = 1; row <= b; ++row)

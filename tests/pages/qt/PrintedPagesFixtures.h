@@ -54,6 +54,11 @@ struct PrintedRun {
              bool racks = false) {
     Build(pieces, ellipseLength, ellipseWidth, racks);
   }
+  // The order lines as entered, each its own number and rack ("F5"), so that
+  // lines of one size share the blocks laid out for that size, each line
+  // numbering a run of their cells.
+  struct AsEntered {};
+  PrintedRun(AsEntered, const std::vector<testrun::PieceDef>& lines) { Build(lines, 0, 0, true, true); }
   ~PrintedRun() {
     Bigpeice_ReleaseList(R, sheets);
     FreePeiceNodes(order);
@@ -62,17 +67,29 @@ struct PrintedRun {
 
  private:
   void Build(const std::vector<testrun::PieceDef>& pieces, double ellipseLength, double ellipseWidth,
-             bool racks = false) {
+             bool racks = false, bool asEntered = false) {
     testresult::LoadLanguage(language);
     testrun::Prepare(R, pieces, {{2440, 1830, 100, 10, "5F白玻"}});
-    for (int i = 0; i <= R.RunLast; ++i) {
+    const int lines = asEntered ? static_cast<int>(pieces.size()) : R.RunLast + 1;
+    for (int i = 0; i < lines; ++i) {
       TpeiceNode* n = NewPeiceNode();
-      static_cast<TPeice&>(*n) = R.PeiceTable[static_cast<std::size_t>(i)];
+      if (asEntered) {
+        const testrun::PieceDef& d = pieces[static_cast<std::size_t>(i)];
+        n->No = i + 1;
+        n->LayoutLength = n->Length = d.length;
+        n->LayoutWidth = n->Width = d.width;
+        n->LayoutArea = n->NetArea = d.length * d.width;
+        n->Quantity = d.quantity;
+        n->Rotate = d.rotate;
+      } else {
+        static_cast<TPeice&>(*n) = R.PeiceTable[static_cast<std::size_t>(i)];
+      }
       n->Custmer = i == 1 ? "华东玻璃工程有限公司第二分公司" : "客户" + std::to_string(n->No);
       n->Remark = i == 2 ? "加急钢化" : "";
       n->Code = "C" + std::to_string(n->No);
       n->OrderCode = "DD20261201-" + std::to_string(4000 + n->No);
-      if (racks) n->Hob = "A" + std::to_string(n->No % 9 + 1);
+      if (racks) n->Hob = asEntered ? std::string(1, "ABCDEFGHJ"[n->No % 9]) + std::to_string(n->No % 7 + 1)
+                                    : "A" + std::to_string(n->No % 9 + 1);
       n->Remaining = n->Quantity;
       n->Placed = 0;
       JoinPeiceLists(order, n);

@@ -1084,6 +1084,22 @@ TEST_P(RackedRows, SharedNumbersWithRacksStandOffTheCutLinesAtEveryLayoutCount) 
 INSTANTIATE_TEST_SUITE_P(PrintedPages, RackedRows, ::testing::Range(0, 3),
                          [](const ::testing::TestParamInfo<int>& i) { return std::string(kLanguages[i.param]); });
 
+// The same order as entered, each line its own number and rack: the lines
+// of one size share the blocks laid out for that size, each numbering a run
+// of their cells ("33(F5)x7", then "13(C2)x10"). Every piece is named by
+// its own line's number, once, the runs' counts adding up to the block's
+// pieces; no number runs into or over another word, and one led out leads
+// to a piece of its own, at every number of layouts a page in every
+// language.
+TEST_P(RackedRows, EachLinesSharedNumberNamesEveryPieceOfItsRunAtEveryLayoutCount) {
+  const int lang = GetParam();
+  PrintedRun run(PrintedRun::AsEntered{}, RackRowsOrder());
+  ASSERT_GE(run.groups.size(), 2u);
+  std::vector<std::string> faults;
+  for (int perPage : {1, 2, 4, 6, 12}) Append(faults, MisreadNumbers(run, "rack_lines_", perPage, lang, true));
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
+}
+
 // Where pieces of many kinds are so small (10 and 25 mm) that a number finds
 // no place apart from its neighbours' at all, nothing prints that reads as
 // another number: no number runs into another word, none stands over one.

@@ -489,7 +489,11 @@ TEST_F(ImportDialogTest, OutlinesSharingAnEdgeAreNamedAsWhatTheyAre) {
 
 // Drawings as CAD users draw them: panes side by side whose common side is
 // drawn twice a hair apart or a hair over (within the joining tolerance) are
-// the two panes they are, not a third pane of the hair between them. A curve
+// the two panes they are, not a third pane of the hair between them. Panes
+// sharing a curved side, drawn with each (two ARCs, or bulges of two
+// polylines), are two panes, not an outline crossing itself. A pane inside
+// the square a ring of panes closes in is glass inside that gap, not a hole
+// of the ring left unnamed. A curve
 // whose weights are missing for some control points, or not above zero, has
 // no curve to cut: the drawing is named broken, not cut along weights of 1
 // (the first was cut 107 mm off its curve).
@@ -508,6 +512,10 @@ TEST_F(ImportDialogTest, DrawingsAsCadUsersDrawThemAreNamedAsWhatTheyAre) {
   } cases[] = {
       {"panes_hair_apart.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
       {"panes_hair_over.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
+      {"panes_sharing_an_arc.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
+      {"panes_sharing_a_bulge.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
+      {"ring_with_a_pane_inside.dxf",
+       head + "互不包含的外轮廓（按一块玻璃读入）：4 个\n孔中的轮廓（按玻璃读入）：1 个", "1000", "1000"},
       {"spline_weight_zero.dxf", broken("spline_weight_zero.dxf"), "", ""},
       {"spline_weights_short.dxf", broken("spline_weights_short.dxf"), "", ""},
   };
@@ -520,7 +528,8 @@ TEST_F(ImportDialogTest, DrawingsAsCadUsersDrawThemAreNamedAsWhatTheyAre) {
       EXPECT_EQ(Drawing(), nullptr);
       continue;
     }
-    ASSERT_NE(Drawing(), nullptr);
+    EXPECT_NE(Drawing(), nullptr);
+    if (!Drawing()) continue;
     EXPECT_EQ(Text(d(), "Label10"), c.length);
     EXPECT_EQ(Text(d(), "Label14"), c.width);
   }

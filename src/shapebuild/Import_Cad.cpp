@@ -149,6 +149,62 @@ void PartAtOverlapEnds(const std::vector<TLine_Record>& drawn, TBrimlight_Shape&
   merged.Lines = std::move(lines);
   merged.NextEntityId = next;
 }
+
+// Where two panes share a curved side, each pane's outline draws it: the same
+// arc twice, once each way round, between two corners where other sides go
+// on. The cut has it once, as it has a line drawn twice; the drawing as read
+// keeps both, for telling glass from gaps. An arc drawn out and back from one
+// corner (a spur of no width) is left as drawn.
+void DropArcsDrawnTwice(TBrimlight_Shape& merged) {
+  constexpr double kSameCircle = 0.001;  // coordinates are kept to 0.001
+  auto endsOf = [](const TCircle_Arc_Record& a, TXY& p, TXY& q) {
+    p = {a.Centre.X + a.Radius * std::cos(DegToRad(a.StartDeg)),
+         a.Centre.Y + a.Radius * std::sin(DegToRad(a.StartDeg))};
+    q = {a.Centre.X + a.Radius * std::cos(DegToRad(a.EndDeg)),
+         a.Centre.Y + a.Radius * std::sin(DegToRad(a.EndDeg))};
+  };
+  auto near = [](const TXY& a, const TXY& b) { return std::hypot(a.X - b.X, a.Y - b.Y) < kJoinGap; };
+  // Whether an element other than arcs `i` and `j` ends at p.
+  auto corner = [&](const TXY& p, size_t i, size_t j) {
+    for (const TLine_Record& l : merged.Lines)
+      if (near(p, {l.StartPoint.X, l.StartPoint.Y}) || near(p, {l.EndPoint.X, l.EndPoint.Y}))
+        return true;
+    for (size_t k = 0; k < merged.Arcs.size(); ++k) {
+      if (k == i || k == j) continue;
+      TXY q0, q1;
+      endsOf(merged.Arcs[k], q0, q1);
+      if (near(p, q0) || near(p, q1)) return true;
+    }
+    return false;
+  };
+  std::vector<TCircle_Arc_Record> kept;
+  std::vector<size_t> keptAt;  // their places among the drawing's arcs
+  for (size_t i = 0; i < merged.Arcs.size(); ++i) {
+    const TCircle_Arc_Record& a = merged.Arcs[i];
+    TXY a0, a1;
+    endsOf(a, a0, a1);
+    // The arc's middle tells an arc from the rest of its circle between the same ends.
+    const double mid = DegToRad((a.StartDeg + a.EndDeg) / 2);
+    const TXY am{a.Centre.X + a.Radius * std::cos(mid), a.Centre.Y + a.Radius * std::sin(mid)};
+    bool again = false;
+    for (size_t k = 0; k < kept.size() && !again; ++k) {
+      const TCircle_Arc_Record& b = kept[k];
+      if (std::fabs(a.Radius - b.Radius) > kSameCircle ||
+          std::hypot(a.Centre.X - b.Centre.X, a.Centre.Y - b.Centre.Y) > kSameCircle)
+        continue;
+      TXY b0, b1;
+      endsOf(b, b0, b1);
+      const double bmid = DegToRad((b.StartDeg + b.EndDeg) / 2);
+      const TXY bm{b.Centre.X + b.Radius * std::cos(bmid), b.Centre.Y + b.Radius * std::sin(bmid)};
+      again = ((near(a0, b0) && near(a1, b1)) || (near(a0, b1) && near(a1, b0))) && near(am, bm) &&
+              corner(a0, i, keptAt[k]) && corner(a1, i, keptAt[k]);
+    }
+    if (again) continue;
+    kept.push_back(a);
+    keptAt.push_back(i);
+  }
+  merged.Arcs = std::move(kept);
+}
 }  // namespace
 
 TImport_Cad::TImport_Cad(TShapeForm& form, TBuilderEnv& env) : TShape_Cad("TImport_Cad", form, env) {}
@@ -240,6 +296,7 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
     merged.Splines = d->Splines;
     BrimlightShape_MergeLines(merged, false);
     PartAtOverlapEnds(d->Lines, merged);
+    DropArcsDrawnTwice(merged);
     // The merge reorders the lines: where the outline passes a point twice,
     // the order the drawing gives (a polyline's sides, a curve's points) is
     // judged on the drawing as read. Separate lines and arcs give none: the

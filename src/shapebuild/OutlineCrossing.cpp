@@ -1128,21 +1128,33 @@ namespace {
 // its sides, and a point just inside each is judged. -1 when the faces cannot
 // be told apart that way: the walk does not find `areas` of them, or an area
 // along the outside comes out empty, as where a common side is drawn once.
+// An area no wider than `join` (two panes drawn a hair apart or a hair over
+// each other, their corners joined) is the gap between two sides, no glass.
+// `empty` gets the sides of each area that is no glass (the square a ring of
+// panes closes in).
 int GlassAreas(const std::vector<TPiece>& pieces, const std::vector<TElement>& els,
                const std::vector<int>& members, TJoins& corners, int areas,
-               const std::vector<TPiece>& read) {
+               const std::vector<TPiece>& read, double join,
+               std::vector<std::vector<TPiece>>& empty) {
   // Half-edges 2 i and 2 i + 1: member i along its pieces and back.
   const size_t n = members.size();
   std::vector<int> from(2 * n), to(2 * n);
   std::vector<double> angle(2 * n);
+  // Each corner's place: the first end met there. Sides leave a corner in
+  // the direction from that place, so that two sides leaving ends a hair
+  // apart in one direction (panes drawn a hair apart) keep their order
+  // across it rather than tying.
+  std::unordered_map<int, TXY> at;
   for (size_t i = 0; i < n; ++i) {
     const TElement& e = els[static_cast<size_t>(members[i])];
     const TPiece& a = pieces[e.first];
     const TPiece& b = pieces[e.first + e.count - 1];
     from[2 * i] = to[2 * i + 1] = corners.Root(2 * members[i]);
     to[2 * i] = from[2 * i + 1] = corners.Root(2 * members[i] + 1);
-    angle[2 * i] = std::atan2(a.y2 - a.y1, a.x2 - a.x1);
-    angle[2 * i + 1] = std::atan2(b.y1 - b.y2, b.x1 - b.x2);
+    const TXY& p = at.try_emplace(from[2 * i], TXY{a.x1, a.y1}).first->second;
+    const TXY& q = at.try_emplace(to[2 * i], TXY{b.x2, b.y2}).first->second;
+    angle[2 * i] = std::atan2(a.y2 - p.Y, a.x2 - p.X);
+    angle[2 * i + 1] = std::atan2(b.y1 - q.Y, b.x1 - q.X);
   }
   // The half-edges leaving each corner, anticlockwise.
   std::unordered_map<int, std::vector<size_t>> leaving;
@@ -1167,7 +1179,7 @@ int GlassAreas(const std::vector<TPiece>& pieces, const std::vector<TElement>& e
   };
   std::vector<int> faceOf(2 * n, -1);
   std::vector<std::vector<size_t>> faces;
-  std::vector<double> faceArea;
+  std::vector<double> faceArea, faceWidth;
   for (size_t start = 0; start < 2 * n; ++start) {
     if (faceOf[start] >= 0) continue;
     const int face = static_cast<int>(faces.size());
@@ -1181,20 +1193,28 @@ int GlassAreas(const std::vector<TPiece>& pieces, const std::vector<TElement>& e
     } while (h != start);
     std::vector<TXY> ring;
     for (size_t e : faces.back()) points(e, ring);
-    double area = 0;
+    double area = 0, perimeter = 0;
     for (size_t i = 0; i < ring.size(); ++i) {
       const TXY &a = ring[i], &b = ring[(i + 1) % ring.size()];
       area += a.X * b.Y - b.X * a.Y;
+      perimeter += std::hypot(b.X - a.X, b.Y - a.Y);
     }
     faceArea.push_back(area / 2);
+    // Twice the area over the way round: the width of a long thin area.
+    faceWidth.push_back(perimeter > 0 ? std::fabs(area) / perimeter : 0);
   }
   // The outside is the one face walked clockwise; the others are the areas.
-  int bounded = 0;
-  for (double a : faceArea) bounded += a > 0;
-  if (bounded != areas || static_cast<int>(faces.size()) != areas + 1) return -1;
+  std::vector<bool> sliver(faces.size());
+  int bounded = 0, slivers = 0;
+  for (size_t f = 0; f < faces.size(); ++f) {
+    sliver[f] = faceWidth[f] <= join;
+    bounded += faceArea[f] > 0 && !sliver[f];
+    slivers += sliver[f];
+  }
+  if (bounded + slivers != areas || static_cast<int>(faces.size()) != areas + 1) return -1;
   int glass = 0;
   for (size_t f = 0; f < faces.size(); ++f) {
-    if (!(faceArea[f] > 0)) continue;
+    if (!(faceArea[f] > 0) || sliver[f]) continue;
     std::vector<TXY> ring;
     for (size_t e : faces[f]) points(e, ring);
     std::vector<TPiece> sides;
@@ -1224,6 +1244,7 @@ int GlassAreas(const std::vector<TPiece>& pieces, const std::vector<TElement>& e
     for (size_t e : faces[f]) outside = outside || !(faceArea[static_cast<size_t>(faceOf[e ^ 1])] > 0);
     if (outside && !isGlass) return -1;
     glass += isGlass;
+    if (!isGlass) empty.push_back(std::move(sides));
   }
   return glass;
 }
@@ -1263,8 +1284,9 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
   std::vector<bool> hasEnds(open);
   for (int k = 0; k < elements; ++k) hasEnds[k] = open[k] && els[k].count > 0;
   const std::vector<int> loopOf = LoopsOf(ends, hasEnds, pieces, join, loops, touching);
-  // The areas each outline encloses.
+  // The areas each outline encloses, and those of them that are no glass.
   std::vector<int> areas;
+  std::vector<std::vector<std::vector<TPiece>>> emptyAreas;
   {
     // An outline whose elements enclose more than one area (two panes drawn
     // with a side in common, the common side read once): by Euler's formula,
@@ -1282,6 +1304,7 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
       points[loopOf[k]].insert(b);
     }
     std::vector<TPiece> read;
+    emptyAreas.resize(static_cast<size_t>(loops));
     for (int l = 0; l < loops; ++l) {
       areas[l] = sides[l] - static_cast<int>(points[l].size()) + 1;
       if (areas[l] <= 1) continue;
@@ -1295,7 +1318,8 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
         for (int k = 0; k < elements; ++k)
           if (hasEnds[k] && loopOf[k] == l && corners.Root(2 * k) != corners.Root(2 * k + 1))
             members.push_back(k);
-        glass = GlassAreas(pieces, els, members, corners, areas[l], read);
+        glass = GlassAreas(pieces, els, members, corners, areas[l], read, join, emptyAreas[l]);
+        if (glass < 0) emptyAreas[l].clear();
       }
       out.SharedEdgePanes += (glass >= 0 ? glass : areas[l]) - 1;
     }
@@ -1382,11 +1406,13 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
     b.y0 = std::min({b.y0, p.y1, p.y2});
     b.y1 = std::max({b.y1, p.y1, p.y2});
   }
+  // How many outlines of b lie around a: 1 inside b, 2 inside an area b
+  // closes in that is no glass (inside b and its hole), else 0.
   auto inside = [&](int a, int b) {
     const TBox &pa = box[a], &pb = box[b];
     if (pa.x0 < pb.x0 - join || pa.x1 > pb.x1 + join || pa.y0 < pb.y0 - join ||
         pa.y1 > pb.y1 + join)
-      return false;
+      return 0;
     // The middle of a piece of a that lies off b's pieces (a touching outline
     // shares points with b).
     const auto& own = byOutline[a];
@@ -1401,11 +1427,15 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
           break;
         }
       }
-      if (!near)
-        return b < static_cast<int>(areas.size()) && areas[b] > 1 ? InsideSharing(x, y, byOutline[b])
-                                                                   : Inside(x, y, byOutline[b]);
+      if (near) continue;
+      if (!(b < static_cast<int>(areas.size()) && areas[b] > 1)) return Inside(x, y, byOutline[b]) ? 1 : 0;
+      if (!InsideSharing(x, y, byOutline[b])) return 0;
+      // Inside an area of b that is no glass, it lies in b's hole as well.
+      for (const std::vector<TPiece>& gap : emptyAreas[static_cast<size_t>(b)])
+        if (Inside(x, y, gap)) return 2;
+      return 1;
     }
-    return false;
+    return 0;
   };
   for (int a = 0; a < loops; ++a) {
     if (byOutline[a].empty()) continue;
@@ -1413,7 +1443,7 @@ TOutlineMeeting Outline_Meeting(const TBrimlight_Shape& o, double join, bool asD
     // inside a hole (glass again), and so on.
     int around = 0;
     for (int b = 0; b < loops; ++b)
-      if (b != a && !byOutline[b].empty() && inside(a, b)) ++around;
+      if (b != a && !byOutline[b].empty()) around += inside(a, b);
     if (around == 0)
       ++out.OuterOutlines;
     else if (around % 2 == 0)

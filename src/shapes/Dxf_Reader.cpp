@@ -125,9 +125,10 @@ void ReadRange(TBrimlight_Shape& s, TReadContext& ctx, int from, int to, bool to
       if (read) vertices += std::max<size_t>(1, s.Polylines.back().Vertices.size());
     }
     else if (name == "SPLINE") {
-      bool broken = false;
-      read = BrimlightShape_ReadDxfSpline(s, m, i, &broken, ctx.unitMm);
+      bool broken = false, brokenWeights = false;
+      read = BrimlightShape_ReadDxfSpline(s, m, i, &broken, ctx.unitMm, &brokenWeights);
       if (broken) ++report.BrokenSplines;
+      if (brokenWeights) ++report.BrokenWeights;
     }
     else if (insert) {
       ReadInsert(s, ctx, i, depth, inOrder, layer, show);
@@ -191,6 +192,15 @@ bool BrimlightShape_ReadDxf(TBrimlight_Shape& s, TSaveMemo& memo, std::string* e
     if (error)
       *error = "DXF图形已损坏：样条曲线（SPLINE）的节点数与阶数和控制点数不符（" +
                std::to_string(r.BrokenSplines) + " 条），无法确定曲线，请在CAD程序中修复后重新导入：" +
+               s.SourceFile;
+    return false;
+  }
+  if (fault.empty() && r.BrokenWeights > 0) {
+    // A weight read as 1 in place of a missing or non-positive one moves the
+    // curve by as much as the control polygon allows, without a word.
+    if (error)
+      *error = "DXF图形已损坏：样条曲线（SPLINE）的权值数与控制点数不符或权值不大于0（" +
+               std::to_string(r.BrokenWeights) + " 条），无法确定曲线，请在CAD程序中修复后重新导入：" +
                s.SourceFile;
     return false;
   }

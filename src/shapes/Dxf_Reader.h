@@ -40,6 +40,9 @@ struct TDxfReport {
   // control points (their count, or knots running backwards): the file is
   // broken, and the drawing is refused rather than the curve guessed.
   int BrokenSplines = 0;
+  // Curves given by control points with weights that are not one for each
+  // control point, or not all above zero: refused as broken, as above.
+  int BrokenWeights = 0;
   std::vector<std::pair<std::string, int>> BlockUnits;  // blocks placed whose unit ($INSUNITS code) is not the drawing's
   int OpenContours = 0;    // contours whose ends do not meet (counted after reading)
   int OuterOutlines = 0;   // outlines inside no other, named when more than one (set by the import)
@@ -101,9 +104,12 @@ bool BrimlightShape_ReadDxfPolyline2d(TBrimlight_Shape& s, const TSaveMemo& memo
 // A SPLINE of control points alone whose knots do not fit sets `brokenKnots`
 // (the curve is read on clamped uniform knots, for the bounds to judge; the
 // drawing is refused by BrimlightShape_ReadDxf). `unitMm`: millimetres of a
-// drawing unit, for following the curve within the joining tolerance.
+// drawing unit, for following the curve within the joining tolerance. A curve
+// of control points whose weights are not one for each control point, or not
+// all above zero, sets `brokenWeights`: it has no curve to cut either.
 bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, int& position,
-                                  bool* brokenKnots = nullptr, double unitMm = 1);
+                                  bool* brokenKnots = nullptr, double unitMm = 1,
+                                  bool* brokenWeights = nullptr);
 
 // Replaces every polyline by its lines and bulge arcs (closing element included)
 // and empties Polylines. `inOrder` gets, for each polyline, the ids of its sides

@@ -449,7 +449,7 @@ std::vector<TSplinePiece> PartedAtBreaks(const std::vector<TPoint_Record>& contr
 using namespace dxf_read;
 
 bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, int& position,
-                                  bool* brokenKnots, double unitMm) {
+                                  bool* brokenKnots, double unitMm, bool* brokenWeights) {
   TSpline_Record sp;
   int degree = 3, flags = 0;
   std::vector<double> knots, weights;
@@ -530,6 +530,10 @@ bool BrimlightShape_ReadDxfSpline(TBrimlight_Shape& s, const TSaveMemo& memo, in
   bool asRead = false;
   const bool byControl = knotsFit || (n >= 2 && fit.size() < 2);
   if (byControl && !knotsFit && brokenKnots) *brokenKnots = true;
+  if (byControl && !weights.empty() && brokenWeights &&
+      (weights.size() != control.size() ||
+       !std::all_of(weights.begin(), weights.end(), [](double w) { return w > 0 && std::isfinite(w); })))
+    *brokenWeights = true;
   if (byControl && p == 1) return AddStraightSpline(s, control, knots, knotsFit);
   // The B-spline the curve is, by its control points or through its fit points.
   std::vector<TPoint_Record> ctrl;

@@ -487,6 +487,54 @@ TEST_F(ImportDialogTest, OutlinesSharingAnEdgeAreNamedAsWhatTheyAre) {
   }
 }
 
+// Drawings as CAD users draw them: panes side by side whose common side is
+// drawn twice a hair apart or a hair over (within the joining tolerance) are
+// the two panes they are, not a third pane of the hair between them. Panes
+// sharing a curved side, drawn with each (two ARCs, or bulges of two
+// polylines), are two panes, not an outline crossing itself. A pane inside
+// the square a ring of panes closes in is glass inside that gap, not a hole
+// of the ring left unnamed. A curve
+// whose weights are missing for some control points, or not above zero, has
+// no curve to cut: the drawing is named broken, not cut along weights of 1
+// (the first was cut 107 mm off its curve).
+TEST_F(ImportDialogTest, DrawingsAsCadUsersDrawThemAreNamedAsWhatTheyAre) {
+  const std::string head = "读入DXF图形时有以下情况，请在加入订单前核对：\n";
+  auto broken = [](const char* file) {
+    return "DXF图形已损坏：样条曲线（SPLINE）的权值数与控制点数不符或权值不大于0（1 条），"
+           "无法确定曲线，请在CAD程序中修复后重新导入：" +
+           Fixture(file);
+  };
+  const struct {
+    const char* file;
+    std::string says;
+    const char* length;  // the glass then ("" when refused)
+    const char* width;
+  } cases[] = {
+      {"panes_hair_apart.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
+      {"panes_hair_over.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
+      {"panes_sharing_an_arc.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
+      {"panes_sharing_a_bulge.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
+      {"ring_with_a_pane_inside.dxf",
+       head + "互不包含的外轮廓（按一块玻璃读入）：4 个\n孔中的轮廓（按玻璃读入）：1 个", "1000", "1000"},
+      {"spline_weight_zero.dxf", broken("spline_weight_zero.dxf"), "", ""},
+      {"spline_weights_short.dxf", broken("spline_weights_short.dxf"), "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    services.Clear();
+    Read(Fixture(c.file));
+    EXPECT_EQ(services.LastMessage(), c.says);
+    if (*c.length == 0) {
+      EXPECT_EQ(Drawing(), nullptr);
+      continue;
+    }
+    EXPECT_NE(Drawing(), nullptr);
+    if (!Drawing()) continue;
+    EXPECT_EQ(Text(d(), "Label10"), c.length);
+    EXPECT_EQ(Text(d(), "Label14"), c.width);
+  }
+}
+
 // Parts of a drawing that are not what they seem are named in the report: an
 // invisible construction line is left out and counted; an island inside a
 // hole, lines drawn 0.02 mm past their corners, a 3DFACE, a circle of radius

@@ -6,7 +6,8 @@
 // trapezoids ground by -3 to 5 mm on glass with break-off edges, every dialog
 // of the shape library with the sizes it opens with scaled, on random edges,
 // unground and ground by -3 to 5 mm, DXF drawings of panes (rectangles,
-// polygons, panes under an arc, panes with round holes) written by ezdxf and
+// polygons, panes under an arc, panes with round holes, two panes sharing a
+// side drawn with each, a hair apart or over or curved) written by ezdxf and
 // read through the import dialog; add them to the order, and save, open and
 // save again the work sheet. After every step,
 // by what holds of glass whatever the program's own rules (judged by shapely
@@ -89,6 +90,9 @@ struct ShapeAction {
   // `edges`.
   std::vector<std::string> drawn;
   bool holes = false;
+  // Two panes side by side: the glass they take together.
+  bool twoPanes = false;
+  double twoLength = 0, twoWidth = 0;
 };
 
 // The narrowest strip a table cuts: corners that leave less of a side use it up.
@@ -222,8 +226,40 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
       pt(x2, y2);
       a.drawn.push_back(o.str());
     };
-    const int form = nOf(0, 3);
-    if (form == 0 || form == 3) {
+    const int form = nOf(0, 4);
+    if (form == 4) {
+      // Two panes side by side, the common side drawn with each: straight,
+      // the second pane drawn up to 0.049 mm apart from the first or over it
+      // (within the joining tolerance), or an arc bulging into the second.
+      const double w2 = std::round(between(200, 1200));
+      a.twoPanes = true;
+      a.twoWidth = h;
+      if (u(rng) < 0.5) {
+        const double hair = std::round(between(-49, 49)) / 1000;
+        o << "P";
+        pt(0, 0), pt(w, 0), pt(w, h), pt(0, h);
+        a.drawn.push_back(o.str());
+        o.str("");
+        o << "P";
+        pt(w + hair, 0), pt(w + hair + w2, 0), pt(w + hair + w2, h), pt(w + hair, h);
+        a.drawn.push_back(o.str());
+        a.twoLength = w + hair + w2;
+      } else {
+        const double rise = std::round(between(0.05, 0.3) * std::min(h, w2));
+        const double r = (h * h / 4 + rise * rise) / (2 * rise);
+        const double half = std::asin(h / 2 / r) * 180 / kPi;
+        line(0, 0, w, 0), line(0, 0, 0, h), line(0, h, w, h);
+        line(w, 0, w + w2, 0), line(w + w2, 0, w + w2, h), line(w + w2, h, w, h);
+        for (int k = 0; k < 2; ++k) {
+          o.str("");
+          o << "A";
+          pt(w + rise - r, h / 2);
+          o << ' ' << r << ' ' << -half << ' ' << half;
+          a.drawn.push_back(o.str());
+        }
+        a.twoLength = w + w2;
+      }
+    } else if (form == 0 || form == 3) {
       o << "P";
       pt(0, 0), pt(w, 0), pt(w, h), pt(0, h);
       a.drawn.push_back(o.str());
@@ -901,7 +937,12 @@ std::string ReadDrawing(World& w, const ShapeAction& a, const std::string& path)
   w.services.Clear();
   w.services.fileAnswers.push_back(path);
   ClickButton(*d, "Button3");  // 读入DXF
-  if (!w.services.Messages().empty()) return "reading it: " + w.services.LastMessage();
+  // Two panes are named as two, and nothing else is said.
+  const std::string twoPanes =
+      "读入DXF图形时有以下情况，请在加入订单前核对：\n互不包含的外轮廓（按一块玻璃读入）：2 个";
+  if (a.twoPanes && w.services.LastMessage() != twoPanes)
+    return "reading it: " + (w.services.Messages().empty() ? "nothing said" : w.services.LastMessage());
+  if (!a.twoPanes && !w.services.Messages().empty()) return "reading it: " + w.services.LastMessage();
   const std::string field = TypeFields(*d, {{"Edit1", Typed5(a.edges[0])},
                                             {"Edit2", Typed5(a.edges[1])},
                                             {"Edit3", Typed5(a.edges[2])},
@@ -1163,10 +1204,22 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
       }
       const std::string said = ReadDrawing(w, a, drawings[i]);
       if (!said.empty()) {
-        fail(step, "the drawing is of one valid pane, yet it was refused: " + said);
+        fail(step, std::string(a.twoPanes ? "the drawing is of two valid panes" : "the drawing is of one valid pane") +
+                       ", yet it was refused or misnamed: " + said);
         break;
       }
       const TBrimlight_Shape& s = *w.app.SpecialShapes.back();
+      if (a.twoPanes) {
+        // The glass is the box of the two panes with the edges.
+        const double length = a.twoLength + a.edges[0] + a.edges[2];
+        const double width = a.twoWidth + a.edges[1] + a.edges[3];
+        if (std::fabs(s.MaterialLength - length) > 0.01 || std::fabs(s.MaterialWidth - width) > 0.01)
+          fail(step, "the two panes take " + Typed(length) + " x " + Typed(width) +
+                         " of glass, their order row holds " + Typed(s.MaterialLength) + " x " +
+                         Typed(s.MaterialWidth));
+        if (first) break;
+        continue;
+      }
       if (a.holes) {
         // Holes: every element within the glass; a ring for the pane alone
         // is not asked of them.

@@ -331,18 +331,6 @@ void TIniFile::LoadFromBytes(std::string_view bytes) {
   if (!mark_ && std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\0'; }))
     encoding_ = SystemSettingsEncoding();
   LoadLines(decoded, numbers.empty() ? nullptr : &numbers, &lineBytes);
-  // A last line cut inside a character (a file cut while it was written)
-  // reads so only where it ends the file: it stays last too.
-  if (!decoded.empty() && decoded.back().find(kReplacement) != std::string::npos &&
-      !sections_.back().entries.empty() &&
-      sections_.back().entries.back().line == (numbers.empty() ? decoded.size() : numbers.back())) {
-    Entry& last = sections_.back().entries.back();
-    last.staysLast = true;
-    // Its bytes whole, without the line end it never had: one after it would
-    // make its bytes a line of their own, read otherwise.
-    last.open = last.bytes && last.bytes->form == TLineForm::Eight && !bytes.empty() && bytes.back() != '\n' &&
-                bytes.back() != '\r';
-  }
   if (named && !decoded.empty()) {
     if (!sections_.back().entries.empty() && sections_.back().entries.back().line == namedLine)
       sections_.back().entries.back().staysLast = true;
@@ -548,8 +536,7 @@ std::string TIniFile::FileBytes() const {
     }
     for (const auto& e : s.entries) {
       const bool owned = !e.key.empty() && e.raw.empty() && !e.named;
-      if (!owned && e.bytes && e.open && &e == &sections_.back().entries.back()) out += e.bytes->bytes;
-      else if (!owned && e.bytes) put(e.bytes->bytes, e.bytes->form);
+      if (!owned && e.bytes) put(e.bytes->bytes, e.bytes->form);
       else if (e.key.empty()) own_line(e.value);
       else if (!e.raw.empty()) own_line(e.raw);
       else own_line(e.key + "=" + e.value);

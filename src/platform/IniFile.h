@@ -121,10 +121,9 @@ class TIniFile {
     bool named = false;  // a key line named at start: kept, never read
     std::string raw;     // a key line as read, written back while its value stays
     std::optional<TSettingsLineBytes> bytes;  // its bytes in the file, while it stays as read
-    // The file's last line, named for a key echoed onto it or cut inside a
-    // character: it stays the last line, so that the next start reads it alike.
+    // The file's last line, named for a key echoed onto it: it stays the last
+    // line, so that the next start names it again.
     bool staysLast = false;
-    bool open = false;  // the file ends in it without a line end: written so
   };
   struct Section {
     std::string name;

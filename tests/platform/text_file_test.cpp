@@ -554,31 +554,6 @@ TEST(IniFile, ALineEndingInANulReadsBackTheSameAfterTheExit) {
   }
 }
 
-// A file cut inside the last character of its last line (the program killed
-// while another tool wrote it): that line reads with the broken character
-// marked only where it ends the file. The exit adds the keys the file lacks
-// before it and writes no line end after it, so the next start reads it alike
-// and a second exit writes the same bytes.
-TEST(IniFile, ALastLineCutInsideACharacterReadsAlikeAfterTheExit) {
-  const std::string cases[] = {
-      "[程序参数]\r\n; 叶石\r\n直线切割速度=12000\r\n; 叶\xE7",
-      "[程序参数]\r\n直线切割速度=12000\r\n备注=客户\xE5\xAE",
-      Utf8ToGb18030("[程序参数]\r\n; 叶石\r\n直线切割速度=12000\r\n; 叶") + "\xD2",
-  };
-  for (const std::string& bytes : cases) {
-    SCOPED_TRACE(testing::PrintToString(bytes));
-    TIniFile first({}, {"直线切割速度", "直线切割加速度"});
-    first.LoadFromBytes(bytes);
-    first.WriteString(TIniFile::kProgramSection, "直线切割加速度", "2000");
-    const std::string written = first.FileBytes();
-    TIniFile again({}, {"直线切割速度", "直线切割加速度"});
-    again.LoadFromBytes(written);
-    EXPECT_EQ(again.ToText(), first.ToText());
-    again.WriteString(TIniFile::kProgramSection, "直线切割加速度", "2000");
-    EXPECT_EQ(again.FileBytes(), written);
-  }
-}
-
 // A settings file grown long (a log appended to it by mistake) is read in
 // one pass: the start must not wait on it. No clock is asked: a reader that
 // goes over the file again for each line does some 10^11 line steps on

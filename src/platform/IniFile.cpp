@@ -332,6 +332,8 @@ void TIniFile::LoadFromBytes(std::string_view bytes) {
     encoding_ = SystemSettingsEncoding();
   LoadLines(decoded, numbers.empty() ? nullptr : &numbers, &lineBytes);
   if (named && !decoded.empty()) {
+    if (!sections_.back().entries.empty() && sections_.back().entries.back().line == namedLine)
+      sections_.back().entries.back().staysLast = true;
     const std::string line(Trim(decoded.back()));
     unread_.push_back({namedLine, line, IsComment(line) ? NotRead::KeyInComment : NotRead::KeyInValue, named->second, 0});
     std::stable_sort(unread_.begin(), unread_.end(),
@@ -562,6 +564,16 @@ TIniFile::Section& TIniFile::SectionFor(std::string_view section) {
   for (auto& s : sections_)
     if (!s.name.empty() && SameName(s.name, section)) return s;
   if (sections_.empty()) sections_.push_back(Section{});
+  // A line that stays last keeps its section last: the new section goes
+  // before it, or, in a file without any header, is the lines it has.
+  const auto& tail = sections_.back().entries;
+  if (!tail.empty() && tail.back().staysLast) {
+    if (sections_.size() == 1) {
+      sections_.front().name = section;
+      return sections_.front();
+    }
+    return *sections_.insert(sections_.end() - 1, Section{std::string(section), {}});
+  }
   sections_.push_back(Section{std::string(section), {}});
   return sections_.back();
 }
@@ -608,8 +620,10 @@ void TIniFile::WriteString(std::string_view section, std::string_view key,
     return;
   }
   Section& s = SectionFor(section);
-  // New keys go after the last key of the section, before trailing blank lines.
+  // New keys go after the last key of the section, before trailing blank
+  // lines and before a line that stays last.
   auto pos = s.entries.end();
+  if (pos != s.entries.begin() && std::prev(pos)->staysLast) --pos;
   while (pos != s.entries.begin() && std::prev(pos)->key.empty() &&
          Trim(std::prev(pos)->value).empty())
     --pos;

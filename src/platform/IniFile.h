@@ -121,6 +121,9 @@ class TIniFile {
     bool named = false;  // a key line named at start: kept, never read
     std::string raw;     // a key line as read, written back while its value stays
     std::optional<TSettingsLineBytes> bytes;  // its bytes in the file, while it stays as read
+    // The file's last line, named for a key echoed onto it: it stays the last
+    // line, so that the next start names it again.
+    bool staysLast = false;
   };
   struct Section {
     std::string name;

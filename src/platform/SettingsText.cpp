@@ -107,6 +107,14 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
         be = !be;
         mode = be;
       }
+      // A zero byte left over from a UTF-16 line, ending a line of 8-bit text
+      // ("\0" "\r\n"), reads in big-endian as a CR unit alone on its line; no
+      // unit of UTF-16 text begins with the byte 0A, so it is 8-bit text.
+      if (be && Line16(b, p, be, end) && end == p && p + 2 < b.size() && Unit(b, p, be) == '\r' &&
+          b[p + 2] == '\n') {
+        mode.reset();
+        continue;
+      }
       if (Line16(b, p, be, end)) {
         size_t q = end;
         bool ended = false;

@@ -65,8 +65,12 @@ void CheckMachine(std::string_view bytes) {
   ReadMachineIni(ini, machine);
   WriteMachineIni(ini, machine);
   const std::string written = ini.ToText();
+  // Read back as the next start reads it: from the bytes the exit writes (a
+  // line named for a key its bytes hold, which its reading does not show, is
+  // named again only there); a spoilt file is not written, its text stands in.
   TIniFile again({}, MachineIniKeys(), MachineIniValueReads);
-  again.LoadFromText(written);
+  if (ini.SpoiledLines().empty()) again.LoadFromBytes(ini.FileBytes());
+  else again.LoadFromText(written);
   TMachineSettings back;
   ReadMachineIni(again, back);
   WriteMachineIni(again, back);

@@ -204,5 +204,35 @@ TEST(MachineSettings, ACodeLineThatCannotBeReadLocksAndMendedByHandIsInForce) {
   EXPECT_TRUE(AccessCodeMatches(back.AccessCodeHash, "4711"));
 }
 
+// A code echoed onto the file's last line, a comment saved without its line
+// end, is named and keeps the parameters locked. The exit adds the keys the
+// file lacks before that line, so it is still the last line at the next start
+// and the parameters stay locked there too, never on the shipped code.
+TEST(MachineSettings, ACodeEchoedOntoTheLastLineStaysLockedAfterTheExit) {
+  const std::string code = "参数密码=" + AccessCodeHash("0123456789abcdef0123456789abcdef", "4711");
+  const std::string cases[] = {
+      "[程序参数]\r\n插补最小距离=3\r\n; 备注" + code + "\r\n",
+      "; 备注" + code + "\r\n",
+      "[其他]\r\n甲=1\r\n; 备注" + code + "\r\n",
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes);
+    TIniFile ini({}, MachineIniKeys(), MachineIniValueReads);
+    ini.LoadFromBytes(bytes);
+    TMachineSettings m;
+    ReadMachineIni(ini, m);
+    EXPECT_EQ(m.AccessCodeHash, kLockedAccessCodeHash);
+    WriteMachineIni(ini, m);
+    const std::string written = ini.FileBytes();
+    TIniFile again({}, MachineIniKeys(), MachineIniValueReads);
+    again.LoadFromBytes(written);
+    TMachineSettings back;
+    ReadMachineIni(again, back);
+    EXPECT_EQ(back.AccessCodeHash, kLockedAccessCodeHash) << written;
+    WriteMachineIni(again, back);
+    EXPECT_EQ(again.FileBytes(), written);
+  }
+}
+
 }  // namespace
 }  // namespace vetrix

@@ -526,8 +526,8 @@ TEST(IniFile, TheRewrittenFileReadsBackTheSame) {
 
 // A NUL byte ending a file or a line (a tool that wrote a C string whole)
 // is kept as a line of its own: the exit writes its line end after it, and
-// "\0\r\n" read again is still that line, not a big-endian CR of UTF-16, so a
-// second exit writes the same bytes.
+// "\0\r\n" read again is still that line, not a big-endian CR of UTF-16 (after
+// 8-bit lines or after big-endian ones), so a second exit writes the same bytes.
 TEST(IniFile, ALineEndingInANulReadsBackTheSameAfterTheExit) {
   const std::string nul(1, '\0');
   const std::string cases[] = {
@@ -535,6 +535,10 @@ TEST(IniFile, ALineEndingInANulReadsBackTheSameAfterTheExit) {
       Utf8ToGb18030("[程序参数]\n; 叶石\n") + nul + "\n",
       Utf16("[程序参数]\r\n", false).substr(2) + "ab\r\n" + nul,
       "[程序参数]\r\na" + nul + "\r\n" + nul,
+      // A zero byte left over after big-endian lines ended by LF alone: the
+      // exit ends it with CR LF, which must not read as a big-endian CR.
+      Utf16("[程序参数]\n; 叶石\n", true) + nul,
+      Utf16("[程序参数]\n; 叶石\n", true).substr(2) + nul,
   };
   for (const std::string& bytes : cases) {
     SCOPED_TRACE(testing::PrintToString(bytes));

@@ -151,6 +151,22 @@ class ResultRun {
     R.SheetPool.Make(50);
   }
 
+  // The search run on the run's lists as the run driver starts it, reporting
+  // to the controller: order 订单A of this work sheet, a time limit of one
+  // day, at `quality`; the stock counts limit the layout when `limitedStock`.
+  void Search(int quality = 1, bool limitedStock = true) {
+    cut = std::make_unique<TCut_Best>(app.Run, &services);
+    control->ConnectRunDriver(*cut);
+    TRunOrderData order;
+    order.OrderName = "订单A";
+    order.WorkSheetFile = workSheet;
+    order.TimeLimit = 1.0;
+    TRunSettings settings;
+    settings.QualityLevel = quality;
+    settings.LimitedStock = limitedStock;
+    cut->Run(pieces, stocks, order, settings);
+  }
+
   // Lays out every piece with the sheet fill and appends the solution to `solutions`.
   TSolutionLink* FillSolution(const std::string& machine = "切割机") {
     TRunState& R = app.Run;

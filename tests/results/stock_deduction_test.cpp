@@ -681,16 +681,7 @@ TEST_F(StockDeductionTest, SheetsOfTwoMakersAreBookedAgainstTheirOwnRows) {
   AddRow(w, Sheet("F", "甲", 6, 500, 100, 0, 0, 0, 0, 1));
   AddRow(w, Sheet("F", "乙", 6, 500, 100, 0, 0, 0, 0, 10));
 
-  r.cut = std::make_unique<TCut_Best>(R, &r.services);
-  r.control->ConnectRunDriver(*r.cut);
-  TRunOrderData order;
-  order.OrderName = "订单A";
-  order.WorkSheetFile = r.workSheet;
-  order.TimeLimit = 1.0;
-  TRunSettings settings;
-  settings.QualityLevel = 1;
-  settings.LimitedStock = true;
-  r.cut->Run(r.pieces, r.stocks, order, settings);
+  r.Search();
   TGraph_Control& c = *r.control;
   ASSERT_NE(c.Solutions, nullptr);
   ASSERT_EQ(c.SheetCount, 5);
@@ -756,15 +747,7 @@ TEST(StockDeductionTwinRows, EachLotIsBookedAtItsPriceAgainstItsOwnStoreRow) {
       JoinStockLists(r.stocks, n);
       AddRow(w, Sheet("F", "甲", 6, 500, 100, 0, 0, 0, 0, count, price));
     }
-    r.cut = std::make_unique<TCut_Best>(R, &r.services);
-    r.control->ConnectRunDriver(*r.cut);
-    TRunOrderData order;
-    order.OrderName = "订单A";
-    order.WorkSheetFile = r.workSheet;
-    order.TimeLimit = 1.0;
-    TRunSettings settings;
-    settings.QualityLevel = 1;
-    r.cut->Run(r.pieces, r.stocks, order, settings);
+    r.Search(1, /*limitedStock=*/false);
     TGraph_Control& c = *r.control;
     ASSERT_NE(c.Solutions, nullptr);
     ASSERT_EQ(c.SheetCount, 5);

@@ -56,16 +56,7 @@ void RunOrder(ResultRun& r, const std::vector<StockRow>& rows) {
     n->ThickNess = 6;
     JoinStockLists(r.stocks, n);
   }
-  r.cut = std::make_unique<TCut_Best>(R, &r.services);
-  r.control->ConnectRunDriver(*r.cut);
-  TRunOrderData order;
-  order.OrderName = "订单A";
-  order.WorkSheetFile = r.workSheet;
-  order.TimeLimit = 1.0;
-  TRunSettings settings;
-  settings.QualityLevel = 1;
-  settings.LimitedStock = true;
-  r.cut->Run(r.pieces, r.stocks, order, settings);
+  r.Search();
 }
 
 // The summary's rows: sheets used by maker, and the money of all rows.

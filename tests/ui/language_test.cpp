@@ -32,6 +32,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -116,6 +117,27 @@ class EveryWindow {
   std::vector<std::unique_ptr<QWidget>> owned;
   TMachineSettings settings;
 };
+
+// Each window of `every` but those in `skip`, and then the two remainder
+// dialogs, shown in turn, handed to `walk` and hidden again.
+void WalkEveryWindow(const EveryWindow& every, std::initializer_list<const QWidget*> skip,
+                     const std::function<void(QWidget&)>& walk) {
+  for (const TTextWindow& w : every.windows) {
+    if (std::find(skip.begin(), skip.end(), w.window) != skip.end()) continue;
+    w.window->show();
+    test::Settle();
+    walk(*w.window);
+    w.window->hide();
+  }
+  TDispRemainMin shown(App(), *App().GraphControl);
+  TRemainMin stored(App(), *App().GraphControl);
+  for (QWidget* dialog : {static_cast<QWidget*>(&shown), static_cast<QWidget*>(&stored)}) {
+    dialog->show();
+    test::Settle();
+    walk(*dialog);
+    dialog->hide();
+  }
+}
 
 // A language file whose every line says its id and column: "T12c2".
 void WriteMarkerFile(const std::filesystem::path& file) {
@@ -762,21 +784,7 @@ TEST_P(ShippedTexts, EveryWindowShowsTheChosenLanguageWholeAndEveryCaptionFits) 
 
     // Every other window as it shows in this column.
     EveryWindow every(program);
-    for (const TTextWindow& w : every.windows) {
-      if (w.window == input || w.window == confirm) continue;
-      w.window->show();
-      test::Settle();
-      walk(*w.window);
-      w.window->hide();
-    }
-    TDispRemainMin shown(App(), *App().GraphControl);
-    TRemainMin stored(App(), *App().GraphControl);
-    for (QWidget* dialog : {static_cast<QWidget*>(&shown), static_cast<QWidget*>(&stored)}) {
-      dialog->show();
-      test::Settle();
-      walk(*dialog);
-      dialog->hide();
-    }
+    WalkEveryWindow(every, {input, confirm}, walk);
     for (const std::string& fault : TextFaults(texts, column)) ADD_FAILURE() << size << " " << fault;
     for (const std::string& fault : repeated) ADD_FAILURE() << size << " " << fault;
 
@@ -816,21 +824,7 @@ TEST(LanguageTexts, TheRoundTripThroughEveryLanguageBringsBackTheStartsTexts) {
     test::Settle();
     walk(*input);
     EveryWindow every(program);
-    for (const TTextWindow& w : every.windows) {
-      if (w.window == input) continue;
-      w.window->show();
-      test::Settle();
-      walk(*w.window);
-      w.window->hide();
-    }
-    TDispRemainMin shown(App(), *App().GraphControl);
-    TRemainMin stored(App(), *App().GraphControl);
-    for (QWidget* dialog : {static_cast<QWidget*>(&shown), static_cast<QWidget*>(&stored)}) {
-      dialog->show();
-      test::Settle();
-      walk(*dialog);
-      dialog->hide();
-    }
+    WalkEveryWindow(every, {input}, walk);
     return texts;
   };
   const std::map<std::string, QString> start = shownTexts();

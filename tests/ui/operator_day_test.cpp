@@ -785,6 +785,29 @@ struct BookingDay {
     App().services = &f.fake;
     return texts;
   }
+  // The stock arrives: back at the input window, the store's first row gets
+  // `count` typed in as its 数量, and 图形结果 shows the result again.
+  void StockArrives(int count) {
+    EXPECT_FALSE(main->close());
+    ASSERT_TRUE(input->isVisible());
+    input->PageControl()->setCurrentIndex(1);
+    test::Settle();
+    auto* grid = input->Control<QTableView>("WareHouseDBGridEh");
+    const QModelIndex cell = grid->model()->index(0, 7);  // 数量
+    grid->setCurrentIndex(cell);
+    test::Settle();
+    grid->edit(cell);
+    auto* editor = grid->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QString::number(count));
+    QTest::keyClick(editor, Qt::Key_Return);
+    test::Settle();
+    ASSERT_EQ(SheetsInStore("WareHouse"), count);
+    input->Action("ToolButton11")->trigger();
+    test::Settle();
+    ASSERT_TRUE(main->isVisible());
+  }
 };
 
 // The store as an earlier day left it: `sheets` sheets of the orders' kind.
@@ -888,25 +911,7 @@ TEST(OperatorDay, APartialBookingBookedAgainAfterTheStockArrivedTakesOnlyTheMiss
 
   // Back at the input window, the store's row gets its new count typed in;
   // 图形结果 shows the result again.
-  EXPECT_FALSE(main->close());
-  ASSERT_TRUE(input->isVisible());
-  input->PageControl()->setCurrentIndex(1);
-  test::Settle();
-  auto* grid = input->Control<QTableView>("WareHouseDBGridEh");
-  const QModelIndex cell = grid->model()->index(0, 7);  // 数量
-  grid->setCurrentIndex(cell);
-  test::Settle();
-  grid->edit(cell);
-  auto* editor = grid->findChild<QLineEdit*>();
-  ASSERT_NE(editor, nullptr);
-  editor->selectAll();
-  QTest::keyClicks(editor, "10");
-  QTest::keyClick(editor, Qt::Key_Return);
-  test::Settle();
-  ASSERT_EQ(SheetsInStore("WareHouse"), 10);
-  input->Action("ToolButton11")->trigger();
-  test::Settle();
-  ASSERT_TRUE(main->isVisible());
+  ASSERT_NO_FATAL_FAILURE(day.StockArrives(10));
 
   EXPECT_EQ(day.Book({B::Ok, B::Yes}), (std::vector<std::string>{kDeductQuestion, DeductMissingQuestion(2)}));
   EXPECT_EQ(SheetsInStore("WareHouse"), 8);
@@ -1011,25 +1016,7 @@ TEST(OperatorDay, ReturnToTheQuestionsAboutAPartialBookingBooksNothing) {
   day.Book({B::Ok, B::Ok});
   ASSERT_EQ(SheetsInStore("WareHouse"), 0);
   // The stock arrives: the store row's count typed in at the input window.
-  EXPECT_FALSE(main->close());
-  ASSERT_TRUE(input->isVisible());
-  input->PageControl()->setCurrentIndex(1);
-  test::Settle();
-  auto* grid = input->Control<QTableView>("WareHouseDBGridEh");
-  const QModelIndex cell = grid->model()->index(0, 7);  // 数量
-  grid->setCurrentIndex(cell);
-  test::Settle();
-  grid->edit(cell);
-  auto* editor = grid->findChild<QLineEdit*>();
-  ASSERT_NE(editor, nullptr);
-  editor->selectAll();
-  QTest::keyClicks(editor, "10");
-  QTest::keyClick(editor, Qt::Key_Return);
-  test::Settle();
-  ASSERT_EQ(SheetsInStore("WareHouse"), 10);
-  input->Action("ToolButton11")->trigger();
-  test::Settle();
-  ASSERT_TRUE(main->isVisible());
+  ASSERT_NO_FATAL_FAILURE(day.StockArrives(10));
   EXPECT_EQ(day.Book({kReturn, kReturn}), (std::vector<std::string>{kDeductQuestion, DeductMissingQuestion(2)}));
   EXPECT_EQ(SheetsInStore("WareHouse"), 10);
   EXPECT_EQ(day.Book({kReturn, B::No, kReturn}),

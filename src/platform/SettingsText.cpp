@@ -555,6 +555,11 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     if (lastOpen && i + 1 == pieces.size()) {
       if (!r.valid[kUtf8]) r.valid[kUtf8] = (utf8Cut = Utf8CutTail(line)) > 0;
       if (!r.valid[kGb]) r.valid[kGb] = (gbCut = Gb18030CutTail(line)) > 0;
+    } else if (!r.valid[kUtf8]) {
+      // A file's last line cut inside a character keeps its bytes at the
+      // exit, which then ends it and writes the program's lines after it:
+      // read there, it is the same cut UTF-8 line it was at the end.
+      r.valid[kUtf8] = (utf8Cut = Utf8CutTail(line)) > 0;
     }
     if (r.valid[kUtf8]) r.text[kUtf8] = std::string(line.substr(0, line.size() - utf8Cut)) + (utf8Cut ? "\xEF\xBF\xBD" : "");
     if (r.valid[kGb]) r.text[kGb] = Gb18030ToUtf8(line.substr(0, line.size() - gbCut)) + (gbCut ? "\xEF\xBF\xBD" : "");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/Limits.h"
 #include "shapes/Geometry.h"
@@ -692,8 +693,11 @@ void Spline_KeepOrSmooth(const TPointRun& points, TPointRun& run, double step, d
 }
 
 namespace {
-// The farthest point of `a` from the segments of `b`, the segments found
-// through a grid of cells as wide as the longest segment.
+// The farthest point of `a` from the segments of `b`. The segments are kept in
+// a grid of square cells (each in every cell its box touches); a point looks
+// at the cells ring by ring round its own and stops once the next ring lies
+// farther than the nearest segment found. Every segment that could be nearer
+// is measured, so the answer is the exact one a look at every segment gives.
 double FarthestFrom(const TPointRun& a, const TPointRun& b) {
   if (a.empty() || b.empty()) return 0;
   if (b.size() == 1) {
@@ -706,32 +710,80 @@ double FarthestFrom(const TPointRun& a, const TPointRun& b) {
     const double t = l2 > 0 ? std::clamp(((q.X - s.X) * dx + (q.Y - s.Y) * dy) / l2, 0.0, 1.0) : 0;
     return std::hypot(q.X - s.X - t * dx, q.Y - s.Y - t * dy);
   };
-  // Segments sorted by their lowest x: a point's nearest segment is found by
-  // widening a window about it until the window is wider than the best found.
-  struct Seg {
-    double lo, hi;
-    size_t at;
+  auto nearest = [&](const TPoint_Record& p) {
+    double best = INFINITY;
+    for (size_t i = 0; i + 1 < b.size(); ++i) best = std::min(best, toSegment(p, b[i], b[i + 1]));
+    return best;
   };
-  std::vector<Seg> segs;
-  segs.reserve(b.size() - 1);
-  double longest = 0;
-  for (size_t i = 0; i + 1 < b.size(); ++i) {
-    segs.push_back({std::min(b[i].X, b[i + 1].X), std::max(b[i].X, b[i + 1].X), i});
-    longest = std::max(longest, segs.back().hi - segs.back().lo);
+  // Coordinates no grid can index (not finite, or beyond any glass by far)
+  // are measured against every segment.
+  auto indexable = [](double v) { return std::isfinite(v) && std::fabs(v) < 1e9; };
+  for (const auto& q : b)
+    if (!indexable(q.X) || !indexable(q.Y)) {
+      double far = 0;
+      for (const auto& p : a) far = std::max(far, nearest(p));
+      return far;
+    }
+  const size_t segs = b.size() - 1;
+  double x0 = b[0].X, y0 = b[0].Y, x1 = x0, y1 = y0;
+  for (const auto& q : b) {
+    x0 = std::min(x0, q.X), x1 = std::max(x1, q.X);
+    y0 = std::min(y0, q.Y), y1 = std::max(y1, q.Y);
   }
-  std::sort(segs.begin(), segs.end(), [](const Seg& x, const Seg& y) { return x.lo < y.lo; });
+  // Square cells, about one segment a cell, at most 4096 along a side.
+  const double w = x1 - x0, h = y1 - y0;
+  double side = std::sqrt(w * h / static_cast<double>(segs));
+  side = std::max({side, std::max(w, h) / static_cast<double>(4 * segs), std::max(w, h) / 4095.0, 1e-6});
+  const long nx = static_cast<long>(w / side) + 1, ny = static_cast<long>(h / side) + 1;
+  auto cx = [&](double x) { return static_cast<long>(std::floor((x - x0) / side)); };
+  auto cy = [&](double y) { return static_cast<long>(std::floor((y - y0) / side)); };
+  auto clampX = [&](long i) { return std::clamp(i, 0L, nx - 1); };
+  auto clampY = [&](long j) { return std::clamp(j, 0L, ny - 1); };
+  std::vector<std::vector<size_t>> grid(static_cast<size_t>(nx * ny));
+  for (size_t i = 0; i < segs; ++i) {
+    const long i0 = clampX(cx(std::min(b[i].X, b[i + 1].X))), i1 = clampX(cx(std::max(b[i].X, b[i + 1].X)));
+    const long j0 = clampY(cy(std::min(b[i].Y, b[i + 1].Y))), j1 = clampY(cy(std::max(b[i].Y, b[i + 1].Y)));
+    for (long j = j0; j <= j1; ++j)
+      for (long k = i0; k <= i1; ++k) grid[static_cast<size_t>(j * nx + k)].push_back(i);
+  }
+  std::vector<size_t> seen(segs, 0);
+  size_t stamp = 0;
   double far = 0;
   for (const auto& p : a) {
+    if (!indexable(p.X) || !indexable(p.Y)) {
+      far = std::max(far, nearest(p));
+      continue;
+    }
+    ++stamp;
     double best = INFINITY;
-    // Every segment reaching within `reach` of p in x starts at or after
-    // p.X - reach - longest.
-    for (double reach = 1;; reach *= 4) {
-      const double from = p.X - reach - longest;
-      auto it = std::lower_bound(segs.begin(), segs.end(), from,
-                                 [](const Seg& s, double v) { return s.lo < v; });
-      for (; it != segs.end() && it->lo <= p.X + reach; ++it)
-        if (it->hi >= p.X - reach) best = std::min(best, toSegment(p, b[it->at], b[it->at + 1]));
-      if (best <= reach || reach > 1e9) break;
+    const long pi = cx(p.X), pj = cy(p.Y);
+    // Rings nearer than the grid hold no cell; the last ring holds its far corner.
+    const long first = std::max({0L, -pi, pi - (nx - 1), -pj, pj - (ny - 1)});
+    const long last = std::max({std::labs(pi), std::labs(pi - (nx - 1)), std::labs(pj),
+                                std::labs(pj - (ny - 1))});
+    for (long r = first; r <= last; ++r) {
+      auto look = [&](long k, long j) {
+        if (k < 0 || k >= nx || j < 0 || j >= ny) return;
+        for (size_t i : grid[static_cast<size_t>(j * nx + k)]) {
+          if (seen[i] == stamp) continue;
+          seen[i] = stamp;
+          best = std::min(best, toSegment(p, b[i], b[i + 1]));
+        }
+      };
+      if (r == 0) {
+        look(pi, pj);
+      } else {
+        // Only the ring's cells inside the grid.
+        const long k0 = std::max(pi - r, 0L), k1 = std::min(pi + r, nx - 1);
+        const long j0 = std::max(pj - r + 1, 0L), j1 = std::min(pj + r - 1, ny - 1);
+        for (long k = k0; k <= k1; ++k) look(k, pj - r), look(k, pj + r);
+        for (long j = j0; j <= j1; ++j) look(pi - r, j), look(pi + r, j);
+      }
+      // A point nearer than the farthest found cannot change the answer. A
+      // segment not looked at yet lies only in cells of later rings, at least
+      // r whole cells from the point's own cell; one ring more is looked at so
+      // that rounding at the grid's edge never hides one.
+      if (best <= far || best <= static_cast<double>(r - 1) * side) break;
     }
     far = std::max(far, best);
   }

@@ -9,6 +9,7 @@
 // the same to the last bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -514,6 +515,62 @@ TEST(OutlinePrepareSame, CurvesFlattenAsThePlainSearchFlattensThem) {
       ASSERT_EQ(a[i].X, b[i].X) << i;
       ASSERT_EQ(a[i].Y, b[i].Y) << i;
     }
+  }
+}
+
+// The distance between two runs, measured against every segment.
+double PlainRunDistance(const TPointRun& a, const TPointRun& b) {
+  auto farthest = [](const TPointRun& from, const TPointRun& to) {
+    double far = 0;
+    for (const auto& q : from) {
+      double best = INFINITY;
+      if (to.size() == 1) best = PointDistance(q.X, q.Y, to[0].X, to[0].Y);
+      for (size_t i = 0; i + 1 < to.size(); ++i) {
+        const auto& s = to[i];
+        const auto& e = to[i + 1];
+        const double dx = e.X - s.X, dy = e.Y - s.Y, l2 = dx * dx + dy * dy;
+        const double t =
+            l2 > 0 ? std::clamp(((q.X - s.X) * dx + (q.Y - s.Y) * dy) / l2, 0.0, 1.0) : 0;
+        best = std::min(best, std::hypot(q.X - s.X - t * dx, q.Y - s.Y - t * dy));
+      }
+      far = std::max(far, best);
+    }
+    return far;
+  };
+  if (a.empty() || b.empty()) return 0;
+  return std::max(farthest(a, b), farthest(b, a));
+}
+
+// Runs as opening a work sheet compares them (a run cut before and now:
+// circles, waves, lines straight along an axis, runs far apart, repeated
+// points, a run of one point) give the distance every segment gives.
+TEST(OutlinePrepareSame, RunsAreAsFarApartAsEverySegmentSays) {
+  std::mt19937 rng(20261215);
+  std::uniform_real_distribution<double> u(-1, 1);
+  for (int round = 0; round < 400; ++round) {
+    SCOPED_TRACE(round);
+    auto run = [&](int n, double shift) {
+      TPointRun r;
+      const int kind = round % 5;
+      for (int k = 0; k < n; ++k) {
+        const double t = 2 * kPi * k / n;
+        double x = 0, y = 0;
+        if (kind == 0) x = 800 * std::cos(t), y = 800 * std::sin(t);  // a circle
+        if (kind == 1) x = 3.0 * k, y = 200 * std::sin(t * 3);         // a wave
+        if (kind == 2) x = 2.5 * k, y = 40;                            // along x
+        if (kind == 3) x = 17, y = -1.5 * k;                           // along y
+        if (kind == 4) x = 300 * u(rng), y = 300 * u(rng);             // scattered
+        r.push_back({0, x + shift * u(rng), y + shift * u(rng), 0});
+        if (round % 7 == 0 && k % 9 == 4) r.push_back(r.back());  // a repeated point
+      }
+      return r;
+    };
+    const TPointRun a = run(1 + round % 300, round % 3 == 0 ? 0.0 : 4.0);
+    TPointRun b = run(2 + (round * 7) % 500, round % 4 == 0 ? 60.0 : 0.5);
+    if (round % 11 == 5)
+      for (auto& q : b) q.X += 5000;  // far apart
+    ASSERT_EQ(Spline_RunDistance(a, b), PlainRunDistance(a, b));
+    ASSERT_EQ(Spline_RunDistance(b, a), PlainRunDistance(b, a));
   }
 }
 

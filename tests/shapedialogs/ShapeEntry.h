@@ -2,6 +2,7 @@
 // A shape added to the order from its dialog as the operator adds it, and a
 // free curve typed point by point into its dialog: shared by the tests of
 // free-curve glass and the shapes simulator.
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,6 +12,17 @@
 #include "shapedialogs/DialogFixture.h"
 
 namespace vetrix::test {
+
+// A number as an operator types it: up to two decimals.
+inline std::string Typed(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  std::string s = buf;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
+  return s;
+}
 
 // 加入订单 clicked: "" when the shape was added to the order, else what the
 // program said.

@@ -21,7 +21,7 @@
 #include "platform/Sink.h"
 #include "shapedialogs/CadGridContours.h"
 #include "shapedialogs/DialogFixture.h"
-#include "shapedialogs/TypedCurve.h"
+#include "shapedialogs/ShapeEntry.h"
 
 namespace vetrix::test {
 namespace {
@@ -29,16 +29,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 // How far a cut may lie outside the glass it is ordered on: the narrowest cut.
 constexpr double kWithin = 0.05;
-
-std::string Typed(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  std::string s = buf;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";
-  return s;
-}
 
 struct TypedCurve {
   const char* name;

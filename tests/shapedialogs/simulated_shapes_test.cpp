@@ -39,7 +39,7 @@
 #include "shapedialogs/CadRectangleCorners.h"
 #include "shapedialogs/DialogFixture.h"
 #include "shapedialogs/GroundOutline.h"
-#include "shapedialogs/TypedCurve.h"
+#include "shapedialogs/ShapeEntry.h"
 #include "shapedialogs/ImportGraph.h"
 
 namespace vetrix::test {
@@ -47,16 +47,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// A number as an operator types it: up to two decimals.
-std::string Typed(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  std::string s = buf;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";
-  return s;
-}
 double Value(const std::string& s) { return std::stod(s); }
 
 struct ShapeAction {

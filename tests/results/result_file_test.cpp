@@ -911,7 +911,6 @@ TEST_F(ResultFileTest, AnUnusedSheetRecordFirstInASolutionChangesNothingOnTheNex
   EXPECT_EQ(Bytes(again), Bytes(saved));
 }
 
-
 // Per used sheet group on show: its stock kind and how many pieces of order
 // line 0 it serves.
 std::string LineZeroPerGroup(const TGraph_Control& c) {

@@ -267,6 +267,13 @@ void Bigpeice_BookQuantities(TRunState& R, const TpeiceNode* list);
 void Bigpeice_Compute(TRunState& R, TBigpeice& S);
 void Bigpeice_TakeStockData(TRunState& R, TBigpeice& S);
 void Bigpeice_ResetPieceCounters(TBigpeice& S);
+// Books the order lines a group's blocks already name (a block's own line or
+// its customer list, as a result file keeps them) for all its identical
+// sheets, and resets the other counters as Bigpeice_ResetPieceCounters does.
+// A block that names no line stays without one. False, with nothing booked or
+// changed, when a named line is not of the block's piece or has too few
+// pieces left: the group is then matched afresh.
+bool Bigpeice_KeepCustomerList(TRunState& R, TBigpeice& S);
 int Bigpeice_CustomerList(TRunState& R, TBigpeice& S);
 void Bigpeice_ClearCustomerLists(TBigpeice& S);
 int Bigpeice_PieceCountInSheet(const TBigpeice& S, int k);

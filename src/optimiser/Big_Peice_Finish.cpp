@@ -4,7 +4,9 @@
 // customers, and the piece and offcut lists of a sheet.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "optimiser/Big_Peice.h"
 
@@ -336,6 +338,73 @@ int MinSheetsFromPage(const TRunState& R, const TpeiceNode* list) {
     m = std::min(m, k);
   }
   return m;
+}
+
+bool Bigpeice_KeepCustomerList(TRunState& R, TBigpeice& S) {
+  const std::int64_t n = S.IdenticalSheets;
+  if (n <= 0) return false;
+  // What the group takes from each order line, checked in full before
+  // anything is booked.
+  std::vector<std::int64_t> need(R.PagePeiceTable.size(), 0);
+  bool valid = true;
+  ForEachUsedRect(S, [&](const TBP_Line&, const TFill_Rectangle& r) {
+    const TPeice& p = r.Peice;
+    const std::int64_t perSheet = std::int64_t{p.Across} * p.Along;
+    if (!valid) return;
+    if (p.Customers) {
+      std::int64_t served = 0;
+      for (const TCustmer_No_Node* c = p.Customers; c && valid; c = c->Next) {
+        valid = c->PerSheet > 0 && c->PerSheet <= perSheet - served && SamePeiceKind(R, c->SourceIndex, p.RunIndex);
+        if (!valid) break;
+        served += c->PerSheet;
+        need[static_cast<std::size_t>(c->SourceIndex)] += c->PerSheet * n;
+      }
+    } else if (p.SourceIndex >= 0) {
+      valid = SamePeiceKind(R, p.SourceIndex, p.RunIndex);
+      if (valid) need[static_cast<std::size_t>(p.SourceIndex)] += perSheet * n;
+    } else {
+      valid = p.SourceIndex == -1;
+    }
+  });
+  for (std::size_t i = 0; i < need.size() && valid; ++i)
+    valid = need[i] == 0 || (PageIndexValid(R, static_cast<int>(i)) && need[i] <= R.PagePeiceTable[i].Remaining);
+  if (!valid) return false;
+  ForEachUsedRect(S, [&R](TBP_Line&, TFill_Rectangle& r) {
+    TPeice& p = r.Peice;
+    const int source = p.Customers ? -1 : p.SourceIndex;
+    TCustmer_No_Node* customers = std::exchange(p.Customers, nullptr);
+    p.No = 0;
+    p.Custmer.clear();
+    p.Shape.clear();
+    p.ShapeID = 0;
+    p.PerSheet = p.Across * p.Along;
+    p.SourceIndex = source;
+    RefreshPeiceFromPageTable(R, p);
+    // Each customer shows its order line as it stands now, as a new match would.
+    for (TCustmer_No_Node* c = customers; c; c = c->Next) {
+      TPeice line;
+      line.RunIndex = p.RunIndex;
+      line.SourceIndex = c->SourceIndex;
+      RefreshPeiceFromPageTable(R, line);
+      c->No = line.No;
+      c->RunIndex = line.RunIndex;
+      c->Custmer = line.Custmer;
+      c->Code = line.Code;
+      c->OrderCode = line.OrderCode;
+      c->Hob = line.Hob;
+    }
+    p.Customers = customers;
+  });
+  for (std::size_t i = 0; i < need.size(); ++i)
+    if (need[i] > 0) BookPagePeice(R, static_cast<int>(i), static_cast<int>(need[i]));
+  const int count = S.IdenticalSheets;
+  ForEachUsedRect(S, [count](TBP_Line&, TFill_Rectangle& r) {
+    TPeice& p = r.Peice;
+    p.Quantity = p.PerSheet * count;
+    for (TCustmer_No_Node* c = p.Customers; c; c = c->Next) c->Total = c->PerSheet * count;
+  });
+  S.CustomersDone = true;
+  return true;
 }
 
 int Bigpeice_CustomerList(TRunState& R, TBigpeice& S) {

@@ -114,11 +114,17 @@ void TGraph_Control::MergeSheetGroups() {
   while (firstUsed && !firstUsed->Sheet->Used) firstUsed = firstUsed->Next;
   SortStockKind = Bigpeice_BestStockKind(R, firstUsed);
   sol.Sheets = Bigpeice_SortByCount(sol.Sheets);
+  // A group that was matched before (shown already, or opened from a file)
+  // keeps its order lines while they still hold its pieces: matching afresh in
+  // this order, which the last regrouping sorted otherwise, could hand its
+  // customers to another group's blocks. Those groups book first, so that a
+  // group matched afresh cannot take their lines.
   int n = 0;
   for (TBigpeiceLink* g = sol.Sheets; g; g = g->Next) {
-    g->Sheet->SheetNo = ++n;
-    g->Sheet->CustomersDone = false;
-    Bigpeice_ResetPieceCounters(*g->Sheet);
+    TBigpeice& S = *g->Sheet;
+    S.SheetNo = ++n;
+    S.CustomersDone = S.CustomersDone && Bigpeice_KeepCustomerList(R, S);
+    if (!S.CustomersDone) Bigpeice_ResetPieceCounters(S);
   }
   for (TBigpeiceLink* g = sol.Sheets; g; g = g->Next) {
     TBigpeice& S = *g->Sheet;

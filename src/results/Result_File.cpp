@@ -339,6 +339,9 @@ void TResult_File::ReadSheetFromResultText(int& index, TBigpeice& S) {
     S.BestStrips.push_back(std::move(line));
   }
   S.Used = StripInUse(S, 0);
+  // Its blocks were matched to order lines and customers before it was
+  // written: opened, they keep them where the order still holds them.
+  S.CustomersDone = true;
 }
 
 namespace {

@@ -835,12 +835,15 @@ TEST_F(ResultFileTest, SaveAsKeepsADottedName) {
 // back rounded to 0.522, a special shape's grinding of -1.5 read back as 0;
 // a stock kind's sheet length of 0.00004, which the stock list writes as 0,
 // read as it stood, so that the sheets cut from it had that length on the
-// first save and 0 on the second.
+// first save and 0 on the second; and a result laying out more pieces than
+// its order holds, whose order lines went on opening to the block of another
+// sheet group each time the groups stood in another order.
 // Before, the second save of each differed from the first.
 TEST(ResultFileRun, AFileWithUnusedSheetRecordsSavesTheSameTwice) {
   for (const char* name : {"saved_twice_differs.ort",
                            "fifteen_digits_and_inward_grinding_change_on_resave.ort",
-                           "sheet_size_below_a_ten_thousandth_zero_on_second_save.ort"}) {
+                           "sheet_size_below_a_ten_thousandth_zero_on_second_save.ort",
+                           "customers_of_a_result_whose_counts_fail_move_on_resave.ort"}) {
     SCOPED_TRACE(name);
     const std::filesystem::path input =
         std::filesystem::path(VETRIX_TEST_DATA_DIR) / ".." / "fuzz" / "reproducers" / "result_file" /
@@ -904,6 +907,60 @@ TEST_F(ResultFileTest, AnUnusedSheetRecordFirstInASolutionChangesNothingOnTheNex
   ASSERT_TRUE(io.LoadResultFile(U8(edited))) << r.services.LastMessage();
   ASSERT_TRUE(io.SaveResultFile(U8(saved)));
   ASSERT_TRUE(io.LoadResultFile(U8(saved))) << r.services.LastMessage();
+  ASSERT_TRUE(io.SaveResultFile(U8(again)));
+  EXPECT_EQ(Bytes(again), Bytes(saved));
+}
+
+// Per used sheet group on show: its stock kind and how many pieces of order
+// line 0 it serves.
+std::string LineZeroPerGroup(const TGraph_Control& c) {
+  std::string t;
+  for (const TBigpeiceLink* g = c.CurrentSheets; g; g = g->Next)
+    if (g->Sheet->Used)
+      t += "kind " + std::to_string(g->Sheet->StockKind) + ": " +
+           std::to_string(Bigpeice_PieceCountInSheet(*g->Sheet, 0)) + "\n";
+  return t;
+}
+
+// Three pieces laid out, one ordered, each on a sheet of its own: a group of
+// two sheets of one stock kind, matched first as the larger, takes the one
+// order line, and keeps it when the result is shown again and when it is saved
+// and opened again, although its sheets then stand as two groups of one after
+// the single sheet of the other kind; the operator is told the counts fail
+// every time. Before, the groups were matched afresh in the order the last
+// regrouping had sorted them, and the order line went to the other sheet.
+TEST(ResultFileRun, AnOrderLineStaysWithItsSheetWhenMorePiecesAreLaidOutThanOrdered) {
+  ResultRun r;
+  r.Order({{400, 300, 3}}, {{400, 300, 1, "甲"}},
+          {{400, 300, 100, 0, 0, 0, 0, "F", 100}, {400, 300, 100, 0, 0, 0, 0, "C", 150}});
+  r.app.Run.SingleStockKind = false;
+  TSolutionLink* s = r.FillSolution();
+  TBigpeiceLink* two = s->Solution.Sheets;
+  ASSERT_NE(two, nullptr);
+  ASSERT_EQ(two->Next, nullptr);
+  ASSERT_EQ(two->Sheet->IdenticalSheets, 3);
+  two->Sheet->IdenticalSheets = 2;
+  two->Sheet->StockKind = 1;
+  TBigpeiceLink* one = Bigpeice_Clone(r.app.Run, two);
+  one->Sheet->IdenticalSheets = 1;
+  one->Sheet->StockKind = 0;
+  two->Next = one;
+  one->Prev = two;
+  Solution_Evaluate(r.app.Run, s->Solution);
+  TGraph_Control& c = *r.control;
+  c.ShowResults(r.solutions);
+  const std::string matched = LineZeroPerGroup(c);
+  ASSERT_EQ(matched, "kind 0: 0\nkind 1: 1\nkind 1: 0\n");
+  EXPECT_TRUE(c.CustomerCheckFailed);
+  c.SetContinuous(!c.Continuous);
+  EXPECT_EQ(LineZeroPerGroup(c), matched) << "shown again";
+  EXPECT_TRUE(c.CustomerCheckFailed);
+  TResult_File& io = *c.ResultFileIO;
+  const auto saved = r.folder / "saved.ort", again = r.folder / "again.ort";
+  ASSERT_TRUE(io.SaveResultFile(U8(saved)));
+  ASSERT_TRUE(io.LoadResultFile(U8(saved))) << r.services.LastMessage();
+  EXPECT_EQ(LineZeroPerGroup(c), matched) << "opened";
+  EXPECT_TRUE(c.CustomerCheckFailed);
   ASSERT_TRUE(io.SaveResultFile(U8(again)));
   EXPECT_EQ(Bytes(again), Bytes(saved));
 }

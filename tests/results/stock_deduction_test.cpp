@@ -44,6 +44,35 @@ Fields Sheet(const char* type, const char* factory, double thick, double length,
 
 TStock_Deduction& booking(ResultRun& r) { return *r.control->StockBooking; }
 
+// Five pieces of 400 x 90 for the run, each its own order line.
+void AddFivePieces(ResultRun& r) {
+  for (int no = 1; no <= 5; ++no) {
+    TpeiceNode* n = NewPeiceNode();
+    n->No = no;
+    n->LayoutLength = n->Length = 400;
+    n->LayoutWidth = n->Width = 90;
+    n->LayoutArea = n->NetArea = 400 * 90;
+    n->Quantity = 1;
+    JoinPeiceLists(r.pieces, n);
+  }
+}
+
+// A row of `count` sheets of 500 x 100 F of 6 mm from `maker` at `price` for
+// the run's stock.
+void AddStockRow(ResultRun& r, const char* maker, double price, int count) {
+  TBigPeiceRecordNode* n = NewStockNode(r.app.Run.StockNodePool);
+  ClearStockNode(n);
+  n->SheetLength = n->UsableLength = 500;
+  n->SheetWidth = n->UsableWidth = 100;
+  n->Area = n->UsableArea = 500 * 100;
+  n->Quantity = count;
+  n->Price = price;
+  n->Type = "F";
+  n->Factory = maker;
+  n->ThickNess = 6;
+  JoinStockLists(r.stocks, n);
+}
+
 // Quantity of every row in number order ("-" for an empty one).
 std::vector<std::string> Quantities(TDataSet& t) {
   auto c = t.Clone();
@@ -654,29 +683,8 @@ TEST_F(StockDeductionTest, OffcutsStoredBeforeAreStoredAgainOnlyWhenConfirmed) {
 // sheets from its own rows without a shortfall, and each used sheet's offcut
 // is stored with the maker it came from.
 TEST_F(StockDeductionTest, SheetsOfTwoMakersAreBookedAgainstTheirOwnRows) {
-  TRunState& R = r.app.Run;
-  for (int no = 1; no <= 5; ++no) {
-    TpeiceNode* n = NewPeiceNode();
-    n->No = no;
-    n->LayoutLength = n->Length = 400;
-    n->LayoutWidth = n->Width = 90;
-    n->LayoutArea = n->NetArea = 400 * 90;
-    n->Quantity = 1;
-    JoinPeiceLists(r.pieces, n);
-  }
-  for (const auto& [maker, count] : {std::pair{"甲", 1}, std::pair{"乙", 10}}) {
-    TBigPeiceRecordNode* n = NewStockNode(R.StockNodePool);
-    ClearStockNode(n);
-    n->SheetLength = n->UsableLength = 500;
-    n->SheetWidth = n->UsableWidth = 100;
-    n->Area = n->UsableArea = 500 * 100;
-    n->Quantity = count;
-    n->Price = 100;
-    n->Type = "F";
-    n->Factory = maker;
-    n->ThickNess = 6;
-    JoinStockLists(r.stocks, n);
-  }
+  AddFivePieces(r);
+  for (const auto& [maker, count] : {std::pair{"甲", 1}, std::pair{"乙", 10}}) AddStockRow(r, maker, 100, count);
   TDataSet& w = m->ADOWareHouseTable;
   AddRow(w, Sheet("F", "甲", 6, 500, 100, 0, 0, 0, 0, 1));
   AddRow(w, Sheet("F", "乙", 6, 500, 100, 0, 0, 0, 0, 10));
@@ -721,30 +729,11 @@ TEST(StockDeductionTwinRows, EachLotIsBookedAtItsPriceAgainstItsOwnStoreRow) {
     r.app.Use_Module = std::make_unique<TUse_Module>(r.app);
     ASSERT_TRUE(r.app.Use_Module->DataModuleCreate(r.folder.path()));
     TUse_Module* m = r.app.Use_Module.get();
-    TRunState& R = r.app.Run;
-    for (int no = 1; no <= 5; ++no) {
-      TpeiceNode* n = NewPeiceNode();
-      n->No = no;
-      n->LayoutLength = n->Length = 400;
-      n->LayoutWidth = n->Width = 90;
-      n->LayoutArea = n->NetArea = 400 * 90;
-      n->Quantity = 1;
-      JoinPeiceLists(r.pieces, n);
-    }
+    AddFivePieces(r);
     const std::pair<double, int> dear{100, 10}, cheap{80, 2};
     TDataSet& w = m->ADOWareHouseTable;
     for (const auto& [price, count] : cheapFirst ? std::vector{cheap, dear} : std::vector{dear, cheap}) {
-      TBigPeiceRecordNode* n = NewStockNode(R.StockNodePool);
-      ClearStockNode(n);
-      n->SheetLength = n->UsableLength = 500;
-      n->SheetWidth = n->UsableWidth = 100;
-      n->Area = n->UsableArea = 500 * 100;
-      n->Quantity = count;
-      n->Price = price;
-      n->Type = "F";
-      n->Factory = "甲";
-      n->ThickNess = 6;
-      JoinStockLists(r.stocks, n);
+      AddStockRow(r, "甲", price, count);
       AddRow(w, Sheet("F", "甲", 6, 500, 100, 0, 0, 0, 0, count, price));
     }
     r.Search(1, /*limitedStock=*/false);

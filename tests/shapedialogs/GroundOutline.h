@@ -48,6 +48,34 @@ inline std::string SetGrinding(TShapeDialog& d, QLineEdit* e, double g) {
   return "";
 }
 
+// Python shared by the judges of ground outlines (shapely): fit_ground_cut(cut,
+// n, g) lays the cut outline where it best holds the finished glass n grown by
+// the grinding g on every edge (taken in on every edge for a negative g), and
+// returns the glass the grinding needs, the cut laid there, and the needed
+// glass taken in and grown by 0.05 mm: a cut that holds it lies between the two.
+inline constexpr const char* kFitGroundCut = R"(
+from shapely.affinity import translate
+def fit_ground_cut(cut, n, g):
+    need = n.buffer(g, join_style=1 if g > 0 else 2, mitre_limit=1000, resolution=64) if g else n
+    # The cut lies where its builder put it: moved onto the ground glass.
+    like = n.buffer(g, join_style=2, mitre_limit=1000) if g else n
+    dx = (like.bounds[0] + like.bounds[2] - cut.bounds[0] - cut.bounds[2]) / 2
+    dy = (like.bounds[1] + like.bounds[3] - cut.bounds[1] - cut.bounds[3]) / 2
+    inner = need.buffer(-0.05, join_style=2, mitre_limit=1000)
+    outer = need.buffer(0.05, join_style=2, mitre_limit=1000)
+    def miss(x, y):
+        c = translate(cut, x, y)
+        return inner.difference(c).area + (c.difference(outer).area if g < 0 else 0)
+    best = miss(dx, dy); step = 1.0
+    while step > 1e-4 and best > 1e-7:
+        moved = False
+        for ex, ey in ((step, 0), (-step, 0), (0, step), (0, -step)):
+            m = miss(dx + ex, dy + ey)
+            if m < best: best, dx, dy, moved = m, dx + ex, dy + ey, True
+        if not moved: step /= 2
+    return need, translate(cut, dx, dy), inner, outer
+)";
+
 // The outline as one ring: its lines and arcs walked end to end, or a whole
 // circle or ellipse, in steps of at most half a degree; empty when it is
 // neither.

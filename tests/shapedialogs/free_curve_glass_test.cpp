@@ -21,6 +21,7 @@
 #include "platform/Sink.h"
 #include "shapedialogs/CadGridContours.h"
 #include "shapedialogs/DialogFixture.h"
+#include "shapedialogs/ShapeEntry.h"
 
 namespace vetrix::test {
 namespace {
@@ -28,16 +29,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 // How far a cut may lie outside the glass it is ordered on: the narrowest cut.
 constexpr double kWithin = 0.05;
-
-std::string Typed(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  std::string s = buf;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";
-  return s;
-}
 
 struct TypedCurve {
   const char* name;
@@ -63,39 +54,7 @@ class FreeCurveGlass : public DialogFixture {
   // Types the curve into its dialog and adds it to the order: "" when taken.
   std::string Add(const TypedCurve& c) {
     const bool pane = c.paneW > 0;
-    std::unique_ptr<TShapeDialog> d;
-    if (pane)
-      d = std::make_unique<TCadLinesArcsSpline>(context);
-    else
-      d = std::make_unique<TCadSpline>(context);
-    d->show();
-    Click(*d, "Button4");  // 清除
-    const char* grid = pane ? "StringGrid3" : "StringGrid1";
-    std::vector<std::string> texts;
-    texts.reserve(2 * c.points.size() + 12);
-    std::vector<TypedCell> cells;
-    auto cell = [&](const char* g, int col, int row, const std::string& t) {
-      texts.push_back(t);
-      cells.push_back({g, col, row, texts.back().c_str()});
-    };
-    for (size_t i = 0; i < c.points.size(); ++i) {
-      cell(grid, 1, static_cast<int>(i) + 1, c.points[i].first);
-      cell(grid, 2, static_cast<int>(i) + 1, c.points[i].second);
-    }
-    if (pane) {
-      const std::string W = Typed(c.paneW), H = Typed(c.paneH);
-      const std::string rows[3][4] = {{W, H, W, "0"}, {W, "0", "0", "0"}, {"0", "0", "0", H}};
-      for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < 4; ++k) cell("StringGrid2", k + 1, r + 1, rows[r][k]);
-    }
-    TypeCells(*d, cells);
-    if (::testing::Test::HasFatalFailure()) return "the cells could not be typed";
-    const size_t before = app.SpecialShapes.size();
-    services.Clear();
-    Click(*d, "Button1");  // 加入订单
-    if (app.SpecialShapes.size() == before + 1) return "";
-    const std::string said = services.LastMessage();
-    return said.empty() ? "nothing was added and nothing said" : said;
+    return AddTypedCurve(*this, c.points, pane, pane ? Typed(c.paneW) : "", pane ? Typed(c.paneH) : "");
   }
 
   // The length and width of the order row of shape `id`.

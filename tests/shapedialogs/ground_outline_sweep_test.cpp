@@ -52,24 +52,7 @@ for line in open(sys.argv[1]):
         print(name, g, 'the cut leaves the ordered glass', placed.bounds, L, W); continue
     n = net.get(name)
     if n is None: continue
-    need = n.buffer(g, join_style=1 if g > 0 else 2, mitre_limit=1000, resolution=64)
-    # The cut lies where its builder put it: moved onto the ground glass.
-    like = n.buffer(g, join_style=2, mitre_limit=1000)
-    dx = (like.bounds[0] + like.bounds[2] - cut.bounds[0] - cut.bounds[2]) / 2
-    dy = (like.bounds[1] + like.bounds[3] - cut.bounds[1] - cut.bounds[3]) / 2
-    short = need.buffer(-0.05, join_style=2, mitre_limit=1000)
-    over = need.buffer(0.05, join_style=2, mitre_limit=1000)
-    def miss(x, y):
-        c = translate(cut, x, y)
-        return short.difference(c).area + (c.difference(over).area if g < 0 else 0)
-    best = miss(dx, dy); step = 1.0
-    while step > 1e-4 and best > 1e-7:
-        moved = False
-        for ex, ey in ((step, 0), (-step, 0), (0, step), (0, -step)):
-            m = miss(dx + ex, dy + ey)
-            if m < best: best, dx, dy, moved = m, dx + ex, dy + ey, True
-        if not moved: step /= 2
-    inside = translate(cut, dx, dy)
+    need, inside, short, over = fit_ground_cut(cut, n, g)
     if short.difference(inside).area > 1e-7:
         print(name, g, 'the cut keeps less than the grinding: short by up to',
               round(need.hausdorff_distance(need.intersection(inside)), 3))
@@ -132,7 +115,7 @@ std::string Judged(const std::string& rows) {
   const auto cases = tmp.path() / "cases.txt";
   const auto script = tmp.path() / "judge.py";
   std::ofstream(cases) << rows;
-  std::ofstream(script) << kJudge;
+  std::ofstream(script) << kFitGroundCut << kJudge;
   return PythonOutput("'" + script.string() + "' '" + cases.string() + "'");
 }
 

@@ -39,6 +39,7 @@
 #include "shapedialogs/CadRectangleCorners.h"
 #include "shapedialogs/DialogFixture.h"
 #include "shapedialogs/GroundOutline.h"
+#include "shapedialogs/ShapeEntry.h"
 #include "shapedialogs/ImportGraph.h"
 
 namespace vetrix::test {
@@ -46,16 +47,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// A number as an operator types it: up to two decimals.
-std::string Typed(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  std::string s = buf;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";
-  return s;
-}
 double Value(const std::string& s) { return std::stod(s); }
 
 struct ShapeAction {
@@ -501,39 +492,7 @@ void ClickButton(TShapeDialog& d, const char* name) {
 // when taken, else what the program said.
 std::string AddShape(World& w, const ShapeAction& a) {
   const bool pane = a.kind == ShapeAction::Arch || a.kind == ShapeAction::Wave;
-  std::unique_ptr<TShapeDialog> d;
-  if (pane)
-    d = std::make_unique<TCadLinesArcsSpline>(w.context);
-  else
-    d = std::make_unique<TCadSpline>(w.context);
-  d->show();
-  ClickButton(*d, "Button4");  // 清除
-  const char* grid = pane ? "StringGrid3" : "StringGrid1";
-  std::vector<std::string> texts;  // kept alive for the typed cells
-  std::vector<TypedCell> cells;
-  texts.reserve(2 * a.points.size() + 12);
-  auto cell = [&](const char* g, int col, int row, const std::string& t) {
-    texts.push_back(t);
-    cells.push_back({g, col, row, texts.back().c_str()});
-  };
-  for (size_t i = 0; i < a.points.size(); ++i) {
-    cell(grid, 1, static_cast<int>(i) + 1, a.points[i].first);
-    cell(grid, 2, static_cast<int>(i) + 1, a.points[i].second);
-  }
-  if (pane) {
-    const std::string W = Typed(a.width), H = Typed(a.height);
-    const std::string rows[3][4] = {{W, H, W, "0"}, {W, "0", "0", "0"}, {"0", "0", "0", H}};
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 4; ++c) cell("StringGrid2", c + 1, r + 1, rows[r][c]);
-  }
-  TypeCells(*d, cells);
-  if (::testing::Test::HasFatalFailure()) return "the cells could not be typed";
-  const size_t before = w.app.SpecialShapes.size();
-  w.services.Clear();
-  ClickButton(*d, "Button1");  // 加入订单
-  const std::string said = w.services.LastMessage();
-  if (w.app.SpecialShapes.size() == before + 1) return "";
-  return said.empty() ? "nothing was added and nothing said" : said;
+  return AddTypedCurve(w, a.points, pane, pane ? Typed(a.width) : "", pane ? Typed(a.height) : "");
 }
 
 // Types the rectangle with its two bottom corners cut off into its dialog
@@ -560,12 +519,16 @@ std::string AddCorners(World& w, const ShapeAction& a) {
                                             {"Edit16", Typed5(a.w2)},
                                             {"Edit17", Typed5(a.h2)}});
   if (!field.empty()) return field;
-  const size_t before = w.app.SpecialShapes.size();
-  w.services.Clear();
-  ClickButton(*d, "Button1");  // 加入订单
-  const std::string said = w.services.LastMessage();
-  if (w.app.SpecialShapes.size() == before + 1) return "";
-  return said.empty() ? "nothing was added and nothing said" : said;
+  return AddToOrder(w, *d);
+}
+
+// Clicks the radio button of the dialog's way: "" when it is chosen.
+std::string ChooseWay(TShapeDialog& d, const char* way) {
+  auto* radio = qobject_cast<QAbstractButton*>(d.Control(way));
+  if (!radio) return std::string("no button ") + way;
+  QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, 10));
+  if (!radio->isChecked()) return std::string("the way would not change: ") + way;
+  return "";
 }
 
 // Types the trapezoid into its dialog (its way, sizes, grinding and edges)
@@ -576,10 +539,7 @@ std::string AddTrapezoid(World& w, const ShapeAction& a, double& grinding) {
   auto d = std::make_unique<TCadEchelon>(w.context);
   d->show();
   const char* way = a.rightAngled ? "RadioButton1" : "RadioButton2";
-  auto* radio = qobject_cast<QAbstractButton*>(d->Control(way));
-  if (!radio) return std::string("no button ") + way;
-  QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, 10));
-  if (!radio->isChecked()) return std::string("the way would not change: ") + way;
+  if (std::string chosen = ChooseWay(*d, way); !chosen.empty()) return chosen;
   std::vector<std::pair<const char*, std::string>> typed = {
       {"Edit1", Typed5(a.edges[0])}, {"Edit4", Typed5(a.edges[1])}, {"Edit3", Typed5(a.edges[2])},
       {"Edit2", Typed5(a.edges[3])}, {"Edit23", Typed5(a.grinding)}};
@@ -595,12 +555,7 @@ std::string AddTrapezoid(World& w, const ShapeAction& a, double& grinding) {
   auto* field = qobject_cast<QLineEdit*>(d->Control("Edit23"));
   if (!field) return "no field Edit23";
   grinding = std::fabs(field->text().toDouble());
-  const size_t before = w.app.SpecialShapes.size();
-  w.services.Clear();
-  ClickButton(*d, "Button1");  // 加入订单
-  const std::string said = w.services.LastMessage();
-  if (w.app.SpecialShapes.size() == before + 1) return "";
-  return said.empty() ? "nothing was added and nothing said" : said;
+  return AddToOrder(w, *d);
 }
 
 // Types the ellipse into its dialog (its way, axes, turn and grinding) and
@@ -612,10 +567,7 @@ std::string AddEllipse(World& w, const ShapeAction& a, double (&held)[4]) {
   auto d = std::make_unique<TCadEllipse>(w.context);
   d->show();
   const char* way = a.rightAngled ? "RadioButton2" : "RadioButton1";
-  auto* radio = qobject_cast<QAbstractButton*>(d->Control(way));
-  if (!radio) return std::string("no button ") + way;
-  QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(8, 10));
-  if (!radio->isChecked()) return std::string("the way would not change: ") + way;
+  if (std::string chosen = ChooseWay(*d, way); !chosen.empty()) return chosen;
   if (const std::string field = TypeFields(*d, {{"Edit6", Typed5(a.w1)},
                                                 {"Edit7", Typed5(a.w2)},
                                                 {"Edit8", Typed5(a.h1)},
@@ -629,12 +581,7 @@ std::string AddEllipse(World& w, const ShapeAction& a, double (&held)[4]) {
     held[k] = field->text().toDouble();
   }
   held[3] = std::fabs(held[3]);
-  const size_t before = w.app.SpecialShapes.size();
-  w.services.Clear();
-  ClickButton(*d, "Button1");  // 加入订单
-  const std::string said = w.services.LastMessage();
-  if (w.app.SpecialShapes.size() == before + 1) return "";
-  return said.empty() ? "nothing was added and nothing said" : said;
+  return AddToOrder(w, *d);
 }
 
 // The outline's lines and arcs walked into one ring (see OutlineRingPoints);
@@ -863,14 +810,8 @@ AddedShape AddBuilder(World& w, const ShapeAction& a, double g) {
     }
   }
   out.grinding = GrindsOutward(DialogNames()[a.builder]) ? std::fabs(g) : g;
-  const size_t before = w.app.SpecialShapes.size();
-  w.services.Clear();
-  ClickButton(*d, "Button1");  // 加入订单
-  if (w.app.SpecialShapes.size() != before + 1) {
-    const std::string said = w.services.LastMessage();
-    out.said = said.empty() ? "nothing was added and nothing said" : said;
-    return out;
-  }
+  out.said = AddToOrder(w, *d);
+  if (!out.said.empty()) return out;
   const TBrimlight_Shape& s = *w.app.SpecialShapes.back();
   // Holes in a pane, or holes alone in the glass of a hole pattern.
   if (((!s.Lines.empty() || !s.Arcs.empty()) && (!s.Circles.empty() || !s.Ellipses.empty())) ||
@@ -1011,7 +952,7 @@ std::vector<CutVerdict> JudgeCuts(const std::vector<GlassCut>& cuts) {
       in << '\n';
     }
   }
-  const std::string judge = R"(
+  const std::string judge = std::string(kFitGroundCut) + R"(
 import sys
 import numpy as np
 from shapely.geometry import Point, Polygon, box
@@ -1037,23 +978,7 @@ for line in open(sys.argv[1]):
         # The finished piece grown by its grinding on every edge (taken in on
         # every edge for a negative one), laid where the cut lies best.
         n = Polygon([tuple(map(float, p.split(','))) for p in finished.split()])
-        need = n.buffer(g, join_style=1 if g > 0 else 2, mitre_limit=1000, resolution=64) if g else n
-        like = n.buffer(g, join_style=2, mitre_limit=1000) if g else n
-        dx = (like.bounds[0] + like.bounds[2] - cut.bounds[0] - cut.bounds[2]) / 2
-        dy = (like.bounds[1] + like.bounds[3] - cut.bounds[1] - cut.bounds[3]) / 2
-        inner = need.buffer(-0.05, join_style=2, mitre_limit=1000)
-        outer = need.buffer(0.05, join_style=2, mitre_limit=1000)
-        def miss(x, y):
-            c = translate(cut, x, y)
-            return inner.difference(c).area + (c.difference(outer).area if g < 0 else 0)
-        best = miss(dx, dy); step = 1.0
-        while step > 1e-4 and best > 1e-7:
-            moved = False
-            for ex, ey in ((step, 0), (-step, 0), (0, step), (0, -step)):
-                m = miss(dx + ex, dy + ey)
-                if m < best: best, dx, dy, moved = m, dx + ex, dy + ey, True
-            if not moved: step /= 2
-        inside = translate(cut, dx, dy)
+        need, inside, inner, outer = fit_ground_cut(cut, n, g)
         short = 0.0
         if inner.difference(inside).area > 1e-7:
             short = max(0.0501, need.hausdorff_distance(need.intersection(inside)))

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "ui/Confirm.h"
 #include "ui/Forms.h"
 #include "ui/InputData.h"
+#include "ui/MainGraph.h"
+#include "ui/Program.h"
 
 namespace vetrix::test {
 
@@ -54,6 +57,29 @@ inline void ImportOrder(UiFixture& f, TDataInput& input, const std::string& xml)
   input.Action("XMLX2")->trigger();
   Settle();
 }
+
+// The program as the operator starts it on the fixture's working folder: its
+// input window, and the result window that shows once there is a result.
+// `prepare` runs before the program starts (a store as an earlier day left it).
+struct OperatorProgram {
+  explicit OperatorProgram(const std::function<void()>& prepare = nullptr) : prepared(Prepare(prepare)) {
+    Settle();
+  }
+  OperatorProgram(const OperatorProgram&) = delete;
+  OperatorProgram& operator=(const OperatorProgram&) = delete;
+
+  UiFixture f;
+  bool prepared;  // the fixture is ready and `prepare` has run
+  TProgram program;
+  TDataInput* input = program.DataInput();
+  TMainGraph* main = program.MainGraph();
+
+ private:
+  bool Prepare(const std::function<void()>& prepare) {
+    if (f.ok && prepare) prepare();
+    return f.ok;
+  }
+};
 
 // 优  化 and 开    始 at level 1 with a short time limit; the save reminder's
 // dialog saves the work sheet as `sheet` in the working folder. The result

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "InputWindow.h"
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "orderdata/Use_Module.h"
@@ -23,54 +24,7 @@ namespace vetrix {
 namespace {
 
 // The program with its input window active and a fresh work sheet.
-struct Window {
-  Window() {
-    w = program.DataInput();
-    test::Settle();
-    w->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-    pieces = &program.Use_Module()->ADOUsePeiceTable;
-    sheets = &program.Use_Module()->ADOMetalTable;
-  }
-  ~Window() {
-    App().WorkSheet.Modified = false;
-    f.fake.yesNoCancelAnswers = {0};  // No: a row left in edit is not saved either
-    // A cell left holding a value it refused keeps the program: the loop ends anyway.
-    QTimer::singleShot(0, w, [this] {
-      w->close();
-      if (w->isVisible()) QCoreApplication::quit();
-    });
-    QApplication::exec();
-  }
-  QTableView* Grid(const char* name) const { return w->Control<QTableView>(name); }
-  // The text a grid shows in a cell.
-  QString Cell(const char* grid, int row, int column) const {
-    auto* g = Grid(grid);
-    return g->model()->data(g->model()->index(row, column)).toString();
-  }
-  // Piece rows typed from the first row of the empty piece grid on: customer,
-  // length, width, count each.
-  void TypePieces(std::initializer_list<std::initializer_list<const char*>> rows) {
-    auto* grid = Grid("PeiceDBGridEh");
-    grid->setFocus();
-    test::PressKey(w, Qt::Key_Down);
-    int row = 0;
-    for (const auto& r : rows) {
-      test::ClickCell(grid, row++, 2);
-      test::TypeRow(w, r);
-    }
-  }
-  void TypeSheet(int row, std::initializer_list<const char*> cells) {
-    test::ClickCell(Grid("MaterialDBGridEh"), row, 2);
-    test::TypeRow(w, cells);
-  }
-
-  test::UiFixture f;
-  TProgram program;
-  TDataInput* w = nullptr;
-  TDataSet* pieces = nullptr;
-  TDataSet* sheets = nullptr;
-};
+using Window = test::InputWindow;
 
 // Enter at 数量 of the last piece row opens a new row with the customer, the
 // default grinding and (tolerances on) the tolerances; the cursor is on 长度.

@@ -27,6 +27,7 @@
 #include "OperatorDay.h"
 #include "MenuClicks.h"
 #include "UiFixture.h"
+#include "common/ShellOutput.h"
 #include "app/Application.h"
 #include "orderdata/Use_Module.h"
 #include "results/Graph_Control.h"
@@ -64,17 +65,6 @@ void ImportWorkSheet(test::UiFixture& f, TDataInput& input, int sheets, int piec
   f.fake.fileAnswers = {order};
   input.Action("XMLX2")->trigger();
   f.fake.Clear();
-}
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* f = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    pclose(f);
-  }
-  return out;
 }
 
 TEST(InputPrintoutWindow, ThreeHundredPiecesToPdfAndPng) {
@@ -142,7 +132,7 @@ TEST(InputPrintoutWindow, ThreeHundredPiecesToPdfAndPng) {
   if (!std::filesystem::exists("/usr/bin/pdftotext") || !std::filesystem::exists("/usr/bin/pdftoppm"))
     GTEST_SKIP() << "poppler-utils missing";
   // Real text: the work sheet's name, piece numbers and sizes read back.
-  const std::string text = Shell("pdftotext -layout '" + pdf.string() + "' -");
+  const std::string text = test::ShellOutput("pdftotext -layout '" + pdf.string() + "' -");
   EXPECT_NE(text.find("A-20261201"), std::string::npos);
   EXPECT_NE(text.find("华东门窗"), std::string::npos);
   // 300 rows of 2 pieces; (1001 + ... + 1300) x 500.25 x 2 / 1e6 = 345.32 m2.
@@ -167,7 +157,7 @@ TEST(InputPrintoutWindow, ThreeHundredPiecesToPdfAndPng) {
     EXPECT_TRUE(lines.count(row)) << row;
   }
   // Every page as a PNG.
-  Shell("pdftoppm -r 40 -png '" + pdf.string() + "' '" + (out / "page").string() + "'");
+  test::ShellOutput("pdftoppm -r 40 -png '" + pdf.string() + "' '" + (out / "page").string() + "'");
   int pngs = 0;
   for (const auto& e : std::filesystem::directory_iterator(out))
     if (e.path().extension() == ".png" && std::filesystem::file_size(e.path()) > 1000) ++pngs;
@@ -232,7 +222,7 @@ TEST(InputPrintoutWindow, PrintCommandsOfTheResultWindowPrintThePrintout) {
     }
     test::Settle();
     ASSERT_TRUE(std::filesystem::exists(pdf)) << f.fake.LastMessage();
-    const QString info = QString::fromStdString(Shell("pdfinfo '" + pdf.string() + "'"));
+    const QString info = QString::fromStdString(test::ShellOutput("pdfinfo '" + pdf.string() + "'"));
     EXPECT_EQ(QRegularExpression(R"(Pages:\s+(\d+))").match(info).captured(1).toInt(), pages) << info.toStdString();
   }
   App().WorkSheet.Modified = false;
@@ -246,9 +236,9 @@ struct PdfRead {
 PdfRead ReadPdf(const std::filesystem::path& pdf) {
   PdfRead r;
   if (!std::filesystem::exists(pdf)) return r;
-  const QString info = QString::fromStdString(Shell("pdfinfo '" + pdf.string() + "'"));
+  const QString info = QString::fromStdString(test::ShellOutput("pdfinfo '" + pdf.string() + "'"));
   r.pages = QRegularExpression(R"(Pages:\s+(\d+))").match(info).captured(1).toInt();
-  r.text = Shell("pdftotext -layout '" + pdf.string() + "' -");
+  r.text = test::ShellOutput("pdftotext -layout '" + pdf.string() + "' -");
   return r;
 }
 

@@ -17,6 +17,7 @@
 #include <QWindow>
 #include <filesystem>
 
+#include "InputWindow.h"
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "common/SizeRows.h"
@@ -43,55 +44,11 @@ const char* PageOf(std::string_view grid) {
 }
 
 // The program with its input window active and a fresh work sheet.
-struct Window {
-  Window() {
-    w = program.DataInput();
-    test::Settle();
-    w->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-    pieces = &program.Use_Module()->ADOUsePeiceTable;
-    sheets = &program.Use_Module()->ADOMetalTable;
-  }
-  ~Window() {
-    if (!w->isVisible()) {
-      // A program already ended leaves nothing to end the event loop that ends it.
-      QTimer::singleShot(0, [] { QCoreApplication::quit(); });
-      QApplication::exec();
-      return;
-    }
-    App().WorkSheet.Modified = false;
-    f.fake.yesNoCancelAnswers = {0};  // No: a row left in edit is not saved either
-    // A cell left holding a value it refused keeps the program: the loop ends anyway.
-    QTimer::singleShot(0, w, [this] {
-      w->close();
-      if (w->isVisible()) QCoreApplication::quit();
-    });
-    QApplication::exec();
-  }
-  QTableView* Grid(const char* name) const { return w->Control<QTableView>(name); }
+struct Window : test::InputWindow {
   // Shows a grid's page, as a click on its tab does.
   void ShowPageOf(const char* grid) {
     w->PageControl()->setCurrentWidget(w->Control(PageOf(grid)));
     test::Settle();
-  }
-  QString Cell(const char* grid, int row, int column) const {
-    auto* g = Grid(grid);
-    return g->model()->data(g->model()->index(row, column)).toString();
-  }
-  // Piece rows typed from the first row of the empty piece grid on.
-  void TypePieces(std::initializer_list<std::initializer_list<const char*>> rows) {
-    auto* grid = Grid("PeiceDBGridEh");
-    grid->setFocus();
-    test::PressKey(w, Qt::Key_Down);
-    int row = 0;
-    for (const auto& r : rows) {
-      test::ClickCell(grid, row++, 2);
-      test::TypeRow(w, r);
-    }
-  }
-  void TypeSheet(int row, std::initializer_list<const char*> cells) {
-    test::ClickCell(Grid("MaterialDBGridEh"), row, 2);
-    test::TypeRow(w, cells);
   }
   // A store row written as the store keeps it.
   void StoreRow(TDataSet& store, std::initializer_list<std::pair<const char*, const char*>> values) {
@@ -126,12 +83,6 @@ struct Window {
       if (r.kind == "message" || r.kind == "question" || r.kind == "yesnocancel") said.push_back(r.kind + ": " + r.text);
     return said;
   }
-
-  test::UiFixture f;
-  TProgram program;
-  TDataInput* w = nullptr;
-  TDataSet* pieces = nullptr;
-  TDataSet* sheets = nullptr;
 };
 
 // The ways out of the work sheet or the program, as the operator takes them.

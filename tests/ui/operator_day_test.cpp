@@ -36,6 +36,7 @@
 #include "RunSteps.h"
 #include "MenuClicks.h"
 #include "UiFixture.h"
+#include "common/ShellOutput.h"
 #include "app/Application.h"
 #include "orderdata/Use_Module.h"
 #include "platform/Convert.h"
@@ -65,17 +66,6 @@ using test::OrderXml;
 using test::Retype;
 using test::RunOrder;
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* f = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    pclose(f);
-  }
-  return out;
-}
-
 // A word of `pdftotext -bbox`, in points from the page's top left corner.
 struct PdfWord {
   int page;
@@ -83,7 +73,7 @@ struct PdfWord {
   std::string text;
 };
 std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf) {
-  const std::string html = Shell("/usr/bin/pdftotext -bbox '" + pdf.string() + "' -");
+  const std::string html = test::ShellOutput("/usr/bin/pdftotext -bbox '" + pdf.string() + "' -");
   std::vector<PdfWord> words;
   int page = 0;
   const QRegularExpression re(
@@ -156,7 +146,7 @@ TEST(OperatorDay, LabelLayoutSetInTheDialogIsPrintedAsSoonAsTheDialogIsLeft) {
   main->Action("N11")->trigger();
   test::Settle();
   ASSERT_TRUE(std::filesystem::exists(pdf)) << f.fake.LastMessage();
-  Shell("/usr/bin/pdftoppm -r 50 -png -f 1 -l 1 '" + pdf.string() + "' '" + (out / "labels_3x6").string() + "'");
+  test::ShellOutput("/usr/bin/pdftoppm -r 50 -png -f 1 -l 1 '" + pdf.string() + "' '" + (out / "labels_3x6").string() + "'");
 
   // 31 labels: 18 on the first sheet, 13 on the second. Every word lies in
   // one label of the 3 x 6 grid (pitch 65 x 45 mm from 10, 10 mm), and no
@@ -522,7 +512,7 @@ TEST(OperatorDay, WmfPicturesAreNamedAndThePrintoutShowsItsFirstPage) {
     }
     test::Settle();
     ASSERT_TRUE(std::filesystem::exists(pdf)) << f.fake.LastMessage();
-    const QString info = QString::fromStdString(Shell("pdfinfo '" + pdf.string() + "'"));
+    const QString info = QString::fromStdString(test::ShellOutput("pdfinfo '" + pdf.string() + "'"));
     EXPECT_EQ(QRegularExpression(R"(Pages:\s+(\d+))").match(info).captured(1).toInt(), all);
   }
   App().WorkSheet.Modified = false;
@@ -830,21 +820,16 @@ void SeedStock(int sheets) {
 // cancelled, the store keeps its sheets; confirmed, they are booked again.
 // The offcuts stored from one copy are asked about from the other.
 TEST(OperatorDay, ACopyOfABookedResultIsAskedAboutBeforeItIsBookedOrStoredAgain) {
-  test::UiFixture f;
-  ASSERT_TRUE(f.ok);
-  SeedStock(20);
-  TProgram program;
-  TDataInput* input = program.DataInput();
-  TMainGraph* main = program.MainGraph();
-  test::Settle();
-  ImportOrder(f, *input, OrderXml("订单A", {{"600", "400", 40, "甲"}}));
-  ASSERT_NE(RunOrder(f, *input, "订单A.wst"), nullptr) << f.fake.LastMessage();
-  ASSERT_TRUE(main->isVisible());
+  test::OperatorProgram op([] { SeedStock(20); });
+  ASSERT_TRUE(op.f.ok);
+  ImportOrder(op.f, *op.input, OrderXml("订单A", {{"600", "400", 40, "甲"}}));
+  ASSERT_NE(RunOrder(op.f, *op.input, "订单A.wst"), nullptr) << op.f.fake.LastMessage();
+  ASSERT_TRUE(op.main->isVisible());
   const std::int64_t sheets = App().GraphControl->SheetCount;
   ASSERT_GE(sheets, 2);
-  const std::filesystem::path original = f.Home() / "订单A.ort";
+  const std::filesystem::path original = op.f.Home() / "订单A.ort";
   ASSERT_TRUE(std::filesystem::exists(original));
-  BookingDay day{f, input, main};
+  BookingDay day{op.f, op.input, op.main};
   const std::vector<std::string> booked = {kDeductQuestion};
   const std::vector<std::string> bookedBefore = {kDeductQuestion, kDeductAgainQuestion};
   using B = QMessageBox;
@@ -852,7 +837,7 @@ TEST(OperatorDay, ACopyOfABookedResultIsAskedAboutBeforeItIsBookedOrStoredAgain)
   EXPECT_EQ(day.Book({B::Ok}), booked);
   EXPECT_EQ(SheetsInStore("WareHouse"), 20 - sheets);
 
-  const std::filesystem::path copy = f.Home() / "订单A_旧.ort", moved = f.Home() / "归档" / "订单A.ort";
+  const std::filesystem::path copy = op.f.Home() / "订单A_旧.ort", moved = op.f.Home() / "归档" / "订单A.ort";
   std::filesystem::create_directories(moved.parent_path());
   std::filesystem::copy_file(original, copy);
   std::filesystem::copy_file(original, moved);
@@ -888,20 +873,15 @@ TEST(OperatorDay, ACopyOfABookedResultIsAskedAboutBeforeItIsBookedOrStoredAgain)
 // Yes takes them and nothing else. Booked whole, it is then met by "booked
 // before".
 TEST(OperatorDay, APartialBookingBookedAgainAfterTheStockArrivedTakesOnlyTheMissingSheets) {
-  test::UiFixture f;
-  ASSERT_TRUE(f.ok);
   // 40 pieces of 600 x 400: 16 to a sheet of 2440 x 1830, at least 3 sheets.
-  SeedStock(1);
-  TProgram program;
-  TDataInput* input = program.DataInput();
-  TMainGraph* main = program.MainGraph();
-  test::Settle();
-  ImportOrder(f, *input, OrderXml("订单A", {{"600", "400", 40, "甲"}}));
-  ASSERT_NE(RunOrder(f, *input, "订单A.wst"), nullptr) << f.fake.LastMessage();
-  ASSERT_TRUE(main->isVisible());
+  test::OperatorProgram op([] { SeedStock(1); });
+  ASSERT_TRUE(op.f.ok);
+  ImportOrder(op.f, *op.input, OrderXml("订单A", {{"600", "400", 40, "甲"}}));
+  ASSERT_NE(RunOrder(op.f, *op.input, "订单A.wst"), nullptr) << op.f.fake.LastMessage();
+  ASSERT_TRUE(op.main->isVisible());
   const std::int64_t sheets = App().GraphControl->SheetCount;
   ASSERT_EQ(sheets, 3) << "the store below holds one sheet; two are missing";
-  BookingDay day{f, input, main};
+  BookingDay day{op.f, op.input, op.main};
   using B = QMessageBox;
 
   EXPECT_EQ(day.Book({B::Ok, B::Ok}),
@@ -940,18 +920,13 @@ std::pair<std::string, std::int64_t> FirstRecord(int action) {
 // sheet, which the question names with its order. Before, Return said yes to
 // each, and two Returns booked an order twice.
 TEST(OperatorDay, ReturnToAQuestionAboutAnEarlierBookingBooksNothing) {
-  test::UiFixture f;
-  ASSERT_TRUE(f.ok);
-  SeedStock(60);
-  TProgram program;
-  TDataInput* input = program.DataInput();
-  TMainGraph* main = program.MainGraph();
-  test::Settle();
-  BookingDay day{f, input, main};
+  test::OperatorProgram op([] { SeedStock(60); });
+  ASSERT_TRUE(op.f.ok);
+  BookingDay day{op.f, op.input, op.main};
   using B = QMessageBox;
   const B::StandardButton kReturn = B::NoButton;
-  ImportOrder(f, *input, OrderXml("订单A", {{"600", "400", 20, "甲"}}));
-  ASSERT_NE(RunOrder(f, *input, "订单A.wst"), nullptr) << f.fake.LastMessage();
+  ImportOrder(op.f, *op.input, OrderXml("订单A", {{"600", "400", 20, "甲"}}));
+  ASSERT_NE(RunOrder(op.f, *op.input, "订单A.wst"), nullptr) << op.f.fake.LastMessage();
   const std::int64_t sheets = App().GraphControl->SheetCount;
   ASSERT_GE(sheets, 2);
   // The first booking: Return to the general question books.
@@ -972,16 +947,16 @@ TEST(OperatorDay, ReturnToAQuestionAboutAnEarlierBookingBooksNothing) {
 
   // The same order saved as another work sheet and run: the question names
   // the work sheet and the order booked, and when.
-  EXPECT_FALSE(main->close());
-  ASSERT_TRUE(input->isVisible());
-  std::filesystem::create_directories(f.Home() / "其他");
-  f.fake.fileAnswers = {(f.Home() / "其他" / "订单B.wst").string()};
-  input->Action("N5")->trigger();
+  EXPECT_FALSE(op.main->close());
+  ASSERT_TRUE(op.input->isVisible());
+  std::filesystem::create_directories(op.f.Home() / "其他");
+  op.f.fake.fileAnswers = {(op.f.Home() / "其他" / "订单B.wst").string()};
+  op.input->Action("N5")->trigger();
   test::Settle();
-  f.fake.clock += 1;  // the next day
-  ASSERT_NE(RunOrder(f, *input, "其他/订单B.wst"), nullptr) << f.fake.LastMessage();
+  op.f.fake.clock += 1;  // the next day
+  ASSERT_NE(RunOrder(op.f, *op.input, "其他/订单B.wst"), nullptr) << op.f.fake.LastMessage();
   ASSERT_EQ(App().GraphControl->SheetCount, sheets);
-  const std::string named = "工作单“" + (f.Home() / "订单A.wst").string() + "”，订单“订单A”";
+  const std::string named = "工作单“" + (op.f.Home() / "订单A.wst").string() + "”，订单“订单A”";
   EXPECT_EQ(day.Book({kReturn, kReturn}),
             (std::vector<std::string>{kDeductQuestion, "切割内容相同的其他优化结果已经从材料库中减过数：\n" +
                                                            firstBooked + " " + named +
@@ -999,18 +974,13 @@ TEST(OperatorDay, ReturnToAQuestionAboutAnEarlierBookingBooksNothing) {
 // question offering the missing sheets takes nothing, and neither does Return
 // to the question about taking every sheet again.
 TEST(OperatorDay, ReturnToTheQuestionsAboutAPartialBookingBooksNothing) {
-  test::UiFixture f;
-  ASSERT_TRUE(f.ok);
-  SeedStock(1);
-  TProgram program;
-  TDataInput* input = program.DataInput();
-  TMainGraph* main = program.MainGraph();
-  test::Settle();
-  ImportOrder(f, *input, OrderXml("订单A", {{"600", "400", 40, "甲"}}));
-  ASSERT_NE(RunOrder(f, *input, "订单A.wst"), nullptr) << f.fake.LastMessage();
+  test::OperatorProgram op([] { SeedStock(1); });
+  ASSERT_TRUE(op.f.ok);
+  ImportOrder(op.f, *op.input, OrderXml("订单A", {{"600", "400", 40, "甲"}}));
+  ASSERT_NE(RunOrder(op.f, *op.input, "订单A.wst"), nullptr) << op.f.fake.LastMessage();
   const std::int64_t sheets = App().GraphControl->SheetCount;
   ASSERT_EQ(sheets, 3);
-  BookingDay day{f, input, main};
+  BookingDay day{op.f, op.input, op.main};
   using B = QMessageBox;
   const B::StandardButton kReturn = B::NoButton;
   day.Book({B::Ok, B::Ok});
@@ -1033,14 +1003,9 @@ TEST(OperatorDay, ReturnToTheQuestionsAboutAPartialBookingBooksNothing) {
 // without a name, each from its own work sheet, booked and their offcuts
 // stored without a question.
 TEST(OperatorDay, OnlyTheBookedResultIsAskedAboutAndAReRunIsToldWhatItsEarlierResultTook) {
-  test::UiFixture f;
-  ASSERT_TRUE(f.ok);
-  SeedStock(60);
-  TProgram program;
-  TDataInput* input = program.DataInput();
-  TMainGraph* main = program.MainGraph();
-  test::Settle();
-  BookingDay day{f, input, main};
+  test::OperatorProgram op([] { SeedStock(60); });
+  ASSERT_TRUE(op.f.ok);
+  BookingDay day{op.f, op.input, op.main};
   using B = QMessageBox;
   const std::vector<std::string> booked = {kDeductQuestion};
   std::int64_t stock = 60, offcuts = 0;
@@ -1055,17 +1020,17 @@ TEST(OperatorDay, OnlyTheBookedResultIsAskedAboutAndAReRunIsToldWhatItsEarlierRe
   };
   // A new work sheet at the input window, the order imported and run.
   auto runNew = [&](const char* name, std::vector<test::PieceRow> rows, const char* file) {
-    EXPECT_FALSE(main->close());
-    ASSERT_TRUE(input->isVisible());
-    input->Action("N1")->trigger();
+    EXPECT_FALSE(op.main->close());
+    ASSERT_TRUE(op.input->isVisible());
+    op.input->Action("N1")->trigger();
     test::Settle();
-    ImportOrder(f, *input, OrderXml(name, rows));
-    ASSERT_NE(RunOrder(f, *input, file), nullptr) << f.fake.LastMessage();
-    ASSERT_TRUE(main->isVisible());
+    ImportOrder(op.f, *op.input, OrderXml(name, rows));
+    ASSERT_NE(RunOrder(op.f, *op.input, file), nullptr) << op.f.fake.LastMessage();
+    ASSERT_TRUE(op.main->isVisible());
   };
 
-  ImportOrder(f, *input, OrderXml("订单A", {{"600", "400", 20, "甲"}}));
-  ASSERT_NE(RunOrder(f, *input, "订单A.wst"), nullptr) << f.fake.LastMessage();
+  ImportOrder(op.f, *op.input, OrderXml("订单A", {{"600", "400", 20, "甲"}}));
+  ASSERT_NE(RunOrder(op.f, *op.input, "订单A.wst"), nullptr) << op.f.fake.LastMessage();
   const std::int64_t sheetsA = sheets();
   ASSERT_GE(sheetsA, 2);
   EXPECT_EQ(day.Book({B::Ok}), booked);
@@ -1077,20 +1042,20 @@ TEST(OperatorDay, OnlyTheBookedResultIsAskedAboutAndAReRunIsToldWhatItsEarlierRe
   ASSERT_GT(storedCount, 0);
 
   // The copy, renamed and moved: booked before, and so are its offcuts.
-  const std::filesystem::path copy = f.Home() / "归档" / "旧单.ort";
+  const std::filesystem::path copy = op.f.Home() / "归档" / "旧单.ort";
   std::filesystem::create_directories(copy.parent_path());
-  std::filesystem::copy_file(f.Home() / "订单A.ort", copy);
+  std::filesystem::copy_file(op.f.Home() / "订单A.ort", copy);
   day.Open(copy);
   EXPECT_EQ(day.Book({B::Ok, B::Cancel}), (std::vector<std::string>{kDeductQuestion, kDeductAgainQuestion}));
   EXPECT_EQ(SheetsInStore("WareHouse"), stock);
   storeOffcuts({B::Cancel}, {kRemaindersAgainQuestion}, false);
 
   // 订单A.wst run again the next day: another result of the same work sheet.
-  EXPECT_FALSE(main->close());
-  ASSERT_TRUE(input->isVisible());
-  f.fake.clock += 1;
-  ASSERT_NE(RunOrder(f, *input, "订单A.wst"), nullptr) << f.fake.LastMessage();
-  ASSERT_TRUE(main->isVisible());
+  EXPECT_FALSE(op.main->close());
+  ASSERT_TRUE(op.input->isVisible());
+  op.f.fake.clock += 1;
+  ASSERT_NE(RunOrder(op.f, *op.input, "订单A.wst"), nullptr) << op.f.fake.LastMessage();
+  ASSERT_TRUE(op.main->isVisible());
   ASSERT_EQ(sheets(), sheetsA);
   const std::string reRun = "此工作单的另一次优化结果已经从材料库中减过数：\n" + firstBooked +
                             " 材料仓库 白玻 5mm 2440x1830: " + std::to_string(sheetsA) + "\n再减去此方案使用的材料？";
@@ -1105,7 +1070,7 @@ TEST(OperatorDay, OnlyTheBookedResultIsAskedAboutAndAReRunIsToldWhatItsEarlierRe
 
   // Another order of the same name in its own work sheet, and two without a
   // name: none was booked, none is asked about.
-  std::filesystem::create_directories(f.Home() / "其他");
+  std::filesystem::create_directories(op.f.Home() / "其他");
   struct Order {
     const char* name;
     std::vector<test::PieceRow> rows;

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "InputWindow.h"
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "optimiser/Data_Define.h"
@@ -32,33 +33,7 @@ namespace vetrix {
 namespace {
 
 // The program with its input window active and a fresh work sheet.
-struct Window {
-  Window() {
-    w = program.DataInput();
-    test::Settle();
-    w->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-    pieces = &program.Use_Module()->ADOUsePeiceTable;
-  }
-  ~Window() {
-    App().WorkSheet.Modified = false;
-    if (program.MainGraph()) program.MainGraph()->KeepOpen = false;
-    QTimer::singleShot(0, w, [this] { w->close(); });
-    QApplication::exec();
-  }
-  QTableView* Grid(const char* name) const { return w->Control<QTableView>(name); }
-  // Piece rows typed from the first row of the empty piece grid on: customer,
-  // length, width, count each.
-  void TypePieces(std::initializer_list<std::initializer_list<const char*>> rows) {
-    auto* grid = Grid("PeiceDBGridEh");
-    grid->setFocus();
-    test::PressKey(w, Qt::Key_Down);
-    int row = 0;
-    for (const auto& r : rows) {
-      test::ClickCell(grid, row++, 2);
-      test::TypeRow(w, r);
-    }
-  }
+struct Window : test::InputWindow {
   // A stock sheet typed into the first row of the order's stock grid and ticked
   // as used (length, width, count, then the price when given).
   void TypeSelectedSheet(std::initializer_list<const char*> cells, const char* price = nullptr) {
@@ -79,11 +54,6 @@ struct Window {
     w->Control<QPushButton>("Button1")->click();
     test::Settle();
   }
-
-  test::UiFixture f;
-  TProgram program;
-  TDataInput* w = nullptr;
-  TDataSet* pieces = nullptr;
 };
 
 // A piece that fits a sheet only if it were made shorter by its minus

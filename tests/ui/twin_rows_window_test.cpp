@@ -17,6 +17,7 @@
 
 #include "OperatorDay.h"
 #include "UiFixture.h"
+#include "common/ShellOutput.h"
 #include "app/Application.h"
 #include "results/Graph_Control.h"
 #include "results/qt/QtPagePrinter.h"
@@ -25,17 +26,6 @@
 
 namespace vetrix {
 namespace {
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* f = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    pclose(f);
-  }
-  return out;
-}
 
 struct MaterialRow {
   double price;
@@ -80,16 +70,12 @@ TEST(TwinRowsWindow, ThePrintedSummaryBooksEachRowsSheetsAtItsPriceAndAddsUpToIt
   std::vector<double> totals;
   for (const bool cheapFirst : {true, false}) {
     SCOPED_TRACE(cheapFirst ? "the cheaper row listed first" : "the cheaper row listed last");
-    test::UiFixture f;
-    ASSERT_TRUE(f.ok);
-    TProgram program;
-    TDataInput* input = program.DataInput();
-    TMainGraph* main = program.MainGraph();
-    test::Settle();
-    test::ImportOrder(f, *input, TwinOrderXml(cheapFirst ? std::vector{cheap, dear} : std::vector{dear, cheap}));
-    ASSERT_EQ(f.fake.LastMessage(), "导入了 2 行原材料、3 行订单材料。");
-    ASSERT_NE(test::RunOrder(f, *input, "两批原片.wst"), nullptr) << f.fake.LastMessage();
-    ASSERT_TRUE(main->isVisible());
+    test::OperatorProgram op;
+    ASSERT_TRUE(op.f.ok);
+    test::ImportOrder(op.f, *op.input, TwinOrderXml(cheapFirst ? std::vector{cheap, dear} : std::vector{dear, cheap}));
+    ASSERT_EQ(op.f.fake.LastMessage(), "导入了 2 行原材料、3 行订单材料。");
+    ASSERT_NE(test::RunOrder(op.f, *op.input, "两批原片.wst"), nullptr) << op.f.fake.LastMessage();
+    ASSERT_TRUE(op.main->isVisible());
     ASSERT_NE(App().GraphControl, nullptr);
     TGraph_Control& c = *App().GraphControl;
     ASSERT_NE(c.CurrentSolution, nullptr);
@@ -101,13 +87,13 @@ TEST(TwinRowsWindow, ThePrintedSummaryBooksEachRowsSheetsAtItsPriceAndAddsUpToIt
     std::filesystem::create_directories(out);
     const auto pdf = out / (std::string("summary_") + (cheapFirst ? "cheap_first" : "cheap_last") + ".pdf");
     std::filesystem::remove(pdf);
-    program.Printer()->Printer().setOutputFormat(QPrinter::PdfFormat);
-    program.Printer()->Printer().setOutputFileName(QString::fromStdString(pdf.string()));
+    op.program.Printer()->Printer().setOutputFormat(QPrinter::PdfFormat);
+    op.program.Printer()->Printer().setOutputFileName(QString::fromStdString(pdf.string()));
     test::AcceptPrintDialogSoon();
-    QTest::mouseClick(main->findChild<QToolButton*>("ToolButton12"), Qt::LeftButton);
+    QTest::mouseClick(op.main->findChild<QToolButton*>("ToolButton12"), Qt::LeftButton);
     test::Settle();
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << f.fake.LastMessage();
-    const QString text = QString::fromStdString(Shell("/usr/bin/pdftotext -layout -f 1 -l 1 '" + pdf.string() + "' -"));
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << op.f.fake.LastMessage();
+    const QString text = QString::fromStdString(test::ShellOutput("/usr/bin/pdftotext -layout -f 1 -l 1 '" + pdf.string() + "' -"));
 
     // The table's rows of the sheet: number, type, length, width, held/used,
     // thickness, four trims, break distance, area used, money.

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "InputWindow.h"
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "common/CommaLocale.h"
@@ -39,42 +40,7 @@ using test::FileBytes;
 using test::SizeRows;
 
 // The program with its input window active and a fresh work sheet.
-struct Window {
-  Window() {
-    w = program.DataInput();
-    test::Settle();
-    w->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-    pieces = &program.Use_Module()->ADOUsePeiceTable;
-    sheets = &program.Use_Module()->ADOMetalTable;
-  }
-  ~Window() {
-    App().WorkSheet.Modified = false;
-    f.fake.yesNoCancelAnswers = {0};  // No: a row left in edit is not saved either
-    // A cell left holding a value it refused keeps the program: the loop ends anyway.
-    QTimer::singleShot(0, w, [this] {
-      w->close();
-      if (w->isVisible()) QCoreApplication::quit();
-    });
-    QApplication::exec();
-  }
-  QTableView* Grid(const char* name) const { return w->Control<QTableView>(name); }
-  // Piece rows typed from the first row of the empty piece grid on: customer,
-  // length, width, count each.
-  void TypePieces(std::initializer_list<std::initializer_list<const char*>> rows) {
-    auto* grid = Grid("PeiceDBGridEh");
-    grid->setFocus();
-    test::PressKey(w, Qt::Key_Down);
-    int row = 0;
-    for (const auto& r : rows) {
-      test::ClickCell(grid, row++, 2);
-      test::TypeRow(w, r);
-    }
-  }
-  void TypeSheet(int row, std::initializer_list<const char*> cells) {
-    test::ClickCell(Grid("MaterialDBGridEh"), row, 2);
-    test::TypeRow(w, cells);
-  }
+struct Window : test::InputWindow {
   // Writes `bytes` as work sheet `name` and opens it through 文件 › 打开,
   // with the message record cleared first.
   void Open(const char* name, const std::string& bytes) {
@@ -91,12 +57,6 @@ struct Window {
     w->Action("N5")->trigger();
     test::Settle();
   }
-
-  test::UiFixture f;
-  TProgram program;
-  TDataInput* w = nullptr;
-  TDataSet* pieces = nullptr;
-  TDataSet* sheets = nullptr;
 };
 
 // The session's locale as LANG=de_DE.UTF-8 makes it: the C library's and Qt's.

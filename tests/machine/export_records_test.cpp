@@ -2465,6 +2465,59 @@ INSTANTIATE_TEST_SUITE_P(Disks, MachineExportStickNotes,
                          [](const ::testing::TestParamInfo<test::TStickDisk>& info) {
                            return std::string(test::StickDiskName(info.param));
                          });
+// A folder made at the name of the export folder's note (by hand, or by a
+// tool) is left as it is and holds up no export: the note is kept beside it
+// at the spare name and goes back to its own name once the folder is gone.
+// With the spare name taken by a folder too, the export says which folder
+// stands in the way of its note, and the next export after the folder is
+// gone finishes the set.
+TEST(MachineExportRecords, AFolderAtTheNotesNameHoldsUpNoExport) {
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  Plant plant(orders);
+  ASSERT_TRUE(plant.tmp.made());
+  const fs::path note = plant.folder / kExportFolderNoteName, spare = plant.folder / kExportFolderSpareNoteName;
+  const Holding operatorFiles = PutOperatorFiles(plant.folder, f);
+  ASSERT_TRUE(fs::create_directory(note));
+  ASSERT_TRUE(WriteFileAtomic(note / "mine.txt", "the operator's"));
+  ASSERT_TRUE(plant.ExportTheFirstSet(f)) << plant.services.LastMessage();
+  const Holding two = plant.FreshSet(f, "two", &orders.two[0], 3), one = plant.FreshSet(f, "one", &orders.one, 3);
+  plant.services.Clear();
+  plant.counter = 3;
+  ASSERT_TRUE(plant.Export(f, &orders.two[0])) << plant.services.LastMessage();
+  EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + two);
+  EXPECT_EQ(HoldingOf(note), (Holding{{"mine.txt", "the operator's"}}));
+  EXPECT_TRUE(fs::is_regular_file(spare));
+  // The folder in the way removed: the note goes back to its name.
+  fs::remove_all(note);
+  plant.services.Clear();
+  plant.counter = 3;
+  ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
+  EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + one);
+  EXPECT_EQ(AllMessages(plant.services), RemovedMessage(Gone(two, one)) + "\n");
+  EXPECT_TRUE(fs::is_regular_file(note));
+  EXPECT_FALSE(fs::exists(spare));
+
+  // Both names taken by folders.
+  ASSERT_TRUE(fs::remove(note));
+  ASSERT_TRUE(fs::create_directory(note));
+  ASSERT_TRUE(fs::create_directory(spare));
+  plant.services.Clear();
+  plant.counter = 3;
+  EXPECT_FALSE(plant.Export(f, &orders.two[0]));
+  const std::string message = AllMessages(plant.services);
+  EXPECT_NE(message.find(spare.string()), std::string::npos) << message;
+  EXPECT_NE(message.find(FileErrorText(EISDIR)), std::string::npos) << message;
+  EXPECT_EQ(FalseReasonIn(message), "") << message;
+  ASSERT_TRUE(fs::remove(spare));
+  plant.services.Clear();
+  plant.counter = 3;
+  ASSERT_TRUE(plant.Export(f, &orders.two[0])) << plant.services.LastMessage();
+  EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + two);
+  EXPECT_TRUE(fs::is_directory(note));
+  ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
+}
+
 // Two working folders export into one stick; the second's export waits to
 // be completed (cut off before its record) while the first exports its own
 // order. Completed at the second's next start, it leaves the folder's note

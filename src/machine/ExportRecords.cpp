@@ -610,15 +610,26 @@ bool ReadOnly(const fs::path& path) {
 
 bool FolderReachable(const fs::path& folder) { return ExportFolderReachable(folder); }
 
+// Where the folder's note is kept: at its name, unless a folder stands
+// there; then at the spare name. Read from the spare name too while nothing
+// stands at its name (the folder in the way removed since): the note is
+// moved back at the next export.
+fs::path NotePath(const fs::path& folder, bool toWrite) {
+  struct stat st {};
+  const fs::path note = folder / kFolderNoteName, spare = folder / kExportFolderSpareNoteName;
+  if (::lstat(note.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? spare : note;
+  return !toWrite && ::lstat(spare.c_str(), &st) == 0 ? spare : note;
+}
+
 // The folder's own note, when it holds one that reads whole.
 std::optional<TFolderNote> ReadFolderNote(const fs::path& folder) {
-  const auto bytes = ReadPlainFile(folder / kFolderNoteName);
+  const auto bytes = ReadPlainFile(NotePath(folder, false));
   return bytes ? FolderNoteOf(*bytes) : std::nullopt;
 }
 
 // The folder's id as its note names it, though the rest of the note may not read.
 std::optional<std::string> ReadFolderId(const fs::path& folder) {
-  const auto bytes = ReadPlainFile(folder / kFolderNoteName);
+  const auto bytes = ReadPlainFile(NotePath(folder, false));
   return bytes ? FolderIdOf(NoteLines(*bytes)) : std::nullopt;
 }
 
@@ -664,20 +675,30 @@ struct TRun {
 // The folder's note written whole (a temporary renamed into place); the
 // temporaries of it an export cut off left go first.
 int WriteFolderNote(const fs::path& folder, const std::string& text, std::string* error) {
-  const std::string stem = std::string(".") + kFolderNoteName + ".tmp";
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     struct stat st {};
-    if (name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
-        name.find_first_not_of("0123456789", stem.size()) == std::string::npos &&
-        ::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
-      ::unlink(it->path().c_str());
+    for (const char* note : {kFolderNoteName, kExportFolderSpareNoteName}) {
+      const std::string stem = std::string(".") + note + ".tmp";
+      if (name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
+          name.find_first_not_of("0123456789", stem.size()) == std::string::npos &&
+          ::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::unlink(it->path().c_str());
+    }
   }
-  const auto now = ReadPlainFile(folder / kFolderNoteName);
-  if (now && *now == text) return 0;
+  const fs::path path = NotePath(folder, true);
+  // The note at the spare name once the folder in the way is gone: one note, at its name.
+  auto dropSpare = [&] {
+    struct stat st {};
+    const fs::path spare = folder / kExportFolderSpareNoteName;
+    if (path != spare && ::lstat(spare.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(spare.c_str());
+    return 0;
+  };
+  const auto now = ReadPlainFile(path);
+  if (now && *now == text) return dropSpare();
   TFileSet file(TLinkRule::Refuse);
-  if (file.Add(folder / kFolderNoteName, text) && file.Commit()) return 0;
+  if (file.Add(path, text) && file.Commit()) return dropSpare();
   if (error) *error = file.Error();
   return -1;
 }
@@ -1403,23 +1424,40 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     }
   }
   // The set's programs as the note names them where another export wrote them
-  // than the one this working folder's record knows (another working folder
-  // or computer, or a copy of the stick that went its own way): a program
-  // standing with the bytes the note names is no file this working folder can
-  // prove its own, and it stays; but it is the set's, and it is named at
-  // every export of the set while it stands, never left unnamed beside the
-  // new programs.
-  auto ForeignNoted = [&] {
-    if (!noted || (earlier != j.record.sets.end() && earlier->id == noted->id)) return;
+  // than the one this working folder's record knows: another working folder
+  // or computer, or a copy of the stick that went its own way (this stick's
+  // own older export, when the copy took a newer one). The note is the
+  // stick's own account of what this program wrote there, whichever working
+  // folder wrote it: a file at such a name that holds exactly the bytes the
+  // note names is an earlier program of the set and goes, as this working
+  // folder's own would; one of other bytes stays, the operator's. Each is
+  // taken as the very file standing now, so that a journal left waiting does
+  // not later take another export's new file of the same bytes for it where
+  // the disk can tell them apart.
+  auto ForeignNoted = [&]() -> bool {
+    if (!noted || (earlier != j.record.sets.end() && earlier->id == noted->id)) return true;
     for (const TWrittenFile& n : noted->files) {
-      if (written.count(n.name) || std::any_of(j.removals.begin(), j.removals.end(),
-                                               [&](const TWrittenFile& r) { return r.name == n.name; }))
-        continue;
-      // A stamp no file on any disk has: the file is never taken for the one written.
-      TWrittenFile f{n.name, n.size, n.check, TStamp{-1, -1, 0, 0}};
-      f.kept = true;
-      if (KinOf(fs::path(j.folder) / f.name, f) == TKin::SameBytes) j.removals.push_back(f);
+      if (written.count(n.name)) continue;
+      const fs::path path = fs::path(j.folder) / n.name;
+      struct stat st {};
+      if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      TWrittenFile f{n.name, n.size, n.check, StampOf(path, st)};
+      f.vouched = true;
+      if (KinOf(path, f) != TKin::Ours) continue;
+      if (ReadOnly(path)) {
+        giveUp(WriteFailureText(folder / f.name, true, kFileReadOnlyText));
+        return false;
+      }
+      // This working folder's own record may know a file of the same bytes
+      // at the name that the disk no longer tells as its own (the stick
+      // numbered anew, or a file another export wrote since): the note
+      // vouches for it.
+      auto known = std::find_if(j.removals.begin(), j.removals.end(),
+                                [&](const TWrittenFile& r) { return r.name == n.name; });
+      if (known != j.removals.end()) *known = f;
+      else j.removals.push_back(f);
     }
+    return true;
   };
   const std::string exportId = FreshId();
   if (earlier != j.record.sets.end()) {
@@ -1436,14 +1474,14 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
         return giveUp(WriteFailureText(folder / f.name, true, kFileReadOnlyText));
       j.removals.push_back(f);
     }
-    ForeignNoted();
+    if (!ForeignNoted()) return outcome;
     // The earlier programs stay in the record until they are removed: one kept
     // is named again at every export of the set while it stands.
     earlier->files = own;
     earlier->files.insert(earlier->files.end(), j.removals.begin(), j.removals.end());
     earlier->id = exportId;
   } else {
-    ForeignNoted();
+    if (!ForeignNoted()) return outcome;
     j.record.sets.push_back({set.kind, set.key, own, exportId});
     j.record.sets.back().files.insert(j.record.sets.back().files.end(), j.removals.begin(), j.removals.end());
   }

@@ -60,7 +60,7 @@ Holding HoldingOf(const fs::path& folder) {
   Holding held;
   for (const std::string& name : test::FolderNames(folder)) {
     // The folder's own note of its exports is no program.
-    if (IsTemporary(name) || name == kExportFolderNoteName) continue;
+    if (IsTemporary(name) || name == kExportFolderNoteName || name == kExportFolderSpareNoteName) continue;
     const fs::path p = folder / name;
     const auto st = fs::symlink_status(p);
     if (fs::is_symlink(st)) {
@@ -248,6 +248,13 @@ Holding Fresh(const Format& f, const fs::path& where, const std::string& order, 
 }
 
 std::string RemovedMessage(const std::vector<std::string>& names) { return EarlierFilesRemovedText(names); }
+
+// Every message the operator saw, one after the other.
+std::string AllMessages(const FakeServices& services) {
+  std::string all;
+  for (const auto& m : services.Messages()) all += m.text + "\n";
+  return all;
+}
 
 // Per format: operator files in the folder, order A of three sheets, order B
 // of one, then A again of one sheet. Every operator file and B's programs stay
@@ -742,11 +749,13 @@ TEST(MachineExportRecords, AKilledExportAndWhatTheOperatorDidThenLeaveHisFilesAn
   }
 }
 
-// Two working folders export into one folder. The programs the second wrote
-// there hold the same bytes as the first's earlier set, yet they are its own:
-// neither the first's leftover journal at its next start nor its next export
-// removes or replaces them; they are named.
-TEST(MachineExportRecords, AnotherWorkingFoldersProgramsOfTheSameBytesStay) {
+// Two working folders export one order into one folder. The programs the
+// second wrote there hold the same bytes as the first's earlier set: the
+// first's leftover journal at its next start neither removes nor replaces
+// them (they came after it), they are named; the first's next export of the
+// order takes them for the order's earlier programs, which they are, and
+// removes those it does not write again.
+TEST(MachineExportRecords, AnotherWorkingFoldersProgramsOfTheSameBytesAreTheOrdersEarlierSet) {
   Orders orders;
   struct Case {
     const char* what;
@@ -803,35 +812,16 @@ TEST(MachineExportRecords, AnotherWorkingFoldersProgramsOfTheSameBytesStay) {
         ASSERT_TRUE(f.run(plant.writer, plant.folder, "A", &orders.one, first, plant.counter))
             << plant.services.LastMessage();
         const Holding after = HoldingOf(plant.folder);
-        if (f.what != std::string("Bottero")) {
-          // The names the export writes are replaced (the operator was asked);
-          // nothing else goes. The second's programs at the names of the
-          // first's earlier set hold its bytes: the first cannot tell them from
-          // its own copied off and back, so they stay and are named.
-          EXPECT_EQ(after, secondsSet + last);
-          std::vector<std::string> kept;
-          for (const auto& [name, bytes] : secondsOwn)
-            if (!last.count(name)) kept.push_back(name);
-          EXPECT_EQ(plant.services.Messages().size(), 1u);
-          EXPECT_EQ(plant.services.LastMessage(), EarlierProgramsKeptText(plant.folder.string(), kept));
-        } else {
-          // The outline numbers passed over the second's outlines: the first's
-          // own earlier outlines go, named; every file of the second stays,
-          // but the program the export writes again, and its outlines are
-          // named as the set's programs the first cannot prove its own.
-          Holding firstsNew;
-          for (const auto& [name, file] : filesIn())
-            if (!beforeLast.count(name) || beforeLast.at(name) != file) firstsNew[name] = after.at(name);
-          EXPECT_EQ(after, operatorFiles + secondsOwn + firstsNew);
-          const std::vector<std::string> gone = Gone(secondsSet, after);
-          for (const std::string& name : gone) EXPECT_FALSE(secondsOwn.count(name)) << name;
-          std::vector<std::string> kept;
-          for (const auto& [name, bytes] : secondsOwn)
-            if (!firstsNew.count(name)) kept.push_back(name);
-          ASSERT_EQ(plant.services.Messages().size(), 2u);
-          EXPECT_EQ(plant.services.Messages()[0].text, RemovedMessage(gone));
-          EXPECT_EQ(plant.services.Messages()[1].text, EarlierProgramsKeptText(plant.folder.string(), kept));
-        }
+        // The second's programs are the order's, as the folder's note says
+        // (the operator agreed to replace its set): those the first's export
+        // does not write again go, each named; nothing else goes.
+        Holding firstsNew;
+        for (const auto& [name, file] : filesIn())
+          if (!beforeLast.count(name) || beforeLast.at(name) != file) firstsNew[name] = after.at(name);
+        // (Bottero's outline numbers pass over the second's outlines.)
+        if (f.what != std::string("Bottero")) EXPECT_EQ(firstsNew, last);
+        EXPECT_EQ(after, operatorFiles + firstsNew);
+        EXPECT_EQ(AllMessages(plant.services), RemovedMessage(Gone(secondsSet, after)) + "\n");
       }
       EXPECT_EQ(HoldingOf(plant.folder), HoldingOf(plant.folder) + operatorFiles);
     }
@@ -1471,13 +1461,6 @@ std::vector<Renewal> Renewals() {
   };
 }
 
-// Every message the operator saw, one after the other.
-std::string AllMessages(const FakeServices& services) {
-  std::string all;
-  for (const auto& m : services.Messages()) all += m.text + "\n";
-  return all;
-}
-
 // After an export or a start: the operator's files as they were, and the set
 // whole in the folder, or every program of it not in place and every other
 // program of `others` named.
@@ -2090,14 +2073,46 @@ std::vector<StickTrip> StickTrips() {
          p.stick1.LookAtEverything(rng);
          return p.Media() / "set";
        }},
+      {"taken to another computer, whose working folder exports the order's three sheets onto it, then back",
+       [](StickPlant& p, const Format& f, std::mt19937_64& rng) {
+         EXPECT_TRUE(p.stick1.Unmount());
+         EXPECT_TRUE(p.stick1.Mount(p.Media("STICK1"))) << p.stick1.Why();
+         p.stick1.LookAtEverything(rng);
+         // (Its own outline numbers: Bottero's pass over the names taken.)
+         int counter = 100;
+         p.services.Clear();
+         EXPECT_TRUE(f.run(p.writer, p.Media("STICK1") / "set", "A", &p.orders.three[0],
+                           p.orders.JobRecordedIn(p.tmp / "work2"), counter))
+             << p.services.LastMessage();
+         EXPECT_EQ(FalseReasonIn(AllMessages(p.services)), "") << AllMessages(p.services);
+         EXPECT_TRUE(p.stick1.Unmount());
+         EXPECT_TRUE(p.stick1.Mount(p.Media())) << p.stick1.Why();
+         p.stick1.LookAtEverything(rng);
+         return p.Media() / "set";
+       }},
+      {"copied whole onto a second stick, which gets the order's one sheet at its path, then it comes back",
+       [](StickPlant& p, const Format& f, std::mt19937_64& rng) {
+         const fs::path copy = p.tmp / "copy";
+         fs::copy(p.Media() / "set", copy, fs::copy_options::recursive);
+         EXPECT_TRUE(p.stick1.Unmount());
+         EXPECT_TRUE(p.stick2.Mount(p.Media())) << p.stick2.Why();
+         fs::copy(copy, p.Media() / "set", fs::copy_options::recursive);
+         EXPECT_TRUE(p.Export(f, p.Media() / "set", &p.orders.one, 3)) << p.services.LastMessage();
+         EXPECT_TRUE(p.stick2.Unmount());
+         EXPECT_TRUE(p.stick1.Mount(p.Media())) << p.stick1.Why();
+         p.stick1.LookAtEverything(rng);
+         return p.Media() / "set";
+       }},
   };
 }
 
 // A stick carries an order's programs: taken to the table and back (its
-// files numbered anew), mounted at another path, or swapped for another
-// stick at its path and brought back. The next export of the order leaves
-// exactly its new set beside the operator's files, the earlier programs
-// removed and said so, and no message takes them for copies.
+// files numbered anew), mounted at another path, swapped for another stick
+// at its path and brought back, given the order by another computer, or
+// copied onto another stick that then took a newer export of the order. The
+// next export of the order leaves exactly its new set beside the operator's
+// files, the earlier programs removed and said so, and no message takes them
+// for copies.
 TEST_P(MachineExportSticks, AnOrdersProgramsAreKnownWhereverTheStickGoes) {
   Orders orders;
   const Format f = Kind();
@@ -2114,10 +2129,11 @@ TEST_P(MachineExportSticks, AnOrdersProgramsAreKnownWhereverTheStickGoes) {
         const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
         ASSERT_TRUE(plant.Export(f, plant.Media() / "set", &orders.three[0], 0)) << plant.services.LastMessage();
         const fs::path folder = trip.go(plant, f, rng);
+        const Holding before = HoldingOf(folder);
         plant.services.Clear();
         ASSERT_TRUE(plant.Export(f, folder, &orders.two[0], 3)) << plant.services.LastMessage();
         EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
-        EXPECT_EQ(AllMessages(plant.services), RemovedMessage(Gone(oldSet, newSet)) + "\n");
+        EXPECT_EQ(AllMessages(plant.services), RemovedMessage(Gone(before, operatorFiles + newSet)) + "\n");
       }
     }
   }
@@ -2302,7 +2318,8 @@ INSTANTIATE_TEST_SUITE_P(Disks, MachineExportSticks,
 // The export folder's note edited by hand between two exports of an order,
 // the stick taken to the table and back between them (its files numbered
 // anew): saved by a Windows editor, cut short, a line or the file gone, a
-// value changed, a folder put at its name. Every file of the operator's
+// value changed, a folder put at its name (which stays as it is and holds
+// up no export). Every file of the operator's
 // stays as it was; the next export leaves the new set, and each earlier
 // program it leaves is named, with no false reason (nothing was copied).
 // Where the note no longer vouches for a program, it goes only where the disk
@@ -2363,13 +2380,26 @@ std::vector<NoteEdit> NoteEdits() {
          });
        },
        false},
+      // Still the stick's account of what an export of the order wrote there:
+      // the programs holding the bytes it names are the order's, whichever
+      // export it says wrote them.
+      {"its set's export id changed",
+       [=](const fs::path& n) {
+         rewrite(n, [](std::string t) {
+           const size_t at = t.find('\n', t.find("\nset\t") + 1) - 1;
+           t[at] = t[at] == '0' ? '1' : '0';
+           return t;
+         });
+       },
+       false},
       {"deleted", [](const fs::path& n) { ASSERT_TRUE(fs::remove(n)); }},
+      // The folder stays as it is; the exports go on with their note at the
+      // spare name.
       {"replaced by a folder",
        [](const fs::path& n) {
          ASSERT_TRUE(fs::remove(n));
          ASSERT_TRUE(fs::create_directory(n));
-       },
-       true, true},
+       }},
   };
 }
 
@@ -2407,9 +2437,7 @@ TEST_P(MachineExportStickNotes, ANoteEditedByHandLosesNothingAndNamesWhatTheExpo
       }
     EXPECT_EQ(HoldingOf(folder), want) << message;
     EXPECT_EQ(FalseReasonIn(message), "") << message;
-    if (folderAtTheNote) {
-      EXPECT_TRUE(fs::is_directory(folder / kExportFolderNoteName));
-    } else {
+    {
       // The next export, after another trip: a program left is named again, for the same reason.
       ASSERT_TRUE(plant.stick1.Unmount());
       ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
@@ -2427,6 +2455,7 @@ TEST_P(MachineExportStickNotes, ANoteEditedByHandLosesNothingAndNamesWhatTheExpo
       EXPECT_EQ(HoldingOf(folder), last) << next;
       EXPECT_EQ(FalseReasonIn(next), "") << next;
     }
+    if (folderAtTheNote) EXPECT_EQ(test::FolderNames(folder / kExportFolderNoteName), std::vector<std::string>{});
     ASSERT_TRUE(plant.stick1.Unmount());
   }
 }
@@ -2436,6 +2465,59 @@ INSTANTIATE_TEST_SUITE_P(Disks, MachineExportStickNotes,
                          [](const ::testing::TestParamInfo<test::TStickDisk>& info) {
                            return std::string(test::StickDiskName(info.param));
                          });
+// A folder made at the name of the export folder's note (by hand, or by a
+// tool) is left as it is and holds up no export: the note is kept beside it
+// at the spare name and goes back to its own name once the folder is gone.
+// With the spare name taken by a folder too, the export says which folder
+// stands in the way of its note, and the next export after the folder is
+// gone finishes the set.
+TEST(MachineExportRecords, AFolderAtTheNotesNameHoldsUpNoExport) {
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  Plant plant(orders);
+  ASSERT_TRUE(plant.tmp.made());
+  const fs::path note = plant.folder / kExportFolderNoteName, spare = plant.folder / kExportFolderSpareNoteName;
+  const Holding operatorFiles = PutOperatorFiles(plant.folder, f);
+  ASSERT_TRUE(fs::create_directory(note));
+  ASSERT_TRUE(WriteFileAtomic(note / "mine.txt", "the operator's"));
+  ASSERT_TRUE(plant.ExportTheFirstSet(f)) << plant.services.LastMessage();
+  const Holding two = plant.FreshSet(f, "two", &orders.two[0], 3), one = plant.FreshSet(f, "one", &orders.one, 3);
+  plant.services.Clear();
+  plant.counter = 3;
+  ASSERT_TRUE(plant.Export(f, &orders.two[0])) << plant.services.LastMessage();
+  EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + two);
+  EXPECT_EQ(HoldingOf(note), (Holding{{"mine.txt", "the operator's"}}));
+  EXPECT_TRUE(fs::is_regular_file(spare));
+  // The folder in the way removed: the note goes back to its name.
+  fs::remove_all(note);
+  plant.services.Clear();
+  plant.counter = 3;
+  ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
+  EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + one);
+  EXPECT_EQ(AllMessages(plant.services), RemovedMessage(Gone(two, one)) + "\n");
+  EXPECT_TRUE(fs::is_regular_file(note));
+  EXPECT_FALSE(fs::exists(spare));
+
+  // Both names taken by folders.
+  ASSERT_TRUE(fs::remove(note));
+  ASSERT_TRUE(fs::create_directory(note));
+  ASSERT_TRUE(fs::create_directory(spare));
+  plant.services.Clear();
+  plant.counter = 3;
+  EXPECT_FALSE(plant.Export(f, &orders.two[0]));
+  const std::string message = AllMessages(plant.services);
+  EXPECT_NE(message.find(spare.string()), std::string::npos) << message;
+  EXPECT_NE(message.find(FileErrorText(EISDIR)), std::string::npos) << message;
+  EXPECT_EQ(FalseReasonIn(message), "") << message;
+  ASSERT_TRUE(fs::remove(spare));
+  plant.services.Clear();
+  plant.counter = 3;
+  ASSERT_TRUE(plant.Export(f, &orders.two[0])) << plant.services.LastMessage();
+  EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + two);
+  EXPECT_TRUE(fs::is_directory(note));
+  ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
+}
+
 // Two working folders export into one stick; the second's export waits to
 // be completed (cut off before its record) while the first exports its own
 // order. Completed at the second's next start, it leaves the folder's note
@@ -2482,8 +2564,11 @@ TEST(MachineExportSticksTwoWorkingFolders, AnExportCompletedLateKeepsTheOtherWor
 // One order exported into one stick in turn by two working folders (two
 // computers), or into a stick and into a copy of it made whole (the same
 // folder id on two sticks) that then go their own ways. After each export
-// the folder holds the operator's files as they were, the new set, and
-// earlier programs of the order only where the message names them.
+// the folder holds the operator's files as they were and the new set; the
+// earlier programs of the order are gone, whichever working folder or stick
+// wrote them, and said so. Only the copies on the copied stick, where the
+// disk tells them from the files written (ext4 keeps when each file was
+// made), stay and are named.
 struct SharedStick {
   const char* what;
   // Order A's two sheets exported after its three went into `folder`, the
@@ -2509,7 +2594,10 @@ TEST(MachineExportSticksTwoWorkingFolders, AnOrderSharedBetweenWorkingFoldersOrC
          int counter = 3;
          p.services.Clear();
          ASSERT_TRUE(f.run(p.writer, folder, "A", &p.orders.two[0], second, counter)) << p.services.LastMessage();
-         ExpectNewSetAndNamed(folder, operatorFiles, p.FreshSet(f, "two", &p.orders.two[0], 3), AllMessages(p.services));
+         const Holding two = p.FreshSet(f, "two", &p.orders.two[0], 3);
+         EXPECT_EQ(HoldingOf(folder), operatorFiles + two);
+         EXPECT_EQ(AllMessages(p.services),
+                   RemovedMessage(Gone(p.FreshSet(f, "three", &p.orders.three[0], 0), two)) + "\n");
        }},
       {"the stick is copied whole to another, which gets the next set",
        [](StickPlant& p, const Format& f, const fs::path& folder, const Holding& operatorFiles) {
@@ -2545,8 +2633,11 @@ TEST(MachineExportSticksTwoWorkingFolders, AnOrderSharedBetweenWorkingFoldersOrC
       std::mt19937_64 rng(2);
       plant.stick1.LookAtEverything(rng);
       plant.services.Clear();
+      const Holding before = HoldingOf(folder);
       ASSERT_TRUE(plant.Export(f, folder, &orders.one, 3)) << plant.services.LastMessage();
-      ExpectNewSetAndNamed(folder, operatorFiles, plant.FreshSet(f, "one", &orders.one, 3), AllMessages(plant.services));
+      const Holding one = plant.FreshSet(f, "one", &orders.one, 3);
+      EXPECT_EQ(HoldingOf(folder), operatorFiles + one);
+      EXPECT_EQ(AllMessages(plant.services), RemovedMessage(Gone(before, operatorFiles + one)) + "\n");
       ASSERT_TRUE(plant.stick1.Unmount());
     }
   }
@@ -2568,7 +2659,8 @@ struct Step {
   int format = 0;  // in KindsOfSets(); one a day
   bool stick = false;  // the day's folder is on an exFAT stick; one a day
   Act act = Act::Start;
-  int order = 0;   // 0: A, 1: B (first working folder); 2: C (the second working folder's)
+  int order = 0;   // 0: A, 1: B; 2: C (the second working folder's alone)
+  int work = 0;    // the working folder that exports or starts: 0 the first, 1 the second
   int result = 0;  // which result of the order: three, two, one or again
   int k = 1;       // the file step, or which file
 };
@@ -2579,16 +2671,17 @@ const char* const kResultNames[] = {"three sheets", "two sheets", "one sheet", "
 std::string Describe(const Step& s) {
   const std::string order = std::string("order ") + kOrderNames[s.order] + " (" + kResultNames[s.result] + ")";
   const std::string k = std::to_string(s.k);
+  const std::string second = s.work == 1 ? " from the second working folder" : "";
   const std::string f =
       std::string(KindsOfSets()[static_cast<size_t>(s.format)].what) + (s.stick ? " on a stick" : "") + ": ";
   switch (s.act) {
-    case Act::Export: return f + "export " + order + (s.order == 2 ? " from the second working folder" : "");
-    case Act::ExportKilled: return f + "export " + order + ", killed at file step " + k;
-    case Act::Start: return f + (s.order == 2 ? "start of the second working folder" : "start");
+    case Act::Export: return f + "export " + order + second;
+    case Act::ExportKilled: return f + "export " + order + second + ", killed at file step " + k;
+    case Act::Start: return f + (s.work == 1 ? "start of the second working folder" : "start");
     case Act::Away: return f + (s.stick ? (s.k % 2 ? "the stick pulled (its driver ended)" : "the stick pulled")
                                          : "the folder goes away (stick pulled)");
     case Act::Back: return f + "the folder is back";
-    case Act::AwayDuringExport: return f + "export " + order + ", the folder goes away at file step " + k;
+    case Act::AwayDuringExport: return f + "export " + order + second + ", the folder goes away at file step " + k;
     case Act::AwayDuringStart: return f + "start, the folder goes away at file step " + k;
     case Act::OperatorFile: return f + "the operator saves his own file at program name #" + k;
     case Act::Edit: return f + "the operator edits program #" + k;
@@ -2602,13 +2695,13 @@ std::string Describe(const Step& s) {
     case Act::WritableFile: return f + "file #" + k + " made writable";
     case Act::ReadOnlyFolder: return f + "the folder made read-only";
     case Act::WritableFolder: return f + "the folder made writable";
-    case Act::FullDisk: return f + "export " + order + ", the disk full after " + k + " writes";
+    case Act::FullDisk: return f + "export " + order + second + ", the disk full after " + k + " writes";
     case Act::SnapshotRecords: return f + "the working folder's records hard-linked into a snapshot";
-    case Act::SecondMountExport: return f + "export " + order + " through a second mount path of the folder";
+    case Act::SecondMountExport: return f + "export " + order + second + " through a second mount path of the folder";
     case Act::StickToTheTableAndBack: return f + "the stick to the table and back, its files looked at anew";
     case Act::StickElsewhere: return f + "the stick mounted at the other path";
     case Act::OtherStick: return f + "the other stick at its path";
-    case Act::StepRefused: return f + "export " + order + ", the disk refuses file step " + k + " (a busy file)";
+    case Act::StepRefused: return f + "export " + order + second + ", the disk refuses file step " + k + " (a busy file)";
     default: return "?";
   }
 }
@@ -2638,6 +2731,9 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
           : r < 61 && s.stick ? Act::StickToTheTableAndBack
           : static_cast<Act>(3 + pick(static_cast<int>(Act::Count) - 3));
   s.order = pick(eagle ? 2 : 3);
+  // An order of the first working folder's is at times exported by the second
+  // too (two computers and one stick); C is the second's alone.
+  s.work = s.order == 2 || pick(4) == 0 ? 1 : 0;
   const bool smaller = (s.act == Act::StepRefused || s.act == Act::AwayDuringExport) && pick(3) > 0;
   s.result = smaller ? 2 + pick(2) : pick(4);
   s.k = 1 + pick(9);
@@ -2810,7 +2906,7 @@ class Day {
         break;
       case Act::Export: Export(s, [&] { return Run(s, folder_); }); break;
       case Act::ExportKilled: ExportKilled(s); break;
-      case Act::Start: Start(WorkOf(s.order)); break;
+      case Act::Start: Start(s.work); break;
       case Act::Away: Away(s); break;
       case Act::Back: Back(); break;
       case Act::AwayDuringExport:
@@ -2871,7 +2967,12 @@ class Day {
   const fs::path& Where() const { return away_here_ && !onStick_ ? away_ : folder_; }
 
   std::string SetOf(int order) const { return eagle_ ? std::string("the folder") : kOrderNames[order]; }
-  int WorkOf(int order) const { return order == 2 ? 1 : 0; }
+  // The other working folder has an export of the set waiting to be
+  // completed: the day waits for it before this one exports the set.
+  bool OtherWaits(const Step& s) {
+    const int other = 1 - s.work;
+    return exporters_[SetOf(s.order)].count(other) > 0 && JournalIn(job_[other].RecordFolder);
+  }
   TBigpeiceLink* Sheets(int result) {
     switch (result) {
       case 0: return &orders_.three[0];
@@ -2893,7 +2994,7 @@ class Day {
     // An interrupted export the export completes first: its set's names are
     // taken then, and the earlier ones it removes are free.
     const auto& candidates = sets_[SetOf(s.order)];
-    if (JournalIn(job_[WorkOf(s.order)].RecordFolder) && candidates.size() >= 2) {
+    if (JournalIn(job_[s.work].RecordFolder) && candidates.size() >= 2) {
       for (size_t i = 0; i + 1 < candidates.size(); ++i)
         for (const auto& [name, bytes] : candidates[i].set)
           if (!candidates.back().set.count(name) && !operator_.count(name)) taken.erase(name);
@@ -2919,7 +3020,7 @@ class Day {
 
   bool Run(const Step& s, const fs::path& folder) {
     int counter = 100 * s.order;
-    return f_.run(writer_, folder, kOrderNames[s.order], Sheets(s.result), job_[WorkOf(s.order)], counter);
+    return f_.run(writer_, folder, kOrderNames[s.order], Sheets(s.result), job_[s.work], counter);
   }
 
   // An export: the operator agreed to replace what stands at the names it
@@ -2927,13 +3028,14 @@ class Day {
   // while its journal waits.
   template <class Go>
   void Export(const Step& s, Go go, const fs::path& through = {}) {
-    if (!Here()) return;  // the dialog would not find the folder
+    if (!Here() || OtherWaits(s)) return;  // the dialog would not find the folder
     acted_ = true;
+    exporters_[SetOf(s.order)].insert(s.work);
     const Holding fresh = FreshSet(s, through.empty() ? folder_ : through);
     for (const auto& [name, bytes] : fresh) names_[SetOf(s.order)].insert(name);
     const auto agreed = Agreed(fresh);
     const std::map<std::string, std::string> before = Identities();
-    const bool pendingBefore = JournalIn(job_[WorkOf(s.order)].RecordFolder);
+    const bool pendingBefore = JournalIn(job_[s.work].RecordFolder);
     wentAway = false;
     const bool done = go();
     if (wentAway && !pendingBefore) {
@@ -2972,15 +3074,16 @@ class Day {
     } else if (done) {
       // (Gone before what Bottero wrote could be looked at: as foreseen.)
       candidates = {{fresh, step_, bottero_}};
-    } else if (JournalIn(job_[WorkOf(s.order)].RecordFolder)) {
+    } else if (JournalIn(job_[s.work].RecordFolder)) {
       if (candidates.empty()) candidates.push_back({{}, -1});
       candidates.push_back({fresh, step_, true});
     }
   }
 
   void ExportKilled(const Step& s) {
-    if (!Here()) return;
+    if (!Here() || OtherWaits(s)) return;
     acted_ = true;
+    exporters_[SetOf(s.order)].insert(s.work);
     const Holding fresh = FreshSet(s, folder_);
     for (const auto& [name, bytes] : fresh) names_[SetOf(s.order)].insert(name);
     for (const auto& agreed : Agreed(fresh)) agreedPending_.insert(agreed);  // the start may complete it
@@ -3117,6 +3220,8 @@ class Day {
         std::swap(renewed_, spare_.renewed_);
         std::swap(names_, spare_.names_);
         std::swap(sets_, spare_.sets_);
+        std::swap(exporters_, spare_.exporters_);
+        std::swap(keptBy_, spare_.keptBy_);
       }
     }
     Plug();
@@ -3292,7 +3397,7 @@ class Day {
   };
 
   // Why the folder is not the candidate set whole (every other program named); empty: it is.
-  std::string Mixed(const std::string& set, const Candidate& c) const {
+  std::string Mixed(const std::string& set, const Candidate& c, int acting) const {
     std::string why;
     std::set<std::string> names = names_.count(set) ? names_.at(set) : std::set<std::string>{};
     for (const std::string& name : names) {
@@ -3300,6 +3405,10 @@ class Day {
       if (operator_.count(name) || agreedPending_.count(name) || (changed_.count(name) && changed_.at(name) >= c.step) ||
           NamedSince(name, c.step))
         continue;
+      // A copy the operator made of a program, named as such by the working
+      // folder that wrote it: the folder's note names what the program
+      // wrote, and the other working folder cannot know the copy.
+      if (renewed_.count(name) && keptBy_.count(name) && keptBy_.at(name) != acting) continue;
       const std::string there = BytesOf(Where() / name);
       if (c.set.count(name)) {
         if (there != c.set.at(name)) why += "\n  " + name + " of the set is not in place, unnamed";
@@ -3311,9 +3420,12 @@ class Day {
   }
 
   std::optional<std::string> Check(const Step& s) {
-    // No false reason: a program told as copied or renewed since it was written was.
+    // No false reason: a program told as copied or renewed since it was written
+    // was. One another working folder wrote is its order's earlier program as
+    // the folder's note names it, and goes as any.
+    for (const std::string& name : toldKept_) keptBy_[name] = s.act == Act::AwayDuringStart ? 0 : s.work;
     for (const std::string& name : std::exchange(toldKept_, {}))
-      if (!renewed_.count(name) && !(names_.count("C") && names_.at("C").count(name)))
+      if (!renewed_.count(name))
         return "the earlier " + name + " is told as copied, synced or written by another working folder, which "
                "it was not";
     if (std::exchange(toldNoteChanged_, false))
@@ -3341,19 +3453,24 @@ class Day {
                                s.act == Act::SecondMountExport;
     if (!exportOrStart || !acted_ || away_here_) return std::nullopt;
     // The sets of the working folder that exported or started.
-    const int acting = s.act == Act::AwayDuringStart ? 0 : WorkOf(s.order);
+    const int acting = s.act == Act::AwayDuringStart ? 0 : s.work;
     for (auto& [set, candidates] : sets_) {
-      if (candidates.empty() || (eagle_ ? 0 : set == "C" ? 1 : 0) != acting) continue;
+      if (candidates.empty() || !exporters_[set].count(acting)) continue;
+      // The other working folder's export of the set waits for its own start.
+      bool otherWaits = false;
+      for (int work : exporters_[set]) otherWaits = otherWaits || (work != acting && JournalIn(job_[work].RecordFolder));
+      if (otherWaits) continue;
       std::vector<Candidate> fit;
       std::string why;
       for (const Candidate& c : candidates) {
-        const std::string mixed = Mixed(set, c);
+        const std::string mixed = Mixed(set, c, acting);
         if (mixed.empty()) fit.push_back(c);
         else why += "\n as the set of step " + std::to_string(c.step + 1) + ":" + mixed;
       }
       if (fit.empty()) return "the folder holds no whole set of " + set + ":" + why;
-      const int work = eagle_ || set != "C" ? 0 : 1;
-      if (!JournalIn(job_[work].RecordFolder)) candidates = fit;
+      bool waits = false;
+      for (int work : exporters_[set]) waits = waits || JournalIn(job_[work].RecordFolder);
+      if (!waits) candidates = fit;
     }
     // No temporary file is left once no export is under way or waits.
     bool waiting = false;
@@ -3380,6 +3497,8 @@ class Day {
     std::set<std::string> renewed_;
     std::map<std::string, std::set<std::string>> names_;
     std::map<std::string, std::vector<Candidate>> sets_;
+    std::map<std::string, std::set<int>> exporters_;
+    std::map<std::string, int> keptBy_;
   } spare_;
   bool eagle_ = false, bottero_ = false;
   fs::path folder_, away_, alias_, outside_;
@@ -3399,6 +3518,8 @@ class Day {
   std::map<std::string, int> named_;             // names he was told, at which step
   std::map<std::string, std::set<std::string>> names_;       // every name written for a set
   std::map<std::string, std::vector<Candidate>> sets_;       // what each set may be now
+  std::map<std::string, std::set<int>> exporters_;           // the working folders that exported each set
+  std::map<std::string, int> keptBy_;                        // copies named as such, by which working folder
   std::map<std::string, std::string> outsideHeld_;
 };
 

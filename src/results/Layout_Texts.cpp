@@ -293,7 +293,15 @@ class TPlacer {
   // A block's one number: in the first of its cells (`boxes`) that holds
   // it clear, else with its middle on the first where it meets no text.
   TSpot BlockNumberSpot(const TText_Cad& t, const std::vector<TInkBox>& boxes,
-                        const std::vector<TPlaced>& placed, int side) const;
+                        const std::vector<TPlaced>& placed, int side, bool run) const;
+  // A run's number that stands across the lines between its cells, split
+  // over neighbouring cells of the run: its parts in a row of the run,
+  // upright and read from the left, or in a column, turned and read
+  // upwards, each at the smallest size within its cell, clear of the lines
+  // and apart from the other texts. Empty where no row or column of the run
+  // holds them so.
+  std::vector<TText_Cad> NumberOverCells(const TText_Cad& t, const std::vector<TInkBox>& cells,
+                                         const std::vector<TPlaced>& placed) const;
   void PlaceTexts();
 
   TPage_Graph& page_;
@@ -871,10 +879,9 @@ TPlacer::TSpot TPlacer::NumberSpot(const TText_Cad& t, const TInkBox& box,
 }
 
 TPlacer::TSpot TPlacer::BlockNumberSpot(const TText_Cad& t, const std::vector<TInkBox>& boxes,
-                                                    const std::vector<TPlaced>& placed, int side) const {
+                                                    const std::vector<TPlaced>& placed, int side, bool run) const {
   for (const TInkBox& box : boxes)
     if (auto inside = NumberInside(t, box, placed)) return *inside;
-  // A block of one row or one column: anywhere along it, across its middle.
   TInkBox whole = boxes.front();
   bool oneColumn = true, oneRow = true;
   for (const TInkBox& box : boxes) {
@@ -884,12 +891,184 @@ TPlacer::TSpot TPlacer::BlockNumberSpot(const TText_Cad& t, const std::vector<TI
   for (const TInkBox& box : boxes)
     whole = {std::min(whole.Left, box.Left), std::min(whole.Bottom, box.Bottom), std::max(whole.Right, box.Right),
              std::max(whole.Top, box.Top)};
+  // A run of one line's cells among other lines' runs: across the lines of
+  // one of its cells, in the cell's middle, first. Along the run it would
+  // stand across the lines between its cells, over the neighbouring runs'
+  // numbers; in a cell it stays on its run, and may be split over the
+  // run's cells where it finds no free room.
+  if (run)
+    for (const TInkBox& box : boxes)
+      if (auto on = NumberOnPiece(t, box, placed, side)) return *on;
+  // A block of one row or one column: anywhere along it, across its middle.
   const bool tall = whole.Top - whole.Bottom > whole.Right - whole.Left;
   if (tall ? oneColumn : oneRow)
     if (auto on = NumberOnPiece(t, whole, placed, side)) return *on;
-  for (const TInkBox& box : boxes)
-    if (auto on = NumberOnPiece(t, box, placed, side)) return *on;
+  if (!run)
+    for (const TInkBox& box : boxes)
+      if (auto on = NumberOnPiece(t, box, placed, side)) return *on;
   return NumberLeastCrowded(t, boxes.front(), placed);
+}
+
+// The parts a number is read by: the number itself, its rack in brackets,
+// the count of the pieces it stands for ("25", "(H5)", "x6"); none where
+// the text is not such a number.
+std::vector<std::string> NumberParts(const std::string& text) {
+  std::size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  if (digits == 0) return {};
+  std::vector<std::string> parts{text.substr(0, digits)};
+  std::size_t at = digits;
+  if (at < text.size() && text[at] == '(') {
+    const std::size_t close = text.find(')', at);
+    if (close == std::string::npos) return {};
+    parts.push_back(text.substr(at, close + 1 - at));
+    at = close + 1;
+  }
+  if (at < text.size()) {
+    if (text[at] != 'x') return {};
+    parts.push_back(text.substr(at));
+  }
+  return parts;
+}
+
+std::vector<TText_Cad> TPlacer::NumberOverCells(const TText_Cad& t, const std::vector<TInkBox>& cells,
+                                                const std::vector<TPlaced>& placed) const {
+  const std::vector<std::string> tokens = NumberParts(t.Text);
+  if (tokens.size() < 2 || cells.size() < 2) return {};
+  // The cells themselves, without the edge lines their boxes take in.
+  constexpr double edge = 1.5, near = 1;
+  std::vector<TInkBox> inner;
+  for (const TInkBox& c : cells) inner.push_back({c.Left + edge, c.Bottom + edge, c.Right - edge, c.Top - edge});
+  for (const bool turned : {false, true}) {
+    const double along = turned ? inner.front().Top - inner.front().Bottom : inner.front().Right - inner.front().Left;
+    const double across = turned ? inner.front().Right - inner.front().Left : inner.front().Top - inner.front().Bottom;
+    // A part stands clear of the cell's lines by the clearance a number
+    // keeps, a turned one across them twice as far.
+    auto fits = [&](const std::string& part) {
+      const TInkBox ink = PageTextInk(part, kSmallestNumberPoints, 0, 0, false);
+      const double clear = 2 * (kLineClearance + 0.25);
+      return ink.Right - ink.Left + clear <= along &&
+             ink.Top - ink.Bottom + (turned ? 2 * clear : clear) <= across;
+    };
+    // The parts, as few as fit a cell each: neighbouring parts together
+    // where they fit so; a rack too long for a cell split between its
+    // characters. The number and the count are never split: a number read
+    // in two halves would name two pieces.
+    std::vector<std::string> parts;
+    bool split = true;
+    for (std::size_t k = 0; k < tokens.size() && split; ++k) {
+      const std::string& token = tokens[k];
+      if (!parts.empty() && fits(parts.back() + token)) {
+        parts.back() += token;
+        continue;
+      }
+      if (fits(token)) {
+        parts.push_back(token);
+        continue;
+      }
+      if (token.front() != '(') {
+        split = false;
+        break;
+      }
+      // In two at most: a part between the brackets would read as a text
+      // of its own.
+      const std::size_t before = parts.size();
+      std::string piece;
+      for (std::size_t c = 0; c < token.size();) {
+        std::size_t n = 1;
+        while (c + n < token.size() && (static_cast<unsigned char>(token[c + n]) & 0xC0) == 0x80) ++n;
+        const std::string glyph = token.substr(c, n);
+        if (!piece.empty() && !fits(piece + glyph)) {
+          parts.push_back(piece);
+          piece.clear();
+        }
+        piece += glyph;
+        if (!fits(piece)) split = false;
+        c += n;
+      }
+      parts.push_back(piece);
+      if (parts.size() - before > 2) split = false;
+    }
+    if (!split || parts.size() > cells.size()) continue;
+    // The run's rows (or columns), each cell in reading order.
+    std::vector<std::size_t> order(cells.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    auto lineOf = [&](std::size_t k) { return turned ? inner[k].Left : -inner[k].Top; };
+    auto posOf = [&](std::size_t k) { return turned ? inner[k].Bottom : inner[k].Left; };
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      if (std::abs(lineOf(a) - lineOf(b)) > near) return lineOf(a) < lineOf(b);
+      return posOf(a) < posOf(b);
+    });
+    auto follows = [&](std::size_t a, std::size_t b) {
+      return std::abs(lineOf(a) - lineOf(b)) <= near &&
+             std::abs(turned ? inner[b].Bottom - inner[a].Top : inner[b].Left - inner[a].Right) <= near;
+    };
+    double left = 1e18, bottom = 1e18, right = -1e18, top = -1e18;
+    for (const TInkBox& c : inner) {
+      left = std::min(left, c.Left);
+      bottom = std::min(bottom, c.Bottom);
+      right = std::max(right, c.Right);
+      top = std::max(top, c.Top);
+    }
+    // Each stretch of as many neighbouring cells as there are parts, the
+    // nearest the run's middle first.
+    std::vector<std::pair<double, std::size_t>> starts;
+    for (std::size_t k = 0; k + parts.size() <= order.size(); ++k) {
+      bool together = true;
+      for (std::size_t j = k + 1; j < k + parts.size() && together; ++j) together = follows(order[j - 1], order[j]);
+      if (!together) continue;
+      const TInkBox& a = inner[order[k]];
+      const TInkBox& b = inner[order[k + parts.size() - 1]];
+      starts.push_back({std::hypot((a.Left + b.Right - left - right) / 2, (a.Bottom + b.Top - bottom - top) / 2), k});
+    }
+    std::stable_sort(starts.begin(), starts.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first - 1e-9; });
+    // Each part in the middle of its cell, all moved alike across the row
+    // (the column) where a leader runs through the middle: they read along
+    // one line.
+    std::vector<double> shifts{0};
+    for (double d = 0.5; d <= across / 2; d += 0.5) {
+      shifts.push_back(d);
+      shifts.push_back(-d);
+    }
+    for (const auto& [unused, k] : starts)
+      for (const double shift : shifts) {
+        std::vector<TText_Cad> out;
+        std::vector<TPlaced> others = placed;
+        for (std::size_t j = 0; j < parts.size(); ++j) {
+          const TInkBox& cell = inner[order[k + j]];
+          TText_Cad part = t;
+          part.Text = parts[j];
+          part.Font.Size = kSmallestNumberPoints;
+          part.Angle = turned ? kVertical : 0;
+          const TInkBox own = PageTextInk(part.Text, kSmallestNumberPoints, 0, 0, turned);
+          part.X = (cell.Left + cell.Right - own.Left - own.Right) / 2 + (turned ? shift : 0);
+          part.Y = (cell.Bottom + cell.Top - own.Bottom - own.Top) / 2 + (turned ? 0 : shift);
+          const TInkBox ink = PageTextInk(part.Text, kSmallestNumberPoints, part.X, part.Y, turned);
+          const bool clear =
+              InkWithin(ink, cell) &&
+              std::none_of(cuts_.begin(), cuts_.end(),
+                           [&](const TCutLine& c) { return CutThroughInk(c, ink, turned); }) &&
+              std::none_of(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(placed.size()),
+                           [&](const TPlaced& p) {
+                             return MeetsWithGap(ink, p.Ink, GapTo(p, kSmallestNumberPoints, true), turned && p.Turned);
+                           });
+          if (!clear) break;
+          others.push_back({ink, true, turned});
+          out.push_back(part);
+        }
+        if (out.size() != parts.size()) continue;
+        // No leader runs between its parts: it would strike the number
+        // through.
+        TInkBox span = others[placed.size()].Ink;
+        for (std::size_t j = placed.size(); j < others.size(); ++j)
+          span = {std::min(span.Left, others[j].Ink.Left), std::min(span.Bottom, others[j].Ink.Bottom),
+                  std::max(span.Right, others[j].Ink.Right), std::max(span.Top, others[j].Ink.Top)};
+        if (std::none_of(leaders_.begin(), leaders_.end(), [&](const TCutLine& c) { return CutThroughInk(c, span); }))
+          return out;
+      }
+  }
+  return {};
 }
 
 void TPlacer::PlaceTexts() {
@@ -975,7 +1154,7 @@ void TPlacer::PlaceTexts() {
       cells.insert(cells.end(), l->OtherCells.begin(), l->OtherCells.end());
       const int side = l->Side != 0 ? l->Side : alternate;
       const TSpot spot =
-          cells.size() > 1 ? BlockNumberSpot(t, cells, placed, side) : NumberSpot(t, l->Box, placed, side);
+          cells.size() > 1 ? BlockNumberSpot(t, cells, placed, side, l->Run) : NumberSpot(t, l->Box, placed, side);
       if (!spot.Inside) alternate = -alternate;
       if (!spot.Clear && !l->Tight) again = l->Tight = true;
       if (!spot.Clear) crowded.push_back(&*l);
@@ -1036,6 +1215,14 @@ void TPlacer::PlaceTexts() {
       acrossOnly[l->Index] = true;
       crowded.push_back(&*l);
     }
+  // A run's number across the lines between its cells may yet be split over
+  // them: the others' searches come first, before the runs' searches that
+  // find no way out spend the layout's budget.
+  auto runsLast = [&] {
+    std::stable_partition(crowded.begin(), crowded.end(),
+                          [&](const TLaidText* l) { return !(l->Run && acrossOnly[l->Index]); });
+  };
+  runsLast();
   std::vector<TInkBox> pieces;
   for (const TLaidText& l : laid_)
     if (l.Role == TRole::Number) {
@@ -1229,7 +1416,7 @@ void TPlacer::PlaceTexts() {
       cells.insert(cells.end(), l->OtherCells.begin(), l->OtherCells.end());
       TText_Cad& t = page_.Texts[l->Index];
       t = fresh(*l);
-      const TSpot spot = BlockNumberSpot(t, cells, others, l->Side != 0 ? l->Side : 1);
+      const TSpot spot = BlockNumberSpot(t, cells, others, l->Side != 0 ? l->Side : 1, l->Run);
       t.X = spot.X;
       t.Y = spot.Y;
       t.Font.Size = spot.Points;
@@ -1251,6 +1438,7 @@ void TPlacer::PlaceTexts() {
     std::stable_sort(crowded.begin(), crowded.end(), [](const TLaidText* a, const TLaidText* b) {
       return a->OtherCells.size() > b->OtherCells.size();
     });
+    runsLast();
     unled = leadOut();
   }
   // One that still runs into another number, or a side length, is left
@@ -1264,6 +1452,60 @@ void TPlacer::PlaceTexts() {
     placed = beforeNumbers;
     for (auto l = numbers; l != numbersEnd; ++l)
       if (!dropped[l->Index]) placed.push_back(placedNumber(*l));
+  }
+  // A run's number still across the lines between its cells, where no
+  // free room took it led out, is split over neighbouring cells of the
+  // run, so that no line runs through a character: a line through a digit
+  // may make it read as another.
+  // Such numbers stand in each other's way where they are; each is split
+  // clear of the others' parts and of those that could not be split, which
+  // stay where they are: a round that leaves one more of them where it is
+  // is done again with it in the way.
+  std::vector<TLaidText*> toSplit;
+  for (auto l = numbers; l != numbersEnd; ++l)
+    if (!dropped[l->Index] && !l->OtherCells.empty() && acrossLines(&*l)) toSplit.push_back(&*l);
+  std::vector<TText_Cad> partsAdded;
+  std::vector<TText_Cad> whole;
+  for (const TLaidText* l : toSplit) whole.push_back(page_.Texts[l->Index]);
+  std::vector<bool> inTheWay(toSplit.size(), false);
+  for (std::size_t round = 0; round <= toSplit.size(); ++round) {
+    partsAdded.clear();
+    for (std::size_t k = 0; k < toSplit.size(); ++k) page_.Texts[toSplit[k]->Index] = whole[k];
+    // The last round: every one not split yet in the way of the rest.
+    const bool last = round == toSplit.size();
+    std::vector<bool> split(toSplit.size(), false);
+    for (std::size_t k = 0; k < toSplit.size(); ++k) {
+      const TLaidText* l = toSplit[k];
+      if (inTheWay[k]) continue;
+      std::vector<TPlaced> others = beforeNumbers;
+      for (auto o = numbers; o != numbersEnd; ++o) {
+        if (&*o == l || dropped[o->Index]) continue;
+        const auto at = std::find(toSplit.begin(), toSplit.end(), &*o);
+        const std::size_t j = static_cast<std::size_t>(at - toSplit.begin());
+        if (at == toSplit.end() || inTheWay[j] || split[j] || (last && !split[j])) others.push_back(placedNumber(*o));
+      }
+      for (const TText_Cad& part : partsAdded) others.push_back({inkOf(part), true, part.Angle > 1e-4});
+      std::vector<TInkBox> cells{l->Box};
+      cells.insert(cells.end(), l->OtherCells.begin(), l->OtherCells.end());
+      std::vector<TText_Cad> parts = NumberOverCells(page_.Texts[l->Index], cells, others);
+      if (parts.empty()) continue;
+      split[k] = true;
+      page_.Texts[l->Index] = parts.front();
+      partsAdded.insert(partsAdded.end(), parts.begin() + 1, parts.end());
+    }
+    bool more = false;
+    for (std::size_t k = 0; k < toSplit.size(); ++k)
+      if (!split[k] && !inTheWay[k]) more = inTheWay[k] = true;
+    if (!more || last) break;
+  }
+  if (!partsAdded.empty()) {
+    placed = beforeNumbers;
+    for (auto l = numbers; l != numbersEnd; ++l)
+      if (!dropped[l->Index]) placed.push_back(placedNumber(*l));
+    for (const TText_Cad& part : partsAdded) {
+      placed.push_back({inkOf(part), true, part.Angle > 1e-4});
+      page_.Texts.push_back(part);
+    }
   }
   // A number left across a line of its layout may read as another: the
   // layout is not one whose numbers all stand apart.

@@ -6,7 +6,9 @@
 // from every other text, smaller or turned where its block is small, left out
 // where a text other than a piece number has no room. A piece number too
 // crowded on its piece is set in free room with a dotted leader to it, and
-// equal touching pieces whose numbers find no place apart share one number.
+// equal touching pieces whose numbers find no place apart share one number;
+// a shared number that finds no free room, where it would stand across the
+// lines between its pieces, is split over neighbouring pieces of its run.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -64,6 +66,9 @@ class TLayoutTexts {
     // A number its piece cannot hold clear of its lines: placed before the
     // numbers that have room, which can stand aside from it.
     bool Tight = false;
+    // A block's one number for a run of one order line's cells in a block
+    // other lines share.
+    bool Run = false;
   };
 
   // The page's texts so far (other layouts', this one's header) stay where

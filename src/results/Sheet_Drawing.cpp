@@ -731,6 +731,8 @@ void TSheetPainter::DrawPieceBlock(TFill_Rectangle& r) {
             TRole::Number, &middle.Cell);
     for (std::size_t k = 1; k < cells.size(); ++k)
       texts_.Texts().back().OtherCells.push_back(TextBoxWithin(&cells[k]->Cell));
+    texts_.Texts().back().Run = std::any_of(numbers.begin(), numbers.end(),
+                                            [&](const TCellNumber& n) { return n.Text != middle.Text; });
   }
   if (p.ShapeID > 0)
     for (int row = 1; row <= b; ++row)

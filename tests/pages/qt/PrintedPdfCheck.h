@@ -100,6 +100,13 @@ inline const QRegularExpression& PieceNumberPattern() {
   return pattern;
 }
 
+// A part of a piece number split over the cells of its run, after its
+// number: its rack or a part of it, its count ("(H5", ")x6", "(H5)", "x6").
+inline const QRegularExpression& PieceNumberPartPattern() {
+  static const QRegularExpression pattern(QString::fromUtf8(R"(^(\([^()]*\)?|[^()]*\))?(x\d+)?$)"));
+  return pattern;
+}
+
 struct Segment {
   QPointF a, b;
 };
@@ -319,7 +326,8 @@ inline std::vector<std::string> PrintedPageFaults(const TPageDrawing& drawing, c
       static const QRegularExpression listEntry(R"(^\d+\))");
       const QString text = QString::fromStdString(c.Text);
       const double smallest = listEntry.match(text).hasMatch() ? kSmallestListPoints
-                              : rules.ClearOfLayoutLines && PieceNumberPattern().match(text).hasMatch()
+                              : rules.ClearOfLayoutLines && (PieceNumberPattern().match(text).hasMatch() ||
+                                                             PieceNumberPartPattern().match(text).hasMatch())
                                   ? kSmallestNumberPoints
                                   : kSmallestReadablePoints;
       if (rules.ReadableSize && c.Font.Size < smallest - 1e-9)

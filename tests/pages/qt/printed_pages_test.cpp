@@ -578,7 +578,7 @@ std::vector<NumberedCell> PieceCells(const TBigpeice& g, const TRectangle_Cad& o
 // where racks are shown. A piece without a number is counted in the number
 // of the equal pieces it lies among ("12x4": four pieces): the numbers of a
 // block of equal pieces count each of its pieces once.
-std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std::vector<PdfWord>& words,
+std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std::vector<PdfWord>& printed,
                                           const std::vector<NumberedCell>& cells, int highestNumber) {
   auto isNumber = [&](const std::string& t) {
     const QRegularExpressionMatch m = pdfcheck::PieceNumberPattern().match(QString::fromStdString(t));
@@ -600,13 +600,70 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
   std::vector<std::string> faults;
   const std::vector<MeasuredText> drawn = MeasureTexts(drawing);
   // The text each word was printed from, if any.
-  std::vector<const MeasuredText*> from(words.size(), nullptr);
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const PdfWord& w = words[i];
+  std::vector<const MeasuredText*> printedFrom(printed.size(), nullptr);
+  for (std::size_t i = 0; i < printed.size(); ++i) {
+    const PdfWord& w = printed[i];
     for (const MeasuredText& t : drawn)
       if (t.Line.find(w.Text) != std::string::npos && t.Box.adjusted(-1, -1, 1, 1).contains(w.Box.center()))
-        from[i] = &t;
-    if (!from[i]) faults.push_back("'" + w.Text + "' " + where(w.Box) + " is no text drawn there");
+        printedFrom[i] = &t;
+    if (!printedFrom[i]) faults.push_back("'" + w.Text + "' " + where(w.Box) + " is no text drawn there");
+  }
+  // A number split over neighbouring cells of its run ("25", "(H5", ")x6",
+  // one a cell along a row, or turned up a column) is read as one word,
+  // standing where its first part stands.
+  std::vector<PdfWord> words;
+  std::vector<const MeasuredText*> from;
+  std::vector<QPointF> anchor;
+  std::vector<int> partOf(printed.size(), -1);  // the head of the number a part belongs to
+  std::vector<std::string> joinedText(printed.size());
+  std::vector<QRectF> joinedBox(printed.size());
+  static const QRegularExpression digits(R"(^\d+$)");
+  // What may follow a number's first part: the start of its rack and count.
+  static const QRegularExpression begun(R"(^(\([^()]*(\)(x\d*)?)?|x\d*)$)");
+  for (std::size_t i = 0; i < printed.size(); ++i) {
+    if (!printedFrom[i] || !digits.match(QString::fromStdString(printed[i].Text)).hasMatch()) continue;
+    const bool turned = printedFrom[i]->Turned;
+    std::vector<std::size_t> parts{i};
+    QRectF last = printed[i].Box, box = last;
+    std::string text = printed[i].Text;
+    for (bool more = true; more && pdfcheck::PieceNumberPattern().match(QString::fromStdString(text)).captured(4).isEmpty();) {
+      more = false;
+      for (std::size_t j = 0; j < printed.size() && !more; ++j) {
+        const QRectF& b = printed[j].Box;
+        if (partOf[j] >= 0 || std::find(parts.begin(), parts.end(), j) != parts.end() || !printedFrom[j] ||
+            printedFrom[j]->Turned != turned)
+          continue;
+        // Next along its line (up the page where turned), within two bands
+        // of the last part.
+        const bool next = turned ? std::abs(b.left() - last.left()) < 1 && b.bottom() <= last.top() + 0.5 &&
+                                       b.bottom() > last.top() - 2 * last.width()
+                                 : std::abs(b.top() - last.top()) < 1 && b.left() >= last.right() - 0.5 &&
+                                       b.left() < last.right() + 2 * last.height();
+        const std::string joined = text + printed[j].Text;
+        if (!next || !begun.match(QString::fromStdString(joined.substr(printed[i].Text.size()))).hasMatch()) continue;
+        text = joined;
+        parts.push_back(j);
+        last = b;
+        box = box.united(b);
+        more = true;
+      }
+    }
+    if (parts.size() < 2 || pdfcheck::PieceNumberPattern().match(QString::fromStdString(text)).captured(4).isEmpty())
+      continue;
+    for (const std::size_t j : parts) partOf[j] = static_cast<int>(i);
+    joinedText[i] = text;
+    joinedBox[i] = box;
+  }
+  for (std::size_t i = 0; i < printed.size(); ++i) {
+    if (partOf[i] >= 0 && partOf[i] != static_cast<int>(i)) continue;
+    PdfWord w = printed[i];
+    if (partOf[i] >= 0) {
+      w.Text = joinedText[i];
+      w.Box = joinedBox[i];
+    }
+    words.push_back(w);
+    from.push_back(printedFrom[i]);
+    anchor.push_back(printed[i].Box.center());
   }
   // Dotted leaders: each joins a number set off its piece to that piece,
   // from a point within two pixels of the number to a point on the piece;
@@ -675,7 +732,7 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
   for (std::size_t wi = 0; wi < words.size(); ++wi) {
     const PdfWord& w = words[wi];
     if (!isNumber(w.Text) ||
-        std::any_of(cells.begin(), cells.end(), [&](const NumberedCell& c) { return c.Box.contains(w.Box.center()); }))
+        std::any_of(cells.begin(), cells.end(), [&](const NumberedCell& c) { return c.Box.contains(anchor[wi]); }))
       continue;
     const std::string no = numberOf(w.Text);
     for (std::size_t li = 0; li < leaders.size(); ++li)
@@ -718,7 +775,7 @@ std::vector<std::string> WordsThatMisread(const TPageDrawing& drawing, const std
     const std::string no = numberOf(w.Text);
     bool own = false, onPiece = false;
     for (std::size_t i = 0; i < cells.size(); ++i)
-      if (cells[i].Box.contains(w.Box.center())) {
+      if (cells[i].Box.contains(anchor[wi])) {
         onPiece = true;
         ++held[i];
         heldCount[i] += countOf(w.Text);
@@ -1088,16 +1145,22 @@ INSTANTIATE_TEST_SUITE_P(PrintedPages, RackedRows, ::testing::Range(0, 3),
 // of one size share the blocks laid out for that size, each numbering a run
 // of their cells ("33(F5)x7", then "13(C2)x10"). Every piece is named by
 // its own line's number, once, the runs' counts adding up to the block's
-// pieces; no number runs into or over another word, and one led out leads
-// to a piece of its own, at every number of layouts a page in every
-// language.
+// pieces; no number runs into or over another word, one led out leads to a
+// piece of its own, and none stands across a cut line where free room could
+// take it: a run's number without such room is split over neighbouring
+// cells of the run ("25", "(H5", ")x6"), no line through a character. At
+// every number of layouts a page in every language, and 12 a page prints
+// no more pages than 4.
 TEST_P(RackedRows, EachLinesSharedNumberNamesEveryPieceOfItsRunAtEveryLayoutCount) {
   const int lang = GetParam();
   PrintedRun run(PrintedRun::AsEntered{}, RackRowsOrder());
   ASSERT_GE(run.groups.size(), 2u);
   std::vector<std::string> faults;
-  for (int perPage : {1, 2, 4, 6, 12}) Append(faults, MisreadNumbers(run, "rack_lines_", perPage, lang, true));
+  for (int perPage : {1, 2, 4, 6, 12}) Append(faults, MisreadNumbers(run, "rack_lines_", perPage, lang, true, true));
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << Joined(faults);
+  const int four = CutDrawingPages(run, 4, lang, true).set.PageCount();
+  const int twelve = CutDrawingPages(run, 12, lang, true).set.PageCount();
+  EXPECT_LE(twelve, four) << "pages at 12 a page, against 4 a page";
 }
 
 // Where pieces of many kinds are so small (10 and 25 mm) that a number finds

@@ -1129,9 +1129,15 @@ namespace {
 // be told apart that way: the walk does not find `areas` of them, or an area
 // along the outside comes out empty, as where a common side is drawn once.
 // An area no wider than `join` (two panes drawn a hair apart or a hair over
-// each other, their corners joined) is the gap between two sides, no glass.
+// each other, their corners joined) is the gap between two sides, no glass;
+// so is one along the outside no wider than kSlipWidth that the rule finds
+// empty (the strip two panes drawn a little over each other both cover).
 // `empty` gets the sides of each area that is no glass (the square a ring of
 // panes closes in).
+// Panes are cut no narrower than this: a narrower area between the sides of
+// two panes is a slip of the drawing.
+constexpr double kSlipWidth = 1.0;
+
 int GlassAreas(const std::vector<TPiece>& pieces, const std::vector<TElement>& els,
                const std::vector<int>& members, TJoins& corners, int areas,
                const std::vector<TPiece>& read, double join,
@@ -1239,10 +1245,12 @@ int GlassAreas(const std::vector<TPiece>& pieces, const std::vector<TElement>& e
     }
     if (!found) return -1;
     const bool isGlass = Inside(x, y, read);
-    // An area along the outside is glass, or the rule says nothing here.
+    // An area along the outside is glass, or the rule says nothing here;
+    // but a strip narrower than any pane that the rule finds empty is the
+    // slip of a drawing whose panes overlap a little, not a third pane.
     bool outside = false;
     for (size_t e : faces[f]) outside = outside || !(faceArea[static_cast<size_t>(faceOf[e ^ 1])] > 0);
-    if (outside && !isGlass) return -1;
+    if (outside && !isGlass && faceWidth[f] > kSlipWidth) return -1;
     glass += isGlass;
     if (!isGlass) empty.push_back(std::move(sides));
   }

@@ -205,6 +205,144 @@ void DropArcsDrawnTwice(TBrimlight_Shape& merged) {
   }
   merged.Arcs = std::move(kept);
 }
+// Where a side ends on the middle of another (a drawing whose common sides
+// are drawn once: a line across a square, the lines of a ring of panes from
+// the inner corners to the outer sides), that other side is parted there, so
+// that the panes on either side of it meet at a corner. Only a loose end is
+// taken, one that an odd number of the drawing's ends meet at as read: where
+// two sides of one outline meet on another's middle (a hole or a pane touching
+// it with a corner, a hole whose side lies on its pane's edge), that outline
+// only touches the other, as it is named.
+void PartWhereSidesEnd(const TBrimlight_Shape& asRead, TBrimlight_Shape& merged) {
+  auto arcEnds = [](const TCircle_Arc_Record& a) {
+    return std::pair<TXY, TXY>{
+        {a.Centre.X + a.Radius * std::cos(DegToRad(a.StartDeg)),
+         a.Centre.Y + a.Radius * std::sin(DegToRad(a.StartDeg))},
+        {a.Centre.X + a.Radius * std::cos(DegToRad(a.EndDeg)),
+         a.Centre.Y + a.Radius * std::sin(DegToRad(a.EndDeg))}};
+  };
+  auto endsOf = [&](const TBrimlight_Shape& s) {
+    std::vector<TXY> ends;
+    for (const TLine_Record& l : s.Lines) {
+      ends.push_back({l.StartPoint.X, l.StartPoint.Y});
+      ends.push_back({l.EndPoint.X, l.EndPoint.Y});
+    }
+    for (const TCircle_Arc_Record& a : s.Arcs) {
+      const auto [p, q] = arcEnds(a);
+      ends.push_back(p);
+      ends.push_back(q);
+    }
+    return ends;
+  };
+  // Ends by cells of the join distance.
+  auto cell = [](double v) {
+    return static_cast<long long>(std::floor(std::clamp(v / kJoinGap, -1e12, 1e12)));
+  };
+  auto key = [](long long x, long long y) { return x * 2000003LL + y; };
+  using TCells = std::unordered_map<long long, std::vector<size_t>>;
+  auto index = [&](const std::vector<TXY>& ends) {
+    TCells cells;
+    for (size_t i = 0; i < ends.size(); ++i) cells[key(cell(ends[i].X), cell(ends[i].Y))].push_back(i);
+    return cells;
+  };
+  auto countNear = [&](const std::vector<TXY>& ends, const TCells& cells, const TXY& p) {
+    int n = 0;
+    const long long cx = cell(p.X), cy = cell(p.Y);
+    for (long long dx = -1; dx <= 1; ++dx)
+      for (long long dy = -1; dy <= 1; ++dy)
+        if (auto it = cells.find(key(cx + dx, cy + dy)); it != cells.end())
+          for (size_t j : it->second)
+            n += std::hypot(ends[j].X - p.X, ends[j].Y - p.Y) < kJoinGap;
+    return n;
+  };
+  const std::vector<TXY> ends = endsOf(merged), drawn = endsOf(asRead);
+  const TCells cells = index(ends), drawnCells = index(drawn);
+  std::vector<TXY> loose;
+  for (const TXY& p : ends)
+    if (countNear(ends, cells, p) == 1 && countNear(drawn, drawnCells, p) % 2 == 1) loose.push_back(p);
+  // Drawings of open lines by the hundred thousand are judged as they stand:
+  // every loose end against every side would take too long.
+  constexpr double kMaxWork = 5e7;
+  if (loose.empty() ||
+      static_cast<double>(loose.size()) *
+              static_cast<double>(merged.Lines.size() + merged.Arcs.size()) >
+          kMaxWork)
+    return;
+  int next = merged.NextEntityId;
+  for (const TLine_Record& l : merged.Lines) next = std::max(next, l.Id);
+  for (const TCircle_Arc_Record& a : merged.Arcs) next = std::max(next, a.Id);
+  for (const TCircle_Record& c : merged.Circles) next = std::max(next, c.Id);
+  for (const TEllipse_Record& e : merged.Ellipses) next = std::max(next, e.Id);
+  for (const TSpline_Record& sp : merged.Splines) next = std::max(next, sp.Id);
+  std::vector<TLine_Record> lines;
+  for (const TLine_Record& m : merged.Lines) {
+    const double dx = m.EndPoint.X - m.StartPoint.X, dy = m.EndPoint.Y - m.StartPoint.Y;
+    const double len = std::hypot(dx, dy);
+    std::vector<double> cut;  // along the line, mm from its start
+    if (len > 2 * kJoinGap)
+      for (const TXY& p : loose) {
+        const double along = ((p.X - m.StartPoint.X) * dx + (p.Y - m.StartPoint.Y) * dy) / len;
+        const double off = std::fabs((p.X - m.StartPoint.X) * dy - (p.Y - m.StartPoint.Y) * dx) / len;
+        if (off < kJoinGap && along > kJoinGap && along < len - kJoinGap) cut.push_back(along);
+      }
+    if (cut.empty()) {
+      lines.push_back(m);
+      continue;
+    }
+    std::sort(cut.begin(), cut.end());
+    TPoint_Record from = m.StartPoint;
+    double last = 0;
+    for (size_t k = 0; k <= cut.size(); ++k) {
+      if (k < cut.size() && cut[k] - last < kJoinGap) continue;
+      TLine_Record piece = m;
+      piece.StartPoint = from;
+      if (k < cut.size()) {
+        piece.EndPoint.X = RoundMilli(m.StartPoint.X + cut[k] / len * dx);
+        piece.EndPoint.Y = RoundMilli(m.StartPoint.Y + cut[k] / len * dy);
+        last = cut[k];
+      }
+      if (from.X != m.StartPoint.X || from.Y != m.StartPoint.Y) piece.Id = ++next;
+      lines.push_back(piece);
+      from = piece.EndPoint;
+    }
+  }
+  merged.Lines = std::move(lines);
+  std::vector<TCircle_Arc_Record> arcs;
+  for (const TCircle_Arc_Record& a : merged.Arcs) {
+    double from = std::min(a.StartDeg, a.EndDeg), to = std::max(a.StartDeg, a.EndDeg);
+    if (to - from > 360) to = from + 360;
+    std::vector<double> cut;  // degrees from `from`
+    const double margin = a.Radius > 0 ? kJoinGap / a.Radius * 180 / std::numbers::pi : 360;
+    for (const TXY& p : loose) {
+      const double r = std::hypot(p.X - a.Centre.X, p.Y - a.Centre.Y);
+      if (std::fabs(r - a.Radius) >= kJoinGap) continue;
+      double t = std::atan2(p.Y - a.Centre.Y, p.X - a.Centre.X) * 180 / std::numbers::pi - from;
+      t = std::fmod(t, 360.0);
+      if (t < 0) t += 360;
+      if (t > margin && t < to - from - margin) cut.push_back(t);
+    }
+    if (cut.empty()) {
+      arcs.push_back(a);
+      continue;
+    }
+    std::sort(cut.begin(), cut.end());
+    double start = from, last = 0;
+    bool first = true;
+    for (size_t k = 0; k <= cut.size(); ++k) {
+      if (k < cut.size() && cut[k] - last < margin) continue;
+      TCircle_Arc_Record piece = a;
+      piece.StartDeg = start;
+      piece.EndDeg = k < cut.size() ? from + cut[k] : to;
+      if (!first) piece.Id = ++next;
+      first = false;
+      arcs.push_back(piece);
+      if (k < cut.size()) last = cut[k];
+      start = piece.EndDeg;
+    }
+  }
+  merged.Arcs = std::move(arcs);
+  merged.NextEntityId = next;
+}
 }  // namespace
 
 TImport_Cad::TImport_Cad(TShapeForm& form, TBuilderEnv& env) : TShape_Cad("TImport_Cad", form, env) {}
@@ -297,6 +435,7 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
     BrimlightShape_MergeLines(merged, false);
     PartAtOverlapEnds(d->Lines, merged);
     DropArcsDrawnTwice(merged);
+    PartWhereSidesEnd(*d, merged);
     // The merge reorders the lines: where the outline passes a point twice,
     // the order the drawing gives (a polyline's sides, a curve's points) is
     // judged on the drawing as read. Separate lines and arcs give none: the

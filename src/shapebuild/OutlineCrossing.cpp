@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <numeric>
 #include <set>
@@ -71,14 +72,23 @@ void AddChords(std::vector<TPiece>& out, int n, int element, F at) {
   }
 }
 
-void AddArc(std::vector<TPiece>& out, const TCircle_Arc_Record& a, int element) {
+// The chords an arc is followed by.
+int ArcChords(const TCircle_Arc_Record& a) {
   double from = a.StartDeg, to = a.EndDeg;
   if (to < from) std::swap(from, to);
   if (to - from > 360) to = from + 360;
   const double sweep = DegToRad(to - from);
   double step = a.Radius > kChordDepth ? 2 * std::acos(1 - kChordDepth / a.Radius) : sweep;
   int n = static_cast<int>(std::ceil(sweep / std::max(step, 1e-12)));
-  n = std::clamp(n, 2, kMaxChordsPerArc);
+  return std::clamp(n, 2, kMaxChordsPerArc);
+}
+
+void AddArc(std::vector<TPiece>& out, const TCircle_Arc_Record& a, int element) {
+  double from = a.StartDeg, to = a.EndDeg;
+  if (to < from) std::swap(from, to);
+  if (to - from > 360) to = from + 360;
+  const double sweep = DegToRad(to - from);
+  const int n = ArcChords(a);
   AddChords(out, n, element, [&](int k, double& x, double& y) {
     const double t = DegToRad(from) + sweep * k / n;
     x = a.Centre.X + a.Radius * std::cos(t);
@@ -294,15 +304,26 @@ void ForEachMeeting(const std::vector<TPiece>& pieces, double join, bool overlap
   std::iota(order.begin(), order.end(), size_t{0});
   auto left = [&](size_t i) { return std::min(pieces[i].x1, pieces[i].x2); };
   auto right = [&](size_t i) { return std::max(pieces[i].x1, pieces[i].x2); };
-  // Boxes first: only pieces whose boxes overlap are compared.
+  // Boxes first: only pieces whose boxes overlap are compared. The boxes lie
+  // in a row in the order they are walked: pieces of panes above each other
+  // share their x, and each is passed over by many.
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return left(a) < left(b); });
+  struct TBox {
+    double left, right, bottom, top;
+  };
+  std::vector<TBox> boxes(order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    const TPiece& p = pieces[order[i]];
+    boxes[i] = {left(order[i]), right(order[i]), std::min(p.y1, p.y2), std::max(p.y1, p.y2)};
+  }
   for (size_t i = 0; i < order.size(); ++i) {
     const TPiece& a = pieces[order[i]];
-    const double aTop = std::max(a.y1, a.y2) + join, aBottom = std::min(a.y1, a.y2) - join;
-    for (size_t j = i + 1; j < order.size() && left(order[j]) <= right(order[i]) + join; ++j) {
+    const double aTop = boxes[i].top + join, aBottom = boxes[i].bottom - join;
+    const double reach = boxes[i].right + join;
+    for (size_t j = i + 1; j < order.size() && boxes[j].left <= reach; ++j) {
+      if (boxes[j].bottom > aTop || boxes[j].top < aBottom) continue;
       const TPiece& b = pieces[order[j]];
       if (!Compared(a, b)) continue;
-      if (std::min(b.y1, b.y2) > aTop || std::max(b.y1, b.y2) < aBottom) continue;
       const TMeet m = Meet(pieces, order[i], order[j], join, tips, overlaps);
       if (m != TMeet::None && !f(a, b, m)) return;
     }
@@ -616,6 +637,13 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
     TAt at[2];
     bool joint;  // a joint inside one element
   };
+  // Where a pass lies: a joint inside an element (by the piece before it),
+  // whose pass is made only where another lies near, or a pass made.
+  struct TSpot {
+    double x, y;
+    size_t index;  // the piece before the joint, or the pass
+    bool joint;
+  };
   std::vector<double> before(pieces.size(), 0);  // length of the element before each piece
   std::vector<double> length(els.size(), 0);
   for (size_t e = 0; e < els.size(); ++e) {
@@ -627,8 +655,10 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
     length[e] = run;
   }
   std::vector<TPass> passes;
+  std::vector<TSpot> spots;
   auto dir = [](double fx, double fy, double tx, double ty) { return std::atan2(ty - fy, tx - fx); };
   auto judged = [&](size_t e) { return els[e].count > 0 && els[e].kind != TElement::Circle; };
+  spots.reserve(pieces.size() + 2 * els.size());
   for (size_t e = 0; e < els.size(); ++e) {
     if (!judged(e)) continue;
     for (size_t k = els[e].first; k + 1 < els[e].first + els[e].count; ++k) {
@@ -637,8 +667,7 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
       // flattening within the join distance of each other; where they
       // truly cross, their pieces do.
       if (q.between) continue;
-      passes.push_back({p.x2, p.y2, dir(p.x2, p.y2, p.x1, p.y1), dir(q.x1, q.y1, q.x2, q.y2),
-                        {{static_cast<int>(e), before[k + 1]}, {}}, true});
+      spots.push_back({p.x2, p.y2, k, true});
     }
   }
   struct TEnd {
@@ -707,8 +736,9 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
           const TEnd t = endOf(e, side);
           passes.push_back({t.x, t.y, t.d, std::nan(""), {t.at, {}}, false});
         }
+  for (size_t i = 0; i < passes.size(); ++i) spots.push_back({passes[i].x, passes[i].y, i, false});
   // Passes within the join distance of each other meet at one point.
-  const size_t n = passes.size();
+  const size_t n = spots.size();
   std::vector<size_t> parent(n);
   std::iota(parent.begin(), parent.end(), size_t{0});
   auto root = [&](size_t i) {
@@ -718,37 +748,110 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
   auto cell = [join](double v) {
     return static_cast<long long>(std::floor(std::clamp(v / join, -1e9, 1e9)));
   };
-  auto key = [](long long x, long long y) { return x * 2000003LL + y; };
-  std::unordered_map<long long, std::vector<size_t>> cells;
-  for (size_t i = 0; i < n; ++i) cells[key(cell(passes[i].x), cell(passes[i].y))].push_back(i);
   // More passes than this about one point (a star of lines drawn through it,
   // not an outline) are not judged there: comparing them all would take
-  // the square of their count.
+  // the square of their count. A pass is crowded when a cell of the join
+  // distance's size next to its own (or its own) holds more than that; two
+  // passes nearer than the join distance meet unless both are crowded.
   constexpr size_t kMaxPassesAtAPoint = 64;
   bool shared = false;
-  for (size_t i = 0; i < n; ++i) {
-    const long long cx = cell(passes[i].x), cy = cell(passes[i].y);
-    bool crowded = false;
-    for (long long dx = -1; dx <= 1 && !crowded; ++dx)
-      for (long long dy = -1; dy <= 1 && !crowded; ++dy) {
-        auto it = cells.find(key(cx + dx, cy + dy));
-        crowded = it != cells.end() && it->second.size() > kMaxPassesAtAPoint;
+  std::vector<char> met(n, 0);  // passes another lies near
+  auto unite = [&](size_t i, size_t j) {
+    parent[root(i)] = root(j);
+    met[i] = met[j] = 1;
+    shared = true;
+  };
+  // The passes by their x: those nearer than the join distance to each other
+  // lie within it in this order. A drawing of many arcs has a pass at every
+  // joint of their chords, nearly all of them alone, and looking each up in
+  // a table of cells would take longer than all the judging.
+  std::vector<size_t> byX(n);
+  std::iota(byX.begin(), byX.end(), size_t{0});
+  std::sort(byX.begin(), byX.end(), [&](size_t a, size_t b) {
+    return spots[a].x < spots[b].x || (spots[a].x == spots[b].x && a < b);
+  });
+  // Where passes lie so close in x that each would be compared with more
+  // than this many others on average (columns of points along lines), they
+  // are found by their cells instead.
+  constexpr double kMaxComparedEach = 128;
+  double compared = 0;
+  for (size_t k = 0, m = 0; k < n; ++k) {
+    while (m < n && spots[byX[m]].x - spots[byX[k]].x < join) ++m;
+    compared += m > k ? static_cast<double>(m - k - 1) : 0.0;
+  }
+  if (compared <= kMaxComparedEach * static_cast<double>(n)) {
+    // Passes in a cell: those of its column lie in a row of byX (cells are
+    // taken in x's order), from which those of its row are counted once.
+    std::map<std::pair<long long, long long>, size_t> counted;
+    auto inCell = [&](long long cx, long long cy) {
+      auto [at, added] = counted.try_emplace({cx, cy}, 0);
+      if (!added) return at->second;
+      auto lo = std::partition_point(byX.begin(), byX.end(),
+                                     [&](size_t i) { return cell(spots[i].x) < cx; });
+      for (auto it = lo; it != byX.end() && cell(spots[*it].x) == cx; ++it)
+        at->second += cell(spots[*it].y) == cy;
+      return at->second;
+    };
+    std::unordered_map<size_t, bool> crowdedAt;
+    auto crowded = [&](size_t i) {
+      auto [it, added] = crowdedAt.try_emplace(i, false);
+      if (added) {
+        const long long cx = cell(spots[i].x), cy = cell(spots[i].y);
+        for (long long dx = -1; dx <= 1 && !it->second; ++dx)
+          for (long long dy = -1; dy <= 1 && !it->second; ++dy)
+            it->second = inCell(cx + dx, cy + dy) > kMaxPassesAtAPoint;
       }
-    if (crowded) continue;
-    for (long long dx = -1; dx <= 1; ++dx)
-      for (long long dy = -1; dy <= 1; ++dy) {
-        auto it = cells.find(key(cx + dx, cy + dy));
-        if (it == cells.end()) continue;
-        for (size_t j : it->second)
-          if (j != i && std::hypot(passes[j].x - passes[i].x, passes[j].y - passes[i].y) < join) {
-            parent[root(i)] = root(j);
-            shared = true;
-          }
+      return it->second;
+    };
+    for (size_t k = 0; k < n; ++k) {
+      const TSpot& p = spots[byX[k]];
+      for (size_t m = k + 1; m < n && spots[byX[m]].x - p.x < join; ++m) {
+        const TSpot& q = spots[byX[m]];
+        if (std::hypot(q.x - p.x, q.y - p.y) < join && !(crowded(byX[k]) && crowded(byX[m])))
+          unite(byX[k], byX[m]);
       }
+    }
+  } else {
+    auto key = [](long long x, long long y) { return x * 2000003LL + y; };
+    std::unordered_map<long long, std::vector<size_t>> cells;
+    for (size_t i = 0; i < n; ++i) cells[key(cell(spots[i].x), cell(spots[i].y))].push_back(i);
+    for (size_t i = 0; i < n; ++i) {
+      const long long cx = cell(spots[i].x), cy = cell(spots[i].y);
+      bool crowded = false;
+      for (long long dx = -1; dx <= 1 && !crowded; ++dx)
+        for (long long dy = -1; dy <= 1 && !crowded; ++dy) {
+          auto it = cells.find(key(cx + dx, cy + dy));
+          crowded = it != cells.end() && it->second.size() > kMaxPassesAtAPoint;
+        }
+      if (crowded) continue;
+      for (long long dx = -1; dx <= 1; ++dx)
+        for (long long dy = -1; dy <= 1; ++dy) {
+          auto it = cells.find(key(cx + dx, cy + dy));
+          if (it == cells.end()) continue;
+          for (size_t j : it->second)
+            if (j != i && std::hypot(spots[j].x - spots[i].x, spots[j].y - spots[i].y) < join)
+              unite(i, j);
+        }
+    }
   }
   if (!shared) return false;
+  // A pass no other lies near is a point of its own: nothing to judge there.
+  // The others are made (a joint's) and gathered by the point they meet at.
+  std::vector<TPass> made;
   std::unordered_map<size_t, std::vector<size_t>> points;
-  for (size_t i = 0; i < n; ++i) points[root(i)].push_back(i);
+  for (size_t i = 0; i < n; ++i) {
+    if (!met[i]) continue;
+    const TSpot& t = spots[i];
+    if (t.joint) {
+      const size_t k = t.index;
+      const TPiece &p = pieces[k], &q = pieces[k + 1];
+      made.push_back({t.x, t.y, dir(p.x2, p.y2, p.x1, p.y1), dir(q.x1, q.y1, q.x2, q.y2),
+                      {{p.element, before[k + 1]}, {}}, true});
+    } else {
+      made.push_back(passes[t.index]);
+    }
+    points[root(i)].push_back(made.size() - 1);
+  }
   // Passes close along one element are neighbours, not two passes through a
   // point; two joints of a line, an arc or an ellipse never cross each other.
   const double along = 4 * join;
@@ -766,7 +869,7 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
     // apart) are many; beyond the bound they are not judged either.
     if (at.size() < 2 || at.size() > kMaxPassesAtAPoint) continue;
     std::vector<TPass> fixed, loose;
-    for (size_t i : at) (std::isnan(passes[i].a2) ? loose : fixed).push_back(passes[i]);
+    for (size_t i : at) (std::isnan(made[i].a2) ? loose : fixed).push_back(made[i]);
     for (size_t i = 0; i < fixed.size(); ++i)
       for (size_t j = i + 1; j < fixed.size(); ++j)
         if (!neighbours(fixed[i], fixed[j]) &&
@@ -1000,6 +1103,14 @@ struct TDrawingPieces {
 TDrawingPieces PiecesOf(const TBrimlight_Shape& o) {
   TDrawingPieces d;
   auto& pieces = d.pieces;
+  // Room for the lines' and arcs' pieces at once: a drawing of many arcs has
+  // hundreds of thousands, and a list grown piece by piece copies them over
+  // and over.
+  {
+    size_t n = o.Lines.size();
+    for (const TCircle_Arc_Record& a : o.Arcs) n += static_cast<size_t>(ArcChords(a));
+    pieces.reserve(n);
+  }
   auto element = [&](TElement e, bool hasEnds, TXY a, TXY b) {
     d.ends.push_back({a, b});
     d.open.push_back(hasEnds);
@@ -1129,9 +1240,15 @@ namespace {
 // be told apart that way: the walk does not find `areas` of them, or an area
 // along the outside comes out empty, as where a common side is drawn once.
 // An area no wider than `join` (two panes drawn a hair apart or a hair over
-// each other, their corners joined) is the gap between two sides, no glass.
+// each other, their corners joined) is the gap between two sides, no glass;
+// so is one along the outside no wider than kSlipWidth that the rule finds
+// empty (the strip two panes drawn a little over each other both cover).
 // `empty` gets the sides of each area that is no glass (the square a ring of
 // panes closes in).
+// Panes are cut no narrower than this: a narrower area between the sides of
+// two panes is a slip of the drawing.
+constexpr double kSlipWidth = 1.0;
+
 int GlassAreas(const std::vector<TPiece>& pieces, const std::vector<TElement>& els,
                const std::vector<int>& members, TJoins& corners, int areas,
                const std::vector<TPiece>& read, double join,
@@ -1239,10 +1356,12 @@ int GlassAreas(const std::vector<TPiece>& pieces, const std::vector<TElement>& e
     }
     if (!found) return -1;
     const bool isGlass = Inside(x, y, read);
-    // An area along the outside is glass, or the rule says nothing here.
+    // An area along the outside is glass, or the rule says nothing here;
+    // but a strip narrower than any pane that the rule finds empty is the
+    // slip of a drawing whose panes overlap a little, not a third pane.
     bool outside = false;
     for (size_t e : faces[f]) outside = outside || !(faceArea[static_cast<size_t>(faceOf[e ^ 1])] > 0);
-    if (outside && !isGlass) return -1;
+    if (outside && !isGlass && faceWidth[f] > kSlipWidth) return -1;
     glass += isGlass;
     if (!isGlass) empty.push_back(std::move(sides));
   }

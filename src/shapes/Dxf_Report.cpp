@@ -163,8 +163,11 @@ int CountOpenContours(const TBrimlight_Shape& s) {
     ends.push_back({l.EndPoint.X, l.EndPoint.Y});
   }
   const size_t lineEnds = ends.size();  // ends 2k and 2k + 1 are line k's
-  for (const auto& a : s.Arcs) {
+  std::vector<size_t> arcOfEnd;  // the arc of each end after the lines' ends
+  for (size_t k = 0; k < s.Arcs.size(); ++k) {
+    const auto& a = s.Arcs[k];
     if (a.EndDeg - a.StartDeg >= 360 - 1e-9) continue;
+    arcOfEnd.insert(arcOfEnd.end(), 2, k);
     ends.push_back({a.Centre.X + a.Radius * std::cos(a.StartRad),
                     a.Centre.Y + a.Radius * std::sin(a.StartRad)});
     ends.push_back({a.Centre.X + a.Radius * std::cos(a.EndRad),
@@ -217,12 +220,28 @@ int CountOpenContours(const TBrimlight_Shape& s) {
       }
     if (!met) unmet.push_back(i);
   }
-  // An end on another element's line closes its outline there: a T where an
-  // edge is shared. Judged while the work stays small (a hostile drawing of
-  // many loose ends keeps the count of ends alone).
+  // An end on another element's line or arc closes its outline there: a T
+  // where an edge is shared. Judged while the work stays small (a hostile
+  // drawing of many loose ends keeps the count of ends alone).
   constexpr double kMaxChecks = 5e7;
   const bool checkLines =
-      static_cast<double>(unmet.size()) * static_cast<double>(s.Lines.size()) <= kMaxChecks;
+      static_cast<double>(unmet.size()) * static_cast<double>(s.Lines.size() + s.Arcs.size()) <=
+      kMaxChecks;
+  auto onArc = [&](int i) {
+    for (size_t k = 0; k < s.Arcs.size(); ++k) {
+      const size_t own = static_cast<size_t>(i) - lineEnds;
+      if (static_cast<size_t>(i) >= lineEnds && own < arcOfEnd.size() && arcOfEnd[own] == k) continue;
+      const TCircle_Arc_Record& a = s.Arcs[k];
+      const double dx = ends[i].X - a.Centre.X, dy = ends[i].Y - a.Centre.Y;
+      if (!(std::fabs(std::hypot(dx, dy) - a.Radius) < kJoinGap)) continue;
+      double from = std::min(a.StartDeg, a.EndDeg), to = std::max(a.StartDeg, a.EndDeg);
+      if (to - from >= 360) return true;
+      double t = std::fmod(std::atan2(dy, dx) * 180 / std::numbers::pi - from, 360.0);
+      if (t < 0) t += 360;
+      if (t <= to - from) return true;
+    }
+    return false;
+  };
   for (int i : unmet) {
     bool onLine = false;
     for (size_t k = 0; checkLines && k < s.Lines.size() && !onLine; ++k) {
@@ -235,7 +254,7 @@ int CountOpenContours(const TBrimlight_Shape& s) {
           std::clamp(((ends[i].X - ax) * dx + (ends[i].Y - ay) * dy) / l2, 0.0, 1.0);
       onLine = std::hypot(ends[i].X - ax - t * dx, ends[i].Y - ay - t * dy) < kJoinGap;
     }
-    if (!onLine) ++loose;
+    if (!onLine && !(checkLines && onArc(i))) ++loose;
   }
   return (loose + 1) / 2;
 }

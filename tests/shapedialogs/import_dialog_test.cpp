@@ -475,6 +475,19 @@ TEST_F(ImportDialogTest, OutlinesSharingAnEdgeAreNamedAsWhatTheyAre) {
        "1000"},
       {"pinwheel_of_four_panes.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：4 个", "1000",
        "1000"},
+      // A pane on top of another moved half its length along: each one's
+      // corner lies on the middle of the other's side.
+      {"panes_offset.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "1500", "800"},
+      // Every side drawn once, so that lines end on the middle of others:
+      // three panes in a square; a pane under an arc parted by a line up to
+      // the arc (not an open outline); a ring of four round a square, which,
+      // its sides drawn once, says nothing of whether the square is glass and
+      // is counted as the area it is.
+      {"three_panes_sides_once.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：3 个", "1000",
+       "1000"},
+      {"arched_pane_parted_once.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "1000",
+       "700"},
+      {"ring_sides_once.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：5 个", "1000", "1000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -512,6 +525,14 @@ TEST_F(ImportDialogTest, DrawingsAsCadUsersDrawThemAreNamedAsWhatTheyAre) {
   } cases[] = {
       {"panes_hair_apart.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
       {"panes_hair_over.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
+      // Drawn over each other by more than the joining tolerance: the strip
+      // both cover is a slip of the drawing, not a third pane.
+      {"panes_over_060.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
+      {"panes_over_100.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
+      {"panes_over_200.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
+      {"panes_over_200_lines.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
+      {"panes_over_100_stacked.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "1000",
+       "900"},
       {"panes_sharing_an_arc.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
       {"panes_sharing_a_bulge.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
       {"ring_with_a_pane_inside.dxf",

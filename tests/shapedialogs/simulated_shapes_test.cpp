@@ -7,7 +7,8 @@
 // of the shape library with the sizes it opens with scaled, on random edges,
 // unground and ground by -3 to 5 mm, DXF drawings of panes (rectangles,
 // polygons, panes under an arc, panes with round holes, two panes sharing a
-// side drawn with each, a hair apart or over or curved) written by ezdxf and
+// side drawn with each, a hair apart or over or curved, or with every side
+// drawn once) written by ezdxf and
 // read through the import dialog; add them to the order, and save, open and
 // save again the work sheet. After every step,
 // by what holds of glass whatever the program's own rules (judged by shapely
@@ -201,8 +202,8 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
     for (double& e : a.edges) e = nOf(0, 30);
     return a;
   }
-  if (u(rng) < 0.1) {
-    // A drawing of one pane somewhere in the drawing's plane.
+  if (u(rng) < 0.15) {
+    // A drawing of one pane, or of two, somewhere in the drawing's plane.
     a.kind = ShapeAction::Drawing;
     const double ox = nOf(-500, 3000), oy = nOf(-500, 3000);
     const double w = std::round(between(200, 2400)), h = std::round(between(200, 1800));
@@ -217,16 +218,23 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
       pt(x2, y2);
       a.drawn.push_back(o.str());
     };
-    const int form = nOf(0, 4);
-    if (form == 4) {
+    const int form = nOf(0, 5);
+    if (form >= 4) {
       // Two panes side by side, the common side drawn with each: straight,
-      // the second pane drawn up to 0.049 mm apart from the first or over it
-      // (within the joining tolerance), or an arc bulging into the second.
+      // the second pane drawn up to 0.049 mm apart from the first (within the
+      // joining tolerance) or up to 0.2 mm over it (a slip of the drawing),
+      // or an arc bulging into the second; or every side drawn once, the
+      // common one ending on the middle of the long ones.
       const double w2 = std::round(between(200, 1200));
       a.twoPanes = true;
       a.twoWidth = h;
-      if (u(rng) < 0.5) {
-        const double hair = std::round(between(-49, 49)) / 1000;
+      const double pick = u(rng);
+      if (pick < 0.35) {
+        line(0, 0, w + w2, 0), line(w + w2, 0, w + w2, h), line(w + w2, h, 0, h), line(0, h, 0, 0);
+        line(w, 0, w, h);
+        a.twoLength = w + w2;
+      } else if (pick < 0.8) {
+        const double hair = std::round(between(-200, 49)) / 1000;
         o << "P";
         pt(0, 0), pt(w, 0), pt(w, h), pt(0, h);
         a.drawn.push_back(o.str());

@@ -141,6 +141,7 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   void WriteHeader(const TSheetHeader& header);
   // TWorkSheetFormat: the File commands of the input window.
   bool Write(const std::string& path, const TSheetHeader& header, std::string* error) override;
+  bool LeftRowsOut() const override { return rowsLeftOut_; }
   bool Read(const std::string& path, TSheetHeader& header, std::string* error) override;
   void Show() override { ShowWorkSheet(); }
   void Clear() override { NewWorkSheet(); }
@@ -346,6 +347,8 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   // The records of the file just read that the tables leave out, said once
   // the rows are shown; empty when every record was taken.
   std::string skippedOnOpen_;
+  // The last save wrote the work sheet without rows the operator began.
+  bool rowsLeftOut_ = false;
   bool ownXmlImported_ = false;  // the open dialog's filter is the own format's from now on
 };
 

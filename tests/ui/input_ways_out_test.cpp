@@ -247,6 +247,42 @@ TEST(WaysOutWindow, AValueConfirmedWithTabInARowNotLeftIsKeptOrAskedAbout) {
   }
 }
 
+// A stock row begun but not complete (a length alone) is named by 保存, and
+// the operator saves without it: the row is still shown and in no file, so
+// every way out asks about the work sheet (Cancel keeps the program and the
+// row). Before, the save counted the work sheet as saved, and 打开, 新建 or
+// the end of the program dropped the row unasked.
+TEST(WaysOutWindow, ARowTheSaveLeftOutIsAskedAboutOnTheWayOut) {
+  for (Way way : {Way::Open, Way::CloseBox, Way::Exit, Way::ExitButton, Way::New}) {
+    SCOPED_TRACE(WayName(way));
+    Window x;
+    // 优  化 on an empty work sheet names the missing stock and hands the
+    // keyboard to the stock grid, where the operator begins a row.
+    auto* optimise = x.w->Control<QPushButton>("Button1");
+    QTest::mouseClick(optimise, Qt::LeftButton, Qt::NoModifier, optimise->rect().center());
+    test::Settle();
+    ASSERT_EQ(x.f.fake.LastMessage(), "原材料没有正确输入！");
+    test::TypeKeys(x.w, "600");
+    const fs::path sheet = x.f.tmp / "begun.wst";
+    x.f.fake.Clear();
+    x.f.fake.fileAnswers = {sheet.string()};
+    x.w->Action("N4")->trigger();  // 保存, the question answered: save without the row
+    test::Settle();
+    ASSERT_EQ(x.Said(), std::vector<std::string>{"question: 原材料第 1 行的长度、宽度或数量不完整（须大于0），"
+                                                 "不会保存到工作单中。是否继续保存？"});
+    ASSERT_TRUE(fs::exists(sheet));
+    ASSERT_EQ(x.Cell("MaterialDBGridEh", 0, 2), "600");
+    x.f.fake.Clear();
+    x.f.fake.yesNoCancelAnswers = {-1};  // Cancel: the program and the work sheet stay
+    TakeWayOut(x, way, sheet);
+    EXPECT_EQ(x.Said(), std::vector<std::string>{"yesnocancel: " + std::string(way == Way::New || way == Way::Open
+                                                                                  ? "当前工作单未保存！是否要保存？"
+                                                                                  : "订单还没有保存,请保存!")});
+    EXPECT_TRUE(x.w->isVisible());
+    EXPECT_EQ(x.Cell("MaterialDBGridEh", 0, 2), "600");
+  }
+}
+
 // How a refused value is confirmed, and how the operator goes on.
 enum class Then { Tab, Return, Down, ClickOtherGrid, Optimise, ExitButton };
 

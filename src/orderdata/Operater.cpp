@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <utility>
 
 #include "orderdata/Session.h"
@@ -1119,29 +1120,37 @@ bool TOperater::CheckPieceRowsUsable() {
 }
 
 namespace {
-// Rows with a length, width or quantity typed in that are not complete rows.
-// A row with none of the three is a spare row, whatever else it holds (a new
-// piece row carries the customer of the row above).
-std::vector<int> IncompleteRows(TDataSet& t) {
+// Rows with a value in one of the `begun` fields that are not complete rows;
+// a row with none is a spare row, whatever else it holds.
+std::vector<int> IncompleteRows(TDataSet& t, std::span<const char* const> begun) {
   std::vector<int> rows;
   TControlsGuard quiet(t);
   for (t.First(); !t.Eof(); t.Next()) {
     if (GivenRow(t)) continue;
-    if (t.IsNull("Length") && t.IsNull("Width") && t.IsNull("Quantity")) continue;
-    rows.push_back(t.AsInteger("No"));
+    bool holds = false;
+    for (const char* f : begun) holds = holds || (!t.IsNull(f) && !t.AsString(f).empty());
+    if (holds) rows.push_back(t.AsInteger("No"));
   }
   t.First();
   return rows;
 }
+// A new piece row carries the customer of the row above, its grinding and
+// tolerances: only its sizes and quantity are the operator's beginning.
+constexpr const char* kPieceBegun[] = {"Length", "Width", "Quantity"};
+// A new sheet row holds nothing of its own: any value in it was put there.
+constexpr const char* kSheetBegun[] = {"Length", "Width", "Quantity", "TX1",     "TY1",      "TX2",
+                                       "TY2",    "Price", "Type",     "Factory", "ThickNess", "Position"};
 }  // namespace
 
 std::vector<int> TOperater::IncompletePieceRows() {
   TDataSet& t = module_.ADOUsePeiceTable;
   if (!t.Active()) module_.OpenAllTables();
-  return IncompleteRows(t);
+  return IncompleteRows(t, kPieceBegun);
 }
 
-std::vector<int> TOperater::IncompleteStockRows() { return IncompleteRows(module_.ADOMetalTable); }
+std::vector<int> TOperater::IncompleteStockRows() {
+  return IncompleteRows(module_.ADOMetalTable, kSheetBegun);
+}
 
 namespace {
 // The first complete row with a number that breaks its value rule, as the

@@ -273,10 +273,10 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   // cannot be run: it is named in a message (and focused) instead of being
   // left out without a word. Rows with none of the three are empty rows.
   bool CheckPieceRowsUsable();
-  // The numbers (No) of the piece rows that hold a length, width or quantity,
-  // and of the sheet rows that hold any value, but are no complete row (sizes
-  // and quantity above 0): the lists leave them out, so a saved work sheet
-  // would lose them.
+  // The numbers (No) of the piece and sheet rows that hold a value the
+  // operator put there (not one a new piece row takes over from the row
+  // above) but are no complete row (sizes and quantity above 0): the lists
+  // leave them out, so a saved work sheet would lose them.
   std::vector<int> IncompletePieceRows();
   std::vector<int> IncompleteStockRows();
   // The message naming the first complete piece row, else sheet row, with a

@@ -247,12 +247,13 @@ TEST(WaysOutWindow, AValueConfirmedWithTabInARowNotLeftIsKeptOrAskedAbout) {
   }
 }
 
-// A stock row begun but not complete (a length alone, a trim, a type) is
-// named by 保存, and the operator saves without it: the row is still shown and
-// in no file, so every way out asks about the work sheet (Cancel keeps the
-// program and the row). Before, the save counted the work sheet as saved, and
-// 打开, 新建 or the end of the program dropped the row unasked; a row holding
-// only a trim or a type was not even named by the save.
+// A stock or piece row begun but not complete (a length alone, a trim, a
+// type, a customer or an order code) is named by 保存, and the operator saves
+// without it: the row is still shown and in no file, so every way out asks
+// about the work sheet (Cancel keeps the program and the row). Before, the
+// save counted the work sheet as saved, and 打开, 新建 or the end of the
+// program dropped the row unasked; a row holding no size or count was not
+// even named by the save.
 TEST(WaysOutWindow, ARowTheSaveLeftOutIsAskedAboutOnTheWayOut) {
   struct TCase {
     const char* grid;  // nullptr: the row is begun where 优  化 hands the keyboard
@@ -269,6 +270,8 @@ TEST(WaysOutWindow, ARowTheSaveLeftOutIsAskedAboutOnTheWayOut) {
       {"MaterialDBGridEh", 8, "7", Way::CloseBox},   // 修边Y1
       {"DBGridEh1", 7, "7", Way::Exit},              // 修边X1
       {"MaterialDBGridEh", 11, "A7", Way::Open},     // 类型
+      {"DBGridEh2", 2, "2500", Way::Open},           // 客户名称
+      {"PeiceDBGridEh", 6, "A7", Way::CloseBox},     // 订单号
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.grid ? c.grid : "after 优  化") + " column " + std::to_string(c.column) + " \"" +
@@ -296,7 +299,9 @@ TEST(WaysOutWindow, ARowTheSaveLeftOutIsAskedAboutOnTheWayOut) {
     x.f.fake.fileAnswers = {sheet.string()};
     x.w->Action("N4")->trigger();  // 保存, the question answered: save without the row
     test::Settle();
-    ASSERT_EQ(x.Said(), std::vector<std::string>{"question: 原材料第 1 行的长度、宽度或数量不完整（须大于0），"
+    const bool pieces = c.grid && (std::string_view(c.grid) == "PeiceDBGridEh" || std::string_view(c.grid) == "DBGridEh2");
+    ASSERT_EQ(x.Said(), std::vector<std::string>{std::string("question: ") + (pieces ? "订单材料" : "原材料") +
+                                                 "第 1 行的长度、宽度或数量不完整（须大于0），"
                                                  "不会保存到工作单中。是否继续保存？"});
     ASSERT_TRUE(fs::exists(sheet));
     const char* grid = c.grid ? c.grid : "MaterialDBGridEh";

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <utility>
 
 #include "orderdata/Session.h"
@@ -1119,29 +1120,47 @@ bool TOperater::CheckPieceRowsUsable() {
 }
 
 namespace {
-// Rows with a length, width or quantity typed in that are not complete rows.
-// A row with none of the three is a spare row, whatever else it holds (a new
-// piece row carries the customer of the row above).
-std::vector<int> IncompleteRows(TDataSet& t) {
+// Rows that are not complete rows but hold a value in one of the `begun`
+// fields, or in one of the `carried` fields a value other than the last one
+// above it (which a new row takes over by itself); any other row is a spare
+// row, whatever else it holds.
+std::vector<int> IncompleteRows(TDataSet& t, std::span<const char* const> begun,
+                                std::span<const char* const> carried) {
   std::vector<int> rows;
+  std::vector<std::string> above(carried.size());
   TControlsGuard quiet(t);
   for (t.First(); !t.Eof(); t.Next()) {
-    if (GivenRow(t)) continue;
-    if (t.IsNull("Length") && t.IsNull("Width") && t.IsNull("Quantity")) continue;
-    rows.push_back(t.AsInteger("No"));
+    bool holds = false;
+    for (const char* f : begun) holds = holds || (!t.IsNull(f) && !t.AsString(f).empty());
+    for (std::size_t i = 0; i < carried.size(); ++i) {
+      std::string v = t.IsNull(carried[i]) ? std::string() : t.AsString(carried[i]);
+      if (v.empty()) continue;
+      holds = holds || v != above[i];
+      above[i] = std::move(v);
+    }
+    if (holds && !GivenRow(t)) rows.push_back(t.AsInteger("No"));
   }
   t.First();
   return rows;
 }
+// A new piece row takes the customer, code, rack and remark of the row above
+// and the default grinding and tolerances; the rest is the operator's.
+constexpr const char* kPieceBegun[] = {"Length", "Width", "Quantity", "OrderCode"};
+constexpr const char* kPieceCarried[] = {"Custmer", "Code", "Hob", "Remark"};
+// A new sheet row holds nothing of its own: any value in it was put there.
+constexpr const char* kSheetBegun[] = {"Length", "Width", "Quantity", "TX1",     "TY1",      "TX2",
+                                       "TY2",    "Price", "Type",     "Factory", "ThickNess", "Position"};
 }  // namespace
 
 std::vector<int> TOperater::IncompletePieceRows() {
   TDataSet& t = module_.ADOUsePeiceTable;
   if (!t.Active()) module_.OpenAllTables();
-  return IncompleteRows(t);
+  return IncompleteRows(t, kPieceBegun, kPieceCarried);
 }
 
-std::vector<int> TOperater::IncompleteStockRows() { return IncompleteRows(module_.ADOMetalTable); }
+std::vector<int> TOperater::IncompleteStockRows() {
+  return IncompleteRows(module_.ADOMetalTable, kSheetBegun, {});
+}
 
 namespace {
 // The first complete row with a number that breaks its value rule, as the

@@ -141,6 +141,7 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   void WriteHeader(const TSheetHeader& header);
   // TWorkSheetFormat: the File commands of the input window.
   bool Write(const std::string& path, const TSheetHeader& header, std::string* error) override;
+  bool LeftRowsOut() const override { return rowsLeftOut_; }
   bool Read(const std::string& path, TSheetHeader& header, std::string* error) override;
   void Show() override { ShowWorkSheet(); }
   void Clear() override { NewWorkSheet(); }
@@ -272,9 +273,10 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   // cannot be run: it is named in a message (and focused) instead of being
   // left out without a word. Rows with none of the three are empty rows.
   bool CheckPieceRowsUsable();
-  // The numbers (No) of the piece rows and of the sheet rows that hold a
-  // length, width or quantity but are no complete row (each above 0): the
-  // lists leave them out, so a saved work sheet would lose them.
+  // The numbers (No) of the piece and sheet rows that hold a value the
+  // operator put there (not one a new piece row takes over from the row
+  // above) but are no complete row (sizes and quantity above 0): the lists
+  // leave them out, so a saved work sheet would lose them.
   std::vector<int> IncompletePieceRows();
   std::vector<int> IncompleteStockRows();
   // The message naming the first complete piece row, else sheet row, with a
@@ -346,6 +348,8 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   // The records of the file just read that the tables leave out, said once
   // the rows are shown; empty when every record was taken.
   std::string skippedOnOpen_;
+  // The last save wrote the work sheet without rows the operator began.
+  bool rowsLeftOut_ = false;
   bool ownXmlImported_ = false;  // the open dialog's filter is the own format's from now on
 };
 

@@ -251,6 +251,7 @@ bool TOperater::Write(const std::string& path, const TSheetHeader& header, std::
 }
 
 bool TOperater::SaveWorkSheet(const std::string& path, std::string* error) {
+  rowsLeftOut_ = false;
   if (path.empty()) {
     if (error) *error = "文件名不能是空！";
     return false;
@@ -292,6 +293,7 @@ bool TOperater::SaveWorkSheet(const std::string& path, std::string* error) {
   BrimlightShapes_SaveToMemo(app_.SpecialShapes, memo);
   memo.EndUpdate();
   if (!memo.SaveToFile(std::filesystem::path(path), error)) return false;
+  rowsLeftOut_ = !incomplete.empty();
   // The rows and the register go to the database together: a database that
   // refuses them all is told once for the save.
   module_.BeginWriteReport();

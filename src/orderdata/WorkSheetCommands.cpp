@@ -164,7 +164,9 @@ bool TWorkSheetCommands::SaveWorkSheet(const std::string& path) {
     return false;
   }
   state_.Saved = true;
-  modified_ = false;
+  // Rows the save left out are still shown and in no file: the work sheet
+  // stays changed, so that leaving it asks rather than losing them unasked.
+  modified_ = io_.LeftRowsOut();
   return true;
 }
 

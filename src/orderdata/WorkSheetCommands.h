@@ -33,6 +33,8 @@ class TWorkSheetIo {
   // Writes the work sheet to `path`; false with a message text when it fails,
   // false without one when the operator declined the save.
   virtual bool WriteWorkSheet(const std::string& path, std::string* error) = 0;
+  // Whether the last WriteWorkSheet left rows the window shows out of the file.
+  virtual bool LeftRowsOut() const { return false; }
   // Reads `path` into the header and the tables; false (tables untouched) when
   // the file is no work sheet, with a message text when there is one to show.
   virtual bool ReadWorkSheet(const std::string& path, std::string* error) = 0;

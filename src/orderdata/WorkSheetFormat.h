@@ -13,6 +13,9 @@ class TWorkSheetFormat {
   // Writes the header and the tables to `path`; false with a message text on
   // failure, false without one when the operator declined the save.
   virtual bool Write(const std::string& path, const TSheetHeader& header, std::string* error) = 0;
+  // Whether the last Write left rows the tables show out of the file (rows
+  // begun but not complete, the operator saving without them).
+  virtual bool LeftRowsOut() const { return false; }
   // Reads `path` into `header` (and the other settings the file holds) and keeps
   // its lists for Show; false (nothing changed) when it is no work sheet, with a
   // message text when there is one to show.

@@ -1248,6 +1248,8 @@ bool TDataInput::WriteWorkSheet(const std::string& path, std::string* error) {
   return format_->Write(path, App().SheetHeader, error);
 }
 
+bool TDataInput::LeftRowsOut() const { return format_ && format_->LeftRowsOut(); }
+
 bool TDataInput::ReadWorkSheet(const std::string& path, std::string* error) {
   if (!format_) {
     if (error) *error = NoDatabaseText();

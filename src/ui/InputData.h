@@ -203,6 +203,7 @@ class TDataInput : public QMainWindow, private TWorkSheetIo, public TInputWindow
   void ClearWorkSheet() override;
   std::string SheetName() const override;
   bool WriteWorkSheet(const std::string& path, std::string* error) override;
+  bool LeftRowsOut() const override;
   bool ReadWorkSheet(const std::string& path, std::string* error) override;
   void SheetNameChanged(const std::string& baseName) override { ShowSheetName(baseName); }
   void ResultExistsChanged(bool exists) override;

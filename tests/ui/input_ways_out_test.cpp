@@ -198,6 +198,76 @@ TEST(WaysOutWindow, AValueConfirmedWithTabInARowNotLeftIsKeptOrAskedAbout) {
   }
 }
 
+// A stock or piece row begun but not complete (a length alone, a trim, a
+// type, a customer or an order code) is named by 保存, and the operator saves
+// without it: the row is still shown and in no file, so every way out asks
+// about the work sheet (Cancel keeps the program and the row). Before, the
+// save counted the work sheet as saved, and 打开, 新建 or the end of the
+// program dropped the row unasked; a row holding no size or count was not
+// even named by the save.
+TEST(WaysOutWindow, ARowTheSaveLeftOutIsAskedAboutOnTheWayOut) {
+  struct TCase {
+    const char* grid;  // nullptr: the row is begun where 优  化 hands the keyboard
+    int column;
+    const char* typed;
+    Way way;
+  };
+  const TCase cases[] = {
+      {nullptr, 2, "600", Way::Open},
+      {nullptr, 2, "600", Way::CloseBox},
+      {nullptr, 2, "600", Way::Exit},
+      {nullptr, 2, "600", Way::ExitButton},
+      {nullptr, 2, "600", Way::New},
+      {"MaterialDBGridEh", 8, "7", Way::CloseBox},   // 修边Y1
+      {"DBGridEh1", 7, "7", Way::Exit},              // 修边X1
+      {"MaterialDBGridEh", 11, "A7", Way::Open},     // 类型
+      {"DBGridEh2", 2, "2500", Way::Open},           // 客户名称
+      {"PeiceDBGridEh", 6, "A7", Way::CloseBox},     // 订单号
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.grid ? c.grid : "after 优  化") + " column " + std::to_string(c.column) + " \"" +
+                 c.typed + "\", " + WayName(c.way));
+    Window x;
+    if (c.grid) {
+      // A click into the empty grid's first row, under the column.
+      x.ShowPageOf(c.grid);
+      QTableView* grid = x.Grid(c.grid);
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        QPoint(grid->columnViewportPosition(c.column) + grid->columnWidth(c.column) / 2,
+                               grid->verticalHeader()->defaultSectionSize() / 2));
+      test::Settle();
+    } else {
+      // 优  化 on an empty work sheet names the missing stock and hands the
+      // keyboard to the stock grid.
+      auto* optimise = x.w->Control<QPushButton>("Button1");
+      QTest::mouseClick(optimise, Qt::LeftButton, Qt::NoModifier, optimise->rect().center());
+      test::Settle();
+      ASSERT_EQ(x.f.fake.LastMessage(), "原材料没有正确输入！");
+    }
+    test::TypeKeys(x.w, QString::fromUtf8(c.typed));
+    const fs::path sheet = x.f.tmp / "begun.wst";
+    x.f.fake.Clear();
+    x.f.fake.fileAnswers = {sheet.string()};
+    x.w->Action("N4")->trigger();  // 保存, the question answered: save without the row
+    test::Settle();
+    const bool pieces = c.grid && (std::string_view(c.grid) == "PeiceDBGridEh" || std::string_view(c.grid) == "DBGridEh2");
+    ASSERT_EQ(x.Said(), std::vector<std::string>{std::string("question: ") + (pieces ? "订单材料" : "原材料") +
+                                                 "第 1 行的长度、宽度或数量不完整（须大于0），"
+                                                 "不会保存到工作单中。是否继续保存？"});
+    ASSERT_TRUE(fs::exists(sheet));
+    const char* grid = c.grid ? c.grid : "MaterialDBGridEh";
+    ASSERT_EQ(x.Cell(grid, 0, c.column), c.typed);
+    x.f.fake.Clear();
+    x.f.fake.yesNoCancelAnswers = {-1};  // Cancel: the program and the work sheet stay
+    TakeWayOut(x, c.way, sheet);
+    EXPECT_EQ(x.Said(), std::vector<std::string>{"yesnocancel: " + std::string(c.way == Way::New || c.way == Way::Open
+                                                                                    ? "当前工作单未保存！是否要保存？"
+                                                                                    : "订单还没有保存,请保存!")});
+    EXPECT_TRUE(x.w->isVisible());
+    EXPECT_EQ(x.Cell(grid, 0, c.column), c.typed);
+  }
+}
+
 // How a refused value is confirmed, and how the operator goes on.
 enum class Then { Tab, Return, Down, ClickOtherGrid, Optimise, ExitButton };
 

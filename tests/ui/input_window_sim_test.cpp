@@ -209,7 +209,8 @@ struct World {
   }
 
   // What grid `i` shows in the day's columns, a cell still being typed with
-  // the text typed.
+  // the text typed. A piece row showing no more than the last customer above
+  // it is a spare row, as a new row starts: the work sheet holds no such row.
   TRows Shown(int i) const {
     TRows rows;
     QTableView* g = Grid(i);
@@ -218,14 +219,19 @@ struct World {
     QLineEdit* typing = nullptr;
     for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
       if (e->isVisible()) typing = e;
+    std::string customerAbove;
     for (int r = 0; r < model->rowCount(); ++r) {
       std::vector<std::string> values;
       bool blank = true;
       for (int c : Grids()[static_cast<std::size_t>(i)].columns) {
         std::string v = model->data(model->index(r, c)).toString().toStdString();
         if (typing && g->currentIndex() == model->index(r, c)) v = typing->text().trimmed().toStdString();
-        blank = blank && v.empty();
+        if (c != 2 || i != 0) blank = blank && v.empty();
         values.push_back(v);
+      }
+      if (i == 0 && !values[0].empty()) {
+        blank = blank && values[0] == customerAbove;
+        customerAbove = values[0];
       }
       if (!blank) rows[model->data(model->index(r, 1)).toString().toStdString()] = values;
     }

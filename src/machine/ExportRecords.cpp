@@ -800,6 +800,11 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     const TKin there = KinOf(target, p.written), tmpKin = KinOf(tmp, p.written);
     const bool tmpOurs = tmpKin == TKin::Ours || tmpKin == TKin::SameBytes;
     if (there == TKin::Ours) {  // put in place before
+      // A temporary of the same bytes still standing: the file in place is
+      // taken for the one written (a stick mounted again may give an earlier
+      // program of the same bytes the number the temporary had), and the
+      // temporary is of no more use.
+      if (tmpOurs && !dropTemporary(tmp)) return run;
       run.placed.insert(p.name);
       continue;
     }

@@ -2518,6 +2518,58 @@ TEST(MachineExportRecords, AFolderAtTheNotesNameHoldsUpNoExport) {
   ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
 }
 
+// An Eagle export killed before its index is put in place, the old index of
+// the same bytes still at its name; the stick to the table and back, where
+// the driver happens to give that old index the number the killed export's
+// temporary had (it numbers files in the order they are looked at). The
+// start takes the index for the one the export put in place, and the
+// temporary of it goes all the same.
+TEST(MachineExportSticks, ATemporaryOfAKilledExportGoesWhenTheStickGaveItsNumberToTheFileInPlace) {
+  const std::string why = test::StickUnavailable(test::TStickDisk::ExFat);
+  if (!why.empty()) GTEST_SKIP() << "no exFAT stick image here: " << why;
+  Orders orders;
+  Format f = KindsOfSets().back();
+  ASSERT_EQ(std::string(f.what), "Eagle");
+  StickPlant plant(orders, test::TStickDisk::ExFat);
+  ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  const fs::path folder = plant.Media() / "set";
+  const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+  // One sheet, then one other sheet: the index (the count of sheets) is the same bytes.
+  ASSERT_TRUE(plant.Export(f, folder, &orders.one, 0)) << plant.services.LastMessage();
+  const Holding again = plant.FreshSet(f, "again", &orders.again, 0);
+  ASSERT_EQ(ExportKilledAt(2, f, plant.writer, folder, &orders.again, plant.job, 0), 77);
+  ASSERT_TRUE(JournalIn(plant.job.RecordFolder));
+  std::string index, temporary;
+  for (const std::string& name : test::FolderNames(folder)) {
+    if (fs::path(name).extension() == ".Cp~" && name[0] != '.') index = name;
+    if (IsTemporary(name) && name.find(".Cp~.tmp") != std::string::npos) temporary = name;
+  }
+  ASSERT_FALSE(index.empty());
+  ASSERT_FALSE(temporary.empty());
+  ASSERT_EQ(ReadFileBytes(folder / index), again.at(index)) << "the index is not the same bytes";
+  struct stat tmp {};
+  ASSERT_EQ(::lstat((folder / temporary).c_str(), &tmp), 0);
+  ASSERT_TRUE(plant.stick1.Unmount());
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  // Looked at in an order that gives the old index the temporary's number.
+  struct stat st {};
+  ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+  ino_t last = st.st_ino;
+  for (const std::string& name : test::FolderNames(folder)) {
+    if (last + 1 >= tmp.st_ino) break;
+    if (name != index && name != temporary && ::lstat((folder / name).c_str(), &st) == 0) last = st.st_ino;
+  }
+  ASSERT_EQ(::lstat((folder / index).c_str(), &st), 0);
+  if (st.st_ino != tmp.st_ino || st.st_dev != tmp.st_dev)
+    GTEST_SKIP() << "the driver did not number the index as the temporary was (" << st.st_ino << ", " << tmp.st_ino
+                 << ")";
+  EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+  EXPECT_EQ(HoldingOf(folder), operatorFiles + again);
+  ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+  ASSERT_TRUE(plant.stick1.Unmount());
+}
+
 // Two working folders export into one stick; the second's export waits to
 // be completed (cut off before its record) while the first exports its own
 // order. Completed at the second's next start, it leaves the folder's note

@@ -610,14 +610,15 @@ bool ReadOnly(const fs::path& path) {
 
 bool FolderReachable(const fs::path& folder) { return ExportFolderReachable(folder); }
 
-// Where the folder's note is kept: at its name, unless a folder stands
-// there; then at the spare name. Read from the spare name too while nothing
-// stands at its name (the folder in the way removed since): the note is
-// moved back at the next export.
+// Where the folder's note is kept: at its name, unless something other than
+// a plain file stands there (a folder, a link, which is never followed); then
+// at the spare name. Read from the spare name too while nothing stands at its
+// name (what was in the way removed since): the note is moved back at the
+// next export.
 fs::path NotePath(const fs::path& folder, bool toWrite) {
   struct stat st {};
   const fs::path note = folder / kFolderNoteName, spare = folder / kExportFolderSpareNoteName;
-  if (::lstat(note.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? spare : note;
+  if (::lstat(note.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? note : spare;
   return !toWrite && ::lstat(spare.c_str(), &st) == 0 ? spare : note;
 }
 

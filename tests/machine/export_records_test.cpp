@@ -2400,6 +2400,14 @@ std::vector<NoteEdit> NoteEdits() {
          ASSERT_TRUE(fs::remove(n));
          ASSERT_TRUE(fs::create_directory(n));
        }},
+      // Never followed (it points at an operator's file), and it holds up no
+      // export either. (An exFAT stick holds no link: there the note is only deleted.)
+      {"replaced by a link",
+       [](const fs::path& n) {
+         ASSERT_TRUE(fs::remove(n));
+         std::error_code ec;
+         fs::create_symlink("song.mp3", n, ec);
+       }},
   };
 }
 
@@ -2422,6 +2430,7 @@ TEST_P(MachineExportStickNotes, ANoteEditedByHandLosesNothingAndNamesWhatTheExpo
     ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
     edit.edit(folder / kExportFolderNoteName);
     const bool folderAtTheNote = fs::is_directory(folder / kExportFolderNoteName);
+    const bool linkAtTheNote = fs::is_symlink(fs::symlink_status(folder / kExportFolderNoteName));
     ASSERT_TRUE(plant.stick1.Unmount());
     ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
     std::mt19937_64 rng(5);
@@ -2456,6 +2465,7 @@ TEST_P(MachineExportStickNotes, ANoteEditedByHandLosesNothingAndNamesWhatTheExpo
       EXPECT_EQ(FalseReasonIn(next), "") << next;
     }
     if (folderAtTheNote) EXPECT_EQ(test::FolderNames(folder / kExportFolderNoteName), std::vector<std::string>{});
+    if (linkAtTheNote) EXPECT_EQ(fs::read_symlink(folder / kExportFolderNoteName), "song.mp3");
     ASSERT_TRUE(plant.stick1.Unmount());
   }
 }

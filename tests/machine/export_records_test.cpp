@@ -2580,6 +2580,68 @@ TEST(MachineExportSticks, ATemporaryOfAKilledExportGoesWhenTheStickGaveItsNumber
   ASSERT_TRUE(plant.stick1.Unmount());
 }
 
+// Two sticks used in turn at one path while an export into one of them waits
+// to be completed (cut off; its stick taken out): the other stick takes its
+// own exports, and the waiting one is completed on its own stick when it is
+// back. Cut off before the note of a stick's first export, the export is not
+// taken for one into the other stick, though that holds the order's programs
+// of the same bytes. Disabled: both fail on the code as it is (the export into
+// the other stick is refused as if the folder could not be reached; the first
+// export's journal is carried out on the other stick, whose note then names
+// the order's one program and leaves its others unnamed).
+TEST(MachineExportSticks, DISABLED_TheOtherStickAtThePathTakesItsExportsWhileOneWaits) {
+  const std::string why = test::StickUnavailable(test::TStickDisk::ExFat);
+  if (!why.empty()) GTEST_SKIP() << "no exFAT stick image here: " << why;
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  for (bool firstExport : {false, true}) {
+    SCOPED_TRACE(firstExport ? "cut off before the note of the second stick's first export"
+                             : "cut off before its first program, the first stick's");
+    StickPlant plant(orders, test::TStickDisk::ExFat);
+    ASSERT_TRUE(plant.stick1.Made() && plant.stick2.Made()) << plant.stick1.Why() << plant.stick2.Why();
+    const fs::path folder = plant.Media() / "set";
+    const Holding one = plant.FreshSet(f, "one", &orders.one, 0), two = plant.FreshSet(f, "two", &orders.two[0], 0);
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    const Holding files1 = PutStickOperatorFiles(folder, f);
+    ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+    test::TUsbStick& waiting = firstExport ? plant.stick2 : plant.stick1;
+    test::TUsbStick& other = firstExport ? plant.stick1 : plant.stick2;
+    if (firstExport) {
+      ASSERT_TRUE(plant.stick1.Unmount());
+      ASSERT_TRUE(plant.stick2.Mount(plant.Media())) << plant.stick2.Why();
+      fs::create_directories(folder);
+    }
+    // Cut off after its journal: before its first program, or before the note.
+    const int step = firstExport ? static_cast<int>(one.size()) + 2 : 2;
+    ASSERT_EQ(ExportKilledAt(step, f, plant.writer, folder, &orders.one, plant.job, 0), 77);
+    ASSERT_TRUE(JournalIn(plant.job.RecordFolder));
+    const Holding waitingHolds = HoldingOf(folder);
+    ASSERT_TRUE(waiting.Unmount());
+    ASSERT_TRUE(other.Mount(plant.Media())) << other.Why();
+    fs::create_directories(folder);
+    const Holding otherFiles = firstExport ? files1 : PutStickOperatorFiles(folder, f);
+    const Holding before = HoldingOf(folder);
+    plant.services.Clear();
+    EXPECT_TRUE(plant.Export(f, folder, &orders.two[0], 0)) << plant.services.LastMessage();
+    EXPECT_EQ(HoldingOf(folder), otherFiles + two);
+    const std::string message = AllMessages(plant.services);
+    EXPECT_EQ(message, Gone(before, otherFiles + two).empty()
+                           ? std::string()
+                           : RemovedMessage(Gone(before, otherFiles + two)) + "\n");
+    ASSERT_TRUE(other.Unmount());
+    // The waiting stick back: its export completed at the start.
+    ASSERT_TRUE(waiting.Mount(plant.Media())) << waiting.Why();
+    EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+    Holding want = one;
+    for (const auto& [name, bytes] : waitingHolds)
+      if (!IsTemporary(name) && !plant.FreshSet(f, "three", &orders.three[0], 0).count(name) && !one.count(name))
+        want[name] = bytes;
+    EXPECT_EQ(HoldingOf(folder), want);
+    ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+    ASSERT_TRUE(waiting.Unmount());
+  }
+}
+
 // Two working folders export into one stick; the second's export waits to
 // be completed (cut off before its record) while the first exports its own
 // order. Completed at the second's next start, it leaves the folder's note

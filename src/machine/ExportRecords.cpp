@@ -610,14 +610,15 @@ bool ReadOnly(const fs::path& path) {
 
 bool FolderReachable(const fs::path& folder) { return ExportFolderReachable(folder); }
 
-// Where the folder's note is kept: at its name, unless a folder stands
-// there; then at the spare name. Read from the spare name too while nothing
-// stands at its name (the folder in the way removed since): the note is
-// moved back at the next export.
+// Where the folder's note is kept: at its name, unless something other than
+// a plain file stands there (a folder, a link, which is never followed); then
+// at the spare name. Read from the spare name too while nothing stands at its
+// name (what was in the way removed since): the note is moved back at the
+// next export.
 fs::path NotePath(const fs::path& folder, bool toWrite) {
   struct stat st {};
   const fs::path note = folder / kFolderNoteName, spare = folder / kExportFolderSpareNoteName;
-  if (::lstat(note.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? spare : note;
+  if (::lstat(note.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? note : spare;
   return !toWrite && ::lstat(spare.c_str(), &st) == 0 ? spare : note;
 }
 
@@ -800,6 +801,11 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     const TKin there = KinOf(target, p.written), tmpKin = KinOf(tmp, p.written);
     const bool tmpOurs = tmpKin == TKin::Ours || tmpKin == TKin::SameBytes;
     if (there == TKin::Ours) {  // put in place before
+      // A temporary of the same bytes still standing: the file in place is
+      // taken for the one written (a stick mounted again may give an earlier
+      // program of the same bytes the number the temporary had), and the
+      // temporary is of no more use.
+      if (tmpOurs && !dropTemporary(tmp)) return run;
       run.placed.insert(p.name);
       continue;
     }

@@ -26,9 +26,10 @@ class TFileSet;
 // programs, and the folder's id), kept beside the programs so that it goes
 // wherever the folder goes; no table reads it.
 inline constexpr const char* kExportFolderNoteName = ".vetrix-exports";
-// Where a folder stands at the note's name (made by hand; it is left as it
-// is), the note is kept at this name instead, so that exports into the folder
-// go on knowing their programs wherever it goes.
+// Where a folder or a link stands at the note's name (made by hand; it is
+// left as it is, a link never followed), the note is kept at this name
+// instead, so that exports into the folder go on knowing their programs
+// wherever it goes.
 inline constexpr const char* kExportFolderSpareNoteName = ".vetrix-exports-2";
 
 // The folder can be reached now: it is there and its disk answers.

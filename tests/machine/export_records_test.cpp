@@ -2400,6 +2400,14 @@ std::vector<NoteEdit> NoteEdits() {
          ASSERT_TRUE(fs::remove(n));
          ASSERT_TRUE(fs::create_directory(n));
        }},
+      // Never followed (it points at an operator's file), and it holds up no
+      // export either. (An exFAT stick holds no link: there the note is only deleted.)
+      {"replaced by a link",
+       [](const fs::path& n) {
+         ASSERT_TRUE(fs::remove(n));
+         std::error_code ec;
+         fs::create_symlink("song.mp3", n, ec);
+       }},
   };
 }
 
@@ -2422,6 +2430,7 @@ TEST_P(MachineExportStickNotes, ANoteEditedByHandLosesNothingAndNamesWhatTheExpo
     ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
     edit.edit(folder / kExportFolderNoteName);
     const bool folderAtTheNote = fs::is_directory(folder / kExportFolderNoteName);
+    const bool linkAtTheNote = fs::is_symlink(fs::symlink_status(folder / kExportFolderNoteName));
     ASSERT_TRUE(plant.stick1.Unmount());
     ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
     std::mt19937_64 rng(5);
@@ -2456,6 +2465,7 @@ TEST_P(MachineExportStickNotes, ANoteEditedByHandLosesNothingAndNamesWhatTheExpo
       EXPECT_EQ(FalseReasonIn(next), "") << next;
     }
     if (folderAtTheNote) EXPECT_EQ(test::FolderNames(folder / kExportFolderNoteName), std::vector<std::string>{});
+    if (linkAtTheNote) EXPECT_EQ(fs::read_symlink(folder / kExportFolderNoteName), "song.mp3");
     ASSERT_TRUE(plant.stick1.Unmount());
   }
 }
@@ -2516,6 +2526,120 @@ TEST(MachineExportRecords, AFolderAtTheNotesNameHoldsUpNoExport) {
   EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + two);
   EXPECT_TRUE(fs::is_directory(note));
   ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
+}
+
+// An Eagle export killed before its index is put in place, the old index of
+// the same bytes still at its name; the stick to the table and back, where
+// the driver happens to give that old index the number the killed export's
+// temporary had (it numbers files in the order they are looked at). The
+// start takes the index for the one the export put in place, and the
+// temporary of it goes all the same.
+TEST(MachineExportSticks, ATemporaryOfAKilledExportGoesWhenTheStickGaveItsNumberToTheFileInPlace) {
+  const std::string why = test::StickUnavailable(test::TStickDisk::ExFat);
+  if (!why.empty()) GTEST_SKIP() << "no exFAT stick image here: " << why;
+  Orders orders;
+  Format f = KindsOfSets().back();
+  ASSERT_EQ(std::string(f.what), "Eagle");
+  StickPlant plant(orders, test::TStickDisk::ExFat);
+  ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  const fs::path folder = plant.Media() / "set";
+  const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+  // One sheet, then one other sheet: the index (the count of sheets) is the same bytes.
+  ASSERT_TRUE(plant.Export(f, folder, &orders.one, 0)) << plant.services.LastMessage();
+  const Holding again = plant.FreshSet(f, "again", &orders.again, 0);
+  ASSERT_EQ(ExportKilledAt(2, f, plant.writer, folder, &orders.again, plant.job, 0), 77);
+  ASSERT_TRUE(JournalIn(plant.job.RecordFolder));
+  std::string index, temporary;
+  for (const std::string& name : test::FolderNames(folder)) {
+    if (fs::path(name).extension() == ".Cp~" && name[0] != '.') index = name;
+    if (IsTemporary(name) && name.find(".Cp~.tmp") != std::string::npos) temporary = name;
+  }
+  ASSERT_FALSE(index.empty());
+  ASSERT_FALSE(temporary.empty());
+  ASSERT_EQ(ReadFileBytes(folder / index), again.at(index)) << "the index is not the same bytes";
+  struct stat tmp {};
+  ASSERT_EQ(::lstat((folder / temporary).c_str(), &tmp), 0);
+  ASSERT_TRUE(plant.stick1.Unmount());
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  // Looked at in an order that gives the old index the temporary's number.
+  struct stat st {};
+  ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+  ino_t last = st.st_ino;
+  for (const std::string& name : test::FolderNames(folder)) {
+    if (last + 1 >= tmp.st_ino) break;
+    if (name != index && name != temporary && ::lstat((folder / name).c_str(), &st) == 0) last = st.st_ino;
+  }
+  ASSERT_EQ(::lstat((folder / index).c_str(), &st), 0);
+  if (st.st_ino != tmp.st_ino || st.st_dev != tmp.st_dev)
+    GTEST_SKIP() << "the driver did not number the index as the temporary was (" << st.st_ino << ", " << tmp.st_ino
+                 << ")";
+  EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+  EXPECT_EQ(HoldingOf(folder), operatorFiles + again);
+  ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+  ASSERT_TRUE(plant.stick1.Unmount());
+}
+
+// Two sticks used in turn at one path while an export into one of them waits
+// to be completed (cut off; its stick taken out): the other stick takes its
+// own exports, and the waiting one is completed on its own stick when it is
+// back. Cut off before the note of a stick's first export, the export is not
+// taken for one into the other stick, though that holds the order's programs
+// of the same bytes. Disabled: both fail on the code as it is (the export into
+// the other stick is refused as if the folder could not be reached; the first
+// export's journal is carried out on the other stick, whose note then names
+// the order's one program and leaves its others unnamed).
+TEST(MachineExportSticks, DISABLED_TheOtherStickAtThePathTakesItsExportsWhileOneWaits) {
+  const std::string why = test::StickUnavailable(test::TStickDisk::ExFat);
+  if (!why.empty()) GTEST_SKIP() << "no exFAT stick image here: " << why;
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  for (bool firstExport : {false, true}) {
+    SCOPED_TRACE(firstExport ? "cut off before the note of the second stick's first export"
+                             : "cut off before its first program, the first stick's");
+    StickPlant plant(orders, test::TStickDisk::ExFat);
+    ASSERT_TRUE(plant.stick1.Made() && plant.stick2.Made()) << plant.stick1.Why() << plant.stick2.Why();
+    const fs::path folder = plant.Media() / "set";
+    const Holding one = plant.FreshSet(f, "one", &orders.one, 0), two = plant.FreshSet(f, "two", &orders.two[0], 0);
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    const Holding files1 = PutStickOperatorFiles(folder, f);
+    ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+    test::TUsbStick& waiting = firstExport ? plant.stick2 : plant.stick1;
+    test::TUsbStick& other = firstExport ? plant.stick1 : plant.stick2;
+    if (firstExport) {
+      ASSERT_TRUE(plant.stick1.Unmount());
+      ASSERT_TRUE(plant.stick2.Mount(plant.Media())) << plant.stick2.Why();
+      fs::create_directories(folder);
+    }
+    // Cut off after its journal: before its first program, or before the note.
+    const int step = firstExport ? static_cast<int>(one.size()) + 2 : 2;
+    ASSERT_EQ(ExportKilledAt(step, f, plant.writer, folder, &orders.one, plant.job, 0), 77);
+    ASSERT_TRUE(JournalIn(plant.job.RecordFolder));
+    const Holding waitingHolds = HoldingOf(folder);
+    ASSERT_TRUE(waiting.Unmount());
+    ASSERT_TRUE(other.Mount(plant.Media())) << other.Why();
+    fs::create_directories(folder);
+    const Holding otherFiles = firstExport ? files1 : PutStickOperatorFiles(folder, f);
+    const Holding before = HoldingOf(folder);
+    plant.services.Clear();
+    EXPECT_TRUE(plant.Export(f, folder, &orders.two[0], 0)) << plant.services.LastMessage();
+    EXPECT_EQ(HoldingOf(folder), otherFiles + two);
+    const std::string message = AllMessages(plant.services);
+    EXPECT_EQ(message, Gone(before, otherFiles + two).empty()
+                           ? std::string()
+                           : RemovedMessage(Gone(before, otherFiles + two)) + "\n");
+    ASSERT_TRUE(other.Unmount());
+    // The waiting stick back: its export completed at the start.
+    ASSERT_TRUE(waiting.Mount(plant.Media())) << waiting.Why();
+    EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+    Holding want = one;
+    for (const auto& [name, bytes] : waitingHolds)
+      if (!IsTemporary(name) && !plant.FreshSet(f, "three", &orders.three[0], 0).count(name) && !one.count(name))
+        want[name] = bytes;
+    EXPECT_EQ(HoldingOf(folder), want);
+    ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+    ASSERT_TRUE(waiting.Unmount());
+  }
 }
 
 // Two working folders export into one stick; the second's export waits to

@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 
 #include "platform/TextCodec.h"
@@ -48,6 +49,14 @@ bool Line16(std::string_view b, size_t p, bool be, size_t& end) {
   size_t q = p;
   for (; q + 1 < b.size(); q += 2) {
     const char32_t u = Unit(b, q, be);
+    // A zero byte ending a line of 8-bit text, then its CR LF ("\0" "\r\n"),
+    // reads in big-endian as a CR unit followed by the byte 0A; no unit of
+    // UTF-16 text begins with that byte, so this is no line end of UTF-16
+    // text: the line is 8-bit text, as it was before the exit ended it so.
+    if (be && u == '\r' && q + 2 < b.size() && b[q + 2] == '\n') {
+      end = q;
+      return false;
+    }
     if (u == '\n' || u == '\r') break;
     if (!Plausible16(u)) {
       end = q;
@@ -83,12 +92,26 @@ struct Piece {
 // UTF-16 lines decoded. A UTF-16 run is known by its bytes (ASCII units hold
 // a zero byte, which no 8-bit text holds), a writer's line glued onto another
 // writer's last line without a line end is cut where the encodings meet.
-std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::optional<bool>& startsUtf16,
-                          const SettingsLineKnown& known) {
+// `b` is one stretch of the file (see Pieces): nothing after it is looked at.
+// What follows a line of the program is read from the file's own form
+// (`own`; for the file's first stretch, its mark's or its first line's),
+// whatever form that line had: the exit writes it in the file's encoding, and
+// the text after it must read alike before and after.
+std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, std::optional<bool>& startsUtf16,
+                                 const SettingsLineKnown& known, const std::optional<bool>* own) {
   std::vector<Piece> out;
   std::optional<bool> mode = utf16;  // nullopt: 8-bit; else big-endian
   startsUtf16.reset();
   size_t p = 0;
+  auto ownForm = [&] { return own ? *own : utf16 ? utf16 : startsUtf16; };
+  // After the piece last pushed: the file's own form when it is a line of the
+  // program, else `mode`.
+  auto after = [&](std::optional<bool> next) {
+    if (!known || out.empty()) return next;
+    const Piece& last = out.back();
+    if (last.utf16 ? known(last.text) : ownForm() && ReadingNames(last.text, known)) return ownForm();
+    return next;
+  };
   auto push8 = [&](size_t from, size_t to, bool ended) {
     const std::string bytes(b.substr(from, to - from));
     out.push_back({false, bytes, ended, {bytes, TLineForm::Eight}});
@@ -107,14 +130,6 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
         be = !be;
         mode = be;
       }
-      // A zero byte left over from a UTF-16 line, ending a line of 8-bit text
-      // ("\0" "\r\n"), reads in big-endian as a CR unit alone on its line; no
-      // unit of UTF-16 text begins with the byte 0A, so it is 8-bit text.
-      if (be && Line16(b, p, be, end) && end == p && p + 2 < b.size() && Unit(b, p, be) == '\r' &&
-          b[p + 2] == '\n') {
-        mode.reset();
-        continue;
-      }
       if (Line16(b, p, be, end)) {
         size_t q = end;
         bool ended = false;
@@ -125,6 +140,7 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
           ended = true;
         }
         push16(p, end, be, ended);
+        mode = after(mode);
         p = q;
         continue;
       }
@@ -172,9 +188,11 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
         }
         last = chosen;
       }
-      if (last > p) push16(p, last, be, false);
+      const bool pushed = last > p;
+      if (pushed) push16(p, last, be, false);
       p = last;
       mode.reset();
+      if (pushed) mode = after(mode);
       continue;
     }
     size_t q = p;
@@ -186,6 +204,7 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
       size_t next = q;
       if (next < b.size()) next += b[next] == '\r' && next + 1 < b.size() && b[next + 1] == '\n' ? 2 : 1;
       push8(p, q, q < b.size());
+      mode = after(mode);
       p = next;
       continue;
     }
@@ -285,6 +304,7 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
       size_t next = q;
       if (next < b.size()) next += b[next] == '\r' && next + 1 < b.size() && b[next + 1] == '\n' ? 2 : 1;
       push8(p, q, q < b.size());
+      mode = after(mode);
       p = next;
       continue;
     }
@@ -302,6 +322,86 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
     mode = bigEndian;
     p = s;
   }
+  return out;
+}
+
+// Where a line of the program begins after a line end: its section header
+// or one of its keys, whole, in a form the program writes (UTF-16 of either
+// byte order, or 8-bit text): the line as a piece, and where the next line
+// begins. Only a line end that ends in LF (every line end the program writes)
+// is looked after.
+struct ProgramLine {
+  size_t at, next;
+  Piece piece;
+};
+std::vector<ProgramLine> ProgramLines(std::string_view b, const SettingsLineKnown& known) {
+  std::vector<ProgramLine> out;
+  if (!known) return out;
+  for (size_t s = 1; s < b.size(); ++s) {
+    if (!(b[s - 1] == '\n' || (s >= 2 && b[s - 2] == '\n' && b[s - 1] == '\0'))) continue;
+    bool found = false;
+    for (const bool be : {true, false}) {
+      size_t end = s;
+      if (!(s + 1 < b.size() && Line16(b, s, be, end) && end > s)) continue;
+      std::string text = Utf16ToUtf8(b.substr(s, end - s), be);
+      if (!known(text)) continue;
+      size_t next = end;
+      if (next + 1 < b.size() && Unit(b, next, be) == '\r') next += 2;
+      if (next + 1 < b.size() && Unit(b, next, be) == '\n') next += 2;
+      const std::string raw(b.substr(s, end - s));
+      out.push_back({s, next, {true, std::move(text), next > end, {raw, be ? TLineForm::Utf16Be : TLineForm::Utf16Le}}});
+      found = true;
+      break;
+    }
+    if (found) continue;
+    size_t q = s;
+    while (q < b.size() && b[q] != '\n' && b[q] != '\r' && b[q] != '\0') ++q;
+    if (q == s || (q < b.size() && b[q] == '\0')) continue;
+    const std::string_view line = b.substr(s, q - s);
+    if (line.find('=') == std::string_view::npos && line.find('[') == std::string_view::npos) continue;
+    if ((IsValidUtf8(line) && known(line)) || (IsValidGb18030(line) && known(Gb18030ToUtf8(line)))) {
+      size_t next = q;
+      if (next < b.size()) next += b[next] == '\r' && next + 1 < b.size() && b[next + 1] == '\n' ? 2 : 1;
+      out.push_back({s, next, {false, std::string(line), q < b.size(), {std::string(line), TLineForm::Eight}}});
+    }
+  }
+  return out;
+}
+
+// The file cut around the lines of the program, the stretches between them
+// each cut into lines alone (StretchPieces), from the file's own form (its
+// mark's, else the form its first line is read in): the reading of the lines
+// the program does not own never looks into the program's lines around
+// them, so it is the same whether the exit has written the program's lines
+// there, in the file's encoding, or the file held them in another form. A
+// line of the program found where the stretch before it does not end on a
+// line end of its reading (the bytes of a line end of another form, read out
+// of step) cuts nothing.
+std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::optional<bool>& startsUtf16,
+                          const SettingsLineKnown& known) {
+  std::vector<Piece> out;
+  size_t from = 0;
+  std::optional<bool> fileMode = utf16;
+  auto take = [&](std::vector<Piece>&& part, const std::optional<bool>& starts) {
+    if (from == 0) {
+      startsUtf16 = starts;
+      if (!utf16) fileMode = starts;
+    }
+    std::move(part.begin(), part.end(), std::back_inserter(out));
+  };
+  startsUtf16.reset();
+  for (ProgramLine& line : ProgramLines(b, known)) {
+    if (line.at < from) continue;
+    std::optional<bool> starts;
+    std::vector<Piece> part =
+        StretchPieces(b.substr(from, line.at - from), from == 0 ? utf16 : fileMode, starts, known, from == 0 ? nullptr : &fileMode);
+    if (line.at > from && (part.empty() || !part.back().ended)) continue;
+    take(std::move(part), starts);
+    out.push_back(std::move(line.piece));
+    from = line.next;
+  }
+  std::optional<bool> starts;
+  take(StretchPieces(b.substr(from), from == 0 ? utf16 : fileMode, starts, known, from == 0 ? nullptr : &fileMode), starts);
   return out;
 }
 

@@ -554,6 +554,49 @@ TEST(IniFile, ALineEndingInANulReadsBackTheSameAfterTheExit) {
   }
 }
 
+// The lines the program does not own read at the next start as they read at
+// this one, whatever the exit wrote around them: its keys after them in the
+// file's encoding, the line end it put after them. So the values written are the values read, and a
+// second exit writes the same bytes.
+TEST(IniFile, LinesThatAreNoSettingReadAlikeWhateverTheExitWritesAroundThem) {
+  const std::string nul(1, '\0');
+  // A big-endian file without a mark, a byte put into its last line and cut
+  // inside its last line end: that line reads as little-endian at the file's
+  // end, and must still when the program's keys follow it.
+  std::string shifted = Utf16("[程序参数]\r\n; 叶石\r\n直线切割速度=12000\r\n", true).substr(2);
+  shifted.insert(shifted.find("\x7E\xBF"), "~");
+  shifted.pop_back();
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a big-endian line shifted by a byte, the program's keys written after it", shifted},
+      // The exit ends the big-endian line with its line end; the 8-bit text
+      // reads as big-endian units up to its zero byte, which with the CR LF
+      // after it makes a big-endian CR followed by the byte 0A.
+      {"8-bit text ending in a zero byte glued onto a big-endian line, its CR LF after it",
+       Utf16("[程序参数]\r\n; 叶石 ô", true).substr(2) + "~\x07RrR\x1F" + nul},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TIniFile first({}, {"直线切割速度", "机器码目录"});
+    first.LoadFromBytes(c.bytes);
+    first.WriteString(TIniFile::kProgramSection, "直线切割速度", "12000");
+    first.WriteString(TIniFile::kProgramSection, "机器码目录", "D:\\机器");
+    const std::string written = first.FileBytes();
+    TIniFile again({}, {"直线切割速度", "机器码目录"});
+    again.LoadFromBytes(written);
+    EXPECT_EQ(again.ReadString(TIniFile::kProgramSection, "直线切割速度", ""), "12000");
+    EXPECT_EQ(again.ReadString(TIniFile::kProgramSection, "机器码目录", ""), "D:\\机器");
+    ASSERT_EQ(again.UnreadLines().size(), first.UnreadLines().size());
+    for (size_t i = 0; i < first.UnreadLines().size(); ++i) EXPECT_EQ(again.UnreadLines()[i].text, first.UnreadLines()[i].text);
+    again.WriteString(TIniFile::kProgramSection, "直线切割速度", "12000");
+    again.WriteString(TIniFile::kProgramSection, "机器码目录", "D:\\机器");
+    EXPECT_EQ(again.FileBytes(), written);
+  }
+}
+
 // A settings file grown long (a log appended to it by mistake) is read in
 // one pass: the start must not wait on it. No clock is asked: a reader that
 // goes over the file again for each line does some 10^11 line steps on

@@ -164,6 +164,7 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
         while (lineEnd < b.size() && b[lineEnd] != '\n' && b[lineEnd] != '\r') ++lineEnd;
         size_t chosen = last;
         std::optional<int> least;
+        bool chosenNames = false;
         // Up to four units back: the other writer's line may begin with
         // two characters that read as three units of text (; and 系 of Big5
         // read ※ and 璨).
@@ -179,11 +180,14 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
           if (d < 0) continue;
           if (back > lowest) d += Distance(Utf16ToUtf8(b.substr(lowest, back - lowest), be));
           // The cut where the other writer's text names a key of the file
-          // (優 of GBK reads 莞 as a big-endian unit); alike otherwise, where
-          // a comment or section begins.
-          d = 2 * d - (b[back] == ';' || b[back] == '#' || b[back] == '[' ? 1 : 0) -
-              (known && ReadingNames(b.substr(back, lineEnd - back), known) ? 2 : 0);
-          if (!least || d < *least) chosen = back, least = d;
+          // (優 of GBK reads 莞 as a big-endian unit), however rare the
+          // characters it leaves in UTF-16 (恔 and 嬹 are "`T[9": `echo
+          // 優化時間限制=33 >>` is not "`T[9優化時間限制=33"); alike
+          // otherwise, where a comment or section begins.
+          const bool names = known && ReadingNames(b.substr(back, lineEnd - back), known);
+          d = 2 * d - (b[back] == ';' || b[back] == '#' || b[back] == '[' ? 1 : 0);
+          if (!least || (names && !chosenNames) || (names == chosenNames && d < *least))
+            chosen = back, least = d, chosenNames = names;
           if (back < 2) break;
         }
         last = chosen;

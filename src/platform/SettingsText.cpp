@@ -25,14 +25,14 @@ char32_t Unit(std::string_view b, size_t i, bool bigEndian) {
 }
 
 // A UTF-16 unit that text in a settings file holds: ASCII, Latin letters and
-// signs, spaces, joiners and general punctuation, signs, CJK punctuation and
+// signs, the pinyin letters with a caron (ǎ ǐ ǒ ǔ ǖ ǘ ǚ ǜ: `lǜ bō`), spaces, joiners and general punctuation, signs, CJK punctuation and
 // kana, units (㎡ ㎜), the unified ideographs, variation selectors (❤️),
 // full-width forms, surrogate halves (emoji) and the replacement character
 // (an editor that showed a broken character saves it so). 8-bit text read as
 // UTF-16 comes out as Hangul, private use and the like, and its line ends as
 // units no text holds (0D 0A is U+0A0D).
 bool Plausible16(char32_t u) {
-  return u == '\t' || (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0x17F) || (u >= 0x391 && u <= 0x451) ||
+  return u == '\t' || (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0x17F) || (u >= 0x1CD && u <= 0x1DC) || (u >= 0x391 && u <= 0x451) ||
          (u >= 0x2000 && u <= 0x206F) || (u >= 0x2100 && u <= 0x27BF) || (u >= 0x3000 && u <= 0x30FF) ||
          (u >= 0x3380 && u <= 0x33FF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFE00 && u <= 0xFE0F) ||
          (u >= 0xFF01 && u <= 0xFFEF) || u == 0xFFFD || (u >= 0xD800 && u <= 0xDFFF);

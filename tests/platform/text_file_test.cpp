@@ -467,6 +467,10 @@ TEST(IniFile, TheEncodingIsDecidedForTheWholeFile) {
        {"[程序参数]", "直线切割速度=100000", "直线切割速度=12" + std::string(1, '\0') + "000", "; 叶石"}},
       {"UTF-16 BE", Utf16("[程序参数]\n; 叶石\n直线切割速度=12000", true), keys, TSettingsEncoding::Utf16Be,
        {"[程序参数]", "; 叶石", "直线切割速度=12000"}},
+      {"UTF-16 BE holding pinyin with a caron", Utf16("[程序参数]\r\n; 绿玻 lǜ bō\r\n直线切割速度=91102", true), keys,
+       TSettingsEncoding::Utf16Be, {"[程序参数]", "; 绿玻 lǜ bō", "直线切割速度=91102"}},
+      {"UTF-16 LE holding pinyin with a caron", Utf16("[程序参数]\r\n; 绿玻 lǜ bō\r\n直线切割速度=91102\r\n", false),
+       keys, TSettingsEncoding::Utf16Le, {"[程序参数]", "; 绿玻 lǜ bō", "直线切割速度=91102"}},
       // 恔 and 嬹 are "`T[9" in big-endian: the key echoed on is the UTF-8
       // text, the comment keeps them.
       {"UTF-16 BE without its last line end, a UTF-8 key echoed onto a comment ending in hanzi read as ASCII",

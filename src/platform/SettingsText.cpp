@@ -25,16 +25,17 @@ char32_t Unit(std::string_view b, size_t i, bool bigEndian) {
 }
 
 // A UTF-16 unit that text in a settings file holds: ASCII, Latin letters and
-// signs, the pinyin letters with a caron (ǎ ǐ ǒ ǔ ǖ ǘ ǚ ǜ: `lǜ bō`), spaces, joiners and general punctuation, signs, CJK punctuation and
-// kana, units (㎡ ㎜), the unified ideographs, variation selectors (❤️),
-// full-width forms, surrogate halves (emoji) and the replacement character
-// (an editor that showed a broken character saves it so). 8-bit text read as
+// signs, the pinyin letters with a caron (ǎ ǐ ǒ ǔ ǖ ǘ ǚ ǜ: `lǜ bō`), spaces,
+// joiners and general punctuation, signs, CJK punctuation and kana, units
+// (㎡ ㎜), the unified ideographs, variation selectors (❤️), full-width
+// forms, surrogate halves (emoji) and the replacement character (an editor
+// that showed a broken character saves it so). 8-bit text read as
 // UTF-16 comes out as Hangul, private use and the like, and its line ends as
 // units no text holds (0D 0A is U+0A0D).
 bool Plausible16(char32_t u) {
-  return u == '\t' || (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0x17F) || (u >= 0x1CD && u <= 0x1DC) || (u >= 0x391 && u <= 0x451) ||
-         (u >= 0x2000 && u <= 0x206F) || (u >= 0x2100 && u <= 0x27BF) || (u >= 0x3000 && u <= 0x30FF) ||
-         (u >= 0x3380 && u <= 0x33FF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFE00 && u <= 0xFE0F) ||
+  return u == '\t' || (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0x17F) || (u >= 0x1CD && u <= 0x1DC) ||
+         (u >= 0x391 && u <= 0x451) || (u >= 0x2000 && u <= 0x206F) || (u >= 0x2100 && u <= 0x27BF) ||
+         (u >= 0x3000 && u <= 0x30FF) || (u >= 0x3380 && u <= 0x33FF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFE00 && u <= 0xFE0F) ||
          (u >= 0xFF01 && u <= 0xFFEF) || u == 0xFFFD || (u >= 0xD800 && u <= 0xDFFF);
 }
 
@@ -353,7 +354,8 @@ std::vector<ProgramLine> ProgramLines(std::string_view b, const SettingsLineKnow
       if (next + 1 < b.size() && Unit(b, next, be) == '\r') next += 2;
       if (next + 1 < b.size() && Unit(b, next, be) == '\n') next += 2;
       const std::string raw(b.substr(s, end - s));
-      out.push_back({s, next, {true, std::move(text), next > end, {raw, be ? TLineForm::Utf16Be : TLineForm::Utf16Le}}});
+      const TLineForm form = be ? TLineForm::Utf16Be : TLineForm::Utf16Le;
+      out.push_back({s, next, {true, std::move(text), next > end, {raw, form}}});
       found = true;
       break;
     }
@@ -393,19 +395,22 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
     }
     std::move(part.begin(), part.end(), std::back_inserter(out));
   };
+  auto stretch = [&](size_t to, std::optional<bool>& starts) {
+    return from == 0 ? StretchPieces(b.substr(0, to), utf16, starts, known, nullptr)
+                     : StretchPieces(b.substr(from, to - from), fileMode, starts, known, &fileMode);
+  };
   startsUtf16.reset();
   for (ProgramLine& line : ProgramLines(b, known)) {
     if (line.at < from) continue;
     std::optional<bool> starts;
-    std::vector<Piece> part =
-        StretchPieces(b.substr(from, line.at - from), from == 0 ? utf16 : fileMode, starts, known, from == 0 ? nullptr : &fileMode);
+    std::vector<Piece> part = stretch(line.at, starts);
     if (line.at > from && (part.empty() || !part.back().ended)) continue;
     take(std::move(part), starts);
     out.push_back(std::move(line.piece));
     from = line.next;
   }
   std::optional<bool> starts;
-  take(StretchPieces(b.substr(from), from == 0 ? utf16 : fileMode, starts, known, from == 0 ? nullptr : &fileMode), starts);
+  take(stretch(b.size(), starts), starts);
   return out;
 }
 
@@ -523,7 +528,12 @@ int Distance(std::string_view utf8, CommonSet common, bool* noSense) {
     const char32_t c = cps[i];
     const char32_t before = i > 0 ? cps[i - 1] : 0, after = i + 1 < cps.size() ? cps[i + 1] : 0;
     if (!Ideograph(before)) simplified = traditional = false;
-    if (c < 0x80) continue;
+    // A control character of ASCII but the tab: UTF-16 text read as 8-bit
+    // bytes makes them (后 is "\x0E" "T" in big-endian).
+    if (c < 0x80) {
+      if (c < 0x20 && c != '\t') d += none();
+      continue;
+    }
     if (c < 0xA0 || c == 0xFFFD || c == 0xAD) d += none();
     else if (c <= 0xBF) {  // signs: ° ± µ ² × ½ « », and rare ones no text holds: ¤ ¦ ¨ ¬ ¯ ´ ¸
       const std::u32string_view rare = U"\u00A4\u00A6\u00A8\u00AA\u00AC\u00AF\u00B4\u00B8\u00B9\u00BA";

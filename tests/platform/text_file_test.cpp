@@ -471,6 +471,10 @@ TEST(IniFile, TheEncodingIsDecidedForTheWholeFile) {
        TSettingsEncoding::Utf16Be, {"[程序参数]", "; 绿玻 lǜ bō", "直线切割速度=91102"}},
       {"UTF-16 LE holding pinyin with a caron", Utf16("[程序参数]\r\n; 绿玻 lǜ bō\r\n直线切割速度=91102\r\n", false),
        keys, TSettingsEncoding::Utf16Le, {"[程序参数]", "; 绿玻 lǜ bō", "直线切割速度=91102"}},
+      // 后 is "\x0E" "T" in big-endian: no text of the UTF-8 line.
+      {"UTF-16 BE without its last line end, a UTF-8 comment put after a comment whose hanzi read as control bytes",
+       Utf16("[程序参数]\r\n; Lü改后夹层", true) + "; Größe prüfen", keys, TSettingsEncoding::Utf16Be,
+       {"[程序参数]", "; Lü改后夹层", "; Größe prüfen"}},
       // 恔 and 嬹 are "`T[9" in big-endian: the key echoed on is the UTF-8
       // text, the comment keeps them.
       {"UTF-16 BE without its last line end, a UTF-8 key echoed onto a comment ending in hanzi read as ASCII",

@@ -187,7 +187,11 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
           // otherwise, where a comment or section begins.
           const bool names = known && ReadingNames(b.substr(back, lineEnd - back), known);
           d = 2 * d - (b[back] == ';' || b[back] == '#' || b[back] == '[' ? 1 : 0);
-          if (!least || (names && !chosenNames) || (names == chosenNames && d < *least))
+          // Alike, where the UTF-16 text stops on a unit that is no pair of
+          // ASCII bytes ("; 25°" then "Stärke=8 mm", not "; 25°却" then
+          // "ärke=8 mm": St is 却).
+          if (!least || (names && !chosenNames) ||
+              (names == chosenNames && (d < *least || (d == *least && back == last))))
             chosen = back, least = d, chosenNames = names;
           if (back < 2) break;
         }

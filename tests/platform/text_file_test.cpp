@@ -479,6 +479,10 @@ TEST(IniFile, TheEncodingIsDecidedForTheWholeFile) {
       {"UTF-8 with a BOM, a GBK line holding a hanzi outside GB2312 echoed onto it",
        "\xEF\xBB\xBF[程序参数]\r\n; 注释\r\n" + Utf8ToGb18030("; 祎 宽度\r\n"), keys, TSettingsEncoding::Utf8Bom,
        {"[程序参数]", "; 注释", "; 祎 宽度"}},
+      // 却 is "St" in big-endian.
+      {"UTF-16 BE without its last line end, a UTF-8 line put after a comment, both ending and beginning alike",
+       Utf16("[程序参数]\r\n; Température 25°", true) + "Stärke=8 mm", keys, TSettingsEncoding::Utf16Be,
+       {"[程序参数]", "; Température 25°", "Stärke=8 mm"}},
       // 恔 and 嬹 are "`T[9" in big-endian: the key echoed on is the UTF-8
       // text, the comment keeps them.
       {"UTF-16 BE without its last line end, a UTF-8 key echoed onto a comment ending in hanzi read as ASCII",

@@ -378,15 +378,24 @@ std::vector<ProgramLine> ProgramLines(std::string_view b, const SettingsLineKnow
   return out;
 }
 
+// Whether the stretch ends in CR LF of the form of its last line, as every
+// line the exit writes does (a lone LF byte after UTF-16 lines, or the bytes
+// of a line end read out of step, are none).
+bool EndsInCrLf(std::string_view stretch, const Piece& last) {
+  const std::string_view end = last.raw.form == TLineForm::Eight     ? std::string_view("\r\n")
+                               : last.raw.form == TLineForm::Utf16Le ? std::string_view("\r\0\n\0", 4)
+                                                                     : std::string_view("\0\r\0\n", 4);
+  return last.ended && stretch.size() >= end.size() && stretch.substr(stretch.size() - end.size()) == end;
+}
+
 // The file cut around the lines of the program, the stretches between them
 // each cut into lines alone (StretchPieces), from the file's own form (its
 // mark's, else the form its first line is read in): the reading of the lines
 // the program does not own never looks into the program's lines around
 // them, so it is the same whether the exit has written the program's lines
 // there, in the file's encoding, or the file held them in another form. A
-// line of the program found where the stretch before it does not end on a
-// line end of its reading (the bytes of a line end of another form, read out
-// of step) cuts nothing.
+// line of the program found where the stretch before it does not end on CR LF
+// of its last line's form cuts nothing.
 std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::optional<bool>& startsUtf16,
                           const SettingsLineKnown& known) {
   std::vector<Piece> out;
@@ -408,7 +417,7 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
     if (line.at < from) continue;
     std::optional<bool> starts;
     std::vector<Piece> part = stretch(line.at, starts);
-    if (line.at > from && (part.empty() || !part.back().ended)) continue;
+    if (line.at > from && (part.empty() || !EndsInCrLf(b.substr(from, line.at - from), part.back()))) continue;
     take(std::move(part), starts);
     out.push_back(std::move(line.piece));
     from = line.next;

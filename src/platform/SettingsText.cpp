@@ -554,10 +554,19 @@ int Distance(std::string_view utf8, CommonSet common, bool* noSense) {
     }
     else if (c == 0xD7 || c == 0xF7) continue;
     else if (LatinLetter(c)) {
-      // Accented letters stand in words with plain ones (für, señal) or alone
-      // as a sign (ø 6 mm); a run of them alone is GB18030 read as UTF-8, and
-      // so is one touching a hanzi or a Greek or Russian letter.
-      d += (LatinLetter(before) || LatinLetter(after)) && !asciiLetter(before) && !asciiLetter(after) ? 1 : 0;
+      // Accented letters stand in words with plain ones (für, señal, Łódź:
+      // the word holds one) or alone as a sign (ø 6 mm); a word of them
+      // alone is GB18030 read as UTF-8, and so is one touching a hanzi or a
+      // Greek or Russian letter.
+      if (LatinLetter(before) || LatinLetter(after)) {
+        auto latin = [&](char32_t x) { return LatinLetter(x) || asciiLetter(x); };
+        size_t from = i, to = i;
+        while (from > 0 && latin(cps[from - 1])) --from;
+        while (to + 1 < cps.size() && latin(cps[to + 1])) ++to;
+        bool plain = false;
+        for (size_t k = from; k <= to && !plain; ++k) plain = asciiLetter(cps[k]);
+        d += plain ? 0 : 1;
+      }
       // The pinyin letters of GB2312 stand beside hanzi in a GB18030 file (`Lü改后`).
       const bool pinyin = common == CommonSet::GbOwn &&
                           std::u32string_view(U"āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüê").find(c) != std::u32string_view::npos;

@@ -479,6 +479,9 @@ TEST(IniFile, TheEncodingIsDecidedForTheWholeFile) {
       {"UTF-8 with a BOM, a GBK line holding a hanzi outside GB2312 echoed onto it",
        "\xEF\xBB\xBF[程序参数]\r\n; 注释\r\n" + Utf8ToGb18030("; 祎 宽度\r\n"), keys, TSettingsEncoding::Utf8Bom,
        {"[程序参数]", "; 注释", "; 祎 宽度"}},
+      // Łódź in UTF-8 reads 艁贸d藕 in GB18030.
+      {"GB18030 with a UTF-8 comment of a word beginning in two accented letters", gbFile + "; Łódź\n", keys,
+       TSettingsEncoding::Gb18030, {"[程序参数]", "直线切割速度=100000", "; Łódź"}},
       // 却 is "St" in big-endian.
       {"UTF-16 BE without its last line end, a UTF-8 line put after a comment, both ending and beginning alike",
        Utf16("[程序参数]\r\n; Température 25°", true) + "Stärke=8 mm", keys, TSettingsEncoding::Utf16Be,

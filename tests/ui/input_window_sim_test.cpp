@@ -209,8 +209,9 @@ struct World {
   }
 
   // What grid `i` shows in the day's columns, a cell still being typed with
-  // the text typed. A piece row showing no more than the last customer above
-  // it is a spare row, as a new row starts: the work sheet holds no such row.
+  // the text typed. A piece row showing no more than the customer of the row
+  // right above it is a spare row, as a new row starts: the work sheet holds
+  // no such row.
   TRows Shown(int i) const {
     TRows rows;
     QTableView* g = Grid(i);
@@ -229,8 +230,8 @@ struct World {
         if (c != 2 || i != 0) blank = blank && v.empty();
         values.push_back(v);
       }
-      if (i == 0 && !values[0].empty()) {
-        blank = blank && values[0] == customerAbove;
+      if (i == 0) {
+        blank = blank && (values[0].empty() || values[0] == customerAbove);
         customerAbove = values[0];
       }
       if (!blank) rows[model->data(model->index(r, 1)).toString().toStdString()] = values;

@@ -238,7 +238,22 @@ struct World {
     }
     return rows;
   }
-  std::map<int, TRows> SheetRows() const { return {{0, Shown(0)}, {1, Shown(1)}}; }
+  // What a save of the work sheet writes: the complete rows (length, width
+  // and count above 0). A row begun but not complete is left out of the file.
+  std::map<int, TRows> SheetRows() const {
+    std::map<int, TRows> rows{{0, Shown(0)}, {1, Shown(1)}};
+    for (auto& [i, grid] : rows) {
+      const std::size_t length = i == 0 ? 1 : 0;  // the first of the three in the day's columns
+      std::erase_if(grid, [&](const auto& row) {
+        for (std::size_t k = length; k < length + 3; ++k) {
+          bool number = false;
+          if (!(QString::fromStdString(row.second[k]).toDouble(&number) > 0) || !number) return true;
+        }
+        return false;
+      });
+    }
+    return rows;
+  }
 
   // What the database holds for store grid `i`, as the grid would show it.
   TRows Stored(int i) const {

@@ -1121,9 +1121,10 @@ bool TOperater::CheckPieceRowsUsable() {
 
 namespace {
 // Rows that are not complete rows but hold a value in one of the `begun`
-// fields, or in one of the `carried` fields a value other than the last one
-// above it (which a new row takes over by itself); any other row is a spare
-// row, whatever else it holds.
+// fields, or in one of the `carried` fields a value other than the one in the
+// row right above it (which a new row takes over by itself: a row above
+// without the value passes none on); any other row is a spare row, whatever
+// else it holds.
 std::vector<int> IncompleteRows(TDataSet& t, std::span<const char* const> begun,
                                 std::span<const char* const> carried) {
   std::vector<int> rows;
@@ -1134,8 +1135,7 @@ std::vector<int> IncompleteRows(TDataSet& t, std::span<const char* const> begun,
     for (const char* f : begun) holds = holds || (!t.IsNull(f) && !t.AsString(f).empty());
     for (std::size_t i = 0; i < carried.size(); ++i) {
       std::string v = t.IsNull(carried[i]) ? std::string() : t.AsString(carried[i]);
-      if (v.empty()) continue;
-      holds = holds || v != above[i];
+      holds = holds || (!v.empty() && v != above[i]);
       above[i] = std::move(v);
     }
     if (holds && !GivenRow(t)) rows.push_back(t.AsInteger("No"));

@@ -556,7 +556,8 @@ TEST(WorkSheetFile, RowsLeftOutAreNamedOnSaveAndOnOpen) {
   FillOrder(s);
   s.AddRow(s.m.ADOUsePeiceTable, {{"Custmer", std::string("王")}, {"Length", 900.0},
                                   {"Quantity", std::int64_t{3}}, {"Remark", std::string("厨房")}});
-  s.AddRow(s.m.ADOUsePeiceTable, {{"Length", 500.0}, {"Width", 400.0},
+  // Each new row took the customer of the row above it.
+  s.AddRow(s.m.ADOUsePeiceTable, {{"Custmer", std::string("王")}, {"Length", 500.0}, {"Width", 400.0},
                                   {"Quantity", std::int64_t{0}}});
   // A new row with only the customer carried from the row above is a spare row.
   s.AddRow(s.m.ADOUsePeiceTable, {{"Custmer", std::string("王")}});
@@ -574,7 +575,7 @@ TEST(WorkSheetFile, RowsLeftOutAreNamedOnSaveAndOnOpen) {
             "不会保存到工作单中。是否继续保存？");
   // Nothing typed was touched: the rows are there to be completed.
   EXPECT_EQ(s.Pieces(), "1:1200x800x12华东门窗 2:1500.25x600x4李先生 3:520x320x1华东门窗 4:900xx3王 "
-                        "5:500x400x0 ");
+                        "5:500x400x0王 ");
 
   s.services.Clear();
   ASSERT_TRUE(s.o.SaveWorkSheet(path.string(), &error)) << error;  // answered Yes

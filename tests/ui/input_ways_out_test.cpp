@@ -268,6 +268,57 @@ TEST(WaysOutWindow, ARowTheSaveLeftOutIsAskedAboutOnTheWayOut) {
   }
 }
 
+// A new piece row takes over only what the row right above it holds. A value
+// typed into a row under a row without that value is the operator's, even
+// when a row further up holds the same text: the save names the row and the
+// way out asks about it. Before, such a row counted as a spare row and was
+// dropped without a word.
+TEST(WaysOutWindow, AValueTheRowAboveDoesNotHoldIsNamedBySave) {
+  struct TCase {
+    const char* field;
+    int column;       // in the piece grid
+    int tabs;         // Tab (+) or Shift+Tab (-) from 长度, where a new row starts
+    const char* typed;
+  };
+  const TCase cases[] = {
+      {"Custmer", 2, -1, "华东"},  // 客户名称
+      {"Hob", 8, 5, "F5"},         // 铁架号
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.field);
+    Window x;
+    // Row 1 holds the value, row 2 (complete) does not.
+    x.StoreRow(*x.pieces, {{"Custmer", "华东"}, {"Length", "2200"}, {"Width", "1600"}, {"Quantity", "2"}, {"Hob", "F5"}});
+    x.StoreRow(*x.pieces, {{"Length", "1200"}, {"Width", "800"}, {"Quantity", "3"}});
+    QTableView* grid = x.Grid("PeiceDBGridEh");
+    grid->setFocus();
+    // Return on row 2's count goes on to a new row 3, at 长度.
+    test::ClickCell(grid, 1, 5);
+    test::TypeKeys(x.w, "3");
+    test::PressKey(x.w, Qt::Key_Return);
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    for (int i = 0; i < std::abs(c.tabs); ++i)
+      test::PressKey(x.w, c.tabs < 0 ? Qt::Key_Backtab : Qt::Key_Tab, c.tabs < 0 ? Qt::ShiftModifier : Qt::NoModifier);
+    ASSERT_EQ(grid->currentIndex().column(), c.column);
+    test::TypeKeys(x.w, QString::fromUtf8(c.typed));
+    test::PressKey(x.w, Qt::Key_Tab);
+    ASSERT_EQ(x.Cell("PeiceDBGridEh", 2, c.column), QString::fromUtf8(c.typed));
+    const fs::path sheet = x.f.tmp / "begun.wst";
+    x.f.fake.Clear();
+    x.f.fake.fileAnswers = {sheet.string()};
+    x.w->Action("N4")->trigger();  // 保存, the question answered: save without the row
+    test::Settle();
+    EXPECT_EQ(x.Said(), std::vector<std::string>{"question: 订单材料第 3 行的长度、宽度或数量不完整（须大于0），"
+                                                 "不会保存到工作单中。是否继续保存？"});
+    x.f.fake.Clear();
+    x.f.fake.yesNoCancelAnswers = {-1};  // Cancel: the program and the row stay
+    TakeWayOut(x, Way::CloseBox, sheet);
+    EXPECT_EQ(x.Said(), std::vector<std::string>{"yesnocancel: 订单还没有保存,请保存!"});
+    EXPECT_TRUE(x.w->isVisible());
+    EXPECT_EQ(x.Cell("PeiceDBGridEh", 2, c.column), QString::fromUtf8(c.typed));
+  }
+}
+
 // How a refused value is confirmed, and how the operator goes on.
 enum class Then { Tab, Return, Down, ClickOtherGrid, Optimise, ExitButton };
 

@@ -209,8 +209,9 @@ struct World {
   }
 
   // What grid `i` shows in the day's columns, a cell still being typed with
-  // the text typed. A piece row showing no more than the last customer above
-  // it is a spare row, as a new row starts: the work sheet holds no such row.
+  // the text typed. A piece row showing no more than the customer of the row
+  // right above it is a spare row, as a new row starts: the work sheet holds
+  // no such row.
   TRows Shown(int i) const {
     TRows rows;
     QTableView* g = Grid(i);
@@ -229,15 +230,30 @@ struct World {
         if (c != 2 || i != 0) blank = blank && v.empty();
         values.push_back(v);
       }
-      if (i == 0 && !values[0].empty()) {
-        blank = blank && values[0] == customerAbove;
+      if (i == 0) {
+        blank = blank && (values[0].empty() || values[0] == customerAbove);
         customerAbove = values[0];
       }
       if (!blank) rows[model->data(model->index(r, 1)).toString().toStdString()] = values;
     }
     return rows;
   }
-  std::map<int, TRows> SheetRows() const { return {{0, Shown(0)}, {1, Shown(1)}}; }
+  // What a save of the work sheet writes: the complete rows (length, width
+  // and count above 0). A row begun but not complete is left out of the file.
+  std::map<int, TRows> SheetRows() const {
+    std::map<int, TRows> rows{{0, Shown(0)}, {1, Shown(1)}};
+    for (auto& [i, grid] : rows) {
+      const std::size_t length = i == 0 ? 1 : 0;  // the first of the three in the day's columns
+      std::erase_if(grid, [&](const auto& row) {
+        for (std::size_t k = length; k < length + 3; ++k) {
+          bool number = false;
+          if (!(QString::fromStdString(row.second[k]).toDouble(&number) > 0) || !number) return true;
+        }
+        return false;
+      });
+    }
+    return rows;
+  }
 
   // What the database holds for store grid `i`, as the grid would show it.
   TRows Stored(int i) const {

@@ -631,6 +631,30 @@ bool JournalIn(const fs::path& records) {
   return false;
 }
 
+// The names a working folder's waiting journals put in place, each with the
+// set its record holds it in ("A.bot").
+std::map<std::string, std::string> JournalPlaces(const fs::path& records) {
+  std::map<std::string, std::string> places;
+  for (const std::string& name : test::FolderNames(records)) {
+    if (fs::path(name).extension() != ".journal") continue;
+    std::set<std::string> placed;
+    std::string set;
+    for (const std::string& line : SplitLines(ReadFileBytes(records / name).value_or(""))) {
+      std::vector<std::string> f;
+      for (size_t at = 0;;) {
+        const size_t tab = line.find('\t', at);
+        f.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+        if (tab == std::string::npos) break;
+        at = tab + 1;
+      }
+      if (f[0] == "place" && f.size() > 5) placed.insert(f[5]);
+      else if (f[0] == "set" && f.size() > 2) set = f[2];
+      else if (f[0] == "file" && !set.empty() && placed.count(f.back())) places[f.back()] = set;
+    }
+  }
+  return places;
+}
+
 // The first program of the new set not (yet) in place; the first one when all are.
 std::string NotYetInPlace(const fs::path& folder, const Holding& newSet) {
   for (const auto& [name, bytes] : newSet)
@@ -3160,6 +3184,11 @@ class Day {
     const auto agreed = Agreed(fresh);
     const std::map<std::string, std::string> before = Identities();
     const bool pendingBefore = JournalIn(job_[s.work].RecordFolder);
+    // What the completion of another order's interrupted export will put in
+    // place is that order's, also at names its foresight did not see (Bottero
+    // passes over a renewed copy it cannot vouch for).
+    std::map<std::string, std::string> completes;
+    if (bottero_) completes = JournalPlaces(job_[s.work].RecordFolder);
     wentAway = false;
     const bool done = go();
     if (wentAway && !pendingBefore) {
@@ -3187,6 +3216,9 @@ class Day {
       // set is what it wrote.
       Holding wrote;
       // (What the completion of another set's interrupted export put in place is that set's.)
+      for (const auto& [name, set] : completes)
+        if (const std::string order = fs::path(set).stem().string(); order != SetOf(s.order))
+          names_[order].insert(name);
       for (const auto& [name, id] : Identities()) {
         bool others = false;
         for (const auto& [set, names] : names_) others = others || (set != SetOf(s.order) && names.count(name) > 0);

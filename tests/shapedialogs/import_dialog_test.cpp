@@ -488,6 +488,16 @@ TEST_F(ImportDialogTest, OutlinesSharingAnEdgeAreNamedAsWhatTheyAre) {
       {"arched_pane_parted_once.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "1000",
        "700"},
       {"ring_sides_once.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：5 个", "1000", "1000"},
+      // Two lines from one point on the middle of a side: up to the middles
+      // of the other sides, or to the top corners. Two ends meet there, as
+      // where a hole touches a side with its corner, but these lines are no
+      // outline of their own: three panes, nothing crosses.
+      {"panes_v_from_the_bottom.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：3 个", "1000",
+       "1000"},
+      {"panes_y_from_the_bottom.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：3 个", "1000",
+       "1000"},
+      {"panes_v_to_the_corners.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：3 个", "1000",
+       "1000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -15,6 +15,10 @@ side, and of panes drawn a little over each other:
 - ring_sides_once.dxf: four panes in a ring round a 500 x 500 square
   (1000 x 1000 in all), each side drawn once: the outer and the inner square
   and a line from each inner corner to the outer side, turned like a pinwheel.
+- panes_v_from_the_bottom.dxf, panes_y_from_the_bottom.dxf,
+  panes_v_to_the_corners.dxf: a 1000 x 1000 square parted by two lines from
+  the middle of its bottom, each side drawn once: up to the middles of its
+  left and right sides, of its top, or to its top corners (three panes).
 - panes_over_NNN.dxf: two 1000 x 500 panes side by side, the second drawn
   0.NNN mm over the first (closed polylines); panes_over_200_lines.dxf as
   lines; panes_over_100_stacked.dxf a pane from 399.9 to 900 high
@@ -78,3 +82,7 @@ save("panes_over_200_lines.dxf",
      lines=sides(rectangle(0, 0, 1000, 500)) + sides(rectangle(999.8, 0, 2000, 500)))
 save("panes_over_100_stacked.dxf", [rectangle(0, 0, 1000, 400), rectangle(0, 399.9, 1000, 900)])
 
+SQUARE = sides(rectangle(0, 0, 1000, 1000))
+save("panes_v_from_the_bottom.dxf", lines=SQUARE + [((0, 500), (500, 0)), ((500, 0), (1000, 500))])
+save("panes_y_from_the_bottom.dxf", lines=SQUARE + [((500, 0), (200, 1000)), ((500, 0), (800, 1000))])
+save("panes_v_to_the_corners.dxf", lines=SQUARE + [((500, 0), (0, 1000)), ((1000, 1000), (500, 0))])

@@ -566,6 +566,35 @@ TEST_F(ImportDialogTest, DrawingsAsCadUsersDrawThemAreNamedAsWhatTheyAre) {
   }
 }
 
+// Two panes drawn a little over each other are two panes however the drawing
+// is turned, and where the second is lower than the first. Still refused as
+// crossing: kept here, disabled, until they are named as two (run with
+// --gtest_also_run_disabled_tests).
+TEST_F(ImportDialogTest, DISABLED_PanesDrawnALittleOverEachOtherTurnedOrSteppedAreTwo) {
+  const std::string two = "读入DXF图形时有以下情况，请在加入订单前核对：\n"
+                          "互不包含的外轮廓（按一块玻璃读入）：2 个";
+  const struct {
+    const char* file;
+    const char* length;
+    const char* width;
+  } cases[] = {
+      {"panes_over_060_turned45.dxf", "1767.77", "1767.77"},
+      {"panes_over_200_turned45.dxf", "1767.77", "1767.77"},
+      {"panes_over_500_turned45.dxf", "1767.77", "1767.77"},
+      {"panes_over_200_turned60.dxf", "1433.01", "1982.05"},
+      {"panes_over_300_stepped.dxf", "1600", "500"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    services.Clear();
+    Read(Fixture(c.file));
+    EXPECT_EQ(services.LastMessage(), two);
+    EXPECT_NE(Drawing(), nullptr);
+    EXPECT_EQ(Text(d(), "Label10"), c.length);
+    EXPECT_EQ(Text(d(), "Label14"), c.width);
+  }
+}
+
 // Parts of a drawing that are not what they seem are named in the report: an
 // invisible construction line is left out and counted; an island inside a
 // hole, lines drawn 0.02 mm past their corners, a 3DFACE, a circle of radius

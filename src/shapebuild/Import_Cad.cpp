@@ -388,6 +388,38 @@ void PartWhereSidesEnd(const TBrimlight_Shape& asRead, TBrimlight_Shape& merged)
   merged.Arcs = std::move(arcs);
   merged.NextEntityId = next;
 }
+// Two sides running along each other that the merge does not join (a turned
+// drawing, its corners kept to 0.001 off the line) are each parted at the
+// other's end: the part both cover is cut once.
+void DropLinesPartedTwice(TBrimlight_Shape& merged) {
+  constexpr double kSame = 0.004;  // coordinates are kept to 0.001
+  std::vector<TLine_Record>& lines = merged.Lines;
+  auto low = [&](size_t i) { return std::min(lines[i].StartPoint.X, lines[i].EndPoint.X); };
+  std::vector<size_t> order(lines.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return low(a) < low(b); });
+  auto same = [](const TPoint_Record& a, const TPoint_Record& b) {
+    return std::hypot(a.X - b.X, a.Y - b.Y) <= kSame;
+  };
+  std::vector<char> twice(lines.size(), 0);
+  bool any = false;
+  for (size_t k = 0; k < order.size(); ++k) {
+    const size_t i = order[k];
+    if (twice[i]) continue;
+    for (size_t m = k + 1; m < order.size() && low(order[m]) - low(i) <= kSame; ++m) {
+      const size_t j = order[m];
+      const TLine_Record &a = lines[i], &b = lines[j];
+      if ((same(a.StartPoint, b.StartPoint) && same(a.EndPoint, b.EndPoint)) ||
+          (same(a.StartPoint, b.EndPoint) && same(a.EndPoint, b.StartPoint)))
+        twice[j] = 1, any = true;
+    }
+  }
+  if (!any) return;
+  std::vector<TLine_Record> once;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (!twice[i]) once.push_back(lines[i]);
+  lines = std::move(once);
+}
 }  // namespace
 
 TImport_Cad::TImport_Cad(TShapeForm& form, TBuilderEnv& env) : TShape_Cad("TImport_Cad", form, env) {}
@@ -481,6 +513,7 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
     PartAtOverlapEnds(d->Lines, merged);
     DropArcsDrawnTwice(merged);
     PartWhereSidesEnd(*d, merged);
+    DropLinesPartedTwice(merged);
     // The merge reorders the lines: where the outline passes a point twice,
     // the order the drawing gives (a polyline's sides, a curve's points) is
     // judged on the drawing as read. Separate lines and arcs give none: the

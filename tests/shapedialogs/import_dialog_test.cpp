@@ -543,6 +543,16 @@ TEST_F(ImportDialogTest, DrawingsAsCadUsersDrawThemAreNamedAsWhatTheyAre) {
       {"panes_over_200_lines.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
       {"panes_over_100_stacked.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "1000",
        "900"},
+      // The same turned by 45 or 60 degrees: the sides they share, their
+      // corners kept to 0.001 off one line, are cut once, nothing crosses.
+      {"panes_over_060_turned45.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "1767.77",
+       "1767.77"},
+      {"panes_over_200_turned45.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "1767.77",
+       "1767.77"},
+      {"panes_over_500_turned45.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "1767.77",
+       "1767.77"},
+      {"panes_over_200_turned60.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "1433.01",
+       "1982.05"},
       {"panes_sharing_an_arc.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
       {"panes_sharing_a_bulge.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
       {"ring_with_a_pane_inside.dxf",
@@ -566,11 +576,11 @@ TEST_F(ImportDialogTest, DrawingsAsCadUsersDrawThemAreNamedAsWhatTheyAre) {
   }
 }
 
-// Two panes drawn a little over each other are two panes however the drawing
-// is turned, and where the second is lower than the first. Still refused as
-// crossing: kept here, disabled, until they are named as two (run with
+// Two panes drawn a little over each other are two panes also where the
+// second is lower than the first. Still refused as crossing: kept here,
+// disabled, until they are named as two (run with
 // --gtest_also_run_disabled_tests).
-TEST_F(ImportDialogTest, DISABLED_PanesDrawnALittleOverEachOtherTurnedOrSteppedAreTwo) {
+TEST_F(ImportDialogTest, DISABLED_PanesDrawnALittleOverALowerPaneAreTwo) {
   const std::string two = "读入DXF图形时有以下情况，请在加入订单前核对：\n"
                           "互不包含的外轮廓（按一块玻璃读入）：2 个";
   const struct {
@@ -578,10 +588,6 @@ TEST_F(ImportDialogTest, DISABLED_PanesDrawnALittleOverEachOtherTurnedOrSteppedA
     const char* length;
     const char* width;
   } cases[] = {
-      {"panes_over_060_turned45.dxf", "1767.77", "1767.77"},
-      {"panes_over_200_turned45.dxf", "1767.77", "1767.77"},
-      {"panes_over_500_turned45.dxf", "1767.77", "1767.77"},
-      {"panes_over_200_turned60.dxf", "1433.01", "1982.05"},
       {"panes_over_300_stepped.dxf", "1600", "500"},
   };
   for (const auto& c : cases) {

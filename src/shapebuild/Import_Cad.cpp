@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <numeric>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
@@ -257,30 +258,72 @@ void PartWhereSidesEnd(const TBrimlight_Shape& asRead, TBrimlight_Shape& merged)
   };
   const std::vector<TXY> ends = endsOf(merged), drawn = endsOf(asRead);
   const TCells cells = index(ends), drawnCells = index(drawn);
-  std::vector<TXY> loose;
-  for (const TXY& p : ends)
-    if (countNear(ends, cells, p) == 1 && countNear(drawn, drawnCells, p) % 2 == 1) loose.push_back(p);
+  // The chains the sides make, joined end to end (ends 2k and 2k + 1 are one
+  // side's). Where sides meet on another's middle, they part it as a loose
+  // end does when their chain is no outline of its own (it has a loose end:
+  // two lines from the middle of a pane's bottom to its left and right
+  // sides) or when the side they meet is of their chain (two lines from the
+  // middle of a pane's bottom to its top corners). An outline of its own
+  // meeting another's side only touches it.
+  std::vector<size_t> chain(ends.size());
+  std::iota(chain.begin(), chain.end(), size_t{0});
+  auto root = [&](size_t i) {
+    while (chain[i] != i) i = chain[i] = chain[chain[i]];
+    return i;
+  };
+  for (size_t i = 0; i + 1 < ends.size(); i += 2) chain[root(i)] = root(i + 1);
+  for (size_t i = 0; i < ends.size(); ++i) {
+    const long long cx = cell(ends[i].X), cy = cell(ends[i].Y);
+    for (long long dx = -1; dx <= 1; ++dx)
+      for (long long dy = -1; dy <= 1; ++dy)
+        if (auto it = cells.find(key(cx + dx, cy + dy)); it != cells.end())
+          for (size_t j : it->second)
+            if (std::hypot(ends[j].X - ends[i].X, ends[j].Y - ends[i].Y) < kJoinGap)
+              chain[root(i)] = root(j);
+  }
+  std::vector<int> near(ends.size());
+  std::vector<char> open(ends.size(), 0);
+  for (size_t i = 0; i < ends.size(); ++i) {
+    near[i] = countNear(ends, cells, ends[i]);
+    if (near[i] == 1) open[root(i)] = 1;
+  }
+  struct TLoose {
+    TXY p;
+    size_t chain;
+    bool any;  // parts any side, not only those of its chain
+  };
+  std::vector<TLoose> loose;
+  for (size_t i = 0; i < ends.size(); ++i) {
+    const TXY& p = ends[i];
+    if (near[i] == 1 && countNear(drawn, drawnCells, p) % 2 == 1)
+      loose.push_back({p, root(i), true});
+    else if (near[i] > 1)
+      loose.push_back({p, root(i), open[root(i)] != 0});
+  }
   // Drawings of open lines by the hundred thousand are judged as they stand:
-  // every loose end against every side would take too long.
+  // every loose end against every side would take too long. Where the ends
+  // that meet others are too many as well, only the loose ones are taken.
   constexpr double kMaxWork = 5e7;
-  if (loose.empty() ||
-      static_cast<double>(loose.size()) *
-              static_cast<double>(merged.Lines.size() + merged.Arcs.size()) >
-          kMaxWork)
-    return;
+  const double sides = static_cast<double>(merged.Lines.size() + merged.Arcs.size());
+  if (static_cast<double>(loose.size()) * sides > kMaxWork)
+    std::erase_if(loose, [](const TLoose& l) { return !l.any; });
+  if (loose.empty() || static_cast<double>(loose.size()) * sides > kMaxWork) return;
   int next = merged.NextEntityId;
   for (const TLine_Record& l : merged.Lines) next = std::max(next, l.Id);
   for (const TCircle_Arc_Record& a : merged.Arcs) next = std::max(next, a.Id);
   for (const TCircle_Record& c : merged.Circles) next = std::max(next, c.Id);
   for (const TEllipse_Record& e : merged.Ellipses) next = std::max(next, e.Id);
   for (const TSpline_Record& sp : merged.Splines) next = std::max(next, sp.Id);
+  const size_t linesRead = merged.Lines.size();  // the arcs' ends follow theirs
   std::vector<TLine_Record> lines;
-  for (const TLine_Record& m : merged.Lines) {
+  for (size_t li = 0; li < merged.Lines.size(); ++li) {
+    const TLine_Record& m = merged.Lines[li];
     const double dx = m.EndPoint.X - m.StartPoint.X, dy = m.EndPoint.Y - m.StartPoint.Y;
     const double len = std::hypot(dx, dy);
     std::vector<double> cut;  // along the line, mm from its start
     if (len > 2 * kJoinGap)
-      for (const TXY& p : loose) {
+      for (const auto& [p, of, any] : loose) {
+        if (!any && of != root(2 * li)) continue;
         const double along = ((p.X - m.StartPoint.X) * dx + (p.Y - m.StartPoint.Y) * dy) / len;
         const double off = std::fabs((p.X - m.StartPoint.X) * dy - (p.Y - m.StartPoint.Y) * dx) / len;
         if (off < kJoinGap && along > kJoinGap && along < len - kJoinGap) cut.push_back(along);
@@ -308,12 +351,14 @@ void PartWhereSidesEnd(const TBrimlight_Shape& asRead, TBrimlight_Shape& merged)
   }
   merged.Lines = std::move(lines);
   std::vector<TCircle_Arc_Record> arcs;
-  for (const TCircle_Arc_Record& a : merged.Arcs) {
+  for (size_t ai = 0; ai < merged.Arcs.size(); ++ai) {
+    const TCircle_Arc_Record& a = merged.Arcs[ai];
     double from = std::min(a.StartDeg, a.EndDeg), to = std::max(a.StartDeg, a.EndDeg);
     if (to - from > 360) to = from + 360;
     std::vector<double> cut;  // degrees from `from`
     const double margin = a.Radius > 0 ? kJoinGap / a.Radius * 180 / std::numbers::pi : 360;
-    for (const TXY& p : loose) {
+    for (const auto& [p, of, any] : loose) {
+      if (!any && of != root(2 * (linesRead + ai))) continue;
       const double r = std::hypot(p.X - a.Centre.X, p.Y - a.Centre.Y);
       if (std::fabs(r - a.Radius) >= kJoinGap) continue;
       double t = std::atan2(p.Y - a.Centre.Y, p.X - a.Centre.X) * 180 / std::numbers::pi - from;
@@ -342,6 +387,38 @@ void PartWhereSidesEnd(const TBrimlight_Shape& asRead, TBrimlight_Shape& merged)
   }
   merged.Arcs = std::move(arcs);
   merged.NextEntityId = next;
+}
+// Two sides running along each other that the merge does not join (a turned
+// drawing, its corners kept to 0.001 off the line) are each parted at the
+// other's end: the part both cover is cut once.
+void DropLinesPartedTwice(TBrimlight_Shape& merged) {
+  constexpr double kSame = 0.004;  // coordinates are kept to 0.001
+  std::vector<TLine_Record>& lines = merged.Lines;
+  auto low = [&](size_t i) { return std::min(lines[i].StartPoint.X, lines[i].EndPoint.X); };
+  std::vector<size_t> order(lines.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return low(a) < low(b); });
+  auto same = [](const TPoint_Record& a, const TPoint_Record& b) {
+    return std::hypot(a.X - b.X, a.Y - b.Y) <= kSame;
+  };
+  std::vector<char> twice(lines.size(), 0);
+  bool any = false;
+  for (size_t k = 0; k < order.size(); ++k) {
+    const size_t i = order[k];
+    if (twice[i]) continue;
+    for (size_t m = k + 1; m < order.size() && low(order[m]) - low(i) <= kSame; ++m) {
+      const size_t j = order[m];
+      const TLine_Record &a = lines[i], &b = lines[j];
+      if ((same(a.StartPoint, b.StartPoint) && same(a.EndPoint, b.EndPoint)) ||
+          (same(a.StartPoint, b.EndPoint) && same(a.EndPoint, b.StartPoint)))
+        twice[j] = 1, any = true;
+    }
+  }
+  if (!any) return;
+  std::vector<TLine_Record> once;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (!twice[i]) once.push_back(lines[i]);
+  lines = std::move(once);
 }
 }  // namespace
 
@@ -436,6 +513,7 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
     PartAtOverlapEnds(d->Lines, merged);
     DropArcsDrawnTwice(merged);
     PartWhereSidesEnd(*d, merged);
+    DropLinesPartedTwice(merged);
     // The merge reorders the lines: where the outline passes a point twice,
     // the order the drawing gives (a polyline's sides, a curve's points) is
     // judged on the drawing as read. Separate lines and arcs give none: the

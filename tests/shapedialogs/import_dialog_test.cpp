@@ -488,6 +488,16 @@ TEST_F(ImportDialogTest, OutlinesSharingAnEdgeAreNamedAsWhatTheyAre) {
       {"arched_pane_parted_once.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "1000",
        "700"},
       {"ring_sides_once.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：5 个", "1000", "1000"},
+      // Two lines from one point on the middle of a side: up to the middles
+      // of the other sides, or to the top corners. Two ends meet there, as
+      // where a hole touches a side with its corner, but these lines are no
+      // outline of their own: three panes, nothing crosses.
+      {"panes_v_from_the_bottom.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：3 个", "1000",
+       "1000"},
+      {"panes_y_from_the_bottom.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：3 个", "1000",
+       "1000"},
+      {"panes_v_to_the_corners.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：3 个", "1000",
+       "1000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -533,6 +543,16 @@ TEST_F(ImportDialogTest, DrawingsAsCadUsersDrawThemAreNamedAsWhatTheyAre) {
       {"panes_over_200_lines.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
       {"panes_over_100_stacked.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "1000",
        "900"},
+      // The same turned by 45 or 60 degrees: the sides they share, their
+      // corners kept to 0.001 off one line, are cut once, nothing crosses.
+      {"panes_over_060_turned45.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "1767.77",
+       "1767.77"},
+      {"panes_over_200_turned45.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "1767.77",
+       "1767.77"},
+      {"panes_over_500_turned45.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "1767.77",
+       "1767.77"},
+      {"panes_over_200_turned60.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "1433.01",
+       "1982.05"},
       {"panes_sharing_an_arc.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
       {"panes_sharing_a_bulge.dxf", head + "互不包含的外轮廓（按一块玻璃读入）：2 个", "2000", "500"},
       {"ring_with_a_pane_inside.dxf",
@@ -551,6 +571,31 @@ TEST_F(ImportDialogTest, DrawingsAsCadUsersDrawThemAreNamedAsWhatTheyAre) {
     }
     EXPECT_NE(Drawing(), nullptr);
     if (!Drawing()) continue;
+    EXPECT_EQ(Text(d(), "Label10"), c.length);
+    EXPECT_EQ(Text(d(), "Label14"), c.width);
+  }
+}
+
+// Two panes drawn a little over each other are two panes also where the
+// second is lower than the first. Still refused as crossing: kept here,
+// disabled, until they are named as two (run with
+// --gtest_also_run_disabled_tests).
+TEST_F(ImportDialogTest, DISABLED_PanesDrawnALittleOverALowerPaneAreTwo) {
+  const std::string two = "读入DXF图形时有以下情况，请在加入订单前核对：\n"
+                          "互不包含的外轮廓（按一块玻璃读入）：2 个";
+  const struct {
+    const char* file;
+    const char* length;
+    const char* width;
+  } cases[] = {
+      {"panes_over_300_stepped.dxf", "1600", "500"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    services.Clear();
+    Read(Fixture(c.file));
+    EXPECT_EQ(services.LastMessage(), two);
+    EXPECT_NE(Drawing(), nullptr);
     EXPECT_EQ(Text(d(), "Label10"), c.length);
     EXPECT_EQ(Text(d(), "Label14"), c.width);
   }

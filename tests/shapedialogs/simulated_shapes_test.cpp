@@ -82,8 +82,10 @@ struct ShapeAction {
   // `edges`.
   std::vector<std::string> drawn;
   bool holes = false;
-  // Two panes side by side: the glass they take together.
+  // Two panes side by side (or three, where two lines part them): the glass
+  // they take together.
   bool twoPanes = false;
+  int panes = 2;
   double twoLength = 0, twoWidth = 0;
 };
 
@@ -224,14 +226,24 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
       // the second pane drawn up to 0.049 mm apart from the first (within the
       // joining tolerance) or up to 0.2 mm over it (a slip of the drawing),
       // or an arc bulging into the second; or every side drawn once, the
-      // common one ending on the middle of the long ones.
+      // common one ending on the middle of the long ones, or two lines
+      // from one point on the bottom up to the top or its corners (three
+      // panes).
       const double w2 = std::round(between(200, 1200));
       a.twoPanes = true;
       a.twoWidth = h;
       const double pick = u(rng);
       if (pick < 0.35) {
         line(0, 0, w + w2, 0), line(w + w2, 0, w + w2, h), line(w + w2, h, 0, h), line(0, h, 0, 0);
-        line(w, 0, w, h);
+        const double v = u(rng);
+        if (v < 0.6) {
+          line(w, 0, w, h);
+        } else {
+          const bool corners = v < 0.8;
+          line(w, 0, corners ? 0 : std::round(between(0.2, 0.8) * w), h);
+          line(w, 0, corners ? w + w2 : w + std::round(between(0.2, 0.8) * w2), h);
+          a.panes = 3;
+        }
         a.twoLength = w + w2;
       } else if (pick < 0.8) {
         const double hair = std::round(between(-200, 49)) / 1000;
@@ -886,9 +898,11 @@ std::string ReadDrawing(World& w, const ShapeAction& a, const std::string& path)
   w.services.Clear();
   w.services.fileAnswers.push_back(path);
   ClickButton(*d, "Button3");  // 读入DXF
-  // Two panes are named as two, and nothing else is said.
+  // Panes side by side are named as the panes they are, and nothing else is
+  // said.
   const std::string twoPanes =
-      "读入DXF图形时有以下情况，请在加入订单前核对：\n互不包含的外轮廓（按一块玻璃读入）：2 个";
+      "读入DXF图形时有以下情况，请在加入订单前核对：\n互不包含的外轮廓（按一块玻璃读入）：" +
+      std::to_string(a.panes) + " 个";
   if (a.twoPanes && w.services.LastMessage() != twoPanes)
     return "reading it: " + (w.services.Messages().empty() ? "nothing said" : w.services.LastMessage());
   if (!a.twoPanes && !w.services.Messages().empty()) return "reading it: " + w.services.LastMessage();
@@ -1137,7 +1151,8 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
       }
       const std::string said = ReadDrawing(w, a, drawings[i]);
       if (!said.empty()) {
-        fail(step, std::string(a.twoPanes ? "the drawing is of two valid panes" : "the drawing is of one valid pane") +
+        fail(step, std::string(a.twoPanes ? "the drawing is of " + std::to_string(a.panes) + " valid panes"
+                                          : "the drawing is of one valid pane") +
                        ", yet it was refused or misnamed: " + said);
         break;
       }

@@ -15,6 +15,15 @@ side, and of panes drawn a little over each other:
 - ring_sides_once.dxf: four panes in a ring round a 500 x 500 square
   (1000 x 1000 in all), each side drawn once: the outer and the inner square
   and a line from each inner corner to the outer side, turned like a pinwheel.
+- panes_v_from_the_bottom.dxf, panes_y_from_the_bottom.dxf,
+  panes_v_to_the_corners.dxf: a 1000 x 1000 square parted by two lines from
+  the middle of its bottom, each side drawn once: up to the middles of its
+  left and right sides, of its top, or to its top corners (three panes).
+- panes_over_NNN_turned45.dxf, panes_over_200_turned60.dxf: two 1000 x 500
+  panes side by side, the second drawn 0.NNN mm over the first, the drawing
+  turned by 45 or 60 degrees about the first pane's corner.
+- panes_over_300_stepped.dxf: a 600 x 300 pane beside a 1000 x 500 one,
+  bottoms aligned, drawn 0.3 mm over it.
 - panes_over_NNN.dxf: two 1000 x 500 panes side by side, the second drawn
   0.NNN mm over the first (closed polylines); panes_over_200_lines.dxf as
   lines; panes_over_100_stacked.dxf a pane from 399.9 to 900 high
@@ -78,3 +87,19 @@ save("panes_over_200_lines.dxf",
      lines=sides(rectangle(0, 0, 1000, 500)) + sides(rectangle(999.8, 0, 2000, 500)))
 save("panes_over_100_stacked.dxf", [rectangle(0, 0, 1000, 400), rectangle(0, 399.9, 1000, 900)])
 
+SQUARE = sides(rectangle(0, 0, 1000, 1000))
+save("panes_v_from_the_bottom.dxf", lines=SQUARE + [((0, 500), (500, 0)), ((500, 0), (1000, 500))])
+save("panes_y_from_the_bottom.dxf", lines=SQUARE + [((500, 0), (200, 1000)), ((500, 0), (800, 1000))])
+save("panes_v_to_the_corners.dxf", lines=SQUARE + [((500, 0), (0, 1000)), ((1000, 1000), (500, 0))])
+
+
+def turned(ring, degrees):
+    a = math.radians(degrees)
+    return [(x * math.cos(a) - y * math.sin(a), x * math.sin(a) + y * math.cos(a)) for x, y in ring]
+
+
+for over, degrees in ((60, 45), (200, 45), (500, 45), (200, 60)):
+    d = over / 1000
+    save("panes_over_%03d_turned%d.dxf" % (over, degrees),
+         [turned(rectangle(0, 0, 1000, 500), degrees), turned(rectangle(1000 - d, 0, 2000, 500), degrees)])
+save("panes_over_300_stepped.dxf", [rectangle(0, 0, 1000, 500), rectangle(999.7, 0, 1600, 300)])

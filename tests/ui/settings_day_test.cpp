@@ -97,6 +97,10 @@ enum class Writer {
   // text too among the others (合并 reads 鍚堝苟), then cmd echo >> appends
   // a line in GBK: only the mark proves the file's UTF-8.
   NotepadUtf8BomThenEcho,
+  // The program's file as a Chinese Windows keeps it (its code page: Notepad
+  // saves as ANSI), then opened and saved by an editor that reads it as UTF-8:
+  // its hanzi become U+FFFD.
+  AnsiThenUtf8Editor,
   Cut,          // not a writer of lines: the file cut at a byte of its last line
 };
 constexpr int kWriters = static_cast<int>(Writer::Cut) + 1;
@@ -132,6 +136,7 @@ const char* WriterName(Writer w) {
     case Writer::CmdEcho1252: return "cmd echo >> on a Western Windows (1252, CR LF)";
     case Writer::CmdEcho1254: return "cmd echo >> on a Turkish Windows (1254, CR LF)";
     case Writer::NotepadUtf8BomThenEcho: return "Notepad saves as UTF-8 with BOM, then cmd echo >> (GBK, CR LF)";
+    case Writer::AnsiThenUtf8Editor: return "Notepad saves as ANSI (GB18030), then an editor that reads it as UTF-8 saves it";
     case Writer::Cut: return "cut at a byte of its last line:";
   }
   return "";
@@ -351,6 +356,10 @@ std::string Describe(const Action& a) {
   if (a.writer == Writer::Exit) return WriterName(a.writer);
   if (a.writer == Writer::Cut)
     return std::string(kFileNames[static_cast<int>(a.file)]) + " " + WriterName(a.writer) + " " + std::to_string(a.cutAt);
+  if (a.writer == Writer::AnsiThenUtf8Editor)
+    return std::string("Notepad saves ") + kFileNames[static_cast<int>(a.file)] + " as ANSI (GB18030), adding: " +
+           kComments[a.cutAt % kComments.size()] + ", then an editor that reads it as UTF-8 saves it, adding: " +
+           a.line.text;
   if (a.writer == Writer::NotepadUtf8BomThenEcho) {
     std::string texts;
     for (const std::string& t : MarkedTexts(a)) texts += (texts.empty() ? "" : " | ") + t;
@@ -367,13 +376,17 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
   if (rng() % 10 < 3) return a;
   a.file = static_cast<File>(rng() % 4);
   for (;;) {
-    // Notepad's save with the mark then cmd's echo is drawn twice as often:
-    // whether the mark alone proves UTF-8 shows only there.
-    const int w = 1 + static_cast<int>(rng() % kWriters);
-    a.writer = w == kWriters ? Writer::NotepadUtf8BomThenEcho : static_cast<Writer>(w);
+    // The two writers that spoil or prove a file by its encoding alone are
+    // drawn twice as often: Notepad's save with the mark then cmd's echo,
+    // and the UTF-8 editor saving the program's file of the system's ANSI.
+    const int w = 1 + static_cast<int>(rng() % (kWriters + 1));
+    a.writer = w == kWriters       ? Writer::NotepadUtf8BomThenEcho
+               : w == kWriters + 1 ? Writer::AnsiThenUtf8Editor
+                                   : static_cast<Writer>(w);
     // Its phrase is kept by its bytes in the other files whatever it reads
     // as: language.ini shows it.
     if (a.writer == Writer::NotepadUtf8BomThenEcho) a.file = File::Language;
+    if (a.writer == Writer::AnsiThenUtf8Editor && a.file == File::Language) a.file = static_cast<File>(rng() % 3);
     a.line = DrawLine(a.file, rng);
     if (!Holds(a.writer, a.line.text)) continue;
     break;
@@ -499,6 +512,15 @@ struct World {
   }
 
   void Write(const Action& a) {
+    if (a.writer == Writer::AnsiThenUtf8Editor) {
+      Action save = a, edit = a;
+      save.writer = Writer::NotepadAnsi;
+      save.line = Line{kComments[a.cutAt % kComments.size()], {}, {}};
+      Write(save);
+      edit.writer = Writer::Utf8Editor;
+      Write(edit);
+      return;
+    }
     if (a.writer == Writer::NotepadUtf8BomThenEcho) {
       Action save = a, echo = a;
       save.writer = Writer::NotepadUtf8Bom;

@@ -24,14 +24,15 @@ char32_t Unit(std::string_view b, size_t i, bool bigEndian) {
 }
 
 // A UTF-16 unit that text in a settings file holds: ASCII, Latin letters and
-// signs, spaces, joiners and general punctuation, signs, CJK punctuation and
+// signs, the pinyin letters with a caron (`lǜ bō`), spaces, joiners and general punctuation, signs, CJK punctuation and
 // kana, units (㎡ ㎜), the unified ideographs, variation selectors (❤️),
 // full-width forms, surrogate halves (emoji) and the replacement character
 // (an editor that showed a broken character saves it so). 8-bit text read as
 // UTF-16 comes out as Hangul, private use and the like, and its line ends as
 // units no text holds (0D 0A is U+0A0D).
 bool Plausible16(char32_t u) {
-  return u == '\t' || (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0x17F) || (u >= 0x391 && u <= 0x451) ||
+  return u == '\t' || (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0x17F) || (u >= 0x1CD && u <= 0x1DC) ||
+         (u >= 0x391 && u <= 0x451) ||
          (u >= 0x2000 && u <= 0x206F) || (u >= 0x2100 && u <= 0x27BF) || (u >= 0x3000 && u <= 0x30FF) ||
          (u >= 0x3380 && u <= 0x33FF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFE00 && u <= 0xFE0F) ||
          (u >= 0xFF01 && u <= 0xFFEF) || u == 0xFFFD || (u >= 0xD800 && u <= 0xDFFF);
@@ -44,6 +45,33 @@ bool AsciiPair(std::string_view b, size_t i) {
 
 // From `p`, the UTF-16 line: where its text ends (`end`), and whether every
 // unit up to its line end (or the end of the file) is text.
+// A line holding the replacement character is the text of an editor that
+// read 8-bit bytes as UTF-8 (Notepad then saved it as Unicode): the bytes
+// that happened to be UTF-8 beside it read as characters of any script
+// (ǩ, ֽ, ߶), so any character counts as text there. The unit U+FFFD is no
+// pair of bytes any 8-bit writer of these files puts down.
+bool ReplacedLine16(std::string_view b, size_t p, bool be, size_t& end) {
+  bool replaced = false;
+  size_t q = p;
+  for (; q + 1 < b.size(); q += 2) {
+    const char32_t u = Unit(b, q, be);
+    if (u == '\n' || u == '\r') break;
+    if ((u < 0x20 && u != '\t') || u == 0xFFFE || u == 0xFFFF) return false;
+    if (u >= 0xDC00 && u <= 0xDFFF) return false;  // a low surrogate alone
+    if (u >= 0xD800 && u <= 0xDBFF) {
+      if (q + 3 >= b.size()) return false;
+      const char32_t low = Unit(b, q + 2, be);
+      if (low < 0xDC00 || low > 0xDFFF) return false;
+      q += 2;
+      continue;
+    }
+    replaced = replaced || u == 0xFFFD;
+  }
+  if (!replaced || !(q + 1 < b.size() || q == b.size())) return false;
+  end = q;
+  return true;
+}
+
 bool Line16(std::string_view b, size_t p, bool be, size_t& end) {
   size_t q = p;
   for (; q + 1 < b.size(); q += 2) {
@@ -51,7 +79,7 @@ bool Line16(std::string_view b, size_t p, bool be, size_t& end) {
     if (u == '\n' || u == '\r') break;
     if (!Plausible16(u)) {
       end = q;
-      return false;
+      return ReplacedLine16(b, p, be, end);
     }
   }
   end = q;

@@ -1167,6 +1167,27 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
        [](const Seen& s) { EXPECT_EQ(s.texts.at(9001), "绿玻 lǜ bō*綠*lǜ"); },
        // The GBK line reads alike in several encodings, none the file's: named.
        {"language.ini: language.ini 第819行的文字“玻璃”读不准"}, {}, true},
+      {"language.ini of UTF-8 with a mark and a GBK line, saved by Notepad as Unicode", "language.ini",
+       "\xFF\xFE" + Utf16(Gb18030ToUtf8(installed) + "*9001*Sim*绿玻 lǜ bō*綠*lǜ*\r\n*9002*Sim*玻璃*玻璃*Glass*\r\n", false),
+       [](const Seen& s) { EXPECT_EQ(s.texts.at(9001), "绿玻 lǜ bō*綠*lǜ"); }, {}, {}, true},
+      {"language.ini of UTF-8 with a mark and a GBK line, saved by Notepad as Unicode big endian", "language.ini",
+       "\xFE\xFF" + Utf16(Gb18030ToUtf8(installed) + "*9001*Sim*绿玻 lǜ bō*綠*lǜ*\r\n*9002*Sim*玻璃*玻璃*Glass*\r\n", true),
+       [](const Seen& s) { EXPECT_EQ(s.texts.at(9001), "绿玻 lǜ bō*綠*lǜ"); }, {}, {}, true},
+      // The label dialog's file saved by an editor that read it as UTF-8 (the
+      // bytes of 签 that are UTF-8 read ǩ), then by Notepad as Unicode with a
+      // key typed after under the spoilt header: every line read as one line,
+      // the spoilt ones and the key named.
+      {"Lable.ini saved by a UTF-8 editor, then by Notepad as Unicode", "Lable.ini",
+       "\xFF\xFE" + Utf16(SavedByUtf8Editor(gb({"[程序参数]", "标签宽度=45", "纸宽=215"}), false) + "标签宽度=54\r\n", false),
+       [](const Seen& s) { EXPECT_EQ(s.labelWidth, "30"); },
+       {"Lable.ini: Lable.ini 被一个按 UTF-8 打开的编辑器保存过：第1–3行", "Lable.ini 第4行“标签宽度=54”没有读入"}, {}, true},
+      {"Lable.ini saved by a UTF-8 editor, then by Notepad as Unicode big endian", "Lable.ini",
+       "\xFE\xFF" + Utf16(SavedByUtf8Editor(gb({"[程序参数]", "标签宽度=45", "纸宽=215"}), false) + "标签宽度=54\r\n", true),
+       [](const Seen& s) { EXPECT_EQ(s.labelWidth, "30"); },
+       {"Lable.ini: Lable.ini 被一个按 UTF-8 打开的编辑器保存过：第1–3行", "Lable.ini 第4行“标签宽度=54”没有读入"}, {}, true},
+      {"a Windows PowerShell 5.1 line of pinyin with a caron onto a new folder's UTF-8 file", "Vetrix.ini",
+       JoinLinesCrlf({"[程序参数]", "优化时间限制=25"}) + Utf16("; 绿玻 lǜ bō\r\n", false),
+       [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); }, {}, {Utf16("; 绿玻 lǜ bō\r\n", false)}},
       {"a Windows PowerShell 5.1 line whose UTF-16 holds the byte 0A", "Machine.ini",
        machineGb + Utf16("; 上热弯改前充氩\r\n", false) + Utf16("; 上下片\r\n", false),
        [&](const Seen& s) { EXPECT_EQ(s.hash, plantHash); }, {},

@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 
 #include "platform/TextCodec.h"
@@ -24,17 +25,17 @@ char32_t Unit(std::string_view b, size_t i, bool bigEndian) {
 }
 
 // A UTF-16 unit that text in a settings file holds: ASCII, Latin letters and
-// signs, the pinyin letters with a caron (`lǜ bō`), spaces, joiners and general punctuation, signs, CJK punctuation and
-// kana, units (㎡ ㎜), the unified ideographs, variation selectors (❤️),
-// full-width forms, surrogate halves (emoji) and the replacement character
-// (an editor that showed a broken character saves it so). 8-bit text read as
+// signs, the pinyin letters with a caron (ǎ ǐ ǒ ǔ ǖ ǘ ǚ ǜ: `lǜ bō`), spaces,
+// joiners and general punctuation, signs, CJK punctuation and kana, units
+// (㎡ ㎜), the unified ideographs, variation selectors (❤️), full-width
+// forms, surrogate halves (emoji) and the replacement character (an editor
+// that showed a broken character saves it so). 8-bit text read as
 // UTF-16 comes out as Hangul, private use and the like, and its line ends as
 // units no text holds (0D 0A is U+0A0D).
 bool Plausible16(char32_t u) {
   return u == '\t' || (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0x17F) || (u >= 0x1CD && u <= 0x1DC) ||
-         (u >= 0x391 && u <= 0x451) ||
-         (u >= 0x2000 && u <= 0x206F) || (u >= 0x2100 && u <= 0x27BF) || (u >= 0x3000 && u <= 0x30FF) ||
-         (u >= 0x3380 && u <= 0x33FF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFE00 && u <= 0xFE0F) ||
+         (u >= 0x391 && u <= 0x451) || (u >= 0x2000 && u <= 0x206F) || (u >= 0x2100 && u <= 0x27BF) ||
+         (u >= 0x3000 && u <= 0x30FF) || (u >= 0x3380 && u <= 0x33FF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFE00 && u <= 0xFE0F) ||
          (u >= 0xFF01 && u <= 0xFFEF) || u == 0xFFFD || (u >= 0xD800 && u <= 0xDFFF);
 }
 
@@ -76,6 +77,14 @@ bool Line16(std::string_view b, size_t p, bool be, size_t& end) {
   size_t q = p;
   for (; q + 1 < b.size(); q += 2) {
     const char32_t u = Unit(b, q, be);
+    // A zero byte ending a line of 8-bit text, then its CR LF ("\0" "\r\n"),
+    // reads in big-endian as a CR unit followed by the byte 0A; no unit of
+    // UTF-16 text begins with that byte, so this is no line end of UTF-16
+    // text: the line is 8-bit text, as it was before the exit ended it so.
+    if (be && u == '\r' && q + 2 < b.size() && b[q + 2] == '\n') {
+      end = q;
+      return false;
+    }
     if (u == '\n' || u == '\r') break;
     if (!Plausible16(u)) {
       end = q;
@@ -111,12 +120,26 @@ struct Piece {
 // UTF-16 lines decoded. A UTF-16 run is known by its bytes (ASCII units hold
 // a zero byte, which no 8-bit text holds), a writer's line glued onto another
 // writer's last line without a line end is cut where the encodings meet.
-std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::optional<bool>& startsUtf16,
-                          const SettingsLineKnown& known) {
+// `b` is one stretch of the file (see Pieces): nothing after it is looked at.
+// What follows a line of the program is read from the file's own form
+// (`own`; for the file's first stretch, its mark's or its first line's),
+// whatever form that line had: the exit writes it in the file's encoding, and
+// the text after it must read alike before and after.
+std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, std::optional<bool>& startsUtf16,
+                                 const SettingsLineKnown& known, const std::optional<bool>* own) {
   std::vector<Piece> out;
   std::optional<bool> mode = utf16;  // nullopt: 8-bit; else big-endian
   startsUtf16.reset();
   size_t p = 0;
+  auto ownForm = [&] { return own ? *own : utf16 ? utf16 : startsUtf16; };
+  // After the piece last pushed: the file's own form when it is a line of the
+  // program, else `mode`.
+  auto after = [&](std::optional<bool> next) {
+    if (!known || out.empty()) return next;
+    const Piece& last = out.back();
+    if (last.utf16 ? known(last.text) : ownForm() && ReadingNames(last.text, known)) return ownForm();
+    return next;
+  };
   auto push8 = [&](size_t from, size_t to, bool ended) {
     const std::string bytes(b.substr(from, to - from));
     out.push_back({false, bytes, ended, {bytes, TLineForm::Eight}});
@@ -135,14 +158,6 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
         be = !be;
         mode = be;
       }
-      // A zero byte left over from a UTF-16 line, ending a line of 8-bit text
-      // ("\0" "\r\n"), reads in big-endian as a CR unit alone on its line; no
-      // unit of UTF-16 text begins with the byte 0A, so it is 8-bit text.
-      if (be && Line16(b, p, be, end) && end == p && p + 2 < b.size() && Unit(b, p, be) == '\r' &&
-          b[p + 2] == '\n') {
-        mode.reset();
-        continue;
-      }
       if (Line16(b, p, be, end)) {
         size_t q = end;
         bool ended = false;
@@ -153,6 +168,7 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
           ended = true;
         }
         push16(p, end, be, ended);
+        mode = after(mode);
         p = q;
         continue;
       }
@@ -176,6 +192,7 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
         while (lineEnd < b.size() && b[lineEnd] != '\n' && b[lineEnd] != '\r') ++lineEnd;
         size_t chosen = last;
         std::optional<int> least;
+        bool chosenNames = false;
         // Up to four units back: the other writer's line may begin with
         // two characters that read as three units of text (; and 系 of Big5
         // read ※ and 璨).
@@ -191,18 +208,27 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
           if (d < 0) continue;
           if (back > lowest) d += Distance(Utf16ToUtf8(b.substr(lowest, back - lowest), be));
           // The cut where the other writer's text names a key of the file
-          // (優 of GBK reads 莞 as a big-endian unit); alike otherwise, where
-          // a comment or section begins.
-          d = 2 * d - (b[back] == ';' || b[back] == '#' || b[back] == '[' ? 1 : 0) -
-              (known && ReadingNames(b.substr(back, lineEnd - back), known) ? 2 : 0);
-          if (!least || d < *least) chosen = back, least = d;
+          // (優 of GBK reads 莞 as a big-endian unit), however rare the
+          // characters it leaves in UTF-16 (恔 and 嬹 are "`T[9": `echo
+          // 優化時間限制=33 >>` is not "`T[9優化時間限制=33"); alike
+          // otherwise, where a comment or section begins.
+          const bool names = known && ReadingNames(b.substr(back, lineEnd - back), known);
+          d = 2 * d - (b[back] == ';' || b[back] == '#' || b[back] == '[' ? 1 : 0);
+          // Alike, where the UTF-16 text stops on a unit that is no pair of
+          // ASCII bytes ("; 25°" then "Stärke=8 mm", not "; 25°却" then
+          // "ärke=8 mm": St is 却).
+          if (!least || (names && !chosenNames) ||
+              (names == chosenNames && (d < *least || (d == *least && back == last))))
+            chosen = back, least = d, chosenNames = names;
           if (back < 2) break;
         }
         last = chosen;
       }
-      if (last > p) push16(p, last, be, false);
+      const bool pushed = last > p;
+      if (pushed) push16(p, last, be, false);
       p = last;
       mode.reset();
+      if (pushed) mode = after(mode);
       continue;
     }
     size_t q = p;
@@ -214,6 +240,7 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
       size_t next = q;
       if (next < b.size()) next += b[next] == '\r' && next + 1 < b.size() && b[next + 1] == '\n' ? 2 : 1;
       push8(p, q, q < b.size());
+      mode = after(mode);
       p = next;
       continue;
     }
@@ -313,6 +340,7 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
       size_t next = q;
       if (next < b.size()) next += b[next] == '\r' && next + 1 < b.size() && b[next + 1] == '\n' ? 2 : 1;
       push8(p, q, q < b.size());
+      mode = after(mode);
       p = next;
       continue;
     }
@@ -330,6 +358,99 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
     mode = bigEndian;
     p = s;
   }
+  return out;
+}
+
+// Where a line of the program begins after a line end: its section header
+// or one of its keys, whole, in a form the program writes (UTF-16 of either
+// byte order, or 8-bit text): the line as a piece, and where the next line
+// begins. Only a line end that ends in LF (every line end the program writes)
+// is looked after.
+struct ProgramLine {
+  size_t at, next;
+  Piece piece;
+};
+std::vector<ProgramLine> ProgramLines(std::string_view b, const SettingsLineKnown& known) {
+  std::vector<ProgramLine> out;
+  if (!known) return out;
+  for (size_t s = 1; s < b.size(); ++s) {
+    if (!(b[s - 1] == '\n' || (s >= 2 && b[s - 2] == '\n' && b[s - 1] == '\0'))) continue;
+    bool found = false;
+    for (const bool be : {true, false}) {
+      size_t end = s;
+      if (!(s + 1 < b.size() && Line16(b, s, be, end) && end > s)) continue;
+      std::string text = Utf16ToUtf8(b.substr(s, end - s), be);
+      if (!known(text)) continue;
+      size_t next = end;
+      if (next + 1 < b.size() && Unit(b, next, be) == '\r') next += 2;
+      if (next + 1 < b.size() && Unit(b, next, be) == '\n') next += 2;
+      const std::string raw(b.substr(s, end - s));
+      const TLineForm form = be ? TLineForm::Utf16Be : TLineForm::Utf16Le;
+      out.push_back({s, next, {true, std::move(text), next > end, {raw, form}}});
+      found = true;
+      break;
+    }
+    if (found) continue;
+    size_t q = s;
+    while (q < b.size() && b[q] != '\n' && b[q] != '\r' && b[q] != '\0') ++q;
+    if (q == s || (q < b.size() && b[q] == '\0')) continue;
+    const std::string_view line = b.substr(s, q - s);
+    if (line.find('=') == std::string_view::npos && line.find('[') == std::string_view::npos) continue;
+    if ((IsValidUtf8(line) && known(line)) || (IsValidGb18030(line) && known(Gb18030ToUtf8(line)))) {
+      size_t next = q;
+      if (next < b.size()) next += b[next] == '\r' && next + 1 < b.size() && b[next + 1] == '\n' ? 2 : 1;
+      out.push_back({s, next, {false, std::string(line), q < b.size(), {std::string(line), TLineForm::Eight}}});
+    }
+  }
+  return out;
+}
+
+// Whether the stretch ends in CR LF of the form of its last line, as every
+// line the exit writes does (a lone LF byte after UTF-16 lines, or the bytes
+// of a line end read out of step, are none).
+bool EndsInCrLf(std::string_view stretch, const Piece& last) {
+  const std::string_view end = last.raw.form == TLineForm::Eight     ? std::string_view("\r\n")
+                               : last.raw.form == TLineForm::Utf16Le ? std::string_view("\r\0\n\0", 4)
+                                                                     : std::string_view("\0\r\0\n", 4);
+  return last.ended && stretch.size() >= end.size() && stretch.substr(stretch.size() - end.size()) == end;
+}
+
+// The file cut around the lines of the program, the stretches between them
+// each cut into lines alone (StretchPieces), from the file's own form (its
+// mark's, else the form its first line is read in): the reading of the lines
+// the program does not own never looks into the program's lines around
+// them, so it is the same whether the exit has written the program's lines
+// there, in the file's encoding, or the file held them in another form. A
+// line of the program found where the stretch before it does not end on CR LF
+// of its last line's form cuts nothing.
+std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::optional<bool>& startsUtf16,
+                          const SettingsLineKnown& known) {
+  std::vector<Piece> out;
+  size_t from = 0;
+  std::optional<bool> fileMode = utf16;
+  auto take = [&](std::vector<Piece>&& part, const std::optional<bool>& starts) {
+    if (from == 0) {
+      startsUtf16 = starts;
+      if (!utf16) fileMode = starts;
+    }
+    std::move(part.begin(), part.end(), std::back_inserter(out));
+  };
+  auto stretch = [&](size_t to, std::optional<bool>& starts) {
+    return from == 0 ? StretchPieces(b.substr(0, to), utf16, starts, known, nullptr)
+                     : StretchPieces(b.substr(from, to - from), fileMode, starts, known, &fileMode);
+  };
+  startsUtf16.reset();
+  for (ProgramLine& line : ProgramLines(b, known)) {
+    if (line.at < from) continue;
+    std::optional<bool> starts;
+    std::vector<Piece> part = stretch(line.at, starts);
+    if (line.at > from && (part.empty() || !EndsInCrLf(b.substr(from, line.at - from), part.back()))) continue;
+    take(std::move(part), starts);
+    out.push_back(std::move(line.piece));
+    from = line.next;
+  }
+  std::optional<bool> starts;
+  take(stretch(b.size(), starts), starts);
   return out;
 }
 
@@ -447,7 +568,12 @@ int Distance(std::string_view utf8, CommonSet common, bool* noSense) {
     const char32_t c = cps[i];
     const char32_t before = i > 0 ? cps[i - 1] : 0, after = i + 1 < cps.size() ? cps[i + 1] : 0;
     if (!Ideograph(before)) simplified = traditional = false;
-    if (c < 0x80) continue;
+    // A control character of ASCII but the tab: UTF-16 text read as 8-bit
+    // bytes makes them (后 is "\x0E" "T" in big-endian).
+    if (c < 0x80) {
+      if (c < 0x20 && c != '\t') d += none();
+      continue;
+    }
     if (c < 0xA0 || c == 0xFFFD || c == 0xAD) d += none();
     else if (c <= 0xBF) {  // signs: ° ± µ ² × ½ « », and rare ones no text holds: ¤ ¦ ¨ ¬ ¯ ´ ¸
       const std::u32string_view rare = U"\u00A4\u00A6\u00A8\u00AA\u00AC\u00AF\u00B4\u00B8\u00B9\u00BA";
@@ -455,10 +581,19 @@ int Distance(std::string_view utf8, CommonSet common, bool* noSense) {
     }
     else if (c == 0xD7 || c == 0xF7) continue;
     else if (LatinLetter(c)) {
-      // Accented letters stand in words with plain ones (für, señal) or alone
-      // as a sign (ø 6 mm); a run of them alone is GB18030 read as UTF-8, and
-      // so is one touching a hanzi or a Greek or Russian letter.
-      d += (LatinLetter(before) || LatinLetter(after)) && !asciiLetter(before) && !asciiLetter(after) ? 1 : 0;
+      // Accented letters stand in words with plain ones (für, señal, Łódź:
+      // the word holds one) or alone as a sign (ø 6 mm); a word of them
+      // alone is GB18030 read as UTF-8, and so is one touching a hanzi or a
+      // Greek or Russian letter.
+      if (LatinLetter(before) || LatinLetter(after)) {
+        auto latin = [&](char32_t x) { return LatinLetter(x) || asciiLetter(x); };
+        size_t from = i, to = i;
+        while (from > 0 && latin(cps[from - 1])) --from;
+        while (to + 1 < cps.size() && latin(cps[to + 1])) ++to;
+        bool plain = false;
+        for (size_t k = from; k <= to && !plain; ++k) plain = asciiLetter(cps[k]);
+        d += plain ? 0 : 1;
+      }
       // The pinyin letters of GB2312 stand beside hanzi in a GB18030 file (`Lü改后`).
       const bool pinyin = common == CommonSet::GbOwn &&
                           std::u32string_view(U"āáǎàēéěèīíǐìōóǒòūúǔùǖǘǚǜüê").find(c) != std::u32string_view::npos;
@@ -548,6 +683,7 @@ struct Reading {
   bool noSense[kEncodings] = {};  // a character no writer puts down
   bool names[kEncodings] = {};
   int chosen = -1;  // decided by the line alone
+  bool voted = false;  // its readings differ and it chose one
 };
 
 }  // namespace
@@ -635,25 +771,45 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     for (int e = 0; e < kEncodings; ++e)
       if (r.valid[e] && best >= 0 && r.text[e] != r.text[best]) same = false;
     r.chosen = best;
-    if (best >= 0 && !same) ++votes[best];
+    if (best >= 0 && !same) ++votes[best], r.voted = true;
   }
   // The file's 8-bit encoding: a UTF-8 byte-order mark, or UTF-8 well-formed
   // throughout that reads as text, prove UTF-8; else the encoding most of its
   // lines read in alone, GB18030 where they say nothing.
   const bool utf8Proven = bom || (anyEight && allUtf8 && utf8Sense);
+  // A line read as Big5 for the rarer hanzi or the pinyin of its GB18030
+  // reading, which reads as text in GB18030 counting every hanzi GB18030
+  // holds (`; 郏县` is `; 菇瓮` in Big5): a line of GB18030 unless the file
+  // is one of Big5.
+  auto gb18030Too = [&](size_t i) {
+    const Reading& r = readings[i];
+    if (pieces[i].utf16 || r.chosen != kBig5 || !r.valid[kGb] || r.noSense[kGb]) return false;
+    if (r.names[kBig5] && !r.names[kGb]) return false;
+    return Distance(r.text[kGb], CommonSet::GbOwn) <= r.distance[kBig5];
+  };
+  // The file is one of Big5 where more of the lines the program does not own
+  // prove Big5 (read so, and no text in GB18030) than read as GB18030. The
+  // program's own lines say nothing of it: the exit writes them in GB18030
+  // into a file of Big5 too, and the file must read alike before and after.
+  int provenBig5 = 0, gbLines = 0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const Reading& r = readings[i];
+    if (pieces[i].utf16 || !r.voted || std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; }))
+      continue;
+    if (r.chosen == kBig5 && !gb18030Too(i)) ++provenBig5;
+    if (r.chosen == kGb) ++gbLines;
+  }
   int file = kGb;
   if (utf8Proven) file = kUtf8;
   else if (votes[kUtf8] > votes[kGb] && votes[kUtf8] >= votes[kBig5]) file = kUtf8;
-  else if (votes[kBig5] > votes[kGb] && votes[kBig5] > votes[kUtf8]) file = kBig5;
-  // In a file of GB18030 a line read as Big5 for the rarer hanzi or the
-  // pinyin of its GB18030 reading is the file's own (`; 郏县` is not `; 菇瓮`).
-  if (file == kGb && !utf8Proven)
-    for (size_t i = 0; i < pieces.size(); ++i) {
-      Reading& r = readings[i];
-      if (pieces[i].utf16 || r.chosen != kBig5 || !r.valid[kGb] || r.noSense[kGb]) continue;
-      if (r.names[kBig5] && !r.names[kGb]) continue;
-      if (Distance(r.text[kGb], CommonSet::GbOwn) <= r.distance[kBig5]) r.chosen = kGb;
-    }
+  else if (provenBig5 > gbLines && provenBig5 > votes[kUtf8]) file = kBig5;
+  // Else such a line is read as GB18030: in a file of GB18030 it is the
+  // file's own; in one of UTF-8 that it does not read in, it was put there
+  // in the system's code page (`echo` on a Simplified Chinese Windows), where
+  // no line proves a writer of Big5.
+  for (size_t i = 0; i < pieces.size(); ++i)
+    if ((file == kGb || (file == kUtf8 && !readings[i].valid[kUtf8] && provenBig5 == 0)) && gb18030Too(i))
+      readings[i].chosen = kGb;
   if (!utf16) {
     out.encoding = startsUtf16 ? (*startsUtf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le)
                    : bom       ? TSettingsEncoding::Utf8Bom

@@ -467,6 +467,30 @@ TEST(IniFile, TheEncodingIsDecidedForTheWholeFile) {
        {"[程序参数]", "直线切割速度=100000", "直线切割速度=12" + std::string(1, '\0') + "000", "; 叶石"}},
       {"UTF-16 BE", Utf16("[程序参数]\n; 叶石\n直线切割速度=12000", true), keys, TSettingsEncoding::Utf16Be,
        {"[程序参数]", "; 叶石", "直线切割速度=12000"}},
+      {"UTF-16 BE holding pinyin with a caron", Utf16("[程序参数]\r\n; 绿玻 lǜ bō\r\n直线切割速度=91102", true), keys,
+       TSettingsEncoding::Utf16Be, {"[程序参数]", "; 绿玻 lǜ bō", "直线切割速度=91102"}},
+      {"UTF-16 LE holding pinyin with a caron", Utf16("[程序参数]\r\n; 绿玻 lǜ bō\r\n直线切割速度=91102\r\n", false),
+       keys, TSettingsEncoding::Utf16Le, {"[程序参数]", "; 绿玻 lǜ bō", "直线切割速度=91102"}},
+      // 后 is "\x0E" "T" in big-endian: no text of the UTF-8 line.
+      {"UTF-16 BE without its last line end, a UTF-8 comment put after a comment whose hanzi read as control bytes",
+       Utf16("[程序参数]\r\n; Lü改后夹层", true) + "; Größe prüfen", keys, TSettingsEncoding::Utf16Be,
+       {"[程序参数]", "; Lü改后夹层", "; Größe prüfen"}},
+      // 祎 is outside GB2312: its GBK bytes read 睏 in Big5.
+      {"UTF-8 with a BOM, a GBK line holding a hanzi outside GB2312 echoed onto it",
+       "\xEF\xBB\xBF[程序参数]\r\n; 注释\r\n" + Utf8ToGb18030("; 祎 宽度\r\n"), keys, TSettingsEncoding::Utf8Bom,
+       {"[程序参数]", "; 注释", "; 祎 宽度"}},
+      // Łódź in UTF-8 reads 艁贸d藕 in GB18030.
+      {"GB18030 with a UTF-8 comment of a word beginning in two accented letters", gbFile + "; Łódź\n", keys,
+       TSettingsEncoding::Gb18030, {"[程序参数]", "直线切割速度=100000", "; Łódź"}},
+      // 却 is "St" in big-endian.
+      {"UTF-16 BE without its last line end, a UTF-8 line put after a comment, both ending and beginning alike",
+       Utf16("[程序参数]\r\n; Température 25°", true) + "Stärke=8 mm", keys, TSettingsEncoding::Utf16Be,
+       {"[程序参数]", "; Température 25°", "Stärke=8 mm"}},
+      // 恔 and 嬹 are "`T[9" in big-endian: the key echoed on is the UTF-8
+      // text, the comment keeps them.
+      {"UTF-16 BE without its last line end, a UTF-8 key echoed onto a comment ending in hanzi read as ASCII",
+       Utf16("[程序参数]\r\n; 志銉擴蔊恔嬹", true) + "优化时间限制=33\n", {"直线切割速度", "优化时间限制"},
+       TSettingsEncoding::Utf16Be, {"[程序参数]", "; 志銉擴蔊恔嬹", "优化时间限制=33"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -550,6 +574,52 @@ TEST(IniFile, ALineEndingInANulReadsBackTheSameAfterTheExit) {
     again.LoadFromBytes(written);
     EXPECT_EQ(again.ReadString(TIniFile::kProgramSection, "直线切割速度", ""), "12000");
     again.WriteString(TIniFile::kProgramSection, "直线切割速度", "12000");
+    EXPECT_EQ(again.FileBytes(), written);
+  }
+}
+
+// The lines the program does not own read at the next start as they read at
+// this one, whatever the exit wrote around them: its keys after them in the
+// file's encoding, the line end it put after them. So the values written are the values read, and a
+// second exit writes the same bytes.
+TEST(IniFile, LinesThatAreNoSettingReadAlikeWhateverTheExitWritesAroundThem) {
+  const std::string nul(1, '\0');
+  // A big-endian file without a mark, a byte put into its last line and cut
+  // inside its last line end: that line reads as little-endian at the file's
+  // end, and must still when the program's keys follow it.
+  std::string shifted = Utf16("[程序参数]\r\n; 叶石\r\n直线切割速度=12000\r\n", true).substr(2);
+  shifted.insert(shifted.find("\x7E\xBF"), "~");
+  shifted.pop_back();
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a big-endian line shifted by a byte, the program's keys written after it", shifted},
+      // The exit ends the big-endian line with its line end; the 8-bit text
+      // reads as big-endian units up to its zero byte, which with the CR LF
+      // after it makes a big-endian CR followed by the byte 0A.
+      {"8-bit text ending in a zero byte glued onto a big-endian line, its CR LF after it",
+       Utf16("[程序参数]\r\n; 叶石 ô", true).substr(2) + "~\x07RrR\x1F" + nul},
+      // 郏县 reads 菇瓮 in Big5, nearer to common text: the keys the exit
+      // writes in GB18030 must not make it read otherwise.
+      {"a line nearer to text in Big5 in a file without the program's keys", Utf8ToGb18030("郏县\r\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TIniFile first({}, {"直线切割速度", "机器码目录"});
+    first.LoadFromBytes(c.bytes);
+    first.WriteString(TIniFile::kProgramSection, "直线切割速度", "12000");
+    first.WriteString(TIniFile::kProgramSection, "机器码目录", "D:\\机器");
+    const std::string written = first.FileBytes();
+    TIniFile again({}, {"直线切割速度", "机器码目录"});
+    again.LoadFromBytes(written);
+    EXPECT_EQ(again.ReadString(TIniFile::kProgramSection, "直线切割速度", ""), "12000");
+    EXPECT_EQ(again.ReadString(TIniFile::kProgramSection, "机器码目录", ""), "D:\\机器");
+    ASSERT_EQ(again.UnreadLines().size(), first.UnreadLines().size());
+    for (size_t i = 0; i < first.UnreadLines().size(); ++i) EXPECT_EQ(again.UnreadLines()[i].text, first.UnreadLines()[i].text);
+    again.WriteString(TIniFile::kProgramSection, "直线切割速度", "12000");
+    again.WriteString(TIniFile::kProgramSection, "机器码目录", "D:\\机器");
     EXPECT_EQ(again.FileBytes(), written);
   }
 }

@@ -102,8 +102,9 @@ constexpr int kNoSense = 10;  // a character no writer of these files puts down
 // Whose common ideographs count as common in a reading: those of the encoding
 // the bytes were read in, either set for UTF-8 and UTF-16 text. GbOwn: a
 // GB18030 reading in a file of GB18030, where every hanzi is its own and
-// pinyin letters stand beside hanzi (`Lü改`).
-enum class CommonSet { Either, Gb, Big5, GbOwn };
+// pinyin letters stand beside hanzi (`Lü改`); Big5Own: a Big5 reading in a
+// file of Big5, where every hanzi Big5 holds is its own.
+enum class CommonSet { Either, Gb, Big5, GbOwn, Big5Own };
 int Distance(std::string_view utf8, CommonSet common = CommonSet::Either, bool* noSense = nullptr);
 
 // Whether a reading of 8-bit bytes names a key or section of the file.
@@ -526,6 +527,7 @@ bool CommonIdeograph(const Hanzi& h, CommonSet common) {
     case CommonSet::Gb: return h.gbFirst || (h.big5First && !h.gb);
     case CommonSet::Big5: return h.big5First || h.gbFirst;
     case CommonSet::GbOwn: return true;  // every hanzi GB18030 holds (珺 of GBK too)
+    case CommonSet::Big5Own: return h.big5;  // every hanzi Big5 holds (郯 of its second level too)
   }
   return false;
 }
@@ -810,6 +812,24 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   for (size_t i = 0; i < pieces.size(); ++i)
     if ((file == kGb || (file == kUtf8 && !readings[i].valid[kUtf8] && provenBig5 == 0)) && gb18030Too(i))
       readings[i].chosen = kGb;
+  // Alike, in a file of Big5 that no line proves to hold GB18030 too (a
+  // Traditional Chinese Notepad saved it whole), a line read as GB18030 for
+  // the rarer hanzi of its Big5 reading is the file's own (`郯芮` is not
+  // `阻秃`); a line only GB18030 reads tells of a GBK writer, whose lines
+  // keep their GB18030 reading.
+  if (file == kBig5) {
+    const bool gbWriter = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
+      const size_t i = static_cast<size_t>(&r - readings.data());
+      return !pieces[i].utf16 && !std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; }) &&
+             r.valid[kGb] && !r.noSense[kGb] && !IsValidUtf8(pieces[i].text) && (!r.valid[kBig5] || r.noSense[kBig5]);
+    });
+    for (size_t i = 0; i < pieces.size() && !gbWriter; ++i) {
+      Reading& r = readings[i];
+      if (pieces[i].utf16 || r.chosen != kGb || !r.valid[kBig5] || r.noSense[kBig5]) continue;
+      if (r.names[kGb] && !r.names[kBig5]) continue;
+      if (Distance(r.text[kBig5], CommonSet::Big5Own) <= r.distance[kGb]) r.chosen = kBig5;
+    }
+  }
   if (!utf16) {
     out.encoding = startsUtf16 ? (*startsUtf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le)
                    : bom       ? TSettingsEncoding::Utf8Bom

@@ -1068,6 +1068,7 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
   };
   const std::string installed = *ReadFileBytes(std::filesystem::path(VETRIX_TEST_DATA_DIR) / "../../data/language.ini");
   const std::string spoiledLanguage = SavedByUtf8Editor(installed, false);
+  const std::string big5Language = CodePage(Gb18030ToUtf8(installed), "CP950");
   const std::string spoiled = replace(SavedByUtf8Editor(machineGb, false), "=0.7", "=0.8");
   const std::string spoiledLf = replace(SavedByUtf8Editor(machineGb, true), "=0.7", "=0.8");
   const std::string machineSaid = "Machine.ini: Machine.ini 被一个按 UTF-8 打开的编辑器保存过：第1–6行的汉字已变成“\xEF\xBF\xBD”";
@@ -1177,6 +1178,20 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
       {"a Windows PowerShell 5.1 line of pinyin with a caron onto a new folder's UTF-8 file", "Vetrix.ini",
        JoinLinesCrlf({"[程序参数]", "优化时间限制=25"}) + Utf16("; 绿玻 lǜ bō\r\n", false),
        [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); }, {}, {Utf16("; 绿玻 lǜ bō\r\n", false)}},
+      // A Traditional Chinese Notepad saved language.ini whole: names of the
+      // rarer hanzi of Big5 (郯芮 reads 阻秃 in GB18030) read as written.
+      {"language.ini saved whole as Big5, names of rarer hanzi", "language.ini",
+       big5Language + CodePage("*9001*Sim*郯芮*郯芮*Tan Rui*\r\n*9002*Sim*婧珺*婧珺*Jing Jun*\r\n", "CP950"),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "郯芮*郯芮*Tan Rui");
+         EXPECT_EQ(s.texts.at(9002), "婧珺*婧珺*Jing Jun");
+       },
+       {}, {}, true},
+      // A GBK line only GB18030 reads (標 is no Big5) shows a writer of GBK:
+      // its lines keep their GB18030 reading.
+      {"language.ini of Big5 with GBK lines echoed after it", "language.ini",
+       big5Language + Utf8ToGbk("*9001*Sim*标签*標籤*Label*\r\n*9002*Sim*阻秃*阻秃*Zu Tu*\r\n"),
+       [](const Seen& s) { EXPECT_EQ(s.texts.at(9002), "阻秃*阻秃*Zu Tu"); }, {}, {}, true},
       {"a Windows PowerShell 5.1 line whose UTF-16 holds the byte 0A", "Machine.ini",
        machineGb + Utf16("; 上热弯改前充氩\r\n", false) + Utf16("; 上下片\r\n", false),
        [&](const Seen& s) { EXPECT_EQ(s.hash, plantHash); }, {},

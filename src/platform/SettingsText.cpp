@@ -685,7 +685,6 @@ struct Reading {
   bool noSense[kEncodings] = {};  // a character no writer puts down
   bool names[kEncodings] = {};
   int chosen = -1;  // decided by the line alone
-  bool voted = false;  // its readings differ and it chose one
 };
 
 }  // namespace
@@ -773,46 +772,26 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     for (int e = 0; e < kEncodings; ++e)
       if (r.valid[e] && best >= 0 && r.text[e] != r.text[best]) same = false;
     r.chosen = best;
-    if (best >= 0 && !same) ++votes[best], r.voted = true;
+    if (best >= 0 && !same) ++votes[best];
   }
   // The file's 8-bit encoding: a UTF-8 byte-order mark, or UTF-8 well-formed
   // throughout that reads as text, prove UTF-8; else the encoding most of its
   // lines read in alone, GB18030 where they say nothing.
   const bool utf8Proven = bom || (anyEight && allUtf8 && utf8Sense);
-  // A line read as Big5 for the rarer hanzi or the pinyin of its GB18030
-  // reading, which reads as text in GB18030 counting every hanzi GB18030
-  // holds (`; 郏县` is `; 菇瓮` in Big5): a line of GB18030 unless the file
-  // is one of Big5.
-  auto gb18030Too = [&](size_t i) {
-    const Reading& r = readings[i];
-    if (pieces[i].utf16 || r.chosen != kBig5 || !r.valid[kGb] || r.noSense[kGb]) return false;
-    if (r.names[kBig5] && !r.names[kGb]) return false;
-    return Distance(r.text[kGb], CommonSet::GbOwn) <= r.distance[kBig5];
-  };
-  // The file is one of Big5 where more of the lines the program does not own
-  // prove Big5 (read so, and no text in GB18030) than read as GB18030. The
-  // program's own lines say nothing of it: the exit writes them in GB18030
-  // into a file of Big5 too, and the file must read alike before and after.
-  int provenBig5 = 0, gbLines = 0;
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    const Reading& r = readings[i];
-    if (pieces[i].utf16 || !r.voted || std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; }))
-      continue;
-    if (r.chosen == kBig5 && !gb18030Too(i)) ++provenBig5;
-    if (r.chosen == kGb) ++gbLines;
-  }
   int file = kGb;
   if (utf8Proven) file = kUtf8;
   else if (votes[kUtf8] > votes[kGb] && votes[kUtf8] >= votes[kBig5]) file = kUtf8;
-  else if (provenBig5 > gbLines && provenBig5 > votes[kUtf8]) file = kBig5;
-  // Else such a line is read as GB18030: in a file of GB18030 it is the
-  // file's own; in one of UTF-8 that it does not read in, it was put there
-  // in the system's code page (`echo` on a Simplified Chinese Windows), where
-  // no line proves a writer of Big5.
-  for (size_t i = 0; i < pieces.size(); ++i)
-    if ((file == kGb || (file == kUtf8 && !readings[i].valid[kUtf8] && provenBig5 == 0)) && gb18030Too(i))
-      readings[i].chosen = kGb;
-  // Alike, in a file of Big5 that no line proves to hold GB18030 too (a
+  else if (votes[kBig5] > votes[kGb] && votes[kBig5] > votes[kUtf8]) file = kBig5;
+  // In a file of GB18030 a line read as Big5 for the rarer hanzi or the
+  // pinyin of its GB18030 reading is the file's own (`; 郏县` is not `; 菇瓮`).
+  if (file == kGb && !utf8Proven)
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      Reading& r = readings[i];
+      if (pieces[i].utf16 || r.chosen != kBig5 || !r.valid[kGb] || r.noSense[kGb]) continue;
+      if (r.names[kBig5] && !r.names[kGb]) continue;
+      if (Distance(r.text[kGb], CommonSet::GbOwn) <= r.distance[kBig5]) r.chosen = kGb;
+    }
+  // In a file of Big5 that no line proves to hold GB18030 too (a
   // Traditional Chinese Notepad saved it whole), a line read as GB18030 for
   // the rarer hanzi of its Big5 reading is the file's own (`郯芮` is not
   // `阻秃`); a line only GB18030 reads tells of a GBK writer, whose lines

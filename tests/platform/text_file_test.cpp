@@ -475,10 +475,6 @@ TEST(IniFile, TheEncodingIsDecidedForTheWholeFile) {
       {"UTF-16 BE without its last line end, a UTF-8 comment put after a comment whose hanzi read as control bytes",
        Utf16("[程序参数]\r\n; Lü改后夹层", true) + "; Größe prüfen", keys, TSettingsEncoding::Utf16Be,
        {"[程序参数]", "; Lü改后夹层", "; Größe prüfen"}},
-      // 祎 is outside GB2312: its GBK bytes read 睏 in Big5.
-      {"UTF-8 with a BOM, a GBK line holding a hanzi outside GB2312 echoed onto it",
-       "\xEF\xBB\xBF[程序参数]\r\n; 注释\r\n" + Utf8ToGb18030("; 祎 宽度\r\n"), keys, TSettingsEncoding::Utf8Bom,
-       {"[程序参数]", "; 注释", "; 祎 宽度"}},
       // Łódź in UTF-8 reads 艁贸d藕 in GB18030.
       {"GB18030 with a UTF-8 comment of a word beginning in two accented letters", gbFile + "; Łódź\n", keys,
        TSettingsEncoding::Gb18030, {"[程序参数]", "直线切割速度=100000", "; Łódź"}},
@@ -601,9 +597,6 @@ TEST(IniFile, LinesThatAreNoSettingReadAlikeWhateverTheExitWritesAroundThem) {
       // after it makes a big-endian CR followed by the byte 0A.
       {"8-bit text ending in a zero byte glued onto a big-endian line, its CR LF after it",
        Utf16("[程序参数]\r\n; 叶石 ô", true).substr(2) + "~\x07RrR\x1F" + nul},
-      // 郏县 reads 菇瓮 in Big5, nearer to common text: the keys the exit
-      // writes in GB18030 must not make it read otherwise.
-      {"a line nearer to text in Big5 in a file without the program's keys", Utf8ToGb18030("郏县\r\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

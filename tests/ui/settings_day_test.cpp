@@ -1189,6 +1189,12 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
       {"a Windows PowerShell 5.1 line of pinyin with a caron onto a new folder's UTF-8 file", "Vetrix.ini",
        JoinLinesCrlf({"[程序参数]", "优化时间限制=25"}) + Utf16("; 绿玻 lǜ bō\r\n", false),
        [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); }, {}, {Utf16("; 绿玻 lǜ bō\r\n", false)}},
+      // A Traditional Chinese Notepad saved the program's Machine.ini: the
+      // characters Big5 lacks became "?" ([程序??], ??密?=…): the plant's
+      // code is not read, and the parameters stay locked, not opened by the
+      // shipped code.
+      {"Machine.ini saved by a Traditional Chinese Notepad", "Machine.ini", CodePage(JoinLinesCrlf(machine), "CP950"),
+       [](const Seen& s) { EXPECT_EQ(s.hash, kLockedAccessCodeHash); }, {lockedSaid}, {}},
       // A Traditional Chinese Notepad saved language.ini whole: names of the
       // rarer hanzi of Big5 (郯芮 reads 阻秃 in GB18030) read as written.
       {"language.ini saved whole as Big5, names of rarer hanzi", "language.ini",

@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "platform/Limits.h"
 #include "platform/NumberText.h"
+#include "platform/TextFile.h"
 
 namespace vetrix {
 
@@ -110,9 +111,22 @@ std::vector<std::string> ReadMachineIni(const TIniFile& ini, TMachineSettings& m
   // The plant's code in a line the program cannot read is never replaced by
   // the shipped code: that would unlock the parameters to anyone.
   constexpr std::string_view kCodeKey = "参数密码";
+  // A value of the code's own form under a key an editor spoilt (a Big5
+  // save turns 参数密码 into ??密?) is the plant's code, unread.
+  const bool codeUnderOtherKey = [&] {
+    for (const std::string& line : SplitLines(ini.ToText())) {
+      const size_t eq = line.find('=');
+      if (eq == std::string::npos) continue;
+      std::string_view key = std::string_view(line).substr(0, eq), value = std::string_view(line).substr(eq + 1);
+      while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.remove_suffix(1);
+      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+      if (key != kCodeKey && value.substr(0, 7) == "sha256:") return true;
+    }
+    return false;
+  }();
   const bool codeUnread =
       !ini.ValueExists(s, kCodeKey) &&
-      (!ini.SpoiledLines().empty() ||
+      (!ini.SpoiledLines().empty() || codeUnderOtherKey ||
        std::any_of(ini.UnreadLines().begin(), ini.UnreadLines().end(),
                    [&](const TIniFile::UnreadLine& l) { return MachineIniCodeLine(l.key, l.text); }));
   if (codeUnread || m.AccessCodeHash == kLockedAccessCodeHash) {

@@ -46,6 +46,33 @@ bool AsciiPair(std::string_view b, size_t i) {
 
 // From `p`, the UTF-16 line: where its text ends (`end`), and whether every
 // unit up to its line end (or the end of the file) is text.
+// A line holding the replacement character is the text of an editor that
+// read 8-bit bytes as UTF-8 (Notepad then saved it as Unicode): the bytes
+// that happened to be UTF-8 beside it read as characters of any script
+// (ǩ, ֽ, ߶), so any character counts as text there. The unit U+FFFD is no
+// pair of bytes any 8-bit writer of these files puts down.
+bool ReplacedLine16(std::string_view b, size_t p, bool be, size_t& end) {
+  bool replaced = false;
+  size_t q = p;
+  for (; q + 1 < b.size(); q += 2) {
+    const char32_t u = Unit(b, q, be);
+    if (u == '\n' || u == '\r') break;
+    if ((u < 0x20 && u != '\t') || u == 0xFFFE || u == 0xFFFF) return false;
+    if (u >= 0xDC00 && u <= 0xDFFF) return false;  // a low surrogate alone
+    if (u >= 0xD800 && u <= 0xDBFF) {
+      if (q + 3 >= b.size()) return false;
+      const char32_t low = Unit(b, q + 2, be);
+      if (low < 0xDC00 || low > 0xDFFF) return false;
+      q += 2;
+      continue;
+    }
+    replaced = replaced || u == 0xFFFD;
+  }
+  if (!replaced || !(q + 1 < b.size() || q == b.size())) return false;
+  end = q;
+  return true;
+}
+
 bool Line16(std::string_view b, size_t p, bool be, size_t& end) {
   size_t q = p;
   for (; q + 1 < b.size(); q += 2) {
@@ -61,7 +88,7 @@ bool Line16(std::string_view b, size_t p, bool be, size_t& end) {
     if (u == '\n' || u == '\r') break;
     if (!Plausible16(u)) {
       end = q;
-      return false;
+      return ReplacedLine16(b, p, be, end);
     }
   }
   end = q;
@@ -75,8 +102,9 @@ constexpr int kNoSense = 10;  // a character no writer of these files puts down
 // Whose common ideographs count as common in a reading: those of the encoding
 // the bytes were read in, either set for UTF-8 and UTF-16 text. GbOwn: a
 // GB18030 reading in a file of GB18030, where every hanzi is its own and
-// pinyin letters stand beside hanzi (`Lü改`).
-enum class CommonSet { Either, Gb, Big5, GbOwn };
+// pinyin letters stand beside hanzi (`Lü改`); Big5Own: a Big5 reading in a
+// file of Big5, where every hanzi Big5 holds is its own.
+enum class CommonSet { Either, Gb, Big5, GbOwn, Big5Own };
 int Distance(std::string_view utf8, CommonSet common = CommonSet::Either, bool* noSense = nullptr);
 
 // Whether a reading of 8-bit bytes names a key or section of the file.
@@ -499,6 +527,7 @@ bool CommonIdeograph(const Hanzi& h, CommonSet common) {
     case CommonSet::Gb: return h.gbFirst || (h.big5First && !h.gb);
     case CommonSet::Big5: return h.big5First || h.gbFirst;
     case CommonSet::GbOwn: return true;  // every hanzi GB18030 holds (珺 of GBK too)
+    case CommonSet::Big5Own: return h.big5;  // every hanzi Big5 holds (郯 of its second level too)
   }
   return false;
 }
@@ -762,6 +791,24 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
       if (r.names[kBig5] && !r.names[kGb]) continue;
       if (Distance(r.text[kGb], CommonSet::GbOwn) <= r.distance[kBig5]) r.chosen = kGb;
     }
+  // In a file of Big5 that no line proves to hold GB18030 too (a
+  // Traditional Chinese Notepad saved it whole), a line read as GB18030 for
+  // the rarer hanzi of its Big5 reading is the file's own (`郯芮` is not
+  // `阻秃`); a line only GB18030 reads tells of a GBK writer, whose lines
+  // keep their GB18030 reading.
+  if (file == kBig5) {
+    const bool gbWriter = std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
+      const size_t i = static_cast<size_t>(&r - readings.data());
+      return !pieces[i].utf16 && !std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; }) &&
+             r.valid[kGb] && !r.noSense[kGb] && !IsValidUtf8(pieces[i].text) && (!r.valid[kBig5] || r.noSense[kBig5]);
+    });
+    for (size_t i = 0; i < pieces.size() && !gbWriter; ++i) {
+      Reading& r = readings[i];
+      if (pieces[i].utf16 || r.chosen != kGb || !r.valid[kBig5] || r.noSense[kBig5]) continue;
+      if (r.names[kGb] && !r.names[kBig5]) continue;
+      if (Distance(r.text[kBig5], CommonSet::Big5Own) <= r.distance[kGb]) r.chosen = kBig5;
+    }
+  }
   if (!utf16) {
     out.encoding = startsUtf16 ? (*startsUtf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le)
                    : bom       ? TSettingsEncoding::Utf8Bom

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <random>
 
 #include "StartAndExit.h"
@@ -96,6 +97,10 @@ enum class Writer {
   // text too among the others (合并 reads 鍚堝苟), then cmd echo >> appends
   // a line in GBK: only the mark proves the file's UTF-8.
   NotepadUtf8BomThenEcho,
+  // The program's file as a Chinese Windows keeps it (its code page: Notepad
+  // saves as ANSI), then opened and saved by an editor that reads it as UTF-8:
+  // its hanzi become U+FFFD.
+  AnsiThenUtf8Editor,
   Cut,          // not a writer of lines: the file cut at a byte of its last line
 };
 constexpr int kWriters = static_cast<int>(Writer::Cut) + 1;
@@ -131,6 +136,7 @@ const char* WriterName(Writer w) {
     case Writer::CmdEcho1252: return "cmd echo >> on a Western Windows (1252, CR LF)";
     case Writer::CmdEcho1254: return "cmd echo >> on a Turkish Windows (1254, CR LF)";
     case Writer::NotepadUtf8BomThenEcho: return "Notepad saves as UTF-8 with BOM, then cmd echo >> (GBK, CR LF)";
+    case Writer::AnsiThenUtf8Editor: return "Notepad saves as ANSI (GB18030), then an editor that reads it as UTF-8 saves it";
     case Writer::Cut: return "cut at a byte of its last line:";
   }
   return "";
@@ -253,6 +259,16 @@ const std::vector<std::string> kComments = {
     "; Température 25°", "; Müller, Stärke 8 mm"};
 // Plant phrases whose UTF-8 bytes read as GB18030 text too.
 const std::vector<std::string> kBothReadings = {"; 合并 掰边", "; 绿玻 lǜ bō", "; 合并", "; 掰边"};
+// Rarer hanzi of people's and places' names, with their pinyin: a text of two
+// of them in UTF-8 often reads nearer to text in GB18030 than in UTF-8
+// (邛崃 reads 閭涘磧), so only the mark proves what the writer wrote.
+const std::vector<std::pair<std::string, std::string>> kRareNameHanzi = {
+    {"珺", "Jun"}, {"祎", "Yi"}, {"喆", "Zhe"}, {"堃", "Kun"}, {"玥", "Yue"}, {"淼", "Miao"}, {"婧", "Jing"},
+    {"婕", "Jie"}, {"翊", "Yi"}, {"煜", "Yu"}, {"晟", "Sheng"}, {"昶", "Chang"}, {"炜", "Wei"}, {"烨", "Ye"},
+    {"琰", "Yan"}, {"瑄", "Xuan"}, {"钰", "Yu"}, {"锴", "Kai"}, {"澍", "Shu"}, {"浠", "Xi"}, {"泓", "Hong"},
+    {"滢", "Ying"}, {"芮", "Rui"}, {"茜", "Qian"}, {"岚", "Lan"}, {"峤", "Qiao"}, {"嵘", "Rong"}, {"邛", "Qiong"},
+    {"崃", "Lai"}, {"郏", "Jia"}, {"邳", "Pi"}, {"郯", "Tan"}, {"涿", "Zhuo"}, {"嵊", "Sheng"}, {"溧", "Li"},
+    {"衢", "Qu"}, {"濉", "Sui"}, {"睢", "Sui"}, {"亳", "Bo"}, {"郫", "Pi"}, {"氩", "Ya"}, {"氪", "Ke"}};
 const std::vector<std::string> kUnknownKeys = {
     "Bearbeiter=Jürgen Müller", "备注 ＝ 夜班", "备注=夜班　", "旧的键=甲 片", "操作員=陳大文", "Température=25°C",
     "公式=a=b+c", "面积=3×4 m²", "Größe=µm²", "班組=早班", "郏县=1", "Stärke=8 mm"};
@@ -315,15 +331,41 @@ struct Action {
   bool lastLineEnd = true;  // a Notepad save: ends its last line
   Line line;
   unsigned cutAt = 0;  // Cut: where, of the last line's bytes
+  std::uint64_t pick = 0;  // NotepadUtf8BomThenEcho: the names it saves
 };
+
+// The language texts Notepad saves with the mark: the phrase, then five
+// names of two rarer hanzi (Simplified and Traditional alike, the pinyin in
+// English).
+std::vector<std::string> MarkedTexts(const Action& a) {
+  const std::string phrase = kBothReadings[a.cutAt % kBothReadings.size()].substr(2);
+  std::vector<std::string> texts = {phrase + "*玻璃*Glass"};
+  std::uint64_t pick = a.pick;
+  for (int n = 0; n < 5; ++n) {
+    const auto& first = kRareNameHanzi[pick % kRareNameHanzi.size()];
+    pick /= kRareNameHanzi.size();
+    const auto& second = kRareNameHanzi[pick % kRareNameHanzi.size()];
+    pick /= kRareNameHanzi.size();
+    const std::string name = first.first + second.first;
+    texts.push_back(name + "*" + name + "*" + first.second + " " + second.second);
+  }
+  return texts;
+}
 
 std::string Describe(const Action& a) {
   if (a.writer == Writer::Exit) return WriterName(a.writer);
   if (a.writer == Writer::Cut)
     return std::string(kFileNames[static_cast<int>(a.file)]) + " " + WriterName(a.writer) + " " + std::to_string(a.cutAt);
-  if (a.writer == Writer::NotepadUtf8BomThenEcho)
+  if (a.writer == Writer::AnsiThenUtf8Editor)
+    return std::string("Notepad saves ") + kFileNames[static_cast<int>(a.file)] + " as ANSI (GB18030), adding: " +
+           kComments[a.cutAt % kComments.size()] + ", then an editor that reads it as UTF-8 saves it, adding: " +
+           a.line.text;
+  if (a.writer == Writer::NotepadUtf8BomThenEcho) {
+    std::string texts;
+    for (const std::string& t : MarkedTexts(a)) texts += (texts.empty() ? "" : " | ") + t;
     return std::string("Notepad saves ") + kFileNames[static_cast<int>(a.file)] + " as UTF-8 with BOM, adding: " +
-           kBothReadings[a.cutAt % kBothReadings.size()] + ", then cmd echo >> (GBK, CR LF) adds: " + a.line.text;
+           texts + ", then cmd echo >> (GBK, CR LF) adds: " + a.line.text;
+  }
   std::string s = std::string(WriterName(a.writer)) + " " + kFileNames[static_cast<int>(a.file)];
   if (Rewrites(a.writer)) s += a.lastLineEnd ? " (last line ended)" : " (no line end after the last line)";
   return s + ", adding: " + a.line.text;
@@ -334,16 +376,24 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
   if (rng() % 10 < 3) return a;
   a.file = static_cast<File>(rng() % 4);
   for (;;) {
-    a.writer = static_cast<Writer>(1 + rng() % (kWriters - 1));
+    // The two writers that spoil or prove a file by its encoding alone are
+    // drawn twice as often: Notepad's save with the mark then cmd's echo,
+    // and the UTF-8 editor saving the program's file of the system's ANSI.
+    const int w = 1 + static_cast<int>(rng() % (kWriters + 1));
+    a.writer = w == kWriters       ? Writer::NotepadUtf8BomThenEcho
+               : w == kWriters + 1 ? Writer::AnsiThenUtf8Editor
+                                   : static_cast<Writer>(w);
     // Its phrase is kept by its bytes in the other files whatever it reads
     // as: language.ini shows it.
     if (a.writer == Writer::NotepadUtf8BomThenEcho) a.file = File::Language;
+    if (a.writer == Writer::AnsiThenUtf8Editor && a.file == File::Language) a.file = static_cast<File>(rng() % 3);
     a.line = DrawLine(a.file, rng);
     if (!Holds(a.writer, a.line.text)) continue;
     break;
   }
   a.lastLineEnd = rng() % 2;
   a.cutAt = static_cast<unsigned>(rng() % 1000);
+  a.pick = rng();
   return a;
 }
 
@@ -404,6 +454,7 @@ struct World {
   std::vector<int> lineFamily[4];
   std::map<std::string, std::pair<std::string, std::string>> parts;  // glued lines: their two writers' parts
   bool gluedNow = false;  // the last line written continued the file's last line
+  std::set<std::string> spoiled[4];  // lines of the program an editor that read them as UTF-8 spoilt
 
   std::filesystem::path Path(File file) const { return f.Home() / kFileNames[static_cast<int>(file)]; }
 
@@ -413,9 +464,17 @@ struct World {
     // the label dialog, Machine.ini and Vetrix.ini of a first exit.
     TLabel_Cad::SaveSettings(Path(File::Label), TLabelLayoutTexts{});
     StartLookAndExit(f, {});
+    // The plant set its own access code: the shipped one is never in force
+    // again, whatever an editor does to the file.
+    std::string machine = *ReadFileBytes(Path(File::Machine));
+    const size_t code = machine.find(kDefaultAccessCodeHash);
+    if (code == std::string::npos) return false;
+    machine.replace(code, std::string_view(kDefaultAccessCodeHash).size(), kPlantCode);
+    if (!WriteFileAtomic(Path(File::Machine), machine)) return false;
     for (int i = 0; i < 4; ++i) TakeFile(i, *ReadFileBytes(Path(static_cast<File>(i))));
     return true;
   }
+  inline static const std::string kPlantCode = AccessCodeHash("7f3a", "246810");
 
   static std::vector<std::string> KeysOf(int i) {
     return i == 0 ? MachineIniKeys() : i == 1 ? SettingsFileKeys() : i == 2 ? TLabel_Cad::LayoutKeys() : std::vector<std::string>{};
@@ -453,13 +512,24 @@ struct World {
   }
 
   void Write(const Action& a) {
+    if (a.writer == Writer::AnsiThenUtf8Editor) {
+      Action save = a, edit = a;
+      save.writer = Writer::NotepadAnsi;
+      save.line = Line{kComments[a.cutAt % kComments.size()], {}, {}};
+      Write(save);
+      edit.writer = Writer::Utf8Editor;
+      Write(edit);
+      return;
+    }
     if (a.writer == Writer::NotepadUtf8BomThenEcho) {
       Action save = a, echo = a;
       save.writer = Writer::NotepadUtf8Bom;
-      save.line = Line{kBothReadings[a.cutAt % kBothReadings.size()], {}, {}};
-      // A language file takes no comment line: a text of the phrase.
-      if (a.file == File::Language) save.line = Line{"*9031*Sim.Text*" + save.line.text.substr(2) + "*玻璃*Glass*", "9031", save.line.text.substr(2) + "*玻璃*Glass"};
-      Write(save);
+      int id = 9031;
+      for (const std::string& text : MarkedTexts(a)) {
+        save.line = Line{"*" + std::to_string(id) + "*Sim.Text*" + text + "*", std::to_string(id), text};
+        ++id;
+        Write(save);
+      }
       echo.writer = Writer::CmdEcho;
       Write(echo);
       return;
@@ -508,8 +578,10 @@ struct World {
       lines[i] = SplitLines(text);
       // A line whose bytes were UTF-8 already is saved with the same bytes:
       // it still means what its writer wrote (片 of GB18030 is "Ƭ" in UTF-8).
-      for (size_t k = 0; k < meant.size() && k < heldBytes.size() && k < lines[i].size(); ++k)
+      for (size_t k = 0; k < meant.size() && k < heldBytes.size() && k < lines[i].size(); ++k) {
         if (lines[i][k] == heldBytes[k]) lines[i][k] = meant[k];
+        else if (Owned(i, meant[k])) spoiled[i].insert(lines[i][k]);  // a line of the program the editor spoilt
+      }
       lineBytes[i] = SplitLines(text);
       lineFamily[i].assign(lines[i].size(), 0);
       for (Line& l : settings[i])
@@ -604,6 +676,24 @@ struct World {
         return std::string(kFileNames[i]) + ": the second exit wrote other bytes than the first";
     std::string said;
     for (const auto& m : seen.said) said += "\n    " + m;
+    // The plant's code stays in force or the parameters stay locked, said at
+    // the start; the shipped code never stands in for a code not read.
+    if (seen.hash == kDefaultAccessCodeHash)
+      return std::string("Machine.ini: the shipped access code is in force, not the plant's;\n  said:") + said;
+    if (seen.hash == kLockedAccessCodeHash && !Named(seen.said, "参数保持锁定"))
+      return std::string("Machine.ini: the parameters are locked without a word;\n  said:") + said;
+    // While a line of the program an editor spoilt stands in a file, the
+    // exit writes no copy of the program's lines beside it.
+    for (int i = 0; i < 3; ++i) {
+      const bool stands = std::any_of(lines[i].begin(), lines[i].end(),
+                                      [&](const std::string& l) { return spoiled[i].count(l) > 0; });
+      if (!stands || first[i] == before[i]) continue;
+      const auto owned = [&](const std::vector<std::string>& all) {
+        return std::count_if(all.begin(), all.end(), [&](const std::string& l) { return Owned(i, l); });
+      };
+      if (owned(ReadWritten(i, first[i]).lines) > owned(lines[i]))
+        return std::string(kFileNames[i]) + ": the exit wrote the program's lines again beside the lines an editor spoilt";
+    }
     // Every line the program does not own keeps its very bytes, a line end
     // of its own form after it.
     for (int i = 0; i < 4; ++i)
@@ -712,7 +802,7 @@ struct World {
         const std::string want = meant.Lookup(column, id), got = App().Language.Lookup(column, id);
         if (want != got && !Named(seen.said, want) && !lineNamed(id) && !knownOpenBig5(id, got))
           return "language.ini: text " + std::to_string(id) + " column " + std::to_string(column) + " reads “" + got +
-                 "”, its line says “" + want + "”";
+                 "”, its line says “" + want + "”;\n  said:" + said;
       }
     // The program's rewrite is what the files now hold.
     for (int i : {0, 1}) {
@@ -989,6 +1079,7 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
   };
   const std::string installed = *ReadFileBytes(std::filesystem::path(VETRIX_TEST_DATA_DIR) / "../../data/language.ini");
   const std::string spoiledLanguage = SavedByUtf8Editor(installed, false);
+  const std::string big5Language = CodePage(Gb18030ToUtf8(installed), "CP950");
   const std::string spoiled = replace(SavedByUtf8Editor(machineGb, false), "=0.7", "=0.8");
   const std::string spoiledLf = replace(SavedByUtf8Editor(machineGb, true), "=0.7", "=0.8");
   const std::string machineSaid = "Machine.ini: Machine.ini 被一个按 UTF-8 打开的编辑器保存过：第1–6行的汉字已变成“\xEF\xBF\xBD”";
@@ -1077,6 +1168,47 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
        [](const Seen& s) { EXPECT_EQ(s.texts.at(9001), "绿玻 lǜ bō*綠*lǜ"); },
        // The GBK line reads alike in several encodings, none the file's: named.
        {"language.ini: language.ini 第819行的文字“玻璃”读不准"}, {}, true},
+      {"language.ini of UTF-8 with a mark and a GBK line, saved by Notepad as Unicode", "language.ini",
+       "\xFF\xFE" + Utf16(Gb18030ToUtf8(installed) + "*9001*Sim*绿玻 lǜ bō*綠*lǜ*\r\n*9002*Sim*玻璃*玻璃*Glass*\r\n", false),
+       [](const Seen& s) { EXPECT_EQ(s.texts.at(9001), "绿玻 lǜ bō*綠*lǜ"); }, {}, {}, true},
+      {"language.ini of UTF-8 with a mark and a GBK line, saved by Notepad as Unicode big endian", "language.ini",
+       "\xFE\xFF" + Utf16(Gb18030ToUtf8(installed) + "*9001*Sim*绿玻 lǜ bō*綠*lǜ*\r\n*9002*Sim*玻璃*玻璃*Glass*\r\n", true),
+       [](const Seen& s) { EXPECT_EQ(s.texts.at(9001), "绿玻 lǜ bō*綠*lǜ"); }, {}, {}, true},
+      // The label dialog's file saved by an editor that read it as UTF-8 (the
+      // bytes of 签 that are UTF-8 read ǩ), then by Notepad as Unicode with a
+      // key typed after under the spoilt header: every line read as one line,
+      // the spoilt ones and the key named.
+      {"Lable.ini saved by a UTF-8 editor, then by Notepad as Unicode", "Lable.ini",
+       "\xFF\xFE" + Utf16(SavedByUtf8Editor(gb({"[程序参数]", "标签宽度=45", "纸宽=215"}), false) + "标签宽度=54\r\n", false),
+       [](const Seen& s) { EXPECT_EQ(s.labelWidth, "30"); },
+       {"Lable.ini: Lable.ini 被一个按 UTF-8 打开的编辑器保存过：第1–3行", "Lable.ini 第4行“标签宽度=54”没有读入"}, {}, true},
+      {"Lable.ini saved by a UTF-8 editor, then by Notepad as Unicode big endian", "Lable.ini",
+       "\xFE\xFF" + Utf16(SavedByUtf8Editor(gb({"[程序参数]", "标签宽度=45", "纸宽=215"}), false) + "标签宽度=54\r\n", true),
+       [](const Seen& s) { EXPECT_EQ(s.labelWidth, "30"); },
+       {"Lable.ini: Lable.ini 被一个按 UTF-8 打开的编辑器保存过：第1–3行", "Lable.ini 第4行“标签宽度=54”没有读入"}, {}, true},
+      {"a Windows PowerShell 5.1 line of pinyin with a caron onto a new folder's UTF-8 file", "Vetrix.ini",
+       JoinLinesCrlf({"[程序参数]", "优化时间限制=25"}) + Utf16("; 绿玻 lǜ bō\r\n", false),
+       [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); }, {}, {Utf16("; 绿玻 lǜ bō\r\n", false)}},
+      // A Traditional Chinese Notepad saved the program's Machine.ini: the
+      // characters Big5 lacks became "?" ([程序??], ??密?=…): the plant's
+      // code is not read, and the parameters stay locked, not opened by the
+      // shipped code.
+      {"Machine.ini saved by a Traditional Chinese Notepad", "Machine.ini", CodePage(JoinLinesCrlf(machine), "CP950"),
+       [](const Seen& s) { EXPECT_EQ(s.hash, kLockedAccessCodeHash); }, {lockedSaid}, {}},
+      // A Traditional Chinese Notepad saved language.ini whole: names of the
+      // rarer hanzi of Big5 (郯芮 reads 阻秃 in GB18030) read as written.
+      {"language.ini saved whole as Big5, names of rarer hanzi", "language.ini",
+       big5Language + CodePage("*9001*Sim*郯芮*郯芮*Tan Rui*\r\n*9002*Sim*婧珺*婧珺*Jing Jun*\r\n", "CP950"),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "郯芮*郯芮*Tan Rui");
+         EXPECT_EQ(s.texts.at(9002), "婧珺*婧珺*Jing Jun");
+       },
+       {}, {}, true},
+      // A GBK line only GB18030 reads (標 is no Big5) shows a writer of GBK:
+      // its lines keep their GB18030 reading.
+      {"language.ini of Big5 with GBK lines echoed after it", "language.ini",
+       big5Language + Utf8ToGbk("*9001*Sim*标签*標籤*Label*\r\n*9002*Sim*阻秃*阻秃*Zu Tu*\r\n"),
+       [](const Seen& s) { EXPECT_EQ(s.texts.at(9002), "阻秃*阻秃*Zu Tu"); }, {}, {}, true},
       {"a Windows PowerShell 5.1 line whose UTF-16 holds the byte 0A", "Machine.ini",
        machineGb + Utf16("; 上热弯改前充氩\r\n", false) + Utf16("; 上下片\r\n", false),
        [&](const Seen& s) { EXPECT_EQ(s.hash, plantHash); }, {},

@@ -28,6 +28,17 @@ constexpr double kMinGlass = 0.0001;
 
 std::string Rounded(double v) { return FloatToText(RoundTo(v, 2)); }
 
+// The highest id the shape has handed out or holds: new parts take ids above it.
+int HighestEntityId(const TBrimlight_Shape& s) {
+  int next = s.NextEntityId;
+  for (const TLine_Record& l : s.Lines) next = std::max(next, l.Id);
+  for (const TCircle_Arc_Record& a : s.Arcs) next = std::max(next, a.Id);
+  for (const TCircle_Record& c : s.Circles) next = std::max(next, c.Id);
+  for (const TEllipse_Record& e : s.Ellipses) next = std::max(next, e.Id);
+  for (const TSpline_Record& sp : s.Splines) next = std::max(next, sp.Id);
+  return next;
+}
+
 // Where a line of a drawing runs along a longer one from one of its ends (two
 // panes drawn with part of a side in common from a corner they share), the
 // merge keeps the longer line and drops the one on it: the other end of the
@@ -113,12 +124,7 @@ void PartAtOverlapEnds(const std::vector<TLine_Record>& drawn, TBrimlight_Shape&
       }
   }
   std::vector<TLine_Record> lines;
-  int next = merged.NextEntityId;
-  for (const TLine_Record& l : merged.Lines) next = std::max(next, l.Id);
-  for (const TCircle_Arc_Record& a : merged.Arcs) next = std::max(next, a.Id);
-  for (const TCircle_Record& c : merged.Circles) next = std::max(next, c.Id);
-  for (const TEllipse_Record& e : merged.Ellipses) next = std::max(next, e.Id);
-  for (const TSpline_Record& sp : merged.Splines) next = std::max(next, sp.Id);
+  int next = HighestEntityId(merged);
   for (size_t i = 0; i < merged.Lines.size(); ++i) {
     const TLine_Record& m = merged.Lines[i];
     std::vector<double>& cut = parts[i];
@@ -308,12 +314,7 @@ void PartWhereSidesEnd(const TBrimlight_Shape& asRead, TBrimlight_Shape& merged)
   if (static_cast<double>(loose.size()) * sides > kMaxWork)
     std::erase_if(loose, [](const TLoose& l) { return !l.any; });
   if (loose.empty() || static_cast<double>(loose.size()) * sides > kMaxWork) return;
-  int next = merged.NextEntityId;
-  for (const TLine_Record& l : merged.Lines) next = std::max(next, l.Id);
-  for (const TCircle_Arc_Record& a : merged.Arcs) next = std::max(next, a.Id);
-  for (const TCircle_Record& c : merged.Circles) next = std::max(next, c.Id);
-  for (const TEllipse_Record& e : merged.Ellipses) next = std::max(next, e.Id);
-  for (const TSpline_Record& sp : merged.Splines) next = std::max(next, sp.Id);
+  int next = HighestEntityId(merged);
   const size_t linesRead = merged.Lines.size();  // the arcs' ends follow theirs
   std::vector<TLine_Record> lines;
   for (size_t li = 0; li < merged.Lines.size(); ++li) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "common/PeakMemory.h"
+#include "common/ShellOutput.h"
 #include "common/TempFolder.h"
 #include "platform/TextFile.h"
 #include "platform/XlsxReader.h"
@@ -194,15 +195,7 @@ TEST(XlsxReader, EachLimitIsEnforced) {
 
 // What /usr/bin/python3 prints for a script given the file.
 std::string Python(const std::string& script, const std::filesystem::path& file) {
-  const std::string cmd = "/usr/bin/python3 -c \"" + script + "\" '" + file.string() + "' 2>&1";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
+  return test::ShellOutput("/usr/bin/python3 -c \"" + script + "\" '" + file.string() + "' 2>&1");
 }
 
 std::string Hex(const std::string& s) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/ShellOutput.h"
 #include "common/TempFolder.h"
 #include "platform/qt/QtPageCanvas.h"
 #include "shapes/Graph_Page.h"
@@ -15,15 +16,7 @@ namespace vetrix {
 namespace {
 
 std::string PdfText(const std::filesystem::path& pdf) {
-  const std::string cmd = "pdftotext -layout '" + pdf.string() + "' -";
-  std::string out;
-  if (FILE* f = popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    pclose(f);
-  }
-  return out;
+  return test::ShellOutput("pdftotext -layout '" + pdf.string() + "' -");
 }
 
 // One line of text in the given face and size, printed to a PDF and read back.

@@ -499,6 +499,20 @@ fs::path JournalFile(const fs::path& recordFolder, const std::string& folder) {
   return recordFolder / (Hex(FileCheck(folder)) + ".journal");
 }
 
+// A journal is kept under its folder's id: two sticks used in turn at one
+// path each have their own, and one that waits for its stick holds up no
+// export into the other. One of a folder known by its path alone is kept
+// under the path.
+fs::path JournalFileOf(const fs::path& recordFolder, const TJournal& j) {
+  return JournalFile(recordFolder, j.folderId.empty() ? j.folder : StickKey(j.folderId));
+}
+
+// The journal stands at a name it is kept under: its folder's id, or its
+// folder's path (where journals were kept before they were kept by the id).
+bool JournalNamedRight(const fs::path& recordFolder, const fs::path& file, const TJournal& j) {
+  return file == JournalFile(recordFolder, j.folder) || file == JournalFileOf(recordFolder, j);
+}
+
 fs::path StagingFile(const fs::path& recordFolder, const std::string& folder) {
   return recordFolder / (Hex(FileCheck(folder)) + ".staging");
 }
@@ -661,6 +675,7 @@ std::string ReasonOf(const std::string& failure) {
 // How carrying out a journal ended.
 struct TRun {
   bool folderAway = false;              // the folder could not be reached: the journal kept
+  bool otherFolder = false;             // ... another folder stands at its path: the journal kept
   bool awayAtRemovals = false;          // ... after every program was in place
   std::string error;                    // a step failed; the journal kept
   bool recordOnly = false;              // ... and that step was the record
@@ -726,8 +741,12 @@ bool WriteOwnFile(const fs::path& path, const std::string& text, std::string* er
 TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJournal j, bool live) {
   TRun run;
   const fs::path folder(j.folder);
-  if (!FolderReachable(folder) || AnotherFolderAtThePath(j)) {
+  if (!FolderReachable(folder)) {
     run.folderAway = true;
+    return run;
+  }
+  if (AnotherFolderAtThePath(j)) {
+    run.folderAway = run.otherFolder = true;
     return run;
   }
   auto setStamp = [&](TPlace& p, const fs::path& target) {
@@ -1000,6 +1019,16 @@ TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
                    (run.notRemoved.empty() ? "" : "\n" + (kEarlierNotRemovedText + NamesText(run.notRemoved)));
     return c;
   }
+  if (run.otherFolder) {
+    // Nothing of its own folder can be looked at, and the folder at the path
+    // now was not touched: what its own folder holds is not known here.
+    std::vector<std::string> names, earlier;
+    for (const TPlace& p : j.places) names.push_back(p.name);
+    for (const TWrittenFile& f : j.removals) earlier.push_back(f.name);
+    c.message = kExportNotCompletedText + j.folder + "\n" + kExportWaitsForItsFolderText + NamesText(names);
+    if (!earlier.empty()) c.message += std::string("\n") + kEarlierMayRemainText + NamesText(earlier);
+    return c;
+  }
   if (run.folderAway) {
     // Before any removal: what this run put or found in place is in place,
     // the rest is not, and every earlier program is still to go.
@@ -1093,21 +1122,38 @@ std::optional<std::string> RemoveExportTemporaries(const fs::path& staging) {
   return kExportTemporariesLeftText + folder.string() + "\n" + FileErrorText(why) + NamesText(left);
 }
 
+// A journal still to be carried out names temporary files of the export
+// begun into `folder` by process `pid`: that export reached its journal.
+bool JournalOfStagedExport(const fs::path& recordFolder, const std::string& folder, const std::string& pid) {
+  const std::string tail = ".tmp" + pid;
+  std::error_code ec;
+  for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != ".journal") continue;
+    const auto bytes = ReadPlainFile(it->path());
+    const auto journal = bytes ? JournalOf(*bytes) : std::nullopt;
+    if (!journal || journal->folder != folder) continue;
+    for (const TPlace& p : journal->places)
+      if (p.tmp.size() > tail.size() && p.tmp.compare(p.tmp.size() - tail.size(), tail.size(), tail) == 0)
+        return true;
+  }
+  return false;
+}
+
 // An export that was begun into the folder and did not reach its journal.
 // Its temporary files are removed once the folder can be reached; the note
 // stays until they are gone (a folder that takes no change, a read-only
 // share), and meanwhile they are named. Empty, or that message.
 std::string ClearStaging(const fs::path& staging) {
   std::error_code ec;
-  // A journal still to be carried out names temporary files of the same export.
   if (!fs::exists(fs::symlink_status(staging, ec)) ||
       fs::exists(fs::symlink_status(fs::path(staging).replace_extension(".journal"), ec)))
     return {};
   if (const auto bytes = ReadPlainFile(staging)) {
     const std::vector<std::string> lines = Lines(*bytes);
     if (lines.size() >= 3) {
-      const std::vector<std::string> f = Fields(lines[1]);
+      const std::vector<std::string> f = Fields(lines[1]), pid = Fields(lines[2]);
       if (f.size() == 2 && !FolderReachable(fs::path(f[1]))) return {};
+      if (f.size() == 2 && pid.size() == 2 && JournalOfStagedExport(staging.parent_path(), f[1], pid[1])) return {};
     }
   }
   const std::optional<std::string> left = RemoveExportTemporaries(staging);
@@ -1131,7 +1177,7 @@ TExportCompletion CompleteJournal(const fs::path& recordFolder, const fs::path& 
   }
   const auto bytes = ReadPlainFile(journalFile);
   auto journal = bytes ? JournalOf(*bytes) : std::nullopt;
-  if (!journal || JournalFile(recordFolder, journal->folder) != journalFile) {
+  if (!journal || !JournalNamedRight(recordFolder, journalFile, *journal)) {
     // Only a hand can make a journal unreadable, or name in it a file outside
     // its folder: nothing of it is carried out, and the operator is told.
     RemoveFileStep(journalFile);
@@ -1142,38 +1188,58 @@ TExportCompletion CompleteJournal(const fs::path& recordFolder, const fs::path& 
   return CompletionOf(*journal, RunJournal(recordFolder, journalFile, *journal, false));
 }
 
-// The interrupted export into the folder `folder` now is, written when it was
-// reached by another path (a stick mounted elsewhere since): told by the
-// folder's own note, carried out where the folder is now.
-TExportCompletion CompleteJournalOfMovedFolder(const fs::path& recordFolder, const std::string& folder) {
+// The export of the journal went into the folder now at `folder` (reached
+// by whatever path; `id` the id its note names).
+bool JournalOfFolderHere(const TJournal& j, const std::string& folder, const std::optional<std::string>& id) {
+  // Before folders carried an id, a folder was known by its path alone.
+  if (j.folderId.empty()) return j.folder == folder;
+  if (id == j.folderId) return true;
+  if (j.noted) return false;
+  // A folder's first export, cut off before its note (as exports wrote it
+  // before a folder got its id ahead of its journal): the folder is the one
+  // where its files stand, while the path it was written to holds none of them.
+  if (j.folder == folder) return !AnotherFolderAtThePath(j);
+  if (ExportFolderReachable(j.folder) && !AnotherFolderAtThePath(j)) return false;
+  TJournal here = j;
+  here.folder = folder;
+  return !AnotherFolderAtThePath(here);
+}
+
+// Completes the interrupted exports into the folder at `folder`, wherever it
+// was reached when they were written (a stick mounted elsewhere since).
+// The journals of other folders wait for theirs, and hold up nothing here:
+// another stick used at the folder's path meanwhile. Not finished: the
+// export does not begin.
+TExportCompletion CompleteJournalsOfFolder(const fs::path& recordFolder, const std::string& folder) {
   TExportCompletion c;
   c.finished = true;
-  const auto id = ReadFolderId(folder);
+  const bool reachable = ExportFolderReachable(folder);
+  const auto id = reachable ? ReadFolderId(folder) : std::nullopt;
+  const fs::path atThePath = JournalFile(recordFolder, folder);
   std::vector<fs::path> journals;
   std::error_code ec;
   for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec))
     if (it->path().extension() == ".journal") journals.push_back(it->path());
   std::sort(journals.begin(), journals.end());
-  for (const fs::path& file : journals) {
-    if (NotPlainFile(file)) continue;
-    const auto bytes = ReadPlainFile(file);
-    auto journal = bytes ? JournalOf(*bytes) : std::nullopt;
-    if (!journal || journal->folderId.empty() || journal->folder == folder ||
-        JournalFile(recordFolder, journal->folder) != file)
-      continue;
-    if (journal->folderId != id) {
-      // A folder's first export, cut off before its note: the folder is the
-      // one where its files stand, while the path it was written to holds
-      // none of them.
-      if (journal->noted || (ExportFolderReachable(journal->folder) && !AnotherFolderAtThePath(*journal))) continue;
-      TJournal here = *journal;
-      here.folder = folder;
-      if (AnotherFolderAtThePath(here)) continue;
-    }
-    journal->folder = folder;
-    const TExportCompletion done = CompletionOf(*journal, RunJournal(recordFolder, file, *journal, false));
-    if (!done.finished) return done;
+  auto add = [&](const TExportCompletion& done) {
     if (!done.message.empty()) c.message += (c.message.empty() ? "" : "\n\n") + done.message;
+    if (!done.finished) c.finished = false;
+    return done.finished;
+  };
+  for (const fs::path& file : journals) {
+    const auto bytes = NotPlainFile(file) ? std::nullopt : ReadPlainFile(file);
+    auto journal = bytes ? JournalOf(*bytes) : std::nullopt;
+    if (!journal || !JournalNamedRight(recordFolder, file, *journal)) {
+      // One that cannot be used, kept under this folder's path: said here;
+      // any other at the start.
+      if (file == atThePath && !add(CompleteJournal(recordFolder, file))) return c;
+      continue;
+    }
+    // A folder that cannot be reached: its journals say so, and the export
+    // does not begin.
+    if (!reachable ? journal->folder != folder : !JournalOfFolderHere(*journal, folder, id)) continue;
+    journal->folder = folder;
+    if (!add(CompletionOf(*journal, RunJournal(recordFolder, file, *journal, false)))) return c;
   }
   return c;
 }
@@ -1199,15 +1265,8 @@ fs::path MachineExportRecordFolder(const fs::path& workFolder) {
 TExportCompletion BeginExportInto(const fs::path& recordFolder, const fs::path& folder) {
   const std::string canonical = KnownFolder(recordFolder, folder);
   const fs::path staging = StagingFile(recordFolder, canonical);
-  TExportCompletion c = CompleteJournal(recordFolder, JournalFile(recordFolder, canonical));
+  TExportCompletion c = CompleteJournalsOfFolder(recordFolder, canonical);
   if (!c.finished) return c;
-  if (TExportCompletion moved = CompleteJournalOfMovedFolder(recordFolder, canonical); !moved.message.empty()) {
-    c.message += (c.message.empty() ? "" : "\n\n") + moved.message;
-    if (!moved.finished) {
-      c.finished = false;
-      return c;
-    }
-  }
   // One program uses a working folder at a time: an export begun earlier and
   // not carried on to its journal is over. Its temporary files that cannot be
   // removed keep its note, and this export does not begin.
@@ -1351,7 +1410,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   const std::optional<std::string> noteId = ReadFolderId(folder);
   j.folderId = noteId ? *noteId : FreshId();
   j.noted = noteId.has_value();
-  const fs::path journalFile = JournalFile(recordFolder, j.folder),
+  const fs::path journalFile = JournalFileOf(recordFolder, j),
                  recordFile = RecordFile(recordFolder, StickKey(j.folderId));
   // The set is given up: its temporary files go before the operator is told.
   auto giveUp = [&](std::string error) {
@@ -1511,6 +1570,14 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   }
   std::erase_if(j.record.sets, [](const TSetRecord& s) { return s.files.empty(); });
 
+  // A folder without a note gets its id before the journal names it, so
+  // that the journal is carried out on this folder alone: another stick put
+  // in at its path meanwhile may hold programs of the same bytes.
+  if (!j.noted) {
+    if (std::string error; WriteFolderNote(folder, FolderNoteText(TFolderNote{j.folderId, {}}), &error) != 0)
+      return giveUp(FolderReachable(folder) ? error : WriteFailureText(folder, false, kFolderUnreachableText));
+    j.noted = true;
+  }
   std::error_code ec;
   fs::create_directories(recordFolder, ec);
   if (std::string error; !WriteOwnFile(journalFile, JournalText(j), &error)) return giveUp(error);

@@ -108,6 +108,15 @@ inline constexpr const char* kExportNotCompletedText = "上次中断的机器码
 // The folder of an interrupted export cannot be reached (followed by its programs).
 inline constexpr const char* kExportFolderAwayText =
     "输出文件夹现在无法访问，下面的程序没有就位；文件夹回来后，下次启动或再输出到这个文件夹时完成：";
+// Another folder stands at the path of an interrupted export (another stick
+// put in there, or the folder's note .vetrix-exports is not the one it
+// carried): the export waits for its own folder, and the folder at the path
+// is not touched (followed by the programs of the export).
+inline constexpr const char* kExportWaitsForItsFolderText =
+    "这个路径上现在的文件夹不是这次输出写入的那个（换了另一个U盘，或文件夹里的说明文件 .vetrix-exports 不是输出时的），"
+    "这个文件夹没有改动；输出等它自己的文件夹回来，下次启动或再输出到那个文件夹时完成。下面的新程序在那个文件夹里可能还没有就位：";
+// ... and the earlier programs that may still be in its own folder (followed by each).
+inline constexpr const char* kEarlierMayRemainText = "下面先前的程序在那个文件夹里可能还没有删除：";
 // The new programs are in place, but the folder went away while the earlier
 // ones were removed (followed by the earlier programs that may still be there).
 inline constexpr const char* kExportFolderAwayAtRemovalsText =

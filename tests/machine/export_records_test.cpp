@@ -2606,22 +2606,22 @@ TEST(MachineExportSticks, ATemporaryOfAKilledExportGoesWhenTheStickGaveItsNumber
 
 // Two sticks used in turn at one path while an export into one of them waits
 // to be completed (cut off; its stick taken out): the other stick takes its
-// own exports, and the waiting one is completed on its own stick when it is
-// back. Cut off before the note of a stick's first export, the export is not
-// taken for one into the other stick, though that holds the order's programs
-// of the same bytes. Disabled: both fail on the code as it is (the export into
-// the other stick is refused as if the folder could not be reached; the first
-// export's journal is carried out on the other stick, whose note then names
-// the order's one program and leaves its others unnamed).
-TEST(MachineExportSticks, DISABLED_TheOtherStickAtThePathTakesItsExportsWhileOneWaits) {
-  const std::string why = test::StickUnavailable(test::TStickDisk::ExFat);
-  if (!why.empty()) GTEST_SKIP() << "no exFAT stick image here: " << why;
+// own exports, a start meanwhile says the export waits for its own stick and
+// leaves the other one as it is, and the waiting export is completed on its
+// own stick when it is back. Cut off before the note of a stick's first
+// export, the export is not taken for one into the other stick, though that
+// holds the order's programs of the same bytes.
+class MachineExportStickSwaps : public ::testing::TestWithParam<test::TStickDisk> {};
+
+TEST_P(MachineExportStickSwaps, TheOtherStickAtThePathTakesItsExportsWhileOneWaits) {
+  const std::string why = test::StickUnavailable(GetParam());
+  if (!why.empty()) GTEST_SKIP() << "no " << test::StickDiskName(GetParam()) << " stick image here: " << why;
   Orders orders;
   const Format f = KindsOfSets().front();
   for (bool firstExport : {false, true}) {
     SCOPED_TRACE(firstExport ? "cut off before the note of the second stick's first export"
                              : "cut off before its first program, the first stick's");
-    StickPlant plant(orders, test::TStickDisk::ExFat);
+    StickPlant plant(orders, GetParam());
     ASSERT_TRUE(plant.stick1.Made() && plant.stick2.Made()) << plant.stick1.Why() << plant.stick2.Why();
     const fs::path folder = plant.Media() / "set";
     const Holding one = plant.FreshSet(f, "one", &orders.one, 0), two = plant.FreshSet(f, "two", &orders.two[0], 0);
@@ -2635,11 +2635,14 @@ TEST(MachineExportSticks, DISABLED_TheOtherStickAtThePathTakesItsExportsWhileOne
       ASSERT_TRUE(plant.stick2.Mount(plant.Media())) << plant.stick2.Why();
       fs::create_directories(folder);
     }
-    // Cut off after its journal: before its first program, or before the note.
-    const int step = firstExport ? static_cast<int>(one.size()) + 2 : 2;
+    // Cut off after its journal: before its first program, or, the folder's
+    // id noted and the journal and every program written, before the note.
+    const int step = firstExport ? static_cast<int>(one.size()) + 3 : 2;
     ASSERT_EQ(ExportKilledAt(step, f, plant.writer, folder, &orders.one, plant.job, 0), 77);
     ASSERT_TRUE(JournalIn(plant.job.RecordFolder));
     const Holding waitingHolds = HoldingOf(folder);
+    if (firstExport)
+      for (const auto& [name, bytes] : one) ASSERT_EQ(waitingHolds.count(name) ? waitingHolds.at(name) : "", bytes);
     ASSERT_TRUE(waiting.Unmount());
     ASSERT_TRUE(other.Mount(plant.Media())) << other.Why();
     fs::create_directories(folder);
@@ -2652,6 +2655,16 @@ TEST(MachineExportSticks, DISABLED_TheOtherStickAtThePathTakesItsExportsWhileOne
     EXPECT_EQ(message, Gone(before, otherFiles + two).empty()
                            ? std::string()
                            : RemovedMessage(Gone(before, otherFiles + two)) + "\n");
+    // A start while the other stick is at the path: the export waits for its
+    // own stick, said so with its programs, and the other stick stays as it is.
+    const std::string start = CompleteInterruptedExports(plant.job.RecordFolder);
+    EXPECT_EQ(HoldingOf(folder), otherFiles + two);
+    EXPECT_NE(start.find(std::string(kExportNotCompletedText) + folder.string() + "\n" + kExportWaitsForItsFolderText),
+              std::string::npos)
+        << start;
+    EXPECT_EQ(start.find(kExportFolderAwayText), std::string::npos) << start;
+    EXPECT_EQ(FalseReasonIn(start), "") << start;
+    for (const auto& [name, bytes] : one) EXPECT_TRUE(Named(start, name)) << name << " unnamed:\n" << start;
     ASSERT_TRUE(other.Unmount());
     // The waiting stick back: its export completed at the start.
     ASSERT_TRUE(waiting.Mount(plant.Media())) << waiting.Why();
@@ -2665,6 +2678,12 @@ TEST(MachineExportSticks, DISABLED_TheOtherStickAtThePathTakesItsExportsWhileOne
     ASSERT_TRUE(waiting.Unmount());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Disks, MachineExportStickSwaps,
+                         ::testing::Values(test::TStickDisk::ExFat, test::TStickDisk::Ext4),
+                         [](const ::testing::TestParamInfo<test::TStickDisk>& info) {
+                           return std::string(test::StickDiskName(info.param));
+                         });
 
 // Two working folders export into one stick; the second's export waits to
 // be completed (cut off before its record) while the first exports its own
@@ -2686,7 +2705,8 @@ TEST(MachineExportSticksTwoWorkingFolders, AnExportCompletedLateKeepsTheOtherWor
   // The second working folder's export of order A, ended as its record is
   // written: its programs and the folder's note are in place.
   const Holding setA = plant.FreshSet(f, "a", &orders.three[0], 0);
-  const int recordStep = static_cast<int>(setA.size()) + 3;  // journal, programs, note, record
+  // The folder's id noted, the journal, the programs, the note, the record.
+  const int recordStep = static_cast<int>(setA.size()) + 4;
   ASSERT_EQ(ExportKilledAt(recordStep, f, plant.writer, folder, &orders.three[0], second, 0), 77);
   ASSERT_TRUE(JournalIn(second.RecordFolder));
   int counter = 10;

@@ -684,6 +684,7 @@ struct TRun {
   std::vector<std::string> kept;        // earlier programs of the same bytes that are other files now
   std::vector<std::string> keptUnnoted; // ... or that the folder's note no longer names
   std::vector<std::string> notRemoved;  // the earlier files still to be removed when the folder went away
+  std::string refusedRemoval;           // the earlier file whose removal the disk refused (error set)
   std::set<std::string> placed;         // the programs found or put in place
   std::vector<std::string> restored;    // earlier programs kept where the earlier set was put back
 };
@@ -923,6 +924,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
       if (!FolderReachable(folder)) return awayAt(i);
       if (err != ENOENT) {
         run.error = std::string(kFileNotRemovedText) + path.string() + "\n" + FileErrorText(err);
+        run.refusedRemoval = f.name;
         return run;
       }
     } else {
@@ -996,12 +998,19 @@ std::string StillToDoText(const TJournal& j, const TRun& run) {
     if (!removals.empty()) text += std::string("\n") + kEarlierNotRemovedText + NamesText(removals);
     return text;
   }
+  // In place: found or put there by this run (a stick mounted again
+  // numbers a program anew), or still the very file put there.
+  std::vector<std::string> placed;
   for (const TPlace& p : j.places)
-    if (KinOf(folder / p.name, p.written) != TKin::Ours) places.push_back(p.name);
+    (run.placed.count(p.name) || KinOf(folder / p.name, p.written) == TKin::Ours ? placed : places).push_back(p.name);
+  // The file whose removal was refused is still there, whatever stands at
+  // its name now (a file mounted over it reads as another).
   for (const TWrittenFile& f : j.removals)
-    if (const TKin kin = KinOf(folder / f.name, f); kin == TKin::Ours || kin == TKin::SameBytes)
+    if (const TKin kin = KinOf(folder / f.name, f);
+        f.name == run.refusedRemoval || kin == TKin::Ours || kin == TKin::SameBytes)
       removals.push_back(f.name);
   if (!places.empty()) text += std::string("\n") + kProgramsNotInPlaceText + NamesText(places);
+  if (!placed.empty()) text += std::string("\n") + kProgramsInPlaceText + NamesText(placed);
   if (!removals.empty()) text += std::string("\n") + kEarlierNotRemovedText + NamesText(removals);
   return text;
 }

@@ -1216,11 +1216,12 @@ TEST(MachineExportRecords, AFileThatCannotBePutInPlacePartWayIsCompletedByTheNex
   const bool done = f.run(writer, folder, "A", &orders.two[0], job, counter);
   SetFileStepCall(nullptr);
   EXPECT_FALSE(done);
-  // The message says what is not in place: the new A-002, and the old A-003 still there.
+  // The message says what is not in place: the new A-002, and the old A-003
+  // still there; and what is: the new A-001.
   EXPECT_EQ(services.LastMessage(), std::string(kFileOutputErrorText) + "\n" +
                                         WriteFailureText(blockAt, true, "同名的是一个文件夹，不是文件") + "\n" +
-                                        kProgramsNotInPlaceText + "\nA-002.gla\n" + kEarlierNotRemovedText +
-                                        "\nA-003.gla");
+                                        kProgramsNotInPlaceText + "\nA-002.gla\n" + kProgramsInPlaceText +
+                                        "\nA-001.gla\n" + kEarlierNotRemovedText + "\nA-003.gla");
   fs::remove_all(blockAt);
   const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.two[0], job, 0);
   const Holding last = Fresh(f, tmp / "last", "B", &orders.one, job, 0);
@@ -2048,6 +2049,76 @@ std::string FalseReasonIn(const std::string& message) {
   for (const char* wrong : {"系统错误", kProgramKeptText, kEarlierProgramsKeptText})
     if (message.find(wrong) != std::string::npos) return wrong;
   return {};
+}
+
+// A file of the folder made busy just before its step (another file mounted
+// over it), so that its rename or removal is refused while the folder stays
+// writable.
+fs::path busyIn, busySource, busied;
+int busyAt = 0;
+void BusyAtTheChosenStep(const fs::path& file) {
+  if (++steps != busyAt || file.parent_path() != busyIn) return;
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      ::mount(busySource.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0)
+    busied = file;
+}
+
+// The disk refuses a step of an export in a folder that stays writable: a
+// program put in place, the folder's note, an earlier program's removal. The
+// message names every program of the new set as in place or not, as the
+// folder holds it once the cause is gone, and every earlier program still
+// there as not removed, the refused one among them; the next start
+// completes the set.
+TEST(MachineExportRecords, AStepTheDiskRefusesNamesWhatIsAndIsNotInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a busy file is played by a mount, which needs root";
+  Orders orders;
+  const Format f = Formats().front();
+  Plant plant(orders);
+  ASSERT_TRUE(plant.tmp.made());
+  const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+  const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+  // A program not put in place is told from one that is by its bytes.
+  for (const auto& [name, bytes] : newSet) ASSERT_TRUE(!oldSet.count(name) || oldSet.at(name) != bytes) << name;
+  std::set<std::string> refusedNames;
+  for (int k = 1; k < 12; ++k) {
+    SCOPED_TRACE("file step " + std::to_string(k) + " refused");
+    Holding operatorFiles;
+    ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
+    ASSERT_TRUE(WriteFileAtomic(plant.tmp / "busy", "busy"));
+    steps = 0, busyAt = k, busyIn = plant.folder, busySource = plant.tmp / "busy", busied.clear();
+    SetFileStepCall(&BusyAtTheChosenStep);
+    plant.services.Clear();
+    plant.counter = 3;
+    const bool done = plant.Export(f, &orders.two[0]);
+    SetFileStepCall(nullptr);
+    if (busied.empty()) continue;
+    ASSERT_EQ(::umount2(busied.c_str(), MNT_DETACH), 0);
+    refusedNames.insert(busied.filename().string());
+    EXPECT_FALSE(done);
+    const std::string message = AllMessages(plant.services);
+    const Holding there = HoldingOf(plant.folder);
+    std::vector<std::string> inPlace, notInPlace, notRemoved;
+    for (const auto& [name, bytes] : newSet)
+      (there.count(name) && there.at(name) == bytes ? inPlace : notInPlace).push_back(name);
+    for (const std::string& name : Gone(oldSet, newSet))
+      if (there.count(name)) notRemoved.push_back(name);
+    auto sorted = [](std::vector<std::string> v) {
+      std::sort(v.begin(), v.end());
+      return v;
+    };
+    EXPECT_EQ(sorted(NamesUnder(message, kProgramsInPlaceText)), inPlace) << message;
+    EXPECT_EQ(sorted(NamesUnder(message, kProgramsNotInPlaceText)), notInPlace) << message;
+    EXPECT_EQ(sorted(NamesUnder(message, kEarlierNotRemovedText)), notRemoved) << message;
+    EXPECT_EQ(FalseReasonIn(message), "") << message;
+    EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+    EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + newSet);
+    ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
+  }
+  // Each kind of step was refused: a program's, the note's and every removal's.
+  std::set<std::string> want = {kExportFolderNoteName};
+  for (const auto& [name, bytes] : oldSet) want.insert(name);
+  EXPECT_EQ(refusedNames, want);
 }
 
 // One test per disk and kind of set: each plays a stick for a minute or so

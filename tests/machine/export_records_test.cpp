@@ -2655,15 +2655,24 @@ TEST(MachineExportSticks, ATemporaryOfAKilledExportGoesWhenTheStickGaveItsNumber
   ASSERT_EQ(ReadFileBytes(folder / index), again.at(index)) << "the index is not the same bytes";
   struct stat tmp {};
   ASSERT_EQ(::lstat((folder / temporary).c_str(), &tmp), 0);
+  // Files elsewhere on the stick, to be looked at first where the folder's
+  // own are too few to bring the numbering up to the temporary's.
+  const fs::path elsewhere = plant.Media() / "elsewhere";
+  fs::create_directories(elsewhere);
+  for (int i = 0; i < 24; ++i) ASSERT_TRUE(WriteFileAtomic(elsewhere / ("f" + std::to_string(i)), "x"));
   ASSERT_TRUE(plant.stick1.Unmount());
   ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
   // Looked at in an order that gives the old index the temporary's number.
   struct stat st {};
   ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
   ino_t last = st.st_ino;
-  for (const std::string& name : test::FolderNames(folder)) {
+  std::vector<fs::path> others;
+  for (const std::string& name : test::FolderNames(folder))
+    if (name != index && name != temporary) others.push_back(folder / name);
+  for (const std::string& name : test::FolderNames(elsewhere)) others.push_back(elsewhere / name);
+  for (const fs::path& other : others) {
     if (last + 1 >= tmp.st_ino) break;
-    if (name != index && name != temporary && ::lstat((folder / name).c_str(), &st) == 0) last = st.st_ino;
+    if (::lstat(other.c_str(), &st) == 0) last = st.st_ino;
   }
   ASSERT_EQ(::lstat((folder / index).c_str(), &st), 0);
   if (st.st_ino != tmp.st_ino || st.st_dev != tmp.st_dev)

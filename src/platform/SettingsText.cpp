@@ -248,19 +248,30 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     // A UTF-16 run begins in this line, at its first ASCII unit or before it:
     // from the line's start when all of it reads as UTF-16 text, else from
     // where its units stop being pairs of the other writer's ASCII.
+    // The start is chosen for the UTF-16 line, not for the 8-bit text glued
+    // before it: the exit ends that text with a line end of its own, and the
+    // next start reads the UTF-16 line alone from there. So the choice is
+    // made again from the start chosen (`from`), the 8-bit text before it
+    // left out, until the line read from a start begins there.
+    size_t from = p;
     // How near the two writers' texts read to what people write, cut at `t`
     // (its 8-bit text from the line's start, its UTF-16 text to its line
     // end); nullopt when no encoding reads the 8-bit text.
     // A reading in the wrong byte order shows after its line end too: a
-    // byte left over at the file's end, or a little-endian line followed by
-    // a zero byte.
+    // byte left over at the file's end, a little-endian line followed by a
+    // zero byte, or a big-endian line end followed by a zero byte that begins
+    // no line of text (the zero of a little-endian LF, "\n\0", then 8-bit
+    // text: "]\0\r\0\n\0; 叶石" is no big-endian "]" then ";").
     auto cutDistance = [&](size_t t, bool be, size_t lineEnd) -> std::optional<int> {
-      const int eight = t > p ? NearestReading(b.substr(p, t - p)) : 0;
+      const int eight = t > from ? NearestReading(b.substr(from, t - from)) : 0;
       if (eight < 0) return std::nullopt;
       size_t after = lineEnd;
       for (char32_t end : {U'\r', U'\n'})
         if (after + 1 < b.size() && Unit(b, after, be) == end) after += 2;
-      const bool leftOver = b.size() - after == 1 || (!be && after < b.size() && b[after] == '\0');
+      size_t nextEnd = after;
+      const bool leftOver = b.size() - after == 1 || (!be && after < b.size() && b[after] == '\0') ||
+                            (be && after > lineEnd && after < b.size() && b[after] == '\0' &&
+                             !Line16(b, after, true, nextEnd));
       return eight + Distance(Utf16ToUtf8(b.substr(t, lineEnd - t), be)) + (leftOver ? kNoSense : 0);
     };
     struct Start {
@@ -270,7 +281,7 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     };
     auto start = [&](bool be) -> std::optional<Start> {
       const size_t at = be ? z : z - 1;
-      if ((be && z + 1 >= b.size()) || (!be && (z == 0 || z - 1 < p || b[z - 1] == '\0'))) return std::nullopt;
+      if ((be && z + 1 >= b.size()) || (!be && (z == 0 || z - 1 < from || b[z - 1] == '\0'))) return std::nullopt;
       size_t end = 0;
       if (!Line16(b, at, be, end) && end == at) return std::nullopt;
       // A reading that stops short of its line end on a unit no text holds
@@ -290,17 +301,17 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
                                    Unit(b, lineEnd + 2, be) == '\n'))
         return std::nullopt;
       auto found = [&](size_t t) { return Start{t, cutDistance(t, be, lineEnd).value_or(kNoSense) + whole, bareLf}; };
-      if ((at - p) % 2 == 0) {
+      if ((at - from) % 2 == 0) {
         bool all = true;
-        for (size_t r = p; r < at && all; r += 2) all = Plausible16(Unit(b, r, be));
-        if (all) return found(p);
+        for (size_t r = from; r < at && all; r += 2) all = Plausible16(Unit(b, r, be));
+        if (all) return found(from);
       }
       size_t s = at;
-      while (s >= p + 2 && Plausible16(Unit(b, s - 2, be)) && !AsciiPair(b, s - 2)) s -= 2;
+      while (s >= from + 2 && Plausible16(Unit(b, s - 2, be)) && !AsciiPair(b, s - 2)) s -= 2;
       // A key of the file whose first characters read as ASCII pairs (机 is
       // ":g"): the start where the line names it.
       if (known) {
-        for (size_t t = s; t >= p + 2 && t + 16 >= s && Plausible16(Unit(b, t - 2, be)); t -= 2)
+        for (size_t t = s; t >= from + 2 && t + 16 >= s && Plausible16(Unit(b, t - 2, be)); t -= 2)
           if (!known(Utf16ToUtf8(b.substr(s, lineEnd - s), be)) &&
               known(Utf16ToUtf8(b.substr(t - 2, lineEnd - (t - 2)), be)))
             return found(t - 2);
@@ -317,13 +328,13 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       // Later starts too: the 8-bit text may end in a character whose last
       // byte and the first of the UTF-16 text read as a unit of text (µ and
       // 旧: "\xB5" "\xE7\x65" make 涵 and 旧 is lost).
-      for (size_t t = at; t >= p && t + 32 >= s; t -= 2) {
+      for (size_t t = at; t >= from && t + 32 >= s; t -= 2) {
         if (t < s && !Plausible16(Unit(b, t, be))) break;
         // Alike, ASCII letters right after a number are the UTF-16 text's
         // first characters (公 is "lQ": "=44969" then "公式=", not "44969lQ").
-        auto afterNumber = [&](size_t from, size_t to) {
-          if (from <= p || !std::isdigit(static_cast<unsigned char>(b[from - 1]))) return false;
-          for (size_t k = from; k < to; ++k)
+        auto afterNumber = [&](size_t first, size_t to) {
+          if (first <= from || !std::isdigit(static_cast<unsigned char>(b[first - 1]))) return false;
+          for (size_t k = first; k < to; ++k)
             if (!std::isalpha(static_cast<unsigned char>(b[k]))) return false;
           return true;
         };
@@ -332,11 +343,11 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
               d && (*d + whole < chosen.distance ||
                     (*d + whole == chosen.distance && t < chosen.at && afterNumber(t, chosen.at))))
             chosen = {t, *d + whole, bareLf};
-        if (t < p + 2) break;
+        if (t < from + 2) break;
       }
       return chosen;
     };
-    const auto le = start(false), be = start(true);
+    auto le = start(false), be = start(true);
     if (!le && !be) {  // a NUL no UTF-16 explains: the line as 8-bit text
       size_t next = q;
       if (next < b.size()) next += b[next] == '\r' && next + 1 < b.size() && b[next + 1] == '\n' ? 2 : 1;
@@ -350,10 +361,21 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     // PowerShell ends its little-endian lines with CR LF: a big-endian
     // reading that ends on a lone LF took the byte 0A of a character for one
     // (上 is "\x0AN" in little-endian).
-    const bool bigEndian =
-        !le || (be && !(be->bareLf && !le->bareLf) &&
-                (be->distance < le->distance || (be->distance == le->distance && be->at < le->at)));
-    const size_t s = bigEndian ? be->at : le->at;
+    auto bigEndianOf = [](const std::optional<Start>& le, const std::optional<Start>& be) {
+      return !le || (be && !(be->bareLf && !le->bareLf) &&
+                     (be->distance < le->distance || (be->distance == le->distance && be->at < le->at)));
+    };
+    bool bigEndian = bigEndianOf(le, be);
+    size_t s = bigEndian ? be->at : le->at;
+    // The order chosen still reads from its start: each round finds a start,
+    // none earlier than the last.
+    while (s > from) {
+      from = s;
+      le = start(false), be = start(true);
+      if (!le && !be) break;
+      bigEndian = bigEndianOf(le, be);
+      s = bigEndian ? be->at : le->at;
+    }
     if (s > p) push8(p, s, false);
     if (out.empty() && s == 0) startsUtf16 = bigEndian;
     mode = bigEndian;

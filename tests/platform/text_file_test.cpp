@@ -589,19 +589,31 @@ TEST(IniFile, LinesThatAreNoSettingReadAlikeWhateverTheExitWritesAroundThem) {
   struct Case {
     const char* name;
     std::string bytes;
+    std::vector<std::string> unread;  // the texts of the lines that are no setting, when looked at
   };
   const Case cases[] = {
-      {"a big-endian line shifted by a byte, the program's keys written after it", shifted},
+      {"a big-endian line shifted by a byte, the program's keys written after it", shifted, {}},
       // The exit ends the big-endian line with its line end; the 8-bit text
       // reads as big-endian units up to its zero byte, which with the CR LF
       // after it makes a big-endian CR followed by the byte 0A.
       {"8-bit text ending in a zero byte glued onto a big-endian line, its CR LF after it",
-       Utf16("[程序参数]\r\n; 叶石 ô", true).substr(2) + "~\x07RrR\x1F" + nul},
+       Utf16("[程序参数]\r\n; 叶石 ô", true).substr(2) + "~\x07RrR\x1F" + nul, {}},
+      // 旂 is "\xC2\x65" in little-endian: once the exit has ended the
+      // comment, the line alone must not read as the Big5 text 耬p before a
+      // big-endian "]" (its "\0" after "\n" then a big-endian ";").
+      {"a Windows PowerShell 5.1 line glued onto a GBK comment without its line end, a GBK comment after it",
+       Utf8ToGb18030("[程序参数]\r\n; 叶石 ") + Utf16("旂p]\r\n", false).substr(2) + Utf8ToGb18030("; 叶石\r\n"),
+       {"旂p]"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TIniFile first({}, {"直线切割速度", "机器码目录"});
     first.LoadFromBytes(c.bytes);
+    if (!c.unread.empty()) {
+      std::vector<std::string> unread;
+      for (const TIniFile::UnreadLine& u : first.UnreadLines()) unread.push_back(u.text);
+      EXPECT_EQ(unread, c.unread);
+    }
     first.WriteString(TIniFile::kProgramSection, "直线切割速度", "12000");
     first.WriteString(TIniFile::kProgramSection, "机器码目录", "D:\\机器");
     const std::string written = first.FileBytes();

@@ -1213,6 +1213,15 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
        machineGb + Utf16("; 上热弯改前充氩\r\n", false) + Utf16("; 上下片\r\n", false),
        [&](const Seen& s) { EXPECT_EQ(s.hash, plantHash); }, {},
        {Utf16("; 上热弯改前充氩\r\n", false) + Utf16("; 上下片\r\n", false)}},
+      // 上 is "\x4E\x0A" in big-endian: no line end before the key.
+      {"a UTF-8 key printed onto a big-endian Machine.ini whose last comment holds the byte 0A", "Machine.ini",
+       "\xFE\xFF" + Utf16(JoinLinesCrlf({"[程序参数]", "直线切割速度=15000", "参数密码=" + plantHash}) + "; 上热弯改前充氩", true) +
+           "机器码目录=E:\\数据=新",
+       [&](const Seen& s) {
+         EXPECT_EQ(s.folder, "E:\\数据=新");
+         EXPECT_EQ(s.hash, plantHash);
+       },
+       {}, {Utf16("; 上热弯改前充氩", true) + std::string("\0\r\0\n", 4)}},
   };
   EXPECT_GE(rare.size(), 2u);
   // A file cut inside its last character while the program starts.

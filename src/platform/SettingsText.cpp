@@ -132,6 +132,7 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
   std::optional<bool> mode = utf16;  // nullopt: 8-bit; else big-endian
   startsUtf16.reset();
   size_t p = 0;
+  size_t ownTried = std::string_view::npos;  // where a line beginning with a zero byte was read from the file's form
   auto ownForm = [&] { return own ? *own : utf16 ? utf16 : startsUtf16; };
   // After the piece last pushed: the file's own form when it is a line of the
   // program, else `mode`.
@@ -230,6 +231,14 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       p = last;
       mode.reset();
       if (pushed) mode = after(mode);
+      continue;
+    }
+    // A line that begins with a zero byte is no 8-bit writer's: in a file of
+    // UTF-16 it reads from the file's own form, as it does after a line of
+    // the program, which the exit may write before it.
+    if (b[p] == '\0' && p != ownTried && ownForm()) {
+      ownTried = p;
+      mode = ownForm();
       continue;
     }
     size_t q = p;

@@ -604,6 +604,11 @@ TEST(IniFile, LinesThatAreNoSettingReadAlikeWhateverTheExitWritesAroundThem) {
       {"a Windows PowerShell 5.1 line glued onto a GBK comment without its line end, a GBK comment after it",
        Utf8ToGb18030("[程序参数]\r\n; 叶石 ") + Utf16("旂p]\r\n", false).substr(2) + Utf8ToGb18030("; 叶石\r\n"),
        {"旂p]"}},
+      // 一 is "\0N" in little-endian: a line that begins with a zero byte is
+      // no 8-bit writer's, after a cmd echo as after the program's keys.
+      {"a Windows PowerShell 5.1 line beginning with 一 after a GBK comment in a file of UTF-16",
+       Utf16("[程序参数]\r\n; 叶石\r\n", false) + Utf8ToGbk("; 注释\r\n") + Utf16("一号 直线切割速度=11999\r\n", false).substr(2),
+       {"一号 直线切割速度=11999"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -267,20 +267,15 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     // (its 8-bit text from the line's start, its UTF-16 text to its line
     // end); nullopt when no encoding reads the 8-bit text.
     // A reading in the wrong byte order shows after its line end too: a
-    // byte left over at the file's end, a little-endian line followed by a
-    // zero byte, or a big-endian line end followed by a zero byte that begins
-    // no line of text (the zero of a little-endian LF, "\n\0", then 8-bit
-    // text: "]\0\r\0\n\0; 叶石" is no big-endian "]" then ";").
+    // byte left over at the file's end, or a little-endian line followed by
+    // a zero byte.
     auto cutDistance = [&](size_t t, bool be, size_t lineEnd) -> std::optional<int> {
       const int eight = t > from ? NearestReading(b.substr(from, t - from)) : 0;
       if (eight < 0) return std::nullopt;
       size_t after = lineEnd;
       for (char32_t end : {U'\r', U'\n'})
         if (after + 1 < b.size() && Unit(b, after, be) == end) after += 2;
-      size_t nextEnd = after;
-      const bool leftOver = b.size() - after == 1 || (!be && after < b.size() && b[after] == '\0') ||
-                            (be && after > lineEnd && after < b.size() && b[after] == '\0' &&
-                             !Line16(b, after, true, nextEnd));
+      const bool leftOver = b.size() - after == 1 || (!be && after < b.size() && b[after] == '\0');
       return eight + Distance(Utf16ToUtf8(b.substr(t, lineEnd - t), be)) + (leftOver ? kNoSense : 0);
     };
     struct Start {
@@ -370,8 +365,13 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     // PowerShell ends its little-endian lines with CR LF: a big-endian
     // reading that ends on a lone LF took the byte 0A of a character for one
     // (上 is "\x0AN" in little-endian).
+    // A little-endian reading that starts before the big-endian one is
+    // PowerShell's line appended after 8-bit text: no writer appends
+    // big-endian text, and 8-bit text glued before a big-endian line would
+    // have to read as the first units of a little-endian one ("\xC2\x65" is
+    // 旂 in little-endian, 耬 in Big5).
     auto bigEndianOf = [](const std::optional<Start>& le, const std::optional<Start>& be) {
-      return !le || (be && !(be->bareLf && !le->bareLf) &&
+      return !le || (be && !(be->bareLf && !le->bareLf) && !(le->at < be->at && le->distance < kNoSense) &&
                      (be->distance < le->distance || (be->distance == le->distance && be->at < le->at)));
     };
     bool bigEndian = bigEndianOf(le, be);

@@ -371,7 +371,7 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     // have to read as the first units of a little-endian one ("\xC2\x65" is
     // 旂 in little-endian, 耬 in Big5).
     auto bigEndianOf = [](const std::optional<Start>& le, const std::optional<Start>& be) {
-      return !le || (be && !(be->bareLf && !le->bareLf) && !(le->at < be->at && le->distance < kNoSense) &&
+      return !le || (be && !(be->bareLf && !le->bareLf) && !(le->at < be->at) &&
                      (be->distance < le->distance || (be->distance == le->distance && be->at < le->at)));
     };
     bool bigEndian = bigEndianOf(le, be);

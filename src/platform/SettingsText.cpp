@@ -284,8 +284,13 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       bool bareLf = false;  // its line ends on a lone LF unit
     };
     auto start = [&](bool be) -> std::optional<Start> {
-      const size_t at = be ? z : z - 1;
-      if ((be && z + 1 >= b.size()) || (!be && (z == 0 || z - 1 < from || b[z - 1] == '\0'))) return std::nullopt;
+      // A little-endian line may begin with a unit whose low byte is zero
+      // (一 is "\0N", 最 "\0g"): its first zero byte is then where it starts.
+      const bool zeroFirst = !be && z == from;
+      const size_t at = be || zeroFirst ? z : z - 1;
+      if ((be && z + 1 >= b.size()) || (zeroFirst && z + 1 >= b.size()) ||
+          (!be && !zeroFirst && (z == 0 || z - 1 < from || b[z - 1] == '\0')))
+        return std::nullopt;
       size_t end = 0;
       if (!Line16(b, at, be, end) && end == at) return std::nullopt;
       // A reading that stops short of its line end on a unit no text holds

@@ -467,6 +467,10 @@ TEST(IniFile, TheEncodingIsDecidedForTheWholeFile) {
        {"[程序参数]", "直线切割速度=100000", "直线切割速度=12" + std::string(1, '\0') + "000", "; 叶石"}},
       {"UTF-16 BE", Utf16("[程序参数]\n; 叶石\n直线切割速度=12000", true), keys, TSettingsEncoding::Utf16Be,
        {"[程序参数]", "; 叶石", "直线切割速度=12000"}},
+      // 一 is "\0N" in little-endian: the line begins with its zero byte.
+      {"a Windows PowerShell 5.1 line beginning with 一 appended to a UTF-8 file",
+       "[程序参数]\r\n" + utf8Both + "\r\n" + Utf16("一号机 最大拐角=180\r\n", false).substr(2) + "; 注释\r\n", keys,
+       TSettingsEncoding::Utf8, {"[程序参数]", "直线切割速度=12000", "一号机 最大拐角=180", "; 注释"}},
       {"UTF-16 BE holding pinyin with a caron", Utf16("[程序参数]\r\n; 绿玻 lǜ bō\r\n直线切割速度=91102", true), keys,
        TSettingsEncoding::Utf16Be, {"[程序参数]", "; 绿玻 lǜ bō", "直线切割速度=91102"}},
       {"UTF-16 LE holding pinyin with a caron", Utf16("[程序参数]\r\n; 绿玻 lǜ bō\r\n直线切割速度=91102\r\n", false),

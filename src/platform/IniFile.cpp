@@ -269,11 +269,25 @@ void TIniFile::LoadFromBytes(std::string_view bytes) {
     const size_t lastEnd = endAt(bytes.size());
     size_t lastStart = lastEnd;
     while (lastStart > bom && bytes[lastStart - 1] != '\n' && bytes[lastStart - 1] != '\r') --lastStart;
+    bool decodedUtf16 = false;
+    if (bytes.substr(lastStart, lastEnd - lastStart).find('\0') == std::string_view::npos &&
+        bytes.find('\0', bom) != std::string_view::npos) {
+      // Among UTF-16 text a byte 0A or 0D may be half of a character (上 is
+      // "\x4E\x0A" in big-endian), no line end: the last line is the one
+      // the decoder finds.
+      const TSettingsText whole = DecodeSettingsFile(bytes, [this](std::string_view line) { return NamesKnown(line); });
+      if (!whole.bytes.empty()) {
+        const TSettingsLineBytes& last = whole.bytes.back();
+        if (last.form != TLineForm::Eight) decodedUtf16 = true;
+        else if (last.bytes.size() <= lastEnd - bom && bytes.substr(lastEnd - last.bytes.size(), last.bytes.size()) == last.bytes)
+          lastStart = lastEnd - last.bytes.size();
+      }
+    }
     const std::string_view lastLine = bytes.substr(lastStart, lastEnd - lastStart);
     const std::string_view lastBreak = bytes.substr(lastEnd);
     std::vector<std::string> gbKeys;
     for (const std::string& k : knownKeys_) gbKeys.push_back(Utf8ToGb18030(k));
-    utf16Last = lastLine.find('\0') != std::string_view::npos;
+    utf16Last = decodedUtf16 || lastLine.find('\0') != std::string_view::npos;
     const std::vector<size_t> cuts = !utf16Last
                                          ? GluedKeyBytes(lastLine, gbKeys, &named)
                                          : std::vector<size_t>{};

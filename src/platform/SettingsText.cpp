@@ -132,6 +132,7 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
   std::optional<bool> mode = utf16;  // nullopt: 8-bit; else big-endian
   startsUtf16.reset();
   size_t p = 0;
+  size_t ownTried = std::string_view::npos;  // where a line beginning with a zero byte was read from the file's form
   auto ownForm = [&] { return own ? *own : utf16 ? utf16 : startsUtf16; };
   // After the piece last pushed: the file's own form when it is a line of the
   // program, else `mode`.
@@ -232,6 +233,14 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       if (pushed) mode = after(mode);
       continue;
     }
+    // A line that begins with a zero byte is no 8-bit writer's: in a file of
+    // UTF-16 it reads from the file's own form, as it does after a line of
+    // the program, which the exit may write before it.
+    if (b[p] == '\0' && p != ownTried && ownForm()) {
+      ownTried = p;
+      mode = ownForm();
+      continue;
+    }
     size_t q = p;
     while (q < b.size() && b[q] != '\n' && b[q] != '\r') ++q;
     // A zero byte in the line or right after its line end (UTF-16's "\n\0"),
@@ -248,6 +257,12 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     // A UTF-16 run begins in this line, at its first ASCII unit or before it:
     // from the line's start when all of it reads as UTF-16 text, else from
     // where its units stop being pairs of the other writer's ASCII.
+    // The start is chosen for the UTF-16 line, not for the 8-bit text glued
+    // before it: the exit ends that text with a line end of its own, and the
+    // next start reads the UTF-16 line alone from there. So the choice is
+    // made again from the start chosen (`from`), the 8-bit text before it
+    // left out, until the line read from a start begins there.
+    size_t from = p;
     // How near the two writers' texts read to what people write, cut at `t`
     // (its 8-bit text from the line's start, its UTF-16 text to its line
     // end); nullopt when no encoding reads the 8-bit text.
@@ -255,7 +270,7 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     // byte left over at the file's end, or a little-endian line followed by
     // a zero byte.
     auto cutDistance = [&](size_t t, bool be, size_t lineEnd) -> std::optional<int> {
-      const int eight = t > p ? NearestReading(b.substr(p, t - p)) : 0;
+      const int eight = t > from ? NearestReading(b.substr(from, t - from)) : 0;
       if (eight < 0) return std::nullopt;
       size_t after = lineEnd;
       for (char32_t end : {U'\r', U'\n'})
@@ -269,8 +284,13 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       bool bareLf = false;  // its line ends on a lone LF unit
     };
     auto start = [&](bool be) -> std::optional<Start> {
-      const size_t at = be ? z : z - 1;
-      if ((be && z + 1 >= b.size()) || (!be && (z == 0 || z - 1 < p || b[z - 1] == '\0'))) return std::nullopt;
+      // A little-endian line may begin with a unit whose low byte is zero
+      // (一 is "\0N", 最 "\0g"): its first zero byte is then where it starts.
+      const bool zeroFirst = !be && z == from;
+      const size_t at = be || zeroFirst ? z : z - 1;
+      if ((be && z + 1 >= b.size()) || (zeroFirst && z + 1 >= b.size()) ||
+          (!be && !zeroFirst && (z == 0 || z - 1 < from || b[z - 1] == '\0')))
+        return std::nullopt;
       size_t end = 0;
       if (!Line16(b, at, be, end) && end == at) return std::nullopt;
       // A reading that stops short of its line end on a unit no text holds
@@ -290,17 +310,17 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
                                    Unit(b, lineEnd + 2, be) == '\n'))
         return std::nullopt;
       auto found = [&](size_t t) { return Start{t, cutDistance(t, be, lineEnd).value_or(kNoSense) + whole, bareLf}; };
-      if ((at - p) % 2 == 0) {
+      if ((at - from) % 2 == 0) {
         bool all = true;
-        for (size_t r = p; r < at && all; r += 2) all = Plausible16(Unit(b, r, be));
-        if (all) return found(p);
+        for (size_t r = from; r < at && all; r += 2) all = Plausible16(Unit(b, r, be));
+        if (all) return found(from);
       }
       size_t s = at;
-      while (s >= p + 2 && Plausible16(Unit(b, s - 2, be)) && !AsciiPair(b, s - 2)) s -= 2;
+      while (s >= from + 2 && Plausible16(Unit(b, s - 2, be)) && !AsciiPair(b, s - 2)) s -= 2;
       // A key of the file whose first characters read as ASCII pairs (机 is
       // ":g"): the start where the line names it.
       if (known) {
-        for (size_t t = s; t >= p + 2 && t + 16 >= s && Plausible16(Unit(b, t - 2, be)); t -= 2)
+        for (size_t t = s; t >= from + 2 && t + 16 >= s && Plausible16(Unit(b, t - 2, be)); t -= 2)
           if (!known(Utf16ToUtf8(b.substr(s, lineEnd - s), be)) &&
               known(Utf16ToUtf8(b.substr(t - 2, lineEnd - (t - 2)), be)))
             return found(t - 2);
@@ -317,13 +337,13 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       // Later starts too: the 8-bit text may end in a character whose last
       // byte and the first of the UTF-16 text read as a unit of text (µ and
       // 旧: "\xB5" "\xE7\x65" make 涵 and 旧 is lost).
-      for (size_t t = at; t >= p && t + 32 >= s; t -= 2) {
+      for (size_t t = at; t >= from && t + 32 >= s; t -= 2) {
         if (t < s && !Plausible16(Unit(b, t, be))) break;
         // Alike, ASCII letters right after a number are the UTF-16 text's
         // first characters (公 is "lQ": "=44969" then "公式=", not "44969lQ").
-        auto afterNumber = [&](size_t from, size_t to) {
-          if (from <= p || !std::isdigit(static_cast<unsigned char>(b[from - 1]))) return false;
-          for (size_t k = from; k < to; ++k)
+        auto afterNumber = [&](size_t first, size_t to) {
+          if (first <= from || !std::isdigit(static_cast<unsigned char>(b[first - 1]))) return false;
+          for (size_t k = first; k < to; ++k)
             if (!std::isalpha(static_cast<unsigned char>(b[k]))) return false;
           return true;
         };
@@ -332,11 +352,11 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
               d && (*d + whole < chosen.distance ||
                     (*d + whole == chosen.distance && t < chosen.at && afterNumber(t, chosen.at))))
             chosen = {t, *d + whole, bareLf};
-        if (t < p + 2) break;
+        if (t < from + 2) break;
       }
       return chosen;
     };
-    const auto le = start(false), be = start(true);
+    auto le = start(false), be = start(true);
     if (!le && !be) {  // a NUL no UTF-16 explains: the line as 8-bit text
       size_t next = q;
       if (next < b.size()) next += b[next] == '\r' && next + 1 < b.size() && b[next + 1] == '\n' ? 2 : 1;
@@ -350,10 +370,26 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     // PowerShell ends its little-endian lines with CR LF: a big-endian
     // reading that ends on a lone LF took the byte 0A of a character for one
     // (上 is "\x0AN" in little-endian).
-    const bool bigEndian =
-        !le || (be && !(be->bareLf && !le->bareLf) &&
-                (be->distance < le->distance || (be->distance == le->distance && be->at < le->at)));
-    const size_t s = bigEndian ? be->at : le->at;
+    // A little-endian reading that starts before the big-endian one is
+    // PowerShell's line appended after 8-bit text: no writer appends
+    // big-endian text, and 8-bit text glued before a big-endian line would
+    // have to read as the first units of a little-endian one ("\xC2\x65" is
+    // 旂 in little-endian, 耬 in Big5).
+    auto bigEndianOf = [](const std::optional<Start>& le, const std::optional<Start>& be) {
+      return !le || (be && !(be->bareLf && !le->bareLf) && !(le->at < be->at) &&
+                     (be->distance < le->distance || (be->distance == le->distance && be->at < le->at)));
+    };
+    bool bigEndian = bigEndianOf(le, be);
+    size_t s = bigEndian ? be->at : le->at;
+    // The order chosen still reads from its start: each round finds a start,
+    // none earlier than the last.
+    while (s > from) {
+      from = s;
+      le = start(false), be = start(true);
+      if (!le && !be) break;
+      bigEndian = bigEndianOf(le, be);
+      s = bigEndian ? be->at : le->at;
+    }
     if (s > p) push8(p, s, false);
     if (out.empty() && s == 0) startsUtf16 = bigEndian;
     mode = bigEndian;

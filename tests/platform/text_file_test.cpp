@@ -467,6 +467,10 @@ TEST(IniFile, TheEncodingIsDecidedForTheWholeFile) {
        {"[程序参数]", "直线切割速度=100000", "直线切割速度=12" + std::string(1, '\0') + "000", "; 叶石"}},
       {"UTF-16 BE", Utf16("[程序参数]\n; 叶石\n直线切割速度=12000", true), keys, TSettingsEncoding::Utf16Be,
        {"[程序参数]", "; 叶石", "直线切割速度=12000"}},
+      // 一 is "\0N" in little-endian: the line begins with its zero byte.
+      {"a Windows PowerShell 5.1 line beginning with 一 appended to a UTF-8 file",
+       "[程序参数]\r\n" + utf8Both + "\r\n" + Utf16("一号机 最大拐角=180\r\n", false).substr(2) + "; 注释\r\n", keys,
+       TSettingsEncoding::Utf8, {"[程序参数]", "直线切割速度=12000", "一号机 最大拐角=180", "; 注释"}},
       {"UTF-16 BE holding pinyin with a caron", Utf16("[程序参数]\r\n; 绿玻 lǜ bō\r\n直线切割速度=91102", true), keys,
        TSettingsEncoding::Utf16Be, {"[程序参数]", "; 绿玻 lǜ bō", "直线切割速度=91102"}},
       {"UTF-16 LE holding pinyin with a caron", Utf16("[程序参数]\r\n; 绿玻 lǜ bō\r\n直线切割速度=91102\r\n", false),
@@ -589,19 +593,36 @@ TEST(IniFile, LinesThatAreNoSettingReadAlikeWhateverTheExitWritesAroundThem) {
   struct Case {
     const char* name;
     std::string bytes;
+    std::vector<std::string> unread;  // the texts of the lines that are no setting, when looked at
   };
   const Case cases[] = {
-      {"a big-endian line shifted by a byte, the program's keys written after it", shifted},
+      {"a big-endian line shifted by a byte, the program's keys written after it", shifted, {}},
       // The exit ends the big-endian line with its line end; the 8-bit text
       // reads as big-endian units up to its zero byte, which with the CR LF
       // after it makes a big-endian CR followed by the byte 0A.
       {"8-bit text ending in a zero byte glued onto a big-endian line, its CR LF after it",
-       Utf16("[程序参数]\r\n; 叶石 ô", true).substr(2) + "~\x07RrR\x1F" + nul},
+       Utf16("[程序参数]\r\n; 叶石 ô", true).substr(2) + "~\x07RrR\x1F" + nul, {}},
+      // 旂 is "\xC2\x65" in little-endian: once the exit has ended the
+      // comment, the line alone must not read as the Big5 text 耬p before a
+      // big-endian "]" (its "\0" after "\n" then a big-endian ";").
+      {"a Windows PowerShell 5.1 line glued onto a GBK comment without its line end, a GBK comment after it",
+       Utf8ToGb18030("[程序参数]\r\n; 叶石 ") + Utf16("旂p]\r\n", false).substr(2) + Utf8ToGb18030("; 叶石\r\n"),
+       {"旂p]"}},
+      // 一 is "\0N" in little-endian: a line that begins with a zero byte is
+      // no 8-bit writer's, after a cmd echo as after the program's keys.
+      {"a Windows PowerShell 5.1 line beginning with 一 after a GBK comment in a file of UTF-16",
+       Utf16("[程序参数]\r\n; 叶石\r\n", false) + Utf8ToGbk("; 注释\r\n") + Utf16("一号 直线切割速度=11999\r\n", false).substr(2),
+       {"一号 直线切割速度=11999"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TIniFile first({}, {"直线切割速度", "机器码目录"});
     first.LoadFromBytes(c.bytes);
+    if (!c.unread.empty()) {
+      std::vector<std::string> unread;
+      for (const TIniFile::UnreadLine& u : first.UnreadLines()) unread.push_back(u.text);
+      EXPECT_EQ(unread, c.unread);
+    }
     first.WriteString(TIniFile::kProgramSection, "直线切割速度", "12000");
     first.WriteString(TIniFile::kProgramSection, "机器码目录", "D:\\机器");
     const std::string written = first.FileBytes();

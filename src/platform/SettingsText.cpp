@@ -685,6 +685,7 @@ struct Reading {
   bool noSense[kEncodings] = {};  // a character no writer puts down
   bool names[kEncodings] = {};
   int chosen = -1;  // decided by the line alone
+  bool voted = false;  // its readings differ and it chose one
 };
 
 }  // namespace
@@ -772,25 +773,48 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     for (int e = 0; e < kEncodings; ++e)
       if (r.valid[e] && best >= 0 && r.text[e] != r.text[best]) same = false;
     r.chosen = best;
-    if (best >= 0 && !same) ++votes[best];
+    if (best >= 0 && !same) {
+      ++votes[best];
+      r.voted = true;
+    }
+  }
+  // A line read as Big5 for the rarer hanzi or the pinyin of its GB18030
+  // reading, which is text too counting every hanzi GB18030 holds (`; 郏县`
+  // is `; 菇瓮` in Big5): byte for byte a GBK line as much as a Big5 one.
+  auto gb18030Too = [&](size_t i) {
+    const Reading& r = readings[i];
+    if (pieces[i].utf16 || r.chosen != kBig5 || !r.valid[kGb] || r.noSense[kGb]) return false;
+    if (r.names[kBig5] && !r.names[kGb]) return false;
+    return Distance(r.text[kGb], CommonSet::GbOwn) <= r.distance[kBig5];
+  };
+  // Big5 is told by the lines the program does not own alone: the exit
+  // writes the program's lines in GB18030 into a file of Big5 too, so their
+  // readings would make the file's lines read otherwise at the next start.
+  // Only a line that reads as text in Big5 alone proves a writer of Big5;
+  // one that reads as GB18030 text too proves nothing.
+  int big5Proof = 0, unownedGb = 0, unownedUtf8 = 0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const Reading& r = readings[i];
+    if (pieces[i].utf16 || !r.voted || std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; }))
+      continue;
+    if (r.chosen == kBig5 && !gb18030Too(i)) ++big5Proof;
+    if (r.chosen == kGb) ++unownedGb;
+    if (r.chosen == kUtf8) ++unownedUtf8;
   }
   // The file's 8-bit encoding: a UTF-8 byte-order mark, or UTF-8 well-formed
-  // throughout that reads as text, prove UTF-8; else the encoding most of its
-  // lines read in alone, GB18030 where they say nothing.
+  // throughout that reads as text, prove UTF-8; else UTF-8 where more of its
+  // lines read so alone than in GB18030 and in Big5, else Big5 where its own
+  // lines prove it, else GB18030. (The exit writes the program's lines in the
+  // encoding decided, which only confirms a decision for UTF-8 or GB18030.)
   const bool utf8Proven = bom || (anyEight && allUtf8 && utf8Sense);
   int file = kGb;
   if (utf8Proven) file = kUtf8;
-  else if (votes[kUtf8] > votes[kGb] && votes[kUtf8] >= votes[kBig5]) file = kUtf8;
-  else if (votes[kBig5] > votes[kGb] && votes[kBig5] > votes[kUtf8]) file = kBig5;
-  // In a file of GB18030 a line read as Big5 for the rarer hanzi or the
-  // pinyin of its GB18030 reading is the file's own (`; 郏县` is not `; 菇瓮`).
+  else if (votes[kUtf8] > votes[kGb] && votes[kUtf8] >= big5Proof) file = kUtf8;
+  else if (big5Proof > unownedGb && big5Proof > unownedUtf8) file = kBig5;
+  // In a file of GB18030 such a line is the file's own (`; 郏县` is not `; 菇瓮`).
   if (file == kGb && !utf8Proven)
-    for (size_t i = 0; i < pieces.size(); ++i) {
-      Reading& r = readings[i];
-      if (pieces[i].utf16 || r.chosen != kBig5 || !r.valid[kGb] || r.noSense[kGb]) continue;
-      if (r.names[kBig5] && !r.names[kGb]) continue;
-      if (Distance(r.text[kGb], CommonSet::GbOwn) <= r.distance[kBig5]) r.chosen = kGb;
-    }
+    for (size_t i = 0; i < pieces.size(); ++i)
+      if (gb18030Too(i)) readings[i].chosen = kGb;
   // In a file of Big5 that no line proves to hold GB18030 too (a
   // Traditional Chinese Notepad saved it whole), a line read as GB18030 for
   // the rarer hanzi of its Big5 reading is the file's own (`郯芮` is not

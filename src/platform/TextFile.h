@@ -174,7 +174,10 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
 //   in a GB18030 reading GB2312's second level and Simplified and
 //   Traditional forms mixed in one word count as rare),
 //   else the file's encoding: the one most of its lines read in alone,
-//   GB18030 where they say nothing.
+//   GB18030 where they say nothing; Big5 only where more of the lines the
+//   program does not own read as text in Big5 alone than in GB18030 or
+//   UTF-8 (the program's lines, which the exit writes in GB18030, say
+//   nothing of it).
 // In a file of GB18030, a line GB18030 and Big5 both read as hanzi is read in
 // GB18030 wherever its GB18030 reading is text (the second level of GB2312 and
 // pinyin beside hanzi included: `; 郏县`, `; Lü改后夹层`).

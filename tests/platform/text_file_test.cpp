@@ -597,6 +597,11 @@ TEST(IniFile, LinesThatAreNoSettingReadAlikeWhateverTheExitWritesAroundThem) {
       // after it makes a big-endian CR followed by the byte 0A.
       {"8-bit text ending in a zero byte glued onto a big-endian line, its CR LF after it",
        Utf16("[程序参数]\r\n; 叶石 ô", true).substr(2) + "~\x07RrR\x1F" + nul},
+      // 怕=30 in Big5 reads as a box-drawing sign in GB18030: a writer of
+      // Big5. 褲塘 reads 壳俄 in GB18030 too; the keys the exit writes in
+      // GB18030 after them must not make it read so.
+      {"Big5 lines, one of them GB18030 text too, the program's keys written after them",
+       "\xA9\xC8=30\r\n\xBF\xC7\xB6\xED\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

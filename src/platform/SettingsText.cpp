@@ -706,6 +706,11 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   out.mark = utf16 || bom;
 
   // Each 8-bit line in each encoding that reads it, and what it makes of it.
+  // The program's own lines vote too where the exit writes them as 8-bit
+  // text in the encoding so decided, which only confirms it; in a file of
+  // UTF-16 it writes them as UTF-16, and their 8-bit readings must not count
+  // before it has.
+  const bool fileUtf16 = utf16 || startsUtf16;
   std::vector<Reading> readings(pieces.size());
   bool allUtf8 = true, anyEight = false, utf8Sense = true;
   int votes[kEncodings] = {};
@@ -747,9 +752,10 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     // readings in other encodings are the bytes of U+FFFD: 锟斤拷).
     // (Bytes of GB18030 it kept where they happened to be UTF-8 read as
     // signs of other scripts: the line is still that editor's.)
+    const bool owned = std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; });
     if (r.valid[kUtf8] && line.find("\xEF\xBF\xBD") != std::string_view::npos) {
       r.chosen = kUtf8;
-      ++votes[kUtf8];
+      if (!owned || !fileUtf16) ++votes[kUtf8];
       continue;
     }
     if (r.valid[kUtf8] && r.noSense[kUtf8]) utf8Sense = false;
@@ -774,7 +780,7 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
       if (r.valid[e] && best >= 0 && r.text[e] != r.text[best]) same = false;
     r.chosen = best;
     if (best >= 0 && !same) {
-      ++votes[best];
+      if (!owned || !fileUtf16) ++votes[best];
       r.voted = true;
     }
   }

@@ -602,6 +602,12 @@ TEST(IniFile, LinesThatAreNoSettingReadAlikeWhateverTheExitWritesAroundThem) {
       // GB18030 after them must not make it read so.
       {"Big5 lines, one of them GB18030 text too, the program's keys written after them",
        "\xA9\xC8=30\r\n\xBF\xC7\xB6\xED\r\n"},
+      // The exit writes the program's keys of a UTF-16 file as UTF-16: their
+      // GB18030 bytes must not decide how the 8-bit lines beside them read
+      // (合并 in UTF-8 reads 鍚堝苟 in GB18030, as near to text).
+      {"a UTF-16 file holding the program's keys in GB18030 beside UTF-8 lines",
+       Utf16("[程序参数]\r\n", false).substr(2) + Utf8ToGb18030("直线切割速度=12000\r\n机器码目录=D:\\机器\r\n") +
+           "; 叶石\r\n合并\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

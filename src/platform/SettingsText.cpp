@@ -542,7 +542,7 @@ bool Ideograph(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
 // How far a reading of a line is from what people write: 0 for text as
 // people type it (emoji and ㎡ included); 1 for each rare character (an
 // ideograph outside the common sets, a hanzi between two ASCII letters as in
-// "f眉r", an accented letter with no plain letter beside it or touching a
+// "f眉r" or before a single one as in "溫h", an accented letter with no plain letter beside it or touching a
 // hanzi or a letter of another script, a Greek or Russian letter outside a
 // word, kana, Hangul, a rare sign); kNoSense for each character no writer of
 // settings files produces (private use, control characters, letters of
@@ -616,6 +616,10 @@ int Distance(std::string_view utf8, CommonSet common, bool* noSense) {
     else if (Ideograph(c)) {
       const Hanzi h = Classify(c);
       d += (CommonIdeograph(h, common) ? 0 : 1) + (AsciiAlnum(before) && AsciiAlnum(after) ? 1 : 0);
+      // A single Latin letter glued after a hanzi (溫h): GB18030 read as
+      // UTF-8 makes it, the second byte of a rarer hanzi (婧玥 is E6 BA AB 68)
+      // left over where UTF-8 took its first byte into a character.
+      if (asciiLetter(after) && !(i + 2 < cps.size() && AsciiAlnum(cps[i + 2]))) d += 1;
       // Simplified and Traditional forms do not mix within a word: the
       // bytes of one encoding read in another make such runs (便龄 in UTF-8
       // reads 渚块緞 in GB18030).

@@ -1162,6 +1162,10 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
            EXPECT_EQ(s.texts.at(static_cast<int>(9100 + i)), rare[i] + "*" + rare[i] + "*" + rare[i]);
        },
        {}, {}, true},
+      // 婧玥 in GB18030 is E6 BA AB 68, which UTF-8 reads 溫h.
+      {"a name of rarer hanzi whose GB18030 bytes are UTF-8 too in language.ini of GB18030", "language.ini",
+       installed + Utf8ToGb18030("*9001*Sim*婧玥*婧玥*Jing Yue*\r\n"),
+       [](const Seen& s) { EXPECT_EQ(s.texts.at(9001), "婧玥*婧玥*Jing Yue"); }, {}, {}, true},
       {"pinyin with tone marks in language.ini of UTF-8 with a mark, a GBK line echoed after it", "language.ini",
        "\xEF\xBB\xBF" + Gb18030ToUtf8(installed) + "*9001*Sim*绿玻 lǜ bō*綠*lǜ*\r\n" +
            Utf8ToGbk("*9002*Sim*玻璃*玻璃*Glass*\r\n"),

@@ -718,7 +718,6 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   std::vector<Reading> readings(pieces.size());
   bool allUtf8 = true, anyEight = false, utf8Sense = true;
   int votes[kEncodings] = {};
-  const bool lastOpen = !pieces.empty() && !pieces.back().ended;
   for (size_t i = 0; i < pieces.size(); ++i) {
     if (pieces[i].utf16) continue;
     anyEight = true;
@@ -727,15 +726,11 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     size_t utf8Cut = 0, gbCut = 0;
     r.valid[kUtf8] = IsValidUtf8(line);
     r.valid[kGb] = IsValidGb18030(line);
-    if (lastOpen && i + 1 == pieces.size()) {
-      if (!r.valid[kUtf8]) r.valid[kUtf8] = (utf8Cut = Utf8CutTail(line)) > 0;
-      if (!r.valid[kGb]) r.valid[kGb] = (gbCut = Gb18030CutTail(line)) > 0;
-    } else if (!r.valid[kUtf8]) {
-      // A file's last line cut inside a character keeps its bytes at the
-      // exit, which then ends it and writes the program's lines after it:
-      // read there, it is the same cut UTF-8 line it was at the end.
-      r.valid[kUtf8] = (utf8Cut = Utf8CutTail(line)) > 0;
-    }
+    // A file's last line cut inside a character keeps its bytes at the exit,
+    // which then ends it and writes the program's lines after it: read
+    // there, it is the same cut line it was at the end, in either encoding.
+    if (!r.valid[kUtf8]) r.valid[kUtf8] = (utf8Cut = Utf8CutTail(line)) > 0;
+    if (!r.valid[kGb]) r.valid[kGb] = (gbCut = Gb18030CutTail(line)) > 0;
     if (r.valid[kUtf8]) r.text[kUtf8] = std::string(line.substr(0, line.size() - utf8Cut)) + (utf8Cut ? "\xEF\xBF\xBD" : "");
     if (r.valid[kGb]) r.text[kGb] = Gb18030ToUtf8(line.substr(0, line.size() - gbCut)) + (gbCut ? "\xEF\xBF\xBD" : "");
     r.valid[kBig5] = CharsetToUtf8(line, "CP950", r.text[kBig5]);

@@ -816,10 +816,20 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   if (utf8Proven) file = kUtf8;
   else if (votes[kUtf8] > votes[kGb] && votes[kUtf8] >= big5Proof) file = kUtf8;
   else if (big5Proof > unownedGb && big5Proof > unownedUtf8) file = kBig5;
-  // In a file of GB18030 such a line is the file's own (`; 郏县` is not `; 菇瓮`).
-  if (file == kGb && !utf8Proven)
-    for (size_t i = 0; i < pieces.size(); ++i)
-      if (gb18030Too(i)) readings[i].chosen = kGb;
+  // Such a line is read in GB18030 where that reading is as near to text as
+  // its Big5 one, each counting every hanzi its encoding holds (`; 郏县` is
+  // not `; 菇瓮`, `珺*玻璃` not `拾*產薛`; a Big5 `珺*切割` is not `謘*ち澄`):
+  // in a file of GB18030, as the file's own; in a file of UTF-8 that no line
+  // shows to hold Big5, where it is no UTF-8, as put there from a terminal
+  // in the system's code page.
+  auto readAsGb18030 = [&](size_t i) {
+    const Reading& r = readings[i];
+    return gb18030Too(i) && Distance(r.text[kGb], CommonSet::GbOwn) <= Distance(r.text[kBig5], CommonSet::Big5Own);
+  };
+  for (size_t i = 0; i < pieces.size(); ++i)
+    if (((file == kGb && !utf8Proven) || (file == kUtf8 && big5Proof == 0 && !readings[i].valid[kUtf8])) &&
+        readAsGb18030(i))
+      readings[i].chosen = kGb;
   // In a file of Big5 that no line proves to hold GB18030 too (a
   // Traditional Chinese Notepad saved it whole), a line read as GB18030 for
   // the rarer hanzi of its Big5 reading is the file's own (`郯芮` is not

@@ -786,21 +786,10 @@ struct World {
           return Named(seen.said, "language.ini 第" + std::to_string(k) + "行");
       return false;
     };
-    // Known open: a GBK line echoed onto a file of UTF-8 whose hanzi outside
-    // GB2312 (珺) make its GB18030 reading rarer than its Big5 one is read as
-    // Big5 (拾); in a file of GB18030 it reads right. Waived until mended, so
-    // that the days go on to other faults.
-    auto knownOpenBig5 = [&](int id, const std::string& got) {
-      for (size_t k = lines[3].size(); k > 0; --k)
-        if (lines[3][k - 1].rfind("*" + std::to_string(id) + "*", 0) == 0)
-          return !got.empty() && lineFamily[3][k - 1] == 1 &&
-                 FromCodePage(lineBytes[3][k - 1], "CP950").find(got) != std::string::npos;
-      return false;
-    };
     for (int id = 0; id < meant.Count() || id < App().Language.Count(); ++id)
       for (int column = 0; column < 3; ++column) {
         const std::string want = meant.Lookup(column, id), got = App().Language.Lookup(column, id);
-        if (want != got && !Named(seen.said, want) && !lineNamed(id) && !knownOpenBig5(id, got))
+        if (want != got && !Named(seen.said, want) && !lineNamed(id))
           return "language.ini: text " + std::to_string(id) + " column " + std::to_string(column) + " reads “" + got +
                  "”, its line says “" + want + "”;\n  said:" + said;
       }
@@ -1162,6 +1151,21 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
            EXPECT_EQ(s.texts.at(static_cast<int>(9100 + i)), rare[i] + "*" + rare[i] + "*" + rare[i]);
        },
        {}, {}, true},
+      // cmd echo of a Simplified Chinese Windows onto the UTF-8 file of a new
+      // working folder: 珺 and 祎 are no GB2312, and these lines read as
+      // Big5 too (拾*產薛, 睏*產薛).
+      {"GBK lines of hanzi outside GB2312 echoed onto a UTF-8 language.ini", "language.ini",
+       Gb18030ToUtf8(installed) + Utf8ToGbk("*9001*Sim*珺*玻璃*Jun*\r\n*9002*Sim*祎*玻璃*Yi*\r\n"),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "珺*玻璃*Jun");
+         EXPECT_EQ(s.texts.at(9002), "祎*玻璃*Yi");
+       },
+       {}, {}, true},
+      // The same of a Traditional Chinese Windows onto a GB18030 file: its
+      // GB18030 reading (謘*ち澄) holds kana.
+      {"a Big5 line echoed onto a GB18030 language.ini", "language.ini",
+       installed + CodePage("*9001*Sim*珺*切割*Jun*\r\n", "CP950"),
+       [](const Seen& s) { EXPECT_EQ(s.texts.at(9001), "珺*切割*Jun"); }, {}, {}, true},
       // 婧玥 in GB18030 is E6 BA AB 68, which UTF-8 reads 溫h.
       {"a name of rarer hanzi whose GB18030 bytes are UTF-8 too in language.ini of GB18030", "language.ini",
        installed + Utf8ToGb18030("*9001*Sim*婧玥*婧玥*Jing Yue*\r\n"),

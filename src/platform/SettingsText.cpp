@@ -622,9 +622,11 @@ int Distance(std::string_view utf8, CommonSet common, bool* noSense) {
       if (asciiLetter(after) && !(i + 2 < cps.size() && AsciiAlnum(cps[i + 2]))) d += 1;
       // Simplified and Traditional forms do not mix within a word: the
       // bytes of one encoding read in another make such runs (便龄 in UTF-8
-      // reads 渚块緞 in GB18030).
+      // reads 渚块緞 in GB18030). A Traditional form is a frequent hanzi of
+      // Big5 that GB2312 lacks; the rarer ones it lacks are no forms of
+      // either (珺 of a name stands beside 滢).
       simplified = simplified || (h.gb && !h.big5);
-      traditional = traditional || (h.big5 && !h.gb);
+      traditional = traditional || (h.big5First && !h.gb);
       if (!Ideograph(after) && simplified && traditional) d += 1;
     }
     else if (c >= 0xAC00 && c <= 0xD7A3) d += 1;                    // Hangul

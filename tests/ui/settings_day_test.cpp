@@ -1166,10 +1166,16 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
       {"a Big5 line echoed onto a GB18030 language.ini", "language.ini",
        installed + CodePage("*9001*Sim*珺*切割*Jun*\r\n", "CP950"),
        [](const Seen& s) { EXPECT_EQ(s.texts.at(9001), "珺*切割*Jun"); }, {}, {}, true},
-      // 婧玥 in GB18030 is E6 BA AB 68, which UTF-8 reads 溫h.
-      {"a name of rarer hanzi whose GB18030 bytes are UTF-8 too in language.ini of GB18030", "language.ini",
-       installed + Utf8ToGb18030("*9001*Sim*婧玥*婧玥*Jing Yue*\r\n"),
-       [](const Seen& s) { EXPECT_EQ(s.texts.at(9001), "婧玥*婧玥*Jing Yue"); }, {}, {}, true},
+      // 婧玥 in GB18030 is E6 BA AB 68, which UTF-8 reads 溫h; 珺滢 reads 拾鬿
+      // in Big5, and 珺 (of Big5's second level, not GB2312's) is no
+      // Traditional form beside the Simplified 滢.
+      {"names of rarer hanzi in language.ini of GB18030", "language.ini",
+       installed + Utf8ToGb18030("*9001*Sim*婧玥*婧玥*Jing Yue*\r\n*9002*Sim*珺滢*珺滢*Jun Ying*\r\n"),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "婧玥*婧玥*Jing Yue");
+         EXPECT_EQ(s.texts.at(9002), "珺滢*珺滢*Jun Ying");
+       },
+       {}, {}, true},
       {"pinyin with tone marks in language.ini of UTF-8 with a mark, a GBK line echoed after it", "language.ini",
        "\xEF\xBB\xBF" + Gb18030ToUtf8(installed) + "*9001*Sim*绿玻 lǜ bō*綠*lǜ*\r\n" +
            Utf8ToGbk("*9002*Sim*玻璃*玻璃*Glass*\r\n"),

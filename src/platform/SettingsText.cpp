@@ -799,11 +799,17 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   // readings would make the file's lines read otherwise at the next start.
   // Only a line that reads as text in Big5 alone proves a writer of Big5;
   // one that reads as GB18030 text too proves nothing.
+  // (A line a proof of UTF-8 reads as UTF-8 text is read so: it proves no Big5.)
+  const bool utf8Proven = bom || (anyEight && allUtf8 && utf8Sense);
   int big5Proof = 0, unownedGb = 0, unownedUtf8 = 0;
   for (size_t i = 0; i < pieces.size(); ++i) {
     const Reading& r = readings[i];
     if (pieces[i].utf16 || !r.voted || std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; }))
       continue;
+    if (utf8Proven && r.valid[kUtf8] && !r.noSense[kUtf8]) {
+      ++unownedUtf8;
+      continue;
+    }
     if (r.chosen == kBig5 && !gb18030Too(i)) ++big5Proof;
     if (r.chosen == kGb) ++unownedGb;
     if (r.chosen == kUtf8) ++unownedUtf8;
@@ -813,7 +819,6 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   // lines read so alone than in GB18030 and in Big5, else Big5 where its own
   // lines prove it, else GB18030. (The exit writes the program's lines in the
   // encoding decided, which only confirms a decision for UTF-8 or GB18030.)
-  const bool utf8Proven = bom || (anyEight && allUtf8 && utf8Sense);
   int file = kGb;
   if (utf8Proven) file = kUtf8;
   else if (votes[kUtf8] > votes[kGb] && votes[kUtf8] >= big5Proof) file = kUtf8;

@@ -1161,6 +1161,17 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
          EXPECT_EQ(s.texts.at(9002), "祎*玻璃*Yi");
        },
        {}, {}, true},
+      // The same onto Notepad's UTF-8 file with a mark holding a name whose
+      // UTF-8 bytes read nearer as Big5 (氪淼 reads 瘞芣滂): the mark proves
+      // it UTF-8, so it shows no writer of Big5.
+      {"a GBK line echoed onto language.ini of UTF-8 with a mark holding a name of rarer hanzi", "language.ini",
+       "\xEF\xBB\xBF" + Gb18030ToUtf8(installed) + "*9002*Sim*氪淼*氪淼*Ke Miao*\r\n" +
+           Utf8ToGbk("*9003*Sim*郏县*玻璃*Glass*\r\n"),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9002), "氪淼*氪淼*Ke Miao");
+         EXPECT_EQ(s.texts.at(9003), "郏县*玻璃*Glass");
+       },
+       {}, {}, true},
       // The same of a Traditional Chinese Windows onto a GB18030 file: its
       // GB18030 reading (謘*ち澄) holds kana.
       {"a Big5 line echoed onto a GB18030 language.ini", "language.ini",
@@ -1247,7 +1258,7 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
                      [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); },
                      {"Vetrix.ini: Vetrix.ini 第4行“标签文件名=客"}, {whole.substr(0, whole.size() - cut)}});
   }
-  std::vector<int> ids = {1, 9001, 9002};
+  std::vector<int> ids = {1, 9001, 9002, 9003};
   for (size_t i = 0; i < rare.size(); ++i) ids.push_back(static_cast<int>(9100 + i));
   auto saysAll = [](const std::vector<std::string>& said, const std::vector<std::string>& want) {
     for (const std::string& w : want)

@@ -578,7 +578,7 @@ bool Ideograph(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
 // How far a reading of a line is from what people write: 0 for text as
 // people type it (emoji and ㎡ included); 1 for each rare character (an
 // ideograph outside the common sets, a hanzi between two ASCII letters as in
-// "f眉r", an accented letter with no plain letter beside it or touching a
+// "f眉r" or before a single one as in "溫h", an accented letter with no plain letter beside it or touching a
 // hanzi or a letter of another script, a Greek or Russian letter outside a
 // word, kana, Hangul, a rare sign); kNoSense for each character no writer of
 // settings files produces (private use, control characters, letters of
@@ -652,11 +652,17 @@ int Distance(std::string_view utf8, CommonSet common, bool* noSense) {
     else if (Ideograph(c)) {
       const Hanzi h = Classify(c);
       d += (CommonIdeograph(h, common) ? 0 : 1) + (AsciiAlnum(before) && AsciiAlnum(after) ? 1 : 0);
+      // A single Latin letter glued after a hanzi (溫h): GB18030 read as
+      // UTF-8 makes it, the second byte of a rarer hanzi (婧玥 is E6 BA AB 68)
+      // left over where UTF-8 took its first byte into a character.
+      if (asciiLetter(after) && !(i + 2 < cps.size() && AsciiAlnum(cps[i + 2]))) d += 1;
       // Simplified and Traditional forms do not mix within a word: the
       // bytes of one encoding read in another make such runs (便龄 in UTF-8
-      // reads 渚块緞 in GB18030).
+      // reads 渚块緞 in GB18030). A Traditional form is a frequent hanzi of
+      // Big5 that GB2312 lacks; the rarer ones it lacks are no forms of
+      // either (珺 of a name stands beside 滢).
       simplified = simplified || (h.gb && !h.big5);
-      traditional = traditional || (h.big5 && !h.gb);
+      traditional = traditional || (h.big5First && !h.gb);
       if (!Ideograph(after) && simplified && traditional) d += 1;
     }
     else if (c >= 0xAC00 && c <= 0xD7A3) d += 1;                    // Hangul
@@ -721,6 +727,7 @@ struct Reading {
   bool noSense[kEncodings] = {};  // a character no writer puts down
   bool names[kEncodings] = {};
   int chosen = -1;  // decided by the line alone
+  bool voted = false;  // its readings differ and it chose one
 };
 
 }  // namespace
@@ -741,10 +748,14 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   out.mark = utf16 || bom;
 
   // Each 8-bit line in each encoding that reads it, and what it makes of it.
+  // The program's own lines vote too where the exit writes them as 8-bit
+  // text in the encoding so decided, which only confirms it; in a file of
+  // UTF-16 it writes them as UTF-16, and their 8-bit readings must not count
+  // before it has.
+  const bool fileUtf16 = utf16 || startsUtf16;
   std::vector<Reading> readings(pieces.size());
   bool allUtf8 = true, anyEight = false, utf8Sense = true;
   int votes[kEncodings] = {};
-  const bool lastOpen = !pieces.empty() && !pieces.back().ended;
   for (size_t i = 0; i < pieces.size(); ++i) {
     if (pieces[i].utf16) continue;
     anyEight = true;
@@ -753,15 +764,11 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     size_t utf8Cut = 0, gbCut = 0;
     r.valid[kUtf8] = IsValidUtf8(line);
     r.valid[kGb] = IsValidGb18030(line);
-    if (lastOpen && i + 1 == pieces.size()) {
-      if (!r.valid[kUtf8]) r.valid[kUtf8] = (utf8Cut = Utf8CutTail(line)) > 0;
-      if (!r.valid[kGb]) r.valid[kGb] = (gbCut = Gb18030CutTail(line)) > 0;
-    } else if (!r.valid[kUtf8]) {
-      // A file's last line cut inside a character keeps its bytes at the
-      // exit, which then ends it and writes the program's lines after it:
-      // read there, it is the same cut UTF-8 line it was at the end.
-      r.valid[kUtf8] = (utf8Cut = Utf8CutTail(line)) > 0;
-    }
+    // A file's last line cut inside a character keeps its bytes at the exit,
+    // which then ends it and writes the program's lines after it: read
+    // there, it is the same cut line it was at the end, in either encoding.
+    if (!r.valid[kUtf8]) r.valid[kUtf8] = (utf8Cut = Utf8CutTail(line)) > 0;
+    if (!r.valid[kGb]) r.valid[kGb] = (gbCut = Gb18030CutTail(line)) > 0;
     if (r.valid[kUtf8]) r.text[kUtf8] = std::string(line.substr(0, line.size() - utf8Cut)) + (utf8Cut ? "\xEF\xBF\xBD" : "");
     if (r.valid[kGb]) r.text[kGb] = Gb18030ToUtf8(line.substr(0, line.size() - gbCut)) + (gbCut ? "\xEF\xBF\xBD" : "");
     r.valid[kBig5] = CharsetToUtf8(line, "CP950", r.text[kBig5]);
@@ -782,9 +789,10 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     // readings in other encodings are the bytes of U+FFFD: 锟斤拷).
     // (Bytes of GB18030 it kept where they happened to be UTF-8 read as
     // signs of other scripts: the line is still that editor's.)
+    const bool owned = std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; });
     if (r.valid[kUtf8] && line.find("\xEF\xBF\xBD") != std::string_view::npos) {
       r.chosen = kUtf8;
-      ++votes[kUtf8];
+      if (!owned || !fileUtf16) ++votes[kUtf8];
       continue;
     }
     if (r.valid[kUtf8] && r.noSense[kUtf8]) utf8Sense = false;
@@ -808,25 +816,63 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     for (int e = 0; e < kEncodings; ++e)
       if (r.valid[e] && best >= 0 && r.text[e] != r.text[best]) same = false;
     r.chosen = best;
-    if (best >= 0 && !same) ++votes[best];
+    if (best >= 0 && !same) {
+      if (!owned || !fileUtf16) ++votes[best];
+      r.voted = true;
+    }
+  }
+  // A line read as Big5 for the rarer hanzi or the pinyin of its GB18030
+  // reading, which is text too counting every hanzi GB18030 holds (`; 郏县`
+  // is `; 菇瓮` in Big5): byte for byte a GBK line as much as a Big5 one.
+  auto gb18030Too = [&](size_t i) {
+    const Reading& r = readings[i];
+    if (pieces[i].utf16 || r.chosen != kBig5 || !r.valid[kGb] || r.noSense[kGb]) return false;
+    if (r.names[kBig5] && !r.names[kGb]) return false;
+    return Distance(r.text[kGb], CommonSet::GbOwn) <= r.distance[kBig5];
+  };
+  // Big5 is told by the lines the program does not own alone: the exit
+  // writes the program's lines in GB18030 into a file of Big5 too, so their
+  // readings would make the file's lines read otherwise at the next start.
+  // Only a line that reads as text in Big5 alone proves a writer of Big5;
+  // one that reads as GB18030 text too proves nothing.
+  // (A line a proof of UTF-8 reads as UTF-8 text is read so: it proves no Big5.)
+  const bool utf8Proven = bom || (anyEight && allUtf8 && utf8Sense);
+  int big5Proof = 0, unownedGb = 0, unownedUtf8 = 0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const Reading& r = readings[i];
+    if (pieces[i].utf16 || !r.voted || std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; }))
+      continue;
+    if (utf8Proven && r.valid[kUtf8] && !r.noSense[kUtf8]) {
+      ++unownedUtf8;
+      continue;
+    }
+    if (r.chosen == kBig5 && !gb18030Too(i)) ++big5Proof;
+    if (r.chosen == kGb) ++unownedGb;
+    if (r.chosen == kUtf8) ++unownedUtf8;
   }
   // The file's 8-bit encoding: a UTF-8 byte-order mark, or UTF-8 well-formed
-  // throughout that reads as text, prove UTF-8; else the encoding most of its
-  // lines read in alone, GB18030 where they say nothing.
-  const bool utf8Proven = bom || (anyEight && allUtf8 && utf8Sense);
+  // throughout that reads as text, prove UTF-8; else UTF-8 where more of its
+  // lines read so alone than in GB18030 and in Big5, else Big5 where its own
+  // lines prove it, else GB18030. (The exit writes the program's lines in the
+  // encoding decided, which only confirms a decision for UTF-8 or GB18030.)
   int file = kGb;
   if (utf8Proven) file = kUtf8;
-  else if (votes[kUtf8] > votes[kGb] && votes[kUtf8] >= votes[kBig5]) file = kUtf8;
-  else if (votes[kBig5] > votes[kGb] && votes[kBig5] > votes[kUtf8]) file = kBig5;
-  // In a file of GB18030 a line read as Big5 for the rarer hanzi or the
-  // pinyin of its GB18030 reading is the file's own (`; 郏县` is not `; 菇瓮`).
-  if (file == kGb && !utf8Proven)
-    for (size_t i = 0; i < pieces.size(); ++i) {
-      Reading& r = readings[i];
-      if (pieces[i].utf16 || r.chosen != kBig5 || !r.valid[kGb] || r.noSense[kGb]) continue;
-      if (r.names[kBig5] && !r.names[kGb]) continue;
-      if (Distance(r.text[kGb], CommonSet::GbOwn) <= r.distance[kBig5]) r.chosen = kGb;
-    }
+  else if (votes[kUtf8] > votes[kGb] && votes[kUtf8] >= big5Proof) file = kUtf8;
+  else if (big5Proof > unownedGb && big5Proof > unownedUtf8) file = kBig5;
+  // Such a line is read in GB18030 where that reading is as near to text as
+  // its Big5 one, each counting every hanzi its encoding holds (`; 郏县` is
+  // not `; 菇瓮`, `珺*玻璃` not `拾*產薛`; a Big5 `珺*切割` is not `謘*ち澄`):
+  // in a file of GB18030, as the file's own; in a file of UTF-8 that no line
+  // shows to hold Big5, where it is no UTF-8, as put there from a terminal
+  // in the system's code page.
+  auto readAsGb18030 = [&](size_t i) {
+    const Reading& r = readings[i];
+    return gb18030Too(i) && Distance(r.text[kGb], CommonSet::GbOwn) <= Distance(r.text[kBig5], CommonSet::Big5Own);
+  };
+  for (size_t i = 0; i < pieces.size(); ++i)
+    if (((file == kGb && !utf8Proven) || (file == kUtf8 && big5Proof == 0 && !readings[i].valid[kUtf8])) &&
+        readAsGb18030(i))
+      readings[i].chosen = kGb;
   // In a file of Big5 that no line proves to hold GB18030 too (a
   // Traditional Chinese Notepad saved it whole), a line read as GB18030 for
   // the rarer hanzi of its Big5 reading is the file's own (`郯芮` is not

@@ -174,10 +174,16 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
 //   in a GB18030 reading GB2312's second level and Simplified and
 //   Traditional forms mixed in one word count as rare),
 //   else the file's encoding: the one most of its lines read in alone,
-//   GB18030 where they say nothing.
+//   GB18030 where they say nothing; Big5 only where more of the lines the
+//   program does not own read as text in Big5 alone than in GB18030 or
+//   UTF-8 (the program's lines, which the exit writes in GB18030, say
+//   nothing of it).
 // In a file of GB18030, a line GB18030 and Big5 both read as hanzi is read in
-// GB18030 wherever its GB18030 reading is text (the second level of GB2312 and
-// pinyin beside hanzi included: `; 郏县`, `; Lü改后夹层`).
+// GB18030 wherever its GB18030 reading is as near to text as its Big5 one,
+// each counting every hanzi its encoding holds (pinyin beside hanzi
+// included: `; 郏县`, `; Lü改后夹层`); so is such a line that is no UTF-8 in a
+// file of UTF-8 that no line shows to hold Big5 (cmd's echo of a Simplified
+// Chinese Windows: `珺*玻璃`).
 // A line an editor that read the file as UTF-8 saved (U+FFFD, the
 // replacement character, where its characters stood) is read in UTF-8, the
 // replacement characters shown. The file's last character cut off leaves its

@@ -613,6 +613,24 @@ TEST(IniFile, LinesThatAreNoSettingReadAlikeWhateverTheExitWritesAroundThem) {
       {"a Windows PowerShell 5.1 line beginning with 一 after a GBK comment in a file of UTF-16",
        Utf16("[程序参数]\r\n; 叶石\r\n", false) + Utf8ToGbk("; 注释\r\n") + Utf16("一号 直线切割速度=11999\r\n", false).substr(2),
        {"一号 直线切割速度=11999"}},
+      // 怕=30 in Big5 reads as a box-drawing sign in GB18030: a writer of
+      // Big5. 褲塘 reads 壳俄 in GB18030 too; the keys the exit writes in
+      // GB18030 after them must not make it read so.
+      {"Big5 lines, one of them GB18030 text too, the program's keys written after them",
+       "\xA9\xC8=30\r\n\xBF\xC7\xB6\xED\r\n"},
+      // The exit writes the program's keys of a UTF-16 file as UTF-16: their
+      // GB18030 bytes must not decide how the 8-bit lines beside them read
+      // (合并 in UTF-8 reads 鍚堝苟 in GB18030, as near to text).
+      {"a UTF-16 file holding the program's keys in GB18030 beside UTF-8 lines",
+       Utf16("[程序参数]\r\n", false).substr(2) + Utf8ToGb18030("直线切割速度=12000\r\n机器码目录=D:\\机器\r\n") +
+           "; 叶石\r\n合并\r\n"},
+      // A last line cut inside a character, which the exit ends with its
+      // line end and writes the program's keys after: 叶石 片 in GB18030 is
+      // UTF-8 too (Ҷʯ Ƭ), cut inside a two-byte character; and cut inside a
+      // four-byte one of GB18030 after its digit.
+      {"a GB18030 last line whose bytes are UTF-8 too, cut inside a character",
+       Utf8ToGb18030("[程序参数]\r\n叶石 片") + "\xCE"},
+      {"a GB18030 last line cut inside a four-byte character", Utf8ToGb18030("[程序参数]\r\n叶石") + "\x81\x30"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -634,6 +652,8 @@ TEST(IniFile, LinesThatAreNoSettingReadAlikeWhateverTheExitWritesAroundThem) {
     for (size_t i = 0; i < first.UnreadLines().size(); ++i) EXPECT_EQ(again.UnreadLines()[i].text, first.UnreadLines()[i].text);
     again.WriteString(TIniFile::kProgramSection, "直线切割速度", "12000");
     again.WriteString(TIniFile::kProgramSection, "机器码目录", "D:\\机器");
+    // Every line reads as it read before the exit.
+    EXPECT_EQ(again.ToText(), first.ToText());
     EXPECT_EQ(again.FileBytes(), written);
   }
 }

@@ -799,34 +799,10 @@ struct World {
           return Named(seen.said, "language.ini 第" + std::to_string(k) + "行");
       return false;
     };
-    // Known open: a GBK line echoed onto a file of UTF-8 whose hanzi outside
-    // GB2312 (珺) make its GB18030 reading rarer than its Big5 one is read as
-    // Big5 (拾); in a file of GB18030 it reads right. Waived until mended, so
-    // that the days go on to other faults.
-    auto knownOpenBig5 = [&](int id, const std::string& got) {
-      for (size_t k = lines[3].size(); k > 0; --k)
-        if (lines[3][k - 1].rfind("*" + std::to_string(id) + "*", 0) == 0)
-          return !got.empty() && lineFamily[3][k - 1] == 1 &&
-                 FromCodePage(lineBytes[3][k - 1], "CP950").find(got) != std::string::npos;
-      return false;
-    };
-    // Known open: in a language.ini an editor saved as UTF-8, a GB18030 line
-    // whose bytes happen to be UTF-8 too, of two rarer hanzi (郫郏), is read as
-    // Big5 (菛菇). Waived until mended, so that the days go on to other faults.
-    auto knownOpenSavedAsUtf8 = [&](int id, const std::string& got) {
-      if (!savedAsUtf8[3]) return false;
-      for (size_t k = lines[3].size(); k > 0; --k)
-        if (lines[3][k - 1].rfind("*" + std::to_string(id) + "*", 0) == 0) {
-          std::string big5;
-          return !got.empty() && CharsetToUtf8(lineBytes[3][k - 1], "CP950", big5) && big5.find(got) != std::string::npos;
-        }
-      return false;
-    };
     for (int id = 0; id < meant.Count() || id < App().Language.Count(); ++id)
       for (int column = 0; column < 3; ++column) {
         const std::string want = meant.Lookup(column, id), got = App().Language.Lookup(column, id);
-        if (want != got && !Named(seen.said, want) && !lineNamed(id) && !knownOpenBig5(id, got) &&
-            !knownOpenSavedAsUtf8(id, got))
+        if (want != got && !Named(seen.said, want) && !lineNamed(id))
           return "language.ini: text " + std::to_string(id) + " column " + std::to_string(column) + " reads “" + got +
                  "”, its line says “" + want + "”;\n  said:" + said;
       }
@@ -1188,6 +1164,42 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
            EXPECT_EQ(s.texts.at(static_cast<int>(9100 + i)), rare[i] + "*" + rare[i] + "*" + rare[i]);
        },
        {}, {}, true},
+      // cmd echo of a Simplified Chinese Windows onto the UTF-8 file of a new
+      // working folder: 珺 and 祎 are no GB2312, and these lines read as
+      // Big5 too (拾*產薛, 睏*產薛).
+      {"GBK lines of hanzi outside GB2312 echoed onto a UTF-8 language.ini", "language.ini",
+       Gb18030ToUtf8(installed) + Utf8ToGbk("*9001*Sim*珺*玻璃*Jun*\r\n*9002*Sim*祎*玻璃*Yi*\r\n"),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "珺*玻璃*Jun");
+         EXPECT_EQ(s.texts.at(9002), "祎*玻璃*Yi");
+       },
+       {}, {}, true},
+      // The same onto Notepad's UTF-8 file with a mark holding a name whose
+      // UTF-8 bytes read nearer as Big5 (氪淼 reads 瘞芣滂): the mark proves
+      // it UTF-8, so it shows no writer of Big5.
+      {"a GBK line echoed onto language.ini of UTF-8 with a mark holding a name of rarer hanzi", "language.ini",
+       "\xEF\xBB\xBF" + Gb18030ToUtf8(installed) + "*9002*Sim*氪淼*氪淼*Ke Miao*\r\n" +
+           Utf8ToGbk("*9003*Sim*郏县*玻璃*Glass*\r\n"),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9002), "氪淼*氪淼*Ke Miao");
+         EXPECT_EQ(s.texts.at(9003), "郏县*玻璃*Glass");
+       },
+       {}, {}, true},
+      // The same of a Traditional Chinese Windows onto a GB18030 file: its
+      // GB18030 reading (謘*ち澄) holds kana.
+      {"a Big5 line echoed onto a GB18030 language.ini", "language.ini",
+       installed + CodePage("*9001*Sim*珺*切割*Jun*\r\n", "CP950"),
+       [](const Seen& s) { EXPECT_EQ(s.texts.at(9001), "珺*切割*Jun"); }, {}, {}, true},
+      // 婧玥 in GB18030 is E6 BA AB 68, which UTF-8 reads 溫h; 珺滢 reads 拾鬿
+      // in Big5, and 珺 (of Big5's second level, not GB2312's) is no
+      // Traditional form beside the Simplified 滢.
+      {"names of rarer hanzi in language.ini of GB18030", "language.ini",
+       installed + Utf8ToGb18030("*9001*Sim*婧玥*婧玥*Jing Yue*\r\n*9002*Sim*珺滢*珺滢*Jun Ying*\r\n"),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "婧玥*婧玥*Jing Yue");
+         EXPECT_EQ(s.texts.at(9002), "珺滢*珺滢*Jun Ying");
+       },
+       {}, {}, true},
       {"pinyin with tone marks in language.ini of UTF-8 with a mark, a GBK line echoed after it", "language.ini",
        "\xEF\xBB\xBF" + Gb18030ToUtf8(installed) + "*9001*Sim*绿玻 lǜ bō*綠*lǜ*\r\n" +
            Utf8ToGbk("*9002*Sim*玻璃*玻璃*Glass*\r\n"),
@@ -1268,7 +1280,7 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
                      [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); },
                      {"Vetrix.ini: Vetrix.ini 第4行“标签文件名=客"}, {whole.substr(0, whole.size() - cut)}});
   }
-  std::vector<int> ids = {1, 9001, 9002};
+  std::vector<int> ids = {1, 9001, 9002, 9003};
   for (size_t i = 0; i < rare.size(); ++i) ids.push_back(static_cast<int>(9100 + i));
   auto saysAll = [](const std::vector<std::string>& said, const std::vector<std::string>& want) {
     for (const std::string& w : want)

@@ -3198,10 +3198,13 @@ class Day {
     stepMessages_ = AllMessages(services_);
     Seen();
     if (!broke) broke = Check(s);
-    // The stick each working folder's waiting export went into.
-    for (int w = 0; w < 2; ++w) {
-      if (!onStick_ || !JournalIn(job_[w].RecordFolder)) waitingOn_[w] = -1;
-      else if (waitingOn_[w] < 0) waitingOn_[w] = stickIn_;
+    // The sticks each working folder's waiting exports went into: a journal
+    // that comes is the stick's that is in, one that goes was completed on it.
+    for (int w = 0; w < 2 && onStick_; ++w) {
+      const size_t journals = JournalsIn(job_[w].RecordFolder);
+      if (journals == 0) waitingOn_[w].clear();
+      else if (journals > waitingOn_[w].size()) waitingOn_[w].insert(stickIn_);
+      else if (journals < waitingOn_[w].size()) waitingOn_[w].erase(stickIn_);
     }
     return broke;
   }
@@ -3766,7 +3769,7 @@ class Day {
     // A waiting export goes into its own stick alone: while the other is in,
     // its journal stays, and exports into the stick that is there go ahead.
     for (int w = 0; w < 2 && WaitingJournalPerStick(); ++w) {
-      if (waitingOn_[w] < 0 || waitingOn_[w] == stickIn_) continue;
+      if (!waitingOn_[w].count(1 - stickIn_)) continue;
       if (!JournalIn(job_[w].RecordFolder))
         return "the export waiting to be completed on the other stick was carried out on this one, or dropped";
       if (s.act == Act::Export && s.work == w && acted_ && Here() &&
@@ -3858,7 +3861,7 @@ class Day {
   std::set<std::string> owed_;                   // names the step's message must name
   std::string stepMessages_;                     // what the step told him
   std::optional<ToDo> toDo_;                     // what a step the disk refuses leaves to do
-  int waitingOn_[2] = {-1, -1};                  // the stick each working folder's waiting export went into
+  std::set<int> waitingOn_[2];                   // the sticks each working folder's waiting exports went into
   std::set<std::string> toldKept_;               // ... told as other files of the same bytes
   bool toldNoteChanged_ = false;                 // ... told as the folder's note no longer names them
   std::map<std::string, int> named_;             // names he was told, at which step

@@ -2886,6 +2886,13 @@ const char* const kResultNames[] = {"three sheets", "two sheets", "one sheet", "
 // from one to a few.
 int RefusedChange(int k) { return 1 + (k - 1) % 4; }
 
+// An export of a smaller set whose folder goes away at a change of a file
+// standing there (most often a removal of the earlier set) rather than at a
+// file step counted from the journal on: which change, or 0.
+int AwayAtStandingChange(const Step& s) {
+  return s.act == Act::AwayDuringExport && s.result >= 2 && s.k >= 6 ? s.k - 5 : 0;
+}
+
 std::string Describe(const Step& s) {
   const std::string order = std::string("order ") + kOrderNames[s.order] + " (" + kResultNames[s.result] + ")";
   const std::string k = std::to_string(s.k);
@@ -2899,7 +2906,11 @@ std::string Describe(const Step& s) {
     case Act::Away: return f + (s.stick ? (s.k % 2 ? "the stick pulled (its driver ended)" : "the stick pulled")
                                          : "the folder goes away (stick pulled)");
     case Act::Back: return f + "the folder is back";
-    case Act::AwayDuringExport: return f + "export " + order + second + ", the folder goes away at file step " + k;
+    case Act::AwayDuringExport:
+      return f + "export " + order + second + ", the folder goes away at " +
+             (AwayAtStandingChange(s) ? "change " + std::to_string(AwayAtStandingChange(s)) +
+                                            " of a file standing in the folder"
+                                      : "file step " + k);
     case Act::AwayDuringStart: return f + "start, the folder goes away at file step " + k;
     case Act::OperatorFile: return f + "the operator saves his own file at program name #" + k;
     case Act::Edit: return f + "the operator edits program #" + k;
@@ -3010,10 +3021,17 @@ void NoteWhatIsHeld(const fs::path& folder) {
 }
 
 // The folder taken away at a file step: renamed, as a stick pulled leaves its path.
+// With `awayAtStanding`, only the changes of files standing in it are counted.
 fs::path awayFrom, awayTo;
 int awayAt = 0, awaySteps = 0;
-void AwayAtTheChosenStep(const fs::path&) {
-  if (++awaySteps == awayAt) {
+bool awayAtStanding = false;
+bool AwayCounts(const fs::path& file) {
+  struct stat st {};
+  return !awayAtStanding ||
+         (file.parent_path() == awayFrom && ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode));
+}
+void AwayAtTheChosenStep(const fs::path& file) {
+  if (AwayCounts(file) && ++awaySteps == awayAt) {
     NoteWhatIsHeld(awayFrom);
     std::error_code ec;
     fs::rename(awayFrom, awayTo, ec);
@@ -3023,8 +3041,8 @@ void AwayAtTheChosenStep(const fs::path&) {
 // The day's stick pulled at a file step (the driver ended, or a lazy unmount).
 test::TUsbStick* awayStick = nullptr;
 bool awayKillsTheDriver = false;
-void PullAtTheChosenStep(const fs::path&) {
-  if (++awaySteps == awayAt) {
+void PullAtTheChosenStep(const fs::path& file) {
+  if (AwayCounts(file) && ++awaySteps == awayAt) {
     NoteWhatIsHeld(awayFrom);
     awayStick->Pull(awayKillsTheDriver);
   }
@@ -3225,9 +3243,11 @@ class Day {
       case Act::AwayDuringExport:
         Export(s, [&] {
           awayFrom = folder_, awayTo = away_, awayAt = s.k, awaySteps = 0;
+          if ((awayAtStanding = AwayAtStandingChange(s) > 0)) awayAt = AwayAtStandingChange(s);
           awayStick = onStick_ ? sticks_[stickIn_].get() : nullptr, awayKillsTheDriver = s.k % 2 == 1;
           SetFileStepCall(onStick_ ? &PullAtTheChosenStep : &AwayAtTheChosenStep);
           const bool done = Run(s, folder_);
+          awayAtStanding = false;
           SetFileStepCall(nullptr);
           return done;
         });

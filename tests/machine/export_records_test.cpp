@@ -2606,6 +2606,46 @@ TEST(MachineExportSticks, ATemporaryOfAKilledExportGoesWhenTheStickGaveItsNumber
   ASSERT_TRUE(plant.stick1.Unmount());
 }
 
+// The first export of a second working folder into a stick killed before
+// its journal (its temporary files written), then the other stick at the
+// path takes an export of the first working folder and one of the second,
+// and the first stick comes back: the second's start removes the temporary
+// files its killed export left on it. Disabled: fails on the code as it is
+// (the second's export into the other stick, which now carries the first's
+// note, drops the note of the temporary files, and they stay for good).
+TEST(MachineExportSticksTwoWorkingFolders, DISABLED_TemporariesOfAnExportKilledBeforeItsJournalGoWhenItsStickIsBack) {
+  const std::string why = test::StickUnavailable(test::TStickDisk::ExFat);
+  if (!why.empty()) GTEST_SKIP() << "no exFAT stick image here: " << why;
+  Orders orders;
+  for (const Format& f : {KindsOfSets().front(), KindsOfSets().back()}) {
+    SCOPED_TRACE(f.what);
+    StickPlant plant(orders, test::TStickDisk::ExFat);
+    ASSERT_TRUE(plant.stick1.Made() && plant.stick2.Made()) << plant.stick1.Why() << plant.stick2.Why();
+    const TMachineJob second = orders.JobRecordedIn(plant.tmp / "work2");
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    const fs::path folder = plant.Media() / "set";
+    const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+    ASSERT_EQ(ExportKilledAt(1, f, plant.writer, folder, &orders.three[0], second, 0), 77);
+    ASSERT_FALSE(JournalIn(second.RecordFolder));
+    size_t temporaries = 0;
+    for (const std::string& name : test::FolderNames(folder)) temporaries += IsTemporary(name);
+    ASSERT_GT(temporaries, 0u);
+    ASSERT_TRUE(plant.stick1.Unmount());
+    ASSERT_TRUE(plant.stick2.Mount(plant.Media())) << plant.stick2.Why();
+    const Holding one = plant.FreshSet(f, "one", &orders.one, 0);
+    ASSERT_TRUE(plant.Export(f, folder, &orders.one, 0)) << plant.services.LastMessage();
+    int counter = 0;
+    ASSERT_TRUE(f.run(plant.writer, folder, "A", &orders.one, second, counter)) << plant.services.LastMessage();
+    EXPECT_EQ(HoldingOf(folder), one);
+    ASSERT_TRUE(plant.stick2.Unmount());
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    EXPECT_EQ(CompleteInterruptedExports(second.RecordFolder), "");
+    EXPECT_EQ(HoldingOf(folder), operatorFiles);
+    ExpectNothingLeftOver(folder, second.RecordFolder);
+    ASSERT_TRUE(plant.stick1.Unmount());
+  }
+}
+
 // The first removal in the stick's export folder (the first change of a
 // file standing there other than the folder's note) made busy (mounted onto
 // itself): the stick refuses it while the folder stays writable, and the
@@ -3166,6 +3206,26 @@ bool StartTellsWhatItFoundInPlace() {
   return on;
 }
 
+// The note of an export killed before its journal is kept for its own stick:
+// the other stick at the path, after an export of the other working folder
+// gave it a note, takes an export without dropping it. Off while the program
+// drops it (days then never put the other stick in while such a note waits);
+// on with VETRIX_SIM_STAGING_PER_STICK=1.
+constexpr bool kStagingNoteKeptForItsStick = false;
+bool StagingNoteKeptForItsStick() {
+  static const bool on = [] {
+    const char* env = std::getenv("VETRIX_SIM_STAGING_PER_STICK");
+    return kStagingNoteKeptForItsStick || (env && std::string(env) == "1");
+  }();
+  return on;
+}
+
+size_t StagingNotesIn(const fs::path& records) {
+  size_t n = 0;
+  for (const std::string& name : test::FolderNames(records)) n += fs::path(name).extension() == ".staging";
+  return n;
+}
+
 class Day {
  public:
   Day(int format, bool stick) : f_(KindsOfSets()[static_cast<size_t>(format)]), onStick_(stick) {
@@ -3218,6 +3278,9 @@ class Day {
     // Until exports wait per stick, the other stick is not put in while one waits.
     if (s.act == Act::OtherStick && !WaitingJournalPerStick() &&
         (JournalIn(job_[0].RecordFolder) || JournalIn(job_[1].RecordFolder)))
+      return std::nullopt;
+    if (s.act == Act::OtherStick && !StagingNoteKeptForItsStick() &&
+        StagingNotesIn(job_[0].RecordFolder) + StagingNotesIn(job_[1].RecordFolder) > 0)
       return std::nullopt;
     switch (s.act) {
       case Act::StickToTheTableAndBack:

@@ -1978,11 +1978,14 @@ TEST(MachineExportRecords, AFolderReachedByASecondMountPathIsTheSameFolder) {
 // operator and other programs do to the programs between (his own file at a
 // program's name, an edit, a touch, a copy off and back, a copy keeping the
 // times, a sync rewriting them, a delete, a rename, read-only files and
-// folders), a full disk, a second working folder, a second mount path, and
-// the records linked into a snapshot. After every step: no file of the
-// operator is lost or changed, nothing outside the export folder changes, and
-// after each export and each start the folder holds one whole set of each
-// order, or every program that does not belong to it was named to the operator.
+// folders), a full disk, a change the disk refuses in a folder that stays
+// writable, a second working folder, a second mount path, and the records
+// linked into a snapshot. After every step: no file of the operator is lost
+// or changed, nothing outside the export folder changes, and after each
+// export and each start the folder holds one whole set of each order, or
+// every program that does not belong to it was named to the operator; a
+// message after a refused change names exactly what is not in place and what
+// is still to remove.
 
 // ---- Programs on USB sticks ----------------------------------------------
 

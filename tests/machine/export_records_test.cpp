@@ -2998,14 +2998,22 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   // An export that may be left waiting to be completed: its start at times
   // meets a change the disk refuses, and on a stick day the other stick at
   // times takes its place meanwhile.
-  const bool mayWait = !so.empty() && (so.back().act == Act::ExportKilled || so.back().act == Act::StepRefused ||
-                                       so.back().act == Act::AwayDuringExport || so.back().act == Act::FullDisk);
+  auto mayLeaveOneWaiting = [](Act a) {
+    return a == Act::ExportKilled || a == Act::StepRefused || a == Act::AwayDuringExport || a == Act::FullDisk;
+  };
+  const bool mayWait = !so.empty() && mayLeaveOneWaiting(so.back().act);
+  // ... and since the last start.
+  int waitingSince = -1;
+  for (int i = static_cast<int>(so.size()) - 1; i >= 0 && waitingSince < 0; --i) {
+    if (so[i].act == Act::Start || so[i].act == Act::StartStepRefused || so[i].act == Act::AwayDuringStart) break;
+    if (mayLeaveOneWaiting(so[i].act)) waitingSince = i;
+  }
   // Exports and starts are the day's backbone; the rest comes between.
   const int r = pick(100);
   s.act = mayWait && s.stick && r < 12 ? Act::OtherStick
           : r < 22 ? Act::Export
           : r < 32 ? Act::ExportKilled
-          : r < 44 ? (mayWait && r < 38 ? Act::StartStepRefused : Act::Start)
+          : r < 44 ? (waitingSince >= 0 ? Act::StartStepRefused : Act::Start)
           // A refused step and the folder gone part-way, most often at a
           // removal of a smaller set's export; a stick's trip to the table,
           // where its files are numbered anew.
@@ -3018,7 +3026,7 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   // too (two computers and one stick); C is the second's alone.
   s.work = s.order == 2 || pick(4) == 0 ? 1 : 0;
   // (The start of the working folder whose export may wait.)
-  if (s.act == Act::StartStepRefused && mayWait) s.work = so.back().work;
+  if (s.act == Act::StartStepRefused && waitingSince >= 0) s.work = so[static_cast<size_t>(waitingSince)].work;
   const bool smaller = (s.act == Act::StepRefused || s.act == Act::AwayDuringExport) && pick(3) > 0;
   s.result = smaller ? 2 + pick(2) : pick(4);
   s.k = 1 + pick(9);

@@ -3122,12 +3122,15 @@ bool SetImmutable(const fs::path& file, bool on) {
 // attribute), else busy (mounted onto itself: a stick's disk through FUSE).
 // Either way its rename or removal is refused and the very file stays at its
 // name, so what is still to do can be told from what the folder holds.
-// Counted are the changes of files standing in the folder.
-fs::path refuseIn, refused;
+// Counted are the changes of files standing in the folder. A change the
+// disk refused stops the export or start there: the first change of the
+// folder it still went on to is noted.
+fs::path refuseIn, refused, changedAfterRefusal;
 bool refusedByMount = false;
 int refuseAt = 0, refuseSteps = 0;
 void RefuseTheChosenStep(const fs::path& file) {
   struct stat st {};
+  if (!refused.empty() && file.parent_path() == refuseIn && changedAfterRefusal.empty()) changedAfterRefusal = file;
   if (!refused.empty() || file.parent_path() != refuseIn || ::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
       ++refuseSteps != refuseAt)
     return;
@@ -3280,6 +3283,7 @@ class Day {
     acted_ = false;
     toDo_.reset();
     refused.clear();
+    changedAfterRefusal.clear();
     std::optional<std::string> broke;
     // Mounts over a stick's folder would hold the stick; the other acts of a stick day are its own.
     if (onStick_ && (s.act == Act::ReadOnlyFolder || s.act == Act::SecondMountExport)) return std::nullopt;
@@ -3437,7 +3441,7 @@ class Day {
   // Plays `go` with the chosen change of a file standing in the folder refused.
   template <class Go>
   bool Refusing(const Step& s, Go go) {
-    refuseIn = Where(), refuseAt = RefusedChange(s.k), refuseSteps = 0, refused.clear();
+    refuseIn = Where(), refuseAt = RefusedChange(s.k), refuseSteps = 0, refused.clear(), changedAfterRefusal.clear();
     SetFileStepCall(&RefuseTheChosenStep);
     const bool done = go();
     SetFileStepCall(nullptr);
@@ -3935,6 +3939,9 @@ class Day {
                "it was not";
     if (std::exchange(toldNoteChanged_, false))
       return "a message tells the folder's note as changed or gone, which it was not";
+    if (!changedAfterRefusal.empty())
+      return "after the disk refused to change " + refused.filename().string() + " the folder was still changed: " +
+             changedAfterRefusal.filename().string();
     if (toDo_ && !refused.empty())
       if (auto why = StillToDoTold()) return why;
     // A waiting export goes into its own stick alone: while the other is in,

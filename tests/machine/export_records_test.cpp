@@ -3373,6 +3373,8 @@ class Day {
     if (!broke) broke = Check(s);
     // The sticks each working folder's waiting exports went into: a journal
     // that comes is the stick's that is in, one that goes was completed on it.
+    for (int w = 0; w < 2; ++w)
+      if (!JournalIn(job_[w].RecordFolder)) journalOfADoneExport_[w] = false;
     for (int w = 0; w < 2 && onStick_; ++w) {
       const size_t journals = JournalsIn(job_[w].RecordFolder);
       if (journals == 0) waitingOn_[w].clear();
@@ -3498,6 +3500,9 @@ class Day {
     Settled();
     away_here_ = AwayNow();
     auto& candidates = sets_[SetOf(s.order)];
+    // Done with its journal kept (the folder gone at the removals): that
+    // journal's earlier set is no candidate any more.
+    if (done && JournalIn(job_[s.work].RecordFolder)) journalOfADoneExport_[s.work] = true;
     if (done && bottero_ && !away_here_) {
       // Its outline numbers pass over every name taken while it writes: its
       // set is what it wrote.
@@ -3878,7 +3883,9 @@ class Day {
   // What a start of working folder `work` is to complete: the one set of its
   // that waits, when its journal is the only one there is.
   std::optional<ToDo> WaitingToDo(int work) {
-    if (JournalsIn(job_[work].RecordFolder) != 1 || JournalIn(job_[1 - work].RecordFolder)) return std::nullopt;
+    if (JournalsIn(job_[work].RecordFolder) != 1 || JournalIn(job_[1 - work].RecordFolder) ||
+        journalOfADoneExport_[work])
+      return std::nullopt;
     std::optional<ToDo> toDo;
     for (const auto& [set, candidates] : sets_) {
       if (!exporters_[set].count(work) || candidates.size() < 2) continue;
@@ -4040,6 +4047,7 @@ class Day {
   std::string stepMessages_;                     // what the step told him
   std::optional<ToDo> toDo_;                     // what a step the disk refuses leaves to do
   std::set<int> waitingOn_[2];                   // the sticks each working folder's waiting exports went into
+  bool journalOfADoneExport_[2] = {false, false};  // a working folder's journal kept by an export done
   std::set<std::string> toldKept_;               // ... told as other files of the same bytes
   bool toldNoteChanged_ = false;                 // ... told as the folder's note no longer names them
   std::map<std::string, int> named_;             // names he was told, at which step

@@ -2929,11 +2929,11 @@ const char* const kResultNames[] = {"three sheets", "two sheets", "one sheet", "
 // from one to a few.
 int RefusedChange(int k) { return 1 + (k - 1) % 4; }
 
-// An export of a smaller set whose folder goes away at a change of a file
-// standing there (most often a removal of the earlier set) rather than at a
-// file step counted from the journal on: which change, or 0.
-int AwayAtStandingChange(const Step& s) {
-  return s.act == Act::AwayDuringExport && s.result >= 2 && s.k >= 6 ? s.k - 5 : 0;
+// An export of a smaller set whose folder goes away at a removal of a file
+// standing there (of the earlier set) rather than at a file step counted from
+// the journal on: which removal, or 0.
+int AwayAtRemoval(const Step& s) {
+  return s.act == Act::AwayDuringExport && s.result >= 2 && s.k >= 4 ? 1 + (s.k - 4) % 2 : 0;
 }
 
 std::string Describe(const Step& s) {
@@ -2951,9 +2951,8 @@ std::string Describe(const Step& s) {
     case Act::Back: return f + "the folder is back";
     case Act::AwayDuringExport:
       return f + "export " + order + second + ", the folder goes away at " +
-             (AwayAtStandingChange(s) ? "change " + std::to_string(AwayAtStandingChange(s)) +
-                                            " of a file standing in the folder"
-                                      : "file step " + k);
+             (AwayAtRemoval(s) ? "removal " + std::to_string(AwayAtRemoval(s)) + " of a file standing in the folder"
+                               : "file step " + k);
     case Act::AwayDuringStart: return f + "start, the folder goes away at file step " + k;
     case Act::OperatorFile: return f + "the operator saves his own file at program name #" + k;
     case Act::Edit: return f + "the operator edits program #" + k;
@@ -3072,14 +3071,16 @@ void NoteWhatIsHeld(const fs::path& folder) {
 }
 
 // The folder taken away at a file step: renamed, as a stick pulled leaves its path.
-// With `awayAtStanding`, only the changes of files standing in it are counted.
+// With `awayAtRemovals`, only the removals of files standing in it are
+// counted (a file put in place has its temporary beside it).
 fs::path awayFrom, awayTo;
 int awayAt = 0, awaySteps = 0;
-bool awayAtStanding = false;
+bool awayAtRemovals = false;
 bool AwayCounts(const fs::path& file) {
   struct stat st {};
-  return !awayAtStanding ||
-         (file.parent_path() == awayFrom && ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode));
+  const fs::path temporary = file.parent_path() / ("." + file.filename().string() + ".tmp" + std::to_string(::getpid()));
+  return !awayAtRemovals || (file.parent_path() == awayFrom && ::lstat(file.c_str(), &st) == 0 &&
+                             S_ISREG(st.st_mode) && ::lstat(temporary.c_str(), &st) != 0);
 }
 void AwayAtTheChosenStep(const fs::path& file) {
   if (AwayCounts(file) && ++awaySteps == awayAt) {
@@ -3321,11 +3322,11 @@ class Day {
       case Act::AwayDuringExport:
         Export(s, [&] {
           awayFrom = folder_, awayTo = away_, awayAt = s.k, awaySteps = 0;
-          if ((awayAtStanding = AwayAtStandingChange(s) > 0)) awayAt = AwayAtStandingChange(s);
+          if ((awayAtRemovals = AwayAtRemoval(s) > 0)) awayAt = AwayAtRemoval(s);
           awayStick = onStick_ ? sticks_[stickIn_].get() : nullptr, awayKillsTheDriver = s.k % 2 == 1;
           SetFileStepCall(onStick_ ? &PullAtTheChosenStep : &AwayAtTheChosenStep);
           const bool done = Run(s, folder_);
-          awayAtStanding = false;
+          awayAtRemovals = false;
           SetFileStepCall(nullptr);
           return done;
         });

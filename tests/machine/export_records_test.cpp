@@ -4,6 +4,7 @@
 // whole by the next start, never a mix of two sets.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -1977,11 +1979,14 @@ TEST(MachineExportRecords, AFolderReachedByASecondMountPathIsTheSameFolder) {
 // operator and other programs do to the programs between (his own file at a
 // program's name, an edit, a touch, a copy off and back, a copy keeping the
 // times, a sync rewriting them, a delete, a rename, read-only files and
-// folders), a full disk, a second working folder, a second mount path, and
-// the records linked into a snapshot. After every step: no file of the
-// operator is lost or changed, nothing outside the export folder changes, and
-// after each export and each start the folder holds one whole set of each
-// order, or every program that does not belong to it was named to the operator.
+// folders), a full disk, a change the disk refuses in a folder that stays
+// writable, a second working folder, a second mount path, and the records
+// linked into a snapshot. After every step: no file of the operator is lost
+// or changed, nothing outside the export folder changes, and after each
+// export and each start the folder holds one whole set of each order, or
+// every program that does not belong to it was named to the operator; a
+// message after a refused change names exactly what is not in place and what
+// is still to remove.
 
 // ---- Programs on USB sticks ----------------------------------------------
 
@@ -2684,6 +2689,108 @@ TEST(MachineExportSticks, ATemporaryOfAKilledExportGoesWhenTheStickGaveItsNumber
   ASSERT_TRUE(plant.stick1.Unmount());
 }
 
+// The first export of a second working folder into a stick killed before
+// its journal (its temporary files written), then the other stick at the
+// path takes an export of the first working folder and one of the second,
+// and the first stick comes back: the second's start removes the temporary
+// files its killed export left on it. Disabled: fails on the code as it is
+// (the second's export into the other stick, which now carries the first's
+// note, drops the note of the temporary files, and they stay for good).
+TEST(MachineExportSticksTwoWorkingFolders, DISABLED_TemporariesOfAnExportKilledBeforeItsJournalGoWhenItsStickIsBack) {
+  const std::string why = test::StickUnavailable(test::TStickDisk::ExFat);
+  if (!why.empty()) GTEST_SKIP() << "no exFAT stick image here: " << why;
+  Orders orders;
+  for (const Format& f : {KindsOfSets().front(), KindsOfSets().back()}) {
+    SCOPED_TRACE(f.what);
+    StickPlant plant(orders, test::TStickDisk::ExFat);
+    ASSERT_TRUE(plant.stick1.Made() && plant.stick2.Made()) << plant.stick1.Why() << plant.stick2.Why();
+    const TMachineJob second = orders.JobRecordedIn(plant.tmp / "work2");
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    const fs::path folder = plant.Media() / "set";
+    const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+    ASSERT_EQ(ExportKilledAt(1, f, plant.writer, folder, &orders.three[0], second, 0), 77);
+    ASSERT_FALSE(JournalIn(second.RecordFolder));
+    size_t temporaries = 0;
+    for (const std::string& name : test::FolderNames(folder)) temporaries += IsTemporary(name);
+    ASSERT_GT(temporaries, 0u);
+    ASSERT_TRUE(plant.stick1.Unmount());
+    ASSERT_TRUE(plant.stick2.Mount(plant.Media())) << plant.stick2.Why();
+    const Holding one = plant.FreshSet(f, "one", &orders.one, 0);
+    ASSERT_TRUE(plant.Export(f, folder, &orders.one, 0)) << plant.services.LastMessage();
+    int counter = 0;
+    ASSERT_TRUE(f.run(plant.writer, folder, "A", &orders.one, second, counter)) << plant.services.LastMessage();
+    EXPECT_EQ(HoldingOf(folder), one);
+    ASSERT_TRUE(plant.stick2.Unmount());
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    EXPECT_EQ(CompleteInterruptedExports(second.RecordFolder), "");
+    EXPECT_EQ(HoldingOf(folder), operatorFiles);
+    ExpectNothingLeftOver(folder, second.RecordFolder);
+    ASSERT_TRUE(plant.stick1.Unmount());
+  }
+}
+
+// The first removal in the stick's export folder (the first change of a
+// file standing there other than the folder's note) made busy (mounted onto
+// itself): the stick refuses it while the folder stays writable, and the
+// very file stays at its name.
+fs::path busyIn, busy;
+void MakeTheFirstRemovalBusy(const fs::path& file) {
+  struct stat st {};
+  if (busy.empty() && file.parent_path() == busyIn && file.filename() != kExportFolderNoteName &&
+      ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      ::mount(file.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0)
+    busy = file;
+}
+
+// An export of one sheet killed once its program is in place, the stick to
+// the table and back (its files numbered anew), and the start's first
+// removal of the earlier programs refused by the stick: the start's message
+// names nothing as not in place (the program is), and both earlier programs
+// as still to remove; once the stick takes the removal, the next start
+// leaves the new set. Disabled: fails on the code as it is (the message
+// names the program in place as not in place yet: what is still to do is
+// told from the file numbers the journal holds, not from what the start
+// found in place).
+TEST(MachineExportSticks, DISABLED_AStartRefusedARemovalAfterTheStickCameBackNamesWhatIsStillToDo) {
+  const std::string why = test::StickUnavailable(test::TStickDisk::ExFat);
+  if (!why.empty()) GTEST_SKIP() << "no exFAT stick image here: " << why;
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  StickPlant plant(orders, test::TStickDisk::ExFat);
+  ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  const fs::path folder = plant.Media() / "set";
+  const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+  ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+  const Holding three = plant.FreshSet(f, "three", &orders.three[0], 0), one = plant.FreshSet(f, "one", &orders.one, 0);
+  ASSERT_EQ(one.size(), 1u);
+  const std::string program = one.begin()->first;
+  std::vector<std::string> earlier;
+  for (const auto& [name, bytes] : three)
+    if (!one.count(name)) earlier.push_back(name);
+  ASSERT_EQ(earlier.size(), 2u);
+  // The journal, then the program in place.
+  ASSERT_EQ(ExportKilledAt(3, f, plant.writer, folder, &orders.one, plant.job, 0), 77);
+  ASSERT_EQ(ReadFileBytes(folder / program), one.at(program));
+  ASSERT_TRUE(plant.stick1.Unmount());
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  std::mt19937_64 rng(3);
+  plant.stick1.LookAtEverything(rng);
+  busyIn = folder, busy.clear();
+  SetFileStepCall(&MakeTheFirstRemovalBusy);
+  const std::string message = CompleteInterruptedExports(plant.job.RecordFolder);
+  SetFileStepCall(nullptr);
+  ASSERT_FALSE(busy.empty()) << "no removal was made busy";
+  ::umount2(busy.c_str(), MNT_DETACH);
+  EXPECT_EQ(NamesUnder(message, kProgramsNotInPlaceText), std::vector<std::string>{}) << message;
+  EXPECT_EQ(NamesUnder(message, kEarlierNotRemovedText), earlier) << message;
+  EXPECT_EQ(FalseReasonIn(message), "") << message;
+  EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+  EXPECT_EQ(HoldingOf(folder), operatorFiles + one);
+  ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+  ASSERT_TRUE(plant.stick1.Unmount());
+}
+
 // Two sticks used in turn at one path while an export into one of them waits
 // to be completed (cut off; its stick taken out): the other stick takes its
 // own exports, a start meanwhile says the export waits for its own stick and
@@ -2899,8 +3006,9 @@ enum class Act {
   WritableFolder, FullDisk, SnapshotRecords, SecondMountExport,
   // Days on a stick: the stick to the table and back (its files numbered
   // anew), mounted at the other path, the other stick at its path; a step of
-  // an export the disk refuses (a busy file) in a folder that stays writable.
-  StickToTheTableAndBack, StickElsewhere, OtherStick, StepRefused, Count
+  // an export, or of a start's completion, that the disk refuses in a folder
+  // that stays writable.
+  StickToTheTableAndBack, StickElsewhere, OtherStick, StepRefused, StartStepRefused, Count
 };
 
 struct Step {
@@ -2916,6 +3024,18 @@ struct Step {
 const char* const kOrderNames[] = {"A", "B", "C"};
 const char* const kResultNames[] = {"three sheets", "two sheets", "one sheet", "one other sheet"};
 
+// Which change of a file standing in the folder (a program replaced or
+// removed, the folder's note rewritten) the disk refuses: an export makes
+// from one to a few.
+int RefusedChange(int k) { return 1 + (k - 1) % 4; }
+
+// An export of a smaller set whose folder goes away at a removal of a file
+// standing there (of the earlier set) rather than at a file step counted from
+// the journal on: which removal, or 0.
+int AwayAtRemoval(const Step& s) {
+  return s.act == Act::AwayDuringExport && s.result >= 2 && s.k >= 4 ? 1 + (s.k - 4) % 2 : 0;
+}
+
 std::string Describe(const Step& s) {
   const std::string order = std::string("order ") + kOrderNames[s.order] + " (" + kResultNames[s.result] + ")";
   const std::string k = std::to_string(s.k);
@@ -2929,7 +3049,10 @@ std::string Describe(const Step& s) {
     case Act::Away: return f + (s.stick ? (s.k % 2 ? "the stick pulled (its driver ended)" : "the stick pulled")
                                          : "the folder goes away (stick pulled)");
     case Act::Back: return f + "the folder is back";
-    case Act::AwayDuringExport: return f + "export " + order + second + ", the folder goes away at file step " + k;
+    case Act::AwayDuringExport:
+      return f + "export " + order + second + ", the folder goes away at " +
+             (AwayAtRemoval(s) ? "removal " + std::to_string(AwayAtRemoval(s)) + " of a file standing in the folder"
+                               : "file step " + k);
     case Act::AwayDuringStart: return f + "start, the folder goes away at file step " + k;
     case Act::OperatorFile: return f + "the operator saves his own file at program name #" + k;
     case Act::Edit: return f + "the operator edits program #" + k;
@@ -2949,7 +3072,12 @@ std::string Describe(const Step& s) {
     case Act::StickToTheTableAndBack: return f + "the stick to the table and back, its files looked at anew";
     case Act::StickElsewhere: return f + "the stick mounted at the other path";
     case Act::OtherStick: return f + "the other stick at its path";
-    case Act::StepRefused: return f + "export " + order + second + ", the disk refuses file step " + k + " (a busy file)";
+    case Act::StepRefused:
+      return f + "export " + order + second + ", the disk refuses change " + std::to_string(RefusedChange(s.k)) +
+             " of a file standing in the folder";
+    case Act::StartStepRefused:
+      return f + (s.work == 1 ? "start of the second working folder" : "start") + ", the disk refuses change " +
+             std::to_string(RefusedChange(s.k)) + " of a file standing in the folder";
     default: return "?";
   }
 }
@@ -2966,11 +3094,25 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   s.format = so.empty() ? pick(static_cast<int>(KindsOfSets().size())) : so.front().format;
   s.stick = so.empty() ? StickDays() && pick(2) == 0 : so.front().stick;
   const bool eagle = std::string(KindsOfSets()[static_cast<size_t>(s.format)].what) == "Eagle";
+  // An export that may be left waiting to be completed: its start at times
+  // meets a change the disk refuses, and on a stick day the other stick at
+  // times takes its place meanwhile.
+  auto mayLeaveOneWaiting = [](Act a) {
+    return a == Act::ExportKilled || a == Act::StepRefused || a == Act::AwayDuringExport || a == Act::FullDisk;
+  };
+  const bool mayWait = !so.empty() && mayLeaveOneWaiting(so.back().act);
+  // ... and since the last start.
+  int waitingSince = -1;
+  for (int i = static_cast<int>(so.size()) - 1; i >= 0 && waitingSince < 0; --i) {
+    if (so[i].act == Act::Start || so[i].act == Act::StartStepRefused || so[i].act == Act::AwayDuringStart) break;
+    if (mayLeaveOneWaiting(so[i].act)) waitingSince = i;
+  }
   // Exports and starts are the day's backbone; the rest comes between.
   const int r = pick(100);
-  s.act = r < 22   ? Act::Export
+  s.act = mayWait && s.stick && r < 12 ? Act::OtherStick
+          : r < 22 ? Act::Export
           : r < 32 ? Act::ExportKilled
-          : r < 44 ? Act::Start
+          : r < 44 ? (waitingSince >= 0 ? Act::StartStepRefused : Act::Start)
           // A refused step and the folder gone part-way, most often at a
           // removal of a smaller set's export; a stick's trip to the table,
           // where its files are numbered anew.
@@ -2982,6 +3124,8 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   // An order of the first working folder's is at times exported by the second
   // too (two computers and one stick); C is the second's alone.
   s.work = s.order == 2 || pick(4) == 0 ? 1 : 0;
+  // (The start of the working folder whose export may wait.)
+  if (s.act == Act::StartStepRefused && waitingSince >= 0) s.work = so[static_cast<size_t>(waitingSince)].work;
   const bool smaller = (s.act == Act::StepRefused || s.act == Act::AwayDuringExport) && pick(3) > 0;
   s.result = smaller ? 2 + pick(2) : pick(4);
   s.k = 1 + pick(9);
@@ -3027,10 +3171,19 @@ void NoteWhatIsHeld(const fs::path& folder) {
 }
 
 // The folder taken away at a file step: renamed, as a stick pulled leaves its path.
+// With `awayAtRemovals`, only the removals of files standing in it are
+// counted (a file put in place has its temporary beside it).
 fs::path awayFrom, awayTo;
 int awayAt = 0, awaySteps = 0;
-void AwayAtTheChosenStep(const fs::path&) {
-  if (++awaySteps == awayAt) {
+bool awayAtRemovals = false;
+bool AwayCounts(const fs::path& file) {
+  struct stat st {};
+  const fs::path temporary = file.parent_path() / ("." + file.filename().string() + ".tmp" + std::to_string(::getpid()));
+  return !awayAtRemovals || (file.parent_path() == awayFrom && ::lstat(file.c_str(), &st) == 0 &&
+                             S_ISREG(st.st_mode) && ::lstat(temporary.c_str(), &st) != 0);
+}
+void AwayAtTheChosenStep(const fs::path& file) {
+  if (AwayCounts(file) && ++awaySteps == awayAt) {
     NoteWhatIsHeld(awayFrom);
     std::error_code ec;
     fs::rename(awayFrom, awayTo, ec);
@@ -3040,24 +3193,59 @@ void AwayAtTheChosenStep(const fs::path&) {
 // The day's stick pulled at a file step (the driver ended, or a lazy unmount).
 test::TUsbStick* awayStick = nullptr;
 bool awayKillsTheDriver = false;
-void PullAtTheChosenStep(const fs::path&) {
-  if (++awaySteps == awayAt) {
+void PullAtTheChosenStep(const fs::path& file) {
+  if (AwayCounts(file) && ++awaySteps == awayAt) {
     NoteWhatIsHeld(awayFrom);
     awayStick->Pull(awayKillsTheDriver);
   }
 }
 
-// A step the disk refuses: a file of the export folder made busy (another
-// file mounted over it) just before the step, so that its rename or removal
-// is refused while the folder stays writable.
-fs::path refuseIn, refuseSource, refused;
+// A file's immutable attribute (as chattr +i sets it) set or cleared; false
+// where its disk keeps no such attribute (a stick's exFAT through FUSE) or
+// the process may not set it (it needs root).
+bool SetImmutable(const fs::path& file, bool on) {
+  constexpr unsigned long kGetFlags = _IOR('f', 1, long), kSetFlags = _IOW('f', 2, long);
+  constexpr int kImmutable = 0x10;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, kGetFlags, &flags) == 0;
+  if (done) {
+    flags = on ? flags | kImmutable : flags & ~kImmutable;
+    done = ::ioctl(fd, kSetFlags, &flags) == 0;
+  }
+  ::close(fd);
+  return done;
+}
+
+// A change the disk refuses while the folder stays writable: the file at the
+// chosen change is made immutable just before it (a disk that keeps the
+// attribute), else busy (mounted onto itself: a stick's disk through FUSE).
+// Either way its rename or removal is refused and the very file stays at its
+// name, so what is still to do can be told from what the folder holds.
+// Counted are the changes of files standing in the folder. A change the
+// disk refused stops the export or start there: the first change of the
+// folder it still went on to is noted.
+fs::path refuseIn, refused, changedAfterRefusal;
+bool refusedByMount = false;
 int refuseAt = 0, refuseSteps = 0;
 void RefuseTheChosenStep(const fs::path& file) {
-  if (++refuseSteps != refuseAt || file.parent_path() != refuseIn) return;
   struct stat st {};
-  if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-      ::mount(refuseSource.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0)
-    refused = file;
+  if (!refused.empty() && file.parent_path() == refuseIn && changedAfterRefusal.empty()) changedAfterRefusal = file;
+  if (!refused.empty() || file.parent_path() != refuseIn || ::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      ++refuseSteps != refuseAt)
+    return;
+  if (SetImmutable(file, true)) {
+    refused = file, refusedByMount = false;
+  } else if (::mount(file.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+    refused = file, refusedByMount = true;
+  }
+}
+// The refused file takes changes again.
+void EndTheRefusal() {
+  if (refused.empty()) return;
+  if (refusedByMount) ::umount2(refused.c_str(), MNT_DETACH);
+  else SetImmutable(refused, false);
 }
 
 bool CanMount() {
@@ -3087,6 +3275,70 @@ std::string BytesOf(const fs::path& p) {
   if (S_ISLNK(st.st_mode)) return "link to " + fs::read_symlink(p).string();
   if (S_ISDIR(st.st_mode)) return "(folder)";
   return ReadFileBytes(p).value_or("(unreadable)");
+}
+
+// A set being put in place when the disk refused a change: what it writes,
+// the earlier set it replaces, and the names the day cannot foresee exactly.
+struct ToDo {
+  Holding writes, earlier;
+  std::set<std::string> unsure;
+  // Each file of the folder as the very file it was before the export: a
+  // program it writes with the bytes already there is in place only once
+  // another file stands at its name.
+  std::optional<std::map<std::string, std::string>> before;
+};
+
+size_t JournalsIn(const fs::path& records) {
+  size_t n = 0;
+  for (const std::string& name : test::FolderNames(records)) n += fs::path(name).extension() == ".journal";
+  return n;
+}
+
+// Exports wait to be completed per stick: while one waits, the other stick
+// at its path takes its own exports and starts, and the waiting one is
+// completed on its own stick alone. Off until the program does so (days
+// then never put the other stick in while an export waits); on with
+// VETRIX_SIM_PER_STICK_JOURNALS=1.
+constexpr bool kWaitingJournalPerStick = false;
+bool WaitingJournalPerStick() {
+  static const bool on = [] {
+    const char* env = std::getenv("VETRIX_SIM_PER_STICK_JOURNALS");
+    return kWaitingJournalPerStick || (env && std::string(env) == "1");
+  }();
+  return on;
+}
+
+// A start stopped by a change the disk refused tells as not in place a
+// program of the set it found in place (the stick mounted again since, its
+// files numbered anew): off while the program tells what is still to do from
+// the file numbers its journal holds; on with VETRIX_SIM_START_TELLS_PLACED=1.
+constexpr bool kStartTellsWhatItFoundInPlace = false;
+bool StartTellsWhatItFoundInPlace() {
+  static const bool on = [] {
+    const char* env = std::getenv("VETRIX_SIM_START_TELLS_PLACED");
+    return kStartTellsWhatItFoundInPlace || (env && std::string(env) == "1");
+  }();
+  return on;
+}
+
+// The note of an export killed before its journal is kept for its own stick:
+// the other stick at the path, after an export of the other working folder
+// gave it a note, takes an export without dropping it. Off while the program
+// drops it (days then never put the other stick in while such a note waits);
+// on with VETRIX_SIM_STAGING_PER_STICK=1.
+constexpr bool kStagingNoteKeptForItsStick = false;
+bool StagingNoteKeptForItsStick() {
+  static const bool on = [] {
+    const char* env = std::getenv("VETRIX_SIM_STAGING_PER_STICK");
+    return kStagingNoteKeptForItsStick || (env && std::string(env) == "1");
+  }();
+  return on;
+}
+
+size_t StagingNotesIn(const fs::path& records) {
+  size_t n = 0;
+  for (const std::string& name : test::FolderNames(records)) n += fs::path(name).extension() == ".staging";
+  return n;
 }
 
 class Day {
@@ -3130,11 +3382,21 @@ class Day {
   std::optional<std::string> Play(const Step& s, int step) {
     step_ = step;
     acted_ = false;
+    toDo_.reset();
+    refused.clear();
+    changedAfterRefusal.clear();
     std::optional<std::string> broke;
     // Mounts over a stick's folder would hold the stick; the other acts of a stick day are its own.
     if (onStick_ && (s.act == Act::ReadOnlyFolder || s.act == Act::SecondMountExport)) return std::nullopt;
     if (!onStick_ && (s.act == Act::StickToTheTableAndBack || s.act == Act::StickElsewhere ||
                       s.act == Act::OtherStick))
+      return std::nullopt;
+    // Until exports wait per stick, the other stick is not put in while one waits.
+    if (s.act == Act::OtherStick && !WaitingJournalPerStick() &&
+        (JournalIn(job_[0].RecordFolder) || JournalIn(job_[1].RecordFolder)))
+      return std::nullopt;
+    if (s.act == Act::OtherStick && !StagingNoteKeptForItsStick() &&
+        StagingNotesIn(job_[0].RecordFolder) + StagingNotesIn(job_[1].RecordFolder) > 0)
       return std::nullopt;
     switch (s.act) {
       case Act::StickToTheTableAndBack:
@@ -3142,14 +3404,14 @@ class Day {
       case Act::OtherStick: Stick(s); break;
       case Act::StepRefused:
         if (!CanMount() || readOnlyMount_) break;
-        Export(s, [&] {
-          refuseIn = Where(), refuseSource = tmp_ / "busy", refuseAt = s.k, refuseSteps = 0, refused.clear();
-          std::ofstream(refuseSource) << "busy";
-          SetFileStepCall(&RefuseTheChosenStep);
-          const bool done = Run(s, folder_);
-          SetFileStepCall(nullptr);
-          if (!refused.empty()) ::umount2(refused.c_str(), MNT_DETACH);
-          return done;
+        Export(s, [&] { return Refusing(s, [&] { return Run(s, folder_); }); });
+        break;
+      case Act::StartStepRefused:
+        if (!CanMount() || readOnlyMount_ || !Here()) break;
+        toDo_ = WaitingToDo(s.work);
+        Refusing(s, [&] {
+          Start(s.work);
+          return false;
         });
         break;
       case Act::Export: Export(s, [&] { return Run(s, folder_); }); break;
@@ -3160,9 +3422,11 @@ class Day {
       case Act::AwayDuringExport:
         Export(s, [&] {
           awayFrom = folder_, awayTo = away_, awayAt = s.k, awaySteps = 0;
+          if ((awayAtRemovals = AwayAtRemoval(s) > 0)) awayAt = AwayAtRemoval(s);
           awayStick = onStick_ ? sticks_[stickIn_].get() : nullptr, awayKillsTheDriver = s.k % 2 == 1;
           SetFileStepCall(onStick_ ? &PullAtTheChosenStep : &AwayAtTheChosenStep);
           const bool done = Run(s, folder_);
+          awayAtRemovals = false;
           SetFileStepCall(nullptr);
           return done;
         });
@@ -3205,8 +3469,19 @@ class Day {
       }
       default: Operator(s); break;
     }
+    stepMessages_ = AllMessages(services_);
     Seen();
     if (!broke) broke = Check(s);
+    // The sticks each working folder's waiting exports went into: a journal
+    // that comes is the stick's that is in, one that goes was completed on it.
+    for (int w = 0; w < 2; ++w)
+      if (!JournalIn(job_[w].RecordFolder)) journalOfADoneExport_[w] = false;
+    for (int w = 0; w < 2 && onStick_; ++w) {
+      const size_t journals = JournalsIn(job_[w].RecordFolder);
+      if (journals == 0) waitingOn_[w].clear();
+      else if (journals > waitingOn_[w].size()) waitingOn_[w].insert(stickIn_);
+      else if (journals < waitingOn_[w].size()) waitingOn_[w].erase(stickIn_);
+    }
     return broke;
   }
 
@@ -3266,6 +3541,17 @@ class Day {
     return written;
   }
 
+  // Plays `go` with the chosen change of a file standing in the folder refused.
+  template <class Go>
+  bool Refusing(const Step& s, Go go) {
+    refuseIn = Where(), refuseAt = RefusedChange(s.k), refuseSteps = 0, refused.clear(), changedAfterRefusal.clear();
+    SetFileStepCall(&RefuseTheChosenStep);
+    const bool done = go();
+    SetFileStepCall(nullptr);
+    EndTheRefusal();
+    return done;
+  }
+
   bool Run(const Step& s, const fs::path& folder) {
     int counter = 100 * s.order;
     return f_.run(writer_, folder, kOrderNames[s.order], Sheets(s.result), job_[s.work], counter);
@@ -3289,6 +3575,10 @@ class Day {
     // passes over a renewed copy it cannot vouch for).
     std::map<std::string, std::string> completes;
     if (bottero_) completes = JournalPlaces(job_[s.work].RecordFolder);
+    if (const auto& candidates = sets_[SetOf(s.order)];
+        s.act == Act::StepRefused && !pendingBefore && !JournalIn(job_[1 - s.work].RecordFolder) &&
+        exporters_[SetOf(s.order)].size() == 1 && candidates.size() <= 1)
+      toDo_ = ToDo{fresh, candidates.empty() ? Holding{} : candidates.front().set, Unsure(candidates), before};
     wentAway = false;
     const bool done = go();
     if (wentAway && !pendingBefore) {
@@ -3311,6 +3601,9 @@ class Day {
     Settled();
     away_here_ = AwayNow();
     auto& candidates = sets_[SetOf(s.order)];
+    // Done with its journal kept (the folder gone at the removals): that
+    // journal's earlier set is no candidate any more.
+    if (done && JournalIn(job_[s.work].RecordFolder)) journalOfADoneExport_[s.work] = true;
     if (done && bottero_ && !away_here_) {
       // Its outline numbers pass over every name taken while it writes: its
       // set is what it wrote.
@@ -3326,13 +3619,13 @@ class Day {
           wrote[name] = BytesOf(Where() / name);
       }
       for (const auto& [name, bytes] : wrote) names_[SetOf(s.order)].insert(name);
-      candidates = {{wrote, step_}};
+      candidates = {{wrote, step_, false, s.work}};
     } else if (done) {
       // (Gone before what Bottero wrote could be looked at: as foreseen.)
-      candidates = {{fresh, step_, bottero_}};
+      candidates = {{fresh, step_, bottero_, s.work}};
     } else if (JournalIn(job_[s.work].RecordFolder)) {
       if (candidates.empty()) candidates.push_back({{}, -1});
-      candidates.push_back({fresh, step_, true});
+      candidates.push_back({fresh, step_, true, s.work});
     }
   }
 
@@ -3367,10 +3660,10 @@ class Day {
     }
     Settled();
     auto& candidates = sets_[SetOf(s.order)];
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) candidates = {{fresh, step_, bottero_}};
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) candidates = {{fresh, step_, bottero_, s.work}};
     else {
       if (candidates.empty()) candidates.push_back({{}, -1});
-      candidates.push_back({fresh, step_, true});
+      candidates.push_back({fresh, step_, true, s.work});
     }
   }
 
@@ -3618,6 +3911,41 @@ class Day {
     }
   }
 
+  // After a change the disk refused in a folder that stays writable (the
+  // refused file the same file at its name): the message names as not in
+  // place exactly the programs of the set being put in place that are not,
+  // and as still to remove exactly the earlier ones that still stand.
+  std::optional<std::string> StillToDoTold() const {
+    const std::string refusedName = refused.filename().string();
+    // (A temporary file of an earlier export that stays is told otherwise.)
+    if (!toDo_->writes.count(refusedName) && !toDo_->earlier.count(refusedName) &&
+        refusedName != kExportFolderNoteName)
+      return std::nullopt;
+    std::set<std::string> told[2], want[2];
+    for (const std::string& name : NamesUnder(stepMessages_, kProgramsNotInPlaceText)) told[0].insert(name);
+    for (const std::string& name : NamesUnder(stepMessages_, kEarlierNotRemovedText)) told[1].insert(name);
+    const std::map<std::string, std::string> now = Identities();
+    for (const auto& [name, bytes] : toDo_->writes)
+      if (BytesOf(Where() / name) != bytes ||
+          (toDo_->before && toDo_->before->count(name) && now.count(name) && toDo_->before->at(name) == now.at(name)))
+        want[0].insert(name);
+    for (const auto& [name, bytes] : toDo_->earlier)
+      if (!toDo_->writes.count(name) && BytesOf(Where() / name) == bytes) want[1].insert(name);
+    for (int i = 0; i < 2; ++i)
+      for (const std::string& name : toDo_->unsure) told[i].erase(name), want[i].erase(name);
+    if (!toDo_->before && onStick_ && !StartTellsWhatItFoundInPlace())
+      std::erase_if(told[0], [&](const std::string& name) { return !want[0].count(name); });
+    if (told[0] == want[0] && told[1] == want[1]) return std::nullopt;
+    auto list = [](const std::set<std::string>& names) {
+      std::string text;
+      for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+      return "{" + text + "}";
+    };
+    return "after the disk refused to change " + refusedName + " the message tells as not in place " +
+           list(told[0]) + " (in truth " + list(want[0]) + ") and as still to remove " + list(told[1]) +
+           " (in truth " + list(want[1]) + ")";
+  }
+
   // Every name the operator was told of, at the step he was told.
   void Seen() {
     for (const auto& m : services_.Messages()) {
@@ -3650,7 +3978,37 @@ class Day {
     // An interrupted export's set as foreseen: Bottero's outline numbers pass
     // over the names its completion finds taken, so only its program is told.
     bool foreseen = false;
+    int by = -1;  // the working folder that exported it
   };
+
+  // What a start of working folder `work` is to complete: the one set of its
+  // that waits, when its journal is the only one there is.
+  std::optional<ToDo> WaitingToDo(int work) {
+    if (JournalsIn(job_[work].RecordFolder) != 1 || JournalIn(job_[1 - work].RecordFolder) ||
+        journalOfADoneExport_[work])
+      return std::nullopt;
+    std::optional<ToDo> toDo;
+    for (const auto& [set, candidates] : sets_) {
+      if (!exporters_[set].count(work) || candidates.size() < 2) continue;
+      if (toDo || candidates.size() > 2 || exporters_[set].size() > 1) return std::nullopt;
+      toDo = ToDo{candidates.back().set, candidates.front().set, Unsure(candidates)};
+      // Whether a program of the earlier bytes at its name was put in place
+      // by the export before it was cut off is not known here.
+      for (const auto& [name, bytes] : toDo->writes)
+        if (toDo->earlier.count(name) && toDo->earlier.at(name) == bytes) toDo->unsure.insert(name);
+    }
+    return toDo;
+  }
+  // Names whose programs the day cannot foresee exactly: renewed ones, which
+  // the program may take for its own or for copies, and the outline files of
+  // a Bottero set as foreseen.
+  std::set<std::string> Unsure(const std::vector<Candidate>& candidates) const {
+    std::set<std::string> unsure = renewed_;
+    for (const Candidate& c : candidates)
+      for (const auto& [name, bytes] : c.set)
+        if (bottero_ && c.foreseen && fs::path(name).extension() == ".Dat") unsure.insert(name);
+    return unsure;
+  }
 
   // Why the folder is not the candidate set whole (every other program named); empty: it is.
   std::string Mixed(const std::string& set, const Candidate& c, int acting) const {
@@ -3664,7 +4022,10 @@ class Day {
       // A copy the operator made of a program, named as such by the working
       // folder that wrote it: the folder's note names what the program
       // wrote, and the other working folder cannot know the copy.
-      if (renewed_.count(name) && keptBy_.count(name) && keptBy_.at(name) != acting) continue;
+      // (Nor can its export of the set, whichever working folder looks next.)
+      if (renewed_.count(name) && keptBy_.count(name) &&
+          (keptBy_.at(name) != acting || (c.by >= 0 && c.by != keptBy_.at(name))))
+        continue;
       const std::string there = BytesOf(Where() / name);
       if (c.set.count(name)) {
         if (there != c.set.at(name)) why += "\n  " + name + " of the set is not in place, unnamed";
@@ -3686,6 +4047,21 @@ class Day {
                "it was not";
     if (std::exchange(toldNoteChanged_, false))
       return "a message tells the folder's note as changed or gone, which it was not";
+    if (!changedAfterRefusal.empty())
+      return "after the disk refused to change " + refused.filename().string() + " the folder was still changed: " +
+             changedAfterRefusal.filename().string();
+    if (toDo_ && !refused.empty())
+      if (auto why = StillToDoTold()) return why;
+    // A waiting export goes into its own stick alone: while the other is in,
+    // its journal stays, and exports into the stick that is there go ahead.
+    for (int w = 0; w < 2 && WaitingJournalPerStick(); ++w) {
+      if (!waitingOn_[w].count(1 - stickIn_)) continue;
+      if (!JournalIn(job_[w].RecordFolder))
+        return "the export waiting to be completed on the other stick was carried out on this one, or dropped";
+      if (s.act == Act::Export && s.work == w && acted_ && Here() &&
+          stepMessages_.find(kExportFolderAwayText) != std::string::npos)
+        return "an export into the stick that is there was refused as if its folder could not be reached";
+    }
     for (const std::string& name : std::exchange(owed_, {}))
       if (!NamedSince(name, step_))
         return "the folder went away part-way with the earlier " + name + " still there, unnamed in the message";
@@ -3769,6 +4145,10 @@ class Day {
   std::map<std::string, int> changed_;           // names he changed, at which step
   std::set<std::string> renewed_;                // programs touched, copied or renewed by a tool
   std::set<std::string> owed_;                   // names the step's message must name
+  std::string stepMessages_;                     // what the step told him
+  std::optional<ToDo> toDo_;                     // what a step the disk refuses leaves to do
+  std::set<int> waitingOn_[2];                   // the sticks each working folder's waiting exports went into
+  bool journalOfADoneExport_[2] = {false, false};  // a working folder's journal kept by an export done
   std::set<std::string> toldKept_;               // ... told as other files of the same bytes
   bool toldNoteChanged_ = false;                 // ... told as the folder's note no longer names them
   std::map<std::string, int> named_;             // names he was told, at which step

@@ -2733,13 +2733,13 @@ TEST(MachineExportSticksTwoWorkingFolders, DISABLED_TemporariesOfAnExportKilledB
 // file standing there other than the folder's note) made busy (mounted onto
 // itself): the stick refuses it while the folder stays writable, and the
 // very file stays at its name.
-fs::path busyIn, busy;
+fs::path firstRemovalIn, firstRemoval;
 void MakeTheFirstRemovalBusy(const fs::path& file) {
   struct stat st {};
-  if (busy.empty() && file.parent_path() == busyIn && file.filename() != kExportFolderNoteName &&
+  if (firstRemoval.empty() && file.parent_path() == firstRemovalIn && file.filename() != kExportFolderNoteName &&
       ::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
       ::mount(file.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0)
-    busy = file;
+    firstRemoval = file;
 }
 
 // An export of one sheet killed once its program is in place, the stick to
@@ -2747,11 +2747,9 @@ void MakeTheFirstRemovalBusy(const fs::path& file) {
 // removal of the earlier programs refused by the stick: the start's message
 // names nothing as not in place (the program is), and both earlier programs
 // as still to remove; once the stick takes the removal, the next start
-// leaves the new set. Disabled: fails on the code as it is (the message
-// names the program in place as not in place yet: what is still to do is
-// told from the file numbers the journal holds, not from what the start
-// found in place).
-TEST(MachineExportSticks, DISABLED_AStartRefusedARemovalAfterTheStickCameBackNamesWhatIsStillToDo) {
+// leaves the new set. (What is still to do is told from what the start found
+// in place, not from the file numbers the journal holds.)
+TEST(MachineExportSticks, AStartRefusedARemovalAfterTheStickCameBackNamesWhatIsStillToDo) {
   const std::string why = test::StickUnavailable(test::TStickDisk::ExFat);
   if (!why.empty()) GTEST_SKIP() << "no exFAT stick image here: " << why;
   Orders orders;
@@ -2776,12 +2774,12 @@ TEST(MachineExportSticks, DISABLED_AStartRefusedARemovalAfterTheStickCameBackNam
   ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
   std::mt19937_64 rng(3);
   plant.stick1.LookAtEverything(rng);
-  busyIn = folder, busy.clear();
+  firstRemovalIn = folder, firstRemoval.clear();
   SetFileStepCall(&MakeTheFirstRemovalBusy);
   const std::string message = CompleteInterruptedExports(plant.job.RecordFolder);
   SetFileStepCall(nullptr);
-  ASSERT_FALSE(busy.empty()) << "no removal was made busy";
-  ::umount2(busy.c_str(), MNT_DETACH);
+  ASSERT_FALSE(firstRemoval.empty()) << "no removal was made busy";
+  ::umount2(firstRemoval.c_str(), MNT_DETACH);
   EXPECT_EQ(NamesUnder(message, kProgramsNotInPlaceText), std::vector<std::string>{}) << message;
   EXPECT_EQ(NamesUnder(message, kEarlierNotRemovedText), earlier) << message;
   EXPECT_EQ(FalseReasonIn(message), "") << message;
@@ -3296,10 +3294,9 @@ size_t JournalsIn(const fs::path& records) {
 
 // Exports wait to be completed per stick: while one waits, the other stick
 // at its path takes its own exports and starts, and the waiting one is
-// completed on its own stick alone. Off until the program does so (days
-// then never put the other stick in while an export waits); on with
-// VETRIX_SIM_PER_STICK_JOURNALS=1.
-constexpr bool kWaitingJournalPerStick = false;
+// completed on its own stick alone. (Off, days never put the other stick in
+// while an export waits; VETRIX_SIM_PER_STICK_JOURNALS=1 turns it on then.)
+constexpr bool kWaitingJournalPerStick = true;
 bool WaitingJournalPerStick() {
   static const bool on = [] {
     const char* env = std::getenv("VETRIX_SIM_PER_STICK_JOURNALS");
@@ -3310,9 +3307,9 @@ bool WaitingJournalPerStick() {
 
 // A start stopped by a change the disk refused tells as not in place a
 // program of the set it found in place (the stick mounted again since, its
-// files numbered anew): off while the program tells what is still to do from
-// the file numbers its journal holds; on with VETRIX_SIM_START_TELLS_PLACED=1.
-constexpr bool kStartTellsWhatItFoundInPlace = false;
+// files numbered anew) is a fault the days look for. (Off, they leave such
+// starts unjudged; VETRIX_SIM_START_TELLS_PLACED=1 turns it on then.)
+constexpr bool kStartTellsWhatItFoundInPlace = true;
 bool StartTellsWhatItFoundInPlace() {
   static const bool on = [] {
     const char* env = std::getenv("VETRIX_SIM_START_TELLS_PLACED");

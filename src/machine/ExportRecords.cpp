@@ -867,6 +867,30 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
                                                                                          : kProgramGoneText));
     notPlaced.insert(p.name);
   }
+  // The earlier set put back stands as the set's programs again, beside any
+  // new program still in place at a name of its own: the record and the
+  // folder's note know it so, so that the next export of the set takes its
+  // programs for the earlier ones it replaces or removes, as before this one.
+  std::optional<TSetRecord> standing;
+  if (restored) {
+    if (auto mine = FolderNoteOf(j.note); mine && !mine->sets.empty()) {
+      standing = mine->sets.back();
+      standing->files.clear();
+      for (const TPlace& p : j.places) {
+        if (run.placed.count(p.name)) {
+          standing->files.push_back(p.written);
+        } else if (p.before && p.before->check != 0) {
+          if (const TKin k = KinOf(folder / p.name, *p.before); k == TKin::Ours || k == TKin::SameBytes)
+            standing->files.push_back(*p.before);
+        }
+      }
+      for (const TWrittenFile& f : j.removals)
+        if (const TKin k = KinOf(folder / f.name, f); k == TKin::Ours || k == TKin::SameBytes)
+          standing->files.push_back(f);
+      mine->sets.back().files = standing->files;
+      j.note = FolderNoteText(*mine);
+    }
+  }
   // The earlier files still to be removed when the folder went away.
   auto awayAt = [&](size_t from) {
     run.folderAway = run.awayAtRemovals = true;
@@ -940,8 +964,13 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   for (const std::string& name : run.kept) dropped.erase(name);
   for (const std::string& name : run.keptUnnoted) dropped.erase(name);
   for (const std::string& name : run.restored) dropped.erase(name);
-  for (TSetRecord& s : j.record.sets)
+  for (TSetRecord& s : j.record.sets) {
+    if (standing && s.kind == standing->kind && s.key == standing->key) {
+      s.files = standing->files;
+      continue;
+    }
     std::erase_if(s.files, [&](const TWrittenFile& f) { return dropped.count(f.name) > 0; });
+  }
   // A program kept is named at every export of its set with the reason it was kept for.
   for (TSetRecord& s : j.record.sets)
     for (TWrittenFile& f : s.files)

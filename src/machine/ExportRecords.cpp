@@ -651,10 +651,24 @@ std::optional<std::string> ReadFolderId(const fs::path& folder) {
 // The folder at the journal's path is not the one it was written for:
 // another stick mounted there, whose note names another folder, or none
 // where the folder held one.
+// A temporary file the journal's export wrote stands in its folder. Its name
+// carries the writing process's number: no other folder holds it with its
+// bytes unless copied from this one.
+bool TemporaryOfJournalStands(const TJournal& j) {
+  for (const TPlace& p : j.places)
+    if (const TKin kin = KinOf(fs::path(j.folder) / p.tmp, p.written); kin == TKin::Ours || kin == TKin::SameBytes)
+      return true;
+  return false;
+}
+
 bool AnotherFolderAtThePath(const TJournal& j) {
   if (j.folderId.empty()) return false;
-  if (ReadFolderId(j.folder) == j.folderId) return false;
-  if (j.noted) return true;
+  const auto id = ReadFolderId(j.folder);
+  if (id == j.folderId) return false;
+  // A folder whose note was deleted (or its id spoilt) by hand since is the
+  // journal's where the export's temporaries stand; the journal writes the
+  // note anew.
+  if (j.noted) return id.has_value() || !TemporaryOfJournalStands(j);
   // (A note another working folder wrote since the folder's first export
   // names the folder too: its files tell.)
   // The export was the folder's first: it is the folder where one of its
@@ -1232,7 +1246,12 @@ bool JournalOfFolderHere(const TJournal& j, const std::string& folder, const std
   // Before folders carried an id, a folder was known by its path alone.
   if (j.folderId.empty()) return j.folder == folder;
   if (id == j.folderId) return true;
-  if (j.noted) return false;
+  if (j.noted) {
+    if (id) return false;
+    TJournal here = j;
+    here.folder = folder;
+    return TemporaryOfJournalStands(here);
+  }
   // A folder's first export, cut off before its note (as exports wrote it
   // before a folder got its id ahead of its journal): the folder is the one
   // where its files stand, while the path it was written to holds none of them.

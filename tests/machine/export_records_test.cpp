@@ -2931,6 +2931,43 @@ TEST(MachineExportSticksJournals, AnEarlierSetPutBackIsTheOrdersAtItsNextExport)
   }
 }
 
+// The folder's note deleted by hand while the journal of an export killed
+// before its first program waits: the folder is still the one the export's
+// temporaries stand in, and the start completes the export there, the note
+// written anew, rather than waiting for ever for another folder.
+TEST(MachineExportSticksJournals, AJournalWhoseFoldersNoteWasDeletedIsCompletedThere) {
+  for (const test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
+    if (const std::string why = test::StickUnavailable(disk); !why.empty())
+      GTEST_SKIP() << "no " << test::StickDiskName(disk) << " stick image here: " << why;
+    PlayJournalTrial({"the folder's note deleted by hand", 2,
+                      [](StickPlant& p, const Format&, const fs::path& folder, const fs::path&) {
+                        EXPECT_TRUE(fs::remove(folder / kExportFolderNoteName));
+                        Remount(p);
+                        return std::vector<test::TUsbStick*>{&p.stick1};
+                      }},
+                     disk);
+  }
+}
+
+// Not mended: the folder copied whole onto a second stick before the kill
+// (both carry one id), which stands at the path at the start. The journal
+// is carried out on the copy (taken for the earlier set put back, which
+// nothing can tell it from), and the temporaries of the killed export stay
+// on the first stick, named nowhere, when it comes back: the journal that
+// named them is gone.
+TEST(MachineExportSticksJournals, DISABLED_TheKilledExportsTemporariesGoFromAStickWhoseCopyTookItsJournal) {
+  const std::string why = test::StickUnavailable(test::TStickDisk::ExFat);
+  if (!why.empty()) GTEST_SKIP() << "no exFAT stick image here: " << why;
+  PlayJournalTrial({"the folder copied whole onto a second stick before the kill, which stands at the path at the start",
+                    2,
+                    [](StickPlant& p, const Format&, const fs::path& folder, const fs::path& copy) {
+                      EXPECT_TRUE(p.stick1.Unmount());
+                      EXPECT_TRUE(p.stick2.Mount(p.Media())) << p.stick2.Why();
+                      fs::copy(copy, folder, fs::copy_options::recursive);
+                      return std::vector<test::TUsbStick*>{&p.stick2, &p.stick1};
+                    }});
+}
+
 TEST(MachineExportSticksTwoWorkingFolders, AnOrderSharedBetweenWorkingFoldersOrCopiedSticksLeavesNothingUnnamed) {
   const std::vector<SharedStick> cases = {
       {"another working folder exports it in turn",

@@ -648,9 +648,6 @@ std::optional<std::string> ReadFolderId(const fs::path& folder) {
   return bytes ? FolderIdOf(NoteLines(*bytes)) : std::nullopt;
 }
 
-// The folder at the journal's path is not the one it was written for:
-// another stick mounted there, whose note names another folder, or none
-// where the folder held one.
 // A temporary file the journal's export wrote stands in its folder. Its name
 // carries the writing process's number: no other folder holds it with its
 // bytes unless copied from this one.
@@ -661,6 +658,9 @@ bool TemporaryOfJournalStands(const TJournal& j) {
   return false;
 }
 
+// The folder at the journal's path is not the one it was written for:
+// another stick mounted there, whose note names another folder, or none
+// where the folder held one and none of the export's temporaries stand.
 bool AnotherFolderAtThePath(const TJournal& j) {
   if (j.folderId.empty()) return false;
   const auto id = ReadFolderId(j.folder);

@@ -2968,6 +2968,45 @@ TEST(MachineExportSticksJournals, DISABLED_TheKilledExportsTemporariesGoFromASti
                     }});
 }
 
+// Not mended: the first export into a stick's folder (no note yet) cut off
+// as it notes the folder's id (the stick pulled), the stick plugged back
+// at another path and the next export made there. The temporary files of
+// the export cut off stay in the folder, named nowhere: the note of them is
+// kept under the first path, and no journal names them.
+TEST(MachineExportSticksJournals, TemporariesOfAFirstExportCutOffAtItsIdGoWhenTheStickIsBackElsewhere) {
+  for (const test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
+    if (const std::string why = test::StickUnavailable(disk); !why.empty())
+      GTEST_SKIP() << "no " << test::StickDiskName(disk) << " stick image here: " << why;
+    SCOPED_TRACE(test::StickDiskName(disk));
+    Orders orders;
+    const Format f = KindsOfSets().front();
+    StickPlant plant(orders, disk);
+    ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    const Holding operatorFiles = PutStickOperatorFiles(plant.Media() / "set", f);
+    steps = 0;
+    pullAt = 1;
+    pullStick = &plant.stick1;
+    pullKillsTheDriver = false;
+    SetFileStepCall(&PullTheStickAtTheChosenStep);
+    plant.counter = 0;
+    EXPECT_FALSE(f.run(plant.writer, plant.Media() / "set", "A", &orders.three[0], plant.job, plant.counter));
+    SetFileStepCall(nullptr);
+    ASSERT_EQ(steps, 1);
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media("STICK1"))) << plant.stick1.Why();
+    const fs::path folder = plant.Media("STICK1") / "set";
+    plant.services.Clear();
+    ASSERT_TRUE(plant.Export(f, folder, &orders.one, 0)) << plant.services.LastMessage();
+    EXPECT_EQ(HoldingOf(folder), operatorFiles + plant.FreshSet(f, "one", &orders.one, 0));
+    for (const std::string& name : test::FolderNames(folder))
+      EXPECT_FALSE(IsTemporary(name)) << "a temporary file is left: " << name;
+    EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+    for (const std::string& name : test::FolderNames(folder))
+      EXPECT_FALSE(IsTemporary(name)) << "a temporary file is left after a start: " << name;
+    ASSERT_TRUE(plant.stick1.Unmount());
+  }
+}
+
 TEST(MachineExportSticksTwoWorkingFolders, AnOrderSharedBetweenWorkingFoldersOrCopiedSticksLeavesNothingUnnamed) {
   const std::vector<SharedStick> cases = {
       {"another working folder exports it in turn",

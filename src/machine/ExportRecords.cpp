@@ -648,13 +648,27 @@ std::optional<std::string> ReadFolderId(const fs::path& folder) {
   return bytes ? FolderIdOf(NoteLines(*bytes)) : std::nullopt;
 }
 
+// A temporary file the journal's export wrote stands in its folder. Its name
+// carries the writing process's number: no other folder holds it with its
+// bytes unless copied from this one.
+bool TemporaryOfJournalStands(const TJournal& j) {
+  for (const TPlace& p : j.places)
+    if (const TKin kin = KinOf(fs::path(j.folder) / p.tmp, p.written); kin == TKin::Ours || kin == TKin::SameBytes)
+      return true;
+  return false;
+}
+
 // The folder at the journal's path is not the one it was written for:
 // another stick mounted there, whose note names another folder, or none
-// where the folder held one.
+// where the folder held one and none of the export's temporaries stand.
 bool AnotherFolderAtThePath(const TJournal& j) {
   if (j.folderId.empty()) return false;
-  if (ReadFolderId(j.folder) == j.folderId) return false;
-  if (j.noted) return true;
+  const auto id = ReadFolderId(j.folder);
+  if (id == j.folderId) return false;
+  // A folder whose note was deleted (or its id spoilt) by hand since is the
+  // journal's where the export's temporaries stand; the journal writes the
+  // note anew.
+  if (j.noted) return id.has_value() || !TemporaryOfJournalStands(j);
   // (A note another working folder wrote since the folder's first export
   // names the folder too: its files tell.)
   // The export was the folder's first: it is the folder where one of its
@@ -867,6 +881,30 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
                                                                                          : kProgramGoneText));
     notPlaced.insert(p.name);
   }
+  // The earlier set put back stands as the set's programs again, beside any
+  // new program still in place at a name of its own: the record and the
+  // folder's note know it so, so that the next export of the set takes its
+  // programs for the earlier ones it replaces or removes, as before this one.
+  std::optional<TSetRecord> standing;
+  if (restored) {
+    if (auto mine = FolderNoteOf(j.note); mine && !mine->sets.empty()) {
+      standing = mine->sets.back();
+      standing->files.clear();
+      for (const TPlace& p : j.places) {
+        if (run.placed.count(p.name)) {
+          standing->files.push_back(p.written);
+        } else if (p.before && p.before->check != 0) {
+          if (const TKin k = KinOf(folder / p.name, *p.before); k == TKin::Ours || k == TKin::SameBytes)
+            standing->files.push_back(*p.before);
+        }
+      }
+      for (const TWrittenFile& f : j.removals)
+        if (const TKin k = KinOf(folder / f.name, f); k == TKin::Ours || k == TKin::SameBytes)
+          standing->files.push_back(f);
+      mine->sets.back().files = standing->files;
+      j.note = FolderNoteText(*mine);
+    }
+  }
   // The earlier files still to be removed when the folder went away.
   auto awayAt = [&](size_t from) {
     run.folderAway = run.awayAtRemovals = true;
@@ -940,8 +978,13 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   for (const std::string& name : run.kept) dropped.erase(name);
   for (const std::string& name : run.keptUnnoted) dropped.erase(name);
   for (const std::string& name : run.restored) dropped.erase(name);
-  for (TSetRecord& s : j.record.sets)
+  for (TSetRecord& s : j.record.sets) {
+    if (standing && s.kind == standing->kind && s.key == standing->key) {
+      s.files = standing->files;
+      continue;
+    }
     std::erase_if(s.files, [&](const TWrittenFile& f) { return dropped.count(f.name) > 0; });
+  }
   // A program kept is named at every export of its set with the reason it was kept for.
   for (TSetRecord& s : j.record.sets)
     for (TWrittenFile& f : s.files)
@@ -1095,7 +1138,9 @@ std::vector<std::string> TemporariesOf(const fs::path& folder, const std::string
 // Nothing: the folder at the note's path is not the one the export began in
 // (another stick there, whose own note names another folder): the note is
 // kept for when that folder is back.
-std::optional<std::string> RemoveExportTemporaries(const fs::path& staging) {
+// `here`: the folder reached at another path than the note's (the stick
+// mounted elsewhere since); then nothing when none of the temporaries stand in it.
+std::optional<std::string> RemoveExportTemporaries(const fs::path& staging, const fs::path* here = nullptr) {
   const auto bytes = ReadPlainFile(staging);
   if (!bytes) return std::string();
   const std::vector<std::string> lines = Lines(*bytes);
@@ -1103,9 +1148,9 @@ std::optional<std::string> RemoveExportTemporaries(const fs::path& staging) {
   const std::vector<std::string> folderLine = Fields(lines[1]), pidLine = Fields(lines[2]);
   if (folderLine.size() != 2 || folderLine[0] != "folder" || pidLine.size() != 2 || pidLine[0] != "pid")
     return std::string();
-  const fs::path folder(folderLine[1]);
+  const fs::path folder = here ? *here : fs::path(folderLine[1]);
   const auto pid = Number(pidLine[1], 10);
-  if (!pid || !folder.is_absolute()) return std::string();
+  if (!pid || !fs::path(folderLine[1]).is_absolute()) return std::string();
   size_t from = 3;
   // The folder's own id, where it carried its note when the export began.
   if (lines.size() > 3 && lines[3].rfind("id\t", 0) == 0) {
@@ -1122,7 +1167,11 @@ std::optional<std::string> RemoveExportTemporaries(const fs::path& staging) {
   }
   std::vector<std::string> left;
   int why = 0;
-  for (const std::string& name : TemporariesOf(folder, pidLine[1]))
+  const std::vector<std::string> temporaries = TemporariesOf(folder, pidLine[1]);
+  if (here && std::all_of(temporaries.begin(), temporaries.end(),
+                          [&](const std::string& name) { return there.count(name) > 0; }))
+    return std::nullopt;
+  for (const std::string& name : temporaries)
     if (!there.count(name) && ::unlink((folder / name).c_str()) != 0 && errno != ENOENT) {
       why = errno;
       left.push_back(name);
@@ -1203,7 +1252,12 @@ bool JournalOfFolderHere(const TJournal& j, const std::string& folder, const std
   // Before folders carried an id, a folder was known by its path alone.
   if (j.folderId.empty()) return j.folder == folder;
   if (id == j.folderId) return true;
-  if (j.noted) return false;
+  if (j.noted) {
+    if (id) return false;
+    TJournal here = j;
+    here.folder = folder;
+    return TemporaryOfJournalStands(here);
+  }
   // A folder's first export, cut off before its note (as exports wrote it
   // before a folder got its id ahead of its journal): the folder is the one
   // where its files stand, while the path it was written to holds none of them.
@@ -1284,6 +1338,34 @@ TExportCompletion BeginExportInto(const fs::path& recordFolder, const fs::path& 
     c.message = std::move(left);
     return c;
   }
+  // An export begun into this folder at another path (the stick mounted
+  // elsewhere since) and cut off before its journal: its temporaries that
+  // stand here go, and with them the note of them.
+  {
+    std::vector<fs::path> others;
+    std::error_code listed;
+    for (fs::directory_iterator it(recordFolder, listed), end; !listed && it != end; it.increment(listed))
+      if (it->path().extension() == ".staging" && it->path() != staging && !NotPlainFile(it->path()))
+        others.push_back(it->path());
+    for (const fs::path& other : others) {
+      const auto bytes = ReadPlainFile(other);
+      const std::vector<std::string> lines = bytes ? Lines(*bytes) : std::vector<std::string>{};
+      if (lines.size() < 3) continue;
+      const std::vector<std::string> f = Fields(lines[1]), pid = Fields(lines[2]);
+      if (f.size() != 2 || pid.size() != 2 || f[1] == canonical ||
+          JournalOfStagedExport(recordFolder, f[1], pid[1]))
+        continue;
+      const fs::path here(canonical);
+      if (const auto left = RemoveExportTemporaries(other, &here)) {
+        if (!left->empty()) {
+          c.finished = false;
+          c.message = *left;
+          return c;
+        }
+        ::unlink(other.c_str());
+      }
+    }
+  }
   // A note kept for a folder that is not here now (away, or another stick at
   // its path) is kept aside under a name of its own, not written over: its
   // temporary files go at a start once that folder is back.
@@ -1333,7 +1415,10 @@ void EndExportInto(const fs::path& recordFolder, const fs::path& folder) {
   const auto bytes = ReadPlainFile(staging);
   if (!bytes) return;
   const std::vector<std::string> lines = Lines(*bytes);
-  if (lines.size() >= 3 && lines[2] == "pid\t" + std::to_string(::getpid())) ::unlink(staging.c_str());
+  if (lines.size() < 3 || lines[2] != "pid\t" + std::to_string(::getpid())) return;
+  // Temporaries of the export may stand in a folder that went away.
+  if (const std::vector<std::string> f = Fields(lines[1]); f.size() == 2 && !FolderReachable(fs::path(f[1]))) return;
+  ::unlink(staging.c_str());
 }
 
 std::string CompleteInterruptedExports(const fs::path& recordFolder) {
@@ -1423,8 +1508,12 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
                  recordFile = RecordFile(recordFolder, StickKey(j.folderId));
   // The set is given up: its temporary files go before the operator is told.
   auto giveUp = [&](std::string error) {
-    for (const TStagedFile& f : files.Release()) ::unlink(f.tmp.c_str());
-    ::unlink(StagingFile(recordFolder, j.folder).c_str());
+    bool left = false;
+    for (const TStagedFile& f : files.Release())
+      if (::unlink(f.tmp.c_str()) != 0 && errno != ENOENT) left = true;
+    // Temporaries in a folder that went away keep their note: they go once
+    // the folder is back, at whatever path it is reached then.
+    if (!left && FolderReachable(folder)) ::unlink(StagingFile(recordFolder, j.folder).c_str());
     outcome.error = std::move(error);
     return outcome;
   };

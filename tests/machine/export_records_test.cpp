@@ -2939,6 +2939,179 @@ void ExpectNewSetAndNamed(const fs::path& folder, const Holding& operatorFiles, 
       EXPECT_TRUE(Named(message, name)) << name << " left beside the new set, unnamed:\n" << message;
 }
 
+// A killed export's journal waits while something befalls its stick before
+// the next start. After the start and the next export of the order into
+// each stick, each holds the operator's files and the new set, every other
+// file named, with nothing of the killed export left behind, and no message
+// gives a false reason.
+struct JournalTrial {
+  const char* what;
+  int killAt;  // the file step the export is killed at
+  // Befalls the stick at plant.Media() after the export killed into
+  // `folder` (`copy`: the folder copied whole before); returns the sticks
+  // to export into next, in turn.
+  std::function<std::vector<test::TUsbStick*>(StickPlant&, const Format&, const fs::path& folder, const fs::path& copy)>
+      befall;
+};
+
+void PlayJournalTrial(const JournalTrial& trial, test::TStickDisk disk = test::TStickDisk::ExFat) {
+  SCOPED_TRACE(std::string(trial.what) + " on " + test::StickDiskName(disk));
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  StickPlant plant(orders, disk);
+  ASSERT_TRUE(plant.stick1.Made() && plant.stick2.Made()) << plant.stick1.Why() << plant.stick2.Why();
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  const fs::path folder = plant.Media() / "set";
+  const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+  const Holding one = plant.FreshSet(f, "one", &orders.one, 3);
+  ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+  const fs::path copy = plant.tmp / "copy";
+  fs::copy(folder, copy, fs::copy_options::recursive);
+  ASSERT_EQ(ExportKilledAt(trial.killAt, f, plant.writer, folder, &orders.two[0], plant.job, 3), 77);
+  ASSERT_TRUE(JournalIn(plant.job.RecordFolder));
+  const std::vector<test::TUsbStick*> sticks = trial.befall(plant, f, folder, copy);
+  std::mt19937_64 rng(13);
+  const std::string start = CompleteInterruptedExports(plant.job.RecordFolder);
+  EXPECT_EQ(FalseReasonIn(start), "") << start;
+  for (test::TUsbStick* stick : sticks) {
+    SCOPED_TRACE(stick == &plant.stick1 ? "the first stick" : "the second stick");
+    if (!stick->Mounted()) {
+      for (test::TUsbStick* s : {&plant.stick1, &plant.stick2})
+        if (s->Mounted()) ASSERT_TRUE(s->Unmount());
+      ASSERT_TRUE(stick->Mount(plant.Media())) << stick->Why();
+      stick->LookAtEverything(rng);
+      const std::string back = CompleteInterruptedExports(plant.job.RecordFolder);
+      EXPECT_EQ(FalseReasonIn(back), "") << back;
+    }
+    plant.services.Clear();
+    EXPECT_TRUE(plant.Export(f, folder, &orders.one, 3)) << plant.services.LastMessage();
+    const std::string message = AllMessages(plant.services);
+    // (A disk that tells files apart tells copies put back from the programs
+    // written: there they are kept as copies, which they are.)
+    if (disk == test::TStickDisk::ExFat) EXPECT_EQ(FalseReasonIn(message), "") << message;
+    for (const char* wrong : {"系统错误", kProgramKeptText, kProgramRestoredText})
+      EXPECT_EQ(message.find(wrong), std::string::npos) << message;
+    ExpectNewSetAndNamed(folder, operatorFiles, one, message);
+    // The folder's note vouches for the order's programs where the disk
+    // cannot tell one file from another: every earlier one goes.
+    if (disk == test::TStickDisk::ExFat) EXPECT_EQ(HoldingOf(folder), operatorFiles + one) << message;
+    for (const std::string& name : test::FolderNames(folder))
+      EXPECT_FALSE(IsTemporary(name)) << "a temporary file is left: " << name;
+  }
+  EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+  EXPECT_FALSE(JournalIn(plant.job.RecordFolder));
+  for (test::TUsbStick* s : {&plant.stick1, &plant.stick2})
+    if (s->Mounted()) ASSERT_TRUE(s->Unmount());
+}
+
+// The stick to the table and back.
+void Remount(StickPlant& p) {
+  EXPECT_TRUE(p.stick1.Unmount());
+  EXPECT_TRUE(p.stick1.Mount(p.Media())) << p.stick1.Why();
+  std::mt19937_64 rng(17);
+  p.stick1.LookAtEverything(rng);
+}
+
+// The earlier set put back from a backup after the export was killed with
+// the new programs in place (the start keeps it whole and names it): the
+// next export of the order removes the earlier programs it does not write.
+TEST(MachineExportSticksJournals, AnEarlierSetPutBackIsTheOrdersAtItsNextExport) {
+  for (const test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
+    if (const std::string why = test::StickUnavailable(disk); !why.empty())
+      GTEST_SKIP() << "no " << test::StickDiskName(disk) << " stick image here: " << why;
+    // Killed before the folder's note (both programs in place), and after it.
+    for (const int killAt : {4, 5})
+      PlayJournalTrial({killAt == 4 ? "the earlier set put back from a backup, killed before the note"
+                                    : "the earlier set put back from a backup, killed after the note",
+                        killAt,
+                        [](StickPlant& p, const Format& f, const fs::path& folder, const fs::path& copy) {
+                          for (const auto& [name, bytes] : p.FreshSet(f, "three", &p.orders.three[0], 0)) {
+                            fs::remove(folder / name);
+                            fs::copy_file(copy / name, folder / name);
+                          }
+                          Remount(p);
+                          return std::vector<test::TUsbStick*>{&p.stick1};
+                        }},
+                       disk);
+  }
+}
+
+// The folder's note deleted by hand while the journal of an export killed
+// before its first program waits: the folder is still the one the export's
+// temporaries stand in, and the start completes the export there, the note
+// written anew, rather than waiting for ever for another folder.
+TEST(MachineExportSticksJournals, AJournalWhoseFoldersNoteWasDeletedIsCompletedThere) {
+  for (const test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
+    if (const std::string why = test::StickUnavailable(disk); !why.empty())
+      GTEST_SKIP() << "no " << test::StickDiskName(disk) << " stick image here: " << why;
+    PlayJournalTrial({"the folder's note deleted by hand", 2,
+                      [](StickPlant& p, const Format&, const fs::path& folder, const fs::path&) {
+                        EXPECT_TRUE(fs::remove(folder / kExportFolderNoteName));
+                        Remount(p);
+                        return std::vector<test::TUsbStick*>{&p.stick1};
+                      }},
+                     disk);
+  }
+}
+
+// Not mended: the folder copied whole onto a second stick before the kill
+// (both carry one id), which stands at the path at the start. The journal
+// is carried out on the copy (taken for the earlier set put back, which
+// nothing can tell it from), and the temporaries of the killed export stay
+// on the first stick, named nowhere, when it comes back: the journal that
+// named them is gone.
+TEST(MachineExportSticksJournals, DISABLED_TheKilledExportsTemporariesGoFromAStickWhoseCopyTookItsJournal) {
+  const std::string why = test::StickUnavailable(test::TStickDisk::ExFat);
+  if (!why.empty()) GTEST_SKIP() << "no exFAT stick image here: " << why;
+  PlayJournalTrial({"the folder copied whole onto a second stick before the kill, which stands at the path at the start",
+                    2,
+                    [](StickPlant& p, const Format&, const fs::path& folder, const fs::path& copy) {
+                      EXPECT_TRUE(p.stick1.Unmount());
+                      EXPECT_TRUE(p.stick2.Mount(p.Media())) << p.stick2.Why();
+                      fs::copy(copy, folder, fs::copy_options::recursive);
+                      return std::vector<test::TUsbStick*>{&p.stick2, &p.stick1};
+                    }});
+}
+
+// Not mended: the first export into a stick's folder (no note yet) cut off
+// as it notes the folder's id (the stick pulled), the stick plugged back
+// at another path and the next export made there. The temporary files of
+// the export cut off stay in the folder, named nowhere: the note of them is
+// kept under the first path, and no journal names them.
+TEST(MachineExportSticksJournals, TemporariesOfAFirstExportCutOffAtItsIdGoWhenTheStickIsBackElsewhere) {
+  for (const test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
+    if (const std::string why = test::StickUnavailable(disk); !why.empty())
+      GTEST_SKIP() << "no " << test::StickDiskName(disk) << " stick image here: " << why;
+    SCOPED_TRACE(test::StickDiskName(disk));
+    Orders orders;
+    const Format f = KindsOfSets().front();
+    StickPlant plant(orders, disk);
+    ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    const Holding operatorFiles = PutStickOperatorFiles(plant.Media() / "set", f);
+    steps = 0;
+    pullAt = 1;
+    pullStick = &plant.stick1;
+    pullKillsTheDriver = false;
+    SetFileStepCall(&PullTheStickAtTheChosenStep);
+    plant.counter = 0;
+    EXPECT_FALSE(f.run(plant.writer, plant.Media() / "set", "A", &orders.three[0], plant.job, plant.counter));
+    SetFileStepCall(nullptr);
+    ASSERT_EQ(steps, 1);
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media("STICK1"))) << plant.stick1.Why();
+    const fs::path folder = plant.Media("STICK1") / "set";
+    plant.services.Clear();
+    ASSERT_TRUE(plant.Export(f, folder, &orders.one, 0)) << plant.services.LastMessage();
+    EXPECT_EQ(HoldingOf(folder), operatorFiles + plant.FreshSet(f, "one", &orders.one, 0));
+    for (const std::string& name : test::FolderNames(folder))
+      EXPECT_FALSE(IsTemporary(name)) << "a temporary file is left: " << name;
+    EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+    for (const std::string& name : test::FolderNames(folder))
+      EXPECT_FALSE(IsTemporary(name)) << "a temporary file is left after a start: " << name;
+    ASSERT_TRUE(plant.stick1.Unmount());
+  }
+}
+
 TEST(MachineExportSticksTwoWorkingFolders, AnOrderSharedBetweenWorkingFoldersOrCopiedSticksLeavesNothingUnnamed) {
   const std::vector<SharedStick> cases = {
       {"another working folder exports it in turn",

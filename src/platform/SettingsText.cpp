@@ -872,14 +872,17 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   // its Big5 one, each counting every hanzi its encoding holds (`; 郏县` is
   // not `; 菇瓮`, `珺*玻璃` not `拾*產薛`; a Big5 `珺*切割` is not `謘*ち澄`):
   // in a file of GB18030, as the file's own; in a file of UTF-8 that no line
-  // shows to hold Big5, where it is no UTF-8, as put there from a terminal
-  // in the system's code page.
+  // shows to hold Big5, where it is no UTF-8 text (not UTF-8 at all, or
+  // UTF-8 only as characters no writer puts down: 睢祎 is EE A1 B5 74, a
+  // private-use character then t, which an editor that saved the file as
+  // UTF-8 kept as it was), as put there from a terminal in the system's code
+  // page.
   auto readAsGb18030 = [&](size_t i) {
     const Reading& r = readings[i];
     return gb18030Too(i) && Distance(r.text[kGb], CommonSet::GbOwn) <= Distance(r.text[kBig5], CommonSet::Big5Own);
   };
   for (size_t i = 0; i < pieces.size(); ++i)
-    if (((file == kGb && !utf8Proven) || (file == kUtf8 && big5Proof == 0 && !readings[i].valid[kUtf8])) &&
+    if (((file == kGb && !utf8Proven) || (file == kUtf8 && big5Proof == 0 && (!readings[i].valid[kUtf8] || readings[i].noSense[kUtf8]))) &&
         readAsGb18030(i))
       readings[i].chosen = kGb;
   // In a file of Big5 that no line proves to hold GB18030 too (a

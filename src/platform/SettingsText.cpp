@@ -105,7 +105,11 @@ constexpr int kNoSense = 10;  // a character no writer of these files puts down
 // pinyin letters stand beside hanzi (`Lü改`); Big5Own: a Big5 reading in a
 // file of Big5, where every hanzi Big5 holds is its own.
 enum class CommonSet { Either, Gb, Big5, GbOwn, Big5Own };
-int Distance(std::string_view utf8, CommonSet common = CommonSet::Either, bool* noSense = nullptr);
+// Whether the text read is 8-bit bytes or UTF-16 units: only a reading of
+// bytes can leave a byte of a character over as a letter of its own.
+enum class ReadFrom { Bytes, Utf16 };
+int Distance(std::string_view utf8, CommonSet common = CommonSet::Either, bool* noSense = nullptr,
+             ReadFrom source = ReadFrom::Bytes);
 
 // Whether a reading of 8-bit bytes names a key or section of the file.
 bool ReadingNames(std::string_view bytes, const SettingsLineKnown& known);
@@ -208,7 +212,8 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
           if (back >= lineEnd) continue;
           int d = NearestReading(b.substr(back, lineEnd - back));
           if (d < 0) continue;
-          if (back > lowest) d += Distance(Utf16ToUtf8(b.substr(lowest, back - lowest), be));
+          if (back > lowest)
+            d += Distance(Utf16ToUtf8(b.substr(lowest, back - lowest), be), CommonSet::Either, nullptr, ReadFrom::Utf16);
           // The cut where the other writer's text names a key of the file
           // (優 of GBK reads 莞 as a big-endian unit), however rare the
           // characters it leaves in UTF-16 (恔 and 嬹 are "`T[9": `echo
@@ -276,7 +281,8 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       for (char32_t end : {U'\r', U'\n'})
         if (after + 1 < b.size() && Unit(b, after, be) == end) after += 2;
       const bool leftOver = b.size() - after == 1 || (!be && after < b.size() && b[after] == '\0');
-      return eight + Distance(Utf16ToUtf8(b.substr(t, lineEnd - t), be)) + (leftOver ? kNoSense : 0);
+      return eight + Distance(Utf16ToUtf8(b.substr(t, lineEnd - t), be), CommonSet::Either, nullptr, ReadFrom::Utf16) +
+             (leftOver ? kNoSense : 0);
     };
     struct Start {
       size_t at;
@@ -583,7 +589,7 @@ bool Ideograph(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
 // word, kana, Hangul, a rare sign); kNoSense for each character no writer of
 // settings files produces (private use, control characters, letters of
 // other scripts), which `noSense` tells when given.
-int Distance(std::string_view utf8, CommonSet common, bool* noSense) {
+int Distance(std::string_view utf8, CommonSet common, bool* noSense, ReadFrom source) {
   const std::vector<char32_t> cps = CodePoints(utf8);
   int d = 0;
   if (noSense) *noSense = false;
@@ -654,8 +660,11 @@ int Distance(std::string_view utf8, CommonSet common, bool* noSense) {
       d += (CommonIdeograph(h, common) ? 0 : 1) + (AsciiAlnum(before) && AsciiAlnum(after) ? 1 : 0);
       // A single Latin letter glued after a hanzi (溫h): GB18030 read as
       // UTF-8 makes it, the second byte of a rarer hanzi (婧玥 is E6 BA AB 68)
-      // left over where UTF-8 took its first byte into a character.
-      if (asciiLetter(after) && !(i + 2 < cps.size() && AsciiAlnum(cps[i + 2]))) d += 1;
+      // left over where UTF-8 took its first byte into a character. UTF-16
+      // units are whole characters: there the letter is its writer's (旂p),
+      // and where a UTF-16 line glued onto 8-bit text starts must not turn
+      // on it.
+      if (source == ReadFrom::Bytes && asciiLetter(after) && !(i + 2 < cps.size() && AsciiAlnum(cps[i + 2]))) d += 1;
       // Simplified and Traditional forms do not mix within a word: the
       // bytes of one encoding read in another make such runs (便龄 in UTF-8
       // reads 渚块緞 in GB18030). A Traditional form is a frequent hanzi of
@@ -863,14 +872,17 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   // its Big5 one, each counting every hanzi its encoding holds (`; 郏县` is
   // not `; 菇瓮`, `珺*玻璃` not `拾*產薛`; a Big5 `珺*切割` is not `謘*ち澄`):
   // in a file of GB18030, as the file's own; in a file of UTF-8 that no line
-  // shows to hold Big5, where it is no UTF-8, as put there from a terminal
-  // in the system's code page.
+  // shows to hold Big5, where it is no UTF-8 text (not UTF-8 at all, or
+  // UTF-8 only as characters no writer puts down: 睢祎 is EE A1 B5 74, a
+  // private-use character then t, which an editor that saved the file as
+  // UTF-8 kept as it was), as put there from a terminal in the system's code
+  // page.
   auto readAsGb18030 = [&](size_t i) {
     const Reading& r = readings[i];
     return gb18030Too(i) && Distance(r.text[kGb], CommonSet::GbOwn) <= Distance(r.text[kBig5], CommonSet::Big5Own);
   };
   for (size_t i = 0; i < pieces.size(); ++i)
-    if (((file == kGb && !utf8Proven) || (file == kUtf8 && big5Proof == 0 && !readings[i].valid[kUtf8])) &&
+    if (((file == kGb && !utf8Proven) || (file == kUtf8 && big5Proof == 0 && (!readings[i].valid[kUtf8] || readings[i].noSense[kUtf8]))) &&
         readAsGb18030(i))
       readings[i].chosen = kGb;
   // In a file of Big5 that no line proves to hold GB18030 too (a

@@ -1150,6 +1150,13 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
          EXPECT_GT(english.size(), 2u);
        },
        {"language.ini: language.ini 被一个按 UTF-8 打开的编辑器保存过"}, {}, true},
+      // A GB18030 language.ini whose one line (睢祎, EE A1 B5 74) the UTF-8
+      // editor kept as it was: UTF-8 reads it as a private-use character, no
+      // text, and Big5 nearer (謘睏); it is the file's own GB18030.
+      {"a name of rarer hanzi a UTF-8 editor kept in a GB18030 language.ini", "language.ini",
+       SavedByUtf8Editor(installed + Utf8ToGb18030("*9001*Sim*睢祎*睢祎*Sui Yi*\r\n"), false),
+       [](const Seen& s) { EXPECT_EQ(s.texts.at(9001), "睢祎*睢祎*Sui Yi"); },
+       {"language.ini: language.ini 被一个按 UTF-8 打开的编辑器保存过"}, {}, true},
       {"lines in the code pages 1250, 1251, 1252 and 1254 echoed onto the program's file", "Machine.ini",
        machineGb + otherPages + Utf8ToGb18030("机器码目录=C:\\Bearbeitung\\M") + "\xFC" + "ller\r\n",
        [&](const Seen& s) {

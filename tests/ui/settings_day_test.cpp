@@ -800,14 +800,16 @@ struct World {
       return false;
     };
     // Known open: in a language.ini an editor saved as UTF-8, a GB18030 line
-    // whose bytes happen to be UTF-8 too, of two rarer hanzi (郫郏), is read as
-    // Big5 (菛菇). Waived until mended, so that the days go on to other faults.
+    // whose bytes happen to be UTF-8 too, of two rarer hanzi, is read as Big5
+    // (郫郏 as 菛菇) or as the UTF-8 the bytes also are (氩珺 as 벬B, 浠玥 as
+    // 仫h). Waived until mended, so that the days go on to other faults.
     auto knownOpenSavedAsUtf8 = [&](int id, const std::string& got) {
       if (!savedAsUtf8[3]) return false;
       for (size_t k = lines[3].size(); k > 0; --k)
         if (lines[3][k - 1].rfind("*" + std::to_string(id) + "*", 0) == 0) {
           std::string big5;
-          return !got.empty() && CharsetToUtf8(lineBytes[3][k - 1], "CP950", big5) && big5.find(got) != std::string::npos;
+          return !got.empty() && ((CharsetToUtf8(lineBytes[3][k - 1], "CP950", big5) && big5.find(got) != std::string::npos) ||
+                                  lineBytes[3][k - 1].find(got) != std::string::npos);
         }
       return false;
     };

@@ -2864,6 +2864,46 @@ TEST_P(MachineExportStickSwaps, TheOtherStickAtThePathTakesItsExportsWhileOneWai
   }
 }
 
+// The other stick at the path has no export folder yet: the export into it
+// makes the folder there and goes ahead, not refused as if the folder could
+// not be reached; the waiting export keeps its journal and is completed on
+// its own stick when that is back.
+TEST_P(MachineExportStickSwaps, AnOtherStickWithoutTheFolderTakesItsExportWhileOneWaits) {
+  const std::string why = test::StickUnavailable(GetParam());
+  if (!why.empty()) GTEST_SKIP() << "no " << test::StickDiskName(GetParam()) << " stick image here: " << why;
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  StickPlant plant(orders, GetParam());
+  ASSERT_TRUE(plant.stick1.Made() && plant.stick2.Made()) << plant.stick1.Why() << plant.stick2.Why();
+  const fs::path folder = plant.Media() / "set";
+  const Holding one = plant.FreshSet(f, "one", &orders.one, 0), two = plant.FreshSet(f, "two", &orders.two[0], 0);
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  const Holding files1 = PutStickOperatorFiles(folder, f);
+  ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+  ASSERT_EQ(ExportKilledAt(2, f, plant.writer, folder, &orders.one, plant.job, 0), 77);
+  ASSERT_TRUE(JournalIn(plant.job.RecordFolder));
+  const Holding waitingHolds = HoldingOf(folder);
+  ASSERT_TRUE(plant.stick1.Unmount());
+  ASSERT_TRUE(plant.stick2.Mount(plant.Media())) << plant.stick2.Why();
+  ASSERT_FALSE(fs::exists(folder));
+  plant.services.Clear();
+  EXPECT_TRUE(plant.Export(f, folder, &orders.two[0], 0)) << plant.services.LastMessage();
+  EXPECT_EQ(HoldingOf(folder), two);
+  EXPECT_EQ(AllMessages(plant.services), "");
+  EXPECT_TRUE(JournalIn(plant.job.RecordFolder));
+  ASSERT_TRUE(plant.stick2.Unmount());
+  // The waiting stick back: its export completed at the start.
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+  Holding want = one;
+  for (const auto& [name, bytes] : waitingHolds)
+    if (!IsTemporary(name) && !plant.FreshSet(f, "three", &orders.three[0], 0).count(name) && !one.count(name))
+      want[name] = bytes;
+  EXPECT_EQ(HoldingOf(folder), want);
+  ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+  ASSERT_TRUE(plant.stick1.Unmount());
+}
+
 INSTANTIATE_TEST_SUITE_P(Disks, MachineExportStickSwaps,
                          ::testing::Values(test::TStickDisk::ExFat, test::TStickDisk::Ext4),
                          [](const ::testing::TestParamInfo<test::TStickDisk>& info) {

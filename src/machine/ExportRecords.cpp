@@ -1153,11 +1153,13 @@ std::optional<std::string> RemoveExportTemporaries(const fs::path& staging, cons
   if (!pid || !fs::path(folderLine[1]).is_absolute()) return std::string();
   size_t from = 3;
   // The folder's own id, where it carried its note when the export began.
+  bool known = false;
   if (lines.size() > 3 && lines[3].rfind("id\t", 0) == 0) {
     const std::vector<std::string> idLine = Fields(lines[3]);
     if (idLine.size() != 2) return std::string();
     if (ReadFolderId(folder) != idLine[1]) return std::nullopt;
     from = 4;
+    known = true;
   }
   std::set<std::string> there;
   for (size_t i = from; i < lines.size(); ++i) {
@@ -1168,9 +1170,13 @@ std::optional<std::string> RemoveExportTemporaries(const fs::path& staging, cons
   std::vector<std::string> left;
   int why = 0;
   const std::vector<std::string> temporaries = TemporariesOf(folder, pidLine[1]);
-  if (here && std::all_of(temporaries.begin(), temporaries.end(),
-                          [&](const std::string& name) { return there.count(name) > 0; }))
-    return std::nullopt;
+  // A folder without a note when the export began is told by its
+  // temporaries alone: where none of them stands and the folder at the path
+  // carries a note, that may be another stick, and the note is kept for when
+  // its own is back. (One the export never reached keeps no note of it.)
+  const bool none = std::all_of(temporaries.begin(), temporaries.end(),
+                                [&](const std::string& name) { return there.count(name) > 0; });
+  if (none && (here || (!known && ReadFolderId(folder)))) return std::nullopt;
   for (const std::string& name : temporaries)
     if (!there.count(name) && ::unlink((folder / name).c_str()) != 0 && errno != ENOENT) {
       why = errno;

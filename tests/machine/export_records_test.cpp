@@ -2693,10 +2693,10 @@ TEST(MachineExportSticks, ATemporaryOfAKilledExportGoesWhenTheStickGaveItsNumber
 // its journal (its temporary files written), then the other stick at the
 // path takes an export of the first working folder and one of the second,
 // and the first stick comes back: the second's start removes the temporary
-// files its killed export left on it. Disabled: fails on the code as it is
-// (the second's export into the other stick, which now carries the first's
-// note, drops the note of the temporary files, and they stay for good).
-TEST(MachineExportSticksTwoWorkingFolders, DISABLED_TemporariesOfAnExportKilledBeforeItsJournalGoWhenItsStickIsBack) {
+// files its killed export left on it (the second's export into the other
+// stick, which carries the first's note and none of the temporaries, keeps
+// the note of them).
+TEST(MachineExportSticksTwoWorkingFolders, TemporariesOfAnExportKilledBeforeItsJournalGoWhenItsStickIsBack) {
   const std::string why = test::StickUnavailable(test::TStickDisk::ExFat);
   if (!why.empty()) GTEST_SKIP() << "no exFAT stick image here: " << why;
   Orders orders;
@@ -3533,10 +3533,10 @@ bool StartTellsWhatItFoundInPlace() {
 
 // The note of an export killed before its journal is kept for its own stick:
 // the other stick at the path, after an export of the other working folder
-// gave it a note, takes an export without dropping it. Off while the program
-// drops it (days then never put the other stick in while such a note waits);
-// on with VETRIX_SIM_STAGING_PER_STICK=1.
-constexpr bool kStagingNoteKeptForItsStick = false;
+// gave it a note, takes an export without dropping it. (Off: days never put
+// the other stick in while such a note waits; VETRIX_SIM_STAGING_PER_STICK=1
+// turns it on then.)
+constexpr bool kStagingNoteKeptForItsStick = true;
 bool StagingNoteKeptForItsStick() {
   static const bool on = [] {
     const char* env = std::getenv("VETRIX_SIM_STAGING_PER_STICK");

@@ -3533,10 +3533,12 @@ bool StartTellsWhatItFoundInPlace() {
 
 // The note of an export killed before its journal is kept for its own stick:
 // the other stick at the path, after an export of the other working folder
-// gave it a note, takes an export without dropping it. (Off: days never put
-// the other stick in while such a note waits; VETRIX_SIM_STAGING_PER_STICK=1
-// turns it on then.)
-constexpr bool kStagingNoteKeptForItsStick = true;
+// gave it a note, takes an export without dropping it. Off: days never put
+// the other stick in while such a note waits (on with
+// VETRIX_SIM_STAGING_PER_STICK=1), held back while a journal of the other
+// stick can still be taken for one of this stick by a temporary file of the
+// same name and bytes that an export cut off here left.
+constexpr bool kStagingNoteKeptForItsStick = false;
 bool StagingNoteKeptForItsStick() {
   static const bool on = [] {
     const char* env = std::getenv("VETRIX_SIM_STAGING_PER_STICK");

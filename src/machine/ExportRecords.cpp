@@ -1153,11 +1153,13 @@ std::optional<std::string> RemoveExportTemporaries(const fs::path& staging, cons
   if (!pid || !fs::path(folderLine[1]).is_absolute()) return std::string();
   size_t from = 3;
   // The folder's own id, where it carried its note when the export began.
+  bool known = false;
   if (lines.size() > 3 && lines[3].rfind("id\t", 0) == 0) {
     const std::vector<std::string> idLine = Fields(lines[3]);
     if (idLine.size() != 2) return std::string();
     if (ReadFolderId(folder) != idLine[1]) return std::nullopt;
     from = 4;
+    known = true;
   }
   std::set<std::string> there;
   for (size_t i = from; i < lines.size(); ++i) {
@@ -1168,9 +1170,13 @@ std::optional<std::string> RemoveExportTemporaries(const fs::path& staging, cons
   std::vector<std::string> left;
   int why = 0;
   const std::vector<std::string> temporaries = TemporariesOf(folder, pidLine[1]);
-  if (here && std::all_of(temporaries.begin(), temporaries.end(),
-                          [&](const std::string& name) { return there.count(name) > 0; }))
-    return std::nullopt;
+  // A folder without a note when the export began is told by its
+  // temporaries alone: where none of them stands and the folder at the path
+  // carries a note, that may be another stick, and the note is kept for when
+  // its own is back. (One the export never reached keeps no note of it.)
+  const bool none = std::all_of(temporaries.begin(), temporaries.end(),
+                                [&](const std::string& name) { return there.count(name) > 0; });
+  if (none && (here || (!known && ReadFolderId(folder)))) return std::nullopt;
   for (const std::string& name : temporaries)
     if (!there.count(name) && ::unlink((folder / name).c_str()) != 0 && errno != ENOENT) {
       why = errno;
@@ -1268,6 +1274,19 @@ bool JournalOfFolderHere(const TJournal& j, const std::string& folder, const std
   return !AnotherFolderAtThePath(here);
 }
 
+// No folder stands at `folder`, and the folder above it is the root of a
+// disk mounted there: a stick without the folder at the path, which is no
+// journal's folder kept by its id. A stick pulled from under its mount point
+// leaves the folder above unreachable, or a plain folder of the disk below.
+bool FolderAbsentFromMountedDisk(const fs::path& folder) {
+  struct stat st {}, up {}, above {};
+  if (::lstat(folder.c_str(), &st) == 0 || errno != ENOENT) return false;
+  const fs::path parent = folder.parent_path();
+  if (parent.empty() || parent == parent.parent_path() || !ExportFolderReachable(parent)) return false;
+  if (::stat(parent.c_str(), &up) != 0 || ::stat(parent.parent_path().c_str(), &above) != 0) return false;
+  return up.st_dev != above.st_dev;
+}
+
 // Completes the interrupted exports into the folder at `folder`, wherever it
 // was reached when they were written (a stick mounted elsewhere since).
 // The journals of other folders wait for theirs, and hold up nothing here:
@@ -1278,6 +1297,9 @@ TExportCompletion CompleteJournalsOfFolder(const fs::path& recordFolder, const s
   c.finished = true;
   const bool reachable = ExportFolderReachable(folder);
   const auto id = reachable ? ReadFolderId(folder) : std::nullopt;
+  // Another stick at the path that has no such folder yet takes this export;
+  // journals known by their folder's id wait for their own stick.
+  const bool absentHere = !reachable && FolderAbsentFromMountedDisk(folder);
   const fs::path atThePath = JournalFile(recordFolder, folder);
   std::vector<fs::path> journals;
   std::error_code ec;
@@ -1300,7 +1322,9 @@ TExportCompletion CompleteJournalsOfFolder(const fs::path& recordFolder, const s
     }
     // A folder that cannot be reached: its journals say so, and the export
     // does not begin.
-    if (!reachable ? journal->folder != folder : !JournalOfFolderHere(*journal, folder, id)) continue;
+    if (!reachable ? journal->folder != folder || (absentHere && !journal->folderId.empty())
+                   : !JournalOfFolderHere(*journal, folder, id))
+      continue;
     journal->folder = folder;
     if (!add(CompletionOf(*journal, RunJournal(recordFolder, file, *journal, false)))) return c;
   }

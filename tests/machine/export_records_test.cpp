@@ -2693,10 +2693,10 @@ TEST(MachineExportSticks, ATemporaryOfAKilledExportGoesWhenTheStickGaveItsNumber
 // its journal (its temporary files written), then the other stick at the
 // path takes an export of the first working folder and one of the second,
 // and the first stick comes back: the second's start removes the temporary
-// files its killed export left on it. Disabled: fails on the code as it is
-// (the second's export into the other stick, which now carries the first's
-// note, drops the note of the temporary files, and they stay for good).
-TEST(MachineExportSticksTwoWorkingFolders, DISABLED_TemporariesOfAnExportKilledBeforeItsJournalGoWhenItsStickIsBack) {
+// files its killed export left on it (the second's export into the other
+// stick, which carries the first's note and none of the temporaries, keeps
+// the note of them).
+TEST(MachineExportSticksTwoWorkingFolders, TemporariesOfAnExportKilledBeforeItsJournalGoWhenItsStickIsBack) {
   const std::string why = test::StickUnavailable(test::TStickDisk::ExFat);
   if (!why.empty()) GTEST_SKIP() << "no exFAT stick image here: " << why;
   Orders orders;
@@ -2862,6 +2862,46 @@ TEST_P(MachineExportStickSwaps, TheOtherStickAtThePathTakesItsExportsWhileOneWai
     ExpectNothingLeftOver(folder, plant.job.RecordFolder);
     ASSERT_TRUE(waiting.Unmount());
   }
+}
+
+// The other stick at the path has no export folder yet: the export into it
+// makes the folder there and goes ahead, not refused as if the folder could
+// not be reached; the waiting export keeps its journal and is completed on
+// its own stick when that is back.
+TEST_P(MachineExportStickSwaps, AnOtherStickWithoutTheFolderTakesItsExportWhileOneWaits) {
+  const std::string why = test::StickUnavailable(GetParam());
+  if (!why.empty()) GTEST_SKIP() << "no " << test::StickDiskName(GetParam()) << " stick image here: " << why;
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  StickPlant plant(orders, GetParam());
+  ASSERT_TRUE(plant.stick1.Made() && plant.stick2.Made()) << plant.stick1.Why() << plant.stick2.Why();
+  const fs::path folder = plant.Media() / "set";
+  const Holding one = plant.FreshSet(f, "one", &orders.one, 0), two = plant.FreshSet(f, "two", &orders.two[0], 0);
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  const Holding files1 = PutStickOperatorFiles(folder, f);
+  ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+  ASSERT_EQ(ExportKilledAt(2, f, plant.writer, folder, &orders.one, plant.job, 0), 77);
+  ASSERT_TRUE(JournalIn(plant.job.RecordFolder));
+  const Holding waitingHolds = HoldingOf(folder);
+  ASSERT_TRUE(plant.stick1.Unmount());
+  ASSERT_TRUE(plant.stick2.Mount(plant.Media())) << plant.stick2.Why();
+  ASSERT_FALSE(fs::exists(folder));
+  plant.services.Clear();
+  EXPECT_TRUE(plant.Export(f, folder, &orders.two[0], 0)) << plant.services.LastMessage();
+  EXPECT_EQ(HoldingOf(folder), two);
+  EXPECT_EQ(AllMessages(plant.services), "");
+  EXPECT_TRUE(JournalIn(plant.job.RecordFolder));
+  ASSERT_TRUE(plant.stick2.Unmount());
+  // The waiting stick back: its export completed at the start.
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+  Holding want = one;
+  for (const auto& [name, bytes] : waitingHolds)
+    if (!IsTemporary(name) && !plant.FreshSet(f, "three", &orders.three[0], 0).count(name) && !one.count(name))
+      want[name] = bytes;
+  EXPECT_EQ(HoldingOf(folder), want);
+  ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+  ASSERT_TRUE(plant.stick1.Unmount());
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, MachineExportStickSwaps,
@@ -3493,9 +3533,11 @@ bool StartTellsWhatItFoundInPlace() {
 
 // The note of an export killed before its journal is kept for its own stick:
 // the other stick at the path, after an export of the other working folder
-// gave it a note, takes an export without dropping it. Off while the program
-// drops it (days then never put the other stick in while such a note waits);
-// on with VETRIX_SIM_STAGING_PER_STICK=1.
+// gave it a note, takes an export without dropping it. Off: days never put
+// the other stick in while such a note waits (on with
+// VETRIX_SIM_STAGING_PER_STICK=1), held back while a journal of the other
+// stick can still be taken for one of this stick by a temporary file of the
+// same name and bytes that an export cut off here left.
 constexpr bool kStagingNoteKeptForItsStick = false;
 bool StagingNoteKeptForItsStick() {
   static const bool on = [] {

@@ -3505,16 +3505,20 @@ size_t JournalsIn(const fs::path& records) {
   return n;
 }
 
+// A check of the days that is on where its constant says so, or where its
+// variable in the environment is "1".
+bool SimSwitch(bool on, const char* variable) {
+  const char* env = std::getenv(variable);
+  return on || (env && std::string(env) == "1");
+}
+
 // Exports wait to be completed per stick: while one waits, the other stick
 // at its path takes its own exports and starts, and the waiting one is
 // completed on its own stick alone. (Off, days never put the other stick in
 // while an export waits; VETRIX_SIM_PER_STICK_JOURNALS=1 turns it on then.)
 constexpr bool kWaitingJournalPerStick = true;
 bool WaitingJournalPerStick() {
-  static const bool on = [] {
-    const char* env = std::getenv("VETRIX_SIM_PER_STICK_JOURNALS");
-    return kWaitingJournalPerStick || (env && std::string(env) == "1");
-  }();
+  static const bool on = SimSwitch(kWaitingJournalPerStick, "VETRIX_SIM_PER_STICK_JOURNALS");
   return on;
 }
 
@@ -3524,10 +3528,7 @@ bool WaitingJournalPerStick() {
 // starts unjudged; VETRIX_SIM_START_TELLS_PLACED=1 turns it on then.)
 constexpr bool kStartTellsWhatItFoundInPlace = true;
 bool StartTellsWhatItFoundInPlace() {
-  static const bool on = [] {
-    const char* env = std::getenv("VETRIX_SIM_START_TELLS_PLACED");
-    return kStartTellsWhatItFoundInPlace || (env && std::string(env) == "1");
-  }();
+  static const bool on = SimSwitch(kStartTellsWhatItFoundInPlace, "VETRIX_SIM_START_TELLS_PLACED");
   return on;
 }
 
@@ -3540,10 +3541,7 @@ bool StartTellsWhatItFoundInPlace() {
 // same name and bytes that an export cut off here left.
 constexpr bool kStagingNoteKeptForItsStick = false;
 bool StagingNoteKeptForItsStick() {
-  static const bool on = [] {
-    const char* env = std::getenv("VETRIX_SIM_STAGING_PER_STICK");
-    return kStagingNoteKeptForItsStick || (env && std::string(env) == "1");
-  }();
+  static const bool on = SimSwitch(kStagingNoteKeptForItsStick, "VETRIX_SIM_STAGING_PER_STICK");
   return on;
 }
 

@@ -44,6 +44,11 @@
 #include "platform/TextFile.h"
 
 namespace vetrix {
+// Leaves the test out, saying why, where no stick image of the disk can be made here.
+#define VETRIX_SKIP_WITHOUT_STICK(disk)                                              \
+  if (const std::string why = test::StickUnavailable(disk); !why.empty())          \
+  GTEST_SKIP() << "no " << test::StickDiskName(disk) << " stick image here: " << why
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -2131,8 +2136,7 @@ TEST(MachineExportRecords, AStepTheDiskRefusesNamesWhatIsAndIsNotInPlace) {
 class MachineExportSticks : public ::testing::TestWithParam<std::tuple<test::TStickDisk, int>> {
  protected:
   void SetUp() override {
-    const std::string why = test::StickUnavailable(Disk());
-    if (!why.empty()) GTEST_SKIP() << "no " << test::StickDiskName(Disk()) << " stick image here: " << why;
+    VETRIX_SKIP_WITHOUT_STICK(Disk());
   }
   test::TStickDisk Disk() const { return std::get<0>(GetParam()); }
   Format Kind() const { return KindsOfSets().at(static_cast<size_t>(std::get<1>(GetParam()))); }
@@ -2514,8 +2518,7 @@ std::vector<NoteEdit> NoteEdits() {
 class MachineExportStickNotes : public ::testing::TestWithParam<test::TStickDisk> {};
 
 TEST_P(MachineExportStickNotes, ANoteEditedByHandLosesNothingAndNamesWhatTheExportLeaves) {
-  const std::string why = test::StickUnavailable(GetParam());
-  if (!why.empty()) GTEST_SKIP() << "no " << test::StickDiskName(GetParam()) << " stick image here: " << why;
+  VETRIX_SKIP_WITHOUT_STICK(GetParam());
   Orders orders;
   const Format f = KindsOfSets().front();
   for (const NoteEdit& edit : NoteEdits()) {
@@ -2635,8 +2638,7 @@ TEST(MachineExportRecords, AFolderAtTheNotesNameHoldsUpNoExport) {
 // start takes the index for the one the export put in place, and the
 // temporary of it goes all the same.
 TEST(MachineExportSticks, ATemporaryOfAKilledExportGoesWhenTheStickGaveItsNumberToTheFileInPlace) {
-  const std::string why = test::StickUnavailable(test::TStickDisk::ExFat);
-  if (!why.empty()) GTEST_SKIP() << "no exFAT stick image here: " << why;
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
   Orders orders;
   Format f = KindsOfSets().back();
   ASSERT_EQ(std::string(f.what), "Eagle");
@@ -2697,8 +2699,7 @@ TEST(MachineExportSticks, ATemporaryOfAKilledExportGoesWhenTheStickGaveItsNumber
 // stick, which carries the first's note and none of the temporaries, keeps
 // the note of them).
 TEST(MachineExportSticksTwoWorkingFolders, TemporariesOfAnExportKilledBeforeItsJournalGoWhenItsStickIsBack) {
-  const std::string why = test::StickUnavailable(test::TStickDisk::ExFat);
-  if (!why.empty()) GTEST_SKIP() << "no exFAT stick image here: " << why;
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
   Orders orders;
   for (const Format& f : {KindsOfSets().front(), KindsOfSets().back()}) {
     SCOPED_TRACE(f.what);
@@ -2750,8 +2751,7 @@ void MakeTheFirstRemovalBusy(const fs::path& file) {
 // leaves the new set. (What is still to do is told from what the start found
 // in place, not from the file numbers the journal holds.)
 TEST(MachineExportSticks, AStartRefusedARemovalAfterTheStickCameBackNamesWhatIsStillToDo) {
-  const std::string why = test::StickUnavailable(test::TStickDisk::ExFat);
-  if (!why.empty()) GTEST_SKIP() << "no exFAT stick image here: " << why;
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
   Orders orders;
   const Format f = KindsOfSets().front();
   StickPlant plant(orders, test::TStickDisk::ExFat);
@@ -2799,8 +2799,7 @@ TEST(MachineExportSticks, AStartRefusedARemovalAfterTheStickCameBackNamesWhatIsS
 class MachineExportStickSwaps : public ::testing::TestWithParam<test::TStickDisk> {};
 
 TEST_P(MachineExportStickSwaps, TheOtherStickAtThePathTakesItsExportsWhileOneWaits) {
-  const std::string why = test::StickUnavailable(GetParam());
-  if (!why.empty()) GTEST_SKIP() << "no " << test::StickDiskName(GetParam()) << " stick image here: " << why;
+  VETRIX_SKIP_WITHOUT_STICK(GetParam());
   Orders orders;
   const Format f = KindsOfSets().front();
   for (bool firstExport : {false, true}) {
@@ -2869,8 +2868,7 @@ TEST_P(MachineExportStickSwaps, TheOtherStickAtThePathTakesItsExportsWhileOneWai
 // not be reached; the waiting export keeps its journal and is completed on
 // its own stick when that is back.
 TEST_P(MachineExportStickSwaps, AnOtherStickWithoutTheFolderTakesItsExportWhileOneWaits) {
-  const std::string why = test::StickUnavailable(GetParam());
-  if (!why.empty()) GTEST_SKIP() << "no " << test::StickDiskName(GetParam()) << " stick image here: " << why;
+  VETRIX_SKIP_WITHOUT_STICK(GetParam());
   Orders orders;
   const Format f = KindsOfSets().front();
   StickPlant plant(orders, GetParam());
@@ -2917,8 +2915,7 @@ INSTANTIATE_TEST_SUITE_P(Disks, MachineExportStickSwaps,
 // files numbered anew) the first's next export removes its earlier programs
 // and takes none of them for copies.
 TEST(MachineExportSticksTwoWorkingFolders, AnExportCompletedLateKeepsTheOtherWorkingFoldersProgramsKnown) {
-  const std::string why = test::StickUnavailable(test::TStickDisk::ExFat);
-  if (!why.empty()) GTEST_SKIP() << "no exFAT stick image here: " << why;
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
   Orders orders;
   const Format f = KindsOfSets().front();
   StickPlant plant(orders, test::TStickDisk::ExFat);
@@ -3057,8 +3054,7 @@ void Remount(StickPlant& p) {
 // next export of the order removes the earlier programs it does not write.
 TEST(MachineExportSticksJournals, AnEarlierSetPutBackIsTheOrdersAtItsNextExport) {
   for (const test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
-    if (const std::string why = test::StickUnavailable(disk); !why.empty())
-      GTEST_SKIP() << "no " << test::StickDiskName(disk) << " stick image here: " << why;
+    VETRIX_SKIP_WITHOUT_STICK(disk);
     // Killed before the folder's note (both programs in place), and after it.
     for (const int killAt : {4, 5})
       PlayJournalTrial({killAt == 4 ? "the earlier set put back from a backup, killed before the note"
@@ -3082,8 +3078,7 @@ TEST(MachineExportSticksJournals, AnEarlierSetPutBackIsTheOrdersAtItsNextExport)
 // written anew, rather than waiting for ever for another folder.
 TEST(MachineExportSticksJournals, AJournalWhoseFoldersNoteWasDeletedIsCompletedThere) {
   for (const test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
-    if (const std::string why = test::StickUnavailable(disk); !why.empty())
-      GTEST_SKIP() << "no " << test::StickDiskName(disk) << " stick image here: " << why;
+    VETRIX_SKIP_WITHOUT_STICK(disk);
     PlayJournalTrial({"the folder's note deleted by hand", 2,
                       [](StickPlant& p, const Format&, const fs::path& folder, const fs::path&) {
                         EXPECT_TRUE(fs::remove(folder / kExportFolderNoteName));
@@ -3101,8 +3096,7 @@ TEST(MachineExportSticksJournals, AJournalWhoseFoldersNoteWasDeletedIsCompletedT
 // on the first stick, named nowhere, when it comes back: the journal that
 // named them is gone.
 TEST(MachineExportSticksJournals, DISABLED_TheKilledExportsTemporariesGoFromAStickWhoseCopyTookItsJournal) {
-  const std::string why = test::StickUnavailable(test::TStickDisk::ExFat);
-  if (!why.empty()) GTEST_SKIP() << "no exFAT stick image here: " << why;
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
   PlayJournalTrial({"the folder copied whole onto a second stick before the kill, which stands at the path at the start",
                     2,
                     [](StickPlant& p, const Format&, const fs::path& folder, const fs::path& copy) {
@@ -3120,8 +3114,7 @@ TEST(MachineExportSticksJournals, DISABLED_TheKilledExportsTemporariesGoFromASti
 // kept under the first path, and no journal names them.
 TEST(MachineExportSticksJournals, TemporariesOfAFirstExportCutOffAtItsIdGoWhenTheStickIsBackElsewhere) {
   for (const test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
-    if (const std::string why = test::StickUnavailable(disk); !why.empty())
-      GTEST_SKIP() << "no " << test::StickDiskName(disk) << " stick image here: " << why;
+    VETRIX_SKIP_WITHOUT_STICK(disk);
     SCOPED_TRACE(test::StickDiskName(disk));
     Orders orders;
     const Format f = KindsOfSets().front();
@@ -3182,8 +3175,7 @@ TEST(MachineExportSticksTwoWorkingFolders, AnOrderSharedBetweenWorkingFoldersOrC
   Orders orders;
   const Format f = KindsOfSets().front();
   for (test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
-    const std::string why = test::StickUnavailable(disk);
-    if (!why.empty()) GTEST_SKIP() << "no " << test::StickDiskName(disk) << " stick image here: " << why;
+    VETRIX_SKIP_WITHOUT_STICK(disk);
     for (const SharedStick& c : cases) {
       SCOPED_TRACE(std::string(test::StickDiskName(disk)) + ": " + c.what);
       StickPlant plant(orders, disk);

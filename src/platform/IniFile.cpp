@@ -559,8 +559,30 @@ std::string TIniFile::FileBytes() const {
   return out;
 }
 
+bool TIniFile::WritesBackAlike() const {
+  const std::string bytes = FileBytes();
+  TIniFile again({}, knownKeys_, valueReads_);
+  again.LoadFromBytes(bytes);
+  if (again.ToText() != ToText() || again.FileBytes() != bytes) return false;
+  // The same texts may still put other lines in force (a line named at one
+  // start and read at the next): each line's part is compared too.
+  auto parts = [](const TIniFile& f) {
+    std::vector<std::tuple<std::string, std::string, bool, bool>> out;
+    for (const Section& s : f.sections_) {
+      if (!s.name.empty()) out.emplace_back("[", s.name, false, false);
+      for (const Entry& e : s.entries) out.emplace_back(e.key, e.value, e.named, e.staysLast);
+    }
+    return out;
+  };
+  return parts(again) == parts(*this);
+}
+
 bool TIniFile::Save(std::string* error) const {
   if (!spoiled_.empty()) return true;
+  if (!WritesBackAlike()) {
+    if (error) *error = SettingsFileNotWrittenBackText(path_.filename().string(), true);
+    return false;
+  }
   return WriteFileAtomic(path_, FileBytes(), error);
 }
 
@@ -693,6 +715,16 @@ std::string SettingsLineNotReadText(std::string_view fileName, const TIniFile::U
     case TIniFile::NotRead::NoSetting: break;
   }
   return head + "不是设置，没有读入";
+}
+
+std::string SettingsFileNotWrittenBackText(std::string_view fileName, bool atExit) {
+  const std::string why = std::string(fileName) +
+                          " 的行用了几种编码（或有的行在一个字的中间断开），程序写回后，下次启动读出的设置和文字会和现在不同";
+  if (atExit)
+    return why + "，所以退出时没有改写这个文件，文件原样保留；这次若改过存在这个文件里的设置，改动没有保存。"
+                 "请用编辑器把整个文件存成同一种编码（ANSI 或 UTF-8），再改设置";
+  return why + "，所以退出时不会改写这个文件，文件原样保留；这次若改动存在这个文件里的设置，改动不会保存。"
+               "请先用编辑器把整个文件存成同一种编码（ANSI 或 UTF-8），再改设置";
 }
 
 std::string LineNumbersText(const std::vector<size_t>& lines) {

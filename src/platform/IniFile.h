@@ -62,10 +62,19 @@ class TIniFile {
   // Parses the bytes of a settings file, decoded as Load decodes them.
   void LoadFromBytes(std::string_view bytes);
   // Writes the whole file (its encoding, CR LF); false with a message when it
-  // fails. A spoilt file (SpoiledLines) is left as it is.
+  // fails. A spoilt file (SpoiledLines) is left as it is; so is a file whose
+  // bytes would not read back to the same lines (WritesBackAlike), with a
+  // message saying so.
   bool Save(std::string* error = nullptr) const;
   // The bytes Save writes.
   std::string FileBytes() const;
+  // Whether the bytes Save writes read back, at the next start, to the very
+  // lines held now (texts, the settings in force) and are written again
+  // unchanged. A file of several encodings mixed line by line can be read so
+  // that the program's own lines, written in the file's encoding, make its
+  // other lines read otherwise: such a file is not rewritten, so that
+  // neither a setting nor a line changes behind the operator's back.
+  bool WritesBackAlike() const;
   // The lines (their numbers, from 1) of sections, keys and other settings
   // lines holding U+FFFD: an editor that read the file as UTF-8 saved them.
   const std::vector<size_t>& SpoiledLines() const { return spoiled_; }
@@ -169,6 +178,10 @@ std::string SettingsLineNotReadText(std::string_view fileName, const TIniFile::U
 // their settings are not in force (the defaults stand in their place) and that
 // the exit leaves the file as it is.
 std::string SettingsFileSpoiledText(std::string_view fileName, const std::vector<size_t>& lines);
+// The operator's line naming a settings file whose rewrite would not read
+// back to the same lines: at the start (`atExit` false: the exit will leave
+// it as it is) and at the exit (the settings changed were not kept in it).
+std::string SettingsFileNotWrittenBackText(std::string_view fileName, bool atExit);
 // Line numbers as ranges: "1–3、5、7–9".
 std::string LineNumbersText(const std::vector<size_t>& lines);
 }  // namespace vetrix

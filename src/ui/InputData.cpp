@@ -801,6 +801,8 @@ void TDataInput::ReadSettingsFiles() {
     NoteUnusableFile(file, App().SettingsNotKept, head);
     if (ini && !ini->SpoiledLines().empty())
       head.push_back(SettingsFileSpoiledText(file.filename().string(), ini->SpoiledLines()));
+    else if (ini && !ini->WritesBackAlike())
+      head.push_back(SettingsFileNotWrittenBackText(file.filename().string(), false));
     if (ini)
       for (const TIniFile::UnreadLine& line : ini->UnreadLines()) {
         // The lines of a code that leaves the parameters locked are named

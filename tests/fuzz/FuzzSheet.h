@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -117,6 +118,11 @@ inline void KeepWritten(const std::filesystem::path& file) {
 inline void WriteFile(const std::filesystem::path& p, const uint8_t* data, size_t size) {
   std::ofstream(p, std::ios::binary)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+inline std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // One work sheet worker over a new database in RunFolder()/<name>.

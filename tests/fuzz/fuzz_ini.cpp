@@ -64,20 +64,22 @@ void CheckMachine(std::string_view bytes) {
   TMachineSettings machine;
   ReadMachineIni(ini, machine);
   WriteMachineIni(ini, machine);
+  // A spoilt file, and one the exit cannot write so that it reads back
+  // alike, are left as they are (and named): the next start reads the bytes
+  // read now.
+  if (!ini.SpoiledLines().empty() || !ini.WritesBackAlike()) return;
   const std::string written = ini.ToText();
   // Read back as the next start reads it: from the bytes the exit writes (a
   // line named for a key its bytes hold, which its reading does not show, is
-  // named again only there); a spoilt file is not written, its text stands in.
+  // named again only there).
   TIniFile again({}, MachineIniKeys(), MachineIniValueReads);
-  if (ini.SpoiledLines().empty()) again.LoadFromBytes(ini.FileBytes());
-  else again.LoadFromText(written);
+  again.LoadFromBytes(ini.FileBytes());
   TMachineSettings back;
   ReadMachineIni(again, back);
   WriteMachineIni(again, back);
   if (again.ToText() != written) fuzz::Fail("Machine.ini: the parameters written read back to others");
   // The bytes of the exit, read at the next start and written again, are the
-  // same bytes (a spoilt file is never written).
-  if (!ini.SpoiledLines().empty()) return;
+  // same bytes.
   const std::string bytesWritten = ini.FileBytes();
   TIniFile third({}, MachineIniKeys(), MachineIniValueReads);
   third.LoadFromBytes(bytesWritten);
@@ -93,8 +95,14 @@ void CheckLabelLayout(const uint8_t* data, size_t size) {
   fuzz::WriteFile(ini, data, size);
   const TLabelLayoutTexts texts = TLabel_Cad::LoadSettings(ini);
   std::string error;
-  if (!TLabel_Cad::SaveSettings(ini, texts, &error))
-    fuzz::Fail("Lable.ini: the layout read cannot be written: " + error);
+  if (!TLabel_Cad::SaveSettings(ini, texts, &error)) {
+    // Only a file whose rewrite would read back otherwise is left, as it was.
+    if (error != SettingsFileNotWrittenBackText("Lable.ini", true))
+      fuzz::Fail("Lable.ini: the layout read cannot be written: " + error);
+    if (fuzz::ReadFile(ini) != std::string(reinterpret_cast<const char*>(data), size))
+      fuzz::Fail("Lable.ini: a file left as it is was changed");
+    return;
+  }
   if (!(TLabel_Cad::LoadSettings(ini) == texts))
     fuzz::Fail("Lable.ini: the layout written reads back to other texts");
 }

@@ -689,6 +689,12 @@ struct World {
         return std::string(kFileNames[i]) + ": the second exit wrote other bytes than the first";
     std::string said;
     for (const auto& m : seen.said) said += "\n    " + m;
+    // The files of these writers are written back: a file the exit leaves
+    // as it is, for fear its rewrite would read otherwise, is a reader that
+    // cannot tell these writers' lines apart.
+    for (int i = 0; i < 3; ++i)
+      if (Named(seen.said, SettingsFileNotWrittenBackText(kFileNames[i], false)))
+        return std::string(kFileNames[i]) + ": left unwritten, its rewrite would read otherwise;\n  said:" + said;
     // The plant's code stays in force or the parameters stay locked, said at
     // the start; the shipped code never stands in for a code not read.
     if (seen.hash == kDefaultAccessCodeHash)

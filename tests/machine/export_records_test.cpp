@@ -3586,12 +3586,12 @@ bool StartTellsWhatItFoundInPlace() {
 
 // The note of an export killed before its journal is kept for its own stick:
 // the other stick at the path, after an export of the other working folder
-// gave it a note, takes an export without dropping it. Off: days never put
-// the other stick in while such a note waits (on with
-// VETRIX_SIM_STAGING_PER_STICK=1), held back while a journal of the other
-// stick can still be taken for one of this stick by a temporary file of the
-// same name and bytes that an export cut off here left.
-constexpr bool kStagingNoteKeptForItsStick = false;
+// gave it a note, takes an export without dropping it, and a journal of the
+// other stick is not taken for one of this stick by a temporary file of the
+// same name and bytes that an export cut off here left. (Off: days never put
+// the other stick in while such a note waits; VETRIX_SIM_STAGING_PER_STICK=1
+// turns it on then.)
+constexpr bool kStagingNoteKeptForItsStick = true;
 bool StagingNoteKeptForItsStick() {
   static const bool on = SimSwitch(kStagingNoteKeptForItsStick, "VETRIX_SIM_STAGING_PER_STICK");
   return on;

@@ -3154,7 +3154,11 @@ TEST(MachineExportSticksJournals, AJournalWhoseFoldersNoteWasDeletedIsCompletedT
 // is carried out on the copy (taken for the earlier set put back, which
 // nothing can tell it from), and the temporaries of the killed export stay
 // on the first stick, named nowhere, when it comes back: the journal that
-// named them is gone.
+// named them is gone. (A note of them kept by the start that carries the
+// journal out where none of its temporaries stand would wait for good where
+// the earlier set was put back from a backup after the programs were in
+// place: the folder is then just as the copy is, and no stick ever brings
+// the temporaries back.)
 TEST(MachineExportSticksJournals, DISABLED_TheKilledExportsTemporariesGoFromAStickWhoseCopyTookItsJournal) {
   VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
   PlayJournalTrial({"the folder copied whole onto a second stick before the kill, which stands at the path at the start",

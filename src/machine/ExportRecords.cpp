@@ -150,6 +150,10 @@ struct TJournal {
   // is another one).
   std::string note, folderId;
   bool noted = false;
+  // The mark of the export's note of its temporary files (written before the
+  // journal): that note is this journal's, not one of an export cut off before
+  // its journal that wrote files of the same names.
+  std::string staged;
 };
 
 // The folder's own note of the exports in it, kept in the folder itself so
@@ -426,6 +430,7 @@ std::string PlaceLine(const TPlace& p) {
 
 std::string JournalText(const TJournal& j) {
   std::string text = std::string(kJournalHeader) + "\nfolder\t" + Escaped(j.folder) + "\n";
+  if (!j.staged.empty()) text += "staged\t" + Escaped(j.staged) + "\n";
   for (const TPlace& p : j.places) text += PlaceLine(p);
   for (const TWrittenFile& f : j.removals)
     text += FileLine(f.vouched ? "remove-vouched" : f.unnoted ? "remove-unnoted" : "remove", f);
@@ -443,6 +448,8 @@ std::optional<TJournal> JournalOf(const std::string& bytes) {
     const std::vector<std::string> f = Fields(lines[i]);
     if (f[0] == "folder" && f.size() == 2) {
       j.folder = f[1];
+    } else if (f[0] == "staged" && f.size() == 2 && !f[1].empty()) {
+      j.staged = f[1];
     } else if (f[0] == "place" && f.size() == 10) {
       TPlace p;
       p.tmp = f[1];
@@ -515,6 +522,41 @@ bool JournalNamedRight(const fs::path& recordFolder, const fs::path& file, const
 
 fs::path StagingFile(const fs::path& recordFolder, const std::string& folder) {
   return recordFolder / (Hex(FileCheck(folder)) + ".staging");
+}
+
+// The note of an export begun into a folder, written before its first
+// temporary file: the folder's path, the process, the folder's id where it
+// carried its note then, the export's own mark, and the files of the
+// process's temporary names that were there already (none of the export's).
+struct TStagingNote {
+  std::string folder, pid;
+  std::optional<std::string> id;
+  std::string mark;
+  std::set<std::string> there;
+};
+
+std::optional<TStagingNote> StagingNoteOf(const std::string& bytes) {
+  const std::vector<std::string> lines = Lines(bytes);
+  if (lines.size() < 3 || lines[0] != kStagingHeader) return std::nullopt;
+  const std::vector<std::string> folderLine = Fields(lines[1]), pidLine = Fields(lines[2]);
+  if (folderLine.size() != 2 || folderLine[0] != "folder" || pidLine.size() != 2 || pidLine[0] != "pid" ||
+      !Number(pidLine[1], 10) || !fs::path(folderLine[1]).is_absolute())
+    return std::nullopt;
+  TStagingNote n{folderLine[1], pidLine[1], std::nullopt, {}, {}};
+  size_t i = 3;
+  for (const char* key : {"id", "export"}) {
+    if (i >= lines.size() || lines[i].rfind(std::string(key) + "\t", 0) != 0) continue;
+    const std::vector<std::string> f = Fields(lines[i++]);
+    if (f.size() != 2) return std::nullopt;
+    if (f[0] == "id") n.id = f[1];
+    else n.mark = f[1];
+  }
+  for (; i < lines.size(); ++i) {
+    const std::vector<std::string> f = Fields(lines[i]);
+    if (f.size() != 2 || f[0] != "there") return std::nullopt;
+    n.there.insert(f[1]);
+  }
+  return n;
 }
 
 // The folder as the records know it: one folder reached by a second path (a
@@ -648,12 +690,57 @@ std::optional<std::string> ReadFolderId(const fs::path& folder) {
   return bytes ? FolderIdOf(NoteLines(*bytes)) : std::nullopt;
 }
 
+// The export of a note in the record folder went no further than its
+// temporary files: no journal carries its mark (or, for a note without one,
+// names a temporary file of its process in its folder).
+bool StagedExportCutOff(const fs::path& recordFolder, const TStagingNote& n) {
+  const std::string tail = ".tmp" + n.pid;
+  std::error_code ec;
+  for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != ".journal" || NotPlainFile(it->path())) continue;
+    const auto bytes = ReadPlainFile(it->path());
+    const auto journal = bytes ? JournalOf(*bytes) : std::nullopt;
+    if (!journal) continue;
+    if (!n.mark.empty()) {
+      if (journal->staged == n.mark) return false;
+      continue;
+    }
+    if (journal->folder != n.folder) continue;
+    for (const TPlace& p : journal->places)
+      if (p.tmp.size() > tail.size() && p.tmp.compare(p.tmp.size() - tail.size(), tail.size(), tail) == 0)
+        return false;
+  }
+  return true;
+}
+
+// The file `name` in the folder is a temporary file of an export cut off
+// before its journal, as that export's note in the record folder names it.
+// One program writes the same temporary names into whichever folder it
+// exports to, and the same order may give the same bytes: such a file tells
+// nothing of the folder a journal was written for.
+bool TemporaryOfACutOffExport(const fs::path& recordFolder, const fs::path& folder, const std::string& name) {
+  std::error_code ec;
+  for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != ".staging" || NotPlainFile(it->path())) continue;
+    const auto bytes = ReadPlainFile(it->path());
+    const auto note = bytes ? StagingNoteOf(*bytes) : std::nullopt;
+    if (!note || note->there.count(name)) continue;
+    const std::string tail = ".tmp" + note->pid;
+    if (name.size() <= tail.size() || name.compare(name.size() - tail.size(), tail.size(), tail) != 0) continue;
+    if (note->id && ReadFolderId(folder) != note->id) continue;
+    if (StagedExportCutOff(recordFolder, *note)) return true;
+  }
+  return false;
+}
+
 // A temporary file the journal's export wrote stands in its folder. Its name
 // carries the writing process's number: no other folder holds it with its
-// bytes unless copied from this one.
-bool TemporaryOfJournalStands(const TJournal& j) {
+// bytes unless copied from this one, or unless the same process wrote it
+// there in an export cut off before its journal.
+bool TemporaryOfJournalStands(const fs::path& recordFolder, const TJournal& j) {
   for (const TPlace& p : j.places)
-    if (const TKin kin = KinOf(fs::path(j.folder) / p.tmp, p.written); kin == TKin::Ours || kin == TKin::SameBytes)
+    if (const TKin kin = KinOf(fs::path(j.folder) / p.tmp, p.written);
+        (kin == TKin::Ours || kin == TKin::SameBytes) && !TemporaryOfACutOffExport(recordFolder, j.folder, p.tmp))
       return true;
   return false;
 }
@@ -661,14 +748,14 @@ bool TemporaryOfJournalStands(const TJournal& j) {
 // The folder at the journal's path is not the one it was written for:
 // another stick mounted there, whose note names another folder, or none
 // where the folder held one and none of the export's temporaries stand.
-bool AnotherFolderAtThePath(const TJournal& j) {
+bool AnotherFolderAtThePath(const fs::path& recordFolder, const TJournal& j) {
   if (j.folderId.empty()) return false;
   const auto id = ReadFolderId(j.folder);
   if (id == j.folderId) return false;
   // A folder whose note was deleted (or its id spoilt) by hand since is the
   // journal's where the export's temporaries stand; the journal writes the
   // note anew.
-  if (j.noted) return id.has_value() || !TemporaryOfJournalStands(j);
+  if (j.noted) return id.has_value() || !TemporaryOfJournalStands(recordFolder, j);
   // (A note another working folder wrote since the folder's first export
   // names the folder too: its files tell.)
   // The export was the folder's first: it is the folder where one of its
@@ -676,7 +763,10 @@ bool AnotherFolderAtThePath(const TJournal& j) {
   const fs::path folder(j.folder);
   for (const TPlace& p : j.places)
     for (const fs::path& file : {folder / p.tmp, folder / p.name})
-      if (const TKin kin = KinOf(file, p.written); kin == TKin::Ours || kin == TKin::SameBytes) return false;
+      if (const TKin kin = KinOf(file, p.written); (kin == TKin::Ours || kin == TKin::SameBytes) &&
+                                                   !(file == folder / p.tmp &&
+                                                     TemporaryOfACutOffExport(recordFolder, folder, p.tmp)))
+        return false;
   return !j.places.empty();
 }
 
@@ -760,7 +850,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     run.folderAway = true;
     return run;
   }
-  if (AnotherFolderAtThePath(j)) {
+  if (AnotherFolderAtThePath(recordFolder, j)) {
     run.folderAway = run.otherFolder = true;
     return run;
   }
@@ -1142,34 +1232,16 @@ std::vector<std::string> TemporariesOf(const fs::path& folder, const std::string
 // mounted elsewhere since); then nothing when none of the temporaries stand in it.
 std::optional<std::string> RemoveExportTemporaries(const fs::path& staging, const fs::path* here = nullptr) {
   const auto bytes = ReadPlainFile(staging);
-  if (!bytes) return std::string();
-  const std::vector<std::string> lines = Lines(*bytes);
-  if (lines.size() < 3 || lines[0] != kStagingHeader) return std::string();
-  const std::vector<std::string> folderLine = Fields(lines[1]), pidLine = Fields(lines[2]);
-  if (folderLine.size() != 2 || folderLine[0] != "folder" || pidLine.size() != 2 || pidLine[0] != "pid")
-    return std::string();
-  const fs::path folder = here ? *here : fs::path(folderLine[1]);
-  const auto pid = Number(pidLine[1], 10);
-  if (!pid || !fs::path(folderLine[1]).is_absolute()) return std::string();
-  size_t from = 3;
+  const auto note = bytes ? StagingNoteOf(*bytes) : std::nullopt;
+  if (!note) return std::string();
+  const fs::path folder = here ? *here : fs::path(note->folder);
   // The folder's own id, where it carried its note when the export began.
-  bool known = false;
-  if (lines.size() > 3 && lines[3].rfind("id\t", 0) == 0) {
-    const std::vector<std::string> idLine = Fields(lines[3]);
-    if (idLine.size() != 2) return std::string();
-    if (ReadFolderId(folder) != idLine[1]) return std::nullopt;
-    from = 4;
-    known = true;
-  }
-  std::set<std::string> there;
-  for (size_t i = from; i < lines.size(); ++i) {
-    const std::vector<std::string> f = Fields(lines[i]);
-    if (f.size() != 2 || f[0] != "there") return std::string();
-    there.insert(f[1]);
-  }
+  const bool known = note->id.has_value();
+  if (known && ReadFolderId(folder) != note->id) return std::nullopt;
+  const std::set<std::string>& there = note->there;
   std::vector<std::string> left;
   int why = 0;
-  const std::vector<std::string> temporaries = TemporariesOf(folder, pidLine[1]);
+  const std::vector<std::string> temporaries = TemporariesOf(folder, note->pid);
   // A folder without a note when the export began is told by its
   // temporaries alone: where none of them stands and the folder at the path
   // carries a note, that may be another stick, and the note is kept for when
@@ -1254,7 +1326,8 @@ TExportCompletion CompleteJournal(const fs::path& recordFolder, const fs::path& 
 
 // The export of the journal went into the folder now at `folder` (reached
 // by whatever path; `id` the id its note names).
-bool JournalOfFolderHere(const TJournal& j, const std::string& folder, const std::optional<std::string>& id) {
+bool JournalOfFolderHere(const fs::path& recordFolder, const TJournal& j, const std::string& folder,
+                         const std::optional<std::string>& id) {
   // Before folders carried an id, a folder was known by its path alone.
   if (j.folderId.empty()) return j.folder == folder;
   if (id == j.folderId) return true;
@@ -1262,16 +1335,16 @@ bool JournalOfFolderHere(const TJournal& j, const std::string& folder, const std
     if (id) return false;
     TJournal here = j;
     here.folder = folder;
-    return TemporaryOfJournalStands(here);
+    return TemporaryOfJournalStands(recordFolder, here);
   }
   // A folder's first export, cut off before its note (as exports wrote it
   // before a folder got its id ahead of its journal): the folder is the one
   // where its files stand, while the path it was written to holds none of them.
-  if (j.folder == folder) return !AnotherFolderAtThePath(j);
-  if (ExportFolderReachable(j.folder) && !AnotherFolderAtThePath(j)) return false;
+  if (j.folder == folder) return !AnotherFolderAtThePath(recordFolder, j);
+  if (ExportFolderReachable(j.folder) && !AnotherFolderAtThePath(recordFolder, j)) return false;
   TJournal here = j;
   here.folder = folder;
-  return !AnotherFolderAtThePath(here);
+  return !AnotherFolderAtThePath(recordFolder, here);
 }
 
 // No folder stands at `folder`, and the folder above it is the root of a
@@ -1323,7 +1396,7 @@ TExportCompletion CompleteJournalsOfFolder(const fs::path& recordFolder, const s
     // A folder that cannot be reached: its journals say so, and the export
     // does not begin.
     if (!reachable ? journal->folder != folder || (absentHere && !journal->folderId.empty())
-                   : !JournalOfFolderHere(*journal, folder, id))
+                   : !JournalOfFolderHere(recordFolder, *journal, folder, id))
       continue;
     journal->folder = folder;
     if (!add(CompletionOf(*journal, RunJournal(recordFolder, file, *journal, false)))) return c;
@@ -1363,8 +1436,11 @@ TExportCompletion BeginExportInto(const fs::path& recordFolder, const fs::path& 
     return c;
   }
   // An export begun into this folder at another path (the stick mounted
-  // elsewhere since) and cut off before its journal: its temporaries that
-  // stand here go, and with them the note of them.
+  // elsewhere since), or at this path while another stick stood here, and
+  // cut off before its journal: its temporaries that stand here go, and with
+  // them the note of them, before this export writes files of the same names.
+  // (This folder's own journals are done by now: a journal waiting for
+  // another stick names none of the files here.)
   {
     std::vector<fs::path> others;
     std::error_code listed;
@@ -1373,11 +1449,12 @@ TExportCompletion BeginExportInto(const fs::path& recordFolder, const fs::path& 
         others.push_back(it->path());
     for (const fs::path& other : others) {
       const auto bytes = ReadPlainFile(other);
-      const std::vector<std::string> lines = bytes ? Lines(*bytes) : std::vector<std::string>{};
-      if (lines.size() < 3) continue;
-      const std::vector<std::string> f = Fields(lines[1]), pid = Fields(lines[2]);
-      if (f.size() != 2 || pid.size() != 2 || f[1] == canonical ||
-          JournalOfStagedExport(recordFolder, f[1], pid[1]))
+      const auto note = bytes ? StagingNoteOf(*bytes) : std::nullopt;
+      if (!note) continue;
+      // A note without the export's mark cannot be told from that of an
+      // export of this process that reached its journal.
+      if (note->mark.empty() ? note->folder == canonical || JournalOfStagedExport(recordFolder, note->folder, note->pid)
+                             : !StagedExportCutOff(recordFolder, *note))
         continue;
       const fs::path here(canonical);
       if (const auto left = RemoveExportTemporaries(other, &here)) {
@@ -1404,6 +1481,9 @@ TExportCompletion BeginExportInto(const fs::path& recordFolder, const fs::path& 
   // The folder's id, so that its temporaries are looked for in it alone
   // (another stick at the path holds none of them).
   if (const auto id = ReadFolderId(canonical)) text += "id\t" + Escaped(*id) + "\n";
+  // The export's own mark, which its journal carries: a note whose mark no
+  // journal carries is of an export cut off before its journal.
+  text += "export\t" + FreshId() + "\n";
   // Files of this process's temporary names already there are none of this export's.
   for (const std::string& name : TemporariesOf(canonical, pid)) text += "there\t" + Escaped(name) + "\n";
   // A plain note of our own, never written through a link nor into a file
@@ -1700,6 +1780,9 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
       return giveUp(FolderReachable(folder) ? error : WriteFailureText(folder, false, kFolderUnreachableText));
     j.noted = true;
   }
+  if (const auto staged = ReadPlainFile(StagingFile(recordFolder, j.folder)))
+    if (const auto begun = StagingNoteOf(*staged); begun && begun->pid == std::to_string(::getpid()))
+      j.staged = begun->mark;
   std::error_code ec;
   fs::create_directories(recordFolder, ec);
   if (std::string error; !WriteOwnFile(journalFile, JournalText(j), &error)) return giveUp(error);

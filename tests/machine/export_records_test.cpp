@@ -2902,6 +2902,66 @@ TEST_P(MachineExportStickSwaps, AnOtherStickWithoutTheFolderTakesItsExportWhileO
   ASSERT_TRUE(plant.stick1.Unmount());
 }
 
+// The first export into a stick pulled as its note is put in place (its
+// temporary files left on it), then the other stick's first export in the
+// same program pulled once its journal is written: the same temporary names,
+// and the index of one sheet the same bytes as the one left on the first
+// stick. With the first stick back, neither an export into it nor a start
+// takes the other stick's journal for one of this stick; the journal is
+// completed on its own stick, and the cut-off export's temporaries go once
+// their stick is back after it.
+TEST_P(MachineExportStickSwaps, TemporariesOfAnExportCutOffBeforeItsJournalTellNoOtherJournalItsStick) {
+  VETRIX_SKIP_WITHOUT_STICK(GetParam());
+  Orders orders;
+  const Format f = KindsOfSets().back();
+  ASSERT_EQ(std::string(f.what), "Eagle");
+  StickPlant plant(orders, GetParam());
+  ASSERT_TRUE(plant.stick1.Made() && plant.stick2.Made()) << plant.stick1.Why() << plant.stick2.Why();
+  const fs::path folder = plant.Media() / "set";
+  const Holding one = plant.FreshSet(f, "one", &orders.one, 0), two = plant.FreshSet(f, "two", &orders.two[0], 0);
+  auto pulledAt = [&](test::TUsbStick& stick, int k, TBigpeiceLink* sheets) {
+    pullStick = &stick, pullAt = k, steps = 0, pullKillsTheDriver = false;
+    SetFileStepCall(&PullTheStickAtTheChosenStep);
+    const bool done = plant.Export(f, folder, sheets, 0);
+    SetFileStepCall(nullptr);
+    return done;
+  };
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  const Holding files1 = PutStickOperatorFiles(folder, f);
+  EXPECT_FALSE(pulledAt(plant.stick1, 1, &orders.again));
+  ASSERT_FALSE(JournalIn(plant.job.RecordFolder));
+  ASSERT_TRUE(plant.stick1.Unmount());
+  // The other stick, which has no export folder yet: pulled before its first program.
+  ASSERT_TRUE(plant.stick2.Mount(plant.Media())) << plant.stick2.Why();
+  EXPECT_FALSE(pulledAt(plant.stick2, 3, &orders.one));
+  ASSERT_TRUE(JournalIn(plant.job.RecordFolder));
+  ASSERT_TRUE(plant.stick2.Unmount());
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  bool sameBytes = false;
+  for (const std::string& name : test::FolderNames(folder))
+    for (const auto& [program, bytes] : one)
+      sameBytes = sameBytes || (IsTemporary(name) && name.rfind("." + program + ".tmp", 0) == 0 &&
+                                ReadFileBytes(folder / name) == bytes);
+  ASSERT_TRUE(sameBytes) << "no temporary of the first stick holds a program of the other's export";
+  plant.services.Clear();
+  EXPECT_TRUE(plant.Export(f, folder, &orders.two[0], 0)) << plant.services.LastMessage();
+  EXPECT_TRUE(JournalIn(plant.job.RecordFolder)) << "the other stick's export was carried out on this one";
+  EXPECT_EQ(HoldingOf(folder), files1 + two);
+  CompleteInterruptedExports(plant.job.RecordFolder);
+  EXPECT_TRUE(JournalIn(plant.job.RecordFolder)) << "the other stick's export was carried out on this one";
+  EXPECT_EQ(HoldingOf(folder), files1 + two);
+  ASSERT_TRUE(plant.stick1.Unmount());
+  ASSERT_TRUE(plant.stick2.Mount(plant.Media())) << plant.stick2.Why();
+  EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+  EXPECT_EQ(HoldingOf(folder), one);
+  ASSERT_TRUE(plant.stick2.Unmount());
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+  EXPECT_EQ(HoldingOf(folder), files1 + two);
+  ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+  ASSERT_TRUE(plant.stick1.Unmount());
+}
+
 INSTANTIATE_TEST_SUITE_P(Disks, MachineExportStickSwaps,
                          ::testing::Values(test::TStickDisk::ExFat, test::TStickDisk::Ext4),
                          [](const ::testing::TestParamInfo<test::TStickDisk>& info) {
@@ -3094,7 +3154,11 @@ TEST(MachineExportSticksJournals, AJournalWhoseFoldersNoteWasDeletedIsCompletedT
 // is carried out on the copy (taken for the earlier set put back, which
 // nothing can tell it from), and the temporaries of the killed export stay
 // on the first stick, named nowhere, when it comes back: the journal that
-// named them is gone.
+// named them is gone. (A note of them kept by the start that carries the
+// journal out where none of its temporaries stand would wait for good where
+// the earlier set was put back from a backup after the programs were in
+// place: the folder is then just as the copy is, and no stick ever brings
+// the temporaries back.)
 TEST(MachineExportSticksJournals, DISABLED_TheKilledExportsTemporariesGoFromAStickWhoseCopyTookItsJournal) {
   VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
   PlayJournalTrial({"the folder copied whole onto a second stick before the kill, which stands at the path at the start",
@@ -3526,12 +3590,12 @@ bool StartTellsWhatItFoundInPlace() {
 
 // The note of an export killed before its journal is kept for its own stick:
 // the other stick at the path, after an export of the other working folder
-// gave it a note, takes an export without dropping it. Off: days never put
-// the other stick in while such a note waits (on with
-// VETRIX_SIM_STAGING_PER_STICK=1), held back while a journal of the other
-// stick can still be taken for one of this stick by a temporary file of the
-// same name and bytes that an export cut off here left.
-constexpr bool kStagingNoteKeptForItsStick = false;
+// gave it a note, takes an export without dropping it, and a journal of the
+// other stick is not taken for one of this stick by a temporary file of the
+// same name and bytes that an export cut off here left. (Off: days never put
+// the other stick in while such a note waits; VETRIX_SIM_STAGING_PER_STICK=1
+// turns it on then.)
+constexpr bool kStagingNoteKeptForItsStick = true;
 bool StagingNoteKeptForItsStick() {
   static const bool on = SimSwitch(kStagingNoteKeptForItsStick, "VETRIX_SIM_STAGING_PER_STICK");
   return on;

@@ -1136,11 +1136,19 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
   std::vector<Case> cases = {
       {"Machine.ini saved by a UTF-8 editor, CR LF", "Machine.ini", spoiled, defaults, {machineSaid}, {}, true},
       {"Machine.ini saved by a UTF-8 editor, LF", "Machine.ini", spoiledLf, defaults, {machineSaid}, {}, true},
-      {"Vetrix.ini saved by a UTF-8 editor", "Vetrix.ini",
+      {"Vetrix.ini saved by a UTF-8 editor, CR LF", "Vetrix.ini",
        SavedByUtf8Editor(gb({"[程序参数]", "优化时间限制=25", "标签模板=5", "标签文件名=客户标签.lab"}), false),
        [](const Seen& s) { EXPECT_EQ(s.timeLimit, "10"); },
        {"Vetrix.ini: Vetrix.ini 被一个按 UTF-8 打开的编辑器保存过：第1–4行"}, {}, true},
-      {"Lable.ini saved by a UTF-8 editor", "Lable.ini",
+      {"Vetrix.ini saved by a UTF-8 editor, LF", "Vetrix.ini",
+       SavedByUtf8Editor(gb({"[程序参数]", "优化时间限制=25", "标签模板=5", "标签文件名=客户标签.lab"}), true),
+       [](const Seen& s) { EXPECT_EQ(s.timeLimit, "10"); },
+       {"Vetrix.ini: Vetrix.ini 被一个按 UTF-8 打开的编辑器保存过：第1–4行"}, {}, true},
+      {"Lable.ini saved by a UTF-8 editor, CR LF", "Lable.ini",
+       SavedByUtf8Editor(gb({"[程序参数]", "标签宽度=45", "纸宽=215"}), false),
+       [](const Seen& s) { EXPECT_EQ(s.labelWidth, "30"); },
+       {"Lable.ini: Lable.ini 被一个按 UTF-8 打开的编辑器保存过：第1–3行"}, {}, true},
+      {"Lable.ini saved by a UTF-8 editor, LF", "Lable.ini",
        SavedByUtf8Editor(gb({"[程序参数]", "标签宽度=45", "纸宽=215"}), true),
        [](const Seen& s) { EXPECT_EQ(s.labelWidth, "30"); },
        {"Lable.ini: Lable.ini 被一个按 UTF-8 打开的编辑器保存过：第1–3行"}, {}, true},
@@ -1150,7 +1158,15 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
        "\xFE\xFF" + Utf16("[程序参数]\r\n纸宽=215\r\n\xEF\xBF\xBD\r\n标签宽度=54", true),
        [](const Seen& s) { EXPECT_EQ(s.labelWidth, "54"); },
        {"Lable.ini: Lable.ini 被一个按 UTF-8 打开的编辑器保存过：第3行"}, {}, true},
-      {"language.ini saved by a UTF-8 editor", "language.ini", spoiledLanguage,
+      {"language.ini saved by a UTF-8 editor, CR LF", "language.ini", spoiledLanguage,
+       [](const Seen& s) {
+         // The English texts stand; the Chinese ones are the built-in texts.
+         const std::string english = s.texts.at(1);
+         EXPECT_EQ(english.substr(0, 2), "**") << english;
+         EXPECT_GT(english.size(), 2u);
+       },
+       {"language.ini: language.ini 被一个按 UTF-8 打开的编辑器保存过"}, {}, true},
+      {"language.ini saved by a UTF-8 editor, LF", "language.ini", SavedByUtf8Editor(installed, true),
        [](const Seen& s) {
          // The English texts stand; the Chinese ones are the built-in texts.
          const std::string english = s.texts.at(1);

@@ -1304,7 +1304,8 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
        },
        {}, {Utf16("; 上热弯改前充氩", true) + std::string("\0\r\0\n", 4)}},
   };
-  EXPECT_GE(rare.size(), 2u);
+  // The 25 of the 3,008 hanzi of the second level that Big5 reads as a common one (郏 among them).
+  EXPECT_EQ(rare.size(), 25u);
   // A file cut inside its last character while the program starts.
   const std::string vetrix = gb({"[程序参数]", "优化时间限制=25", "标签模板=5"});
   for (const std::string& last : {std::string("户"), std::string("𠀀")}) {

@@ -903,6 +903,63 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
       if (Distance(r.text[kBig5], CommonSet::Big5Own) <= r.distance[kGb]) r.chosen = kBig5;
     }
   }
+  // A file an editor that read it as UTF-8 saved (its replacement characters
+  // stand in lines): a line it kept whole holds bytes of the file's former
+  // encoding that happened to be UTF-8 too, or UTF-8 typed in that editor.
+  // Such a line whose UTF-8 reading is no plain text while its GB18030 or
+  // Big5 reading is as near to text (氩珺 of GB18030 reads 벬B, 浠玥 reads
+  // 仫h) cannot be told, and is named rather than shown otherwise than its
+  // writer wrote it. One that is no UTF-8 text and reads as text in both
+  // GB18030 and Big5 (郫郏 reads 菛菇, Big5's 芮? reads 秃?) is read in the
+  // encoding the file's other lines show, where they show one alone, and
+  // named otherwise.
+  enum : int { kAsDecided = -2, kGuess = -1 };
+  std::vector<int> editorKept(pieces.size(), kAsDecided);
+  const bool editorSaved = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) {
+    return !p.utf16 && p.text.find("\xEF\xBF\xBD") != std::string::npos && IsValidUtf8(p.text);
+  });
+  if (editorSaved) {
+    auto kept = [&](size_t i) {
+      const Reading& r = readings[i];
+      const std::string& b = pieces[i].text;
+      return !pieces[i].utf16 && b.find("\xEF\xBF\xBD") == std::string::npos &&
+             std::any_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
+             !std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; });
+    };
+    auto text = [&](const Reading& r, int e) { return r.valid[e] && !r.noSense[e]; };
+    // Each reading's distance counting every hanzi its encoding holds as its own.
+    auto own = [&](const Reading& r, int e) {
+      return Distance(r.text[e], e == kGb ? CommonSet::GbOwn : e == kBig5 ? CommonSet::Big5Own : CommonSet::Either);
+    };
+    // Which of GB18030 and Big5 the line reads nearer to text in, -1 for neither.
+    auto nearer = [&](const Reading& r) {
+      if (!text(r, kGb)) return text(r, kBig5) ? int(kBig5) : -1;
+      if (!text(r, kBig5) || r.text[kGb] == r.text[kBig5]) return int(kGb);
+      const int gb = own(r, kGb), big5 = own(r, kBig5);
+      return gb < big5 ? int(kGb) : big5 < gb ? int(kBig5) : -1;
+    };
+    bool gbShown = false, big5Shown = false;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const Reading& r = readings[i];
+      if (!kept(i) || text(r, kUtf8)) continue;
+      const int e = nearer(r);
+      gbShown = gbShown || e == kGb;
+      big5Shown = big5Shown || e == kBig5;
+    }
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const Reading& r = readings[i];
+      if (!kept(i)) continue;
+      const int chosen = r.chosen >= 0 ? r.chosen : file;
+      if (text(r, kUtf8) && (chosen == kUtf8 || (utf8Proven && !(chosen >= 0 && r.names[chosen])))) {
+        const int d = r.distance[kUtf8];
+        if (d > 0 && ((text(r, kGb) && own(r, kGb) <= d) || (text(r, kBig5) && own(r, kBig5) <= d)))
+          editorKept[i] = kGuess;
+        continue;
+      }
+      if (text(r, kUtf8) || !text(r, kGb) || !text(r, kBig5) || r.text[kGb] == r.text[kBig5] || nearer(r) >= 0) continue;
+      editorKept[i] = gbShown == big5Shown ? int(kGuess) : gbShown ? int(kGb) : int(kBig5);
+    }
+  }
   if (!utf16) {
     out.encoding = startsUtf16 ? (*startsUtf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le)
                    : bom       ? TSettingsEncoding::Utf8Bom
@@ -922,6 +979,7 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     // Proven UTF-8 holds for every line that reads as text in it.
     if (utf8Proven && r.valid[kUtf8] && !r.noSense[kUtf8] && !(e >= 0 && r.names[e] && !r.names[kUtf8]))
       e = kUtf8;
+    if (editorKept[i] >= 0) e = editorKept[i];
     // Read in none, or where several read it alike far from text in one
     // that is not the file's: a guess, which a reader of texts names.
     if (e < 0 && !r.valid[file]) {
@@ -929,6 +987,7 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
       for (int k = 0; k < kEncodings; ++k) readings += r.valid[k] ? 1 : 0;
       out.bytes.back().guessed = readings != 1;
     }
+    if (editorKept[i] == kGuess) out.bytes.back().guessed = true;
     if (e < 0) e = r.valid[file] ? file : r.valid[kGb] ? kGb : r.valid[kUtf8] ? kUtf8 : r.valid[kBig5] ? kBig5 : -1;
     if (e < 0) out.lines.push_back(file == kUtf8 ? ValidUtf8(pieces[i].text) : Gb18030ToUtf8(pieces[i].text));
     else out.lines.push_back(std::move(r.text[e]));

@@ -669,10 +669,14 @@ int Distance(std::string_view utf8, CommonSet common, bool* noSense, ReadFrom so
       // bytes of one encoding read in another make such runs (便龄 in UTF-8
       // reads 渚块緞 in GB18030). A Traditional form is a frequent hanzi of
       // Big5 that GB2312 lacks; the rarer ones it lacks are no forms of
-      // either (珺 of a name stands beside 滢).
+      // either (珺 of a name stands beside 滢). Counting every hanzi of
+      // GB18030 as its own, a name mixes them as its writer chose (崃玥:
+      // 玥 is no form of another hanzi, yet GB2312 lacks it), and Big5
+      // holds no Simplified form to mix, so such a count would weigh
+      // against GB18030 alone.
       simplified = simplified || (h.gb && !h.big5);
       traditional = traditional || (h.big5First && !h.gb);
-      if (!Ideograph(after) && simplified && traditional) d += 1;
+      if (!Ideograph(after) && simplified && traditional && common != CommonSet::GbOwn) d += 1;
     }
     else if (c >= 0xAC00 && c <= 0xD7A3) d += 1;                    // Hangul
     else if (c >= 0xFE00 && c <= 0xFE0F) continue;                  // variation selectors (❤️)

@@ -1229,12 +1229,16 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
        [](const Seen& s) { EXPECT_EQ(s.texts.at(9001), "珺*切割*Jun"); }, {}, {}, true},
       // 婧玥 in GB18030 is E6 BA AB 68, which UTF-8 reads 溫h; 珺滢 reads 拾鬿
       // in Big5, and 珺 (of Big5's second level, not GB2312's) is no
-      // Traditional form beside the Simplified 滢.
+      // Traditional form beside the Simplified 滢; 崃玥 reads 徶則 in Big5,
+      // and 玥, of Big5's first level, not GB2312's, beside the Simplified 崃
+      // is a name, not a mix of forms.
       {"names of rarer hanzi in language.ini of GB18030", "language.ini",
-       installed + Utf8ToGb18030("*9001*Sim*婧玥*婧玥*Jing Yue*\r\n*9002*Sim*珺滢*珺滢*Jun Ying*\r\n"),
+       installed + Utf8ToGb18030("*9001*Sim*婧玥*婧玥*Jing Yue*\r\n*9002*Sim*珺滢*珺滢*Jun Ying*\r\n"
+                                 "*9003*Sim*崃玥*崃玥*Lai Yue*\r\n"),
        [](const Seen& s) {
          EXPECT_EQ(s.texts.at(9001), "婧玥*婧玥*Jing Yue");
          EXPECT_EQ(s.texts.at(9002), "珺滢*珺滢*Jun Ying");
+         EXPECT_EQ(s.texts.at(9003), "崃玥*崃玥*Lai Yue");
        },
        {}, {}, true},
       {"pinyin with tone marks in language.ini of UTF-8 with a mark, a GBK line echoed after it", "language.ini",

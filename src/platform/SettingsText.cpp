@@ -644,6 +644,12 @@ int Distance(std::string_view utf8, CommonSet common, bool* noSense, ReadFrom so
       for (char32_t x : {before, after})
         if ((Ideograph(x) && !pinyin) || greek(x) || cyrillic(x)) d += 1;
     }
+    // A Greek letter alone among ASCII, no letter before it, is a sign
+    // people write (Φ6, Δ=2, 3 μm); the bytes of another encoding make one
+    // beside other characters of their own, or glued after a letter (B位 of
+    // GB18030 reads Bλ in UTF-8).
+    else if (greek(c) && (i == 0 || (before < 0x80 && !asciiLetter(before))) && (i + 1 == cps.size() || after < 0x80))
+      continue;
     else if (greek(c) || cyrillic(c)) d += word(i, greek(c) ? +greek : +cyrillic) >= 3 ? 0 : 1;
     else if (c < 0x2000) d += none();
     else if (c <= 0x206F) continue;                                 // spaces, joiners, general punctuation

@@ -1241,6 +1241,16 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
          EXPECT_EQ(s.texts.at(9003), "崃玥*崃玥*Lai Yue");
        },
        {}, {}, true},
+      // Φ of GB18030 (A6 B5) reads 朴 in Big5, Δ (A6 A4) reads 忖: a Greek
+      // letter standing as a sign among ASCII is text.
+      {"Greek letters as signs in language.ini of GB18030", "language.ini",
+       installed + Utf8ToGb18030("*9001*Sim*Φ6*Φ6*D6*\r\n*9002*Sim*Δ=2 mm*Δ=2 mm*Delta*\r\n*9003*Sim*厚 3 μm*厚 3 μm*3 μm*\r\n"),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "Φ6*Φ6*D6");
+         EXPECT_EQ(s.texts.at(9002), "Δ=2 mm*Δ=2 mm*Delta");
+         EXPECT_EQ(s.texts.at(9003), "厚 3 μm*厚 3 μm*3 μm");
+       },
+       {}, {}, true},
       {"pinyin with tone marks in language.ini of UTF-8 with a mark, a GBK line echoed after it", "language.ini",
        "\xEF\xBB\xBF" + Gb18030ToUtf8(installed) + "*9001*Sim*绿玻 lǜ bō*綠*lǜ*\r\n" +
            Utf8ToGbk("*9002*Sim*玻璃*玻璃*Glass*\r\n"),

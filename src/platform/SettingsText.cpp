@@ -922,13 +922,15 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   // writer wrote it. One that is no UTF-8 text and reads as text in both
   // GB18030 and Big5 (郫郏 reads 菛菇, Big5's 芮? reads 秃?) is read in the
   // encoding the file's other lines show, where they show one alone, and
-  // named otherwise.
+  // named otherwise. So is such a line in a file of UTF-8 that a line shows
+  // to hold Big5 too: it may be cmd's echo of either Windows (郏县 of GBK
+  // reads 菇瓮 in Big5).
   enum : int { kAsDecided = -2, kGuess = -1 };
   std::vector<int> editorKept(pieces.size(), kAsDecided);
   const bool editorSaved = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) {
     return !p.utf16 && p.text.find("\xEF\xBF\xBD") != std::string::npos && IsValidUtf8(p.text);
   });
-  if (editorSaved) {
+  if (editorSaved || file == kUtf8) {
     auto kept = [&](size_t i) {
       const Reading& r = readings[i];
       const std::string& b = pieces[i].text;
@@ -960,14 +962,15 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
       const Reading& r = readings[i];
       if (!kept(i)) continue;
       const int chosen = r.chosen >= 0 ? r.chosen : file;
-      if (text(r, kUtf8) && (chosen == kUtf8 || (utf8Proven && !(chosen >= 0 && r.names[chosen])))) {
+      if (editorSaved && text(r, kUtf8) && (chosen == kUtf8 || (utf8Proven && !(chosen >= 0 && r.names[chosen])))) {
         const int d = r.distance[kUtf8];
         if (d > 0 && ((text(r, kGb) && own(r, kGb) <= d) || (text(r, kBig5) && own(r, kBig5) <= d)))
           editorKept[i] = kGuess;
         continue;
       }
       if (text(r, kUtf8) || !text(r, kGb) || !text(r, kBig5) || r.text[kGb] == r.text[kBig5] || nearer(r) >= 0) continue;
-      editorKept[i] = gbShown == big5Shown ? int(kGuess) : gbShown ? int(kGb) : int(kBig5);
+      if (editorSaved) editorKept[i] = gbShown == big5Shown ? int(kGuess) : gbShown ? int(kGb) : int(kBig5);
+      else if (big5Shown) editorKept[i] = kGuess;
     }
   }
   if (!utf16) {

@@ -1222,6 +1222,16 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
          EXPECT_EQ(s.texts.at(9003), "郏县*玻璃*Glass");
        },
        {}, {}, true},
+      // Then cmd of a Traditional Chinese Windows echoes a Big5 line: the GBK
+      // line, whose Big5 reading is hanzi too (菇瓮), may be of either.
+      {"a GBK and a Big5 line echoed onto language.ini of UTF-8 with a mark", "language.ini",
+       "\xEF\xBB\xBF" + Gb18030ToUtf8(installed) + Utf8ToGbk("*9001*Sim*郏县*玻璃*Glass*\r\n") +
+           CodePage("*9002*Sim*玻璃*寬度*Glass*\r\n", "CP950"),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "**Glass");
+         EXPECT_EQ(s.texts.at(9002), "玻璃*寬度*Glass");
+       },
+       {"language.ini: language.ini 第818行的文字“菇瓮”读不准"}, {}, true},
       // The same of a Traditional Chinese Windows onto a GB18030 file: its
       // GB18030 reading (謘*ち澄) holds kana.
       {"a Big5 line echoed onto a GB18030 language.ini", "language.ini",

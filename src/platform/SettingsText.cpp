@@ -919,8 +919,8 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   // Such a line whose UTF-8 reading is no plain text while its GB18030 or
   // Big5 reading is as near to text (氩珺 of GB18030 reads 벬B, 浠玥 reads
   // 仫h) cannot be told, and is named rather than shown otherwise than its
-  // writer wrote it. One that is no UTF-8 text and reads as text in both
-  // GB18030 and Big5 (郫郏 reads 菛菇, Big5's 芮? reads 秃?) is read in the
+  // writer wrote it. One read otherwise that reads as text in both GB18030
+  // and Big5 (郫郏 reads 菛菇, Big5's 芮? reads 秃?, 婕祎 reads 瞍睏) is read in the
   // encoding the file's other lines show, where they show one alone, and
   // named otherwise. So is such a line in a file of UTF-8 that a line shows
   // to hold Big5 too: it may be cmd's echo of either Windows (郏县 of GBK
@@ -968,7 +968,9 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
           editorKept[i] = kGuess;
         continue;
       }
-      if (text(r, kUtf8) || !text(r, kGb) || !text(r, kBig5) || r.text[kGb] == r.text[kBig5] || nearer(r) >= 0) continue;
+      if ((text(r, kUtf8) && !editorSaved) || !text(r, kGb) || !text(r, kBig5) || r.text[kGb] == r.text[kBig5] ||
+          nearer(r) >= 0)
+        continue;
       if (editorSaved) editorKept[i] = gbShown == big5Shown ? int(kGuess) : gbShown ? int(kGb) : int(kBig5);
       else if (big5Shown) editorKept[i] = kGuess;
     }

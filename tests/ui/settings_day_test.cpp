@@ -1137,10 +1137,15 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
        {"language.ini: language.ini 被一个按 UTF-8 打开的编辑器保存过"}, {}, true},
       // A GB18030 language.ini whose one line (睢祎, EE A1 B5 74) the UTF-8
       // editor kept as it was: UTF-8 reads it as a private-use character, no
-      // text, and Big5 nearer (謘睏); it is the file's own GB18030.
-      {"a name of rarer hanzi a UTF-8 editor kept in a GB18030 language.ini", "language.ini",
-       SavedByUtf8Editor(installed + Utf8ToGb18030("*9001*Sim*睢祎*睢祎*Sui Yi*\r\n"), false),
-       [](const Seen& s) { EXPECT_EQ(s.texts.at(9001), "睢祎*睢祎*Sui Yi"); },
+      // text, and Big5 nearer (謘睏); it is the file's own GB18030. So is 婕祎
+      // (E6 BC B5 74), which reads 漵t in UTF-8 and 瞍睏 in Big5: the lines
+      // the editor kept (片 is no Big5) show GB18030 alone.
+      {"names of rarer hanzi a UTF-8 editor kept in a GB18030 language.ini", "language.ini",
+       SavedByUtf8Editor(installed + Utf8ToGb18030("*9001*Sim*睢祎*睢祎*Sui Yi*\r\n*9002*Sim*婕祎*婕祎*Jie Yi*\r\n"), false),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "睢祎*睢祎*Sui Yi");
+         EXPECT_EQ(s.texts.at(9002), "婕祎*婕祎*Jie Yi");
+       },
        {"language.ini: language.ini 被一个按 UTF-8 打开的编辑器保存过"}, {}, true},
       // Names the UTF-8 editor kept whose GB18030 bytes are UTF-8 text too
       // (氩珺 is EB B2 AC 42, 벬B; 浠玥 is E4 BB AB 68, 仫h), beside a line

@@ -644,6 +644,12 @@ int Distance(std::string_view utf8, CommonSet common, bool* noSense, ReadFrom so
       for (char32_t x : {before, after})
         if ((Ideograph(x) && !pinyin) || greek(x) || cyrillic(x)) d += 1;
     }
+    // A Greek letter alone among ASCII, no letter before it, is a sign
+    // people write (Φ6, Δ=2, 3 μm); the bytes of another encoding make one
+    // beside other characters of their own, or glued after a letter (B位 of
+    // GB18030 reads Bλ in UTF-8).
+    else if (greek(c) && (i == 0 || (before < 0x80 && !asciiLetter(before))) && (i + 1 == cps.size() || after < 0x80))
+      continue;
     else if (greek(c) || cyrillic(c)) d += word(i, greek(c) ? +greek : +cyrillic) >= 3 ? 0 : 1;
     else if (c < 0x2000) d += none();
     else if (c <= 0x206F) continue;                                 // spaces, joiners, general punctuation
@@ -669,10 +675,14 @@ int Distance(std::string_view utf8, CommonSet common, bool* noSense, ReadFrom so
       // bytes of one encoding read in another make such runs (便龄 in UTF-8
       // reads 渚块緞 in GB18030). A Traditional form is a frequent hanzi of
       // Big5 that GB2312 lacks; the rarer ones it lacks are no forms of
-      // either (珺 of a name stands beside 滢).
+      // either (珺 of a name stands beside 滢). Counting every hanzi of
+      // GB18030 as its own, a name mixes them as its writer chose (崃玥:
+      // 玥 is no form of another hanzi, yet GB2312 lacks it), and Big5
+      // holds no Simplified form to mix, so such a count would weigh
+      // against GB18030 alone.
       simplified = simplified || (h.gb && !h.big5);
       traditional = traditional || (h.big5First && !h.gb);
-      if (!Ideograph(after) && simplified && traditional) d += 1;
+      if (!Ideograph(after) && simplified && traditional && common != CommonSet::GbOwn) d += 1;
     }
     else if (c >= 0xAC00 && c <= 0xD7A3) d += 1;                    // Hangul
     else if (c >= 0xFE00 && c <= 0xFE0F) continue;                  // variation selectors (❤️)
@@ -903,6 +913,68 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
       if (Distance(r.text[kBig5], CommonSet::Big5Own) <= r.distance[kGb]) r.chosen = kBig5;
     }
   }
+  // A file an editor that read it as UTF-8 saved (its replacement characters
+  // stand in lines): a line it kept whole holds bytes of the file's former
+  // encoding that happened to be UTF-8 too, or UTF-8 typed in that editor.
+  // Such a line whose UTF-8 reading is no plain text while its GB18030 or
+  // Big5 reading is as near to text (氩珺 of GB18030 reads 벬B, 浠玥 reads
+  // 仫h) cannot be told, and is named rather than shown otherwise than its
+  // writer wrote it. One read otherwise that reads as text in both GB18030
+  // and Big5 (郫郏 reads 菛菇, Big5's 芮? reads 秃?, 婕祎 reads 瞍睏) is read in the
+  // encoding the file's other lines show, where they show one alone, and
+  // named otherwise. So is such a line in a file of UTF-8 that a line shows
+  // to hold Big5 too: it may be cmd's echo of either Windows (郏县 of GBK
+  // reads 菇瓮 in Big5).
+  enum : int { kAsDecided = -2, kGuess = -1 };
+  std::vector<int> editorKept(pieces.size(), kAsDecided);
+  const bool editorSaved = std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) {
+    return !p.utf16 && p.text.find("\xEF\xBF\xBD") != std::string::npos && IsValidUtf8(p.text);
+  });
+  if (editorSaved || file == kUtf8) {
+    auto kept = [&](size_t i) {
+      const Reading& r = readings[i];
+      const std::string& b = pieces[i].text;
+      return !pieces[i].utf16 && b.find("\xEF\xBF\xBD") == std::string::npos &&
+             std::any_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
+             !std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; });
+    };
+    auto text = [&](const Reading& r, int e) { return r.valid[e] && !r.noSense[e]; };
+    // Each reading's distance counting every hanzi its encoding holds as its own.
+    auto own = [&](const Reading& r, int e) {
+      return Distance(r.text[e], e == kGb ? CommonSet::GbOwn : e == kBig5 ? CommonSet::Big5Own : CommonSet::Either);
+    };
+    // Which of GB18030 and Big5 the line reads nearer to text in, -1 for neither.
+    auto nearer = [&](const Reading& r) {
+      if (!text(r, kGb)) return text(r, kBig5) ? int(kBig5) : -1;
+      if (!text(r, kBig5) || r.text[kGb] == r.text[kBig5]) return int(kGb);
+      const int gb = own(r, kGb), big5 = own(r, kBig5);
+      return gb < big5 ? int(kGb) : big5 < gb ? int(kBig5) : -1;
+    };
+    bool gbShown = false, big5Shown = false;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const Reading& r = readings[i];
+      if (!kept(i) || text(r, kUtf8)) continue;
+      const int e = nearer(r);
+      gbShown = gbShown || e == kGb;
+      big5Shown = big5Shown || e == kBig5;
+    }
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const Reading& r = readings[i];
+      if (!kept(i)) continue;
+      const int chosen = r.chosen >= 0 ? r.chosen : file;
+      if (editorSaved && text(r, kUtf8) && (chosen == kUtf8 || (utf8Proven && !(chosen >= 0 && r.names[chosen])))) {
+        const int d = r.distance[kUtf8];
+        if (d > 0 && ((text(r, kGb) && own(r, kGb) <= d) || (text(r, kBig5) && own(r, kBig5) <= d)))
+          editorKept[i] = kGuess;
+        continue;
+      }
+      if ((text(r, kUtf8) && !editorSaved) || !text(r, kGb) || !text(r, kBig5) || r.text[kGb] == r.text[kBig5] ||
+          nearer(r) >= 0)
+        continue;
+      if (editorSaved) editorKept[i] = gbShown == big5Shown ? int(kGuess) : gbShown ? int(kGb) : int(kBig5);
+      else if (big5Shown) editorKept[i] = kGuess;
+    }
+  }
   if (!utf16) {
     out.encoding = startsUtf16 ? (*startsUtf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le)
                    : bom       ? TSettingsEncoding::Utf8Bom
@@ -922,6 +994,7 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     // Proven UTF-8 holds for every line that reads as text in it.
     if (utf8Proven && r.valid[kUtf8] && !r.noSense[kUtf8] && !(e >= 0 && r.names[e] && !r.names[kUtf8]))
       e = kUtf8;
+    if (editorKept[i] >= 0) e = editorKept[i];
     // Read in none, or where several read it alike far from text in one
     // that is not the file's: a guess, which a reader of texts names.
     if (e < 0 && !r.valid[file]) {
@@ -929,6 +1002,7 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
       for (int k = 0; k < kEncodings; ++k) readings += r.valid[k] ? 1 : 0;
       out.bytes.back().guessed = readings != 1;
     }
+    if (editorKept[i] == kGuess) out.bytes.back().guessed = true;
     if (e < 0) e = r.valid[file] ? file : r.valid[kGb] ? kGb : r.valid[kUtf8] ? kUtf8 : r.valid[kBig5] ? kBig5 : -1;
     if (e < 0) out.lines.push_back(file == kUtf8 ? ValidUtf8(pieces[i].text) : Gb18030ToUtf8(pieces[i].text));
     else out.lines.push_back(std::move(r.text[e]));

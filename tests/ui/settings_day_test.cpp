@@ -464,7 +464,6 @@ struct World {
   std::vector<int> lineFamily[4];
   std::map<std::string, std::pair<std::string, std::string>> parts;  // glued lines: their two writers' parts
   bool gluedNow = false;  // the last line written continued the file's last line
-  bool savedAsUtf8[4] = {};  // the last whole save was the UTF-8 editor's
   std::set<std::string> spoiled[4];  // lines of the program an editor that read them as UTF-8 spoilt
 
   std::filesystem::path Path(File file) const { return f.Home() / kFileNames[static_cast<int>(file)]; }
@@ -600,7 +599,6 @@ struct World {
       settings[i].push_back(a.line);
       if (a.file == File::Language) ids.push_back(std::stoi(a.line.key));
       lastFamily[i] = 0;
-      savedAsUtf8[i] = true;
       EXPECT_TRUE(WriteFileAtomic(path, (bom ? "\xEF\xBB\xBF" : "") + text));
       return;
     }
@@ -612,7 +610,6 @@ struct World {
       if (!lossless) return;
     }
     if (Rewrites(a.writer)) {
-      savedAsUtf8[i] = false;
       std::vector<std::string> all = lines[i];
       all.push_back(a.line.text);
       std::string text = JoinLinesCrlf(all);
@@ -805,24 +802,10 @@ struct World {
           return Named(seen.said, "language.ini 第" + std::to_string(k) + "行");
       return false;
     };
-    // Known open: in a language.ini an editor saved as UTF-8, a GB18030 line
-    // whose bytes happen to be UTF-8 too, of two rarer hanzi, is read as Big5
-    // (郫郏 as 菛菇) or as the UTF-8 the bytes also are (氩珺 as 벬B, 浠玥 as
-    // 仫h). Waived until mended, so that the days go on to other faults.
-    auto knownOpenSavedAsUtf8 = [&](int id, const std::string& got) {
-      if (!savedAsUtf8[3]) return false;
-      for (size_t k = lines[3].size(); k > 0; --k)
-        if (lines[3][k - 1].rfind("*" + std::to_string(id) + "*", 0) == 0) {
-          std::string big5;
-          return !got.empty() && ((CharsetToUtf8(lineBytes[3][k - 1], "CP950", big5) && big5.find(got) != std::string::npos) ||
-                                  lineBytes[3][k - 1].find(got) != std::string::npos);
-        }
-      return false;
-    };
     for (int id = 0; id < meant.Count() || id < App().Language.Count(); ++id)
       for (int column = 0; column < 3; ++column) {
         const std::string want = meant.Lookup(column, id), got = App().Language.Lookup(column, id);
-        if (want != got && !Named(seen.said, want) && !lineNamed(id) && !knownOpenSavedAsUtf8(id, got))
+        if (want != got && !Named(seen.said, want) && !lineNamed(id))
           return "language.ini: text " + std::to_string(id) + " column " + std::to_string(column) + " reads “" + got +
                  "”, its line says “" + want + "”;\n  said:" + said;
       }
@@ -1176,11 +1159,49 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
        {"language.ini: language.ini 被一个按 UTF-8 打开的编辑器保存过"}, {}, true},
       // A GB18030 language.ini whose one line (睢祎, EE A1 B5 74) the UTF-8
       // editor kept as it was: UTF-8 reads it as a private-use character, no
-      // text, and Big5 nearer (謘睏); it is the file's own GB18030.
-      {"a name of rarer hanzi a UTF-8 editor kept in a GB18030 language.ini", "language.ini",
-       SavedByUtf8Editor(installed + Utf8ToGb18030("*9001*Sim*睢祎*睢祎*Sui Yi*\r\n"), false),
-       [](const Seen& s) { EXPECT_EQ(s.texts.at(9001), "睢祎*睢祎*Sui Yi"); },
+      // text, and Big5 nearer (謘睏); it is the file's own GB18030. So is 婕祎
+      // (E6 BC B5 74), which reads 漵t in UTF-8 and 瞍睏 in Big5: the lines
+      // the editor kept (片 is no Big5) show GB18030 alone.
+      {"names of rarer hanzi a UTF-8 editor kept in a GB18030 language.ini", "language.ini",
+       SavedByUtf8Editor(installed + Utf8ToGb18030("*9001*Sim*睢祎*睢祎*Sui Yi*\r\n*9002*Sim*婕祎*婕祎*Jie Yi*\r\n"), false),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "睢祎*睢祎*Sui Yi");
+         EXPECT_EQ(s.texts.at(9002), "婕祎*婕祎*Jie Yi");
+       },
        {"language.ini: language.ini 被一个按 UTF-8 打开的编辑器保存过"}, {}, true},
+      // Names the UTF-8 editor kept whose GB18030 bytes are UTF-8 text too
+      // (氩珺 is EB B2 AC 42, 벬B; 浠玥 is E4 BB AB 68, 仫h), beside a line
+      // typed in that editor: which the kept ones are cannot be told, so they
+      // are named, and the typed one reads as typed.
+      {"names of rarer hanzi a UTF-8 editor kept whose bytes are UTF-8 text too", "language.ini",
+       SavedByUtf8Editor(installed + Utf8ToGb18030("*9001*Sim*氩珺*氩珺*Ya Jun*\r\n*9002*Sim*浠玥*浠玥*Xi Yue*\r\n"), false) +
+           "*9003*Sim*标签*標籤*Fläche m²*\r\n",
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "**Ya Jun");
+         EXPECT_EQ(s.texts.at(9002), "**Xi Yue");
+         EXPECT_EQ(s.texts.at(9003), "标签*標籤*Fläche m²");
+       },
+       {"language.ini: language.ini 被一个按 UTF-8 打开的编辑器保存过", "language.ini 第818行的文字“벬B”读不准",
+        "language.ini 第819行的文字“仫h”读不准"},
+       {}, true},
+      // 郫郏 (DB AF DB A3) reads 菛菇 in Big5; the GB18030 lines the editor
+      // kept (片 is no Big5) and a Big5 line echoed after its save show both
+      // encodings, so the kept name cannot be told and is named.
+      {"a name a UTF-8 editor kept that reads in GB18030 and Big5 alike, a Big5 line echoed after", "language.ini",
+       SavedByUtf8Editor(installed + Utf8ToGb18030("*9001*Sim*郫郏*郫郏*Pi Jia*\r\n"), false) +
+           CodePage("*9002*Sim*切割*寬度*Glass*\r\n", "CP950"),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "**Pi Jia");
+         EXPECT_EQ(s.texts.at(9002), "切割*寬度*Glass");
+       },
+       {"language.ini: language.ini 被一个按 UTF-8 打开的编辑器保存过", "language.ini 第818行的文字“菛菇”读不准"}, {}, true},
+      // A language.ini a Traditional Chinese Notepad saved (芮颖 became 芮?,
+      // CD BA 3F), then the UTF-8 editor: no kept line shows Big5, and 芮?
+      // reads 秃? in GB18030 as well.
+      {"a Big5 name a UTF-8 editor kept alone in language.ini", "language.ini",
+       SavedByUtf8Editor(big5Language + CodePage("*9001*Sim*芮颖*芮颖*Rui Ying*\r\n", "CP950"), false),
+       [](const Seen& s) { EXPECT_EQ(s.texts.at(9001), "**Rui Ying"); },
+       {"language.ini: language.ini 被一个按 UTF-8 打开的编辑器保存过", "language.ini 第818行的文字“秃?”读不准"}, {}, true},
       {"lines in the code pages 1250, 1251, 1252 and 1254 echoed onto the program's file", "Machine.ini",
        machineGb + otherPages + Utf8ToGb18030("机器码目录=C:\\Bearbeitung\\M") + "\xFC" + "ller\r\n",
        [&](const Seen& s) {
@@ -1228,6 +1249,16 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
          EXPECT_EQ(s.texts.at(9003), "郏县*玻璃*Glass");
        },
        {}, {}, true},
+      // Then cmd of a Traditional Chinese Windows echoes a Big5 line: the GBK
+      // line, whose Big5 reading is hanzi too (菇瓮), may be of either.
+      {"a GBK and a Big5 line echoed onto language.ini of UTF-8 with a mark", "language.ini",
+       "\xEF\xBB\xBF" + Gb18030ToUtf8(installed) + Utf8ToGbk("*9001*Sim*郏县*玻璃*Glass*\r\n") +
+           CodePage("*9002*Sim*玻璃*寬度*Glass*\r\n", "CP950"),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "**Glass");
+         EXPECT_EQ(s.texts.at(9002), "玻璃*寬度*Glass");
+       },
+       {"language.ini: language.ini 第818行的文字“菇瓮”读不准"}, {}, true},
       // The same of a Traditional Chinese Windows onto a GB18030 file: its
       // GB18030 reading (謘*ち澄) holds kana.
       {"a Big5 line echoed onto a GB18030 language.ini", "language.ini",
@@ -1235,12 +1266,26 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
        [](const Seen& s) { EXPECT_EQ(s.texts.at(9001), "珺*切割*Jun"); }, {}, {}, true},
       // 婧玥 in GB18030 is E6 BA AB 68, which UTF-8 reads 溫h; 珺滢 reads 拾鬿
       // in Big5, and 珺 (of Big5's second level, not GB2312's) is no
-      // Traditional form beside the Simplified 滢.
+      // Traditional form beside the Simplified 滢; 崃玥 reads 徶則 in Big5,
+      // and 玥, of Big5's first level, not GB2312's, beside the Simplified 崃
+      // is a name, not a mix of forms.
       {"names of rarer hanzi in language.ini of GB18030", "language.ini",
-       installed + Utf8ToGb18030("*9001*Sim*婧玥*婧玥*Jing Yue*\r\n*9002*Sim*珺滢*珺滢*Jun Ying*\r\n"),
+       installed + Utf8ToGb18030("*9001*Sim*婧玥*婧玥*Jing Yue*\r\n*9002*Sim*珺滢*珺滢*Jun Ying*\r\n"
+                                 "*9003*Sim*崃玥*崃玥*Lai Yue*\r\n"),
        [](const Seen& s) {
          EXPECT_EQ(s.texts.at(9001), "婧玥*婧玥*Jing Yue");
          EXPECT_EQ(s.texts.at(9002), "珺滢*珺滢*Jun Ying");
+         EXPECT_EQ(s.texts.at(9003), "崃玥*崃玥*Lai Yue");
+       },
+       {}, {}, true},
+      // Φ of GB18030 (A6 B5) reads 朴 in Big5, Δ (A6 A4) reads 忖: a Greek
+      // letter standing as a sign among ASCII is text.
+      {"Greek letters as signs in language.ini of GB18030", "language.ini",
+       installed + Utf8ToGb18030("*9001*Sim*Φ6*Φ6*D6*\r\n*9002*Sim*Δ=2 mm*Δ=2 mm*Delta*\r\n*9003*Sim*厚 3 μm*厚 3 μm*3 μm*\r\n"),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "Φ6*Φ6*D6");
+         EXPECT_EQ(s.texts.at(9002), "Δ=2 mm*Δ=2 mm*Delta");
+         EXPECT_EQ(s.texts.at(9003), "厚 3 μm*厚 3 μm*3 μm");
        },
        {}, {}, true},
       {"pinyin with tone marks in language.ini of UTF-8 with a mark, a GBK line echoed after it", "language.ini",

@@ -1335,6 +1335,22 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
                      [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); },
                      {"Vetrix.ini: Vetrix.ini 第4行“标签文件名=客"}, {whole.substr(0, whole.size() - cut)}});
   }
+  // The program's own key cut inside a character: the cut line is named as
+  // a line (no editor spoilt the file) and the exit writes the file again.
+  for (const bool utf8 : {true, false}) {
+    const std::vector<std::string> lines = {machine.begin(), machine.end()};
+    const std::string head = utf8 ? JoinLinesCrlf(lines) : gb(lines);
+    const std::string last = utf8 ? std::string("Y向第一刀修正") : Utf8ToGb18030("Y向第一刀修正");
+    for (size_t cut = 1; cut < (utf8 ? 3u : 2u); ++cut)
+      cases.push_back({utf8 ? "a UTF-8 file cut inside a character of its last key"
+                            : "a GB18030 file cut inside a character of its last key",
+                       "Machine.ini", head + last.substr(0, last.size() - cut),
+                       [&](const Seen& s) {
+                         EXPECT_EQ(s.speed, 15000);
+                         EXPECT_EQ(s.hash, plantHash);
+                       },
+                       {"Machine.ini: Machine.ini 第7行“Y向第一刀修"}, {last.substr(0, last.size() - cut) + "\r\n"}});
+  }
   std::vector<int> ids = {1, 9001, 9002, 9003};
   for (size_t i = 0; i < rare.size(); ++i) ids.push_back(static_cast<int>(9100 + i));
   auto saysAll = [](const std::vector<std::string>& said, const std::vector<std::string>& want) {

@@ -1386,8 +1386,11 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
 // through the start and 退出 twice: nothing said, every line the program does
 // not own kept with its bytes, and the same bytes from the second exit.
 // Disabled: Hangul in UTF-16 reads as 8-bit text (its units are what GBK
-// text after a space makes), and a UTF-16 line glued onto the last line of
-// another encoding without its line end is cut at the wrong unit.
+// text after a space makes); a UTF-16 line glued onto the last line of
+// another encoding without its line end is cut at the wrong unit; a GBK key
+// echoed onto a UTF-8 file makes a UTF-8 line of rarer hanzi beside Latin
+// letters read as GB18030, and as the exit's rewrite would read it right,
+// the file is left unwritten.
 TEST(SettingsFiles, DISABLED_LinesOfKoreanUtf16AndLinesGluedOntoAnotherEncodingKeepTheirBytes) {
   const std::string plantHash = AccessCodeHash("7f3a", "246810");
   const std::string machine = JoinLinesCrlf({"[程序参数]", "机器码编号=3", "机器码目录=D:\\机器", "直线切割速度=15000",
@@ -1398,6 +1401,7 @@ TEST(SettingsFiles, DISABLED_LinesOfKoreanUtf16AndLinesGluedOntoAnotherEncodingK
     const char* file;
     std::string bytes;
     std::vector<std::string> keptBytes;  // byte runs the written file holds as they were
+    bool quiet = true;                   // nothing is said at the start (else: the file is not left unwritten)
   };
   const std::string le = std::string("\r\0\n\0", 4), beEnd = std::string("\0\r\0\n", 4);
   const Case cases[] = {
@@ -1416,6 +1420,10 @@ TEST(SettingsFiles, DISABLED_LinesOfKoreanUtf16AndLinesGluedOntoAnotherEncodingK
       {"a cmd comment onto Notepad's big-endian Unicode without its last line end", "Machine.ini",
        "\xFE\xFF" + Utf16(machine + "; 媷馓焯", true) + Utf8ToGbk("; Lü改后夹层\r\n"),
        {Utf16("; 媷馓焯", true) + beEnd, Utf8ToGbk("; Lü改后夹层\r\n")}},
+      {"a GBK key echoed onto a UTF-8 file holding rarer hanzi beside Latin letters", "Vetrix.ini",
+       JoinLinesCrlf({"[程序参数]", "优化时间限制=10", "Temp閞ature=25癈", "Température=25°C"}) +
+           Utf8ToGbk("优化时间限制=25\r\n"),
+       {"Temp閞ature=25癈\r\nTempérature=25°C\r\n"}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1424,7 +1432,9 @@ TEST(SettingsFiles, DISABLED_LinesOfKoreanUtf16AndLinesGluedOntoAnotherEncodingK
     const auto file = f.Home() / c.file;
     ASSERT_TRUE(WriteFileAtomic(file, c.bytes));
     const Seen first = StartLookAndExit(f, {});
-    EXPECT_EQ(first.said, std::vector<std::string>{});
+    if (c.quiet) EXPECT_EQ(first.said, std::vector<std::string>{});
+    for (const std::string& m : first.said)
+      EXPECT_EQ(m.find(SettingsFileNotWrittenBackText(c.file, false)), std::string::npos) << m;
     if (std::string(c.file) == "Machine.ini") EXPECT_EQ(first.hash, plantHash);
     else EXPECT_EQ(first.timeLimit, "25");
     const std::string written = *ReadFileBytes(file);

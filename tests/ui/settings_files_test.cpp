@@ -614,8 +614,6 @@ TEST(SettingsFiles, EveryLineIsReadAsWrittenOrNamedAndTheExitKeepsItReadable) {
   }
 }
 
-// Vetrix.ini's number edits and Lable.ini's numbers that are no number keep
-// the value held, shown and used, and are named once at start.
 // A file of several encodings mixed line by line, whose rewrite would read
 // back otherwise at the next start (the program's lines, written in the
 // file's encoding, change how the lines around them read): the start says
@@ -644,6 +642,8 @@ TEST(SettingsFiles, AFileWhoseRewriteWouldReadOtherwiseIsLeftAsItIsAndNamed) {
   }
 }
 
+// Vetrix.ini's number edits and Lable.ini's numbers that are no number keep
+// the value held, shown and used, and are named once at start.
 TEST(SettingsFiles, LabelAndWindowNumbersThatAreNoNumberAreNamedAtStart) {
   test::UiFixture f;
   ASSERT_TRUE(f.ok);

@@ -64,6 +64,19 @@ std::optional<std::string_view> SectionName(std::string_view line) {
 
 bool IsComment(std::string_view line) { return !line.empty() && (line.front() == ';' || line.front() == '#'); }
 
+// Whether the bytes of a line hold the replacement character itself, as an
+// editor that showed a character it could not read saves it (in UTF-8,
+// GB18030 or UTF-16), not bytes that only read as it.
+bool HoldsReplacement(const TSettingsLineBytes& line) {
+  const std::string& b = line.bytes;
+  if (line.form == TLineForm::Eight)
+    return b.find("\xEF\xBF\xBD") != std::string::npos || b.find("\x84\x31\xA4\x37") != std::string::npos;
+  const std::string_view unit = line.form == TLineForm::Utf16Le ? "\xFD\xFF" : "\xFF\xFD";
+  for (size_t i = 0; i + 1 < b.size(); i += 2)
+    if (b.compare(i, 2, unit) == 0) return true;
+  return false;
+}
+
 // The full-width letters, digits and signs (U+FF01 to U+FF5E) a Chinese input
 // method types in full-width mode, as their ASCII forms.
 std::string FoldWidth(std::string_view s) {
@@ -430,7 +443,10 @@ void TIniFile::AddLine(std::string_view raw, size_t number, const TSettingsLineB
     return;
   }
   if (!line.empty() && !IsComment(line)) {
-    if (!knownKeys_.empty() && replaced) spoiled_.push_back(number);
+    // A line that ends the file cut inside a character (a start during an
+    // editor's save) reads with U+FFFD too, though no editor put one down:
+    // that line is named as a line, and the file is rewritten as any other.
+    if (!knownKeys_.empty() && replaced && (!held || HoldsReplacement(*held))) spoiled_.push_back(number);
     else unread_.push_back({number, std::string(line), NotRead::NoSetting, {}, 0});
   }
   sections_.back().entries.push_back(Entry{"", std::string(raw), number, false, {}, held});

@@ -31,9 +31,17 @@ char32_t Unit(std::string_view b, size_t i, bool bigEndian) {
 // forms, surrogate halves (emoji) and the replacement character (an editor
 // that showed a broken character saves it so). 8-bit text read as
 // UTF-16 comes out as Hangul, private use and the like, and its line ends as
-// units no text holds (0D 0A is U+0A0D).
+// units no text holds (0D 0A is U+0A0D). A unit whose high byte is a control
+// character other than a tab or a line end (U+0100 to U+08FF, U+0B00 to
+// U+0CFF, U+0E00 to U+1FFF: Greek, Cyrillic with Ukrainian and Serbian
+// letters, Hebrew, Arabic, Thai, Vietnamese) is no pair of bytes an 8-bit
+// writer puts down, and the euro sign is a currency sign beside the other
+// signs: a Notepad "Unicode" file holding such text reads as UTF-16.
 bool Plausible16(char32_t u) {
+  const char32_t high = u >> 8;
+  if ((high >= 0x01 && high <= 0x08) || high == 0x0B || high == 0x0C || (high >= 0x0E && high <= 0x1F)) return true;
   return u == '\t' || (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0x17F) || (u >= 0x1CD && u <= 0x1DC) ||
+         u == 0x20AC ||
          (u >= 0x391 && u <= 0x451) || (u >= 0x2000 && u <= 0x206F) || (u >= 0x2100 && u <= 0x27BF) ||
          (u >= 0x3000 && u <= 0x30FF) || (u >= 0x3380 && u <= 0x33FF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFE00 && u <= 0xFE0F) ||
          (u >= 0xFF01 && u <= 0xFFEF) || u == 0xFFFD || (u >= 0xD800 && u <= 0xDFFF);

@@ -1101,6 +1101,13 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
   const std::string otherPages = page("; Größe prüfen 3×4 µm²\r\n", "CP1252") + page("; Łódź: szkło ±2 mm\r\n", "CP1250") +
                                  page("; Скорость 25°\r\n", "CP1251") + page("; Sıcaklık 25°C\r\n", "CP1254") +
                                  page("; é ± ² µ × ß °\r\n", "CP1252");
+  const std::string otherCountries16 = "; Швидкість різання\r\n; Ђорђе\r\n; Tốc độ cắt\r\n; Ταχύτητα\r\n; Preis 12 €\r\n";
+  // Each line of UTF-8 text as UTF-16 with its line end.
+  auto lines16 = [](const std::string& text, bool bigEndian) {
+    std::vector<std::string> out;
+    for (const std::string& line : SplitLines(text)) out.push_back(Utf16(line + "\r\n", bigEndian));
+    return out;
+  };
   struct Case {
     const char* name;
     const char* file;
@@ -1335,6 +1342,27 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
       {"language.ini of Big5 with GBK lines echoed after it", "language.ini",
        big5Language + Utf8ToGbk("*9001*Sim*标签*標籤*Label*\r\n*9002*Sim*阻秃*阻秃*Zu Tu*\r\n"),
        [](const Seen& s) { EXPECT_EQ(s.texts.at(9002), "阻秃*阻秃*Zu Tu"); }, {}, {}, true},
+      // Notepad's "Unicode" of a Windows of another country: letters no
+      // 8-bit writer's bytes read as (Ukrainian і ї є, Serbian ђ, Vietnamese
+      // ố, Greek) and the euro sign.
+      {"Machine.ini saved by Notepad as Unicode with comments of other countries", "Machine.ini",
+       "\xFF\xFE" + Utf16(JoinLinesCrlf(machine) + otherCountries16, false),
+       [&](const Seen& s) {
+         EXPECT_EQ(s.speed, 15000);
+         EXPECT_EQ(s.hash, plantHash);
+       },
+       {}, lines16(otherCountries16, false)},
+      {"Machine.ini saved by Notepad as Unicode big endian with comments of other countries", "Machine.ini",
+       "\xFE\xFF" + Utf16(JoinLinesCrlf(machine) + otherCountries16, true),
+       [&](const Seen& s) {
+         EXPECT_EQ(s.speed, 15000);
+         EXPECT_EQ(s.hash, plantHash);
+       },
+       {}, lines16(otherCountries16, true)},
+      {"Windows PowerShell 5.1 lines of Ukrainian and a price in euro appended to the program's file", "Vetrix.ini",
+       gb({"[程序参数]", "优化时间限制=25"}) + Utf16("; Швидкість різання\r\n; Preis 12 €\r\n", false),
+       [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); }, {},
+       lines16("; Швидкість різання\r\n; Preis 12 €\r\n", false)},
       {"a Windows PowerShell 5.1 line whose UTF-16 holds the byte 0A", "Machine.ini",
        machineGb + Utf16("; 上热弯改前充氩\r\n", false) + Utf16("; 上下片\r\n", false),
        [&](const Seen& s) { EXPECT_EQ(s.hash, plantHash); }, {},
@@ -1369,6 +1397,22 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
                      [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); },
                      {"Vetrix.ini: Vetrix.ini 第4行“标签文件名=客"}, {whole.substr(0, whole.size() - cut)}});
   }
+  // The program's own key cut inside a character: the cut line is named as
+  // a line (no editor spoilt the file) and the exit writes the file again.
+  for (const bool utf8 : {true, false}) {
+    const std::vector<std::string> lines = {machine.begin(), machine.end()};
+    const std::string head = utf8 ? JoinLinesCrlf(lines) : gb(lines);
+    const std::string last = utf8 ? std::string("Y向第一刀修正") : Utf8ToGb18030("Y向第一刀修正");
+    for (size_t cut = 1; cut < (utf8 ? 3u : 2u); ++cut)
+      cases.push_back({utf8 ? "a UTF-8 file cut inside a character of its last key"
+                            : "a GB18030 file cut inside a character of its last key",
+                       "Machine.ini", head + last.substr(0, last.size() - cut),
+                       [&](const Seen& s) {
+                         EXPECT_EQ(s.speed, 15000);
+                         EXPECT_EQ(s.hash, plantHash);
+                       },
+                       {"Machine.ini: Machine.ini 第7行“Y向第一刀修"}, {last.substr(0, last.size() - cut) + "\r\n"}});
+  }
   std::vector<int> ids = {1, 9001, 9002, 9003};
   for (size_t i = 0; i < rare.size(); ++i) ids.push_back(static_cast<int>(9100 + i));
   auto saysAll = [](const std::vector<std::string>& said, const std::vector<std::string>& want) {
@@ -1396,6 +1440,68 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
     saysAll(second.said, c.said);
     EXPECT_EQ(second.said.size(), first.said.size());
     c.look(second);
+    EXPECT_EQ(*ReadFileBytes(file), written);
+  }
+}
+
+// Files of these writers that still lose bytes or read otherwise, each
+// through the start and 退出 twice: nothing said, every line the program does
+// not own kept with its bytes, and the same bytes from the second exit.
+// Disabled: Hangul in UTF-16 reads as 8-bit text (its units are what GBK
+// text after a space makes); a UTF-16 line glued onto the last line of
+// another encoding without its line end is cut at the wrong unit; a GBK key
+// echoed onto a UTF-8 file makes a UTF-8 line of rarer hanzi beside Latin
+// letters read as GB18030, and as the exit's rewrite would read it right,
+// the file is left unwritten.
+TEST(SettingsFiles, DISABLED_LinesOfKoreanUtf16AndLinesGluedOntoAnotherEncodingKeepTheirBytes) {
+  const std::string plantHash = AccessCodeHash("7f3a", "246810");
+  const std::string machine = JoinLinesCrlf({"[程序参数]", "机器码编号=3", "机器码目录=D:\\机器", "直线切割速度=15000",
+                                             "直线切割压力=0.7", "参数密码=" + plantHash});
+  const std::string vetrix = JoinLinesCrlf({"[程序参数]", "优化时间限制=25"});
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    std::vector<std::string> keptBytes;  // byte runs the written file holds as they were
+    bool quiet = true;                   // nothing is said at the start (else: the file is not left unwritten)
+  };
+  const std::string le = std::string("\r\0\n\0", 4), beEnd = std::string("\0\r\0\n", 4);
+  const Case cases[] = {
+      {"a Korean comment in Machine.ini saved by Notepad as Unicode", "Machine.ini",
+       "\xFF\xFE" + Utf16(machine + "; 속도 확인\r\n", false), {Utf16("; 속도 확인\r\n", false)}},
+      {"a Korean comment appended by Windows PowerShell 5.1", "Machine.ini",
+       TextLinesBytes(SplitLines(machine)) + Utf16("; 유리 두께\r\n", false), {Utf16("; 유리 두께\r\n", false)}},
+      // A UTF-8 editor saved without its last line end; 公 is "lQ" in little-endian.
+      {"a Windows PowerShell 5.1 key beginning with 公 glued onto a key of hanzi", "Vetrix.ini",
+       vetrix + "班組=早班" + Utf16("公式=a=b+c\r\n", false), {"班組=早班\r\n", Utf16("公式=a=b+c", false) + le}},
+      {"a Windows PowerShell 5.1 key beginning with 公 glued onto a comment ending in pinyin", "Machine.ini",
+       machine + "; 绿玻 lǜ bō" + Utf16("公式=a=b+c\r\n", false), {"; 绿玻 lǜ bō\r\n", Utf16("公式=a=b+c", false) + le}},
+      {"a PowerShell 7 line onto Notepad's big-endian Unicode without its last line end", "Vetrix.ini",
+       "\xFE\xFF" + Utf16(vetrix + "旧的键=甲 片", true) + "旧的键=甲 片\r\n",
+       {Utf16("旧的键=甲 片", true) + beEnd, "旧的键=甲 片\r\n"}},
+      {"a cmd comment onto Notepad's big-endian Unicode without its last line end", "Machine.ini",
+       "\xFE\xFF" + Utf16(machine + "; 媷馓焯", true) + Utf8ToGbk("; Lü改后夹层\r\n"),
+       {Utf16("; 媷馓焯", true) + beEnd, Utf8ToGbk("; Lü改后夹层\r\n")}},
+      {"a GBK key echoed onto a UTF-8 file holding rarer hanzi beside Latin letters", "Vetrix.ini",
+       JoinLinesCrlf({"[程序参数]", "优化时间限制=10", "Temp閞ature=25癈", "Température=25°C"}) +
+           Utf8ToGbk("优化时间限制=25\r\n"),
+       {"Temp閞ature=25癈\r\nTempérature=25°C\r\n"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / c.file;
+    ASSERT_TRUE(WriteFileAtomic(file, c.bytes));
+    const Seen first = StartLookAndExit(f, {});
+    if (c.quiet) EXPECT_EQ(first.said, std::vector<std::string>{});
+    for (const std::string& m : first.said)
+      EXPECT_EQ(m.find(SettingsFileNotWrittenBackText(c.file, false)), std::string::npos) << m;
+    if (std::string(c.file) == "Machine.ini") EXPECT_EQ(first.hash, plantHash);
+    else EXPECT_EQ(first.timeLimit, "25");
+    const std::string written = *ReadFileBytes(file);
+    for (const std::string& kept : c.keptBytes) EXPECT_NE(written.find(kept), std::string::npos) << "lost: " << kept;
+    StartLookAndExit(f, {});
     EXPECT_EQ(*ReadFileBytes(file), written);
   }
 }

@@ -614,36 +614,41 @@ TEST(SettingsFiles, EveryLineIsReadAsWrittenOrNamedAndTheExitKeepsItReadable) {
   }
 }
 
-// Vetrix.ini's number edits and Lable.ini's numbers that are no number keep
-// the value held, shown and used, and are named once at start.
 // A file of several encodings mixed line by line, whose rewrite would read
 // back otherwise at the next start (the program's lines, written in the
 // file's encoding, change how the lines around them read): the start says
 // so, the exit leaves the file byte for byte and says that the settings were
 // not kept in it; every start reads it alike.
+// The files: 8-bit, and one of UTF-16 (big-endian lines ended by an 8-bit
+// line end), each as Machine.ini.
 TEST(SettingsFiles, AFileWhoseRewriteWouldReadOtherwiseIsLeftAsItIsAndNamed) {
-  const std::string bytes = *ReadFileBytes(std::filesystem::path(VETRIX_TEST_DATA_DIR) /
-                                           "../fuzz/reproducers/ini/"
-                                           "line_after_a_program_key_read_otherwise_once_the_exit_has_moved_the_key.ini");
-  const std::string name = "Machine.ini";
-  test::UiFixture f;
-  ASSERT_TRUE(f.ok);
-  ASSERT_TRUE(WriteFileAtomic(f.Home() / name, bytes));
-  std::vector<std::string> first;
-  for (int start = 0; start < 2; ++start) {
-    const std::vector<std::string> said = StartAndExit(f);
-    const std::string title = name + ": ", file = SettingsFileNotWrittenBackText(name, false);
-    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& m) {
-      return m.rfind(title, 0) == 0 && m.find(file) != std::string::npos;
-    })) << "not named at the start";
-    EXPECT_NE(std::find(said.begin(), said.end(), title + SettingsFileNotWrittenBackText(name, true)), said.end())
-        << "not named at the exit";
-    EXPECT_EQ(*ReadFileBytes(f.Home() / name), bytes);
-    if (start == 0) first = said;
-    else EXPECT_EQ(said, first);
+  for (const char* reproducer : {"line_after_a_program_key_read_otherwise_once_the_exit_has_moved_the_key.ini",
+                                 "empty_line_between_big_endian_lines_ended_by_the_exit_in_8bit_reads_as_the_unit_0d0a_after_it.ini"}) {
+    SCOPED_TRACE(reproducer);
+    const std::string bytes =
+        *ReadFileBytes(std::filesystem::path(VETRIX_TEST_DATA_DIR) / "../fuzz/reproducers/ini/" / reproducer);
+    const std::string name = "Machine.ini";
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    ASSERT_TRUE(WriteFileAtomic(f.Home() / name, bytes));
+    std::vector<std::string> first;
+    for (int start = 0; start < 2; ++start) {
+      const std::vector<std::string> said = StartAndExit(f);
+      const std::string title = name + ": ", file = SettingsFileNotWrittenBackText(name, false);
+      EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& m) {
+        return m.rfind(title, 0) == 0 && m.find(file) != std::string::npos;
+      })) << "not named at the start";
+      EXPECT_NE(std::find(said.begin(), said.end(), title + SettingsFileNotWrittenBackText(name, true)), said.end())
+          << "not named at the exit";
+      EXPECT_EQ(*ReadFileBytes(f.Home() / name), bytes);
+      if (start == 0) first = said;
+      else EXPECT_EQ(said, first);
+    }
   }
 }
 
+// Vetrix.ini's number edits and Lable.ini's numbers that are no number keep
+// the value held, shown and used, and are named once at start.
 TEST(SettingsFiles, LabelAndWindowNumbersThatAreNoNumberAreNamedAtStart) {
   test::UiFixture f;
   ASSERT_TRUE(f.ok);

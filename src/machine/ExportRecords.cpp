@@ -1275,6 +1275,24 @@ bool JournalOfStagedExport(const fs::path& recordFolder, const std::string& fold
   return false;
 }
 
+// A journal still to be carried out names temporary files of process `pid`
+// in the folder now at `folder`: they may stand there, and no other export's
+// note of the same names removes them.
+bool WaitingJournalHere(const fs::path& recordFolder, const std::string& folder, const std::string& pid) {
+  const std::string tail = ".tmp" + pid;
+  std::error_code ec;
+  for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != ".journal") continue;
+    const auto bytes = ReadPlainFile(it->path());
+    const auto journal = bytes ? JournalOf(*bytes) : std::nullopt;
+    if (!journal || journal->folder != folder || AnotherFolderAtThePath(recordFolder, *journal)) continue;
+    for (const TPlace& p : journal->places)
+      if (p.tmp.size() > tail.size() && p.tmp.compare(p.tmp.size() - tail.size(), tail.size(), tail) == 0)
+        return true;
+  }
+  return false;
+}
+
 // An export that was begun into the folder and did not reach its journal.
 // Its temporary files are removed once the folder can be reached; the note
 // stays until they are gone (a folder that takes no change, a read-only
@@ -1289,7 +1307,17 @@ std::string ClearStaging(const fs::path& staging) {
     if (lines.size() >= 3) {
       const std::vector<std::string> f = Fields(lines[1]), pid = Fields(lines[2]);
       if (f.size() == 2 && !FolderReachable(fs::path(f[1]))) return {};
-      if (f.size() == 2 && pid.size() == 2 && JournalOfStagedExport(staging.parent_path(), f[1], pid[1])) return {};
+      // A note with the export's mark is told from a journal of another
+      // export of the same process by that mark; without one, by the
+      // process's temporary names a journal of the folder carries.
+      const auto note = StagingNoteOf(*bytes);
+      if (note && !note->mark.empty()) {
+        if (!StagedExportCutOff(staging.parent_path(), *note) ||
+            WaitingJournalHere(staging.parent_path(), note->folder, note->pid))
+          return {};
+      } else if (f.size() == 2 && pid.size() == 2 && JournalOfStagedExport(staging.parent_path(), f[1], pid[1])) {
+        return {};
+      }
     }
   }
   const std::optional<std::string> left = RemoveExportTemporaries(staging);

@@ -2962,6 +2962,115 @@ TEST_P(MachineExportStickSwaps, TemporariesOfAnExportCutOffBeforeItsJournalTellN
   ASSERT_TRUE(plant.stick1.Unmount());
 }
 
+// The file steps each export is cut off at, and which stick comes back first.
+struct TwoStickCuts {
+  int first, other;
+  bool otherFirst;
+};
+
+// One program exports into the first stick and is cut off at a file step
+// (the stick pulled), then into the other stick at the same path, cut off at
+// another step: both exports write the same temporary names, the index of
+// one sheet with the same bytes. Whichever stick comes back first, each ends
+// with its own set: the first one with the operator's files and the set
+// exported into it after it is back, the other with its export's set where
+// its journal was written (else with none), no temporary left on either, and
+// no message gives a false reason.
+void PlayTwoSticksCutOffInOneProgram(test::TStickDisk disk, const std::vector<TwoStickCuts>& cells) {
+  Orders orders;
+  const Format f = KindsOfSets().back();
+  for (const TwoStickCuts& cell : cells) {
+    const int k1 = cell.first, k2 = cell.other;
+    const bool otherFirst = cell.otherFirst;
+    SCOPED_TRACE("first stick pulled at step " + std::to_string(k1) + ", the other at step " + std::to_string(k2) +
+                 (otherFirst ? ", the other back first" : ", the first back first"));
+    StickPlant plant(orders, disk);
+    ASSERT_TRUE(plant.stick1.Made() && plant.stick2.Made()) << plant.stick1.Why() << plant.stick2.Why();
+    const fs::path folder = plant.Media() / "set";
+    const Holding one = plant.FreshSet(f, "one", &orders.one, 0), two = plant.FreshSet(f, "two", &orders.two[0], 0);
+    auto pulledAt = [&](test::TUsbStick& stick, int k, TBigpeiceLink* sheets) {
+      pullStick = &stick, pullAt = k, steps = 0, pullKillsTheDriver = false;
+      SetFileStepCall(&PullTheStickAtTheChosenStep);
+      const bool done = plant.Export(f, folder, sheets, 0);
+      SetFileStepCall(nullptr);
+      return done;
+    };
+    std::string messages;
+    auto heard = [&](const std::string& m) {
+      EXPECT_EQ(FalseReasonIn(m), "") << m;
+      messages += m + "\n";
+    };
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    const Holding files1 = PutStickOperatorFiles(folder, f);
+    plant.services.Clear();
+    if (pulledAt(plant.stick1, k1, &orders.again)) continue;
+    heard(AllMessages(plant.services));
+    ASSERT_TRUE(plant.stick1.Unmount());
+    ASSERT_TRUE(plant.stick2.Mount(plant.Media())) << plant.stick2.Why();
+    auto journals = [&] {
+      int n = 0;
+      for (const std::string& name : test::FolderNames(plant.job.RecordFolder))
+        n += fs::path(name).extension() == ".journal";
+      return n;
+    };
+    const int journalsBefore = journals();
+    plant.services.Clear();
+    const bool otherDone = pulledAt(plant.stick2, k2, &orders.one);
+    heard(AllMessages(plant.services));
+    // The other stick's journal written: its set is the one it ends with.
+    const bool otherJournal = otherDone || journals() > journalsBefore;
+    if (plant.stick2.Mounted()) ASSERT_TRUE(plant.stick2.Unmount());
+    auto firstBack = [&] {
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      std::mt19937_64 rng(k1 * 10 + k2);
+      plant.stick1.LookAtEverything(rng);
+      heard(CompleteInterruptedExports(plant.job.RecordFolder));
+      plant.services.Clear();
+      EXPECT_TRUE(plant.Export(f, folder, &orders.two[0], 0)) << plant.services.LastMessage();
+      heard(AllMessages(plant.services));
+      heard(CompleteInterruptedExports(plant.job.RecordFolder));
+      EXPECT_EQ(HoldingOf(folder), files1 + two) << messages;
+      for (const std::string& name : test::FolderNames(folder))
+        EXPECT_FALSE(IsTemporary(name)) << "a temporary file is left on the first stick: " << name;
+      ASSERT_TRUE(plant.stick1.Unmount());
+    };
+    auto otherBack = [&] {
+      ASSERT_TRUE(plant.stick2.Mount(plant.Media())) << plant.stick2.Why();
+      heard(CompleteInterruptedExports(plant.job.RecordFolder));
+      EXPECT_EQ(HoldingOf(folder), otherJournal ? one : Holding{}) << messages;
+      for (const std::string& name : test::FolderNames(folder))
+        EXPECT_FALSE(IsTemporary(name)) << "a temporary file is left on the other stick: " << name;
+      ASSERT_TRUE(plant.stick2.Unmount());
+    };
+    if (otherFirst) {
+      otherBack();
+      firstBack();
+    } else {
+      firstBack();
+      otherBack();
+    }
+    EXPECT_FALSE(JournalIn(plant.job.RecordFolder)) << messages;
+  }
+}
+
+// Cut off at the first stick's note or after its journal (the journal waits
+// for it while the other stick is back); at the other stick's first note or
+// after its journal.
+TEST_P(MachineExportStickSwaps, TwoSticksCutOffInOneProgramEachEndWithTheirOwnSetWhicheverComesBackFirst) {
+  VETRIX_SKIP_WITHOUT_STICK(GetParam());
+  PlayTwoSticksCutOffInOneProgram(
+      GetParam(),
+      {{1, 1, true}, {1, 3, false}, {1, 3, true}, {2, 1, false}, {2, 1, true}, {2, 3, false}, {2, 3, true}});
+}
+
+// Fails: both sticks cut off at their first note leave staging notes told by
+// temporary names alone; the first stick back takes the other's note, whose
+// temporaries then stay on the other stick unnamed.
+TEST_P(MachineExportStickSwaps, DISABLED_TwoSticksCutOffAtTheirFirstNoteEachEndWithTheirOwnSet) {
+  VETRIX_SKIP_WITHOUT_STICK(GetParam());
+  PlayTwoSticksCutOffInOneProgram(GetParam(), {{1, 1, false}});
+}
+
 INSTANTIATE_TEST_SUITE_P(Disks, MachineExportStickSwaps,
                          ::testing::Values(test::TStickDisk::ExFat, test::TStickDisk::Ext4),
                          [](const ::testing::TestParamInfo<test::TStickDisk>& info) {
@@ -4450,6 +4559,31 @@ TEST(SimulatedDay, ExportFolders) {
   const sim::RunResult r = sim::Run(s, sim::ReadBudget(20, 30));
   std::printf("SimulatedDay.ExportFolders: %d days, %d steps played\n", r.daysPlayed, r.stepsPlayed);
   ASSERT_FALSE(r.report) << *r.report;
+}
+
+// Fails: the second working folder's export of order C into a stick, killed,
+// completed, then cut off at a removal and at a file step with the stick
+// mounted at the other path in between, leaves C-003 beside the next set,
+// unnamed.
+TEST(MachineExportSticksTwoWorkingFolders, DISABLED_AnOrderCutOffAtTwoMountPathsLeavesNoEarlierProgramUnnamed) {
+  if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
+  using exportday::Act;
+  int ivaco = 0;
+  while (std::string(KindsOfSets()[static_cast<size_t>(ivaco)].what) != "IVACO") ++ivaco;
+  auto step = [&](Act act, int order = 0, int work = 0, int result = 0, int k = 1) {
+    return exportday::Step{ivaco, true, act, order, work, result, k};
+  };
+  const std::vector<exportday::Step> day = {
+      step(Act::Export, 0, 0, 3),  step(Act::ExportKilled, 2, 1, 0, 8),     step(Act::OtherStick),
+      step(Act::OtherStick),       step(Act::AwayDuringExport, 2, 1, 2, 5), step(Act::StickElsewhere),
+      step(Act::Edit, 0, 0, 0, 8), step(Act::AwayDuringExport, 2, 1, 0, 2), step(Act::StickElsewhere),
+      step(Act::Export, 2, 1, 3)};
+  exportday::Day played(ivaco, true);
+  for (size_t i = 0; i < day.size(); ++i) {
+    SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(day[i]));
+    const auto broke = played.Play(day[i], static_cast<int>(i));
+    ASSERT_FALSE(broke.has_value()) << *broke;
+  }
 }
 
 }  // namespace

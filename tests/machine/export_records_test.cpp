@@ -3695,6 +3695,31 @@ size_t StagingNotesIn(const fs::path& records) {
   return n;
 }
 
+// The temporary files a working folder's records account for: those of the
+// process of a note of an export begun, and those a journal names.
+struct Accounted {
+  std::set<std::string> pids, names;
+  bool Covers(const std::string& name) const {
+    return names.count(name) > 0 || pids.count(name.substr(name.rfind(".tmp") + 4)) > 0;
+  }
+};
+Accounted AccountedIn(const fs::path& records) {
+  Accounted a;
+  for (const std::string& file : test::FolderNames(records)) {
+    const std::string ext = fs::path(file).extension().string();
+    if (ext != ".staging" && ext != ".journal") continue;
+    const std::vector<std::string> lines = SplitLines(ReadFileBytes(records / file).value_or(""));
+    for (const std::string& line : lines) {
+      const size_t tab = line.find('\t');
+      if (tab == std::string::npos) continue;
+      const std::string key = line.substr(0, tab), rest = line.substr(tab + 1);
+      if (ext == ".staging" && key == "pid") a.pids.insert(rest);
+      if (ext == ".journal" && key == "place") a.names.insert(rest.substr(0, rest.find('\t')));
+    }
+  }
+  return a;
+}
+
 class Day {
  public:
   Day(int format, bool stick) : f_(KindsOfSets()[static_cast<size_t>(format)]), onStick_(stick) {
@@ -3752,6 +3777,7 @@ class Day {
     if (s.act == Act::OtherStick && !StagingNoteKeptForItsStick() &&
         StagingNotesIn(job_[0].RecordFolder) + StagingNotesIn(job_[1].RecordFolder) > 0)
       return std::nullopt;
+    accountedBefore_ = AccountedIn(job_[Acting(s)].RecordFolder);
     switch (s.act) {
       case Act::StickToTheTableAndBack:
       case Act::StickElsewhere:
@@ -4390,7 +4416,20 @@ class Day {
     return why;
   }
 
+  // The working folder that exports or starts at the step.
+  static int Acting(const Step& s) { return s.act == Act::AwayDuringStart ? 0 : s.work; }
+
   std::optional<std::string> Check(const Step& s) {
+    // No false reason: a temporary file is named as one nothing here accounts
+    // for only where no note or journal of the working folder that acted did,
+    // before the step or after it.
+    {
+      const Accounted after = AccountedIn(job_[Acting(s)].RecordFolder);
+      for (const std::string& name : NamesListedAfter(stepMessages_, kUnprovenTemporariesText))
+        if (accountedBefore_.Covers(name) || after.Covers(name))
+          return "the message names " + name + " as a temporary file nothing of the working folder accounts for, "
+                 "which its note or journal does";
+    }
     // No false reason: a program told as copied or renewed since it was written
     // was. One another working folder wrote is its order's earlier program as
     // the folder's note names it, and goes as any.
@@ -4501,6 +4540,7 @@ class Day {
   std::set<std::string> owed_;                   // names the step's message must name
   std::string stepMessages_;                     // what the step told him
   std::optional<ToDo> toDo_;                     // what a step the disk refuses leaves to do
+  Accounted accountedBefore_;                    // the temporaries the acting working folder's records named before the step
   std::set<int> waitingOn_[2];                   // the sticks each working folder's waiting exports went into
   bool journalOfADoneExport_[2] = {false, false};  // a working folder's journal kept by an export done
   std::set<std::string> toldKept_;               // ... told as other files of the same bytes

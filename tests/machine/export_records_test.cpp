@@ -1472,47 +1472,6 @@ TEST(MachineExportRecords, AFileNamedLikeATemporaryThereBeforeTheExportStays) {
   EXPECT_EQ(test::FolderNames(records), std::vector<std::string>{});
 }
 
-// Temporary files of the exports' names that nothing of this working folder
-// accounts for (left by an export cut off on a copy of the folder, or by
-// another computer) stay as they are and are named, by the export that finds
-// them once its set is in place and by the start that completes an export
-// killed into their folder. Neither names a temporary of a process that runs
-// here (a save under way), nor one of the folder's note that the note's
-// writing removes.
-TEST(MachineExportRecords, TemporariesNothingHereAccountsForStayAndAreNamed) {
-  Orders orders;
-  const Format f = KindsOfSets().front();
-  const std::string elsewhere = ".A-009.gla.tmp99999999", running = ".B-001.gla.tmp" + std::to_string(::getpid()),
-                    noteTemporary = std::string(".") + kExportFolderNoteName + ".tmp99999999";
-  for (const bool atTheStart : {false, true}) {
-    SCOPED_TRACE(atTheStart ? "named by the start" : "named by the export");
-    Plant plant(orders);
-    Holding operatorFiles;
-    ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
-    const Holding left = {{elsewhere, "cut off on a copy"}, {running, "a save under way"}};
-    for (const auto& [name, bytes] : left) ASSERT_TRUE(WriteFileAtomic(plant.folder / name, bytes));
-    ASSERT_TRUE(WriteFileAtomic(plant.folder / noteTemporary, "a note cut off"));
-    std::string message;
-    plant.services.Clear();
-    if (atTheStart) {
-      // Killed with its journal written, before its first program.
-      ASSERT_EQ(ExportKilledAt(2, f, plant.writer, plant.folder, &orders.one, plant.job, 10), 77);
-      ASSERT_TRUE(JournalIn(plant.job.RecordFolder));
-      message = CompleteInterruptedExports(plant.job.RecordFolder);
-    } else {
-      plant.counter = 10;
-      ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
-      message = AllMessages(plant.services);
-    }
-    EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + plant.FreshSet(f, "one", &orders.one, 10)) << message;
-    EXPECT_EQ(NamesListedAfter(message, kUnprovenTemporariesText), std::vector<std::string>{elsewhere}) << message;
-    EXPECT_NE(message.find(kUnprovenTemporariesText + plant.folder.string() + "\n" + elsewhere), std::string::npos)
-        << message;
-    EXPECT_TRUE(TemporariesIn(plant.folder) == left) << message;
-    EXPECT_FALSE(JournalIn(plant.job.RecordFolder));
-  }
-}
-
 // What an operator or another program does to a program that leaves its bytes as they are.
 struct Renewal {
   const char* what;
@@ -2633,6 +2592,69 @@ TEST_P(MachineExportStickNotes, ANoteEditedByHandLosesNothingAndNamesWhatTheExpo
     if (linkAtTheNote) EXPECT_EQ(fs::read_symlink(folder / kExportFolderNoteName), "song.mp3");
     ASSERT_TRUE(plant.stick1.Unmount());
   }
+}
+
+// Temporary files of the exports' names that nothing of this working folder
+// accounts for (left by an export cut off on a copy of the folder, or by
+// another computer) stay as they are and are named, by the export that finds
+// them once its set is in place and by the start that completes an export
+// killed into their folder. Neither names a temporary of a process that runs
+// here (a save under way), one of the folder's note that the note's writing
+// removes, nor one a journal kept by a start the disk stopped still names.
+TEST(MachineExportRecords, TemporariesNothingHereAccountsForStayAndAreNamed) {
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  const std::string elsewhere = ".A-009.gla.tmp99999999", running = ".B-001.gla.tmp" + std::to_string(::getpid()),
+                    noteTemporary = std::string(".") + kExportFolderNoteName + ".tmp99999999";
+  for (const bool atTheStart : {false, true}) {
+    SCOPED_TRACE(atTheStart ? "named by the start" : "named by the export");
+    Plant plant(orders);
+    Holding operatorFiles;
+    ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
+    const Holding left = {{elsewhere, "cut off on a copy"}, {running, "a save under way"}};
+    for (const auto& [name, bytes] : left) ASSERT_TRUE(WriteFileAtomic(plant.folder / name, bytes));
+    ASSERT_TRUE(WriteFileAtomic(plant.folder / noteTemporary, "a note cut off"));
+    std::string message;
+    plant.services.Clear();
+    if (atTheStart) {
+      // Killed with its journal written, before its first program.
+      ASSERT_EQ(ExportKilledAt(2, f, plant.writer, plant.folder, &orders.one, plant.job, 10), 77);
+      ASSERT_TRUE(JournalIn(plant.job.RecordFolder));
+      message = CompleteInterruptedExports(plant.job.RecordFolder);
+    } else {
+      plant.counter = 10;
+      ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
+      message = AllMessages(plant.services);
+    }
+    EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + plant.FreshSet(f, "one", &orders.one, 10)) << message;
+    EXPECT_EQ(NamesListedAfter(message, kUnprovenTemporariesText), std::vector<std::string>{elsewhere}) << message;
+    EXPECT_NE(message.find(kUnprovenTemporariesText + plant.folder.string() + "\n" + elsewhere), std::string::npos)
+        << message;
+    EXPECT_TRUE(TemporariesIn(plant.folder) == left) << message;
+    EXPECT_FALSE(JournalIn(plant.job.RecordFolder));
+  }
+  // A start stopped by a change the disk refuses (a busy file, played by a
+  // mount) keeps the journal: the temporaries it names wait for it, and only
+  // the one nothing accounts for is named so.
+  if (::geteuid() != 0) return;
+  SCOPED_TRACE("the start stopped by a change the disk refuses");
+  Plant plant(orders);
+  Holding operatorFiles;
+  ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
+  ASSERT_TRUE(WriteFileAtomic(plant.folder / elsewhere, "cut off on a copy"));
+  ASSERT_EQ(ExportKilledAt(2, f, plant.writer, plant.folder, &orders.two[0], plant.job, 10), 77);
+  const Holding waiting = TemporariesIn(plant.folder);
+  ASSERT_GT(waiting.size(), 1u);
+  ASSERT_TRUE(WriteFileAtomic(plant.tmp / "busy", "busy"));
+  steps = 0, busyAt = 1, busyIn = plant.folder, busySource = plant.tmp / "busy", busied.clear();
+  SetFileStepCall(&BusyAtTheChosenStep);
+  const std::string message = CompleteInterruptedExports(plant.job.RecordFolder);
+  SetFileStepCall(nullptr);
+  ASSERT_FALSE(busied.empty());
+  ASSERT_EQ(::umount2(busied.c_str(), MNT_DETACH), 0);
+  EXPECT_TRUE(JournalIn(plant.job.RecordFolder));
+  EXPECT_TRUE(TemporariesIn(plant.folder) == waiting) << message;
+  EXPECT_EQ(NamesListedAfter(message, kUnprovenTemporariesText), std::vector<std::string>{elsewhere}) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, MachineExportStickNotes,

@@ -174,6 +174,8 @@ bool TCut_Machine::Place(TFileSet& files, const TMachineJob& job, const std::fil
   if (!outcome.keptUnnoted.empty())
     services_.MessageBox(kFileOutputTitle, EarlierProgramsUnnotedText(Utf8Of(folder), outcome.keptUnnoted));
   if (!outcome.note.empty()) services_.MessageBox(kFileOutputTitle, outcome.note);
+  if (!outcome.unprovenTemporaries.empty())
+    services_.MessageBox(kFileOutputTitle, UnprovenTemporariesText(Utf8Of(folder), outcome.unprovenTemporaries));
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "machine/ExportRecords.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -1293,11 +1295,60 @@ bool WaitingJournalHere(const fs::path& recordFolder, const std::string& folder,
   return false;
 }
 
+// The process a temporary file's name carries runs on this computer now:
+// its save may be under way (this process's own, or another working
+// folder's export into the same folder).
+bool ProcessRunning(const std::string& pid) {
+  const auto n = Number(pid, 10);
+  if (!n || *n == 0 || *n > static_cast<uint64_t>(std::numeric_limits<pid_t>::max())) return false;
+  return ::kill(static_cast<pid_t>(*n), 0) == 0 || errno == EPERM;
+}
+
+// The plain files in the folder under a temporary-file name (".<name>.tmp<pid>":
+// the programs' and the folder's note's) that this working folder cannot
+// prove to be its own: no note of an export begun and no journal among its
+// records is of the process the name carries, and no process of that number
+// runs here. An export cut off on a copy of the stick, on another computer
+// or in another working folder leaves such files; they are named, never
+// removed on a guess. Sorted, by their names in the folder.
+std::vector<std::string> UnprovenTemporaries(const fs::path& recordFolder, const fs::path& folder) {
+  std::set<std::string> accounted;
+  std::error_code ec;
+  for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path ext = it->path().extension();
+    if ((ext != ".staging" && ext != ".journal") || NotPlainFile(it->path())) continue;
+    const auto bytes = ReadPlainFile(it->path());
+    if (!bytes) continue;
+    if (ext == ".staging") {
+      // Its process, though the rest of the note may not read.
+      const std::vector<std::string> lines = Lines(*bytes);
+      if (lines.size() >= 3 && lines[0] == kStagingHeader)
+        if (const std::vector<std::string> pid = Fields(lines[2]); pid.size() == 2 && pid[0] == "pid")
+          accounted.insert(pid[1]);
+    } else if (const auto journal = JournalOf(*bytes)) {
+      for (const TPlace& p : journal->places) accounted.insert(p.tmp.substr(p.tmp.rfind(".tmp") + 4));
+    }
+  }
+  std::vector<std::string> names;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!TemporaryName(name)) continue;
+    const std::string pid = name.substr(name.rfind(".tmp") + 4);
+    struct stat st {};
+    if (accounted.count(pid) || ::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ProcessRunning(pid))
+      continue;
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // An export that was begun into the folder and did not reach its journal.
 // Its temporary files are removed once the folder can be reached; the note
 // stays until they are gone (a folder that takes no change, a read-only
 // share), and meanwhile they are named. Empty, or that message.
-std::string ClearStaging(const fs::path& staging) {
+// `workedIn`: set to the folder whose temporaries it looked at.
+std::string ClearStaging(const fs::path& staging, std::string* workedIn = nullptr) {
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(staging, ec)) ||
       fs::exists(fs::symlink_status(fs::path(staging).replace_extension(".journal"), ec)))
@@ -1322,12 +1373,17 @@ std::string ClearStaging(const fs::path& staging) {
   }
   const std::optional<std::string> left = RemoveExportTemporaries(staging);
   if (!left) return {};
+  if (workedIn)
+    if (const auto bytes = ReadPlainFile(staging))
+      if (const auto note = StagingNoteOf(*bytes)) *workedIn = note->folder;
   if (!left->empty()) return *left;
   ::unlink(staging.c_str());
   return {};
 }
 
-TExportCompletion CompleteJournal(const fs::path& recordFolder, const fs::path& journalFile) {
+// `workedIn`: set to the journal's folder where it was reached.
+TExportCompletion CompleteJournal(const fs::path& recordFolder, const fs::path& journalFile,
+                                  std::string* workedIn = nullptr) {
   TExportCompletion c;
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(journalFile, ec))) {
@@ -1349,7 +1405,9 @@ TExportCompletion CompleteJournal(const fs::path& recordFolder, const fs::path& 
     c.message = kExportJournalUnusableText + journalFile.string();
     return c;
   }
-  return CompletionOf(*journal, RunJournal(recordFolder, journalFile, *journal, false));
+  const TRun run = RunJournal(recordFolder, journalFile, *journal, false);
+  if (workedIn && !run.folderAway) *workedIn = journal->folder;
+  return CompletionOf(*journal, run);
 }
 
 // The export of the journal went into the folder now at `folder` (reached
@@ -1572,13 +1630,24 @@ std::string CompleteInterruptedExports(const fs::path& recordFolder) {
   for (const fs::path& file : cutShort) ::unlink(file.c_str());
   std::sort(journals.begin(), journals.end());
   std::string messages;
+  // The folders the start worked in, where temporaries nothing accounts for are named.
+  std::set<std::string> workedIn;
   for (const fs::path& journal : journals) {
-    const std::string message = CompleteJournal(recordFolder, journal).message;
+    std::string folder;
+    const std::string message = CompleteJournal(recordFolder, journal, &folder).message;
     if (!message.empty()) messages += (messages.empty() ? "" : "\n\n") + message;
+    if (!folder.empty()) workedIn.insert(folder);
   }
   for (const fs::path& staging : stagings) {
-    const std::string message = ClearStaging(staging);
+    std::string folder;
+    const std::string message = ClearStaging(staging, &folder);
     if (!message.empty()) messages += (messages.empty() ? "" : "\n\n") + message;
+    if (!folder.empty()) workedIn.insert(folder);
+  }
+  for (const std::string& folder : workedIn) {
+    if (!FolderReachable(folder)) continue;
+    if (const std::vector<std::string> names = UnprovenTemporaries(recordFolder, folder); !names.empty())
+      messages += (messages.empty() ? "" : "\n\n") + UnprovenTemporariesText(folder, names);
   }
   return messages;
 }
@@ -1847,6 +1916,9 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     outcome.pending = !outcome.done;
     outcome.error = outcome.done ? std::string() : run.error + StillToDoText(j, run);
   }
+  // Looked for once the set is in place: the temporaries of this working
+  // folder's exports are gone by then, or still named by their note or journal.
+  if (outcome.done && FolderReachable(folder)) outcome.unprovenTemporaries = UnprovenTemporaries(recordFolder, folder);
   return outcome;
 }
 
@@ -1856,6 +1928,10 @@ std::string EarlierProgramsKeptText(const std::string& folder, const std::vector
 
 std::string EarlierProgramsUnnotedText(const std::string& folder, const std::vector<std::string>& names) {
   return kEarlierProgramsUnnotedText + folder + NamesText(names);
+}
+
+std::string UnprovenTemporariesText(const std::string& folder, const std::vector<std::string>& names) {
+  return kUnprovenTemporariesText + folder + NamesText(names);
 }
 
 std::string EarlierFilesRemovedText(const std::vector<std::string>& names) {

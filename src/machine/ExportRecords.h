@@ -64,6 +64,11 @@ struct TExportOutcome {
   // for and does not (cut short, edited by hand, gone): they stay, and the
   // operator is told (EarlierProgramsUnnotedText).
   std::vector<std::string> keptUnnoted;
+  // Temporary files in the folder, of the names this program gives them,
+  // that nothing of this working folder accounts for (written on a copy of
+  // the stick, by another computer or working folder): they stay, and the
+  // operator is told (UnprovenTemporariesText).
+  std::vector<std::string> unprovenTemporaries;
 };
 
 // How completing an interrupted export ended.
@@ -102,6 +107,9 @@ std::string EarlierFilesRemovedText(const std::vector<std::string>& names);
 std::string EarlierProgramsKeptText(const std::string& folder, const std::vector<std::string>& names);
 // ... and of those kept as the folder's note no longer names them (TExportOutcome::keptUnnoted).
 std::string EarlierProgramsUnnotedText(const std::string& folder, const std::vector<std::string>& names);
+// ... and of the temporary files left as they cannot be proven this working
+// folder's (TExportOutcome::unprovenTemporaries): the folder, and the first 20 by name.
+std::string UnprovenTemporariesText(const std::string& folder, const std::vector<std::string>& names);
 
 // Why an interrupted export into a folder could not be completed (followed by the folder).
 inline constexpr const char* kExportNotCompletedText = "上次中断的机器码输出没有完成：";
@@ -142,6 +150,14 @@ inline constexpr const char* kEarlierProgramsUnnotedText =
 // (followed by the folder, why, and each file).
 inline constexpr const char* kExportTemporariesLeftText =
     "输出中断时留下的临时文件现在无法删除，保留到下次启动或再输出到这个文件夹时删除：";
+// Temporary files of the names the exports give them that no export this
+// working folder began or has to complete accounts for: left by an export
+// cut off elsewhere (on a copy of the stick, by another computer or working
+// folder), so they are not removed on a guess (followed by the folder, then each).
+inline constexpr const char* kUnprovenTemporariesText =
+    "下面的文件是机器码输出中断时留下的临时文件，无法确定是本程序在这里写的（可能写在这个U盘的副本上，"
+    "或由另一台电脑、另一个工作文件夹写入），所以没有删除。它们不是给切割台的程序；"
+    "没有别的电脑或工作文件夹还要完成那次输出时，可以删除：";
 // An interrupted export completed, but not every program is in place (followed
 // by the folder, then each program and why).
 inline constexpr const char* kExportCompletedExceptText = "上次中断的机器码输出已完成，但有程序没有就位：";

@@ -612,6 +612,27 @@ bool Named(const std::string& message, const std::string& name) {
   return false;
 }
 
+// The names a message lists after a line that begins with `text` (the folder
+// follows it there), up to an empty line or the next line with a heading's colon.
+std::vector<std::string> NamesListedAfter(const std::string& message, const std::string& text) {
+  std::vector<std::string> names;
+  bool in = false;
+  for (const std::string& line : SplitLines(message)) {
+    if (line.rfind(text, 0) == 0) in = true;
+    else if (line.empty() || line.find("：") != std::string::npos) in = false;
+    else if (in) names.push_back(line);
+  }
+  return names;
+}
+
+// The temporary files in a folder, with their bytes.
+Holding TemporariesIn(const fs::path& folder) {
+  Holding held;
+  for (const std::string& name : test::FolderNames(folder))
+    if (IsTemporary(name)) held[name] = ReadFileBytes(folder / name).value_or("?");
+  return held;
+}
+
 // The files that must stay as they are, and the new set whole in the folder
 // or each of its programs not in place named in the start's message.
 void ExpectKeptAndNamed(const Holding& after, const Holding& kept, const Holding& newSet,
@@ -2573,6 +2594,69 @@ TEST_P(MachineExportStickNotes, ANoteEditedByHandLosesNothingAndNamesWhatTheExpo
   }
 }
 
+// Temporary files of the exports' names that nothing of this working folder
+// accounts for (left by an export cut off on a copy of the folder, or by
+// another computer) stay as they are and are named, by the export that finds
+// them once its set is in place and by the start that completes an export
+// killed into their folder. Neither names a temporary of a process that runs
+// here (a save under way), one of the folder's note that the note's writing
+// removes, nor one a journal kept by a start the disk stopped still names.
+TEST(MachineExportRecords, TemporariesNothingHereAccountsForStayAndAreNamed) {
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  const std::string elsewhere = ".A-009.gla.tmp99999999", running = ".B-001.gla.tmp" + std::to_string(::getpid()),
+                    noteTemporary = std::string(".") + kExportFolderNoteName + ".tmp99999999";
+  for (const bool atTheStart : {false, true}) {
+    SCOPED_TRACE(atTheStart ? "named by the start" : "named by the export");
+    Plant plant(orders);
+    Holding operatorFiles;
+    ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
+    const Holding left = {{elsewhere, "cut off on a copy"}, {running, "a save under way"}};
+    for (const auto& [name, bytes] : left) ASSERT_TRUE(WriteFileAtomic(plant.folder / name, bytes));
+    ASSERT_TRUE(WriteFileAtomic(plant.folder / noteTemporary, "a note cut off"));
+    std::string message;
+    plant.services.Clear();
+    if (atTheStart) {
+      // Killed with its journal written, before its first program.
+      ASSERT_EQ(ExportKilledAt(2, f, plant.writer, plant.folder, &orders.one, plant.job, 10), 77);
+      ASSERT_TRUE(JournalIn(plant.job.RecordFolder));
+      message = CompleteInterruptedExports(plant.job.RecordFolder);
+    } else {
+      plant.counter = 10;
+      ASSERT_TRUE(plant.Export(f, &orders.one)) << plant.services.LastMessage();
+      message = AllMessages(plant.services);
+    }
+    EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + plant.FreshSet(f, "one", &orders.one, 10)) << message;
+    EXPECT_EQ(NamesListedAfter(message, kUnprovenTemporariesText), std::vector<std::string>{elsewhere}) << message;
+    EXPECT_NE(message.find(kUnprovenTemporariesText + plant.folder.string() + "\n" + elsewhere), std::string::npos)
+        << message;
+    EXPECT_TRUE(TemporariesIn(plant.folder) == left) << message;
+    EXPECT_FALSE(JournalIn(plant.job.RecordFolder));
+  }
+  // A start stopped by a change the disk refuses (a busy file, played by a
+  // mount) keeps the journal: the temporaries it names wait for it, and only
+  // the one nothing accounts for is named so.
+  if (::geteuid() != 0) return;
+  SCOPED_TRACE("the start stopped by a change the disk refuses");
+  Plant plant(orders);
+  Holding operatorFiles;
+  ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
+  ASSERT_TRUE(WriteFileAtomic(plant.folder / elsewhere, "cut off on a copy"));
+  ASSERT_EQ(ExportKilledAt(2, f, plant.writer, plant.folder, &orders.two[0], plant.job, 10), 77);
+  const Holding waiting = TemporariesIn(plant.folder);
+  ASSERT_GT(waiting.size(), 1u);
+  ASSERT_TRUE(WriteFileAtomic(plant.tmp / "busy", "busy"));
+  steps = 0, busyAt = 1, busyIn = plant.folder, busySource = plant.tmp / "busy", busied.clear();
+  SetFileStepCall(&BusyAtTheChosenStep);
+  const std::string message = CompleteInterruptedExports(plant.job.RecordFolder);
+  SetFileStepCall(nullptr);
+  ASSERT_FALSE(busied.empty());
+  ASSERT_EQ(::umount2(busied.c_str(), MNT_DETACH), 0);
+  EXPECT_TRUE(JournalIn(plant.job.RecordFolder));
+  EXPECT_TRUE(TemporariesIn(plant.folder) == waiting) << message;
+  EXPECT_EQ(NamesListedAfter(message, kUnprovenTemporariesText), std::vector<std::string>{elsewhere}) << message;
+}
+
 INSTANTIATE_TEST_SUITE_P(Disks, MachineExportStickNotes,
                          ::testing::Values(test::TStickDisk::ExFat, test::TStickDisk::Ext4),
                          [](const ::testing::TestParamInfo<test::TStickDisk>& info) {
@@ -3158,7 +3242,12 @@ struct JournalTrial {
   // to export into next, in turn.
   std::function<std::vector<test::TUsbStick*>(StickPlant&, const Format&, const fs::path& folder, const fs::path& copy)>
       befall;
+  // The temporary files the killed export left stay on the first stick as
+  // they were, each named at its next export as a temporary nothing here
+  // accounts for (its journal was carried out on another stick).
+  bool temporariesStayNamedOnTheFirstStick = false;
 };
+
 
 void PlayJournalTrial(const JournalTrial& trial, test::TStickDisk disk = test::TStickDisk::ExFat) {
   SCOPED_TRACE(std::string(trial.what) + " on " + test::StickDiskName(disk));
@@ -3175,6 +3264,7 @@ void PlayJournalTrial(const JournalTrial& trial, test::TStickDisk disk = test::T
   fs::copy(folder, copy, fs::copy_options::recursive);
   ASSERT_EQ(ExportKilledAt(trial.killAt, f, plant.writer, folder, &orders.two[0], plant.job, 3), 77);
   ASSERT_TRUE(JournalIn(plant.job.RecordFolder));
+  const Holding killedTemporaries = TemporariesIn(folder);
   const std::vector<test::TUsbStick*> sticks = trial.befall(plant, f, folder, copy);
   std::mt19937_64 rng(13);
   const std::string start = CompleteInterruptedExports(plant.job.RecordFolder);
@@ -3201,8 +3291,27 @@ void PlayJournalTrial(const JournalTrial& trial, test::TStickDisk disk = test::T
     // The folder's note vouches for the order's programs where the disk
     // cannot tell one file from another: every earlier one goes.
     if (disk == test::TStickDisk::ExFat) EXPECT_EQ(HoldingOf(folder), operatorFiles + one) << message;
+    if (trial.temporariesStayNamedOnTheFirstStick && stick == &plant.stick1) {
+      // (A saver removes the temporaries of a process gone at the name it writes.)
+      Holding stay = killedTemporaries;
+      std::erase_if(stay, [&](const auto& t) {
+        return one.count(t.first.substr(1, t.first.rfind(".tmp") - 1)) > 0;
+      });
+      ASSERT_FALSE(stay.empty());
+      const Holding now = TemporariesIn(folder);
+      EXPECT_EQ(NamesOf(now), NamesOf(stay));
+      EXPECT_TRUE(now == stay) << "a temporary file's bytes changed";
+      std::vector<std::string> names = NamesListedAfter(message, kUnprovenTemporariesText);
+      std::sort(names.begin(), names.end());
+      EXPECT_EQ(names, NamesOf(stay)) << message;
+      EXPECT_NE(message.find(std::string(kUnprovenTemporariesText) + folder.string() + "\n"), std::string::npos)
+          << message;
+      continue;
+    }
     for (const std::string& name : test::FolderNames(folder))
       EXPECT_FALSE(IsTemporary(name)) << "a temporary file is left: " << name;
+    if (trial.temporariesStayNamedOnTheFirstStick)
+      EXPECT_EQ(message.find(kUnprovenTemporariesText), std::string::npos) << message;
   }
   EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
   EXPECT_FALSE(JournalIn(plant.job.RecordFolder));
@@ -3258,26 +3367,27 @@ TEST(MachineExportSticksJournals, AJournalWhoseFoldersNoteWasDeletedIsCompletedT
   }
 }
 
-// Not mended: the folder copied whole onto a second stick before the kill
-// (both carry one id), which stands at the path at the start. The journal
-// is carried out on the copy (taken for the earlier set put back, which
-// nothing can tell it from), and the temporaries of the killed export stay
-// on the first stick, named nowhere, when it comes back: the journal that
-// named them is gone. (A note of them kept by the start that carries the
-// journal out where none of its temporaries stand would wait for good where
-// the earlier set was put back from a backup after the programs were in
-// place: the folder is then just as the copy is, and no stick ever brings
-// the temporaries back.)
-TEST(MachineExportSticksJournals, DISABLED_TheKilledExportsTemporariesGoFromAStickWhoseCopyTookItsJournal) {
-  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
-  PlayJournalTrial({"the folder copied whole onto a second stick before the kill, which stands at the path at the start",
-                    2,
-                    [](StickPlant& p, const Format&, const fs::path& folder, const fs::path& copy) {
-                      EXPECT_TRUE(p.stick1.Unmount());
-                      EXPECT_TRUE(p.stick2.Mount(p.Media())) << p.stick2.Why();
-                      fs::copy(copy, folder, fs::copy_options::recursive);
-                      return std::vector<test::TUsbStick*>{&p.stick2, &p.stick1};
-                    }});
+// The folder copied whole onto a second stick before the kill (both carry
+// one id), which stands at the path at the start. The journal is carried out
+// on the copy (taken for the earlier set put back, which nothing can tell it
+// from), and the temporaries of the killed export stay on the first stick:
+// nothing on a stick tells a copy from a backup put back, so a note that
+// waited for them might wait for good. When the first stick comes back its
+// next export leaves them as they are and names them, with why.
+TEST(MachineExportSticksJournals, TheKilledExportsTemporariesOnAStickWhoseCopyTookItsJournalAreNamed) {
+  for (const test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
+    VETRIX_SKIP_WITHOUT_STICK(disk);
+    PlayJournalTrial({"the folder copied whole onto a second stick before the kill, which stands at the path at the start",
+                      2,
+                      [](StickPlant& p, const Format&, const fs::path& folder, const fs::path& copy) {
+                        EXPECT_TRUE(p.stick1.Unmount());
+                        EXPECT_TRUE(p.stick2.Mount(p.Media())) << p.stick2.Why();
+                        fs::copy(copy, folder, fs::copy_options::recursive);
+                        return std::vector<test::TUsbStick*>{&p.stick2, &p.stick1};
+                      },
+                      true},
+                     disk);
+  }
 }
 
 // Not mended: the first export into a stick's folder (no note yet) cut off
@@ -3716,6 +3826,31 @@ size_t StagingNotesIn(const fs::path& records) {
   return n;
 }
 
+// The temporary files a working folder's records account for: those of the
+// process of a note of an export begun, and those a journal names.
+struct Accounted {
+  std::set<std::string> pids, names;
+  bool Covers(const std::string& name) const {
+    return names.count(name) > 0 || pids.count(name.substr(name.rfind(".tmp") + 4)) > 0;
+  }
+};
+Accounted AccountedIn(const fs::path& records) {
+  Accounted a;
+  for (const std::string& file : test::FolderNames(records)) {
+    const std::string ext = fs::path(file).extension().string();
+    if (ext != ".staging" && ext != ".journal") continue;
+    const std::vector<std::string> lines = SplitLines(ReadFileBytes(records / file).value_or(""));
+    for (const std::string& line : lines) {
+      const size_t tab = line.find('\t');
+      if (tab == std::string::npos) continue;
+      const std::string key = line.substr(0, tab), rest = line.substr(tab + 1);
+      if (ext == ".staging" && key == "pid") a.pids.insert(rest);
+      if (ext == ".journal" && key == "place") a.names.insert(rest.substr(0, rest.find('\t')));
+    }
+  }
+  return a;
+}
+
 class Day {
  public:
   Day(int format, bool stick) : f_(KindsOfSets()[static_cast<size_t>(format)]), onStick_(stick) {
@@ -3773,6 +3908,7 @@ class Day {
     if (s.act == Act::OtherStick && !StagingNoteKeptForItsStick() &&
         StagingNotesIn(job_[0].RecordFolder) + StagingNotesIn(job_[1].RecordFolder) > 0)
       return std::nullopt;
+    accountedBefore_ = AccountedIn(job_[Acting(s)].RecordFolder);
     switch (s.act) {
       case Act::StickToTheTableAndBack:
       case Act::StickElsewhere:
@@ -4411,7 +4547,20 @@ class Day {
     return why;
   }
 
+  // The working folder that exports or starts at the step.
+  static int Acting(const Step& s) { return s.act == Act::AwayDuringStart ? 0 : s.work; }
+
   std::optional<std::string> Check(const Step& s) {
+    // No false reason: a temporary file is named as one nothing here accounts
+    // for only where no note or journal of the working folder that acted did,
+    // before the step or after it.
+    {
+      const Accounted after = AccountedIn(job_[Acting(s)].RecordFolder);
+      for (const std::string& name : NamesListedAfter(stepMessages_, kUnprovenTemporariesText))
+        if (accountedBefore_.Covers(name) || after.Covers(name))
+          return "the message names " + name + " as a temporary file nothing of the working folder accounts for, "
+                 "which its note or journal does";
+    }
     // No false reason: a program told as copied or renewed since it was written
     // was. One another working folder wrote is its order's earlier program as
     // the folder's note names it, and goes as any.
@@ -4522,6 +4671,7 @@ class Day {
   std::set<std::string> owed_;                   // names the step's message must name
   std::string stepMessages_;                     // what the step told him
   std::optional<ToDo> toDo_;                     // what a step the disk refuses leaves to do
+  Accounted accountedBefore_;                    // the temporaries the acting working folder's records named before the step
   std::set<int> waitingOn_[2];                   // the sticks each working folder's waiting exports went into
   bool journalOfADoneExport_[2] = {false, false};  // a working folder's journal kept by an export done
   std::set<std::string> toldKept_;               // ... told as other files of the same bytes

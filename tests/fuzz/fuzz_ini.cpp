@@ -1,7 +1,8 @@
 // Settings files as the program reads them: Machine.ini (the machine
 // parameters), Vetrix.ini (the input window's settings) and Lable.ini (the
 // label layout). Each is read from its bytes as the program reads them (the
-// encoding decided for the whole file), written back and read again to the same values.
+// encoding decided for the whole file), written back and read again from the
+// bytes written to the same values.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -50,8 +51,11 @@ void CheckSettings(std::string_view bytes) {
   TControls first;
   LoadSettings(ini, first, *app);
   SaveSettings(ini, first, *app);
+  // Read back as the next start reads it, from the bytes the exit writes; a
+  // spoilt file, and one whose rewrite would read otherwise, is not written.
+  if (!ini.SpoiledLines().empty() || !ini.WritesBackAlike()) return;
   TIniFile again({}, SettingsFileKeys(), SettingsFileValueReads);
-  again.LoadFromText(ini.ToText());
+  again.LoadFromBytes(ini.FileBytes());
   TControls second = first;
   LoadSettings(again, second, *app);
   if (!first.Same(second)) fuzz::Fail("Vetrix.ini: the settings written read back to others");

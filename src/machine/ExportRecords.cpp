@@ -1260,9 +1260,11 @@ std::optional<std::string> RemoveExportTemporaries(const fs::path& staging, cons
   return kExportTemporariesLeftText + folder.string() + "\n" + FileErrorText(why) + NamesText(left);
 }
 
-// A journal still to be carried out names temporary files of the export
-// begun into `folder` by process `pid`: that export reached its journal.
-bool JournalOfStagedExport(const fs::path& recordFolder, const std::string& folder, const std::string& pid) {
+// A journal still to be carried out names temporary files of process `pid`
+// in `folder`; with `onlyWhereItsFolderStands`, only a journal whose own
+// folder is the one now at the path.
+bool JournalNamesTemporariesOf(const fs::path& recordFolder, const std::string& folder, const std::string& pid,
+                               bool onlyWhereItsFolderStands) {
   const std::string tail = ".tmp" + pid;
   std::error_code ec;
   for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -1270,6 +1272,7 @@ bool JournalOfStagedExport(const fs::path& recordFolder, const std::string& fold
     const auto bytes = ReadPlainFile(it->path());
     const auto journal = bytes ? JournalOf(*bytes) : std::nullopt;
     if (!journal || journal->folder != folder) continue;
+    if (onlyWhereItsFolderStands && AnotherFolderAtThePath(recordFolder, *journal)) continue;
     for (const TPlace& p : journal->places)
       if (p.tmp.size() > tail.size() && p.tmp.compare(p.tmp.size() - tail.size(), tail.size(), tail) == 0)
         return true;
@@ -1277,22 +1280,17 @@ bool JournalOfStagedExport(const fs::path& recordFolder, const std::string& fold
   return false;
 }
 
+// A journal still to be carried out names temporary files of the export
+// begun into `folder` by process `pid`: that export reached its journal.
+bool JournalOfStagedExport(const fs::path& recordFolder, const std::string& folder, const std::string& pid) {
+  return JournalNamesTemporariesOf(recordFolder, folder, pid, false);
+}
+
 // A journal still to be carried out names temporary files of process `pid`
 // in the folder now at `folder`: they may stand there, and no other export's
 // note of the same names removes them.
 bool WaitingJournalHere(const fs::path& recordFolder, const std::string& folder, const std::string& pid) {
-  const std::string tail = ".tmp" + pid;
-  std::error_code ec;
-  for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().extension() != ".journal") continue;
-    const auto bytes = ReadPlainFile(it->path());
-    const auto journal = bytes ? JournalOf(*bytes) : std::nullopt;
-    if (!journal || journal->folder != folder || AnotherFolderAtThePath(recordFolder, *journal)) continue;
-    for (const TPlace& p : journal->places)
-      if (p.tmp.size() > tail.size() && p.tmp.compare(p.tmp.size() - tail.size(), tail.size(), tail) == 0)
-        return true;
-  }
-  return false;
+  return JournalNamesTemporariesOf(recordFolder, folder, pid, true);
 }
 
 // The process a temporary file's name carries runs on this computer now:

@@ -2272,6 +2272,17 @@ void PullTheStickAtTheChosenStep(const fs::path&) {
   if (++steps == pullAt) pullStick->Pull(pullKillsTheDriver);
 }
 
+// An export of `sheets` into `folder` with `stick` pulled (its driver ended)
+// at file step `k`: whether the export was done.
+bool ExportPulledAt(StickPlant& plant, const Format& f, const fs::path& folder, test::TUsbStick& stick, int k,
+                    TBigpeiceLink* sheets) {
+  pullStick = &stick, pullAt = k, steps = 0, pullKillsTheDriver = false;
+  SetFileStepCall(&PullTheStickAtTheChosenStep);
+  const bool done = plant.Export(f, folder, sheets, 0);
+  SetFileStepCall(nullptr);
+  return done;
+}
+
 // How an export into a stick is cut off.
 enum class Cut { PulledDriverEnded, PulledLazily, KilledThenToTheTableAndBack };
 const char* CutName(Cut c) {
@@ -3004,11 +3015,7 @@ TEST_P(MachineExportStickSwaps, TemporariesOfAnExportCutOffBeforeItsJournalTellN
   const fs::path folder = plant.Media() / "set";
   const Holding one = plant.FreshSet(f, "one", &orders.one, 0), two = plant.FreshSet(f, "two", &orders.two[0], 0);
   auto pulledAt = [&](test::TUsbStick& stick, int k, TBigpeiceLink* sheets) {
-    pullStick = &stick, pullAt = k, steps = 0, pullKillsTheDriver = false;
-    SetFileStepCall(&PullTheStickAtTheChosenStep);
-    const bool done = plant.Export(f, folder, sheets, 0);
-    SetFileStepCall(nullptr);
-    return done;
+    return ExportPulledAt(plant, f, folder, stick, k, sheets);
   };
   ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
   const Holding files1 = PutStickOperatorFiles(folder, f);
@@ -3073,11 +3080,7 @@ void PlayTwoSticksCutOffInOneProgram(test::TStickDisk disk, const std::vector<Tw
     const fs::path folder = plant.Media() / "set";
     const Holding one = plant.FreshSet(f, "one", &orders.one, 0), two = plant.FreshSet(f, "two", &orders.two[0], 0);
     auto pulledAt = [&](test::TUsbStick& stick, int k, TBigpeiceLink* sheets) {
-      pullStick = &stick, pullAt = k, steps = 0, pullKillsTheDriver = false;
-      SetFileStepCall(&PullTheStickAtTheChosenStep);
-      const bool done = plant.Export(f, folder, sheets, 0);
-      SetFileStepCall(nullptr);
-      return done;
+      return ExportPulledAt(plant, f, folder, stick, k, sheets);
     };
     std::string messages;
     auto heard = [&](const std::string& m) {

@@ -4110,8 +4110,11 @@ class Day {
         }
     }
     wentAway = false;
-    // A set waiting to be completed may still replace them.
-    agreedPending_.insert(agreed.begin(), agreed.end());
+    // Stopped before its journal, it put nothing in place: what he agreed to
+    // have replaced is his still, though a pulled stick cannot be looked at.
+    // Else a set waiting to be completed may still replace them.
+    if (!done && !JournalIn(job_[s.work].RecordFolder)) operator_.insert(agreed.begin(), agreed.end());
+    else agreedPending_.insert(agreed.begin(), agreed.end());
     Settled();
     away_here_ = AwayNow();
     auto& candidates = sets_[SetOf(s.order)];
@@ -4212,9 +4215,11 @@ class Day {
   }
 
   // No set waits to be completed: the files he agreed to have replaced and
-  // that were not are his again.
+  // that were not are his again. A pulled stick's files cannot be looked at:
+  // whether they were replaced is told once the stick is back.
   void Settled() {
     if (JournalIn(job_[0].RecordFolder) || JournalIn(job_[1].RecordFolder)) return;
+    if (onStick_ && AwayNow()) return;
     Replaced(agreedPending_);
     agreedPending_.clear();
   }
@@ -4243,6 +4248,7 @@ class Day {
     in.LookAtEverything(rng);
     folder_ = Media(pathNo_) / "set";
     away_here_ = AwayNow();
+    Settled();
   }
 
   void Away(const Step& s) {
@@ -4714,11 +4720,13 @@ TEST(SimulatedDay, ExportFolders) {
   ASSERT_FALSE(r.report) << *r.report;
 }
 
-// Fails: the second working folder's export of order C into a stick, killed,
-// completed, then cut off at a removal and at a file step with the stick
-// mounted at the other path in between, leaves C-003 beside the next set,
-// unnamed.
-TEST(MachineExportSticksTwoWorkingFolders, DISABLED_AnOrderCutOffAtTwoMountPathsLeavesNoEarlierProgramUnnamed) {
+// The second working folder's export of order C into a stick, killed,
+// completed, then cut off at a removal with C-003 still to go; the stick at
+// the other path, where the operator edits C-003; an export cut off at a file
+// step there before its journal, and the stick back: the edited C-003 is his
+// (the waiting removal leaves it, the export cut off never replaced it), and
+// the next export of C writes its set beside it.
+TEST(MachineExportSticksTwoWorkingFolders, AnOrderCutOffAtTwoMountPathsKeepsTheProgramEditedMeanwhileAsTheOperators) {
   if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
   using exportday::Act;
   int ivaco = 0;

@@ -372,6 +372,11 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
         bool all = true;
         for (size_t r = from; r < at && all; r += 2) all = Plausible16(Unit(b, r, be));
         if (all) return found(from);
+        // A Korean line begins with Hangul, units no other text before it
+        // makes alike: from the line's start when the whole line is Korean
+        // text of UTF-16 (`두께=8 mm`).
+        size_t korean = from;
+        if (HangulLine16(b, from, be, korean) && korean == lineEnd) return found(from);
       }
       size_t s = at;
       while (s >= from + 2 && Plausible16(Unit(b, s - 2, be)) && !AsciiPair(b, s - 2)) s -= 2;

@@ -1467,6 +1467,9 @@ TEST(SettingsFiles, KoreanUtf16LinesAndUtf8LinesBesideAnEchoedKeyKeepTheirBytes)
        "\xFF\xFE" + Utf16(machine + "; 속도 확인\r\n", false), {Utf16("; 속도 확인\r\n", false)}},
       {"a Korean comment appended by Windows PowerShell 5.1", "Machine.ini",
        TextLinesBytes(SplitLines(machine)) + Utf16("; 유리 두께\r\n", false), {Utf16("; 유리 두께\r\n", false)}},
+      {"a Korean key, its first letter Hangul, appended by Windows PowerShell 5.1", "Machine.ini",
+       TextLinesBytes(SplitLines(machine)) + Utf16("두께=8 mm\r\n", false) + Utf16("유리 두께=6\r\n", false),
+       {Utf16("두께=8 mm\r\n", false) + Utf16("유리 두께=6\r\n", false)}},
       {"a Korean comment last in Notepad's big-endian Unicode without its line end", "Machine.ini",
        "\xFE\xFF" + Utf16(machine + "; 속도 확인", true), {Utf16("; 속도 확인", true)}},
       // The second line is what a GB18030 file read `Température=25°C` of

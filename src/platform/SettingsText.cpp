@@ -81,6 +81,49 @@ bool ReplacedLine16(std::string_view b, size_t p, bool be, size_t& end) {
   return true;
 }
 
+bool Hangul(char32_t u) { return u >= 0xAC00 && u <= 0xD7A3; }
+
+// From `p`, a UTF-16 line holding Hangul: where its text ends (`end`).
+// Hangul units are also what 8-bit bytes glued onto UTF-16 text make (GBK
+// after a space: " \xC7" is 유), so a unit alone tells nothing; the whole
+// line does. Korean words stand between units of ASCII (spaces, signs),
+// each holding a zero byte, which no 8-bit text holds: every run of units
+// without a zero byte that holds Hangul holds Hangul alone (8-bit bytes read
+// as units make hanzi, surrogates and private use beside it), and the line
+// ends in the CR LF units of the writers of UTF-16 (8-bit text ends in the
+// bytes 0D 0A, which read as no line end unit), or at the stretch's end with
+// a unit of ASCII after its first Hangul (a cut or unended 8-bit text holds
+// none).
+bool HangulLine16(std::string_view b, size_t p, bool be, size_t& end) {
+  size_t q = p, firstHangul = std::string_view::npos;
+  bool zeroAfter = false, runHangul = false, runOther = false;
+  for (; q + 1 < b.size(); q += 2) {
+    const char32_t u = Unit(b, q, be);
+    if (u == '\n' || u == '\r') break;
+    const bool zero = b[q] == '\0' || b[q + 1] == '\0';
+    if (zero && !Hangul(u)) {
+      if (runHangul && runOther) return false;
+      runHangul = runOther = false;
+      zeroAfter = zeroAfter || firstHangul != std::string_view::npos;
+      if (!Plausible16(u)) return false;
+      continue;
+    }
+    if (Hangul(u)) {
+      runHangul = true;
+      if (firstHangul == std::string_view::npos) firstHangul = q;
+    } else if (Plausible16(u)) {
+      runOther = true;
+    } else {
+      return false;
+    }
+  }
+  if (firstHangul == std::string_view::npos || (runHangul && runOther)) return false;
+  const bool crLf = q + 3 < b.size() && Unit(b, q, be) == '\r' && Unit(b, q + 2, be) == '\n';
+  if (!crLf && !(q == b.size() && zeroAfter)) return false;
+  end = q;
+  return true;
+}
+
 bool Line16(std::string_view b, size_t p, bool be, size_t& end) {
   size_t q = p;
   for (; q + 1 < b.size(); q += 2) {
@@ -96,6 +139,7 @@ bool Line16(std::string_view b, size_t p, bool be, size_t& end) {
     if (u == '\n' || u == '\r') break;
     if (!Plausible16(u)) {
       end = q;
+      if (Hangul(u) && HangulLine16(b, p, be, end)) return true;
       return ReplacedLine16(b, p, be, end);
     }
   }
@@ -328,6 +372,11 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
         bool all = true;
         for (size_t r = from; r < at && all; r += 2) all = Plausible16(Unit(b, r, be));
         if (all) return found(from);
+        // A Korean line begins with Hangul, units no other text before it
+        // makes alike: from the line's start when the whole line is Korean
+        // text of UTF-16 (`두께=8 mm`).
+        size_t korean = from;
+        if (HangulLine16(b, from, be, korean) && korean == lineEnd) return found(from);
       }
       size_t s = at;
       while (s >= from + 2 && Plausible16(Unit(b, s - 2, be)) && !AsciiPair(b, s - 2)) s -= 2;
@@ -863,7 +912,7 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   // Only a line that reads as text in Big5 alone proves a writer of Big5;
   // one that reads as GB18030 text too proves nothing.
   // (A line a proof of UTF-8 reads as UTF-8 text is read so: it proves no Big5.)
-  const bool utf8Proven = bom || (anyEight && allUtf8 && utf8Sense);
+  bool utf8Proven = bom || (anyEight && allUtf8 && utf8Sense);
   int big5Proof = 0, unownedGb = 0, unownedUtf8 = 0;
   for (size_t i = 0; i < pieces.size(); ++i) {
     const Reading& r = readings[i];
@@ -886,6 +935,24 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   if (utf8Proven) file = kUtf8;
   else if (votes[kUtf8] > votes[kGb] && votes[kUtf8] >= big5Proof) file = kUtf8;
   else if (big5Proof > unownedGb && big5Proof > unownedUtf8) file = kBig5;
+  // A file of UTF-8 whose only lines of another encoding are the program's
+  // own (a key echoed from a terminal of the system's code page): the exit
+  // writes those again in UTF-8, after which the file is UTF-8 throughout
+  // and proves it, so its lines read now as they will then (a line of
+  // rarer hanzi beside Latin letters, `Temp閞ature=25癈`, is no GB18030 line
+  // cut short). The lines the program does not own tell it: each is UTF-8
+  // as a whole that reads as text, and one at least holds more than ASCII.
+  if (!utf8Proven && file == kUtf8) {
+    bool unownedUtf8Text = true, unownedWide = false;
+    for (size_t i = 0; i < pieces.size() && unownedUtf8Text; ++i) {
+      const Reading& r = readings[i];
+      if (pieces[i].utf16 || std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; })) continue;
+      const std::string& line = pieces[i].text;
+      unownedWide = unownedWide || std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+      unownedUtf8Text = IsValidUtf8(line) && !r.noSense[kUtf8];
+    }
+    utf8Proven = unownedUtf8Text && unownedWide;
+  }
   // Such a line is read in GB18030 where that reading is as near to text as
   // its Big5 one, each counting every hanzi its encoding holds (`; 郏县` is
   // not `; 菇瓮`, `珺*玻璃` not `拾*產薛`; a Big5 `珺*切割` is not `謘*ち澄`):

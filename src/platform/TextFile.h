@@ -160,12 +160,16 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
 // several in turn. The file is cut into the runs its writers left: UTF-16
 // (after its byte-order mark, or known by its bytes: the zero byte of every
 // ASCII character, which no 8-bit text holds; a zero byte whose UTF-16
-// reading stops short of a line end is a NUL of 8-bit text) and 8-bit text; a writer's line
+// reading stops short of a line end is a NUL of 8-bit text; Korean, whose
+// Hangul units 8-bit bytes make too, where its words stand between units of
+// ASCII and the line ends in UTF-16's CR LF) and 8-bit text; a writer's line
 // glued onto another's last line without a line end is cut where the
 // encodings meet. An 8-bit line is read in UTF-8, GB18030 or Big5:
 // - what proves an encoding holds: a UTF-8 byte-order mark, or 8-bit text
 //   valid UTF-8 throughout, is UTF-8 for every line that reads as text in it
-//   (accented letters and signs included); a line one encoding alone reads
+//   (accented letters and signs included); so is a file most of whose lines
+//   read in UTF-8 where only keys of the program are of another encoding
+//   (echoed in GBK: the exit writes them in UTF-8); a line one encoding alone reads
 //   is read in that one;
 // - where several read a line, the reading that names a key or section of
 //   the file, else the reading nearest to text as people write it (common

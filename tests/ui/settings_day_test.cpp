@@ -1444,15 +1444,70 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
   }
 }
 
+// Korean text in UTF-16 (Notepad's "Unicode", Windows PowerShell 5.1's >>)
+// and a UTF-8 file whose only line of another encoding is a key echoed from
+// cmd, each through the start and 退出 twice: every line the program does not
+// own kept with its bytes, the settings in force, and the same bytes from the
+// second exit. Hangul units are also what GBK bytes after a space make in
+// UTF-16; a line of rarer hanzi beside Latin letters in UTF-8 also reads as
+// GB18030 cut short.
+TEST(SettingsFiles, KoreanUtf16LinesAndUtf8LinesBesideAnEchoedKeyKeepTheirBytes) {
+  const std::string plantHash = AccessCodeHash("7f3a", "246810");
+  const std::string machine = JoinLinesCrlf({"[程序参数]", "机器码编号=3", "机器码目录=D:\\机器", "直线切割速度=15000",
+                                             "直线切割压力=0.7", "参数密码=" + plantHash});
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    std::vector<std::string> keptBytes;  // byte runs the written file holds as they were
+    bool quiet = true;                   // nothing is said at the start (else: the file is not left unwritten)
+  };
+  const Case cases[] = {
+      {"a Korean comment in Machine.ini saved by Notepad as Unicode", "Machine.ini",
+       "\xFF\xFE" + Utf16(machine + "; 속도 확인\r\n", false), {Utf16("; 속도 확인\r\n", false)}},
+      {"a Korean comment appended by Windows PowerShell 5.1", "Machine.ini",
+       TextLinesBytes(SplitLines(machine)) + Utf16("; 유리 두께\r\n", false), {Utf16("; 유리 두께\r\n", false)}},
+      {"a Korean key, its first letter Hangul, appended by Windows PowerShell 5.1", "Machine.ini",
+       TextLinesBytes(SplitLines(machine)) + Utf16("두께=8 mm\r\n", false) + Utf16("유리 두께=6\r\n", false),
+       {Utf16("두께=8 mm\r\n", false) + Utf16("유리 두께=6\r\n", false)}},
+      {"a Korean comment last in Notepad's big-endian Unicode without its line end", "Machine.ini",
+       "\xFE\xFF" + Utf16(machine + "; 속도 확인", true), {Utf16("; 속도 확인", true)}},
+      // The second line is what a GB18030 file read `Température=25°C` of
+      // code page 1252 as, saved by Notepad as UTF-8; the key after it was
+      // echoed by cmd in GBK. The exit writes the file in UTF-8, the key too.
+      {"a GBK key echoed onto a UTF-8 file holding rarer hanzi beside Latin letters", "Vetrix.ini",
+       JoinLinesCrlf({"[程序参数]", "优化时间限制=10", "Temp閞ature=25癈", "Température=25°C"}) +
+           Utf8ToGbk("优化时间限制=25\r\n"),
+       {"Temp閞ature=25癈\r\nTempérature=25°C\r\n"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / c.file;
+    ASSERT_TRUE(WriteFileAtomic(file, c.bytes));
+    const Seen first = StartLookAndExit(f, {});
+    if (c.quiet) EXPECT_EQ(first.said, std::vector<std::string>{});
+    for (const std::string& m : first.said)
+      EXPECT_EQ(m.find(SettingsFileNotWrittenBackText(c.file, false)), std::string::npos) << m;
+    if (std::string(c.file) == "Machine.ini") {
+      EXPECT_EQ(first.hash, plantHash);
+      EXPECT_EQ(first.speed, 15000);
+    } else {
+      EXPECT_EQ(first.timeLimit, "25");
+    }
+    const std::string written = *ReadFileBytes(file);
+    for (const std::string& kept : c.keptBytes) EXPECT_NE(written.find(kept), std::string::npos) << "lost: " << kept;
+    StartLookAndExit(f, {});
+    EXPECT_EQ(*ReadFileBytes(file), written);
+  }
+}
+
 // Files of these writers that still lose bytes or read otherwise, each
 // through the start and 退出 twice: nothing said, every line the program does
 // not own kept with its bytes, and the same bytes from the second exit.
-// Disabled: Hangul in UTF-16 reads as 8-bit text (its units are what GBK
-// text after a space makes); a UTF-16 line glued onto the last line of
-// another encoding without its line end is cut at the wrong unit; a GBK key
-// echoed onto a UTF-8 file makes a UTF-8 line of rarer hanzi beside Latin
-// letters read as GB18030, and as the exit's rewrite would read it right,
-// the file is left unwritten.
+// Disabled: a UTF-16 line glued onto the last line of another encoding
+// without its line end is cut at the wrong unit.
 TEST(SettingsFiles, DISABLED_LinesOfKoreanUtf16AndLinesGluedOntoAnotherEncodingKeepTheirBytes) {
   const std::string plantHash = AccessCodeHash("7f3a", "246810");
   const std::string machine = JoinLinesCrlf({"[程序参数]", "机器码编号=3", "机器码目录=D:\\机器", "直线切割速度=15000",
@@ -1467,10 +1522,6 @@ TEST(SettingsFiles, DISABLED_LinesOfKoreanUtf16AndLinesGluedOntoAnotherEncodingK
   };
   const std::string le = std::string("\r\0\n\0", 4), beEnd = std::string("\0\r\0\n", 4);
   const Case cases[] = {
-      {"a Korean comment in Machine.ini saved by Notepad as Unicode", "Machine.ini",
-       "\xFF\xFE" + Utf16(machine + "; 속도 확인\r\n", false), {Utf16("; 속도 확인\r\n", false)}},
-      {"a Korean comment appended by Windows PowerShell 5.1", "Machine.ini",
-       TextLinesBytes(SplitLines(machine)) + Utf16("; 유리 두께\r\n", false), {Utf16("; 유리 두께\r\n", false)}},
       // A UTF-8 editor saved without its last line end; 公 is "lQ" in little-endian.
       {"a Windows PowerShell 5.1 key beginning with 公 glued onto a key of hanzi", "Vetrix.ini",
        vetrix + "班組=早班" + Utf16("公式=a=b+c\r\n", false), {"班組=早班\r\n", Utf16("公式=a=b+c", false) + le}},
@@ -1482,10 +1533,6 @@ TEST(SettingsFiles, DISABLED_LinesOfKoreanUtf16AndLinesGluedOntoAnotherEncodingK
       {"a cmd comment onto Notepad's big-endian Unicode without its last line end", "Machine.ini",
        "\xFE\xFF" + Utf16(machine + "; 媷馓焯", true) + Utf8ToGbk("; Lü改后夹层\r\n"),
        {Utf16("; 媷馓焯", true) + beEnd, Utf8ToGbk("; Lü改后夹层\r\n")}},
-      {"a GBK key echoed onto a UTF-8 file holding rarer hanzi beside Latin letters", "Vetrix.ini",
-       JoinLinesCrlf({"[程序参数]", "优化时间限制=10", "Temp閞ature=25癈", "Température=25°C"}) +
-           Utf8ToGbk("优化时间限制=25\r\n"),
-       {"Temp閞ature=25癈\r\nTempérature=25°C\r\n"}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -75,6 +75,15 @@ bool SmallThenCapital(std::string_view bytes, bool atEnd) {
   return false;
 }
 
+// Whether the units from `from` to `to` all read as hanzi: ASCII letters
+// and signs of 8-bit text that may as well be a UTF-16 writer's characters.
+bool HanziUnits(std::string_view b, size_t from, size_t to, bool be) {
+  if (from >= to) return false;
+  for (size_t k = from; k < to && k + 1 < b.size(); k += 2)
+    if (const char32_t u = Unit(b, k, be); u < 0x4E00 || u > 0x9FFF) return false;
+  return true;
+}
+
 // The mark a comment or section begins with.
 bool LineMark(char c) { return c == ';' || c == '#' || c == '['; }
 
@@ -293,7 +302,8 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
           size_t latest = chosen;
           bool tie = false;
           for (size_t k = 0; k < read.size(); ++k)
-            if (readNames[k] == chosenNames && read[k].second == *least && read[k].first != chosen) {
+            if (readNames[k] == chosenNames && read[k].second == *least && read[k].first != chosen &&
+                HanziUnits(b, std::min(chosen, read[k].first), std::max(chosen, read[k].first), be)) {
               tie = true;
               latest = std::max(latest, read[k].first);
             }
@@ -366,6 +376,7 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       size_t at;
       int distance;
       bool bareLf = false;  // its line ends on a lone LF unit
+      bool joins = false;   // the 8-bit text before it is one line with it (Piece::joinsNext)
     };
     auto start = [&](bool be) -> std::optional<Start> {
       // A little-endian line may begin with a unit whose low byte is zero
@@ -426,27 +437,52 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       // hanzi.
       Start chosen = found(s);
       if (be) return chosen;
+      std::vector<std::pair<size_t, int>> tried = {{s, chosen.distance}};
       // Later starts too: the 8-bit text may end in a character whose last
       // byte and the first of the UTF-16 text read as a unit of text (µ and
       // 旧: "\xB5" "\xE7\x65" make 涵 and 旧 is lost).
+      //
+      // Alike, ASCII letters right after a number are the UTF-16 text's
+      // first characters (公 is "lQ": "=44969" then "公式=", not "44969lQ"),
+      // and so are letters that would end the 8-bit text in a small letter
+      // then a capital ("早班" then "公式=", not "早班lQ").
+      auto lettersOfUtf16 = [&](size_t first, size_t to) {
+        for (size_t k = first; k < to; ++k)
+          if (!std::isalpha(static_cast<unsigned char>(b[k]))) return false;
+        if (first > from && std::isdigit(static_cast<unsigned char>(b[first - 1]))) return true;
+        return SmallThenCapital(b.substr(from, to - from), true) && !SmallThenCapital(b.substr(from, first - from), true);
+      };
       for (size_t t = at; t >= from && t + 32 >= s; t -= 2) {
         if (t < s && !Plausible16(Unit(b, t, be))) break;
-        // Alike, ASCII letters right after a number are the UTF-16 text's
-        // first characters (公 is "lQ": "=44969" then "公式=", not "44969lQ"),
-        // and so are letters that would end the 8-bit text in a small letter
-        // then a capital ("早班" then "公式=", not "早班lQ").
-        auto lettersOfUtf16 = [&](size_t first, size_t to) {
-          for (size_t k = first; k < to; ++k)
-            if (!std::isalpha(static_cast<unsigned char>(b[k]))) return false;
-          if (first > from && std::isdigit(static_cast<unsigned char>(b[first - 1]))) return true;
-          return SmallThenCapital(b.substr(from, to - from), true) && !SmallThenCapital(b.substr(from, first - from), true);
-        };
         if (t != s)
-          if (const auto d = cutDistance(t, be, lineEnd);
-              d && (*d + whole < chosen.distance ||
-                    (*d + whole == chosen.distance && t < chosen.at && lettersOfUtf16(t, chosen.at))))
-            chosen = {t, *d + whole, bareLf};
+          if (const auto d = cutDistance(t, be, lineEnd); d) {
+            tried.emplace_back(t, *d + whole);
+            if (*d + whole < chosen.distance ||
+                (*d + whole == chosen.distance && t < chosen.at && lettersOfUtf16(t, chosen.at)))
+              chosen = {t, *d + whole, bareLf};
+          }
         if (t < from + 2) break;
+      }
+      // Another start that reads as near, the letters between the two no
+      // sign of either writer, where the 8-bit text is a key of the program
+      // (数 is "pe": "机器码目录=D:\机器pe" then "量=5" reads as near as
+      // "机器码目录=D:\机器" then "数量=5"): where the key ends is a guess,
+      // and no setting may turn on it. Both are one line of the file, as an
+      // editor shows them, from the start that leaves the most to the UTF-16
+      // text.
+      if (known) {
+        size_t earliest = chosen.at;
+        bool tie = false;
+        for (const auto& [t, d] : tried)
+          if (d == chosen.distance && t != chosen.at && HanziUnits(b, std::min(t, chosen.at), std::max(t, chosen.at), be) &&
+              !(t > chosen.at && lettersOfUtf16(chosen.at, t))) {
+            tie = true;
+            earliest = std::min(earliest, t);
+          }
+        if (tie && earliest > p && ReadingNames(b.substr(p, earliest - p), known)) {
+          chosen.at = earliest;
+          chosen.joins = true;
+        }
       }
       return chosen;
     };
@@ -475,6 +511,8 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     };
     bool bigEndian = bigEndianOf(le, be);
     size_t s = bigEndian ? be->at : le->at;
+    const size_t firstStart = s;
+    const bool joins = !bigEndian && le->joins;
     // The order chosen still reads from its start: each round finds a start,
     // none earlier than the last.
     while (s > from) {
@@ -485,6 +523,7 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       s = bigEndian ? be->at : le->at;
     }
     if (s > p) push8(p, s, false);
+    if (s > p && joins && s == firstStart) out.back().joinsNext = true;
     if (out.empty() && s == 0) startsUtf16 = bigEndian;
     mode = bigEndian;
     p = s;

@@ -1555,6 +1555,11 @@ TEST(SettingsFiles, Utf16LinesGluedOntoOrCutFromAnotherEncodingKeepTheirBytes) {
        "\xFE\xFF" + Utf16(machine + "机器码目录=D:\\机器", true) + "面积=3×4 m²\n", folder("D:\\旧"),
        {Utf16("机器码目录=D:\\机器", true) + "面积=3×4 m²\r\n"},
        {"Machine.ini: Machine.ini 第7行“机器码目录=D:\\机器面积=3×4 m²”读不准", "“机器码目录" + notForce}},
+      // 数 is "pe": the folder may as well end in "pe".
+      {"a Windows PowerShell 5.1 key beginning with 数 glued onto the folder key", "Machine.ini",
+       machine + "机器码目录=D:\\机器" + Utf16("数量=5\r\n", false), folder("D:\\旧"),
+       {"机器码目录=D:\\机器" + Utf16("数量=5", false) + le},
+       {"Machine.ini: Machine.ini 第7行“机器码目录=D:\\机器数量=5”读不准", "“机器码目录" + notForce}},
   };
   // A GBK comment echoed onto Lable.ini, the file cut after a character of
   // it (a start during the save), then Windows PowerShell 5.1 appends the

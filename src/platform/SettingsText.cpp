@@ -245,8 +245,12 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
         size_t chosen = last;
         std::optional<int> least;
         bool chosenNames = false;
-        std::vector<std::pair<size_t, int>> read;  // each cut that reads, its distance; whether it names below
-        std::vector<bool> readNames;
+        struct Cut {
+          size_t at;
+          int distance;
+          bool names;
+        };
+        std::vector<Cut> read;  // each cut whose 8-bit text reads
         // Up to four units back: the other writer's line may begin with
         // two characters that read as three units of text (; and 系 of Big5
         // read ※ and 璨).
@@ -275,8 +279,7 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
           if (!least || (names && !chosenNames) ||
               (names == chosenNames && (d < *least || (d == *least && back == last))))
             chosen = back, least = d, chosenNames = names;
-          read.emplace_back(back, d);
-          readNames.push_back(names);
+          read.push_back({back, d, names});
           if (back < 2) break;
         }
         // The other writer's line begins with the mark of a comment or
@@ -301,16 +304,15 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
         if (known && least && !marked) {
           size_t latest = chosen;
           bool tie = false;
-          for (size_t k = 0; k < read.size(); ++k)
-            if (readNames[k] == chosenNames && read[k].second == *least && read[k].first != chosen &&
-                HanziUnits(b, std::min(chosen, read[k].first), std::max(chosen, read[k].first), be)) {
+          auto tied = [&](const Cut& c) { return c.names == chosenNames && c.distance == *least; };
+          for (const Cut& c : read)
+            if (tied(c) && c.at != chosen && HanziUnits(b, std::min(chosen, c.at), std::max(chosen, c.at), be)) {
               tie = true;
-              latest = std::max(latest, read[k].first);
+              latest = std::max(latest, c.at);
             }
           auto keyOfProgram = [&](size_t cut) { return cut > p && known(Utf16ToUtf8(b.substr(p, cut - p), be)); };
           bool key = keyOfProgram(chosen);
-          for (size_t k = 0; k < read.size() && tie && !key; ++k)
-            key = readNames[k] == chosenNames && read[k].second == *least && keyOfProgram(read[k].first);
+          for (const Cut& c : read) key = key || (tie && tied(c) && keyOfProgram(c.at));
           if (tie && key) {
             chosen = latest;
             joins = true;
@@ -1134,9 +1136,10 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     if (e < 0) out.lines.push_back(file == kUtf8 ? ValidUtf8(pieces[i].text) : Gb18030ToUtf8(pieces[i].text));
     else out.lines.push_back(std::move(r.text[e]));
   }
-  // A UTF-16 line whose end among the next writer's text is a tie is one
-  // line with that text, as in the file: its bytes are written back as they
-  // were, and read alike at every start.
+  // A line whose end among the next writer's text is a tie (a UTF-16 line
+  // before 8-bit text, or 8-bit text before a UTF-16 line) is one line with
+  // that text, as in the file: its bytes are written back as they were, and
+  // read alike at every start.
   for (size_t i = pieces.size(); i-- > 1;) {
     if (!pieces[i - 1].joinsNext) continue;
     out.lines[i - 1] += out.lines[i];

@@ -428,6 +428,10 @@ void TIniFile::AddLine(std::string_view raw, size_t number, const TSettingsLineB
     if (!knownKeys_.empty() && known && SettingsReadingDoubtful(line)) {
       entry.named = true;
       unread_.push_back({number, std::string(line), NotRead::Doubtful, folded, 0});
+    } else if (!knownKeys_.empty() && known && held && held->joined) {
+      // Nor one whose end among another writer's text is a guess.
+      entry.named = true;
+      unread_.push_back({number, std::string(line), NotRead::Joined, folded, 0});
     }
     // A key of the program in Traditional characters is not the program's
     // key: read, it would put in force a line the rewrite then leaves beside
@@ -728,6 +732,9 @@ std::string SettingsLineNotReadText(std::string_view fileName, const TIniFile::U
     case TIniFile::NotRead::Doubtful:
       return head + "读不准（字节不是本文件的编码，或文件在一个字的中间断开），没有读入：“" + line.key +
              "”不按这一行设置，用的是它原有的值（没有别的行时是默认值）；这一行原样保留";
+    case TIniFile::NotRead::Joined:
+      return head + "读不准（两种编码的文字连在同一行里，分不清这个设置在哪里结束），没有读入：“" + line.key +
+             "”不按这一行设置，用的是它原有的值（没有别的行时是默认值）；这一行原样保留。请用编辑器重新写好这个设置，让它单独占一行";
     case TIniFile::NotRead::NoSetting: break;
   }
   return head + "不是设置，没有读入";

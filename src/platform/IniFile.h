@@ -110,13 +110,15 @@ class TIniFile {
   // setting echoed onto it). Unusable: a key's later line whose value the program cannot use,
   // kept; an earlier line's value is in force. OtherSection: a key of the
   // program under another section, kept. Doubtful: a key of the program whose
-  // line may not read as written (SettingsReadingDoubtful), kept.
-  enum class NotRead { NoSetting, OtherForm, GivenAgain, KeyInValue, KeyInComment, Unusable, OtherSection, Doubtful };
+  // line may not read as written (SettingsReadingDoubtful), kept. Joined: a
+  // key of the program whose line another writer's text follows without a
+  // line end, where it ends a tie between readings (TSettingsLineBytes::joined), kept.
+  enum class NotRead { NoSetting, OtherForm, GivenAgain, KeyInValue, KeyInComment, Unusable, OtherSection, Doubtful, Joined };
   struct UnreadLine {
     size_t number;
     std::string text;
     NotRead why = NotRead::NoSetting;
-    std::string key;     // OtherForm, Doubtful: the program's key; KeyInValue: the key in the value; Unusable:
+    std::string key;     // OtherForm, Doubtful, Joined: the program's key; KeyInValue: the key in the value; Unusable:
                          // the value in force; OtherSection: the section's name
     size_t inForce = 0;  // GivenAgain, Unusable: the line read instead
   };

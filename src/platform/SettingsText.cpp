@@ -52,6 +52,41 @@ bool AsciiPair(std::string_view b, size_t i) {
   return printable(static_cast<unsigned char>(b[i])) && printable(static_cast<unsigned char>(b[i + 1]));
 }
 
+// Whether the run of printable ASCII at the end of 8-bit text (`atEnd`) or
+// at its start holds a small letter followed by a capital. People put a
+// capital after a small letter only inside a name made of words
+// (PowerShell); the two bytes of a UTF-16 unit of a hanzi read as 8-bit text
+// make one at random (公 is "lQ" in little-endian, 器 "hV", 片 "rG" in
+// big-endian), so where a line of UTF-16 meets 8-bit text, the cut that
+// leaves such letters to the 8-bit text is the less likely one.
+bool SmallThenCapital(std::string_view bytes, bool atEnd) {
+  auto printable = [](char c) { return c >= 0x20 && c < 0x7F; };
+  size_t from = 0, to = bytes.size();
+  if (atEnd) {
+    from = to;
+    while (from > 0 && printable(bytes[from - 1])) --from;
+  } else {
+    to = 0;
+    while (to < bytes.size() && printable(bytes[to])) ++to;
+  }
+  for (size_t k = from; k + 1 < to; ++k)
+    if (std::islower(static_cast<unsigned char>(bytes[k])) && std::isupper(static_cast<unsigned char>(bytes[k + 1])))
+      return true;
+  return false;
+}
+
+// Whether the units from `from` to `to` all read as hanzi: ASCII letters
+// and signs of 8-bit text that may as well be a UTF-16 writer's characters.
+bool HanziUnits(std::string_view b, size_t from, size_t to, bool be) {
+  if (from >= to) return false;
+  for (size_t k = from; k < to && k + 1 < b.size(); k += 2)
+    if (const char32_t u = Unit(b, k, be); u < 0x4E00 || u > 0x9FFF) return false;
+  return true;
+}
+
+// The mark a comment or section begins with.
+bool LineMark(char c) { return c == ';' || c == '#' || c == '['; }
+
 // From `p`, the UTF-16 line: where its text ends (`end`), and whether every
 // unit up to its line end (or the end of the file) is text.
 // A line holding the replacement character is the text of an editor that
@@ -171,6 +206,9 @@ struct Piece {
   std::string text;  // UTF-16 lines: decoded; 8-bit lines: their bytes
   bool ended = true; // ends in a line end of its writer
   TSettingsLineBytes raw;  // the bytes in the file
+  // The next piece follows without a line end, and where the two meet is a
+  // tie between readings: they are one line of the file (see Pieces' caller).
+  bool joinsNext = false;
 };
 
 // Cuts the bytes into lines, each of one writer: 8-bit lines as they are,
@@ -237,7 +275,7 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       // writers (every line of theirs holds ASCII), so it is the other
       // writer's line whole.
       size_t last = p;
-      bool zero = false;
+      bool zero = false, joins = false;
       for (size_t r = p; r < end; r += 2) {
         zero = zero || b[r] == '\0' || b[r + 1] == '\0';
         if (!AsciiPair(b, r)) last = r + 2;
@@ -251,6 +289,12 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
         size_t chosen = last;
         std::optional<int> least;
         bool chosenNames = false;
+        struct Cut {
+          size_t at;
+          int distance;
+          bool names;
+        };
+        std::vector<Cut> read;  // each cut whose 8-bit text reads
         // Up to four units back: the other writer's line may begin with
         // two characters that read as three units of text (; and 系 of Big5
         // read ※ and 璨).
@@ -272,19 +316,57 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
           // 優化時間限制=33 >>` is not "`T[9優化時間限制=33"); alike
           // otherwise, where a comment or section begins.
           const bool names = known && ReadingNames(b.substr(back, lineEnd - back), known);
-          d = 2 * d - (b[back] == ';' || b[back] == '#' || b[back] == '[' ? 1 : 0);
+          d = 2 * d - (LineMark(b[back]) ? 1 : 0) + (SmallThenCapital(b.substr(back, lineEnd - back), false) ? 1 : 0);
           // Alike, where the UTF-16 text stops on a unit that is no pair of
           // ASCII bytes ("; 25°" then "Stärke=8 mm", not "; 25°却" then
           // "ärke=8 mm": St is 却).
           if (!least || (names && !chosenNames) ||
               (names == chosenNames && (d < *least || (d == *least && back == last))))
             chosen = back, least = d, chosenNames = names;
+          read.push_back({back, d, names});
           if (back < 2) break;
+        }
+        // The other writer's line begins with the mark of a comment or
+        // section, not with pairs of ASCII bytes before it: those are the
+        // UTF-16 text's last units (焯 is "q/" in big-endian: "; 媷馓焯" then
+        // "; Lü改后夹层", not "q/; Lü改后夹层"), whatever hanzi they make.
+        bool marked = false;
+        if (!chosenNames && chosen < lineEnd && !LineMark(b[chosen]))
+          for (size_t m = chosen; m + 2 <= end && m + 2 < lineEnd && AsciiPair(b, m); m += 2)
+            if (LineMark(b[m + 2]) && NearestReading(b.substr(m + 2, lineEnd - (m + 2))) >= 0) {
+              chosen = m + 2;
+              marked = true;
+              break;
+            }
+        // Another cut that reads as near, where one of the two makes the
+        // UTF-16 text a key of the program (机器 is "g:Vh" in big-endian:
+        // "机器码目录=D:\机器" then "面积=3×4 m²" reads as near as
+        // "机器码目录=D:\" then "g:Vh面积=3×4 m²"): where the line ends is
+        // a guess, and no setting may turn on it. Both are one line of the
+        // file, as an editor shows them, from the cut that leaves the most
+        // to the UTF-16 text.
+        if (known && least && !marked) {
+          size_t latest = chosen;
+          bool tie = false;
+          auto tied = [&](const Cut& c) { return c.names == chosenNames && c.distance == *least; };
+          for (const Cut& c : read)
+            if (tied(c) && c.at != chosen && HanziUnits(b, std::min(chosen, c.at), std::max(chosen, c.at), be)) {
+              tie = true;
+              latest = std::max(latest, c.at);
+            }
+          auto keyOfProgram = [&](size_t cut) { return cut > p && known(Utf16ToUtf8(b.substr(p, cut - p), be)); };
+          bool key = keyOfProgram(chosen);
+          for (const Cut& c : read) key = key || (tie && tied(c) && keyOfProgram(c.at));
+          if (tie && key) {
+            chosen = latest;
+            joins = true;
+          }
         }
         last = chosen;
       }
       const bool pushed = last > p;
       if (pushed) push16(p, last, be, false);
+      if (pushed && joins) out.back().joinsNext = true;
       p = last;
       mode.reset();
       if (pushed) mode = after(mode);
@@ -340,6 +422,7 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       size_t at;
       int distance;
       bool bareLf = false;  // its line ends on a lone LF unit
+      bool joins = false;   // the 8-bit text before it is one line with it (Piece::joinsNext)
     };
     auto start = [&](bool be) -> std::optional<Start> {
       // A little-endian line may begin with a unit whose low byte is zero
@@ -371,6 +454,14 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       if ((at - from) % 2 == 0) {
         bool all = true;
         for (size_t r = from; r < at && all; r += 2) all = Plausible16(Unit(b, r, be));
+        // Though all of it reads as UTF-16 text, the line may begin with
+        // 8-bit text (a file cut after "; ", which reads as ※): the start
+        // where the UTF-16 text names a key of the file and the 8-bit text
+        // before it reads.
+        if (all && known && !known(Utf16ToUtf8(b.substr(from, lineEnd - from), be)))
+          for (size_t t = from + 2; t <= at; t += 2)
+            if (known(Utf16ToUtf8(b.substr(t, lineEnd - t), be)) && NearestReading(b.substr(from, t - from)) >= 0)
+              return found(t);
         if (all) return found(from);
         // A Korean line begins with Hangul, units no other text before it
         // makes alike: from the line's start when the whole line is Korean
@@ -397,25 +488,52 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       // hanzi.
       Start chosen = found(s);
       if (be) return chosen;
+      std::vector<std::pair<size_t, int>> tried = {{s, chosen.distance}};
       // Later starts too: the 8-bit text may end in a character whose last
       // byte and the first of the UTF-16 text read as a unit of text (µ and
       // 旧: "\xB5" "\xE7\x65" make 涵 and 旧 is lost).
+      //
+      // Alike, ASCII letters right after a number are the UTF-16 text's
+      // first characters (公 is "lQ": "=44969" then "公式=", not "44969lQ"),
+      // and so are letters that would end the 8-bit text in a small letter
+      // then a capital ("早班" then "公式=", not "早班lQ").
+      auto lettersOfUtf16 = [&](size_t first, size_t to) {
+        for (size_t k = first; k < to; ++k)
+          if (!std::isalpha(static_cast<unsigned char>(b[k]))) return false;
+        if (first > from && std::isdigit(static_cast<unsigned char>(b[first - 1]))) return true;
+        return SmallThenCapital(b.substr(from, to - from), true) && !SmallThenCapital(b.substr(from, first - from), true);
+      };
       for (size_t t = at; t >= from && t + 32 >= s; t -= 2) {
         if (t < s && !Plausible16(Unit(b, t, be))) break;
-        // Alike, ASCII letters right after a number are the UTF-16 text's
-        // first characters (公 is "lQ": "=44969" then "公式=", not "44969lQ").
-        auto afterNumber = [&](size_t first, size_t to) {
-          if (first <= from || !std::isdigit(static_cast<unsigned char>(b[first - 1]))) return false;
-          for (size_t k = first; k < to; ++k)
-            if (!std::isalpha(static_cast<unsigned char>(b[k]))) return false;
-          return true;
-        };
         if (t != s)
-          if (const auto d = cutDistance(t, be, lineEnd);
-              d && (*d + whole < chosen.distance ||
-                    (*d + whole == chosen.distance && t < chosen.at && afterNumber(t, chosen.at))))
-            chosen = {t, *d + whole, bareLf};
+          if (const auto d = cutDistance(t, be, lineEnd); d) {
+            tried.emplace_back(t, *d + whole);
+            if (*d + whole < chosen.distance ||
+                (*d + whole == chosen.distance && t < chosen.at && lettersOfUtf16(t, chosen.at)))
+              chosen = {t, *d + whole, bareLf};
+          }
         if (t < from + 2) break;
+      }
+      // Another start that reads as near, the letters between the two no
+      // sign of either writer, where the 8-bit text is a key of the program
+      // (数 is "pe": "机器码目录=D:\机器pe" then "量=5" reads as near as
+      // "机器码目录=D:\机器" then "数量=5"): where the key ends is a guess,
+      // and no setting may turn on it. Both are one line of the file, as an
+      // editor shows them, from the start that leaves the most to the UTF-16
+      // text.
+      if (known) {
+        size_t earliest = chosen.at;
+        bool tie = false;
+        for (const auto& [t, d] : tried)
+          if (d == chosen.distance && t != chosen.at && HanziUnits(b, std::min(t, chosen.at), std::max(t, chosen.at), be) &&
+              !(t > chosen.at && lettersOfUtf16(chosen.at, t))) {
+            tie = true;
+            earliest = std::min(earliest, t);
+          }
+        if (tie && earliest > p && ReadingNames(b.substr(p, earliest - p), known)) {
+          chosen.at = earliest;
+          chosen.joins = true;
+        }
       }
       return chosen;
     };
@@ -444,6 +562,8 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     };
     bool bigEndian = bigEndianOf(le, be);
     size_t s = bigEndian ? be->at : le->at;
+    const size_t firstStart = s;
+    const bool joins = !bigEndian && le->joins;
     // The order chosen still reads from its start: each round finds a start,
     // none earlier than the last.
     while (s > from) {
@@ -454,6 +574,7 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       s = bigEndian ? be->at : le->at;
     }
     if (s > p) push8(p, s, false);
+    if (s > p && joins && s == firstStart) out.back().joinsNext = true;
     if (out.empty() && s == 0) startsUtf16 = bigEndian;
     mode = bigEndian;
     p = s;
@@ -1081,6 +1202,19 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     if (e < 0) e = r.valid[file] ? file : r.valid[kGb] ? kGb : r.valid[kUtf8] ? kUtf8 : r.valid[kBig5] ? kBig5 : -1;
     if (e < 0) out.lines.push_back(file == kUtf8 ? ValidUtf8(pieces[i].text) : Gb18030ToUtf8(pieces[i].text));
     else out.lines.push_back(std::move(r.text[e]));
+  }
+  // A line whose end among the next writer's text is a tie (a UTF-16 line
+  // before 8-bit text, or 8-bit text before a UTF-16 line) is one line with
+  // that text, as in the file: its bytes are written back as they were, and
+  // read alike at every start.
+  for (size_t i = pieces.size(); i-- > 1;) {
+    if (!pieces[i - 1].joinsNext) continue;
+    out.lines[i - 1] += out.lines[i];
+    out.bytes[i - 1].bytes += out.bytes[i].bytes;
+    out.bytes[i - 1].form = out.bytes[i].form;
+    out.bytes[i - 1].joined = true;
+    out.lines.erase(out.lines.begin() + static_cast<std::ptrdiff_t>(i));
+    out.bytes.erase(out.bytes.begin() + static_cast<std::ptrdiff_t>(i));
   }
   // A line holds no line break: one that a cut between writers left inside
   // a line (a UTF-16 unit of a line end) ends it there, as it will when the

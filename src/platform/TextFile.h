@@ -205,6 +205,10 @@ struct TSettingsLineBytes {
   // Its reading is a guess: no encoding reads it, or several read it alike
   // and the file's own does not.
   bool guessed = false;
+  // Two writers' lines met without a line end, and where the first ends is
+  // a tie between readings: the two are this one line, its bytes of both
+  // forms (its line end in the second's form).
+  bool joined = false;
 };
 struct TSettingsText {
   std::vector<std::string> lines;  // UTF-8

@@ -1503,36 +1503,90 @@ TEST(SettingsFiles, KoreanUtf16LinesAndUtf8LinesBesideAnEchoedKeyKeepTheirBytes)
   }
 }
 
-// Files of these writers that still lose bytes or read otherwise, each
-// through the start and 退出 twice: nothing said, every line the program does
-// not own kept with its bytes, and the same bytes from the second exit.
-// Disabled: a UTF-16 line glued onto the last line of another encoding
-// without its line end is cut at the wrong unit.
-TEST(SettingsFiles, DISABLED_LinesOfKoreanUtf16AndLinesGluedOntoAnotherEncodingKeepTheirBytes) {
+// A line of UTF-16 glued onto the last line of another encoding saved
+// without its line end, or 8-bit text glued onto a UTF-16 line so, through
+// the start and 退出 twice: the cut between the two writers where their texts
+// read as written (letters of a hanzi's UTF-16 units, 公 "lQ", 片 "rG", 器
+// "hV", left to neither writer's text on a guess), every line the program does
+// not own kept with its bytes, the values in force or their lines named, the
+// access code the plant's, and the same bytes and words from the second exit.
+// Where nothing in the file tells where a key of the program ends (机器 is
+// "g:Vh" in big-endian, as it may begin the next writer's line), the key is
+// named with what stands in its place and the line kept as it is.
+TEST(SettingsFiles, Utf16LinesGluedOntoOrCutFromAnotherEncodingKeepTheirBytes) {
   const std::string plantHash = AccessCodeHash("7f3a", "246810");
-  const std::string machine = JoinLinesCrlf({"[程序参数]", "机器码编号=3", "机器码目录=D:\\机器", "直线切割速度=15000",
-                                             "直线切割压力=0.7", "参数密码=" + plantHash});
+  const std::vector<std::string> machineLines = {"[程序参数]", "机器码编号=3", "机器码目录=D:\\旧", "直线切割速度=15000",
+                                                 "直线切割压力=0.7", "参数密码=" + plantHash};
+  const std::string machine = JoinLinesCrlf(machineLines);
+  std::vector<std::string> noFolderLines = machineLines;
+  noFolderLines.erase(noFolderLines.begin() + 2);
+  const std::string noFolder = JoinLinesCrlf(noFolderLines);
   const std::string vetrix = JoinLinesCrlf({"[程序参数]", "优化时间限制=25"});
+  const std::string label = JoinLinesCrlf({"[程序参数]", "纸宽=215", "标签宽度=45"});
+  const std::string le = std::string("\r\0\n\0", 4), beEnd = std::string("\0\r\0\n", 4);
   struct Case {
     const char* name;
     const char* file;
     std::string bytes;
+    std::function<void(const Seen&)> look;
     std::vector<std::string> keptBytes;  // byte runs the written file holds as they were
-    bool quiet = true;                   // nothing is said at the start (else: the file is not left unwritten)
+    std::vector<std::string> said;       // texts the start says (at each start); none: nothing is said
+    bool rewritten = true;               // the exit writes the file (it never writes Lable.ini)
   };
-  const std::string le = std::string("\r\0\n\0", 4), beEnd = std::string("\0\r\0\n", 4);
-  const Case cases[] = {
-      // A UTF-8 editor saved without its last line end; 公 is "lQ" in little-endian.
+  auto timeLimit = [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); };
+  auto folder = [&](std::string inForce) {
+    return [&, inForce](const Seen& s) {
+      EXPECT_EQ(s.folder, inForce);
+      EXPECT_EQ(s.hash, plantHash);
+      EXPECT_EQ(s.speed, 15000);
+    };
+  };
+  auto labelWidth = [](const Seen& s) { EXPECT_EQ(s.labelWidth, "45"); };
+  const std::string gbComment = Utf8ToGbk("; 簊鈊屃 kǔ");
+  const std::string notForce = "”不按这一行设置，用的是它原有的值";
+  std::vector<Case> cases = {
+      // A UTF-8 editor saved without its last line end, then Windows
+      // PowerShell 5.1 appended a key whose first hanzi 公 is "lQ".
       {"a Windows PowerShell 5.1 key beginning with 公 glued onto a key of hanzi", "Vetrix.ini",
-       vetrix + "班組=早班" + Utf16("公式=a=b+c\r\n", false), {"班組=早班\r\n", Utf16("公式=a=b+c", false) + le}},
+       vetrix + "班組=早班" + Utf16("公式=a=b+c\r\n", false), timeLimit,
+       {"班組=早班\r\n", Utf16("公式=a=b+c", false) + le}},
       {"a Windows PowerShell 5.1 key beginning with 公 glued onto a comment ending in pinyin", "Machine.ini",
-       machine + "; 绿玻 lǜ bō" + Utf16("公式=a=b+c\r\n", false), {"; 绿玻 lǜ bō\r\n", Utf16("公式=a=b+c", false) + le}},
-      {"a PowerShell 7 line onto Notepad's big-endian Unicode without its last line end", "Vetrix.ini",
-       "\xFE\xFF" + Utf16(vetrix + "旧的键=甲 片", true) + "旧的键=甲 片\r\n",
+       machine + "; 绿玻 lǜ bō" + Utf16("公式=a=b+c\r\n", false), folder("D:\\旧"),
+       {"; 绿玻 lǜ bō\r\n", Utf16("公式=a=b+c", false) + le}},
+      // Notepad's Unicode without its last line end, then an 8-bit line.
+      {"a PowerShell 7 line onto Notepad's big-endian Unicode ending in 片", "Vetrix.ini",
+       "\xFE\xFF" + Utf16(vetrix + "旧的键=甲 片", true) + "旧的键=甲 片\r\n", timeLimit,
        {Utf16("旧的键=甲 片", true) + beEnd, "旧的键=甲 片\r\n"}},
-      {"a cmd comment onto Notepad's big-endian Unicode without its last line end", "Machine.ini",
-       "\xFE\xFF" + Utf16(machine + "; 媷馓焯", true) + Utf8ToGbk("; Lü改后夹层\r\n"),
+      {"a cmd comment onto Notepad's big-endian Unicode ending in 焯", "Machine.ini",
+       "\xFE\xFF" + Utf16(machine + "; 媷馓焯", true) + Utf8ToGbk("; Lü改后夹层\r\n"), folder("D:\\旧"),
        {Utf16("; 媷馓焯", true) + beEnd, Utf8ToGbk("; Lü改后夹层\r\n")}},
+      {"a cmd key onto Notepad's little-endian Unicode whose folder ends in 机器", "Machine.ini",
+       "\xFF\xFE" + Utf16(noFolder + "机器码目录=D:\\机器", false) + Utf8ToGbk("班組=早班\r\n"), folder("D:\\机器"),
+       {Utf16("机器码目录=D:\\机器", false) + le, Utf8ToGbk("班組=早班\r\n")}},
+      {"a Linux echo onto Notepad's big-endian Unicode whose folder ends in 机器", "Machine.ini",
+       "\xFE\xFF" + Utf16(machine + "机器码目录=D:\\机器", true) + "面积=3×4 m²\n", folder("D:\\旧"),
+       {Utf16("机器码目录=D:\\机器", true) + "面积=3×4 m²\r\n"},
+       {"Machine.ini: Machine.ini 第7行“机器码目录=D:\\机器面积=3×4 m²”读不准", "“机器码目录" + notForce}},
+      // 数 is "pe": the folder may as well end in "pe".
+      {"a Windows PowerShell 5.1 key beginning with 数 glued onto the folder key", "Machine.ini",
+       machine + "机器码目录=D:\\机器" + Utf16("数量=5\r\n", false), folder("D:\\旧"),
+       {"机器码目录=D:\\机器" + Utf16("数量=5", false) + le},
+       {"Machine.ini: Machine.ini 第7行“机器码目录=D:\\机器数量=5”读不准", "“机器码目录" + notForce}},
+  };
+  // A GBK comment echoed onto Lable.ini, the file cut after a character of
+  // it (a start during the save), then Windows PowerShell 5.1 appends the
+  // label width in Traditional characters: "; " reads as the unit ※.
+  for (const size_t cut : {2u, 4u})
+    cases.push_back({cut == 2 ? "a Windows PowerShell 5.1 key in Traditional characters onto a GBK comment cut after \"; \""
+                              : "a Windows PowerShell 5.1 key in Traditional characters onto a GBK comment cut after its first hanzi",
+                     "Lable.ini",
+                     label + gbComment.substr(0, cut) + Utf16("標籤寬度=38\r\n", false), labelWidth,
+                     {label + gbComment.substr(0, cut) + Utf16("標籤寬度=38\r\n", false)},
+                     {"Lable.ini 第5行“標籤寬度=38”不是设置，没有读入：程序的设置写作“标签宽度”"}, false});
+  auto saysAll = [](const std::vector<std::string>& said, const std::vector<std::string>& want) {
+    for (const std::string& w : want)
+      EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& m) { return m.find(w) != std::string::npos; }))
+          << "no message holds “" << w << "”";
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1541,14 +1595,15 @@ TEST(SettingsFiles, DISABLED_LinesOfKoreanUtf16AndLinesGluedOntoAnotherEncodingK
     const auto file = f.Home() / c.file;
     ASSERT_TRUE(WriteFileAtomic(file, c.bytes));
     const Seen first = StartLookAndExit(f, {});
-    if (c.quiet) EXPECT_EQ(first.said, std::vector<std::string>{});
-    for (const std::string& m : first.said)
-      EXPECT_EQ(m.find(SettingsFileNotWrittenBackText(c.file, false)), std::string::npos) << m;
-    if (std::string(c.file) == "Machine.ini") EXPECT_EQ(first.hash, plantHash);
-    else EXPECT_EQ(first.timeLimit, "25");
+    if (c.said.empty()) EXPECT_EQ(first.said, std::vector<std::string>{});
+    saysAll(first.said, c.said);
+    c.look(first);
     const std::string written = *ReadFileBytes(file);
+    if (c.rewritten) EXPECT_NE(written, c.bytes) << "the file was left unwritten";
     for (const std::string& kept : c.keptBytes) EXPECT_NE(written.find(kept), std::string::npos) << "lost: " << kept;
-    StartLookAndExit(f, {});
+    const Seen second = StartLookAndExit(f, {});
+    EXPECT_EQ(second.said, first.said);
+    c.look(second);
     EXPECT_EQ(*ReadFileBytes(file), written);
   }
 }

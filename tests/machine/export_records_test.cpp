@@ -2997,14 +2997,23 @@ TEST_P(MachineExportStickSwaps, AnOtherStickWithoutTheFolderTakesItsExportWhileO
   ASSERT_TRUE(plant.stick1.Unmount());
 }
 
-// The first export into a stick pulled as its note is put in place (its
-// temporary files left on it), then the other stick's first export in the
-// same program pulled once its journal is written: the same temporary names,
-// and the index of one sheet the same bytes as the one left on the first
-// stick. With the first stick back, neither an export into it nor a start
-// takes the other stick's journal for one of this stick; the journal is
-// completed on its own stick, and the cut-off export's temporaries go once
-// their stick is back after it.
+// The stick pulled as the export's journal is to be put in place, and the
+// journal lost with it (its temporary file gone, as a kill there leaves it):
+// the export is cut off before its journal with its temporary files on the stick.
+void PullTheStickAndLoseTheJournal(const fs::path& file) {
+  if (++steps != pullAt) return;
+  pullStick->Pull(false);
+  fs::remove(TempFileOf(file));
+}
+
+// The first export into a stick cut off before its journal (its temporary
+// files left on it), then the other stick's first export in the same
+// program pulled once its journal is written: the same temporary names, and
+// the index of one sheet the same bytes as the one left on the first stick.
+// With the first stick back, neither an export into it nor a start takes
+// the other stick's journal for one of this stick; the journal is completed
+// on its own stick, and the cut-off export's temporaries go once their
+// stick is back after it.
 TEST_P(MachineExportStickSwaps, TemporariesOfAnExportCutOffBeforeItsJournalTellNoOtherJournalItsStick) {
   VETRIX_SKIP_WITHOUT_STICK(GetParam());
   Orders orders;
@@ -3019,7 +3028,12 @@ TEST_P(MachineExportStickSwaps, TemporariesOfAnExportCutOffBeforeItsJournalTellN
   };
   ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
   const Holding files1 = PutStickOperatorFiles(folder, f);
-  EXPECT_FALSE(pulledAt(plant.stick1, 1, &orders.again));
+  // The folder's note is put in place at step 1, before the first temporary
+  // file; the journal at step 2.
+  pullStick = &plant.stick1, pullAt = 2, steps = 0;
+  SetFileStepCall(&PullTheStickAndLoseTheJournal);
+  EXPECT_FALSE(plant.Export(f, folder, &orders.again, 0));
+  SetFileStepCall(nullptr);
   ASSERT_FALSE(JournalIn(plant.job.RecordFolder));
   ASSERT_TRUE(plant.stick1.Unmount());
   // The other stick, which has no export folder yet: pulled before its first program.
@@ -3150,10 +3164,11 @@ TEST_P(MachineExportStickSwaps, TwoSticksCutOffInOneProgramEachEndWithTheirOwnSe
       {{1, 1, true}, {1, 3, false}, {1, 3, true}, {2, 1, false}, {2, 1, true}, {2, 3, false}, {2, 3, true}});
 }
 
-// Fails: both sticks cut off at their first note leave staging notes told by
-// temporary names alone; the first stick back takes the other's note, whose
-// temporaries then stay on the other stick unnamed.
-TEST_P(MachineExportStickSwaps, DISABLED_TwoSticksCutOffAtTheirFirstNoteEachEndWithTheirOwnSet) {
+// Both sticks cut off as their first note is put in place: each stick is
+// told by the note its export gave it before its first temporary file, so
+// the first stick back takes nothing of the other's export, and each
+// export's leftovers go from its own stick.
+TEST_P(MachineExportStickSwaps, TwoSticksCutOffAtTheirFirstNoteEachEndWithTheirOwnSet) {
   VETRIX_SKIP_WITHOUT_STICK(GetParam());
   PlayTwoSticksCutOffInOneProgram(GetParam(), {{1, 1, false}});
 }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -631,6 +632,18 @@ enum class TKin {
   Other,      // other bytes, a link, a folder
 };
 
+// The disk of `path` hands out its file numbers anew at each mount (FAT and
+// exFAT, in the kernel's drivers or through FUSE, which numbers files as it
+// is asked for them): a number there is the same file's only within one
+// mount, and the same device number may come back at the next one.
+bool NumbersFilesAtEachMount(const fs::path& path) {
+  struct statfs fsInfo {};
+  if (::statfs(path.c_str(), &fsInfo) != 0) return false;
+  constexpr unsigned long kFat = 0x4d44, kExFat = 0x2011BAB0, kFuse = 0x65735546;
+  const auto type = static_cast<unsigned long>(fsInfo.f_type);
+  return type == kFat || type == kExFat || type == kFuse;
+}
+
 TKin KinOf(const fs::path& path, const TWrittenFile& f) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return TKin::None;
@@ -642,8 +655,10 @@ TKin KinOf(const fs::path& path, const TWrittenFile& f) {
   // One the folder's note should name and does not is the file written only
   // where the disk itself says so: the same number on the same disk, or the
   // same time of making. Equal times of change on another disk are a copy's
-  // too (cp -a).
-  if (f.unnoted && f.stamp->dev != now.dev && !(f.stamp->born && now.born)) return TKin::SameBytes;
+  // too (cp -a), and so is the same number on a disk that numbers its files
+  // anew at each mount.
+  if (f.unnoted && !(f.stamp->born && now.born) && (f.stamp->dev != now.dev || NumbersFilesAtEachMount(path)))
+    return TKin::SameBytes;
   if (SameFile(*f.stamp, now)) return TKin::Ours;
   // A disk that keeps when each file was made tells a copy from the file
   // written for good; one that does not (FAT, exFAT) numbers its files anew

@@ -2668,6 +2668,63 @@ TEST(MachineExportRecords, TemporariesNothingHereAccountsForStayAndAreNamed) {
   EXPECT_EQ(NamesListedAfter(message, kUnprovenTemporariesText), std::vector<std::string>{elsewhere}) << message;
 }
 
+// The folder's note deleted, an earlier program stands that nothing on the
+// stick vouches for: it goes only where the disk proves it the file
+// written. An exFAT stick hands its file numbers out anew at each mount and
+// may come back under the device number it had: the number it gives the
+// program now, the one it was written under, is no proof. (The record is
+// made to hold the numbers the stick gives now, as such a stick gives them.)
+// It stays and is named, and nothing is said to have removed it.
+TEST(MachineExportSticksNumberedAnew, AnUnnotedProgramHandedItsOldNumberAgainStaysAndIsNamed) {
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  StickPlant plant(orders, test::TStickDisk::ExFat);
+  ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  const fs::path folder = plant.Media() / "set";
+  const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+  const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+  const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+  ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+  const std::vector<std::string> gone = Gone(oldSet, newSet);
+  ASSERT_FALSE(gone.empty());
+  const std::string left = gone.back();
+  ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
+  ASSERT_TRUE(plant.stick1.Unmount());
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  struct stat now {};
+  ASSERT_EQ(::lstat((folder / left).c_str(), &now), 0);
+  // The program's line in the record: "file", size, check, "time,device,number", name.
+  int changed = 0;
+  for (const std::string& name : test::FolderNames(plant.job.RecordFolder)) {
+    if (fs::path(name).extension() != ".txt") continue;
+    std::string text;
+    for (std::string line : SplitLines(ReadFileBytes(plant.job.RecordFolder / name).value_or(""))) {
+      const std::string tail = "\t" + left;
+      if (line.rfind("file\t", 0) == 0 && line.size() > tail.size() &&
+          line.compare(line.size() - tail.size(), tail.size(), tail) == 0) {
+        const size_t stamp = line.rfind('\t', line.size() - tail.size() - 1) + 1;
+        const size_t dev = line.find(',', stamp);
+        line = line.substr(0, dev) + "," + std::to_string(now.st_dev) + "," + std::to_string(now.st_ino) + tail;
+        ++changed;
+      }
+      text += line + "\n";
+    }
+    ASSERT_TRUE(WriteFileAtomic(plant.job.RecordFolder / name, text));
+  }
+  ASSERT_EQ(changed, 1);
+  plant.services.Clear();
+  ASSERT_TRUE(plant.Export(f, folder, &orders.two[0], 3)) << plant.services.LastMessage();
+  const std::string message = AllMessages(plant.services);
+  Holding want = operatorFiles + newSet;
+  want[left] = oldSet.at(left);
+  EXPECT_EQ(HoldingOf(folder), want) << message;
+  EXPECT_TRUE(Named(message, left)) << message;
+  EXPECT_EQ(message.find(EarlierFilesRemovedText({left})), std::string::npos) << message;
+  EXPECT_EQ(FalseReasonIn(message), "") << message;
+}
+
 INSTANTIATE_TEST_SUITE_P(Disks, MachineExportStickNotes,
                          ::testing::Values(test::TStickDisk::ExFat, test::TStickDisk::Ext4),
                          [](const ::testing::TestParamInfo<test::TStickDisk>& info) {

@@ -1140,6 +1140,74 @@ TEST(MachineExportRecords, ARefusedExportLeavesNoTemporaryFile) {
   }
 }
 
+// A folder whose note is gone gets a new one before an export's first
+// temporary file. An export that then stops before its set is put in place
+// (refused at an earlier program, a program that cannot be written, or
+// killed as its journal is put in place, and the next start) takes it back
+// with its temporary files: the folder is as it was, and the next export
+// still finds the earlier programs the records know there and removes them.
+TEST(MachineExportRecords, AnExportStoppedInAFolderWithoutItsNoteLeavesItWithoutOne) {
+  struct Stop {
+    const char* what;
+    // Stops an export of order A's one sheet into `folder`, whose earlier
+    // programs the new set does not write are `gone`; back as it was after.
+    std::function<void(TCut_Machine&, const Format&, const fs::path& folder, const TMachineJob&, int counter,
+                       const std::vector<std::string>& gone)>
+        stop;
+  };
+  Orders orders;
+  const std::vector<Stop> stops = {
+      {"refused at an earlier program that is read-only",
+       [&](TCut_Machine& w, const Format& f, const fs::path& folder, const TMachineJob& job, int counter,
+           const std::vector<std::string>& gone) {
+         const fs::path p = folder / gone.back();
+         fs::permissions(p, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                         fs::perm_options::remove);
+         EXPECT_FALSE(f.run(w, folder, "A", &orders.one, job, counter));
+         fs::permissions(p, fs::perms::owner_write, fs::perm_options::add);
+       }},
+      {"another order's program not written (a folder at its name)",
+       [&](TCut_Machine& w, const Format& f, const fs::path& folder, const TMachineJob& job, int counter,
+           const std::vector<std::string>&) {
+         const fs::path p = folder / f.program("B", 1);
+         fs::create_directory(p);
+         EXPECT_FALSE(f.run(w, folder, "B", &orders.one, job, counter));
+         fs::remove(p);
+       }},
+      {"killed as its journal is put in place (the folder's note at step 1)",
+       [&](TCut_Machine& w, const Format& f, const fs::path& folder, const TMachineJob& job, int counter,
+           const std::vector<std::string>&) {
+         EXPECT_EQ(ExportKilledAt(2, f, w, folder, &orders.one, job, counter), 77);
+         EXPECT_TRUE(fs::exists(folder / kExportFolderNoteName)) << "killed before the note was given";
+         EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
+       }},
+  };
+  const Format f = KindsOfSets().front();
+  ASSERT_FALSE(f.folderIsTheSet);
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(stop.what);
+    test::TempFolder tmp;
+    const TMachineJob job = orders.JobRecordedIn(tmp / "work");
+    const fs::path folder = tmp / "set";
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
+    const Holding oldSet = HoldingOf(folder);
+    const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.one, job, counter);
+    const std::vector<std::string> gone = Gone(oldSet, newSet);
+    ASSERT_FALSE(gone.empty());
+    ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
+    stop.stop(writer, f, folder, job, counter, gone);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / kExportFolderNoteName))) << "the note is left behind";
+    services.Clear();
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+    EXPECT_EQ(HoldingOf(folder), newSet);
+    EXPECT_EQ(AllMessages(services), RemovedMessage(gone) + "\n");
+    ExpectNothingLeftOver(folder, job.RecordFolder);
+  }
+}
+
 // An export into a folder whose earlier export was cut off, while the folder
 // is away (the stick pulled): nothing is made at its place, the operator is
 // told which programs are not in place, and once the folder is back the

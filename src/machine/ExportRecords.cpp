@@ -1658,6 +1658,13 @@ TExportCompletion BeginExportInto(const fs::path& recordFolder, const fs::path& 
 
 std::string GiveExportFolderItsNote(const fs::path& recordFolder, const fs::path& folder) {
   if (ReadFolderId(folder)) return {};
+  // A note that does not read (spoilt by hand) is written over only by the
+  // export that puts its set in place, as before: a note given now may be
+  // taken back.
+  for (const char* name : {kFolderNoteName, kExportFolderSpareNoteName}) {
+    struct stat st {};
+    if (::lstat((folder / name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return {};
+  }
   const fs::path staging = StagingFile(recordFolder, KnownFolder(recordFolder, folder));
   const auto bytes = ReadPlainFile(staging);
   auto begun = bytes ? StagingNoteOf(*bytes) : std::nullopt;

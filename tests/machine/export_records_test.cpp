@@ -1208,6 +1208,39 @@ TEST(MachineExportRecords, AnExportStoppedInAFolderWithoutItsNoteLeavesItWithout
   }
 }
 
+// A note that does not read (emptied by hand) is no note an export may take
+// back: an export refused in its folder leaves it as it was, and the next
+// export writes it anew.
+TEST(MachineExportRecords, AnExportRefusedInAFolderWhoseNoteDoesNotReadLeavesTheNoteAsItWas) {
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  ASSERT_FALSE(f.folderIsTheSet);
+  test::TempFolder tmp;
+  const TMachineJob job = orders.JobRecordedIn(tmp / "work");
+  const fs::path folder = tmp / "set";
+  FakeServices services;
+  TCut_Machine writer(services);
+  int counter = 0;
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
+  const Holding oldSet = HoldingOf(folder);
+  const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.one, job, counter);
+  const std::vector<std::string> gone = Gone(oldSet, newSet);
+  ASSERT_FALSE(gone.empty());
+  const fs::path note = folder / kExportFolderNoteName;
+  ASSERT_TRUE(WriteFileAtomic(note, ""));
+  const fs::path readOnly = folder / gone.back();
+  fs::permissions(readOnly, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  int refused = counter;
+  EXPECT_FALSE(f.run(writer, folder, "A", &orders.one, job, refused));
+  fs::permissions(readOnly, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(ReadFileBytes(note), std::optional<std::string>("")) << "the note is not as it was";
+  services.Clear();
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+  EXPECT_EQ(HoldingOf(folder), newSet);
+  EXPECT_NE(ReadFileBytes(note).value_or(""), "");
+}
+
 // An export into a folder whose earlier export was cut off, while the folder
 // is away (the stick pulled): nothing is made at its place, the operator is
 // told which programs are not in place, and once the folder is back the

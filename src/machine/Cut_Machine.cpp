@@ -123,6 +123,12 @@ bool TCut_Machine::Begin(const std::filesystem::path& folder, TMachineJob& job) 
       return false;
     }
   }
+  if (!job.RecordFolder.empty()) {
+    if (std::string error = GiveExportFolderItsNote(job.RecordFolder, folder); !error.empty()) {
+      FileFailed(error);
+      return false;
+    }
+  }
   exportFolder_ = folder;
   if (job.Shapes && !job.Shapes->empty())
     BrimlightShapes_PrepareOutput(*job.Shapes, static_cast<int>(job.Shapes->size()) - 1,

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -528,14 +529,28 @@ fs::path StagingFile(const fs::path& recordFolder, const std::string& folder) {
 
 // The note of an export begun into a folder, written before its first
 // temporary file: the folder's path, the process, the folder's id where it
-// carried its note then, the export's own mark, and the files of the
-// process's temporary names that were there already (none of the export's).
+// carried its note then (or the one the export gave it), the export's own
+// mark, and the files of the process's temporary names that were there
+// already (none of the export's).
 struct TStagingNote {
   std::string folder, pid;
   std::optional<std::string> id;
   std::string mark;
+  // The folder carried no note when the export began: the export gave it
+  // its note of `id` before its first temporary file, so that the files it
+  // leaves are told from those of an export into another folder at the path.
+  bool given = false;
   std::set<std::string> there;
 };
+
+std::string StagingNoteText(const TStagingNote& n) {
+  std::string text = std::string(kStagingHeader) + "\nfolder\t" + Escaped(n.folder) + "\npid\t" + n.pid + "\n";
+  if (n.id) text += "id\t" + Escaped(*n.id) + "\n";
+  if (!n.mark.empty()) text += "export\t" + Escaped(n.mark) + "\n";
+  if (n.given) text += "given\t1\n";
+  for (const std::string& name : n.there) text += "there\t" + Escaped(name) + "\n";
+  return text;
+}
 
 std::optional<TStagingNote> StagingNoteOf(const std::string& bytes) {
   const std::vector<std::string> lines = Lines(bytes);
@@ -544,14 +559,16 @@ std::optional<TStagingNote> StagingNoteOf(const std::string& bytes) {
   if (folderLine.size() != 2 || folderLine[0] != "folder" || pidLine.size() != 2 || pidLine[0] != "pid" ||
       !Number(pidLine[1], 10) || !fs::path(folderLine[1]).is_absolute())
     return std::nullopt;
-  TStagingNote n{folderLine[1], pidLine[1], std::nullopt, {}, {}};
+  TStagingNote n{folderLine[1], pidLine[1], std::nullopt, {}, false, {}};
   size_t i = 3;
-  for (const char* key : {"id", "export"}) {
+  for (const char* key : {"id", "export", "given"}) {
     if (i >= lines.size() || lines[i].rfind(std::string(key) + "\t", 0) != 0) continue;
     const std::vector<std::string> f = Fields(lines[i++]);
     if (f.size() != 2) return std::nullopt;
     if (f[0] == "id") n.id = f[1];
-    else n.mark = f[1];
+    else if (f[0] == "export") n.mark = f[1];
+    else if (f[1] != "1" || !n.id) return std::nullopt;
+    else n.given = true;
   }
   for (; i < lines.size(); ++i) {
     const std::vector<std::string> f = Fields(lines[i]);
@@ -615,6 +632,18 @@ enum class TKin {
   Other,      // other bytes, a link, a folder
 };
 
+// The disk of `path` hands out its file numbers anew at each mount (FAT and
+// exFAT, in the kernel's drivers or through FUSE, which numbers files as it
+// is asked for them): a number there is the same file's only within one
+// mount, and the same device number may come back at the next one.
+bool NumbersFilesAtEachMount(const fs::path& path) {
+  struct statfs fsInfo {};
+  if (::statfs(path.c_str(), &fsInfo) != 0) return false;
+  constexpr unsigned long kFat = 0x4d44, kExFat = 0x2011BAB0, kFuse = 0x65735546;
+  const auto type = static_cast<unsigned long>(fsInfo.f_type);
+  return type == kFat || type == kExFat || type == kFuse;
+}
+
 TKin KinOf(const fs::path& path, const TWrittenFile& f) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return TKin::None;
@@ -626,8 +655,10 @@ TKin KinOf(const fs::path& path, const TWrittenFile& f) {
   // One the folder's note should name and does not is the file written only
   // where the disk itself says so: the same number on the same disk, or the
   // same time of making. Equal times of change on another disk are a copy's
-  // too (cp -a).
-  if (f.unnoted && f.stamp->dev != now.dev && !(f.stamp->born && now.born)) return TKin::SameBytes;
+  // too (cp -a), and so is the same number on a disk that numbers its files
+  // anew at each mount.
+  if (f.unnoted && !(f.stamp->born && now.born) && (f.stamp->dev != now.dev || NumbersFilesAtEachMount(path)))
+    return TKin::SameBytes;
   if (SameFile(*f.stamp, now)) return TKin::Ours;
   // A disk that keeps when each file was made tells a copy from the file
   // written for good; one that does not (FAT, exFAT) numbers its files anew
@@ -692,6 +723,27 @@ std::optional<std::string> ReadFolderId(const fs::path& folder) {
   return bytes ? FolderIdOf(NoteLines(*bytes)) : std::nullopt;
 }
 
+// The folder is the one of `id`: its note names it, or, where it carries
+// no note that reads, the note an export of process `pid` was putting in
+// place when it was cut off does (that note's temporary file holds the id).
+bool FolderOfId(const fs::path& folder, const std::string& id, const std::string& pid) {
+  if (const auto now = ReadFolderId(folder)) return *now == id;
+  for (const char* note : {kFolderNoteName, kExportFolderSpareNoteName}) {
+    const auto bytes = ReadPlainFile(folder / ("." + std::string(note) + ".tmp" + pid));
+    if (bytes && FolderIdOf(NoteLines(*bytes)) == id) return true;
+  }
+  return false;
+}
+
+// The note an export gave the folder (it carried none) goes with the export
+// when it stops before its journal, while it is still as given: the folder
+// is then as it was before.
+void TakeBackGivenNote(const fs::path& folder, const std::string& id) {
+  const fs::path path = NotePath(folder, false);
+  if (const auto bytes = ReadPlainFile(path); bytes && *bytes == FolderNoteText(TFolderNote{id, {}}))
+    ::unlink(path.c_str());
+}
+
 // The export of a note in the record folder went no further than its
 // temporary files: no journal carries its mark (or, for a note without one,
 // names a temporary file of its process in its folder).
@@ -729,7 +781,7 @@ bool TemporaryOfACutOffExport(const fs::path& recordFolder, const fs::path& fold
     if (!note || note->there.count(name)) continue;
     const std::string tail = ".tmp" + note->pid;
     if (name.size() <= tail.size() || name.compare(name.size() - tail.size(), tail.size(), tail) != 0) continue;
-    if (note->id && ReadFolderId(folder) != note->id) continue;
+    if (note->id && !FolderOfId(folder, *note->id, note->pid)) continue;
     if (StagedExportCutOff(recordFolder, *note)) return true;
   }
   return false;
@@ -1239,7 +1291,7 @@ std::optional<std::string> RemoveExportTemporaries(const fs::path& staging, cons
   const fs::path folder = here ? *here : fs::path(note->folder);
   // The folder's own id, where it carried its note when the export began.
   const bool known = note->id.has_value();
-  if (known && ReadFolderId(folder) != note->id) return std::nullopt;
+  if (known && !FolderOfId(folder, *note->id, note->pid)) return std::nullopt;
   const std::set<std::string>& there = note->there;
   std::vector<std::string> left;
   int why = 0;
@@ -1256,7 +1308,10 @@ std::optional<std::string> RemoveExportTemporaries(const fs::path& staging, cons
       why = errno;
       left.push_back(name);
     }
-  if (left.empty()) return std::string();
+  if (left.empty()) {
+    if (note->given) TakeBackGivenNote(folder, *note->id);
+    return std::string();
+  }
   return kExportTemporariesLeftText + folder.string() + "\n" + FileErrorText(why) + NamesText(left);
 }
 
@@ -1488,6 +1543,29 @@ TExportCompletion CompleteJournalsOfFolder(const fs::path& recordFolder, const s
   return c;
 }
 
+// A plain note of our own, never written through a link nor into a file
+// that shares it (a hard link of a snapshot backup): written under a
+// temporary name and renamed into place. A note cut short is only not used.
+// Empty, or the operator's message.
+std::string WriteStagingNote(const fs::path& staging, const std::string& text) {
+  if (NotPlainFile(staging)) return WriteFailureText(staging, true, kExportRecordNotFileText);
+  const fs::path tmp = TempFileOf(staging);
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  int err = fd < 0 ? errno : 0;
+  struct stat st {};
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    err = ELOOP;
+  } else if (fd >= 0 && ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    err = errno ? errno : EIO;
+  }
+  if (fd >= 0) ::close(fd);
+  if (err == 0 && ::rename(tmp.c_str(), staging.c_str()) != 0) err = errno;
+  if (err == 0) return {};
+  if (fd >= 0) ::unlink(tmp.c_str());
+  return err == ELOOP || err == ENXIO ? WriteFailureText(staging, true, kExportRecordNotFileText)
+                                      : WriteFailureText(staging, false, err);
+}
+
 }  // namespace
 
 bool ExportFolderReachable(const fs::path& folder) {
@@ -1560,42 +1638,47 @@ TExportCompletion BeginExportInto(const fs::path& recordFolder, const fs::path& 
   // journal leaves nothing behind after the next start.
   std::error_code ec;
   fs::create_directories(recordFolder, ec);
-  const std::string pid = std::to_string(::getpid());
-  std::string text = std::string(kStagingHeader) + "\nfolder\t" + Escaped(canonical) + "\npid\t" + pid + "\n";
+  TStagingNote begun;
+  begun.folder = canonical;
+  begun.pid = std::to_string(::getpid());
   // The folder's id, so that its temporaries are looked for in it alone
   // (another stick at the path holds none of them).
-  if (const auto id = ReadFolderId(canonical)) text += "id\t" + Escaped(*id) + "\n";
+  begun.id = ReadFolderId(canonical);
   // The export's own mark, which its journal carries: a note whose mark no
   // journal carries is of an export cut off before its journal.
-  text += "export\t" + FreshId() + "\n";
+  begun.mark = FreshId();
   // Files of this process's temporary names already there are none of this export's.
-  for (const std::string& name : TemporariesOf(canonical, pid)) text += "there\t" + Escaped(name) + "\n";
-  // A plain note of our own, never written through a link nor into a file
-  // that shares it (a hard link of a snapshot backup): written under a
-  // temporary name and renamed into place. A note cut short is only not used.
-  if (NotPlainFile(staging)) {
+  for (const std::string& name : TemporariesOf(canonical, begun.pid)) begun.there.insert(name);
+  if (std::string error = WriteStagingNote(staging, StagingNoteText(begun)); !error.empty()) {
     c.finished = false;
-    c.message = WriteFailureText(staging, true, kExportRecordNotFileText);
-    return c;
-  }
-  const fs::path tmp = TempFileOf(staging);
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  int err = fd < 0 ? errno : 0;
-  struct stat st {};
-  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-    err = ELOOP;
-  } else if (fd >= 0 && ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-    err = errno ? errno : EIO;
-  }
-  if (fd >= 0) ::close(fd);
-  if (err == 0 && ::rename(tmp.c_str(), staging.c_str()) != 0) err = errno;
-  if (err != 0) {
-    if (fd >= 0) ::unlink(tmp.c_str());
-    c.finished = false;
-    c.message = err == ELOOP || err == ENXIO ? WriteFailureText(staging, true, kExportRecordNotFileText)
-                                             : WriteFailureText(staging, false, err);
+    c.message = std::move(error);
   }
   return c;
+}
+
+std::string GiveExportFolderItsNote(const fs::path& recordFolder, const fs::path& folder) {
+  if (ReadFolderId(folder)) return {};
+  // A note that does not read (spoilt by hand) is written over only by the
+  // export that puts its set in place, as before: a note given now may be
+  // taken back.
+  for (const char* name : {kFolderNoteName, kExportFolderSpareNoteName}) {
+    struct stat st {};
+    if (::lstat((folder / name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return {};
+  }
+  const fs::path staging = StagingFile(recordFolder, KnownFolder(recordFolder, folder));
+  const auto bytes = ReadPlainFile(staging);
+  auto begun = bytes ? StagingNoteOf(*bytes) : std::nullopt;
+  // Not this process's export, or the folder carried its note when it began
+  // (gone since): the note is written with the journal.
+  if (!begun || begun->pid != std::to_string(::getpid()) || begun->id) return {};
+  // The id is noted before the folder carries it: a cut-off export whose
+  // note the folder never got left nothing there.
+  begun->id = FreshId();
+  begun->given = true;
+  if (std::string error = WriteStagingNote(staging, StagingNoteText(*begun)); !error.empty()) return error;
+  if (std::string error; WriteFolderNote(folder, FolderNoteText(TFolderNote{*begun->id, {}}), &error) != 0)
+    return FolderReachable(folder) ? error : WriteFailureText(folder, false, kFolderUnreachableText);
+  return {};
 }
 
 void EndExportInto(const fs::path& recordFolder, const fs::path& folder) {
@@ -1606,6 +1689,7 @@ void EndExportInto(const fs::path& recordFolder, const fs::path& folder) {
   if (lines.size() < 3 || lines[2] != "pid\t" + std::to_string(::getpid())) return;
   // Temporaries of the export may stand in a folder that went away.
   if (const std::vector<std::string> f = Fields(lines[1]); f.size() == 2 && !FolderReachable(fs::path(f[1]))) return;
+  if (const auto begun = StagingNoteOf(*bytes); begun && begun->given) TakeBackGivenNote(folder, *begun->id);
   ::unlink(staging.c_str());
 }
 
@@ -1697,11 +1781,18 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   TJournal j;
   j.folder = KnownFolder(recordFolder, folder);
   const std::string reached = CanonicalFolder(folder);
+  // The note of this export's beginning, when it is this process's.
+  std::optional<TStagingNote> begun;
+  if (const auto staged = ReadPlainFile(StagingFile(recordFolder, j.folder)))
+    if (begun = StagingNoteOf(*staged); begun && begun->pid != std::to_string(::getpid())) begun.reset();
   // The folder is known by its own note wherever it is mounted; one without
-  // a note gets one with this export.
-  const std::optional<TFolderNote> note = ReadFolderNote(folder);
-  const std::optional<std::string> noteId = ReadFolderId(folder);
-  j.folderId = noteId ? *noteId : FreshId();
+  // a note gets one with this export. The note this export gave it before
+  // its first temporary file is no note it carried.
+  std::optional<TFolderNote> note = ReadFolderNote(folder);
+  std::optional<std::string> noteId = ReadFolderId(folder);
+  const bool given = begun && begun->given && noteId == begun->id;
+  if (given) note.reset(), noteId.reset();
+  j.folderId = noteId ? *noteId : given ? *begun->id : FreshId();
   j.noted = noteId.has_value();
   const fs::path journalFile = JournalFileOf(recordFolder, j),
                  recordFile = RecordFile(recordFolder, StickKey(j.folderId));
@@ -1712,7 +1803,10 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
       if (::unlink(f.tmp.c_str()) != 0 && errno != ENOENT) left = true;
     // Temporaries in a folder that went away keep their note: they go once
     // the folder is back, at whatever path it is reached then.
-    if (!left && FolderReachable(folder)) ::unlink(StagingFile(recordFolder, j.folder).c_str());
+    if (!left && FolderReachable(folder)) {
+      if (given) TakeBackGivenNote(folder, j.folderId);
+      ::unlink(StagingFile(recordFolder, j.folder).c_str());
+    }
     outcome.error = std::move(error);
     return outcome;
   };
@@ -1875,9 +1969,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
       return giveUp(FolderReachable(folder) ? error : WriteFailureText(folder, false, kFolderUnreachableText));
     j.noted = true;
   }
-  if (const auto staged = ReadPlainFile(StagingFile(recordFolder, j.folder)))
-    if (const auto begun = StagingNoteOf(*staged); begun && begun->pid == std::to_string(::getpid()))
-      j.staged = begun->mark;
+  if (begun) j.staged = begun->mark;
   std::error_code ec;
   fs::create_directories(recordFolder, ec);
   if (std::string error; !WriteOwnFile(journalFile, JournalText(j), &error)) return giveUp(error);

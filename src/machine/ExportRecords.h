@@ -84,6 +84,12 @@ struct TExportCompletion {
 // that its temporary files are found if it is cut off before its journal).
 // Not finished: the export does not begin.
 TExportCompletion BeginExportInto(const std::filesystem::path& recordFolder, const std::filesystem::path& folder);
+// After the folder of an export begun is made, before its first temporary
+// file: a folder that carries no note of its own gets one (its id) now, so
+// that the files an export cut off leaves are told from those of an export
+// into another folder at the same path (another stick). Empty, or the
+// operator's message (the export does not go on).
+std::string GiveExportFolderItsNote(const std::filesystem::path& recordFolder, const std::filesystem::path& folder);
 // After an export into `folder` that stopped before its set was put in place
 // (refused, or its programs not formed), its temporary files gone: the note
 // that it began goes too, when it is this process's.

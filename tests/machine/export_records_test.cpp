@@ -1140,6 +1140,107 @@ TEST(MachineExportRecords, ARefusedExportLeavesNoTemporaryFile) {
   }
 }
 
+// A folder whose note is gone gets a new one before an export's first
+// temporary file. An export that then stops before its set is put in place
+// (refused at an earlier program, a program that cannot be written, or
+// killed as its journal is put in place, and the next start) takes it back
+// with its temporary files: the folder is as it was, and the next export
+// still finds the earlier programs the records know there and removes them.
+TEST(MachineExportRecords, AnExportStoppedInAFolderWithoutItsNoteLeavesItWithoutOne) {
+  struct Stop {
+    const char* what;
+    // Stops an export of order A's one sheet into `folder`, whose earlier
+    // programs the new set does not write are `gone`; back as it was after.
+    std::function<void(TCut_Machine&, const Format&, const fs::path& folder, const TMachineJob&, int counter,
+                       const std::vector<std::string>& gone)>
+        stop;
+  };
+  Orders orders;
+  const std::vector<Stop> stops = {
+      {"refused at an earlier program that is read-only",
+       [&](TCut_Machine& w, const Format& f, const fs::path& folder, const TMachineJob& job, int counter,
+           const std::vector<std::string>& gone) {
+         const fs::path p = folder / gone.back();
+         fs::permissions(p, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                         fs::perm_options::remove);
+         EXPECT_FALSE(f.run(w, folder, "A", &orders.one, job, counter));
+         fs::permissions(p, fs::perms::owner_write, fs::perm_options::add);
+       }},
+      {"another order's program not written (a folder at its name)",
+       [&](TCut_Machine& w, const Format& f, const fs::path& folder, const TMachineJob& job, int counter,
+           const std::vector<std::string>&) {
+         const fs::path p = folder / f.program("B", 1);
+         fs::create_directory(p);
+         EXPECT_FALSE(f.run(w, folder, "B", &orders.one, job, counter));
+         fs::remove(p);
+       }},
+      {"killed as its journal is put in place (the folder's note at step 1)",
+       [&](TCut_Machine& w, const Format& f, const fs::path& folder, const TMachineJob& job, int counter,
+           const std::vector<std::string>&) {
+         EXPECT_EQ(ExportKilledAt(2, f, w, folder, &orders.one, job, counter), 77);
+         EXPECT_TRUE(fs::exists(folder / kExportFolderNoteName)) << "killed before the note was given";
+         EXPECT_EQ(CompleteInterruptedExports(job.RecordFolder), "");
+       }},
+  };
+  const Format f = KindsOfSets().front();
+  ASSERT_FALSE(f.folderIsTheSet);
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(stop.what);
+    test::TempFolder tmp;
+    const TMachineJob job = orders.JobRecordedIn(tmp / "work");
+    const fs::path folder = tmp / "set";
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
+    const Holding oldSet = HoldingOf(folder);
+    const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.one, job, counter);
+    const std::vector<std::string> gone = Gone(oldSet, newSet);
+    ASSERT_FALSE(gone.empty());
+    ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
+    stop.stop(writer, f, folder, job, counter, gone);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / kExportFolderNoteName))) << "the note is left behind";
+    services.Clear();
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+    EXPECT_EQ(HoldingOf(folder), newSet);
+    EXPECT_EQ(AllMessages(services), RemovedMessage(gone) + "\n");
+    ExpectNothingLeftOver(folder, job.RecordFolder);
+  }
+}
+
+// A note that does not read (emptied by hand) is no note an export may take
+// back: an export refused in its folder leaves it as it was, and the next
+// export writes it anew.
+TEST(MachineExportRecords, AnExportRefusedInAFolderWhoseNoteDoesNotReadLeavesTheNoteAsItWas) {
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  ASSERT_FALSE(f.folderIsTheSet);
+  test::TempFolder tmp;
+  const TMachineJob job = orders.JobRecordedIn(tmp / "work");
+  const fs::path folder = tmp / "set";
+  FakeServices services;
+  TCut_Machine writer(services);
+  int counter = 0;
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
+  const Holding oldSet = HoldingOf(folder);
+  const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.one, job, counter);
+  const std::vector<std::string> gone = Gone(oldSet, newSet);
+  ASSERT_FALSE(gone.empty());
+  const fs::path note = folder / kExportFolderNoteName;
+  ASSERT_TRUE(WriteFileAtomic(note, ""));
+  const fs::path readOnly = folder / gone.back();
+  fs::permissions(readOnly, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  int refused = counter;
+  EXPECT_FALSE(f.run(writer, folder, "A", &orders.one, job, refused));
+  fs::permissions(readOnly, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(ReadFileBytes(note), std::optional<std::string>("")) << "the note is not as it was";
+  services.Clear();
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+  EXPECT_EQ(HoldingOf(folder), newSet);
+  EXPECT_NE(ReadFileBytes(note).value_or(""), "");
+}
+
 // An export into a folder whose earlier export was cut off, while the folder
 // is away (the stick pulled): nothing is made at its place, the operator is
 // told which programs are not in place, and once the folder is back the
@@ -2668,6 +2769,63 @@ TEST(MachineExportRecords, TemporariesNothingHereAccountsForStayAndAreNamed) {
   EXPECT_EQ(NamesListedAfter(message, kUnprovenTemporariesText), std::vector<std::string>{elsewhere}) << message;
 }
 
+// The folder's note deleted, an earlier program stands that nothing on the
+// stick vouches for: it goes only where the disk proves it the file
+// written. An exFAT stick hands its file numbers out anew at each mount and
+// may come back under the device number it had: the number it gives the
+// program now, the one it was written under, is no proof. (The record is
+// made to hold the numbers the stick gives now, as such a stick gives them.)
+// It stays and is named, and nothing is said to have removed it.
+TEST(MachineExportSticksNumberedAnew, AnUnnotedProgramHandedItsOldNumberAgainStaysAndIsNamed) {
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  StickPlant plant(orders, test::TStickDisk::ExFat);
+  ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  const fs::path folder = plant.Media() / "set";
+  const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+  const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+  const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+  ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+  const std::vector<std::string> gone = Gone(oldSet, newSet);
+  ASSERT_FALSE(gone.empty());
+  const std::string left = gone.back();
+  ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
+  ASSERT_TRUE(plant.stick1.Unmount());
+  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  struct stat now {};
+  ASSERT_EQ(::lstat((folder / left).c_str(), &now), 0);
+  // The program's line in the record: "file", size, check, "time,device,number", name.
+  int changed = 0;
+  for (const std::string& name : test::FolderNames(plant.job.RecordFolder)) {
+    if (fs::path(name).extension() != ".txt") continue;
+    std::string text;
+    for (std::string line : SplitLines(ReadFileBytes(plant.job.RecordFolder / name).value_or(""))) {
+      const std::string tail = "\t" + left;
+      if (line.rfind("file\t", 0) == 0 && line.size() > tail.size() &&
+          line.compare(line.size() - tail.size(), tail.size(), tail) == 0) {
+        const size_t stamp = line.rfind('\t', line.size() - tail.size() - 1) + 1;
+        const size_t dev = line.find(',', stamp);
+        line = line.substr(0, dev) + "," + std::to_string(now.st_dev) + "," + std::to_string(now.st_ino) + tail;
+        ++changed;
+      }
+      text += line + "\n";
+    }
+    ASSERT_TRUE(WriteFileAtomic(plant.job.RecordFolder / name, text));
+  }
+  ASSERT_EQ(changed, 1);
+  plant.services.Clear();
+  ASSERT_TRUE(plant.Export(f, folder, &orders.two[0], 3)) << plant.services.LastMessage();
+  const std::string message = AllMessages(plant.services);
+  Holding want = operatorFiles + newSet;
+  want[left] = oldSet.at(left);
+  EXPECT_EQ(HoldingOf(folder), want) << message;
+  EXPECT_TRUE(Named(message, left)) << message;
+  EXPECT_EQ(message.find(EarlierFilesRemovedText({left})), std::string::npos) << message;
+  EXPECT_EQ(FalseReasonIn(message), "") << message;
+}
+
 INSTANTIATE_TEST_SUITE_P(Disks, MachineExportStickNotes,
                          ::testing::Values(test::TStickDisk::ExFat, test::TStickDisk::Ext4),
                          [](const ::testing::TestParamInfo<test::TStickDisk>& info) {
@@ -2997,14 +3155,23 @@ TEST_P(MachineExportStickSwaps, AnOtherStickWithoutTheFolderTakesItsExportWhileO
   ASSERT_TRUE(plant.stick1.Unmount());
 }
 
-// The first export into a stick pulled as its note is put in place (its
-// temporary files left on it), then the other stick's first export in the
-// same program pulled once its journal is written: the same temporary names,
-// and the index of one sheet the same bytes as the one left on the first
-// stick. With the first stick back, neither an export into it nor a start
-// takes the other stick's journal for one of this stick; the journal is
-// completed on its own stick, and the cut-off export's temporaries go once
-// their stick is back after it.
+// The stick pulled as the export's journal is to be put in place, and the
+// journal lost with it (its temporary file gone, as a kill there leaves it):
+// the export is cut off before its journal with its temporary files on the stick.
+void PullTheStickAndLoseTheJournal(const fs::path& file) {
+  if (++steps != pullAt) return;
+  pullStick->Pull(false);
+  fs::remove(TempFileOf(file));
+}
+
+// The first export into a stick cut off before its journal (its temporary
+// files left on it), then the other stick's first export in the same
+// program pulled once its journal is written: the same temporary names, and
+// the index of one sheet the same bytes as the one left on the first stick.
+// With the first stick back, neither an export into it nor a start takes
+// the other stick's journal for one of this stick; the journal is completed
+// on its own stick, and the cut-off export's temporaries go once their
+// stick is back after it.
 TEST_P(MachineExportStickSwaps, TemporariesOfAnExportCutOffBeforeItsJournalTellNoOtherJournalItsStick) {
   VETRIX_SKIP_WITHOUT_STICK(GetParam());
   Orders orders;
@@ -3019,7 +3186,12 @@ TEST_P(MachineExportStickSwaps, TemporariesOfAnExportCutOffBeforeItsJournalTellN
   };
   ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
   const Holding files1 = PutStickOperatorFiles(folder, f);
-  EXPECT_FALSE(pulledAt(plant.stick1, 1, &orders.again));
+  // The folder's note is put in place at step 1, before the first temporary
+  // file; the journal at step 2.
+  pullStick = &plant.stick1, pullAt = 2, steps = 0;
+  SetFileStepCall(&PullTheStickAndLoseTheJournal);
+  EXPECT_FALSE(plant.Export(f, folder, &orders.again, 0));
+  SetFileStepCall(nullptr);
   ASSERT_FALSE(JournalIn(plant.job.RecordFolder));
   ASSERT_TRUE(plant.stick1.Unmount());
   // The other stick, which has no export folder yet: pulled before its first program.
@@ -3150,10 +3322,11 @@ TEST_P(MachineExportStickSwaps, TwoSticksCutOffInOneProgramEachEndWithTheirOwnSe
       {{1, 1, true}, {1, 3, false}, {1, 3, true}, {2, 1, false}, {2, 1, true}, {2, 3, false}, {2, 3, true}});
 }
 
-// Fails: both sticks cut off at their first note leave staging notes told by
-// temporary names alone; the first stick back takes the other's note, whose
-// temporaries then stay on the other stick unnamed.
-TEST_P(MachineExportStickSwaps, DISABLED_TwoSticksCutOffAtTheirFirstNoteEachEndWithTheirOwnSet) {
+// Both sticks cut off as their first note is put in place: each stick is
+// told by the note its export gave it before its first temporary file, so
+// the first stick back takes nothing of the other's export, and each
+// export's leftovers go from its own stick.
+TEST_P(MachineExportStickSwaps, TwoSticksCutOffAtTheirFirstNoteEachEndWithTheirOwnSet) {
   VETRIX_SKIP_WITHOUT_STICK(GetParam());
   PlayTwoSticksCutOffInOneProgram(GetParam(), {{1, 1, false}});
 }

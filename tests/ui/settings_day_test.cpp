@@ -1522,6 +1522,7 @@ TEST(SettingsFiles, AValueTypedOnAWindowsOfAnotherCountryIsNamedNotTakenAsHanzi)
     std::string value;
     bool replaces;       // the line typed over the folder's line, else added after the others
     std::string inForce;  // the folder after the start
+    const char* separator = "=";  // as typed: the input method's ＝, or = and its full-width blank
   };
   const Case cases[] = {
       {"CP1252", "D:\\Über\\Glas", true, ""},
@@ -1534,11 +1535,16 @@ TEST(SettingsFiles, AValueTypedOnAWindowsOfAnotherCountryIsNamedNotTakenAsHanzi)
       {nullptr, "E:\\银泓", true, "E:\\银泓"},
       {nullptr, "D:\\玻璃\\祎", true, "D:\\玻璃\\祎"},
       {nullptr, "F:\\客户 3×4 µm", true, "F:\\客户 3×4 µm"},
+      // The key typed with a Chinese input method before the value was: the
+      // value reads alike whatever the separator.
+      {"CP1252", "D:\\Über\\Glas", true, "", "＝"},
+      {"CP1251", "D:\\Стекло\\Заказы", false, "D:\\机器", "=　"},
+      {nullptr, "D:\\中文", true, "D:\\中文", "＝"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.page ? c.page : "GB18030") + " " + c.value);
-    const std::string line =
-        Utf8ToGb18030("机器码目录=") + (c.page ? CodePage(c.value, c.page) : Utf8ToGb18030(c.value)) + "\r\n";
+    SCOPED_TRACE(std::string(c.page ? c.page : "GB18030") + " " + c.separator + c.value);
+    const std::string line = Utf8ToGb18030(std::string("机器码目录") + c.separator) +
+                             (c.page ? CodePage(c.value, c.page) : Utf8ToGb18030(c.value)) + "\r\n";
     const std::string bytes = head + (c.replaces ? line + tail : folderLine + tail + line);
     test::UiFixture f;
     ASSERT_TRUE(f.ok);

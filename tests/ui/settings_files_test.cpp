@@ -356,6 +356,9 @@ TEST(SettingsFiles, HandEditedMachineIniIsReadWholeAndRewrittenTheSameTwice) {
   const std::string hash = kDefaultAccessCodeHash;
   std::string unglued = TextLinesBytes(with({"参数密码=" + hash}));
   unglued.resize(unglued.size() - 2);  // saved without a line end at the last line
+  // The same, its last line typed with the input method's ＝.
+  std::string ungluedWide = TextLinesBytes(with({"参数密码=" + hash, "机器码编号＝3"}));
+  ungluedWide.resize(ungluedWide.size() - 2);
   enum class Kind { File, ReadOnly, Folder };
   struct Case {
     const char* name;
@@ -386,6 +389,12 @@ TEST(SettingsFiles, HandEditedMachineIniIsReadWholeAndRewrittenTheSameTwice) {
       {"a last line without its line end, then echo >>", unglued + "直线切割速度=9000\n",
        {"[程序参数]", "; 叶石 片 (B位:)", "机器码目录=D:\\机器", "旧的键=甲 片", "参数密码=" + hash, "直线切割速度=9000"}, 9000,
        {"Machine.ini: Machine.ini 第3行“直线切割速度=12000”没有读入：第6行又给出这个设置，保存时只留第6行"}, Kind::File,
+       true},
+      {"a last line typed with the input method's ＝ without its line end, then cmd's echo >>",
+       ungluedWide + Utf8ToGb18030("直线切割速度=9000\r\n"),
+       {"[程序参数]", "; 叶石 片 (B位:)", "机器码目录=D:\\机器", "旧的键=甲 片", "参数密码=" + hash, "机器码编号=3",
+        "直线切割速度=9000"},
+       9000, {"Machine.ini: Machine.ini 第3行“直线切割速度=12000”没有读入：第7行又给出这个设置，保存时只留第7行"}, Kind::File,
        true},
       {"a line that is no setting", TextLinesBytes(with({"直线切割速度：9000"})), with({"直线切割速度：9000"}),
        12000, {"Machine.ini: Machine.ini 第6行“直线切割速度：9000”不是设置，没有读入"}},

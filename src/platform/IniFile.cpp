@@ -63,22 +63,25 @@ std::optional<std::string_view> SectionName(std::string_view line) {
 }
 
 // Where a key line's key ends in its bytes, before they are decoded: its
-// first = or the ＝ an input method types, in UTF-8 or GB18030, looked for at
-// a character's start (the second byte of one GB18030 character and the first
-// of the next never pass for ＝).
+// first = or the ＝ an input method types, in UTF-8 or GB18030. = is never a
+// byte of another character; ＝ is looked for at a character's start (the
+// second byte of one GB18030 character and the first of the next never pass
+// for it).
 size_t SeparatorBytes(std::string_view bytes, size_t& width) {
+  const size_t ascii = bytes.find('=');
   const bool utf8 = IsValidUtf8(bytes);
   const std::string_view wide = utf8 ? kWideEquals : std::string_view("\xA3\xBD");
-  for (size_t i = 0; i < bytes.size();) {
-    if (bytes[i] == '=' || bytes.substr(i, wide.size()) == wide) {
-      width = bytes[i] == '=' ? 1 : wide.size();
+  auto digit = [&](size_t at) { return at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9'; };
+  for (size_t i = 0; i < std::min(ascii, bytes.size());) {
+    if (bytes.substr(i, wide.size()) == wide) {
+      width = wide.size();
       return i;
     }
     const auto c = static_cast<unsigned char>(bytes[i]);
-    const bool fourBytes = i + 1 < bytes.size() && bytes[i + 1] >= '0' && bytes[i + 1] <= '9';
-    i += c < 0x80 ? 1 : utf8 ? (c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4) : fourBytes ? 4 : 2;
+    i += c < 0x80 ? 1 : utf8 ? (c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4) : digit(i + 1) && digit(i + 3) ? 4 : 2;
   }
-  return std::string_view::npos;
+  width = 1;
+  return ascii;
 }
 
 bool IsComment(std::string_view line) { return !line.empty() && (line.front() == ';' || line.front() == '#'); }

@@ -62,6 +62,28 @@ std::optional<std::string_view> SectionName(std::string_view line) {
   return Trim(line.substr(open, line.size() - open - close));
 }
 
+// Where a key line's key ends in its bytes, before they are decoded: its
+// first = or the ＝ an input method types, in UTF-8 or GB18030. = is never a
+// byte of another character; ＝ is looked for at a character's start (the
+// second byte of one GB18030 character and the first of the next never pass
+// for it).
+size_t SeparatorBytes(std::string_view bytes, size_t& width) {
+  const size_t ascii = bytes.find('=');
+  const bool utf8 = IsValidUtf8(bytes);
+  const std::string_view wide = utf8 ? kWideEquals : std::string_view("\xA3\xBD");
+  auto digit = [&](size_t at) { return at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9'; };
+  for (size_t i = 0; i < std::min(ascii, bytes.size());) {
+    if (bytes.substr(i, wide.size()) == wide) {
+      width = wide.size();
+      return i;
+    }
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    i += c < 0x80 ? 1 : utf8 ? (c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4) : digit(i + 1) && digit(i + 3) ? 4 : 2;
+  }
+  width = 1;
+  return ascii;
+}
+
 bool IsComment(std::string_view line) { return !line.empty() && (line.front() == ';' || line.front() == '#'); }
 
 // Whether the bytes of a line hold the replacement character itself, as an
@@ -230,11 +252,14 @@ std::vector<size_t> TIniFile::GluedKeyBytes(std::string_view line, const std::ve
         bestGb ? hasWide && IsValidUtf8(before) && !IsValidUtf8(rest) &&
                      DecodeSettingsLines(before) == std::vector<std::string>{std::string(before)}
                : !IsValidUtf8(before);
-    const bool keyLine = !before.empty() && before.front() != ';' && before.front() != '#' && before.front() != '=' &&
-                         before.find('=') != std::string_view::npos;
+    // A key line typed with the input method's ＝ is a key line as one typed with =.
+    size_t sepWidth = 0;
+    const size_t sep = SeparatorBytes(before, sepWidth);
+    const bool keyLine = !before.empty() && before.front() != ';' && before.front() != '#' && sep != 0 &&
+                         sep != std::string_view::npos;
     bool word = false;
     if (keyLine) {
-      const std::string_view v = before.substr(before.find('=') + 1);
+      const std::string_view v = before.substr(sep + sepWidth);
       word = !v.empty() && std::all_of(v.begin(), v.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-' || c == ':';
       });
@@ -425,7 +450,12 @@ void TIniFile::AddLine(std::string_view raw, size_t number, const TSettingsLineB
     // A key of the program whose line may not read as written (bytes of
     // another code page, a character cut off, a replacement character) is
     // never put in force on a guess: named, kept as it is.
-    if (!knownKeys_.empty() && known && SettingsReadingDoubtful(line)) {
+    // Looked at as read and as the exit writes it (＝ and the blanks an input
+    // method types after it read as = and nothing): a line doubtful in either
+    // form is named at every start, never put in force at one and named at
+    // the next.
+    if (!knownKeys_.empty() && known &&
+        (SettingsReadingDoubtful(line) || SettingsReadingDoubtful(folded + "=" + std::string(value)))) {
       entry.named = true;
       unread_.push_back({number, std::string(line), NotRead::Doubtful, folded, 0});
     } else if (!knownKeys_.empty() && known && held && held->joined) {

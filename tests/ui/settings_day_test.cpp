@@ -275,6 +275,24 @@ const std::vector<std::string> kUnknownKeys = {
 const std::vector<std::string> kFolders = {"D:\\机器", "/mnt/直线切割速度=1/", "C:\\Bearbeitung\\Müller",
                                            "/home/陳/程式", "E:\\数据=新"};
 
+// Where a key line's key ends: its first = or the ＝ a Chinese input method
+// types; `width` is the separator's length in bytes.
+size_t KeyEnd(const std::string& line, size_t* width = nullptr) {
+  const size_t ascii = line.find('='), wide = line.find("＝");
+  const bool isWide = wide != std::string::npos && (ascii == std::string::npos || wide < ascii);
+  if (width) *width = isWide ? 3 : 1;
+  return isWide ? wide : ascii;
+}
+
+// A setting of the program as a plant types it: mostly with =, some (by the
+// value's bytes, so that a seed draws the same days as before) with the ＝ of
+// a Chinese input method.
+Line Setting(const std::string& key, const std::string& value) {
+  unsigned sum = 0;
+  for (const char c : value) sum += static_cast<unsigned char>(c);
+  return {key + (sum % 4 == 0 ? "＝" : "=") + value, key, value};
+}
+
 Line DrawLine(File file, std::mt19937_64& rng) {
   auto pick = [&](const std::vector<std::string>& from) { return from[rng() % from.size()]; };
   auto number = [&](int lo, int hi) { return std::to_string(lo + static_cast<int>(rng() % (hi - lo + 1))); };
@@ -295,17 +313,17 @@ Line DrawLine(File file, std::mt19937_64& rng) {
     if (file == File::Machine) {
       if (rng() % 2) {
         const std::string v = number(1000, 99999);
-        return {"直线切割速度=" + v, "直线切割速度", v};
+        return Setting("直线切割速度", v);
       }
       const std::string v = pick(kFolders);
-      return {"机器码目录=" + v, "机器码目录", v};
+      return Setting("机器码目录", v);
     }
     if (file == File::Vetrix) {
       const std::string v = number(10, 99);
-      return {"优化时间限制=" + v, "优化时间限制", v};
+      return Setting("优化时间限制", v);
     }
     const std::string v = number(20, 99);
-    return {"标签宽度=" + v, "标签宽度", v};
+    return Setting("标签宽度", v);
   }
   if (kind == 3) {
     const char* traditional = file == File::Machine ? "直線切割速度=" : file == File::Vetrix ? "優化時間限制=" : "標籤寬度=";
@@ -446,8 +464,14 @@ std::string TrimBlanks(std::string s) {
 }
 
 bool Named(const std::vector<std::string>& said, const std::string& text) {
-  const std::string t = TrimBlanks(text);
-  return std::any_of(said.begin(), said.end(), [&](const std::string& m) { return m.find(t) != std::string::npos; });
+  std::string t = TrimBlanks(text);
+  // A note may quote a key line as the program reads it: = for the input method's ＝.
+  std::string read = t;
+  size_t width = 1;
+  if (const size_t eq = KeyEnd(read, &width); eq != std::string::npos) read.replace(eq, width, "=");
+  return std::any_of(said.begin(), said.end(), [&](const std::string& m) {
+    return m.find(t) != std::string::npos || m.find(read) != std::string::npos;
+  });
 }
 
 // One day's world: a working folder and, for each file, the lines its writers
@@ -516,7 +540,7 @@ struct World {
   bool Owned(int i, const std::string& line) const {
     const std::string l = TrimBlanks(line);
     if (l == "[程序参数]") return true;
-    const size_t eq = l.find('=');
+    const size_t eq = KeyEnd(l);
     const std::vector<std::string> keys = KeysOf(i);
     return eq != std::string::npos && std::find(keys.begin(), keys.end(), TrimBlanks(l.substr(0, eq))) != keys.end();
   }
@@ -568,8 +592,10 @@ struct World {
         if (l.text == lines[i].back()) {
           l.text = text;
           const bool whole = text.find("\xEF\xBF\xBD") == std::string::npos;
-          if (!l.key.empty() && whole && text.rfind(l.key + "=", 0) == 0) l.value = text.substr(l.key.size() + 1);
-          else l.mustName = !l.key.empty() && !whole && text.rfind(l.key + "=", 0) == 0, l.key.clear();
+          size_t width = 1;
+          const bool keyLine = !l.key.empty() && KeyEnd(text, &width) == l.key.size() && text.rfind(l.key, 0) == 0;
+          if (keyLine && whole) l.value = text.substr(l.key.size() + width);
+          else l.mustName = keyLine && !whole, l.key.clear();
         }
       lines[i].back() = text;
       lineBytes[i].back() = kept;
@@ -732,15 +758,20 @@ struct World {
                                          [&](const Line& s) { return s.text == line && !s.key.empty(); });
         if (setting) continue;
         // A line of a key of the program is written in the program's form:
-        // its value without the blanks that end it.
+        // = (for the input method's ＝), its value without the full-width
+        // blanks before it and the blanks that end it.
         auto programForm = [&](std::string l) {
-          const size_t eq = l.find('=');
+          size_t width = 1;
+          const size_t eq = KeyEnd(l, &width);
           if (eq == std::string::npos) return l;
           const std::string key = l.substr(0, eq);
           const std::vector<std::string> keys = i == 0   ? MachineIniKeys()
                                                 : i == 1 ? SettingsFileKeys()
                                                          : TLabel_Cad::LayoutKeys();
           if (std::find(keys.begin(), keys.end(), key) == keys.end()) return l;
+          std::string value = l.substr(eq + width);
+          while (value.rfind("\u3000", 0) == 0) value.erase(0, 3);
+          l = key + "=" + value;
           for (bool cut = true; cut;) {
             cut = false;
             for (std::string_view blank : {" ", "\t", "\u3000"})
@@ -1608,6 +1639,47 @@ TEST(SettingsFiles, Utf16LinesGluedOntoOrCutFromAnotherEncodingKeepTheirBytes) {
   }
 }
 
+// language.ini of one encoding and a line cmd echoed onto it in another,
+// through the start and 退出 twice: every text reads as its writer wrote it,
+// nothing said, and the same bytes from the second exit.
+// Disabled: a GBK line echoed onto a Big5 file reads as Big5 (参数 as 統杅,
+// ± as ㊣; seed 6101 day 35); a GBK line echoed onto a UTF-8 file makes its
+// names of rarer hanzi beside pinyin read as GB18030 (钰氩 as 閽版癌; seed
+// 6062 day 2), as seed 1061006 day 65 does in Vetrix.ini.
+TEST(SettingsFiles, DISABLED_LanguageTextsBesideALineEchoedInAnotherEncodingReadAsWritten) {
+  const std::string installed = *ReadFileBytes(std::filesystem::path(VETRIX_TEST_DATA_DIR) / "../../data/language.ini");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::map<int, std::string> texts;  // ids and their three columns
+  };
+  const Case cases[] = {
+      {"a GBK line echoed onto language.ini a Traditional Chinese Notepad saved as Big5",
+       CodePage(Gb18030ToUtf8(installed), "CP950") + Utf8ToGbk("*9020*Sim.Text*参数*玻璃*±0.5 mm*\r\n"),
+       {{9020, "参数*玻璃*±0.5 mm"}}},
+      {"a GBK line echoed onto a UTF-8 language.ini holding names of rarer hanzi beside pinyin",
+       Gb18030ToUtf8(installed) + "*9035*Sim.Text*钰氩*钰氩*Yu Ya*\r\n*9036*Sim.Text*氪氩*氪氩*Ke Ya*\r\n" +
+           Utf8ToGbk("*9010*Sim.Text*参数*切割*Jürgen*\r\n"),
+       {{9035, "钰氩*钰氩*Yu Ya"}, {9036, "氪氩*氪氩*Ke Ya"}, {9010, "参数*切割*Jürgen"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / "language.ini";
+    ASSERT_TRUE(WriteFileAtomic(file, c.bytes));
+    std::vector<int> ids;
+    for (const auto& [id, text] : c.texts) ids.push_back(id);
+    const Seen first = StartLookAndExit(f, ids);
+    EXPECT_EQ(first.said, std::vector<std::string>{});
+    for (const auto& [id, text] : c.texts) EXPECT_EQ(first.texts.at(id), text) << id;
+    const std::string written = *ReadFileBytes(file);
+    const Seen second = StartLookAndExit(f, ids);
+    EXPECT_EQ(second.texts, first.texts);
+    EXPECT_EQ(*ReadFileBytes(file), written);
+  }
+}
+
 // A folder typed into the program's Machine.ini on a Windows of another
 // country (its Notepad keeps the other lines' bytes and writes the value in its
 // code page): the GB18030 reading of such a value is hanzi (`D:\羊尻腩` for
@@ -1624,6 +1696,7 @@ TEST(SettingsFiles, AValueTypedOnAWindowsOfAnotherCountryIsNamedNotTakenAsHanzi)
     std::string value;
     bool replaces;       // the line typed over the folder's line, else added after the others
     std::string inForce;  // the folder after the start
+    const char* separator = "=";  // as typed: the input method's ＝, or = and its full-width blank
   };
   const Case cases[] = {
       {"CP1252", "D:\\Über\\Glas", true, ""},
@@ -1636,11 +1709,16 @@ TEST(SettingsFiles, AValueTypedOnAWindowsOfAnotherCountryIsNamedNotTakenAsHanzi)
       {nullptr, "E:\\银泓", true, "E:\\银泓"},
       {nullptr, "D:\\玻璃\\祎", true, "D:\\玻璃\\祎"},
       {nullptr, "F:\\客户 3×4 µm", true, "F:\\客户 3×4 µm"},
+      // The key typed with a Chinese input method before the value was: the
+      // value reads alike whatever the separator.
+      {"CP1252", "D:\\Über\\Glas", true, "", "＝"},
+      {"CP1251", "D:\\Стекло\\Заказы", false, "D:\\机器", "=　"},
+      {nullptr, "D:\\中文", true, "D:\\中文", "＝"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.page ? c.page : "GB18030") + " " + c.value);
-    const std::string line =
-        Utf8ToGb18030("机器码目录=") + (c.page ? CodePage(c.value, c.page) : Utf8ToGb18030(c.value)) + "\r\n";
+    SCOPED_TRACE(std::string(c.page ? c.page : "GB18030") + " " + c.separator + c.value);
+    const std::string line = Utf8ToGb18030(std::string("机器码目录") + c.separator) +
+                             (c.page ? CodePage(c.value, c.page) : Utf8ToGb18030(c.value)) + "\r\n";
     const std::string bytes = head + (c.replaces ? line + tail : folderLine + tail + line);
     test::UiFixture f;
     ASSERT_TRUE(f.ok);

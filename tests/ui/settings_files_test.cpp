@@ -356,6 +356,9 @@ TEST(SettingsFiles, HandEditedMachineIniIsReadWholeAndRewrittenTheSameTwice) {
   const std::string hash = kDefaultAccessCodeHash;
   std::string unglued = TextLinesBytes(with({"参数密码=" + hash}));
   unglued.resize(unglued.size() - 2);  // saved without a line end at the last line
+  // The same, its last line typed with the input method's ＝.
+  std::string ungluedWide = TextLinesBytes(with({"参数密码=" + hash, "机器码编号＝3"}));
+  ungluedWide.resize(ungluedWide.size() - 2);
   enum class Kind { File, ReadOnly, Folder };
   struct Case {
     const char* name;
@@ -386,6 +389,12 @@ TEST(SettingsFiles, HandEditedMachineIniIsReadWholeAndRewrittenTheSameTwice) {
       {"a last line without its line end, then echo >>", unglued + "直线切割速度=9000\n",
        {"[程序参数]", "; 叶石 片 (B位:)", "机器码目录=D:\\机器", "旧的键=甲 片", "参数密码=" + hash, "直线切割速度=9000"}, 9000,
        {"Machine.ini: Machine.ini 第3行“直线切割速度=12000”没有读入：第6行又给出这个设置，保存时只留第6行"}, Kind::File,
+       true},
+      {"a last line typed with the input method's ＝ without its line end, then cmd's echo >>",
+       ungluedWide + Utf8ToGb18030("直线切割速度=9000\r\n"),
+       {"[程序参数]", "; 叶石 片 (B位:)", "机器码目录=D:\\机器", "旧的键=甲 片", "参数密码=" + hash, "机器码编号=3",
+        "直线切割速度=9000"},
+       9000, {"Machine.ini: Machine.ini 第3行“直线切割速度=12000”没有读入：第7行又给出这个设置，保存时只留第7行"}, Kind::File,
        true},
       {"a line that is no setting", TextLinesBytes(with({"直线切割速度：9000"})), with({"直线切割速度：9000"}),
        12000, {"Machine.ini: Machine.ini 第6行“直线切割速度：9000”不是设置，没有读入"}},
@@ -618,28 +627,50 @@ TEST(SettingsFiles, EveryLineIsReadAsWrittenOrNamedAndTheExitKeepsItReadable) {
 // back otherwise at the next start (the program's lines, written in the
 // file's encoding, change how the lines around them read): the start says
 // so, the exit leaves the file byte for byte and says that the settings were
-// not kept in it; every start reads it alike.
-// The files: 8-bit, and one of UTF-16 (big-endian lines ended by an 8-bit
-// line end), each as Machine.ini.
+// not kept in it; every start reads it alike. Lable.ini is written when the
+// label layout dialog closes: there the dialog says so.
+// The files: 8-bit, and ones of UTF-16 (big-endian lines ended by an 8-bit
+// line end; runs of UTF-16 among 8-bit text), as each of the program's files.
 TEST(SettingsFiles, AFileWhoseRewriteWouldReadOtherwiseIsLeftAsItIsAndNamed) {
-  for (const char* reproducer : {"line_after_a_program_key_read_otherwise_once_the_exit_has_moved_the_key.ini",
-                                 "empty_line_between_big_endian_lines_ended_by_the_exit_in_8bit_reads_as_the_unit_0d0a_after_it.ini"}) {
-    SCOPED_TRACE(reproducer);
+  struct Case {
+    const char* reproducer;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"line_after_a_program_key_read_otherwise_once_the_exit_has_moved_the_key.ini", "Machine.ini"},
+      {"empty_line_between_big_endian_lines_ended_by_the_exit_in_8bit_reads_as_the_unit_0d0a_after_it.ini", "Machine.ini"},
+      {"empty_line_between_big_endian_lines_ended_by_the_exit_in_8bit_reads_as_the_unit_0d0a_after_it.ini", "Vetrix.ini"},
+      {"spoilt_file_with_utf16_runs_whose_text_alone_reads_otherwise.ini", "Vetrix.ini"},
+      {"spoilt_file_with_utf16_runs_whose_text_alone_reads_otherwise.ini", "Lable.ini"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.reproducer);
     const std::string bytes =
-        *ReadFileBytes(std::filesystem::path(VETRIX_TEST_DATA_DIR) / "../fuzz/reproducers/ini/" / reproducer);
-    const std::string name = "Machine.ini";
+        *ReadFileBytes(std::filesystem::path(VETRIX_TEST_DATA_DIR) / "../fuzz/reproducers/ini/" / c.reproducer);
+    const std::string name = c.file;
+    const bool label = name == "Lable.ini";
     test::UiFixture f;
     ASSERT_TRUE(f.ok);
     ASSERT_TRUE(WriteFileAtomic(f.Home() / name, bytes));
+    // The label layout dialog opened from the input window and left by 退  出.
+    auto layout = [&] {
+      if (!label) return;
+      QTest::mouseClick(Forms().DataInput->Control("ToolButton16"), Qt::LeftButton);
+      test::Settle();
+      auto* d = qobject_cast<TCadLabel*>(Forms().Dialog(DialogForm::CadLabel));
+      ASSERT_NE(d, nullptr);
+      QTest::mouseClick(d->Control("Button2"), Qt::LeftButton);
+      test::Settle();
+    };
     std::vector<std::string> first;
     for (int start = 0; start < 2; ++start) {
-      const std::vector<std::string> said = StartAndExit(f);
+      const std::vector<std::string> said = StartAndExit(f, layout);
       const std::string title = name + ": ", file = SettingsFileNotWrittenBackText(name, false);
       EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& m) {
         return m.rfind(title, 0) == 0 && m.find(file) != std::string::npos;
       })) << "not named at the start";
-      EXPECT_NE(std::find(said.begin(), said.end(), title + SettingsFileNotWrittenBackText(name, true)), said.end())
-          << "not named at the exit";
+      const std::string written = (label ? std::string("标签辅助设计: ") : title) + SettingsFileNotWrittenBackText(name, true);
+      EXPECT_NE(std::find(said.begin(), said.end(), written), said.end()) << "not named where it would be written";
       EXPECT_EQ(*ReadFileBytes(f.Home() / name), bytes);
       if (start == 0) first = said;
       else EXPECT_EQ(said, first);

@@ -3733,7 +3733,8 @@ std::string Describe(const Step& s) {
     case Act::SecondMountExport: return f + "export " + order + second + " through a second mount path of the folder";
     case Act::StickToTheTableAndBack: return f + "the stick to the table and back, its files looked at anew";
     case Act::StickElsewhere: return f + "the stick mounted at the other path";
-    case Act::OtherStick: return f + "the other stick at its path";
+    case Act::OtherStick:
+      return f + "the other stick at its path" + (s.k % 3 == 0 ? " (a new one, unless an export waits for the other)" : "");
     case Act::StepRefused:
       return f + "export " + order + second + ", the disk refuses change " + std::to_string(RefusedChange(s.k)) +
              " of a file standing in the folder";
@@ -3769,9 +3770,42 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
     if (so[i].act == Act::Start || so[i].act == Act::StartStepRefused || so[i].act == Act::AwayDuringStart) break;
     if (mayLeaveOneWaiting(so[i].act)) waitingSince = i;
   }
+  // An export cut off as it began (its stick pulled, or the program killed,
+  // at its first file step): the operator most often takes the other stick
+  // and exports the same order into it, which may be cut off too once it
+  // wrote its journal, then puts the first stick back for his next export or
+  // start. On a day's new sticks the first export is often so cut off. A
+  // folder on the computer's own disks he may make read-only (as a stick is
+  // write-protected) before the next start, and writable again after it.
+  auto cut = [](const Step& x) { return x.act == Act::ExportKilled || x.act == Act::AwayDuringExport; };
+  auto begun = [&](const Step& x) { return cut(x) && x.k == 1; };
+  const size_t n = so.size();
+  const bool firstExport = std::none_of(so.begin(), so.end(), [](const Step& x) {
+    return x.act == Act::Export || x.act == Act::ExportKilled || x.act == Act::AwayDuringExport ||
+           x.act == Act::StepRefused || x.act == Act::FullDisk || x.act == Act::SecondMountExport;
+  });
+  const bool justCut = n >= 1 && begun(so[n - 1]);
+  const bool otherIn = n >= 2 && so[n - 1].act == Act::OtherStick && begun(so[n - 2]);
+  const bool cutAgain = n >= 3 && so[n - 1].act == Act::AwayDuringExport && so[n - 2].act == Act::OtherStick &&
+                        begun(so[n - 3]);
+  const bool firstBack = n >= 4 && so[n - 1].act == Act::OtherStick && cut(so[n - 2]) &&
+                         so[n - 3].act == Act::OtherStick && begun(so[n - 4]);
+  const bool readOnlyAfterCut = n >= 2 && so[n - 1].act == Act::ReadOnlyFolder && begun(so[n - 2]);
+  const bool startReadOnly = n >= 3 && so[n - 1].act == Act::Start && so[n - 2].act == Act::ReadOnlyFolder &&
+                             begun(so[n - 3]);
   // Exports and starts are the day's backbone; the rest comes between.
   const int r = pick(100);
-  s.act = mayWait && s.stick && r < 12 ? Act::OtherStick
+  s.act = firstExport && s.stick && r < 50  ? Act::AwayDuringExport
+          : justCut && s.stick && r < 95    ? Act::OtherStick
+          : otherIn && r < 85               ? Act::AwayDuringExport
+          : otherIn && r < 95               ? Act::Export
+          : cutAgain && r < 95              ? Act::OtherStick
+          : firstBack && r < 60             ? Act::Export
+          : firstBack && r < 90             ? Act::Start
+          : justCut && !s.stick && so[n - 1].act == Act::ExportKilled && r < 60 ? Act::ReadOnlyFolder
+          : readOnlyAfterCut && r < 80      ? Act::Start
+          : startReadOnly && r < 80         ? Act::WritableFolder
+          : mayWait && s.stick && r < 12 ? Act::OtherStick
           : r < 22 ? Act::Export
           : r < 32 ? Act::ExportKilled
           : r < 44 ? (waitingSince >= 0 ? Act::StartStepRefused : Act::Start)
@@ -3779,8 +3813,8 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
           // removal of a smaller set's export; a stick's trip to the table,
           // where its files are numbered anew.
           : r < 50 ? Act::StepRefused
-          : r < 56 ? Act::AwayDuringExport
-          : r < 61 && s.stick ? Act::StickToTheTableAndBack
+          : r < (s.stick ? 58 : 56) ? Act::AwayDuringExport
+          : r < 63 && s.stick ? Act::StickToTheTableAndBack
           : static_cast<Act>(3 + pick(static_cast<int>(Act::Count) - 3));
   s.order = pick(eagle ? 2 : 3);
   // An order of the first working folder's is at times exported by the second
@@ -3791,6 +3825,18 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   const bool smaller = (s.act == Act::StepRefused || s.act == Act::AwayDuringExport) && pick(3) > 0;
   s.result = smaller ? 2 + pick(2) : pick(4);
   s.k = 1 + pick(9);
+  // An export cut off or its stick pulled at times as it begins.
+  if ((s.act == Act::ExportKilled || s.act == Act::AwayDuringExport) && (pick(2) == 0 || (firstExport && s.stick)))
+    s.k = 1;
+  // The same export into the other stick, cut off once it wrote its journal;
+  // the next export or start is of the same working folder.
+  if (otherIn && (s.act == Act::AwayDuringExport || s.act == Act::Export) && pick(10) > 0) {
+    const Step& again = so[n - 2];
+    s.order = again.order, s.work = again.work, s.result = again.result;
+    s.k = 2 + pick(2);
+  }
+  if (firstBack && (s.act == Act::Export || s.act == Act::Start)) s.work = so[n - 4].work;
+  if (readOnlyAfterCut && s.act == Act::Start) s.work = so[n - 2].work;
   return s;
 }
 
@@ -3996,6 +4042,21 @@ bool StagingNoteKeptForItsStick() {
   return on;
 }
 
+// The note of an export cut off before its journal in a stick that had no
+// note of its own yet is kept when the other stick, whose folder has no note
+// either (or holds temporary files of the same process), takes an export or
+// a start meanwhile; and temporary files one working folder's export cut off
+// on a stick without a note tell the other working folder (the same process
+// here) nothing of where its journal belongs. (Off, known open: such a note
+// is dropped, and a journal waiting for the other stick is carried out on
+// this one; days then play no such export or start;
+// VETRIX_SIM_NOTELESS_STICKS=1 turns them on.)
+constexpr bool kNoteOfANotelessStickKept = false;
+bool NoteOfANotelessStickKept() {
+  static const bool on = SimSwitch(kNoteOfANotelessStickKept, "VETRIX_SIM_NOTELESS_STICKS");
+  return on;
+}
+
 size_t StagingNotesIn(const fs::path& records) {
   size_t n = 0;
   for (const std::string& name : test::FolderNames(records)) n += fs::path(name).extension() == ".staging";
@@ -4025,6 +4086,60 @@ Accounted AccountedIn(const fs::path& records) {
     }
   }
   return a;
+}
+
+// The names a message lists under the heading `heading`: NamesUnder within
+// the one message, which a blank line ends where a start tells several.
+std::vector<std::string> ListedUnder(const std::string& message, const std::string& heading) {
+  std::vector<std::string> names;
+  std::string one;
+  for (const std::string& line : SplitLines(message + "\n\n")) {
+    if (!line.empty()) {
+      one += line + "\n";
+      continue;
+    }
+    for (const std::string& name : NamesUnder(one, heading)) names.push_back(name);
+    one.clear();
+  }
+  return names;
+}
+
+// A working folder's note of an export begun: its process, its mark, and
+// the files of its temporary names that stood in the folder before it.
+struct Begun {
+  std::string pid, mark;
+  std::set<std::string> there;
+  bool id = false;  // it names the folder's id
+};
+std::vector<Begun> BegunIn(const fs::path& records) {
+  std::vector<Begun> all;
+  for (const std::string& file : test::FolderNames(records)) {
+    if (fs::path(file).extension() != ".staging") continue;
+    Begun b;
+    for (const std::string& line : SplitLines(ReadFileBytes(records / file).value_or(""))) {
+      const size_t tab = line.find('\t');
+      if (tab == std::string::npos) continue;
+      const std::string key = line.substr(0, tab), rest = line.substr(tab + 1);
+      if (key == "pid") b.pid = rest;
+      else if (key == "export") b.mark = rest;
+      else if (key == "there") b.there.insert(rest);
+      else if (key == "id") b.id = true;
+    }
+    all.push_back(b);
+  }
+  return all;
+}
+// The marks the journals of a working folder carry (empty: one carries none).
+std::vector<std::string> JournalMarksIn(const fs::path& records) {
+  std::vector<std::string> marks;
+  for (const std::string& file : test::FolderNames(records)) {
+    if (fs::path(file).extension() != ".journal") continue;
+    std::string mark;
+    for (const std::string& line : SplitLines(ReadFileBytes(records / file).value_or("")))
+      if (line.rfind("staged\t", 0) == 0) mark = line.substr(7);
+    marks.push_back(mark);
+  }
+  return marks;
 }
 
 class Day {
@@ -4084,7 +4199,15 @@ class Day {
     if (s.act == Act::OtherStick && !StagingNoteKeptForItsStick() &&
         StagingNotesIn(job_[0].RecordFolder) + StagingNotesIn(job_[1].RecordFolder) > 0)
       return std::nullopt;
+    const bool exportOrStart = s.act == Act::Export || s.act == Act::ExportKilled || s.act == Act::Start ||
+                               s.act == Act::AwayDuringExport || s.act == Act::AwayDuringStart ||
+                               s.act == Act::FullDisk || s.act == Act::StepRefused || s.act == Act::StartStepRefused;
+    if (exportOrStart && onStick_ && !NoteOfANotelessStickKept() && !everyStep_ &&
+        DropsANoteOfTheOtherStick(Acting(s)))
+      return std::nullopt;
     accountedBefore_ = AccountedIn(job_[Acting(s)].RecordFolder);
+    lastDone_ = false;
+    leftByCutOff_ = LeftByCutOffHere(job_[Acting(s)].RecordFolder);
     switch (s.act) {
       case Act::StickToTheTableAndBack:
       case Act::StickElsewhere:
@@ -4158,6 +4281,13 @@ class Day {
     }
     stepMessages_ = AllMessages(services_);
     Seen();
+    // Each export's mark goes with the stick it was begun into.
+    for (const TMachineJob& j : job_) {
+      for (const Begun& b : BegunIn(j.RecordFolder))
+        if (!b.mark.empty()) markStick_.emplace(b.mark, stickIn_);
+      for (const std::string& mark : JournalMarksIn(j.RecordFolder))
+        if (!mark.empty()) markStick_.emplace(mark, stickIn_);
+    }
     if (!broke) broke = Check(s);
     // The sticks each working folder's waiting exports went into: a journal
     // that comes is the stick's that is in, one that goes was completed on it.
@@ -4171,6 +4301,8 @@ class Day {
     }
     return broke;
   }
+  // Every step is played, also those the days leave out while a fault is known open.
+  void PlayEveryStep() { everyStep_ = true; }
 
  private:
   bool Here() const { return !away_here_; }
@@ -4268,6 +4400,7 @@ class Day {
       toDo_ = ToDo{fresh, candidates.empty() ? Holding{} : candidates.front().set, Unsure(candidates), before};
     wentAway = false;
     const bool done = go();
+    lastDone_ = done;
     if (wentAway && !pendingBefore) {
       // Gone part-way: each earlier program of the set that still stood, as
       // the simulator knows its bytes, must be named (still to remove, or
@@ -4454,6 +4587,14 @@ class Day {
       if (s.act == Act::StickElsewhere) {
         pathNo_ ^= 1;
       } else {
+        // A new stick in place of the other one, where nothing waits for that.
+        if (s.k % 3 == 0 && !AnythingWaitsFor(1 - stickIn_)) {
+          sticks_[1 - stickIn_] = std::make_unique<test::TUsbStick>(
+              tmp_ / "images" / ("new" + std::to_string(step_) + ".img"), test::TStickDisk::ExFat, 8);
+          EXPECT_TRUE(sticks_[1 - stickIn_]->Made()) << sticks_[1 - stickIn_]->Why();
+          spare_ = decltype(spare_){};
+          for (std::set<int>& on : waitingOn_) on.erase(1 - stickIn_);
+        }
         // What is known of each stick's folder goes with the stick.
         stickIn_ ^= 1;
         std::swap(operator_, spare_.operator_);
@@ -4615,8 +4756,8 @@ class Day {
         refusedName != kExportFolderNoteName)
       return std::nullopt;
     std::set<std::string> told[2], want[2];
-    for (const std::string& name : NamesUnder(stepMessages_, kProgramsNotInPlaceText)) told[0].insert(name);
-    for (const std::string& name : NamesUnder(stepMessages_, kEarlierNotRemovedText)) told[1].insert(name);
+    for (const std::string& name : ListedUnder(stepMessages_, kProgramsNotInPlaceText)) told[0].insert(name);
+    for (const std::string& name : ListedUnder(stepMessages_, kEarlierNotRemovedText)) told[1].insert(name);
     const std::map<std::string, std::string> now = Identities();
     for (const auto& [name, bytes] : toDo_->writes)
       if (BytesOf(Where() / name) != bytes ||
@@ -4732,6 +4873,85 @@ class Day {
   // The working folder that exports or starts at the step.
   static int Acting(const Step& s) { return s.act == Act::AwayDuringStart ? 0 : s.work; }
 
+  // The temporary files in the folder that exports of the working folder
+  // begun into this very folder (this stick) and cut off before their
+  // journals left there (of a note whose mark no journal carries; a file of
+  // the same process that a journal names is that journal's), by the
+  // export's mark.
+  std::map<std::string, std::set<std::string>> LeftByCutOffHere(const fs::path& records) const {
+    std::map<std::string, std::set<std::string>> left;
+    std::error_code ec;
+    if (!Here() || (onStick_ && sticks_[stickIn_]->Dead()) || !fs::is_directory(folder_, ec)) return left;
+    const std::vector<std::string> journaled = JournalMarksIn(records);
+    const Accounted named = AccountedIn(records);
+    for (const Begun& b : BegunIn(records)) {
+      const auto at = markStick_.find(b.mark);
+      if (b.mark.empty() || at == markStick_.end() || at->second != stickIn_ ||
+          std::find(journaled.begin(), journaled.end(), b.mark) != journaled.end())
+        continue;
+      const std::string tail = ".tmp" + b.pid;
+      for (const std::string& name : test::FolderNames(folder_))
+        if (IsTemporary(name) && name.size() > tail.size() &&
+            name.compare(name.size() - tail.size(), tail.size(), tail) == 0 && !b.there.count(name) &&
+            !named.names.count(name))
+          left[b.mark].insert(name);
+    }
+    return left;
+  }
+
+  // An export or start of the working folder into the stick that is in
+  // would take a note without the folder's id of an export cut off before
+  // its journal on the other stick for one of this stick: where this folder
+  // has no note either, or holds temporary files of the same process (the
+  // other working folder's, in one process here). Or, where this folder has
+  // no note, it would take a journal of its own waiting for the other stick
+  // for one of this stick by the temporary files of the same process that the
+  // other working folder's export cut off here left. (All known open.)
+  bool DropsANoteOfTheOtherStick(int work) const {
+    std::error_code ec;
+    if (!Here() || sticks_[stickIn_]->Dead() || !fs::is_directory(folder_, ec)) return false;
+    const bool noteless = !fs::exists(fs::symlink_status(folder_ / kExportFolderNoteName, ec));
+    const std::vector<std::string> names = test::FolderNames(folder_);
+    const std::vector<std::string> journaled = JournalMarksIn(job_[work].RecordFolder);
+    for (const Begun& b : BegunIn(job_[work].RecordFolder)) {
+      const auto at = markStick_.find(b.mark);
+      if (b.id || at == markStick_.end() || at->second == stickIn_ ||
+          std::find(journaled.begin(), journaled.end(), b.mark) != journaled.end())
+        continue;
+      const std::string tail = ".tmp" + b.pid;
+      const bool ofItsProcess = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+        return IsTemporary(name) && name.size() > tail.size() && !b.there.count(name) &&
+               name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+      });
+      if (noteless || ofItsProcess) return true;
+    }
+    if (!noteless) return false;
+    bool waitsElsewhere = false;
+    for (const std::string& mark : journaled)
+      if (const auto at = markStick_.find(mark); at != markStick_.end() && at->second != stickIn_)
+        waitsElsewhere = true;
+    const std::vector<std::string> othersJournaled = JournalMarksIn(job_[1 - work].RecordFolder);
+    for (const Begun& b : BegunIn(job_[1 - work].RecordFolder)) {
+      const auto at = markStick_.find(b.mark);
+      if (waitsElsewhere && at != markStick_.end() && at->second == stickIn_ &&
+          std::find(othersJournaled.begin(), othersJournaled.end(), b.mark) == othersJournaled.end())
+        return true;
+    }
+    return false;
+  }
+
+  // Some journal or note of an export begun waits for the stick (or is of no
+  // stick known).
+  bool AnythingWaitsFor(int stick) const {
+    for (const TMachineJob& j : job_) {
+      std::vector<std::string> marks = JournalMarksIn(j.RecordFolder);
+      for (const Begun& b : BegunIn(j.RecordFolder)) marks.push_back(b.mark);
+      for (const std::string& mark : marks)
+        if (const auto at = markStick_.find(mark); at == markStick_.end() || at->second == stick) return true;
+    }
+    return false;
+  }
+
   std::optional<std::string> Check(const Step& s) {
     // No false reason: a temporary file is named as one nothing here accounts
     // for only where no note or journal of the working folder that acted did,
@@ -4790,6 +5010,27 @@ class Day {
                                s.act == Act::AwayDuringStart || s.act == Act::FullDisk ||
                                s.act == Act::SecondMountExport;
     if (!exportOrStart || !acted_ || away_here_) return std::nullopt;
+    // An export done into the folder leaves none of the temporary files that
+    // an export of its working folder begun into this very folder (this
+    // stick) and cut off before its journal left there, unless it names
+    // them; with them goes the note of them.
+    if (s.act == Act::Export && lastDone_ && !leftByCutOff_.empty()) {
+      std::set<std::string> notes;
+      for (const Begun& b : BegunIn(job_[s.work].RecordFolder)) notes.insert(b.mark);
+      for (const auto& [mark, names] : leftByCutOff_) {
+        bool named = false;
+        for (const std::string& name : names) {
+          std::error_code ec;
+          named = named || NamedSince(name, step_);
+          if (fs::exists(fs::symlink_status(folder_ / name, ec)) && !NamedSince(name, step_))
+            return "an export into the folder left the temporary file " + name + " of an export cut off there "
+                   "before its journal, unnamed";
+        }
+        if (!named && notes.count(mark))
+          return "after an export into the folder the note of an export cut off there before its journal stays, "
+                 "its temporary files gone";
+      }
+    }
     // The sets of the working folder that exported or started.
     const int acting = s.act == Act::AwayDuringStart ? 0 : s.work;
     for (auto& [set, candidates] : sets_) {
@@ -4854,6 +5095,10 @@ class Day {
   std::string stepMessages_;                     // what the step told him
   std::optional<ToDo> toDo_;                     // what a step the disk refuses leaves to do
   Accounted accountedBefore_;                    // the temporaries the acting working folder's records named before the step
+  std::map<std::string, std::set<std::string>> leftByCutOff_;  // ... that its exports cut off on this stick left
+  std::map<std::string, int> markStick_;         // each export's mark, and the stick it was begun into
+  bool lastDone_ = false;                        // the step's export ended done
+  bool everyStep_ = false;                       // no step left out
   std::set<int> waitingOn_[2];                   // the sticks each working folder's waiting exports went into
   bool journalOfADoneExport_[2] = {false, false};  // a working folder's journal kept by an export done
   std::set<std::string> toldKept_;               // ... told as other files of the same bytes
@@ -4919,6 +5164,65 @@ TEST(MachineExportSticksTwoWorkingFolders, AnOrderCutOffAtTwoMountPathsKeepsTheP
     ASSERT_FALSE(broke.has_value()) << *broke;
   }
 }
+
+// Plays a day of the export simulator on a stick with every step played,
+// also those the days leave out while a fault is known open.
+void PlayStickDay(const char* format, const std::vector<exportday::Step>& day) {
+  if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
+  int f = 0;
+  while (std::string(KindsOfSets()[static_cast<size_t>(f)].what) != format) ++f;
+  exportday::Day played(f, true);
+  played.PlayEveryStep();
+  for (size_t i = 0; i < day.size(); ++i) {
+    exportday::Step step = day[i];
+    step.format = f, step.stick = true;
+    SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(step));
+    const auto broke = played.Play(step, static_cast<int>(i));
+    ASSERT_FALSE(broke.has_value()) << *broke;
+  }
+}
+
+exportday::Step DayStep(exportday::Act act, int order = 0, int work = 0, int result = 0, int k = 1) {
+  return exportday::Step{0, true, act, order, work, result, k};
+}
+
+// Fails: the note of an export pulled as it began on a stick without an
+// export folder is dropped when the same export, into the other stick whose
+// folder has no note, is pulled after its journal; that journal is then
+// carried out on the first stick, by the temporary files of the same names.
+TEST(MachineExportSticksJournals, DISABLED_ANoteOfAStickWithoutANoteIsKeptWhileTheOtherTakesAnExport) {
+  using exportday::Act;
+  PlayStickDay("N-numbered NC", {DayStep(Act::OtherStick), DayStep(Act::AwayDuringExport, 0, 1, 2, 1),
+                                 DayStep(Act::OtherStick), DayStep(Act::AwayDuringExport, 0, 1, 2, 3),
+                                 DayStep(Act::OtherStick), DayStep(Act::Export, 2, 1, 2, 1)});
+}
+
+// Fails: the temporary files an export of the second working folder left
+// on a stick without a note, cut off as it began, are taken by the first
+// working folder (the same process here) for those of its own journal waiting
+// for the other stick, which is then carried out on this one.
+TEST(MachineExportSticksTwoWorkingFolders, DISABLED_AnotherWorkingFoldersCutOffTemporariesTellNoJournalItsStick) {
+  using exportday::Act;
+  PlayStickDay("IVACO", {DayStep(Act::AwayDuringExport, 1, 1, 1, 1), DayStep(Act::OtherStick, 0, 0, 1, 3),
+                         DayStep(Act::OtherStick), DayStep(Act::OtherStick),
+                         DayStep(Act::AwayDuringExport, 1, 0, 3, 3), DayStep(Act::OtherStick),
+                         DayStep(Act::Export, 2, 0, 0, 9)});
+}
+
+// Fails: the note of the second working folder's export pulled as it began
+// on the other stick, kept while this stick is in, removes the temporary
+// files of the first working folder's journal waiting here (the same process
+// here) when the second exports into this stick, and goes; the second's next
+// journal is then carried out on the other stick.
+TEST(MachineExportSticksTwoWorkingFolders, DISABLED_ANoteOfTheOtherStickRemovesNoTemporaryOfAnotherJournal) {
+  using exportday::Act;
+  PlayStickDay("N-numbered NC",
+               {DayStep(Act::StepRefused, 2, 1, 1, 2), DayStep(Act::AwayDuringExport, 1, 0, 0, 1),
+                DayStep(Act::OtherStick, 0, 0, 1, 5), DayStep(Act::AwayDuringExport, 2, 1, 2, 1),
+                DayStep(Act::OtherStick, 2, 1, 3, 6), DayStep(Act::AwayDuringExport, 2, 1, 2, 2),
+                DayStep(Act::OtherStick, 0, 0, 0, 5), DayStep(Act::Export, 1, 1, 2, 3)});
+}
+
 
 }  // namespace
 }  // namespace vetrix

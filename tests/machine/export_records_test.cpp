@@ -3431,6 +3431,85 @@ TEST(MachineExportSticksJournals, TemporariesOfAFirstExportCutOffAtItsIdGoWhenTh
   }
 }
 
+// The stick pulled (a lazy unmount) as the export is about to remove one of `pullAtNames`.
+void PullTheStickAtARemoval(const fs::path& file) {
+  if (pullAtNames.count(file.filename().string()) && pullStick->Mounted()) pullStick->Pull(false);
+}
+
+// The stick pulled while an export removes the order's earlier programs,
+// and the operator edits one still to remove before the stick is back at
+// its path (the start completes the export) or at another path (the next
+// export there does). The edited program stays as he left it and the
+// message that completes the export names it, with why; the rest of the
+// earlier set goes.
+TEST(MachineExportSticksJournals, AProgramEditedWhileItsRemovalWaitsStaysAndIsNamed) {
+  struct Back {
+    const char* what;
+    const char* at;      // the mount point the stick comes back at
+    bool byTheStart;     // else by the next export of the order there
+  };
+  const Back backs[] = {{"back at its path, the start completes the export", "STICK", true},
+                        {"back at another path, the next export completes it", "STICK1", false}};
+  for (const test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
+    VETRIX_SKIP_WITHOUT_STICK(disk);
+    for (const Back& back : backs) {
+      SCOPED_TRACE(std::string(test::StickDiskName(disk)) + ", " + back.what);
+      Orders orders;
+      const Format f = KindsOfSets().front();
+      StickPlant plant(orders, disk);
+      ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      const Holding operatorFiles = PutStickOperatorFiles(plant.Media() / "set", f);
+      const Holding three = plant.FreshSet(f, "three", &orders.three[0], 0);
+      const Holding two = plant.FreshSet(f, "two", &orders.two[0], 3);
+      const Holding one = plant.FreshSet(f, "one", &orders.one, 3);
+      ASSERT_TRUE(plant.Export(f, plant.Media() / "set", &orders.three[0], 0)) << plant.services.LastMessage();
+      const std::vector<std::string> earlier = Gone(three, two);
+      ASSERT_FALSE(earlier.empty());
+      const std::string edited = earlier.back();
+      pullAtNames = {edited};
+      pullStick = &plant.stick1;
+      SetFileStepCall(&PullTheStickAtARemoval);
+      EXPECT_TRUE(plant.Export(f, plant.Media() / "set", &orders.two[0], 3)) << plant.services.LastMessage();
+      SetFileStepCall(nullptr);
+      ASSERT_FALSE(plant.stick1.Mounted()) << "the stick was not pulled at the removal of " << edited;
+      ASSERT_TRUE(JournalIn(plant.job.RecordFolder));
+
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media(back.at))) << plant.stick1.Why();
+      std::mt19937_64 rng(5);
+      plant.stick1.LookAtEverything(rng);
+      const fs::path folder = plant.Media(back.at) / "set";
+      std::ofstream(folder / edited, std::ios::app | std::ios::binary) << "edited";
+      const Holding his = {{edited, three.at(edited) + "edited"}};
+      ASSERT_EQ(ReadFileBytes(folder / edited), his.at(edited));
+      plant.services.Clear();
+      std::string message;
+      Holding want = operatorFiles + two + his;
+      if (back.byTheStart) {
+        message = CompleteInterruptedExports(plant.job.RecordFolder);
+      } else {
+        EXPECT_TRUE(plant.Export(f, folder, &orders.one, 3)) << plant.services.LastMessage();
+        message = AllMessages(plant.services);
+        want = operatorFiles + one + his;
+      }
+      EXPECT_EQ(HoldingOf(folder), want) << message;
+      EXPECT_EQ(NamesListedAfter(message, kEarlierProgramsChangedText), std::vector<std::string>{edited}) << message;
+      EXPECT_NE(message.find(std::string(kEarlierProgramsChangedText) + folder.string() + "\n"), std::string::npos)
+          << message;
+      EXPECT_EQ(FalseReasonIn(message), "") << message;
+      EXPECT_FALSE(JournalIn(plant.job.RecordFolder));
+      ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+      // Named once: his file is no program of the order's any more.
+      plant.services.Clear();
+      EXPECT_TRUE(plant.Export(f, folder, &orders.one, 3)) << plant.services.LastMessage();
+      EXPECT_EQ(HoldingOf(folder), operatorFiles + one + his);
+      EXPECT_EQ(AllMessages(plant.services).find(kEarlierProgramsChangedText), std::string::npos)
+          << AllMessages(plant.services);
+      ASSERT_TRUE(plant.stick1.Unmount());
+    }
+  }
+}
+
 TEST(MachineExportSticksTwoWorkingFolders, AnOrderSharedBetweenWorkingFoldersOrCopiedSticksLeavesNothingUnnamed) {
   const std::vector<SharedStick> cases = {
       {"another working folder exports it in turn",

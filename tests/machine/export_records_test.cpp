@@ -4463,6 +4463,7 @@ class Day {
         if (!out) break;
         operator_[name] = bytes + "edited";
         changed_[name] = step_;
+        OweTheEdit(name);
         break;
       }
       case Act::Touch: {
@@ -4507,6 +4508,22 @@ class Day {
         break;
       }
       default: break;
+    }
+  }
+
+  // A program of an order edited while a working folder's export of the
+  // order waits on this stick, at a name its set does not write: that export
+  // was still to remove it, and its completion must name it.
+  void OweTheEdit(const std::string& name) {
+    for (const auto& [set, names] : names_) {
+      if (!names.count(name) || sets_[set].empty() || sets_[set].back().set.count(name)) continue;
+      for (int w : exporters_[set]) {
+        std::set<std::string> journals;
+        for (const std::string& file : test::FolderNames(job_[w].RecordFolder))
+          if (fs::path(file).extension() == ".journal") journals.insert(file);
+        if (journals.empty() || (onStick_ && waitingOn_[w] != std::set<int>{stickIn_})) continue;
+        editsOwed_[name] = {w, journals, step_, stickIn_};
+      }
     }
   }
 
@@ -4677,6 +4694,21 @@ class Day {
     for (const std::string& name : std::exchange(owed_, {}))
       if (!NamedSince(name, step_))
         return "the folder went away part-way with the earlier " + name + " still there, unnamed in the message";
+    // An edited program the waiting export was to remove, once the journals
+    // that waited then are gone (on its stick): named since it was edited.
+    for (auto it = editsOwed_.begin(); it != editsOwed_.end();) {
+      const auto& [name, owed] = *it;
+      bool waits = away_here_ || (onStick_ && stickIn_ != owed.stick);
+      for (const std::string& journal : owed.journals)
+        waits = waits || fs::exists(job_[owed.work].RecordFolder / journal);
+      if (waits) {
+        ++it;
+        continue;
+      }
+      if (operator_.count(name) && BytesOf(Where() / name) == operator_.at(name) && !NamedSince(name, owed.step))
+        return "the program " + name + " edited while its removal waited stays, unnamed when the export was completed";
+      it = editsOwed_.erase(it);
+    }
     if (onStick_ && away_here_) {
       // Nothing on a pulled stick can be looked at; no folder is made at its path.
       std::error_code ec;
@@ -4757,6 +4789,13 @@ class Day {
   std::map<std::string, int> changed_;           // names he changed, at which step
   std::set<std::string> renewed_;                // programs touched, copied or renewed by a tool
   std::set<std::string> owed_;                   // names the step's message must name
+  struct EditOwed {
+    int work;                                    // the working folder whose export waited
+    std::set<std::string> journals;              // its journals then
+    int step;                                    // when he edited it
+    int stick;                                   // on which stick
+  };
+  std::map<std::string, EditOwed> editsOwed_;    // edited programs a waiting export was to remove
   std::string stepMessages_;                     // what the step told him
   std::optional<ToDo> toDo_;                     // what a step the disk refuses leaves to do
   Accounted accountedBefore_;                    // the temporaries the acting working folder's records named before the step
@@ -4803,8 +4842,9 @@ TEST(SimulatedDay, ExportFolders) {
 // completed, then cut off at a removal with C-003 still to go; the stick at
 // the other path, where the operator edits C-003; an export cut off at a file
 // step there before its journal, and the stick back: the edited C-003 is his
-// (the waiting removal leaves it, the export cut off never replaced it), and
-// the next export of C writes its set beside it.
+// (the waiting removal leaves it, and the export there that completes it
+// names it; the export cut off never replaced it), and the next export of C
+// writes its set beside it.
 TEST(MachineExportSticksTwoWorkingFolders, AnOrderCutOffAtTwoMountPathsKeepsTheProgramEditedMeanwhileAsTheOperators) {
   if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
   using exportday::Act;
@@ -4819,6 +4859,30 @@ TEST(MachineExportSticksTwoWorkingFolders, AnOrderCutOffAtTwoMountPathsKeepsTheP
       step(Act::Edit, 0, 0, 0, 8), step(Act::AwayDuringExport, 2, 1, 0, 2), step(Act::StickElsewhere),
       step(Act::Export, 2, 1, 3)};
   exportday::Day played(ivaco, true);
+  for (size_t i = 0; i < day.size(); ++i) {
+    SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(day[i]));
+    const auto broke = played.Play(day[i], static_cast<int>(i));
+    ASSERT_FALSE(broke.has_value()) << *broke;
+  }
+}
+
+// Eagle's set on a stick, written by the second working folder; this one's
+// export into the folder, whose removal of an earlier program the disk
+// refuses (its journal kept); the operator edits that program, and the next
+// export completes the waiting set first: the edited program stays, and
+// that export names it.
+TEST(MachineExportSticksTwoWorkingFolders, AProgramEditedAfterTheDiskRefusedItsRemovalIsNamedWhenTheSetIsCompleted) {
+  if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
+  if (!exportday::CanMount()) GTEST_SKIP() << "a refused change is played by a mount, which needs root";
+  using exportday::Act;
+  int eagle = 0;
+  while (std::string(KindsOfSets()[static_cast<size_t>(eagle)].what) != "Eagle") ++eagle;
+  auto step = [&](Act act, int order = 0, int work = 0, int result = 0, int k = 1) {
+    return exportday::Step{eagle, true, act, order, work, result, k};
+  };
+  const std::vector<exportday::Step> day = {step(Act::Export, 0, 1, 0), step(Act::StepRefused, 1, 0, 2, 3),
+                                            step(Act::Edit, 0, 0, 0, 8), step(Act::Export, 0, 0, 3)};
+  exportday::Day played(eagle, true);
   for (size_t i = 0; i < day.size(); ++i) {
     SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(day[i]));
     const auto broke = played.Play(day[i], static_cast<int>(i));

@@ -683,6 +683,20 @@ std::map<std::string, std::string> JournalPlaces(const fs::path& records) {
   return places;
 }
 
+// The earlier programs each of a working folder's waiting journals is still
+// to remove, by the journal's file name.
+std::map<std::string, std::set<std::string>> JournalRemovals(const fs::path& records) {
+  std::map<std::string, std::set<std::string>> removals;
+  for (const std::string& name : test::FolderNames(records)) {
+    if (fs::path(name).extension() != ".journal") continue;
+    for (const std::string& line : SplitLines(ReadFileBytes(records / name).value_or(""))) {
+      if (line == "record") break;
+      if (line.rfind("remove", 0) == 0) removals[name].insert(line.substr(line.rfind('\t') + 1));
+    }
+  }
+  return removals;
+}
+
 // The first program of the new set not (yet) in place; the first one when all are.
 std::string NotYetInPlace(const fs::path& folder, const Holding& newSet) {
   for (const auto& [name, bytes] : newSet)
@@ -2077,7 +2091,7 @@ struct StickPlant {
 // operator blamed for a program nobody touched, or programs of the export
 // taken for copies.
 std::string FalseReasonIn(const std::string& message) {
-  for (const char* wrong : {"系统错误", kProgramKeptText, kEarlierProgramsKeptText})
+  for (const char* wrong : {"系统错误", kProgramKeptText, kEarlierProgramsKeptText, kEarlierProgramsChangedText})
     if (message.find(wrong) != std::string::npos) return wrong;
   return {};
 }
@@ -3496,7 +3510,8 @@ TEST(MachineExportSticksJournals, AProgramEditedWhileItsRemovalWaitsStaysAndIsNa
       EXPECT_EQ(NamesListedAfter(message, kEarlierProgramsChangedText), std::vector<std::string>{edited}) << message;
       EXPECT_NE(message.find(std::string(kEarlierProgramsChangedText) + folder.string() + "\n"), std::string::npos)
           << message;
-      EXPECT_EQ(FalseReasonIn(message), "") << message;
+      for (const char* wrong : {"系统错误", kProgramKeptText, kEarlierProgramsKeptText})
+        EXPECT_EQ(message.find(wrong), std::string::npos) << message;
       EXPECT_FALSE(JournalIn(plant.job.RecordFolder));
       ExpectNothingLeftOver(folder, plant.job.RecordFolder);
       // Named once: his file is no program of the order's any more.
@@ -3991,6 +4006,9 @@ class Day {
         StagingNotesIn(job_[0].RecordFolder) + StagingNotesIn(job_[1].RecordFolder) > 0)
       return std::nullopt;
     accountedBefore_ = AccountedIn(job_[Acting(s)].RecordFolder);
+    hisBefore_.clear();
+    for (const auto* his : {&operator_, &agreedPending_})
+      for (const auto& [name, bytes] : *his) hisBefore_.insert(name);
     switch (s.act) {
       case Act::StickToTheTableAndBack:
       case Act::StickElsewhere:
@@ -4511,19 +4529,15 @@ class Day {
     }
   }
 
-  // A program of an order edited while a working folder's export of the
-  // order waits on this stick, at a name its set does not write: that export
-  // was still to remove it, and its completion must name it.
+  // A program edited while an export waiting on this stick is still to
+  // remove it: its completion must name it.
   void OweTheEdit(const std::string& name) {
-    for (const auto& [set, names] : names_) {
-      if (!names.count(name) || sets_[set].empty() || sets_[set].back().set.count(name)) continue;
-      for (int w : exporters_[set]) {
-        std::set<std::string> journals;
-        for (const std::string& file : test::FolderNames(job_[w].RecordFolder))
-          if (fs::path(file).extension() == ".journal") journals.insert(file);
-        if (journals.empty() || (onStick_ && waitingOn_[w] != std::set<int>{stickIn_})) continue;
-        editsOwed_[name] = {w, journals, step_, stickIn_};
-      }
+    for (int w = 0; w < 2; ++w) {
+      if (onStick_ && waitingOn_[w] != std::set<int>{stickIn_}) continue;
+      std::set<std::string> journals;
+      for (const auto& [journal, removals] : JournalRemovals(job_[w].RecordFolder))
+        if (removals.count(name)) journals.insert(journal);
+      if (!journals.empty()) editsOwed_[name] = {w, journals, step_, stickIn_};
     }
   }
 
@@ -4569,10 +4583,18 @@ class Day {
       bool keptList = false;
       // The day never touches the folder's note.
       if (m.text.find(kEarlierProgramsUnnotedText) != std::string::npos) toldNoteChanged_ = true;
+      // ... and as changed since they were written.
+      bool changedList = false;
       for (const std::string& line : SplitLines(m.text)) {
-        if (line.rfind(kEarlierProgramsKeptText, 0) == 0) keptList = true;
-        else if (line.empty() || line.find("：") != std::string::npos) keptList = false;
-        else if (keptList && line != "...") toldKept_.insert(line);
+        if (line.rfind(kEarlierProgramsKeptText, 0) == 0 || line.rfind(kEarlierProgramsChangedText, 0) == 0) {
+          keptList = line.rfind(kEarlierProgramsKeptText, 0) == 0;
+          changedList = !keptList;
+        } else if (line.empty() || line.find("：") != std::string::npos) {
+          keptList = changedList = false;
+        } else if (line != "...") {
+          if (keptList) toldKept_.insert(line);
+          if (changedList) toldChanged_.insert(line);
+        }
       }
       for (const std::string& line : SplitLines(m.text)) {
         named_[line] = step_;
@@ -4676,6 +4698,11 @@ class Day {
                "it was not";
     if (std::exchange(toldNoteChanged_, false))
       return "a message tells the folder's note as changed or gone, which it was not";
+    // ... and one told as changed since it was written is a file of his (or
+    // was, before the export replaced it as he agreed).
+    for (const std::string& name : std::exchange(toldChanged_, {}))
+      if (!hisBefore_.count(name) && !operator_.count(name) && !agreedPending_.count(name))
+        return "the earlier " + name + " is told as changed since it was written, which it was not";
     if (!changedAfterRefusal.empty())
       return "after the disk refused to change " + refused.filename().string() + " the folder was still changed: " +
              changedAfterRefusal.filename().string();
@@ -4791,7 +4818,7 @@ class Day {
   std::set<std::string> owed_;                   // names the step's message must name
   struct EditOwed {
     int work;                                    // the working folder whose export waited
-    std::set<std::string> journals;              // its journals then
+    std::set<std::string> journals;              // its journals then that were to remove it
     int step;                                    // when he edited it
     int stick;                                   // on which stick
   };
@@ -4803,6 +4830,8 @@ class Day {
   bool journalOfADoneExport_[2] = {false, false};  // a working folder's journal kept by an export done
   std::set<std::string> toldKept_;               // ... told as other files of the same bytes
   bool toldNoteChanged_ = false;                 // ... told as the folder's note no longer names them
+  std::set<std::string> toldChanged_;            // ... told as changed since they were written
+  std::set<std::string> hisBefore_;              // his files when the step began
   std::map<std::string, int> named_;             // names he was told, at which step
   std::map<std::string, std::set<std::string>> names_;       // every name written for a set
   std::map<std::string, std::vector<Candidate>> sets_;       // what each set may be now

@@ -841,6 +841,7 @@ struct TRun {
   std::vector<std::string> removed;     // the earlier files removed
   std::vector<std::string> kept;        // earlier programs of the same bytes that are other files now
   std::vector<std::string> keptUnnoted; // ... or that the folder's note no longer names
+  std::vector<std::string> changed;     // earlier programs edited or replaced since: the operator's
   std::vector<std::string> notRemoved;  // the earlier files still to be removed when the folder went away
   std::string refusedRemoval;           // the earlier file whose removal the disk refused (error set)
   std::set<std::string> placed;         // the programs found or put in place
@@ -1098,8 +1099,12 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     if (kin != TKin::Ours) {
       if (!FolderReachable(folder)) return awayAt(i);
       // Of the same bytes but another file: it may be ours copied back, or
-      // another working folder's export; it stays and is named.
+      // another working folder's export; it stays and is named. Other bytes
+      // (edited, or something else saved at its name, while the removal
+      // waited): his now, it stays and is named too, so that he knows why
+      // it still stands beside the new set.
       if (kin == TKin::SameBytes) (f.unnoted ? run.keptUnnoted : run.kept).push_back(f.name);
+      else if (kin == TKin::Other) run.changed.push_back(f.name);
       continue;
     }
     if (const int err = RemoveFileStep(path); err != 0) {
@@ -1250,6 +1255,9 @@ TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
     c.message += (c.message.empty() ? "" : "\n\n") + EarlierProgramsKeptText(j.folder, run.kept);
   if (!run.keptUnnoted.empty())
     c.message += (c.message.empty() ? "" : "\n\n") + EarlierProgramsUnnotedText(j.folder, run.keptUnnoted);
+  if (!run.changed.empty())
+    c.message += (c.message.empty() ? "" : "\n\n") + std::string(kEarlierProgramsChangedText) + j.folder +
+                 NamesText(run.changed);
   if (!run.restored.empty())
     c.message += (c.message.empty() ? "" : "\n") + std::string(kEarlierRestoredText) + NamesText(run.restored);
   return c;

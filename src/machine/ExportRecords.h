@@ -152,6 +152,12 @@ inline constexpr const char* kEarlierProgramsKeptText =
 inline constexpr const char* kEarlierProgramsUnnotedText =
     "下面先前输出的程序没有删除：内容与输出时相同，但输出文件夹里的说明文件 .vetrix-exports 没有记着它们是本程序写的"
     "（说明文件被改动、删除或换过，或程序是复制到这里的），保留不变，切割前请核对：";
+// Earlier programs an interrupted export was still to remove that hold other
+// bytes than were written (edited, or another file saved at the name, since):
+// the operator's, left as they are (followed by the folder, then each).
+inline constexpr const char* kEarlierProgramsChangedText =
+    "下面先前输出的程序没有删除：这个名字上的文件在输出后被修改或替换过，已不是本程序写的内容，"
+    "保留不变，切割前请核对：";
 // Temporary files an interrupted export left that cannot be removed yet
 // (followed by the folder, why, and each file).
 inline constexpr const char* kExportTemporariesLeftText =

@@ -683,6 +683,20 @@ std::map<std::string, std::string> JournalPlaces(const fs::path& records) {
   return places;
 }
 
+// The earlier programs each of a working folder's waiting journals is still
+// to remove, by the journal's file name.
+std::map<std::string, std::set<std::string>> JournalRemovals(const fs::path& records) {
+  std::map<std::string, std::set<std::string>> removals;
+  for (const std::string& name : test::FolderNames(records)) {
+    if (fs::path(name).extension() != ".journal") continue;
+    for (const std::string& line : SplitLines(ReadFileBytes(records / name).value_or(""))) {
+      if (line == "record") break;
+      if (line.rfind("remove", 0) == 0) removals[name].insert(line.substr(line.rfind('\t') + 1));
+    }
+  }
+  return removals;
+}
+
 // The first program of the new set not (yet) in place; the first one when all are.
 std::string NotYetInPlace(const fs::path& folder, const Holding& newSet) {
   for (const auto& [name, bytes] : newSet)
@@ -2178,7 +2192,7 @@ struct StickPlant {
 // operator blamed for a program nobody touched, or programs of the export
 // taken for copies.
 std::string FalseReasonIn(const std::string& message) {
-  for (const char* wrong : {"系统错误", kProgramKeptText, kEarlierProgramsKeptText})
+  for (const char* wrong : {"系统错误", kProgramKeptText, kEarlierProgramsKeptText, kEarlierProgramsChangedText})
     if (message.find(wrong) != std::string::npos) return wrong;
   return {};
 }
@@ -3604,6 +3618,86 @@ TEST(MachineExportSticksJournals, TemporariesOfAFirstExportCutOffAtItsIdGoWhenTh
   }
 }
 
+// The stick pulled (a lazy unmount) as the export is about to remove one of `pullAtNames`.
+void PullTheStickAtARemoval(const fs::path& file) {
+  if (pullAtNames.count(file.filename().string()) && pullStick->Mounted()) pullStick->Pull(false);
+}
+
+// The stick pulled while an export removes the order's earlier programs,
+// and the operator edits one still to remove before the stick is back at
+// its path (the start completes the export) or at another path (the next
+// export there does). The edited program stays as he left it and the
+// message that completes the export names it, with why; the rest of the
+// earlier set goes.
+TEST(MachineExportSticksJournals, AProgramEditedWhileItsRemovalWaitsStaysAndIsNamed) {
+  struct Back {
+    const char* what;
+    const char* at;      // the mount point the stick comes back at
+    bool byTheStart;     // else by the next export of the order there
+  };
+  const Back backs[] = {{"back at its path, the start completes the export", "STICK", true},
+                        {"back at another path, the next export completes it", "STICK1", false}};
+  for (const test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
+    VETRIX_SKIP_WITHOUT_STICK(disk);
+    for (const Back& back : backs) {
+      SCOPED_TRACE(std::string(test::StickDiskName(disk)) + ", " + back.what);
+      Orders orders;
+      const Format f = KindsOfSets().front();
+      StickPlant plant(orders, disk);
+      ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      const Holding operatorFiles = PutStickOperatorFiles(plant.Media() / "set", f);
+      const Holding three = plant.FreshSet(f, "three", &orders.three[0], 0);
+      const Holding two = plant.FreshSet(f, "two", &orders.two[0], 3);
+      const Holding one = plant.FreshSet(f, "one", &orders.one, 3);
+      ASSERT_TRUE(plant.Export(f, plant.Media() / "set", &orders.three[0], 0)) << plant.services.LastMessage();
+      const std::vector<std::string> earlier = Gone(three, two);
+      ASSERT_FALSE(earlier.empty());
+      const std::string edited = earlier.back();
+      pullAtNames = {edited};
+      pullStick = &plant.stick1;
+      SetFileStepCall(&PullTheStickAtARemoval);
+      EXPECT_TRUE(plant.Export(f, plant.Media() / "set", &orders.two[0], 3)) << plant.services.LastMessage();
+      SetFileStepCall(nullptr);
+      ASSERT_FALSE(plant.stick1.Mounted()) << "the stick was not pulled at the removal of " << edited;
+      ASSERT_TRUE(JournalIn(plant.job.RecordFolder));
+
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media(back.at))) << plant.stick1.Why();
+      std::mt19937_64 rng(5);
+      plant.stick1.LookAtEverything(rng);
+      const fs::path folder = plant.Media(back.at) / "set";
+      std::ofstream(folder / edited, std::ios::app | std::ios::binary) << "edited";
+      const Holding his = {{edited, three.at(edited) + "edited"}};
+      ASSERT_EQ(ReadFileBytes(folder / edited), his.at(edited));
+      plant.services.Clear();
+      std::string message;
+      Holding want = operatorFiles + two + his;
+      if (back.byTheStart) {
+        message = CompleteInterruptedExports(plant.job.RecordFolder);
+      } else {
+        EXPECT_TRUE(plant.Export(f, folder, &orders.one, 3)) << plant.services.LastMessage();
+        message = AllMessages(plant.services);
+        want = operatorFiles + one + his;
+      }
+      EXPECT_EQ(HoldingOf(folder), want) << message;
+      EXPECT_EQ(NamesListedAfter(message, kEarlierProgramsChangedText), std::vector<std::string>{edited}) << message;
+      EXPECT_NE(message.find(std::string(kEarlierProgramsChangedText) + folder.string() + "\n"), std::string::npos)
+          << message;
+      for (const char* wrong : {"系统错误", kProgramKeptText, kEarlierProgramsKeptText})
+        EXPECT_EQ(message.find(wrong), std::string::npos) << message;
+      EXPECT_FALSE(JournalIn(plant.job.RecordFolder));
+      ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+      // Named once: his file is no program of the order's any more.
+      plant.services.Clear();
+      EXPECT_TRUE(plant.Export(f, folder, &orders.one, 3)) << plant.services.LastMessage();
+      EXPECT_EQ(HoldingOf(folder), operatorFiles + one + his);
+      EXPECT_EQ(AllMessages(plant.services).find(kEarlierProgramsChangedText), std::string::npos)
+          << AllMessages(plant.services);
+      ASSERT_TRUE(plant.stick1.Unmount());
+    }
+  }
+}
+
 TEST(MachineExportSticksTwoWorkingFolders, AnOrderSharedBetweenWorkingFoldersOrCopiedSticksLeavesNothingUnnamed) {
   const std::vector<SharedStick> cases = {
       {"another working folder exports it in turn",
@@ -4208,6 +4302,9 @@ class Day {
     accountedBefore_ = AccountedIn(job_[Acting(s)].RecordFolder);
     lastDone_ = false;
     leftByCutOff_ = LeftByCutOffHere(job_[Acting(s)].RecordFolder);
+    hisBefore_.clear();
+    for (const auto* his : {&operator_, &agreedPending_})
+      for (const auto& [name, bytes] : *his) hisBefore_.insert(name);
     switch (s.act) {
       case Act::StickToTheTableAndBack:
       case Act::StickElsewhere:
@@ -4698,6 +4795,7 @@ class Day {
         if (!out) break;
         operator_[name] = bytes + "edited";
         changed_[name] = step_;
+        OweTheEdit(name);
         break;
       }
       case Act::Touch: {
@@ -4745,6 +4843,18 @@ class Day {
     }
   }
 
+  // A program edited while an export waiting on this stick is still to
+  // remove it: its completion must name it.
+  void OweTheEdit(const std::string& name) {
+    for (int w = 0; w < 2; ++w) {
+      if (onStick_ && waitingOn_[w] != std::set<int>{stickIn_}) continue;
+      std::set<std::string> journals;
+      for (const auto& [journal, removals] : JournalRemovals(job_[w].RecordFolder))
+        if (removals.count(name)) journals.insert(journal);
+      if (!journals.empty()) editsOwed_[name] = {w, journals, step_, stickIn_};
+    }
+  }
+
   // After a change the disk refused in a folder that stays writable (the
   // refused file the same file at its name): the message names as not in
   // place exactly the programs of the set being put in place that are not,
@@ -4787,10 +4897,18 @@ class Day {
       bool keptList = false;
       // The day never touches the folder's note.
       if (m.text.find(kEarlierProgramsUnnotedText) != std::string::npos) toldNoteChanged_ = true;
+      // ... and as changed since they were written.
+      bool changedList = false;
       for (const std::string& line : SplitLines(m.text)) {
-        if (line.rfind(kEarlierProgramsKeptText, 0) == 0) keptList = true;
-        else if (line.empty() || line.find("：") != std::string::npos) keptList = false;
-        else if (keptList && line != "...") toldKept_.insert(line);
+        if (line.rfind(kEarlierProgramsKeptText, 0) == 0 || line.rfind(kEarlierProgramsChangedText, 0) == 0) {
+          keptList = line.rfind(kEarlierProgramsKeptText, 0) == 0;
+          changedList = !keptList;
+        } else if (line.empty() || line.find("：") != std::string::npos) {
+          keptList = changedList = false;
+        } else if (line != "...") {
+          if (keptList) toldKept_.insert(line);
+          if (changedList) toldChanged_.insert(line);
+        }
       }
       for (const std::string& line : SplitLines(m.text)) {
         named_[line] = step_;
@@ -4973,6 +5091,11 @@ class Day {
                "it was not";
     if (std::exchange(toldNoteChanged_, false))
       return "a message tells the folder's note as changed or gone, which it was not";
+    // ... and one told as changed since it was written is a file of his (or
+    // was, before the export replaced it as he agreed).
+    for (const std::string& name : std::exchange(toldChanged_, {}))
+      if (!hisBefore_.count(name) && !operator_.count(name) && !agreedPending_.count(name))
+        return "the earlier " + name + " is told as changed since it was written, which it was not";
     if (!changedAfterRefusal.empty())
       return "after the disk refused to change " + refused.filename().string() + " the folder was still changed: " +
              changedAfterRefusal.filename().string();
@@ -4991,6 +5114,21 @@ class Day {
     for (const std::string& name : std::exchange(owed_, {}))
       if (!NamedSince(name, step_))
         return "the folder went away part-way with the earlier " + name + " still there, unnamed in the message";
+    // An edited program the waiting export was to remove, once the journals
+    // that waited then are gone (on its stick): named since it was edited.
+    for (auto it = editsOwed_.begin(); it != editsOwed_.end();) {
+      const auto& [name, owed] = *it;
+      bool waits = away_here_ || (onStick_ && stickIn_ != owed.stick);
+      for (const std::string& journal : owed.journals)
+        waits = waits || fs::exists(job_[owed.work].RecordFolder / journal);
+      if (waits) {
+        ++it;
+        continue;
+      }
+      if (operator_.count(name) && BytesOf(Where() / name) == operator_.at(name) && !NamedSince(name, owed.step))
+        return "the program " + name + " edited while its removal waited stays, unnamed when the export was completed";
+      it = editsOwed_.erase(it);
+    }
     if (onStick_ && away_here_) {
       // Nothing on a pulled stick can be looked at; no folder is made at its path.
       std::error_code ec;
@@ -5092,6 +5230,13 @@ class Day {
   std::map<std::string, int> changed_;           // names he changed, at which step
   std::set<std::string> renewed_;                // programs touched, copied or renewed by a tool
   std::set<std::string> owed_;                   // names the step's message must name
+  struct EditOwed {
+    int work;                                    // the working folder whose export waited
+    std::set<std::string> journals;              // its journals then that were to remove it
+    int step;                                    // when he edited it
+    int stick;                                   // on which stick
+  };
+  std::map<std::string, EditOwed> editsOwed_;    // edited programs a waiting export was to remove
   std::string stepMessages_;                     // what the step told him
   std::optional<ToDo> toDo_;                     // what a step the disk refuses leaves to do
   Accounted accountedBefore_;                    // the temporaries the acting working folder's records named before the step
@@ -5103,6 +5248,8 @@ class Day {
   bool journalOfADoneExport_[2] = {false, false};  // a working folder's journal kept by an export done
   std::set<std::string> toldKept_;               // ... told as other files of the same bytes
   bool toldNoteChanged_ = false;                 // ... told as the folder's note no longer names them
+  std::set<std::string> toldChanged_;            // ... told as changed since they were written
+  std::set<std::string> hisBefore_;              // his files when the step began
   std::map<std::string, int> named_;             // names he was told, at which step
   std::map<std::string, std::set<std::string>> names_;       // every name written for a set
   std::map<std::string, std::vector<Candidate>> sets_;       // what each set may be now
@@ -5142,8 +5289,9 @@ TEST(SimulatedDay, ExportFolders) {
 // completed, then cut off at a removal with C-003 still to go; the stick at
 // the other path, where the operator edits C-003; an export cut off at a file
 // step there before its journal, and the stick back: the edited C-003 is his
-// (the waiting removal leaves it, the export cut off never replaced it), and
-// the next export of C writes its set beside it.
+// (the waiting removal leaves it, and the export there that completes it
+// names it; the export cut off never replaced it), and the next export of C
+// writes its set beside it.
 TEST(MachineExportSticksTwoWorkingFolders, AnOrderCutOffAtTwoMountPathsKeepsTheProgramEditedMeanwhileAsTheOperators) {
   if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
   using exportday::Act;
@@ -5178,6 +5326,30 @@ void PlayStickDay(const char* format, const std::vector<exportday::Step>& day) {
     step.format = f, step.stick = true;
     SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(step));
     const auto broke = played.Play(step, static_cast<int>(i));
+    ASSERT_FALSE(broke.has_value()) << *broke;
+  }
+}
+
+// Eagle's set on a stick, written by the second working folder; this one's
+// export into the folder, whose removal of an earlier program the disk
+// refuses (its journal kept); the operator edits that program, and the next
+// export completes the waiting set first: the edited program stays, and
+// that export names it.
+TEST(MachineExportSticksTwoWorkingFolders, AProgramEditedAfterTheDiskRefusedItsRemovalIsNamedWhenTheSetIsCompleted) {
+  if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
+  if (!exportday::CanMount()) GTEST_SKIP() << "a refused change is played by a mount, which needs root";
+  using exportday::Act;
+  int eagle = 0;
+  while (std::string(KindsOfSets()[static_cast<size_t>(eagle)].what) != "Eagle") ++eagle;
+  auto step = [&](Act act, int order = 0, int work = 0, int result = 0, int k = 1) {
+    return exportday::Step{eagle, true, act, order, work, result, k};
+  };
+  const std::vector<exportday::Step> day = {step(Act::Export, 0, 1, 0), step(Act::StepRefused, 1, 0, 2, 3),
+                                            step(Act::Edit, 0, 0, 0, 8), step(Act::Export, 0, 0, 3)};
+  exportday::Day played(eagle, true);
+  for (size_t i = 0; i < day.size(); ++i) {
+    SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(day[i]));
+    const auto broke = played.Play(day[i], static_cast<int>(i));
     ASSERT_FALSE(broke.has_value()) << *broke;
   }
 }

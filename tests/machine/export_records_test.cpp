@@ -4141,11 +4141,9 @@ bool StagingNoteKeptForItsStick() {
 // either (or holds temporary files of the same process), takes an export or
 // a start meanwhile; and temporary files one working folder's export cut off
 // on a stick without a note tell the other working folder (the same process
-// here) nothing of where its journal belongs. (Off, known open: such a note
-// is dropped, and a journal waiting for the other stick is carried out on
-// this one; days then play no such export or start;
-// VETRIX_SIM_NOTELESS_STICKS=1 turns them on.)
-constexpr bool kNoteOfANotelessStickKept = false;
+// here) nothing of where its journal belongs. (Off: days play no such
+// export or start; VETRIX_SIM_NOTELESS_STICKS=1 turns them on then.)
+constexpr bool kNoteOfANotelessStickKept = true;
 bool NoteOfANotelessStickKept() {
   static const bool on = SimSwitch(kNoteOfANotelessStickKept, "VETRIX_SIM_NOTELESS_STICKS");
   return on;
@@ -5358,22 +5356,22 @@ exportday::Step DayStep(exportday::Act act, int order = 0, int work = 0, int res
   return exportday::Step{0, true, act, order, work, result, k};
 }
 
-// Fails: the note of an export pulled as it began on a stick without an
-// export folder is dropped when the same export, into the other stick whose
-// folder has no note, is pulled after its journal; that journal is then
-// carried out on the first stick, by the temporary files of the same names.
-TEST(MachineExportSticksJournals, DISABLED_ANoteOfAStickWithoutANoteIsKeptWhileTheOtherTakesAnExport) {
+// The note of an export pulled as it began on a stick without an export
+// folder is kept when the same export, into the other stick whose folder has
+// no note, is pulled after its journal; that journal is carried out on its
+// own stick only, not by the temporary files of the same names here.
+TEST(MachineExportSticksJournals, ANoteOfAStickWithoutANoteIsKeptWhileTheOtherTakesAnExport) {
   using exportday::Act;
   PlayStickDay("N-numbered NC", {DayStep(Act::OtherStick), DayStep(Act::AwayDuringExport, 0, 1, 2, 1),
                                  DayStep(Act::OtherStick), DayStep(Act::AwayDuringExport, 0, 1, 2, 3),
                                  DayStep(Act::OtherStick), DayStep(Act::Export, 2, 1, 2, 1)});
 }
 
-// Fails: the temporary files an export of the second working folder left
-// on a stick without a note, cut off as it began, are taken by the first
-// working folder (the same process here) for those of its own journal waiting
-// for the other stick, which is then carried out on this one.
-TEST(MachineExportSticksTwoWorkingFolders, DISABLED_AnotherWorkingFoldersCutOffTemporariesTellNoJournalItsStick) {
+// The temporary files an export of the second working folder left on a
+// stick without a note, cut off as it began, tell the first working folder
+// (the same process here) nothing of its own journal waiting for the other
+// stick, which is carried out there only.
+TEST(MachineExportSticksTwoWorkingFolders, AnotherWorkingFoldersCutOffTemporariesTellNoJournalItsStick) {
   using exportday::Act;
   PlayStickDay("IVACO", {DayStep(Act::AwayDuringExport, 1, 1, 1, 1), DayStep(Act::OtherStick, 0, 0, 1, 3),
                          DayStep(Act::OtherStick), DayStep(Act::OtherStick),
@@ -5381,12 +5379,12 @@ TEST(MachineExportSticksTwoWorkingFolders, DISABLED_AnotherWorkingFoldersCutOffT
                          DayStep(Act::Export, 2, 0, 0, 9)});
 }
 
-// Fails: the note of the second working folder's export pulled as it began
-// on the other stick, kept while this stick is in, removes the temporary
-// files of the first working folder's journal waiting here (the same process
-// here) when the second exports into this stick, and goes; the second's next
-// journal is then carried out on the other stick.
-TEST(MachineExportSticksTwoWorkingFolders, DISABLED_ANoteOfTheOtherStickRemovesNoTemporaryOfAnotherJournal) {
+// The note of the second working folder's export pulled as it began on the
+// other stick, kept while this stick is in, removes no temporary file of the
+// first working folder's journal waiting here (the same process here) when
+// the second exports into this stick, and each journal is carried out on its
+// own stick.
+TEST(MachineExportSticksTwoWorkingFolders, ANoteOfTheOtherStickRemovesNoTemporaryOfAnotherJournal) {
   using exportday::Act;
   PlayStickDay("N-numbered NC",
                {DayStep(Act::StepRefused, 2, 1, 1, 2), DayStep(Act::AwayDuringExport, 1, 0, 0, 1),

@@ -197,6 +197,9 @@ enum class CommonSet { Either, Gb, Big5, GbOwn, Big5Own };
 enum class ReadFrom { Bytes, Utf16 };
 int Distance(std::string_view utf8, CommonSet common = CommonSet::Either, bool* noSense = nullptr,
              ReadFrom source = ReadFrom::Bytes);
+// Whether bytes read in a Windows code page of another country (0 to 3 of
+// kOtherPages) are text as its people write it.
+bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex);
 
 // Whether a reading of 8-bit bytes names a key or section of the file.
 bool ReadingNames(std::string_view bytes, const SettingsLineKnown& known);
@@ -969,7 +972,6 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     if (r.valid[kUtf8]) r.text[kUtf8] = std::string(line.substr(0, line.size() - utf8Cut)) + (utf8Cut ? "\xEF\xBF\xBD" : "");
     if (r.valid[kGb]) r.text[kGb] = Gb18030ToUtf8(line.substr(0, line.size() - gbCut)) + (gbCut ? "\xEF\xBF\xBD" : "");
     r.valid[kBig5] = CharsetToUtf8(line, "CP950", r.text[kBig5]);
-    if (!r.valid[kUtf8]) allUtf8 = false;
     int valid = 0;
     for (int e = 0; e < kEncodings; ++e) {
       if (!r.valid[e]) continue;
@@ -981,6 +983,18 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
                                &r.noSense[e]);
       r.names[e] = known && known(r.text[e]);
     }
+    // A line a Windows of another country echoed (`Sıcaklık` of code page
+    // 1254, which no Chinese reading makes text of: S齝akl齥) is that writer's
+    // and tells nothing of the encoding the file's own lines are in: a file
+    // of UTF-8 stays proven by them.
+    const bool otherCountry = !r.valid[kUtf8] &&
+                              (!r.valid[kGb] || r.noSense[kGb] || SettingsReadingDoubtful(r.text[kGb])) &&
+                              (!r.valid[kBig5] || r.noSense[kBig5]) && [&] {
+                                for (int page = 0; page < 4; ++page)
+                                  if (ReadsAsTextOfCodePage(line, page)) return true;
+                                return false;
+                              }();
+    if (!r.valid[kUtf8] && !otherCountry) allUtf8 = false;
     // The replacement character an editor that read the file as UTF-8 saved
     // where it found no UTF-8: the line is that editor's, in UTF-8 (its
     // readings in other encodings are the bytes of U+FFFD: 锟斤拷).

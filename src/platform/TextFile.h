@@ -169,7 +169,9 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
 //   valid UTF-8 throughout, is UTF-8 for every line that reads as text in it
 //   (accented letters and signs included); so is a file most of whose lines
 //   read in UTF-8 where only keys of the program are of another encoding
-//   (echoed in GBK: the exit writes them in UTF-8); a line one encoding alone reads
+//   (echoed in GBK: the exit writes them in UTF-8); a line a Windows of
+//   another country echoed (`Sıcaklık` of code page 1254), which no Chinese
+//   reading makes text of, disproves no UTF-8; a line one encoding alone reads
 //   is read in that one;
 // - where several read a line, the reading that names a key or section of
 //   the file, else the reading nearest to text as people write it (common

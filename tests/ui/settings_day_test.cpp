@@ -1297,6 +1297,18 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
          EXPECT_EQ(s.texts.at(9002), "玻璃*寬度*Glass");
        },
        {"language.ini: language.ini 第818行的文字“菇瓮”读不准"}, {}, true},
+      // Notepad saved the file whole as UTF-8 (the GBK line it read right
+      // too), then cmd of a Turkish Windows echoed a line: that line tells
+      // nothing of the file's own lines, whose rarer hanzi (珺崃, which reads
+      // 鐝哄磧 in GB18030) stay UTF-8; the Turkish text itself is named.
+      {"a Turkish line echoed onto language.ini of UTF-8 holding a name of rarer hanzi", "language.ini",
+       Gb18030ToUtf8(installed) + "*9001*Sim*珺崃*珺崃*Jun Lai*\r\n*9002*Sim*切割*切割*±0.5 mm*\r\n" +
+           CodePage("*9003*Sim*Glass*Glas*Sıcaklık*\r\n", "CP1254"),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "珺崃*珺崃*Jun Lai");
+         EXPECT_EQ(s.texts.at(9002), "切割*切割*±0.5 mm");
+       },
+       {"language.ini: language.ini 第820行的文字“S齝akl齥”读不准"}, {}, true},
       // The same of a Traditional Chinese Windows onto a GB18030 file: its
       // GB18030 reading (謘*ち澄) holds kana.
       {"a Big5 line echoed onto a GB18030 language.ini", "language.ini",

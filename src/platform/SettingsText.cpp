@@ -841,6 +841,10 @@ int Distance(std::string_view utf8, CommonSet common, bool* noSense, ReadFrom so
     else if (c >= 0x3000 && c <= 0x303F) continue;                  // CJK punctuation
     else if (c >= 0x3040 && c <= 0x30FF) d += 1;                    // kana
     else if (c >= 0x3100 && c <= 0x312F) d += 1;                    // bopomofo
+    // ㊣ ㏒ ㏑ are no signs of settings text: they are what a GBK ± ￡ ‰
+    // (`±0.5 mm`, cmd's echo onto a file of Big5) reads as in Big5, as Big5's
+    // own ± reads as a sign of maths in GB18030.
+    else if (c == 0x32A3 || c == 0x33D2 || c == 0x33D1) d += 1;
     else if (c >= 0x3200 && c <= 0x33FF) continue;                  // ㈠ ㎡ ㎜
     else if (Ideograph(c)) {
       const Hanzi h = Classify(c);

@@ -384,13 +384,14 @@ struct Step {
 
 // A program of the earlier set that is no longer what this program wrote (the
 // operator changed it, or put something else under its name) is his now: it
-// stays, and only the untouched one goes.
+// stays, only the untouched one goes, and he is told once why it still stands.
 TEST(MachineExportRecords, AProgramChangedSinceItWasWrittenStays) {
   Orders orders;
   const Format f = Formats()[0];  // IVACO
   struct Case {
     const char* what;
     std::function<void(const fs::path& program)> change;
+    bool named;  // something stands at the name, and the operator is told of it
   };
   const Case cases[] = {
       {"the same size, other bytes",
@@ -398,19 +399,23 @@ TEST(MachineExportRecords, AProgramChangedSinceItWasWrittenStays) {
          std::string bytes = ReadFileBytes(p).value();
          bytes[bytes.size() / 2] ^= 1;
          ASSERT_TRUE(WriteFileAtomic(p, bytes));
-       }},
-      {"another file under its name", [](const fs::path& p) { ASSERT_TRUE(WriteFileAtomic(p, "mine")); }},
+       },
+       true},
+      {"another file under its name", [](const fs::path& p) { ASSERT_TRUE(WriteFileAtomic(p, "mine")); }, true},
       {"a link to a copy of it",
        [](const fs::path& p) {
          fs::copy_file(p, p.parent_path() / "copy.gla");
          fs::remove(p);
          fs::create_symlink("copy.gla", p);
-       }},
-      {"a folder", [](const fs::path& p) {
+       },
+       true},
+      {"a folder",
+       [](const fs::path& p) {
          fs::remove(p);
          fs::create_directory(p);
-       }},
-      {"removed by the operator", [](const fs::path& p) { fs::remove(p); }},
+       },
+       true},
+      {"removed by the operator", [](const fs::path& p) { fs::remove(p); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -428,8 +433,17 @@ TEST(MachineExportRecords, AProgramChangedSinceItWasWrittenStays) {
     want.erase("A-001.gla");
     services.Clear();
     ASSERT_TRUE(f.run(writer, folder, "A", &orders.again, job, counter));
-    EXPECT_EQ(HoldingOf(folder), want + Fresh(f, tmp / "fresh", "A", &orders.again, job, 0));
-    EXPECT_EQ(services.LastMessage(), RemovedMessage({"A-002.gla"}));
+    const Holding after = want + Fresh(f, tmp / "fresh", "A", &orders.again, job, 0);
+    EXPECT_EQ(HoldingOf(folder), after);
+    std::string told = RemovedMessage({"A-002.gla"}) + "\n";
+    if (c.named) told += std::string(kEarlierProgramsChangedText) + folder.string() + "\nA-003.gla\n";
+    EXPECT_EQ(AllMessages(services), told);
+    // Named once: it is the operator's from then on, and the next export of
+    // the order leaves it alone without a word.
+    services.Clear();
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.again, job, counter));
+    EXPECT_EQ(HoldingOf(folder), after);
+    EXPECT_EQ(AllMessages(services), "");
   }
 }
 

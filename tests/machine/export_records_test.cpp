@@ -447,6 +447,35 @@ TEST(MachineExportRecords, AProgramChangedSinceItWasWrittenStays) {
   }
 }
 
+// A program another working folder's later export of the order wrote at an
+// earlier program's name holds other bytes than this working folder's record
+// knows, but the folder's note names those very bytes there: it is the
+// order's earlier program, goes as one, and is not told as changed by the
+// operator.
+TEST(MachineExportRecords, AnotherWorkingFoldersLaterProgramIsNotToldAsChanged) {
+  Orders orders;
+  const Format f = Formats()[0];  // IVACO
+  test::TempFolder tmp;
+  TMachineJob first = orders.JobRecordedIn(tmp / "first"), second = orders.JobRecordedIn(tmp / "second");
+  const fs::path folder = tmp / "set";
+  FakeServices services;
+  TCut_Machine writer(services);
+  int counter = 0;
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], first, counter));
+  const Holding firsts = HoldingOf(folder);
+  // The second writes the order's two larger sheets at the first two names.
+  counter = 0;
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], second, counter)) << services.LastMessage();
+  const std::string name = f.program("A", 2);
+  ASSERT_TRUE(HoldingOf(folder).count(name));
+  ASSERT_NE(HoldingOf(folder).at(name), firsts.at(name));
+  services.Clear();
+  counter = 0;
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, first, counter)) << services.LastMessage();
+  EXPECT_EQ(HoldingOf(folder), Fresh(f, tmp / "fresh", "A", &orders.one, first, 0));
+  EXPECT_EQ(AllMessages(services), RemovedMessage({name}) + "\n");
+}
+
 // The step at which the child ends itself, and how many it has passed.
 int killAt = 0, steps = 0;
 void EndAtTheChosenStep(const fs::path&) {

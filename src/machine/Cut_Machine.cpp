@@ -179,6 +179,8 @@ bool TCut_Machine::Place(TFileSet& files, const TMachineJob& job, const std::fil
     services_.MessageBox(kFileOutputTitle, EarlierProgramsKeptText(Utf8Of(folder), outcome.kept));
   if (!outcome.keptUnnoted.empty())
     services_.MessageBox(kFileOutputTitle, EarlierProgramsUnnotedText(Utf8Of(folder), outcome.keptUnnoted));
+  if (!outcome.changed.empty())
+    services_.MessageBox(kFileOutputTitle, EarlierProgramsChangedText(Utf8Of(folder), outcome.changed));
   if (!outcome.note.empty()) services_.MessageBox(kFileOutputTitle, outcome.note);
   if (!outcome.unprovenTemporaries.empty())
     services_.MessageBox(kFileOutputTitle, UnprovenTemporariesText(Utf8Of(folder), outcome.unprovenTemporaries));

@@ -1256,8 +1256,7 @@ TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
   if (!run.keptUnnoted.empty())
     c.message += (c.message.empty() ? "" : "\n\n") + EarlierProgramsUnnotedText(j.folder, run.keptUnnoted);
   if (!run.changed.empty())
-    c.message += (c.message.empty() ? "" : "\n\n") + std::string(kEarlierProgramsChangedText) + j.folder +
-                 NamesText(run.changed);
+    c.message += (c.message.empty() ? "" : "\n\n") + EarlierProgramsChangedText(j.folder, run.changed);
   if (!run.restored.empty())
     c.message += (c.message.empty() ? "" : "\n") + std::string(kEarlierRestoredText) + NamesText(run.restored);
   return c;
@@ -1923,6 +1922,20 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     }
     return true;
   };
+  // What stands at the name is a program the folder's note names with exactly
+  // those bytes (another working folder's or computer's later export wrote
+  // it): no file the operator changed.
+  auto notedAsStanding = [&](const std::string& name) {
+    if (!note) return false;
+    const auto standing = StandingFile(fs::path(j.folder) / name, name);
+    if (!standing) return false;
+    for (const TSetRecord& s : note->sets)
+      for (const TWrittenFile& n : s.files)
+        if (n.name == name && n.size == standing->size && n.check == standing->check) return true;
+    return false;
+  };
+  // Earlier programs of the set that hold other bytes than were written.
+  std::vector<std::string> changed;
   const std::string exportId = FreshId();
   if (earlier != j.record.sets.end()) {
     for (TWrittenFile f : earlier->files) {
@@ -1930,9 +1943,12 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
       f.vouched = !unknownFolder && vouched(f);
       f.unnoted = !f.vouched && (unknownFolder || unnoted(f));
       // Ours goes; of the same bytes but another file, it is named when the
-      // journal is carried out; anything else is the operator's now.
+      // journal is carried out; anything else is the operator's now: it
+      // stays, is named once and leaves the record, so that he knows why it
+      // still stands beside the new set.
       const TKin kin = KinOf(fs::path(j.folder) / f.name, f);
       if (kin == TKin::SameBytes) j.removals.push_back(f);
+      if (kin == TKin::Other && FolderReachable(folder) && !notedAsStanding(f.name)) changed.push_back(f.name);
       if (kin != TKin::Ours) continue;
       if (ReadOnly(fs::path(j.folder) / f.name))
         return giveUp(WriteFailureText(folder / f.name, true, kFileReadOnlyText));
@@ -1987,6 +2003,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   const TRun run = RunJournal(recordFolder, journalFile, j, true);
   outcome.kept = run.kept;
   outcome.keptUnnoted = run.keptUnnoted;
+  outcome.changed = changed;
   if (run.awayAtRemovals) {
     // Every program is in place; the earlier ones go when the folder is back.
     outcome.done = true;
@@ -2026,6 +2043,10 @@ std::string EarlierProgramsKeptText(const std::string& folder, const std::vector
 
 std::string EarlierProgramsUnnotedText(const std::string& folder, const std::vector<std::string>& names) {
   return kEarlierProgramsUnnotedText + folder + NamesText(names);
+}
+
+std::string EarlierProgramsChangedText(const std::string& folder, const std::vector<std::string>& names) {
+  return kEarlierProgramsChangedText + folder + NamesText(names);
 }
 
 std::string UnprovenTemporariesText(const std::string& folder, const std::vector<std::string>& names) {

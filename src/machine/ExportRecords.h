@@ -64,6 +64,10 @@ struct TExportOutcome {
   // for and does not (cut short, edited by hand, gone): they stay, and the
   // operator is told (EarlierProgramsUnnotedText).
   std::vector<std::string> keptUnnoted;
+  // Earlier programs of the set whose name now holds other bytes than were
+  // written (edited, replaced, a link or a folder put there): the operator's,
+  // they stay and he is told once (EarlierProgramsChangedText).
+  std::vector<std::string> changed;
   // Temporary files in the folder, of the names this program gives them,
   // that nothing of this working folder accounts for (written on a copy of
   // the stick, by another computer or working folder): they stay, and the
@@ -113,6 +117,8 @@ std::string EarlierFilesRemovedText(const std::vector<std::string>& names);
 std::string EarlierProgramsKeptText(const std::string& folder, const std::vector<std::string>& names);
 // ... and of those kept as the folder's note no longer names them (TExportOutcome::keptUnnoted).
 std::string EarlierProgramsUnnotedText(const std::string& folder, const std::vector<std::string>& names);
+// ... and of those whose name holds other bytes than were written (TExportOutcome::changed).
+std::string EarlierProgramsChangedText(const std::string& folder, const std::vector<std::string>& names);
 // ... and of the temporary files left as they cannot be proven this working
 // folder's (TExportOutcome::unprovenTemporaries): the folder, and the first 20 by name.
 std::string UnprovenTemporariesText(const std::string& folder, const std::vector<std::string>& names);

@@ -384,13 +384,14 @@ struct Step {
 
 // A program of the earlier set that is no longer what this program wrote (the
 // operator changed it, or put something else under its name) is his now: it
-// stays, and only the untouched one goes.
+// stays, only the untouched one goes, and he is told once why it still stands.
 TEST(MachineExportRecords, AProgramChangedSinceItWasWrittenStays) {
   Orders orders;
   const Format f = Formats()[0];  // IVACO
   struct Case {
     const char* what;
     std::function<void(const fs::path& program)> change;
+    bool named;  // something stands at the name, and the operator is told of it
   };
   const Case cases[] = {
       {"the same size, other bytes",
@@ -398,19 +399,23 @@ TEST(MachineExportRecords, AProgramChangedSinceItWasWrittenStays) {
          std::string bytes = ReadFileBytes(p).value();
          bytes[bytes.size() / 2] ^= 1;
          ASSERT_TRUE(WriteFileAtomic(p, bytes));
-       }},
-      {"another file under its name", [](const fs::path& p) { ASSERT_TRUE(WriteFileAtomic(p, "mine")); }},
+       },
+       true},
+      {"another file under its name", [](const fs::path& p) { ASSERT_TRUE(WriteFileAtomic(p, "mine")); }, true},
       {"a link to a copy of it",
        [](const fs::path& p) {
          fs::copy_file(p, p.parent_path() / "copy.gla");
          fs::remove(p);
          fs::create_symlink("copy.gla", p);
-       }},
-      {"a folder", [](const fs::path& p) {
+       },
+       true},
+      {"a folder",
+       [](const fs::path& p) {
          fs::remove(p);
          fs::create_directory(p);
-       }},
-      {"removed by the operator", [](const fs::path& p) { fs::remove(p); }},
+       },
+       true},
+      {"removed by the operator", [](const fs::path& p) { fs::remove(p); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -428,9 +433,47 @@ TEST(MachineExportRecords, AProgramChangedSinceItWasWrittenStays) {
     want.erase("A-001.gla");
     services.Clear();
     ASSERT_TRUE(f.run(writer, folder, "A", &orders.again, job, counter));
-    EXPECT_EQ(HoldingOf(folder), want + Fresh(f, tmp / "fresh", "A", &orders.again, job, 0));
-    EXPECT_EQ(services.LastMessage(), RemovedMessage({"A-002.gla"}));
+    const Holding after = want + Fresh(f, tmp / "fresh", "A", &orders.again, job, 0);
+    EXPECT_EQ(HoldingOf(folder), after);
+    std::string told = RemovedMessage({"A-002.gla"}) + "\n";
+    if (c.named) told += std::string(kEarlierProgramsChangedText) + folder.string() + "\nA-003.gla\n";
+    EXPECT_EQ(AllMessages(services), told);
+    // Named once: it is the operator's from then on, and the next export of
+    // the order leaves it alone without a word.
+    services.Clear();
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.again, job, counter));
+    EXPECT_EQ(HoldingOf(folder), after);
+    EXPECT_EQ(AllMessages(services), "");
   }
+}
+
+// A program another working folder's later export of the order wrote at an
+// earlier program's name holds other bytes than this working folder's record
+// knows, but the folder's note names those very bytes there: it is the
+// order's earlier program, goes as one, and is not told as changed by the
+// operator.
+TEST(MachineExportRecords, AnotherWorkingFoldersLaterProgramIsNotToldAsChanged) {
+  Orders orders;
+  const Format f = Formats()[0];  // IVACO
+  test::TempFolder tmp;
+  TMachineJob first = orders.JobRecordedIn(tmp / "first"), second = orders.JobRecordedIn(tmp / "second");
+  const fs::path folder = tmp / "set";
+  FakeServices services;
+  TCut_Machine writer(services);
+  int counter = 0;
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], first, counter));
+  const Holding firsts = HoldingOf(folder);
+  // The second writes the order's two larger sheets at the first two names.
+  counter = 0;
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], second, counter)) << services.LastMessage();
+  const std::string name = f.program("A", 2);
+  ASSERT_TRUE(HoldingOf(folder).count(name));
+  ASSERT_NE(HoldingOf(folder).at(name), firsts.at(name));
+  services.Clear();
+  counter = 0;
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, first, counter)) << services.LastMessage();
+  EXPECT_EQ(HoldingOf(folder), Fresh(f, tmp / "fresh", "A", &orders.one, first, 0));
+  EXPECT_EQ(AllMessages(services), RemovedMessage({name}) + "\n");
 }
 
 // The step at which the child ends itself, and how many it has passed.

@@ -1651,36 +1651,16 @@ TEST(SettingsFiles, Utf16LinesGluedOntoOrCutFromAnotherEncodingKeepTheirBytes) {
   }
 }
 
-// language.ini a Traditional Chinese Notepad saved as Big5 and a line cmd
-// echoed onto it in GBK, through the start and 退出 twice: every text reads
-// as its writer wrote it, nothing said, and the same bytes from the second
-// exit; the file's own Big5 lines, and the GBK line on the installed file,
-// read so too.
-TEST(SettingsFiles, LanguageTextsBesideALineEchoedOntoAFileOfBig5ReadAsWritten) {
-  const std::string installed = *ReadFileBytes(std::filesystem::path(VETRIX_TEST_DATA_DIR) / "../../data/language.ini");
-  struct Case {
-    const char* name;
-    std::string bytes;
-    std::map<int, std::string> texts;  // ids and their three columns
-  };
-  const std::string big5 = CodePage(Gb18030ToUtf8(installed), "CP950");
-  // ± ‰ of GBK read as ㊣ ㏑ in Big5; Big5's own ± reads as a sign of maths in GB18030.
-  const Case cases[] = {
-      {"a GBK line echoed onto language.ini a Traditional Chinese Notepad saved as Big5",
-       big5 + Utf8ToGbk("*9020*Sim.Text*参数*玻璃*±0.5 mm*\r\n"),
-       {{9020, "参数*玻璃*±0.5 mm"}}},
-      {"a Traditional Chinese Notepad's line, then a GBK line echoed onto its file of Big5",
-       big5 + CodePage("*9001*Sim.Text*珺*切割*Jürgen*\r\n", "CP950") + Utf8ToGbk("*9020*Sim.Text*参数*玻璃*±0.5 mm*\r\n"),
-       {{9001, "珺*切割*J?rgen"}, {9020, "参数*玻璃*±0.5 mm"}}},
-      {"a GBK line of ‰ echoed onto language.ini saved as Big5",
-       big5 + Utf8ToGbk("*9022*Sim.Text*含水‰*含水‰*Water ‰*\r\n"),
-       {{9022, "含水‰*含水‰*Water ‰"}}},
-      {"a Big5 line of ± on language.ini saved as Big5", big5 + CodePage("*9021*Sim.Text*參數*玻璃*±0.5 mm*\r\n", "CP950"),
-       {{9021, "參數*玻璃*±0.5 mm"}}},
-      {"a GBK line echoed onto the installed language.ini", installed + Utf8ToGbk("*9020*Sim.Text*参数*玻璃*±0.5 mm*\r\n"),
-       {{9020, "参数*玻璃*±0.5 mm"}}},
-  };
-  for (const Case& c : cases) {
+// A language.ini of the case's bytes through the start and 退出 twice: each
+// text of the case reads as its writer wrote it, nothing said, and the same
+// bytes from the second exit.
+struct LanguageTextsCase {
+  const char* name;
+  std::string bytes;
+  std::map<int, std::string> texts;  // ids and their three columns
+};
+void ExpectLanguageTextsReadAsWritten(const std::vector<LanguageTextsCase>& cases) {
+  for (const LanguageTextsCase& c : cases) {
     SCOPED_TRACE(c.name);
     test::UiFixture f;
     ASSERT_TRUE(f.ok);
@@ -1698,39 +1678,46 @@ TEST(SettingsFiles, LanguageTextsBesideALineEchoedOntoAFileOfBig5ReadAsWritten) 
   }
 }
 
+// language.ini a Traditional Chinese Notepad saved as Big5 and a line cmd
+// echoed onto it in GBK, through the start and 退出 twice: every text reads
+// as its writer wrote it, nothing said, and the same bytes from the second
+// exit; the file's own Big5 lines, and the GBK line on the installed file,
+// read so too.
+TEST(SettingsFiles, LanguageTextsBesideALineEchoedOntoAFileOfBig5ReadAsWritten) {
+  const std::string installed = *ReadFileBytes(std::filesystem::path(VETRIX_TEST_DATA_DIR) / "../../data/language.ini");
+  const std::string big5 = CodePage(Gb18030ToUtf8(installed), "CP950");
+  // ± ‰ of GBK read as ㊣ ㏑ in Big5; Big5's own ± reads as a sign of maths in GB18030.
+  const std::vector<LanguageTextsCase> cases = {
+      {"a GBK line echoed onto language.ini a Traditional Chinese Notepad saved as Big5",
+       big5 + Utf8ToGbk("*9020*Sim.Text*参数*玻璃*±0.5 mm*\r\n"),
+       {{9020, "参数*玻璃*±0.5 mm"}}},
+      {"a Traditional Chinese Notepad's line, then a GBK line echoed onto its file of Big5",
+       big5 + CodePage("*9001*Sim.Text*珺*切割*Jürgen*\r\n", "CP950") + Utf8ToGbk("*9020*Sim.Text*参数*玻璃*±0.5 mm*\r\n"),
+       {{9001, "珺*切割*J?rgen"}, {9020, "参数*玻璃*±0.5 mm"}}},
+      {"a GBK line of ‰ echoed onto language.ini saved as Big5",
+       big5 + Utf8ToGbk("*9022*Sim.Text*含水‰*含水‰*Water ‰*\r\n"),
+       {{9022, "含水‰*含水‰*Water ‰"}}},
+      {"a Big5 line of ± on language.ini saved as Big5", big5 + CodePage("*9021*Sim.Text*參數*玻璃*±0.5 mm*\r\n", "CP950"),
+       {{9021, "參數*玻璃*±0.5 mm"}}},
+      {"a GBK line echoed onto the installed language.ini", installed + Utf8ToGbk("*9020*Sim.Text*参数*玻璃*±0.5 mm*\r\n"),
+       {{9020, "参数*玻璃*±0.5 mm"}}},
+  };
+  ExpectLanguageTextsReadAsWritten(cases);
+}
+
 // language.ini of UTF-8 and a line cmd echoed onto it in GBK, as above.
 // Disabled: a GBK line echoed onto a UTF-8 file makes its names of rarer
 // hanzi beside pinyin read as GB18030 (钰氩 as 閽版癌; seed 6062 day 2), as
 // seed 1061006 day 65 does in Vetrix.ini.
 TEST(SettingsFiles, DISABLED_LanguageTextsBesideALineEchoedInAnotherEncodingReadAsWritten) {
   const std::string installed = *ReadFileBytes(std::filesystem::path(VETRIX_TEST_DATA_DIR) / "../../data/language.ini");
-  struct Case {
-    const char* name;
-    std::string bytes;
-    std::map<int, std::string> texts;  // ids and their three columns
-  };
-  const Case cases[] = {
+  const std::vector<LanguageTextsCase> cases = {
       {"a GBK line echoed onto a UTF-8 language.ini holding names of rarer hanzi beside pinyin",
        Gb18030ToUtf8(installed) + "*9035*Sim.Text*钰氩*钰氩*Yu Ya*\r\n*9036*Sim.Text*氪氩*氪氩*Ke Ya*\r\n" +
            Utf8ToGbk("*9010*Sim.Text*参数*切割*Jürgen*\r\n"),
        {{9035, "钰氩*钰氩*Yu Ya"}, {9036, "氪氩*氪氩*Ke Ya"}, {9010, "参数*切割*Jürgen"}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    test::UiFixture f;
-    ASSERT_TRUE(f.ok);
-    const auto file = f.Home() / "language.ini";
-    ASSERT_TRUE(WriteFileAtomic(file, c.bytes));
-    std::vector<int> ids;
-    for (const auto& [id, text] : c.texts) ids.push_back(id);
-    const Seen first = StartLookAndExit(f, ids);
-    EXPECT_EQ(first.said, std::vector<std::string>{});
-    for (const auto& [id, text] : c.texts) EXPECT_EQ(first.texts.at(id), text) << id;
-    const std::string written = *ReadFileBytes(file);
-    const Seen second = StartLookAndExit(f, ids);
-    EXPECT_EQ(second.texts, first.texts);
-    EXPECT_EQ(*ReadFileBytes(file), written);
-  }
+  ExpectLanguageTextsReadAsWritten(cases);
 }
 
 // A folder typed into the program's Machine.ini on a Windows of another

@@ -4276,6 +4276,22 @@ std::vector<std::string> JournalMarksIn(const fs::path& records) {
   }
   return marks;
 }
+// The temporary files each journal of a working folder places, by the
+// journal's mark.
+std::map<std::string, std::set<std::string>> PlacedByJournalsIn(const fs::path& records) {
+  std::map<std::string, std::set<std::string>> placed;
+  for (const std::string& file : test::FolderNames(records)) {
+    if (fs::path(file).extension() != ".journal") continue;
+    std::string mark;
+    std::set<std::string> names;
+    for (const std::string& line : SplitLines(ReadFileBytes(records / file).value_or(""))) {
+      if (line.rfind("staged\t", 0) == 0) mark = line.substr(7);
+      else if (line.rfind("place\t", 0) == 0) names.insert(line.substr(6, line.find('\t', 6) - 6));
+    }
+    placed[mark].insert(names.begin(), names.end());
+  }
+  return placed;
+}
 
 class Day {
  public:
@@ -4342,7 +4358,7 @@ class Day {
       return std::nullopt;
     accountedBefore_ = AccountedIn(job_[Acting(s)].RecordFolder);
     lastDone_ = false;
-    leftByCutOff_ = LeftByCutOffHere(job_[Acting(s)].RecordFolder);
+    leftByCutOff_ = LeftByCutOffHere(Acting(s));
     hisBefore_.clear();
     for (const auto* his : {&operator_, &agreedPending_})
       for (const auto& [name, bytes] : *his) hisBefore_.insert(name);
@@ -5036,13 +5052,18 @@ class Day {
   // begun into this very folder (this stick) and cut off before their
   // journals left there (of a note whose mark no journal carries; a file of
   // the same process that a journal names is that journal's), by the
-  // export's mark.
-  std::map<std::string, std::set<std::string>> LeftByCutOffHere(const fs::path& records) const {
+  // export's mark. A file the other working folder's journal begun into
+  // this stick places is that journal's, though of the same process here.
+  std::map<std::string, std::set<std::string>> LeftByCutOffHere(int work) const {
     std::map<std::string, std::set<std::string>> left;
     std::error_code ec;
     if (!Here() || (onStick_ && sticks_[stickIn_]->Dead()) || !fs::is_directory(folder_, ec)) return left;
+    const fs::path& records = job_[work].RecordFolder;
     const std::vector<std::string> journaled = JournalMarksIn(records);
-    const Accounted named = AccountedIn(records);
+    Accounted named = AccountedIn(records);
+    for (const auto& [mark, places] : PlacedByJournalsIn(job_[1 - work].RecordFolder))
+      if (const auto at = markStick_.find(mark); at != markStick_.end() && at->second == stickIn_)
+        named.names.insert(places.begin(), places.end());
     for (const Begun& b : BegunIn(records)) {
       const auto at = markStick_.find(b.mark);
       if (b.mark.empty() || at == markStick_.end() || at->second != stickIn_ ||
@@ -5427,6 +5448,19 @@ TEST(MachineExportSticksTwoWorkingFolders, AnotherWorkingFoldersCutOffTemporarie
 // first working folder's journal waiting here (the same process here) when
 // the second exports into this stick, and each journal is carried out on its
 // own stick.
+// An export pulled as it began on a stick, the stick back; the second
+// working folder's export (one process here, so temporaries of the same
+// names' tail) pulled there after its journal, the stick away and back: the
+// first working folder's export there leaves the temporaries that journal is
+// to place, and the second's next export places them.
+TEST(MachineExportSticksTwoWorkingFolders, AnExportLeavesTheTemporariesAnotherWorkingFoldersJournalPlaces) {
+  using exportday::Act;
+  PlayStickDay("Bottero", {DayStep(Act::AwayDuringExport, 0, 0, 2, 1), DayStep(Act::OtherStick, 0, 0, 0, 3),
+                           DayStep(Act::OtherStick, 0, 0, 0, 3), DayStep(Act::AwayDuringExport, 2, 1, 3, 3),
+                           DayStep(Act::OtherStick), DayStep(Act::OtherStick, 0, 0, 0, 3),
+                           DayStep(Act::Export, 1, 0, 2), DayStep(Act::Export, 2, 1, 2)});
+}
+
 TEST(MachineExportSticksTwoWorkingFolders, ANoteOfTheOtherStickRemovesNoTemporaryOfAnotherJournal) {
   using exportday::Act;
   PlayStickDay("N-numbered NC",

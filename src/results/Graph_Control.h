@@ -4,6 +4,7 @@
 // show, owns the page set that shows it, snapshots the display and print
 // options of the input window and serves the result window's commands
 // (switching solutions, layouts per page, continuous display).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,11 @@ class TResult_Xml;
 class TResult_Excel;
 class TStock_Deduction;
 class TMachine_Export;
+
+// True when a sheet group of `sheets` sheets keeps every count within the
+// bounds: the sheets, and the pieces, each block's and each customer's over
+// them (a block's count is its pieces per sheet times the group's sheets).
+bool SheetGroupCountsInBounds(const TBigpeice& S, std::int64_t sheets);
 
 // What the controller copies from the run driver when a run's results arrive.
 // The lists stay the run driver's; the controller keeps deep copies.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "orderdata/Session.h"
+#include "platform/Limits.h"
 #include "optimiser/Solution.h"
 #include "results/Graph_Control.h"
 
@@ -166,12 +167,34 @@ TBigpeiceLink* TGraph_Control::FindSamePattern(TBigpeiceLink* g) {
   return found;
 }
 
+bool SheetGroupCountsInBounds(const TBigpeice& S, std::int64_t sheets) {
+  if (!CountInBounds(sheets)) return false;
+  std::int64_t pieces = 0;  // of one sheet
+  for (std::size_t i = 0; StripInUse(S, i); ++i)
+    for (const TFill_Rectangle& r : S.BestStrips[i].Rects) {
+      if (!r.Used) break;
+      const std::int64_t perSheet = std::int64_t{r.Peice.Across} * r.Peice.Along;
+      if (!CountInBounds(perSheet)) return false;
+      pieces += perSheet;
+      if (!CountInBounds(pieces) || !CountInBounds(pieces * sheets)) return false;
+      for (const TCustmer_No_Node* c = r.Peice.Customers; c; c = c->Next)
+        if (!CountInBounds(c->PerSheet) || !CountInBounds(c->PerSheet * sheets)) return false;
+    }
+  return true;
+}
+
 TBigpeiceLink* TGraph_Control::MergeIdenticalPatterns(TBigpeiceLink* list) {
   TBigpeiceLink* g = list;
   while (g && g->Next) g = g->Next;
   while (g) {
     TBigpeiceLink* prev = g->Prev;
-    if (TBigpeiceLink* f = FindSamePattern(g)) {
+    TBigpeiceLink* f = FindSamePattern(g);
+    // Groups cut alike whose counts together would pass the bounds stay
+    // apart: one group of them would be saved as a result that cannot open.
+    if (f && !SheetGroupCountsInBounds(*f->Sheet, std::int64_t{f->Sheet->IdenticalSheets} +
+                                                       g->Sheet->IdenticalSheets))
+      f = nullptr;
+    if (f) {
       f->Sheet->IdenticalSheets += g->Sheet->IdenticalSheets;
       if (g->Prev) g->Prev->Next = g->Next;
       if (g->Next) g->Next->Prev = g->Prev;

@@ -217,6 +217,12 @@ void TResult_File::WriteSheetToResultText(TBigpeice& S) {
       memo.Add(SingleLineText(r.RectText));
       r.Peice.Placed = static_cast<int>(i);
       r.Peice.Remaining = static_cast<int>(j);
+      // The block's totals follow its count as it stands now: the count is set
+      // again after the totals when a group is reckoned or its blocks are
+      // shared by order lines, and a total left from the count before would
+      // make the file opened and saved again another file.
+      r.Peice.TotalArea = r.Peice.Quantity * r.Peice.LayoutArea;
+      r.Peice.FactorAmount = r.Peice.TotalArea * r.Peice.AreaFactor;
       WritePeiceText(memo, r.Peice);
     }
     memo.Add(kListEndMarker);
@@ -349,7 +355,11 @@ namespace {
 // True when a sheet record's counts and sizes, and those of the pieces laid
 // on it, are within the bounds.
 bool SheetInBounds(const TBigpeice& S) {
-  bool ok = CountInBounds(S.IdenticalSheets) && CountInBounds(S.PeiceCount) && CountInBounds(S.SheetNo);
+  // Opened, a block counts its pieces per sheet over the group's sheets, and
+  // a customer its own: those counts too are to stay within the bounds, or
+  // the result saves as a file that cannot open.
+  bool ok = CountInBounds(S.IdenticalSheets) && CountInBounds(S.PeiceCount) && CountInBounds(S.SheetNo) &&
+            SheetGroupCountsInBounds(S, S.IdenticalSheets);
   for (double v : {S.SheetLength, S.SheetWidth, S.UsableLength, S.UsableWidth, S.ResultLength, S.ResultWidth,
                    S.ResultUsableLength, S.ResultUsableWidth})
     ok = ok && SizeInBounds(v);

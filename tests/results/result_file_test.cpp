@@ -12,6 +12,7 @@
 #include "common/CommaLocale.h"
 #include "common/TempFolder.h"
 #include "platform/Convert.h"
+#include "platform/Limits.h"
 #include "optimiser/Big_Peice.h"
 #include "optimiser/List_Records.h"
 #include "platform/MemoLines.h"
@@ -784,6 +785,64 @@ TEST_F(ResultFileTest, ASheetBeyondTheBoundsLeavesItsSolutionOutAndTheRestOpens)
   }
 }
 
+// Opened, a group counts its pieces per sheet over its sheets, and groups cut
+// alike are one group: counts that passed the bounds only so saved a result
+// that could not open again. A group whose pieces over its sheets pass the
+// bounds leaves its solution out, named; two groups cut alike whose counts
+// together would pass them stay two groups.
+TEST_F(ResultFileTest, PiecesOverAGroupsSheetsStayWithinTheBounds) {
+  TGraph_Control& c = *r.control;
+  ASSERT_EQ(c.SolutionCount, 2);
+  const auto perSheetOf = [](const TBigpeice& S) {
+    int pieces = 0;
+    for (const TBP_Line& line : S.BestStrips)
+      for (const TFill_Rectangle& rect : line.Rects)
+        if (rect.Used) pieces += rect.Peice.Across * rect.Peice.Along;
+    return pieces;
+  };
+  const std::filesystem::path bad = r.folder / "many.ort", again = r.folder / "again.ort";
+  {
+    SCOPED_TRACE("one group");
+    TBigpeice& sheet = *c.Solutions->Solution.Sheets->Next->Sheet;
+    const int count = sheet.IdenticalSheets, perSheet = perSheetOf(sheet);
+    ASSERT_GT(perSheet, 1);
+    sheet.IdenticalSheets = kMaxCount / perSheet + 1;
+    ASSERT_TRUE(c.ResultFileIO->SaveResultFile(U8(bad)));
+    sheet.IdenticalSheets = count;
+    r.services.Clear();
+    ASSERT_TRUE(c.ResultFileIO->LoadResultFile(U8(bad)));
+    EXPECT_EQ(r.services.LastMessage(), "文件中第 1 个优化方案的第 2 条原片记录的数量或尺寸超出范围，此方案没有读入！");
+    EXPECT_EQ(c.SolutionCount, 1);
+    ASSERT_TRUE(c.ResultFileIO->LoadResultFile(U8(file)));
+  }
+  {
+    SCOPED_TRACE("two groups cut alike");
+    ASSERT_EQ(c.SolutionCount, 2);
+    TBigpeiceLink* g = c.Solutions->Solution.Sheets;
+    TBigpeiceLink* twin = Bigpeice_Clone(r.app.Run, g);
+    twin->Prev = g;
+    twin->Next = g->Next;
+    if (g->Next) g->Next->Prev = twin;
+    g->Next = twin;
+    const int perSheet = perSheetOf(*g->Sheet);
+    ASSERT_GT(perSheet, 1);
+    g->Sheet->IdenticalSheets = twin->Sheet->IdenticalSheets = kMaxCount / perSheet;
+    ASSERT_TRUE(c.ResultFileIO->SaveResultFile(U8(bad)));
+    r.services.Clear();
+    ASSERT_TRUE(c.ResultFileIO->LoadResultFile(U8(bad))) << r.services.LastMessage();
+    ASSERT_EQ(c.SolutionCount, 2);
+    ASSERT_TRUE(c.ResultFileIO->SaveResultFile(U8(again)));
+    r.services.Clear();
+    ASSERT_TRUE(c.ResultFileIO->LoadResultFile(U8(again))) << r.services.LastMessage();
+    EXPECT_EQ(r.services.LastMessage(), "");
+    EXPECT_EQ(c.SolutionCount, 2);
+    const std::filesystem::path third = r.folder / "third.ort";
+    ASSERT_TRUE(c.ResultFileIO->SaveResultFile(U8(third)));
+    EXPECT_EQ(Bytes(third), Bytes(again));
+  }
+  EXPECT_TRUE(c.CheckPools());
+}
+
 // A result opened in the result window shows its own work sheet's date (the
 // work sheet beside it), not the date of the work sheet shown before; without
 // a work sheet beside it, the date its file keeps.
@@ -837,13 +896,17 @@ TEST_F(ResultFileTest, SaveAsKeepsADottedName) {
 // read as it stood, so that the sheets cut from it had that length on the
 // first save and 0 on the second; and a result laying out more pieces than
 // its order holds, whose order lines went on opening to the block of another
-// sheet group each time the groups stood in another order.
+// sheet group each time the groups stood in another order; and a block whose
+// count in the file is not its count per sheet times the group's sheets: the
+// count is set again on opening after the block's total area was reckoned, so
+// the total of the count before was saved once and the new one the next time.
 // Before, the second save of each differed from the first.
 TEST(ResultFileRun, AFileWithUnusedSheetRecordsSavesTheSameTwice) {
   for (const char* name : {"saved_twice_differs.ort",
                            "fifteen_digits_and_inward_grinding_change_on_resave.ort",
                            "sheet_size_below_a_ten_thousandth_zero_on_second_save.ort",
-                           "customers_of_a_result_whose_counts_fail_move_on_resave.ort"}) {
+                           "customers_of_a_result_whose_counts_fail_move_on_resave.ort",
+                           "block_total_area_of_the_count_before_it_was_set_again_changes_on_resave.ort"}) {
     SCOPED_TRACE(name);
     const std::filesystem::path input =
         std::filesystem::path(VETRIX_TEST_DATA_DIR) / ".." / "fuzz" / "reproducers" / "result_file" /

@@ -810,6 +810,20 @@ std::map<std::string, std::set<std::string>> JournalRemovals(const fs::path& rec
   return removals;
 }
 
+// The earlier programs each waiting journal found edited or replaced when its
+// export began, by journal.
+std::map<std::string, std::set<std::string>> JournalChanged(const fs::path& records) {
+  std::map<std::string, std::set<std::string>> changed;
+  for (const std::string& name : test::FolderNames(records)) {
+    if (fs::path(name).extension() != ".journal") continue;
+    for (const std::string& line : SplitLines(ReadFileBytes(records / name).value_or(""))) {
+      if (line == "record") break;
+      if (line.rfind("changed\t", 0) == 0) changed[name].insert(line.substr(line.rfind('\t') + 1));
+    }
+  }
+  return changed;
+}
+
 // The first program of the new set not (yet) in place; the first one when all are.
 std::string NotYetInPlace(const fs::path& folder, const Holding& newSet) {
   for (const auto& [name, bytes] : newSet)
@@ -4549,6 +4563,8 @@ class Day {
     hisBefore_.clear();
     for (const auto* his : {&operator_, &agreedPending_})
       for (const auto& [name, bytes] : *his) hisBefore_.insert(name);
+    std::map<std::string, std::set<std::string>> changedBefore[2];
+    for (int w = 0; w < 2; ++w) changedBefore[w] = JournalChanged(job_[w].RecordFolder);
     switch (s.act) {
       case Act::StickToTheTableAndBack:
       case Act::StickElsewhere:
@@ -4630,6 +4646,14 @@ class Day {
         if (!mark.empty()) markStick_.emplace(mark, stickIn_);
     }
     if (!broke) broke = Check(s);
+    // An edited program an export of this step found and left to its journal
+    // (cut off, or the folder away): the completion of that journal owes him
+    // its name.
+    for (int w = 0; w < 2; ++w)
+      for (const auto& [journal, names] : JournalChanged(job_[w].RecordFolder))
+        for (const std::string& name : names)
+          if (operator_.count(name) && !changedBefore[w][journal].count(name))
+            editsOwed_.emplace(name, EditOwed{w, {journal}, step_, stickIn_, true});
     // The sticks each working folder's waiting exports went into: a journal
     // that comes is the stick's that is in, one that goes was completed on it.
     for (int w = 0; w < 2; ++w)
@@ -5375,7 +5399,9 @@ class Day {
         continue;
       }
       if (operator_.count(name) && BytesOf(Where() / name) == operator_.at(name) && !NamedSince(name, owed.step))
-        return "the program " + name + " edited while its removal waited stays, unnamed when the export was completed";
+        return "the program " + name +
+               (owed.found ? " an export found edited before it was cut off" : " edited while its removal waited") +
+               " stays, unnamed when the export was completed";
       it = editsOwed_.erase(it);
     }
     if (onStick_ && away_here_) {
@@ -5484,6 +5510,7 @@ class Day {
     std::set<std::string> journals;              // its journals then that were to remove it
     int step;                                    // when he edited it
     int stick;                                   // on which stick
+    bool found = false;                          // edited before, and found so by the export
   };
   std::map<std::string, EditOwed> editsOwed_;    // edited programs a waiting export was to remove
   std::string stepMessages_;                     // what the step told him

@@ -146,6 +146,12 @@ struct TJournal {
   std::string folder;
   std::vector<TPlace> places;
   std::vector<TWrittenFile> removals;
+  // Earlier programs of the set that held other bytes than were written when
+  // the export began (edited, replaced, a link or a folder put there): the
+  // operator's, they left the record and stay. Whichever run carries the
+  // journal to its end names those that still hold other bytes then, so that
+  // an export cut off before its message leaves none of them unnamed.
+  std::vector<TWrittenFile> changed;
   TFolderRecord record;
   // The folder's own note as the export leaves it (written once its programs
   // are in place), the folder's id in it, and whether the folder held a note
@@ -437,6 +443,7 @@ std::string JournalText(const TJournal& j) {
   for (const TPlace& p : j.places) text += PlaceLine(p);
   for (const TWrittenFile& f : j.removals)
     text += FileLine(f.vouched ? "remove-vouched" : f.unnoted ? "remove-unnoted" : "remove", f);
+  for (const TWrittenFile& f : j.changed) text += FileLine("changed", f);
   if (!j.folderId.empty())
     text += "note\t" + Escaped(j.folderId) + "\t" + (j.noted ? "1" : "0") + "\t" + Escaped(j.note) + "\n";
   return text + "record\n" + RecordText(j.record);
@@ -471,6 +478,11 @@ std::optional<TJournal> JournalOf(const std::string& bytes) {
       file->vouched = f[0] == "remove-vouched";
       file->unnoted = f[0] == "remove-unnoted";
       j.removals.push_back(*file);
+    } else if (f[0] == "changed") {
+      // Journals written before exports kept these carry none.
+      const auto file = FileOf(f, 1, true);
+      if (!file) return std::nullopt;
+      j.changed.push_back(*file);
     } else if (f[0] == "note" && f.size() == 4 && !f[1].empty() && (f[2] == "0" || f[2] == "1")) {
       const auto note = FolderNoteOf(f[3]);
       if (!note || note->id != f[1]) return std::nullopt;
@@ -824,6 +836,19 @@ bool AnotherFolderAtThePath(const fs::path& recordFolder, const TJournal& j) {
   return !j.places.empty();
 }
 
+// What stands at the name in the folder is a program the folder's note names
+// with exactly those bytes (another working folder's or computer's later
+// export wrote it): no file the operator changed.
+bool NotedAsStanding(const std::optional<TFolderNote>& note, const fs::path& folder, const std::string& name) {
+  if (!note) return false;
+  const auto standing = StandingFile(folder / name, name);
+  if (!standing) return false;
+  for (const TSetRecord& s : note->sets)
+    for (const TWrittenFile& n : s.files)
+      if (n.name == name && n.size == standing->size && n.check == standing->check) return true;
+  return false;
+}
+
 // The reason in a saver's message (WriteFailureText puts it on the line after the file).
 std::string ReasonOf(const std::string& failure) {
   const size_t at = failure.find('\n');
@@ -909,6 +934,19 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     run.folderAway = run.otherFolder = true;
     return run;
   }
+  // The note as the folder holds it before this run writes its own: it names
+  // the programs other exports wrote since the journal was.
+  const std::optional<TFolderNote> heldNote = ReadFolderNote(folder);
+  // An earlier program found changed that holds exactly what was written
+  // again (the operator put it back) is no longer his change: it is an
+  // earlier program of the set like the others, and goes where the disk
+  // tells it the file written, else stays and is named as kept.
+  std::erase_if(j.changed, [&](const TWrittenFile& f) {
+    const TKin kin = KinOf(folder / f.name, f);
+    if (kin != TKin::Ours && kin != TKin::SameBytes) return false;
+    j.removals.push_back(f);
+    return true;
+  });
   auto setStamp = [&](TPlace& p, const fs::path& target) {
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0) p.written.stamp = StampOf(target, st);
@@ -1118,6 +1156,12 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
       run.removed.push_back(f.name);
     }
   }
+  // The earlier programs found changed are named as they stand now: one gone
+  // since, or another export's program the folder's note names, is no file
+  // of his to tell of.
+  for (const TWrittenFile& f : j.changed)
+    if (KinOf(folder / f.name, f) == TKin::Other && !NotedAsStanding(heldNote, folder, f.name))
+      run.changed.push_back(f.name);
   SyncFolder(folder);
   if (!FolderReachable(folder)) return awayAt(j.removals.size());
   // A program not in place is no file of the set, nor is an earlier one that
@@ -1922,20 +1966,6 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     }
     return true;
   };
-  // What stands at the name is a program the folder's note names with exactly
-  // those bytes (another working folder's or computer's later export wrote
-  // it): no file the operator changed.
-  auto notedAsStanding = [&](const std::string& name) {
-    if (!note) return false;
-    const auto standing = StandingFile(fs::path(j.folder) / name, name);
-    if (!standing) return false;
-    for (const TSetRecord& s : note->sets)
-      for (const TWrittenFile& n : s.files)
-        if (n.name == name && n.size == standing->size && n.check == standing->check) return true;
-    return false;
-  };
-  // Earlier programs of the set that hold other bytes than were written.
-  std::vector<std::string> changed;
   const std::string exportId = FreshId();
   if (earlier != j.record.sets.end()) {
     for (TWrittenFile f : earlier->files) {
@@ -1948,7 +1978,11 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
       // still stands beside the new set.
       const TKin kin = KinOf(fs::path(j.folder) / f.name, f);
       if (kin == TKin::SameBytes) j.removals.push_back(f);
-      if (kin == TKin::Other && FolderReachable(folder) && !notedAsStanding(f.name)) changed.push_back(f.name);
+      if (kin == TKin::Other && FolderReachable(folder) && !NotedAsStanding(note, j.folder, f.name)) {
+        TWrittenFile c = f;
+        c.vouched = c.unnoted = c.kept = false;
+        j.changed.push_back(c);
+      }
       if (kin != TKin::Ours) continue;
       if (ReadOnly(fs::path(j.folder) / f.name))
         return giveUp(WriteFailureText(folder / f.name, true, kFileReadOnlyText));
@@ -2003,7 +2037,6 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   const TRun run = RunJournal(recordFolder, journalFile, j, true);
   outcome.kept = run.kept;
   outcome.keptUnnoted = run.keptUnnoted;
-  outcome.changed = changed;
   if (run.awayAtRemovals) {
     // Every program is in place; the earlier ones go when the folder is back.
     outcome.done = true;
@@ -2030,6 +2063,8 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     outcome.done = run.error.empty();
     outcome.pending = !outcome.done;
     outcome.error = outcome.done ? std::string() : run.error + StillToDoText(j, run);
+    // Named by the run that ends the journal, once: a journal kept names them when it is completed.
+    if (outcome.done) outcome.changed = run.changed;
   }
   // Looked for once the set is in place: the temporaries of this working
   // folder's exports are gone by then, or still named by their note or journal.

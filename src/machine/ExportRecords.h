@@ -66,7 +66,8 @@ struct TExportOutcome {
   std::vector<std::string> keptUnnoted;
   // Earlier programs of the set whose name now holds other bytes than were
   // written (edited, replaced, a link or a folder put there): the operator's,
-  // they stay and he is told once (EarlierProgramsChangedText).
+  // they stay and he is told once (EarlierProgramsChangedText), by the export
+  // that carries its journal to the end, else by the journal's completion.
   std::vector<std::string> changed;
   // Temporary files in the folder, of the names this program gives them,
   // that nothing of this working folder accounts for (written on a copy of

@@ -702,6 +702,76 @@ bool JournalIn(const fs::path& records) {
   return false;
 }
 
+// An export that found an earlier program edited since it was written, killed
+// once its journal is in place: the start that completes the journal names
+// the program as changed where it still holds other bytes then, and says
+// nothing of one gone since; one put back with exactly the bytes written is
+// an earlier program of the order again. A journal as exports wrote it before
+// they kept what they found changed completes as it always did.
+TEST(MachineExportRecords, TheStartNamesTheEarlierProgramAKilledExportFoundChanged) {
+  Orders orders;
+  const Format f = Formats()[0];  // IVACO
+  enum class Told { Nothing, Changed, KeptAsACopy };
+  struct Case {
+    const char* what;
+    bool oldJournal;  // the journal without its line of what the export found changed
+    // What the operator does at the edited program's name before the start.
+    std::function<void(const fs::path& program, const std::string& written)> then;
+    bool stays;  // what he left at the name stays as it is
+    Told told;
+  };
+  const Case cases[] = {
+      {"left as edited", false, [](const fs::path&, const std::string&) {}, true, Told::Changed},
+      {"removed since", false, [](const fs::path& p, const std::string&) { fs::remove(p); }, false, Told::Nothing},
+      {"the bytes written put back into the file", false,
+       [](const fs::path& p, const std::string& written) {
+         std::ofstream(p, std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc) << written;
+       },
+       false, Told::Nothing},
+      {"a copy of the bytes written saved at its name", false,
+       [](const fs::path& p, const std::string& written) { ASSERT_TRUE(WriteFileAtomic(p, written)); }, true,
+       Told::KeptAsACopy},
+      {"a journal of before, the program left as edited", true, [](const fs::path&, const std::string&) {}, true,
+       Told::Nothing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Plant plant(orders);
+    ASSERT_TRUE(plant.tmp.made());
+    const Holding three = plant.FreshSet(f, "three", &orders.three[0], 0);
+    const Holding two = plant.FreshSet(f, "two", &orders.two[0], 3);
+    const std::string edited = Gone(three, two).back();
+    Holding operatorFiles;
+    ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
+    std::ofstream(plant.folder / edited, std::ios::app | std::ios::binary) << "edited";
+    // Killed once its journal is in place, before its first program.
+    ASSERT_EQ(ExportKilledAt(2, f, plant.writer, plant.folder, &orders.two[0], plant.job, 3), 77);
+    if (c.oldJournal) {
+      // As the export wrote it before: the same journal without that line.
+      int dropped = 0;
+      for (const std::string& name : test::FolderNames(plant.job.RecordFolder)) {
+        if (fs::path(name).extension() != ".journal") continue;
+        std::string before;
+        for (const std::string& line : SplitLines(ReadFileBytes(plant.job.RecordFolder / name).value()))
+          if (line.rfind("changed\t", 0) == 0) ++dropped;
+          else before += line + "\n";
+        ASSERT_TRUE(WriteFileAtomic(plant.job.RecordFolder / name, before));
+      }
+      ASSERT_EQ(dropped, 1) << "the journal does not carry the program found changed";
+    }
+    c.then(plant.folder / edited, three.at(edited));
+    Holding left;
+    if (c.stays) left[edited] = ReadFileBytes(plant.folder / edited).value();
+    const std::string message = CompleteInterruptedExports(plant.job.RecordFolder);
+    EXPECT_EQ(HoldingOf(plant.folder), operatorFiles + two + left);
+    const std::string folder = plant.folder.string();
+    EXPECT_EQ(message, c.told == Told::Changed       ? EarlierProgramsChangedText(folder, {edited})
+                       : c.told == Told::KeptAsACopy ? EarlierProgramsKeptText(folder, {edited})
+                                                     : std::string());
+    ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
+  }
+}
+
 // The names a working folder's waiting journals put in place, each with the
 // set its record holds it in ("A.bot").
 std::map<std::string, std::string> JournalPlaces(const fs::path& records) {
@@ -738,6 +808,20 @@ std::map<std::string, std::set<std::string>> JournalRemovals(const fs::path& rec
     }
   }
   return removals;
+}
+
+// The earlier programs each waiting journal found edited or replaced when its
+// export began, by journal.
+std::map<std::string, std::set<std::string>> JournalChanged(const fs::path& records) {
+  std::map<std::string, std::set<std::string>> changed;
+  for (const std::string& name : test::FolderNames(records)) {
+    if (fs::path(name).extension() != ".journal") continue;
+    for (const std::string& line : SplitLines(ReadFileBytes(records / name).value_or(""))) {
+      if (line == "record") break;
+      if (line.rfind("changed\t", 0) == 0) changed[name].insert(line.substr(line.rfind('\t') + 1));
+    }
+  }
+  return changed;
 }
 
 // The first program of the new set not (yet) in place; the first one when all are.
@@ -3741,6 +3825,123 @@ TEST(MachineExportSticksJournals, AProgramEditedWhileItsRemovalWaitsStaysAndIsNa
   }
 }
 
+// An export of the order finds an earlier program the operator edited since
+// it was written, and is cut off at a step after its journal: the program
+// killed (the stick then to the table and back) or the stick pulled and
+// plugged back. The start at the stick's path, or the next export where the
+// stick is mounted now, ends with the new set; the edited program stays as
+// he left it and is named as changed exactly once, by whichever run ends
+// the journal, with the folder as it is reached then. No other message names
+// it or gives a false reason, and the export after that says nothing.
+TEST(MachineExportSticksJournals, AnExportCutOffAfterItsJournalNamesTheProgramItFoundChangedOnce) {
+  struct Back {
+    const char* what;
+    const char* at;    // the mount point the stick comes back at
+    bool byTheStart;   // else by the next export of the order there
+  };
+  const Back backs[] = {{"back at its path, the start completes the export", "STICK", true},
+                        {"back at another path, the next export completes it", "STICK1", false}};
+  for (const test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
+    VETRIX_SKIP_WITHOUT_STICK(disk);
+    for (const Cut cut : {Cut::KilledThenToTheTableAndBack, Cut::PulledLazily}) {
+      Orders orders;
+      const Format f = KindsOfSets().front();
+      StickPlant plant(orders, disk);
+      ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+      const Holding three = plant.FreshSet(f, "three", &orders.three[0], 0);
+      const Holding two = plant.FreshSet(f, "two", &orders.two[0], 3);
+      const std::string edited = Gone(three, two).back();
+      const Holding his = {{edited, three.at(edited) + "edited"}};
+      std::mt19937_64 rng(9);
+      bool pastTheEnd = false;
+      // A kill at the first step comes before the journal is in place; the
+      // stick pulled there is away once it is. The steps take turns at
+      // where the stick comes back.
+      for (int k = cut == Cut::KilledThenToTheTableAndBack ? 2 : 1; !pastTheEnd && k < 40; ++k) {
+        const Back& back = backs[k % 2];
+        SCOPED_TRACE(std::string(test::StickDiskName(disk)) + ", " + CutName(cut) + " at file step " +
+                     std::to_string(k) + ", " + back.what);
+        ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+        const fs::path written = plant.Media() / "set";
+        fs::remove_all(written);
+        fs::remove_all(plant.job.RecordFolder);
+        const Holding operatorFiles = PutStickOperatorFiles(written, f);
+        ASSERT_TRUE(plant.Export(f, written, &orders.three[0], 0)) << plant.services.LastMessage();
+        std::ofstream(written / edited, std::ios::app | std::ios::binary) << "edited";
+        ASSERT_EQ(ReadFileBytes(written / edited), his.at(edited));
+        plant.services.Clear();
+        // Every message the operator sees, in order.
+        std::vector<std::string> messages;
+        if (cut == Cut::KilledThenToTheTableAndBack) {
+          const int exit = ExportKilledAt(k, f, plant.writer, written, &orders.two[0], plant.job, 3);
+          ASSERT_TRUE(exit == 0 || exit == 77) << exit;
+          // Run to its end, its messages went with its process.
+          pastTheEnd = exit == 0;
+          if (pastTheEnd) break;
+          ASSERT_TRUE(plant.stick1.Unmount());
+        } else {
+          steps = 0;
+          pullAt = k;
+          pullStick = &plant.stick1;
+          pullKillsTheDriver = false;
+          SetFileStepCall(&PullTheStickAtTheChosenStep);
+          plant.counter = 3;
+          f.run(plant.writer, written, "A", &orders.two[0], plant.job, plant.counter);
+          SetFileStepCall(nullptr);
+          pastTheEnd = steps < k;
+          for (const auto& m : plant.services.Messages()) messages.push_back(m.text);
+          if (plant.stick1.Mounted()) ASSERT_TRUE(plant.stick1.Unmount());
+        }
+        // The run that ends the journal names it: this export, where it left none.
+        const size_t cutMessages = messages.size();
+        const bool journalLeft = JournalIn(plant.job.RecordFolder);
+        ASSERT_TRUE(journalLeft || cut == Cut::PulledLazily);
+
+        ASSERT_TRUE(plant.stick1.Mount(plant.Media(back.at))) << plant.stick1.Why();
+        plant.stick1.LookAtEverything(rng);
+        const fs::path folder = plant.Media(back.at) / "set";
+        plant.services.Clear();
+        if (back.byTheStart) {
+          if (const std::string start = CompleteInterruptedExports(plant.job.RecordFolder); !start.empty())
+            messages.push_back(start);
+        } else {
+          EXPECT_TRUE(plant.Export(f, folder, &orders.two[0], 3)) << plant.services.LastMessage();
+          for (const auto& m : plant.services.Messages()) messages.push_back(m.text);
+        }
+        EXPECT_EQ(HoldingOf(folder), operatorFiles + two + his);
+        // Named once: the export after it leaves his file alone without a word.
+        plant.services.Clear();
+        EXPECT_TRUE(plant.Export(f, folder, &orders.two[0], 3)) << plant.services.LastMessage();
+        EXPECT_EQ(AllMessages(plant.services), "");
+        EXPECT_EQ(HoldingOf(folder), operatorFiles + two + his);
+        ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+
+        std::string all;
+        for (const std::string& m : messages) all += m + "\n";
+        std::vector<size_t> naming;
+        for (size_t i = 0; i < messages.size(); ++i)
+          if (messages[i].find(kEarlierProgramsChangedText) != std::string::npos) naming.push_back(i);
+        ASSERT_EQ(naming.size(), 1u) << all;
+        const size_t at = naming[0];
+        // The export that ended its journal named it last; else the run that completed it, first.
+        if (journalLeft)
+          EXPECT_EQ(at, cutMessages) << all;
+        else
+          EXPECT_EQ(at + 1, cutMessages) << all;
+        EXPECT_EQ(messages[at], EarlierProgramsChangedText((journalLeft ? folder : written).string(), {edited}))
+            << all;
+        for (size_t i = 0; i < messages.size(); ++i) {
+          if (i == at) continue;
+          EXPECT_EQ(FalseReasonIn(messages[i]), "") << messages[i];
+          EXPECT_FALSE(Named(messages[i], edited)) << messages[i];
+        }
+        ASSERT_TRUE(plant.stick1.Unmount());
+      }
+      EXPECT_TRUE(pastTheEnd) << "the export never ran to its end";
+    }
+  }
+}
+
 TEST(MachineExportSticksTwoWorkingFolders, AnOrderSharedBetweenWorkingFoldersOrCopiedSticksLeavesNothingUnnamed) {
   const std::vector<SharedStick> cases = {
       {"another working folder exports it in turn",
@@ -4362,6 +4563,8 @@ class Day {
     hisBefore_.clear();
     for (const auto* his : {&operator_, &agreedPending_})
       for (const auto& [name, bytes] : *his) hisBefore_.insert(name);
+    std::map<std::string, std::set<std::string>> changedBefore[2];
+    for (int w = 0; w < 2; ++w) changedBefore[w] = JournalChanged(job_[w].RecordFolder);
     switch (s.act) {
       case Act::StickToTheTableAndBack:
       case Act::StickElsewhere:
@@ -4443,6 +4646,14 @@ class Day {
         if (!mark.empty()) markStick_.emplace(mark, stickIn_);
     }
     if (!broke) broke = Check(s);
+    // An edited program an export of this step found and left to its journal
+    // (cut off, or the folder away): the completion of that journal owes him
+    // its name.
+    for (int w = 0; w < 2; ++w)
+      for (const auto& [journal, names] : JournalChanged(job_[w].RecordFolder))
+        for (const std::string& name : names)
+          if (operator_.count(name) && !changedBefore[w][journal].count(name))
+            editsOwed_.emplace(name, EditOwed{w, {journal}, step_, stickIn_, true});
     // The sticks each working folder's waiting exports went into: a journal
     // that comes is the stick's that is in, one that goes was completed on it.
     for (int w = 0; w < 2; ++w)
@@ -5188,7 +5399,9 @@ class Day {
         continue;
       }
       if (operator_.count(name) && BytesOf(Where() / name) == operator_.at(name) && !NamedSince(name, owed.step))
-        return "the program " + name + " edited while its removal waited stays, unnamed when the export was completed";
+        return "the program " + name +
+               (owed.found ? " an export found edited before it was cut off" : " edited while its removal waited") +
+               " stays, unnamed when the export was completed";
       it = editsOwed_.erase(it);
     }
     if (onStick_ && away_here_) {
@@ -5297,6 +5510,7 @@ class Day {
     std::set<std::string> journals;              // its journals then that were to remove it
     int step;                                    // when he edited it
     int stick;                                   // on which stick
+    bool found = false;                          // edited before, and found so by the export
   };
   std::map<std::string, EditOwed> editsOwed_;    // edited programs a waiting export was to remove
   std::string stepMessages_;                     // what the step told him

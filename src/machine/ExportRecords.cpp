@@ -1688,14 +1688,19 @@ std::string GiveExportFolderItsNote(const fs::path& recordFolder, const fs::path
   return {};
 }
 
-void EndExportInto(const fs::path& recordFolder, const fs::path& folder) {
+void EndExportInto(const fs::path& recordFolder, const fs::path& folder, bool nothingWritten) {
   const fs::path staging = StagingFile(recordFolder, KnownFolder(recordFolder, folder));
   const auto bytes = ReadPlainFile(staging);
   if (!bytes) return;
   const std::vector<std::string> lines = Lines(*bytes);
   if (lines.size() < 3 || lines[2] != "pid\t" + std::to_string(::getpid())) return;
-  // Temporaries of the export may stand in a folder that went away.
-  if (const std::vector<std::string> f = Fields(lines[1]); f.size() == 2 && !FolderReachable(fs::path(f[1]))) return;
+  // Temporaries of the export may stand in a folder that went away. Left
+  // behind by an export that wrote nothing, the note would take the next
+  // folder at the path for its own and the temporaries of this process
+  // there (another export's, on another stick) for its own.
+  if (const std::vector<std::string> f = Fields(lines[1]);
+      !nothingWritten && f.size() == 2 && !FolderReachable(fs::path(f[1])))
+    return;
   if (const auto begun = StagingNoteOf(*bytes); begun && begun->given) TakeBackGivenNote(folder, *begun->id);
   ::unlink(staging.c_str());
 }

@@ -5471,6 +5471,22 @@ TEST(MachineExportSticksTwoWorkingFolders, ANoteOfTheOtherStickRemovesNoTemporar
 }
 
 
+
+// An export pulled once its journal is written; the same order pulled on the
+// other stick (new, without a note) as it gave the folder its note; the first
+// stick back, and an export into it pulled as its waiting journal is
+// completed, before it wrote anything; the other stick back, and an export
+// into it. The export that wrote nothing keeps no note of having begun: it
+// would take the other stick's note temporary for its own there, and the
+// note of the export cut off on that stick would stay among the records.
+TEST(MachineExportSticksJournals, AnExportWhoseStickWentAwayBeforeItWroteAnythingKeepsNoNoteOfIt) {
+  using exportday::Act;
+  PlayStickDay("IVACO", {DayStep(Act::AwayDuringExport, 0, 0, 3, 2), DayStep(Act::OtherStick, 0, 0, 0, 1),
+                         DayStep(Act::AwayDuringExport, 0, 0, 2, 1), DayStep(Act::OtherStick, 0, 0, 0, 3),
+                         DayStep(Act::AwayDuringExport, 0, 0, 2, 3), DayStep(Act::OtherStick, 0, 0, 0, 1),
+                         DayStep(Act::Export, 2, 0, 2, 1)});
+}
+
 }  // namespace
 }  // namespace vetrix
 

@@ -5487,6 +5487,53 @@ TEST(MachineExportSticksJournals, AnExportWhoseStickWentAwayBeforeItWroteAnythin
                          DayStep(Act::Export, 2, 0, 2, 1)});
 }
 
+// What a folder holds with its names as a disk that does not tell case reads
+// them: "SET-001.Cp!" and "set-001.Cp!" are one name there.
+Holding CaseFolded(const Holding& h) {
+  Holding folded;
+  for (const auto& [name, bytes] : h) {
+    std::string low = name;
+    for (char& c : low)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    folded[low] = bytes;
+  }
+  return folded;
+}
+
+// The export folder on an exFAT stick typed in another case at the next
+// export of the order ("SET" for "set"; the disk takes them for one folder):
+// it leaves exactly the new set beside the operator's files and removes only
+// the earlier programs the new set does not write, also where the names follow
+// the folder (Eagle) and the new programs take the earlier ones' entries.
+TEST(MachineExportSticksNumberedAnew, TheFolderTypedInAnotherCaseKeepsTheNewPrograms) {
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    StickPlant plant(orders, test::TStickDisk::ExFat);
+    ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    const fs::path folder = plant.Media() / "set";
+    const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+    const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+    ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+    std::mt19937_64 rng(1);
+    ASSERT_TRUE(plant.stick1.Unmount());
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    plant.stick1.LookAtEverything(rng);
+    const Holding before = HoldingOf(folder);
+    plant.services.Clear();
+    ASSERT_TRUE(plant.Export(f, plant.Media() / "SET", &orders.two[0], 3)) << plant.services.LastMessage();
+    EXPECT_EQ(AllMessages(plant.services), RemovedMessage(Gone(before, operatorFiles + newSet)) + "\n");
+    // Read after the stick's next mount: what the table finds.
+    ASSERT_TRUE(plant.stick1.Unmount());
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    EXPECT_EQ(CaseFolded(HoldingOf(folder)), CaseFolded(operatorFiles + newSet));
+    ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+    ASSERT_TRUE(plant.stick1.Unmount());
+  }
+}
+
 }  // namespace
 }  // namespace vetrix
 

@@ -4967,6 +4967,13 @@ class Day {
           if (changedList) toldChanged_.insert(line);
         }
       }
+      // No message gives the system's bare error number for what the stick
+      // or the disk did; a program not in place is told as the operator's
+      // saving or editing only where he did.
+      if (m.text.find("系统错误") != std::string::npos) toldBareError_ = m.text;
+      for (const std::string& line : SplitLines(m.text))
+        if (const size_t colon = line.find("："); colon != std::string::npos && line.substr(colon + 3) == kProgramKeptText)
+          toldHisSince_.insert(line.substr(0, colon));
       for (const std::string& line : SplitLines(m.text)) {
         named_[line] = step_;
         const size_t colon = line.find("：");
@@ -5153,6 +5160,11 @@ class Day {
                "it was not";
     if (std::exchange(toldNoteChanged_, false))
       return "a message tells the folder's note as changed or gone, which it was not";
+    if (const std::string bare = std::exchange(toldBareError_, {}); !bare.empty())
+      return "a message gives the system's bare error number: " + bare;
+    for (const std::string& name : std::exchange(toldHisSince_, {}))
+      if (!hisBefore_.count(name) && !operator_.count(name) && !agreedPending_.count(name) && !changed_.count(name))
+        return "the program " + name + " is told as saved or edited after the export was cut off, which it was not";
     // ... and one told as changed since it was written is a file of his (or
     // was, before the export replaced it as he agreed).
     for (const std::string& name : std::exchange(toldChanged_, {}))
@@ -5310,6 +5322,8 @@ class Day {
   bool journalOfADoneExport_[2] = {false, false};  // a working folder's journal kept by an export done
   std::set<std::string> toldKept_;               // ... told as other files of the same bytes
   bool toldNoteChanged_ = false;                 // ... told as the folder's note no longer names them
+  std::string toldBareError_;                     // a message with the system's bare error number
+  std::set<std::string> toldHisSince_;            // programs told as saved or edited after a cut-off
   std::set<std::string> toldChanged_;            // ... told as changed since they were written
   std::set<std::string> hisBefore_;              // his files when the step began
   std::map<std::string, int> named_;             // names he was told, at which step

@@ -97,6 +97,7 @@ bool TCut_Machine::Begin(const std::filesystem::path& folder, TMachineJob& job) 
     // Gone while the earlier export was completed (a stick pulled): no new
     // folder is made where it belongs.
     if (there && !ExportFolderReachable(folder)) {
+      EndExportInto(job.RecordFolder, folder, true);
       FileFailed(WriteFailureText(folder, false, kFolderUnreachableText));
       return false;
     }

@@ -1732,14 +1732,19 @@ std::string GiveExportFolderItsNote(const fs::path& recordFolder, const fs::path
   return {};
 }
 
-void EndExportInto(const fs::path& recordFolder, const fs::path& folder) {
+void EndExportInto(const fs::path& recordFolder, const fs::path& folder, bool nothingWritten) {
   const fs::path staging = StagingFile(recordFolder, KnownFolder(recordFolder, folder));
   const auto bytes = ReadPlainFile(staging);
   if (!bytes) return;
   const std::vector<std::string> lines = Lines(*bytes);
   if (lines.size() < 3 || lines[2] != "pid\t" + std::to_string(::getpid())) return;
-  // Temporaries of the export may stand in a folder that went away.
-  if (const std::vector<std::string> f = Fields(lines[1]); f.size() == 2 && !FolderReachable(fs::path(f[1]))) return;
+  // Temporaries of the export may stand in a folder that went away. Left
+  // behind by an export that wrote nothing, the note would take the next
+  // folder at the path for its own and the temporaries of this process
+  // there (another export's, on another stick) for its own.
+  if (const std::vector<std::string> f = Fields(lines[1]);
+      !nothingWritten && f.size() == 2 && !FolderReachable(fs::path(f[1])))
+    return;
   if (const auto begun = StagingNoteOf(*bytes); begun && begun->given) TakeBackGivenNote(folder, *begun->id);
   ::unlink(staging.c_str());
 }
@@ -1884,6 +1889,31 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     written.insert(f.path.filename().string());
     if (f.path == f.target) own.push_back(p.written);
   }
+  // A disk that does not tell names apart by case (FAT, exFAT) holds an
+  // earlier program whose name differs from a new one's only in case (the
+  // folder typed in another case, where the names follow the folder) as the
+  // very entry the new program takes: removed by its old name, the new
+  // program would go. It is no earlier program of the set. The disk shows
+  // it so: the new name leads to a file though no entry of the folder bears it.
+  std::optional<std::set<std::string>> listed;
+  auto takenByANewProgram = [&](const std::string& name) {
+    auto low = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (const std::string& w : written) {
+      if (w == name || w.size() != name.size() ||
+          !std::equal(w.begin(), w.end(), name.begin(), [&](char a, char b) { return low(a) == low(b); }))
+        continue;
+      if (!listed) {
+        listed.emplace();
+        std::error_code ec;
+        for (fs::directory_iterator it(j.folder, ec), end; !ec && it != end; it.increment(ec))
+          listed->insert(it->path().filename().string());
+      }
+      struct stat st {};
+      if (listed->count(name) && !listed->count(w) && ::lstat((fs::path(j.folder) / w).c_str(), &st) == 0)
+        return true;
+    }
+    return false;
+  };
 
   auto earlier = std::find_if(j.record.sets.begin(), j.record.sets.end(), [&](const TSetRecord& s) {
     return s.kind == set.kind && s.key == set.key;
@@ -1944,7 +1974,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   auto ForeignNoted = [&]() -> bool {
     if (!noted || (earlier != j.record.sets.end() && earlier->id == noted->id)) return true;
     for (const TWrittenFile& n : noted->files) {
-      if (written.count(n.name)) continue;
+      if (written.count(n.name) || takenByANewProgram(n.name)) continue;
       const fs::path path = fs::path(j.folder) / n.name;
       struct stat st {};
       if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
@@ -1969,7 +1999,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   const std::string exportId = FreshId();
   if (earlier != j.record.sets.end()) {
     for (TWrittenFile f : earlier->files) {
-      if (written.count(f.name)) continue;
+      if (written.count(f.name) || takenByANewProgram(f.name)) continue;
       f.vouched = !unknownFolder && vouched(f);
       f.unnoted = !f.vouched && (unknownFolder || unnoted(f));
       // Ours goes; of the same bytes but another file, it is named when the

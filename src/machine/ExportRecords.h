@@ -97,8 +97,12 @@ TExportCompletion BeginExportInto(const std::filesystem::path& recordFolder, con
 std::string GiveExportFolderItsNote(const std::filesystem::path& recordFolder, const std::filesystem::path& folder);
 // After an export into `folder` that stopped before its set was put in place
 // (refused, or its programs not formed), its temporary files gone: the note
-// that it began goes too, when it is this process's.
-void EndExportInto(const std::filesystem::path& recordFolder, const std::filesystem::path& folder);
+// that it began goes too, when it is this process's. `nothingWritten`: it
+// stopped before it wrote anything into the folder (the folder went away
+// while an earlier export into it was completed), so the note goes even
+// though the folder cannot be reached now.
+void EndExportInto(const std::filesystem::path& recordFolder, const std::filesystem::path& folder,
+                   bool nothingWritten = false);
 // Completes every interrupted export (at start). Empty, or the messages of
 // those that could not be completed or left programs out of place.
 std::string CompleteInterruptedExports(const std::filesystem::path& recordFolder);

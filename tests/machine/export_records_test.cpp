@@ -5178,6 +5178,13 @@ class Day {
           if (changedList) toldChanged_.insert(line);
         }
       }
+      // No message gives the system's bare error number for what the stick
+      // or the disk did; a program not in place is told as the operator's
+      // saving or editing only where he did.
+      if (m.text.find("系统错误") != std::string::npos) toldBareError_ = m.text;
+      for (const std::string& line : SplitLines(m.text))
+        if (const size_t colon = line.find("："); colon != std::string::npos && line.substr(colon + 3) == kProgramKeptText)
+          toldHisSince_.insert(line.substr(0, colon));
       for (const std::string& line : SplitLines(m.text)) {
         named_[line] = step_;
         const size_t colon = line.find("：");
@@ -5364,6 +5371,11 @@ class Day {
                "it was not";
     if (std::exchange(toldNoteChanged_, false))
       return "a message tells the folder's note as changed or gone, which it was not";
+    if (const std::string bare = std::exchange(toldBareError_, {}); !bare.empty())
+      return "a message gives the system's bare error number: " + bare;
+    for (const std::string& name : std::exchange(toldHisSince_, {}))
+      if (!hisBefore_.count(name) && !operator_.count(name) && !agreedPending_.count(name) && !changed_.count(name))
+        return "the program " + name + " is told as saved or edited after the export was cut off, which it was not";
     // ... and one told as changed since it was written is a file of his (or
     // was, before the export replaced it as he agreed).
     for (const std::string& name : std::exchange(toldChanged_, {}))
@@ -5524,6 +5536,8 @@ class Day {
   bool journalOfADoneExport_[2] = {false, false};  // a working folder's journal kept by an export done
   std::set<std::string> toldKept_;               // ... told as other files of the same bytes
   bool toldNoteChanged_ = false;                 // ... told as the folder's note no longer names them
+  std::string toldBareError_;                     // a message with the system's bare error number
+  std::set<std::string> toldHisSince_;            // programs told as saved or edited after a cut-off
   std::set<std::string> toldChanged_;            // ... told as changed since they were written
   std::set<std::string> hisBefore_;              // his files when the step began
   std::map<std::string, int> named_;             // names he was told, at which step
@@ -5684,6 +5698,69 @@ TEST(MachineExportSticksTwoWorkingFolders, ANoteOfTheOtherStickRemovesNoTemporar
                 DayStep(Act::OtherStick, 0, 0, 0, 5), DayStep(Act::Export, 1, 1, 2, 3)});
 }
 
+
+
+// An export pulled once its journal is written; the same order pulled on the
+// other stick (new, without a note) as it gave the folder its note; the first
+// stick back, and an export into it pulled as its waiting journal is
+// completed, before it wrote anything; the other stick back, and an export
+// into it. The export that wrote nothing keeps no note of having begun: it
+// would take the other stick's note temporary for its own there, and the
+// note of the export cut off on that stick would stay among the records.
+TEST(MachineExportSticksJournals, AnExportWhoseStickWentAwayBeforeItWroteAnythingKeepsNoNoteOfIt) {
+  using exportday::Act;
+  PlayStickDay("IVACO", {DayStep(Act::AwayDuringExport, 0, 0, 3, 2), DayStep(Act::OtherStick, 0, 0, 0, 1),
+                         DayStep(Act::AwayDuringExport, 0, 0, 2, 1), DayStep(Act::OtherStick, 0, 0, 0, 3),
+                         DayStep(Act::AwayDuringExport, 0, 0, 2, 3), DayStep(Act::OtherStick, 0, 0, 0, 1),
+                         DayStep(Act::Export, 2, 0, 2, 1)});
+}
+
+// What a folder holds with its names as a disk that does not tell case reads
+// them: "SET-001.Cp!" and "set-001.Cp!" are one name there.
+Holding CaseFolded(const Holding& h) {
+  Holding folded;
+  for (const auto& [name, bytes] : h) {
+    std::string low = name;
+    for (char& c : low)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    folded[low] = bytes;
+  }
+  return folded;
+}
+
+// The export folder on an exFAT stick typed in another case at the next
+// export of the order ("SET" for "set"; the disk takes them for one folder):
+// it leaves exactly the new set beside the operator's files and removes only
+// the earlier programs the new set does not write, also where the names follow
+// the folder (Eagle) and the new programs take the earlier ones' entries.
+TEST(MachineExportSticksNumberedAnew, TheFolderTypedInAnotherCaseKeepsTheNewPrograms) {
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    SCOPED_TRACE(f.what);
+    StickPlant plant(orders, test::TStickDisk::ExFat);
+    ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    const fs::path folder = plant.Media() / "set";
+    const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+    const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+    ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+    std::mt19937_64 rng(1);
+    ASSERT_TRUE(plant.stick1.Unmount());
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    plant.stick1.LookAtEverything(rng);
+    const Holding before = HoldingOf(folder);
+    plant.services.Clear();
+    ASSERT_TRUE(plant.Export(f, plant.Media() / "SET", &orders.two[0], 3)) << plant.services.LastMessage();
+    EXPECT_EQ(AllMessages(plant.services), RemovedMessage(Gone(before, operatorFiles + newSet)) + "\n");
+    // Read after the stick's next mount: what the table finds.
+    ASSERT_TRUE(plant.stick1.Unmount());
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    EXPECT_EQ(CaseFolded(HoldingOf(folder)), CaseFolded(operatorFiles + newSet));
+    ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+    ASSERT_TRUE(plant.stick1.Unmount());
+  }
+}
 
 }  // namespace
 }  // namespace vetrix

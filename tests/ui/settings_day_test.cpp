@@ -1726,6 +1726,76 @@ TEST(SettingsFiles, DISABLED_LanguageTextsBesideALineEchoedInAnotherEncodingRead
   ExpectLanguageTextsReadAsWritten(cases);
 }
 
+// A file of UTF-16 (Notepad's "Unicode", a line Windows PowerShell 5.1
+// appended) cut inside the last unit of its last character while the program
+// starts, through the start and 退出 twice: the cut line is named with the
+// value that stays in force (the cut value is never put in force), no line the
+// file does not hold is named, and the second start and exit say and write the
+// same. Disabled: the lone byte of the cut unit is read as an 8-bit line of
+// its own, so 直线切割速度=12000 is in force as 1200, 标签宽度=54 as 5 and a text
+// 切割 shows as 切, each without a word of the cut.
+TEST(SettingsFiles, DISABLED_AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsTheValueInForce) {
+  const std::string plantHash = AccessCodeHash("7f3a", "246810");
+  const std::string machine = JoinLinesCrlf({"[程序参数]", "机器码编号=3", "机器码目录=D:\\机器", "直线切割速度=15000",
+                                             "直线切割压力=0.7", "参数密码=" + plantHash});
+  const std::string label = JoinLinesCrlf({"[程序参数]", "纸宽=215", "标签宽度=45"});
+  const std::string installed = *ReadFileBytes(std::filesystem::path(VETRIX_TEST_DATA_DIR) / "../../data/language.ini");
+  // The bytes of UTF-16 text after its mark, its last byte cut off.
+  auto cut = [](std::string_view mark, const std::string& text, bool bigEndian) {
+    const std::string bytes = std::string(mark) + Utf16(text, bigEndian);
+    return bytes.substr(0, bytes.size() - 1);
+  };
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    std::function<void(const Seen&)> look;
+    std::string said;  // a text the start says
+  };
+  auto machineStays = [&](const Seen& s) {
+    EXPECT_EQ(s.speed, 15000);
+    EXPECT_EQ(s.folder, "D:\\机器");
+    EXPECT_EQ(s.hash, plantHash);
+  };
+  const std::string notInForce = "”不按这一行设置";
+  const Case cases[] = {
+      {"Machine.ini of Unicode cut inside the last digit of the speed", "Machine.ini",
+       cut("\xFF\xFE", machine + "直线切割速度=12000", false), machineStays, "“直线切割速度" + notInForce},
+      {"Machine.ini of Unicode big endian cut inside the last digit of the speed", "Machine.ini",
+       cut("\xFE\xFF", machine + "直线切割速度=12000", true), machineStays, "“直线切割速度" + notInForce},
+      {"Lable.ini of Unicode cut inside the last digit of the label width", "Lable.ini",
+       cut("\xFF\xFE", label + "标签宽度=54", false), [](const Seen& s) { EXPECT_EQ(s.labelWidth, "45"); },
+       "“标签宽度" + notInForce},
+      {"Machine.ini of GB18030 with a Windows PowerShell 5.1 line cut inside its last hanzi", "Machine.ini",
+       TextLinesBytes(SplitLines(machine)) + cut("", "机器码目录=D:\\新机器", false),
+       machineStays, "“机器码目录" + notInForce},
+      {"language.ini of Unicode cut inside the last hanzi of a text", "language.ini",
+       cut("\xFF\xFE", Gb18030ToUtf8(installed) + "*9001*Sim*玻璃*玻璃*Glass*\r\n*9002*Sim*切割*切割", false),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "玻璃*玻璃*Glass");
+         EXPECT_NE(s.texts.at(9002), "切割*切*");
+       },
+       "language.ini 第819行"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / c.file;
+    ASSERT_TRUE(WriteFileAtomic(file, c.bytes));
+    const Seen first = StartLookAndExit(f, {9001, 9002});
+    c.look(first);
+    EXPECT_TRUE(std::any_of(first.said.begin(), first.said.end(),
+                            [&](const std::string& m) { return m.find(c.said) != std::string::npos; }))
+        << "no message holds “" << c.said << "”";
+    const std::string written = *ReadFileBytes(file);
+    const Seen second = StartLookAndExit(f, {9001, 9002});
+    c.look(second);
+    EXPECT_EQ(second.said, first.said);
+    EXPECT_EQ(*ReadFileBytes(file), written);
+  }
+}
+
 // A folder typed into the program's Machine.ini on a Windows of another
 // country (its Notepad keeps the other lines' bytes and writes the value in its
 // code page): the GB18030 reading of such a value is hanzi (`D:\羊尻腩` for

@@ -1796,6 +1796,53 @@ TEST(SettingsFiles, DISABLED_AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsThe
   }
 }
 
+// The program's file of GB18030 that an editor read as UTF-8 (its hanzi shown
+// as U+FFFD) and then saved in code page 936, which has no replacement
+// character: every hanzi of its sections and keys is "?" ([???????]), through
+// the start and 退出 twice. The file is named, not its settings put at their
+// defaults without a word; the exit leaves it as it is rather than writing a
+// second copy of the program's keys beside the spoilt ones; the parameters
+// stay locked. Disabled: no line of it is known as spoilt, so the exit adds a
+// second [程序参数] with every key, and Vetrix.ini and Lable.ini fall back to
+// their defaults without a word.
+TEST(SettingsFiles, DISABLED_AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs) {
+  const std::string plantHash = AccessCodeHash("7f3a", "246810");
+  auto spoilt = [](const std::vector<std::string>& lines) {
+    return CodePage(SavedByUtf8Editor(TextLinesBytes(lines), false), "CP936");
+  };
+  struct Case {
+    const char* file;
+    std::string bytes;
+    std::function<void(const Seen&)> look;
+  };
+  const Case cases[] = {
+      {"Machine.ini",
+       spoilt({"[程序参数]", "机器码编号=3", "机器码目录=D:\\机器", "直线切割速度=15000", "直线切割压力=0.7",
+               "参数密码=" + plantHash}),
+       [](const Seen& s) { EXPECT_EQ(s.hash, kLockedAccessCodeHash); }},
+      {"Vetrix.ini", spoilt({"[程序参数]", "优化时间限制=25", "标签模板=5", "标签文件名=客户标签.lab"}), [](const Seen&) {}},
+      {"Lable.ini", spoilt({"[程序参数]", "标签宽度=45", "纸宽=215"}), [](const Seen&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / c.file;
+    ASSERT_TRUE(WriteFileAtomic(file, c.bytes));
+    const Seen first = StartLookAndExit(f, {});
+    c.look(first);
+    const std::string head = std::string(c.file) + ": " + c.file + " ";
+    EXPECT_TRUE(std::any_of(first.said.begin(), first.said.end(),
+                            [&](const std::string& m) { return m.rfind(head, 0) == 0; }))
+        << "nothing names " << c.file;
+    EXPECT_EQ(*ReadFileBytes(file), c.bytes) << "the exit wrote the file";
+    const Seen second = StartLookAndExit(f, {});
+    c.look(second);
+    EXPECT_EQ(second.said, first.said);
+    EXPECT_EQ(*ReadFileBytes(file), c.bytes);
+  }
+}
+
 // A folder typed into the program's Machine.ini on a Windows of another
 // country (its Notepad keeps the other lines' bytes and writes the value in its
 // code page): the GB18030 reading of such a value is hanzi (`D:\羊尻腩` for
@@ -1937,6 +1984,7 @@ TEST(SimulatedDay, SettingsFiles) {
   std::printf("SimulatedDay.SettingsFiles: %d days, %d actions played\n", r.daysPlayed, r.stepsPlayed);
   ASSERT_FALSE(r.report.has_value()) << *r.report;
 }
+
 
 }  // namespace
 }  // namespace vetrix

@@ -1843,6 +1843,59 @@ TEST(SettingsFiles, DISABLED_AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeft
   }
 }
 
+// A key of the program that Windows PowerShell 5.1 appended (>>, UTF-16)
+// onto a file whose last line, a number, was saved without its line end,
+// where a hanzi of the key holds the byte 0A or 0D in UTF-16 (名 is "\x0D\x54",
+// 上 "\x0A\x4E", 不 "\x0D\x4E"), through the start and 退出 twice: as with a
+// key without such a byte, the number stays in force, the appended key is
+// read, and the second start and exit say and write the same. Disabled: the
+// byte is taken for a line end, so the number's line is read with the hanzi
+// before it (优化时间限制=25pe蠎) and its value falls back to the default, the
+// key is named as lines "T" and "=客户.lab"; where the number's line is read
+// as a key, the exit writes the default over the plant's value and drops the
+// bytes of PowerShell's line before that byte.
+TEST(SettingsFiles, DISABLED_APowerShellKeyHoldingALineEndByteGluedOntoANumberIsReadAsWritten) {
+  auto unended = [](const std::vector<std::string>& lines) {
+    const std::string bytes = TextLinesBytes(lines);
+    return bytes.substr(0, bytes.size() - 2);
+  };
+  const std::string vetrix = unended({"[程序参数]", "标签模板=5", "优化时间限制=25"});
+  const std::string label = unended({"[程序参数]", "纸宽=215", "标签宽度=45"});
+  struct Case {
+    const char* file;
+    std::string before;  // the file saved without its last line end
+    std::string key, value;  // appended by PowerShell
+  };
+  const Case cases[] = {
+      {"Vetrix.ini", vetrix, "标签文件名", "客户.lab"},
+      {"Vetrix.ini", vetrix, "数量不限制", "0"},
+      {"Lable.ini", label, "页上边距", "12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / c.file;
+    const std::string appended = Utf16(c.key + "=" + c.value + "\r\n", false);
+    ASSERT_TRUE(WriteFileAtomic(file, c.before + appended));
+    const bool label = std::string(c.file) == "Lable.ini";
+    auto look = [&](const Seen& s) {
+      if (label) EXPECT_EQ(s.labelWidth, "45");
+      else EXPECT_EQ(s.timeLimit, "25");
+      const TIniFile read = label ? TIniFile(file, TLabel_Cad::LayoutKeys(), TLabel_Cad::LayoutValueReads)
+                                  : TIniFile(file, SettingsFileKeys());
+      EXPECT_EQ(read.ReadString(TIniFile::kProgramSection, c.key, "(none)"), c.value);
+    };
+    const Seen first = StartLookAndExit(f, {});
+    look(first);
+    const std::string written = *ReadFileBytes(file);
+    const Seen second = StartLookAndExit(f, {});
+    look(second);
+    EXPECT_EQ(second.said, first.said);
+    EXPECT_EQ(*ReadFileBytes(file), written);
+  }
+}
+
 // A folder typed into the program's Machine.ini on a Windows of another
 // country (its Notepad keeps the other lines' bytes and writes the value in its
 // code page): the GB18030 reading of such a value is hanzi (`D:\羊尻腩` for
@@ -1984,6 +2037,7 @@ TEST(SimulatedDay, SettingsFiles) {
   std::printf("SimulatedDay.SettingsFiles: %d days, %d actions played\n", r.daysPlayed, r.stepsPlayed);
   ASSERT_FALSE(r.report.has_value()) << *r.report;
 }
+
 
 
 }  // namespace

@@ -1726,15 +1726,13 @@ TEST(SettingsFiles, DISABLED_LanguageTextsBesideALineEchoedInAnotherEncodingRead
   ExpectLanguageTextsReadAsWritten(cases);
 }
 
-// A file of UTF-16 (Notepad's "Unicode", a line Windows PowerShell 5.1
-// appended) cut inside the last unit of its last character while the program
-// starts, through the start and 退出 twice: the cut line is named with the
-// value that stays in force (the cut value is never put in force), no line the
-// file does not hold is named, and the second start and exit say and write the
-// same. Disabled: the lone byte of the cut unit is read as an 8-bit line of
-// its own, so 直线切割速度=12000 is in force as 1200, 标签宽度=54 as 5 and a text
-// 切割 shows as 切, each without a word of the cut.
-TEST(SettingsFiles, DISABLED_AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsTheValueInForce) {
+// A file of UTF-16 (Notepad's "Unicode") cut inside the last unit of its
+// last character while the program starts, through the start and 退出 twice:
+// the cut line is named with the value that stays in force (the cut value,
+// 12000 as 1200 or 54 as 5, is never put in force), no line the file does not
+// hold is named (the lone byte of the cut unit), and the second start and exit
+// say and write the same.
+TEST(SettingsFiles, AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsTheValueInForce) {
   const std::string plantHash = AccessCodeHash("7f3a", "246810");
   const std::string machine = JoinLinesCrlf({"[程序参数]", "机器码编号=3", "机器码目录=D:\\机器", "直线切割速度=15000",
                                              "直线切割压力=0.7", "参数密码=" + plantHash});
@@ -1750,7 +1748,7 @@ TEST(SettingsFiles, DISABLED_AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsThe
     const char* file;
     std::string bytes;
     std::function<void(const Seen&)> look;
-    std::string said;  // a text the start says
+    std::string said;  // a text the start says; none: nothing is said
   };
   auto machineStays = [&](const Seen& s) {
     EXPECT_EQ(s.speed, 15000);
@@ -1763,17 +1761,16 @@ TEST(SettingsFiles, DISABLED_AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsThe
        cut("\xFF\xFE", machine + "直线切割速度=12000", false), machineStays, "“直线切割速度" + notInForce},
       {"Machine.ini of Unicode big endian cut inside the last digit of the speed", "Machine.ini",
        cut("\xFE\xFF", machine + "直线切割速度=12000", true), machineStays, "“直线切割速度" + notInForce},
+      {"Machine.ini of Unicode cut inside the last hanzi of a comment", "Machine.ini",
+       cut("\xFF\xFE", machine + "; 上热弯", false), machineStays, ""},
       {"Lable.ini of Unicode cut inside the last digit of the label width", "Lable.ini",
        cut("\xFF\xFE", label + "标签宽度=54", false), [](const Seen& s) { EXPECT_EQ(s.labelWidth, "45"); },
        "“标签宽度" + notInForce},
-      {"Machine.ini of GB18030 with a Windows PowerShell 5.1 line cut inside its last hanzi", "Machine.ini",
-       TextLinesBytes(SplitLines(machine)) + cut("", "机器码目录=D:\\新机器", false),
-       machineStays, "“机器码目录" + notInForce},
       {"language.ini of Unicode cut inside the last hanzi of a text", "language.ini",
        cut("\xFF\xFE", Gb18030ToUtf8(installed) + "*9001*Sim*玻璃*玻璃*Glass*\r\n*9002*Sim*切割*切割", false),
        [](const Seen& s) {
          EXPECT_EQ(s.texts.at(9001), "玻璃*玻璃*Glass");
-         EXPECT_NE(s.texts.at(9002), "切割*切*");
+         EXPECT_EQ(s.texts.at(9002), "切割**");
        },
        "language.ini 第819行"},
   };
@@ -1785,14 +1782,50 @@ TEST(SettingsFiles, DISABLED_AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsThe
     ASSERT_TRUE(WriteFileAtomic(file, c.bytes));
     const Seen first = StartLookAndExit(f, {9001, 9002});
     c.look(first);
-    EXPECT_TRUE(std::any_of(first.said.begin(), first.said.end(),
-                            [&](const std::string& m) { return m.find(c.said) != std::string::npos; }))
-        << "no message holds “" << c.said << "”";
+    if (c.said.empty())
+      EXPECT_EQ(first.said, std::vector<std::string>{});
+    else
+      EXPECT_TRUE(std::any_of(first.said.begin(), first.said.end(),
+                              [&](const std::string& m) { return m.find(c.said) != std::string::npos; }))
+          << "no message holds “" << c.said << "”";
     const std::string written = *ReadFileBytes(file);
     const Seen second = StartLookAndExit(f, {9001, 9002});
     c.look(second);
     EXPECT_EQ(second.said, first.said);
     EXPECT_EQ(*ReadFileBytes(file), written);
+  }
+}
+
+// A key Windows PowerShell 5.1 appended (>>, UTF-16) onto the program's
+// 8-bit file, the file cut inside the last hanzi of the key's line (no line
+// end yet), through the start and 退出 twice: the folder before it stays in
+// force, and the start names the line as the folder's line that is not in
+// force. Disabled: with its line end cut off, the UTF-16 text is read as 8-bit
+// text (:ghVx顅U_= and D:\°攺杨), the second named as a line that is no
+// setting and the first kept as a key of its own, without a word of the folder.
+TEST(SettingsFiles, DISABLED_AWindowsPowerShellKeyCutInsideItsLastHanziIsNamedAsThatKey) {
+  const std::string plantHash = AccessCodeHash("7f3a", "246810");
+  const std::vector<std::string> machine = {"[程序参数]", "机器码编号=3", "机器码目录=D:\\机器", "直线切割速度=15000",
+                                            "参数密码=" + plantHash};
+  std::string appended = Utf16("机器码目录=D:\\新机器", false);
+  appended.pop_back();
+  for (const std::string& file : {TextLinesBytes(machine), JoinLinesCrlf(machine)}) {
+    SCOPED_TRACE(IsValidUtf8(file) ? "UTF-8" : "GB18030");
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto path = f.Home() / "Machine.ini";
+    ASSERT_TRUE(WriteFileAtomic(path, file + appended));
+    const Seen first = StartLookAndExit(f, {});
+    EXPECT_EQ(first.folder, "D:\\机器");
+    EXPECT_EQ(first.hash, plantHash);
+    EXPECT_TRUE(std::any_of(first.said.begin(), first.said.end(), [](const std::string& m) {
+      return m.find("“机器码目录”不按这一行设置") != std::string::npos;
+    })) << (first.said.empty() ? "nothing said" : first.said.front());
+    const std::string written = *ReadFileBytes(path);
+    const Seen second = StartLookAndExit(f, {});
+    EXPECT_EQ(second.folder, "D:\\机器");
+    EXPECT_EQ(second.said, first.said);
+    EXPECT_EQ(*ReadFileBytes(path), written);
   }
 }
 
@@ -2037,6 +2070,7 @@ TEST(SimulatedDay, SettingsFiles) {
   std::printf("SimulatedDay.SettingsFiles: %d days, %d actions played\n", r.daysPlayed, r.stepsPlayed);
   ASSERT_FALSE(r.report.has_value()) << *r.report;
 }
+
 
 
 

@@ -947,7 +947,30 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   const bool bom = !utf16 && starts("\xEF\xBB\xBF");
   if (bom) bytes.remove_prefix(3);
   std::optional<bool> startsUtf16;
-  const std::vector<Piece> pieces = Pieces(bytes, utf16, startsUtf16, known);
+  std::vector<Piece> pieces = Pieces(bytes, utf16, startsUtf16, known);
+  // A file cut inside the last unit of its UTF-16 text (a start during
+  // Notepad's "Unicode" save or PowerShell's >>) ends in half a character:
+  // a lone byte after its last line, which is no line of another writer. A
+  // value, comment or language text so cut reads with the broken character
+  // marked, as a cut 8-bit line does, and is written back so: the lone byte
+  // would put every UTF-16 unit the exit writes after it out of step. (A
+  // line cut before any of these, in a key's name, is named as a line that
+  // is no setting as it is: written back with the mark, it would read as an
+  // editor's replacement character.)
+  auto cutLine = [](std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    return text.find('=') != std::string_view::npos || text.find("\xEF\xBC\x9D") != std::string_view::npos ||
+           (!text.empty() && (text.front() == ';' || text.front() == '#' || text.front() == '*'));
+  };
+  if (pieces.size() >= 2 && !pieces.back().utf16 && !pieces.back().ended && pieces.back().raw.bytes.size() == 1) {
+    Piece& cut = pieces[pieces.size() - 2];
+    if (cut.utf16 && !cut.ended && cutLine(cut.text)) {
+      cut.text += "\xEF\xBF\xBD";
+      cut.raw.bytes += cut.raw.form == TLineForm::Utf16Be ? std::string("\xFF\xFD") : std::string("\xFD\xFF");
+      cut.joinsNext = false;
+      pieces.pop_back();
+    }
+  }
   if (utf16) out.encoding = *utf16 ? TSettingsEncoding::Utf16Be : TSettingsEncoding::Utf16Le;
   out.mark = utf16 || bom;
 

@@ -1726,6 +1726,209 @@ TEST(SettingsFiles, DISABLED_LanguageTextsBesideALineEchoedInAnotherEncodingRead
   ExpectLanguageTextsReadAsWritten(cases);
 }
 
+// A file of UTF-16 (Notepad's "Unicode") cut inside the last unit of its
+// last character while the program starts, through the start and 退出 twice:
+// the cut line is named with the value that stays in force (the cut value,
+// 12000 as 1200 or 54 as 5, is never put in force), no line the file does not
+// hold is named (the lone byte of the cut unit), and the second start and exit
+// say and write the same.
+TEST(SettingsFiles, AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsTheValueInForce) {
+  const std::string plantHash = AccessCodeHash("7f3a", "246810");
+  const std::string machine = JoinLinesCrlf({"[程序参数]", "机器码编号=3", "机器码目录=D:\\机器", "直线切割速度=15000",
+                                             "直线切割压力=0.7", "参数密码=" + plantHash});
+  const std::string label = JoinLinesCrlf({"[程序参数]", "纸宽=215", "标签宽度=45"});
+  const std::string installed = *ReadFileBytes(std::filesystem::path(VETRIX_TEST_DATA_DIR) / "../../data/language.ini");
+  // The bytes of UTF-16 text after its mark, its last byte cut off.
+  auto cut = [](std::string_view mark, const std::string& text, bool bigEndian) {
+    const std::string bytes = std::string(mark) + Utf16(text, bigEndian);
+    return bytes.substr(0, bytes.size() - 1);
+  };
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    std::function<void(const Seen&)> look;
+    std::string said;  // a text the start says; none: nothing is said
+  };
+  auto machineStays = [&](const Seen& s) {
+    EXPECT_EQ(s.speed, 15000);
+    EXPECT_EQ(s.folder, "D:\\机器");
+    EXPECT_EQ(s.hash, plantHash);
+  };
+  const std::string notInForce = "”不按这一行设置";
+  const Case cases[] = {
+      {"Machine.ini of Unicode cut inside the last digit of the speed", "Machine.ini",
+       cut("\xFF\xFE", machine + "直线切割速度=12000", false), machineStays, "“直线切割速度" + notInForce},
+      {"Machine.ini of Unicode big endian cut inside the last digit of the speed", "Machine.ini",
+       cut("\xFE\xFF", machine + "直线切割速度=12000", true), machineStays, "“直线切割速度" + notInForce},
+      {"Machine.ini of Unicode cut inside the last hanzi of a comment", "Machine.ini",
+       cut("\xFF\xFE", machine + "; 上热弯", false), machineStays, ""},
+      {"Lable.ini of Unicode cut inside the last digit of the label width", "Lable.ini",
+       cut("\xFF\xFE", label + "标签宽度=54", false), [](const Seen& s) { EXPECT_EQ(s.labelWidth, "45"); },
+       "“标签宽度" + notInForce},
+      {"language.ini of Unicode cut inside the last hanzi of a text", "language.ini",
+       cut("\xFF\xFE", Gb18030ToUtf8(installed) + "*9001*Sim*玻璃*玻璃*Glass*\r\n*9002*Sim*切割*切割", false),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "玻璃*玻璃*Glass");
+         EXPECT_EQ(s.texts.at(9002), "切割**");
+       },
+       "language.ini 第819行"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / c.file;
+    ASSERT_TRUE(WriteFileAtomic(file, c.bytes));
+    const Seen first = StartLookAndExit(f, {9001, 9002});
+    c.look(first);
+    if (c.said.empty())
+      EXPECT_EQ(first.said, std::vector<std::string>{});
+    else
+      EXPECT_TRUE(std::any_of(first.said.begin(), first.said.end(),
+                              [&](const std::string& m) { return m.find(c.said) != std::string::npos; }))
+          << "no message holds “" << c.said << "”";
+    const std::string written = *ReadFileBytes(file);
+    const Seen second = StartLookAndExit(f, {9001, 9002});
+    c.look(second);
+    EXPECT_EQ(second.said, first.said);
+    EXPECT_EQ(*ReadFileBytes(file), written);
+  }
+}
+
+// A key Windows PowerShell 5.1 appended (>>, UTF-16) onto the program's
+// 8-bit file, the file cut inside the last hanzi of the key's line (no line
+// end yet), through the start and 退出 twice: the folder before it stays in
+// force, and the start names the line as the folder's line that is not in
+// force. Disabled: with its line end cut off, the UTF-16 text is read as 8-bit
+// text (:ghVx顅U_= and D:\°攺杨), the second named as a line that is no
+// setting and the first kept as a key of its own, without a word of the folder.
+TEST(SettingsFiles, DISABLED_AWindowsPowerShellKeyCutInsideItsLastHanziIsNamedAsThatKey) {
+  const std::string plantHash = AccessCodeHash("7f3a", "246810");
+  const std::vector<std::string> machine = {"[程序参数]", "机器码编号=3", "机器码目录=D:\\机器", "直线切割速度=15000",
+                                            "参数密码=" + plantHash};
+  std::string appended = Utf16("机器码目录=D:\\新机器", false);
+  appended.pop_back();
+  for (const std::string& file : {TextLinesBytes(machine), JoinLinesCrlf(machine)}) {
+    SCOPED_TRACE(IsValidUtf8(file) ? "UTF-8" : "GB18030");
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto path = f.Home() / "Machine.ini";
+    ASSERT_TRUE(WriteFileAtomic(path, file + appended));
+    const Seen first = StartLookAndExit(f, {});
+    EXPECT_EQ(first.folder, "D:\\机器");
+    EXPECT_EQ(first.hash, plantHash);
+    EXPECT_TRUE(std::any_of(first.said.begin(), first.said.end(), [](const std::string& m) {
+      return m.find("“机器码目录”不按这一行设置") != std::string::npos;
+    })) << (first.said.empty() ? "nothing said" : first.said.front());
+    const std::string written = *ReadFileBytes(path);
+    const Seen second = StartLookAndExit(f, {});
+    EXPECT_EQ(second.folder, "D:\\机器");
+    EXPECT_EQ(second.said, first.said);
+    EXPECT_EQ(*ReadFileBytes(path), written);
+  }
+}
+
+// The program's file of GB18030 that an editor read as UTF-8 (its hanzi shown
+// as U+FFFD) and then saved in code page 936, which has no replacement
+// character: every hanzi of its sections and keys is "?" ([???????]), through
+// the start and 退出 twice. The file is named, not its settings put at their
+// defaults without a word; the exit leaves it as it is rather than writing a
+// second copy of the program's keys beside the spoilt ones; the parameters
+// stay locked. Disabled: no line of it is known as spoilt, so the exit adds a
+// second [程序参数] with every key, and Vetrix.ini and Lable.ini fall back to
+// their defaults without a word.
+TEST(SettingsFiles, DISABLED_AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs) {
+  const std::string plantHash = AccessCodeHash("7f3a", "246810");
+  auto spoilt = [](const std::vector<std::string>& lines) {
+    return CodePage(SavedByUtf8Editor(TextLinesBytes(lines), false), "CP936");
+  };
+  struct Case {
+    const char* file;
+    std::string bytes;
+    std::function<void(const Seen&)> look;
+  };
+  const Case cases[] = {
+      {"Machine.ini",
+       spoilt({"[程序参数]", "机器码编号=3", "机器码目录=D:\\机器", "直线切割速度=15000", "直线切割压力=0.7",
+               "参数密码=" + plantHash}),
+       [](const Seen& s) { EXPECT_EQ(s.hash, kLockedAccessCodeHash); }},
+      {"Vetrix.ini", spoilt({"[程序参数]", "优化时间限制=25", "标签模板=5", "标签文件名=客户标签.lab"}), [](const Seen&) {}},
+      {"Lable.ini", spoilt({"[程序参数]", "标签宽度=45", "纸宽=215"}), [](const Seen&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / c.file;
+    ASSERT_TRUE(WriteFileAtomic(file, c.bytes));
+    const Seen first = StartLookAndExit(f, {});
+    c.look(first);
+    const std::string head = std::string(c.file) + ": " + c.file + " ";
+    EXPECT_TRUE(std::any_of(first.said.begin(), first.said.end(),
+                            [&](const std::string& m) { return m.rfind(head, 0) == 0; }))
+        << "nothing names " << c.file;
+    EXPECT_EQ(*ReadFileBytes(file), c.bytes) << "the exit wrote the file";
+    const Seen second = StartLookAndExit(f, {});
+    c.look(second);
+    EXPECT_EQ(second.said, first.said);
+    EXPECT_EQ(*ReadFileBytes(file), c.bytes);
+  }
+}
+
+// A key of the program that Windows PowerShell 5.1 appended (>>, UTF-16)
+// onto a file whose last line, a number, was saved without its line end,
+// where a hanzi of the key holds the byte 0A or 0D in UTF-16 (名 is "\x0D\x54",
+// 上 "\x0A\x4E", 不 "\x0D\x4E"), through the start and 退出 twice: as with a
+// key without such a byte, the number stays in force, the appended key is
+// read, and the second start and exit say and write the same. Disabled: the
+// byte is taken for a line end, so the number's line is read with the hanzi
+// before it (优化时间限制=25pe蠎) and its value falls back to the default, the
+// key is named as lines "T" and "=客户.lab"; where the number's line is read
+// as a key, the exit writes the default over the plant's value and drops the
+// bytes of PowerShell's line before that byte.
+TEST(SettingsFiles, DISABLED_APowerShellKeyHoldingALineEndByteGluedOntoANumberIsReadAsWritten) {
+  auto unended = [](const std::vector<std::string>& lines) {
+    const std::string bytes = TextLinesBytes(lines);
+    return bytes.substr(0, bytes.size() - 2);
+  };
+  const std::string vetrix = unended({"[程序参数]", "标签模板=5", "优化时间限制=25"});
+  const std::string label = unended({"[程序参数]", "纸宽=215", "标签宽度=45"});
+  struct Case {
+    const char* file;
+    std::string before;  // the file saved without its last line end
+    std::string key, value;  // appended by PowerShell
+  };
+  const Case cases[] = {
+      {"Vetrix.ini", vetrix, "标签文件名", "客户.lab"},
+      {"Vetrix.ini", vetrix, "数量不限制", "0"},
+      {"Lable.ini", label, "页上边距", "12"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / c.file;
+    const std::string appended = Utf16(c.key + "=" + c.value + "\r\n", false);
+    ASSERT_TRUE(WriteFileAtomic(file, c.before + appended));
+    const bool label = std::string(c.file) == "Lable.ini";
+    auto look = [&](const Seen& s) {
+      if (label) EXPECT_EQ(s.labelWidth, "45");
+      else EXPECT_EQ(s.timeLimit, "25");
+      const TIniFile read = label ? TIniFile(file, TLabel_Cad::LayoutKeys(), TLabel_Cad::LayoutValueReads)
+                                  : TIniFile(file, SettingsFileKeys());
+      EXPECT_EQ(read.ReadString(TIniFile::kProgramSection, c.key, "(none)"), c.value);
+    };
+    const Seen first = StartLookAndExit(f, {});
+    look(first);
+    const std::string written = *ReadFileBytes(file);
+    const Seen second = StartLookAndExit(f, {});
+    look(second);
+    EXPECT_EQ(second.said, first.said);
+    EXPECT_EQ(*ReadFileBytes(file), written);
+  }
+}
+
 // A folder typed into the program's Machine.ini on a Windows of another
 // country (its Notepad keeps the other lines' bytes and writes the value in its
 // code page): the GB18030 reading of such a value is hanzi (`D:\羊尻腩` for
@@ -1867,6 +2070,9 @@ TEST(SimulatedDay, SettingsFiles) {
   std::printf("SimulatedDay.SettingsFiles: %d days, %d actions played\n", r.daysPlayed, r.stepsPlayed);
   ASSERT_FALSE(r.report.has_value()) << *r.report;
 }
+
+
+
 
 }  // namespace
 }  // namespace vetrix

@@ -1081,16 +1081,35 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   // rarer hanzi beside Latin letters, `Temp閞ature=25癈`, is no GB18030 line
   // cut short). The lines the program does not own tell it: each is UTF-8
   // as a whole that reads as text, and one at least holds more than ASCII.
+  // A line that is no UTF-8 at all beside many that are (cmd's echo in GBK
+  // onto a file of UTF-8) is that writer's line in its own encoding, not a
+  // sign of the file's: bytes of GB18030 or Big5 are well-formed UTF-8 by
+  // chance in a short line now and then, never in line after line, so
+  // where such lines are few against the lines of multi-byte UTF-8 (three
+  // at least, and more than twice as many), the file stays UTF-8 and names
+  // of rarer hanzi in it (`钰氩`, whose bytes read `閽版癌` in GB18030) read
+  // as written.
   if (!utf8Proven && file == kUtf8) {
     bool unownedUtf8Text = true, unownedWide = false;
-    for (size_t i = 0; i < pieces.size() && unownedUtf8Text; ++i) {
+    int wideUtf8 = 0, notUtf8 = 0;
+    auto wide = [](const std::string& line) {
+      return std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    };
+    for (size_t i = 0; i < pieces.size(); ++i) {
       const Reading& r = readings[i];
-      if (pieces[i].utf16 || std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; })) continue;
+      if (pieces[i].utf16) continue;
       const std::string& line = pieces[i].text;
-      unownedWide = unownedWide || std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-      unownedUtf8Text = IsValidUtf8(line) && !r.noSense[kUtf8];
+      const bool utf8 = IsValidUtf8(line);
+      if (utf8 && wide(line) && !r.noSense[kUtf8]) ++wideUtf8;
+      if (std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; })) continue;
+      if (!r.valid[kUtf8]) {
+        ++notUtf8;
+        continue;
+      }
+      unownedWide = unownedWide || wide(line);
+      unownedUtf8Text = unownedUtf8Text && utf8 && !r.noSense[kUtf8];
     }
-    utf8Proven = unownedUtf8Text && unownedWide;
+    utf8Proven = unownedUtf8Text && unownedWide && (notUtf8 == 0 || (wideUtf8 >= 3 && wideUtf8 > 2 * notUtf8));
   }
   // Such a line is read in GB18030 where that reading is as near to text as
   // its Big5 one, each counting every hanzi its encoding holds (`; 郏县` is

@@ -171,8 +171,10 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
 //   read in UTF-8 where only keys of the program are of another encoding
 //   (echoed in GBK: the exit writes them in UTF-8); a line a Windows of
 //   another country echoed (`Sıcaklık` of code page 1254), which no Chinese
-//   reading makes text of, disproves no UTF-8; a line one encoding alone reads
-//   is read in that one;
+//   reading makes text of, disproves no UTF-8, nor do a few lines that are no
+//   UTF-8 at all (cmd's echo in GBK) beside more than twice as many, three at
+//   least, of well-formed multi-byte UTF-8, in a file most of whose lines read
+//   in UTF-8; a line one encoding alone reads is read in that one;
 // - where several read a line, the reading that names a key or section of
 //   the file, else the reading nearest to text as people write it (common
 //   hanzi; accented letters among plain ones; not "f眉r", not the rarer hanzi

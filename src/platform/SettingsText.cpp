@@ -1101,14 +1101,17 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
       if (pieces[i].utf16) continue;
       const std::string& line = pieces[i].text;
       const bool utf8 = IsValidUtf8(line);
-      if (utf8 && wide(line) && !r.noSense[kUtf8]) ++wideUtf8;
+      // The replacement characters an editor saved as UTF-8 prove it as
+      // they do above.
+      const bool text = utf8 && (!r.noSense[kUtf8] || line.find("\xEF\xBF\xBD") != std::string::npos);
+      if (text && wide(line)) ++wideUtf8;
       if (std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; })) continue;
       if (!r.valid[kUtf8]) {
         ++notUtf8;
         continue;
       }
       unownedWide = unownedWide || wide(line);
-      unownedUtf8Text = unownedUtf8Text && utf8 && !r.noSense[kUtf8];
+      unownedUtf8Text = unownedUtf8Text && text;
     }
     utf8Proven = unownedUtf8Text && unownedWide && (notUtf8 == 0 || (wideUtf8 >= 3 && wideUtf8 > 2 * notUtf8));
   }

@@ -1222,6 +1222,23 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
        {"language.ini: language.ini 被一个按 UTF-8 打开的编辑器保存过", "language.ini 第818行的文字“벬B”读不准",
         "language.ini 第819行的文字“仫h”读不准"},
        {}, true},
+      // The UTF-8 editor's save, then Notepad's save as UTF-8 (the lines the
+      // editor kept in their UTF-8 now) with a name of rarer hanzi, then a
+      // GBK line echoed: the echoed line is no sign of the file's encoding,
+      // so the name is named as a kept one would be (钰氩, not 閽版癌 without
+      // a word), and the echoed line reads as written.
+      {"a name of rarer hanzi after a UTF-8 editor's and Notepad's saves, then a GBK line echoed", "language.ini",
+       [&] {
+         std::string resaved;
+         for (const std::string& line : SplitLines(installed))
+           resaved += (IsValidUtf8(line) ? Gb18030ToUtf8(line) : ValidUtf8(line)) + "\r\n";
+         return resaved;
+       }() + "*9001*Sim*钰氩*钰氩*Yu Ya*\r\n" + Utf8ToGbk("*9002*Sim*参数*切割*Jürgen*\r\n"),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "**Yu Ya");
+         EXPECT_EQ(s.texts.at(9002), "参数*切割*Jürgen");
+       },
+       {"language.ini: language.ini 被一个按 UTF-8 打开的编辑器保存过", "language.ini 第818行的文字“钰氩”读不准"}, {}, true},
       // 郫郏 (DB AF DB A3) reads 菛菇 in Big5; the GB18030 lines the editor
       // kept (片 is no Big5) and a Big5 line echoed after its save show both
       // encodings, so the kept name cannot be told and is named.

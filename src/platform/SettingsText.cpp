@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <optional>
+#include <set>
 
 #include "platform/TextCodec.h"
 #include "platform/TextFile.h"
@@ -1104,16 +1105,38 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   // rarer hanzi beside Latin letters, `Temp閞ature=25癈`, is no GB18030 line
   // cut short). The lines the program does not own tell it: each is UTF-8
   // as a whole that reads as text, and one at least holds more than ASCII.
+  // A line that is no UTF-8 at all beside many that are (cmd's echo in GBK
+  // onto a file of UTF-8) is that writer's line in its own encoding, not a
+  // sign of the file's: bytes of GB18030 or Big5 are well-formed UTF-8 by
+  // chance in a short line now and then, never in line after line, so
+  // where such lines are few against the lines of multi-byte UTF-8 (three
+  // at least, and more than twice as many), the file stays UTF-8 and names
+  // of rarer hanzi in it (`钰氩`, whose bytes read `閽版癌` in GB18030) read
+  // as written.
   if (!utf8Proven && file == kUtf8) {
     bool unownedUtf8Text = true, unownedWide = false;
-    for (size_t i = 0; i < pieces.size() && unownedUtf8Text; ++i) {
+    int wideUtf8 = 0, notUtf8 = 0;
+    auto wide = [](const std::string& line) {
+      return std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    };
+    for (size_t i = 0; i < pieces.size(); ++i) {
       const Reading& r = readings[i];
-      if (pieces[i].utf16 || std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; })) continue;
+      if (pieces[i].utf16) continue;
       const std::string& line = pieces[i].text;
-      unownedWide = unownedWide || std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-      unownedUtf8Text = IsValidUtf8(line) && !r.noSense[kUtf8];
+      const bool utf8 = IsValidUtf8(line);
+      // The replacement characters an editor saved as UTF-8 prove it as
+      // they do above.
+      const bool text = utf8 && (!r.noSense[kUtf8] || line.find("\xEF\xBF\xBD") != std::string::npos);
+      if (text && wide(line)) ++wideUtf8;
+      if (std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; })) continue;
+      if (!r.valid[kUtf8]) {
+        ++notUtf8;
+        continue;
+      }
+      unownedWide = unownedWide || wide(line);
+      unownedUtf8Text = unownedUtf8Text && text;
     }
-    utf8Proven = unownedUtf8Text && unownedWide;
+    utf8Proven = unownedUtf8Text && unownedWide && (notUtf8 == 0 || (wideUtf8 >= 3 && wideUtf8 > 2 * notUtf8));
   }
   // Such a line is read in GB18030 where that reading is as near to text as
   // its Big5 one, each counting every hanzi its encoding holds (`; 郏县` is
@@ -1242,7 +1265,44 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     if (editorKept[i] == kGuess) out.bytes.back().guessed = true;
     if (e < 0) e = r.valid[file] ? file : r.valid[kGb] ? kGb : r.valid[kUtf8] ? kUtf8 : r.valid[kBig5] ? kBig5 : -1;
     if (e < 0) out.lines.push_back(file == kUtf8 ? ValidUtf8(pieces[i].text) : Gb18030ToUtf8(pieces[i].text));
-    else out.lines.push_back(std::move(r.text[e]));
+    else out.lines.push_back(r.text[e]);
+  }
+  // In a file of Big5, a line whose bytes read as hanzi in GB18030 and in
+  // Big5 alike near to text (cmd's GBK `玻璃` is `產薛` in Big5, a Big5
+  // `郯芮` is `阻秃` in GB18030) is told by the words the file's other lines
+  // hold: the reading with a pair of hanzi that stands in them, where the
+  // other reading has none, is its writer's (a plant's file names its glass,
+  // `玻璃`, line after line; `產薛` is no word of it). Where neither or both
+  // do, the line keeps the reading decided above.
+  if (file == kBig5) {
+    auto pairs = [](std::string_view utf8) {
+      std::set<std::u32string> out;
+      const std::vector<char32_t> cps = CodePoints(utf8);
+      for (size_t k = 0; k + 1 < cps.size(); ++k)
+        if (Ideograph(cps[k]) && Ideograph(cps[k + 1])) out.insert(std::u32string{cps[k], cps[k + 1]});
+      return out;
+    };
+    std::vector<bool> both(pieces.size(), false);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const Reading& r = readings[i];
+      both[i] = !pieces[i].utf16 && !out.bytes[i].guessed && editorKept[i] == kAsDecided &&
+                !std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; }) && r.valid[kGb] &&
+                r.valid[kBig5] && !r.noSense[kGb] && !r.noSense[kBig5] && r.text[kGb] != r.text[kBig5] &&
+                Distance(r.text[kGb], CommonSet::GbOwn) == Distance(r.text[kBig5], CommonSet::Big5Own);
+    }
+    std::set<std::u32string> words;
+    for (size_t i = 0; i < pieces.size(); ++i)
+      if (!both[i]) words.merge(pairs(out.lines[i]));
+    auto found = [&](const std::string& text) {
+      const std::set<std::u32string> p = pairs(text);
+      return std::any_of(p.begin(), p.end(), [&](const std::u32string& w) { return words.count(w) > 0; });
+    };
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      if (!both[i]) continue;
+      const Reading& r = readings[i];
+      const bool gb = found(r.text[kGb]), big5 = found(r.text[kBig5]);
+      if (gb != big5) out.lines[i] = r.text[gb ? kGb : kBig5];
+    }
   }
   // A line whose end among the next writer's text is a tie (a UTF-16 line
   // before 8-bit text, or 8-bit text before a UTF-16 line) is one line with

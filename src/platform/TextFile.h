@@ -171,8 +171,10 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
 //   read in UTF-8 where only keys of the program are of another encoding
 //   (echoed in GBK: the exit writes them in UTF-8); a line a Windows of
 //   another country echoed (`Sıcaklık` of code page 1254), which no Chinese
-//   reading makes text of, disproves no UTF-8; a line one encoding alone reads
-//   is read in that one;
+//   reading makes text of, disproves no UTF-8, nor do a few lines that are no
+//   UTF-8 at all (cmd's echo in GBK) beside more than twice as many, three at
+//   least, of well-formed multi-byte UTF-8, in a file most of whose lines read
+//   in UTF-8; a line one encoding alone reads is read in that one;
 // - where several read a line, the reading that names a key or section of
 //   the file, else the reading nearest to text as people write it (common
 //   hanzi; accented letters among plain ones; not "f眉r", not the rarer hanzi
@@ -189,7 +191,10 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
 // each counting every hanzi its encoding holds (pinyin beside hanzi
 // included: `; 郏县`, `; Lü改后夹层`); so is such a line that is no UTF-8 in a
 // file of UTF-8 that no line shows to hold Big5 (cmd's echo of a Simplified
-// Chinese Windows: `珺*玻璃`).
+// Chinese Windows: `珺*玻璃`). In a file of Big5, a line both read as hanzi
+// alike near to text, each counting every hanzi its encoding holds, is read
+// in the one whose reading holds a pair of hanzi the file's other lines hold
+// where the other's holds none (cmd's GBK `玻璃`, not `產薛`).
 // A line an editor that read the file as UTF-8 saved (U+FFFD, the
 // replacement character, where its characters stood) is read in UTF-8, the
 // replacement characters shown. The file's last character cut off leaves its

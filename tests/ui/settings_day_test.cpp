@@ -1222,6 +1222,23 @@ TEST(SettingsFiles, FilesOfOtherEditorsKeepTheirBytesAndWhatCannotBeReadIsNamed)
        {"language.ini: language.ini 被一个按 UTF-8 打开的编辑器保存过", "language.ini 第818行的文字“벬B”读不准",
         "language.ini 第819行的文字“仫h”读不准"},
        {}, true},
+      // The UTF-8 editor's save, then Notepad's save as UTF-8 (the lines the
+      // editor kept in their UTF-8 now) with a name of rarer hanzi, then a
+      // GBK line echoed: the echoed line is no sign of the file's encoding,
+      // so the name is named as a kept one would be (钰氩, not 閽版癌 without
+      // a word), and the echoed line reads as written.
+      {"a name of rarer hanzi after a UTF-8 editor's and Notepad's saves, then a GBK line echoed", "language.ini",
+       [&] {
+         std::string resaved;
+         for (const std::string& line : SplitLines(installed))
+           resaved += (IsValidUtf8(line) ? Gb18030ToUtf8(line) : ValidUtf8(line)) + "\r\n";
+         return resaved;
+       }() + "*9001*Sim*钰氩*钰氩*Yu Ya*\r\n" + Utf8ToGbk("*9002*Sim*参数*切割*Jürgen*\r\n"),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "**Yu Ya");
+         EXPECT_EQ(s.texts.at(9002), "参数*切割*Jürgen");
+       },
+       {"language.ini: language.ini 被一个按 UTF-8 打开的编辑器保存过", "language.ini 第818行的文字“钰氩”读不准"}, {}, true},
       // 郫郏 (DB AF DB A3) reads 菛菇 in Big5; the GB18030 lines the editor
       // kept (片 is no Big5) and a Big5 line echoed after its save show both
       // encodings, so the kept name cannot be told and is named.
@@ -1706,18 +1723,19 @@ TEST(SettingsFiles, LanguageTextsBesideALineEchoedOntoAFileOfBig5ReadAsWritten) 
 }
 
 // language.ini of UTF-8 or Big5 and a line cmd echoed onto it in GBK, as
-// above. Disabled: a GBK line echoed onto a UTF-8 file makes its names of
-// rarer hanzi beside pinyin read as GB18030 (钰氩 as 閽版癌; seed 6062 day 2),
-// as seed 1061006 day 65 does in Vetrix.ini; a GBK line of hanzi alone echoed
-// onto a Big5 file reads as Big5 (玻璃 as 產薛; seed 6312 day 106), as a Big5
-// line of rarer hanzi would (郯芮, whose GB18030 reading is 阻秃).
-TEST(SettingsFiles, DISABLED_LanguageTextsBesideALineEchoedInAnotherEncodingReadAsWritten) {
+// above. On a UTF-8 file the GBK line is that line's own: names of rarer
+// hanzi beside pinyin in the file's own lines stay UTF-8 (钰氩, not 閽版癌).
+// On a Big5 file a GBK line of hanzi alone reads as hanzi in Big5 too (玻璃
+// as 產薛), as a Big5 line of rarer hanzi does in GB18030 (郯芮 as 阻秃): the
+// words of the file's other lines tell them, and the Big5 line beside it
+// stays Big5.
+TEST(SettingsFiles, LanguageTextsBesideALineEchoedInAnotherEncodingReadAsWritten) {
   const std::string installed = *ReadFileBytes(std::filesystem::path(VETRIX_TEST_DATA_DIR) / "../../data/language.ini");
   const std::vector<LanguageTextsCase> cases = {
       {"a GBK line of hanzi alone echoed onto language.ini a Traditional Chinese Notepad saved as Big5",
        CodePage(Gb18030ToUtf8(installed), "CP950") + CodePage("*9023*Sim.Text*郏县*切割*Fläche m²*\r\n", "CP950") +
-           Utf8ToGbk("*9002*Sim.Text*玻璃*玻璃*Glass*\r\n"),
-       {{9002, "玻璃*玻璃*Glass"}}},
+           CodePage("*9024*Sim.Text*郯芮*郯芮*Tan Rui*\r\n", "CP950") + Utf8ToGbk("*9002*Sim.Text*玻璃*玻璃*Glass*\r\n"),
+       {{9024, "郯芮*郯芮*Tan Rui"}, {9002, "玻璃*玻璃*Glass"}}},
       {"a GBK line echoed onto a UTF-8 language.ini holding names of rarer hanzi beside pinyin",
        Gb18030ToUtf8(installed) + "*9035*Sim.Text*钰氩*钰氩*Yu Ya*\r\n*9036*Sim.Text*氪氩*氪氩*Ke Ya*\r\n" +
            Utf8ToGbk("*9010*Sim.Text*参数*切割*Jürgen*\r\n"),

@@ -2510,15 +2510,13 @@ TEST_P(MachineExportSticks, AnOrdersProgramsAreKnownWhereverTheStickGoes) {
 // The stick pulled at a file step (the driver ended, or a lazy unmount).
 test::TUsbStick* pullStick = nullptr;
 bool pullKillsTheDriver = false;
-// Whether a step on the stick came at or after the pull (the export still
-// needed the stick).
-bool stickNeededAfterThePull = false;
-void PullTheStickAtTheChosenStep(const fs::path& file) {
-  const fs::path at = pullStick->At();
+void PullTheStickAtTheChosenStep(const fs::path&) {
   if (++steps == pullAt) pullStick->Pull(pullKillsTheDriver);
-  if (steps >= pullAt && !at.empty() && file.lexically_relative(at).string().rfind("..", 0) != 0)
-    stickNeededAfterThePull = true;
 }
+
+// The file steps of an export, in order.
+std::vector<fs::path> stepsTaken;
+void RecordTheStep(const fs::path& file) { stepsTaken.push_back(file); }
 
 // An export of `sheets` into `folder` with `stick` pulled (its driver ended)
 // at file step `k`: whether the export was done.
@@ -2541,11 +2539,13 @@ const char* CutName(Cut c) {
 
 // An export into a stick cut off at each file step: the stick pulled and
 // plugged back (its files numbered anew), or the program killed and the
-// stick taken to the table and back. An export whose stick was pulled is
-// not reported done; its message says the folder cannot be reached and
-// names exactly the programs not in place and exactly the earlier programs
-// still to remove, as the stick holds them once it is back, with no false
-// reason; the start after it is back leaves exactly the new set.
+// stick taken to the table and back. An export whose stick was pulled while
+// it still needed it is reported done only where every new program is in
+// place (the earlier ones then go when the stick is back); its message says
+// the folder cannot be reached and names exactly the programs not in place
+// and exactly the earlier programs still to remove, as the stick holds them
+// once it is back, with no false reason; the start after it is back leaves
+// exactly the new set.
 // Each kind of set meets every kind of cut: the kind rotates over the steps
 // (every step of a set cut once), Eagle's (its index over the programs) is
 // cut every way at every step.
@@ -2563,6 +2563,23 @@ TEST_P(MachineExportSticks, AnExportCutOffAtAnyStepEndsWithTheNewSetWhenTheStick
   const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
   const fs::path folder = plant.Media() / "set";
   std::mt19937_64 rng(7);
+  // The export's last file step on the stick, from one left whole.
+  int lastStepOnTheStick = 0;
+  {
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    PutStickOperatorFiles(folder, f);
+    ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+    stepsTaken.clear();
+    SetFileStepCall(&RecordTheStep);
+    const bool done = plant.Export(f, folder, &orders.two[0], 3);
+    SetFileStepCall(nullptr);
+    ASSERT_TRUE(done) << plant.services.LastMessage();
+    for (size_t s = 0; s < stepsTaken.size(); ++s)
+      if (stepsTaken[s].lexically_relative(plant.Media()).string().rfind("..", 0) != 0)
+        lastStepOnTheStick = static_cast<int>(s) + 1;
+    ASSERT_GT(lastStepOnTheStick, 0);
+    ASSERT_TRUE(plant.stick1.Unmount());
+  }
   std::set<Cut> cutWithin;
   bool pastTheEnd = false;
   for (int k = 1; !pastTheEnd && k < 40; ++k) {
@@ -2592,14 +2609,13 @@ TEST_P(MachineExportSticks, AnExportCutOffAtAnyStepEndsWithTheNewSetWhenTheStick
         pullAt = k;
         pullStick = &plant.stick1;
         pullKillsTheDriver = cut == Cut::PulledDriverEnded;
-        stickNeededAfterThePull = false;
         SetFileStepCall(&PullTheStickAtTheChosenStep);
         plant.counter = 3;
         done = f.run(plant.writer, folder, "A", &orders.two[0], plant.job, plant.counter);
         SetFileStepCall(nullptr);
         pastThisEnd = steps < k;
         // Pulled after its last step on the stick, the export had done with it.
-        pulledAway = !pastThisEnd && stickNeededAfterThePull;
+        pulledAway = !pastThisEnd && k <= lastStepOnTheStick;
         message = AllMessages(plant.services);
         if (pastThisEnd) ASSERT_TRUE(plant.stick1.Unmount());
       }
@@ -3127,34 +3143,36 @@ TEST(MachineExportSticks, ATemporaryOfAKilledExportGoesWhenTheStickGaveItsNumber
 // stick, which carries the first's note and none of the temporaries, keeps
 // the note of them).
 TEST(MachineExportSticksTwoWorkingFolders, TemporariesOfAnExportKilledBeforeItsJournalGoWhenItsStickIsBack) {
-  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
-  Orders orders;
-  for (const Format& f : {KindsOfSets().front(), KindsOfSets().back()}) {
-    SCOPED_TRACE(f.what);
-    StickPlant plant(orders, test::TStickDisk::ExFat);
-    ASSERT_TRUE(plant.stick1.Made() && plant.stick2.Made()) << plant.stick1.Why() << plant.stick2.Why();
-    const TMachineJob second = orders.JobRecordedIn(plant.tmp / "work2");
-    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
-    const fs::path folder = plant.Media() / "set";
-    const Holding operatorFiles = PutStickOperatorFiles(folder, f);
-    ASSERT_EQ(ExportKilledAt(1, f, plant.writer, folder, &orders.three[0], second, 0), 77);
-    ASSERT_FALSE(JournalIn(second.RecordFolder));
-    size_t temporaries = 0;
-    for (const std::string& name : test::FolderNames(folder)) temporaries += IsTemporary(name);
-    ASSERT_GT(temporaries, 0u);
-    ASSERT_TRUE(plant.stick1.Unmount());
-    ASSERT_TRUE(plant.stick2.Mount(plant.Media())) << plant.stick2.Why();
-    const Holding one = plant.FreshSet(f, "one", &orders.one, 0);
-    ASSERT_TRUE(plant.Export(f, folder, &orders.one, 0)) << plant.services.LastMessage();
-    int counter = 0;
-    ASSERT_TRUE(f.run(plant.writer, folder, "A", &orders.one, second, counter)) << plant.services.LastMessage();
-    EXPECT_EQ(HoldingOf(folder), one);
-    ASSERT_TRUE(plant.stick2.Unmount());
-    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
-    EXPECT_EQ(CompleteInterruptedExports(second.RecordFolder), "");
-    EXPECT_EQ(HoldingOf(folder), operatorFiles);
-    ExpectNothingLeftOver(folder, second.RecordFolder);
-    ASSERT_TRUE(plant.stick1.Unmount());
+  for (const test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
+    VETRIX_SKIP_WITHOUT_STICK(disk);
+    Orders orders;
+    for (const Format& f : {KindsOfSets().front(), KindsOfSets().back()}) {
+      SCOPED_TRACE(std::string(f.what) + " on " + test::StickDiskName(disk));
+      StickPlant plant(orders, disk);
+      ASSERT_TRUE(plant.stick1.Made() && plant.stick2.Made()) << plant.stick1.Why() << plant.stick2.Why();
+      const TMachineJob second = orders.JobRecordedIn(plant.tmp / "work2");
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      const fs::path folder = plant.Media() / "set";
+      const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+      ASSERT_EQ(ExportKilledAt(1, f, plant.writer, folder, &orders.three[0], second, 0), 77);
+      ASSERT_FALSE(JournalIn(second.RecordFolder));
+      size_t temporaries = 0;
+      for (const std::string& name : test::FolderNames(folder)) temporaries += IsTemporary(name);
+      ASSERT_GT(temporaries, 0u);
+      ASSERT_TRUE(plant.stick1.Unmount());
+      ASSERT_TRUE(plant.stick2.Mount(plant.Media())) << plant.stick2.Why();
+      const Holding one = plant.FreshSet(f, "one", &orders.one, 0);
+      ASSERT_TRUE(plant.Export(f, folder, &orders.one, 0)) << plant.services.LastMessage();
+      int counter = 0;
+      ASSERT_TRUE(f.run(plant.writer, folder, "A", &orders.one, second, counter)) << plant.services.LastMessage();
+      EXPECT_EQ(HoldingOf(folder), one);
+      ASSERT_TRUE(plant.stick2.Unmount());
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      EXPECT_EQ(CompleteInterruptedExports(second.RecordFolder), "");
+      EXPECT_EQ(HoldingOf(folder), operatorFiles);
+      ExpectNothingLeftOver(folder, second.RecordFolder);
+      ASSERT_TRUE(plant.stick1.Unmount());
+    }
   }
 }
 
@@ -3519,41 +3537,43 @@ INSTANTIATE_TEST_SUITE_P(Disks, MachineExportStickSwaps,
 // files numbered anew) the first's next export removes its earlier programs
 // and takes none of them for copies.
 TEST(MachineExportSticksTwoWorkingFolders, AnExportCompletedLateKeepsTheOtherWorkingFoldersProgramsKnown) {
-  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
-  Orders orders;
-  const Format f = KindsOfSets().front();
-  StickPlant plant(orders, test::TStickDisk::ExFat);
-  ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
-  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
-  const fs::path folder = plant.Media() / "set";
-  const Holding operatorFiles = PutStickOperatorFiles(folder, f);
-  const TMachineJob second = orders.JobRecordedIn(plant.tmp / "work2");
-  // The second working folder's export of order A, ended as its record is
-  // written: its programs and the folder's note are in place.
-  const Holding setA = plant.FreshSet(f, "a", &orders.three[0], 0);
-  // The folder's id noted, the journal, the programs, the note, the record.
-  const int recordStep = static_cast<int>(setA.size()) + 4;
-  ASSERT_EQ(ExportKilledAt(recordStep, f, plant.writer, folder, &orders.three[0], second, 0), 77);
-  ASSERT_TRUE(JournalIn(second.RecordFolder));
-  int counter = 10;
-  ASSERT_TRUE(f.run(plant.writer, folder, "B", &orders.three[0], plant.job, counter)) << plant.services.LastMessage();
-  EXPECT_EQ(CompleteInterruptedExports(second.RecordFolder), "");
-  ASSERT_TRUE(plant.stick1.Unmount());
-  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
-  std::mt19937_64 rng(3);
-  plant.stick1.LookAtEverything(rng);
-  plant.services.Clear();
-  counter = 20;
-  const Holding setB = Fresh(f, plant.tmp / "fresh" / "b", "B", &orders.one, plant.job, 20);
-  ASSERT_TRUE(f.run(plant.writer, folder, "B", &orders.one, plant.job, counter)) << plant.services.LastMessage();
-  const Holding expected = operatorFiles + setA + setB, after = HoldingOf(folder);
-  EXPECT_EQ(NamesOf(after), NamesOf(expected));
-  EXPECT_TRUE(after == expected) << "a file's bytes changed";
-  const std::string message = AllMessages(plant.services);
-  EXPECT_EQ(FalseReasonIn(message), "") << message;
+  for (const test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
+    VETRIX_SKIP_WITHOUT_STICK(disk);
+    SCOPED_TRACE(test::StickDiskName(disk));
+    Orders orders;
+    const Format f = KindsOfSets().front();
+    StickPlant plant(orders, disk);
+    ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    const fs::path folder = plant.Media() / "set";
+    const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+    const TMachineJob second = orders.JobRecordedIn(plant.tmp / "work2");
+    // The second working folder's export of order A, ended as its record is
+    // written: its programs and the folder's note are in place.
+    const Holding setA = plant.FreshSet(f, "a", &orders.three[0], 0);
+    // The folder's id noted, the journal, the programs, the note, the record.
+    const int recordStep = static_cast<int>(setA.size()) + 4;
+    ASSERT_EQ(ExportKilledAt(recordStep, f, plant.writer, folder, &orders.three[0], second, 0), 77);
+    ASSERT_TRUE(JournalIn(second.RecordFolder));
+    int counter = 10;
+    ASSERT_TRUE(f.run(plant.writer, folder, "B", &orders.three[0], plant.job, counter)) << plant.services.LastMessage();
+    EXPECT_EQ(CompleteInterruptedExports(second.RecordFolder), "");
+    ASSERT_TRUE(plant.stick1.Unmount());
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    std::mt19937_64 rng(3);
+    plant.stick1.LookAtEverything(rng);
+    plant.services.Clear();
+    counter = 20;
+    const Holding setB = Fresh(f, plant.tmp / "fresh" / "b", "B", &orders.one, plant.job, 20);
+    ASSERT_TRUE(f.run(plant.writer, folder, "B", &orders.one, plant.job, counter)) << plant.services.LastMessage();
+    const Holding expected = operatorFiles + setA + setB, after = HoldingOf(folder);
+    EXPECT_EQ(NamesOf(after), NamesOf(expected));
+    EXPECT_TRUE(after == expected) << "a file's bytes changed";
+    const std::string message = AllMessages(plant.services);
+    EXPECT_EQ(FalseReasonIn(message), "") << message;
+    ASSERT_TRUE(plant.stick1.Unmount());
+  }
 }
-
-
 
 // One order exported into one stick in turn by two working folders (two
 // computers), or into a stick and into a copy of it made whole (the same

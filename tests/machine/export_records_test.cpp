@@ -2514,6 +2514,10 @@ void PullTheStickAtTheChosenStep(const fs::path&) {
   if (++steps == pullAt) pullStick->Pull(pullKillsTheDriver);
 }
 
+// The file steps of an export, in order.
+std::vector<fs::path> stepsTaken;
+void RecordTheStep(const fs::path& file) { stepsTaken.push_back(file); }
+
 // An export of `sheets` into `folder` with `stick` pulled (its driver ended)
 // at file step `k`: whether the export was done.
 bool ExportPulledAt(StickPlant& plant, const Format& f, const fs::path& folder, test::TUsbStick& stick, int k,
@@ -2535,79 +2539,125 @@ const char* CutName(Cut c) {
 
 // An export into a stick cut off at each file step: the stick pulled and
 // plugged back (its files numbered anew), or the program killed and the
-// stick taken to the table and back. While the stick is away the message
-// says the folder cannot be reached and names what is not in place and what
-// is still to remove, nothing in place among the first and nothing left out
-// of the second; the start after it is back leaves exactly the new set.
+// stick taken to the table and back. An export whose stick was pulled while
+// it still needed it is reported done only where every new program is in
+// place (the earlier ones then go when the stick is back); its message says
+// the folder cannot be reached and names exactly the programs not in place
+// and exactly the earlier programs still to remove, as the stick holds them
+// once it is back, with no false reason; the start after it is back leaves
+// exactly the new set.
+// Each kind of set meets every kind of cut: the kind rotates over the steps
+// (every step of a set cut once), Eagle's (its index over the programs) is
+// cut every way at every step.
 TEST_P(MachineExportSticks, AnExportCutOffAtAnyStepEndsWithTheNewSetWhenTheStickIsBack) {
   Orders orders;
   std::vector<Cut> cuts = {Cut::PulledLazily, Cut::KilledThenToTheTableAndBack};
+  // (The kernel's ext4 has no driver process to end.)
   if (Disk() == test::TStickDisk::ExFat) cuts.insert(cuts.begin(), Cut::PulledDriverEnded);
-  // Each kind of set cut off one way, Eagle's (its index over the programs) every way.
   const size_t i = static_cast<size_t>(std::get<1>(GetParam()));
   const Format f = Kind();
+  const bool everyWay = std::string(f.what) == "Eagle";
+  StickPlant plant(orders, Disk());
+  ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+  const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+  const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+  const fs::path folder = plant.Media() / "set";
+  std::mt19937_64 rng(7);
+  // The export's last file step on the stick, from one left whole.
+  int lastStepOnTheStick = 0;
   {
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    PutStickOperatorFiles(folder, f);
+    ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+    stepsTaken.clear();
+    SetFileStepCall(&RecordTheStep);
+    const bool done = plant.Export(f, folder, &orders.two[0], 3);
+    SetFileStepCall(nullptr);
+    ASSERT_TRUE(done) << plant.services.LastMessage();
+    for (size_t s = 0; s < stepsTaken.size(); ++s)
+      if (stepsTaken[s].lexically_relative(plant.Media()).string().rfind("..", 0) != 0)
+        lastStepOnTheStick = static_cast<int>(s) + 1;
+    ASSERT_GT(lastStepOnTheStick, 0);
+    ASSERT_TRUE(plant.stick1.Unmount());
+  }
+  std::set<Cut> cutWithin;
+  bool pastTheEnd = false;
+  for (int k = 1; !pastTheEnd && k < 40; ++k) {
     for (size_t c = 0; c < cuts.size(); ++c) {
+      if (!everyWay && c != (k + i) % cuts.size()) continue;
       const Cut cut = cuts[c];
-      if (std::string(f.what) != "Eagle" && c != i % cuts.size()) continue;
-      StickPlant plant(orders, Disk());
-      ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
-      const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
-      const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
-      const fs::path folder = plant.Media() / "set";
-      std::mt19937_64 rng(7);
-      bool pastTheEnd = false;
-      for (int k = 1; !pastTheEnd && k < 40; ++k) {
-        SCOPED_TRACE(std::string(f.what) + ", " + CutName(cut) + " at file step " + std::to_string(k));
-        ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
-        fs::remove_all(folder);
-        fs::remove_all(plant.job.RecordFolder);
-        const Holding operatorFiles = PutStickOperatorFiles(folder, f);
-        ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
-        plant.services.Clear();
-        std::string message;
-        // Killed before its journal, the export never began to replace the old set.
-        bool begun = true;
-        if (cut == Cut::KilledThenToTheTableAndBack) {
-          const int exit = ExportKilledAt(k, f, plant.writer, folder, &orders.two[0], plant.job, 3);
-          pastTheEnd = exit == 0;
-          ASSERT_TRUE(exit == 0 || exit == 77) << exit;
-          begun = pastTheEnd || JournalIn(plant.job.RecordFolder);
-          ASSERT_TRUE(plant.stick1.Unmount());
-        } else {
-          steps = 0;
-          pullAt = k;
-          pullStick = &plant.stick1;
-          pullKillsTheDriver = cut == Cut::PulledDriverEnded;
-          SetFileStepCall(&PullTheStickAtTheChosenStep);
-          plant.counter = 3;
-          f.run(plant.writer, folder, "A", &orders.two[0], plant.job, plant.counter);
-          SetFileStepCall(nullptr);
-          pastTheEnd = steps < k;
-          message = AllMessages(plant.services);
-          if (pastTheEnd) ASSERT_TRUE(plant.stick1.Unmount());
-        }
-        // Plugged back: its files looked at in another order.
-        ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
-        plant.stick1.LookAtEverything(rng);
-        if (!message.empty() && !pastTheEnd) {
-          EXPECT_EQ(FalseReasonIn(message), "") << message;
-          const Holding there = HoldingOf(folder);
-          for (const char* heading : {kExportFolderAwayText, kProgramsNotInPlaceText})
-            for (const std::string& name : NamesUnder(message, heading))
-              EXPECT_TRUE(!there.count(name) || !newSet.count(name) || there.at(name) != newSet.at(name))
-                  << name << " is in place, named as not:\n" << message;
-          for (const std::string& name : Gone(oldSet, newSet))
-            if (there.count(name)) EXPECT_TRUE(Named(message, name)) << name << " still to remove, unnamed:\n" << message;
-        }
-        const std::string start = CompleteInterruptedExports(plant.job.RecordFolder);
-        EXPECT_EQ(start, "");
-        EXPECT_EQ(HoldingOf(folder), operatorFiles + (begun ? newSet : oldSet));
-        ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+      SCOPED_TRACE(std::string(f.what) + ", " + CutName(cut) + " at file step " + std::to_string(k));
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      fs::remove_all(folder);
+      fs::remove_all(plant.job.RecordFolder);
+      const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+      ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+      plant.services.Clear();
+      std::string message;
+      bool done = false;
+      // Killed before its journal, the export never began to replace the old set.
+      bool begun = true;
+      bool pastThisEnd = false, pulledAway = false;
+      if (cut == Cut::KilledThenToTheTableAndBack) {
+        const int exit = ExportKilledAt(k, f, plant.writer, folder, &orders.two[0], plant.job, 3);
+        pastThisEnd = exit == 0;
+        ASSERT_TRUE(exit == 0 || exit == 77) << exit;
+        begun = pastThisEnd || JournalIn(plant.job.RecordFolder);
         ASSERT_TRUE(plant.stick1.Unmount());
+      } else {
+        steps = 0;
+        pullAt = k;
+        pullStick = &plant.stick1;
+        pullKillsTheDriver = cut == Cut::PulledDriverEnded;
+        SetFileStepCall(&PullTheStickAtTheChosenStep);
+        plant.counter = 3;
+        done = f.run(plant.writer, folder, "A", &orders.two[0], plant.job, plant.counter);
+        SetFileStepCall(nullptr);
+        pastThisEnd = steps < k;
+        // Pulled after its last step on the stick, the export had done with it.
+        pulledAway = !pastThisEnd && k <= lastStepOnTheStick;
+        message = AllMessages(plant.services);
+        if (pastThisEnd) ASSERT_TRUE(plant.stick1.Unmount());
       }
+      pastTheEnd = pastTheEnd || pastThisEnd;
+      if (pulledAway || (cut == Cut::KilledThenToTheTableAndBack && !pastThisEnd)) cutWithin.insert(cut);
+      // Plugged back: its files looked at in another order.
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      plant.stick1.LookAtEverything(rng);
+      if (pulledAway) {
+        EXPECT_EQ(FalseReasonIn(message), "") << message;
+        EXPECT_TRUE(message.find(kFolderUnreachableText) != std::string::npos ||
+                    message.find(kExportFolderAwayText) != std::string::npos ||
+                    message.find(kExportFolderAwayAtRemovalsText) != std::string::npos)
+            << "the stick gone, not said so:\n" << message;
+        const Holding there = HoldingOf(folder);
+        std::vector<std::string> notInPlace, stillToRemove;
+        for (const auto& [name, bytes] : newSet)
+          if (!there.count(name) || there.at(name) != bytes) notInPlace.push_back(name);
+        for (const std::string& name : Gone(oldSet, newSet))
+          if (there.count(name)) stillToRemove.push_back(name);
+        // Reported done only with every new program in place: the earlier
+        // programs then go when the stick is back, and the message says so.
+        EXPECT_EQ(done, notInPlace.empty()) << message;
+        auto listed = [&](std::initializer_list<const char*> headings) {
+          std::vector<std::string> names;
+          for (const char* heading : headings)
+            for (const std::string& name : NamesUnder(message, heading))
+              if (name != folder.string()) names.push_back(name);
+          std::sort(names.begin(), names.end());
+          return names;
+        };
+        EXPECT_EQ(listed({kExportFolderAwayText, kProgramsNotInPlaceText}), notInPlace) << message;
+        EXPECT_EQ(listed({kEarlierNotRemovedText, kExportFolderAwayAtRemovalsText}), stillToRemove) << message;
+      }
+      const std::string start = CompleteInterruptedExports(plant.job.RecordFolder);
+      EXPECT_EQ(start, "");
+      EXPECT_EQ(HoldingOf(folder), operatorFiles + (begun ? newSet : oldSet));
+      ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+      ASSERT_TRUE(plant.stick1.Unmount());
     }
   }
+  EXPECT_EQ(cutWithin, std::set<Cut>(cuts.begin(), cuts.end())) << "a kind of cut never came within the export";
 }
 
 // The old set copied off the stick before an export that is then killed,
@@ -3093,34 +3143,36 @@ TEST(MachineExportSticks, ATemporaryOfAKilledExportGoesWhenTheStickGaveItsNumber
 // stick, which carries the first's note and none of the temporaries, keeps
 // the note of them).
 TEST(MachineExportSticksTwoWorkingFolders, TemporariesOfAnExportKilledBeforeItsJournalGoWhenItsStickIsBack) {
-  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
-  Orders orders;
-  for (const Format& f : {KindsOfSets().front(), KindsOfSets().back()}) {
-    SCOPED_TRACE(f.what);
-    StickPlant plant(orders, test::TStickDisk::ExFat);
-    ASSERT_TRUE(plant.stick1.Made() && plant.stick2.Made()) << plant.stick1.Why() << plant.stick2.Why();
-    const TMachineJob second = orders.JobRecordedIn(plant.tmp / "work2");
-    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
-    const fs::path folder = plant.Media() / "set";
-    const Holding operatorFiles = PutStickOperatorFiles(folder, f);
-    ASSERT_EQ(ExportKilledAt(1, f, plant.writer, folder, &orders.three[0], second, 0), 77);
-    ASSERT_FALSE(JournalIn(second.RecordFolder));
-    size_t temporaries = 0;
-    for (const std::string& name : test::FolderNames(folder)) temporaries += IsTemporary(name);
-    ASSERT_GT(temporaries, 0u);
-    ASSERT_TRUE(plant.stick1.Unmount());
-    ASSERT_TRUE(plant.stick2.Mount(plant.Media())) << plant.stick2.Why();
-    const Holding one = plant.FreshSet(f, "one", &orders.one, 0);
-    ASSERT_TRUE(plant.Export(f, folder, &orders.one, 0)) << plant.services.LastMessage();
-    int counter = 0;
-    ASSERT_TRUE(f.run(plant.writer, folder, "A", &orders.one, second, counter)) << plant.services.LastMessage();
-    EXPECT_EQ(HoldingOf(folder), one);
-    ASSERT_TRUE(plant.stick2.Unmount());
-    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
-    EXPECT_EQ(CompleteInterruptedExports(second.RecordFolder), "");
-    EXPECT_EQ(HoldingOf(folder), operatorFiles);
-    ExpectNothingLeftOver(folder, second.RecordFolder);
-    ASSERT_TRUE(plant.stick1.Unmount());
+  for (const test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
+    VETRIX_SKIP_WITHOUT_STICK(disk);
+    Orders orders;
+    for (const Format& f : {KindsOfSets().front(), KindsOfSets().back()}) {
+      SCOPED_TRACE(std::string(f.what) + " on " + test::StickDiskName(disk));
+      StickPlant plant(orders, disk);
+      ASSERT_TRUE(plant.stick1.Made() && plant.stick2.Made()) << plant.stick1.Why() << plant.stick2.Why();
+      const TMachineJob second = orders.JobRecordedIn(plant.tmp / "work2");
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      const fs::path folder = plant.Media() / "set";
+      const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+      ASSERT_EQ(ExportKilledAt(1, f, plant.writer, folder, &orders.three[0], second, 0), 77);
+      ASSERT_FALSE(JournalIn(second.RecordFolder));
+      size_t temporaries = 0;
+      for (const std::string& name : test::FolderNames(folder)) temporaries += IsTemporary(name);
+      ASSERT_GT(temporaries, 0u);
+      ASSERT_TRUE(plant.stick1.Unmount());
+      ASSERT_TRUE(plant.stick2.Mount(plant.Media())) << plant.stick2.Why();
+      const Holding one = plant.FreshSet(f, "one", &orders.one, 0);
+      ASSERT_TRUE(plant.Export(f, folder, &orders.one, 0)) << plant.services.LastMessage();
+      int counter = 0;
+      ASSERT_TRUE(f.run(plant.writer, folder, "A", &orders.one, second, counter)) << plant.services.LastMessage();
+      EXPECT_EQ(HoldingOf(folder), one);
+      ASSERT_TRUE(plant.stick2.Unmount());
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      EXPECT_EQ(CompleteInterruptedExports(second.RecordFolder), "");
+      EXPECT_EQ(HoldingOf(folder), operatorFiles);
+      ExpectNothingLeftOver(folder, second.RecordFolder);
+      ASSERT_TRUE(plant.stick1.Unmount());
+    }
   }
 }
 
@@ -3485,41 +3537,43 @@ INSTANTIATE_TEST_SUITE_P(Disks, MachineExportStickSwaps,
 // files numbered anew) the first's next export removes its earlier programs
 // and takes none of them for copies.
 TEST(MachineExportSticksTwoWorkingFolders, AnExportCompletedLateKeepsTheOtherWorkingFoldersProgramsKnown) {
-  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
-  Orders orders;
-  const Format f = KindsOfSets().front();
-  StickPlant plant(orders, test::TStickDisk::ExFat);
-  ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
-  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
-  const fs::path folder = plant.Media() / "set";
-  const Holding operatorFiles = PutStickOperatorFiles(folder, f);
-  const TMachineJob second = orders.JobRecordedIn(plant.tmp / "work2");
-  // The second working folder's export of order A, ended as its record is
-  // written: its programs and the folder's note are in place.
-  const Holding setA = plant.FreshSet(f, "a", &orders.three[0], 0);
-  // The folder's id noted, the journal, the programs, the note, the record.
-  const int recordStep = static_cast<int>(setA.size()) + 4;
-  ASSERT_EQ(ExportKilledAt(recordStep, f, plant.writer, folder, &orders.three[0], second, 0), 77);
-  ASSERT_TRUE(JournalIn(second.RecordFolder));
-  int counter = 10;
-  ASSERT_TRUE(f.run(plant.writer, folder, "B", &orders.three[0], plant.job, counter)) << plant.services.LastMessage();
-  EXPECT_EQ(CompleteInterruptedExports(second.RecordFolder), "");
-  ASSERT_TRUE(plant.stick1.Unmount());
-  ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
-  std::mt19937_64 rng(3);
-  plant.stick1.LookAtEverything(rng);
-  plant.services.Clear();
-  counter = 20;
-  const Holding setB = Fresh(f, plant.tmp / "fresh" / "b", "B", &orders.one, plant.job, 20);
-  ASSERT_TRUE(f.run(plant.writer, folder, "B", &orders.one, plant.job, counter)) << plant.services.LastMessage();
-  const Holding expected = operatorFiles + setA + setB, after = HoldingOf(folder);
-  EXPECT_EQ(NamesOf(after), NamesOf(expected));
-  EXPECT_TRUE(after == expected) << "a file's bytes changed";
-  const std::string message = AllMessages(plant.services);
-  EXPECT_EQ(FalseReasonIn(message), "") << message;
+  for (const test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
+    VETRIX_SKIP_WITHOUT_STICK(disk);
+    SCOPED_TRACE(test::StickDiskName(disk));
+    Orders orders;
+    const Format f = KindsOfSets().front();
+    StickPlant plant(orders, disk);
+    ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    const fs::path folder = plant.Media() / "set";
+    const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+    const TMachineJob second = orders.JobRecordedIn(plant.tmp / "work2");
+    // The second working folder's export of order A, ended as its record is
+    // written: its programs and the folder's note are in place.
+    const Holding setA = plant.FreshSet(f, "a", &orders.three[0], 0);
+    // The folder's id noted, the journal, the programs, the note, the record.
+    const int recordStep = static_cast<int>(setA.size()) + 4;
+    ASSERT_EQ(ExportKilledAt(recordStep, f, plant.writer, folder, &orders.three[0], second, 0), 77);
+    ASSERT_TRUE(JournalIn(second.RecordFolder));
+    int counter = 10;
+    ASSERT_TRUE(f.run(plant.writer, folder, "B", &orders.three[0], plant.job, counter)) << plant.services.LastMessage();
+    EXPECT_EQ(CompleteInterruptedExports(second.RecordFolder), "");
+    ASSERT_TRUE(plant.stick1.Unmount());
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    std::mt19937_64 rng(3);
+    plant.stick1.LookAtEverything(rng);
+    plant.services.Clear();
+    counter = 20;
+    const Holding setB = Fresh(f, plant.tmp / "fresh" / "b", "B", &orders.one, plant.job, 20);
+    ASSERT_TRUE(f.run(plant.writer, folder, "B", &orders.one, plant.job, counter)) << plant.services.LastMessage();
+    const Holding expected = operatorFiles + setA + setB, after = HoldingOf(folder);
+    EXPECT_EQ(NamesOf(after), NamesOf(expected));
+    EXPECT_TRUE(after == expected) << "a file's bytes changed";
+    const std::string message = AllMessages(plant.services);
+    EXPECT_EQ(FalseReasonIn(message), "") << message;
+    ASSERT_TRUE(plant.stick1.Unmount());
+  }
 }
-
-
 
 // One order exported into one stick in turn by two working folders (two
 // computers), or into a stick and into a copy of it made whole (the same

@@ -172,6 +172,35 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Whether `text` is `name` as a GB18030 text read as UTF-8 and saved in a code
+// page without U+FFFD leaves it: every run of non-ASCII characters of `name`
+// a run of "?" (each two-byte hanzi gives one or two replacement characters,
+// two of them read together at least one), the ASCII between them as it was.
+bool QuestionMarksStandFor(std::string_view text, std::string_view name) {
+  size_t t = 0, n = 0;
+  bool marks = false;
+  while (n < name.size()) {
+    const auto c = static_cast<unsigned char>(name[n]);
+    if (c < 0x80) {
+      if (t >= text.size() || std::tolower(static_cast<unsigned char>(text[t])) != std::tolower(c) || c == '?')
+        return false;
+      ++t, ++n;
+      continue;
+    }
+    size_t hanzi = 0;
+    while (n < name.size() && static_cast<unsigned char>(name[n]) >= 0x80) {
+      const auto lead = static_cast<unsigned char>(name[n]);
+      n += lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      ++hanzi;
+    }
+    size_t run = 0;
+    while (t < text.size() && text[t] == '?') ++t, ++run;
+    if (run < (hanzi + 1) / 2 || run > 2 * hanzi) return false;
+    marks = true;
+  }
+  return marks && t == text.size();
+}
+
 }  // namespace
 
 TIniFile::TIniFile(std::filesystem::path path, std::vector<std::string> knownKeys, ValueReads valueReads)
@@ -400,11 +429,13 @@ void TIniFile::LoadLines(const std::vector<std::string>& lines, const std::vecto
   sections_.clear();
   unread_.clear();
   spoiled_.clear();
+  spoiledShown_ = kReplacement;
   sections_.push_back(Section{});
   for (size_t i = 0; i < lines.size(); ++i)
     AddLine(lines[i], numbers && i < numbers->size() ? (*numbers)[i] : i + 1,
             bytes && i < bytes->size() ? &(*bytes)[i] : nullptr);
   if (knownKeys_.empty()) return;
+  if (spoiled_.empty()) NameQuestionMarkedFile();
   TakeKeysBeforeTheSection();
   NameKeysGivenAgain();
   // A key of the program under another section is never read: named, so
@@ -484,6 +515,40 @@ void TIniFile::AddLine(std::string_view raw, size_t number, const TSettingsLineB
     else unread_.push_back({number, std::string(line), NotRead::NoSetting, {}, 0});
   }
   sections_.back().entries.push_back(Entry{"", std::string(raw), number, false, {}, held});
+}
+
+void TIniFile::NameQuestionMarkedFile() {
+  // The same editor's save in a code page without U+FFFD (code page 936,
+  // "convert to ANSI") puts "?" in place of every hanzi: [???????],
+  // ????????=3. Read line by line, each would be a key of the plant's own
+  // and every setting would fall back to its default, and the exit would
+  // write the program's keys a second time beside them. It is told by the
+  // program's section where its header stands as "?" only, with no header of
+  // the program's own, and a key of the program in the same form under it
+  // holding a value the program can use: a comment of "?" or a plant's own
+  // key holding one never makes a file so.
+  if (std::any_of(sections_.begin(), sections_.end(),
+                  [](const Section& s) { return !s.name.empty() && SameName(SimplifiedForm(s.name), kProgramSection); }))
+    return;
+  // Nor does a file holding a key of the program with its hanzi whole.
+  for (const Section& s : sections_)
+    for (const Entry& e : s.entries)
+      if (!e.key.empty() && KnownName(e.key) &&
+          std::any_of(e.key.begin(), e.key.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return;
+  for (const Section& s : sections_) {
+    if (s.name.empty() || !QuestionMarksStandFor(s.name, kProgramSection)) continue;
+    const bool holdsKey = std::any_of(s.entries.begin(), s.entries.end(), [this](const Entry& e) {
+      return !e.key.empty() && std::any_of(knownKeys_.begin(), knownKeys_.end(), [&](const std::string& k) {
+               return QuestionMarksStandFor(e.key, k) && (!valueReads_ || valueReads_(k, e.value));
+             });
+    });
+    if (!holdsKey) continue;
+    spoiled_.push_back(s.line);
+    for (const Entry& e : s.entries)
+      if (!e.key.empty() && e.key.find('?') != std::string::npos) spoiled_.push_back(e.line);
+  }
+  if (!spoiled_.empty()) spoiledShown_ = "?";
 }
 
 void TIniFile::TakeKeysBeforeTheSection() {
@@ -792,9 +857,10 @@ std::string LineNumbersText(const std::vector<size_t>& lines) {
   return out;
 }
 
-std::string SettingsFileSpoiledText(std::string_view fileName, const std::vector<size_t>& lines) {
+std::string SettingsFileSpoiledText(std::string_view fileName, const std::vector<size_t>& lines,
+                                    std::string_view shown) {
   return std::string(fileName) + " 被一个按 UTF-8 打开的编辑器保存过：第" + LineNumbersText(lines) +
-         "行的汉字已变成“\xEF\xBF\xBD”，读不出是哪个设置。这些行的设置都没有生效，程序用的是默认值；"
+         "行的汉字已变成“" + std::string(shown) + "”，读不出是哪个设置。这些行的设置都没有生效，程序用的是默认值；"
          "退出时不改写这个文件，这些行原样保留。请用原来的编码（ANSI）重新写好这些行，或删除这个文件，由程序退出时重新写出";
 }
 }  // namespace vetrix

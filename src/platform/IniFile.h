@@ -17,7 +17,9 @@
 // stood: a UTF-8 editor's save of a GB18030 file) cannot be told key by key:
 // SpoiledLines names those lines, and Save leaves the file as it is, so that
 // neither the spoilt lines are lost nor the program's keys written a second
-// time beside them.
+// time beside them. So is a file the same editor saved in a code page that
+// has no U+FFFD, where "?" stands for each of those characters: the
+// program's section header and its keys all "?" ([???????], ????????=3).
 //
 // With the program's keys given: a key of the program given twice in its
 // section is read from its last line (a line appended to the file by hand is
@@ -78,6 +80,8 @@ class TIniFile {
   // The lines (their numbers, from 1) of sections, keys and other settings
   // lines holding U+FFFD: an editor that read the file as UTF-8 saved them.
   const std::vector<size_t>& SpoiledLines() const { return spoiled_; }
+  // What stands in those lines for the characters lost: U+FFFD, or "?".
+  const std::string& SpoiledCharacter() const { return spoiledShown_; }
   // The file text as it would be written (UTF-8, CR LF).
   std::string ToText() const;
 
@@ -156,6 +160,9 @@ class TIniFile {
   void AddLine(std::string_view raw, size_t number, const TSettingsLineBytes* bytes);
   // Known keys before the first section header into the program's section.
   void TakeKeysBeforeTheSection();
+  // A file whose program section and keys are "?" in place of their hanzi:
+  // its lines into spoiled_.
+  void NameQuestionMarkedFile();
   // Known keys given twice: all but the last left out and named.
   void NameKeysGivenAgain();
   bool KnownName(std::string_view key) const;
@@ -167,6 +174,7 @@ class TIniFile {
   std::vector<Section> sections_;  // section with empty name: lines before the first header
   std::vector<UnreadLine> unread_;
   std::vector<size_t> spoiled_;
+  std::string spoiledShown_ = "\xEF\xBF\xBD";
   TSettingsEncoding encoding_ = SystemSettingsEncoding();
   bool mark_ = false;  // a byte-order mark begins the file
 };
@@ -178,8 +186,10 @@ namespace vetrix {
 std::string SettingsLineNotReadText(std::string_view fileName, const TIniFile::UnreadLine& line);
 // The operator's line naming a settings file an editor spoilt: its lines, that
 // their settings are not in force (the defaults stand in their place) and that
-// the exit leaves the file as it is.
-std::string SettingsFileSpoiledText(std::string_view fileName, const std::vector<size_t>& lines);
+// the exit leaves the file as it is. `shown`: what stands for the hanzi lost
+// (TIniFile::SpoiledCharacter).
+std::string SettingsFileSpoiledText(std::string_view fileName, const std::vector<size_t>& lines,
+                                    std::string_view shown = "\xEF\xBF\xBD");
 // The operator's line naming a settings file whose rewrite would not read
 // back to the same lines: at the start (`atExit` false: the exit will leave
 // it as it is) and at the exit (the settings changed were not kept in it).

@@ -800,7 +800,7 @@ void TDataInput::ReadSettingsFiles() {
     std::vector<std::string> head;
     NoteUnusableFile(file, App().SettingsNotKept, head);
     if (ini && !ini->SpoiledLines().empty())
-      head.push_back(SettingsFileSpoiledText(file.filename().string(), ini->SpoiledLines()));
+      head.push_back(SettingsFileSpoiledText(file.filename().string(), ini->SpoiledLines(), ini->SpoiledCharacter()));
     else if (ini && !ini->WritesBackAlike())
       head.push_back(SettingsFileNotWrittenBackText(file.filename().string(), false));
     if (ini)

@@ -1853,10 +1853,9 @@ TEST(SettingsFiles, DISABLED_AWindowsPowerShellKeyCutInsideItsLastHanziIsNamedAs
 // the start and 退出 twice. The file is named, not its settings put at their
 // defaults without a word; the exit leaves it as it is rather than writing a
 // second copy of the program's keys beside the spoilt ones; the parameters
-// stay locked. Disabled: no line of it is known as spoilt, so the exit adds a
-// second [程序参数] with every key, and Vetrix.ini and Lable.ini fall back to
-// their defaults without a word.
-TEST(SettingsFiles, DISABLED_AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs) {
+// stay locked. A comment of "?", a plant's own key or section of "?" beside
+// the program's whole lines make no such file: read, not named.
+TEST(SettingsFiles, AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs) {
   const std::string plantHash = AccessCodeHash("7f3a", "246810");
   auto spoilt = [](const std::vector<std::string>& lines) {
     return CodePage(SavedByUtf8Editor(TextLinesBytes(lines), false), "CP936");
@@ -1865,6 +1864,7 @@ TEST(SettingsFiles, DISABLED_AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeft
     const char* file;
     std::string bytes;
     std::function<void(const Seen&)> look;
+    bool spoilt = true;
   };
   const Case cases[] = {
       {"Machine.ini",
@@ -1873,6 +1873,10 @@ TEST(SettingsFiles, DISABLED_AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeft
        [](const Seen& s) { EXPECT_EQ(s.hash, kLockedAccessCodeHash); }},
       {"Vetrix.ini", spoilt({"[程序参数]", "优化时间限制=25", "标签模板=5", "标签文件名=客户标签.lab"}), [](const Seen&) {}},
       {"Lable.ini", spoilt({"[程序参数]", "标签宽度=45", "纸宽=215"}), [](const Seen&) {}},
+      {"Vetrix.ini", TextLinesBytes({"; ???????", "[程序参数]", "优化时间限制=25", "???=5", "备注?=5", "[????]", "??=5"}),
+       [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); }, false},
+      {"Lable.ini", TextLinesBytes({"; ???????", "标签宽度=45", "[????]", "??=9"}),
+       [](const Seen& s) { EXPECT_EQ(s.labelWidth, "45"); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -1883,14 +1887,24 @@ TEST(SettingsFiles, DISABLED_AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeft
     const Seen first = StartLookAndExit(f, {});
     c.look(first);
     const std::string head = std::string(c.file) + ": " + c.file + " ";
-    EXPECT_TRUE(std::any_of(first.said.begin(), first.said.end(),
-                            [&](const std::string& m) { return m.rfind(head, 0) == 0; }))
-        << "nothing names " << c.file;
-    EXPECT_EQ(*ReadFileBytes(file), c.bytes) << "the exit wrote the file";
+    EXPECT_EQ(std::any_of(first.said.begin(), first.said.end(),
+                          [&](const std::string& m) { return m.rfind(head, 0) == 0; }),
+              c.spoilt)
+        << (c.spoilt ? "nothing names " : "named as spoilt: ") << c.file;
+    // The operator is told what the editor left where the hanzi stood.
+    if (c.spoilt)
+      EXPECT_TRUE(std::any_of(first.said.begin(), first.said.end(),
+                              [&](const std::string& m) { return m.rfind(head, 0) == 0 && m.find("“?”") != std::string::npos; }));
+    const std::string written = *ReadFileBytes(file);
+    if (c.spoilt) EXPECT_EQ(written, c.bytes) << "the exit wrote the file";
+    else
+      for (const char* line : {"; ???????", "???=5", "备注?=5", "[????]", "??=5", "??=9"})
+        if (c.bytes.find(Utf8ToGb18030(line)) != std::string::npos)
+          EXPECT_NE(written.find(Utf8ToGb18030(line)), std::string::npos) << line;
     const Seen second = StartLookAndExit(f, {});
     c.look(second);
     EXPECT_EQ(second.said, first.said);
-    EXPECT_EQ(*ReadFileBytes(file), c.bytes);
+    EXPECT_EQ(*ReadFileBytes(file), written);
   }
 }
 

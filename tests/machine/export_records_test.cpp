@@ -796,32 +796,29 @@ std::map<std::string, std::string> JournalPlaces(const fs::path& records) {
   return places;
 }
 
-// The earlier programs each of a working folder's waiting journals is still
-// to remove, by the journal's file name.
-std::map<std::string, std::set<std::string>> JournalRemovals(const fs::path& records) {
-  std::map<std::string, std::set<std::string>> removals;
+// The program names on the lines of each of a working folder's waiting
+// journals that begin with `kind`, by the journal's file name.
+std::map<std::string, std::set<std::string>> JournalNames(const fs::path& records, std::string_view kind) {
+  std::map<std::string, std::set<std::string>> names;
   for (const std::string& name : test::FolderNames(records)) {
     if (fs::path(name).extension() != ".journal") continue;
     for (const std::string& line : SplitLines(ReadFileBytes(records / name).value_or(""))) {
       if (line == "record") break;
-      if (line.rfind("remove", 0) == 0) removals[name].insert(line.substr(line.rfind('\t') + 1));
+      if (line.rfind(kind, 0) == 0) names[name].insert(line.substr(line.rfind('\t') + 1));
     }
   }
-  return removals;
+  return names;
+}
+
+// The earlier programs each waiting journal is still to remove.
+std::map<std::string, std::set<std::string>> JournalRemovals(const fs::path& records) {
+  return JournalNames(records, "remove");
 }
 
 // The earlier programs each waiting journal found edited or replaced when its
-// export began, by journal.
+// export began.
 std::map<std::string, std::set<std::string>> JournalChanged(const fs::path& records) {
-  std::map<std::string, std::set<std::string>> changed;
-  for (const std::string& name : test::FolderNames(records)) {
-    if (fs::path(name).extension() != ".journal") continue;
-    for (const std::string& line : SplitLines(ReadFileBytes(records / name).value_or(""))) {
-      if (line == "record") break;
-      if (line.rfind("changed\t", 0) == 0) changed[name].insert(line.substr(line.rfind('\t') + 1));
-    }
-  }
-  return changed;
+  return JournalNames(records, "changed\t");
 }
 
 // The first program of the new set not (yet) in place; the first one when all are.

@@ -190,13 +190,12 @@ int NearestReading(std::string_view bytes);
 // Where the little-endian line holding the byte at `q` ends (its CR unit),
 // when that byte (0A or 0D) is no line end but the low byte of a unit of a
 // key of the program glued onto 8-bit text from `p` (PowerShell's `>>` after
-// a last line without a line end: 名 is "\x0DT", 上 "\x0AN"); else npos.
-// The units from a start before `q` to a CR LF unit pair, each of them text,
-// name a key of the file: the units between make a line of UTF-16 text,
-// which 8-bit lines never do (they hold no zero byte, and their line ends read
-// as units no text holds: "\r\n" is U+0A0D, "5\r" U+0D35). The byte at `q`
-// must not begin the units: after a real line end, a first unit of
-// 0A and the next line's first byte (U+4E0A, "\nN") reads alike.
+// a last line without a line end: 名 is "\x0DT", 上 "\x0AN", 不 "\x0DN");
+// else npos. The units from a start at or before `q` to a CR LF unit pair,
+// each of them text, name a key of the file: 8-bit lines never read so (they
+// hold no zero byte, and their line ends read as units no text holds: "\r\n"
+// is U+0A0D, "5\r" U+0D35), nor does a UTF-16 line after a real line end
+// (read from the line end, its units are out of step and its CR LF is none).
 size_t GluedUnitEnd(std::string_view b, size_t p, size_t q, const SettingsLineKnown& known) {
   constexpr size_t none = std::string_view::npos;
   if (!known || q + 1 >= b.size()) return none;
@@ -207,9 +206,10 @@ size_t GluedUnitEnd(std::string_view b, size_t p, size_t q, const SettingsLineKn
     if (!Plausible16(u)) return none;
   }
   if (!(e + 3 < b.size() && Unit(b, e, false) == '\r' && Unit(b, e + 2, false) == '\n')) return none;
-  for (size_t s = q; s >= p + 2 && s + 32 >= q; s -= 2) {
-    if (!Plausible16(Unit(b, s - 2, false))) break;
-    if (known(Utf16ToUtf8(b.substr(s - 2, e - (s - 2)), false))) return e;
+  for (size_t s = q; s + 32 >= q; s -= 2) {
+    if (!Plausible16(Unit(b, s, false))) break;
+    if (known(Utf16ToUtf8(b.substr(s, e - s), false))) return e;
+    if (s < p + 2) break;
   }
   return none;
 }

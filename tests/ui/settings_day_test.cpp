@@ -1935,6 +1935,10 @@ TEST(SettingsFiles, APowerShellKeyHoldingALineEndByteGluedOntoANumberIsReadAsWri
       {"Vetrix.ini", vetrix, "标签文件名", "客户.lab"},
       {"Vetrix.ini", vetrix, "数量不限制", "0"},
       {"Lable.ini", label, "页上边距", "12"},
+      // The byte in the key's first hanzi, right after the number.
+      {"Vetrix.ini", vetrix, "不超过库存", "1"},
+      // Lines ended by LF alone: the real line ends stay line ends.
+      {"Vetrix.ini", Utf8ToGb18030("[程序参数]\n标签模板=5\n优化时间限制=25"), "标签文件名", "客户.lab"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

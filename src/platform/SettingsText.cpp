@@ -186,6 +186,33 @@ bool Line16(std::string_view b, size_t p, bool be, size_t& end) {
 // How far the nearest reading of 8-bit bytes is from what people write; -1
 // when no encoding reads them.
 int NearestReading(std::string_view bytes);
+
+// Where the little-endian line holding the byte at `q` ends (its CR unit),
+// when that byte (0A or 0D) is no line end but the low byte of a unit of a
+// key of the program glued onto 8-bit text from `p` (PowerShell's `>>` after
+// a last line without a line end: 名 is "\x0DT", 上 "\x0AN", 不 "\x0DN");
+// else npos. The units from a start at or before `q` to a CR LF unit pair,
+// each of them text, name a key of the file: 8-bit lines never read so (they
+// hold no zero byte, and their line ends read as units no text holds: "\r\n"
+// is U+0A0D, "5\r" U+0D35), nor does a UTF-16 line after a real line end
+// (read from the line end, its units are out of step and its CR LF is none).
+size_t GluedUnitEnd(std::string_view b, size_t p, size_t q, const SettingsLineKnown& known) {
+  constexpr size_t none = std::string_view::npos;
+  if (!known || q + 1 >= b.size()) return none;
+  size_t e = q;
+  for (; e + 1 < b.size(); e += 2) {
+    const char32_t u = Unit(b, e, false);
+    if (u == '\r' || u == '\n') break;
+    if (!Plausible16(u)) return none;
+  }
+  if (!(e + 3 < b.size() && Unit(b, e, false) == '\r' && Unit(b, e + 2, false) == '\n')) return none;
+  for (size_t s = q; s + 32 >= q; s -= 2) {
+    if (!Plausible16(Unit(b, s, false))) break;
+    if (known(Utf16ToUtf8(b.substr(s, e - s), false))) return e;
+    if (s < p + 2) break;
+  }
+  return none;
+}
 constexpr int kNoSense = 10;  // a character no writer of these files puts down
 // Whose common ideographs count as common in a reading: those of the encoding
 // the bytes were read in, either set for UTF-8 and UTF-16 text. GbOwn: a
@@ -388,7 +415,13 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     while (q < b.size() && b[q] != '\n' && b[q] != '\r') ++q;
     // A zero byte in the line or right after its line end (UTF-16's "\n\0"),
     // looked for there only: a file of many lines is read in one pass.
-    const size_t z = b.substr(0, std::min(q + 2, b.size())).find('\0', p);
+    size_t z = b.substr(0, std::min(q + 2, b.size())).find('\0', p);
+    const size_t ownEnd = q;  // where the line ends read as 8-bit text
+    if (z == std::string_view::npos || z > q + 1)
+      if (const size_t e = GluedUnitEnd(b, p, q, known); e != std::string_view::npos) {
+        z = b.substr(0, e + 2).find('\0', p);
+        q = e;
+      }
     if (z == std::string_view::npos || z > q + 1) {
       size_t next = q;
       if (next < b.size()) next += b[next] == '\r' && next + 1 < b.size() && b[next + 1] == '\n' ? 2 : 1;
@@ -543,6 +576,7 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     };
     auto le = start(false), be = start(true);
     if (!le && !be) {  // a NUL no UTF-16 explains: the line as 8-bit text
+      q = ownEnd;
       size_t next = q;
       if (next < b.size()) next += b[next] == '\r' && next + 1 < b.size() && b[next + 1] == '\n' ? 2 : 1;
       push8(p, q, q < b.size());
@@ -619,6 +653,9 @@ std::vector<ProgramLine> ProgramLines(std::string_view b, const SettingsLineKnow
     size_t q = s;
     while (q < b.size() && b[q] != '\n' && b[q] != '\r' && b[q] != '\0') ++q;
     if (q == s || (q < b.size() && b[q] == '\0')) continue;
+    // A UTF-16 key glued on, its byte 0A or 0D read as this line's end: the
+    // line holds a zero byte after all.
+    if (q < b.size() && GluedUnitEnd(b, s, q, known) != std::string_view::npos) continue;
     const std::string_view line = b.substr(s, q - s);
     if (line.find('=') == std::string_view::npos && line.find('[') == std::string_view::npos) continue;
     if ((IsValidUtf8(line) && known(line)) || (IsValidGb18030(line) && known(Gb18030ToUtf8(line)))) {

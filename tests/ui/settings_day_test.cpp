@@ -1913,13 +1913,13 @@ TEST(SettingsFiles, AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs) {
 // where a hanzi of the key holds the byte 0A or 0D in UTF-16 (名 is "\x0D\x54",
 // 上 "\x0A\x4E", 不 "\x0D\x4E"), through the start and 退出 twice: as with a
 // key without such a byte, the number stays in force, the appended key is
-// read, and the second start and exit say and write the same. Disabled: the
-// byte is taken for a line end, so the number's line is read with the hanzi
-// before it (优化时间限制=25pe蠎) and its value falls back to the default, the
-// key is named as lines "T" and "=客户.lab"; where the number's line is read
-// as a key, the exit writes the default over the plant's value and drops the
-// bytes of PowerShell's line before that byte.
-TEST(SettingsFiles, DISABLED_APowerShellKeyHoldingALineEndByteGluedOntoANumberIsReadAsWritten) {
+// read, and the second start and exit say and write the same. Taking the
+// byte for a line end reads the number's line with the hanzi before it
+// (优化时间限制=25pe蠎), so its value falls back to the default and the key
+// is named as lines "T" and "=客户.lab"; where the number's line is read as a
+// key, the exit writes the default over the plant's value and drops the bytes
+// of PowerShell's line before that byte.
+TEST(SettingsFiles, APowerShellKeyHoldingALineEndByteGluedOntoANumberIsReadAsWritten) {
   auto unended = [](const std::vector<std::string>& lines) {
     const std::string bytes = TextLinesBytes(lines);
     return bytes.substr(0, bytes.size() - 2);
@@ -1935,6 +1935,10 @@ TEST(SettingsFiles, DISABLED_APowerShellKeyHoldingALineEndByteGluedOntoANumberIs
       {"Vetrix.ini", vetrix, "标签文件名", "客户.lab"},
       {"Vetrix.ini", vetrix, "数量不限制", "0"},
       {"Lable.ini", label, "页上边距", "12"},
+      // The byte in the key's first hanzi, right after the number.
+      {"Vetrix.ini", vetrix, "不超过库存", "1"},
+      // Lines ended by LF alone: the real line ends stay line ends.
+      {"Vetrix.ini", Utf8ToGb18030("[程序参数]\n标签模板=5\n优化时间限制=25"), "标签文件名", "客户.lab"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

@@ -3801,6 +3801,16 @@ void PullTheStickAtARemoval(const fs::path& file) {
   if (pullAtNames.count(file.filename().string()) && pullStick->Mounted()) pullStick->Pull(false);
 }
 
+// How a stick comes back to a waiting journal: at its path, where the start
+// completes the export, or at another path, where the next export does.
+struct StickBack {
+  const char* what;
+  const char* at;    // the mount point the stick comes back at
+  bool byTheStart;   // else by the next export of the order there
+};
+constexpr StickBack kStickBacks[] = {{"back at its path, the start completes the export", "STICK", true},
+                                     {"back at another path, the next export completes it", "STICK1", false}};
+
 // The stick pulled while an export removes the order's earlier programs,
 // and the operator edits one still to remove before the stick is back at
 // its path (the start completes the export) or at another path (the next
@@ -3808,16 +3818,9 @@ void PullTheStickAtARemoval(const fs::path& file) {
 // message that completes the export names it, with why; the rest of the
 // earlier set goes.
 TEST(MachineExportSticksJournals, AProgramEditedWhileItsRemovalWaitsStaysAndIsNamed) {
-  struct Back {
-    const char* what;
-    const char* at;      // the mount point the stick comes back at
-    bool byTheStart;     // else by the next export of the order there
-  };
-  const Back backs[] = {{"back at its path, the start completes the export", "STICK", true},
-                        {"back at another path, the next export completes it", "STICK1", false}};
   for (const test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
     VETRIX_SKIP_WITHOUT_STICK(disk);
-    for (const Back& back : backs) {
+    for (const StickBack& back : kStickBacks) {
       SCOPED_TRACE(std::string(test::StickDiskName(disk)) + ", " + back.what);
       Orders orders;
       const Format f = KindsOfSets().front();
@@ -3885,13 +3888,6 @@ TEST(MachineExportSticksJournals, AProgramEditedWhileItsRemovalWaitsStaysAndIsNa
 // the journal, with the folder as it is reached then. No other message names
 // it or gives a false reason, and the export after that says nothing.
 TEST(MachineExportSticksJournals, AnExportCutOffAfterItsJournalNamesTheProgramItFoundChangedOnce) {
-  struct Back {
-    const char* what;
-    const char* at;    // the mount point the stick comes back at
-    bool byTheStart;   // else by the next export of the order there
-  };
-  const Back backs[] = {{"back at its path, the start completes the export", "STICK", true},
-                        {"back at another path, the next export completes it", "STICK1", false}};
   for (const test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
     VETRIX_SKIP_WITHOUT_STICK(disk);
     for (const Cut cut : {Cut::KilledThenToTheTableAndBack, Cut::PulledLazily}) {
@@ -3909,7 +3905,7 @@ TEST(MachineExportSticksJournals, AnExportCutOffAfterItsJournalNamesTheProgramIt
       // stick pulled there is away once it is. The steps take turns at
       // where the stick comes back.
       for (int k = cut == Cut::KilledThenToTheTableAndBack ? 2 : 1; !pastTheEnd && k < 40; ++k) {
-        const Back& back = backs[k % 2];
+        const StickBack& back = kStickBacks[k % 2];
         SCOPED_TRACE(std::string(test::StickDiskName(disk)) + ", " + CutName(cut) + " at file step " +
                      std::to_string(k) + ", " + back.what);
         ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();

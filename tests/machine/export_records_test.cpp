@@ -5762,6 +5762,20 @@ TEST(MachineExportSticksJournals, AnExportWhoseStickWentAwayBeforeItWroteAnythin
                          DayStep(Act::Export, 2, 0, 2, 1)});
 }
 
+// An export pulled as it began; the other stick and back; the second working
+// folder's export pulled as it began; the other stick, then a new one; an
+// export of the first order into it. Disabled: the note of an export cut off
+// before its journal stays among the records with its temporary files gone
+// (simulator seed 73 day 23); not yet known whether the note is the program's
+// leftover or the check's bookkeeping across the new stick.
+TEST(MachineExportSticksJournals, DISABLED_TheNoteOfAnExportCutOffBeforeItsJournalGoesWithItsTemporaries) {
+  using exportday::Act;
+  PlayStickDay("IVACO", {DayStep(Act::AwayDuringExport, 0, 0, 2, 1), DayStep(Act::OtherStick, 0, 0, 0, 1),
+                         DayStep(Act::OtherStick, 0, 0, 0, 1), DayStep(Act::AwayDuringExport, 2, 1, 1, 1),
+                         DayStep(Act::OtherStick, 0, 0, 0, 1), DayStep(Act::OtherStick, 0, 0, 0, 3),
+                         DayStep(Act::Export, 0, 0, 1, 1)});
+}
+
 // What a folder holds with its names as a disk that does not tell case reads
 // them: "SET-001.Cp!" and "set-001.Cp!" are one name there.
 Holding CaseFolded(const Holding& h) {

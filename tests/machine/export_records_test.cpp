@@ -3758,11 +3758,11 @@ TEST(MachineExportSticksJournals, TheKilledExportsTemporariesOnAStickWhoseCopyTo
   }
 }
 
-// Not mended: the first export into a stick's folder (no note yet) cut off
-// as it notes the folder's id (the stick pulled), the stick plugged back
-// at another path and the next export made there. The temporary files of
-// the export cut off stay in the folder, named nowhere: the note of them is
-// kept under the first path, and no journal names them.
+// The first export into a stick's folder (no note yet) cut off as it notes
+// the folder's id (the stick pulled), the stick plugged back at another path
+// and the next export made there. The temporary files of the export cut off
+// go at that export, though the note of them was kept under the first path
+// and no journal names them.
 TEST(MachineExportSticksJournals, TemporariesOfAFirstExportCutOffAtItsIdGoWhenTheStickIsBackElsewhere) {
   for (const test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
     VETRIX_SKIP_WITHOUT_STICK(disk);

@@ -101,6 +101,17 @@ enum class Writer {
   // saves as ANSI), then opened and saved by an editor that reads it as UTF-8:
   // its hanzi become U+FFFD.
   AnsiThenUtf8Editor,
+  // The same editor's save of such a file in code page 936 ("ANSI"), which
+  // has no U+FFFD: each hanzi it could not show becomes "?" ([???????]).
+  AnsiThenUtf8EditorInGbk,
+  // Notepad saves as Unicode (little- or big-endian), or as Unicode before
+  // Windows PowerShell 5.1 >> appends a line, and a start cuts the file
+  // inside a unit of its last line (the save not yet done).
+  Utf16ThenCut,
+  // An editor saves a number setting as the last line without its line end,
+  // then Windows PowerShell 5.1 >> appends a key of the program one of whose
+  // hanzi holds the byte 0A or 0D in UTF-16 (名 is "\x0D\x54").
+  NumberThenPowerShellKey,
   Cut,          // not a writer of lines: the file cut at a byte of its last line
 };
 constexpr int kWriters = static_cast<int>(Writer::Cut) + 1;
@@ -137,6 +148,11 @@ const char* WriterName(Writer w) {
     case Writer::CmdEcho1254: return "cmd echo >> on a Turkish Windows (1254, CR LF)";
     case Writer::NotepadUtf8BomThenEcho: return "Notepad saves as UTF-8 with BOM, then cmd echo >> (GBK, CR LF)";
     case Writer::AnsiThenUtf8Editor: return "Notepad saves as ANSI (GB18030), then an editor that reads it as UTF-8 saves it";
+    case Writer::AnsiThenUtf8EditorInGbk:
+      return "Notepad saves as ANSI (GB18030), then an editor that reads it as UTF-8 saves it in code page 936";
+    case Writer::Utf16ThenCut: return "Notepad saves as Unicode, then the file is cut inside a unit of its last line";
+    case Writer::NumberThenPowerShellKey:
+      return "a number saved as the last line without its line end, then Windows PowerShell 5.1 >> appends a key";
     case Writer::Cut: return "cut at a byte of its last line:";
   }
   return "";
@@ -197,6 +213,9 @@ std::string Encode(Writer w, const std::string& text, std::string* held) {
     }
     case Writer::Exit:
     case Writer::Utf8Editor:
+    case Writer::AnsiThenUtf8EditorInGbk:
+    case Writer::Utf16ThenCut:
+    case Writer::NumberThenPowerShellKey:
     case Writer::Cut: break;
   }
   return text;
@@ -223,6 +242,27 @@ std::string FamilyText(int family, const std::string& bytes) {
   std::string out;
   if (family == 0) return ValidUtf8(bytes);
   if (family == 1) return Gb18030ToUtf8(bytes);
+  if (family == 3 || family == 4) {
+    // Unit by unit: UTF-16 of ASCII text is bytes below 80 that no 8-bit
+    // reading may take for ASCII.
+    auto unit = [&](size_t k) {
+      const auto lo = static_cast<unsigned char>(bytes[k + (family == 4)]), hi = static_cast<unsigned char>(bytes[k + (family == 3)]);
+      return static_cast<char32_t>(hi << 8 | lo);
+    };
+    size_t k = 0;
+    for (; k + 1 < bytes.size(); k += 2) {
+      const char32_t u = unit(k);
+      if (u >= 0xDC00 && u <= 0xDFFF) break;
+      if (u >= 0xD800 && u <= 0xDBFF) {
+        if (k + 3 >= bytes.size() || unit(k + 2) < 0xDC00 || unit(k + 2) > 0xDFFF) break;
+        AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(k + 2) - 0xDC00));
+        k += 2;
+        continue;
+      }
+      AppendUtf8(out, u);
+    }
+    return k == bytes.size() ? out : out + "\xEF\xBF\xBD";
+  }
   for (size_t keep = bytes.size(); keep > 0; --keep)
     if (CharsetToUtf8(bytes.substr(0, keep), pages[family], out)) return keep == bytes.size() ? out : out + "\xEF\xBF\xBD";
   return "\xEF\xBF\xBD";
@@ -230,7 +270,8 @@ std::string FamilyText(int family, const std::string& bytes) {
 
 bool Holds(Writer w, const std::string& text) {
   bool lossless = true;
-  if (w == Writer::CmdEcho || w == Writer::NotepadUtf8BomThenEcho) CodePage(text, "CP936", &lossless);
+  if (w == Writer::CmdEcho || w == Writer::NotepadUtf8BomThenEcho || w == Writer::AnsiThenUtf8EditorInGbk)
+    CodePage(text, "CP936", &lossless);
   if (w == Writer::CmdEchoBig5) CodePage(text, "CP950", &lossless);
   if (OtherPage(w)) CodePage(text, OtherPage(w), &lossless);
   return lossless;
@@ -382,6 +423,43 @@ Line AnsiSaveLine(const Action& a) {
   return Line{"*9040*Sim.Text*" + text + "*" + text + "*Glass*", "9040", text + "*" + text + "*Glass"};
 }
 
+// Whether Utf16ThenCut also cuts a line Windows PowerShell 5.1 appended onto
+// a file of 8-bit text (its Notepad save left out). Off: how such a line is
+// read and named is not settled yet.
+constexpr bool kCutUtf16RunsOnEightBitText = false;
+// Whether Utf16ThenCut cuts inside any unit of the last line, after any unit.
+// Off: only inside the last unit, after a unit that holds a zero byte or one
+// of 80 or more: a lone byte after units whose bytes are all ASCII letters
+// or signs (夹 is "9Y", 速 "\x1F\x90" in the key) is read with them as a line of
+// 8-bit text, and the exit writes an 8-bit line end after it, which puts the
+// UTF-16 after it out of step.
+constexpr bool kCutUtf16AtAnyUnit = false;
+// Whether a key of the program is typed whole into a file whose lines an
+// editor saved as "?" (AnsiThenUtf8EditorInGbk). Off: such a file is then no
+// longer named as spoilt and the exit writes the program's keys beside the
+// "?" lines.
+constexpr bool kTypeKeysIntoAFileOfQuestionMarks = false;
+
+// NumberThenPowerShellKey: the number the editor saves last, and the key
+// PowerShell appends (of Vetrix.ini or Lable.ini: Machine.ini has no key
+// holding such a byte). A label file is in force with the template of a label
+// file, which the same save sets; the flags keep the other button of their
+// pair as it is, as the exit writes the pair.
+Line NumberLine(const Action& a) {
+  const unsigned n = a.cutAt % 80;
+  return a.file == File::Label ? Setting("标签宽度", std::to_string(20 + n)) : Setting("优化时间限制", std::to_string(10 + n % 90));
+}
+Line GluedKeyLine(const Action& a) {
+  if (a.file == File::Label) {
+    const std::string v = std::to_string(5 + a.pick % 20);
+    return {"页上边距=" + v, "页上边距", v};
+  }
+  static const std::pair<const char*, const char*> kKeys[] = {
+      {"标签文件名", "客户.lab"}, {"标签文件名", "玻璃标签 2.lab"}, {"数量不限制", "0"}, {"不超过库存", "0"}};
+  const auto& [key, value] = kKeys[a.pick % std::size(kKeys)];
+  return {std::string(key) + "=" + value, key, value};
+}
+
 std::string Describe(const Action& a) {
   if (a.writer == Writer::Exit) return WriterName(a.writer);
   if (a.writer == Writer::Cut)
@@ -389,6 +467,25 @@ std::string Describe(const Action& a) {
   if (a.writer == Writer::AnsiThenUtf8Editor)
     return std::string("Notepad saves ") + kFileNames[static_cast<int>(a.file)] + " as ANSI (GB18030), adding: " +
            AnsiSaveLine(a).text + ", then an editor that reads it as UTF-8 saves it, adding: " + a.line.text;
+  if (a.writer == Writer::AnsiThenUtf8EditorInGbk)
+    return std::string("Notepad saves ") + kFileNames[static_cast<int>(a.file)] + " as ANSI (GB18030), adding: " +
+           AnsiSaveLine(a).text + ", then an editor that reads it as UTF-8 saves it in code page 936, adding: " + a.line.text;
+  if (a.writer == Writer::Utf16ThenCut) {
+    const char* save = a.pick % 3 == 1 ? " as Unicode big endian" : " as Unicode";
+    std::string s = std::string("Notepad saves ") + kFileNames[static_cast<int>(a.file)] + save;
+    if (a.pick % 3 == 2 && kCutUtf16RunsOnEightBitText)
+      s = std::string("Windows PowerShell 5.1 >> adds to ") + kFileNames[static_cast<int>(a.file)] + ": " + a.line.text;
+    else if (a.pick % 3 == 2)
+      s += " (last line ended), adding: " + AnsiSaveLine(a).text + ", then Windows PowerShell 5.1 >> adds: " + a.line.text;
+    else
+      s += std::string(a.lastLineEnd ? " (last line ended)" : " (no line end after the last line)") + ", adding: " + a.line.text;
+    return s + ", then the file is cut inside a unit of its last line (" + std::to_string(a.cutAt) + ")";
+  }
+  if (a.writer == Writer::NumberThenPowerShellKey)
+    return std::string(a.pick % 2 ? "Notepad saves as UTF-8 " : "Notepad saves as ANSI (GB18030) ") +
+           kFileNames[static_cast<int>(a.file)] + ", adding: " +
+           (GluedKeyLine(a).key == "标签文件名" ? Setting("标签模板", "5").text + " and " : "") + NumberLine(a).text +
+           " (no line end after it), then Windows PowerShell 5.1 >> adds: " + GluedKeyLine(a).text;
   if (a.writer == Writer::NotepadUtf8BomThenEcho) {
     std::string texts;
     for (const std::string& t : MarkedTexts(a)) texts += (texts.empty() ? "" : " | ") + t;
@@ -415,8 +512,18 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
     // Its phrase is kept by its bytes in the other files whatever it reads
     // as: language.ini shows it.
     if (a.writer == Writer::NotepadUtf8BomThenEcho) a.file = File::Language;
+    // The files whose keys a save in "?" spoils, and those with keys holding
+    // a line end byte.
+    if (a.writer == Writer::AnsiThenUtf8EditorInGbk && a.file == File::Language) a.file = static_cast<File>(rng() % 3);
+    if (a.writer == Writer::NumberThenPowerShellKey && (a.file == File::Machine || a.file == File::Language))
+      a.file = rng() % 2 ? File::Vetrix : File::Label;
     a.line = DrawLine(a.file, rng);
     if (!Holds(a.writer, a.line.text)) continue;
+    // What the operator types in the file saved as "?" is no key of the
+    // program (in either form) but with kTypeKeysIntoAFileOfQuestionMarks.
+    if (a.writer == Writer::AnsiThenUtf8EditorInGbk && !kTypeKeysIntoAFileOfQuestionMarks &&
+        (!a.line.key.empty() || a.line.mustName))
+      continue;
     break;
   }
   a.lastLineEnd = rng() % 2;
@@ -545,7 +652,137 @@ struct World {
     return eq != std::string::npos && std::find(keys.begin(), keys.end(), TrimBlanks(l.substr(0, eq))) != keys.end();
   }
 
+  // Whether the line is a key of the program typed whole into a file that
+  // holds lines of the program an editor saved as "?".
+  bool KeyOntoQuestionMarks(int i, const Line& line) const {
+    if (kTypeKeysIntoAFileOfQuestionMarks || (line.key.empty() && !Owned(i, line.text))) return false;
+    return std::any_of(lines[i].begin(), lines[i].end(),
+                       [&](const std::string& l) { return spoiled[i].count(l) > 0 && l.find('?') != std::string::npos; });
+  }
+
+  // The editor that reads the file as UTF-8: it shows what is no UTF-8 as
+  // U+FFFD, adds the action's line and saves the file whole, as UTF-8 or in
+  // code page 936, where each U+FFFD becomes "?" (a file of UTF-16 it does
+  // not open).
+  void SaveAsUtf8Editor(const Action& a, bool inGbk) {
+    gluedNow = false;
+    const int i = static_cast<int>(a.file);
+    const auto path = Path(a.file);
+    const std::string bytes = *ReadFileBytes(path);
+    if (bytes.find('\0') != std::string::npos || KeyOntoQuestionMarks(i, a.line)) return;
+    const bool bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    std::vector<std::string> all = SplitLines(ValidUtf8(bom ? bytes.substr(3) : bytes));
+    all.push_back(a.line.text);
+    std::string text = JoinLinesCrlf(all);
+    if (!a.lastLineEnd) text.resize(text.size() - 2);
+    std::string saved = (bom ? "\xEF\xBB\xBF" : "") + text;
+    if (inGbk) saved = CodePage(text, "CP936"), text = FromCodePage(saved, "CP936");
+    const std::vector<std::string> meant = lines[i], heldBytes = lineBytes[i];
+    lines[i] = SplitLines(text);
+    lineBytes[i].clear();
+    for (const std::string& l : lines[i]) lineBytes[i].push_back(inGbk ? CodePage(l, "CP936") : l);
+    // A line saved with the bytes it had still means what its writer wrote
+    // (片 of GB18030 is "Ƭ" in UTF-8, and an ASCII line stays in code page 936).
+    for (size_t k = 0; k < meant.size() && k < heldBytes.size() && k < lines[i].size(); ++k) {
+      if (lineBytes[i][k] == heldBytes[k]) lines[i][k] = meant[k];
+      else if (Owned(i, meant[k])) spoiled[i].insert(lines[i][k]);  // a line of the program the editor spoilt
+    }
+    lineFamily[i].assign(lines[i].size(), inGbk ? 1 : 0);
+    for (Line& l : settings[i])
+      if (std::find(lines[i].begin(), lines[i].end(), l.text) == lines[i].end()) l.key.clear(), l.mustName = false;
+    settings[i].push_back(a.line);
+    if (a.file == File::Language) ids.push_back(std::stoi(a.line.key));
+    lastFamily[i] = inGbk ? 1 : 0;
+    EXPECT_TRUE(WriteFileAtomic(path, saved));
+  }
+
+  // The file cut inside a unit of its last line, a line of UTF-16 (the
+  // program starts while the save is under way).
+  void CutInsideAUnit(const Action& a) {
+    const int i = static_cast<int>(a.file);
+    if (lines[i].empty()) return;
+    const int family = lineFamily[i].back();
+    if (family != 3 && family != 4) return;
+    // A line Windows PowerShell 5.1 appended onto 8-bit text, cut so, is
+    // played only with kCutUtf16RunsOnEightBitText.
+    if (!kCutUtf16RunsOnEightBitText &&
+        std::any_of(lineFamily[i].begin(), lineFamily[i].end(), [&](int f) { return f != family; }))
+      return;
+    const std::string last = lineBytes[i].back();
+    if (last.size() < 2) return;
+    const std::string bytes = *ReadFileBytes(Path(a.file));
+    size_t tail = std::string::npos;
+    for (const std::string& end : {family == 3 ? std::string("\r\0\n\0", 4) : std::string("\0\r\0\n", 4), std::string()})
+      if (bytes.size() >= last.size() + end.size() &&
+          bytes.compare(bytes.size() - last.size() - end.size(), std::string::npos, last + end) == 0) {
+        tail = last.size() + end.size();
+        break;
+      }
+    if (tail == std::string::npos) return;
+    const std::string kept =
+        last.substr(0, kCutUtf16AtAnyUnit ? 2 * (a.cutAt % (last.size() / 2)) + 1 : last.size() - 1);
+    if (!kCutUtf16AtAnyUnit && kept.size() >= 3) {
+      const auto b0 = static_cast<unsigned char>(kept[kept.size() - 3]), b1 = static_cast<unsigned char>(kept[kept.size() - 2]);
+      if (b0 != 0 && b1 != 0 && b0 < 0x80 && b1 < 0x80) return;
+    }
+    const std::string text = FamilyText(family, kept);  // ends in U+FFFD: the cut unit is no character
+    for (Line& l : settings[i])
+      if (l.text == lines[i].back()) {
+        l.text = text;
+        size_t width = 1;
+        // A key of the program whose value was cut is named, its value not in force.
+        l.mustName = !l.key.empty() && KeyEnd(text, &width) == l.key.size() && text.rfind(l.key, 0) == 0;
+        l.key.clear();
+      }
+    lines[i].back() = text;
+    // The lone byte of the cut unit cannot stand in a file of UTF-16 before
+    // the units the exit writes after it: the exit writes U+FFFD in its place.
+    lineBytes[i].back() = FamilyBytes(family, text);
+    EXPECT_TRUE(WriteFileAtomic(Path(a.file), bytes.substr(0, bytes.size() - tail) + kept));
+  }
+
   void Write(const Action& a) {
+    if (a.writer == Writer::AnsiThenUtf8EditorInGbk) {
+      Action save = a, edit = a;
+      save.writer = Writer::NotepadAnsi;
+      save.line = AnsiSaveLine(a);
+      Write(save);
+      edit.writer = Writer::Utf8Editor;
+      SaveAsUtf8Editor(edit, true);
+      return;
+    }
+    if (a.writer == Writer::Utf16ThenCut) {
+      Action save = a;
+      save.writer = a.pick % 3 == 1 ? Writer::NotepadUtf16Be : Writer::NotepadUtf16Le;
+      if (a.pick % 3 == 2) {
+        // Notepad's Unicode ends its last line, then PowerShell appends one.
+        Action shell = a;
+        save.line = AnsiSaveLine(a);
+        save.lastLineEnd = true;
+        if (!kCutUtf16RunsOnEightBitText) Write(save);
+        shell.writer = Writer::PowerShell5;
+        Write(shell);
+      } else {
+        Write(save);
+      }
+      CutInsideAUnit(a);
+      return;
+    }
+    if (a.writer == Writer::NumberThenPowerShellKey) {
+      Action save = a, shell = a;
+      save.writer = a.pick % 2 ? Writer::NotepadUtf8 : Writer::NotepadAnsi;
+      if (GluedKeyLine(a).key == "标签文件名") {
+        save.line = Setting("标签模板", "5");
+        Write(save);
+      }
+      save.line = NumberLine(a);
+      save.lastLineEnd = false;
+      Write(save);
+      shell.writer = Writer::PowerShell5;
+      shell.line = GluedKeyLine(a);
+      Write(shell);
+      return;
+    }
     if (a.writer == Writer::AnsiThenUtf8Editor) {
       Action save = a, edit = a;
       save.writer = Writer::NotepadAnsi;
@@ -573,6 +810,7 @@ struct World {
     const auto path = Path(a.file);
     std::string bytes = *ReadFileBytes(path);
     std::string held;
+    if (a.writer != Writer::Cut && KeyOntoQuestionMarks(i, a.line)) return;
     if (a.writer == Writer::Cut) {
       // Cut inside the last line of UTF-8 or GB18030 text, its line end gone.
       if (lines[i].empty() || (lineFamily[i].back() != 0 && lineFamily[i].back() != 1)) return;
@@ -603,29 +841,7 @@ struct World {
       return;
     }
     if (a.writer == Writer::Utf8Editor) {
-      // It shows what is no UTF-8 as U+FFFD and saves that (a file of UTF-16 it does not open).
-      if (bytes.find('\0') != std::string::npos) return;
-      const bool bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
-      std::vector<std::string> all = SplitLines(ValidUtf8(bom ? bytes.substr(3) : bytes));
-      all.push_back(a.line.text);
-      std::string text = JoinLinesCrlf(all);
-      if (!a.lastLineEnd) text.resize(text.size() - 2);
-      const std::vector<std::string> meant = lines[i], heldBytes = lineBytes[i];
-      lines[i] = SplitLines(text);
-      // A line whose bytes were UTF-8 already is saved with the same bytes:
-      // it still means what its writer wrote (片 of GB18030 is "Ƭ" in UTF-8).
-      for (size_t k = 0; k < meant.size() && k < heldBytes.size() && k < lines[i].size(); ++k) {
-        if (lines[i][k] == heldBytes[k]) lines[i][k] = meant[k];
-        else if (Owned(i, meant[k])) spoiled[i].insert(lines[i][k]);  // a line of the program the editor spoilt
-      }
-      lineBytes[i] = SplitLines(text);
-      lineFamily[i].assign(lines[i].size(), 0);
-      for (Line& l : settings[i])
-        if (std::find(lines[i].begin(), lines[i].end(), l.text) == lines[i].end()) l.key.clear(), l.mustName = false;
-      settings[i].push_back(a.line);
-      if (a.file == File::Language) ids.push_back(std::stoi(a.line.key));
-      lastFamily[i] = 0;
-      EXPECT_TRUE(WriteFileAtomic(path, (bom ? "\xEF\xBB\xBF" : "") + text));
+      SaveAsUtf8Editor(a, false);
       return;
     }
     if (Rewrites(a.writer) && Family(a.writer) == 2 && a.file != File::Language) {
@@ -736,6 +952,12 @@ struct World {
       if (owned(ReadWritten(i, first[i]).lines) > owned(lines[i]))
         return std::string(kFileNames[i]) + ": the exit wrote the program's lines again beside the lines an editor spoilt";
     }
+    // Such a file is named as one an editor spoilt, not as stray lines.
+    for (int i = 0; i < 3; ++i)
+      if (std::any_of(lines[i].begin(), lines[i].end(), [&](const std::string& l) { return spoiled[i].count(l) > 0; }) &&
+          !Named(seen.said, std::string(kFileNames[i]) + " 被一个按 UTF-8 打开的编辑器保存过"))
+        return std::string(kFileNames[i]) + ": the lines of the program an editor spoilt are not named as such;\n  said:" +
+               said;
     // Every line the program does not own keeps its very bytes, a line end
     // of its own form after it.
     for (int i = 0; i < 4; ++i)
@@ -814,10 +1036,19 @@ struct World {
           return std::string(kFileNames[i]) + ": the line “" + s.text + "” is not read and not named;\n  said:" + said;
       }
       for (const auto& [key, s] : last) {
+        // Other keys as the file holds them after the exit (the exit writes
+        // Vetrix.ini's values in force; Lable.ini is read as the label
+        // dialog reads it).
+        auto held = [&, key = key] {
+          const TIniFile read = i == 2 ? TIniFile(Path(File::Label), TLabel_Cad::LayoutKeys(), TLabel_Cad::LayoutValueReads)
+                                       : TIniFile(Path(static_cast<File>(i)), KeysOf(i));
+          return read.ReadString(TIniFile::kProgramSection, key, "(none)");
+        };
         const std::string got = key == "直线切割速度" ? FloatText(seen.speed)
                                 : key == "机器码目录"  ? seen.folder
                                 : key == "优化时间限制" ? seen.timeLimit
-                                                        : seen.labelWidth;
+                                : key == "标签宽度"    ? seen.labelWidth
+                                                        : held();
         if (got != s->value && !Named(seen.said, s->text))
           return std::string(kFileNames[i]) + ": “" + s->text + "” was written, " + got +
                  " is in force, and the line was not named;\n  said:" + said;

@@ -427,12 +427,11 @@ Line AnsiSaveLine(const Action& a) {
 // a file of 8-bit text (its Notepad save left out). Off: how such a line is
 // read and named is not settled yet.
 constexpr bool kCutUtf16RunsOnEightBitText = false;
-// Whether Utf16ThenCut cuts inside any unit of the last line, after any unit.
-// Off: only inside the last unit, after a unit that holds a zero byte or one
-// of 80 or more: a lone byte after units whose bytes are all ASCII letters
-// or signs (夹 is "9Y", 速 "\x1F\x90" in the key) is read with them as a line of
-// 8-bit text, and the exit writes an 8-bit line end after it, which puts the
-// UTF-16 after it out of step.
+// Whether Utf16ThenCut cuts inside any unit of the last line. Off: only
+// inside its last unit, and not right after a unit both of whose bytes read
+// as ASCII (夹 is "9Y"): a line cut in its key or its "=", or after such a
+// unit, is read as 8-bit text from there, and the exit writes an 8-bit line
+// end after the lone byte, which puts the UTF-16 after it out of step.
 constexpr bool kCutUtf16AtAnyUnit = false;
 // Whether a key of the program is typed whole into a file whose lines an
 // editor saved as "?" (AnsiThenUtf8EditorInGbk). Off: such a file is then no

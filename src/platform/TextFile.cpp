@@ -276,9 +276,15 @@ bool TFileSet::Add(const std::filesystem::path& path, std::string_view bytes) {
 
   RemoveStaleTempFiles(f.target);
   f.tmp = TempFileOf(f.target);
-  ::unlink(f.tmp.c_str());
+  // A temporary file of this process that an earlier save left at the name
+  // and that the disk does not let go (mounted read-only since) makes the
+  // open below fail as "exists": why it could not go is the reason to tell.
+  const int kept = ::unlink(f.tmp.c_str()) != 0 && errno != ENOENT ? errno : 0;
   int fd = ::open(f.tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return notSaved(errno);
+  if (fd < 0) {
+    const int err = errno;
+    return notSaved(err == EEXIST && kept != 0 ? kept : err);
+  }
   auto abandon = [&](int err) {
     if (fd >= 0) ::close(fd);
     ::unlink(f.tmp.c_str());

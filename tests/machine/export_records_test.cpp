@@ -4692,6 +4692,12 @@ class Day {
       for (const std::string& mark : JournalMarksIn(j.RecordFolder))
         if (!mark.empty()) markStick_.emplace(mark, stickIn_);
     }
+    // What each export cut off before its journal left in the folder, as it
+    // is first seen after the cut: a later export of the same process (the
+    // other working folder, here) may write a file of its own at that name.
+    for (int w = 0; w < 2; ++w)
+      for (const auto& [mark, names] : LeftByCutOffHere(w))
+        for (const std::string& name : names) leftAs_.emplace(std::make_pair(mark, name), BytesOf(folder_ / name));
     if (!broke) broke = Check(s);
     // An edited program an export of this step found and left to its journal
     // (cut off, or the folder away): the completion of that journal owes him
@@ -5318,7 +5324,9 @@ class Day {
   // journals left there (of a note whose mark no journal carries; a file of
   // the same process that a journal names is that journal's), by the
   // export's mark. A file the other working folder's journal begun into
-  // this stick places is that journal's, though of the same process here.
+  // this stick places is that journal's, though of the same process here;
+  // so is one another export wrote over it since (other bytes than the cut
+  // left at the name: the folder's unfinished note of another id).
   std::map<std::string, std::set<std::string>> LeftByCutOffHere(int work) const {
     std::map<std::string, std::set<std::string>> left;
     std::error_code ec;
@@ -5338,8 +5346,10 @@ class Day {
       for (const std::string& name : test::FolderNames(folder_))
         if (IsTemporary(name) && name.size() > tail.size() &&
             name.compare(name.size() - tail.size(), tail.size(), tail) == 0 && !b.there.count(name) &&
-            !named.names.count(name))
-          left[b.mark].insert(name);
+            !named.names.count(name)) {
+          const auto as = leftAs_.find(std::make_pair(b.mark, name));
+          if (as == leftAs_.end() || as->second == BytesOf(folder_ / name)) left[b.mark].insert(name);
+        }
     }
     return left;
   }
@@ -5577,6 +5587,7 @@ class Day {
   Accounted accountedBefore_;                    // the temporaries the acting working folder's records named before the step
   std::map<std::string, std::set<std::string>> leftByCutOff_;  // ... that its exports cut off on this stick left
   std::map<std::string, int> markStick_;         // each export's mark, and the stick it was begun into
+  std::map<std::pair<std::string, std::string>, std::string> leftAs_;  // ... the bytes a cut-off one left at a name
   bool lastDone_ = false;                        // the step's export ended done
   bool everyStep_ = false;                       // no step left out
   std::set<int> waitingOn_[2];                   // the sticks each working folder's waiting exports went into
@@ -5762,13 +5773,15 @@ TEST(MachineExportSticksJournals, AnExportWhoseStickWentAwayBeforeItWroteAnythin
                          DayStep(Act::Export, 2, 0, 2, 1)});
 }
 
-// An export pulled as it began; the other stick and back; the second working
-// folder's export pulled as it began; the other stick, then a new one; an
-// export of the first order into it. Disabled: the note of an export cut off
-// before its journal stays among the records with its temporary files gone
-// (simulator seed 73 day 23); not yet known whether the note is the program's
-// leftover or the check's bookkeeping across the new stick.
-TEST(MachineExportSticksJournals, DISABLED_TheNoteOfAnExportCutOffBeforeItsJournalGoesWithItsTemporaries) {
+// An export pulled as it gave a stick without a note its note, which it left
+// unfinished there; the other stick and back; the second working folder's
+// export, of the same process here, pulled as it gave that stick its note,
+// writing its own unfinished note of another id at the same name; the other
+// stick, and back; an export of the first order: the file at that name is
+// the second export's, not a leftover of the first, whose note is not held
+// to go with it (the folder shows nothing of that export any more); no
+// operator file is lost, and the first order's set is whole.
+TEST(MachineExportSticksJournals, TheOtherWorkingFoldersUnfinishedNoteAtTheSameNameIsNoLeftoverOfTheCutOffExport) {
   using exportday::Act;
   PlayStickDay("IVACO", {DayStep(Act::AwayDuringExport, 0, 0, 2, 1), DayStep(Act::OtherStick, 0, 0, 0, 1),
                          DayStep(Act::OtherStick, 0, 0, 0, 1), DayStep(Act::AwayDuringExport, 2, 1, 1, 1),

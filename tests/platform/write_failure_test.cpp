@@ -183,7 +183,9 @@ TEST(WriteFailure, TheTemporaryFileOfAKilledSaveIsRemovedByTheNextSave) {
 }
 
 // A disk mounted read-only is named as such, not taken for a file that may not
-// be written. The mount is made in a child process with a mount table of its own.
+// be written, also where an earlier save of the process left its temporary
+// file there before the disk became read-only. The mount is made in a child
+// process with a mount table of its own.
 TEST(WriteFailure, AReadOnlyDiskIsNamedAsSuch) {
   test::TempFolder tmp;
   const fs::path disk = tmp.path() / "disk";
@@ -196,12 +198,14 @@ TEST(WriteFailure, AReadOnlyDiskIsNamedAsSuch) {
         ::mount("vetrix-test", disk.c_str(), "tmpfs", 0, nullptr) != 0)
       ::_exit(77);
     if (!WriteFileAtomic(disk / "a.wst", "earlier") ||
+        !WriteFileAtomic(disk / (".c.wst.tmp" + std::to_string(::getpid())), "cut off") ||
         ::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
       ::_exit(77);
-    std::string overwrite, fresh;
+    std::string overwrite, fresh, overLeftover;
     WriteFileAtomic(disk / "a.wst", "new", &overwrite);
     WriteFileAtomic(disk / "b.wst", "new", &fresh);
-    ::_exit(WriteFileAtomic(answers, overwrite + "|" + fresh) ? 0 : 1);
+    WriteFileAtomic(disk / "c.wst", "new", &overLeftover);
+    ::_exit(WriteFileAtomic(answers, overwrite + "|" + fresh + "|" + overLeftover) ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -210,7 +214,8 @@ TEST(WriteFailure, AReadOnlyDiskIsNamedAsSuch) {
   ASSERT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(ReadFileBytes(answers).value_or(""),
             "文件没有保存，原有的文件保留不变：" + (disk / "a.wst").string() + "\n磁盘是只读的|" +
-                "文件没有保存：" + (disk / "b.wst").string() + "\n磁盘是只读的");
+                "文件没有保存：" + (disk / "b.wst").string() + "\n磁盘是只读的|" +
+                "文件没有保存：" + (disk / "c.wst").string() + "\n磁盘是只读的");
 }
 
 }  // namespace

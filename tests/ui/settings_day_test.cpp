@@ -1781,6 +1781,15 @@ TEST(SettingsFiles, AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsTheValueInFo
        cut("\xFE\xFF", machine + "直线切割速度=12000", true), machineStays, "“直线切割速度" + notInForce},
       {"Machine.ini of Unicode cut inside the last hanzi of a comment", "Machine.ini",
        cut("\xFF\xFE", machine + "; 上热弯", false), machineStays, ""},
+      // 改为八号 is "9e:NkQ\xF7S": its last units read as pairs of ASCII bytes.
+      {"Machine.ini of Unicode cut inside the last hanzi of a comment whose hanzi read as ASCII", "Machine.ini",
+       cut("\xFF\xFE", machine + "; 改为八号", false), machineStays, ""},
+      {"Machine.ini of Unicode big endian, a Windows PowerShell key appended cut inside its last hanzi", "Machine.ini",
+       [&] {
+         const std::string bytes = "\xFE\xFF" + Utf16(machine, true) + Utf16("机器码目录=D:\\新机器", false);
+         return bytes.substr(0, bytes.size() - 1);
+       }(),
+       machineStays, "“机器码目录" + notInForce},
       {"Lable.ini of Unicode cut inside the last digit of the label width", "Lable.ini",
        cut("\xFF\xFE", label + "标签宽度=54", false), [](const Seen& s) { EXPECT_EQ(s.labelWidth, "45"); },
        "“标签宽度" + notInForce},

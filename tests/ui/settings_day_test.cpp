@@ -1824,15 +1824,14 @@ TEST(SettingsFiles, AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsTheValueInFo
 }
 
 // A line Windows PowerShell 5.1 appended (>>, UTF-16 LE) onto the program's
-// 8-bit file (GB18030 and UTF-8, CR LF and LF), the file cut inside the last
-// character of the line before its line end (after the first byte of its
-// last unit, or inside the unit before), through the start and 退出 twice:
-// the line reads as PowerShell's, its broken character marked, and is
-// written back so in UTF-16. A key's line is named as that key's line that
-// is not in force, the value before it staying in force (a cut line of one
-// ASCII unit, "=" alone, is told by its key); a comment is read without a
-// word. The parameter code stays the plant's, and the second start and exit
-// say and write the same.
+// 8-bit file (GB18030 and UTF-8, CR LF and LF), the file cut before the
+// line's line end, after the first byte of its last unit or of the one
+// before, through the start and 退出 twice: the line reads as PowerShell's,
+// its broken character marked, and is written back so in UTF-16. A key's
+// line is named as that key's line that is not in force, the value before
+// it staying in force (a cut line of one ASCII unit, "=" alone, is told by
+// its key); a comment is read without a word. The parameter code stays the
+// plant's, and the second start and exit say and write the same.
 TEST(SettingsFiles, AWindowsPowerShellLineCutInsideItsLastCharacterIsReadAsThatLine) {
   const std::string plantHash = AccessCodeHash("7f3a", "246810");
   const std::vector<std::string> machine = {"[程序参数]", "机器码编号=3", "机器码目录=D:\\机器", "直线切割速度=15000",

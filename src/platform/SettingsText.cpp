@@ -246,13 +246,14 @@ struct Piece {
 // UTF-16 lines decoded. A UTF-16 run is known by its bytes (ASCII units hold
 // a zero byte, which no 8-bit text holds), a writer's line glued onto another
 // writer's last line without a line end is cut where the encodings meet.
-// `b` is one stretch of the file (see Pieces): nothing after it is looked at.
-// What follows a line of the program is read from the file's own form
-// (`own`; for the file's first stretch, its mark's or its first line's),
-// whatever form that line had: the exit writes it in the file's encoding, and
-// the text after it must read alike before and after.
+// `b` is one stretch of the file (see Pieces): nothing after it is looked at;
+// `fileEnd` when it ends where the file does (a UTF-16 line may be cut there
+// inside its last unit). What follows a line of the program is read from the
+// file's own form (`own`; for the file's first stretch, its mark's or its
+// first line's), whatever form that line had: the exit writes it in the
+// file's encoding, and the text after it must read alike before and after.
 std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, std::optional<bool>& startsUtf16,
-                                 const SettingsLineKnown& known, const std::optional<bool>* own) {
+                                 const SettingsLineKnown& known, const std::optional<bool>* own, bool fileEnd) {
   std::vector<Piece> out;
   std::optional<bool> mode = utf16;  // nullopt: 8-bit; else big-endian
   startsUtf16.reset();
@@ -297,6 +298,16 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
         push16(p, end, be, ended);
         mode = after(mode);
         p = q;
+        continue;
+      }
+      // The file cut inside the last unit of its UTF-16 text (a start during
+      // Notepad's "Unicode" save or PowerShell's >>): every unit text up to
+      // a lone byte at the file's end, which is half a character, not a line
+      // of another writer (DecodeSettingsFile marks the character cut off).
+      if (fileEnd && end > p && end + 1 == b.size()) {
+        push16(p, end, be, false);
+        push8(end, b.size(), false);
+        p = b.size();
         continue;
       }
       // Text of another writer from `end` on: the UTF-16 text stops after its
@@ -461,7 +472,7 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       bool bareLf = false;  // its line ends on a lone LF unit
       bool joins = false;   // the 8-bit text before it is one line with it (Piece::joinsNext)
     };
-    auto start = [&](bool be) -> std::optional<Start> {
+    auto startRead = [&](bool be) -> std::optional<Start> {
       // A little-endian line may begin with a unit whose low byte is zero
       // (一 is "\0N", 最 "\0g"): its first zero byte is then where it starts.
       const bool zeroFirst = !be && z == from;
@@ -472,9 +483,13 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       size_t end = 0;
       if (!Line16(b, at, be, end) && end == at) return std::nullopt;
       // A reading that stops short of its line end on a unit no text holds
-      // is far from text (the wrong byte order: を is "0\x92").
+      // is far from text (the wrong byte order: を is "0\x92"). PowerShell's
+      // line cut inside its last unit by the file's end (a start during its
+      // >>) is not: every unit is text up to a lone byte left at the end.
       size_t lineEnd = at;
-      const int whole = Line16(b, at, be, lineEnd) ? 0 : kNoSense;
+      const bool read = Line16(b, at, be, lineEnd);
+      const bool cutAtEnd = !be && fileEnd && lineEnd + 1 == b.size();
+      const int whole = read || cutAtEnd ? 0 : kNoSense;
       const bool bareLf = lineEnd + 1 < b.size() && Unit(b, lineEnd, be) == '\n';
       // The writers that append UTF-16 end their line: a zero byte whose
       // UTF-16 reading stops short of a line end and of the file's end is
@@ -573,6 +588,21 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
         }
       }
       return chosen;
+    };
+    // A reading cut off by the file's end counts only where it reads surely
+    // as PowerShell's line: it names a key of the file, or holds two units
+    // of ASCII at least (its "=" or "; " and more). A NUL in 8-bit text at
+    // the file's end reads as one such unit (12<NUL>000 is not "1", "2〰"
+    // and half a unit).
+    auto start = [&](bool be) -> std::optional<Start> {
+      std::optional<Start> s = startRead(be);
+      size_t e = 0;
+      if (!s || be || Line16(b, s->at, be, e) || e + 1 != b.size()) return s;
+      const std::string text = Utf16ToUtf8(b.substr(s->at, e - s->at), be);
+      if (known && known(text)) return s;
+      return std::count_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) >= 2
+                 ? s
+                 : std::nullopt;
     };
     auto le = start(false), be = start(true);
     if (!le && !be) {  // a NUL no UTF-16 explains: the line as 8-bit text
@@ -698,8 +728,8 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
     std::move(part.begin(), part.end(), std::back_inserter(out));
   };
   auto stretch = [&](size_t to, std::optional<bool>& starts) {
-    return from == 0 ? StretchPieces(b.substr(0, to), utf16, starts, known, nullptr)
-                     : StretchPieces(b.substr(from, to - from), fileMode, starts, known, &fileMode);
+    return from == 0 ? StretchPieces(b.substr(0, to), utf16, starts, known, nullptr, to == b.size())
+                     : StretchPieces(b.substr(from, to - from), fileMode, starts, known, &fileMode, to == b.size());
   };
   startsUtf16.reset();
   for (ProgramLine& line : ProgramLines(b, known)) {

@@ -2011,6 +2011,15 @@ TEST(SettingsFiles, AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsTheValueInFo
        cut("\xFE\xFF", machine + "直线切割速度=12000", true), machineStays, "“直线切割速度" + notInForce},
       {"Machine.ini of Unicode cut inside the last hanzi of a comment", "Machine.ini",
        cut("\xFF\xFE", machine + "; 上热弯", false), machineStays, ""},
+      // 改为八号 is "9e:NkQ\xF7S": its last units read as pairs of ASCII bytes.
+      {"Machine.ini of Unicode cut inside the last hanzi of a comment whose hanzi read as ASCII", "Machine.ini",
+       cut("\xFF\xFE", machine + "; 改为八号", false), machineStays, ""},
+      {"Machine.ini of Unicode big endian, a Windows PowerShell key appended cut inside its last hanzi", "Machine.ini",
+       [&] {
+         const std::string bytes = "\xFE\xFF" + Utf16(machine, true) + Utf16("机器码目录=D:\\新机器", false);
+         return bytes.substr(0, bytes.size() - 1);
+       }(),
+       machineStays, "“机器码目录" + notInForce},
       {"Lable.ini of Unicode cut inside the last digit of the label width", "Lable.ini",
        cut("\xFF\xFE", label + "标签宽度=54", false), [](const Seen& s) { EXPECT_EQ(s.labelWidth, "45"); },
        "“标签宽度" + notInForce},
@@ -2044,37 +2053,68 @@ TEST(SettingsFiles, AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsTheValueInFo
   }
 }
 
-// A key Windows PowerShell 5.1 appended (>>, UTF-16) onto the program's
-// 8-bit file, the file cut inside the last hanzi of the key's line (no line
-// end yet), through the start and 退出 twice: the folder before it stays in
-// force, and the start names the line as the folder's line that is not in
-// force. Disabled: with its line end cut off, the UTF-16 text is read as 8-bit
-// text (:ghVx顅U_= and D:\°攺杨), the second named as a line that is no
-// setting and the first kept as a key of its own, without a word of the folder.
-TEST(SettingsFiles, DISABLED_AWindowsPowerShellKeyCutInsideItsLastHanziIsNamedAsThatKey) {
+// A line Windows PowerShell 5.1 appended (>>, UTF-16 LE) onto the program's
+// 8-bit file (GB18030 and UTF-8, CR LF and LF), the file cut before the
+// line's line end, after the first byte of its last unit or of the one
+// before, through the start and 退出 twice: the line reads as PowerShell's,
+// its broken character marked, and is written back so in UTF-16. A key's
+// line is named as that key's line that is not in force, the value before
+// it staying in force (a cut line of one ASCII unit, "=" alone, is told by
+// its key); a comment is read without a word. The parameter code stays the
+// plant's, and the second start and exit say and write the same.
+TEST(SettingsFiles, AWindowsPowerShellLineCutInsideItsLastCharacterIsReadAsThatLine) {
   const std::string plantHash = AccessCodeHash("7f3a", "246810");
   const std::vector<std::string> machine = {"[程序参数]", "机器码编号=3", "机器码目录=D:\\机器", "直线切割速度=15000",
                                             "参数密码=" + plantHash};
-  std::string appended = Utf16("机器码目录=D:\\新机器", false);
-  appended.pop_back();
-  for (const std::string& file : {TextLinesBytes(machine), JoinLinesCrlf(machine)}) {
-    SCOPED_TRACE(IsValidUtf8(file) ? "UTF-8" : "GB18030");
-    test::UiFixture f;
-    ASSERT_TRUE(f.ok);
-    const auto path = f.Home() / "Machine.ini";
-    ASSERT_TRUE(WriteFileAtomic(path, file + appended));
-    const Seen first = StartLookAndExit(f, {});
-    EXPECT_EQ(first.folder, "D:\\机器");
-    EXPECT_EQ(first.hash, plantHash);
-    EXPECT_TRUE(std::any_of(first.said.begin(), first.said.end(), [](const std::string& m) {
-      return m.find("“机器码目录”不按这一行设置") != std::string::npos;
-    })) << (first.said.empty() ? "nothing said" : first.said.front());
-    const std::string written = *ReadFileBytes(path);
-    const Seen second = StartLookAndExit(f, {});
-    EXPECT_EQ(second.folder, "D:\\机器");
-    EXPECT_EQ(second.said, first.said);
-    EXPECT_EQ(*ReadFileBytes(path), written);
-  }
+  auto lf = [](std::string crLf) {
+    for (size_t at; (at = crLf.find("\r\n")) != std::string::npos;) crLf.erase(at, 1);
+    return crLf;
+  };
+  struct File {
+    const char* name;
+    std::string bytes;
+  };
+  const File files[] = {{"GB18030, CR LF", TextLinesBytes(machine)},
+                        {"UTF-8, CR LF", JoinLinesCrlf(machine)},
+                        {"GB18030, LF", lf(TextLinesBytes(machine))},
+                        {"UTF-8, LF", lf(JoinLinesCrlf(machine))}};
+  struct Case {
+    const char* appended;
+    size_t cut;        // bytes cut off its end
+    const char* kept;  // its text before the broken character
+    std::string said;  // a text the start says; none: nothing is said
+  };
+  const Case cases[] = {{"机器码目录=D:\\新机器", 1, "机器码目录=D:\\新机", "“机器码目录”不按这一行设置"},
+                        {"直线切割速度=1", 1, "直线切割速度=", "“直线切割速度”不按这一行设置"},
+                        {"; 改为八号", 1, "; 改为八", ""},
+                        {"; 客户标签", 3, "; 客户", ""}};
+  for (const File& file : files)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(file.name) + ": " + c.appended);
+      const std::string appended = Utf16(c.appended, false);
+      test::UiFixture f;
+      ASSERT_TRUE(f.ok);
+      const auto path = f.Home() / "Machine.ini";
+      ASSERT_TRUE(WriteFileAtomic(path, file.bytes + appended.substr(0, appended.size() - c.cut)));
+      const Seen first = StartLookAndExit(f, {});
+      EXPECT_EQ(first.folder, "D:\\机器");
+      EXPECT_EQ(first.speed, 15000);
+      EXPECT_EQ(first.hash, plantHash);
+      if (c.said.empty())
+        EXPECT_EQ(first.said, std::vector<std::string>{});
+      else
+        EXPECT_TRUE(std::any_of(first.said.begin(), first.said.end(),
+                                [&](const std::string& m) { return m.find(c.said) != std::string::npos; }))
+            << (first.said.empty() ? "nothing said" : first.said.front());
+      const std::string written = *ReadFileBytes(path);
+      const std::string line = Utf16(std::string(c.kept) + "\uFFFD\r\n", false);
+      EXPECT_NE(written.find(line), std::string::npos) << "the line is not written back as read";
+      const Seen second = StartLookAndExit(f, {});
+      EXPECT_EQ(second.folder, "D:\\机器");
+      EXPECT_EQ(second.speed, 15000);
+      EXPECT_EQ(second.said, first.said);
+      EXPECT_EQ(*ReadFileBytes(path), written);
+    }
 }
 
 // The program's file of GB18030 that an editor read as UTF-8 (its hanzi shown

@@ -1323,17 +1323,16 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     if (e < 0) out.lines.push_back(file == kUtf8 ? ValidUtf8(pieces[i].text) : Gb18030ToUtf8(pieces[i].text));
     else out.lines.push_back(r.text[e]);
   }
-  // In a file of Big5 or of GB18030, a line whose bytes read as hanzi in
-  // GB18030 and in Big5 alike near to text (cmd's GBK `玻璃` is `產薛` in
-  // Big5, a Big5 `郯芮` is `阻秃` in GB18030, a Big5 `終點` is `沧翴`) is told
-  // by the words the file's other lines hold: the reading with a pair of
-  // hanzi that stands in them, where the other reading has none, is its
-  // writer's (a plant's file names its glass, `玻璃`, line after line; `產薛`
-  // is no word of it; a language.ini of GB18030 holds the Traditional texts
-  // too, `終點` among them). Where neither or both do, the line keeps the
-  // reading decided above. A line decided as UTF-8 is that writer's whatever
-  // its other readings make.
-  if (file == kBig5 || file == kGb) {
+  // A line whose bytes read as hanzi in GB18030 and in Big5 alike near to
+  // text (cmd's GBK `玻璃` is `產薛` in Big5, a Big5 `郯芮` is `阻秃` in
+  // GB18030, a Big5 `終點` is `沧翴`) is told by the words the file's other
+  // lines hold: the reading with a pair of hanzi that stands in them, where
+  // the other reading has none, is its writer's (a plant's file names its
+  // glass, `玻璃`, line after line; `產薛` is no word of it; a language.ini of
+  // GB18030 or UTF-8 holds the Traditional texts too, `終點` among them).
+  // Where neither or both do, the line keeps the reading decided above. A
+  // line decided as UTF-8 is that writer's whatever its other readings make.
+  {
     auto pairs = [](std::string_view utf8) {
       std::set<std::u32string> out;
       const std::vector<char32_t> cps = CodePoints(utf8);

@@ -1746,8 +1746,8 @@ TEST(SettingsFiles, LanguageTextsBesideALineEchoedInAnotherEncodingReadAsWritten
 
 // language.ini holding a line whose bytes read as hanzi in two encodings,
 // through the start and 退出 twice. A Big5 line cmd echoed onto a file of
-// GB18030 reads as its writer wrote it where the file's other lines hold its
-// words (終點 of the Traditional texts, not 沧翴). Hanzi typed in UTF-8 into a
+// GB18030 or UTF-8 reads as its writer wrote it where the file's other lines
+// hold its words (終點 of the Traditional texts, not 沧翴). Hanzi typed in UTF-8 into a
 // file an editor that read it as UTF-8 saved, whose bytes are rarer hanzi in
 // GB18030 too (堃瑄 reads 鍫冪憚), are byte for byte a line that editor kept:
 // named with what they read as, the built-in texts shown. The file keeps its
@@ -1771,6 +1771,9 @@ TEST(SettingsFiles, ALanguageTextTwoEncodingsReadAsHanziIsReadByTheFilesWordsOrN
   const Case cases[] = {
       {"a Big5 line echoed onto the installed language.ini of GB18030",
        installed + CodePage("*9030*Sim.Text*終點X*終點X*End X*\r\n", "CP950"), "終點X*終點X*End X", {}, big5Echoes},
+      {"a Big5 line echoed onto the installed language.ini a new working folder holds in UTF-8",
+       Gb18030ToUtf8(installed) + CodePage("*9030*Sim.Text*終點X*終點X*End X*\r\n", "CP950"), "終點X*終點X*End X", {},
+       big5Echoes},
       {"a Big5 line echoed onto a GBK language.ini whose Traditional column holds its words",
        Utf8ToGbk("*9001*Sim.Text*终点*終點*End point*\r\n") + CodePage("*9030*Sim.Text*終點X*終點X*End X*\r\n", "CP950"),
        "終點X*終點X*End X", {}, big5Echoes},

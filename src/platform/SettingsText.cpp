@@ -946,6 +946,15 @@ int Distance(std::string_view utf8, CommonSet common, bool* noSense, ReadFrom so
   return d;
 }
 
+// Whether a reading is hanzi and ASCII alone, hanzi among them, no letter of
+// a byte left over beside a hanzi (漵t: see Distance).
+bool HanziAndAscii(std::string_view utf8) {
+  const std::vector<char32_t> cps = CodePoints(utf8);
+  return std::any_of(cps.begin(), cps.end(), Ideograph) &&
+         std::all_of(cps.begin(), cps.end(), [](char32_t c) { return c < 0x80 || Ideograph(c); }) &&
+         Distance(utf8) == Distance(utf8, CommonSet::Either, nullptr, ReadFrom::Utf16);
+}
+
 bool ReadingNames(std::string_view bytes, const SettingsLineKnown& known) {
   std::string text;
   return (IsValidUtf8(bytes) && known(bytes)) || (IsValidGb18030(bytes) && known(Gb18030ToUtf8(bytes))) ||
@@ -1295,6 +1304,16 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
           editorKept[i] = kGuess;
         continue;
       }
+      // Hanzi typed in that editor whose bytes read as hanzi in GB18030 or
+      // Big5 too (堃瑄 reads 鍫冪憚) are byte for byte a line it kept: such a
+      // line whose UTF-8 reading is hanzi and ASCII alone, no byte of a
+      // character left over as a letter beside them (婕祎 of GB18030 reads
+      // 漵t), cannot be told, and is named.
+      if (editorSaved && chosen != kUtf8 && text(r, kUtf8) && r.text[chosen] != r.text[kUtf8] &&
+          HanziAndAscii(r.text[kUtf8])) {
+        editorKept[i] = kGuess;
+        continue;
+      }
       if ((text(r, kUtf8) && !editorSaved) || !text(r, kGb) || !text(r, kBig5) || r.text[kGb] == r.text[kBig5] ||
           nearer(r) >= 0)
         continue;
@@ -1334,14 +1353,16 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
     if (e < 0) out.lines.push_back(file == kUtf8 ? ValidUtf8(pieces[i].text) : Gb18030ToUtf8(pieces[i].text));
     else out.lines.push_back(r.text[e]);
   }
-  // In a file of Big5, a line whose bytes read as hanzi in GB18030 and in
-  // Big5 alike near to text (cmd's GBK `玻璃` is `產薛` in Big5, a Big5
-  // `郯芮` is `阻秃` in GB18030) is told by the words the file's other lines
-  // hold: the reading with a pair of hanzi that stands in them, where the
-  // other reading has none, is its writer's (a plant's file names its glass,
-  // `玻璃`, line after line; `產薛` is no word of it). Where neither or both
-  // do, the line keeps the reading decided above.
-  if (file == kBig5) {
+  // A line whose bytes read as hanzi in GB18030 and in Big5 alike near to
+  // text (cmd's GBK `玻璃` is `產薛` in Big5, a Big5 `郯芮` is `阻秃` in
+  // GB18030, a Big5 `終點` is `沧翴`) is told by the words the file's other
+  // lines hold: the reading with a pair of hanzi that stands in them, where
+  // the other reading has none, is its writer's (a plant's file names its
+  // glass, `玻璃`, line after line; `產薛` is no word of it; a language.ini of
+  // GB18030 or UTF-8 holds the Traditional texts too, `終點` among them).
+  // Where neither or both do, the line keeps the reading decided above. A
+  // line decided as UTF-8 is that writer's whatever its other readings make.
+  {
     auto pairs = [](std::string_view utf8) {
       std::set<std::u32string> out;
       const std::vector<char32_t> cps = CodePoints(utf8);
@@ -1355,6 +1376,7 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
       both[i] = !pieces[i].utf16 && !out.bytes[i].guessed && editorKept[i] == kAsDecided &&
                 !std::any_of(std::begin(r.names), std::end(r.names), [](bool n) { return n; }) && r.valid[kGb] &&
                 r.valid[kBig5] && !r.noSense[kGb] && !r.noSense[kBig5] && r.text[kGb] != r.text[kBig5] &&
+                (out.lines[i] == r.text[kGb] || out.lines[i] == r.text[kBig5]) &&
                 Distance(r.text[kGb], CommonSet::GbOwn) == Distance(r.text[kBig5], CommonSet::Big5Own);
     }
     std::set<std::u32string> words;

@@ -191,14 +191,19 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
 // each counting every hanzi its encoding holds (pinyin beside hanzi
 // included: `; 郏县`, `; Lü改后夹层`); so is such a line that is no UTF-8 in a
 // file of UTF-8 that no line shows to hold Big5 (cmd's echo of a Simplified
-// Chinese Windows: `珺*玻璃`). In a file of Big5, a line both read as hanzi
-// alike near to text, each counting every hanzi its encoding holds, is read
-// in the one whose reading holds a pair of hanzi the file's other lines hold
-// where the other's holds none (cmd's GBK `玻璃`, not `產薛`).
+// Chinese Windows: `珺*玻璃`). A line GB18030 and Big5 both read as hanzi
+// alike near to text, each counting every hanzi its encoding holds, and not
+// read as UTF-8, is read in the one whose reading holds a pair of hanzi the
+// file's other lines hold where the other's holds none (cmd's GBK `玻璃` in a
+// file of Big5, not `產薛`; a Big5 `終點` beside the Traditional texts of a
+// file of GB18030 or UTF-8, not `沧翴`).
 // A line an editor that read the file as UTF-8 saved (U+FFFD, the
 // replacement character, where its characters stood) is read in UTF-8, the
-// replacement characters shown. The file's last character cut off leaves its
-// last line read in its encoding with the broken character marked.
+// replacement characters shown; a line it kept whole whose UTF-8 reading is
+// hanzi and ASCII alone, read in another encoding, is a guess (hanzi typed
+// in that editor: `堃瑄` reads `鍫冪憚` in GB18030). The file's last
+// character cut off leaves its last line read in its encoding with the
+// broken character marked.
 // Each line keeps its bytes as they stand in the file, so that a writer
 // gives back the lines it does not own as they were, whatever reading they got.
 enum class TSettingsEncoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, Gb18030 };

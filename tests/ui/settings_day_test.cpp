@@ -1974,6 +1974,78 @@ TEST(SettingsFiles, LanguageTextsBesideALineEchoedInAnotherEncodingReadAsWritten
   ExpectLanguageTextsReadAsWritten(cases);
 }
 
+// language.ini holding a line whose bytes read as hanzi in two encodings,
+// through the start and 退出 twice. A Big5 line cmd echoed onto a file of
+// GB18030 or UTF-8 reads as its writer wrote it where the file's other lines
+// hold its words (終點 of the Traditional texts, not 沧翴). Hanzi typed in UTF-8 into a
+// file an editor that read it as UTF-8 saved, whose bytes are rarer hanzi in
+// GB18030 too (堃瑄 reads 鍫冪憚), are byte for byte a line that editor kept:
+// named with what they read as, the built-in texts shown. The file keeps its
+// bytes, and the second start says and shows the same. The same writer's
+// lines on Machine.ini, a comment and a plant's own key, keep their bytes
+// whatever they read as, the settings in force as they were.
+TEST(SettingsFiles, ALanguageTextTwoEncodingsReadAsHanziIsReadByTheFilesWordsOrNamed) {
+  const std::string installed = *ReadFileBytes(std::filesystem::path(VETRIX_TEST_DATA_DIR) / "../../data/language.ini");
+  const std::string editorNote = "language.ini: language.ini 被一个按 UTF-8 打开的编辑器保存过";
+  const std::string plantHash = AccessCodeHash("7f3a", "246810");
+  const std::string machine = TextLinesBytes({"[程序参数]", "机器码编号=3", "机器码目录=D:\\机器", "直线切割速度=15000",
+                                              "参数密码=" + plantHash});
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string texts;               // of id 9030, its three columns
+    std::vector<std::string> said;   // each held by a message; none when empty
+    std::vector<std::string> machineEchoes = {};  // lines the writer added to Machine.ini, their bytes
+  };
+  const std::vector<std::string> big5Echoes = {CodePage("; 參數由廠家調試", "CP950"), CodePage("操作員=張偉", "CP950")};
+  const Case cases[] = {
+      {"a Big5 line echoed onto the installed language.ini of GB18030",
+       installed + CodePage("*9030*Sim.Text*終點X*終點X*End X*\r\n", "CP950"), "終點X*終點X*End X", {}, big5Echoes},
+      {"a Big5 line echoed onto the installed language.ini a new working folder holds in UTF-8",
+       Gb18030ToUtf8(installed) + CodePage("*9030*Sim.Text*終點X*終點X*End X*\r\n", "CP950"), "終點X*終點X*End X", {},
+       big5Echoes},
+      {"a Big5 line echoed onto a GBK language.ini whose Traditional column holds its words",
+       Utf8ToGbk("*9001*Sim.Text*终点*終點*End point*\r\n") + CodePage("*9030*Sim.Text*終點X*終點X*End X*\r\n", "CP950"),
+       "終點X*終點X*End X", {}, big5Echoes},
+      {"a name typed in UTF-8 into language.ini a UTF-8 editor saved, CR LF",
+       SavedByUtf8Editor(installed, false) + "*9030*Sim.Text*堃瑄*堃瑄*Kun Xuan*\r\n", "**Kun Xuan",
+       {editorNote, "language.ini 第818行的文字“鍫冪憚”读不准"}},
+      {"a name typed in UTF-8 into language.ini a UTF-8 editor saved, LF",
+       SavedByUtf8Editor(installed, true) + "*9030*Sim.Text*婕翊*婕翊*Jie Yi*\n", "**Jie Yi",
+       {editorNote, "language.ini 第818行的文字“濠曠繆”读不准"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / "language.ini";
+    ASSERT_TRUE(WriteFileAtomic(file, c.bytes));
+    std::string echoes;
+    for (const std::string& line : c.machineEchoes) echoes += line + "\r\n";
+    if (!echoes.empty()) ASSERT_TRUE(WriteFileAtomic(f.Home() / "Machine.ini", machine + echoes));
+    const Seen first = StartLookAndExit(f, {9030});
+    EXPECT_EQ(first.texts.at(9030), c.texts);
+    const std::string machineWritten = echoes.empty() ? "" : *ReadFileBytes(f.Home() / "Machine.ini");
+    if (!echoes.empty()) {
+      EXPECT_EQ(first.folder, "D:\\机器");
+      EXPECT_EQ(first.hash, plantHash);
+      for (const std::string& line : c.machineEchoes)
+        EXPECT_NE(machineWritten.find(line + "\r\n"), std::string::npos) << "lost: " << FromCodePage(line, "CP950");
+    }
+    if (c.said.empty()) EXPECT_EQ(first.said, std::vector<std::string>{});
+    for (const std::string& w : c.said)
+      EXPECT_TRUE(std::any_of(first.said.begin(), first.said.end(),
+                              [&](const std::string& m) { return m.find(w) != std::string::npos; }))
+          << "no message holds “" << w << "”";
+    EXPECT_EQ(*ReadFileBytes(file), c.bytes);
+    const Seen second = StartLookAndExit(f, {9030});
+    EXPECT_EQ(second.said, first.said);
+    EXPECT_EQ(second.texts, first.texts);
+    EXPECT_EQ(*ReadFileBytes(file), c.bytes);
+    if (!echoes.empty()) EXPECT_EQ(*ReadFileBytes(f.Home() / "Machine.ini"), machineWritten);
+  }
+}
+
 // A file of UTF-16 (Notepad's "Unicode") cut inside the last unit of its
 // last character while the program starts, through the start and 退出 twice:
 // the cut line is named with the value that stays in force (the cut value,

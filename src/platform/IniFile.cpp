@@ -176,7 +176,13 @@ bool SameName(std::string_view a, std::string_view b) {
 // page without U+FFFD leaves it: every run of non-ASCII characters of `name`
 // a run of "?" (each two-byte hanzi gives one or two replacement characters,
 // two of them read together at least one), the ASCII between them as it was.
+// A file spoilt so once already and saved again as ANSI holds its U+FFFD
+// (and the other characters outside code page 936) in GB18030's four bytes,
+// which the second such save leaves as "?" digit "?" digit ("?1?7" for
+// U+FFFD): each of those one character of the first spoiling, which leaves
+// at most two for a hanzi, each of them saved as ANSI in at most two bytes.
 bool QuestionMarksStandFor(std::string_view text, std::string_view name) {
+  auto digit = [&](size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
   size_t t = 0, n = 0;
   bool marks = false;
   while (n < name.size()) {
@@ -194,8 +200,13 @@ bool QuestionMarksStandFor(std::string_view text, std::string_view name) {
       ++hanzi;
     }
     size_t run = 0;
-    while (t < text.size() && text[t] == '?') ++t, ++run;
-    if (run < (hanzi + 1) / 2 || run > 2 * hanzi) return false;
+    bool twice = false;
+    for (; t < text.size() && text[t] == '?'; ++run) {
+      const bool fourBytes = digit(t + 1) && t + 2 < text.size() && text[t + 2] == '?' && digit(t + 3);
+      t += fourBytes ? 4 : 1;
+      twice = twice || fourBytes;
+    }
+    if (run < (hanzi + 1) / 2 || run > (twice ? 4 : 2) * hanzi) return false;
     marks = true;
   }
   return marks && t == text.size();
@@ -530,22 +541,30 @@ void TIniFile::NameQuestionMarkedFile() {
   if (std::any_of(sections_.begin(), sections_.end(),
                   [](const Section& s) { return !s.name.empty() && SameName(SimplifiedForm(s.name), kProgramSection); }))
     return;
-  // Nor does a file holding a key of the program with its hanzi whole.
-  for (const Section& s : sections_)
-    for (const Entry& e : s.entries)
+  auto questionMarked = [this](const Section& s) {
+    return !s.name.empty() && QuestionMarksStandFor(s.name, kProgramSection) &&
+           std::any_of(s.entries.begin(), s.entries.end(), [this](const Entry& e) {
+             return !e.key.empty() && std::any_of(knownKeys_.begin(), knownKeys_.end(), [&](const std::string& k) {
+                      return QuestionMarksStandFor(e.key, k) && (!valueReads_ || valueReads_(k, e.value));
+                    });
+           });
+  };
+  const auto first = std::find_if(sections_.begin(), sections_.end(), questionMarked);
+  if (first == sections_.end()) return;
+  // Nor does a file holding a key of the program with its hanzi whole before
+  // that section: the program's own lines, beside a plant's section of "?".
+  // One after it is a line typed after the save that spoilt the file (a line
+  // added goes to the end): the file stays spoilt, and the key, in a section
+  // that is not the program's, is named as such and not read.
+  for (auto s = sections_.begin(); s != first; ++s)
+    for (const Entry& e : s->entries)
       if (!e.key.empty() && KnownName(e.key) &&
           std::any_of(e.key.begin(), e.key.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
         return;
-  for (const Section& s : sections_) {
-    if (s.name.empty() || !QuestionMarksStandFor(s.name, kProgramSection)) continue;
-    const bool holdsKey = std::any_of(s.entries.begin(), s.entries.end(), [this](const Entry& e) {
-      return !e.key.empty() && std::any_of(knownKeys_.begin(), knownKeys_.end(), [&](const std::string& k) {
-               return QuestionMarksStandFor(e.key, k) && (!valueReads_ || valueReads_(k, e.value));
-             });
-    });
-    if (!holdsKey) continue;
-    spoiled_.push_back(s.line);
-    for (const Entry& e : s.entries)
+  for (auto s = first; s != sections_.end(); ++s) {
+    if (!questionMarked(*s)) continue;
+    spoiled_.push_back(s->line);
+    for (const Entry& e : s->entries)
       if (!e.key.empty() && e.key.find('?') != std::string::npos) spoiled_.push_back(e.line);
   }
   if (!spoiled_.empty()) spoiledShown_ = "?";

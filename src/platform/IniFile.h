@@ -19,7 +19,9 @@
 // neither the spoilt lines are lost nor the program's keys written a second
 // time beside them. So is a file the same editor saved in a code page that
 // has no U+FFFD, where "?" stands for each of those characters: the
-// program's section header and its keys all "?" ([???????], ????????=3).
+// program's section header and its keys all "?" ([???????], ????????=3). A
+// key of the program typed whole after such a save stands in that section:
+// named, not read, and the file stays spoilt.
 //
 // With the program's keys given: a key of the program given twice in its
 // section is read from its last line (a line appended to the file by hand is

@@ -433,12 +433,6 @@ constexpr bool kCutUtf16RunsOnEightBitText = false;
 // unit, is read as 8-bit text from there, and the exit writes an 8-bit line
 // end after the lone byte, which puts the UTF-16 after it out of step.
 constexpr bool kCutUtf16AtAnyUnit = false;
-// Whether a key of the program is typed whole into a file whose lines an
-// editor saved as "?" (AnsiThenUtf8EditorInGbk). Off: such a file is then no
-// longer named as spoilt and the exit writes the program's keys beside the
-// "?" lines.
-constexpr bool kTypeKeysIntoAFileOfQuestionMarks = false;
-
 // NumberThenPowerShellKey: the number the editor saves last, and the key
 // PowerShell appends (of Vetrix.ini or Lable.ini: Machine.ini has no key
 // holding such a byte). A label file is in force with the template of a label
@@ -517,13 +511,7 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
     if (a.writer == Writer::NumberThenPowerShellKey && (a.file == File::Machine || a.file == File::Language))
       a.file = rng() % 2 ? File::Vetrix : File::Label;
     a.line = DrawLine(a.file, rng);
-    if (!Holds(a.writer, a.line.text)) continue;
-    // What the operator types in the file saved as "?" is no key of the
-    // program (in either form) but with kTypeKeysIntoAFileOfQuestionMarks.
-    if (a.writer == Writer::AnsiThenUtf8EditorInGbk && !kTypeKeysIntoAFileOfQuestionMarks &&
-        (!a.line.key.empty() || a.line.mustName))
-      continue;
-    break;
+    if (Holds(a.writer, a.line.text)) break;
   }
   a.lastLineEnd = rng() % 2;
   a.cutAt = static_cast<unsigned>(rng() % 1000);
@@ -651,14 +639,6 @@ struct World {
     return eq != std::string::npos && std::find(keys.begin(), keys.end(), TrimBlanks(l.substr(0, eq))) != keys.end();
   }
 
-  // Whether the line is a key of the program typed whole into a file that
-  // holds lines of the program an editor saved as "?".
-  bool KeyOntoQuestionMarks(int i, const Line& line) const {
-    if (kTypeKeysIntoAFileOfQuestionMarks || (line.key.empty() && !Owned(i, line.text))) return false;
-    return std::any_of(lines[i].begin(), lines[i].end(),
-                       [&](const std::string& l) { return spoiled[i].count(l) > 0 && l.find('?') != std::string::npos; });
-  }
-
   // The editor that reads the file as UTF-8: it shows what is no UTF-8 as
   // U+FFFD, adds the action's line and saves the file whole, as UTF-8 or in
   // code page 936, where each U+FFFD becomes "?" (a file of UTF-16 it does
@@ -668,7 +648,7 @@ struct World {
     const int i = static_cast<int>(a.file);
     const auto path = Path(a.file);
     const std::string bytes = *ReadFileBytes(path);
-    if (bytes.find('\0') != std::string::npos || KeyOntoQuestionMarks(i, a.line)) return;
+    if (bytes.find('\0') != std::string::npos) return;
     const bool bom = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
     std::vector<std::string> all = SplitLines(ValidUtf8(bom ? bytes.substr(3) : bytes));
     all.push_back(a.line.text);
@@ -809,7 +789,6 @@ struct World {
     const auto path = Path(a.file);
     std::string bytes = *ReadFileBytes(path);
     std::string held;
-    if (a.writer != Writer::Cut && KeyOntoQuestionMarks(i, a.line)) return;
     if (a.writer == Writer::Cut) {
       // Cut inside the last line of UTF-8 or GB18030 text, its line end gone.
       if (lines[i].empty() || (lineFamily[i].back() != 0 && lineFamily[i].back() != 1)) return;
@@ -2196,17 +2175,27 @@ TEST(SettingsFiles, AWindowsPowerShellLineCutInsideItsLastCharacterIsReadAsThatL
 // defaults without a word; the exit leaves it as it is rather than writing a
 // second copy of the program's keys beside the spoilt ones; the parameters
 // stay locked. A comment of "?", a plant's own key or section of "?" beside
-// the program's whole lines make no such file: read, not named.
+// the program's whole lines make no such file: read, not named. Nor does a
+// key of the program typed whole at its end after the save make it one: the
+// file is named and left so, and the key, standing in the "?" section, is
+// named as not read; its default stays in force. A file spoilt so twice, with
+// Notepad's ANSI save between (each U+FFFD of the first spoiling "?1?7"), is
+// named too.
 TEST(SettingsFiles, AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs) {
   const std::string plantHash = AccessCodeHash("7f3a", "246810");
   auto spoilt = [](const std::vector<std::string>& lines) {
     return CodePage(SavedByUtf8Editor(TextLinesBytes(lines), false), "CP936");
+  };
+  auto spoiltTwice = [](const std::vector<std::string>& lines) {
+    const std::string ansi = Utf8ToGb18030(SavedByUtf8Editor(TextLinesBytes(lines), false));
+    return CodePage(SavedByUtf8Editor(ansi, false), "CP936");
   };
   struct Case {
     const char* file;
     std::string bytes;
     std::function<void(const Seen&)> look;
     bool spoilt = true;
+    std::string typed;  // a key typed whole after the save, named as not read
   };
   const Case cases[] = {
       {"Machine.ini",
@@ -2219,6 +2208,20 @@ TEST(SettingsFiles, AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs) {
        [](const Seen& s) { EXPECT_EQ(s.timeLimit, "25"); }, false},
       {"Lable.ini", TextLinesBytes({"; ???????", "标签宽度=45", "[????]", "??=9"}),
        [](const Seen& s) { EXPECT_EQ(s.labelWidth, "45"); }, false},
+      {"Vetrix.ini",
+       spoilt({"[程序参数]", "优化时间限制=25", "标签模板=5", "标签文件名=客户标签.lab"}) +
+           TextLinesBytes({"优化时间限制=40"}),
+       [](const Seen& s) { EXPECT_EQ(s.timeLimit, "10"); }, true, "优化时间限制=40"},
+      {"Machine.ini",
+       spoilt({"[程序参数]", "机器码编号=3", "机器码目录=D:\\机器", "直线切割速度=15000", "参数密码=" + plantHash}) +
+           TextLinesBytes({"直线切割速度=12000"}),
+       [](const Seen& s) {
+         EXPECT_EQ(s.speed, 100000);
+         EXPECT_EQ(s.hash, kLockedAccessCodeHash);
+       },
+       true, "直线切割速度=12000"},
+      {"Lable.ini", spoiltTwice({"[程序参数]", "标签宽度=45", "纸宽=215", "页上边距=12"}) + TextLinesBytes({"标签宽度=46"}),
+       [](const Seen& s) { EXPECT_EQ(s.labelWidth, "30"); }, true, "标签宽度=46"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -2237,6 +2240,10 @@ TEST(SettingsFiles, AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs) {
     if (c.spoilt)
       EXPECT_TRUE(std::any_of(first.said.begin(), first.said.end(),
                               [&](const std::string& m) { return m.rfind(head, 0) == 0 && m.find("“?”") != std::string::npos; }));
+    if (!c.typed.empty())
+      EXPECT_TRUE(std::any_of(first.said.begin(), first.said.end(), [&](const std::string& m) {
+        return m.find("“" + c.typed + "”没有读入") != std::string::npos;
+      })) << c.typed << " is not named as not read";
     const std::string written = *ReadFileBytes(file);
     if (c.spoilt) EXPECT_EQ(written, c.bytes) << "the exit wrote the file";
     else

@@ -4075,6 +4075,14 @@ const char* const kResultNames[] = {"three sheets", "two sheets", "one sheet", "
 // removed, the folder's note rewritten) the disk refuses: an export makes
 // from one to a few.
 int RefusedChange(int k) { return 1 + (k - 1) % 4; }
+// Whether, while the disk refuses it, another file reads at its name (a busy
+// file the disk shows as something else) rather than the very file: what
+// stands there then tells nothing of what is still to do.
+bool RefusedReadsAsAnother(const Step& s) { return s.k >= 5; }
+// A refused change counted among the removals of files standing in the
+// folder (of an earlier set) rather than among all its changes: which
+// removal, or 0 (another file read at its name, each).
+int RefusedRemoval(const Step& s) { return s.result >= 2 && s.k >= 7 ? 1 + (s.k - 7) % 2 : 0; }
 
 // An export of a smaller set whose folder goes away at a removal of a file
 // standing there (of the earlier set) rather than at a file step counted from
@@ -4121,11 +4129,14 @@ std::string Describe(const Step& s) {
     case Act::OtherStick:
       return f + "the other stick at its path" + (s.k % 3 == 0 ? " (a new one, unless an export waits for the other)" : "");
     case Act::StepRefused:
-      return f + "export " + order + second + ", the disk refuses change " + std::to_string(RefusedChange(s.k)) +
-             " of a file standing in the folder";
     case Act::StartStepRefused:
-      return f + (s.work == 1 ? "start of the second working folder" : "start") + ", the disk refuses change " +
-             std::to_string(RefusedChange(s.k)) + " of a file standing in the folder";
+      return f +
+             (s.act == Act::StepRefused ? "export " + order + second
+                                        : std::string(s.work == 1 ? "start of the second working folder" : "start")) +
+             ", the disk refuses " +
+             (RefusedRemoval(s) ? "removal " + std::to_string(RefusedRemoval(s))
+                                : "change " + std::to_string(RefusedChange(s.k))) +
+             " of a file standing in the folder" + (RefusedReadsAsAnother(s) ? ", another file read at its name" : "");
     default: return "?";
   }
 }
@@ -4313,22 +4324,39 @@ bool SetImmutable(const fs::path& file, bool on) {
 
 // A change the disk refuses while the folder stays writable: the file at the
 // chosen change is made immutable just before it (a disk that keeps the
-// attribute), else busy (mounted onto itself: a stick's disk through FUSE).
-// Either way its rename or removal is refused and the very file stays at its
-// name, so what is still to do can be told from what the folder holds.
-// Counted are the changes of files standing in the folder. A change the
-// disk refused stops the export or start there: the first change of the
-// folder it still went on to is noted.
-fs::path refuseIn, refused, changedAfterRefusal;
-bool refusedByMount = false;
+// attribute), else busy (mounted onto itself: a stick's disk through FUSE);
+// or, with `refuseWith`, busy with that file of other bytes mounted over it,
+// which is what its name reads as until the refusal ends. Either way its
+// rename or removal is refused and the very file stays at its name, so what
+// is still to do can be told from what the folder holds once the refusal
+// ends. Counted are the changes of files standing in the folder (with
+// `refuseAtRemovals`, their removals only). A change the disk refused stops
+// the export or start there: the first change of the folder it still went on
+// to is noted, and whether the refused change was a removal.
+fs::path refuseIn, refuseWith, refused, changedAfterRefusal;
+// A change of a file standing in the folder with no temporary file of its
+// name beside it, of whichever process (a journal of an export killed
+// places the temporaries of the process that wrote them): a removal.
+bool IsRemoval(const fs::path& file) {
+  const std::string stem = "." + file.filename().string() + ".tmp";
+  for (const std::string& name : test::FolderNames(file.parent_path()))
+    if (name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
+        name.find_first_not_of("0123456789", stem.size()) == std::string::npos)
+      return false;
+  return true;
+}
+bool refusedByMount = false, refuseAtRemovals = false, refusedARemoval = false;
 int refuseAt = 0, refuseSteps = 0;
 void RefuseTheChosenStep(const fs::path& file) {
   struct stat st {};
   if (!refused.empty() && file.parent_path() == refuseIn && changedAfterRefusal.empty()) changedAfterRefusal = file;
   if (!refused.empty() || file.parent_path() != refuseIn || ::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      ++refuseSteps != refuseAt)
+      (refuseAtRemovals && !IsRemoval(file)) || ++refuseSteps != refuseAt)
     return;
-  if (SetImmutable(file, true)) {
+  refusedARemoval = IsRemoval(file);
+  if (!refuseWith.empty()) {
+    if (::mount(refuseWith.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0) refused = file, refusedByMount = true;
+  } else if (SetImmutable(file, true)) {
     refused = file, refusedByMount = false;
   } else if (::mount(file.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0) {
     refused = file, refusedByMount = true;
@@ -4776,10 +4804,17 @@ class Day {
   template <class Go>
   bool Refusing(const Step& s, Go go) {
     refuseIn = Where(), refuseAt = RefusedChange(s.k), refuseSteps = 0, refused.clear(), changedAfterRefusal.clear();
+    if ((refuseAtRemovals = RefusedRemoval(s) > 0)) refuseAt = RefusedRemoval(s);
+    refuseWith.clear();
+    if (RefusedReadsAsAnother(s)) {
+      refuseWith = tmp_ / "busy";
+      EXPECT_TRUE(WriteFileAtomic(refuseWith, "busy"));
+    }
     SetFileStepCall(&RefuseTheChosenStep);
     const bool done = go();
     SetFileStepCall(nullptr);
     EndTheRefusal();
+    refuseAtRemovals = false;
     return done;
   }
 
@@ -5433,6 +5468,15 @@ class Day {
              changedAfterRefusal.filename().string();
     if (toDo_ && !refused.empty())
       if (auto why = StillToDoTold()) return why;
+    // A removal the disk refused leaves that earlier program standing: where
+    // the day cannot foresee all that is still to do, it is listed as still
+    // to remove all the same.
+    if (!refused.empty() && refusedARemoval) {
+      const std::vector<std::string> listed = ListedUnder(stepMessages_, kEarlierNotRemovedText);
+      if (std::find(listed.begin(), listed.end(), refused.filename().string()) == listed.end())
+        return "after the disk refused to remove " + refused.filename().string() +
+               " the message does not list it as still to remove";
+    }
     // A waiting export goes into its own stick alone: while the other is in,
     // its journal stays, and exports into the stick that is there go ahead.
     for (int w = 0; w < 2 && WaitingJournalPerStick(); ++w) {

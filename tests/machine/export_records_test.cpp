@@ -4322,6 +4322,18 @@ bool SetImmutable(const fs::path& file, bool on) {
   return done;
 }
 
+// A change of a file standing in the folder with no temporary file of its
+// name beside it, of whichever process (a journal of an export killed
+// places the temporaries of the process that wrote them): a removal.
+bool IsRemoval(const fs::path& file) {
+  const std::string stem = "." + file.filename().string() + ".tmp";
+  for (const std::string& name : test::FolderNames(file.parent_path()))
+    if (name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
+        name.find_first_not_of("0123456789", stem.size()) == std::string::npos)
+      return false;
+  return true;
+}
+
 // A change the disk refuses while the folder stays writable: the file at the
 // chosen change is made immutable just before it (a disk that keeps the
 // attribute), else busy (mounted onto itself: a stick's disk through FUSE);
@@ -4334,17 +4346,6 @@ bool SetImmutable(const fs::path& file, bool on) {
 // the export or start there: the first change of the folder it still went on
 // to is noted, and whether the refused change was a removal.
 fs::path refuseIn, refuseWith, refused, changedAfterRefusal;
-// A change of a file standing in the folder with no temporary file of its
-// name beside it, of whichever process (a journal of an export killed
-// places the temporaries of the process that wrote them): a removal.
-bool IsRemoval(const fs::path& file) {
-  const std::string stem = "." + file.filename().string() + ".tmp";
-  for (const std::string& name : test::FolderNames(file.parent_path()))
-    if (name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
-        name.find_first_not_of("0123456789", stem.size()) == std::string::npos)
-      return false;
-  return true;
-}
 bool refusedByMount = false, refuseAtRemovals = false, refusedARemoval = false;
 int refuseAt = 0, refuseSteps = 0;
 void RefuseTheChosenStep(const fs::path& file) {

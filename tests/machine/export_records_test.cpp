@@ -5471,12 +5471,16 @@ class Day {
       if (auto why = StillToDoTold()) return why;
     // A removal the disk refused leaves that earlier program standing: where
     // the day cannot foresee all that is still to do, it is listed as still
-    // to remove all the same.
+    // to remove all the same, and the journal that removes it once the cause
+    // is gone stays.
     if (!refused.empty() && refusedARemoval) {
       const std::vector<std::string> listed = ListedUnder(stepMessages_, kEarlierNotRemovedText);
       if (std::find(listed.begin(), listed.end(), refused.filename().string()) == listed.end())
         return "after the disk refused to remove " + refused.filename().string() +
                " the message does not list it as still to remove";
+      if (!JournalIn(job_[Acting(s)].RecordFolder))
+        return "after the disk refused to remove " + refused.filename().string() +
+               " no journal is kept to remove it once the cause is gone";
     }
     // A waiting export goes into its own stick alone: while the other is in,
     // its journal stays, and exports into the stick that is there go ahead.

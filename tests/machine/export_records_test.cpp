@@ -4189,6 +4189,10 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   const bool readOnlyAfterCut = n >= 2 && so[n - 1].act == Act::ReadOnlyFolder && begun(so[n - 2]);
   const bool startReadOnly = n >= 3 && so[n - 1].act == Act::Start && so[n - 2].act == Act::ReadOnlyFolder &&
                              begun(so[n - 3]);
+  // After an export of a larger set, the next export of that order at times
+  // writes a smaller one whose folder goes away, or whose disk refuses, at a
+  // removal of the larger set's programs.
+  const bool largerDone = n >= 1 && so[n - 1].act == Act::Export && so[n - 1].result < 2;
   // Exports and starts are the day's backbone; the rest comes between.
   const int r = pick(100);
   s.act = firstExport && s.stick && r < 50  ? Act::AwayDuringExport
@@ -4201,6 +4205,8 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
           : justCut && !s.stick && so[n - 1].act == Act::ExportKilled && r < 60 ? Act::ReadOnlyFolder
           : readOnlyAfterCut && r < 80      ? Act::Start
           : startReadOnly && r < 80         ? Act::WritableFolder
+          : largerDone && r < 10            ? Act::AwayDuringExport
+          : largerDone && r < 16            ? Act::StepRefused
           : mayWait && s.stick && r < 12 ? Act::OtherStick
           : r < 22 ? Act::Export
           : r < 32 ? Act::ExportKilled
@@ -4224,6 +4230,10 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   // An export cut off or its stick pulled at times as it begins.
   if ((s.act == Act::ExportKilled || s.act == Act::AwayDuringExport) && (pick(2) == 0 || (firstExport && s.stick)))
     s.k = 1;
+  if (largerDone && r < 16) {
+    s.order = so[n - 1].order, s.work = so[n - 1].work, s.result = 2 + pick(2);
+    s.k = s.act == Act::AwayDuringExport ? 4 + pick(6) : 7 + pick(3);
+  }
   // The same export into the other stick, cut off once it wrote its journal;
   // the next export or start is of the same working folder.
   if (otherIn && (s.act == Act::AwayDuringExport || s.act == Act::Export) && pick(10) > 0) {

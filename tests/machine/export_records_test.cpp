@@ -4366,7 +4366,8 @@ void RefuseTheChosenStep(const fs::path& file) {
     return;
   refusedARemoval = IsRemoval(file);
   if (!refuseWith.empty()) {
-    if (::mount(refuseWith.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0) refused = file, refusedByMount = true;
+    if (::mount(refuseWith.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0)
+      refused = file, refusedByMount = true;
   } else if (SetImmutable(file, true)) {
     refused = file, refusedByMount = false;
   } else if (::mount(file.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0) {

@@ -4075,6 +4075,14 @@ const char* const kResultNames[] = {"three sheets", "two sheets", "one sheet", "
 // removed, the folder's note rewritten) the disk refuses: an export makes
 // from one to a few.
 int RefusedChange(int k) { return 1 + (k - 1) % 4; }
+// Whether, while the disk refuses it, another file reads at its name (a busy
+// file the disk shows as something else) rather than the very file: what
+// stands there then tells nothing of what is still to do.
+bool RefusedReadsAsAnother(const Step& s) { return s.k >= 5; }
+// A refused change counted among the removals of files standing in the
+// folder (of an earlier set) rather than among all its changes: which
+// removal, or 0 (another file read at its name, each).
+int RefusedRemoval(const Step& s) { return s.result >= 2 && s.k >= 7 ? 1 + (s.k - 7) % 2 : 0; }
 
 // An export of a smaller set whose folder goes away at a removal of a file
 // standing there (of the earlier set) rather than at a file step counted from
@@ -4121,11 +4129,14 @@ std::string Describe(const Step& s) {
     case Act::OtherStick:
       return f + "the other stick at its path" + (s.k % 3 == 0 ? " (a new one, unless an export waits for the other)" : "");
     case Act::StepRefused:
-      return f + "export " + order + second + ", the disk refuses change " + std::to_string(RefusedChange(s.k)) +
-             " of a file standing in the folder";
     case Act::StartStepRefused:
-      return f + (s.work == 1 ? "start of the second working folder" : "start") + ", the disk refuses change " +
-             std::to_string(RefusedChange(s.k)) + " of a file standing in the folder";
+      return f +
+             (s.act == Act::StepRefused ? "export " + order + second
+                                        : std::string(s.work == 1 ? "start of the second working folder" : "start")) +
+             ", the disk refuses " +
+             (RefusedRemoval(s) ? "removal " + std::to_string(RefusedRemoval(s))
+                                : "change " + std::to_string(RefusedChange(s.k))) +
+             " of a file standing in the folder" + (RefusedReadsAsAnother(s) ? ", another file read at its name" : "");
     default: return "?";
   }
 }
@@ -4178,6 +4189,10 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   const bool readOnlyAfterCut = n >= 2 && so[n - 1].act == Act::ReadOnlyFolder && begun(so[n - 2]);
   const bool startReadOnly = n >= 3 && so[n - 1].act == Act::Start && so[n - 2].act == Act::ReadOnlyFolder &&
                              begun(so[n - 3]);
+  // After an export of a larger set, the next export of that order at times
+  // writes a smaller one whose folder goes away, or whose disk refuses, at a
+  // removal of the larger set's programs.
+  const bool largerDone = n >= 1 && so[n - 1].act == Act::Export && so[n - 1].result < 2;
   // Exports and starts are the day's backbone; the rest comes between.
   const int r = pick(100);
   s.act = firstExport && s.stick && r < 50  ? Act::AwayDuringExport
@@ -4190,6 +4205,8 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
           : justCut && !s.stick && so[n - 1].act == Act::ExportKilled && r < 60 ? Act::ReadOnlyFolder
           : readOnlyAfterCut && r < 80      ? Act::Start
           : startReadOnly && r < 80         ? Act::WritableFolder
+          : largerDone && r < 10            ? Act::AwayDuringExport
+          : largerDone && r < 16            ? Act::StepRefused
           : mayWait && s.stick && r < 12 ? Act::OtherStick
           : r < 22 ? Act::Export
           : r < 32 ? Act::ExportKilled
@@ -4213,6 +4230,10 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   // An export cut off or its stick pulled at times as it begins.
   if ((s.act == Act::ExportKilled || s.act == Act::AwayDuringExport) && (pick(2) == 0 || (firstExport && s.stick)))
     s.k = 1;
+  if (largerDone && r < 16) {
+    s.order = so[n - 1].order, s.work = so[n - 1].work, s.result = 2 + pick(2);
+    s.k = s.act == Act::AwayDuringExport ? 4 + pick(6) : 7 + pick(3);
+  }
   // The same export into the other stick, cut off once it wrote its journal;
   // the next export or start is of the same working folder.
   if (otherIn && (s.act == Act::AwayDuringExport || s.act == Act::Export) && pick(10) > 0) {
@@ -4311,24 +4332,43 @@ bool SetImmutable(const fs::path& file, bool on) {
   return done;
 }
 
+// A change of a file standing in the folder with no temporary file of its
+// name beside it, of whichever process (a journal of an export killed
+// places the temporaries of the process that wrote them): a removal.
+bool IsRemoval(const fs::path& file) {
+  const std::string stem = "." + file.filename().string() + ".tmp";
+  for (const std::string& name : test::FolderNames(file.parent_path()))
+    if (name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
+        name.find_first_not_of("0123456789", stem.size()) == std::string::npos)
+      return false;
+  return true;
+}
+
 // A change the disk refuses while the folder stays writable: the file at the
 // chosen change is made immutable just before it (a disk that keeps the
-// attribute), else busy (mounted onto itself: a stick's disk through FUSE).
-// Either way its rename or removal is refused and the very file stays at its
-// name, so what is still to do can be told from what the folder holds.
-// Counted are the changes of files standing in the folder. A change the
-// disk refused stops the export or start there: the first change of the
-// folder it still went on to is noted.
-fs::path refuseIn, refused, changedAfterRefusal;
-bool refusedByMount = false;
+// attribute), else busy (mounted onto itself: a stick's disk through FUSE);
+// or, with `refuseWith`, busy with that file of other bytes mounted over it,
+// which is what its name reads as until the refusal ends. Either way its
+// rename or removal is refused and the very file stays at its name, so what
+// is still to do can be told from what the folder holds once the refusal
+// ends. Counted are the changes of files standing in the folder (with
+// `refuseAtRemovals`, their removals only). A change the disk refused stops
+// the export or start there: the first change of the folder it still went on
+// to is noted, and whether the refused change was a removal.
+fs::path refuseIn, refuseWith, refused, changedAfterRefusal;
+bool refusedByMount = false, refuseAtRemovals = false, refusedARemoval = false;
 int refuseAt = 0, refuseSteps = 0;
 void RefuseTheChosenStep(const fs::path& file) {
   struct stat st {};
   if (!refused.empty() && file.parent_path() == refuseIn && changedAfterRefusal.empty()) changedAfterRefusal = file;
   if (!refused.empty() || file.parent_path() != refuseIn || ::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      ++refuseSteps != refuseAt)
+      (refuseAtRemovals && !IsRemoval(file)) || ++refuseSteps != refuseAt)
     return;
-  if (SetImmutable(file, true)) {
+  refusedARemoval = IsRemoval(file);
+  if (!refuseWith.empty()) {
+    if (::mount(refuseWith.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0)
+      refused = file, refusedByMount = true;
+  } else if (SetImmutable(file, true)) {
     refused = file, refusedByMount = false;
   } else if (::mount(file.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0) {
     refused = file, refusedByMount = true;
@@ -4782,10 +4822,17 @@ class Day {
   template <class Go>
   bool Refusing(const Step& s, Go go) {
     refuseIn = Where(), refuseAt = RefusedChange(s.k), refuseSteps = 0, refused.clear(), changedAfterRefusal.clear();
+    if ((refuseAtRemovals = RefusedRemoval(s) > 0)) refuseAt = RefusedRemoval(s);
+    refuseWith.clear();
+    if (RefusedReadsAsAnother(s)) {
+      refuseWith = tmp_ / "busy";
+      EXPECT_TRUE(WriteFileAtomic(refuseWith, "busy"));
+    }
     SetFileStepCall(&RefuseTheChosenStep);
     const bool done = go();
     SetFileStepCall(nullptr);
     EndTheRefusal();
+    refuseAtRemovals = false;
     return done;
   }
 
@@ -5443,6 +5490,19 @@ class Day {
              changedAfterRefusal.filename().string();
     if (toDo_ && !refused.empty())
       if (auto why = StillToDoTold()) return why;
+    // A removal the disk refused leaves that earlier program standing: where
+    // the day cannot foresee all that is still to do, it is listed as still
+    // to remove all the same, and the journal that removes it once the cause
+    // is gone stays.
+    if (!refused.empty() && refusedARemoval) {
+      const std::vector<std::string> listed = ListedUnder(stepMessages_, kEarlierNotRemovedText);
+      if (std::find(listed.begin(), listed.end(), refused.filename().string()) == listed.end())
+        return "after the disk refused to remove " + refused.filename().string() +
+               " the message does not list it as still to remove";
+      if (!JournalIn(job_[Acting(s)].RecordFolder))
+        return "after the disk refused to remove " + refused.filename().string() +
+               " no journal is kept to remove it once the cause is gone";
+    }
     // A waiting export goes into its own stick alone: while the other is in,
     // its journal stays, and exports into the stick that is there go ahead.
     for (int w = 0; w < 2 && WaitingJournalPerStick(); ++w) {

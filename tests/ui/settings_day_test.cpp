@@ -423,16 +423,6 @@ Line AnsiSaveLine(const Action& a) {
   return Line{"*9040*Sim.Text*" + text + "*" + text + "*Glass*", "9040", text + "*" + text + "*Glass"};
 }
 
-// Whether Utf16ThenCut also cuts a line Windows PowerShell 5.1 appended onto
-// a file of 8-bit text (its Notepad save left out). Off: how such a line is
-// read and named is not settled yet.
-constexpr bool kCutUtf16RunsOnEightBitText = true;
-// Whether Utf16ThenCut cuts inside any unit of the last line. Off: only
-// inside its last unit, and not right after a unit both of whose bytes read
-// as ASCII (夹 is "9Y"): a line cut in its key or its "=", or after such a
-// unit, is read as 8-bit text from there, and the exit writes an 8-bit line
-// end after the lone byte, which puts the UTF-16 after it out of step.
-constexpr bool kCutUtf16AtAnyUnit = true;
 // Whether a key of the program is typed whole into a file whose lines an
 // editor saved as "?" (AnsiThenUtf8EditorInGbk). Off: such a file is then no
 // longer named as spoilt and the exit writes the program's keys beside the
@@ -472,10 +462,8 @@ std::string Describe(const Action& a) {
   if (a.writer == Writer::Utf16ThenCut) {
     const char* save = a.pick % 3 == 1 ? " as Unicode big endian" : " as Unicode";
     std::string s = std::string("Notepad saves ") + kFileNames[static_cast<int>(a.file)] + save;
-    if (a.pick % 3 == 2 && kCutUtf16RunsOnEightBitText)
+    if (a.pick % 3 == 2)
       s = std::string("Windows PowerShell 5.1 >> adds to ") + kFileNames[static_cast<int>(a.file)] + ": " + a.line.text;
-    else if (a.pick % 3 == 2)
-      s += " (last line ended), adding: " + AnsiSaveLine(a).text + ", then Windows PowerShell 5.1 >> adds: " + a.line.text;
     else
       s += std::string(a.lastLineEnd ? " (last line ended)" : " (no line end after the last line)") + ", adding: " + a.line.text;
     return s + ", then the file is cut inside a unit of its last line (" + std::to_string(a.cutAt) + ")";
@@ -706,11 +694,9 @@ struct World {
     if (lines[i].empty()) return;
     const int family = lineFamily[i].back();
     if (family != 3 && family != 4) return;
-    // A line Windows PowerShell 5.1 appended onto 8-bit text, cut so, is
-    // played only with kCutUtf16RunsOnEightBitText.
+    // A line Windows PowerShell 5.1 appended onto 8-bit text.
     const bool onEightBitText =
         std::any_of(lineFamily[i].begin(), lineFamily[i].end(), [&](int f) { return f != family; });
-    if (!kCutUtf16RunsOnEightBitText && onEightBitText) return;
     const std::string last = lineBytes[i].back();
     if (last.size() < 2) return;
     const std::string bytes = *ReadFileBytes(Path(a.file));
@@ -722,13 +708,19 @@ struct World {
         break;
       }
     if (tail == std::string::npos) return;
-    const std::string kept =
-        last.substr(0, kCutUtf16AtAnyUnit ? 2 * (a.cutAt % (last.size() / 2)) + 1 : last.size() - 1);
+    const std::string kept = last.substr(0, 2 * (a.cutAt % (last.size() / 2)) + 1);
     // Appended to 8-bit text, what is left of the line is told from 8-bit
-    // text by its zero bytes (its ASCII units) and the units beside them
-    // only: without one, or a byte alone, it is read as the 8-bit text it may
-    // as well be (夹 is "9Y").
-    if (onEightBitText && (kept.size() == 1 || kept.find('\0') == std::string::npos)) return;
+    // text by its units of ASCII (their zero bytes) beside other text only:
+    // two of them, or one beside a hanzi (班組=); less is read as the 8-bit
+    // text it may as well be (a NUL in a number, "9Y" of 夹).
+    if (onEightBitText) {
+      const std::string left = FamilyText(family, kept.substr(0, kept.size() - 1));
+      const auto ascii = std::count_if(left.begin(), left.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+      const bool hanzi = std::any_of(left.begin(), left.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0xE4 && static_cast<unsigned char>(c) <= 0xE9;
+      });
+      if (ascii < 2 && !(ascii == 1 && hanzi)) return;
+    }
     if (kept.size() == 1) {
       // Cut inside its first unit: nothing of the line was written, and
       // nothing of it is read.
@@ -743,10 +735,6 @@ struct World {
       EXPECT_TRUE(WriteFileAtomic(Path(a.file), bytes.substr(0, bytes.size() - tail) + kept));
       cutOpen[i] = true;
       return;
-    }
-    if (!kCutUtf16AtAnyUnit && kept.size() >= 3) {
-      const auto b0 = static_cast<unsigned char>(kept[kept.size() - 3]), b1 = static_cast<unsigned char>(kept[kept.size() - 2]);
-      if (b0 != 0 && b1 != 0 && b0 < 0x80 && b1 < 0x80) return;
     }
     const std::string text = FamilyText(family, kept);  // ends in U+FFFD: the cut unit is no character
     for (Line& l : settings[i])
@@ -780,11 +768,9 @@ struct World {
       Action save = a;
       save.writer = a.pick % 3 == 1 ? Writer::NotepadUtf16Be : Writer::NotepadUtf16Le;
       if (a.pick % 3 == 2) {
-        // Notepad's Unicode ends its last line, then PowerShell appends one.
+        // PowerShell appends a line to the file as it is (of 8-bit text or
+        // of UTF-16).
         Action shell = a;
-        save.line = AnsiSaveLine(a);
-        save.lastLineEnd = true;
-        if (!kCutUtf16RunsOnEightBitText) Write(save);
         shell.writer = Writer::PowerShell5;
         Write(shell);
       } else {

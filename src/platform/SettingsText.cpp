@@ -94,13 +94,17 @@ bool LineMark(char c) { return c == ';' || c == '#' || c == '['; }
 // read 8-bit bytes as UTF-8 (Notepad then saved it as Unicode): the bytes
 // that happened to be UTF-8 beside it read as characters of any script
 // (ǩ, ֽ, ߶), so any character counts as text there. The unit U+FFFD is no
-// pair of bytes any 8-bit writer of these files puts down.
+// pair of bytes any 8-bit writer of these files puts down. The bytes CR LF
+// read in little-endian (U+0A0D, no character) are: a line of 8-bit text ends
+// there, and the line of UTF-16 after it (one cut and written back with its
+// broken character marked) is no part of it.
 bool ReplacedLine16(std::string_view b, size_t p, bool be, size_t& end) {
   bool replaced = false;
   size_t q = p;
   for (; q + 1 < b.size(); q += 2) {
     const char32_t u = Unit(b, q, be);
     if (u == '\n' || u == '\r') break;
+    if (!be && u == 0x0A0D) return false;
     if ((u < 0x20 && u != '\t') || u == 0xFFFE || u == 0xFFFF) return false;
     if (u >= 0xDC00 && u <= 0xDFFF) return false;  // a low surrogate alone
     if (u >= 0xD800 && u <= 0xDBFF) {

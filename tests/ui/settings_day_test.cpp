@@ -2049,6 +2049,15 @@ TEST(SettingsFiles, AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsTheValueInFo
        back("直线切割速度", true)},
       {"Machine.ini of Unicode cut inside a hanzi of the speed's key", "Machine.ini",
        cut("\xFF\xFE", machine + "直线切割速", false), machineStays, "“直线切割\uFFFD”不是设置", back("直线切割", false)},
+      // A UTF-8 line before it (PowerShell 7's >>): the cut line written back
+      // with U+FFFD stays a line apart from it.
+      {"Machine.ini of Unicode, a UTF-8 line after it, then a Windows PowerShell comment cut inside a letter",
+       "Machine.ini",
+       [&] {
+         const std::string bytes = "\xFF\xFE" + Utf16(machine, false) + "Stärke=8 mm\r\n" + Utf16("; 中空 6+12A", false);
+         return bytes.substr(0, bytes.size() - 1);
+       }(),
+       machineStays, "", back("; 中空 6+12", false)},
       // Nothing of the line was written: nothing of it is read.
       {"Machine.ini of Unicode cut inside the first unit of its last line", "Machine.ini",
        cut("\xFF\xFE", machine + "直", false), machineStays, "",

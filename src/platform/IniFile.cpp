@@ -99,6 +99,21 @@ bool HoldsReplacement(const TSettingsLineBytes& line) {
   return false;
 }
 
+// Whether a UTF-16 line holds the replacement character once, as its last
+// unit after text: what a file cut inside the last unit of that line reads as
+// and is written back with (a start during a save), not what an editor that
+// could not read the line's characters saves (it replaces each run of them;
+// a line of U+FFFD alone is the character it could not show).
+bool EndsInCutUnit(const TSettingsLineBytes& line) {
+  if (line.form == TLineForm::Eight || line.bytes.size() < 4) return false;
+  const std::string_view unit = line.form == TLineForm::Utf16Le ? "\xFD\xFF" : "\xFF\xFD";
+  const std::string& b = line.bytes;
+  if (b.compare(b.size() - 2, 2, unit) != 0) return false;
+  for (size_t i = 0; i + 3 < b.size(); i += 2)
+    if (b.compare(i, 2, unit) == 0) return false;
+  return true;
+}
+
 // The full-width letters, digits and signs (U+FF01 to U+FF5E) a Chinese input
 // method types in full-width mode, as their ASCII forms.
 std::string FoldWidth(std::string_view s) {
@@ -521,8 +536,10 @@ void TIniFile::AddLine(std::string_view raw, size_t number, const TSettingsLineB
   if (!line.empty() && !IsComment(line)) {
     // A line that ends the file cut inside a character (a start during an
     // editor's save) reads with U+FFFD too, though no editor put one down:
-    // that line is named as a line, and the file is rewritten as any other.
-    if (!knownKeys_.empty() && replaced && (!held || HoldsReplacement(*held))) spoiled_.push_back(number);
+    // that line is named as a line, and the file is rewritten as any other;
+    // so is the line of UTF-16 the exit wrote back so.
+    if (!knownKeys_.empty() && replaced && (!held || (HoldsReplacement(*held) && !EndsInCutUnit(*held))))
+      spoiled_.push_back(number);
     else unread_.push_back({number, std::string(line), NotRead::NoSetting, {}, 0});
   }
   sections_.back().entries.push_back(Entry{"", std::string(raw), number, false, {}, held});

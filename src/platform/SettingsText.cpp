@@ -94,13 +94,17 @@ bool LineMark(char c) { return c == ';' || c == '#' || c == '['; }
 // read 8-bit bytes as UTF-8 (Notepad then saved it as Unicode): the bytes
 // that happened to be UTF-8 beside it read as characters of any script
 // (ǩ, ֽ, ߶), so any character counts as text there. The unit U+FFFD is no
-// pair of bytes any 8-bit writer of these files puts down.
+// pair of bytes any 8-bit writer of these files puts down. The bytes CR LF
+// read in little-endian (U+0A0D, no character) are: a line of 8-bit text ends
+// there, and the line of UTF-16 after it (one cut and written back with its
+// broken character marked) is no part of it.
 bool ReplacedLine16(std::string_view b, size_t p, bool be, size_t& end) {
   bool replaced = false;
   size_t q = p;
   for (; q + 1 < b.size(); q += 2) {
     const char32_t u = Unit(b, q, be);
     if (u == '\n' || u == '\r') break;
+    if (!be && u == 0x0A0D) return false;
     if ((u < 0x20 && u != '\t') || u == 0xFFFE || u == 0xFFFF) return false;
     if (u >= 0xDC00 && u <= 0xDFFF) return false;  // a low surrogate alone
     if (u >= 0xD800 && u <= 0xDBFF) {
@@ -591,18 +595,20 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     };
     // A reading cut off by the file's end counts only where it reads surely
     // as PowerShell's line: it names a key of the file, or holds two units
-    // of ASCII at least (its "=" or "; " and more). A NUL in 8-bit text at
-    // the file's end reads as one such unit (12<NUL>000 is not "1", "2〰"
-    // and half a unit).
+    // of ASCII at least (its "=" or "; " and more), or one beside a hanzi
+    // (a plant's key and its "=": 班組=). A NUL in 8-bit text at the file's
+    // end reads as one such unit (12<NUL>000 is not "1", "2〰" and half a
+    // unit).
     auto start = [&](bool be) -> std::optional<Start> {
       std::optional<Start> s = startRead(be);
       size_t e = 0;
       if (!s || be || Line16(b, s->at, be, e) || e + 1 != b.size()) return s;
       const std::string text = Utf16ToUtf8(b.substr(s->at, e - s->at), be);
       if (known && known(text)) return s;
-      return std::count_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) >= 2
-                 ? s
-                 : std::nullopt;
+      const auto ascii = std::count_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+      bool hanzi = false;
+      for (size_t k = s->at; k + 1 < e && !hanzi; k += 2) hanzi = HanziUnits(b, k, k + 2, be);
+      return ascii >= 2 || (ascii == 1 && hanzi) ? s : std::nullopt;
     };
     auto le = start(false), be = start(true);
     if (!le && !be) {  // a NUL no UTF-16 explains: the line as 8-bit text
@@ -1027,24 +1033,21 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   std::vector<Piece> pieces = Pieces(bytes, utf16, startsUtf16, known);
   // A file cut inside the last unit of its UTF-16 text (a start during
   // Notepad's "Unicode" save or PowerShell's >>) ends in half a character:
-  // a lone byte after its last line, which is no line of another writer. A
-  // value, comment or language text so cut reads with the broken character
-  // marked, as a cut 8-bit line does, and is written back so: the lone byte
-  // would put every UTF-16 unit the exit writes after it out of step. (A
-  // line cut before any of these, in a key's name, is named as a line that
-  // is no setting as it is: written back with the mark, it would read as an
-  // editor's replacement character.)
-  auto cutLine = [](std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    return text.find('=') != std::string_view::npos || text.find("\xEF\xBC\x9D") != std::string_view::npos ||
-           (!text.empty() && (text.front() == ';' || text.front() == '#' || text.front() == '*'));
-  };
-  if (pieces.size() >= 2 && !pieces.back().utf16 && !pieces.back().ended && pieces.back().raw.bytes.size() == 1) {
-    Piece& cut = pieces[pieces.size() - 2];
-    if (cut.utf16 && !cut.ended && cutLine(cut.text)) {
-      cut.text += "\xEF\xBF\xBD";
-      cut.raw.bytes += cut.raw.form == TLineForm::Utf16Be ? std::string("\xFF\xFD") : std::string("\xFD\xFF");
-      cut.joinsNext = false;
+  // a lone byte after its last line, which is no line of another writer. The
+  // line so cut reads with the broken character marked, as a cut 8-bit line
+  // does, wherever the cut fell (in a value, a comment, a key's name or its
+  // "="), and is written back so: the lone byte would put every UTF-16 unit
+  // the exit writes after it out of step. A file of UTF-16 by its mark cut
+  // inside the first unit of a line holds no character of it: a lone byte
+  // after a line end of its UTF-16, nothing of it read, nor written back.
+  if (!pieces.empty() && !pieces.back().utf16 && !pieces.back().ended && pieces.back().raw.bytes.size() == 1) {
+    Piece* cut = pieces.size() >= 2 ? &pieces[pieces.size() - 2] : nullptr;
+    if (cut && cut->utf16 && !cut->ended) {
+      cut->text += "\xEF\xBF\xBD";
+      cut->raw.bytes += cut->raw.form == TLineForm::Utf16Be ? std::string("\xFF\xFD") : std::string("\xFD\xFF");
+      cut->joinsNext = false;
+      pieces.pop_back();
+    } else if (utf16 && (!cut || cut->utf16)) {
       pieces.pop_back();
     }
   }

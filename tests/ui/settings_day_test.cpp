@@ -423,16 +423,6 @@ Line AnsiSaveLine(const Action& a) {
   return Line{"*9040*Sim.Text*" + text + "*" + text + "*Glass*", "9040", text + "*" + text + "*Glass"};
 }
 
-// Whether Utf16ThenCut also cuts a line Windows PowerShell 5.1 appended onto
-// a file of 8-bit text (its Notepad save left out). Off: how such a line is
-// read and named is not settled yet.
-constexpr bool kCutUtf16RunsOnEightBitText = false;
-// Whether Utf16ThenCut cuts inside any unit of the last line. Off: only
-// inside its last unit, and not right after a unit both of whose bytes read
-// as ASCII (夹 is "9Y"): a line cut in its key or its "=", or after such a
-// unit, is read as 8-bit text from there, and the exit writes an 8-bit line
-// end after the lone byte, which puts the UTF-16 after it out of step.
-constexpr bool kCutUtf16AtAnyUnit = false;
 // NumberThenPowerShellKey: the number the editor saves last, and the key
 // PowerShell appends (of Vetrix.ini or Lable.ini: Machine.ini has no key
 // holding such a byte). A label file is in force with the template of a label
@@ -466,10 +456,8 @@ std::string Describe(const Action& a) {
   if (a.writer == Writer::Utf16ThenCut) {
     const char* save = a.pick % 3 == 1 ? " as Unicode big endian" : " as Unicode";
     std::string s = std::string("Notepad saves ") + kFileNames[static_cast<int>(a.file)] + save;
-    if (a.pick % 3 == 2 && kCutUtf16RunsOnEightBitText)
+    if (a.pick % 3 == 2)
       s = std::string("Windows PowerShell 5.1 >> adds to ") + kFileNames[static_cast<int>(a.file)] + ": " + a.line.text;
-    else if (a.pick % 3 == 2)
-      s += " (last line ended), adding: " + AnsiSaveLine(a).text + ", then Windows PowerShell 5.1 >> adds: " + a.line.text;
     else
       s += std::string(a.lastLineEnd ? " (last line ended)" : " (no line end after the last line)") + ", adding: " + a.line.text;
     return s + ", then the file is cut inside a unit of its last line (" + std::to_string(a.cutAt) + ")";
@@ -583,6 +571,10 @@ struct World {
   std::map<std::string, std::pair<std::string, std::string>> parts;  // glued lines: their two writers' parts
   bool gluedNow = false;  // the last line written continued the file's last line
   std::set<std::string> spoiled[4];  // lines of the program an editor that read them as UTF-8 spoilt
+  // Files cut inside a unit (a start during a save): the program's start is
+  // what reads them next, and no writer adds to them until its exit has
+  // written them whole (it never writes Lable.ini or language.ini).
+  bool cutOpen[4] = {false, false, false, false};
 
   std::filesystem::path Path(File file) const { return f.Home() / kFileNames[static_cast<int>(file)]; }
 
@@ -682,11 +674,9 @@ struct World {
     if (lines[i].empty()) return;
     const int family = lineFamily[i].back();
     if (family != 3 && family != 4) return;
-    // A line Windows PowerShell 5.1 appended onto 8-bit text, cut so, is
-    // played only with kCutUtf16RunsOnEightBitText.
-    if (!kCutUtf16RunsOnEightBitText &&
-        std::any_of(lineFamily[i].begin(), lineFamily[i].end(), [&](int f) { return f != family; }))
-      return;
+    // A line Windows PowerShell 5.1 appended onto 8-bit text.
+    const bool onEightBitText =
+        std::any_of(lineFamily[i].begin(), lineFamily[i].end(), [&](int f) { return f != family; });
     const std::string last = lineBytes[i].back();
     if (last.size() < 2) return;
     const std::string bytes = *ReadFileBytes(Path(a.file));
@@ -698,11 +688,33 @@ struct World {
         break;
       }
     if (tail == std::string::npos) return;
-    const std::string kept =
-        last.substr(0, kCutUtf16AtAnyUnit ? 2 * (a.cutAt % (last.size() / 2)) + 1 : last.size() - 1);
-    if (!kCutUtf16AtAnyUnit && kept.size() >= 3) {
-      const auto b0 = static_cast<unsigned char>(kept[kept.size() - 3]), b1 = static_cast<unsigned char>(kept[kept.size() - 2]);
-      if (b0 != 0 && b1 != 0 && b0 < 0x80 && b1 < 0x80) return;
+    const std::string kept = last.substr(0, 2 * (a.cutAt % (last.size() / 2)) + 1);
+    // Appended to 8-bit text, what is left of the line is told from 8-bit
+    // text by its units of ASCII (their zero bytes) beside other text only:
+    // two of them, or one beside a hanzi (班組=); less is read as the 8-bit
+    // text it may as well be (a NUL in a number, "9Y" of 夹).
+    if (onEightBitText) {
+      const std::string left = FamilyText(family, kept.substr(0, kept.size() - 1));
+      const auto ascii = std::count_if(left.begin(), left.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+      const bool hanzi = std::any_of(left.begin(), left.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0xE4 && static_cast<unsigned char>(c) <= 0xE9;
+      });
+      if (ascii < 2 && !(ascii == 1 && hanzi)) return;
+    }
+    if (kept.size() == 1) {
+      // Cut inside its first unit: nothing of the line was written, and
+      // nothing of it is read.
+      for (size_t k = settings[i].size(); k-- > 0;)
+        if (settings[i][k].text == lines[i].back()) {
+          settings[i].erase(settings[i].begin() + static_cast<std::ptrdiff_t>(k));
+          break;
+        }
+      lines[i].pop_back();
+      lineBytes[i].pop_back();
+      lineFamily[i].pop_back();
+      EXPECT_TRUE(WriteFileAtomic(Path(a.file), bytes.substr(0, bytes.size() - tail) + kept));
+      cutOpen[i] = true;
+      return;
     }
     const std::string text = FamilyText(family, kept);  // ends in U+FFFD: the cut unit is no character
     for (Line& l : settings[i])
@@ -718,9 +730,11 @@ struct World {
     // the units the exit writes after it: the exit writes U+FFFD in its place.
     lineBytes[i].back() = FamilyBytes(family, text);
     EXPECT_TRUE(WriteFileAtomic(Path(a.file), bytes.substr(0, bytes.size() - tail) + kept));
+    cutOpen[i] = true;
   }
 
   void Write(const Action& a) {
+    if (cutOpen[static_cast<int>(a.file)]) return;
     if (a.writer == Writer::AnsiThenUtf8EditorInGbk) {
       Action save = a, edit = a;
       save.writer = Writer::NotepadAnsi;
@@ -734,11 +748,9 @@ struct World {
       Action save = a;
       save.writer = a.pick % 3 == 1 ? Writer::NotepadUtf16Be : Writer::NotepadUtf16Le;
       if (a.pick % 3 == 2) {
-        // Notepad's Unicode ends its last line, then PowerShell appends one.
+        // PowerShell appends a line to the file as it is (of 8-bit text or
+        // of UTF-16).
         Action shell = a;
-        save.line = AnsiSaveLine(a);
-        save.lastLineEnd = true;
-        if (!kCutUtf16RunsOnEightBitText) Write(save);
         shell.writer = Writer::PowerShell5;
         Write(shell);
       } else {
@@ -1051,6 +1063,7 @@ struct World {
       }
     // The program's rewrite is what the files now hold.
     for (int i : {0, 1}) {
+      if (first[i] != before[i]) cutOpen[i] = false;
       TakeFile(i, first[i]);
       for (Line& s : settings[i]) s.key.clear(), s.mustName = false;
     }
@@ -2025,12 +2038,15 @@ TEST(SettingsFiles, ALanguageTextTwoEncodingsReadAsHanziIsReadByTheFilesWordsOrN
   }
 }
 
-// A file of UTF-16 (Notepad's "Unicode") cut inside the last unit of its
-// last character while the program starts, through the start and 退出 twice:
-// the cut line is named with the value that stays in force (the cut value,
-// 12000 as 1200 or 54 as 5, is never put in force), no line the file does not
-// hold is named (the lone byte of the cut unit), and the second start and exit
-// say and write the same.
+// A file of UTF-16 (Notepad's "Unicode") cut inside a unit of its last line
+// while the program starts (in a value, a comment, a key's name, its "=", the
+// line's first unit), through the start and 退出 twice: the cut line is named
+// with the value that stays in force (the cut value, 12000 as 1200 or 54 as
+// 5, is never put in force), a line cut before its value as no setting, no
+// line the file does not hold is named (the lone byte of the cut unit); the
+// exit writes the cut line back in UTF-16, its broken character marked (a
+// line cut inside its first unit holds none: it is gone), every unit in step,
+// and the second start and exit say and write the same.
 TEST(SettingsFiles, AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsTheValueInForce) {
   const std::string plantHash = AccessCodeHash("7f3a", "246810");
   const std::string machine = JoinLinesCrlf({"[程序参数]", "机器码编号=3", "机器码目录=D:\\机器", "直线切割速度=15000",
@@ -2048,7 +2064,10 @@ TEST(SettingsFiles, AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsTheValueInFo
     std::string bytes;
     std::function<void(const Seen&)> look;
     std::string said;  // a text the start says; none: nothing is said
+    std::string back;  // the bytes the exit writes for the cut line, its line end with them; none: the exit leaves the file
   };
+  // The cut line as the exit writes it: its text before the broken unit, then U+FFFD.
+  auto back = [](const char* kept, bool bigEndian) { return Utf16(std::string(kept) + "\uFFFD\r\n", bigEndian); };
   auto machineStays = [&](const Seen& s) {
     EXPECT_EQ(s.speed, 15000);
     EXPECT_EQ(s.folder, "D:\\机器");
@@ -2057,30 +2076,53 @@ TEST(SettingsFiles, AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsTheValueInFo
   const std::string notInForce = "”不按这一行设置";
   const Case cases[] = {
       {"Machine.ini of Unicode cut inside the last digit of the speed", "Machine.ini",
-       cut("\xFF\xFE", machine + "直线切割速度=12000", false), machineStays, "“直线切割速度" + notInForce},
+       cut("\xFF\xFE", machine + "直线切割速度=12000", false), machineStays, "“直线切割速度" + notInForce,
+       back("直线切割速度=1200", false)},
       {"Machine.ini of Unicode big endian cut inside the last digit of the speed", "Machine.ini",
-       cut("\xFE\xFF", machine + "直线切割速度=12000", true), machineStays, "“直线切割速度" + notInForce},
+       cut("\xFE\xFF", machine + "直线切割速度=12000", true), machineStays, "“直线切割速度" + notInForce,
+       back("直线切割速度=1200", true)},
       {"Machine.ini of Unicode cut inside the last hanzi of a comment", "Machine.ini",
-       cut("\xFF\xFE", machine + "; 上热弯", false), machineStays, ""},
+       cut("\xFF\xFE", machine + "; 上热弯", false), machineStays, "", back("; 上热", false)},
       // 改为八号 is "9e:NkQ\xF7S": its last units read as pairs of ASCII bytes.
       {"Machine.ini of Unicode cut inside the last hanzi of a comment whose hanzi read as ASCII", "Machine.ini",
-       cut("\xFF\xFE", machine + "; 改为八号", false), machineStays, ""},
+       cut("\xFF\xFE", machine + "; 改为八号", false), machineStays, "", back("; 改为八", false)},
       {"Machine.ini of Unicode big endian, a Windows PowerShell key appended cut inside its last hanzi", "Machine.ini",
        [&] {
          const std::string bytes = "\xFE\xFF" + Utf16(machine, true) + Utf16("机器码目录=D:\\新机器", false);
          return bytes.substr(0, bytes.size() - 1);
        }(),
-       machineStays, "“机器码目录" + notInForce},
+       machineStays, "“机器码目录" + notInForce, back("机器码目录=D:\\新机", false)},
+      {"Machine.ini of Unicode cut inside the = of the speed", "Machine.ini",
+       cut("\xFF\xFE", machine + "直线切割速度=", false), machineStays, "“直线切割速度\uFFFD”不是设置",
+       back("直线切割速度", false)},
+      {"Machine.ini of Unicode big endian cut inside the = of the speed (its zero byte left)", "Machine.ini",
+       cut("\xFE\xFF", machine + "直线切割速度=", true), machineStays, "“直线切割速度\uFFFD”不是设置",
+       back("直线切割速度", true)},
+      {"Machine.ini of Unicode cut inside a hanzi of the speed's key", "Machine.ini",
+       cut("\xFF\xFE", machine + "直线切割速", false), machineStays, "“直线切割\uFFFD”不是设置", back("直线切割", false)},
+      // A UTF-8 line before it (PowerShell 7's >>): the cut line written back
+      // with U+FFFD stays a line apart from it.
+      {"Machine.ini of Unicode, a UTF-8 line after it, then a Windows PowerShell comment cut inside a letter",
+       "Machine.ini",
+       [&] {
+         const std::string bytes = "\xFF\xFE" + Utf16(machine, false) + "Stärke=8 mm\r\n" + Utf16("; 中空 6+12A", false);
+         return bytes.substr(0, bytes.size() - 1);
+       }(),
+       machineStays, "", back("; 中空 6+12", false)},
+      // Nothing of the line was written: nothing of it is read.
+      {"Machine.ini of Unicode cut inside the first unit of its last line", "Machine.ini",
+       cut("\xFF\xFE", machine + "直", false), machineStays, "",
+       Utf16("参数密码=" + plantHash + "\r\n", false)},
       {"Lable.ini of Unicode cut inside the last digit of the label width", "Lable.ini",
        cut("\xFF\xFE", label + "标签宽度=54", false), [](const Seen& s) { EXPECT_EQ(s.labelWidth, "45"); },
-       "“标签宽度" + notInForce},
+       "“标签宽度" + notInForce, ""},
       {"language.ini of Unicode cut inside the last hanzi of a text", "language.ini",
        cut("\xFF\xFE", Gb18030ToUtf8(installed) + "*9001*Sim*玻璃*玻璃*Glass*\r\n*9002*Sim*切割*切割", false),
        [](const Seen& s) {
          EXPECT_EQ(s.texts.at(9001), "玻璃*玻璃*Glass");
          EXPECT_EQ(s.texts.at(9002), "切割**");
        },
-       "language.ini 第819行"},
+       "language.ini 第819行", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -2097,6 +2139,12 @@ TEST(SettingsFiles, AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsTheValueInFo
                               [&](const std::string& m) { return m.find(c.said) != std::string::npos; }))
           << "no message holds “" << c.said << "”";
     const std::string written = *ReadFileBytes(file);
+    if (c.back.empty()) {
+      EXPECT_EQ(written, c.bytes);
+    } else {
+      EXPECT_NE(written.find(c.back), std::string::npos) << "the cut line is not written back as read";
+      EXPECT_EQ(written.size() % 2, 0u) << "a unit of UTF-16 the exit wrote is out of step";
+    }
     const Seen second = StartLookAndExit(f, {9001, 9002});
     c.look(second);
     EXPECT_EQ(second.said, first.said);
@@ -2111,8 +2159,9 @@ TEST(SettingsFiles, AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsTheValueInFo
 // its broken character marked, and is written back so in UTF-16. A key's
 // line is named as that key's line that is not in force, the value before
 // it staying in force (a cut line of one ASCII unit, "=" alone, is told by
-// its key); a comment is read without a word. The parameter code stays the
-// plant's, and the second start and exit say and write the same.
+// its key); a comment or a plant's own key is read without a word. The
+// parameter code stays the plant's, and the second start and exit say and
+// write the same.
 TEST(SettingsFiles, AWindowsPowerShellLineCutInsideItsLastCharacterIsReadAsThatLine) {
   const std::string plantHash = AccessCodeHash("7f3a", "246810");
   const std::vector<std::string> machine = {"[程序参数]", "机器码编号=3", "机器码目录=D:\\机器", "直线切割速度=15000",
@@ -2138,7 +2187,9 @@ TEST(SettingsFiles, AWindowsPowerShellLineCutInsideItsLastCharacterIsReadAsThatL
   const Case cases[] = {{"机器码目录=D:\\新机器", 1, "机器码目录=D:\\新机", "“机器码目录”不按这一行设置"},
                         {"直线切割速度=1", 1, "直线切割速度=", "“直线切割速度”不按这一行设置"},
                         {"; 改为八号", 1, "; 改为八", ""},
-                        {"; 客户标签", 3, "; 客户", ""}};
+                        {"; 客户标签", 3, "; 客户", ""},
+                        // Its one unit of ASCII beside hanzi: 班組=.
+                        {"班組=早班", 3, "班組=", ""}};
   for (const File& file : files)
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(file.name) + ": " + c.appended);

@@ -2190,6 +2190,11 @@ TEST(SettingsFiles, AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs) {
     const std::string ansi = Utf8ToGb18030(SavedByUtf8Editor(TextLinesBytes(lines), false));
     return CodePage(SavedByUtf8Editor(ansi, false), "CP936");
   };
+  // The two saves once more before the last: "?1?71?1?77" where U+FFFD stood.
+  auto spoiltThrice = [](const std::vector<std::string>& lines) {
+    const std::string ansi = Utf8ToGb18030(SavedByUtf8Editor(TextLinesBytes(lines), false));
+    return CodePage(SavedByUtf8Editor(Utf8ToGb18030(SavedByUtf8Editor(ansi, false)), false), "CP936");
+  };
   struct Case {
     const char* file;
     std::string bytes;
@@ -2222,6 +2227,12 @@ TEST(SettingsFiles, AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs) {
        true, "直线切割速度=12000"},
       {"Lable.ini", spoiltTwice({"[程序参数]", "标签宽度=45", "纸宽=215", "页上边距=12"}) + TextLinesBytes({"标签宽度=46"}),
        [](const Seen& s) { EXPECT_EQ(s.labelWidth, "30"); }, true, "标签宽度=46"},
+      {"Machine.ini",
+       spoiltThrice({"[程序参数]", "机器码编号=3", "直线切割速度=15000", "直线切割压力=0.7", "参数密码=" + plantHash}),
+       [](const Seen& s) {
+         EXPECT_EQ(s.speed, 100000);
+         EXPECT_EQ(s.hash, kLockedAccessCodeHash);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -591,16 +591,22 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     };
     // A reading cut off by the file's end counts only where it reads surely
     // as PowerShell's line: it names a key of the file, or holds two units
-    // of ASCII at least (its "=" or "; " and more). A NUL in 8-bit text at
+    // of ASCII at least and is shaped as a line of these files (a key's "="
+    // or a comment's ";" or "#" before all else). A NUL in 8-bit text at
     // the file's end reads as one such unit (12<NUL>000 is not "1", "2〰"
-    // and half a unit).
+    // and half a unit), and digits around stray NULs as more: x=1<NUL>2<NUL>3
+    // is no line "x=" and PowerShell's "12" cut off.
     auto start = [&](bool be) -> std::optional<Start> {
       std::optional<Start> s = startRead(be);
       size_t e = 0;
       if (!s || be || Line16(b, s->at, be, e) || e + 1 != b.size()) return s;
       const std::string text = Utf16ToUtf8(b.substr(s->at, e - s->at), be);
       if (known && known(text)) return s;
-      return std::count_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) >= 2
+      const size_t lead = text.find_first_not_of(" \t");
+      const bool shaped = text.find('=') != std::string::npos || text.find("\xEF\xBC\x9D") != std::string::npos ||
+                          (lead != std::string::npos && (text[lead] == ';' || text[lead] == '#'));
+      return shaped &&
+                     std::count_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) >= 2
                  ? s
                  : std::nullopt;
     };

@@ -591,11 +591,11 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     };
     // A reading cut off by the file's end counts only where it reads surely
     // as PowerShell's line: it names a key of the file, or holds two units
-    // of ASCII at least and is shaped as a line of these files (a key's "="
-    // or a comment's ";" or "#" before all else). A NUL in 8-bit text at
-    // the file's end reads as one such unit (12<NUL>000 is not "1", "2〰"
-    // and half a unit), and digits around stray NULs as more: x=1<NUL>2<NUL>3
-    // is no line "x=" and PowerShell's "12" cut off.
+    // of ASCII at least and is shaped as a line of these files (a key's "=",
+    // a section's "[" or a comment's ";" or "#" before all else). A NUL in
+    // 8-bit text at the file's end reads as one such unit (12<NUL>000 is not
+    // "1", "2〰" and half a unit), and the digits around stray NULs as more:
+    // 15000<NUL>1<NUL>2 is no line "1500" and PowerShell's "01" cut off.
     auto start = [&](bool be) -> std::optional<Start> {
       std::optional<Start> s = startRead(be);
       size_t e = 0;
@@ -604,7 +604,7 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       if (known && known(text)) return s;
       const size_t lead = text.find_first_not_of(" \t");
       const bool shaped = text.find('=') != std::string::npos || text.find("\xEF\xBC\x9D") != std::string::npos ||
-                          (lead != std::string::npos && (text[lead] == ';' || text[lead] == '#'));
+                          (lead != std::string::npos && (text[lead] == ';' || text[lead] == '#' || text[lead] == '['));
       return shaped &&
                      std::count_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) >= 2
                  ? s

@@ -196,8 +196,28 @@ bool SameName(std::string_view a, std::string_view b) {
 // which the second such save leaves as "?" digit "?" digit ("?1?7" for
 // U+FFFD): each of those one character of the first spoiling, which leaves
 // at most two for a hanzi, each of them saved as ANSI in at most two bytes.
+// Every further round of the two saves does to each "?" what the second did
+// ("?1?7" becomes "?1?71?1?77"), doubling the most a hanzi leaves again.
 bool QuestionMarksStandFor(std::string_view text, std::string_view name) {
   auto digit = [&](size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+  // The end of one character of the first spoiling from `at` (a "?"), and
+  // how many rounds after that spoiling made it what it is: "?" alone or, as
+  // each round writes it, one such character, a digit, another, a digit.
+  // Looked into no deeper than the rounds a name is taken from (a line of
+  // "?1?1?1..." is no cause to go as deep as it is long).
+  constexpr int kRounds = 8;
+  std::function<size_t(size_t, int&, int)> unit = [&](size_t at, int& rounds, int depth) {
+    size_t end = at + 1;
+    rounds = 0;
+    while (depth <= kRounds && digit(end) && end + 1 < text.size() && text[end + 1] == '?') {
+      int inner = 0;
+      const size_t next = unit(end + 1, inner, depth + 1);
+      if (!digit(next)) break;
+      end = next + 1;
+      rounds = std::max(rounds, inner) + 1;
+    }
+    return end;
+  };
   size_t t = 0, n = 0;
   bool marks = false;
   while (n < name.size()) {
@@ -215,13 +235,13 @@ bool QuestionMarksStandFor(std::string_view text, std::string_view name) {
       ++hanzi;
     }
     size_t run = 0;
-    bool twice = false;
+    int rounds = 0;
     for (; t < text.size() && text[t] == '?'; ++run) {
-      const bool fourBytes = digit(t + 1) && t + 2 < text.size() && text[t + 2] == '?' && digit(t + 3);
-      t += fourBytes ? 4 : 1;
-      twice = twice || fourBytes;
+      int r = 0;
+      t = unit(t, r, 0);
+      rounds = std::max(rounds, r);
     }
-    if (run < (hanzi + 1) / 2 || run > (twice ? 4 : 2) * hanzi) return false;
+    if (rounds > kRounds || run < (hanzi + 1) / 2 || run > (size_t{2} << rounds) * hanzi) return false;
     marks = true;
   }
   return marks && t == text.size();

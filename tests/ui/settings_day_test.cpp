@@ -2219,6 +2219,49 @@ TEST(SettingsFiles, AWindowsPowerShellLineCutInsideItsLastCharacterIsReadAsThatL
     }
 }
 
+// An 8-bit file whose last line, without its line end, holds a stray NUL
+// with digits around it, through the start and 退出 twice: its bytes read as
+// UTF-16 cut inside a unit (15000<NUL>1<NUL>2 as "1500" and "01" with half a
+// unit), but nothing shaped as a line of these files begins there, so it is
+// no PowerShell line: the value before the NUL stays as written and in
+// force, and the file keeps its bytes.
+TEST(SettingsFiles, AStrayNulAtTheEndOfAnEightBitFileIsNoPowerShellLine) {
+  const std::vector<std::string> machine = {"[程序参数]", "机器码编号=3", "机器码目录=D:\\机器", "直线切割压力=0.6"};
+  auto unended = [](const std::string& bytes) { return bytes.substr(0, bytes.size() - 2); };
+  struct Case {
+    const char* file;
+    std::string bytes;
+    double speed, pressure;
+  };
+  const std::string nul(1, '\0');
+  const Case cases[] = {
+      {"GB18030", unended(TextLinesBytes(machine)) + Utf8ToGb18030("\r\n直线切割速度=15000" + nul + "1" + nul + "2"),
+       15000, 0.6},
+      {"UTF-8", unended(JoinLinesCrlf(machine)) + "\n直线切割速度=12500" + nul + "7" + nul + "3", 12500, 0.6},
+      {"GB18030, a number before", TextLinesBytes({"[程序参数]", "直线切割速度=14000"}) +
+                                       Utf8ToGb18030("直线切割压力=0.75" + nul + "8" + nul + "9"),
+       14000, 0.75},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto path = f.Home() / "Machine.ini";
+    ASSERT_TRUE(WriteFileAtomic(path, c.bytes));
+    const Seen first = StartLookAndExit(f, {});
+    EXPECT_EQ(first.speed, c.speed);
+    EXPECT_EQ(first.pressure, c.pressure);
+    const std::string written = *ReadFileBytes(path);
+    const std::string stray = c.bytes.substr(c.bytes.find('\0'));
+    EXPECT_NE(written.find(stray), std::string::npos) << "the bytes from the NUL on are not written back";
+    const Seen second = StartLookAndExit(f, {});
+    EXPECT_EQ(second.speed, c.speed);
+    EXPECT_EQ(second.pressure, c.pressure);
+    EXPECT_EQ(second.said, first.said);
+    EXPECT_EQ(*ReadFileBytes(path), written);
+  }
+}
+
 // The program's file of GB18030 that an editor read as UTF-8 (its hanzi shown
 // as U+FFFD) and then saved in code page 936, which has no replacement
 // character: every hanzi of its sections and keys is "?" ([???????]), through
@@ -2240,6 +2283,11 @@ TEST(SettingsFiles, AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs) {
   auto spoiltTwice = [](const std::vector<std::string>& lines) {
     const std::string ansi = Utf8ToGb18030(SavedByUtf8Editor(TextLinesBytes(lines), false));
     return CodePage(SavedByUtf8Editor(ansi, false), "CP936");
+  };
+  // The two saves once more before the last: "?1?71?1?77" where U+FFFD stood.
+  auto spoiltThrice = [](const std::vector<std::string>& lines) {
+    const std::string ansi = Utf8ToGb18030(SavedByUtf8Editor(TextLinesBytes(lines), false));
+    return CodePage(SavedByUtf8Editor(Utf8ToGb18030(SavedByUtf8Editor(ansi, false)), false), "CP936");
   };
   struct Case {
     const char* file;
@@ -2273,6 +2321,12 @@ TEST(SettingsFiles, AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs) {
        true, "直线切割速度=12000"},
       {"Lable.ini", spoiltTwice({"[程序参数]", "标签宽度=45", "纸宽=215", "页上边距=12"}) + TextLinesBytes({"标签宽度=46"}),
        [](const Seen& s) { EXPECT_EQ(s.labelWidth, "30"); }, true, "标签宽度=46"},
+      {"Machine.ini",
+       spoiltThrice({"[程序参数]", "机器码编号=3", "直线切割速度=15000", "直线切割压力=0.7", "参数密码=" + plantHash}),
+       [](const Seen& s) {
+         EXPECT_EQ(s.speed, 100000);
+         EXPECT_EQ(s.hash, kLockedAccessCodeHash);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

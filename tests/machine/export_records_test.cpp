@@ -5792,14 +5792,12 @@ TEST(MachineExportSticksJournals, TheOtherWorkingFoldersUnfinishedNoteAtTheSameN
 // Two working folders (two processes) export order B into a folder without
 // its note: the first, killed before its journal, gave the folder its note;
 // the second, killed as it began, took that note for the folder's. The
-// first one's next export takes back the note it gave and gives a new one;
-// the second one's next export then finds its folder by that note no more,
-// keeps its note aside for a folder that never comes back, and leaves its
-// temporary program in the folder, unnamed. On a stick alike. Disabled: the
-// second export holds the note it began under for the folder's own, and
-// nothing tells it the note it found was given by an export that never got
-// as far as its set and may be taken back.
-TEST(MachineExportRecords, DISABLED_AnExportKilledUnderANoteAnotherExportGaveAndTookBackLeavesNoTemporaryFile) {
+// first one's next start leaves the note it gave in place, as the second
+// export's temporary program stands beside it, so that the second one's
+// next export finds its folder by that note and removes its temporary
+// program instead of keeping its note aside for a folder that never comes
+// back. On a stick alike.
+TEST(MachineExportRecords, AnExportKilledUnderANoteAnotherKilledExportGaveLeavesNoTemporaryFile) {
   using exportday::Act;
   int nc = 0;
   while (std::string(KindsOfSets()[static_cast<size_t>(nc)].what) != "N-numbered NC") ++nc;

@@ -747,10 +747,21 @@ bool FolderOfId(const fs::path& folder, const std::string& id, const std::string
   return false;
 }
 
-// The note an export gave the folder (it carried none) goes with the export
-// when it stops before its journal, while it is still as given: the folder
-// is then as it was before.
-void TakeBackGivenNote(const fs::path& folder, const std::string& id) {
+// The note an export of process `pid` gave the folder (it carried none)
+// goes with the export when it stops before its journal, while it is still
+// as given: the folder is then as it was before. Unless a temporary file of
+// another process stands in the folder: another export (another working
+// folder's) may have begun under that note, taken it for the folder's own
+// and noted its id to find its temporaries by; taken back, and another id
+// given later, its temporaries would stay in the folder for good. The
+// folder then keeps the note, as any export into it would have left one.
+void TakeBackGivenNote(const fs::path& folder, const std::string& id, const std::string& pid) {
+  const std::string ours = ".tmp" + pid;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (TemporaryName(name) && name.compare(name.rfind(".tmp"), std::string::npos, ours) != 0) return;
+  }
   const fs::path path = NotePath(folder, false);
   if (const auto bytes = ReadPlainFile(path); bytes && *bytes == FolderNoteText(TFolderNote{id, {}}))
     ::unlink(path.c_str());
@@ -1360,7 +1371,7 @@ std::optional<std::string> RemoveExportTemporaries(const fs::path& staging, cons
       left.push_back(name);
     }
   if (left.empty()) {
-    if (note->given) TakeBackGivenNote(folder, *note->id);
+    if (note->given) TakeBackGivenNote(folder, *note->id, note->pid);
     return std::string();
   }
   return kExportTemporariesLeftText + folder.string() + "\n" + FileErrorText(why) + NamesText(left);
@@ -1745,7 +1756,8 @@ void EndExportInto(const fs::path& recordFolder, const fs::path& folder, bool no
   if (const std::vector<std::string> f = Fields(lines[1]);
       !nothingWritten && f.size() == 2 && !FolderReachable(fs::path(f[1])))
     return;
-  if (const auto begun = StagingNoteOf(*bytes); begun && begun->given) TakeBackGivenNote(folder, *begun->id);
+  if (const auto begun = StagingNoteOf(*bytes); begun && begun->given)
+    TakeBackGivenNote(folder, *begun->id, begun->pid);
   ::unlink(staging.c_str());
 }
 
@@ -1860,7 +1872,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     // Temporaries in a folder that went away keep their note: they go once
     // the folder is back, at whatever path it is reached then.
     if (!left && FolderReachable(folder)) {
-      if (given) TakeBackGivenNote(folder, j.folderId);
+      if (given) TakeBackGivenNote(folder, j.folderId, begun->pid);
       ::unlink(StagingFile(recordFolder, j.folder).c_str());
     }
     outcome.error = std::move(error);

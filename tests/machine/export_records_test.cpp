@@ -5849,6 +5849,37 @@ TEST(MachineExportSticksJournals, TheOtherWorkingFoldersUnfinishedNoteAtTheSameN
                          DayStep(Act::Export, 0, 0, 1, 1)});
 }
 
+// Two working folders (two processes) export order B into a folder without
+// its note: the first, killed before its journal, gave the folder its note;
+// the second, killed as it began, took that note for the folder's. The
+// first one's next start leaves the note it gave in place, as the second
+// export's temporary program stands beside it, so that the second one's
+// next export finds its folder by that note and removes its temporary
+// program instead of keeping its note aside for a folder that never comes
+// back. On a stick alike.
+TEST(MachineExportRecords, AnExportKilledUnderANoteAnotherKilledExportGaveLeavesNoTemporaryFile) {
+  using exportday::Act;
+  int nc = 0;
+  while (std::string(KindsOfSets()[static_cast<size_t>(nc)].what) != "N-numbered NC") ++nc;
+  for (const bool stick : {false, true}) {
+    SCOPED_TRACE(stick ? "on a stick" : "in a folder");
+    if (stick && !exportday::StickDays()) continue;
+    auto step = [&](Act act, int order, int work, int result, int k = 1) {
+      return exportday::Step{nc, stick, act, order, work, result, k};
+    };
+    const std::vector<exportday::Step> day = {step(Act::ExportKilled, 1, 0, 0, 2), step(Act::ExportKilled, 1, 1, 3, 1),
+                                              step(Act::Export, 0, 0, 3), step(Act::Export, 2, 1, 2)};
+    exportday::Day played(nc, stick);
+    for (size_t i = 0; i < day.size(); ++i) {
+      SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(day[i]));
+      if (const auto broke = played.Play(day[i], static_cast<int>(i))) {
+        ADD_FAILURE() << *broke;
+        break;
+      }
+    }
+  }
+}
+
 // What a folder holds with its names as a disk that does not tell case reads
 // them: "SET-001.Cp!" and "set-001.Cp!" are one name there.
 Holding CaseFolded(const Holding& h) {

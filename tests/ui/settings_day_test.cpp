@@ -2123,6 +2123,19 @@ TEST(SettingsFiles, AUtf16FileCutInsideAUnitNamesItsLastLineAndKeepsTheValueInFo
          EXPECT_EQ(s.texts.at(9002), "切割**");
        },
        "language.ini 第819行", ""},
+      // Windows PowerShell 5.1's >> onto the shipped language.ini of
+      // GB18030: its text, cut so, is no 8-bit line.
+      {"language.ini of GB18030, a Windows PowerShell text appended cut inside its last hanzi", "language.ini",
+       [&] {
+         const std::string bytes = installed + Utf8ToGb18030("*9001*Sim*玻璃*玻璃*Glass*\r\n") +
+                                   Utf16("*9002*Sim*切割*切割", false);
+         return bytes.substr(0, bytes.size() - 1);
+       }(),
+       [](const Seen& s) {
+         EXPECT_EQ(s.texts.at(9001), "玻璃*玻璃*Glass");
+         EXPECT_EQ(s.texts.at(9002), "切割**");
+       },
+       "language.ini 第819行", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

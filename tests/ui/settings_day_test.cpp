@@ -1008,6 +1008,21 @@ struct World {
           return inner != parts.end() && kept(inner->second.first) && kept(inner->second.second);
         };
         if (glue != parts.end() && kept(glue->second.first) && kept(glue->second.second)) continue;
+        // A glued line that is not the program's, nor any of its parts, is
+        // owed its bytes alone: standing whole in the file with a line end
+        // after them (a file the exit leaves as it is keeps them so), it is
+        // kept, however its text reads.
+        std::function<bool(const std::string&)> plantsAlone = [&](const std::string& part) {
+          if (Owned(i, part)) return false;
+          const auto inner = parts.find(part);
+          return inner == parts.end() || (plantsAlone(inner->second.first) && plantsAlone(inner->second.second));
+        };
+        if (glue != parts.end() && plantsAlone(line)) {
+          const auto at = std::find(lines[i].begin(), lines[i].end(), line) - lines[i].begin();
+          const int family = lineFamily[i][at];
+          const std::string end = family == 3 ? std::string("\r\0\n\0", 4) : family == 4 ? std::string("\0\r\0\n", 4) : "\r\n";
+          if (first[i].find(lineBytes[i][at] + end) != std::string::npos) continue;
+        }
         if (!present(line) && !Named(seen.said, line))
           return std::string(kFileNames[i]) + ": the line “" + line + "” does not read back and was not named; read:\n    " +
                  [&] {

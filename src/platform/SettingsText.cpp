@@ -596,7 +596,8 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
     // A reading cut off by the file's end counts only where it reads surely
     // as PowerShell's line: it names a key of the file, or holds two units
     // of ASCII at least and is shaped as a line of these files (a key's "=",
-    // a section's "[" or a comment's ";" or "#" before all else), or one
+    // a section's "[", a comment's ";" or "#" or a language text's "*"
+    // before all else), or one
     // beside a hanzi where it is so shaped (a plant's key and its "=": 班組=).
     // A NUL in 8-bit text at the file's end reads as one such unit
     // (12<NUL>000 is not "1", "2〰" and half a unit), and the digits around
@@ -610,7 +611,7 @@ std::vector<Piece> StretchPieces(std::string_view b, std::optional<bool> utf16, 
       if (known && known(text)) return s;
       const size_t lead = text.find_first_not_of(" \t");
       const bool shaped = text.find('=') != std::string::npos || text.find("\xEF\xBC\x9D") != std::string::npos ||
-                          (lead != std::string::npos && (text[lead] == ';' || text[lead] == '#' || text[lead] == '['));
+                          (lead != std::string::npos && (text[lead] == ';' || text[lead] == '#' || text[lead] == '[' || text[lead] == '*'));
       if (!shaped) return std::nullopt;
       const auto ascii = std::count_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
       bool hanzi = false;

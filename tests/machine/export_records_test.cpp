@@ -5889,6 +5889,42 @@ TEST(MachineExportRecords, AnExportKilledUnderANoteAnotherKilledExportGaveLeaves
   }
 }
 
+// A folder whose note is gone (the earlier programs of order A known by it),
+// two working folders' exports of A killed in it: the first gave the folder
+// a new note, the second began under that note. The first one's start keeps
+// the note for the second one's temporaries; the first one's next export of
+// A then takes the folder for another one at the path (a stick used in turn)
+// and leaves the earlier programs beside the new set, unnamed. Disabled: the
+// note kept for the other working folder's temporaries is tied to nothing the
+// records know the folder by, and taking it back leaves those temporaries in
+// the folder for good.
+TEST(MachineExportRecords, DISABLED_AFolderKeepingTheNoteAKilledExportGaveLosesNoneOfItsEarlierPrograms) {
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  test::TempFolder tmp;
+  const TMachineJob job = orders.JobRecordedIn(tmp / "work"), other = orders.JobRecordedIn(tmp / "other");
+  const fs::path folder = tmp / "set";
+  FakeServices services;
+  TCut_Machine writer(services);
+  int counter = 0;
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
+  const Holding oldSet = HoldingOf(folder);
+  const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.one, job, counter);
+  const std::vector<std::string> gone = Gone(oldSet, newSet);
+  ASSERT_FALSE(gone.empty());
+  ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
+  EXPECT_EQ(ExportKilledAt(2, f, writer, folder, &orders.one, job, counter), 77);
+  EXPECT_EQ(ExportKilledAt(1, f, writer, folder, &orders.two[0], other, counter), 77);
+  CompleteInterruptedExports(job.RecordFolder);
+  services.Clear();
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+  EXPECT_EQ(HoldingOf(folder), newSet);
+  EXPECT_NE(AllMessages(services).find(RemovedMessage(gone)), std::string::npos) << AllMessages(services);
+  CompleteInterruptedExports(other.RecordFolder);
+  ExpectNothingLeftOver(folder, job.RecordFolder);
+  ExpectNothingLeftOver(folder, other.RecordFolder);
+}
+
 // What a folder holds with its names as a disk that does not tell case reads
 // them: "SET-001.Cp!" and "set-001.Cp!" are one name there.
 Holding CaseFolded(const Holding& h) {

@@ -542,8 +542,9 @@ fs::path StagingFile(const fs::path& recordFolder, const std::string& folder) {
 // The note of an export begun into a folder, written before its first
 // temporary file: the folder's path, the process, the folder's id where it
 // carried its note then (or the one the export gave it), the export's own
-// mark, and the files of the process's temporary names that were there
-// already (none of the export's).
+// mark, and the files of temporary names that were there already: none of
+// the export's, nor of another process's export begun under a note this one
+// gave the folder.
 struct TStagingNote {
   std::string folder, pid;
   std::optional<std::string> id;
@@ -755,12 +756,17 @@ bool FolderOfId(const fs::path& folder, const std::string& id, const std::string
 // and noted its id to find its temporaries by; taken back, and another id
 // given later, its temporaries would stay in the folder for good. The
 // folder then keeps the note, as any export into it would have left one.
-void TakeBackGivenNote(const fs::path& folder, const std::string& id, const std::string& pid) {
+// Temporaries that stood there before the export (`there`: left by a process
+// long gone, or the operator's) tell nothing of the note.
+void TakeBackGivenNote(const fs::path& folder, const std::string& id, const std::string& pid,
+                       const std::set<std::string>& there) {
   const std::string ours = ".tmp" + pid;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (TemporaryName(name) && name.compare(name.rfind(".tmp"), std::string::npos, ours) != 0) return;
+    if (TemporaryName(name) && !there.count(name) &&
+        name.compare(name.rfind(".tmp"), std::string::npos, ours) != 0)
+      return;
   }
   const fs::path path = NotePath(folder, false);
   if (const auto bytes = ReadPlainFile(path); bytes && *bytes == FolderNoteText(TFolderNote{id, {}}))
@@ -1371,7 +1377,7 @@ std::optional<std::string> RemoveExportTemporaries(const fs::path& staging, cons
       left.push_back(name);
     }
   if (left.empty()) {
-    if (note->given) TakeBackGivenNote(folder, *note->id, note->pid);
+    if (note->given) TakeBackGivenNote(folder, *note->id, note->pid, note->there);
     return std::string();
   }
   return kExportTemporariesLeftText + folder.string() + "\n" + FileErrorText(why) + NamesText(left);
@@ -1709,8 +1715,11 @@ TExportCompletion BeginExportInto(const fs::path& recordFolder, const fs::path& 
   // The export's own mark, which its journal carries: a note whose mark no
   // journal carries is of an export cut off before its journal.
   begun.mark = FreshId();
-  // Files of this process's temporary names already there are none of this export's.
-  for (const std::string& name : TemporariesOf(canonical, begun.pid)) begun.there.insert(name);
+  // Files of temporary names already there are none of this export's (nor,
+  // the folder carrying no note yet, of an export begun under one it gives).
+  std::error_code listed;
+  for (fs::directory_iterator it(canonical, listed), end; !listed && it != end; it.increment(listed))
+    if (const std::string name = it->path().filename().string(); TemporaryName(name)) begun.there.insert(name);
   if (std::string error = WriteStagingNote(staging, StagingNoteText(begun)); !error.empty()) {
     c.finished = false;
     c.message = std::move(error);
@@ -1757,7 +1766,7 @@ void EndExportInto(const fs::path& recordFolder, const fs::path& folder, bool no
       !nothingWritten && f.size() == 2 && !FolderReachable(fs::path(f[1])))
     return;
   if (const auto begun = StagingNoteOf(*bytes); begun && begun->given)
-    TakeBackGivenNote(folder, *begun->id, begun->pid);
+    TakeBackGivenNote(folder, *begun->id, begun->pid, begun->there);
   ::unlink(staging.c_str());
 }
 
@@ -1872,7 +1881,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     // Temporaries in a folder that went away keep their note: they go once
     // the folder is back, at whatever path it is reached then.
     if (!left && FolderReachable(folder)) {
-      if (given) TakeBackGivenNote(folder, j.folderId, begun->pid);
+      if (given) TakeBackGivenNote(folder, j.folderId, begun->pid, begun->there);
       ::unlink(StagingFile(recordFolder, j.folder).c_str());
     }
     outcome.error = std::move(error);

@@ -1284,6 +1284,8 @@ TEST(MachineExportRecords, ARefusedExportLeavesNoTemporaryFile) {
 // killed as its journal is put in place, and the next start) takes it back
 // with its temporary files: the folder is as it was, and the next export
 // still finds the earlier programs the records know there and removes them.
+// A temporary file that stood in the folder before the export began (left
+// by a process long gone) changes none of this.
 TEST(MachineExportRecords, AnExportStoppedInAFolderWithoutItsNoteLeavesItWithoutOne) {
   struct Stop {
     const char* what;
@@ -1323,26 +1325,33 @@ TEST(MachineExportRecords, AnExportStoppedInAFolderWithoutItsNoteLeavesItWithout
   const Format f = KindsOfSets().front();
   ASSERT_FALSE(f.folderIsTheSet);
   for (const Stop& stop : stops) {
-    SCOPED_TRACE(stop.what);
-    test::TempFolder tmp;
-    const TMachineJob job = orders.JobRecordedIn(tmp / "work");
-    const fs::path folder = tmp / "set";
-    FakeServices services;
-    TCut_Machine writer(services);
-    int counter = 0;
-    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
-    const Holding oldSet = HoldingOf(folder);
-    const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.one, job, counter);
-    const std::vector<std::string> gone = Gone(oldSet, newSet);
-    ASSERT_FALSE(gone.empty());
-    ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
-    stop.stop(writer, f, folder, job, counter, gone);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / kExportFolderNoteName))) << "the note is left behind";
-    services.Clear();
-    ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
-    EXPECT_EQ(HoldingOf(folder), newSet);
-    EXPECT_EQ(AllMessages(services), RemovedMessage(gone) + "\n");
-    ExpectNothingLeftOver(folder, job.RecordFolder);
+    for (const bool leftover : {false, true}) {
+      SCOPED_TRACE(stop.what);
+      SCOPED_TRACE(leftover ? "a temporary file of a process long gone stands in the folder" : "");
+      test::TempFolder tmp;
+      const TMachineJob job = orders.JobRecordedIn(tmp / "work");
+      const fs::path folder = tmp / "set";
+      FakeServices services;
+      TCut_Machine writer(services);
+      int counter = 0;
+      ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
+      const Holding oldSet = HoldingOf(folder);
+      const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.one, job, counter);
+      const std::vector<std::string> gone = Gone(oldSet, newSet);
+      ASSERT_FALSE(gone.empty());
+      ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
+      // Named as this program names its temporaries, by a process number no
+      // process has: it was there before the export and is no one's now.
+      const fs::path old = folder / ("." + f.program("A", 1) + ".tmp4194999");
+      if (leftover) ASSERT_TRUE(WriteFileAtomic(old, "left"));
+      stop.stop(writer, f, folder, job, counter, gone);
+      EXPECT_FALSE(fs::exists(fs::symlink_status(folder / kExportFolderNoteName))) << "the note is left behind";
+      services.Clear();
+      ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+      EXPECT_EQ(HoldingOf(folder), newSet);
+      EXPECT_EQ(AllMessages(services), RemovedMessage(gone) + "\n");
+      ExpectNothingLeftOver(folder, job.RecordFolder);
+    }
   }
 }
 
@@ -5878,6 +5887,42 @@ TEST(MachineExportRecords, AnExportKilledUnderANoteAnotherKilledExportGaveLeaves
       }
     }
   }
+}
+
+// A folder whose note is gone (the earlier programs of order A known by it),
+// two working folders' exports of A killed in it: the first gave the folder
+// a new note, the second began under that note. The first one's start keeps
+// the note for the second one's temporaries; the first one's next export of
+// A then takes the folder for another one at the path (a stick used in turn)
+// and leaves the earlier programs beside the new set, unnamed. Disabled: the
+// note kept for the other working folder's temporaries is tied to nothing the
+// records know the folder by, and taking it back leaves those temporaries in
+// the folder for good.
+TEST(MachineExportRecords, DISABLED_AFolderKeepingTheNoteAKilledExportGaveLosesNoneOfItsEarlierPrograms) {
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  test::TempFolder tmp;
+  const TMachineJob job = orders.JobRecordedIn(tmp / "work"), other = orders.JobRecordedIn(tmp / "other");
+  const fs::path folder = tmp / "set";
+  FakeServices services;
+  TCut_Machine writer(services);
+  int counter = 0;
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
+  const Holding oldSet = HoldingOf(folder);
+  const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.one, job, counter);
+  const std::vector<std::string> gone = Gone(oldSet, newSet);
+  ASSERT_FALSE(gone.empty());
+  ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
+  EXPECT_EQ(ExportKilledAt(2, f, writer, folder, &orders.one, job, counter), 77);
+  EXPECT_EQ(ExportKilledAt(1, f, writer, folder, &orders.two[0], other, counter), 77);
+  CompleteInterruptedExports(job.RecordFolder);
+  services.Clear();
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+  EXPECT_EQ(HoldingOf(folder), newSet);
+  EXPECT_NE(AllMessages(services).find(RemovedMessage(gone)), std::string::npos) << AllMessages(services);
+  CompleteInterruptedExports(other.RecordFolder);
+  ExpectNothingLeftOver(folder, job.RecordFolder);
+  ExpectNothingLeftOver(folder, other.RecordFolder);
 }
 
 // What a folder holds with its names as a disk that does not tell case reads

@@ -691,15 +691,20 @@ struct World {
     const std::string kept = last.substr(0, 2 * (a.cutAt % (last.size() / 2)) + 1);
     // Appended to 8-bit text, what is left of the line is told from 8-bit
     // text by its units of ASCII (their zero bytes) beside other text only:
-    // two of them, or one beside a hanzi (班組=); less is read as the 8-bit
-    // text it may as well be (a NUL in a number, "9Y" of 夹).
+    // two of them, or one beside a hanzi (班組=), and only where it is
+    // shaped as a line of these files (a key's "=", a comment's ";" or "#",
+    // a section's "[", a text's "*"); less is read as the 8-bit text it may
+    // as well be (a NUL in a number, "9Y" of 夹, "Grö" of Größe=µm²).
     if (onEightBitText) {
       const std::string left = FamilyText(family, kept.substr(0, kept.size() - 1));
       const auto ascii = std::count_if(left.begin(), left.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
       const bool hanzi = std::any_of(left.begin(), left.end(), [](char c) {
         return static_cast<unsigned char>(c) >= 0xE4 && static_cast<unsigned char>(c) <= 0xE9;
       });
-      if (ascii < 2 && !(ascii == 1 && hanzi)) return;
+      const size_t lead = left.find_first_not_of(" \t");
+      const bool shaped = left.find('=') != std::string::npos || left.find("\xEF\xBC\x9D") != std::string::npos ||
+                          (lead != std::string::npos && std::string_view(";#[*").find(left[lead]) != std::string_view::npos);
+      if (!shaped || (ascii < 2 && !(ascii == 1 && hanzi))) return;
     }
     if (kept.size() == 1) {
       // Cut inside its first unit: nothing of the line was written, and

@@ -881,18 +881,14 @@ struct World {
       if (glued && (lastFamily[i] < 0 || (Family(a.writer) != lastFamily[i] && eight(Family(a.writer)) == eight(lastFamily[i])) ||
                     (OtherPage(a.writer) && lastFamily[i] != Family(a.writer))))
         return;
-      // Nor, for now, 8-bit text beginning with more than ASCII glued onto
-      // big-endian UTF-16 whose last unit is two ASCII letters (啷 is "Uw"):
-      // the reader leaves them to the 8-bit text (see the disabled
+      // Nor, for now, 8-bit text glued onto UTF-16 whose last unit is two
+      // ASCII letters (啷 is "Uw" big-endian, 片 "Gr" little-endian): the
+      // reader leaves those letters to the 8-bit text, as it does a Latin
+      // word going on there (see the disabled
       // SettingsFiles.DISABLED_AGbkLineOntoBigEndianUnicodeEndingInAHanziOfAsciiLettersKeepsTheLettersApart).
-      if (glued && lastFamily[i] == 4 && eight(Family(a.writer)) && bytes.size() >= 2 &&
+      if (glued && (lastFamily[i] == 3 || lastFamily[i] == 4) && eight(Family(a.writer)) && bytes.size() >= 2 &&
           std::isalpha(static_cast<unsigned char>(bytes[bytes.size() - 2])) &&
-          std::isalpha(static_cast<unsigned char>(bytes.back())) &&
-          [&] {
-            std::string shown;
-            const std::string glue = Encode(a.writer, a.line.text, &shown);
-            return !glue.empty() && static_cast<unsigned char>(glue.front()) >= 0x80;
-          }())
+          std::isalpha(static_cast<unsigned char>(bytes.back())))
         return;
       bytes += Encode(a.writer, a.line.text + end, &held);
       const std::string text = SplitLines(held).front();

@@ -740,13 +740,16 @@ struct World {
 
   void Write(const Action& a) {
     if (cutOpen[static_cast<int>(a.file)]) return;
-    if (a.writer == Writer::AnsiThenUtf8EditorInGbk) {
+    // Notepad's ANSI save, then the editor that reads the file as UTF-8
+    // saves it (in UTF-8, or in code page 936).
+    if (a.writer == Writer::AnsiThenUtf8Editor || a.writer == Writer::AnsiThenUtf8EditorInGbk) {
       Action save = a, edit = a;
       save.writer = Writer::NotepadAnsi;
       save.line = AnsiSaveLine(a);
       Write(save);
       edit.writer = Writer::Utf8Editor;
-      SaveAsUtf8Editor(edit, true);
+      if (a.writer == Writer::AnsiThenUtf8EditorInGbk) SaveAsUtf8Editor(edit, true);
+      else Write(edit);
       return;
     }
     if (a.writer == Writer::Utf16ThenCut) {
@@ -777,15 +780,6 @@ struct World {
       shell.writer = Writer::PowerShell5;
       shell.line = GluedKeyLine(a);
       Write(shell);
-      return;
-    }
-    if (a.writer == Writer::AnsiThenUtf8Editor) {
-      Action save = a, edit = a;
-      save.writer = Writer::NotepadAnsi;
-      save.line = AnsiSaveLine(a);
-      Write(save);
-      edit.writer = Writer::Utf8Editor;
-      Write(edit);
       return;
     }
     if (a.writer == Writer::NotepadUtf8BomThenEcho) {

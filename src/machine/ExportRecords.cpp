@@ -1972,9 +1972,12 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   // record knows them still stand here with their bytes. Then nothing vouches
   // for them: each goes only where the disk proves it the file written, else
   // it stays and is named. (Another working folder's note names exports
-  // this one never wrote.)
+  // this one never wrote.) A note that names no export at all is as good as
+  // none here: an export gave it and was cut off before its journal, and the
+  // folder kept it for another export begun under it meanwhile; the programs
+  // written before it came are known by no record under its id.
   bool unknownFolder = false;
-  if (j.record.sets.empty() && (noted || !noteId)) {
+  if (j.record.sets.empty() && (noted || !noteId || (note && note->sets.empty()))) {
     if (auto found = SetStandingIn(recordFolder, j.folder, set, written, noted ? noted->id : std::string())) {
       j.record.sets.push_back(*found);
       earlier = j.record.sets.end() - 1;

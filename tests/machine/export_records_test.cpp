@@ -5892,13 +5892,12 @@ TEST(MachineExportRecords, AnExportKilledUnderANoteAnotherKilledExportGaveLeaves
 // A folder whose note is gone (the earlier programs of order A known by it),
 // two working folders' exports of A killed in it: the first gave the folder
 // a new note, the second began under that note. The first one's start keeps
-// the note for the second one's temporaries; the first one's next export of
-// A then takes the folder for another one at the path (a stick used in turn)
-// and leaves the earlier programs beside the new set, unnamed. Disabled: the
-// note kept for the other working folder's temporaries is tied to nothing the
-// records know the folder by, and taking it back leaves those temporaries in
-// the folder for good.
-TEST(MachineExportRecords, DISABLED_AFolderKeepingTheNoteAKilledExportGaveLosesNoneOfItsEarlierPrograms) {
+// the note for the second one's temporaries (taken back, they would stay in
+// the folder for good); the first one's next export of A still finds the
+// earlier programs by what it wrote, though the note's id is none its
+// records know, and removes them (they were once left beside the new set,
+// unnamed).
+TEST(MachineExportRecords, AFolderKeepingTheNoteAKilledExportGaveLosesNoneOfItsEarlierPrograms) {
   Orders orders;
   const Format f = KindsOfSets().front();
   test::TempFolder tmp;

@@ -5924,6 +5924,99 @@ TEST(MachineExportRecords, AFolderKeepingTheNoteAKilledExportGaveLosesNoneOfItsE
   ExpectNothingLeftOver(folder, other.RecordFolder);
 }
 
+
+// The folder's note lost while the earlier programs of order A stand: deleted
+// by hand, or replaced by the note a killed export gave, kept for another
+// working folder's export killed under it. Order B exported under the new
+// note first, then A again: the record of the new note's id knows B, and
+// neither it nor the note knows A. The earlier programs of A still go where
+// the disk proves them the files written (they once stayed beside the new
+// set, unnamed); on a stick mounted again it cannot, and they stay, named.
+enum class NoteLost { Deleted, GivenByAKilledExport };
+
+void LoseTheNote(NoteLost how, const Format& f, TCut_Machine& writer, const fs::path& folder, Orders& orders,
+                 const TMachineJob& job, const TMachineJob& other) {
+  ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
+  if (how == NoteLost::Deleted) return;
+  EXPECT_EQ(ExportKilledAt(2, f, writer, folder, &orders.one, job, 0), 77);
+  EXPECT_EQ(ExportKilledAt(1, f, writer, folder, &orders.two[0], other, 0), 77);
+  CompleteInterruptedExports(job.RecordFolder);
+}
+
+TEST(MachineExportRecords, AnotherOrderExportedUnderANewNoteLeavesNoEarlierProgramUnnamed) {
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  for (const NoteLost how : {NoteLost::Deleted, NoteLost::GivenByAKilledExport}) {
+    SCOPED_TRACE(how == NoteLost::Deleted ? "note deleted" : "note given by a killed export");
+    test::TempFolder tmp;
+    const TMachineJob job = orders.JobRecordedIn(tmp / "work"), other = orders.JobRecordedIn(tmp / "other");
+    const fs::path folder = tmp / "set";
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
+    const Holding oldSet = HoldingOf(folder);
+    const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.one, job, 0);
+    const Holding setB = Fresh(f, tmp / "freshB", "B", &orders.again, job, 0);
+    const std::vector<std::string> gone = Gone(oldSet, newSet);
+    ASSERT_FALSE(gone.empty());
+    LoseTheNote(how, f, writer, folder, orders, job, other);
+    counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "B", &orders.again, job, counter)) << services.LastMessage();
+    services.Clear();
+    counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+    EXPECT_EQ(NamesOf(HoldingOf(folder)), NamesOf(newSet + setB)) << AllMessages(services);
+    EXPECT_TRUE(HoldingOf(folder) == newSet + setB);
+    EXPECT_NE(AllMessages(services).find(RemovedMessage(gone)), std::string::npos) << AllMessages(services);
+    CompleteInterruptedExports(other.RecordFolder);
+    ExpectNothingLeftOver(folder, job.RecordFolder);
+    ExpectNothingLeftOver(folder, other.RecordFolder);
+  }
+}
+
+TEST(MachineExportSticksNumberedAnew, AnotherOrderExportedUnderANewNoteLeavesNoEarlierProgramUnnamed) {
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    // Names that follow the folder or a running counter are no order's own.
+    if (f.folderIsTheSet || std::string(f.what) == "Bottero") continue;
+    for (const NoteLost how : {NoteLost::Deleted, NoteLost::GivenByAKilledExport}) {
+      SCOPED_TRACE(std::string(f.what) + (how == NoteLost::Deleted ? ", note deleted" : ", note given by a killed export"));
+      StickPlant plant(orders, test::TStickDisk::ExFat);
+      ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      const fs::path folder = plant.Media() / "set";
+      const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
+      ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+      const Holding oldSet = HoldingOf(folder);
+      const Holding newSet = plant.FreshSet(f, "new", &orders.one, 0);
+      const Holding setB = Fresh(f, plant.tmp / "freshB", "B", &orders.again, plant.job, 0);
+      LoseTheNote(how, f, plant.writer, folder, orders, plant.job, other);
+      int counter = 0;
+      ASSERT_TRUE(f.run(plant.writer, folder, "B", &orders.again, plant.job, counter)) << plant.services.LastMessage();
+      std::mt19937_64 rng(3);
+      ASSERT_TRUE(plant.stick1.Unmount());
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      plant.stick1.LookAtEverything(rng);
+      plant.services.Clear();
+      ASSERT_TRUE(plant.Export(f, folder, &orders.one, 0)) << plant.services.LastMessage();
+      const std::vector<std::string> kept = Gone(oldSet, newSet);
+      Holding expected = newSet + setB;
+      for (const std::string& name : kept) expected[name] = oldSet.at(name);
+      EXPECT_EQ(NamesOf(HoldingOf(folder)), NamesOf(expected));
+      EXPECT_TRUE(HoldingOf(folder) == expected);
+      // (The other working folder's temporary is named too, until its start.)
+      EXPECT_EQ(AllMessages(plant.services).rfind(EarlierProgramsUnnotedText(folder.string(), kept) + "\n", 0), 0u)
+          << AllMessages(plant.services);
+      CompleteInterruptedExports(other.RecordFolder);
+      ExpectNothingLeftOver(folder, other.RecordFolder);
+      ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+      ASSERT_TRUE(plant.stick1.Unmount());
+    }
+  }
+}
+
 // What a folder holds with its names as a disk that does not tell case reads
 // them: "SET-001.Cp!" and "set-001.Cp!" are one name there.
 Holding CaseFolded(const Holding& h) {

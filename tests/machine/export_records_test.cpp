@@ -6017,6 +6017,34 @@ TEST(MachineExportSticksNumberedAnew, AnotherOrderExportedUnderANewNoteLeavesNoE
   }
 }
 
+
+// Order A exported by this working folder, then twice by the second one, one
+// of whose programs was copied off and back in between: the second one's
+// last export keeps it and names it as a copy. This working folder's next
+// export of A finds other bytes than it wrote at that name, and the folder's
+// note, written by the second one's last export, no longer names the copy:
+// the program stays, as it should, but is told as changed after it was
+// written, no longer a program of this one's, though the operator never
+// touched it. Disabled: the note names only the programs an export wrote,
+// so nothing in the folder tells the copy from his own edit.
+TEST(MachineExportRecords, DISABLED_AProgramTheOtherWorkingFolderKeptAsACopyIsNotToldAsChanged) {
+  using exportday::Act;
+  int nc = 0;
+  while (std::string(KindsOfSets()[static_cast<size_t>(nc)].what) != "N-numbered NC") ++nc;
+  auto step = [&](Act act, int order, int work, int result, int k = 1) {
+    return exportday::Step{nc, false, act, order, work, result, k};
+  };
+  const std::vector<exportday::Step> day = {step(Act::Export, 0, 0, 0), step(Act::Export, 0, 1, 1),
+                                            step(Act::CopyOffAndBack, 0, 0, 0, 3), step(Act::Export, 0, 1, 2),
+                                            step(Act::Export, 0, 0, 3)};
+  exportday::Day played(nc, false);
+  for (size_t i = 0; i < day.size(); ++i) {
+    SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(day[i]));
+    const auto broke = played.Play(day[i], static_cast<int>(i));
+    ASSERT_FALSE(broke.has_value()) << *broke;
+  }
+}
+
 // What a folder holds with its names as a disk that does not tell case reads
 // them: "SET-001.Cp!" and "set-001.Cp!" are one name there.
 Holding CaseFolded(const Holding& h) {

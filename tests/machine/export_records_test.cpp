@@ -6045,6 +6045,41 @@ TEST(MachineExportRecords, DISABLED_AProgramTheOtherWorkingFolderKeptAsACopyIsNo
   }
 }
 
+
+// The folder's note deleted while this working folder's programs of order A
+// (three sheets) stand; the second working folder exports A (two sheets)
+// under the new note it gives; this one exports A (one sheet). The second
+// one's programs go, as the note names them; this one's own third program,
+// written before the note was lost, stays beside the new set and nothing is
+// said of it. Disabled: the note names an export this working folder never
+// wrote, and its programs written before are then looked for by no record.
+// Looked for by what was written, this working folder's set of the order on
+// another stick would be found too (the other working folder's programs here
+// hold the same bytes), and a file the operator keeps here at a name of that
+// set would be told as changed, though it never was a program here.
+TEST(MachineExportRecords, DISABLED_TheOtherWorkingFoldersExportUnderANewNoteLeavesNoEarlierProgramUnnamed) {
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  test::TempFolder tmp;
+  const TMachineJob job = orders.JobRecordedIn(tmp / "work"), other = orders.JobRecordedIn(tmp / "other");
+  const fs::path folder = tmp / "set";
+  FakeServices services;
+  TCut_Machine writer(services);
+  int counter = 0;
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
+  const Holding oldSet = HoldingOf(folder);
+  const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.one, job, 0);
+  ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
+  counter = 0;
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], other, counter)) << services.LastMessage();
+  services.Clear();
+  counter = 0;
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+  EXPECT_EQ(NamesOf(HoldingOf(folder)), NamesOf(newSet)) << AllMessages(services);
+  EXPECT_TRUE(HoldingOf(folder) == newSet);
+  EXPECT_EQ(AllMessages(services), RemovedMessage(Gone(oldSet, newSet)) + "\n");
+}
+
 // What a folder holds with its names as a disk that does not tell case reads
 // them: "SET-001.Cp!" and "set-001.Cp!" are one name there.
 Holding CaseFolded(const Holding& h) {

@@ -5982,7 +5982,8 @@ TEST(MachineExportSticksNumberedAnew, AnotherOrderExportedUnderANewNoteLeavesNoE
     // Names that follow the folder or a running counter are no order's own.
     if (f.folderIsTheSet || std::string(f.what) == "Bottero") continue;
     for (const NoteLost how : {NoteLost::Deleted, NoteLost::GivenByAKilledExport}) {
-      SCOPED_TRACE(std::string(f.what) + (how == NoteLost::Deleted ? ", note deleted" : ", note given by a killed export"));
+      SCOPED_TRACE(std::string(f.what) +
+                   (how == NoteLost::Deleted ? ", note deleted" : ", note given by a killed export"));
       StickPlant plant(orders, test::TStickDisk::ExFat);
       ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
       ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();

@@ -1972,12 +1972,14 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   // record knows them still stand here with their bytes. Then nothing vouches
   // for them: each goes only where the disk proves it the file written, else
   // it stays and is named. (Another working folder's note names exports
-  // this one never wrote.) A note that names no export at all is as good as
-  // none here: an export gave it and was cut off before its journal, and the
-  // folder kept it for another export begun under it meanwhile; the programs
-  // written before it came are known by no record under its id.
+  // this one never wrote.) So too under a note that reads and names no
+  // export of the set, where the record of its id knows none either: the
+  // note came after the set's programs (given by an export cut off before
+  // its journal and kept for another export begun under it, or written anew
+  // once the old one was gone), whatever other sets were exported under it
+  // since; the programs written before it are known by no record under its id.
   bool unknownFolder = false;
-  if (j.record.sets.empty() && (noted || !noteId || (note && note->sets.empty()))) {
+  if (earlier == j.record.sets.end() && (noted ? j.record.sets.empty() : !noteId || note)) {
     if (auto found = SetStandingIn(recordFolder, j.folder, set, written, noted ? noted->id : std::string())) {
       j.record.sets.push_back(*found);
       earlier = j.record.sets.end() - 1;

@@ -5924,6 +5924,163 @@ TEST(MachineExportRecords, AFolderKeepingTheNoteAKilledExportGaveLosesNoneOfItsE
   ExpectNothingLeftOver(folder, other.RecordFolder);
 }
 
+
+// The folder's note lost while the earlier programs of order A stand: deleted
+// by hand, or replaced by the note a killed export gave, kept for another
+// working folder's export killed under it. Order B exported under the new
+// note first, then A again: the record of the new note's id knows B, and
+// neither it nor the note knows A. The earlier programs of A still go where
+// the disk proves them the files written (they once stayed beside the new
+// set, unnamed); on a stick mounted again it cannot, and they stay, named.
+enum class NoteLost { Deleted, GivenByAKilledExport };
+
+void LoseTheNote(NoteLost how, const Format& f, TCut_Machine& writer, const fs::path& folder, Orders& orders,
+                 const TMachineJob& job, const TMachineJob& other) {
+  ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
+  if (how == NoteLost::Deleted) return;
+  EXPECT_EQ(ExportKilledAt(2, f, writer, folder, &orders.one, job, 0), 77);
+  EXPECT_EQ(ExportKilledAt(1, f, writer, folder, &orders.two[0], other, 0), 77);
+  CompleteInterruptedExports(job.RecordFolder);
+}
+
+TEST(MachineExportRecords, AnotherOrderExportedUnderANewNoteLeavesNoEarlierProgramUnnamed) {
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  for (const NoteLost how : {NoteLost::Deleted, NoteLost::GivenByAKilledExport}) {
+    SCOPED_TRACE(how == NoteLost::Deleted ? "note deleted" : "note given by a killed export");
+    test::TempFolder tmp;
+    const TMachineJob job = orders.JobRecordedIn(tmp / "work"), other = orders.JobRecordedIn(tmp / "other");
+    const fs::path folder = tmp / "set";
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
+    const Holding oldSet = HoldingOf(folder);
+    const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.one, job, 0);
+    const Holding setB = Fresh(f, tmp / "freshB", "B", &orders.again, job, 0);
+    const std::vector<std::string> gone = Gone(oldSet, newSet);
+    ASSERT_FALSE(gone.empty());
+    LoseTheNote(how, f, writer, folder, orders, job, other);
+    counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "B", &orders.again, job, counter)) << services.LastMessage();
+    services.Clear();
+    counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+    EXPECT_EQ(NamesOf(HoldingOf(folder)), NamesOf(newSet + setB)) << AllMessages(services);
+    EXPECT_TRUE(HoldingOf(folder) == newSet + setB);
+    EXPECT_NE(AllMessages(services).find(RemovedMessage(gone)), std::string::npos) << AllMessages(services);
+    CompleteInterruptedExports(other.RecordFolder);
+    ExpectNothingLeftOver(folder, job.RecordFolder);
+    ExpectNothingLeftOver(folder, other.RecordFolder);
+  }
+}
+
+TEST(MachineExportSticksNumberedAnew, AnotherOrderExportedUnderANewNoteLeavesNoEarlierProgramUnnamed) {
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    // Names that follow the folder or a running counter are no order's own.
+    if (f.folderIsTheSet || std::string(f.what) == "Bottero") continue;
+    for (const NoteLost how : {NoteLost::Deleted, NoteLost::GivenByAKilledExport}) {
+      SCOPED_TRACE(std::string(f.what) +
+                   (how == NoteLost::Deleted ? ", note deleted" : ", note given by a killed export"));
+      StickPlant plant(orders, test::TStickDisk::ExFat);
+      ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      const fs::path folder = plant.Media() / "set";
+      const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
+      ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+      const Holding oldSet = HoldingOf(folder);
+      const Holding newSet = plant.FreshSet(f, "new", &orders.one, 0);
+      const Holding setB = Fresh(f, plant.tmp / "freshB", "B", &orders.again, plant.job, 0);
+      LoseTheNote(how, f, plant.writer, folder, orders, plant.job, other);
+      int counter = 0;
+      ASSERT_TRUE(f.run(plant.writer, folder, "B", &orders.again, plant.job, counter)) << plant.services.LastMessage();
+      std::mt19937_64 rng(3);
+      ASSERT_TRUE(plant.stick1.Unmount());
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      plant.stick1.LookAtEverything(rng);
+      plant.services.Clear();
+      ASSERT_TRUE(plant.Export(f, folder, &orders.one, 0)) << plant.services.LastMessage();
+      const std::vector<std::string> kept = Gone(oldSet, newSet);
+      Holding expected = newSet + setB;
+      for (const std::string& name : kept) expected[name] = oldSet.at(name);
+      EXPECT_EQ(NamesOf(HoldingOf(folder)), NamesOf(expected));
+      EXPECT_TRUE(HoldingOf(folder) == expected);
+      // (The other working folder's temporary is named too, until its start.)
+      EXPECT_EQ(AllMessages(plant.services).rfind(EarlierProgramsUnnotedText(folder.string(), kept) + "\n", 0), 0u)
+          << AllMessages(plant.services);
+      CompleteInterruptedExports(other.RecordFolder);
+      ExpectNothingLeftOver(folder, other.RecordFolder);
+      ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+      ASSERT_TRUE(plant.stick1.Unmount());
+    }
+  }
+}
+
+
+// Order A exported by this working folder, then twice by the second one, one
+// of whose programs was copied off and back in between: the second one's
+// last export keeps it and names it as a copy. This working folder's next
+// export of A finds other bytes than it wrote at that name, and the folder's
+// note, written by the second one's last export, no longer names the copy:
+// the program stays, as it should, but is told as changed after it was
+// written, no longer a program of this one's, though the operator never
+// touched it. Disabled: the note names only the programs an export wrote,
+// so nothing in the folder tells the copy from his own edit.
+TEST(MachineExportRecords, DISABLED_AProgramTheOtherWorkingFolderKeptAsACopyIsNotToldAsChanged) {
+  using exportday::Act;
+  int nc = 0;
+  while (std::string(KindsOfSets()[static_cast<size_t>(nc)].what) != "N-numbered NC") ++nc;
+  auto step = [&](Act act, int order, int work, int result, int k = 1) {
+    return exportday::Step{nc, false, act, order, work, result, k};
+  };
+  const std::vector<exportday::Step> day = {step(Act::Export, 0, 0, 0), step(Act::Export, 0, 1, 1),
+                                            step(Act::CopyOffAndBack, 0, 0, 0, 3), step(Act::Export, 0, 1, 2),
+                                            step(Act::Export, 0, 0, 3)};
+  exportday::Day played(nc, false);
+  for (size_t i = 0; i < day.size(); ++i) {
+    SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(day[i]));
+    const auto broke = played.Play(day[i], static_cast<int>(i));
+    ASSERT_FALSE(broke.has_value()) << *broke;
+  }
+}
+
+
+// The folder's note deleted while this working folder's programs of order A
+// (three sheets) stand; the second working folder exports A (two sheets)
+// under the new note it gives; this one exports A (one sheet). The second
+// one's programs go, as the note names them; this one's own third program,
+// written before the note was lost, stays beside the new set and nothing is
+// said of it. Disabled: the note names an export this working folder never
+// wrote, and its programs written before are then looked for by no record.
+// Looked for by what was written, this working folder's set of the order on
+// another stick would be found too (the other working folder's programs here
+// hold the same bytes), and a file the operator keeps here at a name of that
+// set would be told as changed, though it never was a program here.
+TEST(MachineExportRecords, DISABLED_TheOtherWorkingFoldersExportUnderANewNoteLeavesNoEarlierProgramUnnamed) {
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  test::TempFolder tmp;
+  const TMachineJob job = orders.JobRecordedIn(tmp / "work"), other = orders.JobRecordedIn(tmp / "other");
+  const fs::path folder = tmp / "set";
+  FakeServices services;
+  TCut_Machine writer(services);
+  int counter = 0;
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
+  const Holding oldSet = HoldingOf(folder);
+  const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.one, job, 0);
+  ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
+  counter = 0;
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], other, counter)) << services.LastMessage();
+  services.Clear();
+  counter = 0;
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+  EXPECT_EQ(NamesOf(HoldingOf(folder)), NamesOf(newSet)) << AllMessages(services);
+  EXPECT_TRUE(HoldingOf(folder) == newSet);
+  EXPECT_EQ(AllMessages(services), RemovedMessage(Gone(oldSet, newSet)) + "\n");
+}
+
 // What a folder holds with its names as a disk that does not tell case reads
 // them: "SET-001.Cp!" and "set-001.Cp!" are one name there.
 Holding CaseFolded(const Holding& h) {

@@ -1978,12 +1978,31 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   // its journal and kept for another export begun under it, or written anew
   // once the old one was gone), whatever other sets were exported under it
   // since; the programs written before it are known by no record under its id.
-  bool unknownFolder = false;
-  if (earlier == j.record.sets.end() && (noted ? j.record.sets.empty() : !noteId || note)) {
-    if (auto found = SetStandingIn(recordFolder, j.folder, set, written, noted ? noted->id : std::string())) {
+  //
+  // A note that names an export of the set no record of this working folder
+  // knows was given by another working folder, the note this one gave lost
+  // before (deleted, then the other one's export wrote a new one): this
+  // one's programs written before stand beside the other's, named by neither
+  // note nor record. They are looked for by what was written, as under no
+  // note. But nothing shows the set so found was ever in this folder: it may
+  // be this working folder's on another stick, whose programs hold the bytes
+  // the other one wrote here. So only a program the disk proves the file
+  // written goes, and a file of other bytes at one of its names is never
+  // told as a program changed.
+  bool unknownFolder = false, neverShownHere = false;
+  if (earlier == j.record.sets.end() && (noted || !noteId || note)) {
+    std::optional<TSetRecord> found =
+        SetStandingIn(recordFolder, j.folder, set, written, noted ? noted->id : std::string());
+    if (noted && found && !j.record.sets.empty()) {
+      found.reset();
+    } else if (noted && !found) {
+      found = SetStandingIn(recordFolder, j.folder, set, written, std::string());
+      neverShownHere = found.has_value();
+    }
+    if (found) {
       j.record.sets.push_back(*found);
       earlier = j.record.sets.end() - 1;
-      unknownFolder = !noted;
+      unknownFolder = !noted || neverShownHere;
     }
   }
   // The set's programs as the note names them where another export wrote them
@@ -2034,7 +2053,8 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
       // still stands beside the new set.
       const TKin kin = KinOf(fs::path(j.folder) / f.name, f);
       if (kin == TKin::SameBytes) j.removals.push_back(f);
-      if (kin == TKin::Other && FolderReachable(folder) && !NotedAsStanding(note, j.folder, f.name)) {
+      if (kin == TKin::Other && !neverShownHere && FolderReachable(folder) &&
+          !NotedAsStanding(note, j.folder, f.name)) {
         TWrittenFile c = f;
         c.vouched = c.unnoted = c.kept = false;
         j.changed.push_back(c);

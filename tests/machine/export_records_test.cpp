@@ -6047,38 +6047,115 @@ TEST(MachineExportRecords, DISABLED_AProgramTheOtherWorkingFolderKeptAsACopyIsNo
 }
 
 
-// The folder's note deleted while this working folder's programs of order A
-// (three sheets) stand; the second working folder exports A (two sheets)
-// under the new note it gives; this one exports A (one sheet). The second
-// one's programs go, as the note names them; this one's own third program,
-// written before the note was lost, stays beside the new set and nothing is
-// said of it. Disabled: the note names an export this working folder never
-// wrote, and its programs written before are then looked for by no record.
-// Looked for by what was written, this working folder's set of the order on
-// another stick would be found too (the other working folder's programs here
-// hold the same bytes), and a file the operator keeps here at a name of that
-// set would be told as changed, though it never was a program here.
-TEST(MachineExportRecords, DISABLED_TheOtherWorkingFoldersExportUnderANewNoteLeavesNoEarlierProgramUnnamed) {
+// The second working folder exports order A under a note it gives the folder
+// (it knows none of the folder's programs); this one then exports A (one
+// sheet). Where this one's programs of A (three sheets) stood before its note
+// was deleted, its third one, named by neither the note nor a record of the
+// note's id, goes with the other's second (it once stayed beside the new set,
+// unnamed). Where this one's A went onto another stick only, with the bytes
+// the other one's programs hold here, the operator's file at the third one's
+// name is no program of it and is not told as changed.
+enum class EarlierSetOfThisOne { Here, OnAnotherStick };
+
+TEST(MachineExportRecords, TheOtherWorkingFoldersExportUnderANewNoteLeavesNoEarlierProgramUnnamed) {
   Orders orders;
-  const Format f = KindsOfSets().front();
-  test::TempFolder tmp;
-  const TMachineJob job = orders.JobRecordedIn(tmp / "work"), other = orders.JobRecordedIn(tmp / "other");
-  const fs::path folder = tmp / "set";
-  FakeServices services;
-  TCut_Machine writer(services);
-  int counter = 0;
-  ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
-  const Holding oldSet = HoldingOf(folder);
-  const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.one, job, 0);
-  ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
-  counter = 0;
-  ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], other, counter)) << services.LastMessage();
-  services.Clear();
-  counter = 0;
-  ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
-  EXPECT_EQ(NamesOf(HoldingOf(folder)), NamesOf(newSet)) << AllMessages(services);
-  EXPECT_TRUE(HoldingOf(folder) == newSet);
-  EXPECT_EQ(AllMessages(services), RemovedMessage(Gone(oldSet, newSet)) + "\n");
+  for (const Format& f : KindsOfSets()) {
+    // Names that follow a running counter are no order's own.
+    if (std::string(f.what) == "Bottero") continue;
+    for (const EarlierSetOfThisOne where : {EarlierSetOfThisOne::Here, EarlierSetOfThisOne::OnAnotherStick}) {
+      SCOPED_TRACE(std::string(f.what) +
+                   (where == EarlierSetOfThisOne::Here ? ", here" : ", on another stick"));
+      test::TempFolder tmp;
+      const TMachineJob job = orders.JobRecordedIn(tmp / "work"), other = orders.JobRecordedIn(tmp / "other");
+      const fs::path folder = tmp / "set";
+      FakeServices services;
+      TCut_Machine writer(services);
+      int counter = 0;
+      const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.one, job, 0);
+      Holding expected = newSet;
+      if (where == EarlierSetOfThisOne::Here) {
+        ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
+        const Holding oldSet = HoldingOf(folder);
+        ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
+        counter = 0;
+        ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], other, counter)) << services.LastMessage();
+        services.Clear();
+        counter = 0;
+        ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+        EXPECT_EQ(AllMessages(services), RemovedMessage(Gone(oldSet, newSet)) + "\n");
+      } else {
+        const fs::path stick = tmp / "stick" / "set";
+        ASSERT_TRUE(f.run(writer, stick, "A", &orders.three[0], job, counter)) << services.LastMessage();
+        const Holding onStick = HoldingOf(stick);
+        // The other one's set: the first two sheets of the same order.
+        orders.three[1].Next = nullptr;
+        const Holding twoOfThree = Fresh(f, tmp / "fresh2", "A", &orders.three[0], other, 0);
+        const std::vector<std::string> notTheOthers = Gone(onStick, twoOfThree);
+        ASSERT_EQ(notTheOthers.size(), 1u);
+        const std::string third = notTheOthers[0];
+        fs::create_directories(folder);
+        ASSERT_TRUE(WriteFileAtomic(folder / third, "the operator's own"));
+        counter = 0;
+        const bool exported = f.run(writer, folder, "A", &orders.three[0], other, counter);
+        orders.three[1].Next = &orders.three[2];
+        ASSERT_TRUE(exported) << services.LastMessage();
+        const Holding before = HoldingOf(folder);
+        // Those of the other one's programs the new set does not write hold
+        // what this one's on the stick hold at their names.
+        for (const std::string& name : Gone(twoOfThree, newSet))
+          ASSERT_EQ(onStick.at(name), before.at(name)) << name;
+        services.Clear();
+        counter = 0;
+        ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+        expected[third] = before.at(third);
+        EXPECT_EQ(AllMessages(services), RemovedMessage(Gone(twoOfThree, newSet)) + "\n");
+      }
+      EXPECT_EQ(NamesOf(HoldingOf(folder)), NamesOf(expected)) << AllMessages(services);
+      EXPECT_TRUE(HoldingOf(folder) == expected);
+    }
+  }
+}
+
+// As above on an exFAT stick taken to the table and back between the two
+// exports: the disk numbers its files anew and cannot tell this working
+// folder's third program from a copy of it. The other one's second goes, as
+// its note names it; this one's third stays and is named.
+TEST(MachineExportSticksNumberedAnew, TheOtherWorkingFoldersExportUnderANewNoteLeavesNoEarlierProgramUnnamed) {
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    // Names that follow a running counter are no order's own.
+    if (std::string(f.what) == "Bottero") continue;
+    SCOPED_TRACE(f.what);
+    StickPlant plant(orders, test::TStickDisk::ExFat);
+    ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    const fs::path folder = plant.Media() / "set";
+    const TMachineJob other = orders.JobRecordedIn(plant.tmp / "other");
+    ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+    const Holding oldSet = HoldingOf(folder);
+    const Holding newSet = plant.FreshSet(f, "new", &orders.one, 0);
+    const Holding otherSet = plant.FreshSet(f, "other", &orders.two[0], 0);
+    ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
+    int counter = 0;
+    ASSERT_TRUE(f.run(plant.writer, folder, "A", &orders.two[0], other, counter)) << plant.services.LastMessage();
+    std::mt19937_64 rng(5);
+    ASSERT_TRUE(plant.stick1.Unmount());
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    plant.stick1.LookAtEverything(rng);
+    plant.services.Clear();
+    ASSERT_TRUE(plant.Export(f, folder, &orders.one, 0)) << plant.services.LastMessage();
+    Holding expected = newSet;
+    std::vector<std::string> kept;
+    for (const auto& [name, bytes] : oldSet)
+      if (!newSet.count(name) && !otherSet.count(name)) kept.push_back(name), expected[name] = bytes;
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(NamesOf(HoldingOf(folder)), NamesOf(expected)) << AllMessages(plant.services);
+    EXPECT_TRUE(HoldingOf(folder) == expected);
+    EXPECT_EQ(AllMessages(plant.services), RemovedMessage(Gone(otherSet, newSet)) + "\n" +
+                                               EarlierProgramsUnnotedText(folder.string(), kept) + "\n");
+    ASSERT_TRUE(plant.stick1.Unmount());
+  }
 }
 
 // What a folder holds with its names as a disk that does not tell case reads

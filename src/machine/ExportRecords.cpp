@@ -2041,6 +2041,14 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     }
     return true;
   };
+  // The note names a later export of the set than the one this working
+  // folder's record knows: another working folder or computer exported it
+  // since, and that export wrote, removed or kept what stood at this one's
+  // earlier names (it names the copies it keeps at its own exports). Other
+  // bytes at such a name are then no proof that the operator changed the
+  // file, and it is not told as changed: it stays, and leaves this record.
+  const bool exportedSince =
+      noted && earlier != j.record.sets.end() && !earlier->id.empty() && noted->id != earlier->id;
   const std::string exportId = FreshId();
   if (earlier != j.record.sets.end()) {
     for (TWrittenFile f : earlier->files) {
@@ -2053,7 +2061,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
       // still stands beside the new set.
       const TKin kin = KinOf(fs::path(j.folder) / f.name, f);
       if (kin == TKin::SameBytes) j.removals.push_back(f);
-      if (kin == TKin::Other && !neverShownHere && FolderReachable(folder) &&
+      if (kin == TKin::Other && !neverShownHere && !exportedSince && FolderReachable(folder) &&
           !NotedAsStanding(note, j.folder, f.name)) {
         TWrittenFile c = f;
         c.vouched = c.unnoted = c.kept = false;

@@ -4770,6 +4770,8 @@ class Day {
   }
   // Every step is played, also those the days leave out while a fault is known open.
   void PlayEveryStep() { everyStep_ = true; }
+  // The export folder where the steps find it now.
+  const fs::path& Folder() const { return Where(); }
 
  private:
   bool Here() const { return !away_here_; }
@@ -6024,11 +6026,9 @@ TEST(MachineExportSticksNumberedAnew, AnotherOrderExportedUnderANewNoteLeavesNoE
 // last export keeps it and names it as a copy. This working folder's next
 // export of A finds other bytes than it wrote at that name, and the folder's
 // note, written by the second one's last export, no longer names the copy:
-// the program stays, as it should, but is told as changed after it was
-// written, no longer a program of this one's, though the operator never
-// touched it. Disabled: the note names only the programs an export wrote,
-// so nothing in the folder tells the copy from his own edit.
-TEST(MachineExportRecords, DISABLED_AProgramTheOtherWorkingFolderKeptAsACopyIsNotToldAsChanged) {
+// the program stays as the copy, and is not told as changed after it was
+// written: the operator never touched it.
+TEST(MachineExportRecords, AProgramTheOtherWorkingFolderKeptAsACopyIsNotToldAsChanged) {
   using exportday::Act;
   int nc = 0;
   while (std::string(KindsOfSets()[static_cast<size_t>(nc)].what) != "N-numbered NC") ++nc;
@@ -6039,11 +6039,15 @@ TEST(MachineExportRecords, DISABLED_AProgramTheOtherWorkingFolderKeptAsACopyIsNo
                                             step(Act::CopyOffAndBack, 0, 0, 0, 3), step(Act::Export, 0, 1, 2),
                                             step(Act::Export, 0, 0, 3)};
   exportday::Day played(nc, false);
+  std::string copy;
   for (size_t i = 0; i < day.size(); ++i) {
     SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(day[i]));
     const auto broke = played.Play(day[i], static_cast<int>(i));
     ASSERT_FALSE(broke.has_value()) << *broke;
+    if (i == 3) copy = exportday::BytesOf(played.Folder() / "A-002.NC");
   }
+  ASSERT_NE(copy, "(none)");
+  EXPECT_EQ(exportday::BytesOf(played.Folder() / "A-002.NC"), copy);
 }
 
 

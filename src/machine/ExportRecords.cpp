@@ -2043,12 +2043,17 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   };
   // The note names a later export of the set than the one this working
   // folder's record knows: another working folder or computer exported it
-  // since, and that export wrote, removed or kept what stood at this one's
-  // earlier names (it names the copies it keeps at its own exports). Other
-  // bytes at such a name are then no proof that the operator changed the
-  // file, and it is not told as changed: it stays, and leaves this record.
+  // since, and that export removed or kept what stood at this one's earlier
+  // names it did not write (it names the copies it keeps at its own
+  // exports). Other bytes at such a name are then no proof that the
+  // operator changed the file, and it is not told as changed: it stays, and
+  // leaves this record. A name that export wrote is in the note with its
+  // bytes: other bytes there were changed after it was written, and are told.
   const bool exportedSince =
       noted && earlier != j.record.sets.end() && !earlier->id.empty() && noted->id != earlier->id;
+  auto writtenSince = [&](const std::string& name) {
+    return std::any_of(noted->files.begin(), noted->files.end(), [&](const TWrittenFile& n) { return n.name == name; });
+  };
   const std::string exportId = FreshId();
   if (earlier != j.record.sets.end()) {
     for (TWrittenFile f : earlier->files) {
@@ -2061,7 +2066,8 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
       // still stands beside the new set.
       const TKin kin = KinOf(fs::path(j.folder) / f.name, f);
       if (kin == TKin::SameBytes) j.removals.push_back(f);
-      if (kin == TKin::Other && !neverShownHere && !exportedSince && FolderReachable(folder) &&
+      if (kin == TKin::Other && !neverShownHere && (!exportedSince || writtenSince(f.name)) &&
+          FolderReachable(folder) &&
           !NotedAsStanding(note, j.folder, f.name)) {
         TWrittenFile c = f;
         c.vouched = c.unnoted = c.kept = false;

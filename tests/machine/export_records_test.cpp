@@ -5722,7 +5722,7 @@ TEST(MachineExportSticksTwoWorkingFolders, AnOrderCutOffAtTwoMountPathsKeepsTheP
   const std::vector<exportday::Step> day = {
       step(Act::Export, 0, 0, 3),  step(Act::ExportKilled, 2, 1, 0, 8),     step(Act::OtherStick),
       step(Act::OtherStick),       step(Act::AwayDuringExport, 2, 1, 2, 5), step(Act::StickElsewhere),
-      step(Act::Edit, 0, 0, 0, 8), step(Act::AwayDuringExport, 2, 1, 0, 2), step(Act::StickElsewhere),
+      step(Act::Edit, 0, 0, 0, 2), step(Act::AwayDuringExport, 2, 1, 0, 2), step(Act::StickElsewhere),
       step(Act::Export, 2, 1, 3)};
   exportday::Day played(ivaco, true);
   for (size_t i = 0; i < day.size(); ++i) {
@@ -5764,7 +5764,7 @@ TEST(MachineExportSticksTwoWorkingFolders, AProgramEditedAfterTheDiskRefusedItsR
     return exportday::Step{eagle, true, act, order, work, result, k};
   };
   const std::vector<exportday::Step> day = {step(Act::Export, 0, 1, 0), step(Act::StepRefused, 1, 0, 2, 3),
-                                            step(Act::Edit, 0, 0, 0, 8), step(Act::Export, 0, 0, 3)};
+                                            step(Act::Edit, 0, 0, 0, 2), step(Act::Export, 0, 0, 3)};
   exportday::Day played(eagle, true);
   for (size_t i = 0; i < day.size(); ++i) {
     SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(day[i]));
@@ -6050,6 +6050,37 @@ TEST(MachineExportRecords, AProgramTheOtherWorkingFolderKeptAsACopyIsNotToldAsCh
   EXPECT_EQ(exportday::BytesOf(played.Folder() / "A-002.NC"), copy);
 }
 
+
+// Order A exported by this working folder (three sheets), then by the second
+// one (two sheets, other bytes), whose program at the second name the
+// operator edits after: the note names the bytes that export wrote there, so
+// the file was changed after it was written, and this working folder's next
+// export of A says so (the other export's since is no cover for it).
+TEST(MachineExportRecords, AProgramTheOtherWorkingFolderWroteAndTheOperatorEditedIsToldAsChanged) {
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  test::TempFolder tmp;
+  const TMachineJob job = orders.JobRecordedIn(tmp / "work"), other = orders.JobRecordedIn(tmp / "other");
+  const fs::path folder = tmp / "set";
+  FakeServices services;
+  TCut_Machine writer(services);
+  int counter = 0;
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], other, counter)) << services.LastMessage();
+  const Holding twoSets = HoldingOf(folder);
+  ASSERT_EQ(twoSets.size(), 2u);
+  const std::string edited = std::next(twoSets.begin())->first;
+  {
+    std::ofstream out(folder / edited, std::ios::app | std::ios::binary);
+    out << "edited";
+  }
+  const std::string editedBytes = ReadFileBytes(folder / edited).value();
+  services.Clear();
+  ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+  EXPECT_EQ(ReadFileBytes(folder / edited), editedBytes);
+  const std::string told = AllMessages(services);
+  EXPECT_EQ(NamesListedAfter(told, kEarlierProgramsChangedText), std::vector<std::string>{edited}) << told;
+}
 
 // The second working folder exports order A under a note it gives the folder
 // (it knows none of the folder's programs); this one then exports A (one

@@ -2025,7 +2025,18 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
       if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
       TWrittenFile f{n.name, n.size, n.check, StampOf(path, st)};
       f.vouched = true;
-      if (KinOf(path, f) != TKin::Ours) continue;
+      const TKin kin = KinOf(path, f);
+      // Other bytes than the note names there: changed after that export
+      // wrote it. It stays, and this export, whose set it now stands beside,
+      // names it (a later export of the working folder that wrote it finds
+      // this one's since and does not).
+      if (kin == TKin::Other && FolderReachable(folder) && !NotedAsStanding(note, j.folder, n.name) &&
+          std::none_of(j.changed.begin(), j.changed.end(), [&](const TWrittenFile& c) { return c.name == n.name; })) {
+        TWrittenFile c = f;
+        c.vouched = false;
+        j.changed.push_back(c);
+      }
+      if (kin != TKin::Ours) continue;
       if (ReadOnly(path)) {
         giveUp(WriteFailureText(folder / f.name, true, kFileReadOnlyText));
         return false;

@@ -6082,6 +6082,52 @@ TEST(MachineExportRecords, AProgramTheOtherWorkingFolderWroteAndTheOperatorEdite
   EXPECT_EQ(NamesListedAfter(told, kEarlierProgramsChangedText), std::vector<std::string>{edited}) << told;
 }
 
+// Order A exported by this working folder (three sheets), whose third program
+// the operator edits; then the second working folder exports A (two sheets)
+// under the same note. That export writes nothing at the third name, and the
+// note names there the bytes this one wrote: the file was changed after it
+// was written, and that export, whose set it now stands beside, says so. It
+// stays through this one's next export of A, which does not tell it again.
+TEST(MachineExportRecords, AProgramEditedBeforeTheOtherWorkingFoldersExportIsToldAsChanged) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    // Names that follow a running counter are no order's own.
+    if (std::string(f.what) == "Bottero") continue;
+    SCOPED_TRACE(f.what);
+    test::TempFolder tmp;
+    const TMachineJob job = orders.JobRecordedIn(tmp / "work"), other = orders.JobRecordedIn(tmp / "other");
+    const fs::path folder = tmp / "set";
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.one, job, 0);
+    const Holding otherSet = Fresh(f, tmp / "fresh2", "A", &orders.two[0], other, 0);
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
+    const Holding three = HoldingOf(folder);
+    const std::vector<std::string> third = Gone(three, otherSet);
+    ASSERT_EQ(third.size(), 1u);
+    {
+      std::ofstream out(folder / third[0], std::ios::app | std::ios::binary);
+      out << "edited";
+    }
+    const std::string editedBytes = ReadFileBytes(folder / third[0]).value();
+    services.Clear();
+    counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], other, counter)) << services.LastMessage();
+    const std::string toldByTheOther = AllMessages(services);
+    EXPECT_EQ(NamesListedAfter(toldByTheOther, kEarlierProgramsChangedText), third) << toldByTheOther;
+    services.Clear();
+    counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+    const std::string told = AllMessages(services);
+    EXPECT_EQ(NamesListedAfter(told, kEarlierProgramsChangedText), std::vector<std::string>{}) << told;
+    Holding expected = newSet;
+    expected[third[0]] = editedBytes;
+    EXPECT_EQ(NamesOf(HoldingOf(folder)), NamesOf(expected)) << told;
+    EXPECT_TRUE(HoldingOf(folder) == expected);
+  }
+}
+
 // The second working folder exports order A under a note it gives the folder
 // (it knows none of the folder's programs); this one then exports A (one
 // sheet). Where this one's programs of A (three sheets) stood before its note

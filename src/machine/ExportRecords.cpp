@@ -2060,6 +2060,9 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   // operator changed the file, and it is not told as changed: it stays, and
   // leaves this record. A name that export wrote is in the note with its
   // bytes: other bytes there were changed after it was written, and are told.
+  // So is a copy this working folder kept and named: the record knows the
+  // bytes it was kept with, and a copy that export kept at the name would
+  // hold those or this one's written bytes (then a copy of its own).
   const bool exportedSince =
       noted && earlier != j.record.sets.end() && !earlier->id.empty() && noted->id != earlier->id;
   auto writtenSince = [&](const std::string& name) {
@@ -2077,7 +2080,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
       // still stands beside the new set.
       const TKin kin = KinOf(fs::path(j.folder) / f.name, f);
       if (kin == TKin::SameBytes) j.removals.push_back(f);
-      if (kin == TKin::Other && !neverShownHere && (!exportedSince || writtenSince(f.name)) &&
+      if (kin == TKin::Other && !neverShownHere && (!exportedSince || writtenSince(f.name) || f.kept) &&
           FolderReachable(folder) &&
           !NotedAsStanding(note, j.folder, f.name)) {
         TWrittenFile c = f;

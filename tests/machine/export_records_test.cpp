@@ -6082,6 +6082,54 @@ TEST(MachineExportRecords, AProgramTheOtherWorkingFolderWroteAndTheOperatorEdite
   EXPECT_EQ(NamesListedAfter(told, kEarlierProgramsChangedText), std::vector<std::string>{edited}) << told;
 }
 
+// Order A exported by this working folder, then twice by the second one,
+// whose last export keeps a copy of one of its programs and names it so. The
+// operator edits that copy; this working folder exports A again, then the
+// second one: its record knows the copy with the bytes it was kept with, so
+// the file was changed since, whatever export came in between, and it says
+// so (else no export ever tells the edited file beside the new set).
+TEST(MachineExportRecords, ACopyKeptAndEditedSinceIsToldAsChangedByTheWorkingFolderThatKeptIt) {
+  Orders orders;
+  for (const Format& f : KindsOfSets()) {
+    // Names that follow a running counter are no order's own.
+    if (std::string(f.what) == "Bottero") continue;
+    SCOPED_TRACE(f.what);
+    test::TempFolder tmp;
+    const TMachineJob job = orders.JobRecordedIn(tmp / "work"), other = orders.JobRecordedIn(tmp / "other");
+    const fs::path folder = tmp / "set";
+    FakeServices services;
+    TCut_Machine writer(services);
+    const Holding oneSet = Fresh(f, tmp / "fresh", "A", &orders.one, other, 0);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
+    counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.two[0], other, counter)) << services.LastMessage();
+    const std::vector<std::string> copied = Gone(HoldingOf(folder), oneSet);
+    ASSERT_EQ(copied.size(), 1u);
+    const fs::path copy = folder / copied[0], off = tmp / "off";
+    fs::copy_file(copy, off);
+    fs::remove(copy);
+    fs::copy_file(off, copy);
+    services.Clear();
+    counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, other, counter)) << services.LastMessage();
+    ASSERT_EQ(NamesListedAfter(AllMessages(services), kEarlierProgramsKeptText), copied) << AllMessages(services);
+    {
+      std::ofstream out(copy, std::ios::app | std::ios::binary);
+      out << "edited";
+    }
+    const std::string editedBytes = ReadFileBytes(copy).value();
+    counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.again, job, counter)) << services.LastMessage();
+    services.Clear();
+    counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, other, counter)) << services.LastMessage();
+    const std::string told = AllMessages(services);
+    EXPECT_EQ(NamesListedAfter(told, kEarlierProgramsChangedText), copied) << told;
+    EXPECT_EQ(ReadFileBytes(copy), editedBytes);
+  }
+}
+
 // Order A exported by this working folder (three sheets), whose third program
 // the operator edits; then the second working folder exports A (two sheets)
 // under the same note. That export writes nothing at the third name, and the
@@ -6285,6 +6333,7 @@ TEST(MachineExportSticksNumberedAnew, TheFolderTypedInAnotherCaseKeepsTheNewProg
     ASSERT_TRUE(plant.stick1.Unmount());
   }
 }
+
 
 }  // namespace
 }  // namespace vetrix

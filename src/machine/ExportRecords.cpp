@@ -2029,9 +2029,13 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
       // Other bytes than the note names there: changed after that export
       // wrote it. It stays, and this export, whose set it now stands beside,
       // names it (a later export of the working folder that wrote it finds
-      // this one's since and does not).
+      // this one's since and does not). One this working folder's record
+      // knows at the name as its own program is no change of his.
+      auto named = [&](const std::vector<TWrittenFile>& files) {
+        return std::any_of(files.begin(), files.end(), [&](const TWrittenFile& c) { return c.name == n.name; });
+      };
       if (kin == TKin::Other && FolderReachable(folder) && !NotedAsStanding(note, j.folder, n.name) &&
-          std::none_of(j.changed.begin(), j.changed.end(), [&](const TWrittenFile& c) { return c.name == n.name; })) {
+          !named(j.changed) && !named(j.removals)) {
         TWrittenFile c = f;
         c.vouched = false;
         j.changed.push_back(c);

@@ -2064,9 +2064,9 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   // operator changed the file, and it is not told as changed: it stays, and
   // leaves this record. A name that export wrote is in the note with its
   // bytes: other bytes there were changed after it was written, and are told.
-  // So is a copy this working folder kept and named: the record knows the
-  // bytes it was kept with, and a copy that export kept at the name would
-  // hold those or this one's written bytes (then a copy of its own).
+  // So is a copy this working folder kept and named: its record knows the
+  // bytes the copy held, and a file of other bytes there now was edited or
+  // put there since.
   const bool exportedSince =
       noted && earlier != j.record.sets.end() && !earlier->id.empty() && noted->id != earlier->id;
   auto writtenSince = [&](const std::string& name) {

@@ -1965,23 +1965,27 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
              return n.name == f.name && n.size == f.size && n.check == f.check;
            });
   };
-  // A folder this working folder knows no record of by its note's id: its
-  // id changed by hand, where the note names the set's export a record of
-  // another id knows (then the note vouches as ever); or its note gone
-  // (deleted, replaced by something else), where the set's programs as a
-  // record knows them still stand here with their bytes. Then nothing vouches
-  // for them: each goes only where the disk proves it the file written, else
-  // it stays and is named. (Another working folder's note names exports
-  // this one never wrote.) A note that names no export at all is as good as
-  // none here: an export gave it and was cut off before its journal, and the
-  // folder kept it for another export begun under it meanwhile; the programs
-  // written before it came are known by no record under its id.
+  // A set this working folder knows no export of in the folder by its
+  // note's id: the id changed by hand, where the note names the set's export
+  // a record of another id knows (then the note vouches as ever); or the note
+  // gone (deleted, replaced by something else) or given anew since the set
+  // was written (by an export of another set, by another working folder's
+  // export, or by an export cut off before its journal that the folder kept
+  // for another export begun under it), where the set's programs as a record
+  // knows them still stand here with their bytes. Then nothing vouches for
+  // them: each goes only where the disk proves it the file written, else it
+  // stays and is named. (Another working folder's note names exports this
+  // one never wrote.)
   bool unknownFolder = false;
-  if (j.record.sets.empty() && (noted || !noteId || (note && note->sets.empty()))) {
-    if (auto found = SetStandingIn(recordFolder, j.folder, set, written, noted ? noted->id : std::string())) {
+  if (earlier == j.record.sets.end()) {
+    std::optional<TSetRecord> found;
+    if (noted) found = SetStandingIn(recordFolder, j.folder, set, written, noted->id);
+    const bool byNote = found.has_value();
+    if (!found) found = SetStandingIn(recordFolder, j.folder, set, written, std::string());
+    if (found) {
       j.record.sets.push_back(*found);
       earlier = j.record.sets.end() - 1;
-      unknownFolder = !noted;
+      unknownFolder = !byNote;
     }
   }
   // The set's programs as the note names them where another export wrote them

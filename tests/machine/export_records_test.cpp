@@ -5924,6 +5924,55 @@ TEST(MachineExportRecords, AFolderKeepingTheNoteAKilledExportGaveLosesNoneOfItsE
   ExpectNothingLeftOver(folder, other.RecordFolder);
 }
 
+// A folder whose note is gone (the earlier programs of order A known by it)
+// gets a new note from another export: the second working folder's export of
+// A, which knows nothing of them, or an export of order B. The next export of
+// A still finds its earlier programs by what it wrote, though the note names
+// no export of A it knows, and removes them (they were once left beside the
+// new set, unnamed).
+TEST(MachineExportRecords, AFolderWhoseNoteWasGivenAnewLosesNoneOfTheEarlierPrograms) {
+  struct Case {
+    const char* what;
+    bool otherWorkingFolder;  // else this one's export of order B
+  };
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  for (const Case& c : {Case{"the second working folder's export of A", true},
+                        Case{"an export of order B", false}}) {
+    SCOPED_TRACE(c.what);
+    test::TempFolder tmp;
+    const TMachineJob job = orders.JobRecordedIn(tmp / "work"), other = orders.JobRecordedIn(tmp / "other");
+    const fs::path folder = tmp / "set";
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
+    const int next = counter;
+    const Holding oldSet = HoldingOf(folder);
+    const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.one, job, next);
+    const std::vector<std::string> gone = Gone(oldSet, newSet);
+    ASSERT_FALSE(gone.empty());
+    ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
+    if (c.otherWorkingFolder)
+      ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, other, counter)) << services.LastMessage();
+    else
+      ASSERT_TRUE(f.run(writer, folder, "B", &orders.one, job, counter)) << services.LastMessage();
+    const Holding before = HoldingOf(folder);
+    for (const std::string& name : gone) ASSERT_TRUE(before.count(name)) << name;
+    services.Clear();
+    counter = next;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+    Holding want = newSet;
+    if (!c.otherWorkingFolder)
+      for (const auto& [name, bytes] : before)
+        if (!oldSet.count(name)) want[name] = bytes;  // order B's set stays
+    EXPECT_EQ(HoldingOf(folder), want);
+    EXPECT_EQ(AllMessages(services), RemovedMessage(gone) + "\n");
+    ExpectNothingLeftOver(folder, job.RecordFolder);
+    ExpectNothingLeftOver(folder, other.RecordFolder);
+  }
+}
+
 // What a folder holds with its names as a disk that does not tell case reads
 // them: "SET-001.Cp!" and "set-001.Cp!" are one name there.
 Holding CaseFolded(const Holding& h) {

@@ -4208,25 +4208,20 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   // writes a smaller one whose folder goes away, or whose disk refuses, at a
   // removal of the larger set's programs.
   const bool largerDone = n >= 1 && so[n - 1].act == Act::Export && so[n - 1].result < 2;
-  // After an export the stick goes to the table, whose controller at times
-  // deletes the folder's note as a file it does not know (an operator may
-  // delete it by hand too); where an export of a working folder may wait
-  // since its last start, that start comes first. The order last exported
-  // is then at times exported again and cut off as it begins, once the
-  // export gave the folder a new note; the other working folder's export of
-  // the order is cut off under that note; at times a start of either
-  // follows, then the first one's next export of the order.
-  const bool exportDone = n >= 1 && so[n - 1].act == Act::Export;
+  // After an export the program is started on both computers (which
+  // completes what waited), and the stick goes to the table, whose
+  // controller at times deletes the folder's note as a file it does not know
+  // (an operator may delete it by hand too). The order last exported is
+  // then at times exported again and cut off as it begins, once the export
+  // gave the folder a new note; the other working folder's export of the
+  // order is cut off under that note; at times a start of either follows,
+  // then the first one's next export of the order.
   const Step* lastExport = nullptr;
   for (size_t i = n; i-- > 0 && !lastExport;)
     if (so[i].act == Act::Export) lastExport = &so[i];
-  bool mayWaitOf[2] = {false, false};
-  for (const Step& x : so) {
-    if (x.act == Act::Start) mayWaitOf[x.work] = false;
-    else if (mayLeaveOneWaiting(x.act)) mayWaitOf[x.work] = true;
-  }
-  const bool calm = !mayWaitOf[0] && !mayWaitOf[1];
-  const bool calmStart = n >= 1 && so[n - 1].act == Act::Start && calm && lastExport;
+  const bool startedAfterExport = n >= 2 && so[n - 1].act == Act::Start && so[n - 2].act == Act::Export;
+  const bool bothStarted = n >= 3 && so[n - 1].act == Act::Start && so[n - 2].act == Act::Start &&
+                           so[n - 1].work != so[n - 2].work && so[n - 3].act == Act::Export;
   const bool noteGone = n >= 1 && so[n - 1].act == Act::NoteRemoved && lastExport;
   const bool cutUnderNewNote = n >= 2 && so[n - 2].act == Act::NoteRemoved && so[n - 1].act == Act::ExportKilled;
   const bool bothCut = n >= 3 && so[n - 3].act == Act::NoteRemoved && so[n - 2].act == Act::ExportKilled &&
@@ -4253,8 +4248,9 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
           : startReadOnly && r < 80         ? Act::WritableFolder
           : largerDone && r < 10            ? Act::AwayDuringExport
           : largerDone && r < 16            ? Act::StepRefused
-          : exportDone && r >= 16 && r < (largerDone ? 30 : 20) ? (calm ? Act::NoteRemoved : Act::Start)
-          : calmStart && r < 25             ? Act::NoteRemoved
+          : largerDone && r < 34            ? Act::Start
+          : startedAfterExport && r < 70    ? Act::Start
+          : bothStarted && r < 80           ? Act::NoteRemoved
           : mayWait && s.stick && r < 12 ? Act::OtherStick
           : r < 22 ? Act::Export
           : r < 32 ? Act::ExportKilled
@@ -4291,8 +4287,8 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   }
   if (firstBack && (s.act == Act::Export || s.act == Act::Start)) s.work = so[n - 4].work;
   if (readOnlyAfterCut && s.act == Act::Start) s.work = so[n - 2].work;
-  if (exportDone && !calm && r >= 16 && r < 30 && s.act == Act::Start) s.work = mayWaitOf[0] ? 0 : 1;
-  if (noteGone && s.act == Act::ExportKilled) s.order = lastExport->order, s.work = lastExport->work, s.k = 2 + pick(2);
+  if (startedAfterExport && s.act == Act::Start) s.work = 1 - so[n - 1].work;
+  if (noteGone && s.act == Act::ExportKilled) s.order = lastExport->order, s.work = lastExport->work, s.k = 2;
   // (Order C is the second working folder's alone: the first then cuts off one of its own.)
   if (cutUnderNewNote && s.act == Act::ExportKilled)
     s.order = so[n - 1].order == 2 ? pick(2) : so[n - 1].order, s.work = 1 - so[n - 1].work, s.k = 1 + pick(2);

@@ -5817,6 +5817,35 @@ TEST(SimulatedDay, ExportFolders) {
   ASSERT_FALSE(r.report) << *r.report;
 }
 
+// The folder's note deleted after each of two exports into a folder that
+// is the set (order A, then B): the next export finds the earlier programs
+// by what was written, in the record of the export that wrote the very files
+// standing, not in an older one that knows a program of the same bytes at a
+// name written anew since, and leaves no program of B beside its set (one
+// was left, unnamed, where the older record came first). The folders' ids
+// are drawn anew each time, which orders the records; a few rounds meet both
+// orders.
+TEST(MachineExportRecords, AFolderWhoseNoteWasDeletedTwiceLeavesNoEarlierProgram) {
+  using exportday::Act;
+  int eagle = 0;
+  while (std::string(KindsOfSets()[static_cast<size_t>(eagle)].what) != "Eagle") ++eagle;
+  auto step = [&](Act act, int order, int result) { return exportday::Step{eagle, false, act, order, 0, result, 2}; };
+  const std::vector<exportday::Step> day = {step(Act::Export, 0, 1), step(Act::NoteRemoved, 0, 0),
+                                            step(Act::Export, 1, 1), step(Act::NoteRemoved, 0, 0),
+                                            step(Act::Export, 0, 3)};
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    exportday::Day played(eagle, false);
+    for (size_t i = 0; i < day.size(); ++i) {
+      SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(day[i]));
+      if (const auto broke = played.Play(day[i], static_cast<int>(i))) {
+        ADD_FAILURE() << *broke;
+        break;
+      }
+    }
+  }
+}
+
 // The second working folder's export of order C into a stick, killed,
 // completed, then cut off at a removal with C-003 still to go; the stick at
 // the other path, where the operator edits C-003; an export cut off at a file

@@ -1813,8 +1813,10 @@ std::string CompleteInterruptedExports(const fs::path& recordFolder) {
 
 // The set `set` as a record in `recordFolder` knows it: written by the export
 // `exportId`, or where that is empty, of the first record (by file name) one
-// of whose programs, other than those named `written`, stands in `folder`
-// with its bytes.
+// of whose programs, other than those named `written`, stands in `folder` as
+// the very file written, else with its bytes. (The folder's note deleted
+// twice, an earlier record may know a program of the same bytes at a name a
+// later export wrote anew: the later export's record knows the very files.)
 std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std::string& folder,
                                         const TExportSetName& set, const std::set<std::string>& written,
                                         const std::string& exportId) {
@@ -1823,6 +1825,7 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
   for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec))
     if (it->path().extension() == ".txt") records.push_back(it->path());
   std::sort(records.begin(), records.end());
+  std::optional<TSetRecord> sameBytes;
   for (const fs::path& file : records) {
     const auto bytes = ReadPlainFile(file);
     if (!bytes) continue;
@@ -1840,11 +1843,12 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
       for (const TWrittenFile& f : s.files) {
         if (written.count(f.name)) continue;
         const TKin kin = KinOf(fs::path(folder) / f.name, f);
-        if (kin == TKin::Ours || kin == TKin::SameBytes) return s;
+        if (kin == TKin::Ours) return s;
+        if (kin == TKin::SameBytes && !sameBytes) sameBytes = s;
       }
     }
   }
-  return std::nullopt;
+  return sameBytes;
 }
 
 TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& folder, const TExportSetName& set,

@@ -4064,7 +4064,10 @@ enum class Act {
   // anew), mounted at the other path, the other stick at its path; a step of
   // an export, or of a start's completion, that the disk refuses in a folder
   // that stays writable.
-  StickToTheTableAndBack, StickElsewhere, OtherStick, StepRefused, StartStepRefused, Count
+  StickToTheTableAndBack, StickElsewhere, OtherStick, StepRefused, StartStepRefused,
+  // The folder's note deleted: by hand, or by a table's controller that
+  // deletes the files it does not know (on a stick, at the table).
+  NoteRemoved, Count
 };
 
 struct Step {
@@ -4135,6 +4138,9 @@ std::string Describe(const Step& s) {
     case Act::SecondMountExport: return f + "export " + order + second + " through a second mount path of the folder";
     case Act::StickToTheTableAndBack: return f + "the stick to the table and back, its files looked at anew";
     case Act::StickElsewhere: return f + "the stick mounted at the other path";
+    case Act::NoteRemoved:
+      return f + (s.stick && s.k % 2 ? "the stick to the table and back, its controller deletes the folder's note"
+                                     : "the operator deletes the folder's note");
     case Act::OtherStick:
       return f + "the other stick at its path" + (s.k % 3 == 0 ? " (a new one, unless an export waits for the other)" : "");
     case Act::StepRefused:
@@ -4202,9 +4208,35 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   // writes a smaller one whose folder goes away, or whose disk refuses, at a
   // removal of the larger set's programs.
   const bool largerDone = n >= 1 && so[n - 1].act == Act::Export && so[n - 1].result < 2;
+  // After an export the program is started on both computers (which
+  // completes what waited), and the stick goes to the table, whose
+  // controller at times deletes the folder's note as a file it does not know
+  // (an operator may delete it by hand too). The order last exported is
+  // then at times exported again and cut off as it begins, once the export
+  // gave the folder a new note; the other working folder's export of the
+  // order is cut off under that note; at times a start of either follows,
+  // then the first one's next export of the order.
+  const Step* lastExport = nullptr;
+  for (size_t i = n; i-- > 0 && !lastExport;)
+    if (so[i].act == Act::Export) lastExport = &so[i];
+  const bool startedAfterExport = n >= 2 && so[n - 1].act == Act::Start && so[n - 2].act == Act::Export;
+  const bool bothStarted = n >= 3 && so[n - 1].act == Act::Start && so[n - 2].act == Act::Start &&
+                           so[n - 1].work != so[n - 2].work && so[n - 3].act == Act::Export;
+  const bool noteGone = n >= 1 && so[n - 1].act == Act::NoteRemoved && lastExport;
+  const bool cutUnderNewNote = n >= 2 && so[n - 2].act == Act::NoteRemoved && so[n - 1].act == Act::ExportKilled;
+  const bool bothCut = n >= 3 && so[n - 3].act == Act::NoteRemoved && so[n - 2].act == Act::ExportKilled &&
+                       so[n - 1].act == Act::ExportKilled && so[n - 1].work != so[n - 2].work;
+  const bool startedAfterBoth = n >= 4 && so[n - 4].act == Act::NoteRemoved && so[n - 3].act == Act::ExportKilled &&
+                                so[n - 2].act == Act::ExportKilled && so[n - 2].work != so[n - 3].work &&
+                                so[n - 1].act == Act::Start;
   // Exports and starts are the day's backbone; the rest comes between.
   const int r = pick(100);
-  s.act = firstExport && s.stick && r < 50  ? Act::AwayDuringExport
+  s.act = noteGone && r < 80                ? Act::ExportKilled
+          : cutUnderNewNote && r < 80       ? Act::ExportKilled
+          : bothCut && r < 40               ? Act::Start
+          : bothCut && r < 80               ? Act::Export
+          : startedAfterBoth && r < 80      ? Act::Export
+          : firstExport && s.stick && r < 50  ? Act::AwayDuringExport
           : justCut && s.stick && r < 95    ? Act::OtherStick
           : otherIn && r < 85               ? Act::AwayDuringExport
           : otherIn && r < 95               ? Act::Export
@@ -4216,6 +4248,9 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
           : startReadOnly && r < 80         ? Act::WritableFolder
           : largerDone && r < 10            ? Act::AwayDuringExport
           : largerDone && r < 16            ? Act::StepRefused
+          : largerDone && r < 34            ? Act::Start
+          : startedAfterExport && r < 70    ? Act::Start
+          : bothStarted && r < 80           ? Act::NoteRemoved
           : mayWait && s.stick && r < 12 ? Act::OtherStick
           : r < 22 ? Act::Export
           : r < 32 ? Act::ExportKilled
@@ -4252,6 +4287,15 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   }
   if (firstBack && (s.act == Act::Export || s.act == Act::Start)) s.work = so[n - 4].work;
   if (readOnlyAfterCut && s.act == Act::Start) s.work = so[n - 2].work;
+  if (startedAfterExport && s.act == Act::Start) s.work = 1 - so[n - 1].work;
+  if (noteGone && s.act == Act::ExportKilled) s.order = lastExport->order, s.work = lastExport->work, s.k = 2;
+  // (Order C is the second working folder's alone: the first then cuts off one of its own.)
+  if (cutUnderNewNote && s.act == Act::ExportKilled)
+    s.order = so[n - 1].order == 2 ? pick(2) : so[n - 1].order, s.work = 1 - so[n - 1].work, s.k = 1 + pick(2);
+  if (bothCut && s.act == Act::Start) s.work = pick(3) ? so[n - 2].work : so[n - 1].work;
+  if (bothCut && s.act == Act::Export) s.order = so[n - 2].order, s.work = so[n - 2].work, s.result = 2 + pick(2);
+  if (startedAfterBoth && s.act == Act::Export)
+    s.order = so[n - 3].order, s.work = so[n - 3].work, s.result = 2 + pick(2);
   return s;
 }
 
@@ -4486,6 +4530,20 @@ bool StagingNoteKeptForItsStick() {
 constexpr bool kNoteOfANotelessStickKept = true;
 bool NoteOfANotelessStickKept() {
   static const bool on = SimSwitch(kNoteOfANotelessStickKept, "VETRIX_SIM_NOTELESS_STICKS");
+  return on;
+}
+
+// The folder's note deleted while an export waits to be completed or was
+// cut off there before its journal: the export knows its folder by the note.
+// Known open: the journal of an export cut off once it began to put its set
+// in place then takes the folder for another one and waits on, and the set's
+// next export leaves what it had placed or was to remove beside the new set,
+// unnamed; an export leaves the temporary files of one cut off before its
+// journal, unnamed. (Off: days delete the note while nothing waits;
+// VETRIX_SIM_NOTE_DELETED_WHILE_WAITING=1 turns it on then.)
+constexpr bool kNoteDeletedWhileAnExportWaits = false;
+bool NoteDeletedWhileAnExportWaits() {
+  static const bool on = SimSwitch(kNoteDeletedWhileAnExportWaits, "VETRIX_SIM_NOTE_DELETED_WHILE_WAITING");
   return on;
 }
 
@@ -4885,8 +4943,10 @@ class Day {
         for (const auto& [name, bytes] : c.set) {
           if (bottero_ && c.foreseen && fs::path(name).extension() == ".Dat") continue;
           const auto held = heldWhenAway.find(name);
+          // (Where the folder's note that named it was deleted, the program
+          // is known for the set's only once the set is put in place.)
           if (held == heldWhenAway.end() || held->second != bytes || (fresh.count(name) && fresh.at(name) == bytes) ||
-              operator_.count(name) || changed_.count(name) || renewed_.count(name))
+              operator_.count(name) || changed_.count(name) || renewed_.count(name) || unnoted_.count(name))
             continue;
           owed_.insert(name);
         }
@@ -5081,6 +5141,7 @@ class Day {
         std::swap(sets_, spare_.sets_);
         std::swap(exporters_, spare_.exporters_);
         std::swap(keptBy_, spare_.keptBy_);
+        std::swap(unnoted_, spare_.unnoted_);
       }
     }
     Plug();
@@ -5123,6 +5184,31 @@ class Day {
     // Nobody changes a file in a folder that takes no change (a user without root
     // has the folder's rights taken, which refuse him).
     if (readOnlyMount_ || readOnlyRights_) return;
+    if (s.act == Act::NoteRemoved) {
+      for (const TMachineJob& j : job_)
+        if (!NoteDeletedWhileAnExportWaits() && !everyStep_ &&
+            (JournalIn(j.RecordFolder) || StagingNotesIn(j.RecordFolder) > 0))
+          return;
+      std::error_code ec;
+      if (!fs::remove(folder / kExportFolderNoteName, ec)) return;
+      // The programs standing now are named by no note any more: a message
+      // may tell them so, and a working folder that did not write one knows
+      // nothing of it now.
+      for (const auto& [set, names] : names_)
+        for (const std::string& name : names) {
+          if (!fs::exists(fs::symlink_status(folder / name, ec))) continue;
+          Unnoted& u = unnoted_[name];
+          u.bytes = BytesOf(folder / name);
+          for (const Candidate& c : sets_[set])
+            if (c.by >= 0 && c.set.count(name) && c.set.at(name) == u.bytes) u.by.insert(c.by);
+          if (u.by.empty()) u.by = exporters_[set];
+        }
+      if (onStick_ && s.k % 2) {
+        sticks_[stickIn_]->Unmount();
+        Plug();
+      }
+      return;
+    }
     std::vector<std::string> programs = Programs();
     if (s.act == Act::OperatorFile) {
       // At a name a program of the day has or had.
@@ -5274,19 +5360,20 @@ class Day {
     for (const auto& m : services_.Messages()) {
       // Earlier programs told as other files of the same bytes (copied, renewed, another working folder's).
       bool keptList = false;
-      // The day never touches the folder's note.
-      if (m.text.find(kEarlierProgramsUnnotedText) != std::string::npos) toldNoteChanged_ = true;
-      // ... and as changed since they were written.
-      bool changedList = false;
+      // ... and as changed since they were written, or as named by the folder's note no more.
+      bool changedList = false, unnotedList = false;
       for (const std::string& line : SplitLines(m.text)) {
-        if (line.rfind(kEarlierProgramsKeptText, 0) == 0 || line.rfind(kEarlierProgramsChangedText, 0) == 0) {
+        if (line.rfind(kEarlierProgramsKeptText, 0) == 0 || line.rfind(kEarlierProgramsChangedText, 0) == 0 ||
+            line.rfind(kEarlierProgramsUnnotedText, 0) == 0) {
           keptList = line.rfind(kEarlierProgramsKeptText, 0) == 0;
-          changedList = !keptList;
+          unnotedList = line.rfind(kEarlierProgramsUnnotedText, 0) == 0;
+          changedList = !keptList && !unnotedList;
         } else if (line.empty() || line.find("：") != std::string::npos) {
-          keptList = changedList = false;
+          keptList = changedList = unnotedList = false;
         } else if (line != "...") {
           if (keptList) toldKept_.insert(line);
           if (changedList) toldChanged_.insert(line);
+          if (unnotedList) toldUnnoted_.insert(line);
         }
       }
       // No message gives the system's bare error number for what the stick
@@ -5309,6 +5396,12 @@ class Day {
     auto it = named_.find(name);
     return it != named_.end() && it->second >= step;
   }
+
+  // A program that stood when the folder's note was deleted.
+  struct Unnoted {
+    std::string bytes;  // what stood at the name then
+    std::set<int> by;   // the working folders that wrote it
+  };
 
   struct Candidate {
     Holding set;
@@ -5338,10 +5431,13 @@ class Day {
     return toDo;
   }
   // Names whose programs the day cannot foresee exactly: renewed ones, which
-  // the program may take for its own or for copies, and the outline files of
-  // a Bottero set as foreseen.
+  // the program may take for its own or for copies, those of a deleted note,
+  // and the outline files of a Bottero set as foreseen.
   std::set<std::string> Unsure(const std::vector<Candidate>& candidates) const {
     std::set<std::string> unsure = renewed_;
+    // (A program that stood when the folder's note was deleted: it may be
+    // known for the set's again by what was written, or not.)
+    for (const auto& [name, u] : unnoted_) unsure.insert(name);
     for (const Candidate& c : candidates)
       for (const auto& [name, bytes] : c.set)
         if (bottero_ && c.foreseen && fs::path(name).extension() == ".Dat") unsure.insert(name);
@@ -5349,7 +5445,7 @@ class Day {
   }
 
   // Why the folder is not the candidate set whole (every other program named); empty: it is.
-  std::string Mixed(const std::string& set, const Candidate& c, int acting) const {
+  std::string Mixed(const std::string& set, const Candidate& c, int acting, bool exportsTheSet) const {
     std::string why;
     std::set<std::string> names = names_.count(set) ? names_.at(set) : std::set<std::string>{};
     for (const std::string& name : names) {
@@ -5363,6 +5459,12 @@ class Day {
       // (Nor can its export of the set, whichever working folder looks next.)
       if (renewed_.count(name) && keptBy_.count(name) &&
           (keptBy_.at(name) != acting || (c.by >= 0 && c.by != keptBy_.at(name))))
+        continue;
+      // A program the note that named it was deleted over: it is known only
+      // to the working folder that wrote it, and only as an export of the
+      // set by it is done.
+      if (const auto u = unnoted_.find(name);
+          u != unnoted_.end() && (!u->second.by.count(acting) || !exportsTheSet))
         continue;
       const std::string there = BytesOf(Where() / name);
       if (c.set.count(name)) {
@@ -5484,17 +5586,22 @@ class Day {
       if (!renewed_.count(name))
         return "the earlier " + name + " is told as copied, synced or written by another working folder, which "
                "it was not";
-    if (std::exchange(toldNoteChanged_, false))
-      return "a message tells the folder's note as changed or gone, which it was not";
+    for (const std::string& name : std::exchange(toldUnnoted_, {}))
+      if (!unnoted_.count(name))
+        return "the earlier " + name + " is told as named by the folder's note no more, though the note was not "
+               "deleted since it was written";
     if (const std::string bare = std::exchange(toldBareError_, {}); !bare.empty())
       return "a message gives the system's bare error number: " + bare;
     for (const std::string& name : std::exchange(toldHisSince_, {}))
       if (!hisBefore_.count(name) && !operator_.count(name) && !agreedPending_.count(name) && !changed_.count(name))
         return "the program " + name + " is told as saved or edited after the export was cut off, which it was not";
     // ... and one told as changed since it was written is a file of his (or
-    // was, before the export replaced it as he agreed).
+    // was, before the export replaced it as he agreed), or one that stood
+    // when the folder's note was deleted: the earlier set found then by what
+    // was written, nothing tells another working folder's file at its name
+    // from his.
     for (const std::string& name : std::exchange(toldChanged_, {}))
-      if (!hisBefore_.count(name) && !operator_.count(name) && !agreedPending_.count(name))
+      if (!hisBefore_.count(name) && !operator_.count(name) && !agreedPending_.count(name) && !unnoted_.count(name))
         return "the earlier " + name + " is told as changed since it was written, which it was not";
     if (!changedAfterRefusal.empty())
       return "after the disk refused to change " + refused.filename().string() + " the folder was still changed: " +
@@ -5551,6 +5658,10 @@ class Day {
         return "a folder was made at the export folder's path while the stick was pulled";
       return std::nullopt;
     }
+    // A program of the folder's deleted note replaced or removed since: the
+    // folder's note names what stands there now, or nothing stands.
+    if (!away_here_ && !(onStick_ && sticks_[stickIn_]->Dead()))
+      std::erase_if(unnoted_, [&](const auto& u) { return BytesOf(Where() / u.first) != u.second.bytes; });
     // The operator's files.
     for (const auto& [name, bytes] : operator_) {
       const std::string there = BytesOf(Where() / name);
@@ -5586,6 +5697,8 @@ class Day {
     }
     // The sets of the working folder that exported or started.
     const int acting = s.act == Act::AwayDuringStart ? 0 : s.work;
+    // (An export done of a set: what it leaves of the set is its doing.)
+    const bool exportsOne = s.act != Act::Start && s.act != Act::AwayDuringStart && lastDone_;
     for (auto& [set, candidates] : sets_) {
       if (candidates.empty() || !exporters_[set].count(acting)) continue;
       // The other working folder's export of the set waits for its own start.
@@ -5595,7 +5708,7 @@ class Day {
       std::vector<Candidate> fit;
       std::string why;
       for (const Candidate& c : candidates) {
-        const std::string mixed = Mixed(set, c, acting);
+        const std::string mixed = Mixed(set, c, acting, exportsOne && SetOf(s.order) == set);
         if (mixed.empty()) fit.push_back(c);
         else why += "\n as the set of step " + std::to_string(c.step + 1) + ":" + mixed;
       }
@@ -5631,6 +5744,7 @@ class Day {
     std::map<std::string, std::vector<Candidate>> sets_;
     std::map<std::string, std::set<int>> exporters_;
     std::map<std::string, int> keptBy_;
+    std::map<std::string, Unnoted> unnoted_;
   } spare_;
   bool eagle_ = false, bottero_ = false;
   fs::path folder_, away_, alias_, outside_;
@@ -5664,7 +5778,8 @@ class Day {
   std::set<int> waitingOn_[2];                   // the sticks each working folder's waiting exports went into
   bool journalOfADoneExport_[2] = {false, false};  // a working folder's journal kept by an export done
   std::set<std::string> toldKept_;               // ... told as other files of the same bytes
-  bool toldNoteChanged_ = false;                 // ... told as the folder's note no longer names them
+  std::set<std::string> toldUnnoted_;            // ... told as the folder's note no longer names them
+  std::map<std::string, Unnoted> unnoted_;       // programs standing since the folder's note was deleted
   std::string toldBareError_;                     // a message with the system's bare error number
   std::set<std::string> toldHisSince_;            // programs told as saved or edited after a cut-off
   std::set<std::string> toldChanged_;            // ... told as changed since they were written
@@ -5702,6 +5817,35 @@ TEST(SimulatedDay, ExportFolders) {
   const sim::RunResult r = sim::Run(s, sim::ReadBudget(20, 30));
   std::printf("SimulatedDay.ExportFolders: %d days, %d steps played\n", r.daysPlayed, r.stepsPlayed);
   ASSERT_FALSE(r.report) << *r.report;
+}
+
+// The folder's note deleted after each of two exports into a folder that
+// is the set (order A, then B): the next export finds the earlier programs
+// by what was written, in the record of the export that wrote the very files
+// standing, not in an older one that knows a program of the same bytes at a
+// name written anew since, and leaves no program of B beside its set (one
+// was left, unnamed, where the older record came first). The folders' ids
+// are drawn anew each time, which orders the records; a few rounds meet both
+// orders.
+TEST(MachineExportRecords, AFolderWhoseNoteWasDeletedTwiceLeavesNoEarlierProgram) {
+  using exportday::Act;
+  int eagle = 0;
+  while (std::string(KindsOfSets()[static_cast<size_t>(eagle)].what) != "Eagle") ++eagle;
+  auto step = [&](Act act, int order, int result) { return exportday::Step{eagle, false, act, order, 0, result, 2}; };
+  const std::vector<exportday::Step> day = {step(Act::Export, 0, 1), step(Act::NoteRemoved, 0, 0),
+                                            step(Act::Export, 1, 1), step(Act::NoteRemoved, 0, 0),
+                                            step(Act::Export, 0, 3)};
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    exportday::Day played(eagle, false);
+    for (size_t i = 0; i < day.size(); ++i) {
+      SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(day[i]));
+      if (const auto broke = played.Play(day[i], static_cast<int>(i))) {
+        ADD_FAILURE() << *broke;
+        break;
+      }
+    }
+  }
 }
 
 // The second working folder's export of order C into a stick, killed,
@@ -6334,6 +6478,85 @@ TEST(MachineExportSticksNumberedAnew, TheFolderTypedInAnotherCaseKeepsTheNewProg
   }
 }
 
+
+// A folder whose note is gone (the earlier programs of order A known by it)
+// gets a new note from another export: the second working folder's export of
+// A, which knows nothing of them, or an export of order B. The next export of
+// A still finds its earlier programs by what it wrote, though the note names
+// no export of A it knows, and removes them (they were once left beside the
+// new set, unnamed).
+TEST(MachineExportRecords, AFolderWhoseNoteWasGivenAnewLosesNoneOfTheEarlierPrograms) {
+  struct Case {
+    const char* what;
+    bool otherWorkingFolder;  // else this one's export of order B
+  };
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  for (const Case& c : {Case{"the second working folder's export of A", true},
+                        Case{"an export of order B", false}}) {
+    SCOPED_TRACE(c.what);
+    test::TempFolder tmp;
+    const TMachineJob job = orders.JobRecordedIn(tmp / "work"), other = orders.JobRecordedIn(tmp / "other");
+    const fs::path folder = tmp / "set";
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
+    const int next = counter;
+    const Holding oldSet = HoldingOf(folder);
+    const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.one, job, next);
+    const std::vector<std::string> gone = Gone(oldSet, newSet);
+    ASSERT_FALSE(gone.empty());
+    ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
+    if (c.otherWorkingFolder)
+      ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, other, counter)) << services.LastMessage();
+    else
+      ASSERT_TRUE(f.run(writer, folder, "B", &orders.one, job, counter)) << services.LastMessage();
+    const Holding before = HoldingOf(folder);
+    for (const std::string& name : gone) ASSERT_TRUE(before.count(name)) << name;
+    services.Clear();
+    counter = next;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+    Holding want = newSet;
+    if (!c.otherWorkingFolder)
+      for (const auto& [name, bytes] : before)
+        if (!oldSet.count(name)) want[name] = bytes;  // order B's set stays
+    EXPECT_EQ(HoldingOf(folder), want);
+    EXPECT_EQ(AllMessages(services), RemovedMessage(gone) + "\n");
+    ExpectNothingLeftOver(folder, job.RecordFolder);
+    ExpectNothingLeftOver(folder, other.RecordFolder);
+  }
+}
+
+// The folder's note deleted while the journal of an export of order A, killed
+// once it had begun to put its set in place, waits; the next export of A
+// leaves exactly its own set. Disabled: the journal knows its folder by the
+// note, takes the folder without it for another one and waits on; what it
+// had placed or was still to remove stays beside the new set, unnamed.
+TEST(MachineExportRecords, DISABLED_AJournalWaitingWhenTheFoldersNoteIsDeletedLeavesNothingBesideTheNextSet) {
+  Orders orders;
+  const Format f = KindsOfSets().front();
+  for (int k = 3; k <= 6; ++k) {
+    SCOPED_TRACE("killed at file step " + std::to_string(k));
+    test::TempFolder tmp;
+    const TMachineJob job = orders.JobRecordedIn(tmp / "work");
+    const fs::path folder = tmp / "set";
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
+    const int next = counter;
+    const Holding newSet = Fresh(f, tmp / "fresh", "A", &orders.one, job, next);
+    ASSERT_EQ(ExportKilledAt(k, f, writer, folder, &orders.two[0], job, counter), 77);
+    ASSERT_TRUE(JournalIn(job.RecordFolder));
+    ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
+    counter = next;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+    EXPECT_EQ(HoldingOf(folder), newSet);
+    EXPECT_FALSE(JournalIn(job.RecordFolder));
+    ExpectNothingLeftOver(folder, job.RecordFolder);
+  }
+}
 
 }  // namespace
 }  // namespace vetrix

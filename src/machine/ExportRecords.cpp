@@ -1826,6 +1826,7 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
     if (it->path().extension() == ".txt") records.push_back(it->path());
   std::sort(records.begin(), records.end());
   std::optional<TSetRecord> sameBytes;
+  size_t sameBytesStanding = 0;
   for (const fs::path& file : records) {
     const auto bytes = ReadPlainFile(file);
     if (!bytes) continue;
@@ -1840,12 +1841,18 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
         if (s.id == exportId) return s;
         continue;
       }
+      // Where no record knows a very file standing (a stick mounted again
+      // numbers its files anew), the record of which most programs stand
+      // with their bytes: the folder's ids are drawn at random, so the order
+      // of the records' names tells nothing of which export came last.
+      size_t standing = 0;
       for (const TWrittenFile& f : s.files) {
         if (written.count(f.name)) continue;
         const TKin kin = KinOf(fs::path(folder) / f.name, f);
         if (kin == TKin::Ours) return s;
-        if (kin == TKin::SameBytes && !sameBytes) sameBytes = s;
+        if (kin == TKin::SameBytes) ++standing;
       }
+      if (standing > sameBytesStanding) sameBytes = s, sameBytesStanding = standing;
     }
   }
   return sameBytes;

@@ -6558,6 +6558,38 @@ TEST(MachineExportRecords, DISABLED_AJournalWaitingWhenTheFoldersNoteIsDeletedLe
   }
 }
 
+// Bottero on an exFAT stick: an export whose folder goes away at a removal,
+// the other stick at the path, the note deleted there by hand and by the
+// table's controller, with exports killed and starts between; then order A
+// (three sheets). Several records know the set's programs by their bytes
+// alone (the stick numbers its files anew): the one of which most stand is
+// taken, whatever the random ids make of the records' order by name (the
+// first by name once left 4.Dat to 6.Dat beside the new set, unnamed, in
+// about half the rounds).
+TEST(MachineExportSticksNumberedAnew, TheRecordOfWhichMostProgramsStandKnowsTheEarlierSet) {
+  using exportday::Act;
+  int bottero = 0;
+  while (std::string(KindsOfSets()[static_cast<size_t>(bottero)].what) != "Bottero") ++bottero;
+  if (!exportday::StickDays()) GTEST_SKIP() << "no exFAT stick image can be mounted here";
+  auto step = [&](Act act, int work = 0, int result = 0, int k = 1) {
+    return exportday::Step{bottero, true, act, 0, work, result, k};
+  };
+  const std::vector<exportday::Step> day = {
+      step(Act::AwayDuringExport, 0, 3, 5), step(Act::OtherStick),        step(Act::Export, 1, 2),
+      step(Act::NoteRemoved, 0, 0, 2),     step(Act::ExportKilled, 1, 1, 2), step(Act::ExportKilled, 0, 2, 2),
+      step(Act::Start, 0),                 step(Act::Start, 1),              step(Act::NoteRemoved, 0, 0, 1),
+      step(Act::Export, 0, 0)};
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    exportday::Day played(bottero, true);
+    for (size_t i = 0; i < day.size(); ++i) {
+      SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(day[i]));
+      const auto broke = played.Play(day[i], static_cast<int>(i));
+      ASSERT_FALSE(broke.has_value()) << *broke;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vetrix
 

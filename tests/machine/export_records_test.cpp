@@ -4056,6 +4056,13 @@ TEST(MachineExportSticksTwoWorkingFolders, AnOrderSharedBetweenWorkingFoldersOrC
 
 namespace exportday {
 
+// The index in KindsOfSets() of the format named `what`, as a day's steps take it.
+int FormatIndex(std::string_view what) {
+  int f = 0;
+  while (KindsOfSets()[static_cast<size_t>(f)].what != what) ++f;
+  return f;
+}
+
 enum class Act {
   Export, ExportKilled, Start, Away, Back, AwayDuringExport, AwayDuringStart, OperatorFile, Edit, Touch,
   CopyOffAndBack, CopyKeepingTimes, SyncRewrite, Delete, Rename, ReadOnlyFile, WritableFile, ReadOnlyFolder,
@@ -5829,8 +5836,7 @@ TEST(SimulatedDay, ExportFolders) {
 // orders.
 TEST(MachineExportRecords, AFolderWhoseNoteWasDeletedTwiceLeavesNoEarlierProgram) {
   using exportday::Act;
-  int eagle = 0;
-  while (std::string(KindsOfSets()[static_cast<size_t>(eagle)].what) != "Eagle") ++eagle;
+  const int eagle = exportday::FormatIndex("Eagle");
   auto step = [&](Act act, int order, int result) { return exportday::Step{eagle, false, act, order, 0, result, 2}; };
   const std::vector<exportday::Step> day = {step(Act::Export, 0, 1), step(Act::NoteRemoved, 0, 0),
                                             step(Act::Export, 1, 1), step(Act::NoteRemoved, 0, 0),
@@ -5858,8 +5864,7 @@ TEST(MachineExportRecords, AFolderWhoseNoteWasDeletedTwiceLeavesNoEarlierProgram
 TEST(MachineExportSticksTwoWorkingFolders, AnOrderCutOffAtTwoMountPathsKeepsTheProgramEditedMeanwhileAsTheOperators) {
   if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
   using exportday::Act;
-  int ivaco = 0;
-  while (std::string(KindsOfSets()[static_cast<size_t>(ivaco)].what) != "IVACO") ++ivaco;
+  const int ivaco = exportday::FormatIndex("IVACO");
   auto step = [&](Act act, int order = 0, int work = 0, int result = 0, int k = 1) {
     return exportday::Step{ivaco, true, act, order, work, result, k};
   };
@@ -5880,8 +5885,7 @@ TEST(MachineExportSticksTwoWorkingFolders, AnOrderCutOffAtTwoMountPathsKeepsTheP
 // also those the days leave out while a fault is known open.
 void PlayStickDay(const char* format, const std::vector<exportday::Step>& day) {
   if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
-  int f = 0;
-  while (std::string(KindsOfSets()[static_cast<size_t>(f)].what) != format) ++f;
+  const int f = exportday::FormatIndex(format);
   exportday::Day played(f, true);
   played.PlayEveryStep();
   for (size_t i = 0; i < day.size(); ++i) {
@@ -5902,8 +5906,7 @@ TEST(MachineExportSticksTwoWorkingFolders, AProgramEditedAfterTheDiskRefusedItsR
   if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
   if (!exportday::CanMount()) GTEST_SKIP() << "a refused change is played by a mount, which needs root";
   using exportday::Act;
-  int eagle = 0;
-  while (std::string(KindsOfSets()[static_cast<size_t>(eagle)].what) != "Eagle") ++eagle;
+  const int eagle = exportday::FormatIndex("Eagle");
   auto step = [&](Act act, int order = 0, int work = 0, int result = 0, int k = 1) {
     return exportday::Step{eagle, true, act, order, work, result, k};
   };
@@ -6014,8 +6017,7 @@ TEST(MachineExportSticksJournals, TheOtherWorkingFoldersUnfinishedNoteAtTheSameN
 // back. On a stick alike.
 TEST(MachineExportRecords, AnExportKilledUnderANoteAnotherKilledExportGaveLeavesNoTemporaryFile) {
   using exportday::Act;
-  int nc = 0;
-  while (std::string(KindsOfSets()[static_cast<size_t>(nc)].what) != "N-numbered NC") ++nc;
+  const int nc = exportday::FormatIndex("N-numbered NC");
   for (const bool stick : {false, true}) {
     SCOPED_TRACE(stick ? "on a stick" : "in a folder");
     if (stick && !exportday::StickDays()) continue;
@@ -6174,8 +6176,7 @@ TEST(MachineExportSticksNumberedAnew, AnotherOrderExportedUnderANewNoteLeavesNoE
 // written: the operator never touched it.
 TEST(MachineExportRecords, AProgramTheOtherWorkingFolderKeptAsACopyIsNotToldAsChanged) {
   using exportday::Act;
-  int nc = 0;
-  while (std::string(KindsOfSets()[static_cast<size_t>(nc)].what) != "N-numbered NC") ++nc;
+  const int nc = exportday::FormatIndex("N-numbered NC");
   auto step = [&](Act act, int order, int work, int result, int k = 1) {
     return exportday::Step{nc, false, act, order, work, result, k};
   };
@@ -6570,8 +6571,7 @@ TEST(MachineExportRecords, DISABLED_AJournalWaitingWhenTheFoldersNoteIsDeletedLe
 // stick's journal waits for it, a case known open).
 TEST(MachineExportSticksNumberedAnew, DISABLED_TheRecordOfWhichMostProgramsStandKnowsTheEarlierSet) {
   using exportday::Act;
-  int bottero = 0;
-  while (std::string(KindsOfSets()[static_cast<size_t>(bottero)].what) != "Bottero") ++bottero;
+  const int bottero = exportday::FormatIndex("Bottero");
   if (!exportday::StickDays()) GTEST_SKIP() << "no exFAT stick image can be mounted here";
   auto step = [&](Act act, int work = 0, int result = 0, int k = 1) {
     return exportday::Step{bottero, true, act, 0, work, result, k};

@@ -247,6 +247,29 @@ bool QuestionMarksStandFor(std::string_view text, std::string_view name) {
   return marks && t == text.size();
 }
 
+// The bytes without the byte-order marks Windows PowerShell 5.1 writes with
+// `>>` before the UTF-16 LE text it appends to a file of 8-bit text: FF FE
+// right after an 8-bit line end (LF or CR LF), UTF-16 text after it. It is no text of the
+// file: read, it would be a line of its own ("��") that every rewrite wrote
+// back. (FF is no byte of UTF-8 or GB18030 text; among UTF-16 text the two
+// bytes are a character, and the mark at the file's start is its own.)
+std::string_view WithoutAppendedMarks(std::string_view bytes, std::string& kept) {
+  size_t at = bytes.find("\xFF\xFE", 1);
+  if (at == std::string_view::npos) return bytes;
+  kept.clear();
+  size_t from = 0;
+  for (; at != std::string_view::npos; at = bytes.find("\xFF\xFE", at + 2)) {
+    const char before = bytes[at - 1];
+    const bool eightBitEnd = before == '\n' && (at < 2 || bytes[at - 2] != '\0');
+    if (!eightBitEnd || bytes.find('\0', at + 2) == std::string_view::npos) continue;
+    kept.append(bytes.substr(from, at - from));
+    from = at + 2;
+  }
+  if (from == 0) return bytes;
+  kept.append(bytes.substr(from));
+  return kept;
+}
+
 }  // namespace
 
 TIniFile::TIniFile(std::filesystem::path path, std::vector<std::string> knownKeys, ValueReads valueReads)
@@ -273,9 +296,9 @@ bool TIniFile::Load() {
   spoiled_.clear();
   encoding_ = SystemSettingsEncoding();
   mark_ = false;
-  auto bytes = ReadFileBytes(path_);
-  if (!bytes) return false;
-  LoadFromBytes(*bytes);
+  readBytes_ = ReadFileBytes(path_);
+  if (!readBytes_) return false;
+  LoadFromBytes(*readBytes_);
   return true;
 }
 
@@ -362,6 +385,8 @@ std::vector<size_t> TIniFile::GluedKeyBytes(std::string_view line, const std::ve
 }
 
 void TIniFile::LoadFromBytes(std::string_view bytes) {
+  std::string unmarked;
+  bytes = WithoutAppendedMarks(bytes, unmarked);
   std::vector<size_t> numbers;
   std::string split;
   std::optional<std::pair<size_t, std::string>> named;
@@ -748,13 +773,83 @@ bool TIniFile::WritesBackAlike() const {
   return parts(again) == parts(*this);
 }
 
-bool TIniFile::Save(std::string* error) const {
+std::vector<std::pair<std::string, std::string>> TIniFile::ProgramValues() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& s : sections_) {
+    if (s.name.empty() || !SameName(s.name, kProgramSection)) continue;
+    for (const auto& e : s.entries) {
+      if (e.key.empty() || e.named) continue;
+      const auto have = std::find_if(out.begin(), out.end(), [&](const auto& kv) { return SameName(kv.first, e.key); });
+      if (have == out.end()) out.emplace_back(e.key, e.value);
+      else have->second = e.value;
+    }
+  }
+  return out;
+}
+
+void TIniFile::KeepAsUntouched(const TIniFile& written) { untouched_ = written.ProgramValues(); }
+
+bool TIniFile::Save(std::string* error, std::vector<std::string>* told) {
+  // What an editor or a shell saved since the file was read is on disk now:
+  // the exit's values go onto that file, not the one read at the start.
+  if (untouched_) {
+    const std::optional<std::string> now = ReadFileBytes(path_);
+    if (now && now != readBytes_) return SaveOnto(*now, error, told);
+  }
+  return SaveWhole(error);
+}
+
+bool TIniFile::SaveOnto(std::string_view onDisk, std::string* error, std::vector<std::string>* told) {
+  TIniFile now({}, knownKeys_, valueReads_), asRead({}, knownKeys_, valueReads_);
+  now.path_ = path_;
+  now.LoadFromBytes(onDisk);
+  if (readBytes_) asRead.LoadFromBytes(*readBytes_);
+  const std::string name = path_.filename().string();
+  for (const auto& kv : ProgramValues()) {
+    const std::string& key = kv.first;
+    const std::string& value = kv.second;
+    const auto kept = std::find_if(untouched_->begin(), untouched_->end(),
+                                   [&](const auto& kv) { return SameName(kv.first, key); });
+    const Entry* disk = now.Find(kProgramSection, key);
+    const Entry* read = asRead.Find(kProgramSection, key);
+    if (kept != untouched_->end() && kept->second == value) {
+      // Not changed in the program: the disk's line stands, and a key the
+      // file had neither then nor now is written as every exit writes it.
+      if (!disk && !read) now.WriteString(kProgramSection, key, value);
+      continue;
+    }
+    if (told && disk && disk->value != value && (!read || read->value != disk->value))
+      told->push_back(SettingsValueChangedTwiceText(name, key, disk->value, value));
+    now.WriteString(kProgramSection, key, value);
+  }
+  if (!now.spoiled_.empty()) {
+    if (error) *error = SettingsFileSpoiledText(name, now.spoiled_, now.spoiledShown_);
+    return false;
+  }
+  // A key given again on disk meanwhile (a line appended for one the file
+  // held) leaves its earlier lines out of the rewrite, as every start names
+  // them: named here, where no start did.
+  if (told)
+    for (const UnreadLine& line : now.unread_)
+      if (line.why == NotRead::GivenAgain) told->push_back(SettingsLineNotReadText(name, line));
+  if (!now.SaveWhole(error)) return false;
+  // The file as written is what this holds now.
+  now.untouched_ = ProgramValues();
+  *this = std::move(now);
+  return true;
+}
+
+bool TIniFile::SaveWhole(std::string* error) {
   if (!spoiled_.empty()) return true;
   if (!WritesBackAlike()) {
     if (error) *error = SettingsFileNotWrittenBackText(path_.filename().string(), true);
     return false;
   }
-  return WriteFileAtomic(path_, FileBytes(), error);
+  std::string bytes = FileBytes();
+  if (!WriteFileAtomic(path_, bytes, error)) return false;
+  readBytes_ = std::move(bytes);
+  if (untouched_) untouched_ = ProgramValues();
+  return true;
 }
 
 const TIniFile::Entry* TIniFile::Find(std::string_view section, std::string_view key) const {
@@ -899,6 +994,12 @@ std::string SettingsFileNotWrittenBackText(std::string_view fileName, bool atExi
                  "请用编辑器把整个文件存成同一种编码（ANSI 或 UTF-8），再改设置";
   return why + "，所以退出时不会改写这个文件，文件原样保留；这次若改动存在这个文件里的设置，改动不会保存。"
                "请先用编辑器把整个文件存成同一种编码（ANSI 或 UTF-8），再改设置";
+}
+
+std::string SettingsValueChangedTwiceText(std::string_view fileName, std::string_view key,
+                                          std::string_view onDisk, std::string_view written) {
+  return std::string(fileName) + " 的“" + std::string(key) + "”在程序运行时被改成了“" + std::string(onDisk) +
+         "”，程序里也改过：退出时写入的是程序里的“" + std::string(written) + "”";
 }
 
 std::string LineNumbersText(const std::vector<size_t>& lines) {

@@ -36,6 +36,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/TextFile.h"
@@ -69,7 +70,19 @@ class TIniFile {
   // fails. A spoilt file (SpoiledLines) is left as it is; so is a file whose
   // bytes would not read back to the same lines (WritesBackAlike), with a
   // message saying so.
-  bool Save(std::string* error = nullptr) const;
+  // Once KeepAsUntouched was called, a file saved on disk since Load read it
+  // (an editor's save, a shell's append while the program runs) is not
+  // written over: the values of the program's keys set since, where they
+  // differ from the untouched ones, are written onto the file as it stands
+  // now; every other line keeps what is on disk. Where the disk changed a
+  // value the program changed too, `told` gets a line saying which value was
+  // written. Once saved, what it wrote is what it read: a later save writes
+  // only what is set after, onto what is on disk then.
+  bool Save(std::string* error = nullptr, std::vector<std::string>* told = nullptr);
+  // The values of the program's section `written` holds are what the program
+  // writes where the operator changed nothing (the values read, written as
+  // the program writes them): the values Save takes as changed are the others.
+  void KeepAsUntouched(const TIniFile& written);
   // The bytes Save writes.
   std::string FileBytes() const;
   // Whether the bytes Save writes read back, at the next start, to the very
@@ -170,7 +183,16 @@ class TIniFile {
   bool KnownName(std::string_view key) const;
   bool NamesKnown(std::string_view line) const;
 
+  // The keys of the program's section and the values in force, in file order.
+  std::vector<std::pair<std::string, std::string>> ProgramValues() const;
+  // Save onto `onDisk`, the bytes the file holds now, other than those read.
+  bool SaveOnto(std::string_view onDisk, std::string* error, std::vector<std::string>* told);
+  bool SaveWhole(std::string* error);
+
   std::filesystem::path path_;
+  std::optional<std::string> readBytes_;  // the bytes Load read; none when there was no file
+  // KeepAsUntouched: the values the exit writes where nothing was changed.
+  std::optional<std::vector<std::pair<std::string, std::string>>> untouched_;
   std::vector<std::string> knownKeys_;
   ValueReads valueReads_;
   std::vector<Section> sections_;  // section with empty name: lines before the first header
@@ -196,6 +218,10 @@ std::string SettingsFileSpoiledText(std::string_view fileName, const std::vector
 // back to the same lines: at the start (`atExit` false: the exit will leave
 // it as it is) and at the exit (the settings changed were not kept in it).
 std::string SettingsFileNotWrittenBackText(std::string_view fileName, bool atExit);
+// The operator's line naming a value changed both in the file on disk while
+// the program ran and in the program: the program's value was written.
+std::string SettingsValueChangedTwiceText(std::string_view fileName, std::string_view key,
+                                          std::string_view onDisk, std::string_view written);
 // Line numbers as ranges: "1–3、5、7–9".
 std::string LineNumbersText(const std::vector<size_t>& lines);
 }  // namespace vetrix

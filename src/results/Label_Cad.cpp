@@ -90,13 +90,27 @@ std::filesystem::path TLabel_Cad::LayoutFile(const std::filesystem::path& folder
   return folder / kLayoutFileName;
 }
 
+TIniFile TLabel_Cad::LayoutIni(const std::filesystem::path& file) { return TIniFile(file, LayoutKeys(), LayoutValueReads); }
+
 TLabelLayoutTexts TLabel_Cad::LoadSettings(const std::filesystem::path& file, std::vector<std::string>* notes) {
-  const TIniFile ini(file, LayoutKeys(), LayoutValueReads);
+  return LoadSettings(LayoutIni(file), notes);
+}
+
+TLabelLayoutTexts TLabel_Cad::LoadSettings(const TIniFile& ini, std::vector<std::string>* notes) {
+  TLabelLayoutTexts t = ReadTexts(ini, nullptr);
+  // Whether the file writes back alike is told of the file as the save
+  // writes it: the texts read written into it.
+  TIniFile written = ini;
+  WriteSettings(written, t);
   if (notes && !ini.SpoiledLines().empty()) notes->push_back(SettingsFileSpoiledText(kLayoutFileName, ini.SpoiledLines(), ini.SpoiledCharacter()));
-  else if (notes && !ini.WritesBackAlike()) notes->push_back(SettingsFileNotWrittenBackText(kLayoutFileName, false));
+  else if (notes && !written.WritesBackAlike()) notes->push_back(SettingsFileNotWrittenBackText(kLayoutFileName, false));
   if (notes)
     for (const TIniFile::UnreadLine& line : ini.UnreadLines())
       notes->push_back(SettingsLineNotReadText(kLayoutFileName, line));
+  return notes ? ReadTexts(ini, notes) : t;
+}
+
+TLabelLayoutTexts TLabel_Cad::ReadTexts(const TIniFile& ini, std::vector<std::string>* notes) {
   TLabelLayoutTexts t;
   for (const TKey& k : kMarginKeys) ReadNumber(ini, k, t, notes);
   t.Portrait = ReadFlag(ini, "纵向", t.Portrait, notes);
@@ -105,13 +119,17 @@ TLabelLayoutTexts TLabel_Cad::LoadSettings(const std::filesystem::path& file, st
   return t;
 }
 
-bool TLabel_Cad::SaveSettings(const std::filesystem::path& file, const TLabelLayoutTexts& t,
-                              std::string* error) {
-  TIniFile ini(file, LayoutKeys(), LayoutValueReads);
+void TLabel_Cad::WriteSettings(TIniFile& ini, const TLabelLayoutTexts& t) {
   for (const TKey& k : kMarginKeys) ini.WriteString(kSection, k.name, t.*k.field);
   ini.WriteBool(kSection, "纵向", t.Portrait);
   ini.WriteBool(kSection, "横向", t.Landscape);
   for (const TKey& k : kOtherKeys) ini.WriteString(kSection, k.name, t.*k.field);
+}
+
+bool TLabel_Cad::SaveSettings(const std::filesystem::path& file, const TLabelLayoutTexts& t,
+                              std::string* error) {
+  TIniFile ini = LayoutIni(file);
+  WriteSettings(ini, t);
   return ini.Save(error);
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/IniFile.h"
+
 namespace vetrix {
 
 // The dialog's fields as typed: number keys keep their text unchecked, so what
@@ -60,6 +62,12 @@ class TLabel_Cad {
   // named in `notes`, when given, one line each.
   static TLabelLayoutTexts LoadSettings(const std::filesystem::path& file,
                                         std::vector<std::string>* notes = nullptr);
+  // The same from Lable.ini read into `ini` (LayoutIni).
+  static TLabelLayoutTexts LoadSettings(const TIniFile& ini, std::vector<std::string>* notes = nullptr);
+  // Lable.ini read with its keys and what their values may be.
+  static TIniFile LayoutIni(const std::filesystem::path& file);
+  // The 17 keys into `ini` in their order, as SaveSettings writes them.
+  static void WriteSettings(TIniFile& ini, const TLabelLayoutTexts& texts);
   // Writes the 17 keys in their order (other keys of the file are kept);
   // false with a message when the file cannot be written.
   static bool SaveSettings(const std::filesystem::path& file, const TLabelLayoutTexts& texts,
@@ -83,6 +91,11 @@ class TLabel_Cad {
   double LineSpacing = 0;          // 行间距, mm
   int MaxColumns = 0, MaxRows = 0; // 标签最大行列
   int TextSize = 0;                // 字大小
+
+ private:
+  // The 17 keys as LoadSettings reads them; values that cannot be taken
+  // named in `notes`, when given.
+  static TLabelLayoutTexts ReadTexts(const TIniFile& ini, std::vector<std::string>* notes);
 };
 
 }  // namespace vetrix

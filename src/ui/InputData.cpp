@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <functional>
 #include <span>
+#include <tuple>
 
 #include "app/Application.h"
 #include "platform/Convert.h"
@@ -792,16 +793,27 @@ void TDataInput::ReadSettingsFiles() {
   const std::filesystem::path labelFile = TLabel_Cad::LayoutFile(App().workFolder);
   std::vector<std::string> labelNotes;
   TLabel_Cad::LoadSettings(labelFile, &labelNotes);
+  // What the exit writes where the operator changes nothing: the values read,
+  // written as the program writes them. Only values changed from these go
+  // onto a file saved on disk meanwhile, and whether they write back alike
+  // is what the start tells.
+  TIniFile untouchedVetrix = App().VetrixIni, untouchedMachine = App().MachineIni;
+  SaveSettings(untouchedVetrix, controls, App());
+  WriteMachineIni(untouchedMachine, App().Machine);
+  App().VetrixIni.KeepAsUntouched(untouchedVetrix);
+  App().MachineIni.KeepAsUntouched(untouchedMachine);
   // Each file's lines and values it could not take, named once, in one message per file.
-  const std::pair<const TIniFile*, std::vector<std::string>*> files[] = {
-      {&App().VetrixIni, &settingsNotes}, {&App().MachineIni, &machineNotes}, {nullptr, &labelNotes}};
-  for (const auto& [ini, notes] : files) {
+  const std::tuple<const TIniFile*, const TIniFile*, std::vector<std::string>*> files[] = {
+      {&App().VetrixIni, &untouchedVetrix, &settingsNotes},
+      {&App().MachineIni, &untouchedMachine, &machineNotes},
+      {nullptr, nullptr, &labelNotes}};
+  for (const auto& [ini, untouched, notes] : files) {
     const std::filesystem::path file = ini ? ini->path() : labelFile;
     std::vector<std::string> head;
     NoteUnusableFile(file, App().SettingsNotKept, head);
     if (ini && !ini->SpoiledLines().empty())
       head.push_back(SettingsFileSpoiledText(file.filename().string(), ini->SpoiledLines(), ini->SpoiledCharacter()));
-    else if (ini && !ini->WritesBackAlike())
+    else if (ini && !untouched->WritesBackAlike())
       head.push_back(SettingsFileNotWrittenBackText(file.filename().string(), false));
     if (ini)
       for (const TIniFile::UnreadLine& line : ini->UnreadLines()) {
@@ -839,10 +851,14 @@ void TDataInput::WriteSettingsFiles() {
   WriteMachineIni(machine, App().Machine);
   // A file that cannot be written is named (unless the start said the whole
   // folder keeps nothing); the settings stayed in force until now.
-  for (const TIniFile* file : {&ini, &machine}) {
+  for (TIniFile* file : {&ini, &machine}) {
     std::string error;
-    if (!file->Save(&error) && !App().SettingsNotKept && App().services)
-      App().services->MessageBox(file->path().filename().string(), error);
+    std::vector<std::string> told;
+    const bool saved = file->Save(&error, &told);
+    if (!saved && !App().SettingsNotKept) told.push_back(error);
+    std::string text;
+    for (const std::string& t : told) text += (text.empty() ? "" : "\n") + t;
+    if (!text.empty() && App().services) App().services->MessageBox(file->path().filename().string(), text);
   }
 }
 

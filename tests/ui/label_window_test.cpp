@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "UiFixture.h"
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"
+#include "platform/TextFile.h"
 #include "platform/qt/NumberEdit.h"
 #include "results/Label_Cad.h"
 #include "results/ResultRun.h"
@@ -235,6 +237,43 @@ TEST(LabelLayoutDialog, ReturnPressesTheButtonWithTheKeyboardAndEscLeaves) {
     if (c.left) EXPECT_EQ(TLabel_Cad::LoadSettings(file).LabelWidth, c.width);
     if (d->isVisible()) QTest::mouseClick(d->Control("Button2"), Qt::LeftButton);
     test::Settle();
+  }
+}
+
+// Lable.ini saved by an editor while the dialog is open (the label width
+// changed, a comment added) and a box the operator typed meanwhile: leaving
+// the dialog writes the box typed onto the file as the editor left it, and
+// nothing else of the dialog's.
+TEST(LabelLayoutDialog, AnEditorsSaveWhileTheDialogIsOpenStandsBesideWhatWasTyped) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  TProgram program;
+  TDataInput* input = program.DataInput();
+  test::Settle();
+  const auto file = f.Home() / "Lable.ini";
+  for (const bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8 ? "UTF-8" : "GB18030");
+    const std::string plain = JoinLinesCrlf({"[程序参数]", "标签宽度=30", "标签高度=20"});
+    ASSERT_TRUE(WriteFileAtomic(file, utf8 ? plain : Utf8ToGb18030(plain)));
+    f.fake.Clear();
+    TCadLabel* d = OpenDialog(*input);
+    ASSERT_NE(d, nullptr);
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    const std::string edited = JoinLinesCrlf({"[程序参数]", "标签宽度=45", "标签高度=20", "; 新纸 改后要重启"});
+    ASSERT_TRUE(WriteFileAtomic(file, utf8 ? edited : Utf8ToGb18030(edited)));
+    Retype(*d, "Edit10", "25");
+    ASSERT_EQ(Edit(*d, "Edit10")->text(), "25");
+    QTest::mouseClick(d->Control("Button2"), Qt::LeftButton);
+    test::Settle();
+    EXPECT_TRUE(f.fake.Messages().empty());
+    const std::string bytes = Bytes(file);
+    const std::vector<std::string> lines = SplitLines(utf8 ? bytes : Gb18030ToUtf8(bytes));
+    for (const char* line : {"标签宽度=45", "标签高度=25", "; 新纸 改后要重启"})
+      EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    const TLabelLayoutTexts read = TLabel_Cad::LoadSettings(file);
+    EXPECT_EQ(read.LabelWidth, "45");
+    EXPECT_EQ(read.LabelHeight, "25");
   }
 }
 

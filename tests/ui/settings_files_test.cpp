@@ -723,5 +723,145 @@ TEST(SettingsFiles, LabelAndWindowNumbersThatAreNoNumberAreNamedAtStart) {
   EXPECT_EQ(said, expected);
 }
 
+// ---- a file saved by an editor while the program runs -----------------------
+
+// The file's lines in the folder's encoding (GB18030, or UTF-8 without a
+// mark), CR LF, and read back so.
+std::string FolderBytes(const std::vector<std::string>& lines, bool utf8) {
+  const std::string text = JoinLinesCrlf(lines);
+  return utf8 ? text : Utf8ToGb18030(text);
+}
+std::vector<std::string> FolderLines(const std::filesystem::path& file, bool utf8) {
+  const std::string bytes = ReadFileBytes(file).value_or("");
+  return SplitLines(utf8 ? bytes : Gb18030ToUtf8(bytes));
+}
+bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// Notepad or gedit with the program open: one value changed, a comment added,
+// the file saved in the encoding it was read in.
+void EditorSaves(const std::filesystem::path& file, bool utf8, const std::string& from, const std::string& to,
+                 const std::string& comment) {
+  std::vector<std::string> lines = FolderLines(file, utf8);
+  const auto at = std::find(lines.begin(), lines.end(), from);
+  ASSERT_NE(at, lines.end()) << from;
+  *at = to;
+  lines.push_back(comment);
+  ASSERT_TRUE(WriteFileAtomic(file, FolderBytes(lines, utf8)));
+}
+
+struct EditWhileRunningCase {
+  const char* name;
+  const char* file;
+  bool utf8;  // the folder's files in UTF-8 (else GB18030)
+  const char* from;
+  const char* to;
+};
+void PrintTo(const EditWhileRunningCase& c, std::ostream* os) { *os << c.name; }
+
+class EditWhileRunning : public ::testing::TestWithParam<EditWhileRunningCase> {};
+
+TEST_P(EditWhileRunning, TheEditAndItsCommentStandAfterTheExitAndAreInForceAtTheNextStart) {
+  const EditWhileRunningCase& c = GetParam();
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  const auto file = f.Home() / c.file;
+  const std::string comment = "; 改后要重启程序 (张工)";
+  ASSERT_TRUE(WriteFileAtomic(f.Home() / "Machine.ini",
+                              FolderBytes({"[程序参数]", "直线切割速度=15000", "机器码目录=D:\\机器"}, c.utf8)));
+  ASSERT_TRUE(WriteFileAtomic(f.Home() / "Vetrix.ini", FolderBytes({"[程序参数]", "优化时间限制=25"}, c.utf8)));
+  // The program's own file, as its exit writes it.
+  EXPECT_EQ(test::StartAndExit(f), std::vector<std::string>{});
+  ASSERT_TRUE(HasLine(FolderLines(file, c.utf8), c.from));
+
+  const std::vector<std::string> said = test::StartAndExit(f, [&] { EditorSaves(file, c.utf8, c.from, c.to, comment); });
+  EXPECT_EQ(said, std::vector<std::string>{});
+  const std::vector<std::string> after = FolderLines(file, c.utf8);
+  EXPECT_TRUE(HasLine(after, c.to));
+  EXPECT_TRUE(HasLine(after, comment));
+  EXPECT_FALSE(HasLine(after, c.from));
+
+  double speed = 0;
+  std::string timeLimit;
+  EXPECT_EQ(test::StartAndExit(f,
+                               [&] {
+                                 speed = App().Machine.LineSpeed;
+                                 timeLimit = Forms().DataInput->Control<QLineEdit>("Edit8")->text().toStdString();
+                               }),
+            std::vector<std::string>{});
+  if (std::string(c.file) == "Machine.ini") EXPECT_EQ(speed, 12000);
+  else EXPECT_EQ(timeLimit, "30");
+  EXPECT_TRUE(HasLine(FolderLines(file, c.utf8), comment));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsFiles, EditWhileRunning,
+    ::testing::Values(EditWhileRunningCase{"MachineIniGb18030", "Machine.ini", false, "直线切割速度=15000", "直线切割速度=12000"},
+                      EditWhileRunningCase{"MachineIniUtf8", "Machine.ini", true, "直线切割速度=15000", "直线切割速度=12000"},
+                      EditWhileRunningCase{"VetrixIniGb18030", "Vetrix.ini", false, "优化时间限制=25", "优化时间限制=30"},
+                      EditWhileRunningCase{"VetrixIniUtf8", "Vetrix.ini", true, "优化时间限制=25", "优化时间限制=30"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The editor and the operator both change the time limit while the program
+// runs; the editor changes another key the operator leaves alone. The exit
+// writes the operator's time limit and says so, and keeps the editor's other
+// value and comment.
+TEST(SettingsFiles, AValueChangedOnDiskAndInTheProgramIsToldAndTheOtherEditsStand) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  const auto file = f.Home() / "Vetrix.ini";
+  ASSERT_TRUE(WriteFileAtomic(file, FolderBytes({"[程序参数]", "优化时间限制=25", "标签设定数量=3"}, false)));
+  EXPECT_EQ(test::StartAndExit(f), std::vector<std::string>{});
+  const std::vector<std::string> said = test::StartAndExit(f, [&] {
+    std::vector<std::string> lines = FolderLines(file, false);
+    for (std::string& l : lines) {
+      if (l == "优化时间限制=25") l = "优化时间限制=30";
+      if (l == "标签设定数量=3") l = "标签设定数量=7";
+    }
+    lines.push_back("; 夜班改");
+    ASSERT_TRUE(WriteFileAtomic(file, FolderBytes(lines, false)));
+    auto* limit = Forms().DataInput->Control<QLineEdit>("Edit8");
+    limit->setFocus();
+    limit->selectAll();
+    QTest::keyClicks(limit, "40");
+    ASSERT_EQ(limit->text(), "40");
+  });
+  EXPECT_EQ(said, std::vector<std::string>{"Vetrix.ini: " + SettingsValueChangedTwiceText("Vetrix.ini", "优化时间限制", "30", "40")});
+  const std::vector<std::string> after = FolderLines(file, false);
+  EXPECT_TRUE(HasLine(after, "优化时间限制=40"));
+  EXPECT_TRUE(HasLine(after, "标签设定数量=7"));
+  EXPECT_TRUE(HasLine(after, "; 夜班改"));
+  EXPECT_FALSE(HasLine(after, "优化时间限制=30"));
+}
+
+// Windows PowerShell 5.1 appends a setting to the program's GB18030
+// Machine.ini with `>>`, its byte-order mark before the line of UTF-16 LE.
+// The value is in force, and the exit writes a file that reads whole: no
+// mark bytes left as a line of their own.
+TEST(SettingsFiles, APowerShellLineWithItsMarkOnAGbFileIsTakenAndTheMarkNotWrittenBack) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  const auto file = f.Home() / "Machine.ini";
+  ASSERT_TRUE(WriteFileAtomic(file, FolderBytes({"[程序参数]", "直线切割速度=15000", "机器码目录=D:\\机器"}, false)));
+  EXPECT_EQ(test::StartAndExit(f), std::vector<std::string>{});
+  std::string bytes = *ReadFileBytes(file);
+  bytes += "\xFF\xFE" + Utf8ToUtf16("直线切割速度=12000\r\n", false);
+  ASSERT_TRUE(WriteFileAtomic(file, bytes));
+  // The first start names the earlier line of the key, which its exit drops;
+  // the next says nothing.
+  for (int start = 0; start < 2; ++start) {
+    double speed = 0;
+    const std::vector<std::string> said = test::StartAndExit(f, [&] { speed = App().Machine.LineSpeed; });
+    if (start == 1) EXPECT_EQ(said, std::vector<std::string>{});
+    EXPECT_EQ(speed, 12000) << start;
+    const std::string written = *ReadFileBytes(file);
+    EXPECT_EQ(written.find("\xFF\xFE"), std::string::npos) << start;
+    const TIniFile read(file, MachineIniKeys(), MachineIniValueReads);
+    EXPECT_TRUE(read.UnreadLines().empty()) << start;
+    EXPECT_TRUE(read.SpoiledLines().empty()) << start;
+  }
+}
+
 }  // namespace
 }  // namespace vetrix

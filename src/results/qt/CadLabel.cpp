@@ -213,9 +213,15 @@ TCadLabel::~TCadLabel() {
 }
 
 void TCadLabel::SaveLayout() {
+  // Only the boxes changed since the dialog was shown go onto a Lable.ini
+  // saved meanwhile by an editor.
   std::string error;
-  if (!TLabel_Cad::SaveSettings(layoutFile_, DialogTexts(), &error) && app_.services)
-    app_.services->MessageBox(kTitle, error);
+  std::vector<std::string> told;
+  TLabel_Cad::WriteSettings(layoutIni_, DialogTexts());
+  if (!layoutIni_.Save(&error, &told)) told.push_back(error);
+  std::string text;
+  for (const std::string& t : told) text += (text.empty() ? "" : "\n") + t;
+  if (!text.empty() && app_.services) app_.services->MessageBox(kTitle, text);
 }
 
 QLineEdit* TCadLabel::Edit(const char* name) const { return qobject_cast<QLineEdit*>(Control(name)); }
@@ -280,7 +286,11 @@ void TCadLabel::showEvent(QShowEvent* event) {
   // Every show starts from Lable.ini; an older working object goes without
   // writing, since its boxes were just replaced.
   labelCad_ = std::make_unique<TLabel_Cad>();
-  ShowTexts(TLabel_Cad::LoadSettings(layoutFile_));
+  layoutIni_ = TLabel_Cad::LayoutIni(layoutFile_);
+  ShowTexts(TLabel_Cad::LoadSettings(layoutIni_));
+  TIniFile untouched = layoutIni_;
+  TLabel_Cad::WriteSettings(untouched, DialogTexts());
+  layoutIni_.KeepAsUntouched(untouched);
   ApplyLanguage();
   QDialog::showEvent(event);
 }

@@ -66,6 +66,7 @@ class TCadLabel : public QDialog {
   int screenHeight_;
   int labelSampleMode_;
   std::filesystem::path layoutFile_;
+  TIniFile layoutIni_;  // Lable.ini as the dialog was shown, its untouched values kept
   std::unique_ptr<TLabel_Cad> labelCad_;
   QHash<QString, QWidget*> controls_;
 };

@@ -835,6 +835,28 @@ TEST(SettingsFiles, AValueChangedOnDiskAndInTheProgramIsToldAndTheOtherEditsStan
   EXPECT_FALSE(HasLine(after, "优化时间限制=30"));
 }
 
+// A line appended while the program runs for a key the file holds: the new
+// line is in force, and the exit, which leaves the earlier line out as every
+// start does, names it, since no start did.
+TEST(SettingsFiles, AKeyGivenAgainWhileTheProgramRunsIsKeptAndItsEarlierLineNamedAtTheExit) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  const auto file = f.Home() / "Vetrix.ini";
+  ASSERT_TRUE(WriteFileAtomic(file, FolderBytes({"[程序参数]", "优化时间限制=25"}, true)));
+  EXPECT_EQ(test::StartAndExit(f), std::vector<std::string>{});
+  const std::vector<std::string> before = FolderLines(file, true);
+  const size_t earlier = std::find(before.begin(), before.end(), "优化时间限制=25") - before.begin() + 1;
+  const std::vector<std::string> said = test::StartAndExit(f, [&] {
+    ASSERT_TRUE(WriteFileAtomic(file, *ReadFileBytes(file) + "优化时间限制=81\r\n"));
+  });
+  const TIniFile::UnreadLine dropped{earlier, "优化时间限制=25", TIniFile::NotRead::GivenAgain, {}, before.size() + 1};
+  EXPECT_EQ(said, std::vector<std::string>{"Vetrix.ini: " + SettingsLineNotReadText("Vetrix.ini", dropped)});
+  std::string timeLimit;
+  EXPECT_EQ(test::StartAndExit(f, [&] { timeLimit = Forms().DataInput->Control<QLineEdit>("Edit8")->text().toStdString(); }),
+            std::vector<std::string>{});
+  EXPECT_EQ(timeLimit, "81");
+}
+
 // Windows PowerShell 5.1 appends a setting to the program's GB18030
 // Machine.ini with `>>`, its byte-order mark before the line of UTF-16 LE.
 // The value is in force, and the exit writes a file that reads whole: no

@@ -88,6 +88,9 @@ enum class Writer {
   PowerShell7,  // >> of PowerShell 7: UTF-8, CR LF
   LinuxEcho,    // echo … >>: UTF-8, LF
   LinuxPrintf,  // printf '%s' … >>: UTF-8, no line end
+  // >> of Windows PowerShell 5.1 onto a file it does not take for UTF-16:
+  // its byte-order mark, then the line in UTF-16 LE, CR LF.
+  PowerShell5Mark,
   Utf8Editor,   // an editor that reads the file as UTF-8 (U+FFFD for what is none) and saves it whole
   CmdEcho1250,  // echo … >> on Windows of other countries: their code pages, CR LF
   CmdEcho1251,
@@ -138,6 +141,7 @@ const char* WriterName(Writer w) {
     case Writer::CmdEcho: return "cmd echo >> (GBK, CR LF)";
     case Writer::CmdEchoBig5: return "cmd echo >> on a Traditional Chinese Windows (Big5, CR LF)";
     case Writer::PowerShell5: return "Windows PowerShell 5.1 >> (UTF-16 LE, CR LF)";
+    case Writer::PowerShell5Mark: return "Windows PowerShell 5.1 >> with its byte-order mark (FF FE, UTF-16 LE, CR LF)";
     case Writer::PowerShell7: return "PowerShell 7 >> (UTF-8, CR LF)";
     case Writer::LinuxEcho: return "Linux echo >> (UTF-8, LF)";
     case Writer::LinuxPrintf: return "Linux printf >> (UTF-8, no line end)";
@@ -168,7 +172,8 @@ int Family(Writer w) {
     case Writer::NotepadBig5:
     case Writer::CmdEchoBig5: return 2;
     case Writer::NotepadUtf16Le:
-    case Writer::PowerShell5: return 3;
+    case Writer::PowerShell5:
+    case Writer::PowerShell5Mark: return 3;
     case Writer::NotepadUtf16Be: return 4;
     case Writer::CmdEcho1250: return 5;
     case Writer::CmdEcho1251: return 6;
@@ -192,6 +197,7 @@ std::string Encode(Writer w, const std::string& text, std::string* held) {
     case Writer::NotepadUtf16Le: return "\xFF\xFE" + Utf16(text, false);
     case Writer::NotepadUtf16Be: return "\xFE\xFF" + Utf16(text, true);
     case Writer::PowerShell5: return Utf16(text, false);
+    case Writer::PowerShell5Mark: return "\xFF\xFE" + Utf16(text, false);
     case Writer::CmdEcho1250:
     case Writer::CmdEcho1251:
     case Writer::CmdEcho1252:
@@ -394,6 +400,9 @@ struct Action {
   Line line;
   unsigned cutAt = 0;  // Cut: where, of the last line's bytes
   std::uint64_t pick = 0;  // NotepadUtf8BomThenEcho: the names it saves
+  // An editor's save or a shell's append onto Machine.ini or Vetrix.ini
+  // while the program runs, then its 退出.
+  bool whileRunning = false;
 };
 
 // The language texts Notepad saves with the mark: the phrase, then five
@@ -473,9 +482,10 @@ std::string Describe(const Action& a) {
     return std::string("Notepad saves ") + kFileNames[static_cast<int>(a.file)] + " as UTF-8 with BOM, adding: " +
            texts + ", then cmd echo >> (GBK, CR LF) adds: " + a.line.text;
   }
-  std::string s = std::string(WriterName(a.writer)) + " " + kFileNames[static_cast<int>(a.file)];
+  std::string s = std::string(a.whileRunning ? "while the program runs, " : "") + WriterName(a.writer) + " " +
+                  kFileNames[static_cast<int>(a.file)];
   if (Rewrites(a.writer)) s += a.lastLineEnd ? " (last line ended)" : " (no line end after the last line)";
-  return s + ", adding: " + a.line.text;
+  return s + ", adding: " + a.line.text + (a.whileRunning ? ", then 退出" : "");
 }
 
 Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
@@ -504,6 +514,10 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
   a.lastLineEnd = rng() % 2;
   a.cutAt = static_cast<unsigned>(rng() % 1000);
   a.pick = rng();
+  // Half the editors' saves and PowerShell's appends onto the files the exit
+  // writes happen while the program runs.
+  a.whileRunning = (Rewrites(a.writer) || a.writer == Writer::PowerShell5 || a.writer == Writer::PowerShell5Mark) &&
+                   (a.file == File::Machine || a.file == File::Vetrix) && (a.pick >> 40) % 2;
   return a;
 }
 
@@ -868,6 +882,9 @@ struct World {
       // Nor onto a line cut inside a character: the bytes glued on may
       // complete it otherwise.
       if (glued && !lines[i].empty() && lines[i].back().find("\xEF\xBF\xBD") != std::string::npos) return;
+      // PowerShell's mark is played onto 8-bit text ended by its line end:
+      // onto UTF-16 it writes none.
+      if (a.writer == Writer::PowerShell5Mark && (glued || SettingsFileIsUtf16(bytes))) return;
       const auto eight = [](int family) { return family <= 2 || family >= 5; };
       // Nor is a line of a Western, Central European, Cyrillic or Turkish
       // code page glued onto one of UTF-16: any byte of those pages is a
@@ -913,11 +930,40 @@ struct World {
     EXPECT_TRUE(WriteFileAtomic(path, bytes));
   }
 
-  // The start and exit twice, and what must hold after them.
-  std::optional<std::string> Exit() {
+  // The program started, the writer's save or append while it runs, then
+  // its 退出: every line the writer's file holds that is not the program's
+  // stands after the exit with its bytes (the program's own lines are looked
+  // at by the start and exits that follow).
+  std::optional<std::string> WriteWhileRunning(const Action& a) {
+    const int i = static_cast<int>(a.file);
+    std::string written;
+    std::vector<std::string> said = test::StartAndExit(f, [&] {
+      Write(a);
+      written = *ReadFileBytes(Path(a.file));
+    });
+    const std::string after = *ReadFileBytes(Path(a.file));
+    if (after != written)
+      for (size_t k = 0; k < lines[i].size(); ++k) {
+        if (Owned(i, lines[i][k]) || parts.count(lines[i][k])) continue;
+        const int family = lineFamily[i][k];
+        const std::string end = family == 3 ? std::string("\r\0\n\0", 4) : family == 4 ? std::string("\0\r\0\n", 4) : "\r\n";
+        if (after.find(lineBytes[i][k] + end) == std::string::npos && written.find(lineBytes[i][k] + end) != std::string::npos) {
+          std::string all;
+          for (const auto& m : said) all += "\n    " + m;
+          return std::string(kFileNames[i]) + ": the line “" + lines[i][k] +
+                 "” saved while the program ran is gone after its exit;\n  said:" + all;
+        }
+      }
+    return Exit(said);
+  }
+
+  // The start and exit twice, and what must hold after them; `earlier`: what
+  // the exit before them said.
+  std::optional<std::string> Exit(const std::vector<std::string>& earlier = {}) {
     std::string before[4];
     for (int i = 0; i < 4; ++i) before[i] = *ReadFileBytes(Path(static_cast<File>(i)));
-    const Seen seen = StartLookAndExit(f, ids);
+    Seen seen = StartLookAndExit(f, ids);
+    seen.said.insert(seen.said.begin(), earlier.begin(), earlier.end());
     std::string first[4];
     for (int i = 0; i < 4; ++i) first[i] = *ReadFileBytes(Path(static_cast<File>(i)));
     StartLookAndExit(f, ids);
@@ -1084,6 +1130,16 @@ struct World {
           return "language.ini: text " + std::to_string(id) + " column " + std::to_string(column) + " reads “" + got +
                  "”, its line says “" + want + "”;\n  said:" + said;
       }
+    // What the exit wrote reads back whole: no line of U+FFFD stands in it
+    // that no writer wrote (bytes of a byte-order mark written back as a
+    // line of their own).
+    for (int i : {0, 1})
+      for (const std::string& line : ReadWritten(i, first[i]).lines)
+        if (line.find("\xEF\xBF\xBD") != std::string::npos &&
+            std::none_of(lines[i].begin(), lines[i].end(),
+                         [&](const std::string& l) { return l.find(line) != std::string::npos; }))
+          return std::string(kFileNames[i]) + ": the exit wrote the line “" + line + "”, which no writer wrote;\n  said:" +
+                 said;
     // The program's rewrite is what the files now hold.
     for (int i : {0, 1}) {
       if (first[i] != before[i]) cutOpen[i] = false;
@@ -1105,6 +1161,10 @@ std::optional<sim::Failure> Play(const std::vector<Action>& seq, bool verbose) {
   if (!world.Prepare()) return sim::Failure{-1, "the working folder could not be made"};
   for (size_t i = 0; i < seq.size(); ++i) {
     if (verbose) std::printf("  %zu. %s\n", i + 1, Describe(seq[i]).c_str());
+    if (seq[i].whileRunning) {
+      if (auto broke = world.WriteWhileRunning(seq[i])) return sim::Failure{static_cast<int>(i), *broke};
+      continue;
+    }
     if (seq[i].writer != Writer::Exit) {
       world.Write(seq[i]);
       continue;

@@ -92,7 +92,7 @@ std::filesystem::path TLabel_Cad::LayoutFile(const std::filesystem::path& folder
 
 TLabelLayoutTexts TLabel_Cad::LoadSettings(const std::filesystem::path& file, std::vector<std::string>* notes) {
   const TIniFile ini(file, LayoutKeys(), LayoutValueReads);
-  if (notes && !ini.SpoiledLines().empty()) notes->push_back(SettingsFileSpoiledText(kLayoutFileName, ini.SpoiledLines(), ini.SpoiledCharacter()));
+  if (notes && !ini.SpoiledLines().empty()) notes->push_back(ini.SpoiledText(kLayoutFileName));
   else if (notes && !ini.WritesBackAlike()) notes->push_back(SettingsFileNotWrittenBackText(kLayoutFileName, false));
   if (notes)
     for (const TIniFile::UnreadLine& line : ini.UnreadLines())

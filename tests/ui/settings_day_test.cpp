@@ -1225,7 +1225,10 @@ TEST(SettingsFiles, EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits) {
        {"[程序参数]", "优化时间限制=25", "; 3×4 µm", "旧的键=甲 片"}},
       {"a key under a section header an editor spoilt", "Lable.ini", gb({"[程序??]", "标签宽度=40"}),
        [](const Seen& s) { EXPECT_EQ(s.labelWidth, "30"); },
-       {"Lable.ini: Lable.ini 第2行“标签宽度=40”没有读入：它在“[程序??]”段里，程序的设置在“[程序参数]”段"},
+       {"Lable.ini: Lable.ini 被一个按另一种编码打开它的编辑器保存过：第1行的设置名已不是程序写的文字（第1行的“[程序??]”原是“[程序参数]”），"
+        "读不出是哪个设置。这些行的设置都没有生效，程序用的是默认值；退出时不改写这个文件，这些行原样保留。"
+        "请把这些行改回程序的写法，或删除这个文件，由程序退出时重新写出\n"
+        "Lable.ini 第2行“标签宽度=40”没有读入：它在“[程序??]”段里，程序的设置在“[程序参数]”段"},
        {"[程序??]", "标签宽度=40"}},
       {"a Traditional key echoed by cmd onto Notepad's big-endian Unicode without its last line end", "Vetrix.ini",
        "\xFE\xFF" + Utf16("[程序参数]\r\n优化时间限制=25\r\n; 參數由廠家調試", true) + Utf8ToGbk("優化時間限制=21\r\n"),

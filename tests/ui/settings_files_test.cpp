@@ -773,9 +773,9 @@ TEST(SettingsFiles, AFileAnEditorReadInAWesternCodePageIsNamedAndLeftAsItIs) {
       EXPECT_EQ(*ReadFileBytes(files.f.Home() / name), saved[name]) << "written at the exit";
     }
     const auto vetrix = std::find_if(said.begin(), said.end(), [](const std::string& m) { return m.rfind("Vetrix.ini: ", 0) == 0; });
-    ASSERT_NE(vetrix, said.end());
-    EXPECT_NE(vetrix->find("原是“[程序参数]”"), std::string::npos) << *vetrix;
-    EXPECT_NE(vetrix->find("程序用的是默认值"), std::string::npos) << *vetrix;
+    const std::string note = vetrix == said.end() ? "" : *vetrix;
+    EXPECT_NE(note.find("原是“[程序参数]”"), std::string::npos) << note;
+    EXPECT_NE(note.find("程序用的是默认值"), std::string::npos) << note;
     EXPECT_EQ(timeLimit, "10");
     // The label of id 1 is the program's own text, not the misread one.
     EXPECT_EQ(shown, "");

@@ -342,6 +342,27 @@ Line Setting(const std::string& key, const std::string& value) {
   return {key + (sum % 4 == 0 ? "＝" : "=") + value, key, value};
 }
 
+// Characters nobody sees that a setting pasted out of a chat or a web page
+// brings along: a zero-width space inside its key, a no-break space before
+// its =, a byte-order mark at its start, a zero-width joiner after its key.
+Line Pasted(Line l, unsigned how) {
+  const size_t eq = KeyEnd(l.text);
+  switch (how % 4) {
+    case 0: l.text.insert(3, "\u200B"); break;  // after the key's first hanzi
+    case 1: l.text.insert(eq, "\u00A0"); break;
+    case 2: l.text.insert(0, "\uFEFF"); break;
+    default: l.text.insert(eq, "\u200D"); break;
+  }
+  return l;
+}
+
+// A key as its reader sees it: without those characters.
+std::string SeenKey(std::string key) {
+  for (const char* c : {"\u200B", "\u200C", "\u200D", "\u2060", "\uFEFF", "\u00A0"})
+    for (size_t at = key.find(c); at != std::string::npos; at = key.find(c)) key.erase(at, std::string_view(c).size());
+  return key;
+}
+
 Line DrawLine(File file, std::mt19937_64& rng) {
   auto pick = [&](const std::vector<std::string>& from) { return from[rng() % from.size()]; };
   auto number = [&](int lo, int hi) { return std::to_string(lo + static_cast<int>(rng() % (hi - lo + 1))); };
@@ -529,6 +550,8 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
     if (a.writer == Writer::NumberThenPowerShellKey && (a.file == File::Machine || a.file == File::Language))
       a.file = rng() % 2 ? File::Vetrix : File::Label;
     a.line = DrawLine(a.file, rng);
+    // One setting in six pasted with a character nobody sees.
+    if (!a.line.key.empty() && a.file != File::Language && rng() % 6 == 0) a.line = Pasted(a.line, static_cast<unsigned>(rng()));
     if (Holds(a.writer, a.line.text)) break;
   }
   a.lastLineEnd = rng() % 2;
@@ -576,7 +599,8 @@ std::string TrimBlanks(std::string s) {
 }
 
 bool Named(const std::vector<std::string>& said, const std::string& text) {
-  std::string t = TrimBlanks(text);
+  // A note quotes a line as the program reads it: without the characters nobody sees.
+  std::string t = TrimBlanks(SeenKey(text));
   // A note may quote a key line as the program reads it: = for the input method's ＝.
   std::string read = t;
   size_t width = 1;
@@ -658,7 +682,8 @@ struct World {
     if (l == "[程序参数]") return true;
     const size_t eq = KeyEnd(l);
     const std::vector<std::string> keys = KeysOf(i);
-    return eq != std::string::npos && std::find(keys.begin(), keys.end(), TrimBlanks(l.substr(0, eq))) != keys.end();
+    return eq != std::string::npos &&
+           std::find(keys.begin(), keys.end(), TrimBlanks(SeenKey(l.substr(0, eq)))) != keys.end();
   }
 
   // The editor that takes the file's bytes for another encoding's: it shows
@@ -1073,7 +1098,7 @@ struct World {
           size_t width = 1;
           const size_t eq = KeyEnd(l, &width);
           if (eq == std::string::npos) return l;
-          const std::string key = l.substr(0, eq);
+          const std::string key = TrimBlanks(SeenKey(l.substr(0, eq)));
           const std::vector<std::string> keys = i == 0   ? MachineIniKeys()
                                                 : i == 1 ? SettingsFileKeys()
                                                          : TLabel_Cad::LayoutKeys();

@@ -350,7 +350,16 @@ bool TOperater::Read(const std::string& path, TSheetHeader& header, std::string*
   const auto size = std::filesystem::file_size(file, ec);
   if (ec || size > kMaxWorkSheetBytes)
     return fail("文件太大，不能打开（最大 " + std::to_string(kMaxWorkSheetBytes >> 20) + " MB）：" + path);
-  if (!memo.LoadFromFile(file)) return fail("文件无法读取：" + path);
+  auto bytes = ReadFileBytes(file);
+  if (!bytes) return fail("文件无法读取：" + path);
+  // A work sheet an editor saved may be UTF-8 without a mark: read as it
+  // was saved where its bytes prove it, refused where they cannot tell.
+  std::string doubt;
+  const std::optional<std::string> text = DecodeEditedFileText(*bytes, &doubt);
+  if (!text)
+    return fail("此工作单的文字按 ANSI（GB18030）和按 UTF-8 都能读出，分不清是按哪一种保存的，没有打开：" + doubt +
+                "。请用编辑器把它另存为 ANSI 或“UTF-8 带 BOM”后再打开：" + path);
+  memo.SetText(*text);
   // Not a work sheet of this layout: nothing is taken over.
   if (!ParseHeader(memo, h)) return fail(kNotWorkSheetText);
 

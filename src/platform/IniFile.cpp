@@ -1,8 +1,65 @@
+// How a settings file (Machine.ini, Vetrix.ini, Lable.ini, language.ini) is
+// read, in plain words. Each rule names the tests that hold it
+// (IniFile.* and TextCodec.* in tests/platform/text_file_test.cpp,
+// SettingsFiles.* in tests/ui/settings_files_test.cpp and
+// settings_day_test.cpp, LanguageTable.* in tests/platform/language_test.cpp).
+//
+//  1. The bytes are cut into lines, each of one writer: UTF-16 (after its
+//     mark, or by the zero byte of each ASCII character) or 8-bit text; a
+//     line glued onto another writer's without a line end is cut where the
+//     encodings meet (DecodeSettingsFile, SettingsText.cpp).
+//     IniFile.EveryLineIsReadInItsOwnEncodingAndRewrittenInTheFilesEncoding,
+//     SettingsFiles.Utf16LinesGluedOntoOrCutFromAnotherEncodingKeepTheirBytes.
+//  2. An 8-bit line is read in UTF-8, GB18030 or Big5. What proves an
+//     encoding wins: a UTF-8 mark, a file valid UTF-8 throughout, a line only
+//     one encoding reads. Where several read it, the reading that names a key
+//     or the section of the file, else the one nearest to text people write,
+//     else the file's own. IniFile.TheEncodingIsDecidedForTheWholeFile,
+//     SettingsFiles.EachFileIsReadInTheEncodingItWasEditedInAndRewrittenWithEveryKey.
+//  3. A line is "[section]" or "key=value", split at its first = (or the ＝
+//     an input method types): a value is never cut. Blanks around a key or
+//     value go, the ideographic space with them; full-width letters and
+//     digits of a key of the program read as ASCII; characters nobody sees
+//     inside a key (zero-width space and joiners, a byte-order mark pasted
+//     mid-file, a no-break space around it) are no part of it.
+//     IniFile.AValueIsNeverCutAndEveryKeyOfTheProgramIsReadOrNamed,
+//     IniFile.AKeyHoldingAnInvisibleCharacterIsTheProgramsKey.
+//  4. Every line is kept, in its order, with its bytes; the exit writes the
+//     program's keys in the file's encoding and every other line as it was.
+//     IniFile.TheRewrittenFileReadsBackTheSame,
+//     SettingsFiles.EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits.
+//  5. A key of the program given twice is read from its last usable line;
+//     the others are named. A key under another section, in Traditional
+//     characters, or on a line whose reading may not be what was written is
+//     named, kept, and not read. SettingsFiles.EveryLineIsReadAsWrittenOrNamedAndTheExitKeepsItReadable,
+//     SettingsFiles.AValueTypedOnAWindowsOfAnotherCountryIsNamedNotTakenAsHanzi.
+//  6. A file in which the program's own names cannot be read as the program
+//     wrote them is spoilt, whatever editor or code page did it: a section or
+//     key holding U+FFFD, or whose characters are the program's name turned
+//     into "?" or read through another encoding (its GB18030 or UTF-8 bytes
+//     taken for Latin-1, Windows-1252, Big5 ...; MisreadForms). It is named
+//     at the start with the defaults in force, and the exit leaves it as it
+//     is: no second copy of the program's keys beside the spoilt ones.
+//     language.ini's texts misread so are named and not shown.
+//     SettingsFiles.AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs,
+//     SettingsFiles.AFileAnEditorReadInAWesternCodePageIsNamedAndLeftAsItIs,
+//     SettingsFiles.VetrixIniSavedByABig5NotepadIsNamedAndLeftAsItIs,
+//     IniFile.TextsMisreadThroughAnotherCodePageAreToldFromTheirOwnText.
+//  7. A file whose rewrite would read back otherwise (several encodings
+//     mixed) is named and not rewritten.
+//     SettingsFiles.AFileWhoseRewriteWouldReadOtherwiseIsLeftAsItIsAndNamed.
+//  8. An unreadable access code line keeps the machine parameters locked.
+//     MachineSettings.ACodeLineThatCannotBeReadLocksAndMendedByHandIsInForce,
+//     SettingsFiles.ACodeLineThatCannotBeReadIsNamedWithTheLockAndHowToSetTheCodeAgain.
+//  Every rule above runs through plant days of many writers in turn:
+//  SimulatedDay.SettingsFiles.
 #include "platform/IniFile.h"
 
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <tuple>
 #include <optional>
 #include <unordered_map>
@@ -133,16 +190,49 @@ std::string FoldWidth(std::string_view s) {
   return out;
 }
 
-// A key line's key as written, or nullopt for a line that is none (a comment,
-// a section, no separator, nothing before it).
+// Characters nobody sees that a line pasted out of a chat or a web page
+// brings along: the zero-width space, non-joiner and joiner, the word joiner
+// and the byte-order mark (a file's mark pasted into the middle of another).
+constexpr std::string_view kInvisible[] = {"\xE2\x80\x8B", "\xE2\x80\x8C", "\xE2\x80\x8D", "\xE2\x81\xA0",
+                                           "\xEF\xBB\xBF"};
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";  // U+00A0
+
+// A line without the invisible characters before its first visible one.
+std::string_view SkipInvisible(std::string_view line) {
+  for (bool again = true; again;) {
+    again = false;
+    for (std::string_view c : kInvisible)
+      if (line.substr(0, c.size()) == c) line.remove_prefix(c.size()), line = Trim(line), again = true;
+  }
+  return line;
+}
+
+// A name (key or section) as its reader sees it: without the invisible
+// characters anywhere in it and the no-break spaces around it.
+std::string NameForm(std::string_view name) {
+  std::string out(name);
+  for (std::string_view c : kInvisible)
+    for (size_t at = out.find(c); at != std::string::npos; at = out.find(c, at)) out.erase(at, c.size());
+  std::string_view v = Trim(out);
+  for (bool again = true; again;) {
+    again = false;
+    if (v.substr(0, 2) == kNoBreakSpace) v.remove_prefix(2), v = Trim(v), again = true;
+    if (v.size() >= 2 && v.substr(v.size() - 2) == kNoBreakSpace) v.remove_suffix(2), v = Trim(v), again = true;
+  }
+  return std::string(v);
+}
+
+// A key line's key as its reader sees it (NameForm), or nullopt for a line
+// that is none (a comment, a section, no separator, nothing before it).
 std::optional<std::string> KeyOf(std::string_view line) {
+  line = SkipInvisible(line);
   if (line.empty() || line.front() == ';') return std::nullopt;
   size_t width = 0;
   const size_t eq = Separator(line, width);
   if (eq == std::string_view::npos) return std::nullopt;
-  const std::string_view key = Trim(line.substr(0, eq));
+  std::string key = NameForm(line.substr(0, eq));
   if (key.empty()) return std::nullopt;
-  return std::string(key);
+  return key;
 }
 
 // The Traditional forms of the characters of the program's keys and section
@@ -270,6 +360,116 @@ std::string_view WithoutAppendedMarks(std::string_view bytes, std::string& kept)
   return kept;
 }
 
+// ---- names an editor read in another encoding ------------------------------
+
+// A byte (or pair) a reading could not make into a character: this plus its first byte.
+constexpr char32_t kLostByte = 0x110000;
+// A character that stands as itself or, lost, as a byte a reading could not make into one: this plus it.
+constexpr char32_t kMaybeLost = 0x200000;
+
+std::u32string Chars(std::string_view utf8) {
+  std::u32string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+    for (size_t k = 1; k < n && i + k < utf8.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    out += cp;
+    i += n;
+  }
+  return out;
+}
+
+// The characters an editor that took `bytes` for text of `page` shows:
+// one for each character the page holds, kLostByte + its first byte for a
+// byte or pair it does not.
+std::u32string ReadingInPage(std::string_view bytes, const char* page, bool doubleByte) {
+  std::u32string out;
+  for (size_t i = 0; i < bytes.size();) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      out += b;
+      ++i;
+      continue;
+    }
+    const size_t n = doubleByte && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) >= 0x40 ? 2 : 1;
+    // Each page's character of a byte or pair, looked up once (a converter
+    // opened for every byte would cost more than the rest).
+    static std::map<std::pair<std::string, std::string>, char32_t> known;
+    const auto key = std::make_pair(std::string(page), std::string(bytes.substr(i, n)));
+    auto at = known.find(key);
+    if (at == known.end()) {
+      std::string text;
+      const std::u32string one = CharsetToUtf8(key.second, page, text) ? Chars(text) : std::u32string();
+      at = known.emplace(key, one.size() == 1 ? one[0] : kLostByte + b).first;
+    }
+    out += at->second;
+    i += n;
+  }
+  return out;
+}
+
+// What a name of the program (a key, the section) becomes where an editor
+// read the file in an encoding it was not written in, and saved what it
+// showed: its GB18030 or UTF-8 bytes read through a Western, Central
+// European, Cyrillic or Turkish page, Latin-9, Big5 or (UTF-8 bytes)
+// GB18030; or, saved in a page that lacks some of its
+// characters, its own characters but those. Only forms that keep a character
+// beyond ASCII of their own: a form of "?" alone tells nothing (a file whose
+// names all stand as "?" is told by NameQuestionMarkedFile).
+const std::vector<std::u32string>& MisreadForms(const std::string& name) {
+  static std::mutex guard;
+  static std::unordered_map<std::string, std::vector<std::u32string>> made;
+  std::lock_guard<std::mutex> lock(guard);
+  if (auto at = made.find(name); at != made.end()) return at->second;
+  constexpr std::pair<const char*, bool> kPages[] = {
+      {"ISO-8859-1", false}, {"CP1252", false}, {"ISO-8859-15", false}, {"CP1250", false}, {"CP1251", false},
+      {"CP1254", false},     {"CP950", true},   {"GB18030", true}};
+  std::vector<std::u32string> forms;
+  auto keep = [&](std::u32string form) {
+    const bool own = std::any_of(form.begin(), form.end(), [](char32_t c) { return c >= 0x80 && c < kLostByte; });
+    if (own && form != Chars(name) && std::find(forms.begin(), forms.end(), form) == forms.end())
+      forms.push_back(std::move(form));
+  };
+  const std::string gb = Utf8ToGb18030(name);
+  for (const auto& [page, doubleByte] : kPages) {
+    if (std::string_view(page) != "GB18030") keep(ReadingInPage(gb, page, doubleByte));
+    keep(ReadingInPage(name, page, doubleByte));
+  }
+  // Saved in a page that lacks some of its characters (Big5's ANSI): each
+  // hanzi may stand as itself or as what stands for one lost.
+  std::u32string lossy;
+  for (const char32_t c : Chars(name)) lossy += c < 0x80 ? c : kMaybeLost + c;
+  forms.push_back(std::move(lossy));
+  return made.emplace(name, std::move(forms)).first->second;
+}
+
+// Whether `text` is `form` as an editor saves it: each lost byte as "?" or
+// U+FFFD (one or two), the katakana middle dot some pages put down, or the
+// control character of the byte's value (what Windows makes of a byte its
+// page lacks).
+bool MatchesForm(std::u32string_view text, std::u32string_view form) {
+  if (form.empty()) return text.empty();
+  const char32_t f = form.front();
+  if (f >= kMaybeLost) {
+    if (!text.empty() && text.front() == f - kMaybeLost && MatchesForm(text.substr(1), form.substr(1))) return true;
+    std::u32string lost(form);
+    lost.front() = kLostByte;  // no byte of its own: a mark stands for it
+    return MatchesForm(text, lost);
+  }
+  if (f < kLostByte) {
+    auto lower = [](char32_t c) { return c < 0x80 ? static_cast<char32_t>(std::tolower(static_cast<int>(c))) : c; };
+    return !text.empty() && lower(text.front()) == lower(f) && MatchesForm(text.substr(1), form.substr(1));
+  }
+  if (text.empty()) return false;
+  auto mark = [](char32_t c) { return c == U'?' || c == 0xFFFD || c == 0x30FB; };
+  if (text.front() == f - kLostByte && text.front() >= 0x80 && text.front() < 0xA0)
+    return MatchesForm(text.substr(1), form.substr(1));
+  if (!mark(text.front())) return false;
+  return MatchesForm(text.substr(1), form.substr(1)) ||
+         (text.size() > 1 && mark(text[1]) && MatchesForm(text.substr(2), form.substr(1)));
+}
+
 }  // namespace
 
 TIniFile::TIniFile(std::filesystem::path path, std::vector<std::string> knownKeys, ValueReads valueReads)
@@ -283,9 +483,9 @@ bool TIniFile::KnownName(std::string_view key) const {
 }
 
 bool TIniFile::NamesKnown(std::string_view line) const {
-  line = Trim(line);
+  line = SkipInvisible(Trim(line));
   // The program's names in Traditional characters count: a Big5 line names them so.
-  if (auto section = SectionName(line)) return SameName(SimplifiedForm(std::string(*section)), kProgramSection);
+  if (auto section = SectionName(line)) return SameName(SimplifiedForm(NameForm(*section)), kProgramSection);
   auto key = KeyOf(line);
   return key && (KnownName(FoldWidth(*key)) || KnownName(SimplifiedForm(FoldWidth(*key))));
 }
@@ -310,7 +510,16 @@ std::vector<size_t> TIniFile::GluedKeyBytes(std::string_view line, const std::ve
   // own bytes, so the line is looked at before it is decoded: a known key in
   // either encoding, followed by = (or ＝).
   static const std::string wideGb = Utf8ToGb18030(kWideEquals);
-  for (size_t from = 0;;) {
+  // A key after characters nobody sees at the line's start (a mark pasted
+  // there, in either encoding) begins the line: nothing is glued onto them.
+  size_t lead = 0;
+  for (bool again = true; again;) {
+    again = false;
+    for (std::string_view c : kInvisible)
+      for (const std::string& form : {std::string(c), Utf8ToGb18030(c)})
+        if (line.substr(lead, form.size()) == form) lead += form.size(), again = true;
+  }
+  for (size_t from = lead;;) {
     const std::string_view rest = line.substr(from);
     size_t best = std::string_view::npos, bestEnd = 0;
     bool bestGb = false;
@@ -500,12 +709,14 @@ void TIniFile::LoadLines(const std::vector<std::string>& lines, const std::vecto
   sections_.clear();
   unread_.clear();
   spoiled_.clear();
+  misread_.clear();
   spoiledShown_ = kReplacement;
   sections_.push_back(Section{});
   for (size_t i = 0; i < lines.size(); ++i)
     AddLine(lines[i], numbers && i < numbers->size() ? (*numbers)[i] : i + 1,
             bytes && i < bytes->size() ? &(*bytes)[i] : nullptr);
   if (knownKeys_.empty()) return;
+  NameMisreadLines();
   if (spoiled_.empty()) NameQuestionMarkedFile();
   TakeKeysBeforeTheSection();
   NameKeysGivenAgain();
@@ -523,13 +734,13 @@ void TIniFile::LoadLines(const std::vector<std::string>& lines, const std::vecto
 }
 
 void TIniFile::AddLine(std::string_view raw, size_t number, const TSettingsLineBytes* bytes) {
-  const std::string_view line = Trim(raw);
+  const std::string_view line = SkipInvisible(Trim(raw));
   const std::optional<TSettingsLineBytes> held = bytes ? std::optional(*bytes) : std::nullopt;
   // A section or key whose characters an editor replaced by U+FFFD: the
   // file is named as a whole (SpoiledLines), not line by line.
   const bool replaced = line.find(kReplacement) != std::string_view::npos;
   if (auto section = SectionName(line)) {
-    const std::string name(*section);
+    const std::string name = NameForm(*section);
     if (!knownKeys_.empty() && replaced) spoiled_.push_back(number);
     else if (!knownKeys_.empty() && !SameName(name, kProgramSection) && SameName(SimplifiedForm(name), kProgramSection))
       unread_.push_back({number, std::string(line), NotRead::OtherForm, std::string(kProgramSection), 0});
@@ -588,6 +799,72 @@ void TIniFile::AddLine(std::string_view raw, size_t number, const TSettingsLineB
     else unread_.push_back({number, std::string(line), NotRead::NoSetting, {}, 0});
   }
   sections_.back().entries.push_back(Entry{"", std::string(raw), number, false, {}, held});
+}
+
+void TIniFile::NameMisreadLines() {
+  // A section or key whose characters are the bytes the program wrote, read
+  // by an editor in another encoding and saved so (MisreadForms), is the
+  // program's name that no reading gives back: every such line is spoilt.
+  // Looked at as the line was read, and as its bytes read in UTF-8 and in
+  // GB18030 (a file saved back in Big5 reads with "?" where a hanzi was).
+  auto texts = [](const std::string& asRead, const std::optional<TSettingsLineBytes>& bytes, bool section) {
+    std::vector<std::u32string> out{Chars(asRead)};
+    if (bytes && bytes->form == TLineForm::Eight) {
+      const std::string& b = bytes->bytes;
+      for (const std::string& text : {IsValidUtf8(b) ? b : std::string(), IsValidGb18030(b) ? Gb18030ToUtf8(b) : std::string()}) {
+        const std::string_view line = SkipInvisible(Trim(text));
+        std::optional<std::string> name;
+        if (!section) name = KeyOf(line);
+        else if (auto n = SectionName(line)) name = NameForm(*n);
+        if (name) out.push_back(Chars(*name));
+      }
+    }
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [](const std::u32string& t) {
+                               return std::all_of(t.begin(), t.end(), [](char32_t c) { return c < 0x80; });
+                             }),
+              out.end());
+    return out;
+  };
+  std::vector<std::string> names = knownKeys_;
+  names.emplace_back(kProgramSection);
+  auto standsFor = [&](const std::vector<std::u32string>& read) -> std::string {
+    for (const std::string& n : names)
+      for (const std::u32string& form : MisreadForms(n))
+        for (const std::u32string& t : read)
+          if (MatchesForm(t, form)) return n;
+    return {};
+  };
+  for (const Section& s : sections_) {
+    if (!s.name.empty() && s.line != 0 && !SameName(SimplifiedForm(s.name), kProgramSection) &&
+        std::find(spoiled_.begin(), spoiled_.end(), s.line) == spoiled_.end())
+      if (const std::string n = standsFor(texts(s.name, s.bytes, true)); !n.empty())
+        misread_.push_back({s.line, "[" + s.name + "]", "[" + n + "]"});
+    for (const Entry& e : s.entries) {
+      if (e.key.empty() || e.line == 0 || e.named || KnownName(e.key) ||
+          std::find(spoiled_.begin(), spoiled_.end(), e.line) != spoiled_.end())
+        continue;
+      if (const std::string n = standsFor(texts(e.key, e.bytes, false)); !n.empty())
+        misread_.push_back({e.line, e.key, n});
+    }
+  }
+  for (const Misread& m : misread_) spoiled_.push_back(m.line);
+  std::sort(spoiled_.begin(), spoiled_.end());
+  spoiled_.erase(std::unique(spoiled_.begin(), spoiled_.end()), spoiled_.end());
+}
+
+std::string TIniFile::SpoiledText(std::string_view fileName) const {
+  if (misread_.empty()) return SettingsFileSpoiledText(fileName, spoiled_, spoiledShown_);
+  const Misread& first = misread_.front();
+  std::string text = std::string(fileName) + " 被一个按另一种编码打开它的编辑器保存过：第" + LineNumbersText(spoiled_) +
+                     "行的设置名已不是程序写的文字（第" + std::to_string(first.line) + "行的“" + first.text + "”原是“" +
+                     first.name + "”），读不出是哪个设置。这些行的设置都没有生效，程序用的是默认值";
+  std::string others;
+  for (const Misread& m : misread_)
+    if (const Entry* e = Find(kProgramSection, m.name); e && others.find("“" + m.name + "”") == std::string::npos)
+      others += (others.empty() ? "" : "、") + std::string("“") + m.name + "”用的是第" + std::to_string(e->line) + "行的值";
+  if (!others.empty()) text += "（" + others + "）";
+  return text + "；退出时不改写这个文件，这些行原样保留。请把这些行改回程序的写法，或删除这个文件，由程序退出时重新写出";
 }
 
 void TIniFile::NameQuestionMarkedFile() {
@@ -823,7 +1100,7 @@ bool TIniFile::SaveOnto(std::string_view onDisk, std::string* error, std::vector
     now.WriteString(kProgramSection, key, value);
   }
   if (!now.spoiled_.empty()) {
-    if (error) *error = SettingsFileSpoiledText(name, now.spoiled_, now.spoiledShown_);
+    if (error) *error = now.SpoiledText(name);
     return false;
   }
   // A key given again on disk meanwhile (a line appended for one the file

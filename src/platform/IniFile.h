@@ -97,6 +97,11 @@ class TIniFile {
   const std::vector<size_t>& SpoiledLines() const { return spoiled_; }
   // What stands in those lines for the characters lost: U+FFFD, or "?".
   const std::string& SpoiledCharacter() const { return spoiledShown_; }
+  // The operator's line naming the spoilt lines (SpoiledLines) of the file
+  // of that name: what spoilt them, that the defaults stand in their place
+  // (or the line a setting is read from instead) and that the exit leaves
+  // the file as it is.
+  std::string SpoiledText(std::string_view fileName) const;
   // The file text as it would be written (UTF-8, CR LF).
   std::string ToText() const;
 
@@ -180,6 +185,15 @@ class TIniFile {
   void NameQuestionMarkedFile();
   // Known keys given twice: all but the last left out and named.
   void NameKeysGivenAgain();
+  // Sections and keys that are the program's names misread in another
+  // encoding: their lines into spoiled_ and misread_.
+  void NameMisreadLines();
+  struct Misread {
+    size_t line;
+    std::string text;  // the name as it stands
+    std::string name;  // the program's name it stands for
+  };
+  std::vector<Misread> misread_;
   bool KnownName(std::string_view key) const;
   bool NamesKnown(std::string_view line) const;
 

@@ -6,6 +6,7 @@
 #include "platform/Convert.h"
 #include "platform/IniFile.h"
 #include "platform/Services.h"
+#include "platform/TextCodec.h"
 #include "platform/TextFile.h"
 
 namespace vetrix {
@@ -58,6 +59,8 @@ void TLanguageTable::LoadLines(const std::vector<std::string>& lines, const std:
   loaded_ = true;
   notes_.clear();
   std::vector<size_t> replaced;  // lines an editor spoilt
+  std::vector<size_t> misread;   // lines an editor read in another encoding
+  std::string misreadExample;
   std::string field;
   for (size_t number = 1; number <= lines.size(); ++number) {
     const std::string& line = lines[number - 1];
@@ -79,7 +82,35 @@ void TLanguageTable::LoadLines(const std::vector<std::string>& lines, const std:
         if (std::any_of(t.Text.begin(), t.Text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
           t.Usable = false;
     if (texts.size() < 2) continue;
-    if (std::any_of(texts.begin(), texts.end(), [](const Tlanguage_Data& t) { return !t.Usable; })) {
+    // A text that is the bytes of hanzi read through another code page (an
+    // editor took the file for text of a Western Windows and saved what it
+    // showed): the file is named once, the program's own text shown.
+    // The line's bytes are looked at as UTF-8 too, where they were read
+    // otherwise: the misread text's bytes may read as hanzi in GB18030.
+    std::vector<std::string> asUtf8;
+    if (held && held->form == TLineForm::Eight && held->bytes != line && IsValidUtf8(held->bytes)) {
+      int at = 1;
+      NextStarField(held->bytes, at, field);
+      NextStarField(held->bytes, at, field);
+      while (at <= static_cast<int>(held->bytes.size()) - 1) {
+        NextStarField(held->bytes, at, field);
+        asUtf8.push_back(field);
+      }
+    }
+    bool misreadLine = false;
+    for (size_t k = 0; k < texts.size(); ++k) {
+      Tlanguage_Data& t = texts[k];
+      if (!t.Usable) continue;
+      std::optional<std::string> meant = SettingsTextMisread(t.Text);
+      const std::string* seen = &t.Text;
+      if (!meant && k < asUtf8.size()) meant = SettingsTextMisread(*(seen = &asUtf8[k]));
+      if (!meant) continue;
+      t.Usable = false;
+      misreadLine = true;
+      if (misreadExample.empty()) misreadExample = "第" + std::to_string(number) + "行的“" + *seen + "”原是“" + *meant + "”";
+    }
+    if (misreadLine) misread.push_back(number);
+    if (!misreadLine && std::any_of(texts.begin(), texts.end(), [](const Tlanguage_Data& t) { return !t.Usable; })) {
       const bool editor = held ? held->form == TLineForm::Eight && held->bytes.find("\xEF\xBF\xBD") != std::string::npos
                                : line.find("\xEF\xBF\xBD") != std::string::npos;
       if (editor) {
@@ -94,6 +125,10 @@ void TLanguageTable::LoadLines(const std::vector<std::string>& lines, const std:
     if (static_cast<int>(LanguageLines.size()) < id + 1) LanguageLines.resize(static_cast<size_t>(id) + 1);
     LanguageLines[static_cast<size_t>(id)] = Tlanguage_Lines{id, std::move(texts)};
   }
+  if (!misread.empty())
+    notes_.insert(notes_.begin(), "language.ini 被一个按另一种编码打开它的编辑器保存过：第" + LineNumbersText(misread) +
+                                      "行的文字已不是写下的文字（" + misreadExample +
+                                      "），这些文字没有使用：显示程序内置的文字");
   if (!replaced.empty())
     notes_.insert(notes_.begin(), "language.ini 被一个按 UTF-8 打开的编辑器保存过：第" + LineNumbersText(replaced) +
                                       "行的文字已变成“\xEF\xBF\xBD”，这些文字没有使用：显示程序内置的文字");

@@ -1586,6 +1586,64 @@ bool SettingsReadingDoubtful(std::string_view utf8) {
   return false;
 }
 
+std::optional<std::string> SettingsTextMisread(std::string_view utf8) {
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::nullopt;
+  // The pages of the Windows of Western, Central European, Cyrillic and
+  // Turkish countries, and Latin-1 and Latin-9 of Linux editors, each with its
+  // characters of the bytes 80–FF; a byte a page lacks is read as the control
+  // character of its value (what Windows and Latin-1 make of it).
+  static constexpr std::pair<const char*, int> kPages[] = {
+      {"CP1252", 2}, {"ISO-8859-1", 2}, {"ISO-8859-15", 2}, {"CP1250", 0}, {"CP1251", 1}, {"CP1254", 3}};
+  static const auto bytesOf = [] {
+    std::array<std::vector<std::pair<char32_t, char>>, std::size(kPages)> t;
+    for (size_t p = 0; p < std::size(kPages); ++p) {
+      for (int b = 0x80; b < 0x100; ++b) {
+        std::string text;
+        const std::vector<char32_t> one =
+            CharsetToUtf8(std::string(1, static_cast<char>(b)), kPages[p].first, text) ? CodePoints(text)
+                                                                                         : std::vector<char32_t>{};
+        t[p].emplace_back(one.size() == 1 ? one[0] : static_cast<char32_t>(b), static_cast<char>(b));
+      }
+      std::sort(t[p].begin(), t[p].end());
+    }
+    return t;
+  }();
+  const std::vector<char32_t> cps = CodePoints(utf8);
+  std::optional<std::string> found;
+  for (size_t p = 0; p < std::size(kPages); ++p) {
+    std::string bytes;
+    bool fits = true;
+    for (const char32_t c : cps) {
+      if (c < 0x80) {
+        bytes += static_cast<char>(c);
+        continue;
+      }
+      const auto& table = bytesOf[p];
+      const auto at = std::lower_bound(table.begin(), table.end(), std::pair<char32_t, char>{c, '\0'},
+                                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      if (at == table.end() || at->first != c) {
+        fits = false;
+        break;
+      }
+      bytes += at->second;
+    }
+    if (!fits) continue;
+    // Text as that page's people write it (Größe, Łódź, Скорость) is theirs.
+    if (ReadsAsTextOfCodePage(bytes, kPages[p].second)) return std::nullopt;
+    std::string back;
+    if (IsValidUtf8(bytes)) back = bytes;
+    else if (IsValidGb18030(bytes)) back = Gb18030ToUtf8(bytes);
+    else continue;
+    const std::vector<char32_t> read = CodePoints(back);
+    if (!std::any_of(read.begin(), read.end(), Ideograph) || SettingsReadingDoubtful(back)) continue;
+    // Pages that hold a sign at other bytes (€ of Windows-1252 and Latin-9)
+    // give other hanzi: the reading nearest to text is the one meant.
+    if (!found || Distance(back) < Distance(*found)) found = back;
+  }
+  return found;
+}
+
 TSettingsEncoding SystemSettingsEncoding() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* v = std::getenv(name);

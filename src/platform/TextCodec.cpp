@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -245,6 +246,61 @@ std::string DecodeFileText(std::string_view bytes) {
       static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
     return std::string(bytes.substr(3));
   return Gb18030ToUtf8(bytes);
+}
+
+std::optional<std::string> DecodeEditedFileText(std::string_view bytes, std::string* doubt) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii || !IsValidUtf8(bytes)) return Gb18030ToUtf8(bytes);
+  if (!IsValidGb18030(bytes)) return std::string(bytes);
+  const std::string gb = Gb18030ToUtf8(bytes);
+  // Characters of a text: whether one is no writer's (a control character
+  // other than a tab or a line end, private use), whether one is a hanzi.
+  auto scan = [](std::string_view utf8, bool& noWriters, bool& hanzi) {
+    noWriters = hanzi = false;
+    for (size_t i = 0; i < utf8.size();) {
+      const auto c = static_cast<unsigned char>(utf8[i]);
+      const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      char32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+      for (size_t k = 1; k < n && i + k < utf8.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+      i += n;
+      if ((cp < 0x20 && cp != '\t' && cp != '\r' && cp != '\n') || (cp >= 0x7F && cp < 0xA0) ||
+          (cp >= 0xE000 && cp <= 0xF8FF) || cp == 0xFFFD)
+        noWriters = true;
+      if ((cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF)) hanzi = true;
+    }
+  };
+  bool gbNone = false, gbHanzi = false, utfNone = false, utfHanzi = false;
+  scan(gb, gbNone, gbHanzi);
+  scan(bytes, utfNone, utfHanzi);
+  if (gbNone != utfNone) return gbNone ? std::string(bytes) : gb;
+  // Line by line (the line ends stand alike in both readings: no byte of a
+  // GB18030 pair is a CR or LF).
+  std::vector<std::string> doubtful;
+  size_t number = 0, lines = 0;
+  for (size_t from = 0; from < bytes.size();) {
+    size_t to = bytes.find_first_of("\r\n", from);
+    if (to == std::string_view::npos) to = bytes.size();
+    const std::string_view line = bytes.substr(from, to - from);
+    ++number;
+    if (to < bytes.size() && bytes[to] == '\r' && to + 1 < bytes.size() && bytes[to + 1] == '\n') ++to;
+    from = to + 1;
+    bool none = false, hanzi = false;
+    scan(line, none, hanzi);
+    if (!hanzi) continue;
+    const std::string other = Gb18030ToUtf8(line);
+    if (other == line) continue;
+    if (++lines <= 3)
+      doubtful.push_back("第" + std::to_string(number) + "行按 ANSI（GB18030）读作“" + other + "”，按 UTF-8 读作“" +
+                         std::string(line) + "”");
+  }
+  if (doubtful.empty()) return gb;
+  if (doubt) {
+    doubt->clear();
+    for (const std::string& d : doubtful) *doubt += (doubt->empty() ? "" : "；") + d;
+    if (lines > doubtful.size()) *doubt += " 等 " + std::to_string(lines) + " 行";
+  }
+  return std::nullopt;
 }
 
 }  // namespace vetrix

@@ -3,6 +3,7 @@
 // files on disk: GB18030 for the program's own text files (a superset of the
 // GBK code page of the plants' Windows systems: GBK text keeps its bytes and
 // every other character is kept as well), plain GBK where a reader needs it.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,5 +56,17 @@ bool CharsetToUtf8(std::string_view bytes, const char* charset, std::string& out
 // settings files, which people edit by hand, are decided as a whole by
 // DecodeSettingsFile.)
 std::string DecodeFileText(std::string_view bytes);
+
+// Decodes one of the program's own files that an editor may have saved
+// (work sheets): after a UTF-8 BOM the rest is UTF-8; bytes that are no
+// UTF-8 are GB18030, as the program writes them; bytes that only UTF-8 reads
+// whole (an editor's UTF-8 save: a hanzi's three bytes leave a byte GB18030
+// cannot pair) are UTF-8. Where both read the bytes whole, the reading whose
+// text holds a character no writer puts down (a control character, private
+// use) is not the writer's; where neither is ruled out so and a line reads
+// as hanzi in UTF-8 but otherwise in GB18030, nothing proves which the
+// writer used: nullopt, and `doubt` names up to three such lines with both
+// readings. Otherwise GB18030: short GBK texts (叶石) are valid UTF-8 too.
+std::optional<std::string> DecodeEditedFileText(std::string_view bytes, std::string* doubt = nullptr);
 
 }  // namespace vetrix

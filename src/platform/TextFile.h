@@ -236,6 +236,12 @@ struct TSettingsText {
 // bytes are text of a Western, Central European, Cyrillic or Turkish Windows
 // code page (`D:\锑耱屦` is `D:\Мастер`; of a key's line, its value).
 bool SettingsReadingDoubtful(std::string_view utf8);
+// Where a text is the bytes of hanzi (GB18030 or UTF-8) read through a
+// Western, Central European, Cyrillic or Turkish code page or Latin-9, as an
+// editor that took the file for one of those saves it (确认 as "È·ÈÏ"): the
+// text as its writer wrote it. Text that page's people write (Größe, Łódź,
+// Скорость) is never so.
+std::optional<std::string> SettingsTextMisread(std::string_view utf8);
 // The encoding the system's text editors read and write (the locale's
 // character set: GB18030 for a GB18030, GBK or GB2312 locale, else UTF-8):
 // the settings files a new working folder receives are written in it.

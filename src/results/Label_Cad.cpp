@@ -102,7 +102,7 @@ TLabelLayoutTexts TLabel_Cad::LoadSettings(const TIniFile& ini, std::vector<std:
   // writes it: the texts read written into it.
   TIniFile written = ini;
   WriteSettings(written, t);
-  if (notes && !ini.SpoiledLines().empty()) notes->push_back(SettingsFileSpoiledText(kLayoutFileName, ini.SpoiledLines(), ini.SpoiledCharacter()));
+  if (notes && !ini.SpoiledLines().empty()) notes->push_back(ini.SpoiledText(kLayoutFileName));
   else if (notes && !written.WritesBackAlike()) notes->push_back(SettingsFileNotWrittenBackText(kLayoutFileName, false));
   if (notes)
     for (const TIniFile::UnreadLine& line : ini.UnreadLines())

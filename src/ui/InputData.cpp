@@ -812,7 +812,7 @@ void TDataInput::ReadSettingsFiles() {
     std::vector<std::string> head;
     NoteUnusableFile(file, App().SettingsNotKept, head);
     if (ini && !ini->SpoiledLines().empty())
-      head.push_back(SettingsFileSpoiledText(file.filename().string(), ini->SpoiledLines(), ini->SpoiledCharacter()));
+      head.push_back(ini->SpoiledText(file.filename().string()));
     else if (ini && !untouched->WritesBackAlike())
       head.push_back(SettingsFileNotWrittenBackText(file.filename().string(), false));
     if (ini)

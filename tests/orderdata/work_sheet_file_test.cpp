@@ -311,6 +311,64 @@ TEST(WorkSheetFile, NamesComeBackAsTypedThroughSaveNewOpen) {
   }
 }
 
+// A work sheet an editor opened and saved as UTF-8 without a mark opens with
+// its texts as saved where its bytes prove UTF-8 (a text of three hanzi
+// leaves a byte GB18030 cannot pair), and a save writes them so again; where
+// GB18030 reads the bytes whole too (texts of two and four hanzi), nothing
+// proves which was meant: named with both readings and refused, the file as it
+// was. The program's own files whose short texts are valid UTF-8 open as
+// before (NamesComeBackAsTypedThroughSaveNewOpen).
+TEST(WorkSheetFile, AWorkSheetSavedAsUtf8WithoutAMarkOpensAsSavedOrIsNamedAndRefused) {
+  struct Case {
+    const char* name;
+    const char* customer;
+    bool opens;
+  };
+  const Case cases[] = {{"a customer of three hanzi", "客户甲", true}, {"texts of two and four hanzi only", "玻璃", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder tmp;
+    Sheet s(tmp / "db");
+    ASSERT_TRUE(s.ok);
+    s.o.NewWorkSheet();
+    s.app.SheetHeader.SheetName = "厦门玻璃0615";
+    s.app.SheetHeader.SheetNote = "银色 5mm 玻璃";
+    s.AddRow(s.m.ADOUsePeiceTable, {{"Custmer", std::string(c.customer)}, {"Length", 100.0},
+                                    {"Width", 100.0}, {"Quantity", std::int64_t{1}}});
+    const auto path = tmp / "order.wst";
+    std::string error;
+    ASSERT_TRUE(s.o.SaveWorkSheet(path.string(), &error)) << error;
+    const std::string pieces = s.Pieces();
+    // The editor's save: the same text, as UTF-8 without a mark.
+    const std::string utf8 = Gb18030ToUtf8(*ReadFileBytes(path));
+    ASSERT_TRUE(WriteFileAtomic(path, utf8));
+    s.o.NewWorkSheet();
+    s.app.SheetHeader.SheetName.clear();
+    s.app.SheetHeader.SheetNote.clear();
+    const bool opened = s.o.OpenWorkSheet(path.string(), &error);
+    if (!c.opens) {
+      EXPECT_FALSE(opened);
+      EXPECT_EQ(error.rfind("此工作单的文字按 ANSI（GB18030）和按 UTF-8 都能读出，分不清是按哪一种保存的，没有打开：", 0), 0u)
+          << error;
+      EXPECT_NE(error.find("第1行按 ANSI（GB18030）读作“鍘﹂棬鐜荤拑0615”，按 UTF-8 读作“厦门玻璃0615”"), std::string::npos)
+          << error;
+      EXPECT_EQ(s.app.SheetHeader.SheetName, "");
+      EXPECT_EQ(*ReadFileBytes(path), utf8);
+      continue;
+    }
+    ASSERT_TRUE(opened) << error;
+    EXPECT_EQ(s.app.SheetHeader.SheetName, "厦门玻璃0615");
+    EXPECT_EQ(s.app.SheetHeader.SheetNote, "银色 5mm 玻璃");
+    EXPECT_EQ(s.Pieces(), pieces);
+    // Saved again by the program (GB18030) and opened: the texts as they were.
+    ASSERT_TRUE(s.o.SaveWorkSheet(path.string(), &error)) << error;
+    s.o.NewWorkSheet();
+    ASSERT_TRUE(s.o.OpenWorkSheet(path.string(), &error)) << error;
+    EXPECT_EQ(s.app.SheetHeader.SheetName, "厦门玻璃0615");
+    EXPECT_EQ(s.Pieces(), pieces);
+  }
+}
+
 // A text that is not UTF-8 never breaks a saved work sheet: the paste takes
 // its bad bytes as U+FFFD, and so does the table whatever door a text comes by
 // (the encoder's own '?' for a bad byte is tested with the encoder), so every

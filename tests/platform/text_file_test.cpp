@@ -773,6 +773,72 @@ TEST(IniFile, AValueIsNeverCutAndEveryKeyOfTheProgramIsReadOrNamed) {
   }
 }
 
+// A character nobody sees, pasted with a line out of a chat or a web page,
+// inside a key of the program (a zero-width space in it, a no-break space
+// before its =, a byte-order mark at the start of a line in the middle of
+// the file) leaves the key the program's: its value in force, the line
+// written back in the program's form, the key never written a second time.
+TEST(IniFile, AKeyHoldingAnInvisibleCharacterIsTheProgramsKey) {
+  const std::vector<std::string> keys = {"直线切割速度", "机器码目录"};
+  struct Case {
+    const char* name;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"a zero-width space inside the key", "直线\u200B切割速度=12000"},
+      {"a zero-width joiner at the key's end", "直线切割速度\u200D=12000"},
+      {"a no-break space before =", "直线切割速度\u00A0=12000"},
+      {"a no-break space and blanks around the key", " \u00A0直线切割速度\u00A0 =12000"},
+      {"a byte-order mark at the start of a line in the middle", "\uFEFF直线切割速度=12000"},
+      {"a byte-order mark before the section's line", nullptr},
+  };
+  for (const Case& c : cases) {
+    for (const bool gb : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (gb ? " (GB18030)" : " (UTF-8)"));
+      const std::string text = c.line ? std::string("[程序参数]\r\n机器码目录=D:\\机器\r\n") + c.line + "\r\n"
+                                      : std::string("; 机器\r\n\uFEFF[程序参数]\r\n机器码目录=D:\\机器\r\n直线切割速度=12000\r\n");
+      test::TempFolder tmp;
+      const auto path = tmp / "Machine.ini";
+      ASSERT_TRUE(WriteFileAtomic(path, gb ? Utf8ToGb18030(text) : text));
+      TIniFile ini(path, keys);
+      EXPECT_EQ(ini.ReadInteger(TIniFile::kProgramSection, "直线切割速度", 100000), 12000);
+      EXPECT_EQ(ini.ReadString(TIniFile::kProgramSection, "机器码目录", ""), "D:\\机器");
+      EXPECT_TRUE(ini.UnreadLines().empty());
+      EXPECT_TRUE(ini.SpoiledLines().empty());
+      ini.WriteInteger(TIniFile::kProgramSection, "直线切割速度", 15000);
+      ASSERT_TRUE(ini.Save());
+      TIniFile again(path, keys);
+      EXPECT_EQ(again.ReadInteger(TIniFile::kProgramSection, "直线切割速度", 100000), 15000);
+      const std::string written = again.ToText();
+      size_t count = 0;
+      for (size_t at = written.find("切割速度"); at != std::string::npos; at = written.find("切割速度", at + 1)) ++count;
+      EXPECT_EQ(count, 1u) << written;
+    }
+  }
+}
+
+// A text that is the bytes of hanzi an editor read through a Western,
+// Central European, Cyrillic or Turkish page (or Latin-9) and saved so is
+// told, with what was written; the texts those pages' people write are not.
+TEST(IniFile, TextsMisreadThroughAnotherCodePageAreToldFromTheirOwnText) {
+  auto through = [](const std::string& utf8, const char* page) {
+    std::string out;
+    EXPECT_TRUE(CharsetToUtf8(Utf8ToGb18030(utf8), page, out)) << utf8 << " " << page;
+    return out;
+  };
+  for (const char* page : {"ISO-8859-1", "ISO-8859-15", "CP1250", "CP1251", "CP1254"})
+    for (const char* text : {"确认优化吗", "切割機參數", "打开工作单", "标签宽度"}) {
+      SCOPED_TRACE(std::string(page) + " " + text);
+      const std::string misread = through(text, page);
+      const auto meant = SettingsTextMisread(misread);
+      ASSERT_TRUE(meant.has_value()) << misread;
+      EXPECT_EQ(*meant, text);
+    }
+  for (const char* text : {"Größe", "Fläche m²", "Température", "Łódź: szkło ±2 mm", "Скорость 25°", "Sıcaklık 25°C",
+                           "Müller, Stärke 8 mm", "±0.5 mm", "切割", "標籤寬度", "Jürgen", "é ± ² µ × ß °", "lǜ bō"})
+    EXPECT_FALSE(SettingsTextMisread(text).has_value()) << text;
+}
+
 TEST(IniFile, MissingFileGivesDefaultsAndNewSection) {
   test::TempFolder tmp;
   TIniFile ini(tmp / "Machine.ini");

@@ -115,6 +115,12 @@ enum class Writer {
   // then Windows PowerShell 5.1 >> appends a key of the program one of whose
   // hanzi holds the byte 0A or 0D in UTF-16 (名 is "\x0D\x54").
   NumberThenPowerShellKey,
+  // The program's file as a Chinese Windows keeps it (Notepad saves as
+  // ANSI), then opened by an editor that takes its bytes for another
+  // encoding's (vim's Latin-1, gedit's Latin-9, Notepad++ or Notepad on a
+  // Western Windows, Notepad on a Traditional Chinese one) and saved as
+  // UTF-8, or (Big5) in that code page, where each pair it lacks becomes "?".
+  AnsiThenMisreadingEditor,
   Cut,          // not a writer of lines: the file cut at a byte of its last line
 };
 constexpr int kWriters = static_cast<int>(Writer::Cut) + 1;
@@ -157,6 +163,7 @@ const char* WriterName(Writer w) {
     case Writer::Utf16ThenCut: return "Notepad saves as Unicode, then the file is cut inside a unit of its last line";
     case Writer::NumberThenPowerShellKey:
       return "a number saved as the last line without its line end, then Windows PowerShell 5.1 >> appends a key";
+    case Writer::AnsiThenMisreadingEditor: return "Notepad saves as ANSI (GB18030), then an editor that reads it in another encoding saves it";
     case Writer::Cut: return "cut at a byte of its last line:";
   }
   return "";
@@ -222,6 +229,7 @@ std::string Encode(Writer w, const std::string& text, std::string* held) {
     case Writer::AnsiThenUtf8EditorInGbk:
     case Writer::Utf16ThenCut:
     case Writer::NumberThenPowerShellKey:
+    case Writer::AnsiThenMisreadingEditor:
     case Writer::Cut: break;
   }
   return text;
@@ -278,7 +286,7 @@ bool Holds(Writer w, const std::string& text) {
   bool lossless = true;
   if (w == Writer::CmdEcho || w == Writer::NotepadUtf8BomThenEcho || w == Writer::AnsiThenUtf8EditorInGbk)
     CodePage(text, "CP936", &lossless);
-  if (w == Writer::CmdEchoBig5) CodePage(text, "CP950", &lossless);
+  if (w == Writer::CmdEchoBig5 || w == Writer::AnsiThenMisreadingEditor) CodePage(text, "CP950", &lossless);
   if (OtherPage(w)) CodePage(text, OtherPage(w), &lossless);
   return lossless;
 }
@@ -338,6 +346,27 @@ Line Setting(const std::string& key, const std::string& value) {
   unsigned sum = 0;
   for (const char c : value) sum += static_cast<unsigned char>(c);
   return {key + (sum % 4 == 0 ? "＝" : "=") + value, key, value};
+}
+
+// Characters nobody sees that a setting pasted out of a chat or a web page
+// brings along: a zero-width space inside its key, a no-break space before
+// its =, a byte-order mark at its start, a zero-width joiner after its key.
+Line Pasted(Line l, unsigned how) {
+  const size_t eq = KeyEnd(l.text);
+  switch (how % 4) {
+    case 0: l.text.insert(3, "\u200B"); break;  // after the key's first hanzi
+    case 1: l.text.insert(eq, "\u00A0"); break;
+    case 2: l.text.insert(0, "\uFEFF"); break;
+    default: l.text.insert(eq, "\u200D"); break;
+  }
+  return l;
+}
+
+// A key as its reader sees it: without those characters.
+std::string SeenKey(std::string key) {
+  for (const char* c : {"\u200B", "\u200C", "\u200D", "\u2060", "\uFEFF", "\u00A0"})
+    for (size_t at = key.find(c); at != std::string::npos; at = key.find(c)) key.erase(at, std::string_view(c).size());
+  return key;
 }
 
 Line DrawLine(File file, std::mt19937_64& rng) {
@@ -432,6 +461,20 @@ Line AnsiSaveLine(const Action& a) {
   return Line{"*9040*Sim.Text*" + text + "*" + text + "*Glass*", "9040", text + "*" + text + "*Glass"};
 }
 
+// How the editors of AnsiThenMisreadingEditor take the file's bytes and save them.
+struct Misreading {
+  const char* name;
+  const char* page;
+  bool inPage;  // saved in that page, not as UTF-8
+};
+constexpr Misreading kMisreadings[] = {
+    {"vim in a UTF-8 locale reads it as Latin-1 and saves it as UTF-8", "ISO-8859-1", false},
+    {"gedit on an English desktop reads it as Latin-9 and saves it as UTF-8", "ISO-8859-15", false},
+    {"Notepad++ on a Western Windows reads it as Windows-1252 and converts it to UTF-8", "CP1252", false},
+    {"Notepad on a Traditional Chinese Windows reads it as Big5 and saves it as UTF-8", "CP950", false},
+    {"Notepad on a Traditional Chinese Windows reads it as Big5 and saves it as ANSI", "CP950", true},
+};
+
 // NumberThenPowerShellKey: the number the editor saves last, and the key
 // PowerShell appends (of Vetrix.ini or Lable.ini: Machine.ini has no key
 // holding such a byte). A label file is in force with the template of a label
@@ -462,6 +505,10 @@ std::string Describe(const Action& a) {
   if (a.writer == Writer::AnsiThenUtf8EditorInGbk)
     return std::string("Notepad saves ") + kFileNames[static_cast<int>(a.file)] + " as ANSI (GB18030), adding: " +
            AnsiSaveLine(a).text + ", then an editor that reads it as UTF-8 saves it in code page 936, adding: " + a.line.text;
+  if (a.writer == Writer::AnsiThenMisreadingEditor)
+    return std::string("Notepad saves ") + kFileNames[static_cast<int>(a.file)] + " as ANSI (GB18030), adding: " +
+           AnsiSaveLine(a).text + ", then " + kMisreadings[a.pick % std::size(kMisreadings)].name +
+           (a.lastLineEnd ? " (last line ended)" : " (no line end after the last line)") + ", adding: " + a.line.text;
   if (a.writer == Writer::Utf16ThenCut) {
     const char* save = a.pick % 3 == 1 ? " as Unicode big endian" : " as Unicode";
     std::string s = std::string("Notepad saves ") + kFileNames[static_cast<int>(a.file)] + save;
@@ -493,22 +540,28 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
   if (rng() % 10 < 3) return a;
   a.file = static_cast<File>(rng() % 4);
   for (;;) {
-    // The two writers that spoil or prove a file by its encoding alone are
+    // The writers that spoil or prove a file by its encoding alone are
     // drawn twice as often: Notepad's save with the mark then cmd's echo,
-    // and the UTF-8 editor saving a file of the system's ANSI.
-    const int w = 1 + static_cast<int>(rng() % (kWriters + 1));
+    // the UTF-8 editor saving a file of the system's ANSI, and the editor
+    // that reads it in another encoding.
+    const int w = 1 + static_cast<int>(rng() % (kWriters + 2));
     a.writer = w == kWriters       ? Writer::NotepadUtf8BomThenEcho
                : w == kWriters + 1 ? Writer::AnsiThenUtf8Editor
+               : w == kWriters + 2 ? Writer::AnsiThenMisreadingEditor
                                    : static_cast<Writer>(w);
     // Its phrase is kept by its bytes in the other files whatever it reads
     // as: language.ini shows it.
     if (a.writer == Writer::NotepadUtf8BomThenEcho) a.file = File::Language;
     // The files whose keys a save in "?" spoils, and those with keys holding
     // a line end byte.
-    if (a.writer == Writer::AnsiThenUtf8EditorInGbk && a.file == File::Language) a.file = static_cast<File>(rng() % 3);
+    if ((a.writer == Writer::AnsiThenUtf8EditorInGbk || a.writer == Writer::AnsiThenMisreadingEditor) &&
+        a.file == File::Language)
+      a.file = static_cast<File>(rng() % 3);
     if (a.writer == Writer::NumberThenPowerShellKey && (a.file == File::Machine || a.file == File::Language))
       a.file = rng() % 2 ? File::Vetrix : File::Label;
     a.line = DrawLine(a.file, rng);
+    // One setting in six pasted with a character nobody sees.
+    if (!a.line.key.empty() && a.file != File::Language && rng() % 6 == 0) a.line = Pasted(a.line, static_cast<unsigned>(rng()));
     if (Holds(a.writer, a.line.text)) break;
   }
   a.lastLineEnd = rng() % 2;
@@ -560,7 +613,8 @@ std::string TrimBlanks(std::string s) {
 }
 
 bool Named(const std::vector<std::string>& said, const std::string& text) {
-  std::string t = TrimBlanks(text);
+  // A note quotes a line as the program reads it: without the characters nobody sees.
+  std::string t = TrimBlanks(SeenKey(text));
   // A note may quote a key line as the program reads it: = for the input method's ＝.
   std::string read = t;
   size_t width = 1;
@@ -642,7 +696,58 @@ struct World {
     if (l == "[程序参数]") return true;
     const size_t eq = KeyEnd(l);
     const std::vector<std::string> keys = KeysOf(i);
-    return eq != std::string::npos && std::find(keys.begin(), keys.end(), TrimBlanks(l.substr(0, eq))) != keys.end();
+    return eq != std::string::npos &&
+           std::find(keys.begin(), keys.end(), TrimBlanks(SeenKey(l.substr(0, eq)))) != keys.end();
+  }
+
+  // The editor that takes the file's bytes for another encoding's: it shows
+  // them so (a byte Windows-1252 lacks as the control character of its
+  // value, a pair Big5 lacks as "?"), adds the action's line and saves the
+  // file whole, as UTF-8 or in its page. A file of UTF-16, or of UTF-8 (which
+  // these editors know), it reads as it is.
+  void SaveAsMisreadingEditor(const Action& a) {
+    gluedNow = false;
+    const int i = static_cast<int>(a.file);
+    const auto path = Path(a.file);
+    const std::string bytes = *ReadFileBytes(path);
+    if (bytes.find('\0') != std::string::npos || IsValidUtf8(bytes)) return;
+    const Misreading& m = kMisreadings[a.pick % std::size(kMisreadings)];
+    const bool big5 = std::string_view(m.page) == "CP950";
+    std::string text;
+    for (size_t k = 0; k < bytes.size();) {
+      const auto b = static_cast<unsigned char>(bytes[k]);
+      const size_t n = big5 && b >= 0x80 && k + 1 < bytes.size() && static_cast<unsigned char>(bytes[k + 1]) >= 0x40 ? 2 : 1;
+      std::string one;
+      if (b < 0x80) text += bytes[k];
+      else if (CharsetToUtf8(bytes.substr(k, n), m.page, one) && !(big5 && PrivateUse(one))) text += one;
+      else if (big5) text += '?';
+      else AppendUtf8(text, b);
+      k += n;
+    }
+    std::vector<std::string> all = SplitLines(text);
+    all.push_back(a.line.text);
+    text = JoinLinesCrlf(all);
+    if (!a.lastLineEnd) text.resize(text.size() - 2);
+    const std::string saved = m.inPage ? CodePage(text, "CP950") : text;
+    const std::vector<std::string> meant = lines[i], heldBytes = lineBytes[i];
+    lines[i] = SplitLines(text);
+    lineBytes[i].clear();
+    for (const std::string& l : lines[i]) lineBytes[i].push_back(m.inPage ? CodePage(l, "CP950") : l);
+    for (size_t k = 0; k < meant.size() && k < heldBytes.size() && k < lines[i].size(); ++k) {
+      if (lineBytes[i][k] == heldBytes[k]) lines[i][k] = meant[k];
+      else if (Owned(i, meant[k])) spoiled[i].insert(lines[i][k]);  // a line of the program the editor spoilt
+    }
+    lineFamily[i].assign(lines[i].size(), m.inPage ? 2 : 0);
+    for (Line& l : settings[i])
+      if (std::find(lines[i].begin(), lines[i].end(), l.text) == lines[i].end()) l.key.clear(), l.mustName = false;
+    settings[i].push_back(a.line);
+    lastFamily[i] = m.inPage ? 2 : 0;
+    EXPECT_TRUE(WriteFileAtomic(path, saved));
+  }
+  // Windows' Big5 has none of the private use characters (U+E000–U+F8FF) iconv's adds.
+  static bool PrivateUse(const std::string& one) {
+    const auto a = static_cast<unsigned char>(one[0]), b = static_cast<unsigned char>(one[1]);
+    return one.size() == 3 && (a == 0xEE || (a == 0xEF && b < 0xA4));
   }
 
   // The editor that reads the file as UTF-8: it shows what is no UTF-8 as
@@ -764,6 +869,14 @@ struct World {
       edit.writer = Writer::Utf8Editor;
       if (a.writer == Writer::AnsiThenUtf8EditorInGbk) SaveAsUtf8Editor(edit, true);
       else Write(edit);
+      return;
+    }
+    if (a.writer == Writer::AnsiThenMisreadingEditor) {
+      Action save = a;
+      save.writer = Writer::NotepadAnsi;
+      save.line = AnsiSaveLine(a);
+      Write(save);
+      SaveAsMisreadingEditor(a);
       return;
     }
     if (a.writer == Writer::Utf16ThenCut) {
@@ -999,7 +1112,8 @@ struct World {
     // Such a file is named as one an editor spoilt, not as stray lines.
     for (int i = 0; i < 3; ++i)
       if (std::any_of(lines[i].begin(), lines[i].end(), [&](const std::string& l) { return spoiled[i].count(l) > 0; }) &&
-          !Named(seen.said, std::string(kFileNames[i]) + " 被一个按 UTF-8 打开的编辑器保存过"))
+          !Named(seen.said, std::string(kFileNames[i]) + " 被一个按 UTF-8 打开的编辑器保存过") &&
+          !Named(seen.said, std::string(kFileNames[i]) + " 被一个按另一种编码打开它的编辑器保存过"))
         return std::string(kFileNames[i]) + ": the lines of the program an editor spoilt are not named as such;\n  said:" +
                said;
     // Every line the program does not own keeps its very bytes, a line end
@@ -1030,7 +1144,7 @@ struct World {
           size_t width = 1;
           const size_t eq = KeyEnd(l, &width);
           if (eq == std::string::npos) return l;
-          const std::string key = l.substr(0, eq);
+          const std::string key = TrimBlanks(SeenKey(l.substr(0, eq)));
           const std::vector<std::string> keys = i == 0   ? MachineIniKeys()
                                                 : i == 1 ? SettingsFileKeys()
                                                          : TLabel_Cad::LayoutKeys();
@@ -1285,7 +1399,10 @@ TEST(SettingsFiles, EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits) {
        {"[程序参数]", "优化时间限制=25", "; 3×4 µm", "旧的键=甲 片"}},
       {"a key under a section header an editor spoilt", "Lable.ini", gb({"[程序??]", "标签宽度=40"}),
        [](const Seen& s) { EXPECT_EQ(s.labelWidth, "30"); },
-       {"Lable.ini: Lable.ini 第2行“标签宽度=40”没有读入：它在“[程序??]”段里，程序的设置在“[程序参数]”段"},
+       {"Lable.ini: Lable.ini 被一个按另一种编码打开它的编辑器保存过：第1行的设置名已不是程序写的文字（第1行的“[程序??]”原是“[程序参数]”），"
+        "读不出是哪个设置。这些行的设置都没有生效，程序用的是默认值；退出时不改写这个文件，这些行原样保留。"
+        "请把这些行改回程序的写法，或删除这个文件，由程序退出时重新写出\n"
+        "Lable.ini 第2行“标签宽度=40”没有读入：它在“[程序??]”段里，程序的设置在“[程序参数]”段"},
        {"[程序??]", "标签宽度=40"}},
       {"a Traditional key echoed by cmd onto Notepad's big-endian Unicode without its last line end", "Vetrix.ini",
        "\xFE\xFF" + Utf16("[程序参数]\r\n优化时间限制=25\r\n; 參數由廠家調試", true) + Utf8ToGbk("優化時間限制=21\r\n"),

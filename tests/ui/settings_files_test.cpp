@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <map>
 
 #include "OperatorDay.h"
 #include "StartAndExit.h"
@@ -676,6 +677,159 @@ TEST(SettingsFiles, AFileWhoseRewriteWouldReadOtherwiseIsLeftAsItIsAndNamed) {
       else EXPECT_EQ(said, first);
     }
   }
+}
+
+// The program's four settings files as it writes them on a Chinese Windows
+// (GB18030), a number changed in each, in a working folder of its own.
+struct ProgramsFiles {
+  test::UiFixture f;
+  std::map<std::string, std::string> bytes;  // file name: its bytes
+
+  bool Make() {
+    if (!f.ok || !TLabel_Cad::SaveSettings(f.Home() / "Lable.ini", TLabelLayoutTexts{})) return false;
+    StartAndExit(f);
+    const std::pair<const char*, std::pair<const char*, const char*>> changed[] = {
+        {"Machine.ini", {"直线切割速度=", "12000"}},
+        {"Vetrix.ini", {"优化时间限制=", "25"}},
+        {"Lable.ini", {"标签宽度=", "40"}},
+        {"language.ini", {"", ""}}};
+    for (const auto& [name, change] : changed) {
+      std::vector<std::string> lines = DecodeSettingsLines(*ReadFileBytes(f.Home() / name));
+      bool found = *change.first == '\0';
+      for (std::string& l : lines)
+        if (*change.first && l.rfind(change.first, 0) == 0) l = std::string(change.first) + change.second, found = true;
+      if (!found || lines.size() < 3) return false;
+      bytes[name] = SettingsFileBytes(lines, TSettingsEncoding::Gb18030);
+    }
+    return true;
+  }
+  bool Put(const std::function<std::string(const std::string&)>& editor) {
+    for (const auto& [name, b] : bytes)
+      if (!WriteFileAtomic(f.Home() / name, editor(b))) return false;
+    return true;
+  }
+};
+
+// Bytes as an editor that took them for text of an 8-bit page shows them (a
+// byte the page lacks as the control character of its value, as Windows
+// shows it), saved as UTF-8, with or without its mark, or as Unicode.
+std::string ReadInPage(const std::string& bytes, const char* page) {
+  std::string out;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    std::string one;
+    if (b < 0x80) out += c;
+    else if (CharsetToUtf8(std::string(1, c), page, one)) out += one;
+    else AppendUtf8(out, b);
+  }
+  return out;
+}
+
+// A settings file an editor read as Latin-1, Latin-9 or Windows-1252 and
+// saved as UTF-8 (vim's fallback, gedit on an English desktop, Notepad++'s
+// "Convert to UTF-8" and Notepad on a Western Windows, Excel's text of origin
+// 1252 saved as Unicode text) holds none of the program's keys as it wrote
+// them: each file is named at the start, with the defaults in force, and the
+// exit leaves it as it is, no second copy of the program's keys beside it;
+// language.ini's texts so saved are named and not shown.
+TEST(SettingsFiles, AFileAnEditorReadInAWesternCodePageIsNamedAndLeftAsItIs) {
+  struct Editor {
+    const char* name;
+    const char* page;
+    const char* mark;  // "": UTF-8 without a mark; "16": UTF-16 LE with its mark
+  };
+  const Editor editors[] = {
+      {"vim in a UTF-8 locale (its fallback latin1), :w", "ISO-8859-1", ""},
+      {"gedit on an English desktop (ISO-8859-15)", "ISO-8859-15", ""},
+      {"Notepad++ Convert to UTF-8 on a Western Windows", "CP1252", ""},
+      {"Notepad saves as UTF-8 on a Western Windows", "CP1252", ""},
+      {"Notepad saves as UTF-8 with BOM on a Western Windows", "CP1252", "\xEF\xBB\xBF"},
+      {"Excel, text origin 1252, saved as Unicode text", "CP1252", "16"},
+  };
+  for (const Editor& e : editors) {
+    SCOPED_TRACE(e.name);
+    ProgramsFiles files;
+    ASSERT_TRUE(files.Make());
+    auto save = [&](const std::string& bytes) {
+      const std::string text = ReadInPage(bytes, e.page);
+      if (std::string_view(e.mark) == "16") return "\xFF\xFE" + Utf8ToUtf16(text, false);
+      return e.mark + text;
+    };
+    std::map<std::string, std::string> saved;
+    for (const auto& [name, b] : files.bytes) saved[name] = save(b);
+    ASSERT_TRUE(files.Put(save));
+    std::string timeLimit;
+    std::string shown;
+    const std::vector<std::string> said = StartAndExit(files.f, [&] {
+      timeLimit = Forms().DataInput->Control<QLineEdit>("Edit8")->text().toStdString();
+      App().Language.EnsureLoaded();
+      shown = App().Language.Lookup(0, 1);
+    });
+    for (const char* name : {"Machine.ini", "Vetrix.ini", "Lable.ini", "language.ini"}) {
+      SCOPED_TRACE(name);
+      const std::string title = std::string(name) + ": " + name + " 被一个按另一种编码打开它的编辑器保存过：第";
+      EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& m) { return m.rfind(title, 0) == 0; }))
+          << "not named at the start";
+      EXPECT_EQ(*ReadFileBytes(files.f.Home() / name), saved[name]) << "written at the exit";
+    }
+    const auto vetrix = std::find_if(said.begin(), said.end(), [](const std::string& m) { return m.rfind("Vetrix.ini: ", 0) == 0; });
+    const std::string note = vetrix == said.end() ? "" : *vetrix;
+    EXPECT_NE(note.find("原是“[程序参数]”"), std::string::npos) << note;
+    EXPECT_NE(note.find("程序用的是默认值"), std::string::npos) << note;
+    EXPECT_EQ(timeLimit, "10");
+    // The label of id 1 is the program's own text, not the misread one.
+    EXPECT_EQ(shown, "");
+  }
+}
+
+// Notepad on a Traditional Chinese Windows (its ANSI is Big5) saves the
+// program's Vetrix.ini: the hanzi of five keys Big5 lacks become "?". Named
+// at the start with the defaults in force; the exit leaves the file as it is.
+TEST(SettingsFiles, VetrixIniSavedByABig5NotepadIsNamedAndLeftAsItIs) {
+  ProgramsFiles files;
+  ASSERT_TRUE(files.Make());
+  // Windows' Big5 has none of the private use characters (U+E000–U+F8FF) iconv's adds.
+  auto privateUse = [](const std::string& one) {
+    const auto a = static_cast<unsigned char>(one[0]), b = static_cast<unsigned char>(one[1]);
+    return one.size() == 3 && (a == 0xEE || (a == 0xEF && b < 0xA4));
+  };
+  auto big5 = [&](const std::string& bytes) {
+    std::string out;
+    for (size_t i = 0; i < bytes.size();) {
+      const auto b = static_cast<unsigned char>(bytes[i]);
+      std::string one;
+      if (b < 0x80) {
+        out += bytes[i++];
+      } else if (i + 1 < bytes.size() && CharsetToUtf8(bytes.substr(i, 2), "CP950", one) && !privateUse(one)) {
+        out += bytes.substr(i, 2);
+        i += 2;
+      } else {
+        out += '?';
+        i += 2;
+      }
+    }
+    return out;
+  };
+  const std::string saved = big5(files.bytes["Vetrix.ini"]);
+  ASSERT_TRUE(WriteFileAtomic(files.f.Home() / "Vetrix.ini", saved));
+  const std::vector<std::string> said = StartAndExit(files.f);
+  const auto vetrix = std::find_if(said.begin(), said.end(), [](const std::string& m) { return m.rfind("Vetrix.ini: ", 0) == 0; });
+  ASSERT_NE(vetrix, said.end());
+  EXPECT_EQ(vetrix->rfind("Vetrix.ini: Vetrix.ini 被一个按另一种编码打开它的编辑器保存过：第", 0), 0u) << *vetrix;
+  // The lines whose key lost a hanzi, the five keys among them.
+  const std::vector<std::string> before = SplitLines(files.bytes["Vetrix.ini"]), after = SplitLines(saved);
+  ASSERT_EQ(before.size(), after.size());
+  std::vector<size_t> spoilt;
+  int five = 0;
+  for (size_t n = 0; n < before.size(); ++n) {
+    if (before[n].substr(0, before[n].find('=')) == after[n].substr(0, after[n].find('='))) continue;
+    spoilt.push_back(n + 1);
+    const std::string key = Gb18030ToUtf8(before[n].substr(0, before[n].find('=')));
+    for (const char* lost : {"磨边内容", "偏差内容", "异形内容", "开启全优化", "输入格式"}) five += key == lost;
+  }
+  EXPECT_EQ(five, 5);
+  EXPECT_NE(vetrix->find("第" + LineNumbersText(spoilt) + "行"), std::string::npos) << *vetrix;
+  EXPECT_EQ(*ReadFileBytes(files.f.Home() / "Vetrix.ini"), saved);
 }
 
 // Vetrix.ini's number edits and Lable.ini's numbers that are no number keep

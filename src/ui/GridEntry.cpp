@@ -54,13 +54,16 @@ constexpr const char* kToldProperty = "vetrixRefusalTold";
 
 bool At(const int (&positions)[2], int p) { return positions[0] == p || positions[1] == p; }
 
-// A cell editor of `window` whose text its cell refused, still open.
-bool RefusedEditorOpen(QWidget* window) {
+}  // namespace
+
+bool RefusedCellOpen(QWidget* window) {
   for (QTableView* view : window->findChildren<QTableView*>())
     for (QWidget* editor : view->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       if (editor->isVisible() && editor->property(kRefusedProperty).toBool()) return true;
   return false;
 }
+
+namespace {
 
 // The keyboard back into a cell editor whose text was refused, its grid's
 // page turned to the front again where a click on another page's tab had
@@ -407,18 +410,20 @@ class TGridEntryDelegate : public QStyledItemDelegate {
       if (services_) services_->MessageBox(kPasteTitle, kPasteTooLargeText);
       return true;
     }
-    const TCellRange range = CellRange(text);
-    if (range.size() <= 1 && (range.empty() || range[0].size() <= 1)) {
-      QString cell = clip;
-      if (cell.endsWith(QStringLiteral("\r\n")))
-        cell.chop(2);
-      else if (cell.endsWith(QLatin1Char('\n')) || cell.endsWith(QLatin1Char('\r')))
-        cell.chop(1);
-      if (cell.size() == clip.size() || cell.contains(QLatin1Char('\n')) || cell.contains(QLatin1Char('\r')))
-        return false;
+    auto breaks = [](const QString& t) {
+      return t.contains(QLatin1Char('\t')) || t.contains(QLatin1Char('\n')) || t.contains(QLatin1Char('\r'));
+    };
+    if (!breaks(clip)) return false;
+    QString cell = clip;
+    if (cell.endsWith(QStringLiteral("\r\n")))
+      cell.chop(2);
+    else if (cell.endsWith(QLatin1Char('\n')) || cell.endsWith(QLatin1Char('\r')))
+      cell.chop(1);
+    if (!breaks(cell)) {
       editor->insert(cell);
       return true;
     }
+    const TCellRange range = CellRange(text);
     if (static_cast<int>(range.size()) > kMaxPasteLines) {
       if (services_) services_->MessageBox(kPasteTitle, kPasteTooLargeText);
       return true;
@@ -715,7 +720,7 @@ bool TGridEntry::eventFilter(QObject* watched, QEvent* event) {
       (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
     // A cell whose text was just refused keeps the keyboard: the click that
     // took it away goes nowhere.
-    if (RefusedEditorOpen(view_->window())) return true;
+    if (RefusedCellOpen(view_->window())) return true;
     // A click in the first row of an empty grid: typing there starts the row
     // in the cell clicked.
     const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();

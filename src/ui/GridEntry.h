@@ -50,6 +50,8 @@ struct TCellEdits {
   bool refused = false;             // a cell refused its text
 };
 TCellEdits CommitCellEdits(QWidget* window);
+// Whether a cell of the grids of `window` is still open with a text it refused.
+bool RefusedCellOpen(QWidget* window);
 
 class TGridEntry : public QObject {
   Q_OBJECT

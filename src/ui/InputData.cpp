@@ -241,6 +241,9 @@ TDataInput::TDataInput(QWidget* parent) : QMainWindow(parent) {
   timer1On_ = false;
   AdjustInputCaptions();
   FitToScreen();
+  // A button clicked takes the keyboard, and with it the value of the cell
+  // being typed; where the cell refuses it, the click does nothing.
+  for (QPushButton* button : findChildren<QPushButton*>()) button->installEventFilter(this);
 }
 
 TDataInput::~TDataInput() {
@@ -1200,6 +1203,14 @@ void TDataInput::BindGridEntry() {
 }
 
 bool TDataInput::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease)
+    if (auto* button = qobject_cast<QPushButton*>(watched); button && button->isDown() && RefusedCellOpen(this)) {
+      // The refusal was said as the press took the keyboard; taking the cell
+      // again says nothing more and keeps it open for the operator to mend.
+      TakeCellEdits();
+      button->setDown(false);
+      return true;
+    }
   // Leaving the field for another control of the window, not the window losing the focus.
   Edit9Left(watched, event);
   if (event->type() == QEvent::FocusOut && watched == Control("Edit1")) {

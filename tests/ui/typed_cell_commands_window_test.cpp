@@ -21,9 +21,12 @@
 #include "DialogAnswer.h"
 #include "InputWindow.h"
 #include "MenuClicks.h"
+#include "OperatorDay.h"
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "common/SizeRows.h"
+#include "orderdata/Operater.h"
+#include "orderdata/Use_Module.h"
 #include "platform/DataSet.h"
 #include "platform/ValueRules.h"
 #include "platform/qt/DBNavigator.h"
@@ -93,6 +96,18 @@ struct TCommand {
 bool ResultWindowShown(Window& x) { return x.program.MainGraph() && x.program.MainGraph()->isVisible(); }
 void PrintedWithSeven(Window& x) { EXPECT_EQ(x.PrintedCounts(), (std::vector<std::string>{"7", "2"})); }
 
+// 复制 or 剪切 by its tool button, then 粘贴 into the second row: the piece
+// table's sizes are then `sizes`.
+TCommand RowIntoSecondRow(const char* name, const char* button, const char* sizes) {
+  return {name, [button](Window& x) { x.ClickButton(x.w->Control(button)); },
+          [](Window& x) { return x.w->PeiceClipboard.HoldsRow(); },
+          [sizes](Window& x) {
+            test::ClickCell(x.Grid("PeiceDBGridEh"), 1, 5);
+            x.ClickButton(x.w->Control("ToolButton7"));
+            EXPECT_EQ(SizeRows(*x.pieces), sizes);
+          }};
+}
+
 const std::vector<TCommand>& Commands() {
   static const std::vector<TCommand> commands = {
       {"打印 by Ctrl+P", [](Window& x) { test::PressKey(x.w, Qt::Key_P, Qt::ControlModifier); },
@@ -137,22 +152,9 @@ const std::vector<TCommand>& Commands() {
          x.ClickButton(x.w->Control<TDBNavigator>("DBNavigator1")->button(TDBNavigator::Insert));
        },
        [](Window& x) { return x.pieces->RecordCount() == x.rows + 1; }, nullptr},
-      {"the 复制 tool button, then 粘贴 into the second row",
-       [](Window& x) { x.ClickButton(x.w->Control("ToolButton6")); },
-       [](Window& x) { return x.w->PeiceClipboard.HoldsRow(); },
-       [](Window& x) {
-         test::ClickCell(x.Grid("PeiceDBGridEh"), 1, 5);
-         x.ClickButton(x.w->Control("ToolButton7"));
-         EXPECT_EQ(SizeRows(*x.pieces), "1200x800x7 1200x800x7 ");
-       }},
-      {"the 剪切 tool button, then 粘贴 into the second row",
-       [](Window& x) { x.ClickButton(x.w->Control("ToolButton5")); },
-       [](Window& x) { return x.w->PeiceClipboard.HoldsRow(); },
-       [](Window& x) {
-         test::ClickCell(x.Grid("PeiceDBGridEh"), 1, 5);
-         x.ClickButton(x.w->Control("ToolButton7"));
-         EXPECT_EQ(SizeRows(*x.pieces), "1200x800x7 ");
-       }},
+      RowIntoSecondRow("the 复制 tool button, then 粘贴 into the second row", "ToolButton6",
+                       "1200x800x7 1200x800x7 "),
+      RowIntoSecondRow("the 剪切 tool button, then 粘贴 into the second row", "ToolButton5", "1200x800x7 "),
       {"the 删除 tool button, then 复原",
        [](Window& x) { x.ClickButton(x.w->Control("ToolButton8")); },
        [](Window& x) { return x.pieces->RecordCount() == x.rows - 1; },
@@ -213,6 +215,105 @@ TEST(TypedCellCommandsWindow, EveryCommandTakesTheValueBeingTypedOrStopsOnItsRef
   }
 }
 
+// The count of the stock sheet typed without Tab, then 打印: the printout
+// lists the sheet with the count typed; one the cell refuses stops the print
+// with its refusal. Before, the print showed the old count.
+TEST(TypedCellCommandsWindow, PrintTakesTheStockSheetBeingTyped) {
+  for (const char* typed : {"5", "5,5"}) {
+    SCOPED_TRACE(typed);
+    Window x;
+    test::ClickCell(x.Grid("MaterialDBGridEh"), 0, 0);  // 选用: the sheet is printed
+    test::ClickCell(x.Grid("MaterialDBGridEh"), 0, 4);
+    test::TypeKeys(x.w, typed);
+    x.f.fake.Clear();
+    test::PressKey(x.w, Qt::Key_P, Qt::ControlModifier);
+    if (std::string_view(typed) == "5,5") {
+      EXPECT_EQ(x.f.fake.LastMessage(), "数量“5,5”不是数字：数字里没有逗号（小数点是“.”，千位不分隔），请重新输入！");
+      EXPECT_FALSE(ResultWindowShown(x));
+      EXPECT_EQ(SizeRows(*x.sheets), "2440x1830x9 ");
+      continue;
+    }
+    ASSERT_TRUE(ResultWindowShown(x)) << x.f.fake.LastMessage();
+    // The stock row as printed: its length, width and count.
+    std::vector<std::string> row;
+    for (const auto& page : App().GraphControl->PageSet.Pages)
+      for (const TText_Cad& t : page->Texts)
+        if ((!row.empty() || t.Text == "2440") && !t.Text.empty() && row.size() < 3) row.push_back(t.Text);
+    EXPECT_EQ(row, (std::vector<std::string>{"2440", "1830", "5"}));
+    EXPECT_EQ(SizeRows(*x.sheets), "2440x1830x5 ");
+    EXPECT_TRUE(App().WorkSheet.Modified);
+  }
+}
+
+// A run's result, then 5 typed into the first piece's count without Tab and
+// 图形结果: the result window is shown again over the order with the count
+// typed; one the cell refuses keeps the window shut, said once. Before, the
+// result was shown over the old count.
+TEST(TypedCellCommandsWindow, TheResultButtonTakesTheValueBeingTyped) {
+  for (const char* typed : {"5", "5,5"}) {
+    SCOPED_TRACE(typed);
+    test::OperatorProgram p;
+    ASSERT_TRUE(p.prepared);
+    test::ImportOrder(p.f, *p.input, test::OrderXml("结果单", {{"600", "400", 3, "甲"}, {"500", "300", 2, "乙"}}));
+    ASSERT_NE(test::RunOrder(p.f, *p.input, "结果单.wst"), nullptr) << p.f.fake.LastMessage();
+    ASSERT_TRUE(p.main->isVisible());
+    EXPECT_FALSE(p.main->close());  // back to the input window
+    ASSERT_TRUE(p.input->isVisible());
+    p.input->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.input));
+    test::ClickCell(p.input->Control<QTableView>("PeiceDBGridEh"), 0, 5);
+    test::TypeKeys(p.input, typed);
+    p.f.fake.Clear();
+    QTest::mouseClick(p.input->Control("ToolButton11"), Qt::LeftButton);
+    test::Settle();
+    TDataSet& pieces = p.program.Use_Module()->ADOUsePeiceTable;
+    if (std::string_view(typed) == "5,5") {
+      EXPECT_EQ(p.f.fake.LastMessage(), "数量“5,5”不是数字：数字里没有逗号（小数点是“.”，千位不分隔），请重新输入！");
+      EXPECT_EQ(p.f.fake.records.size(), 1u);
+      EXPECT_FALSE(p.main->isVisible());
+      EXPECT_EQ(SizeRows(pieces), "600x400x3 500x300x2 ");
+    } else {
+      EXPECT_TRUE(p.main->isVisible()) << p.f.fake.LastMessage();
+      ASSERT_NE(App().OperaterObj->RunPieceList, nullptr);
+      EXPECT_EQ(App().OperaterObj->RunPieceList->Quantity, 5);
+      EXPECT_EQ(SizeRows(pieces), "600x400x5 500x300x2 ");
+      EXPECT_TRUE(App().WorkSheet.Modified);
+    }
+    App().WorkSheet.Modified = false;
+    p.main->KeepOpen = false;
+    p.f.fake.yesNoCancelAnswers = {0};
+  }
+}
+
+// A value the count refuses, then a click on a button of the order page that
+// works on the pieces: the button does nothing, the refusal is said once and
+// the cell stays open holding what was typed. Before, 客户归类 sorted the
+// pieces and 粘贴 read the clipboard over the refused cell.
+TEST(TypedCellCommandsWindow, AButtonClickedOverARefusedCellDoesNothing) {
+  struct TCase {
+    const char* button;
+    std::function<bool(Window&)> done;
+  };
+  const TCase cases[] = {
+      {"Button16", [](Window& x) { return SizeRows(*x.pieces).rfind("600x400x2", 0) == 0; }},  // 客户归类
+      {"Button30", [](Window& x) { return x.f.fake.LastMessage() == kPasteNothingText; }},      // 粘贴
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.button);
+    Window x;
+    test::ClickCell(x.Grid("PeiceDBGridEh"), 0, 5);
+    test::TypeKeys(x.w, "7,5");
+    x.f.fake.Clear();
+    x.ClickButton(x.w->Control(c.button));
+    EXPECT_EQ(x.f.fake.records.size(), 1u) << x.f.fake.LastMessage();
+    EXPECT_EQ(x.f.fake.LastMessage(), "数量“7,5”不是数字：数字里没有逗号（小数点是“.”，千位不分隔），请重新输入！");
+    QLineEdit* editor = x.OpenEditor("PeiceDBGridEh");
+    EXPECT_TRUE(editor && editor->text() == "7,5");
+    EXPECT_FALSE(c.done(x));
+    EXPECT_EQ(SizeRows(*x.pieces), "1200x800x3 600x400x2 ");
+  }
+}
+
 // Three rows of four cells copied from a workbook and pasted with Ctrl+V into
 // the open 客户名称 cell of the first piece: each cell takes its own value in
 // its own row and column, a row appended for the third; 保存 writes no TAB.
@@ -238,6 +339,8 @@ TEST(TypedCellCommandsWindow, ARangePastedIntoAnOpenCellGoesOverTheGridsCells) {
       {"two rows of sizes into 长度, quoted as a workbook quotes", "PeiceDBGridEh", 3, "1850\t\"1220\"\n900\t600",
        nullptr, "1850x1220x3 900x600x2 ", {"甲店", "乙店"}},
       {"one cell with its line end", "PeiceDBGridEh", 2, "绿洲办公\r\n", nullptr, "1200x800x3 600x400x2 ",
+       {"绿洲办公", "乙店"}},
+      {"one cell and an empty one beside it", "PeiceDBGridEh", 2, "绿洲办公\t", nullptr, "1200x800x3 600x400x2 ",
        {"绿洲办公", "乙店"}},
       {"a comma in a size", "PeiceDBGridEh", 2, "绿洲办公\t1,850\t1220\t2\r\n华东\t900\t600\t4\r\n",
        "以下数据不正确，没有粘贴：\n第 1 行：长度“1,850”", "1200x800x3 600x400x2 ", {"甲店", "乙店"}},

@@ -386,6 +386,10 @@ inline constexpr int kMaxPasteFields = 15;
 // spreadsheets quote a cell ("a""b<TAB>c") is read as the cell it holds
 // (a"b<TAB>c), TABs and line breaks in it included.
 void NextTabField(std::string_view line, int& pos, std::string& field);
+// The rows of a spreadsheet's clipboard text, each as its text (CR LF, LF or
+// CR end a row, the last one's end is no row of its own; a line break inside
+// a quoted cell belongs to its cell).
+std::vector<std::string_view> ClipboardRows(std::string_view text);
 
 // Texts that end an import.
 inline constexpr const char* kImportTitle = "导入数据";

@@ -423,10 +423,6 @@ void NextTabField(std::string_view line, int& pos, std::string& field) {
   pos = static_cast<int>(end) + 2;
 }
 
-namespace {
-
-// The rows of a spreadsheet's clipboard text, each as its text (CR LF, LF or
-// CR end a row; a line break inside a quoted cell belongs to its cell).
 std::vector<std::string_view> ClipboardRows(std::string_view text) {
   std::vector<std::string_view> rows;
   size_t start = 0;
@@ -444,6 +440,8 @@ std::vector<std::string_view> ClipboardRows(std::string_view text) {
   if (start < text.size()) rows.push_back(text.substr(start));
   return rows;
 }
+
+namespace {
 
 // The line numbers of a message: the first twenty, then "...".
 std::string LineList(const std::vector<int>& numbers) {

@@ -2,19 +2,24 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_set>
 
+#include "orderdata/Operater.h"
 #include "orderdata/Tables.h"
 #include "platform/DataSet.h"
 #include "platform/NumberText.h"
@@ -49,13 +54,16 @@ constexpr const char* kToldProperty = "vetrixRefusalTold";
 
 bool At(const int (&positions)[2], int p) { return positions[0] == p || positions[1] == p; }
 
-// A cell editor of `window` whose text its cell refused, still open.
-bool RefusedEditorOpen(QWidget* window) {
+}  // namespace
+
+bool RefusedCellOpen(QWidget* window) {
   for (QTableView* view : window->findChildren<QTableView*>())
     for (QWidget* editor : view->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       if (editor->isVisible() && editor->property(kRefusedProperty).toBool()) return true;
   return false;
 }
+
+namespace {
 
 // The keyboard back into a cell editor whose text was refused, its grid's
 // page turned to the front again where a click on another page's tab had
@@ -139,6 +147,33 @@ bool AtEdge(const QLineEdit& editor, int key) {
   if (key == Qt::Key_Left) return all || (!editor.hasSelectedText() && editor.cursorPosition() == 0);
   if (key == Qt::Key_Right) return all || (!editor.hasSelectedText() && editor.cursorPosition() == length);
   return false;
+}
+
+using TCellRange = std::vector<std::vector<std::string>>;
+
+// The cells of a clipboard text as a spreadsheet puts a range on it: a row a
+// line, its cells between TABs (an empty line is one empty cell).
+TCellRange CellRange(std::string_view text) {
+  TCellRange range;
+  std::string field;
+  for (std::string_view line : ClipboardRows(text)) {
+    auto& row = range.emplace_back();
+    for (int pos = 1; pos <= static_cast<int>(line.size());) {
+      NextTabField(line, pos, field);
+      row.push_back(field);
+    }
+    if (row.empty()) row.emplace_back();
+  }
+  return range;
+}
+
+// Opens the message that refuses a pasted range; a line per row refused follows.
+constexpr const char* kRangeRefusedText = "以下数据不正确，没有粘贴：";
+// The most rows of a refused range the message names.
+constexpr int kRangeFaultsNamed = 10;
+
+bool NumberField(const TFieldDef& field) {
+  return field.Type == TFieldType::Float || field.Type == TFieldType::Integer;
 }
 
 class TGridEntryDelegate : public QStyledItemDelegate {
@@ -250,8 +285,13 @@ class TGridEntryDelegate : public QStyledItemDelegate {
       // the keyboard comes back to it. The window losing the keyboard to
       // another window (a message box among them) leaves the cell alone.
       const auto reason = static_cast<QFocusEvent*>(event)->reason();
-      if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+      if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+        // A menu opened over the window (where the window system hands it
+        // the keyboard) is no way out of the cell: the command chosen in it
+        // takes the cell itself, or says why it cannot.
+        if (qobject_cast<QMenu*>(QApplication::activeWindow())) return false;
         return QStyledItemDelegate::eventFilter(object, event);
+      }
       for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
         if (w == editor) return false;
       if (!Commit(editor)) {
@@ -317,6 +357,7 @@ class TGridEntryDelegate : public QStyledItemDelegate {
       KeepRefusedEditor(editor);
       return true;
     }
+    if (key->matches(QKeySequence::Paste) && PasteIntoCell(editor)) return true;
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return QStyledItemDelegate::eventFilter(object, event);
     const QString text = key->text();
     if (text.size() != 1 || !text[0].isPrint()) return QStyledItemDelegate::eventFilter(object, event);
@@ -355,6 +396,52 @@ class TGridEntryDelegate : public QStyledItemDelegate {
   }
 
  private:
+  // A paste into the open cell. A range of cells copied from a spreadsheet
+  // goes over the grid's cells from this one on, each cell taking its value
+  // as it takes it typed, or is refused as a whole, saying why, the cell
+  // staying open as it was; never one text holding TABs and line ends. One
+  // cell comes in without the line end a spreadsheet puts after it. False
+  // leaves the paste to the editor.
+  bool PasteIntoCell(QLineEdit* editor) {
+    // The text the editor's own paste takes.
+    const QString clip = QGuiApplication::clipboard()->text();
+    const std::string text = clip.toStdString();
+    if (text.size() > kMaxPasteBytes) {
+      if (services_) services_->MessageBox(kPasteTitle, kPasteTooLargeText);
+      return true;
+    }
+    auto breaks = [](const QString& t) {
+      return t.contains(QLatin1Char('\t')) || t.contains(QLatin1Char('\n')) || t.contains(QLatin1Char('\r'));
+    };
+    if (!breaks(clip)) return false;
+    QString cell = clip;
+    if (cell.endsWith(QStringLiteral("\r\n")))
+      cell.chop(2);
+    else if (cell.endsWith(QLatin1Char('\n')) || cell.endsWith(QLatin1Char('\r')))
+      cell.chop(1);
+    if (!breaks(cell)) {
+      editor->insert(cell);
+      return true;
+    }
+    const TCellRange range = CellRange(text);
+    if (static_cast<int>(range.size()) > kMaxPasteLines) {
+      if (services_) services_->MessageBox(kPasteTitle, kPasteTooLargeText);
+      return true;
+    }
+    if (const std::string fault = entry_->RangeFault(range); !fault.empty()) {
+      if (services_) {
+        services_->Beep();
+        services_->MessageBox(kValueCheckTitle, kRangeRefusedText + fault);
+      }
+      KeepRefusedEditor(editor);
+      return true;
+    }
+    // The range's first cell takes the place of what was being typed there.
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    entry_->PasteRange(range);
+    return true;
+  }
+
   TGridEntry* entry_;
   QTableView* view_;
   const TGridEntryRule& rule_;
@@ -396,9 +483,10 @@ TCellEdits CommitCellEdits(QWidget* window) {
       emit delegate->commitData(editor);
       if (editor->property(kRefusedProperty).toBool()) {
         // The operator was asked to type it again: the editor stays open
-        // with the text as typed, and the way out waits.
+        // with the text as typed, and the way out waits. The keyboard comes
+        // back to it once the command's menu has closed.
         taken.refused = true;
-        editor->setFocus(Qt::OtherFocusReason);
+        KeepRefusedEditor(editor);
         continue;
       }
       emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -452,6 +540,100 @@ void TGridEntry::FillCreatedRow() {
   if (!t || !FillNewRow || t->State() != TDataSetState::Browse || !t->Edit()) return;
   FillNewRow(*t);
   if (!t->Modified() || !t->Post()) t->Cancel();
+}
+
+std::vector<int> TGridEntry::ColumnsFrom(int position) const {
+  std::vector<int> columns;
+  for (int p = position; p < view_->model()->columnCount(); ++p)
+    if (!view_->isColumnHidden(LogicalAt(p))) columns.push_back(LogicalAt(p));
+  return columns;
+}
+
+std::string TGridEntry::RangeFault(const TCellRange& range) const {
+  TDataSet* t = DataSet();
+  auto* m = qobject_cast<TDataSetModel*>(view_->model());
+  const QModelIndex at = view_->currentIndex();
+  if (!t || !m || !at.isValid()) return "";
+  const std::vector<int> columns = ColumnsFrom(Position());
+  // The sizes and trims of a sheet row as the row will hold them, cell by
+  // cell: its trims are judged with its sizes, as they are typed.
+  constexpr const char* kTrimFields[] = {"Length", "Width", "TX1", "TX2", "TY1", "TY2"};
+  const bool trims = std::all_of(std::begin(kTrimFields), std::end(kTrimFields),
+                                 [t](const char* f) { return t->FieldIndex(f) >= 0; });
+  std::string faults;
+  int named = 0;
+  for (std::size_t i = 0; i < range.size(); ++i) {
+    const std::vector<std::string>& cells = range[i];
+    const int row = at.row() + static_cast<int>(i);
+    const bool existing = row < t->RecordCount();
+    double sizes[6] = {};
+    for (int k = 0; trims && existing && k < 6; ++k) {
+      const TFieldValue v = t->ValueAt(row, t->FieldIndex(kTrimFields[k]));
+      if (const auto* d = std::get_if<double>(&v)) sizes[k] = *d;
+      else if (const auto* n = std::get_if<std::int64_t>(&v)) sizes[k] = static_cast<double>(*n);
+    }
+    std::string why;
+    for (std::size_t j = columns.size(); j < cells.size() && why.empty(); ++j)
+      if (!cells[j].empty()) {
+        const QString first = m->headerData(columns.empty() ? at.column() : columns[0], Qt::Horizontal, Qt::DisplayRole).toString();
+        why = "有 " + std::to_string(cells.size()) + " 个数据，从“" + first.toStdString() + "”起只有 " +
+              std::to_string(columns.size()) + " 列";
+      }
+    for (std::size_t j = 0; j < cells.size() && j < columns.size() && why.empty(); ++j) {
+      const QModelIndex cell = m->index(at.row(), columns[j]);
+      const std::string name = m->headerData(columns[j], Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+      if (!(m->flags(cell) & Qt::ItemIsEditable) || m->FieldOf(columns[j]) < 0) {
+        if (!cells[j].empty()) why = name + "列不能粘贴";
+        continue;
+      }
+      const TFieldDef& def = t->Def().Fields[static_cast<std::size_t>(m->FieldOf(columns[j]))];
+      if (!NumberField(def)) continue;
+      why = CellTextFault(def, QString::fromStdString(cells[j]), name);
+      if (!why.empty()) break;
+      const std::string text = QString::fromStdString(cells[j]).trimmed().toStdString();
+      double v = 0;
+      if (!text.empty() && FieldValueRule(def.Name) != nullptr) TryTextToFloat(text, v);
+      for (int k = 0; trims && k < 6; ++k)
+        if (def.Name == kTrimFields[k]) sizes[k] = v;
+      if (trims) why = SheetRowTrimsFault(sizes[0], sizes[1], sizes[2], sizes[3], sizes[4], sizes[5]);
+      // A new row holds no special shape.
+      if (why.empty() && existing && CellFault) why = CellFault(*t, row, def.Name, v);
+    }
+    if (why.empty()) continue;
+    if (named++ < kRangeFaultsNamed)
+      faults += "\n第 " + std::to_string(i + 1) + " 行：" + why;
+    else if (named == kRangeFaultsNamed + 1)
+      faults += "\n……";
+  }
+  return faults;
+}
+
+void TGridEntry::PasteRange(const TCellRange& range) {
+  TDataSet* t = DataSet();
+  auto* m = qobject_cast<TDataSetModel*>(view_->model());
+  const QModelIndex at = view_->currentIndex();
+  if (!t || !m || !at.isValid()) return;
+  const std::vector<int> columns = ColumnsFrom(Position());
+  for (std::size_t i = 0; i < range.size(); ++i) {
+    int row = at.row() + static_cast<int>(i);
+    if (row >= t->RecordCount()) {
+      // A row appended as the grid appends one, with a new row's defaults.
+      if (t->State() != TDataSetState::Browse && !t->Post()) return;
+      if (!t->Append() || t->State() != TDataSetState::Browse) return;
+      FillCreatedRow();
+      row = t->RecIndex();
+    }
+    for (std::size_t j = 0; j < range[i].size() && j < columns.size(); ++j) {
+      const QModelIndex cell = m->index(row, columns[j]);
+      if (!(m->flags(cell) & Qt::ItemIsEditable) || m->FieldOf(columns[j]) < 0) continue;
+      QString text = QString::fromStdString(range[i][j]);
+      if (NumberField(t->Def().Fields[static_cast<std::size_t>(m->FieldOf(columns[j]))])) text = text.trimmed();
+      m->setData(cell, text, Qt::EditRole);
+    }
+    if (t->State() != TDataSetState::Browse && !t->Post()) return;
+    if (BeforeLeaveRow) BeforeLeaveRow(*t);
+  }
+  view_->setCurrentIndex(m->index(at.row(), at.column()));
 }
 
 int TGridEntry::FirstRowColumn() {
@@ -538,7 +720,7 @@ bool TGridEntry::eventFilter(QObject* watched, QEvent* event) {
       (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
     // A cell whose text was just refused keeps the keyboard: the click that
     // took it away goes nowhere.
-    if (RefusedEditorOpen(view_->window())) return true;
+    if (RefusedCellOpen(view_->window())) return true;
     // A click in the first row of an empty grid: typing there starts the row
     // in the cell clicked.
     const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();

@@ -50,6 +50,8 @@ struct TCellEdits {
   bool refused = false;             // a cell refused its text
 };
 TCellEdits CommitCellEdits(QWidget* window);
+// Whether a cell of the grids of `window` is still open with a text it refused.
+bool RefusedCellOpen(QWidget* window);
 
 class TGridEntry : public QObject {
   Q_OBJECT
@@ -83,6 +85,17 @@ class TGridEntry : public QObject {
   // or inserted by the Edit menu), posted when it changed anything.
   void FillCreatedRow();
 
+  // A range of cells (rows of cell texts, as a spreadsheet copies them)
+  // pasted into the current cell goes over the cells from there on: a row's
+  // cells into the columns to its right, the rows into the rows below, rows
+  // appended where the grid ends. Why the range cannot go in, a line per
+  // row a cell of which refuses its value as that cell refuses it typed
+  // ("" when every cell takes its value).
+  std::string RangeFault(const std::vector<std::vector<std::string>>& range) const;
+  // Writes the range as the cells take it typed, each row posted as leaving
+  // it posts it; the cursor stays where the range begins.
+  void PasteRange(const std::vector<std::vector<std::string>>& range);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -94,6 +107,8 @@ class TGridEntry : public QObject {
   // The column the first row of an empty grid starts in: the one clicked, if
   // it takes typing, else the rule's first entry.
   int FirstRowColumn();
+  // The shown columns from the visual position `position` on, in their order.
+  std::vector<int> ColumnsFrom(int position) const;
 
   QTableView* view_;
   // Kept from the start: events reach the filter while the view is being

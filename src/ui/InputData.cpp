@@ -216,6 +216,10 @@ TDataInput::TDataInput(QWidget* parent) : QMainWindow(parent) {
       ->SetVisibleButtons((1u << TDBNavigator::First) | (1u << TDBNavigator::Prior) |
                           (1u << TDBNavigator::Next) | (1u << TDBNavigator::Last) |
                           (1u << TDBNavigator::Insert) | (1u << TDBNavigator::Delete));
+  // A navigator's button takes the keyboard from no cell: it takes the cell
+  // being typed first, as every command of the window does.
+  for (const char* n : {"DBNavigator1", "DBNavigator2", "DBNavigator3", "DBNavigator4", "DBNavigator5"})
+    Control<TDBNavigator>(n)->BeforePress = [this] { return TakeCellEdits(); };
 
   focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
                              [this](QWidget* old, QWidget* now) { GridFocusChanged(old, now); });
@@ -238,6 +242,9 @@ TDataInput::TDataInput(QWidget* parent) : QMainWindow(parent) {
   timer1On_ = false;
   AdjustInputCaptions();
   FitToScreen();
+  // A button clicked takes the keyboard, and with it the value of the cell
+  // being typed; where the cell refuses it, the click does nothing.
+  for (QPushButton* button : findChildren<QPushButton*>()) button->installEventFilter(this);
 }
 
 TDataInput::~TDataInput() {
@@ -468,35 +475,23 @@ void TDataInput::BuildMenus() {
 
   // The commands of this window's File menu; the others come with their own windows.
   // A command that reads or fills many rows shows its progress after a second.
+  // Every command of the menus and the tool bar, however it is given (item,
+  // button or shortcut), first takes a value still being typed into a cell
+  // as Tab takes it: what the operator sees is what is saved, printed,
+  // exported, copied or asked about. A value the cell refuses (the operator
+  // is asked to type it again) stops the command.
   auto on = [this](const char* name, std::function<void()> f) {
     connect(actions_.value(U(name)), &QAction::triggered, this, [this, f] {
+      if (!TakeCellEdits()) return;
       TBusyProgress busy(App().services, this);
       f();
     });
   };
-  // The work-sheet commands first take a value still being typed into a cell:
-  // what the operator sees is what is saved or asked about. A value the cell
-  // refuses (the operator is asked to type it again) stops the command.
-  on("N1", [this] {
-    if (!TakeCellEdits()) return;
-    commands_->NewWorkSheet(!App().StartupPending);
-  });
-  on("N2", [this] {
-    if (!TakeCellEdits()) return;
-    commands_->OpenWithDialog();
-  });
-  on("N7", [this] {
-    if (!TakeCellEdits()) return;
-    ReopenPrevious();
-  });
-  on("N4", [this] {
-    if (!TakeCellEdits()) return;
-    commands_->Save();
-  });
-  on("N5", [this] {
-    if (!TakeCellEdits()) return;
-    commands_->SaveAs();
-  });
+  on("N1", [this] { commands_->NewWorkSheet(!App().StartupPending); });
+  on("N2", [this] { commands_->OpenWithDialog(); });
+  on("N7", [this] { ReopenPrevious(); });
+  on("N4", [this] { commands_->Save(); });
+  on("N5", [this] { commands_->SaveAs(); });
   on("N8", [this] { close(); });
   on("N12", [this] { CopyRow(); });
   on("N11", [this] { CutRow(); });
@@ -1224,6 +1219,14 @@ void TDataInput::BindGridEntry() {
 }
 
 bool TDataInput::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease)
+    if (auto* button = qobject_cast<QPushButton*>(watched); button && button->isDown() && RefusedCellOpen(this)) {
+      // The refusal was said as the press took the keyboard; taking the cell
+      // again says nothing more and keeps it open for the operator to mend.
+      TakeCellEdits();
+      button->setDown(false);
+      return true;
+    }
   // Leaving the field for another control of the window, not the window losing the focus.
   Edit9Left(watched, event);
   if (event->type() == QEvent::FocusOut && watched == Control("Edit1")) {

@@ -51,6 +51,7 @@ void TDBNavigator::SetDataSet(TDataSet* dataSet) {
 
 void TDBNavigator::Press(int button) {
   if (!ds_ || !ds_->Active()) return;
+  if (BeforePress && !BeforePress()) return;
   switch (button) {
     case First: ds_->First(); break;
     case Prior: ds_->Prior(); break;

@@ -4,6 +4,7 @@
 // only reports the button pressed; the data-grid layer moves its dataset.
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QToolButton;
 
@@ -29,6 +30,9 @@ class TDBNavigator : public QWidget {
   // button deletes without a question of its own (the table's hooks ask).
   void SetDataSet(TDataSet* dataSet);
   ~TDBNavigator() override;
+  // Asked before a button moves or edits the dataset; false leaves it alone
+  // (a cell still being typed refused its value).
+  std::function<bool()> BeforePress;
 
  signals:
   void clicked(int button);

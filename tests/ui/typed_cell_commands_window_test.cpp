@@ -1,0 +1,402 @@
+// The input window's commands given while a value is still being typed into
+// a cell (no Tab, no Return): each command first takes the value as Tab would
+// take it, or, where the cell refuses it, is not done and the refusal is
+// said, the cell still open with what was typed. A range of cells copied from
+// a spreadsheet and pasted into an open cell goes over the grid's cells.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QToolButton>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+#include "DialogAnswer.h"
+#include "InputWindow.h"
+#include "MenuClicks.h"
+#include "OperatorDay.h"
+#include "UiFixture.h"
+#include "app/Application.h"
+#include "common/SizeRows.h"
+#include "orderdata/Operater.h"
+#include "orderdata/Use_Module.h"
+#include "platform/DataSet.h"
+#include "platform/ValueRules.h"
+#include "platform/qt/DBNavigator.h"
+#include "results/Graph_Control.h"
+#include "ui/Forms.h"
+#include "ui/InputData.h"
+#include "ui/MainGraph.h"
+#include "ui/Program.h"
+
+namespace vetrix {
+namespace {
+
+namespace fs = std::filesystem;
+using test::SizeRows;
+
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The program with a saved work sheet of one stock sheet and two pieces.
+struct Window : test::InputWindow {
+  Window() {
+    TypeSheet(0, {"2440", "1830", "9"});
+    TypePieces({{"甲店", "1200", "800", "3"}, {"乙店", "600", "400", "2"}});
+    f.fake.fileAnswers = {(f.tmp / "order.wst").string()};
+    w->Action("N5")->trigger();  // 另存为
+    test::Settle();
+    EXPECT_FALSE(App().WorkSheet.Modified) << f.fake.LastMessage();
+    rows = pieces->RecordCount();
+  }
+  int rows = 0;  // of the piece table, the row the fast entry added after the last one included
+  QMenu* Menu(const char* name) const { return w->findChild<QMenu*>(name); }
+  void ClickButton(QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    test::Settle();
+  }
+  // The cell editor that has the keyboard, once it has it again.
+  QLineEdit* OpenEditor(const char* grid) const {
+    QLineEdit* editor = nullptr;
+    QTest::qWaitFor([&] {
+      editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      return editor && Grid(grid)->isAncestorOf(editor);
+    }, 5000);
+    return editor && Grid(grid)->isAncestorOf(editor) ? editor : nullptr;
+  }
+  // The piece counts of the printout the result window shows.
+  std::vector<std::string> PrintedCounts() const {
+    std::vector<std::string> counts;
+    for (const auto& page : App().GraphControl->PageSet.Pages)
+      for (const TText_Cad& t : page->Texts)
+        if (std::abs(t.X * 25.4 / PagePixelsPerInch - 92) < 1e-3) counts.push_back(t.Text);
+    return counts;
+  }
+};
+
+// A command of the input window as the operator gives it, and what shows
+// that it was done.
+struct TCommand {
+  const char* name;
+  std::function<void(Window&)> give;
+  std::function<bool(Window&)> done;
+  // Checked once the command took the count 7 typed into the first piece.
+  std::function<void(Window&)> taken;
+};
+
+bool ResultWindowShown(Window& x) { return x.program.MainGraph() && x.program.MainGraph()->isVisible(); }
+void PrintedWithSeven(Window& x) { EXPECT_EQ(x.PrintedCounts(), (std::vector<std::string>{"7", "2"})); }
+
+// 复制 or 剪切 by its tool button, then 粘贴 into the second row: the piece
+// table's sizes are then `sizes`.
+TCommand RowIntoSecondRow(const char* name, const char* button, const char* sizes) {
+  return {name, [button](Window& x) { x.ClickButton(x.w->Control(button)); },
+          [](Window& x) { return x.w->PeiceClipboard.HoldsRow(); },
+          [sizes](Window& x) {
+            test::ClickCell(x.Grid("PeiceDBGridEh"), 1, 5);
+            x.ClickButton(x.w->Control("ToolButton7"));
+            EXPECT_EQ(SizeRows(*x.pieces), sizes);
+          }};
+}
+
+const std::vector<TCommand>& Commands() {
+  static const std::vector<TCommand> commands = {
+      {"打印 by Ctrl+P", [](Window& x) { test::PressKey(x.w, Qt::Key_P, Qt::ControlModifier); },
+       ResultWindowShown, PrintedWithSeven},
+      {"文件 › 打印",
+       [](Window& x) {
+         test::ChooseFromMenuBar(*x.w, *x.Menu("F1"), *x.w->Action("N6"));
+         test::Settle();
+       },
+       ResultWindowShown, PrintedWithSeven},
+      {"the 打印 tool button", [](Window& x) { x.ClickButton(x.w->Control("ToolButton12")); }, ResultWindowShown,
+       PrintedWithSeven},
+      {"文件 › 导出 › XML",
+       [](Window& x) {
+         x.f.fake.fileAnswers = {(x.f.tmp / "order.xml").string()};
+         test::ChooseFromSubmenu(*x.w, *x.Menu("F1"), *x.Menu("N16"), *x.w->Action("XMLX1"));
+         test::Settle();
+       },
+       [](Window& x) { return fs::exists(x.f.tmp / "order.xml"); },
+       [](Window& x) {
+         const std::string xml = Bytes(x.f.tmp / "order.xml");
+         EXPECT_NE(xml.find("<Quantity>7</Quantity>"), std::string::npos) << xml;
+         EXPECT_EQ(xml.find("<Quantity>3</Quantity>"), std::string::npos) << xml;
+       }},
+      {"文件 › 导出 › Excel",
+       [](Window& x) {
+         x.f.fake.fileAnswers = {(x.f.tmp / "order.xlsx").string()};
+         test::ChooseFromSubmenu(*x.w, *x.Menu("F1"), *x.Menu("N16"), *x.w->Action("ExcelE1"));
+         test::Settle();
+       },
+       [](Window& x) { return fs::exists(x.f.tmp / "order.xlsx"); }, nullptr},
+      {"the 标签 tool button", [](Window& x) { x.ClickButton(x.w->Control("ToolButton16")); },
+       [](Window&) {
+         QWidget* d = Forms().Dialog(DialogForm::CadLabel);
+         return d && d->isVisible();
+       },
+       nullptr},
+      {"插入 by Ins", [](Window& x) { test::PressKey(x.w, Qt::Key_Insert); },
+       [](Window& x) { return x.pieces->RecordCount() == x.rows + 1; }, nullptr},
+      {"插入 of the order page's navigator",
+       [](Window& x) {
+         x.ClickButton(x.w->Control<TDBNavigator>("DBNavigator1")->button(TDBNavigator::Insert));
+       },
+       [](Window& x) { return x.pieces->RecordCount() == x.rows + 1; }, nullptr},
+      RowIntoSecondRow("the 复制 tool button, then 粘贴 into the second row", "ToolButton6",
+                       "1200x800x7 1200x800x7 "),
+      RowIntoSecondRow("the 剪切 tool button, then 粘贴 into the second row", "ToolButton5", "1200x800x7 "),
+      {"the 删除 tool button, then 复原",
+       [](Window& x) { x.ClickButton(x.w->Control("ToolButton8")); },
+       [](Window& x) { return x.pieces->RecordCount() == x.rows - 1; },
+       [](Window& x) {
+         x.ClickButton(x.w->Control("ToolButton10"));
+         EXPECT_EQ(SizeRows(*x.pieces), "1200x800x7 600x400x2 ");
+       }},
+  };
+  return commands;
+}
+
+// 7 typed into the first piece's count, or "7,5", which the count refuses,
+// then a command that reads the grids, given by its key, menu item or
+// button: the command reads 7, and the work sheet is changed (closing asks);
+// "7,5" stops the command with the cell's one refusal, the cell still open
+// holding it, the order as it was. Before, the command ran on the old count
+// (the print showed 3, the export wrote 3, Ins left the row at 3 and 保存
+// wrote it) and the refused text was dropped unsaid.
+TEST(TypedCellCommandsWindow, EveryCommandTakesTheValueBeingTypedOrStopsOnItsRefusal) {
+  for (const TCommand& c : Commands()) {
+    for (const char* typed : {"7", "7,5"}) {
+      SCOPED_TRACE(std::string(c.name) + ", \"" + typed + "\" typed");
+      Window x;
+      const bool refused = std::string_view(typed) == "7,5";
+      test::ClickCell(x.Grid("PeiceDBGridEh"), 0, 5);
+      test::TypeKeys(x.w, typed);
+      x.f.fake.Clear();
+      c.give(x);
+      if (refused) {
+        const auto said = x.f.fake.Messages();
+        EXPECT_EQ(said.size(), 1u) << [&] {
+          std::string all;
+          for (const auto& r : x.f.fake.records) all += r.kind + " " + r.title + ": " + r.text + "\n";
+          return all;
+        }();
+        if (!said.empty()) EXPECT_EQ(said[0].title, kValueCheckTitle);
+        EXPECT_EQ(x.f.fake.records.size(), 1u);
+        EXPECT_FALSE(c.done(x));
+        // The headless window system leaves a closed menu the active window.
+        x.w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(x.w));
+        QLineEdit* editor = x.OpenEditor("PeiceDBGridEh");
+        EXPECT_TRUE(editor && editor->text() == "7,5");
+        EXPECT_EQ(SizeRows(*x.pieces), "1200x800x3 600x400x2 ");
+        EXPECT_EQ(x.pieces->RecordCount(), x.rows);
+        continue;
+      }
+      for (const auto& m : x.f.fake.Messages()) EXPECT_NE(m.title, kValueCheckTitle) << m.text;
+      EXPECT_TRUE(c.done(x));
+      if (!c.done(x)) continue;
+      EXPECT_TRUE(App().WorkSheet.Modified);
+      if (c.taken) {
+        c.taken(x);
+      } else {
+        EXPECT_EQ(SizeRows(*x.pieces), "1200x800x7 600x400x2 ");
+      }
+    }
+  }
+}
+
+// The count of the stock sheet typed without Tab, then 打印: the printout
+// lists the sheet with the count typed; one the cell refuses stops the print
+// with its refusal. Before, the print showed the old count.
+TEST(TypedCellCommandsWindow, PrintTakesTheStockSheetBeingTyped) {
+  for (const char* typed : {"5", "5,5"}) {
+    SCOPED_TRACE(typed);
+    Window x;
+    test::ClickCell(x.Grid("MaterialDBGridEh"), 0, 0);  // 选用: the sheet is printed
+    test::ClickCell(x.Grid("MaterialDBGridEh"), 0, 4);
+    test::TypeKeys(x.w, typed);
+    x.f.fake.Clear();
+    test::PressKey(x.w, Qt::Key_P, Qt::ControlModifier);
+    if (std::string_view(typed) == "5,5") {
+      EXPECT_EQ(x.f.fake.LastMessage(), "数量“5,5”不是数字：数字里没有逗号（小数点是“.”，千位不分隔），请重新输入！");
+      EXPECT_FALSE(ResultWindowShown(x));
+      EXPECT_EQ(SizeRows(*x.sheets), "2440x1830x9 ");
+      continue;
+    }
+    ASSERT_TRUE(ResultWindowShown(x)) << x.f.fake.LastMessage();
+    // The stock row as printed: its length, width and count.
+    std::vector<std::string> row;
+    for (const auto& page : App().GraphControl->PageSet.Pages)
+      for (const TText_Cad& t : page->Texts)
+        if ((!row.empty() || t.Text == "2440") && !t.Text.empty() && row.size() < 3) row.push_back(t.Text);
+    EXPECT_EQ(row, (std::vector<std::string>{"2440", "1830", "5"}));
+    EXPECT_EQ(SizeRows(*x.sheets), "2440x1830x5 ");
+    EXPECT_TRUE(App().WorkSheet.Modified);
+  }
+}
+
+// A run's result, then 5 typed into the first piece's count without Tab and
+// 图形结果: the result window is shown again over the order with the count
+// typed; one the cell refuses keeps the window shut, said once. Before, the
+// result was shown over the old count.
+TEST(TypedCellCommandsWindow, TheResultButtonTakesTheValueBeingTyped) {
+  for (const char* typed : {"5", "5,5"}) {
+    SCOPED_TRACE(typed);
+    test::OperatorProgram p;
+    ASSERT_TRUE(p.prepared);
+    test::ImportOrder(p.f, *p.input, test::OrderXml("结果单", {{"600", "400", 3, "甲"}, {"500", "300", 2, "乙"}}));
+    ASSERT_NE(test::RunOrder(p.f, *p.input, "结果单.wst"), nullptr) << p.f.fake.LastMessage();
+    ASSERT_TRUE(p.main->isVisible());
+    EXPECT_FALSE(p.main->close());  // back to the input window
+    ASSERT_TRUE(p.input->isVisible());
+    p.input->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(p.input));
+    test::ClickCell(p.input->Control<QTableView>("PeiceDBGridEh"), 0, 5);
+    test::TypeKeys(p.input, typed);
+    p.f.fake.Clear();
+    QTest::mouseClick(p.input->Control("ToolButton11"), Qt::LeftButton);
+    test::Settle();
+    TDataSet& pieces = p.program.Use_Module()->ADOUsePeiceTable;
+    if (std::string_view(typed) == "5,5") {
+      EXPECT_EQ(p.f.fake.LastMessage(), "数量“5,5”不是数字：数字里没有逗号（小数点是“.”，千位不分隔），请重新输入！");
+      EXPECT_EQ(p.f.fake.records.size(), 1u);
+      EXPECT_FALSE(p.main->isVisible());
+      EXPECT_EQ(SizeRows(pieces), "600x400x3 500x300x2 ");
+    } else {
+      EXPECT_TRUE(p.main->isVisible()) << p.f.fake.LastMessage();
+      ASSERT_NE(App().OperaterObj->RunPieceList, nullptr);
+      EXPECT_EQ(App().OperaterObj->RunPieceList->Quantity, 5);
+      EXPECT_EQ(SizeRows(pieces), "600x400x5 500x300x2 ");
+      EXPECT_TRUE(App().WorkSheet.Modified);
+    }
+    App().WorkSheet.Modified = false;
+    p.main->KeepOpen = false;
+    p.f.fake.yesNoCancelAnswers = {0};
+  }
+}
+
+// A value the count refuses, then a click on a button of the order page that
+// works on the pieces: the button does nothing, the refusal is said once and
+// the cell stays open holding what was typed. Before, 客户归类 sorted the
+// pieces and 粘贴 read the clipboard over the refused cell.
+TEST(TypedCellCommandsWindow, AButtonClickedOverARefusedCellDoesNothing) {
+  struct TCase {
+    const char* button;
+    std::function<bool(Window&)> done;
+  };
+  const TCase cases[] = {
+      {"Button16", [](Window& x) { return SizeRows(*x.pieces).rfind("600x400x2", 0) == 0; }},  // 客户归类
+      {"Button30", [](Window& x) { return x.f.fake.LastMessage() == kPasteNothingText; }},      // 粘贴
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.button);
+    Window x;
+    test::ClickCell(x.Grid("PeiceDBGridEh"), 0, 5);
+    test::TypeKeys(x.w, "7,5");
+    x.f.fake.Clear();
+    x.ClickButton(x.w->Control(c.button));
+    EXPECT_EQ(x.f.fake.records.size(), 1u) << x.f.fake.LastMessage();
+    EXPECT_EQ(x.f.fake.LastMessage(), "数量“7,5”不是数字：数字里没有逗号（小数点是“.”，千位不分隔），请重新输入！");
+    QLineEdit* editor = x.OpenEditor("PeiceDBGridEh");
+    EXPECT_TRUE(editor && editor->text() == "7,5");
+    EXPECT_FALSE(c.done(x));
+    EXPECT_EQ(SizeRows(*x.pieces), "1200x800x3 600x400x2 ");
+  }
+}
+
+// Three rows of four cells copied from a workbook and pasted with Ctrl+V into
+// the open 客户名称 cell of the first piece: each cell takes its own value in
+// its own row and column, a row appended for the third; 保存 writes no TAB.
+// A range a cell refuses (a comma in a size, trims wider than their sheet, a
+// value over a read-only column) is refused as a whole with the reason, the
+// cell open as it was and no row changed. One cell copied from a workbook
+// comes in without its line end. Before, the cell took the whole text, TABs
+// and line ends included, and 保存 wrote it into one customer name.
+TEST(TypedCellCommandsWindow, ARangePastedIntoAnOpenCellGoesOverTheGridsCells) {
+  struct TCase {
+    const char* name;
+    const char* grid;
+    int column;  // of the first row, opened with F2
+    const char* clipboard;
+    const char* said;  // the start of the refusal; nullptr: taken
+    const char* sizes;  // SizeRows of the grid's table after the paste
+    std::vector<const char*> customers;  // of the piece rows, when given
+  };
+  const TCase cases[] = {
+      {"three rows of four cells into 客户名称", "PeiceDBGridEh", 2,
+       "绿洲办公\t1850\t1220\t2\r\n华东\t900\t600\t4\r\n乙店\t700\t500\t1\r\n", nullptr,
+       "1850x1220x2 900x600x4 700x500x1 ", {"绿洲办公", "华东", "乙店"}},
+      {"two rows of sizes into 长度, quoted as a workbook quotes", "PeiceDBGridEh", 3, "1850\t\"1220\"\n900\t600",
+       nullptr, "1850x1220x3 900x600x2 ", {"甲店", "乙店"}},
+      {"one cell with its line end", "PeiceDBGridEh", 2, "绿洲办公\r\n", nullptr, "1200x800x3 600x400x2 ",
+       {"绿洲办公", "乙店"}},
+      {"one cell and an empty one beside it", "PeiceDBGridEh", 2, "绿洲办公\t", nullptr, "1200x800x3 600x400x2 ",
+       {"绿洲办公", "乙店"}},
+      {"a comma in a size", "PeiceDBGridEh", 2, "绿洲办公\t1,850\t1220\t2\r\n华东\t900\t600\t4\r\n",
+       "以下数据不正确，没有粘贴：\n第 1 行：长度“1,850”", "1200x800x3 600x400x2 ", {"甲店", "乙店"}},
+      {"trims wider than their sheet", "MaterialDBGridEh", 2, "2440\t1830\t5\t5\t\t3000\r\n",
+       "以下数据不正确，没有粘贴：\n第 1 行：修边之和超过了原片的尺寸", "2440x1830x9 ", {}},
+      {"a value over the read-only 异形 column", "DBGridEh2", 2, "甲店\t1200\t800\t3\tX\r\n",
+       "以下数据不正确，没有粘贴：\n第 1 行：异形列不能粘贴", "1200x800x3 600x400x2 ", {"甲店", "乙店"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window x;
+    if (std::string_view(c.grid) == "DBGridEh2") {
+      x.w->PageControl()->setCurrentWidget(x.w->Control("TabSheet3"));
+      test::Settle();
+    }
+    QTableView* grid = x.Grid(c.grid);
+    TDataSet& table = std::string_view(c.grid) == "MaterialDBGridEh" ? *x.sheets : *x.pieces;
+    test::ClickCell(grid, 0, c.column);
+    test::PressKey(x.w, Qt::Key_F2);
+    QLineEdit* editor = x.OpenEditor(c.grid);
+    ASSERT_NE(editor, nullptr);
+    const QString held = editor->text();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+    x.f.fake.Clear();
+    test::PressKey(x.w, Qt::Key_V, Qt::ControlModifier);
+    if (c.said) {
+      const auto said = x.f.fake.Messages();
+      EXPECT_EQ(said.size(), 1u);
+      if (!said.empty()) {
+        EXPECT_EQ(said[0].title, kValueCheckTitle);
+        EXPECT_EQ(said[0].text.rfind(c.said, 0), 0u) << said[0].text;
+      }
+      editor = x.OpenEditor(c.grid);
+      EXPECT_TRUE(editor && editor->text() == held);
+      test::PressKey(x.w, Qt::Key_Escape);
+    } else {
+      EXPECT_TRUE(x.f.fake.Messages().empty()) << x.f.fake.LastMessage();
+      // One cell stays open in its cell; Tab takes it.
+      auto* open = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      if (open && grid->isAncestorOf(open)) test::PressKey(x.w, Qt::Key_Tab);
+    }
+    if (table.State() != TDataSetState::Browse) ASSERT_TRUE(table.Post()) << table.LastError();
+    EXPECT_EQ(SizeRows(table), c.sizes);
+    for (std::size_t i = 0; i < c.customers.size(); ++i)
+      EXPECT_EQ(x.pieces->TextAt(static_cast<int>(i), x.pieces->FieldIndex("Custmer")), c.customers[i]) << i;
+    EXPECT_EQ(x.pieces->RecordCount(), std::max(x.rows, static_cast<int>(c.customers.size())));
+    if (c.said) continue;
+    // 保存 writes what the cells show, no TAB in any of them.
+    x.f.fake.Clear();
+    test::PressKey(x.w, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(x.f.fake.Messages().empty()) << x.f.fake.LastMessage();
+    const std::string sheet = Bytes(x.f.tmp / "order.wst");
+    EXPECT_EQ(sheet.find('\t'), std::string::npos);
+    EXPECT_FALSE(App().WorkSheet.Modified);
+  }
+}
+
+}  // namespace
+}  // namespace vetrix

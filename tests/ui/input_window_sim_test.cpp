@@ -123,13 +123,24 @@ const int kKeys[] = {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Left,
                      Qt::Key_Up,  Qt::Key_Down,    Qt::Key_Escape};
 const char* const kPages[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet5", "TabSheet8"};
 
-Action Draw(std::mt19937_64& rng, const std::vector<Action>&) {
+Action Draw(std::mt19937_64& rng, const std::vector<Action>& day) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); };
   Action a;
-  const int r = pick(100);
+  int r = pick(100);
+  // A half-finished edit (typed, pasted, or confirmed with Tab or Return in a
+  // row not left) is followed half the time by a command or a way out.
+  if (!day.empty()) {
+    const Action& last = day.back();
+    const bool halfFinished = last.kind == Kind::Type || last.kind == Kind::Paste ||
+                              (last.kind == Kind::Key && (last.key == Qt::Key_Tab || last.key == Qt::Key_Backtab ||
+                                                          last.key == Qt::Key_Return));
+    if (halfFinished && pick(2) == 0) r = 66 + pick(34);
+  }
   if (r < 24) {
     a.kind = Kind::Click;
-    a.grid = pick(static_cast<int>(Grids().size()));
+    // The order's grids most, as an operator's day goes: pieces 3 in 10, stock sheets 2 in 10.
+    const int g = pick(10);
+    a.grid = g < 3 ? 0 : g < 5 ? 1 : g - 3;
     a.row = pick(3);
     a.column = pick(static_cast<int>(Grids()[static_cast<std::size_t>(a.grid)].columns.size()));
   } else if (r < 46) {
@@ -138,13 +149,13 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>&) {
   } else if (r < 50) {
     a.kind = Kind::Paste;
     a.text = pick(4) == 0 ? kRange : kRefused[pick(3)];
-  } else if (r < 66) {
+  } else if (r < 64) {
     a.kind = Kind::Key;
     a.key = kKeys[pick(8)];
-  } else if (r < 69) {
+  } else if (r < 66) {
     a.kind = Kind::Page;
     a.column = pick(5);
-  } else if (r < 77) {
+  } else if (r < 74) {
     const TCommands& c = WindowCommands();
     a.kind = Kind::Command;
     a.text = c.commands[static_cast<std::size_t>(pick(static_cast<int>(c.commands.size())))];
@@ -227,19 +238,22 @@ struct World {
     (void)QTest::qWaitForWindowActive(w);
     m = program.Use_Module();
     sheet = (f.tmp / "day.wst").string();
-    // The work sheet as one opened with a default grinding of 2 and 3, and two
-    // common sizes in the store to choose from.
+    // The work sheet as one opened with a default grinding of 2 and 3, two
+    // pieces and a stock sheet, and two common sizes in the store to choose from.
     w->Control<QLineEdit>("Edit2")->setText("2");
     w->Control<QLineEdit>("Edit23")->setText("3");
-    for (const auto& row : {std::vector<std::pair<const char*, const char*>>{
-                                {"Custmer", "常用"}, {"Length", "900"}, {"Width", "600"}, {"Quantity", "2"}},
-                            {{"Length", "450"}, {"Width", "300"}, {"Quantity", "4"}}}) {
-      TDataSet& small = m->ADOSmallTable;
-      small.Append();
-      small.Edit();
-      for (const auto& [field, text] : row) small.SetString(field, text);
-      small.Post();
-    }
+    using TRow = std::vector<std::pair<const char*, const char*>>;
+    auto add = [](TDataSet& t, const TRow& row) {
+      t.Append();
+      t.Edit();
+      for (const auto& [field, text] : row) t.SetString(field, text);
+      t.Post();
+    };
+    add(m->ADOUsePeiceTable, {{"Custmer", "华东"}, {"Length", "1850"}, {"Width", "1220"}, {"Quantity", "2"}});
+    add(m->ADOUsePeiceTable, {{"Custmer", "华东"}, {"Length", "600"}, {"Width", "450"}, {"Quantity", "5"}});
+    add(m->ADOMetalTable, {{"Length", "2440"}, {"Width", "1830"}, {"Quantity", "20"}});
+    add(m->ADOSmallTable, {{"Custmer", "常用"}, {"Length", "900"}, {"Width", "600"}, {"Quantity", "2"}});
+    add(m->ADOSmallTable, {{"Length", "450"}, {"Width", "300"}, {"Quantity", "4"}});
     test::Settle();
     App().WorkSheet.Modified = false;
     saved = SheetRows();

@@ -1,5 +1,6 @@
 #include "orderdata/Operater.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -784,6 +785,10 @@ void TOperater::UseSelectedSmallPeices() {
   {
     TControlsGuard quietSmall(small);
     TControlsGuard quietPieces(pieces);
+    // Each size goes into a spare row of its own (else a new one): a row the
+    // operator has begun, or parked with a count of 0, keeps what he typed.
+    pieces.First();
+    std::vector<char> typed = RowsTyped(pieces, true);
     for (small.First(); !small.Eof(); small.Next()) {
       if (!small.AsBoolean("Selected") || !CompleteSize(small)) continue;
       // A common size holds no outline: one that names a shape comes in as a
@@ -791,8 +796,11 @@ void TOperater::UseSelectedSmallPeices() {
       if (small.AsString("Shape").find_first_not_of(" \t\r\n") != std::string::npos)
         shapeDropped.push_back(small.AsInteger("No"));
       pieces.First();
-      while (!pieces.Eof() && CompleteSize(pieces)) pieces.Next();
+      while (!pieces.Eof() && typed[static_cast<std::size_t>(pieces.RecIndex())]) pieces.Next();
       if (pieces.Eof()) pieces.Append();
+      // Taken now, as an appended row is: the next size goes on past it.
+      typed.resize(std::max(typed.size(), static_cast<std::size_t>(pieces.RecIndex()) + 1));
+      typed[static_cast<std::size_t>(pieces.RecIndex())] = 1;
       pieces.Edit();
       for (const char* f : {"Length", "Width", "Quantity", "Custmer", "Code", "Remark"})
         pieces.SetValue(f, small.Value(f));
@@ -1120,46 +1128,59 @@ bool TOperater::CheckPieceRowsUsable() {
 }
 
 namespace {
-// Rows that are not complete rows but hold a value in one of the `begun`
-// fields, or in one of the `carried` fields a value other than the one in the
-// row right above it (which a new row takes over by itself: a row above
-// without the value passes none on); any other row is a spare row, whatever
-// else it holds.
-std::vector<int> IncompleteRows(TDataSet& t, std::span<const char* const> begun,
-                                std::span<const char* const> carried) {
+// The rows the operator typed something into without completing them, by
+// number: every other row is complete or a spare row (Tables.h RowsTyped).
+std::vector<int> IncompleteRows(TDataSet& t, bool pieces) {
   std::vector<int> rows;
-  std::vector<std::string> above(carried.size());
   TControlsGuard quiet(t);
-  for (t.First(); !t.Eof(); t.Next()) {
-    bool holds = false;
-    for (const char* f : begun) holds = holds || (!t.IsNull(f) && !t.AsString(f).empty());
-    for (std::size_t i = 0; i < carried.size(); ++i) {
-      std::string v = t.IsNull(carried[i]) ? std::string() : t.AsString(carried[i]);
-      holds = holds || (!v.empty() && v != above[i]);
-      above[i] = std::move(v);
-    }
-    if (holds && !GivenRow(t)) rows.push_back(t.AsInteger("No"));
-  }
+  t.First();  // a row in edit is posted first: it is judged as it stands
+  const std::vector<char> typed = RowsTyped(t, pieces);
+  for (; !t.Eof(); t.Next())
+    if (typed[static_cast<std::size_t>(t.RecIndex())] && !GivenRow(t)) rows.push_back(t.AsInteger("No"));
   t.First();
   return rows;
 }
-// A new piece row takes the customer, code, rack and remark of the row above
-// and the default grinding and tolerances; the rest is the operator's.
-constexpr const char* kPieceBegun[] = {"Length", "Width", "Quantity", "OrderCode"};
-constexpr const char* kPieceCarried[] = {"Custmer", "Code", "Hob", "Remark"};
-// A new sheet row holds nothing of its own: any value in it was put there.
-constexpr const char* kSheetBegun[] = {"Length", "Width", "Quantity", "TX1",     "TY1",      "TX2",
-                                       "TY2",    "Price", "Type",     "Factory", "ThickNess", "Position"};
 }  // namespace
 
 std::vector<int> TOperater::IncompletePieceRows() {
   TDataSet& t = module_.ADOUsePeiceTable;
   if (!t.Active()) module_.OpenAllTables();
-  return IncompleteRows(t, kPieceBegun, kPieceCarried);
+  return IncompleteRows(t, true);
 }
 
-std::vector<int> TOperater::IncompleteStockRows() {
-  return IncompleteRows(module_.ADOMetalTable, kSheetBegun, {});
+std::vector<int> TOperater::IncompleteStockRows() { return IncompleteRows(module_.ADOMetalTable, false); }
+
+void TOperater::FocusIncompleteRow() {
+  struct TRows {
+    TDataSet& t;
+    bool pieces;
+    const char* grid;
+  };
+  for (const TRows& r : {TRows{module_.ADOUsePeiceTable, true, "PeiceDBGridEh"},
+                         TRows{module_.ADOMetalTable, false, "MaterialDBGridEh"}}) {
+    if (!r.t.Active()) continue;
+    const char* field = nullptr;
+    {
+      TControlsGuard quiet(r.t);
+      r.t.First();
+      const std::vector<char> typed = RowsTyped(r.t, r.pieces);
+      for (; !r.t.Eof() && field == nullptr; r.t.Next()) {
+        if (!typed[static_cast<std::size_t>(r.t.RecIndex())] || GivenRow(r.t)) continue;
+        // The first of its three cells still empty, else the first not above 0.
+        for (const char* f : {"Length", "Width", "Quantity"})
+          if (field == nullptr && r.t.IsNull(f)) field = f;
+        for (const char* f : {"Length", "Width", "Quantity"}) {
+          const double v = std::string_view(f) == "Quantity" ? r.t.AsFloat(f) : R2(r.t.AsFloat(f));
+          if (field == nullptr && !(v > 0)) field = f;
+        }
+        if (field != nullptr) break;
+      }
+      if (field == nullptr) r.t.First();
+    }
+    if (field == nullptr) continue;
+    if (window_ != nullptr) window_->FocusGridField(r.grid, field);
+    return;
+  }
 }
 
 namespace {

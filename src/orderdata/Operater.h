@@ -279,6 +279,9 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   // leave them out, so a saved work sheet would lose them.
   std::vector<int> IncompletePieceRows();
   std::vector<int> IncompleteStockRows();
+  // The first of those rows (pieces before sheets) under the cursor, its
+  // grid's keyboard in its first cell still to be typed.
+  void FocusIncompleteRow();
   // The message naming the first complete piece row, else sheet row, with a
   // typed count or size beyond the program's bounds; "" when there is none.
   // Such a row cannot be written as typed, nor opened again.

@@ -252,6 +252,17 @@ bool TOperater::Write(const std::string& path, const TSheetHeader& header, std::
 
 bool TOperater::SaveWorkSheet(const std::string& path, std::string* error) {
   rowsLeftOut_ = false;
+  // The save walks the tables: the grids' rows stay where the operator left
+  // them, so that what he types next lands where he was.
+  struct TCursorKept {
+    TDataSet& t;
+    int row;
+    ~TCursorKept() {
+      if (t.Active() && row >= 0 && row < t.RecordCount() && t.RecIndex() != row) t.MoveTo(row);
+    }
+  };
+  TCursorKept pieceRow{module_.ADOUsePeiceTable, module_.ADOUsePeiceTable.RecIndex()};
+  TCursorKept stockRow{module_.ADOMetalTable, module_.ADOMetalTable.RecIndex()};
   if (path.empty()) {
     if (error) *error = "文件名不能是空！";
     return false;
@@ -270,6 +281,10 @@ bool TOperater::SaveWorkSheet(const std::string& path, std::string* error) {
                                                "的长度、宽度或数量不完整（须大于0），不会保存到"
                                                "工作单中。是否继续保存？")) {
     if (error) error->clear();  // the operator's choice: nothing more to say
+    // He stays to complete the row: the keyboard goes to its first cell still
+    // to be typed, so that what he types next lands there.
+    pieceRow.row = stockRow.row = -1;
+    FocusIncompleteRow();
     return false;
   }
   // The lists are rebuilt from the tables first, so that the header's thickness

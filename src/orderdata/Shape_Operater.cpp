@@ -1,9 +1,11 @@
 #include "orderdata/Shape_Operater.h"
 
 #include <algorithm>
+#include <vector>
 #include <variant>
 
 #include "orderdata/Session.h"
+#include "orderdata/Tables.h"
 #include "orderdata/Use_Module.h"
 #include "platform/DataSet.h"
 #include "platform/Limits.h"
@@ -34,10 +36,11 @@ void TShape_Operater::AddShapePiece(const TBrimlight_Shape& shape) {
   TDataSet& t = module_.ADOUsePeiceTable;
   if (!t.Active()) module_.OpenAllTables();
   TControlsGuard quiet(t);
+  // A row of its own: a spare row, else a new one at the end. A row the
+  // operator has begun, or parked with a count of 0, keeps what he typed.
   t.First();
-  while (!t.Eof() && t.AsFloat("Length") > 0 && t.AsFloat("Width") > 0 &&
-         t.AsInteger("Quantity") >= 1)
-    t.Next();
+  const std::vector<char> typed = RowsTyped(t, true);
+  while (!t.Eof() && typed[static_cast<std::size_t>(t.RecIndex())]) t.Next();
   if (t.Eof()) {
     t.Last();
     t.Append();

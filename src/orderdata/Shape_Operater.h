@@ -23,8 +23,8 @@ class TShape_Operater {
   void AddShape(std::unique_ptr<TBrimlight_Shape>& shape);
   // The largest id of the shapes; 0 when there is none.
   static int MaxShapeId(const TSpecialShapes& shapes);
-  // Writes the shape's piece row into the first row without a complete size
-  // (Length and Width positive, Quantity at least 1), else into a new row.
+  // Writes the shape's piece row into the first spare row (one holding
+  // nothing the operator typed, RowsTyped), else into a new row.
   void AddShapePiece(const TBrimlight_Shape& shape);
   // "" when `value` may go into `field` of row `index` of the piece table `t`,
   // otherwise why not: the length and width of a special shape's row are the

@@ -129,6 +129,35 @@ bool RowNumbersFollowRules(const TDataSet& t, int index, std::span<const char* c
   return true;
 }
 
+std::vector<char> RowsTyped(const TDataSet& t, bool pieces) {
+  // A new piece row takes the customer, code, rack and remark of the row above
+  // and the default grinding and tolerances; the rest is the operator's.
+  static constexpr const char* kPieceTyped[] = {"Length", "Width", "Quantity", "OrderCode"};
+  static constexpr const char* kPieceCarried[] = {"Custmer", "Code", "Hob", "Remark"};
+  // A new sheet row holds nothing of its own: any value in it was put there.
+  static constexpr const char* kSheetTyped[] = {"Length", "Width", "Quantity", "TX1",     "TY1",      "TX2",
+                                                "TY2",    "Price", "Type",     "Factory", "ThickNess", "Position"};
+  using TNames = std::span<const char* const>;
+  std::vector<int> typed, carried;
+  for (const char* f : pieces ? TNames(kPieceTyped) : TNames(kSheetTyped)) typed.push_back(t.FieldIndex(f));
+  if (pieces)
+    for (const char* f : kPieceCarried) carried.push_back(t.FieldIndex(f));
+  const int n = t.Active() ? t.RecordCount() : 0;
+  std::vector<char> rows(static_cast<std::size_t>(n), 0);
+  std::vector<std::string> above(carried.size());
+  for (int i = 0; i < n; ++i) {
+    bool holds = false;
+    for (int f : typed) holds = holds || (f >= 0 && !t.TextAt(i, f).empty());
+    for (std::size_t k = 0; k < carried.size(); ++k) {
+      std::string v = carried[k] >= 0 ? t.TextAt(i, carried[k]) : std::string();
+      holds = holds || (!v.empty() && v != above[k]);
+      above[k] = std::move(v);
+    }
+    rows[static_cast<std::size_t>(i)] = holds;
+  }
+  return rows;
+}
+
 const TTableDef& WareHouseDef() {
   static const TTableDef def{"WareHouse", StoreFields({"Area", "Money"})};
   return def;

@@ -41,6 +41,15 @@ std::string SheetRowTrimsFault(double length, double width, double tx1, double t
 // bound or as text, which a work sheet cannot keep.
 bool RowNumbersFollowRules(const TDataSet& t, int index, std::span<const char* const> fields);
 
+// Which rows of the view of the piece table (`pieces`) or of a stock-sheet
+// table hold something the operator typed, by view index: a value in a field
+// only he fills, or, in a field a new piece row takes over from the row above
+// it (customer, code, rack, remark), a value other than the row right above
+// holds. A complete row holds its sizes; a row begun or parked (count 0, kept
+// for later) holds what was typed. Every other row is a spare row, the only
+// kind a command may fill. A row in edit is judged by what it held before.
+std::vector<char> RowsTyped(const TDataSet& t, bool pieces);
+
 // CREATE TABLE statement of a table.
 std::string CreateTableSql(const TTableDef& def);
 

@@ -50,10 +50,13 @@ class StoreRowsTest : public ::testing::Test {
   TShape_Operater shapes{app, m};
 };
 
-TEST_F(StoreRowsTest, AShapeTakesTheNextIdAndTheFirstFreePieceRow) {
+// A row begun (its width still 0) keeps what was typed: the shape takes the
+// spare row after it, which holds only what a new row is given.
+TEST_F(StoreRowsTest, AShapeTakesTheNextIdAndTheFirstSparePieceRow) {
   AddRow(m.ADOUsePeiceTable, {{"Length", 100.0}, {"Width", 100.0}, {"Quantity", std::int64_t{1}}});
   AddRow(m.ADOUsePeiceTable, {{"Length", 100.0}, {"Width", 0.0}, {"Quantity", std::int64_t{1}},
                               {"Custmer", std::string("old")}});
+  AddRow(m.ADOUsePeiceTable, {{"Custmer", std::string("old")}, {"Grid_L", 0.0}});
   auto shape = [](double length, double width) {
     auto s = std::make_unique<TBrimlight_Shape>();
     s->KindName = "圆";
@@ -73,8 +76,8 @@ TEST_F(StoreRowsTest, AShapeTakesTheNextIdAndTheFirstFreePieceRow) {
   ASSERT_EQ(app.SpecialShapes.size(), 1u);
   EXPECT_EQ(app.SpecialShapes[0]->Id, 1);
   TDataSet& t = m.ADOUsePeiceTable;
-  EXPECT_EQ(Rows(t, "Grid_L"), "1:100x100x1/ 2:320x310x2华东/2 ");
-  t.Locate({{"No", std::int64_t{2}}});
+  EXPECT_EQ(Rows(t, "Grid_L"), "1:100x100x1/ 2:100x0x1old/ 3:320x310x2华东/2 ");
+  t.Locate({{"No", std::int64_t{3}}});
   EXPECT_EQ(t.AsString("Shape"), "圆");
   EXPECT_EQ(t.AsInteger("ShapeID"), 1);
   EXPECT_EQ(t.AsFloat("BX1"), 5);
@@ -85,7 +88,7 @@ TEST_F(StoreRowsTest, AShapeTakesTheNextIdAndTheFirstFreePieceRow) {
   auto second = shape(200, 100);
   shapes.AddShape(second);
   EXPECT_EQ(app.SpecialShapes[1]->Id, 6);
-  EXPECT_EQ(Rows(t, "ShapeID"), "1:100x100x1/ 2:320x310x2华东/1 3:200x100x2华东/6 ");
+  EXPECT_EQ(Rows(t, "ShapeID"), "1:100x100x1/ 2:100x0x1old/ 3:320x310x2华东/1 4:200x100x2华东/6 ");
 }
 
 TEST_F(StoreRowsTest, RemaindersBecomeStockRowsAskingAboutOtherKinds) {

@@ -4,9 +4,17 @@
 // the grids show is in the saved work sheet (or the program asked) and in
 // the store's database; after a value a cell refused the keyboard is back in
 // that cell with what was typed; typed keys land in the cell that has the
-// keyboard (in an empty grid, the cell clicked).
+// keyboard (in an empty grid, the cell clicked). The day also runs every
+// command the window holds (menu items, tool buttons, the pages' buttons,
+// the shape library's dialogs with 加入订单), found by walking the window's
+// widgets, and 选用 of common sizes: after each, no row shown before changed
+// unless the command is one that rewrites rows, a row 选用 fills carries the
+// default grinding, and after 保存 the keyboard stands where it was or, when
+// its question about an incomplete row was cancelled, in that row; a range
+// of cells pasted into a cell never stays in it as one text.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -16,12 +24,15 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QMenu>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
+#include <set>
 
 #include "UiFixture.h"
 #include "app/Application.h"
@@ -32,7 +43,9 @@
 #include "platform/qt/DataSetModel.h"
 #include "ui/Forms.h"
 #include "ui/InputData.h"
+#include "ui/MainGraph.h"
 #include "ui/Program.h"
+#include "ui/ShapeLibrary.h"
 
 namespace vetrix {
 namespace {
@@ -59,49 +72,105 @@ const std::vector<TSimGrid>& Grids() {
 // The grids whose rows are compared: one per table.
 constexpr int kCompared[] = {0, 1, 2, 5, 6};
 
-enum class Kind { Click, Type, Paste, Key, Page, Save, Optimise, Exit, CloseBox, ExitButton, New, Open };
+enum class Kind {
+  Click, Type, Paste, Key, Page, Save, Optimise, Exit, CloseBox, ExitButton, New, Open,
+  Command,   // a menu item, tool button or page button of the window, by name
+  Shape,     // a shape library button, then 加入订单 in its dialog and the dialog closed
+  UseSmall,  // 常用尺寸: tick a row's 选用, then the page's 选用 button
+};
 
 struct Action {
   Kind kind = Kind::Key;
   int grid = 0;    // Click
-  int row = 0;     // Click (past the last row: the last row)
+  int row = 0;     // Click, UseSmall (past the last row: the last row)
   int column = 0;  // Click: index into the grid's columns; Page: the tab
-  std::string text;  // Type, Paste
-  int key = 0;       // Key
+  std::string text;  // Type, Paste; Command: the command's name; Shape: the button's
+  int key = 0;       // Key; Save: the answer to the question about an incomplete row (1 OK)
 };
+
+// The commands of the input window as a program's window holds them: every
+// visible menu item and tool button (by its name) and every button of its
+// pages, found by walking the window once; the shape library's buttons apart.
+// The 优  化 and 退 出 buttons are ways out of their own.
+struct TCommands {
+  std::vector<std::string> commands, shapes;
+};
+const TCommands& WindowCommands();
+
+// Commands that rewrite, sort, renumber, replace or fill rows by their nature:
+// the rows shown may change. After any other command every row shown before
+// shows what it did.
+bool RewritesRows(const std::string& name) {
+  static const std::set<std::string> rewriting = {
+      "N1", "N2", "N7", "N9", "N10", "N11", "N13", "N14",           // work sheets, row commands
+      "Excel1", "N25", "XMLX2", "H3", "Button30",                    // imports and the pasted order
+      "Button16", "Button19",                                        // 客户归类, 尺寸归类
+      "Button7", "Button8", "Button9", "Button10", "Button11", "Button12", "Button14",  // sorts
+      "Button20", "Button21", "Button27",                            // merges
+      "Button18", "Button22",                                        // store imports
+      "Button6", "Button24",                                         // stock and remainders into the sheets
+      "Button13",                                                    // a work sheet of the register
+  };
+  return rewriting.count(name) > 0;
+}
 
 const char* const kNumbers[] = {"2440", "1830", "1200", "800", "600", "7", "9", "2", "20", "5"};
 const char* const kTexts[] = {"华东", "甲店", "A7"};
 const char* const kRefused[] = {"1,600", "2500", "99999999999"};
+// Cells copied from a customer's workbook: rows of TAB-separated cells.
+const char* const kRange = "绿洲办公\t1850\t1220\t2\n华东\t900\t600\t3\n";
 const int kKeys[] = {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Left, Qt::Key_Right,
                      Qt::Key_Up,  Qt::Key_Down,    Qt::Key_Escape};
 const char* const kPages[] = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet5", "TabSheet8"};
 
-Action Draw(std::mt19937_64& rng, const std::vector<Action>&) {
+Action Draw(std::mt19937_64& rng, const std::vector<Action>& day) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); };
   Action a;
-  const int r = pick(100);
-  if (r < 28) {
+  int r = pick(100);
+  // A half-finished edit (typed, pasted, or confirmed with Tab or Return in a
+  // row not left) is followed half the time by a command or a way out.
+  if (!day.empty()) {
+    const Action& last = day.back();
+    const bool halfFinished = last.kind == Kind::Type || last.kind == Kind::Paste ||
+                              (last.kind == Kind::Key && (last.key == Qt::Key_Tab || last.key == Qt::Key_Backtab ||
+                                                          last.key == Qt::Key_Return));
+    if (halfFinished && pick(2) == 0) r = 66 + pick(34);
+  }
+  if (r < 24) {
     a.kind = Kind::Click;
-    a.grid = pick(static_cast<int>(Grids().size()));
+    // The order's grids most, as an operator's day goes: pieces 3 in 10, stock sheets 2 in 10.
+    const int g = pick(10);
+    a.grid = g < 3 ? 0 : g < 5 ? 1 : g - 3;
     a.row = pick(3);
     a.column = pick(static_cast<int>(Grids()[static_cast<std::size_t>(a.grid)].columns.size()));
-  } else if (r < 52) {
+  } else if (r < 46) {
     a.kind = Kind::Type;
     a.text = pick(10) < 7 ? kNumbers[pick(10)] : pick(3) < 2 ? kTexts[pick(3)] : "2500";
-  } else if (r < 56) {
+  } else if (r < 50) {
     a.kind = Kind::Paste;
-    a.text = kRefused[pick(3)];
-  } else if (r < 80) {
+    a.text = pick(4) == 0 ? kRange : kRefused[pick(3)];
+  } else if (r < 64) {
     a.kind = Kind::Key;
     a.key = kKeys[pick(8)];
-  } else if (r < 84) {
+  } else if (r < 66) {
     a.kind = Kind::Page;
     a.column = pick(5);
+  } else if (r < 74) {
+    const TCommands& c = WindowCommands();
+    a.kind = Kind::Command;
+    a.text = c.commands[static_cast<std::size_t>(pick(static_cast<int>(c.commands.size())))];
+  } else if (r < 82) {
+    const TCommands& c = WindowCommands();
+    a.kind = Kind::Shape;
+    a.text = c.shapes[static_cast<std::size_t>(pick(static_cast<int>(c.shapes.size())))];
+  } else if (r < 85) {
+    a.kind = Kind::UseSmall;
+    a.row = pick(3);
   } else {
     const Kind ways[] = {Kind::Save, Kind::Save, Kind::Optimise, Kind::Exit, Kind::CloseBox,
                          Kind::ExitButton, Kind::New, Kind::Open};
     a.kind = ways[pick(8)];
+    a.key = pick(2);
   }
   return a;
 }
@@ -127,10 +196,16 @@ std::string Describe(const Action& a) {
       return std::string("click ") + g.name + " row " + std::to_string(a.row + 1) + " column " +
              std::to_string(g.columns[static_cast<std::size_t>(a.column)]);
     case Kind::Type: return "type \"" + a.text + "\"";
-    case Kind::Paste: return "paste \"" + a.text + "\" over the cell (F2, Ctrl+A, Ctrl+V)";
+    case Kind::Paste:
+      if (a.text == kRange) return "paste two rows of four cells copied from a workbook into the cell (F2, Ctrl+A, Ctrl+V)";
+      return "paste \"" + a.text + "\" over the cell (F2, Ctrl+A, Ctrl+V)";
     case Kind::Key: return "press " + KeyName(a.key);
     case Kind::Page: return std::string("click the tab of ") + kPages[a.column];
-    case Kind::Save: return "文件 › 保存";
+    case Kind::Save:
+      return std::string("文件 › 保存") + (a.key ? "" : " (a question about an incomplete row answered Cancel)");
+    case Kind::Command: return "the command " + a.text;
+    case Kind::Shape: return "the shape library's " + a.text + ", 加入订单, the dialog closed";
+    case Kind::UseSmall: return "常用尺寸: tick 选用 of row " + std::to_string(a.row + 1) + ", the 选用 button";
     case Kind::Optimise: return "优  化, the start dialog left with Esc";
     case Kind::Exit: return "文件 › 退出";
     case Kind::CloseBox: return "the close box";
@@ -163,6 +238,24 @@ struct World {
     (void)QTest::qWaitForWindowActive(w);
     m = program.Use_Module();
     sheet = (f.tmp / "day.wst").string();
+    // The work sheet as one opened with a default grinding of 2 and 3, two
+    // pieces and a stock sheet, and two common sizes in the store to choose from.
+    w->Control<QLineEdit>("Edit2")->setText("2");
+    w->Control<QLineEdit>("Edit23")->setText("3");
+    using TRow = std::vector<std::pair<const char*, const char*>>;
+    auto add = [](TDataSet& t, const TRow& row) {
+      t.Append();
+      t.Edit();
+      for (const auto& [field, text] : row) t.SetString(field, text);
+      t.Post();
+    };
+    add(m->ADOUsePeiceTable, {{"Custmer", "华东"}, {"Length", "1850"}, {"Width", "1220"}, {"Quantity", "2"}});
+    add(m->ADOUsePeiceTable, {{"Custmer", "华东"}, {"Length", "600"}, {"Width", "450"}, {"Quantity", "5"}});
+    add(m->ADOMetalTable, {{"Length", "2440"}, {"Width", "1830"}, {"Quantity", "20"}});
+    add(m->ADOSmallTable, {{"Custmer", "常用"}, {"Length", "900"}, {"Width", "600"}, {"Quantity", "2"}});
+    add(m->ADOSmallTable, {{"Length", "450"}, {"Width", "300"}, {"Quantity", "4"}});
+    test::Settle();
+    App().WorkSheet.Modified = false;
     saved = SheetRows();
   }
   ~World() {
@@ -208,25 +301,35 @@ struct World {
     return -1;
   }
 
-  // What grid `i` shows in the day's columns, a cell still being typed with
-  // the text typed. A piece row showing no more than the customer of the row
-  // right above it is a spare row, as a new row starts: the work sheet holds
-  // no such row.
+  // What grid `i` shows in the day's columns, a cell still being typed (in
+  // this grid or in another grid of the same table) with the text typed. A
+  // piece row showing no more than the customer of the row right above it is
+  // a spare row, as a new row starts: the work sheet holds no such row.
   TRows Shown(int i) const {
     TRows rows;
-    QTableView* g = Grid(i);
     TDataSetModel* model = Model(i);
     if (!model) return rows;
     QLineEdit* typing = nullptr;
-    for (QLineEdit* e : g->viewport()->findChildren<QLineEdit*>())
-      if (e->isVisible()) typing = e;
+    int typingRow = -1, typingField = -1;
+    for (int j = 0; j < static_cast<int>(Grids().size()); ++j) {
+      if (!Model(j) || &Model(j)->DataSet() != &model->DataSet()) continue;
+      for (QLineEdit* e : Grid(j)->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) {
+          typing = e;
+          typingRow = Grid(j)->currentIndex().row();
+          typingField = Model(j)->FieldOf(Grid(j)->currentIndex().column());
+        }
+    }
+    auto shown = [&](int r, int c) {
+      if (typing && r == typingRow && model->FieldOf(c) == typingField) return typing->text().trimmed().toStdString();
+      return model->data(model->index(r, c)).toString().toStdString();
+    };
     std::string customerAbove;
     for (int r = 0; r < model->rowCount(); ++r) {
       std::vector<std::string> values;
       bool blank = true;
       for (int c : Grids()[static_cast<std::size_t>(i)].columns) {
-        std::string v = model->data(model->index(r, c)).toString().toStdString();
-        if (typing && g->currentIndex() == model->index(r, c)) v = typing->text().trimmed().toStdString();
+        std::string v = shown(r, c);
         if (c != 2 || i != 0) blank = blank && v.empty();
         values.push_back(v);
       }
@@ -234,7 +337,8 @@ struct World {
         blank = blank && (values[0].empty() || values[0] == customerAbove);
         customerAbove = values[0];
       }
-      if (!blank) rows[model->data(model->index(r, 1)).toString().toStdString()] = values;
+      // The row's number as it will be: a number being typed into 序号 is the row's.
+      if (!blank) rows[shown(r, 1)] = values;
     }
     return rows;
   }
@@ -377,6 +481,51 @@ struct World {
         test::Settle();
         break;
       }
+      case Kind::Command: {
+        f.fake.fileAnswers.clear();  // a file dialog it opens is cancelled
+        if (QAction* act = w->Action(a.text.c_str())) {
+          if (act->isEnabled() && act->isVisible()) act->trigger();
+        } else if (auto* b = w->Control<QPushButton>(a.text.c_str())) {
+          TurnToPageOf(b);
+          if (b->isEnabled() && b->isVisible()) QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+        }
+        test::Settle();
+        CloseOpened();
+        break;
+      }
+      case Kind::Shape: {
+        auto* b = w->Control<QPushButton>(a.text.c_str());
+        TurnToPageOf(b);
+        if (!b->isVisible()) break;  // the page did not turn (a value refused): the operator sees no button
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+        test::Settle();
+        QWidget* d = Forms().ImportGraph && Forms().ImportGraph->isVisible() ? Forms().ImportGraph.get() : nullptr;
+        if (d) {
+          f.fake.fileAnswers = {std::string(VETRIX_TEST_DATA_DIR) + "/dxf/pane_1000x500.dxf"};
+          if (auto* read = d->findChild<QAbstractButton*>("Button3")) QTest::mouseClick(read, Qt::LeftButton);
+          test::Settle();
+        }
+        for (int i = 0; !d && i < static_cast<int>(DialogForm::Count); ++i)
+          if (QWidget* x = Forms().Dialog(static_cast<DialogForm>(i)); x && x->isVisible()) d = x;
+        if (d) {
+          if (auto* add = d->findChild<QAbstractButton*>("Button1")) QTest::mouseClick(add, Qt::LeftButton);
+          test::Settle();
+        }
+        CloseOpened();
+        break;
+      }
+      case Kind::UseSmall: {
+        auto* use = w->Control<QPushButton>("Button25");
+        TurnToPageOf(use);
+        if (!use->isVisible()) break;
+        QTableView* view = w->Control<QTableView>("SmallDBGridEh");
+        if (const int rows = view->model()->rowCount(); rows > 0)
+          test::ClickCell(view, std::min(a.row, rows - 1), 0);
+        QTest::mouseClick(use, Qt::LeftButton, Qt::NoModifier, use->rect().center());
+        test::Settle();
+        CloseOpened();
+        break;
+      }
       case Kind::New: w->Action("N1")->trigger(); test::Settle(); break;
       case Kind::Open:
         f.fake.fileAnswers = {std::filesystem::exists(sheet) ? std::optional<std::string>(sheet) : std::nullopt};
@@ -384,6 +533,117 @@ struct World {
         test::Settle();
         break;
     }
+  }
+
+  // Turns to the page that holds `control` with a click on its tab, as the operator does.
+  void TurnToPageOf(QWidget* control) {
+    QTabWidget* pages = w->PageControl();
+    for (int i = 0; control && i < pages->count(); ++i) {
+      if (!pages->widget(i)->isAncestorOf(control) || pages->currentIndex() == i) continue;
+      QTabBar* bar = pages->tabBar();
+      QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
+      test::Settle();
+    }
+  }
+  // Closes every window a command opened (dialogs, the result window, the
+  // start dialog), as the operator closes them, until the input window is back.
+  void CloseOpened() {
+    for (int round = 0; round < 6; ++round) {
+      bool any = false;
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == w || !top->isVisible() || !(top->windowType() == Qt::Window || top->windowType() == Qt::Dialog))
+          continue;
+        any = true;
+        if (top == Forms().Confirm.data()) {
+          QTest::keyClick(top, Qt::Key_Escape);
+        } else if (auto* main = qobject_cast<TMainGraph*>(top); main && !main->KeepOpen) {
+          main->hide();  // its exit commands hide it; closed, it would end the program
+          w->show();
+        } else {
+          top->close();
+        }
+        test::Settle();
+      }
+      if (!any) break;
+    }
+    // The window manager gives the keyboard back to the input window.
+    if (w->isVisible() && !w->isActiveWindow()) {
+      w->activateWindow();
+      (void)QTest::qWaitForWindowActive(w, 1000);
+    }
+  }
+
+  // Rows of `before` that `after` does not show alike, for a message.
+  static std::string Changed(int i, const TRows& before, const TRows& after) {
+    std::string out;
+    const auto& columns = Grids()[static_cast<std::size_t>(i)].columns;
+    for (const auto& [no, values] : before) {
+      auto it = after.find(no);
+      for (std::size_t k = 0; k < values.size(); ++k) {
+        const std::string now = it == after.end() ? "(no row)" : it->second[k];
+        if (!SameValue(values[k], now))
+          out += std::string("\n  ") + Grids()[static_cast<std::size_t>(i)].name + " row No " + no + " column " +
+                 std::to_string(columns[k]) + " showed \"" + values[k] + "\", now \"" + now + "\"";
+      }
+    }
+    return out;
+  }
+
+  // What must hold of the keyboard after 保存: where it was, or, when the
+  // question about an incomplete row was cancelled, in such a row, in one of
+  // its cells still to be typed.
+  std::optional<std::string> CheckSaveCursor(const Action& a, std::size_t said, int grid, QModelIndex cell) {
+    bool asked = false;
+    for (std::size_t k = said; k < f.fake.records.size(); ++k)
+      asked = asked || (f.fake.records[k].kind == "question" && f.fake.records[k].title == "保存文件");
+    if (Refusals(said) || !w->isVisible()) return std::nullopt;
+    if (asked && !a.key) {
+      const int g = FocusedGrid();
+      if (g != 0 && g != 1)
+        return std::string("after 保存's question about an incomplete row was cancelled the keyboard is in no grid of the "
+                           "work sheet");
+      QTableView* view = Grid(g);
+      const QModelIndex now = view->currentIndex();
+      const int first = g == 0 ? 3 : 2;  // 长度, 宽度, 数量
+      bool complete = true, missing = false;
+      for (int c = first; c < first + 3; ++c) {
+        bool number = false;
+        const double v = now.sibling(now.row(), c).data().toString().toDouble(&number);
+        complete = complete && number && v > 0;
+        if (c == now.column()) missing = !number || v <= 0;
+      }
+      if (complete || !missing)
+        return std::string("after 保存's question about an incomplete row was cancelled the keyboard is in ") +
+               Grids()[static_cast<std::size_t>(g)].name + " row " + std::to_string(now.row() + 1) + " column " +
+               std::to_string(now.column()) + ", not in a cell the row still lacks";
+      return std::nullopt;
+    }
+    if (grid < 0 || !cell.isValid()) return std::nullopt;
+    const QModelIndex now = Grid(grid)->currentIndex();
+    if (FocusedGrid() != grid || now.row() != cell.row() || now.column() != cell.column())
+      return std::string("after 保存 the keyboard left ") + Grids()[static_cast<std::size_t>(grid)].name + " row " +
+             std::to_string(cell.row() + 1) + " column " + std::to_string(cell.column()) + " for row " +
+             std::to_string(now.row() + 1) + " column " + std::to_string(now.column());
+    return std::nullopt;
+  }
+
+  // Rows 选用 brought into the work sheet's pieces carry the default grinding.
+  std::optional<std::string> CheckUsedGrinding(const TRows& before) {
+    QTableView* view = Grid(0);
+    const double l = w->Control<QLineEdit>("Edit2")->text().toDouble(), wd = w->Control<QLineEdit>("Edit23")->text().toDouble();
+    for (const auto& [no, values] : Shown(0)) {
+      if (before.count(no)) continue;
+      for (int r = 0; r < view->model()->rowCount(); ++r) {
+        if (view->model()->index(r, 1).data().toString().toStdString() != no) continue;
+        const double gl = view->model()->index(r, 10).data().toString().toDouble();
+        const double gw = view->model()->index(r, 11).data().toString().toDouble();
+        if (std::fabs(gl - l) > 1e-9 || std::fabs(gw - wd) > 1e-9)
+          return "a row 选用 brought into the order has the grinding " + std::to_string(gl) + " / " +
+                 std::to_string(gw) + ", not the default " + std::to_string(l) + " / " + std::to_string(wd) +
+                 " (row No " + no + ")";
+      }
+    }
+    return std::nullopt;
   }
 
   // Plays one action and checks what must hold after it.
@@ -405,13 +665,35 @@ struct World {
     if (a.kind != Kind::Type && a.kind != Kind::Paste) emptyClick = {-1, -1};
     // What every grid shows before a way out.
     std::map<int, TRows> before;
-    if (IsWayOut(a.kind))
+    const bool command = a.kind == Kind::Command || a.kind == Kind::Shape || a.kind == Kind::UseSmall;
+    if (IsWayOut(a.kind) || command)
       for (int i : kCompared) before[i] = Shown(i);
+    const QModelIndex cellBefore = keyboardGrid >= 0 ? Grid(keyboardGrid)->currentIndex() : QModelIndex();
     const std::size_t said = f.fake.records.size();
     f.fake.yesNoCancelAnswers = {-1};  // Cancel: the program and the work sheet stay
     f.fake.questionAnswers.clear();
+    if (a.kind == Kind::Save) f.fake.questionAnswers = {a.key != 0};
 
     Do(a);
+
+    if (command && w->isVisible()) {
+      if (!w->isEnabled()) return "the input window stays disabled after " + Describe(a) + " and its windows closed";
+      if (!Refusals(said) && !(a.kind == Kind::Command && RewritesRows(a.text)))
+        for (int i : kCompared)
+          if (const std::string d = Changed(i, before[i], Shown(i)); !d.empty())
+            return "a row shown changed at " + Describe(a) + d;
+      if (a.kind == Kind::UseSmall && !Refusals(said))
+        if (auto broke = CheckUsedGrinding(before[0])) return broke;
+    }
+    if (a.kind == Kind::Save)
+      if (auto broke = CheckSaveCursor(a, said, keyboardGrid, cellBefore)) return broke;
+    // A pasted range is spread over cells or refused: no cell holds a TAB or a line end.
+    for (int i : kCompared)
+      for (const auto& [no, values] : Shown(i))
+        for (const std::string& v : values)
+          if (v.find_first_of("\t\r\n") != std::string::npos)
+            return std::string("a cell of ") + Grids()[static_cast<std::size_t>(i)].name + " row No " + no +
+                   " holds a TAB or a line end after " + Describe(a) + ": \"" + v + "\"";
 
     // A refused value: the keyboard is back in its cell, with what was typed.
     if (Refusals(said) && editor && a.kind != Kind::Type) {
@@ -488,6 +770,37 @@ struct World {
   std::pair<int, int> emptyClick{-1, -1};  // the grid and column of a click into an empty grid
 };
 
+const TCommands& WindowCommands() {
+  static const TCommands commands = [] {
+    TCommands c;
+    World world;
+    TDataInput* w = world.w;
+    // File commands with a kind of their own in the day (保存, 新建, 打开, 退出).
+    const std::set<QString> own = {"N1", "N2", "N4", "N8"};
+    for (QAction* a : w->findChildren<QAction*>()) {
+      const QString name = a->objectName();
+      if (name.isEmpty() || a->menu() || a->isSeparator() || own.count(name) || w->Action(name.toUtf8().constData()) != a)
+        continue;
+      if (a->isVisible()) c.commands.push_back(name.toStdString());
+    }
+    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+      const QString name = b->objectName();
+      if (name.isEmpty() || name == "Button1" || name == "Button4") continue;
+      bool onPage = false;
+      for (int i = 0; i < w->PageControl()->count(); ++i) onPage = onPage || w->PageControl()->widget(i)->isAncestorOf(b);
+      if (!onPage || b->isHidden()) continue;
+      if (qobject_cast<TShapeLibraryButton*>(b))
+        c.shapes.push_back(name.toStdString());
+      else
+        c.commands.push_back(name.toStdString());
+    }
+    std::sort(c.commands.begin(), c.commands.end());
+    std::sort(c.shapes.begin(), c.shapes.end());
+    return c;
+  }();
+  return commands;
+}
+
 std::optional<sim::Failure> Play(const std::vector<Action>& actions, bool verbose) {
   World world;
   for (std::size_t i = 0; i < actions.size(); ++i) {
@@ -499,7 +812,7 @@ std::optional<sim::Failure> Play(const std::vector<Action>& actions, bool verbos
 }
 
 TEST(SimulatedDay, InputWindow) {
-  const sim::Budget budget = sim::ReadBudget(20, 30);
+  const sim::Budget budget = sim::ReadBudget(20, 15);
   sim::Simulator<Action> s{"SimulatedDay.InputWindow", Draw, Describe, Play};
   const sim::RunResult r = sim::Run(s, budget);
   std::printf("SimulatedDay.InputWindow: %d days, %d actions played\n", r.daysPlayed, r.stepsPlayed);

@@ -8,9 +8,6 @@
 
 namespace vetrix {
 
-// A negative allowance that insets the outline past its own middle.
-inline constexpr std::string_view kMsgInsetGrinding = "磨边量过大，图形无法生成，请重新输入！";
-
 class TContour_Cad : public TShape_Cad {
  public:
   void AddToOrder() override;
@@ -58,7 +55,7 @@ class TArcContour_Cad : public TContour_Cad {
   void BuildContour(TBrimlight_Shape& outline, int& counter) final;
   // The grinding allowance the contour is grown by (0 while the glass itself
   // is tried).
-  double Grinding() const { return netOnly_ ? 0 : Float("Edit23"); }
+  double Grinding() const { return netOnly_ ? 0 : GrindingAllowance(); }
 
  private:
   bool netOnly_ = false;

@@ -31,7 +31,7 @@ bool THolePattern_Cad::Design() {
 }
 
 bool THolePattern_Cad::ReadAndCheck(TOrderFields& order) {
-  const double g = Float("Edit23");
+  const double g = GrindingAllowance();
   const double length = Float("Edit6"), width = Float("Edit7");
   // The frame grinding is folded into the edges; the holes themselves are not ground.
   order.Grinding = 0;

@@ -459,7 +459,7 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
   d->KindName = path;
   d->CustomerName = form_.Text("Edit25");
   d->Quantity = Int("Edit13", 1);
-  d->Grinding = Float("Edit23");
+  d->Grinding = GrindingAllowance();
   d->BreakLeft = Float("Edit1");
   d->BreakBottom = Float("Edit4");
   d->BreakRight = Float("Edit3");
@@ -618,7 +618,7 @@ bool TImport_Cad::Design() {
   }
   d.CustomerName = form_.Text("Edit25");
   d.Quantity = Int("Edit13", 1);
-  d.Grinding = Float("Edit23");
+  d.Grinding = GrindingAllowance();
   d.BreakLeft = left;
   d.BreakBottom = bottom;
   d.BreakRight = right;

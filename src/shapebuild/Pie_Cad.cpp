@@ -1,10 +1,16 @@
 #include "shapebuild/Pie_Cad.h"
 
+#include <string>
+
 #include "shapebuild/Ganging.h"
 #include "shapes/RoundShapes.h"
 #include "shapes/ShapePreview.h"
 
 namespace vetrix {
+
+namespace {
+constexpr std::string_view kMsgPieAlone = "圆心角大于或等于180度的扇形不能组拼，组拼数量已改为1。";
+}  // namespace
 
 TPie_Cad::TPie_Cad(TShapeForm& form, TBuilderEnv& env)
     : TPrimitive_Cad("TPie_Cad", TShapeListKind::Pies, form, env) {}
@@ -62,6 +68,17 @@ std::unique_ptr<TBasicShape> TPie_Cad::Build() {
   }
 
   Pie_Solve(*p);
+  // The field shows the copies cut: a sector of half a turn or more is cut
+  // alone, and a fan holds only as many as go round its centre. The shape is
+  // then built from the count written back, as a new design would build it.
+  if (p->JoinCount != gang) {
+    const std::string fits = std::to_string(p->JoinCount);
+    form_.SetText("Edit21", fits);
+    // Below half a turn a fan holds two or more.
+    Message(p->JoinCount > 1 ? "旋转组拼最多能排下" + fits + "个扇形，组拼数量已改为" + fits + "。"
+                             : std::string(kMsgPieAlone));
+    return Build();
+  }
   if (!(p->Length > 0 && p->Width > 0)) {
     Message(kMsgZeroSize);
     return nullptr;

@@ -57,7 +57,7 @@ void TRectangleCorners_Cad::UseUpSides() {
 }
 
 bool TRectangleCorners_Cad::ReadContour() {
-  G_ = Float("Edit23");
+  G_ = GrindingAllowance();
   L_ = Float("Edit6");
   W_ = Float("Edit7");
   TL_ = ReadCorner(fields_[0]);

@@ -58,7 +58,7 @@ bool TRectangleTriangle_Cad::ReadAndCheck(TOrderFields&) {
 }
 
 void TRectangleTriangle_Cad::BuildContour(TBrimlight_Shape& outline, int& counter) {
-  Pentagon_AddOutline(outline, Read(), Float("Edit23"), counter);
+  Pentagon_AddOutline(outline, Read(), GrindingAllowance(), counter);
 }
 
 // ------------------------------------------------------------------ right-angled pentagon
@@ -95,7 +95,7 @@ bool TAngle90_5Side_Cad::ReadAndCheck(TOrderFields&) {
 void TAngle90_5Side_Cad::BuildContour(TBrimlight_Shape& outline, int& counter) {
   const TPentagon p = Read();
   if (p.B <= 1e-4 || p.H <= 1e-4 || p.A <= 1e-4 || p.A >= p.B) return;
-  Pentagon_AddOutline(outline, p, Float("Edit23"), counter);
+  Pentagon_AddOutline(outline, p, GrindingAllowance(), counter);
 }
 
 }  // namespace vetrix

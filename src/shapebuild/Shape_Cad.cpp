@@ -116,6 +116,8 @@ int TShape_Cad::GangCount(std::string_view name) const {
   return n < 1 ? 1 : n;
 }
 
+double TShape_Cad::GrindingAllowance() const { return std::fabs(Float(rules_.Names.Grinding)); }
+
 bool TShape_Cad::Checked(std::string_view name) const { return form_.Checked(name); }
 
 bool TShape_Cad::TellFieldRefusal() const {
@@ -138,7 +140,7 @@ TOrderFields TShape_Cad::ReadOrderFields() const {
   f.Customer = form_.Text(rules_.Names.Customer);
   // A quantity below 1 is refused when the shape is added to the order.
   f.Count = Int(rules_.Names.Quantity, 1);
-  f.Grinding = Float(rules_.Names.Grinding);
+  f.Grinding = GrindingAllowance();
   f.Left = Float("Edit1");
   f.Bottom = Float("Edit4");
   f.Right = Float("Edit3");

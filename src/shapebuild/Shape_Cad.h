@@ -121,6 +121,11 @@ class TShape_Cad {
   // beyond it, it reads 0 and refuses the design, named `caption` as the
   // builder calls the radius ("圆弧半径"); no number and below 0 as Float.
   double Radius(std::string_view name, std::string_view caption) const;
+  // The grinding allowance of the dialog's grinding field: the glass is ground
+  // away around the finished piece, so the cut outline grows by the
+  // allowance's size whatever the sign typed (as every shape of the library
+  // is an outer shape).
+  double GrindingAllowance() const;
   bool Checked(std::string_view name) const;
   // A message without title, and one with a title; a refused field is told instead.
   void Message(std::string_view text) const;

@@ -173,7 +173,10 @@ void PieRowLayout(TCircle_Pie& p) {
     }
     p.TotalCentreY = 0;
   }
-  p.JoinStep = std::tan(v) * R + p.JoinSpacing / std::cos(v);
+  // Neighbours turned half a turn against each other have their facing sides
+  // parallel at the spacing; past 120 degrees that puts them further apart
+  // than copies laid side by side, each in its own chord's width.
+  p.JoinStep = std::min(std::tan(v) * R + p.JoinSpacing / std::cos(v), p.TotalChord + p.JoinSpacing);
   p.Length = large ? p.TotalChord : (p.JoinCount - 1) * p.JoinStep + p.TotalChord;
   p.Width = p.PieHeight;
   if (p.JoinCount <= 1 && th <= kPi) {
@@ -189,6 +192,8 @@ void PieRowLayout(TCircle_Pie& p) {
 }  // namespace
 
 void Pie_Solve(TCircle_Pie& p) {
+  // A sector is an outer shape: its grinding grows it whatever the sign typed.
+  BasicShape_SignGrinding(p);
   if (p.Rotated && p.JoinCount <= 1) {
     p.Rotated = false;
     p.Horizontal = true;

@@ -109,10 +109,10 @@ inline JPt JAt(const JPiece& k, double t) {
   return {k.a.x + (k.b.x - k.a.x) * t, k.a.y + (k.b.y - k.a.y) * t};
 }
 
-// Every built element lies at |g| outside the net outline (inside it for a
-// negative g): no sample nearer, the middle at |g| (unless `caps`: an element
-// that cuts off a sharp corner lies farther), and none on the wrong side of
-// the net outline. "" when it holds.
+// Every built element lies at |g| outside the net outline (a negative
+// allowance grinds as its size does): no sample nearer, the middle at |g|
+// (unless `caps`: an element that cuts off a sharp corner lies farther), and
+// none inside the net outline. "" when it holds.
 inline std::string JudgeOffset(const TBrimlight_Shape& o, const std::vector<JPiece>& net, double g,
                                bool caps = false, double tol = 2e-3) {
   std::ostringstream err;
@@ -123,9 +123,7 @@ inline std::string JudgeOffset(const TBrimlight_Shape& o, const std::vector<JPie
       const JPt p = JAt(built[i], k / 20.0);
       const double d = JNetDistance(p, net);
       if (d < std::fabs(g) - tol) err << "element " << i << " sample " << k << " at " << d << "; ";
-      if (g > 0 && k > 0 && k < 20 && JInside(p, poly)) err << "element " << i << " inside; ";
-      // A negative allowance is an inset: every element lies within the net shape.
-      if (g < 0 && k > 0 && k < 20 && !JInside(p, poly)) err << "element " << i << " outside; ";
+      if (g != 0 && k > 0 && k < 20 && JInside(p, poly)) err << "element " << i << " inside; ";
     }
     const double mid = JNetDistance(JAt(built[i], 0.5), net);
     if (!caps && std::fabs(mid - std::fabs(g)) > tol) err << "element " << i << " middle at " << mid << "; ";

@@ -261,18 +261,18 @@ INSTANTIATE_TEST_SUITE_P(
              {{0, 500, 175.5, 802, 51.249, 128.751}}, "-2,800.96 -2,-2 1002,-2"},
         Case{"ChordHollowTop", Kind::Chord, Ends("1000", "800", "800", true, "2"), 3, 1,
              {{0, 500, 1424.5, 798, 231.018, 308.982}}, "-2,804.177 -2,-2 1002,-2"},
-        // A negative allowance insets the outline: the bottom moves up, the arc shrinks.
-        Case{"ChordArchedTopInset", Kind::Chord, Ends("1000", "800", "800", false, "-2"), 3, 1,
+        // A negative allowance grinds as its size: the outline grows as for "2".
+        Case{"ChordArchedTopNegative", Kind::Chord, Ends("1000", "800", "800", false, "-2"), 3, 1,
              {}},
-        Case{"ChordHollowTopInset", Kind::Chord, Ends("1000", "800", "800", true, "-2"), 3, 1,
+        Case{"ChordHollowTopNegative", Kind::Chord, Ends("1000", "800", "800", true, "-2"), 3, 1,
              {}},
-        Case{"RoundEndsOutInset", Kind::RoundEnds, Ends("1000", "800", "500", true, "-2"), 2, 2,
+        Case{"RoundEndsOutNegative", Kind::RoundEnds, Ends("1000", "800", "500", true, "-2"), 2, 2,
              {}},
-        Case{"RoundEndsHollowInset", Kind::RoundEnds, Ends("1000", "800", "500", false, "-2"), 2, 2,
+        Case{"RoundEndsHollowNegative", Kind::RoundEnds, Ends("1000", "800", "500", false, "-2"), 2, 2,
              {}},
-        Case{"ArchedInset", Kind::Arched, Arched("1000", "800", "800", "30", true, "-2"), 3, 3,
-             {{1, 30, 30, 28, 180, 270}, {2, 970, 30, 28, 270, 360}}},
-        Case{"ArchedDownInset", Kind::Arched, Arched("1000", "800", "800", "30", false, "-2"), 3, 3,
+        Case{"ArchedNegative", Kind::Arched, Arched("1000", "800", "800", "30", true, "-2"), 3, 3,
+             {{1, 30, 30, 32, 180, 270}, {2, 970, 30, 32, 270, 360}}},
+        Case{"ArchedDownNegative", Kind::Arched, Arched("1000", "800", "800", "30", false, "-2"), 3, 3,
              {}},
         Case{"ChordHalfArched", Kind::Chord, Ends("1000", "800", "", false, "2"), 3, 1,
              {{0, 500, 800, 502, 0, 180}}},
@@ -384,9 +384,9 @@ TEST_F(ArcEndShapeTest, ChecksShowTheirMessagesInOrder) {
        "圆弧深度应小于矩形宽度,请重新输入！"},
       {Kind::Arched, Arched("1000", "800", "", "30", false, "2"), shape, grinding},
       // Hollow half-circle ends and a dipping half-circle top leave the sides
-      // along them, in tips of 0 degrees: an inset that cuts the tips back
-      // past the whole side leaves the arcs without their ends (the hollow
-      // ends would pass each other, the top would end below the corners).
+      // along them, in tips of 0 degrees: a grinding (of either sign) that
+      // takes a hollow past what the glass holds leaves the arcs without
+      // their ends.
       {Kind::RoundEnds, Ends("1000", "800", "", false, "-200"), shape, grinding},
       {Kind::Arched, Arched("1000", "520", "", "200", false, "-150"), shape, grinding},
   };
@@ -404,10 +404,9 @@ TEST_F(ArcEndShapeTest, ChecksShowTheirMessagesInOrder) {
 }
 
 // Random sizes of the two shapes with tips of 0 degrees (hollow half-circle
-// ends; a dipping half-circle top beside straight sides): taken without an
-// allowance, and with a negative one the inset cuts each tip back to where the
-// moved side meets the moved arc: one simple outline at the allowance inside
-// the shape.
+// ends; a dipping half-circle top beside straight sides): a negative allowance
+// grinds as its size does, so the outline is the one the same positive
+// allowance cuts, element by element, and refused alike.
 TEST_F(ArcEndShapeTest, TipsAreCutBackByAnInset) {
   std::mt19937 random(75);
   std::uniform_real_distribution<double> size(100, 3000), allowance(-25, -0.01);
@@ -416,26 +415,43 @@ TEST_F(ArcEndShapeTest, TipsAreCutBackByAnInset) {
     const double L = RoundTo(size(random), 1), H = RoundTo(size(random), 1);
     const double g = RoundTo(allowance(random), 2);
     const Kind kind = tried % 2 ? Kind::Arched : Kind::RoundEnds;
-    // Hollow ends that do not meet; a top that leaves glass under it; an
-    // allowance that leaves some of every side.
+    // Hollow ends that do not meet; a top that leaves glass under it.
     if (kind == Kind::RoundEnds ? H >= L || 4 * std::sqrt(-g * H / 2) >= L
                                 : L / 2 >= H || H - 2 * std::sqrt(-g * L / 2) <= 30)
       continue;
     ++tried;
-    const std::string l = FloatToText(L), h = FloatToText(H), gs = FloatToText(g);
-    auto fields = [&](const char* grinding) {
-      return kind == Kind::RoundEnds ? Ends(l.c_str(), h.c_str(), "", false, grinding)
-                                     : Arched(l.c_str(), h.c_str(), "", "30", false, grinding);
+    const std::string l = FloatToText(L), h = FloatToText(H), down = FloatToText(g),
+                      up = FloatToText(-g);
+    auto fields = [&](const std::string& grinding) {
+      return kind == Kind::RoundEnds ? Ends(l.c_str(), h.c_str(), "", false, grinding.c_str())
+                                     : Arched(l.c_str(), h.c_str(), "", "30", false, grinding.c_str());
     };
-    SCOPED_TRACE(l + " x " + h + ", allowance " + gs);
-    services.Clear();
-    Fill(Case{"", kind, fields("0"), 0, 0, {}});
-    EXPECT_TRUE(Builder(kind)->Design()) << services.LastMessage();
-    Fill(Case{"", kind, fields(gs.c_str()), 0, 0, {}});
-    EXPECT_TRUE(Builder(kind)->Design()) << services.LastMessage();
-    auto o = Contour(kind);
-    EXPECT_EQ(JudgeOffset(*o, Net(kind), g), "");
-    EXPECT_EQ(JudgeSimpleOutline(*o), "");
+    SCOPED_TRACE(l + " x " + h + ", allowance " + down);
+    auto cut = [&](const std::string& grinding, std::string& told) {
+      services.Clear();
+      Fill(Case{"", kind, fields(grinding), 0, 0, {}});
+      const bool designed = Builder(kind)->Design();
+      told = services.LastMessage();
+      std::ostringstream out;
+      out.precision(12);
+      if (!designed) return std::string("refused");
+      auto o = Contour(kind);
+      for (const auto& e : o->Lines)
+        out << e.StartPoint.X << "," << e.StartPoint.Y << " " << e.EndPoint.X << "," << e.EndPoint.Y << "; ";
+      for (const auto& a : o->Arcs)
+        out << a.Centre.X << "," << a.Centre.Y << " r" << a.Radius << " " << a.StartDeg << "-" << a.EndDeg << "; ";
+      return out.str();
+    };
+    std::string toldDown, toldUp;
+    const std::string byDown = cut(down, toldDown), byUp = cut(up, toldUp);
+    EXPECT_EQ(byDown, byUp);
+    EXPECT_EQ(toldDown, toldUp);
+    if (byUp != "refused") {
+      Fill(Case{"", kind, fields(down), 0, 0, {}});
+      auto o = Contour(kind);
+      EXPECT_EQ(JudgeOffset(*o, Net(kind), g), "");
+      EXPECT_EQ(JudgeSimpleOutline(*o), "");
+    }
   }
 }
 

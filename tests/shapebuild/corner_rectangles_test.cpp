@@ -159,7 +159,7 @@ TEST_P(CornerRectangleTest, OutlineLiesAtTheGrindingDistanceOutsideTheNetShape) 
     for (int k = 0; k <= 10; ++k) {
       const Pt p{a.x + (b.x - a.x) * k / 10, a.y + (b.y - a.y) * k / 10};
       EXPECT_GE(PolygonDistance(p, net), std::fabs(g) - 2e-3) << c.name << " element " << l.Id;
-      if (g > 0) EXPECT_FALSE(Inside(p, net)) << c.name << " element " << l.Id;
+      if (g != 0) EXPECT_FALSE(Inside(p, net)) << c.name << " element " << l.Id;
     }
     // ... and each element at the allowance itself, at least at its middle.
     const Pt mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ChamferOnlyTopLeft", false, "2000", "1500", k300, {"300", "300", false},
              {"300", "300", false}, {"300", "300", false}, "3", "", 5},
         Case{"ChamferNegativeAllowance", false, "1000", "800", kOff, kOff, kOff, kOff, "-1",
-             "1,1 999,1 999,799 1,799", 4},
+             "-1,-1 1001,-1 1001,801 -1,801", 4},
         Case{"NotchWorked", true, "2000", "1500", {"300", "200", true}, kOff, kOff,
              {"100", "50", true}, "1",
              "-1,-1 1901,-1 1901,49 2001,49 2001,1501 299,1501 299,1301 -1,1301", 8},
@@ -209,24 +209,24 @@ INSTANTIATE_TEST_SUITE_P(
              kOff, "2", "-2,98 1002,98 1002,802 -2,802", 4},
         Case{"NotchesUseUpTheTopAndTheRight", true, "1000", "800", {"400", "200", true},
              {"600", "800", true}, kOff, kOff, "0", "0,0 400,0 400,600 0,600", 4},
-        // Ground inward, an edge shorter than the inset of its corners is gone:
-        // chamfers using up the bottom as a V meet where their moved lines do,
-        Case{"ChamfersUseUpTheBottomInwardHalf", false, "1000", "800", kOff, kOff,
-             {"500", "100", true}, {"500", "150", true}, "-0.5", "", 5},
-        Case{"ChamfersUseUpTheBottomInward2", false, "1000", "800", kOff, kOff,
-             {"500", "100", true}, {"500", "150", true}, "-2", "", 5},
-        Case{"ChamfersLeaveAHairOfTheBottomInward2", false, "1000", "800", kOff, kOff,
-             {"400", "100", true}, {"599.7", "150", true}, "-2", "", 5},
-        // and a strip narrower than twice the grinding between two notches is
-        // taken away with the walls beside it.
-        Case{"NotchesLeaveAStripInward2", true, "1000", "800", kOff, kOff, {"400", "100", true},
-             {"599", "150", true}, "-2", "2,102 399,102 399,152 998,152 998,798 2,798", 6},
-        Case{"NotchesLeaveAStripOf3Inward2", true, "1000", "800", kOff, kOff, {"400", "100", true},
-             {"597", "150", true}, "-2", "2,102 401,102 401,152 998,152 998,798 2,798", 6}),
+        // A negative allowance grinds as its size does: chamfers using up the
+        // bottom as a V keep a short flat at the allowance under their meeting
+        // point, ...
+        Case{"ChamfersUseUpTheBottomNegativeHalf", false, "1000", "800", kOff, kOff,
+             {"500", "100", true}, {"500", "150", true}, "-0.5", "", 6},
+        Case{"ChamfersUseUpTheBottomNegative2", false, "1000", "800", kOff, kOff,
+             {"500", "100", true}, {"500", "150", true}, "-2", "", 6},
+        Case{"ChamfersLeaveAHairOfTheBottomNegative2", false, "1000", "800", kOff, kOff,
+             {"400", "100", true}, {"599.7", "150", true}, "-2", "", 6},
+        // ... and a strip between two notches is kept, grown by the allowance.
+        Case{"NotchesLeaveAStripNegative2", true, "1000", "800", kOff, kOff, {"400", "100", true},
+             {"599", "150", true}, "-2", "", 8},
+        Case{"NotchesLeaveAStripOf3Negative2", true, "1000", "800", kOff, kOff, {"400", "100", true},
+             {"597", "150", true}, "-2", "", 8}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Ground inward, those shapes are designed without a word: the glass taken in
-// is one piece whose edges do not cross.
+// Ground by a negative allowance, those shapes are designed without a word:
+// the glass is one piece whose edges do not cross.
 TEST_F(CornerRectangleTest, InwardGrindingThatTakesAnEdgeAwayIsNoCrossing) {
   const Case cases[] = {
       {"V", false, "1000", "800", kOff, kOff, {"500", "100", true}, {"500", "150", true}, "-2", "", 0},

@@ -246,29 +246,26 @@ TEST_F(OutlineSimplicityTest, EveryQuadrangleThatGoesInIsSimple) {
   EXPECT_GT(refused, 0);
 }
 
-// A negative allowance insets every side of the rhombus by its size; one that
-// reaches the middle leaves no glass and is refused.
+// A negative allowance grinds the rhombus as its size does: every side moves
+// out by it, and no allowance leaves it without glass (only the largest glass
+// bounds it).
 TEST_F(OutlineSimplicityTest, ARhombusWithANegativeAllowanceIsInsetOrRefused) {
   TArris_Cad cad(form, env);
   std::mt19937 random(6);
   std::uniform_real_distribution<double> diagonal(50, 3000), allowance(-300, 10);
-  int inset = 0, refused = 0;
+  int negative = 0;
   for (int n = 0; n < 300; ++n) {
     const double d1 = RoundTo(diagonal(random), 1), d2 = RoundTo(diagonal(random), 1);
     const double g = RoundTo(allowance(random), 1);
     const Fields fields = {{"Edit6", N(d1)}, {"Edit7", N(d2)}, {"Edit23", N(g)}};
     SCOPED_TRACE(Describe(fields));
     const Outcome o = Design(cad, fields);
-    // The middle of the rhombus lies this far from each side.
-    const double middle = d1 * d2 / 2 / std::hypot(d1, d2);
+    // A thin rhombus ground far sends its tips out beyond the largest glass.
     if (!o.accepted) {
-      ++refused;
-      EXPECT_EQ(o.message, "磨边量过大，图形无法生成，请重新输入！");
-      EXPECT_LE(middle, -g + 1e-3);
+      EXPECT_EQ(o.message, "异形图形超出允许的尺寸（最大 20000 mm），请重新输入！");
       continue;
     }
-    inset += g < 0;
-    EXPECT_GT(middle, -g - 1e-3);
+    negative += g < 0;
     EXPECT_EQ(o.judged, "");
     // The held outline is moved onto the glass: its middle is the rhombus's.
     const TBrimlight_Shape& outline = *static_cast<TSelf_Define*>(cad.HeldShape())->Shape;
@@ -282,10 +279,11 @@ TEST_F(OutlineSimplicityTest, ARhombusWithANegativeAllowanceIsInsetOrRefused) {
     const std::vector<JPiece> net = {
         JSeg({x - d1 / 2, y}, {x, y + d2 / 2}), JSeg({x, y + d2 / 2}, {x + d1 / 2, y}),
         JSeg({x + d1 / 2, y}, {x, y - d2 / 2}), JSeg({x, y - d2 / 2}, {x - d1 / 2, y})};
-    EXPECT_EQ(JudgeOffset(outline, net, g), "");
+    // A side moved out further than the rhombus is wide has its middle beyond
+    // the net side's ends: judged by its nearest distance alone.
+    EXPECT_EQ(JudgeOffset(outline, net, g, /*caps=*/true), "");
   }
-  EXPECT_GT(inset, 0);
-  EXPECT_GT(refused, 0);
+  EXPECT_GT(negative, 200);
 }
 
 }  // namespace

@@ -115,9 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"RhombusWorked", Kind::Rhombus, {"1000", "800"}, "2",
              "-503.202,0 0,402.561 503.202,0 0,-402.561"},
         Case{"RhombusNoAllowance", Kind::Rhombus, {"1000", "800"}, "0", "-500,0 0,400 500,0 0,-400"},
-        // A negative allowance insets every side.
+        // A negative allowance grinds as its size: every side moves out.
         Case{"RhombusNegativeAllowance", Kind::Rhombus, {"1000", "800"}, "-2",
-             "-496.798,0 0,397.439 496.798,0 0,-397.439"},
+             "-503.202,0 0,402.561 503.202,0 0,-402.561"},
         Case{"GableWorked", Kind::Gable, {"1000", "800", "700", "400"}, "2",
              "-2,-2 1002,-2 1002,800.667 700.541,1202.612 -2,801.161"},
         Case{"GableNoAllowance", Kind::Gable, {"1000", "800", "700", "400"}, "0",
@@ -129,11 +129,11 @@ INSTANTIATE_TEST_SUITE_P(
              ""},
         Case{"PentagonApexJustInsideTheRightSide", Kind::Pentagon,
              {"1000", "800", "700", "999.995", "900"}, "2", ""},
-        // A negative allowance insets every edge, the base too.
+        // A negative allowance grinds as its size: every edge moves out, the base too.
         Case{"GableNegativeAllowance", Kind::Gable, {"1000", "800", "700", "400"}, "-2",
-             "2,2 998,2 998,799.333 699.459,1197.388 2,798.839"},
+             "-2,-2 1002,-2 1002,800.667 700.541,1202.612 -2,801.161"},
         Case{"PentagonNegativeAllowance", Kind::Pentagon, {"1000", "800", "700", "400", "900"},
-             "-2", "2,2 998,2 998,698.558 399.92,897.918 2,798.438"},
+             "-2", "-2,-2 1002,-2 1002,701.442 400.08,902.082 -2,801.562"},
         Case{"PentagonWorked", Kind::Pentagon, {"1000", "800", "700", "400", "900"}, "2",
              "-2,-2 1002,-2 1002,701.442 400.08,902.082 -2,801.562"},
         // An apex below the sides' tops: a concave pentagon.

@@ -1,11 +1,12 @@
 // Every dialog of the shape library with the shape it opens with, added to the
 // order ground by -3 to 5 mm: the outline that is cut lies inside the glass the
 // order row holds, and holds the glass the same dialog cuts without grinding
-// grown by the grinding on every edge (taken in on every edge for a negative
-// one), each within 0.05 mm. Judged by an outside geometry library (shapely).
+// grown by the grinding's size on every edge, each within 0.05 mm. Judged by an
+// outside geometry library (shapely).
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -28,14 +29,10 @@ import sys
 from shapely.geometry import Polygon, box
 from shapely.affinity import translate
 net = {}
-# These grind outward whatever the sign the field shows: their grinding is
-# made positive for a shape that is not set inner, as none of their dialogs sets.
-outward = {'CadCircle', 'CadEllipse', 'CadEchelon', 'CadParallelogram', 'CADRoundRectangle',
-           'CadChord', 'CadLoop', 'ellipse at 30', 'long ellipse', 'narrow ellipse'}
 for line in open(sys.argv[1]):
     name, g, mat, shift, ring = line.rstrip('\n').split('|')
-    g = float(g)
-    if name in outward: g = abs(g)
+    # Every dialog grinds outward whatever the sign the field shows.
+    g = abs(float(g))
     if ring == '-':
         if g == 0: net[name] = None
         elif net.get(name) is not None: print(name, g, 'refused or no ring:', mat)
@@ -56,10 +53,6 @@ for line in open(sys.argv[1]):
     if short.difference(inside).area > 1e-7:
         print(name, g, 'the cut keeps less than the grinding: short by up to',
               round(need.hausdorff_distance(need.intersection(inside)), 3))
-    elif g < 0 and inside.difference(over).area > 1e-7:
-        # Taken in, the glass cut lies within the finished glass taken in.
-        print(name, g, 'the cut keeps more than the glass taken in: over by up to',
-              round(inside.hausdorff_distance(inside.intersection(need)), 3))
 )";
 
 // One shape typed into its dialog and added to the order: a row for the judge.
@@ -126,6 +119,43 @@ TEST(GroundOutlineSweep, EveryDialogsShapeIsCutInsideItsGlassHoldingItsGrinding)
       rows += AddedRow(make, {}, g);
     }
   EXPECT_EQ(Judged(rows), "");
+}
+
+// A negative grinding means what the same positive one means in every dialog
+// whose grinding field takes a sign: the glass is ground away around the
+// finished piece, so "-2" cuts the outline "2" cuts, on the same glass.
+TEST(GroundOutlineSweep, ANegativeGrindingCutsWhatThePositiveOneCuts) {
+  auto fields = [](const std::string& row) {
+    std::vector<std::string> f;
+    std::stringstream in(row);
+    for (std::string part; std::getline(in, part, '|');) f.push_back(part);
+    return f;
+  };
+  int signed_ = 0;
+  for (TShapeDialogMaker make : kAllShapeDialogs) {
+    const std::string down = AddedRow(make, {}, -2), up = AddedRow(make, {}, 2);
+    if (down.empty()) continue;  // its grinding field takes no sign
+    ++signed_;
+    const std::vector<std::string> a = fields(down), b = fields(up);
+    ASSERT_EQ(a.size(), 5u) << down;
+    ASSERT_EQ(b.size(), 5u) << up;
+    SCOPED_TRACE(a[0]);
+    EXPECT_EQ(a[2], b[2]) << "glass";
+    EXPECT_EQ(a[3], b[3]) << "place of the outline on its glass";
+    std::stringstream ra(a[4]), rb(b[4]);
+    double worst = 0;
+    int points = 0;
+    for (double xa, ya, xb, yb; ra >> xa && rb >> xb;) {
+      char comma;
+      ra >> comma >> ya;
+      rb >> comma >> yb;
+      worst = std::max({worst, std::fabs(xa - xb), std::fabs(ya - yb)});
+      ++points;
+    }
+    EXPECT_GT(points, 2) << a[4];
+    EXPECT_LT(worst, 1e-6) << "the outline ground by -2 lies apart from the one ground by 2";
+  }
+  EXPECT_EQ(signed_, 16);
 }
 
 // Trapezoids flat and steep, with the legs leaning in, out and upright, ground

@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QRadioButton>
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <sstream>
 
+#include "common/PythonRun.h"
 #include "shapedialogs/CadPie.h"
 #include "shapedialogs/DialogFixture.h"
 
@@ -30,8 +35,150 @@ class PieDialogTest : public DialogFixture {
     QTest::keyClick(e, Qt::Key_Return);
     return dialog->focusWidget()->objectName().toStdString();
   }
+  // Types a ganged sector of radius 1000 and adds it to the order.
+  void AddGanged(const char* angle, const char* count, const char* spacing, const char* direction) {
+    TCadPie& d = *dialog;
+    Type(d, "Edit6", "1000");
+    Type(d, "Edit7", angle);
+    Type(d, "Edit21", count);
+    Type(d, "Edit22", spacing);
+    ClickRadio(direction);
+    Click(d, "Button1");
+  }
   std::unique_ptr<TCadPie> dialog;
 };
+
+constexpr const char* kAcross = "RadioButton3";
+constexpr const char* kUp = "RadioButton4";
+constexpr const char* kFan = "RadioButton5";
+
+// A sector in the order's outline: its arc, the two sides from the arc's
+// centre, as many as the outline holds.
+struct CutCopies {
+  int arcs = 0, lines = 0;
+};
+CutCopies CopiesOf(const TBrimlight_Shape& o) {
+  return {static_cast<int>(o.Arcs.size()), static_cast<int>(o.Lines.size())};
+}
+
+// The count typed is the count cut, or the count that fits is written back
+// into the field and told; the order row holds the sectors the field shows.
+TEST_F(PieDialogTest, GangedCountIsCutOrTheCountThatFitsIsWrittenBackAndTold) {
+  const std::string alone = "圆心角大于或等于180度的扇形不能组拼，组拼数量已改为1。";
+  struct Case {
+    const char *angle, *count, *direction;
+    const char* shown;     // the field after the design
+    std::string told;      // the message, "" for none
+  } cases[] = {
+      {"180", "2", kAcross, "1", alone},
+      {"180", "2", kUp, "1", alone},
+      {"180", "2", kFan, "1", alone},
+      {"200", "3", kAcross, "1", alone},
+      {"100", "4", kFan, "3", "旋转组拼最多能排下3个扇形，组拼数量已改为3。"},
+      {"30", "13", kFan, "12", "旋转组拼最多能排下12个扇形，组拼数量已改为12。"},
+      {"30", "12", kFan, "12", ""},
+      {"170", "3", kAcross, "3", ""},
+      {"90", "4", kUp, "4", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.angle) + " x " + c.count + " " + c.direction);
+    app.SpecialShapes.clear();
+    services.Clear();
+    TCadPie& d = Open();
+    AddGanged(c.angle, c.count, "0", c.direction);
+    EXPECT_EQ(Text(d, "Edit21"), c.shown);
+    std::vector<std::string> told;
+    for (const auto& m : services.Messages()) told.push_back(m.text);
+    EXPECT_EQ(told, c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
+    ASSERT_EQ(app.SpecialShapes.size(), 1u);
+    const CutCopies cut = CopiesOf(*app.SpecialShapes[0]);
+    EXPECT_EQ(cut.arcs, std::stoi(c.shown));
+    EXPECT_EQ(cut.lines, 2 * std::stoi(c.shown));
+    // Designed again, the count written back stands without a word.
+    services.Clear();
+    Click(d, "Button3");
+    EXPECT_EQ(Text(d, "Edit21"), c.shown);
+    EXPECT_TRUE(services.Messages().empty());
+  }
+}
+
+// Ganged sectors laid in a row, by an outside geometry library (shapely): every
+// copy lies inside the ordered glass, apart from its neighbours by the
+// spacing, and the glass is never longer than the copies laid side by side.
+TEST_F(PieDialogTest, GangedRowTakesNoMoreGlassThanItsCopiesSideBySide) {
+  std::ostringstream rows;
+  rows.precision(17);
+  int made = 0;
+  for (const char* angle : {"60", "100", "120", "130", "150", "160", "170", "175"})
+    for (const char* count : {"2", "3"})
+      for (const char* spacing : {"0", "10"})
+        for (const char* direction : {kAcross, kUp}) {
+          app.SpecialShapes.clear();
+          services.Clear();
+          Open();
+          AddGanged(angle, count, spacing, direction);
+          const std::string name = std::string(angle) + "x" + count + " s" + spacing + " " + direction;
+          EXPECT_TRUE(services.Messages().empty()) << name << ": " << services.LastMessage();
+          if (app.SpecialShapes.size() != 1) {
+            ADD_FAILURE() << name << ": not added";
+            continue;
+          }
+          ++made;
+          const TBrimlight_Shape& o = *app.SpecialShapes[0];
+          rows << name << "|" << count << "|" << spacing << "|" << (direction == kUp) << "|"
+               << o.MaterialLength << " " << o.MaterialWidth << "|" << o.BreakLeft + o.BreakRight
+               << "|";
+          for (const TCircle_Arc_Record& a : o.Arcs) {
+            rows << a.Centre.X + o.ShiftX + o.BreakLeft << "," << a.Centre.Y + o.ShiftY + o.BreakBottom
+                 << "," << a.Radius << "," << a.StartDeg << "," << a.EndDeg << ";";
+          }
+          rows << "\n";
+        }
+  EXPECT_EQ(made, 64);
+  const char* judge = R"(
+import sys, math
+from shapely.geometry import Polygon, box
+for line in open(sys.argv[1]):
+    name, n, s, up, mat, edges, arcs = line.rstrip('\n').split('|')
+    n = int(n); s = float(s); L, W = map(float, mat.split()); edges = float(edges)
+    copies = []
+    for a in arcs.rstrip(';').split(';'):
+        cx, cy, r, a0, a1 = map(float, a.split(','))
+        pts = [(cx, cy)] + [(cx + r * math.cos(math.radians(a0 + (a1 - a0) * k / 256)),
+                             cy + r * math.sin(math.radians(a0 + (a1 - a0) * k / 256))) for k in range(257)]
+        copies.append((Polygon(pts), r, a1 - a0))
+    if len(copies) != n: print(name, 'cuts', len(copies), 'copies'); continue
+    glass = box(-0.05, -0.05, L + 0.05, W + 0.05)
+    for p, r, a in copies:
+        if not glass.contains(p): print(name, 'a copy leaves the ordered glass', p.bounds, L, W)
+    for i in range(n - 1):
+        d = copies[i][0].distance(copies[i + 1][0])
+        if d < s - 0.05: print(name, 'copies', i + 1, 'and', i + 2, 'lie', round(d, 3), 'apart')
+    r, a = copies[0][1], copies[0][2]
+    side = n * 2 * r * math.sin(math.radians(a / 2)) + (n - 1) * s + edges
+    if (W if up == '1' else L) > side + 0.05:
+        print(name, 'glass', L, 'x', W, 'where side by side the copies take', round(side, 2))
+)";
+  TempFolder tmp;
+  std::ofstream(tmp.path() / "rows.txt") << rows.str();
+  std::ofstream(tmp.path() / "judge.py") << judge;
+  EXPECT_EQ(PythonOutput("'" + (tmp.path() / "judge.py").string() + "' '" +
+                         (tmp.path() / "rows.txt").string() + "'"),
+            "");
+}
+
+// Two sectors of 170 degrees, radius 1000, side by side on 4,024.78 mm of
+// glass; at 175 degrees they are designed, not refused as too long.
+TEST_F(PieDialogTest, TwoWideSectorsTakeTheGlassTheyNeed) {
+  TCadPie& d = Open();
+  AddGanged("170", "2", "0", kAcross);
+  EXPECT_EQ(Text(d, "Label6"), "4024.78");
+  EXPECT_EQ(Text(d, "Label8"), "1040");
+  AddGanged("175", "2", "0", kAcross);
+  EXPECT_EQ(Text(d, "Label6"), "4036.19");
+  EXPECT_TRUE(services.Messages().empty()) << services.LastMessage();
+  EXPECT_EQ(app.SpecialShapes.size(), 2u);
+}
 
 TEST_F(PieDialogTest, DefaultsTheSingleSectorAndTheFanReachTheOrder) {
   TCadPie& d = Open();

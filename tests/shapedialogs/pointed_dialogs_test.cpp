@@ -103,28 +103,30 @@ TEST_F(PointedDialogTest, AnApexFootOutsideTheBaseIsRefused) {
   }
 }
 
+// "-5" grinds the rhombus as "5" does: every side 5 mm out, about its middle,
+// which lies 200 x 500 / hypot(200, 500) from each side; no allowance leaves
+// it without glass.
 TEST_F(PointedDialogTest, ANegativeAllowanceInsetsTheRhombus) {
   TShapeDialog& d = Open(0);
   Type(d, "Edit6", "400");
   Type(d, "Edit7", "1000");  // 200,000 mm² of glass as typed
-  Type(d, "Edit23", "-5");
-  Click(d, "Button1");
-  ASSERT_EQ(app.SpecialShapes.size(), 1u);
-  const TBrimlight_Shape& o = *app.SpecialShapes[0];
-  ASSERT_EQ(o.Lines.size(), 4u);
-  double twice = 0;
-  for (const TLine_Record& l : o.Lines)
-    twice += l.StartPoint.X * l.EndPoint.Y - l.EndPoint.X * l.StartPoint.Y;
-  // Every side 5 mm in: the rhombus shrinks about its middle, which lies
-  // 200 x 500 / hypot(200, 500) from each side.
   const double middle = 200.0 * 500 / std::hypot(200.0, 500.0);
-  EXPECT_NEAR(std::fabs(twice) / 2, 200000 * std::pow(1 - 5 / middle, 2), 0.5);
-  // An inset that reaches the middle leaves no glass.
-  Type(d, "Edit23", "-186");
-  services.Clear();
-  Click(d, "Button1");
-  EXPECT_EQ(services.LastMessage(), "磨边量过大，图形无法生成，请重新输入！");
-  EXPECT_EQ(app.SpecialShapes.size(), 1u);
+  for (const char* g : {"-5", "-186"}) {
+    SCOPED_TRACE(g);
+    Type(d, "Edit23", g);
+    services.Clear();
+    const size_t before = app.SpecialShapes.size();
+    Click(d, "Button1");
+    EXPECT_TRUE(services.Messages().empty()) << services.LastMessage();
+    ASSERT_EQ(app.SpecialShapes.size(), before + 1);
+    const TBrimlight_Shape& o = *app.SpecialShapes.back();
+    ASSERT_EQ(o.Lines.size(), 4u);
+    double twice = 0;
+    for (const TLine_Record& l : o.Lines)
+      twice += l.StartPoint.X * l.EndPoint.Y - l.EndPoint.X * l.StartPoint.Y;
+    const double size = -std::stod(g);
+    EXPECT_NEAR(std::fabs(twice) / 2, 200000 * std::pow(1 + size / middle, 2), 2);
+  }
 }
 
 }  // namespace

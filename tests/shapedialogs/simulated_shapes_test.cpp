@@ -5,7 +5,8 @@
 // that nearly, exactly or more than use up a side, ground or not, and
 // trapezoids ground by -3 to 5 mm on glass with break-off edges, every dialog
 // of the shape library with the sizes it opens with scaled, on random edges,
-// unground and ground by -3 to 5 mm, DXF drawings of panes (rectangles,
+// unground and ground by -3 to 5 mm, sectors ganged in a row or fanned (the
+// dialog that gangs them found by its 组拼方向 box), DXF drawings of panes (rectangles,
 // polygons, panes under an arc, panes with round holes, two panes sharing a
 // side drawn with each, a hair apart or over or curved, or with every side
 // drawn once) written by ezdxf and
@@ -14,17 +15,24 @@
 // by what holds of glass whatever the program's own rules (judged by shapely
 // and the circle's formula, one python run for a day's shapes): a shape whose
 // glass is one valid piece is taken, and its cut outline is one valid ring
-// that lies inside the glass its order row holds; it holds the finished piece
-// grown by its grinding on every edge (for the library's shapes, the outline
-// its dialog cuts unground); a circle typed through six or more
+// that lies inside the glass its order row holds, its elements meeting at
+// every join within the thousandth its ends are kept to; it holds the finished
+// piece grown by the size of its grinding on every edge, whatever its sign
+// (for the library's shapes, the outline its dialog cuts unground); ganged
+// sectors are cut as many as the count field shows after the add, a row on no
+// more glass than its sectors side by side; a circle typed through six or more
 // evenly spaced points is cut round within 1 % of its radius; what is refused
 // is refused for a true reason; a work sheet opened and saved again is the
 // same bytes.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
+#include <QRadioButton>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <sstream>
@@ -32,6 +40,7 @@
 #include "common/CurveJudge.h"
 #include "common/FileBytes.h"
 #include "common/SimulatedDay.h"
+#include "platform/Limits.h"
 #include "shapebuild/RectangleCutAngle_Cad.h"
 #include "shapedialogs/AllDialogs.h"
 #include "shapedialogs/CadEchelon.h"
@@ -52,7 +61,8 @@ double Value(const std::string& s) { return std::stod(s); }
 
 struct ShapeAction {
   enum Kind {
-    Circle, Oval, Arch, Wave, Digitised, Notches, Chamfers, Trapezoid, Ellipse, Builder, Drawing, SaveOpenSave
+    Circle, Oval, Arch, Wave, Digitised, Notches, Chamfers, Trapezoid, Ellipse, Builder, Ganged, Drawing,
+    SaveOpenSave
   } kind = SaveOpenSave;
   std::vector<std::pair<std::string, std::string>> points;  // typed, in order
   DescribedCurve glass;
@@ -75,6 +85,10 @@ struct ShapeAction {
   // `scale`, break-off edges `edges` and grinding `grinding`.
   int builder = 0;
   double scale = 1;
+  // Ganged: sectors ganged on one glass in the dialog `builder` that gangs
+  // them: radius (h1), angle in degrees (w1), count (w2), spacing (h2), laid
+  // by the direction radio `direction` of its 组拼方向 box (in its order).
+  int direction = 0;
   // Drawing: a DXF drawing of one pane (a rectangle, a polygon, a pane under
   // an arc, a rectangle with round holes), its entities as written: "L x1 y1
   // x2 y2", "A cx cy r from to" (degrees, anticlockwise), "C cx cy r", "P x y
@@ -108,6 +122,7 @@ const char* KindName(ShapeAction::Kind k) {
     case ShapeAction::Trapezoid: return "a trapezoid";
     case ShapeAction::Ellipse: return "an ellipse";
     case ShapeAction::Builder: return "a shape of the library";
+    case ShapeAction::Ganged: return "ganged sectors";
     case ShapeAction::Drawing: return "a DXF drawing";
     case ShapeAction::SaveOpenSave: return "save";
   }
@@ -186,6 +201,35 @@ const std::vector<int>& PlayedDialogs() {
   return played;
 }
 
+// The radio buttons of a dialog's box captioned `caption`, in their order.
+std::vector<QRadioButton*> RadiosIn(TShapeDialog& d, const char* caption) {
+  std::vector<QRadioButton*> out;
+  for (QGroupBox* g : d.findChildren<QGroupBox*>())
+    if (g->title() == QString::fromUtf8(caption))
+      for (QRadioButton* r : g->findChildren<QRadioButton*>()) out.push_back(r);
+  std::sort(out.begin(), out.end(), [](QRadioButton* a, QRadioButton* b) { return a->x() < b->x(); });
+  return out;
+}
+
+// The played dialogs that gang sectors: a 组拼 box and a 组拼方向 box whose
+// ways include fanning round one centre (旋转).
+const std::vector<int>& SectorGangDialogs() {
+  static const std::vector<int> found = [] {
+    std::vector<int> f;
+    ShapeDialogProgram p;
+    p.Start();
+    for (int i : PlayedDialogs()) {
+      const std::unique_ptr<TShapeDialog> d = kAllShapeDialogs[i](p.context);
+      const std::vector<QRadioButton*> ways = RadiosIn(*d, "组拼方向");
+      if (std::any_of(ways.begin(), ways.end(),
+                      [](QRadioButton* r) { return r->text() == QString::fromUtf8("旋转"); }))
+        f.push_back(i);
+    }
+    return f;
+  }();
+  return found;
+}
+
 ShapeAction DrawShape(std::mt19937_64& rng) {
   std::uniform_real_distribution<double> u(0, 1);
   auto between = [&](double lo, double hi) { return lo + (hi - lo) * u(rng); };
@@ -201,6 +245,21 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
     // Below zero in whole millimetres: the spin button steps by one.
     a.grinding = std::round(between(-3, 5) * 2) / 2;
     if (a.grinding < 0) a.grinding = std::round(a.grinding);
+    for (double& e : a.edges) e = nOf(0, 30);
+    return a;
+  }
+  if (u(rng) < 0.2 && !SectorGangDialogs().empty()) {
+    // Sectors ganged on one glass: in a row either way or fanned, from narrow
+    // to over half a turn, more than fit among them.
+    a.kind = ShapeAction::Ganged;
+    const std::vector<int>& g = SectorGangDialogs();
+    a.builder = g[std::uniform_int_distribution<size_t>(0, g.size() - 1)(rng)];
+    const double wide[] = {90, 100, 120, 130, 150, 170, 175, 180, 200};
+    a.w1 = u(rng) < 0.5 ? wide[nOf(0, 8)] : nOf(10, 200);
+    a.h1 = nOf(6, 30) * 50;
+    a.w2 = nOf(2, 13);
+    a.h2 = u(rng) < 0.5 ? 0 : nOf(1, 20);
+    a.direction = nOf(0, 2);
     for (double& e : a.edges) e = nOf(0, 30);
     return a;
   }
@@ -321,6 +380,7 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
   switch (a.kind) {
     case ShapeAction::SaveOpenSave:
     case ShapeAction::Builder:  // drawn above
+    case ShapeAction::Ganged:
     case ShapeAction::Drawing:
       break;
     case ShapeAction::Trapezoid: {
@@ -454,6 +514,13 @@ std::string Describe(const ShapeAction& a) {
     o << "open " << DialogNames()[a.builder] << ", its sizes times " << Typed(a.scale) << ", edges "
       << a.edges[0] << "/" << a.edges[1] << "/" << a.edges[2] << "/" << a.edges[3]
       << ", and add it to the order unground and ground by " << a.grinding;
+    return o.str();
+  }
+  if (a.kind == ShapeAction::Ganged) {
+    o << "open " << DialogNames()[a.builder] << ", gang " << a.w2 << " sectors of radius " << a.h1
+      << " and " << a.w1 << " degrees " << a.h2 << " mm apart, way " << a.direction + 1
+      << " of its 组拼方向, edges " << a.edges[0] << "/" << a.edges[1] << "/" << a.edges[2] << "/"
+      << a.edges[3] << ", and add them to the order";
     return o.str();
   }
   if (a.kind == ShapeAction::Drawing) {
@@ -609,6 +676,37 @@ std::string AddEllipse(World& w, const ShapeAction& a, double (&held)[4]) {
 std::vector<XY> OutlineRing(const TBrimlight_Shape& o) {
   if (!o.Circles.empty() || !o.Ellipses.empty() || !o.Splines.empty()) return {};
   return OutlineRingPoints(o);
+}
+
+// The widest gap at a join of the outline's lines and arcs: each end of an
+// element to the nearest end of another (mm). A cutting table follows the
+// outline from element to element; the ends are kept to 0.001 mm, so joins
+// meet within that.
+constexpr double kJoinTolerance = 0.0015;
+double WidestJoinGap(const TBrimlight_Shape& o) {
+  struct End {
+    size_t element;
+    double x, y;
+  };
+  std::vector<End> ends;
+  for (size_t i = 0; i < o.Lines.size(); ++i) {
+    ends.push_back({i, o.Lines[i].StartPoint.X, o.Lines[i].StartPoint.Y});
+    ends.push_back({i, o.Lines[i].EndPoint.X, o.Lines[i].EndPoint.Y});
+  }
+  for (size_t i = 0; i < o.Arcs.size(); ++i) {
+    const TCircle_Arc_Record& a = o.Arcs[i];
+    for (const double deg : {a.StartDeg, a.EndDeg})
+      ends.push_back({o.Lines.size() + i, a.Centre.X + a.Radius * std::cos(deg * kPi / 180),
+                      a.Centre.Y + a.Radius * std::sin(deg * kPi / 180)});
+  }
+  double widest = 0;
+  for (const End& e : ends) {
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const End& f : ends)
+      if (f.element != e.element) nearest = std::min(nearest, std::hypot(f.x - e.x, f.y - e.y));
+    if (std::isfinite(nearest)) widest = std::max(widest, nearest);
+  }
+  return widest;
 }
 
 // The glass of each rectangle with its corners off by shapely (a strip
@@ -776,16 +874,8 @@ struct AddedShape {
   bool holes = false;
   bool table = false;  // drawn from a table of points
   std::vector<XY> ring;
+  double open = 0;  // the widest gap at a join of its elements (mm)
 };
-
-// Dialogs whose shape grinds outward whatever the sign the field shows (a
-// shape not set inner, as none of these dialogs sets).
-bool GrindsOutward(const std::string& name) {
-  for (const char* n : {"CadCircle", "CadEllipse", "CadEchelon", "CadParallelogram",
-                        "CADRoundRectangle", "CadChord", "CadLoop"})
-    if (name == n) return true;
-  return false;
-}
 
 // Opens the library's dialog, types the shape as the action says with
 // grinding `g`, and adds it to the order.
@@ -829,7 +919,9 @@ AddedShape AddBuilder(World& w, const ShapeAction& a, double g) {
       return out;
     }
   }
-  out.grinding = GrindsOutward(DialogNames()[a.builder]) ? std::fabs(g) : g;
+  // Every dialog grinds by the allowance's size, whatever the sign typed: the
+  // glass is ground away around the finished piece.
+  out.grinding = std::fabs(g);
   out.said = AddToOrder(w, *d);
   if (!out.said.empty()) return out;
   const TBrimlight_Shape& s = *w.app.SpecialShapes.back();
@@ -844,6 +936,7 @@ AddedShape AddBuilder(World& w, const ShapeAction& a, double g) {
     return out;
   }
   out.ring = RingOf(s);
+  if (s.Circles.empty() && s.Ellipses.empty()) out.open = WidestJoinGap(s);
   for (XY& p : out.ring) p = {p.first + s.ShiftX + s.BreakLeft, p.second + s.ShiftY + s.BreakBottom};
   return out;
 }
@@ -938,6 +1031,70 @@ double LeavesGlass(const TBrimlight_Shape& s) {
       at(arc.Centre.X + arc.Radius * std::cos(t), arc.Centre.Y + arc.Radius * std::sin(t));
     }
   return leaves;
+}
+
+// Ganged sectors typed into their dialog and added to the order: "" when
+// every invariant holds, else what broke. The order row holds as many sectors
+// as the count field shows after the add (a count that does not fit may be
+// written back), every sector within its glass; a row takes no more glass
+// along it than its sectors laid side by side; a row is refused as too large
+// only where its sectors side by side are.
+std::string AddGangedSectors(World& w, const ShapeAction& a) {
+  constexpr double kTolerance = 0.05;  // mm
+  std::unique_ptr<TShapeDialog> d = kAllShapeDialogs[a.builder](w.context);
+  d->show();
+  const std::vector<QRadioButton*> ways = RadiosIn(*d, "组拼方向");
+  if (ways.size() != 3) return "the dialog shows " + std::to_string(ways.size()) + " ways to gang";
+  QRadioButton* way = ways[a.direction];
+  QTest::mouseClick(way, Qt::LeftButton, {}, QPoint(8, way->height() / 2));
+  const bool fan = way->text() == QString::fromUtf8("旋转");
+  const bool alongY = way->text() == QString::fromUtf8("竖向");
+  for (const auto& [edit, value] : std::vector<std::pair<const char*, double>>{
+           {"Edit1", a.edges[0]}, {"Edit2", a.edges[1]}, {"Edit3", a.edges[2]}, {"Edit4", a.edges[3]},
+           {"Edit6", a.h1}, {"Edit7", a.w1}, {"Edit21", a.w2}, {"Edit22", a.h2}}) {
+    auto* e = qobject_cast<QLineEdit*>(d->Control(edit));
+    if (!e) return std::string("no field ") + edit;
+    e->clear();
+    QTest::keyClicks(e, QString::fromStdString(Typed5(value)));
+  }
+  const size_t before = w.app.SpecialShapes.size();
+  const std::string said = AddToOrder(w, *d);
+  const int shown = d->Text("Edit21").empty() ? 0 : std::stoi(d->Text("Edit21"));
+  // The sectors side by side: each its chord's width (a full diameter from
+  // half a turn), with the spacing between neighbours.
+  const double half = std::min(a.w1, 180.0) * kPi / 360;
+  const double sideBySide = shown * 2 * a.h1 * std::sin(half) + (shown - 1) * a.h2;
+  if (w.app.SpecialShapes.size() != before + 1) {
+    if (!fan && said.find("异形图形超出允许的尺寸") != std::string::npos && sideBySide <= kMaxShapeSizeMm)
+      return "refused as too large, where the " + std::to_string(shown) + " sectors side by side take " +
+             Typed(sideBySide) + " mm: " + said;
+    if (said.find("异形图形超出允许的尺寸") != std::string::npos) return "";
+    return "refused: " + said;
+  }
+  const TBrimlight_Shape& s = *w.app.SpecialShapes.back();
+  if (static_cast<int>(s.Arcs.size()) != shown)
+    return "the field shows " + std::to_string(shown) + " sectors, the order row holds " +
+           std::to_string(s.Arcs.size());
+  const double leaves = LeavesGlass(s);
+  if (leaves > kTolerance) return "a sector leaves the glass its order row holds by " + Typed(leaves) + " mm";
+  if (fan || shown < 2 || a.w1 >= 180) return "";
+  // Each sector's own extent along the row: its apex (the arc's centre) and its arc.
+  double own = 0;
+  for (const TCircle_Arc_Record& arc : s.Arcs) {
+    double lo = alongY ? arc.Centre.Y : arc.Centre.X, hi = lo;
+    for (int k = 0; k <= 90; ++k) {
+      const double t = (arc.StartDeg + (arc.EndDeg - arc.StartDeg) * k / 90) * kPi / 180;
+      const double v = alongY ? arc.Centre.Y + arc.Radius * std::sin(t) : arc.Centre.X + arc.Radius * std::cos(t);
+      lo = std::min(lo, v), hi = std::max(hi, v);
+    }
+    own += hi - lo;
+  }
+  const double edges = alongY ? s.BreakBottom + s.BreakTop : s.BreakLeft + s.BreakRight;
+  const double glass = alongY ? s.MaterialWidth : s.MaterialLength;
+  const double laid = own + (shown - 1) * a.h2 + edges;
+  if (glass > laid + kTolerance)
+    return "the row takes " + Typed(glass) + " mm of glass along it, its sectors side by side " + Typed(laid);
+  return "";
 }
 
 // What shapely finds of each cut: how far it leaves its ordered glass (mm),
@@ -1129,6 +1286,10 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
         fail(step, "the outline does not close into one ring");
         break;
       }
+      if (const double open = WidestJoinGap(*w.app.SpecialShapes.back()); open > kJoinTolerance) {
+        fail(step, "the outline is left open by " + Typed5(open) + " mm at a join");
+        break;
+      }
       corners.push_back(a);
       cornerRings.push_back(ring);
       cornerStep.push_back(step);
@@ -1197,6 +1358,13 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
       }
       cuts.push_back(std::move(c));
       continue;
+    } else if (a.kind == ShapeAction::Ganged) {
+      const std::string broke = AddGangedSectors(w, a);
+      if (!broke.empty()) {
+        fail(step, broke);
+        break;
+      }
+      continue;
     } else if (a.kind == ShapeAction::Builder) {
       // Added unground, then ground: the first is the finished piece the
       // second must hold grown by its grinding.
@@ -1238,6 +1406,10 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
         fail(step, "the outline does not close into one ring");
         break;
       }
+      if (net.open > kJoinTolerance) {
+        fail(step, "the outline is left open by " + Typed5(net.open) + " mm at a join");
+        break;
+      }
       cuts.push_back(glassCut(net));
       if (!net.grinds || a.grinding == 0) continue;
       const AddedShape ground = AddBuilder(w, a, a.grinding);
@@ -1247,6 +1419,10 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
       }
       if (ground.ring.empty()) {
         fail(step, "ground, the outline does not close into one ring");
+        break;
+      }
+      if (ground.open > kJoinTolerance) {
+        fail(step, "ground, the outline is left open by " + Typed5(ground.open) + " mm at a join");
         break;
       }
       GlassCut c = glassCut(ground);

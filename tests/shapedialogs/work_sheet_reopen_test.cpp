@@ -156,13 +156,10 @@ TEST_F(ShapeRoundTripTest, EveryShapeWithInwardGrindingSavesTheSameFileAfterReop
       keptInward += name + " ";
     }
   }
-  // The builders that keep the typed sign (the others take the direction
-  // from their own choice of inside or outside, or grind outwards).
-  EXPECT_EQ(keptInward,
-            "CadAngle90_5Side CadArris CadLoop CadQuadrangle CadRectangle1AngleArc "
-            "CadRectangle2AngleArc CadRectangleArcAngleChord CadRectangleChord CadRectangleMidArc "
-            "CadRectangleTriangle CadRectangleTwoArc CadTriangle90Arc ");
-  EXPECT_EQ(inward, 12);
+  // Every builder grinds by the size of the allowance typed and keeps that
+  // size with the shape.
+  EXPECT_EQ(keptInward, "");
+  EXPECT_EQ(inward, 0);
 
   const std::string first = (tmp / "first.wst").string(), second = (tmp / "second.wst").string(),
                     third = (tmp / "third.wst").string();
@@ -173,7 +170,7 @@ TEST_F(ShapeRoundTripTest, EveryShapeWithInwardGrindingSavesTheSameFileAfterReop
   ASSERT_FALSE(bytes.empty());
   EXPECT_EQ(FileBytes(second), bytes);
   EXPECT_EQ(FileBytes(third), bytes);
-  EXPECT_NE(bytes.find("\r\n-1.522\r\n"), std::string::npos) << "the inward grinding is saved";
+  EXPECT_NE(bytes.find("\r\n1.522\r\n"), std::string::npos) << "the grinding's size is saved";
 
   // A result whose pieces are the shapes: written after the run, opened,
   // written again.

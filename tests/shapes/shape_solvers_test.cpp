@@ -482,6 +482,34 @@ TEST(Sector, RingLayoutLimitsTheCount) {
   EXPECT_TRUE(single.Horizontal);
 }
 
+// A sector is ground around its finished piece whatever the sign of its
+// grinding: "-2" grows its arc and moves its sides out as "2" does, single, in
+// a row and fanned.
+TEST(Sector, ANegativeGrindingGrowsItAsThePositiveOne) {
+  for (const bool fan : {false, true})
+    for (const int count : {1, 3}) {
+      SCOPED_TRACE(std::to_string(count) + (fan ? " fanned" : " in a row"));
+      auto solved = [&](double g) {
+        TCircle_Pie p;
+        p.Kind = 1;
+        p.Radius = 1000;
+        p.PieAngleDeg = 60;
+        p.JoinCount = count;
+        p.Rotated = fan;
+        p.Horizontal = !fan;
+        p.Grinding = g;
+        Pie_Solve(p);
+        return p;
+      };
+      const TCircle_Pie down = solved(-2), up = solved(2);
+      EXPECT_DOUBLE_EQ(down.TotalRadius, up.TotalRadius);
+      EXPECT_DOUBLE_EQ(down.TotalRadius, 1000 + 2 + 2 / std::sin(kPi / 6));
+      EXPECT_DOUBLE_EQ(down.Length, up.Length);
+      EXPECT_DOUBLE_EQ(down.Width, up.Width);
+      EXPECT_DOUBLE_EQ(down.Grinding, 2);
+    }
+}
+
 TEST(AnnularSector, FullRingHasNoExtraGrinding) {
   TCircle_Loop l;
   l.Radius = 100;

@@ -281,6 +281,42 @@ TEST_F(ShapeLibraryTest, OneShapePerFamilyReachesTheOrderFromThePalette) {
   }
 }
 
+// The half circle and the fanned sectors of the library, typed with more
+// copies than go on their glass: the dialog writes back the count it cuts and
+// says so, and the order row holds that many sectors.
+TEST_F(ShapeLibraryTest, TheSectorEntriesCutTheCountTheirDialogShows) {
+  struct Entry {
+    int button;
+    const char *angle, *count;
+    const char *shown, *told;
+  } entries[] = {
+      {25, nullptr, "2", "1", "圆心角大于或等于180度的扇形不能组拼，组拼数量已改为1。"},
+      {13, "100", "4", "3", "旋转组拼最多能排下3个扇形，组拼数量已改为3。"},
+  };
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.button);
+    TShapeDialog* d = Press(e.button);
+    ASSERT_NE(d, nullptr);
+    for (auto [edit, text] : {std::pair{"Edit7", e.angle}, std::pair{"Edit21", e.count}}) {
+      if (!text) continue;
+      auto* field = qobject_cast<QLineEdit*>(d->Control(edit));
+      ASSERT_NE(field, nullptr) << edit;
+      field->clear();
+      QTest::keyClicks(field, QString::fromUtf8(text));
+    }
+    const size_t before = App().SpecialShapes.size();
+    f.fake.Clear();
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(d->Control("Button1")), Qt::LeftButton);
+    test::Settle();
+    EXPECT_EQ(d->Text("Edit21"), e.shown);
+    EXPECT_EQ(f.fake.LastMessage(), e.told);
+    ASSERT_EQ(App().SpecialShapes.size(), before + 1);
+    EXPECT_EQ(App().SpecialShapes.back()->Arcs.size(), static_cast<size_t>(std::stoi(e.shown)));
+    d->close();
+    test::Settle();
+  }
+}
+
 // A work sheet with shapes whose outlines hold arcs (a rounded rectangle, a
 // half circle, a rectangle with arc corners cut in, one with an arc corner
 // bulging out), opened, run and saved with no edit, writes the bytes it was

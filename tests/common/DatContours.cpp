@@ -1,5 +1,6 @@
 #include "common/DatContours.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <sstream>
@@ -106,6 +107,7 @@ DatReading ReadDat(const std::string& text) {
         row.x2 = Num(w[4]);
       } else {  // cx cy r a1 a2
         row.round = true;
+        row.radius = Num(w[2]);
         const double cx = Num(w[0]), cy = Num(w[1]), radius = Num(w[2]), a1 = Num(w[3]),
                      a2 = Num(w[4]);
         row.x1 = cx + radius * std::cos(a1);
@@ -156,6 +158,15 @@ std::string DatContourFaults(const DatReading& r, double tolerance) {
                   std::to_string(i) + " ends\n";
     if (!meets(r.rows[static_cast<std::size_t>(last - 1)], r.rows[static_cast<std::size_t>(first - 1)]))
       faults += entry + " does not close: its last row ends away from where its first starts\n";
+    // A contour goes round something: some row reaches farther than the
+    // tolerance from where it starts, or is a circle.
+    const DatRow& start = r.rows[static_cast<std::size_t>(first - 1)];
+    double reach = 0;
+    for (int i = first; i <= last; ++i) {
+      const DatRow& row = r.rows[static_cast<std::size_t>(i - 1)];
+      reach = std::max({reach, std::hypot(row.x2 - start.x1, row.y2 - start.y1), row.radius});
+    }
+    if (!(reach > 2 * tolerance)) faults += entry + " goes round nothing: it never leaves its start\n";
   }
 
   // The outlines the rows close: rows joined at their ends, every point left

@@ -18,6 +18,7 @@ namespace vetrix::test {
 struct DatRow {
   bool round = false;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // start and end in cutting direction
+  double radius = 0;                      // of a round row
 };
 
 struct DatReading {

@@ -90,6 +90,44 @@ TEST(SkippedEdges, EagleContinuesOnlyIntoTheElementWrittenNext) {
   }
 }
 
+TEST(SkippedEdges, DatTableListsEveryClosedContourAndNothingElse) {
+  for (const EdgeCase& c : kEdges) {
+    SCOPED_TRACE(c.name);
+    DoorSheet d(c.edge, 1);
+    TSaveMemo memo;
+    ASSERT_TRUE(BrimlightShape_DatLines(*d.shapes[0], memo, d.job.Machine));
+    std::string text;
+    for (const std::string& line : memo.Lines()) text += line + "\r\n";
+    const test::DatReading r = test::ReadDat(text);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(test::DatContourFaults(r), "");
+    EXPECT_EQ(r.count, c.contours);
+    EXPECT_EQ(r.rows.size(), static_cast<size_t>(c.outerRows + 2));
+  }
+}
+
+// Small outlines whose curves the Bottero export flattens into rows shorter
+// than a joint's gap: a row that ends near where it started goes round
+// nothing, and the contour runs on to where the outline closes.
+TEST(SkippedEdges, DatRowsShorterThanAJointsGapCloseNoContour) {
+  test::ThreeShapesSheet three(1);
+  TMachineSettings machine = three.job.Machine;
+  machine.InterpMinDistance = 3.0;  // as the Bottero export writes
+  BrimlightShapes_PrepareOutput(three.shapes, 2, machine);
+  const int contours[] = {2, 1, 1};  // the slot and its hole, the oval, the curve's outline
+  for (size_t k = 0; k < three.shapes.size(); ++k) {
+    SCOPED_TRACE(k);
+    TSaveMemo memo;
+    ASSERT_TRUE(BrimlightShape_DatLines(*three.shapes[k], memo, machine));
+    std::string text;
+    for (const std::string& line : memo.Lines()) text += line + "\r\n";
+    const test::DatReading r = test::ReadDat(text);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(test::DatContourFaults(r), "");
+    EXPECT_EQ(r.count, contours[k]);
+  }
+}
+
 TEST(SkippedEdges, MorningSunKnifeGoesDownOnlyOnTheGlass) {
   for (const EdgeCase& c : kEdges) {
     SCOPED_TRACE(c.name);

@@ -7,7 +7,7 @@
 // straight cuts make. Each program is read back by an independent reader of
 // its format and judged against the geometry: an Eagle element marked as
 // continued is followed by one that starts where it ends; the knife of the
-// MorningSun, N-numbered NC, CATCH and G-code programs never cuts off the
+// MorningSun, N-numbered NC, CATCH, G-code and IVACO programs never cuts off the
 // glass's lines (the wheel kept down across a piece); the .Dat file's table
 // lists only closed contours, and every row of a closed outline is in one.
 #include <gtest/gtest.h>
@@ -19,10 +19,12 @@
 #include "common/DatContours.h"
 #include "common/EagleRecords.h"
 #include "common/GcodeReplay.h"
+#include "common/IvacoReplay.h"
 #include "common/StrokesOnGlass.h"
 #include "machine/Catch.h"
 #include "machine/Cut_Machine.h"
 #include "machine/Eagle.h"
+#include "machine/Ivaco.h"
 #include "machine/MachineSheets.h"
 #include "machine/MorningSun.h"
 #include "machine/NcNumbered.h"
@@ -122,13 +124,14 @@ class EveryShapeMachineTest : public DialogFixture {
     return faults;
   }
 
-  // Every knife path of the words cuts only along the glass's lines.
-  std::string PathFaults(int machineType, GDialect dialect,
-                         std::unique_ptr<TPathWords> (*words)(const TMachineSettings&)) {
+  // Every knife path of the words, read back by `read`, cuts only along the
+  // glass's lines.
+  std::string PathFaults(int machineType, std::unique_ptr<TPathWords> (*words)(const TMachineSettings&),
+                         GReplay (*read)(const std::string&)) {
     return EveryPlacement(machineType, [&](TBigpeice& s, TMachineJob& job, const GlassLines& glass) {
       StringSink out;
       Bigpeice_WritePathProgram(s, job, *words(job.Machine), out);
-      const GReplay r = ReplayGcode(out.text(), dialect);
+      const GReplay r = read(out.text());
       if (!r.ok) return "unreadable: " + r.error + "\n";
       return StrokesOffGlass(r.strokes, glass);
     });
@@ -150,21 +153,33 @@ TEST_F(EveryShapeMachineTest, EagleContinuesOnlyWhereTheNextElementStarts) {
             "");
 }
 
-// The formats that write a knife path, each read back in its own dialect.
+// The formats that write a knife path, each read back by its own reader.
 struct PathFormat {
   const char* name;
   int machineType;
-  GDialect dialect;
   std::unique_ptr<TPathWords> (*words)(const TMachineSettings&);
+  GReplay (*read)(const std::string&);
 };
 void PrintTo(const PathFormat& f, std::ostream* os) { *os << f.name; }
 
 const PathFormat kPathFormats[] = {
-    {"MorningSun", 11, GDialect::MorningSun, &MakeMorningSunWords},
-    {"NNumberedNc", 12, GDialect::Standard, &MakeNcNumberedWords},
-    {"Catch", 7, GDialect::Catch, &MakeCatchWords},
-    {"Gcode", 9, GDialect::Standard,
-     [](const TMachineSettings&) { return MakeGcodeWords(false, true); }},
+    {"MorningSun", 11, &MakeMorningSunWords,
+     [](const std::string& t) { return ReplayGcode(t, GDialect::MorningSun); }},
+    {"NNumberedNc", 12, &MakeNcNumberedWords,
+     [](const std::string& t) { return ReplayGcode(t, GDialect::Standard); }},
+    {"Catch", 7, &MakeCatchWords, [](const std::string& t) { return ReplayGcode(t, GDialect::Catch); }},
+    {"Gcode", 9, [](const TMachineSettings&) { return MakeGcodeWords(false, true); },
+     [](const std::string& t) { return ReplayGcode(t, GDialect::Standard); }},
+    // One line ended by CR LF, as the file is written.
+    {"Ivaco", 3, [](const TMachineSettings&) { return MakeIvacoWords(); },
+     [](const std::string& t) {
+       const GlaFile f = ReadGla(t.substr(0, t.size() - 1) + "\r\n");
+       GReplay r;
+       r.ok = f.ok;
+       r.error = f.error;
+       r.strokes = GlaStrokes(f);
+       return r;
+     }},
 };
 
 class EveryShapeKnifePath : public EveryShapeMachineTest,
@@ -173,7 +188,7 @@ class EveryShapeKnifePath : public EveryShapeMachineTest,
 TEST_P(EveryShapeKnifePath, CutsOnlyAlongTheGlass) {
   ASSERT_NO_FATAL_FAILURE(AddEveryShape());
   const PathFormat& f = GetParam();
-  EXPECT_EQ(PathFaults(f.machineType, f.dialect, f.words), "");
+  EXPECT_EQ(PathFaults(f.machineType, f.words, f.read), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EveryShapeKnifePath, ::testing::ValuesIn(kPathFormats),

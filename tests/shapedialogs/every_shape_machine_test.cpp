@@ -7,7 +7,7 @@
 // straight cuts make. Each program is read back by an independent reader of
 // its format and judged against the geometry: an Eagle element marked as
 // continued is followed by one that starts where it ends; the knife of the
-// MorningSun, N-numbered NC, CATCH, G-code and IVACO programs never cuts off the
+// MorningSun, N-numbered NC, CATCH, Champion, G-code and IVACO programs never cuts off the
 // glass's lines (the wheel kept down across a piece); the .Dat file's table
 // lists only closed contours, and every row of a closed outline is in one.
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "common/IvacoReplay.h"
 #include "common/StrokesOnGlass.h"
 #include "machine/Catch.h"
+#include "machine/Champion.h"
 #include "machine/Cut_Machine.h"
 #include "machine/Eagle.h"
 #include "machine/Ivaco.h"
@@ -168,6 +169,8 @@ const PathFormat kPathFormats[] = {
     {"NNumberedNc", 12, &MakeNcNumberedWords,
      [](const std::string& t) { return ReplayGcode(t, GDialect::Standard); }},
     {"Catch", 7, &MakeCatchWords, [](const std::string& t) { return ReplayGcode(t, GDialect::Catch); }},
+    {"Champion", 4, &MakeChampionWords,
+     [](const std::string& t) { return ReplayGcode(t, GDialect::Champion); }},
     {"Gcode", 9, [](const TMachineSettings&) { return MakeGcodeWords(false, true); },
      [](const std::string& t) { return ReplayGcode(t, GDialect::Standard); }},
     // One line ended by CR LF, as the file is written.

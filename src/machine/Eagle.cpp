@@ -75,11 +75,16 @@ class TEagleProgram {
     int element = -1;
     const int last = BrimlightShape_MaxCutOrder(s);
     for (int k = 1; k <= last; ++k) {
+      // The table takes the next record as starting at this one's end: only
+      // where the contour runs on unbroken into an element that is written.
+      // Where the next is left out (a side the straight cuts make), the next
+      // record starts elsewhere, across the glass.
+      auto continues = [&](bool breaks) { return !breaks && BrimlightShape_CutsAt(s, k + 1); };
       if (int i = BrimlightShape_CircleByCutOrder(s, k); i >= 0) {
         BrimlightShape_CircleMachineCoords(s, i, job_.Machine);
         const TCircle_Record& c = s.Circles[static_cast<std::size_t>(i)];
         const TXY& m = c.PlacedCentre[o];
-        Record(++element, "5500", {Num(m.X), Num(m.Y), Num(c.Radius)}, owner, !c.Break[o]);
+        Record(++element, "5500", {Num(m.X), Num(m.Y), Num(c.Radius)}, owner, continues(c.Break[o]));
         MachineOut_CheckExtent(s.SheetLength, s.SheetWidth,
                                TArcExtent{m.X - c.Radius, m.X + c.Radius, m.Y - c.Radius,
                                           m.Y + c.Radius},
@@ -89,7 +94,7 @@ class TEagleProgram {
         if (l.Skip) continue;
         BrimlightShape_LineMachineCoords(s, i);
         const TLineCoords& p = l.SheetCutPoints[o];
-        Record(++element, "1100", {Num(p.X1), Num(p.Y1), Num(p.X2), Num(p.Y2)}, owner, !l.Break[o]);
+        Record(++element, "1100", {Num(p.X1), Num(p.Y1), Num(p.X2), Num(p.Y2)}, owner, continues(l.Break[o]));
         MachineOut_CheckInSheet(s, p.X1, p.Y1, job_.Flags);
         MachineOut_CheckInSheet(s, p.X2, p.Y2, job_.Flags);
       } else if ((i = BrimlightShape_ArcByCutOrder(s, k)) >= 0) {
@@ -98,7 +103,7 @@ class TEagleProgram {
         const TXY& m = a.PlacedCentre[o];
         const double start = RoundTo(a.CutStartDeg[o], 6), sweep = RoundTo(a.CutSweepDeg[o], 6);
         Record(++element, "5501", {Num(m.X), Num(m.Y), Num(a.Radius), Blank(), Num(start), Num(sweep)},
-               owner, !a.Break[o]);
+               owner, continues(a.Break[o]));
         MachineOut_CheckInSheet(s, RoundTo(a.SheetCutStart[o].X, 6), RoundTo(a.SheetCutStart[o].Y, 6), job_.Flags);
         MachineOut_CheckInSheet(s, RoundTo(a.SheetCutEnd[o].X, 6), RoundTo(a.SheetCutEnd[o].Y, 6), job_.Flags);
         const double from = sweep < 0 ? start + sweep : start;
@@ -109,7 +114,7 @@ class TEagleProgram {
         BrimlightShape_PlaceSpline(s, i, job_.Machine);
         const TSpline_Record& sp = s.Splines[static_cast<std::size_t>(i)];
         ++curve_;
-        Record(++element, "9900", {Int(0, 10), Int(0, 10), Int(curve_, 10)}, owner, !sp.Break[o]);
+        Record(++element, "9900", {Int(0, 10), Int(0, 10), Int(curve_, 10)}, owner, continues(sp.Break[o]));
         Points(sp.PlacedFitPoints[o].Points);
       } else if ((i = BrimlightShape_EllipseByCutOrder(s, k)) >= 0) {
         BrimlightShape_EllipseMachineCoords(s, i, job_.Machine);
@@ -119,11 +124,11 @@ class TEagleProgram {
         if (e.FullTurn)
           Record(++element, "7700", {Num(m.X), Num(m.Y), Num(e.MajorAxis), Num(e.MinorAxis), Blank(),
                                      Blank(), rotation},
-                 owner, !e.Break[o]);
+                 owner, continues(e.Break[o]));
         else
           Record(++element, "7701", {Num(m.X), Num(m.Y), Num(e.MajorAxis), Num(e.MinorAxis),
                                      Num(e.CutStartDeg[o]), Num(e.CutSweepDeg[o]), rotation},
-                 owner, !e.Break[o]);
+                 owner, continues(e.Break[o]));
       }
     }
   }

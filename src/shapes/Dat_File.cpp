@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/NumberText.h"
+#include "shapes/Geometry.h"
 #include "shapes/OutlineLookups.h"
 #include "shapes/OutlinePlacement.h"
 #include "shapes/SplineFlatten.h"
@@ -39,17 +40,61 @@ std::string RoundRow(double cx, double cy, double r, double a1, double a2) {
          Fixed(a2, 10) + " 1000 ";
 }
 
-// Appends the rows of flattened segments; returns how many were written.
-int SegmentRows(const std::vector<TLine_Record>& segments, std::vector<std::string>& rows) {
-  int n = 0;
+// Where a row starts and ends, in cutting direction, and how long it cuts.
+struct TRowEnds {
+  TXY Start, End;
+  double Length = 0;
+};
+
+// Appends the rows of flattened segments with their ends.
+void SegmentRows(const std::vector<TLine_Record>& segments, std::vector<std::string>& rows,
+                 std::vector<TRowEnds>& ends) {
   for (const TLine_Record& l : segments) {
     if (std::fabs(l.EndPoint.X - l.StartPoint.X) <= kDatMinSegment &&
         std::fabs(l.EndPoint.Y - l.StartPoint.Y) <= kDatMinSegment)
       continue;
     rows.push_back(LineRow(l.StartPoint.X, l.StartPoint.Y, l.EndPoint.X, l.EndPoint.Y));
-    ++n;
+    ends.push_back({{l.StartPoint.X, l.StartPoint.Y},
+                    {l.EndPoint.X, l.EndPoint.Y},
+                    PointDistance(l.StartPoint.X, l.StartPoint.Y, l.EndPoint.X, l.EndPoint.Y)});
   }
-  return n;
+}
+
+// The ends of a round row, from what the row says.
+TRowEnds RoundEnds(const TXY& centre, double r, double startRad, double endRad) {
+  return {{centre.X + r * std::cos(startRad), centre.Y + r * std::sin(startRad)},
+          {centre.X + r * std::cos(endRad), centre.Y + r * std::sin(endRad)},
+          r * std::fabs(endRad - startRad)};
+}
+
+bool Meets(const TXY& a, const TXY& b) { return PointDistance(a.X, a.Y, b.X, b.Y) < kJoinGap; }
+
+// The closed contours among the rows, as first and last row (from 1): runs of
+// rows, each starting where the one before ends, that leave where they began
+// and come back there. A run that breaks off before it comes back is open
+// (elements left out, such as the sides on the material edge): its rows stand
+// in no contour. The break flags cannot tell this: an element before one left
+// out keeps its flag clear, and the last element of an outline carries its
+// break even when the rows before it were open.
+std::vector<std::pair<int, int>> ClosedContours(const std::vector<TRowEnds>& ends) {
+  std::vector<std::pair<int, int>> contours;
+  const int n = static_cast<int>(ends.size());
+  int first = 0;
+  bool left = false;  // the run has gone farther than a joint's gap from its start
+  for (int i = 0; i < n; ++i) {
+    if (i > first && !Meets(ends[i - 1].End, ends[i].Start)) first = i;
+    if (i == first) left = false;
+    left = left || ends[i].Length > 2 * kJoinGap || !Meets(ends[i].End, ends[first].Start);
+    if (left && Meets(ends[i].End, ends[first].Start)) {
+      // Rows shorter than the gap that run on near the start still close it.
+      while (i + 1 < n && Meets(ends[i].End, ends[i + 1].Start) &&
+             Meets(ends[i + 1].End, ends[first].Start))
+        ++i;
+      contours.emplace_back(first + 1, i + 1);
+      first = i + 1;
+    }
+  }
+  return contours;
 }
 
 // Index of the first element of a kind with each upright cut order (the outline
@@ -82,8 +127,7 @@ bool BrimlightShape_DatLines(TBrimlight_Shape& s, TSaveMemo& memo,
   memo.Clear();
   ResetPlacement(s);
   std::vector<std::string> rows;
-  std::vector<std::pair<int, int>> contours;  // first and last row of each closed contour
-  int running = 0, first = 1;
+  std::vector<TRowEnds> ends;
   const int last = BrimlightShape_MaxCutOrder(s);
   // The first element of each kind at each upright cut order, looked up once:
   // asking the outline for every cut order walked it whole each time.
@@ -91,54 +135,35 @@ bool BrimlightShape_DatLines(TBrimlight_Shape& s, TSaveMemo& memo,
       ellipses(s.Ellipses);
   for (int k = 1; k <= last; ++k) {
     ResetPlacement(s);
-    int written = -1;  // rows of the element written for k; -1 when none qualifies
-    bool closes = false;
+    // The first element at k that is not marked Skip, in the kinds' order.
     int i = circles.At(k);
     if (i >= 0 && !s.Circles[i].Skip) {
       BrimlightShape_CircleMachineCoords(s, i, machine);
       const TCircle_Record& c = s.Circles[i];
       const TXY& m = c.PlacedCentre[kUpright];
       rows.push_back(RoundRow(m.X, m.Y, c.Radius, c.StartRad, c.EndRad));
-      written = 1;
-      closes = c.Break[kUpright];
-    }
-    if (written < 0 && (i = lines.At(k)) >= 0 && !s.Lines[i].Skip) {
+      ends.push_back(RoundEnds(m, c.Radius, c.StartRad, c.EndRad));
+    } else if ((i = lines.At(k)) >= 0 && !s.Lines[i].Skip) {
       BrimlightShape_LineMachineCoords(s, i);
-      const TLine_Record& l = s.Lines[i];
-      const TLineCoords& p = l.SheetCutPoints[kUpright];
+      const TLineCoords& p = s.Lines[i].SheetCutPoints[kUpright];
       rows.push_back(LineRow(p.X1, p.Y1, p.X2, p.Y2));
-      written = 1;
-      closes = l.Break[kUpright];
-    }
-    if (written < 0 && (i = arcs.At(k)) >= 0 && !s.Arcs[i].Skip) {
+      ends.push_back({{p.X1, p.Y1}, {p.X2, p.Y2}, PointDistance(p.X1, p.Y1, p.X2, p.Y2)});
+    } else if ((i = arcs.At(k)) >= 0 && !s.Arcs[i].Skip) {
       BrimlightShape_ArcMachineCoords(s, i);
       const TCircle_Arc_Record& a = s.Arcs[i];
       const TXY& m = a.PlacedCentre[kUpright];
       rows.push_back(
           RoundRow(m.X, m.Y, a.Radius, a.CutStartRad[kUpright], a.CutEndRad[kUpright]));
-      written = 1;
-      closes = a.Break[kUpright];
-    }
-    if (written < 0 && (i = splines.At(k)) >= 0 && !s.Splines[i].Skip) {
+      ends.push_back(RoundEnds(m, a.Radius, a.CutStartRad[kUpright], a.CutEndRad[kUpright]));
+    } else if ((i = splines.At(k)) >= 0 && !s.Splines[i].Skip) {
       BrimlightShape_PlaceSpline(s, i, machine);
-      written = SegmentRows(s.Splines[i].CutSegments[kUpright].Lines, rows);
-      closes = s.Splines[i].Break[kUpright];
-    }
-    if (written < 0 && (i = ellipses.At(k)) >= 0 &&
-        !s.Ellipses[i].Skip) {
+      SegmentRows(s.Splines[i].CutSegments[kUpright].Lines, rows, ends);
+    } else if ((i = ellipses.At(k)) >= 0 && !s.Ellipses[i].Skip) {
       BrimlightShape_EllipseMachineCoords(s, i, machine);
-      written = SegmentRows(s.Ellipses[i].FlatLines[kUpright].Lines, rows);
-      closes = s.Ellipses[i].Break[kUpright];
-    }
-    if (written < 0) continue;
-    running += written;
-    // A contour gets a table row only when it holds element rows: a closing
-    // element that left no row (an ellipse or curve of no size) ends nothing.
-    if (closes && running >= first) {
-      contours.emplace_back(first, running);
-      first = running + 1;
+      SegmentRows(s.Ellipses[i].FlatLines[kUpright].Lines, rows, ends);
     }
   }
+  const std::vector<std::pair<int, int>> contours = ClosedContours(ends);
   ResetPlacement(s);
   // The table has a fixed number of rows: an outline with more contours would
   // lose some of them or shift every row after the table.

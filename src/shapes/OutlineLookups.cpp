@@ -62,6 +62,15 @@ int BrimlightShape_SplineByCutOrder(const TBrimlight_Shape& s, int k) {
   return ByCutOrder(s.Splines, s.Orientation(), k);
 }
 
+bool BrimlightShape_CutsAt(const TBrimlight_Shape& s, int k) {
+  if (int i = BrimlightShape_CircleByCutOrder(s, k); i >= 0) return !s.Circles[i].Skip;
+  if (int i = BrimlightShape_LineByCutOrder(s, k); i >= 0) return !s.Lines[i].Skip;
+  if (int i = BrimlightShape_ArcByCutOrder(s, k); i >= 0) return !s.Arcs[i].Skip;
+  if (int i = BrimlightShape_SplineByCutOrder(s, k); i >= 0) return !s.Splines[i].Skip;
+  if (int i = BrimlightShape_EllipseByCutOrder(s, k); i >= 0) return !s.Ellipses[i].Skip;
+  return false;
+}
+
 int BrimlightShape_CutOrderById(const TBrimlight_Shape& s, int id) {
   int o = s.Orientation();
   for (const auto& e : s.Circles)

@@ -71,6 +71,7 @@ bool SplitWords(const std::string& line, std::vector<Word>& words, std::string& 
 GReplay ReplayGcode(const std::string& text, GDialect dialect) {
   const bool sun = dialect == GDialect::MorningSun;
   const bool cat = dialect == GDialect::Catch;
+  const bool sia = dialect == GDialect::Champion;
   GReplay r;
   double x = 0, y = 0;
   bool down = false;
@@ -89,12 +90,21 @@ GReplay ReplayGcode(const std::string& text, GDialect dialect) {
     // The numbered dialect: a program name line, parameter assignments and
     // feeds from registers carry no motion.
     if (!line.empty() && line[0] == '%') continue;
-    if (cat && !line.empty() && line[0] == '(') continue;
+    if ((cat || sia) && !line.empty() && line[0] == '(') continue;
+    if (sia && !line.empty() && line[0] == ';') continue;
+    if (sia && line.find(" XE1 YE2 ") != std::string::npos) {
+      // The park move: to where the table keeps the head, off the sheet.
+      if (down) fail("park move with the knife down");
+      continue;
+    }
     {
       std::istringstream tokens(line);
       std::string kept, t;
-      while (tokens >> t)
+      while (tokens >> t) {
+        // The ramp word of the Champion tables is the only small letter.
+        if (sia && t.size() > 1 && t[0] == 'a') t[0] = 'A';
         if (t.find('=') == std::string::npos && t.rfind("FR", 0) != 0) kept += t + " ";
+      }
       line = kept;
     }
     std::vector<Word> words;
@@ -105,12 +115,13 @@ GReplay ReplayGcode(const std::string& text, GDialect dialect) {
     }
     int motion = -1;
     bool sizeLine = false;
+    bool pressure = false;  // a knife word stood before, which P belongs to
     std::map<char, double> axis;
     for (const Word& w : words) {
       const int n = static_cast<int>(w.value);
       if (w.letter == 'G') {
         if (n == 0 || n == 1 || n == 2 || n == 3) {
-          if (w.text.size() != 2 && !(cat && w.text.size() == 1)) fail("motion word G" + w.text);
+          if (w.text.size() != 2 && !((cat || sia) && w.text.size() == 1)) fail("motion word G" + w.text);
           motion = n;
         } else if (sun && n == 50) {
           sizeLine = true;
@@ -120,7 +131,14 @@ GReplay ReplayGcode(const std::string& text, GDialect dialect) {
           fail("unknown word G" + w.text);
         }
       } else if (w.letter == 'M') {
-        if (cat) {
+        if (sia) {
+          if (n == 10 || n == 11) {
+            down = n == 10;
+            pressure = true;
+          } else if (n != 30) {
+            fail("unknown word M" + w.text);
+          }
+        } else if (cat) {
           if (n == 10 || n == 11) down = n == 10;
           else if (n != 3 && n != 5 && n != 30) fail("unknown word M" + w.text);
         } else if (sun && (n == 3 || n == 10)) down = n == 10;
@@ -131,7 +149,10 @@ GReplay ReplayGcode(const std::string& text, GDialect dialect) {
       } else if (cat && w.letter == 'S') {
         if (n == 0 || n == 4) down = n == 4;
         else fail("unknown word S" + w.text);
-      } else if (cat && (w.letter == 'C' || w.letter == 'F')) {
+      } else if ((cat || sia) && (w.letter == 'C' || w.letter == 'F')) {
+      } else if (sia && w.letter == 'A') {
+      } else if (sia && w.letter == 'P') {
+        if (!pressure) fail("pressure without a knife word");
       } else if (w.letter == 'N') {
         if (&w != &words.front()) fail("block number inside a line");
       } else if (w.letter == 'X' || w.letter == 'Y' || w.letter == 'Z' || w.letter == 'I' ||
@@ -173,8 +194,8 @@ GReplay ReplayGcode(const std::string& text, GDialect dialect) {
         if (!axis.count('I') || !axis.count('J')) fail("arc without I and J");
         s.arc = true;
         s.clockwise = motion == 2;
-        s.cx = cat ? axis['I'] : x + axis['I'];
-        s.cy = cat ? axis['J'] : y + axis['J'];
+        s.cx = cat || sia ? axis['I'] : x + axis['I'];
+        s.cy = cat || sia ? axis['J'] : y + axis['J'];
         const double r0 = std::hypot(x - s.cx, y - s.cy);
         const double r1 = std::hypot(nx - s.cx, ny - s.cy);
         if (std::fabs(r0 - r1) > 2e-3) fail("arc end not on its circle");

@@ -31,8 +31,12 @@ struct GReplay {
 // up), that of the MorningSun tables (M10 down, M03 up, G50 the sheet size) or
 // that of the CATCH tables (S4 or M10 down, S0 or M11 up, M3 and M5 switch the
 // table, parenthesised table parameters, direction words C and feeds F; arc
-// centres I and J absolute, motion words of one or two digits).
-enum class GDialect { Standard, MorningSun, Catch };
+// centres I and J absolute, motion words of one or two digits), or that of the
+// Champion tables (M10 down and M11 up, each with a pressure P; ramps a, feeds
+// F and directions C; arc centres I and J absolute, a full circle without X and
+// Y; comment lines after ';', parenthesised table commands, assignments, and
+// the park move to the table's own place E1/E2 with the knife up).
+enum class GDialect { Standard, MorningSun, Catch, Champion };
 
 // Replays a program (LF or CR LF line ends). The knife starts up at (0, 0).
 GReplay ReplayGcode(const std::string& text, GDialect dialect = GDialect::Standard);

@@ -76,6 +76,37 @@ inline std::unique_ptr<TBrimlight_Shape> Outline(int id) {
   return s;
 }
 
+// A door glass 600 x 1000 with its corners rounded by 50 and two round holes
+// of radius 20 in the middle, on break-off edges of `edge`: without edges its
+// four straight sides lie on the edges of its glass, which a sheet's straight
+// cuts make.
+inline std::unique_ptr<TBrimlight_Shape> Door(int id, double edge) {
+  auto s = std::make_unique<TBrimlight_Shape>();
+  s->BreakLeft = s->BreakBottom = s->BreakRight = s->BreakTop = edge;
+  constexpr double L = 600, W = 1000, r = 50;
+  BrimlightShape_AddLine(*s, Line(r, 0, L - r, 0));
+  BrimlightShape_AddLine(*s, Line(L, r, L, W - r));
+  BrimlightShape_AddLine(*s, Line(L - r, W, r, W));
+  BrimlightShape_AddLine(*s, Line(0, W - r, 0, r));
+  const double corners[4][3] = {{L - r, r, -90}, {L - r, W - r, 0}, {r, W - r, 90}, {r, r, 180}};
+  for (const auto& c : corners) {
+    TCircle_Arc_Record a;
+    a.Centre.X = c[0];
+    a.Centre.Y = c[1];
+    a.Radius = r;
+    a.StartDeg = c[2];
+    a.EndDeg = c[2] + 90;
+    a.StartRad = DegToRad(a.StartDeg);
+    a.EndRad = DegToRad(a.EndDeg);
+    BrimlightShape_AddArc(*s, a);
+  }
+  AddHole(*s, L / 2, 390, 20);
+  AddHole(*s, L / 2, 610, 20);
+  BrimlightShape_Normalize(*s, TMachineSettings{});
+  s->Id = id;
+  return s;
+}
+
 // A whole ellipse 80 x 40, not rotated, in the box from the origin.
 inline void AddOval(TBrimlight_Shape& s) {
   TEllipse_Record e;

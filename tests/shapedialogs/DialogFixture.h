@@ -54,6 +54,22 @@ inline void TypeCells(TShapeDialog& d, const std::vector<TypedCell>& cells) {
   }
 }
 
+// The shown rows of three grid dialogs cross each other (a line through an
+// arc, curves through each other), which no outline may: the cells the
+// operator types over before adding the shape.
+inline std::vector<TypedCell> UncrossedRows(const std::string& dialog) {
+  if (dialog == "CadLinesArcs") return {{"StringGrid2", 4, 1, "0"}};
+  if (dialog == "CadLinesArcsSpline")
+    return {{"StringGrid2", 4, 1, "0"},
+            {"StringGrid2", 1, 2, "0"},
+            {"StringGrid2", 2, 2, "500"},
+            {"StringGrid3", 3, 1, "0"},
+            {"StringGrid3", 4, 1, "50"}};
+  if (dialog == "CadLinesArcsEllipseS")
+    return {{"StringGrid2", 4, 1, "0"}, {"StringGrid2", 1, 2, "0"}, {"StringGrid2", 2, 2, "500"}};
+  return {};
+}
+
 // Sets the four corner boxes of a rectangle with corners off (top-left,
 // top-right, bottom-left, bottom-right) as `ons` says, with the mouse: "" when
 // done, else what went wrong.

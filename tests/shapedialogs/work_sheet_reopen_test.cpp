@@ -47,20 +47,7 @@ Design DesignOf(const std::string& dialog) {
   if (dialog == "CadRectangle4InArc") return {{}, {{"Edit10", kBound}, {"Edit20", kBound}}};
   // A segment by its radius and rise: 6,324 mm long and 50 mm high.
   if (dialog == "CadChord") return {{"RadioButton3"}, {{"Edit10", kBound}, {"Edit11", "50"}}};
-  // The shown rows of three grid dialogs cross each other (a line through an
-  // arc, curves through each other), which no outline may: typed over as the
-  // operator would before adding the shape.
-  if (dialog == "CadLinesArcs") return {{}, {}, {{"StringGrid2", 4, 1, "0"}}};
-  if (dialog == "CadLinesArcsSpline")
-    return {{},
-            {},
-            {{"StringGrid2", 4, 1, "0"},
-             {"StringGrid2", 1, 2, "0"},
-             {"StringGrid2", 2, 2, "500"},
-             {"StringGrid3", 3, 1, "0"},
-             {"StringGrid3", 4, 1, "50"}}};
-  if (dialog == "CadLinesArcsEllipseS")
-    return {{}, {}, {{"StringGrid2", 4, 1, "0"}, {"StringGrid2", 1, 2, "0"}, {"StringGrid2", 2, 2, "500"}}};
+  if (const std::vector<TypedCell> cells = UncrossedRows(dialog); !cells.empty()) return {{}, {}, cells};
   return {};
 }
 

@@ -223,7 +223,8 @@ std::string Fixed6(double v) {
 }
 
 // Free curves and ellipses write one line row per flattened segment in cutting
-// direction; the row count of the contour table follows.
+// direction; the row count of the contour table follows: a line, the curve, the
+// half ellipse over the top and the line back down close one contour.
 TEST(DatFile, CurvesWriteTheirSegments) {
   TBrimlight_Shape s;
   s.BreakLeft = s.BreakBottom = 5;
@@ -246,17 +247,18 @@ TEST(DatFile, CurvesWriteTheirSegments) {
   BrimlightShape_AddEllipse(s, e);
   TEllipse_Record& el = s.Ellipses.back();
   el.CutOrder = {3, 0};
-  el.Break = {true, true};
   el.CutCentre[kUpright] = {55, 45};
   el.CutStartDeg[kUpright] = 0;
   el.CutEndDeg[kUpright] = 180;
+  el.Break = {false, false};
+  AddCutLine(s, 0, 40, 0, 0, 4, true);
   TSaveMemo memo;
   ASSERT_TRUE(BrimlightShape_DatLines(s, memo, kMachine));
   const auto& segs = s.Splines[0].CutSegments[kUpright].Lines;
   const auto& flat = s.Ellipses[0].FlatLines[kUpright].Lines;
   ASSERT_GT(segs.size(), 2u);
   ASSERT_GT(flat.size(), 2u);
-  int rows = 1 + static_cast<int>(segs.size() + flat.size());
+  int rows = 1 + static_cast<int>(segs.size() + flat.size()) + 1;
   EXPECT_EQ(memo.Count(), 32 + rows + 1);
   EXPECT_EQ(memo.Get(1), "1");
   EXPECT_EQ(memo.Get(2), "1 " + std::to_string(rows) + " 1 0");

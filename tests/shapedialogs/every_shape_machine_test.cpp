@@ -1,0 +1,228 @@
+// Every shape of the shape library, designed in its dialog with the values it
+// opens with (the import dialog reading drawings of a rounded rectangle, an
+// arched window and a free curve), on glass without break-off edges (its
+// straight sides lie on the sheet's cuts and edges, which the programs leave
+// out) and with edges of 10 mm (every side is cut), laid on a sheet upright
+// and turned, and written by every format that leaves out the sides the
+// straight cuts make. Each program is read back by an independent reader of
+// its format and judged against the geometry: an Eagle element marked as
+// continued is followed by one that starts where it ends; the knife of the
+// MorningSun, N-numbered NC, CATCH, Champion, G-code and IVACO programs never cuts off the
+// glass's lines (the wheel kept down across a piece); the .Dat file's table
+// lists only closed contours, and every row of a closed outline is in one.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "common/DatContours.h"
+#include "common/EagleRecords.h"
+#include "common/GcodeReplay.h"
+#include "common/IvacoReplay.h"
+#include "common/StrokesOnGlass.h"
+#include "machine/Catch.h"
+#include "machine/Champion.h"
+#include "machine/Cut_Machine.h"
+#include "machine/Eagle.h"
+#include "machine/Ivaco.h"
+#include "machine/MachineSheets.h"
+#include "machine/MorningSun.h"
+#include "machine/NcNumbered.h"
+#include "machine/PathFormats.h"
+#include "optimiser/Big_Peice.h"
+#include "platform/TextFile.h"
+#include "shapedialogs/AllDialogs.h"
+#include "shapedialogs/DialogFixture.h"
+#include "shapes/OutlinePreparation.h"
+
+namespace vetrix::test {
+namespace {
+
+class EveryShapeMachineTest : public DialogFixture {
+ protected:
+  // Opens the dialog, types the break-off edges, keeps its other values
+  // (typing over the grid rows that cross) and adds the shape to the order.
+  void Add(TShapeDialogMaker make, const std::string& edge, const std::string& drawing = {}) {
+    std::unique_ptr<TShapeDialog> d = make(context);
+    d->show();
+    const std::string name = d->objectName().toStdString() + drawing;
+    SCOPED_TRACE(name);
+    if (!drawing.empty()) {
+      services.fileAnswers.push_back(std::string(VETRIX_TEST_DATA_DIR) + "/dxf/" + drawing);
+      Click(*d, "Button3");  // 读入DXF
+    }
+    for (const char* edit : {"Edit1", "Edit2", "Edit3", "Edit4"})
+      if (QLineEdit* e = EditOf(*d, edit); e && e->isEnabled()) Type(*d, edit, edge.c_str());
+    TypeCells(*d, UncrossedRows(name));
+    const size_t before = app.SpecialShapes.size();
+    services.Clear();
+    Click(*d, "Button1");  // 加入订单
+    ASSERT_EQ(app.SpecialShapes.size(), before + 1) << services.LastMessage();
+    names_.push_back(name + " on edges of " + edge);
+  }
+
+  // One sheet carrying the shape alone, in a cell of its glass size at the
+  // sheet's corner, laid the other way round when `turned`.
+  static void Sheet(TBigpeice& s, const TBrimlight_Shape& shape, bool turned) {
+    const double across = turned ? shape.MaterialWidth : shape.MaterialLength;
+    const double along = turned ? shape.MaterialLength : shape.MaterialWidth;
+    s.SheetNo = s.FirstNo = s.LastNo = 1;
+    s.IdenticalSheets = 1;
+    s.Thickness = 6;
+    s.Used = true;
+    s.SheetLength = s.ResultLength = std::ceil(across) + 300;
+    s.SheetWidth = s.ResultWidth = std::ceil(along) + 300;
+    s.TopOffcut = true;
+    s.BestStrips.resize(2);
+    s.BestStrips[0].Depth = along;
+    s.BestStrips[0].Rects = {Block(0, 0, across, along, across, along, shape.Id), TFill_Rectangle{}};
+    s.BestStrips[1].Rects = {TFill_Rectangle{}};
+  }
+
+  // Every shape of the library on glass with the break-off edge typed.
+  void AddEveryShape() {
+    for (const char* edge : {"0", "10"})
+      for (TShapeDialogMaker make : kAllShapeDialogs) {
+        if (make != &MakeShapeDialog<TImportGraph>) {
+          ASSERT_NO_FATAL_FAILURE(Add(make, edge));
+          continue;
+        }
+        for (const char* drawing :
+             {"r2010_rounded_rectangle.dxf", "r2010_arched_window.dxf", "spline_fit_only.dxf"})
+          ASSERT_NO_FATAL_FAILURE(Add(make, edge, drawing));
+      }
+  }
+
+  // Runs `judge` on every shape laid upright and turned (where that differs),
+  // the shapes prepared for the machine type; the faults, each under the name
+  // of its shape.
+  template <class Judge>
+  std::string EveryPlacement(int machineType, Judge judge) {
+    TMachineJob job;
+    job.Machine = app.Machine;
+    job.Machine.MachineType = machineType;
+    job.Shapes = &app.SpecialShapes;
+    BrimlightShapes_PrepareOutput(app.SpecialShapes, static_cast<int>(app.SpecialShapes.size()) - 1,
+                                  job.Machine);
+    std::string faults;
+    for (size_t k = 0; k < app.SpecialShapes.size(); ++k) {
+      const TBrimlight_Shape& shape = *app.SpecialShapes[k];
+      for (bool turned : {false, true}) {
+        if (turned && !OrientationDiffers(shape.MaterialLength, shape.MaterialWidth,
+                                          shape.MaterialWidth, shape.MaterialLength))
+          continue;
+        TBigpeice s;
+        Sheet(s, shape, turned);
+        GlassLines glass;
+        AddPlacedShape(glass, shape, 0, 0, turned);
+        glass.xs.push_back(s.SheetLength);
+        glass.ys.push_back(s.SheetWidth);
+        const std::string f = judge(s, job, glass);
+        if (!f.empty()) faults += names_[k] + (turned ? " turned" : "") + ":\n" + f;
+      }
+    }
+    return faults;
+  }
+
+  // Every knife path of the words, read back by `read`, cuts only along the
+  // glass's lines.
+  std::string PathFaults(int machineType, std::unique_ptr<TPathWords> (*words)(const TMachineSettings&),
+                         GReplay (*read)(const std::string&)) {
+    return EveryPlacement(machineType, [&](TBigpeice& s, TMachineJob& job, const GlassLines& glass) {
+      StringSink out;
+      Bigpeice_WritePathProgram(s, job, *words(job.Machine), out);
+      const GReplay r = read(out.text());
+      if (!r.ok) return "unreadable: " + r.error + "\n";
+      return StrokesOffGlass(r.strokes, glass);
+    });
+  }
+
+  std::vector<std::string> names_;
+};
+
+TEST_F(EveryShapeMachineTest, EagleContinuesOnlyWhereTheNextElementStarts) {
+  ASSERT_NO_FATAL_FAILURE(AddEveryShape());
+  EXPECT_EQ(EveryPlacement(5,
+                           [](TBigpeice& s, TMachineJob& job, const GlassLines&) -> std::string {
+                             std::string text;
+                             if (!Bigpeice_EagleProgram(s, job, text)) return "a number left its field\n";
+                             const EagleReading r = ReadEagle(text);
+                             if (!r.ok) return "unreadable: " + r.error + "\n";
+                             return EagleContinuationFaults(r);
+                           }),
+            "");
+}
+
+// The formats that write a knife path, each read back by its own reader.
+struct PathFormat {
+  const char* name;
+  int machineType;
+  std::unique_ptr<TPathWords> (*words)(const TMachineSettings&);
+  GReplay (*read)(const std::string&);
+};
+void PrintTo(const PathFormat& f, std::ostream* os) { *os << f.name; }
+
+const PathFormat kPathFormats[] = {
+    {"MorningSun", 11, &MakeMorningSunWords,
+     [](const std::string& t) { return ReplayGcode(t, GDialect::MorningSun); }},
+    {"NNumberedNc", 12, &MakeNcNumberedWords,
+     [](const std::string& t) { return ReplayGcode(t, GDialect::Standard); }},
+    {"Catch", 7, &MakeCatchWords, [](const std::string& t) { return ReplayGcode(t, GDialect::Catch); }},
+    {"Champion", 4, &MakeChampionWords,
+     [](const std::string& t) { return ReplayGcode(t, GDialect::Champion); }},
+    {"Gcode", 9, [](const TMachineSettings&) { return MakeGcodeWords(false, true); },
+     [](const std::string& t) { return ReplayGcode(t, GDialect::Standard); }},
+    // One line ended by CR LF, as the file is written.
+    {"Ivaco", 3, [](const TMachineSettings&) { return MakeIvacoWords(); },
+     [](const std::string& t) {
+       const GlaFile f = ReadGla(t.substr(0, t.size() - 1) + "\r\n");
+       GReplay r;
+       r.ok = f.ok;
+       r.error = f.error;
+       r.strokes = GlaStrokes(f);
+       return r;
+     }},
+};
+
+class EveryShapeKnifePath : public EveryShapeMachineTest,
+                            public ::testing::WithParamInterface<PathFormat> {};
+
+TEST_P(EveryShapeKnifePath, CutsOnlyAlongTheGlass) {
+  ASSERT_NO_FATAL_FAILURE(AddEveryShape());
+  const PathFormat& f = GetParam();
+  EXPECT_EQ(PathFaults(f.machineType, f.words, f.read), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, EveryShapeKnifePath, ::testing::ValuesIn(kPathFormats),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The outlines as the Bottero export writes them, one .Dat file a shape.
+TEST_F(EveryShapeMachineTest, DatFilesListEveryClosedContourAndNothingElse) {
+  ASSERT_NO_FATAL_FAILURE(AddEveryShape());
+  TMachineJob job;
+  job.Machine = app.Machine;
+  job.Machine.MachineType = 1;
+  job.Shapes = &app.SpecialShapes;
+  TBigpeiceLink sheet;
+  Sheet(*sheet.Sheet, *app.SpecialShapes[0], false);
+  std::filesystem::create_directories(tmp.path() / "dat");
+  TCut_Machine writer(services);
+  int counter = 0;
+  services.Clear();
+  ASSERT_TRUE(writer.ExportBottero((tmp.path() / "dat" / "B.bot").string(), &sheet, job, counter))
+      << services.LastMessage();
+  ASSERT_EQ(counter, static_cast<int>(app.SpecialShapes.size()));
+  std::string faults;
+  for (size_t k = 0; k < app.SpecialShapes.size(); ++k) {
+    const std::string text =
+        ReadFileBytes(tmp.path() / "dat" / (std::to_string(k + 1) + ".Dat")).value_or("");
+    const DatReading r = ReadDat(text);
+    const std::string f = r.ok ? DatContourFaults(r) : "unreadable: " + r.error + "\n";
+    if (!f.empty()) faults += names_[k] + ":\n" + f;
+  }
+  EXPECT_EQ(faults, "");
+}
+
+}  // namespace
+}  // namespace vetrix::test

@@ -127,6 +127,11 @@ struct TRunState {
   bool StopAsked = false;      // a progress step was answered with stop
   bool LayoutStopped = false;  // the layout in progress stops; its partial result is dropped
   bool TimeUp = false;         // the search found its time limit passed
+  // The search left out work it would have done had it gone on (a layout, a
+  // way of laying out an order, a layout's second try, a generation or a
+  // level): a stop or the time limit cut it short, rather than coming after
+  // its last layout.
+  bool WorkLeftOut = false;
   int FillWork = 0;            // fill work since the clock was last read
   double LastFillStep = 0;     // services clock of the fill's last progress step
 

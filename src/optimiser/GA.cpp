@@ -480,6 +480,9 @@ TSolutionLink* TGA::BuildSolutionOn(TRunState& R, int row, int orientations, int
     }
   }
   if (!sheets) return nullptr;
+  // Held to the stock, a sheet cut past its kind's count whose cut fits a lot
+  // of the same glass with other trims goes there while that lot has sheets.
+  if (StockLimited) Bigpeice_BookOverrunOnOtherTrims(R, sheets);
   TSolutionLink* s = Solution_New(R);
   s->Solution.Sheets = sheets;
   Solution_Evaluate(R, s->Solution);

@@ -202,6 +202,10 @@ void MarkAllStockAvailable(TRunState& R);
 // layout uses it (type, thickness, sizes, trims as laid; the break-apart
 // distance): they differ at most in price, maker, store position or store.
 bool TwinStockRows(const TBPeice& a, const TBPeice& b);
+// Two kinds of the run are the same glass in the same sheet (type,
+// thickness, sizes, the break-apart distance) with other trims: lots of one
+// glass, one of them with edges to cut away.
+bool SameSheetOtherTrims(const TBPeice& a, const TBPeice& b);
 // The order twin rows give their sheets in: the cheaper first; at one price
 // the remainder store's, then the row of fewer sheets, then by maker, store
 // position and codes, so that the order of the rows as listed never matters.

@@ -92,6 +92,8 @@ class TGA {
   // depend on the machine's speed (tests): the time limit counts as passed
   // once this many layouts are done. 0: the clock alone.
   int LayoutLimit = 0;
+  // Layouts the last run did on the calling thread (all of them on one thread).
+  int LayoutsDone() const { return layoutsDone_; }
 
  private:
   double Now();

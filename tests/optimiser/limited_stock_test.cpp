@@ -726,7 +726,8 @@ TEST(LimitedStock, WithoutALayoutShownNoKindIsNamedUnlessTheCountsProveItShort) 
 // run left alone does. At the step before, the last layout's last sheet, the
 // layout is dropped where a layout is kept already, and the run says it was
 // stopped; where none is kept yet the layout runs to its end, and the search
-// with it. Orders with no layout to show and with a layout over the stock on
+// with it. The time limit passed at the last layout or one sooner is told
+// alike. Orders with no layout to show and with a layout over the stock on
 // show; one order laid out (level 1), the search, the search with the size
 // tolerances (each order laid out twice) and with ten solutions kept.
 TEST(LimitedStock, AStopAfterTheLastLayoutIsToldAsTheEndOfTheSearch) {
@@ -752,8 +753,9 @@ TEST(LimitedStock, AStopAfterTheLastLayoutIsToldAsTheEndOfTheSearch) {
     for (const Mode& mode : modes) {
       SCOPED_TRACE(std::string(c.name) + ", level " + std::to_string(mode.level) +
                    (mode.tolerances ? ", tolerances" : "") + (mode.full ? ", full optimisation" : ""));
-      auto run = [&](int stopAt) {
+      auto run = [&](int stopAt, int layoutLimit = 0) {
         auto d = std::make_unique<Driver>(c.pieces, c.stocks);
+        d->cut.GeneticSearch.LayoutLimit = layoutLimit;
         d->settings.LimitedStock = true;
         d->settings.QualityLevel = mode.level;
         d->settings.ToleranceOn = mode.tolerances;
@@ -775,6 +777,22 @@ TEST(LimitedStock, AStopAfterTheLastLayoutIsToldAsTheEndOfTheSearch) {
       EXPECT_EQ(atTheEnd->cut.GeneticSearch.SearchEnd, TGA::TSearchEnd::Done);
       ASSERT_EQ(atTheEnd->svc.Messages().size(), 1u);
       EXPECT_EQ(atTheEnd->svc.Messages()[0].text, ended);
+      // The time limit (a count of layouts standing in for the clock) passed
+      // at the search's last layout ends nothing either; one layout sooner,
+      // the last is left out and more time might find a layout.
+      const int layouts = whole->cut.GeneticSearch.LayoutsDone();
+      ASSERT_GE(layouts, 1);
+      const auto timedAtTheEnd = run(-1, layouts);
+      EXPECT_EQ(timedAtTheEnd->cut.GeneticSearch.SearchEnd, TGA::TSearchEnd::Done);
+      ASSERT_EQ(timedAtTheEnd->svc.Messages().size(), 1u);
+      EXPECT_EQ(timedAtTheEnd->svc.Messages()[0].text, ended);
+      if (layouts > 1) {
+        const auto timedBefore = run(-1, layouts - 1);
+        EXPECT_EQ(timedBefore->cut.GeneticSearch.SearchEnd, TGA::TSearchEnd::TimeLimit);
+        ASSERT_EQ(timedBefore->svc.Messages().size(), 1u);
+        EXPECT_EQ(timedBefore->svc.Messages()[0].text.rfind(kStockSearchTimeUpText, 0), 0u)
+            << timedBefore->svc.Messages()[0].text;
+      }
       const auto before = run(steps - 1);
       const bool dropped = c.layoutShown && mode.level > 1;
       EXPECT_EQ(before->cut.GeneticSearch.SearchEnd, dropped ? TGA::TSearchEnd::Stopped : TGA::TSearchEnd::Done);

@@ -267,6 +267,17 @@ void Bigpeice_BookQuantities(TRunState& R, const TpeiceNode* list);
 void Bigpeice_Compute(TRunState& R, TBigpeice& S);
 void Bigpeice_TakeStockData(TRunState& R, TBigpeice& S);
 void Bigpeice_ResetPieceCounters(TBigpeice& S);
+// The sheet's cut, laid from the trims of stock kind `kind` (of the sheet's
+// size) on as it lies on its own: every strip within that kind's usable
+// length, leaving nothing or at least the break-apart distance at its end,
+// and the strips within its usable width.
+bool Bigpeice_CutFitsKind(const TRunState& R, const TBigpeice& S, int kind);
+// A layout (the sheets from `head` on) that cuts a kind more often than it
+// holds books those sheets, as far as their cut fits, on kinds of the same
+// glass and sheet with other trims that have sheets left; a group of
+// identical sheets is split where only some of it moves. Nothing changes
+// where the run has no two such kinds.
+void Bigpeice_BookOverrunOnOtherTrims(TRunState& R, TBigpeiceLink* head);
 // Books the order lines a group's blocks already name (a block's own line or
 // its customer list, as a result file keeps them) for all its identical
 // sheets, and resets the other counters as Bigpeice_ResetPieceCounters does.

@@ -274,6 +274,85 @@ void Bigpeice_ResetPieceCounters(TBigpeice& S) {
   });
 }
 
+bool Bigpeice_CutFitsKind(const TRunState& R, const TBigpeice& S, int kind) {
+  if (kind < 0 || kind > R.StockLast) return false;
+  const TBPeice& k = R.StockTable[static_cast<std::size_t>(kind)];
+  const double usableLength = S.BestTurned ? k.UsableWidth : k.UsableLength;
+  const double usableWidth = S.BestTurned ? k.UsableLength : k.UsableWidth;
+  constexpr double eps = 1e-6;
+  double depth = 0;
+  bool fits = true;
+  for (std::size_t i = 0; BestStripInUse(S, i) && fits; ++i) {
+    // Sizes as the placement lays them: the pieces' own, as the run table holds them.
+    double length = 0, deepest = 0;
+    for (const TFill_Rectangle& r : S.BestStrips[i].Rects) {
+      if (!r.Used) break;
+      const TPeice& p = r.Peice;
+      if (p.RunIndex < 0 || p.RunIndex > R.RunLast) return false;
+      const TPeice& e = R.PeiceTable[static_cast<std::size_t>(p.RunIndex)];
+      length += p.Across * (p.Mark ? e.LayoutWidth : e.LayoutLength);
+      deepest = std::max(deepest, p.Along * (p.Mark ? e.LayoutLength : e.LayoutWidth));
+    }
+    const double rest = usableLength - length;
+    fits = rest > -eps && (rest < eps || rest > k.BreakDistance - eps) && depth + deepest < usableWidth + eps;
+    const TPeice& lead = S.BestStrips[i].Rects[0].Peice;
+    const TPeice& e = R.PeiceTable[static_cast<std::size_t>(lead.RunIndex)];
+    depth += lead.Along * (lead.Mark ? e.LayoutLength : e.LayoutWidth);
+  }
+  return fits;
+}
+
+void Bigpeice_BookOverrunOnOtherTrims(TRunState& R, TBigpeiceLink* head) {
+  const int kinds = R.StockLast + 1;
+  std::vector<std::vector<int>> others(static_cast<std::size_t>(std::max(kinds, 0)));
+  bool any = false;
+  for (int a = 0; a < kinds; ++a)
+    for (int b = 0; b < kinds; ++b)
+      if (a != b && SameSheetOtherTrims(R.StockTable[static_cast<std::size_t>(a)],
+                                        R.StockTable[static_cast<std::size_t>(b)])) {
+        others[static_cast<std::size_t>(a)].push_back(b);
+        any = true;
+      }
+  if (!any) return;
+  std::vector<long long> used(static_cast<std::size_t>(kinds), 0);
+  auto valid = [kinds](int k) { return k >= 0 && k < kinds; };
+  for (const TBigpeiceLink* l = head; l; l = l->Next)
+    if (l->Sheet->Used && valid(l->Sheet->StockKind))
+      used[static_cast<std::size_t>(l->Sheet->StockKind)] += l->Sheet->IdenticalSheets;
+  auto room = [&R, &used](int k) {
+    return std::max(R.StockTable[static_cast<std::size_t>(k)].Quantity, 0) - used[static_cast<std::size_t>(k)];
+  };
+  for (TBigpeiceLink* l = head; l; l = l->Next) {
+    TBigpeice& S = *l->Sheet;
+    if (!S.Used || !valid(S.StockKind)) continue;
+    const int from = S.StockKind;
+    for (const int to : others[static_cast<std::size_t>(from)]) {
+      const long long over = -room(from);
+      if (over <= 0) break;
+      const long long n = std::min({over, room(to), static_cast<long long>(S.IdenticalSheets)});
+      if (n <= 0 || !Bigpeice_CutFitsKind(R, S, to)) continue;
+      if (n < S.IdenticalSheets) {
+        // Part of the group moves: it becomes a group of its own beside the rest.
+        TBigpeiceLink* moved = Bigpeice_Clone(R, l);
+        S.IdenticalSheets -= static_cast<int>(n);
+        moved->Sheet->IdenticalSheets = static_cast<int>(n);
+        moved->Sheet->StockKind = moved->Sheet->BestKind = to;
+        moved->Prev = l;
+        moved->Next = l->Next;
+        if (l->Next) l->Next->Prev = moved;
+        l->Next = moved;
+        used[static_cast<std::size_t>(from)] -= n;
+        used[static_cast<std::size_t>(to)] += n;
+        continue;  // the rest of the group may go to a further kind
+      }
+      S.StockKind = S.BestKind = to;
+      used[static_cast<std::size_t>(from)] -= n;
+      used[static_cast<std::size_t>(to)] += n;
+      break;
+    }
+  }
+}
+
 void Bigpeice_ClearCustomerLists(TBigpeice& S) {
   for (TBP_Line& line : S.BestStrips)
     for (TFill_Rectangle& r : line.Rects) FreeCustomerNodes(r.Peice.Customers);

@@ -31,6 +31,7 @@ struct TGA::TLayoutJob {
   bool StartExhausted = false, StartLimited = false;  // the run's stock flags it started from
   bool EndExhausted = false, EndLimited = false;      // the flags it left behind
   bool Stopped = false;        // it stopped half-way: its layout was dropped
+  bool WorkLeftOut = false;    // the time limit or a stop left its second try out
   TSolutionLink* Solution = nullptr;  // its layout, in its worker's pools; null when none
   TRunCounters Work;           // the work counters it added (its layout not counted)
   int NoFitPiece = -1;         // why its layouts failed (the run state's fields of that name)
@@ -96,6 +97,7 @@ void TGA::Run() {
   R_.StopAsked = false;
   R_.LayoutStopped = false;
   R_.TimeUp = false;
+  R_.WorkLeftOut = false;
   R_.FillWork = 0;
   R_.LastFillStep = StartTime;
   if (R_.Settings.StepStockMode) {
@@ -137,7 +139,10 @@ void TGA::Run() {
   Kept = Solution_SortList(R_, Kept);
   Results = Kept;
   RunTime = Now() - StartTime;
-  SearchEnd = R_.StopAsked ? TSearchEnd::Stopped : R_.TimeUp ? TSearchEnd::TimeLimit : TSearchEnd::Done;
+  // A stop, or the time limit, that came once every layout had run ended
+  // nothing: the search had done all it would do.
+  if (!R_.WorkLeftOut) SearchEnd = TSearchEnd::Done;
+  else SearchEnd = R_.StopAsked ? TSearchEnd::Stopped : R_.TimeUp ? TSearchEnd::TimeLimit : TSearchEnd::Done;
   R_.Population.clear();
   R_.RunTimeLimit = -1;
   R_.SolutionKept = false;
@@ -197,6 +202,7 @@ void TGA::RunLevels() {
     R_.CurrentLevel += 1;
     passes += 1;
   } while (!R_.RunTimedOut && R_.CurrentLevel <= R_.Settings.QualityLevel && passes < 4);
+  if (R_.RunTimedOut && R_.CurrentLevel <= R_.Settings.QualityLevel && passes < 4) R_.WorkLeftOut = true;
   Kept = Solution_SortList(R_, Kept);
   Results = Kept;
 }
@@ -214,7 +220,10 @@ void TGA::Generation() {
     SetAlive(true);
     Deduplicate();
     Evaluate();
-    if (R_.RunTimedOut) return;
+    if (R_.RunTimedOut) {
+      if (g + 1 < generations) R_.WorkLeftOut = true;
+      return;
+    }
     SetAlive(true);
     SelectBetterHalf();
     Compact();
@@ -279,6 +288,11 @@ void TGA::Evaluate() {
     }
     if (over || R_.Settings.QualityLevel <= 1) {
       R_.RunTimedOut = true;
+      // Level 1 lays out the first order alone; past it, an order still
+      // alive is left out.
+      if (R_.Settings.QualityLevel > 1)
+        for (int j = i + 1; j < PopulationSize; ++j)
+          if (R_.Population[static_cast<std::size_t>(j)].Alive) R_.WorkLeftOut = true;
       break;
     }
   }
@@ -325,6 +339,7 @@ void TGA::EvaluateAndKeep() {
     if (LayoutLimitReached()) R_.TimeUp = true;
     if (R_.RunTimedOut || R_.SearchTimeUp()) {
       R_.RunTimedOut = true;
+      R_.WorkLeftOut = true;
       return;
     }
   }
@@ -340,6 +355,7 @@ void TGA::EvaluateAndKeep() {
   // The operator may stop the run from the progress dialog: what is kept stays.
   // A layout stopped half-way (time limit or operator) ends the run as well.
   if (!R_.StepProgress()) R_.StopAsked = true;
+  if (R_.LayoutStopped) R_.WorkLeftOut = true;
   if (R_.StopAsked || R_.LayoutStopped) R_.RunTimedOut = true;
 }
 
@@ -442,8 +458,10 @@ TSolutionLink* TGA::BuildSolutionOn(TRunState& R, int row, int orientations, int
     return sheets;
   };
   TBigpeiceLink* sheets = layOut(false);
-  if (!restricted.empty() && startLimited && !startExhausted && !R.LayoutStopped &&
-      (!sheets || R.StockExhausted) && !R.SearchTimeUp()) {
+  const bool secondTry = !restricted.empty() && startLimited && !startExhausted && !R.LayoutStopped &&
+                         (!sheets || R.StockExhausted);
+  if (secondTry && R.SearchTimeUp()) R.WorkLeftOut = true;
+  if (secondTry && !R.SearchTimeUp()) {
     // The stock did not hold this layout: the pieces that fit only some kinds
     // may still fit the sheets of those kinds when they have them alone. Once
     // the time is up the search starts no further layout, this one included.
@@ -462,6 +480,9 @@ TSolutionLink* TGA::BuildSolutionOn(TRunState& R, int row, int orientations, int
     }
   }
   if (!sheets) return nullptr;
+  // Held to the stock, a sheet cut past its kind's count whose cut fits a lot
+  // of the same glass with other trims goes there while that lot has sheets.
+  if (StockLimited) Bigpeice_BookOverrunOnOtherTrims(R, sheets);
   TSolutionLink* s = Solution_New(R);
   s->Solution.Sheets = sheets;
   Solution_Evaluate(R, s->Solution);
@@ -527,7 +548,10 @@ void TGA::EvaluateParallel() {
     int k = from;
     for (; k < n; ++k) {
       TLayoutJob& job = P.Jobs[static_cast<std::size_t>(k)];
-      if (!job.Started) continue;  // the run stopped before a worker took it
+      if (!job.Started) {  // the run stopped before a worker took it
+        R_.WorkLeftOut = true;
+        continue;
+      }
       // A run that is ending lays nothing out again: a finished layout is a
       // layout of the order whichever flags it started from, and is offered
       // like the others, so that the run keeps the layouts it has at any
@@ -539,9 +563,11 @@ void TGA::EvaluateParallel() {
       R_.Counters.Judged += job.Work.Judged;
       if (job.Stopped) {
         // Stopped half-way: its layout was dropped and its flags say nothing.
+        R_.WorkLeftOut = true;
         DropJob(job);
         continue;
       }
+      if (job.WorkLeftOut) R_.WorkLeftOut = true;
       if (job.Solution) {
         TSolutionLink* s = Adopt(job.By->R, job.Solution);
         R_.Counters.Layouts += 1;
@@ -667,6 +693,7 @@ void TGA::RunJob(TWorker& w, TLayoutJob& job) {
   job.StartLimited = W.Settings.LimitedStock = P.DispatchLimited;
   W.LayoutStopped = false;
   W.StopAsked = false;
+  W.WorkLeftOut = false;
   W.NoFitPiece = -1;
   W.TooManyLayouts = false;
   W.ShortKinds.clear();
@@ -676,6 +703,7 @@ void TGA::RunJob(TWorker& w, TLayoutJob& job) {
   int position = 0;
   job.Solution = BuildSolutionOn(W, job.Row, way.Orientations, way.First, way.Tolerance, position);
   job.Stopped = W.LayoutStopped;
+  job.WorkLeftOut = W.WorkLeftOut;
   if (!job.Stopped && LayoutLimit > 0 && P.LayoutsDone.fetch_add(1) + 1 >= LayoutLimit) P.StopWanted.store(true);
   if (job.Solution) {
     P.Finished.fetch_add(1);

@@ -83,7 +83,8 @@ class TGA {
   // one that is not, so that the kept solutions are either all within the
   // stock or, when no layout within it was found, the best of those that are not.
   bool StockLimited = false;
-  // How the last run's search ended: it did all its work, its time limit
+  // How the last run's search ended: it did all its work (also where the
+  // time limit or a stop came only after its last layout), its time limit
   // ended it, or the operator stopped it.
   enum class TSearchEnd { Done, TimeLimit, Stopped };
   TSearchEnd SearchEnd = TSearchEnd::Done;
@@ -91,6 +92,8 @@ class TGA {
   // depend on the machine's speed (tests): the time limit counts as passed
   // once this many layouts are done. 0: the clock alone.
   int LayoutLimit = 0;
+  // Layouts the last run did on the calling thread (all of them on one thread).
+  int LayoutsDone() const { return layoutsDone_; }
 
  private:
   double Now();

@@ -205,6 +205,12 @@ bool TwinStockRows(const TBPeice& a, const TBPeice& b) {
          a.Tx2 == b.Tx2 && a.Ty2 == b.Ty2 && a.BreakDistance == b.BreakDistance;
 }
 
+bool SameSheetOtherTrims(const TBPeice& a, const TBPeice& b) {
+  return a.Type == b.Type && a.ThickNess == b.ThickNess && a.SheetLength == b.SheetLength &&
+         a.SheetWidth == b.SheetWidth && a.BreakDistance == b.BreakDistance &&
+         (a.Tx1 != b.Tx1 || a.Ty1 != b.Ty1 || a.Tx2 != b.Tx2 || a.Ty2 != b.Ty2);
+}
+
 bool StockRowTakenBefore(const TBPeice& a, const TBPeice& b) {
   if (a.Price != b.Price) return a.Price < b.Price;
   if (a.FromRemainder != b.FromRemainder) return a.FromRemainder;

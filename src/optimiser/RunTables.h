@@ -127,6 +127,11 @@ struct TRunState {
   bool StopAsked = false;      // a progress step was answered with stop
   bool LayoutStopped = false;  // the layout in progress stops; its partial result is dropped
   bool TimeUp = false;         // the search found its time limit passed
+  // The search left out work it would have done had it gone on (a layout, a
+  // way of laying out an order, a layout's second try, a generation or a
+  // level): a stop or the time limit cut it short, rather than coming after
+  // its last layout.
+  bool WorkLeftOut = false;
   int FillWork = 0;            // fill work since the clock was last read
   double LastFillStep = 0;     // services clock of the fill's last progress step
 
@@ -197,6 +202,10 @@ void MarkAllStockAvailable(TRunState& R);
 // layout uses it (type, thickness, sizes, trims as laid; the break-apart
 // distance): they differ at most in price, maker, store position or store.
 bool TwinStockRows(const TBPeice& a, const TBPeice& b);
+// Two kinds of the run are the same glass in the same sheet (type,
+// thickness, sizes, the break-apart distance) with other trims: lots of one
+// glass, one of them with edges to cut away.
+bool SameSheetOtherTrims(const TBPeice& a, const TBPeice& b);
 // The order twin rows give their sheets in: the cheaper first; at one price
 // the remainder store's, then the row of fewer sheets, then by maker, store
 // position and codes, so that the order of the rows as listed never matters.

@@ -600,9 +600,10 @@ double Turn(double from, double to) {
 
 // Whether two passes through one point, each leaving it in two directions,
 // cross there: the directions of one lie on both sides of the other's. Passes
-// sharing a direction (a tip, a tangent, an overlap) do not cross here.
-bool Interleave(double a1, double a2, double b1, double b2) {
-  constexpr double kSame = 1e-9;
+// sharing a direction (a tip, a tangent, an overlap) do not cross here;
+// directions less than `same` apart are one.
+bool Interleave(double a1, double a2, double b1, double b2, double same = 1e-9) {
+  const double kSame = same;
   const double span = Turn(a1, a2);
   auto side = [&](double b) {
     const double t = Turn(a1, b);
@@ -636,6 +637,7 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
     double a1, a2;  // a loose end has a1 only (a2 = NaN)
     TAt at[2];
     bool joint;  // a joint inside one element
+    double reach = HUGE_VAL;  // the shortest of its pieces leaving the point
   };
   // Where a pass lies: a joint inside an element (by the piece before it),
   // whose pass is made only where another lies near, or a pass made.
@@ -673,18 +675,20 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
   struct TEnd {
     double x, y, d;
     TAt at;
+    double reach;  // the length of the piece the direction is taken along
   };
   auto endOf = [&](size_t e, int side) -> TEnd {
     const TPiece& p = pieces[side ? els[e].first + els[e].count - 1 : els[e].first];
     const TAt at{static_cast<int>(e), side ? length[e] : 0.0};
-    return side ? TEnd{p.x2, p.y2, dir(p.x2, p.y2, p.x1, p.y1), at}
-                : TEnd{p.x1, p.y1, dir(p.x1, p.y1, p.x2, p.y2), at};
+    const double reach = std::hypot(p.x2 - p.x1, p.y2 - p.y1);
+    return side ? TEnd{p.x2, p.y2, dir(p.x2, p.y2, p.x1, p.y1), at, reach}
+                : TEnd{p.x1, p.y1, dir(p.x1, p.y1, p.x2, p.y2), at, reach};
   };
   auto near = [&](const TEnd& a, const TEnd& b) { return std::hypot(a.x - b.x, a.y - b.y) < join; };
   std::vector<std::array<bool, 2>> used(els.size(), {false, false});
   auto pair = [&](size_t e, int se, size_t f, int sf) {
     const TEnd a = endOf(e, se), b = endOf(f, sf);
-    passes.push_back({a.x, a.y, a.d, b.d, {a.at, b.at}, false});
+    passes.push_back({a.x, a.y, a.d, b.d, {a.at, b.at}, false, std::min(a.reach, b.reach)});
     used[e][se] = used[f][sf] = true;
   };
   for (const std::vector<size_t>& listed : inOrder) {
@@ -734,7 +738,7 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
       for (int side = 0; side < 2; ++side)
         if (!used[e][side]) {
           const TEnd t = endOf(e, side);
-          passes.push_back({t.x, t.y, t.d, std::nan(""), {t.at, {}}, false});
+          passes.push_back({t.x, t.y, t.d, std::nan(""), {t.at, {}}, false, t.reach});
         }
   for (size_t i = 0; i < passes.size(); ++i) spots.push_back({passes[i].x, passes[i].y, i, false});
   // Passes within the join distance of each other meet at one point.
@@ -846,7 +850,8 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
       const size_t k = t.index;
       const TPiece &p = pieces[k], &q = pieces[k + 1];
       made.push_back({t.x, t.y, dir(p.x2, p.y2, p.x1, p.y1), dir(q.x1, q.y1, q.x2, q.y2),
-                      {{p.element, before[k + 1]}, {}}, true});
+                      {{p.element, before[k + 1]}, {}}, true,
+                      std::min(std::hypot(p.x2 - p.x1, p.y2 - p.y1), std::hypot(q.x2 - q.x1, q.y2 - q.y1))});
     } else {
       made.push_back(passes[t.index]);
     }
@@ -864,6 +869,15 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
         if (a.element >= 0 && a.element == b.element && std::fabs(a.s - b.s) < along) return true;
     return false;
   };
+  // Two sides leaving a point along one line (panes drawn with a side in
+  // common) part by the rounding of the drawing's coordinates once it is
+  // turned: directions whose sides' far ends lie that close to each other's
+  // line are one, up to the angle that is within it over a 10 mm side.
+  constexpr double kOnLine = 0.002, kMostSame = kOnLine / 10;
+  auto sameWay = [&](const TPass& p, const TPass& q) {
+    const double reach = std::min(p.reach, q.reach);
+    return reach > 0 ? std::clamp(kOnLine / reach, 1e-9, kMostSame) : 1e-9;
+  };
   for (auto& [r, at] : points) {
     // Passes chained close along a run of points (a curve typed 0.01 mm
     // apart) are many; beyond the bound they are not judged either.
@@ -873,7 +887,7 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
     for (size_t i = 0; i < fixed.size(); ++i)
       for (size_t j = i + 1; j < fixed.size(); ++j)
         if (!neighbours(fixed[i], fixed[j]) &&
-            Interleave(fixed[i].a1, fixed[i].a2, fixed[j].a1, fixed[j].a2))
+            Interleave(fixed[i].a1, fixed[i].a2, fixed[j].a1, fixed[j].a2, sameWay(fixed[i], fixed[j])))
           return true;
     // Loose ends are joined as they can be without crossing the passes there
     // (loose ends alone always can be); one is left over where their count is
@@ -891,10 +905,10 @@ bool CrossesAtSharedPoints(const std::vector<TPiece>& pieces, const std::vector<
       for (size_t j = i + 1; j < loose.size(); ++j) {
         if (taken[j]) continue;
         const TPass joined{loose[i].x, loose[i].y, loose[i].a1, loose[j].a1,
-                           {loose[i].at[0], loose[j].at[0]}, false};
+                           {loose[i].at[0], loose[j].at[0]}, false, std::min(loose[i].reach, loose[j].reach)};
         bool clear = true;
         for (const TPass& c : chosen)
-          if (!neighbours(c, joined) && Interleave(c.a1, c.a2, joined.a1, joined.a2)) {
+          if (!neighbours(c, joined) && Interleave(c.a1, c.a2, joined.a1, joined.a2, sameWay(c, joined))) {
             clear = false;
             break;
           }

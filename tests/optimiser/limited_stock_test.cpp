@@ -338,6 +338,10 @@ MadeOrder MakeCutOrder(unsigned seed, int spare) {
   return m.pieces.empty() ? MakeCutOrder(seed + 1u, spare) : m;
 }
 
+// Tight orders (MakeCutOrder, no spare sheet) whose search, run to its end at
+// level 2, finds no layout within the stock.
+const unsigned kNotFoundSeeds[] = {9, 13};
+
 // For each kept solution, in rank order: it cuts no kind more often than held.
 std::vector<bool> WithinStock(Driver& d) {
   std::vector<bool> within;
@@ -715,5 +719,90 @@ TEST(LimitedStock, WithoutALayoutShownNoKindIsNamedUnlessTheCountsProveItShort) 
   }
 }
 
+
+// The operator's 停止 answered at a progress step of the search (one comes
+// after every sheet and after every layout). At the step after its last
+// layout nothing was left to do: the run says that the search ended, as a
+// run left alone does. At the step before, the last layout's last sheet, the
+// layout is dropped where a layout is kept already, and the run says it was
+// stopped; where none is kept yet the layout runs to its end, and the search
+// with it. The time limit passed at the last layout or one sooner is told
+// alike. Orders with no layout to show and with a layout over the stock on
+// show; one order laid out (level 1), the search, the search with the size
+// tolerances (each order laid out twice) and with ten solutions kept.
+TEST(LimitedStock, AStopAfterTheLastLayoutIsToldAsTheEndOfTheSearch) {
+  struct Case {
+    const char* name;
+    std::vector<Piece> pieces;
+    std::vector<Stock> stocks;
+    bool layoutShown;
+  };
+  std::vector<Case> cases = {
+      {"three pieces, one remainder sheet", {{1000, 700, 3}}, {{"R", 1800, 1200, 1, true}}, false},
+  };
+  for (const unsigned seed : kNotFoundSeeds) {
+    const MadeOrder m = MakeCutOrder(seed, 0);
+    cases.push_back({"a tight order, no layout within the stock found", m.pieces, m.stocks, true});
+  }
+  struct Mode {
+    int level;
+    bool tolerances, full;
+  };
+  const Mode modes[] = {{1, false, false}, {2, false, false}, {2, true, false}, {2, false, true}};
+  for (const Case& c : cases)
+    for (const Mode& mode : modes) {
+      SCOPED_TRACE(std::string(c.name) + ", level " + std::to_string(mode.level) +
+                   (mode.tolerances ? ", tolerances" : "") + (mode.full ? ", full optimisation" : ""));
+      auto run = [&](int stopAt, int layoutLimit = 0) {
+        auto d = std::make_unique<Driver>(c.pieces, c.stocks);
+        d->cut.GeneticSearch.LayoutLimit = layoutLimit;
+        d->settings.LimitedStock = true;
+        d->settings.QualityLevel = mode.level;
+        d->settings.ToleranceOn = mode.tolerances;
+        d->order.FullOptimisation = mode.full;
+        d->cut.GeneticSearch.Threads = 1;
+        d->svc.stopAfterSteps = stopAt;
+        d->Run();
+        return d;
+      };
+      const auto whole = run(-1);
+      ASSERT_EQ(whole->svc.Messages().size(), 1u);
+      const std::string ended = whole->svc.Messages()[0].text;
+      ASSERT_EQ(ended.rfind(kStockNotFoundText, 0), 0u) << ended;
+      EXPECT_EQ(whole->cut.Results != nullptr, c.layoutShown);
+      const int steps = whole->svc.progressSteps;
+      ASSERT_GT(steps, 1);
+      const auto atTheEnd = run(steps);
+      EXPECT_EQ(atTheEnd->svc.progressSteps, steps);
+      EXPECT_EQ(atTheEnd->cut.GeneticSearch.SearchEnd, TGA::TSearchEnd::Done);
+      ASSERT_EQ(atTheEnd->svc.Messages().size(), 1u);
+      EXPECT_EQ(atTheEnd->svc.Messages()[0].text, ended);
+      // The time limit (a count of layouts standing in for the clock) passed
+      // at the search's last layout ends nothing either; one layout sooner,
+      // the last is left out and more time might find a layout.
+      const int layouts = whole->cut.GeneticSearch.LayoutsDone();
+      ASSERT_GE(layouts, 1);
+      const auto timedAtTheEnd = run(-1, layouts);
+      EXPECT_EQ(timedAtTheEnd->cut.GeneticSearch.SearchEnd, TGA::TSearchEnd::Done);
+      ASSERT_EQ(timedAtTheEnd->svc.Messages().size(), 1u);
+      EXPECT_EQ(timedAtTheEnd->svc.Messages()[0].text, ended);
+      if (layouts > 1) {
+        const auto timedBefore = run(-1, layouts - 1);
+        EXPECT_EQ(timedBefore->cut.GeneticSearch.SearchEnd, TGA::TSearchEnd::TimeLimit);
+        ASSERT_EQ(timedBefore->svc.Messages().size(), 1u);
+        EXPECT_EQ(timedBefore->svc.Messages()[0].text.rfind(kStockSearchTimeUpText, 0), 0u)
+            << timedBefore->svc.Messages()[0].text;
+      }
+      const auto before = run(steps - 1);
+      const bool dropped = c.layoutShown && mode.level > 1;
+      EXPECT_EQ(before->cut.GeneticSearch.SearchEnd, dropped ? TGA::TSearchEnd::Stopped : TGA::TSearchEnd::Done);
+      ASSERT_EQ(before->svc.Messages().size(), 1u);
+      if (dropped)
+        EXPECT_EQ(before->svc.Messages()[0].text.rfind(kStockSearchStoppedText, 0), 0u)
+            << before->svc.Messages()[0].text;
+      else
+        EXPECT_EQ(before->svc.Messages()[0].text, ended);
+    }
+}
 }  // namespace
 }  // namespace vetrix

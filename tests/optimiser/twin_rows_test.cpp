@@ -438,6 +438,127 @@ TEST(TwinRows, CostModeAndFullOptimisationTakeTheRowsOfAGlassAsOneStock) {
       }
 }
 
+// One glass and sheet in two lots, the second with damaged edges typed as
+// wider trims all round: rows of their own to the search. Every sheet of the
+// witness is cut within the wider trims, so it could stand on either row;
+// the stock holds exactly the sheets the witness cuts.
+constexpr Size kLot{4200, 1600};
+TwinOrder TrimmedLots(unsigned seed, double wide) {
+  auto next = [&seed](int lo, int hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + static_cast<int>((seed >> 16) % static_cast<unsigned>(hi - lo + 1));
+  };
+  TwinOrder m;
+  const int sheets = next(3, 5);
+  const int clean = next(1, sheets - 1);
+  m.rows = {{kLot.length, kLot.width, clean, 100, "白玻", false, 0},
+            {kLot.length, kLot.width, sheets - clean, 100, "白玻", false, wide}};
+  // Four lengths and three widths of piece, strips of one width across the sheet.
+  std::vector<double> lengths, widths;
+  const int nl = 4, nw = 3;
+  for (int i = 0; i < nl; ++i) lengths.push_back(next(100, 210) * 10.0);
+  for (int i = 0; i < nw; ++i) widths.push_back(next(40, 150) * 10.0);
+  std::map<std::pair<double, double>, int> kindOf;
+  const double usableLength = kLot.length - 2 * wide, usableWidth = kLot.width - 2 * wide;
+  for (int n = 0; n < sheets; ++n) {
+    const int row = n < clean ? 0 : 1;
+    const double at = m.rows[static_cast<std::size_t>(row)].trim;
+    check::Sheet sheet = HandSheet(kLot.length, kLot.width, row);
+    sheet.tx1 = sheet.ty1 = sheet.tx2 = sheet.ty2 = at;
+    int strip = 0;
+    for (double y = 0;; ++strip) {
+      // A random width while it fits, then the widest that still does.
+      double w = widths[static_cast<std::size_t>(next(0, nw - 1))];
+      if (y + w > usableWidth) {
+        w = 0;
+        for (double c : widths) if (y + c <= usableWidth) w = std::max(w, c);
+        if (w == 0) break;
+      }
+      for (double x = 0;;) {
+        double l = lengths[static_cast<std::size_t>(next(0, nl - 1))];
+        if (x + l > usableLength) {
+          l = 0;
+          for (double c : lengths) if (x + c <= usableLength) l = std::max(l, c);
+          if (l == 0) break;
+        }
+        const auto [it, added] = kindOf.insert({{l, w}, static_cast<int>(m.pieces.size())});
+        if (added) m.pieces.push_back({l, w, 0});
+        m.pieces[static_cast<std::size_t>(it->second)].quantity += 1;
+        sheet.blocks.push_back({strip, it->second, at + x, at + y, at + x + l, at + y + w, l, w, 1});
+        x += l;
+      }
+      y += w;
+    }
+    m.hand.push_back(sheet);
+  }
+  return m;
+}
+
+// The sheet moved onto another row of its glass and size: its cut where that
+// row's trims put it, as the checker sees it.
+check::Sheet OnRow(check::Sheet s, const TBPeice& row) {
+  const double dx = row.Tx1 - s.tx1, dy = row.Ty1 - s.ty1;
+  for (check::Block& b : s.blocks) {
+    b.x1 += dx;
+    b.x2 += dx;
+    b.y1 += dy;
+    b.y2 += dy;
+  }
+  s.tx1 = row.Tx1;
+  s.ty1 = row.Ty1;
+  s.tx2 = row.Tx2;
+  s.ty2 = row.Ty2;
+  return s;
+}
+
+// Two lots of one glass and size that differ only in their trims, the stock
+// tight: a sheet cut past its row's count whose cut fits the other row
+// within that row's trims, while that row has sheets left, is booked there.
+// Each order is laid out within the two rows in either order of the rows, on
+// one thread and on four; were it not, no sheet past its row's count on the
+// layout shown may be one the other row could take (seeds 5 and 8 piled every
+// sheet onto one row, the other unused).
+TEST(TwinRows, ASheetPastItsRowsCountGoesToTheOtherLotOfItsGlassWhereItsCutFitsThatLotsTrims) {
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    const TwinOrder m = TrimmedLots(seed, 30);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ExpectWitnessSound(m);
+    for (const std::vector<std::size_t>& order : RowOrders(m.rows.size()))
+      for (const int threads : {1, 4}) {
+        if (threads > 1 && order.front() != 0) continue;
+        SCOPED_TRACE(std::string(order.front() == 0 ? "clean lot listed first" : "trimmed lot listed first") +
+                     ", threads " + std::to_string(threads));
+        std::vector<Stock> rows;
+        for (std::size_t i : order) rows.push_back(m.rows[i]);
+        testrun::Driver d(m.pieces, rows);
+        d.settings.LimitedStock = true;
+        d.settings.QualityLevel = 2;
+        d.cut.GeneticSearch.Threads = threads;
+        d.Run();
+        ASSERT_NE(d.cut.Results, nullptr);
+        d.ExpectSoundResults();
+        EXPECT_FALSE(StockCannotHoldOrder(d.R));
+        EXPECT_TRUE(d.svc.Messages().empty()) << d.svc.LastMessage();
+        std::vector<check::Sheet> sheets;
+        for (TBigpeiceLink* l = d.cut.Results->Solution.Sheets; l; l = l->Next)
+          if (l->Sheet->Used) sheets.push_back(check::FromRecord(*l->Sheet));
+        const std::map<int, int> held = check::StockHeldOf(d.R, true);
+        for (const std::string& f : check::CheckStockCounts(sheets, held)) ADD_FAILURE() << f;
+        std::map<int, int> used = check::CountSheets(sheets);
+        for (const check::Sheet& s : sheets) {
+          if (used[s.kind] <= held.at(s.kind)) continue;
+          for (const auto& [other, count] : held)
+            if (other != s.kind && used[other] < count)
+              EXPECT_FALSE(check::CheckSheet(OnRow(s, d.R.StockTable.at(static_cast<std::size_t>(other))),
+                                             check::PiecesOf(d.R), d.cut.BreakDistance)
+                               .empty())
+                  << "a sheet of row " << s.kind << ", cut " << used[s.kind] << " times of " << held.at(s.kind)
+                  << ", fits row " << other << ", " << used[other] << " of " << count << " used";
+        }
+      }
+  }
+}
+
 // Rows that differ in their trims or size are kinds of their own. Asked for
 // the cheapest plan, the run lays the order on the cheaper row where the
 // layout fits it as well, wherever the rows stand; a glass in two rows costs

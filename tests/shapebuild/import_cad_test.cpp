@@ -3,7 +3,13 @@
 // handed to the order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "shapebuild/BuilderFixture.h"
 #include "shapebuild/Import_Cad.h"
@@ -154,6 +160,52 @@ TEST_F(ImportCadTest, ADrawingInInchesComesInMillimetres) {
   EXPECT_EQ(form.Text("Edit7"), "508");
   EXPECT_EQ(services.LastMessage(),
             "读入DXF图形时有以下情况，请在加入订单前核对：\n图形单位已换算：英寸 → 毫米（× 25.4）");
+}
+
+
+// Panes drawn as separate closed polylines sharing sides, the drawing turned
+// in CAD (make_turned_panes.py): a ring of four bars, a bar with a stem flush
+// with its end, a lower pane beside a taller one from their common corner.
+// Turned, a side one pane shares with part of another's lies off that side's
+// line by the rounding of the corners; they are read as the panes they are,
+// at every angle, the size that of the turned drawing.
+TEST_F(ImportCadTest, PanesSharingSidesAreReadAsPanesWhateverTheDrawingIsTurnedBy) {
+  struct Rect {
+    double x0, y0, x1, y1;
+  };
+  const struct {
+    const char* name;
+    std::vector<Rect> panes;
+  } drawings[] = {
+      {"ring_of_four_panes", {{0, 0, 1000, 250}, {750, 250, 1000, 750}, {0, 750, 1000, 1000}, {0, 250, 250, 750}}},
+      {"offset_t", {{0, 0, 1000, 300}, {700, 300, 1000, 900}}},
+      {"lower_pane", {{0, 0, 1000, 500}, {1000, 0, 1600, 300}}},
+  };
+  for (const auto& d : drawings)
+    for (const int degrees : {5, 15, 37, 53, 60, 200}) {
+      const std::string file = std::string(d.name) + "_turned" + std::to_string(degrees) + ".dxf";
+      SCOPED_TRACE(file);
+      // The turned drawing's extent, worked out here from its corners.
+      const double a = degrees * std::numbers::pi / 180;
+      double xLo = HUGE_VAL, xHi = -HUGE_VAL, yLo = HUGE_VAL, yHi = -HUGE_VAL;
+      for (const Rect& r : d.panes)
+        for (const auto& [x, y] : {std::pair{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}}) {
+          xLo = std::min(xLo, x * std::cos(a) - y * std::sin(a));
+          xHi = std::max(xHi, x * std::cos(a) - y * std::sin(a));
+          yLo = std::min(yLo, x * std::sin(a) + y * std::cos(a));
+          yHi = std::max(yHi, x * std::sin(a) + y * std::cos(a));
+        }
+      services.Clear();
+      cad.OpenFile(Fixture(file.c_str()));
+      EXPECT_EQ(services.LastMessage(), "读入DXF图形时有以下情况，请在加入订单前核对：\n互不包含的外轮廓（按一块玻璃读入）：" +
+                                            std::to_string(d.panes.size()) + " 个");
+      if (cad.Drawing() == nullptr) {
+        ADD_FAILURE() << "refused";
+        continue;
+      }
+      EXPECT_NEAR(std::stod(form.Text("Label10")), xHi - xLo, 0.01);
+      EXPECT_NEAR(std::stod(form.Text("Label14")), yHi - yLo, 0.01);
+    }
 }
 
 }  // namespace

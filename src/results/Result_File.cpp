@@ -1,5 +1,6 @@
 #include "results/Result_File.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -433,22 +434,38 @@ bool TResult_File::LoadResultFile(const std::string& path) {
   BrimlightShapes_LoadFromMemo(shapes, memo, index, app_.Machine, &fault);
   // Free curves cut otherwise than when the result was saved, and shapes whose
   // cut outline no longer fits the place the layout gives them, are named on
-  // opening: the layout stays as saved.
+  // opening: the layout stays as saved. A curve outgrows its place where its
+  // glass now is larger than the place and than the glass of its typed points
+  // (or its saved record): a record an earlier run sized to the run while the
+  // layout kept the box of the typed points grows as much as one sized to the
+  // points, and is named with the glass it needs.
   std::string recutText;
   if (fault.empty()) {
     const std::vector<TCurveRecut> recut = BrimlightShapes_RecutCurves(shapes, app_.Machine);
     std::vector<std::string> outgrown;
-    for (const TCurveRecut& r : recut) {
-      if (r.GrownLength == 0 && r.GrownWidth == 0) continue;
-      for (const TpeiceNode* p = runPieces; p != nullptr; p = p->Next) {
-        if (p->ShapeID != r.Id) continue;
-        outgrown.push_back("图形 " + std::to_string(r.Id) + "（" + r.Name +
-                           "）的切割线超出排版中的尺寸 " + FloatToText(p->Length) + " × " +
-                           FloatToText(p->Width) + "，需要 " +
-                           FloatToText(HeldSize(p->Length + r.GrownLength)) + " × " +
-                           FloatToText(HeldSize(p->Width + r.GrownWidth)));
-        break;
+    for (const auto& s : shapes) {
+      if (!s || s->Splines.empty()) continue;
+      const TpeiceNode* place = nullptr;
+      for (const TpeiceNode* list : {runPieces, orderPieces}) {
+        for (const TpeiceNode* p = list; p != nullptr && place == nullptr; p = p->Next)
+          if (p->ShapeID == s->Id) place = p;
+        if (place != nullptr) break;
       }
+      if (place == nullptr) continue;
+      const TXY typed = BrimlightShape_GlassOfTypedPoints(*s, app_.Machine);
+      const double length = HeldSize(s->MaterialLength), width = HeldSize(s->MaterialWidth);
+      auto outgrows = [](double now, double placed, double points, double grown) {
+        return now > placed + kNarrowestCutMm && (now > points + kNarrowestCutMm || grown > kNarrowestCutMm);
+      };
+      if (!outgrows(length, place->Length, typed.X, s->GrownOnOpening.X) &&
+          !outgrows(width, place->Width, typed.Y, s->GrownOnOpening.Y))
+        continue;
+      outgrown.push_back("图形 " + std::to_string(s->Id) + "（" +
+                         (s->KindName.empty() ? std::to_string(s->Id) : s->KindName) +
+                         "）的切割线超出排版中的尺寸 " + FloatToText(place->Length) + " × " +
+                         FloatToText(place->Width) + "，需要 " +
+                         FloatToText(std::max(place->Length, length)) + " × " +
+                         FloatToText(std::max(place->Width, width)));
     }
     recutText = CurveRecutText(recut, outgrown);
   }

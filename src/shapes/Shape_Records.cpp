@@ -431,6 +431,22 @@ std::vector<TCurveRecut> BrimlightShapes_RecutCurves(TSpecialShapes& shapes,
   return out;
 }
 
+TXY BrimlightShape_GlassOfTypedPoints(TBrimlight_Shape& s, const TMachineSettings& machine) {
+  // The other elements by their exact extent, the curves by their points.
+  std::vector<TSpline_Record> splines = std::move(s.Splines);
+  s.Splines.clear();
+  TBrimlightExtent x = BrimlightShape_ExactExtent(s, machine);
+  s.Splines = std::move(splines);
+  for (const TSpline_Record& sp : s.Splines)
+    for (const TPoint_Record& p : sp.FitPoints.Points) {
+      x.MinX = std::min(x.MinX, p.X), x.MaxX = std::max(x.MaxX, p.X);
+      x.MinY = std::min(x.MinY, p.Y), x.MaxY = std::max(x.MaxY, p.Y);
+    }
+  auto span = [](double low, double high) { return high > low ? high - low : 0.0; };
+  return {span(x.MinX, x.MaxX) + s.BreakLeft + s.BreakRight,
+          span(x.MinY, x.MaxY) + s.BreakBottom + s.BreakTop};
+}
+
 std::string CurveRecutText(const std::vector<TCurveRecut>& recut,
                            const std::vector<std::string>& resized) {
   std::string s;

@@ -55,6 +55,10 @@ struct TCurveRecut {
 // keep what they recorded (a file saved again is the same bytes).
 std::vector<TCurveRecut> BrimlightShapes_RecutCurves(TSpecialShapes& shapes,
                                                     const TMachineSettings& machine);
+// The glass of the shape as it stood when its free curves were measured by
+// their typed points, not by the run they are cut along (break-off edges
+// included): the size an earlier version laid such a piece out at.
+TXY BrimlightShape_GlassOfTypedPoints(TBrimlight_Shape& s, const TMachineSettings& machine);
 // The message naming the recut shapes (with the lines `resized` gives for the
 // rows whose glass grew): empty when there is nothing to name.
 std::string CurveRecutText(const std::vector<TCurveRecut>& recut,

@@ -723,6 +723,17 @@ std::string CaseFolded(std::string_view s) {
 // same set, and a program of another case is the same program.
 struct TNames {
   bool ignoresCase = false;
+  std::set<std::string> listed;  // the folder's entries, as they are listed
+  // Where what stands at `name` is read: on a disk that ignores case, at the
+  // entry that bears the name in whatever case, as listed. The system may
+  // still lead the name as typed to a file gone since (an entry of the other
+  // case replaced), for a while after it was looked up.
+  fs::path At(const fs::path& folder, const std::string& name) const {
+    if (ignoresCase && !listed.count(name))
+      for (const std::string& entry : listed)
+        if (Same(entry, name)) return folder / entry;
+    return folder / name;
+  }
   bool Same(std::string_view a, std::string_view b) const {
     return a == b || (ignoresCase && CaseFolded(a) == CaseFolded(b));
   }
@@ -748,7 +759,7 @@ TNames NamesIn(const fs::path& folder) {
       }
     if (!letters) continue;
     struct stat st {};
-    return TNames{!listed.count(other) && ::lstat((folder / other).c_str(), &st) == 0};
+    return TNames{!listed.count(other) && ::lstat((folder / other).c_str(), &st) == 0, std::move(listed)};
   }
   return {};
 }
@@ -923,7 +934,6 @@ bool TemporaryOfJournalStands(const fs::path& recordFolder, const TJournal& j) {
       return true;
   return false;
 }
-
 
 // Where a folder is, told by what a copy of its files onto another disk does
 // not carry over and a reformat keeps: the device its disk is on (a USB
@@ -1197,6 +1207,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     return false;
   };
   std::set<std::string> notPlaced;
+  const TNames names = NamesIn(folder);
   // The earlier set put back after the export was cut off (a backup copied
   // in): a program already put in place holds the earlier bytes again, and
   // its new bytes are gone with its temporary. The new set cannot be made
@@ -1207,7 +1218,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   bool restored = false;
   if (!live)
     for (const TPlace& p : j.places) {
-      const fs::path target = folder / p.name;
+      const fs::path target = names.At(folder, p.name);
       const TKin tmpKin = KinOf(folder / p.tmp, p.written), there = KinOf(target, p.written);
       const TKin earlier = p.before ? KinOf(target, *p.before) : TKin::None;
       if (tmpKin != TKin::Ours && tmpKin != TKin::SameBytes && there != TKin::Ours && there != TKin::SameBytes &&
@@ -1221,7 +1232,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
         return run;
       TWrittenFile written = p.written;
       written.vouched = true;  // put in place by this export, on whatever disk
-      if (const TKin there = KinOf(folder / p.name, written); there == TKin::Ours || there == TKin::SameBytes) {
+      if (const TKin there = KinOf(names.At(folder, p.name), written); there == TKin::Ours || there == TKin::SameBytes) {
         // A program of the new set at a name of its own goes: its set will
         // not be whole beside the earlier one.
         if (there == TKin::Ours && !p.before) {
@@ -1252,7 +1263,8 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   }
   for (TPlace& p : j.places) {
     if (restored) break;
-    const fs::path tmp = folder / p.tmp, target = folder / p.name;
+    // Read where the entry stands; the program goes in at its name as typed.
+    const fs::path tmp = folder / p.tmp, target = names.At(folder, p.name), placeAt = folder / p.name;
     const TKin there = KinOf(target, p.written), tmpKin = KinOf(tmp, p.written);
     const bool tmpOurs = tmpKin == TKin::Ours || tmpKin == TKin::SameBytes;
     if (there == TKin::Ours) {  // put in place before
@@ -1273,7 +1285,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
       continue;
     }
     if (tmpOurs && StillAsBefore(target, p.before)) {
-      if (const int err = PlaceStagedFile(tmp, target, TLinkRule::Refuse); err != 0) {
+      if (const int err = PlaceStagedFile(tmp, placeAt, TLinkRule::Refuse); err != 0) {
         if (!FolderReachable(folder)) {
           run.folderAway = true;
           return run;
@@ -1282,7 +1294,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
         run.error = WriteFailureText(target, ::lstat(target.c_str(), &st) == 0, err);
         return run;
       }
-      setStamp(p, target);
+      setStamp(p, placeAt);
       run.placed.insert(p.name);
       continue;
     }
@@ -1347,7 +1359,6 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
       if (auto mine = FolderNoteOf(j.note); mine && !mine->sets.empty()) {
         const TSetRecord ours = mine->sets.back();
         TFolderNote merged = *now;
-        const TNames names = NamesIn(folder);
         std::erase_if(merged.sets, [&](const TSetRecord& s) { return names.SameSet(s, ours.kind, ours.key); });
         for (TSetRecord& s : merged.sets)
           std::erase_if(s.files, [&](const TWrittenFile& f) {
@@ -1414,7 +1425,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   for (const std::string& name : run.keptUnnoted) dropped.erase(name);
   for (const std::string& name : run.restored) dropped.erase(name);
   for (TSetRecord& s : j.record.sets) {
-    if (standing && NamesIn(folder).SameSet(s, standing->kind, standing->key)) {
+    if (standing && names.SameSet(s, standing->kind, standing->key)) {
       s.files = standing->files;
       continue;
     }
@@ -2134,6 +2145,8 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   if (j.record.sets.empty()) j.record = ReadRecord(recordFolder, j.folder);
   j.record.folder = StickKey(j.folderId);
 
+  // The temporaries of the set stand in the folder now: its disk shows how it tells names apart.
+  const TNames names = NamesIn(j.folder);
   // The names the new set writes in the folder, and those of them that are
   // files of its own (not written through a link the operator put there).
   std::set<std::string> written;
@@ -2144,7 +2157,8 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     if (CanonicalFolder(f.target.parent_path()) != reached || f.tmp.parent_path() != f.target.parent_path() ||
         !NameInFolder(name) || !TemporaryName(tmpName) || ::lstat(f.tmp.c_str(), &st) != 0)
       return giveUp(WriteFailureText(f.path, false, kExportOutsideFolderText));
-    TPlace p{tmpName, name, {name, f.size, f.check, StampOf(f.tmp, st)}, StandingFile(f.target, name)};
+    TPlace p{tmpName, name, {name, f.size, f.check, StampOf(f.tmp, st)},
+             StandingFile(names.At(f.target.parent_path(), name), name)};
     j.places.push_back(p);
     written.insert(f.path.filename().string());
     if (f.path == f.target) own.push_back(p.written);
@@ -2175,8 +2189,6 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     return false;
   };
 
-  // The temporaries of the set stand in the folder now: its disk shows how it tells names apart.
-  const TNames names = NamesIn(j.folder);
   auto isWritten = [&](const std::string& name) {
     return std::any_of(written.begin(), written.end(), [&](const std::string& w) { return names.Same(w, name); });
   };

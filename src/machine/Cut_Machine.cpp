@@ -150,14 +150,28 @@ void TCut_Machine::FileFailed(const std::string& error) {
   services_.MessageBox(kFileOutputTitle, std::string(kFileOutputErrorText) + "\n" + error);
 }
 
-void TCut_Machine::StagingFailed(const std::string& error) {
+void TCut_Machine::StagingFailed(const TFileSet& files) {
   // A folder that went away while the programs were written (a stick
   // pulled) is said to be gone, whatever the disk answered for the file.
   if (!exportFolder_.empty() && !ExportFolderReachable(exportFolder_)) {
     FileFailed(WriteFailureText(exportFolder_, false, kFolderUnreachableText));
     return;
   }
-  FileFailed(error);
+  std::string text = files.Error();
+  if (!files.GivenUp().empty()) {
+    std::vector<std::string> earlier;
+    for (const TFileSet::TGivenUp& f : files.GivenUp())
+      if (f.existed) earlier.push_back(Utf8Of(f.path.filename()));
+    text += ExportSetNotWrittenText(earlier);
+  }
+  FileFailed(text);
+}
+
+std::string ExportSetNotWrittenText(const std::vector<std::string>& earlier) {
+  std::string text = std::string("\n") + kExportSetNotWrittenText;
+  if (!earlier.empty()) text += std::string("\n") + kEarlierProgramsStayText;
+  for (const std::string& name : earlier) text += "\n" + name;
+  return text;
 }
 
 bool TCut_Machine::Place(TFileSet& files, const TMachineJob& job, const std::filesystem::path& folder,
@@ -165,7 +179,7 @@ bool TCut_Machine::Place(TFileSet& files, const TMachineJob& job, const std::fil
   placePending_ = false;
   if (job.RecordFolder.empty()) {
     if (files.Commit()) return true;
-    StagingFailed(files.Error());
+    StagingFailed(files);
     return false;
   }
   const TExportOutcome outcome = PlaceExportSet(job.RecordFolder, folder, set, files);
@@ -201,7 +215,7 @@ bool TCut_Machine::WriteFile(TFileSet& files, const std::filesystem::path& path,
     return false;
   }
   if (file.commit(files)) return true;
-  StagingFailed(files.Error());
+  StagingFailed(files);
   return false;
 }
 
@@ -326,6 +340,8 @@ bool TCut_Machine::ExportBottero(const std::string& fileName, TBigpeiceLink* she
       if (!BrimlightShape_WriteDatFile(*shape, folder, shapeCounter, memo, job.Machine, files, &error)) {
         if (error == kDatTooManyContours)
           services_.MessageBox(kFileOutputTitle, error);
+        else if (!files.Error().empty())
+          StagingFailed(files);
         else
           FileFailed(error);
         return giveBack();
@@ -348,7 +364,7 @@ bool TCut_Machine::ExportBottero(const std::string& fileName, TBigpeiceLink* she
     return giveBack();
   }
   if (!out.commit(files)) {
-    StagingFailed(files.Error());
+    StagingFailed(files);
     return giveBack();
   }
   if (!Place(files, job, folder, {"Bottero", Utf8Of(file.filename())})) {
@@ -398,7 +414,7 @@ bool TCut_Machine::ExportEagle(const std::string& folderName, const std::string&
   FileSink index(folder / PathOf(SafeFileComponent(orderName) + ".Cp~"));
   index.line(std::to_string(count));
   if (!index.commit(files)) {
-    StagingFailed(files.Error());
+    StagingFailed(files);
     return false;
   }
   int n = 0;
@@ -416,7 +432,7 @@ bool TCut_Machine::ExportEagle(const std::string& folderName, const std::string&
       FileSink file(folder / PathOf(EagleFileName(stem, ++n)));
       file.line(text);
       if (!file.commit(files)) {
-        StagingFailed(files.Error());
+        StagingFailed(files);
         return false;
       }
     }
@@ -474,7 +490,7 @@ bool TCut_Machine::ExportNc(const std::string& fileName, const TBigpeiceLink* sh
   out.line("!!!");
   TFileSet files(TLinkRule::Refuse);
   if (!out.commit(files) || !files.Commit()) {
-    StagingFailed(files.Error());
+    StagingFailed(files);
     return false;
   }
   Report(job);
@@ -514,7 +530,7 @@ bool TCut_Machine::ExportCatchVariant(const std::string& folderName, const std::
     Bigpeice_WriteCatchVariantSheet(*s->Sheet, job, file);
     if (!file.commit(files)) {
       Flags = job.Flags;
-      StagingFailed(files.Error());
+      StagingFailed(files);
       return false;
     }
   }
@@ -532,7 +548,7 @@ bool TCut_Machine::ExportOwn(const std::string& fileName, double thickness) {
   file.line("!!!");
   TFileSet files(TLinkRule::Refuse);
   if (file.commit(files) && files.Commit()) return true;
-  StagingFailed(files.Error());
+  StagingFailed(files);
   return false;
 }
 

@@ -30,6 +30,16 @@ inline constexpr const char* kSheetGuardErrorText = "原片保护机器码出错
 inline constexpr const char* kMachineSettingsOutOfBoundsText = "切割机参数超出范围，机器码没有输出：";
 inline constexpr const char* kFileOutputTitle = "文件输出";
 inline constexpr const char* kFileOutputErrorText = "文件输出出错！";
+// After a program of a set of several that could not be written: none of
+// the set is written, and the folder is as it was.
+inline constexpr const char* kExportSetNotWrittenText = "这次输出的程序一个也没有写入，文件夹里的程序都没有改动。";
+// ... and the earlier programs at the set's names, which stay (followed by each).
+inline constexpr const char* kEarlierProgramsStayText = "下面的名字上仍是先前的程序：";
+// What follows the message of a program of a set that could not be written
+// where programs of the set were written before it: none of the set is
+// written, and the earlier programs at the names written before (`earlier`)
+// stay as they were.
+std::string ExportSetNotWrittenText(const std::vector<std::string>& earlier);
 // Why an export's folder could not be made where a file has its name.
 inline constexpr const char* kFolderIsFileText = "同名的是一个文件，不是文件夹";
 inline constexpr const char* kBotteroErrorAllText = "保德罗机器码产生出错,请设定好优化设置!";
@@ -130,8 +140,10 @@ class TCut_Machine {
   // The message of a file that could not be written, with the file and why.
   void FileFailed(const std::string& error);
   // A program not written (staged): said as FileFailed, or that the folder
-  // cannot be reached where it went away.
-  void StagingFailed(const std::string& error);
+  // cannot be reached where it went away. Where programs of the set were
+  // written before it, the message says that none of the set is (they went
+  // with it) and names the earlier programs at their names, which stay.
+  void StagingFailed(const TFileSet& files);
   // Skeleton step 5: the messages of the checks.
   void Report(const TMachineJob& job, const std::string& prefix = "");
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -163,6 +164,14 @@ struct TJournal {
   // journal): that note is this journal's, not one of an export cut off before
   // its journal that wrote files of the same names.
   std::string staged;
+  // The stick the folder was on and its path there (TStickPlace), where the
+  // device could be told: the journal is carried out on that stick alone,
+  // whatever note the folder carries then (a copy of the stick carries the
+  // same note; a folder cleared or a stick reformatted has lost it).
+  std::string stick, within;
+  // Where the device cannot be told: the folder itself on a disk that keeps
+  // its files' numbers (FolderItself), which no other folder at the path is.
+  std::string itself;
 };
 
 // The folder's own note of the exports in it, kept in the folder itself so
@@ -440,6 +449,8 @@ std::string PlaceLine(const TPlace& p) {
 std::string JournalText(const TJournal& j) {
   std::string text = std::string(kJournalHeader) + "\nfolder\t" + Escaped(j.folder) + "\n";
   if (!j.staged.empty()) text += "staged\t" + Escaped(j.staged) + "\n";
+  if (!j.stick.empty()) text += "stick\t" + Escaped(j.stick) + "\t" + Escaped(j.within) + "\n";
+  if (!j.itself.empty()) text += "itself\t" + Escaped(j.itself) + "\n";
   for (const TPlace& p : j.places) text += PlaceLine(p);
   for (const TWrittenFile& f : j.removals)
     text += FileLine(f.vouched ? "remove-vouched" : f.unnoted ? "remove-unnoted" : "remove", f);
@@ -460,6 +471,11 @@ std::optional<TJournal> JournalOf(const std::string& bytes) {
       j.folder = f[1];
     } else if (f[0] == "staged" && f.size() == 2 && !f[1].empty()) {
       j.staged = f[1];
+    } else if (f[0] == "stick" && f.size() == 3 && !f[1].empty()) {
+      j.stick = f[1];
+      j.within = f[2];
+    } else if (f[0] == "itself" && f.size() == 2 && !f[1].empty()) {
+      j.itself = f[1];
     } else if (f[0] == "place" && f.size() == 10) {
       TPlace p;
       p.tmp = f[1];
@@ -657,6 +673,97 @@ bool NumbersFilesAtEachMount(const fs::path& path) {
   return type == kFat || type == kExFat || type == kFuse;
 }
 
+// A name with its letters in one case, as a disk that ignores case (FAT,
+// exFAT, whose table of cases covers these scripts) compares names: Latin,
+// Greek, Cyrillic and full-width letters; every other byte as it is.
+std::string CaseFolded(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    const size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (n == 1 || i + n > s.size()) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    uint32_t u = c & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
+    for (size_t k = 1; k < n; ++k) u = (u << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    uint32_t up = u;
+    if ((u >= 0xE0 && u <= 0xFE && u != 0xF7) || (u >= 0x3B1 && u <= 0x3C9 && u != 0x3C2) ||
+        (u >= 0x430 && u <= 0x44F))
+      up = u - 0x20;
+    else if (u >= 0x450 && u <= 0x45F)
+      up = u - 0x50;
+    else if (u >= 0xFF41 && u <= 0xFF5A)
+      up = u - 0x20;
+    if (up == u) {
+      out.append(s.substr(i, n));
+    } else if (up < 0x800) {
+      out += static_cast<char>(0xC0 | (up >> 6));
+      out += static_cast<char>(0x80 | (up & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (up >> 12));
+      out += static_cast<char>(0x80 | ((up >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (up & 0x3F));
+    }
+    i += n;
+  }
+  return out;
+}
+
+// How the folder's disk tells names apart. On a disk that ignores letter
+// case, names that differ only in case are one file: an order typed in
+// another case writes the very files of its earlier set there, so it is the
+// same set, and a program of another case is the same program.
+struct TNames {
+  bool ignoresCase = false;
+  std::set<std::string> listed;  // the folder's entries, as they are listed
+  // Where what stands at `name` is read: on a disk that ignores case, at the
+  // entry that bears the name in whatever case, as listed. The system may
+  // still lead the name as typed to a file gone since (an entry of the other
+  // case replaced), for a while after it was looked up.
+  fs::path At(const fs::path& folder, const std::string& name) const {
+    if (ignoresCase && !listed.count(name))
+      for (const std::string& entry : listed)
+        if (Same(entry, name)) return folder / entry;
+    return folder / name;
+  }
+  bool Same(std::string_view a, std::string_view b) const {
+    return a == b || (ignoresCase && CaseFolded(a) == CaseFolded(b));
+  }
+  bool SameSet(const TSetRecord& s, const std::string& kind, const std::string& key) const {
+    return s.kind == kind && Same(s.key, key);
+  }
+};
+
+// The disk shows it: an entry of the folder with letters in it is reached by
+// its name in the other case, which no entry bears.
+TNames NamesIn(const fs::path& folder) {
+  std::set<std::string> listed;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    listed.insert(it->path().filename().string());
+  for (const std::string& name : listed) {
+    std::string other = name;
+    bool letters = false;
+    for (char& c : other)
+      if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        c = static_cast<char>(c ^ 0x20);
+        letters = true;
+      }
+    if (!letters) continue;
+    struct stat st {};
+    return TNames{!listed.count(other) && ::lstat((folder / other).c_str(), &st) == 0, std::move(listed)};
+  }
+  return {};
+}
+
 TKin KinOf(const fs::path& path, const TWrittenFile& f) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return TKin::None;
@@ -828,10 +935,127 @@ bool TemporaryOfJournalStands(const fs::path& recordFolder, const TJournal& j) {
   return false;
 }
 
+// Where a folder is, told by what a copy of its files onto another disk does
+// not carry over and a reformat keeps: the device its disk is on (a USB
+// stick by its maker's numbers and serial, a disk image on a loop device by
+// the image file) and the folder's path within that disk. Empty `stick`
+// where the device cannot be told so (a disk of the computer, a share, a
+// stick without a serial, a folder that cannot be reached).
+struct TStickPlace {
+  std::string stick, within;
+};
+
+std::string FirstLineOf(const fs::path& file) {
+  const auto bytes = ReadPlainFile(file);
+  if (!bytes) return {};
+  return bytes->substr(0, bytes->find('\n'));
+}
+
+// A mount table's field, its blanks and such written as "\ooo".
+std::string MountField(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 3 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1]))) {
+      out += static_cast<char>(std::stoi(s.substr(i + 1, 3), nullptr, 8));
+      i += 3;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+TStickPlace StickPlaceOf(const fs::path& folder) {
+  TStickPlace place;
+  const std::string path = CanonicalFolder(folder);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return place;
+  const std::string device = std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+  // The mount of the folder's disk nearest to it, and the disk's device.
+  const auto table = ReadPlainFile("/proc/self/mountinfo");
+  if (!table) return place;
+  std::string mountedAt, root, source;
+  for (const std::string& line : Lines(*table)) {
+    std::vector<std::string> f;
+    for (size_t at = 0; at < line.size();) {
+      const size_t blank = line.find(' ', at);
+      f.push_back(line.substr(at, blank == std::string::npos ? blank : blank - at));
+      at = blank == std::string::npos ? line.size() : blank + 1;
+    }
+    const auto dash = std::find(f.begin(), f.end(), "-");
+    if (f.size() < 5 || f[2] != device || dash == f.end() || dash + 2 >= f.end()) continue;
+    const std::string at = MountField(f[4]);
+    const bool under = path == at || at == "/" || path.rfind(at + "/", 0) == 0;
+    if (!under || at.size() < mountedAt.size()) continue;
+    mountedAt = at, root = MountField(f[3]), source = MountField(*(dash + 2));
+  }
+  if (mountedAt.empty()) return place;
+  std::string sys = "/sys/dev/block/" + device;
+  struct stat dev {};
+  if (::access(sys.c_str(), F_OK) != 0) {
+    if (source.rfind("/dev/", 0) != 0 || ::stat(source.c_str(), &dev) != 0 || !S_ISBLK(dev.st_mode)) return place;
+    sys = "/sys/dev/block/" + std::to_string(major(dev.st_rdev)) + ":" + std::to_string(minor(dev.st_rdev));
+  }
+  std::error_code ec;
+  fs::path at = fs::canonical(sys, ec);
+  if (ec) return place;
+  // A partition is of the disk above it.
+  if (fs::exists(at / "partition", ec)) at = at.parent_path();
+  if (const std::string image = FirstLineOf(at / "loop" / "backing_file"); !image.empty()) {
+    place.stick = "image " + image;
+  } else {
+    for (fs::path up = at; up.has_relative_path() && up != up.parent_path(); up = up.parent_path()) {
+      const std::string serial = FirstLineOf(up / "serial");
+      if (serial.empty() || !fs::exists(up / "idVendor", ec)) continue;
+      place.stick = "usb " + FirstLineOf(up / "idVendor") + ":" + FirstLineOf(up / "idProduct") + ":" + serial;
+      break;
+    }
+  }
+  if (place.stick.empty()) return place;
+  const std::string inside = path.size() > mountedAt.size() && mountedAt != "/" ? path.substr(mountedAt.size())
+                             : mountedAt == "/"                                ? path
+                                                                               : std::string();
+  place.within = (root == "/" ? std::string() : root) + inside;
+  return place;
+}
+
+// The folder as the file it is on a disk that keeps its files' numbers
+// (its disk, number and time of making): a folder removed and made anew at
+// the path is another. Empty on a disk that numbers its files anew at each
+// mount (FAT, exFAT), and where it cannot be reached.
+std::string FolderItself(const fs::path& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || NumbersFilesAtEachMount(folder)) return {};
+  const TStamp s = StampOf(folder, st);
+  char text[96];
+  std::snprintf(text, sizeof text, "%" PRIu64 ",%" PRIu64 ",%" PRId64 ".%" PRId64, s.dev, s.ino,
+                s.born ? s.bornSec : 0, s.born ? s.bornNsec : 0);
+  return text;
+}
+
+// The journal's folder and the folder at `folder` are one, or on two
+// sticks: true, false, or nothing where it cannot be told (either device
+// unknown, or another folder of the same stick).
+std::optional<bool> SameStickFolder(const TJournal& j, const fs::path& folder) {
+  if (!j.itself.empty() && FolderItself(folder) == j.itself) return true;
+  if (j.stick.empty()) return std::nullopt;
+  const TStickPlace here = StickPlaceOf(folder);
+  if (here.stick.empty()) return std::nullopt;
+  if (here.stick != j.stick) return false;
+  if (here.within == j.within) return true;
+  return std::nullopt;
+}
+
 // The folder at the journal's path is not the one it was written for:
 // another stick mounted there, whose note names another folder, or none
 // where the folder held one and none of the export's temporaries stand.
+// Where the sticks can be told apart, the stick tells: another one is
+// another folder whatever its note (a whole copy of the stick), and the
+// journal's own folder on its own stick is its folder whatever became of
+// its note (cleared by the table's controller, copied off and back without
+// it, the stick reformatted).
 bool AnotherFolderAtThePath(const fs::path& recordFolder, const TJournal& j) {
+  if (const auto same = SameStickFolder(j, j.folder)) return !*same;
   if (j.folderId.empty()) return false;
   const auto id = ReadFolderId(j.folder);
   if (id == j.folderId) return false;
@@ -983,6 +1207,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     return false;
   };
   std::set<std::string> notPlaced;
+  const TNames names = NamesIn(folder);
   // The earlier set put back after the export was cut off (a backup copied
   // in): a program already put in place holds the earlier bytes again, and
   // its new bytes are gone with its temporary. The new set cannot be made
@@ -993,7 +1218,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   bool restored = false;
   if (!live)
     for (const TPlace& p : j.places) {
-      const fs::path target = folder / p.name;
+      const fs::path target = names.At(folder, p.name);
       const TKin tmpKin = KinOf(folder / p.tmp, p.written), there = KinOf(target, p.written);
       const TKin earlier = p.before ? KinOf(target, *p.before) : TKin::None;
       if (tmpKin != TKin::Ours && tmpKin != TKin::SameBytes && there != TKin::Ours && there != TKin::SameBytes &&
@@ -1007,7 +1232,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
         return run;
       TWrittenFile written = p.written;
       written.vouched = true;  // put in place by this export, on whatever disk
-      if (const TKin there = KinOf(folder / p.name, written); there == TKin::Ours || there == TKin::SameBytes) {
+      if (const TKin there = KinOf(names.At(folder, p.name), written); there == TKin::Ours || there == TKin::SameBytes) {
         // A program of the new set at a name of its own goes: its set will
         // not be whole beside the earlier one.
         if (there == TKin::Ours && !p.before) {
@@ -1019,19 +1244,27 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
             run.error = std::string(kFileNotRemovedText) + (folder / p.name).string() + "\n" + FileErrorText(err);
             return run;
           }
+          run.notPlaced.push_back(p.name + "：" + kProgramBesideRestoredText);
           notPlaced.insert(p.name);
           continue;
         }
         run.placed.insert(p.name);
         continue;
       }
-      run.notPlaced.push_back(p.name + "：" + kProgramRestoredText);
+      // Only a name that held an earlier program was put back; where none
+      // stood, what stands now came after the export began.
+      struct stat st {};
+      const char* why = p.before                                ? kProgramRestoredText
+                        : ::lstat((folder / p.name).c_str(), &st) == 0 ? kProgramKeptText
+                                                                 : kProgramBesideRestoredText;
+      run.notPlaced.push_back(p.name + "：" + why);
       notPlaced.insert(p.name);
     }
   }
   for (TPlace& p : j.places) {
     if (restored) break;
-    const fs::path tmp = folder / p.tmp, target = folder / p.name;
+    // Read where the entry stands; the program goes in at its name as typed.
+    const fs::path tmp = folder / p.tmp, target = names.At(folder, p.name), placeAt = folder / p.name;
     const TKin there = KinOf(target, p.written), tmpKin = KinOf(tmp, p.written);
     const bool tmpOurs = tmpKin == TKin::Ours || tmpKin == TKin::SameBytes;
     if (there == TKin::Ours) {  // put in place before
@@ -1052,7 +1285,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
       continue;
     }
     if (tmpOurs && StillAsBefore(target, p.before)) {
-      if (const int err = PlaceStagedFile(tmp, target, TLinkRule::Refuse); err != 0) {
+      if (const int err = PlaceStagedFile(tmp, placeAt, TLinkRule::Refuse); err != 0) {
         if (!FolderReachable(folder)) {
           run.folderAway = true;
           return run;
@@ -1061,7 +1294,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
         run.error = WriteFailureText(target, ::lstat(target.c_str(), &st) == 0, err);
         return run;
       }
-      setStamp(p, target);
+      setStamp(p, placeAt);
       run.placed.insert(p.name);
       continue;
     }
@@ -1119,15 +1352,18 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     // working folder's, while this one waited to be completed), and the
     // folder's first export may find another working folder's note written
     // since, whose id it then takes.
-    if (const auto now = ReadFolderNote(folder); now && (now->id == j.folderId || !j.noted)) {
+    // So too a note given since to the journal's own folder on its own stick
+    // (cleared, or reformatted, and exported into again).
+    if (const auto now = ReadFolderNote(folder);
+        now && (now->id == j.folderId || !j.noted || SameStickFolder(j, folder) == true)) {
       if (auto mine = FolderNoteOf(j.note); mine && !mine->sets.empty()) {
         const TSetRecord ours = mine->sets.back();
         TFolderNote merged = *now;
-        std::erase_if(merged.sets, [&](const TSetRecord& s) { return s.kind == ours.kind && s.key == ours.key; });
+        std::erase_if(merged.sets, [&](const TSetRecord& s) { return names.SameSet(s, ours.kind, ours.key); });
         for (TSetRecord& s : merged.sets)
           std::erase_if(s.files, [&](const TWrittenFile& f) {
             return std::any_of(ours.files.begin(), ours.files.end(),
-                               [&](const TWrittenFile& o) { return o.name == f.name; });
+                               [&](const TWrittenFile& o) { return names.Same(o.name, f.name); });
           });
         std::erase_if(merged.sets, [](const TSetRecord& s) { return s.files.empty(); });
         merged.sets.push_back(ours);
@@ -1189,7 +1425,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   for (const std::string& name : run.keptUnnoted) dropped.erase(name);
   for (const std::string& name : run.restored) dropped.erase(name);
   for (TSetRecord& s : j.record.sets) {
-    if (standing && s.kind == standing->kind && s.key == standing->key) {
+    if (standing && names.SameSet(s, standing->kind, standing->key)) {
       s.files = standing->files;
       continue;
     }
@@ -1275,7 +1511,8 @@ TExportCompletion CompletionOf(const TJournal& j, const TRun& run) {
     c.message = kExportNotCompletedText + j.folder + "\n";
     // Every program is in place only where none was left out before the folder went.
     if (run.notPlaced.empty())
-      c.message += kExportFolderAwayAtRemovalsText + NamesText(run.notRemoved);
+      c.message += run.notRemoved.empty() ? std::string(kExportFolderAwayAfterPlacingText)
+                                          : kExportFolderAwayAtRemovalsText + NamesText(run.notRemoved);
     else
       c.message += kProgramsNotInPlaceText + NamesText(run.notPlaced) +
                    (run.notRemoved.empty() ? "" : "\n" + (kEarlierNotRemovedText + NamesText(run.notRemoved)));
@@ -1535,6 +1772,7 @@ TExportCompletion CompleteJournal(const fs::path& recordFolder, const fs::path& 
 // by whatever path; `id` the id its note names).
 bool JournalOfFolderHere(const fs::path& recordFolder, const TJournal& j, const std::string& folder,
                          const std::optional<std::string>& id) {
+  if (const auto same = SameStickFolder(j, folder)) return *same;
   // Before folders carried an id, a folder was known by its path alone.
   if (j.folderId.empty()) return j.folder == folder;
   if (id == j.folderId) return true;
@@ -1819,7 +2057,7 @@ std::string CompleteInterruptedExports(const fs::path& recordFolder) {
 // later export wrote anew: the later export's record knows the very files.)
 std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std::string& folder,
                                         const TExportSetName& set, const std::set<std::string>& written,
-                                        const std::string& exportId) {
+                                        const std::string& exportId, const TNames& names) {
   std::vector<fs::path> records;
   std::error_code ec;
   for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec))
@@ -1836,7 +2074,7 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
         RecordFile(recordFolder, r.folder) != file)
       continue;
     for (const TSetRecord& s : r.sets) {
-      if (s.kind != set.kind || s.key != set.key) continue;
+      if (!names.SameSet(s, set.kind, set.key)) continue;
       if (!exportId.empty()) {
         if (s.id == exportId) return s;
         continue;
@@ -1847,7 +2085,8 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
       // of the records' names tells nothing of which export came last.
       size_t standing = 0;
       for (const TWrittenFile& f : s.files) {
-        if (written.count(f.name)) continue;
+        if (std::any_of(written.begin(), written.end(), [&](const std::string& w) { return names.Same(w, f.name); }))
+          continue;
         const TKin kin = KinOf(fs::path(folder) / f.name, f);
         if (kin == TKin::Ours) return s;
         if (kin == TKin::SameBytes) ++standing;
@@ -1906,6 +2145,8 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   if (j.record.sets.empty()) j.record = ReadRecord(recordFolder, j.folder);
   j.record.folder = StickKey(j.folderId);
 
+  // The temporaries of the set stand in the folder now: its disk shows how it tells names apart.
+  const TNames names = NamesIn(j.folder);
   // The names the new set writes in the folder, and those of them that are
   // files of its own (not written through a link the operator put there).
   std::set<std::string> written;
@@ -1916,7 +2157,8 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     if (CanonicalFolder(f.target.parent_path()) != reached || f.tmp.parent_path() != f.target.parent_path() ||
         !NameInFolder(name) || !TemporaryName(tmpName) || ::lstat(f.tmp.c_str(), &st) != 0)
       return giveUp(WriteFailureText(f.path, false, kExportOutsideFolderText));
-    TPlace p{tmpName, name, {name, f.size, f.check, StampOf(f.tmp, st)}, StandingFile(f.target, name)};
+    TPlace p{tmpName, name, {name, f.size, f.check, StampOf(f.tmp, st)},
+             StandingFile(names.At(f.target.parent_path(), name), name)};
     j.places.push_back(p);
     written.insert(f.path.filename().string());
     if (f.path == f.target) own.push_back(p.written);
@@ -1947,16 +2189,18 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     return false;
   };
 
-  auto earlier = std::find_if(j.record.sets.begin(), j.record.sets.end(), [&](const TSetRecord& s) {
-    return s.kind == set.kind && s.key == set.key;
-  });
+  auto isWritten = [&](const std::string& name) {
+    return std::any_of(written.begin(), written.end(), [&](const std::string& w) { return names.Same(w, name); });
+  };
+  auto earlier = std::find_if(j.record.sets.begin(), j.record.sets.end(),
+                              [&](const TSetRecord& s) { return names.SameSet(s, set.kind, set.key); });
   // The earlier set as the folder's note names it: its programs are vouched
   // for where the note names the export the record knows, each with the
   // bytes the record knows.
   const TSetRecord* noted = nullptr;
   if (note)
     for (const TSetRecord& s : note->sets)
-      if (s.kind == set.kind && s.key == set.key) noted = &s;
+      if (names.SameSet(s, set.kind, set.key)) noted = &s;
   auto vouched = [&](const TWrittenFile& f) {
     if (!noted || earlier == j.record.sets.end() || earlier->id.empty() || noted->id != earlier->id) return false;
     return std::any_of(noted->files.begin(), noted->files.end(), [&](const TWrittenFile& n) {
@@ -2003,11 +2247,11 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   bool unknownFolder = false, neverShownHere = false;
   if (earlier == j.record.sets.end() && (noted || !noteId || note)) {
     std::optional<TSetRecord> found =
-        SetStandingIn(recordFolder, j.folder, set, written, noted ? noted->id : std::string());
+        SetStandingIn(recordFolder, j.folder, set, written, noted ? noted->id : std::string(), names);
     if (noted && found && !j.record.sets.empty()) {
       found.reset();
     } else if (noted && !found) {
-      found = SetStandingIn(recordFolder, j.folder, set, written, std::string());
+      found = SetStandingIn(recordFolder, j.folder, set, written, std::string(), names);
       neverShownHere = found.has_value();
     }
     if (found) {
@@ -2030,7 +2274,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   auto ForeignNoted = [&]() -> bool {
     if (!noted || (earlier != j.record.sets.end() && earlier->id == noted->id)) return true;
     for (const TWrittenFile& n : noted->files) {
-      if (written.count(n.name) || takenByANewProgram(n.name)) continue;
+      if (isWritten(n.name) || takenByANewProgram(n.name)) continue;
       const fs::path path = fs::path(j.folder) / n.name;
       struct stat st {};
       if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
@@ -2086,7 +2330,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   const std::string exportId = FreshId();
   if (earlier != j.record.sets.end()) {
     for (TWrittenFile f : earlier->files) {
-      if (written.count(f.name) || takenByANewProgram(f.name)) continue;
+      if (isWritten(f.name) || takenByANewProgram(f.name)) continue;
       f.vouched = !unknownFolder && vouched(f);
       f.unnoted = !f.vouched && (unknownFolder || unnoted(f));
       // Ours goes; of the same bytes but another file, it is named when the
@@ -2113,6 +2357,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     earlier->files = own;
     earlier->files.insert(earlier->files.end(), j.removals.begin(), j.removals.end());
     earlier->id = exportId;
+    earlier->key = set.key;  // as typed now, where the disk takes another case for it
   } else {
     if (!ForeignNoted()) return outcome;
     j.record.sets.push_back({set.kind, set.key, own, exportId});
@@ -2121,19 +2366,18 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   // The folder's note as the export leaves it: this set by its new export,
   // every other set as the note had it but for the names this one writes.
   TFolderNote next = note ? *note : TFolderNote{j.folderId, {}};
-  std::erase_if(next.sets, [&](const TSetRecord& s) { return s.kind == set.kind && s.key == set.key; });
-  for (TSetRecord& s : next.sets)
-    std::erase_if(s.files, [&](const TWrittenFile& f) { return written.count(f.name) > 0; });
+  std::erase_if(next.sets, [&](const TSetRecord& s) { return names.SameSet(s, set.kind, set.key); });
+  for (TSetRecord& s : next.sets) std::erase_if(s.files, [&](const TWrittenFile& f) { return isWritten(f.name); });
   std::erase_if(next.sets, [](const TSetRecord& s) { return s.files.empty(); });
   next.sets.push_back({set.kind, set.key, own, exportId});
   j.note = FolderNoteText(next);
   // A name the new set writes is no other set's file any more, nor is one
   // that is gone from the folder (so the record does not grow without end).
   for (TSetRecord& s : j.record.sets) {
-    if (s.kind == set.kind && s.key == set.key) continue;
+    if (names.SameSet(s, set.kind, set.key)) continue;
     std::erase_if(s.files, [&](const TWrittenFile& f) {
       struct stat st {};
-      return written.count(f.name) > 0 || ::lstat((fs::path(j.folder) / f.name).c_str(), &st) != 0;
+      return isWritten(f.name) || ::lstat((fs::path(j.folder) / f.name).c_str(), &st) != 0;
     });
   }
   std::erase_if(j.record.sets, [](const TSetRecord& s) { return s.files.empty(); });
@@ -2147,6 +2391,10 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     j.noted = true;
   }
   if (begun) j.staged = begun->mark;
+  const TStickPlace place = StickPlaceOf(folder);
+  j.stick = place.stick;
+  j.within = place.within;
+  if (j.stick.empty()) j.itself = FolderItself(folder);
   std::error_code ec;
   fs::create_directories(recordFolder, ec);
   if (std::string error; !WriteOwnFile(journalFile, JournalText(j), &error)) return giveUp(error);
@@ -2162,7 +2410,9 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     outcome.pending = true;
     outcome.removed = run.removed;
     std::sort(outcome.removed.begin(), outcome.removed.end());
-    outcome.note = std::string(kExportFolderAwayAtRemovalsText) + "\n" + j.folder + NamesText(run.notRemoved);
+    outcome.note = std::string(run.notRemoved.empty() ? kExportFolderAwayAfterPlacingText
+                                                      : kExportFolderAwayAtRemovalsText) +
+                   "\n" + j.folder + NamesText(run.notRemoved);
     return outcome;
   }
   if (run.folderAway) {

@@ -146,6 +146,11 @@ inline constexpr const char* kEarlierMayRemainText = "下面先前的程序在�
 // ones were removed (followed by the earlier programs that may still be there).
 inline constexpr const char* kExportFolderAwayAtRemovalsText =
     "新程序都已就位，但删除先前的程序时输出文件夹无法访问；下面先前的程序可能还在，文件夹回来后，下次启动或再输出到这个文件夹时删除：";
+// ... or the folder went away after the new programs were in place with no
+// earlier program left to remove (none to remove, or all removed): the
+// export is ended when the folder is back.
+inline constexpr const char* kExportFolderAwayAfterPlacingText =
+    "新程序都已就位，没有先前的程序还要删除，但随后输出文件夹无法访问；文件夹回来后，下次启动或再输出到这个文件夹时结束这次输出。";
 // An interrupted export stopped part-way: the programs of its set not in place
 // yet, and the earlier programs not removed yet (each followed by the names).
 inline constexpr const char* kProgramsNotInPlaceText =
@@ -190,6 +195,11 @@ inline constexpr const char* kProgramKeptText = "这个名字上的文件是输�
 // ... or the earlier program was put back (a backup copied in) after the new
 // one was put in place, whose bytes are gone with the interrupted export.
 inline constexpr const char* kProgramRestoredText = "这个名字上是输出前的程序（中断后从备份放回），新程序已无法写入，保留不变";
+// ... and of a program of the new set at a name where nothing stood before
+// the export: it is not (or no longer) in place, so that the earlier set put
+// back is not mixed with the new one.
+inline constexpr const char* kProgramBesideRestoredText =
+    "输出前这个名字上没有程序；先前的程序已放回，这个新程序不放在它们旁边，以免新旧程序混在一起";
 // The earlier programs that stay with it, the earlier set whole (followed by each).
 inline constexpr const char* kEarlierRestoredText = "先前的程序已从备份放回，保留不删除，切割前请核对：";
 // ... or the new program was put in place and is gone or changed since.

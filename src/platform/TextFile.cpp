@@ -237,6 +237,7 @@ void TFileSet::RemoveOnCommit(const std::filesystem::path& path) {
 }
 
 bool TFileSet::Fail(const std::string& text) {
+  for (const Staged& f : staged_) givenUp_.push_back({f.path, f.exists});
   Discard();
   error_ = text;
   failed_ = true;

@@ -80,6 +80,14 @@ class TFileSet {
   const std::string& Error() const { return error_; }
   // The files written so far, in the order added.
   std::vector<TStagedFile> Files() const;
+  // The files of a set given up that were written under their temporary
+  // names before the one that failed (gone with the set), each as the caller
+  // named it, with whether a file stood at its name (kept as it was).
+  struct TGivenUp {
+    std::filesystem::path path;
+    bool existed = false;
+  };
+  const std::vector<TGivenUp>& GivenUp() const { return givenUp_; }
   // Hands the written files over to be put in place by PlaceStagedFile: the
   // set forgets them (their temporary files stay) and is done.
   std::vector<TStagedFile> Release();
@@ -90,6 +98,7 @@ class TFileSet {
   void Discard();
   std::vector<Staged> staged_;
   std::vector<std::filesystem::path> removals_;
+  std::vector<TGivenUp> givenUp_;
   std::string error_;
   bool failed_ = false;
   TLinkRule links_;

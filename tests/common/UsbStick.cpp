@@ -438,6 +438,17 @@ TUsbStick::~TUsbStick() {
   Live().erase(this);
 }
 
+bool TUsbStick::Reformat() {
+  if (!made_) return false;
+  if (dead_) ClearDeadMount();
+  if (Mounted() && !Unmount()) return false;
+  const int rc = disk_ == TStickDisk::ExFat ? Run({"mkfs.exfat", image_.string()}, &why_)
+                                            : Run({"mkfs.ext4", "-q", "-F", image_.string()}, &why_);
+  if (rc != 0) return false;
+  why_.clear();
+  return true;
+}
+
 bool TUsbStick::Mount(const fs::path& at) {
   if (!made_) return false;
   if (dead_) ClearDeadMount();

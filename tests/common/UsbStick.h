@@ -40,6 +40,9 @@ class TUsbStick {
   bool Mount(const std::filesystem::path& at);
   // Unmounted cleanly and its loop device let go (taken out after use).
   bool Unmount();
+  // Formatted afresh while out (the same stick, a new file system on it).
+  // False with Why().
+  bool Reformat();
   // Pulled while mounted: the FUSE process killed (the path then answers
   // ENOTCONN) where `killDriver` and the stick is exFAT, else a lazy
   // unmount (the path is the bare folder below again). Plug it back with

@@ -219,8 +219,17 @@ TEST(MachineExportNames, ALinkAtAProgramsNameIsNeitherWrittenThroughNorReplaced)
       EXPECT_FALSE(done);
       ASSERT_EQ(services.Messages().size(), 1u);
       EXPECT_EQ(services.Messages()[0].title, kFileOutputTitle);
+      // The programs written before it went with the set; the earlier ones at their names stay.
+      bool writtenBefore = false;
+      std::vector<std::string> earlier;
+      for (const auto& [name, bytes] : fresh)
+        if (name < f.second) {
+          writtenBefore = true;
+          if (before.count(name)) earlier.push_back(name);
+        }
       EXPECT_EQ(services.Messages()[0].text, std::string(kFileOutputErrorText) + "\n" +
-                                                 WriteFailureText(program, true, kFileIsLinkText));
+                                                 WriteFailureText(program, true, kFileIsLinkText) +
+                                                 (writtenBefore ? ExportSetNotWrittenText(earlier) : ""));
       EXPECT_EQ(Held(folder), before);
       EXPECT_EQ(counter, counterBefore);
     }

@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1617,10 +1618,20 @@ TEST(MachineExportRecords, AnExportRefusedAfterItBeganLeavesNoNoteOfItsTemporary
     fs::remove(folder / program);
     fs::create_symlink("nowhere", folder / program);
     const Holding before = HoldingOf(folder);
+    const Holding fresh = Fresh(f, tmp / "fresh", "A", &orders.three[0], job, counter);
     services.Clear();
     EXPECT_FALSE(f.run(writer, folder, "A", &orders.three[0], job, counter));
+    // The programs written before it went with the set; the earlier ones at their names stay.
+    bool writtenBefore = false;
+    std::vector<std::string> earlier;
+    for (const auto& [name, bytes] : fresh)
+      if (name < program) {
+        writtenBefore = true;
+        if (before.count(name)) earlier.push_back(name);
+      }
     EXPECT_EQ(services.LastMessage(), std::string(kFileOutputErrorText) + "\n" +
-                                          WriteFailureText(folder / program, true, kFileIsLinkText));
+                                          WriteFailureText(folder / program, true, kFileIsLinkText) +
+                                          (writtenBefore ? ExportSetNotWrittenText(earlier) : ""));
     EXPECT_EQ(HoldingOf(folder), before);
     ExpectNothingLeftOver(folder, job.RecordFolder);
   }
@@ -6531,10 +6542,9 @@ TEST(MachineExportRecords, AFolderWhoseNoteWasGivenAnewLosesNoneOfTheEarlierProg
 
 // The folder's note deleted while the journal of an export of order A, killed
 // once it had begun to put its set in place, waits; the next export of A
-// leaves exactly its own set. Disabled: the journal knows its folder by the
-// note, takes the folder without it for another one and waits on; what it
-// had placed or was still to remove stays beside the new set, unnamed.
-TEST(MachineExportRecords, DISABLED_AJournalWaitingWhenTheFoldersNoteIsDeletedLeavesNothingBesideTheNextSet) {
+// leaves exactly its own set. (The journal knows its folder as the folder
+// itself on a disk that keeps its files' numbers, not by the note alone.)
+TEST(MachineExportRecords, AJournalWaitingWhenTheFoldersNoteIsDeletedLeavesNothingBesideTheNextSet) {
   Orders orders;
   const Format f = KindsOfSets().front();
   for (int k = 3; k <= 6; ++k) {
@@ -6567,8 +6577,8 @@ TEST(MachineExportRecords, DISABLED_AJournalWaitingWhenTheFoldersNoteIsDeletedLe
 // taken, whatever the random ids make of the records' order by name (the
 // first by name once left 4.Dat to 6.Dat beside the new set, unnamed, in
 // about half the rounds). Disabled: run beside other stick tests, a round
-// still leaves them so now and then (the note deleted while the first
-// stick's journal waits for it, a case known open).
+// still leaves them so now and then, also since a journal knows its stick by
+// the device (round 1 of a run of every test); its cause is not known.
 TEST(MachineExportSticksNumberedAnew, DISABLED_TheRecordOfWhichMostProgramsStandKnowsTheEarlierSet) {
   using exportday::Act;
   const int bottero = exportday::FormatIndex("Bottero");
@@ -6592,6 +6602,423 @@ TEST(MachineExportSticksNumberedAnew, DISABLED_TheRecordOfWhichMostProgramsStand
   }
 }
 
+
+// The formats whose programs are named by the order (or by the chosen name, which follows the order).
+std::vector<Format> FormatsNamedByTheOrder() {
+  std::vector<Format> named;
+  for (const Format& f : Formats())
+    if (std::set<std::string>{"IVACO", "N-numbered NC", "CATCH", "MorningSun", "Champion", "Bottero"}.count(f.what))
+      named.push_back(f);
+  return named;
+}
+
+// The names of `earlier` that `later` does not hold in any case.
+std::vector<std::string> GoneInAnyCase(const std::vector<std::string>& earlier, const Holding& later) {
+  const Holding folded = CaseFolded(later);
+  std::vector<std::string> names;
+  for (const std::string& name : earlier)
+    if (!folded.count(CaseFolded(Holding{{name, ""}}).begin()->first)) names.push_back(name);
+  return names;
+}
+
+class MachineExportSticksLetterCase : public ::testing::TestWithParam<test::TStickDisk> {};
+
+// An order exported (three sheets) and exported again typed in another
+// letter case (one sheet), then in the first case again (two sheets). On a
+// stick that ignores case (exFAT) the programs of the two cases are the same
+// files and the order is one set: each export leaves exactly its own set,
+// the earlier programs it does not write removed and said so. On a disk
+// that tells case (ext4) the two are two orders, each kept whole.
+TEST_P(MachineExportSticksLetterCase, AnOrderTypedInAnotherCaseLeavesExactlyItsNewSet) {
+  VETRIX_SKIP_WITHOUT_STICK(GetParam());
+  const bool ignoresCase = GetParam() == test::TStickDisk::ExFat;
+  Orders orders;
+  for (const Format& f : FormatsNamedByTheOrder()) {
+    for (const auto& [first, second] : {std::pair<std::string, std::string>{"R-17", "r-17"},
+                                        std::pair<std::string, std::string>{"订单A12", "订单a12"}}) {
+      SCOPED_TRACE(std::string(f.what) + ", " + first + " then " + second);
+      StickPlant plant(orders, GetParam());
+      ASSERT_TRUE(plant.stick1.Made()) << plant.stick1.Why();
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      const fs::path folder = plant.Media() / "set";
+      const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+      auto exportAs = [&](const std::string& order, TBigpeiceLink* sheets, int from) {
+        const Holding fresh = Fresh(f, plant.tmp / "fresh" / (order + std::to_string(from)), order, sheets,
+                                    plant.job, from);
+        plant.services.Clear();
+        plant.counter = from;
+        EXPECT_TRUE(f.run(plant.writer, folder, order, sheets, plant.job, plant.counter))
+            << order << ": " << plant.services.LastMessage();
+        return fresh;
+      };
+      const Holding three = exportAs(first, &orders.three[0], 0);
+      const Holding before = HoldingOf(folder);
+      const Holding one = exportAs(second, &orders.one, 3);
+      if (!ignoresCase) {
+        EXPECT_EQ(HoldingOf(folder), operatorFiles + three + one);
+        EXPECT_EQ(AllMessages(plant.services), "");
+        continue;
+      }
+      EXPECT_EQ(CaseFolded(HoldingOf(folder)), CaseFolded(operatorFiles + one));
+      EXPECT_EQ(AllMessages(plant.services), RemovedMessage(GoneInAnyCase(Gone(before, operatorFiles), one)) + "\n");
+      const Holding between = HoldingOf(folder);
+      const Holding two = exportAs(first, &orders.two[0], 10);
+      EXPECT_EQ(CaseFolded(HoldingOf(folder)), CaseFolded(operatorFiles + two));
+      const std::vector<std::string> gone = GoneInAnyCase(Gone(between, operatorFiles), two);
+      EXPECT_EQ(AllMessages(plant.services), gone.empty() ? "" : RemovedMessage(gone) + "\n");
+      ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+      ASSERT_TRUE(plant.stick1.Unmount());
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, MachineExportSticksLetterCase,
+                         ::testing::Values(test::TStickDisk::ExFat, test::TStickDisk::Ext4),
+                         [](const ::testing::TestParamInfo<test::TStickDisk>& info) {
+                           return std::string(test::StickDiskName(info.param));
+                         });
+
+
+// The formats of every kind of set the journals' items concern.
+std::vector<Format> StickFormats() {
+  std::vector<Format> kinds;
+  for (const Format& f : Formats())
+    if (std::set<std::string>{"IVACO", "N-numbered NC", "Champion", "Bottero", "Eagle", "CATCH", "MorningSun"}.count(
+            f.what))
+      kinds.push_back(f);
+  return kinds;
+}
+
+// Each format of StickFormats() played on exFAT sticks of its own (made, not mounted).
+void OnAStickPerFormat(Orders& orders, const std::function<void(const Format&, StickPlant&)>& play) {
+  for (const Format& f : StickFormats()) {
+    SCOPED_TRACE(f.what);
+    StickPlant plant(orders, test::TStickDisk::ExFat);
+    ASSERT_TRUE(plant.stick1.Made() && plant.stick2.Made()) << plant.stick1.Why() << plant.stick2.Why();
+    play(f, plant);
+  }
+}
+
+// On stick 1 at the plant's path: the folder afresh with the operator's
+// files and order A's `first` (counter 0), then the export of its `second`
+// (counter 3) killed at file step `k`, with what the operator does
+// between them (`meanwhile`). The child's exit; `operatorFiles`: what the
+// folder held before the first export.
+int StickExportKilledAt(StickPlant& plant, const Format& f, int k, TBigpeiceLink* first, TBigpeiceLink* second,
+                        Holding& operatorFiles, const std::function<void()>& meanwhile = {}) {
+  const fs::path folder = plant.Media() / "set";
+  EXPECT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+  fs::remove_all(folder);
+  fs::remove_all(plant.job.RecordFolder);
+  operatorFiles = PutStickOperatorFiles(folder, f);
+  EXPECT_TRUE(plant.Export(f, folder, first, 0)) << plant.services.LastMessage();
+  if (meanwhile) meanwhile();
+  return ExportKilledAt(k, f, plant.writer, folder, second, plant.job, 3);
+}
+
+// A program of `newSet` holds its new bytes at a name of `oldSet`.
+bool NewProgramAtAnOldName(const fs::path& folder, const Holding& oldSet, const Holding& newSet) {
+  for (const auto& [name, bytes] : newSet)
+    if (oldSet.count(name) && ReadFileBytes(folder / name) == bytes) return true;
+  return false;
+}
+
+// Stick 1's export of order A cut off once a program of the new set is in
+// place; the spare stick, a whole copy of stick 1 made before the export
+// (its note and so the folder's id with it), put in at the path. The start
+// leaves the spare as it is and says the export waits for its own stick,
+// with no false reason; stick 1 back, the start completes the new set there.
+TEST(MachineExportStickCopies, ASpareCopiedWholeTakesNoExportCutOffOnTheOtherStick) {
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
+  Orders orders;
+  OnAStickPerFormat(orders, [&](const Format& f, StickPlant& plant) {
+    const fs::path folder = plant.Media() / "set", copy = plant.tmp / "copy";
+    const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+    const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+    bool played = false;
+    for (int k = 1; !played && k < 40; ++k) {
+      SCOPED_TRACE("cut off at file step " + std::to_string(k));
+      Holding operatorFiles;
+      const int exit = StickExportKilledAt(plant, f, k, &orders.three[0], &orders.two[0], operatorFiles, [&] {
+        fs::remove_all(copy);
+        fs::copy(folder, copy, fs::copy_options::recursive);
+      });
+      ASSERT_TRUE(exit == 0 || exit == 77) << exit;
+      const bool cutInPlace = exit == 77 && JournalIn(plant.job.RecordFolder) &&
+                              NewProgramAtAnOldName(folder, oldSet, newSet);
+      ASSERT_TRUE(plant.stick1.Unmount());
+      if (exit == 0) break;
+      if (!cutInPlace) continue;
+      played = true;
+      ASSERT_TRUE(plant.stick2.Mount(plant.Media())) << plant.stick2.Why();
+      fs::remove_all(folder);
+      fs::copy(copy, folder, fs::copy_options::recursive);
+      const Holding spare = HoldingOf(folder);
+      const std::string start = CompleteInterruptedExports(plant.job.RecordFolder);
+      EXPECT_NE(start.find(kExportWaitsForItsFolderText), std::string::npos) << start;
+      EXPECT_EQ(start.find(kProgramRestoredText), std::string::npos) << start;
+      EXPECT_EQ(FalseReasonIn(start), "") << start;
+      EXPECT_EQ(HoldingOf(folder), spare);
+      EXPECT_TRUE(JournalIn(plant.job.RecordFolder));
+      ASSERT_TRUE(plant.stick2.Unmount());
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+      EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
+      ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+      ASSERT_TRUE(plant.stick1.Unmount());
+    }
+    EXPECT_TRUE(played) << "no cut came after a program was in place";
+  });
+}
+
+// What becomes of the stick's folder while an export cut off after its
+// journal waits, its note lost on the way.
+struct NoteLoss {
+  const char* what;
+  std::function<void(StickPlant&, const fs::path& folder)> play;
+};
+
+std::vector<NoteLoss> NoteLosses() {
+  // Every file that is no dot file, copied out of the folder.
+  auto copyOut = [](const fs::path& folder, const fs::path& to) {
+    fs::remove_all(to);
+    fs::create_directories(to);
+    for (const std::string& name : test::FolderNames(folder))
+      if (name[0] != '.') fs::copy(folder / name, to / name, fs::copy_options::recursive);
+  };
+  auto copyBack = [](const fs::path& from, const fs::path& folder) {
+    fs::create_directories(folder);
+    for (const std::string& name : test::FolderNames(from))
+      fs::copy(from / name, folder / name, fs::copy_options::recursive);
+  };
+  return {
+      {"cleared by the table's controller",
+       [](StickPlant& p, const fs::path& folder) {
+         EXPECT_TRUE(p.stick1.Mount(p.Media())) << p.stick1.Why();
+         for (const std::string& name : test::FolderNames(folder)) fs::remove_all(folder / name);
+         EXPECT_TRUE(p.stick1.Unmount());
+       }},
+      {"copied off and back with a file manager that hides dot files",
+       [=](StickPlant& p, const fs::path& folder) {
+         EXPECT_TRUE(p.stick1.Mount(p.Media())) << p.stick1.Why();
+         copyOut(folder, p.tmp / "off");
+         fs::remove_all(folder);
+         copyBack(p.tmp / "off", folder);
+         EXPECT_TRUE(p.stick1.Unmount());
+       }},
+      {"reformatted and refilled",
+       [=](StickPlant& p, const fs::path& folder) {
+         EXPECT_TRUE(p.stick1.Mount(p.Media())) << p.stick1.Why();
+         copyOut(folder, p.tmp / "off");
+         EXPECT_TRUE(p.stick1.Reformat()) << p.stick1.Why();
+         EXPECT_TRUE(p.stick1.Mount(p.Media())) << p.stick1.Why();
+         copyBack(p.tmp / "off", folder);
+         EXPECT_TRUE(p.stick1.Unmount());
+       }},
+  };
+}
+
+// An export of order A cut off after its journal (before its first program,
+// and once a program is in place), and its folder's note lost before the
+// stick is back: the start carries the journal out on that stick, once,
+// never saying that it waits for its own folder; the next start says
+// nothing, and the next export of A leaves its set with every other program
+// of A's sets named.
+TEST(MachineExportSticksJournals, AJournalEndsOnItsStickWhoseFolderLostItsNote) {
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
+  Orders orders;
+  OnAStickPerFormat(orders, [&](const Format& f, StickPlant& plant) {
+    const fs::path folder = plant.Media() / "set";
+    const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+    const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+    const Holding lastSet = plant.FreshSet(f, "last", &orders.one, 6);
+    // The cuts: the first after the journal, the first with a program in place.
+    std::vector<int> cuts;
+    for (int k = 1; cuts.size() < 2 && k < 40; ++k) {
+      Holding operatorFiles;
+      const int exit = StickExportKilledAt(plant, f, k, &orders.three[0], &orders.two[0], operatorFiles);
+      const bool inPlace = NewProgramAtAnOldName(folder, oldSet, newSet);
+      ASSERT_TRUE(plant.stick1.Unmount());
+      if (exit != 77 || !JournalIn(plant.job.RecordFolder)) continue;
+      if (cuts.empty() || inPlace) cuts.push_back(k);
+    }
+    ASSERT_EQ(cuts.size(), 2u) << f.what;
+    for (const NoteLoss& loss : NoteLosses()) {
+      for (int k : cuts) {
+        SCOPED_TRACE(std::string(f.what) + ", cut off at file step " + std::to_string(k) + ", the folder " + loss.what);
+        Holding operatorFiles;
+        ASSERT_EQ(StickExportKilledAt(plant, f, k, &orders.three[0], &orders.two[0], operatorFiles), 77);
+        ASSERT_TRUE(plant.stick1.Unmount());
+        loss.play(plant, folder);
+        ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+        const std::string start = CompleteInterruptedExports(plant.job.RecordFolder);
+        EXPECT_EQ(start.find(kExportWaitsForItsFolderText), std::string::npos) << start;
+        EXPECT_FALSE(JournalIn(plant.job.RecordFolder)) << start;
+        EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+        plant.services.Clear();
+        fs::create_directories(folder);
+        const Holding before = HoldingOf(folder);
+        EXPECT_TRUE(plant.Export(f, folder, &orders.one, 6)) << plant.services.LastMessage();
+        const std::string told = start + "\n" + AllMessages(plant.services);
+        const Holding after = HoldingOf(folder);
+        for (const auto& [name, bytes] : lastSet)
+          EXPECT_EQ(after.count(name) ? after.at(name) : "(missing)", bytes) << name;
+        for (const auto& [name, bytes] : after) {
+          if (lastSet.count(name) || (operatorFiles.count(name) && operatorFiles.at(name) == bytes)) continue;
+          EXPECT_TRUE(Named(told, name)) << name << " stays beside the new set, unnamed:\n" << told;
+        }
+        for (const std::string& name : Gone(before, after)) EXPECT_TRUE(Named(told, name)) << name;
+        ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+        ASSERT_TRUE(plant.stick1.Unmount());
+      }
+    }
+  });
+}
+
+// The old set of one sheet copied off before an export of three sheets that
+// is cut off once a program of it is in place, and put back before the
+// start: the old set stays whole, and no program of the new set at a name
+// where nothing stood before is said to be put back from the backup; each
+// new program not in place is named.
+TEST(MachineExportSticksJournals, ALargerSetCutOffBesideTheOldSetPutBackGivesNoFalseReason) {
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
+  Orders orders;
+  OnAStickPerFormat(orders, [&](const Format& f, StickPlant& plant) {
+    const fs::path folder = plant.Media() / "set", backup = plant.tmp / "backup";
+    const Holding oldSet = plant.FreshSet(f, "old", &orders.again, 0);
+    const Holding newSet = plant.FreshSet(f, "new", &orders.three[0], 3);
+    int played = 0;
+    for (int k = 1; k < 40; ++k) {
+      SCOPED_TRACE("cut off at file step " + std::to_string(k));
+      Holding operatorFiles;
+      const int exit = StickExportKilledAt(plant, f, k, &orders.again, &orders.three[0], operatorFiles, [&] {
+        fs::remove_all(backup);
+        fs::create_directories(backup);
+        for (const auto& [name, bytes] : oldSet) fs::copy_file(folder / name, backup / name);
+      });
+      ASSERT_TRUE(exit == 0 || exit == 77) << exit;
+      if (exit == 0) {
+        ASSERT_TRUE(plant.stick1.Unmount());
+        break;
+      }
+      if (!JournalIn(plant.job.RecordFolder) || !NewProgramAtAnOldName(folder, oldSet, newSet)) {
+        ASSERT_TRUE(plant.stick1.Unmount());
+        continue;
+      }
+      ++played;
+      for (const auto& [name, bytes] : oldSet) {
+        fs::remove(folder / name);
+        fs::copy_file(backup / name, folder / name);
+      }
+      ASSERT_TRUE(plant.stick1.Unmount());
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      const std::string start = CompleteInterruptedExports(plant.job.RecordFolder);
+      EXPECT_EQ(HoldingOf(folder), operatorFiles + oldSet);
+      for (const std::string& line : SplitLines(start))
+        if (line.find(kProgramRestoredText) != std::string::npos)
+          EXPECT_TRUE(oldSet.count(line.substr(0, line.find("："))))
+              << "said put back where no program stood:\n" << start;
+      for (const auto& [name, bytes] : newSet)
+        if (!oldSet.count(name)) EXPECT_TRUE(Named(start, name)) << name << " not in place, unnamed:\n" << start;
+      ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+      ASSERT_TRUE(plant.stick1.Unmount());
+    }
+    EXPECT_GT(played, 0) << "no cut came after a program was in place";
+  });
+}
+
+// The names a message lists under each of its headings that say they list
+// programs; the headings followed by none.
+std::vector<std::string> HeadingsListingNothing(const std::string& message, const fs::path& folder) {
+  std::vector<std::string> empty;
+  for (const char* heading : {kExportFolderAwayAtRemovalsText, kEarlierNotRemovedText, kEarlierMayRemainText,
+                              kProgramsNotInPlaceText, kProgramsInPlaceText, kExportFolderAwayText,
+                              kEarlierProgramsStayText}) {
+    if (message.find(heading) == std::string::npos) continue;
+    std::vector<std::string> names = NamesUnder(message, heading);
+    std::erase(names, folder.string());
+    if (names.empty()) empty.push_back(heading);
+  }
+  return empty;
+}
+
+// The stick pulled (its driver ended) at each file step of an export of an
+// order into a folder holding none of it before: no message lists nothing.
+TEST(MachineExportSticks, APullWhereNothingWasToBeRemovedListsNoEmptyHeading) {
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
+  Orders orders;
+  OnAStickPerFormat(orders, [&](const Format& f, StickPlant& plant) {
+    const fs::path folder = plant.Media() / "set";
+    bool pastTheEnd = false;
+    for (int k = 1; !pastTheEnd && k < 40; ++k) {
+      SCOPED_TRACE(std::string(f.what) + ", pulled at file step " + std::to_string(k));
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      fs::remove_all(folder);
+      fs::remove_all(plant.job.RecordFolder);
+      PutStickOperatorFiles(folder, f);
+      plant.services.Clear();
+      steps = 0, pullAt = k, pullStick = &plant.stick1, pullKillsTheDriver = true;
+      SetFileStepCall(&PullTheStickAtTheChosenStep);
+      plant.Export(f, folder, &orders.three[0], 0);
+      SetFileStepCall(nullptr);
+      pastTheEnd = steps < k;
+      const std::string message = AllMessages(plant.services);
+      EXPECT_EQ(HeadingsListingNothing(message, folder), std::vector<std::string>()) << message;
+      ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+      CompleteInterruptedExports(plant.job.RecordFolder);
+      ASSERT_TRUE(plant.stick1.Unmount());
+    }
+  });
+}
+
+// A stick nearly full: an export of order A whose second program finds no
+// room. The message says that none of the set is written and names the
+// earlier programs at its names, which stay; the folder is as it was; with
+// room made, the export leaves the new set.
+TEST(MachineExportSticks, ANearlyFullStickNamesWhatIsReallyOnIt) {
+  VETRIX_SKIP_WITHOUT_STICK(test::TStickDisk::ExFat);
+  Orders orders;
+  OnAStickPerFormat(orders, [&](const Format& f, StickPlant& plant) {
+    ASSERT_TRUE(plant.stick1.Mount(plant.Media())) << plant.stick1.Why();
+    const fs::path folder = plant.Media() / "set", filler = plant.Media() / "filler.bin";
+    const Holding operatorFiles = PutStickOperatorFiles(folder, f);
+    const Holding oldSet = plant.FreshSet(f, "old", &orders.three[0], 0);
+    const Holding newSet = plant.FreshSet(f, "new", &orders.two[0], 3);
+    ASSERT_TRUE(plant.Export(f, folder, &orders.three[0], 0)) << plant.services.LastMessage();
+    // The stick filled, then room made for the largest program of the new set alone.
+    {
+      const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ASSERT_GE(fd, 0);
+      const std::string block(65536, 'x');
+      while (::write(fd, block.data(), block.size()) > 0) {}
+      for (size_t b = 4096; b > 0; b /= 2)
+        while (::write(fd, block.data(), b) > 0) {}
+      ASSERT_EQ(::close(fd), 0);
+      struct statvfs disk {};
+      ASSERT_EQ(::statvfs(plant.Media().c_str(), &disk), 0);
+      size_t largest = 0;
+      for (const auto& [name, bytes] : newSet) largest = std::max(largest, bytes.size());
+      const size_t room = (largest + disk.f_bsize - 1) / disk.f_bsize * disk.f_bsize;
+      ASSERT_EQ(::truncate(filler.c_str(), static_cast<off_t>(fs::file_size(filler) - room)), 0);
+    }
+    plant.services.Clear();
+    EXPECT_FALSE(plant.Export(f, folder, &orders.two[0], 3));
+    const std::string message = AllMessages(plant.services);
+    EXPECT_EQ(HoldingOf(folder), operatorFiles + oldSet);
+    EXPECT_NE(message.find(kExportSetNotWrittenText), std::string::npos) << message;
+    const std::vector<std::string> stay = NamesUnder(message, kEarlierProgramsStayText);
+    // (Bottero's outlines go first, under numbers no file holds.)
+    if (std::string(f.what) != "Bottero") EXPECT_FALSE(stay.empty()) << message;
+    for (const std::string& name : stay)
+      EXPECT_TRUE(oldSet.count(name) && newSet.count(name)) << name << " is no earlier program at a name of the set:\n"
+                                                           << message;
+    fs::remove(filler);
+    plant.services.Clear();
+    EXPECT_TRUE(plant.Export(f, folder, &orders.two[0], 3)) << plant.services.LastMessage();
+    EXPECT_EQ(HoldingOf(folder), operatorFiles + newSet);
+    ExpectNothingLeftOver(folder, plant.job.RecordFolder);
+    ASSERT_TRUE(plant.stick1.Unmount());
+  });
+}
 }  // namespace
 }  // namespace vetrix
-

@@ -124,10 +124,16 @@ TEST(MachineExportSet, AFullDiskAtTheThirdFileLeavesTheEarlierSetAsItWas) {
       EXPECT_EQ(replacing, withEarlier && std::string(e.what) != "Bottero");
       ASSERT_EQ(services.Messages().size(), 1u);
       EXPECT_EQ(services.Messages()[0].title, kFileOutputTitle);
+      // The two files written before went with the set: none of it is
+      // written, and the earlier programs at their names stay.
+      std::vector<std::string> stay;
+      for (size_t i = 0; i < 2; ++i)
+        if (const std::string name = TargetOf(filesWritten[i]).filename().string(); withEarlier && earlier.count(name))
+          stay.push_back(name);
       EXPECT_EQ(services.Messages()[0].text,
                 std::string(kFileOutputErrorText) + "\n" +
                     (replacing ? "文件没有保存，原有的文件保留不变：" : "文件没有保存：") + third.string() +
-                    "\n磁盘已满");
+                    "\n磁盘已满" + ExportSetNotWrittenText(stay));
       if (withEarlier)
         EXPECT_EQ(Contents(folder), earlier);
       else

@@ -45,6 +45,10 @@ std::unique_ptr<TBasicShape> TEchelon_Cad::Build() {
   }
 
   Echelon_Solve(*e);
+  // A right trapezoid gangs two; with equal bases it is a rectangle and stands alone.
+  if (e->JoinCount != gang)
+    WriteBackGangCount("Edit21", e->JoinCount,
+                       e->JoinCount > 1 ? "直角梯形最多能组拼2个，" : "上底与下底相等的直角梯形不能组拼，");
   if (!(e->Length > 0 && e->Width > 0)) {
     Message(kMsgZeroSize);
     return nullptr;

@@ -52,6 +52,8 @@ std::unique_ptr<TBasicShape> TParallelogram_Cad::Build() {
   }
 
   Parallelogram_Solve(*p);
+  // Without a foot it is a rectangle and stands alone.
+  if (p->JoinCount != gang) WriteBackGangCount("Edit21", p->JoinCount, "垂点长为0的平行四边形不能组拼，");
   if (!(p->Length > 0 && p->Width > 0)) {
     Message(kMsgZeroSize);
     return nullptr;

@@ -8,10 +8,6 @@
 
 namespace vetrix {
 
-namespace {
-constexpr std::string_view kMsgPieAlone = "圆心角大于或等于180度的扇形不能组拼，组拼数量已改为1。";
-}  // namespace
-
 TPie_Cad::TPie_Cad(TShapeForm& form, TBuilderEnv& env)
     : TPrimitive_Cad("TPie_Cad", TShapeListKind::Pies, form, env) {}
 
@@ -72,11 +68,10 @@ std::unique_ptr<TBasicShape> TPie_Cad::Build() {
   // alone, and a fan holds only as many as go round its centre. The shape is
   // then built from the count written back, as a new design would build it.
   if (p->JoinCount != gang) {
-    const std::string fits = std::to_string(p->JoinCount);
-    form_.SetText("Edit21", fits);
     // Below half a turn a fan holds two or more.
-    Message(p->JoinCount > 1 ? "旋转组拼最多能排下" + fits + "个扇形，组拼数量已改为" + fits + "。"
-                             : std::string(kMsgPieAlone));
+    WriteBackGangCount("Edit21", p->JoinCount,
+                       p->JoinCount > 1 ? "旋转组拼最多能排下" + std::to_string(p->JoinCount) + "个扇形，"
+                                        : std::string("圆心角大于或等于180度的扇形不能组拼，"));
     return Build();
   }
   if (!(p->Length > 0 && p->Width > 0)) {

@@ -116,6 +116,12 @@ int TShape_Cad::GangCount(std::string_view name) const {
   return n < 1 ? 1 : n;
 }
 
+void TShape_Cad::WriteBackGangCount(std::string_view name, int fits, std::string_view why) const {
+  const std::string count = std::to_string(fits);
+  form_.SetText(name, count);
+  Message(std::string(why) + "组拼数量已改为" + count + "。");
+}
+
 double TShape_Cad::GrindingAllowance() const { return std::fabs(Float(rules_.Names.Grinding)); }
 
 bool TShape_Cad::Checked(std::string_view name) const { return form_.Checked(name); }

@@ -133,6 +133,9 @@ class TShape_Cad {
   // The copy count of a ganged row: a count below 1 refuses the field (the row
   // would hold no shape); reads at least 1.
   int GangCount(std::string_view name) const;
+  // A ganged row cut to the copies the shape allows: the field `name` shows
+  // `fits` and the operator is told why, ending "组拼数量已改为<fits>。".
+  void WriteBackGangCount(std::string_view name, int fits, std::string_view why) const;
   // Refuses a field of the design with the text after its caption.
   void RefuseField(std::string_view name, std::string_view what) const;
   // Refuses a field of the design with the whole message.

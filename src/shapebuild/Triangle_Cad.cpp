@@ -176,7 +176,7 @@ std::unique_ptr<TBasicShape> Ttriangle_Cad::Build() {
 
   Triangle_Solve(*t);
   // Right triangles pair up to a rectangle: the field shows the two copies cut.
-  if (t->JoinCount != gang) form_.SetText("Edit21", std::to_string(t->JoinCount));
+  if (t->JoinCount != gang) WriteBackGangCount("Edit21", t->JoinCount, "直角三角形两个拼成一个矩形，");
   if (!(t->Length > 0 && t->Width > 0) || TooThinToCut(*t)) {
     Message(kMsgZeroSize);
     return nullptr;

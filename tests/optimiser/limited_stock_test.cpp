@@ -804,5 +804,43 @@ TEST(LimitedStock, AStopAfterTheLastLayoutIsToldAsTheEndOfTheSearch) {
         EXPECT_EQ(before->svc.Messages()[0].text, ended);
     }
 }
+// 停止 pressed at every progress step of a search that finds no layout within
+// the stock, a layout over the stock on show: the run says the search ended
+// only where the stop came after its last step, and says it was stopped at
+// any step before (a layout stopped half-way, the last one included, is
+// dropped).
+TEST(LimitedStock, AStopAtAnyStepSaysTheSearchEndedOnlyWhereEveryLayoutRan) {
+  for (const unsigned seed : kNotFoundSeeds) {
+    const MadeOrder m = MakeCutOrder(seed, 0);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    auto run = [&](int stopAt) {
+      auto d = std::make_unique<Driver>(m.pieces, m.stocks);
+      d->settings.LimitedStock = true;
+      d->settings.QualityLevel = 2;
+      d->cut.GeneticSearch.Threads = 1;
+      d->svc.stopAfterSteps = stopAt;
+      d->Run();
+      return d;
+    };
+    const auto whole = run(-1);
+    const int steps = whole->svc.progressSteps;
+    const int layouts = whole->cut.GeneticSearch.LayoutsDone();
+    ASSERT_EQ(whole->svc.Messages().size(), 1u);
+    const std::string ended = whole->svc.Messages()[0].text;
+    for (int stopAt = 1; stopAt <= steps; ++stopAt) {
+      SCOPED_TRACE("stopped at step " + std::to_string(stopAt) + " of " + std::to_string(steps));
+      const auto d = run(stopAt);
+      ASSERT_EQ(d->svc.Messages().size(), 1u);
+      const std::string said = d->svc.Messages()[0].text;
+      if (stopAt < steps || d->cut.GeneticSearch.LayoutsDone() < layouts) {
+        EXPECT_EQ(d->cut.GeneticSearch.SearchEnd, TGA::TSearchEnd::Stopped);
+        EXPECT_EQ(said.rfind(kStockSearchStoppedText, 0), 0u) << said;
+      } else {
+        EXPECT_EQ(d->cut.GeneticSearch.SearchEnd, TGA::TSearchEnd::Done);
+        EXPECT_EQ(said, ended);
+      }
+    }
+  }
+}
 }  // namespace
 }  // namespace vetrix

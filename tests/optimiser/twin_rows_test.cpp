@@ -559,6 +559,52 @@ TEST(TwinRows, ASheetPastItsRowsCountGoesToTheOtherLotOfItsGlassWhereItsCutFitsT
   }
 }
 
+// The lots differ at once in trims, price and store, and the clean lot is
+// held in two rows at other prices: the trimmed lot, cheaper and in the
+// remainder store, still takes the sheets whose cut fits its trims, in every
+// order of the three rows and on one thread and on four.
+TEST(TwinRows, LotsDifferingInTrimsPriceAndStoreAtOnceAreFoundWithinTheStock) {
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    TwinOrder m = TrimmedLots(seed, 30);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    if (m.rows[0].quantity < 2) continue;
+    // The clean lot split over two rows, the dearer holding one sheet.
+    Stock dear = m.rows[0];
+    dear.quantity = 1;
+    dear.price = 120;
+    m.rows[0].quantity -= 1;
+    m.rows[1].price = 80;
+    m.rows[1].remainder = true;
+    m.rows.push_back(dear);
+    int cleanLeft = m.rows[0].quantity;
+    for (check::Sheet& h : m.hand)
+      if (h.kind == 0 && cleanLeft-- <= 0) h.kind = 2;
+    ExpectWitnessSound(m);
+    const std::vector<std::vector<std::size_t>> orders = RowOrders(m.rows.size());
+    for (std::size_t o = 0; o < orders.size(); ++o)
+      for (const int threads : {1, 4}) {
+        if (threads > 1 && o % 2 != 0) continue;
+        std::string listed;
+        for (std::size_t i : orders[o]) listed += std::to_string(i);
+        SCOPED_TRACE("rows listed " + listed + ", threads " + std::to_string(threads));
+        std::vector<Stock> rows;
+        for (std::size_t i : orders[o]) rows.push_back(m.rows[i]);
+        testrun::Driver d(m.pieces, rows);
+        d.settings.LimitedStock = true;
+        d.settings.QualityLevel = 2;
+        d.cut.GeneticSearch.Threads = threads;
+        d.Run();
+        ASSERT_NE(d.cut.Results, nullptr);
+        d.ExpectSoundResults();
+        EXPECT_TRUE(d.svc.Messages().empty()) << d.svc.LastMessage();
+        std::vector<check::Sheet> sheets;
+        for (TBigpeiceLink* l = d.cut.Results->Solution.Sheets; l; l = l->Next)
+          if (l->Sheet->Used) sheets.push_back(check::FromRecord(*l->Sheet));
+        for (const std::string& f : check::CheckStockCounts(sheets, check::StockHeldOf(d.R, true))) ADD_FAILURE() << f;
+      }
+  }
+}
+
 // Rows that differ in their trims or size are kinds of their own. Asked for
 // the cheapest plan, the run lays the order on the cheaper row where the
 // layout fits it as well, wherever the rows stand; a glass in two rows costs

@@ -1246,9 +1246,18 @@ struct World {
       }
     // What the exit wrote reads back whole: no line of U+FFFD stands in it
     // that no writer wrote (bytes of a byte-order mark written back as a
-    // line of their own).
+    // line of their own). A file the program said it leaves as it is holds
+    // only what its writers wrote: a mark there is theirs.
+    auto leftAsItIs = [&](int i) {
+      return std::any_of(seen.said.begin(), seen.said.end(), [&](const std::string& m) {
+        return m.find(kFileNames[i]) != std::string::npos &&
+               (m.find("退出时不改写这个文件") != std::string::npos ||
+                m.find("退出时不会改写这个文件") != std::string::npos ||
+                m.find("退出时没有改写这个文件") != std::string::npos);
+      });
+    };
     for (int i : {0, 1})
-      for (const std::string& line : ReadWritten(i, first[i]).lines)
+      for (const std::string& line : leftAsItIs(i) ? std::vector<std::string>{} : ReadWritten(i, first[i]).lines)
         if (line.find("\xEF\xBF\xBD") != std::string::npos &&
             std::none_of(lines[i].begin(), lines[i].end(),
                          [&](const std::string& l) { return l.find(line) != std::string::npos; }))

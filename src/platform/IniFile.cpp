@@ -351,7 +351,12 @@ std::string_view WithoutAppendedMarks(std::string_view bytes, std::string& kept)
   for (; at != std::string_view::npos; at = bytes.find("\xFF\xFE", at + 2)) {
     const char before = bytes[at - 1];
     const bool eightBitEnd = before == '\n' && (at < 2 || bytes[at - 2] != '\0');
-    if (!eightBitEnd || bytes.find('\0', at + 2) == std::string_view::npos) continue;
+    // A second append comes after the first one's UTF-16 line end (LF 00)
+    // in a file of 8-bit text; in a file of UTF-16 the two bytes are the
+    // character U+FEFF of a line and stay.
+    const bool appendedUtf16End = before == '\0' && at >= 2 && bytes[at - 2] == '\n' &&
+                                  !bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF");
+    if ((!eightBitEnd && !appendedUtf16End) || bytes.find('\0', at + 2) == std::string_view::npos) continue;
     kept.append(bytes.substr(from, at - from));
     from = at + 2;
   }

@@ -1023,6 +1023,8 @@ TEST(SettingsFiles, APowerShellLineWithItsMarkOnAGbFileIsTakenAndTheMarkNotWritt
   EXPECT_EQ(test::StartAndExit(f), std::vector<std::string>{});
   std::string bytes = *ReadFileBytes(file);
   bytes += "\xFF\xFE" + Utf8ToUtf16("直线切割速度=12000\r\n", false);
+  // A second append comes after the first one's UTF-16 line end, with its own mark.
+  bytes += "\xFF\xFE" + Utf8ToUtf16("; 改后要重启程序\r\n", false);
   ASSERT_TRUE(WriteFileAtomic(file, bytes));
   // The first start names the earlier line of the key, which its exit drops;
   // the next says nothing.

@@ -591,10 +591,13 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
     // drawn twice as often: Notepad's save with the mark then cmd's echo,
     // the UTF-8 editor saving a file of the system's ANSI, and the editor
     // that reads it in another encoding.
-    const int w = 1 + static_cast<int>(rng() % (kWriters + 2));
+    // So are those that leave the mark or the code line the deciding fact.
+    const int w = 1 + static_cast<int>(rng() % (kWriters + 4));
     a.writer = w == kWriters       ? Writer::NotepadUtf8BomThenEcho
                : w == kWriters + 1 ? Writer::AnsiThenUtf8Editor
                : w == kWriters + 2 ? Writer::AnsiThenMisreadingEditor
+               : w == kWriters + 3 ? Writer::NotepadUtf8BomThenEchoedName
+               : w == kWriters + 4 ? Writer::CodeLineSpoilt
                                    : static_cast<Writer>(w);
     // Its phrase is kept by its bytes in the other files whatever it reads
     // as: language.ini shows it.

@@ -2869,6 +2869,22 @@ TEST(SettingsFiles, ANewWorkingFoldersFilesAreWrittenInTheSystemsEncoding) {
   EXPECT_EQ(StartLookAndExit(f, {}).said, std::vector<std::string>{});
 }
 
+// Notepad's big-endian Unicode file whose last line, pasted with a
+// byte-order mark at its start, is cut inside a unit (a start during the
+// save): the line is read as 8-bit text (“��g:Vhxv…”) and named so, not as
+// it was written. Disabled until the reader takes that U+FEFF for a
+// character of the UTF-16 text it stands in.
+TEST(SettingsFiles, DISABLED_ABigEndianUnicodeLineBegunByAMarkAndCutInsideAUnitIsNamedAsWritten) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  const std::string line = "\uFEFF机器码目录＝C:\\";
+  const std::string bytes = "\xFE\xFF" + Utf16("[程序参数]\r\n直线切割速度=12000\r\n" + line, true) + std::string(1, '\0');
+  ASSERT_TRUE(WriteFileAtomic(f.Home() / "Machine.ini", bytes));
+  const Seen seen = StartLookAndExit(f, {});
+  EXPECT_EQ(seen.speed, 12000);
+  EXPECT_TRUE(Named(seen.said, line + "\xEF\xBF\xBD")) << (seen.said.empty() ? "" : seen.said.front());
+}
+
 TEST(SimulatedDay, SettingsFiles) {
   const sim::Budget budget = sim::ReadBudget(25, 12);
   sim::Simulator<Action> s{"SimulatedDay.SettingsFiles", Draw, Describe, Play};

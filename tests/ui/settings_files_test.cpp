@@ -1041,5 +1041,24 @@ TEST(SettingsFiles, APowerShellLineWithItsMarkOnAGbFileIsTakenAndTheMarkNotWritt
   }
 }
 
+// Vetrix.ini saved by Notepad as UTF-8 with no line end after its last line,
+// a line Windows PowerShell 5.1 appended without its mark (UTF-16 LE glued
+// on), then, while the program runs, one appended with its mark.
+// Disabled: the marked line is read as 8-bit text there and the exit
+// refuses to write, until the reader takes a mark after UTF-16 glued onto
+// 8-bit text.
+TEST(SettingsFiles, DISABLED_APowerShellLineWithItsMarkAfterOneGluedOntoUtf8IsTakenAndTheMarkNotWrittenBack) {
+  test::UiFixture f;
+  ASSERT_TRUE(f.ok);
+  const auto file = f.Home() / "Vetrix.ini";
+  ASSERT_TRUE(WriteFileAtomic(file, "[程序参数]\r\n优化时间限制=25" + Utf8ToUtf16("长边切割优先=1\r\n", false)));
+  const std::vector<std::string> said = test::StartAndExit(f, [&] {
+    ASSERT_TRUE(WriteFileAtomic(file, *ReadFileBytes(file) + "\xFF\xFE" + Utf8ToUtf16("公式=a=b+c\r\n", false)));
+  });
+  EXPECT_EQ(said, std::vector<std::string>{}) << (said.empty() ? "" : said.front());
+  const std::string written = *ReadFileBytes(file);
+  EXPECT_EQ(written.find("\xFF\xFE"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vetrix

@@ -4,14 +4,19 @@
 // the grids show is in the saved work sheet (or the program asked) and in
 // the store's database; after a value a cell refused the keyboard is back in
 // that cell with what was typed; typed keys land in the cell that has the
-// keyboard (in an empty grid, the cell clicked). The day also runs every
-// command the window holds (menu items, tool buttons, the pages' buttons,
-// the shape library's dialogs with 加入订单), found by walking the window's
-// widgets, and 选用 of common sizes: after each, no row shown before changed
-// unless the command is one that rewrites rows, a row 选用 fills carries the
-// default grinding, and after 保存 the keyboard stands where it was or, when
-// its question about an incomplete row was cancelled, in that row; a range
-// of cells pasted into a cell never stays in it as one text.
+// keyboard (in an empty grid, the cell clicked). The day also gives every
+// command the window holds (menu items with the mouse, tool buttons, their
+// shortcuts, the pages' buttons and the navigators', the shape library's
+// dialogs with 加入订单), found by walking the window's widgets, clicks
+// one of the controls of the window or dialog a command opened, and uses
+// 选用 of common sizes. A command given while a value is being typed acts
+// after the value is taken: the value is then in its own cell of its own
+// row, or the cell refused it and said so. After each command no row shown
+// before changed unless the command is one that rewrites rows, a row 选用
+// fills carries the default grinding, and after 保存 the keyboard stands
+// where it was or, when its question about an incomplete row was cancelled,
+// in that row; a range of cells pasted into a cell never stays in it as one
+// text.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -25,7 +30,12 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 
 #include <algorithm>
@@ -34,12 +44,15 @@
 #include <random>
 #include <set>
 
+#include <unistd.h>
+
 #include "UiFixture.h"
 #include "app/Application.h"
 #include "common/SimulatedDay.h"
 #include "orderdata/Use_Module.h"
 #include "platform/DataSet.h"
 #include "platform/Database.h"
+#include "platform/qt/DBNavigator.h"
 #include "platform/qt/DataSetModel.h"
 #include "ui/Forms.h"
 #include "ui/InputData.h"
@@ -77,7 +90,11 @@ enum class Kind {
   Command,   // a menu item, tool button or page button of the window, by name
   Shape,     // a shape library button, then 加入订单 in its dialog and the dialog closed
   UseSmall,  // 常用尺寸: tick a row's 选用, then the page's 选用 button
+  Begin,     // a piece row begun: the first spare row's length typed, then Tab
 };
+
+// How the operator gives a command.
+enum class Way { MenuItem, ToolButton, Shortcut, Button };
 
 struct Action {
   Kind kind = Kind::Key;
@@ -85,15 +102,26 @@ struct Action {
   int row = 0;     // Click, UseSmall (past the last row: the last row)
   int column = 0;  // Click: index into the grid's columns; Page: the tab
   std::string text;  // Type, Paste; Command: the command's name; Shape: the button's
-  int key = 0;       // Key; Save: the answer to the question about an incomplete row (1 OK)
+  int key = 0;       // Key; Save: the answer to the question about an incomplete row (1 OK); Command: the Way
+  int sub = 0;       // Command: 0 none, else which control of a window it opened is clicked (modulo their number)
 };
 
 // The commands of the input window as a program's window holds them: every
-// visible menu item and tool button (by its name) and every button of its
-// pages, found by walking the window once; the shape library's buttons apart.
-// The 优  化 and 退 出 buttons are ways out of their own.
+// visible menu item, each by every way it can be given (the menu with the
+// mouse, its tool button, its shortcut), and every button of its pages and
+// their navigators, found by walking the window once; the shape library's
+// buttons apart. The 优  化 and 退 出 buttons are ways out of their own.
+struct TCommand {
+  std::string name;     // the action's or the button's object name
+  std::string caption;  // what the operator reads on it
+  Way way = Way::Button;
+};
 struct TCommands {
-  std::vector<std::string> commands, shapes;
+  std::vector<TCommand> commands;
+  // The commands of the menus and the tool bar, of the pages' buttons and of
+  // the navigators (indexes into `commands`), drawn 5 : 3 : 2.
+  std::vector<int> groups[3];
+  std::vector<std::string> shapes;
 };
 const TCommands& WindowCommands();
 
@@ -111,11 +139,14 @@ bool RewritesRows(const std::string& name) {
       "Button6", "Button24",                                         // stock and remainders into the sheets
       "Button13",                                                    // a work sheet of the register
   };
-  return rewriting.count(name) > 0;
+  // A navigator's 插入, 删除 and 取消编辑 (an inserted row goes).
+  return rewriting.count(name) > 0 || name.ends_with("/4") || name.ends_with("/5") || name.ends_with("/8");
 }
 
 const char* const kNumbers[] = {"2440", "1830", "1200", "800", "600", "7", "9", "2", "20", "5"};
 const char* const kTexts[] = {"华东", "甲店", "A7"};
+// Texts a cell refuses typed: a decimal comma, a size no sheet has.
+const char* const kRefusedTyped[] = {"7,5", "2500"};
 const char* const kRefused[] = {"1,600", "2500", "99999999999"};
 // Cells copied from a customer's workbook: rows of TAB-separated cells.
 const char* const kRange = "绿洲办公\t1850\t1220\t2\n华东\t900\t600\t3\n";
@@ -127,43 +158,54 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& day) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<std::uint64_t>(n)); };
   Action a;
   int r = pick(100);
-  // A half-finished edit (typed, pasted, or confirmed with Tab or Return in a
-  // row not left) is followed half the time by a command or a way out.
+  // A half-finished edit (typed, pasted, a row begun, or a value confirmed
+  // with Tab or Return in a row not left) is followed three times in four
+  // by a command, 选用, a shape, 保存 or a way out.
   if (!day.empty()) {
     const Action& last = day.back();
-    const bool halfFinished = last.kind == Kind::Type || last.kind == Kind::Paste ||
+    const bool halfFinished = last.kind == Kind::Type || last.kind == Kind::Paste || last.kind == Kind::Begin ||
                               (last.kind == Kind::Key && (last.key == Qt::Key_Tab || last.key == Qt::Key_Backtab ||
                                                           last.key == Qt::Key_Return));
-    if (halfFinished && pick(2) == 0) r = 66 + pick(34);
+    if (halfFinished && pick(4) != 0) r = 62 + pick(38);
   }
-  if (r < 24) {
+  if (r < 22) {
     a.kind = Kind::Click;
     // The order's grids most, as an operator's day goes: pieces 3 in 10, stock sheets 2 in 10.
     const int g = pick(10);
     a.grid = g < 3 ? 0 : g < 5 ? 1 : g - 3;
     a.row = pick(3);
     a.column = pick(static_cast<int>(Grids()[static_cast<std::size_t>(a.grid)].columns.size()));
-  } else if (r < 46) {
+  } else if (r < 42) {
     a.kind = Kind::Type;
-    a.text = pick(10) < 7 ? kNumbers[pick(10)] : pick(3) < 2 ? kTexts[pick(3)] : "2500";
-  } else if (r < 50) {
+    const int t = pick(20);
+    a.text = t < 14 ? kNumbers[pick(10)] : t < 18 ? kTexts[pick(3)] : kRefusedTyped[pick(2)];
+  } else if (r < 46) {
     a.kind = Kind::Paste;
     a.text = pick(4) == 0 ? kRange : kRefused[pick(3)];
-  } else if (r < 64) {
+  } else if (r < 58) {
     a.kind = Kind::Key;
     a.key = kKeys[pick(8)];
-  } else if (r < 66) {
+  } else if (r < 60) {
     a.kind = Kind::Page;
     a.column = pick(5);
-  } else if (r < 74) {
+  } else if (r < 62) {
+    a.kind = Kind::Begin;
+    a.text = kNumbers[pick(5)];
+  } else if (r < 80) {
     const TCommands& c = WindowCommands();
     a.kind = Kind::Command;
-    a.text = c.commands[static_cast<std::size_t>(pick(static_cast<int>(c.commands.size())))];
-  } else if (r < 82) {
+    const int g = pick(10);
+    const std::vector<int>& group = c.groups[g < 5 ? 0 : g < 8 ? 1 : 2];
+    const TCommand& command =
+        c.commands[static_cast<std::size_t>(group[static_cast<std::size_t>(pick(static_cast<int>(group.size())))])];
+    a.text = command.name;
+    a.key = static_cast<int>(command.way);
+    a.sub = pick(3) == 0 ? 1 + pick(1000) : 0;
+  } else if (r < 85) {
     const TCommands& c = WindowCommands();
     a.kind = Kind::Shape;
     a.text = c.shapes[static_cast<std::size_t>(pick(static_cast<int>(c.shapes.size())))];
-  } else if (r < 85) {
+  } else if (r < 88) {
     a.kind = Kind::UseSmall;
     a.row = pick(3);
   } else {
@@ -203,7 +245,20 @@ std::string Describe(const Action& a) {
     case Kind::Page: return std::string("click the tab of ") + kPages[a.column];
     case Kind::Save:
       return std::string("文件 › 保存") + (a.key ? "" : " (a question about an incomplete row answered Cancel)");
-    case Kind::Command: return "the command " + a.text;
+    case Kind::Command: {
+      std::string caption, how;
+      for (const TCommand& c : WindowCommands().commands)
+        if (c.name == a.text && static_cast<int>(c.way) == a.key) caption = c.caption;
+      switch (static_cast<Way>(a.key)) {
+        case Way::MenuItem: how = "its menu item clicked"; break;
+        case Way::ToolButton: how = "its tool button clicked"; break;
+        case Way::Shortcut: how = "its shortcut pressed"; break;
+        case Way::Button: how = "its button clicked"; break;
+      }
+      return "the command " + a.text + " (" + caption + "), " + how +
+             (a.sub ? ", then control " + std::to_string(a.sub) + " of the window it opened clicked" : "");
+    }
+    case Kind::Begin: return "click the first spare row's 长度, type \"" + a.text + "\", Tab";
     case Kind::Shape: return "the shape library's " + a.text + ", 加入订单, the dialog closed";
     case Kind::UseSmall: return "常用尺寸: tick 选用 of row " + std::to_string(a.row + 1) + ", the 选用 button";
     case Kind::Optimise: return "优  化, the start dialog left with Esc";
@@ -220,8 +275,54 @@ bool IsWayOut(Kind k) {
   return k == Kind::Exit || k == Kind::CloseBox || k == Kind::ExitButton || k == Kind::New || k == Kind::Open;
 }
 
+// Lets the queued steps of the event loop run: posted events and the timers
+// due now, round after round, without a fixed wait of its own.
+void Settle() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+  QTest::qWait(1);
+}
+void PressKey(QWidget* window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, static_cast<Qt::Key>(key), modifiers);
+  Settle();
+}
+void ClickCell(QAbstractItemView* view, int row, int column) {
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    view->visualRect(view->model()->index(row, column)).center());
+  Settle();
+}
+
+// Commands that replace, undo, paste over, merge or delete rows by their
+// nature: a value typed before them need not stand in its row after them.
+bool RewritesValues(const std::string& name) {
+  static const std::set<std::string> rewriting = {
+      "N1", "N2", "N7", "N9", "N11", "N13", "N14",  // work sheets, undo, cut, paste, delete
+      "Excel1", "N25", "XMLX2", "H3", "Button30",   // imports and the pasted order
+      "Button20", "Button21", "Button27",           // merges
+      "Button18", "Button22",                       // store imports
+      "Button6", "Button24", "Button13",            // rows brought into the sheets
+  };
+  return rewriting.count(name) > 0 || name.ends_with("/5") || name.ends_with("/8");  // a navigator's 删除, 取消编辑
+}
+
 // A grid's rows by their number: the texts of the day's columns.
 using TRows = std::map<std::string, std::vector<std::string>>;
+
+// A value as a number reads it (as a grid shows it with two decimals or
+// none), else as it is.
+std::string Normal(const std::string& v) {
+  bool number = false;
+  const double x = QString::fromStdString(v).toDouble(&number);
+  return number ? QString::number(x, 'g', 15).toStdString() : v;
+}
+std::vector<std::string> Normal(std::vector<std::string> values) {
+  for (std::string& v : values) v = Normal(v);
+  return values;
+}
+// A work sheet's rows as a file holds them: per grid, the rows' values.
+using TSheet = std::map<int, std::vector<std::vector<std::string>>>;
 
 bool SameValue(const std::string& a, const std::string& b) {
   if (a == b) return true;
@@ -233,7 +334,7 @@ bool SameValue(const std::string& a, const std::string& b) {
 struct World {
   World() {
     w = program.DataInput();
-    test::Settle();
+    Settle();
     w->activateWindow();
     (void)QTest::qWaitForWindowActive(w);
     m = program.Use_Module();
@@ -254,7 +355,7 @@ struct World {
     add(m->ADOMetalTable, {{"Length", "2440"}, {"Width", "1830"}, {"Quantity", "20"}});
     add(m->ADOSmallTable, {{"Custmer", "常用"}, {"Length", "900"}, {"Width", "600"}, {"Quantity", "2"}});
     add(m->ADOSmallTable, {{"Length", "450"}, {"Width", "300"}, {"Quantity", "4"}});
-    test::Settle();
+    Settle();
     App().WorkSheet.Modified = false;
     saved = SheetRows();
   }
@@ -343,20 +444,43 @@ struct World {
     return rows;
   }
   // What a save of the work sheet writes: the complete rows (length, width
-  // and count above 0). A row begun but not complete is left out of the file.
-  std::map<int, TRows> SheetRows() const {
-    std::map<int, TRows> rows{{0, Shown(0)}, {1, Shown(1)}};
-    for (auto& [i, grid] : rows) {
-      const std::size_t length = i == 0 ? 1 : 0;  // the first of the three in the day's columns
-      std::erase_if(grid, [&](const auto& row) {
+  // and count above 0), as their values (a work sheet opened numbers its rows
+  // anew). A row begun but not complete is left out of the file.
+  TSheet SheetRows() const {
+    TSheet sheet;
+    for (int i : {0, 1})
+      for (const auto& [no, values] : Shown(i)) {
+        const std::size_t length = i == 0 ? 1 : 0;  // the first of the three in the day's columns
+        bool complete = true;
         for (std::size_t k = length; k < length + 3; ++k) {
           bool number = false;
-          if (!(QString::fromStdString(row.second[k]).toDouble(&number) > 0) || !number) return true;
+          complete = complete && QString::fromStdString(values[k]).toDouble(&number) > 0 && number;
         }
-        return false;
-      });
+        if (complete) sheet[i].push_back(Normal(values));
+      }
+    return sheet;
+  }
+  // The rows `shown` shows that `kept` does not hold, and those it holds but
+  // does not show, for a message.
+  static std::string NotKept(int i, const TRows& shown, std::vector<std::vector<std::string>> kept) {
+    std::string out;
+    auto line = [](const std::vector<std::string>& values) {
+      std::string l;
+      for (const std::string& v : values) l += " \"" + v + "\"";
+      return l;
+    };
+    for (const auto& [no, values] : shown) {
+      auto it = std::find(kept.begin(), kept.end(), Normal(values));
+      if (it != kept.end())
+        kept.erase(it);
+      else
+        out += std::string("\n  ") + Grids()[static_cast<std::size_t>(i)].name + " row No " + no + " shows" +
+               line(values) + ", not kept";
     }
-    return rows;
+    for (const auto& values : kept)
+      out += std::string("\n  ") + Grids()[static_cast<std::size_t>(i)].name + " a row" + line(values) +
+             " is kept but not shown";
+    return out;
   }
 
   // What the database holds for store grid `i`, as the grid would show it.
@@ -423,7 +547,7 @@ struct World {
       case Kind::Click: {
         const TSimGrid& g = Grids()[static_cast<std::size_t>(a.grid)];
         w->PageControl()->setCurrentWidget(w->Control(g.page));
-        test::Settle();
+        Settle();
         QTableView* view = Grid(a.grid);
         const int column = g.columns[static_cast<std::size_t>(a.column)];
         const int rows = view->model()->rowCount();
@@ -433,41 +557,41 @@ struct World {
                            : view->verticalHeader()->defaultSectionSize() / 2);
         if (rows == 0) emptyClick = {a.grid, column};
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        test::Settle();
+        Settle();
         break;
       }
-      case Kind::Type: test::TypeKeys(w, QString::fromStdString(a.text)); test::Settle(); break;
+      case Kind::Type: test::TypeKeys(w, QString::fromStdString(a.text)); Settle(); break;
       case Kind::Paste:
         QGuiApplication::clipboard()->setText(QString::fromStdString(a.text));
-        test::PressKey(w, Qt::Key_F2);
-        test::PressKey(w, Qt::Key_A, Qt::ControlModifier);
-        test::PressKey(w, Qt::Key_V, Qt::ControlModifier);
+        PressKey(w, Qt::Key_F2);
+        PressKey(w, Qt::Key_A, Qt::ControlModifier);
+        PressKey(w, Qt::Key_V, Qt::ControlModifier);
         break;
-      case Kind::Key: test::PressKey(w, a.key); break;
+      case Kind::Key: PressKey(w, a.key); break;
       case Kind::Page: {
         QTabBar* bar = w->PageControl()->tabBar();
         const int index = w->PageControl()->indexOf(w->Control(kPages[a.column]));
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
-        test::Settle();
+        Settle();
         break;
       }
       case Kind::Save:
         f.fake.fileAnswers = {sheet};
         w->Action("N4")->trigger();
-        test::Settle();
+        Settle();
         break;
       case Kind::Optimise: {
         f.fake.fileAnswers = {sheet};
         w->Control<QPushButton>("Button1")->click();
-        test::Settle();
+        Settle();
         if (QWidget* confirm = Forms().Confirm.data(); confirm && confirm->isVisible()) {
           QTest::keyClick(confirm, Qt::Key_Escape);
           (void)QTest::qWaitFor([&] { return w->isVisible(); }, 10000);
         }
         break;
       }
-      case Kind::Exit: w->Action("N8")->trigger(); test::Settle(); break;
-      case Kind::CloseBox: w->windowHandle()->close(); test::Settle(); break;
+      case Kind::Exit: w->Action("N8")->trigger(); Settle(); break;
+      case Kind::CloseBox: w->windowHandle()->close(); Settle(); break;
       case Kind::ExitButton: {
         auto* button = w->Control<QPushButton>("Button4");
         if (!button->isVisible()) {
@@ -475,22 +599,50 @@ struct World {
           QTabBar* bar = w->PageControl()->tabBar();
           QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
                             bar->tabRect(w->PageControl()->indexOf(w->Control("TabSheet1"))).center());
-          test::Settle();
+          Settle();
         }
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-        test::Settle();
+        Settle();
         break;
       }
       case Kind::Command: {
         f.fake.fileAnswers.clear();  // a file dialog it opens is cancelled
-        if (QAction* act = w->Action(a.text.c_str())) {
-          if (act->isEnabled() && act->isVisible()) act->trigger();
-        } else if (auto* b = w->Control<QPushButton>(a.text.c_str())) {
+        bool ran = false;
+        QMetaObject::Connection heard;
+        const Way way = static_cast<Way>(a.key);
+        if (QAction* act = way != Way::Button ? w->Action(a.text.c_str()) : nullptr) {
+          heard = QObject::connect(act, &QAction::triggered, [&ran] { ran = true; });
+          if (act->isEnabled() && act->isVisible()) Give(act, way);
+        } else if (QAbstractButton* b = CommandButton(a.text)) {
+          heard = QObject::connect(b, &QAbstractButton::clicked, [&ran] { ran = true; });
           TurnToPageOf(b);
           if (b->isEnabled() && b->isVisible()) QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
         }
-        test::Settle();
+        Settle();
+        QObject::disconnect(heard);
+        // What the command found being typed it took first (judged before
+        // anything else is done in the window it opened).
+        if (ran) taken = CheckTaken(a, RewritesValues(a.text));
+        if (a.sub) ClickInOpened(a.sub);
         CloseOpened();
+        break;
+      }
+      case Kind::Begin: {
+        TurnToPageOf(Grid(0));
+        QTableView* view = Grid(0);
+        if (!view->isVisible()) break;
+        const int rows = view->model()->rowCount();
+        if (rows == 0) {
+          QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                            QPoint(view->columnViewportPosition(3) + 5, view->verticalHeader()->defaultSectionSize() / 2));
+          Settle();
+        } else {
+          ClickCell(view, rows - 1, 3);
+          // A row that holds a length is no spare row: Down on the last row starts one.
+          if (!view->model()->index(rows - 1, 3).data().toString().isEmpty()) PressKey(w, Qt::Key_Down);
+        }
+        test::TypeKeys(w, QString::fromStdString(a.text));
+        PressKey(w, Qt::Key_Tab);
         break;
       }
       case Kind::Shape: {
@@ -498,18 +650,18 @@ struct World {
         TurnToPageOf(b);
         if (!b->isVisible()) break;  // the page did not turn (a value refused): the operator sees no button
         QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
-        test::Settle();
+        Settle();
         QWidget* d = Forms().ImportGraph && Forms().ImportGraph->isVisible() ? Forms().ImportGraph.get() : nullptr;
         if (d) {
           f.fake.fileAnswers = {std::string(VETRIX_TEST_DATA_DIR) + "/dxf/pane_1000x500.dxf"};
           if (auto* read = d->findChild<QAbstractButton*>("Button3")) QTest::mouseClick(read, Qt::LeftButton);
-          test::Settle();
+          Settle();
         }
         for (int i = 0; !d && i < static_cast<int>(DialogForm::Count); ++i)
           if (QWidget* x = Forms().Dialog(static_cast<DialogForm>(i)); x && x->isVisible()) d = x;
         if (d) {
           if (auto* add = d->findChild<QAbstractButton*>("Button1")) QTest::mouseClick(add, Qt::LeftButton);
-          test::Settle();
+          Settle();
         }
         CloseOpened();
         break;
@@ -520,19 +672,157 @@ struct World {
         if (!use->isVisible()) break;
         QTableView* view = w->Control<QTableView>("SmallDBGridEh");
         if (const int rows = view->model()->rowCount(); rows > 0)
-          test::ClickCell(view, std::min(a.row, rows - 1), 0);
+          ClickCell(view, std::min(a.row, rows - 1), 0);
         QTest::mouseClick(use, Qt::LeftButton, Qt::NoModifier, use->rect().center());
-        test::Settle();
+        Settle();
         CloseOpened();
         break;
       }
-      case Kind::New: w->Action("N1")->trigger(); test::Settle(); break;
+      case Kind::New: w->Action("N1")->trigger(); Settle(); break;
       case Kind::Open:
         f.fake.fileAnswers = {std::filesystem::exists(sheet) ? std::optional<std::string>(sheet) : std::nullopt};
         w->Action("N2")->trigger();
-        test::Settle();
+        Settle();
         break;
     }
+  }
+
+  // Gives a command of the window's menus the way the operator gives it.
+  void Give(QAction* act, Way way) {
+    switch (way) {
+      case Way::MenuItem: {
+        // The menus from the menu bar down to the item, each opened with the mouse.
+        std::vector<QMenu*> chain;
+        for (QAction* at = act;;) {
+          QMenu* menu = nullptr;
+          for (QObject* o : at->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(o)) menu = m;
+          if (!menu) break;
+          chain.insert(chain.begin(), menu);
+          at = menu->menuAction();
+        }
+        if (chain.empty()) break;
+        QMenuBar* bar = w->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(chain[0]->menuAction()).center());
+        for (std::size_t k = 0; k < chain.size(); ++k) {
+          if (!QTest::qWaitFor([&] { return chain[k]->isVisible(); }, 2000)) break;
+          QAction* item = k + 1 < chain.size() ? chain[k + 1]->menuAction() : act;
+          QTest::mouseClick(chain[k], Qt::LeftButton, Qt::NoModifier, chain[k]->actionGeometry(item).center());
+        }
+        break;
+      }
+      case Way::ToolButton:
+        for (QToolBar* bar : w->findChildren<QToolBar*>())
+          if (QWidget* b = bar->widgetForAction(act); b && b->isVisible())
+            QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+        break;
+      case Way::Shortcut:
+        QTest::keySequence(w->focusWidget() ? w->focusWidget() : w, act->shortcut());
+        break;
+      case Way::Button: break;
+    }
+  }
+  // A page's button by its name, or a navigator's as "DBNavigatorN/button".
+  QAbstractButton* CommandButton(const std::string& name) const {
+    if (const auto slash = name.find('/'); slash != std::string::npos) {
+      auto* nav = w->Control<TDBNavigator>(name.substr(0, slash).c_str());
+      return nav ? nav->button(static_cast<TDBNavigator::Button>(std::stoi(name.substr(slash + 1)))) : nullptr;
+    }
+    return w->Control<QPushButton>(name.c_str());
+  }
+  // Clicks one of the controls (buttons, menu and tool bar items) of the
+  // window or dialog a command opened, as the operator tries what it holds:
+  // a file dialog is cancelled and a window asking for an answer is closed.
+  void ClickInOpened(int which) {
+    QWidget* opened = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top != w && top->isVisible() && (top->windowType() == Qt::Window || top->windowType() == Qt::Dialog))
+        opened = top;
+    if (!opened) return;
+    std::vector<QObject*> controls;
+    for (QAbstractButton* b : opened->findChildren<QAbstractButton*>())
+      if (!b->objectName().isEmpty() && b->isVisible() && b->isEnabled()) controls.push_back(b);
+    for (QAction* act : opened->findChildren<QAction*>())
+      if (!act->objectName().isEmpty() && !act->menu() && !act->isSeparator() && act->isVisible() && act->isEnabled())
+        controls.push_back(act);
+    if (controls.empty()) return;
+    std::sort(controls.begin(), controls.end(), [](QObject* x, QObject* y) {
+      return std::pair(x->objectName(), QString(x->metaObject()->className())) <
+             std::pair(y->objectName(), QString(y->metaObject()->className()));
+    });
+    QObject* control = controls[static_cast<std::size_t>(which - 1) % controls.size()];
+    f.fake.fileAnswers.clear();
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || qobject_cast<QProgressDialog*>(modal)) return;
+      if (auto* d = qobject_cast<QDialog*>(modal))
+        d->reject();
+      else
+        modal->close();
+    });
+    answer.start(20);
+    if (auto* b = qobject_cast<QAbstractButton*>(control))
+      QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+    else
+      static_cast<QAction*>(control)->trigger();
+    Settle();
+  }
+
+  // A value being typed into a cell (not yet in its row), and where it must
+  // stand once a command took it.
+  struct TPending {
+    int grid = -1;
+    TDataSet* table = nullptr;
+    TBookmark row = 0;
+    std::string field, no, text;
+    int column = -1;
+  };
+  TPending Pending() const {
+    TPending p;
+    int g = -1;
+    QLineEdit* e = FocusedEditor(&g);
+    if (!e) return p;
+    const QModelIndex cell = Grid(g)->currentIndex();
+    TDataSetModel* model = Model(g);
+    if (!cell.isValid() || !model || model->FieldOf(cell.column()) < 0) return p;
+    const std::string text = e->text().trimmed().toStdString();
+    if (SameValue(model->data(cell).toString().toStdString(), text)) return p;
+    TDataSet& t = model->DataSet();
+    if (!t.Active() || t.GetBookmark() == 0) return p;
+    p.grid = g;
+    p.table = &t;
+    p.row = t.GetBookmark();
+    p.field = t.Def().Fields[static_cast<std::size_t>(model->FieldOf(cell.column()))].Name;
+    p.no = cell.sibling(cell.row(), 1).data().toString().toStdString();
+    p.text = text;
+    p.column = cell.column();
+    return p;
+  }
+  // The value typed when the action began stands in its own cell of its own
+  // row, unless the cell refused it (and said so) or the program asked.
+  std::optional<std::string> CheckTaken(const Action& a, bool rowsRewritten) {
+    const TPending& p = pending;
+    if (!p.table || Refusals(saidAt) || Asked(saidAt) || !w->isVisible() || !p.table->Active()) return std::nullopt;
+    std::string held;
+    bool gone = false;
+    if (p.table->GetBookmark() == p.row) {
+      held = p.table->AsString(p.field);
+    } else {
+      auto other = p.table->Clone();
+      gone = !other->GotoBookmark(p.row);
+      if (!gone) held = other->AsString(p.field);
+    }
+    if (rowsRewritten) return std::nullopt;
+    const std::string where = std::string(Grids()[static_cast<std::size_t>(p.grid)].name) + " row No " + p.no +
+                              " column " + std::to_string(p.column);
+    if (gone)
+      return "the row a value was being typed in is gone after " + Describe(a) + "\n  typed \"" + p.text + "\" into " +
+             where;
+    if (!SameValue(held, p.text))
+      return "a value being typed is not in its cell after " + Describe(a) + "\n  typed \"" + p.text + "\" into " +
+             where + ", the row holds \"" + held + "\"";
+    return std::nullopt;
   }
 
   // Turns to the page that holds `control` with a click on its tab, as the operator does.
@@ -542,7 +832,7 @@ struct World {
       if (!pages->widget(i)->isAncestorOf(control) || pages->currentIndex() == i) continue;
       QTabBar* bar = pages->tabBar();
       QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
-      test::Settle();
+      Settle();
     }
   }
   // Closes every window a command opened (dialogs, the result window, the
@@ -562,7 +852,7 @@ struct World {
         } else {
           top->close();
         }
-        test::Settle();
+        Settle();
       }
       if (!any) break;
     }
@@ -673,8 +963,29 @@ struct World {
     f.fake.yesNoCancelAnswers = {-1};  // Cancel: the program and the work sheet stay
     f.fake.questionAnswers.clear();
     if (a.kind == Kind::Save) f.fake.questionAnswers = {a.key != 0};
+    saidAt = said;
+    pending = Pending();
+    taken.reset();
 
     Do(a);
+
+    // A value being typed is taken by a command before it acts (judged as
+    // it was given), by 保存 and 优  化, by a click on a shape's, 选用's or
+    // a page's button, by a click on another cell and by the keys that
+    // leave the cell; a shape or a common size never goes over it.
+    if (taken) return taken;
+    if (pending.table && w->isVisible()) {
+      int g = -1;
+      QLineEdit* still = FocusedEditor(&g);
+      const bool left = !still || g != pending.grid || Grid(g)->currentIndex().column() != pending.column;
+      const bool sizeTyped = pending.field == "Length" || pending.field == "Width" || pending.field == "Quantity";
+      const bool judged = a.kind == Kind::Save || a.kind == Kind::Optimise ||
+                          ((a.kind == Kind::Shape || a.kind == Kind::UseSmall) && sizeTyped) ||
+                          ((a.kind == Kind::Page || a.kind == Kind::Begin || a.kind == Kind::Click ||
+                            (a.kind == Kind::Key && a.key != Qt::Key_Escape)) && left);
+      if (judged)
+        if (auto broke = CheckTaken(a, false)) return broke;
+    }
 
     if (command && w->isVisible()) {
       if (!w->isEnabled()) return "the input window stays disabled after " + Describe(a) + " and its windows closed";
@@ -754,7 +1065,7 @@ struct World {
     const bool replaced = a.kind == Kind::New || (a.kind == Kind::Open && std::filesystem::exists(sheet));
     if (!Asked(said) && (ended || replaced)) {
       std::string d;
-      for (int i : {0, 1}) d += Differences(i, before[i], saved[i]);
+      for (int i : {0, 1}) d += NotKept(i, before[i], saved[i]);
       if (!d.empty()) return "a value shown is neither in the saved work sheet nor asked about at " + Describe(a) + d;
       if (a.kind == Kind::New) saved = SheetRows();
     }
@@ -766,7 +1077,10 @@ struct World {
   TDataInput* w = nullptr;
   TUse_Module* m = nullptr;
   std::string sheet;
-  std::map<int, TRows> saved;       // the work sheet's rows as last saved (or made new)
+  TSheet saved;                     // the work sheet's rows as last saved (or made new)
+  std::size_t saidAt = 0;           // the messages said before the action
+  TPending pending;                 // what was being typed when the action began
+  std::optional<std::string> taken;  // what broke where the command took it
   std::pair<int, int> emptyClick{-1, -1};  // the grid and column of a click into an empty grid
 };
 
@@ -779,23 +1093,46 @@ const TCommands& WindowCommands() {
     const std::set<QString> own = {"N1", "N2", "N4", "N8"};
     for (QAction* a : w->findChildren<QAction*>()) {
       const QString name = a->objectName();
-      if (name.isEmpty() || a->menu() || a->isSeparator() || own.count(name) || w->Action(name.toUtf8().constData()) != a)
+      if (name.isEmpty() || a->menu() || a->isSeparator() || own.count(name) || w->Action(name.toUtf8().constData()) != a ||
+          !a->isVisible())
         continue;
-      if (a->isVisible()) c.commands.push_back(name.toStdString());
+      const std::string caption = a->text().remove('&').toStdString();
+      bool inMenu = false, onBar = false;
+      for (QObject* o : a->associatedObjects()) inMenu = inMenu || qobject_cast<QMenu*>(o);
+      for (QToolBar* bar : w->findChildren<QToolBar*>()) onBar = onBar || bar->widgetForAction(a);
+      if (inMenu) c.commands.push_back({name.toStdString(), caption, Way::MenuItem});
+      if (onBar) c.commands.push_back({name.toStdString(), caption, Way::ToolButton});
+      if (!a->shortcut().isEmpty()) c.commands.push_back({name.toStdString(), caption, Way::Shortcut});
     }
+    auto onPage = [w](QWidget* b) {
+      bool on = false;
+      for (int i = 0; i < w->PageControl()->count(); ++i) on = on || w->PageControl()->widget(i)->isAncestorOf(b);
+      return on;
+    };
     for (QPushButton* b : w->findChildren<QPushButton*>()) {
       const QString name = b->objectName();
-      if (name.isEmpty() || name == "Button1" || name == "Button4") continue;
-      bool onPage = false;
-      for (int i = 0; i < w->PageControl()->count(); ++i) onPage = onPage || w->PageControl()->widget(i)->isAncestorOf(b);
-      if (!onPage || b->isHidden()) continue;
+      if (name.isEmpty() || name == "Button1" || name == "Button4" || !onPage(b) || b->isHidden()) continue;
       if (qobject_cast<TShapeLibraryButton*>(b))
         c.shapes.push_back(name.toStdString());
       else
-        c.commands.push_back(name.toStdString());
+        c.commands.push_back({name.toStdString(), b->text().remove('&').toStdString(), Way::Button});
     }
-    std::sort(c.commands.begin(), c.commands.end());
+    for (TDBNavigator* nav : w->findChildren<TDBNavigator*>())
+      for (int k = 0; k < TDBNavigator::Count; ++k)
+        if (!nav->objectName().isEmpty() && onPage(nav) && (nav->VisibleButtons() & (1u << k)))
+          c.commands.push_back({nav->objectName().toStdString() + "/" + std::to_string(k),
+                                nav->button(static_cast<TDBNavigator::Button>(k))->toolTip().toStdString(), Way::Button});
+    std::sort(c.commands.begin(), c.commands.end(),
+              [](const TCommand& x, const TCommand& y) { return std::pair(x.name, x.way) < std::pair(y.name, y.way); });
     std::sort(c.shapes.begin(), c.shapes.end());
+    for (std::size_t k = 0; k < c.commands.size(); ++k) {
+      const TCommand& command = c.commands[k];
+      c.groups[command.way != Way::Button ? 0 : command.name.find('/') == std::string::npos ? 1 : 2].push_back(
+          static_cast<int>(k));
+    }
+    if (std::getenv("VETRIX_SIM_VERBOSE"))
+      for (const TCommand& command : c.commands)
+        std::printf("  command %s (%s) way %d\n", command.name.c_str(), command.caption.c_str(), static_cast<int>(command.way));
     return c;
   }();
   return commands;
@@ -812,6 +1149,14 @@ std::optional<sim::Failure> Play(const std::vector<Action>& actions, bool verbos
 }
 
 TEST(SimulatedDay, InputWindow) {
+  // Each day starts the program in a working folder of its own: in memory,
+  // where the machine has it, its database's syncs cost the day nothing.
+  const QByteArray tmp = qgetenv("TMPDIR");
+  if (std::filesystem::is_directory("/dev/shm") && access("/dev/shm", W_OK) == 0) qputenv("TMPDIR", "/dev/shm");
+  struct TRestore {
+    QByteArray was;
+    ~TRestore() { was.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", was); }
+  } restore{tmp};
   const sim::Budget budget = sim::ReadBudget(20, 15);
   sim::Simulator<Action> s{"SimulatedDay.InputWindow", Draw, Describe, Play};
   const sim::RunResult r = sim::Run(s, budget);

@@ -119,8 +119,9 @@ struct TCommand {
 struct TCommands {
   std::vector<TCommand> commands;
   // The commands of the menus and the tool bar, of the pages' buttons and of
-  // the navigators (indexes into `commands`), drawn 5 : 3 : 2.
-  std::vector<int> groups[3];
+  // the navigators (indexes into `commands`), drawn 5 : 3 : 2; and those at
+  // hand while typing (by a tool button or a shortcut).
+  std::vector<int> groups[4];
   std::vector<std::string> shapes;
 };
 const TCommands& WindowCommands();
@@ -160,13 +161,19 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& day) {
   int r = pick(100);
   // A half-finished edit (typed, pasted, a row begun, or a value confirmed
   // with Tab or Return in a row not left) is followed three times in four
-  // by a command, 选用, a shape, 保存 or a way out.
+  // by a command (most often one at hand: a tool button or a shortcut), a
+  // shape, 选用, 保存 or a way out.
+  bool followUp = false;
   if (!day.empty()) {
     const Action& last = day.back();
     const bool halfFinished = last.kind == Kind::Type || last.kind == Kind::Paste || last.kind == Kind::Begin ||
                               (last.kind == Kind::Key && (last.key == Qt::Key_Tab || last.key == Qt::Key_Backtab ||
                                                           last.key == Qt::Key_Return));
-    if (halfFinished && pick(4) != 0) r = 62 + pick(38);
+    followUp = halfFinished && pick(4) != 0;
+    if (followUp) {
+      const int f = pick(100);
+      r = f < 55 ? 62 : f < 67 ? 80 : f < 73 ? 85 : 88 + pick(12);
+    }
   }
   if (r < 22) {
     a.kind = Kind::Click;
@@ -195,7 +202,7 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& day) {
     const TCommands& c = WindowCommands();
     a.kind = Kind::Command;
     const int g = pick(10);
-    const std::vector<int>& group = c.groups[g < 5 ? 0 : g < 8 ? 1 : 2];
+    const std::vector<int>& group = followUp && pick(3) != 0 ? c.groups[3] : c.groups[g < 5 ? 0 : g < 8 ? 1 : 2];
     const TCommand& command =
         c.commands[static_cast<std::size_t>(group[static_cast<std::size_t>(pick(static_cast<int>(group.size())))])];
     a.text = command.name;
@@ -641,6 +648,7 @@ struct World {
           // A row that holds a length is no spare row: Down on the last row starts one.
           if (!view->model()->index(rows - 1, 3).data().toString().isEmpty()) PressKey(w, Qt::Key_Down);
         }
+        if (Refusals(saidAt)) break;  // the cell left refused its value: the operator types it again first
         test::TypeKeys(w, QString::fromStdString(a.text));
         PressKey(w, Qt::Key_Tab);
         break;
@@ -882,7 +890,8 @@ struct World {
   // What must hold of the keyboard after 保存: where it was, or, when the
   // question about an incomplete row was cancelled, in such a row, in one of
   // its cells still to be typed.
-  std::optional<std::string> CheckSaveCursor(const Action& a, std::size_t said, int grid, QModelIndex cell) {
+  std::optional<std::string> CheckSaveCursor(const Action& a, std::size_t said, int grid, QModelIndex cell,
+                                             TBookmark record) {
     bool asked = false;
     for (std::size_t k = said; k < f.fake.records.size(); ++k)
       asked = asked || (f.fake.records[k].kind == "question" && f.fake.records[k].title == "保存文件");
@@ -910,7 +919,11 @@ struct World {
     }
     if (grid < 0 || !cell.isValid()) return std::nullopt;
     const QModelIndex now = Grid(grid)->currentIndex();
-    if (FocusedGrid() != grid || now.row() != cell.row() || now.column() != cell.column())
+    // The row is the one it was, also where the save put it in another
+    // place (a number typed into 序号 orders it anew).
+    const bool sameRow = record != 0 && Model(grid) ? Model(grid)->DataSet().GetBookmark() == record
+                                                    : now.row() == cell.row();
+    if (FocusedGrid() != grid || !sameRow || now.column() != cell.column())
       return std::string("after 保存 the keyboard left ") + Grids()[static_cast<std::size_t>(grid)].name + " row " +
              std::to_string(cell.row() + 1) + " column " + std::to_string(cell.column()) + " for row " +
              std::to_string(now.row() + 1) + " column " + std::to_string(now.column());
@@ -959,6 +972,10 @@ struct World {
     if (IsWayOut(a.kind) || command)
       for (int i : kCompared) before[i] = Shown(i);
     const QModelIndex cellBefore = keyboardGrid >= 0 ? Grid(keyboardGrid)->currentIndex() : QModelIndex();
+    const TBookmark recordBefore =
+        keyboardGrid >= 0 && Model(keyboardGrid) && Model(keyboardGrid)->DataSet().Active() && cellBefore.isValid()
+            ? Model(keyboardGrid)->DataSet().GetBookmark()
+            : 0;
     const std::size_t said = f.fake.records.size();
     f.fake.yesNoCancelAnswers = {-1};  // Cancel: the program and the work sheet stay
     f.fake.questionAnswers.clear();
@@ -997,7 +1014,7 @@ struct World {
         if (auto broke = CheckUsedGrinding(before[0])) return broke;
     }
     if (a.kind == Kind::Save)
-      if (auto broke = CheckSaveCursor(a, said, keyboardGrid, cellBefore)) return broke;
+      if (auto broke = CheckSaveCursor(a, said, keyboardGrid, cellBefore, recordBefore)) return broke;
     // A pasted range is spread over cells or refused: no cell holds a TAB or a line end.
     for (int i : kCompared)
       for (const auto& [no, values] : Shown(i))
@@ -1129,6 +1146,7 @@ const TCommands& WindowCommands() {
       const TCommand& command = c.commands[k];
       c.groups[command.way != Way::Button ? 0 : command.name.find('/') == std::string::npos ? 1 : 2].push_back(
           static_cast<int>(k));
+      if (command.way == Way::ToolButton || command.way == Way::Shortcut) c.groups[3].push_back(static_cast<int>(k));
     }
     if (std::getenv("VETRIX_SIM_VERBOSE"))
       for (const TCommand& command : c.commands)

@@ -259,6 +259,9 @@ class TGridEntryDelegate : public QStyledItemDelegate {
         break;
     }
     if (!toggle) return QStyledItemDelegate::editorEvent(event, model, option, index);
+    // The click whose press took the keyboard from a cell that refused its
+    // text goes nowhere: the box stays as it was and the cell open.
+    if (RefusedCellOpen(view_->window())) return true;
     const bool checked = model->data(index, Qt::CheckStateRole).toInt() == Qt::Checked;
     const int row = index.row(), column = index.column();
     if (!model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole)) return false;

@@ -314,6 +314,47 @@ TEST(TypedCellCommandsWindow, AButtonClickedOverARefusedCellDoesNothing) {
   }
 }
 
+// A count the common-size grid refuses, then a click on the 选用 box of its
+// row: the refusal is said, the box stays as it was and the cell stays open
+// with the keyboard; a click on the page's 选用 button then does nothing,
+// and what the operator types next mends the count there. Before, the click
+// on the box ticked it, dropped the refused text with its cell and left the
+// keyboard on a button of another page.
+TEST(TypedCellCommandsWindow, AClickOnACheckBoxOverARefusedCellLeavesTheCellOpen) {
+  Window x;
+  TDataSet& sizes = x.program.Use_Module()->ADOSmallTable;
+  for (const char* length : {"900", "450"}) {
+    sizes.Append();
+    sizes.Edit();
+    sizes.SetString("Length", length);
+    sizes.SetString("Width", "300");
+    sizes.SetString("Quantity", "2");
+    sizes.Post();
+  }
+  x.w->PageControl()->setCurrentWidget(x.w->Control("TabSheet8"));
+  test::Settle();
+  auto* small = x.Grid("SmallDBGridEh");
+  test::ClickCell(small, 1, 7);
+  test::TypeKeys(x.w, "7,5");
+  x.f.fake.Clear();
+  test::ClickCell(small, 1, 0);
+  ASSERT_EQ(x.f.fake.records.size(), 1u);
+  ASSERT_TRUE(x.OpenEditor("SmallDBGridEh"));
+  EXPECT_EQ(small->model()->index(1, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+  x.ClickButton(x.w->Control("Button25"));  // 选用
+  QLineEdit* editor = x.OpenEditor("SmallDBGridEh");
+  ASSERT_TRUE(editor) << "the keyboard is in "
+                      << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+  EXPECT_EQ(editor->text(), "7,5");
+  EXPECT_EQ(small->currentIndex().row(), 1);
+  EXPECT_EQ(small->currentIndex().column(), 7);
+  for (int i = 0; i < 3; ++i) test::PressKey(x.w, Qt::Key_Backspace);
+  test::TypeKeys(x.w, "8");
+  test::PressKey(x.w, Qt::Key_Tab);
+  EXPECT_EQ(small->model()->index(1, 7).data().toString(), "8");
+  EXPECT_EQ(SizeRows(*x.pieces), "1200x800x3 600x400x2 ");
+}
+
 // Three rows of four cells copied from a workbook and pasted with Ctrl+V into
 // the open 客户名称 cell of the first piece: each cell takes its own value in
 // its own row and column, a row appended for the third; 保存 writes no TAB.

@@ -318,11 +318,12 @@ bool RewritesValues(const std::string& name) {
 using TRows = std::map<std::string, std::vector<std::string>>;
 
 // A value as a number reads it (as a grid shows it with two decimals or
-// none), else as it is.
+// none; an empty number cell and 0 alike, as a work sheet opened shows a
+// trim left empty), else as it is.
 std::string Normal(const std::string& v) {
   bool number = false;
   const double x = QString::fromStdString(v).toDouble(&number);
-  return number ? QString::number(x, 'g', 15).toStdString() : v;
+  return !number ? v : x == 0 ? std::string() : QString::number(x, 'g', 15).toStdString();
 }
 std::vector<std::string> Normal(std::vector<std::string> values) {
   for (std::string& v : values) v = Normal(v);

@@ -120,8 +120,8 @@ struct TCommands {
   std::vector<TCommand> commands;
   // The commands of the menus and the tool bar, of the pages' buttons and of
   // the navigators (indexes into `commands`), drawn 5 : 3 : 2; and those at
-  // hand while typing (by a tool button or a shortcut).
-  std::vector<int> groups[4];
+  // hand while typing: by a tool button, by a shortcut.
+  std::vector<int> groups[5];
   std::vector<std::string> shapes;
 };
 const TCommands& WindowCommands();
@@ -160,33 +160,34 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& day) {
   Action a;
   int r = pick(100);
   // A half-finished edit (typed, pasted, a row begun, or a value confirmed
-  // with Tab or Return in a row not left) is followed three times in four
-  // by a command (most often one at hand: a tool button or a shortcut), a
-  // shape, 选用, 保存 or a way out.
+  // with Tab or Return in a row not left) is followed three times in four,
+  // a value still being typed seven times in eight, by a command (most often
+  // one at hand: a shortcut, or a tool button), a shape, 选用, 保存 or a
+  // way out.
   bool followUp = false;
   if (!day.empty()) {
     const Action& last = day.back();
     const bool halfFinished = last.kind == Kind::Type || last.kind == Kind::Paste || last.kind == Kind::Begin ||
                               (last.kind == Kind::Key && (last.key == Qt::Key_Tab || last.key == Qt::Key_Backtab ||
                                                           last.key == Qt::Key_Return));
-    followUp = halfFinished && pick(4) != 0;
+    followUp = halfFinished && (last.kind == Kind::Type ? pick(8) != 0 : pick(4) != 0);
     if (followUp) {
       const int f = pick(100);
-      r = f < 55 ? 62 : f < 67 ? 80 : f < 73 ? 85 : 88 + pick(12);
+      r = f < 60 ? 62 : f < 70 ? 80 : f < 75 ? 85 : 88 + pick(12);
     }
   }
-  if (r < 22) {
+  if (r < 20) {
     a.kind = Kind::Click;
     // The order's grids most, as an operator's day goes: pieces 3 in 10, stock sheets 2 in 10.
     const int g = pick(10);
     a.grid = g < 3 ? 0 : g < 5 ? 1 : g - 3;
     a.row = pick(3);
     a.column = pick(static_cast<int>(Grids()[static_cast<std::size_t>(a.grid)].columns.size()));
-  } else if (r < 42) {
+  } else if (r < 44) {
     a.kind = Kind::Type;
     const int t = pick(20);
     a.text = t < 14 ? kNumbers[pick(10)] : t < 18 ? kTexts[pick(3)] : kRefusedTyped[pick(2)];
-  } else if (r < 46) {
+  } else if (r < 48) {
     a.kind = Kind::Paste;
     a.text = pick(4) == 0 ? kRange : kRefused[pick(3)];
   } else if (r < 58) {
@@ -202,7 +203,8 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& day) {
     const TCommands& c = WindowCommands();
     a.kind = Kind::Command;
     const int g = pick(10);
-    const std::vector<int>& group = followUp && pick(3) != 0 ? c.groups[3] : c.groups[g < 5 ? 0 : g < 8 ? 1 : 2];
+    const std::vector<int>& group =
+        followUp && pick(4) != 0 ? c.groups[pick(3) == 0 ? 3 : 4] : c.groups[g < 5 ? 0 : g < 8 ? 1 : 2];
     const TCommand& command =
         c.commands[static_cast<std::size_t>(group[static_cast<std::size_t>(pick(static_cast<int>(group.size())))])];
     a.text = command.name;
@@ -1147,7 +1149,8 @@ const TCommands& WindowCommands() {
       const TCommand& command = c.commands[k];
       c.groups[command.way != Way::Button ? 0 : command.name.find('/') == std::string::npos ? 1 : 2].push_back(
           static_cast<int>(k));
-      if (command.way == Way::ToolButton || command.way == Way::Shortcut) c.groups[3].push_back(static_cast<int>(k));
+      if (command.way == Way::ToolButton) c.groups[3].push_back(static_cast<int>(k));
+      if (command.way == Way::Shortcut) c.groups[4].push_back(static_cast<int>(k));
     }
     if (std::getenv("VETRIX_SIM_VERBOSE"))
       for (const TCommand& command : c.commands)

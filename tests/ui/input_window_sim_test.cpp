@@ -120,7 +120,9 @@ struct TCommands {
   std::vector<TCommand> commands;
   // The commands of the menus and the tool bar, of the pages' buttons and of
   // the navigators (indexes into `commands`), drawn 5 : 3 : 2; and those at
-  // hand while typing: by a tool button, by a shortcut.
+  // hand while typing: by a tool button, by a shortcut that reaches the
+  // window from an open cell (one the cell keeps for its text, as Ctrl+C,
+  // is no command there).
   std::vector<int> groups[5];
   std::vector<std::string> shapes;
 };
@@ -1145,16 +1147,26 @@ const TCommands& WindowCommands() {
     std::sort(c.commands.begin(), c.commands.end(),
               [](const TCommand& x, const TCommand& y) { return std::pair(x.name, x.way) < std::pair(y.name, y.way); });
     std::sort(c.shapes.begin(), c.shapes.end());
+    QLineEdit probe(QStringLiteral("12"));
+    auto cellKeeps = [&probe, w](const TCommand& command) {
+      const QKeySequence keys = w->Action(command.name.c_str())->shortcut();
+      QKeyEvent e(QEvent::ShortcutOverride, keys[0].key(), keys[0].keyboardModifiers());
+      e.ignore();
+      QApplication::sendEvent(&probe, &e);
+      return e.isAccepted();
+    };
     for (std::size_t k = 0; k < c.commands.size(); ++k) {
       const TCommand& command = c.commands[k];
       c.groups[command.way != Way::Button ? 0 : command.name.find('/') == std::string::npos ? 1 : 2].push_back(
           static_cast<int>(k));
       if (command.way == Way::ToolButton) c.groups[3].push_back(static_cast<int>(k));
-      if (command.way == Way::Shortcut) c.groups[4].push_back(static_cast<int>(k));
+      if (command.way == Way::Shortcut && !cellKeeps(command)) c.groups[4].push_back(static_cast<int>(k));
     }
     if (std::getenv("VETRIX_SIM_VERBOSE"))
       for (const TCommand& command : c.commands)
         std::printf("  command %s (%s) way %d\n", command.name.c_str(), command.caption.c_str(), static_cast<int>(command.way));
+    if (std::getenv("VETRIX_SIM_VERBOSE"))
+      for (int k : c.groups[4]) std::printf("  at hand while typing: %s\n", c.commands[static_cast<std::size_t>(k)].name.c_str());
     return c;
   }();
   return commands;

@@ -22,6 +22,7 @@
 //                       broke), to survey what a version of the program gets
 //                       wrong rather than stop at the first fault
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -148,6 +149,9 @@ RunResult Run(const Simulator<Action>& s, const Budget& b) {
     auto f = s.play(seq, b.verbose);
     if (!f) continue;
     Failure failure = *f;
+    // A failure of a kind already reported is not shrunk again: surveying,
+    // the budget goes to finding kinds not yet seen.
+    if (b.all > 0 && std::find(kinds.begin(), kinds.end(), FailureKind(failure.message)) != kinds.end()) continue;
     auto shortest = Shrink(s, seq, failure);
     std::vector<std::string> lines;
     for (const auto& a : shortest) lines.push_back(s.describe(a));
@@ -156,11 +160,7 @@ RunResult Run(const Simulator<Action>& s, const Budget& b) {
       r.report = report;
       return r;
     }
-    const std::string kind = FailureKind(failure.message);
-    bool seen = false;
-    for (const auto& k : kinds) seen = seen || k == kind;
-    if (seen) continue;
-    kinds.push_back(kind);
+    kinds.push_back(FailureKind(failure.message));
     reports += report + "\n";
     std::printf("%s", (report + "\n").c_str());
     std::fflush(stdout);

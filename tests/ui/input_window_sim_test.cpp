@@ -165,17 +165,20 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& day) {
   // with Tab or Return in a row not left) is followed three times in four,
   // a value still being typed seven times in eight, by a command (most often
   // one at hand: a shortcut, or a tool button), a shape, 选用, 保存 or a
-  // way out.
-  bool followUp = false;
+  // way out. A click into a cell is followed half the time by typing into
+  // it, as an operator clicks a cell to type there.
+  bool followUp = false, typing = false;
   if (!day.empty()) {
     const Action& last = day.back();
+    typing = last.kind == Kind::Type;
+    if (last.kind == Kind::Click && pick(2) == 0) r = 20 + pick(24);
     const bool halfFinished = last.kind == Kind::Type || last.kind == Kind::Paste || last.kind == Kind::Begin ||
                               (last.kind == Kind::Key && (last.key == Qt::Key_Tab || last.key == Qt::Key_Backtab ||
                                                           last.key == Qt::Key_Return));
     followUp = halfFinished && (last.kind == Kind::Type ? pick(8) != 0 : pick(4) != 0);
     if (followUp) {
       const int f = pick(100);
-      r = f < 60 ? 62 : f < 70 ? 80 : f < 75 ? 85 : 88 + pick(12);
+      r = f < 60 || (typing && pick(4) == 0) ? 62 : f < 70 ? 80 : f < 75 ? 85 : 88 + pick(12);
     }
   }
   if (r < 20) {
@@ -206,7 +209,7 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& day) {
     a.kind = Kind::Command;
     const int g = pick(10);
     const std::vector<int>& group =
-        followUp && pick(4) != 0 ? c.groups[pick(3) == 0 ? 3 : 4] : c.groups[g < 5 ? 0 : g < 8 ? 1 : 2];
+        followUp && pick(4) != 0 ? c.groups[pick(typing ? 5 : 3) == 0 ? 3 : 4] : c.groups[g < 5 ? 0 : g < 8 ? 1 : 2];
     const TCommand& command =
         c.commands[static_cast<std::size_t>(group[static_cast<std::size_t>(pick(static_cast<int>(group.size())))])];
     a.text = command.name;

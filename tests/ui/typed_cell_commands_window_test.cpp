@@ -10,6 +10,10 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QMimeData>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QTableView>
 #include <QToolButton>
 #include <filesystem>
@@ -28,6 +32,7 @@
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
 #include "platform/DataSet.h"
+#include "platform/Database.h"
 #include "platform/ValueRules.h"
 #include "platform/qt/DBNavigator.h"
 #include "results/Graph_Control.h"
@@ -311,6 +316,65 @@ TEST(TypedCellCommandsWindow, AButtonClickedOverARefusedCellDoesNothing) {
     EXPECT_TRUE(editor && editor->text() == "7,5");
     EXPECT_FALSE(c.done(x));
     EXPECT_EQ(SizeRows(*x.pieces), "1200x800x3 600x400x2 ");
+  }
+}
+
+// A piece row deleted (删除) or cut (剪切) by its tool button, then values
+// typed and confirmed with Tab in another row, or a new row typed, then 复原:
+// the row comes back in its place under its number, and what was confirmed
+// since stays. A cut row typed into since is not written over: 复原 says why
+// and keeps what was typed. Before, 复原 cancelled every change since the
+// delete or the cut, the values confirmed later with them.
+TEST(TypedCellCommandsWindow, UndoBringsTheRowBackAndKeepsWhatWasConfirmedSince) {
+  struct TCase {
+    const char* name;
+    const char* button;  // 删除 or 剪切
+    std::function<void(Window&)> since;
+    const char* sizes;   // after 复原
+    const char* rows;    // No:customer of every row after 复原 (the blank last one carries the customer before it)
+    const char* said;    // what 复原 says; nullptr: nothing
+  };
+  auto typeCount = [](int row, const char* count) {
+    return [row, count](Window& x) {
+      test::ClickCell(x.Grid("PeiceDBGridEh"), row, 5);
+      test::TypeKeys(x.w, count);
+      test::PressKey(x.w, Qt::Key_Tab);
+    };
+  };
+  const TCase cases[] = {
+      {"删除, a count confirmed with Tab in the row after", "ToolButton8", typeCount(0, "9"),
+       "1200x800x3 600x400x9 ", "1:甲店 2:乙店 3:乙店 ", nullptr},
+      {"删除, a new row typed after the last", "ToolButton8",
+       [](Window& x) {
+         test::ClickCell(x.Grid("PeiceDBGridEh"), 1, 2);
+         test::TypeRow(x.w, {"丙店", "500", "300", "1"});
+       },
+       "1200x800x3 600x400x2 500x300x1 ", "1:甲店 2:乙店 3:丙店 4:丙店 ", nullptr},
+      {"剪切, a count confirmed with Tab in the row after", "ToolButton5", typeCount(1, "9"),
+       "1200x800x3 600x400x9 ", "1:甲店 2:乙店 3:乙店 ", nullptr},
+      {"剪切, a count typed into the row cut", "ToolButton5", typeCount(0, "9"), "600x400x2 ",
+       "1: 2:乙店 3:乙店 ", "剪切的行已输入了新的数据，没有复原。"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window x;
+    test::ClickCell(x.Grid("PeiceDBGridEh"), 0, 3);
+    x.ClickButton(x.w->Control(c.button));
+    c.since(x);
+    x.f.fake.Clear();
+    x.ClickButton(x.w->Control("ToolButton10"));  // 复原
+    if (c.said)
+      EXPECT_EQ(x.f.fake.LastMessage(), c.said);
+    else
+      EXPECT_TRUE(x.f.fake.Messages().empty()) << x.f.fake.LastMessage();
+    if (x.pieces->State() != TDataSetState::Browse) ASSERT_TRUE(x.pieces->Post());
+    EXPECT_EQ(SizeRows(*x.pieces), c.sizes);
+    std::string rows;
+    for (int i = 0; i < x.pieces->RecordCount(); ++i)
+      rows += x.pieces->TextAt(i, x.pieces->FieldIndex("No")) + ":" +
+              x.pieces->TextAt(i, x.pieces->FieldIndex("Custmer")) + " ";
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_TRUE(App().WorkSheet.Modified);
   }
 }
 

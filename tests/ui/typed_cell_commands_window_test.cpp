@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QMimeData>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -32,7 +31,6 @@
 #include "orderdata/Operater.h"
 #include "orderdata/Use_Module.h"
 #include "platform/DataSet.h"
-#include "platform/Database.h"
 #include "platform/ValueRules.h"
 #include "platform/qt/DBNavigator.h"
 #include "results/Graph_Control.h"
@@ -460,6 +458,112 @@ TEST(TypedCellCommandsWindow, ARangePastedIntoAnOpenCellGoesOverTheGridsCells) {
     EXPECT_EQ(sheet.find('\t'), std::string::npos);
     EXPECT_FALSE(App().WorkSheet.Modified);
   }
+}
+
+// The doors by which a text comes into the open 客户名称 cell: Ctrl+V,
+// Shift+Ins, the cell's context menu's 粘贴 and a text dropped on it. Each
+// spreads a range of cells over the grid's cells as Ctrl+V does, and each
+// refuses a range a cell refuses with the one reason, the cell open as it
+// was. (The middle button's paste of the selection goes the same way where
+// the window system keeps a selection; the headless one keeps none.) Before,
+// the context menu's 粘贴 and the drop put the whole text, TABs and line
+// ends, into the one cell.
+TEST(TypedCellCommandsWindow, EveryDoorIntoAnOpenCellSpreadsARangeOrRefusesIt) {
+  struct TDoor {
+    const char* name;
+    std::function<void(Window&, QLineEdit*, const QString&)> paste;
+    // The cell is seen open after a refusal. The headless window system
+    // leaves no window active once a menu closes, and the cell is then
+    // closed as a window losing the keyboard closes it: its text, kept, is
+    // checked by the rows.
+    bool cellSeen = true;
+  };
+  auto clipboardThen = [](std::function<void(Window&, QLineEdit*)> give) {
+    return [give](Window& x, QLineEdit* editor, const QString& text) {
+      QGuiApplication::clipboard()->setText(text);
+      give(x, editor);
+    };
+  };
+  const TDoor doors[] = {
+      {"Ctrl+V", clipboardThen([](Window& x, QLineEdit*) { test::PressKey(x.w, Qt::Key_V, Qt::ControlModifier); })},
+      {"Shift+Ins",
+       clipboardThen([](Window& x, QLineEdit*) { test::PressKey(x.w, Qt::Key_Insert, Qt::ShiftModifier); })},
+      {"the context menu's 粘贴", clipboardThen([](Window&, QLineEdit* editor) {
+         // The right button's click, as the window system hands it to the cell.
+         const QPoint at = editor->rect().center();
+         QContextMenuEvent click(QContextMenuEvent::Mouse, at, editor->mapToGlobal(at));
+         QApplication::sendEvent(editor, &click);
+         QMenu* menu = nullptr;
+         QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; },
+                         5000);
+         ASSERT_NE(menu, nullptr);
+         QAction* paste = nullptr;
+         for (QAction* a : menu->actions())
+           if (a->text().contains("Paste") || a->text().contains(QString::fromUtf8("粘贴"))) paste = a;
+         ASSERT_NE(paste, nullptr);
+         ASSERT_TRUE(paste->isEnabled());
+         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(paste).center());
+         test::Settle();
+       }),
+       false},
+      {"a text dropped on the cell",
+       [](Window&, QLineEdit* editor, const QString& text) {
+         QMimeData mime;
+         mime.setText(text);
+         const QPoint at = editor->rect().center();
+         QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(editor, &enter);
+         QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(editor, &move);
+         QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(editor, &drop);
+         test::Settle();
+       }},
+  };
+  struct TRange {
+    const char* text;
+    const char* said;  // the start of the refusal; nullptr: taken
+    const char* sizes;
+    std::vector<const char*> customers;
+  };
+  const TRange ranges[] = {
+      {"绿洲办公\t1850\t1220\t2\r\n华东\t900\t600\t4\r\n", nullptr, "1850x1220x2 900x600x4 ", {"绿洲办公", "华东"}},
+      {"绿洲办公\t1,850\t1220\t2\r\n", "以下数据不正确，没有粘贴：\n第 1 行：长度“1,850”", "1200x800x3 600x400x2 ",
+       {"甲店", "乙店"}},
+  };
+  for (const TDoor& door : doors)
+    for (const TRange& r : ranges) {
+      SCOPED_TRACE(std::string(door.name) + (r.said ? ", refused" : ", taken"));
+      Window x;
+      QTableView* grid = x.Grid("PeiceDBGridEh");
+      test::ClickCell(grid, 0, 2);
+      test::PressKey(x.w, Qt::Key_F2);
+      QLineEdit* editor = x.OpenEditor("PeiceDBGridEh");
+      ASSERT_NE(editor, nullptr);
+      x.f.fake.Clear();
+      door.paste(x, editor, QString::fromUtf8(r.text));
+      if (r.said) {
+        const auto said = x.f.fake.Messages();
+        EXPECT_EQ(said.size(), 1u);
+        if (!said.empty()) {
+          EXPECT_EQ(said[0].title, kValueCheckTitle);
+          EXPECT_EQ(said[0].text.rfind(r.said, 0), 0u) << said[0].text;
+        }
+        if (door.cellSeen) {
+          editor = x.OpenEditor("PeiceDBGridEh");
+          EXPECT_TRUE(editor && editor->text() == QString::fromUtf8("甲店"));
+          test::PressKey(x.w, Qt::Key_Escape);
+        }
+      } else {
+        EXPECT_TRUE(x.f.fake.Messages().empty()) << x.f.fake.LastMessage();
+        auto* open = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (open && grid->isAncestorOf(open)) test::PressKey(x.w, Qt::Key_Tab);
+      }
+      if (x.pieces->State() != TDataSetState::Browse) ASSERT_TRUE(x.pieces->Post()) << x.pieces->LastError();
+      EXPECT_EQ(SizeRows(*x.pieces), r.sizes);
+      for (std::size_t i = 0; i < r.customers.size(); ++i)
+        EXPECT_EQ(x.pieces->TextAt(static_cast<int>(i), x.pieces->FieldIndex("Custmer")), r.customers[i]) << i;
+    }
 }
 
 }  // namespace

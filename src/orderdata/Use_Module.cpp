@@ -496,7 +496,7 @@ namespace {
 constexpr const char* kUndoTitle = "复原";
 }  // namespace
 
-void TUse_Module::UndoDelete(Kind kind) {
+bool TUse_Module::UndoDelete(Kind kind) {
   TDataSet& t = TableOf(kind);
   TRowNumbers& n = NumbersOf(kind);
   const bool sheetTable = kind == Kind::Peice || kind == Kind::Metal;
@@ -519,6 +519,7 @@ void TUse_Module::UndoDelete(Kind kind) {
     if (refused.empty()) app_.WorkSheet.Modified = true;
   }
   if (kind == Kind::Peice) RefreshOrderTotals();
+  return refused.empty();
 }
 
 std::vector<TFieldValue> TUse_Module::RowValues(const TDataSet& t) {
@@ -632,7 +633,12 @@ void TUse_Module::RefreshOrderTotals() {
 }
 
 void TUse_Module::UndoPaste(Kind kind) {
-  UndoDelete(kind);
+  // A cut row that did not come back keeps its values on the clipboard, to
+  // be pasted where the operator wants them.
+  if (!UndoDelete(kind)) {
+    app_.PeiceGridState = kGridUndoNothing;
+    return;
+  }
   if (kind == Kind::WareHouse || kind == Kind::Remain || kind == Kind::Metal)
     window_.ClearCopiedStockRows();
   else

@@ -133,9 +133,9 @@ class TUse_Module {
   void UndoPeicePaste();
   void UndoMetalPaste();
   // Before a cut of the current row of `t` (one of the five numbered tables):
-  // the work sheet's tables send what is pending, so that the undo cancels the
-  // cut alone, the stores keep the row's values; the row and the grid's column
-  // are kept for the undo. False when pending changes could not be written.
+  // the work sheet's tables send what is pending; the row's values, the row
+  // and the grid's column are kept for the undo. False when pending changes
+  // could not be written.
   bool BeforeCut(TDataSet& t);
   // After the cut of the current row of `t`: what the cut left in the row.
   void AfterCut(TDataSet& t);
@@ -194,7 +194,8 @@ class TUse_Module {
   bool BeforeDelete(Kind kind, TDataSet& t);
   void AfterDelete(Kind kind, TDataSet& t);
   void AfterPostPeice();
-  void UndoDelete(Kind kind);
+  // False when the row could not be brought back (and the operator was told why).
+  bool UndoDelete(Kind kind);
   void UndoPaste(Kind kind);
   bool KindOf(const TDataSet& t, Kind& kind);
   static std::vector<TFieldValue> RowValues(const TDataSet& t);

@@ -321,7 +321,7 @@ TEST(TypedCellCommandsWindow, AButtonClickedOverARefusedCellDoesNothing) {
 // typed and confirmed with Tab in another row, or a new row typed, then 复原:
 // the row comes back in its place under its number, and what was confirmed
 // since stays. A cut row typed into since is not written over: 复原 says why
-// and keeps what was typed. Before, 复原 cancelled every change since the
+// and keeps what was typed, and the row cut stays on the clipboard. Before, 复原 cancelled every change since the
 // delete or the cut, the values confirmed later with them.
 TEST(TypedCellCommandsWindow, UndoBringsTheRowBackAndKeepsWhatWasConfirmedSince) {
   struct TCase {
@@ -361,10 +361,12 @@ TEST(TypedCellCommandsWindow, UndoBringsTheRowBackAndKeepsWhatWasConfirmedSince)
     c.since(x);
     x.f.fake.Clear();
     x.ClickButton(x.w->Control("ToolButton10"));  // 复原
-    if (c.said)
+    if (c.said) {
       EXPECT_EQ(x.f.fake.LastMessage(), c.said);
-    else
+      EXPECT_TRUE(x.w->PeiceClipboard.HoldsRow());
+    } else {
       EXPECT_TRUE(x.f.fake.Messages().empty()) << x.f.fake.LastMessage();
+    }
     if (x.pieces->State() != TDataSetState::Browse) ASSERT_TRUE(x.pieces->Post());
     EXPECT_EQ(SizeRows(*x.pieces), c.sizes);
     std::string rows;

@@ -86,6 +86,15 @@ struct Window : test::InputWindow {
   }
 };
 
+// One message since the last Clear, the value check's, opening with `start`.
+void ExpectOneRefusal(const Window& x, const char* start) {
+  const auto said = x.f.fake.Messages();
+  EXPECT_EQ(said.size(), 1u);
+  if (said.empty()) return;
+  EXPECT_EQ(said[0].title, kValueCheckTitle);
+  EXPECT_EQ(said[0].text.rfind(start, 0), 0u) << said[0].text;
+}
+
 // A command of the input window as the operator gives it, and what shows
 // that it was done.
 struct TCommand {
@@ -431,12 +440,7 @@ TEST(TypedCellCommandsWindow, ARangePastedIntoAnOpenCellGoesOverTheGridsCells) {
     x.f.fake.Clear();
     test::PressKey(x.w, Qt::Key_V, Qt::ControlModifier);
     if (c.said) {
-      const auto said = x.f.fake.Messages();
-      EXPECT_EQ(said.size(), 1u);
-      if (!said.empty()) {
-        EXPECT_EQ(said[0].title, kValueCheckTitle);
-        EXPECT_EQ(said[0].text.rfind(c.said, 0), 0u) << said[0].text;
-      }
+      ExpectOneRefusal(x, c.said);
       editor = x.OpenEditor(c.grid);
       EXPECT_TRUE(editor && editor->text() == held);
       test::PressKey(x.w, Qt::Key_Escape);
@@ -545,12 +549,7 @@ TEST(TypedCellCommandsWindow, EveryDoorIntoAnOpenCellSpreadsARangeOrRefusesIt) {
       x.f.fake.Clear();
       door.paste(x, editor, QString::fromUtf8(r.text));
       if (r.said) {
-        const auto said = x.f.fake.Messages();
-        EXPECT_EQ(said.size(), 1u);
-        if (!said.empty()) {
-          EXPECT_EQ(said[0].title, kValueCheckTitle);
-          EXPECT_EQ(said[0].text.rfind(r.said, 0), 0u) << said[0].text;
-        }
+        ExpectOneRefusal(x, r.said);
         if (door.cellSeen) {
           editor = x.OpenEditor("PeiceDBGridEh");
           EXPECT_TRUE(editor && editor->text() == QString::fromUtf8("甲店"));

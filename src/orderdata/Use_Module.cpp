@@ -448,6 +448,7 @@ bool TUse_Module::BeforeDelete(Kind kind, TDataSet& t) {
   n.UndoBookmark = t.GetBookmark();
   n.UndoColumn = window_.GridColumn(GridOf(kind, false));
   n.UndoValues = sheetTable ? std::vector<TFieldValue>{} : RowValues(t);
+  n.UndoLeft.clear();
   n.UndoDeleted = true;
   return true;
 }
@@ -491,21 +492,23 @@ void TUse_Module::AfterPostPeice() {
 
 // ---------------------------------------------------------------- undo
 
-void TUse_Module::UndoDelete(Kind kind) {
+namespace {
+constexpr const char* kUndoTitle = "复原";
+}  // namespace
+
+bool TUse_Module::UndoDelete(Kind kind) {
   TDataSet& t = TableOf(kind);
   TRowNumbers& n = NumbersOf(kind);
   const bool sheetTable = kind == Kind::Peice || kind == Kind::Metal;
   std::string grid = GridOf(kind, false);
-  if (!sheetTable && !n.UndoValues.empty()) {
-    RestoreStoreRow(kind);
-  } else {
-    t.CancelBatch();
-  }
+  const std::string refused = RestoreRow(kind);
+  if (!refused.empty()) services().MessageBox(kUndoTitle, refused);
   t.GotoBookmark(n.UndoBookmark);
   window_.FocusGrid(grid);
   window_.SetGridColumn(grid, n.UndoColumn);
   n.UndoBookmark = 0;
   n.UndoValues.clear();
+  n.UndoLeft.clear();
   n.Last = LargestNo(t);
   if (kind == Kind::WareHouse || kind == Kind::Remain) {
     app_.OrderImported = true;
@@ -513,9 +516,10 @@ void TUse_Module::UndoDelete(Kind kind) {
   }
   if (sheetTable) {
     app_.PeiceGridState = kGridUndoNothing;
-    app_.WorkSheet.Modified = true;
+    if (refused.empty()) app_.WorkSheet.Modified = true;
   }
   if (kind == Kind::Peice) RefreshOrderTotals();
+  return refused.empty();
 }
 
 std::vector<TFieldValue> TUse_Module::RowValues(const TDataSet& t) {
@@ -524,41 +528,71 @@ std::vector<TFieldValue> TUse_Module::RowValues(const TDataSet& t) {
   return values;
 }
 
-void TUse_Module::RestoreStoreRow(Kind kind) {
+void TUse_Module::AfterCut(TDataSet& t) {
+  Kind kind;
+  if (KindOf(t, kind)) NumbersOf(kind).UndoLeft = RowValues(t);
+}
+
+std::string TUse_Module::RestoreRow(Kind kind) {
   TDataSet& t = TableOf(kind);
   TRowNumbers& n = NumbersOf(kind);
+  const bool sheetTable = kind == Kind::Peice || kind == Kind::Metal;
   const auto& fields = t.Def().Fields;
-  auto write = [&](TDataSet& d) {
+  // A row's identity and its place, which rows inserted or deleted since may
+  // have moved, are never written back.
+  auto placed = [&](std::size_t i) {
+    return fields[i].Type == TFieldType::AutoInc || fields[i].Name == "No" || fields[i].Name == "SortNo";
+  };
+  auto write = [&](TDataSet& d, bool all) {
     for (std::size_t i = 0; i < fields.size() && i < n.UndoValues.size(); ++i)
-      if (fields[i].Type != TFieldType::AutoInc) d.SetValue(fields[i].Name, n.UndoValues[i]);
+      if (fields[i].Type != TFieldType::AutoInc && (all || !placed(i))) d.SetValue(fields[i].Name, n.UndoValues[i]);
   };
   if (!n.UndoDeleted) {
-    // A cut row is still there, emptied: its values go back in.
-    if (!t.GotoBookmark(n.UndoBookmark) || !t.Edit()) return;
-    write(t);
+    // A cut row is still there, emptied: its values go back in, unless the
+    // operator has typed into it since.
+    if (!t.GotoBookmark(n.UndoBookmark)) return "剪切的行已不在表中，没有复原。";
+    if (!n.UndoLeft.empty()) {
+      const std::vector<TFieldValue> now = RowValues(t);
+      for (std::size_t i = 0; i < fields.size() && i < n.UndoLeft.size(); ++i)
+        if (!placed(i) && now[i] != n.UndoLeft[i]) return "剪切的行已输入了新的数据，没有复原。";
+    }
+    if (n.UndoValues.empty() || !t.Edit()) return "";
+    write(t, false);
     if (!t.Post()) {
       ReportWriteFailure(t);
       t.Cancel();
     }
     MarkPosted(t);
-    return;
+    return "";
   }
-  // A deleted row comes back under its number; the rows after it move down again.
-  int no = 0;
+  if (sheetTable) {
+    // The delete of a work sheet's row is still pending: the row comes back
+    // in its place under its number, the rows from that number on move down
+    // again, and what was typed into the others since stays.
+    if (!t.RestoreDeleted(n.UndoBookmark)) return "删除的行已写入数据库，没有复原。";
+    TControlsGuard quiet(t);
+    if (t.GotoBookmark(n.UndoBookmark) && t.AsInteger("No") > 0)
+      ShiftNumbers(t, t.AsInteger("No"), +1, n.UndoBookmark);
+    return "";
+  }
+  // A deleted store row comes back under its number; the rows after it move down again.
   const int noField = t.FieldIndex("No");
+  if (noField < 0 || n.UndoValues.size() <= static_cast<std::size_t>(noField)) return "";
+  int no = 0;
   if (const auto* v = std::get_if<std::int64_t>(&n.UndoValues[noField])) no = static_cast<int>(*v);
   TControlsGuard quiet(t);
   if (no > 0) ShiftNumbers(t, no, +1, 0);
   auto c = t.Clone();  // a clone runs no hooks: the row is not numbered again
-  if (!c->Append()) return;
-  write(*c);
+  if (!c->Append()) return "";
+  write(*c, true);
   if (!c->Post()) {
     ReportWriteFailure(*c);
     c->Cancel();
-    return;
+    return "";
   }
   n.UndoBookmark = c->GetBookmark();
   MarkPosted(t);
+  return "";
 }
 
 bool TUse_Module::KindOf(const TDataSet& t, Kind& kind) {
@@ -585,7 +619,8 @@ bool TUse_Module::BeforeCut(TDataSet& t) {
   TRowNumbers& n = NumbersOf(kind);
   n.UndoBookmark = t.GetBookmark();
   n.UndoColumn = window_.GridColumn(GridOf(kind, false));
-  n.UndoValues = sheetTable ? std::vector<TFieldValue>{} : RowValues(t);
+  n.UndoValues = RowValues(t);
+  n.UndoLeft.clear();
   n.UndoDeleted = false;
   return true;
 }
@@ -598,7 +633,12 @@ void TUse_Module::RefreshOrderTotals() {
 }
 
 void TUse_Module::UndoPaste(Kind kind) {
-  UndoDelete(kind);
+  // A cut row that did not come back keeps its values on the clipboard, to
+  // be pasted where the operator wants them.
+  if (!UndoDelete(kind)) {
+    app_.PeiceGridState = kGridUndoNothing;
+    return;
+  }
   if (kind == Kind::WareHouse || kind == Kind::Remain || kind == Kind::Metal)
     window_.ClearCopiedStockRows();
   else

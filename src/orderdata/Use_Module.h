@@ -25,9 +25,12 @@ struct TRowNumbers {
   int Last = 0;                // No of the last row
   TBookmark UndoBookmark = 0;  // row to return to on undo
   int UndoColumn = 0;          // grid column to return to on undo
-  // The row's values before the delete or cut that the undo takes back, kept
-  // for the stores, whose changes are written at once and cannot be cancelled.
+  // The row's values before the delete or cut that the undo takes back (of
+  // a deleted row of the work sheet, whose delete stays pending, none).
   std::vector<TFieldValue> UndoValues;
+  // The row's values as the cut left it: the undo of the cut takes back a row
+  // nothing was typed into since (empty: not known).
+  std::vector<TFieldValue> UndoLeft;
   bool UndoDeleted = false;    // the undo brings back a deleted row (else a cut one)
   int Batches = 0;             // append batches open on the table (TAppendBatch)
   int BatchLargest = 0;        // while a batch is open: the table's largest No
@@ -130,10 +133,12 @@ class TUse_Module {
   void UndoPeicePaste();
   void UndoMetalPaste();
   // Before a cut of the current row of `t` (one of the five numbered tables):
-  // the work sheet's tables send what is pending, so that the undo cancels the
-  // cut alone, the stores keep the row's values; the row and the grid's column
-  // are kept for the undo. False when pending changes could not be written.
+  // the work sheet's tables send what is pending; the row's values, the row
+  // and the grid's column are kept for the undo. False when pending changes
+  // could not be written.
   bool BeforeCut(TDataSet& t);
+  // After the cut of the current row of `t`: what the cut left in the row.
+  void AfterCut(TDataSet& t);
 
   TDatabase ADOConnection;
   TDataSet ADOWareHouseTable;
@@ -189,12 +194,14 @@ class TUse_Module {
   bool BeforeDelete(Kind kind, TDataSet& t);
   void AfterDelete(Kind kind, TDataSet& t);
   void AfterPostPeice();
-  void UndoDelete(Kind kind);
+  // False when the row could not be brought back (and the operator was told why).
+  bool UndoDelete(Kind kind);
   void UndoPaste(Kind kind);
   bool KindOf(const TDataSet& t, Kind& kind);
   static std::vector<TFieldValue> RowValues(const TDataSet& t);
-  // Puts a store row back as it was before its delete or cut.
-  void RestoreStoreRow(Kind kind);
+  // Puts the row deleted or cut back as it was before, every other row and
+  // what was typed since kept; "" when it did, else why it cannot.
+  std::string RestoreRow(Kind kind);
 
   // Adds `delta` to No (and SortNo) of every row numbered from `from` on, other
   // than `skip`, across the whole table whatever its filter.

@@ -962,6 +962,24 @@ void TDataSet::CancelBatch() {
   Changed();
 }
 
+bool TDataSet::RestoreDeleted(TBookmark bookmark) {
+  if (!buffer_ || !CheckBrowse()) return false;
+  const int row = buffer_->Find(bookmark);
+  if (row < 0) return false;
+  detail::TRow& r = buffer_->rows[row];
+  if (r.status != TRowStatus::Deleted || r.inserting != nullptr) return false;
+  // A row deleted keeps the values it showed; a change made to it before the
+  // delete is still pending after it comes back.
+  if (r.values == r.original) {
+    r.status = TRowStatus::Unchanged;
+    r.original.clear();
+  } else {
+    r.status = TRowStatus::Modified;
+  }
+  Changed();
+  return true;
+}
+
 int TDataSet::PendingCount() const {
   if (!buffer_) return 0;
   int n = 0;

@@ -157,6 +157,10 @@ class TDataSet {
   void CancelBatch();
   // Number of rows with pending changes.
   int PendingCount() const;
+  // Brings back one row whose delete is still pending, in its place and with
+  // the values it had when deleted; every other pending change stays. False
+  // when no such row is held (its delete was sent, or it is no row).
+  bool RestoreDeleted(TBookmark bookmark);
 
   // --- fields of the current row (edit buffer while editing) ---
   int FieldIndex(std::string_view name) const { return def_.FieldIndex(name); }

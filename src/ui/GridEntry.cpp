@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -318,6 +321,7 @@ class TGridEntryDelegate : public QStyledItemDelegate {
       emit closeEditor(editor, QAbstractItemDelegate::NoHint);
       return true;
     }
+    if (editor && PastedOtherwise(editor, event)) return true;
     if (!editor || event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(object, event);
     auto* key = static_cast<QKeyEvent*>(event);
     editor->setProperty(kToldProperty, false);
@@ -360,7 +364,8 @@ class TGridEntryDelegate : public QStyledItemDelegate {
       KeepRefusedEditor(editor);
       return true;
     }
-    if (key->matches(QKeySequence::Paste) && PasteIntoCell(editor)) return true;
+    if (key->matches(QKeySequence::Paste) && PasteIntoCell(editor, QGuiApplication::clipboard()->text()))
+      return true;
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return QStyledItemDelegate::eventFilter(object, event);
     const QString text = key->text();
     if (text.size() != 1 || !text[0].isPrint()) return QStyledItemDelegate::eventFilter(object, event);
@@ -399,15 +404,53 @@ class TGridEntryDelegate : public QStyledItemDelegate {
   }
 
  private:
-  // A paste into the open cell. A range of cells copied from a spreadsheet
-  // goes over the grid's cells from this one on, each cell taking its value
-  // as it takes it typed, or is refused as a whole, saying why, the cell
-  // staying open as it was; never one text holding TABs and line ends. One
-  // cell comes in without the line end a spreadsheet puts after it. False
-  // leaves the paste to the editor.
-  bool PasteIntoCell(QLineEdit* editor) {
-    // The text the editor's own paste takes.
-    const QString clip = QGuiApplication::clipboard()->text();
+  // The doors other than the keys by which a text comes into the open cell:
+  // the cell's context menu's paste, a text dropped on it and, where the
+  // window system keeps a selection, the middle button's paste of it. Each
+  // goes through PasteIntoCell as Ctrl+V does; true when the event was
+  // taken here.
+  bool PastedOtherwise(QLineEdit* editor, QEvent* event) {
+    if (editor->isReadOnly()) return false;
+    switch (event->type()) {
+      case QEvent::ContextMenu: {
+        QMenu* menu = editor->createStandardContextMenu();
+        if (!menu) return false;
+        for (QAction* a : menu->actions())
+          if (QObject::disconnect(a, &QAction::triggered, editor, &QLineEdit::paste) ||
+              QObject::disconnect(a, SIGNAL(triggered()), editor, SLOT(paste())))
+            QObject::connect(a, &QAction::triggered, editor, [this, editor] {
+              if (!PasteIntoCell(editor, QGuiApplication::clipboard()->text())) editor->paste();
+            });
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!drop->mimeData() || !drop->mimeData()->hasText()) return false;
+        if (!PasteIntoCell(editor, drop->mimeData()->text())) return false;
+        drop->acceptProposedAction();
+        return true;
+      }
+      case QEvent::MouseButtonRelease: {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton || !clipboard->supportsSelection())
+          return false;
+        return PasteIntoCell(editor, clipboard->text(QClipboard::Selection));
+      }
+      default:
+        return false;
+    }
+  }
+
+  // A paste of `clip` into the open cell, by whichever door it came. A range
+  // of cells copied from a spreadsheet goes over the grid's cells from this
+  // one on, each cell taking its value as it takes it typed, or is refused
+  // as a whole, saying why, the cell staying open as it was; never one text
+  // holding TABs and line ends. One cell comes in without the line end a
+  // spreadsheet puts after it. False leaves a text of one line to the door's
+  // own paste.
+  bool PasteIntoCell(QLineEdit* editor, const QString& clip) {
     const std::string text = clip.toStdString();
     if (text.size() > kMaxPasteBytes) {
       if (services_) services_->MessageBox(kPasteTitle, kPasteTooLargeText);

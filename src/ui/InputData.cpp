@@ -1106,6 +1106,7 @@ void TDataInput::CutRow() {
     ReportWriteFailure(*t);
     return;
   }
+  module_->AfterCut(*t);
   EnablePaste(true);
   EnableUndo(true);
   App().PeiceGridState = TUse_Module::kGridUndoPaste;

@@ -10,6 +10,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QTableView>
 #include <QToolButton>
 #include <filesystem>
@@ -82,6 +85,15 @@ struct Window : test::InputWindow {
     return counts;
   }
 };
+
+// One message since the last Clear, the value check's, opening with `start`.
+void ExpectOneRefusal(const Window& x, const char* start) {
+  const auto said = x.f.fake.Messages();
+  EXPECT_EQ(said.size(), 1u);
+  if (said.empty()) return;
+  EXPECT_EQ(said[0].title, kValueCheckTitle);
+  EXPECT_EQ(said[0].text.rfind(start, 0), 0u) << said[0].text;
+}
 
 // A command of the input window as the operator gives it, and what shows
 // that it was done.
@@ -355,6 +367,67 @@ TEST(TypedCellCommandsWindow, AClickOnACheckBoxOverARefusedCellLeavesTheCellOpen
   EXPECT_EQ(SizeRows(*x.pieces), "1200x800x3 600x400x2 ");
 }
 
+// A piece row deleted (删除) or cut (剪切) by its tool button, then values
+// typed and confirmed with Tab in another row, or a new row typed, then 复原:
+// the row comes back in its place under its number, and what was confirmed
+// since stays. A cut row typed into since is not written over: 复原 says why
+// and keeps what was typed, and the row cut stays on the clipboard. Before, 复原 cancelled every change since the
+// delete or the cut, the values confirmed later with them.
+TEST(TypedCellCommandsWindow, UndoBringsTheRowBackAndKeepsWhatWasConfirmedSince) {
+  struct TCase {
+    const char* name;
+    const char* button;  // 删除 or 剪切
+    std::function<void(Window&)> since;
+    const char* sizes;   // after 复原
+    const char* rows;    // No:customer of every row after 复原 (the blank last one carries the customer before it)
+    const char* said;    // what 复原 says; nullptr: nothing
+  };
+  auto typeCount = [](int row, const char* count) {
+    return [row, count](Window& x) {
+      test::ClickCell(x.Grid("PeiceDBGridEh"), row, 5);
+      test::TypeKeys(x.w, count);
+      test::PressKey(x.w, Qt::Key_Tab);
+    };
+  };
+  const TCase cases[] = {
+      {"删除, a count confirmed with Tab in the row after", "ToolButton8", typeCount(0, "9"),
+       "1200x800x3 600x400x9 ", "1:甲店 2:乙店 3:乙店 ", nullptr},
+      {"删除, a new row typed after the last", "ToolButton8",
+       [](Window& x) {
+         test::ClickCell(x.Grid("PeiceDBGridEh"), 1, 2);
+         test::TypeRow(x.w, {"丙店", "500", "300", "1"});
+       },
+       "1200x800x3 600x400x2 500x300x1 ", "1:甲店 2:乙店 3:丙店 4:丙店 ", nullptr},
+      {"剪切, a count confirmed with Tab in the row after", "ToolButton5", typeCount(1, "9"),
+       "1200x800x3 600x400x9 ", "1:甲店 2:乙店 3:乙店 ", nullptr},
+      {"剪切, a count typed into the row cut", "ToolButton5", typeCount(0, "9"), "600x400x2 ",
+       "1: 2:乙店 3:乙店 ", "剪切的行已输入了新的数据，没有复原。"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window x;
+    test::ClickCell(x.Grid("PeiceDBGridEh"), 0, 3);
+    x.ClickButton(x.w->Control(c.button));
+    c.since(x);
+    x.f.fake.Clear();
+    x.ClickButton(x.w->Control("ToolButton10"));  // 复原
+    if (c.said) {
+      EXPECT_EQ(x.f.fake.LastMessage(), c.said);
+      EXPECT_TRUE(x.w->PeiceClipboard.HoldsRow());
+    } else {
+      EXPECT_TRUE(x.f.fake.Messages().empty()) << x.f.fake.LastMessage();
+    }
+    if (x.pieces->State() != TDataSetState::Browse) ASSERT_TRUE(x.pieces->Post());
+    EXPECT_EQ(SizeRows(*x.pieces), c.sizes);
+    std::string rows;
+    for (int i = 0; i < x.pieces->RecordCount(); ++i)
+      rows += x.pieces->TextAt(i, x.pieces->FieldIndex("No")) + ":" +
+              x.pieces->TextAt(i, x.pieces->FieldIndex("Custmer")) + " ";
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_TRUE(App().WorkSheet.Modified);
+  }
+}
+
 // Three rows of four cells copied from a workbook and pasted with Ctrl+V into
 // the open 客户名称 cell of the first piece: each cell takes its own value in
 // its own row and column, a row appended for the third; 保存 writes no TAB.
@@ -408,12 +481,7 @@ TEST(TypedCellCommandsWindow, ARangePastedIntoAnOpenCellGoesOverTheGridsCells) {
     x.f.fake.Clear();
     test::PressKey(x.w, Qt::Key_V, Qt::ControlModifier);
     if (c.said) {
-      const auto said = x.f.fake.Messages();
-      EXPECT_EQ(said.size(), 1u);
-      if (!said.empty()) {
-        EXPECT_EQ(said[0].title, kValueCheckTitle);
-        EXPECT_EQ(said[0].text.rfind(c.said, 0), 0u) << said[0].text;
-      }
+      ExpectOneRefusal(x, c.said);
       editor = x.OpenEditor(c.grid);
       EXPECT_TRUE(editor && editor->text() == held);
       test::PressKey(x.w, Qt::Key_Escape);
@@ -437,6 +505,107 @@ TEST(TypedCellCommandsWindow, ARangePastedIntoAnOpenCellGoesOverTheGridsCells) {
     EXPECT_EQ(sheet.find('\t'), std::string::npos);
     EXPECT_FALSE(App().WorkSheet.Modified);
   }
+}
+
+// The doors by which a text comes into the open 客户名称 cell: Ctrl+V,
+// Shift+Ins, the cell's context menu's 粘贴 and a text dropped on it. Each
+// spreads a range of cells over the grid's cells as Ctrl+V does, and each
+// refuses a range a cell refuses with the one reason, the cell open as it
+// was. (The middle button's paste of the selection goes the same way where
+// the window system keeps a selection; the headless one keeps none.) Before,
+// the context menu's 粘贴 and the drop put the whole text, TABs and line
+// ends, into the one cell.
+TEST(TypedCellCommandsWindow, EveryDoorIntoAnOpenCellSpreadsARangeOrRefusesIt) {
+  struct TDoor {
+    const char* name;
+    std::function<void(Window&, QLineEdit*, const QString&)> paste;
+    // The cell is seen open after a refusal. The headless window system
+    // leaves no window active once a menu closes, and the cell is then
+    // closed as a window losing the keyboard closes it: its text, kept, is
+    // checked by the rows.
+    bool cellSeen = true;
+  };
+  auto clipboardThen = [](std::function<void(Window&, QLineEdit*)> give) {
+    return [give](Window& x, QLineEdit* editor, const QString& text) {
+      QGuiApplication::clipboard()->setText(text);
+      give(x, editor);
+    };
+  };
+  const TDoor doors[] = {
+      {"Ctrl+V", clipboardThen([](Window& x, QLineEdit*) { test::PressKey(x.w, Qt::Key_V, Qt::ControlModifier); })},
+      {"Shift+Ins",
+       clipboardThen([](Window& x, QLineEdit*) { test::PressKey(x.w, Qt::Key_Insert, Qt::ShiftModifier); })},
+      {"the context menu's 粘贴", clipboardThen([](Window&, QLineEdit* editor) {
+         // The right button's click, as the window system hands it to the cell.
+         const QPoint at = editor->rect().center();
+         QContextMenuEvent click(QContextMenuEvent::Mouse, at, editor->mapToGlobal(at));
+         QApplication::sendEvent(editor, &click);
+         QMenu* menu = nullptr;
+         QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; },
+                         5000);
+         ASSERT_NE(menu, nullptr);
+         QAction* paste = nullptr;
+         for (QAction* a : menu->actions())
+           if (a->text().contains("Paste") || a->text().contains(QString::fromUtf8("粘贴"))) paste = a;
+         ASSERT_NE(paste, nullptr);
+         ASSERT_TRUE(paste->isEnabled());
+         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(paste).center());
+         test::Settle();
+       }),
+       false},
+      {"a text dropped on the cell",
+       [](Window&, QLineEdit* editor, const QString& text) {
+         QMimeData mime;
+         mime.setText(text);
+         const QPoint at = editor->rect().center();
+         QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(editor, &enter);
+         QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(editor, &move);
+         QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(editor, &drop);
+         test::Settle();
+       }},
+  };
+  struct TRange {
+    const char* text;
+    const char* said;  // the start of the refusal; nullptr: taken
+    const char* sizes;
+    std::vector<const char*> customers;
+  };
+  const TRange ranges[] = {
+      {"绿洲办公\t1850\t1220\t2\r\n华东\t900\t600\t4\r\n", nullptr, "1850x1220x2 900x600x4 ", {"绿洲办公", "华东"}},
+      {"绿洲办公\t1,850\t1220\t2\r\n", "以下数据不正确，没有粘贴：\n第 1 行：长度“1,850”", "1200x800x3 600x400x2 ",
+       {"甲店", "乙店"}},
+  };
+  for (const TDoor& door : doors)
+    for (const TRange& r : ranges) {
+      SCOPED_TRACE(std::string(door.name) + (r.said ? ", refused" : ", taken"));
+      Window x;
+      QTableView* grid = x.Grid("PeiceDBGridEh");
+      test::ClickCell(grid, 0, 2);
+      test::PressKey(x.w, Qt::Key_F2);
+      QLineEdit* editor = x.OpenEditor("PeiceDBGridEh");
+      ASSERT_NE(editor, nullptr);
+      x.f.fake.Clear();
+      door.paste(x, editor, QString::fromUtf8(r.text));
+      if (r.said) {
+        ExpectOneRefusal(x, r.said);
+        if (door.cellSeen) {
+          editor = x.OpenEditor("PeiceDBGridEh");
+          EXPECT_TRUE(editor && editor->text() == QString::fromUtf8("甲店"));
+          test::PressKey(x.w, Qt::Key_Escape);
+        }
+      } else {
+        EXPECT_TRUE(x.f.fake.Messages().empty()) << x.f.fake.LastMessage();
+        auto* open = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (open && grid->isAncestorOf(open)) test::PressKey(x.w, Qt::Key_Tab);
+      }
+      if (x.pieces->State() != TDataSetState::Browse) ASSERT_TRUE(x.pieces->Post()) << x.pieces->LastError();
+      EXPECT_EQ(SizeRows(*x.pieces), r.sizes);
+      for (std::size_t i = 0; i < r.customers.size(); ++i)
+        EXPECT_EQ(x.pieces->TextAt(static_cast<int>(i), x.pieces->FieldIndex("Custmer")), r.customers[i]) << i;
+    }
 }
 
 }  // namespace

@@ -372,19 +372,6 @@ constexpr char32_t kLostByte = 0x110000;
 // A character that stands as itself or, lost, as a byte a reading could not make into one: this plus it.
 constexpr char32_t kMaybeLost = 0x200000;
 
-std::u32string Chars(std::string_view utf8) {
-  std::u32string out;
-  for (size_t i = 0; i < utf8.size();) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    char32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
-    for (size_t k = 1; k < n && i + k < utf8.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    out += cp;
-    i += n;
-  }
-  return out;
-}
-
 // The characters an editor that took `bytes` for text of `page` shows:
 // one for each character the page holds, kLostByte + its first byte for a
 // byte or pair it does not.
@@ -405,7 +392,7 @@ std::u32string ReadingInPage(std::string_view bytes, const char* page, bool doub
     auto at = known.find(key);
     if (at == known.end()) {
       std::string text;
-      const std::u32string one = CharsetToUtf8(key.second, page, text) ? Chars(text) : std::u32string();
+      const std::u32string one = CharsetToUtf8(key.second, page, text) ? Utf8CodePoints(text) : std::u32string();
       at = known.emplace(key, one.size() == 1 ? one[0] : kLostByte + b).first;
     }
     out += at->second;
@@ -433,7 +420,7 @@ const std::vector<std::u32string>& MisreadForms(const std::string& name) {
   std::vector<std::u32string> forms;
   auto keep = [&](std::u32string form) {
     const bool own = std::any_of(form.begin(), form.end(), [](char32_t c) { return c >= 0x80 && c < kLostByte; });
-    if (own && form != Chars(name) && std::find(forms.begin(), forms.end(), form) == forms.end())
+    if (own && form != Utf8CodePoints(name) && std::find(forms.begin(), forms.end(), form) == forms.end())
       forms.push_back(std::move(form));
   };
   const std::string gb = Utf8ToGb18030(name);
@@ -444,7 +431,7 @@ const std::vector<std::u32string>& MisreadForms(const std::string& name) {
   // Saved in a page that lacks some of its characters (Big5's ANSI): each
   // hanzi may stand as itself or as what stands for one lost.
   std::u32string lossy;
-  for (const char32_t c : Chars(name)) lossy += c < 0x80 ? c : kMaybeLost + c;
+  for (const char32_t c : Utf8CodePoints(name)) lossy += c < 0x80 ? c : kMaybeLost + c;
   forms.push_back(std::move(lossy));
   return made.emplace(name, std::move(forms)).first->second;
 }
@@ -813,7 +800,7 @@ void TIniFile::NameMisreadLines() {
   // Looked at as the line was read, and as its bytes read in UTF-8 and in
   // GB18030 (a file saved back in Big5 reads with "?" where a hanzi was).
   auto texts = [](const std::string& asRead, const std::optional<TSettingsLineBytes>& bytes, bool section) {
-    std::vector<std::u32string> out{Chars(asRead)};
+    std::vector<std::u32string> out{Utf8CodePoints(asRead)};
     if (bytes && bytes->form == TLineForm::Eight) {
       const std::string& b = bytes->bytes;
       for (const std::string& text : {IsValidUtf8(b) ? b : std::string(), IsValidGb18030(b) ? Gb18030ToUtf8(b) : std::string()}) {
@@ -821,7 +808,7 @@ void TIniFile::NameMisreadLines() {
         std::optional<std::string> name;
         if (!section) name = KeyOf(line);
         else if (auto n = SectionName(line)) name = NameForm(*n);
-        if (name) out.push_back(Chars(*name));
+        if (name) out.push_back(Utf8CodePoints(*name));
       }
     }
     out.erase(std::remove_if(out.begin(), out.end(),

@@ -28,6 +28,10 @@
 //     program's keys in the file's encoding and every other line as it was.
 //     IniFile.TheRewrittenFileReadsBackTheSame,
 //     SettingsFiles.EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits.
+//     A file an editor saved while the program ran gets only the values the
+//     operator changed in the program, onto the file as it stands, at that
+//     save and every later one. SettingsFiles/EditWhileRunning.*,
+//     LabelLayoutDialog.AnEditorsSaveWhileTheDialogIsOpenStandsAfterTheProgramCloses.
 //  5. A key of the program given twice is read from its last usable line;
 //     the others are named. A key under another section, in Traditional
 //     characters, or on a line whose reading may not be what was written is
@@ -488,6 +492,7 @@ bool TIniFile::Load() {
   spoiled_.clear();
   encoding_ = SystemSettingsEncoding();
   mark_ = false;
+  merged_ = false;
   readBytes_ = ReadFileBytes(path_);
   if (!readBytes_) return false;
   LoadFromBytes(*readBytes_);
@@ -1061,9 +1066,13 @@ void TIniFile::KeepAsUntouched(const TIniFile& written) { untouched_ = written.P
 bool TIniFile::Save(std::string* error, std::vector<std::string>* told) {
   // What an editor or a shell saved since the file was read is on disk now:
   // the exit's values go onto that file, not the one read at the start.
+  // Once an editor's values were kept under the program's (merged_), the
+  // program's values of the keys the operator did not change differ from the
+  // file's: every later save goes onto the disk too, or it would write them
+  // over the editor's.
   if (untouched_) {
     const std::optional<std::string> now = ReadFileBytes(path_);
-    if (now && now != readBytes_) return SaveOnto(*now, error, told);
+    if (now && (now != readBytes_ || merged_)) return SaveOnto(*now, error, told);
   }
   return SaveWhole(error);
 }
@@ -1105,6 +1114,7 @@ bool TIniFile::SaveOnto(std::string_view onDisk, std::string* error, std::vector
   // The file as written is what this holds now.
   now.untouched_ = ProgramValues();
   *this = std::move(now);
+  merged_ = true;
   return true;
 }
 

@@ -52,9 +52,13 @@
 //  7. A file whose rewrite would read back otherwise (several encodings
 //     mixed) is named and not rewritten.
 //     SettingsFiles.AFileWhoseRewriteWouldReadOtherwiseIsLeftAsItIsAndNamed.
-//  8. An unreadable access code line keeps the machine parameters locked.
+//  8. An unreadable access code line keeps the machine parameters locked,
+//     and so does one cut short (inside its key or its code); the start
+//     names the line with the lock.
 //     MachineSettings.ACodeLineThatCannotBeReadLocksAndMendedByHandIsInForce,
-//     SettingsFiles.ACodeLineThatCannotBeReadIsNamedWithTheLockAndHowToSetTheCodeAgain.
+//     MachineSettings.ACodeLineCutShortKeepsTheParametersLockedAndIsNamed,
+//     SettingsFiles.ACodeLineThatCannotBeReadIsNamedWithTheLockAndHowToSetTheCodeAgain,
+//     SettingsFiles.AMachineIniCutInsideItsCodeLineKeepsTheParametersLockedAndSaysSo.
 //  Every rule above runs through plant days of many writers in turn:
 //  SimulatedDay.SettingsFiles.
 #include "platform/IniFile.h"
@@ -1185,6 +1189,11 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
   return Find(section, key) != nullptr;
+}
+
+size_t TIniFile::KeyLine(std::string_view section, std::string_view key) const {
+  const Entry* e = Find(section, key);
+  return e ? e->line : 0;
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key,

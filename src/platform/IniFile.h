@@ -114,6 +114,9 @@ class TIniFile {
   // "1" or any other non-zero integer is true, "0" false.
   bool ReadBool(std::string_view section, std::string_view key, bool def) const;
   bool ValueExists(std::string_view section, std::string_view key) const;
+  // The number (from 1) of the line in the file read that a key's value in
+  // force comes from; 0 when there is none or the program added it.
+  size_t KeyLine(std::string_view section, std::string_view key) const;
 
   // Setters keep the key's place when it exists, else append it to its section.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);

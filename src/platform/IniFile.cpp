@@ -7,9 +7,15 @@
 //  1. The bytes are cut into lines, each of one writer: UTF-16 (after its
 //     mark, or by the zero byte of each ASCII character) or 8-bit text; a
 //     line glued onto another writer's without a line end is cut where the
-//     encodings meet (DecodeSettingsFile, SettingsText.cpp).
+//     encodings meet (DecodeSettingsFile, SettingsText.cpp). A mark pasted
+//     at the start of a UTF-16 line is a character of that line; the marks
+//     PowerShell writes before each line it appends to 8-bit text are no
+//     text of the file (WithoutAppendedMarks).
 //     IniFile.EveryLineIsReadInItsOwnEncodingAndRewrittenInTheFilesEncoding,
-//     SettingsFiles.Utf16LinesGluedOntoOrCutFromAnotherEncodingKeepTheirBytes.
+//     SettingsFiles.Utf16LinesGluedOntoOrCutFromAnotherEncodingKeepTheirBytes,
+//     SettingsFiles.ABigEndianUnicodeLineBegunByAMarkAndCutInsideAUnitIsNamedAsWritten,
+//     SettingsFiles.APowerShellLineWithItsMarkOnAGbFileIsTakenAndTheMarkNotWrittenBack,
+//     SettingsFiles.APowerShellLineWithItsMarkAfterOneGluedOntoUtf8IsTakenAndTheMarkNotWrittenBack.
 //  2. An 8-bit line is read in UTF-8, GB18030 or Big5. What proves an
 //     encoding wins: a UTF-8 mark, a file valid UTF-8 throughout, a line only
 //     one encoding reads. Where several read it, the reading that names a key

@@ -29,8 +29,10 @@ char32_t Unit(std::string_view b, size_t i, bool bigEndian) {
 // signs, the pinyin letters with a caron (ǎ ǐ ǒ ǔ ǖ ǘ ǚ ǜ: `lǜ bō`), spaces,
 // joiners and general punctuation, signs, CJK punctuation and kana, units
 // (㎡ ㎜), the unified ideographs, variation selectors (❤️), full-width
-// forms, surrogate halves (emoji) and the replacement character (an editor
-// that showed a broken character saves it so). 8-bit text read as
+// forms, surrogate halves (emoji), the replacement character (an editor
+// that showed a broken character saves it so) and the byte-order mark (a
+// file's mark pasted at a line's start: FE FF is no pair of bytes an 8-bit
+// writer of these files puts down). 8-bit text read as
 // UTF-16 comes out as Hangul, private use and the like, and its line ends as
 // units no text holds (0D 0A is U+0A0D). A unit whose high byte is a control
 // character other than a tab or a line end (U+0100 to U+08FF, U+0B00 to
@@ -45,7 +47,7 @@ bool Plausible16(char32_t u) {
          u == 0x20AC ||
          (u >= 0x391 && u <= 0x451) || (u >= 0x2000 && u <= 0x206F) || (u >= 0x2100 && u <= 0x27BF) ||
          (u >= 0x3000 && u <= 0x30FF) || (u >= 0x3380 && u <= 0x33FF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFE00 && u <= 0xFE0F) ||
-         (u >= 0xFF01 && u <= 0xFFEF) || u == 0xFFFD || (u >= 0xD800 && u <= 0xDFFF);
+         (u >= 0xFF01 && u <= 0xFFEF) || u == 0xFFFD || u == 0xFEFF || (u >= 0xD800 && u <= 0xDFFF);
 }
 
 bool AsciiPair(std::string_view b, size_t i) {

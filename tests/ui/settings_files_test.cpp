@@ -1044,10 +1044,7 @@ TEST(SettingsFiles, APowerShellLineWithItsMarkOnAGbFileIsTakenAndTheMarkNotWritt
 // Vetrix.ini saved by Notepad as UTF-8 with no line end after its last line,
 // a line Windows PowerShell 5.1 appended without its mark (UTF-16 LE glued
 // on), then, while the program runs, one appended with its mark.
-// Disabled: the marked line is read as 8-bit text there and the exit
-// refuses to write, until the reader takes a mark after UTF-16 glued onto
-// 8-bit text.
-TEST(SettingsFiles, DISABLED_APowerShellLineWithItsMarkAfterOneGluedOntoUtf8IsTakenAndTheMarkNotWrittenBack) {
+TEST(SettingsFiles, APowerShellLineWithItsMarkAfterOneGluedOntoUtf8IsTakenAndTheMarkNotWrittenBack) {
   test::UiFixture f;
   ASSERT_TRUE(f.ok);
   const auto file = f.Home() / "Vetrix.ini";

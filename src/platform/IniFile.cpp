@@ -47,13 +47,15 @@
 //     wrote them is spoilt, whatever editor or code page did it: a section or
 //     key holding U+FFFD, or whose characters are the program's name turned
 //     into "?" or read through another encoding (its GB18030 or UTF-8 bytes
-//     taken for Latin-1, Windows-1252, Big5 ...; MisreadForms). It is named
+//     taken for Latin-1, Windows-1252, Big5 ..., a pair Windows' page lacks
+//     as "?"; MisreadForms). It is named
 //     at the start with the defaults in force, and the exit leaves it as it
 //     is: no second copy of the program's keys beside the spoilt ones.
 //     language.ini's texts misread so are named and not shown.
 //     SettingsFiles.AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs,
 //     SettingsFiles.AFileAnEditorReadInAWesternCodePageIsNamedAndLeftAsItIs,
 //     SettingsFiles.VetrixIniSavedByABig5NotepadIsNamedAndLeftAsItIs,
+//     IniFile.KeysReadAsBig5WithAMarkForEachPairWindowsLacksAreNamed,
 //     IniFile.TextsMisreadThroughAnotherCodePageAreToldFromTheirOwnText.
 //  7. A file whose rewrite would read back otherwise (several encodings
 //     mixed) is named and not rewritten.
@@ -407,7 +409,11 @@ std::u32string ReadingInPage(std::string_view bytes, const char* page, bool doub
     if (at == known.end()) {
       std::string text;
       const std::u32string one = CharsetToUtf8(key.second, page, text) ? Utf8CodePoints(text) : std::u32string();
-      at = known.emplace(key, one.size() == 1 ? one[0] : kLostByte + b).first;
+      // A pair the converter gives a private use character (the
+      // user-defined area of Big5) may stand as it or, as Windows' page
+      // lacks it, as what stands for one lost.
+      const bool privateUse = one.size() == 1 && one[0] >= 0xE000 && one[0] <= 0xF8FF;
+      at = known.emplace(key, one.size() != 1 ? kLostByte + b : privateUse ? kMaybeLost + one[0] : one[0]).first;
     }
     out += at->second;
     i += n;

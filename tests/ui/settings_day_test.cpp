@@ -705,11 +705,6 @@ struct World {
   std::vector<int> lineFamily[4];
   std::map<std::string, std::pair<std::string, std::string>> parts;  // glued lines: their two writers' parts
   bool gluedNow = false;  // the last line written continued the file's last line
-  // A file a Big5 Notepad saved as ANSI: a Unicode save of it afterwards
-  // is left out of the day, as the program does not yet name the file that
-  // save gives (its keys then read with "?" in UTF-16 and the exit writes
-  // them again; replay: seed 8 day 4 of the settings day before this).
-  bool big5Ansi[4] = {};
   std::set<std::string> spoiled[4];  // lines of the program an editor that read them as UTF-8 spoilt
   // Files cut inside a unit (a start during a save): the program's start is
   // what reads them next, and no writer adds to them until its exit has
@@ -785,7 +780,6 @@ struct World {
     if (bytes.find('\0') != std::string::npos || IsValidUtf8(bytes)) return;
     const Misreading& m = kMisreadings[a.pick % std::size(kMisreadings)];
     const bool big5 = std::string_view(m.page) == "CP950";
-    if (big5 && m.inPage) big5Ansi[i] = true;
     std::string text;
     for (size_t k = 0; k < bytes.size();) {
       const auto b = static_cast<unsigned char>(bytes[k]);
@@ -932,9 +926,6 @@ struct World {
 
   void Write(const Action& a) {
     if (cutOpen[static_cast<int>(a.file)]) return;
-    if (big5Ansi[static_cast<int>(a.file)] &&
-        (a.writer == Writer::NotepadUtf16Le || a.writer == Writer::NotepadUtf16Be || a.writer == Writer::Utf16ThenCut))
-      return;
     // Notepad's ANSI save, then the editor that reads the file as UTF-8
     // saves it (in UTF-8, or in code page 936).
     if (a.writer == Writer::AnsiThenUtf8Editor || a.writer == Writer::AnsiThenUtf8EditorInGbk) {

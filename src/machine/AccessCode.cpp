@@ -1,5 +1,7 @@
 #include "machine/AccessCode.h"
 
+#include <algorithm>
+
 #include "platform/Sha256.h"
 
 namespace vetrix {
@@ -29,6 +31,17 @@ bool AccessCodeMatches(std::string_view stored, std::string_view typed) {
   for (std::size_t i = 0; i < wanted.size(); ++i)
     diff |= static_cast<unsigned char>(digest[i] ^ wanted[i]);
   return diff == 0;
+}
+
+bool AccessCodeWellFormed(std::string_view stored) {
+  if (stored.substr(0, kScheme.size()) != kScheme) return false;
+  const std::string_view rest = stored.substr(kScheme.size());
+  const std::size_t colon = rest.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  const std::string_view digest = rest.substr(colon + 1);
+  return digest.size() == 64 && std::all_of(digest.begin(), digest.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
 }
 
 }  // namespace vetrix

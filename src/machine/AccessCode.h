@@ -24,6 +24,10 @@ std::string AccessCodeHash(std::string_view salt, std::string_view code);
 // True when `typed` is the code whose stored form is `stored`. A malformed stored
 // form matches nothing. The digests are compared in constant time.
 bool AccessCodeMatches(std::string_view stored, std::string_view typed);
+// True when `stored` has the form AccessCodeHash gives ("sha256:", a salt
+// without ':', ':', 64 small hex digits): a code line cut short has not, and
+// matches no code.
+bool AccessCodeWellFormed(std::string_view stored);
 
 }  // namespace vetrix
 

@@ -124,12 +124,15 @@ std::vector<std::string> ReadMachineIni(const TIniFile& ini, TMachineSettings& m
     }
     return false;
   }();
+  // A code line cut short (a copy or a save stopped part way) is no code:
+  // read, it would match none and lock the parameters without a word.
+  const bool codeCut = ini.ValueExists(s, kCodeKey) && !AccessCodeWellFormed(ini.ReadString(s, kCodeKey, ""));
   const bool codeUnread =
       !ini.ValueExists(s, kCodeKey) &&
       (!ini.SpoiledLines().empty() || codeUnderOtherKey ||
        std::any_of(ini.UnreadLines().begin(), ini.UnreadLines().end(),
                    [&](const TIniFile::UnreadLine& l) { return MachineIniCodeLine(l.key, l.text); }));
-  if (codeUnread || m.AccessCodeHash == kLockedAccessCodeHash) {
+  if (codeUnread || codeCut || m.AccessCodeHash == kLockedAccessCodeHash) {
     m.AccessCodeHash = kLockedAccessCodeHash;
     // The code's own lines are named here, where what stands in their place
     // is said: the lines' common note ("its earlier value, else the
@@ -137,6 +140,9 @@ std::vector<std::string> ReadMachineIni(const TIniFile& ini, TMachineSettings& m
     std::vector<std::string> codeLines;
     for (const TIniFile::UnreadLine& l : ini.UnreadLines())
       if (MachineIniCodeLine(l.key, l.text)) codeLines.push_back("第" + std::to_string(l.number) + "行“" + l.text + "”");
+    if (codeCut)
+      codeLines.push_back("第" + std::to_string(ini.KeyLine(s, kCodeKey)) + "行“" + std::string(kCodeKey) + "=" +
+                          ini.ReadString(s, kCodeKey, "") + "”");
     notes.push_back(MachineIniCodeLockedText(codeLines));
   } else if (m.AccessCodeHash.empty()) {
     m.AccessCodeHash = kDefaultAccessCodeHash;
@@ -187,7 +193,14 @@ std::string MachineIniNotNumberText(const std::string& key, const std::string& v
 
 bool MachineIniCodeLine(const std::string& key, const std::string& text) {
   constexpr std::string_view kCodeKey = "参数密码";
-  return key == kCodeKey || text.rfind(std::string(kCodeKey) + "=", 0) == 0;
+  if (key == kCodeKey || text.rfind(std::string(kCodeKey) + "=", 0) == 0) return true;
+  // The code line of a file cut inside its key: the key's first characters
+  // alone, the one cut through read as U+FFFD. Every file the program writes
+  // holds the code line, so such a line is the end of the plant's code.
+  std::string_view cut = text;
+  while (cut.size() >= 3 && cut.substr(cut.size() - 3) == "\xEF\xBF\xBD") cut.remove_suffix(3);
+  while (!cut.empty() && (cut.back() == ' ' || cut.back() == '\t')) cut.remove_suffix(1);
+  return key.empty() && !cut.empty() && kCodeKey.substr(0, cut.size()) == cut;
 }
 
 std::string MachineIniCodeLockedText(const std::vector<std::string>& codeLines) {

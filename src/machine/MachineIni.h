@@ -27,8 +27,10 @@ int MachineListItem(int machineType);
 // key, an empty value) keeps the value `m` held, so that no writer is handed a
 // number it cannot write; one line per such key is returned for the operator.
 // Where the file holds the access code only in a line that cannot be read (a
-// spoilt file, the key in another form, a doubtful reading), the code is
-// kLockedAccessCodeHash, never the shipped one, and a line says so.
+// spoilt file, the key in another form, a doubtful reading) or in a line cut
+// short (inside its key, or a code that is not of the stored form:
+// AccessCodeWellFormed), the code is kLockedAccessCodeHash, never the
+// shipped one, and a line says so.
 std::vector<std::string> ReadMachineIni(const TIniFile& ini, TMachineSettings& m);
 // The line that names a Machine.ini key whose value was out of bounds and the value kept.
 std::string MachineIniBoundText(const std::string& key, const std::string& value, double min, double max,
@@ -40,7 +42,8 @@ std::string MachineIniNotNumberText(const std::string& key, const std::string& v
 // stay locked, and how the plant sets its code again; it names the lines of
 // the code that were not read (`codeLines`), which no other line names.
 std::string MachineIniCodeLockedText(const std::vector<std::string>& codeLines = {});
-// Whether a line Machine.ini did not read holds the access code.
+// Whether a line Machine.ini did not read holds the access code, or the
+// first characters of its key alone (a file cut there).
 bool MachineIniCodeLine(const std::string& key, const std::string& text);
 // Whether ReadMachineIni takes the value of a key (a number of its kind within
 // its bounds; any text for a text key).

@@ -7,9 +7,15 @@
 //  1. The bytes are cut into lines, each of one writer: UTF-16 (after its
 //     mark, or by the zero byte of each ASCII character) or 8-bit text; a
 //     line glued onto another writer's without a line end is cut where the
-//     encodings meet (DecodeSettingsFile, SettingsText.cpp).
+//     encodings meet (DecodeSettingsFile, SettingsText.cpp). A mark pasted
+//     at the start of a UTF-16 line is a character of that line; the marks
+//     PowerShell writes before each line it appends to 8-bit text are no
+//     text of the file (WithoutAppendedMarks).
 //     IniFile.EveryLineIsReadInItsOwnEncodingAndRewrittenInTheFilesEncoding,
-//     SettingsFiles.Utf16LinesGluedOntoOrCutFromAnotherEncodingKeepTheirBytes.
+//     SettingsFiles.Utf16LinesGluedOntoOrCutFromAnotherEncodingKeepTheirBytes,
+//     SettingsFiles.ABigEndianUnicodeLineBegunByAMarkAndCutInsideAUnitIsNamedAsWritten,
+//     SettingsFiles.APowerShellLineWithItsMarkOnAGbFileIsTakenAndTheMarkNotWrittenBack,
+//     SettingsFiles.APowerShellLineWithItsMarkAfterOneGluedOntoUtf8IsTakenAndTheMarkNotWrittenBack.
 //  2. An 8-bit line is read in UTF-8, GB18030 or Big5. What proves an
 //     encoding wins: a UTF-8 mark, a file valid UTF-8 throughout, a line only
 //     one encoding reads. Where several read it, the reading that names a key
@@ -28,6 +34,10 @@
 //     program's keys in the file's encoding and every other line as it was.
 //     IniFile.TheRewrittenFileReadsBackTheSame,
 //     SettingsFiles.EveryWritersLinesReadAsWrittenThroughTwoStartsAndExits.
+//     A file an editor saved while the program ran gets only the values the
+//     operator changed in the program, onto the file as it stands, at that
+//     save and every later one. SettingsFiles/EditWhileRunning.*,
+//     LabelLayoutDialog.AnEditorsSaveWhileTheDialogIsOpenStandsAfterTheProgramCloses.
 //  5. A key of the program given twice is read from its last usable line;
 //     the others are named. A key under another section, in Traditional
 //     characters, or on a line whose reading may not be what was written is
@@ -37,20 +47,26 @@
 //     wrote them is spoilt, whatever editor or code page did it: a section or
 //     key holding U+FFFD, or whose characters are the program's name turned
 //     into "?" or read through another encoding (its GB18030 or UTF-8 bytes
-//     taken for Latin-1, Windows-1252, Big5 ...; MisreadForms). It is named
+//     taken for Latin-1, Windows-1252, Big5 ..., a pair Windows' page lacks
+//     as "?"; MisreadForms). It is named
 //     at the start with the defaults in force, and the exit leaves it as it
 //     is: no second copy of the program's keys beside the spoilt ones.
 //     language.ini's texts misread so are named and not shown.
 //     SettingsFiles.AFileSpoiltByAUtf8EditorAndSavedInGbkIsNamedAndLeftAsItIs,
 //     SettingsFiles.AFileAnEditorReadInAWesternCodePageIsNamedAndLeftAsItIs,
 //     SettingsFiles.VetrixIniSavedByABig5NotepadIsNamedAndLeftAsItIs,
+//     IniFile.KeysReadAsBig5WithAMarkForEachPairWindowsLacksAreNamed,
 //     IniFile.TextsMisreadThroughAnotherCodePageAreToldFromTheirOwnText.
 //  7. A file whose rewrite would read back otherwise (several encodings
 //     mixed) is named and not rewritten.
 //     SettingsFiles.AFileWhoseRewriteWouldReadOtherwiseIsLeftAsItIsAndNamed.
-//  8. An unreadable access code line keeps the machine parameters locked.
+//  8. An unreadable access code line keeps the machine parameters locked,
+//     and so does one cut short (inside its key or its code); the start
+//     names the line with the lock.
 //     MachineSettings.ACodeLineThatCannotBeReadLocksAndMendedByHandIsInForce,
-//     SettingsFiles.ACodeLineThatCannotBeReadIsNamedWithTheLockAndHowToSetTheCodeAgain.
+//     MachineSettings.ACodeLineCutShortKeepsTheParametersLockedAndIsNamed,
+//     SettingsFiles.ACodeLineThatCannotBeReadIsNamedWithTheLockAndHowToSetTheCodeAgain,
+//     SettingsFiles.AMachineIniCutInsideItsCodeLineKeepsTheParametersLockedAndSaysSo.
 //  Every rule above runs through plant days of many writers in turn:
 //  SimulatedDay.SettingsFiles.
 #include "platform/IniFile.h"
@@ -372,19 +388,6 @@ constexpr char32_t kLostByte = 0x110000;
 // A character that stands as itself or, lost, as a byte a reading could not make into one: this plus it.
 constexpr char32_t kMaybeLost = 0x200000;
 
-std::u32string Chars(std::string_view utf8) {
-  std::u32string out;
-  for (size_t i = 0; i < utf8.size();) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    char32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
-    for (size_t k = 1; k < n && i + k < utf8.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    out += cp;
-    i += n;
-  }
-  return out;
-}
-
 // The characters an editor that took `bytes` for text of `page` shows:
 // one for each character the page holds, kLostByte + its first byte for a
 // byte or pair it does not.
@@ -405,8 +408,12 @@ std::u32string ReadingInPage(std::string_view bytes, const char* page, bool doub
     auto at = known.find(key);
     if (at == known.end()) {
       std::string text;
-      const std::u32string one = CharsetToUtf8(key.second, page, text) ? Chars(text) : std::u32string();
-      at = known.emplace(key, one.size() == 1 ? one[0] : kLostByte + b).first;
+      const std::u32string one = CharsetToUtf8(key.second, page, text) ? Utf8CodePoints(text) : std::u32string();
+      // A pair the converter gives a private use character (the
+      // user-defined area of Big5) may stand as it or, as Windows' page
+      // lacks it, as what stands for one lost.
+      const bool privateUse = one.size() == 1 && one[0] >= 0xE000 && one[0] <= 0xF8FF;
+      at = known.emplace(key, one.size() != 1 ? kLostByte + b : privateUse ? kMaybeLost + one[0] : one[0]).first;
     }
     out += at->second;
     i += n;
@@ -433,7 +440,7 @@ const std::vector<std::u32string>& MisreadForms(const std::string& name) {
   std::vector<std::u32string> forms;
   auto keep = [&](std::u32string form) {
     const bool own = std::any_of(form.begin(), form.end(), [](char32_t c) { return c >= 0x80 && c < kLostByte; });
-    if (own && form != Chars(name) && std::find(forms.begin(), forms.end(), form) == forms.end())
+    if (own && form != Utf8CodePoints(name) && std::find(forms.begin(), forms.end(), form) == forms.end())
       forms.push_back(std::move(form));
   };
   const std::string gb = Utf8ToGb18030(name);
@@ -444,7 +451,7 @@ const std::vector<std::u32string>& MisreadForms(const std::string& name) {
   // Saved in a page that lacks some of its characters (Big5's ANSI): each
   // hanzi may stand as itself or as what stands for one lost.
   std::u32string lossy;
-  for (const char32_t c : Chars(name)) lossy += c < 0x80 ? c : kMaybeLost + c;
+  for (const char32_t c : Utf8CodePoints(name)) lossy += c < 0x80 ? c : kMaybeLost + c;
   forms.push_back(std::move(lossy));
   return made.emplace(name, std::move(forms)).first->second;
 }
@@ -501,6 +508,7 @@ bool TIniFile::Load() {
   spoiled_.clear();
   encoding_ = SystemSettingsEncoding();
   mark_ = false;
+  merged_ = false;
   readBytes_ = ReadFileBytes(path_);
   if (!readBytes_) return false;
   LoadFromBytes(*readBytes_);
@@ -813,7 +821,7 @@ void TIniFile::NameMisreadLines() {
   // Looked at as the line was read, and as its bytes read in UTF-8 and in
   // GB18030 (a file saved back in Big5 reads with "?" where a hanzi was).
   auto texts = [](const std::string& asRead, const std::optional<TSettingsLineBytes>& bytes, bool section) {
-    std::vector<std::u32string> out{Chars(asRead)};
+    std::vector<std::u32string> out{Utf8CodePoints(asRead)};
     if (bytes && bytes->form == TLineForm::Eight) {
       const std::string& b = bytes->bytes;
       for (const std::string& text : {IsValidUtf8(b) ? b : std::string(), IsValidGb18030(b) ? Gb18030ToUtf8(b) : std::string()}) {
@@ -821,7 +829,7 @@ void TIniFile::NameMisreadLines() {
         std::optional<std::string> name;
         if (!section) name = KeyOf(line);
         else if (auto n = SectionName(line)) name = NameForm(*n);
-        if (name) out.push_back(Chars(*name));
+        if (name) out.push_back(Utf8CodePoints(*name));
       }
     }
     out.erase(std::remove_if(out.begin(), out.end(),
@@ -1074,9 +1082,13 @@ void TIniFile::KeepAsUntouched(const TIniFile& written) { untouched_ = written.P
 bool TIniFile::Save(std::string* error, std::vector<std::string>* told) {
   // What an editor or a shell saved since the file was read is on disk now:
   // the exit's values go onto that file, not the one read at the start.
+  // Once an editor's values were kept under the program's (merged_), the
+  // program's values of the keys the operator did not change differ from the
+  // file's: every later save goes onto the disk too, or it would write them
+  // over the editor's.
   if (untouched_) {
     const std::optional<std::string> now = ReadFileBytes(path_);
-    if (now && now != readBytes_) return SaveOnto(*now, error, told);
+    if (now && (now != readBytes_ || merged_)) return SaveOnto(*now, error, told);
   }
   return SaveWhole(error);
 }
@@ -1118,6 +1130,7 @@ bool TIniFile::SaveOnto(std::string_view onDisk, std::string* error, std::vector
   // The file as written is what this holds now.
   now.untouched_ = ProgramValues();
   *this = std::move(now);
+  merged_ = true;
   return true;
 }
 
@@ -1188,6 +1201,11 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def
 
 bool TIniFile::ValueExists(std::string_view section, std::string_view key) const {
   return Find(section, key) != nullptr;
+}
+
+size_t TIniFile::KeyLine(std::string_view section, std::string_view key) const {
+  const Entry* e = Find(section, key);
+  return e ? e->line : 0;
 }
 
 void TIniFile::WriteString(std::string_view section, std::string_view key,

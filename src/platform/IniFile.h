@@ -76,8 +76,9 @@ class TIniFile {
   // differ from the untouched ones, are written onto the file as it stands
   // now; every other line keeps what is on disk. Where the disk changed a
   // value the program changed too, `told` gets a line saying which value was
-  // written. Once saved, what it wrote is what it read: a later save writes
-  // only what is set after, onto what is on disk then.
+  // written. Once saved, a later save writes only what is set after, onto
+  // what is on disk then, and keeps the disk's values under the ones the
+  // program did not change (a dialog that saves its boxes twice).
   bool Save(std::string* error = nullptr, std::vector<std::string>* told = nullptr);
   // The values of the program's section `written` holds are what the program
   // writes where the operator changed nothing (the values read, written as
@@ -113,6 +114,9 @@ class TIniFile {
   // "1" or any other non-zero integer is true, "0" false.
   bool ReadBool(std::string_view section, std::string_view key, bool def) const;
   bool ValueExists(std::string_view section, std::string_view key) const;
+  // The number (from 1) of the line in the file read that a key's value in
+  // force comes from; 0 when there is none or the program added it.
+  size_t KeyLine(std::string_view section, std::string_view key) const;
 
   // Setters keep the key's place when it exists, else append it to its section.
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
@@ -207,6 +211,9 @@ class TIniFile {
   std::optional<std::string> readBytes_;  // the bytes Load read; none when there was no file
   // KeepAsUntouched: the values the exit writes where nothing was changed.
   std::optional<std::vector<std::pair<std::string, std::string>>> untouched_;
+  // A save went onto a file saved on disk since it was read: the values held
+  // are the disk's where the program changed nothing.
+  bool merged_ = false;
   std::vector<std::string> knownKeys_;
   ValueReads valueReads_;
   std::vector<Section> sections_;  // section with empty name: lines before the first header

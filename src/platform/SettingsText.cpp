@@ -29,8 +29,10 @@ char32_t Unit(std::string_view b, size_t i, bool bigEndian) {
 // signs, the pinyin letters with a caron (ǎ ǐ ǒ ǔ ǖ ǘ ǚ ǜ: `lǜ bō`), spaces,
 // joiners and general punctuation, signs, CJK punctuation and kana, units
 // (㎡ ㎜), the unified ideographs, variation selectors (❤️), full-width
-// forms, surrogate halves (emoji) and the replacement character (an editor
-// that showed a broken character saves it so). 8-bit text read as
+// forms, surrogate halves (emoji), the replacement character (an editor
+// that showed a broken character saves it so) and the byte-order mark (a
+// file's mark pasted at a line's start: FE FF is no pair of bytes an 8-bit
+// writer of these files puts down). 8-bit text read as
 // UTF-16 comes out as Hangul, private use and the like, and its line ends as
 // units no text holds (0D 0A is U+0A0D). A unit whose high byte is a control
 // character other than a tab or a line end (U+0100 to U+08FF, U+0B00 to
@@ -45,7 +47,7 @@ bool Plausible16(char32_t u) {
          u == 0x20AC ||
          (u >= 0x391 && u <= 0x451) || (u >= 0x2000 && u <= 0x206F) || (u >= 0x2100 && u <= 0x27BF) ||
          (u >= 0x3000 && u <= 0x30FF) || (u >= 0x3380 && u <= 0x33FF) || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFE00 && u <= 0xFE0F) ||
-         (u >= 0xFF01 && u <= 0xFFEF) || u == 0xFFFD || (u >= 0xD800 && u <= 0xDFFF);
+         (u >= 0xFF01 && u <= 0xFFEF) || u == 0xFFFD || u == 0xFEFF || (u >= 0xD800 && u <= 0xDFFF);
 }
 
 bool AsciiPair(std::string_view b, size_t i) {
@@ -762,20 +764,6 @@ std::vector<Piece> Pieces(std::string_view b, std::optional<bool> utf16, std::op
 
 // ---- readings of an 8-bit line ---------------------------------------------
 
-std::vector<char32_t> CodePoints(std::string_view utf8) {
-  std::vector<char32_t> out;
-  for (size_t i = 0; i < utf8.size();) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    char32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
-    for (size_t k = 1; k < n && i + k < utf8.size(); ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += n;
-  }
-  return out;
-}
-
 // One character into a code page, through a converter kept for the thread.
 std::string OneChar(const char* page, char32_t cp) {
   struct Converter {
@@ -853,7 +841,7 @@ bool Ideograph(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
 // settings files produces (private use, control characters, letters of
 // other scripts), which `noSense` tells when given.
 int Distance(std::string_view utf8, CommonSet common, bool* noSense, ReadFrom source) {
-  const std::vector<char32_t> cps = CodePoints(utf8);
+  const std::u32string cps = Utf8CodePoints(utf8);
   int d = 0;
   if (noSense) *noSense = false;
   auto none = [&] {
@@ -963,7 +951,7 @@ int Distance(std::string_view utf8, CommonSet common, bool* noSense, ReadFrom so
 // Whether a reading is hanzi and ASCII alone, hanzi among them, no letter of
 // a byte left over beside a hanzi (漵t: see Distance).
 bool HanziAndAscii(std::string_view utf8) {
-  const std::vector<char32_t> cps = CodePoints(utf8);
+  const std::u32string cps = Utf8CodePoints(utf8);
   return std::any_of(cps.begin(), cps.end(), Ideograph) &&
          std::all_of(cps.begin(), cps.end(), [](char32_t c) { return c < 0x80 || Ideograph(c); }) &&
          Distance(utf8) == Distance(utf8, CommonSet::Either, nullptr, ReadFrom::Utf16);
@@ -1376,7 +1364,7 @@ TSettingsText DecodeSettingsFile(std::string_view bytes, const SettingsLineKnown
   {
     auto pairs = [](std::string_view utf8) {
       std::set<std::u32string> out;
-      const std::vector<char32_t> cps = CodePoints(utf8);
+      const std::u32string cps = Utf8CodePoints(utf8);
       for (size_t k = 0; k + 1 < cps.size(); ++k)
         if (Ideograph(cps[k]) && Ideograph(cps[k + 1])) out.insert(std::u32string{cps[k], cps[k + 1]});
       return out;
@@ -1484,14 +1472,14 @@ bool ReadsAsTextOfCodePage(std::string_view bytes, int pageIndex) {
     for (int p = 0; p < 4; ++p)
       for (int b = 0; b < 128; ++b) {
         std::string text;
-        const std::vector<char32_t> one = CharsetToUtf8(std::string(1, static_cast<char>(0x80 + b)), kOtherPages[p], text)
-                                              ? CodePoints(text)
-                                              : std::vector<char32_t>{};
+        const std::u32string one = CharsetToUtf8(std::string(1, static_cast<char>(0x80 + b)), kOtherPages[p], text)
+                                              ? Utf8CodePoints(text)
+                                              : std::u32string{};
         t[p][b] = one.size() == 1 ? one[0] : 0;
       }
     return t;
   }();
-  std::vector<char32_t> cps;
+  std::u32string cps;
   cps.reserve(bytes.size());
   for (const char ch : bytes) {
     const auto b = static_cast<unsigned char>(ch);
@@ -1574,7 +1562,7 @@ bool SettingsReadingDoubtful(std::string_view utf8) {
           if (ReadsAsTextOfCodePage(bytes, page)) return true;
     }
   }
-  const std::vector<char32_t> cps = CodePoints(utf8);
+  const std::u32string cps = Utf8CodePoints(utf8);
   auto letter = [](char32_t c) { return c < 0x80 && std::isalpha(static_cast<int>(c)); };
   for (size_t i = 0; i < cps.size(); ++i) {
     const char32_t c = cps[i];
@@ -1600,16 +1588,16 @@ std::optional<std::string> SettingsTextMisread(std::string_view utf8) {
     for (size_t p = 0; p < std::size(kPages); ++p) {
       for (int b = 0x80; b < 0x100; ++b) {
         std::string text;
-        const std::vector<char32_t> one =
-            CharsetToUtf8(std::string(1, static_cast<char>(b)), kPages[p].first, text) ? CodePoints(text)
-                                                                                         : std::vector<char32_t>{};
+        const std::u32string one =
+            CharsetToUtf8(std::string(1, static_cast<char>(b)), kPages[p].first, text) ? Utf8CodePoints(text)
+                                                                                         : std::u32string{};
         t[p].emplace_back(one.size() == 1 ? one[0] : static_cast<char32_t>(b), static_cast<char>(b));
       }
       std::sort(t[p].begin(), t[p].end());
     }
     return t;
   }();
-  const std::vector<char32_t> cps = CodePoints(utf8);
+  const std::u32string cps = Utf8CodePoints(utf8);
   std::optional<std::string> found;
   for (size_t p = 0; p < std::size(kPages); ++p) {
     std::string bytes;
@@ -1635,7 +1623,7 @@ std::optional<std::string> SettingsTextMisread(std::string_view utf8) {
     if (IsValidUtf8(bytes)) back = bytes;
     else if (IsValidGb18030(bytes)) back = Gb18030ToUtf8(bytes);
     else continue;
-    const std::vector<char32_t> read = CodePoints(back);
+    const std::u32string read = Utf8CodePoints(back);
     if (!std::any_of(read.begin(), read.end(), Ideograph) || SettingsReadingDoubtful(back)) continue;
     // Pages that hold a sign at other bytes (€ of Windows-1252 and Latin-9)
     // give other hanzi: the reading nearest to text is the one meant.

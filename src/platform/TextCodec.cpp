@@ -170,6 +170,21 @@ std::string ValidUtf8(std::string_view text) {
   return out;
 }
 
+std::u32string Utf8CodePoints(std::string_view utf8) {
+  std::u32string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+    for (size_t k = 1; k < n && i + k < utf8.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    out += cp;
+    i += n;
+  }
+  return out;
+}
+
 std::string Utf8ToGbk(std::string_view utf8, bool* replaced) {
   if (replaced) *replaced = false;
   if (IsAscii(utf8)) return std::string(utf8);
@@ -258,12 +273,7 @@ std::optional<std::string> DecodeEditedFileText(std::string_view bytes, std::str
   // other than a tab or a line end, private use), whether one is a hanzi.
   auto scan = [](std::string_view utf8, bool& noWriters, bool& hanzi) {
     noWriters = hanzi = false;
-    for (size_t i = 0; i < utf8.size();) {
-      const auto c = static_cast<unsigned char>(utf8[i]);
-      const size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-      char32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
-      for (size_t k = 1; k < n && i + k < utf8.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-      i += n;
+    for (const char32_t cp : Utf8CodePoints(utf8)) {
       if ((cp < 0x20 && cp != '\t' && cp != '\r' && cp != '\n') || (cp >= 0x7F && cp < 0xA0) ||
           (cp >= 0xE000 && cp <= 0xF8FF) || cp == 0xFFFD)
         noWriters = true;

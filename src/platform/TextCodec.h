@@ -20,6 +20,11 @@ std::string ValidUtf8(std::string_view text);
 // character (a surrogate half, or above U+10FFFF) is appended as U+FFFD.
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// The code points of UTF-8 text, one per character: the one decoder of the
+// program for text already known to be UTF-8 (a broken sequence gives a
+// value that is no character of the text, never a read past its end).
+std::u32string Utf8CodePoints(std::string_view utf8);
+
 // UTF-8 to GBK. Characters GBK cannot hold become '?'; `replaced`, when given,
 // tells whether any did.
 std::string Utf8ToGbk(std::string_view utf8, bool* replaced = nullptr);

@@ -4,6 +4,7 @@
 #include "machine/AccessCode.h"
 #include "machine/MachineIni.h"
 #include "platform/IniFile.h"
+#include "platform/TextCodec.h"
 
 namespace vetrix {
 namespace {
@@ -231,6 +232,49 @@ TEST(MachineSettings, ACodeEchoedOntoTheLastLineStaysLockedAfterTheExit) {
     EXPECT_EQ(back.AccessCodeHash, kLockedAccessCodeHash) << written;
     WriteMachineIni(again, back);
     EXPECT_EQ(again.FileBytes(), written);
+  }
+}
+
+// Machine.ini cut short inside its code line (a copy or a save stopped
+// part way): the parameters stay locked, never on the shipped code, and the
+// start names the line with the lock; the exit keeps the line as it stands,
+// so the next start says the same.
+TEST(MachineSettings, ACodeLineCutShortKeepsTheParametersLockedAndIsNamed) {
+  const std::string code = "参数密码=" + AccessCodeHash("0123456789abcdef0123456789abcdef", "4711");
+  struct Case {
+    const char* name;
+    std::string last;   // the code line as cut, UTF-8 (or, with `gb`, its GB18030 bytes)
+    bool gb;
+    std::string shown;  // the line as the note names it
+  };
+  const std::string gbKey = Utf8ToGb18030("参数密码");
+  const Case cases[] = {
+      {"inside the key, GB18030", gbKey.substr(0, 7), true, "参数密\xEF\xBF\xBD"},
+      {"inside the key, UTF-8", std::string("参数密码").substr(0, 11), false, "参数密\xEF\xBF\xBD"},
+      {"after a character of the key", "参数", false, "参数"},
+      {"before its =", "参数密码", false, "参数密码"},
+      {"after its =", "参数密码=", false, "参数密码="},
+      {"inside the scheme", "参数密码=sha2", false, "参数密码=sha2"},
+      {"inside the digest", code.substr(0, code.size() - 9), false, code.substr(0, code.size() - 9)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string head = "[程序参数]\r\n直线切割速度=12000\r\n";
+    TIniFile ini({}, MachineIniKeys(), MachineIniValueReads);
+    ini.LoadFromBytes((c.gb ? Utf8ToGb18030(head) : head) + c.last);
+    TMachineSettings m;
+    const std::vector<std::string> notes = ReadMachineIni(ini, m);
+    EXPECT_EQ(m.AccessCodeHash, kLockedAccessCodeHash);
+    EXPECT_EQ(m.LineSpeed, 12000);
+    EXPECT_EQ(notes, std::vector<std::string>{MachineIniCodeLockedText({"第3行“" + c.shown + "”"})});
+    WriteMachineIni(ini, m);
+    TIniFile again({}, MachineIniKeys(), MachineIniValueReads);
+    again.LoadFromBytes(ini.FileBytes());
+    TMachineSettings back;
+    const std::vector<std::string> said = ReadMachineIni(again, back);
+    EXPECT_EQ(back.AccessCodeHash, kLockedAccessCodeHash);
+    EXPECT_EQ(said.size(), 1u);
+    if (!said.empty()) EXPECT_NE(said[0].find("“" + c.shown + "”"), std::string::npos) << said[0];
   }
 }
 

@@ -893,3 +893,44 @@ TEST(TextFile, AFileSetRemovesTheEarlierFilesOnlyWhenItIsInPlace) {
 
 }  // namespace
 }  // namespace vetrix
+
+namespace vetrix {
+namespace {
+
+// Keys of the program in GB18030 that a Big5 editor read and Notepad then
+// saved as Unicode (or UTF-8): each pair Windows' Big5 lacks (the
+// user-defined area, which iconv gives as private use) shows as "?", each
+// other as its Big5 character, under a header that reads right. Every such
+// key is named as the program's key misread; the exit leaves the file.
+TEST(IniFile, KeysReadAsBig5WithAMarkForEachPairWindowsLacksAreNamed) {
+  const std::vector<std::string> keys = {"机器码编号", "直线切割速度", "插补最小距离"};
+  auto big5Reading = [](const std::string& gb) {
+    std::string out;
+    for (size_t i = 0; i + 1 < gb.size(); i += 2) {
+      std::string one;
+      const bool held = CharsetToUtf8(gb.substr(i, 2), "CP950", one);
+      const bool privateUse = one.size() == 3 && (static_cast<unsigned char>(one[0]) == 0xEE ||
+                                                  (static_cast<unsigned char>(one[0]) == 0xEF &&
+                                                   static_cast<unsigned char>(one[1]) < 0xA4));
+      out += held && !privateUse ? one : "?";
+    }
+    return out;
+  };
+  std::string text = "[程序参数]\r\n";
+  for (const std::string& k : keys) text += big5Reading(Utf8ToGb18030(k)) + "=0\r\n";
+  ASSERT_NE(text.find("?"), std::string::npos) << text;
+  const std::pair<const char*, std::string> files[] = {
+      {"UTF-16 BE", "\xFE\xFF" + Utf8ToUtf16(text, true)},
+      {"UTF-16 LE", "\xFF\xFE" + Utf8ToUtf16(text, false)},
+      {"UTF-8", text},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    TIniFile ini({}, keys);
+    ini.LoadFromBytes(bytes);
+    EXPECT_EQ(ini.SpoiledLines(), (std::vector<size_t>{2, 3, 4}));
+  }
+}
+
+}  // namespace
+}  // namespace vetrix

@@ -280,12 +280,7 @@ TEST(LabelLayoutDialog, AnEditorsSaveWhileTheDialogIsOpenStandsBesideWhatWasType
 // An editor's save while the dialog is open stands after the dialog is left
 // and after the program closes too (the dialog writes its boxes once more as
 // it goes): what the operator did not touch keeps what is on disk.
-// DISABLED: fails today. Leaving the dialog keeps the editor's 45, but the
-// dialog's second save as the program closes writes the box's 30 over it.
-// Making every later save go onto the disk as well (as the first one after
-// an editor's save does) was not enough: the second save still takes the
-// width as changed; not mended for want of time.
-TEST(LabelLayoutDialog, DISABLED_AnEditorsSaveWhileTheDialogIsOpenStandsAfterTheProgramCloses) {
+TEST(LabelLayoutDialog, AnEditorsSaveWhileTheDialogIsOpenStandsAfterTheProgramCloses) {
   test::UiFixture f;
   ASSERT_TRUE(f.ok);
   const auto file = f.Home() / "Lable.ini";

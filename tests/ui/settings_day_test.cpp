@@ -627,16 +627,7 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
     a.line = DrawLine(a.file, rng);
     // One setting in six pasted with a character nobody sees.
     if (!a.line.key.empty() && a.file != File::Language && rng() % 6 == 0) {
-      auto how = static_cast<unsigned>(rng());
-      // A mark pasted at the start of a line of UTF-16 (Notepad's Unicode
-      // saves, PowerShell's appends) reads as a line of its own, which the
-      // exit writes back: not mended yet, so such a line is pasted with
-      // another character (SettingsFiles.DISABLED_ABigEndianUnicodeLineBegunByAMarkAndCutInsideAUnitIsNamedAsWritten).
-      const bool utf16 = a.writer == Writer::PowerShell5Mark || a.writer == Writer::PowerShell5 ||
-                         a.writer == Writer::NotepadUtf16Le || a.writer == Writer::NotepadUtf16Be ||
-                         a.writer == Writer::Utf16ThenCut;
-      if (utf16 && how % 4 == 2) ++how;
-      a.line = Pasted(a.line, how);
+      a.line = Pasted(a.line, static_cast<unsigned>(rng()));
     }
     if (Holds(a.writer, a.line.text)) break;
   }
@@ -714,12 +705,6 @@ struct World {
   std::vector<int> lineFamily[4];
   std::map<std::string, std::pair<std::string, std::string>> parts;  // glued lines: their two writers' parts
   bool gluedNow = false;  // the last line written continued the file's last line
-  // A file a Big5 Notepad saved as ANSI: a Unicode save of it afterwards
-  // is left out of the day, as the program does not yet name the file that
-  // save gives (its keys then read with "?" in UTF-16 and the exit writes
-  // them again; replay: seed 8 day 4 of the settings day before this).
-  bool big5Ansi[4] = {};
-  bool utf16Glued[4] = {};  // UTF-16 text continues a line of 8-bit text
   std::set<std::string> spoiled[4];  // lines of the program an editor that read them as UTF-8 spoilt
   // Files cut inside a unit (a start during a save): the program's start is
   // what reads them next, and no writer adds to them until its exit has
@@ -795,7 +780,6 @@ struct World {
     if (bytes.find('\0') != std::string::npos || IsValidUtf8(bytes)) return;
     const Misreading& m = kMisreadings[a.pick % std::size(kMisreadings)];
     const bool big5 = std::string_view(m.page) == "CP950";
-    if (big5 && m.inPage) big5Ansi[i] = true;
     std::string text;
     for (size_t k = 0; k < bytes.size();) {
       const auto b = static_cast<unsigned char>(bytes[k]);
@@ -942,9 +926,6 @@ struct World {
 
   void Write(const Action& a) {
     if (cutOpen[static_cast<int>(a.file)]) return;
-    if (big5Ansi[static_cast<int>(a.file)] &&
-        (a.writer == Writer::NotepadUtf16Le || a.writer == Writer::NotepadUtf16Be || a.writer == Writer::Utf16ThenCut))
-      return;
     // Notepad's ANSI save, then the editor that reads the file as UTF-8
     // saves it (in UTF-8, or in code page 936).
     if (a.writer == Writer::AnsiThenUtf8Editor || a.writer == Writer::AnsiThenUtf8EditorInGbk) {
@@ -966,10 +947,6 @@ struct World {
       return;
     }
     if (a.writer == Writer::Utf16ThenCut) {
-      // Not, for now, a line begun by a pasted U+FEFF: the file cut inside
-      // it is read as 8-bit text there (see the disabled
-      // SettingsFiles.DISABLED_ABigEndianUnicodeLineBegunByAMarkAndCutInsideAUnitIsNamedAsWritten).
-      if (a.line.text.rfind("\xEF\xBB\xBF", 0) == 0) return;
       Action save = a;
       save.writer = a.pick % 3 == 1 ? Writer::NotepadUtf16Be : Writer::NotepadUtf16Le;
       if (a.pick % 3 == 2) {
@@ -1079,7 +1056,6 @@ struct World {
       std::string text = JoinLinesCrlf(all);
       if (!a.lastLineEnd) text.resize(text.size() - 2);
       bytes = Encode(a.writer, text, &held);
-      utf16Glued[i] = false;
       lines[i] = SplitLines(held);
       lineBytes[i].clear();
       for (const std::string& l : lines[i]) lineBytes[i].push_back(FamilyBytes(Family(a.writer), l));
@@ -1105,10 +1081,6 @@ struct World {
       // PowerShell's mark is played onto 8-bit text ended by its line end:
       // onto UTF-16 it writes none.
       if (a.writer == Writer::PowerShell5Mark && (glued || SettingsFileIsUtf16(bytes))) return;
-      // Nor, for now, after UTF-16 glued onto 8-bit text: the marked line is
-      // read as 8-bit text there (see the disabled
-      // SettingsFiles.DISABLED_APowerShellLineWithItsMarkAfterOneGluedOntoUtf8IsTakenAndTheMarkNotWrittenBack).
-      if (a.writer == Writer::PowerShell5Mark && utf16Glued[i]) return;
       const auto eight = [](int family) { return family <= 2 || family >= 5; };
       // Nor is a line of a Western, Central European, Cyrillic or Turkish
       // code page glued onto one of UTF-16: any byte of those pages is a
@@ -1135,7 +1107,6 @@ struct World {
         lineBytes[i].back() += FamilyBytes(Family(a.writer), text);
         gluedNow = true;
       } else {
-        if (glued && !eight(Family(a.writer)) && lastFamily[i] >= 0 && eight(lastFamily[i])) utf16Glued[i] = true;
         lines[i].push_back(text);
         lineBytes[i].push_back(FamilyBytes(Family(a.writer), text));
         lineFamily[i].push_back(Family(a.writer));
@@ -2924,10 +2895,9 @@ TEST(SettingsFiles, ANewWorkingFoldersFilesAreWrittenInTheSystemsEncoding) {
 
 // Notepad's big-endian Unicode file whose last line, pasted with a
 // byte-order mark at its start, is cut inside a unit (a start during the
-// save): the line is read as 8-bit text (“��g:Vhxv…”) and named so, not as
-// it was written. Disabled until the reader takes that U+FEFF for a
-// character of the UTF-16 text it stands in.
-TEST(SettingsFiles, DISABLED_ABigEndianUnicodeLineBegunByAMarkAndCutInsideAUnitIsNamedAsWritten) {
+// save): the line is named as it was written, the mark a character of its
+// UTF-16 text, not read as 8-bit text (“��g:Vhxv…”).
+TEST(SettingsFiles, ABigEndianUnicodeLineBegunByAMarkAndCutInsideAUnitIsNamedAsWritten) {
   test::UiFixture f;
   ASSERT_TRUE(f.ok);
   const std::string line = "\uFEFF机器码目录＝C:\\";

@@ -1044,10 +1044,7 @@ TEST(SettingsFiles, APowerShellLineWithItsMarkOnAGbFileIsTakenAndTheMarkNotWritt
 // Vetrix.ini saved by Notepad as UTF-8 with no line end after its last line,
 // a line Windows PowerShell 5.1 appended without its mark (UTF-16 LE glued
 // on), then, while the program runs, one appended with its mark.
-// Disabled: the marked line is read as 8-bit text there and the exit
-// refuses to write, until the reader takes a mark after UTF-16 glued onto
-// 8-bit text.
-TEST(SettingsFiles, DISABLED_APowerShellLineWithItsMarkAfterOneGluedOntoUtf8IsTakenAndTheMarkNotWrittenBack) {
+TEST(SettingsFiles, APowerShellLineWithItsMarkAfterOneGluedOntoUtf8IsTakenAndTheMarkNotWrittenBack) {
   test::UiFixture f;
   ASSERT_TRUE(f.ok);
   const auto file = f.Home() / "Vetrix.ini";
@@ -1058,6 +1055,43 @@ TEST(SettingsFiles, DISABLED_APowerShellLineWithItsMarkAfterOneGluedOntoUtf8IsTa
   EXPECT_EQ(said, std::vector<std::string>{}) << (said.empty() ? "" : said.front());
   const std::string written = *ReadFileBytes(file);
   EXPECT_EQ(written.find("\xFF\xFE"), std::string::npos);
+}
+
+// Machine.ini cut short in its code line, through the program's start and
+// exit: the lock is in force and named with the line, once (the line is not
+// named again as no setting), at this start and the next.
+TEST(SettingsFiles, AMachineIniCutInsideItsCodeLineKeepsTheParametersLockedAndSaysSo) {
+  const std::string code = "参数密码=" + AccessCodeHash("7f3a", "246810");
+  struct Case {
+    const char* name;
+    std::string last;   // GB18030 bytes of the code line as cut
+    std::string shown;  // the line as named
+  };
+  const Case cases[] = {
+      {"inside its key", Utf8ToGb18030("参数密码").substr(0, 7), "参数密\xEF\xBF\xBD"},
+      {"inside its digest", code.substr(0, code.size() - 9), code.substr(0, code.size() - 9)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::UiFixture f;
+    ASSERT_TRUE(f.ok);
+    const auto file = f.Home() / "Machine.ini";
+    ASSERT_TRUE(WriteFileAtomic(file, Utf8ToGb18030("[程序参数]\r\n直线切割速度=12000\r\n") + c.last));
+    for (int start = 0; start < 2; ++start) {
+      std::string hash;
+      double speed = 0;
+      const std::vector<std::string> said = test::StartAndExit(f, [&] {
+        hash = App().Machine.AccessCodeHash;
+        speed = App().Machine.LineSpeed;
+      });
+      EXPECT_EQ(hash, kLockedAccessCodeHash) << start;
+      EXPECT_EQ(speed, 12000) << start;
+      ASSERT_EQ(said.size(), 1u) << start;
+      EXPECT_EQ(said[0].rfind("Machine.ini: Machine.ini 中机器参数的密码（第", 0), 0u) << said[0];
+      EXPECT_NE(said[0].find("行“" + c.shown + "”读不出"), std::string::npos) << said[0];
+      EXPECT_NE(said[0].find("参数保持锁定（不用程序自带的密码）"), std::string::npos) << said[0];
+    }
+  }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "machine/Eagle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "machine/PathFormats.h"
 #include "platform/Convert.h"
 #include "platform/NumberText.h"
+#include "shapes/Geometry.h"
 #include "shapes/OutlineLookups.h"
 #include "shapes/OutlinePlacement.h"
 #include "shapes/SplineFlatten.h"
@@ -15,6 +17,27 @@ namespace vetrix {
 namespace {
 
 constexpr double kEndMark = 999999;
+
+// The centre and radius an arc record is written with. The angles are written
+// to a thousandth of a degree, which on an arc of many metres moves its ends
+// by tenths of a millimetre, away from the elements it joins: there the arc is
+// written through its own ends with the angles as written (its bow changes by
+// far less than a thousandth of a millimetre a metre).
+struct TArcCentre {
+  double X, Y, Radius;
+};
+TArcCentre ArcThroughItsEnds(const TXY& centre, double radius, const TXY& from, const TXY& to,
+                             double startDeg, double sweepDeg) {
+  constexpr double kOff = 0.005;  // mm an end may stand off before the arc is written through its ends
+  const double a = DegToRad(RoundTo(startDeg, 3)), w = DegToRad(RoundTo(sweepDeg, 3));
+  const double cx = RoundTo(centre.X, 3), cy = RoundTo(centre.Y, 3), r = RoundTo(radius, 3);
+  const double off = std::max(std::hypot(cx + r * std::cos(a) - from.X, cy + r * std::sin(a) - from.Y),
+                              std::hypot(cx + r * std::cos(a + w) - to.X, cy + r * std::sin(a + w) - to.Y));
+  const double half = std::fabs(std::sin(w / 2));
+  if (!(off > kOff) || half < 1e-9) return {centre.X, centre.Y, radius};
+  const double through = std::hypot(to.X - from.X, to.Y - from.Y) / (2 * half);
+  return {from.X - through * std::cos(a), from.Y - through * std::sin(a), through};
+}
 
 class TEagleProgram {
  public:
@@ -102,8 +125,10 @@ class TEagleProgram {
         const TCircle_Arc_Record& a = s.Arcs[static_cast<std::size_t>(i)];
         const TXY& m = a.PlacedCentre[o];
         const double start = RoundTo(a.CutStartDeg[o], 6), sweep = RoundTo(a.CutSweepDeg[o], 6);
-        Record(++element, "5501", {Num(m.X), Num(m.Y), Num(a.Radius), Blank(), Num(start), Num(sweep)},
-               owner, continues(a.Break[o]));
+        const TArcCentre centre = ArcThroughItsEnds(m, a.Radius, a.SheetCutStart[o], a.SheetCutEnd[o], start, sweep);
+        Record(++element, "5501",
+               {Num(centre.X), Num(centre.Y), Num(centre.Radius), Blank(), Num(start), Num(sweep)}, owner,
+               continues(a.Break[o]));
         MachineOut_CheckInSheet(s, RoundTo(a.SheetCutStart[o].X, 6), RoundTo(a.SheetCutStart[o].Y, 6), job_.Flags);
         MachineOut_CheckInSheet(s, RoundTo(a.SheetCutEnd[o].X, 6), RoundTo(a.SheetCutEnd[o].Y, 6), job_.Flags);
         const double from = sweep < 0 ? start + sweep : start;
@@ -115,7 +140,10 @@ class TEagleProgram {
         const TSpline_Record& sp = s.Splines[static_cast<std::size_t>(i)];
         ++curve_;
         Record(++element, "9900", {Int(0, 10), Int(0, 10), Int(curve_, 10)}, owner, continues(sp.Break[o]));
-        Points(sp.PlacedFitPoints[o].Points);
+        // The table runs the curve from its first point to its last: the
+        // points in cutting direction, so that it ends where the next element
+        // of the contour starts.
+        Points(sp.CutFitPoints[o].Points);
       } else if ((i = BrimlightShape_EllipseByCutOrder(s, k)) >= 0) {
         BrimlightShape_EllipseMachineCoords(s, i, job_.Machine);
         const TEllipse_Record& e = s.Ellipses[static_cast<std::size_t>(i)];

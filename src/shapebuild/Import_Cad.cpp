@@ -425,6 +425,104 @@ void DropLinesPartedTwice(TBrimlight_Shape& merged) {
 
 TImport_Cad::TImport_Cad(TShapeForm& form, TBuilderEnv& env) : TShape_Cad("TImport_Cad", form, env) {}
 
+// Where a pane is drawn a little over its neighbour (a lower pane's side a
+// fraction of a millimetre inside a taller one), the two sides run along each
+// other less than a millimetre apart and the lower pane's top and bottom cross
+// the neighbour's side by that much. Such a slip is no glass: the side drawn
+// over the neighbour is moved onto the neighbour's side (its corners, and the
+// sides meeting there with them), so that the panes share it as drawn on one
+// line. Only outlines of lines are looked at, and only a side that lies over
+// the other pane and is no longer than the side it is moved onto.
+void MoveSlipsOntoNeighbours(std::vector<TLine_Record>& lines) {
+  constexpr double kSlip = 1.0;      // mm: sides farther apart are drawn so
+  constexpr double kOnLine = 0.002;  // coordinates are kept to 0.001
+  constexpr size_t kMaxSides = 4000;  // side against side: larger drawings stay as drawn
+  const size_t n = lines.size();
+  if (n < 6 || n > kMaxSides) return;
+  // The loops the lines make: lines joined end to end, each end meeting one other.
+  std::vector<size_t> loop(n);
+  std::iota(loop.begin(), loop.end(), size_t{0});
+  auto root = [&](size_t i) {
+    while (loop[i] != i) i = loop[i] = loop[loop[i]];
+    return i;
+  };
+  // Corners of one loop meet exactly (as kept): a corner of the neighbour
+  // may lie as near as the slip.
+  auto meets = [](const TPoint_Record& a, const TPoint_Record& b) {
+    return std::hypot(a.X - b.X, a.Y - b.Y) <= kOnLine;
+  };
+  std::vector<int> endsMet(2 * n, 0);
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 1; j < n; ++j) {
+      const TLine_Record &a = lines[i], &b = lines[j];
+      const TPoint_Record* ae[] = {&a.StartPoint, &a.EndPoint};
+      const TPoint_Record* be[] = {&b.StartPoint, &b.EndPoint};
+      for (int p = 0; p < 2; ++p)
+        for (int q = 0; q < 2; ++q)
+          if (meets(*ae[p], *be[q])) {
+            ++endsMet[2 * i + p];
+            ++endsMet[2 * j + q];
+            loop[root(i)] = root(j);
+          }
+    }
+  std::vector<char> simple(n, 1);  // every end of the loop's lines meets exactly one other
+  for (size_t i = 0; i < n; ++i)
+    if (endsMet[2 * i] != 1 || endsMet[2 * i + 1] != 1) simple[root(i)] = 0;
+  // Whether p lies inside the loop `of` (its lines, by the crossing count).
+  auto inside = [&](const TPoint_Record& p, size_t of) {
+    bool in = false;
+    for (size_t k = 0; k < n; ++k) {
+      if (root(k) != of) continue;
+      const TPoint_Record &a = lines[k].StartPoint, &b = lines[k].EndPoint;
+      if ((a.Y > p.Y) != (b.Y > p.Y) && p.X < a.X + (p.Y - a.Y) * (b.X - a.X) / (b.Y - a.Y)) in = !in;
+    }
+    return in;
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const size_t own = root(i);
+    if (!simple[own]) continue;
+    for (size_t j = 0; j < n; ++j) {
+      const size_t other = root(j);
+      if (other == own || !simple[other]) continue;
+      TLine_Record& side = lines[i];
+      const TLine_Record& t = lines[j];
+      const double dx = t.EndPoint.X - t.StartPoint.X, dy = t.EndPoint.Y - t.StartPoint.Y;
+      const double len = std::hypot(dx, dy);
+      const double ownLen = std::hypot(side.EndPoint.X - side.StartPoint.X, side.EndPoint.Y - side.StartPoint.Y);
+      if (!(len > kSlip) || ownLen > len + kOnLine) continue;
+      double share[2], off[2];
+      const TPoint_Record* e[] = {&side.StartPoint, &side.EndPoint};
+      for (int k = 0; k < 2; ++k) {
+        share[k] = ((e[k]->X - t.StartPoint.X) * dx + (e[k]->Y - t.StartPoint.Y) * dy) / (len * len);
+        off[k] = std::fabs((e[k]->X - t.StartPoint.X) * dy - (e[k]->Y - t.StartPoint.Y) * dx) / len;
+      }
+      const double margin = kJoinGap / len;
+      if (off[0] >= kSlip || off[1] >= kSlip || std::max(off[0], off[1]) <= kOnLine) continue;
+      if (std::min(share[0], share[1]) < -margin || std::max(share[0], share[1]) > 1 + margin) continue;
+      TPoint_Record mid = side.StartPoint;
+      mid.X = (side.StartPoint.X + side.EndPoint.X) / 2;
+      mid.Y = (side.StartPoint.Y + side.EndPoint.Y) / 2;
+      if (!inside(mid, other)) continue;
+      // The side's corners onto the neighbour's side, with every end of its loop there.
+      TPoint_Record from[2] = {side.StartPoint, side.EndPoint}, to[2];
+      for (int k = 0; k < 2; ++k) {
+        to[k] = from[k];
+        to[k].X = RoundMilli(t.StartPoint.X + share[k] * dx);
+        to[k].Y = RoundMilli(t.StartPoint.Y + share[k] * dy);
+      }
+      for (size_t k = 0; k < n; ++k) {
+        if (root(k) != own) continue;
+        for (TPoint_Record* p : {&lines[k].StartPoint, &lines[k].EndPoint})
+          for (int c = 0; c < 2; ++c)
+            if (meets(*p, from[c])) {
+              p->X = to[c].X;
+              p->Y = to[c].Y;
+            }
+      }
+    }
+  }
+}
+
 void TImport_Cad::OpenFile(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), ec)) {
@@ -504,6 +602,7 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
     // Lines drawn twice or overlapping as the cut has them; lines that meet
     // end to start keep their meeting point, where the outline may touch
     // itself at a corner.
+    MoveSlipsOntoNeighbours(d->Lines);
     TBrimlight_Shape merged;
     merged.Lines = d->Lines;
     merged.Arcs = d->Arcs;

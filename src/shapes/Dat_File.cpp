@@ -1,5 +1,6 @@
 #include "shapes/Dat_File.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -97,6 +98,135 @@ std::vector<std::pair<int, int>> ClosedContours(const std::vector<TRowEnds>& end
   return contours;
 }
 
+// Rows in the order they are written, and the closed contours among them as
+// first and last row (from 1).
+struct TRowLayout {
+  std::vector<int> Order;  // indices into the rows in cutting order
+  std::vector<std::pair<int, int>> Contours;
+};
+
+// The rows starting near a point, found by the cells of a grid of the join gap.
+class TRowStarts {
+ public:
+  explicit TRowStarts(const std::vector<TRowEnds>& ends) : ends_(ends) {
+    for (int i = 0; i < static_cast<int>(ends.size()); ++i) cells_[Key(Cell(ends[i].Start.X), Cell(ends[i].Start.Y))].push_back(i);
+  }
+  // The rows that start where `at` lies, in cutting order.
+  std::vector<int> At(const TXY& at) const {
+    std::vector<int> found;
+    const long long cx = Cell(at.X), cy = Cell(at.Y);
+    for (long long a = cx - 1; a <= cx + 1; ++a)
+      for (long long b = cy - 1; b <= cy + 1; ++b)
+        if (auto it = cells_.find(Key(a, b)); it != cells_.end())
+          for (int i : it->second)
+            if (Meets(ends_[i].Start, at)) found.push_back(i);
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+ private:
+  static long long Cell(double v) { return static_cast<long long>(std::floor(v / kJoinGap)); }
+  static long long Key(long long a, long long b) { return a * 1000003LL + b; }
+  const std::vector<TRowEnds>& ends_;
+  std::unordered_map<long long, std::vector<int>> cells_;
+};
+
+// A loop of free rows from row `first` back to where it starts: at each end
+// the row cut next is tried first, then the others that start there in
+// cutting order. Empty when none is found within `budget` steps.
+std::vector<int> LoopFrom(const std::vector<TRowEnds>& ends, const TRowStarts& starts,
+                          std::vector<char>& free, int first, long long& budget) {
+  const TXY home = ends[first].Start;
+  struct TStep {
+    int Row;
+    std::vector<int> Next;
+    std::size_t Tried = 0;
+    bool Left;  // the walk has gone farther than a joint's gap from home
+  };
+  auto next = [&](int row) {
+    std::vector<int> n;
+    const int after = row + 1;
+    if (after < static_cast<int>(ends.size()) && free[after] && Meets(ends[row].End, ends[after].Start))
+      n.push_back(after);
+    for (int i : starts.At(ends[row].End))
+      if (i != after && free[i]) n.push_back(i);
+    return n;
+  };
+  auto left = [&](int row, bool before) {
+    return before || ends[row].Length > 2 * kJoinGap || !Meets(ends[row].End, home);
+  };
+  free[first] = 0;
+  std::vector<TStep> walk{{first, next(first), 0, left(first, false)}};
+  while (!walk.empty() && --budget > 0) {
+    TStep& at = walk.back();
+    if (at.Left && Meets(ends[at.Row].End, home)) {
+      std::vector<int> loop;
+      for (const TStep& st : walk) loop.push_back(st.Row);
+      return loop;
+    }
+    if (at.Tried == at.Next.size()) {
+      free[at.Row] = 1;
+      walk.pop_back();
+      continue;
+    }
+    const int row = at.Next[at.Tried++];
+    if (!free[row]) continue;
+    free[row] = 0;
+    const bool wasLeft = at.Left;
+    walk.push_back({row, next(row), 0, left(row, wasLeft)});
+  }
+  for (const TStep& st : walk) free[st.Row] = 1;
+  return {};
+}
+
+// The contours of ClosedContours; where a closed outline's rows are not
+// consecutive in cutting order (open runs start on its corners between them,
+// as the inner sides of a row of ganged pieces do), its rows are written
+// together where its first row stands, and listed.
+TRowLayout LayOutRows(const std::vector<TRowEnds>& ends) {
+  const int n = static_cast<int>(ends.size());
+  const std::vector<std::pair<int, int>> runs = ClosedContours(ends);
+  std::vector<int> runOf(static_cast<std::size_t>(n), -1);
+  std::vector<char> free(static_cast<std::size_t>(n), 1);
+  for (int k = 0; k < static_cast<int>(runs.size()); ++k)
+    for (int i = runs[k].first - 1; i < runs[k].second; ++i) {
+      runOf[i] = k;
+      free[i] = 0;
+    }
+  const TRowStarts starts(ends);
+  std::vector<std::vector<int>> loops;
+  std::vector<int> loopOf(static_cast<std::size_t>(n), -1);
+  long long budget = 1000000;
+  for (int i = 0; i < n && budget > 0; ++i) {
+    if (!free[i]) continue;
+    std::vector<int> loop = LoopFrom(ends, starts, free, i, budget);
+    if (loop.empty()) continue;
+    for (int r : loop) loopOf[r] = static_cast<int>(loops.size());
+    loops.push_back(std::move(loop));
+  }
+  TRowLayout out;
+  auto add = [&](const std::vector<int>& rows) {
+    const int from = static_cast<int>(out.Order.size()) + 1;
+    out.Order.insert(out.Order.end(), rows.begin(), rows.end());
+    out.Contours.emplace_back(from, static_cast<int>(out.Order.size()));
+  };
+  for (int i = 0; i < n; ++i) {
+    if (runOf[i] >= 0) {
+      if (i + 1 == runs[runOf[i]].first) {
+        std::vector<int> rows;
+        for (int r = runs[runOf[i]].first - 1; r < runs[runOf[i]].second; ++r) rows.push_back(r);
+        add(rows);
+      }
+    } else if (loopOf[i] >= 0) {
+      const std::vector<int>& loop = loops[loopOf[i]];
+      if (i == *std::min_element(loop.begin(), loop.end())) add(loop);
+    } else {
+      out.Order.push_back(i);
+    }
+  }
+  return out;
+}
+
 // Index of the first element of a kind with each upright cut order (the outline
 // is written upright).
 class TOrderTable {
@@ -163,7 +293,8 @@ bool BrimlightShape_DatLines(TBrimlight_Shape& s, TSaveMemo& memo,
       SegmentRows(s.Ellipses[i].FlatLines[kUpright].Lines, rows, ends);
     }
   }
-  const std::vector<std::pair<int, int>> contours = ClosedContours(ends);
+  const TRowLayout layout = LayOutRows(ends);
+  const std::vector<std::pair<int, int>>& contours = layout.Contours;
   ResetPlacement(s);
   // The table has a fixed number of rows: an outline with more contours would
   // lose some of them or shift every row after the table.
@@ -180,7 +311,7 @@ bool BrimlightShape_DatLines(TBrimlight_Shape& s, TSaveMemo& memo,
     else
       memo.Add("0 0 1 0");
   }
-  for (auto& row : rows) memo.Add(std::move(row));
+  for (int i : layout.Order) memo.Add(std::move(rows[i]));
   memo.Add(kDatEndLine);
   return true;
 }

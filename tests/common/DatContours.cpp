@@ -189,10 +189,61 @@ std::string DatContourFaults(const DatReading& r, double tolerance) {
   std::vector<bool> open(p.parent.size(), false);
   for (std::size_t v = 0; v < p.parent.size(); ++v)
     if (balance[v] != 0) open[static_cast<std::size_t>(p.Find(static_cast<int>(v)))] = true;
+  bool named = false;
   for (int i = 0; i < rows; ++i)
     if (!open[static_cast<std::size_t>(p.Find(from[static_cast<std::size_t>(i)]))] &&
-        listed[static_cast<std::size_t>(i)] == 0)
+        listed[static_cast<std::size_t>(i)] == 0) {
       faults += "row " + std::to_string(i + 1) + " lies on a closed outline but in no listed contour\n";
+      named = true;
+    }
+  if (named) return faults;
+
+  // Where open runs meet a closed outline at its corners (a row of pieces
+  // whose inner sides start on the outline), the rows together are not
+  // balanced, but the outline is still closed: the rows in no listed contour
+  // hold no loop of rows, each starting where the one before ends. A row that
+  // ends where it starts is a loop where it goes round something.
+  std::vector<std::vector<int>> leaving(p.parent.size());
+  for (int i = 0; i < rows; ++i) {
+    if (listed[static_cast<std::size_t>(i)] != 0) continue;
+    const DatRow& row = r.rows[static_cast<std::size_t>(i)];
+    if (from[static_cast<std::size_t>(i)] == to[static_cast<std::size_t>(i)]) {
+      if (row.radius > 2 * tolerance)
+        faults += "row " + std::to_string(i + 1) + " goes round on its own but in no listed contour\n";
+      continue;
+    }
+    leaving[static_cast<std::size_t>(from[static_cast<std::size_t>(i)])].push_back(i);
+  }
+  // A depth-first walk over the points; a row back to a point on the walk closes a loop.
+  std::vector<int> state(p.parent.size(), 0);  // 0 not seen, 1 on the walk, 2 done
+  std::vector<int> via(p.parent.size(), -1);   // the row the walk reached a point by
+  for (std::size_t s0 = 0; s0 < p.parent.size(); ++s0) {
+    if (state[s0] != 0) continue;
+    std::vector<std::pair<int, std::size_t>> stack{{static_cast<int>(s0), 0}};
+    state[s0] = 1;
+    while (!stack.empty()) {
+      auto& [v, next] = stack.back();
+      const std::vector<int>& out = leaving[static_cast<std::size_t>(v)];
+      if (next == out.size()) {
+        state[static_cast<std::size_t>(v)] = 2;
+        stack.pop_back();
+        continue;
+      }
+      const int row = out[next++];
+      const int w = to[static_cast<std::size_t>(row)];
+      if (state[static_cast<std::size_t>(w)] == 1) {
+        std::string loop = std::to_string(row + 1);
+        for (int u = v; u != w; u = from[static_cast<std::size_t>(via[static_cast<std::size_t>(u)])])
+          loop = std::to_string(via[static_cast<std::size_t>(u)] + 1) + " " + loop;
+        return faults + "rows " + loop + " close an outline but stand in no listed contour\n";
+      }
+      if (state[static_cast<std::size_t>(w)] == 0) {
+        state[static_cast<std::size_t>(w)] = 1;
+        via[static_cast<std::size_t>(w)] = row;
+        stack.push_back({w, 0});
+      }
+    }
+  }
   return faults;
 }
 

@@ -5,10 +5,12 @@
 // "y1 y2 0 x1 x2 1000" from its two points, a round row "cx cy r a1 a2 1000"
 // from its centre, radius and angles in radians). The judge then holds the
 // table against the rows: every contour it lists runs row to row, each row
-// starting where the one before ends, and comes back where it started; and
-// every row that the rows close into an outline with (the rows meeting end to
-// start with as many arriving at each point as leaving it) is in a listed
-// contour.
+// starting where the one before ends, and comes back where it started; every
+// row that the rows close into an outline with (the rows meeting end to start
+// with as many arriving at each point as leaving it) is in a listed contour;
+// and the rows in no listed contour make no loop (rows each starting where the
+// one before ends, back to where the first starts), also where open runs start
+// on the corners of a closed outline between its rows.
 #include <string>
 #include <utility>
 #include <vector>

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "common/EagleRecords.h"
 #include "common/Golden.h"
 #include "common/TempFolder.h"
 #include "machine/Cut_Machine.h"
@@ -133,6 +134,11 @@ TEST(Eagle, GoldenProgramFilesAndIndex) {
   EXPECT_FALSE(std::filesystem::exists(folder / "J12-003.Cp!"));
   EXPECT_EQ(ReadFileBytes(folder / "A12.Cp~").value_or(""), "2\r\n");
   EXPECT_EQ(test::CompareGolden("machine/mixed_shape.Cp!", one), "");
+  // Read back independently: the free curve runs the way it is cut, into the
+  // element that continues it.
+  const test::EagleReading read = test::ReadEagle(one);
+  ASSERT_TRUE(read.ok) << read.error;
+  EXPECT_EQ(test::EagleContinuationFaults(read), "");
   std::string error;
   const auto records = ReadEagle(one, error);
   ASSERT_EQ(error, "");

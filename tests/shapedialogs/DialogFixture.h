@@ -4,7 +4,9 @@
 // and the helpers that press buttons and type keys as the operator does.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -68,6 +70,17 @@ inline std::vector<TypedCell> UncrossedRows(const std::string& dialog) {
   if (dialog == "CadLinesArcsEllipseS")
     return {{"StringGrid2", 4, 1, "0"}, {"StringGrid2", 1, 2, "0"}, {"StringGrid2", 2, 2, "500"}};
   return {};
+}
+
+// The radio buttons of a dialog's box captioned `caption`, in their order
+// from left to right.
+inline std::vector<QRadioButton*> RadiosIn(TShapeDialog& d, const char* caption) {
+  std::vector<QRadioButton*> out;
+  for (QGroupBox* g : d.findChildren<QGroupBox*>())
+    if (g->title() == QString::fromUtf8(caption))
+      for (QRadioButton* r : g->findChildren<QRadioButton*>()) out.push_back(r);
+  std::sort(out.begin(), out.end(), [](QRadioButton* a, QRadioButton* b) { return a->x() < b->x(); });
+  return out;
 }
 
 // Sets the four corner boxes of a rectangle with corners off (top-left,

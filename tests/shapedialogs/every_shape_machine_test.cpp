@@ -1,6 +1,9 @@
 // Every shape of the shape library, designed in its dialog with the values it
 // opens with (the import dialog reading drawings of a rounded rectangle, an
-// arched window and a free curve), on glass without break-off edges (its
+// arched window and a free curve), every dialog that gangs copies on one glass
+// (a few copies apart, a dozen touching, each way it gangs them), and drawings
+// of panes with holes, of several panes and of curves, on glass without
+// break-off edges (its
 // straight sides lie on the sheet's cuts and edges, which the programs leave
 // out) and with edges of 10 mm (every side is cut), laid on a sheet upright
 // and turned, and written by every format that leaves out the sides the
@@ -12,9 +15,12 @@
 // lists only closed contours, and every row of a closed outline is in one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "common/DatContours.h"
 #include "common/EagleRecords.h"
@@ -43,15 +49,18 @@ class EveryShapeMachineTest : public DialogFixture {
  protected:
   // Opens the dialog, types the break-off edges, keeps its other values
   // (typing over the grid rows that cross) and adds the shape to the order.
-  void Add(TShapeDialogMaker make, const std::string& edge, const std::string& drawing = {}) {
+  // `more` types what else the case needs and names it.
+  void Add(TShapeDialogMaker make, const std::string& edge, const std::string& drawing = {},
+           const std::function<void(TShapeDialog&, std::string&)>& more = {}) {
     std::unique_ptr<TShapeDialog> d = make(context);
     d->show();
-    const std::string name = d->objectName().toStdString() + drawing;
-    SCOPED_TRACE(name);
+    std::string name = d->objectName().toStdString() + drawing;
     if (!drawing.empty()) {
       services.fileAnswers.push_back(std::string(VETRIX_TEST_DATA_DIR) + "/dxf/" + drawing);
       Click(*d, "Button3");  // 读入DXF
     }
+    if (more) ASSERT_NO_FATAL_FAILURE(more(*d, name));
+    SCOPED_TRACE(name);
     for (const char* edit : {"Edit1", "Edit2", "Edit3", "Edit4"})
       if (QLineEdit* e = EditOf(*d, edit); e && e->isEnabled()) Type(*d, edit, edge.c_str());
     TypeCells(*d, UncrossedRows(name));
@@ -78,6 +87,47 @@ class EveryShapeMachineTest : public DialogFixture {
     s.BestStrips[0].Depth = along;
     s.BestStrips[0].Rects = {Block(0, 0, across, along, across, along, shape.Id), TFill_Rectangle{}};
     s.BestStrips[1].Rects = {TFill_Rectangle{}};
+  }
+
+  // Every dialog that gangs copies of its shape on one glass (found by its
+  // 组拼 box), with the values it opens with: a dozen copies touching and three
+  // copies 20 mm apart, each way of its 组拼方向 box, on both edges.
+  void AddEveryGang() {
+    for (const char* edge : {"0", "10"})
+      for (TShapeDialogMaker make : kAllShapeDialogs)
+        for (const std::pair<const char*, const char*> gang : {std::pair{"12", "0"}, std::pair{"3", "20"}}) {
+          const char* count = gang.first;
+          const char* spacing = gang.second;
+          std::unique_ptr<TShapeDialog> probe = make(context);
+          const QList<QGroupBox*> boxes = probe->findChildren<QGroupBox*>();
+          if (std::none_of(boxes.begin(), boxes.end(),
+                           [](QGroupBox* b) { return b->title() == QString::fromUtf8("组拼"); }))
+            continue;
+          const size_t ways = std::max<size_t>(1, RadiosIn(*probe, "组拼方向").size());
+          for (size_t way = 0; way < ways; ++way)
+            ASSERT_NO_FATAL_FAILURE(Add(make, edge, {}, [&](TShapeDialog& d, std::string& name) {
+              if (const std::vector<QRadioButton*> r = RadiosIn(d, "组拼方向"); !r.empty()) {
+                QTest::mouseClick(r[way], Qt::LeftButton, {}, QPoint(8, r[way]->height() / 2));
+                ASSERT_TRUE(r[way]->isChecked());
+                name += " " + r[way]->text().toStdString();
+              }
+              Type(d, "Edit21", count);
+              Type(d, "Edit22", spacing);
+              name += std::string(" ganged ") + count + " apart " + spacing;
+            }));
+        }
+  }
+
+  // Drawings of panes with holes (round, elliptic, a block of them), of
+  // several panes, of a side bowed by an arc of 18.8 m and of a free curve
+  // drawn against the way round the outline is cut, on both edges.
+  void AddDrawings() {
+    for (const char* edge : {"0", "10"})
+      for (const char* drawing :
+           {"panes_sharing_an_edge_with_holes.dxf", "block_holes.dxf", "ellipse_hole_clear_001.dxf",
+            "three_panes_hole_in_the_middle.dxf", "ring_of_four_panes.dxf", "segmental_window.dxf",
+            "spline_top_drawn_left_to_right.dxf"})
+        ASSERT_NO_FATAL_FAILURE(Add(&MakeShapeDialog<TImportGraph>, edge, drawing));
   }
 
   // Every shape of the library on glass with the break-off edge typed.
@@ -138,20 +188,51 @@ class EveryShapeMachineTest : public DialogFixture {
     });
   }
 
+  // Every Eagle element marked continued is followed by one that starts where it ends.
+  std::string EagleFaults() {
+    return EveryPlacement(5, [](TBigpeice& s, TMachineJob& job, const GlassLines&) -> std::string {
+      std::string text;
+      if (!Bigpeice_EagleProgram(s, job, text)) return "a number left its field\n";
+      const EagleReading r = ReadEagle(text);
+      if (!r.ok) return "unreadable: " + r.error + "\n";
+      return EagleContinuationFaults(r);
+    });
+  }
+
+  // The outlines as the Bottero export writes them, one .Dat file a shape:
+  // its table lists every closed contour and nothing else.
+  std::string DatFaults() {
+    TMachineJob job;
+    job.Machine = app.Machine;
+    job.Machine.MachineType = 1;
+    job.Shapes = &app.SpecialShapes;
+    TBigpeiceLink sheet;
+    Sheet(*sheet.Sheet, *app.SpecialShapes[0], false);
+    std::filesystem::create_directories(tmp.path() / "dat");
+    TCut_Machine writer(services);
+    int counter = 0;
+    services.Clear();
+    if (!writer.ExportBottero((tmp.path() / "dat" / "B.bot").string(), &sheet, job, counter))
+      return "not written: " + services.LastMessage() + "\n";
+    if (counter != static_cast<int>(app.SpecialShapes.size()))
+      return std::to_string(counter) + " .Dat files written\n";
+    std::string faults;
+    for (size_t k = 0; k < app.SpecialShapes.size(); ++k) {
+      const std::string text =
+          ReadFileBytes(tmp.path() / "dat" / (std::to_string(k + 1) + ".Dat")).value_or("");
+      const DatReading r = ReadDat(text);
+      const std::string f = r.ok ? DatContourFaults(r) : "unreadable: " + r.error + "\n";
+      if (!f.empty()) faults += names_[k] + ":\n" + f;
+    }
+    return faults;
+  }
+
   std::vector<std::string> names_;
 };
 
 TEST_F(EveryShapeMachineTest, EagleContinuesOnlyWhereTheNextElementStarts) {
   ASSERT_NO_FATAL_FAILURE(AddEveryShape());
-  EXPECT_EQ(EveryPlacement(5,
-                           [](TBigpeice& s, TMachineJob& job, const GlassLines&) -> std::string {
-                             std::string text;
-                             if (!Bigpeice_EagleProgram(s, job, text)) return "a number left its field\n";
-                             const EagleReading r = ReadEagle(text);
-                             if (!r.ok) return "unreadable: " + r.error + "\n";
-                             return EagleContinuationFaults(r);
-                           }),
-            "");
+  EXPECT_EQ(EagleFaults(), "");
 }
 
 // The formats that write a knife path, each read back by its own reader.
@@ -197,31 +278,30 @@ TEST_P(EveryShapeKnifePath, CutsOnlyAlongTheGlass) {
 INSTANTIATE_TEST_SUITE_P(Formats, EveryShapeKnifePath, ::testing::ValuesIn(kPathFormats),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The outlines as the Bottero export writes them, one .Dat file a shape.
 TEST_F(EveryShapeMachineTest, DatFilesListEveryClosedContourAndNothingElse) {
   ASSERT_NO_FATAL_FAILURE(AddEveryShape());
-  TMachineJob job;
-  job.Machine = app.Machine;
-  job.Machine.MachineType = 1;
-  job.Shapes = &app.SpecialShapes;
-  TBigpeiceLink sheet;
-  Sheet(*sheet.Sheet, *app.SpecialShapes[0], false);
-  std::filesystem::create_directories(tmp.path() / "dat");
-  TCut_Machine writer(services);
-  int counter = 0;
-  services.Clear();
-  ASSERT_TRUE(writer.ExportBottero((tmp.path() / "dat" / "B.bot").string(), &sheet, job, counter))
-      << services.LastMessage();
-  ASSERT_EQ(counter, static_cast<int>(app.SpecialShapes.size()));
-  std::string faults;
-  for (size_t k = 0; k < app.SpecialShapes.size(); ++k) {
-    const std::string text =
-        ReadFileBytes(tmp.path() / "dat" / (std::to_string(k + 1) + ".Dat")).value_or("");
-    const DatReading r = ReadDat(text);
-    const std::string f = r.ok ? DatContourFaults(r) : "unreadable: " + r.error + "\n";
-    if (!f.empty()) faults += names_[k] + ":\n" + f;
-  }
-  EXPECT_EQ(faults, "");
+  EXPECT_EQ(DatFaults(), "");
+}
+
+// Ganged rows and drawings, judged by every format that leaves out edges: the
+// Eagle continuation flags, the .Dat contour table and every knife path.
+TEST_F(EveryShapeMachineTest, GangsAndDrawingsEagleContinuesOnlyWhereTheNextElementStarts) {
+  ASSERT_NO_FATAL_FAILURE(AddEveryGang());
+  ASSERT_NO_FATAL_FAILURE(AddDrawings());
+  EXPECT_EQ(EagleFaults(), "");
+}
+
+TEST_F(EveryShapeMachineTest, GangsAndDrawingsDatFilesListEveryClosedContourAndNothingElse) {
+  ASSERT_NO_FATAL_FAILURE(AddEveryGang());
+  ASSERT_NO_FATAL_FAILURE(AddDrawings());
+  EXPECT_EQ(DatFaults(), "");
+}
+
+TEST_P(EveryShapeKnifePath, GangsAndDrawingsCutOnlyAlongTheGlass) {
+  ASSERT_NO_FATAL_FAILURE(AddEveryGang());
+  ASSERT_NO_FATAL_FAILURE(AddDrawings());
+  const PathFormat& f = GetParam();
+  EXPECT_EQ(PathFaults(f.machineType, f.words, f.read), "");
 }
 
 }  // namespace

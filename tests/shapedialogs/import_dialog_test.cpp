@@ -6,8 +6,11 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <numbers>
 #include <sstream>
 
 #include "shapebuild/Import_Cad.h"
@@ -577,28 +580,44 @@ TEST_F(ImportDialogTest, DrawingsAsCadUsersDrawThemAreNamedAsWhatTheyAre) {
 }
 
 // Two panes drawn a little over each other are two panes also where the
-// second is lower than the first. Still refused as crossing: kept here,
-// disabled, until they are named as two (run with
-// --gtest_also_run_disabled_tests).
-TEST_F(ImportDialogTest, DISABLED_PanesDrawnALittleOverALowerPaneAreTwo) {
+// second is lower than the first: 0.05 to 0.99 mm over, the drawing turned by
+// any angle. The drawing's extent is that of the two panes.
+TEST_F(ImportDialogTest, PanesDrawnALittleOverALowerPaneAreTwo) {
   const std::string two = "读入DXF图形时有以下情况，请在加入订单前核对：\n"
                           "互不包含的外轮廓（按一块玻璃读入）：2 个";
-  const struct {
-    const char* file;
-    const char* length;
-    const char* width;
-  } cases[] = {
-      {"panes_over_300_stepped.dxf", "1600", "500"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
+  for (const char* file : {"panes_over_300_stepped.dxf"}) {
+    SCOPED_TRACE(file);
     services.Clear();
-    Read(Fixture(c.file));
+    Read(Fixture(file));
     EXPECT_EQ(services.LastMessage(), two);
     EXPECT_NE(Drawing(), nullptr);
-    EXPECT_EQ(Text(d(), "Label10"), c.length);
-    EXPECT_EQ(Text(d(), "Label14"), c.width);
+    EXPECT_EQ(Text(d(), "Label10"), "1600");
+    EXPECT_EQ(Text(d(), "Label14"), "500");
   }
+  for (const int over : {50, 100, 500, 990})
+    for (const int degrees : {0, 15, 37, 200}) {
+      char file[64];
+      std::snprintf(file, sizeof file, "panes_over_%03d_stepped_turned%d.dxf", over, degrees);
+      SCOPED_TRACE(file);
+      // The extent of the panes' corners turned as drawn.
+      const double a = degrees * std::numbers::pi / 180;
+      double xLo = HUGE_VAL, xHi = -HUGE_VAL, yLo = HUGE_VAL, yHi = -HUGE_VAL;
+      for (const auto& [x, y] : {std::pair{0.0, 0.0}, {1600.0, 0.0}, {1600.0, 300.0}, {1000.0, 500.0}, {0.0, 500.0}}) {
+        xLo = std::min(xLo, x * std::cos(a) - y * std::sin(a));
+        xHi = std::max(xHi, x * std::cos(a) - y * std::sin(a));
+        yLo = std::min(yLo, x * std::sin(a) + y * std::cos(a));
+        yHi = std::max(yHi, x * std::sin(a) + y * std::cos(a));
+      }
+      services.Clear();
+      Read(Fixture(file));
+      EXPECT_EQ(services.LastMessage(), two);
+      if (!Drawing()) {
+        ADD_FAILURE() << "refused";
+        continue;
+      }
+      EXPECT_NEAR(std::stod(Text(d(), "Label10")), xHi - xLo, 0.01);
+      EXPECT_NEAR(std::stod(Text(d(), "Label14")), yHi - yLo, 0.01);
+    }
 }
 
 // Parts of a drawing that are not what they seem are named in the report: an

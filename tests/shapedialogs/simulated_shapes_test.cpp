@@ -201,16 +201,6 @@ const std::vector<int>& PlayedDialogs() {
   return played;
 }
 
-// The radio buttons of a dialog's box captioned `caption`, in their order.
-std::vector<QRadioButton*> RadiosIn(TShapeDialog& d, const char* caption) {
-  std::vector<QRadioButton*> out;
-  for (QGroupBox* g : d.findChildren<QGroupBox*>())
-    if (g->title() == QString::fromUtf8(caption))
-      for (QRadioButton* r : g->findChildren<QRadioButton*>()) out.push_back(r);
-  std::sort(out.begin(), out.end(), [](QRadioButton* a, QRadioButton* b) { return a->x() < b->x(); });
-  return out;
-}
-
 // The played dialogs that gang sectors: a 组拼 box and a 组拼方向 box whose
 // ways include fanning round one centre (旋转).
 const std::vector<int>& SectorGangDialogs() {

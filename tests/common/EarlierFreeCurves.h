@@ -1,0 +1,23 @@
+#pragma once
+// The files an earlier version wrote of four free curves (a work sheet and the
+// result of a run on it), and those files as that version also wrote them:
+// the record of the fourth curve, a wave over a 1000 x 500 pane through
+// points up to 540, laid out and ordered at 1000 x 540, saved at another
+// width (the width of its run, or one between).
+#include <filesystem>
+#include <string>
+
+namespace vetrix::test {
+
+// The fixtures in the test data.
+std::filesystem::path EarlierFreeCurveSheet();   // the work sheet (.wst)
+std::filesystem::path EarlierFreeCurveResult();  // the result file (.ort)
+
+// The file's bytes with the fourth curve's record saved `width` wide (its
+// glass and outline width and the top of its extent) and of area `area` (m²,
+// glass and outline), and, where `ruleRecorded`, the rule its curve was cut
+// by recorded as this version records it. Empty when the record is not found.
+std::string WithCurveFourSavedAt(const std::string& bytes, const std::string& width,
+                                 const std::string& area, bool ruleRecorded);
+
+}  // namespace vetrix::test

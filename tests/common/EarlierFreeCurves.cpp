@@ -40,4 +40,16 @@ std::string WithCurveFourSavedAt(const std::string& bytes, const std::string& wi
   return s;
 }
 
+double NamedCurveMove(const std::string& message, int id) {
+  const std::string head = "图形 " + std::to_string(id) + "（";
+  const std::string said = "最多相差 ";
+  for (std::size_t at = message.find(head); at != std::string::npos; at = message.find(head, at + 1)) {
+    const std::size_t line = message.find('\n', at);
+    const std::size_t m = message.find(said, at);
+    if (m != std::string::npos && (line == std::string::npos || m < line))
+      return std::stod(message.substr(m + said.size()));
+  }
+  return -1;
+}
+
 }  // namespace vetrix::test

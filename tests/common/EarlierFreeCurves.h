@@ -20,4 +20,9 @@ std::filesystem::path EarlierFreeCurveResult();  // the result file (.ort)
 std::string WithCurveFourSavedAt(const std::string& bytes, const std::string& width,
                                  const std::string& area, bool ruleRecorded);
 
+// How far the message on opening says the cut of shape `id` moved from the
+// cut it was saved with ("图形 <id>（…）的切割线与保存时最多相差 <mm> mm"), or -1
+// when it does not name the shape so.
+double NamedCurveMove(const std::string& message, int id);
+
 }  // namespace vetrix::test

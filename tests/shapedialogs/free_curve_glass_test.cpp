@@ -242,18 +242,6 @@ double Farthest(const std::vector<XY>& a, const std::vector<XY>& b) {
   return far;
 }
 
-// The distance the message names for shape `id`, or -1 when it is not named.
-double NamedMove(const std::string& message, int id) {
-  const std::string head = "图形 " + std::to_string(id) + "（";
-  const size_t at = message.find(head);
-  if (at == std::string::npos) return -1;
-  const std::string said = "最多相差 ";
-  const size_t line = message.find('\n', at);
-  const size_t m = message.find(said, at);
-  if (m == std::string::npos || (line != std::string::npos && m > line)) return -1;
-  return std::stod(message.substr(m + said.size()));
-}
-
 // Checks that every shape whose cut moved more than the narrowest cut from the
 // run the earlier version cut is named in `said` with at least that distance,
 // and none cut as before: the number of shapes named.
@@ -271,7 +259,7 @@ int CheckNamedAsCut(const std::string& said, TSpecialShapes& shapes,
     }
     const std::vector<XY> now = RunAt(*s, e.run.front());
     const double moved = std::max(Farthest(now, e.run), Farthest(e.run, now));
-    const double told = NamedMove(said, e.id);
+    const double told = NamedCurveMove(said, e.id);
     // Cut as before (within the narrowest cut and the sampling of the
     // earlier run), or named with how far it moved.
     if (moved > kWithin + 0.02) {

@@ -1,5 +1,6 @@
 #include "common/EarlierFreeCurves.h"
 
+#include <fstream>
 #include <vector>
 
 namespace vetrix::test {
@@ -10,6 +11,24 @@ std::filesystem::path EarlierFreeCurveSheet() {
 
 std::filesystem::path EarlierFreeCurveResult() {
   return std::filesystem::path(VETRIX_TEST_DATA_DIR) / "worksheet" / "free_curves_earlier.ort";
+}
+
+std::vector<EarlierRun> ReadEarlierRuns() {
+  std::vector<EarlierRun> out;
+  std::ifstream in(std::filesystem::path(VETRIX_TEST_DATA_DIR) / "worksheet" / "free_curves_earlier.runs");
+  std::string word;
+  while (in >> word) {
+    EarlierRun r;
+    std::size_t n = 0;
+    in >> r.id >> n >> r.length >> r.width;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::pair<double, double> p;
+      in >> p.first >> p.second;
+      r.run.push_back(p);
+    }
+    out.push_back(std::move(r));
+  }
+  return out;
 }
 
 std::string WithCurveFourSavedAt(const std::string& bytes, const std::string& width,

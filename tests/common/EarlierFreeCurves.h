@@ -6,12 +6,23 @@
 // width (the width of its run, or one between).
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vetrix::test {
 
 // The fixtures in the test data.
 std::filesystem::path EarlierFreeCurveSheet();   // the work sheet (.wst)
 std::filesystem::path EarlierFreeCurveResult();  // the result file (.ort)
+
+// The run the earlier version cut each curve along (every 50th point, from
+// the curve's first typed point), as the fixture beside the files holds it.
+struct EarlierRun {
+  int id = 0;
+  std::vector<std::pair<double, double>> run;
+  double length = 0, width = 0;  // the order row it was saved with
+};
+std::vector<EarlierRun> ReadEarlierRuns();
 
 // The file's bytes with the fourth curve's record saved `width` wide (its
 // glass and outline width and the top of its extent) and of area `area` (m²,

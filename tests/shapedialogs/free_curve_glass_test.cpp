@@ -197,33 +197,6 @@ TEST_F(FreeCurveGlass, CirclesThroughSixOrMoreEvenPointsAreCutRound) {
 // wave over a 1000 x 500 pane), and the runs that version cut them along,
 // every 50th point, from each curve's first typed point.
 const std::string kEarlierSheet = EarlierFreeCurveSheet().string();
-const std::string kEarlierRuns =
-    std::string(VETRIX_TEST_DATA_DIR) + "/worksheet/free_curves_earlier.runs";
-
-struct EarlierRun {
-  int id = 0;
-  std::vector<XY> run;
-  double length = 0, width = 0;  // the order row it was saved with
-};
-
-std::vector<EarlierRun> ReadEarlierRuns() {
-  std::vector<EarlierRun> out;
-  std::ifstream in(kEarlierRuns);
-  std::string word;
-  while (in >> word) {
-    EarlierRun r;
-    size_t n = 0;
-    in >> r.id >> n >> r.length >> r.width;
-    for (size_t i = 0; i < n; ++i) {
-      XY p;
-      in >> p.first >> p.second;
-      r.run.push_back(p);
-    }
-    out.push_back(std::move(r));
-  }
-  return out;
-}
-
 // The farthest point of `a` from the polyline `b`.
 double Farthest(const std::vector<XY>& a, const std::vector<XY>& b) {
   double far = 0;

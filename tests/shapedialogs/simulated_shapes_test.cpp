@@ -14,7 +14,8 @@
 // parallelogram ganged in their dialogs; add them to the order, and save,
 // open and save again the work sheet, or save it as the version before the
 // rule a free curve is cut by was recorded wrote it (digitised outlines,
-// whose cut this version moves by a few tenths) and open that. After every step,
+// whose cut this version moves by a few tenths) and open that, or open a
+// result file of four free curves that version wrote. After every step,
 // by what holds of glass whatever the program's own rules (judged by shapely
 // and the circle's formula, one python run for a day's shapes): a shape whose
 // glass is one valid piece is taken, and its cut outline is one valid ring
@@ -25,10 +26,11 @@
 // sectors and copies are cut as many as the count field shows after the add,
 // a row on no more glass than its sectors or copies side by side; a work
 // sheet of the earlier version opens with every free curve cut as it was
-// saved or named with how far it moved, on an order row that holds it; a circle typed through six or more
-// evenly spaced points is cut round within 1 % of its radius; what is refused
-// is refused for a true reason; a work sheet opened and saved again is the
-// same bytes.
+// saved or named with how far it moved, on an order row that holds it, and so
+// does its result file, naming every piece whose cut outgrows its place; a
+// circle typed through six or more evenly spaced points is cut round within
+// 1 % of its radius; what is refused is refused for a true reason; a work
+// sheet opened and saved again is the same bytes.
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
@@ -47,6 +49,8 @@
 #include "common/FileBytes.h"
 #include "common/SimulatedDay.h"
 #include "platform/Limits.h"
+#include "results/ResultRun.h"
+#include "results/Result_File.h"
 #include "shapebuild/RectangleCutAngle_Cad.h"
 #include "shapes/OutlinePreparation.h"
 #include "shapes/SplineFlatten.h"
@@ -70,7 +74,7 @@ double Value(const std::string& s) { return std::stod(s); }
 struct ShapeAction {
   enum Kind {
     Circle, Oval, Arch, Wave, Digitised, Notches, Chamfers, Trapezoid, Ellipse, Builder, Ganged, Drawing,
-    SaveOpenSave, EarlierSheet
+    SaveOpenSave, EarlierSheet, EarlierResult
   } kind = SaveOpenSave;
   std::vector<std::pair<std::string, std::string>> points;  // typed, in order
   DescribedCurve glass;
@@ -142,6 +146,7 @@ const char* KindName(ShapeAction::Kind k) {
     case ShapeAction::Drawing: return "a DXF drawing";
     case ShapeAction::SaveOpenSave: return "save";
     case ShapeAction::EarlierSheet: return "a digitised outline";
+    case ShapeAction::EarlierResult: return "a result file of the earlier version";
   }
   return "";
 }
@@ -277,6 +282,17 @@ std::vector<QRadioButton*> Ways(TShapeDialog& d) {
   });
   return out;
 }
+
+// The sizes the earlier version saved the record of the wave in its result
+// file at: the box of its typed points, the box of its run (with the rule its
+// curve was cut by recorded or not), one between.
+struct EarlierRecord {
+  const char* width;
+  const char* area;
+  bool ruleRecorded;
+};
+constexpr EarlierRecord kEarlierRecords[] = {
+    {"540", "0.54", false}, {"543.546", "0.543546", false}, {"543.546", "0.543546", true}, {"542", "0.542", false}};
 
 ShapeAction DrawShape(std::mt19937_64& rng) {
   std::uniform_real_distribution<double> u(0, 1);
@@ -429,7 +445,14 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
   // A digitised outline ordered and saved by the version before the rule its
   // curves are cut by was recorded, opened here: its run is recut, mostly a
   // little (within a few tenths of a millimetre).
-  const double pick = u(rng) < 0.12 ? 1 : u(rng);
+  // Or a result file of four free curves that version wrote, its wave's
+  // record saved at one of the sizes that version saved it at.
+  const double pick = u(rng) < 0.15 ? 1 + u(rng) : u(rng);
+  if (pick >= 1.75) {
+    a.kind = ShapeAction::EarlierResult;
+    a.way = nOf(0, std::size(kEarlierRecords) - 1);
+    return a;
+  }
   a.kind = pick >= 1    ? ShapeAction::EarlierSheet
            : pick < 0.08  ? ShapeAction::SaveOpenSave
            : pick < 0.3  ? ShapeAction::Circle
@@ -445,6 +468,7 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
   auto close = [&] { a.points.push_back(a.points.front()); };
   switch (a.kind) {
     case ShapeAction::SaveOpenSave:
+    case ShapeAction::EarlierResult:
     case ShapeAction::Builder:  // drawn above
     case ShapeAction::Ganged:
     case ShapeAction::Drawing:
@@ -577,6 +601,12 @@ std::string Describe(const ShapeAction& a) {
   if (a.kind == ShapeAction::SaveOpenSave)
     return "save the work sheet, open it in another program and save it again";
   std::ostringstream o;
+  if (a.kind == ShapeAction::EarlierResult) {
+    const EarlierRecord& r = kEarlierRecords[a.way];
+    o << "open the earlier version's result file of four free curves, the wave's record saved " << r.width
+      << " wide" << (r.ruleRecorded ? " with the rule its curve was cut by" : "");
+    return o.str();
+  }
   if (a.kind == ShapeAction::Builder) {
     o << "open " << DialogNames()[a.builder] << ", its sizes times " << Typed(a.scale) << ", edges "
       << a.edges[0] << "/" << a.edges[1] << "/" << a.edges[2] << "/" << a.edges[3]
@@ -1175,6 +1205,21 @@ std::string AddGangedSectors(World& w, const ShapeAction& a) {
   return "";
 }
 
+// A free curve whose cut lies `moved` from the run the earlier version cut it
+// along, the message on opening (`said`) naming `told` mm (-1: not named):
+// "" when a move beyond the narrowest cut is named with as much at least and
+// a curve cut as before is not named (either within `slack`), else what broke.
+std::string MoveUntold(const std::string& name, double moved, double told, double slack, const std::string& said) {
+  if (moved > kCutTolerance + slack && told < moved - slack)
+    return name + "'s cut lies " + Typed(moved) + " mm from the run the earlier version cut, and " +
+           (told < 0 ? std::string("nothing is said of it") : "the message names " + Typed(told) + " mm") + ": " +
+           said;
+  if (moved < kCutTolerance - slack && told >= 0)
+    return name + " is cut within " + Typed(moved) + " mm of the run the earlier version cut, yet it is named: " +
+           said;
+  return "";
+}
+
 // The work sheet of the world's order as the version before the rule a
 // curve is cut by was recorded wrote it (its curves' records without the
 // rule), opened in another program: "" when every free curve is cut within
@@ -1230,14 +1275,8 @@ std::string OpenAsEarlierSheet(World& w) {
         moved = std::max(moved, Spline_RunDistance(then, cut));
       }
     }
-    const double told = NamedCurveMove(said, s->Id);
-    if (moved > kCutTolerance + kRounding && told < moved - kRounding)
-      return name + "'s cut lies " + Typed(moved) + " mm from the run the earlier version cut, and " +
-             (told < 0 ? std::string("nothing is said of it") : "the message names " + Typed(told) + " mm") +
-             ": " + said;
-    if (moved < kCutTolerance - kRounding && told >= 0)
-      return name + " is cut within " + Typed(moved) + " mm of the run the earlier version cut, yet it is named: " +
-             said;
+    if (std::string broke = MoveUntold(name, moved, NamedCurveMove(said, s->Id), kRounding, said); !broke.empty())
+      return broke;
     TDataSet& t = other.module.ADOUsePeiceTable;
     for (t.First(); !t.Eof(); t.Next())
       if (t.AsInteger("ShapeID") == s->Id &&
@@ -1245,6 +1284,62 @@ std::string OpenAsEarlierSheet(World& w) {
            t.AsFloat("Width") < s->MaterialWidth - kCutTolerance))
         return name + " is cut on " + Typed(s->MaterialLength) + " x " + Typed(s->MaterialWidth) +
                " of glass, its order row holds " + Typed(t.AsFloat("Length")) + " x " + Typed(t.AsFloat("Width"));
+  }
+  return "";
+}
+
+// The earlier version's result file of four free curves, the wave's record
+// saved as `record` says, opened by a result window: "" when every curve is
+// cut within the narrowest cut of the run that version cut it along (the
+// fixture beside the file) or named with how far it moved at least, one cut
+// as before is not named, and every piece whose cut outgrows its place in the
+// layout is named with that place; else what broke.
+std::string OpenEarlierResult(const EarlierRecord& record) {
+  static const std::string original = FileBytes(EarlierFreeCurveResult());
+  static const std::vector<EarlierRun> earlier = ReadEarlierRuns();
+  const std::string bytes = WithCurveFourSavedAt(original, record.width, record.area, record.ruleRecorded);
+  if (bytes.empty() || earlier.empty()) return "the earlier version's result file or its runs could not be read";
+  testresult::ResultRun r;
+  r.control->ResultFileIO->Connect();
+  const std::filesystem::path file = r.folder / "曲线.ort";
+  WriteBytes(file, bytes);
+  r.services.Clear();
+  if (!r.control->ResultFileIO->LoadResultFile(file.string()))
+    return "the earlier version's result file was refused: " + r.services.LastMessage();
+  std::string said;
+  for (const auto& m : r.services.Messages()) said += m.text + "\n";
+  TSpecialShapes& shapes = r.app.SpecialShapes;
+  BrimlightShapes_PrepareOutput(shapes, static_cast<int>(shapes.size()) - 1, r.app.Machine);
+  // The earlier runs hold every 50th point: their chords keep within this of the curve.
+  constexpr double kSampling = 0.02;
+  for (const EarlierRun& e : earlier) {
+    const std::string name = "shape " + std::to_string(e.id);
+    const TBrimlight_Shape* s = FindBrimlightShape(shapes, e.id);
+    if (s == nullptr || s->Splines.empty() || s->Splines[0].PlacedFitPoints[kUpright].Points.empty())
+      return name + " of the result file was not read as a free curve";
+    const TSpline_Record& sp = s->Splines[0];
+    const TPoint_Record& f0 = sp.PlacedFitPoints[kUpright].Points.front();
+    TPointRun now = sp.FlatRun[kUpright].Points, then;
+    for (TPoint_Record& p : now) p.X += e.run.front().first - f0.X, p.Y += e.run.front().second - f0.Y;
+    for (const auto& [x, y] : e.run) {
+      TPoint_Record p;
+      p.X = x, p.Y = y;
+      then.push_back(p);
+    }
+    const double moved = Spline_RunDistance(then, now);
+    if (std::string broke = MoveUntold(name, moved, NamedCurveMove(said, e.id), kSampling, said); !broke.empty())
+      return broke;
+    for (const TpeiceNode* p = r.control->RunPieces; p != nullptr; p = p->Next) {
+      if (p->ShapeID != e.id) continue;
+      const std::string line = "图形 " + std::to_string(e.id) + "（" + s->KindName + "）的切割线超出排版中的尺寸 " +
+                               Typed(p->Length) + " × " + Typed(p->Width) + "，需要 ";
+      if ((s->MaterialLength > p->Length + kCutTolerance || s->MaterialWidth > p->Width + kCutTolerance) &&
+          said.find(line) == std::string::npos)
+        return name + " is cut on " + Typed(s->MaterialLength) + " x " + Typed(s->MaterialWidth) +
+               " of glass, its place in the layout is " + Typed(p->Length) + " x " + Typed(p->Width) +
+               ", and the message does not say so: " + said;
+      break;
+    }
   }
   return "";
 }
@@ -1487,6 +1582,13 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
     double ground = 0;  // the grinding a trapezoid is cut with
     double held[4] = {0, 0, 0, 0};  // an ellipse's axes, turn and grinding as its fields hold them
     if (verbose) std::printf("  %zu. %s\n", i + 1, Describe(a).c_str());
+    if (a.kind == ShapeAction::EarlierResult) {
+      if (const std::string broke = OpenEarlierResult(kEarlierRecords[a.way]); !broke.empty()) {
+        fail(step, broke);
+        break;
+      }
+      continue;
+    }
     if (a.kind == ShapeAction::SaveOpenSave) {
       const std::string one = (w.tmp / "one.wst").string(), two = (w.tmp / "two.wst").string();
       TOperater o{w.app, w.module};

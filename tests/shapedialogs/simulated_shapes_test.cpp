@@ -294,6 +294,18 @@ struct EarlierRecord {
 constexpr EarlierRecord kEarlierRecords[] = {
     {"540", "0.54", false}, {"543.546", "0.543546", false}, {"543.546", "0.543546", true}, {"542", "0.542", false}};
 
+// How many ways the dialog `builder` has (1 where it has no radio buttons for them).
+int WayCount(int builder) {
+  static std::vector<int> counts(std::size(kAllShapeDialogs), 0);
+  if (counts[builder] == 0) {
+    ShapeDialogProgram p;
+    p.Start();
+    const std::unique_ptr<TShapeDialog> d = kAllShapeDialogs[builder](p.context);
+    counts[builder] = std::max<int>(1, static_cast<int>(Ways(*d).size()));
+  }
+  return counts[builder];
+}
+
 ShapeAction DrawShape(std::mt19937_64& rng) {
   std::uniform_real_distribution<double> u(0, 1);
   auto between = [&](double lo, double hi) { return lo + (hi - lo) * u(rng); };
@@ -312,14 +324,14 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
     for (double& e : a.edges) e = nOf(0, 30);
     return a;
   }
-  if (u(rng) < 0.2 && !CopyGangDialogs().empty() && u(rng) < 0.5) {
+  if (u(rng) < 0.15 && !CopyGangDialogs().empty()) {
     // Copies of a triangle, trapezoid or parallelogram ganged on one glass,
     // more than fit among them, as far apart as the operator types.
     a.kind = ShapeAction::Ganged;
     const std::vector<int>& g = CopyGangDialogs();
     a.builder = g[std::uniform_int_distribution<size_t>(0, g.size() - 1)(rng)];
     a.scale = nOf(6, 24) * 0.05;
-    a.way = nOf(0, 4);
+    a.way = nOf(0, WayCount(a.builder) - 1);
     a.direction = nOf(0, 1);
     a.w2 = nOf(1, 13);
     a.h2 = u(rng) < 0.5 ? 0 : nOf(1, 20);
@@ -615,7 +627,7 @@ std::string Describe(const ShapeAction& a) {
   }
   const std::vector<int>& sectors = SectorGangDialogs();
   if (a.kind == ShapeAction::Ganged && std::find(sectors.begin(), sectors.end(), a.builder) == sectors.end()) {
-    o << "open " << DialogNames()[a.builder] << ", way " << a.way + 1 << " (or its last), its sizes times "
+    o << "open " << DialogNames()[a.builder] << ", way " << a.way + 1 << ", its sizes times "
       << Typed(a.scale) << ", gang " << a.w2 << " copies " << a.h2 << " mm apart, way " << a.direction + 1
       << " of its 组拼方向 if it has one, edges " << a.edges[0] << "/" << a.edges[1] << "/" << a.edges[2]
       << "/" << a.edges[3] << ", and add them to the order once alone and once ganged";

@@ -168,23 +168,26 @@ void LeaveOutShapesOfOversizeRows(const TpeiceNode* pieces, TSpecialShapes& shap
 
 // Free curves this version cuts otherwise than the version that saved the
 // file, and rows of shapes whose cut outline no longer fits the glass the row
-// orders (a curve's run bulging past its typed points): each such row takes
-// the shape's size. What changed, for the message on opening.
+// orders (a curve's run bulging past its typed points, whatever size its
+// record was saved at): each such row takes the glass the shape needs. What
+// changed, for the message on opening.
 std::string RecutCurvesOnOpening(TpeiceNode* pieces, TSpecialShapes& shapes,
                                  const TMachineSettings& machine) {
   const std::vector<TCurveRecut> recut = BrimlightShapes_RecutCurves(shapes, machine);
   std::vector<std::string> resized;
-  for (const TCurveRecut& r : recut) {
-    if (r.GrownLength == 0 && r.GrownWidth == 0) continue;
+  for (const auto& s : shapes) {
+    if (!s || s->Splines.empty()) continue;
     for (TpeiceNode* p = pieces; p != nullptr; p = p->Next) {
-      if (p->ShapeID != r.Id) continue;
-      const double length = HeldSize(p->Length + r.GrownLength),
-                   width = HeldSize(p->Width + r.GrownWidth);
-      resized.push_back("图形 " + std::to_string(r.Id) + "（" + r.Name + "）的切割线超出订单尺寸 " +
-                        FloatToText(p->Length) + " × " + FloatToText(p->Width) +
-                        "，订单尺寸改为 " + FloatToText(length) + " × " + FloatToText(width));
-      p->Length = length;
-      p->Width = width;
+      TXY needs;
+      if (p->ShapeID != s->Id || !BrimlightShape_OutgrowsPlace(*s, machine, p->Length, p->Width, needs))
+        continue;
+      resized.push_back("图形 " + std::to_string(s->Id) + "（" +
+                        (s->KindName.empty() ? std::to_string(s->Id) : s->KindName) +
+                        "）的切割线超出订单尺寸 " + FloatToText(p->Length) + " × " +
+                        FloatToText(p->Width) + "，订单尺寸改为 " + FloatToText(needs.X) + " × " +
+                        FloatToText(needs.Y));
+      p->Length = needs.X;
+      p->Width = needs.Y;
     }
   }
   return CurveRecutText(recut, resized);

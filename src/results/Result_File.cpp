@@ -434,11 +434,7 @@ bool TResult_File::LoadResultFile(const std::string& path) {
   BrimlightShapes_LoadFromMemo(shapes, memo, index, app_.Machine, &fault);
   // Free curves cut otherwise than when the result was saved, and shapes whose
   // cut outline no longer fits the place the layout gives them, are named on
-  // opening: the layout stays as saved. A curve outgrows its place where its
-  // glass now is larger than the place and than the glass of its typed points
-  // (or its saved record): a record an earlier run sized to the run while the
-  // layout kept the box of the typed points grows as much as one sized to the
-  // points, and is named with the glass it needs.
+  // opening, with the glass they need: the layout stays as saved.
   std::string recutText;
   if (fault.empty()) {
     const std::vector<TCurveRecut> recut = BrimlightShapes_RecutCurves(shapes, app_.Machine);
@@ -452,20 +448,13 @@ bool TResult_File::LoadResultFile(const std::string& path) {
         if (place != nullptr) break;
       }
       if (place == nullptr) continue;
-      const TXY typed = BrimlightShape_GlassOfTypedPoints(*s, app_.Machine);
-      const double length = HeldSize(s->MaterialLength), width = HeldSize(s->MaterialWidth);
-      auto outgrows = [](double now, double placed, double points, double grown) {
-        return now > placed + kNarrowestCutMm && (now > points + kNarrowestCutMm || grown > kNarrowestCutMm);
-      };
-      if (!outgrows(length, place->Length, typed.X, s->GrownOnOpening.X) &&
-          !outgrows(width, place->Width, typed.Y, s->GrownOnOpening.Y))
-        continue;
+      TXY needs;
+      if (!BrimlightShape_OutgrowsPlace(*s, app_.Machine, place->Length, place->Width, needs)) continue;
       outgrown.push_back("图形 " + std::to_string(s->Id) + "（" +
                          (s->KindName.empty() ? std::to_string(s->Id) : s->KindName) +
                          "）的切割线超出排版中的尺寸 " + FloatToText(place->Length) + " × " +
-                         FloatToText(place->Width) + "，需要 " +
-                         FloatToText(std::max(place->Length, length)) + " × " +
-                         FloatToText(std::max(place->Width, width)));
+                         FloatToText(place->Width) + "，需要 " + FloatToText(needs.X) + " × " +
+                         FloatToText(needs.Y));
     }
     recutText = CurveRecutText(recut, outgrown);
   }

@@ -10,6 +10,7 @@
 #include "platform/MemoLines.h"
 #include "platform/Limits.h"
 #include "platform/NumberText.h"
+#include "platform/ValueRules.h"
 #include "shapes/Geometry.h"
 #include "shapes/ShapeBounds.h"
 #include "shapes/SplineFlatten.h"
@@ -422,11 +423,8 @@ std::vector<TCurveRecut> BrimlightShapes_RecutCurves(TSpecialShapes& shapes,
       }
     }
     for (TSpline_Record* sp : recut) sp->CutRule = kSplineCutRule;
-    TCurveRecut r{p->Id, p->KindName.empty() ? std::to_string(p->Id) : p->KindName, moved};
-    if (p->GrownOnOpening.X > kNarrowestCutMm) r.GrownLength = p->GrownOnOpening.X;
-    if (p->GrownOnOpening.Y > kNarrowestCutMm) r.GrownWidth = p->GrownOnOpening.Y;
-    if (recut.empty() && r.GrownLength == 0 && r.GrownWidth == 0) continue;
-    out.push_back(std::move(r));
+    if (recut.empty()) continue;
+    out.push_back({p->Id, p->KindName.empty() ? std::to_string(p->Id) : p->KindName, moved});
   }
   return out;
 }
@@ -445,6 +443,21 @@ TXY BrimlightShape_GlassOfTypedPoints(TBrimlight_Shape& s, const TMachineSetting
   auto span = [](double low, double high) { return high > low ? high - low : 0.0; };
   return {span(x.MinX, x.MaxX) + s.BreakLeft + s.BreakRight,
           span(x.MinY, x.MaxY) + s.BreakBottom + s.BreakTop};
+}
+
+bool BrimlightShape_OutgrowsPlace(TBrimlight_Shape& s, const TMachineSettings& machine,
+                                  double placeLength, double placeWidth, TXY& needs) {
+  if (s.Splines.empty()) return false;
+  const TXY typed = BrimlightShape_GlassOfTypedPoints(s, machine);
+  const double length = HeldSize(s.MaterialLength), width = HeldSize(s.MaterialWidth);
+  auto outgrows = [](double now, double placed, double points, double grown) {
+    return now > placed + kNarrowestCutMm && (now > points + kNarrowestCutMm || grown > kNarrowestCutMm);
+  };
+  if (!outgrows(length, placeLength, typed.X, s.GrownOnOpening.X) &&
+      !outgrows(width, placeWidth, typed.Y, s.GrownOnOpening.Y))
+    return false;
+  needs = {std::max(placeLength, length), std::max(placeWidth, width)};
+  return true;
 }
 
 std::string CurveRecutText(const std::vector<TCurveRecut>& recut,

@@ -44,14 +44,10 @@ struct TCurveRecut {
   int Id = 0;          // the shape's id
   std::string Name;    // its kind name, else its id
   double Moved = 0;    // mm; 0: cut as before
-  // How much longer and wider its glass is than the file's row holds (0:
-  // within the narrowest cut).
-  double GrownLength = 0, GrownWidth = 0;
 };
 // The shapes of the list whose curves are now cut more than the narrowest cut
-// away from where the rule their file records cut them, or whose glass grew on
-// opening (TBrimlight_Shape::GrownOnOpening); recut curves then record the
-// present rule, so that saving writes what is cut now. Curves cut as before
+// away from where the rule their file records cut them; recut curves then
+// record the present rule, so that saving writes what is cut now. Curves cut as before
 // keep what they recorded (a file saved again is the same bytes).
 std::vector<TCurveRecut> BrimlightShapes_RecutCurves(TSpecialShapes& shapes,
                                                     const TMachineSettings& machine);
@@ -59,6 +55,16 @@ std::vector<TCurveRecut> BrimlightShapes_RecutCurves(TSpecialShapes& shapes,
 // their typed points, not by the run they are cut along (break-off edges
 // included): the size an earlier version laid such a piece out at.
 TXY BrimlightShape_GlassOfTypedPoints(TBrimlight_Shape& s, const TMachineSettings& machine);
+// Where a file places a shape on `placeLength` x `placeWidth` (a layout's
+// place, an order row's glass): whether its free curves' cut outgrows that
+// place, and then the glass it needs (`needs`, the larger of the place and the
+// shape's glass each way). A curve outgrows its place where its glass now is
+// larger than the place by more than the narrowest cut and than the glass of
+// its typed points or its saved record: a record an earlier version sized to
+// the run while the row or layout kept the box of the typed points outgrows it
+// as one sized to the points does.
+bool BrimlightShape_OutgrowsPlace(TBrimlight_Shape& s, const TMachineSettings& machine,
+                                  double placeLength, double placeWidth, TXY& needs);
 // The message naming the recut shapes (with the lines `resized` gives for the
 // rows whose glass grew): empty when there is nothing to name.
 std::string CurveRecutText(const std::vector<TCurveRecut>& recut,

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
+#include "common/EarlierFreeCurves.h"
 #include "common/FileBytes.h"
 #include "results/ResultRun.h"
 #include "results/Result_File.h"
@@ -15,36 +15,6 @@
 
 namespace vetrix::test {
 namespace {
-
-// Four free curves laid out and saved as a result by the earlier version; the
-// fourth, a wave over a 1000 x 500 pane through points up to 540, is laid out
-// at 1000 x 540 and cut 543.55 wide now.
-const std::filesystem::path kEarlier =
-    std::filesystem::path(VETRIX_TEST_DATA_DIR) / "worksheet" / "free_curves_earlier.ort";
-
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t from = 0;
-  for (std::size_t at; (at = bytes.find("\r\n", from)) != std::string::npos; from = at + 2)
-    lines.push_back(bytes.substr(from, at - from));
-  lines.push_back(bytes.substr(from));
-  return lines;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string s;
-  for (std::size_t i = 0; i < lines.size(); ++i) s += (i ? "\r\n" : "") + lines[i];
-  return s;
-}
-
-// The first line of the header of shape 4's record ("&&&&&&", "4", ...).
-std::size_t ShapeFour(const std::vector<std::string>& lines) {
-  for (std::size_t i = 0; i + 2 < lines.size(); ++i)
-    if (lines[i] == "&&&&&&" && lines[i + 1] == "4" && lines[i + 2].empty() &&
-        i + 30 < lines.size() && lines[i + 27] == "540")
-      return i;
-  return 0;
-}
 
 struct Kind {
   const char* name;
@@ -59,27 +29,16 @@ TEST(FreeCurveResultSize, APieceWhoseCutOutgrowsItsPlaceIsNamedWhateverSizeItsRe
       {"the same with the rule the curve was cut by recorded", "543.546", "0.543546", true},
       {"the record sized between the two", "542", "0.542"},
   };
-  const std::string original = FileBytes(kEarlier);
+  const std::string original = FileBytes(EarlierFreeCurveResult());
   ASSERT_FALSE(original.empty());
   for (const Kind& k : kinds) {
     SCOPED_TRACE(k.name);
-    std::vector<std::string> lines = Lines(original);
-    const std::size_t at = ShapeFour(lines);
-    ASSERT_NE(at, 0u);
-    // Header reals follow the turned flag (at + 7): glass width, area, outline
-    // width, area, and the top of the extent.
-    for (int real : {19, 22, 26}) lines[at + 8 + real] = k.width;
-    for (int real : {20, 23}) lines[at + 8 + real] = k.area;
-    if (k.ruleRecorded)
-      for (std::size_t i = at; i < lines.size(); ++i)
-        if (lines[i] == "*SPLINE*4*") {
-          lines[i] = "*SPLINE*4*2*";
-          break;
-        }
+    const std::string bytes = WithCurveFourSavedAt(original, k.width, k.area, k.ruleRecorded);
+    ASSERT_FALSE(bytes.empty());
     testresult::ResultRun r;
     r.control->ResultFileIO->Connect();
     const std::filesystem::path file = r.folder / "曲线.ort";
-    WriteBytes(file, Joined(lines));
+    WriteBytes(file, bytes);
     r.services.Clear();
     ASSERT_TRUE(r.control->ResultFileIO->LoadResultFile(file.string())) << r.services.LastMessage();
     const auto messages = r.services.Messages();

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "common/CurveJudge.h"
+#include "common/EarlierFreeCurves.h"
 #include "common/FileBytes.h"
 #include "machine/MachineSheets.h"
 #include "machine/PathFormats.h"
@@ -195,35 +196,7 @@ TEST_F(FreeCurveGlass, CirclesThroughSixOrMoreEvenPointsAreCutRound) {
 // six even points, an arch through four even points over an 800 x 300 pane, a
 // wave over a 1000 x 500 pane), and the runs that version cut them along,
 // every 50th point, from each curve's first typed point.
-const std::string kEarlierSheet =
-    std::string(VETRIX_TEST_DATA_DIR) + "/worksheet/free_curves_earlier.wst";
-const std::string kEarlierRuns =
-    std::string(VETRIX_TEST_DATA_DIR) + "/worksheet/free_curves_earlier.runs";
-
-struct EarlierRun {
-  int id = 0;
-  std::vector<XY> run;
-  double length = 0, width = 0;  // the order row it was saved with
-};
-
-std::vector<EarlierRun> ReadEarlierRuns() {
-  std::vector<EarlierRun> out;
-  std::ifstream in(kEarlierRuns);
-  std::string word;
-  while (in >> word) {
-    EarlierRun r;
-    size_t n = 0;
-    in >> r.id >> n >> r.length >> r.width;
-    for (size_t i = 0; i < n; ++i) {
-      XY p;
-      in >> p.first >> p.second;
-      r.run.push_back(p);
-    }
-    out.push_back(std::move(r));
-  }
-  return out;
-}
-
+const std::string kEarlierSheet = EarlierFreeCurveSheet().string();
 // The farthest point of `a` from the polyline `b`.
 double Farthest(const std::vector<XY>& a, const std::vector<XY>& b) {
   double far = 0;
@@ -240,18 +213,6 @@ double Farthest(const std::vector<XY>& a, const std::vector<XY>& b) {
     far = std::max(far, best);
   }
   return far;
-}
-
-// The distance the message names for shape `id`, or -1 when it is not named.
-double NamedMove(const std::string& message, int id) {
-  const std::string head = "图形 " + std::to_string(id) + "（";
-  const size_t at = message.find(head);
-  if (at == std::string::npos) return -1;
-  const std::string said = "最多相差 ";
-  const size_t line = message.find('\n', at);
-  const size_t m = message.find(said, at);
-  if (m == std::string::npos || (line != std::string::npos && m > line)) return -1;
-  return std::stod(message.substr(m + said.size()));
 }
 
 // Checks that every shape whose cut moved more than the narrowest cut from the
@@ -271,7 +232,7 @@ int CheckNamedAsCut(const std::string& said, TSpecialShapes& shapes,
     }
     const std::vector<XY> now = RunAt(*s, e.run.front());
     const double moved = std::max(Farthest(now, e.run), Farthest(e.run, now));
-    const double told = NamedMove(said, e.id);
+    const double told = NamedCurveMove(said, e.id);
     // Cut as before (within the narrowest cut and the sampling of the
     // earlier run), or named with how far it moved.
     if (moved > kWithin + 0.02) {
@@ -346,6 +307,57 @@ TEST_F(FreeCurveGlass, AWorkSheetOfAnEarlierVersionIsCutAsSavedOrTheChangeIsName
   EXPECT_EQ(FileBytes(one), FileBytes(two));
 }
 
+// The work sheet as the earlier version also saved it: the wave's record at
+// the width of its run, or between, while its order row kept the box of its
+// typed points (1000 x 540). Its cut outgrows the row as much as where the
+// record holds the points' box: the row takes the glass it needs and the
+// change is named; saved again, the sheet opens without a word.
+TEST(FreeCurveWorkSheetSize, ARowWhoseCutOutgrowsItsGlassTakesItAndIsNamedWhateverSizeItsRecordHolds) {
+  struct Kind {
+    const char* name;
+    const char* width;  // the record's glass and outline width
+    const char* area;   // and their area
+    bool ruleRecorded;  // the curve's record names the rule it was cut by
+  } kinds[] = {
+      {"the record sized to the run", "543.546", "0.543546", false},
+      {"the same with the rule the curve was cut by recorded", "543.546", "0.543546", true},
+      {"the record sized between the two", "542", "0.542", false},
+  };
+  const std::string original = FileBytes(EarlierFreeCurveSheet());
+  ASSERT_FALSE(original.empty());
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    TempFolder tmp;
+    const std::string file = (tmp / "曲线.wst").string();
+    const std::string bytes = WithCurveFourSavedAt(original, k.width, k.area, k.ruleRecorded);
+    ASSERT_FALSE(bytes.empty());
+    WriteBytes(file, bytes);
+    OtherProgram first;
+    first.Open(file);
+    const auto messages = first.services.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages.front().text.find(
+                  "图形 4（自定义线、弧、曲线）的切割线超出订单尺寸 1000 × 540，订单尺寸改为 1000 × 543.55"),
+              std::string::npos)
+        << messages.front().text;
+    int rows = 0;
+    TDataSet& t = first.module.ADOUsePeiceTable;
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.AsInteger("ShapeID") == 4) {
+        ++rows;
+        EXPECT_EQ(t.AsFloat("Length"), 1000);
+        EXPECT_EQ(t.AsFloat("Width"), 543.55);
+      }
+    EXPECT_EQ(rows, 1);
+    const std::string again = (tmp / "again.wst").string();
+    std::string error;
+    ASSERT_TRUE(first.o.SaveWorkSheet(again, &error)) << error;
+    OtherProgram second;
+    second.Open(again);
+    EXPECT_TRUE(second.services.Messages().empty()) << second.services.LastMessage();
+  }
+}
+
 TEST(FreeCurveResult, AResultOfAnEarlierVersionNamesThePiecesCutOtherwiseOnOpening) {
   // The same four curves, laid out and saved as a result by the earlier version.
   const std::vector<EarlierRun> earlier = ReadEarlierRuns();
@@ -353,8 +365,7 @@ TEST(FreeCurveResult, AResultOfAnEarlierVersionNamesThePiecesCutOtherwiseOnOpeni
   testresult::ResultRun r;
   r.control->ResultFileIO->Connect();
   const std::filesystem::path file = r.folder / "曲线.ort";
-  std::filesystem::copy_file(std::string(VETRIX_TEST_DATA_DIR) + "/worksheet/free_curves_earlier.ort",
-                             file);
+  std::filesystem::copy_file(EarlierFreeCurveResult(), file);
   r.services.Clear();
   ASSERT_TRUE(r.control->ResultFileIO->LoadResultFile(file.string())) << r.services.LastMessage();
   const auto messages = r.services.Messages();

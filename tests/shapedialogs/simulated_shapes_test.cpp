@@ -10,8 +10,12 @@
 // polygons, panes under an arc, panes with round holes, two panes sharing a
 // side drawn with each, a hair apart or over or curved, or with every side
 // drawn once) written by ezdxf and
-// read through the import dialog; add them to the order, and save, open and
-// save again the work sheet. After every step,
+// read through the import dialog; copies of a triangle, trapezoid or
+// parallelogram ganged in their dialogs; add them to the order, and save,
+// open and save again the work sheet, or save it as the version before the
+// rule a free curve is cut by was recorded wrote it (digitised outlines,
+// whose cut this version moves by a few tenths) and open that, or open a
+// result file of four free curves that version wrote. After every step,
 // by what holds of glass whatever the program's own rules (judged by shapely
 // and the circle's formula, one python run for a day's shapes): a shape whose
 // glass is one valid piece is taken, and its cut outline is one valid ring
@@ -19,11 +23,14 @@
 // every join within the thousandth its ends are kept to; it holds the finished
 // piece grown by the size of its grinding on every edge, whatever its sign
 // (for the library's shapes, the outline its dialog cuts unground); ganged
-// sectors are cut as many as the count field shows after the add, a row on no
-// more glass than its sectors side by side; a circle typed through six or more
-// evenly spaced points is cut round within 1 % of its radius; what is refused
-// is refused for a true reason; a work sheet opened and saved again is the
-// same bytes.
+// sectors and copies are cut as many as the count field shows after the add,
+// a row on no more glass than its sectors or copies side by side; a work
+// sheet of the earlier version opens with every free curve cut as it was
+// saved or named with how far it moved, on an order row that holds it, and so
+// does its result file, naming every piece whose cut outgrows its place; a
+// circle typed through six or more evenly spaced points is cut round within
+// 1 % of its radius; what is refused is refused for a true reason; a work
+// sheet opened and saved again is the same bytes.
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
@@ -38,10 +45,15 @@
 #include <sstream>
 
 #include "common/CurveJudge.h"
+#include "common/EarlierFreeCurves.h"
 #include "common/FileBytes.h"
 #include "common/SimulatedDay.h"
 #include "platform/Limits.h"
+#include "results/ResultRun.h"
+#include "results/Result_File.h"
 #include "shapebuild/RectangleCutAngle_Cad.h"
+#include "shapes/OutlinePreparation.h"
+#include "shapes/SplineFlatten.h"
 #include "shapedialogs/AllDialogs.h"
 #include "shapedialogs/CadEchelon.h"
 #include "shapedialogs/CadEllipse.h"
@@ -62,7 +74,7 @@ double Value(const std::string& s) { return std::stod(s); }
 struct ShapeAction {
   enum Kind {
     Circle, Oval, Arch, Wave, Digitised, Notches, Chamfers, Trapezoid, Ellipse, Builder, Ganged, Drawing,
-    SaveOpenSave
+    SaveOpenSave, EarlierSheet, EarlierResult
   } kind = SaveOpenSave;
   std::vector<std::pair<std::string, std::string>> points;  // typed, in order
   DescribedCurve glass;
@@ -88,7 +100,13 @@ struct ShapeAction {
   // Ganged: sectors ganged on one glass in the dialog `builder` that gangs
   // them: radius (h1), angle in degrees (w1), count (w2), spacing (h2), laid
   // by the direction radio `direction` of its 组拼方向 box (in its order).
+  // Copies ganged in another dialog of the 组拼 box (triangles, trapezoids,
+  // parallelograms): the shape of its way `way` (its radio buttons outside
+  // any box, in their order) with the sizes it opens with times `scale`,
+  // count (w2), spacing (h2), laid by the radio `direction` of its 组拼方向
+  // box where it has one.
   int direction = 0;
+  int way = 0;
   // Drawing: a DXF drawing of one pane (a rectangle, a polygon, a pane under
   // an arc, a rectangle with round holes), its entities as written: "L x1 y1
   // x2 y2", "A cx cy r from to" (degrees, anticlockwise), "C cx cy r", "P x y
@@ -105,6 +123,8 @@ struct ShapeAction {
 
 // The narrowest strip a table cuts: corners that leave less of a side use it up.
 constexpr double kNarrowestCut = 0.05;
+// How far the glass may lie from where it must: the narrowest cut.
+constexpr double kCutTolerance = 0.05;
 // A circle typed through this many evenly spaced points or more is cut round
 // within this share of its radius.
 constexpr int kRoundFromPoints = 6;
@@ -125,6 +145,8 @@ const char* KindName(ShapeAction::Kind k) {
     case ShapeAction::Ganged: return "ganged sectors";
     case ShapeAction::Drawing: return "a DXF drawing";
     case ShapeAction::SaveOpenSave: return "save";
+    case ShapeAction::EarlierSheet: return "a digitised outline";
+    case ShapeAction::EarlierResult: return "a result file of the earlier version";
   }
   return "";
 }
@@ -220,6 +242,60 @@ const std::vector<int>& SectorGangDialogs() {
   return found;
 }
 
+// The played dialogs that gang copies of their shape otherwise: a 组拼 box,
+// and no way to fan them round a centre.
+const std::vector<int>& CopyGangDialogs() {
+  static const std::vector<int> found = [] {
+    std::vector<int> f;
+    ShapeDialogProgram p;
+    p.Start();
+    for (int i : PlayedDialogs()) {
+      const std::unique_ptr<TShapeDialog> d = kAllShapeDialogs[i](p.context);
+      bool gangs = false;
+      for (QGroupBox* g : d->findChildren<QGroupBox*>()) gangs = gangs || g->title() == QString::fromUtf8("组拼");
+      const std::vector<int>& sectors = SectorGangDialogs();
+      if (gangs && std::find(sectors.begin(), sectors.end(), i) == sectors.end()) f.push_back(i);
+    }
+    return f;
+  }();
+  return found;
+}
+
+// The radio buttons of a dialog that choose its way (outside any box), in
+// their order.
+std::vector<QRadioButton*> Ways(TShapeDialog& d) {
+  std::vector<QRadioButton*> out;
+  for (QRadioButton* r : d.findChildren<QRadioButton*>())
+    if (!qobject_cast<QGroupBox*>(r->parentWidget())) out.push_back(r);
+  std::sort(out.begin(), out.end(), [](QRadioButton* a, QRadioButton* b) {
+    return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+  });
+  return out;
+}
+
+// The sizes the earlier version saved the record of the wave in its result
+// file at: the box of its typed points, the box of its run (with the rule its
+// curve was cut by recorded or not), one between.
+struct EarlierRecord {
+  const char* width;
+  const char* area;
+  bool ruleRecorded;
+};
+constexpr EarlierRecord kEarlierRecords[] = {
+    {"540", "0.54", false}, {"543.546", "0.543546", false}, {"543.546", "0.543546", true}, {"542", "0.542", false}};
+
+// How many ways the dialog `builder` has (1 where it has no radio buttons for them).
+int WayCount(int builder) {
+  static std::vector<int> counts(std::size(kAllShapeDialogs), 0);
+  if (counts[builder] == 0) {
+    ShapeDialogProgram p;
+    p.Start();
+    const std::unique_ptr<TShapeDialog> d = kAllShapeDialogs[builder](p.context);
+    counts[builder] = std::max<int>(1, static_cast<int>(Ways(*d).size()));
+  }
+  return counts[builder];
+}
+
 ShapeAction DrawShape(std::mt19937_64& rng) {
   std::uniform_real_distribution<double> u(0, 1);
   auto between = [&](double lo, double hi) { return lo + (hi - lo) * u(rng); };
@@ -235,6 +311,20 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
     // Below zero in whole millimetres: the spin button steps by one.
     a.grinding = std::round(between(-3, 5) * 2) / 2;
     if (a.grinding < 0) a.grinding = std::round(a.grinding);
+    for (double& e : a.edges) e = nOf(0, 30);
+    return a;
+  }
+  if (u(rng) < 0.15 && !CopyGangDialogs().empty()) {
+    // Copies of a triangle, trapezoid or parallelogram ganged on one glass,
+    // more than fit among them, as far apart as the operator types.
+    a.kind = ShapeAction::Ganged;
+    const std::vector<int>& g = CopyGangDialogs();
+    a.builder = g[std::uniform_int_distribution<size_t>(0, g.size() - 1)(rng)];
+    a.scale = nOf(6, 24) * 0.05;
+    a.way = nOf(0, WayCount(a.builder) - 1);
+    a.direction = nOf(0, 1);
+    a.w2 = nOf(1, 13);
+    a.h2 = u(rng) < 0.5 ? 0 : nOf(1, 20);
     for (double& e : a.edges) e = nOf(0, 30);
     return a;
   }
@@ -354,8 +444,19 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
     }
     return a;
   }
-  const double pick = u(rng);
-  a.kind = pick < 0.08  ? ShapeAction::SaveOpenSave
+  // A digitised outline ordered and saved by the version before the rule its
+  // curves are cut by was recorded, opened here: its run is recut, mostly a
+  // little (within a few tenths of a millimetre).
+  // Or a result file of four free curves that version wrote, its wave's
+  // record saved at one of the sizes that version saved it at.
+  const double pick = u(rng) < 0.15 ? 1 + u(rng) : u(rng);
+  if (pick >= 1.75) {
+    a.kind = ShapeAction::EarlierResult;
+    a.way = nOf(0, std::size(kEarlierRecords) - 1);
+    return a;
+  }
+  a.kind = pick >= 1    ? ShapeAction::EarlierSheet
+           : pick < 0.08  ? ShapeAction::SaveOpenSave
            : pick < 0.3  ? ShapeAction::Circle
            : pick < 0.4  ? ShapeAction::Oval
            : pick < 0.49 ? ShapeAction::Arch
@@ -369,6 +470,7 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
   auto close = [&] { a.points.push_back(a.points.front()); };
   switch (a.kind) {
     case ShapeAction::SaveOpenSave:
+    case ShapeAction::EarlierResult:
     case ShapeAction::Builder:  // drawn above
     case ShapeAction::Ganged:
     case ShapeAction::Drawing:
@@ -472,6 +574,7 @@ ShapeAction DrawShape(std::mt19937_64& rng) {
       a.tolerance = Reach(a);
       break;
     }
+    case ShapeAction::EarlierSheet:
     case ShapeAction::Digitised: {
       // A smooth outline taken off a template every 5 mm, each point off by up
       // to 0.2 mm either way.
@@ -500,10 +603,24 @@ std::string Describe(const ShapeAction& a) {
   if (a.kind == ShapeAction::SaveOpenSave)
     return "save the work sheet, open it in another program and save it again";
   std::ostringstream o;
+  if (a.kind == ShapeAction::EarlierResult) {
+    const EarlierRecord& r = kEarlierRecords[a.way];
+    o << "open the earlier version's result file of four free curves, the wave's record saved " << r.width
+      << " wide" << (r.ruleRecorded ? " with the rule its curve was cut by" : "");
+    return o.str();
+  }
   if (a.kind == ShapeAction::Builder) {
     o << "open " << DialogNames()[a.builder] << ", its sizes times " << Typed(a.scale) << ", edges "
       << a.edges[0] << "/" << a.edges[1] << "/" << a.edges[2] << "/" << a.edges[3]
       << ", and add it to the order unground and ground by " << a.grinding;
+    return o.str();
+  }
+  const std::vector<int>& sectors = SectorGangDialogs();
+  if (a.kind == ShapeAction::Ganged && std::find(sectors.begin(), sectors.end(), a.builder) == sectors.end()) {
+    o << "open " << DialogNames()[a.builder] << ", way " << a.way + 1 << ", its sizes times "
+      << Typed(a.scale) << ", gang " << a.w2 << " copies " << a.h2 << " mm apart, way " << a.direction + 1
+      << " of its 组拼方向 if it has one, edges " << a.edges[0] << "/" << a.edges[1] << "/" << a.edges[2]
+      << "/" << a.edges[3] << ", and add them to the order once alone and once ganged";
     return o.str();
   }
   if (a.kind == ShapeAction::Ganged) {
@@ -548,6 +665,9 @@ std::string Describe(const ShapeAction& a) {
   if (a.kind == ShapeAction::Arch || a.kind == ShapeAction::Wave)
     o << " over a " << Typed(a.width) << " x " << Typed(a.height) << " pane";
   o << ", and add it to the order";
+  if (a.kind == ShapeAction::EarlierSheet)
+    o << "; save the work sheet as the version that recorded no cut rule with its curves wrote it, and "
+         "open it in another program";
   return o.str();
 }
 
@@ -1087,6 +1207,239 @@ std::string AddGangedSectors(World& w, const ShapeAction& a) {
   return "";
 }
 
+// A free curve whose cut lies `moved` from the run the earlier version cut it
+// along, the message on opening (`said`) naming `told` mm (-1: not named):
+// "" when a move beyond the narrowest cut is named with as much at least and
+// a curve cut as before is not named (either within `slack`), else what broke.
+std::string MoveUntold(const std::string& name, double moved, double told, double slack, const std::string& said) {
+  if (moved > kCutTolerance + slack && told < moved - slack)
+    return name + "'s cut lies " + Typed(moved) + " mm from the run the earlier version cut, and " +
+           (told < 0 ? std::string("nothing is said of it") : "the message names " + Typed(told) + " mm") + ": " +
+           said;
+  if (moved < kCutTolerance - slack && told >= 0)
+    return name + " is cut within " + Typed(moved) + " mm of the run the earlier version cut, yet it is named: " +
+           said;
+  return "";
+}
+
+// The work sheet of the world's order as the version before the rule a
+// curve is cut by was recorded wrote it (its curves' records without the
+// rule), opened in another program: "" when every free curve is cut within
+// the narrowest cut of the run that version cut it along (either earlier rule,
+// which such a file cannot tell apart) or the message on opening names it
+// with how far it moved at least, a curve cut as before is not named, and
+// every curve's order row holds the glass its cut takes; else what broke.
+std::string OpenAsEarlierSheet(World& w) {
+  const std::string now = (w.tmp / "now.wst").string(), earlier = (w.tmp / "earlier.wst").string();
+  {
+    TOperater o{w.app, w.module};
+    o.MakeStockNodePool();
+    std::string error;
+    if (!o.SaveWorkSheet(now, &error)) return "the work sheet was not saved: " + error;
+  }
+  // Each "*SPLINE*<id>*<rule>*" line as the earlier version wrote it: "*SPLINE*<id>*".
+  const std::string bytes = FileBytes(now);
+  std::string old;
+  for (size_t from = 0; from < bytes.size();) {
+    size_t end = bytes.find("\r\n", from);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(from, end - from);
+    if (line.rfind("*SPLINE*", 0) == 0) {
+      const size_t star = line.find('*', 8);
+      if (star != std::string::npos) line.resize(star + 1);
+    }
+    old += line + bytes.substr(end, 2);
+    from = end + 2;
+  }
+  WriteBytes(earlier, old);
+  OtherProgram other;
+  other.Open(earlier);
+  if (::testing::Test::HasFatalFailure()) return "the work sheet of the earlier version did not open";
+  std::string said;
+  for (const auto& m : other.services.Messages()) said += m.text + "\n";
+  TSpecialShapes& shapes = other.app.SpecialShapes;
+  BrimlightShapes_PrepareOutput(shapes, static_cast<int>(shapes.size()) - 1, other.app.Machine);
+  const double step = Spline_MachineStep(other.app.Machine);
+  constexpr double kRounding = 0.01;  // the message names the move to two decimals
+  for (const auto& s : shapes) {
+    if (!s || s->Splines.empty()) continue;
+    const std::string name = "shape " + std::to_string(s->Id);
+    double moved = 0;
+    for (const TSpline_Record& sp : s->Splines) {
+      if (sp.FitPoints.Points.size() < 2 || sp.PlacedFitPoints[kUpright].Points.empty()) continue;
+      // The run as it is cut now, moved back onto the typed points.
+      const TPoint_Record &f = sp.FitPoints.Points.front(), &g = sp.PlacedFitPoints[kUpright].Points.front();
+      TPointRun cut = sp.FlatRun[kUpright].Points;
+      for (TPoint_Record& p : cut) p.X += f.X - g.X, p.Y += f.Y - g.Y;
+      for (int rule : {kSplineRuleLocal, kSplineRuleNearTenth}) {
+        TPointRun then;
+        Spline_FlattenByRule(sp.FitPoints.Points, then, step, rule);
+        moved = std::max(moved, Spline_RunDistance(then, cut));
+      }
+    }
+    if (std::string broke = MoveUntold(name, moved, NamedCurveMove(said, s->Id), kRounding, said); !broke.empty())
+      return broke;
+    TDataSet& t = other.module.ADOUsePeiceTable;
+    for (t.First(); !t.Eof(); t.Next())
+      if (t.AsInteger("ShapeID") == s->Id &&
+          (t.AsFloat("Length") < s->MaterialLength - kCutTolerance ||
+           t.AsFloat("Width") < s->MaterialWidth - kCutTolerance))
+        return name + " is cut on " + Typed(s->MaterialLength) + " x " + Typed(s->MaterialWidth) +
+               " of glass, its order row holds " + Typed(t.AsFloat("Length")) + " x " + Typed(t.AsFloat("Width"));
+  }
+  return "";
+}
+
+// The earlier version's result file of four free curves, the wave's record
+// saved as `record` says, opened by a result window: "" when every curve is
+// cut within the narrowest cut of the run that version cut it along (the
+// fixture beside the file) or named with how far it moved at least, one cut
+// as before is not named, and every piece whose cut outgrows its place in the
+// layout is named with that place; else what broke.
+std::string OpenEarlierResult(const EarlierRecord& record) {
+  static const std::string original = FileBytes(EarlierFreeCurveResult());
+  static const std::vector<EarlierRun> earlier = ReadEarlierRuns();
+  const std::string bytes = WithCurveFourSavedAt(original, record.width, record.area, record.ruleRecorded);
+  if (bytes.empty() || earlier.empty()) return "the earlier version's result file or its runs could not be read";
+  testresult::ResultRun r;
+  r.control->ResultFileIO->Connect();
+  const std::filesystem::path file = r.folder / "曲线.ort";
+  WriteBytes(file, bytes);
+  r.services.Clear();
+  if (!r.control->ResultFileIO->LoadResultFile(file.string()))
+    return "the earlier version's result file was refused: " + r.services.LastMessage();
+  std::string said;
+  for (const auto& m : r.services.Messages()) said += m.text + "\n";
+  TSpecialShapes& shapes = r.app.SpecialShapes;
+  BrimlightShapes_PrepareOutput(shapes, static_cast<int>(shapes.size()) - 1, r.app.Machine);
+  // The earlier runs hold every 50th point: their chords keep within this of the curve.
+  constexpr double kSampling = 0.02;
+  for (const EarlierRun& e : earlier) {
+    const std::string name = "shape " + std::to_string(e.id);
+    const TBrimlight_Shape* s = FindBrimlightShape(shapes, e.id);
+    if (s == nullptr || s->Splines.empty() || s->Splines[0].PlacedFitPoints[kUpright].Points.empty())
+      return name + " of the result file was not read as a free curve";
+    const TSpline_Record& sp = s->Splines[0];
+    const TPoint_Record& f0 = sp.PlacedFitPoints[kUpright].Points.front();
+    TPointRun now = sp.FlatRun[kUpright].Points, then;
+    for (TPoint_Record& p : now) p.X += e.run.front().first - f0.X, p.Y += e.run.front().second - f0.Y;
+    for (const auto& [x, y] : e.run) {
+      TPoint_Record p;
+      p.X = x, p.Y = y;
+      then.push_back(p);
+    }
+    const double moved = Spline_RunDistance(then, now);
+    if (std::string broke = MoveUntold(name, moved, NamedCurveMove(said, e.id), kSampling, said); !broke.empty())
+      return broke;
+    for (const TpeiceNode* p = r.control->RunPieces; p != nullptr; p = p->Next) {
+      if (p->ShapeID != e.id) continue;
+      const std::string line = "图形 " + std::to_string(e.id) + "（" + s->KindName + "）的切割线超出排版中的尺寸 " +
+                               Typed(p->Length) + " × " + Typed(p->Width) + "，需要 ";
+      if ((s->MaterialLength > p->Length + kCutTolerance || s->MaterialWidth > p->Width + kCutTolerance) &&
+          said.find(line) == std::string::npos)
+        return name + " is cut on " + Typed(s->MaterialLength) + " x " + Typed(s->MaterialWidth) +
+               " of glass, its place in the layout is " + Typed(p->Length) + " x " + Typed(p->Width) +
+               ", and the message does not say so: " + said;
+      break;
+    }
+  }
+  return "";
+}
+
+// Copies of a dialog's shape ganged on one glass: "" when every invariant
+// holds, else what broke. The shape is added alone first (one copy: its
+// elements and its own extent), then ganged: the order row holds as many
+// copies as the count field shows after the add, every element within the
+// glass, and the glass is no larger than the copies laid side by side one way
+// or the other, with the spacing and the edges; a row is refused as too large
+// only where its copies side by side are.
+std::string AddGangedCopies(World& w, const ShapeAction& a) {
+  constexpr double kTolerance = 0.05;  // mm
+  auto add = [&](double count, int& shown) -> std::string {
+    std::unique_ptr<TShapeDialog> d = kAllShapeDialogs[a.builder](w.context);
+    d->show();
+    auto click = [](QRadioButton* r) { QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, r->height() / 2)); };
+    if (const std::vector<QRadioButton*> ways = Ways(*d); !ways.empty())
+      click(ways[std::min<size_t>(a.way, ways.size() - 1)]);
+    if (const std::vector<QRadioButton*> rows = RadiosIn(*d, "组拼方向"); !rows.empty())
+      click(rows[std::min<size_t>(a.direction, rows.size() - 1)]);
+    for (QLineEdit* e : d->findChildren<QLineEdit*>()) {
+      const QString n = e->objectName();
+      bool ok = false;
+      const int k = n.startsWith("Edit") ? n.mid(4).toInt(&ok) : 0;
+      if (!ok || !e->isEnabled()) continue;
+      double typed = 0;
+      if (k >= 1 && k <= 4) {
+        typed = a.edges[k - 1];
+      } else if (k >= 6 && k <= 20) {
+        // Sizes, not angles: what opens at 100 or more; a field that opens
+        // at 0 gets a size of its own.
+        bool number = false;
+        const double v = e->text().toDouble(&number);
+        if (!number || (v != 0 && v < 100)) continue;
+        typed = std::round((v != 0 ? v : 600 + 100 * (k % 7)) * a.scale * 100) / 100;
+      } else if (k == 21 || k == 22) {
+        typed = k == 21 ? count : a.h2;
+      } else {
+        continue;
+      }
+      e->clear();
+      QTest::keyClicks(e, QString::fromStdString(Typed5(typed)));
+    }
+    const std::string said = AddToOrder(w, *d);
+    shown = d->Text("Edit21").empty() ? 0 : std::stoi(d->Text("Edit21"));
+    return said;
+  };
+  struct Extent {
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+    void At(double x, double y) { x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y); }
+  };
+  auto extent = [](const TBrimlight_Shape& s) {
+    Extent e;
+    for (const TLine_Record& l : s.Lines) e.At(l.StartPoint.X, l.StartPoint.Y), e.At(l.EndPoint.X, l.EndPoint.Y);
+    for (const TCircle_Arc_Record& arc : s.Arcs)
+      for (int k = 0; k <= 90; ++k) {
+        const double t = (arc.StartDeg + (arc.EndDeg - arc.StartDeg) * k / 90) * kPi / 180;
+        e.At(arc.Centre.X + arc.Radius * std::cos(t), arc.Centre.Y + arc.Radius * std::sin(t));
+      }
+    return e;
+  };
+  int one = 0;
+  if (!add(1, one).empty()) return "";  // the shape alone is judged where the library's shapes are
+  const TBrimlight_Shape& single = *w.app.SpecialShapes.back();
+  const size_t perCopy = single.Lines.size() + single.Arcs.size();
+  const Extent own = extent(single);
+  const double ownX = own.x1 - own.x0, ownY = own.y1 - own.y0;
+  if (perCopy == 0 || !single.Circles.empty() || !single.Ellipses.empty()) return "";
+  int shown = 0;
+  const size_t before = w.app.SpecialShapes.size();
+  const std::string said = add(a.w2, shown);
+  auto laid = [&](double own, double edges) { return shown * own + (shown - 1) * a.h2 + edges; };
+  if (w.app.SpecialShapes.size() != before + 1) {
+    const double shortest = std::min(laid(ownX, 0), laid(ownY, 0));
+    if (said.find("异形图形超出允许的尺寸") != std::string::npos && shortest <= kMaxShapeSizeMm)
+      return "refused as too large, where the " + std::to_string(shown) + " copies side by side take " +
+             Typed(shortest) + " mm: " + said;
+    return "";
+  }
+  const TBrimlight_Shape& s = *w.app.SpecialShapes.back();
+  const size_t elements = s.Lines.size() + s.Arcs.size();
+  if (elements % perCopy != 0 || static_cast<int>(elements / perCopy) != shown)
+    return "the field shows " + std::to_string(shown) + " copies, the order row holds " + std::to_string(elements) +
+           " elements, " + std::to_string(perCopy) + " a copy";
+  const double leaves = LeavesGlass(s);
+  if (leaves > kTolerance) return "a copy leaves the glass its order row holds by " + Typed(leaves) + " mm";
+  const double lr = s.BreakLeft + s.BreakRight, bt = s.BreakBottom + s.BreakTop;
+  const double L = s.MaterialLength, W = s.MaterialWidth;
+  const bool alongX = L <= laid(ownX, lr) + kTolerance && W <= ownY + bt + kTolerance;
+  const bool alongY = W <= laid(ownY, bt) + kTolerance && L <= ownX + lr + kTolerance;
+  if (!alongX && !alongY)
+    return "the row takes " + Typed(L) + " x " + Typed(W) + " of glass, its " + std::to_string(shown) +
+           " copies side by side " + Typed(laid(ownX, lr)) + " x " + Typed(ownY + bt) + " or " +
+           Typed(ownX + lr) + " x " + Typed(laid(ownY, bt));
+  return "";
+}
+
 // What shapely finds of each cut: how far it leaves its ordered glass (mm),
 // why it is no valid ring ("" when it is one), and how far short it falls of
 // the finished piece grown by its grinding on every edge (mm; NaN where the
@@ -1211,9 +1564,6 @@ for line in open(sys.argv[1]):
   return out;
 }
 
-// How far the glass may lie from where it must: the narrowest cut.
-constexpr double kCutTolerance = 0.05;
-
 // Plays the actions on a fresh program; the first step after which something
 // that must hold does not.
 std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool verbose) {
@@ -1234,6 +1584,13 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
     double ground = 0;  // the grinding a trapezoid is cut with
     double held[4] = {0, 0, 0, 0};  // an ellipse's axes, turn and grinding as its fields hold them
     if (verbose) std::printf("  %zu. %s\n", i + 1, Describe(a).c_str());
+    if (a.kind == ShapeAction::EarlierResult) {
+      if (const std::string broke = OpenEarlierResult(kEarlierRecords[a.way]); !broke.empty()) {
+        fail(step, broke);
+        break;
+      }
+      continue;
+    }
     if (a.kind == ShapeAction::SaveOpenSave) {
       const std::string one = (w.tmp / "one.wst").string(), two = (w.tmp / "two.wst").string();
       TOperater o{w.app, w.module};
@@ -1349,7 +1706,10 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
       cuts.push_back(std::move(c));
       continue;
     } else if (a.kind == ShapeAction::Ganged) {
-      const std::string broke = AddGangedSectors(w, a);
+      const std::vector<int>& sectors = SectorGangDialogs();
+      const std::string broke = std::find(sectors.begin(), sectors.end(), a.builder) != sectors.end()
+                                    ? AddGangedSectors(w, a)
+                                    : AddGangedCopies(w, a);
       if (!broke.empty()) {
         fail(step, broke);
         break;
@@ -1425,6 +1785,12 @@ std::optional<sim::Failure> Play(const std::vector<ShapeAction>& actions, bool v
       if (!said.empty()) {
         fail(step, "the glass is one valid piece, yet it was refused: " + said);
         break;
+      }
+      if (a.kind == ShapeAction::EarlierSheet) {
+        if (const std::string broke = OpenAsEarlierSheet(w); !broke.empty()) {
+          fail(step, broke);
+          break;
+        }
       }
       // A circle typed through enough evenly spaced points is cut round.
       if (a.even) {

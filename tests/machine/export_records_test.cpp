@@ -4874,7 +4874,6 @@ class Day {
   // (the outline numbers pass over names taken), without records.
   Holding FreshSet(const Step& s, const fs::path& through) {
     const fs::path scratch = tmp_ / "fresh" / std::to_string(step_), set = scratch / through.filename();
-    fs::create_directories(set);
     std::set<std::string> taken;
     for (const std::string& name : test::FolderNames(Where()))
       if (!IsTemporary(name)) taken.insert(name);
@@ -4887,6 +4886,15 @@ class Day {
           if (!candidates.back().set.count(name) && !operator_.count(name)) taken.erase(name);
       for (const auto& [name, bytes] : candidates.back().set) taken.insert(name);
     }
+    // The writer's work is the same for the same order, result and names
+    // taken: played once a run (the days play the same few many times).
+    std::string key = std::string(f_.what) + "\n" + std::to_string(s.order) + "\n" + std::to_string(s.result) + "\n" +
+                      through.filename().string();
+    for (const std::string& name : taken)
+      key += "\n" + name + (fs::is_directory(fs::symlink_status(Where() / name)) ? "/" : "");
+    static std::map<std::string, Holding> played;
+    if (const auto known = played.find(key); known != played.end()) return known->second;
+    fs::create_directories(set);
     for (const std::string& name : taken) {
       if (fs::is_directory(fs::symlink_status(Where() / name))) fs::create_directory(set / name);
       else std::ofstream(set / name, std::ios::binary);
@@ -4902,6 +4910,7 @@ class Day {
       if (fs::is_regular_file(fs::symlink_status(set / name)))
         if (std::string bytes = ReadFileBytes(set / name).value_or(""); !bytes.empty()) written[name] = bytes;
     fs::remove_all(scratch);
+    played.emplace(key, written);
     return written;
   }
 

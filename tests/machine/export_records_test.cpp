@@ -3756,13 +3756,12 @@ TEST(MachineExportSticksJournals, AJournalWhoseFoldersNoteWasDeletedIsCompletedT
 }
 
 // The folder copied whole onto a second stick before the kill (both carry
-// one id), which stands at the path at the start. The journal is carried out
-// on the copy (taken for the earlier set put back, which nothing can tell it
-// from), and the temporaries of the killed export stay on the first stick:
-// nothing on a stick tells a copy from a backup put back, so a note that
-// waited for them might wait for good. When the first stick comes back its
-// next export leaves them as they are and names them, with why.
-TEST(MachineExportSticksJournals, TheKilledExportsTemporariesOnAStickWhoseCopyTookItsJournalAreNamed) {
+// one id), which stands at the path at the start and takes an export of the
+// order. The killed export's journal waits for its own stick (the copy's
+// export no longer writes its own journal over it, as the two were named
+// alike by the id), and when the first stick comes back it is completed
+// there: its temporaries go, and the next export leaves the new set whole.
+TEST(MachineExportSticksJournals, AKilledExportIsCompletedOnItsOwnStickAfterAWholeCopyOfItsFolderTookAnExport) {
   for (const test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
     VETRIX_SKIP_WITHOUT_STICK(disk);
     PlayJournalTrial({"the folder copied whole onto a second stick before the kill, which stands at the path at the start",
@@ -3773,7 +3772,7 @@ TEST(MachineExportSticksJournals, TheKilledExportsTemporariesOnAStickWhoseCopyTo
                         fs::copy(copy, folder, fs::copy_options::recursive);
                         return std::vector<test::TUsbStick*>{&p.stick2, &p.stick1};
                       },
-                      true},
+                      false},
                      disk);
   }
 }
@@ -4309,6 +4308,7 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
           : cutOnSpare && s.stick && r < 80 ? Act::OtherStick
           : backFromSpare && r < 50        ? Act::Start
           : backFromSpare && r < 85        ? Act::Export
+          : noteGone && s.stick && r < 50  ? Act::Export
           : noteGone && r < 80             ? Act::ExportKilled
           : cutUnderNewNote && r < 80       ? Act::ExportKilled
           : bothCut && r < 40               ? Act::Start
@@ -4327,7 +4327,8 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
           : largerDone && r < 14            ? Act::AwayDuringExport
           : largerDone && r < 22            ? Act::StepRefused
           : largerDone && r < 38            ? Act::Start
-          : largerDone && r < 48            ? Act::Edit
+          : largerDone && r < 58            ? Act::Edit
+          : largerDone && s.stick && r < 72 ? Act::NoteRemoved
           : startedAfterExport && r < 70    ? Act::Start
           : bothStarted && r < 80           ? Act::NoteRemoved
           : mayWait && s.stick && r < 12 ? Act::OtherStick
@@ -4369,6 +4370,9 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   if (readOnlyAfterCut && s.act == Act::Start) s.work = so[n - 2].work;
   if (startedAfterExport && s.act == Act::Start) s.work = 1 - so[n - 1].work;
   if (noteGone && s.act == Act::ExportKilled) s.order = lastExport->order, s.work = lastExport->work, s.k = 2;
+  // (An export of fewer sheets of the order, by the working folder that wrote it.)
+  if (noteGone && s.stick && r < 50 && s.act == Act::Export)
+    s.order = lastExport->order, s.work = lastExport->work, s.result = 2 + pick(2);
   // (Order C is the second working folder's alone: the first then cuts off one of its own.)
   if (cutUnderNewNote && s.act == Act::ExportKilled)
     s.order = so[n - 1].order == 2 ? pick(2) : so[n - 1].order, s.work = 1 - so[n - 1].work, s.k = 1 + pick(2);
@@ -4376,7 +4380,8 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   if (bothCut && s.act == Act::Export) s.order = so[n - 2].order, s.work = so[n - 2].work, s.result = 2 + pick(2);
   if (startedAfterBoth && s.act == Act::Export)
     s.order = so[n - 3].order, s.work = so[n - 3].work, s.result = 2 + pick(2);
-  if (largerDone && r >= 38 && r < 48) s.k = 3 * (1 + pick(3));  // (a value retyped)
+  if (largerDone && r >= 38 && r < 58) s.k = 3 * (1 + pick(3));  // (a value retyped)
+  if (largerDone && s.act == Act::NoteRemoved) s.k = 1 + pick(2);  // (at the table, or by hand)
   if (editedAfterLarger && s.act == Act::Export) s.order = so[n - 2].order, s.result = 2 + pick(2), s.work = pick(2);
   if (waitsUnderNoNote && s.act == Act::NoteRemoved) {
     static const int kinds[] = {5, 7, 9, 1, 2};
@@ -4979,8 +4984,10 @@ class Day {
   // What stands at the name: on a stick, read at the entry as listed, in
   // whatever case (the system may lead a name of another case to a file
   // replaced since, for a while). A step's checks list the folder once.
-  std::string BytesAt(const fs::path& folder, const std::string& name) const {
-    if (!onStick_) return BytesOf(folder / name);
+  std::string BytesAt(const fs::path& folder, const std::string& name) const { return BytesOf(At(folder, name)); }
+  // The path of the entry that bears the name (on a stick, in whatever case).
+  fs::path At(const fs::path& folder, const std::string& name) const {
+    if (!onStick_) return folder / name;
     std::vector<std::string> listedNow;
     if (!listing_ || listing_->first != folder) listedNow = test::FolderNames(folder);
     const std::vector<std::string>& listed = listing_ && listing_->first == folder ? listing_->second : listedNow;
@@ -4989,11 +4996,11 @@ class Day {
       return t;
     };
     for (const std::string& entry : listed)
-      if (entry == name) return BytesOf(folder / entry);
+      if (entry == name) return folder / entry;
     const std::string folded = fold(name);
     for (const std::string& entry : listed)
-      if (fold(entry) == folded) return BytesOf(folder / entry);
-    return BytesOf(folder / name);
+      if (fold(entry) == folded) return folder / entry;
+    return folder / name;
   }
 
   // The name as the day knows the file: on a stick, whose disk ignores
@@ -5389,7 +5396,7 @@ class Day {
       if (fs::is_directory(fs::symlink_status(folder / name))) return;
       const std::string bytes = "the operator's own " + name + " " + std::to_string(step_);
       std::error_code ec;
-      fs::remove(folder / name, ec);
+      fs::remove(At(folder, name), ec);
       // (The other stick may hold no such folder: nothing is saved there.)
       std::ofstream out(folder / name, std::ios::binary);
       out << bytes;
@@ -5403,7 +5410,7 @@ class Day {
       std::vector<std::string> files = programs;
       for (const auto& [name, bytes] : operator_) files.push_back(name);
       if (files.empty()) return;
-      const fs::path p = folder / files[static_cast<size_t>(s.k) % files.size()];
+      const fs::path p = At(folder, files[static_cast<size_t>(s.k) % files.size()]);
       if (!fs::is_regular_file(fs::symlink_status(p))) return;
       std::error_code ec;
       fs::permissions(p, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -5421,7 +5428,7 @@ class Day {
     if (SameSizeEdit(s))
       for (const std::string& last : lastWritten_)
         if (std::find(programs.begin(), programs.end(), last) != programs.end()) name = last;
-    const fs::path p = folder / name, backup = tmp_ / "backup" / name;
+    const fs::path p = At(folder, name), backup = tmp_ / "backup" / name;
     const std::string bytes = ReadFileBytes(p).value_or("");
     struct stat st {};
     ::lstat(p.c_str(), &st);
@@ -5496,7 +5503,12 @@ class Day {
     for (const TMachineJob& j : job_) waits = waits || JournalIn(j.RecordFolder), begun = begun || StagingNotesIn(j.RecordFolder) > 0;
     if (((waits && !NoteDeletedWhileAnExportWaits()) || (begun && !NoteDeletedWhileAnExportBegun())) && !everyStep_)
       return;
-    waits = waits || begun;
+    // The names a waiting journal still is to replace or remove (vouched for
+    // by the note when it was written).
+    std::set<std::string> planned;
+    for (const TMachineJob& j : job_)
+      for (const char* kind : {"place", "remove"})
+        for (const auto& [journal, names] : JournalNames(j.RecordFolder, kind)) planned.insert(names.begin(), names.end());
     if (onStick_ && away_here_ && withTheFolder) Plug();
     if ((onStick_ && away_here_) || readOnlyMount_ || readOnlyRights_) return;
     const fs::path folder = Where();
@@ -5550,7 +5562,7 @@ class Day {
         // On a stick nothing tells such a program from a copy of its bytes
         // any more: no export removes it (it stays, named), unless an export
         // waiting since vouched for it before.
-        if (onStick_ && !waits) unprovable_[{stickIn_, name}] = u.bytes;
+        if (onStick_ && !planned.count(name)) unprovable_[{stickIn_, name}] = u.bytes;
       }
     if (onStick_ && how == Gone::ByTheController) {
       sticks_[stickIn_]->Unmount();
@@ -6217,6 +6229,20 @@ TEST(MachineExportSticksJournals, DISABLED_AnExportLeavesNoTemporaryOfOneCutOffB
   using exportday::Act;
   PlayStickDay("Champion", {DayStep(Act::ExportKilled, 1, 0, 0, 2), DayStep(Act::NoteRemoved, 0, 0, 0, 1),
                             DayStep(Act::Export, 1, 0, 1)});
+}
+
+// On a stick the folder's note deleted (by hand, or by the table's
+// controller) after an export of three sheets; the next export of one sheet
+// finds the earlier programs by their bytes alone: the stick cannot show
+// them the files written (a copy of their bytes may stand there), so they
+// stay and are named, never removed.
+TEST(MachineExportSticksJournals, ProgramsFoundByTheirBytesAloneAfterTheNoteWentStayAndAreNamed) {
+  using exportday::Act;
+  for (int how : {2, 1}) {
+    SCOPED_TRACE(how == 2 ? "by hand" : "at the table");
+    PlayStickDay("IVACO", {DayStep(Act::Export, 0, 0, 0), DayStep(Act::NoteRemoved, 0, 0, 0, how),
+                           DayStep(Act::Export, 0, 0, 2)});
+  }
 }
 
 // A spare copied whole from the stick (its folder's note, and so its id,

@@ -537,18 +537,22 @@ fs::path JournalFile(const fs::path& recordFolder, const std::string& folder) {
   return recordFolder / (Hex(FileCheck(folder)) + ".journal");
 }
 
-// A journal is kept under its folder's id: two sticks used in turn at one
-// path each have their own, and one that waits for its stick holds up no
-// export into the other. One of a folder known by its path alone is kept
-// under the path.
+// A journal is kept under its folder's id and, where it can be told, its
+// stick: two sticks used in turn at one path each have their own, and one
+// that waits for its stick holds up no export into the other, nor is it
+// written over by an export into a whole copy of its stick (which carries
+// the same id). One of a folder known by its path alone is kept under the path.
 fs::path JournalFileOf(const fs::path& recordFolder, const TJournal& j) {
-  return JournalFile(recordFolder, j.folderId.empty() ? j.folder : StickKey(j.folderId));
+  if (j.folderId.empty()) return JournalFile(recordFolder, j.folder);
+  if (j.stick.empty()) return JournalFile(recordFolder, StickKey(j.folderId));
+  return JournalFile(recordFolder, StickKey(j.folderId) + "\t" + j.stick + "\t" + j.within);
 }
 
-// The journal stands at a name it is kept under: its folder's id, or its
-// folder's path (where journals were kept before they were kept by the id).
+// The journal stands at a name it is kept under: its folder's id (and
+// stick), or its folder's path or id alone (where journals were kept before).
 bool JournalNamedRight(const fs::path& recordFolder, const fs::path& file, const TJournal& j) {
-  return file == JournalFile(recordFolder, j.folder) || file == JournalFileOf(recordFolder, j);
+  return file == JournalFile(recordFolder, j.folder) || file == JournalFileOf(recordFolder, j) ||
+         (!j.folderId.empty() && file == JournalFile(recordFolder, StickKey(j.folderId)));
 }
 
 fs::path StagingFile(const fs::path& recordFolder, const std::string& folder) {
@@ -2121,6 +2125,10 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   if (given) note.reset(), noteId.reset();
   j.folderId = noteId ? *noteId : given ? *begun->id : FreshId();
   j.noted = noteId.has_value();
+  const TStickPlace place = StickPlaceOf(folder);
+  j.stick = place.stick;
+  j.within = place.within;
+  if (j.stick.empty()) j.itself = FolderItself(folder);
   const fs::path journalFile = JournalFileOf(recordFolder, j),
                  recordFile = RecordFile(recordFolder, StickKey(j.folderId));
   // The set is given up: its temporary files go before the operator is told.
@@ -2391,10 +2399,6 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     j.noted = true;
   }
   if (begun) j.staged = begun->mark;
-  const TStickPlace place = StickPlaceOf(folder);
-  j.stick = place.stick;
-  j.within = place.within;
-  if (j.stick.empty()) j.itself = FolderItself(folder);
   std::error_code ec;
   fs::create_directories(recordFolder, ec);
   if (std::string error; !WriteOwnFile(journalFile, JournalText(j), &error)) return giveUp(error);

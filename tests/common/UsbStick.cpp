@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
+#include <linux/loop.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -24,29 +29,48 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The tool's full path in the system's folders, whatever PATH says; empty when missing.
+std::string ToolPath(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  for (const char* dir : {"/usr/sbin/", "/usr/bin/", "/sbin/", "/bin/"})
+    if (::access((std::string(dir) + name).c_str(), X_OK) == 0) return dir + name;
+  return {};
+}
+
 // Runs a tool, its output kept in `out` (both streams). Its exit status, or -1.
 // The output goes to a file in memory, not a pipe: a FUSE driver the tool
 // leaves running keeps what it was given open for as long as it runs.
+// Started by posix_spawn, which does not copy the test process's memory map
+// as fork does (a test holding much memory pays for every copy).
 int Run(const std::vector<std::string>& argv, std::string* out = nullptr) {
+  const std::string tool = ToolPath(argv.at(0));
+  if (tool.empty()) {
+    if (out) *out = argv[0] + ": not found";
+    return 127;
+  }
   const int outFd = ::memfd_create("vetrix-tool-output", MFD_CLOEXEC);
   if (outFd < 0) return -1;
-  const pid_t child = ::fork();
-  if (child < 0) {
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+  ::posix_spawn_file_actions_adddup2(&actions, outFd, 2);
+  ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  // The tools find their helpers in the system's folders whatever PATH says.
+  static char path[] = "PATH=/usr/sbin:/usr/bin:/sbin:/bin";
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "PATH=", 5) != 0) env.push_back(*e);
+  env.push_back(path);
+  env.push_back(nullptr);
+  pid_t child = -1;
+  const int spawned = ::posix_spawn(&child, tool.c_str(), &actions, nullptr, args.data(), env.data());
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
     ::close(outFd);
     return -1;
-  }
-  if (child == 0) {
-    ::dup2(outFd, 1);
-    ::dup2(outFd, 2);
-    const int null = ::open("/dev/null", O_RDONLY);
-    if (null >= 0) ::dup2(null, 0);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    // The tools live in the system's folders whatever PATH says.
-    ::setenv("PATH", "/usr/sbin:/usr/bin:/sbin:/bin", 1);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
   }
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -65,23 +89,24 @@ int Run(const std::vector<std::string>& argv, std::string* out = nullptr) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool Tool(const char* name) {
-  for (const char* dir : {"/usr/sbin/", "/usr/bin/", "/sbin/", "/bin/"})
-    if (::access((std::string(dir) + name).c_str(), X_OK) == 0) return true;
-  return false;
-}
+bool Tool(const char* name) { return !ToolPath(name).empty(); }
 
-// The processes whose command line names `word` (the FUSE driver of a loop device).
-std::vector<pid_t> ProcessesNaming(const std::string& device) {
-  std::vector<pid_t> found;
+// The processes whose command line names `word` (the FUSE driver of a loop
+// device): among `among`, else among all.
+std::vector<pid_t> ProcessesNaming(const std::string& device, const std::vector<pid_t>& among = {}) {
+  std::vector<std::string> candidates;
+  for (pid_t p : among) candidates.push_back(std::to_string(p));
   std::error_code ec;
-  for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+  if (among.empty())
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec))
+      candidates.push_back(it->path().filename().string());
+  std::vector<pid_t> found;
+  for (const std::string& name : candidates) {
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
     // Read with plain calls: a process that ends meanwhile answers ESRCH, which
     // a stream buffer would throw out of its iterator.
     std::string cmd;
-    const int fd = ::open((it->path() / "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(("/proc/" + name + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) continue;
     char buf[4096];
     for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) cmd.append(buf, static_cast<size_t>(n));
@@ -388,6 +413,86 @@ void UndoLeftSticks() {
   for (TUsbStick* s : left) s->~TUsbStick();
 }
 
+// A stick's disk formatted afresh into `image` (made at `megabytes`). An
+// exFAT disk is formatted once a run by the tool; later ones are written
+// from that disk's blocks (the same file system as the tool makes, without
+// a process started each time). False with `why`.
+bool FormatImage(const fs::path& image, TStickDisk disk, int megabytes, std::string& why) {
+  constexpr size_t kBlock = 4096;
+  static std::mutex lock;
+  static std::map<int, std::vector<std::pair<off_t, std::string>>> formatted;  // by size: the blocks not zero
+  const off_t size = static_cast<off_t>(megabytes) * 1024 * 1024;
+  const int fd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0 || ::ftruncate(fd, size) != 0) {
+    why = "the image " + image.string() + " cannot be made: " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  if (disk == TStickDisk::ExFat) {
+    std::lock_guard<std::mutex> hold(lock);
+    if (const auto known = formatted.find(megabytes); known != formatted.end()) {
+      bool written = true;
+      for (const auto& [at, bytes] : known->second)
+        written = written && ::pwrite(fd, bytes.data(), bytes.size(), at) == static_cast<ssize_t>(bytes.size());
+      written = ::close(fd) == 0 && written;
+      if (!written) why = "the image " + image.string() + " cannot be written";
+      return written;
+    }
+  }
+  ::close(fd);
+  if ((disk == TStickDisk::ExFat ? Run({"mkfs.exfat", image.string()}, &why)
+                                 : Run({"mkfs.ext4", "-q", "-F", image.string()}, &why)) != 0)
+    return false;
+  why.clear();
+  if (disk == TStickDisk::ExFat) {
+    std::vector<std::pair<off_t, std::string>> blocks;
+    std::ifstream in(image, std::ios::binary);
+    std::string block(kBlock, '\0');
+    for (off_t at = 0; in.read(block.data(), kBlock) || in.gcount() > 0; at += static_cast<off_t>(kBlock)) {
+      block.resize(static_cast<size_t>(in.gcount()));
+      if (block.find_first_not_of('\0') != std::string::npos) blocks.emplace_back(at, block);
+      block.assign(kBlock, '\0');
+    }
+    std::lock_guard<std::mutex> hold(lock);
+    if (!blocks.empty()) formatted.emplace(megabytes, std::move(blocks));
+  }
+  return true;
+}
+
+// The image attached to a free loop device (as losetup -f does, without
+// the tool): the device's path, or empty with `why`.
+std::string AttachLoop(const fs::path& image, std::string& why) {
+  const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+  const int file = ::open(image.c_str(), O_RDWR | O_CLOEXEC);
+  std::string device;
+  // Another process may take the free device first: then the next one.
+  for (int tries = 0; control >= 0 && file >= 0 && device.empty() && tries < 50; ++tries) {
+    const int n = ::ioctl(control, LOOP_CTL_GET_FREE);
+    if (n < 0) break;
+    const std::string path = "/dev/loop" + std::to_string(n);
+    const int loop = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (loop < 0) continue;
+    struct loop_config config {};
+    config.fd = static_cast<__u32>(file);
+    std::strncpy(reinterpret_cast<char*>(config.info.lo_file_name), image.c_str(), LO_NAME_SIZE - 1);
+    if (::ioctl(loop, LOOP_CONFIGURE, &config) == 0) device = path;
+    ::close(loop);
+  }
+  if (device.empty()) why = std::string("losetup: no free loop device: ") + std::strerror(errno);
+  if (file >= 0) ::close(file);
+  if (control >= 0) ::close(control);
+  return device;
+}
+
+// The loop device let go (as losetup -d does: a device still held is let
+// go once nothing holds it).
+void DetachLoop(const std::string& device) {
+  const int loop = ::open(device.c_str(), O_RDWR | O_CLOEXEC);
+  if (loop < 0) return;
+  ::ioctl(loop, LOOP_CLR_FD, 0);
+  ::close(loop);
+}
+
 }  // namespace
 
 const char* StickDiskName(TStickDisk disk) { return disk == TStickDisk::ExFat ? "exFAT" : "ext4"; }
@@ -419,11 +524,8 @@ TUsbStick::TUsbStick(const fs::path& image, TStickDisk disk, int megabytes) : im
   Note(image_, "", "");
   std::error_code ec;
   fs::create_directories(image.parent_path(), ec);
-  if (Run({"truncate", "-s", std::to_string(megabytes) + "M", image.string()}, &why_) != 0) return;
-  const int rc = disk == TStickDisk::ExFat ? Run({"mkfs.exfat", image.string()}, &why_)
-                                           : Run({"mkfs.ext4", "-q", "-F", image.string()}, &why_);
-  if (rc != 0) return;
-  why_.clear();
+  if (!FormatImage(image, disk, megabytes, why_)) return;
+  megabytes_ = megabytes;
   made_ = true;
 }
 
@@ -431,7 +533,7 @@ TUsbStick::~TUsbStick() {
   if (!why_.empty() && !made_) return;
   if (dead_) ClearDeadMount();
   if (Mounted()) Unmount();
-  if (!loop_.empty()) Run({"losetup", "-d", loop_});
+  if (!loop_.empty()) DetachLoop(loop_);
   loop_.clear();
   Forget(image_);
   std::lock_guard<std::mutex> hold(liveLock);
@@ -442,11 +544,7 @@ bool TUsbStick::Reformat() {
   if (!made_) return false;
   if (dead_) ClearDeadMount();
   if (Mounted() && !Unmount()) return false;
-  const int rc = disk_ == TStickDisk::ExFat ? Run({"mkfs.exfat", image_.string()}, &why_)
-                                            : Run({"mkfs.ext4", "-q", "-F", image_.string()}, &why_);
-  if (rc != 0) return false;
-  why_.clear();
-  return true;
+  return FormatImage(image_, disk_, megabytes_, why_);
 }
 
 bool TUsbStick::Mount(const fs::path& at) {
@@ -456,22 +554,21 @@ bool TUsbStick::Mount(const fs::path& at) {
   std::error_code ec;
   fs::create_directories(at, ec);
   std::string out;
-  if (Run({"losetup", "-f", "--show", image_.string()}, &out) != 0) {
-    why_ = "losetup: " + out;
-    return false;
-  }
-  loop_ = out.substr(0, out.find('\n'));
+  loop_ = AttachLoop(image_, why_);
+  if (loop_.empty()) return false;
   Note(image_, at.string(), loop_);  // a mount half made is undone too
   const int rc = disk_ == TStickDisk::ExFat ? Run({"mount.exfat-fuse", loop_, at.string()}, &out)
                                             : Run({"mount", "-t", "ext4", loop_, at.string()}, &out);
   if (rc != 0 || !MountedAt(at)) {
     why_ = "mount: " + out;
-    Run({"losetup", "-d", loop_});
+    DetachLoop(loop_);
     loop_.clear();
     Note(image_, "", "");
     return false;
   }
   at_ = at;
+  // The driver, found once: unmounting and pulling wait for it or end it.
+  driver_ = disk_ == TStickDisk::ExFat ? ProcessesNaming(loop_) : std::vector<pid_t>{};
   return true;
 }
 
@@ -481,15 +578,15 @@ bool TUsbStick::Unmount() {
     return true;
   }
   if (!Mounted()) return true;
-  const std::vector<pid_t> driver = disk_ == TStickDisk::ExFat ? ProcessesNaming(loop_) : std::vector<pid_t>{};
+  const std::vector<pid_t> driver = Driver();
   bool done = false;
   // A file still open in a child that was just ended may hold it a moment.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!(done = Run({"umount", at_.string()}) == 0) && std::chrono::steady_clock::now() < deadline)
+  while (!(done = ::umount2(at_.c_str(), 0) == 0) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  if (!done) Run({"umount", "-l", at_.string()});
+  if (!done) ::umount2(at_.c_str(), MNT_DETACH);
   AwaitGone(driver);  // the driver writes the last of the stick as it ends
-  Run({"losetup", "-d", loop_});
+  DetachLoop(loop_);
   loop_.clear();
   at_.clear();
   Note(image_, "", "");
@@ -499,18 +596,18 @@ bool TUsbStick::Unmount() {
 bool TUsbStick::Pull(bool killDriver) {
   if (!Mounted()) return false;
   if (killDriver && disk_ == TStickDisk::ExFat) {
-    const std::vector<pid_t> driver = ProcessesNaming(loop_);
+    const std::vector<pid_t> driver = Driver();
     if (driver.empty()) return false;
     for (pid_t p : driver) ::kill(p, SIGKILL);
     AwaitGone(driver);
     dead_ = true;
     return true;
   }
-  const std::vector<pid_t> driver = disk_ == TStickDisk::ExFat ? ProcessesNaming(loop_) : std::vector<pid_t>{};
-  Run({"umount", "-l", at_.string()});
+  const std::vector<pid_t> driver = Driver();
+  ::umount2(at_.c_str(), MNT_DETACH);
   AwaitGone(driver);
   // The kernel lets the device go once nothing holds the mount.
-  Run({"losetup", "-d", loop_});
+  DetachLoop(loop_);
   loop_.clear();
   at_.clear();
   Note(image_, "", "");
@@ -519,12 +616,19 @@ bool TUsbStick::Pull(bool killDriver) {
 
 void TUsbStick::ClearDeadMount() {
   if (!dead_) return;
-  Run({"umount", "-l", at_.string()});
-  Run({"losetup", "-d", loop_});
+  ::umount2(at_.c_str(), MNT_DETACH);
+  DetachLoop(loop_);
   loop_.clear();
   at_.clear();
   Note(image_, "", "");
   dead_ = false;
+}
+
+std::vector<pid_t> TUsbStick::Driver() const {
+  if (disk_ != TStickDisk::ExFat) return {};
+  // (The one found at the mount, while it still names the stick's device.)
+  const std::vector<pid_t> again = ProcessesNaming(loop_, driver_);
+  return again.empty() ? ProcessesNaming(loop_) : again;
 }
 
 void TUsbStick::LookAtEverything(std::mt19937_64& rng) {

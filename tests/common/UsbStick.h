@@ -10,9 +10,12 @@
 // program's exit for a stick never destroyed, on SIGTERM, SIGINT, SIGABRT,
 // SIGHUP or SIGQUIT, and by a watcher process when the program is killed
 // outright (a test's timeout); a later run clears what an earlier one left.
+#include <sys/types.h>
+
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace vetrix::test {
 
@@ -63,13 +66,18 @@ class TUsbStick {
   void LookAtEverything(std::mt19937_64& rng);
 
  private:
+  // The FUSE driver of the mount (exFAT), as found when it was mounted.
+  std::vector<pid_t> Driver() const;
+
   std::filesystem::path image_;
   TStickDisk disk_;
+  int megabytes_ = 0;
   bool made_ = false;
   std::string why_;
   std::string loop_;          // the loop device while attached
   std::filesystem::path at_;  // where it is mounted
   bool dead_ = false;         // a mount whose driver was killed is left at at_
+  std::vector<pid_t> driver_;  // the driver's processes found at the mount
 };
 
 }  // namespace vetrix::test

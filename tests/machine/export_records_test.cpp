@@ -3756,13 +3756,12 @@ TEST(MachineExportSticksJournals, AJournalWhoseFoldersNoteWasDeletedIsCompletedT
 }
 
 // The folder copied whole onto a second stick before the kill (both carry
-// one id), which stands at the path at the start. The journal is carried out
-// on the copy (taken for the earlier set put back, which nothing can tell it
-// from), and the temporaries of the killed export stay on the first stick:
-// nothing on a stick tells a copy from a backup put back, so a note that
-// waited for them might wait for good. When the first stick comes back its
-// next export leaves them as they are and names them, with why.
-TEST(MachineExportSticksJournals, TheKilledExportsTemporariesOnAStickWhoseCopyTookItsJournalAreNamed) {
+// one id), which stands at the path at the start and takes an export of the
+// order. The killed export's journal waits for its own stick (the copy's
+// export no longer writes its own journal over it, as the two were named
+// alike by the id), and when the first stick comes back it is completed
+// there: its temporaries go, and the next export leaves the new set whole.
+TEST(MachineExportSticksJournals, AKilledExportIsCompletedOnItsOwnStickAfterAWholeCopyOfItsFolderTookAnExport) {
   for (const test::TStickDisk disk : {test::TStickDisk::ExFat, test::TStickDisk::Ext4}) {
     VETRIX_SKIP_WITHOUT_STICK(disk);
     PlayJournalTrial({"the folder copied whole onto a second stick before the kill, which stands at the path at the start",
@@ -3773,7 +3772,7 @@ TEST(MachineExportSticksJournals, TheKilledExportsTemporariesOnAStickWhoseCopyTo
                         fs::copy(copy, folder, fs::copy_options::recursive);
                         return std::vector<test::TUsbStick*>{&p.stick2, &p.stick1};
                       },
-                      true},
+                      false},
                      disk);
   }
 }
@@ -4096,9 +4095,12 @@ struct Step {
   int work = 0;    // the working folder that exports or starts: 0 the first, 1 the second
   int result = 0;  // which result of the order: three, two, one or again
   int k = 1;       // the file step, or which file
+  bool otherCase = false;  // the order's name typed in the other letter case (a stick day's)
 };
 
 const char* const kOrderNames[] = {"A", "B", "C"};
+const char* const kOrderNamesOtherCase[] = {"a", "b", "c"};
+const char* Typed(const Step& s) { return (s.otherCase ? kOrderNamesOtherCase : kOrderNames)[s.order]; }
 const char* const kResultNames[] = {"three sheets", "two sheets", "one sheet", "one other sheet"};
 
 // Which change of a file standing in the folder (a program replaced or
@@ -4121,8 +4123,26 @@ int AwayAtRemoval(const Step& s) {
   return s.act == Act::AwayDuringExport && s.result >= 2 && s.k >= 4 ? 1 + (s.k - 4) % 2 : 0;
 }
 
+// An edit that keeps the program's size (a value retyped in place).
+bool SameSizeEdit(const Step& s) { return s.act == Act::Edit && s.k % 3 == 0; }
+
+// How the folder's note goes: deleted by the operator or by a table's
+// controller; or, on a stick, with every file of the folder (the
+// controller clears it), or with every dot file (a file manager that hides
+// them copies the folder off and back; the stick formatted and refilled).
+enum class Gone { ByTheOperator, ByTheController, FolderCleared, CopiedWithoutDotFiles, Reformatted };
+Gone NoteGoes(const Step& s) {
+  if (s.k == 7) return Gone::CopiedWithoutDotFiles;
+  if (!s.stick) return Gone::ByTheOperator;
+  if (s.k == 5) return Gone::FolderCleared;
+  if (s.k == 9) return Gone::Reformatted;
+  return s.k % 2 ? Gone::ByTheController : Gone::ByTheOperator;
+}
+// The other stick put in is a spare copied whole from the one taken out.
+bool SpareCopied(const Step& s) { return s.act == Act::OtherStick && s.k == 8; }
+
 std::string Describe(const Step& s) {
-  const std::string order = std::string("order ") + kOrderNames[s.order] + " (" + kResultNames[s.result] + ")";
+  const std::string order = std::string("order ") + Typed(s) + " (" + kResultNames[s.result] + ")";
   const std::string k = std::to_string(s.k);
   const std::string second = s.work == 1 ? " from the second working folder" : "";
   const std::string f =
@@ -4140,7 +4160,8 @@ std::string Describe(const Step& s) {
                                : "file step " + k);
     case Act::AwayDuringStart: return f + "start, the folder goes away at file step " + k;
     case Act::OperatorFile: return f + "the operator saves his own file at program name #" + k;
-    case Act::Edit: return f + "the operator edits program #" + k;
+    case Act::Edit:
+      return f + "the operator edits program #" + k + (SameSizeEdit(s) ? ", retyping a value (its size kept)" : "");
     case Act::Touch: return f + "program #" + k + " touched";
     case Act::CopyOffAndBack: return f + "program #" + k + " copied off and back";
     case Act::CopyKeepingTimes: return f + "program #" + k + " copied off and back keeping its times (cp -a)";
@@ -4157,10 +4178,19 @@ std::string Describe(const Step& s) {
     case Act::StickToTheTableAndBack: return f + "the stick to the table and back, its files looked at anew";
     case Act::StickElsewhere: return f + "the stick mounted at the other path";
     case Act::NoteRemoved:
-      return f + (s.stick && s.k % 2 ? "the stick to the table and back, its controller deletes the folder's note"
-                                     : "the operator deletes the folder's note");
+      switch (NoteGoes(s)) {
+        case Gone::ByTheController: return f + "the stick to the table and back, its controller deletes the folder's note";
+        case Gone::FolderCleared: return f + "the table's controller clears the folder";
+        case Gone::CopiedWithoutDotFiles:
+          return f + "the folder's files copied off and back by a file manager that leaves out dot files";
+        case Gone::Reformatted: return f + "the stick formatted anew and refilled with the folder's files (no dot files)";
+        default: return f + "the operator deletes the folder's note";
+      }
     case Act::OtherStick:
-      return f + "the other stick at its path" + (s.k % 3 == 0 ? " (a new one, unless an export waits for the other)" : "");
+      return f + "the other stick at its path" +
+             (s.k % 3 == 0   ? " (a new one, unless an export waits for the other)"
+              : SpareCopied(s) ? " (a spare copied whole from this one, its note included, where nothing waits)"
+                               : "");
     case Act::StepRefused:
     case Act::StartStepRefused:
       return f +
@@ -4247,9 +4277,39 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   const bool startedAfterBoth = n >= 4 && so[n - 4].act == Act::NoteRemoved && so[n - 3].act == Act::ExportKilled &&
                                 so[n - 2].act == Act::ExportKilled && so[n - 2].work != so[n - 3].work &&
                                 so[n - 1].act == Act::Start;
+  // After an export of a larger set the operator at times retypes a value
+  // in one of its programs (or of another order's), keeping its size; an
+  // export of a smaller set of the order, from either working folder, follows.
+  const bool editedAfterLarger =
+      n >= 2 && SameSizeEdit(so[n - 1]) && so[n - 2].act == Act::Export && so[n - 2].result < 2;
+  // An export cut off once its journal was written, and the folder's note
+  // gone before its next start or export (cleared at the table, copied off
+  // and back without dot files, the stick formatted and refilled).
+  auto cutAfterJournal = [&](const Step& x) {
+    return (x.act == Act::ExportKilled || x.act == Act::AwayDuringExport) && x.k >= 2;
+  };
+  const bool waitsUnderNoNote = n >= 1 && cutAfterJournal(so[n - 1]);
+  const bool noteGoneWhileWaiting = n >= 2 && so[n - 1].act == Act::NoteRemoved && cutAfterJournal(so[n - 2]);
+  // A spare copied whole from the stick taken out: an export into it cut off
+  // once its journal was written, the first stick back, then a start or an
+  // export of the working folder.
+  const bool spareIn = n >= 1 && SpareCopied(so[n - 1]);
+  const bool cutOnSpare = n >= 2 && so[n - 1].act == Act::ExportKilled && SpareCopied(so[n - 2]);
+  const bool backFromSpare =
+      n >= 3 && so[n - 1].act == Act::OtherStick && so[n - 2].act == Act::ExportKilled && SpareCopied(so[n - 3]);
   // Exports and starts are the day's backbone; the rest comes between.
   const int r = pick(100);
-  s.act = noteGone && r < 80                ? Act::ExportKilled
+  const bool spareDrawn = s.stick && r >= 63 && r < 66;
+  s.act = editedAfterLarger && r < 70      ? Act::Export
+          : noteGoneWhileWaiting && r < 40 ? Act::Start
+          : noteGoneWhileWaiting && r < 85 ? Act::Export
+          : waitsUnderNoNote && r < 20     ? Act::NoteRemoved
+          : spareIn && s.stick && r < 70   ? Act::ExportKilled
+          : cutOnSpare && s.stick && r < 80 ? Act::OtherStick
+          : backFromSpare && r < 50        ? Act::Start
+          : backFromSpare && r < 85        ? Act::Export
+          : noteGone && s.stick && r < 50  ? Act::Export
+          : noteGone && r < 80             ? Act::ExportKilled
           : cutUnderNewNote && r < 80       ? Act::ExportKilled
           : bothCut && r < 40               ? Act::Start
           : bothCut && r < 80               ? Act::Export
@@ -4264,9 +4324,11 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
           : justCut && !s.stick && so[n - 1].act == Act::ExportKilled && r < 60 ? Act::ReadOnlyFolder
           : readOnlyAfterCut && r < 80      ? Act::Start
           : startReadOnly && r < 80         ? Act::WritableFolder
-          : largerDone && r < 10            ? Act::AwayDuringExport
-          : largerDone && r < 16            ? Act::StepRefused
-          : largerDone && r < 34            ? Act::Start
+          : largerDone && r < 14            ? Act::AwayDuringExport
+          : largerDone && r < 22            ? Act::StepRefused
+          : largerDone && r < 38            ? Act::Start
+          : largerDone && r < 58            ? Act::Edit
+          : largerDone && s.stick && r < 72 ? Act::NoteRemoved
           : startedAfterExport && r < 70    ? Act::Start
           : bothStarted && r < 80           ? Act::NoteRemoved
           : mayWait && s.stick && r < 12 ? Act::OtherStick
@@ -4279,6 +4341,7 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
           : r < 50 ? Act::StepRefused
           : r < (s.stick ? 58 : 56) ? Act::AwayDuringExport
           : r < 63 && s.stick ? Act::StickToTheTableAndBack
+          : spareDrawn ? Act::OtherStick
           : static_cast<Act>(3 + pick(static_cast<int>(Act::Count) - 3));
   s.order = pick(eagle ? 2 : 3);
   // An order of the first working folder's is at times exported by the second
@@ -4292,7 +4355,7 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   // An export cut off or its stick pulled at times as it begins.
   if ((s.act == Act::ExportKilled || s.act == Act::AwayDuringExport) && (pick(2) == 0 || (firstExport && s.stick)))
     s.k = 1;
-  if (largerDone && r < 16) {
+  if (largerDone && r < 22) {
     s.order = so[n - 1].order, s.work = so[n - 1].work, s.result = 2 + pick(2);
     s.k = s.act == Act::AwayDuringExport ? 4 + pick(6) : 7 + pick(3);
   }
@@ -4307,6 +4370,9 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   if (readOnlyAfterCut && s.act == Act::Start) s.work = so[n - 2].work;
   if (startedAfterExport && s.act == Act::Start) s.work = 1 - so[n - 1].work;
   if (noteGone && s.act == Act::ExportKilled) s.order = lastExport->order, s.work = lastExport->work, s.k = 2;
+  // (An export of fewer sheets of the order, by the working folder that wrote it.)
+  if (noteGone && s.stick && r < 50 && s.act == Act::Export)
+    s.order = lastExport->order, s.work = lastExport->work, s.result = 2 + pick(2);
   // (Order C is the second working folder's alone: the first then cuts off one of its own.)
   if (cutUnderNewNote && s.act == Act::ExportKilled)
     s.order = so[n - 1].order == 2 ? pick(2) : so[n - 1].order, s.work = 1 - so[n - 1].work, s.k = 1 + pick(2);
@@ -4314,6 +4380,27 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   if (bothCut && s.act == Act::Export) s.order = so[n - 2].order, s.work = so[n - 2].work, s.result = 2 + pick(2);
   if (startedAfterBoth && s.act == Act::Export)
     s.order = so[n - 3].order, s.work = so[n - 3].work, s.result = 2 + pick(2);
+  if (largerDone && r >= 38 && r < 58) s.k = 3 * (1 + pick(3));  // (a value retyped)
+  if (largerDone && s.act == Act::NoteRemoved) s.k = 1 + pick(2);  // (at the table, or by hand)
+  if (editedAfterLarger && s.act == Act::Export) s.order = so[n - 2].order, s.result = 2 + pick(2), s.work = pick(2);
+  if (waitsUnderNoNote && s.act == Act::NoteRemoved) {
+    static const int kinds[] = {5, 7, 9, 1, 2};
+    s.k = s.stick ? kinds[pick(5)] : (pick(2) ? 7 : 2);
+  }
+  if (noteGoneWhileWaiting && (s.act == Act::Start || s.act == Act::Export))
+    s.work = so[n - 2].work, s.order = s.act == Act::Export ? so[n - 2].order : s.order;
+  if (spareDrawn && s.act == Act::OtherStick) s.k = 8;
+  if (spareIn && s.act == Act::ExportKilled) s.k = 2 + pick(3);
+  if (cutOnSpare && s.act == Act::OtherStick) s.k = 2;
+  if (backFromSpare && (s.act == Act::Start || s.act == Act::Export)) s.work = so[n - 2].work;
+  if (backFromSpare && s.act == Act::Export) s.order = so[n - 2].order;
+  // On a stick, whose disk ignores letter case, the order is at times typed
+  // in the other case: the same order, whose programs are the same files.
+  // (Where the folder is the set, or outline numbers pass over the names
+  // taken, the day foresees no set of another case.)
+  const Format format = KindsOfSets()[static_cast<size_t>(s.format)];
+  s.otherCase = s.stick && s.order < 2 && !format.folderIsTheSet && std::string(format.what) != "Bottero" &&
+                pick(3) == 0;
   return s;
 }
 
@@ -4492,6 +4579,13 @@ struct ToDo {
   std::optional<std::map<std::string, std::string>> before;
 };
 
+std::set<std::string> JournalNamesIn(const fs::path& records) {
+  std::set<std::string> names;
+  for (const std::string& name : test::FolderNames(records))
+    if (fs::path(name).extension() == ".journal") names.insert(name);
+  return names;
+}
+
 size_t JournalsIn(const fs::path& records) {
   size_t n = 0;
   for (const std::string& name : test::FolderNames(records)) n += fs::path(name).extension() == ".journal";
@@ -4551,17 +4645,24 @@ bool NoteOfANotelessStickKept() {
   return on;
 }
 
-// The folder's note deleted while an export waits to be completed or was
-// cut off there before its journal: the export knows its folder by the note.
-// Known open: the journal of an export cut off once it began to put its set
-// in place then takes the folder for another one and waits on, and the set's
-// next export leaves what it had placed or was to remove beside the new set,
-// unnamed; an export leaves the temporary files of one cut off before its
-// journal, unnamed. (Off: days delete the note while nothing waits;
-// VETRIX_SIM_NOTE_DELETED_WHILE_WAITING=1 turns it on then.)
-constexpr bool kNoteDeletedWhileAnExportWaits = false;
+// The folder's note gone while an export waits to be completed (the folder
+// cleared at the table, copied off and back without dot files, the stick
+// formatted and refilled): the export's journal still knows its folder, and
+// ends once a later export of its set has ended there.
+// The note gone while an export cut off before its journal left its
+// temporary files in the folder is known open: the next export leaves them,
+// unnamed (MachineExportSticksJournals.DISABLED_AnExportLeavesNoTemporaryOfOneCutOffBeforeItsJournalWhereTheNoteWent).
+// (Off: days delete the note while nothing waits, or no such export does;
+// VETRIX_SIM_NOTE_DELETED_WHILE_WAITING=1, VETRIX_SIM_NOTE_DELETED_WHILE_BEGUN=1
+// turn them on then.)
+constexpr bool kNoteDeletedWhileAnExportWaits = true;
 bool NoteDeletedWhileAnExportWaits() {
   static const bool on = SimSwitch(kNoteDeletedWhileAnExportWaits, "VETRIX_SIM_NOTE_DELETED_WHILE_WAITING");
+  return on;
+}
+constexpr bool kNoteDeletedWhileAnExportBegun = false;
+bool NoteDeletedWhileAnExportBegun() {
+  static const bool on = SimSwitch(kNoteDeletedWhileAnExportBegun, "VETRIX_SIM_NOTE_DELETED_WHILE_BEGUN");
   return on;
 }
 
@@ -4678,8 +4779,8 @@ class Day {
     if (onStick_) {
       // Two exFAT sticks, the first mounted where a desktop puts it.
       for (int i = 0; i < 2; ++i) {
-        sticks_[i] = std::make_unique<test::TUsbStick>(tmp_ / "images" / ("stick" + std::to_string(i) + ".img"),
-                                                       test::TStickDisk::ExFat, 8);
+        image_[i] = tmp_ / "images" / ("stick" + std::to_string(i) + ".img");
+        sticks_[i] = std::make_unique<test::TUsbStick>(image_[i], test::TStickDisk::ExFat, 8);
         EXPECT_TRUE(sticks_[i]->Made()) << sticks_[i]->Why();
       }
       folder_ = Media(0) / "set";
@@ -4737,6 +4838,7 @@ class Day {
       for (const auto& [name, bytes] : *his) hisBefore_.insert(name);
     std::map<std::string, std::set<std::string>> changedBefore[2];
     for (int w = 0; w < 2; ++w) changedBefore[w] = JournalChanged(job_[w].RecordFolder);
+    for (int w = 0; w < 2; ++w) journalsBefore_[w] = JournalNamesIn(job_[w].RecordFolder);
     switch (s.act) {
       case Act::StickToTheTableAndBack:
       case Act::StickElsewhere:
@@ -4806,6 +4908,7 @@ class Day {
         outsideHeld_ = Everything(outside_);
         break;
       }
+      case Act::NoteRemoved: NoteRemoved(s); break;
       default: Operator(s); break;
     }
     stepMessages_ = AllMessages(services_);
@@ -4822,7 +4925,7 @@ class Day {
     // other working folder, here) may write a file of its own at that name.
     for (int w = 0; w < 2; ++w)
       for (const auto& [mark, names] : LeftByCutOffHere(w))
-        for (const std::string& name : names) leftAs_.emplace(std::make_pair(mark, name), BytesOf(folder_ / name));
+        for (const std::string& name : names) leftAs_.emplace(std::make_pair(mark, name), BytesAt(folder_, name));
     if (!broke) broke = Check(s);
     // An edited program an export of this step found and left to its journal
     // (cut off, or the folder away): the completion of that journal owes him
@@ -4832,6 +4935,15 @@ class Day {
         for (const std::string& name : names)
           if (operator_.count(name) && !changedBefore[w][journal].count(name))
             editsOwed_.emplace(name, EditOwed{w, {journal}, step_, stickIn_, true});
+    // Each journal's set (of the export that wrote it) and stick.
+    for (int w = 0; w < 2; ++w) {
+      const std::set<std::string> now = JournalNamesIn(job_[w].RecordFolder);
+      std::erase_if(journalOf_[w], [&](const auto& j) { return !now.count(j.first); });
+      const bool exported = s.work == w && s.act != Act::Start && s.act != Act::StartStepRefused &&
+                            s.act != Act::AwayDuringStart;
+      for (const std::string& journal : now)
+        journalOf_[w].emplace(journal, std::make_pair(exported ? SetOf(s.order) : std::string(), stickIn_));
+    }
     // The sticks each working folder's waiting exports went into: a journal
     // that comes is the stick's that is in, one that goes was completed on it.
     for (int w = 0; w < 2; ++w)
@@ -4869,12 +4981,57 @@ class Day {
     }
   }
 
+  // What stands at the name: on a stick, read at the entry as listed, in
+  // whatever case (the system may lead a name of another case to a file
+  // replaced since, for a while). A step's checks list the folder once.
+  std::string BytesAt(const fs::path& folder, const std::string& name) const { return BytesOf(At(folder, name)); }
+  // The path of the entry that bears the name (on a stick, in whatever case).
+  fs::path At(const fs::path& folder, const std::string& name) const {
+    if (!onStick_) return folder / name;
+    std::vector<std::string> listedNow;
+    if (!listing_ || listing_->first != folder) listedNow = test::FolderNames(folder);
+    const std::vector<std::string>& listed = listing_ && listing_->first == folder ? listing_->second : listedNow;
+    auto fold = [](std::string t) {
+      for (char& c : t) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      return t;
+    };
+    for (const std::string& entry : listed)
+      if (entry == name) return folder / entry;
+    const std::string folded = fold(name);
+    for (const std::string& entry : listed)
+      if (fold(entry) == folded) return folder / entry;
+    return folder / name;
+  }
+
+  // The name as the day knows the file: on a stick, whose disk ignores
+  // letter case, a name the day knows in another case is that very file.
+  std::string Known(const std::string& name) const {
+    if (!onStick_) return name;
+    auto fold = [](std::string t) {
+      for (char& c : t) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      return t;
+    };
+    const std::string folded = fold(name);
+    for (const auto* known : {&operator_, &agreedPending_})
+      for (const auto& [other, bytes] : *known)
+        if (other != name && fold(other) == folded) return other;
+    for (const auto& [set, names] : names_)
+      for (const std::string& other : names)
+        if (other != name && fold(other) == folded) return other;
+    return name;
+  }
+  template <class Map>
+  Map Known(const Map& byName) const {
+    Map known;
+    for (const auto& [name, value] : byName) known.emplace(Known(name), value);
+    return known;
+  }
+
   // What an export of the order's result writes into the folder as it is now:
   // played in a folder holding an empty file at each name the real one holds
   // (the outline numbers pass over names taken), without records.
   Holding FreshSet(const Step& s, const fs::path& through) {
     const fs::path scratch = tmp_ / "fresh" / std::to_string(step_), set = scratch / through.filename();
-    fs::create_directories(set);
     std::set<std::string> taken;
     for (const std::string& name : test::FolderNames(Where()))
       if (!IsTemporary(name)) taken.insert(name);
@@ -4887,6 +5044,15 @@ class Day {
           if (!candidates.back().set.count(name) && !operator_.count(name)) taken.erase(name);
       for (const auto& [name, bytes] : candidates.back().set) taken.insert(name);
     }
+    // The writer's work is the same for the same order, result and names
+    // taken: played once a run (the days play the same few many times).
+    std::string key = std::string(f_.what) + "\n" + Typed(s) + "\n" + std::to_string(s.result) + "\n" +
+                      through.filename().string();
+    for (const std::string& name : taken)
+      key += "\n" + name + (fs::is_directory(fs::symlink_status(Where() / name)) ? "/" : "");
+    static std::map<std::string, Holding> played;
+    if (const auto known = played.find(key); known != played.end()) return Known(known->second);
+    fs::create_directories(set);
     for (const std::string& name : taken) {
       if (fs::is_directory(fs::symlink_status(Where() / name))) fs::create_directory(set / name);
       else std::ofstream(set / name, std::ios::binary);
@@ -4896,13 +5062,14 @@ class Day {
     TMachineJob bare = job_[0];
     bare.RecordFolder.clear();
     int counter = 100 * s.order;
-    EXPECT_TRUE(f_.run(writer, set, kOrderNames[s.order], Sheets(s.result), bare, counter)) << services.LastMessage();
+    EXPECT_TRUE(f_.run(writer, set, Typed(s), Sheets(s.result), bare, counter)) << services.LastMessage();
     Holding written;
     for (const std::string& name : test::FolderNames(set))
       if (fs::is_regular_file(fs::symlink_status(set / name)))
         if (std::string bytes = ReadFileBytes(set / name).value_or(""); !bytes.empty()) written[name] = bytes;
     fs::remove_all(scratch);
-    return written;
+    played.emplace(key, written);
+    return Known(written);
   }
 
   // Plays `go` with the chosen change of a file standing in the folder refused.
@@ -4925,7 +5092,7 @@ class Day {
 
   bool Run(const Step& s, const fs::path& folder) {
     int counter = 100 * s.order;
-    return f_.run(writer_, folder, kOrderNames[s.order], Sheets(s.result), job_[s.work], counter);
+    return f_.run(writer_, folder, Typed(s), Sheets(s.result), job_[s.work], counter);
   }
 
   // An export: the operator agreed to replace what stands at the names it
@@ -4937,7 +5104,9 @@ class Day {
     acted_ = true;
     exporters_[SetOf(s.order)].insert(s.work);
     const Holding fresh = FreshSet(s, through.empty() ? folder_ : through);
-    for (const auto& [name, bytes] : fresh) names_[SetOf(s.order)].insert(name);
+    for (const auto& [name, bytes] : fresh) names_[SetOf(s.order)].insert(name), unprovable_.erase({stickIn_, name});
+    lastWritten_.clear();
+    for (const auto& [name, bytes] : fresh) lastWritten_.push_back(name);
     const auto agreed = Agreed(fresh);
     const std::map<std::string, std::string> before = Identities();
     const bool pendingBefore = JournalIn(job_[s.work].RecordFolder);
@@ -4953,6 +5122,7 @@ class Day {
     wentAway = false;
     const bool done = go();
     lastDone_ = done;
+    heldWhenAway = Known(heldWhenAway);
     if (wentAway && !pendingBefore) {
       // Gone part-way: each earlier program of the set that still stood, as
       // the simulator knows its bytes, must be named (still to remove, or
@@ -4993,7 +5163,7 @@ class Day {
         bool others = false;
         for (const auto& [set, names] : names_) others = others || (set != SetOf(s.order) && names.count(name) > 0);
         if ((!before.count(name) || before.at(name) != id) && !operator_.count(name) && !others)
-          wrote[name] = BytesOf(Where() / name);
+          wrote[name] = BytesAt(Where(), name);
       }
       for (const auto& [name, bytes] : wrote) names_[SetOf(s.order)].insert(name);
       candidates = {{wrote, step_, false, s.work}};
@@ -5011,7 +5181,7 @@ class Day {
     acted_ = true;
     exporters_[SetOf(s.order)].insert(s.work);
     const Holding fresh = FreshSet(s, folder_);
-    for (const auto& [name, bytes] : fresh) names_[SetOf(s.order)].insert(name);
+    for (const auto& [name, bytes] : fresh) names_[SetOf(s.order)].insert(name), unprovable_.erase({stickIn_, name});
     for (const auto& agreed : Agreed(fresh)) agreedPending_.insert(agreed);  // the start may complete it
     const pid_t child = ::fork();
     if (child == 0) {
@@ -5057,7 +5227,7 @@ class Day {
   }
   void Replaced(const std::map<std::string, std::string>& agreed) {
     for (const auto& [name, bytes] : agreed)
-      if (BytesOf(Where() / name) == bytes) operator_[name] = bytes;
+      if (BytesAt(Where(), name) == bytes) operator_[name] = bytes;
   }
 
   // Each plain file of the folder as the very file it is (number, time, size).
@@ -5068,7 +5238,7 @@ class Day {
       if (IsTemporary(name) || name == kExportFolderNoteName || ::lstat((Where() / name).c_str(), &st) != 0 ||
           !S_ISREG(st.st_mode))
         continue;
-      ids[name] = std::to_string(st.st_ino) + "/" + std::to_string(st.st_mtim.tv_sec) + "." +
+      ids[Known(name)] = std::to_string(st.st_ino) + "/" + std::to_string(st.st_mtim.tv_sec) + "." +
                   std::to_string(st.st_mtim.tv_nsec) + "/" + std::to_string(st.st_size);
     }
     return ids;
@@ -5143,10 +5313,24 @@ class Day {
       } else {
         // A new stick in place of the other one, where nothing waits for that.
         if (s.k % 3 == 0 && !AnythingWaitsFor(1 - stickIn_)) {
-          sticks_[1 - stickIn_] = std::make_unique<test::TUsbStick>(
-              tmp_ / "images" / ("new" + std::to_string(step_) + ".img"), test::TStickDisk::ExFat, 8);
+          image_[1 - stickIn_] = tmp_ / "images" / ("new" + std::to_string(step_) + ".img");
+          sticks_[1 - stickIn_] = std::make_unique<test::TUsbStick>(image_[1 - stickIn_], test::TStickDisk::ExFat, 8);
+          std::erase_if(unprovable_, [&](const auto& u) { return u.first.first != stickIn_; });
           EXPECT_TRUE(sticks_[1 - stickIn_]->Made()) << sticks_[1 - stickIn_]->Why();
           spare_ = decltype(spare_){};
+          for (std::set<int>& on : waitingOn_) on.erase(1 - stickIn_);
+        }
+        // A spare copied whole from this stick, where nothing waits for
+        // either: it is this one's copy, what is known of its folder too.
+        if (SpareCopied(s) && !AnythingWaitsFor(0) && !AnythingWaitsFor(1)) {
+          std::error_code ec;
+          fs::copy_file(image_[stickIn_], image_[1 - stickIn_], fs::copy_options::overwrite_existing, ec);
+          EXPECT_FALSE(ec) << ec.message();
+          spare_ = decltype(spare_){operator_, agreedPending_, changed_, renewed_, names_,
+                                    sets_,      exporters_,     keptBy_,  unnoted_};
+          std::erase_if(unprovable_, [&](const auto& u) { return u.first.first != stickIn_; });
+          for (const auto& [at, bytes] : std::map<std::pair<int, std::string>, std::string>(unprovable_))
+            unprovable_.emplace(std::make_pair(1 - stickIn_, at.second), bytes);
           for (std::set<int>& on : waitingOn_) on.erase(1 - stickIn_);
         }
         // What is known of each stick's folder goes with the stick.
@@ -5202,31 +5386,6 @@ class Day {
     // Nobody changes a file in a folder that takes no change (a user without root
     // has the folder's rights taken, which refuse him).
     if (readOnlyMount_ || readOnlyRights_) return;
-    if (s.act == Act::NoteRemoved) {
-      for (const TMachineJob& j : job_)
-        if (!NoteDeletedWhileAnExportWaits() && !everyStep_ &&
-            (JournalIn(j.RecordFolder) || StagingNotesIn(j.RecordFolder) > 0))
-          return;
-      std::error_code ec;
-      if (!fs::remove(folder / kExportFolderNoteName, ec)) return;
-      // The programs standing now are named by no note any more: a message
-      // may tell them so, and a working folder that did not write one knows
-      // nothing of it now.
-      for (const auto& [set, names] : names_)
-        for (const std::string& name : names) {
-          if (!fs::exists(fs::symlink_status(folder / name, ec))) continue;
-          Unnoted& u = unnoted_[name];
-          u.bytes = BytesOf(folder / name);
-          for (const Candidate& c : sets_[set])
-            if (c.by >= 0 && c.set.count(name) && c.set.at(name) == u.bytes) u.by.insert(c.by);
-          if (u.by.empty()) u.by = exporters_[set];
-        }
-      if (onStick_ && s.k % 2) {
-        sticks_[stickIn_]->Unmount();
-        Plug();
-      }
-      return;
-    }
     std::vector<std::string> programs = Programs();
     if (s.act == Act::OperatorFile) {
       // At a name a program of the day has or had.
@@ -5237,7 +5396,7 @@ class Day {
       if (fs::is_directory(fs::symlink_status(folder / name))) return;
       const std::string bytes = "the operator's own " + name + " " + std::to_string(step_);
       std::error_code ec;
-      fs::remove(folder / name, ec);
+      fs::remove(At(folder, name), ec);
       // (The other stick may hold no such folder: nothing is saved there.)
       std::ofstream out(folder / name, std::ios::binary);
       out << bytes;
@@ -5251,7 +5410,7 @@ class Day {
       std::vector<std::string> files = programs;
       for (const auto& [name, bytes] : operator_) files.push_back(name);
       if (files.empty()) return;
-      const fs::path p = folder / files[static_cast<size_t>(s.k) % files.size()];
+      const fs::path p = At(folder, files[static_cast<size_t>(s.k) % files.size()]);
       if (!fs::is_regular_file(fs::symlink_status(p))) return;
       std::error_code ec;
       fs::permissions(p, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -5263,20 +5422,29 @@ class Day {
       return operator_.count(name) > 0 || !fs::is_regular_file(fs::symlink_status(folder / name));
     });
     if (programs.empty()) return;
-    const std::string name = programs[static_cast<size_t>(s.k) % programs.size()];
-    const fs::path p = folder / name, backup = tmp_ / "backup" / name;
+    std::string name = programs[static_cast<size_t>(s.k) % programs.size()];
+    // A value is retyped in the last program of the set exported last, which
+    // an export of fewer sheets of the order does not write again.
+    if (SameSizeEdit(s))
+      for (const std::string& last : lastWritten_)
+        if (std::find(programs.begin(), programs.end(), last) != programs.end()) name = last;
+    const fs::path p = At(folder, name), backup = tmp_ / "backup" / name;
     const std::string bytes = ReadFileBytes(p).value_or("");
     struct stat st {};
     ::lstat(p.c_str(), &st);
     std::error_code ec;
     switch (s.act) {
       case Act::Edit: {
-        // A read-only program refuses him (without root).
-        std::ofstream out(p, std::ios::app | std::ios::binary);
-        out << "edited";
+        // A read-only program refuses him (without root). A value retyped
+        // in place keeps the program's size: its first byte becomes another.
+        std::string edited = bytes + "edited";
+        if (SameSizeEdit(s) && !bytes.empty()) edited = (bytes[0] == 'X' ? "Y" : "X") + bytes.substr(1);
+        std::ofstream out(p, SameSizeEdit(s) && !bytes.empty() ? std::ios::in | std::ios::out | std::ios::binary
+                                                               : std::ios::app | std::ios::binary);
+        out << (SameSizeEdit(s) && !bytes.empty() ? edited.substr(0, 1) : std::string("edited"));
         out.close();
         if (!out) break;
-        operator_[name] = bytes + "edited";
+        operator_[name] = edited;
         changed_[name] = step_;
         OweTheEdit(name);
         break;
@@ -5289,10 +5457,11 @@ class Day {
       }
       case Act::CopyOffAndBack:
       case Act::CopyKeepingTimes: {
-        renewed_.insert(name);
         fs::create_directories(backup.parent_path());
         fs::remove(backup, ec);
-        fs::copy_file(p, backup);
+        // (A name the system still leads to a file replaced since is not copied.)
+        if (!fs::copy_file(p, backup, ec)) break;
+        renewed_.insert(name);
         fs::remove(p);
         fs::copy_file(backup, p);
         if (s.act == Act::CopyKeepingTimes) {
@@ -5326,6 +5495,101 @@ class Day {
     }
   }
 
+  // The id the folder's note names (empty: none reads).
+  static std::string NoteIdIn(const fs::path& folder) {
+    for (const std::string& line : SplitLines(ReadFileBytes(folder / kExportFolderNoteName).value_or("")))
+      if (line.rfind("id\t", 0) == 0) return line.substr(3);
+    return {};
+  }
+
+  // The folder's note goes (NoteGoes tells how). A stick pulled is at the
+  // table or another computer meanwhile: it comes back with it gone.
+  void NoteRemoved(const Step& s) {
+    const Gone how = NoteGoes(s);
+    const bool withTheFolder = how == Gone::FolderCleared || how == Gone::CopiedWithoutDotFiles || how == Gone::Reformatted;
+    bool waits = false, begun = false;
+    for (const TMachineJob& j : job_) waits = waits || JournalIn(j.RecordFolder), begun = begun || StagingNotesIn(j.RecordFolder) > 0;
+    if (((waits && !NoteDeletedWhileAnExportWaits()) || (begun && !NoteDeletedWhileAnExportBegun())) && !everyStep_)
+      return;
+    // The names a waiting journal still is to replace or remove (vouched for
+    // by the note when it was written).
+    std::set<std::string> planned;
+    for (const TMachineJob& j : job_) {
+      for (const auto& [journal, names] : JournalNames(j.RecordFolder, "remove")) planned.insert(names.begin(), names.end());
+      for (const std::string& journal : JournalNamesIn(j.RecordFolder))
+        for (const std::string& line : SplitLines(ReadFileBytes(j.RecordFolder / journal).value_or("")))
+          if (line.rfind("place\t", 0) == 0) {
+            std::vector<std::string> f;
+            for (size_t at = 0, tab = 0; tab != std::string::npos; at = tab + 1)
+              f.push_back(line.substr(at, (tab = line.find('\t', at)) == std::string::npos ? tab : tab - at));
+            if (f.size() > 5) planned.insert(f[5]);
+          }
+    }
+    if (onStick_ && away_here_ && withTheFolder) Plug();
+    if ((onStick_ && away_here_) || readOnlyMount_ || readOnlyRights_) return;
+    const fs::path folder = Where();
+    std::error_code ec;
+    const std::string id = NoteIdIn(folder);
+    if (!withTheFolder) {
+      if (!fs::remove(folder / kExportFolderNoteName, ec)) return;
+    } else {
+      if (!fs::is_directory(folder, ec)) return;
+      // Every file (cleared), or every one but the dot files, each copied
+      // back as a new file of the same bytes.
+      std::map<std::string, std::string> back;
+      for (const std::string& name : test::FolderNames(folder)) {
+        const fs::path p = folder / name;
+        if (how != Gone::FolderCleared && name[0] != '.' && fs::is_regular_file(fs::symlink_status(p, ec)))
+          back[name] = ReadFileBytes(p).value_or("");
+        if (how != Gone::Reformatted) fs::remove_all(p, ec);
+      }
+      if (how == Gone::Reformatted) {
+        sticks_[stickIn_]->Unmount();
+        EXPECT_TRUE(sticks_[stickIn_]->Reformat()) << sticks_[stickIn_]->Why();
+        Plug();
+        fs::create_directories(folder_, ec);
+      }
+      for (const auto& [name, bytes] : back) EXPECT_TRUE(WriteFileAtomic(folder / name, bytes)) << name;
+      // What went is gone for everyone; what came back is a copy.
+      for (auto* his : {&operator_, &agreedPending_})
+        for (auto it = his->begin(); it != his->end();)
+          if (!back.count(it->first) || back.at(it->first) != it->second) {
+            changed_[it->first] = step_;
+            it = his->erase(it);
+          } else {
+            ++it;
+          }
+      for (const auto& [set, names] : names_)
+        for (const std::string& name : names) {
+          if (back.count(name)) renewed_.insert(name);
+          else if (fs::exists(fs::symlink_status(folder / name, ec)) == false) changed_[name] = step_;
+        }
+    }
+    // The programs standing now are named by no note any more: a message
+    // may tell them so, and a working folder that did not write one knows
+    // nothing of it now.
+    for (const auto& [set, names] : names_)
+      for (const std::string& name : names) {
+        if (!fs::exists(fs::symlink_status(folder / name, ec))) continue;
+        Unnoted& u = unnoted_[name];
+        u.bytes = BytesAt(folder, name);
+        for (const Candidate& c : sets_[set])
+          if (c.by >= 0 && c.set.count(name) && c.set.at(name) == u.bytes) u.by.insert(c.by);
+        if (u.by.empty()) u.by = exporters_[set];
+        // On a stick nothing tells such a program from a copy of its bytes
+        // any more: no export removes it (it stays, named), unless an export
+        // waiting since vouched for it before.
+        // (A set whose last export was cut off may be known by the very files
+        // its interrupted record names: only a settled set is looked at.)
+        if (onStick_ && !planned.count(name) && sets_[set].size() == 1) unprovable_[{stickIn_, name}] = u.bytes;
+      }
+    if (!id.empty()) goneIds_.insert(id);
+    if (onStick_ && how == Gone::ByTheController) {
+      sticks_[stickIn_]->Unmount();
+      Plug();
+    }
+  }
+
   // A program edited while an export waiting on this stick is still to
   // remove it: its completion must name it.
   void OweTheEdit(const std::string& name) {
@@ -5349,15 +5613,15 @@ class Day {
         refusedName != kExportFolderNoteName)
       return std::nullopt;
     std::set<std::string> told[2], want[2];
-    for (const std::string& name : ListedUnder(stepMessages_, kProgramsNotInPlaceText)) told[0].insert(name);
-    for (const std::string& name : ListedUnder(stepMessages_, kEarlierNotRemovedText)) told[1].insert(name);
+    for (const std::string& name : ListedUnder(stepMessages_, kProgramsNotInPlaceText)) told[0].insert(Known(name));
+    for (const std::string& name : ListedUnder(stepMessages_, kEarlierNotRemovedText)) told[1].insert(Known(name));
     const std::map<std::string, std::string> now = Identities();
     for (const auto& [name, bytes] : toDo_->writes)
-      if (BytesOf(Where() / name) != bytes ||
+      if (BytesAt(Where(), name) != bytes ||
           (toDo_->before && toDo_->before->count(name) && now.count(name) && toDo_->before->at(name) == now.at(name)))
         want[0].insert(name);
     for (const auto& [name, bytes] : toDo_->earlier)
-      if (!toDo_->writes.count(name) && BytesOf(Where() / name) == bytes) want[1].insert(name);
+      if (!toDo_->writes.count(name) && BytesAt(Where(), name) == bytes) want[1].insert(name);
     for (int i = 0; i < 2; ++i)
       for (const std::string& name : toDo_->unsure) told[i].erase(name), want[i].erase(name);
     if (!toDo_->before && onStick_ && !StartTellsWhatItFoundInPlace())
@@ -5389,9 +5653,9 @@ class Day {
         } else if (line.empty() || line.find("：") != std::string::npos) {
           keptList = changedList = unnotedList = false;
         } else if (line != "...") {
-          if (keptList) toldKept_.insert(line);
-          if (changedList) toldChanged_.insert(line);
-          if (unnotedList) toldUnnoted_.insert(line);
+          if (keptList) toldKept_.insert(Known(line));
+          if (changedList) toldChanged_.insert(Known(line));
+          if (unnotedList) toldUnnoted_.insert(Known(line));
         }
       }
       // No message gives the system's bare error number for what the stick
@@ -5400,12 +5664,12 @@ class Day {
       if (m.text.find("系统错误") != std::string::npos) toldBareError_ = m.text;
       for (const std::string& line : SplitLines(m.text))
         if (const size_t colon = line.find("："); colon != std::string::npos && line.substr(colon + 3) == kProgramKeptText)
-          toldHisSince_.insert(line.substr(0, colon));
+          toldHisSince_.insert(Known(line.substr(0, colon)));
       for (const std::string& line : SplitLines(m.text)) {
-        named_[line] = step_;
+        named_[line] = named_[Known(line)] = step_;
         const size_t colon = line.find("：");
-        if (colon != std::string::npos) named_[line.substr(0, colon)] = step_;
-        named_[fs::path(line).filename().string()] = step_;
+        if (colon != std::string::npos) named_[line.substr(0, colon)] = named_[Known(line.substr(0, colon))] = step_;
+        named_[fs::path(line).filename().string()] = named_[Known(fs::path(line).filename().string())] = step_;
       }
     }
     services_.Clear();
@@ -5484,7 +5748,7 @@ class Day {
       if (const auto u = unnoted_.find(name);
           u != unnoted_.end() && (!u->second.by.count(acting) || !exportsTheSet))
         continue;
-      const std::string there = BytesOf(Where() / name);
+      const std::string there = BytesAt(Where(), name);
       if (c.set.count(name)) {
         if (there != c.set.at(name)) why += "\n  " + name + " of the set is not in place, unnamed";
       } else if (there != "(none)") {
@@ -5526,7 +5790,7 @@ class Day {
             name.compare(name.size() - tail.size(), tail.size(), tail) == 0 && !b.there.count(name) &&
             !named.names.count(name)) {
           const auto as = leftAs_.find(std::make_pair(b.mark, name));
-          if (as == leftAs_.end() || as->second == BytesOf(folder_ / name)) left[b.mark].insert(name);
+          if (as == leftAs_.end() || as->second == BytesAt(folder_, name)) left[b.mark].insert(name);
         }
     }
     return left;
@@ -5586,6 +5850,14 @@ class Day {
   }
 
   std::optional<std::string> Check(const Step& s) {
+    // (The folder does not change while the step is checked.)
+    std::error_code ec;
+    if (onStick_ && Here() && !sticks_[stickIn_]->Dead() && fs::is_directory(Where(), ec))
+      listing_.emplace(Where(), test::FolderNames(Where()));
+    struct Unlisted {
+      std::optional<std::pair<fs::path, std::vector<std::string>>>& l;
+      ~Unlisted() { l.reset(); }
+    } unlisted{listing_};
     // No false reason: a temporary file is named as one nothing here accounts
     // for only where no note or journal of the working folder that acted did,
     // before the step or after it.
@@ -5663,12 +5935,39 @@ class Day {
         ++it;
         continue;
       }
-      if (operator_.count(name) && BytesOf(Where() / name) == operator_.at(name) && !NamedSince(name, owed.step))
+      if (operator_.count(name) && BytesAt(Where(), name) == operator_.at(name) && !NamedSince(name, owed.step))
         return "the program " + name +
                (owed.found ? " an export found edited before it was cut off" : " edited while its removal waited") +
                " stays, unnamed when the export was completed";
       it = editsOwed_.erase(it);
     }
+    // A journal ends once a later export of its set has ended in its folder.
+    if (s.act == Act::Export && acted_ && lastDone_ && !away_here_ && !(onStick_ && sticks_[stickIn_]->Dead()))
+      for (const std::string& journal : journalsBefore_[s.work])
+        if (const auto of = journalOf_[s.work].find(journal);
+            of != journalOf_[s.work].end() && of->second == std::make_pair(SetOf(s.order), stickIn_) &&
+            fs::exists(job_[s.work].RecordFolder / journal))
+          return "an export of " + SetOf(s.order) + " ended in the folder, and the journal of its export cut off there "
+                 "before still waits";
+    // On a stick, a program that stood when the folder's note went is no
+    // file an export can show it wrote: no export or start removes it.
+    // (A journal waiting since writes the note it knew back, which vouches
+    // for them again.)
+    if (onStick_ && !away_here_ && !sticks_[stickIn_]->Dead() && goneIds_.count(NoteIdIn(Where())))
+      std::erase_if(unprovable_, [&](const auto& u) { return u.first.first == stickIn_; });
+    if (onStick_ && !away_here_ && !sticks_[stickIn_]->Dead())
+      for (auto it = unprovable_.begin(); it != unprovable_.end();) {
+        const auto& [at, bytes] = *it;
+        const std::string there = at.first == stickIn_ ? BytesAt(Where(), at.second) : bytes;
+        if (there == bytes) {
+          ++it;
+          continue;
+        }
+        if (there == "(none)" && acted_)
+          return "the program " + at.second + ", standing since the folder's note went, was removed though the stick "
+                 "cannot show it the file written (it may be a copy of its bytes)";
+        it = unprovable_.erase(it);
+      }
     if (onStick_ && away_here_) {
       // Nothing on a pulled stick can be looked at; no folder is made at its path.
       std::error_code ec;
@@ -5679,10 +5978,10 @@ class Day {
     // A program of the folder's deleted note replaced or removed since: the
     // folder's note names what stands there now, or nothing stands.
     if (!away_here_ && !(onStick_ && sticks_[stickIn_]->Dead()))
-      std::erase_if(unnoted_, [&](const auto& u) { return BytesOf(Where() / u.first) != u.second.bytes; });
+      std::erase_if(unnoted_, [&](const auto& u) { return BytesAt(Where(), u.first) != u.second.bytes; });
     // The operator's files.
     for (const auto& [name, bytes] : operator_) {
-      const std::string there = BytesOf(Where() / name);
+      const std::string there = BytesAt(Where(), name);
       if (there != bytes) return "the operator's " + name + " is lost or changed: " + there.substr(0, 60);
     }
     if (Everything(outside_) != outsideHeld_) return "a file outside the export folder changed";
@@ -5753,6 +6052,7 @@ class Day {
   // which is in, at which of the two paths, and what is known of the other's folder.
   bool onStick_ = false;
   std::unique_ptr<test::TUsbStick> sticks_[2];
+  fs::path image_[2];  // their images
   int stickIn_ = 0, pathNo_ = 0;
   struct {
     std::map<std::string, std::string> operator_, agreedPending_;
@@ -5798,6 +6098,13 @@ class Day {
   std::set<std::string> toldKept_;               // ... told as other files of the same bytes
   std::set<std::string> toldUnnoted_;            // ... told as the folder's note no longer names them
   std::map<std::string, Unnoted> unnoted_;       // programs standing since the folder's note was deleted
+  // ... on a stick, where nothing waited then: by stick and name, what stood there.
+  std::map<std::pair<int, std::string>, std::string> unprovable_;
+  std::set<std::string> goneIds_;                // the ids of the notes that went
+  std::vector<std::string> lastWritten_;          // the names the last export wrote
+  mutable std::optional<std::pair<fs::path, std::vector<std::string>>> listing_;  // the folder as the checks list it
+  std::map<std::string, std::pair<std::string, int>> journalOf_[2];  // each journal's set and stick
+  std::set<std::string> journalsBefore_[2];      // the journals when the step began
   std::string toldBareError_;                     // a message with the system's bare error number
   std::set<std::string> toldHisSince_;            // programs told as saved or edited after a cut-off
   std::set<std::string> toldChanged_;            // ... told as changed since they were written
@@ -5933,6 +6240,34 @@ TEST(MachineExportSticksTwoWorkingFolders, AProgramEditedAfterTheDiskRefusedItsR
 
 exportday::Step DayStep(exportday::Act act, int order = 0, int work = 0, int result = 0, int k = 1) {
   return exportday::Step{0, true, act, order, work, result, k};
+}
+
+// An export cut off before its journal on a stick (its temporary files left
+// in the folder, its note of them kept); the table's controller deletes the
+// folder's note; the next export of the order leaves one of those temporary
+// files in the folder, unnamed. Likely cause (not traced to the line): the
+// export's note of its temporaries names the folder by the id its note
+// carried, which the folder no longer carries, so the folder is taken for
+// another one at the path and the note kept for when that one is back.
+// Disabled until mended.
+TEST(MachineExportSticksJournals, DISABLED_AnExportLeavesNoTemporaryOfOneCutOffBeforeItsJournalWhereTheNoteWent) {
+  using exportday::Act;
+  PlayStickDay("Champion", {DayStep(Act::ExportKilled, 1, 0, 0, 2), DayStep(Act::NoteRemoved, 0, 0, 0, 1),
+                            DayStep(Act::Export, 1, 0, 1)});
+}
+
+// A spare copied whole from the stick (its folder's note, and so its id,
+// included); an export into the spare cut off once its journal was written;
+// the first stick back, the same order exported into it: the spare's
+// journal waits on (it was written over by that export's own journal, which
+// the copy's id named alike, and so dropped); with the spare back, a start
+// completes it there.
+TEST(MachineExportSticksJournals, AnExportIntoTheStickLeavesTheJournalOfItsWholeCopyWaiting) {
+  using exportday::Act;
+  PlayStickDay("IVACO", {DayStep(Act::Export, 2, 1, 3), DayStep(Act::OtherStick, 0, 0, 0, 8),
+                         DayStep(Act::ExportKilled, 2, 1, 2, 4), DayStep(Act::OtherStick, 0, 0, 0, 2),
+                         DayStep(Act::Export, 2, 1, 1), DayStep(Act::OtherStick, 0, 0, 0, 2),
+                         DayStep(Act::Start, 0, 1)});
 }
 
 // The note of an export pulled as it began on a stick without an export

@@ -2052,9 +2052,10 @@ std::string CompleteInterruptedExports(const fs::path& recordFolder) {
 // The set `set` as a record in `recordFolder` knows it: written by the export
 // `exportId`, or where that is empty, of the first record (by file name) one
 // of whose programs, other than those named `written`, stands in `folder` as
-// the very file written, else with its bytes. (The folder's note deleted
-// twice, an earlier record may know a program of the same bytes at a name a
-// later export wrote anew: the later export's record knows the very files.)
+// the very file written on the disk it was written to, else the one of which
+// most stand with their bytes. (The folder's note deleted twice, an earlier
+// record may know a program of the same bytes at a name a later export wrote
+// anew: the later export's record knows the very files.)
 std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std::string& folder,
                                         const TExportSetName& set, const std::set<std::string>& written,
                                         const std::string& exportId, const TNames& names) {
@@ -2087,9 +2088,20 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
       for (const TWrittenFile& f : s.files) {
         if (std::any_of(written.begin(), written.end(), [&](const std::string& w) { return names.Same(w, f.name); }))
           continue;
-        const TKin kin = KinOf(fs::path(folder) / f.name, f);
-        if (kin == TKin::Ours) return s;
-        if (kin == TKin::SameBytes) ++standing;
+        const fs::path path = fs::path(folder) / f.name;
+        const TKin kin = KinOf(path, f);
+        // Only the disk it was written to shows the very file: on another
+        // disk equal times of change are a copy's too, and two sticks written
+        // within one of their time steps give their programs the same times;
+        // a stick's file number is the same file's only together with its
+        // times (a device number comes back at a later mount).
+        struct stat st {};
+        if (kin == TKin::Ours && f.stamp && ::lstat(path.c_str(), &st) == 0 &&
+            f.stamp->dev == static_cast<uint64_t>(st.st_dev) &&
+            (!NumbersFilesAtEachMount(path) ||
+             (f.stamp->sec == st.st_mtim.tv_sec && f.stamp->nsec == st.st_mtim.tv_nsec)))
+          return s;
+        if (kin == TKin::Ours || kin == TKin::SameBytes) ++standing;
       }
       if (standing > sameBytesStanding) sameBytes = s, sameBytesStanding = standing;
     }

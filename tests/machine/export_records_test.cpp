@@ -6576,10 +6576,12 @@ TEST(MachineExportRecords, AJournalWaitingWhenTheFoldersNoteIsDeletedLeavesNothi
 // alone (the stick numbers its files anew): the one of which most stand is
 // taken, whatever the random ids make of the records' order by name (the
 // first by name once left 4.Dat to 6.Dat beside the new set, unnamed, in
-// about half the rounds). Disabled: run beside other stick tests, a round
-// still leaves them so now and then, also since a journal knows its stick by
-// the device (round 1 of a run of every test); its cause is not known.
-TEST(MachineExportSticksNumberedAnew, DISABLED_TheRecordOfWhichMostProgramsStandKnowsTheEarlierSet) {
+// about half the rounds). Where the two sticks are written within the same
+// second (the stick keeps whole seconds), the first working folder's programs
+// on the first stick and the second's of the same bytes on the other have
+// equal times of change: a record of the other stick is no record of the very
+// files here for that, and leaves the choice to the count.
+TEST(MachineExportSticksNumberedAnew, TheRecordOfWhichMostProgramsStandKnowsTheEarlierSet) {
   using exportday::Act;
   const int bottero = exportday::FormatIndex("Bottero");
   if (!exportday::StickDays()) GTEST_SKIP() << "no exFAT stick image can be mounted here";

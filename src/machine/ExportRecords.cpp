@@ -607,39 +607,6 @@ std::optional<TStagingNote> StagingNoteOf(const std::string& bytes) {
   return n;
 }
 
-// The folder as the records know it: one folder reached by a second path (a
-// share mounted twice, a bind mount) is the same folder, told by the folder
-// itself (its disk and number), not by its path. The path of a record, journal
-// or note whose folder is this one, else the folder's own canonical path.
-std::string KnownFolder(const fs::path& recordFolder, const fs::path& folder) {
-  const std::string canonical = CanonicalFolder(folder);
-  struct stat here {};
-  if (::stat(canonical.c_str(), &here) != 0 || !S_ISDIR(here.st_mode)) return canonical;
-  std::vector<fs::path> known;
-  std::error_code ec;
-  for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    const fs::path ext = it->path().extension();
-    if (ext == ".txt" || ext == ".journal" || ext == ".staging") known.push_back(it->path());
-  }
-  std::sort(known.begin(), known.end());
-  for (const fs::path& file : known) {
-    const auto bytes = ReadPlainFile(file);
-    if (!bytes) continue;
-    const std::vector<std::string> lines = Lines(bytes->substr(0, 4096));
-    if (lines.size() < 2) continue;
-    const std::vector<std::string> f = Fields(lines[1]);
-    if (f.size() != 2 || f[0] != "folder" || f[1] == canonical || !fs::path(f[1]).is_absolute()) continue;
-    // Only a file the records would find under that folder's own name.
-    const fs::path named = recordFolder / (Hex(FileCheck(f[1])) + file.extension().string());
-    if (named != file) continue;
-    struct stat there {};
-    if (::stat(f[1].c_str(), &there) == 0 && S_ISDIR(there.st_mode) && there.st_dev == here.st_dev &&
-        there.st_ino == here.st_ino)
-      return f[1];
-  }
-  return canonical;
-}
-
 // The folder's record; none (nothing known) when it is missing or unreadable.
 TFolderRecord ReadRecord(const fs::path& recordFolder, const std::string& folder) {
   TFolderRecord r;
@@ -804,7 +771,6 @@ bool StillAsBefore(const fs::path& path, const std::optional<TWrittenFile>& befo
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return true;
   if (!before) return false;
-  if (!S_ISREG(st.st_mode)) return static_cast<uint64_t>(st.st_size) == before->size && SameFile(*before->stamp, StampOf(path, st));
   // The bytes the operator agreed to replace, whichever file holds them now
   // (a stick mounted again numbers it anew; a backup put back).
   return KinOf(path, *before) != TKin::Other;
@@ -1114,21 +1080,8 @@ struct TRun {
   std::vector<std::string> restored;    // earlier programs kept where the earlier set was put back
 };
 
-// The folder's note written whole (a temporary renamed into place); the
-// temporaries of it an export cut off left go first.
+// The folder's note written whole (a temporary renamed into place).
 int WriteFolderNote(const fs::path& folder, const std::string& text, std::string* error) {
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    struct stat st {};
-    for (const char* note : {kFolderNoteName, kExportFolderSpareNoteName}) {
-      const std::string stem = std::string(".") + note + ".tmp";
-      if (name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
-          name.find_first_not_of("0123456789", stem.size()) == std::string::npos &&
-          ::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        ::unlink(it->path().c_str());
-    }
-  }
   const fs::path path = NotePath(folder, true);
   // The note at the spare name once the folder in the way is gone: one note, at its name.
   auto dropSpare = [&] {
@@ -1891,7 +1844,7 @@ fs::path MachineExportRecordFolder(const fs::path& workFolder) {
 }
 
 TExportCompletion BeginExportInto(const fs::path& recordFolder, const fs::path& folder) {
-  const std::string canonical = KnownFolder(recordFolder, folder);
+  const std::string canonical = CanonicalFolder(folder);
   const fs::path staging = StagingFile(recordFolder, canonical);
   TExportCompletion c = CompleteJournalsOfFolder(recordFolder, canonical);
   if (!c.finished) return c;
@@ -1974,7 +1927,7 @@ std::string GiveExportFolderItsNote(const fs::path& recordFolder, const fs::path
     struct stat st {};
     if (::lstat((folder / name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return {};
   }
-  const fs::path staging = StagingFile(recordFolder, KnownFolder(recordFolder, folder));
+  const fs::path staging = StagingFile(recordFolder, CanonicalFolder(folder));
   const auto bytes = ReadPlainFile(staging);
   auto begun = bytes ? StagingNoteOf(*bytes) : std::nullopt;
   // Not this process's export, or the folder carried its note when it began
@@ -1991,7 +1944,7 @@ std::string GiveExportFolderItsNote(const fs::path& recordFolder, const fs::path
 }
 
 void EndExportInto(const fs::path& recordFolder, const fs::path& folder, bool nothingWritten) {
-  const fs::path staging = StagingFile(recordFolder, KnownFolder(recordFolder, folder));
+  const fs::path staging = StagingFile(recordFolder, CanonicalFolder(folder));
   const auto bytes = ReadPlainFile(staging);
   if (!bytes) return;
   const std::vector<std::string> lines = Lines(*bytes);
@@ -2118,7 +2071,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     return outcome;
   }
   TJournal j;
-  j.folder = KnownFolder(recordFolder, folder);
+  j.folder = CanonicalFolder(folder);
   const std::string reached = CanonicalFolder(folder);
   // The note of this export's beginning, when it is this process's.
   std::optional<TStagingNote> begun;
@@ -2175,32 +2128,6 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     written.insert(f.path.filename().string());
     if (f.path == f.target) own.push_back(p.written);
   }
-  // A disk that does not tell names apart by case (FAT, exFAT) holds an
-  // earlier program whose name differs from a new one's only in case (the
-  // folder typed in another case, where the names follow the folder) as the
-  // very entry the new program takes: removed by its old name, the new
-  // program would go. It is no earlier program of the set. The disk shows
-  // it so: the new name leads to a file though no entry of the folder bears it.
-  std::optional<std::set<std::string>> listed;
-  auto takenByANewProgram = [&](const std::string& name) {
-    auto low = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (const std::string& w : written) {
-      if (w == name || w.size() != name.size() ||
-          !std::equal(w.begin(), w.end(), name.begin(), [&](char a, char b) { return low(a) == low(b); }))
-        continue;
-      if (!listed) {
-        listed.emplace();
-        std::error_code ec;
-        for (fs::directory_iterator it(j.folder, ec), end; !ec && it != end; it.increment(ec))
-          listed->insert(it->path().filename().string());
-      }
-      struct stat st {};
-      if (listed->count(name) && !listed->count(w) && ::lstat((fs::path(j.folder) / w).c_str(), &st) == 0)
-        return true;
-    }
-    return false;
-  };
-
   auto isWritten = [&](const std::string& name) {
     return std::any_of(written.begin(), written.end(), [&](const std::string& w) { return names.Same(w, name); });
   };
@@ -2260,9 +2187,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   if (earlier == j.record.sets.end() && (noted || !noteId || note)) {
     std::optional<TSetRecord> found =
         SetStandingIn(recordFolder, j.folder, set, written, noted ? noted->id : std::string(), names);
-    if (noted && found && !j.record.sets.empty()) {
-      found.reset();
-    } else if (noted && !found) {
+    if (noted && !found) {
       found = SetStandingIn(recordFolder, j.folder, set, written, std::string(), names);
       neverShownHere = found.has_value();
     }
@@ -2286,7 +2211,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   auto ForeignNoted = [&]() -> bool {
     if (!noted || (earlier != j.record.sets.end() && earlier->id == noted->id)) return true;
     for (const TWrittenFile& n : noted->files) {
-      if (isWritten(n.name) || takenByANewProgram(n.name)) continue;
+      if (isWritten(n.name)) continue;
       const fs::path path = fs::path(j.folder) / n.name;
       struct stat st {};
       if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
@@ -2342,7 +2267,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   const std::string exportId = FreshId();
   if (earlier != j.record.sets.end()) {
     for (TWrittenFile f : earlier->files) {
-      if (isWritten(f.name) || takenByANewProgram(f.name)) continue;
+      if (isWritten(f.name)) continue;
       f.vouched = !unknownFolder && vouched(f);
       f.unnoted = !f.vouched && (unknownFolder || unnoted(f));
       // Ours goes; of the same bytes but another file, it is named when the

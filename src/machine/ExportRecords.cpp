@@ -1,3 +1,184 @@
+// How an export knows which programs in a folder are an order's, and what it
+// does with each file it finds there. Each rule is followed by the tests that
+// hold it (suite.name; "Disks/" tests run on an exFAT and an ext4 stick image).
+//
+// THE RECORDS
+// - The record (in the working folder's Data/MachineExports, "<check of the
+//   folder's key>.txt"): per folder, per set (export kind and the name
+//   exported under), the export that wrote it and every program it wrote:
+//   name, size, check value of its bytes, and its stamp (disk, file number,
+//   time of change, time of making where the disk keeps one). A program kept
+//   at an export is marked so, with why. Written whole (temporary, rename).
+//     MachineExportRecords.AKillLeavesNoHalfWrittenRecordAfterTheNextStart
+//     MachineExportRecords.TheRecordAndTheNoteAreNeverWrittenIntoAFileTheyShare
+// - The folder's note (".vetrix-exports" in the export folder itself, at
+//   ".vetrix-exports-2" while a folder or link stands at that name): the
+//   folder's id, drawn at its first export, and per set the export that wrote
+//   it and each program's name, size and check value. It goes wherever the
+//   folder goes; the record is kept under the folder's id, not its path.
+//     Disks/MachineExportSticks.AnOrdersProgramsAreKnownWhereverTheStickGoes
+//     MachineExportRecords.AFolderAtTheNotesNameHoldsUpNoExport
+// - The journal ("<check>.journal", under the folder's id): written before
+//   the first program is put in place: each program's temporary name, name,
+//   what was written and what stood at the name when the export began; each
+//   earlier program to remove; the programs found changed; the record and
+//   the note as they will be; the stick the folder is on (device and path
+//   within it) or, on a fixed disk, the folder itself.
+//     MachineExportRecords.AnExportKilledAtAnyStepLeavesOneWholeSetAfterTheNextStart
+// - The staging note ("<check>.staging"): written before the first temporary
+//   file: the folder, the process, the folder's id, the export's mark (its
+//   journal carries it) and the files of temporary names already there.
+//     MachineExportRecords.TemporariesOfAnExportKilledBeforeItsJournalGoWhateverTheFolderDisksClock
+//     MachineExportRecords.AFileNamedLikeATemporaryThereBeforeTheExportStays
+// A folder without a note gets one (its id) before the export's first
+// temporary file, so that what an export cut off leaves is told from what
+// another stick at the path holds; the note goes again with an export that
+// stops before its journal, unless another process's temporary file stands
+// there (an export begun under that note). Until the note is in place, the
+// note's own temporary file names the folder's id.
+//     MachineExportRecords.AnExportStoppedInAFolderWithoutItsNoteLeavesItWithoutOne
+//     MachineExportSticksNumberedAnew.AnotherOrderExportedUnderANewNoteLeavesNoEarlierProgramUnnamed
+//     SimulatedDay.ExportFolders
+// Records and journals are text anyone can edit: no name in them leads out
+// of the folder, and one that is a link, a pipe or a folder is named, never
+// followed.
+//     MachineExportRecords.NoNameInARecordOrJournalLeadsOutsideTheFolder
+//     MachineExportRecords.ARecordOrJournalThatIsALinkOrAPipeIsNamedNotFollowed
+//
+// HOW A FILE IS KNOWN AS AN EARLIER PROGRAM OF THE ORDER
+// 1. Name and set: only a name the record lists for this set (kind and the
+//    name exported under) can be one; other sets' programs and every other
+//    file are never touched.
+//     MachineExportRecords.AnExportRemovesOnlyWhatItsSetWroteThereBefore
+//     MachineExportRecords.TwoKindsInOneFolderKeepEachOthersPrograms
+// 2. Size and check value: what stands at the name is a plain file holding
+//    exactly the bytes written; other bytes, a link or a folder is the
+//    operator's.
+//     MachineExportRecords.AProgramChangedSinceItWasWrittenStays
+// 3. The very file: of those bytes, it is the file written where the disk
+//    shows it (same disk and file number and time of making; on another disk,
+//    the same time of change and of making). Another file of those bytes (copied
+//    off and back, renewed by a sync tool, given the removed file's number)
+//    is a copy.
+//     MachineExportRecords.ProgramsRenewedWithTheSameBytesAreRemovedOrNamed
+//     MachineExportRecords.ACopyThatGetsTheRemovedProgramsFileNumberStaysAndIsNamed
+//     MachineExportRecords.CopiesKeepingTheTimesOnAnotherDiskAtTheFoldersPathStayAndAreNamed
+// 4. The note vouches: on a stick that numbers its files anew at each mount
+//    and keeps no time of making, a file of the written bytes is the file
+//    written where the note names it, with those bytes, under the export
+//    the record knows.
+//     MachineExportSticksJournals.ALargerSetCutOffBesideTheOldSetPutBackGivesNoFalseReason
+// 5. Unnoted: a program the note should name and does not (cut short,
+//    edited, gone) is the file written only where the disk itself proves it,
+//    never by a file number on a stick that numbers anew.
+//     MachineExportSticksNumberedAnew.AnUnnotedProgramHandedItsOldNumberAgainStaysAndIsNamed
+//     MachineExportSticksNumberedAnew.AnotherOrderExportedUnderANewNoteLeavesNoEarlierProgramUnnamed
+// 6. Another export in the note: where the note names a later export of the
+//    set than the record knows (another working folder or computer, a copy
+//    of the stick), a file holding exactly the bytes the note names at one of
+//    its names is an earlier program of the set as well.
+//     MachineExportRecords.AnotherWorkingFoldersProgramsOfTheSameBytesAreTheOrdersEarlierSet
+//     MachineExportSticksTwoWorkingFolders.AnOrderSharedBetweenWorkingFoldersOrCopiedSticksLeavesNothingUnnamed
+//     MachineExportRecords.AProgramEditedBeforeTheOtherWorkingFoldersExportIsToldAsChanged
+// 7. No record under the folder's id knows the set (the note deleted, given
+//    anew, or another working folder's): the record of which a program stands
+//    as the very file on the disk it was written to, else the one of which
+//    most programs stand with their bytes; then nothing vouches, and a
+//    program goes only where the disk proves it the file written.
+//     MachineExportRecords.AFolderWhoseNoteWasDeletedTwiceLeavesNoEarlierProgram
+//     MachineExportRecords.AFolderWhoseNoteWasGivenAnewLosesNoneOfTheEarlierPrograms
+//     MachineExportSticksNumberedAnew.TheRecordOfWhichMostProgramsStandKnowsTheEarlierSet
+//     MachineExportSticksNumberedAnew.AnotherOrderExportedUnderANewNoteLeavesNoEarlierProgramUnnamed
+//     MachineExportSticksNumberedAnew.TheOtherWorkingFoldersExportUnderANewNoteLeavesNoEarlierProgramUnnamed
+//     MachineExportRecords.TheOtherWorkingFoldersExportUnderANewNoteLeavesNoEarlierProgramUnnamed
+// 8. A record of an earlier version of the program (no note, no stamps)
+//    knows its programs by name, size and check value alone.
+//     MachineExportRecords.ARecordOfAnEarlierVersionKnowsItsProgramsByTheirBytes
+//
+// WHAT HAPPENS TO EACH FILE FOUND
+// - At a name the new set writes: replaced whole (temporary, then rename);
+//   a link there stops the export before anything changes; a disk too full
+//   leaves the earlier set as it was and says what is on it.
+//     MachineExportNames.ALinkAtAProgramsNameIsNeitherWrittenThroughNorReplaced
+//     MachineExportSet.AFullDiskAtTheThirdFileLeavesTheEarlierSetAsItWas
+//     MachineExportSticks.ANearlyFullStickNamesWhatIsReallyOnIt
+// - An earlier program proven the file written (rules 1-4, 6) that the new
+//   set does not write: removed, and named (the first 20). A read-only one
+//   stops the export before anything changes.
+//     MachineExportRecords.AnExportRemovesOnlyWhatItsSetWroteThereBefore
+//     MachineExportRecords.TheMessageNamesTheFirstTwentyRemovedFiles
+// - Of the written bytes but not proven the file: kept, and named as kept
+//   ("...不是输出时写的那个文件...") or as not in the note ("...说明文件
+//   .vetrix-exports 没有记着..."), again at every export while it stands.
+//     MachineExportRecords.ProgramsRenewedWithTheSameBytesAreRemovedOrNamed
+//     MachineExportSticksNumberedAnew.AnUnnotedProgramHandedItsOldNumberAgainStaysAndIsNamed
+// - Of other bytes (edited, replaced): the operator's; kept, named once as
+//   changed (by the run that ends the journal), and it leaves the record.
+//   Not named where another working folder's later export wrote or kept it,
+//   nor once it is gone; put back with exactly the bytes written, it is an
+//   earlier program again.
+//     MachineExportRecords.AProgramChangedSinceItWasWrittenStays
+//     MachineExportRecords.AnotherWorkingFoldersLaterProgramIsNotToldAsChanged
+//     MachineExportRecords.AProgramTheOtherWorkingFolderKeptAsACopyIsNotToldAsChanged
+//     MachineExportRecords.AProgramTheOtherWorkingFolderWroteAndTheOperatorEditedIsToldAsChanged
+//     MachineExportSticksJournals.AnExportCutOffAfterItsJournalNamesTheProgramItFoundChangedOnce
+//     MachineExportRecords.TheStartNamesTheEarlierProgramAKilledExportFoundChanged
+// - A name the new set writes leaves every other set's record, and so does a
+//   program gone from the folder.
+//     MachineExportRecords.ProgramsGoneFromTheFolderLeaveTheRecordAtTheNextExport
+// - Temporary files: those of this working folder's exports (its staging
+//   note or journal names the process) go; any other file of a temporary
+//   name stays, and is named.
+//     MachineExportRecords.TemporariesOfAnExportKilledBeforeItsJournalWaitForTheirFolderToComeBack
+//     MachineExportRecords.TemporariesNothingHereAccountsForStayAndAreNamed
+// - Everything else: left as it is, unnamed.
+//     MachineExportRecords.AnExportRemovesOnlyWhatItsSetWroteThereBefore
+//
+// DISKS THAT IGNORE LETTER CASE (FAT, exFAT)
+// Names that differ only in case are one file: an order typed in another
+// case is the same set, its programs the same programs; an earlier program
+// whose name the new set takes in another case is not removed.
+//     Disks/MachineExportSticksLetterCase.AnOrderTypedInAnotherCaseLeavesExactlyItsNewSet
+//     MachineExportSticksNumberedAnew.TheFolderTypedInAnotherCaseKeepsTheNewPrograms
+//
+// STICKS AND COPIES
+// - The folder is known by its note's id wherever it is mounted, and one
+//   folder reached by a second path is the same folder.
+//     Disks/MachineExportSticks.AnOrdersProgramsAreKnownWhereverTheStickGoes
+//     MachineExportRecords.AFolderReachedByASecondMountPathIsTheSameFolder
+// - A journal is carried out on its own stick only (the device and the path
+//   on it), whatever note the folder carries: a whole copy of the stick is
+//   another folder, and the stick whose note was cleared, copied off and
+//   back or reformatted is still its own. Another stick at the path takes
+//   its own exports meanwhile.
+//     MachineExportStickCopies.ASpareCopiedWholeTakesNoExportCutOffOnTheOtherStick
+//     MachineExportSticksJournals.AJournalEndsOnItsStickWhoseFolderLostItsNote
+//     Disks/MachineExportStickSwaps.TheOtherStickAtThePathTakesItsExportsWhileOneWaits
+//     Disks/MachineExportStickSwaps.AnOtherStickWithoutTheFolderTakesItsExportWhileOneWaits
+//
+// EXPORTS CUT OFF (killed, pulled, the folder away)
+// - A journal is completed at the next start or before the next export into
+//   its folder, each step only where its ground still holds; what cannot be
+//   done is named, and the journal waits while its folder is away.
+//     MachineExportRecords.TheNextExportIntoTheFolderCompletesAnInterruptedOne
+//     Disks/MachineExportSticks.AnExportCutOffAtAnyStepEndsWithTheNewSetWhenTheStickIsBack
+//     MachineExportRecords.AFolderAwayDuringTheRemovalsKeepsWhatIsStillToRemove
+//     MachineExportSticks.APullWhereNothingWasToBeRemovedListsNoEmptyHeading
+//     MachineExportRecords.AKilledExportAndWhatTheOperatorDidThenLeaveHisFilesAndNameWhatIsNotInPlace
+// - A journal completed late writes its set into the note as the folder
+//   holds it then: the sets other exports put there meanwhile stay known.
+//     MachineExportSticksTwoWorkingFolders.AnExportCompletedLateKeepsTheOtherWorkingFoldersProgramsKnown
+// - The earlier set put back (a backup copied in) after a cut: it stays
+//   whole, no new program stays beside it, and the reason is said only of
+//   names that held a program before.
+//     Disks/MachineExportSticks.TheOldSetPutBackAfterAKillGivesTheNewSetWhole
+//     MachineExportSticksJournals.ALargerSetCutOffBesideTheOldSetPutBackGivesNoFalseReason
+//     MachineExportSticksJournals.AnEarlierSetPutBackIsTheOrdersAtItsNextExport
+// - The folder's note deleted while a journal waits: the journal ends, and
+//   the next export leaves exactly its own set.
+//     MachineExportRecords.AJournalWaitingWhenTheFoldersNoteIsDeletedLeavesNothingBesideTheNextSet
+//     MachineExportSticksJournals.AJournalWhoseFoldersNoteWasDeletedIsCompletedThere
+
 #include "machine/ExportRecords.h"
 
 #include <fcntl.h>

@@ -1,3 +1,184 @@
+// How an export knows which programs in a folder are an order's, and what it
+// does with each file it finds there. Each rule is followed by the tests that
+// hold it (suite.name; "Disks/" tests run on an exFAT and an ext4 stick image).
+//
+// THE RECORDS
+// - The record (in the working folder's Data/MachineExports, "<check of the
+//   folder's key>.txt"): per folder, per set (export kind and the name
+//   exported under), the export that wrote it and every program it wrote:
+//   name, size, check value of its bytes, and its stamp (disk, file number,
+//   time of change, time of making where the disk keeps one). A program kept
+//   at an export is marked so, with why. Written whole (temporary, rename).
+//     MachineExportRecords.AKillLeavesNoHalfWrittenRecordAfterTheNextStart
+//     MachineExportRecords.TheRecordAndTheNoteAreNeverWrittenIntoAFileTheyShare
+// - The folder's note (".vetrix-exports" in the export folder itself, at
+//   ".vetrix-exports-2" while a folder or link stands at that name): the
+//   folder's id, drawn at its first export, and per set the export that wrote
+//   it and each program's name, size and check value. It goes wherever the
+//   folder goes; the record is kept under the folder's id, not its path.
+//     Disks/MachineExportSticks.AnOrdersProgramsAreKnownWhereverTheStickGoes
+//     MachineExportRecords.AFolderAtTheNotesNameHoldsUpNoExport
+// - The journal ("<check>.journal", under the folder's id): written before
+//   the first program is put in place: each program's temporary name, name,
+//   what was written and what stood at the name when the export began; each
+//   earlier program to remove; the programs found changed; the record and
+//   the note as they will be; the stick the folder is on (device and path
+//   within it) or, on a fixed disk, the folder itself.
+//     MachineExportRecords.AnExportKilledAtAnyStepLeavesOneWholeSetAfterTheNextStart
+// - The staging note ("<check>.staging"): written before the first temporary
+//   file: the folder, the process, the folder's id, the export's mark (its
+//   journal carries it) and the files of temporary names already there.
+//     MachineExportRecords.TemporariesOfAnExportKilledBeforeItsJournalGoWhateverTheFolderDisksClock
+//     MachineExportRecords.AFileNamedLikeATemporaryThereBeforeTheExportStays
+// A folder without a note gets one (its id) before the export's first
+// temporary file, so that what an export cut off leaves is told from what
+// another stick at the path holds; the note goes again with an export that
+// stops before its journal, unless another process's temporary file stands
+// there (an export begun under that note). Until the note is in place, the
+// note's own temporary file names the folder's id.
+//     MachineExportRecords.AnExportStoppedInAFolderWithoutItsNoteLeavesItWithoutOne
+//     MachineExportSticksNumberedAnew.AnotherOrderExportedUnderANewNoteLeavesNoEarlierProgramUnnamed
+//     SimulatedDay.ExportFolders
+// Records and journals are text anyone can edit: no name in them leads out
+// of the folder, and one that is a link, a pipe or a folder is named, never
+// followed.
+//     MachineExportRecords.NoNameInARecordOrJournalLeadsOutsideTheFolder
+//     MachineExportRecords.ARecordOrJournalThatIsALinkOrAPipeIsNamedNotFollowed
+//
+// HOW A FILE IS KNOWN AS AN EARLIER PROGRAM OF THE ORDER
+// 1. Name and set: only a name the record lists for this set (kind and the
+//    name exported under) can be one; other sets' programs and every other
+//    file are never touched.
+//     MachineExportRecords.AnExportRemovesOnlyWhatItsSetWroteThereBefore
+//     MachineExportRecords.TwoKindsInOneFolderKeepEachOthersPrograms
+// 2. Size and check value: what stands at the name is a plain file holding
+//    exactly the bytes written; other bytes, a link or a folder is the
+//    operator's.
+//     MachineExportRecords.AProgramChangedSinceItWasWrittenStays
+// 3. The very file: of those bytes, it is the file written where the disk
+//    shows it (same disk and file number and time of making; on another disk,
+//    the same time of change and of making). Another file of those bytes (copied
+//    off and back, renewed by a sync tool, given the removed file's number)
+//    is a copy.
+//     MachineExportRecords.ProgramsRenewedWithTheSameBytesAreRemovedOrNamed
+//     MachineExportRecords.ACopyThatGetsTheRemovedProgramsFileNumberStaysAndIsNamed
+//     MachineExportRecords.CopiesKeepingTheTimesOnAnotherDiskAtTheFoldersPathStayAndAreNamed
+// 4. The note vouches: on a stick that numbers its files anew at each mount
+//    and keeps no time of making, a file of the written bytes is the file
+//    written where the note names it, with those bytes, under the export
+//    the record knows.
+//     MachineExportSticksJournals.ALargerSetCutOffBesideTheOldSetPutBackGivesNoFalseReason
+// 5. Unnoted: a program the note should name and does not (cut short,
+//    edited, gone) is the file written only where the disk itself proves it,
+//    never by a file number on a stick that numbers anew.
+//     MachineExportSticksNumberedAnew.AnUnnotedProgramHandedItsOldNumberAgainStaysAndIsNamed
+//     MachineExportSticksNumberedAnew.AnotherOrderExportedUnderANewNoteLeavesNoEarlierProgramUnnamed
+// 6. Another export in the note: where the note names a later export of the
+//    set than the record knows (another working folder or computer, a copy
+//    of the stick), a file holding exactly the bytes the note names at one of
+//    its names is an earlier program of the set as well.
+//     MachineExportRecords.AnotherWorkingFoldersProgramsOfTheSameBytesAreTheOrdersEarlierSet
+//     MachineExportSticksTwoWorkingFolders.AnOrderSharedBetweenWorkingFoldersOrCopiedSticksLeavesNothingUnnamed
+//     MachineExportRecords.AProgramEditedBeforeTheOtherWorkingFoldersExportIsToldAsChanged
+// 7. No record under the folder's id knows the set (the note deleted, given
+//    anew, or another working folder's): the record of which a program stands
+//    as the very file on the disk it was written to, else the one of which
+//    most programs stand with their bytes; then nothing vouches, and a
+//    program goes only where the disk proves it the file written.
+//     MachineExportRecords.AFolderWhoseNoteWasDeletedTwiceLeavesNoEarlierProgram
+//     MachineExportRecords.AFolderWhoseNoteWasGivenAnewLosesNoneOfTheEarlierPrograms
+//     MachineExportSticksNumberedAnew.TheRecordOfWhichMostProgramsStandKnowsTheEarlierSet
+//     MachineExportSticksNumberedAnew.AnotherOrderExportedUnderANewNoteLeavesNoEarlierProgramUnnamed
+//     MachineExportSticksNumberedAnew.TheOtherWorkingFoldersExportUnderANewNoteLeavesNoEarlierProgramUnnamed
+//     MachineExportRecords.TheOtherWorkingFoldersExportUnderANewNoteLeavesNoEarlierProgramUnnamed
+// 8. A record of an earlier version of the program (no note, no stamps)
+//    knows its programs by name, size and check value alone.
+//     MachineExportRecords.ARecordOfAnEarlierVersionKnowsItsProgramsByTheirBytes
+//
+// WHAT HAPPENS TO EACH FILE FOUND
+// - At a name the new set writes: replaced whole (temporary, then rename);
+//   a link there stops the export before anything changes; a disk too full
+//   leaves the earlier set as it was and says what is on it.
+//     MachineExportNames.ALinkAtAProgramsNameIsNeitherWrittenThroughNorReplaced
+//     MachineExportSet.AFullDiskAtTheThirdFileLeavesTheEarlierSetAsItWas
+//     MachineExportSticks.ANearlyFullStickNamesWhatIsReallyOnIt
+// - An earlier program proven the file written (rules 1-4, 6) that the new
+//   set does not write: removed, and named (the first 20). A read-only one
+//   stops the export before anything changes.
+//     MachineExportRecords.AnExportRemovesOnlyWhatItsSetWroteThereBefore
+//     MachineExportRecords.TheMessageNamesTheFirstTwentyRemovedFiles
+// - Of the written bytes but not proven the file: kept, and named as kept
+//   ("...不是输出时写的那个文件...") or as not in the note ("...说明文件
+//   .vetrix-exports 没有记着..."), again at every export while it stands.
+//     MachineExportRecords.ProgramsRenewedWithTheSameBytesAreRemovedOrNamed
+//     MachineExportSticksNumberedAnew.AnUnnotedProgramHandedItsOldNumberAgainStaysAndIsNamed
+// - Of other bytes (edited, replaced): the operator's; kept, named once as
+//   changed (by the run that ends the journal), and it leaves the record.
+//   Not named where another working folder's later export wrote or kept it,
+//   nor once it is gone; put back with exactly the bytes written, it is an
+//   earlier program again.
+//     MachineExportRecords.AProgramChangedSinceItWasWrittenStays
+//     MachineExportRecords.AnotherWorkingFoldersLaterProgramIsNotToldAsChanged
+//     MachineExportRecords.AProgramTheOtherWorkingFolderKeptAsACopyIsNotToldAsChanged
+//     MachineExportRecords.AProgramTheOtherWorkingFolderWroteAndTheOperatorEditedIsToldAsChanged
+//     MachineExportSticksJournals.AnExportCutOffAfterItsJournalNamesTheProgramItFoundChangedOnce
+//     MachineExportRecords.TheStartNamesTheEarlierProgramAKilledExportFoundChanged
+// - A name the new set writes leaves every other set's record, and so does a
+//   program gone from the folder.
+//     MachineExportRecords.ProgramsGoneFromTheFolderLeaveTheRecordAtTheNextExport
+// - Temporary files: those of this working folder's exports (its staging
+//   note or journal names the process) go; any other file of a temporary
+//   name stays, and is named.
+//     MachineExportRecords.TemporariesOfAnExportKilledBeforeItsJournalWaitForTheirFolderToComeBack
+//     MachineExportRecords.TemporariesNothingHereAccountsForStayAndAreNamed
+// - Everything else: left as it is, unnamed.
+//     MachineExportRecords.AnExportRemovesOnlyWhatItsSetWroteThereBefore
+//
+// DISKS THAT IGNORE LETTER CASE (FAT, exFAT)
+// Names that differ only in case are one file: an order typed in another
+// case is the same set, its programs the same programs; an earlier program
+// whose name the new set takes in another case is not removed.
+//     Disks/MachineExportSticksLetterCase.AnOrderTypedInAnotherCaseLeavesExactlyItsNewSet
+//     MachineExportSticksNumberedAnew.TheFolderTypedInAnotherCaseKeepsTheNewPrograms
+//
+// STICKS AND COPIES
+// - The folder is known by its note's id wherever it is mounted, and one
+//   folder reached by a second path is the same folder.
+//     Disks/MachineExportSticks.AnOrdersProgramsAreKnownWhereverTheStickGoes
+//     MachineExportRecords.AFolderReachedByASecondMountPathIsTheSameFolder
+// - A journal is carried out on its own stick only (the device and the path
+//   on it), whatever note the folder carries: a whole copy of the stick is
+//   another folder, and the stick whose note was cleared, copied off and
+//   back or reformatted is still its own. Another stick at the path takes
+//   its own exports meanwhile.
+//     MachineExportStickCopies.ASpareCopiedWholeTakesNoExportCutOffOnTheOtherStick
+//     MachineExportSticksJournals.AJournalEndsOnItsStickWhoseFolderLostItsNote
+//     Disks/MachineExportStickSwaps.TheOtherStickAtThePathTakesItsExportsWhileOneWaits
+//     Disks/MachineExportStickSwaps.AnOtherStickWithoutTheFolderTakesItsExportWhileOneWaits
+//
+// EXPORTS CUT OFF (killed, pulled, the folder away)
+// - A journal is completed at the next start or before the next export into
+//   its folder, each step only where its ground still holds; what cannot be
+//   done is named, and the journal waits while its folder is away.
+//     MachineExportRecords.TheNextExportIntoTheFolderCompletesAnInterruptedOne
+//     Disks/MachineExportSticks.AnExportCutOffAtAnyStepEndsWithTheNewSetWhenTheStickIsBack
+//     MachineExportRecords.AFolderAwayDuringTheRemovalsKeepsWhatIsStillToRemove
+//     MachineExportSticks.APullWhereNothingWasToBeRemovedListsNoEmptyHeading
+//     MachineExportRecords.AKilledExportAndWhatTheOperatorDidThenLeaveHisFilesAndNameWhatIsNotInPlace
+// - A journal completed late writes its set into the note as the folder
+//   holds it then: the sets other exports put there meanwhile stay known.
+//     MachineExportSticksTwoWorkingFolders.AnExportCompletedLateKeepsTheOtherWorkingFoldersProgramsKnown
+// - The earlier set put back (a backup copied in) after a cut: it stays
+//   whole, no new program stays beside it, and the reason is said only of
+//   names that held a program before.
+//     Disks/MachineExportSticks.TheOldSetPutBackAfterAKillGivesTheNewSetWhole
+//     MachineExportSticksJournals.ALargerSetCutOffBesideTheOldSetPutBackGivesNoFalseReason
+//     MachineExportSticksJournals.AnEarlierSetPutBackIsTheOrdersAtItsNextExport
+// - The folder's note deleted while a journal waits: the journal ends, and
+//   the next export leaves exactly its own set.
+//     MachineExportRecords.AJournalWaitingWhenTheFoldersNoteIsDeletedLeavesNothingBesideTheNextSet
+//     MachineExportSticksJournals.AJournalWhoseFoldersNoteWasDeletedIsCompletedThere
+
 #include "machine/ExportRecords.h"
 
 #include <fcntl.h>
@@ -611,39 +792,6 @@ std::optional<TStagingNote> StagingNoteOf(const std::string& bytes) {
   return n;
 }
 
-// The folder as the records know it: one folder reached by a second path (a
-// share mounted twice, a bind mount) is the same folder, told by the folder
-// itself (its disk and number), not by its path. The path of a record, journal
-// or note whose folder is this one, else the folder's own canonical path.
-std::string KnownFolder(const fs::path& recordFolder, const fs::path& folder) {
-  const std::string canonical = CanonicalFolder(folder);
-  struct stat here {};
-  if (::stat(canonical.c_str(), &here) != 0 || !S_ISDIR(here.st_mode)) return canonical;
-  std::vector<fs::path> known;
-  std::error_code ec;
-  for (fs::directory_iterator it(recordFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    const fs::path ext = it->path().extension();
-    if (ext == ".txt" || ext == ".journal" || ext == ".staging") known.push_back(it->path());
-  }
-  std::sort(known.begin(), known.end());
-  for (const fs::path& file : known) {
-    const auto bytes = ReadPlainFile(file);
-    if (!bytes) continue;
-    const std::vector<std::string> lines = Lines(bytes->substr(0, 4096));
-    if (lines.size() < 2) continue;
-    const std::vector<std::string> f = Fields(lines[1]);
-    if (f.size() != 2 || f[0] != "folder" || f[1] == canonical || !fs::path(f[1]).is_absolute()) continue;
-    // Only a file the records would find under that folder's own name.
-    const fs::path named = recordFolder / (Hex(FileCheck(f[1])) + file.extension().string());
-    if (named != file) continue;
-    struct stat there {};
-    if (::stat(f[1].c_str(), &there) == 0 && S_ISDIR(there.st_mode) && there.st_dev == here.st_dev &&
-        there.st_ino == here.st_ino)
-      return f[1];
-  }
-  return canonical;
-}
-
 // The folder's record; none (nothing known) when it is missing or unreadable.
 TFolderRecord ReadRecord(const fs::path& recordFolder, const std::string& folder) {
   TFolderRecord r;
@@ -808,7 +956,6 @@ bool StillAsBefore(const fs::path& path, const std::optional<TWrittenFile>& befo
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return true;
   if (!before) return false;
-  if (!S_ISREG(st.st_mode)) return static_cast<uint64_t>(st.st_size) == before->size && SameFile(*before->stamp, StampOf(path, st));
   // The bytes the operator agreed to replace, whichever file holds them now
   // (a stick mounted again numbers it anew; a backup put back).
   return KinOf(path, *before) != TKin::Other;
@@ -1118,21 +1265,8 @@ struct TRun {
   std::vector<std::string> restored;    // earlier programs kept where the earlier set was put back
 };
 
-// The folder's note written whole (a temporary renamed into place); the
-// temporaries of it an export cut off left go first.
+// The folder's note written whole (a temporary renamed into place).
 int WriteFolderNote(const fs::path& folder, const std::string& text, std::string* error) {
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    struct stat st {};
-    for (const char* note : {kFolderNoteName, kExportFolderSpareNoteName}) {
-      const std::string stem = std::string(".") + note + ".tmp";
-      if (name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
-          name.find_first_not_of("0123456789", stem.size()) == std::string::npos &&
-          ::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        ::unlink(it->path().c_str());
-    }
-  }
   const fs::path path = NotePath(folder, true);
   // The note at the spare name once the folder in the way is gone: one note, at its name.
   auto dropSpare = [&] {
@@ -1895,7 +2029,7 @@ fs::path MachineExportRecordFolder(const fs::path& workFolder) {
 }
 
 TExportCompletion BeginExportInto(const fs::path& recordFolder, const fs::path& folder) {
-  const std::string canonical = KnownFolder(recordFolder, folder);
+  const std::string canonical = CanonicalFolder(folder);
   const fs::path staging = StagingFile(recordFolder, canonical);
   TExportCompletion c = CompleteJournalsOfFolder(recordFolder, canonical);
   if (!c.finished) return c;
@@ -1978,7 +2112,7 @@ std::string GiveExportFolderItsNote(const fs::path& recordFolder, const fs::path
     struct stat st {};
     if (::lstat((folder / name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return {};
   }
-  const fs::path staging = StagingFile(recordFolder, KnownFolder(recordFolder, folder));
+  const fs::path staging = StagingFile(recordFolder, CanonicalFolder(folder));
   const auto bytes = ReadPlainFile(staging);
   auto begun = bytes ? StagingNoteOf(*bytes) : std::nullopt;
   // Not this process's export, or the folder carried its note when it began
@@ -1995,7 +2129,7 @@ std::string GiveExportFolderItsNote(const fs::path& recordFolder, const fs::path
 }
 
 void EndExportInto(const fs::path& recordFolder, const fs::path& folder, bool nothingWritten) {
-  const fs::path staging = StagingFile(recordFolder, KnownFolder(recordFolder, folder));
+  const fs::path staging = StagingFile(recordFolder, CanonicalFolder(folder));
   const auto bytes = ReadPlainFile(staging);
   if (!bytes) return;
   const std::vector<std::string> lines = Lines(*bytes);
@@ -2056,9 +2190,10 @@ std::string CompleteInterruptedExports(const fs::path& recordFolder) {
 // The set `set` as a record in `recordFolder` knows it: written by the export
 // `exportId`, or where that is empty, of the first record (by file name) one
 // of whose programs, other than those named `written`, stands in `folder` as
-// the very file written, else with its bytes. (The folder's note deleted
-// twice, an earlier record may know a program of the same bytes at a name a
-// later export wrote anew: the later export's record knows the very files.)
+// the very file written on the disk it was written to, else the one of which
+// most stand with their bytes. (The folder's note deleted twice, an earlier
+// record may know a program of the same bytes at a name a later export wrote
+// anew: the later export's record knows the very files.)
 std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std::string& folder,
                                         const TExportSetName& set, const std::set<std::string>& written,
                                         const std::string& exportId, const TNames& names) {
@@ -2091,9 +2226,20 @@ std::optional<TSetRecord> SetStandingIn(const fs::path& recordFolder, const std:
       for (const TWrittenFile& f : s.files) {
         if (std::any_of(written.begin(), written.end(), [&](const std::string& w) { return names.Same(w, f.name); }))
           continue;
-        const TKin kin = KinOf(fs::path(folder) / f.name, f);
-        if (kin == TKin::Ours) return s;
-        if (kin == TKin::SameBytes) ++standing;
+        const fs::path path = fs::path(folder) / f.name;
+        const TKin kin = KinOf(path, f);
+        // Only the disk it was written to shows the very file: on another
+        // disk equal times of change are a copy's too, and two sticks written
+        // within one of their time steps give their programs the same times;
+        // a stick's file number is the same file's only together with its
+        // times (a device number comes back at a later mount).
+        struct stat st {};
+        if (kin == TKin::Ours && f.stamp && ::lstat(path.c_str(), &st) == 0 &&
+            f.stamp->dev == static_cast<uint64_t>(st.st_dev) &&
+            (!NumbersFilesAtEachMount(path) ||
+             (f.stamp->sec == st.st_mtim.tv_sec && f.stamp->nsec == st.st_mtim.tv_nsec)))
+          return s;
+        if (kin == TKin::Ours || kin == TKin::SameBytes) ++standing;
       }
       if (standing > sameBytesStanding) sameBytes = s, sameBytesStanding = standing;
     }
@@ -2110,7 +2256,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     return outcome;
   }
   TJournal j;
-  j.folder = KnownFolder(recordFolder, folder);
+  j.folder = CanonicalFolder(folder);
   const std::string reached = CanonicalFolder(folder);
   // The note of this export's beginning, when it is this process's.
   std::optional<TStagingNote> begun;
@@ -2171,32 +2317,6 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     written.insert(f.path.filename().string());
     if (f.path == f.target) own.push_back(p.written);
   }
-  // A disk that does not tell names apart by case (FAT, exFAT) holds an
-  // earlier program whose name differs from a new one's only in case (the
-  // folder typed in another case, where the names follow the folder) as the
-  // very entry the new program takes: removed by its old name, the new
-  // program would go. It is no earlier program of the set. The disk shows
-  // it so: the new name leads to a file though no entry of the folder bears it.
-  std::optional<std::set<std::string>> listed;
-  auto takenByANewProgram = [&](const std::string& name) {
-    auto low = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (const std::string& w : written) {
-      if (w == name || w.size() != name.size() ||
-          !std::equal(w.begin(), w.end(), name.begin(), [&](char a, char b) { return low(a) == low(b); }))
-        continue;
-      if (!listed) {
-        listed.emplace();
-        std::error_code ec;
-        for (fs::directory_iterator it(j.folder, ec), end; !ec && it != end; it.increment(ec))
-          listed->insert(it->path().filename().string());
-      }
-      struct stat st {};
-      if (listed->count(name) && !listed->count(w) && ::lstat((fs::path(j.folder) / w).c_str(), &st) == 0)
-        return true;
-    }
-    return false;
-  };
-
   auto isWritten = [&](const std::string& name) {
     return std::any_of(written.begin(), written.end(), [&](const std::string& w) { return names.Same(w, name); });
   };
@@ -2256,9 +2376,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   if (earlier == j.record.sets.end() && (noted || !noteId || note)) {
     std::optional<TSetRecord> found =
         SetStandingIn(recordFolder, j.folder, set, written, noted ? noted->id : std::string(), names);
-    if (noted && found && !j.record.sets.empty()) {
-      found.reset();
-    } else if (noted && !found) {
+    if (noted && !found) {
       found = SetStandingIn(recordFolder, j.folder, set, written, std::string(), names);
       neverShownHere = found.has_value();
     }
@@ -2282,7 +2400,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   auto ForeignNoted = [&]() -> bool {
     if (!noted || (earlier != j.record.sets.end() && earlier->id == noted->id)) return true;
     for (const TWrittenFile& n : noted->files) {
-      if (isWritten(n.name) || takenByANewProgram(n.name)) continue;
+      if (isWritten(n.name)) continue;
       const fs::path path = fs::path(j.folder) / n.name;
       struct stat st {};
       if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
@@ -2338,7 +2456,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
   const std::string exportId = FreshId();
   if (earlier != j.record.sets.end()) {
     for (TWrittenFile f : earlier->files) {
-      if (isWritten(f.name) || takenByANewProgram(f.name)) continue;
+      if (isWritten(f.name)) continue;
       f.vouched = !unknownFolder && vouched(f);
       f.unnoted = !f.vouched && (unknownFolder || unnoted(f));
       // Ours goes; of the same bytes but another file, it is named when the

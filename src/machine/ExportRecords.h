@@ -13,6 +13,10 @@
 // the record is brought up to date: a program killed part-way has its set
 // completed at the next start or before the next export into that folder, so
 // a table never finds the new files of a set beside the old ones.
+//
+// How a file in the folder is known as a program of an order, and what an
+// export does with each file it finds there, is stated rule by rule at the
+// top of ExportRecords.cpp, each rule with the tests that hold it.
 #include <cstdint>
 #include <filesystem>
 #include <string>

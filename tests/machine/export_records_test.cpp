@@ -23,6 +23,7 @@
 #include <random>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -1100,6 +1101,80 @@ TEST(MachineExportRecords, NoNameInARecordOrJournalLeadsOutsideTheFolder) {
     }
     EXPECT_EQ(HoldingOf(tmp / "plant"), plant);
     EXPECT_EQ(HoldingOf(folder), HoldingOf(folder) + Fresh(f, tmp / "fresh", "A", &orders.three[0], job, 0));
+  }
+}
+
+// A folder an earlier version of the program exported into: it kept no note
+// in the folder, and its record names the folder by its path and each
+// program by its name, size and check alone. The next export of the order
+// takes the programs of those bytes for its earlier set: those it does not
+// write go, and are named.
+TEST(MachineExportRecords, ARecordOfAnEarlierVersionKnowsItsProgramsByTheirBytes) {
+  Orders orders;
+  for (const Format& f : Formats()) {
+    SCOPED_TRACE(f.what);
+    test::TempFolder tmp;
+    const TMachineJob job = orders.JobRecordedIn(tmp / "work");
+    const fs::path folder = tmp / "plant" / "set";
+    const Holding operatorFiles = PutOperatorFiles(folder, f);
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.three[0], job, counter)) << services.LastMessage();
+    const Holding a3 = HoldingOf(folder);
+    // The record as that version wrote it: sets without an export, files without a stamp.
+    const fs::path record = RecordOf(job.RecordFolder);
+    const std::string path = fs::weakly_canonical(folder).string();
+    std::string old = "vetrix machine exports 1\nfolder\t" + path + "\n";
+    std::istringstream lines(ReadFileBytes(record).value_or(""));
+    for (std::string line; std::getline(lines, line);) {
+      std::vector<std::string> field;
+      for (size_t at = 0;;) {
+        const size_t tab = line.find('\t', at);
+        field.push_back(line.substr(at, tab == std::string::npos ? tab : tab - at));
+        if (tab == std::string::npos) break;
+        at = tab + 1;
+      }
+      if (field[0] == "set") old += "set\t" + field[1] + "\t" + field[2] + "\n";
+      if (field[0] == "file") old += "file\t" + field[1] + "\t" + field[2] + "\t" + field[4] + "\n";
+    }
+    ASSERT_TRUE(fs::remove(record));
+    ASSERT_TRUE(fs::remove(folder / kExportFolderNoteName));
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.txt", static_cast<unsigned long long>(FileCheck(path)));
+    ASSERT_TRUE(WriteFileAtomic(job.RecordFolder / name, old));
+    const Holding a1 = Fresh(f, tmp / "fresh", "A", &orders.again, job, counter);
+    services.Clear();
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.again, job, counter)) << services.LastMessage();
+    EXPECT_EQ(HoldingOf(folder), operatorFiles + a1);
+    const std::vector<std::string> gone = Gone(a3, operatorFiles + a1);
+    EXPECT_EQ(AllMessages(services), gone.empty() ? "" : RemovedMessage(gone) + "\n");
+  }
+}
+
+// The table's controller deletes each order's programs once they are cut,
+// and the plant exports order after order into the folder: the record does
+// not grow without end. An export drops from the record the programs of
+// other orders that are gone from the folder.
+TEST(MachineExportRecords, ProgramsGoneFromTheFolderLeaveTheRecordAtTheNextExport) {
+  Orders orders;
+  for (const Format& f : Formats()) {
+    if (f.folderIsTheSet) continue;
+    SCOPED_TRACE(f.what);
+    test::TempFolder tmp;
+    const TMachineJob job = orders.JobRecordedIn(tmp / "work");
+    const fs::path folder = tmp / "plant" / "set";
+    FakeServices services;
+    TCut_Machine writer(services);
+    int counter = 0;
+    ASSERT_TRUE(f.run(writer, folder, "B", &orders.three[0], job, counter)) << services.LastMessage();
+    const Holding b = HoldingOf(folder);
+    for (const auto& [name, bytes] : b) ASSERT_TRUE(fs::remove(folder / name));
+    ASSERT_TRUE(f.run(writer, folder, "A", &orders.one, job, counter)) << services.LastMessage();
+    const std::string record = ReadFileBytes(RecordOf(job.RecordFolder)).value_or("");
+    const Holding a = HoldingOf(folder);
+    for (const auto& [name, bytes] : b)
+      if (!a.count(name)) EXPECT_EQ(record.find("\t" + name + "\n"), std::string::npos) << name << " in\n" << record;
   }
 }
 
@@ -6911,10 +6986,12 @@ TEST(MachineExportRecords, AJournalWaitingWhenTheFoldersNoteIsDeletedLeavesNothi
 // alone (the stick numbers its files anew): the one of which most stand is
 // taken, whatever the random ids make of the records' order by name (the
 // first by name once left 4.Dat to 6.Dat beside the new set, unnamed, in
-// about half the rounds). Disabled: run beside other stick tests, a round
-// still leaves them so now and then, also since a journal knows its stick by
-// the device (round 1 of a run of every test); its cause is not known.
-TEST(MachineExportSticksNumberedAnew, DISABLED_TheRecordOfWhichMostProgramsStandKnowsTheEarlierSet) {
+// about half the rounds). Where the two sticks are written within the same
+// second (the stick keeps whole seconds), the first working folder's programs
+// on the first stick and the second's of the same bytes on the other have
+// equal times of change: a record of the other stick is no record of the very
+// files here for that, and leaves the choice to the count.
+TEST(MachineExportSticksNumberedAnew, TheRecordOfWhichMostProgramsStandKnowsTheEarlierSet) {
   using exportday::Act;
   const int bottero = exportday::FormatIndex("Bottero");
   if (!exportday::StickDays()) GTEST_SKIP() << "no exFAT stick image can be mounted here";

@@ -63,7 +63,10 @@ void TLanguageTable::LoadLines(const std::vector<std::string>& lines, const std:
   std::string misreadExample;
   std::string field;
   for (size_t number = 1; number <= lines.size(); ++number) {
-    const std::string& line = lines[number - 1];
+    // A mark at a line's start (PowerShell's >> onto a Unicode file, a line
+    // pasted from another file) is no character of the text.
+    std::string_view line = lines[number - 1];
+    while (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     int pos = 1;
     NextStarField(line, pos, field);
     int id = TextToInt(field);

@@ -65,6 +65,30 @@ TEST(LanguageTable, LinesOfTheFile) {
   EXPECT_EQ(TableOf({"*10000*name*a*b*"}).Count(), 0);
 }
 
+// PowerShell 5.1's >> puts its mark before the line it appends, also onto a
+// file of UTF-16: the line is read as its text, the mark is none of it.
+TEST(LanguageTable, ALineBegunByAMarkIsReadAsItsText) {
+  auto utf16 = [](const std::string& utf8) {
+    std::string out;
+    for (char32_t c : Utf8CodePoints(utf8)) {
+      out += static_cast<char>(c & 0xFF);
+      out += static_cast<char>(c >> 8);
+    }
+    return out;
+  };
+  test::TempFolder tmp;
+  const std::string bytes = "\xFF\xFE" + utf16("*560*Caption*优化确认*優化確認*Confirm*\r\n") + "\xFF\xFE" +
+                            utf16("*561*Caption*开始优化*開始優化*Start*\r\n");
+  ASSERT_TRUE(WriteFileAtomic(tmp / "language.ini", bytes));
+  FakeServices services;
+  TLanguageTable t;
+  t.SetSource(tmp / "language.ini", &services);
+  EXPECT_EQ(t.LanguageText(1, 560), "優化確認");
+  EXPECT_EQ(t.LanguageText(1, 561), "開始優化");
+  EXPECT_EQ(t.LanguageText(2, 561), "Start");
+  EXPECT_EQ(TableOf({"\xEF\xBB\xBF*562*Caption*a*b*"}).Lookup(1, 562), "b");
+}
+
 TEST(LanguageTable, SizeFromTheHighestIdAndLaterLinesReplace) {
   TLanguageTable t = TableOf({"*3*a*x*y*", "*900*b*p*q*", "*3*c*X*Y*"});
   EXPECT_EQ(t.Count(), 901);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 
 #include "platform/Convert.h"
 #include "platform/IniFile.h"
@@ -10,6 +11,21 @@
 #include "platform/TextFile.h"
 
 namespace vetrix {
+namespace {
+
+// The installed language.ini and the working folder's are read at every
+// start: the tables of the last two files read into an empty table are
+// kept, so that a file of some 800 lines read again unchanged is not
+// decided line by line again.
+struct KeptTable {
+  std::string bytes;
+  std::vector<Tlanguage_Lines> lines;
+  std::vector<std::string> notes;
+};
+std::mutex keptGuard;
+KeptTable kept[2];  // the latest first
+
+}  // namespace
 
 void NextStarField(std::string_view line, int& pos, std::string& field) {
   field.clear();
@@ -50,8 +66,24 @@ bool TLanguageTable::LoadLanguageFile(const std::filesystem::path& file, Service
     if (services) services->MessageBox("导入语言文件", "语言文件不存在！");
     return false;
   }
+  const bool fresh = LanguageLines.empty();
+  if (fresh) {
+    std::lock_guard<std::mutex> lock(keptGuard);
+    for (const KeptTable& k : kept)
+      if (!k.bytes.empty() && k.bytes == *bytes) {
+        LanguageLines = k.lines;
+        notes_ = k.notes;
+        loaded_ = true;
+        return true;
+      }
+  }
   const TSettingsText read = DecodeSettingsFile(*bytes);
   LoadLines(read.lines, &read.bytes);
+  if (fresh) {
+    std::lock_guard<std::mutex> lock(keptGuard);
+    kept[1] = std::move(kept[0]);
+    kept[0] = KeptTable{std::move(*bytes), LanguageLines, notes_};
+  }
   return true;
 }
 

@@ -1,6 +1,7 @@
 // Lable.ini and the sample label of the label layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -70,6 +71,40 @@ TEST(LableIni, RoundTripKeepsTypedTextsAndOtherKeys) {
   EXPECT_EQ(s.FontSize, 5);
   EXPECT_EQ(s.LineSpacing, -3);
   EXPECT_EQ(s.Lines, (std::vector<std::string>{"序号1客户岚晶", "长1000宽800"}));
+}
+
+// A Lable.ini of lines in several encodings and none of the program's keys
+// (Notepad's ANSI on a Simplified Chinese Windows, then cmd's echo on a
+// Traditional one): the save adds the program's keys in the file's encoding,
+// after which the file would read otherwise, and refuses it whole. The start
+// names the file so, as its save will find it, not as single lines.
+TEST(LableIni, AFileTheSaveRefusesWholeIsNamedSoAtTheStart) {
+  const std::string gbk = Utf8ToGb18030("; 宽度");
+  const std::string big5 = "; \xBC\xD0\xC5\xD2\xBC" "e\xAB\xD7";  // ; 標籤寬度
+  const std::string big5Factory = "; \xB0\xD1\xBC\xC6\xA5\xD1\xBCt\xAE" "a\xBD\xD5\xB8\xD5";  // ; 參數由廠家調試
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"GBK, then Big5", gbk + "\r\n" + big5 + "\r\n"},
+      {"Big5, then GBK", big5 + "\r\n" + gbk + "\r\n"},
+      {"Big5 twice, then GBK", big5Factory + "\r\n" + big5Factory + "\r\n" + gbk + "\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder tmp;
+    const auto file = TLabel_Cad::LayoutFile(tmp.path());
+    ASSERT_TRUE(WriteFileAtomic(file, c.bytes));
+    std::vector<std::string> notes;
+    const TLabelLayoutTexts t = TLabel_Cad::LoadSettings(file, &notes);
+    EXPECT_EQ(t, TLabelLayoutTexts{});
+    std::string error;
+    EXPECT_FALSE(TLabel_Cad::SaveSettings(file, t, &error));
+    EXPECT_EQ(error, SettingsFileNotWrittenBackText(kLayoutFileName, true));
+    EXPECT_NE(std::find(notes.begin(), notes.end(), SettingsFileNotWrittenBackText(kLayoutFileName, false)), notes.end())
+        << (notes.empty() ? "no note" : notes.front());
+    EXPECT_EQ(*ReadFileBytes(file), c.bytes);
+  }
 }
 
 TEST(LabelCad, SampleLabel) {

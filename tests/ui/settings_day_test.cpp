@@ -184,6 +184,15 @@ const char* WriterName(Writer w) {
 
 bool Rewrites(Writer w) { return w >= Writer::NotepadUtf8 && w <= Writer::NotepadBig5; }
 
+// The writers whose file only the mark, or the code line, tells apart are
+// followed by the program's start and 退出 at once, as a plant starts the
+// program after such an edit: a later writer of the same file (an editor that
+// saves it again as UTF-8, an echo of another code page) would otherwise
+// hide what the start made of it.
+bool StartsAfter(Writer w) {
+  return w == Writer::NotepadUtf8BomThenEcho || w == Writer::NotepadUtf8BomThenEchoedName || w == Writer::CodeLineSpoilt;
+}
+
 // The encoding a writer puts down: 0 UTF-8, 1 GB18030/GBK, 2 Big5, 3 UTF-16 LE, 4 UTF-16 BE.
 int Family(Writer w) {
   switch (w) {
@@ -462,18 +471,16 @@ struct Action {
   bool whileRunning = false;
 };
 
-// The language texts Notepad saves with the mark: the phrase, then five
+// The language texts Notepad saves with the mark: the phrase, then eight
 // names of two rarer hanzi (Simplified and Traditional alike, the pinyin in
-// English).
+// English), a list of the plant's people as they are typed in.
 std::vector<std::string> MarkedTexts(const Action& a) {
   const std::string phrase = kBothReadings[a.cutAt % kBothReadings.size()].substr(2);
   std::vector<std::string> texts = {phrase + "*玻璃*Glass"};
-  std::uint64_t pick = a.pick;
-  for (int n = 0; n < 5; ++n) {
-    const auto& first = kRareNameHanzi[pick % kRareNameHanzi.size()];
-    pick /= kRareNameHanzi.size();
-    const auto& second = kRareNameHanzi[pick % kRareNameHanzi.size()];
-    pick /= kRareNameHanzi.size();
+  std::mt19937_64 pick(a.pick);
+  for (int n = 0; n < 8; ++n) {
+    const auto& first = kRareNameHanzi[pick() % kRareNameHanzi.size()];
+    const auto& second = kRareNameHanzi[pick() % kRareNameHanzi.size()];
     const std::string name = first.first + second.first;
     texts.push_back(name + "*" + name + "*" + first.second + " " + second.second);
   }
@@ -495,9 +502,10 @@ Line EchoedNameLine(const Action& a) {
 std::string PlantCode() { return AccessCodeHash("7f3a", "246810"); }
 
 // The plant's code line as CodeLineSpoilt retypes it: its key in Traditional
-// characters, or a character of the code (in its salt or digest) lost.
+// characters (one in four), or a character of the code (in its salt or
+// digest) lost, which nothing but the line itself tells.
 std::string SpoiltCodeLine(const Action& a, const std::string& code) {
-  if (a.pick % 2) return "參數密碼=" + code;
+  if (a.pick % 4 == 0) return "參數密碼=" + code;
   std::string spoilt = code;
   spoilt.replace(7 + a.cutAt % (code.size() - 7), 1, "\xEF\xBF\xBD");
   return "参数密码=" + spoilt;
@@ -546,7 +554,11 @@ Line GluedKeyLine(const Action& a) {
   return {std::string(key) + "=" + value, key, value};
 }
 
+std::string DescribeWrite(const Action& a);
 std::string Describe(const Action& a) {
+  return DescribeWrite(a) + (StartsAfter(a.writer) ? ", then " + std::string(WriterName(Writer::Exit)) : "");
+}
+std::string DescribeWrite(const Action& a) {
   if (a.writer == Writer::Exit) return WriterName(a.writer);
   if (a.writer == Writer::Cut)
     return std::string(kFileNames[static_cast<int>(a.file)]) + " " + WriterName(a.writer) + " " + std::to_string(a.cutAt);
@@ -597,21 +609,22 @@ std::string Describe(const Action& a) {
 
 Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
   Action a;
-  if (rng() % 10 < 3) return a;
+  if (rng() % 10 < 2) return a;  // the program's start and 退出
   a.file = static_cast<File>(rng() % 4);
   for (;;) {
-    // The writers that spoil or prove a file by its encoding alone are
-    // drawn twice as often: Notepad's save with the mark then cmd's echo,
-    // the UTF-8 editor saving a file of the system's ANSI, and the editor
-    // that reads it in another encoding.
-    // So are those that leave the mark or the code line the deciding fact.
-    const int w = 1 + static_cast<int>(rng() % (kWriters + 4));
-    a.writer = w == kWriters       ? Writer::NotepadUtf8BomThenEcho
-               : w == kWriters + 1 ? Writer::AnsiThenUtf8Editor
-               : w == kWriters + 2 ? Writer::AnsiThenMisreadingEditor
-               : w == kWriters + 3 ? Writer::NotepadUtf8BomThenEchoedName
-               : w == kWriters + 4 ? Writer::CodeLineSpoilt
-                                   : static_cast<Writer>(w);
+    // The writers that spoil a file by its encoding alone are drawn twice
+    // as often: the UTF-8 editor saving a file of the system's ANSI, and the
+    // editor that reads it in another encoding. Those that leave the mark
+    // the deciding fact, four times as often, and the code line's, six times
+    // (it stands alone only in a Machine.ini no other writer spoilt that day):
+    // a fault there shows only in the start that follows them (StartsAfter).
+    const int w = 1 + static_cast<int>(rng() % (kWriters + 12));
+    a.writer = w < kWriters            ? static_cast<Writer>(w)
+               : w == kWriters         ? Writer::AnsiThenUtf8Editor
+               : w == kWriters + 1     ? Writer::AnsiThenMisreadingEditor
+               : w <= kWriters + 4     ? Writer::NotepadUtf8BomThenEcho
+               : w <= kWriters + 7     ? Writer::NotepadUtf8BomThenEchoedName
+                                       : Writer::CodeLineSpoilt;
     // Its phrase is kept by its bytes in the other files whatever it reads
     // as: language.ini shows it.
     if (a.writer == Writer::NotepadUtf8BomThenEcho || a.writer == Writer::NotepadUtf8BomThenEchoedName)
@@ -698,6 +711,12 @@ struct World {
   std::vector<std::string> lines[4];
   std::vector<Line> settings[4];  // the settings lines written, in order
   std::vector<int> ids;
+  // Language texts Notepad saved with the mark just now: the mark proves
+  // them, so they read as written and are named as no doubtful reading.
+  // (Not yet where lines an editor turned into U+FFFD stand beside them: the
+  // start then takes every text of the file for a doubtful reading; replay:
+  // seed 562183234 day 3 of the settings day of this change.)
+  std::set<int> proven;
   int lastFamily[4] = {0, 0, 0, 0};  // the program writes a new folder's files in UTF-8
   // Each line's bytes in the file (no line end) and its writer's family (-1
   // for an 8-bit line the program wrote: in the file's encoding).
@@ -745,8 +764,8 @@ struct World {
       return eq != std::string::npos && std::find(keys.begin(), keys.end(), l.substr(0, eq)) != keys.end();
     });
   }
-  void TakeFile(int i, const std::string& bytes) {
-    const TSettingsText read = ReadWritten(i, bytes);
+  void TakeFile(int i, const std::string& bytes) { TakeFile(i, ReadWritten(i, bytes)); }
+  void TakeFile(int i, const TSettingsText& read) {
     lines[i] = read.lines;
     lineBytes[i].clear();
     lineFamily[i].clear();
@@ -979,9 +998,13 @@ struct World {
     if (a.writer == Writer::NotepadUtf8BomThenEcho) {
       Action save = a, echo = a;
       save.writer = Writer::NotepadUtf8Bom;
+      // Its last line ended: the echo is a line of its own, and the file
+      // no UTF-8 throughout.
+      save.lastLineEnd = true;
       int id = 9031;
       for (const std::string& text : MarkedTexts(a)) {
         save.line = Line{"*" + std::to_string(id) + "*Sim.Text*" + text + "*", std::to_string(id), text};
+        proven.insert(id);
         ++id;
         Write(save);
       }
@@ -1162,6 +1185,8 @@ struct World {
     seen.said.insert(seen.said.begin(), earlier.begin(), earlier.end());
     std::string first[4];
     for (int i = 0; i < 4; ++i) first[i] = *ReadFileBytes(Path(static_cast<File>(i)));
+    // Machine.ini and Vetrix.ini as the program reads what its exit wrote.
+    const TSettingsText written[2] = {ReadWritten(0, first[0]), ReadWritten(1, first[1])};
     StartLookAndExit(f, ids);
     for (int i = 0; i < 4; ++i)
       if (*ReadFileBytes(Path(static_cast<File>(i))) != first[i])
@@ -1189,7 +1214,7 @@ struct World {
       const auto owned = [&](const std::vector<std::string>& all) {
         return std::count_if(all.begin(), all.end(), [&](const std::string& l) { return Owned(i, l); });
       };
-      if (owned(ReadWritten(i, first[i]).lines) > owned(lines[i]))
+      if (owned(i < 2 ? written[i].lines : ReadWritten(i, first[i]).lines) > owned(lines[i]))
         return std::string(kFileNames[i]) + ": the exit wrote the program's lines again beside the lines an editor spoilt";
     }
     // Such a file is named as one an editor spoilt, not as stray lines.
@@ -1212,7 +1237,7 @@ struct World {
     // Each file's lines as the program holds them after the exit: the written
     // files as the program reads them, Lable.ini as its next save writes it.
     std::vector<std::string> after[4];
-    for (int i : {0, 1}) after[i] = ReadWritten(i, first[i]).lines;
+    for (int i : {0, 1}) after[i] = written[i].lines;
     after[2] = SplitLines(TIniFile(Path(File::Label), TLabel_Cad::LayoutKeys(), TLabel_Cad::LayoutValueReads).ToText());
     for (int i = 0; i < 3; ++i) {
       for (const std::string& line : lines[i]) {
@@ -1320,13 +1345,20 @@ struct World {
           return Named(seen.said, "language.ini 第" + std::to_string(k) + "行");
       return false;
     };
+    if (std::any_of(lines[3].begin(), lines[3].end(),
+                    [](const std::string& l) { return l.find("\xEF\xBF\xBD") != std::string::npos; }))
+      proven.clear();
     for (int id = 0; id < meant.Count() || id < App().Language.Count(); ++id)
       for (int column = 0; column < 3; ++column) {
         const std::string want = meant.Lookup(column, id), got = App().Language.Lookup(column, id);
+        if (want != got && proven.count(id))
+          return "language.ini: text " + std::to_string(id) + " column " + std::to_string(column) + " reads “" + got +
+                 "”, its line says “" + want + "” under the file's UTF-8 mark;\n  said:" + said;
         if (want != got && !Named(seen.said, want) && !lineNamed(id))
           return "language.ini: text " + std::to_string(id) + " column " + std::to_string(column) + " reads “" + got +
                  "”, its line says “" + want + "”;\n  said:" + said;
       }
+    proven.clear();
     // What the exit wrote reads back whole: no line of U+FFFD stands in it
     // that no writer wrote (bytes of a byte-order mark written back as a
     // line of their own). A file the program said it leaves as it is holds
@@ -1340,7 +1372,7 @@ struct World {
       });
     };
     for (int i : {0, 1})
-      for (const std::string& line : leftAsItIs(i) ? std::vector<std::string>{} : ReadWritten(i, first[i]).lines)
+      for (const std::string& line : leftAsItIs(i) ? std::vector<std::string>{} : written[i].lines)
         if (OnlyReplacementCharacters(line) &&
             std::none_of(lines[i].begin(), lines[i].end(),
                          [&](const std::string& l) { return l.find(line) != std::string::npos; }))
@@ -1349,7 +1381,7 @@ struct World {
     // The program's rewrite is what the files now hold.
     for (int i : {0, 1}) {
       if (first[i] != before[i]) cutOpen[i] = false;
-      TakeFile(i, first[i]);
+      TakeFile(i, written[i]);
       for (Line& s : settings[i]) s.key.clear(), s.mustName = false;
     }
     return std::nullopt;
@@ -1373,7 +1405,7 @@ std::optional<sim::Failure> Play(const std::vector<Action>& seq, bool verbose) {
     }
     if (seq[i].writer != Writer::Exit) {
       world.Write(seq[i]);
-      continue;
+      if (!StartsAfter(seq[i].writer)) continue;
     }
     if (auto broke = world.Exit()) return sim::Failure{static_cast<int>(i), *broke};
   }

@@ -18,13 +18,16 @@
 //   folder goes; the record is kept under the folder's id, not its path.
 //     Disks/MachineExportSticks.AnOrdersProgramsAreKnownWhereverTheStickGoes
 //     MachineExportRecords.AFolderAtTheNotesNameHoldsUpNoExport
-// - The journal ("<check>.journal", under the folder's id): written before
+// - The journal ("<check>.journal", under the folder's id and, where the
+//   stick can be told, the stick: a whole copy of a stick carries the same
+//   id, and each stick's cut-off export waits for its own): written before
 //   the first program is put in place: each program's temporary name, name,
 //   what was written and what stood at the name when the export began; each
 //   earlier program to remove; the programs found changed; the record and
 //   the note as they will be; the stick the folder is on (device and path
 //   within it) or, on a fixed disk, the folder itself.
 //     MachineExportRecords.AnExportKilledAtAnyStepLeavesOneWholeSetAfterTheNextStart
+//     MachineExportSticksJournals.AnExportIntoTheStickLeavesTheJournalOfItsWholeCopyWaiting
 // - The staging note ("<check>.staging"): written before the first temporary
 //   file: the folder, the process, the folder's id, the export's mark (its
 //   journal carries it) and the files of temporary names already there.

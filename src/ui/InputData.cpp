@@ -1139,7 +1139,10 @@ void TDataInput::PasteRow() {
       !App().services->Question("数据删除确认", "覆盖此行数据,继续进行？"))
     return;
   if (!clip.HoldsRow()) return;
-  if (clip.PasteRow(g->rowTable, *t) != TRowClipboard::TPaste::Pasted) {
+  module_->BeforePaste(*t);
+  const bool pasted = clip.PasteRow(g->rowTable, *t) == TRowClipboard::TPaste::Pasted;
+  module_->AfterPaste(*t);
+  if (!pasted) {
     ReportWriteFailure(*t);
     return;
   }

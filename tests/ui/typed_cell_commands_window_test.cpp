@@ -371,8 +371,10 @@ TEST(TypedCellCommandsWindow, AClickOnACheckBoxOverARefusedCellLeavesTheCellOpen
 // typed and confirmed with Tab in another row, or a new row typed, then 复原:
 // the row comes back in its place under its number, and what was confirmed
 // since stays. A cut row typed into since is not written over: 复原 says why
-// and keeps what was typed, and the row cut stays on the clipboard. Before, 复原 cancelled every change since the
-// delete or the cut, the values confirmed later with them.
+// and keeps what was typed, and the row cut stays on the clipboard. A cut row
+// pasted (粘贴) since goes back from where it was pasted, so that it is not
+// there twice. Before, 复原 cancelled every change since the delete or the
+// cut, the values confirmed later with them.
 TEST(TypedCellCommandsWindow, UndoBringsTheRowBackAndKeepsWhatWasConfirmedSince) {
   struct TCase {
     const char* name;
@@ -402,6 +404,12 @@ TEST(TypedCellCommandsWindow, UndoBringsTheRowBackAndKeepsWhatWasConfirmedSince)
        "1200x800x3 600x400x9 ", "1:甲店 2:乙店 3:乙店 ", nullptr},
       {"剪切, a count typed into the row cut", "ToolButton5", typeCount(0, "9"), "600x400x2 ",
        "1: 2:乙店 3:乙店 ", "剪切的行已输入了新的数据，没有复原。"},
+      {"剪切, the row pasted (粘贴) into the blank row after the last", "ToolButton5",
+       [](Window& x) {
+         test::ClickCell(x.Grid("PeiceDBGridEh"), 2, 3);
+         x.ClickButton(x.w->Control("ToolButton7"));
+       },
+       "1200x800x3 600x400x2 ", "1:甲店 2:乙店 3:乙店 ", nullptr},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -616,5 +616,46 @@ TEST(TypedCellCommandsWindow, EveryDoorIntoAnOpenCellSpreadsARangeOrRefusesIt) {
     }
 }
 
+// A row of the common-size store cut (剪切) and pasted (粘贴) over another row
+// of the store, then 复原: both rows are again as they were, in the grid and
+// in the store. Before, the row pasted over kept the cut row's values and its
+// own were lost, the cut row being there twice.
+TEST(TypedCellCommandsWindow, UndoOfACutRowPastedOverAStoreRowGivesThatRowBack) {
+  Window x;
+  TDataSet& sizes = x.program.Use_Module()->ADOSmallTable;
+  for (const char* length : {"900", "450"}) {
+    sizes.Append();
+    sizes.Edit();
+    sizes.SetString("Length", length);
+    sizes.SetString("Width", "300");
+    sizes.SetString("Quantity", "2");
+    sizes.Post();
+  }
+  x.w->PageControl()->setCurrentWidget(x.w->Control("TabSheet8"));
+  test::Settle();
+  auto* small = x.Grid("SmallDBGridEh");
+  auto lengths = [&] {
+    std::string out;
+    for (int i = 0; i < sizes.RecordCount(); ++i) out += sizes.TextAt(i, sizes.FieldIndex("Length")) + " ";
+    return out;
+  };
+  const std::string before = lengths();
+  ASSERT_EQ(before, "900 450 ");
+  test::ClickCell(small, 0, 7);
+  x.ClickButton(x.w->Control("ToolButton5"));  // 剪切
+  test::ClickCell(small, 1, 7);
+  x.ClickButton(x.w->Control("ToolButton7"));  // 粘贴
+  ASSERT_EQ(lengths(), " 900 ");
+  x.f.fake.Clear();
+  x.ClickButton(x.w->Control("ToolButton10"));  // 复原
+  EXPECT_TRUE(x.f.fake.Messages().empty()) << x.f.fake.LastMessage();
+  EXPECT_EQ(lengths(), before);
+  // Written to the store, not only shown.
+  sizes.Close();
+  ASSERT_TRUE(sizes.Open());
+  sizes.SetSort("No");
+  EXPECT_EQ(lengths(), before);
+}
+
 }  // namespace
 }  // namespace vetrix

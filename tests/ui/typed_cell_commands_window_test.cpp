@@ -659,3 +659,31 @@ TEST(TypedCellCommandsWindow, UndoOfACutRowPastedOverAStoreRowGivesThatRowBack) 
 
 }  // namespace
 }  // namespace vetrix
+namespace vetrix {
+namespace {
+
+// A piece row begun (a customer typed and confirmed with Tab in a row
+// inserted with Ins, its sizes still to come), then 客户归类 or 尺寸归类: the
+// row and what was typed in it stay. Disabled: both commands build the rows
+// anew from the whole pieces alone, and the begun row is emptied without a
+// question (the customer typed is lost); the mend is a decision on where a
+// begun row stands after the sort, left to the lead.
+TEST(TypedCellCommandsWindow, DISABLED_SortingKeepsARowBegun) {
+  for (const char* button : {"Button16", "Button19"}) {  // 客户归类, 尺寸归类
+    SCOPED_TRACE(button);
+    Window x;
+    test::ClickCell(x.Grid("PeiceDBGridEh"), 1, 2);
+    test::PressKey(x.w, Qt::Key_Insert);
+    test::TypeKeys(x.w, "丙店");
+    test::PressKey(x.w, Qt::Key_Tab);
+    x.w->PageControl()->setCurrentWidget(x.w->Control("TabSheet1"));
+    x.ClickButton(x.w->Control(button));
+    std::string customers;
+    for (int i = 0; i < x.pieces->RecordCount(); ++i)
+      customers += x.pieces->TextAt(i, x.pieces->FieldIndex("Custmer")) + " ";
+    EXPECT_NE(customers.find("丙店"), std::string::npos) << customers;
+  }
+}
+
+}  // namespace
+}  // namespace vetrix

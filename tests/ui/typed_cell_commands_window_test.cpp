@@ -657,18 +657,12 @@ TEST(TypedCellCommandsWindow, UndoOfACutRowPastedOverAStoreRowGivesThatRowBack) 
   EXPECT_EQ(lengths(), before);
 }
 
-}  // namespace
-}  // namespace vetrix
-namespace vetrix {
-namespace {
-
 // A piece row begun (a customer typed and confirmed with Tab in a row
-// inserted with Ins, its sizes still to come), then 客户归类 or 尺寸归类: the
-// row and what was typed in it stay. Disabled: both commands build the rows
-// anew from the whole pieces alone, and the begun row is emptied without a
-// question (the customer typed is lost); the mend is a decision on where a
-// begun row stands after the sort, left to the lead.
-TEST(TypedCellCommandsWindow, DISABLED_SortingKeepsARowBegun) {
+// inserted with Ins, its sizes still to come), then 客户归类 or 尺寸归类: both
+// build the rows anew from the complete pieces, so the command names the row,
+// does nothing and sends the keyboard there; what was typed stays. Before, the
+// row was emptied without a word.
+TEST(TypedCellCommandsWindow, RegroupingKeepsARowBegunAndNamesIt) {
   for (const char* button : {"Button16", "Button19"}) {  // 客户归类, 尺寸归类
     SCOPED_TRACE(button);
     Window x;
@@ -677,11 +671,15 @@ TEST(TypedCellCommandsWindow, DISABLED_SortingKeepsARowBegun) {
     test::TypeKeys(x.w, "丙店");
     test::PressKey(x.w, Qt::Key_Tab);
     x.w->PageControl()->setCurrentWidget(x.w->Control("TabSheet1"));
+    x.f.fake.Clear();
     x.ClickButton(x.w->Control(button));
     std::string customers;
     for (int i = 0; i < x.pieces->RecordCount(); ++i)
       customers += x.pieces->TextAt(i, x.pieces->FieldIndex("Custmer")) + " ";
     EXPECT_NE(customers.find("丙店"), std::string::npos) << customers;
+    EXPECT_EQ(x.f.fake.LastMessage(),
+              "订单材料第 2 行的长度、宽度或数量不完整（须大于0），归类会去掉它。请先输入完整或删除，再归类。");
+    EXPECT_EQ(SizeRows(*x.pieces), "1200x800x3 600x400x2 ");
   }
 }
 

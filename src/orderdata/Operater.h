@@ -282,6 +282,10 @@ class TOperater : public TResultRegister, public TWorkSheetFormat {
   // The first of those rows (pieces before sheets) under the cursor, its
   // grid's keyboard in its first cell still to be typed.
   void FocusIncompleteRow();
+  // 客户归类 and 尺寸归类 build the piece rows anew from the complete ones, so
+  // a row begun (or parked with a count of 0) would go: where there is one,
+  // it is named under `title`, the keyboard goes to it and true is returned.
+  bool BegunPieceRowsStopRegrouping(const char* title);
   // The message naming the first complete piece row, else sheet row, with a
   // typed count or size beyond the program's bounds; "" when there is none.
   // Such a row cannot be written as typed, nor opened again.

@@ -521,4 +521,14 @@ void TOperater::NewWorkSheet() {
   BrimlightShapes_FreeAll(app_.SpecialShapes);
 }
 
+bool TOperater::BegunPieceRowsStopRegrouping(const char* title) {
+  const std::vector<int> rows = IncompletePieceRows();
+  if (rows.empty()) return false;
+  app_.services->MessageBox(title, ListsText(rows, {}, "行") +
+                                       "的长度、宽度或数量不完整（须大于0），归类会去掉它。"
+                                       "请先输入完整或删除，再归类。");
+  FocusIncompleteRow();
+  return true;
+}
+
 }  // namespace vetrix

@@ -449,6 +449,7 @@ bool TUse_Module::BeforeDelete(Kind kind, TDataSet& t) {
   n.UndoColumn = window_.GridColumn(GridOf(kind, false));
   n.UndoValues = sheetTable ? std::vector<TFieldValue>{} : RowValues(t);
   n.UndoLeft.clear();
+  n.UndoPasted.clear();
   n.UndoDeleted = true;
   return true;
 }
@@ -509,6 +510,7 @@ bool TUse_Module::UndoDelete(Kind kind) {
   n.UndoBookmark = 0;
   n.UndoValues.clear();
   n.UndoLeft.clear();
+  n.UndoPasted.clear();
   n.Last = LargestNo(t);
   if (kind == Kind::WareHouse || kind == Kind::Remain) {
     app_.OrderImported = true;
@@ -533,6 +535,23 @@ void TUse_Module::AfterCut(TDataSet& t) {
   if (KindOf(t, kind)) NumbersOf(kind).UndoLeft = RowValues(t);
 }
 
+void TUse_Module::BeforePaste(TDataSet& t) {
+  Kind kind;
+  if (!KindOf(t, kind) || app_.PeiceGridState != kGridUndoPaste) return;
+  TRowNumbers& n = NumbersOf(kind);
+  if (n.UndoDeleted || n.UndoBookmark == 0) return;
+  n.UndoPasted.push_back({t.GetBookmark(), RowValues(t), {}});
+}
+
+void TUse_Module::AfterPaste(TDataSet& t) {
+  Kind kind;
+  if (!KindOf(t, kind)) return;
+  TRowNumbers& n = NumbersOf(kind);
+  if (n.UndoPasted.empty() || !n.UndoPasted.back().After.empty()) return;
+  n.UndoPasted.back().Row = t.GetBookmark();
+  n.UndoPasted.back().After = RowValues(t);
+}
+
 std::string TUse_Module::RestoreRow(Kind kind) {
   TDataSet& t = TableOf(kind);
   TRowNumbers& n = NumbersOf(kind);
@@ -543,19 +562,35 @@ std::string TUse_Module::RestoreRow(Kind kind) {
   auto placed = [&](std::size_t i) {
     return fields[i].Type == TFieldType::AutoInc || fields[i].Name == "No" || fields[i].Name == "SortNo";
   };
-  auto write = [&](TDataSet& d, bool all) {
-    for (std::size_t i = 0; i < fields.size() && i < n.UndoValues.size(); ++i)
-      if (fields[i].Type != TFieldType::AutoInc && (all || !placed(i))) d.SetValue(fields[i].Name, n.UndoValues[i]);
+  auto writeValues = [&](TDataSet& d, const std::vector<TFieldValue>& values, bool all) {
+    for (std::size_t i = 0; i < fields.size() && i < values.size(); ++i)
+      if (fields[i].Type != TFieldType::AutoInc && (all || !placed(i))) d.SetValue(fields[i].Name, values[i]);
+  };
+  auto write = [&](TDataSet& d, bool all) { writeValues(d, n.UndoValues, all); };
+  // Whether the current row of `t` holds `values` in every field but its place.
+  auto holds = [&](const std::vector<TFieldValue>& values) {
+    const std::vector<TFieldValue> now = RowValues(t);
+    for (std::size_t i = 0; i < fields.size() && i < values.size(); ++i)
+      if (!placed(i) && now[i] != values[i]) return false;
+    return true;
   };
   if (!n.UndoDeleted) {
+    // The cut row pasted since is taken back first, latest paste first, from
+    // each row that still holds what the paste put there; else the row would
+    // be there twice once the cut row comes back.
+    for (auto p = n.UndoPasted.rbegin(); p != n.UndoPasted.rend(); ++p) {
+      if (!t.GotoBookmark(p->Row) || !holds(p->After) || !t.Edit()) continue;
+      writeValues(t, p->Before, false);
+      if (!t.Post()) {
+        ReportWriteFailure(t);
+        t.Cancel();
+      }
+      MarkPosted(t);
+    }
     // A cut row is still there, emptied: its values go back in, unless the
     // operator has typed into it since.
     if (!t.GotoBookmark(n.UndoBookmark)) return "剪切的行已不在表中，没有复原。";
-    if (!n.UndoLeft.empty()) {
-      const std::vector<TFieldValue> now = RowValues(t);
-      for (std::size_t i = 0; i < fields.size() && i < n.UndoLeft.size(); ++i)
-        if (!placed(i) && now[i] != n.UndoLeft[i]) return "剪切的行已输入了新的数据，没有复原。";
-    }
+    if (!n.UndoLeft.empty() && !holds(n.UndoLeft)) return "剪切的行已输入了新的数据，没有复原。";
     if (n.UndoValues.empty() || !t.Edit()) return "";
     write(t, false);
     if (!t.Post()) {
@@ -621,6 +656,7 @@ bool TUse_Module::BeforeCut(TDataSet& t) {
   n.UndoColumn = window_.GridColumn(GridOf(kind, false));
   n.UndoValues = RowValues(t);
   n.UndoLeft.clear();
+  n.UndoPasted.clear();
   n.UndoDeleted = false;
   return true;
 }

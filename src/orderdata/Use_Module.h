@@ -32,6 +32,14 @@ struct TRowNumbers {
   // nothing was typed into since (empty: not known).
   std::vector<TFieldValue> UndoLeft;
   bool UndoDeleted = false;    // the undo brings back a deleted row (else a cut one)
+  // The rows a cut row was pasted over since the cut, oldest first, each with
+  // its values before and after the paste: the undo of the cut takes back
+  // each paste too, on a row nothing was typed into since.
+  struct TPasted {
+    TBookmark Row = 0;
+    std::vector<TFieldValue> Before, After;
+  };
+  std::vector<TPasted> UndoPasted;
   int Batches = 0;             // append batches open on the table (TAppendBatch)
   int BatchLargest = 0;        // while a batch is open: the table's largest No
 };
@@ -139,6 +147,10 @@ class TUse_Module {
   bool BeforeCut(TDataSet& t);
   // After the cut of the current row of `t`: what the cut left in the row.
   void AfterCut(TDataSet& t);
+  // Around a paste over the current row of `t`: while the undo of a cut is
+  // at hand, the row and its values before and after, for that undo.
+  void BeforePaste(TDataSet& t);
+  void AfterPaste(TDataSet& t);
 
   TDatabase ADOConnection;
   TDataSet ADOWareHouseTable;

@@ -663,11 +663,14 @@ void TDataInput::BindHeaderFields() {
     grinding();
   });
   // 客户归类 stores the pieces in customer order; 尺寸归类 adds up equal sizes.
+  // Neither drops a row the operator began: it is named first.
   connect(Control<QPushButton>("Button16"), &QPushButton::clicked, this, [this] {
-    if (module_ && App().OperaterObj) module_->SortPeiceByCustomer(*App().OperaterObj);
+    if (module_ && App().OperaterObj && !App().OperaterObj->BegunPieceRowsStopRegrouping("客户归类"))
+      module_->SortPeiceByCustomer(*App().OperaterObj);
   });
   connect(Control<QPushButton>("Button19"), &QPushButton::clicked, this, [] {
-    if (App().OperaterObj) App().OperaterObj->GroupEqualSizes();
+    if (App().OperaterObj && !App().OperaterObj->BegunPieceRowsStopRegrouping("尺寸归类"))
+      App().OperaterObj->GroupEqualSizes();
   });
   // The remainder and common-size stores' rows into the work sheet.
   struct TStoreButton {
@@ -1139,7 +1142,10 @@ void TDataInput::PasteRow() {
       !App().services->Question("数据删除确认", "覆盖此行数据,继续进行？"))
     return;
   if (!clip.HoldsRow()) return;
-  if (clip.PasteRow(g->rowTable, *t) != TRowClipboard::TPaste::Pasted) {
+  module_->BeforePaste(*t);
+  const bool pasted = clip.PasteRow(g->rowTable, *t) == TRowClipboard::TPaste::Pasted;
+  module_->AfterPaste(*t);
+  if (!pasted) {
     ReportWriteFailure(*t);
     return;
   }

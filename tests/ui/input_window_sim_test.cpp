@@ -321,6 +321,10 @@ bool RewritesValues(const std::string& name) {
   return rewriting.count(name) > 0 || name.ends_with("/5") || name.ends_with("/8");  // a navigator's 删除, 取消编辑
 }
 
+// Commands that insert a row in place of the current one: it and the rows
+// after it move down by one number.
+bool RenumbersFromTheRow(const std::string& name) { return name == "N10" || name.ends_with("/4"); }
+
 // A grid's rows by their number: the texts of the day's columns.
 using TRows = std::map<std::string, std::vector<std::string>>;
 
@@ -637,7 +641,10 @@ struct World {
         QObject::disconnect(heard);
         // What the command found being typed it took first (judged before
         // anything else is done in the window it opened).
-        if (ran) taken = CheckTaken(a, RewritesValues(a.text));
+        // A number typed into a row's No is taken, and an insert then gives
+        // that number to the new row and moves the row down by one.
+        if (ran)
+          taken = CheckTaken(a, RewritesValues(a.text) || (RenumbersFromTheRow(a.text) && pending.field == "No"));
         if (a.sub) ClickInOpened(a.sub);
         CloseOpened();
         break;

@@ -371,8 +371,10 @@ TEST(TypedCellCommandsWindow, AClickOnACheckBoxOverARefusedCellLeavesTheCellOpen
 // typed and confirmed with Tab in another row, or a new row typed, then 复原:
 // the row comes back in its place under its number, and what was confirmed
 // since stays. A cut row typed into since is not written over: 复原 says why
-// and keeps what was typed, and the row cut stays on the clipboard. Before, 复原 cancelled every change since the
-// delete or the cut, the values confirmed later with them.
+// and keeps what was typed, and the row cut stays on the clipboard. A cut row
+// pasted (粘贴) since goes back from where it was pasted, so that it is not
+// there twice. Before, 复原 cancelled every change since the delete or the
+// cut, the values confirmed later with them.
 TEST(TypedCellCommandsWindow, UndoBringsTheRowBackAndKeepsWhatWasConfirmedSince) {
   struct TCase {
     const char* name;
@@ -402,6 +404,12 @@ TEST(TypedCellCommandsWindow, UndoBringsTheRowBackAndKeepsWhatWasConfirmedSince)
        "1200x800x3 600x400x9 ", "1:甲店 2:乙店 3:乙店 ", nullptr},
       {"剪切, a count typed into the row cut", "ToolButton5", typeCount(0, "9"), "600x400x2 ",
        "1: 2:乙店 3:乙店 ", "剪切的行已输入了新的数据，没有复原。"},
+      {"剪切, the row pasted (粘贴) into the blank row after the last", "ToolButton5",
+       [](Window& x) {
+         test::ClickCell(x.Grid("PeiceDBGridEh"), 2, 3);
+         x.ClickButton(x.w->Control("ToolButton7"));
+       },
+       "1200x800x3 600x400x2 ", "1:甲店 2:乙店 3:乙店 ", nullptr},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -606,6 +614,73 @@ TEST(TypedCellCommandsWindow, EveryDoorIntoAnOpenCellSpreadsARangeOrRefusesIt) {
       for (std::size_t i = 0; i < r.customers.size(); ++i)
         EXPECT_EQ(x.pieces->TextAt(static_cast<int>(i), x.pieces->FieldIndex("Custmer")), r.customers[i]) << i;
     }
+}
+
+// A row of the common-size store cut (剪切) and pasted (粘贴) over another row
+// of the store, then 复原: both rows are again as they were, in the grid and
+// in the store. Before, the row pasted over kept the cut row's values and its
+// own were lost, the cut row being there twice.
+TEST(TypedCellCommandsWindow, UndoOfACutRowPastedOverAStoreRowGivesThatRowBack) {
+  Window x;
+  TDataSet& sizes = x.program.Use_Module()->ADOSmallTable;
+  for (const char* length : {"900", "450"}) {
+    sizes.Append();
+    sizes.Edit();
+    sizes.SetString("Length", length);
+    sizes.SetString("Width", "300");
+    sizes.SetString("Quantity", "2");
+    sizes.Post();
+  }
+  x.w->PageControl()->setCurrentWidget(x.w->Control("TabSheet8"));
+  test::Settle();
+  auto* small = x.Grid("SmallDBGridEh");
+  auto lengths = [&] {
+    std::string out;
+    for (int i = 0; i < sizes.RecordCount(); ++i) out += sizes.TextAt(i, sizes.FieldIndex("Length")) + " ";
+    return out;
+  };
+  const std::string before = lengths();
+  ASSERT_EQ(before, "900 450 ");
+  test::ClickCell(small, 0, 7);
+  x.ClickButton(x.w->Control("ToolButton5"));  // 剪切
+  test::ClickCell(small, 1, 7);
+  x.ClickButton(x.w->Control("ToolButton7"));  // 粘贴
+  ASSERT_EQ(lengths(), " 900 ");
+  x.f.fake.Clear();
+  x.ClickButton(x.w->Control("ToolButton10"));  // 复原
+  EXPECT_TRUE(x.f.fake.Messages().empty()) << x.f.fake.LastMessage();
+  EXPECT_EQ(lengths(), before);
+  // Written to the store, not only shown.
+  sizes.Close();
+  ASSERT_TRUE(sizes.Open());
+  sizes.SetSort("No");
+  EXPECT_EQ(lengths(), before);
+}
+
+// A piece row begun (a customer typed and confirmed with Tab in a row
+// inserted with Ins, its sizes still to come), then 客户归类 or 尺寸归类: both
+// build the rows anew from the complete pieces, so the command names the row,
+// does nothing and sends the keyboard there; what was typed stays. Before, the
+// row was emptied without a word.
+TEST(TypedCellCommandsWindow, RegroupingKeepsARowBegunAndNamesIt) {
+  for (const char* button : {"Button16", "Button19"}) {  // 客户归类, 尺寸归类
+    SCOPED_TRACE(button);
+    Window x;
+    test::ClickCell(x.Grid("PeiceDBGridEh"), 1, 2);
+    test::PressKey(x.w, Qt::Key_Insert);
+    test::TypeKeys(x.w, "丙店");
+    test::PressKey(x.w, Qt::Key_Tab);
+    x.w->PageControl()->setCurrentWidget(x.w->Control("TabSheet1"));
+    x.f.fake.Clear();
+    x.ClickButton(x.w->Control(button));
+    std::string customers;
+    for (int i = 0; i < x.pieces->RecordCount(); ++i)
+      customers += x.pieces->TextAt(i, x.pieces->FieldIndex("Custmer")) + " ";
+    EXPECT_NE(customers.find("丙店"), std::string::npos) << customers;
+    EXPECT_EQ(x.f.fake.LastMessage(),
+              "订单材料第 2 行的长度、宽度或数量不完整（须大于0），归类会去掉它。请先输入完整或删除，再归类。");
+    EXPECT_EQ(SizeRows(*x.pieces), "1200x800x3 600x400x2 ");
+  }
 }
 
 }  // namespace

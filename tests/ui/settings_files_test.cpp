@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <iconv.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -838,13 +839,34 @@ TEST(SettingsFiles, VetrixIniSavedByABig5NotepadIsNamedAndLeftAsItIs) {
 // Notepad of a Big5 Windows saves a settings file as ANSI, its spoilt keys
 // "??", then Notepad saves it again as UTF-8 with BOM: the spoilt lines are
 // still named at the start, and the exit leaves the file as it is.
+// The file is read as Big5 from its GB18030 bytes, or read right (kept as
+// Unicode) and its characters Big5 lacks saved as "?" each.
 TEST(SettingsFiles, AFileSavedByABig5NotepadThenAsUtf8WithBomIsNamedAndLeftAsItIs) {
-  for (const char* name : {"Lable.ini", "Vetrix.ini", "Machine.ini"}) {
-    SCOPED_TRACE(name);
+  auto big5OfText = [](const std::string& utf8) {
+    std::string out;
+    iconv_t cd = iconv_open("CP950", "UTF-8");
+    for (size_t i = 0; i < utf8.size();) {
+      const auto c = static_cast<unsigned char>(utf8[i]);
+      std::string ch = utf8.substr(i, c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4);
+      i += ch.size();
+      char buf[8];
+      char *in = ch.data(), *o = buf;
+      size_t inLeft = ch.size(), outLeft = sizeof buf;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) out += '?';
+      else out.append(buf, sizeof buf - outLeft);
+    }
+    iconv_close(cd);
+    return out;
+  };
+  for (const char* name : {"Lable.ini", "Vetrix.ini", "Machine.ini"})
+  for (const bool readRight : {false, true}) {
+    SCOPED_TRACE(std::string(name) + (readRight ? ", read right" : ", read as Big5"));
     ProgramsFiles files;
     ASSERT_TRUE(files.Make());
+    const std::string& own = files.bytes[name];
     std::string text;
-    ASSERT_TRUE(CharsetToUtf8(Big5NotepadSave(files.bytes[name]), "CP950", text));
+    ASSERT_TRUE(CharsetToUtf8(readRight ? big5OfText(Gb18030ToUtf8(own)) : Big5NotepadSave(own), "CP950", text));
     const std::string saved = "\xEF\xBB\xBF" + text;
     ASSERT_TRUE(WriteFileAtomic(files.f.Home() / name, saved));
     const std::vector<std::string> said = StartAndExit(files.f);

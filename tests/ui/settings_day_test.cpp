@@ -534,6 +534,14 @@ constexpr Misreading kMisreadings[] = {
     {"Notepad on a Traditional Chinese Windows reads it as Big5 and saves it as ANSI", "CP950", true},
 };
 
+// Half the misreading editors' saves keep the file in the code page they read
+// it in (the last of the list): only such a save loses the bytes the page
+// lacks, so that the program's keys cannot be read back in whichever file.
+const Misreading& MisreadingOf(const Action& a) {
+  constexpr size_t n = std::size(kMisreadings);
+  return kMisreadings[a.pick % 2 ? n - 1 : (a.pick >> 1) % (n - 1)];
+}
+
 // NumberThenPowerShellKey: the number the editor saves last, and the key
 // PowerShell appends (of Vetrix.ini or Lable.ini: Machine.ini has no key
 // holding such a byte). A label file is in force with the template of a label
@@ -570,7 +578,7 @@ std::string DescribeWrite(const Action& a) {
            AnsiSaveLine(a).text + ", then an editor that reads it as UTF-8 saves it in code page 936, adding: " + a.line.text;
   if (a.writer == Writer::AnsiThenMisreadingEditor)
     return std::string("Notepad saves ") + kFileNames[static_cast<int>(a.file)] + " as ANSI (GB18030), adding: " +
-           AnsiSaveLine(a).text + ", then " + kMisreadings[a.pick % std::size(kMisreadings)].name +
+           AnsiSaveLine(a).text + ", then " + MisreadingOf(a).name +
            (a.lastLineEnd ? " (last line ended)" : " (no line end after the last line)") + ", adding: " + a.line.text;
   if (a.writer == Writer::Utf16ThenCut) {
     const char* save = a.pick % 3 == 1 ? " as Unicode big endian" : " as Unicode";
@@ -612,18 +620,20 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
   if (rng() % 10 < 2) return a;  // the program's start and 退出
   a.file = static_cast<File>(rng() % 4);
   for (;;) {
-    // The writers that spoil a file by its encoding alone are drawn twice
-    // as often: the UTF-8 editor saving a file of the system's ANSI, and the
-    // editor that reads it in another encoding. Those that leave the mark
-    // the deciding fact, four times as often, and the code line's, six times
-    // (it stands alone only in a Machine.ini no other writer spoilt that day):
-    // a fault there shows only in the start that follows them (StartsAfter).
-    const int w = 1 + static_cast<int>(rng() % (kWriters + 12));
+    // The writers that spoil a file by its encoding alone are drawn more
+    // often: the UTF-8 editor saving a file of the system's ANSI twice, and
+    // the editor that reads it in another encoding ten times, as it has five
+    // ways and three files and a day plays few actions. Those that leave the
+    // mark the deciding fact, four times as often, and the code line's, six
+    // times (it stands alone only in a Machine.ini no other writer spoilt
+    // that day): a fault there shows only in the start that follows them
+    // (StartsAfter).
+    const int w = 1 + static_cast<int>(rng() % (kWriters + 20));
     a.writer = w < kWriters            ? static_cast<Writer>(w)
                : w == kWriters         ? Writer::AnsiThenUtf8Editor
-               : w == kWriters + 1     ? Writer::AnsiThenMisreadingEditor
-               : w <= kWriters + 4     ? Writer::NotepadUtf8BomThenEcho
-               : w <= kWriters + 7     ? Writer::NotepadUtf8BomThenEchoedName
+               : w <= kWriters + 9     ? Writer::AnsiThenMisreadingEditor
+               : w <= kWriters + 12    ? Writer::NotepadUtf8BomThenEcho
+               : w <= kWriters + 15    ? Writer::NotepadUtf8BomThenEchoedName
                                        : Writer::CodeLineSpoilt;
     // Its phrase is kept by its bytes in the other files whatever it reads
     // as: language.ini shows it.
@@ -797,7 +807,7 @@ struct World {
     const auto path = Path(a.file);
     const std::string bytes = *ReadFileBytes(path);
     if (bytes.find('\0') != std::string::npos || IsValidUtf8(bytes)) return;
-    const Misreading& m = kMisreadings[a.pick % std::size(kMisreadings)];
+    const Misreading& m = MisreadingOf(a);
     const bool big5 = std::string_view(m.page) == "CP950";
     std::string text;
     for (size_t k = 0; k < bytes.size();) {

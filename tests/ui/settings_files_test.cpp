@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <iconv.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -782,35 +783,38 @@ TEST(SettingsFiles, AFileAnEditorReadInAWesternCodePageIsNamedAndLeftAsItIs) {
   }
 }
 
+// Notepad of a Traditional Chinese Windows (its ANSI is Big5) saving a file
+// of the program's GB18030 bytes: each pair Windows' Big5 lacks becomes "?".
+std::string Big5NotepadSave(const std::string& bytes) {
+  // Windows' Big5 has none of the private use characters (U+E000–U+F8FF) iconv's adds.
+  auto privateUse = [](const std::string& one) {
+    const auto a = static_cast<unsigned char>(one[0]), b = static_cast<unsigned char>(one[1]);
+    return one.size() == 3 && (a == 0xEE || (a == 0xEF && b < 0xA4));
+  };
+  std::string out;
+  for (size_t i = 0; i < bytes.size();) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    std::string one;
+    if (b < 0x80) {
+      out += bytes[i++];
+    } else if (i + 1 < bytes.size() && CharsetToUtf8(bytes.substr(i, 2), "CP950", one) && !privateUse(one)) {
+      out += bytes.substr(i, 2);
+      i += 2;
+    } else {
+      out += '?';
+      i += 2;
+    }
+  }
+  return out;
+}
+
 // Notepad on a Traditional Chinese Windows (its ANSI is Big5) saves the
 // program's Vetrix.ini: the hanzi of five keys Big5 lacks become "?". Named
 // at the start with the defaults in force; the exit leaves the file as it is.
 TEST(SettingsFiles, VetrixIniSavedByABig5NotepadIsNamedAndLeftAsItIs) {
   ProgramsFiles files;
   ASSERT_TRUE(files.Make());
-  // Windows' Big5 has none of the private use characters (U+E000–U+F8FF) iconv's adds.
-  auto privateUse = [](const std::string& one) {
-    const auto a = static_cast<unsigned char>(one[0]), b = static_cast<unsigned char>(one[1]);
-    return one.size() == 3 && (a == 0xEE || (a == 0xEF && b < 0xA4));
-  };
-  auto big5 = [&](const std::string& bytes) {
-    std::string out;
-    for (size_t i = 0; i < bytes.size();) {
-      const auto b = static_cast<unsigned char>(bytes[i]);
-      std::string one;
-      if (b < 0x80) {
-        out += bytes[i++];
-      } else if (i + 1 < bytes.size() && CharsetToUtf8(bytes.substr(i, 2), "CP950", one) && !privateUse(one)) {
-        out += bytes.substr(i, 2);
-        i += 2;
-      } else {
-        out += '?';
-        i += 2;
-      }
-    }
-    return out;
-  };
-  const std::string saved = big5(files.bytes["Vetrix.ini"]);
+  const std::string saved = Big5NotepadSave(files.bytes["Vetrix.ini"]);
   ASSERT_TRUE(WriteFileAtomic(files.f.Home() / "Vetrix.ini", saved));
   const std::vector<std::string> said = StartAndExit(files.f);
   const auto vetrix = std::find_if(said.begin(), said.end(), [](const std::string& m) { return m.rfind("Vetrix.ini: ", 0) == 0; });
@@ -830,6 +834,47 @@ TEST(SettingsFiles, VetrixIniSavedByABig5NotepadIsNamedAndLeftAsItIs) {
   EXPECT_EQ(five, 5);
   EXPECT_NE(vetrix->find("第" + LineNumbersText(spoilt) + "行"), std::string::npos) << *vetrix;
   EXPECT_EQ(*ReadFileBytes(files.f.Home() / "Vetrix.ini"), saved);
+}
+
+// Notepad of a Big5 Windows saves a settings file as ANSI, its spoilt keys
+// "??", then Notepad saves it again as UTF-8 with BOM: the spoilt lines are
+// still named at the start, and the exit leaves the file as it is.
+// The file is read as Big5 from its GB18030 bytes, or read right (kept as
+// Unicode) and its characters Big5 lacks saved as "?" each.
+TEST(SettingsFiles, AFileSavedByABig5NotepadThenAsUtf8WithBomIsNamedAndLeftAsItIs) {
+  auto big5OfText = [](const std::string& utf8) {
+    std::string out;
+    iconv_t cd = iconv_open("CP950", "UTF-8");
+    for (size_t i = 0; i < utf8.size();) {
+      const auto c = static_cast<unsigned char>(utf8[i]);
+      std::string ch = utf8.substr(i, c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4);
+      i += ch.size();
+      char buf[8];
+      char *in = ch.data(), *o = buf;
+      size_t inLeft = ch.size(), outLeft = sizeof buf;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) out += '?';
+      else out.append(buf, sizeof buf - outLeft);
+    }
+    iconv_close(cd);
+    return out;
+  };
+  for (const char* name : {"Lable.ini", "Vetrix.ini", "Machine.ini"})
+  for (const bool readRight : {false, true}) {
+    SCOPED_TRACE(std::string(name) + (readRight ? ", read right" : ", read as Big5"));
+    ProgramsFiles files;
+    ASSERT_TRUE(files.Make());
+    const std::string& own = files.bytes[name];
+    std::string text;
+    ASSERT_TRUE(CharsetToUtf8(readRight ? big5OfText(Gb18030ToUtf8(own)) : Big5NotepadSave(own), "CP950", text));
+    const std::string saved = "\xEF\xBB\xBF" + text;
+    ASSERT_TRUE(WriteFileAtomic(files.f.Home() / name, saved));
+    const std::vector<std::string> said = StartAndExit(files.f);
+    const std::string title = std::string(name) + ": " + name + " 被一个按另一种编码打开它的编辑器保存过：第";
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& m) { return m.rfind(title, 0) == 0; }))
+        << "not named at the start";
+    EXPECT_EQ(*ReadFileBytes(files.f.Home() / name), saved) << "written at the exit";
+  }
 }
 
 // Vetrix.ini's number edits and Lable.ini's numbers that are no number keep

@@ -432,7 +432,8 @@ TImport_Cad::TImport_Cad(TShapeForm& form, TBuilderEnv& env) : TShape_Cad("TImpo
 // over the neighbour is moved onto the neighbour's side (its corners, and the
 // sides meeting there with them), so that the panes share it as drawn on one
 // line. Only outlines of lines are looked at, and only a side that lies over
-// the other pane and is no longer than the side it is moved onto.
+// the other pane and is no longer than the side it is moved onto, of a pane
+// that is not wholly within the other (a hole).
 void MoveSlipsOntoNeighbours(std::vector<TLine_Record>& lines) {
   constexpr double kSlip = 1.0;      // mm: sides farther apart are drawn so
   constexpr double kOnLine = 0.002;  // coordinates are kept to 0.001
@@ -503,6 +504,12 @@ void MoveSlipsOntoNeighbours(std::vector<TLine_Record>& lines) {
       mid.X = (side.StartPoint.X + side.EndPoint.X) / 2;
       mid.Y = (side.StartPoint.Y + side.EndPoint.Y) / 2;
       if (!inside(mid, other)) continue;
+      // A loop lying wholly within the other is a hole in it, however near its
+      // side: drawn so, not over a neighbour.
+      bool within = true;
+      for (size_t k = 0; k < n && within; ++k)
+        if (root(k) == own && !inside(lines[k].StartPoint, other)) within = false;
+      if (within) continue;
       // The side's corners onto the neighbour's side, with every end of its loop there.
       TPoint_Record from[2] = {side.StartPoint, side.EndPoint}, to[2];
       for (int k = 0; k < 2; ++k) {

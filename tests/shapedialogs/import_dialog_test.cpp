@@ -620,6 +620,30 @@ TEST_F(ImportDialogTest, PanesDrawnALittleOverALowerPaneAreTwo) {
     }
 }
 
+// A hole drawn half a millimetre inside its pane's side is no pane drawn over
+// a neighbour: it keeps the size drawn and stays a hole apart from the side,
+// the drawing turned or not.
+TEST_F(ImportDialogTest, AHoleNearItsPanesSideKeepsItsSize) {
+  for (const int degrees : {0, 37}) {
+    const std::string file = "hole_near_border_050_turned" + std::to_string(degrees) + ".dxf";
+    SCOPED_TRACE(file);
+    const double a = degrees * std::numbers::pi / 180;
+    services.Clear();
+    Read(Fixture(file));
+    const TBrimlight_Shape* drawn = Drawing();
+    ASSERT_NE(drawn, nullptr) << services.LastMessage();
+    EXPECT_EQ(services.LastMessage().find("与轮廓相接的孔"), std::string::npos) << services.LastMessage();
+    // The pane's sides and the hole's, as drawn: 3000 + 2 * (599.5 + 300).
+    double sides = 0;
+    for (const TLine_Record& l : drawn->Lines)
+      sides += std::hypot(l.EndPoint.X - l.StartPoint.X, l.EndPoint.Y - l.StartPoint.Y);
+    EXPECT_NEAR(sides, 4799.0, 0.01);
+    // The pane's extent, turned as drawn.
+    EXPECT_NEAR(std::stod(Text(d(), "Label10")), 1000 * std::cos(a) + 500 * std::sin(a), 0.01);
+    EXPECT_NEAR(std::stod(Text(d(), "Label14")), 1000 * std::sin(a) + 500 * std::cos(a), 0.01);
+  }
+}
+
 // Parts of a drawing that are not what they seem are named in the report: an
 // invisible construction line is left out and counted; an island inside a
 // hole, lines drawn 0.02 mm past their corners, a 3DFACE, a circle of radius

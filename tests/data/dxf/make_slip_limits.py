@@ -1,0 +1,32 @@
+#!/usr/bin/python3
+"""Writes drawings where a side lies under a millimetre inside another outline
+but is no slip onto a neighbour, each turned by 0 and 37 degrees:
+hole_near_border_050_turnedD.dxf: a 1000 x 500 pane with a 599.5 x 300 hole
+0.5 mm inside its right side.
+
+Run by hand with Debian's python3-ezdxf: /usr/bin/python3 make_slip_limits.py
+The .dxf files are committed; the tests never run this.
+"""
+import math
+import os
+
+import ezdxf
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def rectangle(x0, y0, x1, y1):
+    return [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
+
+
+def turned(ring, degrees):
+    a = math.radians(degrees)
+    return [(x * math.cos(a) - y * math.sin(a), x * math.sin(a) + y * math.cos(a)) for x, y in ring]
+
+
+for degrees in (0, 37):
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    for ring in (rectangle(0, 0, 1000, 500), rectangle(400, 100, 999.5, 400)):
+        msp.add_lwpolyline(turned(ring, degrees), close=True)
+    doc.saveas(os.path.join(HERE, "hole_near_border_050_turned%d.dxf" % degrees))

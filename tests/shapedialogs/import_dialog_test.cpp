@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -641,6 +642,48 @@ TEST_F(ImportDialogTest, AHoleNearItsPanesSideKeepsItsSize) {
     // The pane's extent, turned as drawn.
     EXPECT_NEAR(std::stod(Text(d(), "Label10")), 1000 * std::cos(a) + 500 * std::sin(a), 0.01);
     EXPECT_NEAR(std::stod(Text(d(), "Label14")), 1000 * std::sin(a) + 500 * std::cos(a), 0.01);
+  }
+}
+
+// Two panes stacked beside a taller one, their corners shared, both drawn half
+// a millimetre over it, are three panes of the sizes drawn less the slip: each
+// polyline is an outline of its own although corners of the two meet.
+TEST_F(ImportDialogTest, PanesStackedALittleOverATallerPaneAreThree) {
+  const std::string three = "读入DXF图形时有以下情况，请在加入订单前核对：\n"
+                            "互不包含的外轮廓（按一块玻璃读入）：3 个";
+  for (const int degrees : {15, 37, 200}) {
+    const std::string file = "stacked_over_050_turned" + std::to_string(degrees) + ".dxf";
+    SCOPED_TRACE(file);
+    services.Clear();
+    Read(Fixture(file));
+    const TBrimlight_Shape* drawn = Drawing();
+    ASSERT_NE(drawn, nullptr) << services.LastMessage();
+    EXPECT_EQ(services.LastMessage(), three);
+    // 1000 x 500, 600 x 300 and 600 x 150: the slip taken off the two.
+    double sides = 0;
+    for (const TLine_Record& l : drawn->Lines)
+      sides += std::hypot(l.EndPoint.X - l.StartPoint.X, l.EndPoint.Y - l.StartPoint.Y);
+    EXPECT_NEAR(sides, 6300.0, 0.01);
+  }
+}
+
+// The same panes unturned, drawn exactly or a little over, are refused as
+// crossing: the outline check takes the shared corner lying on the taller
+// pane's side as a crossing when the sides run along the axes. Kept disabled
+// until the check is mended (run with --gtest_also_run_disabled_tests).
+TEST_F(ImportDialogTest, DISABLED_PanesStackedBesideATallerPaneUnturnedAreThree) {
+  for (const char* file : {"stacked_exact_turned0.dxf", "stacked_over_050_turned0.dxf"}) {
+    SCOPED_TRACE(file);
+    services.Clear();
+    Read(Fixture(file));
+    if (!Drawing()) {
+      ADD_FAILURE() << "refused: " << services.LastMessage();
+      continue;
+    }
+    EXPECT_EQ(services.LastMessage(), "读入DXF图形时有以下情况，请在加入订单前核对：\n"
+                                      "互不包含的外轮廓（按一块玻璃读入）：3 个");
+    EXPECT_EQ(Text(d(), "Label10"), "1600");
+    EXPECT_EQ(Text(d(), "Label14"), "500");
   }
 }
 

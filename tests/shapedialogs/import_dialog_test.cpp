@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -685,6 +684,20 @@ TEST_F(ImportDialogTest, DISABLED_PanesStackedBesideATallerPaneUnturnedAreThree)
     EXPECT_EQ(Text(d(), "Label10"), "1600");
     EXPECT_EQ(Text(d(), "Label14"), "500");
   }
+}
+
+// A lower pane drawn half a millimetre over the straight side of an arched
+// pane is two panes, as over a rectangle. Refused as crossing today: a slip is
+// looked for only between outlines of lines, and the arched pane has an arc.
+// Kept disabled until arcs are taken (run with --gtest_also_run_disabled_tests).
+TEST_F(ImportDialogTest, DISABLED_APaneDrawnALittleOverAnArchedPaneIsTwo) {
+  services.Clear();
+  Read(Fixture("arched_neighbour_over_050_turned0.dxf"));
+  ASSERT_NE(Drawing(), nullptr) << services.LastMessage();
+  EXPECT_EQ(services.LastMessage(), "读入DXF图形时有以下情况，请在加入订单前核对：\n"
+                                    "互不包含的外轮廓（按一块玻璃读入）：2 个");
+  EXPECT_EQ(Text(d(), "Label10"), "1600");
+  EXPECT_EQ(Text(d(), "Label14"), "650");
 }
 
 // Parts of a drawing that are not what they seem are named in the report: an

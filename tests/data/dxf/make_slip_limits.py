@@ -6,7 +6,9 @@ hole_near_border_050_turnedD.dxf: a 1000 x 500 pane with a 599.5 x 300 hole
 stacked_over_050_turnedD.dxf (D also 15 and 200): a 1000 x 500 pane, and
 beside it a 600 x 300 pane with a 600 x 150 one stacked on it, corners shared,
 both drawn 0.5 mm over the taller pane; stacked_exact_turned0.dxf: the same
-drawn exactly beside it, unturned.
+drawn exactly beside it, unturned; arched_neighbour_over_050_turned0.dxf: a
+1000 x 500 pane arched 150 mm over its top (a bulge of 0.3), a 600 x 300 pane
+drawn 0.5 mm over its right side, unturned.
 
 Run by hand with Debian's python3-ezdxf: /usr/bin/python3 make_slip_limits.py
 The .dxf files are committed; the tests never run this.
@@ -45,3 +47,10 @@ for degrees in (0, 15, 37, 200):
                      rectangle(1000 - over, 300, 1600, 450)):
             msp.add_lwpolyline(turned(ring, degrees), close=True)
         doc.saveas(os.path.join(HERE, "%s_turned%d.dxf" % (name, degrees)))
+
+doc = ezdxf.new("R2000", units=4)
+msp = doc.modelspace()
+msp.add_lwpolyline([(0, 0, 0, 0, 0), (1000, 0, 0, 0, 0), (1000, 500, 0, 0, 0.3), (0, 500, 0, 0, 0)],
+                   format="xyseb", close=True)
+msp.add_lwpolyline(rectangle(999.5, 0, 1600, 300), close=True)
+doc.saveas(os.path.join(HERE, "arched_neighbour_over_050_turned0.dxf"))

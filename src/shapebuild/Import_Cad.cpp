@@ -432,8 +432,13 @@ TImport_Cad::TImport_Cad(TShapeForm& form, TBuilderEnv& env) : TShape_Cad("TImpo
 // over the neighbour is moved onto the neighbour's side (its corners, and the
 // sides meeting there with them), so that the panes share it as drawn on one
 // line. Only outlines of lines are looked at, and only a side that lies over
-// the other pane and is no longer than the side it is moved onto.
-void MoveSlipsOntoNeighbours(std::vector<TLine_Record>& lines) {
+// the other pane and is no longer than the side it is moved onto, of a pane
+// that is not wholly within the other (a hole).
+// A closed polyline is one loop of its own, also where it shares a corner
+// with another (panes stacked beside a taller one); loose lines make loops
+// with the loose lines they meet.
+void MoveSlipsOntoNeighbours(std::vector<TLine_Record>& lines,
+                             const std::vector<std::vector<int>>& polylineSides) {
   constexpr double kSlip = 1.0;      // mm: sides farther apart are drawn so
   constexpr double kOnLine = 0.002;  // coordinates are kept to 0.001
   constexpr size_t kMaxSides = 4000;  // side against side: larger drawings stay as drawn
@@ -451,9 +456,27 @@ void MoveSlipsOntoNeighbours(std::vector<TLine_Record>& lines) {
   auto meets = [](const TPoint_Record& a, const TPoint_Record& b) {
     return std::hypot(a.X - b.X, a.Y - b.Y) <= kOnLine;
   };
+  // The polyline each line is a side of (-1: a loose line); a polyline with
+  // an arc among its sides is no outline of lines.
+  std::vector<long> polyline(n, -1);
+  std::vector<char> arced(polylineSides.size(), 0);
+  {
+    std::unordered_map<int, size_t> byId;
+    for (size_t i = 0; i < n; ++i) byId.emplace(lines[i].Id, i);
+    for (size_t p = 0; p < polylineSides.size(); ++p)
+      for (const int id : polylineSides[p]) {
+        const auto at = byId.find(id);
+        if (at == byId.end()) {
+          arced[p] = 1;
+          continue;
+        }
+        polyline[at->second] = static_cast<long>(p);
+      }
+  }
   std::vector<int> endsMet(2 * n, 0);
   for (size_t i = 0; i < n; ++i)
     for (size_t j = i + 1; j < n; ++j) {
+      if (polyline[i] != polyline[j]) continue;
       const TLine_Record &a = lines[i], &b = lines[j];
       const TPoint_Record* ae[] = {&a.StartPoint, &a.EndPoint};
       const TPoint_Record* be[] = {&b.StartPoint, &b.EndPoint};
@@ -467,7 +490,8 @@ void MoveSlipsOntoNeighbours(std::vector<TLine_Record>& lines) {
     }
   std::vector<char> simple(n, 1);  // every end of the loop's lines meets exactly one other
   for (size_t i = 0; i < n; ++i)
-    if (endsMet[2 * i] != 1 || endsMet[2 * i + 1] != 1) simple[root(i)] = 0;
+    if (endsMet[2 * i] != 1 || endsMet[2 * i + 1] != 1 || (polyline[i] >= 0 && arced[polyline[i]]))
+      simple[root(i)] = 0;
   // Whether p lies inside the loop `of` (its lines, by the crossing count).
   auto inside = [&](const TPoint_Record& p, size_t of) {
     bool in = false;
@@ -503,6 +527,12 @@ void MoveSlipsOntoNeighbours(std::vector<TLine_Record>& lines) {
       mid.X = (side.StartPoint.X + side.EndPoint.X) / 2;
       mid.Y = (side.StartPoint.Y + side.EndPoint.Y) / 2;
       if (!inside(mid, other)) continue;
+      // A loop lying wholly within the other is a hole in it, however near its
+      // side: drawn so, not over a neighbour.
+      bool within = true;
+      for (size_t k = 0; k < n && within; ++k)
+        if (root(k) == own && !inside(lines[k].StartPoint, other)) within = false;
+      if (within) continue;
       // The side's corners onto the neighbour's side, with every end of its loop there.
       TPoint_Record from[2] = {side.StartPoint, side.EndPoint}, to[2];
       for (int k = 0; k < 2; ++k) {
@@ -602,7 +632,7 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
     // Lines drawn twice or overlapping as the cut has them; lines that meet
     // end to start keep their meeting point, where the outline may touch
     // itself at a corner.
-    MoveSlipsOntoNeighbours(d->Lines);
+    MoveSlipsOntoNeighbours(d->Lines, report.PolylineSides);
     TBrimlight_Shape merged;
     merged.Lines = d->Lines;
     merged.Arcs = d->Arcs;

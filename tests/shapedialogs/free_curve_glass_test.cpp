@@ -386,5 +386,29 @@ TEST(FreeCurveResult, AResultOfAnEarlierVersionNamesThePiecesCutOtherwiseOnOpeni
   }
 }
 
+// The same result saved by this version and opened again: its pieces still
+// outgrow the places the layout gives them and are named so, but no curve is
+// cut otherwise than this version saved it, and the message must not say so.
+// Today the outgrown pieces come under the heading of a version that cut
+// otherwise: kept disabled until that message has its own heading (run with
+// --gtest_also_run_disabled_tests).
+TEST(FreeCurveResult, DISABLED_AResultSavedByThisVersionNamesItsOutgrownPiecesAsNoOtherVersionsCut) {
+  testresult::ResultRun r;
+  r.control->ResultFileIO->Connect();
+  const std::filesystem::path file = r.folder / "曲线.ort", again = r.folder / "again.ort";
+  std::filesystem::copy_file(EarlierFreeCurveResult(), file);
+  ASSERT_TRUE(r.control->ResultFileIO->LoadResultFile(file.string())) << r.services.LastMessage();
+  ASSERT_TRUE(r.control->ResultFileIO->SaveResultFile(again.string()));
+  r.services.Clear();
+  ASSERT_TRUE(r.control->ResultFileIO->LoadResultFile(again.string())) << r.services.LastMessage();
+  const auto messages = r.services.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  const std::string& said = messages.front().text;
+  EXPECT_NE(said.find("图形 4（自定义线、弧、曲线）的切割线超出排版中的尺寸 1000 × 540，需要 1000 × 543.55"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("与保存此文件的版本不同"), std::string::npos) << said;
+}
+
 }  // namespace
 }  // namespace vetrix::test

@@ -620,6 +620,86 @@ TEST_F(ImportDialogTest, PanesDrawnALittleOverALowerPaneAreTwo) {
     }
 }
 
+// A hole drawn half a millimetre inside its pane's side is no pane drawn over
+// a neighbour: it keeps the size drawn and stays a hole apart from the side,
+// the drawing turned or not.
+TEST_F(ImportDialogTest, AHoleNearItsPanesSideKeepsItsSize) {
+  for (const int degrees : {0, 37}) {
+    const std::string file = "hole_near_border_050_turned" + std::to_string(degrees) + ".dxf";
+    SCOPED_TRACE(file);
+    const double a = degrees * std::numbers::pi / 180;
+    services.Clear();
+    Read(Fixture(file));
+    const TBrimlight_Shape* drawn = Drawing();
+    ASSERT_NE(drawn, nullptr) << services.LastMessage();
+    EXPECT_EQ(services.LastMessage().find("与轮廓相接的孔"), std::string::npos) << services.LastMessage();
+    // The pane's sides and the hole's, as drawn: 3000 + 2 * (599.5 + 300).
+    double sides = 0;
+    for (const TLine_Record& l : drawn->Lines)
+      sides += std::hypot(l.EndPoint.X - l.StartPoint.X, l.EndPoint.Y - l.StartPoint.Y);
+    EXPECT_NEAR(sides, 4799.0, 0.01);
+    // The pane's extent, turned as drawn.
+    EXPECT_NEAR(std::stod(Text(d(), "Label10")), 1000 * std::cos(a) + 500 * std::sin(a), 0.01);
+    EXPECT_NEAR(std::stod(Text(d(), "Label14")), 1000 * std::sin(a) + 500 * std::cos(a), 0.01);
+  }
+}
+
+// Two panes stacked beside a taller one, their corners shared, both drawn half
+// a millimetre over it, are three panes of the sizes drawn less the slip: each
+// polyline is an outline of its own although corners of the two meet.
+TEST_F(ImportDialogTest, PanesStackedALittleOverATallerPaneAreThree) {
+  const std::string three = "读入DXF图形时有以下情况，请在加入订单前核对：\n"
+                            "互不包含的外轮廓（按一块玻璃读入）：3 个";
+  for (const int degrees : {15, 37, 200}) {
+    const std::string file = "stacked_over_050_turned" + std::to_string(degrees) + ".dxf";
+    SCOPED_TRACE(file);
+    services.Clear();
+    Read(Fixture(file));
+    const TBrimlight_Shape* drawn = Drawing();
+    ASSERT_NE(drawn, nullptr) << services.LastMessage();
+    EXPECT_EQ(services.LastMessage(), three);
+    // 1000 x 500, 600 x 300 and 600 x 150: the slip taken off the two.
+    double sides = 0;
+    for (const TLine_Record& l : drawn->Lines)
+      sides += std::hypot(l.EndPoint.X - l.StartPoint.X, l.EndPoint.Y - l.StartPoint.Y);
+    EXPECT_NEAR(sides, 6300.0, 0.01);
+  }
+}
+
+// The same panes unturned, drawn exactly or a little over, are refused as
+// crossing: the outline check takes the shared corner lying on the taller
+// pane's side as a crossing when the sides run along the axes. Kept disabled
+// until the check is mended (run with --gtest_also_run_disabled_tests).
+TEST_F(ImportDialogTest, DISABLED_PanesStackedBesideATallerPaneUnturnedAreThree) {
+  for (const char* file : {"stacked_exact_turned0.dxf", "stacked_over_050_turned0.dxf"}) {
+    SCOPED_TRACE(file);
+    services.Clear();
+    Read(Fixture(file));
+    if (!Drawing()) {
+      ADD_FAILURE() << "refused: " << services.LastMessage();
+      continue;
+    }
+    EXPECT_EQ(services.LastMessage(), "读入DXF图形时有以下情况，请在加入订单前核对：\n"
+                                      "互不包含的外轮廓（按一块玻璃读入）：3 个");
+    EXPECT_EQ(Text(d(), "Label10"), "1600");
+    EXPECT_EQ(Text(d(), "Label14"), "500");
+  }
+}
+
+// A lower pane drawn half a millimetre over the straight side of an arched
+// pane is two panes, as over a rectangle. Refused as crossing today: a slip is
+// looked for only between outlines of lines, and the arched pane has an arc.
+// Kept disabled until arcs are taken (run with --gtest_also_run_disabled_tests).
+TEST_F(ImportDialogTest, DISABLED_APaneDrawnALittleOverAnArchedPaneIsTwo) {
+  services.Clear();
+  Read(Fixture("arched_neighbour_over_050_turned0.dxf"));
+  ASSERT_NE(Drawing(), nullptr) << services.LastMessage();
+  EXPECT_EQ(services.LastMessage(), "读入DXF图形时有以下情况，请在加入订单前核对：\n"
+                                    "互不包含的外轮廓（按一块玻璃读入）：2 个");
+  EXPECT_EQ(Text(d(), "Label10"), "1600");
+  EXPECT_EQ(Text(d(), "Label14"), "650");
+}
+
 // Parts of a drawing that are not what they seem are named in the report: an
 // invisible construction line is left out and counted; an island inside a
 // hole, lines drawn 0.02 mm past their corners, a 3DFACE, a circle of radius

@@ -4880,6 +4880,32 @@ class Day {
     fs::permissions(away_, fs::perms::owner_all, fs::perm_options::add, ec);
   }
 
+  // Each waiting journal renamed as the version before kept it: under its
+  // folder's id alone, whatever stick it was written on. How many were.
+  int NameJournalsAsTheVersionBefore() {
+    int renamed = 0;
+    for (const auto& job : job_) {
+      std::error_code ec;
+      std::vector<fs::path> journals;
+      for (fs::directory_iterator it(job.RecordFolder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".journal") journals.push_back(it->path());
+      for (const fs::path& file : journals) {
+        const std::string text = ReadFileBytes(file).value_or("");
+        const size_t at = text.find("\nnote\t");
+        if (at == std::string::npos) continue;
+        const std::string id = text.substr(at + 6, text.find('\t', at + 6) - at - 6);
+        char name[40];
+        std::snprintf(name, sizeof name, "%016llx.journal",
+                      static_cast<unsigned long long>(FileCheck("folder " + id)));
+        if (file.filename() == name) continue;
+        fs::rename(file, job.RecordFolder / name, ec);
+        if (!ec) ++renamed;
+      }
+    }
+    return renamed;
+  }
+  bool AJournalWaits() const { return JournalIn(job_[0].RecordFolder) || JournalIn(job_[1].RecordFolder); }
+
   std::optional<std::string> Play(const Step& s, int step) {
     step_ = step;
     acted_ = false;
@@ -6329,6 +6355,33 @@ TEST(MachineExportSticksJournals, DISABLED_AnExportLeavesNoTemporaryOfOneCutOffB
   using exportday::Act;
   PlayStickDay("Champion", {DayStep(Act::ExportKilled, 1, 0, 0, 2), DayStep(Act::NoteRemoved, 0, 0, 0, 1),
                             DayStep(Act::Export, 1, 0, 1)});
+}
+
+// An export cut off on a stick once its journal was written, and the
+// program updated before the stick is back: the journal, kept by the version
+// before under its folder's id alone, is completed at the first start, on its
+// own stick, and the day's set is whole.
+TEST(MachineExportSticksJournals, AJournalKeptUnderItsFoldersIdAloneIsCompletedAfterAnUpdate) {
+  if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
+  using exportday::Act;
+  for (const char* format : {"IVACO", "Eagle"}) {
+    SCOPED_TRACE(format);
+    const int f = exportday::FormatIndex(format);
+    exportday::Day played(f, true);
+    played.PlayEveryStep();
+    auto step = [&](Act act, int order = 0, int work = 0, int result = 0, int k = 1) {
+      return exportday::Step{f, true, act, order, work, result, k};
+    };
+    ASSERT_FALSE(played.Play(step(Act::Export, 2, 0, 3), 0).has_value());
+    ASSERT_FALSE(played.Play(step(Act::ExportKilled, 2, 0, 1, 4), 1).has_value());
+    ASSERT_TRUE(played.AJournalWaits());
+    ASSERT_EQ(played.NameJournalsAsTheVersionBefore(), 1);
+    const auto broke = played.Play(step(Act::Start), 2);
+    ASSERT_FALSE(broke.has_value()) << *broke;
+    EXPECT_FALSE(played.AJournalWaits());
+    const auto after = played.Play(step(Act::Export, 2, 0, 1), 3);
+    ASSERT_FALSE(after.has_value()) << *after;
+  }
 }
 
 // A spare copied whole from the stick (its folder's note, and so its id,

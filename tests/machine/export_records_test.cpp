@@ -6230,7 +6230,15 @@ TEST(SimulatedDay, ExportFolders) {
     exportday::Day day(seq.front().format, seq.front().stick);
     for (size_t i = 0; i < seq.size(); ++i) {
       if (verbose) std::printf("  %zu. %s\n", i + 1, exportday::Describe(seq[i]).c_str());
-      if (auto broke = day.Play(seq[i], static_cast<int>(i))) return sim::Failure{static_cast<int>(i), *broke};
+      // A step the day cannot play (a file it acts on gone under it) is a
+      // failure of that step, shrunk as any other.
+      std::optional<std::string> broke;
+      try {
+        broke = day.Play(seq[i], static_cast<int>(i));
+      } catch (const std::exception& e) {
+        broke = std::string("the step threw: ") + e.what();
+      }
+      if (broke) return sim::Failure{static_cast<int>(i), *broke};
     }
     return std::nullopt;
   };

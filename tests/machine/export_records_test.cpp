@@ -5497,9 +5497,12 @@ class Day {
       if (fs::is_directory(fs::symlink_status(folder / name))) return;
       const std::string bytes = "the operator's own " + name + " " + std::to_string(step_);
       std::error_code ec;
-      fs::remove(At(folder, name), ec);
+      // Saved over the entry as listed: the stick's driver may still lead
+      // the name in another case to the file just removed, and refuse it.
+      const fs::path at = At(folder, name);
+      fs::remove(at, ec);
       // (The other stick may hold no such folder: nothing is saved there.)
-      std::ofstream out(folder / name, std::ios::binary);
+      std::ofstream out(at, std::ios::binary);
       out << bytes;
       out.close();
       if (!out) return;
@@ -5587,7 +5590,10 @@ class Day {
       case Act::Rename: {
         const std::string to = "已切" + name;
         if (fs::exists(fs::symlink_status(folder / to))) break;
-        fs::rename(p, folder / to);
+        // (The stick's driver may lead the listed name to a file removed
+        // under another case: the operator's rename fails and nothing changes.)
+        fs::rename(p, folder / to, ec);
+        if (ec) break;
         operator_[to] = bytes;
         changed_[name] = step_;
         break;
@@ -6390,6 +6396,47 @@ TEST(MachineExportSticksJournals, AJournalKeptUnderItsFoldersIdAloneIsCompletedA
     const auto after = played.Play(step(Act::Export, 2, 0, 1), 3);
     ASSERT_FALSE(after.has_value()) << *after;
   }
+}
+
+exportday::Step OtherCase(exportday::Step s) {
+  s.otherCase = true;
+  return s;
+}
+
+// Found by the export day (seed 93333): order a exported by the second
+// working folder, then A (two sheets) by this one over it on the stick; the
+// operator saves his own file at the first program's name; a start. The
+// day saved it at the name in the case it first knew, which the stick's
+// driver still led to the program just removed under the other case: the
+// save failed, the program was gone, and the day took it for the export's.
+TEST(MachineExportSticksLetterCaseFound, TheSetOfAnOrderTypedInAnotherCaseStaysWholeAfterTheOperatorsFile) {
+  using exportday::Act;
+  PlayStickDay("IVACO", {OtherCase(DayStep(Act::Export, 0, 1, 3)), DayStep(Act::Export, 0, 0, 1),
+                         DayStep(Act::OperatorFile, 0, 0, 0, 1), DayStep(Act::Start)});
+}
+
+// Found by the export day (seed 91111): order B (two sheets), then b (one
+// sheet) over it on the stick; the table's controller clears the folder;
+// the stick to the table and back; an export of A: B-001.gla of b's set is
+// said not in place, unnamed. Cause not traced (the day's own bookkeeping of
+// a name in two cases, or the export); disabled until it is.
+TEST(MachineExportSticksLetterCaseFound, DISABLED_TheSetOfAnOrderTypedInAnotherCaseStaysWholeAfterTheFolderWasCleared) {
+  using exportday::Act;
+  PlayStickDay("IVACO", {DayStep(Act::Export, 1, 0, 1), OtherCase(DayStep(Act::Export, 1, 0, 2)),
+                         DayStep(Act::NoteRemoved, 0, 0, 0, 5), DayStep(Act::StickToTheTableAndBack),
+                         DayStep(Act::Export, 0, 0, 3)});
+}
+
+// Found by the export day (seed 92222): order a of the second working
+// folder, its stick pulled at file step 1; a spare copied whole in, then the
+// stick back; B killed at file step 9; A of the second working folder: the
+// note of the export cut off before its journal stays, its temporaries gone.
+// Cause not traced; disabled until it is.
+TEST(MachineExportSticksJournalsFound, DISABLED_TheNoteOfAnExportCutOffBeforeItsJournalGoesWithItsTemporaries) {
+  using exportday::Act;
+  PlayStickDay("Champion", {OtherCase(DayStep(Act::AwayDuringExport, 0, 1, 2, 1)),
+                            DayStep(Act::OtherStick, 0, 0, 0, 8), DayStep(Act::OtherStick, 0, 0, 0, 1),
+                            DayStep(Act::ExportKilled, 1, 0, 0, 9), DayStep(Act::Export, 0, 1, 3)});
 }
 
 // A spare copied whole from the stick (its folder's note, and so its id,

@@ -5106,6 +5106,15 @@ class Day {
 
   // The name as the day knows the file: on a stick, whose disk ignores
   // letter case, a name the day knows in another case is that very file.
+  // Whether the folder lists an entry of the name (in whatever case on a
+  // stick): the stick's driver may still lead a name in another case to a
+  // file removed since, which asking for it would show.
+  bool Listed(const fs::path& folder, const std::string& name) const {
+    const fs::path at = At(folder, name);
+    for (const std::string& entry : test::FolderNames(folder))
+      if (folder / entry == at) return true;
+    return false;
+  }
   std::string Known(const std::string& name) const {
     if (!onStick_) return name;
     auto fold = [](std::string t) {
@@ -5669,7 +5678,7 @@ class Day {
       for (const auto& [set, names] : names_)
         for (const std::string& name : names) {
           if (back.count(name)) renewed_.insert(name);
-          else if (fs::exists(fs::symlink_status(folder / name, ec)) == false) changed_[name] = step_;
+          else if (!Listed(folder, name)) changed_[name] = step_;
         }
     }
     // The programs standing now are named by no note any more: a message
@@ -6417,10 +6426,10 @@ TEST(MachineExportSticksLetterCaseFound, TheSetOfAnOrderTypedInAnotherCaseStaysW
 
 // Found by the export day (seed 91111): order B (two sheets), then b (one
 // sheet) over it on the stick; the table's controller clears the folder;
-// the stick to the table and back; an export of A: B-001.gla of b's set is
-// said not in place, unnamed. Cause not traced (the day's own bookkeeping of
-// a name in two cases, or the export); disabled until it is.
-TEST(MachineExportSticksLetterCaseFound, DISABLED_TheSetOfAnOrderTypedInAnotherCaseStaysWholeAfterTheFolderWasCleared) {
+// the stick to the table and back; an export of A. The day asked for
+// B-001.gla after the clearing, which the stick's driver still led to the
+// file removed as b-001.gla, and so did not count it gone with the folder.
+TEST(MachineExportSticksLetterCaseFound, TheSetOfAnOrderTypedInAnotherCaseStaysWholeAfterTheFolderWasCleared) {
   using exportday::Act;
   PlayStickDay("IVACO", {DayStep(Act::Export, 1, 0, 1), OtherCase(DayStep(Act::Export, 1, 0, 2)),
                          DayStep(Act::NoteRemoved, 0, 0, 0, 5), DayStep(Act::StickToTheTableAndBack),

@@ -5686,7 +5686,7 @@ class Day {
     // nothing of it now.
     for (const auto& [set, names] : names_)
       for (const std::string& name : names) {
-        if (!fs::exists(fs::symlink_status(folder / name, ec))) continue;
+        if (!Listed(folder, name)) continue;
         Unnoted& u = unnoted_[name];
         u.bytes = BytesAt(folder, name);
         for (const Candidate& c : sets_[set])

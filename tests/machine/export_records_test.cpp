@@ -6436,7 +6436,7 @@ TEST(MachineExportSticksLetterCaseFound, TheSetOfAnOrderTypedInAnotherCaseStaysW
                          DayStep(Act::Export, 0, 0, 3)});
 }
 
-// Found by the export day (seed 92222): order a of the second working
+// Found by the export day (seeds 92222 and 7777): order a of the second working
 // folder, its stick pulled at file step 1; a spare copied whole in, then the
 // stick back; B killed at file step 9; A of the second working folder: the
 // note of the export cut off before its journal stays, its temporaries gone.
@@ -6446,6 +6446,19 @@ TEST(MachineExportSticksJournalsFound, DISABLED_TheNoteOfAnExportCutOffBeforeIts
   PlayStickDay("Champion", {OtherCase(DayStep(Act::AwayDuringExport, 0, 1, 2, 1)),
                             DayStep(Act::OtherStick, 0, 0, 0, 8), DayStep(Act::OtherStick, 0, 0, 0, 1),
                             DayStep(Act::ExportKilled, 1, 0, 0, 9), DayStep(Act::Export, 0, 1, 3)});
+}
+
+// Found by the export day (seed 91111, day 165): the second working folder
+// exports b (three sheets, killed at file step 7), B (three sheets), B (one
+// sheet); this one exports b (one sheet) while the stick refuses the second
+// removal and reads another file at its name; the second working folder
+// exports C: b-002.gla and b-003.gla stay beside B's set, unnamed. Cause not
+// traced; disabled until it is.
+TEST(MachineExportSticksLetterCaseFound, DISABLED_ARemovalRefusedOnAnOrderTypedInAnotherCaseLeavesNothingUnnamed) {
+  using exportday::Act;
+  PlayStickDay("IVACO", {OtherCase(DayStep(Act::ExportKilled, 1, 1, 0, 7)), DayStep(Act::Export, 1, 1, 0),
+                         DayStep(Act::Export, 1, 1, 2), OtherCase(DayStep(Act::StepRefused, 1, 0, 2, 8)),
+                         DayStep(Act::Export, 2, 1, 0)});
 }
 
 // A spare copied whole from the stick (its folder's note, and so its id,

@@ -6436,7 +6436,7 @@ TEST(MachineExportSticksLetterCaseFound, TheSetOfAnOrderTypedInAnotherCaseStaysW
                          DayStep(Act::Export, 0, 0, 3)});
 }
 
-// Found by the export day (seeds 92222 and 7777): order a of the second working
+// Found by the export day (seeds 92222, 7777 and 96666): order a of the second working
 // folder, its stick pulled at file step 1; a spare copied whole in, then the
 // stick back; B killed at file step 9; A of the second working folder: the
 // note of the export cut off before its journal stays, its temporaries gone.
@@ -6459,6 +6459,35 @@ TEST(MachineExportSticksLetterCaseFound, DISABLED_ARemovalRefusedOnAnOrderTypedI
   PlayStickDay("IVACO", {OtherCase(DayStep(Act::ExportKilled, 1, 1, 0, 7)), DayStep(Act::Export, 1, 1, 0),
                          DayStep(Act::Export, 1, 1, 2), OtherCase(DayStep(Act::StepRefused, 1, 0, 2, 8)),
                          DayStep(Act::Export, 2, 1, 0)});
+}
+
+// Found by the export day (seed 94444, day 26): the second working folder
+// exports a (three sheets, killed at file step 4), then A (one sheet); this
+// one exports A (three sheets) while the stick refuses the first change and
+// reads another file at its name, B (killed at file step 4), A (one sheet)
+// and a (one other sheet): a-002.NC and a-003.NC stay beside the set,
+// unnamed. Cause not traced; disabled until it is.
+TEST(MachineExportSticksLetterCaseFound, DISABLED_AChangeRefusedOnAnOrderInTwoCasesLeavesNothingUnnamed) {
+  using exportday::Act;
+  PlayStickDay("N-numbered NC",
+               {OtherCase(DayStep(Act::ExportKilled, 0, 1, 0, 4)), DayStep(Act::Export, 0, 1, 2),
+                DayStep(Act::StepRefused, 0, 0, 0, 5), DayStep(Act::ExportKilled, 1, 0, 2, 4),
+                DayStep(Act::Export, 0, 0, 2), OtherCase(DayStep(Act::Export, 0, 0, 3))});
+}
+
+// Found by the export day (seed 95555, day 45): the second working folder
+// exports a (two sheets) while the stick refuses the third change; this one
+// exports A (two sheets); the second working folder A (one sheet) while the
+// stick refuses the second change; the stick to the table and back; the
+// second working folder's export of a (two sheets) killed at file step 7:
+// the earlier a-002.NC is told as copied, synced or written by another
+// working folder, which it was not. Cause not traced; disabled until it is.
+TEST(MachineExportSticksLetterCaseFound, DISABLED_AnEarlierProgramOfAnOrderInTwoCasesIsNotToldAsACopy) {
+  using exportday::Act;
+  PlayStickDay("N-numbered NC",
+               {OtherCase(DayStep(Act::StepRefused, 0, 1, 1, 3)), DayStep(Act::Export, 0, 0, 1),
+                DayStep(Act::StepRefused, 0, 1, 2, 2), DayStep(Act::StickToTheTableAndBack),
+                OtherCase(DayStep(Act::ExportKilled, 0, 1, 1, 7))});
 }
 
 // A spare copied whole from the stick (its folder's note, and so its id,

@@ -28,6 +28,9 @@
 //   within it) or, on a fixed disk, the folder itself.
 //     MachineExportRecords.AnExportKilledAtAnyStepLeavesOneWholeSetAfterTheNextStart
 //     MachineExportSticksJournals.AnExportIntoTheStickLeavesTheJournalOfItsWholeCopyWaiting
+// A journal kept under the folder's id alone (as the version before kept
+// it) is carried out all the same.
+//     MachineExportSticksJournals.AJournalKeptUnderItsFoldersIdAloneIsCompletedAfterAnUpdate
 // - The staging note ("<check>.staging"): written before the first temporary
 //   file: the folder, the process, the folder's id, the export's mark (its
 //   journal carries it) and the files of temporary names already there.

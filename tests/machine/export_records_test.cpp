@@ -4880,6 +4880,32 @@ class Day {
     fs::permissions(away_, fs::perms::owner_all, fs::perm_options::add, ec);
   }
 
+  // Each waiting journal renamed as the version before kept it: under its
+  // folder's id alone, whatever stick it was written on. How many were.
+  int NameJournalsAsTheVersionBefore() {
+    int renamed = 0;
+    for (const auto& job : job_) {
+      std::error_code ec;
+      std::vector<fs::path> journals;
+      for (fs::directory_iterator it(job.RecordFolder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".journal") journals.push_back(it->path());
+      for (const fs::path& file : journals) {
+        const std::string text = ReadFileBytes(file).value_or("");
+        const size_t at = text.find("\nnote\t");
+        if (at == std::string::npos) continue;
+        const std::string id = text.substr(at + 6, text.find('\t', at + 6) - at - 6);
+        char name[40];
+        std::snprintf(name, sizeof name, "%016llx.journal",
+                      static_cast<unsigned long long>(FileCheck("folder " + id)));
+        if (file.filename() == name) continue;
+        fs::rename(file, job.RecordFolder / name, ec);
+        if (!ec) ++renamed;
+      }
+    }
+    return renamed;
+  }
+  bool AJournalWaits() const { return JournalIn(job_[0].RecordFolder) || JournalIn(job_[1].RecordFolder); }
+
   std::optional<std::string> Play(const Step& s, int step) {
     step_ = step;
     acted_ = false;
@@ -5080,6 +5106,15 @@ class Day {
 
   // The name as the day knows the file: on a stick, whose disk ignores
   // letter case, a name the day knows in another case is that very file.
+  // Whether the folder lists an entry of the name (in whatever case on a
+  // stick): the stick's driver may still lead a name in another case to a
+  // file removed since, which asking for it would show.
+  bool Listed(const fs::path& folder, const std::string& name) const {
+    const fs::path at = At(folder, name);
+    for (const std::string& entry : test::FolderNames(folder))
+      if (folder / entry == at) return true;
+    return false;
+  }
   std::string Known(const std::string& name) const {
     if (!onStick_) return name;
     auto fold = [](std::string t) {
@@ -5471,9 +5506,12 @@ class Day {
       if (fs::is_directory(fs::symlink_status(folder / name))) return;
       const std::string bytes = "the operator's own " + name + " " + std::to_string(step_);
       std::error_code ec;
-      fs::remove(At(folder, name), ec);
+      // Saved over the entry as listed: the stick's driver may still lead
+      // the name in another case to the file just removed, and refuse it.
+      const fs::path at = At(folder, name);
+      fs::remove(at, ec);
       // (The other stick may hold no such folder: nothing is saved there.)
-      std::ofstream out(folder / name, std::ios::binary);
+      std::ofstream out(at, std::ios::binary);
       out << bytes;
       out.close();
       if (!out) return;
@@ -5561,7 +5599,10 @@ class Day {
       case Act::Rename: {
         const std::string to = "已切" + name;
         if (fs::exists(fs::symlink_status(folder / to))) break;
-        fs::rename(p, folder / to);
+        // (The stick's driver may lead the listed name to a file removed
+        // under another case: the operator's rename fails and nothing changes.)
+        fs::rename(p, folder / to, ec);
+        if (ec) break;
         operator_[to] = bytes;
         changed_[name] = step_;
         break;
@@ -5637,7 +5678,7 @@ class Day {
       for (const auto& [set, names] : names_)
         for (const std::string& name : names) {
           if (back.count(name)) renewed_.insert(name);
-          else if (fs::exists(fs::symlink_status(folder / name, ec)) == false) changed_[name] = step_;
+          else if (!Listed(folder, name)) changed_[name] = step_;
         }
     }
     // The programs standing now are named by no note any more: a message
@@ -5645,7 +5686,7 @@ class Day {
     // nothing of it now.
     for (const auto& [set, names] : names_)
       for (const std::string& name : names) {
-        if (!fs::exists(fs::symlink_status(folder / name, ec))) continue;
+        if (!Listed(folder, name)) continue;
         Unnoted& u = unnoted_[name];
         u.bytes = BytesAt(folder, name);
         for (const Candidate& c : sets_[set])
@@ -6204,7 +6245,15 @@ TEST(SimulatedDay, ExportFolders) {
     exportday::Day day(seq.front().format, seq.front().stick);
     for (size_t i = 0; i < seq.size(); ++i) {
       if (verbose) std::printf("  %zu. %s\n", i + 1, exportday::Describe(seq[i]).c_str());
-      if (auto broke = day.Play(seq[i], static_cast<int>(i))) return sim::Failure{static_cast<int>(i), *broke};
+      // A step the day cannot play (a file it acts on gone under it) is a
+      // failure of that step, shrunk as any other.
+      std::optional<std::string> broke;
+      try {
+        broke = day.Play(seq[i], static_cast<int>(i));
+      } catch (const std::exception& e) {
+        broke = std::string("the step threw: ") + e.what();
+      }
+      if (broke) return sim::Failure{static_cast<int>(i), *broke};
     }
     return std::nullopt;
   };
@@ -6329,6 +6378,116 @@ TEST(MachineExportSticksJournals, DISABLED_AnExportLeavesNoTemporaryOfOneCutOffB
   using exportday::Act;
   PlayStickDay("Champion", {DayStep(Act::ExportKilled, 1, 0, 0, 2), DayStep(Act::NoteRemoved, 0, 0, 0, 1),
                             DayStep(Act::Export, 1, 0, 1)});
+}
+
+// An export cut off on a stick once its journal was written, and the
+// program updated before the stick is back: the journal, kept by the version
+// before under its folder's id alone, is completed at the first start, on its
+// own stick, and the day's set is whole.
+TEST(MachineExportSticksJournals, AJournalKeptUnderItsFoldersIdAloneIsCompletedAfterAnUpdate) {
+  if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
+  using exportday::Act;
+  for (const char* format : {"IVACO", "Eagle"}) {
+    SCOPED_TRACE(format);
+    const int f = exportday::FormatIndex(format);
+    exportday::Day played(f, true);
+    played.PlayEveryStep();
+    auto step = [&](Act act, int order = 0, int work = 0, int result = 0, int k = 1) {
+      return exportday::Step{f, true, act, order, work, result, k};
+    };
+    ASSERT_FALSE(played.Play(step(Act::Export, 2, 0, 3), 0).has_value());
+    ASSERT_FALSE(played.Play(step(Act::ExportKilled, 2, 0, 1, 4), 1).has_value());
+    ASSERT_TRUE(played.AJournalWaits());
+    ASSERT_EQ(played.NameJournalsAsTheVersionBefore(), 1);
+    const auto broke = played.Play(step(Act::Start), 2);
+    ASSERT_FALSE(broke.has_value()) << *broke;
+    EXPECT_FALSE(played.AJournalWaits());
+    const auto after = played.Play(step(Act::Export, 2, 0, 1), 3);
+    ASSERT_FALSE(after.has_value()) << *after;
+  }
+}
+
+exportday::Step OtherCase(exportday::Step s) {
+  s.otherCase = true;
+  return s;
+}
+
+// Found by the export day (seed 93333): order a exported by the second
+// working folder, then A (two sheets) by this one over it on the stick; the
+// operator saves his own file at the first program's name; a start. The
+// day saved it at the name in the case it first knew, which the stick's
+// driver still led to the program just removed under the other case: the
+// save failed, the program was gone, and the day took it for the export's.
+TEST(MachineExportSticksLetterCaseFound, TheSetOfAnOrderTypedInAnotherCaseStaysWholeAfterTheOperatorsFile) {
+  using exportday::Act;
+  PlayStickDay("IVACO", {OtherCase(DayStep(Act::Export, 0, 1, 3)), DayStep(Act::Export, 0, 0, 1),
+                         DayStep(Act::OperatorFile, 0, 0, 0, 1), DayStep(Act::Start)});
+}
+
+// Found by the export day (seed 91111): order B (two sheets), then b (one
+// sheet) over it on the stick; the table's controller clears the folder;
+// the stick to the table and back; an export of A. The day asked for
+// B-001.gla after the clearing, which the stick's driver still led to the
+// file removed as b-001.gla, and so did not count it gone with the folder.
+TEST(MachineExportSticksLetterCaseFound, TheSetOfAnOrderTypedInAnotherCaseStaysWholeAfterTheFolderWasCleared) {
+  using exportday::Act;
+  PlayStickDay("IVACO", {DayStep(Act::Export, 1, 0, 1), OtherCase(DayStep(Act::Export, 1, 0, 2)),
+                         DayStep(Act::NoteRemoved, 0, 0, 0, 5), DayStep(Act::StickToTheTableAndBack),
+                         DayStep(Act::Export, 0, 0, 3)});
+}
+
+// Found by the export day (seeds 92222, 7777 and 96666): order a of the second working
+// folder, its stick pulled at file step 1; a spare copied whole in, then the
+// stick back; B killed at file step 9; A of the second working folder: the
+// note of the export cut off before its journal stays, its temporaries gone.
+// Cause not traced; disabled until it is.
+TEST(MachineExportSticksJournalsFound, DISABLED_TheNoteOfAnExportCutOffBeforeItsJournalGoesWithItsTemporaries) {
+  using exportday::Act;
+  PlayStickDay("Champion", {OtherCase(DayStep(Act::AwayDuringExport, 0, 1, 2, 1)),
+                            DayStep(Act::OtherStick, 0, 0, 0, 8), DayStep(Act::OtherStick, 0, 0, 0, 1),
+                            DayStep(Act::ExportKilled, 1, 0, 0, 9), DayStep(Act::Export, 0, 1, 3)});
+}
+
+// Found by the export day (seed 91111, day 165): the second working folder
+// exports b (three sheets, killed at file step 7), B (three sheets), B (one
+// sheet); this one exports b (one sheet) while the stick refuses the second
+// removal and reads another file at its name; the second working folder
+// exports C: b-002.gla and b-003.gla stay beside B's set, unnamed. Cause not
+// traced; disabled until it is.
+TEST(MachineExportSticksLetterCaseFound, DISABLED_ARemovalRefusedOnAnOrderTypedInAnotherCaseLeavesNothingUnnamed) {
+  using exportday::Act;
+  PlayStickDay("IVACO", {OtherCase(DayStep(Act::ExportKilled, 1, 1, 0, 7)), DayStep(Act::Export, 1, 1, 0),
+                         DayStep(Act::Export, 1, 1, 2), OtherCase(DayStep(Act::StepRefused, 1, 0, 2, 8)),
+                         DayStep(Act::Export, 2, 1, 0)});
+}
+
+// Found by the export day (seed 94444, day 26): the second working folder
+// exports a (three sheets, killed at file step 4), then A (one sheet); this
+// one exports A (three sheets) while the stick refuses the first change and
+// reads another file at its name, B (killed at file step 4), A (one sheet)
+// and a (one other sheet): a-002.NC and a-003.NC stay beside the set,
+// unnamed. Cause not traced; disabled until it is.
+TEST(MachineExportSticksLetterCaseFound, DISABLED_AChangeRefusedOnAnOrderInTwoCasesLeavesNothingUnnamed) {
+  using exportday::Act;
+  PlayStickDay("N-numbered NC",
+               {OtherCase(DayStep(Act::ExportKilled, 0, 1, 0, 4)), DayStep(Act::Export, 0, 1, 2),
+                DayStep(Act::StepRefused, 0, 0, 0, 5), DayStep(Act::ExportKilled, 1, 0, 2, 4),
+                DayStep(Act::Export, 0, 0, 2), OtherCase(DayStep(Act::Export, 0, 0, 3))});
+}
+
+// Found by the export day (seed 95555, day 45): the second working folder
+// exports a (two sheets) while the stick refuses the third change; this one
+// exports A (two sheets); the second working folder A (one sheet) while the
+// stick refuses the second change; the stick to the table and back; the
+// second working folder's export of a (two sheets) killed at file step 7:
+// the earlier a-002.NC is told as copied, synced or written by another
+// working folder, which it was not. Cause not traced; disabled until it is.
+TEST(MachineExportSticksLetterCaseFound, DISABLED_AnEarlierProgramOfAnOrderInTwoCasesIsNotToldAsACopy) {
+  using exportday::Act;
+  PlayStickDay("N-numbered NC",
+               {OtherCase(DayStep(Act::StepRefused, 0, 1, 1, 3)), DayStep(Act::Export, 0, 0, 1),
+                DayStep(Act::StepRefused, 0, 1, 2, 2), DayStep(Act::StickToTheTableAndBack),
+                OtherCase(DayStep(Act::ExportKilled, 0, 1, 1, 7))});
 }
 
 // A spare copied whole from the stick (its folder's note, and so its id,

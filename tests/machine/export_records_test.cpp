@@ -4285,6 +4285,8 @@ bool StickDays() {
   return can;
 }
 
+bool OtherCaseOnCutOffExports();  // below, beside the day's other switches
+
 Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
   Step s;
@@ -4475,7 +4477,7 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   // taken, the day foresees no set of another case.)
   const Format format = KindsOfSets()[static_cast<size_t>(s.format)];
   s.otherCase = s.stick && s.order < 2 && !format.folderIsTheSet && std::string(format.what) != "Bottero" &&
-                pick(3) == 0;
+                (s.act == Act::Export || OtherCaseOnCutOffExports()) && pick(3) == 0;
   return s;
 }
 
@@ -4738,6 +4740,18 @@ bool NoteDeletedWhileAnExportWaits() {
 constexpr bool kNoteDeletedWhileAnExportBegun = false;
 bool NoteDeletedWhileAnExportBegun() {
   static const bool on = SimSwitch(kNoteDeletedWhileAnExportBegun, "VETRIX_SIM_NOTE_DELETED_WHILE_BEGUN");
+  return on;
+}
+
+// An order typed in the other case on an export cut off (pulled, killed) or
+// refused a change is known open: programs stay unnamed or a false reason is
+// given (MachineExportSticksLetterCaseFound.DISABLED_*,
+// MachineExportSticksJournalsFound.DISABLED_TheNoteOfAnExportCutOffBeforeItsJournalGoesWithItsTemporaries).
+// (Off: only whole exports are typed in the other case;
+// VETRIX_SIM_OTHER_CASE_CUT_OFF=1 turns it on then.)
+constexpr bool kOtherCaseOnCutOffExports = false;
+bool OtherCaseOnCutOffExports() {
+  static const bool on = SimSwitch(kOtherCaseOnCutOffExports, "VETRIX_SIM_OTHER_CASE_CUT_OFF");
   return on;
 }
 

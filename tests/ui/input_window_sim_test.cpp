@@ -210,18 +210,8 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& day) {
     const int g = pick(10);
     const std::vector<int>& group =
         followUp && pick(4) != 0 ? c.groups[pick(typing ? 5 : 3) == 0 ? 3 : 4] : c.groups[g < 5 ? 0 : g < 8 ? 1 : 2];
-    // Known open: 客户归类 or 尺寸归类 clicked while a count is being typed
-    // into a row may leave the row with its old count (seed 416936311 day 0:
-    // a shape by the library's BitBtn2, 加入订单; click row 1 column 5; type
-    // "9"; 客户归类: the row holds "1"). Until it is mended the day does not
-    // draw them while typing; VETRIX_SIM_REGROUP_WHILE_TYPING=1 plays it.
-    static const bool regroupWhileTyping = std::getenv("VETRIX_SIM_REGROUP_WHILE_TYPING") != nullptr;
-    const TCommand* drawn = nullptr;
-    do {
-      drawn = &c.commands[static_cast<std::size_t>(group[static_cast<std::size_t>(pick(static_cast<int>(group.size())))])];
-    } while (typing && !regroupWhileTyping && (drawn->name == "Button16" || drawn->name == "Button19") &&
-             group.size() > 2);
-    const TCommand& command = *drawn;
+    const TCommand& command =
+        c.commands[static_cast<std::size_t>(group[static_cast<std::size_t>(pick(static_cast<int>(group.size())))])];
     a.text = command.name;
     a.key = static_cast<int>(command.way);
     a.sub = pick(3) == 0 ? 1 + pick(1000) : 0;

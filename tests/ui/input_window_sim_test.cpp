@@ -314,6 +314,7 @@ bool RewritesValues(const std::string& name) {
   static const std::set<std::string> rewriting = {
       "N1", "N2", "N7", "N9", "N11", "N13", "N14",  // work sheets, undo, cut, paste, delete
       "Excel1", "N25", "XMLX2", "H3", "Button30",   // imports and the pasted order
+      "Button16", "Button19",                       // 客户归类, 尺寸归类: rows written anew in order, equal sizes added up
       "Button20", "Button21", "Button27",           // merges
       "Button18", "Button22",                       // store imports
       "Button6", "Button24", "Button13",            // rows brought into the sheets

@@ -326,14 +326,8 @@ TEST(TypedCellCommandsWindow, AButtonClickedOverARefusedCellDoesNothing) {
   }
 }
 
-// A count the common-size grid refuses, then a click on the 选用 box of its
-// row: the refusal is said, the box stays as it was and the cell stays open
-// with the keyboard; a click on the page's 选用 button then does nothing,
-// and what the operator types next mends the count there. Before, the click
-// on the box ticked it, dropped the refused text with its cell and left the
-// keyboard on a button of another page.
-TEST(TypedCellCommandsWindow, AClickOnACheckBoxOverARefusedCellLeavesTheCellOpen) {
-  Window x;
+// Two rows in the common-size store (900 and 450 by 300, two each), its page shown.
+QTableView* TwoCommonSizesShown(Window& x) {
   TDataSet& sizes = x.program.Use_Module()->ADOSmallTable;
   for (const char* length : {"900", "450"}) {
     sizes.Append();
@@ -345,7 +339,18 @@ TEST(TypedCellCommandsWindow, AClickOnACheckBoxOverARefusedCellLeavesTheCellOpen
   }
   x.w->PageControl()->setCurrentWidget(x.w->Control("TabSheet8"));
   test::Settle();
-  auto* small = x.Grid("SmallDBGridEh");
+  return x.Grid("SmallDBGridEh");
+}
+
+// A count the common-size grid refuses, then a click on the 选用 box of its
+// row: the refusal is said, the box stays as it was and the cell stays open
+// with the keyboard; a click on the page's 选用 button then does nothing,
+// and what the operator types next mends the count there. Before, the click
+// on the box ticked it, dropped the refused text with its cell and left the
+// keyboard on a button of another page.
+TEST(TypedCellCommandsWindow, AClickOnACheckBoxOverARefusedCellLeavesTheCellOpen) {
+  Window x;
+  QTableView* small = TwoCommonSizesShown(x);
   test::ClickCell(small, 1, 7);
   test::TypeKeys(x.w, "7,5");
   x.f.fake.Clear();
@@ -622,18 +627,8 @@ TEST(TypedCellCommandsWindow, EveryDoorIntoAnOpenCellSpreadsARangeOrRefusesIt) {
 // own were lost, the cut row being there twice.
 TEST(TypedCellCommandsWindow, UndoOfACutRowPastedOverAStoreRowGivesThatRowBack) {
   Window x;
+  QTableView* small = TwoCommonSizesShown(x);
   TDataSet& sizes = x.program.Use_Module()->ADOSmallTable;
-  for (const char* length : {"900", "450"}) {
-    sizes.Append();
-    sizes.Edit();
-    sizes.SetString("Length", length);
-    sizes.SetString("Width", "300");
-    sizes.SetString("Quantity", "2");
-    sizes.Post();
-  }
-  x.w->PageControl()->setCurrentWidget(x.w->Control("TabSheet8"));
-  test::Settle();
-  auto* small = x.Grid("SmallDBGridEh");
   auto lengths = [&] {
     std::string out;
     for (int i = 0; i < sizes.RecordCount(); ++i) out += sizes.TextAt(i, sizes.FieldIndex("Length")) + " ";

@@ -181,16 +181,14 @@ std::string RecutCurvesOnOpening(TpeiceNode* pieces, TSpecialShapes& shapes,
       TXY needs;
       if (p->ShapeID != s->Id || !BrimlightShape_OutgrowsPlace(*s, machine, p->Length, p->Width, needs))
         continue;
-      resized.push_back("图形 " + std::to_string(s->Id) + "（" +
-                        (s->KindName.empty() ? std::to_string(s->Id) : s->KindName) +
-                        "）的切割线超出订单尺寸 " + FloatToText(p->Length) + " × " +
-                        FloatToText(p->Width) + "，订单尺寸改为 " + FloatToText(needs.X) + " × " +
-                        FloatToText(needs.Y));
+      resized.push_back(OutgrownShapeLine(*s, "订单尺寸", p->Length, p->Width) + "，订单尺寸改为 " +
+                        FloatToText(needs.X) + " × " + FloatToText(needs.Y));
       p->Length = needs.X;
       p->Width = needs.Y;
     }
   }
-  return CurveRecutText(recut, resized);
+  return CurveRecutText(recut, resized,
+                        "以下异形图形的切割线超出订单尺寸，订单尺寸已改为切割所需的尺寸，请核对后再优化或输出：");
 }
 
 // The lines of `faults`, at most ten, then how many more.

@@ -450,13 +450,10 @@ bool TResult_File::LoadResultFile(const std::string& path) {
       if (place == nullptr) continue;
       TXY needs;
       if (!BrimlightShape_OutgrowsPlace(*s, app_.Machine, place->Length, place->Width, needs)) continue;
-      outgrown.push_back("图形 " + std::to_string(s->Id) + "（" +
-                         (s->KindName.empty() ? std::to_string(s->Id) : s->KindName) +
-                         "）的切割线超出排版中的尺寸 " + FloatToText(place->Length) + " × " +
-                         FloatToText(place->Width) + "，需要 " + FloatToText(needs.X) + " × " +
-                         FloatToText(needs.Y));
+      outgrown.push_back(OutgrownShapeLine(*s, "排版中的尺寸", place->Length, place->Width) + "，需要 " +
+                         FloatToText(needs.X) + " × " + FloatToText(needs.Y));
     }
-    recutText = CurveRecutText(recut, outgrown);
+    recutText = CurveRecutText(recut, outgrown, "以下异形图形的切割线超出排版中的尺寸，请重新优化后再输出：");
   }
   TSolutionLink* solutions = fault.empty() ? ReadSolutions(index) : nullptr;
   bool complete = solutions != nullptr && memo.Get(index) == kListEndMarker;

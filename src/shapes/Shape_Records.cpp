@@ -460,15 +460,24 @@ bool BrimlightShape_OutgrowsPlace(TBrimlight_Shape& s, const TMachineSettings& m
   return true;
 }
 
+std::string OutgrownShapeLine(const TBrimlight_Shape& s, const std::string& where,
+                              double placeLength, double placeWidth) {
+  return "图形 " + std::to_string(s.Id) + "（" + (s.KindName.empty() ? std::to_string(s.Id) : s.KindName) +
+         "）的切割线超出" + where + " " + FloatToText(placeLength) + " × " + FloatToText(placeWidth);
+}
+
 std::string CurveRecutText(const std::vector<TCurveRecut>& recut,
-                           const std::vector<std::string>& resized) {
+                           const std::vector<std::string>& outgrown,
+                           const std::string& outgrownHeading) {
   std::string s;
   for (const TCurveRecut& r : recut)
     if (r.Moved > 0)
       s += "\n图形 " + std::to_string(r.Id) + "（" + r.Name + "）的切割线与保存时最多相差 " +
            FloatToText(RoundTo(r.Moved, 2)) + " mm";
-  for (const std::string& line : resized) s += "\n" + line;
+  const bool recutNamed = !s.empty();
+  for (const std::string& line : outgrown) s += "\n" + line;
   if (s.empty()) return s;
+  if (!recutNamed) return outgrownHeading + s;
   return "本版本按输入点切割自由曲线的方式与保存此文件的版本不同，请核对以下异形图形后再优化或输出：" + s;
 }
 

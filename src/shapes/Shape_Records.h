@@ -65,9 +65,19 @@ TXY BrimlightShape_GlassOfTypedPoints(TBrimlight_Shape& s, const TMachineSetting
 // as one sized to the points does.
 bool BrimlightShape_OutgrowsPlace(TBrimlight_Shape& s, const TMachineSettings& machine,
                                   double placeLength, double placeWidth, TXY& needs);
-// The message naming the recut shapes (with the lines `resized` gives for the
-// rows whose glass grew): empty when there is nothing to name.
+// The start of the line naming shape `s`, whose cut outgrows the place
+// `placeLength` x `placeWidth` a file gives it, as `where` calls that place
+// ("图形 <id>（<name>）的切割线超出<where> <length> × <width>"): a work sheet
+// and a result file name one change alike.
+std::string OutgrownShapeLine(const TBrimlight_Shape& s, const std::string& where,
+                              double placeLength, double placeWidth);
+// The message naming the recut shapes, then the lines `outgrown` gives for the
+// shapes whose cut outgrows their place: where a curve is cut otherwise than
+// the file was saved with, under the heading that says so; else, as no other
+// version's cut is then to blame, under `outgrownHeading`. Empty when there is
+// nothing to name.
 std::string CurveRecutText(const std::vector<TCurveRecut>& recut,
-                           const std::vector<std::string>& resized);
+                           const std::vector<std::string>& outgrown,
+                           const std::string& outgrownHeading);
 
 }  // namespace vetrix

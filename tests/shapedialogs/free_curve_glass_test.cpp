@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -358,6 +359,35 @@ TEST(FreeCurveWorkSheetSize, ARowWhoseCutOutgrowsItsGlassTakesItAndIsNamedWhatev
   }
 }
 
+// A work sheet saved by this version, every curve's rule recorded, whose row
+// of the wave was set back to the box of its typed points (1000 x 540): the
+// row takes the glass it needs and is named, but no curve is cut otherwise
+// than the sheet was saved with, and the message does not say so.
+TEST(FreeCurveWorkSheetSize, ARowOfThisVersionsSheetOutgrownByItsCutIsNamedAsNoOtherVersionsCut) {
+  TempFolder tmp;
+  const std::string one = (tmp / "one.wst").string(), edited = (tmp / "edited.wst").string();
+  OtherProgram first;
+  first.Open(EarlierFreeCurveSheet().string());
+  std::string error;
+  ASSERT_TRUE(first.o.SaveWorkSheet(one, &error)) << error;
+  // The wave's row holds 1000 x 543.55 (area 543550 mm²) now; nothing else does.
+  std::string bytes = FileBytes(one);
+  int edits = 0;
+  for (const auto& [from, to] : {std::pair{"\r\n543.55\r\n", "\r\n540\r\n"},
+                                 std::pair{"\r\n543550\r\n", "\r\n540000\r\n"}})
+    for (std::size_t at; (at = bytes.find(from)) != std::string::npos; ++edits)
+      bytes.replace(at, std::strlen(from), to);
+  ASSERT_EQ(edits, 5);
+  WriteBytes(edited, bytes);
+  OtherProgram second;
+  second.Open(edited);
+  const auto messages = second.services.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.front().text,
+            "以下异形图形的切割线超出订单尺寸，订单尺寸已改为切割所需的尺寸，请核对后再优化或输出：\n"
+            "图形 4（自定义线、弧、曲线）的切割线超出订单尺寸 1000 × 540，订单尺寸改为 1000 × 543.55");
+}
+
 TEST(FreeCurveResult, AResultOfAnEarlierVersionNamesThePiecesCutOtherwiseOnOpening) {
   // The same four curves, laid out and saved as a result by the earlier version.
   const std::vector<EarlierRun> earlier = ReadEarlierRuns();
@@ -388,26 +418,31 @@ TEST(FreeCurveResult, AResultOfAnEarlierVersionNamesThePiecesCutOtherwiseOnOpeni
 
 // The same result saved by this version and opened again: its pieces still
 // outgrow the places the layout gives them and are named so, but no curve is
-// cut otherwise than this version saved it, and the message must not say so.
-// Today the outgrown pieces come under the heading of a version that cut
-// otherwise: kept disabled until that message has its own heading (run with
-// --gtest_also_run_disabled_tests).
-TEST(FreeCurveResult, DISABLED_AResultSavedByThisVersionNamesItsOutgrownPiecesAsNoOtherVersionsCut) {
+// cut otherwise than this version saved it, and the message does not say so.
+// Saved again, the result is the same bytes and opens with the same words.
+TEST(FreeCurveResult, AResultSavedByThisVersionNamesItsOutgrownPiecesAsNoOtherVersionsCut) {
   testresult::ResultRun r;
   r.control->ResultFileIO->Connect();
-  const std::filesystem::path file = r.folder / "曲线.ort", again = r.folder / "again.ort";
+  const std::filesystem::path file = r.folder / "曲线.ort", again = r.folder / "again.ort",
+                              third = r.folder / "third.ort";
   std::filesystem::copy_file(EarlierFreeCurveResult(), file);
   ASSERT_TRUE(r.control->ResultFileIO->LoadResultFile(file.string())) << r.services.LastMessage();
   ASSERT_TRUE(r.control->ResultFileIO->SaveResultFile(again.string()));
-  r.services.Clear();
-  ASSERT_TRUE(r.control->ResultFileIO->LoadResultFile(again.string())) << r.services.LastMessage();
-  const auto messages = r.services.Messages();
-  ASSERT_EQ(messages.size(), 1u);
-  const std::string& said = messages.front().text;
-  EXPECT_NE(said.find("图形 4（自定义线、弧、曲线）的切割线超出排版中的尺寸 1000 × 540，需要 1000 × 543.55"),
-            std::string::npos)
-      << said;
-  EXPECT_EQ(said.find("与保存此文件的版本不同"), std::string::npos) << said;
+  const std::string outgrown =
+      "以下异形图形的切割线超出排版中的尺寸，请重新优化后再输出：\n"
+      "图形 2（自由曲线）的切割线超出排版中的尺寸 1000 × 867，需要 1000 × 995.92\n"
+      "图形 3（自定义线、弧、曲线）的切割线超出排版中的尺寸 800 × 647，需要 800 × 733.01\n"
+      "图形 4（自定义线、弧、曲线）的切割线超出排版中的尺寸 1000 × 540，需要 1000 × 543.55";
+  for (const auto& [from, to] : {std::pair{again, third}, std::pair{third, third}}) {
+    SCOPED_TRACE(from.filename().string());
+    r.services.Clear();
+    ASSERT_TRUE(r.control->ResultFileIO->LoadResultFile(from.string())) << r.services.LastMessage();
+    const auto messages = r.services.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.front().text, outgrown);
+    ASSERT_TRUE(r.control->ResultFileIO->SaveResultFile(to.string()));
+  }
+  EXPECT_EQ(FileBytes(again), FileBytes(third));
 }
 
 }  // namespace

@@ -1335,11 +1335,18 @@ std::string OpenEarlierResult(const EarlierRecord& record) {
       if (p->ShapeID != e.id) continue;
       const std::string line = "图形 " + std::to_string(e.id) + "（" + s->KindName + "）的切割线超出排版中的尺寸 " +
                                Typed(p->Length) + " × " + Typed(p->Width) + "，需要 ";
-      if ((s->MaterialLength > p->Length + kCutTolerance || s->MaterialWidth > p->Width + kCutTolerance) &&
+      // How far the knife leaves the place, by the runs it cuts, whatever size the shape holds.
+      double outside = 0;
+      for (const TSpline_Record& c : s->Splines)
+        for (const TPoint_Record& q : c.FlatRun[kUpright].Points)
+          outside = std::max({outside, s->PosX - q.X, q.X - s->PosX - p->Length, s->PosY - q.Y,
+                              q.Y - s->PosY - p->Width});
+      if ((s->MaterialLength > p->Length + kCutTolerance || s->MaterialWidth > p->Width + kCutTolerance ||
+           outside > kCutTolerance) &&
           said.find(line) == std::string::npos)
         return name + " is cut on " + Typed(s->MaterialLength) + " x " + Typed(s->MaterialWidth) +
-               " of glass, its place in the layout is " + Typed(p->Length) + " x " + Typed(p->Width) +
-               ", and the message does not say so: " + said;
+               " of glass, " + Typed(std::round(outside * 100) / 100) + " mm past its place in the layout of " +
+               Typed(p->Length) + " x " + Typed(p->Width) + ", and the message does not say so: " + said;
       break;
     }
   }

@@ -44,7 +44,9 @@ int HighestEntityId(const TBrimlight_Shape& s) {
 // merge keeps the longer line and drops the one on it: the other end of the
 // dropped line (a corner of the pane it bounded) stays a corner of the
 // outline, the kept line parted there, so that the side meeting there joins
-// it end to end rather than touching its middle.
+// it end to end rather than touching its middle. A corner the kept line is
+// parted at is one such line runs from as well (two panes stacked beside a
+// taller one, the upper one's side running on from the lower one's corner).
 void PartAtOverlapEnds(const std::vector<TLine_Record>& drawn, TBrimlight_Shape& merged) {
   if (drawn.empty() || merged.Lines.empty()) return;
   constexpr double kOnLine = 0.002;  // coordinates are kept to 0.001
@@ -71,8 +73,8 @@ void PartAtOverlapEnds(const std::vector<TLine_Record>& drawn, TBrimlight_Shape&
     const TKey k = keyOf(angle, offset);
     byLine[hash(k.a, k.c)].push_back(i);
   }
-  // The points each kept line is parted at, as shares of its length.
-  std::vector<std::vector<double>> parts(merged.Lines.size());
+  // The drawn lines on each kept line, by the shares of its length their ends lie at.
+  std::vector<std::vector<std::pair<double, double>>> on(merged.Lines.size());
   auto at = [](const TLine_Record& m, const TPoint_Record& p, double& share, double& off) {
     const double dx = m.EndPoint.X - m.StartPoint.X, dy = m.EndPoint.Y - m.StartPoint.Y;
     const double len = std::hypot(dx, dy);
@@ -97,14 +99,7 @@ void PartAtOverlapEnds(const std::vector<TLine_Record>& drawn, TBrimlight_Shape&
         const double len = std::hypot(m.EndPoint.X - m.StartPoint.X, m.EndPoint.Y - m.StartPoint.Y);
         const double margin = kJoinGap / len;
         if (std::min(s0, s1) < -margin || std::max(s0, s1) > 1 + margin) continue;
-        // Only a line running along the kept one from one of its ends (a side
-        // in common from a common corner): a line lying in the middle of
-        // another (a hole's side on its pane's edge) meets it at no corner.
-        const bool fromAnEnd = std::fabs(s0) <= margin || std::fabs(s0 - 1) <= margin ||
-                               std::fabs(s1) <= margin || std::fabs(s1 - 1) <= margin;
-        if (!fromAnEnd) continue;
-        for (double sh : {s0, s1})
-          if (sh > margin && sh < 1 - margin) parts[i].push_back(sh);
+        on[i].push_back({s0, s1});
       }
     };
     // A line at an angle just under pi lies in the bins just above 0, its
@@ -122,6 +117,36 @@ void PartAtOverlapEnds(const std::vector<TLine_Record>& drawn, TBrimlight_Shape&
         if (k.a == 0 && da == 0) look(last, -kc - 1);
         if (k.a == last && da == 0) look(0, -kc - 1);
       }
+  }
+  // The points each kept line is parted at, as shares of its length. Only a
+  // line running along the kept one from one of its corners (a side in common
+  // from a common corner) parts it: a line lying in the middle of another (a
+  // hole's side on its pane's edge) meets it at no corner.
+  std::vector<std::vector<double>> parts(merged.Lines.size());
+  for (size_t i = 0; i < merged.Lines.size(); ++i) {
+    const TLine_Record& m = merged.Lines[i];
+    const double margin =
+        kJoinGap / std::hypot(m.EndPoint.X - m.StartPoint.X, m.EndPoint.Y - m.StartPoint.Y);
+    std::vector<double> corners{0, 1};
+    auto isCorner = [&](double sh) {
+      return std::any_of(corners.begin(), corners.end(),
+                         [&](double c) { return std::fabs(sh - c) <= margin; });
+    };
+    std::vector<char> taken(on[i].size(), 0);
+    for (bool more = true; more;) {
+      more = false;
+      for (size_t k = 0; k < on[i].size(); ++k) {
+        const auto [s0, s1] = on[i][k];
+        if (taken[k] || !(isCorner(s0) || isCorner(s1))) continue;
+        taken[k] = 1;
+        more = true;
+        for (double sh : {s0, s1})
+          if (!isCorner(sh)) {
+            corners.push_back(sh);
+            parts[i].push_back(sh);
+          }
+      }
+    }
   }
   std::vector<TLine_Record> lines;
   int next = HighestEntityId(merged);

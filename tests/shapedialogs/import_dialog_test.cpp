@@ -666,24 +666,47 @@ TEST_F(ImportDialogTest, PanesStackedALittleOverATallerPaneAreThree) {
   }
 }
 
-// The same panes unturned, drawn exactly or a little over, are refused as
-// crossing: the outline check takes the shared corner lying on the taller
-// pane's side as a crossing when the sides run along the axes. Kept disabled
-// until the check is mended (run with --gtest_also_run_disabled_tests).
-TEST_F(ImportDialogTest, DISABLED_PanesStackedBesideATallerPaneUnturnedAreThree) {
-  for (const char* file : {"stacked_exact_turned0.dxf", "stacked_over_050_turned0.dxf"}) {
-    SCOPED_TRACE(file);
-    services.Clear();
-    Read(Fixture(file));
-    if (!Drawing()) {
-      ADD_FAILURE() << "refused: " << services.LastMessage();
-      continue;
+// Panes drawn as closed polylines with sides along the axes, turned by
+// quarter turns or not at all, so that a corner of one lies exactly on a side
+// of another: a stem on the middle of a bar or flush with its end, a lower
+// pane from a taller one's corner, a ring of four, two panes stacked beside a
+// taller one at its corner or up its side, drawn exactly or half a
+// millimetre over it. Each is read as the panes drawn; two stacked panes of
+// which one is drawn 20 mm into the taller pane overlap it and are refused as
+// crossing.
+TEST_F(ImportDialogTest, PanesMeetingAlongTheAxesAreReadAsDrawnAtEveryQuarterTurn) {
+  const std::string head = "读入DXF图形时有以下情况，请在加入订单前核对：\n"
+                           "互不包含的外轮廓（按一块玻璃读入）：";
+  const struct {
+    const char* name;
+    int panes;  // 0: refused as crossing
+    double length, width;  // unturned
+  } drawings[] = {
+      {"t_joint", 2, 1000, 900},        {"offset_t", 2, 1000, 900},
+      {"lower_pane", 2, 1600, 500},     {"ring_of_four_panes", 4, 1000, 1000},
+      {"stacked_exact", 3, 1600, 500},  {"stacked_over_050", 3, 1600, 500},
+      {"stacked_apart", 3, 1600, 550},  {"stacked_crossing", 0, 0, 0},
+  };
+  for (const auto& c : drawings)
+    for (const int degrees : {0, 90, 180, 270}) {
+      const std::string file = std::string(c.name) + "_turned" + std::to_string(degrees) + ".dxf";
+      SCOPED_TRACE(file);
+      services.Clear();
+      Read(Fixture(file));
+      if (c.panes == 0) {
+        EXPECT_EQ(Drawing(), nullptr);
+        EXPECT_EQ(services.LastMessage(), "图形的边线相互交叉，请重新输入！");
+        continue;
+      }
+      if (!Drawing()) {
+        ADD_FAILURE() << "refused: " << services.LastMessage();
+        continue;
+      }
+      EXPECT_EQ(services.LastMessage(), head + std::to_string(c.panes) + " 个");
+      const bool across = degrees % 180 != 0;
+      EXPECT_EQ(std::stod(Text(d(), "Label10")), across ? c.width : c.length);
+      EXPECT_EQ(std::stod(Text(d(), "Label14")), across ? c.length : c.width);
     }
-    EXPECT_EQ(services.LastMessage(), "读入DXF图形时有以下情况，请在加入订单前核对：\n"
-                                      "互不包含的外轮廓（按一块玻璃读入）：3 个");
-    EXPECT_EQ(Text(d(), "Label10"), "1600");
-    EXPECT_EQ(Text(d(), "Label14"), "500");
-  }
 }
 
 // A lower pane drawn half a millimetre over the straight side of an arched

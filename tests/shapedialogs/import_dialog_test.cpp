@@ -709,18 +709,62 @@ TEST_F(ImportDialogTest, PanesMeetingAlongTheAxesAreReadAsDrawnAtEveryQuarterTur
     }
 }
 
-// A lower pane drawn half a millimetre over the straight side of an arched
-// pane is two panes, as over a rectangle. Refused as crossing today: a slip is
-// looked for only between outlines of lines, and the arched pane has an arc.
-// Kept disabled until arcs are taken (run with --gtest_also_run_disabled_tests).
-TEST_F(ImportDialogTest, DISABLED_APaneDrawnALittleOverAnArchedPaneIsTwo) {
-  services.Clear();
-  Read(Fixture("arched_neighbour_over_050_turned0.dxf"));
-  ASSERT_NE(Drawing(), nullptr) << services.LastMessage();
-  EXPECT_EQ(services.LastMessage(), "读入DXF图形时有以下情况，请在加入订单前核对：\n"
-                                    "互不包含的外轮廓（按一块玻璃读入）：2 个");
-  EXPECT_EQ(Text(d(), "Label10"), "1600");
-  EXPECT_EQ(Text(d(), "Label14"), "650");
+// An arched pane (1000 x 500, its top arched 150 mm over the corners) and its
+// neighbours, drawn half a millimetre over each other at straight sides: a
+// lower pane over the arched one's right side, or that side over a taller
+// pane (the arc then ends at the corner moved): two panes, at any angle the
+// drawing is turned by, the drawing's extent that of the two. A hole as near
+// the arched pane's side keeps its size (the pane's three lines and the
+// hole's four: 2000 + 2 * (599.5 + 300)). A pane standing on the arc's crown
+// drawn into it overlaps the arched pane where no side can be shared: refused
+// as crossing. The arc keeps its bulge between its corners, moved or not.
+TEST_F(ImportDialogTest, PanesDrawnALittleOverAnArchedPaneAreReadAsDrawn) {
+  const std::string two = "读入DXF图形时有以下情况，请在加入订单前核对：\n"
+                          "互不包含的外轮廓（按一块玻璃读入）：2 个";
+  const struct {
+    const char* file;
+    const char* says;  // nullptr: refused as crossing
+    double length, width;
+  } cases[] = {
+      {"arched_neighbour_over_050_turned0.dxf", two.c_str(), 1600, 650},
+      {"arched_neighbour_over_050_turned90.dxf", two.c_str(), 650, 1600},
+      {"arched_neighbour_over_050_turned180.dxf", two.c_str(), 1600, 650},
+      {"arched_neighbour_over_050_turned37.dxf", two.c_str(), 1578.724, 1202.495},
+      {"arched_over_050_turned0.dxf", two.c_str(), 1600, 800},
+      {"arched_over_050_turned90.dxf", two.c_str(), 800, 1600},
+      {"arched_over_050_turned180.dxf", two.c_str(), 1600, 800},
+      {"arched_over_050_turned37.dxf", two.c_str(), 1578.724, 1601.812},
+      {"arched_hole_near_border_050_turned0.dxf", "", 1000, 650},
+      {"pane_over_arc_050_turned0.dxf", nullptr, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    services.Clear();
+    Read(Fixture(c.file));
+    if (!c.says) {
+      EXPECT_EQ(Drawing(), nullptr);
+      EXPECT_EQ(services.LastMessage(), "图形的边线相互交叉，请重新输入！");
+      continue;
+    }
+    const TBrimlight_Shape* drawn = Drawing();
+    if (!drawn) {
+      ADD_FAILURE() << "refused: " << services.LastMessage();
+      continue;
+    }
+    EXPECT_EQ(services.LastMessage(), c.says);
+    EXPECT_NEAR(std::stod(Text(d(), "Label10")), c.length, 0.01);
+    EXPECT_NEAR(std::stod(Text(d(), "Label14")), c.width, 0.01);
+    // The arc keeps the bulge drawn over its 1000 mm: a radius of 1000 * 1.09 / 1.2.
+    ASSERT_EQ(drawn->Arcs.size(), 1u);
+    EXPECT_NEAR(drawn->Arcs[0].Radius, 908.333, 0.001);
+    EXPECT_NEAR(drawn->Arcs[0].EndDeg - drawn->Arcs[0].StartDeg, 4 * std::atan(0.3) * 180 / std::numbers::pi, 1e-6);
+    if (std::string(c.file).starts_with("arched_hole")) {
+      double sides = 0;
+      for (const TLine_Record& l : drawn->Lines)
+        sides += std::hypot(l.EndPoint.X - l.StartPoint.X, l.EndPoint.Y - l.StartPoint.Y);
+      EXPECT_NEAR(sides, 3799.0, 0.01);
+    }
+  }
 }
 
 // Parts of a drawing that are not what they seem are named in the report: an

@@ -26,6 +26,9 @@ namespace {
 constexpr TColor kRed{255, 0, 0};
 // Glass sides below this are no glass.
 constexpr double kMinGlass = 0.0001;
+// Panes drawn over each other by less than this (mm) are a slip of the
+// drawing; farther, they are drawn so.
+constexpr double kSlip = 1.0;
 
 std::string Rounded(double v) { return FloatToText(RoundTo(v, 2)); }
 
@@ -483,7 +486,6 @@ TImport_Cad::TImport_Cad(TShapeForm& form, TBuilderEnv& env) : TShape_Cad("TImpo
 // with the loose lines they meet.
 void MoveSlipsOntoNeighbours(std::vector<TLine_Record>& lines, std::vector<TCircle_Arc_Record>& arcs,
                              const std::vector<std::vector<int>>& polylineSides) {
-  constexpr double kSlip = 1.0;      // mm: sides farther apart are drawn so
   constexpr double kOnLine = 0.002;  // coordinates are kept to 0.001
   constexpr size_t kMaxSides = 4000;  // side against side: larger drawings stay as drawn
   const size_t n = lines.size();
@@ -758,7 +760,8 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
     // judged on the drawing as read. Separate lines and arcs give none: the
     // order they stand in the file says nothing of which of their ends join.
     const TOutlineMeeting meeting = Outline_Meeting(merged, kJoinGap, false, d.get());
-    if (meeting.Crossing || Outline_CrossesAtAPoint(*d, kJoinGap, report.PolylineSides)) {
+    if (meeting.Crossing || Outline_CrossesAtAPoint(*d, kJoinGap, report.PolylineSides) ||
+        Outline_SidesCrossOver(*d, kJoinGap, kSlip)) {
       note = std::string(kMsgOutlineCrossing);
       return nullptr;
     }

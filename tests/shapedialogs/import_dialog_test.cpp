@@ -709,6 +709,22 @@ TEST_F(ImportDialogTest, PanesMeetingAlongTheAxesAreReadAsDrawnAtEveryQuarterTur
     }
 }
 
+// Two panes stacked beside a taller one, the lower drawn 20 mm into it and
+// the upper exactly beside it: the lower pane's top crosses the taller pane's
+// side where the upper pane's corner lies. Refused as crossing at any angle
+// the drawing is turned by, as it is unturned: the corner lying there makes
+// the crossing no shared corner.
+TEST_F(ImportDialogTest, PanesDrawnIntoEachOtherAreRefusedTurnedAsUnturned) {
+  for (const int degrees : {15, 37, 200}) {
+    const std::string file = "stacked_crossing_turned" + std::to_string(degrees) + ".dxf";
+    SCOPED_TRACE(file);
+    services.Clear();
+    Read(Fixture(file));
+    EXPECT_EQ(Drawing(), nullptr);
+    EXPECT_EQ(services.LastMessage(), "图形的边线相互交叉，请重新输入！");
+  }
+}
+
 // An arched pane (1000 x 500, its top arched 150 mm over the corners) and its
 // neighbours, drawn half a millimetre over each other at straight sides: a
 // lower pane over the arched one's right side, or that side over a taller

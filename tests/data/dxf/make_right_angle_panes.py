@@ -19,11 +19,13 @@ an axis and shared corners lie exactly on the sides they meet:
 - stacked_crossing_turnedD.dxf: the same with the lower of the two drawn
   20 mm into the taller pane (a true overlap).
 D is 0, 90, 180 and 270; the stacked drawings at 0 are written by
-make_slip_limits.py.
+make_slip_limits.py. stacked_crossing is written turned by 15, 37 and 200
+degrees as well, its corners then off the millimetre grid.
 
 Run by hand with Debian's python3-ezdxf: /usr/bin/python3 make_right_angle_panes.py
 The .dxf files are committed; the tests never run this.
 """
+import math
 import os
 
 import ezdxf
@@ -36,6 +38,9 @@ def rectangle(x0, y0, x1, y1):
 
 
 def turned(ring, degrees):
+    if degrees % 90:
+        a = math.radians(degrees)
+        return [(x * math.cos(a) - y * math.sin(a), x * math.sin(a) + y * math.cos(a)) for x, y in ring]
     # Exact quarter turns: no sine rounding off the millimetre grid.
     for _ in range(degrees // 90):
         ring = [(-y, x) for x, y in ring]
@@ -59,7 +64,7 @@ DRAWINGS = {
     "stacked_crossing": stacked(0, into=20),
 }
 for name, rings in DRAWINGS.items():
-    for degrees in (0, 90, 180, 270):
+    for degrees in (0, 90, 180, 270) + ((15, 37, 200) if name == "stacked_crossing" else ()):
         path = os.path.join(HERE, "%s_turned%d.dxf" % (name, degrees))
         if name.startswith(("stacked_exact", "stacked_over")) and degrees == 0:
             continue

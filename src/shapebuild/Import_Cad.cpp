@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <numbers>
 #include <numeric>
+#include <set>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +26,9 @@ namespace {
 constexpr TColor kRed{255, 0, 0};
 // Glass sides below this are no glass.
 constexpr double kMinGlass = 0.0001;
+// Panes drawn over each other by less than this (mm) are a slip of the
+// drawing; farther, they are drawn so.
+constexpr double kSlip = 1.0;
 
 std::string Rounded(double v) { return FloatToText(RoundTo(v, 2)); }
 
@@ -44,7 +48,9 @@ int HighestEntityId(const TBrimlight_Shape& s) {
 // merge keeps the longer line and drops the one on it: the other end of the
 // dropped line (a corner of the pane it bounded) stays a corner of the
 // outline, the kept line parted there, so that the side meeting there joins
-// it end to end rather than touching its middle.
+// it end to end rather than touching its middle. A corner the kept line is
+// parted at is one such line runs from as well (two panes stacked beside a
+// taller one, the upper one's side running on from the lower one's corner).
 void PartAtOverlapEnds(const std::vector<TLine_Record>& drawn, TBrimlight_Shape& merged) {
   if (drawn.empty() || merged.Lines.empty()) return;
   constexpr double kOnLine = 0.002;  // coordinates are kept to 0.001
@@ -71,8 +77,8 @@ void PartAtOverlapEnds(const std::vector<TLine_Record>& drawn, TBrimlight_Shape&
     const TKey k = keyOf(angle, offset);
     byLine[hash(k.a, k.c)].push_back(i);
   }
-  // The points each kept line is parted at, as shares of its length.
-  std::vector<std::vector<double>> parts(merged.Lines.size());
+  // The drawn lines on each kept line, by the shares of its length their ends lie at.
+  std::vector<std::vector<std::pair<double, double>>> on(merged.Lines.size());
   auto at = [](const TLine_Record& m, const TPoint_Record& p, double& share, double& off) {
     const double dx = m.EndPoint.X - m.StartPoint.X, dy = m.EndPoint.Y - m.StartPoint.Y;
     const double len = std::hypot(dx, dy);
@@ -97,14 +103,7 @@ void PartAtOverlapEnds(const std::vector<TLine_Record>& drawn, TBrimlight_Shape&
         const double len = std::hypot(m.EndPoint.X - m.StartPoint.X, m.EndPoint.Y - m.StartPoint.Y);
         const double margin = kJoinGap / len;
         if (std::min(s0, s1) < -margin || std::max(s0, s1) > 1 + margin) continue;
-        // Only a line running along the kept one from one of its ends (a side
-        // in common from a common corner): a line lying in the middle of
-        // another (a hole's side on its pane's edge) meets it at no corner.
-        const bool fromAnEnd = std::fabs(s0) <= margin || std::fabs(s0 - 1) <= margin ||
-                               std::fabs(s1) <= margin || std::fabs(s1 - 1) <= margin;
-        if (!fromAnEnd) continue;
-        for (double sh : {s0, s1})
-          if (sh > margin && sh < 1 - margin) parts[i].push_back(sh);
+        on[i].push_back({s0, s1});
       }
     };
     // A line at an angle just under pi lies in the bins just above 0, its
@@ -122,6 +121,52 @@ void PartAtOverlapEnds(const std::vector<TLine_Record>& drawn, TBrimlight_Shape&
         if (k.a == 0 && da == 0) look(last, -kc - 1);
         if (k.a == last && da == 0) look(0, -kc - 1);
       }
+  }
+  // The points each kept line is parted at, as shares of its length. Only a
+  // line running along the kept one from one of its corners (a side in common
+  // from a common corner) parts it: a line lying in the middle of another (a
+  // hole's side on its pane's edge) meets it at no corner.
+  std::vector<std::vector<double>> parts(merged.Lines.size());
+  for (size_t i = 0; i < merged.Lines.size(); ++i) {
+    const TLine_Record& m = merged.Lines[i];
+    const double margin =
+        kJoinGap / std::hypot(m.EndPoint.X - m.StartPoint.X, m.EndPoint.Y - m.StartPoint.Y);
+    if (on[i].empty() || !(margin > 0) || !std::isfinite(margin)) continue;
+    // Corners found so far, and the lines on the kept one by the bins of
+    // their ends, so that each new corner looks only at lines ending near it.
+    std::set<double> corners{0, 1};
+    auto isCorner = [&](double sh) {
+      const auto above = corners.lower_bound(sh);
+      return (above != corners.end() && *above - sh <= margin) ||
+             (above != corners.begin() && sh - *std::prev(above) <= margin);
+    };
+    auto bin = [&](double sh) {
+      return static_cast<long long>(std::floor(std::clamp(sh / margin, -1e15, 1e15)));
+    };
+    std::unordered_map<long long, std::vector<size_t>> byEnd;
+    for (size_t k = 0; k < on[i].size(); ++k)
+      for (double sh : {on[i][k].first, on[i][k].second}) byEnd[bin(sh)].push_back(k);
+    std::vector<char> taken(on[i].size(), 0);
+    std::vector<double> next{0, 1};
+    while (!next.empty()) {
+      const double c = next.back();
+      next.pop_back();
+      for (long long b = bin(c) - 1; b <= bin(c) + 1; ++b) {
+        const auto it = byEnd.find(b);
+        if (it == byEnd.end()) continue;
+        for (const size_t k : it->second) {
+          const auto [s0, s1] = on[i][k];
+          if (taken[k] || (std::fabs(s0 - c) > margin && std::fabs(s1 - c) > margin)) continue;
+          taken[k] = 1;
+          for (double sh : {s0, s1})
+            if (!isCorner(sh)) {
+              corners.insert(sh);
+              parts[i].push_back(sh);
+              next.push_back(sh);
+            }
+        }
+      }
+    }
   }
   std::vector<TLine_Record> lines;
   int next = HighestEntityId(merged);
@@ -431,21 +476,55 @@ TImport_Cad::TImport_Cad(TShapeForm& form, TBuilderEnv& env) : TShape_Cad("TImpo
 // the neighbour's side by that much. Such a slip is no glass: the side drawn
 // over the neighbour is moved onto the neighbour's side (its corners, and the
 // sides meeting there with them), so that the panes share it as drawn on one
-// line. Only outlines of lines are looked at, and only a side that lies over
-// the other pane and is no longer than the side it is moved onto, of a pane
-// that is not wholly within the other (a hole).
+// line. Only straight sides are moved, and only onto straight sides: a side
+// that lies over the other pane and is no longer than the side it is moved
+// onto, of a pane that is not wholly within the other (a hole). Panes with
+// arcs among their sides (an arched pane) take part as the others do; an arc
+// ending at a corner that is moved keeps its bulge between its ends as moved.
 // A closed polyline is one loop of its own, also where it shares a corner
 // with another (panes stacked beside a taller one); loose lines make loops
 // with the loose lines they meet.
-void MoveSlipsOntoNeighbours(std::vector<TLine_Record>& lines,
+void MoveSlipsOntoNeighbours(std::vector<TLine_Record>& lines, std::vector<TCircle_Arc_Record>& arcs,
                              const std::vector<std::vector<int>>& polylineSides) {
-  constexpr double kSlip = 1.0;      // mm: sides farther apart are drawn so
   constexpr double kOnLine = 0.002;  // coordinates are kept to 0.001
   constexpr size_t kMaxSides = 4000;  // side against side: larger drawings stay as drawn
   const size_t n = lines.size();
-  if (n < 6 || n > kMaxSides) return;
-  // The loops the lines make: lines joined end to end, each end meeting one other.
-  std::vector<size_t> loop(n);
+  if (n + arcs.size() < 6 || n + arcs.size() > kMaxSides) return;
+  // The polyline each line and arc is a side of (-1: loose); arcs of no
+  // polyline are no pane's sides here. Elements n, n + 1, ... are the
+  // polylines' arcs.
+  std::vector<long> polyline(n, -1);
+  std::vector<size_t> arcAt;  // the arc of element n + k
+  {
+    std::unordered_map<int, size_t> lineById, arcById;
+    for (size_t i = 0; i < n; ++i) lineById.emplace(lines[i].Id, i);
+    for (size_t i = 0; i < arcs.size(); ++i) arcById.emplace(arcs[i].Id, i);
+    for (size_t p = 0; p < polylineSides.size(); ++p)
+      for (const int id : polylineSides[p]) {
+        if (const auto at = lineById.find(id); at != lineById.end()) {
+          polyline[at->second] = static_cast<long>(p);
+        } else if (const auto arc = arcById.find(id); arc != arcById.end()) {
+          polyline.push_back(static_cast<long>(p));
+          arcAt.push_back(arc->second);
+        }
+      }
+  }
+  const size_t elements = polyline.size();
+  // The ends of each element; an arc's are worked out from its centre, so
+  // they meet its neighbours' within the join distance rather than exactly.
+  std::vector<std::pair<TPoint_Record, TPoint_Record>> ends(elements);
+  for (size_t i = 0; i < n; ++i) ends[i] = {lines[i].StartPoint, lines[i].EndPoint};
+  for (size_t k = 0; k < arcAt.size(); ++k) {
+    const TCircle_Arc_Record& a = arcs[arcAt[k]];
+    TPoint_Record p, q;
+    p.X = a.Centre.X + a.Radius * std::cos(DegToRad(a.StartDeg));
+    p.Y = a.Centre.Y + a.Radius * std::sin(DegToRad(a.StartDeg));
+    q.X = a.Centre.X + a.Radius * std::cos(DegToRad(a.EndDeg));
+    q.Y = a.Centre.Y + a.Radius * std::sin(DegToRad(a.EndDeg));
+    ends[n + k] = {p, q};
+  }
+  // The loops the elements make: joined end to end, each end meeting one other.
+  std::vector<size_t> loop(elements);
   std::iota(loop.begin(), loop.end(), size_t{0});
   auto root = [&](size_t i) {
     while (loop[i] != i) i = loop[i] = loop[loop[i]];
@@ -453,54 +532,83 @@ void MoveSlipsOntoNeighbours(std::vector<TLine_Record>& lines,
   };
   // Corners of one loop meet exactly (as kept): a corner of the neighbour
   // may lie as near as the slip.
-  auto meets = [](const TPoint_Record& a, const TPoint_Record& b) {
-    return std::hypot(a.X - b.X, a.Y - b.Y) <= kOnLine;
+  auto meets = [](const TPoint_Record& a, const TPoint_Record& b, double within) {
+    return std::hypot(a.X - b.X, a.Y - b.Y) <= within;
   };
-  // The polyline each line is a side of (-1: a loose line); a polyline with
-  // an arc among its sides is no outline of lines.
-  std::vector<long> polyline(n, -1);
-  std::vector<char> arced(polylineSides.size(), 0);
-  {
-    std::unordered_map<int, size_t> byId;
-    for (size_t i = 0; i < n; ++i) byId.emplace(lines[i].Id, i);
-    for (size_t p = 0; p < polylineSides.size(); ++p)
-      for (const int id : polylineSides[p]) {
-        const auto at = byId.find(id);
-        if (at == byId.end()) {
-          arced[p] = 1;
-          continue;
-        }
-        polyline[at->second] = static_cast<long>(p);
-      }
-  }
-  std::vector<int> endsMet(2 * n, 0);
-  for (size_t i = 0; i < n; ++i)
-    for (size_t j = i + 1; j < n; ++j) {
+  std::vector<int> endsMet(2 * elements, 0);
+  for (size_t i = 0; i < elements; ++i)
+    for (size_t j = i + 1; j < elements; ++j) {
       if (polyline[i] != polyline[j]) continue;
-      const TLine_Record &a = lines[i], &b = lines[j];
-      const TPoint_Record* ae[] = {&a.StartPoint, &a.EndPoint};
-      const TPoint_Record* be[] = {&b.StartPoint, &b.EndPoint};
+      const double within = j >= n ? kJoinGap : kOnLine;
+      const TPoint_Record* ae[] = {&ends[i].first, &ends[i].second};
+      const TPoint_Record* be[] = {&ends[j].first, &ends[j].second};
       for (int p = 0; p < 2; ++p)
         for (int q = 0; q < 2; ++q)
-          if (meets(*ae[p], *be[q])) {
+          if (meets(*ae[p], *be[q], within)) {
             ++endsMet[2 * i + p];
             ++endsMet[2 * j + q];
             loop[root(i)] = root(j);
           }
     }
-  std::vector<char> simple(n, 1);  // every end of the loop's lines meets exactly one other
-  for (size_t i = 0; i < n; ++i)
-    if (endsMet[2 * i] != 1 || endsMet[2 * i + 1] != 1 || (polyline[i] >= 0 && arced[polyline[i]]))
-      simple[root(i)] = 0;
-  // Whether p lies inside the loop `of` (its lines, by the crossing count).
+  std::vector<char> simple(elements, 1);  // every end of the loop's elements meets exactly one other
+  for (size_t i = 0; i < elements; ++i)
+    if (endsMet[2 * i] != 1 || endsMet[2 * i + 1] != 1) simple[root(i)] = 0;
+  // The arcs' chords, within a hundredth of a millimetre of them.
+  std::vector<std::vector<std::pair<TPoint_Record, TPoint_Record>>> chords(arcAt.size());
+  auto follow = [&](size_t k) {
+    const TCircle_Arc_Record& a = arcs[arcAt[k]];
+    const double start = DegToRad(a.StartDeg);
+    const double sweep = std::min(DegToRad(a.EndDeg - a.StartDeg), 2 * std::numbers::pi);
+    const double step = a.Radius > 0.01 ? 2 * std::acos(1 - 0.01 / a.Radius) : sweep;
+    const int count = std::clamp(static_cast<int>(std::ceil(sweep / step)), 1, 4096);
+    auto at = [&](int c) {
+      TPoint_Record p = a.Centre;
+      p.X = a.Centre.X + a.Radius * std::cos(start + sweep * c / count);
+      p.Y = a.Centre.Y + a.Radius * std::sin(start + sweep * c / count);
+      return p;
+    };
+    chords[k].clear();
+    for (int c = 1; c <= count; ++c) chords[k].push_back({at(c - 1), at(c)});
+  };
+  for (size_t k = 0; k < arcAt.size(); ++k) follow(k);
+  // Whether p lies inside the loop `of` (its sides, by the crossing count).
   auto inside = [&](const TPoint_Record& p, size_t of) {
     bool in = false;
-    for (size_t k = 0; k < n; ++k) {
-      if (root(k) != of) continue;
-      const TPoint_Record &a = lines[k].StartPoint, &b = lines[k].EndPoint;
+    auto count = [&](const TPoint_Record& a, const TPoint_Record& b) {
       if ((a.Y > p.Y) != (b.Y > p.Y) && p.X < a.X + (p.Y - a.Y) * (b.X - a.X) / (b.Y - a.Y)) in = !in;
-    }
+    };
+    for (size_t k = 0; k < n; ++k)
+      if (root(k) == of) count(lines[k].StartPoint, lines[k].EndPoint);
+    for (size_t k = 0; k < arcAt.size(); ++k)
+      if (root(n + k) == of)
+        for (const auto& [a, b] : chords[k]) count(a, b);
     return in;
+  };
+  // An arc of a pane whose corner is moved keeps its sweep (the bulge it was
+  // drawn with) between its ends as moved.
+  auto moveArcEnd = [&](size_t k, const TPoint_Record& from, const TPoint_Record& to) {
+    TCircle_Arc_Record& a = arcs[arcAt[k]];
+    TPoint_Record p = ends[n + k].first, q = ends[n + k].second;
+    if (!meets(p, from, kJoinGap) && !meets(q, from, kJoinGap)) return;
+    if (meets(p, from, kJoinGap)) p = to;
+    if (meets(q, from, kJoinGap)) q = to;
+    const double sweep = DegToRad(a.EndDeg - a.StartDeg);
+    const double chord = std::hypot(q.X - p.X, q.Y - p.Y);
+    if (!(chord > kJoinGap) || !(sweep > 0) || sweep >= 2 * std::numbers::pi) return;
+    const double r = chord / (2 * std::sin(sweep / 2)), h = r * std::cos(sweep / 2);
+    // Counter-clockwise from p to q: the centre lies to the left of p -> q.
+    a.Centre.X = (p.X + q.X) / 2 - (q.Y - p.Y) / chord * h;
+    a.Centre.Y = (p.Y + q.Y) / 2 + (q.X - p.X) / chord * h;
+    a.Radius = r;
+    a.Diameter = 2 * r;
+    const double old = a.StartDeg, width = a.EndDeg - a.StartDeg;
+    a.StartDeg = RadToDeg(std::atan2(p.Y - a.Centre.Y, p.X - a.Centre.X));
+    a.StartDeg += 360 * std::round((old - a.StartDeg) / 360);
+    a.EndDeg = a.StartDeg + width;
+    a.StartRad = DegToRad(a.StartDeg);
+    a.EndRad = DegToRad(a.EndDeg);
+    ends[n + k] = {p, q};
+    follow(k);
   };
   for (size_t i = 0; i < n; ++i) {
     const size_t own = root(i);
@@ -544,11 +652,14 @@ void MoveSlipsOntoNeighbours(std::vector<TLine_Record>& lines,
         if (root(k) != own) continue;
         for (TPoint_Record* p : {&lines[k].StartPoint, &lines[k].EndPoint})
           for (int c = 0; c < 2; ++c)
-            if (meets(*p, from[c])) {
+            if (meets(*p, from[c], kOnLine)) {
               p->X = to[c].X;
               p->Y = to[c].Y;
             }
       }
+      for (size_t k = 0; k < arcAt.size(); ++k)
+        if (root(n + k) == own)
+          for (int c = 0; c < 2; ++c) moveArcEnd(k, from[c], to[c]);
     }
   }
 }
@@ -632,7 +743,7 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
     // Lines drawn twice or overlapping as the cut has them; lines that meet
     // end to start keep their meeting point, where the outline may touch
     // itself at a corner.
-    MoveSlipsOntoNeighbours(d->Lines, report.PolylineSides);
+    MoveSlipsOntoNeighbours(d->Lines, d->Arcs, report.PolylineSides);
     TBrimlight_Shape merged;
     merged.Lines = d->Lines;
     merged.Arcs = d->Arcs;
@@ -649,7 +760,8 @@ std::unique_ptr<TBrimlight_Shape> TImport_Cad::Build(const std::string& path, st
     // judged on the drawing as read. Separate lines and arcs give none: the
     // order they stand in the file says nothing of which of their ends join.
     const TOutlineMeeting meeting = Outline_Meeting(merged, kJoinGap, false, d.get());
-    if (meeting.Crossing || Outline_CrossesAtAPoint(*d, kJoinGap, report.PolylineSides)) {
+    if (meeting.Crossing || Outline_CrossesAtAPoint(*d, kJoinGap, report.PolylineSides) ||
+        Outline_SidesCrossOver(*d, kJoinGap, kSlip)) {
       note = std::string(kMsgOutlineCrossing);
       return nullptr;
     }

@@ -1086,20 +1086,50 @@ bool InsideSharing(double x, double y, const std::vector<TPiece>& pieces) {
 
 }  // namespace
 
-bool Outline_Crosses(const TBrimlight_Shape& o) {
+namespace {
+
+// The pieces of the outline's lines, element k for line k; lines shorter than
+// `join` have none.
+std::vector<TPiece> LinePieces(const TBrimlight_Shape& o, double join) {
   std::vector<TPiece> pieces;
   int element = 0;
   for (const TLine_Record& l : o.Lines) {
-    if (!Near(l.StartPoint.X, l.StartPoint.Y, l.EndPoint.X, l.EndPoint.Y, kJoin))
+    if (!Near(l.StartPoint.X, l.StartPoint.Y, l.EndPoint.X, l.EndPoint.Y, join))
       pieces.push_back({l.StartPoint.X, l.StartPoint.Y, l.EndPoint.X, l.EndPoint.Y, element});
     ++element;
   }
+  return pieces;
+}
+
+}  // namespace
+
+bool Outline_Crosses(const TBrimlight_Shape& o) {
+  std::vector<TPiece> pieces = LinePieces(o, kJoin);
+  int element = static_cast<int>(o.Lines.size());
   for (const TCircle_Arc_Record& a : o.Arcs) AddArc(pieces, a, element++);
   bool crosses = false;
   ForEachMeeting(pieces, kJoin, false, [&](const TPiece&, const TPiece&, TMeet m) {
     if (m == TMeet::Stub) return true;  // a designed outline's joins are exact
     crosses = true;
     return false;
+  });
+  return crosses;
+}
+
+bool Outline_SidesCrossOver(const TBrimlight_Shape& o, double join, double slip) {
+  const std::vector<TPiece> pieces = LinePieces(o, join);
+  bool crosses = false;
+  ForEachMeeting(pieces, join, false, [&](const TPiece& a, const TPiece& b, TMeet m) {
+    if (m != TMeet::Cross) return true;
+    const double d3 = Cross(b.x1, b.y1, b.x2, b.y2, a.x1, a.y1);
+    const double d4 = Cross(b.x1, b.y1, b.x2, b.y2, a.x2, a.y2);
+    const double t = d3 / (d3 - d4);
+    const double x = a.x1 + t * (a.x2 - a.x1), y = a.y1 + t * (a.y2 - a.y1);
+    auto fromEnds = [x, y](const TPiece& p) {
+      return std::min(std::hypot(x - p.x1, y - p.y1), std::hypot(x - p.x2, y - p.y2));
+    };
+    crosses = fromEnds(a) > slip && fromEnds(b) > slip;
+    return !crosses;
   });
   return crosses;
 }

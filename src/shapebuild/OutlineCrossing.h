@@ -38,6 +38,13 @@ std::string Outline_StrayCurveMessage(const TBrimlight_Shape& outline);
 // their joined ends. Circles, ellipses and curves are not looked at.
 bool Outline_Crosses(const TBrimlight_Shape& outline);
 
+// True when two straight sides of a drawing cross each other farther than
+// `slip` from every end of both: two panes drawn into each other. Judged on
+// the drawing as drawn, where such a crossing stays one although a third
+// pane's corner lies on it; sides crossing nearer their ends (a pane drawn a
+// little over its neighbour) are left to the outline judged as a whole.
+bool Outline_SidesCrossOver(const TBrimlight_Shape& drawing, double join, double slip);
+
 // How the outlines of a drawing lie: its elements chained into outlines by
 // ends nearer than `join`, then judged as the outline above, every kind of
 // element looked at, circles by their exact geometry. Where the outline passes

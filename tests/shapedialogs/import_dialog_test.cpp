@@ -666,38 +666,121 @@ TEST_F(ImportDialogTest, PanesStackedALittleOverATallerPaneAreThree) {
   }
 }
 
-// The same panes unturned, drawn exactly or a little over, are refused as
-// crossing: the outline check takes the shared corner lying on the taller
-// pane's side as a crossing when the sides run along the axes. Kept disabled
-// until the check is mended (run with --gtest_also_run_disabled_tests).
-TEST_F(ImportDialogTest, DISABLED_PanesStackedBesideATallerPaneUnturnedAreThree) {
-  for (const char* file : {"stacked_exact_turned0.dxf", "stacked_over_050_turned0.dxf"}) {
+// Panes drawn as closed polylines with sides along the axes, turned by
+// quarter turns or not at all, so that a corner of one lies exactly on a side
+// of another: a stem on the middle of a bar or flush with its end, a lower
+// pane from a taller one's corner, a ring of four, two panes stacked beside a
+// taller one at its corner or up its side, drawn exactly or half a
+// millimetre over it. Each is read as the panes drawn; two stacked panes of
+// which one is drawn 20 mm into the taller pane overlap it and are refused as
+// crossing.
+TEST_F(ImportDialogTest, PanesMeetingAlongTheAxesAreReadAsDrawnAtEveryQuarterTurn) {
+  const std::string head = "读入DXF图形时有以下情况，请在加入订单前核对：\n"
+                           "互不包含的外轮廓（按一块玻璃读入）：";
+  const struct {
+    const char* name;
+    int panes;  // 0: refused as crossing
+    double length, width;  // unturned
+  } drawings[] = {
+      {"t_joint", 2, 1000, 900},        {"offset_t", 2, 1000, 900},
+      {"lower_pane", 2, 1600, 500},     {"ring_of_four_panes", 4, 1000, 1000},
+      {"stacked_exact", 3, 1600, 500},  {"stacked_over_050", 3, 1600, 500},
+      {"stacked_apart", 3, 1600, 550},  {"stacked_crossing", 0, 0, 0},
+  };
+  for (const auto& c : drawings)
+    for (const int degrees : {0, 90, 180, 270}) {
+      const std::string file = std::string(c.name) + "_turned" + std::to_string(degrees) + ".dxf";
+      SCOPED_TRACE(file);
+      services.Clear();
+      Read(Fixture(file));
+      if (c.panes == 0) {
+        EXPECT_EQ(Drawing(), nullptr);
+        EXPECT_EQ(services.LastMessage(), "图形的边线相互交叉，请重新输入！");
+        continue;
+      }
+      if (!Drawing()) {
+        ADD_FAILURE() << "refused: " << services.LastMessage();
+        continue;
+      }
+      EXPECT_EQ(services.LastMessage(), head + std::to_string(c.panes) + " 个");
+      const bool across = degrees % 180 != 0;
+      EXPECT_EQ(std::stod(Text(d(), "Label10")), across ? c.width : c.length);
+      EXPECT_EQ(std::stod(Text(d(), "Label14")), across ? c.length : c.width);
+    }
+}
+
+// Two panes stacked beside a taller one, the lower drawn 20 mm into it and
+// the upper exactly beside it: the lower pane's top crosses the taller pane's
+// side where the upper pane's corner lies. Refused as crossing at any angle
+// the drawing is turned by, as it is unturned: the corner lying there makes
+// the crossing no shared corner.
+TEST_F(ImportDialogTest, PanesDrawnIntoEachOtherAreRefusedTurnedAsUnturned) {
+  for (const int degrees : {15, 37, 200}) {
+    const std::string file = "stacked_crossing_turned" + std::to_string(degrees) + ".dxf";
     SCOPED_TRACE(file);
     services.Clear();
     Read(Fixture(file));
-    if (!Drawing()) {
-      ADD_FAILURE() << "refused: " << services.LastMessage();
-      continue;
-    }
-    EXPECT_EQ(services.LastMessage(), "读入DXF图形时有以下情况，请在加入订单前核对：\n"
-                                      "互不包含的外轮廓（按一块玻璃读入）：3 个");
-    EXPECT_EQ(Text(d(), "Label10"), "1600");
-    EXPECT_EQ(Text(d(), "Label14"), "500");
+    EXPECT_EQ(Drawing(), nullptr);
+    EXPECT_EQ(services.LastMessage(), "图形的边线相互交叉，请重新输入！");
   }
 }
 
-// A lower pane drawn half a millimetre over the straight side of an arched
-// pane is two panes, as over a rectangle. Refused as crossing today: a slip is
-// looked for only between outlines of lines, and the arched pane has an arc.
-// Kept disabled until arcs are taken (run with --gtest_also_run_disabled_tests).
-TEST_F(ImportDialogTest, DISABLED_APaneDrawnALittleOverAnArchedPaneIsTwo) {
-  services.Clear();
-  Read(Fixture("arched_neighbour_over_050_turned0.dxf"));
-  ASSERT_NE(Drawing(), nullptr) << services.LastMessage();
-  EXPECT_EQ(services.LastMessage(), "读入DXF图形时有以下情况，请在加入订单前核对：\n"
-                                    "互不包含的外轮廓（按一块玻璃读入）：2 个");
-  EXPECT_EQ(Text(d(), "Label10"), "1600");
-  EXPECT_EQ(Text(d(), "Label14"), "650");
+// An arched pane (1000 x 500, its top arched 150 mm over the corners) and its
+// neighbours, drawn half a millimetre over each other at straight sides: a
+// lower pane over the arched one's right side, or that side over a taller
+// pane (the arc then ends at the corner moved): two panes, at any angle the
+// drawing is turned by, the drawing's extent that of the two. A hole as near
+// the arched pane's side keeps its size (the pane's three lines and the
+// hole's four: 2000 + 2 * (599.5 + 300)). A pane standing on the arc's crown
+// drawn into it overlaps the arched pane where no side can be shared: refused
+// as crossing. The arc keeps its bulge between its corners, moved or not.
+TEST_F(ImportDialogTest, PanesDrawnALittleOverAnArchedPaneAreReadAsDrawn) {
+  const std::string two = "读入DXF图形时有以下情况，请在加入订单前核对：\n"
+                          "互不包含的外轮廓（按一块玻璃读入）：2 个";
+  const struct {
+    const char* file;
+    const char* says;  // nullptr: refused as crossing
+    double length, width;
+  } cases[] = {
+      {"arched_neighbour_over_050_turned0.dxf", two.c_str(), 1600, 650},
+      {"arched_neighbour_over_050_turned90.dxf", two.c_str(), 650, 1600},
+      {"arched_neighbour_over_050_turned180.dxf", two.c_str(), 1600, 650},
+      {"arched_neighbour_over_050_turned37.dxf", two.c_str(), 1578.724, 1202.495},
+      {"arched_over_050_turned0.dxf", two.c_str(), 1600, 800},
+      {"arched_over_050_turned90.dxf", two.c_str(), 800, 1600},
+      {"arched_over_050_turned180.dxf", two.c_str(), 1600, 800},
+      {"arched_over_050_turned37.dxf", two.c_str(), 1578.724, 1601.812},
+      {"arched_hole_near_border_050_turned0.dxf", "", 1000, 650},
+      {"pane_over_arc_050_turned0.dxf", nullptr, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    services.Clear();
+    Read(Fixture(c.file));
+    if (!c.says) {
+      EXPECT_EQ(Drawing(), nullptr);
+      EXPECT_EQ(services.LastMessage(), "图形的边线相互交叉，请重新输入！");
+      continue;
+    }
+    const TBrimlight_Shape* drawn = Drawing();
+    if (!drawn) {
+      ADD_FAILURE() << "refused: " << services.LastMessage();
+      continue;
+    }
+    EXPECT_EQ(services.LastMessage(), c.says);
+    EXPECT_NEAR(std::stod(Text(d(), "Label10")), c.length, 0.01);
+    EXPECT_NEAR(std::stod(Text(d(), "Label14")), c.width, 0.01);
+    // The arc keeps the bulge drawn over its 1000 mm: a radius of 1000 * 1.09 / 1.2.
+    ASSERT_EQ(drawn->Arcs.size(), 1u);
+    EXPECT_NEAR(drawn->Arcs[0].Radius, 908.333, 0.001);
+    EXPECT_NEAR(drawn->Arcs[0].EndDeg - drawn->Arcs[0].StartDeg, 4 * std::atan(0.3) * 180 / std::numbers::pi, 1e-6);
+    if (std::string(c.file).starts_with("arched_hole")) {
+      double sides = 0;
+      for (const TLine_Record& l : drawn->Lines)
+        sides += std::hypot(l.EndPoint.X - l.StartPoint.X, l.EndPoint.Y - l.StartPoint.Y);
+      EXPECT_NEAR(sides, 3799.0, 0.01);
+    }
+  }
 }
 
 // Parts of a drawing that are not what they seem are named in the report: an

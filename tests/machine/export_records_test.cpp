@@ -4725,10 +4725,9 @@ bool NoteOfANotelessStickKept() {
 // The folder's note gone while an export waits to be completed (the folder
 // cleared at the table, copied off and back without dot files, the stick
 // formatted and refilled): the export's journal still knows its folder, and
-// ends once a later export of its set has ended there.
-// The note gone while an export cut off before its journal left its
-// temporary files in the folder is known open: the next export leaves them,
-// unnamed (MachineExportSticksJournals.DISABLED_AnExportLeavesNoTemporaryOfOneCutOffBeforeItsJournalWhereTheNoteWent).
+// ends once a later export of its set has ended there. The note gone while
+// an export cut off before its journal left its temporary files in the
+// folder: they go at the next export into it.
 // (Off: days delete the note while nothing waits, or no such export does;
 // VETRIX_SIM_NOTE_DELETED_WHILE_WAITING=1, VETRIX_SIM_NOTE_DELETED_WHILE_BEGUN=1
 // turn them on then.)
@@ -4737,7 +4736,7 @@ bool NoteDeletedWhileAnExportWaits() {
   static const bool on = SimSwitch(kNoteDeletedWhileAnExportWaits, "VETRIX_SIM_NOTE_DELETED_WHILE_WAITING");
   return on;
 }
-constexpr bool kNoteDeletedWhileAnExportBegun = false;
+constexpr bool kNoteDeletedWhileAnExportBegun = true;
 bool NoteDeletedWhileAnExportBegun() {
   static const bool on = SimSwitch(kNoteDeletedWhileAnExportBegun, "VETRIX_SIM_NOTE_DELETED_WHILE_BEGUN");
   return on;
@@ -4745,8 +4744,7 @@ bool NoteDeletedWhileAnExportBegun() {
 
 // An order typed in the other case on an export cut off (pulled, killed) or
 // refused a change is known open: programs stay unnamed or a false reason is
-// given (MachineExportSticksLetterCaseFound.DISABLED_*,
-// MachineExportSticksJournalsFound.DISABLED_TheNoteOfAnExportCutOffBeforeItsJournalGoesWithItsTemporaries).
+// given (MachineExportSticksLetterCaseFound.DISABLED_*).
 // (Off: only whole exports are typed in the other case;
 // VETRIX_SIM_OTHER_CASE_CUT_OFF=1 turns it on then.)
 constexpr bool kOtherCaseOnCutOffExports = false;
@@ -4755,13 +4753,11 @@ bool OtherCaseOnCutOffExports() {
   return on;
 }
 
-// The note of an export cut off before its journal going with its temporary
-// files, once an export into the folder took them, is known open where a
-// spare copied whole came between
-// (MachineExportSticksJournalsFound.DISABLED_TheNoteOfAnExportCutOffBeforeItsJournalGoesWithItsTemporaries;
-// seed 591146009 day 12). (Off: the day does not judge the note left;
+// The note of an export cut off before its journal goes with its temporary
+// files once an export into the folder took them, also where a spare copied
+// whole came between. (Off: the day does not judge the note left;
 // VETRIX_SIM_STAGING_NOTE_GOES=1 turns it on then.)
-constexpr bool kStagingNoteGoesWithItsTemporaries = false;
+constexpr bool kStagingNoteGoesWithItsTemporaries = true;
 bool StagingNoteGoesWithItsTemporaries() {
   static const bool on = SimSwitch(kStagingNoteGoesWithItsTemporaries, "VETRIX_SIM_STAGING_NOTE_GOES");
   return on;
@@ -6394,13 +6390,11 @@ exportday::Step DayStep(exportday::Act act, int order = 0, int work = 0, int res
 
 // An export cut off before its journal on a stick (its temporary files left
 // in the folder, its note of them kept); the table's controller deletes the
-// folder's note; the next export of the order leaves one of those temporary
-// files in the folder, unnamed. Likely cause (not traced to the line): the
-// export's note of its temporaries names the folder by the id its note
-// carried, which the folder no longer carries, so the folder is taken for
-// another one at the path and the note kept for when that one is back.
-// Disabled until mended.
-TEST(MachineExportSticksJournals, DISABLED_AnExportLeavesNoTemporaryOfOneCutOffBeforeItsJournalWhereTheNoteWent) {
+// folder's note; the next export of the order left one of those temporary
+// files in the folder, unnamed: the note of the temporaries knew the folder
+// by the id it no longer carries, took it for another stick at the path and
+// waited for that one.
+TEST(MachineExportSticksJournals, AnExportLeavesNoTemporaryOfOneCutOffBeforeItsJournalWhereTheNoteWent) {
   using exportday::Act;
   PlayStickDay("Champion", {DayStep(Act::ExportKilled, 1, 0, 0, 2), DayStep(Act::NoteRemoved, 0, 0, 0, 1),
                             DayStep(Act::Export, 1, 0, 1)});
@@ -6463,11 +6457,12 @@ TEST(MachineExportSticksLetterCaseFound, TheSetOfAnOrderTypedInAnotherCaseStaysW
 }
 
 // Found by the export day (seeds 92222, 7777 and 96666): order a of the second working
-// folder, its stick pulled at file step 1; a spare copied whole in, then the
-// stick back; B killed at file step 9; A of the second working folder: the
-// note of the export cut off before its journal stays, its temporaries gone.
-// Cause not traced; disabled until it is.
-TEST(MachineExportSticksJournalsFound, DISABLED_TheNoteOfAnExportCutOffBeforeItsJournalGoesWithItsTemporaries) {
+// folder, its stick pulled at file step 1 (the folder's note it gave the
+// stick not yet in place); a spare copied whole in, then the stick back; B
+// killed at file step 9, which gives the folder a note of another id; A of
+// the second working folder: the note of the export cut off before its
+// journal stayed, waiting for a folder of its id, its temporaries gone.
+TEST(MachineExportSticksJournalsFound, TheNoteOfAnExportCutOffBeforeItsJournalGoesWithItsTemporaries) {
   using exportday::Act;
   PlayStickDay("Champion", {OtherCase(DayStep(Act::AwayDuringExport, 0, 1, 2, 1)),
                             DayStep(Act::OtherStick, 0, 0, 0, 8), DayStep(Act::OtherStick, 0, 0, 0, 1),

@@ -129,6 +129,7 @@
 //     MachineExportRecords.AnotherWorkingFoldersLaterProgramIsNotToldAsChanged
 //     MachineExportRecords.AProgramTheOtherWorkingFolderKeptAsACopyIsNotToldAsChanged
 //     MachineExportRecords.AProgramTheOtherWorkingFolderWroteAndTheOperatorEditedIsToldAsChanged
+//     MachineExportRecords.TheStartDoesNotTellAsChangedWhatTheOtherWorkingFolderWroteWhileTheJournalWaited
 //     MachineExportSticksJournals.AnExportCutOffAfterItsJournalNamesTheProgramItFoundChangedOnce
 //     MachineExportRecords.TheStartNamesTheEarlierProgramAKilledExportFoundChanged
 // - A name the new set writes leaves every other set's record, and so does a
@@ -163,9 +164,14 @@
 //     MachineExportSticksJournals.AJournalEndsOnItsStickWhoseFolderLostItsNote
 //     Disks/MachineExportStickSwaps.TheOtherStickAtThePathTakesItsExportsWhileOneWaits
 //     Disks/MachineExportStickSwaps.AnOtherStickWithoutTheFolderTakesItsExportWhileOneWaits
-// - So are the temporaries of an export cut off before its journal: they go
-//   from their own stick, whatever note its folder carries by then (deleted,
-//   or given anew by another export), and with them their staging note.
+//   Where the stick cannot be told by its device, the journal's temporaries
+//   standing tell its folder, but not those of the same names and bytes that
+//   an export of the same process cut off before its journal left in another
+//   folder at the path.
+//     MachineExportRecords.AWaitingExportIsNotCarriedOutInAnotherFolderHoldingTemporariesOfItsNamesAndBytes
+// - The temporaries of an export cut off before its journal go from their
+//   own stick only, whatever note its folder carries by then (deleted, or
+//   given anew by another export), and with them their staging note.
 //     MachineExportSticksJournals.AnExportLeavesNoTemporaryOfOneCutOffBeforeItsJournalWhereTheNoteWent
 //     MachineExportSticksJournalsFound.TheNoteOfAnExportCutOffBeforeItsJournalGoesWithItsTemporaries
 //

@@ -774,6 +774,38 @@ TEST(MachineExportRecords, TheStartNamesTheEarlierProgramAKilledExportFoundChang
   }
 }
 
+// An export that found an earlier program edited, killed once its journal is
+// in place; before the start, the second working folder exports the order
+// anew over the folder, and the folder's note names what it wrote at that
+// name: the start that completes the journal does not tell the program as
+// the operator's change.
+TEST(MachineExportRecords, TheStartDoesNotTellAsChangedWhatTheOtherWorkingFolderWroteWhileTheJournalWaited) {
+  Orders orders;
+  const Format f = Formats()[0];  // IVACO
+  Plant plant(orders);
+  ASSERT_TRUE(plant.tmp.made());
+  const Holding three = plant.FreshSet(f, "three", &orders.three[0], 0);
+  const Holding two = plant.FreshSet(f, "two", &orders.two[0], 3);
+  const std::string edited = Gone(three, two).back();
+  Holding operatorFiles;
+  ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
+  std::ofstream(plant.folder / edited, std::ios::app | std::ios::binary) << "edited";
+  ASSERT_EQ(ExportKilledAt(2, f, plant.writer, plant.folder, &orders.two[0], plant.job, 3), 77);
+  ASSERT_TRUE(JournalIn(plant.job.RecordFolder));
+  // Its third sheet of another size.
+  orders.three[2].Sheet->SheetLength = orders.three[2].Sheet->ResultLength = 3000;
+  int counter = 0;
+  ASSERT_TRUE(f.run(plant.writer, plant.folder, "A", &orders.three[0], orders.JobRecordedIn(plant.tmp / "second"),
+                    counter))
+      << plant.services.LastMessage();
+  const Holding seconds = HoldingOf(plant.folder);
+  ASSERT_NE(seconds.at(edited), three.at(edited));
+  const std::string message = CompleteInterruptedExports(plant.job.RecordFolder);
+  EXPECT_EQ(message.find(EarlierProgramsChangedText(plant.folder.string(), {edited})), std::string::npos) << message;
+  EXPECT_EQ(HoldingOf(plant.folder).at(edited), seconds.at(edited));
+  EXPECT_FALSE(JournalIn(plant.job.RecordFolder));
+}
+
 // The names a working folder's waiting journals put in place, each with the
 // set its record holds it in ("A.bot").
 std::map<std::string, std::string> JournalPlaces(const fs::path& records) {
@@ -1778,6 +1810,65 @@ TEST(MachineExportRecords, TemporariesOfAnExportKilledBeforeItsJournalWaitForThe
     EXPECT_EQ(HoldingOf(other), others);
     ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
   }
+}
+
+// One process exports order A into the folder, which goes away once the
+// journal is written (a stick pulled); another folder at the path, on a disk
+// whose device cannot be told (a stick without a serial), its note spoilt by
+// hand, takes the same order, which the process ends before its journal:
+// its temporary files there bear the waiting export's names and bytes. The
+// operator deletes the note that export wrote there. The next start leaves
+// the waiting export to its own folder (the other one is left empty, as
+// before), and when the folder is back it gets the new set.
+fs::path movedAway, awayTo;
+bool endAtTheJournal = false;
+void AwayAtTheFirstProgramThenEndAtTheJournal(const fs::path& file) {
+  if (!movedAway.empty() && file.filename() == "A-001.gla") {
+    fs::rename(movedAway, awayTo);
+    movedAway.clear();
+  }
+  if (endAtTheJournal && file.extension() == ".journal") ::_exit(77);
+}
+TEST(MachineExportRecords, AWaitingExportIsNotCarriedOutInAnotherFolderHoldingTemporariesOfItsNamesAndBytes) {
+  Orders orders;
+  const Format f = Formats()[0];  // IVACO
+  Plant plant(orders);
+  ASSERT_TRUE(plant.tmp.made());
+  const fs::path away = plant.tmp / "plant" / "away", other = plant.tmp / "plant" / "other";
+  const Holding fresh = plant.FreshSet(f, "two", &orders.two[0], 0);
+  fs::create_directories(plant.folder);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    movedAway = plant.folder, awayTo = away;
+    SetFileStepCall(&AwayAtTheFirstProgramThenEndAtTheJournal);
+    int counter = 0;
+    if (f.run(plant.writer, plant.folder, "A", &orders.two[0], plant.job, counter) || !fs::is_directory(away))
+      ::_exit(1);
+    fs::create_directories(plant.folder);
+    if (!WriteFileAtomic(plant.folder / kExportFolderNoteName, "edited by hand\n")) ::_exit(3);
+    endAtTheJournal = true;
+    counter = 0;
+    f.run(plant.writer, plant.folder, "A", &orders.two[0], plant.job, counter);
+    ::_exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 77);
+  ASSERT_TRUE(JournalIn(plant.job.RecordFolder));
+  // The export there wrote its note over the spoilt one before its journal;
+  // the operator deletes that too.
+  ASSERT_TRUE(fs::remove(plant.folder / kExportFolderNoteName));
+  CompleteInterruptedExports(plant.job.RecordFolder);
+  EXPECT_EQ(test::FolderNames(plant.folder), std::vector<std::string>{});
+  EXPECT_TRUE(JournalIn(plant.job.RecordFolder)) << "the waiting export was carried out in the other folder";
+  fs::rename(plant.folder, other);
+  fs::rename(away, plant.folder);
+  EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+  EXPECT_EQ(HoldingOf(plant.folder), fresh);
+  EXPECT_EQ(HoldingOf(other), Holding{});
+  ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
+  ExpectNothingLeftOver(other, plant.job.RecordFolder);
 }
 
 // A file of the operator's named like a temporary file of the export's

@@ -704,6 +704,23 @@ bool JournalIn(const fs::path& records) {
   return false;
 }
 
+// Order A's three sheets written into the plant's folder (`three`, beside
+// the operator's files), the program that the export of its two larger sheets
+// (`two`) does not write edited since (`edited`), and that export killed once
+// its journal is in place, before its first program.
+struct FoundEdited {
+  Holding three, two, operatorFiles;
+  std::string edited;
+};
+void ExportFindingAnEditKilledAfterItsJournal(Plant& plant, const Format& f, FoundEdited& e) {
+  e.three = plant.FreshSet(f, "three", &plant.orders.three[0], 0);
+  e.two = plant.FreshSet(f, "two", &plant.orders.two[0], 3);
+  e.edited = Gone(e.three, e.two).back();
+  ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, e.operatorFiles));
+  std::ofstream(plant.folder / e.edited, std::ios::app | std::ios::binary) << "edited";
+  ASSERT_EQ(ExportKilledAt(2, f, plant.writer, plant.folder, &plant.orders.two[0], plant.job, 3), 77);
+}
+
 // An export that found an earlier program edited since it was written, killed
 // once its journal is in place: the start that completes the journal names
 // the program as changed where it still holds other bytes then, and says
@@ -740,14 +757,10 @@ TEST(MachineExportRecords, TheStartNamesTheEarlierProgramAKilledExportFoundChang
     SCOPED_TRACE(c.what);
     Plant plant(orders);
     ASSERT_TRUE(plant.tmp.made());
-    const Holding three = plant.FreshSet(f, "three", &orders.three[0], 0);
-    const Holding two = plant.FreshSet(f, "two", &orders.two[0], 3);
-    const std::string edited = Gone(three, two).back();
-    Holding operatorFiles;
-    ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
-    std::ofstream(plant.folder / edited, std::ios::app | std::ios::binary) << "edited";
-    // Killed once its journal is in place, before its first program.
-    ASSERT_EQ(ExportKilledAt(2, f, plant.writer, plant.folder, &orders.two[0], plant.job, 3), 77);
+    FoundEdited e;
+    ASSERT_NO_FATAL_FAILURE(ExportFindingAnEditKilledAfterItsJournal(plant, f, e));
+    const Holding &three = e.three, &two = e.two, &operatorFiles = e.operatorFiles;
+    const std::string& edited = e.edited;
     if (c.oldJournal) {
       // As the export wrote it before: the same journal without that line.
       int dropped = 0;
@@ -784,13 +797,9 @@ TEST(MachineExportRecords, TheStartDoesNotTellAsChangedWhatTheOtherWorkingFolder
   const Format f = Formats()[0];  // IVACO
   Plant plant(orders);
   ASSERT_TRUE(plant.tmp.made());
-  const Holding three = plant.FreshSet(f, "three", &orders.three[0], 0);
-  const Holding two = plant.FreshSet(f, "two", &orders.two[0], 3);
-  const std::string edited = Gone(three, two).back();
-  Holding operatorFiles;
-  ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
-  std::ofstream(plant.folder / edited, std::ios::app | std::ios::binary) << "edited";
-  ASSERT_EQ(ExportKilledAt(2, f, plant.writer, plant.folder, &orders.two[0], plant.job, 3), 77);
+  FoundEdited e;
+  ASSERT_NO_FATAL_FAILURE(ExportFindingAnEditKilledAfterItsJournal(plant, f, e));
+  const std::string& edited = e.edited;
   ASSERT_TRUE(JournalIn(plant.job.RecordFolder));
   // Its third sheet of another size.
   orders.three[2].Sheet->SheetLength = orders.three[2].Sheet->ResultLength = 3000;
@@ -799,7 +808,7 @@ TEST(MachineExportRecords, TheStartDoesNotTellAsChangedWhatTheOtherWorkingFolder
                     counter))
       << plant.services.LastMessage();
   const Holding seconds = HoldingOf(plant.folder);
-  ASSERT_NE(seconds.at(edited), three.at(edited));
+  ASSERT_NE(seconds.at(edited), e.three.at(edited));
   const std::string message = CompleteInterruptedExports(plant.job.RecordFolder);
   EXPECT_EQ(message.find(EarlierProgramsChangedText(plant.folder.string(), {edited})), std::string::npos) << message;
   EXPECT_EQ(HoldingOf(plant.folder).at(edited), seconds.at(edited));

@@ -33,12 +33,14 @@
 //     MachineExportSticksJournals.AJournalKeptUnderItsFoldersIdAloneIsCompletedAfterAnUpdate
 // - The staging note ("<check>.staging"): written before the first temporary
 //   file: the folder, the process, the folder's id, the export's mark (its
-//   journal carries it) and the files of temporary names already there.
+//   journal carries it), the stick the folder is on (as the journal keeps
+//   it) and the files of temporary names already there.
 //     MachineExportRecords.TemporariesOfAnExportKilledBeforeItsJournalGoWhateverTheFolderDisksClock
 //     MachineExportRecords.AFileNamedLikeATemporaryThereBeforeTheExportStays
 // A folder without a note gets one (its id) before the export's first
 // temporary file, so that what an export cut off leaves is told from what
-// another stick at the path holds; the note goes again with an export that
+// another stick at the path holds where the stick cannot be told by its
+// device; the note goes again with an export that
 // stops before its journal, unless another process's temporary file stands
 // there (an export begun under that note). Until the note is in place, the
 // note's own temporary file names the folder's id.
@@ -127,6 +129,7 @@
 //     MachineExportRecords.AnotherWorkingFoldersLaterProgramIsNotToldAsChanged
 //     MachineExportRecords.AProgramTheOtherWorkingFolderKeptAsACopyIsNotToldAsChanged
 //     MachineExportRecords.AProgramTheOtherWorkingFolderWroteAndTheOperatorEditedIsToldAsChanged
+//     MachineExportRecords.TheStartDoesNotTellAsChangedWhatTheOtherWorkingFolderWroteWhileTheJournalWaited
 //     MachineExportSticksJournals.AnExportCutOffAfterItsJournalNamesTheProgramItFoundChangedOnce
 //     MachineExportRecords.TheStartNamesTheEarlierProgramAKilledExportFoundChanged
 // - A name the new set writes leaves every other set's record, and so does a
@@ -161,6 +164,16 @@
 //     MachineExportSticksJournals.AJournalEndsOnItsStickWhoseFolderLostItsNote
 //     Disks/MachineExportStickSwaps.TheOtherStickAtThePathTakesItsExportsWhileOneWaits
 //     Disks/MachineExportStickSwaps.AnOtherStickWithoutTheFolderTakesItsExportWhileOneWaits
+//   Where the stick cannot be told by its device, the journal's temporaries
+//   standing tell its folder, but not those of the same names and bytes that
+//   an export of the same process cut off before its journal left in another
+//   folder at the path.
+//     MachineExportRecords.AWaitingExportIsNotCarriedOutInAnotherFolderHoldingTemporariesOfItsNamesAndBytes
+// - The temporaries of an export cut off before its journal go from their
+//   own stick only, whatever note its folder carries by then (deleted, or
+//   given anew by another export), and with them their staging note.
+//     MachineExportSticksJournals.AnExportLeavesNoTemporaryOfOneCutOffBeforeItsJournalWhereTheNoteWent
+//     MachineExportSticksJournalsFound.TheNoteOfAnExportCutOffBeforeItsJournalGoesWithItsTemporaries
 //
 // EXPORTS CUT OFF (killed, pulled, the folder away)
 // - A journal is completed at the next start or before the next export into
@@ -760,6 +773,11 @@ struct TStagingNote {
   // its note of `id` before its first temporary file, so that the files it
   // leaves are told from those of an export into another folder at the path.
   bool given = false;
+  // Where the folder is (TStickPlace; FolderItself where the device cannot
+  // be told), as a journal keeps it: the folder whose note went since (the
+  // table's controller, a copy without dot files, a reformat) is still the
+  // one whose temporaries these are, and a whole copy of the stick is not.
+  std::string stick, within, itself;
   std::set<std::string> there;
 };
 
@@ -768,6 +786,8 @@ std::string StagingNoteText(const TStagingNote& n) {
   if (n.id) text += "id\t" + Escaped(*n.id) + "\n";
   if (!n.mark.empty()) text += "export\t" + Escaped(n.mark) + "\n";
   if (n.given) text += "given\t1\n";
+  if (!n.stick.empty()) text += "stick\t" + Escaped(n.stick) + "\t" + Escaped(n.within) + "\n";
+  if (!n.itself.empty()) text += "itself\t" + Escaped(n.itself) + "\n";
   for (const std::string& name : n.there) text += "there\t" + Escaped(name) + "\n";
   return text;
 }
@@ -779,7 +799,7 @@ std::optional<TStagingNote> StagingNoteOf(const std::string& bytes) {
   if (folderLine.size() != 2 || folderLine[0] != "folder" || pidLine.size() != 2 || pidLine[0] != "pid" ||
       !Number(pidLine[1], 10) || !fs::path(folderLine[1]).is_absolute())
     return std::nullopt;
-  TStagingNote n{folderLine[1], pidLine[1], std::nullopt, {}, false, {}};
+  TStagingNote n{folderLine[1], pidLine[1], std::nullopt, {}, false, {}, {}, {}, {}};
   size_t i = 3;
   for (const char* key : {"id", "export", "given"}) {
     if (i >= lines.size() || lines[i].rfind(std::string(key) + "\t", 0) != 0) continue;
@@ -789,6 +809,17 @@ std::optional<TStagingNote> StagingNoteOf(const std::string& bytes) {
     else if (f[0] == "export") n.mark = f[1];
     else if (f[1] != "1" || !n.id) return std::nullopt;
     else n.given = true;
+  }
+  // Notes written before the folder's place was kept carry neither line.
+  if (i < lines.size() && lines[i].rfind("stick\t", 0) == 0) {
+    const std::vector<std::string> f = Fields(lines[i++]);
+    if (f.size() != 3 || f[1].empty()) return std::nullopt;
+    n.stick = f[1], n.within = f[2];
+  }
+  if (i < lines.size() && lines[i].rfind("itself\t", 0) == 0) {
+    const std::vector<std::string> f = Fields(lines[i++]);
+    if (f.size() != 2 || f[1].empty()) return std::nullopt;
+    n.itself = f[1];
   }
   for (; i < lines.size(); ++i) {
     const std::vector<std::string> f = Fields(lines[i]);
@@ -1190,17 +1221,22 @@ std::string FolderItself(const fs::path& folder) {
   return text;
 }
 
-// The journal's folder and the folder at `folder` are one, or on two
-// sticks: true, false, or nothing where it cannot be told (either device
-// unknown, or another folder of the same stick).
-std::optional<bool> SameStickFolder(const TJournal& j, const fs::path& folder) {
-  if (!j.itself.empty() && FolderItself(folder) == j.itself) return true;
-  if (j.stick.empty()) return std::nullopt;
+// The folder kept as `stick`, `within` and `itself` (by a journal or a note
+// of an export begun) and the folder at `folder` are one, or on two sticks:
+// true, false, or nothing where it cannot be told (either device unknown,
+// or another folder of the same stick).
+std::optional<bool> SameStickFolder(const std::string& stick, const std::string& within, const std::string& itself,
+                                    const fs::path& folder) {
+  if (!itself.empty() && FolderItself(folder) == itself) return true;
+  if (stick.empty()) return std::nullopt;
   const TStickPlace here = StickPlaceOf(folder);
   if (here.stick.empty()) return std::nullopt;
-  if (here.stick != j.stick) return false;
-  if (here.within == j.within) return true;
+  if (here.stick != stick) return false;
+  if (here.within == within) return true;
   return std::nullopt;
+}
+std::optional<bool> SameStickFolder(const TJournal& j, const fs::path& folder) {
+  return SameStickFolder(j.stick, j.within, j.itself, folder);
 }
 
 // The folder at the journal's path is not the one it was written for:
@@ -1729,18 +1765,24 @@ std::vector<std::string> TemporariesOf(const fs::path& folder, const std::string
 // Empty when they are gone (or the note is none of ours to act on); else the
 // operator's message naming those that could not be removed, and why.
 // Nothing: the folder at the note's path is not the one the export began in
-// (another stick there, whose own note names another folder): the note is
+// (another stick there, a whole copy of the stick included; where the device
+// cannot be told, one whose own note names another folder): the note is
 // kept for when that folder is back.
 // `here`: the folder reached at another path than the note's (the stick
-// mounted elsewhere since); then nothing when none of the temporaries stand in it.
+// mounted elsewhere since); then, where the stick cannot tell, nothing when
+// none of the temporaries stand in it.
 std::optional<std::string> RemoveExportTemporaries(const fs::path& staging, const fs::path* here = nullptr) {
   const auto bytes = ReadPlainFile(staging);
   const auto note = bytes ? StagingNoteOf(*bytes) : std::nullopt;
   if (!note) return std::string();
   const fs::path folder = here ? *here : fs::path(note->folder);
-  // The folder's own id, where it carried its note when the export began.
+  // Where the sticks can be told apart, the stick tells, whatever note the
+  // folder carries now; elsewhere the folder's own id, where it carried its
+  // note when the export began.
+  const std::optional<bool> same = SameStickFolder(note->stick, note->within, note->itself, folder);
+  if (same == false) return std::nullopt;
   const bool known = note->id.has_value();
-  if (known && !FolderOfId(folder, *note->id, note->pid)) return std::nullopt;
+  if (!same && known && !FolderOfId(folder, *note->id, note->pid)) return std::nullopt;
   const std::set<std::string>& there = note->there;
   std::vector<std::string> left;
   int why = 0;
@@ -1751,7 +1793,7 @@ std::optional<std::string> RemoveExportTemporaries(const fs::path& staging, cons
   // its own is back. (One the export never reached keeps no note of it.)
   const bool none = std::all_of(temporaries.begin(), temporaries.end(),
                                 [&](const std::string& name) { return there.count(name) > 0; });
-  if (none && (here || (!known && ReadFolderId(folder)))) return std::nullopt;
+  if (none && !same && (here || (!known && ReadFolderId(folder)))) return std::nullopt;
   for (const std::string& name : temporaries)
     if (!there.count(name) && ::unlink((folder / name).c_str()) != 0 && errno != ENOENT) {
       why = errno;
@@ -2097,6 +2139,9 @@ TExportCompletion BeginExportInto(const fs::path& recordFolder, const fs::path& 
   // The export's own mark, which its journal carries: a note whose mark no
   // journal carries is of an export cut off before its journal.
   begun.mark = FreshId();
+  const TStickPlace place = StickPlaceOf(canonical);
+  begun.stick = place.stick, begun.within = place.within;
+  if (begun.stick.empty()) begun.itself = FolderItself(canonical);
   // Files of temporary names already there are none of this export's (nor,
   // the folder carrying no note yet, of an export begun under one it gives).
   std::error_code listed;

@@ -704,6 +704,23 @@ bool JournalIn(const fs::path& records) {
   return false;
 }
 
+// Order A's three sheets written into the plant's folder (`three`, beside
+// the operator's files), the program that the export of its two larger sheets
+// (`two`) does not write edited since (`edited`), and that export killed once
+// its journal is in place, before its first program.
+struct FoundEdited {
+  Holding three, two, operatorFiles;
+  std::string edited;
+};
+void ExportFindingAnEditKilledAfterItsJournal(Plant& plant, const Format& f, FoundEdited& e) {
+  e.three = plant.FreshSet(f, "three", &plant.orders.three[0], 0);
+  e.two = plant.FreshSet(f, "two", &plant.orders.two[0], 3);
+  e.edited = Gone(e.three, e.two).back();
+  ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, e.operatorFiles));
+  std::ofstream(plant.folder / e.edited, std::ios::app | std::ios::binary) << "edited";
+  ASSERT_EQ(ExportKilledAt(2, f, plant.writer, plant.folder, &plant.orders.two[0], plant.job, 3), 77);
+}
+
 // An export that found an earlier program edited since it was written, killed
 // once its journal is in place: the start that completes the journal names
 // the program as changed where it still holds other bytes then, and says
@@ -740,14 +757,10 @@ TEST(MachineExportRecords, TheStartNamesTheEarlierProgramAKilledExportFoundChang
     SCOPED_TRACE(c.what);
     Plant plant(orders);
     ASSERT_TRUE(plant.tmp.made());
-    const Holding three = plant.FreshSet(f, "three", &orders.three[0], 0);
-    const Holding two = plant.FreshSet(f, "two", &orders.two[0], 3);
-    const std::string edited = Gone(three, two).back();
-    Holding operatorFiles;
-    ASSERT_NO_FATAL_FAILURE(plant.StartWithTheOldSet(f, plant.folder, operatorFiles));
-    std::ofstream(plant.folder / edited, std::ios::app | std::ios::binary) << "edited";
-    // Killed once its journal is in place, before its first program.
-    ASSERT_EQ(ExportKilledAt(2, f, plant.writer, plant.folder, &orders.two[0], plant.job, 3), 77);
+    FoundEdited e;
+    ASSERT_NO_FATAL_FAILURE(ExportFindingAnEditKilledAfterItsJournal(plant, f, e));
+    const Holding &three = e.three, &two = e.two, &operatorFiles = e.operatorFiles;
+    const std::string& edited = e.edited;
     if (c.oldJournal) {
       // As the export wrote it before: the same journal without that line.
       int dropped = 0;
@@ -772,6 +785,34 @@ TEST(MachineExportRecords, TheStartNamesTheEarlierProgramAKilledExportFoundChang
                                                      : std::string());
     ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
   }
+}
+
+// An export that found an earlier program edited, killed once its journal is
+// in place; before the start, the second working folder exports the order
+// anew over the folder, and the folder's note names what it wrote at that
+// name: the start that completes the journal does not tell the program as
+// the operator's change.
+TEST(MachineExportRecords, TheStartDoesNotTellAsChangedWhatTheOtherWorkingFolderWroteWhileTheJournalWaited) {
+  Orders orders;
+  const Format f = Formats()[0];  // IVACO
+  Plant plant(orders);
+  ASSERT_TRUE(plant.tmp.made());
+  FoundEdited e;
+  ASSERT_NO_FATAL_FAILURE(ExportFindingAnEditKilledAfterItsJournal(plant, f, e));
+  const std::string& edited = e.edited;
+  ASSERT_TRUE(JournalIn(plant.job.RecordFolder));
+  // Its third sheet of another size.
+  orders.three[2].Sheet->SheetLength = orders.three[2].Sheet->ResultLength = 3000;
+  int counter = 0;
+  ASSERT_TRUE(f.run(plant.writer, plant.folder, "A", &orders.three[0], orders.JobRecordedIn(plant.tmp / "second"),
+                    counter))
+      << plant.services.LastMessage();
+  const Holding seconds = HoldingOf(plant.folder);
+  ASSERT_NE(seconds.at(edited), e.three.at(edited));
+  const std::string message = CompleteInterruptedExports(plant.job.RecordFolder);
+  EXPECT_EQ(message.find(EarlierProgramsChangedText(plant.folder.string(), {edited})), std::string::npos) << message;
+  EXPECT_EQ(HoldingOf(plant.folder).at(edited), seconds.at(edited));
+  EXPECT_FALSE(JournalIn(plant.job.RecordFolder));
 }
 
 // The names a working folder's waiting journals put in place, each with the
@@ -1778,6 +1819,65 @@ TEST(MachineExportRecords, TemporariesOfAnExportKilledBeforeItsJournalWaitForThe
     EXPECT_EQ(HoldingOf(other), others);
     ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
   }
+}
+
+// One process exports order A into the folder, which goes away once the
+// journal is written (a stick pulled); another folder at the path, on a disk
+// whose device cannot be told (a stick without a serial), its note spoilt by
+// hand, takes the same order, which the process ends before its journal:
+// its temporary files there bear the waiting export's names and bytes. The
+// operator deletes the note that export wrote there. The next start leaves
+// the waiting export to its own folder (the other one is left empty, as
+// before), and when the folder is back it gets the new set.
+fs::path movedAway, awayTo;
+bool endAtTheJournal = false;
+void AwayAtTheFirstProgramThenEndAtTheJournal(const fs::path& file) {
+  if (!movedAway.empty() && file.filename() == "A-001.gla") {
+    fs::rename(movedAway, awayTo);
+    movedAway.clear();
+  }
+  if (endAtTheJournal && file.extension() == ".journal") ::_exit(77);
+}
+TEST(MachineExportRecords, AWaitingExportIsNotCarriedOutInAnotherFolderHoldingTemporariesOfItsNamesAndBytes) {
+  Orders orders;
+  const Format f = Formats()[0];  // IVACO
+  Plant plant(orders);
+  ASSERT_TRUE(plant.tmp.made());
+  const fs::path away = plant.tmp / "plant" / "away", other = plant.tmp / "plant" / "other";
+  const Holding fresh = plant.FreshSet(f, "two", &orders.two[0], 0);
+  fs::create_directories(plant.folder);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    movedAway = plant.folder, awayTo = away;
+    SetFileStepCall(&AwayAtTheFirstProgramThenEndAtTheJournal);
+    int counter = 0;
+    if (f.run(plant.writer, plant.folder, "A", &orders.two[0], plant.job, counter) || !fs::is_directory(away))
+      ::_exit(1);
+    fs::create_directories(plant.folder);
+    if (!WriteFileAtomic(plant.folder / kExportFolderNoteName, "edited by hand\n")) ::_exit(3);
+    endAtTheJournal = true;
+    counter = 0;
+    f.run(plant.writer, plant.folder, "A", &orders.two[0], plant.job, counter);
+    ::_exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 77);
+  ASSERT_TRUE(JournalIn(plant.job.RecordFolder));
+  // The export there wrote its note over the spoilt one before its journal;
+  // the operator deletes that too.
+  ASSERT_TRUE(fs::remove(plant.folder / kExportFolderNoteName));
+  CompleteInterruptedExports(plant.job.RecordFolder);
+  EXPECT_EQ(test::FolderNames(plant.folder), std::vector<std::string>{});
+  EXPECT_TRUE(JournalIn(plant.job.RecordFolder)) << "the waiting export was carried out in the other folder";
+  fs::rename(plant.folder, other);
+  fs::rename(away, plant.folder);
+  EXPECT_EQ(CompleteInterruptedExports(plant.job.RecordFolder), "");
+  EXPECT_EQ(HoldingOf(plant.folder), fresh);
+  EXPECT_EQ(HoldingOf(other), Holding{});
+  ExpectNothingLeftOver(plant.folder, plant.job.RecordFolder);
+  ExpectNothingLeftOver(other, plant.job.RecordFolder);
 }
 
 // A file of the operator's named like a temporary file of the export's
@@ -4725,10 +4825,9 @@ bool NoteOfANotelessStickKept() {
 // The folder's note gone while an export waits to be completed (the folder
 // cleared at the table, copied off and back without dot files, the stick
 // formatted and refilled): the export's journal still knows its folder, and
-// ends once a later export of its set has ended there.
-// The note gone while an export cut off before its journal left its
-// temporary files in the folder is known open: the next export leaves them,
-// unnamed (MachineExportSticksJournals.DISABLED_AnExportLeavesNoTemporaryOfOneCutOffBeforeItsJournalWhereTheNoteWent).
+// ends once a later export of its set has ended there. The note gone while
+// an export cut off before its journal left its temporary files in the
+// folder: they go at the next export into it.
 // (Off: days delete the note while nothing waits, or no such export does;
 // VETRIX_SIM_NOTE_DELETED_WHILE_WAITING=1, VETRIX_SIM_NOTE_DELETED_WHILE_BEGUN=1
 // turn them on then.)
@@ -4737,7 +4836,7 @@ bool NoteDeletedWhileAnExportWaits() {
   static const bool on = SimSwitch(kNoteDeletedWhileAnExportWaits, "VETRIX_SIM_NOTE_DELETED_WHILE_WAITING");
   return on;
 }
-constexpr bool kNoteDeletedWhileAnExportBegun = false;
+constexpr bool kNoteDeletedWhileAnExportBegun = true;
 bool NoteDeletedWhileAnExportBegun() {
   static const bool on = SimSwitch(kNoteDeletedWhileAnExportBegun, "VETRIX_SIM_NOTE_DELETED_WHILE_BEGUN");
   return on;
@@ -4745,8 +4844,7 @@ bool NoteDeletedWhileAnExportBegun() {
 
 // An order typed in the other case on an export cut off (pulled, killed) or
 // refused a change is known open: programs stay unnamed or a false reason is
-// given (MachineExportSticksLetterCaseFound.DISABLED_*,
-// MachineExportSticksJournalsFound.DISABLED_TheNoteOfAnExportCutOffBeforeItsJournalGoesWithItsTemporaries).
+// given (MachineExportSticksLetterCaseFound.DISABLED_*).
 // (Off: only whole exports are typed in the other case;
 // VETRIX_SIM_OTHER_CASE_CUT_OFF=1 turns it on then.)
 constexpr bool kOtherCaseOnCutOffExports = false;
@@ -4755,13 +4853,11 @@ bool OtherCaseOnCutOffExports() {
   return on;
 }
 
-// The note of an export cut off before its journal going with its temporary
-// files, once an export into the folder took them, is known open where a
-// spare copied whole came between
-// (MachineExportSticksJournalsFound.DISABLED_TheNoteOfAnExportCutOffBeforeItsJournalGoesWithItsTemporaries;
-// seed 591146009 day 12). (Off: the day does not judge the note left;
+// The note of an export cut off before its journal goes with its temporary
+// files once an export into the folder took them, also where a spare copied
+// whole came between. (Off: the day does not judge the note left;
 // VETRIX_SIM_STAGING_NOTE_GOES=1 turns it on then.)
-constexpr bool kStagingNoteGoesWithItsTemporaries = false;
+constexpr bool kStagingNoteGoesWithItsTemporaries = true;
 bool StagingNoteGoesWithItsTemporaries() {
   static const bool on = SimSwitch(kStagingNoteGoesWithItsTemporaries, "VETRIX_SIM_STAGING_NOTE_GOES");
   return on;
@@ -6394,13 +6490,11 @@ exportday::Step DayStep(exportday::Act act, int order = 0, int work = 0, int res
 
 // An export cut off before its journal on a stick (its temporary files left
 // in the folder, its note of them kept); the table's controller deletes the
-// folder's note; the next export of the order leaves one of those temporary
-// files in the folder, unnamed. Likely cause (not traced to the line): the
-// export's note of its temporaries names the folder by the id its note
-// carried, which the folder no longer carries, so the folder is taken for
-// another one at the path and the note kept for when that one is back.
-// Disabled until mended.
-TEST(MachineExportSticksJournals, DISABLED_AnExportLeavesNoTemporaryOfOneCutOffBeforeItsJournalWhereTheNoteWent) {
+// folder's note; the next export of the order left one of those temporary
+// files in the folder, unnamed: the note of the temporaries knew the folder
+// by the id it no longer carries, took it for another stick at the path and
+// waited for that one.
+TEST(MachineExportSticksJournals, AnExportLeavesNoTemporaryOfOneCutOffBeforeItsJournalWhereTheNoteWent) {
   using exportday::Act;
   PlayStickDay("Champion", {DayStep(Act::ExportKilled, 1, 0, 0, 2), DayStep(Act::NoteRemoved, 0, 0, 0, 1),
                             DayStep(Act::Export, 1, 0, 1)});
@@ -6463,11 +6557,12 @@ TEST(MachineExportSticksLetterCaseFound, TheSetOfAnOrderTypedInAnotherCaseStaysW
 }
 
 // Found by the export day (seeds 92222, 7777 and 96666): order a of the second working
-// folder, its stick pulled at file step 1; a spare copied whole in, then the
-// stick back; B killed at file step 9; A of the second working folder: the
-// note of the export cut off before its journal stays, its temporaries gone.
-// Cause not traced; disabled until it is.
-TEST(MachineExportSticksJournalsFound, DISABLED_TheNoteOfAnExportCutOffBeforeItsJournalGoesWithItsTemporaries) {
+// folder, its stick pulled at file step 1 (the folder's note it gave the
+// stick not yet in place); a spare copied whole in, then the stick back; B
+// killed at file step 9, which gives the folder a note of another id; A of
+// the second working folder: the note of the export cut off before its
+// journal stayed, waiting for a folder of its id, its temporaries gone.
+TEST(MachineExportSticksJournalsFound, TheNoteOfAnExportCutOffBeforeItsJournalGoesWithItsTemporaries) {
   using exportday::Act;
   PlayStickDay("Champion", {OtherCase(DayStep(Act::AwayDuringExport, 0, 1, 2, 1)),
                             DayStep(Act::OtherStick, 0, 0, 0, 8), DayStep(Act::OtherStick, 0, 0, 0, 1),

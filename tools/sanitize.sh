@@ -46,6 +46,17 @@ CC=clang CXX=clang++ cmake -S "$top" -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInf
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
   -DVETRIX_SANITIZE=ON -DVETRIX_FUZZ=ON -DVETRIX_BUILD_BENCH=OFF \
   -DVETRIX_BUILD_QT="$build_qt" -DVETRIX_TEST_GROUPS="${groups// /;}" >/dev/null
+# ctest starts the tests in order of the times it recorded, the longest first;
+# a new tree has none, and a long test begun last keeps every other job waiting
+# (under the sanitizers a test takes several times its time). A tree without
+# times of its own takes those of the plain build (build/), whose order holds.
+seed_test_times() {
+  local own="$1/Testing/Temporary/CTestCostData.txt" plain="$top/build/Testing/Temporary/CTestCostData.txt"
+  if [ ! -f "$own" ] && [ -f "$plain" ]; then
+    mkdir -p "$(dirname "$own")"
+    cp "$plain" "$own"
+  fi
+}
 start=$SECONDS
 # The fuzz targets and the core first, so that a broken reader shows early.
 fuzz_targets=()
@@ -61,6 +72,7 @@ if [ "$suite" != 0 ]; then
   vetrix_build_tree "$tree" -j "$jobs"
   echo "sanitize: build took $((SECONDS - start)) s"
   start=$SECONDS
+  seed_test_times "$tree"
   (cd "$tree" && ctest --output-on-failure -j "$jobs")
   echo "sanitize: tests took $((SECONDS - start)) s"
 fi
@@ -77,6 +89,7 @@ if [ "$suite" != 0 ] && [ "$threads" != 0 ]; then
   vetrix_build_tree "$tsan_tree" -j "$jobs" --target test_optimiser optimise_bench
   echo "sanitize: thread tree built in $((SECONDS - start)) s"
   start=$SECONDS
+  seed_test_times "$tsan_tree"
   # The tests at the machine's own thread count (the parallel tests set theirs).
   (cd "$tsan_tree" && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" ctest --output-on-failure -j "$jobs")
   data="$top/../shared/bench-data"

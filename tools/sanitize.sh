@@ -130,12 +130,14 @@ seeds_for() {
 # 10 m free curve of tests/data/dxf takes some 7 CPU-seconds), and a shared or
 # small machine stretches that further.
 fuzz_options=(-timeout=60 -rss_limit_mb=2048 -max_len=65536)
-start=$SECONDS
-for name in "${fuzz_targets[@]}"; do
-  bin="$tree/tests/fuzz/$name"
-  work="$tree/fuzz/$name"
+# One target: its reproducers replayed, then fuzzed from its seeds. What it
+# has to say goes to $work/out.txt; a fault found leaves $work/failed.
+fuzz_one() {
+  local name="$1" bin="$tree/tests/fuzz/$1" work="$tree/fuzz/$1" f seeds
+  local reproducers=()
   mkdir -p "$work/corpus"
-  reproducers=()
+  rm -f "$work/failed"
+  exec >"$work/out.txt" 2>&1
   if [ -d "$top/tests/fuzz/reproducers/${name#fuzz_}" ]; then
     while IFS= read -r -d '' f; do reproducers+=("$f"); done \
       < <(find "$top/tests/fuzz/reproducers/${name#fuzz_}" -type f -print0 | sort -z)
@@ -145,7 +147,8 @@ for name in "${fuzz_targets[@]}"; do
     (cd "$work" && "$bin" "${fuzz_options[@]}" "${reproducers[@]}" >"$work/replay.txt" 2>&1) || {
       tail -n 60 "$work/replay.txt"
       echo "sanitize: $name fails on a reproducer (log: $work/replay.txt)"
-      exit 1
+      touch "$work/failed"
+      return 0
     }
   fi
   for seeds in $(seeds_for "$name"); do
@@ -160,8 +163,32 @@ for name in "${fuzz_targets[@]}"; do
     corpus >"$work/log.txt" 2>&1) || {
     tail -n 60 "$work/log.txt"
     echo "sanitize: $name found a fault; the input is in $work"
-    exit 1
+    touch "$work/failed"
+    return 0
   }
   grep -E '^stat::number_of_executed_units' "$work/log.txt" || true
+}
+# The targets run side by side, each a single process on a core of its own for
+# its whole time, as many at once as there are jobs and memory for their bound
+# (-rss_limit_mb) allows; each says what it found when all are done.
+at_once=$(( $(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo 2>/dev/null || echo 0) / (2560 * 1024) ))
+[ "$at_once" -le "$jobs" ] || at_once=$jobs
+[ "$at_once" -ge 1 ] || at_once=1
+start=$SECONDS
+running=0
+for name in "${fuzz_targets[@]}"; do
+  if [ "$running" -ge "$at_once" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  fuzz_one "$name" &
+  running=$((running + 1))
 done
+wait
+found=0
+for name in "${fuzz_targets[@]}"; do
+  cat "$tree/fuzz/$name/out.txt"
+  if [ -f "$tree/fuzz/$name/failed" ]; then found=1; fi
+done
+[ "$found" = 0 ] || exit 1
 echo "sanitize: fuzzing took $((SECONDS - start)) s"

@@ -46,6 +46,17 @@ CC=clang CXX=clang++ cmake -S "$top" -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInf
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
   -DVETRIX_SANITIZE=ON -DVETRIX_FUZZ=ON -DVETRIX_BUILD_BENCH=OFF \
   -DVETRIX_BUILD_QT="$build_qt" -DVETRIX_TEST_GROUPS="${groups// /;}" >/dev/null
+# ctest starts the tests in order of the times it recorded, the longest first;
+# a new tree has none, and a long test begun last keeps every other job waiting
+# (under the sanitizers a test takes several times its time). A tree without
+# times of its own takes those of the plain build (build/), whose order holds.
+seed_test_times() {
+  local own="$1/Testing/Temporary/CTestCostData.txt" plain="$top/build/Testing/Temporary/CTestCostData.txt"
+  if [ ! -f "$own" ] && [ -f "$plain" ]; then
+    mkdir -p "$(dirname "$own")"
+    cp "$plain" "$own"
+  fi
+}
 start=$SECONDS
 # The fuzz targets and the core first, so that a broken reader shows early.
 fuzz_targets=()
@@ -61,6 +72,7 @@ if [ "$suite" != 0 ]; then
   vetrix_build_tree "$tree" -j "$jobs"
   echo "sanitize: build took $((SECONDS - start)) s"
   start=$SECONDS
+  seed_test_times "$tree"
   (cd "$tree" && ctest --output-on-failure -j "$jobs")
   echo "sanitize: tests took $((SECONDS - start)) s"
 fi
@@ -77,6 +89,7 @@ if [ "$suite" != 0 ] && [ "$threads" != 0 ]; then
   vetrix_build_tree "$tsan_tree" -j "$jobs" --target test_optimiser optimise_bench
   echo "sanitize: thread tree built in $((SECONDS - start)) s"
   start=$SECONDS
+  seed_test_times "$tsan_tree"
   # The tests at the machine's own thread count (the parallel tests set theirs).
   (cd "$tsan_tree" && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" ctest --output-on-failure -j "$jobs")
   data="$top/../shared/bench-data"
@@ -117,12 +130,14 @@ seeds_for() {
 # 10 m free curve of tests/data/dxf takes some 7 CPU-seconds), and a shared or
 # small machine stretches that further.
 fuzz_options=(-timeout=60 -rss_limit_mb=2048 -max_len=65536)
-start=$SECONDS
-for name in "${fuzz_targets[@]}"; do
-  bin="$tree/tests/fuzz/$name"
-  work="$tree/fuzz/$name"
+# One target: its reproducers replayed, then fuzzed from its seeds. What it
+# has to say goes to $work/out.txt; a fault found leaves $work/failed.
+fuzz_one() {
+  local name="$1" bin="$tree/tests/fuzz/$1" work="$tree/fuzz/$1" f seeds
+  local reproducers=()
   mkdir -p "$work/corpus"
-  reproducers=()
+  rm -f "$work/failed"
+  exec >"$work/out.txt" 2>&1
   if [ -d "$top/tests/fuzz/reproducers/${name#fuzz_}" ]; then
     while IFS= read -r -d '' f; do reproducers+=("$f"); done \
       < <(find "$top/tests/fuzz/reproducers/${name#fuzz_}" -type f -print0 | sort -z)
@@ -132,7 +147,8 @@ for name in "${fuzz_targets[@]}"; do
     (cd "$work" && "$bin" "${fuzz_options[@]}" "${reproducers[@]}" >"$work/replay.txt" 2>&1) || {
       tail -n 60 "$work/replay.txt"
       echo "sanitize: $name fails on a reproducer (log: $work/replay.txt)"
-      exit 1
+      touch "$work/failed"
+      return 0
     }
   fi
   for seeds in $(seeds_for "$name"); do
@@ -147,8 +163,32 @@ for name in "${fuzz_targets[@]}"; do
     corpus >"$work/log.txt" 2>&1) || {
     tail -n 60 "$work/log.txt"
     echo "sanitize: $name found a fault; the input is in $work"
-    exit 1
+    touch "$work/failed"
+    return 0
   }
   grep -E '^stat::number_of_executed_units' "$work/log.txt" || true
+}
+# The targets run side by side, each a single process on a core of its own for
+# its whole time, as many at once as there are jobs and memory for their bound
+# (-rss_limit_mb) allows; each says what it found when all are done.
+at_once=$(( $(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo 2>/dev/null || echo 0) / (2560 * 1024) ))
+[ "$at_once" -le "$jobs" ] || at_once=$jobs
+[ "$at_once" -ge 1 ] || at_once=1
+start=$SECONDS
+running=0
+for name in "${fuzz_targets[@]}"; do
+  if [ "$running" -ge "$at_once" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  fuzz_one "$name" &
+  running=$((running + 1))
 done
+wait
+found=0
+for name in "${fuzz_targets[@]}"; do
+  cat "$tree/fuzz/$name/out.txt"
+  if [ -f "$tree/fuzz/$name/failed" ]; then found=1; fi
+done
+[ "$found" = 0 ] || exit 1
 echo "sanitize: fuzzing took $((SECONDS - start)) s"

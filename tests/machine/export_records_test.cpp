@@ -4743,13 +4743,10 @@ bool NoteDeletedWhileAnExportBegun() {
   return on;
 }
 
-// An order typed in the other case on an export cut off (pulled, killed) or
-// refused a change is known open: programs stay unnamed or a false reason is
-// given (MachineExportSticksLetterCaseFound.DISABLED_*,
-// MachineExportSticksJournalsFound.DISABLED_TheNoteOfAnExportCutOffBeforeItsJournalGoesWithItsTemporaries).
-// (Off: only whole exports are typed in the other case;
-// VETRIX_SIM_OTHER_CASE_CUT_OFF=1 turns it on then.)
-constexpr bool kOtherCaseOnCutOffExports = false;
+// An order is typed in the other case also on an export cut off (pulled,
+// killed) or refused a change. (Off: only whole exports are typed in the
+// other case; VETRIX_SIM_OTHER_CASE_CUT_OFF=1 turns it on then.)
+constexpr bool kOtherCaseOnCutOffExports = true;
 bool OtherCaseOnCutOffExports() {
   static const bool on = SimSwitch(kOtherCaseOnCutOffExports, "VETRIX_SIM_OTHER_CASE_CUT_OFF");
   return on;
@@ -5111,7 +5108,12 @@ class Day {
   // What stands at the name: on a stick, read at the entry as listed, in
   // whatever case (the system may lead a name of another case to a file
   // replaced since, for a while). A step's checks list the folder once.
-  std::string BytesAt(const fs::path& folder, const std::string& name) const { return BytesOf(At(folder, name)); }
+  // (On a stick, a name the folder does not list, in any case, holds
+  // nothing: asked for, the stick's driver may still lead it to a file
+  // removed under the name in another case.)
+  std::string BytesAt(const fs::path& folder, const std::string& name) const {
+    return onStick_ && !Listed(folder, name) ? "(none)" : BytesOf(At(folder, name));
+  }
   // The path of the entry that bears the name (on a stick, in whatever case).
   fs::path At(const fs::path& folder, const std::string& name) const {
     if (!onStick_) return folder / name;
@@ -5558,7 +5560,8 @@ class Day {
     }
     // The rest acts on a program the day wrote that still is one.
     std::erase_if(programs, [&](const std::string& name) {
-      return operator_.count(name) > 0 || !fs::is_regular_file(fs::symlink_status(folder / name));
+      return operator_.count(name) > 0 || (onStick_ && !Listed(folder, name)) ||
+             !fs::is_regular_file(fs::symlink_status(At(folder, name)));
     });
     if (programs.empty()) return;
     std::string name = programs[static_cast<size_t>(s.k) % programs.size()];
@@ -5806,7 +5809,13 @@ class Day {
       if (m.text.find("系统错误") != std::string::npos) toldBareError_ = m.text;
       for (const std::string& line : SplitLines(m.text))
         if (const size_t colon = line.find("："); colon != std::string::npos && line.substr(colon + 3) == kProgramKeptText)
-          toldHisSince_.insert(Known(line.substr(0, colon)));
+          toldHisSince_.insert(Known(line.substr(0, colon))), toldStanding_.insert(Known(line.substr(0, colon)));
+      // ... and one an export stopped at, as a file that stands at its name.
+      const std::vector<std::string> lines = SplitLines(m.text);
+      const std::string notSaved = "文件没有保存，原有的文件保留不变：";
+      for (size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i + 1] == kProgramKeptText && lines[i].rfind(notSaved, 0) == 0)
+          toldStanding_.insert(Known(fs::path(lines[i].substr(notSaved.size())).filename().string()));
       for (const std::string& line : SplitLines(m.text)) {
         named_[line] = named_[Known(line)] = step_;
         const size_t colon = line.find("：");
@@ -6024,6 +6033,11 @@ class Day {
                "deleted since it was written";
     if (const std::string bare = std::exchange(toldBareError_, {}); !bare.empty())
       return "a message gives the system's bare error number: " + bare;
+    // A file told as kept at a program's name stands there.
+    for (const std::string& name : std::exchange(toldStanding_, {}))
+      if (std::error_code ec; Here() && !(onStick_ && sticks_[stickIn_]->Dead()) && fs::is_directory(Where(), ec) &&
+                              BytesAt(Where(), name) == "(none)")
+        return "the program " + name + " is told as a file kept at its name, where nothing stands";
     for (const std::string& name : std::exchange(toldHisSince_, {}))
       if (!hisBefore_.count(name) && !operator_.count(name) && !agreedPending_.count(name) && !changed_.count(name))
         return "the program " + name + " is told as saved or edited after the export was cut off, which it was not";
@@ -6249,6 +6263,7 @@ class Day {
   std::set<std::string> journalsBefore_[2];      // the journals when the step began
   std::string toldBareError_;                     // a message with the system's bare error number
   std::set<std::string> toldHisSince_;            // programs told as saved or edited after a cut-off
+  std::set<std::string> toldStanding_;            // ... as files kept at their names
   std::set<std::string> toldChanged_;            // ... told as changed since they were written
   std::set<std::string> hisBefore_;              // his files when the step began
   std::map<std::string, int> named_;             // names he was told, at which step
@@ -6350,13 +6365,16 @@ TEST(MachineExportSticksTwoWorkingFolders, AnOrderCutOffAtTwoMountPathsKeepsTheP
 }
 
 // Plays a day of the export simulator on a stick with every step played,
-// also those the days leave out while a fault is known open.
-void PlayStickDay(const char* format, const std::vector<exportday::Step>& day) {
+// also those the days leave out while a fault is known open; `before` is
+// done in the export folder before each step.
+void PlayStickDay(const char* format, const std::vector<exportday::Step>& day,
+                  const std::function<void(size_t step, const fs::path& folder)>& before = {}) {
   if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
   const int f = exportday::FormatIndex(format);
   exportday::Day played(f, true);
   played.PlayEveryStep();
   for (size_t i = 0; i < day.size(); ++i) {
+    if (before) before(i, played.Folder());
     exportday::Step step = day[i];
     step.format = f, step.stick = true;
     SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(step));
@@ -6478,9 +6496,12 @@ TEST(MachineExportSticksJournalsFound, DISABLED_TheNoteOfAnExportCutOffBeforeIts
 // exports b (three sheets, killed at file step 7), B (three sheets), B (one
 // sheet); this one exports b (one sheet) while the stick refuses the second
 // removal and reads another file at its name; the second working folder
-// exports C: b-002.gla and b-003.gla stay beside B's set, unnamed. Cause not
-// traced; disabled until it is.
-TEST(MachineExportSticksLetterCaseFound, DISABLED_ARemovalRefusedOnAnOrderTypedInAnotherCaseLeavesNothingUnnamed) {
+// exports C. The folder held exactly its sets; the day asked for b-002.gla
+// and b-003.gla, which no entry bore in any case, and the stick's driver
+// still led those names to the files that stood there at the first export
+// (replaced as B-002.gla and B-003.gla, then removed): the day took them for
+// programs left beside B's set.
+TEST(MachineExportSticksLetterCaseFound, ARemovalRefusedOnAnOrderTypedInAnotherCaseLeavesNothingUnnamed) {
   using exportday::Act;
   PlayStickDay("IVACO", {OtherCase(DayStep(Act::ExportKilled, 1, 1, 0, 7)), DayStep(Act::Export, 1, 1, 0),
                          DayStep(Act::Export, 1, 1, 2), OtherCase(DayStep(Act::StepRefused, 1, 0, 2, 8)),
@@ -6491,9 +6512,10 @@ TEST(MachineExportSticksLetterCaseFound, DISABLED_ARemovalRefusedOnAnOrderTypedI
 // exports a (three sheets, killed at file step 4), then A (one sheet); this
 // one exports A (three sheets) while the stick refuses the first change and
 // reads another file at its name, B (killed at file step 4), A (one sheet)
-// and a (one other sheet): a-002.NC and a-003.NC stay beside the set,
-// unnamed. Cause not traced; disabled until it is.
-TEST(MachineExportSticksLetterCaseFound, DISABLED_AChangeRefusedOnAnOrderInTwoCasesLeavesNothingUnnamed) {
+// and a (one other sheet). As above: the day asked for a-002.NC and
+// a-003.NC, which no entry bore, and the stick's driver still led them to
+// files removed under the other case.
+TEST(MachineExportSticksLetterCaseFound, AChangeRefusedOnAnOrderInTwoCasesLeavesNothingUnnamed) {
   using exportday::Act;
   PlayStickDay("N-numbered NC",
                {OtherCase(DayStep(Act::ExportKilled, 0, 1, 0, 4)), DayStep(Act::Export, 0, 1, 2),
@@ -6505,15 +6527,30 @@ TEST(MachineExportSticksLetterCaseFound, DISABLED_AChangeRefusedOnAnOrderInTwoCa
 // exports a (two sheets) while the stick refuses the third change; this one
 // exports A (two sheets); the second working folder A (one sheet) while the
 // stick refuses the second change; the stick to the table and back; the
-// second working folder's export of a (two sheets) killed at file step 7:
-// the earlier a-002.NC is told as copied, synced or written by another
-// working folder, which it was not. Cause not traced; disabled until it is.
-TEST(MachineExportSticksLetterCaseFound, DISABLED_AnEarlierProgramOfAnOrderInTwoCasesIsNotToldAsACopy) {
+// second working folder's export of a (two sheets) killed at file step 7.
+// The refused export took one program for two earlier ones, a-002.NC (its
+// own record's) and A-002.NC (the folder's note's), and named both as not
+// removed; completed, it removed A-002.NC and told a-002.NC, the same file,
+// as copied, synced or written by another working folder and kept.
+// Where a-002.NC was looked for before the last export (as a file manager
+// or a shell does), that export read a-002.NC once A-002.NC was removed and
+// no entry bore the name, and the stick's driver still led it to the file
+// removed: it told it as changed since it was written, or (its own record
+// mended) did not put the new a-002.NC in place, told as a file of the
+// operator's kept at its name.
+TEST(MachineExportSticksLetterCaseFound, AnEarlierProgramOfAnOrderInTwoCasesIsNotToldAsACopy) {
   using exportday::Act;
-  PlayStickDay("N-numbered NC",
-               {OtherCase(DayStep(Act::StepRefused, 0, 1, 1, 3)), DayStep(Act::Export, 0, 0, 1),
-                DayStep(Act::StepRefused, 0, 1, 2, 2), DayStep(Act::StickToTheTableAndBack),
-                OtherCase(DayStep(Act::ExportKilled, 0, 1, 1, 7))});
+  const std::vector<exportday::Step> day = {
+      OtherCase(DayStep(Act::StepRefused, 0, 1, 1, 3)), DayStep(Act::Export, 0, 0, 1),
+      DayStep(Act::StepRefused, 0, 1, 2, 2), DayStep(Act::StickToTheTableAndBack),
+      OtherCase(DayStep(Act::ExportKilled, 0, 1, 1, 7))};
+  for (const bool lookedFor : {false, true}) {
+    SCOPED_TRACE(lookedFor ? "a-002.NC looked for before the last export" : "nothing looked for");
+    PlayStickDay("N-numbered NC", day, [&](size_t step, const fs::path& folder) {
+      struct stat st {};
+      if (lookedFor && step == day.size() - 1) ::lstat((folder / "a-002.NC").c_str(), &st);
+    });
+  }
 }
 
 // A spare copied whole from the stick (its folder's note, and so its id,

@@ -4472,12 +4472,9 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   if (backFromSpare && (s.act == Act::Start || s.act == Act::Export)) s.work = so[n - 2].work;
   if (backFromSpare && s.act == Act::Export) s.order = so[n - 2].order;
   // On a stick, whose disk ignores letter case, the order is at times typed
-  // in the other case: the same order, whose programs are the same files.
-  // (Where the folder is the set, or outline numbers pass over the names
-  // taken, the day foresees no set of another case.)
-  const Format format = KindsOfSets()[static_cast<size_t>(s.format)];
-  s.otherCase = s.stick && s.order < 2 && !format.folderIsTheSet && std::string(format.what) != "Bottero" &&
-                (s.act == Act::Export || OtherCaseOnCutOffExports()) && pick(3) == 0;
+  // in the other case: the same order, whose programs are the same files
+  // (Eagle's index and Bottero's line file bear the order's name).
+  s.otherCase = s.stick && s.order < 2 && (s.act == Act::Export || OtherCaseOnCutOffExports()) && pick(3) == 0;
   return s;
 }
 
@@ -5293,10 +5290,14 @@ class Day {
       // Its outline numbers pass over every name taken while it writes: its
       // set is what it wrote.
       Holding wrote;
-      // (What the completion of another set's interrupted export put in place is that set's.)
-      for (const auto& [name, set] : completes)
-        if (const std::string order = fs::path(set).stem().string(); order != SetOf(s.order))
-          names_[order].insert(name);
+      // (What the completion of another set's interrupted export put in place
+      // is that set's; on a stick, whatever case the order was typed in.)
+      for (const auto& [name, set] : completes) {
+        std::string order = fs::path(set).stem().string();
+        if (onStick_)
+          for (char& c : order) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        if (order != SetOf(s.order)) names_[order].insert(Known(name));
+      }
       for (const auto& [name, id] : Identities()) {
         bool others = false;
         for (const auto& [set, names] : names_) others = others || (set != SetOf(s.order) && names.count(name) > 0);
@@ -6551,6 +6552,41 @@ TEST(MachineExportSticksLetterCaseFound, AnEarlierProgramOfAnOrderInTwoCasesIsNo
       if (lookedFor && step == day.size() - 1) ::lstat((folder / "a-002.NC").c_str(), &st);
     });
   }
+}
+
+// Found by the export day once it typed Bottero's orders in the other case:
+// b (two sheets) while the stick refuses the first change, another file read
+// at its name; then B (one other sheet), which completes b's export first.
+// The day took the line file that completion put in place, b.bot, for a set
+// "b" other than B, and so for no program of B's set.
+TEST(MachineExportSticksLetterCaseFound, ALineFileCompletedInAnotherCaseIsTheSetsOwn) {
+  using exportday::Act;
+  PlayStickDay("Bottero", {OtherCase(DayStep(Act::StepRefused, 1, 0, 1, 5)), DayStep(Act::Export, 1, 0, 3)});
+}
+
+// Found by the export day (seed 121402, day 14, before it typed Bottero's
+// orders in the other case); fails in about two of three runs, on the code
+// before the letter-case mends as after. The folder's note gone twice (the
+// stick reformatted and refilled; B; A of three sheets, 4-6.Dat beside 1-3.Dat
+// kept; its controller at the table), A (one other sheet) from the second
+// working folder: 4.Dat, 5.Dat and 6.Dat stay beside the new set, unnamed.
+// Not traced to the line; likely the earlier set is taken from an older
+// record, one of whose programs passes for the very file on a stick numbered
+// anew, whichever record the order of the folders' ids puts first.
+// Disabled until mended.
+TEST(MachineExportSticksNumberedAnew, DISABLED_AnOrderExportedAfterTheNoteWentTwiceLeavesNothingUnnamed) {
+  using exportday::Act;
+  auto d = [](Act a, int o = 0, int w = 0, int r = 0, int k = 1) { return DayStep(a, o, w, r, k); };
+  PlayStickDay("Bottero",
+               {d(Act::AwayDuringExport, 0, 1, 3, 1), d(Act::OtherStick), d(Act::AwayDuringExport, 0, 1, 3, 3),
+                d(Act::OtherStick, 0, 0, 0, 3), d(Act::Export, 2, 1, 1), d(Act::Start, 0, 0), d(Act::Start, 0, 1),
+                d(Act::Touch, 0, 0, 0, 6), d(Act::WritableFolder), d(Act::StepRefused, 0, 0, 3, 3),
+                d(Act::StickElsewhere), d(Act::StepRefused, 0, 0, 2, 7), d(Act::ExportKilled, 2, 1, 3, 1),
+                d(Act::OtherStick), d(Act::AwayDuringExport, 2, 1, 3, 2), d(Act::OtherStick), d(Act::Start, 0, 1),
+                d(Act::ReadOnlyFile, 0, 0, 0, 9), d(Act::Export, 0, 1, 2), d(Act::StickToTheTableAndBack),
+                d(Act::Export, 1, 0, 0), d(Act::Start, 0, 0), d(Act::Start, 0, 1), d(Act::NoteRemoved, 0, 0, 0, 9),
+                d(Act::Export, 1, 0, 3), d(Act::Export, 0, 1, 0), d(Act::NoteRemoved, 0, 0, 0, 1),
+                d(Act::Export, 0, 1, 3)});
 }
 
 // A spare copied whole from the stick (its folder's note, and so its id,

@@ -4587,14 +4587,27 @@ bool IsRemoval(const fs::path& file) {
 // `refuseAtRemovals`, their removals only). A change the disk refused stops
 // the export or start there: the first change of the folder it still went on
 // to is noted, and whether the refused change was a removal.
+// (A name no entry of the folder bears in any case stands for no file, though
+// a stick's driver may still lead it, for a while, to a file gone since.)
 fs::path refuseIn, refuseWith, refused, changedAfterRefusal;
 bool refusedByMount = false, refuseAtRemovals = false, refusedARemoval = false;
 int refuseAt = 0, refuseSteps = 0;
+// A name as a stick's disk compares it: its Latin letters in one case.
+std::string Folded(std::string t) {
+  for (char& c : t) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  return t;
+}
+bool ListedInSomeCase(const fs::path& file) {
+  const std::string name = Folded(file.filename().string());
+  for (const std::string& entry : test::FolderNames(file.parent_path()))
+    if (Folded(entry) == name) return true;
+  return false;
+}
 void RefuseTheChosenStep(const fs::path& file) {
   struct stat st {};
   if (!refused.empty() && file.parent_path() == refuseIn && changedAfterRefusal.empty()) changedAfterRefusal = file;
   if (!refused.empty() || file.parent_path() != refuseIn || ::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      (refuseAtRemovals && !IsRemoval(file)) || ++refuseSteps != refuseAt)
+      (refuseAtRemovals && !IsRemoval(file)) || !ListedInSomeCase(file) || ++refuseSteps != refuseAt)
     return;
   refusedARemoval = IsRemoval(file);
   if (!refuseWith.empty()) {
@@ -5117,15 +5130,11 @@ class Day {
     std::vector<std::string> listedNow;
     if (!listing_ || listing_->first != folder) listedNow = test::FolderNames(folder);
     const std::vector<std::string>& listed = listing_ && listing_->first == folder ? listing_->second : listedNow;
-    auto fold = [](std::string t) {
-      for (char& c : t) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-      return t;
-    };
     for (const std::string& entry : listed)
       if (entry == name) return folder / entry;
-    const std::string folded = fold(name);
+    const std::string folded = Folded(name);
     for (const std::string& entry : listed)
-      if (fold(entry) == folded) return folder / entry;
+      if (Folded(entry) == folded) return folder / entry;
     return folder / name;
   }
 
@@ -5142,17 +5151,13 @@ class Day {
   }
   std::string Known(const std::string& name) const {
     if (!onStick_) return name;
-    auto fold = [](std::string t) {
-      for (char& c : t) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-      return t;
-    };
-    const std::string folded = fold(name);
+    const std::string folded = Folded(name);
     for (const auto* known : {&operator_, &agreedPending_})
       for (const auto& [other, bytes] : *known)
-        if (other != name && fold(other) == folded) return other;
+        if (other != name && Folded(other) == folded) return other;
     for (const auto& [set, names] : names_)
       for (const std::string& other : names)
-        if (other != name && fold(other) == folded) return other;
+        if (other != name && Folded(other) == folded) return other;
     return name;
   }
   template <class Map>

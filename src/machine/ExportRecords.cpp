@@ -2439,7 +2439,8 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
       // this one's since and does not). One this working folder's record
       // knows at the name as its own program is no change of his.
       auto named = [&](const std::vector<TWrittenFile>& files) {
-        return std::any_of(files.begin(), files.end(), [&](const TWrittenFile& c) { return names.Same(c.name, n.name); });
+        return std::any_of(files.begin(), files.end(),
+                           [&](const TWrittenFile& c) { return names.Same(c.name, n.name); });
       };
       if (kin == TKin::Other && FolderReachable(folder) && !NotedAsStanding(note, j.folder, n.name) &&
           !named(j.changed) && !named(j.removals)) {

@@ -152,6 +152,7 @@
 // nothing, though the system may still lead it, for a while, to a file
 // removed under the other case.
 //     MachineExportSticksLetterCaseFound.AnEarlierProgramOfAnOrderInTwoCasesIsNotToldAsACopy
+//     MachineExportSticksLetterCaseFound.ANameNoEntryBearsIsNotReadAsTheFileRemovedUnderTheOtherCase
 //
 // STICKS AND COPIES
 // - The folder is known by its note's id wherever it is mounted, and one

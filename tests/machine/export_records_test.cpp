@@ -6559,6 +6559,34 @@ TEST(MachineExportSticksLetterCaseFound, AnEarlierProgramOfAnOrderInTwoCasesIsNo
   }
 }
 
+// Found by the export day (seeds 160001 and 160002, on the code before): an
+// export or its completion read a program's name in the other case where no
+// entry bore it any more (the folder cleared at the table; the index of an
+// Eagle set removed under the other case), the stick's driver still led the
+// name to the file gone, and the export told a file of the operator's kept
+// at that name, where nothing stood.
+TEST(MachineExportSticksLetterCaseFound, ANameNoEntryBearsIsNotReadAsTheFileRemovedUnderTheOtherCase) {
+  using exportday::Act;
+  const struct {
+    const char* format;
+    std::vector<exportday::Step> day;
+  } days[] = {
+      {"Champion",
+       {DayStep(Act::Export, 1, 0, 1), OtherCase(DayStep(Act::Export, 1, 0, 3)),
+        DayStep(Act::AwayDuringExport, 1, 0, 3, 4), DayStep(Act::NoteRemoved, 0, 0, 0, 5),
+        OtherCase(DayStep(Act::AwayDuringExport, 1, 0, 3, 5))}},
+      {"Eagle",
+       {OtherCase(DayStep(Act::AwayDuringExport, 1, 0, 2, 1)), DayStep(Act::OtherStick),
+        DayStep(Act::OtherStick, 0, 0, 0, 8), DayStep(Act::StepRefused, 1, 0, 0, 7),
+        OtherCase(DayStep(Act::ExportKilled, 1, 0, 1, 6)), DayStep(Act::ExportKilled, 0, 0, 3, 9),
+        DayStep(Act::StepRefused, 1, 0, 0, 7)}},
+  };
+  for (const auto& d : days) {
+    SCOPED_TRACE(d.format);
+    PlayStickDay(d.format, d.day);
+  }
+}
+
 // Found by the export day once it typed Bottero's orders in the other case:
 // b (two sheets) while the stick refuses the first change, another file read
 // at its name; then B (one other sheet), which completes b's export first.

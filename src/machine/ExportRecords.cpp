@@ -149,6 +149,13 @@
 // whose name the new set takes in another case is not removed.
 //     Disks/MachineExportSticksLetterCase.AnOrderTypedInAnotherCaseLeavesExactlyItsNewSet
 //     MachineExportSticksNumberedAnew.TheFolderTypedInAnotherCaseKeepsTheNewPrograms
+// An earlier program the record and the folder's note name in two cases is
+// one program: removed, or named, once. What stands at a name is read at the
+// entry the folder lists in whatever case; a name no entry bears holds
+// nothing, though the system may still lead it, for a while, to a file
+// removed under the other case.
+//     MachineExportSticksLetterCaseFound.AnEarlierProgramOfAnOrderInTwoCasesIsNotToldAsACopy
+//     MachineExportSticksLetterCaseFound.ANameNoEntryBearsIsNotReadAsTheFileRemovedUnderTheOtherCase
 //
 // STICKS AND COPIES
 // - The folder is known by its note's id wherever it is mounted, and one
@@ -916,13 +923,20 @@ struct TNames {
   // Where what stands at `name` is read: on a disk that ignores case, at the
   // entry that bears the name in whatever case, as listed. The system may
   // still lead the name as typed to a file gone since (an entry of the other
-  // case replaced), for a while after it was looked up.
+  // case replaced or removed), for a while after it was looked up: there a
+  // name no entry bears in any case holds nothing.
   fs::path At(const fs::path& folder, const std::string& name) const {
     if (ignoresCase && !listed.count(name))
       for (const std::string& entry : listed)
         if (Same(entry, name)) return folder / entry;
     return folder / name;
   }
+  bool Borne(const std::string& name) const {
+    return !ignoresCase || listed.count(name) ||
+           std::any_of(listed.begin(), listed.end(), [&](const std::string& e) { return Same(e, name); });
+  }
+  TKin KinAt(const fs::path& folder, const std::string& name, const TWrittenFile& f) const;
+  bool Stands(const fs::path& folder, const std::string& name) const;
   bool Same(std::string_view a, std::string_view b) const {
     return a == b || (ignoresCase && CaseFolded(a) == CaseFolded(b));
   }
@@ -986,6 +1000,14 @@ std::optional<TWrittenFile> StandingFile(const fs::path& path, const std::string
   if (S_ISREG(st.st_mode))
     if (const auto bytes = ReadPlainFile(path)) f.check = FileCheck(*bytes);
   return f;
+}
+
+TKin TNames::KinAt(const fs::path& folder, const std::string& name, const TWrittenFile& f) const {
+  return Borne(name) ? KinOf(At(folder, name), f) : TKin::None;
+}
+bool TNames::Stands(const fs::path& folder, const std::string& name) const {
+  struct stat st {};
+  return Borne(name) && ::lstat(At(folder, name).c_str(), &st) == 0;
 }
 
 // Nothing stands at the path, or what stood there when the export began still does.
@@ -1358,12 +1380,13 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   // The note as the folder holds it before this run writes its own: it names
   // the programs other exports wrote since the journal was.
   const std::optional<TFolderNote> heldNote = ReadFolderNote(folder);
+  const TNames names = NamesIn(folder);
   // An earlier program found changed that holds exactly what was written
   // again (the operator put it back) is no longer his change: it is an
   // earlier program of the set like the others, and goes where the disk
   // tells it the file written, else stays and is named as kept.
   std::erase_if(j.changed, [&](const TWrittenFile& f) {
-    const TKin kin = KinOf(folder / f.name, f);
+    const TKin kin = names.KinAt(folder, f.name, f);
     if (kin != TKin::Ours && kin != TKin::SameBytes) return false;
     j.removals.push_back(f);
     return true;
@@ -1387,7 +1410,6 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     return false;
   };
   std::set<std::string> notPlaced;
-  const TNames names = NamesIn(folder);
   // The earlier set put back after the export was cut off (a backup copied
   // in): a program already put in place holds the earlier bytes again, and
   // its new bytes are gone with its temporary. The new set cannot be made
@@ -1398,9 +1420,8 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   bool restored = false;
   if (!live)
     for (const TPlace& p : j.places) {
-      const fs::path target = names.At(folder, p.name);
-      const TKin tmpKin = KinOf(folder / p.tmp, p.written), there = KinOf(target, p.written);
-      const TKin earlier = p.before ? KinOf(target, *p.before) : TKin::None;
+      const TKin tmpKin = KinOf(folder / p.tmp, p.written), there = names.KinAt(folder, p.name, p.written);
+      const TKin earlier = p.before ? names.KinAt(folder, p.name, *p.before) : TKin::None;
       if (tmpKin != TKin::Ours && tmpKin != TKin::SameBytes && there != TKin::Ours && there != TKin::SameBytes &&
           (earlier == TKin::Ours || earlier == TKin::SameBytes))
         restored = true;
@@ -1412,7 +1433,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
         return run;
       TWrittenFile written = p.written;
       written.vouched = true;  // put in place by this export, on whatever disk
-      if (const TKin there = KinOf(names.At(folder, p.name), written); there == TKin::Ours || there == TKin::SameBytes) {
+      if (const TKin there = names.KinAt(folder, p.name, written); there == TKin::Ours || there == TKin::SameBytes) {
         // A program of the new set at a name of its own goes: its set will
         // not be whole beside the earlier one.
         if (there == TKin::Ours && !p.before) {
@@ -1433,10 +1454,9 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
       }
       // Only a name that held an earlier program was put back; where none
       // stood, what stands now came after the export began.
-      struct stat st {};
-      const char* why = p.before                                ? kProgramRestoredText
-                        : ::lstat((folder / p.name).c_str(), &st) == 0 ? kProgramKeptText
-                                                                 : kProgramBesideRestoredText;
+      const char* why = p.before                       ? kProgramRestoredText
+                        : names.Stands(folder, p.name) ? kProgramKeptText
+                                                       : kProgramBesideRestoredText;
       run.notPlaced.push_back(p.name + "：" + why);
       notPlaced.insert(p.name);
     }
@@ -1445,7 +1465,8 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
     if (restored) break;
     // Read where the entry stands; the program goes in at its name as typed.
     const fs::path tmp = folder / p.tmp, target = names.At(folder, p.name), placeAt = folder / p.name;
-    const TKin there = KinOf(target, p.written), tmpKin = KinOf(tmp, p.written);
+    const TKin there = names.KinAt(folder, p.name, p.written), tmpKin = KinOf(tmp, p.written);
+    const bool standing = names.Stands(folder, p.name);
     const bool tmpOurs = tmpKin == TKin::Ours || tmpKin == TKin::SameBytes;
     if (there == TKin::Ours) {  // put in place before
       // A temporary of the same bytes still standing: the file in place is
@@ -1464,7 +1485,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
       run.placed.insert(p.name);
       continue;
     }
-    if (tmpOurs && StillAsBefore(target, p.before)) {
+    if (tmpOurs && (!standing || StillAsBefore(target, p.before))) {
       if (const int err = PlaceStagedFile(tmp, placeAt, TLinkRule::Refuse); err != 0) {
         if (!FolderReachable(folder)) {
           run.folderAway = true;
@@ -1483,7 +1504,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
       return run;
     }
     struct stat st {};
-    const bool standing = ::lstat(target.c_str(), &st) == 0;
+    if (standing) ::lstat(target.c_str(), &st);
     if (live) {
       run.error = WriteFailureText(target, standing, S_ISDIR(st.st_mode) ? FileErrorText(EISDIR) : kProgramKeptText);
       return run;
@@ -1507,12 +1528,12 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
         if (run.placed.count(p.name)) {
           standing->files.push_back(p.written);
         } else if (p.before && p.before->check != 0) {
-          if (const TKin k = KinOf(folder / p.name, *p.before); k == TKin::Ours || k == TKin::SameBytes)
+          if (const TKin k = names.KinAt(folder, p.name, *p.before); k == TKin::Ours || k == TKin::SameBytes)
             standing->files.push_back(*p.before);
         }
       }
       for (const TWrittenFile& f : j.removals)
-        if (const TKin k = KinOf(folder / f.name, f); k == TKin::Ours || k == TKin::SameBytes)
+        if (const TKin k = names.KinAt(folder, f.name, f); k == TKin::Ours || k == TKin::SameBytes)
           standing->files.push_back(f);
       mine->sets.back().files = standing->files;
       j.note = FolderNoteText(*mine);
@@ -1561,8 +1582,8 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   }
   for (size_t i = 0; i < j.removals.size(); ++i) {
     const TWrittenFile& f = j.removals[i];
-    const fs::path path = folder / f.name;
-    const TKin kin = KinOf(path, f);
+    const fs::path path = names.At(folder, f.name);
+    const TKin kin = names.KinAt(folder, f.name, f);
     if (restored) {
       if (kin == TKin::Ours || kin == TKin::SameBytes) run.restored.push_back(f.name);
       continue;
@@ -1593,7 +1614,7 @@ TRun RunJournal(const fs::path& recordFolder, const fs::path& journalFile, TJour
   // since, or another export's program the folder's note names, is no file
   // of his to tell of.
   for (const TWrittenFile& f : j.changed)
-    if (KinOf(folder / f.name, f) == TKin::Other && !NotedAsStanding(heldNote, folder, f.name))
+    if (names.KinAt(folder, f.name, f) == TKin::Other && !NotedAsStanding(heldNote, folder, f.name))
       run.changed.push_back(f.name);
   SyncFolder(folder);
   if (!FolderReachable(folder)) return awayAt(j.removals.size());
@@ -2452,9 +2473,9 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
     if (!noted || (earlier != j.record.sets.end() && earlier->id == noted->id)) return true;
     for (const TWrittenFile& n : noted->files) {
       if (isWritten(n.name)) continue;
-      const fs::path path = fs::path(j.folder) / n.name;
+      const fs::path path = names.At(j.folder, n.name);
       struct stat st {};
-      if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      if (!names.Borne(n.name) || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
       TWrittenFile f{n.name, n.size, n.check, StampOf(path, st)};
       f.vouched = true;
       const TKin kin = KinOf(path, f);
@@ -2464,7 +2485,8 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
       // this one's since and does not). One this working folder's record
       // knows at the name as its own program is no change of his.
       auto named = [&](const std::vector<TWrittenFile>& files) {
-        return std::any_of(files.begin(), files.end(), [&](const TWrittenFile& c) { return c.name == n.name; });
+        return std::any_of(files.begin(), files.end(),
+                           [&](const TWrittenFile& c) { return names.Same(c.name, n.name); });
       };
       if (kin == TKin::Other && FolderReachable(folder) && !NotedAsStanding(note, j.folder, n.name) &&
           !named(j.changed) && !named(j.removals)) {
@@ -2478,11 +2500,12 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
         return false;
       }
       // This working folder's own record may know a file of the same bytes
-      // at the name that the disk no longer tells as its own (the stick
-      // numbered anew, or a file another export wrote since): the note
-      // vouches for it.
+      // at the name, in whatever case the disk takes for it, that the disk
+      // no longer tells as its own (the stick numbered anew, or a file
+      // another export wrote since): the note vouches for it, and it is one
+      // removal, under the name the note gives it.
       auto known = std::find_if(j.removals.begin(), j.removals.end(),
-                                [&](const TWrittenFile& r) { return r.name == n.name; });
+                                [&](const TWrittenFile& r) { return names.Same(r.name, n.name); });
       if (known != j.removals.end()) *known = f;
       else j.removals.push_back(f);
     }
@@ -2514,7 +2537,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
       // journal is carried out; anything else is the operator's now: it
       // stays, is named once and leaves the record, so that he knows why it
       // still stands beside the new set.
-      const TKin kin = KinOf(fs::path(j.folder) / f.name, f);
+      const TKin kin = names.KinAt(j.folder, f.name, f);
       if (kin == TKin::SameBytes) j.removals.push_back(f);
       if (kin == TKin::Other && !neverShownHere && (!exportedSince || writtenSince(f.name) || f.kept) &&
           FolderReachable(folder) &&
@@ -2524,7 +2547,7 @@ TExportOutcome PlaceExportSet(const fs::path& recordFolder, const fs::path& fold
         j.changed.push_back(c);
       }
       if (kin != TKin::Ours) continue;
-      if (ReadOnly(fs::path(j.folder) / f.name))
+      if (ReadOnly(names.At(j.folder, f.name)))
         return giveUp(WriteFailureText(folder / f.name, true, kFileReadOnlyText));
       j.removals.push_back(f);
     }

@@ -4572,12 +4572,9 @@ Step Draw(std::mt19937_64& rng, const std::vector<Step>& so) {
   if (backFromSpare && (s.act == Act::Start || s.act == Act::Export)) s.work = so[n - 2].work;
   if (backFromSpare && s.act == Act::Export) s.order = so[n - 2].order;
   // On a stick, whose disk ignores letter case, the order is at times typed
-  // in the other case: the same order, whose programs are the same files.
-  // (Where the folder is the set, or outline numbers pass over the names
-  // taken, the day foresees no set of another case.)
-  const Format format = KindsOfSets()[static_cast<size_t>(s.format)];
-  s.otherCase = s.stick && s.order < 2 && !format.folderIsTheSet && std::string(format.what) != "Bottero" &&
-                (s.act == Act::Export || OtherCaseOnCutOffExports()) && pick(3) == 0;
+  // in the other case: the same order, whose programs are the same files
+  // (Eagle's index and Bottero's line file bear the order's name).
+  s.otherCase = s.stick && s.order < 2 && (s.act == Act::Export || OtherCaseOnCutOffExports()) && pick(3) == 0;
   return s;
 }
 
@@ -4690,14 +4687,27 @@ bool IsRemoval(const fs::path& file) {
 // `refuseAtRemovals`, their removals only). A change the disk refused stops
 // the export or start there: the first change of the folder it still went on
 // to is noted, and whether the refused change was a removal.
+// (A name no entry of the folder bears in any case stands for no file, though
+// a stick's driver may still lead it, for a while, to a file gone since.)
 fs::path refuseIn, refuseWith, refused, changedAfterRefusal;
 bool refusedByMount = false, refuseAtRemovals = false, refusedARemoval = false;
 int refuseAt = 0, refuseSteps = 0;
+// A name as a stick's disk compares it: its Latin letters in one case.
+std::string Folded(std::string t) {
+  for (char& c : t) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  return t;
+}
+bool ListedInSomeCase(const fs::path& file) {
+  const std::string name = Folded(file.filename().string());
+  for (const std::string& entry : test::FolderNames(file.parent_path()))
+    if (Folded(entry) == name) return true;
+  return false;
+}
 void RefuseTheChosenStep(const fs::path& file) {
   struct stat st {};
   if (!refused.empty() && file.parent_path() == refuseIn && changedAfterRefusal.empty()) changedAfterRefusal = file;
   if (!refused.empty() || file.parent_path() != refuseIn || ::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      (refuseAtRemovals && !IsRemoval(file)) || ++refuseSteps != refuseAt)
+      (refuseAtRemovals && !IsRemoval(file)) || !ListedInSomeCase(file) || ++refuseSteps != refuseAt)
     return;
   refusedARemoval = IsRemoval(file);
   if (!refuseWith.empty()) {
@@ -4842,12 +4852,10 @@ bool NoteDeletedWhileAnExportBegun() {
   return on;
 }
 
-// An order typed in the other case on an export cut off (pulled, killed) or
-// refused a change is known open: programs stay unnamed or a false reason is
-// given (MachineExportSticksLetterCaseFound.DISABLED_*).
-// (Off: only whole exports are typed in the other case;
-// VETRIX_SIM_OTHER_CASE_CUT_OFF=1 turns it on then.)
-constexpr bool kOtherCaseOnCutOffExports = false;
+// An order is typed in the other case also on an export cut off (pulled,
+// killed) or refused a change. (Off: only whole exports are typed in the
+// other case; VETRIX_SIM_OTHER_CASE_CUT_OFF=1 turns it on then.)
+constexpr bool kOtherCaseOnCutOffExports = true;
 bool OtherCaseOnCutOffExports() {
   static const bool on = SimSwitch(kOtherCaseOnCutOffExports, "VETRIX_SIM_OTHER_CASE_CUT_OFF");
   return on;
@@ -5207,22 +5215,23 @@ class Day {
   // What stands at the name: on a stick, read at the entry as listed, in
   // whatever case (the system may lead a name of another case to a file
   // replaced since, for a while). A step's checks list the folder once.
-  std::string BytesAt(const fs::path& folder, const std::string& name) const { return BytesOf(At(folder, name)); }
+  // (On a stick, a name the folder does not list, in any case, holds
+  // nothing: asked for, the stick's driver may still lead it to a file
+  // removed under the name in another case.)
+  std::string BytesAt(const fs::path& folder, const std::string& name) const {
+    return onStick_ && !Listed(folder, name) ? "(none)" : BytesOf(At(folder, name));
+  }
   // The path of the entry that bears the name (on a stick, in whatever case).
   fs::path At(const fs::path& folder, const std::string& name) const {
     if (!onStick_) return folder / name;
     std::vector<std::string> listedNow;
     if (!listing_ || listing_->first != folder) listedNow = test::FolderNames(folder);
     const std::vector<std::string>& listed = listing_ && listing_->first == folder ? listing_->second : listedNow;
-    auto fold = [](std::string t) {
-      for (char& c : t) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-      return t;
-    };
     for (const std::string& entry : listed)
       if (entry == name) return folder / entry;
-    const std::string folded = fold(name);
+    const std::string folded = Folded(name);
     for (const std::string& entry : listed)
-      if (fold(entry) == folded) return folder / entry;
+      if (Folded(entry) == folded) return folder / entry;
     return folder / name;
   }
 
@@ -5239,17 +5248,13 @@ class Day {
   }
   std::string Known(const std::string& name) const {
     if (!onStick_) return name;
-    auto fold = [](std::string t) {
-      for (char& c : t) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-      return t;
-    };
-    const std::string folded = fold(name);
+    const std::string folded = Folded(name);
     for (const auto* known : {&operator_, &agreedPending_})
       for (const auto& [other, bytes] : *known)
-        if (other != name && fold(other) == folded) return other;
+        if (other != name && Folded(other) == folded) return other;
     for (const auto& [set, names] : names_)
       for (const std::string& other : names)
-        if (other != name && fold(other) == folded) return other;
+        if (other != name && Folded(other) == folded) return other;
     return name;
   }
   template <class Map>
@@ -5387,10 +5392,14 @@ class Day {
       // Its outline numbers pass over every name taken while it writes: its
       // set is what it wrote.
       Holding wrote;
-      // (What the completion of another set's interrupted export put in place is that set's.)
-      for (const auto& [name, set] : completes)
-        if (const std::string order = fs::path(set).stem().string(); order != SetOf(s.order))
-          names_[order].insert(name);
+      // (What the completion of another set's interrupted export put in place
+      // is that set's; on a stick, whatever case the order was typed in.)
+      for (const auto& [name, set] : completes) {
+        std::string order = fs::path(set).stem().string();
+        if (onStick_)
+          for (char& c : order) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        if (order != SetOf(s.order)) names_[order].insert(Known(name));
+      }
       for (const auto& [name, id] : Identities()) {
         bool others = false;
         for (const auto& [set, names] : names_) others = others || (set != SetOf(s.order) && names.count(name) > 0);
@@ -5654,7 +5663,8 @@ class Day {
     }
     // The rest acts on a program the day wrote that still is one.
     std::erase_if(programs, [&](const std::string& name) {
-      return operator_.count(name) > 0 || !fs::is_regular_file(fs::symlink_status(folder / name));
+      return operator_.count(name) > 0 || (onStick_ && !Listed(folder, name)) ||
+             !fs::is_regular_file(fs::symlink_status(At(folder, name)));
     });
     if (programs.empty()) return;
     std::string name = programs[static_cast<size_t>(s.k) % programs.size()];
@@ -5902,7 +5912,13 @@ class Day {
       if (m.text.find("系统错误") != std::string::npos) toldBareError_ = m.text;
       for (const std::string& line : SplitLines(m.text))
         if (const size_t colon = line.find("："); colon != std::string::npos && line.substr(colon + 3) == kProgramKeptText)
-          toldHisSince_.insert(Known(line.substr(0, colon)));
+          toldHisSince_.insert(Known(line.substr(0, colon))), toldStanding_.insert(Known(line.substr(0, colon)));
+      // ... and one an export stopped at, as a file that stands at its name.
+      const std::vector<std::string> lines = SplitLines(m.text);
+      const std::string notSaved = "文件没有保存，原有的文件保留不变：";
+      for (size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i + 1] == kProgramKeptText && lines[i].rfind(notSaved, 0) == 0)
+          toldStanding_.insert(Known(fs::path(lines[i].substr(notSaved.size())).filename().string()));
       for (const std::string& line : SplitLines(m.text)) {
         named_[line] = named_[Known(line)] = step_;
         const size_t colon = line.find("：");
@@ -6120,6 +6136,11 @@ class Day {
                "deleted since it was written";
     if (const std::string bare = std::exchange(toldBareError_, {}); !bare.empty())
       return "a message gives the system's bare error number: " + bare;
+    // A file told as kept at a program's name stands there.
+    for (const std::string& name : std::exchange(toldStanding_, {}))
+      if (std::error_code ec; Here() && !(onStick_ && sticks_[stickIn_]->Dead()) && fs::is_directory(Where(), ec) &&
+                              BytesAt(Where(), name) == "(none)")
+        return "the program " + name + " is told as a file kept at its name, where nothing stands";
     for (const std::string& name : std::exchange(toldHisSince_, {}))
       if (!hisBefore_.count(name) && !operator_.count(name) && !agreedPending_.count(name) && !changed_.count(name))
         return "the program " + name + " is told as saved or edited after the export was cut off, which it was not";
@@ -6345,6 +6366,7 @@ class Day {
   std::set<std::string> journalsBefore_[2];      // the journals when the step began
   std::string toldBareError_;                     // a message with the system's bare error number
   std::set<std::string> toldHisSince_;            // programs told as saved or edited after a cut-off
+  std::set<std::string> toldStanding_;            // ... as files kept at their names
   std::set<std::string> toldChanged_;            // ... told as changed since they were written
   std::set<std::string> hisBefore_;              // his files when the step began
   std::map<std::string, int> named_;             // names he was told, at which step
@@ -6446,13 +6468,16 @@ TEST(MachineExportSticksTwoWorkingFolders, AnOrderCutOffAtTwoMountPathsKeepsTheP
 }
 
 // Plays a day of the export simulator on a stick with every step played,
-// also those the days leave out while a fault is known open.
-void PlayStickDay(const char* format, const std::vector<exportday::Step>& day) {
+// also those the days leave out while a fault is known open; `before` is
+// done in the export folder before each step.
+void PlayStickDay(const char* format, const std::vector<exportday::Step>& day,
+                  const std::function<void(size_t step, const fs::path& folder)>& before = {}) {
   if (!exportday::StickDays()) GTEST_SKIP() << test::StickUnavailable(test::TStickDisk::ExFat);
   const int f = exportday::FormatIndex(format);
   exportday::Day played(f, true);
   played.PlayEveryStep();
   for (size_t i = 0; i < day.size(); ++i) {
+    if (before) before(i, played.Folder());
     exportday::Step step = day[i];
     step.format = f, step.stick = true;
     SCOPED_TRACE(std::to_string(i + 1) + ". " + exportday::Describe(step));
@@ -6573,9 +6598,12 @@ TEST(MachineExportSticksJournalsFound, TheNoteOfAnExportCutOffBeforeItsJournalGo
 // exports b (three sheets, killed at file step 7), B (three sheets), B (one
 // sheet); this one exports b (one sheet) while the stick refuses the second
 // removal and reads another file at its name; the second working folder
-// exports C: b-002.gla and b-003.gla stay beside B's set, unnamed. Cause not
-// traced; disabled until it is.
-TEST(MachineExportSticksLetterCaseFound, DISABLED_ARemovalRefusedOnAnOrderTypedInAnotherCaseLeavesNothingUnnamed) {
+// exports C. The folder held exactly its sets; the day asked for b-002.gla
+// and b-003.gla, which no entry bore in any case, and the stick's driver
+// still led those names to the files that stood there at the first export
+// (replaced as B-002.gla and B-003.gla, then removed): the day took them for
+// programs left beside B's set.
+TEST(MachineExportSticksLetterCaseFound, ARemovalRefusedOnAnOrderTypedInAnotherCaseLeavesNothingUnnamed) {
   using exportday::Act;
   PlayStickDay("IVACO", {OtherCase(DayStep(Act::ExportKilled, 1, 1, 0, 7)), DayStep(Act::Export, 1, 1, 0),
                          DayStep(Act::Export, 1, 1, 2), OtherCase(DayStep(Act::StepRefused, 1, 0, 2, 8)),
@@ -6586,9 +6614,10 @@ TEST(MachineExportSticksLetterCaseFound, DISABLED_ARemovalRefusedOnAnOrderTypedI
 // exports a (three sheets, killed at file step 4), then A (one sheet); this
 // one exports A (three sheets) while the stick refuses the first change and
 // reads another file at its name, B (killed at file step 4), A (one sheet)
-// and a (one other sheet): a-002.NC and a-003.NC stay beside the set,
-// unnamed. Cause not traced; disabled until it is.
-TEST(MachineExportSticksLetterCaseFound, DISABLED_AChangeRefusedOnAnOrderInTwoCasesLeavesNothingUnnamed) {
+// and a (one other sheet). As above: the day asked for a-002.NC and
+// a-003.NC, which no entry bore, and the stick's driver still led them to
+// files removed under the other case.
+TEST(MachineExportSticksLetterCaseFound, AChangeRefusedOnAnOrderInTwoCasesLeavesNothingUnnamed) {
   using exportday::Act;
   PlayStickDay("N-numbered NC",
                {OtherCase(DayStep(Act::ExportKilled, 0, 1, 0, 4)), DayStep(Act::Export, 0, 1, 2),
@@ -6600,15 +6629,93 @@ TEST(MachineExportSticksLetterCaseFound, DISABLED_AChangeRefusedOnAnOrderInTwoCa
 // exports a (two sheets) while the stick refuses the third change; this one
 // exports A (two sheets); the second working folder A (one sheet) while the
 // stick refuses the second change; the stick to the table and back; the
-// second working folder's export of a (two sheets) killed at file step 7:
-// the earlier a-002.NC is told as copied, synced or written by another
-// working folder, which it was not. Cause not traced; disabled until it is.
-TEST(MachineExportSticksLetterCaseFound, DISABLED_AnEarlierProgramOfAnOrderInTwoCasesIsNotToldAsACopy) {
+// second working folder's export of a (two sheets) killed at file step 7.
+// The refused export took one program for two earlier ones, a-002.NC (its
+// own record's) and A-002.NC (the folder's note's), and named both as not
+// removed; completed, it removed A-002.NC and told a-002.NC, the same file,
+// as copied, synced or written by another working folder and kept.
+// Where a-002.NC was looked for before the last export (as a file manager
+// or a shell does), that export read a-002.NC once A-002.NC was removed and
+// no entry bore the name, and the stick's driver still led it to the file
+// removed: it told it as changed since it was written, or (its own record
+// mended) did not put the new a-002.NC in place, told as a file of the
+// operator's kept at its name.
+TEST(MachineExportSticksLetterCaseFound, AnEarlierProgramOfAnOrderInTwoCasesIsNotToldAsACopy) {
   using exportday::Act;
-  PlayStickDay("N-numbered NC",
-               {OtherCase(DayStep(Act::StepRefused, 0, 1, 1, 3)), DayStep(Act::Export, 0, 0, 1),
-                DayStep(Act::StepRefused, 0, 1, 2, 2), DayStep(Act::StickToTheTableAndBack),
-                OtherCase(DayStep(Act::ExportKilled, 0, 1, 1, 7))});
+  const std::vector<exportday::Step> day = {
+      OtherCase(DayStep(Act::StepRefused, 0, 1, 1, 3)), DayStep(Act::Export, 0, 0, 1),
+      DayStep(Act::StepRefused, 0, 1, 2, 2), DayStep(Act::StickToTheTableAndBack),
+      OtherCase(DayStep(Act::ExportKilled, 0, 1, 1, 7))};
+  for (const bool lookedFor : {false, true}) {
+    SCOPED_TRACE(lookedFor ? "a-002.NC looked for before the last export" : "nothing looked for");
+    PlayStickDay("N-numbered NC", day, [&](size_t step, const fs::path& folder) {
+      struct stat st {};
+      if (lookedFor && step == day.size() - 1) ::lstat((folder / "a-002.NC").c_str(), &st);
+    });
+  }
+}
+
+// Found by the export day (seeds 160001 and 160002, on the code before): an
+// export or its completion read a program's name in the other case where no
+// entry bore it any more (the folder cleared at the table; the index of an
+// Eagle set removed under the other case), the stick's driver still led the
+// name to the file gone, and the export told a file of the operator's kept
+// at that name, where nothing stood.
+TEST(MachineExportSticksLetterCaseFound, ANameNoEntryBearsIsNotReadAsTheFileRemovedUnderTheOtherCase) {
+  using exportday::Act;
+  const struct {
+    const char* format;
+    std::vector<exportday::Step> day;
+  } days[] = {
+      {"Champion",
+       {DayStep(Act::Export, 1, 0, 1), OtherCase(DayStep(Act::Export, 1, 0, 3)),
+        DayStep(Act::AwayDuringExport, 1, 0, 3, 4), DayStep(Act::NoteRemoved, 0, 0, 0, 5),
+        OtherCase(DayStep(Act::AwayDuringExport, 1, 0, 3, 5))}},
+      {"Eagle",
+       {OtherCase(DayStep(Act::AwayDuringExport, 1, 0, 2, 1)), DayStep(Act::OtherStick),
+        DayStep(Act::OtherStick, 0, 0, 0, 8), DayStep(Act::StepRefused, 1, 0, 0, 7),
+        OtherCase(DayStep(Act::ExportKilled, 1, 0, 1, 6)), DayStep(Act::ExportKilled, 0, 0, 3, 9),
+        DayStep(Act::StepRefused, 1, 0, 0, 7)}},
+  };
+  for (const auto& d : days) {
+    SCOPED_TRACE(d.format);
+    PlayStickDay(d.format, d.day);
+  }
+}
+
+// Found by the export day once it typed Bottero's orders in the other case:
+// b (two sheets) while the stick refuses the first change, another file read
+// at its name; then B (one other sheet), which completes b's export first.
+// The day took the line file that completion put in place, b.bot, for a set
+// "b" other than B, and so for no program of B's set.
+TEST(MachineExportSticksLetterCaseFound, ALineFileCompletedInAnotherCaseIsTheSetsOwn) {
+  using exportday::Act;
+  PlayStickDay("Bottero", {OtherCase(DayStep(Act::StepRefused, 1, 0, 1, 5)), DayStep(Act::Export, 1, 0, 3)});
+}
+
+// Found by the export day (seed 121402, day 14, before it typed Bottero's
+// orders in the other case); fails in about two of three runs, on the code
+// before the letter-case mends as after. The folder's note gone twice (the
+// stick reformatted and refilled; B; A of three sheets, 4-6.Dat beside 1-3.Dat
+// kept; its controller at the table), A (one other sheet) from the second
+// working folder: 4.Dat, 5.Dat and 6.Dat stay beside the new set, unnamed.
+// Not traced to the line; likely the earlier set is taken from an older
+// record, one of whose programs passes for the very file on a stick numbered
+// anew, whichever record the order of the folders' ids puts first.
+// Disabled until mended.
+TEST(MachineExportSticksNumberedAnew, DISABLED_AnOrderExportedAfterTheNoteWentTwiceLeavesNothingUnnamed) {
+  using exportday::Act;
+  auto d = [](Act a, int o = 0, int w = 0, int r = 0, int k = 1) { return DayStep(a, o, w, r, k); };
+  PlayStickDay("Bottero",
+               {d(Act::AwayDuringExport, 0, 1, 3, 1), d(Act::OtherStick), d(Act::AwayDuringExport, 0, 1, 3, 3),
+                d(Act::OtherStick, 0, 0, 0, 3), d(Act::Export, 2, 1, 1), d(Act::Start, 0, 0), d(Act::Start, 0, 1),
+                d(Act::Touch, 0, 0, 0, 6), d(Act::WritableFolder), d(Act::StepRefused, 0, 0, 3, 3),
+                d(Act::StickElsewhere), d(Act::StepRefused, 0, 0, 2, 7), d(Act::ExportKilled, 2, 1, 3, 1),
+                d(Act::OtherStick), d(Act::AwayDuringExport, 2, 1, 3, 2), d(Act::OtherStick), d(Act::Start, 0, 1),
+                d(Act::ReadOnlyFile, 0, 0, 0, 9), d(Act::Export, 0, 1, 2), d(Act::StickToTheTableAndBack),
+                d(Act::Export, 1, 0, 0), d(Act::Start, 0, 0), d(Act::Start, 0, 1), d(Act::NoteRemoved, 0, 0, 0, 9),
+                d(Act::Export, 1, 0, 3), d(Act::Export, 0, 1, 0), d(Act::NoteRemoved, 0, 0, 0, 1),
+                d(Act::Export, 0, 1, 3)});
 }
 
 // A spare copied whole from the stick (its folder's note, and so its id,

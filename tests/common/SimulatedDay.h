@@ -20,7 +20,8 @@
 //   VETRIX_SIM_ALL      N > 0: play on after a failure and report up to N
 //                       failures of different kinds (by the first line of what
 //                       broke), to survey what a version of the program gets
-//                       wrong rather than stop at the first fault
+//                       wrong rather than stop at the first fault (a simulator
+//                       whose days can play on past a fault does so by default)
 
 #include <algorithm>
 #include <cstdint>
@@ -75,6 +76,14 @@ struct Simulator {
   std::function<std::string(const Action&)> describe;
   // Plays the sequence on a fresh world, checking after every step.
   std::function<std::optional<Failure>(const std::vector<Action>&, bool verbose)> play;
+  // Optional: the kind of a failure (default: FailureKind), for a simulator
+  // whose messages quote text that differs between failures of one kind.
+  std::function<std::string(const std::string&)> kind = {};
+  // Optional: told before each play the kinds of failure the run has already
+  // reported (Budget::all); a simulator that can play a day on past a check
+  // that failed so reports the first failure of another kind, so that a
+  // fault found on every day does not hide the others.
+  std::function<void(const std::vector<std::string>&)> passOver = {};
 };
 
 // The kind of a failure, for telling failures apart: the first line of what
@@ -82,14 +91,21 @@ struct Simulator {
 // differ between failures of one kind).
 std::string FailureKind(const std::string& message);
 
+template <class Action>
+std::string KindOf(const Simulator<Action>& s, const std::string& message) {
+  return s.kind ? s.kind(message) : FailureKind(message);
+}
+
 // Removes actions while the sequence still fails in the same way (a failure
 // of the same kind), so the shortest sequence shows the fault first found
 // rather than another one a shorter sequence happens to reach. Bounded by
-// `maxPlays` plays.
+// `maxPlays` plays and, when given, the time `until` (of Now()).
+double Now();
 template <class Action>
 std::vector<Action> Shrink(const Simulator<Action>& s, std::vector<Action> seq,
-                           Failure& failure, int maxPlays = 400) {
+                           Failure& failure, int maxPlays = 400, double until = 0) {
   int plays = 0;
+  if (until > 0 && Now() >= until) maxPlays = 0;
   if (failure.step >= 0 && failure.step + 1 < static_cast<int>(seq.size()))
     seq.resize(static_cast<std::size_t>(failure.step) + 1);
   for (std::size_t chunk = seq.size() / 2; chunk >= 1 && plays < maxPlays;) {
@@ -98,8 +114,9 @@ std::vector<Action> Shrink(const Simulator<Action>& s, std::vector<Action> seq,
       std::vector<Action> trial(seq.begin(), seq.begin() + static_cast<std::ptrdiff_t>(at));
       trial.insert(trial.end(), seq.begin() + static_cast<std::ptrdiff_t>(at + chunk), seq.end());
       ++plays;
+      if (until > 0 && Now() >= until) maxPlays = 0;
       auto f = s.play(trial, false);
-      if (f && FailureKind(f->message) == FailureKind(failure.message)) {
+      if (f && KindOf(s, f->message) == KindOf(s, failure.message)) {
         seq = std::move(trial);
         failure = *f;
         if (failure.step >= 0 && failure.step + 1 < static_cast<int>(seq.size()))
@@ -126,7 +143,6 @@ void PrintStart(const std::string& name, const Budget& b);
 
 // Whether the run's time is up.
 bool TimeUp(const Budget& b, double startedAt);
-double Now();
 
 // Plays days within the budget; stops at the first failure and shrinks it
 // (with Budget::all, goes on and collects failures of different kinds).
@@ -138,8 +154,15 @@ RunResult Run(const Simulator<Action>& s, const Budget& b) {
   const int first = b.day >= 0 ? b.day : 0;
   const int last = b.day >= 0 ? b.day : b.days - 1;
   std::vector<std::string> kinds;
-  std::string reports;
-  for (int day = first; day <= last; ++day) {
+  // With Budget::all, the failures of new kinds, shrunk once the days are played.
+  struct Found {
+    int day;
+    std::vector<Action> seq;
+    Failure failure;
+  };
+  std::vector<Found> found;
+  if (b.all > 0 && s.passOver) s.passOver(kinds);
+  for (int day = first; day <= last && static_cast<int>(kinds.size()) < std::max(b.all, 1); ++day) {
     if (day > first && TimeUp(b, start)) break;
     auto rng = DayRandom(b.seed, day);
     std::vector<Action> seq;
@@ -147,26 +170,43 @@ RunResult Run(const Simulator<Action>& s, const Budget& b) {
     ++r.daysPlayed;
     r.stepsPlayed += static_cast<int>(seq.size());
     auto f = s.play(seq, b.verbose);
-    if (!f) continue;
-    Failure failure = *f;
-    // A failure of a kind already reported is not shrunk again: surveying,
-    // the budget goes to finding kinds not yet seen.
-    if (b.all > 0 && std::find(kinds.begin(), kinds.end(), FailureKind(failure.message)) != kinds.end()) continue;
-    auto shortest = Shrink(s, seq, failure);
-    std::vector<std::string> lines;
-    for (const auto& a : shortest) lines.push_back(s.describe(a));
-    const std::string report = Report(s.name, b.seed, day, lines, failure);
-    if (b.all <= 0) {
-      r.report = report;
+    if (f && b.all <= 0) {
+      Failure failure = *f;
+      auto shortest = Shrink(s, seq, failure);
+      std::vector<std::string> lines;
+      for (const auto& a : shortest) lines.push_back(s.describe(a));
+      r.report = Report(s.name, b.seed, day, lines, failure);
       return r;
     }
-    kinds.push_back(FailureKind(failure.message));
+    // A failure of a kind already reported is not shrunk again: surveying,
+    // the budget goes to finding kinds not yet seen. Where the simulator can
+    // play on past a failure, later days do; the replay of one day plays it
+    // again past each kind it shows, as the run found its later kinds past
+    // those of earlier days.
+    while (f && std::find(kinds.begin(), kinds.end(), KindOf(s, f->message)) == kinds.end()) {
+      kinds.push_back(KindOf(s, f->message));
+      found.push_back({day, seq, *f});
+      if (s.passOver) s.passOver(kinds);
+      if (!s.passOver || b.day < 0 || static_cast<int>(kinds.size()) >= b.all) break;
+      f = s.play(seq, false);
+    }
+  }
+  // The first failure found is shrunk in full, those after it within as
+  // much time again as the days had (their seed and day replay them).
+  std::string reports;
+  const double shrinkUntil = Now() + b.seconds;
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    if (s.passOver) s.passOver(std::vector<std::string>(kinds.begin(), kinds.begin() + static_cast<std::ptrdiff_t>(k)));
+    Failure failure = found[k].failure;
+    auto shortest = Shrink(s, found[k].seq, failure, 400, k == 0 ? 0 : shrinkUntil);
+    std::vector<std::string> lines;
+    for (const auto& a : shortest) lines.push_back(s.describe(a));
+    const std::string report = Report(s.name, b.seed, found[k].day, lines, failure);
     reports += report + "\n";
     std::printf("%s", (report + "\n").c_str());
     std::fflush(stdout);
-    if (static_cast<int>(kinds.size()) >= b.all) break;
   }
-  if (!kinds.empty()) r.report = reports;
+  if (!found.empty()) r.report = reports;
   return r;
 }
 

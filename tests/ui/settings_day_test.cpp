@@ -11,6 +11,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -534,12 +535,13 @@ constexpr Misreading kMisreadings[] = {
     {"Notepad on a Traditional Chinese Windows reads it as Big5 and saves it as ANSI", "CP950", true},
 };
 
-// Half the misreading editors' saves keep the file in the code page they read
-// it in (the last of the list): only such a save loses the bytes the page
-// lacks, so that the program's keys cannot be read back in whichever file.
+// Two in three of the misreading editors' saves keep the file in the code
+// page they read it in (the last of the list): only such a save loses the
+// bytes the page lacks, so that the program's keys cannot be read back in
+// whichever file; the four that save as UTF-8 spoil it alike.
 const Misreading& MisreadingOf(const Action& a) {
   constexpr size_t n = std::size(kMisreadings);
-  return kMisreadings[a.pick % 2 ? n - 1 : (a.pick >> 1) % (n - 1)];
+  return kMisreadings[a.pick % 3 ? n - 1 : (a.pick / 3) % (n - 1)];
 }
 
 // NumberThenPowerShellKey: the number the editor saves last, and the key
@@ -622,18 +624,19 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
   for (;;) {
     // The writers that spoil a file by its encoding alone are drawn more
     // often: the UTF-8 editor saving a file of the system's ANSI twice, and
-    // the editor that reads it in another encoding ten times, as it has five
-    // ways and three files and a day plays few actions. Those that leave the
+    // the editor that reads it in another encoding sixteen times, as it has
+    // five ways and three files, its saves in a code page lose other bytes
+    // than those as UTF-8, and a day plays few actions. Those that leave the
     // mark the deciding fact, four times as often, and the code line's, six
     // times (it stands alone only in a Machine.ini no other writer spoilt
     // that day): a fault there shows only in the start that follows them
     // (StartsAfter).
-    const int w = 1 + static_cast<int>(rng() % (kWriters + 20));
+    const int w = 1 + static_cast<int>(rng() % (kWriters + 26));
     a.writer = w < kWriters            ? static_cast<Writer>(w)
                : w == kWriters         ? Writer::AnsiThenUtf8Editor
-               : w <= kWriters + 9     ? Writer::AnsiThenMisreadingEditor
-               : w <= kWriters + 12    ? Writer::NotepadUtf8BomThenEcho
-               : w <= kWriters + 15    ? Writer::NotepadUtf8BomThenEchoedName
+               : w <= kWriters + 15    ? Writer::AnsiThenMisreadingEditor
+               : w <= kWriters + 18    ? Writer::NotepadUtf8BomThenEcho
+               : w <= kWriters + 21    ? Writer::NotepadUtf8BomThenEchoedName
                                        : Writer::CodeLineSpoilt;
     // Its phrase is kept by its bytes in the other files whatever it reads
     // as: language.ini shows it.
@@ -647,6 +650,16 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
       a.file = static_cast<File>(rng() % 3);
     if (a.writer == Writer::NumberThenPowerShellKey && (a.file == File::Machine || a.file == File::Language))
       a.file = rng() % 2 ? File::Vetrix : File::Label;
+    // The editor that reads a file in another encoding goes to the file it
+    // has spoilt least that day: its fault shows file by file, and a day
+    // plays few actions.
+    if (a.writer == Writer::AnsiThenMisreadingEditor) {
+      int times[3] = {0, 0, 0};
+      for (const Action& b : before)
+        if (b.writer == a.writer) ++times[static_cast<int>(b.file)];
+      const int least = *std::min_element(times, times + 3);
+      while (times[static_cast<int>(a.file)] > least) a.file = static_cast<File>(rng() % 3);
+    }
     a.line = DrawLine(a.file, rng);
     // One setting in six pasted with a character nobody sees.
     if (!a.line.key.empty() && a.file != File::Language && rng() % 6 == 0) {
@@ -657,6 +670,14 @@ Action Draw(std::mt19937_64& rng, const std::vector<Action>& before) {
   a.lastLineEnd = rng() % 2;
   a.cutAt = static_cast<unsigned>(rng() % 1000);
   a.pick = rng();
+  // Its saves of a file go in turn as UTF-8 and in the page it read the
+  // file in: only the latter loses the pairs the page lacks.
+  if (a.writer == Writer::AnsiThenMisreadingEditor) {
+    int inPage = 0;
+    for (const Action& b : before)
+      if (b.writer == a.writer && b.file == a.file) inPage += MisreadingOf(b).inPage ? 1 : -1;
+    if (inPage != 0) a.pick = a.pick - a.pick % 3 + (inPage < 0 ? 1 : 0);
+  }
   // Half the editors' saves and PowerShell's appends onto the files the exit
   // writes happen while the program runs.
   a.whileRunning = (Rewrites(a.writer) || a.writer == Writer::PowerShell5 || a.writer == Writer::PowerShell5Mark) &&
@@ -714,6 +735,24 @@ bool Named(const std::vector<std::string>& said, const std::string& text) {
   });
 }
 
+// The kind of a failure: what broke, without the lines and values it quotes
+// (a pasted key not read is one fault whichever key it was).
+std::string Kind(const std::string& message) {
+  std::string plain = message.substr(0, message.find('\n'));
+  for (size_t open = plain.find("“"); open != std::string::npos; open = plain.find("“", open)) {
+    const size_t close = plain.find("”", open);
+    if (close == std::string::npos) break;
+    plain.erase(open, close + std::string_view("”").size() - open);
+  }
+  return sim::FailureKind(plain);
+}
+
+// The kinds of failure the run has reported: a day plays on past them.
+std::vector<std::string>& PassedOver() {
+  static std::vector<std::string> kinds;
+  return kinds;
+}
+
 // One day's world: a working folder and, for each file, the lines its writers
 // meant it to hold (UTF-8), in order.
 struct World {
@@ -734,7 +773,9 @@ struct World {
   std::vector<int> lineFamily[4];
   std::map<std::string, std::pair<std::string, std::string>> parts;  // glued lines: their two writers' parts
   bool gluedNow = false;  // the last line written continued the file's last line
-  std::set<std::string> spoiled[4];  // lines of the program an editor that read them as UTF-8 spoilt
+  // Lines of the program an editor that read them in another encoding
+  // spoilt, with the encoding it saved them in.
+  std::map<std::string, std::string> spoiled[4];
   // Files cut inside a unit (a start during a save): the program's start is
   // what reads them next, and no writer adds to them until its exit has
   // written them whole (it never writes Lable.ini or language.ini).
@@ -831,7 +872,7 @@ struct World {
     for (const std::string& l : lines[i]) lineBytes[i].push_back(m.inPage ? CodePage(l, "CP950") : l);
     for (size_t k = 0; k < meant.size() && k < heldBytes.size() && k < lines[i].size(); ++k) {
       if (lineBytes[i][k] == heldBytes[k]) lines[i][k] = meant[k];
-      else if (Owned(i, meant[k])) spoiled[i].insert(lines[i][k]);  // a line of the program the editor spoilt
+      else if (Owned(i, meant[k])) spoiled[i].emplace(lines[i][k], m.inPage ? "Big5" : "UTF-8");
     }
     lineFamily[i].assign(lines[i].size(), m.inPage ? 2 : 0);
     for (Line& l : settings[i])
@@ -871,7 +912,7 @@ struct World {
     // (片 of GB18030 is "Ƭ" in UTF-8, and an ASCII line stays in code page 936).
     for (size_t k = 0; k < meant.size() && k < heldBytes.size() && k < lines[i].size(); ++k) {
       if (lineBytes[i][k] == heldBytes[k]) lines[i][k] = meant[k];
-      else if (Owned(i, meant[k])) spoiled[i].insert(lines[i][k]);  // a line of the program the editor spoilt
+      else if (Owned(i, meant[k])) spoiled[i].emplace(lines[i][k], inGbk ? "code page 936" : "UTF-8");
     }
     lineFamily[i].assign(lines[i].size(), inGbk ? 1 : 0);
     for (Line& l : settings[i])
@@ -1179,8 +1220,8 @@ struct World {
         if (after.find(lineBytes[i][k] + end) == std::string::npos && written.find(lineBytes[i][k] + end) != std::string::npos) {
           std::string all;
           for (const auto& m : said) all += "\n    " + m;
-          return std::string(kFileNames[i]) + ": the line “" + lines[i][k] +
-                 "” saved while the program ran is gone after its exit;\n  said:" + all;
+          if (auto m = New(std::string(kFileNames[i]) + ": the line “" + lines[i][k] +
+                 "” saved while the program ran is gone after its exit;\n  said:" + all)) return m;
         }
       }
     return Exit(said);
@@ -1200,7 +1241,7 @@ struct World {
     StartLookAndExit(f, ids);
     for (int i = 0; i < 4; ++i)
       if (*ReadFileBytes(Path(static_cast<File>(i))) != first[i])
-        return std::string(kFileNames[i]) + ": the second exit wrote other bytes than the first";
+        if (auto m = New(std::string(kFileNames[i]) + ": the second exit wrote other bytes than the first")) return m;
     std::string said;
     for (const auto& m : seen.said) said += "\n    " + m;
     // The files of these writers are written back: a file the exit leaves
@@ -1208,32 +1249,34 @@ struct World {
     // cannot tell these writers' lines apart.
     for (int i = 0; i < 3; ++i)
       if (Named(seen.said, SettingsFileNotWrittenBackText(kFileNames[i], false)))
-        return std::string(kFileNames[i]) + ": left unwritten, its rewrite would read otherwise;\n  said:" + said;
+        if (auto m = New(std::string(kFileNames[i]) + ": left unwritten, its rewrite would read otherwise;\n  said:" + said)) return m;
     // The plant's code stays in force or the parameters stay locked, said at
     // the start; the shipped code never stands in for a code not read.
     if (seen.hash == kDefaultAccessCodeHash)
-      return std::string("Machine.ini: the shipped access code is in force, not the plant's;\n  said:") + said;
+      if (auto m = New(std::string("Machine.ini: the shipped access code is in force, not the plant's;\n  said:") + said)) return m;
     if (seen.hash == kLockedAccessCodeHash && !Named(seen.said, "参数保持锁定"))
-      return std::string("Machine.ini: the parameters are locked without a word;\n  said:") + said;
+      if (auto m = New(std::string("Machine.ini: the parameters are locked without a word;\n  said:") + said)) return m;
     // While a line of the program an editor spoilt stands in a file, the
     // exit writes no copy of the program's lines beside it.
     for (int i = 0; i < 3; ++i) {
-      const bool stands = std::any_of(lines[i].begin(), lines[i].end(),
-                                      [&](const std::string& l) { return spoiled[i].count(l) > 0; });
-      if (!stands || first[i] == before[i]) continue;
+      const std::string savedIn = SpoiltSavedIn(i);
+      if (savedIn.empty() || first[i] == before[i]) continue;
       const auto owned = [&](const std::vector<std::string>& all) {
         return std::count_if(all.begin(), all.end(), [&](const std::string& l) { return Owned(i, l); });
       };
       if (owned(i < 2 ? written[i].lines : ReadWritten(i, first[i]).lines) > owned(lines[i]))
-        return std::string(kFileNames[i]) + ": the exit wrote the program's lines again beside the lines an editor spoilt";
+        if (auto m = New(std::string(kFileNames[i]) + ": the exit wrote the program's lines again beside the lines an editor spoilt (saved in " +
+                         savedIn + ")"))
+          return m;
     }
     // Such a file is named as one an editor spoilt, not as stray lines.
     for (int i = 0; i < 3; ++i)
-      if (std::any_of(lines[i].begin(), lines[i].end(), [&](const std::string& l) { return spoiled[i].count(l) > 0; }) &&
-          !Named(seen.said, std::string(kFileNames[i]) + " 被一个按 UTF-8 打开的编辑器保存过") &&
+      if (const std::string savedIn = SpoiltSavedIn(i);
+          !savedIn.empty() && !Named(seen.said, std::string(kFileNames[i]) + " 被一个按 UTF-8 打开的编辑器保存过") &&
           !Named(seen.said, std::string(kFileNames[i]) + " 被一个按另一种编码打开它的编辑器保存过"))
-        return std::string(kFileNames[i]) + ": the lines of the program an editor spoilt are not named as such;\n  said:" +
-               said;
+        if (auto m = New(std::string(kFileNames[i]) + ": the lines of the program an editor spoilt (saved in " + savedIn +
+                         ") are not named as such;\n  said:" + said))
+          return m;
     // Every line the program does not own keeps its very bytes, a line end
     // of its own form after it.
     for (int i = 0; i < 4; ++i)
@@ -1242,7 +1285,7 @@ struct World {
         const int family = lineFamily[i][k];
         const std::string end = family == 3 ? std::string("\r\0\n\0", 4) : family == 4 ? std::string("\0\r\0\n", 4) : "\r\n";
         if (first[i].find(lineBytes[i][k] + end) == std::string::npos)
-          return std::string(kFileNames[i]) + ": the line “" + lines[i][k] + "” was not written back with its bytes";
+          if (auto m = New(std::string(kFileNames[i]) + ": the line “" + lines[i][k] + "” was not written back with its bytes")) return m;
       }
     // Each file's lines as the program holds them after the exit: the written
     // files as the program reads them, Lable.ini as its next save writes it.
@@ -1310,12 +1353,12 @@ struct World {
           if (first[i].find(lineBytes[i][at] + end) != std::string::npos) continue;
         }
         if (!present(line) && !Named(seen.said, line))
-          return std::string(kFileNames[i]) + ": the line “" + line + "” does not read back and was not named; read:\n    " +
+          if (auto m = New(std::string(kFileNames[i]) + ": the line “" + line + "” does not read back and was not named; read:\n    " +
                  [&] {
                    std::string all;
                    for (const auto& l : after[i]) all += l + " | ";
                    return all;
-                 }() + "\n  said:" + said;
+                 }() + "\n  said:" + said)) return m;
       }
       // The last setting of each key is in force, or named; a setting of the
       // program in another form is named.
@@ -1324,7 +1367,7 @@ struct World {
         if (!s.key.empty()) last[s.key] = &s;
       for (const Line& s : settings[i]) {
         if (s.mustName && !Named(seen.said, s.text))
-          return std::string(kFileNames[i]) + ": the line “" + s.text + "” is not read and not named;\n  said:" + said;
+          if (auto m = New(std::string(kFileNames[i]) + ": the line “" + s.text + "” is not read and not named;\n  said:" + said)) return m;
       }
       for (const auto& [key, s] : last) {
         // Other keys as the file holds them after the exit (the exit writes
@@ -1341,8 +1384,8 @@ struct World {
                                 : key == "标签宽度"    ? seen.labelWidth
                                                         : held();
         if (got != s->value && !Named(seen.said, s->text))
-          return std::string(kFileNames[i]) + ": “" + s->text + "” was written, " + got +
-                 " is in force, and the line was not named;\n  said:" + said;
+          if (auto m = New(std::string(kFileNames[i]) + ": “" + s->text + "” was written, " + got +
+                 " is in force, and the line was not named;\n  said:" + said)) return m;
       }
     }
     // language.ini: the table as its lines say, every text of it.
@@ -1362,11 +1405,11 @@ struct World {
       for (int column = 0; column < 3; ++column) {
         const std::string want = meant.Lookup(column, id), got = App().Language.Lookup(column, id);
         if (want != got && proven.count(id))
-          return "language.ini: text " + std::to_string(id) + " column " + std::to_string(column) + " reads “" + got +
-                 "”, its line says “" + want + "” under the file's UTF-8 mark;\n  said:" + said;
+          if (auto m = New("language.ini: text " + std::to_string(id) + " column " + std::to_string(column) + " reads “" + got +
+                 "”, its line says “" + want + "” under the file's UTF-8 mark;\n  said:" + said)) return m;
         if (want != got && !Named(seen.said, want) && !lineNamed(id))
-          return "language.ini: text " + std::to_string(id) + " column " + std::to_string(column) + " reads “" + got +
-                 "”, its line says “" + want + "”;\n  said:" + said;
+          if (auto m = New("language.ini: text " + std::to_string(id) + " column " + std::to_string(column) + " reads “" + got +
+                 "”, its line says “" + want + "”;\n  said:" + said)) return m;
       }
     proven.clear();
     // What the exit wrote reads back whole: no line of U+FFFD stands in it
@@ -1386,8 +1429,8 @@ struct World {
         if (OnlyReplacementCharacters(line) &&
             std::none_of(lines[i].begin(), lines[i].end(),
                          [&](const std::string& l) { return l.find(line) != std::string::npos; }))
-          return std::string(kFileNames[i]) + ": the exit wrote the line “" + line + "”, which no writer wrote;\n  said:" +
-                 said;
+          if (auto m = New(std::string(kFileNames[i]) + ": the exit wrote the line “" + line + "”, which no writer wrote;\n  said:" +
+                 said)) return m;
     // The program's rewrite is what the files now hold.
     for (int i : {0, 1}) {
       if (first[i] != before[i]) cutOpen[i] = false;
@@ -1395,6 +1438,25 @@ struct World {
       for (Line& s : settings[i]) s.key.clear(), s.mustName = false;
     }
     return std::nullopt;
+  }
+
+  // The encodings the editors saved the spoilt lines of the program that
+  // stand in a file in (empty: none stands): a save in a code page loses
+  // other bytes than one in UTF-8, so each is a fault of its own.
+  std::string SpoiltSavedIn(int i) const {
+    std::set<std::string> in;
+    for (const std::string& l : lines[i])
+      if (const auto at = spoiled[i].find(l); at != spoiled[i].end()) in.insert(at->second);
+    std::string all;
+    for (const std::string& e : in) all += (all.empty() ? "" : ", ") + e;
+    return all;
+  }
+
+  // What broke, unless the run has reported a failure of its kind already:
+  // then the day plays on.
+  static std::optional<std::string> New(const std::string& message) {
+    if (std::find(PassedOver().begin(), PassedOver().end(), Kind(message)) != PassedOver().end()) return std::nullopt;
+    return message;
   }
 
   static std::string FloatText(double v) {
@@ -2951,9 +3013,15 @@ TEST(SettingsFiles, ABigEndianUnicodeLineBegunByAMarkAndCutInsideAUnitIsNamedAsW
 }
 
 TEST(SimulatedDay, SettingsFiles) {
-  const sim::Budget budget = sim::ReadBudget(25, 12);
-  sim::Simulator<Action> s{"SimulatedDay.SettingsFiles", Draw, Describe, Play};
+  sim::Budget budget = sim::ReadBudget(25, 12);
+  // A faulty version usually fails every day at the first of its faults (a
+  // pasted key, an edit made while the program runs): the run goes on past
+  // the kinds it has reported, so the others show within the budget too.
+  if (!std::getenv("VETRIX_SIM_ALL")) budget.all = 20;
+  sim::Simulator<Action> s{"SimulatedDay.SettingsFiles", Draw, Describe, Play, Kind,
+                           [](const std::vector<std::string>& kinds) { PassedOver() = kinds; }};
   const sim::RunResult r = sim::Run(s, budget);
+  PassedOver().clear();
   std::printf("SimulatedDay.SettingsFiles: %d days, %d actions played\n", r.daysPlayed, r.stepsPlayed);
   ASSERT_FALSE(r.report.has_value()) << *r.report;
 }

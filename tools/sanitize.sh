@@ -168,11 +168,13 @@ fuzz_one() {
   }
   grep -E '^stat::number_of_executed_units' "$work/log.txt" || true
 }
-# The targets run side by side, each a single process on a core of its own for
-# its whole time, as many at once as there are jobs and memory for their bound
-# (-rss_limit_mb) allows; each says what it found when all are done.
+# The targets run side by side, each a single process for its whole time, at
+# most half as many at once as there are jobs, so that each keeps a core to
+# itself with room to spare (the slowest seeds take most of the 60 s a unit may
+# take), and no more than memory for their bound (-rss_limit_mb) allows; each
+# says what it found when all are done.
 at_once=$(( $(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo 2>/dev/null || echo 0) / (2560 * 1024) ))
-[ "$at_once" -le "$jobs" ] || at_once=$jobs
+[ "$at_once" -le $((jobs / 2)) ] || at_once=$((jobs / 2))
 [ "$at_once" -ge 1 ] || at_once=1
 start=$SECONDS
 running=0
